@@ -1,5 +1,7 @@
 // The freight letters, trip fuel orders and CT-e documents screen of both managers' CT-e
 // selections (edoc/carta_frete.h, edoc/ordem_abastecimento.h and U_eDocImpressaoDocumentos.h).
+#include <vector>
+
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocImpressaoDocumentos.h"
 #include "edoc/U_eDoc_Nativo.h"
@@ -41,14 +43,23 @@ data::Query& TF_eDoc::selecaoCTe() {
 }
 
 bool TF_eDoc::documentosCTe() {
-  return abaCTeAtiva() || (abaViagem_ && abaViagem_->ativa());
+  return abaCTeAtiva() || (abaViagem_ && abaViagem_->ativa()) || mdfeVisivel();
 }
 
 void TF_eDoc::imprimeDocumentosCTe() {
   SemBotoes(*this, [this] {
+    // Key 16 also names the manifests the MDF-e tab lists: they are put back after the screen,
+    // so the tab's next listing still finds them.
+    std::vector<Variant> manifestos;
+    if (mdfeVisivel()) {
+      data::Query q(&conn_);
+      q.SQL.SetText("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 16 ORDER BY NUMERO");
+      q.Open();
+      for (; !q.Eof(); q.Next()) manifestos.push_back(q.FieldByName("NUMERO").AsVariant());
+    }
     try {
-      data::Query& selecao = selecaoCTe();
       LimpaClausulaIn(conn_, 16);
+      data::Query& selecao = selecaoCTe();
       for (selecao.First(); !selecao.Eof(); selecao.Next())
         InsereClausulaIn(conn_, 16, Variant(selecao.FieldByName("ID_CTE").AsInteger()));
     } catch (const std::exception&) {
@@ -57,6 +68,10 @@ void TF_eDoc::imprimeDocumentosCTe() {
     {
       TF_eDocImpressaoDocumentos tela(conn_, *this, this);
       tela.ShowModal();
+    }
+    if (!manifestos.empty()) {
+      LimpaClausulaIn(conn_, 16);
+      for (const Variant& id : manifestos) InsereClausulaIn(conn_, 16, id);
     }
     geraNotaEntradaCartaFrete();
   });
@@ -85,7 +100,7 @@ data::Query& TF_eDoc_Nativo::selecaoCTe() {
 }
 
 bool TF_eDoc_Nativo::documentosCTe() {
-  return abasCTe_ && abasCTe_->abaCTeAtiva();
+  return (abasCTe_ && abasCTe_->abaCTeAtiva()) || mdfeVisivel();
 }
 
 }  // namespace kapro

@@ -209,7 +209,9 @@ bool TF_eDoc::PreparaMDFe() {
   MostraAba(TabSheetMDFe);
   Panel4->setVisible(true);
   abrirListagemMDFe();
-  return configurarAbaMDFe();
+  if (!configurarAbaMDFe()) return false;
+  VerificaVencimentoCertificado("mdfe");
+  return true;
 }
 
 bool TF_eDoc::configurarAbaMDFe() {

@@ -13,6 +13,7 @@
 #include "edoc/texto_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
@@ -390,6 +391,8 @@ TEST_F(GerenciadorMDFe, EmailPerAddressAndXmlExport) {
 TEST_F(GerenciadorMDFe, CommandChecksAndTripListing) {
   TF_eDoc tela(*base.Conn);
   ASSERT_TRUE(tela.PreparaMDFe());
+  // The refusals below reach no server; opening asked it for the certificate.
+  servidor.LimpaPedidos();
   const struct {
     void (TF_eDoc::*botao)();
     const char* aviso;
@@ -454,6 +457,114 @@ TEST_F(GerenciadorMDFe, TabPicture) {
   const auto arquivo = std::filesystem::temp_directory_path() / "kapro_F_eDoc_MDFe.png";
   EXPECT_TRUE(tela.grab().save(QString::fromStdString(arquivo.string())));
   tela.close();
+}
+
+// The tab asks the server for the MDF-e certificate as it opens and shows its expiry.
+TEST_F(GerenciadorMDFe, CertificateOfTheMDFeAsTheTabOpens) {
+  servidor.DefineVencimentoCertificado("31/12/2099");
+  TF_eDoc tela(*base.Conn);
+  ASSERT_TRUE(tela.PreparaMDFe());
+  const auto modos = servidor.Pedidos();
+  EXPECT_TRUE(std::any_of(modos.begin(), modos.end(), [](const auto& p) {
+    return p.Caminho == "/ManagerAPIWeb/mdfe/modo" &&
+           p.Consulta.starts_with("GETVENCIMENTOCERTIFICADO") &&
+           p.Campo("CNPJ") == "11222333000181";
+  }));
+  EXPECT_EQ(tela.lblInfoDataCertificado->text().toStdString(), "31/12/2099");
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// The DAMDFE printed by the server on the user's printer, the manifest in typing named in the
+// summary; the preview fetches the server's PDF of the authorised one, merges and opens it here.
+TEST_F(GerenciadorMDFe, DamdfePrintedOnTheUsersPrinterAndPreviewed) {
+  InsereOutros();
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET IMPRESSORAS_EDOC = 'FATURAMENTO;EXPEDICAO 02'");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_RH.FUNCIONARIO SET ID_ENTIDADE = 9390 WHERE UPPER(USERNAME) = UPPER(:U)",
+      {Variant(UsuarioBanco(*base.Conn))});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, "
+      "IMPRESSORA, ID_ENTIDADE) VALUES (82001, 1, 'EXPEDICAO 02', 9390)");
+  base.Conn->Commit();
+  const auto pasta =
+      std::filesystem::temp_directory_path() / ("damdfe_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(pasta);
+  ui::FixedEnvironment ambiente;
+  ambiente.tempFolder = pasta.string() + "/";
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  TF_eDoc tela(*base.Conn);
+  Autoriza(tela);
+  tela.carregarPreferenciasImpressao();
+  servidor.LimpaPedidos();
+  Marca(tela, {7101, 7102});
+  tela.btnImprime->OnClick();
+  const auto impressoes = servidor.Impressoes();
+  ASSERT_EQ(impressoes.size(), 1u);
+  EXPECT_EQ(impressoes[0].Documento, "mdfe");
+  EXPECT_EQ(impressoes[0].Chave, kChave);
+  EXPECT_EQ(impressoes[0].Impressora, "EXPEDICAO 02");
+  EXPECT_FALSE(impressoes[0].Pdf);
+  const ServidorEdocLocal::Pedido* impressao = Pedido("/ManagerAPIWeb/mdfe/imprime");
+  ASSERT_NE(impressao, nullptr);
+  EXPECT_EQ(impressao->Campo("ModoImpressao"), "Impressora");
+  EXPECT_EQ(impressao->Campo("quantidade"), "1");
+  EXPECT_EQ(impressao->Campo("Url"), "0");
+  const std::string aviso =
+      "Os Documentos 46 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+      "Denegados!";
+  EXPECT_EQ(dialogs.Messages().back().text,
+            aviso + "\rOS outros Documentos Selecionados foram impressos!");
+  Marca(tela, {7101});
+  tela.btnImprime->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
+  Marca(tela, {7102});
+  tela.btnImprime->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, aviso);
+  EXPECT_EQ(servidor.Impressoes().size(), 2u);
+
+  servidor.LimpaPedidos();
+  Marca(tela, {7101, 7102});
+  tela.btnPreview->OnClick();
+  const auto pdfs = servidor.Impressoes();
+  ASSERT_EQ(pdfs.size(), 3u);
+  EXPECT_TRUE(pdfs.back().Pdf);
+  impressao = Pedido("/ManagerAPIWeb/mdfe/imprime");
+  ASSERT_NE(impressao, nullptr);
+  EXPECT_EQ(impressao->Consulta, "ChaveNota=" + kChave + "&Url=1");
+  EXPECT_NE(Pedido("/pdf/" + kChave + ".pdf"), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(pasta / (kChave + ".pdf")));
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_TRUE(std::filesystem::path(dialogs.opened[0]).filename().string().starts_with("MDFe"));
+  EXPECT_TRUE(ReadFileBytes(dialogs.opened[0]).starts_with("%PDF-"));
+  EXPECT_EQ(dialogs.Messages().back().text,
+            aviso + "\rOS outros Documentos Selecionados foram impressos!");
+  EXPECT_TRUE(tela.btnPreview->isEnabled());
+  std::filesystem::remove_all(pasta);
+}
+
+// "Documentos" on the MDF-e tab opens the CT-e documents screen over the CT-e selection (none
+// here), and the manifests of key 16 are listed again afterwards.
+TEST_F(GerenciadorMDFe, DocumentosOpensTheCTeDocumentsScreen) {
+  TF_eDoc tela(*base.Conn);
+  ASSERT_TRUE(tela.PreparaMDFe());
+  std::vector<std::string> janelas;
+  std::string chave16;
+  ui::ModalRunner modal;
+  modal.SetFallback([&](QWidget* janela) {
+    janelas.push_back(janela->windowTitle().toStdString());
+    chave16 = base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 16");
+    ui::CloseWindow(janela);
+  });
+  tela.btnDocumentosClick();
+  EXPECT_EQ(janelas, std::vector<std::string>{"Impressão de Documentos"});
+  EXPECT_EQ(chave16, "0");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 16 AND NUMERO IN "
+                       "(7101, 7104)"),
+            "2");
+  tela.abrirListagemMDFe();
+  EXPECT_EQ(tela.Q_MDFe.RecordCount(), 1);
+  EXPECT_TRUE(tela.btnEnvia->isEnabled());
 }
 
 }  // namespace

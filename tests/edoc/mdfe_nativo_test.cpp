@@ -545,5 +545,24 @@ TEST_F(MDFeNativo, CopiaChaveAcessoDaNFe) {
   EXPECT_EQ(dialogs.clipboard, "35251211222333000181550010000042021104242020");
 }
 
+// "Documentos" on the MDF-e tab opens the CT-e documents screen; the manifests handed over
+// under key 16 are still listed after it.
+TEST_F(MDFeNativo, DocumentosAbreATelaDeDocumentosDoCTe) {
+  Abre();
+  std::vector<std::string> janelas;
+  ui::ModalRunner modal;
+  modal.SetFallback([&janelas](QWidget* janela) {
+    janelas.push_back(janela->windowTitle().toStdString());
+    ui::CloseWindow(janela);
+  });
+  tela->btnDocumentosClick();
+  EXPECT_EQ(janelas, std::vector<std::string>{"Impressão de Documentos"});
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 16 AND NUMERO IN "
+                       "(7101, 7102, 7103, 7104)"),
+            "4");
+  ASSERT_TRUE(Abas().PreparaMDFe());
+  EXPECT_EQ(Mdfe().Q_MDFe.RecordCount(), 3);
+}
+
 }  // namespace
 }  // namespace kapro::teste
