@@ -1,18 +1,32 @@
 #include "platform/print/paper_forms.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QSettings>
-#include <cstdlib>
+#include <functional>
 
 #include "core/exceptions.h"
+#include "platform/ui/environment.h"
 
 namespace kapro::print {
 
 namespace {
 
 std::string PadraoArquivo() {
-  const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/kapro_formularios_papel.ini";
+  return ui::Env().ConfigFolder() + "formularios_papel.ini";
+}
+
+// Writes what `muda` set and raises when the file could not be written, so a print never goes
+// on with a form that was not kept.
+void Grava(const std::string& caminho, const std::function<void(QSettings&)>& muda) {
+  const QString arquivo = QString::fromStdString(caminho);
+  QDir().mkpath(QFileInfo(arquivo).absolutePath());
+  QSettings ini(arquivo, QSettings::IniFormat);
+  muda(ini);
+  ini.sync();
+  if (ini.status() != QSettings::NoError)
+    throw Exception("Não foi possível gravar os formulários da impressora em " + caminho + ".");
 }
 
 // The INI group of a printer; its name is kept as a value, so any name is safe.
@@ -26,27 +40,27 @@ PaperForms::PaperForms(std::string path) : path_(path.empty() ? PadraoArquivo() 
 
 bool PaperForms::Define(const std::string& printer, const PaperForm& form) {
   if (printer.empty()) return false;
-  QSettings ini(QString::fromStdString(path_), QSettings::IniFormat);
-  ini.beginGroup(Grupo(printer));
-  ini.setValue("Nome", QString::fromStdString(printer));
-  const QString nome = QString::fromStdString(form.name);
-  ini.setValue("Formularios/" + nome.toUtf8().toHex(),
-               QStringList{nome, QString::number(form.widthMm), QString::number(form.heightMm)});
-  ini.setValue("Selecionado", nome);
-  ini.endGroup();
-  ini.sync();
+  Grava(path_, [&](QSettings& ini) {
+    ini.beginGroup(Grupo(printer));
+    ini.setValue("Nome", QString::fromStdString(printer));
+    const QString nome = QString::fromStdString(form.name);
+    ini.setValue("Formularios/" + nome.toUtf8().toHex(),
+                 QStringList{nome, QString::number(form.widthMm), QString::number(form.heightMm)});
+    ini.setValue("Selecionado", nome);
+    ini.endGroup();
+  });
   return true;
 }
 
 void PaperForms::SetDefault(const std::string& printer, const std::string& name) {
   if (printer.empty()) throw Exception("OpenPrinter() failed.");
-  QSettings ini(QString::fromStdString(path_), QSettings::IniFormat);
-  ini.beginGroup(Grupo(printer));
-  ini.setValue("Nome", QString::fromStdString(printer));
-  ini.setValue("Padrao", QString::fromStdString(name));
-  ini.remove("Selecionado");
-  ini.endGroup();
-  ini.sync();
+  Grava(path_, [&](QSettings& ini) {
+    ini.beginGroup(Grupo(printer));
+    ini.setValue("Nome", QString::fromStdString(printer));
+    ini.setValue("Padrao", QString::fromStdString(name));
+    ini.remove("Selecionado");
+    ini.endGroup();
+  });
 }
 
 std::optional<PaperForm> PaperForms::Find(const std::string& printer,

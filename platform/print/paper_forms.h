@@ -1,9 +1,9 @@
 #pragma once
 // Paper forms defined on the workstation's printers, in place of the print spooler's forms that
 // Qt does not reach: a named paper size per printer, the form a printer prints on next (the one
-// selected last) and the printer's default form. They live in an INI file of the workstation
-// (kapro_formularios_papel.ini in the temporary folder, TMPDIR else /tmp, unless a path is
-// given) so every later print of the user on that printer finds them.
+// selected last) and the printer's default form. They live in an INI file of the user's
+// settings on the workstation (formularios_papel.ini in the system's settings folder, unless a
+// path is given) so every later print of the user on that printer finds them.
 #include <optional>
 #include <string>
 

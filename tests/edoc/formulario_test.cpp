@@ -15,6 +15,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/print/paper_forms.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/framework/reports/xlsx_reader.h"
@@ -23,6 +24,20 @@ namespace kapro::teste {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The machine's environment but for the settings folder, which is the test's own.
+class PastaDeConfiguracao : public ui::Environment {
+ public:
+  explicit PastaDeConfiguracao(std::string pasta) : pasta_(std::move(pasta)) {}
+  TDateTime Now() const override { return maquina_.Now(); }
+  std::string HostFolder() const override { return maquina_.HostFolder(); }
+  std::string TempFolder() const override { return maquina_.TempFolder(); }
+  std::string ConfigFolder() const override { return pasta_; }
+
+ private:
+  const ui::Environment& maquina_ = ui::Env();
+  std::string pasta_;
+};
 
 class Formulario : public ::testing::Test {
  protected:
@@ -69,6 +84,8 @@ class Formulario : public ::testing::Test {
   }
 
   BaseEdoc base;
+  PastaDeConfiguracao ambiente{(base.Pasta / "config").string() + "/"};
+  ui::ScopedEnvironment escopo{ambiente};
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scoped{dialogs};
   std::unique_ptr<TF_eDoc> tela;
@@ -284,7 +301,13 @@ TEST_F(Formulario, NotaDeEntradaNoLayoutDaSuaCategoria) {
 // printer's default form. A layout stating A4 prints on A4 whatever the printer holds.
 TEST_F(Formulario, PaginaDoLayoutOuFormularioDaImpressora) {
   print::PaperForms formularios;
+  EXPECT_EQ(formularios.Path(), (base.Pasta / "config" / "formularios_papel.ini").string());
   EXPECT_FALSE(formularios.Define("", {"Custom", 100, 100}));  // no printer: nothing
+  // A form that cannot be kept stops the print.
+  WriteFileBytes(base.Pasta / "arquivo", "x");
+  EXPECT_THROW(print::PaperForms((base.Pasta / "arquivo" / "f.ini").string())
+                   .Define("MATRICIAL", {"Custom", 100, 100}),
+               Exception);
   EXPECT_THROW(formularios.SetDefault("", "Custom"), Exception);
   ASSERT_TRUE(formularios.Define("MATRICIAL", {"Custom", 100, 100}));
   ASSERT_TRUE(formularios.Define("MATRICIAL", {"A5", 148, 210}));
