@@ -322,6 +322,20 @@ std::string TextoFatura(data::Query& faturas, data::Query& notas) {
   return texto;
 }
 
+// The "FATURA" strip of a note's header from height `y`: a rule named `linha`, the caption and
+// the instalments of the note starting (its BeforePrint).
+void FaixaFatura(Band& h, const std::string& linha, double y, double w, data::Query& faturas,
+                 data::Query& notas) {
+  h.items.push_back(ReportItem::Line(linha, QRectF(0, y, w, 0)));
+  Rotulo(h, "FATURA", 0, y + 1, 30, ReportFont{"Arial", 7});
+  ReportItem fatura = ReportItem::Label("lblFatura", "", QRectF(0, y + 5, w, 5), kNormal);
+  fatura.wordWrap = true;
+  h.items.push_back(fatura);
+  h.BeforePrint = [&faturas, &notas](Band& b) {
+    b.Item("lblFatura").text = TextoFatura(faturas, notas);
+  };
+}
+
 }  // namespace
 
 DocumentoAuxiliar::DocumentoAuxiliar(db::Connection& conn)
@@ -540,20 +554,13 @@ DanfeConferencia::DanfeConferencia(db::Connection& conn)
   Campo(h, "CEP_DESTINATARIO", 134, 55, 28);
   Rotulo(h, "DATA DA SAÍDA", 164, 54, w - 164, pequena);
   Campo(h, "DATA_SAIDA_ENTRADA", 164, 58, w - 164, kData);
-  h.items.push_back(ReportItem::Line("ppLinhaFatura", QRectF(0, 64, w, 0)));
-  Rotulo(h, "FATURA", 0, 65, 30, pequena);
-  ReportItem fatura = ReportItem::Label("lblFatura", "", QRectF(0, 69, w, 5), kNormal);
-  fatura.wordWrap = true;
-  h.items.push_back(fatura);
+  // ppGroupHeaderBand2BeforePrint: the instalments of the NF-e starting.
+  FaixaFatura(h, "ppLinhaFatura", 64, w, Q_DanfeConferenciaFatura, Consulta);
   h.items.push_back(ReportItem::Line("ppLinhaValores", QRectF(0, 76, w, 0)));
   Rotulo(h, "VALOR TOTAL DOS PRODUTOS", 0, 77, 60, pequena);
   Campo(h, "VALOR_PRODUTOS", 0, 81, 60, kMoeda);
   Rotulo(h, "VALOR TOTAL DA NOTA", w - 60, 77, 60, pequena, Align::Right);
   Campo(h, "VALOR_TOTAL", w - 60, 81, 60, kMoeda, Align::Right, kNegrito);
-  // ppGroupHeaderBand2BeforePrint: the instalments of the NF-e starting.
-  h.BeforePrint = [this](Band& b) {
-    b.Item("lblFatura").text = TextoFatura(Q_DanfeConferenciaFatura, Consulta);
-  };
   Relatorio.groups.push_back(nota);
 
   // ppDetailBand2BeforePrint: the items of the NF-e printed.
@@ -1044,18 +1051,11 @@ NFSeConferencia::NFSeConferencia(db::Connection& conn)
   Campo(h, "DATA_EMISSAO", 164, 26, w - 164, kData);
   Campo(h, "ENDERECO_TOMADOR", 0, 32, 120);
   Campo(h, "CIDADE_TOMADOR", 122, 32, w - 122);
-  h.items.push_back(ReportItem::Line("ppLinhaFaturaNFSe", QRectF(0, 38, w, 0)));
-  Rotulo(h, "FATURA", 0, 39, 30, pequena);
-  ReportItem fatura = ReportItem::Label("lblFatura", "", QRectF(0, 43, w, 5), kNormal);
-  fatura.wordWrap = true;
-  h.items.push_back(fatura);
+  // ppGroupHeaderBand9BeforePrint: the instalments of the note starting.
+  FaixaFatura(h, "ppLinhaFaturaNFSe", 38, w, Q_DanfeConferenciaFatura, Consulta);
   h.items.push_back(ReportItem::Line("ppLinhaValor", QRectF(0, 50, w, 0)));
   Rotulo(h, "VALOR TOTAL DO SERVIÇO", w - 60, 51, 60, pequena, Align::Right);
   Campo(h, "VALOR_TOTAL", w - 60, 55, 60, kMoeda, Align::Right, kNegrito);
-  // ppGroupHeaderBand9BeforePrint: the instalments of the note starting.
-  h.BeforePrint = [this](Band& b) {
-    b.Item("lblFatura").text = TextoFatura(Q_DanfeConferenciaFatura, Consulta);
-  };
   Relatorio.groups.push_back(nota);
 
   ItensDaNota(Relatorio, Consulta, Q_DanfeConferenciaNFSeItem, itens_, "ppDetailNFSe",
