@@ -679,16 +679,7 @@ std::string ServidorEdocLocal::Consulta(const Pedido& p) {
 }
 
 std::string ServidorEdocLocal::Linha(Documento& d, const std::vector<std::string>& campos) {
-  if (d.Situacao == "RECEBIDA" || d.Situacao == "ENVIADA") {
-    if (d.Consultas < d.Script.ConsultasEmProcesso) {
-      ++d.Consultas;
-      d.Situacao = "ENVIADA";
-      d.CStat = "105";
-      d.Motivo = "Lote em processamento";
-    } else {
-      Conclui(d);
-    }
-  }
+  if (local::EmProcessoNaConsulta(d)) Conclui(d);
   std::string linha;
   for (size_t i = 0; i < campos.size(); ++i) {
     const std::string c = Maiusculas(Trim(campos[i]));

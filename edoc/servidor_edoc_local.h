@@ -26,6 +26,18 @@ namespace local {
 // carriage returns.
 std::string Agora(const char* formato = "%d/%m/%Y %H:%M:%S", int dias = 0);
 std::vector<std::string> Linhas(const std::string& texto);
+// A consult of a document received or in process: while its script keeps it in process the
+// consult moves one on and answers 105; true when the outcome is due now.
+template <class D>
+bool EmProcessoNaConsulta(D& d) {
+  if (d.Situacao != "RECEBIDA" && d.Situacao != "ENVIADA") return false;
+  if (d.Consultas >= d.Script.ConsultasEmProcesso) return true;
+  ++d.Consultas;
+  d.Situacao = "ENVIADA";
+  d.CStat = "105";
+  d.Motivo = "Lote em processamento";
+  return false;
+}
 }  // namespace local
 
 class ServidorEdocLocal {

@@ -1,7 +1,6 @@
 // The local e-document server's manifests: a batch of MDF-e received by access key, their
 // scripted outcome, the consult rows by the fields asked, the resolve and discard, and the
 // cancellation, closing and new-driver events.
-#include <ctime>
 #include <map>
 
 #include "edoc/servidor_edoc_local.h"
@@ -10,13 +9,6 @@
 namespace kapro::edoc {
 
 namespace {
-
-std::string Momento() {
-  char texto[32];
-  const std::time_t agora = std::time(nullptr);
-  std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M:%S", std::localtime(&agora));
-  return texto;
-}
 
 // The value of the NAME=VALUE line `nome` of a TX2 block ("" without it).
 std::string ValorTx2(const std::string& linha, const std::string& nome) {
@@ -46,7 +38,7 @@ struct ServidorEdocLocal::Manifestos {
         m.CStat = "100";
         m.Motivo = "Autorizado o uso do MDF-e";
         m.Protocolo = std::to_string(protocolo++);
-        m.DataAutorizacao = Momento();
+        m.DataAutorizacao = local::Agora();
         break;
       case Desfecho::Denega:
         m.Situacao = "DENEGADA";
@@ -77,16 +69,7 @@ struct ServidorEdocLocal::Manifestos {
 
   // One consult row of the fields asked; a manifest still in process moves one consult on.
   std::string Linha(Manifesto& m, const std::vector<std::string>& campos, const std::string& d) {
-    if (m.Situacao == "RECEBIDA" || m.Situacao == "ENVIADA") {
-      if (m.Consultas < m.Script.ConsultasEmProcesso) {
-        ++m.Consultas;
-        m.Situacao = "ENVIADA";
-        m.CStat = "105";
-        m.Motivo = "Lote em processamento";
-      } else {
-        Conclui(m);
-      }
-    }
+    if (local::EmProcessoNaConsulta(m)) Conclui(m);
     std::string linha;
     for (size_t i = 0; i < campos.size(); ++i) {
       const std::string c = Maiusculas(Trim(campos[i]));
@@ -226,7 +209,7 @@ std::string ServidorEdocLocal::RespondeMdfe(const std::string& operacao, const s
     m->CStat = "135";
     m->Motivo = "Evento registrado e vinculado a MDF-e";
     m->ProtocoloCancelamento = protocolo;
-    m->DataCancelamento = Momento();
+    m->DataCancelamento = local::Agora();
     return protocolo + d_ + "135" + d_ + "Evento registrado e vinculado a MDF-e";
   }
   if (operacao == "encerra" && metodo == "POST") {
@@ -240,7 +223,7 @@ std::string ServidorEdocLocal::RespondeMdfe(const std::string& operacao, const s
     m->CStat = "135";
     m->Motivo = "Evento de encerramento registrado";
     m->ProtocoloEncerramento = std::to_string(mdfe.protocolo++);
-    m->DataEncerramento = Momento();
+    m->DataEncerramento = local::Agora();
     return m->ProtocoloEncerramento + d_ + "135" + d_ + "Evento de encerramento registrado";
   }
   if (operacao == "inccond" && metodo == "POST") {
