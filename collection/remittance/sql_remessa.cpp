@@ -23,6 +23,9 @@ namespace kapro {
 // the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it, unless
 // a rebate of the same title is in the remittance: its row is left out, and the routine adds it
 // to the registration's.
+// The rates over the title value: a rate not set gives no rate (Null), a rate of 0 a rate of 0,
+// even on a title of value 0; any other rate on a title of value 0 has none (Null), and the
+// writers that send it refuse the title.
 // POSSUE_INSTRUCAO_REMESSA is 0 for every instruction but a rebate (4): only those call it.
 // The nosso número: a wallet whose boleto printing is not set (Null) gets none, like any wallet
 // other than 0 and 1; a bank number stored as "." is no number.
@@ -189,11 +192,11 @@ SELECT
   CASE WHEN K.CALCULO_MORA = 'METODO_C' THEN T.VALOR * NVL(T.MORA_DIARIA, 0) / 100
        ELSE NVL(T.MORA_DIARIA, 0) END M,
   CASE WHEN K.CALCULO_MORA = 'METODO_C' THEN NVL(T.MORA_DIARIA, 0)
-       ELSE NVL(T.MORA_DIARIA, 0) / T.VALOR * 100 END P,
+       WHEN T.MORA_DIARIA = 0 THEN 0 ELSE T.MORA_DIARIA / NULLIF(T.VALOR, 0) * 100 END P,
   CASE WHEN K.CALCULO_MULTA = 'METODO_A' THEN T.VALOR * NVL(T.MULTA, 0) / 100
        ELSE NVL(T.MULTA, 0) END F,
   CASE WHEN K.CALCULO_MULTA = 'METODO_A' THEN NVL(T.MULTA, 0)
-       ELSE NVL(T.MULTA, 0) / T.VALOR * 100 END FR,
+       WHEN T.MULTA = 0 THEN 0 ELSE T.MULTA / NULLIF(T.VALOR, 0) * 100 END FR,
   CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 1 AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I4
          WHERE I4.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA
            AND I4.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER

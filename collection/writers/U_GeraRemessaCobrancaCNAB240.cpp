@@ -33,7 +33,8 @@ enum Coluna : uint8_t {
     SACADOR_AVALISTA, SEU_NUMERO, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
     TIPO_INSCRICAO_CLIENTE, TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SACADOR3,
     TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
-    VALOR_DESCONTO, VALOR_MORA_DIARIA_133, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
+    VALOR_DESCONTO, VALOR_MORA_DIARIA_133, VALOR_MORA_DIARIA_S_FORMATO, VALOR_MULTA, VALOR_TITULO,
+    VERSAO_LEIAUTE_ARQUIVO,
     VERSAO_LEIAUTE_LOTE, A,
     kTotalColunas};
 constexpr std::array<std::string_view, kTotalColunas> kNomes = {
@@ -52,7 +53,8 @@ constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "SEU_NUMERO", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
     "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SACADOR3",
     "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
-    "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133", "VALOR_TITULO",
+    "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133",
+    "VALOR_MORA_DIARIA_S_FORMATO", "VALOR_MULTA", "VALOR_TITULO",
     "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
@@ -119,6 +121,9 @@ class Escritor {
       AntecipaProxima();
       totais.Soma(Campo(TIPO_COBRANCA_CARTEIRA), Campo(VALOR_TITULO));
       const std::string titulo = Texto(NUMERO_TITULO);
+      if (banco_ != 133)
+        SemPercentual(PORCENTAGEM_MORA_DIARIA, VALOR_MORA_DIARIA_S_FORMATO, "mora diária", titulo);
+      SemPercentual(PORCENTAGEM_MULTA, VALOR_MULTA, "multa", titulo);
       lote.AdicionaSegmento(SegmentoP(titulo), titulo);
       lote.AdicionaSegmento(SegmentoQ(titulo), titulo);
       lote.AdicionaSegmento(SegmentoR(), titulo);
@@ -149,6 +154,16 @@ class Escritor {
     throw ECampoRegistro("Título " + titulo + ": Valor " + FormatFloat("#,##0.00", Numero(bruta)) +
                          " não cabe no campo " + std::string(campo) + " (" +
                          std::to_string(r.Campo(campo).largura) + " posições)");
+  }
+  // A rate over the title value that the query cannot give (an interest or fine amount on a
+  // title of value 0) refuses the title: the file would send it without one.
+  void SemPercentual(Coluna percentual, Coluna montante, std::string_view nome,
+                     const std::string& titulo) const {
+    if (!Campo(percentual).IsNull() || Numero(montante) == 0) return;
+    throw ECampoRegistro("Título " + titulo + ": " + std::string(nome) + " de " +
+                         FormatFloat("#,##0.00", Numero(montante)) +
+                         " sem percentual sobre o valor " +
+                         FormatFloat("#,##0.00", Numero(VALOR_TITULO)) + " do título");
   }
   // RetZero of the column to n digits; longer values are refused by the field.
   std::string Ajusta(Coluna coluna, int n) const { return F::RetZero(Texto(coluna), n); }

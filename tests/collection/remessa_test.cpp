@@ -257,6 +257,89 @@ TEST_F(Remessa, SeveralTitlesGoldenWithTotals) {
   EXPECT_EQ(linhas[12].substr(23, 6), "000013");
 }
 
+// A title of value 0 without interest or fine, beside the others, is written whole: its rates
+// are none (not set) or 0, never a division by zero. An interest or fine amount on it has no rate
+// to send: the title is refused by its number and no file is written.
+TEST_F(Remessa, ATitleOfValueZeroIsWrittenBesideTheOthers) {
+  const std::string p =
+      "7560001300010P 01"
+      "0306900000000123456 "       // agency 03069-0, account 000000012345-6
+      "000000019001014     "       // nosso número 19 and its check digit 0, 01, 01, 4
+      "10 22"                      // wallet 1, boleto printed and sent by the company
+      "12349/01       25012027"    // document number, due date
+      "000000000000000"            // value 0,00
+      "00000 02A04122026"          // collecting agency, species, acceptance, issue date
+      "025012027000000000000000"   // no interest
+      "000000000000000000000000"   // no discount
+      "000000000000000"            // IOF
+      "000000000000000"            // rebate
+      "0000000010000000000001005"  // account 10 and title 1005
+      "3000   090000000000 ";      // no protest, currency 09
+  const std::string q =
+      "7560001300011Q 012098765432000110JOSE DA CONCEICAO ACOUGUE E FRIGORIFICO RUA DAS FLORES "
+      "123                      VILA MADALENA  01310100SAO PAULO      SP" +
+      std::string(56, ' ') + "00000000000000000000000" + std::string(8, ' ');
+  const std::string r =
+      "7560001300012R 01"
+      "000000000000000000000000"  // second discount
+      "000000000000000000000000"  // third discount
+      "025012027000000000000000"  // no fine
+      + std::string(110, ' ') + "0000000000000000 000000000000  0" + std::string(9, ' ');
+  const std::vector<std::string> golden = ReadAnsiLines(
+      (fs::path(KAPRO_SOURCE_DIR) / "tests/collection/golden" / "cnab240_756_varios_titulos.rem")
+          .string());
+  ASSERT_EQ(golden.size(), 13u);
+  std::vector<std::string> esperadas(golden.begin(), golden.begin() + 11);
+  esperadas.insert(esperadas.end(), {p, q, r, golden[11], golden[12]});
+  esperadas[14].replace(17, 12, "000014000012");  // 14 lot records, 12 of simple collection
+  esperadas[15].replace(23, 6, "000016");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+      "VALUES (1005, 1, 100, '12349/01', 'DM', 1, 756, 10, '19', "
+      "TO_DATE('04/12/2026', 'DD/MM/YYYY'), TO_DATE('25/01/2027', 'DD/MM/YYYY'), 0)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES "
+      "(22, 2, 1, 1005, TO_DATE('16/12/2026', 'DD/MM/YYYY'))");
+  struct Caso {
+    Variant mora, multa;
+    const char* recusa;  // the refusal, or none
+  };
+  for (const Caso& c :
+       std::initializer_list<Caso>{{Variant(), Variant(), nullptr},
+                                   {Variant(0), Variant(0), nullptr},
+                                   {Variant(1), Variant(),
+                                    "Título 12349/01: mora diária de 1,00 sem percentual sobre o "
+                                    "valor 0,00 do título"},
+                                   {Variant(0), Variant(2.5),
+                                    "Título 12349/01: multa de 2,50 sem percentual sobre o "
+                                    "valor 0,00 do título"}}) {
+    const std::string caso = c.mora.AsString() + "/" + c.multa.AsString();
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET MORA_DIARIA = :M, MULTA = :F "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = 1005",
+        {c.mora, c.multa});
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+    if (c.recusa != nullptr) {
+      try {
+        Gera(2);
+        ADD_FAILURE() << caso << ": written";
+      } catch (const ECampoRegistro& e) {
+        EXPECT_STREQ(e.what(), c.recusa) << caso;
+      }
+      EXPECT_FALSE(Estampada(2)) << caso;
+      EXPECT_TRUE(PastaVazia()) << caso;
+      continue;
+    }
+    const ResultadoGeracao g = Gera(2);
+    ASSERT_TRUE(g.Gerada) << caso << ": " << (g.Mensagens.empty() ? "" : g.Mensagens.back());
+    EXPECT_EQ(ReadAnsiLines(g.NomeArquivo), esperadas) << caso;
+    fs::remove(g.NomeArquivo);
+  }
+}
+
 // The writer adds the lot totals up as it walks the rows: the same as the query's totals for
 // every kind of collection, amounts with cents the binary form does not hold exactly included.
 TEST_F(Remessa, LotTotalsAreTheQueryTotalsForEveryKind) {
