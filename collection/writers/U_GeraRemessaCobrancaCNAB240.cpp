@@ -6,6 +6,7 @@
 #include "bankfiles/cnab240.h"
 #include "bankfiles/texto_remessa.h"
 #include "collection/writers/layouts_cnab240.h"
+#include "collection/writers/percentual_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "platform/db/oracle_format.h"
@@ -122,8 +123,8 @@ class Escritor {
       totais.Soma(Campo(TIPO_COBRANCA_CARTEIRA), Campo(VALOR_TITULO));
       const std::string titulo = Texto(NUMERO_TITULO);
       if (banco_ != 133)
-        SemPercentual(PORCENTAGEM_MORA_DIARIA, VALOR_MORA_DIARIA_S_FORMATO, "mora diária", titulo);
-      SemPercentual(PORCENTAGEM_MULTA, VALOR_MULTA, "multa", titulo);
+        Percentual(PORCENTAGEM_MORA_DIARIA, VALOR_MORA_DIARIA_S_FORMATO, "mora diária", titulo);
+      Percentual(PORCENTAGEM_MULTA, VALOR_MULTA, "multa", titulo);
       lote.AdicionaSegmento(SegmentoP(titulo), titulo);
       lote.AdicionaSegmento(SegmentoQ(titulo), titulo);
       lote.AdicionaSegmento(SegmentoR(), titulo);
@@ -155,15 +156,11 @@ class Escritor {
                          " não cabe no campo " + std::string(campo) + " (" +
                          std::to_string(r.Campo(campo).largura) + " posições)");
   }
-  // A rate over the title value that the query cannot give (an interest or fine amount on a
-  // title of value 0) refuses the title: the file would send it without one.
-  void SemPercentual(Coluna percentual, Coluna montante, std::string_view nome,
-                     const std::string& titulo) const {
-    if (!Campo(percentual).IsNull() || Numero(montante) == 0) return;
-    throw ECampoRegistro("Título " + titulo + ": " + std::string(nome) + " de " +
-                         FormatFloat("#,##0.00", Numero(montante)) +
-                         " sem percentual sobre o valor " +
-                         FormatFloat("#,##0.00", Numero(VALOR_TITULO)) + " do título");
+  // An interest or fine amount without its rate (the title's value is 0) refuses the title.
+  void Percentual(Coluna percentual, Coluna montante, std::string_view nome,
+                  const std::string& titulo) const {
+    if (Campo(percentual).IsNull() && Numero(montante) != 0)
+      throw ECampoRegistro(SemPercentual(titulo, nome, Numero(montante)));
   }
   // RetZero of the column to n digits; longer values are refused by the field.
   std::string Ajusta(Coluna coluna, int n) const { return F::RetZero(Texto(coluna), n); }

@@ -12,6 +12,7 @@
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "collection/writers/layouts_bancos400.h"
+#include "collection/writers/percentual_remessa.h"
 #include "core/Rotinas.h"
 
 namespace kapro {
@@ -327,6 +328,10 @@ std::string Inteiro(double valor, const Linha400& linha, std::string_view campo)
 Linha400::Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
                    std::span<const std::string_view> colunasPrimeiraLinha)
     : form_(form), q_(consulta), textos_(static_cast<size_t>(consulta.FieldCount())) {
+  percentuais_ = {{{"PORCENTAGEM_MORA", "mora diária", q_.FindField("PORCENTAGEM_MORA_DIARIA"),
+                    q_.FindField("VALOR_MORA_DIARIA_S_FORMATO")},
+                   {"PORCENTAGEM_MULTA", "multa", q_.FindField("PORCENTAGEM_MULTA"),
+                    q_.FindField("VALOR_MULTA")}}};
   Avanca();
   // Writers that count their records themselves leave the query's totals out.
   if (q_.FindField("TOTAL_LINHAS") != nullptr) totalLinhas_ = Inteiro("TOTAL_LINHAS");
@@ -359,6 +364,10 @@ std::string Linha400::Identificacao(int carteira) const {
 
 const data::Field* Linha400::Campo(std::string_view coluna) const {
   if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
+  if (semPercentual_ != nullptr && coluna.starts_with(semPercentual_->Prefixo)) [[unlikely]] {
+    throw ECampoRegistro(
+        SemPercentual(titulo_, semPercentual_->Nome, semPercentual_->Montante->AsFloat()));
+  }
   // Rules name columns by literals: the same address asks for the same column (the name is
   // still compared), so each is looked up by name once, in a table probed from its address.
   const auto endereco = reinterpret_cast<uintptr_t>(coluna.data());
@@ -427,6 +436,11 @@ long long Linha400::Inteiro(std::string_view coluna) const {
 
 void Linha400::Avanca() {
   dados_.clear();
+  semPercentual_ = nullptr;
+  for (const Percentual& p : percentuais_) {
+    if (q_.Eof() || p.Taxa == nullptr || p.Montante == nullptr || !p.Taxa->IsNull()) continue;
+    if (!p.Montante->IsNull() && p.Montante->AsFloat() != 0) semPercentual_ = &p;
+  }
   titulo_ = Aparada(Texto("NUMERO_TITULO"));
 }
 

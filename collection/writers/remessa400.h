@@ -79,6 +79,8 @@ class Linha400 {
  public:
   Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
            std::span<const std::string_view> colunasPrimeiraLinha);
+  Linha400(const Linha400&) = delete;
+  Linha400& operator=(const Linha400&) = delete;
 
   // A column as text ("" for Null), read in place: valid until the row changes.
   std::string_view Texto(std::string_view coluna) const;
@@ -119,6 +121,15 @@ class Linha400 {
   TInterfaceRemessa& form_;
   data::Query& q_;
   std::string titulo_;
+  // The rates of the row, by the prefix of the columns that carry them: an interest or fine
+  // amount on a title of value 0 has none (Null), and a writer that reads one refuses the title.
+  struct Percentual {
+    std::string_view Prefixo, Nome;
+    const data::Field* Taxa = nullptr;
+    const data::Field* Montante = nullptr;
+  };
+  std::array<Percentual, 2> percentuais_{};
+  const Percentual* semPercentual_ = nullptr;  // into percentuais_: Linha400 is not copied
   mutable std::string beneficiario_, conta_;
   std::vector<std::string> endereco_;
   std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;

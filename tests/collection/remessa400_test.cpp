@@ -297,6 +297,41 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
   }
 }
 
+// A title of value 0 sends no fine when it has none (not set or 0); a fine amount on it has no
+// rate, and a writer that sends the rate refuses the title by its number instead of sending none.
+TEST_F(Remessa400, ATitleOfValueZeroAndItsFineRate) {
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MULTA = NULL");
+  for (const auto& [multa, recusa] : {std::pair{Variant(), ""},
+                                      {Variant(0), ""},
+                                      {Variant(2),
+                                       "Título 7002/01: multa de 2,00 sem percentual "
+                                       "sobre o valor 0,00 do título"}}) {
+    SCOPED_TRACE(multa.AsString());
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 0, MULTA = :M "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
+        {multa});
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+    if (*recusa != 0) {
+      try {
+        Gera(7100, "ex_gera_remessa_cobranca_bradesco");
+        ADD_FAILURE() << "generated";
+      } catch (const ECampoRegistro& e) {
+        EXPECT_STREQ(e.what(), recusa);
+      }
+      EXPECT_TRUE(fs::is_empty(base.Saida));
+      EXPECT_FALSE(Estampada(7100));
+      continue;
+    }
+    const ResultadoGeracao r = Gera(7100, "ex_gera_remessa_cobranca_bradesco");
+    ASSERT_TRUE(r.Gerada);
+    const std::string detalhe = ReadFileBytes(r.NomeArquivo).substr(402, 400);  // title 7002
+    fs::remove(r.NomeArquivo);
+    EXPECT_EQ(detalhe.substr(65, 5), "00000");            // no fine, rate 0
+    EXPECT_EQ(detalhe.substr(126, 13), "0000000000000");  // value 0,00
+  }
+}
+
 // A discounted title (TIPO_COBRANCA 2) registered with a discount and a rebate: the Bradesco
 // model sends both in the discount; Vale Cred sends the net value and no discount.
 TEST_F(Remessa400, DiscountedTitleFoldsTheRebate) {
