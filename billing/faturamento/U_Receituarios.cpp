@@ -16,9 +16,10 @@ namespace kapro::faturamento {
 std::string SqlReceituarios(int chave) {
   // The quantity bought in the prescribed (one-unit) product's unit: a box holds
   // QUANTIDADE_CAIXA of it, or is that part of it when the product converts by division ("E").
+  // A box of 0 dividing, or a dose of 0, gives no quantity or area (Null): the print refuses it.
   const std::string adquirido =
-      "(CASE WHEN P.METODO_CONVERSAO_UNIDADE = 'E' THEN ISP.QUANTIDADE / NVL(P.QUANTIDADE_CAIXA, "
-      "1) ELSE ISP.QUANTIDADE * NVL(P.QUANTIDADE_CAIXA, 1) END)";
+      "(CASE WHEN P.METODO_CONVERSAO_UNIDADE = 'E' THEN ISP.QUANTIDADE / "
+      "NULLIF(NVL(P.QUANTIDADE_CAIXA, 1), 0) ELSE ISP.QUANTIDADE * NVL(P.QUANTIDADE_CAIXA, 1) END)";
   return "SELECT /*PRG#4492*/ ER.ID_EMISSAO_RECEITUARIO, ISP.SEQUENCIAL_NOTA_SAIDA, "
          "ER.NUMERO_RECEITA, ART.NUMERO_ART, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, "
          "'Nota Fiscal Nr. ' || NS.NOTA_SAIDA NOTA_SAIDA, CASE WHEN PRP.ID_PROPRIEDADE_RURAL IS "
@@ -26,7 +27,7 @@ std::string SqlReceituarios(int chave) {
          "NOME_PROPRIEDADE, CU.DESCRICAO DESCRICAO_CULTURA, PG.NOME_COMUM DIAGNOSTICO, "
          "PR.CODIGO_PRODUTO || ' - ' || PR.NOME PRODUTO, P.NOME NOME_COMERCIAL, ROUND(" +
          adquirido +
-         " / ER.DOSE, 6) AREA, UA.UNIDADE_MEDIDA UNIDADE_MEDIDA_AREA, UA.DESCRICAO "
+         " / NULLIF(ER.DOSE, 0), 6) AREA, UA.UNIDADE_MEDIDA UNIDADE_MEDIDA_AREA, UA.DESCRICAO "
          "DESCRICAO_UNIDADE_AREA, ER.DOSE, PR.UNIDADE_MEDIDA UNIDADE_PRODUTO, ER.NUMERO_APLICACAO, "
          "ER.FORMULACAO, FA.DESCRICAO MODALIDADE_APLICACAO, " +
          adquirido +
@@ -94,9 +95,24 @@ int ImprimeMemo(print::TRDprint& rd, int linha, const std::string& memo, int max
   return linha;
 }
 
+// A prescription whose area cannot be worked out (a dose of 0, or a box of 0 units of a product
+// converted by division) stops the print before any page, by its number.
+void AreaCalculada(data::DataSet& receitas) {
+  for (receitas.First(); !receitas.Eof(); receitas.Next()) {
+    if (!receitas.FieldByName("AREA").IsNull()) continue;
+    const std::string receita = FormatFloat("0", Valor(receitas, "NUMERO_RECEITA"));
+    if (Valor(receitas, "DOSE") == 0)
+      throw Exception("Receita " + receita + ": a dose é zero, a área não pode ser calculada.");
+    if (receitas.FieldByName("TOTAL_ADQUIRIR").IsNull())
+      throw Exception("Receita " + receita + ": o produto " + Texto(receitas, "NOME_COMERCIAL") +
+                      " tem quantidade por caixa zero, a área não pode ser calculada.");
+  }
+}
+
 }  // namespace
 
 void ImprimeReceituarios(data::DataSet& receitas, print::TRDprint& RDReceituario) {
+  AreaCalculada(receitas);
   print::TRDprint& rd = RDReceituario;
   rd.TamanhoQteLinhas = 66;
   rd.TamanhoQteColunas = 166;

@@ -149,7 +149,8 @@ const char* const kSqlConfigKapro =
 
 // Settled net amounts of the title by currency: per source a row of national (N), first and
 // second foreign (E1, E2), first and second receiving currency (I1, I2) and reference (D)
-// amounts. A receipt without a receiving currency counts as national.
+// amounts. A receipt without a receiving currency counts as national. An invoice settlement
+// without a quotation (none, or 0) has no reference amount.
 const char* const kSqlResumo =
     "SELECT /*PRG #4050*/ NVL(SUM(S.N), 0) AS VALOR_LIQUIDO_N,\n"
     " CASE WHEN NVL(C.CONTA_MOEDA_INTERNACIONAL, 0) = 0 AND NVL(SUM(S.E1), 0) <> 0\n"
@@ -189,7 +190,7 @@ const char* const kSqlResumo =
     "   NVL(K.MOEDA_ESTRANGEIRA2, -2)) THEN 0\n"
     "  WHEN NVL(T.CODIGO_INDICE, 1) = 1 THEN F.VALOR_LIQUIDO\n"
     "  WHEN MC.ID_MOVIMENTO_CONTRATO_CAMBIO IS NOT NULL THEN MC.VALOR\n"
-    "  ELSE F.VALOR_LIQUIDO / F.VALOR_COTACAO END\n"
+    "  ELSE F.VALOR_LIQUIDO / NULLIF(F.VALOR_COTACAO, 0) END\n"
     "FROM KAPRO_FIN.RECEBIMENTO_FATURA F\n"
     "INNER JOIN KAPRO_FIN.TITULO_RECEBER T\n"
     " ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER\n"

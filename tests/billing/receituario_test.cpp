@@ -10,6 +10,8 @@
 #include "billing/faturamento/U_Receituarios.h"
 #include "billing/faturamento/U_nota_faturada.h"
 #include "core/encoding.h"
+#include "core/exceptions.h"
+#include "framework/db/clausula_in.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "platform/print/testing/golden.h"
 #include "platform/print/testing/recording_services.h"
@@ -108,6 +110,37 @@ TEST_F(Receituario, PrintsTheInvoicesPrescriptionsOnThePrePrintedPage) {
   EXPECT_EQ(documento.pages[0].columns, 166);
   EXPECT_TRUE(print::MatchesGolden(
       Campos(documento), fs::path(KAPRO_SOURCE_DIR) / "tests/billing/golden/receituario_9401.txt"));
+}
+
+// A prescription whose area is no number (a dose of 0, a box of 0 units divided by) stops the
+// print before any page, naming the prescription, instead of a division by zero.
+TEST_F(Receituario, AnAreaThatCannotBeWorkedOutStopsThePrint) {
+  TF_Nota_Faturada& f = Abre();
+  for (const auto& [sql, mensagem] :
+       {std::pair{"UPDATE KAPRO_AGR.EMISSAO_RECEITUARIO SET DOSE = 0 WHERE NUMERO_RECEITA = 342",
+                  "Receita 342: a dose é zero, a área não pode ser calculada."},
+        {"UPDATE KAPRO_VEN.PRODUTO SET METODO_CONVERSAO_UNIDADE = 'E', QUANTIDADE_CAIXA = 0 "
+         "WHERE SEQUENCIAL_PRODUTO = 4801",
+         "Receita 341: o produto GLIFOSATO 480 SL CX 4X5 L tem quantidade por caixa zero, a área "
+         "não pode ser calculada."}}) {
+    Exec("SAVEPOINT caso");
+    Exec(sql);
+    LimpaClausulaIn(*conn_, 0);
+    for (int receita : {341, 342}) {
+      InsereClausulaIn(*conn_, 0,
+                       Variant(Numero("SELECT ID_EMISSAO_RECEITUARIO FROM "
+                                      "KAPRO_AGR.EMISSAO_RECEITUARIO WHERE NUMERO_RECEITA = :R",
+                                      {Variant(receita)})));
+    }
+    try {
+      f.Imprime_Receituario();
+      ADD_FAILURE() << sql;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), mensagem);
+    }
+    EXPECT_TRUE(impressora_->printed.empty());
+    Exec("ROLLBACK TO caso");
+  }
 }
 
 // The recommendation's first 13 lines and a line of 300 characters cut at 125 and 250.

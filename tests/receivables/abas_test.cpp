@@ -227,7 +227,7 @@ TEST_F(Abas, CurrencySummaryByCurrency) {
 
 // Invoice settlements of foreign-currency titles: with an exchange-contract movement the
 // national amount is the movement at its rate; without one the reference amount divides by
-// the settlement's quotation.
+// the settlement's quotation, and without a quotation (none, or 0) there is no reference amount.
 TEST_F(Abas, ForeignTitleInvoiceSettlements) {
   db::Connection& c = *base.Conn;
   c.ExecSQL(
@@ -244,10 +244,16 @@ TEST_F(Abas, ForeignTitleInvoiceSettlements) {
       "SEQUENCIAL_TITULO_RECEBER, "
       "DATA, VALOR_BRUTO, VALOR_LIQUIDO, VALOR_COTACAO) VALUES (5201, 5200, TO_DATE('01/03/2025', "
       "'DD/MM/YYYY'), 510, 510, 5.1)");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+      "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, VALOR_LIQUIDO, VALOR_COTACAO) "
+      "SELECT 5202, 5200, TO_DATE('02/03/2025', 'DD/MM/YYYY'), 77, 77, 0 FROM DUAL UNION ALL "
+      "SELECT 5203, 5200, TO_DATE('03/03/2025', 'DD/MM/YYYY'), 33, 33, NULL FROM DUAL");
   lista->B_PesquisaClick();
   Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
     data::Query& r = d.Abas->Q_Resumo;
-    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_N").AsFloat(), 1010.00 + 2500.00 + 512.30 + 510);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_N").AsFloat(),
+                     1010.00 + 2500.00 + 512.30 + 510 + 77 + 33);
     EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_DOLAR").AsFloat(),
                      1010.00 + 2500.00 + 100.00 + 100.00);
   });
