@@ -116,15 +116,20 @@ TEST_F(Receituario, PrintsTheInvoicesPrescriptionsOnThePrePrintedPage) {
 // print before any page, naming the prescription, instead of a division by zero.
 TEST_F(Receituario, AnAreaThatCannotBeWorkedOutStopsThePrint) {
   TF_Nota_Faturada& f = Abre();
-  for (const auto& [sql, mensagem] :
-       {std::pair{"UPDATE KAPRO_AGR.EMISSAO_RECEITUARIO SET DOSE = 0 WHERE NUMERO_RECEITA = 342",
-                  "Receita 342: a dose é zero, a área não pode ser calculada."},
-        {"UPDATE KAPRO_VEN.PRODUTO SET METODO_CONVERSAO_UNIDADE = 'E', QUANTIDADE_CAIXA = 0 "
-         "WHERE SEQUENCIAL_PRODUTO = 4801",
-         "Receita 341: o produto GLIFOSATO 480 SL CX 4X5 L tem quantidade por caixa zero, a área "
-         "não pode ser calculada."}}) {
-    Exec("SAVEPOINT caso");
-    Exec(sql);
+  const struct {
+    const char *sql, *desfaz, *mensagem;
+  } casos[] = {
+      {"UPDATE KAPRO_AGR.EMISSAO_RECEITUARIO SET DOSE = 0 WHERE NUMERO_RECEITA = 342",
+       "UPDATE KAPRO_AGR.EMISSAO_RECEITUARIO SET DOSE = 2.5 WHERE NUMERO_RECEITA = 342",
+       "Receita 342: a dose é zero, a área não pode ser calculada."},
+      {"UPDATE KAPRO_VEN.PRODUTO SET METODO_CONVERSAO_UNIDADE = 'E', QUANTIDADE_CAIXA = 0 "
+       "WHERE SEQUENCIAL_PRODUTO = 4801",
+       "UPDATE KAPRO_VEN.PRODUTO SET METODO_CONVERSAO_UNIDADE = NULL, QUANTIDADE_CAIXA = 20 "
+       "WHERE SEQUENCIAL_PRODUTO = 4801",
+       "Receita 341: o produto GLIFOSATO 480 SL CX 4X5 L tem quantidade por caixa zero, a área "
+       "não pode ser calculada."}};
+  for (const auto& caso : casos) {
+    Exec(caso.sql);
     LimpaClausulaIn(*conn_, 0);
     for (int receita : {341, 342}) {
       InsereClausulaIn(*conn_, 0,
@@ -134,12 +139,12 @@ TEST_F(Receituario, AnAreaThatCannotBeWorkedOutStopsThePrint) {
     }
     try {
       f.Imprime_Receituario();
-      ADD_FAILURE() << sql;
+      ADD_FAILURE() << caso.sql;
     } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), mensagem);
+      EXPECT_STREQ(e.what(), caso.mensagem);
     }
     EXPECT_TRUE(impressora_->printed.empty());
-    Exec("ROLLBACK TO caso");
+    Exec(caso.desfaz);
   }
 }
 
