@@ -4,6 +4,7 @@
 //                   --duplicatas ID...)
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -268,7 +269,12 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       // What the layout shows (its messages, an error) is reported and closed.
       ui::ModalRunner runner;
       std::vector<std::string> mensagens;
+      // An input box is answered with the value it offers, as the user who confirms it.
       runner.SetFallback([&mensagens](QWidget* janela) {
+        if (auto* pergunta = qobject_cast<QInputDialog*>(janela)) {
+          pergunta->accept();
+          return;
+        }
         mensagens.push_back(TextoDaJanela(janela));
         ui::CloseWindow(janela);
       });

@@ -1,11 +1,7 @@
--- Demo data the client prints need to be tried by hand (erp-host imprimir): company 1's sales
--- parameters; 81001, a standalone invoice already issued (printed, 'I') with two goods and a
--- title, of the demo customer and category of invoice 4501; a carteira collection species and
--- the title of outgoing invoice 5003 in it, with the customer's city, which Valdemor's duplicata
--- prints.
-INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, UTILIZA_SELO_FISCAL,
-  IMPRIME_FRETE_NOTA, PERCENTUAL_BASE, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA)
-VALUES (1, 0, 0, 1, 0, 1, 0);
+-- Demo data the client prints need to be tried by hand (erp-host imprimir): 81001, a standalone
+-- invoice already issued (printed, 'I') with two goods and a title, of the demo customer and
+-- category of invoice 4501; a carteira collection species and the title of outgoing invoice 5003
+-- in it, with the customer's city, which Valdemor's duplicata prints.
 
 INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, ESPECIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, CODIGO_INDICE, TOTAL_PRODUTOS, VALOR_TOTAL, FRETE, DESPESAS_ACESSORIAS, VALOR_IPI, TIPO_FRETE, QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, PESO_BRUTO, PESO_LIQUIDO, OBSERVACOES_CORPO)
 VALUES (81001, 1, '4580', '1', 'NF', TO_DATE('20/12/2026', 'DD/MM/YYYY'), TO_DATE('20/12/2026', 'DD/MM/YYYY'), 4501, 4501, 'M', 'I', 1, 612, 612, 0, 0, 0, 'F', 4, 'CAIXA', 62, 60, 'Pedido do cliente 8101');

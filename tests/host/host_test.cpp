@@ -340,6 +340,12 @@ TEST_F(HostTest, ImprimirPreviewNeitherNumbersNorMarks) {
 // layout's own printer file), and for a key that names no document a refusal that names it.
 TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  // The Corvela layouts print under the series of the company's sales parameters.
+  ASSERT_EQ(RunHost({"sql", db,
+                     "insert into KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, ESPECIE) "
+                     "values (1, '1', 'NF')"})
+                .code,
+            0);
   struct Tipo {
     QStringList chave, inexistente;
     const char* recusa;
@@ -355,6 +361,7 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
   const Tipo notaOutroRamo{{"--notas", "5004"}, {"--notas", "5999"}, "no outgoing invoice 5999"};
   const Tipo duplicata{
       {"--duplicatas", "5002"}, {"--duplicatas", "5999"}, "no outgoing invoice 5999"};
+  // The invoice with a title of a collection species (Valdemor's and Hestral's rows).
   const Tipo duplicataCarteira{
       {"--duplicatas", "5003"}, {"--duplicatas", "5999"}, "no outgoing invoice 5999"};
   const Tipo boleto{{"--boletos", "1022", "--primeiro-numero", "5000"},
@@ -436,9 +443,12 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
       {"Vendrix",
        duplicata,
        {"ex_impressao_duplicata_calvento", "ex_impressao_duplicata_ferlux",
-        "ex_impressao_duplicata_hestral", "ex_impressao_duplicata_sulmaro"}},
-      {"Finarel", duplicata, {"ex_impressao_duplicata_hestral", "ex_impressao_duplicata_sulmaro"}},
-      {"Vendrix", duplicataCarteira, {"ex_impressao_duplicata_valdemor"}},
+        "ex_impressao_duplicata_sulmaro"}},
+      {"Finarel", duplicata, {"ex_impressao_duplicata_sulmaro"}},
+      {"Vendrix",
+       duplicataCarteira,
+       {"ex_impressao_duplicata_valdemor", "ex_impressao_duplicata_hestral"}},
+      {"Finarel", duplicataCarteira, {"ex_impressao_duplicata_hestral"}},
       {"Vendrix",
        boleto,
        {"ex_imprime_boletos_nota_saida_banco_do_brasil", "ex_imprime_boletos_nota_saida_bradesco",
