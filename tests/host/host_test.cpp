@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "core/digest.h"
@@ -309,6 +310,54 @@ TEST_F(HostTest, ImprimirPrintsEveryReturnLayoutOverTheDemoReturns) {
                "select SITUACAO || NUMERO_NOTA_ENTRADA AS S from KAPRO_VEN.DEVOLUCAO_CLIENTE "
                "where ID_DEVOLUCAO_CLIENTE = 4001"});
   EXPECT_EQ(r.out, "S\nI1234\n");
+}
+
+// The partner stand-ins as a user starts them: the setting gives every request its failing case,
+// a header one request alone, and each request answered is printed on a line of its own.
+TEST_F(HostTest, TheStandInsGiveTheirFailingAnswersAndRecordEachRequest) {
+  const int porta = 20000 + static_cast<int>(getpid() % 20000);
+  struct Caso {
+    QStringList args;
+    const char* caminho;
+    std::string corpo;
+    int recusa;
+    const char* linhaRecusa;
+  } casos[] = {
+      {{"parceiro-servidor", "ravex", QString::number(porta)},
+       "/token",
+       "{}",
+       400,
+       "POST /token (2 bytes) -> 400 [recusa]"},
+      {{"viagem-servidor", QString::number(porta + 1)},
+       "/SiviraFullWebService.asmx",
+       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+       "<ImportarViagem xmlns=\"http://tempuri.org/\"/></soap:Body></soap:Envelope>",
+       200,
+       "[recusa]"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.args.join(" ").toStdString());
+    QProcess servico;
+    servico.setProcessEnvironment(
+        HostEnvironment("R0LE-HOST-TESTE", {{"KAPRO_PARCEIRO_CASO", "recusa"}}));
+    servico.start(KAPRO_HOST_EXE, c.args);
+    ASSERT_TRUE(servico.waitForReadyRead(20000));
+    const QString endereco = QString::fromUtf8(servico.readLine());
+    ASSERT_TRUE(endereco.contains("(caso recusa)")) << endereco.toStdString();
+    httplib::Client cliente("127.0.0.1", c.args.last().toInt());
+    const auto recusada = cliente.Post(c.caminho, c.corpo, "text/xml");
+    ASSERT_TRUE(recusada);
+    EXPECT_EQ(recusada->status, c.recusa);
+    const auto cortada = cliente.Post(c.caminho, {{"X-Kapro-Caso", "falha"}}, c.corpo, "text/xml");
+    EXPECT_FALSE(cortada && !cortada->body.empty());
+    servico.terminate();
+    ASSERT_TRUE(servico.waitForFinished(20000));
+    const QStringList linhas =
+        QString::fromUtf8(servico.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 2) << linhas.join("|").toStdString();
+    EXPECT_TRUE(linhas[0].endsWith(c.linhaRecusa)) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].endsWith("conexão cortada [falha]")) << linhas[1].toStdString();
+  }
 }
 
 // A preview shows the pages and writes nothing: no number, no printed mark, no renumbered titles;
