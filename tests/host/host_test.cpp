@@ -552,6 +552,12 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
       EXPECT_NE(r.code, 0) << f.biblioteca << " " << e;
       EXPECT_TRUE(r.err.contains(f.tipo.recusa)) << e << ": " << r.err.toStdString();
     }
+  // A layout that finds none of the listed invoices of its kind closes a blank page: refused.
+  for (const char* e : {"ex_impressao_nota_saida_brasquel", "ex_impressao_nota_saida_calvento"}) {
+    const Result r = RunHost({"imprimir", db, "Vendrix", e, "--notas", "5001", "--texto", texto});
+    EXPECT_EQ(r.code, 1) << e;
+    EXPECT_TRUE(r.err.contains("nothing was printed")) << e << ": " << r.err.toStdString();
+  }
 }
 
 // Boletos on pre-printed forms through both libraries: each title takes the next number from the

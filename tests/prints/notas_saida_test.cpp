@@ -180,13 +180,11 @@ TEST_F(NotasSaida, TirolhaEscP) {
   EXPECT_EQ(stream.substr(0, esperado.size()), esperado);
 }
 
-// With the recipient taken from the entity (METODO_C), a document stored with its separators is
-// reduced to its digits before the layouts' positional masks: every layout of the shared print
-// query prints the CNPJ and the CPF whole.
+// With the recipient taken from the entity (METODO_C), a document stored with its separators (a
+// CPF fits the column with them) is reduced to its digits before the layouts' positional masks:
+// every layout of the shared print query prints the CPF and the CNPJ whole.
 TEST_F(NotasSaida, EntityDocumentsPrintFromTheirDigits) {
   conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
-  conn->ExecSQL(
-      "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '12.345.678/0001-95' WHERE ID_ENTIDADE = 5001");
   conn->ExecSQL(
       "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '123.456.789-09' WHERE ID_ENTIDADE = 5002");
   const struct {
