@@ -179,8 +179,10 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       printer set-up are answered as a user who confirms. The pages go to FILE as plain
       text (each character where the layout put it, one form feed line between pages, accents
       without their marks) or as the printer's ESC/P stream, or to the preview window. The
-      returns printed are marked printed with their form numbers. Prints the messages the
-      layout showed; exit 1 when nothing was printed.
+      returns printed are marked printed with their form numbers; a preview numbers and marks
+      nothing, in this and every other imprimir. Input boxes take the value they offer.
+      Prints the messages the layout showed; exit 1 when an ID names no return, or when
+      nothing was printed (no page, only blank pages or an empty printer file).
 
   erp-host imprimir DB LIBRARY EXPORT --boletos TITULO... --primeiro-numero N
                     (--texto FILE | --escp FILE | --preview) [--user NAME]
