@@ -193,6 +193,9 @@ entrada LeEntrada(const db::Statement& q) {
 }
 
 // The lots behind the boxes' production tables: the distinct rows of both slaughter queries.
+// Raw material slaughtered at a unit whose data lie in another database is read as a unit
+// without a database link (no back end links to another company's database): its lots are the
+// ones this database holds.
 void LeEntradas(db::Connection& conn, const std::vector<std::string>& tabelas, pedido& order) {
   std::set<std::string> distintas(tabelas.begin(), tabelas.end());
   std::set<std::vector<std::string>> vistas;

@@ -113,13 +113,47 @@ void Webhooks(net::ServidorRoteiro& s) {
              {200, R"({"status":"OK","message":"Reclassificação recebida"})"});
 }
 
+// A SOAP answer whose envelope never closes.
+constexpr const char* kSoapTruncado =
+    "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><Result>";
+
 struct ParceiroLocal {
   const char* Nome;
   void (*Roteiro)(net::ServidorRoteiro&);
+  net::ServidorRoteiro::Resposta Recusa;  // the partner's refusal, to any request
+  const char* Malformada;                 // a body its client cannot read
 };
-constexpr ParceiroLocal kParceiros[] = {{"pathfind", PathFind}, {"trafegus", Trafegus},
-                                        {"multicte", MultiCTe}, {"ravex", Ravex},
-                                        {"apisul", Apisul},     {"webhooks", Webhooks}};
+
+ParceiroLocal Json(const char* nome, void (*roteiro)(net::ServidorRoteiro&), int status,
+                   const char* recusa) {
+  return {nome, roteiro, {status, recusa}, R"({"success":tr)"};
+}
+
+const ParceiroLocal kParceiros[] = {
+    Json("pathfind", PathFind, 401, R"({"erro":"credenciais recusadas"})"),
+    Json("trafegus", Trafegus, 409, R"({"error":"viagem recusada"})"),
+    {"multicte",
+     MultiCTe,
+     // Any operation's result with the platform's refusal code.
+     {200,
+      "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body><Response "
+      "xmlns=\"http://tempuri.org/\"><Result xmlns:a=\"http://schemas.datacontract.org/2004/"
+      "07/Dominio\"><a:CodigoMensagem>400</a:CodigoMensagem><a:Mensagem>Carga recusada"
+      "</a:Mensagem></Result></Response></s:Body></s:Envelope>"},
+     kSoapTruncado},
+    Json("ravex", Ravex, 400, R"({"success":false,"message":"viagem recusada"})"),
+    {"apisul",
+     Apisul,
+     {200,
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><Response "
+      "xmlns=\"http://tempuri.org/\"><Result xmlns:b=\"http://schemas.datacontract.org/2004/"
+      "07/ApisulLog.Integracao.Modelo.Retorno\"><b:TransacaoOk>false</b:TransacaoOk>"
+      "<b:MensagensErro><b:RetornoMensagem2><b:Codigo>99</b:Codigo><b:Mensagem>SMP recusada"
+      "</b:Mensagem></b:RetornoMensagem2></b:MensagensErro></Result></Response></s:Body>"
+      "</s:Envelope>"},
+     kSoapTruncado},
+    Json("webhooks", Webhooks, 422, R"({"status":"ERRO","message":"Reclassificação recusada"})"),
+};
 
 }  // namespace
 
@@ -133,6 +167,9 @@ bool RoteiroParceiroLocal(const std::string& parceiro, net::ServidorRoteiro& ser
   for (const ParceiroLocal& p : kParceiros)
     if (parceiro == p.Nome) {
       p.Roteiro(servidor);
+      servidor.RespondeCaso("recusa", p.Recusa);
+      servidor.RespondeCaso("malformada", {200, p.Malformada});
+      servidor.RespondeCaso("falha", {200, p.Malformada, {}, true});
       return true;
     }
   return false;

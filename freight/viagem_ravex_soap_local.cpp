@@ -53,30 +53,66 @@ std::vector<ServicoViagemLocal::Pedido> ServicoViagemLocal::Pedidos() const {
   return pedidos_;
 }
 
+void ServicoViagemLocal::CasoPadrao(const std::string& caso) {
+  const std::lock_guard trava(mutex_);
+  casoPadrao_ = caso;
+}
+
+void ServicoViagemLocal::AoAtender(
+    std::function<void(const std::string&, size_t, const std::string&, int)> f) {
+  const std::lock_guard trava(mutex_);
+  aoAtender_ = std::move(f);
+}
+
 void ServicoViagemLocal::Atende(const httplib::Request& req, httplib::Response& res) {
   pugi::xml_document doc;
   const pugi::xml_node corpo =
       doc.load_string(req.body.c_str()) ? soap::Busca(doc, "Body") : pugi::xml_node();
   const pugi::xml_node operacao = corpo.first_child();
   const std::string nome = operacao ? soap::Local(operacao.name()) : "";
-  const std::lock_guard trava(mutex_);
+  std::function<void(const std::string&, size_t, const std::string&, int)> aoAtender;
+  std::string caso = req.get_header_value("X-Kapro-Caso");
+  {
+    const std::lock_guard trava(mutex_);
+    if (caso.empty()) caso = casoPadrao_;
+    if (caso != "recusa" && caso != "malformada" && caso != "falha") caso.clear();
+    if (caso.empty())
+      Responde(nome, operacao, req.body, res);
+    else
+      pedidos_.push_back({nome, "", req.body});
+    aoAtender = aoAtender_;
+  }
+  if (caso == "recusa") {
+    res.set_content(Resposta(nome.empty() ? "Operacao" : nome, 0, "Viagem recusada", ""),
+                    "text/xml");
+  } else if (caso == "malformada") {
+    res.set_content("<soap:Envelope><soap:Body>", "text/xml");
+  } else if (caso == "falha") {
+    res.set_content_provider(1, "text/xml",
+                             [](size_t, size_t, httplib::DataSink&) { return false; });
+  }
+  if (aoAtender) aoAtender(nome, req.body.size(), caso, res.status <= 0 ? 200 : res.status);
+}
+
+void ServicoViagemLocal::Responde(const std::string& nome, const pugi::xml_node& operacao,
+                                  const std::string& corpo, httplib::Response& res) {
   if (nome == "ImportarViagem") {
     const std::string identificador =
         soap::Filho(soap::Filho(operacao, "Viagem"), "Identificador").text().get();
-    pedidos_.push_back({nome, identificador, req.body});
+    pedidos_.push_back({nome, identificador, corpo});
     const long long id = proxima_++;
     viagens_.insert(id);
     res.set_content(Resposta(nome, id, "Viagem importada", identificador), "text/xml");
   } else if (nome == "CancelarViagem") {
     const std::string identificador = soap::Filho(operacao, "Identificador").text().get();
-    pedidos_.push_back({nome, identificador, req.body});
+    pedidos_.push_back({nome, identificador, corpo});
     const long long id = soap::Filho(operacao, "IdViagem").text().as_llong();
     if (viagens_.erase(id))
       res.set_content(Resposta(nome, 1, "Viagem cancelada", identificador), "text/xml");
     else
       res.set_content(Resposta(nome, 0, "Viagem não encontrada", identificador), "text/xml");
   } else {
-    pedidos_.push_back({nome, "", req.body});
+    pedidos_.push_back({nome, "", corpo});
     res.status = 400;
     res.set_content("Operação desconhecida", "text/plain");
   }

@@ -90,7 +90,8 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       Runs the local SOAP trip service on 127.0.0.1:PORT until interrupted, so the
       e-document managers' trip sends can be tried by hand (the demo's company 97 points
       at port 18097): each trip gets a new id from 1001 on, and a trip it gave can be
-      cancelled. Prints the service's address.
+      cancelled. Prints the service's address, then one line per request answered;
+      KAPRO_PARCEIRO_CASO (or an X-Kapro-Caso header) as for parceiro-servidor.
 
   erp-host parceiro-servidor PARTNER PORT
       Runs a trip-monitoring partner's stand-in on 127.0.0.1:PORT until interrupted, with
@@ -103,7 +104,9 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       demo's company 93) takes a billed trip as VG-1001 with its delivery, invoice and
       items and accepts its cancellation; "apisul" (18094, company 94, with the setting
       KAPRO_APISUL_SMP_URL=http://127.0.0.1:18094/SMP.svc) gives SMP 5001/2026, reports it
-      under way and cancels it. Prints the address.
+      under way and cancels it. Prints the address, then one line per request answered.
+      KAPRO_PARCEIRO_CASO=recusa|malformada|falha (or a request's X-Kapro-Caso header) gives
+      the partner's refusal, an unreadable answer or a dropped connection (docs/freight.md).
 
   erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
       Generates the stored remittance through Bancora's remittance detail form without a
@@ -176,8 +179,10 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       printer set-up are answered as a user who confirms. The pages go to FILE as plain
       text (each character where the layout put it, one form feed line between pages, accents
       without their marks) or as the printer's ESC/P stream, or to the preview window. The
-      returns printed are marked printed with their form numbers. Prints the messages the
-      layout showed; exit 1 when nothing was printed.
+      returns printed are marked printed with their form numbers; a preview numbers and marks
+      nothing, in this and every other imprimir. Input boxes take the value they offer.
+      Prints the messages the layout showed; exit 1 when an ID names no return, or when
+      nothing was printed (no page, only blank pages or an empty printer file).
 
   erp-host imprimir DB LIBRARY EXPORT --boletos TITULO... --primeiro-numero N
                     (--texto FILE | --escp FILE | --preview) [--user NAME]

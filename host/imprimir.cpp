@@ -4,6 +4,7 @@
 //                   --duplicatas ID...)
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -29,6 +30,31 @@ namespace {
 
 enum class Saida { Texto, EscP, Preview };
 
+// A document without a printed character: what a layout closes when none of the listed
+// documents is one it prints.
+bool EmBranco(const print::TextDocument& document) {
+  for (char c : print::RenderPlainText(document))
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\f') return false;
+  return true;
+}
+
+// The keys listed that name no row of `sql` (one bound key), each reported on `err`.
+bool Existem(db::Connection& conn, const char* sql, const std::vector<double>& ids,
+             const char* documento, std::ostream& err) {
+  bool todas = true;
+  for (double id : ids)
+    if (conn.SelectValue(sql, {Variant(id)}).IsNull()) {
+      err << "erp-host: no " << documento << " " << FloatToStr(id) << "\n";
+      todas = false;
+    }
+  return todas;
+}
+
+const char* const kSqlDevolucao =
+    "SELECT 1 FROM KAPRO_VEN.DEVOLUCAO_CLIENTE WHERE ID_DEVOLUCAO_CLIENTE = :ID";
+const char* const kSqlAvulsa =
+    "SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :ID AND ORIGEM = 'M'";
+
 // The return list form as the host shows it: the returns chosen, the first under the cursor, a
 // user who confirms the print dialog.
 class ListaDevolucoes : public TF_Devolucao_Nota_Saida {
@@ -50,6 +76,7 @@ class Arquivo : public print::TextDevice {
       : caminho_(std::move(caminho)), saida_(saida), documentos_(documentos) {}
   // The jobs of one run follow each other in the file (a duplicata layout prints one a title).
   void Output(const print::TextDocument& document) override {
+    if (EmBranco(document)) return;
     const std::string bytes =
         saida_ == Saida::Texto ? print::RenderPlainText(document) : print::EncodeEscP(document);
     WriteFileBytes(caminho_, documentos_ == 0         ? bytes
@@ -64,17 +91,38 @@ class Arquivo : public print::TextDevice {
   int& documentos_;
 };
 
-// The printer of the return list form: its set-up confirmed as it stands, its pages to the
-// file or the preview.
+// The preview window, counting the documents it shows that carry text.
+class Mostrado : public print::TextDevice {
+ public:
+  Mostrado(std::unique_ptr<print::TextDevice> janela, int& documentos)
+      : janela_(std::move(janela)), documentos_(documentos) {}
+  void Output(const print::TextDocument& document) override {
+    if (!EmBranco(document)) ++documentos_;
+    janela_->Output(document);
+  }
+
+ private:
+  std::unique_ptr<print::TextDevice> janela_;
+  int& documentos_;
+};
+
+// The printer of the return list form: its set-up confirmed as it stands (with the preview
+// chosen under --preview, so that a layout numbers and marks nothing), its pages to the file
+// or the preview.
 class Impressora : public print::TextPrinterServices {
  public:
   Impressora(std::filesystem::path caminho, Saida saida)
       : caminho_(std::move(caminho)), saida_(saida) {}
-  bool Setup(print::SetupChoice&) override { return true; }
+  bool Setup(print::SetupChoice& choice) override {
+    if (saida_ == Saida::Preview) choice.preview = true;
+    return true;
+  }
   std::unique_ptr<print::TextDevice> Printer(const std::string&, int,
                                              const std::string& titulo) override {
     if (saida_ == Saida::Preview)
-      return Preview({titulo, print::TBotaoPreview::Invisivel}, [](const print::TextDocument&) {});
+      return std::make_unique<Mostrado>(sistema_.Preview({titulo, print::TBotaoPreview::Invisivel},
+                                                         [](const print::TextDocument&) {}),
+                                        documentos);
     return std::make_unique<Arquivo>(caminho_, saida_, documentos);
   }
   // A layout that shows its pages first: the preview when asked for, else the user who looks
@@ -83,8 +131,7 @@ class Impressora : public print::TextPrinterServices {
       const print::PreviewOptions& options,
       std::function<void(const print::TextDocument&)> print) override {
     if (saida_ != Saida::Preview) return std::make_unique<Arquivo>(caminho_, saida_, documentos);
-    ++documentos;
-    return sistema_.Preview(options, std::move(print));
+    return std::make_unique<Mostrado>(sistema_.Preview(options, std::move(print)), documentos);
   }
   int documentos = 0;
 
@@ -195,8 +242,14 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
         rd.PortaComunicacao = arquivo.string();
         std::filesystem::remove(arquivo);
       }
+      // A preview is chosen before the layout runs: it shows the pages and writes nothing.
+      if (*saida == Saida::Preview) rd.OpcoesPreview.Preview = true;
       ListaDevolucoes lista(devolucoes.empty() ? 0 : devolucoes.front(), propriedade);
       std::unique_ptr<NotasFaturadas> faturadas;
+      if (!Existem(sessao, kSqlDevolucao, devolucoes, "return invoice", err) ||
+          !Existem(sessao, kSqlAvulsa, avulsas, "standalone invoice", err) ||
+          !Existem(sessao, kSqlAvulsa, certificados, "standalone invoice", err))
+        return 1;
       if (!devolucoes.empty()) {
         LimpaClausulaIn(sessao, 0);
         for (double id : devolucoes) InsereClausulaIn(sessao, 0, Variant(id));
@@ -209,10 +262,19 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // The text-file layouts send their file to the duplicata printer's port: the output.
         if (*saida != Saida::Preview) faturadas->RDPrintDup().PortaComunicacao = arquivo.string();
       }
+      if (faturadas && *saida == Saida::Preview) {
+        for (int c = 0; c <= 4; ++c) faturadas->Componente(c).OpcoesPreview.Preview = true;
+        faturadas->RDPrintDup().OpcoesPreview.Preview = true;
+      }
       // What the layout shows (its messages, an error) is reported and closed.
       ui::ModalRunner runner;
       std::vector<std::string> mensagens;
+      // An input box is answered with the value it offers, as the user who confirms it.
       runner.SetFallback([&mensagens](QWidget* janela) {
+        if (auto* pergunta = qobject_cast<QInputDialog*>(janela)) {
+          pergunta->accept();
+          return;
+        }
         mensagens.push_back(TextoDaJanela(janela));
         ui::CloseWindow(janela);
       });
@@ -238,7 +300,10 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       else
         library.FindAs<ExportaFn>(positional[2])(&lista, &rd);
       for (const std::string& m : mensagens) err << "erp-host: " << m << "\n";
-      if (impressora->documentos == 0 && !std::filesystem::exists(arquivo)) {
+      // Blank pages and an empty printer file are nothing printed.
+      const bool vazio =
+          !std::filesystem::exists(arquivo) || std::filesystem::file_size(arquivo) == 0;
+      if (impressora->documentos == 0 && vazio) {
         err << "erp-host: nothing was printed\n";
         return 1;
       }

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <cstdlib>
+
 #include "host/commands.h"
 
 namespace kapro::host {
@@ -15,6 +17,21 @@ int PortaLocal(const std::string& texto) {
   }
   if (porta < 1 || porta > 65535) throw UsageError("PORT must be between 1 and 65535");
   return porta;
+}
+
+std::string CasoDaConfiguracao() {
+  const char* valor = std::getenv("KAPRO_PARCEIRO_CASO");
+  const std::string caso = valor ? valor : "";
+  if (!caso.empty() && caso != "recusa" && caso != "malformada" && caso != "falha")
+    throw UsageError("KAPRO_PARCEIRO_CASO must be recusa, malformada or falha: " + caso);
+  return caso;
+}
+
+std::string LinhaDoPedido(const std::string& metodo, const std::string& alvo, size_t bytes,
+                          const std::string& caso, int status) {
+  return metodo + " " + alvo + " (" + std::to_string(bytes) + " bytes) -> " +
+         (caso == "falha" ? std::string("conexão cortada") : std::to_string(status)) +
+         (caso.empty() ? "" : " [" + caso + "]");
 }
 
 FimPorSinal::FimPorSinal() {

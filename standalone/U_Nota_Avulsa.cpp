@@ -236,6 +236,11 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "ID_LOCAL_BEM",
                                     "RESPONSAVEL_BEM",
                                     "OBSERVACAO_LOCAL_BEM",
+                                    "OBJETO_CUSTO_BEM_ANTERIOR",
+                                    "ID_LOCAL_BEM_ANTERIOR",
+                                    "RESPONSAVEL_BEM_ANTERIOR",
+                                    "SITUACAO_ANTERIOR",
+                                    "OBSERVACAO_LOCAL_BEM_ANTERIOR",
                                     "DESCRICAO_SITUACAO_TRIBUTARIA",
                                     "DESCRICAO_NATUREZA_OPERACAO",
                                     "ALIQUOTA_DESONERACAO",
@@ -776,9 +781,13 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
         Abort();
       }
     }
-    // Never more assets than the item's quantity.
-    if (item.QuantidadeBens() > Numero(q, "QUANTIDADE")) {
-      ui::MessageDlg(kMaisBensQueItens, MsgDlgType::Warning, {ModalResult::Ok});
+    // Under asset control, as many assets as the item's quantity (but for the save before a
+    // link, which the links then complete).
+    const int bens = item.QuantidadeBens();
+    if (item.isVisible() && item.v_controle_patrimonial == 1 && !item.ligandoBem &&
+        bens != Numero(q, "QUANTIDADE")) {
+      ui::MessageDlg(BensDiferentesDosItens(bens, Numero(q, "QUANTIDADE")), MsgDlgType::Warning,
+                     {ModalResult::Ok});
       if (item.edtQuantidade->isVisible() && item.edtQuantidade->isEnabled())
         item.edtQuantidade->setFocus();
       Abort();
@@ -3066,6 +3075,11 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
 const char* const kMaisBensQueItens =
     "A quantidade de bens não pode ser maior que a quantidade total de itens!";
 
+std::string BensDiferentesDosItens(int bens, double quantidade) {
+  return "A quantidade de bens (" + std::to_string(bens) +
+         ") deve ser igual à quantidade total de itens (" + FloatToStr(quantidade) + ")!";
+}
+
 std::string SqlTiposBaixa(const std::string& operacao) {
   return std::string(
              "SELECT /*PRG# 4489*/ T.DESCRICAO \"Descrição\", T.ID_TIPO_BAIXA_BEM "
@@ -3533,7 +3547,14 @@ void TF_Nota_Avulsa_Detalhe_Item::DBEdit28Exit() {
 void TF_Nota_Avulsa_Detalhe_Item::B_AdicionaAdiantamentoClick() {
   data::Query& q = *MainTable;
   if (Editando(q)) {
-    Grava();
+    ligandoBem = true;
+    try {
+      Grava();
+    } catch (...) {
+      ligandoBem = false;
+      throw;
+    }
+    ligandoBem = false;
     q.Edit();
   }
   if (QuantidadeBens() >= Numero(q, "QUANTIDADE")) {
@@ -3812,10 +3833,23 @@ void TF_Nota_Avulsa_Detalhe_Item::ValidaPatrimonio() {
           .IsNullOrEmpty())
     Recusa("É necessário informar um Tipo de Baixa de Transferência! ");
   const Variant codigo = q.FieldByName("CODIGO_BEM").Value();
-  q.FieldByName("ID_BEM").SetValue(
-      codigo.IsNullOrEmpty()
-          ? Variant()
-          : BuscaValorCampo(conn_, "KAPRO_FIS.BEM", "ID_BEM", "CODIGO_BEM", "", codigo));
+  const Variant bem = codigo.IsNullOrEmpty() ? Variant()
+                                             : BuscaValorCampo(conn_, "KAPRO_FIS.BEM", "ID_BEM",
+                                                               "CODIGO_BEM", "", codigo);
+  const bool outro = Numero(bem) != Numero(q.FieldByName("ID_BEM").OldValue());
+  q.FieldByName("ID_BEM").SetValue(bem);
+  if (!outro || bem.IsNullOrEmpty()) return;
+  // Where the asset stands as the item takes it, for the cancellation to put it back.
+  auto atual = conn_.Prepare(
+      "SELECT CODIGO_OBJETO_CUSTO, ID_LOCAL, RESPONSAVEL, SITUACAO, OBSERVACAO_LOCAL "
+      "FROM KAPRO_FIS.BEM WHERE ID_BEM = :BEM");
+  atual->SetParam("BEM", bem);
+  atual->Execute();
+  if (!atual->Next()) return;
+  const char* const anteriores[] = {"OBJETO_CUSTO_BEM_ANTERIOR", "ID_LOCAL_BEM_ANTERIOR",
+                                    "RESPONSAVEL_BEM_ANTERIOR", "SITUACAO_ANTERIOR",
+                                    "OBSERVACAO_LOCAL_BEM_ANTERIOR"};
+  for (int c = 0; c < 5; ++c) q.FieldByName(anteriores[c]).SetValue(atual->Value(c));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -5134,10 +5168,12 @@ TF_Nota_Avulsa::TF_Nota_Avulsa(db::Connection& conn, QWidget* owner)
                     ZeroQuandoVazio);
   Q_Nota_Saida.BeforeOpen = [this](data::DataSet&) { Q_Nota_SaidaBeforeOpen(); };
   Q_Nota_Saida.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"TOTAL_PRODUTOS", "DESCONTO", "DESCONTO_VALOR", "VALOR_TOTAL",
-                          "VALOR_IPI", "ALIQUOTA_FRETE", "DESPESAS_ACESSORIAS", "VALOR_ICMS_ST"})
+    // The freight is money, in cents like the column that keeps it.
+    for (const char* c :
+         {"TOTAL_PRODUTOS", "DESCONTO", "DESCONTO_VALOR", "VALOR_TOTAL", "VALOR_IPI",
+          "ALIQUOTA_FRETE", "DESPESAS_ACESSORIAS", "VALOR_ICMS_ST", "FRETE"})
       q.FieldByName(c).DisplayFormat = "##,###,##0.00";
-    for (const char* c : {"PESO_LIQUIDO", "PESO_BRUTO", "FRETE"})
+    for (const char* c : {"PESO_LIQUIDO", "PESO_BRUTO"})
       q.FieldByName(c).DisplayFormat = "##,###,##0.000";
   };
   Q_Nota_Saida.AfterScroll = [this](data::DataSet&) { Q_Nota_SaidaAfterScroll(); };

@@ -120,6 +120,8 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // location ("Localização"), shown when the order category controls assets on invoices that
   // are not service e-invoices; the operation ("B", "T" or other) picks the tabs.
   int v_controle_patrimonial = 0, nota_servico_eletronica = 0;
+  // True during the save that gives the item its key before an asset is linked to it.
+  bool ligandoBem = false;
   std::string operacao_controle_patrimonial;
   ui::TabSheet *tsPatrimonio, *tbBens, *tsBaixa, *tsLocalizacao;
   ui::PageControl* pcPatrimonio;
@@ -323,6 +325,8 @@ std::string SqlTiposBaixa(const std::string& operacao);
 std::string SqlBensDisponiveis(double item);
 std::string SqlLocais(double objetoCusto);
 extern const char* const kMaisBensQueItens;
+// The refusal of an item under asset control whose linked assets are not its quantity.
+std::string BensDiferentesDosItens(int bens, double quantidade);
 
 // "Tributação Nota Avulsa": one tax line of the invoice, typed by hand.
 class TF_Nota_Avulsa_Detalhe_Tributacao : public TF_DetailGrid2 {

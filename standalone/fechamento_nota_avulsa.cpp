@@ -30,6 +30,33 @@ NotaFechamento LeNota(db::Connection& conn, const Variant& nota) {
   return n;
 }
 
+// Under a category with asset control, each asset an item of the invoice took goes back to where
+// the item found it.
+void DevolveBens(db::Connection& conn, const Variant& nota) {
+  const Variant controle = conn.SelectValue(
+      "SELECT C.CONTROLE_PATRIMONIAL FROM KAPRO_MAT.NOTA_SAIDA N JOIN KAPRO_VEN.CATEGORIA_PEDIDO C "
+      "ON C.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
+      "WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA",
+      {nota});
+  if (Numero(controle) != 1) return;
+  auto itens = conn.Prepare(
+      "SELECT ID_BEM, OBJETO_CUSTO_BEM_ANTERIOR, ID_LOCAL_BEM_ANTERIOR, RESPONSAVEL_BEM_ANTERIOR, "
+      "SITUACAO_ANTERIOR, OBSERVACAO_LOCAL_BEM_ANTERIOR FROM KAPRO_MAT.ITEM_NOTA_SERVICO "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND ID_BEM IS NOT NULL "
+      "ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO");
+  itens->SetParam("NOTA", nota);
+  itens->Execute();
+  std::vector<std::vector<Variant>> bens;
+  while (itens->Next())
+    bens.push_back({itens->Value(0), itens->Value(1), itens->Value(2), itens->Value(3),
+                    itens->Value(4), itens->Value(5)});
+  for (const auto& b : bens)
+    conn.ExecSQL(
+        "BEGIN KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.ATUALIZA_BEM(:NOTA, :BEM, NULL, '', :OBJETO, "
+        ":LOCAL, :RESPONSAVEL, NULL, '', :SITUACAO, :OBSERVACAO); END;",
+        {nota, b[0], b[1], b[2], b[3], b[4], b[5]});
+}
+
 }  // namespace
 
 bool NFeTrasmitidaForaSistema(db::Connection& conn, const Variant& categoria) {
@@ -120,6 +147,7 @@ void CancelaNotaAvulsa(db::Connection& conn, const Variant& nota, const Variant&
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_LIVROS_FISCAIS = :MOTIVO, SITUACAO = 'C' "
       "WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
       {razao.empty() ? Variant::Null() : Variant(razao), nota});
+  DevolveBens(conn, nota);
   auto titulos = conn.Prepare(
       "SELECT TR.SEQUENCIAL_TITULO_RECEBER, "
       "KAPRO_FIN.pkg_titulo_receber.valor_aberto(TR.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO "

@@ -37,8 +37,11 @@ bool CancelaNotaForaSistema(db::Connection& conn, const Variant& nota);
 bool CancelamentoPeloDialogo(db::Connection& conn, const Variant& nota, int utilizaNfe,
                              int tipoAmbiente, int tipoEmissor);
 // The cancellation dialog's "&OK": the invoice cancelled by the database, its reason (cut to 40
-// characters) kept in OBSERVACOES_LIVROS_FISCAIS, SITUACAO 'C', and the open value of each of
-// its titles that carry bank instructions written off for the list's company, once per title.
+// characters) kept in OBSERVACOES_LIVROS_FISCAIS, SITUACAO 'C', under a category with asset
+// control each item's asset put back where the item found it, and the open value of each of its
+// titles that carry bank instructions written off for the list's company, once per title. A
+// transfer's receiving company is not asked for its inbound invoice: no company's database is
+// linked to this one.
 void CancelaNotaAvulsa(db::Connection& conn, const Variant& nota, const Variant& empresa,
                        const std::string& motivo);
 

@@ -1,6 +1,7 @@
 // The database side of standalone invoices (ORIGEM 'M'): the NF-e number generator, the
 // validation that records divergences, the freight spread over the items, the invoice's tax
-// lines, its cancellation and the write-off of the titles of a cancelled invoice; the item's
+// lines, its cancellation, the assets it puts back and the write-off of the titles of a cancelled
+// invoice; the item's
 // product rules of IPI in the ICMS base and of monophasic fuel taxation.
 #include <cmath>
 #include <string>
@@ -235,6 +236,21 @@ Variant CancelaNotaSaidaAvulsa(db::RoutineCall& call) {
   return Variant();
 }
 
+// ATUALIZA_BEM(nota, bem, tipo de baixa, observação da baixa, objeto de custo, local, responsável,
+// data da baixa, observação, situação, observação do local): the asset where the arguments put
+// it; without a write-off type it is no longer written off (the date and observation are not
+// kept here).
+Variant AtualizaBem(db::RoutineCall& call) {
+  const std::string baixa = call.Arg(2).IsNullOrEmpty() ? "NULL" : "DATA_BAIXA";
+  call.Conn.ExecSQL(
+      "UPDATE KAPRO_FIS.BEM SET CODIGO_OBJETO_CUSTO = :OBJETO, ID_LOCAL = :LOCAL, "
+      "RESPONSAVEL = :RESPONSAVEL, OBSERVACAO_LOCAL = :OBSERVACAO, SITUACAO = :SITUACAO, "
+      "DATA_BAIXA = " +
+          baixa + " WHERE ID_BEM = :BEM",
+      {call.Arg(4), call.Arg(5), call.Arg(6), call.Arg(10), call.Arg(9), call.Arg(1)});
+  return Variant();
+}
+
 // IMPRIME_NOTA_AVULSA_PAPEL(nota): 1 when the invoice goes on paper (printed by hand, or of a
 // category without fiscal validity), 0 when it is an e-document.
 Variant ImprimeNotaAvulsaPapel(db::RoutineCall& call) {
@@ -364,6 +380,8 @@ void RegisterNotaAvulsa(db::Connection& conn) {
                        Procedimento(1, GerarTituloNotaSaidaAvulsa));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_SAIDA.IMPRIME_NOTA_AVULSA_PAPEL",
                        SoLeitura(Funcao(1, ImprimeNotaAvulsaPapel, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.ATUALIZA_BEM",
+                       Procedimento(11, AtualizaBem));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE",
                        Procedimento(1, RateioValorFrete));
   conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_DESCONTO",

@@ -85,32 +85,66 @@ std::vector<ServidorRoteiro::Pedido> ServidorRoteiro::Pedidos() const {
   return pedidos_;
 }
 
+ServidorRoteiro& ServidorRoteiro::RespondeCaso(const std::string& caso, Resposta resposta) {
+  const std::lock_guard trava(mutex_);
+  casos_[caso] = std::move(resposta);
+  return *this;
+}
+
+void ServidorRoteiro::CasoPadrao(const std::string& caso) {
+  const std::lock_guard trava(mutex_);
+  casoPadrao_ = caso;
+}
+
+void ServidorRoteiro::AoAtender(
+    std::function<void(const Pedido&, const std::string& caso, int status)> f) {
+  const std::lock_guard trava(mutex_);
+  aoAtender_ = std::move(f);
+}
+
 void ServidorRoteiro::Atende(const httplib::Request& req, httplib::Response& res) {
   Resposta resposta{404, R"({"mensagem":"recurso desconhecido"})"};
+  Pedido p{req.method, req.path, {}, req.body, req.target, {}};
+  std::string caso;
+  std::function<void(const Pedido&, const std::string&, int)> aoAtender;
   {
     const std::lock_guard trava(mutex_);
-    Pedido p{req.method, req.path, {}, req.body, req.target, {}};
     for (const auto& [nome, valor] : req.params) {
       if (!p.Consulta.empty()) p.Consulta += "&";
       p.Consulta += nome + "=" + valor;
     }
     for (const auto& [nome, valor] : req.headers) p.Cabecalhos.emplace(nome, valor);
     const std::string operacao = OperacaoSoap(p);
-    pedidos_.push_back(std::move(p));
-    const std::string chave = req.method + " " + req.path;
-    for (Rota& r : roteiro_)
-      if (chave.starts_with(r.Chave) && (r.Operacao.empty() || r.Operacao == operacao)) {
-        resposta = r.Respostas.front();
-        if (r.Respostas.size() > 1)
-          r.Respostas.erase(r.Respostas.begin());
-        else
-          r.UltimaUsada = true;
-        break;
-      }
+    pedidos_.push_back(p);
+    caso = p.Cabecalho("X-Kapro-Caso");
+    if (caso.empty()) caso = casoPadrao_;
+    const auto doCaso = casos_.find(caso);
+    if (doCaso != casos_.end()) {
+      resposta = doCaso->second;
+    } else {
+      caso.clear();
+      const std::string chave = req.method + " " + req.path;
+      for (Rota& r : roteiro_)
+        if (chave.starts_with(r.Chave) && (r.Operacao.empty() || r.Operacao == operacao)) {
+          resposta = r.Respostas.front();
+          if (r.Respostas.size() > 1)
+            r.Respostas.erase(r.Respostas.begin());
+          else
+            r.UltimaUsada = true;
+          break;
+        }
+    }
+    aoAtender = aoAtender_;
   }
   if (resposta.Atraso.count() > 0) std::this_thread::sleep_for(resposta.Atraso);
   res.status = resposta.Status;
-  res.set_content(resposta.Corpo, "application/json");
+  if (resposta.Corta)
+    // The headers go, the body never does: the client sees the connection drop.
+    res.set_content_provider(resposta.Corpo.size() + 1, "application/json",
+                             [](size_t, size_t, httplib::DataSink&) { return false; });
+  else
+    res.set_content(resposta.Corpo, "application/json");
+  if (aoAtender) aoAtender(p, caso, resposta.Status);
 }
 
 }  // namespace kapro::net

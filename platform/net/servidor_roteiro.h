@@ -2,8 +2,11 @@
 // A local stand-in for an outside HTTP service that answers from a script: it records every
 // request and answers each from the answers scripted per method and path (the first scripted
 // path that starts the request's path, answers taken in order, the last one kept until a new
-// answer is scripted for that path). The tests' fakes and the host's partner stand-ins.
+// answer is scripted for that path). A request may ask for one of the answers scripted as cases
+// (refusal, malformed answer, transport failure) by its X-Kapro-Caso header, or the server may
+// give one case to every request. The tests' fakes and the host's partner stand-ins.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +34,7 @@ class ServidorRoteiro {
     int Status = 200;
     std::string Corpo;
     std::chrono::milliseconds Atraso{0};
+    bool Corta = false;  // the connection closes before the answer's body: a transport failure
   };
 
   // Port 0: any free port; a port in use raises.
@@ -49,6 +53,15 @@ class ServidorRoteiro {
                                     const std::string& operacao, Resposta resposta);
   std::vector<Pedido> Pedidos() const;
 
+  // The answer of case `caso` ("recusa", "malformada", "falha", ...) to every request that asks
+  // for it, whatever its path.
+  ServidorRoteiro& RespondeCaso(const std::string& caso, Resposta resposta);
+  // The case every request without an X-Kapro-Caso header gets; empty: the scripted answers.
+  void CasoPadrao(const std::string& caso);
+  // Called after each answer with the request, the case it got (empty for a scripted answer)
+  // and the status answered.
+  void AoAtender(std::function<void(const Pedido&, const std::string& caso, int status)> f);
+
  private:
   void Atende(const httplib::Request& req, httplib::Response& res);
 
@@ -63,6 +76,9 @@ class ServidorRoteiro {
     bool UltimaUsada = false;
   };
   std::vector<Rota> roteiro_;
+  std::map<std::string, Resposta> casos_;
+  std::string casoPadrao_;
+  std::function<void(const Pedido&, const std::string&, int)> aoAtender_;
 };
 
 }  // namespace kapro::net

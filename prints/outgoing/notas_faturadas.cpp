@@ -28,7 +28,9 @@ const char* const kSqlImpressaoNotas = R"(SELECT /*PRG#4492*/ NOTA_SAIDA.SEQUENC
   CASE WHEN CFG.CALCULO IN ('METODO_C', 'METODO_F') THEN E.BAIRRO ELSE C.BAIRRO END
     AS BAIRRO_CLIENTE,
   CASE WHEN C.UF = 'EX' THEN ''
-    WHEN CFG.CALCULO IN ('METODO_C', 'METODO_F') THEN E.CPF_CNPJ ELSE C.CGC END AS CGC_CLIENTE,
+    WHEN CFG.CALCULO IN ('METODO_C', 'METODO_F')
+      THEN REPLACE(REPLACE(REPLACE(E.CPF_CNPJ, '.', ''), '-', ''), '/', '')
+    ELSE C.CGC END AS CGC_CLIENTE,
   CASE WHEN CFG.CALCULO IN ('METODO_C', 'METODO_F') THEN E.RG_INSCRICAO
     ELSE C.INSCRICAO_ESTADUAL END AS INSCRICAO_ESTADUAL_CLIENTE,
   C.FONE AS FONE_CLIENTE,
@@ -72,13 +74,15 @@ LEFT JOIN KAPRO_MAT.NATUREZA_OPERACAO NO
   ON TO_CHAR(NO.CODIGO_NATUREZA_OPERACAO) = NOTA_SAIDA.CODIGO_NATUREZA_OPERACAO
 WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA > 0)";
 
-// The product rows of Q_Item_Nota and Q_Item_Nota_MetodoC: the ICMS treatment of the product's
-// group for the customer's region and the invoice's category; the total by quantity for goods
+// The product rows of Q_Item_Nota and Q_Item_Nota_MetodoC: the export description for a customer
+// abroad, else the billing one; the ICMS treatment of the product's group for the customer's
+// region and the invoice's category; the total by quantity for goods
 // sold by unit, else by weight, less the item's discount.
 #define KAPRO_PRODUTOS_NOTA                                                                        \
   "SELECT 1 AS TIPO, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, "                                     \
   "CASE PE.TIPO_FRETE WHEN 'F' THEN 2 WHEN 'S' THEN 3 ELSE 1 END AS TIPO_FRETE, "                  \
-  "SUBSTR(P.DESCRICAO_FATURAMENTO, 1, 50) AS DESCRICAO, I.PESO AS PESO_LIQUIDO, "                  \
+  "SUBSTR(CASE WHEN C.UF = 'EX' THEN P.DESCRICAO_EXPORTACAO ELSE P.DESCRICAO_FATURAMENTO END, "    \
+  "1, 50) AS DESCRICAO, I.PESO AS PESO_LIQUIDO, "                                                  \
   "IG.CODIGO_SITUACAO_TRIBUTARIA, COALESCE(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_PESO, "       \
   "P.CODIGO_UNIDADE_MEDIDA) "                                                                      \
   "AS CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, I.VALOR_UNITARIO, "                                     \

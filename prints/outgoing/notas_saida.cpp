@@ -405,7 +405,9 @@ void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& r
       form.numero_nota_inicial = ProximaNota(conn, nota.Valor("CODIGO_EMPRESA"));
     const double numero = form.numero_nota_inicial;
     compoe(numero);
-    if (rd.OpcoesPreview.Preview || !atualiza) return false;
+    // A reprint sent keeps the titles renumbered for its page; only a first print is marked.
+    if (rd.OpcoesPreview.Preview) return false;
+    if (!atualiza) return true;
     Executa(conn, form, TF_Nota_Faturada::Comando::AtualizaNotaC,
             {{"NOTA", Variant(static_cast<int64_t>(numero))},
              {"EMPRESA", nota.Valor("CODIGO_EMPRESA")},

@@ -154,8 +154,9 @@ bool ImprimeNaPlanta(db::Connection& conn, TF_Nota_Faturada& form, Registro& not
 
 // One invoice of the model layouts (Tirolha and the Dunaxe forms): its own document and set-up
 // dialog (a preview's print button inactive), the form number (the company's next one when
-// `controla_formulario` is 0), the page `compoe` lays out with it, and Q_Atualiza_NotaC for a
-// real print of an invoice not yet printed, after which a typed number advances.
+// `controla_formulario` is 0), the page `compoe` lays out with it (the titles it renumbers are
+// kept when the page is really printed, a reprint too), and Q_Atualiza_NotaC for a real print of
+// an invoice not yet printed, after which a typed number advances.
 void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, Registro& nota,
                 const std::function<void(double numero)>& compoe);
 

@@ -321,7 +321,7 @@ void ImprimeReferencias(const LayoutDevolucao& layout, db::Connection& conn, pri
 
 // One return: its pages, then its number and mark, in one transaction.
 void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print::TRDprint& rd,
-                      Registro& r) {
+                      Registro& r, bool grava) {
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
   try {
@@ -398,9 +398,9 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
       }
     }
 
-    if (layout.proprio.marca) {
+    if (grava && layout.proprio.marca) {
       layout.proprio.marca(conn, r);
-    } else if (Marcar(layout, r)) {
+    } else if (grava && Marcar(layout, r)) {
       if (layout.marca == Marca::SomenteSituacao) {
         conn.ExecSQL(kSqlSituacaoDevolucao, {id});
       } else {
@@ -469,6 +469,9 @@ void ImprimeDevolucoes(const LayoutDevolucao& layout, db::Connection& conn,
     if (!owner.ExecutaPrintDialog()) return;
   }
   AplicaGeometria(rd, layout.pagina);
+  // A preview the user chose writes nothing; a layout that shows its pages first prints them
+  // from the preview.
+  const bool grava = !rd.OpcoesPreview.Preview;
   if (layout.preview) rd.OpcoesPreview.Preview = true;
   rd.Abrir();
   if (layout.antes == Antes::Setup || layout.antes == Antes::DialogoESetup) rd.Setup();
@@ -503,7 +506,7 @@ void ImprimeDevolucoes(const LayoutDevolucao& layout, db::Connection& conn,
       if (rd.Aberto()) rd.Fechar();
     };
     try {
-      ImprimeDevolucao(layout, conn, rd, r);
+      ImprimeDevolucao(layout, conn, rd, r, grava);
     } catch (const ItensDemais&) {
       fechaAntes();
       ui::MessageDlg(kMensagemLimite, ui::MsgDlgType::Information, {ui::ModalResult::Ok});

@@ -188,9 +188,10 @@ double NumeroFormulario(const LayoutAvulsa& layout, db::Connection& conn, const 
   return r.Numero("NOTA_SAIDA");
 }
 
-// One invoice: its pages, then its number and mark, in one transaction.
-void ImprimeNota(const LayoutAvulsa& layout, db::Connection& conn, print::TRDprint& rd,
-                 Registro& r) {
+// One invoice: its pages, then, unless the user previews them, its number and mark, in one
+// transaction.
+void ImprimeNota(const LayoutAvulsa& layout, db::Connection& conn, print::TRDprint& rd, Registro& r,
+                 bool grava) {
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
   try {
@@ -203,7 +204,7 @@ void ImprimeNota(const LayoutAvulsa& layout, db::Connection& conn, print::TRDpri
     Imprime(rd, layout.cabecalho, r);
     Nota nota(conn, rd, r);
     if (layout.corpo) layout.corpo(nota);
-    if (layout.numeracao != Numeracao::Propria && r.Texto("SITUACAO") != "I")
+    if (grava && layout.numeracao != Numeracao::Propria && r.Texto("SITUACAO") != "I")
       GravaImpressao(conn, r, numero, layout.numeracao == Numeracao::Sequencia);
     if (propria) conn.Commit();
   } catch (...) {
@@ -323,6 +324,9 @@ void ImprimeAvulsas(const LayoutAvulsa& layout, db::Connection& conn, FormNotaAv
   if (layout.lePropriedade)
     for (Registro& r : notas) r.Define("ID_PROPRIEDADE_LISTA", Variant(owner->IdPropriedade()));
   AplicaGeometria(rd, layout.pagina);
+  // A preview the user chose writes nothing; a layout that shows its pages first prints them
+  // from the preview.
+  const bool grava = !rd.OpcoesPreview.Preview;
   if (layout.preview) rd.OpcoesPreview.Preview = true;
   if (layout.gerenciador) rd.UsaGerenciadorImpr = true;
   rd.Abrir();
@@ -345,7 +349,7 @@ void ImprimeAvulsas(const LayoutAvulsa& layout, db::Connection& conn, FormNotaAv
       if (rd.Aberto()) rd.Fechar();
     };
     try {
-      ImprimeNota(layout, conn, rd, notas[i]);
+      ImprimeNota(layout, conn, rd, notas[i], grava);
     } catch (const Excesso&) {
       fechaAntes();
       ui::MessageDlg(kMensagemLimite, ui::MsgDlgType::Information, {ui::ModalResult::Ok});

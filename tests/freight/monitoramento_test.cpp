@@ -2,10 +2,12 @@
 // partner: the requests as the partner receives them, the token cache, the state checks of each
 // button, the integration log rows and the form over a load list.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 
 #include "core/format.h"
 #include "database/loader.h"
@@ -1890,6 +1892,48 @@ TEST_F(MonitoramentoDemo, AViagemFaturadaDaFilialRavex) {
   Integracao(93, 9793)->Cancela();
   EXPECT_TRUE(vermelhas_.empty()) << vermelhas_.front();
   EXPECT_EQ(Romaneio("ID_VIAGEM_MONITORAMENTO", 9793), "null");
+}
+
+// The stand-in's failing answers, each by the setting and by a request's header: the send stops
+// with a red line, no trip is stored, and every request is recorded with the case it got.
+TEST_F(MonitoramentoDemo, OsCasosDeFalhaDoParceiroLocalRavex) {
+  for (const char* caso : {"recusa", "malformada", "falha"}) {
+    SCOPED_TRACE(caso);
+    net::ServidorRoteiro parceiro;
+    ASSERT_TRUE(RoteiroParceiroLocal("ravex", parceiro));
+    std::vector<std::string> registro;
+    std::mutex trava;
+    parceiro.AoAtender([&](const net::ServidorRoteiro::Pedido& p, const std::string& c, int) {
+      const std::lock_guard t(trava);
+      registro.push_back(p.Metodo + " " + p.Caminho + " " + c);
+    });
+    parceiro.CasoPadrao(caso);
+    conn_->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET URL = :U WHERE ID_INTEGRACAO_API = 9793",
+                   {Variant(parceiro.Endereco())});
+    vermelhas_.clear();
+    Integracao(93, 9793)->Envia();
+    EXPECT_FALSE(vermelhas_.empty());
+    EXPECT_EQ(Romaneio("ID_VIAGEM_MONITORAMENTO", 9793), "null");
+    ASSERT_FALSE(registro.empty());
+    EXPECT_EQ(registro.front(), std::string("POST /token ") + caso);
+    EXPECT_EQ(registro.size(), parceiro.Pedidos().size());
+    parceiro.AoAtender({});
+  }
+  // A header asks one request alone for its case; the others get the usual answers.
+  net::ServidorRoteiro parceiro;
+  ASSERT_TRUE(RoteiroParceiroLocal("ravex", parceiro));
+  httplib::Client cliente(parceiro.Endereco());
+  const auto recusada =
+      cliente.Post("/token", {{"X-Kapro-Caso", "recusa"}}, "{}", "application/json");
+  ASSERT_TRUE(recusada);
+  EXPECT_EQ(recusada->status, 400);
+  EXPECT_EQ(recusada->body, R"({"success":false,"message":"viagem recusada"})");
+  const auto cortada =
+      cliente.Post("/token", {{"X-Kapro-Caso", "falha"}}, "{}", "application/json");
+  EXPECT_FALSE(cortada && cortada->body.size() > 0);
+  const auto normal = cliente.Post("/token", "{}", "application/json");
+  ASSERT_TRUE(normal);
+  EXPECT_EQ(normal->body, R"({"access_token":"tok-local"})");
 }
 
 TEST_F(MonitoramentoDemo, ASmpDaFilialApisul) {

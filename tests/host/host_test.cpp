@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "core/digest.h"
@@ -309,6 +310,254 @@ TEST_F(HostTest, ImprimirPrintsEveryReturnLayoutOverTheDemoReturns) {
                "select SITUACAO || NUMERO_NOTA_ENTRADA AS S from KAPRO_VEN.DEVOLUCAO_CLIENTE "
                "where ID_DEVOLUCAO_CLIENTE = 4001"});
   EXPECT_EQ(r.out, "S\nI1234\n");
+}
+
+// The partner stand-ins as a user starts them: the setting gives every request its failing case,
+// a header one request alone, and each request answered is printed on a line of its own.
+TEST_F(HostTest, TheStandInsGiveTheirFailingAnswersAndRecordEachRequest) {
+  const int porta = 20000 + static_cast<int>(getpid() % 20000);
+  struct Caso {
+    QStringList args;
+    const char* caminho;
+    std::string corpo;
+    int recusa;
+    const char* linhaRecusa;
+  } casos[] = {
+      {{"parceiro-servidor", "ravex", QString::number(porta)},
+       "/token",
+       "{}",
+       400,
+       "POST /token (2 bytes) -> 400 [recusa]"},
+      {{"viagem-servidor", QString::number(porta + 1)},
+       "/SiviraFullWebService.asmx",
+       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+       "<ImportarViagem xmlns=\"http://tempuri.org/\"/></soap:Body></soap:Envelope>",
+       200,
+       "[recusa]"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.args.join(" ").toStdString());
+    QProcess servico;
+    servico.setProcessEnvironment(
+        HostEnvironment("R0LE-HOST-TESTE", {{"KAPRO_PARCEIRO_CASO", "recusa"}}));
+    servico.start(KAPRO_HOST_EXE, c.args);
+    ASSERT_TRUE(servico.waitForReadyRead(20000));
+    const QString endereco = QString::fromUtf8(servico.readLine());
+    ASSERT_TRUE(endereco.contains("(caso recusa)")) << endereco.toStdString();
+    httplib::Client cliente("127.0.0.1", c.args.last().toInt());
+    const auto recusada = cliente.Post(c.caminho, c.corpo, "text/xml");
+    ASSERT_TRUE(recusada);
+    EXPECT_EQ(recusada->status, c.recusa);
+    const auto cortada = cliente.Post(c.caminho, {{"X-Kapro-Caso", "falha"}}, c.corpo, "text/xml");
+    EXPECT_FALSE(cortada && !cortada->body.empty());
+    servico.terminate();
+    ASSERT_TRUE(servico.waitForFinished(20000));
+    const QStringList linhas =
+        QString::fromUtf8(servico.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 2) << linhas.join("|").toStdString();
+    EXPECT_TRUE(linhas[0].endsWith(c.linhaRecusa)) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].endsWith("conexão cortada [falha]")) << linhas[1].toStdString();
+  }
+}
+
+// A preview shows the pages and writes nothing: no number, no printed mark, no renumbered titles;
+// the same print sent numbers and marks the invoice.
+TEST_F(HostTest, ImprimirPreviewNeitherNumbersNorMarks) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString estado =
+      "select SITUACAO || '/' || NOTA_SAIDA AS S from KAPRO_MAT.NOTA_SAIDA "
+      "where SEQUENCIAL_NOTA_SAIDA in (4501, 5001) order by SEQUENCIAL_NOTA_SAIDA";
+  const QString titulos =
+      "select NUMERO_TITULO AS T from KAPRO_FIN.TITULO_RECEBER "
+      "where SEQUENCIAL_TITULO_RECEBER = 500101";
+  Result r = RunHost(
+      {"imprimir", db, "Vendrix", "ex_ImpressaoNotaSaidaTirolha", "--notas", "5001", "--preview"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_avulsa_dunaxe", "--avulsas", "4501",
+               "--preview"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(RunHost({"sql", db, estado}).out, "S\nG/4567\nN/5001\n");
+  EXPECT_EQ(RunHost({"sql", db, titulos}).out, "T\n5001-1\n");
+  r = RunHost({"imprimir", db, "Vendrix", "ex_ImpressaoNotaSaidaTirolha", "--notas", "5001",
+               "--texto", dir.filePath("t.txt")});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(RunHost({"sql", db, estado}).out, "S\nG/4567\nI/1001\n");
+  EXPECT_EQ(RunHost({"sql", db, titulos}).out, "T\n1001-1\n");
+}
+
+// Every print export on a fresh demo, as its caller lists its documents: its pages (or the
+// layout's own printer file), and for a key that names no document a refusal that names it.
+TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  // The Corvela layouts print under the series of the company's sales parameters.
+  ASSERT_EQ(RunHost({"sql", db,
+                     "insert into KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, ESPECIE) "
+                     "values (1, '1', 'NF')"})
+                .code,
+            0);
+  struct Tipo {
+    QStringList chave, inexistente;
+    const char* recusa;
+  };
+  const Tipo devolucao{{"--devolucoes", "4001", "--propriedade", "4001"},
+                       {"--devolucoes", "4999"},
+                       "no return invoice 4999"};
+  const Tipo avulsa{{"--avulsas", "4501", "--propriedade", "4001"},
+                    {"--avulsas", "4999"},
+                    "no standalone invoice 4999"};
+  const Tipo nota{{"--notas", "5001"}, {"--notas", "5999"}, "no outgoing invoice 5999"};
+  // The Hestral, Brasquel and Calvento layouts print the invoices of the other lines of business.
+  const Tipo notaOutroRamo{{"--notas", "5004"}, {"--notas", "5999"}, "no outgoing invoice 5999"};
+  const Tipo duplicata{
+      {"--duplicatas", "5002"}, {"--duplicatas", "5999"}, "no outgoing invoice 5999"};
+  // The invoice with a title of a collection species (Valdemor's and Hestral's rows).
+  const Tipo duplicataCarteira{
+      {"--duplicatas", "5003"}, {"--duplicatas", "5999"}, "no outgoing invoice 5999"};
+  const Tipo boleto{{"--boletos", "1022", "--primeiro-numero", "5000"},
+                    {"--boletos", "9999", "--primeiro-numero", "5000"},
+                    "none of the titles"};
+  const Tipo certificado{
+      {"--certificados", "81001"}, {"--certificados", "4999"}, "no standalone invoice 4999"};
+  const struct {
+    const char* biblioteca;
+    const Tipo& tipo;
+    std::vector<const char*> exportacoes;
+  } familias[] = {
+      {"Vendrix",
+       devolucao,
+       {"ex_ImpressaoNotaDevolucaoTirolha",
+        "ex_impressao_nota_devolucao_polvanenorte",
+        "ex_impressao_nota_devolucao_hestral",
+        "ex_ImpressaoNotaDevolucaoHestralNovo",
+        "ex_impressao_nota_devolucao_nuvaro",
+        "ex_impressao_nota_devolucao_dunaxe",
+        "ex_impressao_nota_devolucao_dunaxe_continuo",
+        "ex_impressao_nota_devolucao_dunaxe_sarpio",
+        "ex_impressao_nota_devolucao_dunaxe_lenfar",
+        "ex_impressao_nota_devolucao_dunaxe_quelba",
+        "ex_impressao_nota_devolucao_dunaxe_morvel",
+        "ex_impressao_nota_devolucao_corvela",
+        "ex_impressao_nota_devolucao_corvelacp",
+        "ex_impressao_nota_devolucao_olmadi",
+        "ex_impressao_nota_devolucao_gelvaro",
+        "ex_ImpressaoNotaDevolucaoPessel",
+        "ex_impressao_nota_devolucao_pranol",
+        "ex_impressao_nota_devolucao_brasquel",
+        "ex_impressao_nota_devolucao_calvento",
+        "ex_impressao_nota_devolucao_ferlux"}},
+      {"Vendrix", avulsa, {"ex_impressao_nota_avulsa_dunaxe",
+                           "ex_impressao_nota_avulsa_dunaxe_sarpio",
+                           "ex_impressao_nota_avulsa_dunaxe_quelba",
+                           "ex_impressao_nota_avulsa_dunaxe_continuo",
+                           "ex_impressao_nota_avulsa_dunaxe_lenfar",
+                           "ex_impressao_nota_avulsa_dunaxe_morvel",
+                           "ex_ImpressaoNotaAvulsaTirolha",
+                           "ex_impressao_nota_avulsa_zentra",
+                           "ex_impressao_nota_avulsa_nuvaro",
+                           "ex_impressao_nota_avulsa_polvane",
+                           "ex_impressao_nota_avulsa_polvanenorte",
+                           "ex_ImpressaoNotaAvulsaCambrelGotrino",
+                           "ex_impressao_nota_avulsa_sulmaro",
+                           "ex_impressao_nota_avulsa_hestral",
+                           "ex_ImpressaoNotaAvulsaHestralNovo",
+                           "ex_impressao_nota_avulsa_filcor",
+                           "ex_impressao_nota_avulsa_corvela",
+                           "ex_impressao_nota_avulsa_corvelacp",
+                           "ex_impressao_nota_avulsa_olmadi",
+                           "ex_ImpressaoNotaAvulsaPessel",
+                           "ex_impressao_nota_avulsa_ombrel",
+                           "ex_impressao_nota_avulsa_brasquel",
+                           "ex_impressao_nota_avulsa_ferlux",
+                           "ex_impressao_nota_avulsa_calvento",
+                           "ex_impressao_nota_avulsa_gelvaro",
+                           "ex_impressao_nota_avulsa_pranol",
+                           "ex_impressao_nota_avulsa_dabrel",
+                           "ex_impressao_nota_saida_avulsa_servico_Cambrels"}},
+      {"Vendrix",
+       nota,
+       {"ex_ImpressaoNotaSaidaTirolha", "ex_impressao_nota_saida_polvane",
+        "ex_impressao_nota_saida_polvanenorte", "ex_impressao_nota_saida_nuvaro",
+        "ex_impressao_nota_saida_dunaxe", "ex_impressao_nota_saida_dunaxe_sarpio",
+        "ex_impressao_nota_saida_dunaxe_quelba", "ex_impressao_nota_saida_dunaxe_continuo",
+        "ex_impressao_nota_saida_lenfar", "ex_impressao_nota_saida_dunaxe_morvel",
+        "ex_impressao_nota_saida_corvela", "ex_impressao_nota_saida_corvelacp",
+        "ex_impressao_nota_saida_olmadi", "ex_ImpressaoNotaSaidaPessel",
+        "ex_impressao_nota_saida_ombrel", "ex_impressao_nota_saida_gelvaro",
+        "ex_impressao_nota_saida_pranol", "ex_impressao_nota_saida_valdemor",
+        "ex_impressao_nota_saida_ferlux"}},
+      {"Vendrix",
+       notaOutroRamo,
+       {"ex_impressao_nota_saida_hestral", "ex_ImpressaoNotaSaidaHestralNovo",
+        "ex_impressao_nota_saida_brasquel", "ex_impressao_nota_saida_calvento"}},
+      {"Vendrix",
+       duplicata,
+       {"ex_impressao_duplicata_calvento", "ex_impressao_duplicata_ferlux",
+        "ex_impressao_duplicata_sulmaro"}},
+      {"Finarel", duplicata, {"ex_impressao_duplicata_sulmaro"}},
+      {"Vendrix",
+       duplicataCarteira,
+       {"ex_impressao_duplicata_valdemor", "ex_impressao_duplicata_hestral"}},
+      {"Finarel", duplicataCarteira, {"ex_impressao_duplicata_hestral"}},
+      {"Vendrix",
+       boleto,
+       {"ex_imprime_boletos_nota_saida_banco_do_brasil", "ex_imprime_boletos_nota_saida_bradesco",
+        "ex_imprime_boletos_nota_saida_credinosp", "ex_imprime_boletos_nota_saida_real",
+        "ex_impressao_boleto_ferlux"}},
+      {"Finarel",
+       boleto,
+       {"ex_imprime_boletos_nota_saida_banco_do_brasil", "ex_imprime_boletos_nota_saida_bradesco",
+        "ex_imprime_boletos_nota_saida_credinosp", "ex_imprime_boletos_nota_saida_real",
+        "ex_impressao_boleto_ferlux"}},
+      {"Vendrix",
+       certificado,
+       {"ex_ImpressaoCertificadoSanitarioDunaxeQuindo",
+        "ex_ImpressaoGuiaTransitoDunaxeQuindo",
+        "ex_ImpressaoGuiaTransitoKelmar",
+        "ex_impressaoGuiaTransitoVentrel",
+        "ex_impressao_certificado_sanitario_avulso_daltor",
+        "ex_impressao_certificado_sanitario_corvela",
+        "ex_impressao_certificado_sanitario_dunaxe",
+        "ex_impressao_certificado_sanitario_dunaxe_lenfar",
+        "ex_impressao_certificado_sanitario_dunaxe_morvel",
+        "ex_impressao_certificado_sanitario_ferlux",
+        "ex_impressao_certificado_sanitario_gelvaro",
+        "ex_impressao_certificado_sanitario_kelmar",
+        "ex_impressao_certificado_sanitario_polvane",
+        "ex_impressao_certificado_sanitario_polvanenorte",
+        "ex_impressao_certificado_sanitario_ruvon_alimentos",
+        "ex_impressao_certificado_sanitario_senvoro",
+        "ex_impressao_certificado_sanitario_sulmaro",
+        "ex_impressao_certificado_sanitario_vinsor",
+        "ex_impressao_certificado_sanitario_yrcano",
+        "ex_impressao_guia_transito_astrel",
+        "ex_impressao_guia_transito_avulso_daltor",
+        "ex_impressao_guia_transito_cambrel",
+        "ex_impressao_guia_transito_dunaxe",
+        "ex_impressao_guia_transito_dunaxe_lenfar",
+        "ex_impressao_guia_transito_polvane",
+        "ex_impressao_guia_transito_quindo",
+        "ex_impressao_guia_transito_ruvon_alimentos",
+        "ex_impressao_guia_transito_senvoro",
+        "ex_impressao_guia_transito_ventrel_merapo",
+        "ex_impressao_guia_transito_yrcano"}},
+  };
+  const QString texto = dir.filePath("pagina.txt");
+  for (const auto& f : familias)
+    for (const char* e : f.exportacoes) {
+      const QStringList base{"imprimir", db, f.biblioteca, e};
+      Result r = RunHost(base + f.tipo.chave + QStringList{"--texto", texto});
+      EXPECT_EQ(r.code, 0) << f.biblioteca << " " << e << ": " << r.err.toStdString();
+      EXPECT_GT(QFileInfo(texto).size(), 0) << e;
+      r = RunHost(base + f.tipo.inexistente + QStringList{"--texto", texto});
+      EXPECT_NE(r.code, 0) << f.biblioteca << " " << e;
+      EXPECT_TRUE(r.err.contains(f.tipo.recusa)) << e << ": " << r.err.toStdString();
+    }
+  // A layout that finds none of the listed invoices of its kind closes a blank page: refused.
+  for (const char* e : {"ex_impressao_nota_saida_brasquel", "ex_impressao_nota_saida_calvento"}) {
+    const Result r = RunHost({"imprimir", db, "Vendrix", e, "--notas", "5001", "--texto", texto});
+    EXPECT_EQ(r.code, 1) << e;
+    EXPECT_TRUE(r.err.contains("nothing was printed")) << e << ": " << r.err.toStdString();
+  }
 }
 
 // Boletos on pre-printed forms through both libraries: each title takes the next number from the

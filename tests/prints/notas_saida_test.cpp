@@ -76,7 +76,7 @@ TEST_F(NotasSaida, EachInvoiceNumberedAndMarkedAfterItsPage) {
 }
 
 // The typed first number advances by one per invoice printed; a reprint prints the run's
-// number, writes nothing and does not advance it.
+// number, keeps its own, does not advance the run and gives its titles the printed number.
 TEST_F(NotasSaida, TypedNumberAdvancesPerPrintedInvoice) {
   conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 1");
   EXPECT_FALSE(Escolhe({5001}));  // the number must be given
@@ -88,7 +88,7 @@ TEST_F(NotasSaida, TypedNumberAdvancesPerPrintedInvoice) {
   EXPECT_EQ(Nota(5001), "I/500");
   EXPECT_EQ(Nota(5002), "I/5002");
   EXPECT_NE(Linha(1, 4).find("000501"), std::string::npos);
-  EXPECT_EQ(Titulos(5002), "5002-1");
+  EXPECT_EQ(Titulos(5002), "501-1");
   EXPECT_EQ(Nota(5006), "I/501");
   EXPECT_EQ(form->numero_nota_inicial, 502);
   EXPECT_EQ(Sequencia(1), "501");
@@ -178,6 +178,42 @@ TEST_F(NotasSaida, TirolhaEscP) {
               "W\x01" + "007001\r\n";
   const std::string stream = servicos->printed.back().EscP();
   EXPECT_EQ(stream.substr(0, esperado.size()), esperado);
+}
+
+// With the recipient taken from the entity (METODO_C), a document stored with its separators (a
+// CPF fits the column with them) is reduced to its digits before the layouts' positional masks:
+// every layout of the shared print query prints the CPF and the CNPJ whole.
+TEST_F(NotasSaida, EntityDocumentsPrintFromTheirDigits) {
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '123.456.789-09' WHERE ID_ENTIDADE = 5002");
+  const struct {
+    const char* nome;
+    Rotina rotina;
+  } layouts[] = {
+      {"Tirolha", ImprimeNotaSaidaTirolha},
+      {"Nuvaro", ImprimeNotaSaidaNuvaro},
+      {"Ferlux", ImprimeNotaSaidaFerlux},
+      {"Olmadi", ImprimeNotaSaidaOlmadi},
+  };
+  for (const auto& l : layouts) {
+    ASSERT_TRUE(Escolhe({5001, 5002})) << l.nome;
+    l.rotina(*conn, *form);
+    std::string paginas;
+    for (const auto& job : servicos->printed) paginas += job.Text();
+    EXPECT_NE(paginas.find("12.345.678/0001-95"), std::string::npos) << l.nome;
+    EXPECT_NE(paginas.find("123.456.789-09"), std::string::npos) << l.nome;
+    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N' WHERE SITUACAO = 'I'");
+  }
+}
+
+// An invoice to a customer abroad prints its products' export description.
+TEST_F(NotasSaida, ExportInvoicePrintsTheExportDescription) {
+  ASSERT_TRUE(Escolhe({5006}));
+  ImprimeNotaSaidaTirolha(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_NE(Impresso().find("CHILLED BEEF RUMP CAP VACUUM PACKED"), std::string::npos);
+  EXPECT_EQ(Impresso().find("PICANHA BOVINA"), std::string::npos);
 }
 
 }  // namespace

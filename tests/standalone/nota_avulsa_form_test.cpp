@@ -841,10 +841,16 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
     // Two assets on two items: a third is refused before any search.
     EXPECT_THROW(item.B_AdicionaAdiantamentoClick(), EAbort);
     EXPECT_EQ(UltimaMensagem(), kMaisBensQueItens);
-    // Lowering the quantity below the links refuses the save.
-    itens.FieldByName("QUANTIDADE").SetAsFloat(1);
-    EXPECT_THROW(item.Grava(), EAbort);
-    EXPECT_EQ(UltimaMensagem(), kMaisBensQueItens);
+    // A quantity other than the links' count refuses the save, naming both counts.
+    for (const auto& [quantidade, mensagem] :
+         {std::pair{1.0,
+                    "A quantidade de bens (2) deve ser igual à quantidade total de itens (1)!"},
+          std::pair{3.0,
+                    "A quantidade de bens (2) deve ser igual à quantidade total de itens (3)!"}}) {
+      itens.FieldByName("QUANTIDADE").SetAsFloat(quantidade);
+      EXPECT_THROW(item.Grava(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), mensagem);
+    }
     itens.FieldByName("QUANTIDADE").SetAsFloat(2);
     struct Caso {
       const char* campo;
@@ -2297,6 +2303,17 @@ TEST_F(NotaAvulsaForm, FormatoDoIcmsStRetido) {
                   "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
                 .AsInteger(),
             2);
+}
+
+// Money in cents and weights in grams on the invoice row: the freight shows two decimals.
+TEST_F(NotaAvulsaForm, FreteEmCentavos) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET FRETE = 1234.5, PESO_BRUTO = 12.5 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 5501");
+  lista_->AtualizaLista();
+  Vai(5501);
+  EXPECT_EQ(lista_->Q_Nota_Saida.FieldByName("FRETE").DisplayText(), "1.234,50");
+  EXPECT_EQ(lista_->Q_Nota_Saida.FieldByName("PESO_BRUTO").DisplayText(), "12,500");
 }
 
 }  // namespace kapro::avulsa

@@ -562,6 +562,44 @@ TEST_F(FechamentoNotaAvulsa, CancellationWritesOffOnlyTitlesWithInstructionsOnce
                   .IsNullOrEmpty());
 }
 
+// Under a category with asset control the cancellation puts each item's asset back where the
+// item found it (no longer written off); an asset no item took is left alone, and without asset
+// control nothing moves.
+TEST_F(FechamentoNotaAvulsa, CancellationPutsTheItemsAssetsBack) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, CODIGO_OBJETO_CUSTO, ID_LOCAL, "
+           "RESPONSAVEL, OBSERVACAO_LOCAL, SITUACAO, DATA_BAIXA) VALUES (71, 71, 9, 90, 'FILIAL', "
+           "'Na filial', 'B', SYSDATE)",
+           "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, CODIGO_OBJETO_CUSTO, ID_LOCAL, "
+           "SITUACAO) VALUES (72, 72, 9, 90, 'B')",
+           "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET ID_BEM = 71, OBJETO_CUSTO_BEM_ANTERIOR = 3, "
+           "ID_LOCAL_BEM_ANTERIOR = 30, RESPONSAVEL_BEM_ANTERIOR = 'MATRIZ', "
+           "SITUACAO_ANTERIOR = 'A', OBSERVACAO_LOCAL_BEM_ANTERIOR = 'Galpao 2' "
+           "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 1",
+       })
+    conn_->ExecSQL(sql);
+  const std::string bem =
+      "SELECT CODIGO_OBJETO_CUSTO || '|' || ID_LOCAL || '|' || RESPONSAVEL || '|' || "
+      "OBSERVACAO_LOCAL || '|' || SITUACAO || '|' || CASE WHEN DATA_BAIXA IS NULL THEN 'aberto' "
+      "ELSE 'baixado' END FROM KAPRO_FIS.BEM WHERE ID_BEM = ";
+  ASSERT_EQ(conn_->ExecSQL("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET CONTROLE_PATRIMONIAL = 0 WHERE "
+                           "SEQUENCIAL_CATEGORIA_PEDIDO = 10"),
+            1);
+  {
+    db::Transaction t(*conn_);
+    CancelaNotaAvulsa(*conn_, Variant(900), Variant(1), "");
+    EXPECT_EQ(Valor(bem + "71").AsString(), "9|90|FILIAL|Na filial|B|baixado");
+  }  // rolled back
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET CONTROLE_PATRIMONIAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 10");
+  CancelaNotaAvulsa(*conn_, Variant(900), Variant(1), "");
+  EXPECT_EQ(Situacao(), "C");
+  EXPECT_EQ(Valor(bem + "71").AsString(), "3|30|MATRIZ|Galpao 2|A|aberto");
+  EXPECT_EQ(Valor("SELECT SITUACAO || ID_LOCAL FROM KAPRO_FIS.BEM WHERE ID_BEM = 72").AsString(),
+            "B90");
+}
+
 TEST_F(FechamentoNotaAvulsa, ACancellationThatFailsChangesNothing) {
   conn_->ExecSQL(
       "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
