@@ -1027,6 +1027,39 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
 // A title added to the invoice through the receivable titles' detail form: refused without
 // agent, then preset from the invoice and the collection species (no other origin, no new title
 // from there), saved linked to the invoice; then changed through the same form.
+// On a distribution load list whose boxes are not distributed yet the detail unlocks its
+// buttons, but an invoice that already has titles still generates none.
+TEST_F(NotaFaturada, DetailOfADistributionKeepsTitleGenerationLockedOverExistingTitles) {
+  Exec(
+      "UPDATE KAPRO_VEN.CONDICAO_PAGAMENTO SET SEQUENCIAL_CONDICAO_PAGAMENTO = 3401 WHERE "
+      "CODIGO_CONDICAO_PAGAMENTO = 3401");
+  const Variant nota = conn_->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 3404 "
+      "AND NOTA_SAIDA = '9001'");
+  conn_->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.GERA_TITULO(:N, 5000, 5000, 3401); END;", {nota});
+  RomaneioNotaFaturada r;
+  r.romaneio = 3404;
+  r.empresa = r.empresaCombo = 1;
+  r.marchant = 1;
+  form_ = std::make_unique<TF_Nota_Faturada>(*conn_, [r] { return r; });
+  form_->Show();
+  Vai(*form_, "9001");
+  bool destravado = false, gerar = true, condicao = true;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    destravado = d->b_cliente->isEnabled();
+    gerar = d->b_GerarTitulo->isEnabled();
+    condicao = d->Edit3->isEnabled();
+    d->B_Sair->Click();
+  });
+  form_->b_modificaClick();
+  EXPECT_TRUE(destravado);
+  EXPECT_FALSE(gerar);
+  EXPECT_FALSE(condicao);
+}
+
 TEST_F(NotaFaturada, DetailAddsAndChangesATitleThroughTheReceivablesForm) {
   Exec(
       "INSERT INTO KAPRO_FIN.ESPECIE_TITULO (CODIGO_ESPECIE, DESCRICAO, SEQUENCIAL_ESPECIE_TITULO) "
