@@ -4,6 +4,8 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/componente_fiscal.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
@@ -36,14 +38,6 @@ void TF_TelaSubstituta::B_OKClick() {
   SetModalResult(ui::ModalResult::Ok);
 }
 
-namespace {
-
-std::string Numero(double valor) {
-  return FormatFloat("0.###", valor);
-}
-
-}  // namespace
-
 const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
                                                        "CRITERIO-EMISSAO-NORMAL",
                                                        "CRITERIO-AUTORIZADO",
@@ -59,13 +53,19 @@ const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
 
 namespace {
 
-class ComponenteNFeIndisponivel : public TspdNFe {
+// The native manager's NF-e component, configured as the manager configures it: it renders the
+// DANFE when the installation has the fiscal components, and says it has not otherwise.
+class ComponenteNFeNativo : public TspdNFe {
  public:
-  std::string GetDiretorioTemplates() override { return ""; }
-  void ExportarDanfe(const std::string&, const std::string&, int, const std::string&, int,
-                     const std::string&) override {
-    throw Exception("O componente de documentos fiscais não está disponível neste sistema.");
+  ComponenteNFeNativo() { edoc::configurarNFe(componente_); }
+  std::string GetDiretorioTemplates() override { return componente_.DiretorioTemplates; }
+  void ExportarDanfe(const std::string& tipo, const std::string& xml, int, const std::string& pdf,
+                     int, const std::string& modelo) override {
+    componente_.ExportarDanfe(tipo, xml, modelo, pdf);
   }
+
+ private:
+  edoc::TspdNFe componente_;
 };
 
 FabricaEdoc& Edoc() {
@@ -101,7 +101,7 @@ FabricaEdoc DefineFabricaEdoc(FabricaEdoc fabrica) {
 
 std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int empresa) {
   if (NFe()) return NFe()(conn, empresa);
-  return std::make_unique<ComponenteNFeIndisponivel>();
+  return std::make_unique<ComponenteNFeNativo>();
 }
 
 FabricaNFe DefineFabricaNFe(FabricaNFe fabrica) {
@@ -144,21 +144,5 @@ ExportacaoTextoNFe DefineExportacaoNFe(ExportacaoTextoNFe exportacao) {
   std::swap(ExportacaoTexto(), exportacao);
   return exportacao;
 }
-
-TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* owner)
-    : TF_TelaSubstituta("F_IntegracaoMonitoramentoViagens", "Monitoramento de Viagens",
-                        "monitoramento de viagens", owner) {
-  btnCorrige = ToolBar1->AddButton("btnCorrige", "Corrige");
-  btnCancela = ToolBar1->AddButton("btnCancela", "Cancela");
-}
-
-void TF_IntegracaoMonitoramentoViagens::Prepara() {
-  Recebido("Empresa", std::to_string(vCodigoEmpresa));
-  Recebido("Romaneio", Numero(vSequencialRomaneio));
-  if (!vForm.empty()) Recebido("Origem", vForm);
-}
-
-TF_MultiCTe::TF_MultiCTe(QWidget* owner)
-    : TF_TelaSubstituta("F_MultiCTe", "Multi CTe", "integração Multi CTe", owner) {}
 
 }  // namespace kapro

@@ -2,10 +2,10 @@
 // What the billing form opens of other areas, as the billing form calls it: the load-list
 // detail form (its own folder), the print-parameters dialog, the load-list
 // dialogs of billing (weight check, anticipated invoice, orders, documents,
-// grouping, distribution by weight), the e-document manager, the trip-monitoring and CT-e
-// platform forms, the NF-e component's DANFE export and the reclassification webhook. Until
-// their own areas build them, each is a small stand-in that says so and holds what billing
-// hands over; the factories let those areas put the real ones in place.
+// grouping, distribution by weight), the e-document manager, the NF-e component's DANFE export
+// and the reclassification webhook, each behind a factory its area can replace; the NF-e text
+// export is a small stand-in that lists what billing hands over until the library puts the
+// e-document services' own in place.
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,7 +59,8 @@ class TspdNFe {
                              const std::string& modelo) = 0;
 };
 using FabricaNFe = std::function<std::unique_ptr<TspdNFe>(db::Connection&, int empresa)>;
-// The component is not available here: its DANFE export raises that it is not.
+// The native manager's NF-e component (unless a factory replaced it): without the fiscal
+// components its DANFE export raises that they are not installed.
 std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int empresa);
 FabricaNFe DefineFabricaNFe(FabricaNFe fabrica);
 
@@ -82,23 +83,5 @@ using ExportacaoTextoNFe =
 void ExportaNFe(db::Connection& conn, const std::vector<double>& notas, const std::string& tpnf,
                 double nfini, int funcaoEmissor, QWidget* owner);
 ExportacaoTextoNFe DefineExportacaoNFe(ExportacaoTextoNFe exportacao);
-
-// Trip monitoring and the CT-e platform of one load list.
-class TF_IntegracaoMonitoramentoViagens : public TF_TelaSubstituta {
- public:
-  explicit TF_IntegracaoMonitoramentoViagens(QWidget* owner = nullptr);
-  int vCodigoEmpresa = 0;
-  double vSequencialRomaneio = 0;
-  std::string vForm;
-  ui::SpeedButton *btnCorrige, *btnCancela;
-  // Lists what the caller set, before showing.
-  void Prepara();
-};
-
-class TF_MultiCTe : public TF_TelaSubstituta {
- public:
-  explicit TF_MultiCTe(QWidget* owner = nullptr);
-  double FSequencialRomaneio = 0;
-};
 
 }  // namespace kapro

@@ -23,6 +23,8 @@
 #include "framework/db/clausula_in.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/reports/U_Preview.h"
+#include "freight/U_Fretes_CTRC.h"
+#include "freight/U_GerarFrete.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -1296,38 +1298,42 @@ TEST_F(NotaFaturada, FreightBillOptionsHandTheLoadListsBillsOver) {
       "INSERT INTO KAPRO_PEC.FRETE_CTRC (ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA, NUMERO_CTRC, "
       "DATA_EMISSAO, SITUACAO, CODIGO_EMPRESA) VALUES (1, 340402, 77, :D, 'P', 1)",
       {Variant(TDateTime{46000})});
-  std::vector<std::string> recebido;
-  std::string tela;
-  auto captura = [&](QWidget* w) {
-    auto* t = dynamic_cast<TF_TelaSubstituta*>(w);
-    ASSERT_NE(t, nullptr);
-    tela = t->objectName().toStdString();
-    recebido = t->lstRecebido->Items();
-    t->B_OK->Click();
-  };
   faturamento::TF_Nota_Faturada_CTRC opcoes(*conn_, 3404);
   EXPECT_EQ(opcoes.windowTitle().toStdString(), "Opções");
   EXPECT_EQ(opcoes.cxRadioGroup1->ItemIndex(), 0);
+  // "Editar CTRC": the freight-bill list on the load list's bills, from the first one's day.
+  std::string filtro;
   {
     ui::ModalRunner r;
-    r.Then(captura);
+    r.Then([&](QWidget* w) {
+      auto* l = dynamic_cast<frete::TF_Fretes_CTRC*>(w);
+      ASSERT_NE(l, nullptr);
+      filtro = std::to_string(l->editar_frete) + " " + FormatFloat("0", l->EmpresaSelecionada()) +
+               " " + l->DataInicial->Text() + " " + l->DataFinal->Text() + " " +
+               std::to_string(l->cbPendentes->isChecked() && l->cbImpressos->isChecked() &&
+                              l->cbCancelados->isChecked()) +
+               " " + std::to_string(l->Q_Fretes.RecordCount());
+      w->close();
+    });
     opcoes.SpeedButton2Click();
     EXPECT_TRUE(r.Done());
   }
-  EXPECT_EQ(tela, "F_Fretes_CTRC");
-  const std::string hoje = FormatDateTime("dd/mm/yyyy", ambiente_.now);
-  EXPECT_EQ(recebido, (std::vector<std::string>{
-                          "editar_frete: 1", "SEQUENCIAL_ROMANEIO: 3404", "EMPRESA: 1",
-                          "DATA_INICIAL: " + FormatDateTime("dd/mm/yyyy", TDateTime{46000}),
-                          "DATA_FINAL: " + hoje, "PENDENTES: P", "IMPRESSOS: I", "CANCELADOS: C"}));
+  EXPECT_EQ(filtro, "1 1 " + FormatDateTime("dd/mm/yyyy", TDateTime{46000}) + " " +
+                        FormatDateTime("dd/mm/yyyy", ambiente_.now) + " 1 1");
+  // "Gerar CTRC": the freight-bill generator with the invoices the list hands over.
+  opcoes.Contexto = [] { return frete::ContextoGerarFrete{1, 3404, "E", {{340402, 340402}}}; };
   opcoes.cxRadioGroup1->SetItemIndex(1);
+  bool gerador = false;
   {
     ui::ModalRunner r;
-    r.Then(captura);
+    r.Then([&](QWidget* w) {
+      gerador = dynamic_cast<frete::TF_GerarFrete*>(w) != nullptr;
+      w->close();
+    });
     opcoes.SpeedButton2Click();
     EXPECT_TRUE(r.Done());
   }
-  EXPECT_EQ(tela, "F_GerarFrete");
+  EXPECT_TRUE(gerador);
 }
 
 }  // namespace

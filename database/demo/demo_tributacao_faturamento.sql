@@ -1,7 +1,8 @@
 -- ICMS treatments of the billing desk's products (ICMS group 4001) in SP (region 1): sales of
 -- category 3401 at 12 % with CST 020 and a 10 % base reduction, sales weighed at billing
 -- (category 3402) at 12 % with CST 010 and ICMS ST (margin 35 %, internal rate 18 %); group 4999,
--- the standard 18 % of category 3401.
+-- the standard 18 % of category 3401. The desk's customers are in SP.
+UPDATE KAPRO_FIN.CLIENTE SET UF = 'SP' WHERE CODIGO_CLIENTE BETWEEN 5001 AND 5004 AND UF IS NULL;
 INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO,
   SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, REDUCAO, CODIGO_NATUREZA_OPERACAO)
 VALUES (74001, 4001, 1, 3401, '020', 12, 10, 5101);
