@@ -1,42 +1,10 @@
 #include "billing/faturamento/telas_externas.h"
 
-#include <cmath>
-
-#include "core/exceptions.h"
-#include "core/format.h"
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/componente_fiscal.h"
-#include "framework/db/clausula_in.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/modal.h"
+#include "servicos/U_NFe.h"
 
 namespace kapro {
-
-TF_TelaSubstituta::TF_TelaSubstituta(const std::string& nome, const std::string& titulo,
-                                     const std::string& tela, QWidget* owner)
-    : TFilter(owner) {
-  setObjectName(QString::fromStdString(nome));
-  SetCaption(titulo);
-  lblAviso = new ui::Label(
-      "lblAviso", "A tela de " + tela + " ainda não está disponível neste sistema.", Client());
-  lblAviso->setWordWrap(true);
-  pnlCampos = new ui::Panel("pnlCampos", Client());
-  lstRecebido = new ui::ListBox("lstRecebido", Client());
-  ui::Lay(Client(), ui::Column({lblAviso, pnlCampos, ui::Grow(lstRecebido)}));
-  resize(520, 220);
-}
-
-TF_TelaSubstituta::~TF_TelaSubstituta() {
-  DestroyControls();
-}
-
-void TF_TelaSubstituta::Recebido(const std::string& legenda, const std::string& valor) {
-  lstRecebido->Add(legenda + ": " + valor);
-}
-
-void TF_TelaSubstituta::B_OKClick() {
-  SetModalResult(ui::ModalResult::Ok);
-}
 
 const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
                                                        "CRITERIO-EMISSAO-NORMAL",
@@ -129,15 +97,7 @@ void ExportaNFe(db::Connection& conn, const std::vector<double>& notas, const st
     ExportacaoTexto()(conn, notas, tpnf, nfini, funcaoEmissor, owner);
     return;
   }
-  TF_TelaSubstituta F_NFe("F_NFe", "NF-e", "geração das NF-e", owner);
-  std::string lista;
-  for (double n : notas) lista += (lista.empty() ? "" : ",") + FormatFloat("0", n);
-  F_NFe.Recebido("nronf", lista);
-  F_NFe.Recebido("qtde", std::to_string(notas.size()));
-  F_NFe.Recebido("tpnf", tpnf);
-  F_NFe.Recebido("nfini", FormatFloat("0", nfini));
-  F_NFe.Recebido("funcaoEmissor", std::to_string(funcaoEmissor));
-  F_NFe.ShowModal();
+  GeraNFeNotas(conn, notas, tpnf, nfini, funcaoEmissor, owner);
 }
 
 ExportacaoTextoNFe DefineExportacaoNFe(ExportacaoTextoNFe exportacao) {

@@ -2,10 +2,9 @@
 // What the billing form opens of other areas, as the billing form calls it: the load-list
 // detail form (its own folder), the print-parameters dialog, the load-list
 // dialogs of billing (weight check, anticipated invoice, orders, documents,
-// grouping, distribution by weight), the e-document manager, the NF-e component's DANFE export
-// and the reclassification webhook, each behind a factory its area can replace; the NF-e text
-// export is a small stand-in that lists what billing hands over until the library puts the
-// e-document services' own in place.
+// grouping, distribution by weight), the e-document manager, the NF-e component's DANFE export,
+// the NF-e text export and the reclassification webhook, each behind a factory its area can
+// replace.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,23 +19,6 @@
 #include "platform/ui/controls.h"
 
 namespace kapro {
-
-// A stand-in: a dialog that names the screen that is still to come and lists what its caller
-// handed over. "&OK" ends it with OK, "&Cancela" with Cancel.
-class TF_TelaSubstituta : public TFilter {
- public:
-  TF_TelaSubstituta(const std::string& nome, const std::string& titulo, const std::string& tela,
-                    QWidget* owner = nullptr);
-  ~TF_TelaSubstituta() override;
-  // Adds a line "caption: value" to the list of what the caller handed over.
-  void Recebido(const std::string& legenda, const std::string& valor);
-  void B_OKClick() override;
-
-  ui::Label* lblAviso;
-  // Where a stand-in puts the fields its caller reads.
-  ui::Panel* pnlCampos;
-  ui::ListBox* lstRecebido;
-};
 
 // The twelve criteria blocks of the documents query.
 extern const std::vector<std::string> kCriteriosDocumentos;
@@ -74,9 +56,9 @@ std::string Post_Reclassificacao(const std::string& AId_Reclassificacao,
                                  const std::string& AJsonRetorno);
 PostReclassificacao DefineReclassificacao(PostReclassificacao post);
 
-// The NF-e text export of `notas` (invoice kind `tpnf`), with the list's form as owner. Until
-// the e-document services put theirs in place, a stand-in lists what it was handed; the setter
-// returns the one before (an empty function restores the stand-in).
+// The NF-e text export of `notas` (invoice kind `tpnf`), with the list's form as owner: the
+// e-document services' own unless a replacement is set; the setter returns the one before (an
+// empty function restores theirs).
 using ExportacaoTextoNFe =
     std::function<void(db::Connection&, const std::vector<double>& notas, const std::string& tpnf,
                        double nfini, int funcaoEmissor, QWidget* owner)>;

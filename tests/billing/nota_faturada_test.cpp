@@ -875,15 +875,19 @@ TEST_F(ImpressaoNotas, DocumentsWithoutFiscalValidityPrintAsAReport) {
   TF_Nota_Faturada& f = Abre(3404);
   f.DBGrid1->selectAll();
   const std::string pdf = (pasta_ / "documentos.pdf").string();
-  std::vector<std::string> nfe;
+  // What the NF-e generator is handed.
+  size_t quantas = 99;
+  double nfini = 0;
+  const ExportacaoTextoNFe antes =
+      DefineExportacaoNFe([&](db::Connection&, const std::vector<double>& notas, const std::string&,
+                              double inicial, int, QWidget*) {
+        quantas = notas.size();
+        nfini = inicial;
+      });
   int paginas = -1;
   ui::ModalRunner runner;
   runner.SetFallback([&](QWidget* w) {
-    if (auto* substituta = dynamic_cast<TF_TelaSubstituta*>(w)) {
-      for (int i = 0; i < substituta->lstRecebido->count(); ++i)
-        nfe.push_back(substituta->lstRecebido->item(i)->text().toStdString());
-      substituta->B_OK->Click();
-    } else if (auto* previa = dynamic_cast<TF_Preview*>(w)) {
+    if (auto* previa = dynamic_cast<TF_Preview*>(w)) {
       paginas = previa->ppViewer1->PageCount();
       ui::PrintSettings destino;
       destino.printer = pdf;
@@ -893,9 +897,10 @@ TEST_F(ImpressaoNotas, DocumentsWithoutFiscalValidityPrintAsAReport) {
     }
   });
   f.b_imprime_notaClick();
+  DefineExportacaoNFe(antes);
   EXPECT_EQ(paginas, 2);
-  EXPECT_NE(std::find(nfe.begin(), nfe.end(), "nfini: -1"), nfe.end());
-  EXPECT_NE(std::find(nfe.begin(), nfe.end(), "qtde: 0"), nfe.end());
+  EXPECT_EQ(nfini, -1);
+  EXPECT_EQ(quantas, 0u);
   FILE* p = ::popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string info;
@@ -908,7 +913,7 @@ TEST_F(ImpressaoNotas, DocumentsWithoutFiscalValidityPrintAsAReport) {
   EXPECT_TRUE(chamadasImpressao.empty());
 }
 
-// With the e-document services' export in place, "&Nota Fiscal" on an NF-e installation runs it
+// "&Nota Fiscal" on an NF-e installation runs the e-document services' export
 // over the selected invoices of kind "F" (left under list key 1); the demo's invoices lack the
 // customer's entity, the postal codes and the tax lines the export needs, so the run names both as
 // not exported and writes no file. No pre-printed routine runs.
@@ -918,7 +923,6 @@ TEST_F(ImpressaoNotas, NfeInstallationRunsTheExportOverTheSelectedInvoices) {
       "UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1, "
       "TIPO_EMISSOR = 2, IMPRIME_DANFE_CONFERENCIA = 0, PASTA_DESTINO_NFE = '" +
       pasta_.string() + "'");
-  const ExportacaoTextoNFe antes = DefineExportacaoNFe(&GeraNFeNotas);
   TF_Nota_Faturada& f = Abre(3404);
   f.DBGrid1->selectAll();
   std::vector<std::string> naoGeradas;
@@ -931,7 +935,6 @@ TEST_F(ImpressaoNotas, NfeInstallationRunsTheExportOverTheSelectedInvoices) {
     ui::CloseWindow(w);
   });
   f.b_imprime_notaClick();
-  DefineExportacaoNFe(antes);
   EXPECT_EQ(naoGeradas, (std::vector<std::string>{"Nota: 000009001", "Nota: 000009002"}));
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO IN "
                    "(340401, 340402)"),
@@ -1240,6 +1243,7 @@ TEST_F(NotaFaturada, DetailOrderAndCustomerChecks) {
 TEST_F(NotaFaturada, DetailChangesAnItemRoundingHalfToEven) {
   // The item has no ICMS group of its own product: the save is refused until it carries its
   // rates.
+  Exec("DELETE FROM KAPRO_VEN.ITEM_GRUPO_ICMS WHERE SEQUENCIAL_ITEM_GRUPO_ICMS = 74001");
   TF_Nota_Faturada& f = Abre(3404);
   Vai(f, "9002");
   int gravacoes = 0;
