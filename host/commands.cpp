@@ -143,6 +143,14 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       with the extension .BAK (pass a copy). Exit 1 with the form's message when the file is
       refused or the processing rejected.
 
+  erp-host faturar DB SEQUENCIAL_ROMANEIO... [--data DD/MM/AAAA] [--user NAME]
+      Bills each load list through Vendrix's billing desk without a display, its "&Faturar"
+      pressed by a user who confirms every dialog, on the given billing date (else the
+      desk's own). Prints the messages shown to standard error, then per invoice billed a
+      tab-separated line "nota": key, number, series, order, products, discount, ICMS base,
+      ICMS, ICMS ST, IPI, total; per title "titulo": invoice key, title key, number, due date,
+      value. Exit 1 with the desk's message when a load list is not billed.
+
   erp-host boleto DB SEQUENCIAL_TITULO_RECEBER... (--pdf FILE | --png FOLDER)
                   [--user NAME]
       Prints the boletos of the given receivable titles through Vendrix's boleto engine: with
@@ -670,6 +678,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "pagamento") return Pagamento(rest, out, err);
     if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);
     if (args[0] == "retorno") return Retorno(rest, out, err);
+    if (args[0] == "faturar") return Faturar(rest, out, err);
     if (args[0] == "boleto") return Boleto(rest, out, err);
     if (args[0] == "emitir-boletos") return EmitirBoletos(rest, out, err);
     if (args[0] == "imprimir") return Imprimir(rest, out, err);

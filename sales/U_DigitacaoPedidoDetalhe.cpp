@@ -116,7 +116,11 @@ const char* const kColunasPedido[] = {"CODIGO_CLIENTE",
                                       "MERCADO",
                                       "CONDICAO_DESCONTO_VALOR",
                                       "CONDICAO_DESCONTO_ACRESCER",
-                                      "SEQUENCIAL_SETOR_VENDA"};
+                                      "SEQUENCIAL_SETOR_VENDA",
+                                      "SEQUENCIAL_COTA",
+                                      "SEQUENCIAL_REDESPACHO",
+                                      "PREFERENCIA_FATURAMENTO",
+                                      "CODIGO_NATUREZA_REMESSA"};
 // What only a new order's insert writes.
 const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",
                                           "NUMERO_PEDIDO",
@@ -224,7 +228,7 @@ const char* const kItens =
     "I.UNIDADE_MEDIDA_FATURAMENTO, UMF.DESCRICAO DESC_UNIDADE_MEDIDA_FAT, "
     "I.QUANTIDADE_FATURAMENTO, I.VALOR_UNITARIO_FATURAMENTO, I.VALOR_TOTAL_FATURAMENTO, "
     "I.CODIGO_PRODUTO_CLIENTE, I.CODIGO_ITEM_PEDIDO_CLIENTE, I.QUANTIDADE_AUXILIAR, "
-    "CFI.DESCRICAO DESCRICAO_CAMPANHA "
+    "I.PESO_MINIMO_EXPEDICAO, NVL(I.CAPOTE, 0) CAPOTE, CFI.DESCRICAO DESCRICAO_CAMPANHA "
     "FROM KAPRO_VEN.ITEM_PEDIDO I INNER JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = "
     "I.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
     "LEFT JOIN KAPRO_MAT.UNIDADE_MEDIDA UMP ON UMP.CODIGO_UNIDADE_MEDIDA = "
@@ -246,13 +250,15 @@ const char* const kItens =
   "NUMERO_DRAWNBACK, PERMITE_CARREGAR_PRODUCAO_DIA, DESATIVAR_CONTRATO, ID_ORDEM_VENDA, " \
   "ID_DESTINO_ABATE, CODIGO_PRODUTO_FATURAMENTO, UNIDADE_MEDIDA_FATURAMENTO, "            \
   "QUANTIDADE_FATURAMENTO, VALOR_UNITARIO_FATURAMENTO, VALOR_TOTAL_FATURAMENTO, "         \
-  "CODIGO_PRODUTO_CLIENTE, CODIGO_ITEM_PEDIDO_CLIENTE, QUANTIDADE_AUXILIAR"
+  "CODIGO_PRODUTO_CLIENTE, CODIGO_ITEM_PEDIDO_CLIENTE, QUANTIDADE_AUXILIAR, "             \
+  "PESO_MINIMO_EXPEDICAO, CAPOTE"
 #define KAPRO_VALORES_ITEM_FORM                                                               \
   ", :DESCONTO, :COMISSAO, :PRODUTO_ENCOMENDA, :CODIGO_UNIDADE_MEDIDA, :OBSERVACAO, "         \
   ":NUMERO_DRAWNBACK, :PERMITE_CARREGAR_PRODUCAO_DIA, :DESATIVAR_CONTRATO, :ID_ORDEM_VENDA, " \
   ":ID_DESTINO_ABATE, :CODIGO_PRODUTO_FATURAMENTO, :UNIDADE_MEDIDA_FATURAMENTO, "             \
   ":QUANTIDADE_FATURAMENTO, :VALOR_UNITARIO_FATURAMENTO, :VALOR_TOTAL_FATURAMENTO, "          \
-  ":CODIGO_PRODUTO_CLIENTE, :CODIGO_ITEM_PEDIDO_CLIENTE, :QUANTIDADE_AUXILIAR"
+  ":CODIGO_PRODUTO_CLIENTE, :CODIGO_ITEM_PEDIDO_CLIENTE, :QUANTIDADE_AUXILIAR, "              \
+  ":PESO_MINIMO_EXPEDICAO, NVL(:CAPOTE, 0)"
 #define KAPRO_ALTERA_ITEM_FORM                                                                \
   ", DESCONTO = :DESCONTO, COMISSAO = :COMISSAO, PRODUTO_ENCOMENDA = :PRODUTO_ENCOMENDA, "    \
   "CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA, OBSERVACAO = :OBSERVACAO, "                \
@@ -263,7 +269,8 @@ const char* const kItens =
   "QUANTIDADE_FATURAMENTO = :QUANTIDADE_FATURAMENTO, VALOR_UNITARIO_FATURAMENTO = "           \
   ":VALOR_UNITARIO_FATURAMENTO, VALOR_TOTAL_FATURAMENTO = :VALOR_TOTAL_FATURAMENTO, "         \
   "CODIGO_PRODUTO_CLIENTE = :CODIGO_PRODUTO_CLIENTE, CODIGO_ITEM_PEDIDO_CLIENTE = "           \
-  ":CODIGO_ITEM_PEDIDO_CLIENTE, QUANTIDADE_AUXILIAR = :QUANTIDADE_AUXILIAR"
+  ":CODIGO_ITEM_PEDIDO_CLIENTE, QUANTIDADE_AUXILIAR = :QUANTIDADE_AUXILIAR, "                 \
+  "PESO_MINIMO_EXPEDICAO = :PESO_MINIMO_EXPEDICAO, CAPOTE = NVL(:CAPOTE, 0)"
 
 const char* const kInsereItem =
     "INSERT INTO /*PRG#270*/ KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, "
@@ -2404,13 +2411,15 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
          "as preferências do cadastro do agente."});
   // 10. Product key and weight.
   auto produto = conn_.Prepare(
-      "SELECT SEQUENCIAL_PRODUTO, PESO_LIQUIDO FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :P");
+      "SELECT SEQUENCIAL_PRODUTO, PESO_LIQUIDO, SEQUENCIAL_LINHA FROM KAPRO_VEN.PRODUTO "
+      "WHERE CODIGO_PRODUTO = :P");
   produto->SetParam("P", campo("CODIGO_PRODUTO"));
   produto->Execute();
   if (!produto->Next() || produto->IsNull(1) || produto->AsFloat(1) <= 0)
     Recusa({"Produto sem Peso Líquido Cadastrado!"});
   const Variant sequencialProduto = produto->Value(0);
   const double pesoLiquido = produto->AsFloat(1);
+  const Variant linha = produto->Value(2);
   produto->Close();
   it.FieldByName("SEQUENCIAL_PRODUTO").SetValue(sequencialProduto);
   // 11-12. The price list for the quantity.
@@ -2428,7 +2437,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
                                  Pedido("CODIGO_EMPRESA"),
                                  Pedido("CODIGO_CLIENTE"),
                                  Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
-                                 Variant(0.0),
+                                 linha,
                                  Pedido("SEQUENCIAL_REGIAO_VENDA"),
                                  Pedido("CODIGO_REPRESENTANTE"),
                                  Pedido("ID_ESPECIE_COBRANCA"),

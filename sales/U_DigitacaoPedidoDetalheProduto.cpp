@@ -1015,12 +1015,16 @@ double TF_DigitacaoPedidoDetalheProduto::BuscaPrecoProduto(const std::string&) {
   } else {
     peso = Variant(Unidade() ? Num(Item("QUANTIDADE")) * fator : Num(Item("QUANTIDADE")));
   }
+  // The product's line.
+  const Variant linha = conn_.SelectValue(
+      "SELECT SEQUENCIAL_LINHA FROM KAPRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :P",
+      {Variant(sequencial_produto)});
   pedido::ConsultaPreco c{Variant(vSequencialTabelaPreco),
                           Variant(sequencial_produto),
                           Pedido("CODIGO_EMPRESA"),
                           Pedido("CODIGO_CLIENTE"),
                           Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
-                          Variant(0.0),
+                          linha,
                           Pedido("SEQUENCIAL_REGIAO_VENDA"),
                           Pedido("CODIGO_REPRESENTANTE"),
                           Pedido("ID_ESPECIE_COBRANCA"),

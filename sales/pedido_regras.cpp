@@ -441,8 +441,11 @@ bool UltrapassaPedido(const LinhaCredito& c, bool cartao, double totalPedido, do
 }
 
 bool UltrapassaDia(const LinhaCredito& c, double pedidosDia, double totalPedido, double pendente) {
-  const double resto = LimiteEfetivo(c) - pedidosDia;
-  return resto > 0 && totalPedido + pendente > resto;
+  const double limite = LimiteEfetivo(c);
+  if (limite <= 0) return false;
+  // A day whose other orders already reached the limit leaves nothing for this one.
+  const double resto = limite - pedidosDia;
+  return resto <= 0 || totalPedido + pendente > resto;
 }
 
 void FechaPedido(db::Connection& conn, const Variant& sequencialPedido,

@@ -18,9 +18,12 @@
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "framework/reports/U_Preview.h"
+#include "freight/U_IntegracaoMonitoramentoViagens.h"
+#include "freight/U_MultiCTe.h"
 #include "platform/print/band_report.h"
 #include "platform/print/row_source.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/modal.h"
 
 namespace kapro {
 
@@ -467,8 +470,8 @@ void TF_Faturamento::b_MonitoramentoClick() {
     romaneio = m->Value(linha, numero).AsFloat();
   }
   if (!b_Monitoramento->isEnabled()) return;
-  TF_IntegracaoMonitoramentoViagens tela;
-  tela.vCodigoEmpresa = static_cast<int>(EmpresaCombo());
+  frete::TF_IntegracaoMonitoramentoViagens tela(conn_, this);
+  tela.vCodigoEmpresa = EmpresaCombo();
   tela.vSequencialRomaneio = romaneio;
   const std::string layout = ParametroTexto("LAYOUT_INTEGRACAO");
   if (layout == "T") {
@@ -480,8 +483,7 @@ void TF_Faturamento::b_MonitoramentoClick() {
     tela.vForm = "Faturamento";
     tela.btnCorrige->hide();
   }
-  tela.Prepara();
-  tela.ShowModal();
+  ui::ShowModal(&tela);
   B_Localiza->Click();
 }
 
@@ -495,10 +497,9 @@ void TF_Faturamento::b_MultiCTeClick() {
       Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString() != "I")
     Aviso("Para continuar todas as NFes devem estar na situação \"Autorizado\".");
   if (!b_MultiCTe->isEnabled()) return;
-  TF_MultiCTe tela(this);
-  tela.FSequencialRomaneio = romaneio;
-  tela.Recebido("Romaneio", FormatFloat("0", romaneio));
-  tela.ShowModal();
+  frete::TF_MultiCTe tela(conn_, this);
+  tela.SequencialRomaneio = romaneio;
+  ui::ShowModal(&tela);
 }
 
 void TF_Faturamento::ExportaDocumentosConsulta(int tipo) {

@@ -464,9 +464,10 @@ void TF_Faturamento_Nota_Saida::FormShow() {
         "P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE P.SEQUENCIAL_ROMANEIO = :R AND "
         "L.DISTRIBUIDO = 1",
         {Variant(lista_->Romaneio().romaneio)});
-    if (distribuidos.IsNullOrEmpty() || distribuidos.AsFloat() <= 0)
+    if (distribuidos.IsNullOrEmpty() || distribuidos.AsFloat() <= 0) {
       HabilitaControles(this, true);
-    else
+      TravaGeracaoTitulos();
+    } else
       B_Sair->setEnabled(true);
   }
   const Variant selo = conn_.SelectValue(
@@ -495,6 +496,12 @@ void TF_Faturamento_Nota_Saida::AbreTitulos() {
     if (Edit1->Text().empty()) Edit1->SetText("0");
     if (Edit2->Text().empty()) Edit2->SetText("0");
   }
+  TravaGeracaoTitulos();
+}
+
+// An invoice that has titles generates none again.
+void TF_Faturamento_Nota_Saida::TravaGeracaoTitulos() {
+  const bool tem = Q_Titulos.Active() && !Q_Titulos.IsEmpty();
   for (QWidget* w : std::initializer_list<QWidget*>{b_GerarTitulo, Edit1, Edit2, Edit3, b_agente,
                                                     b_especie_cobranca, b_condicao})
     w->setEnabled(!tem);

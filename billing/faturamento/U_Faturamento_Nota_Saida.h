@@ -122,6 +122,7 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
   // The invoice row in insert or edit saved and put back in edit.
   void GravaNota();
   void AbreTitulos();
+  void TravaGeracaoTitulos();
   // The agent and the collection species typed (a refusal shown and the edit focused if not).
   bool AgenteEEspeciePreenchidos();
   // Under METODO_B the invoice's weights from its items again, and the list reread on it.

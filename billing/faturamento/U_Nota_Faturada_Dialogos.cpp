@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "freight/U_Fretes_CTRC.h"
 #include "platform/ui/layout.h"
 
 namespace kapro::faturamento {
@@ -166,19 +167,13 @@ void TF_AtualizaObservacaoNota::B_OKClick() {
 }
 
 TF_Nota_Faturada_CTRC::TF_Nota_Faturada_CTRC(db::Connection& conn, double romaneio, QWidget* owner)
-    : TFilter5(owner), Q_FreteCTRC(&conn), conn_(conn), romaneio_(romaneio) {
+    : TFilter5(owner), conn_(conn), romaneio_(romaneio) {
   setObjectName("F_Nota_Faturada_CTRC");
   SetCaption("Opções");
   cxRadioGroup1 = new ui::RadioGroup("cxRadioGroup1", "", Client());
   cxRadioGroup1->SetItems({"Editar CTRC", "Gerar CTRC"});
   cxRadioGroup1->SetItemIndex(0);
   ui::Lay(Client(), ui::Column({cxRadioGroup1, ui::Stretch()}));
-  // The trip's freight closing comes with the freight area's trips; until then it is empty.
-  Q_FreteCTRC.SQL.SetText(
-      "SELECT /*PRG# 8372*/ F.ID_FRETE_CTRC, F.SITUACAO, F.NUMERO_CTRC, F.CODIGO_EMPRESA, "
-      "F.DATA_EMISSAO, CAST(NULL AS DATE) DATA_FECHAMENTO_FRETE FROM KAPRO_PEC.FRETE_CTRC F "
-      "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA "
-      "WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ORDER BY F.ID_FRETE_CTRC");
   resize(260, 150);
 }
 
@@ -189,28 +184,12 @@ TF_Nota_Faturada_CTRC::~TF_Nota_Faturada_CTRC() {
 void TF_Nota_Faturada_CTRC::SpeedButton2Click() {
   TFilter5::SpeedButton2Click();
   if (cxRadioGroup1->ItemIndex() == 1) {
-    TF_TelaSubstituta F_GerarFrete("F_GerarFrete", "Gerar Frete",
-                                   "geração de conhecimentos de frete");
-    F_GerarFrete.ShowModal();
+    frete::ContextoGerarFrete c;
+    if (Contexto) c = Contexto();
+    frete::AbreGerarFrete(conn_, c, nullptr);
     return;
   }
-  Q_FreteCTRC.Close();
-  Q_FreteCTRC.ParamByName("sequencial_romaneio").SetAsFloat(romaneio_);
-  Q_FreteCTRC.Open();
-  TF_TelaSubstituta F_Fretes_CTRC("F_Fretes_CTRC", "Fretes CTRC", "conhecimentos de frete", this);
-  F_Fretes_CTRC.Recebido("editar_frete", "1");
-  F_Fretes_CTRC.Recebido("SEQUENCIAL_ROMANEIO", FormatFloat("0", romaneio_));
-  if (!Q_FreteCTRC.IsEmpty()) {
-    F_Fretes_CTRC.Recebido("EMPRESA", Q_FreteCTRC.FieldByName("CODIGO_EMPRESA").AsString());
-    const data::Field& emissao = Q_FreteCTRC.FieldByName("DATA_EMISSAO");
-    F_Fretes_CTRC.Recebido(
-        "DATA_INICIAL", emissao.IsNull() ? "" : FormatDateTime("dd/mm/yyyy", emissao.AsDateTime()));
-  }
-  F_Fretes_CTRC.Recebido("DATA_FINAL", FormatDateTime("dd/mm/yyyy", DataServidor(conn_)));
-  F_Fretes_CTRC.Recebido("PENDENTES", "P");
-  F_Fretes_CTRC.Recebido("IMPRESSOS", "I");
-  F_Fretes_CTRC.Recebido("CANCELADOS", "C");
-  F_Fretes_CTRC.ShowModal();
+  frete::AbreFretesDoRomaneio(conn_, romaneio_, this);
 }
 
 namespace {

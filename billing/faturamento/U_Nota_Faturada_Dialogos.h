@@ -4,8 +4,11 @@
 // selected invoices, and the freight-bill options. Each reads and writes the list it is given.
 #include <QKeyEvent>
 
+#include <functional>
+
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Filter.h"
+#include "freight/U_GerarFrete.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
 #include "platform/ui/controls.h"
@@ -87,8 +90,8 @@ class TF_Nota_Faturada_CTRC : public TFilter5 {
   TF_Nota_Faturada_CTRC(db::Connection& conn, double romaneio, QWidget* owner = nullptr);
   ~TF_Nota_Faturada_CTRC() override;
   ui::RadioGroup* cxRadioGroup1;
-  // The freight bills of the load list's invoices.
-  data::Query Q_FreteCTRC;
+  // The invoices "Gerar CTRC" hands to the freight-bill generator (none when unset).
+  std::function<frete::ContextoGerarFrete()> Contexto;
   void SpeedButton2Click() override;
 
  private:

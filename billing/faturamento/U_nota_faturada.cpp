@@ -875,13 +875,21 @@ void TF_Nota_Faturada::b_SelecionarClick() {
   Q_Nota_Fiscal.First();
 }
 
-void TF_Nota_Faturada::TelaSubstituta(const std::string& nome, const std::string& titulo,
-                                      const std::string& tela) {
-  TF_TelaSubstituta dialogo(nome, titulo, tela, this);
-  dialogo.Recebido("Romaneio", FormatFloat("0", Romaneio().romaneio));
-  if (!Q_Nota_Fiscal.IsEmpty())
-    dialogo.Recebido("Nota Fiscal", Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsString());
-  dialogo.ShowModal();
+frete::ContextoGerarFrete TF_Nota_Faturada::ContextoFrete() {
+  frete::ContextoGerarFrete c;
+  c.Romaneio = Romaneio().romaneio;
+  const Variant modo = conn_.SelectValue(
+      "SELECT FRETE FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R", {Variant(c.Romaneio)});
+  c.Frete = modo.IsNullOrEmpty() ? "" : modo.AsString();
+  const int atual = Q_Nota_Fiscal.RecNo();
+  for (int posicao : DBGrid1->SelectedPositions()) {
+    Q_Nota_Fiscal.SetRecNo(posicao + 1);
+    c.Notas.emplace_back(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat(),
+                         Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+    c.Empresa = Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA").AsFloat();
+  }
+  if (atual > 0) Q_Nota_Fiscal.SetRecNo(atual);
+  return c;
 }
 
 void TF_Nota_Faturada::b_volumesClick() {
@@ -901,9 +909,10 @@ void TF_Nota_Faturada::b_Exportacao_FreteClick() {
     return;
   }
   if (b_Exportacao_Frete->text() == "Gerar CTRC")
-    TelaSubstituta("F_GerarFrete", "Gerar Frete", "geração de conhecimentos de frete");
+    frete::AbreGerarFrete(conn_, ContextoFrete(), this);
   else if (b_Exportacao_Frete->isVisible()) {
     TF_Nota_Faturada_CTRC F_Nota_Faturada_CTRC(conn_, Romaneio().romaneio, this);
+    F_Nota_Faturada_CTRC.Contexto = [this] { return ContextoFrete(); };
     F_Nota_Faturada_CTRC.ShowModal();
   }
   if (b_Exportacao_Frete->isVisible()) AtualizaCaptionFrete();

@@ -15,6 +15,7 @@
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/reports/C_EntryGrid.h"
+#include "freight/U_GerarFrete.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/data/update_sql.h"
@@ -133,7 +134,8 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   std::string LinhaAuditoria(const std::string& acao, bool comNota, bool comValor);
   void AtualizaCaptionFrete();
   // A stand-in dialog of an action still to come, handed the invoice and load list.
-  void TelaSubstituta(const std::string& nome, const std::string& titulo, const std::string& tela);
+  // The freight-bill generator's load list, its freight mode and the selected invoices.
+  frete::ContextoGerarFrete ContextoFrete();
   bool SeloUsado();
   void PosicionaReceituario();
   // The design-time statements of the print runs' own data sets.

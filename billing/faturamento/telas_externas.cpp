@@ -1,48 +1,10 @@
 #include "billing/faturamento/telas_externas.h"
 
-#include <cmath>
-
-#include "core/exceptions.h"
-#include "core/format.h"
-#include "framework/db/clausula_in.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/modal.h"
+#include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/componente_fiscal.h"
+#include "servicos/U_NFe.h"
 
 namespace kapro {
-
-TF_TelaSubstituta::TF_TelaSubstituta(const std::string& nome, const std::string& titulo,
-                                     const std::string& tela, QWidget* owner)
-    : TFilter(owner) {
-  setObjectName(QString::fromStdString(nome));
-  SetCaption(titulo);
-  lblAviso = new ui::Label(
-      "lblAviso", "A tela de " + tela + " ainda não está disponível neste sistema.", Client());
-  lblAviso->setWordWrap(true);
-  pnlCampos = new ui::Panel("pnlCampos", Client());
-  lstRecebido = new ui::ListBox("lstRecebido", Client());
-  ui::Lay(Client(), ui::Column({lblAviso, pnlCampos, ui::Grow(lstRecebido)}));
-  resize(520, 220);
-}
-
-TF_TelaSubstituta::~TF_TelaSubstituta() {
-  DestroyControls();
-}
-
-void TF_TelaSubstituta::Recebido(const std::string& legenda, const std::string& valor) {
-  lstRecebido->Add(legenda + ": " + valor);
-}
-
-void TF_TelaSubstituta::B_OKClick() {
-  SetModalResult(ui::ModalResult::Ok);
-}
-
-namespace {
-
-std::string Numero(double valor) {
-  return FormatFloat("0.###", valor);
-}
-
-}  // namespace
 
 const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
                                                        "CRITERIO-EMISSAO-NORMAL",
@@ -59,13 +21,19 @@ const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
 
 namespace {
 
-class ComponenteNFeIndisponivel : public TspdNFe {
+// The native manager's NF-e component, configured as the manager configures it: it renders the
+// DANFE when the installation has the fiscal components, and says it has not otherwise.
+class ComponenteNFeNativo : public TspdNFe {
  public:
-  std::string GetDiretorioTemplates() override { return ""; }
-  void ExportarDanfe(const std::string&, const std::string&, int, const std::string&, int,
-                     const std::string&) override {
-    throw Exception("O componente de documentos fiscais não está disponível neste sistema.");
+  ComponenteNFeNativo() { edoc::configurarNFe(componente_); }
+  std::string GetDiretorioTemplates() override { return componente_.DiretorioTemplates; }
+  void ExportarDanfe(const std::string& tipo, const std::string& xml, int, const std::string& pdf,
+                     int, const std::string& modelo) override {
+    componente_.ExportarDanfe(tipo, xml, modelo, pdf);
   }
+
+ private:
+  edoc::TspdNFe componente_;
 };
 
 FabricaEdoc& Edoc() {
@@ -101,7 +69,7 @@ FabricaEdoc DefineFabricaEdoc(FabricaEdoc fabrica) {
 
 std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int empresa) {
   if (NFe()) return NFe()(conn, empresa);
-  return std::make_unique<ComponenteNFeIndisponivel>();
+  return std::make_unique<ComponenteNFeNativo>();
 }
 
 FabricaNFe DefineFabricaNFe(FabricaNFe fabrica) {
@@ -129,36 +97,12 @@ void ExportaNFe(db::Connection& conn, const std::vector<double>& notas, const st
     ExportacaoTexto()(conn, notas, tpnf, nfini, funcaoEmissor, owner);
     return;
   }
-  TF_TelaSubstituta F_NFe("F_NFe", "NF-e", "geração das NF-e", owner);
-  std::string lista;
-  for (double n : notas) lista += (lista.empty() ? "" : ",") + FormatFloat("0", n);
-  F_NFe.Recebido("nronf", lista);
-  F_NFe.Recebido("qtde", std::to_string(notas.size()));
-  F_NFe.Recebido("tpnf", tpnf);
-  F_NFe.Recebido("nfini", FormatFloat("0", nfini));
-  F_NFe.Recebido("funcaoEmissor", std::to_string(funcaoEmissor));
-  F_NFe.ShowModal();
+  GeraNFeNotas(conn, notas, tpnf, nfini, funcaoEmissor, owner);
 }
 
 ExportacaoTextoNFe DefineExportacaoNFe(ExportacaoTextoNFe exportacao) {
   std::swap(ExportacaoTexto(), exportacao);
   return exportacao;
 }
-
-TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* owner)
-    : TF_TelaSubstituta("F_IntegracaoMonitoramentoViagens", "Monitoramento de Viagens",
-                        "monitoramento de viagens", owner) {
-  btnCorrige = ToolBar1->AddButton("btnCorrige", "Corrige");
-  btnCancela = ToolBar1->AddButton("btnCancela", "Cancela");
-}
-
-void TF_IntegracaoMonitoramentoViagens::Prepara() {
-  Recebido("Empresa", std::to_string(vCodigoEmpresa));
-  Recebido("Romaneio", Numero(vSequencialRomaneio));
-  if (!vForm.empty()) Recebido("Origem", vForm);
-}
-
-TF_MultiCTe::TF_MultiCTe(QWidget* owner)
-    : TF_TelaSubstituta("F_MultiCTe", "Multi CTe", "integração Multi CTe", owner) {}
 
 }  // namespace kapro

@@ -2,10 +2,9 @@
 // What the billing form opens of other areas, as the billing form calls it: the load-list
 // detail form (its own folder), the print-parameters dialog, the load-list
 // dialogs of billing (weight check, anticipated invoice, orders, documents,
-// grouping, distribution by weight), the e-document manager, the trip-monitoring and CT-e
-// platform forms, the NF-e component's DANFE export and the reclassification webhook. Until
-// their own areas build them, each is a small stand-in that says so and holds what billing
-// hands over; the factories let those areas put the real ones in place.
+// grouping, distribution by weight), the e-document manager, the NF-e component's DANFE export,
+// the NF-e text export and the reclassification webhook, each behind a factory its area can
+// replace.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,23 +19,6 @@
 #include "platform/ui/controls.h"
 
 namespace kapro {
-
-// A stand-in: a dialog that names the screen that is still to come and lists what its caller
-// handed over. "&OK" ends it with OK, "&Cancela" with Cancel.
-class TF_TelaSubstituta : public TFilter {
- public:
-  TF_TelaSubstituta(const std::string& nome, const std::string& titulo, const std::string& tela,
-                    QWidget* owner = nullptr);
-  ~TF_TelaSubstituta() override;
-  // Adds a line "caption: value" to the list of what the caller handed over.
-  void Recebido(const std::string& legenda, const std::string& valor);
-  void B_OKClick() override;
-
-  ui::Label* lblAviso;
-  // Where a stand-in puts the fields its caller reads.
-  ui::Panel* pnlCampos;
-  ui::ListBox* lstRecebido;
-};
 
 // The twelve criteria blocks of the documents query.
 extern const std::vector<std::string> kCriteriosDocumentos;
@@ -59,7 +41,8 @@ class TspdNFe {
                              const std::string& modelo) = 0;
 };
 using FabricaNFe = std::function<std::unique_ptr<TspdNFe>(db::Connection&, int empresa)>;
-// The component is not available here: its DANFE export raises that it is not.
+// The native manager's NF-e component (unless a factory replaced it): without the fiscal
+// components its DANFE export raises that they are not installed.
 std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int empresa);
 FabricaNFe DefineFabricaNFe(FabricaNFe fabrica);
 
@@ -73,32 +56,14 @@ std::string Post_Reclassificacao(const std::string& AId_Reclassificacao,
                                  const std::string& AJsonRetorno);
 PostReclassificacao DefineReclassificacao(PostReclassificacao post);
 
-// The NF-e text export of `notas` (invoice kind `tpnf`), with the list's form as owner. Until
-// the e-document services put theirs in place, a stand-in lists what it was handed; the setter
-// returns the one before (an empty function restores the stand-in).
+// The NF-e text export of `notas` (invoice kind `tpnf`), with the list's form as owner: the
+// e-document services' own unless a replacement is set; the setter returns the one before (an
+// empty function restores theirs).
 using ExportacaoTextoNFe =
     std::function<void(db::Connection&, const std::vector<double>& notas, const std::string& tpnf,
                        double nfini, int funcaoEmissor, QWidget* owner)>;
 void ExportaNFe(db::Connection& conn, const std::vector<double>& notas, const std::string& tpnf,
                 double nfini, int funcaoEmissor, QWidget* owner);
 ExportacaoTextoNFe DefineExportacaoNFe(ExportacaoTextoNFe exportacao);
-
-// Trip monitoring and the CT-e platform of one load list.
-class TF_IntegracaoMonitoramentoViagens : public TF_TelaSubstituta {
- public:
-  explicit TF_IntegracaoMonitoramentoViagens(QWidget* owner = nullptr);
-  int vCodigoEmpresa = 0;
-  double vSequencialRomaneio = 0;
-  std::string vForm;
-  ui::SpeedButton *btnCorrige, *btnCancela;
-  // Lists what the caller set, before showing.
-  void Prepara();
-};
-
-class TF_MultiCTe : public TF_TelaSubstituta {
- public:
-  explicit TF_MultiCTe(QWidget* owner = nullptr);
-  double FSequencialRomaneio = 0;
-};
 
 }  // namespace kapro

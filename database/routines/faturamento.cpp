@@ -79,40 +79,6 @@ struct Item {
   double Quantidade = 0, Peso = 0, PesoBruto = 0, Unitario = 0, Desconto = 0, AliquotaIpi = 0;
 };
 
-// ICMS and IPI of the invoice's items and the invoice's totals: ICMS at the rate of the product
-// group for the order's category (the item's rate when set), IPI at the item's rate; the total
-// is products + IPI + freight − discount.
-void Tributa(db::Connection& conn, const Variant& nota) {
-  conn.ExecSQL(
-      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET "
-      "BASE_CALCULO_ICMS = ROUND(NVL(VALOR_TOTAL, 0) * (100 - NVL(ALIQUOTA_REDUCAO, 0)) / 100, 2), "
-      "VALOR_ICMS = ROUND(ROUND(NVL(VALOR_TOTAL, 0) * (100 - NVL(ALIQUOTA_REDUCAO, 0)) / 100, 2) "
-      "* NVL(ALIQUOTA_ICMS, 0) / 100, 2), "
-      "VALOR_IPI = ROUND(NVL(VALOR_TOTAL, 0) * NVL(ALIQUOTA_IPI, 0) / 100, 2) "
-      "WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-      {nota});
-  conn.ExecSQL(
-      "UPDATE KAPRO_MAT.NOTA_SAIDA SET "
-      "TOTAL_PRODUTOS = (SELECT NVL(SUM(VALOR_TOTAL), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
-      "WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
-      "BASE_CALCULO_ICMS = (SELECT NVL(SUM(BASE_CALCULO_ICMS), 0) "
-      "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
-      "VALOR_ICMS = (SELECT NVL(SUM(VALOR_ICMS), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
-      "WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
-      "VALOR_IPI = (SELECT NVL(SUM(VALOR_IPI), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
-      "WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
-      "PESO_LIQUIDO = (SELECT NVL(SUM(PESO), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
-      "WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
-      "PESO_BRUTO = (SELECT NVL(SUM(PESO_BRUTO), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
-      "WHERE SEQUENCIAL_NOTA_SAIDA = :N) "
-      "WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-      {nota});
-  conn.ExecSQL(
-      "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = NVL(TOTAL_PRODUTOS, 0) + NVL(VALOR_IPI, 0) "
-      "+ NVL(FRETE, 0) - NVL(DESCONTO, 0) WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-      {nota});
-}
-
 // The receivable titles of an invoice by its order's payment condition: one per installment,
 // each its share of the total rounded to the cent, the last one taking what rounding left, so
 // the titles add up to the invoice total. A condition without installments is one title at
@@ -281,13 +247,8 @@ void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& 
   auto ins = conn.Prepare(
       "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
       "SEQUENCIAL_PRODUTO, SEQUENCIAL_ITEM_PEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, "
-      "PESO_BRUTO, VALOR_UNITARIO, DESCONTO, VALOR_TOTAL, ALIQUOTA_ICMS, "
-      "CODIGO_SITUACAO_TRIBUTARIA) VALUES (KAPRO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, :N, :PR, "
-      ":IP, :TU, :Q, :PE, :PB, :VU, :DE, :VT, "
-      "(SELECT MAX(G.ALIQUOTA) FROM KAPRO_VEN.ITEM_GRUPO_ICMS G "
-      "WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = :CAT), "
-      "(SELECT MAX(G.CODIGO_SITUACAO_TRIBUTARIA) FROM KAPRO_VEN.ITEM_GRUPO_ICMS G "
-      "WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = :CAT))");
+      "PESO_BRUTO, VALOR_UNITARIO, DESCONTO, VALOR_TOTAL) VALUES "
+      "(KAPRO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, :N, :PR, :IP, :TU, :Q, :PE, :PB, :VU, :DE, :VT)");
   for (const Item& it : itens) {
     // Net price, and the value by unit or by weight.
     const double liquido = it.Unitario - it.Unitario * it.Desconto / 100.0;
@@ -303,12 +264,14 @@ void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& 
     ins->SetParam("VU", Variant(it.Unitario));
     ins->SetParam("DE", Variant(it.Desconto));
     ins->SetParam("VT", Variant(valor));
-    ins->SetParam("CAT", categoria);
     ins->Execute();
   }
 
-  Tributa(conn, nota);
+  AplicaGrupoIcmsItens(conn, nota);
+  DescontosPedidoNota(conn, nota, pedido);
+  TributaNotaSaida(conn, nota);
   GeraTitulos(conn, nota);
+  DescontoFinanceiroTitulos(conn, nota, pedido);
 
   const Variant nfe = conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
   conn.ExecSQL(
@@ -408,6 +371,8 @@ Variant DesfazerFaturamento(db::RoutineCall& call) {
       params);
   conn.ExecSQL("DELETE FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
                params);
+  conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
+               params);
   conn.ExecSQL(
       "DELETE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM "
       "KAPRO_MAT.NOTA_SAIDA WHERE " +
@@ -432,6 +397,7 @@ Variant DesfazerFaturamento(db::RoutineCall& call) {
         "NVL(MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))), 0) FROM KAPRO_MAT.NOTA_SAIDA "
         "WHERE CODIGO_EMPRESA = :E AND SERIE = :S) WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
         {serie.Empresa, serie.Serie});
+  DesfazMdfeRomaneio(conn, call.Arg(0));
   return Variant();
 }
 
@@ -497,7 +463,7 @@ Variant CalculaPesoB(db::RoutineCall& call) {
 
 // TRIBUTACAO(invoice): taxes and totals of one invoice again (after its items changed).
 Variant Tributacao(db::RoutineCall& call) {
-  Tributa(call.Conn, call.Arg(0));
+  TributaNotaSaida(call.Conn, call.Arg(0));
   return Variant();
 }
 

@@ -86,8 +86,11 @@ const char* const kItemPreco =
 // customer, condition, date, line, region, representative, charge kind, section, weight,
 // forecast quantity, item, FIFO campaign). A product missing from the table is not released
 // (VENDA_LIBERADA 0, prices 0). A table with a base table names the base's price as PRECO_BASE
-// and leaves SEQUENCIAL_PRODUTO_BASE null when the base lacks the product. No price release is
-// kept in this database, so PRECO_LIBERADO is 0.
+// and leaves SEQUENCIAL_PRODUTO_BASE null when the base lacks the product. PRECO_LIBERADO is the
+// price of the newest release (KAPRO_VEN.LIBERACAO_PRECO) of the company, customer,
+// representative, table and product whose days hold the date, of the condition or of none, of
+// the item or of none, whose planned quantity the weight or the forecast quantity reaches; a
+// release that sells the product makes it sold (VENDA_LIBERADA 1).
 db::RowSet PplTabelaPreco(db::RoutineCall& c) {
   auto st = c.Conn.Prepare(kItemPreco);
   st->SetParam("T", c.Arg(0));
@@ -104,7 +107,33 @@ db::RowSet PplTabelaPreco(db::RoutineCall& c) {
   // PRECO_FIFO, PESO_MINIMO_NEGOCIADO, PRECO_LIBERADO, PRECO_MINIMO_TABELA, PRECO_BASE,
   // TABELA_PRECO_BASE, SEQUENCIAL_PRODUTO_BASE, NUMERO_TABELA_BASE, QUANTIDADE (the
   // forecast quantity the prices were read for).
+  auto liberacao = c.Conn.Prepare(
+      "SELECT PRECO_LIBERADO, NVL(VENDA_LIBERADA, 0) FROM KAPRO_VEN.LIBERACAO_PRECO "
+      "WHERE CODIGO_EMPRESA = :E AND CODIGO_CLIENTE = :CL AND CODIGO_REPRESENTANTE = :R "
+      "AND SEQUENCIAL_TABELA_PRECO = :T AND SEQUENCIAL_PRODUTO = :P "
+      "AND :D BETWEEN TRUNC(DATA_VENCIMENTO) AND TRUNC(NVL(DATA_VENCIMENTO_FINAL, "
+      "DATA_VENCIMENTO)) "
+      "AND (SEQUENCIAL_CONDICAO_PAGAMENTO = :C OR SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL) "
+      "AND (SEQUENCIAL_ITEM_PEDIDO = :I OR SEQUENCIAL_ITEM_PEDIDO IS NULL) "
+      "AND NVL(PESO_MINIMO_LIBERACAO, 0) <= :Q AND NVL(PRECO_LIBERADO, 0) > 0 "
+      "ORDER BY DATA_VENCIMENTO DESC, ID_LIBERACAO_PRECO DESC");
+  liberacao->SetParam("E", c.Arg(2));
+  liberacao->SetParam("CL", c.Arg(3));
+  liberacao->SetParam("R", c.Arg(8));
+  liberacao->SetParam("T", c.Arg(0));
+  liberacao->SetParam("P", c.Arg(1));
+  const TDateTime data = c.Arg(5).IsNullOrEmpty() ? c.Conn.SysDate() : c.Arg(5).AsDateTime();
+  liberacao->SetParam("D", Variant(TDateTime(std::floor(data.Value))));
+  liberacao->SetParam("C", c.Arg(4));
+  liberacao->SetParam("I", c.Arg(13));
+  liberacao->SetParam("Q", Variant(std::max(Numero(c.Arg(11)), Numero(c.Arg(12)))));
+  liberacao->Execute();
   linha[8] = Variant(0.0);
+  if (liberacao->Next()) {
+    linha[8] = Variant(liberacao->AsFloat(0));
+    if (liberacao->AsFloat(1) == 1) linha[0] = Variant(1.0);
+  }
+  liberacao->Close();
   linha[9] = linha[2];
   linha[13] = Variant::Null();
   linha[12] = Variant::Null();

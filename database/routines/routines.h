@@ -121,6 +121,23 @@ struct TitulosNota {
 };
 void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t);
 
+// Taxes of a billed invoice (faturamento_impostos.cpp). AplicaGrupoIcmsItens gives each item
+// the situation, ICMS rate, base reduction and operation of its product's ICMS group for the
+// invoice's order category and the region of the customer's state, and the IPI rate of its
+// fiscal classification when the product is taxed by IPI and the company pays it;
+// DescontosPedidoNota writes the order's promotional (Suframa) and special discounts as the
+// invoice's discount rows; DescontoFinanceiroTitulos gives each title of the invoice the order's
+// financial discount up to its due date; TributaNotaSaida computes every item's ICMS, IPI and
+// ICMS ST on its value less its share of the invoice's discount, and the invoice's totals.
+void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota);
+void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido);
+void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, const Variant& pedido);
+void TributaNotaSaida(db::Connection& conn, const Variant& nota);
+// The load list's MDF-e that billing made, after an undo: still unsent, it carries only the
+// invoices left, and goes with its typed rows when none is left; a manifest already sent
+// refuses the undo.
+void DesfazMdfeRomaneio(db::Connection& conn, const Variant& romaneio);
+
 // The standalone invoice's routines: KAPRO_MAT.GERAR_NUMERO_NFE, PKG_NOTA_SAIDA's validation,
 // cancellation and paper check, PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE, the invoice's tax
 // lines, the write-off of a cancelled invoice's titles, the item's IPI-in-ICMS-base rule and

@@ -10,40 +10,6 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 
-namespace kapro {
-
-ui::ModalResult UsuarioConfirma::Message(const ui::MessageRequest& request) {
-  Mensagens.push_back(request.text);
-  for (ui::ModalResult sim : {ui::ModalResult::Yes, ui::ModalResult::Ok}) {
-    if (std::find(request.buttons.begin(), request.buttons.end(), sim) != request.buttons.end())
-      return sim;
-  }
-  return request.buttons.empty() ? ui::ModalResult::Ok : request.buttons.front();
-}
-std::optional<std::string> UsuarioConfirma::Input(const std::string&, const std::string&,
-                                                  const std::string& value) {
-  return value;
-}
-std::optional<std::string> UsuarioConfirma::ChooseFile(const ui::FileRequest& request) {
-  const std::string caminho = MontaCaminhoArquivo(request.initialDir, request.fileName);
-  return caminho.empty() ? std::nullopt : std::optional(caminho);
-}
-std::optional<ui::PrintSettings> UsuarioConfirma::Print(const ui::PrintSettings&) {
-  return std::nullopt;
-}
-void UsuarioConfirma::SetClipboardText(const std::string&) {}
-std::string UsuarioConfirma::ClipboardText() {
-  return {};
-}
-bool UsuarioConfirma::OpenDocument(const std::string&) {
-  return false;
-}
-bool UsuarioConfirma::PrintDocument(const std::string&) {
-  return false;
-}
-
-}  // namespace kapro
-
 int Ex_Host_GeraRemessa(double sequencialRemessa, const char* pasta, LinhaRemessaHost linha,
                         void* contexto) {
   using namespace kapro;

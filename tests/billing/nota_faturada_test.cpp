@@ -23,6 +23,8 @@
 #include "framework/db/clausula_in.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/reports/U_Preview.h"
+#include "freight/U_Fretes_CTRC.h"
+#include "freight/U_GerarFrete.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -873,15 +875,19 @@ TEST_F(ImpressaoNotas, DocumentsWithoutFiscalValidityPrintAsAReport) {
   TF_Nota_Faturada& f = Abre(3404);
   f.DBGrid1->selectAll();
   const std::string pdf = (pasta_ / "documentos.pdf").string();
-  std::vector<std::string> nfe;
+  // What the NF-e generator is handed.
+  size_t quantas = 99;
+  double nfini = 0;
+  const ExportacaoTextoNFe antes =
+      DefineExportacaoNFe([&](db::Connection&, const std::vector<double>& notas, const std::string&,
+                              double inicial, int, QWidget*) {
+        quantas = notas.size();
+        nfini = inicial;
+      });
   int paginas = -1;
   ui::ModalRunner runner;
   runner.SetFallback([&](QWidget* w) {
-    if (auto* substituta = dynamic_cast<TF_TelaSubstituta*>(w)) {
-      for (int i = 0; i < substituta->lstRecebido->count(); ++i)
-        nfe.push_back(substituta->lstRecebido->item(i)->text().toStdString());
-      substituta->B_OK->Click();
-    } else if (auto* previa = dynamic_cast<TF_Preview*>(w)) {
+    if (auto* previa = dynamic_cast<TF_Preview*>(w)) {
       paginas = previa->ppViewer1->PageCount();
       ui::PrintSettings destino;
       destino.printer = pdf;
@@ -891,9 +897,10 @@ TEST_F(ImpressaoNotas, DocumentsWithoutFiscalValidityPrintAsAReport) {
     }
   });
   f.b_imprime_notaClick();
+  DefineExportacaoNFe(antes);
   EXPECT_EQ(paginas, 2);
-  EXPECT_NE(std::find(nfe.begin(), nfe.end(), "nfini: -1"), nfe.end());
-  EXPECT_NE(std::find(nfe.begin(), nfe.end(), "qtde: 0"), nfe.end());
+  EXPECT_EQ(nfini, -1);
+  EXPECT_EQ(quantas, 0u);
   FILE* p = ::popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string info;
@@ -906,7 +913,7 @@ TEST_F(ImpressaoNotas, DocumentsWithoutFiscalValidityPrintAsAReport) {
   EXPECT_TRUE(chamadasImpressao.empty());
 }
 
-// With the e-document services' export in place, "&Nota Fiscal" on an NF-e installation runs it
+// "&Nota Fiscal" on an NF-e installation runs the e-document services' export
 // over the selected invoices of kind "F" (left under list key 1); the demo's invoices lack the
 // customer's entity, the postal codes and the tax lines the export needs, so the run names both as
 // not exported and writes no file. No pre-printed routine runs.
@@ -916,7 +923,6 @@ TEST_F(ImpressaoNotas, NfeInstallationRunsTheExportOverTheSelectedInvoices) {
       "UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1, "
       "TIPO_EMISSOR = 2, IMPRIME_DANFE_CONFERENCIA = 0, PASTA_DESTINO_NFE = '" +
       pasta_.string() + "'");
-  const ExportacaoTextoNFe antes = DefineExportacaoNFe(&GeraNFeNotas);
   TF_Nota_Faturada& f = Abre(3404);
   f.DBGrid1->selectAll();
   std::vector<std::string> naoGeradas;
@@ -929,7 +935,6 @@ TEST_F(ImpressaoNotas, NfeInstallationRunsTheExportOverTheSelectedInvoices) {
     ui::CloseWindow(w);
   });
   f.b_imprime_notaClick();
-  DefineExportacaoNFe(antes);
   EXPECT_EQ(naoGeradas, (std::vector<std::string>{"Nota: 000009001", "Nota: 000009002"}));
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO IN "
                    "(340401, 340402)"),
@@ -1027,6 +1032,39 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
 // A title added to the invoice through the receivable titles' detail form: refused without
 // agent, then preset from the invoice and the collection species (no other origin, no new title
 // from there), saved linked to the invoice; then changed through the same form.
+// On a distribution load list whose boxes are not distributed yet the detail unlocks its
+// buttons, but an invoice that already has titles still generates none.
+TEST_F(NotaFaturada, DetailOfADistributionKeepsTitleGenerationLockedOverExistingTitles) {
+  Exec(
+      "UPDATE KAPRO_VEN.CONDICAO_PAGAMENTO SET SEQUENCIAL_CONDICAO_PAGAMENTO = 3401 WHERE "
+      "CODIGO_CONDICAO_PAGAMENTO = 3401");
+  const Variant nota = conn_->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 3404 "
+      "AND NOTA_SAIDA = '9001'");
+  conn_->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.GERA_TITULO(:N, 5000, 5000, 3401); END;", {nota});
+  RomaneioNotaFaturada r;
+  r.romaneio = 3404;
+  r.empresa = r.empresaCombo = 1;
+  r.marchant = 1;
+  form_ = std::make_unique<TF_Nota_Faturada>(*conn_, [r] { return r; });
+  form_->Show();
+  Vai(*form_, "9001");
+  bool destravado = false, gerar = true, condicao = true;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    destravado = d->b_cliente->isEnabled();
+    gerar = d->b_GerarTitulo->isEnabled();
+    condicao = d->Edit3->isEnabled();
+    d->B_Sair->Click();
+  });
+  form_->b_modificaClick();
+  EXPECT_TRUE(destravado);
+  EXPECT_FALSE(gerar);
+  EXPECT_FALSE(condicao);
+}
+
 TEST_F(NotaFaturada, DetailAddsAndChangesATitleThroughTheReceivablesForm) {
   Exec(
       "INSERT INTO KAPRO_FIN.ESPECIE_TITULO (CODIGO_ESPECIE, DESCRICAO, SEQUENCIAL_ESPECIE_TITULO) "
@@ -1205,6 +1243,7 @@ TEST_F(NotaFaturada, DetailOrderAndCustomerChecks) {
 TEST_F(NotaFaturada, DetailChangesAnItemRoundingHalfToEven) {
   // The item has no ICMS group of its own product: the save is refused until it carries its
   // rates.
+  Exec("DELETE FROM KAPRO_VEN.ITEM_GRUPO_ICMS WHERE SEQUENCIAL_ITEM_GRUPO_ICMS = 74001");
   TF_Nota_Faturada& f = Abre(3404);
   Vai(f, "9002");
   int gravacoes = 0;
@@ -1263,38 +1302,42 @@ TEST_F(NotaFaturada, FreightBillOptionsHandTheLoadListsBillsOver) {
       "INSERT INTO KAPRO_PEC.FRETE_CTRC (ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA, NUMERO_CTRC, "
       "DATA_EMISSAO, SITUACAO, CODIGO_EMPRESA) VALUES (1, 340402, 77, :D, 'P', 1)",
       {Variant(TDateTime{46000})});
-  std::vector<std::string> recebido;
-  std::string tela;
-  auto captura = [&](QWidget* w) {
-    auto* t = dynamic_cast<TF_TelaSubstituta*>(w);
-    ASSERT_NE(t, nullptr);
-    tela = t->objectName().toStdString();
-    recebido = t->lstRecebido->Items();
-    t->B_OK->Click();
-  };
   faturamento::TF_Nota_Faturada_CTRC opcoes(*conn_, 3404);
   EXPECT_EQ(opcoes.windowTitle().toStdString(), "Opções");
   EXPECT_EQ(opcoes.cxRadioGroup1->ItemIndex(), 0);
+  // "Editar CTRC": the freight-bill list on the load list's bills, from the first one's day.
+  std::string filtro;
   {
     ui::ModalRunner r;
-    r.Then(captura);
+    r.Then([&](QWidget* w) {
+      auto* l = dynamic_cast<frete::TF_Fretes_CTRC*>(w);
+      ASSERT_NE(l, nullptr);
+      filtro = std::to_string(l->editar_frete) + " " + FormatFloat("0", l->EmpresaSelecionada()) +
+               " " + l->DataInicial->Text() + " " + l->DataFinal->Text() + " " +
+               std::to_string(l->cbPendentes->isChecked() && l->cbImpressos->isChecked() &&
+                              l->cbCancelados->isChecked()) +
+               " " + std::to_string(l->Q_Fretes.RecordCount());
+      w->close();
+    });
     opcoes.SpeedButton2Click();
     EXPECT_TRUE(r.Done());
   }
-  EXPECT_EQ(tela, "F_Fretes_CTRC");
-  const std::string hoje = FormatDateTime("dd/mm/yyyy", ambiente_.now);
-  EXPECT_EQ(recebido, (std::vector<std::string>{
-                          "editar_frete: 1", "SEQUENCIAL_ROMANEIO: 3404", "EMPRESA: 1",
-                          "DATA_INICIAL: " + FormatDateTime("dd/mm/yyyy", TDateTime{46000}),
-                          "DATA_FINAL: " + hoje, "PENDENTES: P", "IMPRESSOS: I", "CANCELADOS: C"}));
+  EXPECT_EQ(filtro, "1 1 " + FormatDateTime("dd/mm/yyyy", TDateTime{46000}) + " " +
+                        FormatDateTime("dd/mm/yyyy", ambiente_.now) + " 1 1");
+  // "Gerar CTRC": the freight-bill generator with the invoices the list hands over.
+  opcoes.Contexto = [] { return frete::ContextoGerarFrete{1, 3404, "E", {{340402, 340402}}}; };
   opcoes.cxRadioGroup1->SetItemIndex(1);
+  bool gerador = false;
   {
     ui::ModalRunner r;
-    r.Then(captura);
+    r.Then([&](QWidget* w) {
+      gerador = dynamic_cast<frete::TF_GerarFrete*>(w) != nullptr;
+      w->close();
+    });
     opcoes.SpeedButton2Click();
     EXPECT_TRUE(r.Done());
   }
-  EXPECT_EQ(tela, "F_GerarFrete");
+  EXPECT_TRUE(gerador);
 }
 
 }  // namespace

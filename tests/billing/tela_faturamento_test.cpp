@@ -691,6 +691,19 @@ TEST_F(Faturamento, ExportaXmlDeUmaEDeVariasNotas) {
   dialogs_.AnswerFile(destino.string());
   f.cxButton7->Click();
   EXPECT_EQ(Textos().back().rfind(" Falha ao obter a DANFE da NFe!\r", 0), 0u);
+  // With the fiscal components installed, the native manager's component renders each DANFE.
+  const fs::path componentes = pasta_ / "componentes";
+  fs::create_directories(componentes);
+  std::ofstream(componentes / "nfeConfig.ini") << "[Componente]\nImplementacao=Simulado\n";
+  ::setenv("KAPRO_EDOC_PASTA_CONFIG", componentes.c_str(), 1);
+  dialogs_.AnswerFile(destino.string());
+  f.cxButton7->Click();
+  ::unsetenv("KAPRO_EDOC_PASTA_CONFIG");
+  zip = zip_open((destino / "ArquivosCompactados - Danfe.zip").c_str(), ZIP_RDONLY, &erro);
+  ASSERT_NE(zip, nullptr);
+  EXPECT_EQ(zip_get_num_entries(zip, 0), 3);
+  EXPECT_GE(zip_name_locate(zip, (chave + ".pdf").c_str(), 0), 0);
+  zip_close(zip);
 }
 
 TEST_F(Faturamento, EdocRecebeOsRomaneiosFaturadosEOsFilhos) {

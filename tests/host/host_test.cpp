@@ -1268,6 +1268,33 @@ TEST_F(HostTest, RetornoProcessarPostsAHandWrittenReturnOnce) {
   EXPECT_EQ(RunHost({"sql", db, movimentos}).out, esperadoMovimentos);
 }
 
+// The billing desk bills the demo's load list 3402 as a confirming user: its two invoices with
+// the ICMS of group 4001 (12 %, base less 10 %) and their titles; the load list billed, a second
+// run fails with the desk's message.
+TEST_F(HostTest, FaturarBillsTheDemoLoadListOnceWithItsTaxesAndTitles) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  Result r = RunHost({"faturar", db, "3402"});
+  ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+  QStringList notas, titulos;
+  for (const QString& l : r.out.split('\n')) {
+    const QStringList c = l.split('\t');
+    if (c.first() == "nota") notas << c.mid(4).join('|');
+    if (c.first() == "titulo") titulos << c.last();
+  }
+  // 340201: 300 kg x 18,90 + 10 x 45,00 = 6.120,00; base 5.508,00; ICMS 660,96. 340202: 12 x
+  // 45,00 = 540,00; base 486,00; ICMS 58,32. Order, products, discount, base, ICMS, ST, IPI, total.
+  EXPECT_EQ(notas, (QStringList{"340201|6120,00|0,00|5508,00|660,96|0,00|0,00|6120,00",
+                                "340202|540,00|0,00|486,00|58,32|0,00|0,00|540,00"}));
+  EXPECT_EQ(titulos, (QStringList{"3060,00", "3060,00", "540,00"}));
+  EXPECT_TRUE(r.out.contains("romaneio 3402 faturado"));
+  EXPECT_TRUE(r.err.contains("Confirma a geração do Faturamento ?"));
+  r = RunHost({"faturar", db, "3402"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(
+      r.err.contains("Para faturar o Romaneio deve estar com a situação \"Apto a Faturar\"."))
+      << r.err.toStdString();
+}
+
 // The host's form entry opens each form a library registers by its class name, with the keys
 // its opener hands over, and saves it; Qt's platform plugin adds nothing to standard error.
 TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {

@@ -721,6 +721,36 @@ TEST_F(DigitacaoPedidoTest, SavingOffersToCloseTheOrder) {
     EXPECT_NE(dialogos.Messages()[i].text, "Fechar o pedido?");
 }
 
+// The order's quota, redispatch carrier, billing preference and remittance operation, and an
+// item's least shipping weight and hide flag, are stored by the save and read back on opening.
+TEST_F(DigitacaoPedidoTest, TheSaveKeepsTheRedispatchPreferenceAndShippingColumns) {
+  Abre(39001);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_COTA").SetAsFloat(71);
+  form->Q_Pedido.FieldByName("SEQUENCIAL_REDESPACHO").SetAsFloat(72);
+  form->Q_Pedido.FieldByName("PREFERENCIA_FATURAMENTO").SetAsString("P");
+  form->Q_Pedido.FieldByName("CODIGO_NATUREZA_REMESSA").SetAsFloat(5949);
+  form->B_GravaClick();  // unanswered: the order stays open
+  EXPECT_EQ(Valor("SELECT SEQUENCIAL_COTA || '/' || SEQUENCIAL_REDESPACHO || '/' || "
+                  "PREFERENCIA_FATURAMENTO || '/' || CODIGO_NATUREZA_REMESSA FROM KAPRO_VEN.PEDIDO "
+                  "WHERE SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "71/72/P/5949");
+  form->AbreItens();
+  data::Query& it = form->Q_Item_Pedido;
+  it.First();
+  const double item = it.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat();
+  it.Edit();
+  it.FieldByName("PESO_MINIMO_EXPEDICAO").SetAsFloat(12.5);
+  it.FieldByName("CAPOTE").SetAsFloat(1);
+  it.Post();
+  Abre(39001);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("SEQUENCIAL_REDESPACHO").AsFloat(), 72);
+  EXPECT_EQ(form->Q_Pedido.FieldByName("PREFERENCIA_FATURAMENTO").AsString(), "P");
+  ASSERT_TRUE(form->Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(item)}));
+  EXPECT_DOUBLE_EQ(form->Q_Item_Pedido.FieldByName("PESO_MINIMO_EXPEDICAO").AsFloat(), 12.5);
+  EXPECT_EQ(form->Q_Item_Pedido.FieldByName("CAPOTE").AsFloat(), 1);
+}
+
 TEST_F(DigitacaoPedidoTest, ObservationsCommissionAndDistribution) {
   auto visivel = [&](QWidget* w) { return w->isVisibleTo(form.get()); };
   Abre(39001);

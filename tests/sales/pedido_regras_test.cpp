@@ -206,7 +206,10 @@ TEST(CreditoPedido, LimitsAsTheGateAppliesThem) {
   EXPECT_FALSE(UltrapassaPedido(c, true, 900, 5000));
   EXPECT_TRUE(UltrapassaDia(c, 400, 500, 100.01));  // a card order is checked per day too
   EXPECT_FALSE(UltrapassaDia(c, 400, 500, 100));
-  EXPECT_FALSE(UltrapassaDia(c, 1000, 500, 100));  // the day already reached the limit
+  // The day's other orders already reached or passed the limit: nothing is left.
+  for (double dia : {1000.0, 1200.0}) EXPECT_TRUE(UltrapassaDia(c, dia, 0, 0.01)) << dia;
+  c.LimitePedido = -1;  // no limit
+  EXPECT_FALSE(UltrapassaDia(c, 1200, 500, 100));
 }
 
 TEST_F(BaseDigitacao, ItemValueCountsWhatWasShippedOrWeighed) {
@@ -254,6 +257,47 @@ TEST_F(BaseDigitacao, PriceListOfAProduct) {
   EXPECT_EQ(LePreco(*conn, c).VendaLiberada, 0);  // not released on this table
   c.Produto = Variant(9999.0);
   EXPECT_EQ(LePreco(*conn, c).VendaLiberada, 0);  // not on the table at all
+}
+
+// The price list carries the newest release whose days hold the order's date, of the order's
+// condition or of none, whose planned quantity the item reaches.
+TEST_F(BaseDigitacao, PriceListCarriesTheReleaseThatApplies) {
+  struct Liberacao {
+    int Id;
+    int Inicio, Fim;  // days of December 2026; Fim 0 is the single day
+    const char* Condicao;
+    double PesoMinimo, Preco;
+  };
+  for (const Liberacao& l :
+       {Liberacao{74101, 15, 20, "NULL", 0, 60}, Liberacao{74102, 18, 0, "392", 0, 58},
+        Liberacao{74103, 17, 0, "NULL", 0, 55}, Liberacao{74104, 16, 19, "391", 100, 57}})
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+        "DATA_VENCIMENTO, DATA_VENCIMENTO_FINAL, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+        "PESO_MINIMO_LIBERACAO, PRECO_LIBERADO) VALUES (:ID, 1, 7401, 7402, 391, 3901, :I, :F, " +
+            std::string(l.Condicao) + ", :PM, :P)",
+        {Variant(l.Id), Variant(EncodeDate(2026, 12, l.Inicio)),
+         l.Fim ? Variant(EncodeDate(2026, 12, l.Fim)) : Variant::Null(), Variant(l.PesoMinimo),
+         Variant(l.Preco)});
+  struct Caso {
+    int Cliente, Dia;
+    double Quantidade, Liberado;
+  };
+  for (const Caso& k : {Caso{7401, 18, 0, 60}, Caso{7401, 18, 150, 57}, Caso{7401, 17, 0, 55},
+                        Caso{7401, 21, 150, 0}, Caso{7499, 18, 150, 0}}) {
+    ConsultaPreco c;
+    c.Tabela = Variant(391.0);
+    c.Produto = Variant(3901.0);
+    c.Empresa = Variant(1.0);
+    c.Cliente = Variant(k.Cliente);
+    c.Representante = Variant(7402.0);
+    c.Condicao = Variant(391.0);
+    c.Data = Variant(TDateTime(EncodeDate(2026, 12, k.Dia).Value + 0.5));
+    c.QuantidadePrevista = Variant(k.Quantidade);
+    EXPECT_DOUBLE_EQ(LePreco(*conn, c).PrecoLiberado, k.Liberado)
+        << k.Cliente << " " << k.Dia << " " << k.Quantidade;
+  }
 }
 
 TEST_F(BaseDigitacao, SituationOfTheDemoOrders) {

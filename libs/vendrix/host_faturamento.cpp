@@ -1,0 +1,140 @@
+#include "libs/vendrix/host_faturamento.h"
+
+#include <span>
+#include <string>
+
+#include "billing/faturamento/U_Faturamento.h"
+#include "core/format.h"
+#include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/usuario_confirma.h"
+#include "platform/ui/form.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/modal.h"
+
+namespace kapro {
+namespace {
+
+std::string Celula(db::Statement& q, int coluna) {
+  if (q.IsNull(coluna)) return {};
+  switch (q.ColumnAt(coluna).Type) {
+    case db::FieldType::Float:
+      return FormatFloat("0.00", q.AsFloat(coluna));
+    case db::FieldType::Date:
+      return FormatDateTime("dd/mm/yyyy", q.AsDateTime(coluna));
+    default:
+      return q.AsString(coluna);
+  }
+}
+
+// The rows of the query for the key, tab-separated, each after its tag.
+void Linhas(db::Connection& conn, const char* tag, const std::string& sql, const Variant& chave,
+            LinhaFaturamentoHost linha, void* contexto) {
+  auto q = conn.Prepare(sql);
+  q->SetParam("K", chave);
+  q->Execute();
+  while (q->Next()) {
+    std::string texto = tag;
+    for (int c = 0; c < q->ColumnCount(); ++c) texto += "\t" + Celula(*q, c);
+    linha(0, texto.c_str(), contexto);
+  }
+}
+
+double NotasDoRomaneio(db::Connection& conn, double romaneio) {
+  const Variant n =
+      conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R",
+                       {Variant(romaneio)});
+  return n.IsNullOrEmpty() ? 0 : n.AsFloat();
+}
+
+// Puts the desk on the load list's company and day and ticks it alone in the list of every
+// state; false when the load list is not listed.
+bool PoeNoRomaneio(TF_Faturamento& f, db::Connection& conn, double romaneio, double data) {
+  auto r = conn.Prepare(
+      "SELECT CODIGO_EMPRESA, DATA FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R");
+  r->SetParam("R", Variant(romaneio));
+  r->Execute();
+  if (!r->Next()) return false;
+  const double empresa = r->AsFloat(0);
+  const TDateTime dia = r->AsDateTime(1);
+  r->Close();
+  for (int i = 0; i < f.combo_empresas->count(); ++i) {
+    f.combo_empresas->SetItemIndex(i);
+    if (f.EmpresaCombo() == empresa) break;
+  }
+  f.combo_empresasCloseUp();
+  if (data > 0) {
+    const QString texto = QString::fromStdString(FormatDateTime("dd/mm/yyyy", TDateTime(data)));
+    f.RadiveDateTimeEdit3->setText(texto);
+    f.RadiveDateTimeEdit3_new->setText(texto);
+  }
+  // The period of the load list's own day.
+  f.ComboPeriodo->SetItemIndex(6);
+  f.ComboPeriodoCloseUp();
+  const QString diaTexto = QString::fromStdString(FormatDateTime("dd/mm/yyyy", dia));
+  f.DataInicial->setText(diaTexto);
+  f.DataFinal->setText(diaTexto);
+  for (ui::CheckBox* c : {f.cbPendentes, f.cbAptosFaturar, f.cbFaturados, f.cbAutorizados})
+    c->setChecked(true);
+  f.b_executaClick();
+  if (!f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(romaneio)})) return false;
+  f.MarcaRomaneios(0);
+  f.MarcaRomaneio(romaneio, true);
+  return true;
+}
+
+}  // namespace
+}  // namespace kapro
+
+int Ex_Host_Faturar(const double* romaneios, int quantos, double data, LinhaFaturamentoHost linha,
+                    void* contexto) {
+  using namespace kapro;
+  bool todos = quantos > 0;
+  db::Connection& conn = DataModule_Library->Database1;
+  for (double romaneio : std::span(romaneios, static_cast<size_t>(quantos > 0 ? quantos : 0))) {
+    const std::string numero = FormatFloat("0", romaneio);
+    UsuarioConfirma usuario;
+    bool faturado = false;
+    std::string falha;
+    {
+      ui::ScopedDialogs escopo(usuario);
+      ui::ModalRunner janelas;
+      janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
+      const double antes = NotasDoRomaneio(conn, romaneio);
+      try {
+        std::unique_ptr<TF_Faturamento> f(ui::CreateForm<TF_Faturamento>(conn));
+        f->Show();
+        if (!PoeNoRomaneio(*f, conn, romaneio, data)) {
+          falha = "Romaneio " + numero + " não encontrado no Faturamento de Saída.";
+        } else {
+          ui::Guard([&] { f->b_faturar->Click(); });
+          faturado = NotasDoRomaneio(conn, romaneio) > antes;
+        }
+      } catch (const std::exception& e) {
+        falha = e.what();
+      }
+    }
+    for (const std::string& m : usuario.Mensagens) linha(1, m.c_str(), contexto);
+    if (!faturado) {
+      if (falha.empty()) falha = "Romaneio " + numero + " não faturado.";
+      linha(2, falha.c_str(), contexto);
+      todos = false;
+      continue;
+    }
+    Linhas(conn, "nota",
+           "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, NS.SERIE, NS.SEQUENCIAL_PEDIDO, "
+           "NS.TOTAL_PRODUTOS, NVL(NS.DESCONTO, 0), NS.BASE_CALCULO_ICMS, NS.VALOR_ICMS, "
+           "NS.VALOR_ICMS_SUBSTITUICAO, NS.VALOR_IPI, NS.VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA NS "
+           "WHERE NS.SEQUENCIAL_ROMANEIO = :K ORDER BY NS.SEQUENCIAL_NOTA_SAIDA",
+           Variant(romaneio), linha, contexto);
+    Linhas(conn, "titulo",
+           "SELECT R.SEQUENCIAL_NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, "
+           "T.DATA_VENCIMENTO, T.VALOR FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+           "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+           "T.SEQUENCIAL_TITULO_RECEBER JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA "
+           "= R.SEQUENCIAL_NOTA_SAIDA WHERE NS.SEQUENCIAL_ROMANEIO = :K "
+           "ORDER BY R.SEQUENCIAL_NOTA_SAIDA, T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER",
+           Variant(romaneio), linha, contexto);
+    linha(0, ("romaneio " + numero + " faturado").c_str(), contexto);
+  }
+  return todos ? 0 : 1;
+}

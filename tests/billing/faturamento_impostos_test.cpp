@@ -1,0 +1,239 @@
+// Taxes of billed invoices: ICMS by the product's group and the customer's region, base
+// reduction, ICMS ST, IPI of taxpaying companies; the order's discounts on the invoice and its
+// titles; the MDF-e of an undone billing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "billing/faturamento_romaneio.h"
+#include "tests/database/database_fixture.h"
+
+namespace kapro::billing {
+namespace {
+
+class FaturamentoImpostosTest : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    conn = Open();
+    for (const char* sql :
+         {"DELETE FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 91",
+          "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (91, '7')",
+          "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+          "ATIVA) VALUES (7401, 'VENDA', 1)",
+          // Customers in SP (region 1) and MG (region 2).
+          "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) "
+          "VALUES (7401, 'CLIENTE SP', 'SP')",
+          "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) "
+          "VALUES (7402, 'CLIENTE MG', 'MG')",
+          // Group 7401: 12 %, CST 020, reduction 10 % to SP; 7 %, CST 000 to MG. Group
+          // 7499: 18 %, CST 000. Group 7402: CST 010 with ST, margin 40 %, internal 18 %.
+          "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+          "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+          "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, REDUCAO) VALUES (74011, 7401, 1, 7401, '020', "
+          "12, 10)",
+          "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+          "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+          "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (74012, 7401, 2, 7401, '000', 7)",
+          "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+          "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+          "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (74991, 7499, 1, 7401, '000', 18)",
+          "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+          "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+          "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, MARGEM_LUCRO, ICMS_INTERNO) VALUES (74021, "
+          "7402, 1, 7401, '010', 12, 40, 18)",
+          // Fiscal class with IPI at 10 %.
+          "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+          "CODIGO_NCM, ALIQUOTA_IPI) VALUES (7401, '02013000', 10)",
+          "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+          "SEQUENCIAL_GRUPO_ICMS) VALUES (74001, 'CORTE A', 74001, 7401)",
+          "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+          "SEQUENCIAL_GRUPO_ICMS) VALUES (74002, 'CORTE B', 74002, 7499)",
+          "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+          "SEQUENCIAL_GRUPO_ICMS, ID_CLASSIFICACAO_FISCAL, TRIBUTA_IPI) VALUES (74003, "
+          "'EMBUTIDO', 74003, 7402, 7401, 1)",
+          "INSERT INTO KAPRO_VEN.CONDICAO_PAGAMENTO (CODIGO_CONDICAO_PAGAMENTO, DESCRICAO) "
+          "VALUES (7401, '30/60')",
+          "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
+          "PERCENTUAL) VALUES (7401, 1, 30, 50)",
+          "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
+          "PERCENTUAL) VALUES (7401, 2, 60, 50)"})
+      conn->ExecSQL(sql);
+  }
+
+  struct ItemTeste {
+    int Produto;
+    const char* Tipo;
+    double Quantidade, Unitario;
+  };
+  void Romaneio(int r) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+        "DATA) VALUES (:R, :R, 91, TRUNC(SYSDATE))",
+        {Variant(r)});
+  }
+  void Pedido(int p, int r, int cliente, const std::vector<ItemTeste>& itens) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, CODIGO_CONDICAO_PAGAMENTO, SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO, "
+        "SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (:P, :P, 91, :C, 7401, 7401, TRUNC(SYSDATE), 'A', "
+        ":R)",
+        {Variant(p), Variant(cliente), Variant(r)});
+    int n = 0;
+    for (const ItemTeste& i : itens)
+      conn->ExecSQL(
+          "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, QUANTIDADE_PESO) "
+          "VALUES (:I, :P, :PR, :PR, :Q, :T, :V, :Q)",
+          {Variant(p * 10 + ++n), Variant(p), Variant(i.Produto), Variant(i.Quantidade),
+           Variant(i.Tipo), Variant(i.Unitario)});
+  }
+  OpcoesFaturamento Opcoes(bool mdfe = false) {
+    OpcoesFaturamento o;
+    o.RamoAtividade = "FRIG";
+    o.DataFaturamento = TDateTime(std::floor(conn->SysDate().Value));
+    o.MdfeAutomatico = mdfe;
+    return o;
+  }
+  // The rows of a query: columns joined by "|", rows by " "; numbers with two decimals.
+  std::string Linha(const std::string& sql, const std::vector<Variant>& params) {
+    auto q = conn->Prepare(sql);
+    for (size_t i = 0; i < params.size(); ++i) q->SetParam(static_cast<int>(i), params[i]);
+    q->Execute();
+    std::string linhas;
+    while (q->Next()) {
+      if (!linhas.empty()) linhas += " ";
+      for (int c = 0; c < q->ColumnCount(); ++c) {
+        const Variant v = q->Value(c);
+        std::string texto;
+        if (v.IsNumeric()) {
+          char numero[32];
+          std::snprintf(numero, sizeof numero, "%.2f", v.AsFloat());
+          texto = numero;
+        } else if (!v.IsNullOrEmpty()) {
+          texto = v.AsString();
+        }
+        linhas += (c ? "|" : "") + texto;
+      }
+    }
+    return linhas;
+  }
+  double Numero(const std::string& sql, const std::vector<Variant>& params = {}) {
+    const Variant v = conn->SelectValue(sql, params);
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+  }
+  std::unique_ptr<db::Connection> conn;
+};
+
+TEST_F(FaturamentoImpostosTest, IcmsPeloGrupoDoProdutoEDestinoComReducaoStEIpi) {
+  struct Caso {
+    int Cliente, Produto;
+    const char* Tipo;
+    double Quantidade, Unitario;
+    int RecuperaIpi;
+    // CST | rate | reduction | base | ICMS | IPI | ST base | ST; then the invoice total.
+    const char* Item;
+    double Total;
+  };
+  const Caso casos[] = {
+      // 300 kg x 18,90 = 5.670,00; base 5.670,00 - 10 % = 5.103,00; ICMS 12 % = 612,36.
+      {7401, 74001, "P", 300, 18.90, 0, "020|12.00|10.00|5103.00|612.36|0.00|0.00|0.00", 5670.00},
+      // The other group of the same category: 18 %, no reduction.
+      {7401, 74002, "U", 10, 100.00, 0, "000|18.00|0.00|1000.00|180.00|0.00|0.00|0.00", 1000.00},
+      // The same group to MG: 7 % on the full value.
+      {7402, 74001, "P", 300, 18.90, 0, "000|7.00|0.00|5670.00|396.90|0.00|0.00|0.00", 5670.00},
+      // ST: IPI 10 % = 100,00; ST base (1.000 + 100) x 1,40 = 1.540,00; ST 1.540 x 18 % - 120.
+      {7401, 74003, "U", 20, 50.00, 1, "010|12.00|0.00|1000.00|120.00|100.00|1540.00|157.20",
+       1257.20},
+      // A company that does not pay IPI: ST base 1.000 x 1,40 = 1.400,00; ST 252 - 120.
+      {7401, 74003, "U", 20, 50.00, 0, "010|12.00|0.00|1000.00|120.00|0.00|1400.00|132.00",
+       1132.00},
+  };
+  int romaneio = 7410;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(romaneio);
+    conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET RECUPERA_IPI = :R", {Variant(c.RecuperaIpi)});
+    Romaneio(romaneio);
+    Pedido(romaneio * 10, romaneio, c.Cliente, {{c.Produto, c.Tipo, c.Quantidade, c.Unitario}});
+    ASSERT_TRUE(FaturaRomaneio(*conn, romaneio, Opcoes()).Faturado);
+    EXPECT_EQ(Linha("SELECT I.CODIGO_SITUACAO_TRIBUTARIA, I.ALIQUOTA_ICMS, I.ALIQUOTA_REDUCAO, "
+                    "I.BASE_CALCULO_ICMS, I.VALOR_ICMS, I.VALOR_IPI, I.BASE_CALCULO_ICMS_ST, "
+                    "I.VALOR_ICMS_ST FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "
+                    "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = "
+                    "I.SEQUENCIAL_NOTA_SAIDA WHERE NS.SEQUENCIAL_ROMANEIO = :R",
+                    {Variant(romaneio)}),
+              c.Item);
+    EXPECT_DOUBLE_EQ(
+        Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R",
+               {Variant(romaneio)}),
+        c.Total);
+    ++romaneio;
+  }
+}
+
+TEST_F(FaturamentoImpostosTest, DescontosDoPedidoChegamANotaEAosTitulos) {
+  Romaneio(7420);
+  Pedido(74200, 7420, 7401, {{74001, "P", 300, 18.90}, {74002, "U", 10, 100.00}});
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET DESCONTO_PROMOCIONAL = 5, DESCONTO_ESPECIAL = 2, "
+      "DESCONTO_DUPLICATA = 3 WHERE SEQUENCIAL_PEDIDO = 74200");
+  ASSERT_TRUE(FaturaRomaneio(*conn, 7420, Opcoes()).Faturado);
+  // Products 6.670,00: promotional 5 % = 333,50, special 2 % = 133,40.
+  EXPECT_EQ(Linha("SELECT D.TIPO, D.PERCENTUAL, D.VALOR FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO D "
+                  "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = "
+                  "D.SEQUENCIAL_NOTA_SAIDA WHERE NS.SEQUENCIAL_ROMANEIO = :R ORDER BY D.TIPO DESC",
+                  {Variant(7420)}),
+            "PR|5.00|333.50 ES|2.00|133.40");
+  // The 466,90 shared by value: 396,90 and 70,00. Item 1: (5.670 - 396,90) x 0,90 = 4.745,79,
+  // ICMS 569,49; item 2: 930,00 at 18 % = 167,40. Total 6.670 - 466,90 = 6.203,10.
+  EXPECT_EQ(Linha("SELECT DESCONTO, BASE_CALCULO_ICMS, VALOR_ICMS, VALOR_TOTAL FROM "
+                  "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R",
+                  {Variant(7420)}),
+            "466.90|5675.79|736.89|6203.10");
+  EXPECT_EQ(Linha("SELECT MIN(I.VALOR_DESCONTO), MAX(I.VALOR_DESCONTO) FROM "
+                  "KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+                  "NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE "
+                  "NS.SEQUENCIAL_ROMANEIO = :R",
+                  {Variant(7420)}),
+            "70.00|396.90");
+  // Two titles of 3.101,55, each with the financial 3 % = 93,05 up to its due date.
+  EXPECT_EQ(Linha("SELECT COUNT(*), SUM(T.VALOR), SUM(T.DESCONTO), "
+                  "SUM(CASE WHEN T.DATA_DESCONTO = T.DATA_VENCIMENTO THEN 1 ELSE 0 END) FROM "
+                  "KAPRO_FIN.TITULO_RECEBER T JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON "
+                  "R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER WHERE "
+                  "R.SEQUENCIAL_PEDIDO = :P",
+                  {Variant(74200)}),
+            "2.00|6203.10|186.10|2.00");
+}
+
+TEST_F(FaturamentoImpostosTest, DesfazerLevaOMdfeEReFaturarFazOutro) {
+  Romaneio(7430);
+  Pedido(74300, 7430, 7401, {{74002, "U", 10, 100.00}});
+  Pedido(74301, 7430, 7401, {{74002, "U", 5, 100.00}});
+  ASSERT_TRUE(FaturaRomaneio(*conn, 7430, Opcoes(true)).Faturado);
+  const std::string mdfe =
+      "SELECT COUNT(*), MAX(QUANTIDADE_NFE), MAX(VALOR_TOTAL_MERCADORIA) FROM KAPRO_FIS.MDFE "
+      "WHERE SEQUENCIAL_ROMANEIO = :R";
+  EXPECT_EQ(Linha(mdfe, {Variant(7430)}), "1.00|2.00|1500.00");
+  // Undoing one order leaves the manifest with the other invoice only.
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(7430, 74301); END;");
+  EXPECT_EQ(Linha(mdfe, {Variant(7430)}), "1.00|1.00|1000.00");
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(7430); END;");
+  EXPECT_EQ(Linha(mdfe, {Variant(7430)}), "0.00||");
+  // Billed again with a changed quantity, the new manifest carries the new values.
+  conn->ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 2 WHERE SEQUENCIAL_PEDIDO = 74300");
+  ASSERT_TRUE(FaturaRomaneio(*conn, 7430, Opcoes(true)).Faturado);
+  EXPECT_EQ(Linha(mdfe, {Variant(7430)}), "1.00|2.00|700.00");
+  // A manifest already sent refuses the undo and keeps everything.
+  conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE SEQUENCIAL_ROMANEIO = 7430");
+  EXPECT_THROW(conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(7430); END;"),
+               std::exception);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 7430"),
+            2);
+}
+
+}  // namespace
+}  // namespace kapro::billing
