@@ -2097,11 +2097,12 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
                   {Variant(std::string(kChave))})
                 .AsString(),
             "AUTORIZADA");
-  // Authorised: the recipient's confirmation goes first; a refused event stops the close.
+  // Authorised: the recipient's confirmation goes first; a refused event stops the close, and
+  // a key confirmed elsewhere before (573, duplicate event) is confirmed.
   componente->RespostaConsulta.clear();
   componente->SituacaoNFe = "1";
-  componente->SituacaoManifesto = "573";
-  componente->MotivoManifesto = "Duplicidade de evento";
+  componente->SituacaoManifesto = "494";
+  componente->MotivoManifesto = "Rejeição: Chave de Acesso inexistente";
   componente->Chamadas.clear();
   try {
     entrada::FechaNota(*conn_, 95001, ctx);
@@ -2110,20 +2111,22 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
     EXPECT_EQ(std::string(e.what()), "Nota de Entrada 18734, Chave de Acesso " +
                                          std::string(kChave) +
                                          " não pode ser manifestada pelo seguinte motivo: "
-                                         "Duplicidade de evento!");
+                                         "Rejeição: Chave de Acesso inexistente!");
   }
   EXPECT_EQ(componente->Chamadas.back(), "manifesto " + std::string(kChave));
   EXPECT_EQ(Situacao(95001), "A");
-  componente->SituacaoManifesto = "135";
+  componente->SituacaoManifesto = "573";
   EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
   EXPECT_EQ(Valor("SELECT EVENTO || '/' || USUARIO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE "
                   "CHAVE_ACESSO = :C",
                   {Variant(kChave)})
                 .AsString(),
             "1/DEMO");
-  EXPECT_NE(Valor("SELECT WEBSERVICE_RETORNO FROM KAPRO_NFE.HISTORICO_MANIFESTO")
+  EXPECT_NE(Valor("SELECT WEBSERVICE_RETORNO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE "
+                  "CHAVE_ACESSO = :C",
+                  {Variant(kChave)})
                 .AsString()
-                .find("<cStat>135</cStat>"),
+                .find("<cStat>573</cStat>"),
             std::string::npos);
   // The key is confirmed once: closing again after a reopening consults it but sends nothing.
   Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");

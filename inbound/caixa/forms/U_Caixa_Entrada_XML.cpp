@@ -386,6 +386,11 @@ void TF_Caixa_Entrada_XML::b_importa_notaClick() {
       entrada::caixa::PreparaImportacao(conn_, empresa_(), doc, log);
   Escreve(log);
   if (prep.Xml.empty()) return;
+  const std::string pergunta = entrada::caixa::PerguntaAssinaturaNaoVerificada(conn_, doc);
+  if (!pergunta.empty() &&
+      ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
   TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(conn_, window());
   f.CodigoEmpresa = empresa_();
   f.nChaveAcesso = doc.Chave;
