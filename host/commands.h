@@ -92,6 +92,9 @@ int ViagemServidor(const std::vector<std::string>& args, std::ostream& out);
 // erp-host parceiro-servidor (host/parceiro_servidor.cpp).
 int ParceiroServidor(const std::vector<std::string>& args, std::ostream& out);
 
+// erp-host importar-xml (host/importar_xml.cpp).
+int ImportarXml(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // erp-host retorno (host/retorno.cpp).
 int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
