@@ -12,7 +12,6 @@
 #include <QString>
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +213,182 @@ TEST_F(ProcureToPay, DoXmlAoTituloPago) {
             "7701-2|19/02/2027|898,97|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|\n"
             "7701-3|21/03/2027|898,96|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|\n");
   ASSERT_EQ(titulos.size(), 3u);
+
+  // 6. The first installment paid by TED (form 41, clearing 018) to the supplier's Bradesco
+  // account, in run 77001 of the demo's Banco do Brasil CNAB 240 account 70 on its due day.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+      "SEQUENCIAL_TITULO_PAGAR, MODALIDADE_PAGAMENTO, FINALIDADE_DOC, CODIGO_COMPENSACAO, "
+      "COMP_TIPO_SERVICO, CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR, "
+      "DIGITO_AGENCIA_FORNECEDOR, CONTA_CORRENTE, DIGITO_CONTA_CORRENTE) VALUES (77001, :T, '41', "
+      "'01', '018', '01', '237', '2345', '6', '778899', '0')",
+      {Variant(titulos[0])});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, CODIGO_EMPRESA, "
+      "SEQUENCIAL_CONTA_CORRENTE, NUMERO_PAGAMENTO, DATA_PAGAMENTO, REMESSA_PIX) VALUES (77001, 1, "
+      "70, 2, TO_DATE('20/01/2027', 'DD/MM/YYYY'), 0)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
+      "SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, "
+      "VALOR_PAGAMENTO) VALUES (77001, 77001, :T, 77001, 898.97)",
+      {Variant(titulos[0])});
+  EnvioPagamento envio = CarregaEnvioPagamento(*conn_, 77001);
+  (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = pasta_.string();
+  std::vector<std::string> mensagens;
+  SenhaPagamento senha = SenhaConfirmada(mensagens);
+  EnvioPagamento* formulario = &envio;
+  ChamaEscritorPagamento(&formulario, &senha, GeraPagamentoEletronicoCNAB240);
+  ASSERT_FALSE(senha.Falha) << ::testing::PrintToString(mensagens);
+  // 7. The file, field by field from the FEBRABAN CNAB 240 layout: the account (bank 001,
+  // agency 1234-3, account 44556-7, agreement 778899) of company 11222333000181, written on
+  // 28/12/2026 at 12:00:00 as file 2 (the run's number), version 089, density 01600; one lot of
+  // form 41 (TED) with segment A (clearing 018, Bradesco 02345-6, account 000000778899-0, the
+  // run item "D77001", 20/01/2027, BRL 898.97, finality 01 / 00001, current account "CC")
+  // and segment B (the supplier's CNPJ and address, due 20/01/2027, 898.97); the lot holds 4
+  // records and 898.97, the file 1 lot and 6 records.
+  const std::string b9(9, ' ');
+  const std::string esperado =
+      "001"
+      "0000"
+      "0" +
+      b9 +
+      "2"
+      "11222333000181"
+      "778899              "
+      "01234"
+      "3"
+      "000000044556"
+      "7"
+      " "
+      "FRIGORIFICO DEMONSTRACAO LTDA "
+      "BANCO DO BRASIL S.A.          " +
+      std::string(10, ' ') +
+      "1"
+      "28122026"
+      "120000"
+      "000002"
+      "089"
+      "01600" +
+      std::string(69, ' ') + "\r\n" +
+      "001"
+      "0001"
+      "1"
+      "C"
+      "01"
+      "41"
+      "045"
+      " "
+      "2"
+      "11222333000181"
+      "000778899           "
+      "01234"
+      "3"
+      "000000044556"
+      "7"
+      " "
+      "FRIGORIFICO DEMONSTRACAO LTDA " +
+      std::string(40, ' ') + "RODOVIA DOS FRIGORIFICOS, KM 1" + std::string(20, ' ') +
+      "CAMPINAS            "
+      "13000"
+      "000"
+      "SP"
+      "01" +
+      std::string(16, ' ') + "\r\n" +
+      "001"
+      "0001"
+      "3"
+      "00001"
+      "A"
+      "0"
+      "00"
+      "018"
+      "237"
+      "02345"
+      "6"
+      "000000778899"
+      "0"
+      " "
+      "LATICINIOS SERRA AZUL LTDA    "
+      "D77001              "
+      "20012027"
+      "BRL"
+      "000000000000000"
+      "000000000089897" +
+      std::string(20, ' ') +
+      "00000000"
+      "000000000000000" +
+      std::string(40, ' ') +
+      "01"
+      "00001"
+      "CC"
+      "   "
+      "0" +
+      std::string(10, ' ') + "\r\n" +
+      "001"
+      "0001"
+      "3"
+      "00002"
+      "B"
+      "   "
+      "2"
+      "77123456000173"
+      "ESTRADA DO LEITE 500          " +
+      std::string(20, ' ') +
+      "ZONA RURAL     "
+      "AMPARO              "
+      "13900"
+      "000"
+      "SP"
+      "20012027"
+      "000000000089897" +
+      std::string(60, '0') + std::string(15, ' ') +
+      "0"
+      "000000" +
+      std::string(8, ' ') + "\r\n" +
+      "001"
+      "0001"
+      "5" +
+      b9 +
+      "000004"
+      "000000000000089897"
+      "000000000000000000"
+      "000000" +
+      std::string(175, ' ') + "\r\n" +
+      "001"
+      "9999"
+      "9" +
+      b9 +
+      "000001"
+      "000006"
+      "000000" +
+      std::string(205, ' ') + "\r\n";
+  EXPECT_EQ(ReadFileBytes(senha.ArquivoGerado), esperado);
+  EXPECT_EQ(Linhas("SELECT SITUACAO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO WHERE "
+                   "SEQUENCIAL_PAGAMENTO = 77001"),
+            "E\n");
+
+  // 8. The bank's return of the run: the same records as a return (143 "2"), segment A paid on
+  // 20/01/2027 with 898.97 and occurrence 00 ("crédito ou débito efetivado").
+  std::string retorno = esperado;
+  retorno[142] = '2';
+  const size_t a = retorno.find("D77001") - 73;
+  retorno.replace(a + 154, 8, "20012027");
+  retorno.replace(a + 162, 15, "000000000089897");
+  retorno.replace(a + 230, 10, "00        ");
+  const fs::path caminho = pasta_ / "retorno_77001.ret";
+  WriteFileBytes(caminho, retorno);
+  ProcessarRetornoForm form;
+  form.EditArquivo = caminho.string();
+  form.Aviso = [&mensagens](const std::string& texto) { mensagens.push_back(texto); };
+  form.ConsultaItemPagamento = ConsultaItemPagamentoBase(*conn_);
+  LeitorDoBanco("001", caminho.string())(*conn_, form);
+  ASSERT_FALSE(form.Falha);
+  ASSERT_EQ(form.DadosRetorno.size(), 1u);
+  // The title paid: verdict OK with occurrence 00, the supplier, the title's key, the run's
+  // item, the value and the day paid.
+  EXPECT_EQ(LinhaTabulada(form.DadosRetorno[0]), "OK\t00\t\t\t\t\tLATICINIOS SERRA AZUL LTDA\t" +
+                                                     FormatFloat("0", titulos[0]) +
+                                                     "\t77001\t898.97\t20/01/2027");
 }
 
 }  // namespace
