@@ -15,6 +15,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
+#include "inbound/caixa/forms/U_HistoricoManifesto.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
@@ -121,6 +122,19 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
         v("ORIGEM_XML"), v("SITUACAO")};
     texto = CorLegenda(entrada::caixa::LegendaXml(l));
   };
+
+  // The "MDe" cell of a manifested document opens the key's history (no "&Sincronizar" here).
+  QObject::connect(
+      view_ImportacaoXml, &QAbstractItemView::clicked, this, [this](const QModelIndex& indice) {
+        ui::DataSetModel* m = view_ImportacaoXml->Model();
+        if (indice.column() != m->ColumnIndex("view_ImportacaoXmlMDEDESCRICAO")) return;
+        const int mde = m->ColumnIndex("view_ImportacaoXmlMDE");
+        const std::string manifesto = mde < 0 ? "" : m->Value(indice.row(), mde).AsString();
+        if (manifesto != "Sim" && manifesto != "Sim/Confirmado") return;
+        const std::string chave =
+            m->Value(indice.row(), m->ColumnIndex("view_ImportacaoXmlCHAVE")).AsString();
+        ui::Guard([this, chave] { MostraHistorico(chave); });
+      });
 
   auto* legenda = new ui::Panel("pnlLegenda", this);
   std::vector<ui::Item> itens;
@@ -442,6 +456,13 @@ void TF_Caixa_Entrada_XML::b_mdeClick() {
                                     (cte ? 4 : 0) + dialogo.ComboBox1->ItemIndex(),
                                     dialogo.Memo2->Text(), log);
   Escreve(log);
+}
+
+void TF_Caixa_Entrada_XML::MostraHistorico(const std::string& chave) {
+  TF_HistoricoManifesto f(conn_, this);
+  f.Q_Historico.ParamByName("chave").SetAsString(chave);
+  f.Q_Historico.Open();
+  f.ShowModal();
 }
 
 void TF_Caixa_Entrada_XML::btnImportarManualClick() {
