@@ -531,7 +531,8 @@ TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
   ASSERT_EQ(impressao->Chamadas.size(), 2u);
   EXPECT_EQ(impressao->Chamadas[0], "danfe 1 1 N " + k1 + "-NFE.pdf /rtm/paisagem.rtm");
   std::string primeiro;
-  EXPECT_EQ(NomesDoZip((dois / "ArquivosCompactados - .zip").string(), primeiro),
+  // Named by the database's time (19/12/2026 12:00:00), so the next export keeps this one.
+  EXPECT_EQ(NomesDoZip((dois / "ArquivosCompactados - 20261219_120000.zip").string(), primeiro),
             (std::vector<std::string>{k1 + "-NFE.pdf", k2 + "-NFE.pdf"}));
   EXPECT_EQ(primeiro.substr(0, 5), "%PDF-");
   EXPECT_FALSE(fs::exists(dois / (k1 + "-NFE.pdf")));

@@ -272,9 +272,15 @@ void TF_Caixa_Entrada_XML::ExportaDanfeDacte() {
       rtm.IsNullOrEmpty() ? impressao->DiretorioTemplates() + "Danfe/retrato.rtm" : rtm.AsString();
   const bool varias = autorizadas > 1;
   std::unique_ptr<entrada::caixa::TArquivoZip> zip;
-  if (varias)
+  // The archive named by the database's time, so an export never replaces the last one.
+  if (varias) {
+    const TDateTime agora = DataServidor(conn_);
     zip = std::make_unique<entrada::caixa::TArquivoZip>(
-        (std::filesystem::path(*pasta) / "ArquivosCompactados - .zip").string());
+        (std::filesystem::path(*pasta) /
+         ("ArquivosCompactados - " + FormatDateTime("yyyymmdd", agora) + "_" +
+          FormatDateTime("hhnnss", agora) + ".zip"))
+            .string());
+  }
   auto st = conn_.Prepare(
       "SELECT ARQUIVO_XML, CHAVE, TIPO_CONSULTA FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE IN "
       "(SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 25) ORDER BY ID_XMLNFE");
