@@ -1245,6 +1245,8 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
   const bool cte = imp.Documento.CTe;
   const double total = Num(imp.Documento.ValorTotal);
   const bool automatico = imp.ImpostoEntradaAutomatico;
+  // One freight mapping learned per import.
+  bool parametroGravado = false;
   for (TItemImportacao& it : itens) {
     // The previous generation looks the unit up as it is written.
     ChecaAlmoxarifadoEUnidade(
@@ -1299,6 +1301,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
     if (aliqCofins > 0) valorCofins = it.ValorCofins = R2(baseCofins * aliqCofins / 100);
     const double q = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
     const double mercadoria = it.ProdutoValor - it.DescontoItem;
+    const double item = ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA");
     Exec(conn,
          "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
          "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, "
@@ -1321,7 +1324,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          ":APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
          ":RPIS, :CAIXA, :REMESSA)",
-         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA")),
+         {Variant(item),
           Variant(nota),
           Variant(it.ProdutoPara),
           NumOuNulo(it.CodigoAlmoxarifado),
@@ -1374,6 +1377,10 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(it.QtdeCxPc),
           imp.vRealizaApontamentoRetornoNotaRemessa == 1 ? NumOuNulo(it.SequencialNotaSaida)
                                                          : Variant::Null()});
+    // The description of the document's last line, as the grid's current row gives it.
+    if (cte && !parametroGravado && !imp.Itens.empty())
+      parametroGravado =
+          AprendeParametroCte(conn, imp.Categoria, imp.Itens.back().ProdutoDescricao, item);
   }
 }
 

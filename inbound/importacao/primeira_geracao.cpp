@@ -761,27 +761,9 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
           Variant(it.DespesasAcessorias),
           Variant(it.ValorFrete)});
     // A CT-e service without parameters teaches them once per import.
-    if (imp.CTe && !parametroGravado) {
-      const double cat = imp.SeqCategoriaEntrada;
-      const std::string servico = Maiusculas(it.ProdutoDescricao);
-      if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE "
-                           "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND "
-                           "UPPER(MATERIAL_DESCRICAO_DE) = :D",
-                           {Variant(cat), Variant(servico)})
-              .AsInteger() == 0) {
-        Exec(conn,
-             "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
-             "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, "
-             "UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, "
-             "ALIQUOTA_PIS, ALIQUOTA_COFINS) SELECT :ID, :C, :D, CODIGO_MATERIAL, "
-             "CODIGO_UNIDADE_MEDIDA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_ICMS_NFE, "
-             "SITUACAO_TRIBUTARIA_IPI, ALIQUOTA_IPI_NFE, SITUACAO_TRIBUTARIA_PIS, ALIQUOTA_PIS, "
-             "ALIQUOTA_COFINS FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
-             {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_PARAMETRO_IMPORT_XML_CTE")),
-              Variant(cat), Variant(servico), Variant(item)});
-        parametroGravado = true;
-      }
-    }
+    if (imp.CTe && !parametroGravado)
+      parametroGravado =
+          AprendeParametroCte(conn, imp.SeqCategoriaEntrada, it.ProdutoDescricao, item);
     // A direct-application item is charged by the material's split in the listed orders.
     if (it.AplicacaoDireta == 1)
       for (const TRateioCusto& g :

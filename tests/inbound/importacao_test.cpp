@@ -102,7 +102,7 @@ const char* const kCadastros[] = {
     "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
     "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
     "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
-    "ALIQUOTA_COFINS) VALUES (1, 2, 'FRETE', 5003, 'UN', '000', 12, '053', 0, '70', 0, 0)",
+    "ALIQUOTA_COFINS) VALUES (901, 2, 'FRETE', 5003, 'UN', '000', 12, '053', 0, '70', 0, 0)",
     "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
     "CODIGO_TIPO_TRIBUTACAO) VALUES ('090', 1)",
     "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
@@ -851,6 +851,46 @@ TEST_F(Importacao, FalhaNosTitulosDesfazTudo) {
     EXPECT_EQ(Conta(t), std::string(t) == "KAPRO_MAT.CONVERSAO_UNIDADE" ? 1 : 0) << t;
   EXPECT_EQ(Conta("KAPRO_MAT.MATERIAL_FORNECEDOR"), vinculos);
   EXPECT_EQ(Conta("KAPRO_MAT.DEPARA_NATUREZA_OPERACAO"), 2);
+}
+
+// A CT-e service the category has no freight mapping for teaches it from the item written, in
+// every import (not once per process).
+TEST_F(Importacao, CTeEnsinaOMapeamentoDoFreteEmCadaImportacao) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE SET MATERIAL_DESCRICAO_DE = 'OUTRO SERVICO'");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO) VALUES (500, 1, '1234', "
+      "'35261212345678000195550010000012341000012345', 'F')");
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    TImportacao imp = CTePreparado("cte_300.xml");
+    ASSERT_EQ(imp.Itens.size(), 1u);
+    TItemImportacao& frete = imp.Itens[0];
+    EXPECT_EQ(frete.ProdutoPara, 0);
+    frete.ProdutoPara = 5003;
+    frete.IcmsPara = "000";
+    frete.IpiPara = "053";
+    frete.CofinsPara = "70";
+    CompletaMaterial(*conn_, frete);
+    const double nota = Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(conn_
+                  ->SelectValue("SELECT MATERIAL_DESCRICAO_DE || '|' || CODIGO_MATERIAL || '|' || "
+                                "UNIDADE_MEDIDA || '|' || CST_ICMS || '|' || CST_IPI || '|' || "
+                                "CST_PIS_COFINS FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE "
+                                "SEQUENCIAL_CATEGORIA_ENTRADA = 2 AND MATERIAL_DESCRICAO_DE <> "
+                                "'OUTRO SERVICO'")
+                  .AsString(),
+              "FRETE|5003|UN|000|053|70");
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE MATERIAL_DESCRICAO_DE = 'FRETE'");
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)});
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)});
+  }
 }
 
 TEST_F(Importacao, CTeDoFreteComDocumentoReferenciado) {
