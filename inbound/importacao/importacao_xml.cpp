@@ -12,13 +12,13 @@
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
+#include "inbound/importacao/nota_semelhante.h"
 #include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/primeira_geracao.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
-#include "inbound/validacao_nota_entrada.h"
 
 namespace kapro::entrada::importacao {
 
@@ -987,34 +987,6 @@ void Parte(db::Connection& conn, TImportacao& imp, bool devolucao, double& clien
   const TParte parte = ParteDaEntidade(conn, imp.IdEntidade, devolucao, " - ", "");
   if (!devolucao) imp.codFornec = parte.Fornecedor;
   cliente = parte.Cliente;
-}
-
-// The invoice's species of a document model.
-std::string EspecieNota(const std::string& modelo) {
-  return modelo == "55" || modelo == "NFe"   ? "NFe"
-         : modelo == "57" || modelo == "CTe" ? "CTe"
-                                             : "NF";
-}
-
-// The same party, number and series already entered under another key: the user decides, as
-// for an invoice typed by hand. A party the save refuses is left to the save.
-void ConfirmaSemelhante(db::Connection& conn, const TImportacao& imp, const Linha& cat) {
-  const bool devolucao = F(cat, "DEVOLUCAO") == 1;
-  TParte parte;
-  try {
-    parte = ParteDaEntidade(conn, imp.IdEntidade, devolucao, " - ", "");
-  } catch (const Exception&) {
-    return;
-  }
-  DadosNotaSemelhante n;
-  n.Empresa = imp.CodigoEmpresa;
-  n.SemFornecedor = devolucao;
-  n.Parte = devolucao ? parte.Cliente : parte.Fornecedor;
-  n.Numero = imp.Documento.NumeroNota;
-  n.Serie = imp.Documento.Serie;
-  n.Especie = EspecieNota(imp.Documento.Especie);
-  n.Origem = "M";
-  ConfirmaNotaSemelhante(conn, n);
 }
 
 double Cabecalho(db::Connection& conn, const TImportacao& imp, const Linha& cat, bool devolucao,

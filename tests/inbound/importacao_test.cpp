@@ -21,6 +21,8 @@
 #include "inbound/importacao/importacao_xml.h"
 #include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/recalculo_itens_nota.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
 #include "tests/inbound/linhas_gravadas.h"
 #include "tests/platform/db/db_fixture.h"
@@ -594,6 +596,33 @@ TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImpo
               "35261212345678000195550010000012341000012345");
   }
   EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 1);
+}
+
+// The same supplier, number and series under another access key: the import asks as the manual
+// form does; No stores nothing, Yes stores the second invoice.
+TEST_F(Importacao, MesmaNotaSobOutraChavePerguntaAntes) {
+  TImportacao primeira = NFePreparada();
+  Grava(*conn_, primeira, kHoje);
+  std::string xml = Fixture("nfe_1234.xml");
+  for (size_t p; (p = xml.find("1000012345")) != std::string::npos;)
+    xml.replace(p, 10, "1000054321");
+  for (ui::ModalResult resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    ui::RecordingDialogs dialogos;
+    dialogos.Answer(resposta);
+    ui::ScopedDialogs escopo(dialogos);
+    TImportacao outra = NFePreparada(xml);
+    if (resposta == ui::ModalResult::No)
+      EXPECT_THROW(Grava(*conn_, outra, kHoje), EAbort);
+    else
+      EXPECT_GT(Grava(*conn_, outra, kHoje), 0);
+    ASSERT_EQ(dialogos.Messages().size(), 1u);
+    EXPECT_EQ(dialogos.Messages()[0].text,
+              "Já existe uma Nota Fiscal lançada com os dados informados, divergindo apenas "
+              "caracteres em maiúsculo ou minúsculo no campo \"Espécie\".\rDeseja realmente "
+              "gravar essa Nota Fiscal?");
+    EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), resposta == ui::ModalResult::No ? 1 : 2);
+    EXPECT_EQ(Conta("KAPRO_FIN.TITULO_PAGAR"), resposta == ui::ModalResult::No ? 2 : 4);
+  }
 }
 
 // The items credit ICMS and IPI by the category's switches; the previous generation credits
