@@ -1052,6 +1052,12 @@ TEST_F(NotaEntrada, DocumentosRelacionados) {
   Exec(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NS', RATEIO_MANUAL = 0 "
       "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  // A document the import could not identify ('I') stays when the list's rows replace the
+  // one posted in their place.
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, SERIE, NUMERO_DOCUMENTO) VALUES (96299, 95001, 'I', '1', "
+      "'555')");
   lista_->AtualizaConsulta(95001);
   lista_->Q_Nota_Entrada.Edit();
   d.AbreDetalhes();
@@ -1071,7 +1077,7 @@ TEST_F(NotaEntrada, DocumentosRelacionados) {
       "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 95001 ORDER BY 1");
   st->Execute();
   while (st->Next()) linhas.push_back(st->AsString(0));
-  EXPECT_EQ(linhas, (std::vector<std::string>{"96201/96101/S", "96202/96101/S"}));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"//I", "96201/96101/S", "96202/96101/S"}));
   // Nothing left on the list: refused, and nothing written.
   ui::ModalRunner vazio;
   vazio.Then([&](QWidget* w) {
@@ -1085,7 +1091,7 @@ TEST_F(NotaEntrada, DocumentosRelacionados) {
   });
   d.b_addDocumentosRelacionadosClick();
   EXPECT_TRUE(vazio.Done());
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 3);
 }
 
 // Cattle producers: 96901 with a rural property of its own CNPJ in SP, 96902 an entity that is
