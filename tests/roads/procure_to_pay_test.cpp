@@ -213,6 +213,14 @@ TEST_F(ProcureToPay, DoXmlAoTituloPago) {
             "7701-2|19/02/2027|898,97|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|\n"
             "7701-3|21/03/2027|898,96|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|\n");
   ASSERT_EQ(titulos.size(), 3u);
+  // The invoice's "Financeiro" tab opens each one by its key.
+  for (double t : titulos) {
+    TF_Titulo_Pagar um(*conn_);
+    um.Filtro = pagar::Filtro();
+    um.Filtro.Chave = t;
+    um.AbreTitulos();
+    EXPECT_EQ(um.Q_TituloPagar.RecordCount(), 1) << t;
+  }
 
   // 6. The first installment paid by TED (form 41, clearing 018) to the supplier's Bradesco
   // account, in run 77001 of the demo's Banco do Brasil CNAB 240 account 70 on its due day.
