@@ -152,8 +152,6 @@ TDateTime TimeOf(TDateTime value) {
   return TDateTime(std::fabs(value.Value - std::trunc(value.Value)));
 }
 
-// A day the target month lacks, or the last day of a month, gives the target month's last day
-// (28/02 -> 31/03), as the database's month addition does.
 TDateTime IncMonth(TDateTime value, int months) {
   const DateParts d = DecodeDate(value);
   int total = d.Year * 12 + (d.Month - 1) + months;
