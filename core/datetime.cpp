@@ -157,7 +157,8 @@ TDateTime IncMonth(TDateTime value, int months) {
   int total = d.Year * 12 + (d.Month - 1) + months;
   const int year = total / 12;
   const int month = total % 12 + 1;
-  const int day = std::min(d.Day, DaysInAMonth(year, month));
+  const int last = DaysInAMonth(year, month);
+  const int day = d.Day == DaysInAMonth(d.Year, d.Month) ? last : std::min(d.Day, last);
   const TDateTime date = EncodeDate(year, month, day);
   const TDateTime time = TimeOf(value);
   return TDateTime(date.Value >= 0 ? date.Value + time.Value : date.Value - time.Value);

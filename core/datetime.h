@@ -53,7 +53,8 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milli
 int DayOfWeek(TDateTime value);
 TDateTime DateOf(TDateTime value);  // midnight of the same day
 TDateTime TimeOf(TDateTime value);  // the time of day alone
-// Same day of the month `months` later (or earlier), clipped to the month's last day.
+// Same day of the month `months` later (or earlier), keeping the time. A day the target month
+// lacks, or the last day of a month, gives the target month's last day (28/02 -> 31/03).
 TDateTime IncMonth(TDateTime value, int months = 1);
 TDateTime StartOfTheMonth(TDateTime value);
 TDateTime EndOfTheMonth(TDateTime value);  // last day, 23:59:59.999

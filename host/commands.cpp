@@ -150,6 +150,16 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       tab-separated line "nota": key, number, series, order, products, discount, ICMS base,
       ICMS, ICMS ST, IPI, total; per title "titulo": invoice key, title key, number, due date,
       value. Exit 1 with the desk's message when a load list is not billed.
+  erp-host importar-xml DB FILE... [--categoria N] [--fechar] [--user NAME]
+      Registers each supplier NF-e XML FILE in the session company's inbox and imports it
+      through Vendrix's import form under entry category N, every dialog answered as a clerk
+      who confirms (each question and message is printed as "mensagem" and its text): the
+      items are mapped by the supplier's learned codes and the category's DE-PARA, the
+      installments become payable titles and the import's closing check runs. With --fechar
+      an invoice the check left open is closed as "Fechar Nota" does. Prints "nota" with the
+      invoice's key, number, series, supplier, total and situation, then one "titulo" line per
+      payable title (key, number, due date, value, species). Exit 1 with the refusal when a
+      file is not imported.
 
   erp-host boleto DB SEQUENCIAL_TITULO_RECEBER... (--pdf FILE | --png FOLDER)
                   [--user NAME]
@@ -679,6 +689,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);
     if (args[0] == "retorno") return Retorno(rest, out, err);
     if (args[0] == "faturar") return Faturar(rest, out, err);
+    if (args[0] == "importar-xml") return ImportarXml(rest, out, err);
     if (args[0] == "boleto") return Boleto(rest, out, err);
     if (args[0] == "emitir-boletos") return EmitirBoletos(rest, out, err);
     if (args[0] == "imprimir") return Imprimir(rest, out, err);

@@ -94,6 +94,8 @@ int ParceiroServidor(const std::vector<std::string>& args, std::ostream& out);
 
 // erp-host faturar (host/faturar.cpp).
 int Faturar(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// erp-host importar-xml (host/importar_xml.cpp).
+int ImportarXml(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // erp-host retorno (host/retorno.cpp).
 int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -480,7 +480,7 @@ void ExcluiDocumentosSemNotaSaida(db::Connection& conn, double nota) {
   db::Transaction t(conn);
   conn.ExecSQL(
       "DELETE FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND "
-      "NVL(NOTA_SAIDA_RELACIONADA, 0) = 0",
+      "NVL(NOTA_SAIDA_RELACIONADA, 0) = 0 AND NVL(TIPO, 'S') = 'S'",
       {Variant(nota)});
   t.Commit();
 }

@@ -62,7 +62,8 @@ double SequencialNota(db::Connection& conn, const data::DataSet& doc, double not
 
 // The deletion of a related document, committed at once.
 void ExcluiDocumentoRelacionado(db::Connection& conn, double id);
-// After the dialog's save of an NS invoice: the rows without an outgoing invoice go.
+// After the dialog's save of an NS invoice: its rows (kind "S", or none yet) without an
+// outgoing invoice go; documents of other kinds (an import's "I" rows) stay.
 void ExcluiDocumentosSemNotaSaida(db::Connection& conn, double nota);
 
 // The dialog's lookups. The client's or supplier's name by CNPJ ("" when none).

@@ -130,7 +130,7 @@ void ManifestaDestinatario(db::Connection& conn, const Cabecalho& c,
                                            1, agora, "Confirmação Manifesto", SoNumeros(cnpj));
   TRetornoManager r;
   lerRetornoSefaz(resposta, r);
-  if (r.situacao != "135")
+  if (!ManifestacaoAceita(r.situacao))
     throw ERecusaNota("Nota de Entrada " + c.Numero + ", Chave de Acesso " + c.Chave +
                           " não pode ser manifestada pelo seguinte motivo: " + r.descricaoSituacao +
                           "!",
@@ -236,6 +236,10 @@ ResultadoFechamento VerificaDivergencia(db::Connection& conn, double nota,
 }
 
 }  // namespace
+
+bool ManifestacaoAceita(const std::string& situacao) {
+  return situacao == "135" || situacao == "573";
+}
 
 bool SituacaoSefazCancelada(const std::string& codigo) {
   for (const char* c : {"653", "101", "135", "151", "2", "3"})

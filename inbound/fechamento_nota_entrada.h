@@ -50,6 +50,10 @@ ResultadoFechamento FechaNota(db::Connection& conn, double nota, const ContextoF
 // "&Reabrir Nota": the checks, then the invoice back to "A" in one transaction.
 ResultadoFechamento ReabreNota(db::Connection& conn, double nota, const ContextoFechamento& ctx);
 
+// A recipient's NF-e event the tax authority took: registered (135), or a duplicate of one it
+// already holds (573, the key confirmed before).
+bool ManifestacaoAceita(const std::string& situacao);
+
 // The situation codes of the tax authority that mean a cancelled document.
 bool SituacaoSefazCancelada(const std::string& codigo);
 

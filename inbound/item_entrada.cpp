@@ -218,6 +218,14 @@ SituacaoIcms LeSituacaoIcms(db::Connection& conn, const std::string& cst) {
   return s;
 }
 
+}  // namespace
+
+const char* const kSqlTipoSituacaoIpi =
+    "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
+    "LPAD(CODIGO_SITUACAO_IPI, 3, '0') = LPAD(:C, 3, '0')";
+
+namespace {
+
 int TipoTributacao(db::Connection& conn, const char* tabela, const char* chave,
                    const std::string& codigo) {
   if (codigo.empty()) return 0;

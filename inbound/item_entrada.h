@@ -17,6 +17,10 @@ namespace kapro::entrada {
 void ComandosTabela(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
                     const std::vector<const char*>& colunas);
 
+// The taxation kind of an IPI situation (:C), its code matched whether the catalogue keeps it
+// with two digits or three.
+extern const char* const kSqlTipoSituacaoIpi;
+
 // The item columns the item form edits besides those of the item grid.
 extern const std::vector<const char*> kColunasItemEntrada;
 

@@ -248,10 +248,7 @@ void AtualizaCustoMedioUnitario(db::Connection& conn, double sequencialNota) {
     st->Close();
     return r;
   };
-  const auto ipi = tipo(
-      "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
-      "CODIGO_SITUACAO_IPI = :C",
-      "SITUACAO_TRIBUTARIA_IPI");
+  const auto ipi = tipo(kSqlTipoSituacaoIpi, "SITUACAO_TRIBUTARIA_IPI");
   bool recalcula = ipi.empty() || Num(ipi[0]) == 1;
   if (!recalcula) {
     const auto icms = tipo(

@@ -14,6 +14,9 @@
 
 namespace kapro::entrada {
 
+const char* const kSqlCodigoEspecie =
+    "(SELECT CODIGO_ESPECIE FROM KAPRO_FIN.ESPECIE_TITULO WHERE SEQUENCIAL_ESPECIE_TITULO = :ESP)";
+
 const char* const kSqlTitulosNota =
     "SELECT /*PRG #1754*/ T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_VENCIMENTO, "
     "T.ORIGEM, T.MULTA, T.MORA_DIARIA, I.CIFRA, NVL(T.VALOR, T.VALOR_TITULO) VALOR, "
@@ -169,9 +172,10 @@ double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
         "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, "
         "CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, MULTA, MORA_DIARIA, "
         "DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, "
-        "ORIGEM, NUMERO_TITULO_BANCO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE) VALUES (:T, :F, "
-        ":EMISSAO, :V1, :V2, :VALOR, :NUMERO, :E, :NOTA, :L, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'M', '.', "
-        ":ESPECIE, :INDICE)",
+        "ORIGEM, NUMERO_TITULO_BANCO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE, CODIGO_ESPECIE) "
+        "VALUES (:T, :F, :EMISSAO, :V1, :V2, :VALOR, :NUMERO, :E, :NOTA, :L, 0, 0, 0, 0, 0, 0, 0, "
+        "0, 0, 'M', '.', :ESP, :INDICE, " +
+            std::string(kSqlCodigoEspecie) + ")",
         {Variant(titulo), fornecedor, entrada, Variant(vencimento), Variant(vencimento),
          Variant(Arredonda(2, parte)), Variant(numero), empresa, Variant(nota), local,
          especieTitulo, indice});

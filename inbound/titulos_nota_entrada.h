@@ -18,6 +18,10 @@ extern const char* const kSqlTitulosNota;
 // and the purchase order an advance was paid for, by order.
 extern const char* const kSqlAdiantamentos;
 
+// The code of the species :ESP, written with a new title's species sequence: the payables list
+// and its readers find a title's species by that code.
+extern const char* const kSqlCodigoEspecie;
+
 // The amount of a new title: the invoice's total less what linked titles already pay and the
 // taxes withheld at source. Refuses a zero invoice and titles above its total.
 double ValorTituloAGerar(db::Connection& conn, double nota);

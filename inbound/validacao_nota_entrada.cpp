@@ -67,6 +67,34 @@ void VerificaEntidade(db::Connection& conn, data::DataSet& nota, const char* cod
 
 }  // namespace
 
+void ConfirmaNotaSemelhante(db::Connection& conn, const DadosNotaSemelhante& n) {
+  const std::optional<long long> numero = Inteiro(n.Numero);
+  std::string sql =
+      "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = :EMPRESA AND " +
+      std::string(n.SemFornecedor ? "CODIGO_FORNECEDOR IS NULL" : "CODIGO_FORNECEDOR IS NOT NULL") +
+      " AND NVL(CODIGO_FORNECEDOR, CODIGO_CLIENTE) = :PARTE AND NOTA_ENTRADA = :NUMERO "
+      "AND SERIE = :SERIE AND UPPER(ESPECIE) = UPPER(:ESPECIE) AND ORIGEM = :ORIGEM "
+      "AND SEQUENCIAL_NOTA_ENTRADA <> :SEQUENCIAL";
+  std::vector<Variant> p = {ValorChave(Variant(n.Empresa)),
+                            ValorChave(Variant(n.Parte)),
+                            Variant(numero ? std::to_string(*numero) : n.Numero),
+                            Variant(n.Serie),
+                            Variant(n.Especie),
+                            Variant(n.Origem),
+                            ValorChave(Variant(n.Sequencial))};
+  if (n.Propriedade != 0) {
+    sql += " AND ID_PROPRIEDADE_RURAL = :PROPRIEDADE";
+    p.push_back(ValorChave(Variant(n.Propriedade)));
+  }
+  if (conn.SelectValue(sql, p).AsFloat() > 0 &&
+      ui::MessageDlg("Já existe uma Nota Fiscal lançada com os dados informados, divergindo "
+                     "apenas caracteres em maiúsculo ou minúsculo no campo \"Espécie\".\rDeseja "
+                     "realmente gravar essa Nota Fiscal?",
+                     MsgDlgType::Confirmation,
+                     {ModalResult::Yes, ModalResult::No}) != ModalResult::Yes)
+    Abort();
+}
+
 void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDetalheNota& detalhe,
                        const ParametrosListaNota& lista) {
   const bool inserindo = nota.State() == data::DataSetState::Insert;
@@ -100,35 +128,17 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
            " para prosseguir com o cadastro da Nota de Entrada");
   // 5. The same invoice already entered, but for the case of the species.
   {
-    const bool semFornecedor = Vazio(nota, "CODIGO_FORNECEDOR");
-    const double parte =
-        semFornecedor ? Numero(nota, "CODIGO_CLIENTE") : Numero(nota, "CODIGO_FORNECEDOR");
-    const std::optional<long long> numero = Inteiro(Texto(nota, "NOTA_ENTRADA"));
-    std::string sql =
-        "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = :EMPRESA AND " +
-        std::string(semFornecedor ? "CODIGO_FORNECEDOR IS NULL" : "CODIGO_FORNECEDOR IS NOT NULL") +
-        " AND NVL(CODIGO_FORNECEDOR, CODIGO_CLIENTE) = :PARTE AND NOTA_ENTRADA = :NUMERO "
-        "AND SERIE = :SERIE AND UPPER(ESPECIE) = UPPER(:ESPECIE) AND ORIGEM = :ORIGEM "
-        "AND SEQUENCIAL_NOTA_ENTRADA <> :SEQUENCIAL";
-    std::vector<Variant> p = {
-        ValorChave(Variant(Numero(nota, "CODIGO_EMPRESA"))),
-        ValorChave(Variant(parte)),
-        Variant(numero ? std::to_string(*numero) : Texto(nota, "NOTA_ENTRADA")),
-        Variant(Texto(nota, "SERIE")),
-        Variant(Texto(nota, "ESPECIE")),
-        Variant(Texto(nota, "ORIGEM")),
-        ValorChave(Variant(sequencial))};
-    if (!Vazio(nota, "ID_PROPRIEDADE_RURAL")) {
-      sql += " AND ID_PROPRIEDADE_RURAL = :PROPRIEDADE";
-      p.push_back(ValorChave(Variant(Numero(nota, "ID_PROPRIEDADE_RURAL"))));
-    }
-    if (conn.SelectValue(sql, p).AsFloat() > 0 &&
-        ui::MessageDlg("Já existe uma Nota Fiscal lançada com os dados informados, divergindo "
-                       "apenas caracteres em maiúsculo ou minúsculo no campo \"Espécie\".\rDeseja "
-                       "realmente gravar essa Nota Fiscal?",
-                       MsgDlgType::Confirmation,
-                       {ModalResult::Yes, ModalResult::No}) != ModalResult::Yes)
-      Abort();
+    DadosNotaSemelhante n;
+    n.Empresa = Numero(nota, "CODIGO_EMPRESA");
+    n.SemFornecedor = Vazio(nota, "CODIGO_FORNECEDOR");
+    n.Parte = n.SemFornecedor ? Numero(nota, "CODIGO_CLIENTE") : Numero(nota, "CODIGO_FORNECEDOR");
+    n.Numero = Texto(nota, "NOTA_ENTRADA");
+    n.Serie = Texto(nota, "SERIE");
+    n.Especie = Texto(nota, "ESPECIE");
+    n.Origem = Texto(nota, "ORIGEM");
+    n.Sequencial = sequencial;
+    n.Propriedade = Vazio(nota, "ID_PROPRIEDADE_RURAL") ? 0 : Numero(nota, "ID_PROPRIEDADE_RURAL");
+    ConfirmaNotaSemelhante(conn, n);
   }
   // 6 to 9. Parties whose entity is inactive.
   VerificaEntidade(

@@ -60,6 +60,22 @@ struct TRetornoNFOrigem {
   std::string Serie_Complemento;
 };
 
+// An invoice looked for before another is stored with the same data.
+struct DadosNotaSemelhante {
+  double Empresa = 0;
+  // Without a supplier the party is a customer.
+  bool SemFornecedor = false;
+  double Parte = 0;
+  std::string Numero, Serie, Especie, Origem;
+  // The invoice being stored (0 when new) and its rural property (0 when none).
+  double Sequencial = 0, Propriedade = 0;
+};
+
+// Another invoice of the company with the same kind of party and party, number, series,
+// species (in any case), origin and rural property: when one exists the user is asked whether
+// to store this one all the same; the answer No ends in a silent abort.
+void ConfirmaNotaSemelhante(db::Connection& conn, const DadosNotaSemelhante& n);
+
 // The chain; raises EAbort after its message when the row may not be stored.
 void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDetalheNota& detalhe,
                        const ParametrosListaNota& lista);

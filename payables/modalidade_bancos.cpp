@@ -1,6 +1,7 @@
 #include "payables/modalidade_bancos.h"
 
 #include <initializer_list>
+#include <string_view>
 
 #include "framework/db/helpers.h"
 
@@ -72,7 +73,18 @@ bool BancoListaDoBanco(int banco) {
 }
 
 bool NaLista(const std::string& codigo, const char* lista) {
-  return !codigo.empty() && std::string(lista).find(codigo) != std::string::npos;
+  if (codigo.empty()) return false;
+  const std::string_view itens(lista);
+  for (size_t inicio = 0; inicio <= itens.size();) {
+    size_t fim = itens.find(',', inicio);
+    if (fim == std::string_view::npos) fim = itens.size();
+    std::string_view item = itens.substr(inicio, fim - inicio);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (item == codigo) return true;
+    inicio = fim + 1;
+  }
+  return false;
 }
 
 PainelBanco PassoPainelBanco(int banco, data::DataSet& m) {
@@ -89,7 +101,7 @@ PainelBanco PassoPainelBanco(int banco, data::DataSet& m) {
       p.CamaraHabilitada = !NaLista(codigo, "03, 05, 41, 43, 45");
       if (NaLista(codigo, "01, 03, 05, 41, 43")) {
         if (editando) Define(m, "CODIGO_COMPENSACAO", NaLista(codigo, "03, 05") ? "700" : "018");
-      } else if (codigo.find("45") != std::string::npos) {
+      } else if (codigo == "45") {
         p.PixHabilitado = true;
         p.CamaraHabilitada = false;
         if (editando) Define(m, "CODIGO_COMPENSACAO", "009");
@@ -146,8 +158,8 @@ PainelBanco PassoPainelBanco(int banco, data::DataSet& m) {
       Tributo(p, codigo);
     } else if (sofisa && NaLista(codigo, "45, 47")) {
       p.Pagina = SubPaginaBanco::Pix;
-      p.PixHabilitado = codigo.find("45") != std::string::npos;
-      p.QrCodeHabilitado = codigo.find("47") != std::string::npos;
+      p.PixHabilitado = codigo == "45";
+      p.QrCodeHabilitado = codigo == "47";
       if (editando) Define(m, "FINALIDADE_DOC", "01");
     }
   }
@@ -215,7 +227,7 @@ LimpezaBanco PassoLimpezaBanco(db::Connection& conn, int banco, data::DataSet& m
       m.FieldByName("CODIGO_COMPENSACAO").Clear();
     }
     anterior = codigo;
-    if (banco == 41 && codigo.find("45") != std::string::npos) {
+    if (banco == 41 && codigo == "45") {
       // PIX: only a key of bank details keeps the account; the supplier's key fills an empty one.
       Define(m, "CODIGO_COMPENSACAO", "009");
       if (Texto(m, "TIPO_CHAVE") != "05") {

@@ -15,8 +15,8 @@ namespace kapro::pagar {
 // The banks these rules serve.
 bool BancoListaDoBanco(int banco);
 
-// A payment-form code is in a list written as text by containment ("01, 03, 45" holds "01",
-// and "1" too); an empty code is in no list.
+// A payment-form code is one of the items of a list written as text ("01, 03, 45" holds "01",
+// not "1"); an empty code is in no list.
 bool NaLista(const std::string& codigo, const char* lista);
 
 // The sub-page a payment form shows.

@@ -219,7 +219,8 @@ Rejeicao ChecaChavePix(const std::string& tipoChave, std::string& chave) {
     return "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.";
   if (tipoChave == kChaveCpfCnpj && !limpa.empty() && limpa.size() != 11 && limpa.size() != 14)
     return "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.";
-  chave = Maiusculas(chave);
+  // E-mail and random keys go to the bank as typed.
+  if (tipoChave != kChaveEmail && tipoChave != kChaveAleatoria) chave = Maiusculas(chave);
   return std::nullopt;
 }
 

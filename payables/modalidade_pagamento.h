@@ -95,7 +95,7 @@ inline constexpr const char* kChaveAleatoria = "04";
 inline constexpr const char* kChaveDadosBancarios = "05";
 
 // Leaving a PIX key: an e-mail key needs "@", a CPF/CNPJ key 11 or 14 characters; otherwise
-// the key is returned in upper case (`chave` takes it).
+// the key is returned (`chave` takes it) in upper case, e-mail and random keys as typed.
 Rejeicao ChecaChavePix(const std::string& tipoChave, std::string& chave);
 // A key typed for the phone and CPF/CNPJ types takes only digits (and backspace).
 bool AceitaTeclaChavePix(const std::string& tipoChave, char32_t tecla);

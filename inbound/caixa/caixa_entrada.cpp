@@ -10,6 +10,7 @@
 #include "framework/db/helpers.h"
 #include "inbound/caixa/assinatura_xml.h"
 #include "inbound/consulta_chave_sefaz.h"
+#include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/documento_xml.h"
 
 namespace kapro::entrada::caixa {
@@ -105,8 +106,9 @@ TDistribuicao LeDistribuicao(const std::string& resposta) {
   return r;
 }
 
-// ASSINATURA_VALIDA of the row, with a red line naming the key when the check failed.
-void MarcaAssinatura(db::Connection& conn, double id, const std::string& chave,
+// ASSINATURA_VALIDA of the row, with a red line naming the key when the check failed; true
+// when the signature verified.
+bool MarcaAssinatura(db::Connection& conn, double id, const std::string& chave,
                      const std::string& xml, TResultado& log) {
   std::string motivo;
   const bool valida = VerificaAssinatura(xml, motivo);
@@ -118,6 +120,7 @@ void MarcaAssinatura(db::Connection& conn, double id, const std::string& chave,
     log.push_back({"Assinatura digital da chave " + chave + " não verificada (" + motivo +
                        "): o documento fica registrado como não verificado.",
                    kVermelho});
+  return valida;
 }
 
 void GravaXml(db::Connection& conn, const TDocumentoCaixa& doc, const std::string& xml) {
@@ -240,8 +243,9 @@ bool ForcaDownloadXml(db::Connection& conn, IComponenteFiscal& comp, const TDocu
                          "'S', XML_DOWNLOAD = 'S', XML_EXPORTADO = 'S' WHERE "
                          "ID_MDECONSULTARETORNO = :I",
                    {Variant(doc.Id)});
-      MarcaAssinatura(conn, doc.Id, doc.Chave, xml, log);
-      log.push_back({"Download da " + tipo + doc.Especie + " concluído.", kVerde});
+      const bool valida = MarcaAssinatura(conn, doc.Id, doc.Chave, xml, log);
+      log.push_back(
+          {"Download da " + tipo + doc.Especie + " concluído.", valida ? kVerde : kVermelho});
       return false;
     }
     if (r.Schema.find(nfe ? "resNFe" : "resCTe") != std::string::npos) {
@@ -342,11 +346,15 @@ void RegistraXmlManual(db::Connection& conn, const std::string& cnpjEmpresa,
       "= 'S', XML_EXPORTADO = 'S', ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', "
       "IGNORAR_IMPORTACAO = 0 WHERE ID_MDECONSULTARETORNO = :I",
       {Variant(caixa.Id)});
-  MarcaAssinatura(conn, caixa.Id, chave, texto, log);
-  log.push_back({existente.IsNullOrEmpty()
-                     ? "Importada a chave " + chave + "com sucesso"
-                     : "Importada a chave " + chave + " com retorno DFe com sucesso",
-                 kVerde});
+  if (!MarcaAssinatura(conn, caixa.Id, chave, texto, log)) {
+    log.push_back(
+        {"Importada a chave " + chave + " com a assinatura digital não verificada", kVermelho});
+  } else {
+    log.push_back({existente.IsNullOrEmpty()
+                       ? "Importada a chave " + chave + "com sucesso"
+                       : "Importada a chave " + chave + " com retorno DFe com sucesso",
+                   kVerde});
+  }
 }
 
 std::string ConfirmaOperacao(db::Connection& conn, const FabricaComponente& componentes,
@@ -364,7 +372,7 @@ std::string ConfirmaOperacao(db::Connection& conn, const FabricaComponente& comp
       comp->EnviarManifestacaoDestinatario(1, chave, "91", fuso, 1, hora, "Confirmação", cnpj);
   TRetornoManager r;
   lerRetornoSefaz(resposta, r);
-  if (r.situacao != "135") return r.descricaoSituacao;
+  if (!ManifestacaoAceita(r.situacao)) return r.descricaoSituacao;
   conn.ExecSQL(
       "INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
       "DATA_EVENTO, EVENTO, JUSTIFICATIVA, USUARIO, WEBSERVICE_RETORNO) VALUES (:I, :K, SYSDATE, "
@@ -468,7 +476,8 @@ void EnviaManifestacao(db::Connection& conn, const FabricaComponente& componente
       resposta = comp->EnviarDesacordo(chave, hora + fuso, justificativa, "01");
       lerRetornoEvento(resposta, r);
     }
-    const bool aceito = r.situacao == "135" || r.situacao == (nfe ? "573" : "631");
+    const bool aceito =
+        nfe ? ManifestacaoAceita(r.situacao) : r.situacao == "135" || r.situacao == "631";
     if (aceito)
       conn.ExecSQL(
           "INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
@@ -479,6 +488,17 @@ void EnviaManifestacao(db::Connection& conn, const FabricaComponente& componente
     log.push_back({"Manifesto da Chave " + chave + " - " + r.descricaoSituacao + "!",
                    aceito ? kVerde : kVermelho});
   }
+}
+
+std::string PerguntaAssinaturaNaoVerificada(db::Connection& conn, const TDocumentoCaixa& doc) {
+  const Variant valida = conn.SelectValue(
+      "SELECT ASSINATURA_VALIDA FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE ID_MDECONSULTARETORNO = "
+      ":I",
+      {Variant(doc.Id)});
+  if (valida.IsNullOrEmpty() || valida.AsString() != "N") return {};
+  return "A assinatura digital do documento de chave " + doc.Chave +
+         " não foi verificada: o XML pode ter sido alterado depois de emitido.\rDeseja importá-lo "
+         "mesmo assim?";
 }
 
 }  // namespace kapro::entrada::caixa

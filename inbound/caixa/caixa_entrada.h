@@ -55,7 +55,8 @@ bool ForcaDownloadXml(db::Connection& conn, IComponenteFiscal& componente,
                       const TDocumentoCaixa& doc, const std::string& cnpjEmpresa, TResultado& log);
 
 // Registers one NF-e or CT-e file addressed to the company (its CNPJ), under the lowest company
-// code that shares that CNPJ. Refusals write a red line and change nothing.
+// code that shares that CNPJ. Refusals write a red line and change nothing; a file whose
+// signature does not verify is registered as not verified, in red.
 void RegistraXmlManual(db::Connection& conn, const std::string& cnpjEmpresa,
                        const std::string& texto, TResultado& log);
 
@@ -90,6 +91,10 @@ struct TDocumentoImportacao {
 };
 TDocumentoImportacao PreparaImportacao(db::Connection& conn, double empresa,
                                        const TDocumentoCaixa& doc, TResultado& log);
+
+// The question put before a document whose signature did not verify is imported; empty when
+// it verified or was never checked.
+std::string PerguntaAssinaturaNaoVerificada(db::Connection& conn, const TDocumentoCaixa& doc);
 
 // The XML page's list (Q_ImportaXML): the documents of every company with the CNPJ :CNPJ
 // without an inbound invoice, emitted from :DATA_INICIAL to :DATA_FINAL (or any day with

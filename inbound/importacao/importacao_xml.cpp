@@ -12,9 +12,11 @@
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
+#include "inbound/importacao/nota_semelhante.h"
 #include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/primeira_geracao.h"
 #include "inbound/importacao/sql_importacao.h"
+#include "inbound/item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
 
@@ -236,7 +238,7 @@ TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& 
   SeTem(t.BaseIPI, it.BaseCalculoIPI);
   SeTem(t.ValorICMS, it.ValorIcms);
   SeTem(t.ValorICMSST, it.ValorIcmsST);
-  // Nor does it write the withheld ST, or add the IPI to the net value and the PIS base.
+  // Nor does it write the withheld ST, or add the IPI to the net value.
   if (anterior) {
     SeTem(t.ValorIPI, it.ValorIPI);
     return it;
@@ -249,7 +251,6 @@ TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& 
   if (!t.ValorIPI.empty()) {
     it.ValorIPI = Num(t.ValorIPI);
     it.ProdutoValorLiquido += it.ValorIPI;
-    if (it.BaseCalculoPIS != 0) it.BaseCalculoPIS += it.ValorIPI;
   }
   return it;
 }
@@ -992,9 +993,7 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const Linha& cat,
                  double cliente) {
   const TDocumentoXml& d = imp.Documento;
   const double id = ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA");
-  const std::string esp = d.Especie == "55" || d.Especie == "NFe"   ? "NFe"
-                          : d.Especie == "57" || d.Especie == "CTe" ? "CTe"
-                                                                    : "NF";
+  const std::string esp = EspecieNota(d.Especie);
   const Variant modelo = conn.SelectValue(
       "SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
       {Variant(d.Especie)});
@@ -1218,6 +1217,8 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
   const bool cte = imp.Documento.CTe;
   const double total = Num(imp.Documento.ValorTotal);
   const bool automatico = imp.ImpostoEntradaAutomatico;
+  // One freight mapping learned per import.
+  bool parametroGravado = false;
   for (TItemImportacao& it : itens) {
     // The previous generation looks the unit up as it is written.
     ChecaAlmoxarifadoEUnidade(
@@ -1231,11 +1232,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
     };
     // IPI
     double baseIpi = 0, aliqIpi = 0;
-    const bool ipiTributado =
-        Tributado(conn,
-                  "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
-                  "CODIGO_SITUACAO_IPI = :C",
-                  Tres(it.IpiPara));
+    const bool ipiTributado = Tributado(conn, kSqlTipoSituacaoIpi, it.IpiPara);
     if (ipiTributado) {
       aliqIpi = it.AliquotaIPI;
       baseIpi = cte ? total : base(it.BaseCalculoIPI);
@@ -1276,6 +1273,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
     if (aliqCofins > 0) valorCofins = it.ValorCofins = R2(baseCofins * aliqCofins / 100);
     const double q = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
     const double mercadoria = it.ProdutoValor - it.DescontoItem;
+    const double item = ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA");
     Exec(conn,
          "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
          "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, "
@@ -1283,21 +1281,22 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, VALOR_TOTAL, VALOR_DESCONTO_ITEM, DESCONTO_NOTA, "
          "REDUCAO_ICMS, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, "
          "SITUACAO_TRIBUTARIA_IPI, SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS, "
-         "BASE_CALCULO_ICMS, ALIQUOTA_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS, VALOR_ICMS_NFE, "
+         "BASE_CALCULO_ICMS, ICMS, ALIQUOTA_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS, VALOR_ICMS_NFE, "
          "CREDITA_ICMS, CREDITA_ICMS_ST, BASE_CALCULO_ICMS_ST, ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, "
          "BASE_CALCULO_ICMS_ST_RETIDO, VALOR_ICMS_ST_RETIDO, FORMATO_ICMS_ST_RETIDO, "
-         "BASE_CALCULO_IPI, ALIQUOTA_IPI, ALIQUOTA_IPI_NFE, VALOR_IPI, VALOR_IPI_NFE, "
+         "BASE_CALCULO_IPI, IPI, ALIQUOTA_IPI, ALIQUOTA_IPI_NFE, VALOR_IPI, VALOR_IPI_NFE, "
          "CREDITA_IPI, ALIQUOTA_PIS, ALIQUOTA_COFINS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, "
          "VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, VALOR_FRETE, "
          "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
          "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA, "
          "SEQUENCIAL_NOTA_SAIDA) VALUES (:ID, :NOTA, :MAT, "
          ":ALM, :AD, :UN, :UNE, :Q, :QU, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
-         ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, :BST, "
-         ":AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, :APIS, "
+         ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, "
+         ":BST, :AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, "
+         ":APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
          ":RPIS, :CAIXA, :REMESSA)",
-         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA")),
+         {Variant(item),
           Variant(nota),
           Variant(it.ProdutoPara),
           NumOuNulo(it.CodigoAlmoxarifado),
@@ -1350,6 +1349,10 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(it.QtdeCxPc),
           imp.vRealizaApontamentoRetornoNotaRemessa == 1 ? NumOuNulo(it.SequencialNotaSaida)
                                                          : Variant::Null()});
+    // The description of the document's last line, as the grid's current row gives it.
+    if (cte && !parametroGravado && !imp.Itens.empty())
+      parametroGravado =
+          AprendeParametroCte(conn, imp.Categoria, imp.Itens.back().ProdutoDescricao, item);
   }
 }
 
@@ -1413,9 +1416,10 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
          "MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, "
          "JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, CODIGO_INDICE, "
          "NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, "
-         "SITUACAO_APROVACAO) VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :NUM, 0, 0, 0, 0, 0, 0, 0, "
-         "0, 0, :ESP, 'M', :EMP, (SELECT CODIGO_INDICE FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
-         "SEQUENCIAL_NOTA_ENTRADA = :N), '.', :N, :EMP, :APR)",
+         "SITUACAO_APROVACAO, CODIGO_ESPECIE) VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :NUM, 0, 0, "
+         "0, 0, 0, 0, 0, 0, 0, :ESP, 'M', :EMP, (SELECT CODIGO_INDICE FROM KAPRO_MAT.NOTA_ENTRADA "
+         "WHERE SEQUENCIAL_NOTA_ENTRADA = :N), '.', :N, :EMP, :APR, " +
+             std::string(kSqlCodigoEspecie) + ")",
          {Variant(ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR")), Variant(t.Fornecedor),
           Variant(DateOf(imp.DataEntrada)), Variant(t.DataVencimento), Variant(R2(t.Valor)),
           Variant(imp.Documento.NumeroNota + "-" + std::to_string(i)), especie,
@@ -1479,6 +1483,7 @@ double RetornaQtd(db::Connection& conn, const TImportacao& imp, const std::strin
 double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
   const Linha cat = Categoria(conn, imp.Categoria);
   ChecaAntes(conn, imp, cat, hoje);
+  ConfirmaSemelhante(conn, imp, cat);
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
   // A failed save leaves the cost rows as they were, so a second try adds no second freight.

@@ -11,6 +11,8 @@
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
+#include "inbound/item_entrada.h"
+#include "inbound/titulos_nota_entrada.h"
 
 namespace kapro::entrada::importacao::primeira {
 
@@ -671,11 +673,7 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
         R2(it.ProdutoValor) - R2(it.DescontoItem) + R2(it.DespesasAcessorias) + R2(it.ValorFrete);
     auto ouLiquido = [&](double base) { return base == 0 ? bruto : base; };
     // IPI
-    const TSituacao ipi =
-        Situacao(conn,
-                 "SELECT CODIGO_TIPO_TRIBUTACAO FROM "
-                 "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO_SITUACAO_IPI = :C",
-                 Tres(it.IpiPara));
+    const TSituacao ipi = Situacao(conn, kSqlTipoSituacaoIpi, it.IpiPara);
     const bool ipiCredita = !ipi.Encontrada || ipi.Tipo == 1;
     const double valorIpi = ipiCredita ? 0 : it.ValorIPI;
     const double aliqIpiNfe = ipiCredita ? it.AliquotaIPI : 0;
@@ -763,27 +761,9 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
           Variant(it.DespesasAcessorias),
           Variant(it.ValorFrete)});
     // A CT-e service without parameters teaches them once per import.
-    if (imp.CTe && !parametroGravado) {
-      const double cat = imp.SeqCategoriaEntrada;
-      const std::string servico = Maiusculas(it.ProdutoDescricao);
-      if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE "
-                           "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND "
-                           "UPPER(MATERIAL_DESCRICAO_DE) = :D",
-                           {Variant(cat), Variant(servico)})
-              .AsInteger() == 0) {
-        Exec(conn,
-             "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
-             "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, "
-             "UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, "
-             "ALIQUOTA_PIS, ALIQUOTA_COFINS) SELECT :ID, :C, :D, CODIGO_MATERIAL, "
-             "CODIGO_UNIDADE_MEDIDA, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_ICMS_NFE, "
-             "SITUACAO_TRIBUTARIA_IPI, ALIQUOTA_IPI_NFE, SITUACAO_TRIBUTARIA_PIS, ALIQUOTA_PIS, "
-             "ALIQUOTA_COFINS FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
-             {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_PARAMETRO_IMPORT_XML_CTE")),
-              Variant(cat), Variant(servico), Variant(item)});
-        parametroGravado = true;
-      }
-    }
+    if (imp.CTe && !parametroGravado)
+      parametroGravado =
+          AprendeParametroCte(conn, imp.SeqCategoriaEntrada, it.ProdutoDescricao, item);
     // A direct-application item is charged by the material's split in the listed orders.
     if (it.AplicacaoDireta == 1)
       for (const TRateioCusto& g :
@@ -847,9 +827,10 @@ void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
          "CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, "
          "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE, NUMERO_TITULO_BANCO, ORIGEM, MULTA, "
          "MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, "
-         "JUROS_MORA) VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :NUM, :EMP, :N, :LOCAL, :ESP, "
-         "(SELECT CODIGO_INDICE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N), "
-         "'.', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+         "JUROS_MORA, CODIGO_ESPECIE) VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :NUM, :EMP, :N, "
+         ":LOCAL, :ESP, (SELECT CODIGO_INDICE FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+         "SEQUENCIAL_NOTA_ENTRADA = :N), '.', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, " +
+             std::string(kSqlCodigoEspecie) + ")",
          {Variant(seq), Variant(t.Fornecedor), Variant(imp.DataEntrada), Variant(t.DataVencimento),
           Variant(t.Valor), Variant(imp.Documento.NumeroNota + "-" + std::to_string(numero)),
           Variant(imp.CodigoEmpresa), Variant(nota), local, especie});

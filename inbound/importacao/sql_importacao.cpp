@@ -349,6 +349,27 @@ void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::str
   }
 }
 
+bool AprendeParametroCte(db::Connection& conn, double categoria, const std::string& descricao,
+                         double item) {
+  const std::string servico = Maiusculas(descricao);
+  if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE "
+                       "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND UPPER(MATERIAL_DESCRICAO_DE) = :D",
+                       {Variant(categoria), Variant(servico)})
+          .AsInteger() != 0)
+    return false;
+  Exec(conn,
+       "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+       "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+       "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+       "ALIQUOTA_COFINS) SELECT :ID, :C, :D, CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, "
+       "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_ICMS_NFE, SITUACAO_TRIBUTARIA_IPI, ALIQUOTA_IPI_NFE, "
+       "SITUACAO_TRIBUTARIA_PIS, ALIQUOTA_PIS, ALIQUOTA_COFINS FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+       "SEQUENCIAL_ITEM_ENTRADA = :I",
+       {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_PARAMETRO_IMPORT_XML_CTE")),
+        Variant(categoria), Variant(servico), Variant(item)});
+  return true;
+}
+
 bool Tributado(db::Connection& conn, const std::string& sql, const std::string& codigo) {
   const Variant v = conn.SelectValue(sql, {Variant(codigo)});
   return v.IsNullOrEmpty() || v.AsInteger() == 1;

@@ -120,6 +120,12 @@ void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::str
                                 double nota);
 
 // Taxed (CODIGO_TIPO_TRIBUTACAO 1) or not found, by a situation table.
+// gravaParametrosCte: the freight mapping of a CT-e service description the category does not
+// know yet, learned from the item row just written (its material, unit, situations and rates).
+// True when a mapping was inserted.
+bool AprendeParametroCte(db::Connection& conn, double categoria, const std::string& descricao,
+                         double item);
+
 bool Tributado(db::Connection& conn, const std::string& sql, const std::string& codigo);
 
 }  // namespace kapro::entrada::importacao::sql

@@ -3,6 +3,7 @@
 #include "framework/app/library_frame.h"
 #include "libs/vendrix/host_boleto.h"
 #include "libs/vendrix/host_faturamento.h"
+#include "libs/vendrix/host_importacao.h"
 #include "platform/ui/guard.h"
 #include "prints/returns/layouts.h"
 
@@ -160,6 +161,7 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_calvento)},
     {"Ex_Host_Boleto", reinterpret_cast<void*>(&Ex_Host_Boleto)},
     {"Ex_Host_Faturar", reinterpret_cast<void*>(&Ex_Host_Faturar)},
+    {"Ex_Host_ImportaXml", reinterpret_cast<void*>(&Ex_Host_ImportaXml)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -424,7 +424,11 @@ void LeiautePagamento240::Preenche(Registro240 tipo, RegistroFixo& r, const Exec
       Poe(r, "CEP", cep.substr(0, 5));
       Poe(r, "COMPLEMENTO_CEP", cep.substr(5, 3));
       Poe(r, "UF", Maiuscula(p.Texto("UF_FORNECEDOR")));
-      Poe(r, "VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
+      // A transfer between the company's own accounts has no due date: zeros.
+      Poe(r, "VENCIMENTO",
+          p.Nulo("DATA_VENCIMENTO_SEM_FORMATO")
+              ? std::string(8, '0')
+              : DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
       Poe(r, "VALOR_DOCUMENTO", valor);
       Poe(r, "ABATIMENTO", Centavos(p.Numero("ABATIMENTO")));
       Poe(r, "DESCONTO", Centavos(v.desconto));

@@ -355,12 +355,7 @@ TDateTime TruncDate(TDateTime value, std::string_view unit) {
 }
 
 TDateTime AddMonths(TDateTime value, int months) {
-  const DateParts d = DecodeDate(value);
-  const int total = d.Year * 12 + (d.Month - 1) + months;
-  const int year = total / 12, month = total % 12 + 1;
-  const int last = DaysInAMonth(year, month);
-  const int day = d.Day == DaysInAMonth(d.Year, d.Month) ? last : std::min(d.Day, last);
-  return Compose(year, month, day, DecodeTime(value));
+  return IncMonth(value, months);
 }
 
 TDateTime LastDay(TDateTime value) {

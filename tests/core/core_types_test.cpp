@@ -52,12 +52,29 @@ TEST(TDateTime, LeapYearsAndInvalidParts) {
   EXPECT_THROW(DecodeDate(TDateTime(std::nan(""))), EConvertError);
 }
 
-TEST(TDateTime, IncMonthClipsAndKeepsTheTime) {
+TEST(TDateTime, IncMonthKeepsMonthEndsAndTheTime) {
   const TDateTime jan31 = EncodeDateTime({2024, 1, 31}, {10, 30, 0, 0});
   EXPECT_EQ(IncMonth(jan31), EncodeDateTime({2024, 2, 29}, {10, 30, 0, 0}));
   EXPECT_EQ(IncMonth(jan31, 13), EncodeDateTime({2025, 2, 28}, {10, 30, 0, 0}));
   EXPECT_EQ(IncMonth(jan31, -2), EncodeDateTime({2023, 11, 30}, {10, 30, 0, 0}));
   EXPECT_EQ(IncMonth(EncodeDate(1899, 12, 29), -1), EncodeDate(1899, 11, 29));
+  struct Caso {
+    DateParts base;
+    int meses;
+    DateParts esperado;
+  } casos[] = {
+      {{2025, 2, 28}, 1, {2025, 3, 31}},   // the last day of February
+      {{2025, 2, 28}, 2, {2025, 4, 30}},   //
+      {{2025, 4, 30}, 1, {2025, 5, 31}},   // the last day of April
+      {{2024, 2, 28}, 1, {2024, 3, 28}},   // not the last day in a leap year
+      {{2024, 2, 29}, 12, {2025, 2, 28}},  // a day the target lacks
+      {{2025, 3, 31}, -1, {2025, 2, 28}},  //
+      {{2025, 1, 15}, 1, {2025, 2, 15}},   // any other day stays
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(IncMonth(EncodeDate(c.base.Year, c.base.Month, c.base.Day), c.meses),
+              EncodeDate(c.esperado.Year, c.esperado.Month, c.esperado.Day))
+        << c.base.Day << "/" << c.base.Month << " + " << c.meses;
   EXPECT_EQ(StartOfTheMonth(jan31), EncodeDate(2024, 1, 1));
   EXPECT_EQ(EndOfTheMonth(EncodeDate(1899, 11, 5)),
             EncodeDateTime({1899, 11, 30}, {23, 59, 59, 999}));

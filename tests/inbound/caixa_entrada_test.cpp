@@ -175,7 +175,7 @@ TEST_F(CaixaEntrada, BaixaNFePorChaveECTePorNsu) {
                           " não verificada (documento sem assinatura): o documento fica "
                           "registrado como não verificado.",
                       kVermelho},
-                     {"Download da CTeCTE concluído.", kVerde},
+                     {"Download da CTeCTE concluído.", kVermelho},
                  }));
 }
 
@@ -258,15 +258,34 @@ TEST_F(CaixaEntrada, RegistraXmlManualComAssinaturaVerificadaOuNao) {
                   "HH24:MI:SS') FROM KAPRO_FIS.MDE_CONSULTARETORNO"),
             "1|99999|99999|NFE|1|1234|AUTORIZADA|1340|12345678000195|MSS0|15/12/2026 10:30:00");
 
-  // A broken signature is registered all the same, marked as not verified.
+  // The verified one is imported without a question.
+  const TDocumentoCaixa verificado{
+      std::stod(Valor("SELECT ID_MDECONSULTARETORNO FROM KAPRO_FIS.MDE_CONSULTARETORNO")),
+      kChaveNFe, "NFE", 0};
+  EXPECT_EQ(PerguntaAssinaturaNaoVerificada(*conn_, verificado), "");
+  // A broken signature is registered all the same, shown as not verified (no green line), and
+  // its import asks first.
   conn_->ExecSQL("DELETE FROM KAPRO_FIS.MDE_XMLNFE");
   conn_->ExecSQL("DELETE FROM KAPRO_FIS.MDE_CONSULTARETORNO");
   log.clear();
   RegistraXmlManual(*conn_, "98765432000110", Fixture("nfe_assinatura_quebrada.xml"), log);
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].Cor, kVermelho);
-  EXPECT_EQ(log[1].Cor, kVerde);
+  EXPECT_EQ(log, (TResultado{
+                     {"Assinatura digital da chave " + std::string(kChaveNFe) +
+                          " não verificada (assinatura ou resumo não confere): o documento fica "
+                          "registrado como não verificado.",
+                      kVermelho},
+                     {"Importada a chave " + std::string(kChaveNFe) +
+                          " com a assinatura digital não verificada",
+                      kVermelho},
+                 }));
   EXPECT_EQ(Valor("SELECT ASSINATURA_VALIDA FROM KAPRO_FIS.MDE_CONSULTARETORNO"), "N");
+  const TDocumentoCaixa quebrado{
+      std::stod(Valor("SELECT ID_MDECONSULTARETORNO FROM KAPRO_FIS.MDE_CONSULTARETORNO")),
+      kChaveNFe, "NFE", 0};
+  EXPECT_EQ(PerguntaAssinaturaNaoVerificada(*conn_, quebrado),
+            "A assinatura digital do documento de chave " + std::string(kChaveNFe) +
+                " não foi verificada: o XML pode ter sido alterado depois de emitido.\rDeseja "
+                "importá-lo mesmo assim?");
 
   // A key that already has an inbound invoice is refused.
   conn_->ExecSQL(
@@ -318,15 +337,16 @@ TEST_F(CaixaEntrada, ConsultaMarcaCanceladaNaSefaz) {
 
 TEST_F(CaixaEntrada, ConfirmacaoDepoisDaImportacao) {
   const FabricaComponente fabrica = ComponentesSimulados(comp_);
-  comp_->SituacaoManifesto = "573";
-  comp_->MotivoManifesto = "Duplicidade de evento";
+  comp_->SituacaoManifesto = "494";
+  comp_->MotivoManifesto = "Rejeição: Chave de Acesso inexistente";
   EXPECT_EQ(ConfirmaOperacao(*conn_, fabrica, 1, kChaveNFe, "98765432000110"),
-            "Duplicidade de evento");
+            "Rejeição: Chave de Acesso inexistente");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO"), "0");
-  comp_->SituacaoManifesto = "135";
+  // A key confirmed elsewhere before (573, duplicate event) counts as confirmed.
+  comp_->SituacaoManifesto = "573";
   EXPECT_EQ(ConfirmaOperacao(*conn_, fabrica, 1, kChaveNFe, "98765432000110"), "");
   EXPECT_EQ(ConfirmaOperacao(*conn_, fabrica, 1, kChaveNFe, "98765432000110"), "");
-  // Sent twice (refused, then registered), never a third time.
+  // Sent twice (refused, then taken), never a third time.
   EXPECT_EQ(comp_->Chamadas.size(), 2u);
   EXPECT_EQ(Valor("SELECT EVENTO || NVL(JUSTIFICATIVA, '-') FROM KAPRO_NFE.HISTORICO_MANIFESTO"),
             "1-");

@@ -27,6 +27,7 @@
 #include "inbound/caixa/exporta_xml.h"
 #include "inbound/caixa/forms/U_Caixa_Entrada_XML.h"
 #include "inbound/caixa/forms/U_Dados_XML_Novo.h"
+#include "inbound/caixa/forms/U_HistoricoManifesto.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
@@ -530,7 +531,8 @@ TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
   ASSERT_EQ(impressao->Chamadas.size(), 2u);
   EXPECT_EQ(impressao->Chamadas[0], "danfe 1 1 N " + k1 + "-NFE.pdf /rtm/paisagem.rtm");
   std::string primeiro;
-  EXPECT_EQ(NomesDoZip((dois / "ArquivosCompactados - .zip").string(), primeiro),
+  // Named by the database's time (19/12/2026 12:00:00), so the next export keeps this one.
+  EXPECT_EQ(NomesDoZip((dois / "ArquivosCompactados - 20261219_120000.zip").string(), primeiro),
             (std::vector<std::string>{k1 + "-NFE.pdf", k2 + "-NFE.pdf"}));
   EXPECT_EQ(primeiro.substr(0, 5), "%PDF-");
   EXPECT_FALSE(fs::exists(dois / (k1 + "-NFE.pdf")));
@@ -1489,6 +1491,41 @@ TEST_F(CaixaForms, RegraQueFaltaNaGeracaoAnteriorAvisaEFechaOFormulario) {
             "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rOperation aborted");
   EXPECT_TRUE(f.isHidden());
   EXPECT_EQ(f.RxMemoryData.RecordCount(), 0);
+}
+
+// The history of a key: its events newest first with their texts and the answer of the current
+// one; "&Sincronizar" shows an event recorded meanwhile.
+TEST_F(CaixaForms, HistoricoDeManifestoDaChave) {
+  const std::string chave = "35261223456789000104550010000045671000045678";
+  TF_HistoricoManifesto f(*conn_);
+  EXPECT_EQ(f.windowTitle().toStdString(), "Histórico de Manifestação do Destinatário");
+  EXPECT_FALSE(f.B_Novo->isVisibleTo(&f));
+  EXPECT_EQ(f.B_Grava->text().toStdString(), "&Sincronizar");
+  f.Q_Historico.ParamByName("chave").SetAsString(chave);
+  f.Q_Historico.Open();
+  auto linhas = [&] {
+    std::string r;
+    for (f.Q_Historico.First(); !f.Q_Historico.Eof(); f.Q_Historico.Next())
+      r += f.Q_Historico.FieldByName("DESCR_EVENTO").AsString() + "|" +
+           f.Q_Historico.FieldByName("USUARIO").AsString() + "|" +
+           f.Q_Historico.FieldByName("RETORNO_WEB_SERVICE").AsString() + "\n";
+    f.Q_Historico.First();
+    return r;
+  };
+  EXPECT_EQ(linhas(),
+            "Confirmação da Operação|DEMO|<retEnvEvento><cStat>135</cStat></retEnvEvento>\n");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
+      "DATA_EVENTO, EVENTO, USUARIO, WEBSERVICE_RETORNO) VALUES (9510901, :K, TO_DATE('20/12/2026 "
+      "08:00', 'DD/MM/YYYY HH24:MI'), 'X', 'DEMO', :R)",
+      {Variant(chave), Variant(std::string(600, 'r'))});
+  f.B_GravaClick();
+  EXPECT_EQ(f.chave, chave);
+  // The newest first; the answer shown to its first 512 characters.
+  EXPECT_EQ(linhas(), "Desacordo|DEMO|" + std::string(512, 'r') +
+                          "\nConfirmação da Operação|DEMO|<retEnvEvento><cStat>135</cStat></"
+                          "retEnvEvento>\n");
+  EXPECT_EQ(f.DBMemoRetorno->Text(), std::string(512, 'r'));
 }
 
 }  // namespace

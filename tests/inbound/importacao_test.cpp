@@ -20,6 +20,9 @@
 #include "inbound/importacao/documento_xml.h"
 #include "inbound/importacao/importacao_xml.h"
 #include "inbound/importacao/pesquisas_importacao.h"
+#include "inbound/recalculo_itens_nota.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
 #include "tests/inbound/linhas_gravadas.h"
 #include "tests/platform/db/db_fixture.h"
@@ -69,6 +72,8 @@ const char* const kCadastros[] = {
     "1, 1, 4)",
     "INSERT INTO KAPRO_FIN.ESPECIE_TITULO_USUARIO (SEQUENCIAL_ESPECIE_TITULO, USUARIO) VALUES "
     "(4, 'DEMO')",
+    "INSERT INTO KAPRO_FIN.ESPECIE_TITULO (CODIGO_ESPECIE, DESCRICAO, SEQUENCIAL_ESPECIE_TITULO) "
+    "VALUES ('DUP', 'DUPLICATA', 4)",
     "INSERT INTO KAPRO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO) VALUES "
     "(7, '55')",
     // The entry operations the mappings propose, within the state and from outside it.
@@ -99,7 +104,7 @@ const char* const kCadastros[] = {
     "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
     "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
     "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
-    "ALIQUOTA_COFINS) VALUES (1, 2, 'FRETE', 5003, 'UN', '000', 12, '053', 0, '70', 0, 0)",
+    "ALIQUOTA_COFINS) VALUES (901, 2, 'FRETE', 5003, 'UN', '000', 12, '053', 0, '70', 0, 0)",
     "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
     "CODIGO_TIPO_TRIBUTACAO) VALUES ('090', 1)",
     "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
@@ -210,9 +215,9 @@ class Importacao : public ::testing::Test {
                   "VALOR_UNITARIO, VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, VALOR_TOTAL, "
                   "VALOR_DESCONTO_ITEM, REDUCAO_ICMS, CODIGO_NATUREZA_OPERACAO, "
                   "CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_IPI, SITUACAO_TRIBUTARIA_PIS, "
-                  "SITUACAO_TRIBUTARIA_COFINS, BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, "
+                  "SITUACAO_TRIBUTARIA_COFINS, BASE_CALCULO_ICMS, ICMS, ALIQUOTA_ICMS_NFE, "
                   "VALOR_ICMS_NFE, CREDITA_ICMS_ST, BASE_CALCULO_ICMS_ST, VALOR_ICMS_ST, "
-                  "FORMATO_ICMS_ST_RETIDO, BASE_CALCULO_IPI, ALIQUOTA_IPI_NFE, VALOR_IPI_NFE, "
+                  "FORMATO_ICMS_ST_RETIDO, BASE_CALCULO_IPI, IPI, ALIQUOTA_IPI_NFE, VALOR_IPI_NFE, "
                   "ALIQUOTA_PIS, ALIQUOTA_COFINS, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, "
                   "VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, "
                   "LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS",
@@ -245,7 +250,8 @@ class Importacao : public ::testing::Test {
     std::string r;
     auto st = conn_->Prepare(
         "SELECT NUMERO_TITULO, CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO, "
-        "DATA_VENCIMENTO_ORIGINAL, VALOR, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, "
+        "DATA_VENCIMENTO_ORIGINAL, VALOR, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, ORIGEM, "
+        "CODIGO_EMPRESA, "
         "CODIGO_INDICE, NUMERO_TITULO_BANCO, CODIGO_EMPRESA_LOCAL, SITUACAO_APROVACAO FROM "
         "KAPRO_FIN.TITULO_PAGAR ORDER BY NUMERO_TITULO");
     st->Execute();
@@ -367,7 +373,9 @@ TEST_F(Importacao, MapeiaPorCodigoAprendidoEPeloDeParaDaCategoria) {
   EXPECT_EQ(carne.IpiPara, "050");
   EXPECT_EQ(carne.CofinsPara, "50");
   EXPECT_DOUBLE_EQ(carne.ProdutoValorLiquido, 1050);
-  EXPECT_DOUBLE_EQ(carne.BaseCalculoPIS, 1050);
+  // The IPI goes into the net value; PIS keeps the document's base, as COFINS does.
+  EXPECT_DOUBLE_EQ(carne.BaseCalculoPIS, 1000);
+  EXPECT_DOUBLE_EQ(carne.BaseCalculoCofins, 1000);
   const TItemImportacao& emb = imp.Itens[2];
   EXPECT_EQ(emb.ProdutoDe, "200");
   EXPECT_EQ(emb.ProdutoPara, 5002);
@@ -590,6 +598,33 @@ TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImpo
   EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 1);
 }
 
+// The same supplier, number and series under another access key: the import asks as the manual
+// form does; No stores nothing, Yes stores the second invoice.
+TEST_F(Importacao, MesmaNotaSobOutraChavePerguntaAntes) {
+  TImportacao primeira = NFePreparada();
+  Grava(*conn_, primeira, kHoje);
+  std::string xml = Fixture("nfe_1234.xml");
+  for (size_t p; (p = xml.find("1000012345")) != std::string::npos;)
+    xml.replace(p, 10, "1000054321");
+  for (ui::ModalResult resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    ui::RecordingDialogs dialogos;
+    dialogos.Answer(resposta);
+    ui::ScopedDialogs escopo(dialogos);
+    TImportacao outra = NFePreparada(xml);
+    if (resposta == ui::ModalResult::No)
+      EXPECT_THROW(Grava(*conn_, outra, kHoje), EAbort);
+    else
+      EXPECT_GT(Grava(*conn_, outra, kHoje), 0);
+    ASSERT_EQ(dialogos.Messages().size(), 1u);
+    EXPECT_EQ(dialogos.Messages()[0].text,
+              "Já existe uma Nota Fiscal lançada com os dados informados, divergindo apenas "
+              "caracteres em maiúsculo ou minúsculo no campo \"Espécie\".\rDeseja realmente "
+              "gravar essa Nota Fiscal?");
+    EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), resposta == ui::ModalResult::No ? 1 : 2);
+    EXPECT_EQ(Conta("KAPRO_FIN.TITULO_PAGAR"), resposta == ui::ModalResult::No ? 2 : 4);
+  }
+}
+
 // The items credit ICMS and IPI by the category's switches; the previous generation credits
 // what its situations tax (the film's IPI 053 is not taxed), whatever the category says.
 TEST_F(Importacao, CreditoDeIcmsEIpiDosItensPelaCategoria) {
@@ -620,6 +655,53 @@ TEST_F(Importacao, CreditoDeIcmsEIpiDosItensPelaCategoria) {
       lido +=
           (lido.empty() ? "" : " ") + q->AsString(0) + ":" + q->AsString(1) + "/" + q->AsString(2);
     EXPECT_EQ(lido, c.esperado);
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  }
+}
+
+// The closing's stock cost leaves out the taxes the category credits: the rates stored with
+// the items take the ICMS and IPI credits out (computed by hand from the item rows), and an IPI
+// situation kept with two digits is found as it is stored ('03' is not taxed).
+TEST_F(Importacao, CustoDoFechamentoSemOsImpostosCreditados) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CREDITA_ICMS = 1, CREDITA_IPI = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, OPERACAO) VALUES ('03', 'ENTRADA NAO TRIBUTADA', 2, 'E')");
+  struct Caso {
+    const char* ipi;      // the meat line's IPI situation
+    const char* gravado;  // its IPI rate, NF-e rate and base as stored
+    double custoCarne;    // unit cost of 100 kg after the closing
+  } casos[] = {
+      // 1000 + 50 IPI - 50 IPI credit - 119.08 ICMS (12 % of 1000 - 7.69 share of the
+      // discount) - 16.50 PIS - 76.00 COFINS - 7.69 = 780.73.
+      {"050", "5|5|1000", 7.8073},
+      // Not taxed: no IPI credit, so the 50.00 IPI stays in the cost: 830.73.
+      {"03", "0|0|0", 8.3073},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ipi);
+    TImportacao imp = NFePreparada();
+    for (TItemImportacao& it : imp.Itens)
+      if (it.ProdutoPara == 5001) it.IpiPara = c.ipi;
+    const double nota = Grava(*conn_, imp, kHoje);
+    AtualizaCustoMedioUnitario(*conn_, nota);
+    auto q = conn_->Prepare(
+        "SELECT CODIGO_MATERIAL, IPI, ALIQUOTA_IPI_NFE, BASE_CALCULO_IPI, VALOR_UNITARIO FROM "
+        "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY CODIGO_MATERIAL");
+    q->SetParam("N", Variant(nota));
+    q->Execute();
+    ASSERT_TRUE(q->Next());
+    EXPECT_EQ(q->AsString(1) + "|" + q->AsString(2) + "|" + q->AsString(3), c.gravado);
+    EXPECT_NEAR(q->AsFloat(4), c.custoCarne, 1e-9);
+    // The film: 290 - 23.02 ICMS (12 % of 287.77 reduced by 33.33 %) - 2.23 = 264.75 over
+    // 180 units (stored to six places); its IPI 053 and PIS/COFINS 70 give no credit.
+    ASSERT_TRUE(q->Next());
+    EXPECT_NEAR(q->AsFloat(4), 1.470833, 1e-9);
+    q->Close();
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA");
     conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
   }
 }
@@ -798,6 +880,46 @@ TEST_F(Importacao, FalhaNosTitulosDesfazTudo) {
     EXPECT_EQ(Conta(t), std::string(t) == "KAPRO_MAT.CONVERSAO_UNIDADE" ? 1 : 0) << t;
   EXPECT_EQ(Conta("KAPRO_MAT.MATERIAL_FORNECEDOR"), vinculos);
   EXPECT_EQ(Conta("KAPRO_MAT.DEPARA_NATUREZA_OPERACAO"), 2);
+}
+
+// A CT-e service the category has no freight mapping for teaches it from the item written, in
+// every import (not once per process).
+TEST_F(Importacao, CTeEnsinaOMapeamentoDoFreteEmCadaImportacao) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE SET MATERIAL_DESCRICAO_DE = 'OUTRO SERVICO'");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO) VALUES (500, 1, '1234', "
+      "'35261212345678000195550010000012341000012345', 'F')");
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    TImportacao imp = CTePreparado("cte_300.xml");
+    ASSERT_EQ(imp.Itens.size(), 1u);
+    TItemImportacao& frete = imp.Itens[0];
+    EXPECT_EQ(frete.ProdutoPara, 0);
+    frete.ProdutoPara = 5003;
+    frete.IcmsPara = "000";
+    frete.IpiPara = "053";
+    frete.CofinsPara = "70";
+    CompletaMaterial(*conn_, frete);
+    const double nota = Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(conn_
+                  ->SelectValue("SELECT MATERIAL_DESCRICAO_DE || '|' || CODIGO_MATERIAL || '|' || "
+                                "UNIDADE_MEDIDA || '|' || CST_ICMS || '|' || CST_IPI || '|' || "
+                                "CST_PIS_COFINS FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE "
+                                "SEQUENCIAL_CATEGORIA_ENTRADA = 2 AND MATERIAL_DESCRICAO_DE <> "
+                                "'OUTRO SERVICO'")
+                  .AsString(),
+              "FRETE|5003|UN|000|053|70");
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE MATERIAL_DESCRICAO_DE = 'FRETE'");
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)});
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)});
+  }
 }
 
 TEST_F(Importacao, CTeDoFreteComDocumentoReferenciado) {

@@ -1052,6 +1052,12 @@ TEST_F(NotaEntrada, DocumentosRelacionados) {
   Exec(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NS', RATEIO_MANUAL = 0 "
       "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  // A document the import could not identify ('I') stays when the list's rows replace the
+  // one posted in their place.
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, SERIE, NUMERO_DOCUMENTO) VALUES (96299, 95001, 'I', '1', "
+      "'555')");
   lista_->AtualizaConsulta(95001);
   lista_->Q_Nota_Entrada.Edit();
   d.AbreDetalhes();
@@ -1071,7 +1077,7 @@ TEST_F(NotaEntrada, DocumentosRelacionados) {
       "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 95001 ORDER BY 1");
   st->Execute();
   while (st->Next()) linhas.push_back(st->AsString(0));
-  EXPECT_EQ(linhas, (std::vector<std::string>{"96201/96101/S", "96202/96101/S"}));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"//I", "96201/96101/S", "96202/96101/S"}));
   // Nothing left on the list: refused, and nothing written.
   ui::ModalRunner vazio;
   vazio.Then([&](QWidget* w) {
@@ -1085,7 +1091,7 @@ TEST_F(NotaEntrada, DocumentosRelacionados) {
   });
   d.b_addDocumentosRelacionadosClick();
   EXPECT_TRUE(vazio.Done());
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 3);
 }
 
 // Cattle producers: 96901 with a rural property of its own CNPJ in SP, 96902 an entity that is
@@ -2097,11 +2103,12 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
                   {Variant(std::string(kChave))})
                 .AsString(),
             "AUTORIZADA");
-  // Authorised: the recipient's confirmation goes first; a refused event stops the close.
+  // Authorised: the recipient's confirmation goes first; a refused event stops the close, and
+  // a key confirmed elsewhere before (573, duplicate event) is confirmed.
   componente->RespostaConsulta.clear();
   componente->SituacaoNFe = "1";
-  componente->SituacaoManifesto = "573";
-  componente->MotivoManifesto = "Duplicidade de evento";
+  componente->SituacaoManifesto = "494";
+  componente->MotivoManifesto = "Rejeição: Chave de Acesso inexistente";
   componente->Chamadas.clear();
   try {
     entrada::FechaNota(*conn_, 95001, ctx);
@@ -2110,20 +2117,22 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
     EXPECT_EQ(std::string(e.what()), "Nota de Entrada 18734, Chave de Acesso " +
                                          std::string(kChave) +
                                          " não pode ser manifestada pelo seguinte motivo: "
-                                         "Duplicidade de evento!");
+                                         "Rejeição: Chave de Acesso inexistente!");
   }
   EXPECT_EQ(componente->Chamadas.back(), "manifesto " + std::string(kChave));
   EXPECT_EQ(Situacao(95001), "A");
-  componente->SituacaoManifesto = "135";
+  componente->SituacaoManifesto = "573";
   EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
   EXPECT_EQ(Valor("SELECT EVENTO || '/' || USUARIO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE "
                   "CHAVE_ACESSO = :C",
                   {Variant(kChave)})
                 .AsString(),
             "1/DEMO");
-  EXPECT_NE(Valor("SELECT WEBSERVICE_RETORNO FROM KAPRO_NFE.HISTORICO_MANIFESTO")
+  EXPECT_NE(Valor("SELECT WEBSERVICE_RETORNO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE "
+                  "CHAVE_ACESSO = :C",
+                  {Variant(kChave)})
                 .AsString()
-                .find("<cStat>135</cStat>"),
+                .find("<cStat>573</cStat>"),
             std::string::npos);
   // The key is confirmed once: closing again after a reopening consults it but sends nothing.
   Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");

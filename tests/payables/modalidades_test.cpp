@@ -26,6 +26,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/modalidade_bancos.h"
 #include "payables/modalidade_pagamento.h"
 #include "payables/regras_modalidade.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
@@ -139,11 +140,12 @@ TEST(ChavePix, ChecagensDaChaveEDoBanrisul) {
   const Caso casos[] = {
       {"02", "financeiro.empresa.com",
        "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", ""},
-      {"02", "financeiro@empresa.com", nullptr, "FINANCEIRO@EMPRESA.COM"},
+      {"02", "Financeiro@Empresa.com", nullptr, "Financeiro@Empresa.com"},
       {"03", "1234567890",
        "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.", ""},
       {"03", "12345678909", nullptr, "12345678909"},
-      {"04", "a1b2-c3d4", nullptr, "A1B2-C3D4"},
+      {"04", "a1b2-c3d4", nullptr, "a1b2-c3d4"},
+      {"05", "ag 0123 cc 4567-x", nullptr, "AG 0123 CC 4567-X"},
       {"02", "", nullptr, ""},
   };
   for (const Caso& c : casos) {
@@ -180,6 +182,27 @@ TEST(ChavePix, ChecagensDaChaveEDoBanrisul) {
 // The checks before a modality row is posted, each case on a fresh row: PIX keys and the
 // required fields of Bradesco and Itaú, the amount against the title's net value, the boleto's
 // amount, the same-bank forms, the favoured party's document and the paying bank's completion.
+// Payment-form codes are items of the banks' lists, never parts of them.
+TEST(ModalidadeBancos, CodigosComparadosComoItensDaLista) {
+  struct Caso {
+    const char* codigo;
+    const char* lista;
+    bool dentro;
+  } casos[] = {
+      {"01", "01, 03, 05, 10", true},
+      {"10", "01, 03, 05, 10", true},
+      {"1", "01, 03, 05, 10", false},
+      {"0", "01, 03, 05, 10", false},
+      {"5", "45, 47", false},
+      {"CC", "CC, DOC, TED, CHQ", true},
+      {"C", "CC, DOC, TED, CHQ", false},
+      {"", "01, 03", false},
+      {"03, 05", "01, 03, 05", false},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(pagar::NaLista(c.codigo, c.lista), c.dentro) << c.codigo << " in " << c.lista;
+}
+
 TEST(ChecaModalidade, RecusasECompletamentos) {
   struct Caso {
     const char* nome;
@@ -943,7 +966,7 @@ TEST_F(Modalidades, AtualizaCadastroDoFornecedor) {
   const Caso casos[] = {
       {1, "45", ui::ModalResult::No, "1/3344-X/556677-8//", ""},
       {1, "45", ui::ModalResult::Yes, "237/0452-7/0012345-1//", "Dados atualizados!"},
-      {341, "47", ui::ModalResult::Yes, "237/0452-7/0012345-1/02/PAGAR@BOAVISTA.COM", ""},
+      {341, "47", ui::ModalResult::Yes, "237/0452-7/0012345-1/02/pagar@boavista.com", ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.esperado);

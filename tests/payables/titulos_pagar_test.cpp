@@ -248,9 +248,10 @@ TEST_F(Pagar, ListaFiltraPorSituacaoEConverteAMoeda) {
   };
   EXPECT_EQ(chaves(true, false, false),
             (std::vector<int>{9101, 9102, 9103, 9106, 9107, 9108, 9111, 9112, 9113}));
-  EXPECT_EQ(chaves(false, false, true), (std::vector<int>{9104}));
+  // The payment run's titles 900-903, due in March 2025, are overdue too.
+  EXPECT_EQ(chaves(false, false, true), (std::vector<int>{900, 901, 902, 903, 9104}));
   EXPECT_EQ(chaves(false, true, false), (std::vector<int>{9105, 9109, 9110}));
-  EXPECT_EQ(chaves(true, true, true).size(), 13u);
+  EXPECT_EQ(chaves(true, true, true).size(), 17u);
   lista.Filtro = pagar::Filtro();
   lista.Filtro.Chave = 9107;
   lista.AbreTitulos();
@@ -385,7 +386,7 @@ TEST_F(Pagar, ListaCalculaOsValoresComoOPacote) {
     EXPECT_NEAR(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), atualizado, 1e-9);
     EXPECT_NEAR(q.FieldByName("VALOR_LIQUIDO").AsFloat(), atualizado, 1e-9);
   }
-  EXPECT_EQ(titulos, 13);
+  EXPECT_EQ(titulos, 17);
   ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(9104.0)}));
   EXPECT_GT(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), q.FieldByName("VALOR_ABERTO").AsFloat());
 }

@@ -1443,12 +1443,9 @@ TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
     item.DBEdit18Exit();
     EXPECT_EQ(n("IPI") + n("IPI_VALOR"), 0);
     EXPECT_FALSE(item.DBEdit1->isEnabled());
-    // The ICMS ST is typed under a situation with substitution and goes with it.
+    // The ICMS ST is typed under a situation with substitution (the demo's 010) and goes with
+    // it.
     EXPECT_FALSE(item.edtAliquotaP->isEnabled());
-    conn_->ExecSQL(
-        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
-        "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('010', "
-        "'Tributada e com cobrança do ICMS por substituição tributária', 1, 0, 1)");
     itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("010");
     item.DBEdit25Exit();
     EXPECT_TRUE(item.edtAliquotaP->isEnabled());
@@ -2269,11 +2266,7 @@ TEST_F(NotaAvulsaForm, ItemDeTransferenciaDeIcms) {
 
 TEST_F(NotaAvulsaForm, FormatoDoIcmsStRetido) {
   // A situation with substitution opens the format list (empty first, then the two formats);
-  // the chosen one is stored with the item.
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
-      "CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('060', 'Cobrado anteriormente "
-      "por substituição', 2, 1)");
+  // the chosen one is stored with the item (the demo's 060, charged before by substitution).
   Vai(5501);
   TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
   TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;

@@ -15,6 +15,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
+#include "inbound/caixa/forms/U_HistoricoManifesto.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
@@ -121,6 +122,19 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
         v("ORIGEM_XML"), v("SITUACAO")};
     texto = CorLegenda(entrada::caixa::LegendaXml(l));
   };
+
+  // The "MDe" cell of a manifested document opens the key's history (no "&Sincronizar" here).
+  QObject::connect(
+      view_ImportacaoXml, &QAbstractItemView::clicked, this, [this](const QModelIndex& indice) {
+        ui::DataSetModel* m = view_ImportacaoXml->Model();
+        if (indice.column() != m->ColumnIndex("view_ImportacaoXmlMDEDESCRICAO")) return;
+        const int mde = m->ColumnIndex("view_ImportacaoXmlMDE");
+        const std::string manifesto = mde < 0 ? "" : m->Value(indice.row(), mde).AsString();
+        if (manifesto != "Sim" && manifesto != "Sim/Confirmado") return;
+        const std::string chave =
+            m->Value(indice.row(), m->ColumnIndex("view_ImportacaoXmlCHAVE")).AsString();
+        ui::Guard([this, chave] { MostraHistorico(chave); });
+      });
 
   auto* legenda = new ui::Panel("pnlLegenda", this);
   std::vector<ui::Item> itens;
@@ -258,9 +272,15 @@ void TF_Caixa_Entrada_XML::ExportaDanfeDacte() {
       rtm.IsNullOrEmpty() ? impressao->DiretorioTemplates() + "Danfe/retrato.rtm" : rtm.AsString();
   const bool varias = autorizadas > 1;
   std::unique_ptr<entrada::caixa::TArquivoZip> zip;
-  if (varias)
+  // The archive named by the database's time, so an export never replaces the last one.
+  if (varias) {
+    const TDateTime agora = DataServidor(conn_);
     zip = std::make_unique<entrada::caixa::TArquivoZip>(
-        (std::filesystem::path(*pasta) / "ArquivosCompactados - .zip").string());
+        (std::filesystem::path(*pasta) /
+         ("ArquivosCompactados - " + FormatDateTime("yyyymmdd", agora) + "_" +
+          FormatDateTime("hhnnss", agora) + ".zip"))
+            .string());
+  }
   auto st = conn_.Prepare(
       "SELECT ARQUIVO_XML, CHAVE, TIPO_CONSULTA FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE IN "
       "(SELECT CARACTER FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 25) ORDER BY ID_XMLNFE");
@@ -386,6 +406,11 @@ void TF_Caixa_Entrada_XML::b_importa_notaClick() {
       entrada::caixa::PreparaImportacao(conn_, empresa_(), doc, log);
   Escreve(log);
   if (prep.Xml.empty()) return;
+  const std::string pergunta = entrada::caixa::PerguntaAssinaturaNaoVerificada(conn_, doc);
+  if (!pergunta.empty() &&
+      ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
   TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(conn_, window());
   f.CodigoEmpresa = empresa_();
   f.nChaveAcesso = doc.Chave;
@@ -437,6 +462,13 @@ void TF_Caixa_Entrada_XML::b_mdeClick() {
                                     (cte ? 4 : 0) + dialogo.ComboBox1->ItemIndex(),
                                     dialogo.Memo2->Text(), log);
   Escreve(log);
+}
+
+void TF_Caixa_Entrada_XML::MostraHistorico(const std::string& chave) {
+  TF_HistoricoManifesto f(conn_, this);
+  f.Q_Historico.ParamByName("chave").SetAsString(chave);
+  f.Q_Historico.Open();
+  f.ShowModal();
 }
 
 void TF_Caixa_Entrada_XML::btnImportarManualClick() {

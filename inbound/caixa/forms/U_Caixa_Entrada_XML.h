@@ -46,6 +46,8 @@ class TF_Caixa_Entrada_XML : public QWidget {
   // "Manifestação": the ticked keys through the dialog "Manifestação do Destinatário".
   void b_mdeClick();
   void btnImportarManualClick();
+  // The manifestation history of a key, as the "MDe" cell opens it.
+  void MostraHistorico(const std::string& chave);
   void IgnoraImportacao(bool ignorar);
   // "Exportar XML em pasta local": the export form over the chosen company.
   void btnExportarXMLClick();

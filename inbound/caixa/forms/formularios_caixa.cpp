@@ -6,6 +6,7 @@ void LigaFormsCaixaEntrada() {
   LigaFormImportacaoXml();
   LigaFormDadosXml();
   LigaFormExportarXml();
+  LigaFormHistoricoManifesto();
 }
 
 }  // namespace kapro

@@ -6,4 +6,5 @@ void LigaFormsCaixaEntrada();
 void LigaFormImportacaoXml();
 void LigaFormDadosXml();
 void LigaFormExportarXml();
+void LigaFormHistoricoManifesto();
 }  // namespace kapro

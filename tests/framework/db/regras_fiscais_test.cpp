@@ -8,6 +8,10 @@ namespace {
 using RegrasFiscaisTest = DatabaseTest;
 
 TEST_F(RegrasFiscaisTest, MonophasicSituationsAndSubstitutionCodes) {
+  // The demo's own rows of these codes give way to the cases.
+  conn().ExecSQL(
+      "DELETE FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA IN ('061', "
+      "'060', '161', '02')");
   for (auto [codigo, flag] : {std::pair{"061", Variant(1)}, std::pair{"060", Variant(1)},
                               std::pair{"161", Variant::Null()}, std::pair{"02", Variant(1)}})
     conn().ExecSQL(
