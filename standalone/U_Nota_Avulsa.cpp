@@ -5288,6 +5288,7 @@ void TF_Nota_Avulsa::Q_Nota_SaidaAfterScroll() {
 }
 
 void TF_Nota_Avulsa::Q_Nota_SaidaAfterInsert() {
+  numeroSugerido = Variant::Null();
   data::Query& q = Q_Nota_Saida;
   q.FieldByName("ORIGEM").SetAsString("M");
   q.FieldByName("SEQUENCIAL_NOTA_SAIDA")
@@ -5446,6 +5447,7 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
           "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
           "de Entidades! ");
   }
+  NumeraAoGravar();
   // Printed by hand: issued. Set on the row the save writes, so a new invoice is issued too.
   if (Numero(q, "NOTA_MANUAL") == 1) q.FieldByName("SITUACAO").SetAsString("I");
 }
@@ -5577,17 +5579,33 @@ void TF_Nota_Avulsa::SpeedButton1Click() {
   AtualizaLista();
 }
 
-void TF_Nota_Avulsa::ValidarCategoria_ComValidacao() {
+void TF_Nota_Avulsa::ValidarCategoria_ComValidacao(bool reserva) {
   avulsa::ValidarCategoria_ComValidacao(
       conn_, Q_Nota_Saida,
       ContextoNumeracao{EmpresaLista(), F_Nota_Avulsa_Detalhe->NOTA_SERVICO_ELETRONICA,
-                        F_Nota_Avulsa_Detalhe->NFE_PRODUTOR_RURAL, utiliza_nfe, tipo_ambiente},
+                        F_Nota_Avulsa_Detalhe->NFE_PRODUTOR_RURAL, utiliza_nfe, tipo_ambiente,
+                        reserva},
       tipoNumeroNfe);
+  numeroSugerido = Q_Nota_Saida.FieldByName("NOTA_SAIDA").Value();
+  sugestaoSemValidacao = false;
 }
 
-void TF_Nota_Avulsa::ValidarCategoria_SemValidacao() {
+void TF_Nota_Avulsa::ValidarCategoria_SemValidacao(bool reserva) {
   avulsa::ValidarCategoria_SemValidacao(
-      conn_, Q_Nota_Saida, ContextoNumeracao{EmpresaLista(), 0, 0, utiliza_nfe, tipo_ambiente});
+      conn_, Q_Nota_Saida,
+      ContextoNumeracao{EmpresaLista(), 0, 0, utiliza_nfe, tipo_ambiente, reserva});
+  numeroSugerido = Q_Nota_Saida.FieldByName("NOTA_SAIDA").Value();
+  sugestaoSemValidacao = true;
+}
+
+void TF_Nota_Avulsa::NumeraAoGravar() {
+  if (Q_Nota_Saida.State() != data::DataSetState::Insert || numeroSugerido.IsNullOrEmpty() ||
+      Q_Nota_Saida.FieldByName("NOTA_SAIDA").Value().AsString() != numeroSugerido.AsString())
+    return;
+  if (sugestaoSemValidacao)
+    ValidarCategoria_SemValidacao(true);
+  else
+    ValidarCategoria_ComValidacao(true);
 }
 
 bool TF_Nota_Avulsa::ExecutaPrintDialog() {

@@ -576,6 +576,10 @@ class TF_Nota_Avulsa : public TNotaAvulsaTitulos,
   std::string sql_q_nota_saida;
   // The number type the numbering keeps between calls.
   std::string tipoNumeroNfe;
+  // The last suggestion of the numbering by category (empty when none), and whether the category
+  // makes a document without fiscal validity.
+  Variant numeroSugerido;
+  bool sugestaoSemValidacao = false;
 
   ui::ComboBox* combo_empresas;
   ui::Edit *DataInicial, *DataFinal;
@@ -602,9 +606,14 @@ class TF_Nota_Avulsa : public TNotaAvulsaTitulos,
   void b_cancelaClick();
   void SpeedButton1Click();
   void AtualizaLista();
-  void ValidarCategoria_ComValidacao();
-  void ValidarCategoria_SemValidacao();
+  // The numbering by category: a suggestion when the category is chosen; with `reserva`, at the
+  // save inside its transaction, the number the invoice keeps (NumeraAoGravar).
+  void ValidarCategoria_ComValidacao(bool reserva = false);
+  void ValidarCategoria_SemValidacao(bool reserva = false);
 
+  // A new invoice that keeps the category's suggestion is numbered again inside the save's
+  // transaction: the number is drawn there, so two desks never store the same one.
+  void NumeraAoGravar();
   void Q_Nota_SaidaBeforeOpen();
   void Q_Nota_SaidaAfterScroll();
   void Q_Nota_SaidaAfterInsert();

@@ -43,11 +43,10 @@ bool RamoSerieParametros(const std::string& ramo) {
 }  // namespace
 
 double GeraNumeroNfe(db::Connection& conn, double empresa, const std::string& tipo,
-                     const std::string& serie, const std::string& especie) {
-  if (conn.InTransaction())
-    throw Exception("O número da NF-e não pode ser tirado dentro de uma transação em aberto.");
+                     const std::string& serie, const std::string& especie, bool reserva) {
   std::vector<Variant> args{ValorChave(Variant(empresa)), Variant(tipo)};
-  std::string sql = "SELECT KAPRO_MAT.GERAR_NUMERO_NFE(:EMPRESA, :TIPO";
+  std::string sql = reserva ? "SELECT KAPRO_MAT.GERAR_NUMERO_NFE(:EMPRESA, :TIPO"
+                            : "SELECT KAPRO_MAT.PROXIMO_NUMERO_NFE(:EMPRESA, :TIPO";
   if (!serie.empty() || !especie.empty()) {
     sql += ", :SERIE, :ESPECIE";
     args.emplace_back(serie.empty() ? Variant::Null() : Variant(serie));
@@ -103,7 +102,7 @@ void ValidarCategoria_ComValidacao(db::Connection& conn, data::DataSet& nota,
     // The generator receives the type the previous call left (NS right after the list opens).
     const double numero =
         GeraNumeroNfe(conn, ctx.Empresa, tipoNumero.empty() ? kTipoNfe : tipoNumero,
-                      serieEspecifica, especieEspecifica);
+                      serieEspecifica, especieEspecifica, ctx.Reserva);
     Grava(nota, "ESPECIE", especieEspecifica);
     Grava(nota, "SERIE", serieEspecifica);
     GravaNumero(nota, numero);
@@ -132,7 +131,7 @@ void ValidarCategoria_ComValidacao(db::Connection& conn, data::DataSet& nota,
     tipoNumero = ctx.NotaServicoEletronica == 1 ? kTipoNfse
                  : ctx.NfeProdutorRural != 1    ? kTipoNfe
                                                 : kTipoNfeProdutor;
-    GravaNumero(nota, GeraNumeroNfe(conn, ctx.Empresa, tipoNumero));
+    GravaNumero(nota, GeraNumeroNfe(conn, ctx.Empresa, tipoNumero, {}, {}, ctx.Reserva));
     Grava(nota, "SERIE", ctx.NotaServicoEletronica == 1 ? serieNfse : serie);
     return;
   }

@@ -3,7 +3,9 @@
 // the company's sales parameters, the category's own series or the NF-e number generator for
 // a document with fiscal validity (ValidarCategoria_ComValidacao), from the category and the
 // next free number for one without (ValidarCategoria_SemValidacao). Both write ESPECIE, SERIE
-// and NOTA_SAIDA into the invoice row being inserted or edited; nothing is stored.
+// and NOTA_SAIDA into the invoice row being inserted or edited; nothing is stored. When the
+// category is chosen the number is a suggestion; the save numbers again inside its transaction
+// (ContextoNumeracao::Reserva), so two desks never store one number.
 #include <string>
 
 #include "platform/data/dataset.h"
@@ -18,6 +20,9 @@ struct ContextoNumeracao {
   int NfeProdutorRural = 0;       // the category's NFE_PRODUTOR_RURAL
   int UtilizaNfe = 0;             // the list's utiliza_nfe
   int TipoAmbiente = 0;           // the list's tipo_ambiente
+  // False when the category is chosen: the number is a suggestion and nothing is drawn. True at
+  // the save, inside its transaction: the number is drawn (a failed save gives it back).
+  bool Reserva = false;
 };
 
 // The number types of KAPRO_MAT.GERAR_NUMERO_NFE.
@@ -25,11 +30,12 @@ inline constexpr const char* kTipoNfe = "NS";
 inline constexpr const char* kTipoNfeProdutor = "NSP";
 inline constexpr const char* kTipoNfse = "NFS";
 
-// KAPRO_MAT.GERAR_NUMERO_NFE(empresa, tipo [, serie, especie]), drawn in a statement of its own
-// outside any transaction, so the number is never given again whatever the caller's save does;
-// refused while the connection holds a transaction.
+// The number of the outgoing invoices' one counter: drawn with KAPRO_MAT.GERAR_NUMERO_NFE(empresa,
+// tipo [, serie, especie]) in the caller's transaction when `reserva`, else the number the next
+// draw would give (KAPRO_MAT.PROXIMO_NUMERO_NFE), drawing none.
 double GeraNumeroNfe(db::Connection& conn, double empresa, const std::string& tipo,
-                     const std::string& serie = {}, const std::string& especie = {});
+                     const std::string& serie = {}, const std::string& especie = {},
+                     bool reserva = true);
 
 // One plus the greatest number of the company's outgoing invoices and of its inbound invoices
 // of own issue (ORIGEM 'D' or 'F') of the species (any case) and series; 1 when there is none.

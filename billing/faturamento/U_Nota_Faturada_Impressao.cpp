@@ -333,8 +333,11 @@ bool TF_Nota_Faturada::ConfereValorPedido() {
 double TF_Nota_Faturada::SugereNumeroNota() {
   const Variant empresa(Romaneio().empresaCombo);
   Variant v;
+  // The one counter's next number, as a suggestion: showing it draws none, so the series
+  // billing numbers keeps no gap.
   if (utiliza_nfe != 0 && !(utiliza_nfe == 1 && tipo_ambiente == 2))
-    v = conn_.SelectValue("SELECT KAPRO_MAT.GERAR_NUMERO_NFE(:empresa, 'NS') FROM DUAL", {empresa});
+    v = conn_.SelectValue("SELECT KAPRO_MAT.PROXIMO_NUMERO_NFE(:empresa, 'NS') FROM DUAL",
+                          {empresa});
   else if (!FrigOuSoap(Valor(Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA"))))
     v = conn_.SelectValue(
         "SELECT MAX(SEQUENCIA_NOTA) + 1 FROM KAPRO_MAT.NOTA_SAIDA_SEQUENCIA WHERE "

@@ -171,8 +171,10 @@ NumeroNota GeracaoNotas::ProximoNumero(double empresaAtual) {
 NumeroNota GeracaoNotas::GeraCabecalho(double empresaAtual, double cliente, double categoria,
                                        const Variant& emissao, const Variant& saida,
                                        const Variant& especieVolumes, const Variant& marca) {
-  const NumeroNota n = ProximoNumero(empresaAtual);
+  // The number is drawn in the transaction that stores it: two desks queue on the write, and a
+  // save that fails gives its number back.
   db::Transaction tx(conn_);
+  const NumeroNota n = ProximoNumero(empresaAtual);
   const double nota = ProximoSequencial(conn_, "kapro_mat.sq_nota_saida");
   conn_.ExecSQL(
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "

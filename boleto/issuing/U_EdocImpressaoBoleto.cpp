@@ -696,8 +696,8 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
     try {
       db::Transaction tx(conn_);
       for (; p != prontos.end(); ++p) {
-        if (!p->first->Regerar && p->second.IdSerasaPefinItem == 0 &&
-            ExisteBoletoArmazenado(conn_, p->second.SequencialTitulo)) {
+        if (p->second.IdSerasaPefinItem == 0 &&
+            BoletosArmazenados(conn_, p->second.SequencialTitulo) != p->first->Armazenados) {
           deOutraEmissao.push_back(p->first);
           continue;
         }
@@ -814,11 +814,10 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
           }
         } else {
           if (Inteiro(c, "UTILIZA_COBREBEMX") == 1) throw ComponenteBoletoExternoIndisponivel();
-          // A title read with a stored boleto is issued again (on request, or because its
-          // stored boleto has no document to reprint); one read without is issued only if no
-          // other run stores one first.
+          // Issued again on request or when the stored boleto has no document to reprint, but
+          // stored only if no other run stored one since this run read the title.
           lote.push_back({registro, resultados_.size(), enviaEmail,
-                          regerar || Inteiro(c, "BOLETO_ARMAZENADO") == 1});
+                          BoletosArmazenados(conn_, r.SequencialTitulo)});
         }
       } catch (const std::exception& e) {
         r.Recusa = "Título " + r.NumeroTitulo + ": " + e.what();

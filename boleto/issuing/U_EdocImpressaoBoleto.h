@@ -165,9 +165,10 @@ class TF_eDocImpressaoBoleto {
     int Registro;
     size_t Indice;
     bool EnviaEmail;
-    // Stored even when the title has a boleto already. Otherwise a boleto another run stored
-    // since this run read the title is the title's, and this run reprints it.
-    bool Regerar;
+    // The title's stored boletos when this run read it. A boleto another run stored since is
+    // the title's, whatever the rows this run saw held, and this run reprints it: two runs
+    // store one boleto per title.
+    int64_t Armazenados;
   };
   // Titles are issued in batches: one reservation and one storing transaction per batch, each
   // title under a savepoint of its own.

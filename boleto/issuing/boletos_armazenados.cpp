@@ -116,6 +116,15 @@ bool ExisteBoletoArmazenado(db::Connection& conn, double SequencialTitulo) {
               .IsNullOrEmpty();
 }
 
+int64_t BoletosArmazenados(db::Connection& conn, double SequencialTitulo) {
+  return conn
+      .SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = "
+          ":T",
+          {Variant(SequencialTitulo)})
+      .AsInteger();
+}
+
 std::string NomeArquivoBoleto(db::Connection& conn, double SequencialTitulo) {
   const Variant numero = conn.SelectValue(
       "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",

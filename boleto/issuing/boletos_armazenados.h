@@ -3,6 +3,7 @@
 // against its title with its PDF, digitable line and instruction lines; the newest row is the
 // title's current boleto, and it is reprinted from there without drawing a new number.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b);
 
 // ExisteBoletoArmazenado: the title has a row in KAPRO_FIN.TITULO_RECEBER_BOLETO.
 bool ExisteBoletoArmazenado(db::Connection& conn, double SequencialTitulo);
+
+// How many boletos the title has stored (KAPRO_FIN.TITULO_RECEBER_BOLETO, whose rows are only
+// inserted): a count that changes only when one is stored.
+int64_t BoletosArmazenados(db::Connection& conn, double SequencialTitulo);
 
 // "Tit" + the title number + the digits of the current date and time + ".pdf", letters, digits,
 // "-" and "_" kept, anything else "_".

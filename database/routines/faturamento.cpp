@@ -3,6 +3,7 @@
 // titles and the text helpers KAPRO.POS and KAPRO.SO_CARACTER. None of them commits: a call in a
 // block runs under the block's savepoint and joins the caller's transaction (docs/routines.md).
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,29 +31,6 @@ double Centavos(double valor) {
 
 TDateTime Dia(const Variant& v, db::Connection& conn) {
   return TDateTime(std::floor(v.IsNullOrEmpty() ? conn.SysDate().Value : v.AsDateTime().Value));
-}
-
-// The next invoice number of the company's series: the counter row is created from the largest
-// number the series already has, and advanced in the caller's transaction.
-long long ProximoNumeroNota(db::Connection& conn, double empresa, const std::string& serie) {
-  if (conn.ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SERIE SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1 "
-                   "WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
-                   {Variant(empresa), Variant(serie)}) == 0) {
-    const Variant maior = conn.SelectValue(
-        "SELECT MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))) FROM KAPRO_MAT.NOTA_SAIDA "
-        "WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
-        {Variant(empresa), Variant(serie)});
-    conn.ExecSQL(
-        "INSERT INTO KAPRO_MAT.NOTA_SAIDA_SERIE (CODIGO_EMPRESA, SERIE, ULTIMO_NUMERO) "
-        "VALUES (:E, :S, :N)",
-        {Variant(empresa), Variant(serie), Variant(Numero(maior) + 1)});
-  }
-  return conn
-      .SelectValue(
-          "SELECT ULTIMO_NUMERO FROM KAPRO_MAT.NOTA_SAIDA_SERIE "
-          "WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
-          {Variant(empresa), Variant(serie)})
-      .AsInteger();
 }
 
 // The billing date's control: with the company's control on, the date must be open.
@@ -204,10 +182,9 @@ void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& 
                 tipoFrete = q->Value(6), frete = q->Value(7);
   q->Close();
 
-  std::string serie = Texto(conn.SelectValue(
-      "SELECT SERIE FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E", {empresa}));
-  if (serie.empty()) serie = "1";
-  const long long numero = ProximoNumeroNota(conn, Numero(empresa), serie);
+  const SerieNota numeracao = SerieDaNota(conn, empresa, "NS");
+  const std::string& serie = numeracao.Serie;
+  const long long numero = ProximoNumeroNota(conn, numeracao);
   const Variant nota = conn.SelectValue("SELECT KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL FROM DUAL");
   conn.ExecSQL(
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
@@ -332,7 +309,7 @@ Variant Faturamento(db::RoutineCall& call) {
 // DESFAZER_FATURAMENTO(load list[, order]): the exact inverse of FATURAMENTO for the invoices
 // billing made (origin "A") that no NF-e has left yet, of the whole load list or of one of its
 // orders: titles, their links, items, NF-e rows and invoices are deleted, the orders return to
-// "A", and each series counter goes back when the undone invoices were its last numbers. An
+// "A", and the series' counter goes back over the undone numbers at its top. An
 // invoice already sent (NF-e not in "D") refuses.
 Variant DesfazerFaturamento(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
@@ -378,25 +355,23 @@ Variant DesfazerFaturamento(db::RoutineCall& call) {
       "KAPRO_MAT.NOTA_SAIDA WHERE " +
           desfeitas + ")",
       params);
-  // Counters step back over numbers that no remaining invoice of the series holds.
-  struct Serie {
-    Variant Empresa, Serie;
-  };
-  std::vector<Serie> series;
-  auto s = conn.Prepare("SELECT DISTINCT CODIGO_EMPRESA, SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE " +
-                        desfeitas);
+  // The counter steps back over the undone numbers at its top.
+  std::map<std::string, std::pair<SerieNota, std::vector<long long>>> series;
+  auto s = conn.Prepare(
+      "SELECT CODIGO_EMPRESA, SERIE, TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA)) FROM "
+      "KAPRO_MAT.NOTA_SAIDA WHERE KAPRO.SO_NUMERO(NOTA_SAIDA) IS NOT NULL AND " +
+      desfeitas);
   s->SetParam("R", params[0]);
   if (doPedido) s->SetParam("P", params[1]);
   s->Execute();
-  while (s->Next()) series.push_back({s->Value(0), s->Value(1)});
+  while (s->Next()) {
+    auto& serie = series[Texto(s->Value(0)) + "/" + Texto(s->Value(1))];
+    serie.first = {s->Value(0), "NS", Texto(s->Value(1)), {}};
+    serie.second.push_back(s->Value(2).AsInteger());
+  }
   s->Close();
   conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA WHERE " + desfeitas, params);
-  for (const Serie& serie : series)
-    conn.ExecSQL(
-        "UPDATE KAPRO_MAT.NOTA_SAIDA_SERIE SET ULTIMO_NUMERO = (SELECT "
-        "NVL(MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))), 0) FROM KAPRO_MAT.NOTA_SAIDA "
-        "WHERE CODIGO_EMPRESA = :E AND SERIE = :S) WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
-        {serie.Empresa, serie.Serie});
+  for (const auto& [chave, serie] : series) DevolveNumerosNota(conn, serie.first, serie.second);
   DesfazMdfeRomaneio(conn, call.Arg(0));
   return Variant();
 }

@@ -1,8 +1,7 @@
-// The database side of standalone invoices (ORIGEM 'M'): the NF-e number generator, the
-// validation that records divergences, the freight spread over the items, the invoice's tax
-// lines, its cancellation, the assets it puts back and the write-off of the titles of a cancelled
-// invoice; the item's
-// product rules of IPI in the ICMS base and of monophasic fuel taxation.
+// The database side of standalone invoices (ORIGEM 'M'): the validation that records divergences,
+// the freight spread over the items, the invoice's tax lines, its cancellation, the assets it puts
+// back and the write-off of the titles of a cancelled invoice; the item's product rules of IPI in
+// the ICMS base and of monophasic fuel taxation.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,57 +22,6 @@ double Numero(const Variant& v) {
 // Cents rounded half away from zero, as the database's ROUND.
 double Centavos(double valor) {
   return std::round(valor * 100.0) / 100.0;
-}
-
-// GERAR_NUMERO_NFE(empresa, tipo [, serie, especie]): the next number of the company's counter
-// for the number type and the series and species (the company's sales parameters' when none is
-// given: SERIE_NFSE and ESPECIE_NFSE for type 'NFS'). A new counter starts past the greatest
-// number the company's outgoing invoices of that series already carry. The counter row is
-// advanced by the statement that calls the function, so a number is given once.
-Variant GerarNumeroNfe(db::RoutineCall& call) {
-  db::Connection& conn = call.Conn;
-  const Variant empresa = call.Arg(0);
-  const std::string tipo = Texto(call.Arg(1));
-  if (empresa.IsNullOrEmpty() || (tipo != "NS" && tipo != "NSP" && tipo != "NFS"))
-    db::RaiseApplicationError(-20001, "Tipo de numeração de NF-e inválido: " + tipo + ".");
-  std::string serie = Texto(call.Arg(2));
-  std::string especie = Texto(call.Arg(3));
-  if (serie.empty() || especie.empty()) {
-    auto q = conn.Prepare(
-        "SELECT SERIE, ESPECIE, SERIE_NFSE, ESPECIE_NFSE FROM KAPRO_VEN.PARAMETROS "
-        "WHERE CODIGO_EMPRESA = :EMPRESA");
-    q->SetParam("EMPRESA", empresa);
-    q->Execute();
-    if (q->Next()) {
-      const bool nfse = tipo == "NFS";
-      if (serie.empty()) serie = Texto(q->Value(nfse ? 2 : 0));
-      if (especie.empty()) especie = Texto(q->Value(nfse ? 3 : 1));
-    }
-  }
-  if (serie.empty())
-    db::RaiseApplicationError(
-        -20001, "Série não informada para a numeração da empresa " + Texto(empresa) + ".");
-  if (especie.empty()) especie = tipo == "NFS" ? "NFS" : "NFe";
-  const std::vector<Variant> chave{empresa, Variant(tipo), Variant(serie), Variant(especie)};
-  const char* const kWhere =
-      " WHERE CODIGO_EMPRESA = :EMPRESA AND TIPO = :TIPO AND SERIE = :SERIE AND ESPECIE = :ESPECIE";
-  if (conn.SelectValue(std::string("SELECT 1 FROM KAPRO_MAT.NUMERACAO_NFE") + kWhere, chave)
-          .IsNullOrEmpty()) {
-    const Variant maior = conn.SelectValue(
-        "SELECT NVL(MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))), 0) FROM KAPRO_MAT.NOTA_SAIDA "
-        "WHERE CODIGO_EMPRESA = :EMPRESA AND SERIE = :SERIE AND KAPRO.SO_NUMERO(NOTA_SAIDA) IS "
-        "NOT NULL",
-        {empresa, Variant(serie)});
-    conn.ExecSQL(
-        "INSERT INTO KAPRO_MAT.NUMERACAO_NFE (CODIGO_EMPRESA, TIPO, SERIE, ESPECIE, "
-        "ULTIMO_NUMERO) VALUES (:EMPRESA, :TIPO, :SERIE, :ESPECIE, :NUMERO)",
-        {empresa, Variant(tipo), Variant(serie), Variant(especie), Variant(Numero(maior))});
-  }
-  conn.ExecSQL(
-      std::string("UPDATE KAPRO_MAT.NUMERACAO_NFE SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1") + kWhere,
-      chave);
-  return conn.SelectValue(std::string("SELECT ULTIMO_NUMERO FROM KAPRO_MAT.NUMERACAO_NFE") + kWhere,
-                          chave);
 }
 
 void Divergencia(db::Connection& conn, const Variant& nota, const std::string& descricao,
@@ -369,9 +317,6 @@ db::RoutineSpec Procedimento(int args, db::RoutineBody body) {
 }  // namespace
 
 void RegisterNotaAvulsa(db::Connection& conn) {
-  db::RoutineSpec numero = Funcao(2, GerarNumeroNfe, db::FieldType::Float);
-  numero.MaxArgs = 4;
-  conn.RegisterRoutine("KAPRO_MAT.GERAR_NUMERO_NFE", std::move(numero));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_SAIDA.VALIDAR_NOTA_AVULSA",
                        Procedimento(1, ValidarNotaAvulsa));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_SAIDA.CANCELA_NOTA_SAIDA_AVULSA",

@@ -16,9 +16,44 @@ size_t ApplicationPrefix(std::string_view text, size_t pos) {
   return text.size() > pos + 10 && text[pos + 10] == ' ' ? 11 : 10;
 }
 
+// The system's texts of the unique keys that keep a number or a document from being stored
+// twice.
+struct TextoChave {
+  std::string_view Chave, Texto;
+};
+constexpr TextoChave kChaves[] = {
+    {"KAPRO_MAT.UX_NOTA_SAIDA_NUMERO",
+     "Já existe uma Nota Fiscal de Saída com este número nesta série da empresa. A nota não foi "
+     "gravada."},
+    {"KAPRO_NFE.UX_NOTA_FISCAL_NUMERO",
+     "Já existe uma NF-e com este número nesta série e modelo da empresa. A NF-e não foi "
+     "gravada."},
+    {"KAPRO_MAT.UX_NOTA_ENTRADA_CHAVE",
+     "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema"},
+    {"KAPRO_FIN.UX_TITULO_RECEBER_BOLETO_DOCUMENTO",
+     "Este boleto já está armazenado para o título."},
+    {"KAPRO_MAT.UX_NUMERACAO_NFE",
+     "A numeração desta série da empresa já existe. Tente novamente."},
+};
+
 }  // namespace
 
+std::string TextoChaveUnica(const std::string& chave) {
+  for (const TextoChave& t : kChaves)
+    if (t.Chave == chave) return std::string(t.Texto);
+  return {};
+}
+
 std::string MensagemErro(const std::string& message) {
+  constexpr std::string_view kInicio = "unique constraint (", kFim = ") violated";
+  if (const size_t inicio = message.find(kInicio); inicio != std::string::npos) {
+    const size_t fim = message.find(kFim, inicio);
+    const std::string texto = fim == std::string::npos
+                                  ? std::string()
+                                  : TextoChaveUnica(message.substr(inicio + kInicio.size(),
+                                                                   fim - inicio - kInicio.size()));
+    if (!texto.empty()) return texto;
+  }
   for (size_t pos = message.find("ORA-"); pos != std::string::npos;
        pos = message.find("ORA-", pos + 1)) {
     const size_t prefix = ApplicationPrefix(message, pos);

@@ -107,6 +107,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterImpressaoSaida(conn);
   RegisterMaterial(conn);
   RegisterNotaAvulsa(conn);
+  RegisterNumeracaoNota(conn);
   RegisterDevolucaoPedido(conn);
   RegisterFreteCtrc(conn);
   RegisterReceituario(conn);

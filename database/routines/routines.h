@@ -1,6 +1,7 @@
 #pragma once
 // The stored routines of the database, written in C++ and registered by full name.
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/variant.h"
@@ -138,7 +139,29 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota);
 // refuses the undo.
 void DesfazMdfeRomaneio(db::Connection& conn, const Variant& romaneio);
 
-// The standalone invoice's routines: KAPRO_MAT.GERAR_NUMERO_NFE, PKG_NOTA_SAIDA's validation,
+// The one counter of outgoing invoice numbers (numeracao_nota.cpp): a row of
+// KAPRO_MAT.NUMERACAO_NFE per company, number type ("NS" NF-e, "NSP" rural-producer NF-e, "NFS"
+// NFS-e) and series, whatever the species. ProximoNumeroNota advances it in the caller's
+// transaction (a rollback gives the number back; two desks queue on the row); a missing row starts
+// past every number the company's series carries on its invoices and NF-e. DevolveNumerosNota steps
+// it back over the numbers of undone invoices at its top. KAPRO_MAT.GERAR_NUMERO_NFE draws from it.
+struct SerieNota {
+  Variant Empresa;
+  std::string Tipo, Serie, Especie;
+};
+// The series and species of the sales parameters where none is given (SERIE_NFSE and
+// ESPECIE_NFSE for "NFS"; series "1" and species "NFe" when they have none); a missing NFS-e
+// series is refused.
+SerieNota SerieDaNota(db::Connection& conn, const Variant& empresa, const std::string& tipo,
+                      const std::string& serie = {}, const std::string& especie = {});
+long long ProximoNumeroNota(db::Connection& conn, const SerieNota& serie);
+// The number the next draw would give, drawing none (KAPRO_MAT.PROXIMO_NUMERO_NFE).
+long long NumeroNotaSugerido(db::Connection& conn, const SerieNota& serie);
+void DevolveNumerosNota(db::Connection& conn, const SerieNota& serie,
+                        const std::vector<long long>& numeros);
+void RegisterNumeracaoNota(db::Connection& conn);
+
+// The standalone invoice's routines: PKG_NOTA_SAIDA's validation,
 // cancellation and paper check, PKG_ITEM_NOTA_SERVICO.RATEIO_VALOR_FRETE, the invoice's tax
 // lines, the write-off of a cancelled invoice's titles, the item's IPI-in-ICMS-base rule and
 // KAPRO_VEN.PKG_PRODUTO_ORIGEM_COMBUSTIVEL.PRODUTO_TRIBUTACAO_MONOFASICA (nota_avulsa.cpp).
@@ -155,6 +178,10 @@ void RegisterSupplierPay(db::Connection& conn);
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
 // unchanged.
+// A broken unique key of the system's (db::UniqueKeyMessage) is its text (TextoChaveUnica).
 std::string MensagemErro(const std::string& message);
+// The system's text of a unique key that keeps a number or a document from being stored twice,
+// empty for another key.
+std::string TextoChaveUnica(const std::string& chave);
 
 }  // namespace kapro::database::routines

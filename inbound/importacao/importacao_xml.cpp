@@ -1501,7 +1501,9 @@ double Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
                        return a.ProdutoPara != b.ProdutoPara ? a.ProdutoPara < b.ProdutoPara
                                                              : a.id_item < b.id_item;
                      });
-    const double nota = Cabecalho(conn, imp, cat, devolucao, cliente);
+    const double nota = GravaNotaUnica(conn, imp.CodigoEmpresa, imp.Documento.ChaveAcessoNFe, [&] {
+      return Cabecalho(conn, imp, cat, devolucao, cliente);
+    });
     VinculaSecoes(conn, imp, cat, nota);
     VinculaMaterialFornecedor(conn, imp);
     double ultimoAlmoxarifado = 0;

@@ -921,7 +921,8 @@ TResultado Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje) {
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
   try {
-    r.Nota = Cabecalho(conn, imp, parte);
+    r.Nota = sql::GravaNotaUnica(conn, imp.CodigoEmpresa, imp.Documento.ChaveAcessoNFe,
+                                 [&] { return Cabecalho(conn, imp, parte); });
     if (parte.Fornecedor != 0) VinculaMaterialFornecedor(conn, imp, parte.Fornecedor);
     const std::vector<TItemImportacao> itens = Agrupa(imp.Itens, imp.CTe);
     AprendeConversoesEDePara(conn, imp.SeqCategoriaEntrada, imp.Itens);

@@ -97,6 +97,18 @@ void ChecaChaveNaoImportada(db::Connection& conn, double empresa, const std::str
         "\rChave de Acesso: " + chave);
 }
 
+double GravaNotaUnica(db::Connection& conn, double empresa, const std::string& chaveXml,
+                      const std::function<double()>& grava) {
+  ChecaChaveNaoImportada(conn, empresa, chaveXml);
+  try {
+    return grava();
+  } catch (const EDatabaseError& e) {
+    if (db::UniqueKey(e) != "KAPRO_MAT.UX_NOTA_ENTRADA_CHAVE") throw;
+    ChecaChaveNaoImportada(conn, empresa, chaveXml);
+    throw;
+  }
+}
+
 TPlanoTransportador PlanoTransportador(db::Connection& conn, double entidade, double categoria) {
   TPlanoTransportador p;
   const Linha t = Primeira(

@@ -2,6 +2,7 @@
 // What the XML imports share to read documents' amounts and write what they teach: number and
 // text conversions, single-row queries, the categories' DE-PARA lookups and learning, and the
 // taxed check of a situation table.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje);
 // An access key ("NFe" prefix or not) that no inbound invoice of the company holds yet; one
 // that does is refused with that invoice's number and entry date.
 void ChecaChaveNaoImportada(db::Connection& conn, double empresa, const std::string& chaveXml);
+// The invoice's header written by `grava` once per access key: the check runs again inside the
+// saving transaction (the caller's), and a key another desk stored meanwhile, which the unique
+// key of KAPRO_MAT.NOTA_ENTRADA refuses, is refused as the check refuses it. Gives grava's key.
+double GravaNotaUnica(db::Connection& conn, double empresa, const std::string& chaveXml,
+                      const std::function<double()>& grava);
 
 // The party of an entity: its supplier code, or for a return its client code; the entity must
 // be active. Each refusal is `prefixo` + its text (+ `fimInativa` after the inactive one's).

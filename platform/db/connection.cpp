@@ -47,6 +47,26 @@ void RaiseApplicationError(int code, const std::string& text) {
   throw EDatabaseError(text, code);
 }
 
+std::string UniqueKeyMessage(const std::string& key) {
+  return "unique constraint (" + key + ") violated";
+}
+
+std::string UniqueKey(const EDatabaseError& error) {
+  constexpr std::string_view kStart = "unique constraint (", kEnd = ") violated";
+  const std::string_view text = error.what();
+  if (error.Code() != kUniqueKeyCode || !text.starts_with(kStart) || !text.ends_with(kEnd))
+    return {};
+  return std::string(text.substr(kStart.size(), text.size() - kStart.size() - kEnd.size()));
+}
+
+void RaiseUniqueKey(const EDatabaseError& error, std::initializer_list<UniqueKeyText> texts) {
+  const std::string key = UniqueKey(error);
+  for (const UniqueKeyText& t : texts)
+    if (!key.empty() && EqualsNoCase(t.Key, key))
+      throw EDatabaseError(std::string(t.Text), error.Code(), error.Statement());
+  throw error;
+}
+
 ConnectParams ParseConnectionText(std::string_view text) {
   ConnectParams params;
   size_t start = 0;

@@ -11,6 +11,7 @@
 // the statement as written.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <memory_resource>
 #include <string>
@@ -145,6 +146,10 @@ struct RoutineSpec {
   // so within one statement its value follows from its arguments. A server then declares it
   // STABLE and may call it less often (a query naming it in a WITH is not computed whole).
   bool ReadsOnly = false;
+  // Writes rows or draws numbers when a query calls it (SELECT pkg.fn(...) FROM t): outside a
+  // transaction such a query takes the database's write lock before it reads, as a transaction
+  // does, so its writes wait for another desk's instead of failing at once.
+  bool Writes = false;
 };
 
 // A table function: the rows for one call, with the columns declared at registration.
@@ -158,6 +163,22 @@ struct TableFunctionSpec {
   int Args = 0;                 // number of arguments every call passes
   TableBody Body;
 };
+
+// A write that breaks a unique key (a unique index or a primary key) fails on both back ends
+// with the code kUniqueKeyCode and the text UniqueKeyMessage(key), the key named as the schema
+// declares it ("KAPRO_MAT.UX_NOTA_SAIDA_NUMERO"; a primary key "SCHEMA.TABLE_PKEY").
+inline constexpr int kUniqueKeyCode = -1;
+std::string UniqueKeyMessage(const std::string& key);
+// The key such a failure broke, upper case; empty for any other failure.
+std::string UniqueKey(const EDatabaseError& error);
+// The system's text for a broken key: `error` raised again with the text of its key among
+// `texts` (code and statement kept), or unchanged when it broke none of them.
+struct UniqueKeyText {
+  std::string_view Key;
+  std::string_view Text;
+};
+[[noreturn]] void RaiseUniqueKey(const EDatabaseError& error,
+                                 std::initializer_list<UniqueKeyText> texts);
 
 // raise_application_error: an EDatabaseError with code -20000..-20999 and the text as its
 // message, as routines raise it.

@@ -25,8 +25,10 @@ EDatabaseError ResultError(const PGresult* res, PGconn* conn, const std::string&
                            bool sequences) {
   const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
   const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  const char* schema = res ? PQresultErrorField(res, PG_DIAG_SCHEMA_NAME) : nullptr;
+  const char* constraint = res ? PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME) : nullptr;
   return pg::ServerError(state ? state : "", primary ? primary : PQerrorMessage(conn), sql,
-                         sequences);
+                         sequences, schema ? schema : "", constraint ? constraint : "");
 }
 
 // The schemas a statement names (the first part of a dotted name of the system's schemas).

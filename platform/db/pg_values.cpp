@@ -23,7 +23,7 @@ TDateTime ParseTimestamp(const char* text) {
 }  // namespace
 
 EDatabaseError ServerError(std::string_view state, std::string message, const std::string& sql,
-                           bool sequences) {
+                           bool sequences, std::string_view schema, std::string_view constraint) {
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   const std::string s(state);
   int code = 0;
@@ -44,7 +44,10 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
   } else if (s == "22P02" || s == "22003" || s == "22018") {
     code = -1722;
   } else if (s == "23505") {
-    code = -1;
+    code = kUniqueKeyCode;
+    if (!constraint.empty())
+      message = UniqueKeyMessage(UpperAscii(schema) + (schema.empty() ? "" : ".") +
+                                 UpperAscii(constraint));
   } else if (s == "23502") {
     code = -1400;
   } else if (s == "23503") {

@@ -18,9 +18,11 @@ constexpr unsigned kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, 
                    kTimestamp = 1114, kTimestampTz = 1184;
 
 // The error of a failed statement from the server's SQLSTATE and message, with an Oracle-style
-// code where the system looks at it.
+// code where the system looks at it. A broken unique key (23505) names the key by the server's
+// schema and constraint of the failure (UniqueKeyMessage).
 EDatabaseError ServerError(std::string_view state, std::string message, const std::string& sql,
-                           bool sequences);
+                           bool sequences, std::string_view schema = {},
+                           std::string_view constraint = {});
 
 // The index of the parameter the server deduced two types for (SQLSTATE 42P08, "inconsistent
 // types deduced for parameter $N"); npos for another error.

@@ -259,6 +259,8 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
     std::vector<unsigned> columnTypes;
     std::vector<std::vector<std::optional<std::string>>> texts;
     char* volatile message = nullptr;  // set after the long jump
+    char* volatile schema = nullptr;
+    char* volatile constraint = nullptr;
     char state[6] = {0};
     MemoryContext context = CurrentMemoryContext;
     ResourceOwner owner = CurrentResourceOwner;
@@ -334,6 +336,8 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
       MemoryContextSwitchTo(context);
       CurrentResourceOwner = owner;
       message = error->message ? error->message : pstrdup("error");
+      schema = error->schema_name;
+      constraint = error->constraint_name;
       memcpy(state, unpack_sql_state(error->sqlerrcode), 5);
     }
     PG_END_TRY();
@@ -343,7 +347,8 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
         types[k] = TEXTOID;
         continue;
       }
-      throw pg::ServerError(state, std::string(message), sql, sequences);
+      throw pg::ServerError(state, std::string(message), sql, sequences, schema ? schema : "",
+                            constraint ? constraint : "");
     }
     for (auto& row : texts) {
       std::vector<Variant>& out = result.Rows.emplace_back();

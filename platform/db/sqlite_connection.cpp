@@ -210,6 +210,8 @@ void SqliteConnection::RegisterBridge() {
         self->Resolve(UpperAscii(VariantFromValue(argv[0]).AsString()), canonical);
     if (kind == RoutineKind::None) return sqlite3_result_null(ctx);
     std::string text(1, kind == RoutineKind::Scalar ? 'S' : 'T');
+    const RoutineSpec* spec = self->FindRoutine(canonical, nullptr);
+    text += spec && spec->Writes ? 'W' : spec && spec->ReadsOnly ? 'R' : '-';
     for (ParamMode m : self->ModesOf(canonical)) text += ModeChar(m);
     text += ":" + canonical;
     sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -368,7 +370,9 @@ const SqliteConnection::Remote& SqliteConnection::RemoteRoutine(const std::strin
     const std::string text = found.AsString();
     const size_t colon = text.find(':');
     r.kind = text[0] == 'S' ? RoutineKind::Scalar : RoutineKind::Table;
-    for (size_t k = 1; k < colon; ++k)
+    r.writes = text[1] == 'W';
+    r.readsOnly = text[1] == 'R';
+    for (size_t k = 2; k < colon; ++k)
       r.modes.push_back(text[k] == 'I'   ? ParamMode::In
                         : text[k] == 'O' ? ParamMode::Out
                                          : ParamMode::InOut);
@@ -410,8 +414,10 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
   }
   MappedSql mapped;
   try {
-    mapped = MapToSqlite(tokens, [this](const std::string& name, std::string& canonical) {
-      return Resolve(name, canonical);
+    mapped = MapToSqlite(tokens, [this, &p](const std::string& name, std::string& canonical) {
+      const RoutineKind kind = Resolve(name, canonical);
+      if (kind == RoutineKind::Scalar && RoutineWrites(canonical)) p->writes = true;
+      return kind;
     });
   } catch (const EDatabaseError& e) {
     throw EDatabaseError(e.what(), e.Code(), p->sql);
@@ -594,8 +600,29 @@ void SqliteConnection::EndTransaction(const char* sql) {
   ForgetSequences();
 }
 
-void SqliteConnection::Atomically(const std::function<void()>& work) {
-  Check(sqlite3_exec(db_, "SAVEPOINT KAPRO_BLOCK", nullptr, nullptr, nullptr), "SAVEPOINT");
+void SqliteConnection::BeginWriting(const std::string& operation) {
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    ThrowSqlite(db_, operation);
+}
+
+bool SqliteConnection::RoutineWrites(const std::string& canonical) const {
+  if (attached_) return RemoteRoutine(canonical).writes;
+  const RoutineSpec* spec = FindRoutine(canonical, nullptr);
+  return spec && spec->Writes;
+}
+
+// A savepoint begun outside a transaction would begin a deferred one: its first read takes a
+// snapshot, and its first write then fails at once when another desk wrote meanwhile (SQLite
+// cannot wait for a lock a snapshot already missed). So the work outside a transaction runs in
+// one that holds the write lock from its start.
+void SqliteConnection::Atomically(const std::string& operation, const std::function<void()>& work) {
+  const bool own = !InTransaction();
+  if (own) BeginWriting(operation);
+  if (sqlite3_exec(db_, "SAVEPOINT KAPRO_BLOCK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const EDatabaseError error = ErrorFromSqlite(db_, "SAVEPOINT");
+    if (own) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw error;
+  }
   // A routine that committed or rolled back (on this or an attached connection) has ended
   // the savepoint with the transaction; then there is nothing left to release.
   auto end = [this](const char* sql) {
@@ -611,13 +638,24 @@ void SqliteConnection::Atomically(const std::function<void()>& work) {
       end("ROLLBACK TO KAPRO_BLOCK");
       KeepSequences();
       end("RELEASE KAPRO_BLOCK");
+      // Its writes are undone; what is left to commit is the numbers it drew.
+      if (own && InTransaction()) Commit();
       if (!InTransaction()) ForgetSequences();
     } catch (const EDatabaseError&) {
       // The block's own failure is the one to report.
+      if (own && InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     throw;
   }
   end("RELEASE KAPRO_BLOCK");
+  if (own && InTransaction()) {
+    try {
+      Commit();
+    } catch (...) {
+      if (InTransaction()) Rollback();
+      throw;
+    }
+  }
   if (!InTransaction()) ForgetSequences();
 }
 
@@ -702,7 +740,10 @@ Variant SqliteConnection::CallRoutine(std::string_view fullName, std::vector<Var
   }
   const RoutineSpec* spec = FindRoutine(fullName, nullptr);
   if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
-  return Invoke(*spec, fullName, args);
+  if (spec->ReadsOnly || InTransaction()) return Invoke(*spec, fullName, args);
+  Variant result;
+  Atomically(UpperAscii(fullName), [&] { result = Invoke(*spec, fullName, args); });
+  return result;
 }
 
 Variant SqliteConnection::Invoke(const RoutineSpec& spec, std::string_view fullName,
@@ -771,6 +812,7 @@ int64_t SqliteConnection::NextVal(std::string_view name) {
   const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
   sqlite3_reset(nextVal_);
   sqlite3_clear_bindings(nextVal_);
+  if ((rc & 0xff) == SQLITE_BUSY) throw BusyError(draw);
   if (rc != SQLITE_DONE) throw EDatabaseError(message, rc, draw);
   if (sqlite3_changes(db_) == 0) throw EDatabaseError("sequence " + seq + " does not exist", -2289);
   sqlite3_bind_text(lastVal_, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
@@ -830,7 +872,30 @@ SqliteStatement::SqliteStatement(SqliteConnection& conn, std::unique_ptr<Prepare
     : conn_(conn), p_(std::move(prepared)), values_(p_->params.size()) {}
 
 SqliteStatement::~SqliteStatement() {
+  if (ownTransaction_) {
+    try {
+      Close();
+    } catch (const EDatabaseError&) {
+      // Nothing to report to: the commit failed and its transaction is rolled back.
+    }
+  }
   conn_.Recycle(std::move(p_));
+}
+
+void SqliteStatement::EndOwnTransaction(bool ok) {
+  if (!ownTransaction_) return;
+  ownTransaction_ = false;
+  if (!conn_.InTransaction()) return;  // a routine committed it
+  if (ok) {
+    try {
+      conn_.Commit();
+      return;
+    } catch (const EDatabaseError&) {
+      if (conn_.InTransaction()) conn_.Rollback();
+      throw;
+    }
+  }
+  conn_.Rollback();
 }
 
 const std::string& SqliteStatement::ParamName(int index) const {
@@ -856,6 +921,7 @@ void SqliteStatement::ClearParams() {
 void SqliteStatement::Close() {
   if (p_->stmt) sqlite3_reset(p_->stmt);
   active_ = row_ = false;
+  EndOwnTransaction(true);
 }
 
 void SqliteStatement::Execute() {
@@ -880,7 +946,7 @@ void SqliteStatement::Run() {
       ExecuteCreateSequence();
       return;
     case Prepared::Kind::Block:
-      conn_.Atomically([&] {
+      conn_.Atomically(p_->sql, [&] {
         RunBlock(conn_, p_->block, p_->params, values_,
                  [this](const std::string& routine) { return conn_.ModesOf(routine); });
       });
@@ -907,6 +973,10 @@ void SqliteStatement::Run() {
                        : BindVariant(stmt, index, values_[k], texts);
     if (rc != SQLITE_OK) conn_.Fail(p_->sql);
   }
+  if (p_->writes && !conn_.InTransaction()) {
+    conn_.BeginWriting(p_->sql);
+    ownTransaction_ = true;
+  }
   if (query) {
     active_ = true;
     return;
@@ -915,11 +985,14 @@ void SqliteStatement::Run() {
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) {
+    const EDatabaseError error = ErrorFromSqlite(conn_.Handle(), p_->sql);
     sqlite3_reset(stmt);
-    conn_.Fail(p_->sql);
+    EndOwnTransaction(false);
+    throw error;
   }
   rowsAffected_ = sqlite3_changes64(conn_.Handle());
   sqlite3_reset(stmt);
+  EndOwnTransaction(true);
   if (p_->ddl) conn_.ForgetStatements();  // their result columns may have changed
 }
 
@@ -936,8 +1009,14 @@ bool SqliteStatement::Next() {
     return true;
   }
   active_ = row_ = false;
+  if (rc != SQLITE_DONE) {
+    const EDatabaseError error = ErrorFromSqlite(conn_.Handle(), p_->sql);
+    sqlite3_reset(p_->stmt);
+    EndOwnTransaction(false);
+    throw error;
+  }
   sqlite3_reset(p_->stmt);
-  if (rc != SQLITE_DONE) conn_.Fail(p_->sql);
+  EndOwnTransaction(true);
   return false;
 }
 

@@ -31,6 +31,7 @@ struct Prepared {
   std::vector<bool> typeKnown;  // column type fixed by its declaration or its expression
   std::vector<std::optional<FieldType>> items;  // types of the select list's items
   bool ddl = false;                             // changes the schema
+  bool writes = false;                          // calls a routine that writes (RoutineSpec::Writes)
   // Per parameter: the scale its value is rounded to where it is bound (a NUMBER(p, s) column
   // it is written to alone), else none; empty when no parameter has one.
   std::vector<std::optional<int>> paramScales;
@@ -76,6 +77,9 @@ class SqliteStatement final : public Statement {
 
  private:
   void Run();
+  // Outside a transaction a statement that writes through a routine runs in one of its own,
+  // begun with the write lock and ended with the statement (its cursor's end).
+  void EndOwnTransaction(bool ok);
   void CheckColumn(int index) const {
     if (!row_ || static_cast<size_t>(index) >= p_->columns.size()) FailColumn(index);
   }
@@ -91,6 +95,7 @@ class SqliteStatement final : public Statement {
   bool active_ = false;  // a cursor is open
   bool row_ = false;     // a current row exists
   bool settled_ = false;
+  bool ownTransaction_ = false;
 };
 
 class SqliteConnection final : public Connection {
@@ -148,7 +153,14 @@ class SqliteConnection final : public Connection {
   // connection of an attached file prefixes its schema ("MASTER__NEXTVAL").
   std::string FunctionName(const std::string& sqliteName) const;
   // Runs `work` under a savepoint: on failure its writes are undone, unless it committed.
-  void Atomically(const std::function<void()>& work);
+  // Outside a transaction it runs in one of its own, begun with the write lock (waiting for it
+  // up to the busy timeout), committed when the work succeeds.
+  // `operation` names the work in the error when the lock is not had in time.
+  void Atomically(const std::string& operation, const std::function<void()>& work);
+  // BEGIN IMMEDIATE: a transaction that holds the write lock from its start.
+  void BeginWriting(const std::string& operation);
+  // True when the routine writes when a query calls it (RoutineSpec::Writes).
+  bool RoutineWrites(const std::string& canonical) const;
 
  private:
   void Setup(const ConnectParams& params);
@@ -176,6 +188,8 @@ class SqliteConnection final : public Connection {
   // What an attached connection learnt about a routine of the opener.
   struct Remote {
     RoutineKind kind = RoutineKind::None;
+    bool writes = false;
+    bool readsOnly = false;
     std::string canonical;
     std::vector<ParamMode> modes;
   };

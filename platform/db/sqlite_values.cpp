@@ -261,6 +261,63 @@ void ResultCurrentError(sqlite3_context* ctx) {
   sqlite3_result_error(ctx, text.c_str(), static_cast<int>(text.size()));
 }
 
+namespace {
+
+// The columns of one of the table's unique indexes, by name (an attached file's tables too).
+std::vector<std::pair<std::string, std::vector<std::string>>> UniqueIndexes(
+    sqlite3* db, const std::string& table) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  sqlite3_stmt* list = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT NAME, ORIGIN FROM PRAGMA_INDEX_LIST(?1) WHERE \"UNIQUE\" = 1",
+                         -1, &list, nullptr) != SQLITE_OK)
+    return out;
+  sqlite3_bind_text(list, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(list) == SQLITE_ROW) {
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+    const std::string origin = reinterpret_cast<const char*>(sqlite3_column_text(list, 1));
+    // A primary key is named as the server names it: TABLE_PKEY.
+    out.push_back({origin == "pk" ? table + "_PKEY" : name, {}});
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT NAME FROM PRAGMA_INDEX_INFO(?1) ORDER BY SEQNO", -1, &info,
+                           nullptr) != SQLITE_OK)
+      continue;
+    sqlite3_bind_text(info, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(info) == SQLITE_ROW)
+      if (const unsigned char* column = sqlite3_column_text(info, 0))
+        out.back().second.push_back(UpperAscii(reinterpret_cast<const char*>(column)));
+    sqlite3_finalize(info);
+  }
+  sqlite3_finalize(list);
+  return out;
+}
+
+// SQLite's "UNIQUE constraint failed: T.A, T.B" as the key's name: the unique index of T on
+// exactly those columns, in the system's writing (KAPRO_MAT__UX_X is KAPRO_MAT.UX_X).
+std::string BrokenKey(sqlite3* db, std::string_view message) {
+  const size_t colon = message.find(": ");
+  if (colon == std::string_view::npos) return {};
+  std::string table;
+  std::vector<std::string> columns;
+  for (std::string_view rest = message.substr(colon + 2); !rest.empty();) {
+    const size_t comma = rest.find(", ");
+    const std::string_view item = rest.substr(0, comma);
+    const size_t dot = item.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    table = std::string(item.substr(0, dot));
+    columns.push_back(UpperAscii(item.substr(dot + 1)));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+  }
+  std::string key = table + "_PKEY";  // the row id
+  for (auto& [name, indexed] : UniqueIndexes(db, table))
+    if (indexed == columns) key = name;
+  key = UpperAscii(key);
+  if (const size_t schema = key.find("__"); schema != std::string::npos)
+    key.replace(schema, 2, ".");
+  return key;
+}
+
+}  // namespace
+
 EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql) {
   const std::string message = sqlite3_errmsg(db);
   const size_t mark = message.find(kErrorMark);
@@ -271,7 +328,17 @@ EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql) {
     std::from_chars(message.data() + start, message.data() + close, code);
     return EDatabaseError(message.substr(close + 1), code, sql);
   }
-  return EDatabaseError(message, sqlite3_extended_errcode(db), sql);
+  const int code = sqlite3_extended_errcode(db);
+  if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+    return EDatabaseError(UniqueKeyMessage(BrokenKey(db, message)), kUniqueKeyCode, sql);
+  if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) return BusyError(sql);
+  return EDatabaseError(message, code, sql);
+}
+
+EDatabaseError BusyError(const std::string& sql) {
+  return EDatabaseError(
+      "another connection kept the database for longer than the wait allowed; not run: " + sql,
+      SQLITE_BUSY, sql);
 }
 
 }  // namespace kapro::db

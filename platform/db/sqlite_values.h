@@ -64,7 +64,11 @@ std::vector<Variant> DecodeValues(std::string_view text);
 // keeps an EDatabaseError's code, and that text reported as the function's error.
 std::string CurrentErrorText();
 void ResultCurrentError(sqlite3_context* ctx);
-// The error SQLite reports for a failed call, with the code a function reported.
+// The error SQLite reports for a failed call, with the code a function reported. A broken
+// unique key is reported as the server reports it (UniqueKey), a database that stayed locked
+// past the busy timeout as BusyError.
 EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql);
+// The database stayed locked by another connection past the busy timeout: `sql` did not run.
+EDatabaseError BusyError(const std::string& sql);
 
 }  // namespace kapro::db

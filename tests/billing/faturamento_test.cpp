@@ -180,7 +180,10 @@ TEST_F(FaturamentoTest, DesfazerEOInversoExatoENumeracaoVolta) {
 TEST_F(FaturamentoTest, CargaSemPedidoAprovadoERecusada) {
   Exec("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_ROMANEIO = 9002");
   EXPECT_THROW(FaturaRomaneio(*conn, 9002, Opcoes()), std::exception);
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA_SERIE"), 0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 9002"),
+            0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NUMERACAO_NFE"), 0)
+      << "the rollback gives the number back";
 }
 
 TEST_F(FaturamentoTest, DatasDeFaturamentoAbremEFechamComAsRecusas) {

@@ -443,6 +443,36 @@ TEST_F(Emissao, TwoRunsOverOneTitleStoreOneBoletoAndMailItOnce) {
             "0 boleto(s) gerado(s), 1 reaproveitado(s), 0 título(s) recusado(s).");
 }
 
+// The same with a title whose stored boleto has no document to reprint: each run issues it
+// again, and the one that stores second keeps the other's, so the title gets one new boleto.
+TEST_F(Emissao, TwoRunsOverATitleWhoseStoredBoletoHasNoDocumentStoreOne) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET NOSSO_NUMERO_FIM = 99999999, FLAG_MENSAGEM = 1, "
+      "QUANTIDADE_RESTA_MSG = 99999999 WHERE CODIGO_BANCO = 1");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, "
+      "SEQUENCIAL_TITULO_RECEBER, DATA_CRIACAO, ORIGEM) VALUES (72001, 9101, SYSDATE - 1, 'M')");
+  auto outra = Abre();
+  TF_eDocImpressaoBoleto primeira(*outra), segunda(*conn);
+  segunda.Aviso = [&](const std::string&) {
+    if (!primeira.Resultados().empty()) return;
+    LimpaClausulaIn(*outra, 10);
+    InsereClausulaIn(*outra, 10, Variant(9101));
+    EXPECT_TRUE(primeira.GerarBoleto("M", "I", 0, TDateTime{46000}, "", false, false, false));
+  };
+  EXPECT_TRUE(Emite(segunda, {9101}));
+  ASSERT_EQ(primeira.Resultados().size(), 1u);
+  EXPECT_TRUE(primeira.Resultados()[0].Emitido);
+  EXPECT_FALSE(segunda.Resultados()[0].Emitido);
+  EXPECT_TRUE(segunda.Resultados()[0].Reaproveitado);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101 AND BOLETO_IMPRESSO IS NOT NULL"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            2);
+}
+
 // Bank 229 issues with bank 237's rules: its code reads 237 in the bar code and on the page.
 TEST_F(Emissao, ABank229TitleIsIssuedAndPrintedAsBank237) {
   for (const char* sql : {

@@ -488,6 +488,8 @@ TEST_F(PrimeiraGeracao, ANotaDePapelDoCTeAchaANotaDoProdutor) {
         "NUMERO_NOTA_FISCAL_PRODUTOR, DATA_EMISSAO, VALOR_TOTAL, CHAVE_ACESSO) VALUES (62, 'NF', "
         "'1', 5555, TO_DATE('09/11/2010', 'DD/MM/YYYY'), 999, '1')");
     TImportacao imp = CTePreparado();
+    // An access key is stored once: the second case imports the document under another one.
+    if (&c != casos) imp.Documento.ChaveAcessoNFe.back() = '0';
     const TResultado r = Grava(*conn_, imp, kHoje);
     EXPECT_EQ(Linhas("KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS",
                      "TIPO, ID_NOTA_FISCAL_PRODUTOR, SERIE, NUMERO_DOCUMENTO",

@@ -134,7 +134,7 @@ TEST_F(NotaAvulsaBanco, NumberingByCategory) {
     conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = :C",
                    {c.calculo[0] ? Variant(c.calculo) : Variant::Null()});
     auto nota = NovaNota(c.categoria);
-    ContextoNumeracao ctx{1, c.servico, c.produtor, c.utilizaNfe, c.ambiente};
+    ContextoNumeracao ctx{1, c.servico, c.produtor, c.utilizaNfe, c.ambiente, true};
     std::string tipo;
     ValidarCategoria_ComValidacao(*conn_, *nota, ctx, tipo);
     EXPECT_EQ(Campos(*nota), c.esperado) << c.nome;
@@ -168,47 +168,51 @@ TEST_F(NotaAvulsaBanco, AMissingSeriesIsRefusedOnlyWhenTakenFromTheParameters) {
   EXPECT_EQ(dialogs_.Messages().size(), 1u);
 }
 
-// The number is drawn in its own statement: a save that then fails, at any statement or at
-// its commit, never gives the same number to the next invoice.
-TEST_F(NotaAvulsaBanco, NumbersAreNeverGivenTwiceWhenTheSaveFails) {
-  std::set<std::string> dados;
+// The category's number is a suggestion; the save draws it inside its transaction, so a save
+// that fails (before its commit, at a statement or at the commit) gives it back: the next save
+// takes it and the series has no gap. A stored number is never given again.
+TEST_F(NotaAvulsaBanco, TheSaveDrawsTheNumberAndAFailedSaveGivesItBack) {
   std::string tipo;
-  const ContextoNumeracao ctx{1, 0, 0, 1, 1};
-  for (int falha = 0; falha < 3; ++falha) {
-    auto nota = NovaNota(10, 600 + falha);
+  ContextoNumeracao ctx{1, 0, 0, 1, 1};
+  auto sugestao = NovaNota(10, 600);
+  ValidarCategoria_ComValidacao(*conn_, *sugestao, ctx, tipo);
+  ValidarCategoria_ComValidacao(*conn_, *sugestao, ctx, tipo);
+  EXPECT_EQ(sugestao->FieldByName("NOTA_SAIDA").AsString(), "42") << "a suggestion draws none";
+  ctx.Reserva = true;
+  auto grava = [&](int chave, int falha) {
+    db::Transaction tx(*conn_);
+    auto nota = NovaNota(10, chave);
     ValidarCategoria_ComValidacao(*conn_, *nota, ctx, tipo);
     const std::string numero = nota->FieldByName("NOTA_SAIDA").AsString();
-    EXPECT_TRUE(dados.insert(numero).second) << numero << " given twice";
-    db::Transaction tx(*conn_);
     conn_->ExecSQL(
         "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
         "SERIE, ORIGEM) VALUES (:K, 1, :N, '1', 'M')",
-        {Variant(600 + falha), Variant(numero)});
-    if (falha == 0) continue;  // the guard rolls back: a failure before the commit
+        {Variant(chave), Variant(numero)});
     if (falha == 1) {
-      // A statement of the save fails: the transaction is rolled back.
       EXPECT_THROW(conn_->ExecSQL("INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA) "
                                   "VALUES (NULL)"),
                    EDatabaseError);
-      continue;
     }
-    if (db::testing::OnServer()) continue;  // the commit fault goes through SQLite's hook
-    int falhas = 1;
-    sqlite3_commit_hook(
-        static_cast<sqlite3*>(conn_->NativeHandle()),
-        [](void* restam) { return (*static_cast<int*>(restam))-- > 0 ? 1 : 0; }, &falhas);
-    EXPECT_THROW(tx.Commit(), EDatabaseError);
-    sqlite3_commit_hook(static_cast<sqlite3*>(conn_->NativeHandle()), nullptr, nullptr);
-  }
+    if (falha == 2) {
+      int falhas = 1;
+      sqlite3_commit_hook(
+          static_cast<sqlite3*>(conn_->NativeHandle()),
+          [](void* restam) { return (*static_cast<int*>(restam))-- > 0 ? 1 : 0; }, &falhas);
+      EXPECT_THROW(tx.Commit(), EDatabaseError);
+      sqlite3_commit_hook(static_cast<sqlite3*>(conn_->NativeHandle()), nullptr, nullptr);
+    }
+    if (falha == 3) tx.Commit();
+    return numero;
+  };
+  for (int falha = 0; falha < (db::testing::OnServer() ? 2 : 3); ++falha)
+    EXPECT_EQ(grava(600 + falha, falha), "42") << "failure " << falha;
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA >= 600")
                 .AsInteger(),
             0);
-  auto nota = NovaNota(10, 700);
-  ValidarCategoria_ComValidacao(*conn_, *nota, ctx, tipo);
-  EXPECT_EQ(nota->FieldByName("NOTA_SAIDA").AsString(), "45");
-  // Inside an open transaction the generator is refused: its number would go back with it.
-  db::Transaction tx(*conn_);
-  EXPECT_THROW(GeraNumeroNfe(*conn_, 1, kTipoNfe), Exception);
+  EXPECT_EQ(grava(610, 3), "42");
+  EXPECT_EQ(grava(611, 3), "43");
+  ValidarCategoria_ComValidacao(*conn_, *sugestao, ContextoNumeracao{1, 0, 0, 1, 1}, tipo);
+  EXPECT_EQ(sugestao->FieldByName("NOTA_SAIDA").AsString(), "44");
 }
 
 // The PIS/COFINS rule of a classification: the customer's variation first, then the CFOP's

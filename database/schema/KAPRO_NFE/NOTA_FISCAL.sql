@@ -45,3 +45,5 @@ CREATE TABLE KAPRO_NFE.NOTA_FISCAL (
   -- empty: taken from the invoice's collection species.
   FORMA_PGTO_SEFAZ VARCHAR2(2)
 );
+-- The company's own NF-e numbers are given once per model and series (another issuer's are its own).
+CREATE UNIQUE INDEX KAPRO_NFE.UX_NOTA_FISCAL_NUMERO ON KAPRO_NFE.NOTA_FISCAL (CODIGO_EMPRESA, SERIE, MODELO_NF, NUMERO_DOCUMENTO) WHERE EMITENTE = 0;

@@ -1,0 +1,300 @@
+// Desks at once on one database: each desk is a process of its own (fork) with its own
+// connection, as workstations are, on the embedded database file and on the server
+// (KAPRO_TEST_ON_SERVER=1). Every desk must finish all its work: a number given twice, a gap
+// in a series, a document stored twice or any failure ("database is locked" among them) fails
+// the test.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "billing/faturamento_romaneio.h"
+#include "inbound/importacao/sql_importacao.h"
+#include "platform/data/query.h"
+#include "standalone/numeracao_nota_avulsa.h"
+#include "tests/database/database_fixture.h"
+
+namespace kapro {
+namespace {
+
+using billing::FaturaRomaneio;
+using billing::OpcoesFaturamento;
+
+constexpr int kRodadas = 50;
+
+class Concorrencia : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    conn = Open();
+    // Company 72 bills series "72" and issues standalone documents RM/U72; company 73 bills
+    // series "73" alone.
+    for (const char* sql : {
+             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (72, '72')",
+             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (73, '73')",
+             "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+             "GERA_DOC_SEM_VALIDADE_FISCAL, ESPECIE, SERIE, PERMITE_NOTA_AVULSA) VALUES (7201, "
+             "'ROMANEIO 72', 1, 'RM', 'U72', 1)",
+         })
+      conn->ExecSQL(sql);
+  }
+
+  // Load list `r` of `empresa` with one approved order of one item.
+  void Romaneio(int r, int empresa) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+        "DATA, PLACA_VEICULO, UF_PLACA, NUMERO_LACRE) VALUES (:R, :R, :E, TRUNC(SYSDATE), "
+        "'ABC1D23', 'SP', 'L1')",
+        {Variant(r), Variant(empresa)});
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (:R, :R, :E, 1, "
+        "TRUNC(SYSDATE), 'A', :R)",
+        {Variant(r), Variant(empresa)});
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+        "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (:R, :R, 1, 2, 'U', 10)",
+        {Variant(r)});
+  }
+
+  // Runs `mesa` in `n` processes that start together; gives what each reported (its failure,
+  // or what it returned).
+  std::vector<std::string> Mesas(int n,
+                                 const std::function<std::string(db::Connection&, int)>& mesa) {
+    int largada[2];
+    EXPECT_EQ(pipe(largada), 0);
+    std::vector<std::pair<pid_t, int>> filhos;
+    for (int i = 0; i < n; ++i) {
+      int saida[2];
+      EXPECT_EQ(pipe(saida), 0);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(largada[1]);
+        close(saida[0]);
+        char c;
+        while (read(largada[0], &c, 1) > 0) {
+        }
+        std::string texto;
+        int codigo = 0;
+        try {
+          auto desk = Open();
+          texto = mesa(*desk, i);
+        } catch (const std::exception& e) {
+          texto = std::string("FALHA: ") + e.what();
+          codigo = 1;
+        }
+        for (size_t feito = 0; feito < texto.size();) {
+          const ssize_t k = write(saida[1], texto.data() + feito, texto.size() - feito);
+          if (k <= 0) break;
+          feito += static_cast<size_t>(k);
+        }
+        _exit(codigo);  // nothing of the parent's (its connections) is closed here
+      }
+      close(saida[1]);
+      filhos.emplace_back(pid, saida[0]);
+    }
+    close(largada[0]);
+    close(largada[1]);  // every desk starts now
+    std::vector<std::string> relatos;
+    for (auto [pid, leitura] : filhos) {
+      std::string texto;
+      char buffer[4096];
+      for (ssize_t k; (k = read(leitura, buffer, sizeof buffer)) > 0;)
+        texto.append(buffer, static_cast<size_t>(k));
+      close(leitura);
+      int estado = 0;
+      waitpid(pid, &estado, 0);
+      EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << texto;
+      EXPECT_EQ(texto.find("database is locked"), std::string::npos) << texto;
+      relatos.push_back(std::move(texto));
+    }
+    return relatos;
+  }
+
+  // The numbers of the company's series, in order.
+  std::vector<long long> Numeros(int empresa, const std::string& serie,
+                                 const std::string& condicao = "1 = 1") {
+    std::vector<long long> numeros;
+    auto q = conn->Prepare(
+        "SELECT TO_NUMBER(NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = :E AND "
+        "SERIE = :S AND " +
+        condicao + " ORDER BY 1");
+    q->SetParam("E", Variant(empresa));
+    q->SetParam("S", Variant(serie));
+    q->Execute();
+    while (q->Next()) numeros.push_back(q->AsInteger(0));
+    return numeros;
+  }
+
+  std::unique_ptr<db::Connection> conn;
+};
+
+// 1..n, each once.
+void EsperaSequencia(const std::vector<long long>& numeros, size_t n, const char* serie) {
+  ASSERT_EQ(numeros.size(), n) << serie;
+  for (size_t k = 0; k < n; ++k) ASSERT_EQ(numeros[k], static_cast<long long>(k + 1)) << serie;
+}
+
+OpcoesFaturamento Opcoes(db::Connection& desk) {
+  OpcoesFaturamento o;
+  o.RamoAtividade = "ALIM";
+  o.DataFaturamento = TDateTime(std::floor(desk.SysDate().Value));
+  return o;
+}
+
+// A manual invoice of company 72 stored with a number of the one counter, drawn inside its
+// save, as the standalone NF-e and the invoice generation of a load list draw it.
+void NotaManual(db::Connection& desk, int chave, bool comoAvulsa) {
+  db::Transaction tx(desk);
+  const double numero =
+      comoAvulsa
+          ? avulsa::GeraNumeroNfe(desk, 72, avulsa::kTipoNfe)
+          : desk.SelectValue("SELECT KAPRO_MAT.GERAR_NUMERO_NFE(72, 'NS') FROM DUAL").AsFloat();
+  desk.ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, ORIGEM) VALUES (:K, 72, :N, '72', 'M')",
+      {Variant(chave), Variant(std::to_string(std::llround(numero)))});
+  tx.Commit();
+}
+
+// Two desks bill load lists of series 72 while a third takes manual numbers and a fourth saves
+// standalone NF-e of the same series; two more bill series 73, which only billing uses.
+TEST_F(Concorrencia, BillingManualAndStandaloneNumbersOfOneSeriesAreGivenOnce) {
+  for (int r = 0; r < 2 * kRodadas; ++r) Romaneio(720000 + r, 72);
+  for (int r = 0; r < 2 * kRodadas; ++r) Romaneio(730000 + r, 73);
+  Mesas(6, [](db::Connection& desk, int mesa) {
+    for (int rodada = 0; rodada < kRodadas; ++rodada) {
+      switch (mesa) {
+        case 0:
+        case 1:
+          FaturaRomaneio(desk, 720000 + 2 * rodada + mesa, Opcoes(desk));
+          break;
+        case 2:
+        case 3:
+          NotaManual(desk, 7200000 + 100 * mesa + rodada, mesa == 3);
+          break;
+        default:
+          FaturaRomaneio(desk, 730000 + 2 * rodada + (mesa - 4), Opcoes(desk));
+      }
+    }
+    return std::string();
+  });
+  EsperaSequencia(Numeros(72, "72"), 4 * kRodadas, "72");
+  EsperaSequencia(Numeros(73, "73"), 2 * kRodadas, "73");
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA "
+                              "IN (72, 73)")
+                .AsInteger(),
+            4 * kRodadas);
+}
+
+// Three desks save standalone documents of one category without fiscal validity: the next
+// free number is read again inside each save.
+TEST_F(Concorrencia, StandaloneSavesOfOneCategoryStoreEachNumberOnce) {
+  Mesas(3, [](db::Connection& desk, int mesa) {
+    for (int rodada = 0; rodada < kRodadas; ++rodada) {
+      data::Query nota(&desk);
+      nota.SQL.SetText(
+          "SELECT SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_EMPRESA, ESPECIE, "
+          "SERIE, NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 0");
+      nota.SetCachedUpdates(true);
+      nota.Open();
+      nota.Insert();
+      nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(7210000 + 1000 * mesa + rodada);
+      nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsInteger(7201);
+      nota.FieldByName("CODIGO_EMPRESA").SetAsInteger(72);
+      // The suggestion when the category is chosen, then the save.
+      avulsa::ValidarCategoria_SemValidacao(desk, nota, {72, 0, 0, 0, 0, false});
+      db::Transaction tx(desk);
+      avulsa::ValidarCategoria_SemValidacao(desk, nota, {72, 0, 0, 0, 0, true});
+      desk.ExecSQL(
+          "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, "
+          "SEQUENCIAL_CATEGORIA_PEDIDO, ESPECIE, SERIE, NOTA_SAIDA, ORIGEM) VALUES (:K, 72, 7201, "
+          ":ES, :S, :N, 'M')",
+          {nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value(), nota.FieldByName("ESPECIE").Value(),
+           nota.FieldByName("SERIE").Value(), nota.FieldByName("NOTA_SAIDA").Value()});
+      tx.Commit();
+    }
+    return std::string();
+  });
+  EsperaSequencia(Numeros(72, "U72", "ESPECIE = 'RM'"), 3 * kRodadas, "RM/U72");
+}
+
+// Three desks draw NF-e numbers in queries of their own, outside any transaction.
+TEST_F(Concorrencia, NfeNumberDrawsOutsideATransactionEachGiveANumberOnce) {
+  const std::vector<std::string> relatos = Mesas(3, [](db::Connection& desk, int) {
+    std::string numeros;
+    for (int rodada = 0; rodada < kRodadas; ++rodada)
+      numeros += desk.SelectValue(
+                         "SELECT KAPRO_MAT.GERAR_NUMERO_NFE(CODIGO_EMPRESA, 'NS', 'N72') FROM "
+                         "KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 72")
+                     .AsString() +
+                 " ";
+    return numeros;
+  });
+  std::set<long long> dados;
+  size_t total = 0;
+  for (const std::string& relato : relatos)
+    for (size_t at = 0, fim; (fim = relato.find(' ', at)) != std::string::npos; at = fim + 1) {
+      dados.insert(std::stoll(relato.substr(at, fim - at)));
+      ++total;
+    }
+  EXPECT_EQ(total, 3u * kRodadas);
+  ASSERT_EQ(dados.size(), 3u * kRodadas) << "a number given twice";
+  EXPECT_EQ(*dados.begin(), 1);
+  EXPECT_EQ(*dados.rbegin(), 3 * kRodadas);
+}
+
+// Two desks store one supplier document at once, many times: the access key's check runs in
+// the saving transaction, backed by the unique key, so one stores it and the other is told
+// that it is already imported, naming the invoice it collides with.
+TEST_F(Concorrencia, TwoImportsOfOneDocumentStoreItOnce) {
+  const std::vector<std::string> relatos = Mesas(2, [](db::Connection& desk, int mesa) {
+    std::string recusas;
+    for (int rodada = 0; rodada < kRodadas; ++rodada) {
+      const std::string chave =
+          "3526121122233300018155001" + std::to_string(720000000 + rodada) + "1234567890";
+      db::Transaction tx(desk);
+      try {
+        entrada::importacao::sql::GravaNotaUnica(desk, 72, chave, [&] {
+          const double nota = 7220000 + 1000 * mesa + rodada;
+          desk.ExecSQL(
+              "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+              "NOTA_ENTRADA, DATA_ENTRADA, CHAVE_ACESSO_NFE) VALUES (:N, 72, :D, TRUNC(SYSDATE), "
+              ":K)",
+              {Variant(nota), Variant(std::to_string(rodada + 1)), Variant(chave)});
+          desk.ExecSQL(
+              "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+              "CODIGO_FORNECEDOR, NUMERO_TITULO, VALOR_TITULO) VALUES (:N, 72, 1, :N, 100)",
+              {Variant(nota)});
+          return nota;
+        });
+        tx.Commit();
+      } catch (const std::exception& e) {
+        const std::string texto = e.what();
+        if (texto.find("já existe cadastrada") == std::string::npos ||
+            texto.find("Documento: " + std::to_string(rodada + 1)) == std::string::npos)
+          throw;
+        recusas += "R";
+      }
+    }
+    return recusas;
+  });
+  EXPECT_EQ(relatos[0].size() + relatos[1].size(), static_cast<size_t>(kRodadas))
+      << "one desk stores each document, the other is told";
+  EXPECT_EQ(
+      conn->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = 72")
+          .AsInteger(),
+      kRodadas);
+  EXPECT_EQ(
+      conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA = 72")
+          .AsInteger(),
+      kRodadas);
+}
+
+}  // namespace
+}  // namespace kapro
