@@ -320,7 +320,7 @@ std::string mensagemRetornoInvalido(const std::string& Recebido) {
   for (char& c : visto)
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
   if (visto.size() > 200) visto = visto.substr(0, 200) + "...";
-  return "A SEFAZ respondeu algo que não é um retorno: " +
+  return "A resposta recebida não é um retorno válido: " +
          (visto.empty() ? std::string("(resposta vazia)") : "\"" + visto + "\"") +
          ".\rNada foi alterado: o documento continua em Processamento.\rUtilize o botão "
          "Resolver mais tarde para consultar a sua situação na SEFAZ.";

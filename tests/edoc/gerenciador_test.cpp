@@ -503,6 +503,13 @@ TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
   EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "1 / 2");
   dialogo.marcarNotas(2);
   for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 0);
+
+  // The hidden export writes the grid as a workbook.
+  const std::filesystem::path arquivo = base.Pasta / "epec.xlsx";
+  dialogs.AnswerFile(arquivo.string());
+  dialogo.btnExportarExcel->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Exportação do grid concluída.");
+  EXPECT_EQ(ReadFileBytes(arquivo).substr(0, 2), "PK");
 }
 
 TEST_F(Gerenciador, ObservationsGoIntoEverySelectedNoteAfterTheQuestion) {

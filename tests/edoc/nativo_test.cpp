@@ -152,7 +152,7 @@ TEST_F(Nativo, LoteSeguidoPeloReciboAteAutorizadaEDenegada) {
 TEST_F(Nativo, RespostaQueNaoERetornoDeixaANotaEmProcessamento) {
   AbreSimulado("[Roteiro]\n" + kChave4201 + "=invalida\n");
   const std::string mensagem =
-      "A SEFAZ respondeu algo que não é um retorno: \"<html><head><title>502 Bad "
+      "A resposta recebida não é um retorno válido: \"<html><head><title>502 Bad "
       "Gateway</title></head><body>502 Bad Gateway</body></html>\".\rNada foi alterado: o "
       "documento continua em Processamento.\rUtilize o botão Resolver mais tarde para consultar "
       "a sua situação na SEFAZ.";
