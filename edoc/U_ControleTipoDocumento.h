@@ -2,6 +2,7 @@
 // The contract of the two e-document managers (IImplementsEdoc and the records that cross it),
 // the factory that picks the manager from the company's messenger code, the company's
 // e-document parameters, and the readers of the tax authority's XML returns.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,7 +149,13 @@ void lerRetornoConsultaSituacao(const std::string& Xml, TRetornoManager& r);
 void lerRetornoConsultaDocumento(const std::string& Texto, const std::string& TagChave,
                                  const std::string& Chave, TRetornoManager& r);
 
-// 100 -> "A", 135 -> "C", 110 -> "G", ... any other code "D".
+// Runs `ler` on the text the authority's service answered; when the text is not one of its
+// returns (not XML, or without a numeric status code) raises the clerk's message: what was
+// received, that nothing changed and what to do.
+void lerRetornoValido(const std::string& Recebido, const std::function<std::string()>& ler);
+std::string mensagemRetornoInvalido(const std::string& Recebido);
+
+// 100 -> "A", 135 -> "C", the denials 110, 205 and 301-303 -> "G", ... any other code "D".
 std::string situacaoPorCodigoSefaz(int Codigo);
 // "2024-03-05T14:07:09-03:00" -> "05/03/2024 14:07:09".
 std::string formatarDataHoraSefaz(const std::string& Valor);

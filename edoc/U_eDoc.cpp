@@ -1760,7 +1760,7 @@ void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
     std::string data = dataCancelamentoNFe(id);
     TRetornoManager r;
     std::string xml;
-    edoc::cancelarSemTransacaoAberta(
+    const bool cancelada = edoc::cancelarSemTransacaoAberta(
         conn_, [&] { cancelarNFeBancoNaData(id, data); },
         [&] {
           exibirLog("Carregando dados Cancelamento...", kCorPreto);
@@ -1777,13 +1777,16 @@ void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
           for (size_t i = 2; i < campos.size(); ++i)
             mensagemRetorno += (i > 2 ? cliente_.Delimitador() : "") + campos[i];
           consultarNFe(chave, r, id);
-          // Not confirmed: the note stays in process for the resolve.
           if (r.situacao != "C") return false;
           if (!r.dataCancelamento.empty()) data = r.dataCancelamento;
           xml = obterXmlCancelamentoNFe(chave);
           return true;
         },
         [&] { gravarNFeCancelada(id, xml, r.protocoloCancelamento, r.dataCancelamento); });
+    if (!cancelada) {
+      cancelamentoNFeRecusado(id, r.situacao, mensagemRetorno);
+      return;
+    }
     exibirLog("", kCorVerde);
     exibirLog(mensagemRetorno, kCorVerde);
   } catch (const std::exception& e) {

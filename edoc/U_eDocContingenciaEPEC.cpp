@@ -5,6 +5,7 @@
 
 #include "edoc/U_eDoc.h"
 #include "framework/db/clausula_in.h"
+#include "framework/reports/planilha.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
@@ -77,6 +78,11 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(TF_eDoc& manager, QWidget* owne
   btnSelecionarTodos->OnClick = [this] { marcarNotas(1); };
   btnDesmarcarTodos->OnClick = [this] { marcarNotas(0); };
   btnInverterSelecao->OnClick = [this] { marcarNotas(2); };
+  btnExportarExcel = new ui::Button("btnExportarExcel", "Exportar para Excel", Client());
+  btnExportarExcel->setVisible(false);
+  btnExportarExcel->OnClick = [this] {
+    if (Q_Nota.Active() && !Q_Nota.IsEmpty()) ExportaGridExcel(*DBGridNotas);
+  };
   auto* grupo = new ui::GroupBox("GroupBoxProgresso", "Progresso", Client());
   RichProgresso = new QTextEdit(grupo);
   RichProgresso->setObjectName("RichProgresso");
@@ -89,7 +95,8 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(TF_eDoc& manager, QWidget* owne
                     new ui::Label("LabelAutorizados", "Autorizados:", Client()), lblAutorizados,
                     new ui::Label("LabelErros", "Com Erro:", Client()), lblErros, ui::Stretch()}),
            ui::Grow(DBGridNotas, 3),
-           ui::Row({btnSelecionarTodos, btnDesmarcarTodos, btnInverterSelecao, ui::Stretch()}),
+           ui::Row({btnSelecionarTodos, btnDesmarcarTodos, btnInverterSelecao, ui::Stretch(),
+                    btnExportarExcel}),
            ui::Grow(grupo, 2)}));
   // The manager walks its selection: each document it reaches is one more passed.
   // The manager walks its selection: each document it reaches is one more passed (its walks

@@ -22,6 +22,8 @@ class TF_eDocContingenciaEPEC : public TCF_Global_Form7 {
 
   ui::SpeedButton *B_Transmitir, *B_Localiza, *B_Sair;
   ui::Button *btnSelecionarTodos, *btnDesmarcarTodos, *btnInverterSelecao;
+  // Hidden: exports the grid to a workbook when the list is not empty.
+  ui::Button* btnExportarExcel;
   ui::DBGrid* DBGridNotas;
   ui::Label *lblEnviados, *lblAutorizados, *lblErros;
   QTextEdit* RichProgresso;

@@ -260,10 +260,7 @@ void TF_eDoc_Nativo::comboModoChange() {
 
 void TF_eDoc_Nativo::configurarManager(const std::string&) {
   AbreParametros();
-  if (spdNFe->Ambiente == 0)
-    lblAmbiente->setText("Produção");
-  else if (spdNFe->Ambiente == 1)
-    lblAmbiente->setText("Homologação");
+  lblAmbiente->setText(QString::fromStdString(edoc::DescricaoAmbiente(*spdNFe)));
 }
 
 void TF_eDoc_Nativo::normalizarRetornoSefaz(const TRetornoManager& sefaz, int64_t id,
@@ -395,6 +392,15 @@ void TF_eDoc_Nativo::aplicarRecibo(const TRetornoRecibo& recibo, const std::stri
   }
 }
 
+void TF_eDoc_Nativo::consultarReciboNFe(const std::string& numero, int quantidade,
+                                        TRetornoRecibo& recibo) {
+  const std::string resposta = spdNFe->ConsultarRecibo(numero);
+  lerRetornoValido(resposta, [&] {
+    lerRetornoConsultaRecibo(resposta, quantidade, recibo);
+    return recibo.cStat;
+  });
+}
+
 void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
   // Without the components nothing is marked in processing: the notes stay in typing.
   spdNFe->ExigeServico();
@@ -425,7 +431,10 @@ void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
         "1", spdNFe->AssinarNota(spdNFe->ConverterLoteParaXml(edoc::TextoTx2(lote))));
     edoc::validaException(resposta, Texto(Q_Parametros.FieldByName("EDOC_DELIMITADOR")));
     TRetornoManager envio;
-    lerRetornoEnvio(resposta, envio);
+    lerRetornoValido(resposta, [&] {
+      lerRetornoEnvio(resposta, envio);
+      return envio.situacao;
+    });
     if (envio.recibo.empty()) {
       // Refused as a whole: the notes stay in processing for the resolve.
       exibirLog("Código " + envio.situacao + "  " + envio.descricaoSituacao, kCorVermelho);
@@ -434,10 +443,10 @@ void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
     exibirLog("Processando retorno...", kCorPreto);
     Espera(FEsperaPrimeiraConsulta);
     TRetornoRecibo recibo;
-    lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), quantidade, recibo);
+    consultarReciboNFe(envio.recibo, quantidade, recibo);
     for (int tentativa = 0; recibo.cStat != "104" && tentativa < FNumeroTentativas; ++tentativa) {
       Espera(FIntervaloConsultaSefaz);
-      lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), quantidade, recibo);
+      consultarReciboNFe(envio.recibo, quantidade, recibo);
     }
     for (q.First(); !q.Eof(); q.Next()) {
       salvarReciboNFe(Id(q), envio.recibo);
@@ -463,13 +472,16 @@ void TF_eDoc_Nativo::enviar_nfeEpec_completo(data::Query& q_notas) {
       ++quantidade;
     }
     const std::string resposta = spdNFe->EnviarNF("1", lote);
-    TRetornoManager envio;
-    lerRetornoEnvio(resposta, envio);
     edoc::validaException(resposta, Texto(Q_Parametros.FieldByName("EDOC_DELIMITADOR")));
+    TRetornoManager envio;
+    lerRetornoValido(resposta, [&] {
+      lerRetornoEnvio(resposta, envio);
+      return envio.situacao;
+    });
     exibirLog("Processando retorno...", kCorPreto);
     if (envio.situacao != "103") return;
     TRetornoRecibo recibo;
-    lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), quantidade, recibo);
+    consultarReciboNFe(envio.recibo, quantidade, recibo);
     for (TRetornoManager elemento : recibo.protNFe) {
       if (!q_notas.Locate("CHAVE_ACESSO", {Variant(elemento.chaveAcesso)}, {})) continue;
       const int64_t id = Id(q_notas);
@@ -503,7 +515,10 @@ void TF_eDoc_Nativo::reenviarNFe(int64_t id, const std::string&, TRetornoManager
       "1", spdNFe->AssinarNota(spdNFe->ConverterLoteParaXml(edoc::TextoTx2(fe.NFe))));
   edoc::validaException(resposta, Texto(Q_Parametros.FieldByName("EDOC_DELIMITADOR")));
   TRetornoManager envio;
-  lerRetornoEnvio(resposta, envio);
+  lerRetornoValido(resposta, [&] {
+    lerRetornoEnvio(resposta, envio);
+    return envio.situacao;
+  });
   exibirLog("Processando retorno...", kCorPreto);
   if (envio.situacao != "103") {
     interpretarRetornoNFe(id, envio, formaEmissaoNFe().descricao, r);
@@ -511,7 +526,7 @@ void TF_eDoc_Nativo::reenviarNFe(int64_t id, const std::string&, TRetornoManager
     return;
   }
   TRetornoRecibo recibo;
-  lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), 1, recibo);
+  consultarReciboNFe(envio.recibo, 1, recibo);
   // The note already went again alone: an answer still in EPEC processing waits for the
   // resolve instead of sending it once more, and again.
   aplicarRecibo(recibo, envio.recibo, nullptr, r, false);
@@ -520,16 +535,19 @@ void TF_eDoc_Nativo::reenviarNFe(int64_t id, const std::string&, TRetornoManager
 void TF_eDoc_Nativo::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) {
   const std::string resposta = spdNFe->ConsultarNF(chave);
   TRetornoManager sefaz;
-  try {
-    lerRetornoSefaz(resposta, sefaz);
-  } catch (const std::exception&) {
-    if (!edoc::Contem(resposta, "cStat")) throw;
-    sefaz = {};
-    sefaz.situacao = extrairValorTag(resposta, "<cStat", "</cStat");
-    sefaz.protocolo = extrairValorTag(resposta, "<nProt", "</nProt");
-    sefaz.chaveAcesso = extrairValorTag(resposta, "<chNFe", "</chNFe");
-    sefaz.descricaoSituacao = extrairValorTag(resposta, "<xMotivo", "</xMotivo");
-  }
+  lerRetornoValido(resposta, [&] {
+    try {
+      lerRetornoSefaz(resposta, sefaz);
+    } catch (const EXmlInvalido&) {
+      if (!edoc::Contem(resposta, "cStat")) throw;
+      sefaz = {};
+      sefaz.situacao = extrairValorTag(resposta, "<cStat", "</cStat");
+      sefaz.protocolo = extrairValorTag(resposta, "<nProt", "</nProt");
+      sefaz.chaveAcesso = extrairValorTag(resposta, "<chNFe", "</chNFe");
+      sefaz.descricaoSituacao = extrairValorTag(resposta, "<xMotivo", "</xMotivo");
+    }
+    return sefaz.situacao;
+  });
   if (sefaz.chaveAcesso.empty()) sefaz.chaveAcesso = chave;
   normalizarRetornoSefaz(sefaz, id, r);
 }
@@ -584,7 +602,7 @@ void TF_eDoc_Nativo::resolverNFeFacade(data::Query& notas) {
       const int quantidade = doRecibo.RecordCount();
       if (quantidade > 1) {
         TRetornoRecibo r;
-        lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(recibo.AsString()), quantidade, r);
+        consultarReciboNFe(recibo.AsString(), quantidade, r);
         if (r.cStat == "104" &&
             ui::MessageDlg("Deseja resolver todos os documentos em \"Processamento\" deste mesmo "
                            "Lote/Recibo?",
@@ -663,7 +681,10 @@ void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id)
           evento.DataHoraEvento = formatarDataHoraXml("", DataServidor(conn_));
           evento.Justificativa = Cancelamento().justificativa;
           ultima = spdNFe->CancelarNFeEvento(evento);
-          lerRetornoCancelamento(ultima, doEvento);
+          lerRetornoValido(ultima, [&] {
+            lerRetornoCancelamento(ultima, doEvento);
+            return doEvento.codigoRetorno.empty() ? doEvento.situacao : doEvento.codigoRetorno;
+          });
           try {
             consultarNFe(chave, consulta, id);
           } catch (const std::exception&) {
@@ -686,8 +707,7 @@ void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id)
           gravarNFeCancelada(id, xml, consulta.protocoloCancelamento, consulta.dataCancelamento);
         });
     if (!cancelada) {
-      exibirLog("", kCorVermelho);
-      exibirLog(doEvento.descricaoRetorno, kCorVermelho);
+      cancelamentoNFeRecusado(id, consulta.situacao, doEvento.descricaoRetorno);
       return;
     }
     exibirLog("", kCorVerde);

@@ -130,6 +130,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void reinterpretarConsulta(int64_t id, TRetornoManager& r);
   // The receipt's documents applied to the selection `q` (null: any NF-e of the receipt); an
   // EPEC note left in processing is sent once more alone only with `permiteReenvio`.
+  // The receipt consulted; an answer that is not a return raises the clerk's message.
+  void consultarReciboNFe(const std::string& numero, int quantidade, TRetornoRecibo& recibo);
   void aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo, data::Query* q,
                      TRetornoManager& r, bool permiteReenvio = true);
   // The signed XMLs (ARQUIVO_NFE) of the rows of `q_notas` from the current one on, sent

@@ -202,10 +202,7 @@ bool TAbasCTe::Prepara(ui::TabSheet* aba, data::Query& listagem, const char* vaz
   }
   ModosCTe();
   cte.statusServicoCTe();
-  if (spd.Ambiente == 0)
-    tela_.lblAmbiente->setText("Produção");
-  else if (spd.Ambiente == 1)
-    tela_.lblAmbiente->setText("Homologação");
+  tela_.lblAmbiente->setText(QString::fromStdString(edoc::DescricaoAmbiente(spd)));
   tela_.btnImprime->setEnabled(true);
   tela_.btnPreview->setEnabled(true);
   return true;

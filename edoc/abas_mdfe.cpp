@@ -114,10 +114,7 @@ void TAbasMDFe::ConfiguraBotoes() {
   mdfe.statusServicoMDFe();
   edoc::TspdMDFe& spd = *tela_.spdMDFe;
   tela_.GroupBoxMotivoContingencia->setVisible(spd.ModoOperacao != edoc::TModoOperacao::moNormal);
-  if (spd.Ambiente == 0)
-    tela_.lblAmbiente->setText("Produção");
-  else if (spd.Ambiente == 1)
-    tela_.lblAmbiente->setText("Homologação");
+  tela_.lblAmbiente->setText(QString::fromStdString(edoc::DescricaoAmbiente(spd)));
   tela_.habilitaBotoes(true, false);
   tela_.btnPreview->setEnabled(true);
 }

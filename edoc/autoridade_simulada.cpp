@@ -84,12 +84,12 @@ TAutoridadeSimulada::Documento* TAutoridadeSimulada::Busca(const std::string& ch
 std::string TAutoridadeSimulada::NovoProtocolo() {
   char texto[32];
   std::snprintf(texto, sizeof texto, "%c%s%012lld", FPerfil.prefixoProtocolo,
-                FComponente.Ambiente == 0 ? "35" : "99", ++FSequencia);
+                FComponente.Ambiente == 1 ? "35" : "99", ++FSequencia);
   return texto;
 }
 
 std::string TAutoridadeSimulada::TpAmb() const {
-  return std::to_string(FComponente.Ambiente + 1);
+  return std::to_string(FComponente.Ambiente);
 }
 
 std::string TAutoridadeSimulada::Motivo(bool autorizada) const {
@@ -117,7 +117,7 @@ std::string TAutoridadeSimulada::Prot(const std::string& chave, const Documento&
   FilhoXml(inf, "dhRecbto", d.dhRecbto);
   FilhoXml(inf, "nProt", d.protocolo);
   FilhoXml(inf, "cStat", denegada ? "110" : "100");
-  FilhoXml(inf, "xMotivo", Motivo(!denegada));
+  MotivoSimulado(inf, Motivo(!denegada));
   return SerializaXml(r.raiz);
 }
 
@@ -163,7 +163,7 @@ std::string TAutoridadeSimulada::EnviaSincrono(const std::string& Xml) {
   FilhoXml(r.raiz, "cUF", chave.substr(0, 2));
   const auto rejeita = [&r](const char* cStat, const std::string& xMotivo) {
     FilhoXml(r.raiz, "cStat", cStat);
-    FilhoXml(r.raiz, "xMotivo", xMotivo);
+    MotivoSimulado(r.raiz, xMotivo);
     return r.Texto();
   };
   if (!elemento.child("Signature"))
@@ -179,7 +179,7 @@ std::string TAutoridadeSimulada::EnviaSincrono(const std::string& Xml) {
   if (d.estado == Estado::Rejeitada) return rejeita("215", "Rejeição: Falha no schema XML");
   const bool autorizada = d.estado == Estado::Autorizada;
   FilhoXml(r.raiz, "cStat", autorizada ? "100" : "110");
-  FilhoXml(r.raiz, "xMotivo", Motivo(autorizada));
+  MotivoSimulado(r.raiz, Motivo(autorizada));
   pugi::xml_document prot;
   prot.load_string(Prot(chave, d).c_str());
   r.raiz.append_copy(prot.document_element());
@@ -195,21 +195,21 @@ std::string TAutoridadeSimulada::Consulta(const std::string& ChaveAcesso) {
   const std::string documento = FPerfil.documento;
   if (estado == Estado::Rejeitada) {
     FilhoXml(r.raiz, "cStat", "217");
-    FilhoXml(r.raiz, "xMotivo", "Rejeição: " + documento + " não consta na base de dados da SEFAZ");
+    MotivoSimulado(r.raiz, "Rejeição: " + documento + " não consta na base de dados da SEFAZ");
     return r.Texto();
   }
   switch (estado) {
     case Estado::Cancelada:
       FilhoXml(r.raiz, "cStat", "101");
-      FilhoXml(r.raiz, "xMotivo", "Cancelamento de " + documento + " homologado");
+      MotivoSimulado(r.raiz, "Cancelamento de " + documento + " homologado");
       break;
     case Estado::Encerrada:
       FilhoXml(r.raiz, "cStat", "132");
-      FilhoXml(r.raiz, "xMotivo", "Encerramento de " + documento + " homologado");
+      MotivoSimulado(r.raiz, "Encerramento de " + documento + " homologado");
       break;
     default:
       FilhoXml(r.raiz, "cStat", estado == Estado::Autorizada ? "100" : "110");
-      FilhoXml(r.raiz, "xMotivo", Motivo(estado == Estado::Autorizada));
+      MotivoSimulado(r.raiz, Motivo(estado == Estado::Autorizada));
   }
   FilhoXml(r.raiz, "cUF", ChaveAcesso.substr(0, 2));
   pugi::xml_document prot;
@@ -269,7 +269,7 @@ std::string TAutoridadeSimulada::RespostaEvento(const std::string& chave, const 
   FilhoXml(inf, "tpAmb", TpAmb());
   FilhoXml(inf, "cOrgao", chave.substr(0, 2));
   FilhoXml(inf, "cStat", cStat);
-  FilhoXml(inf, "xMotivo", xMotivo);
+  MotivoSimulado(inf, xMotivo);
   FilhoXml(inf, Nome("ch").c_str(), chave);
   FilhoXml(inf, "tpEvento", tipo);
   FilhoXml(inf, "xEvento", descricao);
@@ -283,7 +283,7 @@ std::string TAutoridadeSimulada::Status() const {
   RespostaSimulada r(FPerfil.statusServico, FPerfil.ns, FPerfil.versao);
   FilhoXml(r.raiz, "tpAmb", TpAmb());
   FilhoXml(r.raiz, "cStat", FStatus);
-  FilhoXml(r.raiz, "xMotivo", FMotivoStatus);
+  MotivoSimulado(r.raiz, FMotivoStatus);
   FilhoXml(r.raiz, "dhRecbto", AgoraSimulado());
   return r.Texto();
 }

@@ -222,7 +222,7 @@ std::string TServicoCTeSimulado::InutilizarCT(const TInutilizacao& Faixa) {
   for (const auto& [serie, ini, fim] : FInutilizadas)
     if (serie == Faixa.Serie && inicial <= fim && ini <= final) {
       Filho(inf, "cStat", "256");
-      Filho(inf, "xMotivo", "Rejeição: Um número da faixa já foi inutilizado");
+      MotivoSimulado(inf, "Rejeição: Um número da faixa já foi inutilizado");
       Filho(inf, "dhRecbto", Agora());
       return r.Texto();
     }
@@ -230,7 +230,7 @@ std::string TServicoCTeSimulado::InutilizarCT(const TInutilizacao& Faixa) {
   const std::string nProt = FAutoridade.NovoProtocolo();
   inf.prepend_attribute("Id") = ("ID" + nProt).c_str();
   Filho(inf, "cStat", "102");
-  Filho(inf, "xMotivo", "Inutilização de número homologado");
+  MotivoSimulado(inf, "Inutilização de número homologado");
   Filho(inf, "dhRecbto", Agora());
   Filho(inf, "nProt", nProt);
   return r.Texto();

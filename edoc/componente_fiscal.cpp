@@ -70,6 +70,11 @@ std::string Texto(const QSettings& ini, const char* chave) {
 
 }  // namespace
 
+std::string DescricaoAmbiente(const TspdComponente& c) {
+  return std::string(c.Ambiente == 1 ? "Produção" : "Homologação") +
+         (c.Implementacao() == TImplementacaoComponente::Simulado ? " (simulado)" : "");
+}
+
 TSoftwareHouse LeSoftwareHouse() {
   return {ReadSetting("KAPRO_EDOC_CNPJ_SH", "CnpjSoftwareHouse", "eDoc"),
           ReadSetting("KAPRO_EDOC_TOKEN_SH", "TokenSoftwareHouse", "eDoc")};
@@ -90,10 +95,24 @@ void TspdComponente::LoadConfig(const std::string& Arquivo) {
   if (ini.contains("Ambiente")) {
     bool ok = false;
     const int ambiente = ini.value("Ambiente").toInt(&ok);
-    if (!ok || (ambiente != 0 && ambiente != 1))
-      throw Exception("Ambiente inválido no arquivo de configuração \"" + Arquivo +
-                      "\": use 0 (produção) ou 1 (homologação).");
-    Ambiente = ambiente;
+    const bool tpAmb = ini.value("NumeracaoAmbiente").toString() == "tpAmb";
+    if (!ok || (tpAmb ? ambiente != 1 && ambiente != 2 : ambiente != 0 && ambiente != 1))
+      throw Exception(
+          "Ambiente inválido no arquivo de configuração \"" + Arquivo + "\": use " +
+          (tpAmb ? "1 (produção) ou 2 (homologação)." : "0 (produção) ou 1 (homologação)."));
+    Ambiente = tpAmb ? ambiente : ambiente + 1;
+    if (!tpAmb) {
+      ini.setValue("Ambiente", Ambiente);
+      ini.setValue("NumeracaoAmbiente", "tpAmb");
+      ini.sync();
+      qInfo("%s",
+            ("Arquivo de configuração \"" + Arquivo + "\": Ambiente " + std::to_string(ambiente) +
+             " da numeração antiga lido como tpAmb " + std::to_string(Ambiente) + " (" +
+             (Ambiente == 1 ? "produção" : "homologação") + ")" +
+             (ini.status() == QSettings::NoError ? " e regravado."
+                                                 : "; o arquivo não pôde ser regravado."))
+                .c_str());
+    }
   }
   if (ini.contains("DiretorioXmlDestinatario"))
     DiretorioXmlDestinatario = Texto(ini, "DiretorioXmlDestinatario");

@@ -88,14 +88,20 @@ struct TSoftwareHouse {
 TSoftwareHouse LeSoftwareHouse();
 
 // What every component kind has in common.
+class TspdComponente;
+// "Produção" or "Homologação", followed by " (simulado)" for the simulated service.
+std::string DescricaoAmbiente(const TspdComponente& c);
+
 class TspdComponente {
  public:
   virtual ~TspdComponente() = default;
 
   // Reads the component's configuration file (an ini file): [Componente] Implementacao,
-  // Ambiente (0 production, 1 homologation), DiretorioXmlDestinatario, DiretorioTemplates,
-  // LogotipoEmitente, and, for the simulated service, [Simulacao]. A file that cannot be read
-  // raises.
+  // Ambiente (the authority's tpAmb: 1 production, 2 homologation), DiretorioXmlDestinatario,
+  // DiretorioTemplates, LogotipoEmitente, and, for the simulated service, [Simulacao]. A file
+  // without NumeracaoAmbiente=tpAmb numbers Ambiente the old way (0 production, 1
+  // homologation): its value is read that way once, written back in tpAmb with the marker, and
+  // a line is logged. A file that cannot be read, or an Ambiente out of range, raises.
   void LoadConfig(const std::string& Arquivo);
 
   TImplementacaoComponente Implementacao() const { return FImplementacao; }
@@ -108,7 +114,7 @@ class TspdComponente {
   std::string CnpjSoftwareHouse, TokenSoftwareHouse;
   bool AtualizarArquivoServidores = true;
   std::string CNPJ, UF, CaminhoCertificado, SenhaCertificado;
-  int Ambiente = 1;  // 0 production, 1 homologation
+  int Ambiente = 2;  // the authority's tpAmb: 1 production, 2 homologation
   TModoOperacao ModoOperacao = TModoOperacao::moNormal;
   std::string DiretorioXmlDestinatario;
   std::string DiretorioTemplates;  // the printed documents' templates

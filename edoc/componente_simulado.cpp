@@ -47,10 +47,21 @@ std::string Elemento(const char* nome, const std::string& valor) {
   return std::string("<") + nome + ">" + Escapa(valor) + "</" + nome + ">";
 }
 
+// An answer of the simulated service, every motive marked as simulated.
 std::string Raiz(const char* nome, const std::string& conteudo) {
+  std::string marcado;
+  const std::string fim = "</xMotivo>";
+  size_t de = 0;
+  for (size_t i; (i = conteudo.find(fim, de)) != std::string::npos; de = i + fim.size())
+    marcado += conteudo.substr(de, i - de) + " (simulado)" + fim;
+  marcado += conteudo.substr(de);
   return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + nome + " xmlns=\"" + kNs +
-         "\" versao=\"4.00\">" + conteudo + "</" + nome + ">";
+         "\" versao=\"4.00\">" + marcado + "</" + nome + ">";
 }
+
+// What a proxy in the way answers instead of the authority.
+const char* const kPaginaInvalida =
+    "<html><head><title>502 Bad Gateway</title></head><body>502 Bad Gateway</body></html>";
 
 // The fields of one TX2 document the stand-in carries, by name in any letter case.
 struct CamposLote {
@@ -105,6 +116,8 @@ TRoteiroSimulado LeRoteiroSimulado(const std::string& Texto) {
     r.Desfecho = TDesfechoSimulado::Rejeitada;
   else if (desfecho == "duplicidade")
     r.Desfecho = TDesfechoSimulado::Duplicidade;
+  else if (desfecho == "invalida")
+    r.Desfecho = TDesfechoSimulado::Invalida;
   else
     throw Exception("Roteiro simulado inválido: \"" + Texto + "\".");
   return r;
@@ -130,7 +143,7 @@ TRoteiroSimulado TServicoNFeSimulado::RoteiroDe(const std::string& chave) const 
 
 std::string TServicoNFeSimulado::NovoProtocolo() {
   char texto[32];
-  std::snprintf(texto, sizeof texto, "1%s%012lld", FComponente.Ambiente == 0 ? "35" : "99",
+  std::snprintf(texto, sizeof texto, "1%s%012lld", FComponente.Ambiente == 1 ? "35" : "99",
                 ++FSequencia);
   return texto;
 }
@@ -196,7 +209,7 @@ std::string TServicoNFeSimulado::EnviarNF(const std::string&, const std::string&
     nfe.print(texto, "", pugi::format_raw);
     const std::string chave = ChaveDe(nfe);
     if (!nfe.child("Signature"))
-      return Raiz("retEnviNFe", Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) +
+      return Raiz("retEnviNFe", Elemento("tpAmb", std::to_string(FComponente.Ambiente)) +
                                     "<cStat>297</cStat><xMotivo>Rejeição: Assinatura difere do "
                                     "calculado</xMotivo>");
     Documento& d = FDocumentos[chave];
@@ -219,7 +232,7 @@ std::string TServicoNFeSimulado::EnviarNF(const std::string&, const std::string&
   for (const std::string& chave : chaves)
     lote.emProcessamento =
         std::max(lote.emProcessamento, RoteiroDe(chave).ConsultasEmProcessamento);
-  return Raiz("retEnviNFe", Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) +
+  return Raiz("retEnviNFe", Elemento("tpAmb", std::to_string(FComponente.Ambiente)) +
                                 "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo>" +
                                 Elemento("cUF", chaves.front().substr(0, 2)) + "<infRec>" +
                                 Elemento("nRec", recibo) + Elemento("dhRecbto", dh) + "</infRec>");
@@ -229,7 +242,7 @@ std::string TServicoNFeSimulado::ProtNFe(const std::string& chave, const Documen
                                          const std::string& cStat,
                                          const std::string& xMotivo) const {
   return "<protNFe versao=\"4.00\"><infProt>" +
-         Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) + Elemento("chNFe", chave) +
+         Elemento("tpAmb", std::to_string(FComponente.Ambiente)) + Elemento("chNFe", chave) +
          Elemento("dhRecbto", d.dhRecbto) +
          (d.protocolo.empty() ? std::string() : Elemento("nProt", d.protocolo)) +
          Elemento("cStat", cStat) + Elemento("xMotivo", xMotivo) + "</infProt></protNFe>";
@@ -248,12 +261,14 @@ void TServicoNFeSimulado::EscreveArquivo(const std::string& nome, const std::str
 
 std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
   const std::string cabecalho =
-      Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) + Elemento("nRec", Recibo);
+      Elemento("tpAmb", std::to_string(FComponente.Ambiente)) + Elemento("nRec", Recibo);
   const auto i = FLotes.find(Recibo);
   if (i == FLotes.end())
     return Raiz("retConsReciNFe",
                 cabecalho + "<cStat>106</cStat><xMotivo>Lote não localizado</xMotivo>");
   Lote& lote = i->second;
+  for (const std::string& chave : lote.chaves)
+    if (RoteiroDe(chave).Desfecho == TDesfechoSimulado::Invalida) return kPaginaInvalida;
   if (lote.emProcessamento > 0) {
     --lote.emProcessamento;
     return Raiz("retConsReciNFe", cabecalho +
@@ -280,6 +295,8 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
         case TDesfechoSimulado::Duplicidade:
           d.estado = Estado::Duplicidade;
           break;
+        case TDesfechoSimulado::Invalida:  // its batch is never answered
+          break;
       }
     }
     std::string um;
@@ -292,7 +309,7 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
     } else if (d.estado == Estado::Autorizada || d.estado == Estado::Cancelada)
       um = ProtNFe(chave, d, "100", "Autorizado o uso da NF-e");
     else if (d.estado == Estado::Denegada)
-      um = ProtNFe(chave, d, "110", "Uso Denegado: Irregularidade fiscal do destinatário");
+      um = ProtNFe(chave, d, "302", "Uso Denegado: Irregularidade fiscal do destinatário");
     else if (d.estado == Estado::Duplicidade)
       um = ProtNFe(chave, d, "204", "Rejeição: Duplicidade de NF-e");
     else
@@ -309,7 +326,8 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
 }
 
 std::string TServicoNFeSimulado::ConsultarNF(const std::string& ChaveAcesso) {
-  const std::string tpAmb = Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1));
+  const std::string tpAmb = Elemento("tpAmb", std::to_string(FComponente.Ambiente));
+  if (RoteiroDe(ChaveAcesso).Desfecho == TDesfechoSimulado::Invalida) return kPaginaInvalida;
   const auto i = FDocumentos.find(ChaveAcesso);
   const Estado estado = i == FDocumentos.end() ? Estado::Rejeitada : i->second.estado;
   switch (estado) {
@@ -323,10 +341,10 @@ std::string TServicoNFeSimulado::ConsultarNF(const std::string& ChaveAcesso) {
     case Estado::Denegada:
       return Raiz("retConsSitNFe",
                   tpAmb +
-                      "<cStat>110</cStat><xMotivo>Uso Denegado: Irregularidade fiscal do "
+                      "<cStat>302</cStat><xMotivo>Uso Denegado: Irregularidade fiscal do "
                       "destinatário</xMotivo>" +
                       Elemento("chNFe", ChaveAcesso) +
-                      ProtNFe(ChaveAcesso, i->second, "110",
+                      ProtNFe(ChaveAcesso, i->second, "302",
                               "Uso Denegado: Irregularidade fiscal do destinatário"));
     case Estado::Cancelada:
       return Raiz("retConsSitNFe",
@@ -390,14 +408,14 @@ std::string TServicoNFeSimulado::InutilizarNF(const TInutilizacao& Faixa) {
   for (const auto& [serie, ini, fim] : FInutilizadas)
     if (serie == Faixa.Serie && inicial <= fim && ini <= final)
       return Raiz("retInutNFe",
-                  "<infInut>" + Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) +
+                  "<infInut>" + Elemento("tpAmb", std::to_string(FComponente.Ambiente)) +
                       "<cStat>256</cStat><xMotivo>Rejeição: Uma NF-e da faixa já está "
                       "inutilizada na Base de dados da SEFAZ</xMotivo>" +
                       Elemento("dhRecbto", Agora()) + "</infInut>");
   FInutilizadas.emplace_back(Faixa.Serie, inicial, final);
   const std::string nProt = NovoProtocolo();
   return Raiz("retInutNFe", "<infInut Id=\"ID" + nProt + "\">" +
-                                Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) +
+                                Elemento("tpAmb", std::to_string(FComponente.Ambiente)) +
                                 "<cStat>102</cStat><xMotivo>Inutilização de número "
                                 "homologado</xMotivo>" +
                                 Elemento("dhRecbto", Agora()) + Elemento("nProt", nProt) +
@@ -405,10 +423,9 @@ std::string TServicoNFeSimulado::InutilizarNF(const TInutilizacao& Faixa) {
 }
 
 std::string TServicoNFeSimulado::StatusDoServico() {
-  return Raiz("retConsStatServ", Elemento("tpAmb", std::to_string(FComponente.Ambiente + 1)) +
-                                     Elemento("cStat", FStatus) +
-                                     Elemento("xMotivo", FMotivoStatus) +
-                                     Elemento("dhRecbto", Agora()));
+  return Raiz("retConsStatServ",
+              Elemento("tpAmb", std::to_string(FComponente.Ambiente)) + Elemento("cStat", FStatus) +
+                  Elemento("xMotivo", FMotivoStatus) + Elemento("dhRecbto", Agora()));
 }
 
 std::string TServicoNFeSimulado::ConsultarCadastro(const std::string& Documento,

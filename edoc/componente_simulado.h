@@ -3,7 +3,9 @@
 // access key, keeps what it authorised, denied, cancelled or received in EPEC, and writes the
 // recipient's files (key + "-nfe.xml", key + "-caneve.xml") into the component's recipient
 // folder. Its "XML" is a
-// stand-in carrying the batch's keys, parties and values: it converts and signs nothing.
+// stand-in carrying the batch's keys, parties and values: it converts and signs nothing. Every
+// motive (xMotivo) it answers ends in " (simulado)", so that no screen takes its answers for the
+// authority's.
 #include <functional>
 #include <map>
 #include <string>
@@ -14,7 +16,7 @@
 
 namespace kapro::edoc {
 
-enum class TDesfechoSimulado { Autorizada, Denegada, Rejeitada, Duplicidade };
+enum class TDesfechoSimulado { Autorizada, Denegada, Rejeitada, Duplicidade, Invalida };
 
 struct TRoteiroSimulado {
   TDesfechoSimulado Desfecho = TDesfechoSimulado::Autorizada;
@@ -22,6 +24,7 @@ struct TRoteiroSimulado {
 };
 
 // "autorizada", "denegada", "rejeitada", "duplicidade" (204, the note left in processing),
+// "invalida" (the receipt and the key consults answer a page that is not a return),
 // optionally followed by ":N" (N consults in process).
 // An unknown text raises.
 TRoteiroSimulado LeRoteiroSimulado(const std::string& Texto);

@@ -28,6 +28,10 @@ pugi::xml_node FilhoXml(pugi::xml_node pai, const char* nome, const std::string&
   return n;
 }
 
+pugi::xml_node MotivoSimulado(pugi::xml_node pai, const std::string& motivo) {
+  return FilhoXml(pai, "xMotivo", motivo + " (simulado)");
+}
+
 std::string SerializaXml(pugi::xml_node n) {
   std::ostringstream out;
   n.print(out, "", pugi::format_raw);

@@ -20,6 +20,8 @@ struct RespostaSimulada {
 };
 
 pugi::xml_node FilhoXml(pugi::xml_node pai, const char* nome, const std::string& valor);
+// The answer's xMotivo, marked " (simulado)" so that no screen takes it for the authority's.
+pugi::xml_node MotivoSimulado(pugi::xml_node pai, const std::string& motivo);
 std::string SerializaXml(pugi::xml_node n);
 // Now as the authority writes it ("yyyy-mm-ddThh:nn:ss-03:00").
 std::string AgoraSimulado();

@@ -1,5 +1,7 @@
 // The readers of the tax authority's XML returns: element names as the public return schemas
 // spell them, namespaces and attributes ignored, the tree walked by position.
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <pugixml.hpp>
 #include <sstream>
@@ -313,6 +315,29 @@ void lerRetornoConsultaSituacao(const std::string& Xml, TRetornoManager& r) {
   Termina(r, Xml);
 }
 
+std::string mensagemRetornoInvalido(const std::string& Recebido) {
+  std::string visto = edoc::Trim(Recebido);
+  for (char& c : visto)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  if (visto.size() > 200) visto = visto.substr(0, 200) + "...";
+  return "A resposta recebida não é um retorno válido: " +
+         (visto.empty() ? std::string("(resposta vazia)") : "\"" + visto + "\"") +
+         ".\rNada foi alterado: o documento continua em Processamento.\rUtilize o botão "
+         "Resolver mais tarde para consultar a sua situação na SEFAZ.";
+}
+
+void lerRetornoValido(const std::string& Recebido, const std::function<std::string()>& ler) {
+  std::string codigo;
+  try {
+    codigo = edoc::Trim(ler());
+  } catch (const EXmlInvalido&) {
+    codigo.clear();
+  }
+  if (codigo.empty() ||
+      !std::all_of(codigo.begin(), codigo.end(), [](unsigned char c) { return std::isdigit(c); }))
+    throw Exception(mensagemRetornoInvalido(Recebido));
+}
+
 std::string situacaoPorCodigoSefaz(int Codigo) {
   switch (Codigo) {
     case 1:
@@ -331,6 +356,10 @@ std::string situacaoPorCodigoSefaz(int Codigo) {
     case 501:
       return "P";
     case 110:
+    case 205:
+    case 301:
+    case 302:
+    case 303:
       return "G";
     case 132:
       return "E";

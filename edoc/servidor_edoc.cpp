@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/texto_edoc.h"
 #include "framework/app/session_setup.h"
 #include "platform/net/http.h"
@@ -123,6 +124,8 @@ void lerRetornoManager(const std::string& linha, const std::string& delimitador,
     r.retorno_completo = linha;
     const bool marcaEpec = Contem(linha, " EPEC ");
     std::vector<std::string> campos = Campos(linha, delimitador);
+    // Text without a single field delimiter is not a row of the server: nothing is read from it.
+    if (campos.size() < 2 && !Trim(linha).empty()) throw Exception(mensagemRetornoInvalido(linha));
     const auto campo = [&](size_t n) { return n < campos.size() ? campos[n] : std::string(); };
     leCamposRetorno(campos, r);
     if (r.chaveAcesso.size() >= 35) r.formaEmissao = r.chaveAcesso.substr(34, 1);

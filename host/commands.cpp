@@ -286,7 +286,8 @@ std::string EscreveComponentesDemo(const std::string& database) {
   for (const char* arquivo :
        {"nfeConfig.ini", "cteConfig.ini", "mdfeConfig.ini", "nfceConfig.ini"}) {
     std::ofstream ini(pasta / arquivo, std::ios::binary | std::ios::trunc);
-    ini << "[Componente]\nImplementacao=Simulado\nAmbiente=1\nDiretorioXmlDestinatario="
+    ini << "[Componente]\nImplementacao=Simulado\nAmbiente=2\nNumeracaoAmbiente=tpAmb\n"
+           "DiretorioXmlDestinatario="
         << (pasta / "xml").generic_string() << "\n";
     if (!ini.flush()) throw Exception("could not write " + (pasta / arquivo).string());
   }

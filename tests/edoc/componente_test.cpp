@@ -92,18 +92,48 @@ TEST_F(Componente, ConfiguracaoDoArquivoDaEmpresaEDaSoftwareHouse) {
   EXPECT_EQ(nfe->CaminhoCertificado, "/certificados/frigodemo.pfx");
   EXPECT_EQ(nfe->SenhaCertificado, "segredo");
   EXPECT_EQ(nfe->DiretorioXmlDestinatario, destino.string());
-  EXPECT_EQ(nfe->Ambiente, 1);
+  EXPECT_EQ(nfe->Ambiente, 2);  // the old file's homologation
   // The company's logo wins over the file's; without one the file's stays.
   EXPECT_EQ(nfe->Impressao.LogotipoEmitente, "/logos/frigodemo.bmp");
   base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET ARQUIVO_LOGO = NULL");
   EXPECT_EQ(Nfe()->Impressao.LogotipoEmitente, "/logos/arquivo.bmp");
 
   // The other kinds read their own file.
-  Escreve(pasta / "nfceConfig.ini", "[Componente]\nAmbiente=0\n");
+  Escreve(pasta / "nfceConfig.ini", "[Componente]\nAmbiente=1\nNumeracaoAmbiente=tpAmb\n");
   const auto nfce = edoc::criarNFCe(*base.Conn, 1);
-  EXPECT_EQ(nfce->Ambiente, 0);
+  EXPECT_EQ(nfce->Ambiente, 1);
   EXPECT_EQ(nfce->CNPJ, "11222333000181");
   EXPECT_EQ(nfce->TokenSoftwareHouse, "0123456789abcdef0123456789abcdef");
+}
+
+// Ambiente is the authority's tpAmb; an old file's value (0 production, 1 homologation) is read
+// that way once and written back in tpAmb.
+TEST_F(Componente, AmbienteNaNumeracaoDaSefaz) {
+  const struct {
+    const char* arquivo;
+    int ambiente;
+    const char* tpAmb;
+  } casos[] = {
+      {"Ambiente=0\n", 1, "1"},
+      {"Ambiente=1\n", 2, "2"},
+      {"Ambiente=1\nNumeracaoAmbiente=tpAmb\n", 1, "1"},
+      {"Ambiente=2\nNumeracaoAmbiente=tpAmb\n", 2, "2"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    ConfiguraSimulado();
+    Escreve(pasta / "nfeConfig.ini",
+            std::string("[Componente]\nImplementacao=Simulado\n") + c.arquivo);
+    for (int vez = 0; vez < 2; ++vez) {
+      const auto nfe = Nfe();
+      EXPECT_EQ(nfe->Ambiente, c.ambiente);
+      EXPECT_NE(nfe->StatusDoServico().find(std::string("<tpAmb>") + c.tpAmb + "</tpAmb>"),
+                std::string::npos);
+    }
+    const std::string texto = ReadFileBytes(pasta / "nfeConfig.ini");
+    EXPECT_NE(texto.find(std::string("Ambiente=") + c.tpAmb), std::string::npos);
+    EXPECT_NE(texto.find("NumeracaoAmbiente=tpAmb"), std::string::npos);
+  }
 }
 
 TEST_F(Componente, SemArquivoOComponenteFicaSemConfiguracao) {
@@ -143,6 +173,8 @@ TEST_F(Componente, OsComponentesDaFabricaGuardamSuaEmpresa) {
 TEST_F(Componente, ArquivoInvalidoChegaAoChamador) {
   for (const std::string& texto :
        {std::string("[Componente]\nImplementacao=Simulado\nAmbiente=2\n"),
+        std::string("[Componente]\nAmbiente=0\nNumeracaoAmbiente=tpAmb\n"),
+        std::string("[Componente]\nAmbiente=3\nNumeracaoAmbiente=tpAmb\n"),
         std::string("[Componente]\nImplementacao=Simulado\n[Roteiro]\n") + kChaveA + "=aprovada\n",
         std::string("[Componente]\nImplementacao=Simulado\n[Simulacao]\nPadrao=autorizada:x\n"),
         std::string("[Componente]\nImplementacao=Simulado\n[Simulacao]\n"
@@ -206,7 +238,7 @@ TEST_F(Componente, LoteAutorizadoDenegadoERejeitadoAposConsultasEmProcessamento)
     const char* cStat;
     bool protocolo, arquivo;
   } esperados[] = {
-      {kChaveA, "100", true, true}, {kChaveB, "110", true, true}, {kChaveC, "225", false, false}};
+      {kChaveA, "100", true, true}, {kChaveB, "302", true, true}, {kChaveC, "225", false, false}};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(esperados[i].chave);
     EXPECT_EQ(r.protNFe[i].chaveAcesso, esperados[i].chave);
@@ -289,7 +321,7 @@ TEST_F(Componente, EpecEVoltaAoNormal) {
   ASSERT_EQ(r.protNFe.size(), 1u);
   EXPECT_EQ(r.protNFe[0].situacao, "124");
   EXPECT_EQ(r.protNFe[0].descricaoSituacao,
-            "124 - EPEC recebido pelo Sistema de Contingência Eletrônica");
+            "124 - EPEC recebido pelo Sistema de Contingência Eletrônica (simulado)");
   EXPECT_FALSE(r.protNFe[0].protocolo.empty());
   TRetornoManager c;
   lerRetornoSefaz(nfe->ConsultarNF(kChaveA), c);
@@ -318,7 +350,7 @@ TEST_F(Componente, InutilizacaoStatusECertificado) {
   EXPECT_FALSE(r.protocolo.empty());
   lerRetornoStatusServico(nfe->StatusDoServico(), r);
   EXPECT_EQ(r.situacao, "108");
-  EXPECT_EQ(r.descricaoRetorno, "Serviço Paralisado Momentaneamente");
+  EXPECT_EQ(r.descricaoRetorno, "Serviço Paralisado Momentaneamente (simulado)");
   EXPECT_EQ(nfe->VencimentoCertificado(), EncodeDate(2026, 1, 31));
 
   // A batch sent unsigned is refused; a batch without a key is not converted.

@@ -363,8 +363,8 @@ TEST_F(GerenciadorCTe, ModosEStatus) {
             "Contingência.");
   cte->statusServicoCTe();
   EXPECT_EQ(tela->spdCTe->ModoOperacaoCTe, edoc::TModoOperacaoCTe::moNFF);
-  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço Paralisado Momentaneamente");
-  EXPECT_EQ(tela->lblScan->text().toStdString(), "Serviço Paralisado Momentaneamente");
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço Paralisado Momentaneamente (simulado)");
+  EXPECT_EQ(tela->lblScan->text().toStdString(), "Serviço Paralisado Momentaneamente (simulado)");
   tela->spdCTe->UF = "EX";
   cte->statusServicoCTe();
   EXPECT_EQ(tela->lblScan->text().toStdString(), "UF não possui servidor de SCAN");
@@ -395,7 +395,7 @@ TEST_F(GerenciadorCTe, AbasDoCTeEDaViagem) {
   EXPECT_EQ(&abas.documentoAtivo(), &abas.cte.Q_Cte);
   EXPECT_EQ(abas.cte.Q_Cte.RecordCount(), 2);
   EXPECT_EQ(tela->comboModo->Items().at(2), "SVC-SP");
-  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação");
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação (simulado)");
   EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em operação");
   data::Query& q = abas.cte.Q_Cte;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -472,7 +472,7 @@ TEST_F(GerenciadorCTe, FabricaAbreAbasDoCTeEDaViagem) {
   EXPECT_EQ(ativaCTe, "TabSheetCTe");
   EXPECT_EQ(linhas, 2);
   EXPECT_EQ(modo, "SVC-SP");
-  EXPECT_EQ(ambiente, "Homologação");
+  EXPECT_EQ(ambiente, "Homologação (simulado)");
   EXPECT_EQ(Coluna("SITUACAO"), "A");
   EXPECT_EQ(Coluna("SITUACAO", 5702), "D");
 

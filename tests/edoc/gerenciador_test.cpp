@@ -353,18 +353,19 @@ TEST_F(Gerenciador, MonitoringButtonSendsTheTripsOfTheSelectionOnDemand) {
   EXPECT_TRUE(dialogs.ScriptDone());
 }
 
-TEST_F(Gerenciador, CancellationRefusedByTheAuthorityLeavesTheNoteInProcess) {
+TEST_F(Gerenciador, CancellationRefusedByTheAuthorityLeavesTheNoteAuthorised) {
   servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0, false});
   Marca({4201});
   tela->gerenciaEnvioNFe(tela->selecionarNFe());
   ASSERT_EQ(Situacao(4201), "A");
   tela->dadosCancelamento("Pedido cancelado pelo cliente", "D", 0, 0, 0, true);
   tela->cancelarNFe(kChave4201, 4201);
-  EXPECT_EQ(Situacao(4201), "P");
+  EXPECT_EQ(Situacao(4201), "A");
   EXPECT_TRUE(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
                          "ID_NOTA_FISCAL = 4201")
                   .empty());
-  EXPECT_TRUE(LogTem("Rejeição: Duplicidade de evento", kCorVerde));
+  EXPECT_TRUE(LogTem("Rejeição: Duplicidade de evento", kCorVermelho));
+  EXPECT_TRUE(LogTem("Cancelamento recusado pela SEFAZ: a NFe continua Autorizada.", kCorVermelho));
   EXPECT_EQ(
       base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4201"),
       "N");
@@ -502,6 +503,13 @@ TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
   EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "1 / 2");
   dialogo.marcarNotas(2);
   for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 0);
+
+  // The hidden export writes the grid as a workbook.
+  const std::filesystem::path arquivo = base.Pasta / "epec.xlsx";
+  dialogs.AnswerFile(arquivo.string());
+  dialogo.btnExportarExcel->OnClick();
+  EXPECT_EQ(dialogs.Messages().back().text, "Exportação do grid concluída.");
+  EXPECT_EQ(ReadFileBytes(arquivo).substr(0, 2), "PK");
 }
 
 TEST_F(Gerenciador, ObservationsGoIntoEverySelectedNoteAfterTheQuestion) {

@@ -142,7 +142,7 @@ TEST_F(MDFeNativo, ListagemESelecaoPelaGrade) {
     paginasMDFe += tela->PageControl1->widget(i)->objectName() == "TabSheetMDFe";
   EXPECT_EQ(paginasMDFe, 1);
   EXPECT_EQ(tela->comboModo->Items(), (std::vector<std::string>{"Normal", "Contingência"}));
-  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação");
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação (simulado)");
   EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DAMDFE");
   EXPECT_EQ(Mdfe().Q_MDFe.RecordCount(), 3);
   EXPECT_EQ(Selecionados(), (std::vector<int>{7101, 7102, 7103}));

@@ -128,7 +128,45 @@ TEST_F(Nativo, LoteSeguidoPeloReciboAteAutorizadaEDenegada) {
   EXPECT_TRUE(LogTem("NFe 4201 adicionado ao lote.", kCorPreto));
   EXPECT_TRUE(LogTem("Enviando Lote...aguardando retorno da SEFAZ", kCorPreto));
   EXPECT_TRUE(LogTem("NFe: 000004201 : Autorizado o uso da NF-e", kCorVerde));
-  EXPECT_TRUE(LogTem("NFe: 000004202 : Código 110  Uso Denegado", kCorVermelho));
+  EXPECT_TRUE(LogTem("NFe: 000004202 : Código 302  Uso Denegado", kCorVermelho));
+  // Every answer of the simulated service says so, on the status line and in the log.
+  EXPECT_TRUE(LogTem("Autorizado o uso da NF-e (simulado)", kCorVerde));
+  EXPECT_TRUE(LogTem("Irregularidade fiscal do destinatário (simulado)", kCorVermelho));
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação (simulado)");
+
+  // The denied note's number is spent: it keeps number, key and situation and cannot be sent.
+  const std::string numero = Coluna("NUMERO_DOCUMENTO", 4202);
+  tela->PreparaRomaneio();
+  Marca({4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver caso "
+            "tenha NFe em Processamento.");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "G");
+  EXPECT_EQ(Coluna("NUMERO_DOCUMENTO", 4202), numero);
+  EXPECT_EQ(Coluna("CHAVE_ACESSO", 4202), kChave4202);
+}
+
+// A page in place of the authority's return: the note stays in processing and the clerk reads
+// what came, that nothing changed and what to do; the resolve by key answers the same.
+TEST_F(Nativo, RespostaQueNaoERetornoDeixaANotaEmProcessamento) {
+  AbreSimulado("[Roteiro]\n" + kChave4201 + "=invalida\n");
+  const std::string mensagem =
+      "A resposta recebida não é um retorno válido: \"<html><head><title>502 Bad "
+      "Gateway</title></head><body>502 Bad Gateway</body></html>\".\rNada foi alterado: o "
+      "documento continua em Processamento.\rUtilize o botão Resolver mais tarde para consultar "
+      "a sua situação na SEFAZ.";
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "P");
+  EXPECT_TRUE(Coluna("NUMERO_PROTOCOLO", 4201).empty());
+  EXPECT_TRUE(LogTem(mensagem, kCorVermelho));
+
+  tela->PreparaRomaneio();
+  Marca({4201});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "P");
+  EXPECT_TRUE(LogTem(mensagem, kCorVermelho));
 }
 
 TEST_F(Nativo, RejeitadaVoltaADigitacao) {
@@ -223,7 +261,8 @@ TEST_F(Nativo, CancelamentoPorEvento) {
             std::string::npos);
   EXPECT_TRUE(LogTem("Cancelamento de NF-e homologado", kCorVerde));
 
-  // The authority refuses a second event: the note is left for the resolve in processing.
+  // The authority refuses the event of a note it holds authorised: the note is authorised
+  // again and the refusal is in the log.
   base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
   Simulado().Roteirizar(kChave4202, {});
   Marca({4202});
@@ -233,10 +272,12 @@ TEST_F(Nativo, CancelamentoPorEvento) {
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET NUMERO_PROTOCOLO = '199000000000000' WHERE "
       "ID_NOTA_FISCAL = 4202");
   tela->cancelarNFe(kChave4202, 4202);
-  EXPECT_EQ(Coluna("SITUACAO", 4202), "P");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
   EXPECT_TRUE(Coluna("DATA_CANCELAMENTO", 4202).empty());
+  EXPECT_TRUE(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO", 4202).empty());
   EXPECT_TRUE(
       LogTem("Rejeição: Protocolo de Autorização de Uso difere do cadastrado", kCorVermelho));
+  EXPECT_TRUE(LogTem("Cancelamento recusado pela SEFAZ: a NFe continua Autorizada.", kCorVermelho));
 }
 
 // No transaction is open while the component waits for the authority: a transport failure
@@ -663,7 +704,7 @@ TEST_F(Nativo, InutilizacaoPeloComponente) {
   };
   preenche();
   EXPECT_TRUE(d.inutiliza());
-  EXPECT_EQ(dialogs.Messages().back().text, "Inutilização de número homologado");
+  EXPECT_EQ(dialogs.Messages().back().text, "Inutilização de número homologado (simulado)");
   EXPECT_EQ(d.ultimoProtocolo.size(), 15u);
   EXPECT_EQ(base.Valor("SELECT NUMERO_PROTOCOLO || ' ' || NUMERO_INICIAL || '-' || NUMERO_FINAL "
                        "FROM KAPRO_MAT.INUTILIZACAO_NFE"),
@@ -675,7 +716,7 @@ TEST_F(Nativo, InutilizacaoPeloComponente) {
   EXPECT_FALSE(d.inutiliza());
   EXPECT_EQ(dialogs.Messages().back().text,
             "Problemas ao inutilizar faixa de numeração!\rRejeição: Uma NF-e da faixa já está "
-            "inutilizada na Base de dados da SEFAZ");
+            "inutilizada na Base de dados da SEFAZ (simulado)");
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
 
   Abre("[Componente]\nAmbiente=1\n");
@@ -774,7 +815,7 @@ TEST_F(Nativo, SelecionarTodosAteCinquenta) {
 TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   AbreSimulado();
   tela->atualizarStatusServico();
-  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "107 - Serviço em Operação");
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "107 - Serviço em Operação (simulado)");
   EXPECT_EQ(tela->lblScan->text().toStdString(),
             "Status do serviço não consultado - SEFAZ em Operação");
   EXPECT_TRUE(tela->Log().empty());
@@ -791,8 +832,10 @@ TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   tela->TimerAtualizaStatus.stop();
   tela->btnAtualiza->setEnabled(true);
   tela->atualizarStatusServico();
-  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "108 - Serviço Paralisado Momentaneamente");
-  EXPECT_EQ(tela->lblScan->text().toStdString(), "108 - Serviço Paralisado Momentaneamente");
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(),
+            "108 - Serviço Paralisado Momentaneamente (simulado)");
+  EXPECT_EQ(tela->lblScan->text().toStdString(),
+            "108 - Serviço Paralisado Momentaneamente (simulado)");
   EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
   EXPECT_TRUE(LogTem("Consultando Status do Serviço...", kCorPreto));
   EXPECT_FALSE(tela->TimerAtualizaStatus.isActive());
@@ -1328,7 +1371,8 @@ TEST_F(Nativo, ConfiguracaoDaEstacao) {
     QSettings ini(QString::fromStdString((pasta / "nfeConfig.ini").string()), QSettings::IniFormat);
     EXPECT_EQ(ini.value("NFe/IntervaloConsulta").toString(), "5000");
     EXPECT_EQ(ini.value("NFe/NumeroTentativas").toString(), "2");
-    EXPECT_EQ(ini.value("Componente/Ambiente").toString(), "0");
+    EXPECT_EQ(ini.value("Componente/Ambiente").toString(), "1");  // tpAmb of production
+    EXPECT_EQ(ini.value("Componente/NumeracaoAmbiente").toString(), "tpAmb");
   }
   WriteFileBytes(pasta / "nfeConfig.ini", "[NFe]\nIntervaloConsulta=750\nNumeroTentativas=4\n");
   WriteFileBytes(base.Pasta / "eDOC.ini", "[NFe]\nPrinter=Impressora que não existe\n");

@@ -31,7 +31,7 @@ TEST(RetornosSefaz, ReceiptAnswerFillsOneEntryPerNoteUpToTheBatchSize) {
   EXPECT_TRUE(r.cUF.empty());
   ASSERT_EQ(r.protNFe.size(), 1u);  // the second note is beyond the batch
   EXPECT_EQ(r.protNFe[0].situacao, "302");
-  EXPECT_EQ(situacaoPorCodigoSefaz(302), "D");
+  EXPECT_EQ(situacaoPorCodigoSefaz(302), "G");
   lerRetornoConsultaRecibo(Fixture("denegada.xml"), 2, r);
   ASSERT_EQ(r.protNFe.size(), 2u);
   EXPECT_EQ(r.protNFe[1].descricaoSituacao, "Rejeição: Falha no Schema XML da NF-e");
@@ -88,7 +88,8 @@ TEST(RetornosSefaz, MalformedXmlRaisesAndNoDocumentElementGivesEmptyRecord) {
 TEST(RetornosSefaz, CodesDatesAndTags) {
   const std::vector<std::pair<int, std::string>> codigos = {
       {1, "A"},   {100, "A"}, {138, "A"}, {135, "C"}, {151, "C"}, {105, "P"},
-      {204, "P"}, {110, "G"}, {132, "E"}, {656, "X"}, {2, "D"},   {301, "D"}};
+      {204, "P"}, {110, "G"}, {205, "G"}, {301, "G"}, {302, "G"}, {303, "G"},
+      {132, "E"}, {656, "X"}, {2, "D"},   {225, "D"}, {304, "D"}};
   for (const auto& [codigo, letra] : codigos)
     EXPECT_EQ(situacaoPorCodigoSefaz(codigo), letra) << codigo;
   EXPECT_EQ(formatarDataHoraSefaz("2024-03-05T14:07:09-03:00"), "05/03/2024 14:07:09");

@@ -84,6 +84,18 @@ TEST(ServidorEdoc, ConsultRowsMapToSituations) {
   EXPECT_EQ(r.descricaoSituacao, "desc A");
   EXPECT_EQ(r.modeloDocumento, "55");
   EXPECT_EQ(r.digitoChaveAcesso, "5");
+
+  // A page in place of the row: the clerk's message, nothing read.
+  try {
+    lerRetornoManager("<html><body>502 Bad Gateway</body></html>", "|", 1, AbaEdoc::NFe, r, desc);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "A resposta recebida não é um retorno válido: \"<html><body>502 Bad "
+                  "Gateway</body></html>\".\rNada foi alterado: o documento continua em "
+                  "Processamento."),
+              std::string::npos);
+  }
 }
 
 TEST(ServidorEdoc, EpecRegistrationBecomesProcessingInContingency) {

@@ -121,6 +121,8 @@ TEST_F(HostTest, InitCreatesTheDemoDatabaseAndSqlPrintsRowsAsTabSeparatedText) {
          {"nfeConfig.ini", "cteConfig.ini", "mdfeConfig.ini", "nfceConfig.ini"}) {
       QSettings ini(pasta + "/" + arquivo, QSettings::IniFormat);
       EXPECT_EQ(ini.value("Componente/Implementacao").toString(), "Simulado") << arquivo;
+      EXPECT_EQ(ini.value("Componente/Ambiente").toString(), "2") << arquivo;  // homologation
+      EXPECT_EQ(ini.value("Componente/NumeracaoAmbiente").toString(), "tpAmb") << arquivo;
       EXPECT_EQ(ini.value("Componente/DiretorioXmlDestinatario").toString(), pasta + "/xml");
     }
   }
