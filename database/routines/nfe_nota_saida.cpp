@@ -17,13 +17,16 @@ std::string Texto(const Variant& v) {
 
 // The invoice's items, billed (KAPRO_VEN.ITEM_SAIDA_PRODUTO) or typed on a standalone invoice
 // (KAPRO_MAT.ITEM_NOTA_SERVICO, products only), in the order they were written: every column
-// the NF-e item keeps. A billed item by weight is sold in kilograms; billing keeps no PIS or
+// the NF-e item keeps. A billed item without an operation of its own or of its invoice takes
+// the one of its category's ICMS treatment. A billed item by weight is sold in kilograms; billing keeps no PIS or
 // COFINS rule, so its items declare situation 49 (other outgoing operations) without tax.
 const char* const kItens =
     "SELECT 1 FONTE, I.SEQUENCIAL_ITEM_SAIDA ORDEM, TO_CHAR(I.SEQUENCIAL_PRODUTO) PRODUTO, "
     "NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL) "
-    "NCM, KAPRO.SO_NUMERO(NVL(I.CODIGO_NATUREZA_OPERACAO, TO_CHAR(S.CODIGO_NATUREZA_OPERACAO))) "
-    "CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN 'KG' ELSE NVL(I.CODIGO_UNIDADE_MEDIDA, "
+    "NCM, KAPRO.SO_NUMERO(COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
+    "TO_CHAR(S.CODIGO_NATUREZA_OPERACAO), (SELECT TO_CHAR(MAX(G.CODIGO_NATUREZA_OPERACAO)) FROM "
+    "KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = "
+    "S.SEQUENCIAL_CATEGORIA_PEDIDO))) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN 'KG' ELSE NVL(I.CODIGO_UNIDADE_MEDIDA, "
     "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END UNIDADE, CASE WHEN "
     "I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.PESO ELSE I.QUANTIDADE END QUANTIDADE, "
     "ROUND(I.VALOR_UNITARIO * (100 - NVL(I.DESCONTO, 0)) / 100, 10) UNITARIO, I.VALOR_TOTAL, "
