@@ -112,20 +112,51 @@ bool Contem(const std::string& xml, const std::string& trecho) {
 TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
   const std::vector<int> notas = Fatura(75001);
   ASSERT_EQ(notas.size(), 6u);
+  // The CST 00 note refers to the CST 40 one, and its boxes carry IPI at 10% (15.40) as
+  // billing's items hold it: its NF-e row is written again from them.
+  const auto invoice = [&](int categoria) {
+    return conn->SelectValue(
+        "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 75001 "
+        "AND SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+        {Variant(categoria)});
+  };
+  const Variant nota00 = invoice(75100), nota40 = invoice(75140);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS (ID_NOTA_SAIDA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_SAIDA, "
+      "ID_NOTA_FISCAL_REFERENCIADA) SELECT 75001, :N, ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :R",
+      {nota00, nota40});
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_IPI = 10, VALOR_IPI = 15.40 WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N AND SEQUENCIAL_PRODUTO = 75002",
+      {nota00});
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_IPI = 15.40, VALOR_TOTAL = 5459.40 WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N",
+      {nota00});
+  conn->ExecSQL("BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA(:N); END;", {nota00});
+  const std::string chave40 = Texto(
+      "SELECT CHAVE_ACESSO_NFE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota40);
   for (int id : notas) EXPECT_EQ(Esquema(id), "") << "nota " << id;
   Envia({75001});
   struct Caso {
     const char* grupo;
     std::vector<std::string> trechos;
   };
-  // The ICMS of each: 00 at 18% on 5,290.00 = 952.20 and on 154.00 = 27.72 (979.92 in all);
-  // 20 at 12% (634.80 + 18.48 = 653.28); 90 at 7% (370.30 + 10.78 = 381.08); 10 with its ST
-  // fields; 40 and 60 without tax.
+  // The ICMS of each: 00 (with its IPI and reference) at 18% on 5,290.00 = 952.20 and on 154.00
+  // = 27.72 (979.92 in all); 20 at 12% (634.80 + 18.48 = 653.28); 90 at 7% (370.30 + 10.78 =
+  // 381.08); 10 with its ST fields; 40 and 60 without tax.
   const Caso casos[] = {
       {"<ICMS00>",
        {"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>5290.00</vBC><pICMS>18.00</"
         "pICMS><vICMS>952.20</vICMS></ICMS00>",
-        "<vBC>5444.00</vBC><vICMS>979.92</vICMS>"}},
+        "<vBC>5444.00</vBC><vICMS>979.92</vICMS>",
+        "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>154.00</vBC><pIPI>10.00</"
+        "pIPI><vIPI>15.40</"
+        "vIPI></IPITrib></IPI>",
+        "<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>", "<vNF>5459.40</vNF>",
+        "<NFref><refNFe>" + chave40 + "</refNFe></NFref>"}},
       {"<ICMS10>", {"<CST>10</CST><modBC>3</modBC>", "<modBCST>4</modBCST>"}},
       {"<ICMS20>", {"<pICMS>12.00</pICMS><vICMS>634.80</vICMS>", "<vICMS>653.28</vICMS>"}},
       {"<ICMS40>", {"<ICMS40><orig>0</orig><CST>40</CST></ICMS40>"}},
@@ -146,8 +177,8 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
     // Every note: its products, PIS/COFINS 49, the carrier with its vehicle and seal, the bill
     // in two installments, the technical responsible.
     for (const char* trecho :
-         {"<vProd>5444.00</vProd>", "<vNF>5444.00</vNF>", "<NCM>02013000</NCM>",
-          "<qCom>100.0000</qCom>", "<vProd>154.00</vProd>",
+         {"<vProd>5444.00</vProd>", "<NCM>02013000</NCM>", "<qCom>100.0000</qCom>",
+          "<vProd>154.00</vProd>",
           "<PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr>",
           "<modFrete>0</modFrete><transporta><CNPJ>33444555000166</CNPJ>",
           "<veicTransp><placa>KAP7A51</placa><UF>SP</UF></veicTransp>", "<nLacre>L-75001</nLacre>",
