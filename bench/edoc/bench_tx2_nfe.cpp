@@ -5,7 +5,6 @@
 // with 1,000 items, 244 to 250 with 100,000. Every query of the build finds its rows through an
 // index (the items by their note, the invoice by its NF-e); 9,900 more notes without items leave
 // the rate as it was (456 and 443), so what is left grows with the items' file, not with a scan.
-// Before the index on the items' note each note read every stored item.
 #include <unistd.h>
 
 #include <algorithm>
