@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "boleto/bkCodigoBarra.h"
+#include "core/chave_acesso.h"
 
 namespace kapro::edoc {
 
@@ -278,6 +279,11 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
   std::string prot;
   for (const std::string& chave : lote.chaves) {
     Documento& d = FDocumentos[chave];
+    // A key whose check digit is wrong is refused before anything else.
+    if (d.estado == Estado::Recebida && !ChaveAcessoValida(chave)) {
+      d.dhRecbto = Agora();
+      d.estado = Estado::Rejeitada;
+    }
     if (d.estado == Estado::Recebida) {
       d.dhRecbto = Agora();
       switch (RoteiroDe(chave).Desfecho) {
@@ -312,6 +318,9 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
       um = ProtNFe(chave, d, "302", "Uso Denegado: Irregularidade fiscal do destinatário");
     else if (d.estado == Estado::Duplicidade)
       um = ProtNFe(chave, d, "204", "Rejeição: Duplicidade de NF-e");
+    else if (!ChaveAcessoValida(chave))
+      um = ProtNFe(chave, d, "253",
+                   "Rejeição: Dígito Verificador da chave de acesso composta inválida");
     else
       um = ProtNFe(chave, d, "225", "Rejeição: Falha no Schema XML da NF-e");
     if (d.estado == Estado::Autorizada || d.estado == Estado::Denegada)

@@ -1,4 +1,5 @@
 #include "edoc/nfce_edoc.h"
+#include "edoc/bandeiras_cartao.h"
 #include "edoc/dialogos_edoc.h"
 
 #include <QApplication>
@@ -869,50 +870,7 @@ TStatusNFCe TNFCeEdoc::ValidarStatusNFCe(const std::string& retorno) {
 }
 
 std::string TNFCeEdoc::BandeiraCartao(const std::string& nome) {
-  // The brands in the layout's order, each as the words that must appear in that order.
-  static const std::vector<std::pair<std::vector<std::string>, const char*>> kBandeiras = {
-      {{"VISA"}, "01"},
-      {{"MASTERCARD"}, "02"},
-      {{"AMERICAN", "EXPRESS"}, "03"},
-      {{"SOROCRED"}, "04"},
-      {{"DINERS", "CLUB"}, "05"},
-      {{"ELO"}, "06"},
-      {{"HIPERCARD"}, "07"},
-      {{"AURA"}, "08"},
-      {{"CABAL"}, "09"},
-      {{"ALELO"}, "10"},
-      {{"BANES CARD"}, "11"},
-      {{"CALCARD"}, "12"},
-      {{"CREDZ"}, "13"},
-      {{"DISCOVER"}, "14"},
-      {{"GOODCARD"}, "15"},
-      {{"GREENCARD"}, "16"},
-      {{"HIPER"}, "17"},
-      {{"JCB"}, "18"},
-      {{"MAIS"}, "19"},
-      {{"MAXVAN"}, "20"},
-      {{"POLICARD"}, "21"},
-      {{"REDECOMPRAS"}, "22"},
-      {{"SODEXO"}, "23"},
-      {{"VALECARD"}, "24"},
-      {{"VEROCHEQUE"}, "25"},
-      {{"VR"}, "26"},
-      {{"TICKET"}, "27"}};
-  const std::string texto = edoc::Maiusculas(nome);
-  for (const auto& [partes, codigo] : kBandeiras) {
-    size_t desde = 0;
-    bool achou = true;
-    for (const std::string& parte : partes) {
-      const size_t onde = texto.find(parte, desde);
-      if (onde == std::string::npos) {
-        achou = false;
-        break;
-      }
-      desde = onde + parte.size();
-    }
-    if (achou) return codigo;
-  }
-  return "99";
+  return edoc::CodigoBandeiraCartao(nome);
 }
 
 std::string TNFCeEdoc::RespostaStatus(const std::string& raiz, QTextEdit* mmFita) {

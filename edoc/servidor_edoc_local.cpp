@@ -8,6 +8,8 @@
 #include <ctime>
 #include <sstream>
 
+#include "edoc/esquema_nfe.h"
+#include "edoc/nfe_xml.h"
 #include "edoc/texto_edoc.h"
 #include "platform/net/servidor_local.h"
 
@@ -138,7 +140,17 @@ ServidorEdocLocal::ServidorEdocLocal(std::string delimitador, int porta, Papel p
     Atende(req, res);
   };
   servidor_->Get(".*", atende);
-  servidor_->Post(".*", atende);
+  // The body is read whole through the content reader: a form body is not cut at the library's
+  // form-size limit (8 KB), which a batch of a few notes passes.
+  servidor_->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& leitor) {
+    httplib::Request completo = req;
+    leitor([&completo](const char* dados, size_t tamanho) {
+      completo.body.append(dados, tamanho);
+      return true;
+    });
+    Atende(completo, res);
+  });
   porta_ = net::IniciaServidorLocal(*servidor_, porta, linha_);
 }
 
@@ -206,6 +218,17 @@ std::string ServidorEdocLocal::Situacao(const std::string& chave) const {
     return c == ctes_.end() ? std::string() : c->second.Situacao;
   }
   return d->second.Situacao;
+}
+
+std::string ServidorEdocLocal::Xml(const std::string& chave) const {
+  const std::lock_guard trava(mutex_);
+  const auto d = documentos_.find(chave);
+  return d == documentos_.end() ? std::string() : d->second.Xml;
+}
+
+void ServidorEdocLocal::DefineValidacaoEsquema(bool valida) {
+  const std::lock_guard trava(mutex_);
+  validaEsquema_ = valida;
 }
 
 std::string ServidorEdocLocal::Tx2(const std::string& chave) const {
@@ -448,6 +471,14 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
       !falha.empty())
     return falha;
   for (Documento& d : recebidos) {
+    if (validaEsquema_ && d.Modelo == "nfe") {
+      try {
+        d.Xml = XmlNFeDoTx2(d.Tx2);
+        d.FalhaEsquema = ValidaEsquemaNFe(d.Xml);
+      } catch (const std::exception& e) {
+        d.FalhaEsquema = e.what();
+      }
+    }
     d.Handle = proximoHandle_++;
     if (d.Script.ConsultasEmProcesso == 0) Conclui(d);
     documentos_[d.Chave] = d;
@@ -473,6 +504,12 @@ std::string ServidorEdocLocal::AplicaRoteiros(std::vector<Documento>& recebidos,
 
 void ServidorEdocLocal::Conclui(Documento& d) {
   const bool cte = d.Modelo == "cte";
+  if (!d.FalhaEsquema.empty()) {
+    d.Situacao = "REJEITADA";
+    d.CStat = "225";
+    d.Motivo = "Rejeição: Falha no Schema XML da NF-e: " + d.FalhaEsquema;
+    return;
+  }
   switch (d.Script.Envio) {
     case Desfecho::Autoriza:
       d.Situacao = "AUTORIZADA";

@@ -95,6 +95,9 @@ class ServidorEdocLocal {
   void DefineVencimentoCertificado(const std::string& data);
   // Whether the server numbers the documents itself (refused by the send).
   void DefineNumeracaoAutomatica(bool automatica);
+  // With the schema check on, each NF-e received is turned into its 4.00 XML and validated
+  // against the official schema; one that fails is rejected (225) with the schema's message.
+  void DefineValidacaoEsquema(bool valida);
 
   std::vector<Pedido> Pedidos() const;
   void LimpaPedidos();
@@ -103,8 +106,9 @@ class ServidorEdocLocal {
   std::string SituacaoNfse(const std::string& idIntegracao) const;
   // The situation word the server holds for a key ("" when unknown).
   std::string Situacao(const std::string& chave) const;
-  // The TX2 block last received for a key.
+  // The TX2 block last received for a key, and the NF-e XML the schema check made of it.
   std::string Tx2(const std::string& chave) const;
+  std::string Xml(const std::string& chave) const;
   // The server's current CT-e mode ("Normal", "FSDA", "SVCRS", "SVCSP").
   std::string ModoCTe() const;
   // MDF-e (servidor_edoc_local_mdfe.cpp): the situation word of a manifest ("" when unknown),
@@ -123,6 +127,7 @@ class ServidorEdocLocal {
     int Consultas = 0;
     std::string Situacao = "RECEBIDA", CStat = "103", Motivo = "Lote recebido com sucesso";
     std::string Protocolo, DataAutorizacao, ProtocoloCancelamento, DataCancelamento;
+    std::string Xml, FalhaEsquema;  // the schema check's document and its message
   };
   void Atende(const httplib::Request& req, httplib::Response& res);
   std::string Responde(const std::string& metodo, const std::string& caminho, const Pedido& pedido,
@@ -174,6 +179,7 @@ class ServidorEdocLocal {
   std::string modo_ = "Normal", modoCte_ = "Normal";
   std::string vencimentoCertificado_;
   bool numeracaoAutomatica_ = false;
+  bool validaEsquema_ = false;
   long proximoHandle_ = 1;
   long proximoProtocolo_ = 135250000000001;
   long proximoCupom_ = 1;

@@ -1,5 +1,6 @@
 #include "edoc/tx2_nfe.h"
 
+#include "core/Rotinas.h"
 #include "core/digest.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
@@ -19,6 +20,22 @@ struct CampoTx2 {
 };
 
 const char* const kDinheiro = "'FM999999999990.00'";
+
+// Money with two decimals; the item's ICMS situations with an own ICMS, with a charged ST, the
+// taxed IPI situations and the PIS/COFINS situations by rate or of other operations.
+#define DINHEIRO(x) "TO_CHAR(" x ", 'FM999999999990.00')"
+#define ICMS_PROPRIO                                                                      \
+  "(SUBSTR(I.CST_ICMS, 2, 2) IN ('00', '10', '20', '51', '70') OR SUBSTR(I.CST_ICMS, 2, " \
+  "2) = '90' AND NVL(I.BASE_CALCULO_ICMS, 0) > 0)"
+#define ICMS_ST                                                                         \
+  "(SUBSTR(I.CST_ICMS, 2, 2) IN ('10', '30', '70') OR SUBSTR(I.CST_ICMS, 2, 2) = '90' " \
+  "AND NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0)"
+#define IPI_TRIB "I.CST_IPI IN ('00', '49', '50', '99')"
+#define COM_ALIQUOTA(cst) "(" cst " IN ('01', '02') OR " cst " >= '49')"
+
+// A recipient abroad: state "EX", or no state and a country other than Brazil.
+#define KAPRO_ESTRANGEIRO \
+  "(NVL(UPPER(D.UF), ' ') = 'EX' OR D.UF IS NULL AND NVL(PA.CODIGO_BACEN, '1058') <> '1058')"
 
 // The header's fields in the layout's order.
 const std::vector<CampoTx2>& CamposCabecalho() {
@@ -42,13 +59,14 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "'YYYY-MM-DD') || 'T' || TO_CHAR(N.DATA_SAIDA_ENTRADA, 'HH24:MI:SS') || '-03:00' END"},
       {"hSaiEnt_B10a", nullptr},
       {"tpNF_B11", "N.TIPO_DOCUMENTO"},
-      {"cMunFG_B12", nullptr},
+      {"cMunFG_B12", "TO_CHAR(CE.CODIGO_MUNICIPIO_IBGE)"},
       {"tpImp_B21", "1"},
       {"tpEmis_B22", "NVL(N.FORMA_EMISSAO, 1)"},
       {"cDV_B23", "SUBSTR(N.CHAVE_ACESSO, 44, 1)"},
       {"tpAmb_B24", "NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2)"},
       {"finNFe_B25", "1"},
-      {"indFinal_B25a", "CASE WHEN D.RG_INSCRICAO IS NULL THEN 1 ELSE 0 END"},
+      {"indFinal_B25a",
+       "CASE WHEN D.RG_INSCRICAO IS NULL OR " KAPRO_ESTRANGEIRO " THEN 1 ELSE 0 END"},
       {"indPres_B25b", "9"},
       // 1: sold through the platform of the order category's intermediary.
       {"indIntermed_b25c",
@@ -57,7 +75,10 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "NULL THEN 1 ELSE 0 END"},
       {"procEmi_B26", "0"},
       {"verProc_B27", "'KAPRO'"},
-      {"dhCont_B28", nullptr},
+      {"dhCont_B28",
+       "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN TO_CHAR(NVL(N.DATA_CONTINGENCIA, "
+       "N.DATA_EMISSAO), 'YYYY-MM-DD') || 'T' || TO_CHAR(NVL(N.DATA_CONTINGENCIA, N.DATA_EMISSAO), "
+       "'HH24:MI:SS') || '-03:00' END"},
       {"xJust_B29", "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN N.MOTIVO_CONTINGENCIA END"},
       {"CNPJ_C02", "KAPRO.SO_NUMERO(E.CGC)"},
       {"CPF_C02a", nullptr},
@@ -67,102 +88,124 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"nro_C07", "NVL(E.NUMERO, 'S/N')"},
       {"xCpl_C08", nullptr},
       {"xBairro_C09", "E.BAIRRO"},
-      {"cMun_C10", nullptr},
+      {"cMun_C10", "TO_CHAR(CE.CODIGO_MUNICIPIO_IBGE)"},
       {"xMun_C11", "E.CIDADE"},
       {"UF_C12", "E.UF"},
-      {"CEP_C13", "E.CEP"},
+      {"CEP_C13", "KAPRO.SO_NUMERO(E.CEP)"},
       {"cPais_C14", "1058"},
       {"xPais_C15", "'BRASIL'"},
-      {"fone_C16", nullptr},
-      {"IE_C17", nullptr},
+      {"fone_C16", "KAPRO.SO_NUMERO(E.FONE)"},
+      {"IE_C17", "KAPRO.SO_NUMERO(E.INSCRICAO_ESTADUAL)"},
       {"IEST_C18", nullptr},
       {"CRT_C21", "3"},
       {"CNPJ_E02",
-       "CASE WHEN KAPRO.SO_NUMERO(D.CPF_CNPJ) IS NULL THEN ' ' "
-       "WHEN LENGTH(KAPRO.SO_NUMERO(D.CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(D.CPF_CNPJ) END"},
+       "CASE WHEN NOT " KAPRO_ESTRANGEIRO
+       " AND LENGTH(KAPRO.SO_NUMERO(D.CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(D.CPF_CNPJ) END"},
       {"CPF_E03",
-       "CASE WHEN LENGTH(KAPRO.SO_NUMERO(D.CPF_CNPJ)) < 14 "
-       "THEN KAPRO.SO_NUMERO(D.CPF_CNPJ) END"},
-      {"idEstrangeiro_E03a", nullptr},
+       "CASE WHEN NOT " KAPRO_ESTRANGEIRO
+       " AND LENGTH(KAPRO.SO_NUMERO(D.CPF_CNPJ)) < 14 THEN KAPRO.SO_NUMERO(D.CPF_CNPJ) END"},
+      {"idEstrangeiro_E03a", "CASE WHEN " KAPRO_ESTRANGEIRO " THEN ' ' END"},
       {"xNome_E04", "D.NOME"},
-      {"indIEDest_E16a", "CASE WHEN D.RG_INSCRICAO IS NULL THEN 9 ELSE 1 END"},
+      {"indIEDest_E16a",
+       "CASE WHEN " KAPRO_ESTRANGEIRO
+       " OR D.RG_INSCRICAO IS NULL THEN 9 WHEN UPPER(D.RG_INSCRICAO) = 'ISENTO' THEN 2 ELSE 1 END"},
       {"xLgr_E06", "D.ENDERECO"},
       {"nro_E07", "NVL(D.NUMERO, 'S/N')"},
       {"xCpl_E08", nullptr},
       {"xBairro_E09", "D.BAIRRO"},
-      {"cMun_E10", nullptr},
-      {"xMun_E11", nullptr},
-      {"UF_E12", nullptr},
-      {"CEP_E13", "D.CEP"},
-      {"cPais_E14", "1058"},
-      {"xPais_E15", "'BRASIL'"},
-      {"fone_E16", nullptr},
-      {"IE_E17", "D.RG_INSCRICAO"},
+      {"cMun_E10",
+       "CASE WHEN " KAPRO_ESTRANGEIRO " THEN '9999999' ELSE TO_CHAR(CD.CODIGO_MUNICIPIO_IBGE) END"},
+      {"xMun_E11", "CASE WHEN " KAPRO_ESTRANGEIRO " THEN 'EXTERIOR' ELSE D.CIDADE END"},
+      {"UF_E12", "CASE WHEN " KAPRO_ESTRANGEIRO " THEN 'EX' ELSE UPPER(D.UF) END"},
+      {"CEP_E13", "CASE WHEN NOT " KAPRO_ESTRANGEIRO " THEN KAPRO.SO_NUMERO(D.CEP) END"},
+      {"cPais_E14",
+       "CASE WHEN " KAPRO_ESTRANGEIRO " THEN NVL(PA.CODIGO_BACEN, PA.CODIGO_PAIS) ELSE '1058' END"},
+      {"xPais_E15", "CASE WHEN " KAPRO_ESTRANGEIRO " THEN UPPER(PA.NOME) ELSE 'BRASIL' END"},
+      {"fone_E16", "KAPRO.SO_NUMERO(D.FONE)"},
+      {"IE_E17", "CASE WHEN NOT " KAPRO_ESTRANGEIRO
+                 " AND UPPER(D.RG_INSCRICAO) <> 'ISENTO' THEN KAPRO.SO_NUMERO(D.RG_INSCRICAO) END"},
       {"ISUF_E18", nullptr},
       {"email_E19", nullptr},
-      // The note keeps no ICMS totals: the base and the tax are sent as "0".
-      {"vBC_W03", "'0'"},
-      {"vICMS_W04", "'0'"},
-      {"vICMSDeson_W04a", nullptr},
-      {"vBCST_W05", nullptr},
-      {"vST_W06", nullptr},
-      {"vFCPST_W06a", nullptr},
-      {"vFCPSTRet_W06b", nullptr},
+      // The totals add the items' values up (the ICMS block of the layout is sent whole).
+      {"vBC_W03", "TO_CHAR(NVL(IT.VBC, 0), 'FM999999999990.00')"},
+      {"vICMS_W04", "TO_CHAR(NVL(IT.VICMS, 0), 'FM999999999990.00')"},
+      {"vICMSDeson_W04a", "'0.00'"},
+      {"vBCST_W05", "TO_CHAR(NVL(IT.VBCST, 0), 'FM999999999990.00')"},
+      {"vST_W06", "TO_CHAR(NVL(IT.VST, 0), 'FM999999999990.00')"},
+      {"vFCPST_W06a", "'0.00'"},
+      {"vFCPSTRet_W06b", "'0.00'"},
       {"qBCMono_W06b1", nullptr},
       {"vICMSMono_W06c", nullptr},
       {"qBCMonoReten_W06c1", nullptr},
       {"vICMSMonoReten_W06d", nullptr},
       {"qBCMonoRet_W06d1", nullptr},
       {"vICMSMonoRet_W06e", nullptr},
-      {"vProd_W07", "TO_CHAR(N.VALOR_PRODUTOS, 'FM999999999990.00')"},
-      {"vFrete_W08", nullptr},
-      {"vSeg_W09", nullptr},
-      {"vDesc_W10", nullptr},
-      {"vII_W11", nullptr},
-      {"vIPI_W12", nullptr},
-      {"vIPIDevol_W12a", nullptr},
-      {"vPIS_W13", nullptr},
-      {"vCOFINS_W14", nullptr},
-      {"vOutro_W15", nullptr},
+      {"vProd_W07", "TO_CHAR(NVL(IT.VPROD, 0), 'FM999999999990.00')"},
+      {"vFrete_W08", "TO_CHAR(NVL(S.FRETE, NVL(IT.VFRETE, 0)), 'FM999999999990.00')"},
+      {"vSeg_W09", "'0.00'"},
+      {"vDesc_W10", "TO_CHAR(NVL(IT.VDESC, 0), 'FM999999999990.00')"},
+      {"vII_W11", "'0.00'"},
+      {"vIPI_W12", "TO_CHAR(NVL(IT.VIPI, 0), 'FM999999999990.00')"},
+      {"vIPIDevol_W12a", "'0.00'"},
+      {"vPIS_W13", "TO_CHAR(NVL(IT.VPIS, 0), 'FM999999999990.00')"},
+      {"vCOFINS_W14", "TO_CHAR(NVL(IT.VCOFINS, 0), 'FM999999999990.00')"},
+      {"vOutro_W15", "TO_CHAR(NVL(S.DESPESAS_ACESSORIAS, 0), 'FM999999999990.00')"},
       {"vNF_W16", "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00')"},
       {"vTotTrib_W16a", nullptr},
-      {"modFrete_X02", "9"},
-      {"CNPJ_X04", nullptr},
-      {"CPF_X05", nullptr},
-      {"xNome_X06", nullptr},
-      {"IE_X07", nullptr},
-      {"xEnder_X08", nullptr},
-      {"xMun_X09", nullptr},
-      {"UF_X10", nullptr},
-      {"placa_X19", nullptr},
-      {"UF_X20", nullptr},
-      {"RNTC_X21", nullptr},
+      {"modFrete_X02",
+       "CASE UPPER(S.TIPO_FRETE) WHEN 'C' THEN 0 WHEN 'F' THEN 1 WHEN 'T' THEN 2 ELSE CASE WHEN "
+       "S.SEQUENCIAL_TRANSPORTADORA IS NULL THEN 9 ELSE 0 END END"},
+      {"CNPJ_X04", "CASE WHEN LENGTH(KAPRO.SO_NUMERO(T.CGC)) = 14 THEN KAPRO.SO_NUMERO(T.CGC) END"},
+      {"CPF_X05", "CASE WHEN LENGTH(KAPRO.SO_NUMERO(T.CGC)) = 11 THEN KAPRO.SO_NUMERO(T.CGC) END"},
+      {"xNome_X06", "T.RAZAO_SOCIAL"},
+      {"IE_X07",
+       "CASE WHEN UPPER(T.INSCRICAO_ESTADUAL) = 'ISENTO' THEN 'ISENTO' ELSE "
+       "KAPRO.SO_NUMERO(T.INSCRICAO_ESTADUAL) END"},
+      {"xEnder_X08",
+       "CASE WHEN T.ENDERECO IS NOT NULL THEN SUBSTR(T.ENDERECO || CASE WHEN T.NUMERO IS NOT NULL "
+       "THEN ', ' || T.NUMERO END, 1, 60) END"},
+      {"xMun_X09", "T.CIDADE"},
+      {"UF_X10", "UPPER(T.UF)"},
+      {"placa_X19",
+       "CASE WHEN :NAO_ENVIA_TRANSP = 0 THEN REPLACE(UPPER(NVL(R.PLACA_VEICULO, S.PLACA_VEICULO)), "
+       "'-', '') END"},
+      {"UF_X20",
+       "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) IS NOT NULL THEN "
+       "UPPER(NVL(R.UF_PLACA, S.UF_PLACA)) END"},
+      {"RNTC_X21",
+       "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) IS NOT NULL THEN "
+       "T.RNTRC END"},
       {"placa_X23", nullptr},
       {"UF_X24", nullptr},
       {"qVol_X27", nullptr},
-      {"esp_X28", nullptr},
-      {"marca_X29", nullptr},
-      {"pesoL_X31", nullptr},
-      {"pesoB_X32", nullptr},
-      {"nLacre_X34", nullptr},
+      {"esp_X28", "S.ESPECIE_VOLUMES"},
+      {"marca_X29", "S.MARCA"},
+      {"pesoL_X31",
+       "CASE WHEN S.PESO_LIQUIDO IS NOT NULL THEN TO_CHAR(S.PESO_LIQUIDO, 'FM999999999990.000') "
+       "END"},
+      {"pesoB_X32",
+       "CASE WHEN S.PESO_BRUTO IS NOT NULL THEN TO_CHAR(S.PESO_BRUTO, 'FM999999999990.000') END"},
+      {"nLacre_X34", "R.NUMERO_LACRE"},
       {"infAdFisco_Z02", nullptr},
       {"infCpl_Z03", "S.OBSERVACOES_CORPO"},
       {"impressora", ":IMPRESSORA_EDOC"},
-      {"idDest_B11a", nullptr},
+      {"idDest_B11a",
+       "CASE WHEN " KAPRO_ESTRANGEIRO
+       " THEN 3 WHEN UPPER(D.UF) = UPPER(E.UF) THEN 1 WHEN D.UF IS NOT NULL THEN 2 END"},
       {"vFCPUFDest_W04c", nullptr},
       {"vICMSUFDest_W04e", nullptr},
       {"vICMSUFRemet_W04g", nullptr},
-      {"vFCP_W04h", nullptr},
+      {"vFCP_W04h", "'0.00'"},
       {"vServ_X12", nullptr},
       {"vBCRet_X13", nullptr},
       {"pICMSRet_X14", nullptr},
       {"vICMSRet_X15", nullptr},
       {"CFOP_X16", nullptr},
       {"cMunFG_X17", nullptr},
-      {"CNPJ_ZD02", nullptr},
-      {"XCONTATO_ZD04", nullptr},
-      {"EMAIL_ZD05", nullptr},
-      {"FONE_ZD06", nullptr},
+      {"CNPJ_ZD02", "CASE WHEN :RESP_TECNICO = 1 THEN KAPRO.SO_NUMERO(P.CNPJ_RESP_TECNICO) END"},
+      {"XCONTATO_ZD04", "CASE WHEN :RESP_TECNICO = 1 THEN P.NOME_RESP_TECNICO END"},
+      {"EMAIL_ZD05", "CASE WHEN :RESP_TECNICO = 1 THEN P.EMAIL_RESP_TECNICO END"},
+      {"FONE_ZD06", "CASE WHEN :RESP_TECNICO = 1 THEN KAPRO.SO_NUMERO(P.FONE_RESP_TECNICO) END"},
       {"idCSRT_ZD08", ":ID_CSRT"},
       {"hashCSRT_ZD09", ":HASH_CSRT"},
   };
@@ -186,10 +229,51 @@ const std::vector<CampoTx2>& CamposItem() {
       {"qTrib_I14", "TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000')"},
       {"vUnTrib_I14a", "TO_CHAR(I.VALOR_UNITARIO, 'FM99999999990.0000000000')"},
       {"indTot_I17b", "1"},
+      {"vFrete_I15", "CASE WHEN NVL(I.VALOR_FRETE, 0) > 0 THEN " DINHEIRO("I.VALOR_FRETE") " END"},
+      {"vDesc_I17",
+       "CASE WHEN NVL(I.VALOR_DESCONTO, 0) > 0 THEN " DINHEIRO("I.VALOR_DESCONTO") " END"},
       {"orig_N11", "NVL(I.ORIGEM_MERCADORIA, 0)"},
       {"CST_N12", "SUBSTR(I.CST_ICMS, 2, 2)"},
+      // The own ICMS of situations 00, 10, 20, 51 and 70, and of 90 with a base.
+      {"modBC_N13", "CASE WHEN " ICMS_PROPRIO " THEN NVL(I.MODALIDADE_ICMS, 3) END"},
+      {"vBC_N15",
+       "CASE WHEN " ICMS_PROPRIO " THEN " DINHEIRO("NVL(I.BASE_CALCULO_ICMS, 0)") " END"},
+      {"pICMS_N16",
+       "CASE WHEN " ICMS_PROPRIO " THEN TO_CHAR(NVL(I.ALIQUOTA_ICMS, 0), 'FM990.00') END"},
+      {"vICMS_N17", "CASE WHEN " ICMS_PROPRIO " THEN " DINHEIRO("NVL(I.VALOR_ICMS, 0)") " END"},
+      // The ST the note charges: situations 10, 30 and 70, and 90 with an ST base.
+      {"modBCST_N18", "CASE WHEN " ICMS_ST " THEN NVL(I.MODALIDADE_ICMS_ST, 4) END"},
+      {"vBCST_N21",
+       "CASE WHEN " ICMS_ST " THEN " DINHEIRO("NVL(I.BASE_CALCULO_ICMS_ST, 0)") " END"},
+      {"pICMSST_N22",
+       "CASE WHEN " ICMS_ST " THEN TO_CHAR(NVL(I.ALIQUOTA_ICMS_ST, 0), 'FM990.00') END"},
+      {"vICMSST_N23", "CASE WHEN " ICMS_ST " THEN " DINHEIRO("NVL(I.VALOR_ICMS_ST, 0)") " END"},
+      {"pRedBC_N14", "CASE WHEN SUBSTR(I.CST_ICMS, 2, 2) IN ('20', '70') OR " ICMS_PROPRIO
+                     " AND NVL(I.ALIQUOTA_REDUCAO, 0) > 0 THEN TO_CHAR(NVL(I.ALIQUOTA_REDUCAO, 0), "
+                     "'FM990.0000') END"},
+      // IPI: the framing code 999 (no other), the taxed situations with base, rate and tax.
+      {"cEnq_O06", "CASE WHEN I.CST_IPI IS NOT NULL THEN '999' END"},
+      {"CST_O09", "I.CST_IPI"},
+      {"vBC_O10", "CASE WHEN " IPI_TRIB " THEN " DINHEIRO("NVL(I.BASE_CALCULO_IPI, 0)") " END"},
+      {"pIPI_O13", "CASE WHEN " IPI_TRIB " THEN TO_CHAR(NVL(I.ALIQUOTA_IPI, 0), 'FM990.00') END"},
+      {"vIPI_O14", "CASE WHEN " IPI_TRIB " THEN " DINHEIRO("NVL(I.VALOR_IPI, 0)") " END"},
+      // PIS and COFINS by rate (01, 02) or as other operations (49 to 99); 04 to 09 carry the
+      // situation only.
       {"CST_Q06", "I.CST_PIS"},
+      {"vBC_Q07", "CASE WHEN " COM_ALIQUOTA("I.CST_PIS") " THEN " DINHEIRO(
+                      "NVL(I.BASE_CALCULO_PIS, 0)") " END"},
+      {"pPis_Q08", "CASE WHEN " COM_ALIQUOTA(
+                       "I.CST_PIS") " THEN TO_CHAR(NVL(I.ALIQUOTA_PIS, 0), 'FM990.0000') END"},
+      {"vPIS_Q09",
+       "CASE WHEN " COM_ALIQUOTA("I.CST_PIS") " THEN " DINHEIRO("NVL(I.VALOR_PIS, 0)") " END"},
       {"CST_S06", "I.CST_COFINS"},
+      {"vBC_S07", "CASE WHEN " COM_ALIQUOTA("I.CST_COFINS") " THEN " DINHEIRO(
+                      "NVL(I.BASE_CALCULO_COFINS, 0)") " END"},
+      {"pcofins_S08",
+       "CASE WHEN " COM_ALIQUOTA("I.CST_COFINS") " THEN TO_CHAR(NVL("
+                                                 "I.ALIQUOTA_COFINS, 0), 'FM990.0000') END"},
+      {"vcofins_S11", "CASE WHEN " COM_ALIQUOTA("I.CST_COFINS") " THEN " DINHEIRO(
+                          "NVL(I.VALOR_COFINS, 0)") " END"},
   };
   return campos;
 }
@@ -389,6 +473,25 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
                 "LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
                 "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
                 "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+                "LEFT JOIN KAPRO_FIS.PAIS PA ON PA.ID_PAIS = D.ID_PAIS "
+                "LEFT JOIN KAPRO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = "
+                "S.SEQUENCIAL_TRANSPORTADORA "
+                "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = "
+                "NVL(S.SEQUENCIAL_ROMANEIO, N.SEQUENCIAL_ROMANEIO) "
+                "LEFT JOIN (SELECT MIN(CODIGO_MUNICIPIO_IBGE) CODIGO_MUNICIPIO_IBGE, "
+                "UPPER(DESCRICAO) CIDADE, UF FROM KAPRO_FIN.CIDADE GROUP BY UPPER(DESCRICAO), UF) "
+                "CE ON CE.CIDADE = UPPER(E.CIDADE) AND CE.UF = UPPER(E.UF) "
+                "LEFT JOIN (SELECT MIN(CODIGO_MUNICIPIO_IBGE) CODIGO_MUNICIPIO_IBGE, "
+                "UPPER(DESCRICAO) CIDADE, UF FROM KAPRO_FIN.CIDADE GROUP BY UPPER(DESCRICAO), UF) "
+                "CD ON CD.CIDADE = UPPER(D.CIDADE) AND CD.UF = UPPER(D.UF) "
+                "LEFT JOIN (SELECT ID_NOTA_FISCAL, SUM(NVL(BASE_CALCULO_ICMS, 0)) VBC, "
+                "SUM(NVL(VALOR_ICMS, 0)) VICMS, SUM(NVL(BASE_CALCULO_ICMS_ST, 0)) VBCST, "
+                "SUM(NVL(VALOR_ICMS_ST, 0)) VST, SUM(NVL(VALOR_TOTAL, 0)) VPROD, "
+                "SUM(NVL(VALOR_FRETE, 0)) VFRETE, SUM(NVL(VALOR_DESCONTO, 0)) VDESC, "
+                "SUM(NVL(VALOR_IPI, 0)) VIPI, SUM(NVL(VALOR_PIS, 0)) VPIS, "
+                "SUM(NVL(VALOR_COFINS, 0)) VCOFINS FROM KAPRO_NFE.ITEM_NOTA "
+                "WHERE ID_NOTA_FISCAL = :ID_NOTA GROUP BY ID_NOTA_FISCAL) IT ON "
+                "IT.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
                 "WHERE N.ID_NOTA_FISCAL = :ID_NOTA");
   // The key first: the hash covers this note's own key.
   const Variant chave =
@@ -401,8 +504,31 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       "SELECT P.ENVIA_HASH_RESP_TECNICO FROM KAPRO_NFE.PARAMETROS P JOIN KAPRO_NFE.NOTA_FISCAL N "
       "ON N.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :ID",
       {Variant(fe.id_nota)});
-  const bool hash = !envia.IsNullOrEmpty() && envia.AsInteger() == 1 && !opcoes.Csrt.empty() &&
-                    !opcoes.IdCsrt.empty();
+  data::Query nota(&conn);
+  nota.SQL.SetText(
+      "SELECT N.CODIGO_EMPRESA, NVL(N.MODELO_NF, '55') MODELO, D.NOME, D.CPF_CNPJ, "
+      "CASE WHEN " KAPRO_ESTRANGEIRO
+      " THEN 1 ELSE 0 END ESTRANGEIRO, "
+      "CASE WHEN P.CNPJ_RESP_TECNICO IS NOT NULL AND SUBSTR(NVL(P.VERSAO_XML, '4'), 1, 1) <> "
+      "'3' THEN 1 ELSE 0 END RESP_TECNICO FROM KAPRO_NFE.NOTA_FISCAL N LEFT JOIN "
+      "KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST LEFT JOIN KAPRO_FIS.PAIS PA "
+      "ON PA.ID_PAIS = D.ID_PAIS LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = "
+      "N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :ID");
+  nota.ParamByName("ID").SetValue(Variant(fe.id_nota));
+  nota.Open();
+  // A domestic recipient needs its CNPJ or CPF; one abroad goes by its foreign id.
+  if (nota.FieldByName("ESTRANGEIRO").AsInteger() == 0 &&
+      SoNumeros(nota.FieldByName("CPF_CNPJ").AsString()).empty())
+    throw Exception("Atenção! O destinatário " + Trim(nota.FieldByName("NOME").AsString()) +
+                    " da NF-e não possui CNPJ ou CPF cadastrado!");
+  // The hash goes only while the technical note that brought it is in force.
+  const bool hash =
+      !envia.IsNullOrEmpty() && envia.AsInteger() == 1 && !opcoes.Csrt.empty() &&
+      !opcoes.IdCsrt.empty() &&
+      NotaTecnicaVigente(conn, "2020.005", 1.20, nota.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                         Trim(nota.FieldByName("MODELO").AsString()), opcoes.Ambiente);
+  const int respTecnico = nota.FieldByName("RESP_TECNICO").AsInteger();
+  nota.Close();
   // An inbound NF-e of an entry that does not update stock needs the category's reversal
   // movement type.
   if (conn.SelectValue(
@@ -446,6 +572,8 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   q.ParamByName("ID_NOTA").SetValue(Variant(fe.id_nota));
   q.ParamByName("IMPRESSORA_EDOC")
       .SetValue(opcoes.ImpressoraEdoc.empty() ? Variant::Null() : Variant(opcoes.ImpressoraEdoc));
+  q.ParamByName("NAO_ENVIA_TRANSP").SetValue(Variant(opcoes.NaoEnviaTransp));
+  q.ParamByName("RESP_TECNICO").SetValue(Variant(respTecnico));
   q.ParamByName("ID_CSRT").SetValue(hash ? Variant(opcoes.IdCsrt) : Variant::Null());
   q.ParamByName("HASH_CSRT")
       .SetValue(hash ? Variant(HashCsrt(opcoes.Csrt, fe.chave_acesso)) : Variant::Null());

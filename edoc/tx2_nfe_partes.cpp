@@ -1,4 +1,5 @@
 #include "edoc/tx2_nfe_partes.h"
+#include "edoc/bandeiras_cartao.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,15 +41,7 @@ struct FonteReferencia {
 
 // The state's tax-authority code of a UF column.
 std::string CodigoUf(const std::string& coluna) {
-  static const std::pair<const char*, int> ufs[] = {
-      {"RO", 11}, {"AC", 12}, {"AM", 13}, {"RR", 14}, {"PA", 15}, {"AP", 16}, {"TO", 17},
-      {"MA", 21}, {"PI", 22}, {"CE", 23}, {"RN", 24}, {"PB", 25}, {"PE", 26}, {"AL", 27},
-      {"SE", 28}, {"BA", 29}, {"MG", 31}, {"ES", 32}, {"RJ", 33}, {"SP", 35}, {"PR", 41},
-      {"SC", 42}, {"RS", 43}, {"MS", 50}, {"MT", 51}, {"GO", 52}, {"DF", 53}};
-  std::string sql = "CASE UPPER(" + coluna + ")";
-  for (const auto& [uf, codigo] : ufs)
-    sql += std::string(" WHEN '") + uf + "' THEN " + std::to_string(codigo);
-  return sql + " END";
+  return "KAPRO.CODIGO_UF_IBGE(" + coluna + ")";
 }
 
 // The producer-note fields (refNFP) of a document of entity `e`: its state, the month of
@@ -413,24 +406,6 @@ std::string obterPerfilNota(db::Connection& conn, int64_t idNota) {
 
 namespace {
 
-// The card brand's code of a transaction's brand name (any letter case); 99 for any other.
-std::string CodigoBandeira(const std::string& coluna) {
-  static const char* const bandeiras[] = {"VISA",        "MASTERCARD",  "AMEREICAN EXPRESS",
-                                          "SOROCRED",    "DINERS CLUB", "ELO",
-                                          "HIPERCARD",   "AURA",        "CABAL",
-                                          "ALELO",       "BANES CARD",  "CALCARD",
-                                          "CREDZ",       "DISCOVER",    "GOODCARD",
-                                          "GREENCARD",   "HIPER",       "JCB",
-                                          "MAIS",        "MAXVAN",      "POLICARD",
-                                          "REDECOMPRAS", "SODEXO",      "VALECARD",
-                                          "VEROCHEQUE",  "VR",          "TICKET"};
-  std::string sql = "CASE UPPER(TRIM(" + coluna + "))";
-  int codigo = 0;
-  for (const char* bandeira : bandeiras)
-    sql += std::string(" WHEN '") + bandeira + "' THEN '" + FormatFloat("00", ++codigo) + "'";
-  return sql + " ELSE '99' END";
-}
-
 void EscrevePagamentos(std::vector<std::string>& linhas, data::DataSet& q) {
   for (q.First(); !q.Eof(); q.Next()) {
     linhas.push_back("INCLUIRPARTE=YA");
@@ -478,7 +453,7 @@ void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linh
       "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00') \"vPag_YA03\", CASE WHEN "
       "NVL(C.TIPO_INTEGRACAO_API, 0) = 1 THEN '1' ELSE '2' END \"tpIntegra_YA04a\", "
       "KAPRO.SO_NUMERO(CR.CNPJ) \"CNPJ_YA05\", " +
-      CodigoBandeira("H.BANDEIRA") +
+      SqlCodigoBandeiraCartao("H.BANDEIRA") +
       " \"tBand_YA06\", H.CODIGO_AUTORIZACAO \"cAut_YA07\", '0.00' \"vTroco_YA09\", "
       "N.ID_NOTA_FISCAL FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_MAT.NOTA_SAIDA S ON "
       "S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "

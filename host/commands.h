@@ -83,6 +83,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
 // erp-host edoc-servidor (host/edoc_servidor.cpp).
 int EdocServidor(const std::vector<std::string>& args, std::ostream& out);
 
+// erp-host nfe (host/nfe.cpp).
+int Nfe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // erp-host consultas-servidor (host/consultas_servidor.cpp).
 int ConsultasServidor(const std::vector<std::string>& args, std::ostream& out);
 

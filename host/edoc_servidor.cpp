@@ -1,7 +1,9 @@
 // erp-host edoc-servidor PORT [--delimitador D] [--sat]: the local e-document server (with --sat:
-// a checkout's SAT device), until SIGINT or SIGTERM.
+// a checkout's SAT device), until SIGINT or SIGTERM. With the official schemas installed each
+// NF-e received is validated against them.
 #include <iostream>
 
+#include "edoc/esquema_nfe.h"
 #include "edoc/servidor_edoc_local.h"
 #include "host/commands.h"
 #include "host/servidor_local.h"
@@ -29,6 +31,7 @@ int EdocServidor(const std::vector<std::string>& args, std::ostream& out) {
   if (delimitador.empty()) throw UsageError("the delimiter cannot be empty");
   FimPorSinal fim;
   edoc::ServidorEdocLocal servidor(delimitador, porta, papel);
+  servidor.DefineValidacaoEsquema(edoc::EsquemasNFeDisponiveis());
   out << (papel == edoc::ServidorEdocLocal::Papel::Sat
               ? "SAT local em http://127.0.0.1:"
               : "Servidor e-Doc local em http://127.0.0.1:")

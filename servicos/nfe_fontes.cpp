@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/Rotinas.h"
+#include "core/chave_acesso.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
@@ -147,35 +148,24 @@ std::string Inscricao(const std::string& ie) {
 }
 
 std::string CodigoUF(const std::string& uf) {
-  static const std::map<std::string, std::string> codigos = {
-      {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"},
-      {"TO", "17"}, {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"},
-      {"PE", "26"}, {"AL", "27"}, {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"},
-      {"RJ", "33"}, {"SP", "35"}, {"PR", "41"}, {"SC", "42"}, {"RS", "43"}, {"MS", "50"},
-      {"MT", "51"}, {"GO", "52"}, {"DF", "53"}};
-  const auto i = codigos.find(Apara(uf));
-  return i == codigos.end() ? " " : i->second;
+  const int codigo = CodigoUfIbge(Apara(uf));
+  return codigo == 0 ? " " : std::to_string(codigo);
 }
 
-// The access key: state, YYMM, CNPJ, model, series, number, emission form, code and the
-// modulo-11 digit.
+// The access key of a normal emission; the code is the invoice's stored key number's last eight
+// digits.
 std::string ChaveAcesso(const std::string& cUF, const Variant& emissao, const std::string& cnpj,
                         const std::string& modelo, const std::string& serie,
                         const std::string& numero, double chave) {
-  const std::string aamm =
-      emissao.IsNullOrEmpty() ? "0000" : FormatDateTime("yymm", emissao.AsDateTime());
-  std::string codigo = CompletaZeros(FormatFloat("0", chave), 8);
-  codigo = codigo.substr(codigo.size() - 8);
-  const std::string base = CompletaZeros(SoNumeros(cUF), 2) + aamm + cnpj +
-                           CompletaZeros(modelo, 2) + CompletaZeros(serie, 3) +
-                           CompletaZeros(SoNumeros(numero), 9) + "1" + codigo;
-  int soma = 0, peso = 2;
-  for (auto c = base.rbegin(); c != base.rend(); ++c) {
-    soma += (*c - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
-  }
-  const int resto = soma % 11;
-  return base + std::to_string(resto < 2 ? 0 : 11 - resto);
+  PartesChaveAcesso p;
+  p.Uf = static_cast<int>(StrToFloatDef(SoNumeros(cUF), 0));
+  p.Aamm = emissao.IsNullOrEmpty() ? "0000" : FormatDateTime("yymm", emissao.AsDateTime());
+  p.Emitente = cnpj;
+  p.Modelo = static_cast<int>(StrToFloatDef(modelo, 0));
+  p.Serie = static_cast<int64_t>(StrToFloatDef(SoNumeros(serie), 0));
+  p.Numero = static_cast<int64_t>(StrToFloatDef(SoNumeros(numero), 0));
+  p.Codigo = static_cast<int64_t>(std::fmod(chave, 100000000.0));
+  return MontaChaveAcesso(p);
 }
 
 // The fields of "A|", "B|" and the issuer's records that every kind fills alike: `n` holds the

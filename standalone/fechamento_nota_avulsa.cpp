@@ -82,6 +82,7 @@ ResultadoFechamento FechaNotaAvulsa(db::Connection& conn, const Variant& nota) {
     conn.ExecSQL(
         "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = :SITUACAO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
         {Variant(r.Situacao), nota});
+    conn.ExecSQL("BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA(:NOTA); END;", {nota});
     if (fora)  // AutorizaNFeForaSistema
       conn.ExecSQL(
           "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA = :NOTA AND "

@@ -250,19 +250,7 @@ void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& 
   GeraTitulos(conn, nota);
   DescontoFinanceiroTitulos(conn, nota, pedido);
 
-  const Variant nfe = conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
-  conn.ExecSQL(
-      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, "
-      "SITUACAO, FORMA_EMISSAO, TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, "
-      "SEQUENCIAL_ROMANEIO, EMITENTE, MODELO_NF, DATA_EMISSAO, DATA_SAIDA_ENTRADA, VALOR_TOTAL, "
-      "USUARIO_CRIACAO, DATA_CRIACAO) "
-      "SELECT :F, CODIGO_EMPRESA, :NUM, SERIE, 'D', 1, 1, 'NF', 'NS', SEQUENCIAL_NOTA_SAIDA, "
-      "SEQUENCIAL_ROMANEIO, 0, '55', DATA_EMISSAO, DATA_SAIDA, VALOR_TOTAL, USER, SYSDATE "
-      "FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-      {nfe, Variant(static_cast<double>(numero)), nota});
-  conn.ExecSQL(
-      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-      {nfe, nota});
+  GravaNfeNotaSaida(conn, nota);
   conn.ExecSQL(
       "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
       "WHERE SEQUENCIAL_PEDIDO = :P",
@@ -350,6 +338,11 @@ Variant DesfazerFaturamento(db::RoutineCall& call) {
                params);
   conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
                params);
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM "
+      "KAPRO_MAT.NOTA_SAIDA WHERE " +
+          desfeitas + ")",
+      params);
   conn.ExecSQL(
       "DELETE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM "
       "KAPRO_MAT.NOTA_SAIDA WHERE " +

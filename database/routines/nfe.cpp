@@ -80,15 +80,26 @@ Variant DenegarNfe(db::RoutineCall& call) {
   return Variant();
 }
 
-// SETARFORMAEMISSAO(id, forma, justificativa).
+// SETARFORMAEMISSAO(id, forma, justificativa): the emission type is part of the access key, so a
+// new type (or a note without key) makes the key again.
 Variant SetarFormaEmissao(db::RoutineCall& call) {
   ExigeNota(call.Conn, call.Arg(0));
+  const bool normal = call.Arg(1).IsNullOrEmpty() || call.Arg(1).AsInteger() == 1;
+  auto q = call.Conn.Prepare(
+      "SELECT NVL(FORMA_EMISSAO, 1), CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL = :ID");
+  q->SetParam("ID", call.Arg(0));
+  q->Execute();
+  q->Next();
+  const bool outraChave = q->Value(1).IsNullOrEmpty() ||
+                          q->Value(0).AsInteger() != (normal ? 1 : call.Arg(1).AsInteger());
+  q->Close();
   call.Conn.ExecSQL(
-      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = :F, MOTIVO_CONTINGENCIA = :M "
-      "WHERE ID_NOTA_FISCAL = :ID",
-      {call.Arg(1),
-       call.Arg(1).IsNullOrEmpty() || call.Arg(1).AsInteger() == 1 ? Variant::Null() : call.Arg(2),
-       call.Arg(0)});
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = :F, MOTIVO_CONTINGENCIA = :M, "
+      "DATA_CONTINGENCIA = :DC WHERE ID_NOTA_FISCAL = :ID",
+      {call.Arg(1), normal ? Variant::Null() : call.Arg(2),
+       normal ? Variant::Null() : Variant(call.Conn.SysDate()), call.Arg(0)});
+  if (outraChave) GravaChaveAcesso(call.Conn, call.Arg(0));
   return Variant();
 }
 

@@ -112,6 +112,8 @@ void RegisterAll(db::Connection& conn) {
   RegisterFreteCtrc(conn);
   RegisterReceituario(conn);
   RegisterGeracaoNfe(conn);
+  RegisterChaveAcesso(conn);
+  RegisterNfeNotaSaida(conn);
   RegisterSupplierPay(conn);
   RegisterExtenso(conn);
 }

@@ -54,6 +54,21 @@ void RegisterOrdemCompra(db::Connection& conn);
 // DESCRICAO_TITULO_RECEBER and KAPRO_VEN.PKG_DEVOLUCAO_PEDIDO.RELACIONA_INSTRUCAO (liquidacao.cpp).
 void RegisterLiquidacao(db::Connection& conn);
 
+// KAPRO.CODIGO_UF_IBGE and the access keys KAPRO_MAT.CHAVE_ACESSO_NFE, _CTE and _MDFE
+// (chave_acesso.cpp).
+void RegisterChaveAcesso(db::Connection& conn);
+// The access key of an NF-e row by the published rule, from the row and its company; the row's
+// stored numeric code is kept. Null without the row.
+Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal);
+// Stores the key above in the NF-e row and in its outgoing invoice.
+void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
+// KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA: an outgoing invoice's NF-e row with its
+// recipient, items and key (nfe_nota_saida.cpp).
+void RegisterNfeNotaSaida(db::Connection& conn);
+// The same for C++ callers: the NF-e row of outgoing invoice `nota` in "D" (an NF-e already
+// sent is left as it is).
+void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota);
+
 // KAPRO_NFE.PKG_NOTA_FISCAL.GERAR_NFE: an outgoing invoice's NF-e made again (geracao_nfe.cpp).
 void RegisterGeracaoNfe(db::Connection& conn);
 

@@ -83,7 +83,8 @@ BaseEdoc::BaseEdoc() {
   Conn->Session().User = "DEMO";
   Conn->Session().Company = 1;
   const fs::path raiz(KAPRO_SOURCE_DIR);
-  for (const fs::path& p : {raiz / "database/demo/demo.sql", raiz / "database/demo/demo_edoc.sql"})
+  for (const fs::path& p : {raiz / "database/demo/demo.sql", raiz / "database/demo/demo_edoc.sql",
+                            raiz / "database/demo/demo_nfe_emissao.sql"})
     for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) Conn->ExecSQL(c);
 }
 

@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace edoc;
 
-const std::string kChaveA = "35251211222333000181550010000050011000050011";
-const std::string kChaveB = "35251211222333000181550010000050021000050027";
-const std::string kChaveC = "35251211222333000181550010000050031000050032";
+const std::string kChaveA = "35251211222333000181550010000050011000050016";
+const std::string kChaveB = "35251211222333000181550010000050021000050021";
+const std::string kChaveC = "35251211222333000181550010000050031000050037";
 
 void Escreve(const fs::path& arquivo, const std::string& texto) {
   WriteFileBytes(arquivo, texto);

@@ -179,6 +179,18 @@ TEST_F(Nativo, RejeitadaVoltaADigitacao) {
   EXPECT_TRUE(LogTem("NFe: 000004201 : Código 225  Rejeição: Falha no Schema XML", kCorVermelho));
 }
 
+// A key whose check digit is wrong is refused whatever the script says.
+TEST_F(Nativo, ChaveComDigitoErradoRecusada) {
+  AbreSimulado("[Simulacao]\nPadrao=autorizada\n");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = 4201",
+      {Variant(kChave4201.substr(0, 43) + "9")});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  EXPECT_TRUE(LogTem("NFe: 000004201 : Código 253", kCorVermelho));
+}
+
 // With NumeroTentativas 2 the receipt is consulted three times in all; still in process, the
 // notes stay in processing and Resolve settles the whole receipt after the question.
 TEST_F(Nativo, ReciboEmProcessamentoResolvidoPeloLote) {

@@ -205,12 +205,13 @@ TEST_F(Nfce, CardPaymentsNameOperatorBrandAndAuthorisation) {
             "CNPJ_YA05=01425787000104\r\ntBand_YA06=06\r\ncAut_YA07=998877\r\n"
             "SALVARPARTE=YA\r\n");
 
-  // The brands in the layout's order, the first that matches.
+  // The brands by their names, the longest name first.
   const std::pair<const char*, const char*> bandeiras[] = {{"Visa Electron", "01"},
                                                            {"AMERICAN EXPRESS", "03"},
                                                            {"American Card Express", "03"},
                                                            {"HIPERCARD BANCO", "07"},
                                                            {"HIPER", "17"},
+                                                           {"ALELO", "10"},
                                                            {"DINERS", "99"},
                                                            {"Ticket Alimentacao", "27"},
                                                            {"VR BENEFICIOS", "26"},

@@ -55,7 +55,7 @@ TEST(RetornosSefaz, CancellationJoinsMotiveAndEvent) {
   TRetornoManager s;
   lerRetornoSefaz(Fixture("cancelamento.xml"), s);
   EXPECT_EQ(s.protocoloCancelamento, "135250000014207");
-  EXPECT_EQ(s.chaveAcesso, "35251211222333000181550010000042071104242072");
+  EXPECT_EQ(s.chaveAcesso, "35251211222333000181550010000042071104242078");
 }
 
 TEST(RetornosSefaz, EpecEventVoidingStatusAndSituation) {

@@ -262,7 +262,9 @@ TEST(Tx2Partes, CardPaymentOfTheOrder) {
   for (const auto& [bandeira, codigo] :
        std::vector<std::pair<std::string, std::string>>{{"Mastercard", "02"},
                                                         {" TICKET ", "27"},
-                                                        {"AMEREICAN EXPRESS", "03"},
+                                                        {"American Express", "03"},
+                                                        {"ALELO REFEICAO", "10"},
+                                                        {"Elo Debito", "06"},
                                                         {"NOVA BANDEIRA", "99"}}) {
     base.Conn->ExecSQL(
         "UPDATE KAPRO_VEN.HISTORICO_TRANSACAO_CARTAO SET BANDEIRA = :B WHERE "

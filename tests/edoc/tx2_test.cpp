@@ -46,9 +46,48 @@ TEST(Tx2NFe, WithoutCsrtOrWithTheCompanyFlagOffTheGroupIsLeftOut) {
   opcoes.Csrt = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
   opcoes.IdCsrt = "01";
   EXPECT_TRUE(temGrupo(opcoes));
+  // Before the technical note that brought the hash is in force, no hash either.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = SYSDATE + 30 WHERE CODIGO = "
+      "'2020.005'");
+  EXPECT_FALSE(temGrupo(opcoes));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = SYSDATE - 30 WHERE CODIGO = "
+      "'2020.005'");
+  EXPECT_TRUE(temGrupo(opcoes));
   base.Conn->ExecSQL(
       "UPDATE KAPRO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 0 WHERE CODIGO_EMPRESA = 1");
   EXPECT_FALSE(temGrupo(opcoes));
+}
+
+// A recipient abroad goes by its foreign id, without CNPJ, city code 9999999 and state EX; a
+// domestic recipient without CNPJ or CPF stops the note with the customer's name.
+TEST(Tx2NFe, ForeignAndDocumentlessRecipients) {
+  BaseEdoc base;
+  const auto linhas = [&] {
+    TNFe fe;
+    fe.id_nota = 4201;
+    edoc::montarTx2NFe(*base.Conn, fe, {});
+    return fe.NFe;
+  };
+  const auto tem = [](const std::vector<std::string>& l, const std::string& linha) {
+    return std::find(l.begin(), l.end(), linha) != l.end();
+  };
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET UF = 'EX', CPF_CNPJ = NULL WHERE ID_ENTIDADE = 4201");
+  const std::vector<std::string> fora = linhas();
+  for (const char* l : {"idEstrangeiro_E03a=", "cMun_E10=9999999", "xMun_E11=EXTERIOR", "UF_E12=EX",
+                        "indIEDest_E16a=9", "idDest_B11a=3"})
+    EXPECT_TRUE(tem(fora, l)) << l;
+  EXPECT_FALSE(std::any_of(fora.begin(), fora.end(),
+                           [](const std::string& l) { return l.starts_with("CNPJ_E02"); }));
+  base.Conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET UF = 'SP' WHERE ID_ENTIDADE = 4201");
+  try {
+    linhas();
+    ADD_FAILURE() << "sem documento";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("SUPERMERCADO BOA COMPRA LTDA"), std::string::npos);
+  }
 }
 
 // Each party authorised to download the XML is one AUTXML group after the header, its tax

@@ -1,0 +1,217 @@
+// The NF-e of invoices the system bills, end to end on the full demo: billing's routine bills
+// the load lists, the server-mode manager builds each note's TX2 and sends it to the local
+// e-document server, which turns it into the NF-e 4.00 XML, validates it against the official
+// schema and authorises it; a note the schema refuses comes back rejected with the schema's
+// element and reason.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/chave_acesso.h"
+#include "edoc/U_eDoc.h"
+#include "edoc/esquema_nfe.h"
+#include "edoc/nfe_xml.h"
+#include "edoc/tx2_nfe.h"
+#include "framework/db/clausula_in.h"
+#include "platform/ui/modal.h"
+#include "tests/database/create_test_database.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+// The full demo, company 1 pointed at a local server that checks the schema.
+class EmissaoNFe : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  void SetUp() override {
+    if (!edoc::EsquemasNFeDisponiveis())
+      GTEST_SKIP() << "esquemas da NF-e ausentes em " << edoc::PastaEsquemasNFe()
+                   << " (scripts/install-deps)";
+    banco = std::make_unique<db::testing::TestDatabase>("kapro_emissao_nfe");
+    database::CreateOptions opcoes;
+    opcoes.DemoPassword = db::testing::kDemoPassword;
+    database::testing::CreateTestDatabase(banco->Params().Database, opcoes);
+    db::ConnectParams params;
+    params.Database = banco->Params().Database;
+    conn = database::OpenDatabase(params);
+    conn->Session().User = "DEMO";
+    conn->Session().Company = 1;
+    servidor.DefineValidacaoEsquema(true);
+    conn->ExecSQL(
+        "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
+        "EDOC_DELIMITADOR = '|' WHERE CODIGO_EMPRESA = 1",
+        {Variant(servidor.Porta())});
+    for (const char* sql : kDados) conn->ExecSQL(sql);
+  }
+
+  // Bills the load list through billing's routine; the ids of the NF-e it made.
+  std::vector<int> Fatura(int romaneio) {
+    conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
+                  {Variant(romaneio), Variant(conn->SysDate())});
+    std::vector<int> ids;
+    auto q = conn->Prepare(
+        "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R AND "
+        "ORIGEM = 'A' AND ID_NOTA_FISCAL IS NOT NULL ORDER BY ID_NOTA_FISCAL");
+    q->SetParam("R", Variant(romaneio));
+    q->Execute();
+    while (q->Next()) ids.push_back(q->AsInteger(0));
+    return ids;
+  }
+  std::string Texto(const std::string& sql, const Variant& id) {
+    const Variant v = conn->SelectValue(sql, {id});
+    return v.IsNullOrEmpty() ? std::string() : v.AsString();
+  }
+  // The schema's verdict on the note's TX2 as the manager builds it.
+  std::string Esquema(int id) {
+    TNFe fe;
+    fe.id_nota = id;
+    edoc::OpcoesTx2 opcoes;
+    opcoes.Ambiente = "H";
+    edoc::montarTx2NFe(*conn, fe, opcoes);
+    return edoc::ValidaEsquemaNFe(edoc::XmlNFeDoTx2(edoc::TextoTx2(fe.NFe)));
+  }
+  // Sends the load lists' notes from the server-mode manager.
+  void Envia(const std::vector<int>& romaneios) {
+    LimpaClausulaIn(*conn, 14);
+    for (int r : romaneios) InsereClausulaIn(*conn, 14, Variant(r));
+    TF_eDoc tela(*conn);
+    ASSERT_TRUE(tela.PreparaRomaneio());
+    data::Query& q = tela.Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next()) {
+      q.Edit();
+      q.FieldByName("SEL").SetValue(Variant(1));
+      q.Post();
+    }
+    tela.gerenciaEnvioNFe(tela.selecionarNFe());
+    for (const auto& l : tela.Log()) log += l.Texto + "\n";
+  }
+
+  // The demo's data the notes need (the company's registration, the recipients' towns) and a
+  // load list 75001 with a carrier's vehicle, an order in installments and a referenced note.
+  static constexpr const char* kDados[] = {
+      "UPDATE KAPRO_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '244123456119', FONE = '1932145000' "
+      "WHERE CODIGO_EMPRESA = 1",
+  };
+
+  std::unique_ptr<db::testing::TestDatabase> banco;
+  std::unique_ptr<db::Connection> conn;
+  edoc::ServidorEdocLocal servidor;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::string log;
+};
+
+bool Contem(const std::string& xml, const std::string& trecho) {
+  return xml.find(trecho) != std::string::npos;
+}
+
+// Load list 75001: one order per ICMS situation of its category, each 100 kg of picanha at
+// 52.90 (5,290.00) and 4 boxes at 38.50 (154.00), 5,444.00 in two installments of 2,722.00 by
+// carrier 3401 in vehicle KAP7A51.
+TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
+  const std::vector<int> notas = Fatura(75001);
+  ASSERT_EQ(notas.size(), 6u);
+  // The CST 00 note refers to the CST 40 one, and its boxes carry IPI at 10% (15.40) as
+  // billing's items hold it: its NF-e row is written again from them.
+  const auto invoice = [&](int categoria) {
+    return conn->SelectValue(
+        "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 75001 "
+        "AND SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+        {Variant(categoria)});
+  };
+  const Variant nota00 = invoice(75100), nota40 = invoice(75140);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS (ID_NOTA_SAIDA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_SAIDA, "
+      "ID_NOTA_FISCAL_REFERENCIADA) SELECT 75001, :N, ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :R",
+      {nota00, nota40});
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_IPI = 10, VALOR_IPI = 15.40 WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N AND SEQUENCIAL_PRODUTO = 75002",
+      {nota00});
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_IPI = 15.40, VALOR_TOTAL = 5459.40 WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N",
+      {nota00});
+  conn->ExecSQL("BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA(:N); END;", {nota00});
+  const std::string chave40 = Texto(
+      "SELECT CHAVE_ACESSO_NFE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota40);
+  for (int id : notas) EXPECT_EQ(Esquema(id), "") << "nota " << id;
+  Envia({75001});
+  struct Caso {
+    const char* grupo;
+    std::vector<std::string> trechos;
+  };
+  // The ICMS of each: 00 (with its IPI and reference) at 18% on 5,290.00 = 952.20 and on 154.00
+  // = 27.72 (979.92 in all); 20 at 12% (634.80 + 18.48 = 653.28); 90 at 7% (370.30 + 10.78 =
+  // 381.08); 10 with its ST fields; 40 and 60 without tax.
+  const Caso casos[] = {
+      {"<ICMS00>",
+       {"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>5290.00</vBC><pICMS>18.00</"
+        "pICMS><vICMS>952.20</vICMS></ICMS00>",
+        "<vBC>5444.00</vBC><vICMS>979.92</vICMS>",
+        "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>154.00</vBC><pIPI>10.00</"
+        "pIPI><vIPI>15.40</"
+        "vIPI></IPITrib></IPI>",
+        "<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>", "<vNF>5459.40</vNF>",
+        "<NFref><refNFe>" + chave40 + "</refNFe></NFref>"}},
+      {"<ICMS10>", {"<CST>10</CST><modBC>3</modBC>", "<modBCST>4</modBCST>"}},
+      {"<ICMS20>", {"<pICMS>12.00</pICMS><vICMS>634.80</vICMS>", "<vICMS>653.28</vICMS>"}},
+      {"<ICMS40>", {"<ICMS40><orig>0</orig><CST>40</CST></ICMS40>"}},
+      {"<ICMS60>", {"<ICMS60><orig>0</orig><CST>60</CST></ICMS60>"}},
+      {"<ICMS90>",
+       {"<pICMS>7.00</pICMS><vICMS>370.30</vICMS>", "<vICMS>381.08</vICMS>", "<UF>MG</UF>",
+        "<idDest>2</idDest>"}},
+  };
+  std::vector<std::string> xmls;
+  for (int id : notas)
+    xmls.push_back(servidor.Xml(
+        Texto("SELECT CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I", id)));
+  for (const Caso& c : casos) {
+    const auto xml = std::find_if(xmls.begin(), xmls.end(),
+                                  [&](const std::string& x) { return Contem(x, c.grupo); });
+    ASSERT_NE(xml, xmls.end()) << c.grupo;
+    for (const std::string& trecho : c.trechos) EXPECT_TRUE(Contem(*xml, trecho)) << trecho;
+    // Every note: its products, PIS/COFINS 49, the carrier with its vehicle and seal, the bill
+    // in two installments, the technical responsible.
+    for (const char* trecho :
+         {"<vProd>5444.00</vProd>", "<NCM>02013000</NCM>", "<qCom>100.0000</qCom>",
+          "<vProd>154.00</vProd>",
+          "<PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr>",
+          "<modFrete>0</modFrete><transporta><CNPJ>33444555000166</CNPJ>",
+          "<veicTransp><placa>KAP7A51</placa><UF>SP</UF></veicTransp>", "<nLacre>L-75001</nLacre>",
+          "<dup><nDup>001</nDup>", "<vDup>2722.00</vDup>", "<nDup>002</nDup>",
+          "<infRespTec><CNPJ>11222333000181</CNPJ>"})
+      EXPECT_TRUE(Contem(*xml, trecho)) << c.grupo << " " << trecho;
+  }
+  for (int id : notas) {
+    const std::string chave =
+        Texto("SELECT CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I", id);
+    EXPECT_TRUE(ChaveAcessoValida(chave)) << chave;
+    EXPECT_EQ(servidor.Situacao(chave), "AUTORIZADA") << id << "\n" << log;
+    EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I", id),
+              "A");
+  }
+}
+
+// A product without its NCM makes items the schema refuses: the server rejects the note with
+// the schema's element and reason, the manager shows them and the note goes back to typing.
+TEST_F(EmissaoNFe, ANoteOutsideTheSchemaIsRejectedWithTheSchemasMessage) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET CLASSIFICACAO_FISCAL = NULL WHERE CODIGO_PRODUTO = 75002");
+  const std::vector<int> notas = Fatura(75001);
+  ASSERT_FALSE(notas.empty());
+  const std::string falha = Esquema(notas[0]);
+  EXPECT_TRUE(Contem(falha, "CFOP") && Contem(falha, "NCM")) << falha;
+  Envia({75001});
+  EXPECT_TRUE(Contem(log, "Falha no Schema XML da NF-e")) << log;
+  EXPECT_TRUE(Contem(log, "Element 'CFOP': This element is not expected. Expected is ( NCM )"))
+      << log;
+  EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I", notas[0]),
+            "D");
+}
+
+}  // namespace
+}  // namespace kapro::teste
