@@ -1,10 +1,11 @@
 // The readers of the tax authority's XML returns: element names as the public return schemas
 // spell them, namespaces and attributes ignored, the tree walked by position.
-#include <cstdlib>
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "core/encoding.h"
 #include "core/format.h"
+#include "core/pasta_privada.h"
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/texto_edoc.h"
 
@@ -16,7 +17,8 @@ using No = pugi::xml_node;
 
 // The document element, or an empty node for a text without one.
 No Raiz(pugi::xml_document& doc, const std::string& xml) {
-  const pugi::xml_parse_result lido = doc.load_string(xml.c_str(), pugi::parse_default);
+  const std::string texto = XmlEmUtf8(xml);
+  const pugi::xml_parse_result lido = doc.load_string(texto.c_str(), pugi::parse_default);
   if (!lido && lido.status != pugi::status_no_document_element)
     throw EXmlInvalido(std::string("XML inválido: ") + lido.description() + " (posição " +
                        std::to_string(lido.offset) + ")");
@@ -381,8 +383,7 @@ std::string obterFusoHorario(db::Connection& conn, const std::string& UF) {
 }
 
 std::string obterDiretorioTemporario() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pasta = tmp && *tmp ? tmp : "/tmp";
+  std::string pasta = PastaTemporariaPrivada();
   if (pasta.size() > 260) return {};
   return pasta;
 }
