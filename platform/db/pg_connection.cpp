@@ -292,6 +292,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
         words[4].find('.') == std::string::npos ? "KAPRO." + words[4] : words[4];
     if (std::find(temporaries_.begin(), temporaries_.end(), name) == temporaries_.end()) {
       temporaries_.push_back(name);
+      temporaryTables_.emplace_back(sql);
       cache_.clear();  // statements naming it were mapped to a table of the schema
     }
   }
@@ -778,12 +779,13 @@ void PgConnection::LogOnAsRole(const SetRoleStatement& statement,
   }
   if (login_) PQfinish(login_);
   login_ = user;
-  // What the user's session had prepared, made and written is not on the role's.
+  // What the user's session had prepared and written is not on the role's; its scratch tables
+  // are made again there.
   cache_.clear();
   statements_ = PgStatements{};
-  temporaries_.clear();
   schemas_.clear();
   SessionSettingsUndone();
+  for (const std::string& sql : temporaryTables_) ExecSQL(sql);
   ReadUserId();
 }
 

@@ -174,8 +174,8 @@ class PgConnection final : public Connection {
   void Setup(const ConnectParams& params);
   // The session goes on as the role, logged on with the statement's password to the same
   // database; the user (the session's USER) stays the one who logged on. Only a session's
-  // opener, outside a transaction, can: its prepared statements and scratch tables do not
-  // follow. A password the server refuses raises -1979.
+  // opener, outside a transaction, can: its prepared statements do not follow, its scratch
+  // tables are made again. A password the server refuses raises -1979.
   void LogOnAsRole(const SetRoleStatement& statement, const std::vector<Variant>& values);
   void ReadUserId();
   void InstallFunctions();
@@ -213,6 +213,8 @@ class PgConnection final : public Connection {
   // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary
   // tables on the server.
   std::vector<std::string> temporaries_;
+  // The statements that made them, made again when the session goes on as the role.
+  std::vector<std::string> temporaryTables_;
 };
 
 }  // namespace kapro::db

@@ -1,13 +1,12 @@
 // libFuzzer target of the freight partners' answers as their integrations read them: a SOAP
-// answer parsed and searched by local names (its fault, body and result), or a JSON answer's
-// members read as text. The first byte chooses the kind.
+// answer parsed and searched by local names (its fault, body and result), or a JSON answer
+// parsed and its members read as text. The first byte chooses the kind.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/encoding.h"
 #include "freight/json_texto.h"
-#include "freight/monitoramento_viagens.h"
 #include "freight/xml_soap.h"
 
 namespace soap = kapro::frete::soap;
@@ -25,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)soap::Busca(corpo, nome).text().as_string();
     return 0;
   }
-  for (const char* nome : {"status", "mensagem", "message", "id", "protocolo", "data"})
-    (void)kapro::frete::getCamposJsonString(resposta, nome);
   const kapro::frete::json documento = kapro::frete::json::parse(resposta, nullptr, false);
   if (documento.is_object())
     for (const auto& [nome, valor] : documento.items()) (void)kapro::frete::TextoJson(valor);
