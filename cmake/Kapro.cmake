@@ -103,3 +103,22 @@ function(kapro_shared_library name)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
                         LINK_DEPENDS ${script})
 endfunction()
+
+# kapro_fuzz(NAME SOURCES... LINKS ...): a libFuzzer target (scripts/fuzz), built only by a clang
+# configuration with KAPRO_FUZZ.
+function(kapro_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  if(NOT KAPRO_FUZZ)
+    return()
+  endif()
+  # The readers' own packages, whose targets are seen only where they are looked up.
+  find_package(pugixml REQUIRED)
+  find_package(ZLIB REQUIRED)
+  find_package(Qt6 REQUIRED COMPONENTS Core Widgets SerialPort)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(XMLSEC REQUIRED IMPORTED_TARGET xmlsec1-openssl)
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()

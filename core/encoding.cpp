@@ -146,4 +146,51 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+std::string Minusculo(std::string_view texto) {
+  std::string r(texto);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+bool CodificacaoOcidental(const std::string& nome) {
+  for (const char* n : {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "latin-1", "l1",
+                        "windows-1252", "cp1252", "x-cp1252"})
+    if (nome == n) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string XmlEmUtf8(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  // The declaration's encoding value: where it starts and how long it is.
+  size_t valor = std::string_view::npos, tamanho = 0;
+  if (bytes.substr(0, 5) == "<?xml") {
+    const std::string_view declaracao = bytes.substr(0, bytes.find("?>"));
+    const size_t atributo = declaracao.find("encoding");
+    if (atributo != std::string_view::npos) {
+      size_t p = declaracao.find_first_not_of(" \t\r\n", atributo + 8);
+      if (p != std::string_view::npos && declaracao[p] == '=')
+        p = declaracao.find_first_not_of(" \t\r\n", p + 1);
+      if (p != std::string_view::npos && (declaracao[p] == '"' || declaracao[p] == '\'')) {
+        const size_t fim = declaracao.find(declaracao[p], p + 1);
+        if (fim != std::string_view::npos) {
+          valor = p + 1;
+          tamanho = fim - valor;
+        }
+      }
+    }
+  }
+  const bool ocidental = valor != std::string_view::npos &&
+                         CodificacaoOcidental(Minusculo(bytes.substr(valor, tamanho)));
+  if (!ocidental && IsValidUtf8(bytes)) return std::string(bytes);
+  std::string texto = Cp1252ToUtf8(bytes);
+  // The declaration is ASCII: its positions are the same in the decoded text.
+  if (ocidental) texto.replace(valor, tamanho, "UTF-8");
+  return texto;
+}
+
 }  // namespace kapro

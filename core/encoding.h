@@ -39,4 +39,12 @@ std::string Utf8ToCp1252(std::string_view text);
 // Every byte has a meaning (the five unassigned ones map to the C1 controls).
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// The bytes of an XML document as UTF-8 text for the parsers, which read UTF-8 only: an
+// encoding="ISO-8859-1" (Latin-1) or "windows-1252" declaration is decoded from Windows-1252
+// (the superset the senders mean by either) and the declaration then says "UTF-8"; any other
+// text that is not valid UTF-8 (most often Latin-1 without a declaration) is taken as
+// Windows-1252 too. A leading UTF-8 byte-order mark is dropped. UTF-8 text is returned as it
+// is, so applying it twice is harmless.
+std::string XmlEmUtf8(std::string_view bytes);
+
 }  // namespace kapro

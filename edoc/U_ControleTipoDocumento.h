@@ -166,6 +166,7 @@ std::string extrairValorTag(const std::string& Texto, const std::string& MarcaIn
                             const std::string& MarcaFim);
 std::string extrairDocZip(const std::string& Xml);
 std::string obterFusoHorario(db::Connection& conn, const std::string& UF);
+// The user's private scratch folder (PastaTemporariaPrivada); empty past 260 characters.
 std::string obterDiretorioTemporario();
 
 }  // namespace kapro

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/exceptions.h"
+#include "core/pasta_privada.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
 
@@ -136,12 +137,7 @@ std::string obterPerfilCategoriaPDV(db::Connection& conn, double categoria) {
 }
 
 std::string GetNomeDiretorioTemp() {
-  std::error_code erro;
-  const std::filesystem::path pasta = std::filesystem::temp_directory_path(erro);
-  if (erro) return {};
-  std::string texto = pasta.string();
-  if (!texto.empty() && texto.back() != '/') texto += '/';
-  return texto;
+  return PastaTemporariaPrivada();
 }
 
 TRetornoManager lerRetornoCancelamentoManager(const std::string& retorno,

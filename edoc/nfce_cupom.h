@@ -34,7 +34,7 @@ double obterCategoriaCupom(db::Connection& conn, double idCupom);
 std::string obterIntermediadorCategoriaPDV(db::Connection& conn, double categoria);
 std::string obterPerfilCategoriaPDV(db::Connection& conn, double categoria);
 
-// The operating system's temporary folder with its trailing separator.
+// The user's private scratch folder (PastaTemporariaPrivada) with its trailing separator.
 std::string GetNomeDiretorioTemp();
 
 // A reply of three fields: the text before the first delimiter, the text up to the next one,

@@ -188,13 +188,22 @@ TNFSeEdoc::TNFSeEdoc(db::Connection& conn, const edoc::ClienteEdoc& cliente, std
                      Log log)
     : conn_(conn), cidade_(std::move(cidade)), cliente_(cliente), log_(std::move(log)) {}
 
-void TNFSeEdoc::Grava(const std::string& sql, int64_t id, const std::string& falha) {
+void TNFSeEdoc::Grava(const std::string& sql, const std::vector<Variant>& parametros,
+                      const std::string& falha) {
   try {
-    conn_.ExecSQL(sql, {Variant(id)});
+    conn_.ExecSQL(sql, parametros);
     conn_.Commit();
   } catch (const std::exception& e) {
     throw Exception(falha + e.what());
   }
+}
+
+void TNFSeEdoc::MarcaEmProcessamento(int64_t id) {
+  Grava(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :USUARIO WHERE "
+      "ID_NOTA_FISCAL = :ID",
+      {Variant(edoc::Trim(UsuarioBanco(conn_))), Variant(id)},
+      "Problemas ao setar a NFe em processamento\r");
 }
 
 void TNFSeEdoc::validaSelecaoNFe(const std::vector<int64_t>& notas, const std::string& operacao) {
@@ -352,9 +361,7 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
   // The server answers one line per RPS, in the batch's order.
   std::vector<std::string> numeros;
   for (const int64_t id : notas) {
-    Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = '" +
-              edoc::Trim(UsuarioBanco(conn_)) + "' WHERE ID_NOTA_FISCAL = :ID",
-          id, "Problemas ao setar a NFe em processamento\r");
+    MarcaEmProcessamento(id);
     const std::vector<std::string> rps = gerarNFSe(id);
     lote.insert(lote.end(), rps.begin(), rps.end());
     numeros.push_back(Texto(conn_.SelectValue(
@@ -425,8 +432,8 @@ void TNFSeEdoc::resolverNFSe(const std::vector<int64_t>& notas) {
         log_("NFS-e " + r.numero_documento + ": " + r.descricaoRetorno,
              r.situacao == "A" ? kVerde : 0);
       } else {
-        Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID", id,
-              "Problemas ao setar a NFe em digitação\r");
+        Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
+              {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
         log_("  NFSe não localizada, envie-a novamente...", 0);
       }
     } catch (const std::exception& e) {
@@ -472,8 +479,8 @@ void TNFSeEdoc::gerenciaResultadoNFSe(const TRetornoManager& r) {
       throw Exception(std::string("Problemas ao setar a NFe para Autorizada\r") + e.what());
     }
   } else if (r.situacao == "G") {
-    Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'G' WHERE ID_NOTA_FISCAL = :ID", id,
-          "Problemas ao setar a situação da NFe para Denegada!\r");
+    Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'G' WHERE ID_NOTA_FISCAL = :ID",
+          {Variant(id)}, "Problemas ao setar a situação da NFe para Denegada!\r");
   } else if (r.situacao == "C") {
     try {
       conn_.ExecSQL(
@@ -487,14 +494,12 @@ void TNFSeEdoc::gerenciaResultadoNFSe(const TRetornoManager& r) {
       throw Exception(std::string("Problemas ao setar a NFe para Cancelada\r") + e.what());
     }
   } else if (r.situacao == "P") {
-    Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = '" +
-              edoc::Trim(UsuarioBanco(conn_)) + "' WHERE ID_NOTA_FISCAL = :ID",
-          id, "Problemas ao setar a NFe em processamento\r");
+    MarcaEmProcessamento(id);
   } else if (r.situacao == "D") {
     // Discarded at the server first: a failed discard leaves the note as it is.
     descartarNFSe(id);
-    Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID", id,
-          "Problemas ao setar a NFe em digitação\r");
+    Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
+          {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
   }
 }
 

@@ -79,7 +79,10 @@ class TNFSeEdoc {
 
  private:
   std::string Consulta(const std::string& filtro, const std::string& visao = "visao");
-  void Grava(const std::string& sql, int64_t id, const std::string& falha);
+  void Grava(const std::string& sql, const std::vector<Variant>& parametros,
+             const std::string& falha);
+  // The note in processing ('P'), sent by the logged-on user (bound, never part of the text).
+  void MarcaEmProcessamento(int64_t id);
 
   const edoc::ClienteEdoc& cliente_;
   Log log_;

@@ -6,7 +6,9 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "core/encoding.h"
 #include "core/format.h"
+#include "core/pasta_privada.h"
 #include "edoc/U_ControleTipoDocumento.h"
 #include "edoc/texto_edoc.h"
 
@@ -18,7 +20,8 @@ using No = pugi::xml_node;
 
 // The document element, or an empty node for a text without one.
 No Raiz(pugi::xml_document& doc, const std::string& xml) {
-  const pugi::xml_parse_result lido = doc.load_string(xml.c_str(), pugi::parse_default);
+  const std::string texto = XmlEmUtf8(xml);
+  const pugi::xml_parse_result lido = doc.load_string(texto.c_str(), pugi::parse_default);
   if (!lido && lido.status != pugi::status_no_document_element)
     throw EXmlInvalido(std::string("XML inválido: ") + lido.description() + " (posição " +
                        std::to_string(lido.offset) + ")");
@@ -410,8 +413,7 @@ std::string obterFusoHorario(db::Connection& conn, const std::string& UF) {
 }
 
 std::string obterDiretorioTemporario() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pasta = tmp && *tmp ? tmp : "/tmp";
+  std::string pasta = PastaTemporariaPrivada();
   if (pasta.size() > 260) return {};
   return pasta;
 }

@@ -334,7 +334,7 @@ Resposta Cliente::Chama(const char* servico, const char* interfaceServico, const
   const net::HttpResponse resposta = net::Send(pedido);
   FXMLResponse = resposta.Body;
   pugi::xml_document doc;
-  if (!doc.load_string(resposta.Body.c_str()))
+  if (!doc.load_string(XmlEmUtf8(resposta.Body).c_str()))
     throw Exception("Resposta inválida do serviço Multi CTe (HTTP " +
                     std::to_string(resposta.Status) + ")");
   if (pugi::xml_node falha = Busca(doc, "Fault")) {

@@ -115,7 +115,7 @@ RespostaSMP Chama(const char* operacao, const std::string& envelope) {
                     {"SOAPAction", std::string("\"") + kServico + "ISMP/" + operacao + "\""}};
   const net::HttpResponse resposta = net::Send(pedido);
   pugi::xml_document doc;
-  if (!doc.load_string(resposta.Body.c_str()))
+  if (!doc.load_string(XmlEmUtf8(resposta.Body).c_str()))
     throw Exception("Resposta inválida do serviço SMP (HTTP " + std::to_string(resposta.Status) +
                     ")");
   if (pugi::xml_node falha = Busca(doc, "Fault"))

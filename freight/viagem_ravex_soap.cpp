@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
@@ -351,7 +352,7 @@ Retorno Chama(const std::string& url, const std::string& operacao,
   pugi::xml_document resultado;
   const std::string invalida =
       "Resposta inválida do serviço (HTTP " + std::to_string(resposta.Status) + ")";
-  if (!resultado.load_string(resposta.Body.c_str())) throw Exception(invalida);
+  if (!resultado.load_string(XmlEmUtf8(resposta.Body).c_str())) throw Exception(invalida);
   if (pugi::xml_node falha = soap::Busca(resultado, "Fault"))
     throw Exception(soap::Filho(falha, "faultstring").text().get());
   const pugi::xml_node r = soap::Busca(resultado, (operacao + "Result").c_str());

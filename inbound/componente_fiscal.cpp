@@ -2,8 +2,11 @@
 
 #include <zlib.h>
 
+#include <pugixml.hpp>
+
 #include "core/digest.h"
 #include "core/exceptions.h"
+#include "platform/net/http.h"
 
 namespace kapro::entrada {
 
@@ -18,6 +21,8 @@ std::string Zlib(const std::string& entrada, bool compacta) {
   if (ok != Z_OK) throw Exception("Falha ao iniciar a compactação do docZip.");
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entrada.data()));
   z.avail_in = static_cast<uInt>(entrada.size());
+  // A small docZip can inflate to gigabytes: the body is held to an answer's limit.
+  const size_t limite = net::MaxAnswerBytes();
   std::string saida;
   char bloco[16384];
   int r = Z_OK;
@@ -27,12 +32,16 @@ std::string Zlib(const std::string& entrada, bool compacta) {
     r = compacta ? deflate(&z, Z_FINISH) : inflate(&z, Z_NO_FLUSH);
     if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) break;
     saida.append(bloco, sizeof bloco - z.avail_out);
+    if (!compacta && saida.size() > limite) break;
     if (!compacta && r == Z_BUF_ERROR && z.avail_in == 0) break;
   } while (r != Z_STREAM_END);
   if (compacta)
     deflateEnd(&z);
   else
     inflateEnd(&z);
+  if (!compacta && saida.size() > limite)
+    throw Exception("Conteúdo do docZip maior que o limite de " + std::to_string(limite >> 20) +
+                    " MB.");
   if (r != Z_STREAM_END) throw Exception("Conteúdo do docZip inválido.");
   return saida;
 }
@@ -55,6 +64,18 @@ const char kNsCTe[] = "http://www.portalfiscal.inf.br/cte";
 
 std::string CompactaDocZip(const std::string& xml) {
   return CodificaBase64Bytes(Zlib(xml, true));
+}
+
+TDistribuicao LeDistribuicao(const std::string& resposta) {
+  TDistribuicao r;
+  pugi::xml_document doc;
+  if (!doc.load_string(resposta.c_str())) return r;
+  r.cStat = doc.document_element().child_value("cStat");
+  for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='docZip']")) {
+    if (r.Conteudo.empty()) r.Conteudo = n.node().child_value();
+    r.Schema = n.node().attribute("schema").value();
+  }
+  return r;
 }
 
 std::string DescompactaDocZip(const std::string& docZip) {

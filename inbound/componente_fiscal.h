@@ -49,6 +49,13 @@ class IComponenteFiscal {
 std::string CompactaDocZip(const std::string& xml);
 std::string DescompactaDocZip(const std::string& docZip);
 
+// The status, the last docZip's schema and the first docZip's content of a distribution answer
+// (all empty for a text that is not XML).
+struct TDistribuicao {
+  std::string cStat, Schema, Conteudo;
+};
+TDistribuicao LeDistribuicao(const std::string& resposta);
+
 // criarNFe / criarCTe: the component of `especie` ("NFE" or "CTE") for a company.
 using FabricaComponente =
     std::function<std::unique_ptr<IComponenteFiscal>(double empresa, const std::string& especie)>;

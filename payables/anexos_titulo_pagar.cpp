@@ -1,8 +1,5 @@
 #include "payables/anexos_titulo_pagar.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -13,6 +10,8 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "core/pasta_privada.h"
+#include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
@@ -29,15 +28,17 @@ std::string Minusculas(std::string s) {
   return s;
 }
 
+// The name as the desktop's shell takes it: trailing blanks and dots do not count.
+std::string SemFinalVazio(std::string nome) {
+  while (!nome.empty() && (nome.back() == ' ' || nome.back() == '.' || nome.back() == '\t'))
+    nome.pop_back();
+  return nome;
+}
+
 std::string LeArquivo(const std::string& caminho) {
   std::ifstream in(caminho, std::ios::binary);
   if (!in) throw Exception("Não foi possível ler o arquivo " + caminho);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void CriaPastaPrivada(const fs::path& pasta) {
-  fs::create_directories(pasta);
-  fs::permissions(pasta, fs::perms::owner_all, fs::perm_options::replace);
 }
 
 }  // namespace
@@ -47,6 +48,7 @@ std::string NomeArquivoAnexo(const std::string& nome) {
   std::string base = nome;
   const size_t barra = base.find_last_of("/\\");
   if (barra != std::string::npos) base = base.substr(barra + 1);
+  base = SemFinalVazio(base);
   const size_t ponto = base.rfind('.');
   std::string extensao = ponto == std::string::npos ? "" : base.substr(ponto);
   std::string resto = extensao.empty() ? base : SubstituiTexto(base, extensao, "");
@@ -64,7 +66,8 @@ std::string NomeArquivoAnexo(const std::string& nome) {
   return ext.empty() ? resto : resto + "." + ext;
 }
 
-bool AnexoExecutavel(const std::string& nome) {
+bool AnexoExecutavel(const std::string& nomeDado) {
+  const std::string nome = SemFinalVazio(nomeDado);
   static const char* const kExtensoes[] = {
       "exe",  "com", "bat", "cmd", "msi", "scr", "pif",      "cpl",     "ps1",
       "vbs",  "vbe", "js",  "jse", "wsf", "wsh", "hta",      "jar",     "sh",
@@ -78,10 +81,10 @@ bool AnexoExecutavel(const std::string& nome) {
 }
 
 std::string PastaAnexos() {
-  const fs::path pasta = fs::path(ui::Env().TempFolder()) /
-                         ("kapro-anexos-" + std::to_string(static_cast<long>(getuid())));
-  CriaPastaPrivada(pasta);
-  return pasta.string() + "/";
+  std::string pasta = ReadSetting("KAPRO_PASTA_ANEXOS", "PastaAnexos", "Anexos");
+  if (pasta.empty()) pasta = ui::Env().TempFolder() + "anexos";
+  GarantePastaPrivada(pasta);
+  return pasta.back() == '/' ? pasta : pasta + "/";
 }
 
 double GravaAnexo(db::Connection& conn, double titulo, const std::string& descricao,
@@ -128,7 +131,7 @@ std::string SalvaAnexo(db::Connection& conn, double id, OrigemAnexo origem) {
   st->Close();
   // A folder per attachment keeps two files of the same name apart.
   const fs::path pasta = fs::path(PastaAnexos()) / ((nota ? "nota-" : "") + FormatFloat("0", id));
-  CriaPastaPrivada(pasta);
+  GarantePastaPrivada(pasta.string());
   const fs::path destino = pasta / nome;
   const fs::path temporario = pasta / (nome + ".tmp");
   {

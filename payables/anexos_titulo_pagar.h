@@ -8,15 +8,18 @@
 
 namespace kapro::pagar {
 
-// The stored name made safe for a file: its extension (from the last ".") removed wherever it
-// stands, blanks, quotes, "%*,./:<>?\|" and control characters made "_", the extension put
-// back; a name left empty becomes "anexo".
+// The stored name made safe for a file: trailing blanks and dots dropped, its extension (from the
+// last ".") removed wherever it stands, blanks, quotes, "%*,./:<>?\|" and control characters made
+// "_", the extension put back; a name left empty becomes "anexo".
 std::string NomeArquivoAnexo(const std::string& nome);
 
-// Programs, scripts and links, by extension: saved, not opened.
+// Programs, scripts and links, by extension (trailing blanks and dots dropped first, as the
+// desktop's shell does): saved, not opened.
 bool AnexoExecutavel(const std::string& nome);
 
-// The user's private folder of opened attachments (created with owner-only rights).
+// The folder of opened attachments: the setting KAPRO_PASTA_ANEXOS / PastaAnexos of [Anexos],
+// by default "anexos" in the user's private scratch folder; created with owner-only rights,
+// and refused (Exception) when it is a link or open to others.
 std::string PastaAnexos();
 
 // Stores a new attachment of the title with the bytes of `caminho`, row and content in one

@@ -35,12 +35,6 @@ std::string Utf8ParaLatin1(const std::string& texto) {
   return saida;
 }
 
-std::string Latin1ParaUtf8(const std::string& bytes) {
-  std::string saida;
-  for (unsigned char c : bytes) AppendUtf8(saida, c);
-  return saida;
-}
-
 std::string Maiusculas(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -97,10 +91,8 @@ std::string ATMWebSvrPortType::averbaCTe20(const std::string& usuario, const std
                     {"SOAPAction", std::string("\"") + kNamespace + "#averbaCTe20\""}};
   pedido.Body = Utf8ParaLatin1(texto.str());
   const net::HttpResponse resposta = net::Send(pedido);
-  const std::string corpoResposta =
-      IsValidUtf8(resposta.Body) ? resposta.Body : Latin1ParaUtf8(resposta.Body);
+  const std::string corpoResposta = XmlEmUtf8(resposta.Body);
   pugi::xml_document r;
-  // The declaration may still name ISO-8859-1: the text is UTF-8 now.
   if (!r.load_buffer(corpoResposta.data(), corpoResposta.size(), pugi::parse_default,
                      pugi::encoding_utf8))
     throw Exception("Resposta inválida do serviço de averbação (HTTP " +

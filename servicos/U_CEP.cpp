@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "framework/app/form_registry.h"
 #include "framework/app/library_database.h"
@@ -20,37 +21,11 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/menu.h"
 #include "servicos/md4.h"
+#include "servicos/resposta_cep.h"
 
 namespace kapro {
 
 namespace {
-
-const char* Local(const char* nome) {
-  const char* dois = std::strchr(nome, ':');
-  return dois ? dois + 1 : nome;
-}
-
-pugi::xml_node Filho(pugi::xml_node no, const char* nome) {
-  for (pugi::xml_node f : no.children())
-    if (std::strcmp(Local(f.name()), nome) == 0) return f;
-  return {};
-}
-
-pugi::xml_node Busca(pugi::xml_node no, const char* nome) {
-  for (pugi::xml_node f : no.children()) {
-    if (std::strcmp(Local(f.name()), nome) == 0) return f;
-    if (pugi::xml_node achado = Busca(f, nome)) return achado;
-  }
-  return {};
-}
-
-pugi::xml_node PorId(pugi::xml_node raiz, const std::string& id) {
-  for (pugi::xml_node f : raiz.children()) {
-    if (id == f.attribute("id").value()) return f;
-    if (pugi::xml_node achado = PorId(f, id)) return achado;
-  }
-  return {};
-}
 
 std::string Maiusculas(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -169,38 +144,16 @@ CepStructArray IJXQCep::Chama(
   pedido.Body = corpo.str();
   const net::HttpResponse resposta = net::Send(pedido);
   pugi::xml_document r;
-  if (!r.load_string(resposta.Body.c_str()))
+  if (!r.load_string(XmlEmUtf8(resposta.Body).c_str()))
     throw Exception("Resposta inválida do serviço de CEP (HTTP " + std::to_string(resposta.Status) +
                     ").");
-  if (pugi::xml_node falha = Busca(r, "Fault"))
-    throw Exception("Serviço de CEP: " + std::string(Filho(falha, "faultstring").text().get()));
+  if (pugi::xml_node falha = cep::Busca(r, "Fault"))
+    throw Exception("Serviço de CEP: " +
+                    std::string(cep::Filho(falha, "faultstring").text().get()));
   if (!resposta.Ok())
     throw net::EHttpStatus(resposta.Status, resposta.Body,
                            "Serviço de CEP: HTTP " + std::to_string(resposta.Status));
   return LeRespostaCep(resposta.Body);
-}
-
-CepStructArray LeRespostaCep(const std::string& xml) {
-  pugi::xml_document doc;
-  if (!doc.load_string(xml.c_str())) throw Exception("Resposta inválida do serviço de CEP.");
-  pugi::xml_node corpo = Busca(doc, "Body");
-  pugi::xml_node resposta;
-  for (pugi::xml_node f : corpo.children())
-    if (std::string(Local(f.name())).ends_with("Response")) resposta = f;
-  if (!resposta) throw Exception("Resposta inválida do serviço de CEP.");
-  pugi::xml_node lista = resposta.first_child();
-  if (const char* href = lista.attribute("href").value(); *href == '#')
-    lista = PorId(corpo, href + 1);
-  CepStructArray enderecos;
-  for (pugi::xml_node item : lista.children()) {
-    if (item.type() != pugi::node_element) continue;
-    if (const char* href = item.attribute("href").value(); *href == '#')
-      item = PorId(corpo, href + 1);
-    auto campo = [&](const char* nome) { return std::string(Filho(item, nome).text().get()); };
-    enderecos.push_back({campo("cod_munic"), campo("cep"), campo("endereco"), campo("uf"),
-                         campo("nome_munic"), campo("bairro")});
-  }
-  return enderecos;
 }
 
 CepStructArray IJXQCep::ConsultaCep(const std::string& pHashAut, const std::string& cep,

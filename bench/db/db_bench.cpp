@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/pasta_bench.h"
 #include "platform/db/connection.h"
 
 namespace {
@@ -18,8 +19,9 @@ constexpr int kInsertRows = 100000;
 
 const std::string& DatabasePath() {
   static const std::string path = [] {
-    const std::string p = (std::filesystem::temp_directory_path() / "kapro_db_bench.db").string();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p + suffix);
+    // Removed with its folder when the program ends.
+    static const bench::PastaBench pasta("db-bench");
+    const std::string p = (pasta.Caminho() / "db_bench.db").string();
     db::ConnectParams params;
     params.Database = p;
     params.Create = true;

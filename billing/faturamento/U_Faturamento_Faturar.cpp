@@ -1,6 +1,5 @@
 // Billing a load list from the billing form: the checks in their order, the truck weighing,
 // the billing transaction and the documents after billing.
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/pasta_privada.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
@@ -512,11 +512,9 @@ void TF_Faturamento::ExcluiEnvioArquivoFaturamento(double romaneio) {
 
 std::string TF_Faturamento::DiretorioTemporario() {
   if (pastaTemporaria_.empty()) {
-    fs::path pasta =
-        fs::path(ui::Env().TempFolder()) / ("kapro-faturamento-" + std::to_string(getuid()));
-    fs::create_directories(pasta);
-    fs::permissions(pasta, fs::perms::owner_all, fs::perm_options::replace);
-    pastaTemporaria_ = pasta.string() + "/";
+    const std::string pasta = ui::Env().TempFolder() + "faturamento";
+    GarantePastaPrivada(pasta);
+    pastaTemporaria_ = pasta + "/";
   }
   return pastaTemporaria_;
 }

@@ -1,7 +1,5 @@
 #include "billing/romaneio/U_Faturamento_Detalhe_Romaneio.h"
 
-#include <unistd.h>
-
 #include <QShortcut>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "billing/romaneio/sql_romaneio.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
+#include "core/pasta_privada.h"
 #include "core/textfile.h"
 #include "framework/app/form_registry.h"
 #include "framework/app/session_setup.h"
@@ -853,7 +852,9 @@ TF_Faturamento_Detalhe_Romaneio::~TF_Faturamento_Detalhe_Romaneio() {
 std::string TF_Faturamento_Detalhe_Romaneio::PastaPesos() const {
   const std::string configurada = ReadSetting("KAPRO_PASTA_PESOS", "PastaPesos", "Expedicao");
   if (!configurada.empty()) return configurada;
-  return (fs::path(ui::Env().TempFolder()) / ("kapro-pesos-" + std::to_string(getuid()))).string();
+  const std::string pasta = ui::Env().TempFolder() + "pesos";
+  GarantePastaPrivada(pasta);
+  return pasta;
 }
 
 double TF_Faturamento_Detalhe_Romaneio::Romaneio() {

@@ -35,7 +35,8 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   bool pendentes = true;
   bool frete = false, grava_romaneio = false, GravandoFreteRomaneio = false;
   // The folder of the weights files (setting KAPRO_PASTA_PESOS / PastaPesos of [Expedicao]);
-  // by default a folder of the user's own.
+  // by default "pesos" in the user's private scratch folder, created private (a link or a
+  // folder open to others there raises Exception).
   std::string PastaPesos() const;
   // The page brought to the front at show (-1: as the show sequence leaves it): 0 "Pedidos Sem
   // Leitor", 1 "Fretes por Pedido", 2 "Expedição Armazém", 3 to 5 the "Transporte" pages

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/Rotinas.h"
 #include "core/format.h"
@@ -62,17 +63,37 @@ int InteiroCampo(const std::string& texto, const char* campo) {
   return static_cast<int>(valor);
 }
 
+// The blanks between the fields of a weights line (first and last position, from 1).
+constexpr std::pair<int, int> kSeparadoresPesos[] = {{7, 7},   {16, 16}, {20, 28}, {33, 38},
+                                                     {47, 47}, {55, 55}, {59, 62}, {71, 71}};
+constexpr size_t kTamanhoLinhaPesos = 75;
+
+double PesoCampo(const std::string& texto, const char* campo) {
+  const double peso = NumeroCampo(texto, campo, Virgula());
+  if (peso < 0)
+    throw ERecusa(std::string("Valor negativo no campo ") + campo + ": \"" + texto + "\"");
+  return peso;
+}
+
 }  // namespace
 
 CaixaPesada LeLinhaPesos(std::string_view linha) {
+  // A line cut short or shifted would put one field's digits into another.
+  bool separada = linha.size() >= kTamanhoLinhaPesos;
+  for (const auto& [de, ate] : kSeparadoresPesos)
+    for (int p = de; separada && p <= ate; ++p) separada = linha[static_cast<size_t>(p - 1)] == ' ';
+  if (!separada)
+    throw ERecusa(
+        "Linha sem os separadores dos campos (" + std::to_string(kTamanhoLinhaPesos) +
+        " posições, brancos nas posições 7, 16, 20 a 28, 33 a 38, 47, 55, 59 a 62 e 71).");
   CaixaPesada c;
   c.pedido = NumeroCampo(Corte(linha, 1, 6), "pedido", Virgula());
   const std::string caixa1 = Corte(linha, 8, 8), caixa2 = Corte(linha, 17, 3);
   c.codigoProduto = Corte(linha, 29, 4);
   const double produto = NumeroCampo(c.codigoProduto, "produto", Virgula());
   const std::string campoPeso = Corte(linha, 39, 8);
-  c.peso = NumeroCampo(campoPeso, "peso", Virgula());
-  c.pesoEmbalagem = NumeroCampo(Corte(linha, 48, 7), "peso da embalagem", Virgula());
+  c.peso = PesoCampo(campoPeso, "peso");
+  c.pesoEmbalagem = PesoCampo(Corte(linha, 48, 7), "peso da embalagem");
   c.quantidade = NumeroCampo(Corte(linha, 56, 3), "quantidade", Virgula());
   const std::string ano = Corte(linha, 63, 4), mes = Corte(linha, 67, 2), dia = Corte(linha, 69, 2);
   TDateTime data, hora;

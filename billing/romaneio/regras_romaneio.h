@@ -36,8 +36,9 @@ struct CaixaPesada {
   std::string idLote;         // derived batch code
 };
 
-// Reads one line of a weights file; raises ERecusa naming the field that is not a number or
-// the date that does not exist.
+// Reads one line of a weights file; raises ERecusa for a line shorter than 75 characters or
+// without the blanks between its fields, naming the field that is not a number or holds a
+// negative weight, or the date that does not exist.
 CaixaPesada LeLinhaPesos(std::string_view linha);
 
 // The weights file of an order in the folder: folder + "/" + order "000000" + ".EXP".

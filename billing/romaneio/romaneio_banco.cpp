@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "billing/romaneio/sql_romaneio.h"
 #include "core/encoding.h"
@@ -68,6 +70,61 @@ size_t Caracteres(const std::string& utf8) {
 
 // --- Weights ----------------------------------------------------------------------------------
 
+namespace {
+
+struct CaixaDoArquivo {
+  CaixaPesada caixa;
+  Variant item, produto;
+};
+
+// The boxes of one order's weights file, each line read and its product found among the
+// order's items; a line that is not is refused with its file and line number.
+std::vector<CaixaDoArquivo> LeArquivoPesos(db::Connection& conn, const std::string& arquivo,
+                                           const std::string& nome) {
+  const std::vector<std::string> linhas = ReadAnsiLines(arquivo);
+  std::vector<CaixaDoArquivo> caixas;
+  for (size_t n = 0; n < linhas.size(); ++n) {
+    const std::string onde = "Arquivo " + nome + ", linha " + std::to_string(n + 1) + ": ";
+    CaixaDoArquivo c;
+    try {
+      c.caixa = LeLinhaPesos(linhas[n]);
+    } catch (const ERecusa& e) {
+      throw ERecusa(onde + e.what());
+    }
+    auto item = conn.Prepare(kSqlItemDoProduto);
+    item->SetParam("PEDIDO", Variant(c.caixa.pedido));
+    item->SetParam("PRODUTO", Variant(StrToFloat(c.caixa.codigoProduto)));
+    item->Execute();
+    if (!item->Next())
+      throw ERecusa(onde + "o produto " + c.caixa.codigoProduto + " não é item do pedido " +
+                    FormatFloat("0", c.caixa.pedido) + ".");
+    c.item = item->Value(0);
+    c.produto = item->Value(1);
+    item->Close();
+    caixas.push_back(std::move(c));
+  }
+  return caixas;
+}
+
+// Every box of the file is stored already (as many times as the file has it): the file was
+// imported before.
+bool JaImportado(db::Connection& conn, const std::vector<CaixaDoArquivo>& caixas) {
+  if (caixas.empty()) return false;
+  std::map<std::tuple<double, std::string, std::string>, int> vezes;
+  for (const CaixaDoArquivo& c : caixas)
+    ++vezes[{c.item.AsFloat(), c.caixa.idLote, c.caixa.numeroCaixa}];
+  for (const auto& [caixa, n] : vezes) {
+    const Variant gravadas = conn.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = :I AND "
+        "ID_LOTE = :L AND NUMERO_CAIXA = :C",
+        {Variant(std::get<0>(caixa)), Variant(std::get<1>(caixa)), Variant(std::get<2>(caixa))});
+    if (gravadas.AsFloat() < n) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ImportaPesos(db::Connection& conn, double romaneio, const std::filesystem::path& pasta) {
   const std::vector<Variant> pedidos = Coluna(conn, kSqlPedidosAtivos, {Variant(romaneio)});
   for (const Variant& p : pedidos)
@@ -77,31 +134,17 @@ void ImportaPesos(db::Connection& conn, double romaneio, const std::filesystem::
   db::Transaction tx(conn);
   const TDateTime agora = conn.SysDate();
   for (const Variant& p : pedidos) {
-    const std::string arquivo = ArquivoPesos(pasta.string(), Numero(p));
-    const std::vector<std::string> linhas = ReadAnsiLines(arquivo);
     const std::string nome = FormatFloat("000000", Numero(p)) + ".EXP";
-    for (size_t n = 0; n < linhas.size(); ++n) {
-      const std::string onde = "Arquivo " + nome + ", linha " + std::to_string(n + 1) + ": ";
-      CaixaPesada c;
-      try {
-        c = LeLinhaPesos(linhas[n]);
-      } catch (const ERecusa& e) {
-        throw ERecusa(onde + e.what());
-      }
-      auto item = conn.Prepare(kSqlItemDoProduto);
-      item->SetParam("PEDIDO", Variant(c.pedido));
-      item->SetParam("PRODUTO", Variant(StrToFloat(c.codigoProduto)));
-      item->Execute();
-      if (!item->Next())
-        throw ERecusa(onde + "o produto " + c.codigoProduto + " não é item do pedido " +
-                      FormatFloat("0", c.pedido) + ".");
-      const Variant sequencialItem = item->Value(0), produto = item->Value(1);
-      item->Close();
+    const std::vector<CaixaDoArquivo> caixas =
+        LeArquivoPesos(conn, ArquivoPesos(pasta.string(), Numero(p)), nome);
+    if (JaImportado(conn, caixas))
+      throw ERecusa("O arquivo " + nome + " já foi importado no romaneio " +
+                    FormatFloat("0", romaneio) + ": suas caixas já estão gravadas.");
+    for (const CaixaDoArquivo& c : caixas)
       conn.ExecSQL(kSqlInsereCaixa,
-                   {sequencialItem, Variant(c.idLote), Variant(c.peso), Variant(c.numeroCaixa),
-                    Variant(c.dataProducao), produto, Variant(c.quantidade), Variant(agora),
-                    Variant(c.pesoEmbalagem)});
-    }
+                   {c.item, Variant(c.caixa.idLote), Variant(c.caixa.peso),
+                    Variant(c.caixa.numeroCaixa), Variant(c.caixa.dataProducao), c.produto,
+                    Variant(c.caixa.quantidade), Variant(agora), Variant(c.caixa.pesoEmbalagem)});
     conn.ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P", {p});
     for (const Variant& i : Coluna(conn,
                                    "SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO "

@@ -16,8 +16,9 @@ namespace kapro::romaneio {
 
 // Imports the weights file of every active order of the load list from `pasta`: one box per
 // line, the order's items marked shipped and recomputed from their boxes. A missing file
-// refuses before anything is read; a bad line refuses naming its file and line; either way
-// nothing is written.
+// refuses before anything is read; a bad line refuses naming its file and line; a file whose
+// boxes are all stored already (imported before) refuses naming the file and the load list;
+// either way nothing is written.
 void ImportaPesos(db::Connection& conn, double romaneio, const std::filesystem::path& pasta);
 
 // An item shipped without label reader, typed by units: its quantity and the gross weight

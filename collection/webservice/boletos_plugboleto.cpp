@@ -18,6 +18,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/pasta_privada.h"
 
 namespace kapro {
 
@@ -407,10 +408,9 @@ std::string ImprimeLoteBoletosPlugBoleto(ContextoPlugBoleto& contexto,
       Aviso(contexto, "Ocorreu algum Erro ao Solicitar o Processo de Geração de Boletos. ");
     return {};
   }
-  std::filesystem::path base =
-      pasta.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(pasta);
+  const std::string base = pasta.empty() ? PastaTemporariaPrivada() : pasta + "/";
   const std::string arquivo =
-      GravaArquivoPrivado((base / ("kapro-boletos-" + std::to_string(::geteuid()))).string(),
+      GravaArquivoPrivado(base + "kapro-boletos-" + std::to_string(::geteuid()),
                           "QUORVANEPlugBoleto", ".pdf", documento);
   if ((acao == "Print" || acao == "Open") && contexto.Interacao.Entrega)
     contexto.Interacao.Entrega(arquivo, acao);
@@ -422,39 +422,6 @@ void DescartaBoletoPlugBoleto(ContextoPlugBoleto& contexto, const std::string& i
   plugboleto::Le(net::SendOk(Pedido(contexto, "POST", servicos.DescartaServicoBoleto(),
                                     json::array({idIntegracao}).dump()))
                      .Body);
-}
-
-std::string GravaArquivoPrivado(const std::string& pasta, const std::string& nome,
-                                const std::string& extensao, const std::string& bytes) {
-  if (::mkdir(pasta.c_str(), 0700) != 0 && errno != EEXIST)
-    throw Exception("Não foi possível criar a pasta " + pasta);
-  struct stat info {};
-  if (::lstat(pasta.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
-      (info.st_mode & 077) != 0)
-    throw Exception("A pasta " + pasta + " não é uma pasta particular do usuário.");
-  for (int n = 1; n < 100000; ++n) {
-    const std::string caminho = pasta + "/" + nome + "-" + std::to_string(n) + extensao;
-    const int fd =
-        ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      throw Exception("Não foi possível criar o arquivo " + caminho);
-    }
-    size_t escritos = 0;
-    while (escritos < bytes.size()) {
-      const ssize_t r = ::write(fd, bytes.data() + escritos, bytes.size() - escritos);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) {
-        ::close(fd);
-        ::unlink(caminho.c_str());
-        throw Exception("Não foi possível gravar o arquivo " + caminho);
-      }
-      escritos += static_cast<size_t>(r);
-    }
-    if (::close(fd) != 0) throw Exception("Não foi possível gravar o arquivo " + caminho);
-    return caminho;
-  }
-  throw Exception("Não foi possível criar um arquivo novo em " + pasta);
 }
 
 }  // namespace kapro

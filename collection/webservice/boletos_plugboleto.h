@@ -85,10 +85,4 @@ std::string ImprimeLoteBoletosPlugBoleto(ContextoPlugBoleto& contexto,
 // Discards the boleto at the service; a refusal reaches the caller.
 void DescartaBoletoPlugBoleto(ContextoPlugBoleto& contexto, const std::string& idIntegracao);
 
-// Writes `bytes` as a new file (created exclusively, mode 0600) named `nome` + "-N" + extension
-// in the folder, which is created with mode 0700 or must already be the user's own and
-// private. Returns the path.
-std::string GravaArquivoPrivado(const std::string& pasta, const std::string& nome,
-                                const std::string& extensao, const std::string& bytes);
-
 }  // namespace kapro

@@ -1,5 +1,6 @@
 #include "framework/app/leitor_serial.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "framework/app/session_setup.h"
@@ -104,26 +105,43 @@ void LeitorSerial::Fecha() {
   if (OnEstado) OnEstado(false);
 }
 
+std::vector<std::string> SeparaLeituras(std::string& recebido, const std::string& inicio,
+                                        const std::string& fim) {
+  std::vector<std::string> leituras;
+  if (fim.empty()) {
+    recebido.clear();
+    return leituras;
+  }
+  for (;;) {
+    const size_t de = recebido.find(inicio);
+    if (de == std::string::npos) {
+      // Keep only what may be the beginning of a start string.
+      size_t manter = std::min(recebido.size(), inicio.size() - 1);
+      while (manter > 0 &&
+             recebido.compare(recebido.size() - manter, manter, inicio, 0, manter) != 0)
+        --manter;
+      recebido.erase(0, recebido.size() - manter);
+      break;
+    }
+    const size_t ate = recebido.find(fim, de + inicio.size());
+    if (ate == std::string::npos) {
+      recebido.erase(0, de);
+      if (recebido.size() <= kMaximoLeitura) break;
+      // A start without its end for longer than any reading: a device sending noise. The start
+      // is dropped (without one, all but what may begin the end) and the rest searched again.
+      recebido.erase(0, inicio.empty() ? recebido.size() - (fim.size() - 1) : inicio.size());
+      continue;
+    }
+    leituras.push_back(recebido.substr(de + inicio.size(), ate - de - inicio.size()));
+    recebido.erase(0, ate + fim.size());
+  }
+  return leituras;
+}
+
 void LeitorSerial::Chegou() {
   recebido_ += porta_.readAll().toStdString();
-  for (;;) {
-    const size_t inicio = recebido_.find(inicio_);
-    if (inicio == std::string::npos) {
-      // Keep what may be the beginning of a start string.
-      const size_t parte = recebido_.rfind(inicio_.front());
-      recebido_ = parte == std::string::npos ? std::string() : recebido_.substr(parte);
-      return;
-    }
-    const size_t fim = recebido_.find(fim_, inicio + inicio_.size());
-    if (fim == std::string::npos) {
-      recebido_.erase(0, inicio);
-      return;
-    }
-    const std::string leitura =
-        recebido_.substr(inicio + inicio_.size(), fim - inicio - inicio_.size());
-    recebido_.erase(0, fim + fim_.size());
+  for (const std::string& leitura : SeparaLeituras(recebido_, inicio_, fim_))
     if (OnLeitura) OnLeitura(leitura);
-  }
 }
 
 }  // namespace kapro

@@ -8,6 +8,7 @@
 #include <QSerialPort>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/variant.h"
 #include "platform/db/connection.h"
@@ -27,6 +28,16 @@ ConfiguracaoLeitor LeConfiguracaoLeitor(db::Connection& conn, double empresa,
 
 // The device of a port name.
 std::string DispositivoDaPorta(const std::string& porta);
+
+// The longest reading kept waiting for its end.
+inline constexpr size_t kMaximoLeitura = 4096;
+
+// The readings that `recebido` holds, each the text between `inicio` (empty: the end of the
+// previous one) and `fim`, taken out of it; what may still begin a reading is left in it, the
+// rest dropped, so that it never holds much more than kMaximoLeitura. An empty `fim` reads
+// nothing.
+std::vector<std::string> SeparaLeituras(std::string& recebido, const std::string& inicio,
+                                        const std::string& fim);
 
 class LeitorSerial : public QObject {
  public:

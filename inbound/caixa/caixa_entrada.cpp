@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "edoc/U_ControleTipoDocumento.h"
@@ -89,23 +90,6 @@ std::string SemBrancos(const std::string& t) {
                                 : t.substr(i, t.find_last_not_of(" \t\r\n") - i + 1);
 }
 
-// The status, the last docZip's schema and the first docZip's content of a distribution answer.
-struct TDistribuicao {
-  std::string cStat, Schema, Conteudo;
-};
-
-TDistribuicao LeDistribuicao(const std::string& resposta) {
-  TDistribuicao r;
-  pugi::xml_document doc;
-  if (!doc.load_string(resposta.c_str())) return r;
-  r.cStat = doc.document_element().child_value("cStat");
-  for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='docZip']")) {
-    if (r.Conteudo.empty()) r.Conteudo = n.node().child_value();
-    r.Schema = n.node().attribute("schema").value();
-  }
-  return r;
-}
-
 // ASSINATURA_VALIDA of the row, with a red line naming the key when the check failed; true
 // when the signature verified.
 bool MarcaAssinatura(db::Connection& conn, double id, const std::string& chave,
@@ -141,6 +125,8 @@ TDateTime DataHoraXml(const std::string& texto) {
 }
 
 }  // namespace
+
+
 
 TDocumentoCaixa LeDocumento(db::Connection& conn, double id) {
   auto st = conn.Prepare(
@@ -272,7 +258,8 @@ bool ForcaDownloadXml(db::Connection& conn, IComponenteFiscal& comp, const TDocu
 }
 
 void RegistraXmlManual(db::Connection& conn, const std::string& cnpjEmpresa,
-                       const std::string& texto, TResultado& log) {
+                       const std::string& arquivo, TResultado& log) {
+  const std::string texto = XmlEmUtf8(arquivo);
   importacao::TDocumentoXml d;
   try {
     d = importacao::LeDocumentoXml(texto);

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/encoding.h"
 #include "core/exceptions.h"
 
 namespace kapro::entrada::importacao {
@@ -194,7 +195,9 @@ std::string DataDoXml(const std::string& texto) {
 
 TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
   pugi::xml_document doc;
-  const pugi::xml_parse_result ok = doc.load_buffer(xml.data(), xml.size());
+  const std::string texto = XmlEmUtf8(xml);
+  const pugi::xml_parse_result ok =
+      doc.load_buffer(texto.data(), texto.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!ok) Invalido(ok.description());
   const pugi::xml_node raiz = doc.document_element();
   TDocumentoXml d;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
@@ -678,6 +679,7 @@ std::string SqlPesquisaFornecedor() {
 }
 
 void Carrega(db::Connection& conn, TImportacao& imp) {
+  imp.Xml = XmlEmUtf8(imp.Xml);
   imp.Documento = LeDocumentoXml(imp.Xml);
   const TDocumentoXml& d = imp.Documento;
   // Of the entities with the sender's tax number, a supplier's first.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
@@ -43,6 +44,7 @@ bool LeiauteDaPrimeiraGeracao(bool cte, const std::string& versao) {
 }
 
 void ExecutaWS(TImportacao& imp) {
+  imp.Xml = XmlEmUtf8(imp.Xml);
   imp.Documento = LeDocumentoXml(imp.Xml, true);
   const TDocumentoXml& d = imp.Documento;
   imp.CTe = d.CTe;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -14,14 +15,34 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Answer {
+  std::string* body;
+  size_t limit;
+  bool tooLarge = false;
+};
+
+// Returning less than was given stops the transfer: an answer past its limit is never kept.
 size_t Append(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto* answer = static_cast<Answer*>(target);
+  const size_t n = size * count;
+  if (answer->body->size() + n > answer->limit) {
+    answer->tooLarge = true;
+    return 0;
+  }
+  answer->body->append(data, n);
+  return n;
 }
 
 // The address without its query, for messages: a query may carry ids or keys.
 std::string WithoutQuery(const std::string& url) {
   return url.substr(0, url.find('?'));
+}
+
+std::string AnswerTooLarge(const std::string& url, size_t limit) {
+  const std::string size = limit % (1 << 20) == 0 ? std::to_string(limit >> 20) + " MB"
+                                                  : std::to_string(limit) + " bytes";
+  return "falha na comunicação com " + WithoutQuery(url) + ": resposta grande demais (mais de " +
+         size + ")";
 }
 
 struct SList {
@@ -30,6 +51,17 @@ struct SList {
 };
 
 }  // namespace
+
+size_t MaxAnswerBytes() {
+  constexpr size_t kDefaultMb = 32;
+  size_t mb = kDefaultMb;
+  if (const char* setting = std::getenv("KAPRO_HTTP_MAX_ANSWER_MB")) {
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(setting, &end, 10);
+    if (end != setting && *end == '\0' && value > 0 && value < (1ULL << 20)) mb = value;
+  }
+  return mb << 20;
+}
 
 std::string FormEncode(const std::string& value) {
   GlobalInit();
@@ -69,7 +101,10 @@ HttpResponse Send(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_SSLCERT, request.CertificateFile.c_str());
   if (!request.KeyFile.empty()) curl_easy_setopt(h, CURLOPT_SSLKEY, request.KeyFile.c_str());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Append);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.Body);
+  Answer answer{&response.Body, request.MaxAnswerBytes ? request.MaxAnswerBytes : MaxAnswerBytes()};
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
+  // An answer that announces its length past the limit is refused before its body is read.
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(answer.limit));
   if (request.Method == "GET") {
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   } else {
@@ -78,6 +113,10 @@ HttpResponse Send(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
   }
   const CURLcode rc = curl_easy_perform(h);
+  if (answer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+    std::string().swap(response.Body);
+    throw ENetError(AnswerTooLarge(request.Url, answer.limit));
+  }
   if (rc != CURLE_OK)
     throw ENetError("falha na comunicação com " + WithoutQuery(request.Url) + ": " +
                     curl_easy_strerror(rc));

@@ -2,6 +2,7 @@
 // The HTTP client every outside service goes through: one synchronous request at a time,
 // explicit connect and total timeouts, TLS verified whenever the address is https. Nothing
 // here logs a request or an answer: headers carry tokens.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ struct HttpRequest {
   // Client certificate and private key files for mutual TLS; empty: none.
   std::string CertificateFile;
   std::string KeyFile;
+  // The largest answer body read, in bytes; 0: MaxAnswerBytes(). A longer answer raises
+  // ENetError ("resposta grande demais") and is not kept.
+  size_t MaxAnswerBytes = 0;
 };
 
 struct HttpResponse {
@@ -44,6 +48,10 @@ class EHttpStatus : public ENetError {
   long Status;
   std::string Body;
 };
+
+// The installation's limit of an answer body (and of a body decompressed from one): the
+// KAPRO_HTTP_MAX_ANSWER_MB setting, 32 MB when it is not set or not a positive number.
+size_t MaxAnswerBytes();
 
 // Sends the request and returns whatever status the service answers.
 HttpResponse Send(const HttpRequest& request);

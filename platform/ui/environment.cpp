@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/pasta_privada.h"
+
 namespace kapro::ui {
 
 namespace {
@@ -21,7 +23,7 @@ class MachineEnvironment : public Environment {
   std::string HostFolder() const override {
     return WithSlash(QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath());
   }
-  std::string TempFolder() const override { return WithSlash(QDir::tempPath()); }
+  std::string TempFolder() const override { return PastaTemporariaPrivada(); }
   std::string ConfigFolder() const override {
     return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                      "/kapro");

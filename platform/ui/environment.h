@@ -14,7 +14,7 @@ class Environment {
   virtual TDateTime Now() const = 0;
   // Folder of the host program's executable (not of a library), ending with "/".
   virtual std::string HostFolder() const = 0;
-  // The temporary folder, ending with "/".
+  // The user's private scratch folder (PastaTemporariaPrivada), ending with "/".
   virtual std::string TempFolder() const = 0;
   // The user's own folder of this system's settings ($XDG_CONFIG_HOME/kapro/), ending with "/".
   virtual std::string ConfigFolder() const = 0;

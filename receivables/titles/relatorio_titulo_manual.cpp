@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/Rotinas.h"
+#include "core/pasta_privada.h"
 #include "core/textfile.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
@@ -147,7 +148,7 @@ void GravaRelatorioTituloManual(db::Connection& conn, double chave, TDateTime ho
   q.Open();
   if (q.IsEmpty()) return;
   const std::string nome = q.FieldByName("ARQUIVO").AsString() + ".PDF";
-  const std::filesystem::path arquivo = std::filesystem::temp_directory_path() / nome;
+  const std::filesystem::path arquivo = std::filesystem::path(PastaTemporariaPrivada()) / nome;
   TRelatorioTituloManual relatorio(q, RetiraEspacos(UsuarioBanco(conn)), std::move(logotipo));
   print::WritePdf(relatorio, arquivo.string());
   const std::string bytes = ReadFileBytes(arquivo);

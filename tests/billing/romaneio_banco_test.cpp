@@ -167,6 +167,57 @@ TEST_F(RomaneioBanco, ImportaPesosTudoOuNada) {
             3);
 }
 
+// The same files imported twice: refused naming the file and the load list, nothing stored
+// again; a new weighing of the same load list (one box more) still imports. A file with a
+// negative weight or a line without its separators is refused by its line.
+TEST_F(RomaneioBanco, ArquivoDePesosRepetidoOuRuimRecusado) {
+  Arquivo(1234, {Linha(1234, "0456", "0010,200"), Linha(1234, "0456", "0010,200")});
+  Arquivo(1235, {Linha(1235, "0456", "0008,000")});
+  ImportaPesos(*conn, 97100, pasta);
+  EXPECT_EQ(Caixas(), 3);
+  try {
+    ImportaPesos(*conn, 97100, pasta);
+    FAIL();
+  } catch (const ERecusa& e) {
+    EXPECT_STREQ(e.what(),
+                 "O arquivo 001234.EXP já foi importado no romaneio 97100: suas caixas já estão "
+                 "gravadas.");
+  }
+  EXPECT_EQ(Caixas(), 3);
+  // Two identical boxes stored; a file of three of them has one that is new.
+  Arquivo(1234, {Linha(1234, "0456", "0010,200"), Linha(1234, "0456", "0010,200"),
+                 Linha(1234, "0456", "0010,200")});
+  Arquivo(1235, {Linha(1235, "0456", "0009,000")});
+  ImportaPesos(*conn, 97100, pasta);
+  EXPECT_EQ(Caixas(), 7);
+
+  std::string semSeparador = Linha(1235, "0456", "0009,000");
+  semSeparador[15] = '0';
+  const struct {
+    std::string linha;
+    const char* mensagem;
+  } ruins[] = {
+      {Linha(1235, "0456", "-009,000"),
+       "Arquivo 001235.EXP, linha 2: Valor negativo no campo peso: \"-009,000\""},
+      {semSeparador,
+       "Arquivo 001235.EXP, linha 2: Linha sem os separadores dos campos (75 posições, brancos "
+       "nas posições 7, 16, 20 a 28, 33 a 38, 47, 55, 59 a 62 e 71)."},
+      {Linha(1235, "0456", "9,0,0"),
+       "Arquivo 001235.EXP, linha 2: Valor inválido no campo peso: \"9,0,0\""},
+  };
+  Arquivo(1234, {Linha(1234, "0456", "0011,000")});
+  for (const auto& r : ruins) {
+    Arquivo(1235, {Linha(1235, "0456", "0007,000"), r.linha});
+    try {
+      ImportaPesos(*conn, 97100, pasta);
+      ADD_FAILURE() << "aceito: " << r.linha;
+    } catch (const ERecusa& e) {
+      EXPECT_STREQ(e.what(), r.mensagem);
+    }
+    EXPECT_EQ(Caixas(), 7);
+  }
+}
+
 TEST_F(RomaneioBanco, CreditoRecusaEPassa) {
   // Per-order limit of 100: an order worth 150 is refused, 90 passes.
   Exec("UPDATE KAPRO_FIN.CLIENTE SET VALOR_LIMITE_PEDIDO = 100 WHERE CODIGO_CLIENTE = 97001");

@@ -76,12 +76,39 @@ TEST(RegrasRomaneio, LinhaDePesosDerivaCaixaELote) {
 }
 
 TEST(RegrasRomaneio, LinhaDePesosRecusada) {
-  EXPECT_THROW(LeLinhaPesos(LinhaPesos("00012345", "00a2,345")), ERecusa);
-  EXPECT_THROW(LeLinhaPesos(LinhaPesos("00012345", "0012,345", "20260231")), ERecusa);
-  EXPECT_THROW(LeLinhaPesos(LinhaPesos("00012345", "0012,345", "20261218", "2599")), ERecusa);
-  EXPECT_THROW(LeLinhaPesos("001234"), ERecusa);
-  EXPECT_THROW(LeLinhaPesos(""), ERecusa);
-  EXPECT_EQ(ArquivoPesos("/tmp/pesos", 123), "/tmp/pesos/000123.EXP");
+  const std::string semSeparadores =
+      "Linha sem os separadores dos campos (75 posições, brancos nas posições 7, 16, 20 a 28, "
+      "33 a 38, 47, 55, 59 a 62 e 71).";
+  std::string colada = LinhaPesos("00012345", "0012,345");
+  colada[6] = '0';  // the order runs into the box
+  std::string embalagemColada = LinhaPesos("00012345", "0012,345");
+  embalagemColada[46] = '5';  // the weight runs into the packaging weight
+  const struct {
+    std::string linha, mensagem;
+  } casos[] = {
+      {LinhaPesos("00012345", "00a2,345"), "Valor inválido no campo peso: \"00a2,345\""},
+      {LinhaPesos("00012345", "1,2,3"), "Valor inválido no campo peso: \"1,2,3\""},
+      {LinhaPesos("00012345", "-012,345"), "Valor negativo no campo peso: \"-012,345\""},
+      {LinhaPesos("00012345", "0012,345").replace(47, 7, "-00,450"),
+       "Valor negativo no campo peso da embalagem: \"-00,450\""},
+      {LinhaPesos("00012345", "0012,345", "20260231"), "Data de produção inválida: 31/02/2026"},
+      {LinhaPesos("00012345", "0012,345", "20261218", "2599"),
+       "Data de produção inválida: 18/12/2026"},
+      {colada, semSeparadores},
+      {embalagemColada, semSeparadores},
+      {LinhaPesos("00012345", "0012,345").substr(0, 74), semSeparadores},
+      {"001234", semSeparadores},
+      {"", semSeparadores},
+  };
+  for (const auto& c : casos) {
+    try {
+      LeLinhaPesos(c.linha);
+      ADD_FAILURE() << "aceita: " << c.linha;
+    } catch (const ERecusa& e) {
+      EXPECT_EQ(e.what(), c.mensagem) << c.linha;
+    }
+  }
+  EXPECT_EQ(ArquivoPesos("pesos", 123), "pesos/000123.EXP");
 }
 
 TEST(RegrasRomaneio, FretePelaTabela) {

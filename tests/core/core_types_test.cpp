@@ -110,6 +110,34 @@ TEST(Variant, Conversions) {
   EXPECT_THROW(Variant("abc").AsInteger(), EVariantError);
 }
 
+TEST(Encoding, XmlDecodedToUtf8ByItsDeclaration) {
+  const std::string ce = "\xC7\xC3O";  // "ÇÃO" in Windows-1252 and Latin-1
+  const struct {
+    std::string bytes, texto;
+  } casos[] = {
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>" + ce + " \x80</a>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ÇÃO €</a>"},
+      {"<?xml version='1.0' encoding = 'ISO-8859-1' standalone='yes'?><a>" + ce + "</a>",
+       "<?xml version='1.0' encoding = 'UTF-8' standalone='yes'?><a>ÇÃO</a>"},
+      // Declared so, but plain ASCII: only the declaration changes.
+      {"<?xml version=\"1.0\" encoding=\"latin1\"?><a/>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"},
+      // Not declared: UTF-8 when it is valid UTF-8, else Windows-1252.
+      {"<a>" + ce + "</a>", "<a>ÇÃO</a>"},
+      {"<a>ÇÃO</a>", "<a>ÇÃO</a>"},
+      {"<?xml version=\"1.0\"?><a>" + ce + "</a>", "<?xml version=\"1.0\"?><a>ÇÃO</a>"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ÇÃO</a>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ÇÃO</a>"},
+      {"\xEF\xBB\xBF<a>ÇÃO</a>", "<a>ÇÃO</a>"},
+      {"", ""},
+      {"<?xml encoding=\"", "<?xml encoding=\""},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(XmlEmUtf8(c.bytes), c.texto) << c.bytes;
+    EXPECT_EQ(XmlEmUtf8(XmlEmUtf8(c.bytes)), c.texto) << c.bytes;
+  }
+}
+
 TEST(Encoding, Windows1252RoundTripAndRefusal) {
   const std::string text = "Ação € “citação” Ÿ ‰";
   const std::string bytes = Utf8ToCp1252(text);

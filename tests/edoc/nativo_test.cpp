@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/format.h"
+#include "core/pasta_privada.h"
 #include "core/textfile.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc_Nativo.h"
@@ -1387,7 +1388,9 @@ TEST_F(Nativo, ConfiguracaoDaEstacao) {
     EXPECT_EQ(ini.value("Componente/NumeracaoAmbiente").toString(), "tpAmb");
   }
   WriteFileBytes(pasta / "nfeConfig.ini", "[NFe]\nIntervaloConsulta=750\nNumeroTentativas=4\n");
-  WriteFileBytes(base.Pasta / "eDOC.ini", "[NFe]\nPrinter=Impressora que não existe\n");
+  // The station's file lives in the user's private scratch folder (TMPDIR is the test's).
+  WriteFileBytes(std::filesystem::path(PastaTemporariaPrivada()) / "eDOC.ini",
+                 "[NFe]\nPrinter=Impressora que não existe\n");
   TF_eDoc_Nativo outra(*base.Conn);
   EXPECT_EQ(outra.FIntervaloConsultaSefaz, 750);
   EXPECT_EQ(outra.FNumeroTentativas, 4);

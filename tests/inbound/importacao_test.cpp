@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/datetime.h"
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
@@ -1933,6 +1934,32 @@ TEST(ValidaCfopOperacao, DirecaoDaOperacao) {
                         : "")
         << c.CfopDe << " " << c.CfopPara;
   }
+}
+
+// A supplier's NF-e in Windows-1252, declared so or (Latin-1) not declared at all: its accents
+// are read; the declared one is imported and its XML kept in UTF-8, saying so; the invoice
+// written is the same.
+TEST_F(Importacao, NFeEmWindows1252ImportaComOsAcentos) {
+  std::string utf8 = Fixture("nfe_1234.xml");
+  const auto troca = [&](const std::string& de, const std::string& para) {
+    ASSERT_NE(utf8.find(de), std::string::npos) << de;
+    utf8.replace(utf8.find(de), de.size(), para);
+  };
+  troca("FRIGORIFICO PAULISTA LTDA", "FRIGORÍFICO SÃO JOSÉ AÇOUGUE LTDA");
+  std::string declarado = utf8, semDeclaracao = utf8;
+  declarado.replace(0, declarado.find("?>") + 2,
+                    "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
+  semDeclaracao.erase(0, semDeclaracao.find("?>") + 2);
+  // Latin-1 without a declaration is read as the declared text is.
+  EXPECT_EQ(LeDocumentoXml(Utf8ToCp1252(semDeclaracao)).NomeEmitente,
+            "FRIGORÍFICO SÃO JOSÉ AÇOUGUE LTDA");
+  const std::string bytes = Utf8ToCp1252(declarado);
+  EXPECT_EQ(LeDocumentoXml(bytes).NomeEmitente, "FRIGORÍFICO SÃO JOSÉ AÇOUGUE LTDA");
+  TImportacao imp = NFePreparada(bytes);
+  Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(Gravado(), Fixture("golden/nfe_1234.txt"));
+  EXPECT_EQ(conn_->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8.substr(utf8.find("?>") + 2));
 }
 
 }  // namespace

@@ -525,9 +525,16 @@ TEST(NomeAnexo, NomesSegurosEProgramasNaoAbertos) {
   EXPECT_EQ(pagar::NomeArquivoAnexo("../../etc/passwd"), "passwd");
   EXPECT_EQ(pagar::NomeArquivoAnexo("C:\\tmp\\a:b?.txt"), "a_b_.txt");
   EXPECT_EQ(pagar::NomeArquivoAnexo(".pdf"), "anexo.pdf");
-  EXPECT_TRUE(pagar::AnexoExecutavel("setup.EXE"));
-  EXPECT_TRUE(pagar::AnexoExecutavel("x.desktop"));
-  EXPECT_FALSE(pagar::AnexoExecutavel("nota.pdf"));
+  // Trailing blanks and dots do not count, as for the desktop's shell.
+  EXPECT_EQ(pagar::NomeArquivoAnexo("evil.desktop "), "evil.desktop");
+  EXPECT_EQ(pagar::NomeArquivoAnexo("setup.exe. . "), "setup.exe");
+  const struct {
+    const char* nome;
+    bool programa;
+  } casos[] = {{"setup.EXE", true},     {"x.desktop", true},      {"evil.desktop ", true},
+               {"evil.desktop.", true}, {"run.sh .\t", true},     {"nota.pdf", false},
+               {"nota.pdf ", false},    {"sem extensao. ", false}};
+  for (const auto& c : casos) EXPECT_EQ(pagar::AnexoExecutavel(c.nome), c.programa) << c.nome;
 }
 
 TEST_F(Pagar, AnexoExecutavelSalvoENaoAberto) {
@@ -538,6 +545,20 @@ TEST_F(Pagar, AnexoExecutavelSalvoENaoAberto) {
   EXPECT_TRUE(dialogs_.opened.empty());
   EXPECT_NE(UltimaMensagem().find("não será aberto"), std::string::npos);
   EXPECT_THROW(pagar::GravaAnexo(*conn_, 9101, "falta", (pasta_ / "nada.pdf").string()), Exception);
+}
+
+// A link planted where the attachments folder goes is not followed: nothing is written
+// through it, and the attachment is not opened.
+TEST_F(Pagar, PastaDeAnexosQueELinkRecusada) {
+  const fs::path alvo = pasta_ / "alvo";
+  fs::create_directories(alvo);
+  fs::create_symlink(alvo, fs::path(ambiente_.tempFolder) / "anexos");
+  const fs::path arquivo = pasta_ / "nota.pdf";
+  std::ofstream(arquivo, std::ios::binary) << "%PDF";
+  const double id = pagar::GravaAnexo(*conn_, 9101, "nota", arquivo.string());
+  EXPECT_THROW(pagar::AbreAnexo(*conn_, id), Exception);
+  EXPECT_TRUE(dialogs_.opened.empty());
+  EXPECT_TRUE(fs::is_empty(alvo));
 }
 
 // The attachments of the inbound invoice 9101 behind title 9113: none at first (the warning),

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/textfile.h"
@@ -54,7 +55,7 @@ TF_Dados_XML_Novo::~TF_Dados_XML_Novo() {
 
 // The document of the file typed, else the one stored for the key.
 std::string TF_Dados_XML_Novo::LeDocumento() const {
-  if (!edt_Arquivo->Text().empty()) return ReadFileBytes(edt_Arquivo->Text());
+  if (!edt_Arquivo->Text().empty()) return XmlEmUtf8(ReadFileBytes(edt_Arquivo->Text()));
   const Variant xml =
       conn_.SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
                         {Variant(Digitos(edt_ChaveAcesso->Text()))});

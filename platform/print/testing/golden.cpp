@@ -4,6 +4,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/pasta_privada.h"
+
 namespace kapro::print {
 namespace {
 
@@ -29,8 +31,8 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
   std::string expected;
   if (in) expected.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in && expected == actual) return ::testing::AssertionSuccess();
-  const auto dir = std::filesystem::temp_directory_path() / "kapro-golden-actual";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = PastaTemporariaPrivada() + "golden-actual";
+  GarantePastaPrivada(dir.string());
   const auto written = dir / golden.filename();
   std::ofstream(written, std::ios::binary) << actual;
   auto failure = ::testing::AssertionFailure();

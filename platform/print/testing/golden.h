@@ -10,7 +10,7 @@ namespace kapro::print {
 
 // Success when `golden` holds exactly `actual`. A missing golden is a failure (golden files
 // are written by hand, never by the test); the actual output of a failure goes to the
-// temporary folder ("kapro-golden-actual") and the message names it and the first difference.
+// private scratch folder ("golden-actual") and the message names it and the first difference.
 ::testing::AssertionResult MatchesGolden(const std::string& actual,
                                          const std::filesystem::path& golden);
 

@@ -573,8 +573,8 @@ TEST_F(LogonTest, AUserTableThatCannotBeReadRefusesTheLogon) {
 
 TEST(ConnectionText, ReadsNameValueLines) {
   const ConnectParams p = ParseConnectionText(
-      "server name=/tmp/a.db\r\nUSER NAME=demo\nPASSWORD=x=y\rOTHER=1\nDEFAULT COMPANY=5");
-  EXPECT_EQ(p.Database, "/tmp/a.db");
+      "server name=/dados/a.db\r\nUSER NAME=demo\nPASSWORD=x=y\rOTHER=1\nDEFAULT COMPANY=5");
+  EXPECT_EQ(p.Database, "/dados/a.db");
   EXPECT_EQ(p.UserName, "demo");
   EXPECT_EQ(p.Password, "x=y");
   EXPECT_EQ(p.DefaultCompany, "5");

@@ -23,7 +23,7 @@ void App() {
 TEST(RecordingDialogs, AnswersFromTheScriptAndRecordsWhatWasShown) {
   RecordingDialogs dialogs;
   ScopedDialogs scope(dialogs);
-  dialogs.Answer(R::Yes).AnswerInput("42").AnswerFile("/tmp/x.txt");
+  dialogs.Answer(R::Yes).AnswerInput("42").AnswerFile("/dados/x.txt");
 
   EXPECT_EQ(MessageDlg("Confirma?", MsgDlgType::Confirmation, {R::Yes, R::No}, R::No), R::Yes);
   std::string value = "1";
@@ -31,7 +31,7 @@ TEST(RecordingDialogs, AnswersFromTheScriptAndRecordsWhatWasShown) {
   EXPECT_EQ(value, "42");
   FileRequest open;
   open.title = "Abrir";
-  EXPECT_EQ(Dialogs().ChooseFile(open), "/tmp/x.txt");
+  EXPECT_EQ(Dialogs().ChooseFile(open), "/dados/x.txt");
   EXPECT_TRUE(dialogs.ScriptDone());
   EXPECT_EQ(dialogs.Unscripted(), 0);
 
@@ -70,10 +70,10 @@ TEST(RecordingDialogs, ClipboardAndDesktopAreRecorded) {
   ScopedDialogs scope(dialogs);
   Dialogs().SetClipboardText("abc");
   EXPECT_EQ(Dialogs().ClipboardText(), "abc");
-  EXPECT_TRUE(Dialogs().OpenDocument("/tmp/a.pdf"));
-  EXPECT_TRUE(Dialogs().PrintDocument("/tmp/b.pdf"));
-  EXPECT_EQ(dialogs.opened, std::vector<std::string>{"/tmp/a.pdf"});
-  EXPECT_EQ(dialogs.printed, std::vector<std::string>{"/tmp/b.pdf"});
+  EXPECT_TRUE(Dialogs().OpenDocument("/dados/a.pdf"));
+  EXPECT_TRUE(Dialogs().PrintDocument("/dados/b.pdf"));
+  EXPECT_EQ(dialogs.opened, std::vector<std::string>{"/dados/a.pdf"});
+  EXPECT_EQ(dialogs.printed, std::vector<std::string>{"/dados/b.pdf"});
 }
 
 // The Qt service under a modal runner: the real box shows the Portuguese texts, and the
