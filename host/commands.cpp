@@ -74,9 +74,9 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
         Bancora  TF_ArquivoRemessaDetalhe SEQUENCIAL_REMESSA=900
       An unknown FORM is refused with the list of the forms the library holds.
 
-  erp-host abrir --lista
-      Every form abrir opens, by library: its keys, and keys of a fresh demo (init --demo)
-      that open it, or why it has none.
+  erp-host abrir --lista [LIBRARY]
+      Every form abrir opens, by library (or of LIBRARY): its keys, and keys of a fresh demo
+      (init --demo) that open it, or why it has none.
 
   erp-host edoc-servidor PORT [--delimitador D] [--sat]
       Runs the local e-document server on 127.0.0.1:PORT until interrupted, so the
@@ -597,7 +597,8 @@ int Call(const std::vector<std::string>& args) {
 
 // erp-host abrir DB LIBRARY FORM [KEY=VALUE...] [options of call]
 int Abrir(const std::vector<std::string>& args) {
-  if (args.size() == 1 && args[0] == "--lista") return ListaFormsAbrir(std::cout);
+  if (!args.empty() && args.size() <= 2 && args[0] == "--lista")
+    return ListaFormsAbrir(std::cout, args.size() == 2 ? args[1] : std::string());
   CallOptions o = ParseCall(args, "abrir");
   if (o.modal) throw UsageError("abrir opens each form as its opener does; it takes no --modal");
   const std::string form = o.exportName;

@@ -2,6 +2,7 @@
 // The forms erp-host abrir opens, with keys of a fresh demo database that open each one.
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kapro::host {
@@ -18,9 +19,10 @@ std::span<const FormDemo> FormsDemo();
 // The entry of a form; null when the table has none.
 const FormDemo* FormDemoDe(std::string_view classe);
 
-// erp-host abrir --lista: loads each library and prints, per form it registers, a line
-// "LIBRARY<TAB>FORM<TAB>KEYS<TAB>DEMO KEYS" (keys separated by blanks; the demo keys, or
-// "-" and why there are none). 1 when a library cannot be loaded.
-int ListaFormsAbrir(std::ostream& out);
+// erp-host abrir --lista [LIBRARY]: loads the library (each of the three without one) and
+// prints, per form it registers, a line "LIBRARY<TAB>FORM<TAB>KEYS<TAB>DEMO KEYS" (keys
+// separated by blanks; the demo keys, or "-" and why there are none). 1 when a library cannot
+// be loaded.
+int ListaFormsAbrir(std::ostream& out, const std::string& biblioteca);
 
 }  // namespace kapro::host

@@ -83,10 +83,12 @@ void FitScreen(QWidget* window, QWidget* scrolled) {
     if (scrolled == nullptr || !ScrollPart(scrolled)) ScrollWholeContent(window);
     if (QLayout* layout = window->layout()) layout->activate();
   }
-  if (Fits(window->size(), room)) return;
+  // A window never resized takes its size hint as it shows.
+  const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+  if (Fits(size, room)) return;
   window->setMinimumSize(window->minimumSize().boundedTo(room));
   window->setMaximumSize(window->maximumSize().expandedTo(window->minimumSize()));
-  window->resize(window->size().boundedTo(room));
+  window->resize(size.boundedTo(room));
 }
 
 }  // namespace kapro::ui

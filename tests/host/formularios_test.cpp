@@ -59,7 +59,7 @@ TEST_F(HostTest, EveryRegisteredFormOpensOnTheDemoInsideA1366x768Screen) {
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     // One picture: the form's; a second window would be an error box or a question.
-    EXPECT_EQ(r.out, "saved " + png + "\n") << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), ("saved " + png + "\n").toStdString()) << r.err.toStdString();
     const QImage picture(png);
     EXPECT_FALSE(picture.isNull());
     EXPECT_LE(picture.width(), 1366);
