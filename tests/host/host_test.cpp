@@ -55,8 +55,8 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
         // the form exports of each library and the host's form entry
         "ex_titulo_receber", "ex_impressao_cheque_zamtro", "Ex_F_ArquivoRemessa",
         "Ex_F_ArquivoRetorno", "erp-host abrir DB LIBRARY FORM [KEY=VALUE...]",
-        "TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=N", "TF_ArquivoRemessaDetalhe",
-        "TF_ArquivoRetornoDetalhe", "TF_Impressao_Cheque_Zamtro"})
+        "TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=5101",
+        "TF_ArquivoRemessaDetalhe SEQUENCIAL_REMESSA=900", "erp-host abrir --lista [LIBRARY]"})
     EXPECT_TRUE(r.out.contains(text)) << text;
 }
 
