@@ -73,11 +73,10 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(db::Connect
   lblNomeMotorista = texto("lblNomeMotorista", "NOME");
   lblNomeMotorista->SetMinimumTextWidth(260);
   lblPlaca = texto("lblPlaca", "PLACA_VEICULO");
-  ui::Lay(cabecalho,
-          ui::Row({new ui::Label("Label1", "Romaneio:", cabecalho), lblRomaneio,
-                   new ui::Label("Label2", "Transportador:", cabecalho), lblCodigoMotorista,
-                   lblNomeMotorista, new ui::Label("Label3", "Placa:", cabecalho), lblPlaca,
-                   ui::Stretch()}));
+  ui::Lay(cabecalho, ui::Row({new ui::Label("Label1", "Romaneio:", cabecalho), lblRomaneio,
+                              new ui::Label("Label2", "Motorista:", cabecalho), lblCodigoMotorista,
+                              lblNomeMotorista, new ui::Label("Label3", "Placa:", cabecalho),
+                              lblPlaca, ui::Stretch()}));
 
   auto* progresso = new ui::GroupBox("gbProgresso", "Progresso", this);
   memoRetorno = new QTextEdit(progresso);

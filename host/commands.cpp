@@ -1,6 +1,9 @@
 #include "host/commands.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "host/capture.h"
 #include "host/database.h"
 #include "host/exportacoes.h"
+#include "host/formularios_demo.h"
 #include "host/library.h"
 #include "host/sem_tela.h"
 #include "host/session.h"
@@ -65,12 +69,14 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
                  [--user NAME] [--company N] [--language N]
       The host's entry Ex_Host_Abrir of LIBRARY (not an export of the system): opens the form
       of class FORM that the library holds, as the form that opens it would, with the keys
-      that form hands over, and returns when it is closed. Options as for call. The forms:
-        Finarel  TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=N
-                 TF_Impressao_Cheque_Zamtro
-        Bancora  TF_ArquivoRemessaDetalhe SEQUENCIAL_REMESSA=N
-                 TF_ArquivoRetornoDetalhe SEQUENCIAL_RETORNO=N CODIGO_EMPRESA=N
+      that form hands over, and returns when it is closed. Options as for call. For example:
+        Finarel  TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=5101
+        Bancora  TF_ArquivoRemessaDetalhe SEQUENCIAL_REMESSA=900
       An unknown FORM is refused with the list of the forms the library holds.
+
+  erp-host abrir --lista [LIBRARY]
+      Every form abrir opens, by library (or of LIBRARY): its keys, and keys of a fresh demo
+      (init --demo) that open it, or why it has none.
 
   erp-host edoc-servidor PORT [--delimitador D] [--sat]
       Runs the local e-document server on 127.0.0.1:PORT until interrupted, so the
@@ -505,6 +511,21 @@ void EntregaSessao(const HostLibrary& library, db::Connection& session,
   }
 }
 
+// The offscreen platform on a screen of 1366 x 768, the smallest desk the forms are made for,
+// so its pictures show a form as that desk does; its description lives in a temporary file
+// for the run. Plain offscreen when the file cannot be written.
+namespace {
+QByteArray TelaSemDisplay() {
+  static QTemporaryFile arquivo(QDir::tempPath() + "/erp-host-tela-XXXXXX.json");
+  if (!arquivo.isOpen() && !arquivo.open()) return "offscreen";
+  arquivo.resize(0);
+  arquivo.write(R"({"screens":[{"name":"desk","x":0,"y":0,"width":1366,"height":768,)"
+                R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+  if (!arquivo.flush()) return "offscreen";
+  return "offscreen:configfile=" + QFile::encodeName(arquivo.fileName());
+}
+}  // namespace
+
 int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara) {
   return NaBiblioteca(
       o, [&prepara](const HostLibrary& library, db::Connection&) { return prepara(library); });
@@ -526,6 +547,7 @@ int NaBiblioteca(const CallOptions& o,
     std::cerr << "erp-host: no display; running offscreen\n";
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen") qputenv("QT_QPA_PLATFORM", TelaSemDisplay());
   static int argc = 1;
   static char name[] = "erp-host";
   static char* argv[] = {name, nullptr};
@@ -608,6 +630,8 @@ int Call(const std::vector<std::string>& args) {
 
 // erp-host abrir DB LIBRARY FORM [KEY=VALUE...] [options of call]
 int Abrir(const std::vector<std::string>& args) {
+  if (!args.empty() && args.size() <= 2 && args[0] == "--lista")
+    return ListaFormsAbrir(std::cout, args.size() == 2 ? args[1] : std::string());
   CallOptions o = ParseCall(args, "abrir");
   if (o.modal) throw UsageError("abrir opens each form as its opener does; it takes no --modal");
   const std::string form = o.exportName;

@@ -31,7 +31,16 @@ std::unique_ptr<db::Connection> OpenSession(const std::string& path, const std::
   params.Database = path;
   params.UserName = user;
   params.Password = password;
-  auto session = database::OpenDatabase(params);
+  std::unique_ptr<db::Connection> session;
+  try {
+    session = database::OpenDatabase(params);
+  } catch (const EDatabaseError& e) {
+    // Without a password the setting that gives it is what the user lacks.
+    if (!password.empty() || user.empty()) throw;
+    throw Exception(std::string(e.what()) +
+                    " (no password for " + user +
+                    ": set KAPRO_DB_PASSWORD, or Password in kapro.ini)");
+  }
   // A user reaches the tables through the application role (on a server only through it),
   // which the host's own reads need before a library takes it again. A wrong password is
   // the library's to report, with its error form, when it takes the role.

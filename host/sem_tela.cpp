@@ -12,6 +12,8 @@
 namespace kapro::host {
 
 void TraduzQt(QApplication& app) {
+  // Qt's own dialogs (the file dialog's dates and sizes) write as a Brazilian reads.
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   auto* traducao = new QTranslator(&app);
   if (traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -286,6 +286,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   B_Recibo->OnClick = [this] { B_ReciboClick(); };
   B_Sair->OnClick = [this] { Close(); };
   B_Pesquisa->OnClick = [this] { B_PesquisaClick(); };
+  ui::ClickOnEnter(Word_Search, B_Pesquisa);
   DBGrid1->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
   auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
   QObject::connect(f9, &QShortcut::activated, this,

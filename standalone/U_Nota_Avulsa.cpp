@@ -5430,19 +5430,15 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
           .IsNullOrEmpty())
     Recusa("Categoria não encontrada ou não permitida para a Empresa da Nota!");
   if (Numero(q, "CODIGO_CLIENTE") != 0) {
-    const Variant entidade =
-        BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE", "",
-                        q.FieldByName("CODIGO_CLIENTE").Value());
-    if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn_, Numero(entidade)) != 1)
+    if (EntidadeCadastroInativa(conn_, "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE",
+                                q.FieldByName("CODIGO_CLIENTE").Value()))
       Recusa(
           "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
           "Entidades! ");
   }
   if (Numero(q, "SEQUENCIAL_TRANSPORTADORA") != 0) {
-    const Variant entidade = BuscaValorCampo(conn_, "KAPRO_VEN.TRANSPORTADORA", "ID_ENTIDADE",
-                                             "SEQUENCIAL_TRANSPORTADORA", "",
-                                             q.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
-    if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn_, Numero(entidade)) != 1)
+    if (EntidadeCadastroInativa(conn_, "KAPRO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA",
+                                q.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value()))
       Recusa(
           "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
           "de Entidades! ");

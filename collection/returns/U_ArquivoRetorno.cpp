@@ -1,10 +1,13 @@
 #include "collection/returns/U_ArquivoRetorno.h"
 
+#include <QShortcut>
 #include "collection/returns/U_ArquivoRetornoAtencao.h"
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
+
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -33,7 +36,7 @@ const std::string kSqlLista =
     "LEFT JOIN KAPRO_FIN.LOG_RETORNO L ON L.SEQUENCIAL_RETORNO = R.SEQUENCIAL_RETORNO "
     "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC "
     "ON CC.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE "
-    "WHERE R.CODIGO_EMPRESA = :EMPRESA AND R.CODIGO_BANCO = :BANCO "
+    "WHERE R.CODIGO_EMPRESA = :EMPRESA AND (:BANCO = 0 OR R.CODIGO_BANCO = :BANCO) "
     "AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL "
     "GROUP BY R.SEQUENCIAL_RETORNO, R.CODIGO_BANCO, R.CODIGO_EMPRESA, R.DATA, R.NOME_ARQUIVO, "
     "R.SEQUENCIAL_CONTA_CORRENTE, R.SITUACAO_PLUGBOLETO, R.TOKEN_RETORNO_PLUGBOLETO, R.EXCLUIDO, "
@@ -60,6 +63,13 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& conn, QWidget* owner)
   resize(900, 560);
   comboEmpresas = new ui::ComboBox("comboEmpresas", Client());
   nedtCodBanco = new ui::Edit("nedtCodBanco", Client());
+  nedtCodBanco->setToolTip("F3: pesquisa o banco; vazio: todos os bancos");
+  btnBanco = new ui::SpeedButton("btnBanco", "...", Client(), "Pesquisa");
+  btnBanco->OnClick = [this] { btnBancoClick(); };
+  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), nedtCodBanco);
+  f3->setContext(Qt::WidgetShortcut);
+  QObject::connect(f3, &QShortcut::activated, this,
+                   [this] { RunAction([this] { btnBancoClick(); }); });
   lblBanco = new ui::Label("lblBanco", "", Client());
   cxDataInicial = new ui::Edit("cxDataInicial", Client());
   cxDataFinal = new ui::Edit("cxDataFinal", Client());
@@ -73,13 +83,15 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& conn, QWidget* owner)
     pendentes.ShowModal();
   };
   ui::Lay(grpAtencao, ui::Column({lblAtencao, ui::Row({btnVerAtencao, ui::Stretch()})}));
-  auto* filtro = ui::Fields(
-      {{"Label1", "Empresa", {ui::Grow(ui::Chars(comboEmpresas, 40))}},
-       {"Label2", "Banco", {ui::Chars(nedtCodBanco, 5), ui::Grow(ui::Chars(lblBanco, 30))}},
-       {"Label3",
-        "Período",
-        {ui::Chars(cxDataInicial, 10), ui::Caption("Label4", "a"), ui::Chars(cxDataFinal, 10),
-         ui::Stretch()}}});
+  auto* filtro =
+      ui::Fields({{"Label1", "Empresa", {ui::Grow(ui::Chars(comboEmpresas, 40))}},
+                  {"Label2",
+                   "Banco",
+                   {ui::Chars(nedtCodBanco, 5), btnBanco, ui::Grow(ui::Chars(lblBanco, 30))}},
+                  {"Label3",
+                   "Período",
+                   {ui::Chars(cxDataInicial, 10), ui::Caption("Label4", "a"),
+                    ui::Chars(cxDataFinal, 10), ui::Stretch()}}});
 
   grdRetornoPrincipal = new ui::DBGrid("grdRetornoPrincipal", Client());
   grdRetornoPrincipal->SetDataSource(&Main_DTS);
@@ -91,6 +103,8 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& conn, QWidget* owner)
   grdRetornoPrincipal->SetColumns({
       coluna("SEQUENCIAL_RETORNO", "Nº Retorno"),
       coluna("DATA", "Data"),
+      // The list holds every bank's returns while no bank is typed.
+      coluna("NOME_BANCO", "Banco"),
       coluna("NOME_ARQUIVO", "Nome do Arquivo"),
       coluna("SITUACAO", "Situação"),
       coluna("REGISTROS_IMPORTADOS", "Importados", "Registros"),
@@ -157,6 +171,20 @@ void TF_ArquivoRetorno::FormShow() {
     nedtCodBanco->OnExit();
   }
   ExibeAtencao(VisualizaAtencao());
+}
+
+void TF_ArquivoRetorno::btnBancoClick() {
+  nedtCodBanco->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO "
+      "WHERE UPPER(NOME) LIKE :WordSearch ORDER BY NOME");
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant banco = pesquisa.Open();
+  if (banco.IsNullOrEmpty()) return;
+  nedtCodBanco->SetText(FormatFloat("0", banco.AsFloat()));
+  nedtCodBanco->OnExit();
 }
 
 double TF_ArquivoRetorno::EmpresaSelecionada() const {

@@ -18,6 +18,8 @@ class TF_ArquivoRetorno : public TCF_EntryGrid7 {
 
   ui::ComboBox* comboEmpresas;
   ui::Edit* nedtCodBanco;
+  // The bank search (also F3 in the bank's edit).
+  ui::SpeedButton* btnBanco;
   ui::Label* lblBanco;
   ui::Edit* cxDataInicial;
   ui::Edit* cxDataFinal;
@@ -37,6 +39,8 @@ class TF_ArquivoRetorno : public TCF_EntryGrid7 {
   std::string PegarDiretorioRetorno(double Empresa);
   void SetarDiretorioRetorno(const std::string& Diretorio, double Empresa);
   void B_LocalizaClick();
+  // Chooses the bank by its name in the global search.
+  void btnBancoClick();
   // A new return on the bank of the edit, for the selected company; opens its import form
   // unless `abre` is false. The new return's key.
   double NovoRetorno(double sequencialContaCorrente = 0, bool abre = true);

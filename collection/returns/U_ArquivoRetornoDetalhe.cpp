@@ -193,6 +193,8 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   ProgressaoImportacao->setObjectName("ProgressaoImportacao");
   ProgressaoImportacao->setFormat("%v de %m linhas");
   ProgressaoImportacao->setVisible(false);
+  btnCancelaProcesso = new ui::Button("btnCancelaProcesso", "&Cancelar", Client());
+  btnCancelaProcesso->setVisible(false);
 
   DtvRetorno = new ui::DBGrid("DtvRetorno", pnlTitulos);
   DtvRetorno->SetDataSource(&DTS_Retorno);
@@ -339,7 +341,8 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   DtvErros->SetDataSource(&DTS_Erros);
   DtvErros->SetColumns({Coluna("LINHA", "Linha"), Coluna("MENSAGEM", "Mensagem de Erro")});
   // The rows take the room; the import errors keep a few lines below them.
-  ui::Lay(Client(), ui::Column({ui::Row({ui::Grow(cabecalho), rgLayout}), ProgressaoImportacao,
+  ui::Lay(Client(), ui::Column({ui::Row({ui::Grow(cabecalho), rgLayout}),
+                                ui::Row({ui::Grow(ProgressaoImportacao), btnCancelaProcesso}),
                                 ui::Grow(pnlTitulos, 4), ui::Grow(PNL_RetornoPlugBoleto, 4),
                                 ui::Grow(DtvErros, 1)}));
 
@@ -686,12 +689,42 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
 
 void TF_ArquivoRetornoDetalhe::B_ProcessarRetornoClick() {
   processou = true;
+  // While the run goes the form takes no other command; the bar and its cancel button stay
+  // live between the lots.
+  bool cancelado = false;
+  const QMetaObject::Connection cancela =
+      connect(btnCancelaProcesso, &QPushButton::clicked, this, [&cancelado] { cancelado = true; });
+  struct Encerra {
+    TF_ArquivoRetornoDetalhe& f;
+    QMetaObject::Connection cancela;
+    ~Encerra() {
+      disconnect(cancela);
+      f.ProgressaoImportacao->setVisible(false);
+      f.btnCancelaProcesso->setVisible(false);
+      f.ToolBar1->setEnabled(true);
+      f.pnlTitulos->setEnabled(true);
+    }
+  } encerra{*this, cancela};
+  const auto progresso = [this, &cancelado](int feitas, int total) {
+    if (!ProgressaoImportacao->isVisible()) {
+      ToolBar1->setEnabled(false);
+      pnlTitulos->setEnabled(false);
+      ProgressaoImportacao->setVisible(true);
+      btnCancelaProcesso->setVisible(true);
+    }
+    ProgressaoImportacao->setRange(0, total);
+    ProgressaoImportacao->setValue(feitas);
+    QCoreApplication::processEvents();
+    if (AoProgredir) AoProgredir(static_cast<size_t>(feitas), static_cast<size_t>(total));
+    return !cancelado;
+  };
   UltimoProcessamento = ProcessaRetorno(
       conn_, sequencialRetorno_, empresa_,
       [this](const std::string& texto, TtipoMensagem tipo, const std::string& titulo) {
         const int r = Mensagem(texto, tipo, titulo);
         return r == 6 || r == 1;
-      });
+      },
+      progresso);
   FormShow();
 }
 

@@ -80,9 +80,12 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   bool processou = false;
   // The results of the last import and processing run.
   ResultadoImportacao UltimaImportacao;
-  // Shown during an import: lines read of the file's lines.
+  // Shown during an import (lines read of the file's lines) and a processing run (lines
+  // posted of the return's lines).
   QProgressBar* ProgressaoImportacao;
-  // Also told the import's progress (the host's terminal), when set.
+  // Shown during a processing run: stops it before its next lot, nothing of it posted.
+  ui::Button* btnCancelaProcesso;
+  // Also told the import's and the processing's progress (the host's terminal), when set.
   ProgressoImportacao AoProgredir;
   ResultadoProcessamento UltimoProcessamento;
 

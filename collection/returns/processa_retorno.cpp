@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "collection/returns/U_InterfaceRetorno.h"
 #include "collection/returns/importa_retorno.h"
@@ -304,10 +305,12 @@ class Processo {
             "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
             {retornaCarteira, Variant(usuario_), chave});
     }
-    conn_.ExecSQL(
-        "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SITUACAO = 'O', PROCESSADO = 1 "
-        "WHERE SEQUENCIAL_RETORNO = :R AND SEQUENCIAL_TITULO_RECEBER = :T",
-        {Inteiro(r_.SEQUENCIAL_RETORNO), chave});
+    // Every row of the title is marked by its first line: the lines after it find them marked.
+    if (marcados_.insert(titulo).second)
+      conn_.ExecSQL(
+          "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SITUACAO = 'O', PROCESSADO = 1 "
+          "WHERE SEQUENCIAL_RETORNO = :R AND SEQUENCIAL_TITULO_RECEBER = :T",
+          {Inteiro(r_.SEQUENCIAL_RETORNO), chave});
     if (insereInstrucao) {
       const std::string complemento = l.T("COMPLEMENTO").empty() ? "-" : l.T("COMPLEMENTO");
       InsereInstrucao(instrucao, titulo, complemento.substr(0, 100),
@@ -659,6 +662,7 @@ class Processo {
   std::map<double, ContaRetorno> contas_;
   std::map<int, int> instrucoes_;            // occurrence -> instruction
   std::map<int, std::string> complementos_;  // instruction -> kind of its complement
+  std::set<double> marcados_;                // titles whose rows are marked processed
   std::unique_ptr<db::Statement> titulo_, item_;
   std::unique_ptr<TInterfaceRetorno> interface_;  // the nosso-número search of the web rows
 };
@@ -700,7 +704,8 @@ int BuscaInstrucaoBanco(db::Connection& conn, int instrucaoRecebida, int banco) 
 }
 
 ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRetorno,
-                                       double empresa, const MensageiroProcesso& mensageiro) {
+                                       double empresa, const MensageiroProcesso& mensageiro,
+                                       const ProgressoProcesso& progresso) {
   ResultadoProcessamento resultado;
   if (!mensageiro("Deseja realmente processar os títulos importados?", TtipoMensagem::confirmacao,
                   kConfirmar))
@@ -717,9 +722,9 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
     return resultado;
   }
   const Variant retorno = Inteiro(sequencialRetorno);
-  if (Numero(conn.SelectValue(
-          "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
-          {retorno})) == 0) {
+  const int linhas = static_cast<int>(Numero(conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", {retorno})));
+  if (linhas == 0) {
     mensageiro(
         "Não existe nenhum título importado para processar o retorno.\r\rImporte algum "
         "\"arquivo retorno\" para poder processá-lo !",
@@ -765,6 +770,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
   }
 
   Processo processo(conn, r, empresa, servicoWeb);
+  bool cancelado = false;
   {
     db::Transaction tx(conn);
     // The return, and its file's content, are claimed by the run's first write: a desk that
@@ -794,9 +800,16 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
     processo.CarregaParametros();
     processo.idLog = LogDoRetorno(conn, sequencialRetorno);
     LotesDeLinhas lotes(conn, sequencialRetorno);
-    for (std::vector<Linha> lote = lotes.Proximo(); !lote.empty(); lote = lotes.Proximo())
+    int feitas = 0;
+    cancelado = progresso && !progresso(feitas, linhas);
+    while (!cancelado) {
+      std::vector<Linha> lote = lotes.Proximo();
+      if (lote.empty()) break;
       for (Linha& l : lote) processo.Processa(l);
-    if (processo.falhas.empty()) {
+      feitas += static_cast<int>(lote.size());
+      cancelado = progresso && !progresso(feitas, linhas);
+    }
+    if (!cancelado && processo.falhas.empty()) {
       conn.ExecSQL(
           "UPDATE KAPRO_FIN.LOG_RETORNO SET IMPORTADOS = :P, REJEITADOS = 0, PROCESSADO = 1, "
           "EXCLUIDO = :E WHERE ID_LOG_RETORNO = :ID",
@@ -829,6 +842,11 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
                  TtipoMensagem::informacao, ".:: Confirma Processamento Retorno ::.");
       return resultado;
     }
+  }
+  // A run stopped between two lots is rolled back whole; the return may be processed again.
+  if (cancelado) {
+    mensageiro("Processamento cancelado! Nada foi lançado.", TtipoMensagem::alerta, kAdvertencia);
+    return resultado;
   }
   // Rolled back: the failed lines, their errors and the log are written after the rollback.
   {

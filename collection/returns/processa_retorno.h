@@ -28,10 +28,14 @@ struct ResultadoProcessamento {
 // Processes the return for the company filter `empresa` of the list (its collection
 // parameters). Questions and messages go through `mensageiro` with their caption (true: Yes or
 // OK).
+// `progresso`, when given, hears the lines done out of the return's lines before the first lot
+// and after each one; false stops the run there, rolled back whole (nothing of it is posted).
 using MensageiroProcesso =
     std::function<bool(const std::string& texto, TtipoMensagem tipo, const std::string& titulo)>;
+using ProgressoProcesso = std::function<bool(int feitas, int total)>;
 ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRetorno,
-                                       double empresa, const MensageiroProcesso& mensageiro);
+                                       double empresa, const MensageiroProcesso& mensageiro,
+                                       const ProgressoProcesso& progresso = {});
 
 // The collection instruction of a bank's return occurrence; 0 when none, -1 for no row.
 int BuscaInstrucaoBanco(db::Connection& conn, int instrucaoRecebida, int banco);

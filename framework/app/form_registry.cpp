@@ -53,6 +53,11 @@ std::vector<std::string> FormsRegistrados() {
   return nomes;
 }
 
+std::vector<std::string> ChavesDoForm(const std::string& classe) {
+  const auto it = Registro().find(classe);
+  return it == Registro().end() ? std::vector<std::string>() : it->second.Chaves;
+}
+
 double ArgumentoNumero(const ArgumentosForm& argumentos, const std::string& chave) {
   const auto it = argumentos.find(chave);
   double valor = 0;

@@ -23,6 +23,8 @@ struct RegistraForm {
 
 // The registered class names, in alphabetical order.
 std::vector<std::string> FormsRegistrados();
+// The keys the registered form `classe` takes, in its order; empty for an unknown class.
+std::vector<std::string> ChavesDoForm(const std::string& classe);
 
 // The value of `chave` as a number; the routines of RegistraForm read their keys with it.
 double ArgumentoNumero(const ArgumentosForm& argumentos, const std::string& chave);

@@ -45,6 +45,16 @@ int ExportHostAbrir(db::Connection& conn, const char* classe, const char* const*
   return static_cast<int>(resultado);
 }
 
+void ExportHostLista(LinhaHost linha, void* contexto) noexcept {
+  ui::Guard([&] {
+    for (const std::string& classe : FormsRegistrados()) {
+      std::string texto = classe;
+      for (const std::string& chave : ChavesDoForm(classe)) texto += "\t" + chave;
+      linha(texto.c_str(), contexto);
+    }
+  });
+}
+
 void StartLibrary(std::span<const ExportEntry> table) noexcept {
   RegisterExports(table);
   ui::Guard(LibraryLoad);

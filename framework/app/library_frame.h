@@ -25,6 +25,10 @@ void ExportBancoraExit() noexcept;
 int ExportHostAbrir(db::Connection& conn, const char* classe, const char* const* argumentos,
                     int quantos, LinhaHost linha, void* contexto) noexcept;
 
+// The host's entry "abrir --lista": one line per registered form, its class and then the keys
+// it takes, separated by tabs.
+void ExportHostLista(LinhaHost linha, void* contexto) noexcept;
+
 // Load-time start of a library: registers its export table and creates its globals.
 void StartLibrary(std::span<const ExportEntry> table) noexcept;
 void StartBancora(std::span<const ExportEntry> table) noexcept;

@@ -127,6 +127,18 @@ int64_t EntidadeAtiva(db::Connection& conn, double IdEntidade) {
   return query->FieldByName("ativa").AsInteger();
 }
 
+bool EntidadeCadastroInativa(db::Connection& conn, std::string_view Tabela,
+                             std::string_view CampoChave, const Variant& Codigo) {
+  auto q = conn.Prepare("SELECT ID_ENTIDADE FROM " + std::string(Tabela) + " WHERE " +
+                        std::string(CampoChave) + " = :CODIGO");
+  q->SetParam("CODIGO", Codigo);
+  q->Execute();
+  if (!q->Next()) return true;
+  const Variant entidade = q->Value(0);
+  q->Close();
+  return !entidade.IsNullOrEmpty() && EntidadeAtiva(conn, entidade.AsFloat()) == 0;
+}
+
 std::string TraduzMensagemErro(db::Connection& conn, std::string_view Mensagem) {
   auto query =
       AbreConsulta(conn, {"select KAPRO.pkg_erro.MENSAGEM_PKG(:mensagem) mensagem from dual"},

@@ -35,6 +35,11 @@ std::string RamoAtividadeEmpresa(db::Connection& conn, double CodigoEmpresa);
 std::string LogotipoEmpresa(db::Connection& conn);
 // ATIVA of the entity, 0 for no row.
 int64_t EntidadeAtiva(db::Connection& conn, double IdEntidade);
+// The entity (ID_ENTIDADE) of the row of Tabela whose CampoChave is Codigo is not active, or
+// there is no such row: a missing customer is refused as an inactive one. A row that has no
+// entity has no activity to check.
+bool EntidadeCadastroInativa(db::Connection& conn, std::string_view Tabela,
+                             std::string_view CampoChave, const Variant& Codigo);
 // KAPRO.pkg_erro.MENSAGEM_PKG of the message, or the message itself when that is blank.
 std::string TraduzMensagemErro(db::Connection& conn, std::string_view Mensagem);
 

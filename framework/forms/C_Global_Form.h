@@ -20,6 +20,10 @@ class TF_Global_Form : public ui::Form {
 
   virtual void B_SairClick();
 
+ protected:
+  // The client area scrolls below the tool bar when it does not fit the screen.
+  QWidget* ScrolledPart() const override { return client_; }
+
  private:
   QWidget* client_;
 };

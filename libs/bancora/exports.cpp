@@ -376,6 +376,9 @@ KAPRO_EXPORT int Ex_Host_Abrir(const char* classe, const char* const* argumentos
   return kapro::ExportHostAbrir(kapro::Global_Library->DBXConnection, classe, argumentos, quantos,
                                 linha, contexto);
 }
+KAPRO_EXPORT void Ex_Host_Lista(kapro::LinhaHost linha, void* contexto) {
+  kapro::ExportHostLista(linha, contexto);
+}
 
 namespace {
 
@@ -557,6 +560,7 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_brasil)},
     {"Ex_Host_ImportaRetorno", reinterpret_cast<void*>(&Ex_Host_ImportaRetorno)},
     {"Ex_Host_Abrir", reinterpret_cast<void*>(&Ex_Host_Abrir)},
+    {"Ex_Host_Lista", reinterpret_cast<void*>(&Ex_Host_Lista)},
     {"ex_importa_retorno_cobranca_itau_jan00",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_itau_jan00)},
     {"ex_importa_retorno_cobranca_itau_novoCNAB400",

@@ -136,6 +136,9 @@ KAPRO_EXPORT int Ex_Host_Abrir(const char* classe, const char* const* argumentos
   return kapro::ExportHostAbrir(kapro::DataModule_Library->Database1, classe, argumentos, quantos,
                                 linha, contexto);
 }
+KAPRO_EXPORT void Ex_Host_Lista(kapro::LinhaHost linha, void* contexto) {
+  kapro::ExportHostLista(linha, contexto);
+}
 
 namespace {
 
@@ -183,6 +186,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_titulo_receber", reinterpret_cast<void*>(&ex_titulo_receber)},
     {"Ex_Host_EmitirBoletos", reinterpret_cast<void*>(&Ex_Host_EmitirBoletos)},
     {"Ex_Host_Abrir", reinterpret_cast<void*>(&Ex_Host_Abrir)},
+    {"Ex_Host_Lista", reinterpret_cast<void*>(&Ex_Host_Lista)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -113,6 +113,9 @@ KAPRO_EXPORT int Ex_Host_Abrir(const char* classe, const char* const* argumentos
   return kapro::ExportHostAbrir(kapro::DataModule_Library->Database1, classe, argumentos, quantos,
                                 linha, contexto);
 }
+KAPRO_EXPORT void Ex_Host_Lista(kapro::LinhaHost linha, void* contexto) {
+  kapro::ExportHostLista(linha, contexto);
+}
 
 namespace {
 
@@ -120,6 +123,7 @@ const kapro::ExportEntry kExports[] = {
     {"DBSync", reinterpret_cast<void*>(&DBSync)},
     {"LibExit", reinterpret_cast<void*>(&LibExit)},
     {"Ex_Host_Abrir", reinterpret_cast<void*>(&Ex_Host_Abrir)},
+    {"Ex_Host_Lista", reinterpret_cast<void*>(&Ex_Host_Lista)},
     {"ex_impressao_nota_devolucao_corvela",
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_corvela)},
     {"ex_impressao_nota_devolucao_corvelacp",

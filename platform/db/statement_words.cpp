@@ -52,10 +52,10 @@ void EnableRole(Connection& conn, const SetRoleStatement& statement,
                 const std::vector<Variant>& values) {
   const std::string& role = statement.Role;
   if (role.empty())
-    throw EDatabaseError("missing or invalid role password", -988, statement.Masked);
+    throw EDatabaseError("senha do papel ausente ou inválida", -988, statement.Masked);
   const std::string password = values.empty() ? statement.Password : values[0].AsString();
   if (!CheckRolePassword(conn, role, password))
-    throw EDatabaseError("invalid password for role " + role, -1979, statement.Masked);
+    throw EDatabaseError("senha inválida para o papel " + role, -1979, statement.Masked);
   auto& roles = conn.Session().Roles;
   if (std::find(roles.begin(), roles.end(), role) == roles.end()) roles.push_back(role);
 }

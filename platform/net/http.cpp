@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/net/curl_erro.h"
+
 namespace kapro::net {
 
 namespace {
@@ -119,7 +121,7 @@ HttpResponse Send(const HttpRequest& request) {
   }
   if (rc != CURLE_OK)
     throw ENetError("falha na comunicação com " + WithoutQuery(request.Url) + ": " +
-                    curl_easy_strerror(rc));
+                    TextoErroCurl(rc));
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.Status);
   char* type = nullptr;
   if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "core/digest.h"
+#include "platform/net/curl_erro.h"
 
 namespace kapro::net {
 
@@ -132,7 +133,7 @@ void SendMail(const SmtpMessage& m) {
   curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
   const CURLcode rc = curl_easy_perform(h);
   if (rc != CURLE_OK)
-    throw ENetError("falha no envio do e-mail por " + server + ": " + curl_easy_strerror(rc));
+    throw ENetError("falha no envio do e-mail por " + server + ": " + TextoErroCurl(rc));
 }
 
 }  // namespace kapro::net

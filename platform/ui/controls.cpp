@@ -1,10 +1,14 @@
 #include "platform/ui/controls.h"
 
+#include <QFocusEvent>
 #include <QPalette>
+#include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "platform/ui/form.h"
 
 namespace kapro::ui {
@@ -87,9 +91,19 @@ SpeedButton::SpeedButton(const std::string& name, const std::string& caption, QW
   SetName(this, name);
   setText(QString::fromStdString(caption));
   setToolTip(QString::fromStdString(hint));
-  setAutoRaise(true);
+  // Raised as a button; a tool bar's buttons are flat (ToolBar::AddButton).
   setFocusPolicy(Qt::NoFocus);
   connect(this, &QToolButton::clicked, this, [this] { Click(); });
+}
+
+void ClickOnEnter(QWidget* box, SpeedButton* button) {
+  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter = new QShortcut(QKeySequence(key), box);
+    enter->setContext(Qt::WidgetShortcut);
+    QObject::connect(enter, &QShortcut::activated, button, [button] {
+      if (button->isEnabled()) button->Click();
+    });
+  }
 }
 
 Button::Button(const std::string& name, const std::string& caption, QWidget* parent)
@@ -188,9 +202,43 @@ void Edit::SetEditMask(const std::string& mask) {
   blockSignals(false);
 }
 
+bool Edit::TakesDate() const {
+  return kind_.InheritsFrom("TcxDateEdit") || kind_.InheritsFrom("TcxDBDateEdit") ||
+         kind_.InheritsFrom("TDBDateEdit");
+}
+
+void Edit::AcceptText() {
+  CheckTypedDate(Text());
+}
+
 void Edit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
+  // Leaving the window (or opening a menu or a message over it) checks nothing: the date is
+  // checked when the user moves on inside the form.
+  const Qt::FocusReason reason = event->reason();
+  if (TakesDate() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    bool accepted = false;
+    RunUserAction(this, [&] {
+      AcceptText();
+      accepted = true;
+    });
+    if (!accepted) {
+      // The refused text stays for correcting, and the edit takes the focus back.
+      if (isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+          if (isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
+        });
+      }
+      return;
+    }
+  }
   if (OnExit) RunUserAction(this, OnExit);
+}
+
+void CheckTypedDate(const std::string& text) {
+  TDateTime value;
+  if (text.empty() || TryStrToDateTime(text, value)) return;
+  throw EConvertError("'" + text + "' não é uma data válida.");
 }
 
 Memo::Memo(const std::string& name, QWidget* parent, const ComponentClass& kind)
@@ -319,6 +367,7 @@ void ToolBar::AddControl(QWidget* control, int width) {
 SpeedButton* ToolBar::AddButton(const std::string& name, const std::string& caption,
                                 const std::string& hint, int width) {
   auto* b = new SpeedButton(name, caption, this, hint);
+  b->setAutoRaise(true);
   // A width the design gives stays; a caption wider than the bar's button width widens it.
   AddControl(b, width > 0 ? width : std::max(ButtonWidth, b->sizeHint().width()));
   return b;

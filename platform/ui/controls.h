@@ -83,6 +83,10 @@ class SpeedButton : public QToolButton, public Component, public ButtonBehaviour
   void Click() { ButtonBehaviour::Click(this); }
 };
 
+// Enter (the keypad's too) in `box` clicks `button` while it is enabled, before the form's
+// Enter rule moves the focus on: a list's search box runs its search.
+void ClickOnEnter(QWidget* box, SpeedButton* button);
+
 class Button : public QPushButton, public Component, public ButtonBehaviour {
  public:
   Button(const std::string& name, const std::string& caption, QWidget* parent);
@@ -118,12 +122,19 @@ class Edit : public QLineEdit, public Component {
   void focusOutEvent(QFocusEvent* event) override;
   // The user typed: data-aware edits write through.
   virtual void Typed() {}
+  // Whether the edit takes a date: a date edit, or a data-aware edit over a date field.
+  virtual bool TakesDate() const;
+  // Takes the typed text when a date edit is left; raises when it is refused.
+  virtual void AcceptText();
 
  private:
   const ComponentClass& kind_;
   CharCase charCase_ = CharCase::ecNormal;
   QString maskLiterals_;  // the text of the masked edit with nothing entered
 };
+
+// Raises the date edits' message when `text` is neither empty nor a date (or a time).
+void CheckTypedDate(const std::string& text);
 
 class Memo : public QPlainTextEdit, public Component {
  public:

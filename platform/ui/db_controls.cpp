@@ -1,6 +1,9 @@
 #include "platform/ui/db_controls.h"
 
+#include <QRegularExpression>
+
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "platform/ui/form.h"
 #include "platform/ui/rows.h"
 
@@ -25,7 +28,7 @@ void DBEdit::SetReadOnly(bool readOnly) {
 }
 
 void DBEdit::Refresh() {
-  if (Link.Writing()) return;
+  if (Link.Writing() || typing_) return;
   data::Field* field = Link.GetField();
   setReadOnly(readOnly_ || (field != nullptr && !Link.CanModify()));
   const bool editing =
@@ -36,34 +39,60 @@ void DBEdit::Refresh() {
   if (text().toStdString() != shown) setText(QString::fromStdString(shown));
 }
 
+bool DBEdit::TakesDate() const {
+  data::Field* field = Link.GetField();
+  return field != nullptr ? IsDateType(field->DataType()) : Edit::TakesDate();
+}
+
+namespace {
+// A typed date whole enough to be written as the user types: day, month and a four-digit year
+// (a time after them allowed), or hours and minutes, and a date or a time indeed. An emptied
+// edit is written at once too (the field becomes empty).
+bool WholeDate(const std::string& text) {
+  static const QRegularExpression whole(
+      R"(^\s*(\d{1,2}/\d{1,2}/\d{4}(\s.*)?|\d{1,2}:\d{2}(:\d{2})?)\s*$)");
+  TDateTime value;
+  return whole.match(QString::fromStdString(text)).hasMatch() && TryStrToDateTime(text, value);
+}
+}  // namespace
+
 void DBEdit::Typed() {
   pending_ = true;
+  typing_ = true;
   RunUserAction(this, [this] {
+    const std::string typed = Text();
+    if (TakesDate() && !typed.empty() && !WholeDate(typed)) {
+      Link.BeginEdit();
+      return;
+    }
     try {
-      Link.WriteText(Text());
+      Link.WriteText(typed);
       pending_ = false;
     } catch (const EConvertError&) {
       // Not a value yet; written when the edit is left.
     } catch (const EVariantError&) {
     }
   });
+  typing_ = false;
 }
 
 void DBEdit::UpdateRecord() {
   if (!pending_) return;
-  Link.WriteText(Text());
+  const std::string typed = Text();
+  if (TakesDate()) CheckTypedDate(typed);
+  Link.WriteText(typed);
   pending_ = false;
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event) {
   Edit::focusInEvent(event);
-  Refresh();
+  if (!pending_) Refresh();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
-  RunUserAction(this, [this] { UpdateRecord(); });
+  if (!TakesDate()) RunUserAction(this, [this] { UpdateRecord(); });
   Edit::focusOutEvent(event);
-  Refresh();
+  if (!pending_) Refresh();
 }
 
 DBText::DBText(const std::string& name, QWidget* parent)

@@ -29,7 +29,10 @@ C* Bound(C* control, data::DataSource* source, const std::string& field) {
 }
 
 // Texts, dates and numbers: what is typed goes to the field as soon as it converts; a value
-// that does not convert is written (and refused) when the edit is left.
+// that does not convert is written (and refused) when the edit is left, the typed text staying
+// until then. A date goes as soon as it is whole (with its four-digit year), as a part of a
+// date may read as another date; a text that is not a date is refused on leaving with its
+// message and stays in the edit.
 class DBEdit : public Edit, public DataBound {
  public:
   DBEdit(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBEdit);
@@ -40,6 +43,8 @@ class DBEdit : public Edit, public DataBound {
 
  protected:
   void Typed() override;
+  bool TakesDate() const override;
+  void AcceptText() override { UpdateRecord(); }
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
@@ -47,6 +52,7 @@ class DBEdit : public Edit, public DataBound {
   void Refresh();
   bool readOnly_ = false;
   bool pending_ = false;
+  bool typing_ = false;  // a keystroke's write runs: a refused one leaves the typed text
 };
 
 // A read-only text: the field's display text.

@@ -5,12 +5,14 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
@@ -76,11 +78,30 @@ QWidget* ActiveParent() {
   return QApplication::activeWindow();
 }
 
+// A message's text as a message box shows it: a carriage return, alone or with its line
+// feed, breaks the line as the classic boxes do.
+QString TextoDaCaixa(const std::string& text) {
+  QString shown = Q(text);
+  shown.replace("\r\n", "\n").replace("\n\r", "\n").replace('\r', '\n');
+  return shown;
+}
+
+// A box at least as wide as its caption, so the title bar shows the whole caption.
+void CabeTitulo(QMessageBox& box, const QString& caption) {
+  auto* grade = qobject_cast<QGridLayout*>(box.layout());
+  if (grade == nullptr || caption.isEmpty()) return;
+  // The title bar's buttons and margins take about a hundred pixels beside the caption.
+  const int largura = box.fontMetrics().horizontalAdvance(caption) + 120;
+  grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                 grade->rowCount(), 0, 1, grade->columnCount());
+}
+
 class QtDialogService : public DialogService {
  public:
   ModalResult Message(const MessageRequest& request) override {
-    QMessageBox box(QtIcon(request.icon), Q(request.caption), Q(request.text),
+    QMessageBox box(QtIcon(request.icon), Q(request.caption), TextoDaCaixa(request.text),
                     QMessageBox::NoButton, ActiveParent());
+    CabeTitulo(box, Q(request.caption));
     std::vector<std::pair<QAbstractButton*, ModalResult>> map;
     for (ModalResult button : request.buttons) {
       QPushButton* added = box.addButton(Q(ButtonText(button)), RoleOf(button));

@@ -73,4 +73,8 @@ void FieldLink::WriteText(const std::string& text) {
   WriteWith([&](data::Field& field) { field.SetText(text); });
 }
 
+void FieldLink::BeginEdit() {
+  WriteWith([](data::Field&) {});
+}
+
 }  // namespace kapro::ui

@@ -30,6 +30,8 @@ class FieldLink {
   void Write(const Variant& value);
   // The same with a typed text, through the field's SetText (its OnSetText when set).
   void WriteText(const std::string& text);
+  // Puts the data set into edit state when it is browsing, writing nothing yet.
+  void BeginEdit();
   // True while Write runs, so a control ignores the echo of its own change.
   bool Writing() const { return writing_; }
 

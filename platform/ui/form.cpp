@@ -11,6 +11,7 @@
 #include "core/exceptions.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/screen_fit.h"
 
 namespace kapro::ui {
 
@@ -47,6 +48,7 @@ void Form::DoCreate() {
 void Form::Show() {
   if (isVisible()) return;
   if (OnShow) OnShow();
+  if (isWindow()) FitScreen(this, ScrolledPart());
   QWidget::show();
   activateWindow();
   if (OnActivate) OnActivate();

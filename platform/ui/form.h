@@ -38,6 +38,8 @@ class Form : public QWidget, public Component {
 
   // Runs OnCreate; CreateForm calls it once.
   void DoCreate();
+  // Shows the form fitted into its screen (FitScreen): a form larger than the screen's free
+  // area takes that size, and content that does not fit scrolls (ScrolledPart, else all).
   void Show();
   // Runs a local event loop until the form is closed; tests script it with ModalRunner.
   ModalResult ShowModal();
@@ -64,6 +66,8 @@ class Form : public QWidget, public Component {
   void RunAction(const std::function<void()>& action);
 
  protected:
+  // The part that scrolls when the form's content does not fit its screen; null: all of it.
+  virtual QWidget* ScrolledPart() const { return nullptr; }
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Right click: the pop-up menu of the control under the mouse or of one of its parents.

@@ -26,15 +26,10 @@ bool IsNumeric(data::FieldType t) {
          t == FieldType::FMTBcd;
 }
 
-bool IsDate(data::FieldType t) {
-  using data::FieldType;
-  return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime;
-}
-
 std::string CellText(data::FieldType type, const std::string& mask, const Variant& value) {
   if (value.IsNullOrEmpty()) return "";
   if (!mask.empty() && IsNumeric(type)) return FormatFloat(mask, value.AsFloat());
-  if (!mask.empty() && IsDate(type)) return FormatDateTime(mask, value.AsDateTime());
+  if (!mask.empty() && IsDateType(type)) return FormatDateTime(mask, value.AsDateTime());
   return value.AsString();
 }
 

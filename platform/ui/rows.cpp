@@ -17,4 +17,9 @@ int CurrentPosition(const data::DataSet& dataset) {
   return dataset.CurrentPosition();
 }
 
+bool IsDateType(data::FieldType type) {
+  using data::FieldType;
+  return type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime;
+}
+
 }  // namespace kapro::ui

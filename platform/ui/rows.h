@@ -12,5 +12,7 @@ std::vector<const data::Record*> VisibleRecords(data::DataSet& dataset);
 // 0-based position of the current record among the visible ones; -1 when none (closed,
 // empty, or a new record not yet posted).
 int CurrentPosition(const data::DataSet& dataset);
+// Dates, times and date-times, which grids and edits show and read as dates.
+bool IsDateType(data::FieldType type);
 
 }  // namespace kapro::ui

@@ -392,6 +392,7 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(db::Connection& conn, QWidget* owner)
   });
   B_Pesquisa = new ui::SpeedButton("B_Pesquisa", "&Pesquisar", titulos);
   B_Pesquisa->OnClick = [this] { RunAction([this] { B_PesquisaClick(); }); };
+  ui::ClickOnEnter(Word_Search, B_Pesquisa);
   SpeedButton2 = new ui::SpeedButton("SpeedButton2", "Pesquisar e &Incluir", titulos);
   SpeedButton2->OnClick = [this] { RunAction([this] { SpeedButton2Click(); }); };
   b_seleciona = new ui::SpeedButton("b_seleciona", "Selecionar &Todos", titulos);

@@ -197,9 +197,14 @@ const RegistraForm kLinha("TF_Recebimento_Titulo_Banco_Detalhe", {"CODIGO_CLIENT
 // The notes of a conversion's new titles, as the settled list's "Im&prime" prints them.
 const RegistraForm kNotas("TF_RRelatorioNotaPromissoria", {"SEQUENCIAL_CONVERSAO"},
                           [](db::Connection& conn, const ArgumentosForm& a) {
-                            ImprimeNotasPromissorias(
-                                conn, TitulosDestinoConversao(
-                                          conn, ArgumentoNumero(a, "SEQUENCIAL_CONVERSAO")));
+                            const double conversao = ArgumentoNumero(a, "SEQUENCIAL_CONVERSAO");
+                            const std::vector<double> titulos =
+                                TitulosDestinoConversao(conn, conversao);
+                            // An unknown conversion has no note to show.
+                            if (titulos.empty())
+                              throw Exception("no conversion " + FormatFloat("0", conversao) +
+                                              " with new titles");
+                            ImprimeNotasPromissorias(conn, titulos);
                           });
 
 }  // namespace

@@ -159,6 +159,8 @@ void TF_Recebimento_Titulo_Banco::FormShow() {
     b_historico->setEnabled(historico);
   }
   q->Close();
+  // The type's own account shows its bank and agency as a typed one does.
+  if (!RetiraEspacos(Edit3->Text()).empty()) Edit3Exit(false);
   Edit5Exit(false);
   Total();
 }

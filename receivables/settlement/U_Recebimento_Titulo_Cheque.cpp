@@ -122,7 +122,7 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(db::Connection& conn,
   b_adiciona->OnClick = [this] { AdicionaClick(); };
   b_modifica_cheque->OnClick = [this] { ModificaChequeClick(); };
   b_exclui_cheque->OnClick = [this] { ExcluiChequeClick(); };
-  lbTotalCheque = new ui::Label("lbTotalCheque", "0.00", c);
+  lbTotalCheque = new ui::Label("lbTotalCheque", "0,00", c);
   auto* titulos = ui::Lay(
       new ui::GroupBox("GroupBox1", "Títulos", c),
       ui::Column({ui::Grow(DBGrid1),

@@ -284,6 +284,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   b_Boleto->OnClick = [this] { RunAction([this] { b_BoletoClick(); }); };
   B_Sair->OnClick = [this] { Close(); };
   B_Pesquisa->OnClick = [this] { B_PesquisaClick(); };
+  ui::ClickOnEnter(Word_Search, B_Pesquisa);
   auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
   QObject::connect(f9, &QShortcut::activated, this,
                    [this] { RunAction([this] { B_PesquisaClick(); }); });
@@ -907,10 +908,9 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
     ui::ShowMessage(excesso);
     Abort();
   }
-  VerificaEntidade("CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "KAPRO_FIN.CLIENTE", "Cliente");
-  VerificaEntidade("CODIGO_CLIENTE_EMITENTE", "EMITENTE", "KAPRO_FIN.CLIENTE", "Emitente");
-  VerificaEntidade("CODIGO_REPRESENTANTE", "RAZAO_SOCIAL_REPRESENTANTE", "KAPRO_FIN.REPRESENTANTE",
-                   "Agente");
+  VerificaEntidade("CODIGO_CLIENTE", "KAPRO_FIN.CLIENTE", "Cliente");
+  VerificaEntidade("CODIGO_CLIENTE_EMITENTE", "KAPRO_FIN.CLIENTE", "Emitente");
+  VerificaEntidade("CODIGO_REPRESENTANTE", "KAPRO_FIN.REPRESENTANTE", "Agente");
   ValidaDataEmissao();
   if (q.FieldByName("ORIGEM").AsString() != "F") {
     data::Field& usuario = q.FieldByName("USUARIO_APROVA");
@@ -923,14 +923,14 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
   }
 }
 
-void TF_Titulo_Receber_Novo::VerificaEntidade(const char* codigo, const char* nome,
-                                              const char* tabela, const char* papel) {
-  data::DataSet& q = Q_Titulo_Receber;
-  const data::Field& campo = q.FieldByName(codigo);
-  if (campo.IsNull() || campo.AsFloat() == 0 || q.FieldByName(nome).AsString().empty()) return;
+// A code whose row is missing (its looked-up name empty) is refused as an inactive entity.
+void TF_Titulo_Receber_Novo::VerificaEntidade(const char* codigo, const char* tabela,
+                                              const char* papel) {
+  const data::Field& campo = Q_Titulo_Receber.FieldByName(codigo);
+  if (campo.IsNull() || campo.AsFloat() == 0) return;
   const char* chave =
       std::string(tabela) == "KAPRO_FIN.CLIENTE" ? "CODIGO_CLIENTE" : "CODIGO_REPRESENTANTE";
-  if (!EntidadeInativa(conn_, tabela, chave, campo.Value())) return;
+  if (!EntidadeCadastroInativa(conn_, tabela, chave, campo.Value())) return;
   ExibeMensagem(MensagemEntidadeInativa(papel), TtipoMensagem::erro);
   Abort();
 }

@@ -125,9 +125,8 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   void BoletosMarcados();
   // Title `titulo` may have a boleto; else its inconsistency is recorded (its old ones gone).
   bool TituloAptoBoleto(double titulo);
-  // Refuses a client, issuer or agent whose entity is inactive.
-  void VerificaEntidade(const char* codigo, const char* nome, const char* tabela,
-                        const char* papel);
+  // Refuses a client, issuer or agent whose entity is inactive or missing.
+  void VerificaEntidade(const char* codigo, const char* tabela, const char* papel);
   // The emission date of a back-dated manual title lies within the parameter's days.
   void ValidaDataEmissao();
   db::Connection& conn_;

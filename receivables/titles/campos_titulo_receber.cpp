@@ -89,7 +89,7 @@ void TF_Titulo_Receber_Novo_Detalhe::LigaCampos() {
 
 void TF_Titulo_Receber_Novo_Detalhe::RecusaInativo(const char* tabela, const char* chave,
                                                    const Variant& codigo, const char* papel) {
-  if (!EntidadeInativa(conn_, tabela, chave, codigo)) return;
+  if (!EntidadeCadastroInativa(conn_, tabela, chave, codigo)) return;
   ExibeMensagem(MensagemEntidadeInativa(papel), TtipoMensagem::erro);
   Abort();
 }

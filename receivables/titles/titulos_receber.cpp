@@ -716,12 +716,6 @@ std::string VerificaAdiantamento(db::Connection& conn, double adiantamento, doub
          ". Por Favor, verifique!";
 }
 
-bool EntidadeInativa(db::Connection& conn, const char* tabela, const char* chave,
-                     const Variant& codigo) {
-  const Variant entidade = BuscaValorCampo(conn, tabela, "ID_ENTIDADE", chave, "", codigo);
-  return !entidade.IsNullOrEmpty() && EntidadeAtiva(conn, entidade.AsFloat()) == 0;
-}
-
 std::string MensagemEntidadeInativa(const std::string& papel) {
   return "Atenção! Esse " + papel +
          " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";

@@ -122,10 +122,6 @@ int DiasEmissaoTituloAvulso(db::Connection& conn);
 std::string VerificaAdiantamento(db::Connection& conn, double adiantamento, double chave,
                                  double valor);
 
-// The entity of a client or agent (row of `tabela` whose `chave` is `codigo`) is inactive. A
-// row not linked to an entity has no activity to check.
-bool EntidadeInativa(db::Connection& conn, const char* tabela, const char* chave,
-                     const Variant& codigo);
 // "Atenção! Esse <papel> encontra-se inativado no Sistema. ..."
 std::string MensagemEntidadeInativa(const std::string& papel);
 

@@ -168,6 +168,57 @@ ResultadoProcessamento BaseRetorno::Processa(double retorno) {
                          });
 }
 
+void BaseRetorno::PreencheLinhas(double retorno, int linhas, int titulos) {
+  constexpr int kPrimeiroTitulo = 100000;
+  db::Connection& conn = *Conn;
+  db::Transaction tx(conn);
+  auto titulo = conn.Prepare(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
+      "NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, CODIGO_EMPRESA_LOCAL) "
+      "VALUES (:SEQ, 1, 100, :NUMERO, 'DM', 237, 40, :NN, TO_DATE('01/12/2026', 'DD/MM/YYYY'), "
+      "TO_DATE('31/12/2026', 'DD/MM/YYYY'), 150.25, 1)");
+  auto linha = conn.Prepare(
+      "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (ID_ARQUIVO_RETORNO, SEQUENCIAL_RETORNO, "
+      "CODIGO_EMPRESA, LINHA, SEU_NUMERO, NOSSO_NUMERO, SEQUENCIAL_TITULO_RECEBER, "
+      "SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_CONTA_ORIGINAL, CARTEIRA_BANCO, CODIGO_OCORRENCIA, "
+      "DESCRICAO_OCORRENCIA, MOTIVO_REJEICAO, DATA_MOVIMENTO, DATA_CREDITO, DATA_VENCIMENTO, "
+      "VALOR_PAGO, VALOR_BRUTO, VALOR_TITULO, VALOR_ABERTO, CODIGO_TIPO_BAIXA, CODIGO_HISTORICO, "
+      "CODIGO_ESPECIE_MOVIMENTO, NUMERO_TITULO, VALOR_LIQUIDAR_RETORNO, EXECUTA_RET_INSTRUCAO, "
+      "EXECUTA_MOV_BANCARIO) VALUES (KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL, :R, 1, :LINHA, :SEU, "
+      ":NN, :SEQ, 40, 40, 9, 6, 'Liquidação', '00 - Ocorrência aceita', "
+      "TO_DATE('28/12/2026', 'DD/MM/YYYY'), TO_DATE('30/12/2026', 'DD/MM/YYYY'), "
+      "TO_DATE('31/12/2026', 'DD/MM/YYYY'), 150.25, 150.25, 150.25, 150.25, 1, 1, 'CRE', :NUMERO, "
+      "'P', 1, 1)");
+  std::string arquivo;
+  for (int i = 0; i < titulos; ++i) {
+    titulo->SetParam("SEQ", Variant(kPrimeiroTitulo + i));
+    titulo->SetParam("NUMERO", Variant(std::to_string(i) + "/01"));
+    titulo->SetParam("NN", Variant(std::to_string(80000000 + i)));
+    titulo->Execute();
+  }
+  for (int i = 0; i < linhas; ++i) {
+    const int t = i % titulos;
+    const int seq = kPrimeiroTitulo + t;
+    linha->SetParam("R", Variant(static_cast<int64_t>(retorno)));
+    linha->SetParam("LINHA", Variant(i + 2));
+    linha->SetParam("SEU", Variant(Zeros(40, 10) + Zeros(seq, 15)));
+    linha->SetParam("NN", Variant(Zeros(80000000 + t, 11)));
+    linha->SetParam("SEQ", Variant(seq));
+    linha->SetParam("NUMERO", Variant(std::to_string(t) + "/01"));
+    linha->Execute();
+    arquivo += Registro(400, {{1, "1"}, {395, Zeros(i + 2, 6)}}) + "\r\n";
+  }
+  const std::filesystem::path caminho = Pasta / "CB301226.RET";
+  WriteFileBytes(caminho, arquivo);
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIN.LOG_RETORNO (ID_LOG_RETORNO, SEQUENCIAL_RETORNO, DATA, EXCLUIDO, "
+      "ARQUIVO, ESTRUTURA, REGISTROS, IMPORTADOS, REJEITADOS, PROCESSADO) VALUES "
+      "(KAPRO_FIN.SQ_LOG_RETORNO.NEXTVAL, :R, SYSDATE, 0, :A, 'OK', :N, 0, 0, 0)",
+      {Variant(static_cast<int64_t>(retorno)), Variant(caminho.string()), Variant(linhas)});
+  tx.Commit();
+}
+
 int64_t BaseRetorno::Conta(const std::string& sql, const std::vector<Variant>& params) {
   return Conn->SelectValue(sql, params).AsInteger();
 }

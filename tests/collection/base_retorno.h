@@ -43,6 +43,11 @@ struct BaseRetorno {
   // Writes `bytes` as a file named `nome` in the folder and imports it into the return.
   ResultadoImportacao Importa(double retorno, const std::string& nome, const std::string& bytes);
   ResultadoProcessamento Processa(double retorno);
+  // Writes `linhas` settling lines into the return as an import leaves them (account 40, bank
+  // 237), spread over `titulos` new titles from 100000 on (one line a title when they are as
+  // many; every line of the one title when it is 1), and the return's file (a CNAB 400 record a
+  // line) beside them, logged as the import logs it.
+  void PreencheLinhas(double retorno, int linhas, int titulos);
   int64_t Conta(const std::string& sql, const std::vector<Variant>& params = {});
 
   std::filesystem::path Pasta;

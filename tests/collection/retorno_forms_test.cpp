@@ -7,6 +7,7 @@
 #include "collection/returns/U_ArquivoRetornoDetalheTitulo.h"
 #include "core/textfile.h"
 #include "framework/app/exports.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/base_retorno.h"
@@ -63,6 +64,52 @@ TEST_F(FormsRetorno, ImportAndProcessThroughTheForms) {
   EXPECT_FALSE(form.B_ProcessarRetorno->isEnabled());
   EXPECT_FALSE(form.B_ImportarArquivo->isEnabled());
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO"), 2);
+}
+
+// Processing shows its progress lot by lot with the form's commands off; a cancel stops it
+// before its next lot with nothing posted, and the return is processed again afterwards.
+TEST_F(FormsRetorno, ProcessingShowsItsProgressAndCancelsBetweenLots) {
+  const double retorno = base.NovoRetorno(40);
+  base.PreencheLinhas(retorno, 1200, 1200);
+  TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+  form.show();
+  ASSERT_TRUE(form.B_ProcessarRetorno->isEnabled());
+  std::vector<int> valores;
+  bool cancela = true;
+  form.AoProgredir = [&](size_t feitas, size_t total) {
+    EXPECT_EQ(total, 1200u);
+    EXPECT_TRUE(form.ProgressaoImportacao->isVisible());
+    EXPECT_TRUE(form.btnCancelaProcesso->isVisible());
+    EXPECT_FALSE(form.ToolBar1->isEnabled());
+    valores.push_back(form.ProgressaoImportacao->value());
+    if (cancela && feitas >= 500) form.btnCancelaProcesso->click();
+  };
+  const auto postados = [&] {
+    return base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO");
+  };
+  dialogos.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  form.B_ProcessarRetorno->Click();
+  EXPECT_EQ(valores, (std::vector<int>{0, 500}));
+  EXPECT_FALSE(form.UltimoProcessamento.Processado);
+  EXPECT_EQ(dialogos.Messages().back().text, "Processamento cancelado! Nada foi lançado.");
+  EXPECT_EQ(postados(), 0);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE PROCESSADO = 1"), 0);
+  EXPECT_EQ(base.Conta("SELECT NVL(PROCESSADO, 0) FROM KAPRO_FIN.RETORNO "
+                       "WHERE SEQUENCIAL_RETORNO = :R",
+                       {Variant(static_cast<int64_t>(retorno))}),
+            0);
+  EXPECT_FALSE(form.ProgressaoImportacao->isVisible());
+  EXPECT_TRUE(form.ToolBar1->isEnabled());
+  EXPECT_TRUE(form.B_ProcessarRetorno->isEnabled());
+
+  cancela = false;
+  valores.clear();
+  dialogos.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  form.B_ProcessarRetorno->Click();
+  EXPECT_EQ(valores, (std::vector<int>{0, 500, 1000, 1200}));
+  EXPECT_TRUE(form.UltimoProcessamento.Processado);
+  EXPECT_EQ(form.UltimoProcessamento.Postados, 1200);
+  EXPECT_EQ(postados(), 1200);
 }
 
 // An excluded line is passed over by the processing and logged "Linha Ignorada".
@@ -129,6 +176,49 @@ TEST_F(FormsRetorno, TitleDialogAndDeletingAReturn) {
   dialogos.Answer(ui::ModalResult::Ok);
   EXPECT_THROW(lista.ValidacaoRetornoExcluir(), EAbort);
   EXPECT_EQ(Linhas(retorno), 3);
+}
+
+// With no bank typed the list holds every bank's returns, each with its bank; a bank narrows
+// it. The bank's search finds it by name and fills the code and the name.
+TEST_F(FormsRetorno, ReturnListOfEveryBankAndTheBankSearch) {
+  TF_ArquivoRetorno lista(*base.Conn);
+  lista.nedtCodBanco->SetText("756");
+  const double sicoob = lista.NovoRetorno(10, false);
+  lista.nedtCodBanco->SetText("237");
+  const double bradesco = lista.NovoRetorno(40, false);
+  const auto listados = [&] {
+    std::vector<std::pair<double, double>> r;
+    for (lista.Main_CDS.First(); !lista.Main_CDS.Eof(); lista.Main_CDS.Next())
+      r.emplace_back(lista.Main_CDS.FieldByName("SEQUENCIAL_RETORNO").AsFloat(),
+                     lista.Main_CDS.FieldByName("CODIGO_BANCO").AsFloat());
+    return r;
+  };
+  lista.nedtCodBanco->SetText("");
+  lista.B_LocalizaClick();
+  EXPECT_EQ(listados(), (std::vector<std::pair<double, double>>{{bradesco, 237}, {sicoob, 756}}));
+  lista.nedtCodBanco->SetText("756");
+  lista.B_LocalizaClick();
+  EXPECT_EQ(listados(), (std::vector<std::pair<double, double>>{{sicoob, 756}}));
+
+  ui::ModalRunner janelas;
+  janelas.Then([](QWidget* w) {
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(w);
+    if (pesquisa == nullptr) {
+      ADD_FAILURE() << "no bank search";
+      ui::CloseWindow(w);
+      return;
+    }
+    pesquisa->Word_Search->SetText("SANTANDER");
+    pesquisa->B_PesquisaClick();
+    data::Query& q = pesquisa->Query;
+    for (q.First(); !q.Eof() && q.Fields(1).AsInteger() != 33; q.Next()) {
+    }
+    EXPECT_FALSE(q.Eof());
+    pesquisa->B_OK->Click();
+  });
+  lista.btnBanco->Click();
+  EXPECT_EQ(lista.nedtCodBanco->Text(), "33");
+  EXPECT_EQ(lista.lblBanco->text().toStdString(), "Banco Santander (Brasil) S.A.");
 }
 
 }  // namespace

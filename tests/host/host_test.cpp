@@ -30,51 +30,11 @@
 #include "platform/ui/modal.h"
 #include "tests/collection/retornos_bancos.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/host/host_runner.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::host {
 namespace {
-
-struct Result {
-  int code = -1;
-  bool crashed = true;
-  QString out, err;
-};
-
-using Settings = std::vector<std::pair<QString, QString>>;
-
-// The environment of erp-host with the settings of a test database (and any further settings
-// given), offscreen unless `display` names an X display.
-QProcessEnvironment HostEnvironment(const QString& rolePassword, const Settings& settings = {},
-                                    const QString& display = {}) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  if (display.isEmpty()) {
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-  } else {
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display);
-  }
-  env.insert("KAPRO_ROLE_PASSWORD", rolePassword);
-  env.insert("KAPRO_DB_PASSWORD", db::testing::kDemoPassword);
-  for (const auto& [name, value] : settings) env.insert(name, value);
-  return env;
-}
-
-Result Finished(QProcess& process) {
-  return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
-          QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
-
-// Runs erp-host with the settings of a test database (and any further settings given).
-Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE",
-               const Settings& settings = {}) {
-  QProcess process;
-  process.setProcessEnvironment(HostEnvironment(rolePassword, settings));
-  process.start(KAPRO_HOST_EXE, args);
-  process.waitForFinished(60000);
-  return Finished(process);
-}
 
 // The application of the tests that show windows in this process.
 void EnsureApp() {
@@ -83,15 +43,6 @@ void EnsureApp() {
   static char* argv[] = {name, nullptr};
   if (!QApplication::instance()) new QApplication(argc, argv);
 }
-
-// The database of a test: a file in its folder, or with KAPRO_TEST_ON_SERVER=1 the connection
-// text of an empty database of its own on the server.
-struct HostTest : ::testing::Test {
-  QTemporaryDir dir;
-  std::unique_ptr<kapro::db::testing::TestDatabase> server;
-  QString db = QString::fromStdString(
-      kapro::db::testing::LoaderTarget(dir.filePath("kapro.db").toStdString(), server));
-};
 
 TEST_F(HostTest, HelpDocumentsEveryCommand) {
   const Result r = RunHost({"--help"});
@@ -105,8 +56,8 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
         // the form exports of each library and the host's form entry
         "ex_titulo_receber", "ex_impressao_cheque_zamtro", "Ex_F_ArquivoRemessa",
         "Ex_F_ArquivoRetorno", "erp-host abrir DB LIBRARY FORM [KEY=VALUE...]",
-        "TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=N", "TF_ArquivoRemessaDetalhe",
-        "TF_ArquivoRetornoDetalhe", "TF_Impressao_Cheque_Zamtro"})
+        "TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=5101",
+        "TF_ArquivoRemessaDetalhe SEQUENCIAL_REMESSA=900", "erp-host abrir --lista [LIBRARY]"})
     EXPECT_TRUE(r.out.contains(text)) << text;
 }
 
@@ -1370,9 +1321,9 @@ TEST_F(HostTest, WithoutADisplayEveryWindowFailsFastWithItsText) {
   };
   const Case cases[] = {
       {{"remessa", db, "900", "--dir", dir.path()}, "", "no role password"},
-      {{"remessa", db, "900", "--dir", dir.path()}, "ERRADA", "invalid password for role"},
+      {{"remessa", db, "900", "--dir", dir.path()}, "ERRADA", "senha inválida para o papel"},
       {{"retorno", db, arquivo, "--conta", "10"}, "", "no role password"},
-      {{"retorno", db, arquivo, "--conta", "10"}, "ERRADA", "invalid password for role"},
+      {{"retorno", db, arquivo, "--conta", "10"}, "ERRADA", "senha inválida para o papel"},
       // Offscreen without --offscreen: nobody sees the list form.
       {{"call", db, "Bancora", "Ex_F_ArquivoRemessa"},
        "R0LE-HOST-TESTE",
@@ -1413,7 +1364,7 @@ TEST_F(HostTest, TheSessionHandedToFinarelHasTheRoleAndTheCompany) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
   Result r = RunHost({"call", db, "Finarel", "ex_titulo_receber", "--offscreen"}, "ERRADA");
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains("invalid password for role")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("senha inválida para o papel")) << r.err.toStdString();
 
   EnsureApp();
   setenv("KAPRO_ROLE_PASSWORD", "R0LE-HOST-TESTE", 1);

@@ -209,7 +209,7 @@ TEST_F(LibsTest, BancoraOpensItsOwnConnectionAndReportsFailuresInAMessageBox) {
   setenv("KAPRO_ROLE_PASSWORD", "SENHAERRADA", 1);
   syncXE(nullptr, nullptr, ConnectionText(options).c_str());
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].text, "invalid password for role KAPRO_USER");
+  EXPECT_EQ(seen[0].text, "senha inválida para o papel KAPRO_USER");
 
   SessionOptions missing = options;
   missing.database = dir.filePath("nao-existe.db").toStdString();

@@ -182,6 +182,25 @@ TEST_F(GravacaoTitulo, RefusalsLeaveTheRowUnsavedWithTheirMessage) {
        },
        "Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de "
        "Entidades! "},
+      // A code with no row (its name looked up empty) is refused as an inactive entity.
+      {"client that does not exist",
+       {},
+       [](data::Query& q) {
+         q.FieldByName("CODIGO_CLIENTE").SetAsFloat(99999);
+         q.FieldByName("RAZAO_SOCIAL_CLIENTE").Clear();
+       },
+       "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+      {"agent that does not exist",
+       {},
+       [](data::Query& q) { q.FieldByName("CODIGO_REPRESENTANTE").SetAsFloat(99999); },
+       "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+      {"issuer that does not exist",
+       {},
+       [](data::Query& q) { q.FieldByName("CODIGO_CLIENTE_EMITENTE").SetAsFloat(99999); },
+       "Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
       {"invoice origin outside billing",
        {},
        [](data::Query& q) { q.FieldByName("ORIGEM").SetAsString("F"); },
@@ -468,6 +487,11 @@ TEST_F(GravacaoTitulo, LeavingFieldsLooksUpFillsAndRefuses) {
            "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
            "Entidades! ");
     EXPECT_EQ(Q().FieldByName("CODIGO_CEDENTE").AsInteger(), 5002);  // kept
+    Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(99999);
+    recusa([&] { d.DBEdit2Exit(); },
+           "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+           "Entidades! ");
+    EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(), "");
 
     // Account: inactive, unknown, not financial; with the unified chart, not the last level.
     struct Conta {

@@ -33,6 +33,32 @@ TEST_F(HelpersTest, ConfigurationRowAndSession) {
             "Pedido fechado");
 }
 
+TEST_F(HelpersTest, ACodeWithNoRowCountsAsAnInactiveEntity) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, ATIVA) VALUES (78001, 1)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, ATIVA) VALUES (78002, 0)",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) "
+        "VALUES (78001, 'ATIVO', 78001)",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) "
+        "VALUES (78002, 'INATIVO', 78002)",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) "
+        "VALUES (78003, 'SEM ENTIDADE')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) "
+        "VALUES (78004, 'ENTIDADE SEM CADASTRO', 78099)"}) {
+    conn().ExecSQL(sql);
+  }
+  const struct {
+    double codigo;
+    bool inativa;
+  } casos[] = {{78001, false}, {78002, true}, {78003, false}, {78004, true}, {99999, true}};
+  for (const auto& c : casos) {
+    EXPECT_EQ(
+        EntidadeCadastroInativa(conn(), "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE", Variant(c.codigo)),
+        c.inativa)
+        << c.codigo;
+  }
+}
+
 TEST_F(HelpersTest, ProximoSequencialNamesAMissingSequence) {
   EXPECT_EQ(ProximoSequencial(conn(), " KAPRO.SQ_PREFERENCIA_USUARIO "), 1);
   EXPECT_EQ(ProximoSequencial(conn(), "KAPRO.SQ_PREFERENCIA_USUARIO"), 2);

@@ -177,6 +177,43 @@ TEST_F(UiKit, KeyPreviewSeesCharactersFirstAndMayDiscardThem) {
   EXPECT_EQ(seenSender, edit);
 }
 
+// Enter in a search box clicks its search button (while enabled) before the form's Enter
+// rule, which moves the focus on everywhere else.
+TEST_F(UiKit, EnterInASearchBoxRunsTheSearch) {
+  Form form;
+  auto* caixa = new Edit("Word_Search", &form);
+  auto* outro = new Edit("Edit2", &form);
+  auto* pesquisa = new SpeedButton("B_Pesquisa", "Pesquisar", &form);
+  int pesquisas = 0;
+  pesquisa->OnClick = [&] { ++pesquisas; };
+  ClickOnEnter(caixa, pesquisa);
+  form.KeyPreview = true;
+  form.OnKeyPress = [&](QWidget*, QChar& key) {
+    if (key == QChar(13)) {
+      key = QChar();
+      form.SelectNext();
+    }
+  };
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  caixa->setFocus();
+  QTest::keyClick(caixa, Qt::Key_Return);
+  QTest::keyClick(caixa, Qt::Key_Enter);
+  EXPECT_EQ(pesquisas, 2);
+  EXPECT_TRUE(caixa->hasFocus());
+  pesquisa->setEnabled(false);
+  QTest::keyClick(caixa, Qt::Key_Return);
+  EXPECT_EQ(pesquisas, 2);
+  // Outside the search box Enter is the form's.
+  outro->setFocus();
+  pesquisa->setEnabled(true);
+  QTest::keyClick(outro, Qt::Key_Return);
+  EXPECT_EQ(pesquisas, 2);
+  // A button off the tool bar looks like one.
+  EXPECT_FALSE(pesquisa->autoRaise());
+}
+
 TEST_F(UiKit, EditCharCaseAndTaxonomy) {
   Form form;
   auto* senha = new Edit("Senha", &form);

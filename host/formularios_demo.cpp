@@ -1,0 +1,150 @@
+#include "host/formularios_demo.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "host/library.h"
+#include "platform/ui/environment.h"
+
+namespace kapro::host {
+
+namespace {
+
+// Keys of the fresh demo (init --demo) that open each form; the local servers a form asks as
+// it shows are named in docs/host.md.
+const FormDemo kForms[] = {
+    {"TF_Titulo_Receber_Novo_Detalhe", "SEQUENCIAL_TITULO_RECEBER=5101"},
+    {"TF_Titulo_Receber_Novo_Detalhe_Boleto", "SEQUENCIAL_TITULO_RECEBER=5101"},
+    {"TF_Impressao_Cheque_Zamtro", ""},
+    {"TF_Recebimento_Titulo", "CODIGO_CLIENTE=1000"},
+    {"TF_Recebimento_Titulo_Banco", "CODIGO_CLIENTE=1000"},
+    {"TF_Recebimento_Titulo_Banco_Detalhe", "CODIGO_CLIENTE=1000"},
+    {"TF_Recebimento_Titulo_Cheque", "CODIGO_CLIENTE=100"},
+    {"TF_Recebimento_Titulo_Conversao", "CODIGO_CLIENTE=1000"},
+    {"TF_DevolucaoMercadoria", "CODIGO_CLIENTE=1000"},
+    {"TF_Instrucao_Titulo", ""},
+    {"TF_Instrucao_Titulo_Devolucao", "SEQUENCIAL_PEDIDO=5001 CODIGO_INSTRUCAO_COBRANCA=1"},
+    {"TF_Titulo_Pagar", ""},
+    {"TF_Titulo_Pagar_Detalhe", "SEQUENCIAL_TITULO_PAGAR=9104"},
+    {"TF_Titulo_Pagar_Detalhe_Modalidade",
+     "SEQUENCIAL_TITULO_PAGAR=9104 ID_TITULO_PAGAR_MODALIDADE=9204"},
+    {"TF_Banco", ""},
+    {"TF_Banco_Detalhe", "CODIGO_BANCO=237"},
+    {"TF_MotivoDevolucao", ""},
+    {"TF_Nota_Avulsa", ""},
+    {"TF_Nota_Avulsa_Detalhe", "SEQUENCIAL_NOTA_SAIDA=5501 ABA=0"},
+    {"TF_Rel_Nota_Avulsa_Certificado_Inspecao", "SEQUENCIAL_NOTA_SAIDA=4501"},
+    {"TF_DevolucaoDigitacaoPedido", nullptr,
+     "PEDIDO=5601 TIPO=1 opens a new return order, which asks whether to save it as it closes"},
+    {"TF_DevolucaoMercadoriaAssistente", "PEDIDO=5601 TIPO=0 INTEGRAL=0 QUEBRA_PESO=0 PAGINA=0"},
+    {"TF_Solicita_Alteracao_Limite_Credito", ""},
+    {"TF_ArquivoRemessaDetalhe", "SEQUENCIAL_REMESSA=900"},
+    {"TF_ArquivoRetornoDetalhe", nullptr,
+     "a return of the demo's file first (erp-host retorno DB CB281226.RET --conta 10)"},
+    {"TF_DigitacaoPedido", ""},
+    {"TF_DigitacaoPedidoDetalhe", "SEQUENCIAL_PEDIDO=5601"},
+    {"TF_LiberacaoPreco", ""},
+    {"TF_LiberacaoPrecoDetalhe", "ID_LIBERACAO_PRECO=39101"},
+    {"TF_LiberacaoPrecoProduto", "CODIGO_ENTIDADE_CLIENTE=3901 DATA=01/12/2026"},
+    {"TF_LiberacaoPrecoProdutoPadrao", ""},
+    {"TF_Faturamento", ""},
+    {"TF_Faturamento_Detalhe", "SEQUENCIAL_ROMANEIO=4200"},
+    {"TF_Nota_Faturada", "SEQUENCIAL_ROMANEIO=4200"},
+    {"TF_Nota_Faturada_Detalhe_Impressao", "SEQUENCIAL_ROMANEIO=3407 CODIGO_EMPRESA=1"},
+    {"TF_DistribuicaoMarchant", "SEQUENCIAL_ROMANEIO=88100"},
+    {"TF_Gera_Nota_Saida", "SEQUENCIAL_ROMANEIO=3601 EMPRESA=1 DATA=18/12/2025"},
+    {"TF_Fretes_CTRC", ""},
+    {"TF_Faturamento_Detalhe_Romaneio", "SEQUENCIAL_ROMANEIO=4200 FRETE=0 ABA=0"},
+    {"TF_AdicionaPedidoRomaneio",
+     "CODIGO_EMPRESA=1 DATA=01/12/2026 DATA_FINAL=31/12/2026 ROMANEIO=0"},
+    {"TF_ManifestoCarga", ""},
+    {"TF_IntegracaoMonitoramentoViagens", "CODIGO_EMPRESA=93 SEQUENCIAL_ROMANEIO=9793"},
+    {"TF_LayoutNotaFiscal", ""},
+    {"TF_Inutilizacao_CTe", ""},
+    {"TF_CEP", ""},
+    {"TF_ImprimeDocumento", ""},
+    {"TF_Nota_Entrada_Novo", "ABA=0"},
+    {"TF_Nota_Entrada_Detalhe_Novo", "SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0"},
+    {"TF_eDoc", "CODIGO_EMPRESA=1 ID_NOTA_FISCAL=0 SEQUENCIAL_ROMANEIO=4200"},
+    {"TF_eDoc_NFSe", "CODIGO_EMPRESA=1 NOTAS=4251,4252,4253,4254"},
+    {"TF_eDoc_CTeServidor", "CODIGO_EMPRESA=1 CTE=0"},
+    {"TF_eDoc_CTe", nullptr,
+     "the simulated fiscal components first (KAPRO_EDOC_PASTA_CONFIG=DB.componentes): "
+     "CTE=0 VIAGEM=0"},
+    {"TF_eDoc_MDFe", "CODIGO_EMPRESA=72 MDFES=0"},
+};
+
+// The library's forms and their keys through its host entry, as lines "FORM<TAB>KEY...".
+std::vector<std::string> FormsDaBiblioteca(const HostLibrary& library) {
+  using LinhaFn = void (*)(const char*, void*);
+  using ListaFn = void (*)(LinhaFn, void*);
+  const auto lista = library.FindAs<ListaFn>("Ex_Host_Lista");
+  if (!lista) throw Exception(library.Path() + " exports no Ex_Host_Lista");
+  std::vector<std::string> linhas;
+  lista([](const char* linha,
+           void* destino) { static_cast<std::vector<std::string>*>(destino)->push_back(linha); },
+        &linhas);
+  return linhas;
+}
+
+}  // namespace
+
+std::span<const FormDemo> FormsDemo() {
+  return kForms;
+}
+
+const FormDemo* FormDemoDe(std::string_view classe) {
+  const auto it = std::find_if(std::begin(kForms), std::end(kForms),
+                               [&](const FormDemo& f) { return f.Classe == classe; });
+  return it == std::end(kForms) ? nullptr : &*it;
+}
+
+int ListaFormsAbrir(std::ostream& out, const std::string& biblioteca) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "erp-host";
+  static char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  if (biblioteca.empty()) {
+    // Each library in a run of its own: a library is loaded once in a process.
+    int resultado = 0;
+    for (const char* nome : {"Vendrix", "Finarel", "Bancora"}) {
+      QProcess lista;
+      lista.start(QCoreApplication::applicationFilePath(), {"abrir", "--lista", nome});
+      lista.waitForFinished(120000);
+      out << lista.readAllStandardOutput().toStdString();
+      std::cerr << lista.readAllStandardError().toStdString();
+      if (lista.exitStatus() != QProcess::NormalExit || lista.exitCode() != 0) resultado = 1;
+    }
+    return resultado;
+  }
+  try {
+    const auto library =
+        HostLibrary::Load(HostLibrary::Resolve(biblioteca, ui::Env().HostFolder()));
+    for (const std::string& linha : FormsDaBiblioteca(*library)) {
+      const std::string classe = linha.substr(0, linha.find('\t'));
+      std::string chaves =
+          classe.size() < linha.size() ? linha.substr(classe.size() + 1) : std::string();
+      std::replace(chaves.begin(), chaves.end(), '\t', ' ');
+      const FormDemo* demo = FormDemoDe(classe);
+      const std::string exemplo = demo == nullptr           ? "- no demo key found yet"
+                                  : demo->Chaves == nullptr ? std::string("- ") + demo->Motivo
+                                                            : std::string(demo->Chaves);
+      out << biblioteca << "\t" << classe << "\t" << chaves << "\t" << exemplo << "\n";
+    }
+    out.flush();
+  } catch (const std::exception& e) {
+    std::cerr << "erp-host: " << biblioteca << ": " << e.what() << "\n";
+    return 1;
+  }
+  // The library stays loaded until the process ends: its globals go with it.
+  std::_Exit(0);
+}
+
+}  // namespace kapro::host

@@ -1,0 +1,28 @@
+#pragma once
+// The forms erp-host abrir opens, with keys of a fresh demo database that open each one.
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kapro::host {
+
+struct FormDemo {
+  const char* Classe;
+  // KEY=VALUE texts separated by blanks that open the form on a fresh demo ("" when it takes
+  // none); null when the demo has none, `Motivo` then says why.
+  const char* Chaves;
+  const char* Motivo = nullptr;
+};
+
+std::span<const FormDemo> FormsDemo();
+// The entry of a form; null when the table has none.
+const FormDemo* FormDemoDe(std::string_view classe);
+
+// erp-host abrir --lista [LIBRARY]: loads the library (each of the three without one) and
+// prints, per form it registers, a line "LIBRARY<TAB>FORM<TAB>KEYS<TAB>DEMO KEYS" (keys
+// separated by blanks; the demo keys, or "-" and why there are none). 1 when a library cannot
+// be loaded.
+int ListaFormsAbrir(std::ostream& out, const std::string& biblioteca);
+
+}  // namespace kapro::host

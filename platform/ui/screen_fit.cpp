@@ -1,0 +1,94 @@
+#include "platform/ui/screen_fit.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace kapro::ui {
+
+namespace {
+
+constexpr const char* kScroll = "FormScroll";
+
+QScrollArea* NewScroll(QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setObjectName(kScroll);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  return scroll;
+}
+
+// The window's own layout and its loose controls move to an inner widget that scrolls.
+void ScrollWholeContent(QWidget* window) {
+  auto* inner = new QWidget;
+  inner->setObjectName("FormContent");
+  inner->setMinimumSize(window->minimumSize());
+  const QList<QWidget*> loose = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  if (QLayout* own = window->layout()) inner->setLayout(own);
+  for (QWidget* child : loose) {
+    if (child->isWindow() || child->parentWidget() != window) continue;
+    const QRect where = child->geometry();
+    const bool shown = !child->isHidden();
+    child->setParent(inner);
+    child->setGeometry(where);
+    child->setVisible(shown);
+  }
+  window->setMinimumSize(0, 0);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QScrollArea* scroll = NewScroll(window);
+  scroll->setWidget(inner);
+  layout->addWidget(scroll);
+}
+
+// A part laid out in its parent's layout takes a scroll area in its place.
+bool ScrollPart(QWidget* part) {
+  QWidget* parent = part->parentWidget();
+  QLayout* layout = parent != nullptr ? parent->layout() : nullptr;
+  if (layout == nullptr) return false;
+  QScrollArea* scroll = NewScroll(parent);
+  if (layout->replaceWidget(part, scroll) == nullptr) {
+    delete scroll;
+    return false;
+  }
+  scroll->setWidget(part);
+  return true;
+}
+
+bool Fits(QSize size, QSize room) {
+  return size.width() <= room.width() && size.height() <= room.height();
+}
+
+}  // namespace
+
+QSize ScreenRoom(const QWidget* window) {
+  QScreen* screen =
+      window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  QSize frame = window->frameGeometry().size() - window->geometry().size();
+  if (frame.isEmpty()) frame = QSize(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  return screen->availableGeometry().size() - frame;
+}
+
+void FitScreen(QWidget* window, QWidget* scrolled) {
+  const QSize room = ScreenRoom(window);
+  if (QLayout* layout = window->layout()) layout->activate();
+  const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+  const bool scrolling = window->findChild<QScrollArea*>(kScroll) != nullptr;
+  if (!scrolling && !Fits(least, room)) {
+    if (scrolled == nullptr || !ScrollPart(scrolled)) ScrollWholeContent(window);
+    if (QLayout* layout = window->layout()) layout->activate();
+  }
+  // A window never resized takes its size hint as it shows.
+  const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+  if (Fits(size, room)) return;
+  window->setMinimumSize(window->minimumSize().boundedTo(room));
+  window->setMaximumSize(window->maximumSize().expandedTo(window->minimumSize()));
+  window->resize(size.boundedTo(room));
+}
+
+}  // namespace kapro::ui

@@ -1,0 +1,70 @@
+#pragma once
+// Running erp-host from a test: its environment with a test database's settings, offscreen
+// unless a display is named, and the database of a test.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::host {
+
+struct Result {
+  int code = -1;
+  bool crashed = true;
+  QString out, err;
+};
+
+using Settings = std::vector<std::pair<QString, QString>>;
+
+// The environment of erp-host with the settings of a test database (and any further settings
+// given), offscreen unless `display` names an X display.
+inline QProcessEnvironment HostEnvironment(const QString& rolePassword,
+                                           const Settings& settings = {},
+                                           const QString& display = {}) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (display.isEmpty()) {
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+  } else {
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+  }
+  env.insert("KAPRO_ROLE_PASSWORD", rolePassword);
+  env.insert("KAPRO_DB_PASSWORD", db::testing::kDemoPassword);
+  for (const auto& [name, value] : settings) env.insert(name, value);
+  return env;
+}
+
+inline Result Finished(QProcess& process) {
+  return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+          QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Runs erp-host with the settings of a test database (and any further settings given).
+inline Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE",
+                      const Settings& settings = {}) {
+  QProcess process;
+  process.setProcessEnvironment(HostEnvironment(rolePassword, settings));
+  process.start(KAPRO_HOST_EXE, args);
+  process.waitForFinished(60000);
+  return Finished(process);
+}
+
+// The database of a test: a file in its folder, or with KAPRO_TEST_ON_SERVER=1 the connection
+// text of an empty database of its own on the server.
+struct HostTest : ::testing::Test {
+  QTemporaryDir dir;
+  std::unique_ptr<kapro::db::testing::TestDatabase> server;
+  QString db = QString::fromStdString(
+      kapro::db::testing::LoaderTarget(dir.filePath("kapro.db").toStdString(), server));
+};
+
+}  // namespace kapro::host
