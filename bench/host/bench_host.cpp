@@ -1,0 +1,91 @@
+// erp-host commands timed whole by the wall clock, in a private folder removed afterwards:
+// the duplicatas of one invoice printed to a text file, one page a title (1,000 and 5,000
+// pages), and a command's fixed cost (its logon) on the demo database.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path pasta;  // the bench's own folder, removed however it ends
+
+// Runs erp-host with its output to /dev/null; exits the bench when the command fails.
+void Host(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(KAPRO_HOST_EXE)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = 0;
+  if (posix_spawn(&pid, KAPRO_HOST_EXE, &acoes, nullptr, argv.data(), environ) != 0 ||
+      waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "erp-host %s failed\n", args.empty() ? "" : args[0].c_str());
+    std::filesystem::remove_all(pasta);
+    std::exit(1);
+  }
+  posix_spawn_file_actions_destroy(&acoes);
+}
+
+double Seconds(const std::vector<std::string>& args) {
+  const auto inicio = std::chrono::steady_clock::now();
+  Host(args);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+// The titles of invoice 5001 grown to `paginas` (the demo has five).
+void TitulosDaNota(const std::string& db, int paginas) {
+  const std::string n = std::to_string(paginas - 5);
+  Host({"sql", db,
+        "insert into KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "with recursive n(k) as (select 1 union all select k + 1 from n where k < " +
+            n +
+            ") select 79000000 + k, 1, 5101, '5001-' || (5 + k), 'DP', DATA_EMISSAO, "
+            "DATA_VENCIMENTO, VALOR from n, KAPRO_FIN.TITULO_RECEBER "
+            "where SEQUENCIAL_TITULO_RECEBER = 500101"});
+  Host({"sql", db,
+        "insert into KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) select "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, 5001, 5001 from "
+        "KAPRO_FIN.TITULO_RECEBER where SEQUENCIAL_TITULO_RECEBER > 79000000"});
+}
+
+}  // namespace
+
+int main() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("KAPRO_DB_PASSWORD", "demo-senha", 0);
+  setenv("KAPRO_ROLE_PASSWORD", "R0LE-HOST-BENCH", 0);
+  std::string modelo = (std::filesystem::temp_directory_path() / "bench_host.XXXXXX").string();
+  if (!mkdtemp(modelo.data())) return 1;
+  pasta = modelo;
+  for (int paginas : {1000, 5000}) {
+    const std::string db = (pasta / ("duplicatas" + std::to_string(paginas) + ".db")).string();
+    Host({"init", db, "--demo"});
+    TitulosDaNota(db, paginas);
+    const double s = Seconds({"imprimir", db, "Vendrix", "ex_impressao_duplicata_calvento",
+                              "--duplicatas", "5001", "--texto", (pasta / "dup.txt").string()});
+    std::printf("imprimir --duplicatas, %d pages to a text file: %.2f s, %.0f pages/s\n", paginas,
+                s, paginas / s);
+  }
+  // The fixed cost of a command: its logon and the company chosen.
+  const std::string db = (pasta / "duplicatas1000.db").string();
+  double melhor = 1e9;
+  for (int k = 0; k < 3; ++k)
+    melhor = std::min(melhor, Seconds({"call", db, "Bancora", "SetEmpresa", "1", "--offscreen"}));
+  std::printf("call Bancora SetEmpresa (logon, company chosen): %.2f s best of 3\n", melhor);
+  std::filesystem::remove_all(pasta);
+  return 0;
+}
