@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/pasta_propria.h"
 #include "boleto/bkBancos.h"
 #include "boleto/saida/bkPreencherBoleto.h"
 #include "boleto/saida/bkSaidaBoleto.h"
@@ -31,10 +32,10 @@ std::vector<TbkTitulo> Titulos() {
   return titulos;
 }
 
-std::filesystem::path Pasta() {
-  const auto p = std::filesystem::temp_directory_path() / "kapro_bench_boletos";
-  std::filesystem::create_directories(p);
-  return p;
+// The run's own folder, removed at its end.
+const std::filesystem::path& Pasta() {
+  static const bench::PastaPropria pasta("kapro_bench_boletos");
+  return pasta.Caminho();
 }
 
 void PaginasNumPdf(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pasta_propria.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
 
@@ -173,7 +174,8 @@ BENCHMARK(InsertDataSet)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetiti
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path = "/tmp/kapro_data_bench.db";
+  const kapro::bench::PastaPropria pasta("kapro_data_bench");
+  const std::string path = (pasta.Caminho() / "dados.db").string();
   CreateDatabase(path);
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
@@ -183,6 +185,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   conn.reset();
-  std::remove(path.c_str());
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/pasta_propria.h"
 #include "platform/db/connection.h"
 
 namespace {
@@ -16,10 +17,11 @@ using namespace kapro;
 constexpr int kReadRows = 1000000;
 constexpr int kInsertRows = 100000;
 
+// The database, in the run's own folder removed at its end.
 const std::string& DatabasePath() {
+  static const bench::PastaPropria pasta("kapro_db_bench");
   static const std::string path = [] {
-    const std::string p = (std::filesystem::temp_directory_path() / "kapro_db_bench.db").string();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p + suffix);
+    const std::string p = (pasta.Caminho() / "bench.db").string();
     db::ConnectParams params;
     params.Database = p;
     params.Create = true;

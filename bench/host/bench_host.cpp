@@ -13,11 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/pasta_propria.h"
+
 extern char** environ;
 
 namespace {
 
-std::filesystem::path pasta;  // the bench's own folder, removed however it ends
+// The bench's own folder, removed at its end (std::exit included).
+const std::filesystem::path& Pasta() {
+  static const kapro::bench::PastaPropria pasta("bench_host");
+  return pasta.Caminho();
+}
 
 // Runs erp-host with its output to /dev/null; exits the bench when the command fails.
 void Host(const std::vector<std::string>& args) {
@@ -32,7 +38,6 @@ void Host(const std::vector<std::string>& args) {
   if (posix_spawn(&pid, KAPRO_HOST_EXE, &acoes, nullptr, argv.data(), environ) != 0 ||
       waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "erp-host %s failed\n", args.empty() ? "" : args[0].c_str());
-    std::filesystem::remove_all(pasta);
     std::exit(1);
   }
   posix_spawn_file_actions_destroy(&acoes);
@@ -68,9 +73,7 @@ int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("KAPRO_DB_PASSWORD", "demo-senha", 0);
   setenv("KAPRO_ROLE_PASSWORD", "R0LE-HOST-BENCH", 0);
-  std::string modelo = (std::filesystem::temp_directory_path() / "bench_host.XXXXXX").string();
-  if (!mkdtemp(modelo.data())) return 1;
-  pasta = modelo;
+  const std::filesystem::path& pasta = Pasta();
   for (int paginas : {1000, 5000}) {
     const std::string db = (pasta / ("duplicatas" + std::to_string(paginas) + ".db")).string();
     Host({"init", db, "--demo"});
@@ -86,6 +89,5 @@ int main() {
   for (int k = 0; k < 3; ++k)
     melhor = std::min(melhor, Seconds({"call", db, "Bancora", "SetEmpresa", "1", "--offscreen"}));
   std::printf("call Bancora SetEmpresa (logon, company chosen): %.2f s best of 3\n", melhor);
-  std::filesystem::remove_all(pasta);
   return 0;
 }
