@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,9 @@ extern char** environ;
 
 namespace {
 
+// The erp-host timed: the build's own, or the one given as the argument (another build's).
+const char* host = KAPRO_HOST_EXE;
+
 // The bench's own folder, removed at its end (std::exit included).
 const std::filesystem::path& Pasta() {
   static const kapro::bench::PastaPropria pasta("bench_host");
@@ -27,7 +31,7 @@ const std::filesystem::path& Pasta() {
 
 // Runs erp-host with its output to /dev/null; exits the bench when the command fails.
 void Host(const std::vector<std::string>& args) {
-  std::vector<char*> argv{const_cast<char*>(KAPRO_HOST_EXE)};
+  std::vector<char*> argv{const_cast<char*>(host)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t acoes;
@@ -35,7 +39,7 @@ void Host(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   int status = 0;
-  if (posix_spawn(&pid, KAPRO_HOST_EXE, &acoes, nullptr, argv.data(), environ) != 0 ||
+  if (posix_spawn(&pid, host, &acoes, nullptr, argv.data(), environ) != 0 ||
       waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "erp-host %s failed\n", args.empty() ? "" : args[0].c_str());
     std::exit(1);
@@ -69,7 +73,8 @@ void TitulosDaNota(const std::string& db, int paginas) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) host = argv[1];
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("KAPRO_DB_PASSWORD", "demo-senha", 0);
   setenv("KAPRO_ROLE_PASSWORD", "R0LE-HOST-BENCH", 0);
@@ -83,11 +88,17 @@ int main() {
     std::printf("imprimir --duplicatas, %d pages to a text file: %.2f s, %.0f pages/s\n", paginas,
                 s, paginas / s);
   }
-  // The fixed cost of a command: its logon and the company chosen.
+  // The fixed cost of a command: its logon and the session handed to the library (Finarel
+  // takes the host's session; Bancora opens a connection of its own from the connection text).
   const std::string db = (pasta / "duplicatas1000.db").string();
-  double melhor = 1e9;
-  for (int k = 0; k < 3; ++k)
-    melhor = std::min(melhor, Seconds({"call", db, "Bancora", "SetEmpresa", "1", "--offscreen"}));
-  std::printf("call Bancora SetEmpresa (logon, company chosen): %.2f s best of 3\n", melhor);
+  const std::vector<std::vector<std::string>> comandos{
+      {"call", db, "Finarel", "ex_titulo_receber", "--offscreen"},
+      {"call", db, "Bancora", "SetEmpresa", "1", "--offscreen"}};
+  for (const auto& comando : comandos) {
+    double melhor = 1e9;
+    for (int k = 0; k < 5; ++k) melhor = std::min(melhor, Seconds(comando));
+    std::printf("call %s %s (logon, session handed over): %.2f s best of 5\n", comando[2].c_str(),
+                comando[3].c_str(), melhor);
+  }
   return 0;
 }
