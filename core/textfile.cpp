@@ -107,6 +107,14 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   }
 }
 
+void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) Fail("Não foi possível abrir o arquivo", path);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) Fail("Não foi possível gravar o arquivo", path);
+}
+
 void WriteAnsiLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   size_t size = 0;
   for (const auto& line : lines) size += line.size() + 2;

@@ -13,6 +13,9 @@ namespace kapro {
 void WriteAnsiLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // Bytes already in their final encoding, written whole or not at all as above.
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// Adds the bytes at the end of the file (created when missing). Raises Exception with the path
+// and the system's reason when the file cannot be written.
+void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes);
 // WriteFileBytes for a file others act on once it is reported written (a bank file stamped as
 // sent): the temporary file's bytes reach the disk (fsync) before the rename, and the folder's
 // entry after it, so a crash leaves the whole file or none. A failed step removes the temporary

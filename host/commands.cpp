@@ -492,9 +492,11 @@ void EntregaSessao(const HostLibrary& library, db::Connection& session,
     try {
       if (db::IsServerDatabase(options.database)) {
         // A server's user holds the role already; switching the session to it would leave the
-        // session's temporary tables behind. The password is checked on a connection of its own.
-        SessionSetUp(*OpenSession(options.database, options.user, options.password),
-                     options.company, 1);
+        // session's temporary tables behind. A session that could not take it has the role's
+        // refusal reported from a connection of its own.
+        if (!HoldsApplicationRole(session))
+          SessionSetUp(*OpenSession(options.database, options.user, options.password),
+                       options.company, 1);
         SelectCompany(session, StrToFloatDef(options.company, 1));
       } else {
         SessionSetUp(session, options.company, 1);

@@ -79,9 +79,10 @@ class Arquivo : public print::TextDevice {
     if (EmBranco(document)) return;
     const std::string bytes =
         saida_ == Saida::Texto ? print::RenderPlainText(document) : print::EncodeEscP(document);
-    WriteFileBytes(caminho_, documentos_ == 0         ? bytes
-                             : saida_ == Saida::Texto ? ReadFileBytes(caminho_) + "\f\n" + bytes
-                                                      : ReadFileBytes(caminho_) + bytes);
+    if (documentos_ == 0)
+      WriteFileBytes(caminho_, bytes);
+    else
+      AppendFileBytes(caminho_, saida_ == Saida::Texto ? "\f\n" + bytes : bytes);
     ++documentos_;
   }
 

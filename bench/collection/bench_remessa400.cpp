@@ -78,7 +78,7 @@ void BM_MotorRegistros400(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kRegistros) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MotorRegistros400)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MotorRegistros400)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // One remittance of kInstrucoes registrations on the Sicoob account writing CNAB 400.
 void PreencheRemessa(db::Connection& conn) {
@@ -134,7 +134,7 @@ void BM_Escritor400EmMemoria(benchmark::State& state) {
       static_cast<double>(kInstrucoes + 2) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Escritor400EmMemoria)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Escritor400EmMemoria)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

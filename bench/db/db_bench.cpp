@@ -17,9 +17,9 @@ using namespace kapro;
 constexpr int kReadRows = 1000000;
 constexpr int kInsertRows = 100000;
 
+// The database, in the run's own folder removed at its end.
 const std::string& DatabasePath() {
   static const std::string path = [] {
-    // Removed with its folder when the program ends.
     static const bench::PastaBench pasta("db-bench");
     const std::string p = (pasta.Caminho() / "db_bench.db").string();
     db::ConnectParams params;

@@ -38,7 +38,9 @@
 // KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) run it on the server.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
@@ -112,22 +114,53 @@ std::string ArquivoBradesco(bool chaves) {
 
 // A CNAB 240 return in the layout of the demo's (Sicoob, account 10): a T and a U segment per
 // title, the T's control number carrying the account and title keys; each U completes the row
-// its T wrote.
+// its T wrote. A lot numbers its records in five digits, so the titles are split as a bank
+// splits them: lots of at most 20,000 titles, each with its header and trailer (its record
+// count), the file's trailer counting the lots and the records.
 std::string ArquivoCnab240() {
+  constexpr int kTitulosPorLote = 20000;
   const std::string demo = ReadFileBytes(KAPRO_SOURCE_DIR "/database/demo/CB281226.RET");
-  const auto registro = [&](int n) { return demo.substr(static_cast<size_t>(n) * 242, 240); };
-  std::vector<std::string> registros{registro(0), registro(1)};
-  for (int i = 0; i < kLinhas; ++i) {
-    std::string t = registro(2), u = registro(3);
-    t.replace(8, 5, Zeros(2 * i + 1, 5));
-    t.replace(105, 25, Zeros(10, 10) + Zeros(kPrimeiroTitulo + i, 15));
-    u.replace(8, 5, Zeros(2 * i + 2, 5));
-    registros.push_back(t);
-    registros.push_back(u);
+  const auto registro = [&](int n, int lote) {
+    std::string r = demo.substr(static_cast<size_t>(n) * 242, 240);
+    if (n != 0 && n != 9) r.replace(3, 4, Zeros(lote, 4));
+    return r;
+  };
+  std::vector<std::string> registros{registro(0, 0)};
+  int lote = 0;
+  for (int inicio = 0; inicio < kLinhas; inicio += kTitulosPorLote) {
+    const int titulos = std::min(kTitulosPorLote, kLinhas - inicio);
+    registros.push_back(registro(1, ++lote));
+    for (int k = 0; k < titulos; ++k) {
+      std::string t = registro(2, lote), u = registro(3, lote);
+      t.replace(8, 5, Zeros(2 * k + 1, 5));
+      t.replace(105, 25, Zeros(10, 10) + Zeros(kPrimeiroTitulo + inicio + k, 15));
+      u.replace(8, 5, Zeros(2 * k + 2, 5));
+      registros.push_back(t);
+      registros.push_back(u);
+    }
+    std::string trailer = registro(8, lote);
+    trailer.replace(17, 6, Zeros(2 * titulos + 2, 6));
+    registros.push_back(trailer);
   }
-  registros.push_back(registro(8));
-  registros.push_back(registro(9));
+  std::string trailer = registro(9, 0);
+  trailer.replace(17, 12, Zeros(lote, 6) + Zeros(static_cast<long long>(registros.size()) + 1, 6));
+  registros.push_back(trailer);
   return teste::Arquivo(registros);
+}
+
+// The import; a refusal (its message shown, then the silent abort) ends the bench with the
+// importer's message instead of a bare abort.
+std::optional<ResultadoImportacao> Importa(benchmark::State& state, teste::BaseRetorno& base,
+                                           double retorno, const std::string& nome,
+                                           const std::string& arquivo) {
+  try {
+    return base.Importa(retorno, nome, arquivo);
+  } catch (const EAbort&) {
+    state.SkipWithError(
+        ("import refused: " + (base.Mensagens.empty() ? "(no message)" : base.Mensagens.back()))
+            .c_str());
+    return std::nullopt;
+  }
 }
 
 void BM_ImportaEProcessa(benchmark::State& state) {
@@ -139,8 +172,9 @@ void BM_ImportaEProcessa(benchmark::State& state) {
     state.PauseTiming();
     retorno = base.NovoRetorno(40);
     state.ResumeTiming();
-    const ResultadoImportacao r = base.Importa(retorno, "CB301226.RET", arquivo);
-    if (r.Linhas != kLinhas) state.SkipWithError("lines missing");
+    const auto r = Importa(state, base, retorno, "CB301226.RET", arquivo);
+    if (!r) return;
+    if (r->Linhas != kLinhas) state.SkipWithError("lines missing");
   }
   state.counters["import lines/s"] =
       benchmark::Counter(static_cast<double>(kLinhas) * static_cast<double>(state.iterations()),
@@ -166,9 +200,10 @@ void BM_ImportaPeloNossoNumero(benchmark::State& state) {
     state.PauseTiming();
     const double retorno = base.NovoRetorno(40);
     state.ResumeTiming();
-    const ResultadoImportacao r = base.Importa(retorno, "CB301226.RET", arquivo);
+    const auto r = Importa(state, base, retorno, "CB301226.RET", arquivo);
+    if (!r) return;
     state.PauseTiming();
-    if (r.Linhas != kLinhas ||
+    if (r->Linhas != kLinhas ||
         base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R "
                    "AND SEQUENCIAL_TITULO_RECEBER >= :T",
                    {Variant(static_cast<int64_t>(retorno)), Variant(kPrimeiroTitulo)}) != kLinhas)
@@ -190,8 +225,9 @@ void BM_ImportaCnab240(benchmark::State& state) {
     state.PauseTiming();
     const double retorno = base.NovoRetorno(10);
     state.ResumeTiming();
-    const ResultadoImportacao r = base.Importa(retorno, "CB281226.RET", arquivo);
-    if (r.Linhas != kLinhas) state.SkipWithError("lines missing");
+    const auto r = Importa(state, base, retorno, "CB281226.RET", arquivo);
+    if (!r) return;
+    if (r->Linhas != kLinhas) state.SkipWithError("lines missing");
   }
   state.counters["import lines/s"] =
       benchmark::Counter(static_cast<double>(kLinhas) * static_cast<double>(state.iterations()),

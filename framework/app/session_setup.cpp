@@ -1,6 +1,7 @@
 #include "framework/app/session_setup.h"
 
 #include <QSettings>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/format.h"
@@ -25,10 +26,17 @@ void SelectCompany(db::Connection& connection, double company) {
   connection.ExecSQL("BEGIN KAPRO.PKG_KAPRO.SET_EMPRESA(:empresa); END;", {company});
 }
 
+bool HoldsApplicationRole(db::Connection& connection) {
+  const std::vector<std::string>& roles = connection.Session().Roles;
+  return std::find(roles.begin(), roles.end(), "KAPRO_USER") != roles.end();
+}
+
 void SessionSetUp(db::Connection& connection, const std::string& defaultCompany,
                   double fallbackCompany) {
+  // A session that enabled the role already proved its password: it is not proved again.
   // Bound, so the password never becomes part of a statement text or an error.
-  connection.ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY :senha", {RolePassword()});
+  if (!HoldsApplicationRole(connection))
+    connection.ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY :senha", {RolePassword()});
   connection.ExecSQL("BEGIN KAPRO.SET_NLS_PARAMETERS; END;");
   SelectCompany(connection, StrToFloatDef(defaultCompany, fallbackCompany));
 }

@@ -15,8 +15,12 @@ std::string ReadSetting(const char* environmentName, const char* iniKey,
 // Never logged nor shown.
 std::string RolePassword();
 
-// Enables the role, sets the national-language parameters and selects the company given as
-// text (local number format), or `fallbackCompany` when it is empty or not a number.
+// True when the session enabled the role KAPRO_USER (its password proved on it).
+bool HoldsApplicationRole(db::Connection& connection);
+
+// Enables the role (unless the session holds it already), sets the national-language
+// parameters and selects the company given as text (local number format), or
+// `fallbackCompany` when it is empty or not a number.
 void SessionSetUp(db::Connection& connection, const std::string& defaultCompany,
                   double fallbackCompany);
 

@@ -1383,9 +1383,12 @@ TEST_F(HostTest, TheSessionHandedToFinarelHasTheRoleAndTheCompany) {
           .AsInteger(),
       0)
       << "the library consumed the session rows";
+  // A session that took the role proved its password once; one the database refused the role
+  // is not handed over.
   setenv("KAPRO_ROLE_PASSWORD", "ERRADA", 1);
+  auto recusada = OpenSession(options.database, options.user, options.password);
   options.company = "3";
-  EXPECT_THROW(EntregaSessao(*finarel, *session, options), Exception);
+  EXPECT_THROW(EntregaSessao(*finarel, *recusada, options), Exception);
   EXPECT_EQ(Empresa(*session), 2);
   unsetenv("KAPRO_ROLE_PASSWORD");
   finarel->FindAs<void (*)()>("LibExit")();

@@ -5,6 +5,7 @@
 #include "framework/app/U_Erro.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/U_Library.h"
+#include "framework/app/session_setup.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/app/fixture.h"
 
@@ -93,6 +94,20 @@ TEST_F(SyncTest, AWrongRolePasswordFailsTheConnectionWithoutShowingThePassword) 
   }
   EXPECT_FALSE(module.Database1.Connected());
   EXPECT_TRUE(log.empty());
+}
+
+// The set-up proves the role's password only on a session that has not taken the role: the
+// host's session, which took it, is set up again whatever the setting says now.
+TEST_F(SyncTest, TheSetUpProvesTheRoleOnlyOnASessionWithoutIt) {
+  auto host = database.OpenHost();
+  ASSERT_FALSE(HoldsApplicationRole(*host));
+  host->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY :senha", {Variant(testing::kRolePassword)});
+  ASSERT_TRUE(HoldsApplicationRole(*host));
+  testing::RolePasswordSetting wrong("SENHAERRADA123");
+  SessionSetUp(*host, "7", 1);
+  EXPECT_EQ(log, (Log{"nls", "empresa=7"}));
+  auto other = database.OpenHost();
+  EXPECT_THROW(SessionSetUp(*other, "7", 1), EDatabaseError);
 }
 
 TEST_F(SyncTest, DBSyncXEMatchesNamesWithoutRegardToCaseButExactly) {
