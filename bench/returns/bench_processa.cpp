@@ -3,10 +3,13 @@
 // rows stand in the database as an import leaves them, and the return's file (N CNAB 400
 // records) beside them. Printed: the resident memory before processing and the peak growth
 // while processing, in MiB, the seconds and the lines per second. The kernel's peak mark is reset
-// just before processing (clear_refs), so the peak is processing's own. Measured (RelWithDebInfo,
-// the machine under heavy load): peak growth 139 MiB at 100,000 lines and 153 MiB at 200,000
-// (SQLite's page cache of up to 64 MiB and the file's bytes kept in the return among them); reading
-// every row at once took about 4.3 KiB a line before.
+// just before processing (clear_refs), so the peak is processing's own.
+// Measured, one title (Release, the machine under a load of 43): 20,000 lines in 0.65 to 1.00 s
+// (2,000 in 0.11 s), each of the title's rows marked once per run; marked again by every line of
+// the title before, 2,000 lines took 9.7 s and 5,000 took 66.6 s.
+// Measured (RelWithDebInfo, the machine under heavy load): peak growth 139 MiB at 100,000 lines and
+// 153 MiB at 200,000 (SQLite's page cache of up to 64 MiB and the file's bytes kept in the return
+// among them); reading every row at once took about 4.3 KiB a line before.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
