@@ -481,7 +481,7 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
     EXPECT_EQ(detalhe.UltimoProcessamento.Postados, 1);
   }
   ASSERT_FALSE(usuario.Mensagens.empty());
-  EXPECT_EQ(usuario.Mensagens.back(), "Processamento concluído!Foram processadas 1 linhas.");
+  EXPECT_EQ(usuario.Mensagens.back(), "Processamento concluído!\rForam processadas 1 linhas.");
   // 8. The title settled on the payment day for its whole value; the account credited.
   EXPECT_EQ(Linha("SELECT VALOR_RECEBIDO, DATA_BAIXA FROM KAPRO_FIN.TITULO_RECEBER WHERE "
                   "SEQUENCIAL_TITULO_RECEBER = :T",
