@@ -1,7 +1,8 @@
-// From the order to the receivable titles: an order typed through the order form, with a price
-// released for the customer and a promotional discount, goes onto a load list, is billed
-// by the billing desk's code, and its invoice carries the items, taxes, titles and NF-e row the
-// rules give.
+// From the order to the settled title: an order typed through the order form, with a price
+// released for the customer and a promotional discount, goes onto a load list, is billed by the
+// billing desk's code, and its invoice carries the items, taxes, titles and NF-e row the rules
+// give; the first title's Sicoob boleto, its registration in the next CNAB 240 remittance and the
+// bank's return that settles it, through the boleto, remittance and return forms' code.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/romaneio_pedidos.h"
+#include "tests/collection/base_retorno.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -62,6 +64,14 @@ class UsuarioRetorno : public UsuarioConfirma {
  private:
   std::string arquivo_;
 };
+
+using teste::Arquivo;
+using teste::Zeros;
+
+// A CNAB 240 record.
+std::string Registro(const std::vector<std::pair<int, std::string>>& campos) {
+  return teste::Registro(240, campos);
+}
 
 const ExportEntry kBancora[] = {
     {"ex_gera_remessa_cobranca_cnab240", reinterpret_cast<void*>(&GeraCnab240)},
@@ -132,25 +142,6 @@ class OrderToCash : public teste::BaseDigitacao {
     char texto[16];
     std::snprintf(texto, sizeof texto, "%02d%02d%04d", d, m, a);
     return texto;
-  }
-  static std::string Zeros(double valor, int largura) {
-    std::string t = std::to_string(static_cast<long long>(valor));
-    return std::string(static_cast<size_t>(std::max(0, largura - static_cast<int>(t.size()))),
-                       '0') +
-           t;
-  }
-  // A record of 240 blanks with each text at its 1-based position.
-  static std::string Registro(const std::vector<std::pair<int, std::string>>& campos) {
-    std::string r(240, ' ');
-    for (const auto& [inicio, texto] : campos)
-      r.replace(static_cast<size_t>(inicio - 1), texto.size(), texto);
-    r.resize(240, ' ');
-    return r;
-  }
-  static std::string Arquivo(const std::vector<std::string>& registros) {
-    std::string a;
-    for (const std::string& r : registros) a += r + "\r\n";
-    return a;
   }
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo{dialogos};
@@ -403,7 +394,7 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
   // weighed 3, 1, 9, 7 from the left sum to 288, remainder 2 by 11, digit 9.
   EXPECT_EQ(nossoNumero, "1");
   const std::string emissao = Data(hoje), venc = Data(vencimento);
-  const std::string seuNumero = "0000000010" + Zeros(titulo.AsFloat(), 15);
+  const std::string seuNumero = "0000000010" + Zeros(static_cast<long long>(titulo.AsFloat()), 15);
   ASSERT_EQ(remessa.size(), 7u * 242u);
   std::vector<std::string> registros;
   for (size_t i = 0; i < remessa.size(); i += 242) {
