@@ -89,6 +89,14 @@ class OrderToCash : public teste::BaseDigitacao {
     UsuarioDaEmpresa();
     // The customer is in SP (region 1); product 3901 is of ICMS group 7450, which sells to SP
     // under category 391 at 12 % with CST 020 and a 10 % base reduction.
+    // The company's collection: the demo's Sicoob account 10 (agency 3069, wallet 1), which
+    // reads its returns with the CNAB 240 importer.
+    for (const char* demo : {"demo_cobranca.sql", "demo_retorno.sql"})
+      for (const std::string& c : db::SplitStatements(
+               ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo" / demo)))
+        conn->ExecSQL(c);
+    // The company keeps its accounts in reais (index 1).
+    conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET CODIGO_INDICE = 1 WHERE CODIGO_EMPRESA = 1");
     for (const char* sql :
          {"UPDATE KAPRO_FIN.CLIENTE SET UF = 'SP' WHERE CODIGO_CLIENTE = 3901",
           "INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) SELECT 'SP', 'SAO PAULO', 1 "
@@ -267,13 +275,8 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
                   {Variant(pedido)}),
             "F");
 
-  // 5. The first title goes to the bank: the company's Sicoob collection (demo account 10,
-  // agency 3069, wallet 1, reading its returns with the CNAB 240 importer), its boleto issued
+  // 5. The first title goes to the bank, on the company's Sicoob collection; its boleto issued
   // as the title screen issues it.
-  for (const char* demo : {"demo_cobranca.sql", "demo_retorno.sql"})
-    for (const std::string& c : db::SplitStatements(
-             ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo" / demo)))
-      conn->ExecSQL(c);
   const Variant titulo = conn->SelectValue(
       "SELECT MIN(T.SEQUENCIAL_TITULO_RECEBER) FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
       "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
@@ -289,10 +292,11 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.ESPECIE_TITULO (CODIGO_ESPECIE, DESCRICAO, REMESSA_BANCARIA) "
       "VALUES ('DP', 'Duplicata', 1)");
-  EXPECT_EQ(Linha("SELECT CODIGO_EMPRESA_LOCAL FROM KAPRO_FIN.TITULO_RECEBER WHERE "
-                  "SEQUENCIAL_TITULO_RECEBER = :T",
+  // The title is collected by its company, in the company's currency (the real, index 1).
+  EXPECT_EQ(Linha("SELECT CODIGO_EMPRESA_LOCAL, CODIGO_INDICE FROM KAPRO_FIN.TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
                   {titulo}),
-            "1.00");
+            "1.00|1.00");
   conn->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 1, CODIGO_BANCO = 756, "
       "SEQUENCIAL_CONTA_CORRENTE = 10 WHERE SEQUENCIAL_TITULO_RECEBER = :T",
