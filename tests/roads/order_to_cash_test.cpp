@@ -405,6 +405,20 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
     EXPECT_EQ(remessa.substr(i + 240, 2), "\r\n");
     registros.push_back(remessa.substr(i, 240));
   }
+  // The headers: company 11.222.333/0001-81, no agreement for bank 756, the account block
+  // (closed by "0" in the file header), remittance number 74, layout 081, density 01600, lot
+  // layout 040, today's date.
+  EXPECT_EQ(registros[0].substr(0, 143),
+            Registro({{1, "75600000         211222333000181"},
+                      {53,
+                       "03069000000001234560FRIGORIFICO DEMONSTRACAO LTDA BANCO COOPERATIVO DO "
+                       "BRASIL"},
+                      {143, "1"}})
+                .substr(0, 143));
+  EXPECT_EQ(registros[0].substr(157), Registro({{158, "00007408101600"}}).substr(157));
+  EXPECT_EQ(registros[1], Registro({{1, "75600011R01  040 2011222333000181"},
+                                    {54, "0306900000000123456 FRIGORIFICO DEMONSTRACAO LTDA"},
+                                    {184, "00000074" + emissao + "00000000"}}));
   // Segment P: movement 01 (registration); agency 03069-0, account 000000012345-6; nosso
   // número in ten digits, installment 01, modality 01 (simple collection), form 4; wallet 1,
   // the bank prints and sends the boleto (2, 2); the title's number, due date and 202,67;
