@@ -144,13 +144,16 @@ void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
     const Variant titulo = conn.SelectValue("SELECT KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
     conn.ExecSQL(
         "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
-        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, DATA_EMISSAO, "
-        "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, CODIGO_REPRESENTANTE) "
-        "VALUES (:T, :E, :C, :NUM, :ESP, :IDESP, :EM, :VENC, :VENC2, :V, :R)",
-        {titulo, t.Empresa, t.Cliente, Variant(t.Numero + "-" + std::to_string(i + 1)),
+        "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, "
+        "ID_ESPECIE_COBRANCA, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, "
+        "CODIGO_REPRESENTANTE, CODIGO_INDICE) VALUES (:T, :E, :L, :C, :NUM, :ESP, :IDESP, :EM, "
+        ":VENC, :VENC2, :V, :R, (SELECT CODIGO_INDICE FROM KAPRO_FIS.EMPRESA WHERE "
+        "CODIGO_EMPRESA = :E2))",
+        {titulo, t.Empresa, t.Empresa, t.Cliente, Variant(t.Numero + "-" + std::to_string(i + 1)),
          Variant(t.Especie), t.IdEspecie, Variant(TDateTime(emissao)),
          Variant(TDateTime(emissao + parcelas[i].Dias)),
-         Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor), t.Representante});
+         Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor), t.Representante,
+         t.Empresa});
     if (!t.OrigemTitulo.empty())
       conn.ExecSQL(
           "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = :O, SEQUENCIAL_NOTA_SAIDA = :N, "

@@ -1,28 +1,82 @@
-// From the order to the receivable titles: an order typed through the order form, with a price
-// released for the customer and a promotional discount, goes onto a load list, is billed
-// by the billing desk's code, and its invoice carries the items, taxes, titles and NF-e row the
-// rules give.
+// From the order to the settled title: an order typed through the order form, with a price
+// released for the customer and a promotional discount, goes onto a load list, is billed by the
+// billing desk's code, and its invoice carries the items, taxes, titles and NF-e row the rules
+// give; the first title's Sicoob boleto, its registration in the next CNAB 240 remittance and the
+// bank's return that settles it, through the boleto, remittance and return forms' code.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "billing/faturamento_romaneio.h"
+#include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "collection/remittance/U_ArquivoRemessaDetalhe.h"
+#include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
+#include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
+#include "collection/returns/U_ArquivoRetorno.h"
+#include "collection/returns/U_ArquivoRetornoDetalhe.h"
+#include "collection/returns/importador_retorno.h"
+#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "core/datetime.h"
 #include "core/exceptions.h"
+#include "core/textfile.h"
+#include "framework/app/exports.h"
+#include "framework/app/usuario_confirma.h"
+#include "framework/db/clausula_in.h"
+#include "platform/db/sql_lexer.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/romaneio_pedidos.h"
+#include "tests/collection/base_retorno.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
 namespace {
+
+// The CNAB 240 writer and reader as Bancora exports them, for the forms that resolve them.
+void GeraCnab240(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, GeraRemessaCobrancaCNAB240);
+}
+void ImportaCnab240(TInterfaceRetorno** form) {
+  ChamaImportador(form, [](TInterfaceRetorno& f) {
+    ImportaRetornoPorNome(f, "ex_importa_retorno_cobranca_cnab240");
+  });
+}
+// The user who chooses the bank's return file and confirms everything else, processing too.
+class UsuarioRetorno : public UsuarioConfirma {
+ public:
+  explicit UsuarioRetorno(std::string arquivo) : arquivo_(std::move(arquivo)) {}
+  std::optional<std::string> ChooseFile(const ui::FileRequest& request) override {
+    if (request.kind == ui::FileRequest::Kind::Open) return arquivo_;
+    return UsuarioConfirma::ChooseFile(request);
+  }
+
+ private:
+  std::string arquivo_;
+};
+
+using teste::Arquivo;
+using teste::Zeros;
+
+// A CNAB 240 record.
+std::string Registro(const std::vector<std::pair<int, std::string>>& campos) {
+  return teste::Registro(240, campos);
+}
+
+const ExportEntry kBancora[] = {
+    {"ex_gera_remessa_cobranca_cnab240", reinterpret_cast<void*>(&GeraCnab240)},
+    {"ex_importa_retorno_cobranca_cnab240", reinterpret_cast<void*>(&ImportaCnab240)},
+};
 
 class OrderToCash : public teste::BaseDigitacao {
  protected:
@@ -31,9 +85,18 @@ class OrderToCash : public teste::BaseDigitacao {
     static char nome[] = "test_roads";
     static char* argv[] = {nome, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
+    RegisterExports(kBancora);
     UsuarioDaEmpresa();
     // The customer is in SP (region 1); product 3901 is of ICMS group 7450, which sells to SP
     // under category 391 at 12 % with CST 020 and a 10 % base reduction.
+    // The company's collection: the demo's Sicoob account 10 (agency 3069, wallet 1), which
+    // reads its returns with the CNAB 240 importer.
+    for (const char* demo : {"demo_cobranca.sql", "demo_retorno.sql"})
+      for (const std::string& c : db::SplitStatements(
+               ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo" / demo)))
+        conn->ExecSQL(c);
+    // The company keeps its accounts in reais (index 1).
+    conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET CODIGO_INDICE = 1 WHERE CODIGO_EMPRESA = 1");
     for (const char* sql :
          {"UPDATE KAPRO_FIN.CLIENTE SET UF = 'SP' WHERE CODIGO_CLIENTE = 3901",
           "INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) SELECT 'SP', 'SAO PAULO', 1 "
@@ -79,6 +142,14 @@ class OrderToCash : public teste::BaseDigitacao {
       const auto mensagens = dialogos.Messages();
       FAIL() << nome << ": " << (mensagens.empty() ? "(no message)" : mensagens.back().text);
     }
+  }
+  // DDMMYYYY of a day.
+  static std::string Data(double dia) {
+    int a = 0, m = 0, d = 0;
+    DecodeDate(TDateTime(dia), a, m, d);
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%02d%02d%04d", d, m, a);
+    return texto;
   }
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo{dialogos};
@@ -139,8 +210,9 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
     it.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("KG");
     item.vSequencialTabelaPreco = 391;
     item.sequencial_produto =
-        conn->SelectValue("SELECT SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO "
-                          "= 3901")
+        conn->SelectValue(
+                "SELECT SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO "
+                "= 3901")
             .AsFloat();
     const double preco = item.BuscaPrecoProduto("3901");
     EXPECT_DOUBLE_EQ(preco, 64);
@@ -185,9 +257,7 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
                   {nota}),
             "640.00|32.00|547.20|65.66|608.00");
   // The titles of 28/35/42 days: 33,3333 % of 608,00 = 202,67 twice, and the rest, 202,66.
-  const auto dia = [&](int dias) {
-    return std::to_string(static_cast<long long>(hoje) + dias);
-  };
+  const auto dia = [&](int dias) { return std::to_string(static_cast<long long>(hoje) + dias); };
   EXPECT_EQ(Linha("SELECT T.VALOR, T.DATA_VENCIMENTO FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
                   "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
                   "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY "
@@ -204,6 +274,233 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
   EXPECT_EQ(Linha("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
                   {Variant(pedido)}),
             "F");
+
+  // 5. The first title goes to the bank, on the company's Sicoob collection; its boleto issued
+  // as the title screen issues it.
+  const Variant titulo = conn->SelectValue(
+      "SELECT MIN(T.SEQUENCIAL_TITULO_RECEBER) FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+      "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_NOTA_SAIDA = :N",
+      {nota});
+  // The invoice's NF-e authorised (the tax authority's answer is outside this system); the
+  // title's species "DP" sent to the bank; the title put on the Sicoob boleto, as the user does on
+  // the title screen.
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = (SELECT "
+      "ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N)",
+      {nota});
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_TITULO (CODIGO_ESPECIE, DESCRICAO, REMESSA_BANCARIA) "
+      "VALUES ('DP', 'Duplicata', 1)");
+  // The title is collected by its company, in the company's currency (the real, index 1).
+  EXPECT_EQ(Linha("SELECT CODIGO_EMPRESA_LOCAL, CODIGO_INDICE FROM KAPRO_FIN.TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                  {titulo}),
+            "1.00|1.00");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 1, CODIGO_BANCO = 756, "
+      "SEQUENCIAL_CONTA_CORRENTE = 10 WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {titulo});
+  const std::string numeroTitulo =
+      conn->SelectValue(
+              "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+              "SEQUENCIAL_TITULO_RECEBER = :T",
+              {titulo})
+          .AsString();
+  ResultadoTituloBoleto boleto;
+  {
+    TF_eDocImpressaoBoleto emissao(*conn);
+    emissao.ImpressaoBoletoPelaTelaTituloReceber = true;
+    emissao.Imprimir = 0;
+    LimpaClausulaIn(*conn, 10);
+    InsereClausulaIn(*conn, 10, titulo);
+    emissao.GerarBoleto("M", "N", 0, TDateTime(hoje), "", false, false, false);
+    LimpaClausulaIn(*conn, 10);
+    ASSERT_EQ(emissao.Resultados().size(), 1u);
+    boleto = emissao.Resultados()[0];
+  }
+  ASSERT_TRUE(boleto.Emitido) << boleto.Recusa;
+  ASSERT_FALSE(boleto.NossoNumero.empty());
+  // The bar code: bank 756, currency 9, the due factor (days from 07/10/1997, restarting at
+  // 1000 after 9999), the value 202,67 in ten digits, and the modulo-11 check digit of the other
+  // 43 digits in position 5.
+  const double vencimento = hoje + 28;
+  const long long dias = static_cast<long long>(vencimento - EncodeDate(1997, 10, 7).Value);
+  const long long fator = dias > 9999 ? 1000 + (dias - 10000) % 9000 : dias;
+  char inicio[32];
+  std::snprintf(inicio, sizeof inicio, "%04lld0000020267", fator);
+  ASSERT_EQ(boleto.CodigoBarras.size(), 44u);
+  EXPECT_EQ(boleto.CodigoBarras.substr(0, 4), "7569");
+  EXPECT_EQ(boleto.CodigoBarras.substr(5, 14), inicio);
+  // The free field: wallet 1, cooperative 3069, modality 01, client 098765-4, nosso número
+  // 0000001 and its digit 9, installment 001.
+  EXPECT_EQ(boleto.CodigoBarras.substr(19), "1306901098765400000019001");
+  {
+    const std::string semDv = boleto.CodigoBarras.substr(0, 4) + boleto.CodigoBarras.substr(5);
+    int soma = 0, peso = 2;
+    for (auto d = semDv.rbegin(); d != semDv.rend(); ++d) {
+      soma += (*d - '0') * peso;
+      peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = 11 - soma % 11;
+    const char dv = static_cast<char>('0' + (resto == 0 || resto > 9 ? 1 : resto));
+    EXPECT_EQ(boleto.CodigoBarras[4], dv);
+  }
+
+  // 6. The registration instruction the user gives the title, taken by the next remittance of
+  // account 10 and written by the remittance form.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES (74001, "
+      "1, :T, :D, '.')",
+      {titulo, Variant(TDateTime(hoje))});
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) VALUES (74001, 1, 756, 10, :D, 74)",
+      {Variant(TDateTime(hoje))});
+  {
+    TF_ArquivoRemessaDetalheAdiciona adiciona(*conn, 74001);
+    adiciona.FormShow();
+    adiciona.cxRadioButton3->setChecked(true);
+    adiciona.ModoAlterado();
+    adiciona.Edit2->SetText(numeroTitulo);
+    adiciona.B_OK->Click();
+  }
+  EXPECT_EQ(Linha("SELECT SEQUENCIAL_REMESSA FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
+                  "SEQUENCIAL_INSTRUCAO_RECEBER = 74001",
+                  {}),
+            "74001.00");
+  std::string remessa;
+  {
+    ui::ModalRunner janelas;
+    janelas.SetFallback([](QWidget* janela) {
+      if (auto* nome = dynamic_cast<TF_ArquivoRemessaDetalheArquivo*>(janela)) {
+        nome->B_OK->Click();
+        if (!nome->isVisible()) return;
+      }
+      ui::CloseWindow(janela);
+    });
+    TF_ArquivoRemessaDetalhe detalhe(*conn, 74001);
+    detalhe.Pasta = pasta;
+    detalhe.b_Enviar->Click();
+    ASSERT_TRUE(detalhe.UltimaGeracao.Gerada);
+    remessa = ReadFileBytes(detalhe.nome_arquivo);
+  }
+  // The remittance: file header, lot header, the title's segments P, Q and R, lot trailer and
+  // file trailer, each of 240 characters and CR LF.
+  const std::string nossoNumero =
+      conn->SelectValue(
+              "SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+              "SEQUENCIAL_TITULO_RECEBER = :T",
+              {titulo})
+          .AsString();
+  // The first number of bank 756's range, and its check digit: 3069 + 0000987654 + 0000001
+  // weighed 3, 1, 9, 7 from the left sum to 288, remainder 2 by 11, digit 9.
+  EXPECT_EQ(nossoNumero, "1");
+  const std::string emissao = Data(hoje), venc = Data(vencimento);
+  const std::string seuNumero = "0000000010" + Zeros(static_cast<long long>(titulo.AsFloat()), 15);
+  ASSERT_EQ(remessa.size(), 7u * 242u);
+  std::vector<std::string> registros;
+  for (size_t i = 0; i < remessa.size(); i += 242) {
+    EXPECT_EQ(remessa.substr(i + 240, 2), "\r\n");
+    registros.push_back(remessa.substr(i, 240));
+  }
+  // The headers: company 11.222.333/0001-81, no agreement for bank 756, the account block
+  // (closed by "0" in the file header), remittance number 74, layout 081, density 01600, lot
+  // layout 040, today's date.
+  EXPECT_EQ(registros[0].substr(0, 143),
+            Registro({{1, "75600000         211222333000181"},
+                      {53,
+                       "03069000000001234560FRIGORIFICO DEMONSTRACAO LTDA BANCO COOPERATIVO DO "
+                       "BRASIL"},
+                      {143, "1"}})
+                .substr(0, 143));
+  EXPECT_EQ(registros[0].substr(157), Registro({{158, "00007408101600"}}).substr(157));
+  EXPECT_EQ(registros[1], Registro({{1, "75600011R01  040 2011222333000181"},
+                                    {54, "0306900000000123456 FRIGORIFICO DEMONSTRACAO LTDA"},
+                                    {184, "00000074" + emissao + "00000000"}}));
+  // Segment P: movement 01 (registration); agency 03069-0, account 000000012345-6; nosso
+  // número in ten digits, installment 01, modality 01 (simple collection), form 4; wallet 1,
+  // the bank prints and sends the boleto (2, 2); the title's number, due date and 202,67;
+  // species 02, accepted; issued today; no interest, discount or abatement; our number (the
+  // account and the title); no protest (3, 00); currency 09.
+  EXPECT_EQ(registros[2],
+            Registro({{1, "7560001300001P 01"},
+                      {18, "0306900000000123456 "},
+                      {38, "000000001901014"},
+                      {58, "10 22"},
+                      {63, numeroTitulo},
+                      {78, venc + "000000000020267" + "00000 02A" + emissao + "0" + venc},
+                      {127, std::string(69, '0')},
+                      {196, seuNumero},
+                      {221, "3000"},
+                      {228, "090000000000"}}));
+  // Segment Q: the customer 3901, CNPJ 41.555.666/0001-77, its street and number, district,
+  // CEP, city and state.
+  EXPECT_EQ(registros[3], Registro({{1, "7560001300002Q 012041555666000177"},
+                                    {34, "SUPERMERCADO PAULISTA LTDA"},
+                                    {74, "AV JOSE DE SOUZA CAMPOS 900"},
+                                    {114, "CAMBUI"},
+                                    {129, "13025320CAMPINAS"},
+                                    {152, "SP"},
+                                    {210, std::string(23, '0')}}));
+  // Segment R: no fine; the lot holds five records, one title of 202,67 in simple collection;
+  // the file seven.
+  EXPECT_EQ(registros[4].substr(0, 89),
+            "7560001300003R 01" + std::string(48, '0') + "0" + venc + std::string(15, '0'));
+  EXPECT_EQ(registros[5].substr(0, 46), "75600015         000005000003" + Zeros(20267, 17) + "");
+  EXPECT_EQ(registros[6].substr(0, 35), "75699999         000001000007000000");
+
+  // 7. The bank's return: the title paid in full today (occurrence 06), credited tomorrow.
+  const std::string pago = Data(hoje), credito = Data(hoje + 1);
+  const std::string retorno =
+      Arquivo({Registro({{1, "75600000         2"}, {53, "0306900000000123456 "}, {143, "2"}}),
+               Registro({{1, "75600011T01  040 2"}, {200, credito}}),
+               Registro({{1, "7560001300001T 06"},
+                         {18, "0306900000000123456 "},
+                         {38, "0000000019"},
+                         {58, "1"},
+                         {59, numeroTitulo},
+                         {74, venc + "000000000020267756"},
+                         {106, seuNumero + "09"}}),
+               Registro({{1, "7560001300002U 06"},
+                         {78, Zeros(20267, 15) + Zeros(20267, 15)},
+                         {138, pago + credito}}),
+               Registro({{1, "75600015         000004"}}),
+               Registro({{1, "75699999         000001000006"}})});
+  const std::string arquivo = (pasta / "CB_ROAD.RET").string();
+  WriteFileBytes(arquivo, retorno);
+  UsuarioRetorno usuario(arquivo);
+  {
+    ui::ScopedDialogs comoUsuario(usuario);
+    ui::ModalRunner janelas;
+    janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
+    double sequencialRetorno = 0;
+    {
+      TF_ArquivoRetorno lista(*conn);
+      lista.SelecionaEmpresa(1);
+      lista.nedtCodBanco->SetText("756");
+      sequencialRetorno = lista.NovoRetorno(10, false);
+    }
+    TF_ArquivoRetornoDetalhe detalhe(*conn, sequencialRetorno, 1);
+    detalhe.B_ImportarArquivo->Click();
+    ASSERT_TRUE(detalhe.UltimaImportacao.Importado);
+    EXPECT_EQ(detalhe.UltimaImportacao.Erros, 0);
+    if (!detalhe.processou) detalhe.B_ProcessarRetorno->Click();
+    EXPECT_TRUE(detalhe.UltimoProcessamento.Processado);
+    EXPECT_EQ(detalhe.UltimoProcessamento.Postados, 1);
+  }
+  ASSERT_FALSE(usuario.Mensagens.empty());
+  EXPECT_EQ(usuario.Mensagens.back(), "Processamento concluído!\rForam processadas 1 linhas.");
+  // 8. The title settled on the payment day for its whole value; the account credited.
+  EXPECT_EQ(Linha("SELECT VALOR_RECEBIDO, DATA_BAIXA FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                  "SEQUENCIAL_TITULO_RECEBER = :T",
+                  {titulo}),
+            "202.67|" + dia(0));
+  EXPECT_EQ(Linha("SELECT VALOR, SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.MOVIMENTO_BANCARIO "
+                  "WHERE ORIGEM = 'R'",
+                  {}),
+            "202.67|10.00");
 }
 
 }  // namespace
