@@ -2344,6 +2344,7 @@ TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
   EXPECT_TRUE(d.Bloqueado);
   EXPECT_FALSE(d.B_Grava->isEnabled());
   EXPECT_THROW(d.Grava(), EAbort);
+  EXPECT_THROW(d.B_NovoClick(), EAbort);
   // The approver approves; the form is free again and the write-off closes the invoice.
   Exec("UPDATE KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW SET SITUACAO = 'A'");
   d.verificaWorkflow();
