@@ -928,6 +928,7 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
     EXPECT_EQ(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat(), transportadora) << codigo;
   }
   n.FieldByName("CODIGO_CLIENTE").Clear();
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
   // Back to an NF-e: the transport page goes and takes the freight type with it.
   n.FieldByName("TIPO_FRETE").SetAsString("F");
   n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
