@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/format.h"
@@ -79,6 +80,9 @@ void GeraBem(db::Connection& conn, data::DataSet& item, const ControlePatrimonia
       N(item, "GERAR_CIAP_BEM") != 1)
     return;
   const Variant chave = Numero(item, "SEQUENCIAL_ITEM_ENTRADA");
+  // The next code is read and taken in one write transaction (the caller's, when open).
+  std::optional<db::Transaction> transacao;
+  if (!conn.InTransaction()) transacao.emplace(conn);
   conn.ExecSQL(
       "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA_BEM(:SEQUENCIAL_ITEM_ENTRADA, "
       ":QUANTIDADE_NEW); END;",
@@ -125,6 +129,7 @@ void GeraBem(db::Connection& conn, data::DataSet& item, const ControlePatrimonia
       ":VALOR_BASE_CIAP, :CREDITA_PIS, :ALIQUOTA_PIS, :CREDITA_COFINS, :ALIQUOTA_COFINS, "
       ":ID_AGREGADO, :NUMERO_PARCELA_CIAP_BEM, :VALOR_ORIGINAL_CIAP_BEM); END;",
       args);
+  if (transacao) transacao->Commit();
   if (Editando(item)) Poe(item, "CODIGO_BEM_INICIAL", Variant(codigo));
 }
 

@@ -502,7 +502,8 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     a.TotalNota = N(nota, "TOTAL_PRODUTOS") + N(nota, "VALOR_SERVICO");
     a.DespesasNota = N(nota, "DESPESAS_ACESSORIAS");
     a.ValorFrete = N(item, "VALOR_FRETE");
-    a.TipoTributacao = static_cast<int>(N(item, "CODIGO_TIPO_TRIBUTACAO"));
+    // The situation's own type, also on the first run after it changed.
+    a.TipoTributacao = icms.Tipo;
     a.Rateia = 1;
     a.AtualizaBase = f.Base ? 1 : 0;
     a.CalculaValor = 1;

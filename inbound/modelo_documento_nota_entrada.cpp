@@ -69,9 +69,9 @@ void AtualizaTransportadoraCTe(db::Connection& conn, data::DataSet& n,
       n.FieldByName("CODIGO_CLIENTE").AsString() == clienteAntigo)
     return;
   const bool inserindo = n.State() == data::DataSetState::Insert;
-  const double parte = !n.FieldByName("CODIGO_CLIENTE").IsNull()
-                           ? Num(n.FieldByName("CODIGO_CLIENTE"))
-                           : Num(n.FieldByName("CODIGO_FORNECEDOR"));
+  const bool cliente = !n.FieldByName("CODIGO_CLIENTE").IsNull();
+  const double parte =
+      cliente ? Num(n.FieldByName("CODIGO_CLIENTE")) : Num(n.FieldByName("CODIGO_FORNECEDOR"));
   data::Field& transportadora = n.FieldByName("SEQUENCIAL_TRANSPORTADORA");
   data::Field& razao = n.FieldByName("RAZAO_SOCIAL");
   if (parte <= 0) {
@@ -81,10 +81,15 @@ void AtualizaTransportadoraCTe(db::Connection& conn, data::DataSet& n,
     }
     return;
   }
-  // The party's code stands for its entity key, as the carrier register is kept.
+  // The carrier of the party's entity: a client's code is its entity's code, a supplier's
+  // entity is the supplier register's.
   auto st = conn.Prepare(
-      "SELECT T.SEQUENCIAL_TRANSPORTADORA, T.RAZAO_SOCIAL FROM KAPRO_VEN.TRANSPORTADORA T JOIN "
-      "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE WHERE E.ID_ENTIDADE = :PARTE");
+      std::string("SELECT T.SEQUENCIAL_TRANSPORTADORA, T.RAZAO_SOCIAL FROM "
+                  "KAPRO_VEN.TRANSPORTADORA T JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+                  "T.ID_ENTIDADE WHERE ") +
+      (cliente ? "E.CODIGO_ENTIDADE = :PARTE"
+               : "E.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
+                 "F.CODIGO_FORNECEDOR = :PARTE)"));
   st->SetParam("PARTE", ValorChave(Variant(parte)));
   st->Execute();
   if (!st->Next()) {

@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/helpers.h"
 #include "inbound/importacao/importacao_xml.h"
 #include "inbound/regra_imposto_entrada.h"
 
@@ -67,6 +68,11 @@ double ImportaMultiCTe(db::Connection& conn, double empresa, const TLinhaMultiCT
                        TDateTime hoje) {
   GravaLogErroMultiCTE(conn, linha, "");
   try {
+    // The import works on the unified inbound invoice form, which this setting turns off.
+    if (LeConfiguracao(conn, "ATIVA_NOTA_ENTRADA_UNIFICADA") == Variant(0))
+      throw Exception(
+          "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro "
+          "\"Ativa Nota de Entrada Unificada\" nas Configurações do Sistema!");
     if (!usaImpostoEntradaAutomatico(conn))
       throw Exception(
           "É necessário ativar as Regras de Imposto Automático para realizar a importação do "

@@ -1500,12 +1500,15 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens() {
   old_despesas_acessorias = new_despesas_acessorias;
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::RecusaSeBloqueado() {
+  if (!Bloqueado) return;
+  ui::MessageDlg("A nota aguarda a aprovação do workflow e não pode ser alterada.",
+                 ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  Abort();
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::Grava() {
-  if (Bloqueado) {
-    ui::MessageDlg("A nota aguarda a aprovação do workflow e não pode ser alterada.",
-                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-    Abort();
-  }
+  RecusaSeBloqueado();
   AtualizaValorNota();
   // The detail tables are written in the header's transaction, after it.
   OnCommit = [this](bool excluindo) {
@@ -1595,6 +1598,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick() {
+  RecusaSeBloqueado();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   const std::string s = n.FieldByName("SITUACAO").AsString();
   if (s != "F" && s != "C" && s != "R" && n.FieldByName("DATA_BAIXA_DIVERGENCIA").IsNull() &&

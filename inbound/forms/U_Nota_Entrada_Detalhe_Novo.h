@@ -264,6 +264,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void B_NovoClick() override;
   void FormClose(ui::CloseAction& action) override;
   void Grava() override;
+  // A request waiting for the workflow's approval refuses every change.
+  void RecusaSeBloqueado();
   double Nota();
   // Whole-form enabling by the situation.
   void ativaDesativaTela(bool status);

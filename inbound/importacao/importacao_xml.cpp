@@ -512,11 +512,8 @@ void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
     imp.Titulos.push_back(t);
   };
   if (plano.Automatico) {
-    // While loading the last parcel takes the rest only under criterion "S", which also
-    // decides the first one's approval; once the category is confirmed it always does.
-    const bool criterio = plano.Criterio == "S";
-    for (const TParcelaCalculada& p :
-         ParcelasDoPlano(plano, Num(d.ValorTotal), !carregando || criterio, carregando))
+    // While loading criterion "S" decides the first parcel's approval.
+    for (const TParcelaCalculada& p : ParcelasDoPlano(plano, Num(d.ValorTotal), carregando))
       titulo(p.Valor, emissao + p.Dias, p.Aprovado);
     return;
   }

@@ -153,7 +153,7 @@ void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categ
     for (const TDuplicataXml& fat : d.Duplicatas) titulo(Num(fat.vDup), emissao, 0);
     return;
   }
-  for (const TParcelaCalculada& p : ParcelasDoPlano(plano, Num(d.ValorTotal), true, false))
+  for (const TParcelaCalculada& p : ParcelasDoPlano(plano, Num(d.ValorTotal), false))
     titulo(p.Valor, emissao + p.Dias, p.Aprovado);
 }
 

@@ -139,14 +139,14 @@ TPlanoTransportador PlanoTransportador(db::Connection& conn, double entidade, do
 }
 
 std::vector<TParcelaCalculada> ParcelasDoPlano(const TPlanoTransportador& plano, double total,
-                                               bool restoNaUltima, bool aprovacaoPeloCriterio) {
+                                               bool aprovacaoPeloCriterio) {
   std::vector<TParcelaCalculada> r;
   if (plano.Parcelas.empty()) return r;
   const int ultima = plano.Parcelas.back().Numero;
   double soma = 0;
   for (const TParcelaPlano& p : plano.Parcelas) {
     double valor;
-    if (p.Numero != ultima || !restoNaUltima) {
+    if (p.Numero != ultima) {
       valor = db::RoundHalfAway(p.Percentual * total / 100, 2);
       soma += valor;
     } else {

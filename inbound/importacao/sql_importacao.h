@@ -78,14 +78,14 @@ struct TPlanoTransportador {
 };
 TPlanoTransportador PlanoTransportador(db::Connection& conn, double entidade, double categoria);
 // The plan's titles over `total`: each parcel its percentage (two decimals, halves away from
-// zero) but the last, which takes the rest when `restoNaUltima`; a parcel of 0 makes none. The
-// first of several is approved, only under criterion "S" when `aprovacaoPeloCriterio`.
+// zero) but the last, which takes the rest, so the titles sum to the total; a parcel of 0 makes
+// none. The first of several is approved, only under criterion "S" when `aprovacaoPeloCriterio`.
 struct TParcelaCalculada {
   double Valor = 0;
   int Dias = 0, Aprovado = 0;
 };
 std::vector<TParcelaCalculada> ParcelasDoPlano(const TPlanoTransportador& plano, double total,
-                                               bool restoNaUltima, bool aprovacaoPeloCriterio);
+                                               bool aprovacaoPeloCriterio);
 
 // The entry category's switches the imports read (empty when there is no such category).
 Linha Categoria(db::Connection& conn, double categoria);

@@ -421,6 +421,9 @@ TEST_F(CaixaEntrada, MultiCTeDasDuasGeracoesSemUsuario) {
     const char* sql;
     const char* mensagem;
   } casos[] = {
+      {"UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_NOTA_ENTRADA_UNIFICADA = 0",
+       "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro "
+       "\"Ativa Nota de Entrada Unificada\" nas Configurações do Sistema!"},
       {"UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL",
        "É necessário ativar as Regras de Imposto Automático para realizar a importação do Multi "
        "Cte"},
@@ -443,7 +446,7 @@ TEST_F(CaixaEntrada, MultiCTeDasDuasGeracoesSemUsuario) {
       conn_->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (NULL)");
     conn_->ExecSQL(
         "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('16/12/2026', "
-        "'DD/MM/YYYY')");
+        "'DD/MM/YYYY'), ATIVA_NOTA_ENTRADA_UNIFICADA = NULL");
     conn_->ExecSQL(
         "UPDATE KAPRO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 2, "
         "MULTICTE_OBJETO_CUSTO = 7001");

@@ -20,6 +20,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "framework/forms/search_dialog.h"
@@ -33,7 +34,9 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
 #include "inbound/caixa/forms/U_Notas_Destinadas_Mde.h"
+#include "inbound/caixa/forms/danfe_servidor.h"
 #include "inbound/importacao/pesquisas_importacao.h"
+#include "platform/net/servidor_roteiro.h"
 #include "platform/print/testing/golden.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
@@ -550,6 +553,47 @@ TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
   }
   EXPECT_EQ(dialogs_.Messages().size(), mensagens);
   EXPECT_EQ(lista25(), 0);
+}
+
+TEST_F(CaixaForms, DanfeDoServidorSoEmPdfDoProprioServidor) {
+  const std::string chave = "35261223456789000104550010000045671000045678";
+  struct Caso {
+    std::string endereco;  // after the server's address, or whole when it names a scheme
+    std::string corpo;
+    std::string erro;
+  } casos[] = {
+      {"/danfe.pdf", "%PDF-1.4 danfe", ""},
+      // Another host name (the same machine), a local file, a page that is no PDF.
+      {"http://localhost:@PORTA@/danfe.pdf", "%PDF-1.4 danfe",
+       "Endereço do DANFE inválido: http://localhost:@PORTA@/danfe.pdf"},
+      {"file:///etc/passwd", "", "Endereço do DANFE inválido: file:///etc/passwd"},
+      {"/pagina.html", "<html>", "O DANFE recebido não é um arquivo PDF."},
+  };
+  for (const Caso& c : casos) {
+    net::ServidorRoteiro servidor;
+    const std::string porta = servidor.Endereco().substr(servidor.Endereco().rfind(':') + 1);
+    conn_->ExecSQL("DELETE FROM KAPRO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1");
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_NFE.PARAMETROS (CODIGO_EMPRESA, XML_HOST, XML_PORTA, XML_GRUPO, "
+        "XML_USUARIO, XML_SENHA, EDOC_DELIMITADOR) VALUES (1, '127.0.0.1', :P, 'G', 'U', 'S', "
+        "'|')",
+        {Variant(porta)});
+    std::string endereco = SubstituiTexto(c.endereco, "@PORTA@", porta);
+    if (endereco.starts_with("/")) endereco = servidor.Endereco() + endereco;
+    servidor.Responde("GET", "/ManagerAPIWeb/nfe/imprime", {200, endereco});
+    servidor.Responde("GET", "/danfe.pdf", {200, c.corpo});
+    servidor.Responde("GET", "/pagina.html", {200, c.corpo});
+    try {
+      const std::string arquivo = entrada::caixa::BaixaDanfeDoServidor(*conn_, 1, chave);
+      EXPECT_EQ(c.erro, "");
+      EXPECT_EQ(fs::path(arquivo).filename().string(), chave + ".pdf");
+      EXPECT_EQ(fs::status(fs::path(arquivo).parent_path()).permissions() & fs::perms::all,
+                fs::perms::owner_all);
+      EXPECT_EQ(ReadFileBytes(arquivo), c.corpo);
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.what(), SubstituiTexto(c.erro, "@PORTA@", porta));
+    }
+  }
 }
 
 TEST_F(CaixaForms, DistribuicaoFinanceiraDoItemDeAplicacaoDiretaNoFormulario) {

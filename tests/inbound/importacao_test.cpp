@@ -1399,7 +1399,8 @@ TEST_F(Importacao, TitulosDoCTePeloPlanoDeParcelasDoTransportador) {
     const char* Titulos;
   } casos[] = {
       {"S", true, "83,33@26/12A 83,33@05/01 83,34@15/01 "},
-      {"T", true, "83,33@26/12 83,33@05/01 83,35@15/01 "},
+      // The last parcel takes the rest: 250.00 - 166.66, not 33.34 % of 250.00.
+      {"T", true, "83,33@26/12 83,33@05/01 83,34@15/01 "},
       {"T", false, "83,33@26/12A 83,33@05/01 83,34@15/01 "},
   };
   for (const Caso& c : casos) {

@@ -399,6 +399,25 @@ TEST_F(ItemEntradaTest, ValorAlteradoLimpaAsLiberacoes) {
   }
 }
 
+TEST_F(ItemEntradaTest, SituacaoAlteradaCalculaPeloNovoTipo) {
+  // The item kept the type of an untaxed situation; its situation is now a taxed one.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO) VALUES ('951', 'Tributada teste', 1, 0)");
+  Abre(7701);
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("951");
+  item_->FieldByName("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(2);
+  item_->FieldByName("ICMS").SetAsFloat(12);
+  item_->FieldByName("BASE_CALCULO_ICMS").SetAsFloat(1000);
+  FlagsSituacao f;
+  f.ValorIcms = true;
+  VerificaSituacao(conn(), *item_, *nota_, f);
+  // 12 % of the base 1,000.00 kept (its flag is off), on the first run already.
+  EXPECT_DOUBLE_EQ(F("ICMS"), 12);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 120);
+  EXPECT_DOUBLE_EQ(F("CODIGO_TIPO_TRIBUTACAO"), 1);
+}
+
 TEST_F(ItemEntradaTest, DescontoMaiorQueOBrutoVoltaAZero) {
   Abre(7701);
   item_->FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(2);

@@ -882,8 +882,14 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
   d.DBEdtModeloDocumento->OnExit();
   EXPECT_EQ(UltimaMensagem(), "Modelo do Documento inválido ou não cadastrado!");
   EXPECT_TRUE(n.FieldByName("ID_MODELO_DOCUMENTO_EFD").IsNull());
-  // A CT-e shows the transport page; its carrier is the party's (entity 9002 carries).
-  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (9002, 'FRIGO TRANSPORTES')");
+  // A CT-e shows the transport page; its carrier is the party's (entity 9002 carries; its
+  // supplier code is 9672, its client code 9673).
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (9002, 9673, "
+      "'FRIGO TRANSPORTES')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(9672, 'FRIGO TRANSPORTES LTDA', 9002)");
   Exec(
       "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
       "RAZAO_SOCIAL) VALUES (9671, 9002, 'FRIGO TRANSPORTES LTDA')");
@@ -900,7 +906,7 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
   EXPECT_TRUE(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull());
   // An edited invoice with another carrier asks first: No keeps it, Yes takes the party's.
   n.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(5010);
-  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9672);
   dialogs_.Answer(ui::ModalResult::No);
   d.DBEdit1->OnExit();
   EXPECT_EQ(UltimaMensagem(), "Deseja alterar a Transportadora da aba de Transporte ?");
@@ -908,11 +914,21 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
   n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
   d.DBEdit1->OnExit();
   n.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(5010);
-  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9672);
   dialogs_.Answer(ui::ModalResult::Yes);
   d.DBEdit1->OnExit();
   EXPECT_EQ(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat(), 9671);
   EXPECT_EQ(n.FieldByName("RAZAO_SOCIAL").AsString(), "FRIGO TRANSPORTES LTDA");
+  // A client's code is its entity's code, not the entity's key.
+  const auto sim = [](const std::string&) { return true; };
+  for (const auto& [codigo, transportadora] : {std::pair{9002.0, 0.0}, {9673.0, 9671.0}}) {
+    n.FieldByName("SEQUENCIAL_TRANSPORTADORA").Clear();
+    n.FieldByName("CODIGO_CLIENTE").SetAsFloat(codigo);
+    entrada::AtualizaTransportadoraCTe(*conn_, n, "", "", sim);
+    EXPECT_EQ(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat(), transportadora) << codigo;
+  }
+  n.FieldByName("CODIGO_CLIENTE").Clear();
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
   // Back to an NF-e: the transport page goes and takes the freight type with it.
   n.FieldByName("TIPO_FRETE").SetAsString("F");
   n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
@@ -2329,6 +2345,7 @@ TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
   EXPECT_TRUE(d.Bloqueado);
   EXPECT_FALSE(d.B_Grava->isEnabled());
   EXPECT_THROW(d.Grava(), EAbort);
+  EXPECT_THROW(d.B_NovoClick(), EAbort);
   // The approver approves; the form is free again and the write-off closes the invoice.
   Exec("UPDATE KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW SET SITUACAO = 'A'");
   d.verificaWorkflow();
