@@ -187,10 +187,11 @@ std::string XmlEmUtf8(std::string_view bytes) {
   const bool ocidental = valor != std::string_view::npos &&
                          CodificacaoOcidental(Minusculo(bytes.substr(valor, tamanho)));
   if (!ocidental && IsValidUtf8(bytes)) return std::string(bytes);
-  std::string texto = Cp1252ToUtf8(bytes);
-  // The declaration is ASCII: its positions are the same in the decoded text.
-  if (ocidental) texto.replace(valor, tamanho, "UTF-8");
-  return texto;
+  if (!ocidental) return Cp1252ToUtf8(bytes);
+  // Named before decoding: a byte above 127 ahead of it would move it in the decoded text.
+  std::string declarado(bytes);
+  declarado.replace(valor, tamanho, "UTF-8");
+  return Cp1252ToUtf8(declarado);
 }
 
 }  // namespace kapro

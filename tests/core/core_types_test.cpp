@@ -129,6 +129,9 @@ TEST(Encoding, XmlDecodedToUtf8ByItsDeclaration) {
       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ÇÃO</a>",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ÇÃO</a>"},
       {"\xEF\xBB\xBF<a>ÇÃO</a>", "<a>ÇÃO</a>"},
+      // A byte above 127 ahead of the encoding in the declaration (found by the fuzzer).
+      {"<?xml v=\"\xE9\" encoding=\"latin1\"?><a>\xE9</a>",
+       "<?xml v=\"é\" encoding=\"UTF-8\"?><a>é</a>"},
       {"", ""},
       {"<?xml encoding=\"", "<?xml encoding=\""},
   };
