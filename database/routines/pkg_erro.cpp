@@ -30,8 +30,6 @@ constexpr TextoChave kChaves[] = {
      "gravada."},
     {"KAPRO_MAT.UX_NOTA_ENTRADA_CHAVE",
      "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema"},
-    {"KAPRO_FIN.UX_TITULO_RECEBER_BOLETO_DOCUMENTO",
-     "Este boleto já está armazenado para o título."},
     {"KAPRO_MAT.UX_NUMERACAO_NFE",
      "A numeração desta série da empresa já existe. Tente novamente."},
 };

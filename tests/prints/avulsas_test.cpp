@@ -639,7 +639,9 @@ TEST_F(Avulsas, BrasquelNumbersTheRunOrTakesTheInvoicesNumber) {
   EXPECT_EQ(Titulos(4501), "123-1 123-2");  // the titles keep their numbers
 
   conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 0");
-  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SERIE = '1', NOTA_SAIDA = '12345678'");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SERIE = '1', NOTA_SAIDA = '12345678' WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = 4501");
   Escolhe({4501});
   ImprimeNotaAvulsaBrasquel(*conn, &avulsas, *rd);
   EXPECT_EQ(numeros(), (std::vector<std::string>{"345678", "345678"}));

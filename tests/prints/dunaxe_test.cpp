@@ -47,7 +47,9 @@ TEST_F(Dunaxe, GoldenPages) {
                         Caso{ImprimeNotaSaidaDunaxeMorvel, "dunaxe_morvel_5001.txt"},
                         Caso{ImprimeNotaSaidaDunaxeQuelba, "dunaxe_quelba_5001.txt"}}) {
     SCOPED_TRACE(c.golden);
-    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N', NOTA_SAIDA = '5001'");
+    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N'");
+    conn->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = '5001' WHERE SEQUENCIAL_NOTA_SAIDA = 5001");
     conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 7000");
     // The Quelba form's price list shares its lines with the driver: none there.
     if (c.rotina == ImprimeNotaSaidaDunaxeQuelba) conn->ExecSQL("DELETE FROM KAPRO_VEN.ITEM_PRECO");
@@ -167,7 +169,9 @@ TEST_F(Dunaxe, EscP) {
                          esc + "W\x01" + "007001\r\n";
   EXPECT_EQ(servicos->printed.at(0).EscP().substr(0, esperado.size()), esperado);
 
-  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N', NOTA_SAIDA = '5001'");
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N'");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = '5001' WHERE SEQUENCIAL_NOTA_SAIDA = 5001");
   conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 7000");
   ASSERT_TRUE(Escolhe({5001}));
   ImprimeNotaSaidaDunaxeContinuo(*conn, *form);

@@ -34,7 +34,9 @@ TEST_F(Hestral, GoldenPages) {
   for (const Caso& c : {Caso{ImprimeNotaSaidaHestralNovo, "hestral_novo_5001.txt"},
                         Caso{ImprimeNotaSaidaHestral, "hestral_5001.txt"}}) {
     SCOPED_TRACE(c.golden);
-    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N', NOTA_SAIDA = '5001'");
+    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N'");
+    conn->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = '5001' WHERE SEQUENCIAL_NOTA_SAIDA = 5001");
     conn->ExecSQL(
         "UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 100 "
         "WHERE CODIGO_EMPRESA = 2");

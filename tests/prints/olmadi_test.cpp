@@ -47,7 +47,9 @@ TEST_F(Olmadi, GoldenPages) {
                         Caso{ImprimeNotaSaidaPessel, "pessel_5001.txt"},
                         Caso{ImprimeNotaSaidaOmbrel, "ombrel_5001.txt"}}) {
     SCOPED_TRACE(c.golden);
-    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N', NOTA_SAIDA = '5001'");
+    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N'");
+    conn->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = '5001' WHERE SEQUENCIAL_NOTA_SAIDA = 5001");
     conn->ExecSQL(
         "UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 7000 WHERE CODIGO_EMPRESA = 1");
     ASSERT_TRUE(Escolhe({5001}));
