@@ -219,13 +219,19 @@ void Item(pugi::xml_node inf, const Registro& it) {
       Filhos(d.append_child("adi"), *adi,
              {"nAdicao_I26", "nSeqAdic_I27", "cFabricante_I28", "vDescDI_I29", "nDraw_I29a"});
   }
-  if (Tem(it, {"nDraw_I51", "nRE_I53", "chNFe_I54"})) {
+  // A direct export declares its drawback only; an indirect one (the goods came in by another
+  // note) its export record, that note's key and the quantity.
+  if (Tem(it, {"nDraw_I51", "chNFe_I54"})) {
     pugi::xml_node exp = prod.append_child("detExport");
     Filhos(exp, it, {"nDraw_I51"});
-    if (Tem(it, {"chNFe_I54"})) {
-      pugi::xml_node ind = exp.append_child("exportInd");
-      Filhos(ind, it, {"nRE_I53", "chNFe_I54", "qExport_I55"});
-    }
+    if (Tem(it, {"chNFe_I54"}))
+      Filhos(exp.append_child("exportInd"), it, {"nRE_I53", "chNFe_I54", "qExport_I55"});
+  }
+  for (const Registro* grupo : it.DoGrupo("DETEXPORT")) {
+    pugi::xml_node exp = prod.append_child("detExport");
+    Filhos(exp, *grupo, {"nDraw_I51"});
+    for (const Registro* ind : grupo->DoGrupo("EXPORTIND"))
+      Filhos(exp.append_child("exportInd"), *ind, {"nRE_I53", "chNFe_I54", "qExport_I55"});
   }
   Filhos(prod, it, {"xPed=xPED_I60", "nItemPed_I61"});
   Imposto(det, it);

@@ -285,7 +285,8 @@ void GeraPartesImportacaoItem(db::Connection& conn, std::vector<std::string>& li
   data::Query di(&conn);
   di.SQL.SetText(
       "SELECT E.NUMERO_DI \"nDI_I19\", TO_CHAR(E.DATA_REGISTRO_DI, 'YYYY-MM-DD') \"dDI_I20\", "
-      "E.LOCAL_DESEMBARACO \"xLocDesemb_I21\", TO_CHAR(E.DATA_DESEMBARACO, 'YYYY-MM-DD') "
+      "E.LOCAL_DESEMBARACO \"xLocDesemb_I21\", UPPER(E.UF_DESEMBARACO) \"UFDesemb_I22\", "
+      "TO_CHAR(E.DATA_DESEMBARACO, 'YYYY-MM-DD') "
       "\"dDesemb_I23\", E.TPVIA_TRANSPORTE_INTERMEDIARIO \"tpViaTransp_I23a\", "
       "TO_CHAR(E.IMPORT_VALOR_ADICIONAL_RENOV, 'FM999999999990.00') \"vAFRMM_I23b\", "
       "E.IMPORT_TIPO_INTERMEDIADOR \"tpIntermedio_I23c\", CASE WHEN "

@@ -85,14 +85,12 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       With --sat it answers as a checkout's SAT device instead.
       Prints the address it listens on.
 
-  erp-host nfe DB NOTA... [--tx2 FILE] [--xml FILE] [--enviar] [--user NAME]
+  erp-host nfe DB NOTA... [--tx2 FILE] [--xml FILE] [--user NAME]
       Builds each NF-e's TX2 block as the server-mode manager does and its NF-e 4.00 XML as
       the local e-document server makes it, and prints the note, its access key and, with
       the official schemas installed (scripts/install-deps), the schema's verdict. --tx2 and
-      --xml write the blocks and the documents to FILE. With --enviar the notes are sent from
-      the manager to the company's e-document server as a user who selects them: prints the
-      manager's log with the server's answers, then each note's key and stored situation.
-      Exit 1 when a note is outside the schema.
+      --xml write the blocks and the documents to FILE. Exit 1 when a note is outside the
+      schema.
 
   erp-host consultas-servidor DB PORT
       Runs the local taxpayer-registry consult (the e-document server's "conscad") and the
@@ -730,7 +728,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "emitir-boletos") return EmitirBoletos(rest, out, err);
     if (args[0] == "imprimir") return Imprimir(rest, out, err);
     if (args[0] == "edoc-servidor") return EdocServidor(rest, out);
-    if (args[0] == "nfe") return Nfe(rest, out, err);
+    if (args[0] == "nfe") return Nfe(rest, out);
     if (args[0] == "consultas-servidor") return ConsultasServidor(rest, out);
     if (args[0] == "viagem-servidor") return ViagemServidor(rest, out);
     if (args[0] == "parceiro-servidor") return ParceiroServidor(rest, out);

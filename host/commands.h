@@ -84,7 +84,7 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int EdocServidor(const std::vector<std::string>& args, std::ostream& out);
 
 // erp-host nfe (host/nfe.cpp).
-int Nfe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Nfe(const std::vector<std::string>& args, std::ostream& out);
 
 // erp-host consultas-servidor (host/consultas_servidor.cpp).
 int ConsultasServidor(const std::vector<std::string>& args, std::ostream& out);

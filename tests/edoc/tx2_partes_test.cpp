@@ -9,6 +9,7 @@
 
 #include "core/datetime.h"
 #include "core/textfile.h"
+#include "edoc/nfe_xml.h"
 #include "edoc/tx2_nfe.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "tests/edoc/base_edoc.h"
@@ -60,10 +61,10 @@ void MontaNota4202(BaseEdoc& base) {
        "SEQUENCIAL_ITEM, QUANTIDADE_EXPORTADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
        "NUMERO_RE) VALUES (9201, 9101, 12, 9002, 1, '2512345678901234')",
        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
-       "NUMERO_DI, DATA_REGISTRO_DI, LOCAL_DESEMBARACO, DATA_DESEMBARACO, "
+       "NUMERO_DI, DATA_REGISTRO_DI, LOCAL_DESEMBARACO, UF_DESEMBARACO, DATA_DESEMBARACO, "
        "TPVIA_TRANSPORTE_INTERMEDIARIO, IMPORT_VALOR_ADICIONAL_RENOV, IMPORT_TIPO_INTERMEDIADOR, "
        "ID_ENTIDADE_EXPORTADOR) VALUES (9301, 9001, '2512345678', TO_DATE('20/11/2025', "
-       "'DD/MM/YYYY'), 'SANTOS', TO_DATE('25/11/2025', 'DD/MM/YYYY'), 1, 150.5, 1, 4201)",
+       "'DD/MM/YYYY'), 'SANTOS', 'sp', TO_DATE('25/11/2025', 'DD/MM/YYYY'), 1, 150.5, 1, 4201)",
        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA_ADICAO (ID_ITEM_ENTRADA_ADICAO, "
        "SEQUENCIAL_ITEM_ENTRADA, NUMERO_ADICAO, CODIGO_FABRICANTE, DESCONTO) VALUES (9401, 9301, "
        "'001', 4201, 10)",
@@ -147,6 +148,22 @@ TEST(Tx2Partes, ReturnOfAnImportedExportedFuelEqualsTheGolden) {
   EXPECT_EQ(DesdeGrupos(Lote(base, 4202)), golden);
 }
 
+// The groups in the note's XML as the local server makes it: the import declaration with the
+// state of its clearance, a direct export with its drawback only, an indirect one with the
+// export record, the key of the note the goods came in by and the quantity.
+TEST(Tx2Partes, GroupsInTheXml) {
+  BaseEdoc base;
+  MontaNota4202(base);
+  const std::string xml = edoc::XmlNFeDoTx2(edoc::TextoTx2(Lote(base, 4202)));
+  for (const char* trecho :
+       {"<xLocDesemb>SANTOS</xLocDesemb><UFDesemb>SP</UFDesemb><dDesemb>2025-11-25</dDesemb>",
+        "<detExport><nDraw>20250099999</nDraw></detExport>",
+        "<detExport><nDraw>20250012345</nDraw><exportInd><nRE>251234567890</nRE><chNFe>"
+        "35251044555666000177550010000099881000099889</chNFe><qExport>12.0000</qExport></"
+        "exportInd></detExport>"})
+    EXPECT_NE(xml.find(trecho), std::string::npos) << trecho;
+}
+
 // Presumed credit needs the company's flag and note 2019.001 in force; without the order item's
 // export rows the drawback number goes alone; a declaration without additions is empty; without
 // port, coupons or a container in force their lines are left out.
@@ -173,7 +190,7 @@ TEST(Tx2Partes, GroupsLeftOutOrReducedWithoutTheirData) {
   EXPECT_FALSE(Tem(lote, "INCLUIRPARTE=ADI"));
   const auto di = std::find(lote.begin(), lote.end(), "INCLUIRPARTE=DI");
   ASSERT_NE(di, lote.end());
-  EXPECT_EQ(di[9], "SALVARPARTE=DI");  // the eight DI fields, nothing between them and the end
+  EXPECT_EQ(di[10], "SALVARPARTE=DI");  // the nine DI fields, nothing between them and the end
   const auto exp = std::find(lote.begin(), lote.end(), "INCLUIRPARTE=detExport");
   ASSERT_LE(exp + 3, lote.end());
   EXPECT_EQ(std::vector<std::string>(exp, exp + 3),
