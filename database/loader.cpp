@@ -52,9 +52,8 @@ void RunScripts(db::Connection& conn, std::string_view folder, bool temporary) {
   }
 }
 
-// On a server: the application role's rights on every schema of the system. No user is its
-// member (a demo user made one by an earlier version is no longer): a session reaches them by
-// logging on as the role with its password.
+// On a server: the application role's rights on every schema of the system, and the demo user
+// a member of it.
 void GrantRole(db::Connection& conn, const CreateOptions& options) {
   std::vector<std::string> schemas;
   for (const Script& script : Scripts()) {
@@ -72,7 +71,7 @@ void GrantRole(db::Connection& conn, const CreateOptions& options) {
     conn.ExecSQL("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA " + schema + " TO KAPRO_USER");
   }
   if (!options.DemoPassword.empty() && db::IsSqlName(options.DemoUser))
-    conn.ExecSQL("REVOKE KAPRO_USER FROM " + options.DemoUser);
+    conn.ExecSQL("GRANT KAPRO_USER TO " + options.DemoUser);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "platform/net/curl_erro.h"
 #include "platform/net/http.h"
 #include "servicos/integracao_api.h"
 
@@ -51,7 +52,7 @@ struct Falha {
 };
 
 bool ConexaoRecusada(const std::string& texto) {
-  return texto.find("Couldn't connect to server") != std::string::npos;
+  return texto.find(net::TextoErroCurl(CURLE_COULDNT_CONNECT)) != std::string::npos;
 }
 
 }  // namespace

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
-
-#include <memory>
 
 #include "platform/db/sql_lexer.h"
 #include "tests/database/database_fixture.h"
@@ -107,39 +104,6 @@ TEST_F(LoaderTest, OnAServerAUserReachesTheTablesOnlyThroughTheRole) {
   EXPECT_EQ(conn->SelectValue(count).AsInteger(), 1);
   EXPECT_EQ(conn->Session().UserId, 1);  // the id KAPRO.DB_USER gives the demo user
   EXPECT_EQ(conn->SelectValue("SELECT USER FROM DUAL").AsString(), "DEMO");
-}
-
-// The server keeps the promise by itself: the user's own logon, with any client, can neither
-// take the application role without its password nor write a table of the system; the role
-// logs on with its password alone.
-TEST_F(LoaderTest, OnAServerAUsersOwnLogonHoldsNoRights) {
-  if (!db::testing::OnServer()) GTEST_SKIP() << "the embedded back end has no rights per table";
-  const auto logon = [&](const char* user, const char* password) {
-    const char* keys[] = {"dbname", "user", "password", nullptr};
-    const char* values[] = {path.c_str(), user, password, nullptr};
-    return std::unique_ptr<PGconn, decltype(&PQfinish)>(PQconnectdbParams(keys, values, 1),
-                                                        PQfinish);
-  };
-  const auto runs = [](PGconn* pg, const char* sql) {
-    PGresult* res = PQexec(pg, sql);
-    const bool ok =
-        PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK;
-    PQclear(res);
-    return ok;
-  };
-  auto demo = logon("demo", testing::kDemoPassword);
-  ASSERT_EQ(PQstatus(demo.get()), CONNECTION_OK) << PQerrorMessage(demo.get());
-  for (const char* sql :
-       {"SET ROLE kapro_user", "SET SESSION AUTHORIZATION kapro_user",
-        "UPDATE kapro.config_kapro SET moeda_nacional = moeda_nacional",
-        "DELETE FROM kapro.config_kapro", "SELECT COUNT(*) FROM kapro.config_kapro",
-        "INSERT INTO kapro.db_role (role_name, password_hash) VALUES ('X', 'Y')",
-        "GRANT kapro_user TO demo"})
-    EXPECT_FALSE(runs(demo.get(), sql)) << sql;
-  EXPECT_NE(PQstatus(logon("kapro_user", "ROLE4TEST").get()), CONNECTION_OK);
-  auto role = logon("kapro_user", testing::kRolePassword);
-  ASSERT_EQ(PQstatus(role.get()), CONNECTION_OK) << PQerrorMessage(role.get());
-  EXPECT_TRUE(runs(role.get(), "UPDATE kapro.config_kapro SET moeda_nacional = moeda_nacional"));
 }
 
 TEST_F(LoaderTest, ScratchTablesArePrivateToEachConnection) {

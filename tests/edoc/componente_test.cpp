@@ -117,7 +117,9 @@ TEST_F(Componente, AmbienteNaNumeracaoDaSefaz) {
       {"Ambiente=0\n", 1, "1"},
       {"Ambiente=1\n", 2, "2"},
       {"Ambiente=1\nNumeracaoAmbiente=tpAmb\n", 1, "1"},
-      {"Ambiente=2\nNumeracaoAmbiente=tpAmb\n", 2, "2"},
+      // A blank line more: Qt's settings cache takes a file of the same size and time as the
+      // case before for the one it read.
+      {"Ambiente=2\nNumeracaoAmbiente=tpAmb\n\n", 2, "2"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.arquivo);

@@ -145,7 +145,8 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
     std::vector<std::string> trechos;
   };
   // The ICMS of each: 00 (with its IPI and reference) at 18% on 5,290.00 = 952.20 and on 154.00
-  // = 27.72 (979.92 in all); 20 at 12% (634.80 + 18.48 = 653.28); 90 at 7% (370.30 + 10.78 =
+  // = 27.72 (979.92 in all); 20 at 12% on bases less 33.33% (5,290.00 -> 3,526.84: 423.22;
+  // 154.00 -> 102.67: 12.32; 435.54 in all); 90 at 7% (370.30 + 10.78 =
   // 381.08); 10 with its ST fields; 40 and 60 without tax.
   const Caso casos[] = {
       {"<ICMS00>",
@@ -158,7 +159,8 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
         "<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>", "<vNF>5459.40</vNF>",
         "<NFref><refNFe>" + chave40 + "</refNFe></NFref>"}},
       {"<ICMS10>", {"<CST>10</CST><modBC>3</modBC>", "<modBCST>4</modBCST>"}},
-      {"<ICMS20>", {"<pICMS>12.00</pICMS><vICMS>634.80</vICMS>", "<vICMS>653.28</vICMS>"}},
+      {"<ICMS20>",
+       {"<vBC>3526.84</vBC><pICMS>12.00</pICMS><vICMS>423.22</vICMS>", "<vICMS>435.54</vICMS>"}},
       {"<ICMS40>", {"<ICMS40><orig>0</orig><CST>40</CST></ICMS40>"}},
       {"<ICMS60>", {"<ICMS60><orig>0</orig><CST>60</CST></ICMS60>"}},
       {"<ICMS90>",
