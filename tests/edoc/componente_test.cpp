@@ -117,15 +117,17 @@ TEST_F(Componente, AmbienteNaNumeracaoDaSefaz) {
       {"Ambiente=0\n", 1, "1"},
       {"Ambiente=1\n", 2, "2"},
       {"Ambiente=1\nNumeracaoAmbiente=tpAmb\n", 1, "1"},
-      // A blank line more: Qt's settings cache takes a file of the same size and time as the
-      // case before for the one it read.
-      {"Ambiente=2\nNumeracaoAmbiente=tpAmb\n\n", 2, "2"},
+      {"Ambiente=2\nNumeracaoAmbiente=tpAmb\n", 2, "2"},
   };
+  // Each case's file a size of its own (blank lines at its end): Qt's settings cache takes a
+  // file of the same size and time as the one it read before for that one.
+  std::string linhas;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.arquivo);
     ConfiguraSimulado();
+    linhas += "\n";
     Escreve(pasta / "nfeConfig.ini",
-            std::string("[Componente]\nImplementacao=Simulado\n") + c.arquivo);
+            std::string("[Componente]\nImplementacao=Simulado\n") + c.arquivo + linhas);
     for (int vez = 0; vez < 2; ++vez) {
       const auto nfe = Nfe();
       EXPECT_EQ(nfe->Ambiente, c.ambiente);
