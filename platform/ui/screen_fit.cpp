@@ -51,10 +51,13 @@ bool ScrollPart(QWidget* part) {
   QLayout* layout = parent != nullptr ? parent->layout() : nullptr;
   if (layout == nullptr) return false;
   QScrollArea* scroll = NewScroll(parent);
-  if (layout->replaceWidget(part, scroll) == nullptr) {
+  // The layout gives up the part's old item: it is ours to delete.
+  QLayoutItem* antigo = layout->replaceWidget(part, scroll);
+  if (antigo == nullptr) {
     delete scroll;
     return false;
   }
+  delete antigo;
   scroll->setWidget(part);
   return true;
 }
