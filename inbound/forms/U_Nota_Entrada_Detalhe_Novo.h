@@ -349,6 +349,9 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void GravaEAltera();
 
  private:
+  // The constructor's pieces: the controls, then the datasets and their events.
+  void MontaTela();
+  void LigaConsultas();
   // The search dialog of the fifth generation over `sql`; Null when cancelled.
   Variant Pesquisa5(const std::string& sql, int resultado, int campo);
   // The title typed in the payables forms for `valor`; the key of the one added, or 0.
