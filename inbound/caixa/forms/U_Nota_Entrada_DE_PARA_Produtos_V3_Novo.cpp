@@ -14,6 +14,7 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "inbound/caixa/forms/danfe_servidor.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
+#include "inbound/caixa/forms/grade_caixa.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/distribuicao_custo.h"
@@ -27,6 +28,7 @@
 namespace kapro {
 namespace {
 
+using caixa::Aviso;
 using entrada::importacao::TItemImportacao;
 using entrada::importacao::TTituloImportacao;
 
@@ -41,12 +43,6 @@ ui::GridColumn Col(const char* campo, const char* legenda, int largura, bool edi
 
 std::string Numero(double v) {
   return v == 0 ? std::string() : FormatFloat("0", v);
-}
-
-// A warning that ends the command.
-[[noreturn]] void Aviso(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-  Abort();
 }
 
 // One row with the values in the order of the table's fields.
@@ -1078,33 +1074,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoParaChange() {
   RxMemoryDataAfterScroll();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BIncluirDistribuicaoClick() {
-  if (RxMemoryData.IsEmpty()) return;
-  RxMDistribuicaoCusto.Append();
-  RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(0);
-  RxMDistribuicaoCusto.FieldByName("id_item").SetAsInteger(
-      static_cast<int>(RxMemoryData.FieldByName("id_item").AsFloat()));
-  RxMDistribuicaoCusto.FieldByName("ProdutoPara")
-      .SetAsString(RxMemoryData.FieldByName("ProdutoPara").AsString());
-  RxMDistribuicaoCusto.FieldByName("CodigoAlmoxarifado")
-      .SetAsFloat(std::atof(RxMemoryData.FieldByName("CodigoAlmoxarifado").AsString().c_str()));
-  RxMDistribuicaoCusto.Post();
-  cxGridDBDistribuicaoFinanceira->SetSelectedIndex(0);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BExcluirDistribuicaoClick() {
-  if (RxMDistribuicaoCusto.Active() && !RxMDistribuicaoCusto.IsEmpty())
-    RxMDistribuicaoCusto.Delete();
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick() {
-  Variant escolha;
-  const std::string codigo = AbrePesquisa(entrada::importacao::SqlPesquisaCategoria(), escolha, 2);
-  if (codigo.empty()) return;
-  edt_CategoriaEntrada->SetText(codigo);
-  edt_CategoriaEntradaExit();
-}
-
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaBOClick() {
   entrada::importacao::TClienteBoletim cliente;
   const bool achou = entrada::importacao::ClienteDoEmitente(conn_, imp_.IdEntidade, cliente);
@@ -1149,287 +1118,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnExcluiOcAnimaisClick() {
   if (!RxMemoryOcAnimais.IsEmpty()) RxMemoryOcAnimais.Delete();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ComContrato(
-    const std::function<void(data::DataSet&)>& passo) {
-  data::DataSet& c = contrato_;
-  const auto mostra = [this, &c] {
-    const auto texto = [&c](const char* campo) {
-      const data::Field& f = c.FieldByName(campo);
-      return f.IsNull() ? std::string() : f.AsString();
-    };
-    const data::Field& contrato = c.FieldByName("ID_CONTRATO");
-    edtContrato->SetText(contrato.IsNull() ? "" : FormatFloat("0", contrato.AsFloat()));
-    txtContrato->setText(QString::fromStdString(texto("DESCRICAO_CONTRATO")));
-    NumeroTitulo = texto("NUMERO_TITULO");
-    edtParcela->SetText(NumeroTitulo);
-    const data::Field& valor = c.FieldByName("VALOR_TITULO");
-    txtValor->setText(
-        QString::fromStdString(valor.IsNull() ? "" : FormatFloat(",0.00", valor.AsFloat())));
-    const data::Field& vencimento = c.FieldByName("VENCIMENTO_PARCELA");
-    edtDataVencimento->SetText(
-        vencimento.IsNull() ? "" : FormatDateTime("dd/mm/yyyy", vencimento.AsDateTime()));
-    const data::Field& titulo = c.FieldByName("SEQUENCIAL_TITULO_PAGAR");
-    SeqTituloPagar = titulo.IsNull() ? 0 : titulo.AsFloat();
-  };
-  const auto numeroOuNulo = [&c](const char* campo, double v) {
-    if (v > 0)
-      c.FieldByName(campo).SetAsFloat(v);
-    else
-      c.FieldByName(campo).Clear();
-  };
-  c.Edit();
-  numeroOuNulo("CODIGO_FORNECEDOR", imp_.codFornec);
-  const double contrato =
-      ConverteValor(QString::fromStdString(edtContrato->Text()).trimmed().toStdString(), 0);
-  const data::Field& anterior = c.FieldByName("ID_CONTRATO");
-  if (anterior.IsNull() || anterior.AsFloat() != contrato)
-    c.FieldByName("SEQUENCIAL_TITULO_PAGAR").Clear();
-  numeroOuNulo("ID_CONTRATO", contrato);
-  const std::string parcela = QString::fromStdString(edtParcela->Text()).trimmed().toStdString();
-  if (parcela.empty())
-    c.FieldByName("NUMERO_TITULO").Clear();
-  else
-    c.FieldByName("NUMERO_TITULO").SetAsString(parcela);
-  for (auto [campo, edit] :
-       {std::pair{"VENCIMENTO_PARCELA", edtDataVencimento}, std::pair{"DATA_ENTRADA", edt_Data}}) {
-    TDateTime d;
-    if (TryStrToDate(edit->Text(), d))
-      c.FieldByName(campo).SetAsDateTime(d);
-    else
-      c.FieldByName(campo).Clear();
-  }
-  try {
-    passo(c);
-  } catch (const entrada::ERecusaNota& e) {
-    c.Post();
-    mostra();
-    Aviso(e.what());
-  }
-  c.Post();
-  mostra();
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnContratoClick() {
-  if (edtContrato->isEnabled()) edtContrato->setFocus();
-  if (imp_.codFornec <= 0) {
-    for (ui::Edit* e : {edtContrato, edtParcela, edtDataVencimento}) e->SetText("");
-    ComContrato([](data::DataSet&) {});
-    Aviso("É necessário informar o fornecedor!");
-  }
-  Variant escolha;
-  const std::string contrato =
-      AbrePesquisa(entrada::SqlPesquisaContrato(imp_.codFornec, 0), escolha, 1, 1);
-  if (contrato.empty()) return;
-  edtContrato->SetText(contrato);
-  edtContratoExit();
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edtContratoExit() {
-  ComContrato([this](data::DataSet& c) { entrada::SaidaContrato(conn_, c); });
-  if (edtParcela->isEnabled() && edtParcela->isVisible()) edtParcela->setFocus();
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnParcelaClick() {
-  if (edtParcela->isEnabled()) edtParcela->setFocus();
-  const double contrato = ConverteValor(edtContrato->Text(), 0);
-  if (contrato <= 0) {
-    edtParcela->SetText("");
-    ComContrato([](data::DataSet& c) { c.FieldByName("SEQUENCIAL_TITULO_PAGAR").Clear(); });
-    Aviso("É necessário informar o contrato antes de pesquisar a parcela!");
-  }
-  Variant escolha;
-  if (AbrePesquisa(entrada::SqlPesquisaParcela(contrato, 0), escolha, 2, 1).empty()) return;
-  ComContrato(
-      [this, &escolha](data::DataSet& c) { entrada::EscolheParcela(conn_, c, escolha.AsFloat()); });
-  edtParcelaExit();
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edtParcelaExit() {
-  ComContrato([this](data::DataSet& c) { entrada::SaidaParcela(conn_, c); });
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edtDataVencimentoExit() {
-  ComContrato(
-      [this](data::DataSet& c) { entrada::SaidaVencimentoParcela(c, imp_.contrato_despesa == 1); });
-}
-
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbrePesquisa(const std::string& sql,
-                                                                   Variant& resultado, int coluna,
-                                                                   int operador) {
-  PesquisaArgs a;
-  a.SQL = sql;
-  a.ResultField = 1;
-  a.DefaultField = coluna;
-  a.DefaultOperator = operador;
-  a.Style = pgWordSearch;
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  resultado = pesquisa.Open(a);
-  return resultado.IsNullOrEmpty() ? std::string() : resultado.AsString();
-}
-
-TItemImportacao& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemAtual() {
-  return imp_.Itens.at(static_cast<size_t>(RxMemoryData.FieldByName("Linha").AsFloat()));
-}
-
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCampoGrade(int Tipo,
-                                                                         std::string& Valor) {
-  Variant resultado;
-  const auto numero = [](const data::Field& f) {
-    return f.IsNull() ? 0.0 : std::atof(f.AsString().c_str());
-  };
-  switch (Tipo) {
-    case 8:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaContaMaterial(
-                               numero(RxMemoryData.FieldByName("ProdutoPara"))),
-                           resultado, 2);
-      break;
-    case 0:
-      Valor =
-          AbrePesquisa(entrada::importacao::SqlPesquisaMaterial(OrdensListadas()), resultado, 2);
-      break;
-    case 1:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaCfop(conn_, imp_, ItemAtual()),
-                           resultado, 2);
-      break;
-    case 2:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoIcms(), resultado, 2);
-      break;
-    case 3:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoIpi(), resultado, 2);
-      break;
-    case 4:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaSituacaoPisCofins(), resultado, 2);
-      break;
-    case 5:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaAlmoxarifado(
-                               CodigoEmpresa, numero(RxMemoryData.FieldByName("ProdutoPara"))),
-                           resultado, 2);
-      break;
-    case 6:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaFornecedor(), resultado, 2);
-      break;
-    case 7:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaUnidadeMaterial(
-                               numero(RxMemoryData.FieldByName("ProdutoPara"))),
-                           resultado, 2);
-      break;
-    case 10:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaNotaRemessa(
-                               imp_, numero(RxMemoryData.FieldByName("ProdutoPara"))),
-                           resultado, 2);
-      break;
-    case 9:
-      Valor = AbrePesquisa(entrada::importacao::SqlPesquisaObjetoCusto(
-                               conn_, CodigoEmpresa,
-                               numero(RxMDistribuicaoCusto.FieldByName("CodigoContaContabil"))),
-                           resultado, 2);
-      break;
-    default:
-      Valor.clear();
-  }
-  return Valor;
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EscolheNaDistribuicao(int coluna, const char* campo,
-                                                                     int Tipo) {
-  if (!RxMDistribuicaoCusto.Active() || RxMDistribuicaoCusto.IsEmpty()) return;
-  cxGridDBDistribuicaoFinanceira->CommitEdit();
-  std::string codigo;
-  if (PesquisaCampoGrade(Tipo, codigo).empty()) return;
-  data::Field& f = RxMDistribuicaoCusto.FieldByName(campo);
-  const Variant antes = f.Value();
-  RxMDistribuicaoCusto.Edit();
-  if (coluna == 0)
-    f.SetAsFloat(std::atof(codigo.c_str()));
-  else
-    f.SetAsString(codigo);
-  RxMDistribuicaoCusto.Post();
-  DistribuicaoEditada(coluna, antes);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid5DBCodigoContaContabilPropertiesButtonClick() {
-  EscolheNaDistribuicao(0, "CodigoContaContabil", 8);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid5DBCodObjetoCustoPropertiesButtonClick() {
-  EscolheNaDistribuicao(2, "CodigoObjetoCusto", 9);
-}
-
-// An account or cost object typed: its description, or the code taken back when it does not
-// exist (an import without a user raises instead).
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuicaoEditada(int coluna,
-                                                                   const Variant& antes) {
-  const char* campo = coluna == 0 ? "CodigoContaContabil" : coluna == 2 ? "CodigoObjetoCusto" : "";
-  if (!*campo) return;
-  data::Field& f = RxMDistribuicaoCusto.FieldByName(campo);
-  const std::string codigo = f.IsNull() ? std::string() : f.AsString();
-  // The previous generation looks the account 0 up like any other.
-  if (codigo.empty() || (coluna == 0 && f.AsFloat() == 0 && !GeracaoAnterior)) return;
-  std::string descricao;
-  try {
-    descricao = coluna == 0
-                    ? entrada::importacao::DescricaoContaContabil(conn_, CodigoEmpresa, f.AsFloat())
-                    : entrada::importacao::DescricaoObjetoCusto(conn_, std::atof(codigo.c_str()));
-  } catch (const Exception& e) {
-    RxMDistribuicaoCusto.Edit();
-    f.SetValue(antes);
-    RxMDistribuicaoCusto.Post();
-    if (GeracaoAnterior) {
-      ui::MessageBox(std::string(" - ") + e.what(), "Distribuição de Custo",
-                     ui::MsgIcon::Information);
-      Abort();
-    }
-    if (imp_.ImportacaoAutomatica) throw;
-    ui::MessageBox(e.what(), ".:: Informação ::.", ui::MsgIcon::Information);
-    Abort();
-  }
-  RxMDistribuicaoCusto.Edit();
-  RxMDistribuicaoCusto.FieldByName(coluna == 0 ? "ContaContabil" : "ObjetoCusto")
-      .SetAsString(descricao.substr(0, coluna == 0 ? 100 : 19));
-  RxMDistribuicaoCusto.Post();
-}
-
-// The typed row of the distribution must carry a value once it has an account.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaDistribuicaoDigitada() {
-  if (!DistribuicaoDigitada || RxMDistribuicaoCusto.IsEmpty()) return;
-  entrada::importacao::TCustoImportacao c;
-  c.CodigoContaContabil = RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").AsFloat();
-  c.Valor = RxMDistribuicaoCusto.FieldByName("Valor").AsFloat();
-  try {
-    entrada::importacao::ChecaLinhaCusto(c);
-  } catch (const Exception& e) {
-    if (!GeracaoAnterior) throw;
-    ui::MessageDlg(e.what(), ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    Abort();
-  }
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeDistribuicao() {
-  cxGridDBDistribuicaoFinanceira->CommitEdit();
-  imp_.Custos.clear();
-  RxMDistribuicaoCusto.SetFiltered(false);
-  for (RxMDistribuicaoCusto.First(); !RxMDistribuicaoCusto.Eof(); RxMDistribuicaoCusto.Next()) {
-    auto num = [&](const char* c) {
-      const data::Field& f = RxMDistribuicaoCusto.FieldByName(c);
-      return f.IsNull() ? 0.0 : std::atof(f.AsString().c_str());
-    };
-    entrada::importacao::TCustoImportacao c;
-    c.ProdutoPara = num("ProdutoPara");
-    c.CodigoAlmoxarifado = num("CodigoAlmoxarifado");
-    c.CodigoContaContabil = num("CodigoContaContabil");
-    c.CodigoObjetoCusto = num("CodigoObjetoCusto");
-    c.Valor = RxMDistribuicaoCusto.FieldByName("Valor").IsNull()
-                  ? 0
-                  : RxMDistribuicaoCusto.FieldByName("Valor").AsFloat();
-    c.id_item = static_cast<int>(num("id_item"));
-    c.ContaContabil = RxMDistribuicaoCusto.FieldByName("ContaContabil").AsString();
-    c.ObjetoCusto = RxMDistribuicaoCusto.FieldByName("ObjetoCusto").AsString();
-    imp_.Custos.push_back(std::move(c));
-  }
-  RxMemoryDataAfterScroll();
-}
-
-// What the user typed over the proposal goes back into the import's lines.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
   cxGrid1->CommitEdit();
   for (RxMemoryData.First(); !RxMemoryData.Eof(); RxMemoryData.Next()) {

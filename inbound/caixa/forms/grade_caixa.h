@@ -1,10 +1,12 @@
 #pragma once
-// What the inbox's grids and period edits share.
+// What the inbox's grids, period edits and warnings share.
 #include <string>
 
 #include "core/datetime.h"
+#include "core/exceptions.h"
 #include "core/format.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 
 namespace kapro::caixa {
@@ -28,6 +30,12 @@ inline ui::GridColumn Oculta(const char* grade, const char* campo) {
 inline TDateTime LeData(const ui::Edit& e, TDateTime padrao) {
   TDateTime d;
   return TryStrToDate(e.Text(), d) ? d : padrao;
+}
+
+// A warning that ends the command.
+[[noreturn]] inline void Aviso(const std::string& texto) {
+  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  Abort();
 }
 
 }  // namespace kapro::caixa
