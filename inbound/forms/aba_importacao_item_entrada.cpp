@@ -38,6 +38,7 @@ namespace kapro {
 namespace {
 
 using entrada::tela::Aba;
+using entrada::tela::BotaoPesquisa;
 using entrada::tela::EmEdicao;
 
 }  // namespace
@@ -46,17 +47,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao(
     const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit) {
   PageControl2 = new ui::PageControl("PageControl2", tbImportacao);
   ui::Lay(tbImportacao, ui::Column({ui::Grow(PageControl2)}));
-  const auto busca = [](QWidget* host, const char* nome, ui::DBEdit* codigo) {
-    auto* b = new ui::SpeedButton(nome, "", host);
-    ui::SetGlyph(b, ui::Glyph::Ellipsis);
-    codigo->OnKeyDown = [b](int& key, int) {
-      if (key == Qt::Key_F3 && b->isEnabled()) {
-        key = 0;
-        b->Click();
-      }
-    };
-    return b;
-  };
   const auto texto = [this](QWidget* host, const char* nome, const char* coluna) {
     auto* t = new ui::DBText(nome, host);
     t->SetDataSource(&ds_);
@@ -87,9 +77,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao(
             {"Declaração de Importação", "Declaração Simplificada de Importação"}, {"0", "1"}, 1);
   auto* uf = edit(declaracao, "DBEdit66", "UF_DESEMBARACO", false);
   uf->SetCharCase(ui::CharCase::ecUpperCase);
-  B_UF_Desembaracao = busca(declaracao, "B_UF_Desembaracao", uf);
+  B_UF_Desembaracao = BotaoPesquisa(declaracao, "B_UF_Desembaracao", uf);
   DBEdtExportador = edit(declaracao, "DBEdtExportador", "CODIGO_FORNECEDOR_EXPORTADOR", false);
-  B_exportador = busca(declaracao, "B_exportador", DBEdtExportador);
+  B_exportador = BotaoPesquisa(declaracao, "B_exportador", DBEdtExportador);
   ui::Lay(
       declaracao,
       ui::Row({cxDBRadioGroup2,
@@ -144,7 +134,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao(
   lblValorAdicionalRenovacao = new ui::Label(
       "lblValorAdicionalRenovacao", "Valor Adicional Renovação M. Mercante", intermediador);
   DBIntermediador = edit(intermediador, "DBIntermediador", "IMPORT_ID_ENTIDADE_INTER", false);
-  b_Intermediador = busca(intermediador, "b_Intermediador", DBIntermediador);
+  b_Intermediador = BotaoPesquisa(intermediador, "b_Intermediador", DBIntermediador);
   lbIntermediador = new ui::Label("lbIntermediador", "Intermediador", intermediador);
   DBTxtIntermediador = texto(intermediador, "DBTxtIntermediador", "NOME_INTERMEDIADOR");
   ui::Lay(

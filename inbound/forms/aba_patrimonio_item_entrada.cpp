@@ -37,6 +37,7 @@ namespace kapro {
 
 namespace {
 
+using entrada::tela::BotaoPesquisa;
 using entrada::tela::EmEdicao;
 
 }  // namespace
@@ -88,20 +89,9 @@ bool Vazio(const data::DataSet& d, const char* c) {
 void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
     const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit, QWidget* ciap,
     QWidget* parcelas) {
-  const auto busca = [](QWidget* host, const char* nome, ui::DBEdit* codigo) {
-    auto* b = new ui::SpeedButton(nome, "", host);
-    ui::SetGlyph(b, ui::Glyph::Ellipsis);
-    codigo->OnKeyDown = [b](int& key, int) {
-      if (key == Qt::Key_F3 && b->isEnabled()) {
-        key = 0;
-        b->Click();
-      }
-    };
-    return b;
-  };
   PnlPatrimonioPrincipal = new ui::Panel("PnlPatrimonioPrincipal", tbPatrimonio);
   DBEdit29 = edit(PnlPatrimonioPrincipal, "DBEdit29", "CODIGO_BEM", false);
-  SpeedButton8 = busca(PnlPatrimonioPrincipal, "SpeedButton8", DBEdit29);
+  SpeedButton8 = BotaoPesquisa(PnlPatrimonioPrincipal, "SpeedButton8", DBEdit29);
   DBEdit34 = edit(PnlPatrimonioPrincipal, "DBEdit34", "CODIGO_BEM_INICIAL", false);
   DBEditDescricaoBem = edit(PnlPatrimonioPrincipal, "DBEditDescricaoBem", "DESCRICAO_BEM", false);
   DBEditDescricaoBem->SetCharCase(ui::CharCase::ecUpperCase);
@@ -119,11 +109,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
     return t;
   };
   DBEdit22 = edit(PnlPatrimonioGeral, "DBEdit22", "ID_CATEGORIA_BEM", false);
-  SpeedButton3 = busca(PnlPatrimonioGeral, "SpeedButton3", DBEdit22);
+  SpeedButton3 = BotaoPesquisa(PnlPatrimonioGeral, "SpeedButton3", DBEdit22);
   DBEdit25 = edit(PnlPatrimonioGeral, "DBEdit25", "CODIGO_MARCA_BEM", false);
-  B_Marca = busca(PnlPatrimonioGeral, "B_Marca", DBEdit25);
+  B_Marca = BotaoPesquisa(PnlPatrimonioGeral, "B_Marca", DBEdit25);
   DBEdit24 = edit(PnlPatrimonioGeral, "DBEdit24", "CODIGO_MODELO_BEM", false);
-  SpeedButton4 = busca(PnlPatrimonioGeral, "SpeedButton4", DBEdit24);
+  SpeedButton4 = BotaoPesquisa(PnlPatrimonioGeral, "SpeedButton4", DBEdit24);
   ui::Lay(
       PnlPatrimonioGeral,
       ui::Row(
@@ -210,11 +200,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
                                               b_ObjetoCustoLocalizacao, ui::Stretch()})}));
   tsGeral = pcLocalizacao->AddPage("tsGeral", "Geral");
   DBEdit23 = edit(tsGeral, "DBEdit23", "CODIGO_OBJETO_CUSTO_BEM", false);
-  SpeedButton7 = busca(tsGeral, "SpeedButton7", DBEdit23);
+  SpeedButton7 = BotaoPesquisa(tsGeral, "SpeedButton7", DBEdit23);
   DBEdit28 = edit(tsGeral, "DBEdit28", "ID_LOCAL_BEM", false);
-  SpeedButton5 = busca(tsGeral, "SpeedButton5", DBEdit28);
+  SpeedButton5 = BotaoPesquisa(tsGeral, "SpeedButton5", DBEdit28);
   auto* responsavel = edit(tsGeral, "DBEditResponsavel", "RESPONSAVEL_BEM", false);
-  SpeedButton6 = busca(tsGeral, "SpeedButton6", responsavel);
+  SpeedButton6 = BotaoPesquisa(tsGeral, "SpeedButton6", responsavel);
   auto* observacao = new ui::DBMemo("DBMemoObservacaoLocal", tsGeral);
   observacao->SetDataSource(&ds_);
   observacao->SetDataField("OBSERVACAO_LOCAL_BEM");
@@ -241,7 +231,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
   ui::Lay(tsComplemento, ui::Column({ui::Grow(complemento)}));
   tsAgregado = pcPatrimonio->AddPage("tsAgregado", "Agregado");
   DBEdit35 = edit(tsAgregado, "DBEdit35", "CODIGO_AGREGADO", false);
-  SpeedButton9 = busca(tsAgregado, "SpeedButton9", DBEdit35);
+  SpeedButton9 = BotaoPesquisa(tsAgregado, "SpeedButton9", DBEdit35);
   ui::Lay(tsAgregado,
           ui::Column(
               {ui::Fields({{"lblAgregado",

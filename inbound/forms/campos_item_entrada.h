@@ -1,5 +1,5 @@
 #pragma once
-// The item form's tabs of captioned edits, shared by its pieces.
+// The item form's tabs of captioned edits and search buttons, shared by its pieces.
 #include <QGridLayout>
 #include <string>
 #include <vector>
@@ -41,6 +41,19 @@ inline std::vector<ui::DBEdit*> Aba(QWidget* host, data::DataSource& ds, std::ve
   grade->setColumnStretch(2 * colunas, 1);
   ui::SetLayout(host, grade);
   return edits;
+}
+
+// The search button beside the code edit `codigo`; F3 in the edit presses it.
+inline ui::SpeedButton* BotaoPesquisa(QWidget* host, const char* nome, ui::DBEdit* codigo) {
+  auto* b = new ui::SpeedButton(nome, "", host);
+  ui::SetGlyph(b, ui::Glyph::Ellipsis);
+  codigo->OnKeyDown = [b](int& key, int) {
+    if (key == Qt::Key_F3 && b->isEnabled()) {
+      key = 0;
+      b->Click();
+    }
+  };
+  return b;
 }
 
 }  // namespace kapro::entrada::tela

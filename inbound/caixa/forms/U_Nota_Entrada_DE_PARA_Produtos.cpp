@@ -9,6 +9,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/caixa/forms/danfe_servidor.h"
+#include "inbound/caixa/forms/grade_caixa.h"
 #include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "platform/ui/dialogs.h"
@@ -16,6 +17,8 @@
 
 namespace kapro {
 namespace {
+
+using caixa::Adiciona;
 
 using entrada::importacao::TItemImportacao;
 namespace primeira = entrada::importacao::primeira;
@@ -46,12 +49,6 @@ struct ColunaPara {
 const ColunaPara kColunasPara[] = {
     {"ProdutoPara", 0}, {"CfopPara", 1},           {"IcmsPara", 2},       {"IpiPara", 3},
     {"CofinsPara", 4},  {"CodigoAlmoxarifado", 5}, {"UnidadeMaterial", 7}};
-
-void Adiciona(data::MemTable& t, const std::vector<Variant>& valores) {
-  t.Append();
-  for (size_t i = 0; i < valores.size(); ++i) t.Fields(static_cast<int>(i)).SetValue(valores[i]);
-  t.Post();
-}
 
 }  // namespace
 

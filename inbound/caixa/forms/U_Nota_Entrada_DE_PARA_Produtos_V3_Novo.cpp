@@ -28,6 +28,8 @@
 namespace kapro {
 namespace {
 
+using caixa::Adiciona;
+
 using caixa::Aviso;
 using entrada::importacao::TItemImportacao;
 using entrada::importacao::TTituloImportacao;
@@ -43,13 +45,6 @@ ui::GridColumn Col(const char* campo, const char* legenda, int largura, bool edi
 
 std::string Numero(double v) {
   return v == 0 ? std::string() : FormatFloat("0", v);
-}
-
-// One row with the values in the order of the table's fields.
-void Adiciona(data::MemTable& t, const std::vector<Variant>& valores) {
-  t.Append();
-  for (size_t i = 0; i < valores.size(); ++i) t.Fields(static_cast<int>(i)).SetValue(valores[i]);
-  t.Post();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
-// What the inbox's grids, period edits and warnings share.
+// What the inbox's grids, memory tables, period edits and warnings share.
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "platform/data/mem_table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
@@ -30,6 +32,13 @@ inline ui::GridColumn Oculta(const char* grade, const char* campo) {
 inline TDateTime LeData(const ui::Edit& e, TDateTime padrao) {
   TDateTime d;
   return TryStrToDate(e.Text(), d) ? d : padrao;
+}
+
+// One row with the values in the order of the table's fields.
+inline void Adiciona(data::MemTable& t, const std::vector<Variant>& valores) {
+  t.Append();
+  for (size_t i = 0; i < valores.size(); ++i) t.Fields(static_cast<int>(i)).SetValue(valores[i]);
+  t.Post();
 }
 
 // A warning that ends the command.
