@@ -926,7 +926,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
   ui::Lay(pnlObservacao,
           ui::Row({ui::Caption("lblObservacao", "Observação"), ui::Grow(observacao)}));
   pnlObservacao->setVisible(false);
-  ui::Lay(Client(), ui::Column({barra, ui::Grow(PageControl1), pnlObservacao, rodape}));
+  lblFaltaBanco = new ui::Label("lblFaltaBanco", "", Client());
+  lblFaltaBanco->setWordWrap(true);
+  lblFaltaBanco->setVisible(false);
+  ui::Lay(Client(),
+          ui::Column({barra, lblFaltaBanco, ui::Grow(PageControl1), pnlObservacao, rodape}));
   FirstTabField = DBEdit2;
   for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, false);
 }
@@ -971,10 +975,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
   DBEditValor->SetReadOnly(false);
   for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, p.get() == atual);
   V_ModalidadePagamento.clear();
+  AvisaFaltaBanco(atual == nullptr);
   if (!atual) return;
   if (pagar::BancoListaDoBanco(atual->Banco)) AbreListasBanco(*atual);
   PageControl1->SetActivePage(atual->Aba);
   ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AvisaFaltaBanco(bool semPagina) {
+  std::string aviso;
+  if (semPagina && MainTable && MainTable->Active()) {
+    const double banco = Numero(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE"));
+    aviso = banco == 0 ? "Informe o Banco Modalidade (F3 pesquisa): a forma de pagamento e a conta "
+                         "do favorecido são escolhidas na aba do banco."
+                       : "O Banco Modalidade " + FormatFloat("0", banco) +
+                             " não tem aba de pagamento nesta tela: informe outro banco.";
+    const data::Field& valor = MainTable->FieldByName("VALOR");
+    if (valor.IsNull() || valor.AsFloat() == 0) aviso += " Informe também o Valor a pagar.";
+  }
+  lblFaltaBanco->setText(QString::fromStdString(aviso));
+  lblFaltaBanco->setVisible(!aviso.empty());
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {

@@ -754,24 +754,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoPagamentoExit(bool estrito) {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick() {
   if (auto* e = findChild<QWidget*>("dbeCodReceitaUnb")) e->setFocus();
-  TF_PesquisaGlobal pesquisa(&conn_, this);
-  pesquisa.Query.SQL.SetText(SQL_TipoDocUnb);
-  pesquisa.ResultField = 1;
-  pesquisa.WordSearch = false;
-  const Variant v = pesquisa.Open();
-  if (v.IsNullOrEmpty() || !Editando()) return;
-  MainTable->FieldByName("CODIGO_RECEITA_TRIBUTO").SetAsString(v.AsString());
+  PesquisaNoCampo(SQL_TipoDocUnb, 1, "CODIGO_RECEITA_TRIBUTO");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick() {
   if (auto* e = findChild<QWidget*>("dbeTipoDocUnb")) e->setFocus();
-  TF_PesquisaGlobal pesquisa(&conn_, this);
-  pesquisa.Query.SQL.SetText(SQL_TipoDocUnb);
-  pesquisa.ResultField = 3;
-  pesquisa.WordSearch = false;
-  const Variant v = pesquisa.Open();
-  if (v.IsNullOrEmpty() || !Editando()) return;
-  MainTable->FieldByName("TIPO_DOCUMENTO").SetAsString(v.AsString());
+  PesquisaNoCampo(SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,
@@ -933,13 +921,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamento(int banco,
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick() {
   dbeFilialCitiBank->setFocus();
-  TF_PesquisaGlobal pesquisa(&conn_, this);
-  pesquisa.Query.SQL.SetText(SQL_FilialCitiBank);
-  pesquisa.ResultField = 1;
-  pesquisa.WordSearch = false;
-  const Variant v = pesquisa.Open();
-  if (v.IsNullOrEmpty() || !Editando()) return;
-  MainTable->FieldByName("CODIGO_FILIAL").SetAsString(v.AsString());
+  PesquisaNoCampo(SQL_FilialCitiBank, 1, "CODIGO_FILIAL");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit() {

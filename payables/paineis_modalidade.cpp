@@ -38,6 +38,8 @@ using namespace modalidade;
 
 namespace {
 
+const char* const kMarca = "/*PRG #6018 */";  // the form's queries carry it
+
 // What the tax and vehicle-tax codes of the banks with a tax page show: the page ('T' tax,
 // 'V' vehicle tax), the favoured party's name and data panels, the tax panels (letters), the
 // period's caption and the reference number (-1 as it is, 0 disabled, 1 enabled).
@@ -459,6 +461,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido(bool trava) {
       p->PsqBancoCredito->setEnabled(!trava);
 }
 
+Variant TF_Titulo_Pagar_Detalhe_Modalidade::Pesquisa(const std::string& sql, int coluna) {
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(sql);
+  pesquisa.ResultField = coluna;
+  return pesquisa.Open();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaNoCampo(const std::string& sql, int coluna,
+                                                         const char* campo) {
+  const Variant v = Pesquisa(sql, coluna);
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName(campo).SetAsString(v.AsString());
+}
+
 Variant TF_Titulo_Pagar_Detalhe_Modalidade::BancoDoFornecedor() {
   data::DataSet& m = *MainTable;
   return conn_.SelectValue(
@@ -509,13 +525,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
   DBEdit2->setFocus();
-  TF_PesquisaGlobal pesquisa(&conn_, this);
-  pesquisa.Query.SQL.SetText(
-      "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO WHERE "
-      "REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL AND UPPER(NOME) LIKE :wordsearch ORDER BY NOME");
-  pesquisa.ResultField = 2;
-  pesquisa.WordSearch = true;
-  const Variant v = pesquisa.Open();
+  const Variant v = PesquisaBanco(conn_, this, kMarca, true);
   if (v.IsNullOrEmpty() || !Editando()) return;
   MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(v);
   DBEdit2Exit();
@@ -554,7 +564,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoTituloExit(Pagina& p) {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoTituloClick(Pagina& p) {
   p.BancoTitulo->setFocus();
-  const Variant v = PesquisaBanco();
+  const Variant v = PesquisaBanco(conn_, this, kMarca);
   if (v.IsNullOrEmpty() || !Editando()) return;
   MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
   BancoTituloExit(p);
@@ -567,20 +577,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CadastraBancosClick() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoCreditoClick(ui::DBEdit* banco) {
   banco->setFocus();
-  const Variant v = PesquisaBanco();
+  const Variant v = PesquisaBanco(conn_, this, kMarca);
   if (v.IsNullOrEmpty() || !Editando()) return;
   MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(v.AsFloat());
   if (banco->OnExit) banco->OnExit();
-}
-
-Variant TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBanco() {
-  TF_PesquisaGlobal pesquisa(&conn_, this);
-  pesquisa.Query.SQL.SetText(
-      "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO WHERE "
-      "UPPER(NOME) LIKE :wordsearch ORDER BY NOME");
-  pesquisa.ResultField = 2;
-  pesquisa.WordSearch = true;
-  return pesquisa.Open();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DevolveFoco(QWidget* controle) {
