@@ -4,8 +4,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
-#include <filesystem>
-#include <optional>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -15,7 +13,6 @@
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/U_KAPRO.h"
-#include "framework/reports/U_Preview7.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
 #include "payables/auxiliares_detalhe_pagar.h"

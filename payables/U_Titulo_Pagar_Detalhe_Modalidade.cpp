@@ -1,11 +1,5 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
-#include <QApplication>
-#include <QGridLayout>
-#include <QLabel>
-#include <QRadioButton>
-#include <QVBoxLayout>
-#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <tuple>

@@ -5,19 +5,12 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QLabel>
-#include <QRadioButton>
-#include <QVBoxLayout>
 #include <cstdlib>
-#include <cstring>
-#include <set>
-#include <tuple>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
-#include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"

@@ -2,26 +2,19 @@
 // distribution tab.
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
-#include <QRadioButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 #include <cmath>
-#include <filesystem>
-#include <optional>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
-#include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/U_KAPRO.h"
-#include "framework/reports/U_Preview7.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
 #include "payables/auxiliares_detalhe_pagar.h"
-#include "payables/formularios_pagar.h"
 #include "payables/regras_modalidade.h"
 #include "payables/relatorios_pagar.h"
 #include "payables/titulos_pagar.h"
