@@ -134,6 +134,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
 
   // The title's payment-file observation, read-only; shown for Santander's account forms.
   ui::Panel* pnlObservacao = nullptr;
+  // What the clerk must still give while no bank tab shows (hidden otherwise).
+  ui::Label* lblFaltaBanco = nullptr;
   // Bradesco's CNAB 240 service types of the account page and of the title page, their items
   // open by the payment form.
   ui::DBRadioGroup *rgTipoServicoBradesco = nullptr, *rgTipoServicoDupBradesco = nullptr;
@@ -203,6 +205,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void B_GravaClick() override;
 
   void MostraTabBanco();
+  // Tells, while no bank tab shows (`semPagina`), that the modality bank is missing or has no
+  // tab, and that the value is missing when it is 0.
+  void AvisaFaltaBanco(bool semPagina);
   // The sub-page of the record's payment form on the modality bank's tab.
   void ConfiguraTelaModalidade();
   // Santander's shown sub-page takes the payment form's name as its caption (a tax's prefixed);
@@ -287,7 +292,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // pick.
   void PsqBancoCreditoClick(ui::DBEdit* banco);
   // The bank search dialog: the chosen bank's code, Null for none.
-  Variant PesquisaBanco();
+  // The shared search over `sql` (no word search), its column `coluna` of the chosen row or Null.
+  Variant Pesquisa(const std::string& sql, int coluna);
+  // That search storing its value as text in `campo` while the row is edited.
+  void PesquisaNoCampo(const std::string& sql, int coluna, const char* campo);
   void PsqTipoCodBarClick(Pagina& p);
   // Leaving a title page's bar-code edit: the boleto's bank asked for first where the page needs
   // it; the text checked in its layout for the page's title forms (Santander's keeping the bar

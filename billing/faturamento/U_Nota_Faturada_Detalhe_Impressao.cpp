@@ -340,13 +340,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::CurrencyEdit1Exit() {
 
 void TF_Nota_Faturada_Detalhe_Impressao::b_bancoClick() {
   CurrencyEdit1->setFocus();
-  TF_PesquisaGlobal pesquisa(&conn_, this);
-  pesquisa.Query.SQL.SetText(
-      "SELECT /*PRG# 4493*/ CODIGO_BANCO \"Código\", NOME \"Nome\" FROM KAPRO_FIN.BANCO WHERE "
-      "UPPER(NOME) LIKE :wordsearch ORDER BY NOME");
-  pesquisa.ResultField = 1;
-  pesquisa.WordSearch = true;
-  const Variant v = pesquisa.Open();
+  const Variant v = PesquisaBanco(conn_, this, "/*PRG# 4493*/");
   if (v.IsNullOrEmpty()) return;
   CurrencyEdit1->SetText(v.AsString());
   CurrencyEdit1Exit();

@@ -175,13 +175,7 @@ void TF_ArquivoRetorno::FormShow() {
 
 void TF_ArquivoRetorno::btnBancoClick() {
   nedtCodBanco->setFocus();
-  TF_PesquisaGlobal pesquisa(&conn_, this);
-  pesquisa.Query.SQL.SetText(
-      "SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO "
-      "WHERE UPPER(NOME) LIKE :WordSearch ORDER BY NOME");
-  pesquisa.ResultField = 2;
-  pesquisa.WordSearch = true;
-  const Variant banco = pesquisa.Open();
+  const Variant banco = PesquisaBanco(conn_, this, "");
   if (banco.IsNullOrEmpty()) return;
   nedtCodBanco->SetText(FormatFloat("0", banco.AsFloat()));
   nedtCodBanco->OnExit();

@@ -156,4 +156,17 @@ void CliqueTituloPesquisa(ui::DBGrid& Grid, int Column) {
   }
 }
 
+Variant PesquisaBanco(db::Connection& conn, QWidget* owner, const std::string& marca,
+                      bool soPagamentoEletronico) {
+  TF_PesquisaGlobal pesquisa(&conn, owner);
+  pesquisa.Query.SQL.SetText(
+      "SELECT " + (marca.empty() ? "" : marca + " ") +
+      "NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO WHERE " +
+      (soPagamentoEletronico ? "REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL AND " : "") +
+      "UPPER(NOME) LIKE :wordsearch ORDER BY NOME");
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  return pesquisa.Open();
+}
+
 }  // namespace kapro

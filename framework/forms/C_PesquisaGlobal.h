@@ -2,6 +2,7 @@
 // The first-generation search dialog: the caller writes the query (with the parameter
 // WordSearch when the search bar is used); the typed text fills that parameter in one of
 // three match modes. Every column of the chosen row can be read afterwards.
+#include <string>
 #include <vector>
 
 #include "framework/forms/C_Global_Form.h"
@@ -55,5 +56,11 @@ class TF_PesquisaGlobal : public TF_Global_Form {
 // Orders the grid's query by the column: ascending, and descending on the next click of the
 // same column. A failing order is undone with "Erro no filtro!".
 void CliqueTituloPesquisa(ui::DBGrid& Grid, int Column);
+
+// The bank chosen by its name in the shared search: its code, or Null. `marca` is the program
+// comment the query carries (may be empty); `soPagamentoEletronico` lists only the banks that
+// send payment files.
+Variant PesquisaBanco(db::Connection& conn, QWidget* owner, const std::string& marca,
+                      bool soPagamentoEletronico = false);
 
 }  // namespace kapro

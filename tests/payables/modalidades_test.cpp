@@ -629,6 +629,38 @@ TEST_F(Modalidades, BancoSemAbaEBancoSemArquivoDePagamento) {
   EXPECT_EQ(recusa, "Banco não Localizado! Por favor, verifique!");
 }
 
+// A new modality of a title its modalities already cover opens with no bank and 0,00: the form
+// says both are missing; a bank without a tab is named; a bank with its tab hides the notice.
+TEST_F(Modalidades, SemBancoDizOQueFalta) {
+  std::vector<std::pair<bool, std::string>> avisos;
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget*) {
+    auto aviso = [&] {
+      avisos.emplace_back(!f.lblFaltaBanco->isHidden(), f.lblFaltaBanco->text().toStdString());
+    };
+    EXPECT_DOUBLE_EQ(f.MainTable->FieldByName("VALOR").AsFloat(), 0);
+    aviso();
+    f.MainTable->FieldByName("VALOR").SetAsFloat(150);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = "
+        "'ex_gera_pagamento_eletronico_cnab240', LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO "
+        "= 104");
+    f.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(104);
+    f.DBEdit2Exit();
+    aviso();
+    f.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(1);
+    f.DBEdit2Exit();
+    aviso();
+  });
+  const std::vector<std::pair<bool, std::string>> esperados = {
+      {true,
+       "Informe o Banco Modalidade (F3 pesquisa): a forma de pagamento e a conta do favorecido "
+       "são escolhidas na aba do banco. Informe também o Valor a pagar."},
+      {true, "O Banco Modalidade 104 não tem aba de pagamento nesta tela: informe outro banco."},
+      {false, ""},
+  };
+  EXPECT_EQ(avisos, esperados);
+}
+
 // A Bradesco boleto: the digitable line typed and cut by the bank's default bar-code type, the
 // field grid edited, the bar code read from the serial reader, the row saved; a short code is
 // refused, and a reading for Safra (no reader page) is dropped with its message.

@@ -1,0 +1,114 @@
+// Installments of a payable title: the generation dialog and the detail form's button.
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/U_KAPRO.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/anexos_titulo_pagar.h"
+#include "payables/auxiliares_detalhe_pagar.h"
+#include "payables/regras_modalidade.h"
+#include "payables/relatorios_pagar.h"
+#include "payables/titulos_pagar.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
+
+namespace kapro {
+
+using namespace detalhe_pagar;
+
+TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(db::Connection& conn, QWidget* owner)
+    : TF_Global_Form(owner), conn_(conn) {
+  setObjectName("F_GerarParcelasContasPagar");
+  SetCaption("Gerar Parcelas Contas Pagar");
+  resize(460, 300);
+  B_OK = ToolBar1->AddButton("B_OK", "&OK", "Grava e fecha a tela");
+  Edit1 = new ui::Edit("Edit1", Client());
+  Edit1->SetText("1");
+  Label7 = new ui::Label("Label7", "", Client());
+  RadiveRadioGroup1 = new ui::RadioGroup("RadiveRadioGroup1", "Vencimento", Client());
+  RadiveRadioGroup1->SetItems({"Data Fixa", "Dia Fixo", "Projeção Dias"});
+  RadiveRadioGroup1->SetItemIndex(2);
+  cxDateEdit1 = new ui::Edit("cxDateEdit1", Client());
+  Edit2 = new ui::Edit("Edit2", Client());
+  Edit2->SetText("30");
+  cxRadioGroup1 = new ui::RadioGroup("cxRadioGroup1", "Origem", Client());
+  cxRadioGroup1->SetItems({"Manter  Origem", "Previsão"});
+  cxRadioGroup1->SetItemIndex(0);
+  EditEmpresaLocal = new ui::Edit("EditEmpresaLocal", Client());
+  cxDateEdit2 = new ui::Edit("cxDateEdit2", Client());
+  ui::Lay(Client(),
+          ui::Column({ui::Fields({{"lblParcelas", "Parcelas", {ui::Chars(Edit1, 6)}},
+                                  {"lblValor", "Valor", {ui::Chars(Label7, 16)}},
+                                  {"lblData", "Data", {ui::Chars(cxDateEdit1, 10)}},
+                                  {"lblPrazo", "Prazo", {ui::Chars(Edit2, 6)}}}),
+                      RadiveRadioGroup1, cxRadioGroup1,
+                      ui::Fields({{"lblLocal", "Local", {ui::Chars(EditEmpresaLocal, 6)}},
+                                  {"lblEmissao", "Emissão", {ui::Chars(cxDateEdit2, 10)}}})}));
+  B_OK->OnClick = [this] { B_OKClick(); };
+}
+
+void TF_GerarParcelasContasPagar::B_OKClick() {
+  if (RetiraEspacos(Edit1->Text()).empty()) {
+    ui::MessageDlg("Digite a quantidade de parcelas !", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    Edit1->setFocus();
+    Abort();
+  }
+  pagar::PedidoParcelas p;
+  p.Origem = Titulo;
+  p.Quantidade = static_cast<int>(StrToFloat(RetiraEspacos(Edit1->Text())));
+  if (p.Quantidade <= 0) return;  // nothing to create, nothing to report
+  if (ui::MessageDlg("Confirma a criação das parcelas?", ui::MsgDlgType::Information,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  p.Modo = static_cast<pagar::ModoVencimento>(RadiveRadioGroup1->ItemIndex());
+  p.DataBase = StrToDate(cxDateEdit1->Text());
+  p.Dias = static_cast<int>(StrToFloatDef(Edit2->Text(), 30));
+  p.Previsao = cxRadioGroup1->ItemIndex() == 1;
+  if (p.Previsao) {
+    if (!RetiraEspacos(EditEmpresaLocal->Text()).empty())
+      p.EmpresaLocal = Variant(StrToFloat(EditEmpresaLocal->Text()));
+    if (!RetiraEspacos(cxDateEdit2->Text()).empty())
+      p.Emissao = Variant(StrToDate(cxDateEdit2->Text()));
+  }
+  v_new_sequencial = 0;
+  const pagar::ResultadoParcelas r = pagar::GeraParcelas(conn_, p);
+  if (r.Motivo) RecusaTitulo(r.Motivo);
+  v_new_sequencial = r.Chaves.empty() ? 0 : r.Chaves.back();
+  ui::MessageDlg("Parcelas geradas com sucesso !", ui::MsgDlgType::Information,
+                 {ui::ModalResult::Ok});
+  Edit1->setFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.FieldByName("VALOR").IsNull()) {
+    ui::MessageDlg("Valor deve ser digitado !", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+  GeraCustoTituloPagar();
+  if (AtivaOuDesativa) GravaSePreciso();
+  TF_GerarParcelasContasPagar dialogo(conn_, this);
+  dialogo.Titulo = Chave();
+  dialogo.Label7->setText(
+      QString::fromStdString(FormatFloat("##,###,##0.00", Num(q.FieldByName("VALOR")))));
+  dialogo.cxDateEdit1->SetText(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").DisplayText());
+  numero = q.FieldByName("NUMERO_TITULO").AsString();
+  dialogo.ShowModal();
+  const double k = dialogo.v_new_sequencial != 0 ? dialogo.v_new_sequencial : Chave();
+  if (q.State() != data::DataSetState::Browse) q.Cancel();
+  lista_.Filtro = pagar::Filtro();
+  lista_.Filtro.Chave = k;
+  lista_.AbreTitulos();
+  if (!q.IsEmpty()) q.Edit();
+  AbreSubTabelas();
+  gerou_parcela = 1;
+}
+
+}  // namespace kapro
