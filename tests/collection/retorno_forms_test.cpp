@@ -115,6 +115,13 @@ TEST_F(FormsRetorno, ProcessingShowsItsProgressAndCancelKeepsTheFinishedLots) {
   EXPECT_FALSE(form.ProgressaoImportacao->isVisible());
   EXPECT_TRUE(form.ToolBar1->isEnabled());
   EXPECT_TRUE(form.B_ProcessarRetorno->isEnabled());
+  // Its lines are not replaced by another import: the posted ones would be posted again.
+  dialogos.AnswerFile(Demo()).Answer(ui::ModalResult::Ok);
+  form.B_ImportarArquivo->Click();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Este retorno já foi processado em parte e não pode ser importado novamente. "
+            "Processe-o para lançar as demais linhas.");
+  EXPECT_EQ(Linhas(retorno), 1200);
 
   cancela = false;
   valores.clear();
