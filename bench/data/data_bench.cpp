@@ -4,7 +4,9 @@
 // in one transaction. Both sides run the same SQL, read the same columns with the same types
 // and use one transaction per pass. Each benchmark runs one untimed pass first, so the timed
 // passes measure the steady state (memory already obtained from the system, statement cached).
-// Target: the data-set layer within 2x of the raw API in every pair.
+// Target: the data-set layer within 2x of the raw API in every pair. Also measured: the same
+// inserts with the statement's text written again, line by line, before each execution, as the
+// forms do: the text is to be tokenised once per query, not once per line and execution.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -122,6 +124,25 @@ void InsertWithDataSet() {
   conn->Rollback();
 }
 
+// The statement's lines set again before each row, as a form's routine does for each item.
+void InsertWithSqlEachRow() {
+  conn->StartTransaction();
+  kapro::data::Query q(conn.get());
+  for (int i = 0; i < kInsertRows; ++i) {
+    q.SQL.Clear();
+    q.SQL.Add("INSERT INTO KAPRO.BENCH_INSERCAO");
+    q.SQL.Add("  (ID, NOME, VALOR, DATA)");
+    q.SQL.Add("VALUES");
+    q.SQL.Add("  (:ID, :NOME, :VALOR, :DATA)");
+    q.ParamByName("ID").SetAsInteger(i);
+    q.ParamByName("NOME").SetAsString("CLIENTE " + std::to_string(i));
+    q.ParamByName("VALOR").SetAsFloat(i * 0.25);
+    q.ParamByName("DATA").SetAsDateTime(kapro::TDateTime(45000 + i % 1000));
+    q.ExecSQL();
+  }
+  conn->Rollback();
+}
+
 void InsertWithRawApi() {
   Check(sqlite3_exec(Raw(), "BEGIN", nullptr, nullptr, nullptr));
   InsertRowsRaw("KAPRO__BENCH_INSERCAO", kInsertRows);
@@ -151,6 +172,13 @@ void InsertDataSet(benchmark::State& state) {
   });
 }
 
+void InsertDataSetSqlEachRow(benchmark::State& state) {
+  Measure(state, kInsertRows, [] {
+    InsertWithSqlEachRow();
+    return 0;
+  });
+}
+
 void InsertRaw(benchmark::State& state) {
   Measure(state, kInsertRows, [] {
     InsertWithRawApi();
@@ -170,6 +198,7 @@ BENCHMARK(ReadDataSet)
     ->Repetitions(5);
 BENCHMARK(InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK(InsertDataSet)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(InsertDataSetSqlEachRow)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 }  // namespace
 

@@ -91,6 +91,17 @@ ResultadoImportacao ImportaArquivoRetorno(
                        TtipoMensagem::alerta);
     Abort();
   }
+  // A run cancelled between lots left lines posted: the return goes on with the lines it has.
+  if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = "
+                       ":R AND PROCESSADO = 1",
+                       {Inteiro(sequencialRetorno)})
+          .AsInteger() > 0) {
+    form.ExibeMensagem(
+        "Este retorno já foi processado em parte e não pode ser importado novamente. Processe-o "
+        "para lançar as demais linhas.",
+        TtipoMensagem::alerta);
+    Abort();
+  }
   // The content decides whether the file was imported before: asked before anything else, and
   // again under the write lock before the import commits, where no other desk's import of it
   // can commit in between.

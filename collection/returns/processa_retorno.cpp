@@ -59,10 +59,59 @@ struct Linha {
 };
 
 // The return's rows in the order of their lines (rows without a line number last), a lot at
-// a time: each lot starts after the last row of the one before.
+// a time: each lot starts after the last row of the one before. A run cancelled earlier left
+// its finished lots marked processed; the lots start after them.
 class LotesDeLinhas {
  public:
-  LotesDeLinhas(db::Connection& conn, double retorno) : conn_(conn), retorno_(Inteiro(retorno)) {}
+  LotesDeLinhas(db::Connection& conn, double retorno) : conn_(conn), retorno_(Inteiro(retorno)) {
+    auto q = conn_.Prepare(
+        "SELECT MAX(ID_ARQUIVO_RETORNO) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = "
+        ":R AND LINHA IS NULL AND PROCESSADO = 1");
+    q->SetParam(0, retorno_);
+    q->Execute();
+    if (q->Next() && !q->IsNull(0)) {
+      semLinha_ = true;
+      id_ = q->AsFloat(0);
+    } else {
+      q = conn_.Prepare(
+          "SELECT LINHA, ID_ARQUIVO_RETORNO FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE "
+          "SEQUENCIAL_RETORNO = :R AND LINHA IS NOT NULL AND PROCESSADO = 1 "
+          "ORDER BY LINHA DESC, ID_ARQUIVO_RETORNO DESC LIMIT 1");
+      q->SetParam(0, retorno_);
+      q->Execute();
+      if (q->Next()) {
+        linha_ = q->AsFloat(0);
+        id_ = q->AsFloat(1);
+      }
+    }
+  }
+
+  // Marks the rows of the lots read so far processed and gives the rows after them back their
+  // state before the run (the first line of a title marks all of its rows); returns how many
+  // rows are marked processed.
+  int GuardaLotesLidos() {
+    const std::string depois = semLinha_ ? "A.LINHA IS NULL AND A.ID_ARQUIVO_RETORNO > :ID"
+                                         : "(A.LINHA > :L OR (A.LINHA = :L AND "
+                                           "A.ID_ARQUIVO_RETORNO > :ID) OR A.LINHA IS NULL)";
+    std::vector<Variant> posicao = {retorno_};
+    if (!semLinha_) posicao.emplace_back(linha_);
+    posicao.emplace_back(id_);
+    const std::string linhas =
+        "ID_ARQUIVO_RETORNO IN (SELECT A.ID_ARQUIVO_RETORNO FROM KAPRO_FIN.ARQUIVO_RETORNO A "
+        "WHERE A.SEQUENCIAL_RETORNO = :R AND ";
+    conn_.ExecSQL(
+        "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET PROCESSADO = 0, SITUACAO = CASE WHEN "
+        "REJEITADO = 1 THEN 'R' END WHERE " +
+            linhas + depois + " AND A.PROCESSADO = 1)",
+        posicao);
+    conn_.ExecSQL("UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET PROCESSADO = 1 WHERE " + linhas + "NOT (" +
+                      depois + ") AND NVL(A.PROCESSADO, 0) = 0)",
+                  posicao);
+    return static_cast<int>(Numero(conn_.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
+        "PROCESSADO = 1",
+        {retorno_})));
+  }
 
   // The next lot; empty at the end.
   std::vector<Linha> Proximo() {
@@ -677,12 +726,14 @@ std::string ResumoDoArquivo(const std::string& arquivo) {
   }
 }
 
-// The processed return that holds a file of this content; 0 when none.
-double RetornoDoArquivo(db::Connection& conn, const std::string& resumo) {
+// The other return that holds a file of this content; 0 when none. A return whose run was
+// cancelled keeps its file's content for the run that goes on.
+double RetornoDoArquivo(db::Connection& conn, const std::string& resumo, const Variant& retorno) {
   if (resumo.empty()) return 0;
-  return Numero(conn.SelectValue(
-      "SELECT MIN(SEQUENCIAL_RETORNO) FROM KAPRO_FIN.RETORNO WHERE HASH_ARQUIVO = :H",
-      {Variant(resumo)}));
+  return Numero(
+      conn.SelectValue("SELECT MIN(SEQUENCIAL_RETORNO) FROM KAPRO_FIN.RETORNO "
+                       "WHERE HASH_ARQUIVO = :H AND SEQUENCIAL_RETORNO <> :R",
+                       {Variant(resumo), retorno}));
 }
 
 std::string MensagemArquivoProcessado(double retorno) {
@@ -754,7 +805,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
                                 "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
                                 "ON T.SEQUENCIAL_TITULO_RECEBER = A.SEQUENCIAL_TITULO_RECEBER "
                                 "WHERE A.SEQUENCIAL_RETORNO = :R AND NVL(A.EXCLUIDO, 0) = 0 "
-                                "AND T.DATA_BAIXA IS NOT NULL",
+                                "AND NVL(A.PROCESSADO, 0) = 0 AND T.DATA_BAIXA IS NOT NULL",
                                 {retorno})) > 0 &&
         !mensageiro("O arquivo de retorno contém títulos já liquidados (títulos destacados em "
                     "vermelho)! Deseja continuar o processamento?",
@@ -763,7 +814,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
     std::error_code erro;
     if (!arquivo.empty() && std::filesystem::is_regular_file(arquivo, erro))
       resumo = ResumoDoArquivo(arquivo);
-    if (const double outro = RetornoDoArquivo(conn, resumo); outro > 0) {
+    if (const double outro = RetornoDoArquivo(conn, resumo, retorno); outro > 0) {
       mensageiro(MensagemArquivoProcessado(outro), TtipoMensagem::alerta, kAdvertencia);
       return resultado;
     }
@@ -771,6 +822,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
 
   Processo processo(conn, r, empresa, servicoWeb);
   bool cancelado = false;
+  int lotes = 0;
   {
     db::Transaction tx(conn);
     // The return, and its file's content, are claimed by the run's first write: a desk that
@@ -783,7 +835,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
           "WHERE SEQUENCIAL_RETORNO = :R AND NVL(PROCESSADO, 0) = 0 AND NVL(EXCLUIDO, 0) = 0",
           {resumo.empty() ? Variant::Null() : Variant(resumo), retorno});
     } catch (const EDatabaseError&) {
-      const double outro = RetornoDoArquivo(conn, resumo);
+      const double outro = RetornoDoArquivo(conn, resumo, retorno);
       if (outro <= 0) throw;
       tx.Commit();  // nothing written: the transaction ends before the message shows
       mensageiro(MensagemArquivoProcessado(outro), TtipoMensagem::alerta, kAdvertencia);
@@ -799,15 +851,44 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
     }
     processo.CarregaParametros();
     processo.idLog = LogDoRetorno(conn, sequencialRetorno);
-    LotesDeLinhas lotes(conn, sequencialRetorno);
-    int feitas = 0;
+    // The lines a cancelled run posted count with this run's.
+    processo.postados = static_cast<int>(Numero(conn.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
+        "PROCESSADO = 1" +
+            std::string(servicoWeb ? "" : " AND NVL(EXCLUIDO, 0) = 0"),
+        {retorno})));
+    int feitas = static_cast<int>(Numero(conn.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
+        "PROCESSADO = 1",
+        {retorno})));
+    processo.excluidos = feitas - processo.postados;
+    LotesDeLinhas leitor(conn, sequencialRetorno);
     cancelado = progresso && !progresso(feitas, linhas);
     while (!cancelado) {
-      std::vector<Linha> lote = lotes.Proximo();
+      std::vector<Linha> lote = leitor.Proximo();
       if (lote.empty()) break;
       for (Linha& l : lote) processo.Processa(l);
       feitas += static_cast<int>(lote.size());
+      ++lotes;
       cancelado = progresso && !progresso(feitas, linhas);
+    }
+    // A cancel between lots keeps the lots finished, when none failed: their rows are marked
+    // processed, the rest left as before, and the return stays open for the rest.
+    if (cancelado && lotes > 0 && processo.falhas.empty()) {
+      const int guardadas = leitor.GuardaLotesLidos();
+      conn.ExecSQL("UPDATE KAPRO_FIN.RETORNO SET PROCESSADO = 0 WHERE SEQUENCIAL_RETORNO = :R",
+                   {retorno});
+      tx.Commit();
+      resultado.Lotes = lotes;
+      resultado.Postados = processo.postados;
+      resultado.Excluidos = processo.excluidos;
+      mensageiro("Processamento cancelado! " +
+                     (lotes == 1 ? std::string("1 lote foi processado")
+                                 : std::to_string(lotes) + " lotes foram processados") +
+                     " (" + std::to_string(guardadas) + " de " + std::to_string(linhas) +
+                     " linhas); as demais linhas ficam para o próximo processamento.",
+                 TtipoMensagem::alerta, kAdvertencia);
+      return resultado;
     }
     if (!cancelado && processo.falhas.empty()) {
       conn.ExecSQL(
@@ -843,7 +924,8 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       return resultado;
     }
   }
-  // A run stopped between two lots is rolled back whole; the return may be processed again.
+  // A run stopped before its first lot ended, or with a line failed, is rolled back whole; the
+  // return may be processed again.
   if (cancelado) {
     mensageiro("Processamento cancelado! Nada foi lançado.", TtipoMensagem::alerta, kAdvertencia);
     return resultado;

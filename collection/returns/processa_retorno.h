@@ -9,7 +9,8 @@
 // File returns (accounts of kind "SM") post the rows the importer read; returns of the boleto
 // web service ("PM", "PA") post the rows its consult wrote, their amounts worked out again from
 // each title. The rows are read and posted a lot at a time, so memory does not grow with the
-// return.
+// return. A run cancelled between two lots keeps the lots it finished: their rows are marked
+// processed and the return stays open, and the next run goes on after them.
 #include <functional>
 #include <string>
 
@@ -23,13 +24,15 @@ struct ResultadoProcessamento {
   int Postados = 0;
   int Rejeitados = 0;
   int Excluidos = 0;
+  int Lotes = 0;  // the lots a cancelled run kept
 };
 
 // Processes the return for the company filter `empresa` of the list (its collection
 // parameters). Questions and messages go through `mensageiro` with their caption (true: Yes or
 // OK).
 // `progresso`, when given, hears the lines done out of the return's lines before the first lot
-// and after each one; false stops the run there, rolled back whole (nothing of it is posted).
+// and after each one; false stops the run there: the lots finished are kept (rolled back whole
+// when a line failed or no lot was finished).
 using MensageiroProcesso =
     std::function<bool(const std::string& texto, TtipoMensagem tipo, const std::string& titulo)>;
 using ProgressoProcesso = std::function<bool(int feitas, int total)>;

@@ -79,12 +79,22 @@ db::Connection& Query::CheckedConnection() const {
 void Query::SqlChanged() {
   Close();
   Unprepare();
+  sql_changed_ = true;
+}
+
+Params& Query::SyncedParams() const {
+  if (!sql_changed_) return params_;
+  sql_changed_ = false;
   std::string text = SQL.Text();
+  if (text == params_text_) return params_;
   params_.Rebuild(db::ParamNames(text));
   is_block_ = IsBlock(text);
+  params_text_ = std::move(text);
+  return params_;
 }
 
 void Query::Prepare() {
+  SyncedParams();
   if (!statement_) statement_ = CheckedConnection().Prepare(SQL.Text());
   if (mapped_version_ == params_.Version() && !params_of_statement_.empty()) return;
   mapped_version_ = params_.Version();

@@ -1,8 +1,8 @@
 #pragma once
 // Query: a data set over one SQL statement on a database connection. The SQL is a list of
 // lines; changing it closes the query and rebuilds its parameters (values of parameters whose
-// names survive are kept). Without cached updates a query is read-only unless it has an
-// update object, which then writes each post at once.
+// names survive are kept) when they are next used. Without cached updates a query is read-only
+// unless it has an update object, which then writes each post at once.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,9 +29,9 @@ class Query : public DataSet {
   Strings SQL;
   std::string Text() const { return SQL.Text(); }
 
-  Params& GetParams() { return params_; }
-  int ParamCount() const { return params_.Count(); }
-  Param& ParamByName(std::string_view name) const { return params_.ParamByName(name); }
+  Params& GetParams() { return SyncedParams(); }
+  int ParamCount() const { return SyncedParams().Count(); }
+  Param& ParamByName(std::string_view name) const { return SyncedParams().ParamByName(name); }
 
   // Master-detail: parameters that were given no value take the master's current field of the
   // same name, and the query reopens as the master moves. The source must outlive the query
@@ -55,6 +55,9 @@ class Query : public DataSet {
 
  private:
   void SqlChanged();
+  // The parameters of the current SQL: the text is tokenised when they are first asked for
+  // after a change, and only when it differs from the text they were built for.
+  Params& SyncedParams() const;
   void BindParams();
   void ReadRow(Row& row) const;
 
@@ -63,12 +66,14 @@ class Query : public DataSet {
   db::Connection* connection_ = nullptr;
   DataSource* master_ = nullptr;
   int master_observer_ = 0;
-  Params params_;
+  mutable Params params_;
+  mutable std::string params_text_;
+  mutable bool sql_changed_ = false;
   std::unique_ptr<db::Statement> statement_;
   std::vector<Param*> params_of_statement_;  // by the statement's parameter index
   int mapped_version_ = -1;
   int64_t rows_affected_ = 0;
-  bool is_block_ = false;
+  mutable bool is_block_ = false;
 };
 
 // Field type of a data set field for a result column of the database.

@@ -67,10 +67,13 @@ TEST_F(FormsRetorno, ImportAndProcessThroughTheForms) {
 }
 
 // Processing shows its progress lot by lot with the form's commands off; a cancel stops it
-// before its next lot with nothing posted, and the return is processed again afterwards.
-TEST_F(FormsRetorno, ProcessingShowsItsProgressAndCancelsBetweenLots) {
+// before its next lot, keeping the lots finished (the rows of their titles in later lots left
+// as they were), and the next run goes on after them. 1,200 lines of 700 titles: line i pays
+// title i % 700, so the lines after the 700th find their titles settled and post no receipt.
+TEST_F(FormsRetorno, ProcessingShowsItsProgressAndCancelKeepsTheFinishedLots) {
   const double retorno = base.NovoRetorno(40);
-  base.PreencheLinhas(retorno, 1200, 1200);
+  const Variant chave(static_cast<int64_t>(retorno));
+  base.PreencheLinhas(retorno, 1200, 700);
   TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
   form.show();
   ASSERT_TRUE(form.B_ProcessarRetorno->isEnabled());
@@ -84,32 +87,68 @@ TEST_F(FormsRetorno, ProcessingShowsItsProgressAndCancelsBetweenLots) {
     valores.push_back(form.ProgressaoImportacao->value());
     if (cancela && feitas >= 500) form.btnCancelaProcesso->click();
   };
-  const auto postados = [&] {
+  const auto conta = [&](const char* sql) { return base.Conta(sql, {chave}); };
+  const auto recebimentos = [&] {
     return base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO");
   };
+  const char* instrucoes =
+      "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_RETORNO = :R";
   dialogos.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
   form.B_ProcessarRetorno->Click();
   EXPECT_EQ(valores, (std::vector<int>{0, 500}));
   EXPECT_FALSE(form.UltimoProcessamento.Processado);
-  EXPECT_EQ(dialogos.Messages().back().text, "Processamento cancelado! Nada foi lançado.");
-  EXPECT_EQ(postados(), 0);
-  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE PROCESSADO = 1"), 0);
-  EXPECT_EQ(base.Conta("SELECT NVL(PROCESSADO, 0) FROM KAPRO_FIN.RETORNO "
-                       "WHERE SEQUENCIAL_RETORNO = :R",
-                       {Variant(static_cast<int64_t>(retorno))}),
+  EXPECT_EQ(form.UltimoProcessamento.Lotes, 1);
+  EXPECT_EQ(form.UltimoProcessamento.Postados, 500);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Processamento cancelado! 1 lote foi processado (500 de 1200 linhas); as demais "
+            "linhas ficam para o próximo processamento.");
+  EXPECT_EQ(recebimentos(), 500);
+  EXPECT_EQ(conta(instrucoes), 500);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R "
+                  "AND PROCESSADO = 1 AND LINHA <= 501"),
+            500);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R "
+                  "AND (NVL(PROCESSADO, 0) = 1 OR SITUACAO IS NOT NULL) AND LINHA > 501"),
+            0);
+  EXPECT_EQ(conta("SELECT NVL(PROCESSADO, 0) FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R"),
             0);
   EXPECT_FALSE(form.ProgressaoImportacao->isVisible());
   EXPECT_TRUE(form.ToolBar1->isEnabled());
   EXPECT_TRUE(form.B_ProcessarRetorno->isEnabled());
+  // Its lines are not replaced by another import: the posted ones would be posted again.
+  dialogos.AnswerFile(Demo()).Answer(ui::ModalResult::Ok);
+  form.B_ImportarArquivo->Click();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Este retorno já foi processado em parte e não pode ser importado novamente. "
+            "Processe-o para lançar as demais linhas.");
+  EXPECT_EQ(Linhas(retorno), 1200);
 
   cancela = false;
   valores.clear();
   dialogos.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
   form.B_ProcessarRetorno->Click();
-  EXPECT_EQ(valores, (std::vector<int>{0, 500, 1000, 1200}));
+  EXPECT_EQ(valores, (std::vector<int>{500, 1000, 1200}));
   EXPECT_TRUE(form.UltimoProcessamento.Processado);
   EXPECT_EQ(form.UltimoProcessamento.Postados, 1200);
-  EXPECT_EQ(postados(), 1200);
+  EXPECT_EQ(recebimentos(), 700);
+  EXPECT_EQ(conta(instrucoes), 1200);
+  EXPECT_EQ(conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R "
+                  "AND PROCESSADO = 1"),
+            1200);
+}
+
+// A cancel before the first lot ends posts nothing.
+TEST_F(FormsRetorno, CancelBeforeTheFirstLotPostsNothing) {
+  const double retorno = base.NovoRetorno(40);
+  base.PreencheLinhas(retorno, 600, 600);
+  TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+  form.AoProgredir = [&](size_t, size_t) { form.btnCancelaProcesso->click(); };
+  dialogos.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  form.B_ProcessarRetorno->Click();
+  EXPECT_EQ(form.UltimoProcessamento.Lotes, 0);
+  EXPECT_EQ(dialogos.Messages().back().text, "Processamento cancelado! Nada foi lançado.");
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO"), 0);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE PROCESSADO = 1"), 0);
 }
 
 // An excluded line is passed over by the processing and logged "Linha Ignorada".
