@@ -780,7 +780,7 @@ void PgConnection::LogOnAsRole(const std::string& serverRole, const SetRoleState
     role = PgLogon(database_, serverRole, password);
   } catch (const EDatabaseError& e) {
     if (e.Code() != -1017) throw;
-    throw EDatabaseError("invalid password for role " + statement.Role, -1979, statement.Masked);
+    throw EDatabaseError("senha inválida para o papel " + statement.Role, -1979, statement.Masked);
   }
   // The user's session stays open beside it, unused, for what still holds its handle.
   PGconn* user = pg_;
