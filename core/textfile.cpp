@@ -7,6 +7,7 @@
 #include <random>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/encoding.h"
@@ -146,8 +147,38 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
+std::string ReadRegularFileBytes(const std::filesystem::path& path) {
+  // O_NONBLOCK: a FIFO planted under the name does not hang the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) Fail("Não foi possível abrir o arquivo", path);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw Exception("O arquivo \"" + path.string() + "\" não é um arquivo comum.");
+  }
+  std::string bytes;
+  std::array<char, 1 << 16> block;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      Fail("Não foi possível ler o arquivo", path);
+    }
+    if (n == 0) break;
+    bytes.append(block.data(), static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
 std::vector<std::string> ReadAnsiLines(const std::filesystem::path& path) {
-  const std::string bytes = ReadFileBytes(path);
+  return AnsiLines(ReadFileBytes(path));
+}
+
+std::vector<std::string> AnsiLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::string current;
   for (size_t i = 0; i < bytes.size(); ++i) {

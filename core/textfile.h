@@ -35,7 +35,12 @@ void WriteAnsiText(const std::filesystem::path& path, const std::string& utf8Tex
 // Reads a Windows-1252 file and returns its lines in UTF-8; CR LF, LF and CR all end a
 // line; a last line without an ending still counts. Raises Exception when it cannot be read.
 std::vector<std::string> ReadAnsiLines(const std::filesystem::path& path);
+// The same lines of Windows-1252 bytes already read.
+std::vector<std::string> AnsiLines(const std::string& bytes);
 // The raw bytes of a file.
 std::string ReadFileBytes(const std::filesystem::path& path);
+// The raw bytes of a regular file, never through a symbolic link (a name in a shared folder
+// that another user made a link, a FIFO or a device is refused): raises Exception naming it.
+std::string ReadRegularFileBytes(const std::filesystem::path& path);
 
 }  // namespace kapro

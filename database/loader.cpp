@@ -52,8 +52,9 @@ void RunScripts(db::Connection& conn, std::string_view folder, bool temporary) {
   }
 }
 
-// On a server: the application role's rights on every schema of the system, and the demo user
-// a member of it.
+// On a server: the application role's rights on every schema of the system. No user is its
+// member (a demo user made one by an earlier version is no longer): a session reaches them by
+// logging on as the role with its password.
 void GrantRole(db::Connection& conn, const CreateOptions& options) {
   std::vector<std::string> schemas;
   for (const Script& script : Scripts()) {
@@ -63,15 +64,16 @@ void GrantRole(db::Connection& conn, const CreateOptions& options) {
     if (std::find(schemas.begin(), schemas.end(), schema) == schemas.end())
       schemas.push_back(schema);
   }
+  const std::string role = dynamic_cast<db::PgConnection&>(conn).ServerRoleName("KAPRO_USER");
   for (const std::string& schema : schemas) {
     if (!db::IsSqlName(schema)) continue;
-    conn.ExecSQL("GRANT USAGE ON SCHEMA " + schema + " TO KAPRO_USER");
-    conn.ExecSQL("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema +
-                 " TO KAPRO_USER");
-    conn.ExecSQL("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA " + schema + " TO KAPRO_USER");
+    conn.ExecSQL("GRANT USAGE ON SCHEMA " + schema + " TO " + role);
+    conn.ExecSQL("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema + " TO " +
+                 role);
+    conn.ExecSQL("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA " + schema + " TO " + role);
   }
   if (!options.DemoPassword.empty() && db::IsSqlName(options.DemoUser))
-    conn.ExecSQL("GRANT KAPRO_USER TO " + options.DemoUser);
+    conn.ExecSQL("REVOKE " + role + " FROM " + options.DemoUser);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -14,9 +15,9 @@ namespace {
 // when the program ends.
 std::string TelaDeTeste() {
   static std::string arquivo;
-  const char* pasta = std::getenv("TMPDIR");
+  std::error_code erro;
   std::string modelo =
-      std::string(pasta != nullptr && *pasta != '\0' ? pasta : "/tmp") + "/kapro-tela-XXXXXX.json";
+      (std::filesystem::temp_directory_path(erro) / "kapro-tela-XXXXXX.json").string();
   const int fd = mkstemps(modelo.data(), 5);
   if (fd < 0) return "offscreen";
   const std::string tela = R"({"screens":[{"name":"desk","x":0,"y":0,"width":1366,"height":768,)"

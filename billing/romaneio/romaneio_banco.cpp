@@ -81,7 +81,8 @@ struct CaixaDoArquivo {
 // order's items; a line that is not is refused with its file and line number.
 std::vector<CaixaDoArquivo> LeArquivoPesos(db::Connection& conn, const std::string& arquivo,
                                            const std::string& nome) {
-  const std::vector<std::string> linhas = ReadAnsiLines(arquivo);
+  // The folder may be the site's, shared with the scales: a link planted there is not read.
+  const std::vector<std::string> linhas = AnsiLines(ReadRegularFileBytes(arquivo));
   std::vector<CaixaDoArquivo> caixas;
   for (size_t n = 0; n < linhas.size(); ++n) {
     const std::string onde = "Arquivo " + nome + ", linha " + std::to_string(n + 1) + ": ";

@@ -107,6 +107,8 @@ SELECT
   CASE WHEN EXISTS (SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO TB
                      WHERE TB.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER)
        THEN 1 ELSE 0 END BOLETO_ARMAZENADO,
+  (SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO TB
+    WHERE TB.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER) BOLETOS_ARMAZENADOS,
   CASE WHEN :OPCAO_VALOR = 2 THEN :DATA_BASE
        WHEN E.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN NVL(TR.DATA_VENCIMENTO_ORIGINAL, TR.DATA_VENCIMENTO)
        ELSE TR.DATA_VENCIMENTO END DATA_VENCIMENTO,
@@ -815,9 +817,10 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
         } else {
           if (Inteiro(c, "UTILIZA_COBREBEMX") == 1) throw ComponenteBoletoExternoIndisponivel();
           // Issued again on request or when the stored boleto has no document to reprint, but
-          // stored only if no other run stored one since this run read the title.
-          lote.push_back({registro, resultados_.size(), enviaEmail,
-                          BoletosArmazenados(conn_, r.SequencialTitulo)});
+          // stored only if no other run stored one since this run read the title: the count
+          // is the one read with the row this choice was made on.
+          lote.push_back(
+              {registro, resultados_.size(), enviaEmail, Inteiro(c, "BOLETOS_ARMAZENADOS")});
         }
       } catch (const std::exception& e) {
         r.Recusa = "Título " + r.NumeroTitulo + ": " + e.what();

@@ -74,47 +74,54 @@ void RefusePasswordInText(const std::string& database) {
         -1017);
 }
 
-}  // namespace
-
-PgConnection::PgConnection(const ConnectParams& params) {
-  // The password travels as a connection keyword, never in a command line or the URL; without
-  // one libpq reads its password file or the service file.
-  RefusePasswordInText(params.Database);
+// A session of the system on the server (dbname: a connection text or a database's name) as
+// `user` (empty: libpq's default) with `password` (empty: the password or service file).
+// Raises -1017 when the server refuses the user or the password.
+PGconn* PgLogon(const std::string& dbname, const std::string& user, const std::string& password) {
   std::vector<const char*> keys{"dbname", "options", "client_encoding", "application_name"};
-  std::vector<const char*> values{
-      params.Database.c_str(),
-      "-c search_path=kapro_sys,pg_catalog,public -c DateStyle=ISO -c TimeZone=UTC "
-      "-c extra_float_digits=3",
-      "UTF8", "kapro"};
+  std::vector<const char*> values{dbname.c_str(),
+                                  "-c search_path=kapro_sys,pg_catalog,public -c DateStyle=ISO "
+                                  "-c TimeZone=UTC -c extra_float_digits=3",
+                                  "UTF8", "kapro"};
   // A user name is a role's name, unquoted: the server keeps it in lower case.
-  const std::string user = LowerAscii(params.UserName);
-  if (!user.empty()) {
+  const std::string lower = LowerAscii(user);
+  if (!lower.empty()) {
     keys.push_back("user");
-    values.push_back(user.c_str());
+    values.push_back(lower.c_str());
   }
-  if (!params.Password.empty()) {
+  if (!password.empty()) {
     keys.push_back("password");
-    values.push_back(params.Password.c_str());
+    values.push_back(password.c_str());
   }
   keys.push_back(nullptr);
   values.push_back(nullptr);
-  pg_ = PQconnectdbParams(keys.data(), values.data(), 1);
-  if (PQstatus(pg_) != CONNECTION_OK) {
-    std::string message = pg_ ? PQerrorMessage(pg_) : "out of memory";
+  PGconn* pg = PQconnectdbParams(keys.data(), values.data(), 1);
+  if (PQstatus(pg) != CONNECTION_OK) {
+    std::string message = pg ? PQerrorMessage(pg) : "out of memory";
     while (!message.empty() && message.back() == '\n') message.pop_back();
-    PQfinish(pg_);
-    pg_ = nullptr;
+    PQfinish(pg);
     if (message.find("authentication failed") != std::string::npos ||
-        message.find("role \"") != std::string::npos)
+        message.find("role \"") != std::string::npos ||
+        message.find("not permitted to log in") != std::string::npos)
       throw EDatabaseError("invalid username/password; logon denied", -1017);
     throw EDatabaseError(message, -12541);
   }
+  PQsetNoticeProcessor(
+      pg, [](void*, const char*) {}, nullptr);  // notices are no errors
+  return pg;
+}
+
+}  // namespace
+
+PgConnection::PgConnection(const ConnectParams& params) : database_(params.Database) {
+  // The password travels as a connection keyword, never in a command line or the URL; without
+  // one libpq reads its password file or the service file.
+  RefusePasswordInText(params.Database);
+  pg_ = PgLogon(params.Database, params.UserName, params.Password);
   handle_.Conn = pg_;
   handle_.Temporaries = &temporaries_;
   handle_.Statements = &statements_;
   handle_.Owner = this;
-  PQsetNoticeProcessor(
-      pg_, [](void*, const char*) {}, nullptr);  // notices are no errors
   try {
     Setup(params);
   } catch (...) {
@@ -136,6 +143,7 @@ PgConnection::PgConnection(const PgHandle& owner) : pg_(owner.Conn), attached_(t
 
 PgConnection::~PgConnection() {
   if (pg_ && !attached_) PQfinish(pg_);
+  if (login_) PQfinish(login_);
 }
 
 void PgConnection::Setup(const ConnectParams&) {
@@ -147,10 +155,11 @@ void PgConnection::Setup(const ConnectParams&) {
 void PgConnection::ReadUserId() {
   // The user's id: KAPRO.DB_USER's where the database has it (and the user may read it), else
   // the server's.
-  for (const char* sql :
-       {"SELECT oid FROM pg_roles WHERE rolname = session_user",
-        "SELECT USER_ID FROM kapro.db_user WHERE USERNAME = upper(session_user::text)"}) {
-    PGresult* res = PQexec(pg_, sql);
+  const std::string user = Session().User;
+  const char* values[] = {user.c_str()};
+  for (const char* sql : {"SELECT oid FROM pg_roles WHERE rolname = lower($1)",
+                          "SELECT USER_ID FROM kapro.db_user WHERE USERNAME = upper($1)"}) {
+    PGresult* res = PQexecParams(pg_, sql, 1, nullptr, values, nullptr, nullptr, 0);
     if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
       Session().UserId = std::atoll(PQgetvalue(res, 0, 0));
     PQclear(res);
@@ -285,6 +294,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
         words[4].find('.') == std::string::npos ? "KAPRO." + words[4] : words[4];
     if (std::find(temporaries_.begin(), temporaries_.end(), name) == temporaries_.end()) {
       temporaries_.push_back(name);
+      temporaryTables_.emplace_back(sql);
       cache_.clear();  // statements naming it were mapped to a table of the schema
     }
   }
@@ -661,8 +671,23 @@ void PgConnection::Atomically(const std::function<void()>& work) {
 
 // ---- users and roles -------------------------------------------------------------------------
 
-void PgConnection::SaveServerRole(std::string_view role, std::string_view password, bool login) {
+std::string PgConnection::ServerRoleName(std::string_view role) {
   const std::string name = UpperAscii(role);
+  if (name != "KAPRO_USER") return name;
+  PGresult* res = PQexec(pg_, "SELECT current_setting('kapro.app_role', true)");
+  const std::string named =
+      PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && !PQgetisnull(res, 0, 0)
+          ? PQgetvalue(res, 0, 0)
+          : "";
+  PQclear(res);
+  if (named.empty()) return name;
+  if (!IsSqlName(named) || named.find('.') != std::string::npos)
+    throw EDatabaseError("invalid application role in kapro.app_role: " + named);
+  return UpperAscii(named);
+}
+
+void PgConnection::SaveServerRole(std::string_view role, std::string_view password, bool login) {
+  const std::string name = login ? UpperAscii(role) : ServerRoleName(role);
   if (!IsSqlName(name) || name.find('.') != std::string::npos)
     throw EDatabaseError("invalid role name: " + name);
   const std::string lower = LowerAscii(name);
@@ -679,8 +704,9 @@ void PgConnection::SaveServerRole(std::string_view role, std::string_view passwo
   PQclear(res);
   const bool transaction = InTransaction();
   for (const std::string& sql :
-       {exists ? std::string() : "CREATE ROLE " + name + (login ? " LOGIN NOINHERIT" : " NOLOGIN"),
-        "ALTER ROLE " + name + (login ? " NOINHERIT" : "") + " PASSWORD '" + verifier + "'"}) {
+       {exists ? std::string() : "CREATE ROLE " + name + (login ? " LOGIN NOINHERIT" : " LOGIN"),
+        "ALTER ROLE " + name + (login ? " NOINHERIT" : " LOGIN") + " PASSWORD '" + verifier +
+            "'"}) {
     if (sql.empty()) continue;
     if (transaction) Exec("SAVEPOINT KAPRO_ST");
     PGresult* done = Send(sql, transaction);
@@ -699,12 +725,14 @@ void PgConnection::SaveServerRole(std::string_view role, std::string_view passwo
 
 void PgConnection::EnableServerRole(const SetRoleStatement& statement,
                                     const std::vector<Variant>& values) {
-  const std::string& role = statement.Role;
+  const std::string role = ServerRoleName(statement.Role);
   const char* params[] = {role.c_str()};
   PGresult* res = PQexecParams(pg_,
                                "SELECT current_user = session_user, quote_ident(current_user), "
                                "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
-                               "has_schema_privilege(rolname, 'kapro', 'USAGE'))",
+                               "has_schema_privilege(rolname, 'kapro', 'USAGE')), "
+                               "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
+                               "pg_has_role(session_user, oid, 'MEMBER'))",
                                1, nullptr, params, nullptr, nullptr, 0);
   if (PQresultStatus(res) != PGRES_TUPLES_OK || PQntuples(res) != 1) {
     const EDatabaseError error = ResultError(res, pg_, statement.Masked, false);
@@ -714,8 +742,14 @@ void PgConnection::EnableServerRole(const SetRoleStatement& statement,
   const bool own = PQgetvalue(res, 0, 0)[0] == 't';
   const std::string previous = PQgetvalue(res, 0, 1);
   const bool server = PQgetvalue(res, 0, 2)[0] == 't' && IsSqlName(role);
+  const bool member = PQgetvalue(res, 0, 3)[0] == 't';
   PQclear(res);
+  if (server && !member) {
+    LogOnAsRole(role, statement, values);
+    return;
+  }
   if (server) {
+    // A site whose users are still members of the role (set up before the role logged on).
     // The session's temporary tables made before are the user's: the role may use them too
     // (no other session can reach them, whatever the grant).
     Exec(
@@ -732,6 +766,44 @@ void PgConnection::EnableServerRole(const SetRoleStatement& statement,
     throw;
   }
   if (server) ReadUserId();
+}
+
+void PgConnection::LogOnAsRole(const std::string& serverRole, const SetRoleStatement& statement,
+                               const std::vector<Variant>& values) {
+  if (attached_ || InTransaction())
+    throw EDatabaseError("the role is taken when the session opens, before any other work", -1031,
+                         statement.Masked);
+  const std::string password = values.empty() ? statement.Password : values[0].AsString();
+  PGconn* role = nullptr;
+  try {
+    // The user's own session names the server; its database is this one.
+    role = PgLogon(database_, serverRole, password);
+  } catch (const EDatabaseError& e) {
+    if (e.Code() != -1017) throw;
+    throw EDatabaseError("senha inválida para o papel " + statement.Role, -1979, statement.Masked);
+  }
+  // The user's session stays open beside it, unused, for what still holds its handle.
+  PGconn* user = pg_;
+  pg_ = role;
+  handle_.Conn = pg_;
+  try {
+    EnableRole(*this, statement, values);
+  } catch (...) {
+    pg_ = user;
+    handle_.Conn = pg_;
+    PQfinish(role);
+    throw;
+  }
+  if (login_) PQfinish(login_);
+  login_ = user;
+  // What the user's session had prepared and written is not on the role's; its scratch tables
+  // are made again there.
+  cache_.clear();
+  statements_ = PgStatements{};
+  schemas_.clear();
+  SessionSettingsUndone();
+  for (const std::string& sql : temporaryTables_) ExecSQL(sql);
+  ReadUserId();
 }
 
 // ---- routines: run by the client, called from blocks and CallRoutine ------------------------

@@ -158,19 +158,30 @@ class PgConnection final : public Connection {
   // writes are undone, unless it committed.
   void Atomically(const std::function<void()>& work);
   std::vector<ParamMode> ModesOf(const std::string& routine) const;
-  // A user (login, NOINHERIT) or the application role (no login) as a role of the server,
+  // A user (`login`: NOINHERIT) or the application role as a role of the server that logs on
   // with the password; the server is sent its hash, never the password. The tables are the
-  // application role's alone and a user, its member, does not inherit its rights: a user
-  // writes only after SET ROLE.
+  // application role's alone and a user is no member of it: a user's own logon reads and
+  // writes nothing of the system by any statement.
   void SaveServerRole(std::string_view role, std::string_view password, bool login);
+  // The server's role that stands for `role`: for the application role KAPRO_USER the one the
+  // database's setting kapro.app_role names, if any (the roles are the cluster's, so databases
+  // of one cluster keep role passwords of their own by naming roles of their own).
+  std::string ServerRoleName(std::string_view role);
   // SET ROLE r IDENTIFIED BY p: the role is taken on the server (a role the server lacks, or
-  // one without rights on the system's schemas, is the session's alone), its password is
-  // proved under it (the role's table is the role's to read) and, when it is wrong, the
-  // session is given back the role it had. The user's id is then read from KAPRO.DB_USER.
+  // one without rights on the system's schemas, is the session's alone) by logging on as the
+  // role with p (LogOnAsRole); a wrong password leaves the session as it was. Where the user is
+  // still the role's member (a site set up before), the role is set and its password proved
+  // under it. The user's id is then read from KAPRO.DB_USER.
   void EnableServerRole(const SetRoleStatement& statement, const std::vector<Variant>& values);
 
  private:
   void Setup(const ConnectParams& params);
+  // The session goes on as the role (`serverRole` on the server), logged on with the
+  // statement's password to the same database; the user (the session's USER) stays the one who
+  // logged on. Only a session's opener, outside a transaction, can: its prepared statements do not
+  // follow, its scratch tables are made again. A password the server refuses raises -1979.
+  void LogOnAsRole(const std::string& serverRole, const SetRoleStatement& statement,
+                   const std::vector<Variant>& values);
   void ReadUserId();
   void InstallFunctions();
   void SyncSession();
@@ -189,6 +200,10 @@ class PgConnection final : public Connection {
   std::shared_ptr<const PgPrepared> Build(std::string_view sql, bool cast = false);
 
   PGconn* pg_ = nullptr;
+  // The user's own logon once the session went on as the application role (LogOnAsRole).
+  PGconn* login_ = nullptr;
+  // The connection text the session opened with.
+  std::string database_;
   PgHandle handle_;
   bool attached_ = false;
   PgConnection* owner_ = this;  // the opener (PgHandle::Owner); this one when opened here
@@ -203,6 +218,8 @@ class PgConnection final : public Connection {
   // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary
   // tables on the server.
   std::vector<std::string> temporaries_;
+  // The statements that made them, made again when the session goes on as the role.
+  std::vector<std::string> temporaryTables_;
 };
 
 }  // namespace kapro::db

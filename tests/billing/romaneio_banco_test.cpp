@@ -218,6 +218,20 @@ TEST_F(RomaneioBanco, ArquivoDePesosRepetidoOuRuimRecusado) {
   }
 }
 
+// A weights file that another user made a link (to a file of their choice) is not read.
+TEST_F(RomaneioBanco, ArquivoDePesosQueEUmLinkNaoELido) {
+  Arquivo(1234, {Linha(1234, "0456", "0010,200")});
+  Arquivo(9999, {Linha(1235, "0456", "0008,000")});
+  std::filesystem::create_symlink(pasta / "009999.EXP", pasta / "001235.EXP");
+  try {
+    ImportaPesos(*conn, 97100, pasta);
+    ADD_FAILURE() << "o link foi lido";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("001235.EXP"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Caixas(), 0);
+}
+
 TEST_F(RomaneioBanco, CreditoRecusaEPassa) {
   // Per-order limit of 100: an order worth 150 is refused, 90 passes.
   Exec("UPDATE KAPRO_FIN.CLIENTE SET VALOR_LIMITE_PEDIDO = 100 WHERE CODIGO_CLIENTE = 97001");

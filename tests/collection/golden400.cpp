@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "collection/writers/U_GeraRemessaCobranca400.h"
@@ -21,6 +23,14 @@ void Exportada(TInterfaceRemessa** form) {
 
 }  // namespace
 
+fs::path CopiaParaConferir(const fs::path& arquivo, const std::string& golden) {
+  std::string modelo = (fs::temp_directory_path() / "kapro-golden-XXXXXX").string();
+  if (mkdtemp(modelo.data()) == nullptr) return arquivo;
+  const fs::path copia = fs::path(modelo) / (golden + ".actual");
+  fs::copy_file(arquivo, copia);
+  return copia;
+}
+
 RotinaRemessa ResolveRemessa400(std::string_view nome) {
   rotinaAtual = RotinaRemessa400(nome);
   return rotinaAtual == nullptr ? nullptr : Exportada;
@@ -32,8 +42,7 @@ void ComparaGolden400(const ResultadoGeracao& r, const std::string& golden) {
   const std::string bytes = ReadFileBytes(r.NomeArquivo);
   if (fs::exists(esperado) && bytes == ReadFileBytes(esperado)) return;
   // The file written is kept to be compared with the golden.
-  const fs::path copia = fs::temp_directory_path() / (golden + ".actual");
-  fs::copy_file(r.NomeArquivo, copia, fs::copy_options::overwrite_existing);
+  const fs::path copia = CopiaParaConferir(r.NomeArquivo, golden);
   ADD_FAILURE() << "the file written differs from " << esperado << "; it is at " << copia;
 }
 

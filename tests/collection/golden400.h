@@ -2,6 +2,7 @@
 // The writers of 400 positions as the library exports them, found by name for the generation,
 // and the files they write compared byte for byte with golden files written by hand from each
 // bank's layout (tests/collection/golden/cnab400).
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@
 namespace kapro::teste {
 
 RotinaRemessa ResolveRemessa400(std::string_view nome);
+// A copy of a file written, named after its golden, kept to be inspected in a folder of its
+// own (made private and unique in the temporary folder); the file itself where none is made.
+std::filesystem::path CopiaParaConferir(const std::filesystem::path& arquivo,
+                                        const std::string& golden);
 // A failure names the golden and keeps a copy of the file written in the temporary folder.
 void ComparaGolden400(const ResultadoGeracao& r, const std::string& golden);
 

@@ -11,6 +11,7 @@
 #include "core/registro_fixo.h"
 #include "core/textfile.h"
 #include "tests/collection/base_cobranca.h"
+#include "tests/collection/golden400.h"
 #include "tests/collection/rotina_cnab240.h"
 
 namespace kapro {
@@ -61,8 +62,7 @@ class Remessa : public ::testing::Test {
     const fs::path esperado = fs::path(KAPRO_SOURCE_DIR) / "tests/collection/golden" / golden;
     if (!fs::exists(esperado)) {
       // Approving a golden is a deliberate step: inspect this copy, then move it into place.
-      const fs::path copia = fs::temp_directory_path() / (golden + ".actual");
-      fs::copy_file(r.NomeArquivo, copia, fs::copy_options::overwrite_existing);
+      const fs::path copia = teste::CopiaParaConferir(r.NomeArquivo, golden);
       FAIL() << "golden " << esperado << " missing; the file written is at " << copia;
     }
     EXPECT_EQ(bytes, ReadFileBytes(esperado))

@@ -8,13 +8,15 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "billing/faturamento_romaneio.h"
-#include "inbound/importacao/sql_importacao.h"
+#include "core/textfile.h"
 #include "platform/data/query.h"
 #include "standalone/numeracao_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
@@ -62,10 +64,15 @@ class Concorrencia : public database::testing::DatabaseTest {
         {Variant(r)});
   }
 
-  // Runs `mesa` in `n` processes that start together; gives what each reported (its failure,
-  // or what it returned).
-  std::vector<std::string> Mesas(int n,
-                                 const std::function<std::string(db::Connection&, int)>& mesa) {
+  struct Relato {
+    int codigo = -1;  // the exit code (-1: killed)
+    std::string texto;
+  };
+
+  // Runs `filho` in `n` processes that start together; gives each one's exit code and what it
+  // wrote on the pipe `filho` is handed.
+  static std::vector<Relato> Processos(int n,
+                                       const std::function<void(int mesa, int saida)>& filho) {
     int largada[2];
     EXPECT_EQ(pipe(largada), 0);
     std::vector<std::pair<pid_t, int>> filhos;
@@ -79,41 +86,75 @@ class Concorrencia : public database::testing::DatabaseTest {
         char c;
         while (read(largada[0], &c, 1) > 0) {
         }
-        std::string texto;
-        int codigo = 0;
-        try {
-          auto desk = Open();
-          texto = mesa(*desk, i);
-        } catch (const std::exception& e) {
-          texto = std::string("FALHA: ") + e.what();
-          codigo = 1;
-        }
-        for (size_t feito = 0; feito < texto.size();) {
-          const ssize_t k = write(saida[1], texto.data() + feito, texto.size() - feito);
-          if (k <= 0) break;
-          feito += static_cast<size_t>(k);
-        }
-        _exit(codigo);  // nothing of the parent's (its connections) is closed here
+        filho(i, saida[1]);
+        _exit(0);
       }
       close(saida[1]);
       filhos.emplace_back(pid, saida[0]);
     }
     close(largada[0]);
     close(largada[1]);  // every desk starts now
-    std::vector<std::string> relatos;
+    std::vector<Relato> relatos;
     for (auto [pid, leitura] : filhos) {
-      std::string texto;
+      Relato r;
       char buffer[4096];
       for (ssize_t k; (k = read(leitura, buffer, sizeof buffer)) > 0;)
-        texto.append(buffer, static_cast<size_t>(k));
+        r.texto.append(buffer, static_cast<size_t>(k));
       close(leitura);
       int estado = 0;
       waitpid(pid, &estado, 0);
-      EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << texto;
-      EXPECT_EQ(texto.find("database is locked"), std::string::npos) << texto;
-      relatos.push_back(std::move(texto));
+      if (WIFEXITED(estado)) r.codigo = WEXITSTATUS(estado);
+      EXPECT_EQ(r.texto.find("database is locked"), std::string::npos) << r.texto;
+      relatos.push_back(std::move(r));
     }
     return relatos;
+  }
+
+  // Runs `mesa` in `n` processes that start together, each on a connection of its own; gives
+  // what each returned. Every desk must finish its work.
+  std::vector<std::string> Mesas(int n,
+                                 const std::function<std::string(db::Connection&, int)>& mesa) {
+    std::vector<std::string> textos;
+    for (Relato& r : Processos(n, [&](int i, int saida) {
+           std::string texto;
+           int codigo = 0;
+           try {
+             auto desk = Open();
+             texto = mesa(*desk, i);
+           } catch (const std::exception& e) {
+             texto = std::string("FALHA: ") + e.what();
+             codigo = 1;
+           }
+           for (size_t feito = 0; feito < texto.size();) {
+             const ssize_t k = write(saida, texto.data() + feito, texto.size() - feito);
+             if (k <= 0) break;
+             feito += static_cast<size_t>(k);
+           }
+           _exit(codigo);  // nothing of the parent's (its connections) is closed here
+         })) {
+      EXPECT_EQ(r.codigo, 0) << r.texto;
+      textos.push_back(std::move(r.texto));
+    }
+    return textos;
+  }
+
+  // erp-host with `args` after the database in `n` processes that start together, as desks
+  // run it: its output and errors.
+  std::vector<Relato> Hosts(int n, const std::vector<std::string>& args) {
+    std::vector<std::string> linha{KAPRO_HOST_EXE, args[0], path};
+    linha.insert(linha.end(), args.begin() + 1, args.end());
+    return Processos(n, [&](int, int saida) {
+      dup2(saida, 1);
+      dup2(saida, 2);
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      setenv("KAPRO_ROLE_PASSWORD", database::testing::kRolePassword, 1);
+      setenv("KAPRO_DB_PASSWORD", database::testing::kDemoPassword, 1);
+      std::vector<char*> argv;
+      for (std::string& a : linha) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(KAPRO_HOST_EXE, argv.data());
+      _exit(127);
+    });
   }
 
   // The numbers of the company's series, in order.
@@ -249,51 +290,90 @@ TEST_F(Concorrencia, NfeNumberDrawsOutsideATransactionEachGiveANumberOnce) {
   EXPECT_EQ(*dados.rbegin(), 3 * kRodadas);
 }
 
-// Two desks store one supplier document at once, many times: the access key's check runs in
-// the saving transaction, backed by the unique key, so one stores it and the other is told
-// that it is already imported, naming the invoice it collides with.
-TEST_F(Concorrencia, TwoImportsOfOneDocumentStoreItOnce) {
-  const std::vector<std::string> relatos = Mesas(2, [](db::Connection& desk, int mesa) {
-    std::string recusas;
-    for (int rodada = 0; rodada < kRodadas; ++rodada) {
-      const std::string chave =
-          "3526121122233300018155001" + std::to_string(720000000 + rodada) + "1234567890";
-      db::Transaction tx(desk);
-      try {
-        entrada::importacao::sql::GravaNotaUnica(desk, 72, chave, [&] {
-          const double nota = 7220000 + 1000 * mesa + rodada;
-          desk.ExecSQL(
-              "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
-              "NOTA_ENTRADA, DATA_ENTRADA, CHAVE_ACESSO_NFE) VALUES (:N, 72, :D, TRUNC(SYSDATE), "
-              ":K)",
-              {Variant(nota), Variant(std::to_string(rodada + 1)), Variant(chave)});
-          desk.ExecSQL(
-              "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
-              "CODIGO_FORNECEDOR, NUMERO_TITULO, VALOR_TITULO) VALUES (:N, 72, 1, :N, 100)",
-              {Variant(nota)});
-          return nota;
-        });
-        tx.Commit();
-      } catch (const std::exception& e) {
-        const std::string texto = e.what();
-        if (texto.find("já existe cadastrada") == std::string::npos ||
-            texto.find("Documento: " + std::to_string(rodada + 1)) == std::string::npos)
-          throw;
-        recusas += "R";
+// The demo supplier's NF-e (the procure-to-pay road's) as invoice `numero`, under the access
+// key of that number with its check digit.
+std::string NotaFornecedor(int numero, std::string& chave) {
+  const std::string xml =
+      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/roads/fixtures/nfe_77001.xml");
+  std::string n = std::to_string(numero);
+  chave = "3526127712345600017355001" + std::string(9 - n.size(), '0') + n + "100077010";
+  int soma = 0;
+  for (size_t k = 0; k < chave.size(); ++k)
+    soma += (chave[chave.size() - 1 - k] - '0') * (2 + k % 8);
+  chave += std::to_string(11 - soma % 11 >= 10 ? 0 : 11 - soma % 11);
+  std::string texto = xml;
+  for (const auto& [de, para] :
+       {std::pair<std::string, std::string>{"35261277123456000173550010000077011000770102", chave},
+        {"<nNF>7701</nNF>", "<nNF>" + n + "</nNF>"},
+        {"<nFat>7701</nFat>", "<nFat>" + n + "</nFat>"}})
+    for (size_t at; (at = texto.find(de)) != std::string::npos;) texto.replace(at, de.size(), para);
+  return texto;
+}
+
+// Two desks import one supplier XML at once, as `erp-host importar-xml` does (the inbox's
+// registration, the import form's save): one stores the invoice and its three titles, the
+// other is told that it is already imported, naming that invoice.
+TEST_F(Concorrencia, TwoImportsOfOneXmlStoreItOnce) {
+  const std::filesystem::path pasta =
+      std::filesystem::path(::testing::TempDir()) / ("kapro-xml-" + std::to_string(getpid()));
+  std::filesystem::remove_all(pasta);
+  std::filesystem::create_directories(pasta);
+  constexpr int kImportacoes = 3;
+  for (int rodada = 0; rodada < kImportacoes; ++rodada) {
+    std::string chave;
+    const std::filesystem::path arquivo = pasta / ("nfe_" + std::to_string(rodada) + ".xml");
+    WriteFileBytes(arquivo.string(), NotaFornecedor(7801 + rodada, chave));
+    const std::vector<Relato> relatos =
+        Hosts(2, {"importar-xml", arquivo.string(), "--categoria", "77001"});
+    int gravadas = 0;
+    for (const Relato& r : relatos) {
+      if (r.codigo == 0) {
+        ++gravadas;
+        EXPECT_NE(r.texto.find("\nnota\t"), std::string::npos) << r.texto;
+      } else {
+        EXPECT_NE(r.texto.find("já existe cadastrada"), std::string::npos) << r.texto;
+        EXPECT_NE(r.texto.find("Documento: " + std::to_string(7801 + rodada)), std::string::npos)
+            << r.texto;
       }
     }
-    return recusas;
-  });
-  EXPECT_EQ(relatos[0].size() + relatos[1].size(), static_cast<size_t>(kRodadas))
-      << "one desk stores each document, the other is told";
-  EXPECT_EQ(
-      conn->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = 72")
-          .AsInteger(),
-      kRodadas);
-  EXPECT_EQ(
-      conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA = 72")
-          .AsInteger(),
-      kRodadas);
+    EXPECT_EQ(gravadas, 1) << relatos[0].texto << relatos[1].texto;
+    const std::string daNota =
+        "FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = 1 AND CHAVE_ACESSO_NFE = :K";
+    EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) " + daNota, {Variant(chave)}).AsInteger(), 1);
+    EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                                "SEQUENCIAL_NOTA_ENTRADA IN (SELECT SEQUENCIAL_NOTA_ENTRADA " +
+                                    daNota + ")",
+                                {Variant(chave)})
+                  .AsInteger(),
+              3);
+  }
+  std::filesystem::remove_all(pasta);
+}
+
+// Two desks issue the boletos of the demo titles at once, as `erp-host emitir-boletos` does,
+// one title with a stored boleto row that has no document: each title gets one stored boleto.
+// Each round starts from titles without stored boletos.
+TEST_F(Concorrencia, TwoIssuingRunsOverTheSameTitlesStoreOneBoletoPerTitle) {
+  const std::vector<std::string> titulos{"9101", "9102", "9103", "9104", "9105", "9106"};
+  std::vector<std::string> args{"emitir-boletos"};
+  args.insert(args.end(), titulos.begin(), titulos.end());
+  for (int rodada = 0; rodada < 3; ++rodada) {
+    conn->ExecSQL(
+        "DELETE FROM KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER BETWEEN 9101 "
+        "AND 9106");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, "
+        "SEQUENCIAL_TITULO_RECEBER, DATA_CRIACAO, ORIGEM) VALUES (72001, 9101, SYSDATE - 1, "
+        "'M')");
+    for (const Relato& r : Hosts(2, args)) EXPECT_EQ(r.codigo, 0) << r.texto;
+    for (const std::string& titulo : titulos)
+      EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE "
+                                  "SEQUENCIAL_TITULO_RECEBER = :T AND BOLETO_IMPRESSO IS NOT NULL",
+                                  {Variant(std::stod(titulo))})
+                    .AsInteger(),
+                1)
+          << "round " << rodada << ", title " << titulo;
+  }
 }
 
 }  // namespace

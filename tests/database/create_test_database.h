@@ -71,11 +71,19 @@ inline void CreateServerTestDatabase(const std::string& target, const CreateOpti
   // One model is made at a time in the cluster: a schema's creation takes a lock on each of its
   // objects, and a run's programs starting together would exhaust the server's lock table.
   // The lock is the session's, so it goes with the admin connection whatever happens.
+  // The application role of the models of one role password and of their copies: one role,
+  // one password, whatever other tests give theirs.
+  const std::string role =
+      "kapro_role_" + std::to_string(std::hash<std::string>{}(options.RolePassword));
+  const auto nameRole = [&](const std::string& database) {
+    admin->ExecSQL("ALTER DATABASE " + database + " SET kapro.app_role = " + role);
+  };
   admin->SelectValue("SELECT pg_advisory_lock(4757)");
   if (!exists(model)) {
     const std::string made = "kapro_new_" + std::to_string(getpid());
     admin->ExecSQL("DROP DATABASE IF EXISTS " + made + " WITH (FORCE)");
     admin->ExecSQL("CREATE DATABASE " + made);
+    nameRole(made);
     CreateDatabase(db::testing::ServerTarget(server, made), options);
     admin->ExecSQL("ALTER DATABASE " + made + " RENAME TO " + model);
   }
@@ -83,14 +91,14 @@ inline void CreateServerTestDatabase(const std::string& target, const CreateOpti
   const std::string name = db::testing::ServerDatabase(target);
   admin->ExecSQL("DROP DATABASE " + name + " WITH (FORCE)");
   admin->ExecSQL("CREATE DATABASE " + name + " TEMPLATE " + model);
-  // The roles are the cluster's, and another model or test may have given them other passwords
+  nameRole(name);
+  // The users are the cluster's, and another model or test may have given them other passwords
   // since: they are given this database's again, as the loader does.
-  if (options.RolePassword.empty() && options.DemoPassword.empty()) return;
+  if (options.DemoPassword.empty()) return;
   params.Database = target;
   auto conn = db::Connection::Open(params);
   db::Transaction tx(*conn);
-  if (!options.RolePassword.empty()) db::SaveRole(*conn, "KAPRO_USER", options.RolePassword);
-  if (!options.DemoPassword.empty()) db::SaveUser(*conn, options.DemoUser, 1, options.DemoPassword);
+  db::SaveUser(*conn, options.DemoUser, 1, options.DemoPassword);
   tx.Commit();
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <memory>
 
 #include "platform/db/sql_lexer.h"
 #include "tests/database/database_fixture.h"
@@ -104,6 +107,46 @@ TEST_F(LoaderTest, OnAServerAUserReachesTheTablesOnlyThroughTheRole) {
   EXPECT_EQ(conn->SelectValue(count).AsInteger(), 1);
   EXPECT_EQ(conn->Session().UserId, 1);  // the id KAPRO.DB_USER gives the demo user
   EXPECT_EQ(conn->SelectValue("SELECT USER FROM DUAL").AsString(), "DEMO");
+}
+
+// The server keeps the promise by itself: the user's own logon, with any client, can neither
+// take the application role without its password nor write a table of the system; the role
+// logs on with its password alone.
+TEST_F(LoaderTest, OnAServerAUsersOwnLogonHoldsNoRights) {
+  if (!db::testing::OnServer()) GTEST_SKIP() << "the embedded back end has no rights per table";
+  const auto logon = [&](const char* user, const char* password) {
+    const char* keys[] = {"dbname", "user", "password", nullptr};
+    const char* values[] = {path.c_str(), user, password, nullptr};
+    return std::unique_ptr<PGconn, decltype(&PQfinish)>(PQconnectdbParams(keys, values, 1),
+                                                        PQfinish);
+  };
+  const auto runs = [](PGconn* pg, const char* sql) {
+    PGresult* res = PQexec(pg, sql);
+    const bool ok =
+        PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK;
+    PQclear(res);
+    return ok;
+  };
+  auto demo = logon("demo", testing::kDemoPassword);
+  ASSERT_EQ(PQstatus(demo.get()), CONNECTION_OK) << PQerrorMessage(demo.get());
+  // The application role of this database on the server.
+  PGresult* named = PQexec(demo.get(), "SHOW kapro.app_role");
+  ASSERT_EQ(PQresultStatus(named), PGRES_TUPLES_OK);
+  const std::string app = PQgetvalue(named, 0, 0);
+  PQclear(named);
+  ASSERT_FALSE(app.empty());
+  for (const std::string& sql :
+       {"SET ROLE " + app, "SET SESSION AUTHORIZATION " + app,
+        std::string("UPDATE kapro.config_kapro SET moeda_nacional = moeda_nacional"),
+        std::string("DELETE FROM kapro.config_kapro"),
+        std::string("SELECT COUNT(*) FROM kapro.config_kapro"),
+        std::string("INSERT INTO kapro.db_role (role_name, password_hash) VALUES ('X', 'Y')"),
+        "GRANT " + app + " TO demo", "ALTER ROLE " + app + " PASSWORD 'x'"})
+    EXPECT_FALSE(runs(demo.get(), sql.c_str())) << sql;
+  EXPECT_NE(PQstatus(logon(app.c_str(), "ROLE4TEST").get()), CONNECTION_OK);
+  auto role = logon(app.c_str(), testing::kRolePassword);
+  ASSERT_EQ(PQstatus(role.get()), CONNECTION_OK) << PQerrorMessage(role.get());
+  EXPECT_TRUE(runs(role.get(), "UPDATE kapro.config_kapro SET moeda_nacional = moeda_nacional"));
 }
 
 TEST_F(LoaderTest, ScratchTablesArePrivateToEachConnection) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/pasta_privada.h"
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
@@ -454,7 +455,7 @@ TEST_F(GerenciadorMDFe, TabPicture) {
   ASSERT_TRUE(tela.PreparaMDFe());
   tela.show();
   EXPECT_EQ(ui::CutControls(&tela), std::vector<std::string>{});
-  const auto arquivo = std::filesystem::temp_directory_path() / "kapro_F_eDoc_MDFe.png";
+  const auto arquivo = std::filesystem::path(PastaTemporariaPrivada()) / "kapro_F_eDoc_MDFe.png";
   EXPECT_TRUE(tela.grab().save(QString::fromStdString(arquivo.string())));
   tela.close();
 }

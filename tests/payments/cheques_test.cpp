@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/datetime.h"
+#include "core/pasta_privada.h"
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "payments/cheques/U_Impressao_Cheque_Dialogos.h"
@@ -488,7 +489,8 @@ TEST_F(Cheques, CopyNumberDialogCancelledPrintsNothing) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Caption(), "Informe o número da cópia cheque...");
     EXPECT_EQ(ui::CutControls(d), std::vector<std::string>{});
-    const auto png = std::filesystem::temp_directory_path() / "kapro_cheque_copia_numero.png";
+    const auto png =
+        std::filesystem::path(PastaTemporariaPrivada()) / "kapro_cheque_copia_numero.png";
     EXPECT_TRUE(d->grab().save(QString::fromStdString(png.string())));
     d->RadiveSpinEdit1->SetText("31");
     d->B_Cancela->Click();

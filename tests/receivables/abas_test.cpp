@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/format.h"
+#include "core/pasta_privada.h"
 #include "core/textfile.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/ui/environment.h"
@@ -847,8 +848,9 @@ TEST_F(Abas, InstructionsAddedChangedAndDeletedFromTheTab) {
     EXPECT_TRUE(i.DBEdit2->ReadOnly());
     q.FieldByName("OBSERVACAO").SetAsString("Protesto pedido pelo cliente.");
     EXPECT_EQ(ui::CutControls(&i), std::vector<std::string>{});
-    i.grab().save(QString::fromStdString(
-        (fs::temp_directory_path() / "kapro_titulo_receber_novo_detalhe_instrucao.png").string()));
+    i.grab().save(QString::fromStdString((std::filesystem::path(PastaTemporariaPrivada()) /
+                                          "kapro_titulo_receber_novo_detalhe_instrucao.png")
+                                             .string()));
     i.B_Grava->Click();
   });
   runner.Then([&](QWidget*) {  // the change: only the observation is open

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "boleto/bkCodigoBarra.h"
+#include "core/pasta_privada.h"
 #include "database/loader.h"
 #include "framework/app/form_registry.h"
 #include "platform/ui/environment.h"
@@ -37,10 +38,11 @@ ui::ModalRunner::Step Visualiza(const std::string& justificativa) {
     auto* d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto*>(w);
     ASSERT_NE(d, nullptr);
     d->mmJustificativa->SetText(justificativa);
-    // Shown whole at its size; its picture kept in the temporary folder.
+    // Shown whole at its size; its picture kept in the user's scratch folder.
     EXPECT_EQ(ui::CutControls(d), std::vector<std::string>{});
-    d->grab().save(QString::fromStdString(
-        (fs::temp_directory_path() / "kapro_titulo_receber_novo_detalhe_boleto.png").string()));
+    d->grab().save(QString::fromStdString((std::filesystem::path(PastaTemporariaPrivada()) /
+                                           "kapro_titulo_receber_novo_detalhe_boleto.png")
+                                              .string()));
     d->B_Visualiza->click();
   };
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <tuple>
 
+#include "core/pasta_privada.h"
 #include "framework/app/form_registry.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
@@ -140,10 +141,10 @@ TEST_F(TelaInstrucao, UmTituloDepoisVariosRemoveEConfirma) {
   {
     ui::ModalRunner runner;
     runner.Then([this](QWidget*) {
-      // The dialog shown whole at its size; its picture kept in the temporary folder.
+      // The dialog shown whole at its size; its picture kept in the user's scratch folder.
       EXPECT_EQ(ui::CutControls(Dialogo()), std::vector<std::string>{});
       Dialogo()->grab().save(QString::fromStdString(
-          (std::filesystem::temp_directory_path() / "kapro_instrucao_titulo_detalhe.png")
+          (std::filesystem::path(PastaTemporariaPrivada()) / "kapro_instrucao_titulo_detalhe.png")
               .string()));
       Dialogo()->B_Cancela->Click();
     });

@@ -72,6 +72,9 @@ class TestDatabase {
     static std::atomic<int> counter{0};
     name_ = "kapro_t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
     Admin().ExecSQL("CREATE DATABASE " + name_);
+    // The application role of a database made here (by erp-host init, a test) is its own: the
+    // roles are the cluster's, and tests running at once give theirs other passwords.
+    Admin().ExecSQL("ALTER DATABASE " + name_ + " SET kapro.app_role = " + name_ + "_role");
   }
   ~TestDatabase() {
     if (server_.empty()) {
@@ -80,6 +83,7 @@ class TestDatabase {
     }
     try {
       Admin().ExecSQL("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+      Admin().ExecSQL("DROP ROLE IF EXISTS " + name_ + "_role");
     } catch (const EDatabaseError& e) {
       ADD_FAILURE() << e.what();
     }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/exceptions.h"
+#include "core/pasta_privada.h"
 #include "platform/data/mem_table.h"
 #include "platform/print/report_output.h"
 #include "platform/print/row_source.h"
@@ -152,7 +153,8 @@ TEST_F(ReportTest, ListReportRendersToPdfWithTitleHeaderRowsAndPageFooters) {
   EXPECT_NE(report.Pages()[1].Text().find("Cliente\nUF\nValor"), std::string::npos);
 
   // A picture of the first page, to look at.
-  const fs::path png = fs::temp_directory_path() / "kapro-list-report-page1.png";
+  const fs::path png =
+      std::filesystem::path(PastaTemporariaPrivada()) / "kapro-list-report-page1.png";
   WritePagePng(report, 0, png.string(), 100);
   QImage image(QString::fromStdString(png.string()));
   ASSERT_EQ(image.width(), 827);
