@@ -30,17 +30,7 @@ class FonteFaturamento : public FonteNFe {
   FonteFaturamento(db::Connection& conn, bool avulsa) : conn_(conn), avulsa_(avulsa) {}
 
   std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
-    const Valores v = Linha(conn_,
-                            "SELECT N.NOTA_SAIDA, N.SERIE, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL "
-                            "FROM KAPRO_MAT.NOTA_SAIDA N, KAPRO_FIN.CLIENTE C "
-                            "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota "
-                            "AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE /*PRG #8110*/",
-                            {{"nota", Variant(chave)}});
-    if (v.empty()) return std::nullopt;
-    return NotaSelecionadaNFe{
-        FloatToStr(chave), CompletaZeros(Txt(v, "NOTA_SAIDA"), 9),
-        CompletaZeros(Txt(v, "SERIE"), 3),
-        Inicio(Txt(v, "CODIGO_CLIENTE") + " - " + Txt(v, "RAZAO_SOCIAL"), 40)};
+    return SelecionadaCliente(conn_, chave, "NOTA_SAIDA");
   }
 
   std::vector<LinhaNFe> Cabecalhos() override {
@@ -348,39 +338,33 @@ class FonteFaturamento : public FonteNFe {
 };
 
 LinhaNFe FonteFaturamento::Cabecalho(double chave) {
-  const Valores n =
-      Linha(conn_,
-            "SELECT N.*, N.NOTA_SAIDA NUMERO, PE.NUMERO_PEDIDO, PE.ORDEM_CARREGAMENTO, "
-            "PE.SEQUENCIAL_LOCAL_ENTREGA, "
-            "CP.TIPO_CONDICAO, CPN.TIPO_CONDICAO TIPO_CONDICAO_NOTA, CAT.NOTA_COMPLEMENTO, "
-            "(SELECT SUM(D.VALOR) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO D WHERE "
-            "D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) DESCONTOS_NOTA, "
-            "R.PLACA_VEICULO R_PLACA_VEICULO, R.UF_PLACA R_UF_PLACA, R.NUMERO_LACRE, "
-            "NVL(F.NOME, R.NOME_MOTORISTA) MOTORISTA, KAPRO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) "
-            "BASE_ICMS_NOTA, KAPRO_FIS.VALOR_ICMS(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ICMS_NOTA, "
-            "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) BASE_ST_NOTA, "
-            "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ST_NOTA, (SELECT "
-            "SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
-            "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 3) "
-            "PIS, (SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
-            "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 4) "
-            "COFINS, PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
-            "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.IMPRIME_ICMS_FRETE_NOTA, "
-            "PA.EXIBE_PESO_NFE_SAIDA, PA.CASA_DECIMAL_PESO_NFE, PA.UTILIZA_SELO_FISCAL, "
-            "CAT.VALIDA_SUFRAMA "
-            "FROM KAPRO_MAT.NOTA_SAIDA N "
-            "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
-            "JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT "
-            "ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
-            "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-            "LEFT JOIN KAPRO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO "
-            "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP "
-            "ON CP.CODIGO_CONDICAO_PAGAMENTO = PE.CODIGO_CONDICAO_PAGAMENTO "
-            "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CPN "
-            "ON CPN.CODIGO_CONDICAO_PAGAMENTO = N.SEQUENCIAL_CONDICAO_PAGAMENTO "
-            "LEFT JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA "
-            "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
-            {{"nota", Variant(chave)}});
+  const Valores n = Linha(
+      conn_,
+      "SELECT N.*, N.NOTA_SAIDA NUMERO, PE.NUMERO_PEDIDO, PE.ORDEM_CARREGAMENTO, "
+      "PE.SEQUENCIAL_LOCAL_ENTREGA, "
+      "CP.TIPO_CONDICAO, CPN.TIPO_CONDICAO TIPO_CONDICAO_NOTA, CAT.NOTA_COMPLEMENTO, "
+      "(SELECT SUM(D.VALOR) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO D WHERE "
+      "D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) DESCONTOS_NOTA, "
+      "R.PLACA_VEICULO R_PLACA_VEICULO, R.UF_PLACA R_UF_PLACA, R.NUMERO_LACRE, "
+      "NVL(F.NOME, R.NOME_MOTORISTA) MOTORISTA, " +
+          std::string(kTotaisNotaSaida) +
+          ", PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+          "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.IMPRIME_ICMS_FRETE_NOTA, "
+          "PA.EXIBE_PESO_NFE_SAIDA, PA.CASA_DECIMAL_PESO_NFE, PA.UTILIZA_SELO_FISCAL, "
+          "CAT.VALIDA_SUFRAMA "
+          "FROM KAPRO_MAT.NOTA_SAIDA N "
+          "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
+          "JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT "
+          "ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
+          "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+          "LEFT JOIN KAPRO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO "
+          "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP "
+          "ON CP.CODIGO_CONDICAO_PAGAMENTO = PE.CODIGO_CONDICAO_PAGAMENTO "
+          "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CPN "
+          "ON CPN.CODIGO_CONDICAO_PAGAMENTO = N.SEQUENCIAL_CONDICAO_PAGAMENTO "
+          "LEFT JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA "
+          "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
+      {{"nota", Variant(chave)}});
   const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
   const Valores c = Cliente(conn_, Campo(n, "CODIGO_CLIENTE"));
 
@@ -393,19 +377,16 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
 
   Identificacao(n, e, chave, "55", h);
-  std::string natureza;
-  for (const Valores& nat : Linhas(conn_,
-                                   "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.NATUREZA_OPERACAO NO "
-                                   "WHERE NO.CODIGO_NATUREZA_OPERACAO IN (SELECT "
-                                   "TO_NUMBER(I.CODIGO_NATUREZA_OPERACAO) FROM "
-                                   "KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE "
-                                   "I.SEQUENCIAL_NOTA_SAIDA = :nota UNION SELECT "
-                                   "S.CODIGO_NATUREZA_OPERACAO FROM KAPRO_MAT.ITEM_NOTA_SERVICO S "
-                                   "WHERE S.SEQUENCIAL_NOTA_SAIDA = :nota) "
-                                   "ORDER BY NO.NOME /*PRG #8110*/",
-                                   {{"nota", Variant(chave)}}))
-    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
-  h["natOp"] = Branco(Inicio(natureza, 60));
+  NaturezaOperacao(conn_,
+                   "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.NATUREZA_OPERACAO NO "
+                   "WHERE NO.CODIGO_NATUREZA_OPERACAO IN (SELECT "
+                   "TO_NUMBER(I.CODIGO_NATUREZA_OPERACAO) FROM "
+                   "KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE "
+                   "I.SEQUENCIAL_NOTA_SAIDA = :nota UNION SELECT "
+                   "S.CODIGO_NATUREZA_OPERACAO FROM KAPRO_MAT.ITEM_NOTA_SERVICO S "
+                   "WHERE S.SEQUENCIAL_NOTA_SAIDA = :nota) "
+                   "ORDER BY NO.NOME /*PRG #8110*/",
+                   chave, h);
   const char* condicao = avulsa_ ? "TIPO_CONDICAO_NOTA" : "TIPO_CONDICAO";
   h["indPag"] = Campo(n, condicao).IsNullOrEmpty() ? "0" : FormatFloat("0", Num(n, condicao));
   h["dSaiEnt"] = Data(n, "DATA_SAIDA");

@@ -16,6 +16,16 @@
 
 namespace kapro::nfe_fontes {
 
+const char* const kTotaisNotaSaida =
+    "KAPRO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_NOTA, "
+    "KAPRO_FIS.VALOR_ICMS(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ICMS_NOTA, "
+    "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) BASE_ST_NOTA, "
+    "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ST_NOTA, "
+    "(SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
+    "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 3) PIS, "
+    "(SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
+    "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 4) COFINS";
+
 std::vector<Valores> Linhas(db::Connection& conn, std::string_view sql,
                             const std::vector<std::pair<const char*, Variant>>& params) {
   auto q = conn.Prepare(sql);
@@ -207,6 +217,27 @@ void Identificacao(const Valores& n, const Valores& e, double chave, const std::
   h["cPais"] = "1058";
   h["xPais"] = "BRASIL";
   h["fone"] = Telefone(Txt(e, "FONE"));
+}
+
+void NaturezaOperacao(db::Connection& conn, std::string_view sql, double chave, LinhaNFe& h) {
+  std::string natureza;
+  for (const Valores& nat : Linhas(conn, sql, {{"nota", Variant(chave)}}))
+    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
+  h["natOp"] = Branco(Inicio(natureza, 60));
+}
+
+std::optional<NotaSelecionadaNFe> SelecionadaCliente(db::Connection& conn, double chave,
+                                                     const std::string& tabela) {
+  const Valores v = Linha(conn,
+                          "SELECT N." + tabela +
+                              " NUMERO, N.SERIE, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL FROM KAPRO_MAT." +
+                              tabela + " N, KAPRO_FIN.CLIENTE C WHERE N.SEQUENCIAL_" + tabela +
+                              " = :nota AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE /*PRG #8110*/",
+                          {{"nota", Variant(chave)}});
+  if (v.empty()) return std::nullopt;
+  return NotaSelecionadaNFe{FloatToStr(chave), CompletaZeros(Txt(v, "NUMERO"), 9),
+                            CompletaZeros(Txt(v, "SERIE"), 3),
+                            Inicio(Txt(v, "CODIGO_CLIENTE") + " - " + Txt(v, "RAZAO_SOCIAL"), 40)};
 }
 
 Valores Empresa(db::Connection& conn, const Variant& empresa) {

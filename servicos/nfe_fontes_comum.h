@@ -16,6 +16,9 @@ namespace kapro::nfe_fontes {
 
 using Valores = std::map<std::string, Variant>;
 
+// The ICMS, ST, PIS and COFINS totals of the outgoing invoice N, as the "W02|" totals read them.
+extern const char* const kTotaisNotaSaida;
+
 std::vector<Valores> Linhas(db::Connection& conn, std::string_view sql,
                             const std::vector<std::pair<const char*, Variant>>& params);
 
@@ -73,6 +76,14 @@ std::string ChaveAcesso(const std::string& cUF, const Variant& emissao, const st
 // company with its town's IBGE code.
 void Identificacao(const Valores& n, const Valores& e, double chave, const std::string& modelo,
                    LinhaNFe& h);
+
+// "natOp": the names of the operations `sql` selects (NOME, by :nota) joined by "/".
+void NaturezaOperacao(db::Connection& conn, std::string_view sql, double chave, LinhaNFe& h);
+
+// The invoice `chave` of `tabela` ("NOTA_SAIDA" or "NOTA_ENTRADA") as the dialog of invoices
+// without a file names it, with its customer.
+std::optional<NotaSelecionadaNFe> SelecionadaCliente(db::Connection& conn, double chave,
+                                                     const std::string& tabela);
 
 // The company with its town's IBGE code.
 Valores Empresa(db::Connection& conn, const Variant& empresa);

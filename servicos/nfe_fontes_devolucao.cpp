@@ -86,17 +86,7 @@ class FonteDevolucaoSaida : public FonteNFe {
   explicit FonteDevolucaoSaida(db::Connection& conn) : conn_(conn) {}
 
   std::optional<NotaSelecionadaNFe> Selecionada(double chave) override {
-    const Valores v = Linha(conn_,
-                            "SELECT N.NOTA_ENTRADA, N.SERIE, C.CODIGO_CLIENTE, C.RAZAO_SOCIAL "
-                            "FROM KAPRO_MAT.NOTA_ENTRADA N, KAPRO_FIN.CLIENTE C "
-                            "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota "
-                            "AND C.CODIGO_CLIENTE = N.CODIGO_CLIENTE /*PRG #8110*/",
-                            {{"nota", Variant(chave)}});
-    if (v.empty()) return std::nullopt;
-    return NotaSelecionadaNFe{
-        FloatToStr(chave), CompletaZeros(Txt(v, "NOTA_ENTRADA"), 9),
-        CompletaZeros(Txt(v, "SERIE"), 3),
-        Inicio(Txt(v, "CODIGO_CLIENTE") + " - " + Txt(v, "RAZAO_SOCIAL"), 40)};
+    return SelecionadaCliente(conn_, chave, "NOTA_ENTRADA");
   }
 
   std::vector<LinhaNFe> Cabecalhos() override {
@@ -242,20 +232,17 @@ LinhaNFe FonteDevolucaoSaida::Cabecalho(double chave) {
       Campo(n, "ID_NOTA_FISCAL").IsNullOrEmpty() ? "" : FormatFloat("0", Num(n, "ID_NOTA_FISCAL"));
   h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE");
   Identificacao(n, e, chave, "55", h);
-  std::string natureza;
-  for (const Valores& nat : Linhas(conn_,
-                                   "SELECT DISTINCT NO.NOME FROM KAPRO_VEN.DEVOLUCAO_CLIENTE DC, "
-                                   "KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN, "
-                                   "KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I, "
-                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
-                                   "DC.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
-                                   "DN.ID_DEVOLUCAO_CLIENTE = DC.ID_DEVOLUCAO_CLIENTE AND "
-                                   "I.ID_DEVOLUCAO_CLIENTE_NOTA = DN.ID_DEVOLUCAO_CLIENTE_NOTA "
-                                   "AND NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
-                                   "ORDER BY NO.NOME /*PRG #8110*/",
-                                   {{"nota", Variant(chave)}}))
-    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
-  h["natOp"] = Branco(Inicio(natureza, 60));
+  NaturezaOperacao(conn_,
+                   "SELECT DISTINCT NO.NOME FROM KAPRO_VEN.DEVOLUCAO_CLIENTE DC, "
+                   "KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN, "
+                   "KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I, "
+                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                   "DC.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                   "DN.ID_DEVOLUCAO_CLIENTE = DC.ID_DEVOLUCAO_CLIENTE AND "
+                   "I.ID_DEVOLUCAO_CLIENTE_NOTA = DN.ID_DEVOLUCAO_CLIENTE_NOTA "
+                   "AND NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                   "ORDER BY NO.NOME /*PRG #8110*/",
+                   chave, h);
   h["indPag"] = "0";
   h["dSaiEnt"] = Data(n, "DATA_ENTRADA");
   h["tpNF"] = "0";
@@ -422,24 +409,17 @@ LinhaNFe FonteDevolucaoEntrada::Cabecalho(double chave) {
       "D.TIPO_FRETE TIPO_FRETE_DEVOLUCAO, D.SEQUENCIAL_TRANSPORTADORA TRANSPORTADORA_DEVOLUCAO, "
       "D.PLACA_VEICULO PLACA_DEVOLUCAO, D.UF_PLACA UF_PLACA_DEVOLUCAO, "
       "D.QUANTIDADE_VOLUMES VOLUMES_DEVOLUCAO, D.ESPECIE_VOLUMES ESPECIE_DEVOLUCAO, "
-      "D.PESO_LIQUIDO PESO_LIQUIDO_DEVOLUCAO, D.PESO_BRUTO PESO_BRUTO_DEVOLUCAO, "
-      "KAPRO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_NOTA, "
-      "KAPRO_FIS.VALOR_ICMS(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ICMS_NOTA, "
-      "KAPRO_FIS.BASE_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) BASE_ST_NOTA, "
-      "KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO(N.SEQUENCIAL_NOTA_SAIDA) VALOR_ST_NOTA, (SELECT "
-      "SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE TS.SEQUENCIAL_NOTA_SAIDA "
-      "= N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 3) PIS, (SELECT "
-      "SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE TS.SEQUENCIAL_NOTA_SAIDA "
-      "= N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 4) COFINS, (SELECT "
-      "MAX(TS.CODIGO_NATUREZA_OPERACAO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS "
-      "WHERE TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) OPERACAO, "
-      "PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
-      "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_SAIDA, "
-      "PA.CASA_DECIMAL_PESO_NFE "
-      "FROM KAPRO_MAT.NOTA_SAIDA N "
-      "JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
-      "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-      "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
+      "D.PESO_LIQUIDO PESO_LIQUIDO_DEVOLUCAO, D.PESO_BRUTO PESO_BRUTO_DEVOLUCAO, " +
+          std::string(kTotaisNotaSaida) +
+          ", (SELECT MAX(TS.CODIGO_NATUREZA_OPERACAO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS "
+          "WHERE TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) OPERACAO, "
+          "PA.VERSAO_XML_NFE, PA.IDENTIFICACAO_AMBIENTE_NFE, PA.FORMATO_IMPRESSAO_DANFE, "
+          "PA.VERSAO_PROCESSO_EMISSAO_NFE, PA.EXIBE_VALOR_FRETE_NFE, PA.EXIBE_PESO_NFE_SAIDA, "
+          "PA.CASA_DECIMAL_PESO_NFE "
+          "FROM KAPRO_MAT.NOTA_SAIDA N "
+          "JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+          "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+          "WHERE N.SEQUENCIAL_NOTA_SAIDA = :nota /*PRG #8110*/",
       {{"nota", Variant(chave)}});
   const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
   const Valores f = Linha(conn_,
@@ -460,16 +440,13 @@ LinhaNFe FonteDevolucaoEntrada::Cabecalho(double chave) {
                       : Inicio(SoNumeros(FormatFloat("0", Num(n, "OPERACAO"))), 4);
   h["TIPO_FRETE"] = Txt(n, "TIPO_FRETE_DEVOLUCAO");
   Identificacao(n, e, chave, "55", h);
-  std::string natureza;
-  for (const Valores& nat : Linhas(conn_,
-                                   "SELECT DISTINCT NO.NOME FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS, "
-                                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
-                                   "TS.SEQUENCIAL_NOTA_SAIDA = :nota AND "
-                                   "NO.CODIGO_NATUREZA_OPERACAO = TS.CODIGO_NATUREZA_OPERACAO "
-                                   "ORDER BY NO.NOME /*PRG #8110*/",
-                                   {{"nota", Variant(chave)}}))
-    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
-  h["natOp"] = Branco(Inicio(natureza, 60));
+  NaturezaOperacao(conn_,
+                   "SELECT DISTINCT NO.NOME FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS, "
+                   "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                   "TS.SEQUENCIAL_NOTA_SAIDA = :nota AND "
+                   "NO.CODIGO_NATUREZA_OPERACAO = TS.CODIGO_NATUREZA_OPERACAO "
+                   "ORDER BY NO.NOME /*PRG #8110*/",
+                   chave, h);
   h["indPag"] = "0";
   h["dSaiEnt"] = Data(n, "DATA_SAIDA");
   h["tpNF"] = "1";

@@ -288,22 +288,18 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
   const std::string modelo = Apara(Txt(n, "CODIGO_MODELO"));
   Identificacao(n, e, chave, modelo.empty() ? "55" : modelo, h);
   // The operations of the items; the members' milk has those of the invoice's tax lines.
-  std::string natureza;
-  for (const Valores& nat :
-       Linhas(conn_,
-              cooperados_ ? "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.TRIBUTACAO_ENTRADA I, "
-                            "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
-                            "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
-                            "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
-                            "ORDER BY NO.NOME /*PRG #8110*/"
-                          : "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.ITEM_ENTRADA I, "
-                            "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
-                            "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
-                            "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
-                            "ORDER BY NO.NOME /*PRG #8110*/",
-              {{"nota", Variant(chave)}}))
-    natureza += (natureza.empty() ? "" : "/") + Apara(Txt(nat, "NOME"));
-  h["natOp"] = Branco(Inicio(natureza, 60));
+  NaturezaOperacao(conn_,
+                   cooperados_ ? "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.TRIBUTACAO_ENTRADA I, "
+                                 "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                                 "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                                 "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                                 "ORDER BY NO.NOME /*PRG #8110*/"
+                               : "SELECT DISTINCT NO.NOME FROM KAPRO_MAT.ITEM_ENTRADA I, "
+                                 "KAPRO_MAT.NATUREZA_OPERACAO NO WHERE "
+                                 "I.SEQUENCIAL_NOTA_ENTRADA = :nota AND "
+                                 "NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO "
+                                 "ORDER BY NO.NOME /*PRG #8110*/",
+                   chave, h);
   h["indPag"] = "0";
   h["dSaiEnt"] = Data(n, "DATA_ENTRADA");
   h["tpNF"] = "0";
