@@ -2,6 +2,8 @@
 // the marks, the send of a batch of manifests, their situations, the resolve, the service status
 // and the emission mode; the events on authorised manifests (cancel, close, new driver) and the
 // e-mail re-send, XML export, observations, trip listing and preview.
+#include <map>
+
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -499,12 +501,15 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& q, TRetornoManager& r) {
   const double numeroLote = edoc::gerarNumeroLoteMDFe(conn_);
   std::vector<std::string> lote = {"Formato=tx2"};
   const TFormaEmissao forma = formaEmissaoMDFe();
+  // The key each manifest was sent with: the build makes it again from the emission type.
+  std::map<std::string, double> enviados;
   for (q.First(); !q.Eof(); q.Next()) {
     edoc::TMDFe mdfe;
     mdfe.id_mdfe = static_cast<int64_t>(IdMDFe(q));
     gravarFormaEmissaoMDFe(IdMDFe(q), forma, mdfe);
     setarSituacaoMDFeProcessamento(IdMDFe(q));
     edoc::gerarTX2MDFe(conn_, mdfe, numeroLote, opcoesTx2);
+    enviados[mdfe.chave_acesso] = IdMDFe(q);
     lote.insert(lote.end(), mdfe.MDFe.begin(), mdfe.MDFe.end());
     exibirLog("MDFe " + Texto(q.FieldByName("NUMERO_MDFE")) + " adicionado ao lote.", kCorPreto);
   }
@@ -539,7 +544,8 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& q, TRetornoManager& r) {
   }
   for (const std::string& linha : LinhasResposta(consultas)) {
     const std::string chave = chaveDa(linha, true);
-    if (chave.empty() || !q.Locate("CHAVE_ACESSO", {Variant(chave)}, {})) continue;
+    const auto enviado = enviados.find(chave);
+    if (enviado == enviados.end() || !q.Locate("ID_MDFE", {Variant(enviado->second)}, {})) continue;
     try {
       tratarRetornoDocumentoMDFe(IdMDFe(q), chave, r, forma.descricao, linha);
       tratarRetornoMDFe(r, false);

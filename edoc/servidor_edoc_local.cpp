@@ -471,7 +471,7 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
       !falha.empty())
     return falha;
   for (Documento& d : recebidos) {
-    if (validaEsquema_ && d.Modelo == "nfe") {
+    if (validaEsquema_ && (d.Modelo == "nfe" || d.Modelo == "nfce")) {
       try {
         d.Xml = XmlNFeDoTx2(d.Tx2);
         d.FalhaEsquema = ValidaEsquemaNFe(d.Xml);
@@ -507,7 +507,7 @@ void ServidorEdocLocal::Conclui(Documento& d) {
   if (!d.FalhaEsquema.empty()) {
     d.Situacao = "REJEITADA";
     d.CStat = "225";
-    d.Motivo = "Rejeição: Falha no Schema XML da NF-e: " + d.FalhaEsquema;
+    d.Motivo = cte ? d.FalhaEsquema : "Rejeição: Falha no Schema XML da NF-e: " + d.FalhaEsquema;
     return;
   }
   switch (d.Script.Envio) {

@@ -20,6 +20,7 @@ std::string ValorTx2(const std::string& linha, const std::string& nome) {
 struct ServidorEdocLocal::Manifestos {
   struct Manifesto {
     std::string Chave, Numero, Serie, Lote, Tx2, TipoEmissao;
+    std::string Falha;  // the refusal of a text without a field its layout requires
     Roteiro Script;
     int Consultas = 0;
     std::string Situacao = "RECEBIDA", CStat = "103", Motivo = "Lote recebido com sucesso";
@@ -32,6 +33,12 @@ struct ServidorEdocLocal::Manifestos {
   long protocolo = 158250000000001;
 
   void Conclui(Manifesto& m) {
+    if (!m.Falha.empty()) {
+      m.Situacao = "REJEITADA";
+      m.CStat = "225";
+      m.Motivo = m.Falha;
+      return;
+    }
     switch (m.Script.Envio) {
       case Desfecho::Autoriza:
         m.Situacao = "AUTORIZADA";
@@ -166,6 +173,7 @@ std::string ServidorEdocLocal::RespondeMdfe(const std::string& operacao, const s
     }
     for (Manifestos::Manifesto& m : recebidos) {
       m.Lote = lote;
+      if (validaEsquema_) m.Falha = local::FaltasLayout("mdfe", m.Tx2);
       if (m.Script.ConsultasEmProcesso == 0) mdfe.Conclui(m);
       // A manifest registered in contingency is answered by its key first.
       resposta += m.Situacao == "REGISTRADA"

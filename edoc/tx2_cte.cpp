@@ -646,6 +646,11 @@ void GruposFilhos(db::Connection& conn, TCTe& cte, int layout) {
 
 void gerarTX2CTe(db::Connection& conn, TCTe& cte, const OpcoesTx2& opcoes) {
   cte.CTe.clear();
+  // The key follows the bill's data (its emission type above all) until it is authorised.
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIS.CTE SET CHAVE_ACESSO = NVL(KAPRO_MAT.CHAVE_ACESSO_CTE(ID_CTE), "
+      "CHAVE_ACESSO) WHERE ID_CTE = :ID AND NVL(SITUACAO, 'D') NOT IN ('A', 'C', 'G')",
+      {Variant(cte.id_cte)});
   data::Query bill(&conn);
   bill.SQL.SetText(
       "SELECT C.CHAVE_ACESSO, C.VERSAO_MODAL, P.ENVIA_HASH_RESP_TECNICO FROM KAPRO_FIS.CTE C "

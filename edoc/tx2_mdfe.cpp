@@ -81,9 +81,9 @@ std::string SqlManifesto() {
          "M.TIPO_TRANSPORTADOR WHEN 'ETC' THEN 1 WHEN 'TAC' THEN 2 WHEN 'CTC' THEN 3 END "
          "\"tpTransp_20\", " +
          Zeros("NVL(M.MODELO_CODIGO_DOCUMENTO, '58')", 2) +
-         " \"mod_8\", M.SERIE \"serie_9\", M.NUMERO_MDFE \"nMDF_10\", " + Zeros("M.ID_MDFE", 8) +
-         " \"cMDF_11\", NVL(TO_CHAR(M.CHAVE_ACESSO_DIGITO), SUBSTR(M.CHAVE_ACESSO, 44, 1)) "
-         "\"cDV_12\", M.MODAL \"modal_13\", TO_CHAR(" +
+         " \"mod_8\", M.SERIE \"serie_9\", M.NUMERO_MDFE \"nMDF_10\", "
+         "SUBSTR(M.CHAVE_ACESSO, 36, 8) \"cMDF_11\", SUBSTR(M.CHAVE_ACESSO, 44, 1) \"cDV_12\", "
+         "M.MODAL \"modal_13\", TO_CHAR(" +
          emissao + ", 'YYYY-MM-DD') || 'T' || TO_CHAR(" + emissao +
          ", 'HH24:MI:SS') || NVL(ES.FUSO_HORARIO, '-03:00') \"dhEmi_14\", M.FORMA_EMISSAO "
          "\"tpEmis_15\", 0 \"procEmi_16\", 'KAPRO' \"verProc_17\", M.UF_INICIO \"UFIni_18\", "
@@ -282,6 +282,11 @@ void GeraParteSeguroMDFe(db::Connection& conn, TMDFe& mdfe) {
 void gerarTX2MDFe(db::Connection& conn, TMDFe& mdfe, double numeroLote, const OpcoesTx2& opcoes) {
   mdfe.MDFe.clear();
   const NotasTecnicasMDFe nt = notasTecnicasMDFe(conn, mdfe.id_mdfe, opcoes.Ambiente);
+  // The key follows the manifest's data (its emission type above all) until it is authorised.
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = NVL(KAPRO_MAT.CHAVE_ACESSO_MDFE(ID_MDFE), "
+      "CHAVE_ACESSO) WHERE ID_MDFE = :ID AND NVL(SITUACAO_MDFE, 'D') NOT IN ('A', 'C', 'E', 'G')",
+      {Variant(mdfe.id_mdfe)});
   data::Query chave(&conn);
   chave.SQL.SetText(
       "SELECT M.CHAVE_ACESSO, P.ENVIA_HASH_RESP_TECNICO FROM KAPRO_FIS.MDFE M LEFT JOIN "

@@ -93,7 +93,8 @@ void RegisterChaveAcesso(db::Connection& conn) {
       "KAPRO_MAT.CHAVE_ACESSO_MDFE", SoLeitura(Funcao(1, [](db::RoutineCall& call) {
         return ChaveDoDocumento(
             call.Conn,
-            "SELECT E.UF, E.CGC, M.DATA_EMISSAO, M.MODELO_CODIGO_DOCUMENTO, M.SERIE, "
+            "SELECT NVL(M.EMITENTE_UF, E.UF), NVL(M.EMITENTE_CNPJ, E.CGC), M.DATA_EMISSAO, "
+            "M.MODELO_CODIGO_DOCUMENTO, M.SERIE, "
             "M.NUMERO_MDFE, M.FORMA_EMISSAO, M.CHAVE_ACESSO FROM KAPRO_FIS.MDFE M JOIN "
             "KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = M.CODIGO_EMPRESA WHERE M.ID_MDFE = :ID",
             call.Arg(0), 58);

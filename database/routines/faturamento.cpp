@@ -552,6 +552,7 @@ Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
       "SUM(NS.VALOR_TOTAL), SUM(NS.PESO_BRUTO), COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA NS "
       "WHERE NS.SEQUENCIAL_ROMANEIO = :R",
       {call.Arg(0)});
+  CompletaMdfeRomaneio(conn, call.Arg(0));
   return Variant();
 }
 

@@ -62,6 +62,9 @@ void RegisterChaveAcesso(db::Connection& conn);
 Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal);
 // Stores the key above in the NF-e row and in its outgoing invoice.
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
+// Fills the manifest in typing that billing made for load list `romaneio` from the company, the
+// invoices, their customers and the load list, and stores its key (mdfe_romaneio.cpp).
+void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio);
 // KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA: an outgoing invoice's NF-e row with its
 // recipient, items and key (nfe_nota_saida.cpp).
 void RegisterNfeNotaSaida(db::Connection& conn);

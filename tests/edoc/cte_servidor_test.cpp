@@ -400,7 +400,10 @@ TEST_F(CTeServidor, SelectionChecksStopBeforeAnyWrite) {
   EXPECT_EQ(Coluna(7302, "FORMA_EMISSAO"), "5");
   EXPECT_EQ(Coluna(7302, "CONTINGENCIA_JUSTIFICATIVA"), "Falha de comunicação com a SEFAZ");
   EXPECT_FALSE(Coluna(7302, "CONTINGENCIA_DATA").empty());
-  EXPECT_NE(servidor.Tx2(kChave7302).find("tpEmis_15=5"), std::string::npos);
+  // The key made again for emission type 5 is the one sent.
+  const std::string chave = Coluna(7302, "CHAVE_ACESSO");
+  EXPECT_EQ(chave[34], '5');
+  EXPECT_NE(servidor.Tx2(chave).find("tpEmis_15=5"), std::string::npos);
   servidor.LimpaPedidos();
   tela->comboModo->SetItemIndex(0);
   // Export, e-mail and cancellation of a CT-e in typing, and of nothing.

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kChave = "35251211222333000181570010000001231000057014";
+const std::string kChave = "35251211222333000181570010000001231000057018";
 
 class GerenciadorCTe : public ::testing::Test {
  protected:

@@ -46,13 +46,14 @@ class GerenciadorMDFe : public ::testing::Test {
   // Two more closed manifests in typing, listed with 7101.
   void InsereOutros() {
     for (const auto& [id, numero, chave] :
-         {std::tuple{7102, 46, "51251211222333000181580010000000461000071028"},
-          std::tuple{7103, 47, "51251211222333000181580010000000471000071035"}}) {
+         {std::tuple{7102, 46, "51251211222333000181580010000000461000071025"},
+          std::tuple{7103, 47, "51251211222333000181580010000000471000071030"}}) {
       base.Conn->ExecSQL(
           "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, NUMERO_MDFE, SERIE, "
           "SITUACAO_MDFE, SITUACAO_FECHAMENTO, FORMA_EMISSAO, CHAVE_ACESSO, EMITENTE_CNPJ, "
           "EMITENTE_UF, EMITENTE_UF_CODIGO_IBGE, EMITENTE_MUNICIPIO_CODIGO, DATA_EMISSAO) VALUES "
-          "(:I, 1, :N, '1', 'D', 'F', 1, :C, '11222333000181', 'MT', 51, 5103403, SYSDATE)",
+          "(:I, 1, :N, '1', 'D', 'F', 1, :C, '11222333000181', 'MT', 51, 5103403, "
+          "TO_DATE('18/12/2025', 'DD/MM/YYYY'))",
           {Variant(id), Variant(numero), Variant(chave)});
       InsereClausulaIn(*base.Conn, 16, Variant(id));
     }
@@ -223,7 +224,7 @@ TEST_F(GerenciadorMDFe, RefusedCancellationStaysInProcessing) {
 // Three manifests, three answer lines, three consults; the one denied is stored as such.
 TEST_F(GerenciadorMDFe, BatchOfThree) {
   InsereOutros();
-  servidor.Roteiriza("51251211222333000181580010000000461000071028",
+  servidor.Roteiriza("51251211222333000181580010000000461000071025",
                      {ServidorEdocLocal::Desfecho::Denega, 0});
   TF_eDoc tela(*base.Conn);
   ASSERT_TRUE(tela.PreparaMDFe());
@@ -251,7 +252,9 @@ TEST_F(GerenciadorMDFe, BatchOfThree) {
 
 // Sent in contingency and registered: still in processing, code 999, the contingency text.
 TEST_F(GerenciadorMDFe, ContingencySendStaysInProcessing) {
-  servidor.Roteiriza(kChave, {ServidorEdocLocal::Desfecho::Contingencia, 0});
+  // The key made again for emission type 2.
+  servidor.Roteiriza("51251211222333000181580010000000452000071018",
+                     {ServidorEdocLocal::Desfecho::Contingencia, 0});
   TF_eDoc tela(*base.Conn);
   ASSERT_TRUE(tela.PreparaMDFe());
   // The server is put in contingency; the send's status query sets the form from it.

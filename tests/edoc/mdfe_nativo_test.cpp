@@ -295,7 +295,8 @@ TEST_F(MDFeNativo, CancelamentoRecusadoFicaEmProcessamento) {
 // manifest of the run is untouched. Without the component nothing is marked.
 TEST_F(MDFeNativo, EnvioInterrompido) {
   Abre();
-  base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = NULL WHERE ID_MDFE = 7101");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = NULL, EMITENTE_UF = 'XX' WHERE ID_MDFE = 7101");
   Marca({7101, 7102});
   tela->btnEnvia->Click();
   EXPECT_EQ(Coluna("SITUACAO_MDFE"), "P");

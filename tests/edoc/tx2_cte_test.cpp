@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/chave_acesso.h"
 #include "core/exceptions.h"
+#include "edoc/servidor_edoc_local.h"
 #include "edoc/tx2_cte.h"
+#include "edoc/tx2_nfe.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/cte_fixture.h"
 
@@ -43,7 +46,7 @@ void InsereCTe(db::Connection& conn) {
            "CODIGO_MUNICIPIO_FIM, MUNICIPIO_FIM, UF_FIM, RETIRA, OBSERVACAO, CST_ICMS, BASE_ICMS, "
            "ALIQUOTA_ICMS, VALOR_ICMS, PRODUTO_PREDOMINANTE, RNTRC, DATA_PREVISTA_ENTREGA, "
            "LOTACAO, VALOR_TOTAL_CARGA) VALUES (5701, 1, 123, '1', 'D', 1, "
-           "'35251211222333000181570010000001231000057014', TO_DATE('18/12/2025 10:30:00', "
+           "'35251211222333000181570010000001231000057018', TO_DATE('18/12/2025 10:30:00', "
            "'DD/MM/YYYY HH24:MI:SS'), 1500, 5701, 5702, 0, '2.00', 0, 1, 5353, 'PRESTACAO DE "
            "SERVICO DE TRANSPORTE', '01', 0, 3509502, 'CAMPINAS', 'SP', 3509502, 'CAMPINAS', 'SP', "
            "3550308, 'SAO PAULO', 'SP', 0, 'CARGA RESFRIADA', '00', 1500, 12, 180, 'CARNE "
@@ -93,7 +96,7 @@ void InsereCTe(db::Connection& conn) {
 namespace {
 
 const char* const kCsrt = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
-const char* const kChave = "35251211222333000181570010000001231000057014";
+const char* const kChave = "35251211222333000181570010000001231000057018";
 
 // A trip of CT-e 5701 whose order holds two earlier CT-e keys issued by the order's party
 // `papel` (left without any with null).
@@ -464,11 +467,42 @@ TEST(Tx2CTe, ContingencyDateAndReasonOutsideTheNormalForm) {
   EXPECT_TRUE(Tem(cte.CTe, "xJust_603=FALHA DE COMUNICACAO COM A SEFAZ"));
 }
 
-// A bill without a key (or without a row) is refused and nothing is stored.
+// The key is made from the bill's data: its code and check digit are those the text sends, EPEC
+// changes its emission type and digit, and an authorised bill keeps its key. The local server
+// takes the text and refuses it without a field the layout requires.
+TEST(Tx2CTe, KeyFollowsTheDataAndTheServerChecksTheLayout) {
+  BaseEdoc base;
+  InsereCTe(*base.Conn);
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET CHAVE_ACESSO = NULL WHERE ID_CTE = 5701");
+  const edoc::TCTe cte = Gera(base);
+  const std::string normal = cte.chave_acesso;
+  ASSERT_TRUE(ChaveAcessoValida(normal)) << normal;
+  EXPECT_EQ(normal.substr(20, 2), "57");
+  EXPECT_TRUE(Tem(cte.CTe, "cCT_6=" + normal.substr(35, 8)));
+  EXPECT_TRUE(Tem(cte.CTe, "cDV_16=" + normal.substr(43, 1)));
+  const std::string texto = edoc::TextoTx2(cte.CTe);
+  EXPECT_EQ(edoc::local::FaltasLayout("cte", texto), "");
+  std::string semCfop;
+  for (const std::string& l : edoc::local::Linhas(texto))
+    if (!l.starts_with("CFOP_7=")) semCfop += l + "\r\n";
+  EXPECT_EQ(edoc::local::FaltasLayout("cte", semCfop),
+            "Rejeição: Falha no Schema XML do CT-e: campos obrigatórios ausentes: CFOP_7 (CFOP)");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET FORMA_EMISSAO = 4 WHERE ID_CTE = 5701");
+  const std::string epec = Gera(base).chave_acesso;
+  EXPECT_TRUE(ChaveAcessoValida(epec)) << epec;
+  EXPECT_EQ(epec.substr(0, 34) + epec.substr(35, 8), normal.substr(0, 34) + normal.substr(35, 8));
+  EXPECT_EQ(epec[34], '4');
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A', FORMA_EMISSAO = 1 WHERE ID_CTE = 5701");
+  EXPECT_EQ(Gera(base).chave_acesso, epec);
+}
+
+// A bill whose company has no document (or without a row) is refused and nothing is stored.
 TEST(Tx2CTe, BillWithoutKeyIsRefusedAndNotStored) {
   BaseEdoc base;
   InsereCTe(*base.Conn);
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET CHAVE_ACESSO = NULL WHERE ID_CTE = 5701");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET CGC = NULL");
   for (const int64_t id : {int64_t{5701}, int64_t{5799}}) {
     edoc::TCTe cte;
     cte.id_cte = id;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/chave_acesso.h"
 #include "core/exceptions.h"
+#include "edoc/servidor_edoc_local.h"
 #include "edoc/tx2_mdfe.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/mdfe_fixture.h"
@@ -238,10 +240,56 @@ TEST(Tx2MDFe, NoCsrtSettingNoHash) {
   EXPECT_FALSE(TemCampo(mdfe.MDFe, "idCSRT_183"));
 }
 
-TEST(Tx2MDFe, BlankKeyStopsTheBuild) {
+// The key is made from the manifest's data: its code and check digit are those the text sends,
+// a contingency changes its emission type and digit, and an authorised manifest keeps its key.
+TEST(Tx2MDFe, KeyFollowsTheDataUntilAuthorised) {
   BaseEdoc base;
   InsereMDFe(*base.Conn);
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = NULL WHERE ID_MDFE = 7101");
+  const std::string normal = Gera(base).chave_acesso;
+  ASSERT_TRUE(ChaveAcessoValida(normal)) << normal;
+  EXPECT_EQ(normal.substr(20, 2), "58");
+  EXPECT_EQ(normal[34], '1');
+  const edoc::TMDFe texto = Gera(base);
+  EXPECT_EQ(Conta(texto.MDFe, "cMDF_11=" + normal.substr(35, 8)), 1u);
+  EXPECT_EQ(Conta(texto.MDFe, "cDV_12=" + normal.substr(43, 1)), 1u);
+  EXPECT_EQ(edoc::local::FaltasLayout("mdfe", edoc::TextoTx2(texto.MDFe)), "");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET FORMA_EMISSAO = 2 WHERE ID_MDFE = 7101");
+  const std::string contingencia = Gera(base).chave_acesso;
+  EXPECT_TRUE(ChaveAcessoValida(contingencia)) << contingencia;
+  EXPECT_EQ(contingencia.substr(0, 34), normal.substr(0, 34));
+  EXPECT_EQ(contingencia[34], '2');
+  EXPECT_EQ(contingencia.substr(35, 8), normal.substr(35, 8));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A', FORMA_EMISSAO = 1 WHERE ID_MDFE = 7101");
+  EXPECT_EQ(Gera(base).chave_acesso, contingencia);
+}
+
+// The local server refuses a manifest without a field its layout requires, naming it, and one
+// whose key's check digit is wrong.
+TEST(Tx2MDFe, ServerChecksTheLayoutsRequiredFields) {
+  BaseEdoc base;
+  InsereMDFe(*base.Conn);
+  const std::string texto = edoc::TextoTx2(Gera(base).MDFe);
+  const std::string chave = Gera(base).chave_acesso;
+  std::string semUf, digito = texto;
+  for (const std::string& l : edoc::local::Linhas(texto))
+    if (!l.starts_with("UFFim_19=")) semUf += l + "\r\n";
+  const size_t id = digito.find("id_3=MDFe") + 9 + 43;
+  digito[id] = digito[id] == '0' ? '1' : '0';
+  EXPECT_EQ(edoc::local::FaltasLayout("mdfe", semUf),
+            "Rejeição: Falha no Schema XML do MDF-e: campos obrigatórios ausentes: UFFim_19 (UF "
+            "de término)");
+  EXPECT_EQ(edoc::local::FaltasLayout("mdfe", digito),
+            "Rejeição: Chave de acesso do MDF-e inválida: MDFe" + chave.substr(0, 43) + digito[id]);
+}
+
+TEST(Tx2MDFe, IssuerWithoutDocumentStopsTheBuild) {
+  BaseEdoc base;
+  InsereMDFe(*base.Conn);
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = NULL, EMITENTE_CNPJ = NULL WHERE ID_MDFE = 7101");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET CGC = NULL");
   try {
     Gera(base);
     FAIL() << "built without a key";
