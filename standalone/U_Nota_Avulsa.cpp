@@ -698,6 +698,26 @@ bool TF_Nota_Avulsa::ExecutaPrintDialog() {
 namespace kapro::avulsa {
 namespace {
 
+// The list at the invoice of the arguments, one of its period.
+void ListaNaNota(TF_Nota_Avulsa& lista, const ArgumentosForm& argumentos) {
+  lista.FormShow();
+  const Variant nota = ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+  if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
+    throw Exception("Nota " + nota.AsString() + " fora da lista.");
+}
+
+// The detail of the arguments' invoice, at the item of the arguments.
+TF_Nota_Avulsa_Detalhe& DetalheNoItem(TF_Nota_Avulsa& lista, const ArgumentosForm& argumentos) {
+  ListaNaNota(lista, argumentos);
+  TF_Nota_Avulsa_Detalhe& detalhe = *lista.F_Nota_Avulsa_Detalhe;
+  detalhe.AbreDetalhes();
+  const Variant item =
+      ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_NOTA_SERVICO")));
+  if (!detalhe.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {item}))
+    throw Exception("Item " + item.AsString() + " não pertence à nota.");
+  return detalhe;
+}
+
 // The list as the export opens it.
 const RegistraForm kRegistroLista("TF_Nota_Avulsa", {},
                                   [](db::Connection& conn, const ArgumentosForm&) {
@@ -707,42 +727,21 @@ const RegistraForm kRegistroLista("TF_Nota_Avulsa", {},
 
 // The detail form as "&Altera" of the list opens it on an invoice of the list's period, on one
 // of its tabs (ABA 0 "Nota" to 7 "Container", hidden ones counted).
-const RegistraForm kRegistroDetalhe(
-    "TF_Nota_Avulsa_Detalhe", {"SEQUENCIAL_NOTA_SAIDA", "ABA"},
-    [](db::Connection& conn, const ArgumentosForm& argumentos) {
-      TF_Nota_Avulsa lista(conn);
-      lista.FormShow();
-      const Variant nota =
-          ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
-      if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
-        throw Exception("Nota " + nota.AsString() + " fora da lista.");
-      lista.F_Nota_Avulsa_Detalhe->PageControl1->setCurrentIndex(
-          static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
-      lista.B_AlteraClick();
-    });
-
-}  // namespace
-}  // namespace kapro::avulsa
-
-namespace kapro::avulsa {
-namespace {
+const RegistraForm kRegistroDetalhe("TF_Nota_Avulsa_Detalhe", {"SEQUENCIAL_NOTA_SAIDA", "ABA"},
+                                    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                      TF_Nota_Avulsa lista(conn);
+                                      ListaNaNota(lista, argumentos);
+                                      lista.F_Nota_Avulsa_Detalhe->PageControl1->setCurrentIndex(
+                                          static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
+                                      lista.B_AlteraClick();
+                                    });
 
 // The item form as "&Modifica" of the items opens it, on one of its tabs (ABA 0 to 8).
 const RegistraForm kRegistroItem(
     "TF_Nota_Avulsa_Detalhe_Item", {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ABA"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
       TF_Nota_Avulsa lista(conn);
-      lista.FormShow();
-      const Variant nota =
-          ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
-      if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
-        throw Exception("Nota " + nota.AsString() + " fora da lista.");
-      TF_Nota_Avulsa_Detalhe& detalhe = *lista.F_Nota_Avulsa_Detalhe;
-      detalhe.AbreDetalhes();
-      const Variant item =
-          ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_NOTA_SERVICO")));
-      if (!detalhe.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {item}))
-        throw Exception("Item " + item.AsString() + " não pertence à nota.");
+      TF_Nota_Avulsa_Detalhe& detalhe = DetalheNoItem(lista, argumentos);
       detalhe.F_Nota_Avulsa_Detalhe_Item->PageControl1->setCurrentIndex(
           static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
       detalhe.F_Nota_Avulsa_Detalhe_Item->AlteraRegistro(detalhe.Q_Item_Servico);
@@ -752,17 +751,7 @@ const RegistraForm kRegistroItem(
 void AbreReferenciaExportacao(db::Connection& conn, const ArgumentosForm& argumentos,
                               bool entrada) {
   TF_Nota_Avulsa lista(conn);
-  lista.FormShow();
-  const Variant nota = ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
-  if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
-    throw Exception("Nota " + nota.AsString() + " fora da lista.");
-  TF_Nota_Avulsa_Detalhe& detalhe = *lista.F_Nota_Avulsa_Detalhe;
-  detalhe.AbreDetalhes();
-  const Variant item =
-      ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_NOTA_SERVICO")));
-  if (!detalhe.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {item}))
-    throw Exception("Item " + item.AsString() + " não pertence à nota.");
-  TF_Nota_Avulsa_Detalhe_Item& f = *detalhe.F_Nota_Avulsa_Detalhe_Item;
+  TF_Nota_Avulsa_Detalhe_Item& f = *DetalheNoItem(lista, argumentos).F_Nota_Avulsa_Detalhe_Item;
   f.AbreExportacao(entrada);
   data::Query& lista_referencias = entrada ? f.Q_ItemExportacao : f.Q_ItemExportacaoSaida;
   const Variant referencia =

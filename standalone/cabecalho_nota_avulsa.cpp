@@ -40,9 +40,8 @@ void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
   data::DataSource* ds = &lista_.DS_Nota_Saida;
   tsTransportador = PageControl1->AddPage("tsTransportador", "Transportador/Volumes");
   edtTransportadora = Edita("edtTransportadora", tsTransportador, ds, "SEQUENCIAL_TRANSPORTADORA");
-  lblTransportadora = new ui::DBText("lblTransportadora", tsTransportador);
-  lblTransportadora->SetDataSource(ds);
-  lblTransportadora->SetDataField("RAZAO_SOCIAL_TRANSPORTADORA");
+  lblTransportadora =
+      Rotulo("lblTransportadora", tsTransportador, ds, "RAZAO_SOCIAL_TRANSPORTADORA");
   edtEspecieVolumes = Edita("edtEspecieVolumes", tsTransportador, ds, "ESPECIE_VOLUMES");
   edtPesagem = Edita("edtPesagem", tsTransportador, ds, "ID_PESAGEM");
   edtPlaca = Edita("edtPlaca", tsTransportador, ds, "PLACA_VEICULO");
@@ -67,9 +66,7 @@ void TF_Nota_Avulsa_Detalhe::CriaAbaTransportador() {
   b_pesagem->OnClick = [this] { RunAction([this] { PesquisaPesagem(); }); };
   pnlPorto = new ui::Panel("pnlPorto", tsTransportador);
   edtPorto = Edita("edtPorto", pnlPorto, ds, "SEQUENCIAL_PORTO");
-  lblPorto = new ui::DBText("lblPorto", pnlPorto);
-  lblPorto->SetDataSource(ds);
-  lblPorto->SetDataField("DESC_PORTO");
+  lblPorto = Rotulo("lblPorto", pnlPorto, ds, "DESC_PORTO");
   b_porto = new ui::SpeedButton("b_porto", "", pnlPorto);
   ui::SetGlyph(b_porto, ui::Glyph::Search);
   b_porto->OnClick = [this] { RunAction([this] { PesquisaPorto(); }); };
@@ -259,18 +256,12 @@ void TF_Nota_Avulsa_Detalhe::edtCodigoCondicaoExit() {
 
 void TF_Nota_Avulsa_Detalhe::CriaCamposCabecalho() {
   data::DataSource* ds = &lista_.DS_Nota_Saida;
-  auto texto = [&](const char* nome, const char* campo) {
-    auto* t = new ui::DBText(nome, tsNota);
-    t->SetDataSource(ds);
-    t->SetDataField(campo);
-    return t;
-  };
   edtMoeda = Edita("edtMoeda", tsNota, ds, "CODIGO_INDICE");
-  lblMoeda = texto("lblMoeda1", "DESCRICAO_INDICE");
+  lblMoeda = Rotulo("lblMoeda1", tsNota, ds, "DESCRICAO_INDICE");
   edtEspecieCobranca = Edita("edtEspecieCobranca", tsNota, ds, "ID_ESPECIE_COBRANCA");
-  lblEspecieCobranca = texto("lblEspecieCobranca1", "DESCRICAO_ESPECIE_COBRANCA");
+  lblEspecieCobranca = Rotulo("lblEspecieCobranca1", tsNota, ds, "DESCRICAO_ESPECIE_COBRANCA");
   edtPedido = Edita("edtPedido", tsNota, ds, "NUMERO_PEDIDO");
-  lblEmissaoPedido = texto("lblEmissaoPedido", "EMISSAO_PEDIDO");
+  lblEmissaoPedido = Rotulo("lblEmissaoPedido", tsNota, ds, "EMISSAO_PEDIDO");
   b_moeda = new ui::SpeedButton("b_moeda", "", tsNota);
   b_especie_cobranca = new ui::SpeedButton("b_especie_cobranca", "", tsNota);
   b_pedido = new ui::SpeedButton("b_pedido", "", tsNota);
@@ -283,9 +274,7 @@ void TF_Nota_Avulsa_Detalhe::CriaCamposCabecalho() {
   edtEspecieCobranca->OnExit = [this] { RunAction([this] { edtEspecieCobrancaExit(); }); };
   edtPedido->OnExit = [this] { RunAction([this] { edtPedidoExit(); }); };
   edtPropriedade = Edita("edtPropriedade", tsNota, ds, "ID_PROPRIEDADE_RURAL");
-  lblPropriedade = new ui::DBText("lblPropriedade1", tsNota);
-  lblPropriedade->SetDataSource(ds);
-  lblPropriedade->SetDataField("DESCRICAO");
+  lblPropriedade = Rotulo("lblPropriedade1", tsNota, ds, "DESCRICAO");
   b_propriedade = new ui::SpeedButton("b_propriedade", "", tsNota);
   ui::SetGlyph(b_propriedade, ui::Glyph::Search);
   b_propriedade->OnClick = [this] { RunAction([this] { PesquisaPropriedade(); }); };
@@ -296,9 +285,7 @@ void TF_Nota_Avulsa_Detalhe::CriaCamposCabecalho() {
   };
   pnlAtividade = new ui::Panel("pnlAtividade", tsNota);
   edtAtividade = Edita("edtAtividade", pnlAtividade, ds, "CODIGO_ATIVIDADE_SERVICO");
-  lblAtividade = new ui::DBText("lblAtividade", pnlAtividade);
-  lblAtividade->SetDataSource(ds);
-  lblAtividade->SetDataField("DESCRICAO_COD_ATIVIDADE");
+  lblAtividade = Rotulo("lblAtividade", pnlAtividade, ds, "DESCRICAO_COD_ATIVIDADE");
   b_atividade = new ui::SpeedButton("b_atividade", "", pnlAtividade);
   ui::SetGlyph(b_atividade, ui::Glyph::Search);
   b_atividade->OnClick = [this] { RunAction([this] { PesquisaAtividade(); }); };

@@ -206,13 +206,9 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   lblSeloFiscal = new ui::Label("lblSeloFiscal", "Selo Fiscal", tsNota);
   edtSeloFiscal = Edita("edtSeloFiscal", tsNota, ds, "SELO_FISCAL");
   edtCategoria = Edita("edtCategoria", tsNota, ds, "SEQUENCIAL_CATEGORIA_PEDIDO");
-  lblCategoria = new ui::DBText("lblCategoria", tsNota);
-  lblCategoria->SetDataSource(ds);
-  lblCategoria->SetDataField("DESCRICAO_CATEGORIA");
+  lblCategoria = Rotulo("lblCategoria", tsNota, ds, "DESCRICAO_CATEGORIA");
   edtCliente = Edita("edtCliente", tsNota, ds, "CODIGO_CLIENTE");
-  lblCliente = new ui::DBText("lblCliente", tsNota);
-  lblCliente->SetDataSource(ds);
-  lblCliente->SetDataField("RAZAO_SOCIAL_CLIENTE");
+  lblCliente = Rotulo("lblCliente", tsNota, ds, "RAZAO_SOCIAL_CLIENTE");
   edtEmissao = Edita("edtEmissao", tsNota, ds, "DATA_EMISSAO");
   edtSaida = Edita("edtSaida", tsNota, ds, "DATA_SAIDA");
   edtCodigoCondicao = Edita("edtCodigoCondicao", tsNota, ds, "CODIGO_CONDICAO_PAGAMENTO");
@@ -229,9 +225,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   edtCategoria->OnExit = [this] { RunAction([this] { edtCategoriaExit(); }); };
   edtCliente->OnExit = [this] { RunAction([this] { edtClienteExit(); }); };
   edtCodigoCondicao->OnExit = [this] { RunAction([this] { edtCodigoCondicaoExit(); }); };
-  lblCondicao = new ui::DBText("lblCondicao", tsNota);
-  lblCondicao->SetDataSource(ds);
-  lblCondicao->SetDataField("DESCRICAO_CONDICAO_PAGAMENTO");
+  lblCondicao = Rotulo("lblCondicao", tsNota, ds, "DESCRICAO_CONDICAO_PAGAMENTO");
   b_cliente = new ui::SpeedButton("b_cliente", "", tsNota);
   b_condicao = new ui::SpeedButton("b_condicao", "", tsNota);
   for (ui::SpeedButton* b : {b_cliente, b_condicao}) ui::SetGlyph(b, ui::Glyph::Search);
@@ -388,15 +382,8 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   b_add_item = new ui::Button("b_add_item", "&Adiciona", tsItens);
   b_modifica_item = new ui::Button("b_modifica_item", "&Modifica", tsItens);
   b_exclui_item = new ui::Button("b_exclui_item", "&Exclui   ", tsItens);
-  int comando = 0;
-  for (ui::Button* b : {b_add_item, b_modifica_item, b_exclui_item}) {
-    QObject::connect(b, &QPushButton::clicked, this,
-                     [this, comando] { RunAction([this, comando] { b_add_itemClick(comando); }); });
-    ++comando;
-  }
-  GridItens->OnDblClick = [this] {
-    if (b_modifica_item->isEnabled()) RunAction([this] { b_add_itemClick(1); });
-  };
+  LigaComandos(this, {b_add_item, b_modifica_item, b_exclui_item}, GridItens,
+               [this](int c) { RunAction([this, c] { b_add_itemClick(c); }); });
   ui::Lay(tsItens, ui::Column({ui::Grow(GridItens), ui::Row({ui::Stretch(), b_add_item,
                                                              b_modifica_item, b_exclui_item})}));
 
@@ -454,16 +441,8 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   b_modifica_trib->setToolTip("Modifica Tributação");
   b_exclui_trib = new ui::Button("b_exclui_trib", "Exclu&i   ", tsTributacao);
   b_exclui_trib->setToolTip("Exclui Tributação");
-  int comandoTrib = 0;
-  for (ui::Button* b : {b_add_trib, b_modifica_trib, b_exclui_trib}) {
-    QObject::connect(b, &QPushButton::clicked, this, [this, comandoTrib] {
-      RunAction([this, comandoTrib] { ComandoTributacao(comandoTrib); });
-    });
-    ++comandoTrib;
-  }
-  GridTributacao->OnDblClick = [this] {
-    if (b_modifica_trib->isEnabled()) RunAction([this] { ComandoTributacao(1); });
-  };
+  LigaComandos(this, {b_add_trib, b_modifica_trib, b_exclui_trib}, GridTributacao,
+               [this](int c) { RunAction([this, c] { ComandoTributacao(c); }); });
   ui::Lay(tsTributacao,
           ui::Column({ui::Grow(GridTributacao), ui::Row({ui::Stretch(), b_add_trib, b_modifica_trib,
                                                          b_exclui_trib, B_Reprocessar})}));
@@ -503,16 +482,8 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   b_modifica_titulo->setToolTip("Modifica Título");
   b_exclui_titulo = new ui::Button("b_exclui_titulo", "E&xclui   ", tsTitulos);
   b_exclui_titulo->setToolTip("Exclui Título");
-  int comandoTitulo = 0;
-  for (ui::Button* b : {b_add_titulo, b_modifica_titulo, b_exclui_titulo}) {
-    QObject::connect(b, &QPushButton::clicked, this, [this, comandoTitulo] {
-      RunAction([this, comandoTitulo] { ComandoTitulo(comandoTitulo); });
-    });
-    ++comandoTitulo;
-  }
-  GridTitulos->OnDblClick = [this] {
-    if (b_modifica_titulo->isEnabled()) RunAction([this] { ComandoTitulo(1); });
-  };
+  LigaComandos(this, {b_add_titulo, b_modifica_titulo, b_exclui_titulo}, GridTitulos,
+               [this](int c) { RunAction([this, c] { ComandoTitulo(c); }); });
   ui::Lay(tsTitulos,
           ui::Column({ui::Grow(GridTitulos),
                       ui::Row({ui::Stretch(), b_add_titulo, b_modifica_titulo, b_exclui_titulo})}));
@@ -959,24 +930,8 @@ void TF_Nota_Avulsa_Detalhe::Calcula_Valores() {
   e.DespesasAcessorias = Numero(nota, "DESPESAS_ACESSORIAS");
   e.DescontoValor = Numero(nota, "DESCONTO_VALOR");
   e.IncideIss = lista_.Incide_ISS == 1;
-  for (Q_Item_Servico.First(); !Q_Item_Servico.Eof(); Q_Item_Servico.Next()) {
-    ItemNotaAvulsa i;
-    i.QUANTIDADE = Numero(Q_Item_Servico, "QUANTIDADE");
-    i.PESO = Numero(Q_Item_Servico, "PESO");
-    i.VALOR_UNITARIO = Numero(Q_Item_Servico, "VALOR_UNITARIO");
-    i.VALOR_TOTAL = Numero(Q_Item_Servico, "VALOR_TOTAL");
-    i.CODIGO_UNIDADE_MEDIDA = Texto(Q_Item_Servico, "CODIGO_UNIDADE_MEDIDA");
-    i.DESCONTO_VALOR = Numero(Q_Item_Servico, "DESCONTO_VALOR");
-    i.DESCONTO_PERCENTUAL = Numero(Q_Item_Servico, "DESCONTO_PERCENTUAL");
-    i.INSS = Numero(Q_Item_Servico, "INSS");
-    i.IRRF = Numero(Q_Item_Servico, "IRRF");
-    i.ISS = Numero(Q_Item_Servico, "ISS");
-    i.IPI = Numero(Q_Item_Servico, "IPI");
-    i.IPI_VALOR = Numero(Q_Item_Servico, "IPI_VALOR");
-    i.VALOR_ICMS_ST = Numero(Q_Item_Servico, "VALOR_ICMS_ST");
-    i.VICMSMONORETEN = Numero(Q_Item_Servico, "VICMSMONORETEN");
-    e.Itens.push_back(i);
-  }
+  for (Q_Item_Servico.First(); !Q_Item_Servico.Eof(); Q_Item_Servico.Next())
+    e.Itens.push_back(LeItem(Q_Item_Servico));
   const TotaisAvulsa t = avulsa::Calcula_Valores(e);
   if (!Editando(nota)) nota.Edit();
   nota.FieldByName("TOTAL_PRODUTOS").SetAsFloat(t.TOTAL_PRODUTOS);

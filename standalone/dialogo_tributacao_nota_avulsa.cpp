@@ -45,13 +45,9 @@ TF_Nota_Avulsa_Detalhe_Tributacao::TF_Nota_Avulsa_Detalhe_Tributacao(db::Connect
   resize(620, 380);
   data::DataSource* ds = &nota_.DS_Tributacao;
   DBEdit1 = Edita("DBEdit1", Client(), ds, "CODIGO_NATUREZA_OPERACAO");
-  lblNatureza = new ui::DBText("lblNatureza", Client());
-  lblNatureza->SetDataSource(ds);
-  lblNatureza->SetDataField("NOME_NATUREZA_OPERACAO");
+  lblNatureza = Rotulo("lblNatureza", Client(), ds, "NOME_NATUREZA_OPERACAO");
   DBEdit3 = Edita("DBEdit3", Client(), ds, "CODIGO_TIPO_IMPOSTO");
-  lblImposto = new ui::DBText("lblImposto", Client());
-  lblImposto->SetDataSource(ds);
-  lblImposto->SetDataField("DESCRICAO_TIPO_IMPOSTO");
+  lblImposto = Rotulo("lblImposto", Client(), ds, "DESCRICAO_TIPO_IMPOSTO");
   RadiveDBRadioGroup2 = new ui::DBRadioGroup("RadiveDBRadioGroup2", "Tipo", Client());
   RadiveDBRadioGroup2->SetItems({"Tributado", "Isentas", "Outras", "Substituição Tributária"});
   RadiveDBRadioGroup2->Values = {"1", "2", "3", "5"};

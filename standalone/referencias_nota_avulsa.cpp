@@ -116,9 +116,7 @@ void TF_Nota_Avulsa_Detalhe::CriaPainelReferencia() {
 
   pnlCupom = new ui::Panel("pnlCupom", tsNota);
   edtCodigoPdv = Edita("edtCodigoPdv", pnlCupom, ds, "CODIGO_PDV");
-  lblNomePdv = new ui::DBText("lblNomePdv", pnlCupom);
-  lblNomePdv->SetDataSource(ds);
-  lblNomePdv->SetDataField("NOME_PDV");
+  lblNomePdv = Rotulo("lblNomePdv", pnlCupom, ds, "NOME_PDV");
   edtNumeroCupom = Edita("edtNumeroCupom", pnlCupom, ds, "NUMERO_CUPOM_FISCAL");
   edtDataCupom = Edita("edtDataCupom", pnlCupom, ds, "DATA_EMISSAO_CUPOM_FISCAL");
   b_pesquisa_pdv = new ui::SpeedButton("b_pesquisa_pdv", "", pnlCupom);
@@ -317,13 +315,8 @@ void TF_Nota_Avulsa_Detalhe::CriaAbasReferencias() {
                               Col("CHAVE_ACESSO", "Chave de Acesso", 370)});
   b_add_documento = new ui::Button("b_add_documento", "A&diciona", tsDocumentos);
   b_exclui_documento = new ui::Button("b_exclui_documento", "E&xclui   ", tsDocumentos);
-  int comando = 0;
-  for (ui::Button* b : {b_add_documento, b_exclui_documento}) {
-    QObject::connect(b, &QPushButton::clicked, this, [this, comando] {
-      RunAction([this, comando] { ComandoDocumento(comando); });
-    });
-    ++comando;
-  }
+  LigaComandos(this, {b_add_documento, b_exclui_documento}, nullptr,
+               [this](int c) { RunAction([this, c] { ComandoDocumento(c); }); });
   ui::Lay(tsDocumentos,
           ui::Column({ui::Grow(GridDocumentos),
                       ui::Row({ui::Stretch(), b_add_documento, b_exclui_documento})}));
@@ -363,16 +356,8 @@ void TF_Nota_Avulsa_Detalhe::CriaAbasReferencias() {
   b_altera_container->setToolTip("Altera Item");
   b_exclui_container = new ui::Button("b_exclui_container", "Exclui", tsContainer);
   b_exclui_container->setToolTip("Exclui Item");
-  comando = 0;
-  for (ui::Button* b : {b_add_container, b_altera_container, b_exclui_container}) {
-    QObject::connect(b, &QPushButton::clicked, this, [this, comando] {
-      RunAction([this, comando] { ComandoContainer(comando); });
-    });
-    ++comando;
-  }
-  GridContainer->OnDblClick = [this] {
-    if (b_altera_container->isEnabled()) RunAction([this] { ComandoContainer(1); });
-  };
+  LigaComandos(this, {b_add_container, b_altera_container, b_exclui_container}, GridContainer,
+               [this](int c) { RunAction([this, c] { ComandoContainer(c); }); });
   ui::Lay(tsContainer,
           ui::Column({ui::Grow(GridContainer), ui::Row({ui::Stretch(), b_add_container,
                                                         b_altera_container, b_exclui_container})}));

@@ -2,6 +2,8 @@
 // What the standalone invoice's forms share: statements of their update objects, field editors
 // and grid columns, the row's values read as numbers and texts, messages, and the recipient's
 // place in the ICMS rules.
+#include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "platform/ui/db_controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "standalone/calculo_nota_avulsa.h"
 
 namespace kapro::avulsa::tela {
 
@@ -27,7 +30,14 @@ bool NuncaZero(const std::string&);
 
 ui::DBEdit* Edita(const std::string& nome, QWidget* pai, data::DataSource* ds,
                   const std::string& campo);
+ui::DBText* Rotulo(const std::string& nome, QWidget* pai, data::DataSource* ds,
+                   const std::string& campo);
 ui::GridColumn Col(const char* campo, const char* legenda, int largura, const char* formato = "");
+
+// The page's command buttons: the n-th runs `comando(n)`; a double click on the grid (when there
+// is one) runs the second while that button is enabled.
+void LigaComandos(QObject* dono, std::initializer_list<ui::Button*> botoes, ui::DBGrid* grade,
+                  const std::function<void(int)>& comando);
 
 bool Editando(const data::DataSet& q);
 double Numero(const Variant& v);
@@ -43,6 +53,9 @@ std::string SqlNaturezasSaida(const std::string& tipo);
 bool Confirma(const std::string& texto);
 // The bar's shown buttons side by side, the exit button last.
 void SairPorUltimo(ui::ToolBar* barra, QWidget* sair);
+
+// The item row as the tax engine reads it.
+ItemNotaAvulsa LeItem(data::DataSet& q);
 
 // The region of the customer's state as the ICMS group stores it; Null when it has none.
 Variant Destino(db::Connection& conn, data::DataSet& nota);
