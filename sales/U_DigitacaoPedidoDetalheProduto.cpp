@@ -595,14 +595,7 @@ bool TF_DigitacaoPedidoDetalheProduto::Refaturamento() {
 
 Variant TF_DigitacaoPedidoDetalheProduto::Pesquisa(const std::string& sql, int resultado,
                                                    int coluna, int operador, bool barra) {
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = sql;
-  a.ResultField = resultado;
-  a.DefaultField = coluna;
-  a.DefaultOperator = operador;
-  a.Style = barra ? pgWordSearch : pgSingle;
-  return pesquisa.Open(a);
+  return tela_pedido::Pesquisa(conn_, this, sql, resultado, coluna, operador, barra);
 }
 
 double TF_DigitacaoPedidoDetalheProduto::RetornaSequencialProduto(double ACod) {

@@ -171,12 +171,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit15Exit() {
 
 void TF_DigitacaoPedidoDetalhe::SpeedButton4Click() {
   Edits.at("DBEdit15")->setFocus();
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = pedido::SqlPesquisaClienteRemessa(Num(Pedido("CODIGO_REPRESENTANTE")));
-  a.DefaultField = 2;
-  a.DefaultOperator = 3;
-  const Variant v = pesquisa.Open(a);
+  const Variant v =
+      Pesquisa(pedido::SqlPesquisaClienteRemessa(Num(Pedido("CODIGO_REPRESENTANTE"))), 1, 2, 3);
   if (v.IsNullOrEmpty()) return;
   Poe("CODIGO_CLIENTE_REMESSA", v);
   DBEdit15Exit();
@@ -199,12 +195,7 @@ void TF_DigitacaoPedidoDetalhe::ConsultaClienteNotaRemessaSituacaoSEFAZ() {
 
 void TF_DigitacaoPedidoDetalhe::b_portoClick() {
   Edits.at("DBEdit14")->setFocus();
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = pedido::SqlPesquisaPorto();
-  a.DefaultField = 2;
-  a.DefaultOperator = 1;
-  const Variant v = pesquisa.Open(a);
+  const Variant v = Pesquisa(pedido::SqlPesquisaPorto(), 1, 2, 1);
   if (v.IsNullOrEmpty()) return;
   Poe("SEQUENCIAL_PORTO", v);
   DBEdit14Exit();
@@ -274,12 +265,8 @@ void TF_DigitacaoPedidoDetalhe::B_Local_EntregaClick() {
     Abort();
   }
   Edits.at("DBLookupComboBox2")->setFocus();
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = pedido::SqlPesquisaLocalEntrega(Num(Pedido("CODIGO_CLIENTE")));
-  a.DefaultField = 1;
-  a.DefaultOperator = 3;
-  const Variant v = pesquisa.Open(a);
+  const Variant v =
+      Pesquisa(pedido::SqlPesquisaLocalEntrega(Num(Pedido("CODIGO_CLIENTE"))), 1, 1, 3);
   if (v.IsNullOrEmpty()) return;
   Poe("SEQUENCIAL_LOCAL_ENTREGA", v);
   DBLookupComboBox2Exit();
@@ -291,12 +278,8 @@ void TF_DigitacaoPedidoDetalhe::DBLookupComboBox2Exit() {
 
 void TF_DigitacaoPedidoDetalhe::b_nota_devClick() {
   Edits.at("DBNotaDevolucao")->setFocus();
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = pedido::SqlPesquisaNotaDevolucao(Num(Pedido("CODIGO_EMPRESA")));
-  a.DefaultField = 4;
-  a.DefaultOperator = 3;
-  const Variant v = pesquisa.Open(a);
+  const Variant v =
+      Pesquisa(pedido::SqlPesquisaNotaDevolucao(Num(Pedido("CODIGO_EMPRESA"))), 1, 4, 3);
   if (v.IsNullOrEmpty()) return;
   Poe("NOTA_DEVOLUCAO", Variant(FormatFloat("0", Num(v))));
   DBNotaDevolucaoExit();
@@ -425,10 +408,23 @@ bool TF_DigitacaoPedidoDetalhe::ValidaItemSemExpedicao(const Variant& item) {
   return false;
 }
 
+// The cut forms write to the database: the items, weight and credit are read again after, also
+// when the form fails.
+void TF_DigitacaoPedidoDetalhe::ExecutaCorte(const std::function<void()>& corte) {
+  try {
+    corte();
+  } catch (...) {
+    AbreItens();
+    AtualizaCreditoCliente();
+    throw;
+  }
+  AbreItens();
+  AtualizaCreditoCliente();
+}
+
 void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick() {
   if (!btnListaCortesProdutos->isEnabled()) return;
-  // The cut forms write to the database: the items, weight and credit are read again after.
-  try {
+  ExecutaCorte([this] {
     // The recovery passes the customer's credit gate with the value it brings back.
     auto credito = [this](double pendente) -> std::optional<std::string> {
       CreditoCliente.Aberta = false;
@@ -440,30 +436,18 @@ void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick() {
         ui::CreateForm<TF_DigitacaoPedidoListaCortesProdutos>(
             conn_, Pedido("CODIGO_CLIENTE"), Pedido("SEQUENCIAL_PEDIDO"), credito, this));
     lista->ShowModal();
-  } catch (...) {
-    AbreItens();
-    AtualizaCreditoCliente();
-    throw;
-  }
-  AbreItens();
-  AtualizaCreditoCliente();
+  });
 }
 
 void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick() {
   if (!btnCortarProdutoPedido->isEnabled() || Q_Item_Pedido.IsEmpty()) return;
   const Variant item = Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value();
   if (!ValidaItemSemExpedicao(item)) Abort();
-  try {
+  ExecutaCorte([this, &item] {
     std::unique_ptr<TF_DigitacaoPedidoCorteProduto> corte(
         ui::CreateForm<TF_DigitacaoPedidoCorteProduto>(conn_, item, this));
     corte->ShowModal();
-  } catch (...) {
-    AbreItens();
-    AtualizaCreditoCliente();
-    throw;
-  }
-  AbreItens();
-  AtualizaCreditoCliente();
+  });
 }
 
 void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {

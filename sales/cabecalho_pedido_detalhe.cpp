@@ -42,13 +42,9 @@ void TF_DigitacaoPedidoDetalhe::B_ClienteClick() {
   const double representante = Pedido("CODIGO_ENTIDADE_REPRESENTANTE").IsNullOrEmpty()
                                    ? 0
                                    : Num(Pedido("CODIGO_REPRESENTANTE"));
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL =
-      pedido::SqlPesquisaCliente(porEquipe, representante, Num(Pedido("SEQUENCIAL_REGIAO_VENDA")));
-  a.DefaultField = 2;
-  a.DefaultOperator = 3;
-  const Variant v = pesquisa.Open(a);
+  const Variant v = Pesquisa(
+      pedido::SqlPesquisaCliente(porEquipe, representante, Num(Pedido("SEQUENCIAL_REGIAO_VENDA"))),
+      1, 2, 3);
   if (v.IsNullOrEmpty()) return;
   Poe("CODIGO_ENTIDADE_CLIENTE", v);
   if (porEquipe || representante <= 0)
@@ -59,13 +55,7 @@ void TF_DigitacaoPedidoDetalhe::B_ClienteClick() {
 
 Variant TF_DigitacaoPedidoDetalhe::Pesquisa(const std::string& sql, int resultado, int coluna,
                                             int operador) {
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = sql;
-  a.ResultField = resultado;
-  a.DefaultField = coluna;
-  a.DefaultOperator = operador;
-  return pesquisa.Open(a);
+  return tela_pedido::Pesquisa(conn_, this, sql, resultado, coluna, operador);
 }
 
 void TF_DigitacaoPedidoDetalhe::MostraSecao(bool visivel) {
@@ -188,14 +178,11 @@ void TF_DigitacaoPedidoDetalhe::B_EspeciePagamentoClick() {
 
 void TF_DigitacaoPedidoDetalhe::B_CategoriaClick() {
   Edits.at("DBEdit3")->setFocus();
-  TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = pedido::SqlPesquisaCategoria(
-      static_cast<int>(Parametro("FILTRO_CATEGORIA_PEDIDO")), Num(Pedido("CODIGO_REPRESENTANTE")),
-      Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_EMPRESA")));
-  a.DefaultField = 2;
-  a.DefaultOperator = 3;
-  const Variant v = pesquisa.Open(a);
+  const Variant v = Pesquisa(
+      pedido::SqlPesquisaCategoria(static_cast<int>(Parametro("FILTRO_CATEGORIA_PEDIDO")),
+                                   Num(Pedido("CODIGO_REPRESENTANTE")),
+                                   Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_EMPRESA"))),
+      1, 2, 3);
   if (v.IsNullOrEmpty()) return;
   Poe("SEQUENCIAL_CATEGORIA_PEDIDO", v);
   DBEdit3Exit();

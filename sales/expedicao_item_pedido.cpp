@@ -131,13 +131,20 @@ void TF_DigitacaoPedidoDetalheProduto::btnIncluiCriterioClick() {
   AtualizaCriteriosExpedicao();
 }
 
-void TF_DigitacaoPedidoDetalheProduto::btnAlteraCriterioClick() {
-  if (!Q_CriterioExpedicao.Active() || Q_CriterioExpedicao.IsEmpty()) return;
+bool TF_DigitacaoPedidoDetalheProduto::CriterioManual(const char* acao) {
+  if (!Q_CriterioExpedicao.Active() || Q_CriterioExpedicao.IsEmpty()) return false;
   if (Num(Q_CriterioExpedicao.FieldByName("AUTOMATICO").Value()) == 1) {
-    ui::MessageDlg("Critério de Expedição incluido automaticamente, não será possível Alterar !",
-                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    ui::MessageDlg(
+        std::string("Critério de Expedição incluido automaticamente, não será possível ") + acao +
+            " !",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
     Abort();
   }
+  return true;
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnAlteraCriterioClick() {
+  if (!CriterioManual("Alterar")) return;
   std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> dialogo(
       ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(*this));
   const Variant criterio = Q_CriterioExpedicao.FieldByName("ID_CRITERIO_EXPEDICAO").Value();
@@ -152,12 +159,7 @@ void TF_DigitacaoPedidoDetalheProduto::btnAlteraCriterioClick() {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::btnExcluiCriterioClick() {
-  if (!Q_CriterioExpedicao.Active() || Q_CriterioExpedicao.IsEmpty()) return;
-  if (Num(Q_CriterioExpedicao.FieldByName("AUTOMATICO").Value()) == 1) {
-    ui::MessageDlg("Critério de Expedição incluido automaticamente, não será possível Excluir !",
-                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-    Abort();
-  }
+  if (!CriterioManual("Excluir")) return;
   std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao> dialogo(
       ui::CreateForm<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(*this));
   struct Rele {

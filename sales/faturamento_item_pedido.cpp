@@ -139,24 +139,23 @@ void TF_DigitacaoPedidoDetalheProduto::btnIncluiExportacaoClick() {
   AtualizaReferencias();
 }
 
-void TF_DigitacaoPedidoDetalheProduto::btnAlteraExportacaoClick() {
-  if (!Q_ItemPedidoExportacao.Active() || Q_ItemPedidoExportacao.IsEmpty()) return;
+bool TF_DigitacaoPedidoDetalheProduto::ReferenciaAposGravar() {
+  if (!Q_ItemPedidoExportacao.Active() || Q_ItemPedidoExportacao.IsEmpty()) return false;
   const Variant referencia =
       Q_ItemPedidoExportacao.FieldByName("ID_ITEM_PEDIDO_EXPORTACAO").Value();
   SalvaItemParaCriterio();
   AtualizaReferencias();
-  if (!Q_ItemPedidoExportacao.Locate("ID_ITEM_PEDIDO_EXPORTACAO", {referencia})) return;
+  return Q_ItemPedidoExportacao.Locate("ID_ITEM_PEDIDO_EXPORTACAO", {referencia});
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnAlteraExportacaoClick() {
+  if (!ReferenciaAposGravar()) return;
   F_DigitacaoPedidoDetalheProdutoExportacao->AlteraRegistro(Q_ItemPedidoExportacao);
   AtualizaReferencias();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::btnExcluiExportacaoClick() {
-  if (!Q_ItemPedidoExportacao.Active() || Q_ItemPedidoExportacao.IsEmpty()) return;
-  const Variant referencia =
-      Q_ItemPedidoExportacao.FieldByName("ID_ITEM_PEDIDO_EXPORTACAO").Value();
-  SalvaItemParaCriterio();
-  AtualizaReferencias();
-  if (!Q_ItemPedidoExportacao.Locate("ID_ITEM_PEDIDO_EXPORTACAO", {referencia})) return;
+  if (!ReferenciaAposGravar()) return;
   F_DigitacaoPedidoDetalheProdutoExportacao->ExcluiRegistro(Q_ItemPedidoExportacao, true, 0);
   AtualizaReferencias();
 }

@@ -100,20 +100,9 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     q = Num(conn_.SelectValue(
         "SELECT KAPRO_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(:T, :P, :Q) QUANTIDADE_FATOR FROM DUAL",
         {tabela, sequencialProduto, Variant(porPeso ? quantidade / pesoLiquido : quantidade)}));
-  pedido::ConsultaPreco consulta{tabela,
-                                 sequencialProduto,
-                                 Pedido("CODIGO_EMPRESA"),
-                                 Pedido("CODIGO_CLIENTE"),
-                                 Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
-                                 linha,
-                                 Pedido("SEQUENCIAL_REGIAO_VENDA"),
-                                 Pedido("CODIGO_REPRESENTANTE"),
-                                 Pedido("ID_ESPECIE_COBRANCA"),
-                                 Pedido("ID_SECAO_COMERCIAL"),
-                                 Variant(q),
-                                 campo("SEQUENCIAL_ITEM_PEDIDO"),
-                                 campo("ID_CAMPANHA_FIFO"),
-                                 Pedido("DATA_EMISSAO")};
+  const pedido::ConsultaPreco consulta = ConsultaPrecoPedido(
+      [this](const char* c) { return Pedido(c); }, tabela, sequencialProduto, linha, Variant(q),
+      campo("SEQUENCIAL_ITEM_PEDIDO"), campo("ID_CAMPANHA_FIFO"));
   const pedido::LinhaPreco lista = pedido::LePreco(conn_, consulta);
   if (lista.VendaLiberada != 1) Recusa({"Este produto não está liberado na tabela de preço ! "});
   // 13-14. FIFO floor and price regime.

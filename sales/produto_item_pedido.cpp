@@ -241,20 +241,10 @@ double TF_DigitacaoPedidoDetalheProduto::BuscaPrecoProduto(const std::string&) {
   const Variant linha = conn_.SelectValue(
       "SELECT SEQUENCIAL_LINHA FROM KAPRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :P",
       {Variant(sequencial_produto)});
-  pedido::ConsultaPreco c{Variant(vSequencialTabelaPreco),
-                          Variant(sequencial_produto),
-                          Pedido("CODIGO_EMPRESA"),
-                          Pedido("CODIGO_CLIENTE"),
-                          Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
-                          linha,
-                          Pedido("SEQUENCIAL_REGIAO_VENDA"),
-                          Pedido("CODIGO_REPRESENTANTE"),
-                          Pedido("ID_ESPECIE_COBRANCA"),
-                          Pedido("ID_SECAO_COMERCIAL"),
-                          prevista,
-                          Item("SEQUENCIAL_ITEM_PEDIDO"),
-                          Item("ID_CAMPANHA_FIFO"),
-                          Pedido("DATA_EMISSAO")};
+  const pedido::ConsultaPreco c =
+      ConsultaPrecoPedido([this](const char* campo) { return Pedido(campo); },
+                          Variant(vSequencialTabelaPreco), Variant(sequencial_produto), linha,
+                          prevista, Item("SEQUENCIAL_ITEM_PEDIDO"), Item("ID_CAMPANHA_FIFO"));
   const item::PrecoEscolhido p = item::EscolhePreco(item::LePrecos(conn_, c, peso));
   v_preco_tabela = p.PrecoTabela;
   lb_descricao_preco->setText(QString::fromStdString(p.Descricao));
