@@ -36,6 +36,18 @@ namespace kapro {
 
 using namespace tela_pedido;
 
+namespace {
+
+// The order's agent or customer is an inactive entity.
+[[noreturn]] void RecusaInativo(const std::string& quem) {
+  ui::MessageDlg("Atenção! Esse " + quem +
+                     " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                 ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  Abort();
+}
+
+}  // namespace
+
 void TF_DigitacaoPedidoDetalhe::B_ClienteClick() {
   Edits.at("DBEdit4")->setFocus();
   const bool porEquipe = PorEquipe();
@@ -391,13 +403,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
   }
   Visualiza_Descontos();
   Agente_OK = representante.has_value();
-  if (representante && EntidadeAtiva(conn_, Num(representante->IdEntidade)) == 0) {
-    ui::MessageDlg(
-        "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de "
-        "Entidades! ",
-        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    Abort();
-  }
+  if (representante && EntidadeAtiva(conn_, Num(representante->IdEntidade)) == 0)
+    RecusaInativo("Agente");
 }
 
 void TF_DigitacaoPedidoDetalhe::CarregaClienteRegiao() {
@@ -576,13 +583,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
   }
   vcodClienteAntigo = vcodClienteNovo;
   AtualizaCreditoCliente();
-  if (Cliente_OK && EntidadeAtiva(conn_, Num(Pedido("ID_ENTIDADE_CLIENTE"))) == 0) {
-    ui::MessageDlg(
-        "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
-        "Entidades! ",
-        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    Abort();
-  }
+  if (Cliente_OK && EntidadeAtiva(conn_, Num(Pedido("ID_ENTIDADE_CLIENTE"))) == 0)
+    RecusaInativo("Cliente");
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {

@@ -25,6 +25,26 @@ namespace kapro {
 
 using namespace tela_pedido;
 
+namespace {
+
+// What is available as `disponivel` reads it: the volumes in `caixa`, the weight and its unit in
+// `peso`; nothing read shows zeros.
+void MostraDisponivel(data::Query& disponivel, const char* volumes, ui::Label* caixa,
+                      ui::Label* peso) {
+  const bool vazio = disponivel.IsEmpty();
+  auto numero = [&](const char* campo) {
+    return QString::fromStdString(
+        FormatFloat(",0.000", vazio ? 0 : Num(disponivel.FieldByName(campo).Value())));
+  };
+  caixa->setText(numero(volumes));
+  peso->setText(numero("DISPONIVEL_PESO") +
+                (vazio ? ""
+                       : " " + QString::fromStdString(
+                                   Txt(disponivel.FieldByName("UNIDADE_MEDIDA").Value()))));
+}
+
+}  // namespace
+
 // --- Product ---------------------------------------------------------------------------------
 
 void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit() {
@@ -393,17 +413,7 @@ void TF_DigitacaoPedidoDetalheProduto::Estoque_Vendas(const Variant& codigo) {
   Q_Estoque_venda.ParamByName("HOJE").SetValue(
       Variant(TDateTime(std::floor(DataServidor(conn_).Value))));
   Q_Estoque_venda.Open();
-  const bool vazio = Q_Estoque_venda.IsEmpty();
-  auto numero = [&](const char* campo) {
-    return QString::fromStdString(
-        FormatFloat(",0.000", vazio ? 0 : Num(Q_Estoque_venda.FieldByName(campo).Value())));
-  };
-  lblDisponivelCaixa->setText(numero("DISPONIVEL_CAIXA"));
-  lblDisponivelPeso->setText(
-      numero("DISPONIVEL_PESO") +
-      (vazio ? ""
-             : " " + QString::fromStdString(
-                         Q_Estoque_venda.FieldByName("UNIDADE_MEDIDA").AsString())));
+  MostraDisponivel(Q_Estoque_venda, "DISPONIVEL_CAIXA", lblDisponivelCaixa, lblDisponivelPeso);
 }
 
 void TF_DigitacaoPedidoDetalheProduto::btnAtualizaEstoqueClick() {
@@ -463,17 +473,7 @@ void TF_DigitacaoPedidoDetalheProduto::AbreCota() {
 void TF_DigitacaoPedidoDetalheProduto::btnAtualizaCotaClick() {
   Q_Disponibilidade.Close();
   Q_Disponibilidade.Open();
-  const bool vazio = Q_Disponibilidade.IsEmpty();
-  auto numero = [&](const char* campo) {
-    return QString::fromStdString(
-        FormatFloat(",0.000", vazio ? 0 : Num(Q_Disponibilidade.FieldByName(campo).Value())));
-  };
-  lblCotaCaixa->setText(numero("DISPONIVEL"));
-  lblCotaPeso->setText(
-      numero("DISPONIVEL_PESO") +
-      (vazio ? ""
-             : " " + QString::fromStdString(
-                         Txt(Q_Disponibilidade.FieldByName("UNIDADE_MEDIDA").Value()))));
+  MostraDisponivel(Q_Disponibilidade, "DISPONIVEL", lblCotaCaixa, lblCotaPeso);
 }
 
 void TF_DigitacaoPedidoDetalheProduto::B_CampanhaClick() {
