@@ -5,6 +5,7 @@
 // the form; the items are posted through the posting rules and written at once.
 #include <QColor>
 #include <QTabWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -194,6 +195,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void btnCortarProdutoPedidoClick();
   // An item with picked batches cannot be cut.
   bool ValidaItemSemExpedicao(const Variant& item);
+  void ExecutaCorte(const std::function<void()>& corte);
 
   // Form state (see the order's lifecycle).
   bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true;

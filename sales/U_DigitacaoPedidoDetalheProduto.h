@@ -201,9 +201,14 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   // Units of the stored item (0 for a weighed one), times its components for a composed one.
   double QuantidadeUnidadesItem();
   void SalvaItemParaCriterio();
+  // There is a current shipping criterion; one included automatically refuses `acao`.
+  bool CriterioManual(const char* acao);
   void Q_CriterioExpedicaoBeforePost();
   void Q_ItemPedidoExportacaoBeforePost();
   void AtualizaReferencias();
+  // The current export reference, found again after the item is saved and the references are
+  // reread; false when there is none.
+  bool ReferenciaAposGravar();
   double QuilosItem();
   bool Refaturamento();
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador,
