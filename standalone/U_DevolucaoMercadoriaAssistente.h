@@ -135,8 +135,8 @@ class TF_DevolucaoMercadoriaAssistente : public ui::Form {
 // company, invoice, load list, items and the company's instruction codes.
 void CarregaDevolucao(db::Connection& conn, TF_DevolucaoMercadoria& retorno, double pedido);
 
-// A wizard owned by `owner` on the database `conn`: the receivable title detail's, reached
-// through the export "cria_assistente_devolucao".
+// A wizard owned by `owner` on the database `conn`: the receivable title detail's (its
+// DefineAssistenteDevolucao).
 QWidget* CriaAssistenteDevolucao(db::Connection* conn, QWidget* owner);
 
 // Keeps these forms in a library that opens them only through the host's "abrir".

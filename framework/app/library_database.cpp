@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include "core/exceptions.h"
-#include "database/loader.h"
 
 namespace kapro {
 
 namespace {
 
 LibraryDatabase::Opener& CurrentOpener() {
-  static LibraryDatabase::Opener opener = database::OpenDatabase;
+  static LibraryDatabase::Opener opener;
   return opener;
 }
 
@@ -77,6 +76,8 @@ void LibraryDatabase::Open() {
   if (Connected()) return;
   try {
     if (BeforeConnect) BeforeConnect(*this);
+    if (!CurrentOpener())
+      throw Exception("A biblioteca não definiu como abrir seu banco de dados.");
     connection_ = CurrentOpener()(db::ParseConnectionText(ParamsText()));
     attached_ = nullptr;
     if (AfterConnect) AfterConnect(*this);

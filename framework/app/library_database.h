@@ -89,8 +89,8 @@ class LibraryDatabase : public db::Connection {
   bool HasRoutine(std::string_view fullName) const override;
   Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) override;
 
-  // How connections of its own are opened (by default the database's routines are
-  // registered on them).
+  // How connections of its own are opened (the library's start sets the database's opener,
+  // which registers the database's routines on them); none by default.
   static void SetOpener(Opener opener);
 
  private:

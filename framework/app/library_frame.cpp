@@ -55,12 +55,14 @@ void ExportHostLista(LinhaHost linha, void* contexto) noexcept {
   });
 }
 
-void StartLibrary(std::span<const ExportEntry> table) noexcept {
+void StartLibrary(std::span<const ExportEntry> table, LibraryDatabase::Opener opener) noexcept {
   RegisterExports(table);
+  LibraryDatabase::SetOpener(std::move(opener));
   ui::Guard(LibraryLoad);
 }
-void StartBancora(std::span<const ExportEntry> table) noexcept {
+void StartBancora(std::span<const ExportEntry> table, LibraryDatabase::Opener opener) noexcept {
   RegisterExports(table);
+  LibraryDatabase::SetOpener(std::move(opener));
   ui::Guard(BancoraLoad);
 }
 

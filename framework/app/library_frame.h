@@ -3,6 +3,7 @@
 // exception leaves the library (a silent abort ends quietly, any other goes to the library's
 // handler).
 #include "framework/app/exports.h"
+#include "framework/app/library_database.h"
 #include "platform/db/connection.h"
 
 namespace kapro {
@@ -29,8 +30,9 @@ int ExportHostAbrir(db::Connection& conn, const char* classe, const char* const*
 // it takes, separated by tabs.
 void ExportHostLista(LinhaHost linha, void* contexto) noexcept;
 
-// Load-time start of a library: registers its export table and creates its globals.
-void StartLibrary(std::span<const ExportEntry> table) noexcept;
-void StartBancora(std::span<const ExportEntry> table) noexcept;
+// Load-time start of a library: registers its export table, sets how its own connections are
+// opened and creates its globals.
+void StartLibrary(std::span<const ExportEntry> table, LibraryDatabase::Opener opener) noexcept;
+void StartBancora(std::span<const ExportEntry> table, LibraryDatabase::Opener opener) noexcept;
 
 }  // namespace kapro

@@ -4,6 +4,7 @@
 #include "collection/returns/importador_retorno.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
+#include "database/loader.h"
 #include "framework/app/U_ExibeTela.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/library_frame.h"
@@ -653,7 +654,7 @@ const kapro::ExportEntry kExports[] = {
 };
 
 __attribute__((constructor)) void Start() {
-  kapro::StartBancora(kExports);
+  kapro::StartBancora(kExports, kapro::database::OpenDatabase);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The export table and start-up of Finarel.
+#include "database/loader.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_ExibeTela.h"
 #include "framework/app/U_Library.h"
@@ -190,7 +191,7 @@ const kapro::ExportEntry kExports[] = {
 };
 
 __attribute__((constructor)) void Start() {
-  kapro::StartLibrary(kExports);
+  kapro::StartLibrary(kExports, kapro::database::OpenDatabase);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The export table and start-up of Vendrix.
+#include "database/loader.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/library_frame.h"
 #include "libs/vendrix/host_boleto.h"
@@ -169,7 +170,7 @@ const kapro::ExportEntry kExports[] = {
 };
 
 __attribute__((constructor)) void Start() {
-  kapro::StartLibrary(kExports);
+  kapro::StartLibrary(kExports, kapro::database::OpenDatabase);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
-#include "framework/app/exports.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
@@ -39,6 +38,8 @@ struct CampoTitulo {
   const char* Chave = nullptr;
 };
 namespace {
+
+FabricaAssistenteDevolucao FabricaAssistente = nullptr;
 
 const CampoTitulo kCampos[] = {
     {"DBEdit1", "NUMERO_TITULO", "Número"},
@@ -375,12 +376,11 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                    [this] { RunAction([this] { b_exclui_pagarClick(); }); });
   FirstTabField = Edits["DBEdit1"];
   F_GerarParcelasContasReceber = new TF_GerarParcelasContasReceber(*this, lista_.DS_Titulo_Receber);
-  try {
-    F_DevolucaoMercadoriaAssistente = FindExportAs<QWidget* (*)(db::Connection*, QWidget*)>(
-        "cria_assistente_devolucao")(&conn, this);
-  } catch (const ErroCarregandoDll&) {
-    F_DevolucaoMercadoriaAssistente = nullptr;
-  }
+  if (FabricaAssistente) F_DevolucaoMercadoriaAssistente = FabricaAssistente(&conn, this);
+}
+
+void DefineAssistenteDevolucao(FabricaAssistenteDevolucao fabrica) {
+  FabricaAssistente = fabrica;
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() {

@@ -43,8 +43,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   ui::SpeedButton* B_EnviarAprovacao;
   // "Gerar Parcelas" (made with the form, owned by it).
   TF_GerarParcelasContasReceber* F_GerarParcelasContasReceber = nullptr;
-  // The goods-return wizard, made with the form and owned by it where the library has one (the
-  // export "cria_assistente_devolucao"); none otherwise.
+  // The goods-return wizard, made with the form and owned by it where the library has one (set by
+  // DefineAssistenteDevolucao); none otherwise.
   QWidget* F_DevolucaoMercadoriaAssistente = nullptr;
   ui::DBGrid* DBGrid3;       // observations
   ui::DBGrid* Grd_Comissao;  // read-only: the agents' current account of the title
@@ -205,5 +205,10 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   // Installments to create inside the save's transaction (set while "Gerar Parcelas" runs).
   std::function<void()> parcelas_;
 };
+
+// Makes the detail's goods-return wizard, owned by `owner`; set by the library that holds the
+// wizard (none by default, or after it is set to nullptr).
+using FabricaAssistenteDevolucao = QWidget* (*)(db::Connection* conn, QWidget* owner);
+void DefineAssistenteDevolucao(FabricaAssistenteDevolucao fabrica);
 
 }  // namespace kapro

@@ -13,7 +13,6 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
-#include "framework/app/exports.h"
 #include "framework/db/clausula_in.h"
 #include "framework/forms/detail_form.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -877,18 +876,17 @@ TEST_F(DevolucaoAssistente, PedidoDaAprovacaoSomenteConsulta) {
             1);
 }
 
-// The receivable title detail makes its own wizard through the library's export, owned by it;
-// without the export it has none.
-TEST_F(DevolucaoAssistente, DetalheDoTituloCriaOAssistentePelaExportacao) {
+// The receivable title detail makes its own wizard through the factory the library sets, owned
+// by it; without one it has none.
+TEST_F(DevolucaoAssistente, DetalheDoTituloCriaOAssistentePelaFabricaDaBiblioteca) {
   {
     TF_Titulo_Receber_Novo lista(*conn_);
     ASSERT_NE(lista.F_Detalhe, nullptr);
     EXPECT_EQ(lista.F_Detalhe->F_DevolucaoMercadoriaAssistente, nullptr);
   }
-  static const ExportEntry kTabela[] = {
-      {"cria_assistente_devolucao", reinterpret_cast<void*>(&CriaAssistenteDevolucao)}};
-  RegisterExports(kTabela);
+  DefineAssistenteDevolucao(&CriaAssistenteDevolucao);
   TF_Titulo_Receber_Novo lista(*conn_);
+  DefineAssistenteDevolucao(nullptr);
   auto* assistente = dynamic_cast<TF_DevolucaoMercadoriaAssistente*>(
       lista.F_Detalhe->F_DevolucaoMercadoriaAssistente);
   ASSERT_NE(assistente, nullptr);
