@@ -1,11 +1,7 @@
 #pragma once
-// The searches of the price release forms: the fifth-generation dialog with word search and no
-// initial order.
-#include <QWidget>
-#include <string>
-
-#include "core/variant.h"
-#include "platform/db/connection.h"
+// The searches of the price release forms: the order forms' fifth-generation dialog with word
+// search and no initial order.
+#include "sales/tela_pedido.h"
 
 namespace kapro::liberacao {
 
@@ -13,7 +9,6 @@ namespace kapro::liberacao {
 constexpr int kIniciado = 1, kContendo = 3;
 
 // The value of column `resultado` of the chosen row, or Null.
-Variant Pesquisa(db::Connection& conn, QWidget* dono, const std::string& sql, int resultado,
-                 int coluna, int operador);
+using tela_pedido::Pesquisa;
 
 }  // namespace kapro::liberacao
