@@ -93,7 +93,7 @@ const FormDemo kForms[] = {
     {"TF_ExpedicaoNovoConsultaClienteSefaz", "SEQUENCIAL_ROMANEIO=4200"},
     {"TF_FaturamentoRemessaFormacaoLote", "SEQUENCIAL_ROMANEIO=4200"},
     {"TF_Faturamento_Agrupar_Romaneios", "ROMANEIOS=4200"},
-    {"TF_Faturamento_Nota_Saida", "SEQUENCIAL_ROMANEIO=4200 NOTA_SAIDA=4201"},
+    {"TF_Faturamento_Nota_Saida", "SEQUENCIAL_ROMANEIO=5001 NOTA_SAIDA=5001"},
     {"TF_Faturamento_Nota_Saida_Item", "SEQUENCIAL_NOTA_SAIDA=5001 SEQUENCIAL_ITEM_SAIDA=500101"},
     {"TF_Faturamento_Romaneio", "ROMANEIO=4200"},
     {"TF_GerarFrete", "SEQUENCIAL_ROMANEIO=4200"},
