@@ -9,6 +9,7 @@
 #include "core/kapro_util.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/ui/dialogs.h"
+#include "prints/layout/consulta.h"
 #include "prints/returns/devolucao.h"
 
 namespace kapro::prints::saida {
@@ -18,9 +19,10 @@ const char* const kFiltroChave =
     "\n AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE "
     "= 0)\n ORDER BY NOTA_SAIDA.NOTA_SAIDA";
 
-const char* const kSqlProximaNota = R"(Select Max(sequencia_nota) + 1 proxima_nota
-  from kapro_mat.nota_saida_sequencia
- where codigo_empresa = :empresa)";
+// The company's last form number, the one ProximaNota counts from.
+const char* const kSqlGuardaSequencia =
+    "UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :NOTA WHERE CODIGO_EMPRESA = "
+    ":EMPRESA";
 
 const char* const kSqlClassificacoes = R"(SELECT /*PRG#7592*/ DISTINCT CF.CODIGO_CLASSIFICACAO,
   CF.CODIGO_NCM AS CLASSIFICACAO_FISCAL
@@ -189,8 +191,7 @@ std::vector<Registro> NotasDaLista(db::Connection& conn, const TF_Nota_Faturada&
 }
 
 double ProximaNota(db::Connection& conn, const Variant& empresa) {
-  const Variant proxima = conn.SelectValue(kSqlProximaNota, {empresa});
-  return proxima.IsNull() ? 1 : proxima.AsFloat();
+  return ProximaNotaEmpresa(conn, empresa);
 }
 
 std::string DocumentoCliente(const Registro& r, bool estrangeiro) {
@@ -405,9 +406,15 @@ void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& r
       form.numero_nota_inicial = ProximaNota(conn, nota.Valor("CODIGO_EMPRESA"));
     const double numero = form.numero_nota_inicial;
     compoe(numero);
-    // A reprint sent keeps the titles renumbered for its page; only a first print is marked.
+    // A reprint sent keeps the titles renumbered for its page and uses up its number; only a
+    // first print is marked.
     if (rd.OpcoesPreview.Preview) return false;
-    if (!atualiza) return true;
+    if (!atualiza) {
+      if (form.controla_formulario == 0)
+        conn.ExecSQL(kSqlGuardaSequencia,
+                     {Variant(static_cast<int64_t>(numero)), nota.Valor("CODIGO_EMPRESA")});
+      return true;
+    }
     Executa(conn, form, TF_Nota_Faturada::Comando::AtualizaNotaC,
             {{"NOTA", Variant(static_cast<int64_t>(numero))},
              {"EMPRESA", nota.Valor("CODIGO_EMPRESA")},
@@ -417,8 +424,7 @@ void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& r
              {"ESPECIE", nota.Valor("ESPECIE_CATEGORIA")}});
     return true;
   });
-  if (!rd.OpcoesPreview.Preview && atualiza && form.controla_formulario > 0)
-    form.numero_nota_inicial += 1;
+  if (!rd.OpcoesPreview.Preview && form.controla_formulario > 0) form.numero_nota_inicial += 1;
   rd.Fechar();
 }
 

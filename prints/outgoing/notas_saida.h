@@ -156,7 +156,8 @@ bool ImprimeNaPlanta(db::Connection& conn, TF_Nota_Faturada& form, Registro& not
 // dialog (a preview's print button inactive), the form number (the company's next one when
 // `controla_formulario` is 0), the page `compoe` lays out with it (the titles it renumbers are
 // kept when the page is really printed, a reprint too), and Q_Atualiza_NotaC for a real print of
-// an invoice not yet printed, after which a typed number advances.
+// an invoice not yet printed; a reprint sent on the counter stores its number as the company's
+// last. After any print sent a typed number advances: no two sheets share a number.
 void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, Registro& nota,
                 const std::function<void(double numero)>& compoe);
 

@@ -134,9 +134,6 @@ LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = P.ID
 WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA
 ORDER BY 1, 2)";
 
-const char* const kSqlProximaSequencia = R"(SELECT MAX(SEQUENCIA_NOTA) + 1
-FROM KAPRO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :EMPRESA)";
-
 const char* const kSqlTitulos = R"(SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO,
   T.DATA_VENCIMENTO, T.VALOR
 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
@@ -221,9 +218,7 @@ bool FormulariosControlados(db::Connection& conn) {
 }
 
 double ProximoNumero(db::Connection& conn, const Registro& r) {
-  // A company without a row starts at 1.
-  const Variant proxima = conn.SelectValue(kSqlProximaSequencia, {r.Valor("CODIGO_EMPRESA")});
-  return proxima.IsNull() ? 1 : proxima.AsFloat();
+  return ProximaNotaEmpresa(conn, r.Valor("CODIGO_EMPRESA"));
 }
 
 void MarcaImpressa(db::Connection& conn, const Registro& r) {

@@ -949,10 +949,10 @@ void AbreAdicionaPedido(db::Connection& conn, const ArgumentosForm& argumentos) 
       {Variant(lista.Empresa)});
   Form form(conn, lista);
   form.vFiltro_digitacao_pedido = filtro.IsNullOrEmpty() || filtro.AsString() != "E" ? "R" : "E";
-  // ROMANEIO: a pending load list taken up as its "Romaneio" button does.
-  const auto it = argumentos.find("ROMANEIO");
-  if (it != argumentos.end()) {
-    const double romaneio = StrToFloat(it->second);
+  // ROMANEIO: a pending load list taken up as its "Romaneio" button does (0: none, the form idle).
+  const double romaneio =
+      argumentos.count("ROMANEIO") != 0 ? ArgumentoNumero(argumentos, "ROMANEIO") : 0;
+  if (romaneio > 0) {
     const auto mostra = form.OnShow;
     form.OnShow = [&form, mostra, romaneio] {
       mostra();

@@ -338,6 +338,57 @@ TEST_F(HostTest, ImprimirPreviewNeitherNumbersNorMarks) {
   EXPECT_EQ(RunHost({"sql", db, titulos}).out, "T\n1001-1\n");
 }
 
+// A reprint sent uses up the number it printed its titles with: the next invoice, from the
+// company's counter or from a typed number, gets the following one, so no two invoices' titles
+// share a number.
+TEST_F(HostTest, ImprimirReprintUsesUpItsNumber) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString texto = dir.filePath("t.txt");
+  const QString estado =
+      "select SEQUENCIAL_NOTA_SAIDA || ':' || SITUACAO || '/' || NOTA_SAIDA AS S from "
+      "KAPRO_MAT.NOTA_SAIDA where SEQUENCIAL_NOTA_SAIDA in (5001, 5002, 5006) order by 1";
+  // The first titles of invoices 5001 and 5002.
+  const QString titulos =
+      "select NUMERO_TITULO AS T from KAPRO_FIN.TITULO_RECEBER where SEQUENCIAL_TITULO_RECEBER "
+      "in (500101, 500201) order by SEQUENCIAL_TITULO_RECEBER";
+  auto imprime = [&](const char* layout, const QStringList& chave) {
+    const Result r = RunHost(QStringList{"imprimir", db, "Vendrix", layout} + chave +
+                             QStringList{"--texto", texto});
+    EXPECT_EQ(r.code, 0) << layout << ": " << r.err.toStdString();
+  };
+  imprime("ex_ImpressaoNotaSaidaTirolha", {"--notas", "5001"});
+  imprime("ex_impressao_nota_saida_dunaxe", {"--notas", "5001"});  // reprint: titles 1002
+  imprime("ex_ImpressaoNotaSaidaTirolha", {"--notas", "5002"});
+  EXPECT_EQ(RunHost({"sql", db, estado}).out, "S\n5001:I/1001\n5002:I/1003\n5006:N/5006\n");
+  EXPECT_EQ(RunHost({"sql", db, titulos}).out, "T\n1002-1\n1003-1\n");
+  // Typed numbers: the reprint of 5001 takes 700, invoice 5006 the next one.
+  ASSERT_EQ(RunHost({"sql", db, "update KAPRO.CONFIG_KAPRO set CONTROLA_FORMULARIO = 1"}).code, 0);
+  imprime("ex_ImpressaoNotaSaidaTirolha", {"--notas", "5001", "5006", "--numero-inicial", "700"});
+  EXPECT_EQ(RunHost({"sql", db, estado}).out, "S\n5001:I/1001\n5002:I/1003\n5006:I/701\n");
+  EXPECT_EQ(RunHost({"sql", db, titulos}).out, "T\n700-1\n1003-1\n");
+}
+
+// A number drawn from the company's counter passes the numbers its invoices already hold: a
+// standalone print leaves the counter at its own number (4567), and 4570 is standalone invoice
+// 4504's.
+TEST_F(HostTest, ImprimirNumbersPastTheNumbersInUse) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString texto = dir.filePath("t.txt");
+  Result r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_avulsa_dunaxe", "--avulsas",
+                      "4501", "--propriedade", "4001", "--texto", texto});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  for (const char* numero : {"4568", "4569", "4571"}) {
+    r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_saida_polvane", "--notas", "5001",
+                 "--texto", texto});
+    EXPECT_EQ(r.code, 0) << numero << ": " << r.err.toStdString();
+    EXPECT_EQ(RunHost({"sql", db,
+                       "select NOTA_SAIDA AS N from KAPRO_MAT.NOTA_SAIDA where "
+                       "SEQUENCIAL_NOTA_SAIDA = 5001"})
+                  .out,
+              QString("N\n") + numero + "\n");
+  }
+}
+
 // Every print export on a fresh demo, as its caller lists its documents: its pages (or the
 // layout's own printer file), and for a key that names no document a refusal that names it.
 TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
@@ -428,17 +479,16 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
                            "ex_impressao_nota_saida_avulsa_servico_Cambrels"}},
       {"Vendrix",
        nota,
-       // Left out: the Polvane Norte, Valdemor and Ferlux layouts renumber invoice 5001 to a
-       // number another invoice of its series holds after the runs before them, which the
-       // invoice numbers' unique key now refuses.
        {"ex_ImpressaoNotaSaidaTirolha", "ex_impressao_nota_saida_polvane",
-        "ex_impressao_nota_saida_nuvaro", "ex_impressao_nota_saida_dunaxe",
-        "ex_impressao_nota_saida_dunaxe_sarpio", "ex_impressao_nota_saida_dunaxe_quelba",
-        "ex_impressao_nota_saida_dunaxe_continuo", "ex_impressao_nota_saida_lenfar",
-        "ex_impressao_nota_saida_dunaxe_morvel", "ex_impressao_nota_saida_corvela",
-        "ex_impressao_nota_saida_corvelacp", "ex_impressao_nota_saida_olmadi",
-        "ex_ImpressaoNotaSaidaPessel", "ex_impressao_nota_saida_ombrel",
-        "ex_impressao_nota_saida_gelvaro", "ex_impressao_nota_saida_pranol"}},
+        "ex_impressao_nota_saida_polvanenorte", "ex_impressao_nota_saida_nuvaro",
+        "ex_impressao_nota_saida_dunaxe", "ex_impressao_nota_saida_dunaxe_sarpio",
+        "ex_impressao_nota_saida_dunaxe_quelba", "ex_impressao_nota_saida_dunaxe_continuo",
+        "ex_impressao_nota_saida_lenfar", "ex_impressao_nota_saida_dunaxe_morvel",
+        "ex_impressao_nota_saida_corvela", "ex_impressao_nota_saida_corvelacp",
+        "ex_impressao_nota_saida_olmadi", "ex_ImpressaoNotaSaidaPessel",
+        "ex_impressao_nota_saida_ombrel", "ex_impressao_nota_saida_gelvaro",
+        "ex_impressao_nota_saida_pranol", "ex_impressao_nota_saida_valdemor",
+        "ex_impressao_nota_saida_ferlux"}},
       {"Vendrix",
        notaOutroRamo,
        {"ex_impressao_nota_saida_hestral", "ex_ImpressaoNotaSaidaHestralNovo",
@@ -496,15 +546,10 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
         "ex_impressao_guia_transito_yrcano"}},
   };
   const QString texto = dir.filePath("pagina.txt");
-  // Each run over invoice 5001 numbers it anew: a number of its own per layout, never one that
-  // another invoice of the series holds.
-  int numero = 970001;
   for (const auto& f : familias)
     for (const char* e : f.exportacoes) {
       const QStringList base{"imprimir", db, f.biblioteca, e};
-      QStringList chave = f.tipo.chave;
-      if (chave == nota.chave) chave << "--numero-inicial" << QString::number(numero++);
-      Result r = RunHost(base + chave + QStringList{"--texto", texto});
+      Result r = RunHost(base + f.tipo.chave + QStringList{"--texto", texto});
       EXPECT_EQ(r.code, 0) << f.biblioteca << " " << e << ": " << r.err.toStdString();
       EXPECT_GT(QFileInfo(texto).size(), 0) << e;
       r = RunHost(base + f.tipo.inexistente + QStringList{"--texto", texto});

@@ -76,7 +76,7 @@ TEST_F(NotasSaida, EachInvoiceNumberedAndMarkedAfterItsPage) {
 }
 
 // The typed first number advances by one per invoice printed; a reprint prints the run's
-// number, keeps its own, does not advance the run and gives its titles the printed number.
+// number, keeps its own, gives its titles the printed number and uses that number up.
 TEST_F(NotasSaida, TypedNumberAdvancesPerPrintedInvoice) {
   conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 1");
   EXPECT_FALSE(Escolhe({5001}));  // the number must be given
@@ -89,9 +89,9 @@ TEST_F(NotasSaida, TypedNumberAdvancesPerPrintedInvoice) {
   EXPECT_EQ(Nota(5002), "I/5002");
   EXPECT_NE(Linha(1, 4).find("000501"), std::string::npos);
   EXPECT_EQ(Titulos(5002), "501-1");
-  EXPECT_EQ(Nota(5006), "I/501");
-  EXPECT_EQ(form->numero_nota_inicial, 502);
-  EXPECT_EQ(Sequencia(1), "501");
+  EXPECT_EQ(Nota(5006), "I/502");
+  EXPECT_EQ(form->numero_nota_inicial, 503);
+  EXPECT_EQ(Sequencia(1), "502");
 }
 
 // A preview writes nothing (the titles renumbered for the page included) and keeps the number;

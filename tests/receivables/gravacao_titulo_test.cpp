@@ -2,7 +2,9 @@
 // set as every caller drives it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QRadioButton>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
@@ -808,6 +810,57 @@ TEST(RegrasEdicaoCobranca, CollectionKindImportedNumberAndIssuer) {
   for (const char* c : {"DBEdit2", "DBEdit16", "DBEdit8", "DBEdit6"})
     EXPECT_EQ(r[c], E::Aberto) << c;
   EXPECT_EQ(r["b_Especie_Cobranca"], E::Habilitado);
+}
+
+// The desk as a clerk uses it: a new title's number, customer, kind, due date and value typed
+// into the detail form's fields, then "Gravar". An unknown customer is refused as the field is
+// left and again on saving, and nothing is stored; the known customer saves the typed values.
+TEST_F(GravacaoTitulo, TypedTitleIsSavedAndAnUnknownCustomerRefused) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  const std::string inativo =
+      "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+      "Entidades! ";
+  auto digita = [&](const char* campo, const char* texto) {
+    ui::DBEdit* e = d.Edits.at(campo);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    digita("DBEdit1", "5490/1");
+    digita("DBEdit3", "5001");
+    digita("DBEdit12", "DM");
+    digita("RadiveDBDateTimeEdit2", "09/04/2025");
+    digita("RadiveDBDateTimeEdit3", "09/04/2025");
+    digita("DBEdit4", "1234,56");
+    const size_t antes = dialogs.Messages().size();
+    digita("DBEdit2", "99999");
+    ASSERT_EQ(dialogs.Messages().size(), antes + 1);
+    EXPECT_EQ(UltimaMensagem(), inativo);
+    d.B_Grava->click();
+    ASSERT_EQ(dialogs.Messages().size(), antes + 2);
+    EXPECT_EQ(UltimaMensagem(), inativo);
+    EXPECT_TRUE(
+        Valor("SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5490/1'").IsNull());
+    digita("DBEdit2", "5001");
+    EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(), "SUPERMERCADOS BOA COMPRA LTDA");
+    d.B_Grava->click();
+    EXPECT_EQ(dialogs.Messages().size(), antes + 2) << UltimaMensagem();
+    if (w->isVisible()) w->close();
+  });
+  lista->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT CODIGO_CLIENTE || '|' || TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
+                  "KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5490/1'")
+                .AsString(),
+            "5001|09/04/2025");
+  EXPECT_DOUBLE_EQ(
+      Valor("SELECT VALOR FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5490/1'").AsFloat(),
+      1234.56);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/exceptions.h"
+#include "framework/app/form_registry.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/lista/U_Adiciona_Pedido_Romaneio.h"
 #include "sales/lista/romaneio_pedidos.h"
@@ -81,6 +83,28 @@ class RomaneioPedidosTest : public teste::BaseDigitacao {
   ui::ScopedDialogs instala{dialogos};
   std::unique_ptr<TF_AdicionaPedidoRomaneio> form;
 };
+
+// Opened by its registration with ROMANEIO 0 the form is idle: no load list taken up, "Sair"
+// enabled and nothing to send.
+TEST_F(RomaneioPedidosTest, OpenedWithNoLoadListTheFormCanBeLeft) {
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* sair = w->findChild<QWidget*>("B_Sair");
+    auto* enviar = w->findChild<QWidget*>("b_enviar");
+    ASSERT_TRUE(sair != nullptr && enviar != nullptr);
+    EXPECT_TRUE(sair->isEnabled());
+    EXPECT_FALSE(enviar->isEnabled());
+    w->close();
+  });
+  std::string erro;
+  EXPECT_EQ(AbreFormRegistrado(
+                *conn, "TF_AdicionaPedidoRomaneio",
+                {"CODIGO_EMPRESA=1", "DATA=01/12/2026", "DATA_FINAL=31/12/2026", "ROMANEIO=0"},
+                [&](const std::string& m) { erro = m; }),
+            ResultadoAbertura::Aberto)
+      << erro;
+  EXPECT_TRUE(runner.Done());
+}
 
 TEST_F(RomaneioPedidosTest, OrdersGoOnANewLoadListAreMovedTakenOffAndSent) {
   AdicionaTodos();
