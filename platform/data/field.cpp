@@ -158,6 +158,24 @@ std::string Field::Text() const {
   return text;
 }
 
+bool Field::IsValidChar(char c) const {
+  const bool sinal = (c >= '0' && c <= '9') || c == '+' || c == '-';
+  switch (type_) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+      return sinal;
+    case FieldType::Float:
+      return sinal || c == DefaultFormatSettings().DecimalSeparator || c == 'E' || c == 'e';
+    case FieldType::Currency:
+    case FieldType::BCD:
+    case FieldType::FMTBcd:
+      return sinal || c == DefaultFormatSettings().DecimalSeparator;
+    default:
+      return true;
+  }
+}
+
 void Field::SetText(std::string_view text) {
   if (OnSetText)
     OnSetText(*this, std::string(text));

@@ -64,6 +64,9 @@ class Field {
   int Size() const { return size_; }
   int Index() const { return index_; }
   FieldKind Kind() const { return kind_; }
+  // Whether `c` may be typed into the field: a number's fields take digits, signs and (but for
+  // integers) the decimal separator, a float's also an exponent; any other field takes anything.
+  bool IsValidChar(char c) const;
   // DisplayLabel when set, else the field name.
   const std::string& DisplayName() const { return DisplayLabel.empty() ? name_ : DisplayLabel; }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/db_controls.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 #include "core/exceptions.h"
@@ -93,6 +95,18 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
   if (!TakesDate()) RunUserAction(this, [this] { UpdateRecord(); });
   Edit::focusOutEvent(event);
   if (!pending_) Refresh();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  const data::Field* field = Link.GetField();
+  if (field != nullptr && typed.size() == 1 && typed[0].isPrint() &&
+      !field->IsValidChar(typed[0].toLatin1())) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
+  Edit::keyPressEvent(event);
 }
 
 DBText::DBText(const std::string& name, QWidget* parent)

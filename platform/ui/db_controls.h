@@ -47,6 +47,9 @@ class DBEdit : public Edit, public DataBound {
   void AcceptText() override { UpdateRecord(); }
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // A character the field does not take (the thousands point of a number, a letter) is
+  // refused as it is typed, so the typed text always reads as the value the clerk meant.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Refresh();
