@@ -359,7 +359,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaSelecaoCancelamentoMDFe(data::Query& q);
   void cancelarMDFe(data::Query& q);
   virtual void cancelarMDFeId(double id);
-  std::string validaRetornoCancelamentoMDFe(const std::string& retorno, double id);
+  // The server's answer to a cancellation: 135 recorded (no commit) and true, else false with
+  // the refusal's text kept.
+  bool validaRetornoCancelamentoMDFe(const std::string& retorno, double id);
   void btnEncerraClick();
   void encerrarFacade();
   void encerrarMDFe(data::Query& q);
@@ -461,6 +463,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // authorised (`situacaoConsultada` "A") is authorised again, any other stays in process.
   void cancelamentoNFeRecusado(int64_t id, const std::string& situacaoConsultada,
                                const std::string& motivo);
+  // The same for a document of kind `documento` ("NFe", "CTe", "MDFe"); `sqlAutorizado` sets
+  // the document of :ID authorised again.
+  void cancelamentoRecusado(const std::string& documento, const char* sqlAutorizado, double id,
+                            const std::string& situacaoConsultada, const std::string& motivo);
   virtual void atualizarStatusServico();
   std::string validarStatus(const std::string& retorno);
   virtual void alterarModoNFe(const std::string& modo);
@@ -676,8 +682,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The question, the dialog and each CT-e cancelled; stops at the first failed request.
   void gerenciaCancelamentoCTe(data::Query& selecao);
   void cancelarCTe(int64_t id);
-  // The server's answer to a cancellation: 101 or 135 recorded (no commit), else raised.
-  std::string validaRetornoCancelamentoCTe(const std::string& retorno, int64_t id);
+  // The server's answer to a cancellation: its protocol, its text kept for the log; true for
+  // 101 or 135.
+  bool cancelamentoCTeAceito(const std::string& retorno, std::string& protocolo);
   void cancelarCTeBanco(int64_t id, const std::string& data);
   // The CT-e service status, at most once per timer period.
   void consultarStatusCTe();
