@@ -129,6 +129,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // With the billing-date control on: validarDataFaturamento for every load-list invoice
   // issued normally (send, resolve and cancel).
   void verificaDataFaturamentoRomaneio();
+  // The billing date checked and the process under control: false (warned) when `evento` may
+  // not run.
+  bool eventoPermitido(const std::string& evento);
+  // `comando` with the buttons disabled, enabled again whatever happens.
+  void comBotoesDesabilitados(const std::function<void()>& comando);
   // The note's order has a goods-return report: it cannot be cancelled.
   bool VerificaBO(int64_t AID_NFe);
   // A receivable title of the CT-e has an amount received: the CT-e cannot be cancelled.
@@ -480,6 +485,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   virtual void enviarEmailNFe(const std::string& chave, const std::string& nome,
                               const std::string& numero, const Variant& entidade);
   void verificaSelecaoExportaXml(data::Query& q);
+  // Warns of the selected notes whose situation letter `permitida` refuses (their numbers between
+  // `antes` and `depois`) or of an empty selection, and aborts; the selection back at its start.
+  void verificaSelecaoPermitida(data::Query& q,
+                                const std::function<bool(const std::string&)>& permitida,
+                                const std::string& antes, const std::string& depois);
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
   // The exported XML written as pasta/chave.xml; a key that is not all digits is refused.
   void gravarXmlExportado(const std::string& pasta, const std::string& chave,

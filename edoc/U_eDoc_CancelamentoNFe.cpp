@@ -33,17 +33,7 @@ using edoc::Texto;
 
 void TF_eDoc::btnCancelaClick() {
   if (mdfeVisivel()) return comandoMDFe('C');
-  try {
-    verificaDataFaturamentoRomaneio();
-  } catch (const EAbort&) {
-    return;
-  }
-  if (FSemControle) {
-    Aviso(
-        "Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem "
-        "Controle.");
-    return;
-  }
+  if (!eventoPermitido("o Cancelamento do Documento Fiscal")) return;
   data::Query& q = selecionarNFe();
   try {
     verificaSelecaoCancelamento(q);

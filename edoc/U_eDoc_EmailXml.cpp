@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <functional>
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "boleto/issuing/duplicata_padrao.h"
 #include "core/Rotinas.h"
@@ -11,6 +12,7 @@
 #include "core/kapro_util.h"
 #include "core/textfile.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
+
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocObservacao.h"
@@ -67,25 +69,30 @@ void TF_eDoc::observacoes() {
   dialogo.ShowModal();
 }
 
-void TF_eDoc::verificaSelecaoReenviarEmail(data::Query& q) {
+void TF_eDoc::verificaSelecaoPermitida(data::Query& q,
+                                       const std::function<bool(const std::string&)>& permitida,
+                                       const std::string& antes, const std::string& depois) {
   std::string lista;
-  for (q.First(); !q.Eof(); q.Next()) {
-    const std::string s = Texto(q.FieldByName("SITUACAO")).substr(0, 1);
-    if (s != "A" && s != "C")
+  for (q.First(); !q.Eof(); q.Next())
+    if (!permitida(Texto(q.FieldByName("SITUACAO")).substr(0, 1)))
       lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
-  }
   const bool vazia = q.IsEmpty();
   q.First();
   if (!lista.empty()) {
-    Aviso("Para a(s) nota(s) " + lista +
-          " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
-          "notas fiscais Autorizadas ou Canceladas! ");
+    Aviso(antes + lista + depois);
     Abort();
   }
   if (vazia) {
     Aviso("Atenção! Selecione uma nota para prosseguir! ");
     Abort();
   }
+}
+
+void TF_eDoc::verificaSelecaoReenviarEmail(data::Query& q) {
+  verificaSelecaoPermitida(
+      q, [](const std::string& s) { return s == "A" || s == "C"; }, "Para a(s) nota(s) ",
+      " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
+      "notas fiscais Autorizadas ou Canceladas! ");
 }
 
 void TF_eDoc::btnReenviaEmailClick() {
@@ -172,47 +179,23 @@ void TF_eDoc::EnviaEmails(const std::string& caminho, const std::string& chave,
 }
 
 void TF_eDoc::verificaSelecaoExportaXml(data::Query& q) {
-  std::string lista;
-  for (q.First(); !q.Eof(); q.Next()) {
-    const std::string s = Texto(q.FieldByName("SITUACAO")).substr(0, 1);
-    if (s != "A" && s != "C")
-      lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
-  }
-  const bool vazia = q.IsEmpty();
-  q.First();
-  if (!lista.empty()) {
-    Aviso("A(s) nota(s) " + lista +
-          " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de notas "
-          "fiscais Autorizadas ou Canceladas! ");
-    Abort();
-  }
-  if (vazia) {
-    Aviso("Atenção! Selecione uma nota para prosseguir! ");
-    Abort();
-  }
+  verificaSelecaoPermitida(
+      q, [](const std::string& s) { return s == "A" || s == "C"; }, "A(s) nota(s) ",
+      " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de notas "
+      "fiscais Autorizadas ou Canceladas! ");
 }
 
 void TF_eDoc::verificaSelecaoAutorizada(data::Query& q) {
-  std::string lista;
-  for (q.First(); !q.Eof(); q.Next()) {
-    const std::string s = Texto(q.FieldByName("SITUACAO")).substr(0, 1);
-    const bool contingencia =
-        (s == "D" || s == "P") && q.FieldByName("FORMA_EMISSAO").AsFloat() != 1;
-    if (s != "A" && !contingencia)
-      lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
-  }
-  const bool vazia = q.IsEmpty();
-  q.First();
-  if (!lista.empty()) {
-    Aviso("Não é permitido a impressão dos Documentos da(s) nota(s) " + lista +
-          " pois somente é permitido a impressão de Documentos de notas fiscais Autorizadas ou "
-          "Emitidas em Contingência! ");
-    Abort();
-  }
-  if (vazia) {
-    Aviso("Atenção! Selecione uma nota para prosseguir! ");
-    Abort();
-  }
+  // A note in typing or in process issued in contingency already has its printed documents.
+  verificaSelecaoPermitida(
+      q,
+      [&q](const std::string& s) {
+        return s == "A" ||
+               ((s == "D" || s == "P") && q.FieldByName("FORMA_EMISSAO").AsFloat() != 1);
+      },
+      "Não é permitido a impressão dos Documentos da(s) nota(s) ",
+      " pois somente é permitido a impressão de Documentos de notas fiscais Autorizadas ou "
+      "Emitidas em Contingência! ");
 }
 
 void TF_eDoc::btnExportaXmlClick() {

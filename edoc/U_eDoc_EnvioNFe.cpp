@@ -80,47 +80,44 @@ void TF_eDoc::btnEnviaClick() {
     Aviso("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
     return;
   }
-  try {
-    verificaDataFaturamentoRomaneio();
-  } catch (const EAbort&) {
-    return;
-  }
-  if (FSemControle) {
-    Aviso(
-        "Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.");
-    return;
-  }
-  habilitaBotoes(false, false);
-  try {
+  if (!eventoPermitido("o Envio do Documento Fiscal")) return;
+  comBotoesDesabilitados([this] {
     if (abaNFSeAtiva())
       gerenciaEnvioNFSe(selecionarNFe());
     else
       gerenciaEnvioNFe(selecionarNFe());
-  } catch (...) {
-    habilitaBotoes(true, false);
-    throw;
-  }
-  habilitaBotoes(true, false);
+  });
   emailsAposEnvioRomaneio(selecionarNFe());
 }
 
 void TF_eDoc::btnResolveClick() {
   if (mdfeVisivel()) return comandoMDFe('R');
-  try {
-    verificaDataFaturamentoRomaneio();
-  } catch (const EAbort&) {
-    return;
-  }
-  if (FSemControle) {
-    Aviso("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.");
-    return;
-  }
-  habilitaBotoes(false, false);
-  try {
+  if (!eventoPermitido("o Evento de Resolver")) return;
+  comBotoesDesabilitados([this] {
     if (abaNFSeAtiva())
       gerenciaResolucaoNFSe(selecionarNFe());
     else
       resolverNFeFacade(selecionarNFe());
+  });
+}
+
+bool TF_eDoc::eventoPermitido(const std::string& evento) {
+  try {
+    verificaDataFaturamentoRomaneio();
+  } catch (const EAbort&) {
+    return false;
+  }
+  if (FSemControle) {
+    Aviso("Atenção! \"Não poder ser efetuado " + evento + "\"! Processo sem Controle.");
+    return false;
+  }
+  return true;
+}
+
+void TF_eDoc::comBotoesDesabilitados(const std::function<void()>& comando) {
+  habilitaBotoes(false, false);
+  try {
+    comando();
   } catch (...) {
     habilitaBotoes(true, false);
     throw;
