@@ -8,16 +8,17 @@
 #include <filesystem>
 
 #include "core/encoding.h"
+#include "core/texto_aparado.h"
 
 namespace kapro {
-namespace {
 
-// The run time's Trim: every character up to the space goes at both ends.
-std::string_view Trim(std::string_view s) {
+std::string_view TextoAparado(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   return s;
 }
+
+namespace {
 
 std::string SemCaracteres(std::string_view texto, std::u32string_view remover,
                           std::string_view troca) {
@@ -66,13 +67,13 @@ std::string RemoveQuebraLinha(std::string_view Texto) {
   while (i < Texto.size()) {
     const size_t end = Texto.find_first_of("\r\n", i);
     const size_t stop = end == std::string_view::npos ? Texto.size() : end;
-    out.append(Trim(Texto.substr(i, stop - i)));
+    out.append(TextoAparado(Texto.substr(i, stop - i)));
     out += ' ';
     i = stop;
     if (i < Texto.size() && Texto[i] == '\r') ++i;
     if (i < Texto.size() && Texto[i] == '\n') ++i;
   }
-  return std::string(Trim(out));
+  return std::string(TextoAparado(out));
 }
 
 std::vector<std::string> SeparaTexto(std::string_view Texto, std::string_view Separador) {
@@ -113,7 +114,7 @@ std::string CaminhoModulo() {
 std::string NomeEstacao() {
   const char* ambiente = std::getenv("ClientName");
   const std::string cliente = ambiente ? ambiente : "";
-  const std::string_view aparado = Trim(cliente);
+  const std::string_view aparado = TextoAparado(cliente);
   const bool utilizavel = !aparado.empty() && aparado != "Console" && aparado != "MS Sans Serif" &&
                           Utf8Length(aparado) >= 4 && cliente.find('?') == std::string::npos &&
                           cliente.find("ÿ") == std::string::npos;

@@ -129,6 +129,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // With the billing-date control on: validarDataFaturamento for every load-list invoice
   // issued normally (send, resolve and cancel).
   void verificaDataFaturamentoRomaneio();
+  // The billing date checked and the process under control: false (warned) when `evento` may
+  // not run.
+  bool eventoPermitido(const std::string& evento);
+  // `comando` with the buttons disabled, enabled again whatever happens.
+  void comBotoesDesabilitados(const std::function<void()>& comando);
   // The note's order has a goods-return report: it cannot be cancelled.
   bool VerificaBO(int64_t AID_NFe);
   // A receivable title of the CT-e has an amount received: the CT-e cannot be cancelled.
@@ -359,7 +364,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaSelecaoCancelamentoMDFe(data::Query& q);
   void cancelarMDFe(data::Query& q);
   virtual void cancelarMDFeId(double id);
-  std::string validaRetornoCancelamentoMDFe(const std::string& retorno, double id);
+  // The server's answer to a cancellation: 135 recorded (no commit) and true, else false with
+  // the refusal's text kept.
+  bool validaRetornoCancelamentoMDFe(const std::string& retorno, double id);
   void btnEncerraClick();
   void encerrarFacade();
   void encerrarMDFe(data::Query& q);
@@ -461,6 +468,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // authorised (`situacaoConsultada` "A") is authorised again, any other stays in process.
   void cancelamentoNFeRecusado(int64_t id, const std::string& situacaoConsultada,
                                const std::string& motivo);
+  // The same for a document of kind `documento` ("NFe", "CTe", "MDFe"); `sqlAutorizado` sets
+  // the document of :ID authorised again.
+  void cancelamentoRecusado(const std::string& documento, const char* sqlAutorizado, double id,
+                            const std::string& situacaoConsultada, const std::string& motivo);
   virtual void atualizarStatusServico();
   std::string validarStatus(const std::string& retorno);
   virtual void alterarModoNFe(const std::string& modo);
@@ -474,6 +485,11 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   virtual void enviarEmailNFe(const std::string& chave, const std::string& nome,
                               const std::string& numero, const Variant& entidade);
   void verificaSelecaoExportaXml(data::Query& q);
+  // Warns of the selected notes whose situation letter `permitida` refuses (their numbers between
+  // `antes` and `depois`) or of an empty selection, and aborts; the selection back at its start.
+  void verificaSelecaoPermitida(data::Query& q,
+                                const std::function<bool(const std::string&)>& permitida,
+                                const std::string& antes, const std::string& depois);
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
   // The exported XML written as pasta/chave.xml; a key that is not all digits is refused.
   void gravarXmlExportado(const std::string& pasta, const std::string& chave,
@@ -676,8 +692,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The question, the dialog and each CT-e cancelled; stops at the first failed request.
   void gerenciaCancelamentoCTe(data::Query& selecao);
   void cancelarCTe(int64_t id);
-  // The server's answer to a cancellation: 101 or 135 recorded (no commit), else raised.
-  std::string validaRetornoCancelamentoCTe(const std::string& retorno, int64_t id);
+  // The server's answer to a cancellation: its protocol, its text kept for the log; true for
+  // 101 or 135.
+  bool cancelamentoCTeAceito(const std::string& retorno, std::string& protocolo);
   void cancelarCTeBanco(int64_t id, const std::string& data);
   // The CT-e service status, at most once per timer period.
   void consultarStatusCTe();

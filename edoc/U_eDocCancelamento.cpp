@@ -3,7 +3,7 @@
 #include <QString>
 #include <utility>
 
-#include "billing/expedidos/U_ExportacaoProdutosExpedidos.h"
+#include "sales/expedidos/U_ExportacaoProdutosExpedidos.h"
 #include "core/format.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/texto_edoc.h"

@@ -21,10 +21,24 @@ const char* const kSqlNota =
     "NF.ID_ENTIDADE_DEST, D.NOME NOME_DEST, NF.DATA_EMISSAO, NF.DATA_SAIDA_ENTRADA, "
     "NF.VALOR_TOTAL, NF.USUARIO_CRIACAO || ' ' || TO_CHAR(NF.DATA_CRIACAO, 'DD/MM/YYYY') CRIACAO, "
     "NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NF.CODIGO_EMPRESA, NF.TIPO_DOCUMENTO, "
-    "NF.FORMA_EMISSAO FROM KAPRO_NFE.NOTA_FISCAL NF "
+    "NF.FORMA_EMISSAO, NF.ORIGEM, NF.SEQUENCIAL_NOTA FROM KAPRO_NFE.NOTA_FISCAL NF "
     "JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = NF.ID_ENTIDADE_DEST "
     "WHERE NF.FORMA_EMISSAO = 4 AND (NF.SITUACAO IN ('P', 'R') OR NF.ID_NOTA_FISCAL IN "
     "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2)) ORDER BY NF.NUMERO_DOCUMENTO";
+
+// The source items of an outgoing invoice by its origin code: billed ('F') or typed ('A').
+struct ItensOrigem {
+  const char* origem;
+  const char* sql;
+};
+const ItensOrigem kItensOrigem[] = {
+    {"F",
+     "SELECT SEQUENCIAL_ITEM_SAIDA FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
+     "SEQUENCIAL_NOTA_SAIDA = :N ORDER BY SEQUENCIAL_ITEM_SAIDA"},
+    {"A",
+     "SELECT SEQUENCIAL_ITEM_NOTA_SERVICO FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+     "SEQUENCIAL_NOTA_SAIDA = :N ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO"},
+};
 
 using edoc::Texto;
 
@@ -42,9 +56,11 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(TF_eDoc& manager, QWidget* owne
   LimpaClausulaIn(manager_.conn_, 2);
 
   B_Transmitir = ToolBar1->AddButton("B_Transmitir", "&Transmitir", "Transmitir NFe");
+  B_Resolver = ToolBar1->AddButton("B_Resolver", "&Resolver", "Resolver NFe");
   B_Localiza = ToolBar1->AddButton("B_Localiza", "&Localiza", "Localizar NFe");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
-  B_Transmitir->OnClick = [this] { transmitirNotas(); };
+  B_Transmitir->OnClick = [this] { transmitirNotas(false); };
+  B_Resolver->OnClick = [this] { transmitirNotas(true); };
   B_Localiza->OnClick = [this] { AbreLista(); };
   B_Sair->OnClick = [this] { Close(); };
 
@@ -158,8 +174,42 @@ void TF_eDocContingenciaEPEC::marcarNotas(int modo) {
   Q_Nota.First();
 }
 
-void TF_eDocContingenciaEPEC::transmitirNotas() {
-  B_Transmitir->setEnabled(false);
+void TF_eDocContingenciaEPEC::regerarNFe(const Variant& sequencialNota, const std::string& origem) {
+  db::Connection& conn = manager_.conn_;
+  const bool propria = !conn.InTransaction();
+  conn.ExecSQL("BEGIN KAPRO.PKG_RPL.ENABLE_REPLICATION_MODE; END;");
+  if (propria) conn.StartTransaction();
+  try {
+    conn.ExecSQL("BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(:N, :O, 1); END;",
+                 {sequencialNota, Variant(origem)});
+    for (const ItensOrigem& fonte : kItensOrigem) {
+      if (origem != fonte.origem) continue;
+      std::vector<Variant> itens;
+      auto q = conn.Prepare(fonte.sql);
+      q->SetParam("N", sequencialNota);
+      q->Execute();
+      while (q->Next()) itens.push_back(q->Value(0));
+      q->Close();
+      for (const Variant& item : itens)
+        conn.ExecSQL("BEGIN KAPRO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(:I, :O, 1); END;",
+                     {item, Variant(origem)});
+    }
+    if (propria) conn.Commit();
+  } catch (...) {
+    if (propria) conn.Rollback();
+    conn.ExecSQL("BEGIN KAPRO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+    throw;
+  }
+  conn.ExecSQL("BEGIN KAPRO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+}
+
+void TF_eDocContingenciaEPEC::habilitaBotoes(bool habilitar) {
+  B_Transmitir->setEnabled(habilitar);
+  B_Resolver->setEnabled(habilitar);
+}
+
+void TF_eDocContingenciaEPEC::transmitirNotas(bool regenerar) {
+  habilitaBotoes(false);
   vEnviandoSefaz = true;
   try {
     if (!Q_Nota.Active()) AbreLista();
@@ -168,6 +218,9 @@ void TF_eDocContingenciaEPEC::transmitirNotas() {
     LimpaClausulaIn(conn, 10);
     for (Q_Nota.First(); !Q_Nota.Eof(); Q_Nota.Next()) {
       if (Texto(Q_Nota.FieldByName("SEL")) != "1") continue;
+      if (regenerar)
+        regerarNFe(Q_Nota.FieldByName("SEQUENCIAL_NOTA").Value(),
+                   Texto(Q_Nota.FieldByName("ORIGEM")));
       const Variant id = Q_Nota.FieldByName("ID_NOTA_FISCAL").Value();
       InsereClausulaIn(conn, 1, id);
       InsereClausulaIn(conn, 2, id);
@@ -192,12 +245,12 @@ void TF_eDocContingenciaEPEC::transmitirNotas() {
     fim.insertText("Processo Concluído", normal);
     AbreLista();
   } catch (...) {
-    B_Transmitir->setEnabled(true);
+    habilitaBotoes(true);
     vEnviandoSefaz = false;
     RichProgresso->setFocus();
     throw;
   }
-  B_Transmitir->setEnabled(true);
+  habilitaBotoes(true);
   vEnviandoSefaz = false;
   RichProgresso->setFocus();
 }

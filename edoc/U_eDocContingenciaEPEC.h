@@ -4,7 +4,9 @@
 // the run in the counters and the progress pane.
 #include <QTextEdit>
 #include <set>
+#include <string>
 
+#include "core/variant.h"
 #include "framework/forms/C_Global_Form7.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
@@ -20,7 +22,7 @@ class TF_eDocContingenciaEPEC : public TCF_Global_Form7 {
   explicit TF_eDocContingenciaEPEC(TF_eDoc& manager, QWidget* owner = nullptr);
   ~TF_eDocContingenciaEPEC() override;
 
-  ui::SpeedButton *B_Transmitir, *B_Localiza, *B_Sair;
+  ui::SpeedButton *B_Transmitir, *B_Resolver, *B_Localiza, *B_Sair;
   ui::Button *btnSelecionarTodos, *btnDesmarcarTodos, *btnInverterSelecao;
   // Hidden: exports the grid to a workbook when the list is not empty.
   ui::Button* btnExportarExcel;
@@ -36,12 +38,16 @@ class TF_eDocContingenciaEPEC : public TCF_Global_Form7 {
   void AbreLista();
   // 0 unticks every row, 1 ticks every row, 2 inverts the ticks.
   void marcarNotas(int modo);
-  // The ticked documents become the manager's selection and go to its resolve.
-  void transmitirNotas();
+  // The ticked documents become the manager's selection and go to its resolve; with
+  // `regenerar` each one's NF-e is first made again from its source invoice and items.
+  void transmitirNotas(bool regenerar);
+  // GERAR_NFE and GERAR_ITEM_NFE of every source item, committed, inside the replication switch.
+  void regerarNFe(const Variant& sequencialNota, const std::string& origem);
   void FormShow();
 
  private:
   void AtualizaContadores();
+  void habilitaBotoes(bool habilitar);
   TF_eDoc& manager_;
   std::set<int64_t> passados_;
 };

@@ -799,23 +799,35 @@ void TF_eDoc::cancelarCTe(int64_t id) {
       edoc::setarSituacaoCTeCancelado(conn_, id, "N", nullptr, data);
       return;
     }
-    std::string resposta;
-    edoc::cancelarSemTransacaoAberta(
+    std::string protocolo;
+    TRetornoManager consulta;
+    const bool cancelado = edoc::cancelarSemTransacaoAberta(
         conn_, [&] { cancelarCTeBanco(id, data); },
         [&] {
           exibirLog("Carregando dados Cancelamento...", kCorPreto);
           exibirLog("Recebendo Retorno...", kCorPreto);
-          resposta = cliente_.Post("/ManagerAPIWeb/cte/cancela",
-                                   {{"ChaveNota", chave},
-                                    {"Justificativa", cancelamento_.justificativa},
-                                    {"fuso", Texto(q.FieldByName("FUSO"))},
-                                    {"CNPJ", Texto(q.FieldByName("CNPJ"))},
-                                    {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
+          const std::string resposta =
+              cliente_.Post("/ManagerAPIWeb/cte/cancela",
+                            {{"ChaveNota", chave},
+                             {"Justificativa", cancelamento_.justificativa},
+                             {"fuso", Texto(q.FieldByName("FUSO"))},
+                             {"CNPJ", Texto(q.FieldByName("CNPJ"))},
+                             {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
           edoc::validaException(resposta, cliente_.Delimitador());
-          return true;
+          if (cancelamentoCTeAceito(resposta, protocolo)) return true;
+          consultarCTe(chave, consulta, id);
+          return false;
         },
-        // A refusal throws here: the CT-e stays in process for the resolve.
-        [&] { validaRetornoCancelamentoCTe(resposta, id); });
+        [&] {
+          edoc::registrarCancelamentoCTe(conn_, id, protocolo, cancelamento_.justificativa, "");
+          exibirLog("", kCorVerde);
+          exibirLog(mensagemRetornoCTe, kCorVerde);
+        });
+    if (!cancelado) {
+      cancelamentoRecusado("CTe", "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :ID",
+                           static_cast<double>(id), consulta.situacao, mensagemRetornoCTe);
+      return;
+    }
     setarSituacaoCTeCancelado(id, chave, "N");
   } catch (const std::exception& e) {
     Erro(
@@ -840,18 +852,14 @@ void TF_eDoc::cancelarCTeBanco(int64_t id, const std::string& data) {
   edoc::cancelarCTeBanco(conn_, id, data);
 }
 
-std::string TF_eDoc::validaRetornoCancelamentoCTe(const std::string& retorno, int64_t id) {
+bool TF_eDoc::cancelamentoCTeAceito(const std::string& retorno, std::string& protocolo) {
   const std::string d = cliente_.Delimitador();
   const std::vector<std::string> campos = edoc::Campos(retorno, d);
-  const std::string protocolo = campos.empty() ? std::string() : campos[0];
+  protocolo = campos.empty() ? std::string() : campos[0];
   const std::string codigo = campos.size() > 1 ? Trim(campos[1]) : std::string();
   mensagemRetornoCTe.clear();
   for (size_t i = 2; i < campos.size(); ++i) mensagemRetornoCTe += (i > 2 ? d : "") + campos[i];
-  if (codigo != "101" && codigo != "135") throw Exception(mensagemRetornoCTe);
-  edoc::registrarCancelamentoCTe(conn_, id, protocolo, cancelamento_.justificativa, "");
-  exibirLog("", kCorVerde);
-  exibirLog(mensagemRetornoCTe, kCorVerde);
-  return codigo;
+  return codigo == "101" || codigo == "135";
 }
 
 // ---- Status and mode ----

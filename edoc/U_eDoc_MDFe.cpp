@@ -918,15 +918,22 @@ void TF_eDoc::cancelarMDFeId(double id) {
     exibirLog("Recebendo Retorno...", kCorPreto);
     edoc::validaException(resposta, cliente_.Delimitador());
     if (propria) conn_.StartTransaction();
-    validaRetornoCancelamentoMDFe(resposta, id);
+    const bool cancelado = validaRetornoCancelamentoMDFe(resposta, id);
     if (propria) conn_.Commit();
+    if (!cancelado) {
+      TRetornoManager consulta;
+      consultarMDFe(chave, consulta, id);
+      cancelamentoRecusado("MDFe",
+                           "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = :ID", id,
+                           consulta.situacao, mensagemRetorno);
+    }
   } catch (const std::exception& e) {
     if (propria && conn_.InTransaction()) conn_.Rollback();
     throw Exception(e.what());
   }
 }
 
-std::string TF_eDoc::validaRetornoCancelamentoMDFe(const std::string& retorno, double id) {
+bool TF_eDoc::validaRetornoCancelamentoMDFe(const std::string& retorno, double id) {
   const std::vector<std::string> campos =
       edoc::Campos(SubstituiTexto(Trim(retorno), "\r\n", ""), cliente_.Delimitador());
   const auto campo = [&campos](size_t n) { return n < campos.size() ? campos[n] : std::string(); };
@@ -934,7 +941,7 @@ std::string TF_eDoc::validaRetornoCancelamentoMDFe(const std::string& retorno, d
   std::string texto = campo(2);
   for (size_t i = 3; i < campos.size(); ++i) texto += cliente_.Delimitador() + campos[i];
   mensagemRetorno = texto;
-  if (codigo != "135") throw Exception(texto);
+  if (codigo != "135") return false;
   conn_.ExecSQL(
       "UPDATE KAPRO_FIS.MDFE SET NUMERO_PROTOCOLO_CANCELAMENTO = :P, JUSTIFICATIVA_CANCELAMENTO "
       "= :J, USUARIO_CANCELAMENTO = :U, DATA_CANCELAMENTO = SYSDATE, SITUACAO_MDFE = 'C' WHERE "
@@ -943,7 +950,7 @@ std::string TF_eDoc::validaRetornoCancelamentoMDFe(const std::string& retorno, d
        Variant(id)});
   exibirLog("", kCorVerde);
   exibirLog(texto, kCorVerde);
-  return codigo;
+  return true;
 }
 
 // ---- Closing ----

@@ -1,7 +1,9 @@
 #pragma once
 // The managers' message boxes and a field's text, shared by the edoc files.
+#include <cstdint>
 #include <string>
 
+#include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/ui/dialogs.h"
 
@@ -23,6 +25,10 @@ inline bool Confirma(const std::string& texto) {
 // Empty for a null field.
 inline std::string Texto(const data::Field& f) {
   return f.IsNull() ? std::string() : f.AsString();
+}
+
+inline int64_t IdNotaFiscal(data::DataSet& q) {
+  return static_cast<int64_t>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
 }
 
 }  // namespace kapro::edoc

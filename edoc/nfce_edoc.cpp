@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <set>
 
 #include "core/Rotinas.h"
 #include "core/format.h"
@@ -66,7 +68,10 @@ const char* const kSqlItens =
     "SELECT I.CODIGO_PRODUTO, PR.DESCRICAO, CF.CODIGO_NCM, I.CODIGO_OPERACAO, PR.UNIDADE, "
     "I.QUANTIDADE, I.VALOR_UNITARIO, NVL(I.VALOR_DESCONTO, 0) + NVL(I.VALOR_DESCONTO_VENDA, 0) "
     "DESCONTO, NVL(I.VALOR_ACRESCIMO, 0) + NVL(I.VALOR_ACRESCIMO_VENDA, 0) ACRESCIMO, I.ORIGEM, "
-    "I.CODIGO_ICMS, I.ALIQUOTA_ICMS, I.CST_PIS, I.CST_COFINS "
+    "I.CODIGO_ICMS, I.ALIQUOTA_ICMS, I.REDUCAO_BASE_ICMS, I.ALIQUOTA_FCP, "
+    "I.MODALIDADE_ICMS_ST, I.MVA_ICMS_ST, I.BASE_ICMS_ST, I.ALIQUOTA_ICMS_ST, I.VALOR_ICMS_ST, "
+    "I.ALIQUOTA_CREDITO_SN, I.CST_IPI, I.ALIQUOTA_IPI, I.CST_PIS, I.BASE_PIS, I.ALIQUOTA_PIS, "
+    "I.VALOR_PIS, I.CST_COFINS, I.BASE_COFINS, I.ALIQUOTA_COFINS, I.VALOR_COFINS, PR.CEST "
     "FROM KAPRO_PDV.CUPOM_ITEM I "
     "LEFT JOIN KAPRO_PDV.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
     "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
@@ -100,6 +105,133 @@ std::string Decimal(double v, int casas) {
   char texto[64];
   std::snprintf(texto, sizeof texto, "%.*f", casas, v);
   return texto;
+}
+
+double Centavos(double v) {
+  return std::round(v * 100) / 100;
+}
+
+// The Simples Nacional situations (CSOSN); every other code is a normal-regime CST, written by
+// its last two digits.
+bool Csosn(const std::string& codigo) {
+  static const std::set<std::string> kCsosn = {"101", "102", "103", "201", "202",
+                                               "203", "300", "400", "500"};
+  return kCsosn.count(codigo) > 0;
+}
+
+// The sums the totals take from the items' tax groups.
+struct TotaisImpostos {
+  double base = 0, icms = 0, fcp = 0, baseSt = 0, st = 0, ipi = 0, pis = 0, cofins = 0;
+};
+
+// PIS or COFINS of one item (`grupo` "Q" or "S"): the base and rate for CSTs 01, 02 and those
+// outside 01-04 and 06-09, the value also for CST 03, which is taxed per unit.
+std::vector<CampoTx2> GrupoContribuicao(const std::string& grupo, const std::string& cst,
+                                        const Variant& base, const Variant& aliquota,
+                                        const Variant& valor, double liquido, double quantidade,
+                                        double& soma) {
+  const std::string vbc = grupo == "Q" ? "VBC_Q07" : "VBC_S07";
+  const std::string pct = grupo == "Q" ? "PPIS_Q08" : "PCOFINS_S08";
+  const std::string vl = grupo == "Q" ? "VPIS_Q09" : "VCOFINS_S11";
+  const int codigo = StrToIntDef(cst, 0);
+  const bool porAliquota =
+      !cst.empty() && (codigo == 1 || codigo == 2 ||
+                       (!(codigo >= 1 && codigo <= 4) && !(codigo >= 6 && codigo <= 9)));
+  std::vector<CampoTx2> campos = {{grupo == "Q" ? "CST_Q06" : "CST_S06", cst}};
+  const double taxa = Numero(aliquota);
+  if (porAliquota) {
+    const double vBase = base.IsNullOrEmpty() ? liquido : Numero(base);
+    const double v = valor.IsNullOrEmpty() ? Centavos(vBase * taxa / 100) : Numero(valor);
+    soma += v;
+    campos.push_back({vbc, Decimal(vBase, 2)});
+    campos.push_back({pct, Decimal(taxa, 2)});
+    campos.push_back({vl, Decimal(v, 2)});
+  } else if (codigo == 3) {
+    const double v = valor.IsNullOrEmpty() ? Centavos(quantidade * taxa) : Numero(valor);
+    soma += v;
+    campos.push_back({grupo == "Q" ? "QBCPROD_Q10" : "QBCPROD_S09", Decimal(quantidade, 4)});
+    campos.push_back({grupo == "Q" ? "VALIQPROD_Q11" : "VALIQPROD_S10", Decimal(taxa, 4)});
+    campos.push_back({vl, Decimal(v, 2)});
+  }
+  return campos;
+}
+
+// The ICMS, IPI, PIS and COFINS groups of one item from its row; `liquido` is the item's value
+// less its discount plus its addition, the base of the operation (modBC 3).
+std::vector<CampoTx2> GruposImpostoItem(const std::function<Variant(const char*)>& v,
+                                        double liquido, double quantidade, bool comIpi,
+                                        TotaisImpostos& t) {
+  std::vector<CampoTx2> campos;
+  const std::string codigo = Texto(v("CODIGO_ICMS"));
+  const double origem = Numero(v("ORIGEM"));
+  campos.push_back({"ORIG_N11", FormatFloat("0", origem == 9 ? 0 : origem)});
+  const bool sn = Csosn(codigo);
+  const std::string cst = !sn && codigo.size() == 3 ? codigo.substr(1) : std::string();
+  if (sn) campos.push_back({"CSOSN_N12A", codigo});
+  if (!cst.empty()) campos.push_back({"CST_N12", cst});
+  const bool tributado =
+      cst == "00" || cst == "10" || cst == "20" || cst == "51" || cst == "70" || cst == "90";
+  if (tributado) {
+    const double reducao = Numero(v("REDUCAO_BASE_ICMS"));
+    const double aliquota = Numero(v("ALIQUOTA_ICMS"));
+    const double base = Centavos(liquido * (100 - reducao) / 100);
+    const double icms = Centavos(base * aliquota / 100);
+    t.base += base;
+    t.icms += icms;
+    campos.push_back({"MODBC_N13", "3"});
+    if (reducao != 0) campos.push_back({"PREDBC_N14", Decimal(reducao, 2)});
+    campos.push_back({"VBC_N15", Decimal(base, 2)});
+    campos.push_back({"PICMS_N16", Decimal(aliquota, 2)});
+    campos.push_back({"VICMS_N17", Decimal(icms, 2)});
+    const double fcp = Numero(v("ALIQUOTA_FCP"));
+    if (fcp > 0) {
+      const double valorFcp = Centavos(base * fcp / 100);
+      t.fcp += valorFcp;
+      campos.push_back({"vBCFCP_N17a", Decimal(base, 2)});
+      campos.push_back({"pFCP_N17b", Decimal(fcp, 2)});
+      campos.push_back({"vFCP_N17c", Decimal(valorFcp, 2)});
+    }
+  }
+  const bool comSt = cst == "10" || cst == "30" || cst == "70" || cst == "90" || codigo == "201" ||
+                     codigo == "202" || codigo == "203";
+  if (comSt && !v("BASE_ICMS_ST").IsNullOrEmpty()) {
+    const double baseSt = Numero(v("BASE_ICMS_ST")), st = Numero(v("VALOR_ICMS_ST"));
+    t.baseSt += baseSt;
+    t.st += st;
+    campos.push_back({"MODBCST_N18", FormatFloat("0", Numero(v("MODALIDADE_ICMS_ST")))});
+    if (!v("MVA_ICMS_ST").IsNullOrEmpty())
+      campos.push_back({"PMVAST_N19", Decimal(Numero(v("MVA_ICMS_ST")), 2)});
+    campos.push_back({"VBCST_N21", Decimal(baseSt, 2)});
+    campos.push_back({"PICMSST_N22", Decimal(Numero(v("ALIQUOTA_ICMS_ST")), 2)});
+    campos.push_back({"VICMSST_N23", Decimal(st, 2)});
+  }
+  if ((codigo == "101" || codigo == "201") && !v("ALIQUOTA_CREDITO_SN").IsNullOrEmpty()) {
+    const double credito = Numero(v("ALIQUOTA_CREDITO_SN"));
+    campos.push_back({"PCREDSN_N29", Decimal(credito, 2)});
+    campos.push_back({"VCREDICMSSN_N30", Decimal(Centavos(liquido * credito / 100), 2)});
+  }
+  const std::string cstIpi = Texto(v("CST_IPI"));
+  if (comIpi && !cstIpi.empty()) {
+    campos.push_back({"CENQ_O06", "999"});
+    campos.push_back({"CST_O09", cstIpi});
+    if (cstIpi == "00" || cstIpi == "49" || cstIpi == "50" || cstIpi == "99") {
+      const double aliquota = Numero(v("ALIQUOTA_IPI"));
+      const double ipi = Centavos(liquido * aliquota / 100);
+      t.ipi += ipi;
+      campos.push_back({"vBC_O10", Decimal(liquido, 2)});
+      campos.push_back({"pIPI_O13", Decimal(aliquota, 2)});
+      campos.push_back({"vIPI_O14", Decimal(ipi, 2)});
+    }
+  }
+  for (const CampoTx2& c :
+       GrupoContribuicao("Q", Texto(v("CST_PIS")), v("BASE_PIS"), v("ALIQUOTA_PIS"), v("VALOR_PIS"),
+                         liquido, quantidade, t.pis))
+    campos.push_back(c);
+  for (const CampoTx2& c :
+       GrupoContribuicao("S", Texto(v("CST_COFINS")), v("BASE_COFINS"), v("ALIQUOTA_COFINS"),
+                         v("VALOR_COFINS"), liquido, quantidade, t.cofins))
+    campos.push_back(c);
+  return campos;
 }
 
 bool ContemAlgum(const std::string& texto, std::initializer_list<const char*> partes) {
@@ -253,7 +385,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   // the change after the document; the NFC-e's 3.xx layouts carry no change in the payments.
   const bool nfe310 = versaoNFe_ == "3.10";
   const bool trocoNosPagamentos = !versaoNFCe_.starts_with("3");
-  const auto desde400 = [nfe310](const char* valor) {
+  const auto desde400 = [nfe310](const std::string& valor) {
     return nfe310 ? std::nullopt : std::optional<std::string>(valor);
   };
   data::Query pagamentos(&conn_);
@@ -318,39 +450,33 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   }
   // The coupon's items carry no relieved ICMS.
   cabecalho.push_back({"VICMSDESON_W04A", nfe ? std::nullopt : desde400("0.00")});
-  cabecalho.push_back({"VFCP_W04H", desde400("0.00")});
 
   data::Query itens(&conn_);
   itens.SQL.SetText(kSqlItens);
   itens.ParamByName("ID_CUPOM").SetAsFloat(idCupom);
   itens.Open();
   std::vector<std::vector<CampoTx2>> linhasItens;
-  double produtos = 0, descontos = 0, acrescimos = 0, base = 0, icms = 0;
+  double produtos = 0, descontos = 0, acrescimos = 0;
+  TotaisImpostos impostos;
   int numero = 0;
   for (itens.First(); !itens.Eof(); itens.Next()) {
     const auto v = [&itens](const char* nome) { return itens.FieldByName(nome).Value(); };
     const double quantidade = Numero(v("QUANTIDADE")), unitario = Numero(v("VALOR_UNITARIO"));
     const double total = std::round(quantidade * unitario * 100) / 100;
     const double desconto = Numero(v("DESCONTO")), acrescimo = Numero(v("ACRESCIMO"));
-    const std::string cst = Texto(v("CODIGO_ICMS"));
-    const bool tributado = cst == "000" || cst == "020" || cst == "900";
-    const double aliquota = Numero(v("ALIQUOTA_ICMS"));
-    const double valorBase = tributado ? total - desconto + acrescimo : 0;
-    const double valorIcms = std::round(valorBase * aliquota) / 100;
     produtos += total;
     descontos += desconto;
     acrescimos += acrescimo;
-    base += valorBase;
-    icms += valorIcms;
     ++numero;
-    const double origem = Numero(v("ORIGEM"));
-    linhasItens.push_back({
+    const std::string cest = SoNumeros(Texto(v("CEST")));
+    std::vector<CampoTx2> item = {
         {"NITEM_H02", std::to_string(numero)},
         {"CPROD_I02", Texto(v("CODIGO_PRODUTO"))},
         {"XPROD_I04", homologacao && numero == 1
                           ? "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"
                           : Texto(v("DESCRICAO"))},
         {"NCM_I05", SubstituiTexto(Texto(v("CODIGO_NCM")), ".", "")},
+        {"CEST_I05c", cest.empty() ? std::nullopt : std::optional(cest)},
         {"CFOP_I08", Texto(v("CODIGO_OPERACAO"))},
         {"UCOM_I09", Texto(v("UNIDADE"))},
         {"QCOM_I10", Decimal(quantidade, 4)},
@@ -359,29 +485,35 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
         {"UTRIB_I13", Texto(v("UNIDADE"))},
         {"QTRIB_I14", Decimal(quantidade, 4)},
         {"VUNTRIB_I14A", Decimal(unitario, 2)},
-        {"ORIG_N11", FormatFloat("0", origem == 9 ? 0 : origem)},
-        {"CST_N12", cst.size() == 3 ? std::optional(cst.substr(1)) : std::nullopt},
-        {"VBC_N15", tributado ? std::optional(Decimal(valorBase, 2)) : std::nullopt},
-        {"PICMS_N16", tributado ? std::optional(Decimal(aliquota, 2)) : std::nullopt},
-        {"VICMS_N17", tributado ? std::optional(Decimal(valorIcms, 2)) : std::nullopt},
-        {"CST_Q06", Texto(v("CST_PIS"))},
-        {"CST_S06", Texto(v("CST_COFINS"))},
-        {"VDESC_I17", desconto > 0 ? std::optional(Decimal(desconto, 2)) : std::nullopt},
-        {"VOUTRO_I17A", acrescimo > 0 ? std::optional(Decimal(acrescimo, 2)) : std::nullopt},
-        {"INDTOT_I17B", "1"},
-    });
+    };
+    for (const CampoTx2& campo :
+         GruposImpostoItem(v, total - desconto + acrescimo, quantidade, nfe, impostos))
+      item.push_back(campo);
+    item.push_back(
+        {"VDESC_I17", desconto > 0 ? std::optional(Decimal(desconto, 2)) : std::nullopt});
+    item.push_back(
+        {"VOUTRO_I17A", acrescimo > 0 ? std::optional(Decimal(acrescimo, 2)) : std::nullopt});
+    item.push_back({"INDTOT_I17B", "1"});
+    linhasItens.push_back(std::move(item));
   }
   const double aproximado = Numero(c.FieldByName("VALOR_APROXIMADO_TRIBUTOS").Value());
   const std::vector<CampoTx2> totais = {
-      {"VBC_W03", Decimal(base, 2)},
-      {"VICMS_W04", Decimal(icms, 2)},
+      {"VBC_W03", Decimal(impostos.base, 2)},
+      {"VICMS_W04", Decimal(impostos.icms, 2)},
+      {"VFCP_W04H", desde400(Decimal(impostos.fcp, 2))},
+      {"VBCST_W05", Decimal(impostos.baseSt, 2)},
+      {"VST_W06", Decimal(impostos.st, 2)},
       {"VFCPST_W06A", desde400("0.00")},
       {"VFCPSTRET_W06B", desde400("0.00")},
       {"VPROD_W07", Decimal(produtos, 2)},
+      {"VII_W11", "0.00"},
+      {"VIPI_W12", Decimal(impostos.ipi, 2)},
       {"VIPIDEVOL_W12A", desde400("0")},
+      {"VPIS_W13", Decimal(impostos.pis, 2)},
+      {"VCOFINS_W14", Decimal(impostos.cofins, 2)},
       {"VDESC_W10", Decimal(descontos, 2)},
       {"VOUTRO_W15", Decimal(acrescimos, 2)},
-      {"VNF_W16", Decimal(produtos - descontos + acrescimos, 2)},
+      {"VNF_W16", Decimal(produtos - descontos + impostos.st + acrescimos + impostos.ipi, 2)},
       {"vTotTrib_W16a",
        Decimal(aproximado > 0 ? aproximado : Numero(c.FieldByName("VALOR_TOTAL_TRIBUTOS").Value()),
                2)},

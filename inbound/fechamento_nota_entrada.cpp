@@ -5,11 +5,11 @@
 
 #include "core/Rotinas.h"
 #include "core/format.h"
-#include "edoc/U_ControleTipoDocumento.h"
 #include "framework/db/helpers.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/recalculo_itens_nota.h"
+#include "servicos/retornos_sefaz.h"
 
 namespace kapro::entrada {
 namespace {

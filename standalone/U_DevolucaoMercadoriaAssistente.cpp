@@ -2,7 +2,7 @@
 
 #include <QTabBar>
 
-#include "billing/expedidos/U_ExportacaoProdutosExpedidos.h"
+#include "sales/expedidos/U_ExportacaoProdutosExpedidos.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"

@@ -12,10 +12,15 @@ std::string Texto(const Variant& v) {
 
 // GERAR_NFE(invoice, kind, function): the invoice's NF-e goes back to "D" (typed) without the
 // text last sent, so the e-document manager builds it again from the invoice, its items and
-// its referenced documents. An NF-e the authority already answered (authorised, denied,
-// cancelled or closed) is refused; an invoice without NF-e has nothing to make again.
+// its referenced documents; one in process ("P", the authority may hold it) stays in process. An
+// NF-e the authority already answered (authorised, denied, cancelled or closed) is refused; an
+// invoice without NF-e has nothing to make again. Only the outgoing invoices' kinds ('F' billed,
+// 'A' typed) are made again.
 Variant GerarNfe(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
+  const std::string origem = Texto(call.Arg(1));
+  if (origem != "F" && origem != "A")
+    db::RaiseApplicationError(-20001, "A NF-e de origem " + origem + " não é gerada novamente.");
   auto st = conn.Prepare(
       "SELECT NS.NOTA_SAIDA, NF.ID_NOTA_FISCAL, NF.SITUACAO FROM KAPRO_MAT.NOTA_SAIDA NS LEFT "
       "JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE "
@@ -36,8 +41,8 @@ Variant GerarNfe(db::RoutineCall& call) {
                                           " já foi respondida pela SEFAZ e não pode ser gerada "
                                           "novamente.");
   conn.ExecSQL(
-      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D', ARQUIVO_TX2 = NULL WHERE ID_NOTA_FISCAL "
-      "= :ID",
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = CASE WHEN SITUACAO = 'P' THEN 'P' ELSE 'D' "
+      "END, ARQUIVO_TX2 = NULL WHERE ID_NOTA_FISCAL = :ID",
       {nfe});
   return Variant();
 }

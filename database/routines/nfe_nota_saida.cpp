@@ -18,15 +18,17 @@ std::string Texto(const Variant& v) {
 // The invoice's items, billed (KAPRO_VEN.ITEM_SAIDA_PRODUTO) or typed on a standalone invoice
 // (KAPRO_MAT.ITEM_NOTA_SERVICO, products only), in the order they were written: every column
 // the NF-e item keeps. A billed item without an operation of its own or of its invoice takes
-// the one of its category's ICMS treatment. A billed item by weight is sold in kilograms; billing keeps no PIS or
-// COFINS rule, so its items declare situation 49 (other outgoing operations) without tax.
+// the one of its category's ICMS treatment. A billed item by weight is sold in kilograms; billing
+// keeps no PIS or COFINS rule, so its items declare situation 49 (other outgoing operations)
+// without tax.
 const char* const kItens =
     "SELECT 1 FONTE, I.SEQUENCIAL_ITEM_SAIDA ORDEM, TO_CHAR(I.SEQUENCIAL_PRODUTO) PRODUTO, "
     "NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL) "
     "NCM, KAPRO.SO_NUMERO(COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
     "TO_CHAR(S.CODIGO_NATUREZA_OPERACAO), (SELECT TO_CHAR(MAX(G.CODIGO_NATUREZA_OPERACAO)) FROM "
     "KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = "
-    "S.SEQUENCIAL_CATEGORIA_PEDIDO))) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN 'KG' ELSE NVL(I.CODIGO_UNIDADE_MEDIDA, "
+    "S.SEQUENCIAL_CATEGORIA_PEDIDO))) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN 'KG' ELSE "
+    "NVL(I.CODIGO_UNIDADE_MEDIDA, "
     "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END UNIDADE, CASE WHEN "
     "I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.PESO ELSE I.QUANTIDADE END QUANTIDADE, "
     "ROUND(I.VALOR_UNITARIO * (100 - NVL(I.DESCONTO, 0)) / 100, 10) UNITARIO, I.VALOR_TOTAL, "
@@ -73,18 +75,29 @@ Variant Cst(const Variant& v, size_t digitos) {
   return Variant(t.substr(t.size() - digitos));
 }
 
-void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe) {
-  conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfe});
-  std::vector<std::vector<Variant>> itens;
+// One NF-e item as `kItens` reads it: its source (1 billed, 2 typed), its source item and the
+// values in the order of kParams.
+struct ItemNfe {
+  int fonte = 0;
+  Variant item;
+  std::vector<Variant> valores;
+};
+
+std::vector<ItemNfe> ItensNfe(db::Connection& conn, const Variant& nota) {
+  std::vector<ItemNfe> itens;
   auto q = conn.Prepare(kItens);
   q->SetParam("N", nota);
   q->Execute();
   while (q->Next()) {
-    std::vector<Variant> linha;
-    for (int c = 2; c < 36; ++c) linha.push_back(q->Value(c));
-    itens.push_back(std::move(linha));
+    ItemNfe it{static_cast<int>(q->Value(0).AsInteger()), q->Value(1), {}};
+    for (int c = 2; c < 36; ++c) it.valores.push_back(q->Value(c));
+    itens.push_back(std::move(it));
   }
   q->Close();
+  return itens;
+}
+
+void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::vector<Variant> it) {
   auto ins = conn.Prepare(
       "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
       "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
@@ -102,20 +115,24 @@ void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe) {
                                         "MST",  "BST",  "VST",  "CIPI", "AIPI", "BIPI", "VIPI",
                                         "CPIS", "APIS", "BPIS", "VPIS", "CCOF", "ACOF", "BCOF",
                                         "VCOF", "DE",   "FR",   "IP",   "IS",   "MAT"};
+  const Variant cst = Cst(it[8], 3);
+  it[8] = cst;
+  it[17] = Cst(it[17], 2);
+  it[21] = Cst(it[21], 2);
+  it[25] = Cst(it[25], 2);
+  it[3] = Variant(Texto(it[3]).substr(0, 4));
+  ins->SetParam("F", nfe);
+  ins->SetParam("NI", Variant(numero));
+  ins->SetParam("OR", cst.IsNull() ? Variant(0) : Variant(Texto(cst).substr(0, 1)));
+  for (size_t p = 0; p < std::size(kParams); ++p) ins->SetParam(kParams[p], it[p]);
+  ins->Execute();
+}
+
+void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe) {
+  conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfe});
   int numero = 0;
-  for (std::vector<Variant>& it : itens) {
-    const Variant cst = Cst(it[8], 3);
-    it[8] = cst;
-    it[17] = Cst(it[17], 2);
-    it[21] = Cst(it[21], 2);
-    it[25] = Cst(it[25], 2);
-    it[3] = Variant(Texto(it[3]).substr(0, 4));
-    ins->SetParam("F", nfe);
-    ins->SetParam("NI", Variant(++numero));
-    ins->SetParam("OR", cst.IsNull() ? Variant(0) : Variant(Texto(cst).substr(0, 1)));
-    for (size_t p = 0; p < std::size(kParams); ++p) ins->SetParam(kParams[p], it[p]);
-    ins->Execute();
-  }
+  for (ItemNfe& it : ItensNfe(conn, nota))
+    InsereItemNfe(conn, nfe, ++numero, std::move(it.valores));
 }
 
 // The recipient is the customer's entity: its link, else the entity of the customer's code,
@@ -172,6 +189,19 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota) {
        nome, Variant(natureza.substr(0, 60)), nfe});
   GravaItens(conn, nota, nfe);
   GravaChaveAcesso(conn, nfe);
+}
+
+void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
+                           const Variant& item) {
+  int numero = 0;
+  for (ItemNfe& it : ItensNfe(conn, nota)) {
+    ++numero;
+    if (it.fonte != fonte || it.item.AsFloat() != item.AsFloat()) continue;
+    conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F AND NUMERO_ITEM = :N",
+                 {nfe, Variant(numero)});
+    InsereItemNfe(conn, nfe, numero, std::move(it.valores));
+    return;
+  }
 }
 
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal) {

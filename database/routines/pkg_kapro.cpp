@@ -112,6 +112,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterFreteCtrc(conn);
   RegisterReceituario(conn);
   RegisterGeracaoNfe(conn);
+  RegisterGeracaoItemNfe(conn);
   RegisterChaveAcesso(conn);
   RegisterNfeNotaSaida(conn);
   RegisterSupplierPay(conn);

@@ -71,9 +71,14 @@ void RegisterNfeNotaSaida(db::Connection& conn);
 // The same for C++ callers: the NF-e row of outgoing invoice `nota` in "D" (an NF-e already
 // sent is left as it is).
 void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota);
+// Writes again the NF-e item of one item of the outgoing invoice (source 1 billed
+// KAPRO_VEN.ITEM_SAIDA_PRODUTO, 2 typed KAPRO_MAT.ITEM_NOTA_SERVICO), at its number.
+void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
+                           const Variant& item);
 
 // KAPRO_NFE.PKG_NOTA_FISCAL.GERAR_NFE: an outgoing invoice's NF-e made again (geracao_nfe.cpp).
 void RegisterGeracaoNfe(db::Connection& conn);
+void RegisterGeracaoItemNfe(db::Connection& conn);
 
 // KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo, an invoice's titles), the billing-date control,
 // the load list's MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).

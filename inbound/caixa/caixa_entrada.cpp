@@ -7,12 +7,12 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
-#include "edoc/U_ControleTipoDocumento.h"
 #include "framework/db/helpers.h"
 #include "inbound/caixa/assinatura_xml.h"
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/documento_xml.h"
+#include "servicos/retornos_sefaz.h"
 
 namespace kapro::entrada::caixa {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "billing/expedidos/U_ExportacaoProdutosExpedidos.h"
-#include "billing/expedidos/transferencia_caixas.h"
+#include "sales/expedidos/U_ExportacaoProdutosExpedidos.h"
+#include "sales/expedidos/transferencia_caixas.h"
 #include "core/format.h"
 #include "database/loader.h"
 #include "platform/ui/modal.h"

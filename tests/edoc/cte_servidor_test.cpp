@@ -215,24 +215,21 @@ TEST_F(CTeServidor, ResolveOfAnUnknownCTeReturnsItToTyping) {
 }
 
 // The authority refuses the cancellation (219): the database cancellation is rolled back and
-// the CT-e stays in processing.
-TEST_F(CTeServidor, RefusedCancellationLeavesTheCTeInProcess) {
+// the CT-e, still authorised at the authority, shows as authorised with the refusal in its log.
+TEST_F(CTeServidor, RefusedCancellationLeavesTheCTeAuthorised) {
   servidor.Roteiriza(kChave7301, {ServidorEdocLocal::Desfecho::Autoriza, 0, false});
   Envia({7301});
   ASSERT_EQ(Coluna(7301, "SITUACAO"), "A");
   Titulo(7301);
-  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  dialogs.Answer(ui::ModalResult::Yes);
   Cancela({7301});
-  EXPECT_EQ(Coluna(7301, "SITUACAO"), "P");
+  EXPECT_EQ(Coluna(7301, "SITUACAO"), "A");
   EXPECT_EQ(Coluna(7301, "NUMERO_PROTOCOLO_CANCELAMENTO"), "");
   EXPECT_EQ(Coluna(7301, "DATA_CANCELAMENTO"), "");
   EXPECT_EQ(Titulos(7301), "1");
   EXPECT_TRUE(LogTem("Rejeição: Circulação do CT-e verificada", kCorVermelho));
+  EXPECT_TRUE(LogTem("Cancelamento recusado pela SEFAZ: a CTe continua Autorizada.", kCorVermelho));
   EXPECT_FALSE(base.Conn->InTransaction());
-  // The resolve finds it still authorised.
-  Marca({7301});
-  tela->resolverCTeFacade(tela->selecionarCTe());
-  EXPECT_EQ(Coluna(7301, "SITUACAO"), "A");
 }
 
 // A cancellation lost in transport: the error shown, the database cancellation undone and the

@@ -205,8 +205,9 @@ TEST_F(GerenciadorMDFe, AuthorisedManifestCancelled) {
   EXPECT_TRUE(TemLog(tela, "Evento registrado e vinculado a MDF-e", kCorVerde));
 }
 
-// A refused cancellation leaves the manifest in processing with the server's text.
-TEST_F(GerenciadorMDFe, RefusedCancellationStaysInProcessing) {
+// A refused cancellation leaves the manifest, still authorised at the authority, authorised with
+// the server's text and the refusal in its log.
+TEST_F(GerenciadorMDFe, RefusedCancellationLeavesTheManifestAuthorised) {
   ServidorEdocLocal::Roteiro r;
   r.CancelamentoAceito = false;
   servidor.Roteiriza(kChave, r);
@@ -216,9 +217,12 @@ TEST_F(GerenciadorMDFe, RefusedCancellationStaysInProcessing) {
   ui::ModalRunner runner;
   Justifica(runner, "Manifesto emitido com erro de placa");
   tela.btnCancelaClick();
-  EXPECT_EQ(Campo(7101, "SITUACAO_MDFE"), "P");
+  EXPECT_EQ(Campo(7101, "SITUACAO_MDFE"), "A");
+  EXPECT_EQ(Campo(7101, "NUMERO_PROTOCOLO_CANCELAMENTO"), "");
   EXPECT_TRUE(TemLog(tela, "Rejeição: Duplicidade de evento", kCorVermelho))
       << ::testing::PrintToString(Log(tela));
+  EXPECT_TRUE(
+      TemLog(tela, "Cancelamento recusado pela SEFAZ: a MDFe continua Autorizada.", kCorVermelho));
 }
 
 // Three manifests, three answer lines, three consults; the one denied is stored as such.

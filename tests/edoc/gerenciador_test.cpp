@@ -490,7 +490,7 @@ TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
     }
   }
   servidor.LimpaPedidos();
-  dialogo.transmitirNotas();
+  dialogo.transmitirNotas(false);
   // The server does not know 4206: the resolve brings it back to typing.
   EXPECT_EQ(Situacao(4206), "D");
   EXPECT_EQ(Situacao(4205), "R");
@@ -510,6 +510,68 @@ TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
   dialogo.btnExportarExcel->OnClick();
   EXPECT_EQ(dialogs.Messages().back().text, "Exportação do grid concluída.");
   EXPECT_EQ(ReadFileBytes(arquivo).substr(0, 2), "PK");
+}
+
+// "Resolver": the pending note's NF-e item is written again from its billed item (a stale
+// item row replaced, the text last sent dropped, still in process) and then resolved.
+TEST_F(Gerenciador, EpecResolverRegeneratesThePendingNoteAndResolvesIt) {
+  const std::string chave4206 = "35251211222333000181550010000042064104242067";
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+      "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA) VALUES (420601, 4206, 1001, 'U', "
+      "20, 32, 640, '5101', '000')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "CODIGO_PRODUTO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (420699, 4206, 1, '9', 1, "
+      "1, 1)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = 'antigo' WHERE ID_NOTA_FISCAL = 4206");
+  // The server holds 4206 in process: its resolve concludes it authorised.
+  servidor.Roteiriza(chave4206, {ServidorEdocLocal::Desfecho::Autoriza, 100});
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4206");
+  tela->PreparaRomaneio();
+  Marca({4206});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', FORMA_EMISSAO = 4 WHERE ID_NOTA_FISCAL = "
+      "4206");
+  ASSERT_EQ(servidor.Situacao(chave4206), "ENVIADA");
+
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  dialogo.AbreLista();
+  ASSERT_EQ(dialogo.Q_Nota.RecordCount(), 1);
+  servidor.LimpaPedidos();
+  dialogo.B_Resolver->OnClick();
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4206"),
+            "1");
+  EXPECT_EQ(base.Valor("SELECT CODIGO_PRODUTO || ';' || QUANTIDADE || ';' || VALOR_TOTAL || ';' "
+                       "|| CFOP || ';' || CST_ICMS FROM KAPRO_NFE.ITEM_NOTA WHERE "
+                       "ID_NOTA_FISCAL = 4206"),
+            "1001;20;640;5101;000");
+  bool resolvido = false;
+  for (const auto& p : servidor.Pedidos())
+    resolvido |= p.Caminho == "/ManagerAPIWeb/nfe/resolve" && p.Campo("chaveNota") == chave4206;
+  EXPECT_TRUE(resolvido);
+  EXPECT_EQ(Situacao(4206), "A");
+  EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
+  EXPECT_TRUE(dialogo.B_Resolver->isEnabled());
+}
+
+// An authorised note is never made again: the run stops before the resolve, its buttons back.
+TEST_F(Gerenciador, EpecResolverRefusesANoteTheAuthorityAnswered) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 4 WHERE ID_NOTA_FISCAL = 4204");
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  InsereClausulaIn(*base.Conn, 2, Variant(4204));
+  dialogo.AbreLista();
+  dialogo.marcarNotas(1);
+  servidor.LimpaPedidos();
+  EXPECT_ANY_THROW(dialogo.transmitirNotas(true));
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  EXPECT_EQ(Situacao(4204), "A");
+  EXPECT_TRUE(dialogo.B_Resolver->isEnabled());
+  EXPECT_TRUE(dialogo.B_Transmitir->isEnabled());
 }
 
 TEST_F(Gerenciador, ObservationsGoIntoEverySelectedNoteAfterTheQuestion) {

@@ -303,6 +303,76 @@ TEST_F(Nfce, LayoutVersionsOfTheCouponsTx2) {
   EXPECT_NE(std::find(tx2.begin(), tx2.end(), "INDPAG_B05=1"), tx2.end());
 }
 
+// The item tax groups of a coupon: ICMS 00 with PIS/COFINS by rate, 60 with untaxed
+// contributions, CSOSN 102 with a discount, 20 with base reduction and FCP; the totals sum them.
+// The golden was written from the layout and the coupon below.
+TEST_F(Nfce, ItemTaxGroupsAndTotalsEqualTheGolden) {
+  for (const std::string& sql : std::vector<std::string>{
+           "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) "
+           "VALUES (8890, '2202.10.00')",
+           "INSERT INTO KAPRO_PDV.PRODUTO (CODIGO_PRODUTO, DESCRICAO, UNIDADE, "
+           "ID_CLASSIFICACAO_FISCAL, CEST) VALUES (8802, 'REFRIGERANTE COLA 2L', 'UN', 8890, "
+           "'03.007.00')",
+           "INSERT INTO KAPRO_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, SEQUENCIAL_PDV, NUMERO_CUPOM, "
+           "SERIE, CPF, SITUACAO, CHAVE_ACESSO, TIPO_EMISSAO_NFCE, DATA_EMISSAO) VALUES (88010, "
+           "1, 8, 10, '1', '12345678909', 'D', NULL, 1, SYSDATE)",
+           "INSERT INTO KAPRO_PDV.CUPOM_ITEM (ID_CUPOM_ITEM, ID_CUPOM, SEQUENCIAL_INS, "
+           "CODIGO_PRODUTO, CODIGO_OPERACAO, QUANTIDADE, VALOR_UNITARIO, ORIGEM, CODIGO_ICMS, "
+           "ALIQUOTA_ICMS, CST_PIS, ALIQUOTA_PIS, CST_COFINS, ALIQUOTA_COFINS) VALUES (880101, "
+           "88010, 1, 8802, '5405', 2, 10, 0, '000', 18, '01', 1.65, '01', 7.6)",
+           "INSERT INTO KAPRO_PDV.CUPOM_ITEM (ID_CUPOM_ITEM, ID_CUPOM, SEQUENCIAL_INS, "
+           "CODIGO_PRODUTO, CODIGO_OPERACAO, QUANTIDADE, VALOR_UNITARIO, ORIGEM, CODIGO_ICMS, "
+           "CST_PIS, CST_COFINS) VALUES (880102, 88010, 2, 8802, '5405', 1, 15, 0, '060', '06', "
+           "'06')",
+           "INSERT INTO KAPRO_PDV.CUPOM_ITEM (ID_CUPOM_ITEM, ID_CUPOM, SEQUENCIAL_INS, "
+           "CODIGO_PRODUTO, CODIGO_OPERACAO, QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, ORIGEM, "
+           "CODIGO_ICMS, CST_PIS, ALIQUOTA_PIS, CST_COFINS, ALIQUOTA_COFINS) VALUES (880103, "
+           "88010, 3, 8801, '5102', 3, 5, 1, 0, '102', '49', 0, '49', 0)",
+           "INSERT INTO KAPRO_PDV.CUPOM_ITEM (ID_CUPOM_ITEM, ID_CUPOM, SEQUENCIAL_INS, "
+           "CODIGO_PRODUTO, CODIGO_OPERACAO, QUANTIDADE, VALOR_UNITARIO, ORIGEM, CODIGO_ICMS, "
+           "ALIQUOTA_ICMS, REDUCAO_BASE_ICMS, ALIQUOTA_FCP, CST_PIS, BASE_PIS, ALIQUOTA_PIS, "
+           "VALOR_PIS, CST_COFINS, BASE_COFINS, ALIQUOTA_COFINS, VALOR_COFINS) VALUES (880104, "
+           "88010, 4, 8801, '5102', 1, 100, 0, '020', 12, 40, 2, '01', 100, 0.65, 0.65, '01', 100, "
+           "3, 3)",
+       })
+    base.Conn->ExecSQL(sql);
+  base.Conn->ExecSQL("UPDATE KAPRO_PDV.CUPOM SET CHAVE_ACESSO = :C WHERE ID_CUPOM = 88010",
+                     {Variant(Chave(88010))});
+  const std::vector<std::string> tx2 = nfce.gerarTX2NFCe(88010, TTipoEnvioNFCe::teNFCE);
+  const auto inicio = std::find_if(tx2.begin(), tx2.end(),
+                                   [](const std::string& l) { return l.starts_with("VBC_W03="); });
+  const auto fim = std::find(tx2.rbegin(), tx2.rend(), "SALVARITEM").base();
+  ASSERT_TRUE(inicio != tx2.end() && inicio < fim);
+  EXPECT_EQ(std::vector<std::string>(inicio, fim), LinhasGolden("nfce_88010_itens.tx2"));
+}
+
+// An NF-e from the checkout carries the item's IPI; an NFC-e never does. The ST group comes from
+// the item's own ST values and enters the note's total.
+TEST_F(Nfce, IpiOnlyOnTheCheckoutsNFeAndTheStGroup) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.CUPOM_ITEM SET CODIGO_ICMS = '010', MODALIDADE_ICMS_ST = 4, MVA_ICMS_ST "
+      "= 40, BASE_ICMS_ST = 63, ALIQUOTA_ICMS_ST = 18, VALOR_ICMS_ST = 3.24, CST_IPI = '50', "
+      "ALIQUOTA_IPI = 10 WHERE ID_CUPOM = 88001");
+  const auto tem = [](const std::vector<std::string>& tx2, const std::string& linha) {
+    return std::find(tx2.begin(), tx2.end(), linha) != tx2.end();
+  };
+  const std::vector<std::string> nfceTx2 = nfce.gerarTX2NFCe(88001, TTipoEnvioNFCe::teNFCE);
+  const std::vector<std::string> nfeTx2 = nfce.gerarTX2NFCe(88001, TTipoEnvioNFCe::TeNFE);
+  for (const char* linha :
+       {"CST_N12=10", "MODBCST_N18=4", "PMVAST_N19=40.00", "VBCST_N21=63.00", "PICMSST_N22=18.00",
+        "VICMSST_N23=3.24", "VBCST_W05=63.00", "VST_W06=3.24"}) {
+    EXPECT_TRUE(tem(nfceTx2, linha)) << linha;
+    EXPECT_TRUE(tem(nfeTx2, linha)) << linha;
+  }
+  // 45.00 of goods plus 3.24 of ST, and on the NF-e 4.50 of IPI.
+  EXPECT_TRUE(tem(nfceTx2, "VNF_W16=48.24"));
+  EXPECT_FALSE(tem(nfceTx2, "CST_O09=50"));
+  EXPECT_TRUE(tem(nfeTx2, "VNF_W16=52.74"));
+  for (const char* linha : {"CENQ_O06=999", "CST_O09=50", "vBC_O10=45.00", "pIPI_O13=10.00",
+                            "vIPI_O14=4.50", "VIPI_W12=4.50"})
+    EXPECT_TRUE(tem(nfeTx2, linha)) << linha;
+}
+
 // The purchase intermediary of the coupon's order category: declared, named in the card
 // payment and in its own group only while technical note 2020.006 is in force; before the
 // note's date the codes of payment 16 to 19 are refused.

@@ -1,6 +1,8 @@
 -- The items of a checkout coupon in the order they were typed (SEQUENCIAL_INS), with their
 -- taxes: the ICMS situation in three characters (origin-free code of the regime: "000" to
--- "290" normal, "101" to "900" simple national), PIS and COFINS situations, bases and rates.
+-- "290" normal, "101" to "900" simple national), base reduction and FCP rate, the ST group
+-- (modality, MVA, base, rate, value), the simple national credit rate, IPI situation and rate,
+-- PIS and COFINS situations, bases, rates and values.
 CREATE TABLE KAPRO_PDV.PRODUTO (
   CODIGO_PRODUTO NUMBER(10) NOT NULL PRIMARY KEY,
   DESCRICAO VARCHAR2(120),
@@ -25,6 +27,16 @@ CREATE TABLE KAPRO_PDV.CUPOM_ITEM (
   ORIGEM NUMBER(1),
   CODIGO_ICMS VARCHAR2(3),
   ALIQUOTA_ICMS NUMBER(7,4),
+  REDUCAO_BASE_ICMS NUMBER(7,4),
+  ALIQUOTA_FCP NUMBER(7,4),
+  MODALIDADE_ICMS_ST NUMBER(1),
+  MVA_ICMS_ST NUMBER(7,4),
+  BASE_ICMS_ST NUMBER(15,2),
+  ALIQUOTA_ICMS_ST NUMBER(7,4),
+  VALOR_ICMS_ST NUMBER(15,2),
+  ALIQUOTA_CREDITO_SN NUMBER(7,4),
+  CST_IPI VARCHAR2(2),
+  ALIQUOTA_IPI NUMBER(7,4),
   CST_PIS VARCHAR2(2),
   BASE_PIS NUMBER(15,2),
   ALIQUOTA_PIS NUMBER(7,4),

@@ -11,7 +11,6 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
-#include "edoc/U_ControleTipoDocumento.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/layout.h"
+#include "servicos/retornos_sefaz.h"
 
 namespace kapro {
 namespace {

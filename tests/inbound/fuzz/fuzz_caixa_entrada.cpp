@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/exceptions.h"
-#include "edoc/U_ControleTipoDocumento.h"
 #include "inbound/caixa/assinatura_xml.h"
 #include "inbound/componente_fiscal.h"
+#include "servicos/retornos_sefaz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

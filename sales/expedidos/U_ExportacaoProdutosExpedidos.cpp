@@ -1,4 +1,4 @@
-#include "billing/expedidos/U_ExportacaoProdutosExpedidos.h"
+#include "sales/expedidos/U_ExportacaoProdutosExpedidos.h"
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"

@@ -1,4 +1,4 @@
-#include "billing/expedidos/transferencia_caixas.h"
+#include "sales/expedidos/transferencia_caixas.h"
 
 #include <unistd.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "billing/expedidos/transferencia_caixas.h"
+#include "sales/expedidos/transferencia_caixas.h"
 #include "framework/forms/C_Form.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"

@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "core/encoding.h"
 #include "core/format.h"
 #include "core/pasta_privada.h"
-#include "edoc/U_ControleTipoDocumento.h"
-#include "edoc/texto_edoc.h"
+#include "core/texto_aparado.h"
+#include "servicos/retornos_sefaz.h"
 
 namespace kapro {
 
@@ -255,7 +256,7 @@ void lerRetornoCancelamento(const std::string& Xml, TRetornoManager& r) {
         if (Nome(n) == "xMotivo") r.descricaoSituacao = Valor(n);
         if (Nome(n) == "xEvento") r.descricaoRetorno = r.descricaoSituacao + ". " + Valor(n);
       });
-      if (!edoc::Trim(r.descricaoSituacao).empty() && edoc::Trim(r.descricaoRetorno).empty())
+      if (!TextoAparado(r.descricaoSituacao).empty() && TextoAparado(r.descricaoRetorno).empty())
         r.descricaoRetorno = r.descricaoSituacao;
     }
   });
@@ -282,7 +283,7 @@ void lerRetornoConsultaDocumento(const std::string& Texto, const std::string& Ta
   try {
     lerRetornoSefaz(Texto, r);
   } catch (const std::exception&) {
-    if (!edoc::Contem(Texto, "cStat")) throw;
+    if (Texto.find("cStat") == std::string::npos) throw;
     r = {};
     r.situacao = extrairValorTag(Texto, "<cStat", "</cStat");
     r.protocolo = extrairValorTag(Texto, "<nProt", "</nProt");
@@ -319,7 +320,7 @@ void lerRetornoConsultaSituacao(const std::string& Xml, TRetornoManager& r) {
 }
 
 std::string mensagemRetornoInvalido(const std::string& Recebido) {
-  std::string visto = edoc::Trim(Recebido);
+  std::string visto(TextoAparado(Recebido));
   for (char& c : visto)
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
   if (visto.size() > 200) visto = visto.substr(0, 200) + "...";
@@ -332,7 +333,7 @@ std::string mensagemRetornoInvalido(const std::string& Recebido) {
 void lerRetornoValido(const std::string& Recebido, const std::function<std::string()>& ler) {
   std::string codigo;
   try {
-    codigo = edoc::Trim(ler());
+    codigo = std::string(TextoAparado(ler()));
   } catch (const EXmlInvalido&) {
     codigo.clear();
   }

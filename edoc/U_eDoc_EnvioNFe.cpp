@@ -1,0 +1,484 @@
+// The NF-e send, consult and resolve of the server-mode manager, the reclassification post of a
+// billed load list and the situations the answers set.
+#include <QApplication>
+#include <cctype>
+
+#include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "boleto/issuing/duplicata_padrao.h"
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/kapro_util.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
+#include "edoc/U_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
+#include "edoc/U_eDocObservacao.h"
+#include "edoc/aba_viagem.h"
+#include "edoc/carta_frete.h"
+#include "edoc/dialogos_edoc.h"
+#include "edoc/grava_edoc.h"
+#include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe_partes.h"
+#include "framework/db/helpers.h"
+#include "framework/db/regras_negocio.h"
+#include "freight/integracao_safetrace.h"
+#include "freight/viagem_ravex_soap.h"
+#include "platform/net/http.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+#include "prints/duplicatas/sql_duplicatas.h"
+
+namespace kapro {
+
+using edoc::Contem;
+using edoc::Maiusculas;
+using edoc::Trim;
+
+using edoc::Aviso;
+using edoc::Confirma;
+using edoc::Texto;
+
+namespace edoc {
+namespace {
+PostReclassificacao& Reclassificacao() {
+  static PostReclassificacao post;
+  return post;
+}
+}  // namespace
+
+PostReclassificacao DefinePostReclassificacao(PostReclassificacao post) {
+  std::swap(Reclassificacao(), post);
+  return post;
+}
+}  // namespace edoc
+
+void TF_eDoc::EnviaReclassificacaoWebhook(const std::string& romaneio,
+                                          const std::string& operacao) {
+  if (!verificaReclassificacaoRomaneio(ConverteValor(romaneio, 0)) ||
+      !IntegracaoRecursoHabilitado(conn_, "QuorvaneWebhooks", "Reclassificacao"))
+    return;
+  try {
+    const std::string resposta =
+        edoc::Reclassificacao()
+            ? edoc::Reclassificacao()(romaneio, operacao, "FAT", "N")
+            : "O serviço de reclassificação ainda não está disponível neste sistema.";
+    if (resposta != "OK") throw Exception(resposta);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Erro ao comunicar com o WebHooks \n") + e.what());
+  }
+}
+
+double TF_eDoc::retornaEmpresaNota(double idNota) {
+  const Variant empresa = conn_.SelectValue(
+      "SELECT CODIGO_EMPRESA FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+      {Variant(idNota)});
+  return empresa.IsNullOrEmpty() ? 0 : empresa.AsFloat();
+}
+
+void TF_eDoc::btnEnviaClick() {
+  if (mdfeVisivel()) return comandoMDFe('E');
+  if (FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe) {
+    Aviso("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
+    return;
+  }
+  if (!eventoPermitido("o Envio do Documento Fiscal")) return;
+  comBotoesDesabilitados([this] {
+    if (abaNFSeAtiva())
+      gerenciaEnvioNFSe(selecionarNFe());
+    else
+      gerenciaEnvioNFe(selecionarNFe());
+  });
+  emailsAposEnvioRomaneio(selecionarNFe());
+}
+
+void TF_eDoc::btnResolveClick() {
+  if (mdfeVisivel()) return comandoMDFe('R');
+  if (!eventoPermitido("o Evento de Resolver")) return;
+  comBotoesDesabilitados([this] {
+    if (abaNFSeAtiva())
+      gerenciaResolucaoNFSe(selecionarNFe());
+    else
+      resolverNFeFacade(selecionarNFe());
+  });
+}
+
+bool TF_eDoc::eventoPermitido(const std::string& evento) {
+  try {
+    verificaDataFaturamentoRomaneio();
+  } catch (const EAbort&) {
+    return false;
+  }
+  if (FSemControle) {
+    Aviso("Atenção! \"Não poder ser efetuado " + evento + "\"! Processo sem Controle.");
+    return false;
+  }
+  return true;
+}
+
+void TF_eDoc::comBotoesDesabilitados(const std::function<void()>& comando) {
+  habilitaBotoes(false, false);
+  try {
+    comando();
+  } catch (...) {
+    habilitaBotoes(true, false);
+    throw;
+  }
+  habilitaBotoes(true, false);
+}
+
+void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
+  if (!validaSelecaoNFe('E')) return;
+  LimpaLog();
+  try {
+    configurarManager();
+    RevalidaPreAutorizacoesSupplier();
+    if (abaRomaneioAtiva()) consultarPagamentosCartao();
+    TRetornoManager r;
+    enviarLoteNFe(q, r);
+    EnviaFaturamentoSupplier();
+    SolicitaBoletosSupplier();
+    if (abaRomaneioAtiva()) capturarTransacoesCartao();
+    exibirLog("", kCorPreto);
+    gerenciarBoletosAposAutorizacao(q);
+    imprimeValePallet(q);
+    restaurarSelecao(q);
+    enviarXmlSafeTrace();
+    enviarViagensMonitoramento();
+    validarIntegracaoMonitoramento();
+  } catch (const std::exception& e) {
+    restaurarSelecao(q);
+    exibirLog("", kCorVermelho);
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc::BtnMonitoramentoClick() {
+  if (!BtnMonitoramento->isEnabled() ||
+      !Confirma("Confirma o envio do XML Viagem para Monitoramento?"))
+    return;
+  selecionarNFe();
+  enviarViagensMonitoramento();
+}
+
+void TF_eDoc::enviarViagensMonitoramento() {
+  frete::ravex_soap::EnviaViagensLoteRavex(
+      conn_, EmpresaDaLista(),
+      [this](const std::string& texto, unsigned cor) { exibirLog(texto, static_cast<int>(cor)); });
+}
+
+void TF_eDoc::enviarXmlSafeTrace() {
+  frete::EnviaRomaneiosLoteSafeTrace(
+      conn_, EmpresaDaLista(),
+      [this](const std::string& texto, unsigned cor) { exibirLog(texto, static_cast<int>(cor)); });
+}
+
+void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
+  const std::string d = cliente_.Delimitador();
+  const std::string config = cliente_.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");
+  for (const std::string& l : edoc::Campos(SubstituiTexto(config, "\r", ""), "\n"))
+    if (Trim(l) == "NumeroAutomatico=1")
+      throw Exception(
+          "Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      "
+          "automática ativa no ManagerEdoc.");
+  exibirLog("Montando lote de envio NFe...", kCorPreto);
+  std::vector<std::string> lote;
+  edoc::gerarNumeroLoteNFe(conn_, lote);
+  const std::string numeroLote = lote.front().substr(8);
+  lote.push_back("Formato=tx2");
+  const TFormaEmissao forma = formaEmissaoNFe();
+  TNFe fe;
+  for (q.First(); !q.Eof(); q.Next()) {
+    fe.id_nota = edoc::IdNotaFiscal(q);
+    if (q.FieldByName("FORMA_EMISSAO").AsFloat() == 1) {
+      fe.descricaoFormaEmissao = forma.descricao;
+      setarFormaEmissaoNFe(fe.id_nota, forma.codigo);
+    }
+    setarSituacaoNFeProcessamento(fe.id_nota);
+    validarRegraTransportadora(fe.id_nota);
+    atualizarNumeroNFe(q);
+    montarTx2NFe(fe);
+    gravarTx2NFe(fe);
+    lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+    exibirLog("NFe " + Texto(q.FieldByName("NUMERO_DOCUMENTO")) + " adicionado ao lote.",
+              kCorPreto);
+  }
+  exibirLog("Enviando Lote...aguardando retorno da SEFAZ", kCorPreto);
+  const std::string resposta =
+      cliente_.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", edoc::TextoTx2(lote)}});
+  edoc::validaException(resposta, d);
+  exibirLog("Processando retorno...", kCorPreto);
+  const std::string consulta = cliente_.Get(
+      "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
+      "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro="
+      "lote=" +
+      numeroLote);
+  edoc::validaException(consulta, d);
+  for (const std::string& bruta : edoc::Campos(SubstituiTexto(consulta, "\r", ""), "\n")) {
+    if (Trim(bruta).empty()) continue;
+    const std::vector<std::string> campos = edoc::Campos(bruta, d);
+    if (campos.size() < 2) continue;
+    if (!q.Locate("CHAVE_ACESSO", {Variant(campos[1])}, {})) continue;
+    tratarRetornoDocumento(edoc::IdNotaFiscal(q), campos[1], r, false, forma.descricao, bruta);
+    gerenciaResultadoNFe(r, true);
+    exibirResultadoNFe(r, "NFe");
+  }
+}
+
+void TF_eDoc::atualizarNumeroNFe(data::Query& nota) {
+  data::Query atual(&conn_);
+  atual.SQL.SetText(
+      "SELECT NUMERO_DOCUMENTO, SERIE, CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL = :ID");
+  atual.ParamByName("ID").SetValue(nota.FieldByName("ID_NOTA_FISCAL").Value());
+  atual.Open();
+  if (atual.IsEmpty()) return;
+  const auto copia = [&atual](data::DataSet& destino) {
+    destino.Edit();
+    for (const char* campo : {"NUMERO_DOCUMENTO", "SERIE", "CHAVE_ACESSO"})
+      destino.FieldByName(campo).SetValue(atual.FieldByName(campo).Value());
+    destino.Post();
+  };
+  data::Query* lista = listaAtiva();
+  if (lista && lista != &nota) {
+    const int antes = lista->RecNo();
+    if (lista->Locate("ID_NOTA_FISCAL", {nota.FieldByName("ID_NOTA_FISCAL").Value()}, {}))
+      copia(*lista);
+    if (antes > 0) lista->SetRecNo(antes);
+  }
+  copia(nota);
+  QApplication::processEvents();
+}
+
+void TF_eDoc::reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) {
+  exibirLog("Envio NFe...", kCorPreto);
+  std::vector<std::string> lote;
+  edoc::gerarNumeroLoteNFe(conn_, lote);
+  const std::string numeroLote = lote.front().substr(8);
+  lote.push_back("Formato=tx2");
+  setarSituacaoNFeProcessamento(id);
+  TNFe fe;
+  fe.id_nota = id;
+  montarTx2NFe(fe);
+  gravarTx2NFe(fe);
+  lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+  lote.push_back("ignorarmodo=true");
+  exibirLog("Enviando NFe...aguardando retorno da SEFAZ", kCorPreto);
+  const std::string resposta =
+      cliente_.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", edoc::TextoTx2(lote)}});
+  edoc::validaException(resposta, cliente_.Delimitador());
+  exibirLog("Processando retorno...", kCorPreto);
+  const std::string consulta = cliente_.Get(
+      "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
+      "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro="
+      "lote=" +
+      numeroLote);
+  edoc::validaException(consulta, cliente_.Delimitador());
+  const std::string primeira = edoc::Antes(SubstituiTexto(consulta, "\r", ""), "\n");
+  tratarRetornoDocumento(id, chave, r, false, formaEmissaoNFe().descricao, primeira);
+  gerenciaResultadoNFe(r, false);
+  exibirResultadoNFe(r, "NFe");
+}
+
+void TF_eDoc::gerenciaResultadoNFe(TRetornoManager& r, bool lote) {
+  const auto id = static_cast<int64_t>(r.id_documento);
+  if (r.situacao == "A") {
+    setarSituacaoNFeAutorizada(r);
+    gravarXmlNFe(r);
+  } else if (r.situacao == "G") {
+    setarSituacaoNFeDenegada(id);
+  } else if (r.situacao == "C") {
+    setarSituacaoNFeCancelada(id, r.chaveAcesso, r.protocoloCancelamento, r.dataCancelamento);
+  } else if (r.situacao == "P") {
+    setarSituacaoNFeProcessamento(id);
+    validarRegraTransportadora(id);
+    if (r.EPEC && lote) {
+      descartarNFe(r.chaveAcesso);
+      TRetornoManager outro;
+      reenviarNFe(id, r.chaveAcesso, outro);
+    }
+  } else if (r.situacao == "D") {
+    descartarNFe(r.chaveAcesso);
+    setarSituacaoNFeDigitacao(id);
+    setarFormaEmissaoNFe(id, 1);
+  }
+}
+
+void TF_eDoc::exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo) {
+  const std::string f = r.descricaoFormaEmissao;
+  const std::string inicio = tipo + ": " + r.numero_documento + " : ";
+  const std::string codigo = inicio + "Código " + Trim(r.codigoRetorno) + "  " + r.descricaoRetorno;
+  if ((r.situacao == "P" && (f == "FS-DA" || f == "DPEC" || f == "SCAN" || f == "EPEC")) ||
+      r.situacao == "C")
+    exibirLog(inicio + r.descricaoRetorno, kCorVerde);
+  else if (r.situacao == "P" || r.situacao == "D" || r.situacao == "G")
+    exibirLog(codigo, kCorVermelho);
+  else if (r.situacao != "A")
+    exibirLog(codigo, kCorPreto);
+  else
+    exibirLog(inicio + r.descricaoRetorno, kCorVerde);
+}
+
+void TF_eDoc::descartarNFe(const std::string& chave) {
+  try {
+    const std::string r = cliente_.Post("/ManagerAPIWeb/nfe/descarta", {{"chaveNota", chave}});
+    edoc::validaException(r, cliente_.Delimitador());
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Problemas ao descartar NFe do Manager e-Doc!") + e.what());
+  }
+}
+
+void TF_eDoc::resolverNFeFacade(data::Query& notas) {
+  LimpaLog();
+  const int forma = formaEmissaoNFe().codigo;
+  if (forma != 1 && forma != 3) {
+    Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
+    return;
+  }
+  if (!validaSelecaoNFe('R')) return;
+  try {
+    configurarManager();
+    for (; !notas.Eof(); notas.Next()) {
+      const std::string chave = Texto(notas.FieldByName("CHAVE_ACESSO"));
+      if (!chave.empty()) {
+        TRetornoManager r;
+        resolverNFe(edoc::IdNotaFiscal(notas), chave, r);
+      } else {
+        exibirLog("Resolvendo NFe...", kCorPreto);
+        setarSituacaoNFeDigitacao(edoc::IdNotaFiscal(notas));
+        exibirLog("NFe Resolvida!!", kCorPreto);
+      }
+      exibirLog("", kCorPreto);
+    }
+    SupplierPayAposResolver(notas);
+    capturarTransacoesCartao();
+    restaurarSelecao(notas);
+  } catch (const std::exception& e) {
+    restaurarSelecao(notas);
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc::resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r) {
+  try {
+    exibirLog("Consultando NFe ...", kCorPreto);
+    consultarNFe(chave, r, id);
+    const std::string s = r.situacao;
+    if (s == "P" || s.empty() || s == "REGISTRADA" || s == "ENVIADA" || s == "RECEBIDA") {
+      exibirLog("Setando parâmetros ...", kCorPreto);
+      exibirLog("Resolvendo NFe...", kCorPreto);
+      try {
+        const std::string resposta =
+            cliente_.Post("/ManagerAPIWeb/nfe/resolve", {{"chaveNota", chave}});
+        edoc::validaException(resposta, cliente_.Delimitador());
+      } catch (const std::exception& e) {
+        const std::string m = e.what();
+        if (!Contem(m, "EspdManNFeHandleNotFoundException") &&
+            !Contem(Maiusculas(m), "CERTIFICADO VENCIDO")) {
+          descartarNFe(chave);
+          setarFormaEmissaoNFe(id, 1);
+        }
+        setarSituacaoNFeDigitacao(id);
+        throw;
+      }
+      tratarRetornoDocumento(id, chave, r, true, "", "");
+    }
+    exibirLog("Processando retorno...", kCorPreto);
+    gerenciaResultadoNFe(r, true);
+    exibirResultadoNFe(r, "NFe");
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) {
+  const std::string resposta = cliente_.Get(
+      "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,"
+      "envemail,email,dtCancelamento,dtAutorizacao,numero,serie,nprotcanc&Filtro=chave=" +
+      chave);
+  // An exception answer (a key the server does not know) is read as a row without a situation:
+  // the resolve then asks the server, which brings such a note back to typing.
+  edoc::lerRetornoManager(edoc::Antes(SubstituiTexto(resposta, "\r", ""), "\n"),
+                          cliente_.Delimitador(), static_cast<double>(id), edoc::AbaEdoc::NFe, r,
+                          [this](const std::string& s) { return descricaoSituacaoNFe(s); });
+}
+
+// ---- Database writes ----
+
+void TF_eDoc::setarSituacaoNFeProcessamento(int64_t id) {
+  Grava(conn_,
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U "
+        "WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(Trim(UsuarioBanco(conn_))), Variant(id)},
+        "Problemas ao setar a NFe em processamento\r");
+}
+
+void TF_eDoc::setarSituacaoNFeAutorizada(const TRetornoManager& r) {
+  if (r.situacao != "A") return;
+  Grava(conn_,
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
+        "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
+        "WHERE ID_NOTA_FISCAL = :ID",
+        {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
+         Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
+        "Problemas ao setar a NFe para Autorizada\r");
+}
+
+void TF_eDoc::setarSituacaoNFeDigitacao(int64_t id) {
+  Grava(conn_, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
+}
+
+void TF_eDoc::setarSituacaoNFeDenegada(int64_t id) {
+  Grava(conn_, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
+        "Problemas ao setar a situação da NFe para Denegada!\r");
+}
+
+void TF_eDoc::setarFormaEmissaoNFe(int64_t id, int forma) {
+  Grava(conn_, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO(:ID, :F, :J); END;",
+        {Variant(id), Variant(forma),
+         motivoContingencia().empty() ? Variant::Null() : Variant(motivoContingencia())},
+        "Problemas ao setar a forma de Emissão para Contingência! ");
+}
+
+void TF_eDoc::validarRegraTransportadora(int64_t id) {
+  Grava(conn_, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA(:ID); END;",
+        {Variant(id)}, "Problemas na Validação\r");
+}
+
+void TF_eDoc::gravarXmlNFe(const TRetornoManager& r) {
+  std::string xml = r.xmlDestinatario;
+  if (xml.empty()) {
+    xml = cliente_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + r.chaveAcesso);
+    if (edoc::validaExceptionSemRetornarExcecao(xml)) xml = "  ";
+  }
+  conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
+                {Variant(xml), Variant(static_cast<int64_t>(r.id_documento))});
+  conn_.Commit();
+}
+
+void TF_eDoc::montarTx2NFe(TNFe& fe) {
+  const std::string ambiente = Trim(lblAmbiente->text().toStdString());
+  opcoesTx2.Ambiente =
+      ambiente.empty()
+          ? "P"
+          : std::string(1,
+                        static_cast<char>(std::toupper(static_cast<unsigned char>(ambiente[0]))));
+  opcoesTx2.Log = [this](const std::string& texto) { exibirLog(texto, kCorPreto); };
+  try {
+    edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+  } catch (const edoc::ENFeVoltaDigitacao&) {
+    setarSituacaoNFeDigitacao(fe.id_nota);
+    throw;
+  }
+}
+
+void TF_eDoc::gravarTx2NFe(const TNFe& fe) {
+  try {
+    conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
+                  {Variant(edoc::TextoTx2(fe.NFe)), Variant(fe.id_nota)});
+    conn_.Commit();
+  } catch (const std::exception&) {
+    // The stored text is a copy for reference only; the send goes on without it.
+  }
+}
+
+}  // namespace kapro
