@@ -100,7 +100,9 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
 void DBEdit::keyPressEvent(QKeyEvent* event) {
   const QString typed = event->text();
   const data::Field* field = Link.GetField();
-  if (field != nullptr && typed.size() == 1 && typed[0].isPrint() &&
+  const bool comando =
+      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+  if (field != nullptr && !comando && typed.size() == 1 && typed[0].isPrint() &&
       !field->IsValidChar(typed[0].toLatin1())) {
     QApplication::beep();
     event->accept();

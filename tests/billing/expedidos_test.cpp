@@ -11,11 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "sales/expedidos/U_ExportacaoProdutosExpedidos.h"
-#include "sales/expedidos/transferencia_caixas.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/app/library_database.h"
 #include "platform/ui/modal.h"
+#include "sales/expedidos/U_ExportacaoProdutosExpedidos.h"
+#include "sales/expedidos/transferencia_caixas.h"
 #include "tests/billing/mesa_demo.h"
 #include "tests/database/create_test_database.h"
 #include "tests/platform/db/db_fixture.h"
@@ -27,9 +28,11 @@ namespace {
 // order 41530 has an item of rib only (415301).
 class Expedidos : public testing::MesaDemo {
  protected:
-  Expedidos() : MesaDemo("kapro-expedidos") {}
+  // A server's link is opened by the library's own connection, on the database's opener.
+  Expedidos() : MesaDemo("kapro-expedidos") { LibraryDatabase::SetOpener(database::OpenDatabase); }
   void TearDown() override {
     form_.reset();
+    LibraryDatabase::SetOpener({});
     // A failed test leaves no prepared transaction behind to hold its databases.
     for (db::Connection* c : {conn_.get(), remota_.get()})
       if (c != nullptr)

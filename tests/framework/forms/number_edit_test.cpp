@@ -45,6 +45,9 @@ TEST(NumberEdit, TypedNumbersReachTheFieldWithoutTheirThousandsPoints) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     edit->setFocus();
+    // A command key is no character: select-all and the typing replace what was there.
+    edit->SetText("9");
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, c.typed);
     next->setFocus();
     QApplication::processEvents();
