@@ -16,6 +16,7 @@
 #include "inbound/importacao/nota_semelhante.h"
 #include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/primeira_geracao.h"
+#include "inbound/importacao/soma_itens.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
@@ -312,31 +313,13 @@ std::vector<TItemImportacao> Agrupa(std::vector<TItemImportacao> linhas, bool ct
       itens.push_back(it);
     }
     TItemImportacao& it = itens.back();
-    it.ProdutoValor += l.ProdutoValor;
-    it.BaseCalculoIcms += l.BaseCalculoIcms;
-    it.ValorIcms += l.ValorIcms;
-    it.BaseCalculoIcmsST += l.BaseCalculoIcmsST;
-    it.ValorIcmsST += l.ValorIcmsST;
-    it.BaseCalculoIPI += l.BaseCalculoIPI;
-    it.ValorIPI += l.ValorIPI;
-    it.BaseCalculoPIS += l.BaseCalculoPIS;
-    it.BaseCalculoCofins += l.BaseCalculoCofins;
-    it.ValorPIS += l.ValorPIS;
-    it.ValorCofins += l.ValorCofins;
-    it.DescontoItem += l.DescontoItem;
-    it.DespesasAcessorias += l.DespesasAcessorias;
+    SomaValores(it, l);
     it.BaseCalculoIcmsStRetido += l.BaseCalculoIcmsStRetido;
     it.ValorIcmsStRetido += l.ValorIcmsStRetido;
     it.ReducaoIcms = l.ReducaoIcms;
     it.AliquotaIcmsStRetido = l.AliquotaIcmsStRetido;
     it.AliquotaRedIcmsStRetido = l.AliquotaRedIcmsStRetido;
-    if (!cte) {
-      it.AliquotaIPI = l.AliquotaIPI;
-      it.AliquotaPis = l.AliquotaPis;
-      it.AliquotaCofins = l.AliquotaCofins;
-      it.AliquotaIcms = l.AliquotaIcms;
-      it.AliquotaIcmsST = l.AliquotaIcmsST;
-    }
+    TomaAliquotas(it, l, cte);
     if (!l.AgruparMaterial) {
       it.ProdutoQtde += l.ProdutoQtde;
       it.QuantidadeConvertida += l.QuantidadeConvertida;

@@ -11,6 +11,7 @@
 #include "framework/db/helpers.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/pesquisas_importacao.h"
+#include "inbound/importacao/soma_itens.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/item_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -616,29 +617,11 @@ std::vector<TItemImportacao> Agrupa(const std::vector<TItemImportacao>& linhas, 
       continue;
     }
     TItemImportacao& it = itens.back();
-    it.ProdutoValor += l.ProdutoValor;
+    SomaValores(it, l);
     it.ProdutoQtde += l.ProdutoQtde;
     it.QuantidadeConvertida += l.QuantidadeConvertida;
-    it.BaseCalculoIcmsST += l.BaseCalculoIcmsST;
-    it.ValorIcmsST += l.ValorIcmsST;
-    it.BaseCalculoIPI += l.BaseCalculoIPI;
-    it.ValorIPI += l.ValorIPI;
-    it.BaseCalculoPIS += l.BaseCalculoPIS;
-    it.BaseCalculoCofins += l.BaseCalculoCofins;
-    it.ValorPIS += l.ValorPIS;
-    it.ValorCofins += l.ValorCofins;
-    it.BaseCalculoIcms += l.BaseCalculoIcms;
-    it.ValorIcms += l.ValorIcms;
-    it.DescontoItem += l.DescontoItem;
-    it.DespesasAcessorias += l.DespesasAcessorias;
     it.ValorFrete += l.ValorFrete;
-    if (!cte) {
-      it.AliquotaIPI = l.AliquotaIPI;
-      it.AliquotaPis = l.AliquotaPis;
-      it.AliquotaCofins = l.AliquotaCofins;
-      it.AliquotaIcms = l.AliquotaIcms;
-      it.AliquotaIcmsST = l.AliquotaIcmsST;
-    }
+    TomaAliquotas(it, l, cte);
   }
   for (TItemImportacao& it : itens)
     it.ProdutoUnitario = it.ProdutoQtde > 0 ? it.ProdutoValor / it.ProdutoQtde : 0;
