@@ -12,11 +12,11 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/importacao/comum_importacao.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/nota_semelhante.h"
 #include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/primeira_geracao.h"
-#include "inbound/importacao/soma_itens.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
@@ -545,9 +545,7 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
       continue;
     }
     ++i;
-    const Variant ent = BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
-                                        "CODIGO_FORNECEDOR", "", Variant(t.Fornecedor));
-    if (ent.IsNullOrEmpty() || EntidadeAtiva(conn, ent.AsFloat()) == 0)
+    if (!FornecedorAtivo(conn, t.Fornecedor))
       Recusa(
           " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
           "Entidades! ");

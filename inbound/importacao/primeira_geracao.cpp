@@ -9,9 +9,9 @@
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "inbound/importacao/comum_importacao.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/pesquisas_importacao.h"
-#include "inbound/importacao/soma_itens.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/item_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -799,9 +799,7 @@ void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
   int numero = 0;
   for (const TTitulo& t : titulos) {
     ++numero;
-    const Variant ent = BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
-                                        "CODIGO_FORNECEDOR", "", Variant(t.Fornecedor));
-    if (ent.IsNullOrEmpty() || EntidadeAtiva(conn, ent.AsFloat()) == 0)
+    if (!FornecedorAtivo(conn, t.Fornecedor))
       Recusa(
           "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
           "Entidades! ");

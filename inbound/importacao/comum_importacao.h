@@ -1,6 +1,8 @@
 #pragma once
-// What both XML imports do when lines of one material become one item.
+// What both XML imports share: lines of one material made one item, the supplier check.
+#include "framework/db/helpers.h"
 #include "inbound/importacao/importacao_xml.h"
+#include "platform/db/connection.h"
 
 namespace kapro::entrada::importacao {
 
@@ -29,6 +31,13 @@ inline void TomaAliquotas(TItemImportacao& it, const TItemImportacao& l, bool ct
   it.AliquotaCofins = l.AliquotaCofins;
   it.AliquotaIcms = l.AliquotaIcms;
   it.AliquotaIcmsST = l.AliquotaIcmsST;
+}
+
+// The supplier's entity exists and is active.
+inline bool FornecedorAtivo(db::Connection& conn, double fornecedor) {
+  const Variant ent = BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
+                                      "CODIGO_FORNECEDOR", "", Variant(fornecedor));
+  return !ent.IsNullOrEmpty() && EntidadeAtiva(conn, ent.AsFloat()) != 0;
 }
 
 }  // namespace kapro::entrada::importacao
