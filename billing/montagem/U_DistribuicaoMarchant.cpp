@@ -132,12 +132,7 @@ void TF_DistribuicaoMarchantDetalhe::b_produtoClick() {
   a.SQL = SqlPesquisaProdutos(montagem::SqlProdutosQuantidade(montagem::BaseDistribuicao::Pedido),
                               dono_.Pedido());
   a.DefaultField = 2;
-  const Variant v = pesquisa.Open(a);
-  if (v.IsNullOrEmpty()) return;
-  data::Query& it = dono_.Q_ItemDistribuicao;
-  if (!Editando(it)) it.Edit();
-  it.FieldByName("CODIGO_PRODUTO").SetValue(v);
-  DBEdit1Exit();
+  if (PoeProduto(dono_.Q_ItemDistribuicao, pesquisa.Open(a))) DBEdit1Exit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -499,19 +494,13 @@ Variant TF_DistribuicaoMarchant::PesquisaCampo(ui::Edit* campo, const std::strin
 
 void TF_DistribuicaoMarchant::b_clienteClick() {
   const Variant agente = Valor(Q_Pedido, "CODIGO_REPRESENTANTE");
-  if (!PesquisaCampo(Edit_Cliente,
-                     "SELECT X.\"Código\", X.\"Fantasia\", X.\"Razão Social\", "
-                     "X.\"CNPJ\" FROM (" +
-                         montagem::SqlClientesAgente(agente) + ") X")
+  if (!PesquisaCampo(Edit_Cliente, SqlPesquisaClientes(montagem::SqlClientesAgente(agente)))
            .IsNullOrEmpty())
     Edit_ClienteExit();
 }
 
 void TF_DistribuicaoMarchant::b_CondicaoClick() {
-  if (!PesquisaCampo(Edit_Condicao,
-                     "SELECT X.\"Código\", X.\"Descrição\" FROM (" +
-                         montagem::SqlCondicoesCliente(Variant(Campo(Edit_Cliente))) + ") X")
-           .IsNullOrEmpty())
+  if (!PesquisaCampo(Edit_Condicao, SqlPesquisaCondicoes(Campo(Edit_Cliente))).IsNullOrEmpty())
     Edit_CondicaoExit();
 }
 
@@ -532,11 +521,7 @@ namespace {
 
 // As the billing desk opens it for its current load list.
 const RegistraForm kRegistro("TF_DistribuicaoMarchant", {"SEQUENCIAL_ROMANEIO"},
-                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
-                               TF_DistribuicaoMarchant f(
-                                   conn, ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO"));
-                               f.ShowModal();
-                             });
+                             AbreNoRomaneio<TF_DistribuicaoMarchant>);
 
 }  // namespace
 

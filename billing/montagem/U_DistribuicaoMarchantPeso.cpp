@@ -143,12 +143,7 @@ void TF_DistribuicaoMarchantDetalhePeso::btnProdutoClick() {
   a.SQL = SqlPesquisaProdutos(montagem::SqlProdutosDistribuir(montagem::BaseDistribuicao::Pedido),
                               dono_.Pedido());
   a.Style = pgSingle;
-  const Variant v = pesquisa.Open(a);
-  if (v.IsNullOrEmpty()) return;
-  data::Query& it = dono_.Q_ItemDistribuicao;
-  if (!Editando(it)) it.Edit();
-  it.FieldByName("CODIGO_PRODUTO").SetValue(v);
-  edtProdutoExit();
+  if (PoeProduto(dono_.Q_ItemDistribuicao, pesquisa.Open(a))) edtProdutoExit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -518,19 +513,13 @@ Variant TF_DistribuicaoMarchantPeso::PesquisaCampo(ui::Edit* campo, const std::s
 
 void TF_DistribuicaoMarchantPeso::btnClienteClick() {
   const Variant cliente = Valor(Q_Pedido, "CODIGO_CLIENTE");
-  if (!PesquisaCampo(Edit_Cliente,
-                     "SELECT X.\"Código\", X.\"Fantasia\", X.\"Razão Social\", "
-                     "X.\"CNPJ\" FROM (" +
-                         montagem::SqlClientesDistribuicao(cliente) + ") X")
+  if (!PesquisaCampo(Edit_Cliente, SqlPesquisaClientes(montagem::SqlClientesDistribuicao(cliente)))
            .IsNullOrEmpty())
     Edit_ClienteExit();
 }
 
 void TF_DistribuicaoMarchantPeso::btnCondicaoClick() {
-  if (!PesquisaCampo(Edit_Condicao,
-                     "SELECT X.\"Código\", X.\"Descrição\" FROM (" +
-                         montagem::SqlCondicoesCliente(Variant(Campo(Edit_Cliente))) + ") X")
-           .IsNullOrEmpty())
+  if (!PesquisaCampo(Edit_Condicao, SqlPesquisaCondicoes(Campo(Edit_Cliente))).IsNullOrEmpty())
     Edit_CondicaoExit();
 }
 
@@ -559,11 +548,7 @@ namespace {
 
 // As the billing desk opens it for its current load list.
 const RegistraForm kRegistro("TF_DistribuicaoMarchantPeso", {"SEQUENCIAL_ROMANEIO"},
-                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
-                               TF_DistribuicaoMarchantPeso f(
-                                   conn, ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO"));
-                               f.ShowModal();
-                             });
+                             AbreNoRomaneio<TF_DistribuicaoMarchantPeso>);
 
 }  // namespace
 

@@ -44,6 +44,23 @@ std::string SqlPesquisaProdutos(const std::string& produtos, const Variant& pedi
   return sql;
 }
 
+bool PoeProduto(data::Query& item, const Variant& codigo) {
+  if (codigo.IsNullOrEmpty()) return false;
+  if (!Editando(item)) item.Edit();
+  item.FieldByName("CODIGO_PRODUTO").SetValue(codigo);
+  return true;
+}
+
+std::string SqlPesquisaClientes(const std::string& clientes) {
+  return "SELECT X.\"Código\", X.\"Fantasia\", X.\"Razão Social\", X.\"CNPJ\" FROM (" + clientes +
+         ") X";
+}
+
+std::string SqlPesquisaCondicoes(double cliente) {
+  return "SELECT X.\"Código\", X.\"Descrição\" FROM (" + SqlCondicoesCliente(Variant(cliente)) +
+         ") X";
+}
+
 Variant PesquisaCodigo(db::Connection& conn, QWidget* dono, ui::Edit* campo, PesquisaArgs args) {
   campo->setFocus();
   TF_PesquisaGlobal2 pesquisa(&conn, dono);

@@ -8,6 +8,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/data/data_source.h"
 #include "platform/data/dataset.h"
@@ -90,6 +91,11 @@ void AbreProduto(data::Query& q, const Variant& pedido, const Variant& codigo);
 void AbreDistribuicao(data::Query& q, const Variant& pedido, double cliente, double distribuicao);
 // The product search over `produtos` with the order's number in place of its parameter.
 std::string SqlPesquisaProdutos(const std::string& produtos, const Variant& pedido);
+// The chosen product into the item (put in edit); false when nothing was chosen.
+bool PoeProduto(data::Query& item, const Variant& codigo);
+// The searches over a statement of clients and over the client's payment conditions.
+std::string SqlPesquisaClientes(const std::string& clientes);
+std::string SqlPesquisaCondicoes(double cliente);
 // Opens the search and writes the chosen code into `campo`; null when nothing was chosen.
 Variant PesquisaCodigo(db::Connection& conn, QWidget* dono, ui::Edit* campo, PesquisaArgs args);
 Variant SequencialCondicao(db::Connection& conn, double codigo);
@@ -121,5 +127,12 @@ ui::DBText* TextoItem(const char* nome, const char* coluna, data::DataSource* ds
 ui::DBGrid* Grade(const char* nome, data::DataSource* ds, QWidget* pai);
 // F3 in `campo` clicks `botao`.
 void F3Clica(ui::Edit* campo, ui::SpeedButton* botao);
+
+// Opens `Form` for the load list the host names, as the billing desk does.
+template <class Form>
+void AbreNoRomaneio(db::Connection& conn, const ArgumentosForm& argumentos) {
+  Form f(conn, ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO"));
+  f.ShowModal();
+}
 
 }  // namespace kapro::montagem::tela
