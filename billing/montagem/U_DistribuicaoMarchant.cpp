@@ -32,20 +32,11 @@ TF_DistribuicaoMarchantDetalhe::TF_DistribuicaoMarchantDetalhe(TF_DistribuicaoMa
       montagem::SqlProdutosQuantidade(montagem::BaseDistribuicao::Pedido, /*umProduto=*/true));
   data::DataSource* ds = &dono.DS_ItemDistribuicao;
   QWidget* c = Client();
-  auto campo = [&](const char* nome, const char* coluna) {
-    auto* e = new ui::DBEdit(nome, c);
-    e->SetDataSource(ds);
-    e->SetDataField(coluna);
-    return e;
-  };
-  DBEdit1 = campo("DBEdit1", "CODIGO_PRODUTO");
-  b_produto = new ui::SpeedButton("b_produto", "", c);
-  ui::SetGlyph(b_produto, ui::Glyph::Ellipsis);
-  auto* descricao = new ui::DBText("txtDescricao", c);
-  descricao->SetDataSource(ds);
-  descricao->SetDataField("DESCRICAO");
-  DBEdit2 = campo("DBEdit2", "QUANTIDADE");
-  DBEdit3 = campo("DBEdit3", "VALOR_UNITARIO");
+  DBEdit1 = CampoItem("DBEdit1", "CODIGO_PRODUTO", ds, c);
+  b_produto = BotaoBusca("b_produto", c);
+  auto* descricao = TextoItem("txtDescricao", "DESCRICAO", ds, c);
+  DBEdit2 = CampoItem("DBEdit2", "QUANTIDADE", ds, c);
+  DBEdit3 = CampoItem("DBEdit3", "VALOR_UNITARIO", ds, c);
   DBEdit3->setEnabled(false);
   FirstTabField = DBEdit1;
   ui::Lay(
@@ -59,12 +50,7 @@ TF_DistribuicaoMarchantDetalhe::TF_DistribuicaoMarchantDetalhe(TF_DistribuicaoMa
   DBEdit1->OnExit = Saida(this, [this] { DBEdit1Exit(); });
   DBEdit2->OnExit = Saida(this, [this] { DBEdit2Exit(); });
   b_produto->OnClick = [this] { RunAction([this] { b_produtoClick(); }); };
-  DBEdit1->OnKeyDown = [this](int& key, int) {
-    if (key == Qt::Key_F3) {
-      key = 0;
-      b_produto->Click();
-    }
-  };
+  F3Clica(DBEdit1, b_produto);
   DBEdit3->OnKeyDown = [this](int& key, int) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     key = 0;
@@ -84,10 +70,7 @@ TF_DistribuicaoMarchantDetalhe::~TF_DistribuicaoMarchantDetalhe() {
 }
 
 void TF_DistribuicaoMarchantDetalhe::AbreProduto(const Variant& codigo) {
-  Q_Produto.Close();
-  Q_Produto.ParamByName("SEQUENCIAL_PEDIDO").SetValue(dono_.Pedido());
-  Q_Produto.ParamByName("CODIGO_PRODUTO").SetValue(codigo.IsNullOrEmpty() ? Variant(0.0) : codigo);
-  Q_Produto.Open();
+  montagem::tela::AbreProduto(Q_Produto, dono_.Pedido(), codigo);
 }
 
 void TF_DistribuicaoMarchantDetalhe::FormShow() {
@@ -146,22 +129,10 @@ void TF_DistribuicaoMarchantDetalhe::DBEdit2Exit() {
 void TF_DistribuicaoMarchantDetalhe::b_produtoClick() {
   TF_PesquisaGlobal2 pesquisa(&dono_.Conexao(), this);
   PesquisaArgs a;
-  a.SQL =
-      "SELECT X.CODIGO_PRODUTO \"Código\", X.DESCRICAO \"Descrição\", X.QUANTIDADE "
-      "\"Quantidade\" FROM (" +
-      montagem::SqlProdutosQuantidade(montagem::BaseDistribuicao::Pedido) + ") X";
-  // The statement's one parameter is the order, a number read from the database.
-  const std::string pedido = Inteiro(Num(dono_.Pedido()));
-  for (size_t at = a.SQL.find(":SEQUENCIAL_PEDIDO"); at != std::string::npos;
-       at = a.SQL.find(":SEQUENCIAL_PEDIDO"))
-    a.SQL.replace(at, std::string(":SEQUENCIAL_PEDIDO").size(), pedido);
+  a.SQL = SqlPesquisaProdutos(montagem::SqlProdutosQuantidade(montagem::BaseDistribuicao::Pedido),
+                              dono_.Pedido());
   a.DefaultField = 2;
-  const Variant v = pesquisa.Open(a);
-  if (v.IsNullOrEmpty()) return;
-  data::Query& it = dono_.Q_ItemDistribuicao;
-  if (!Editando(it)) it.Edit();
-  it.FieldByName("CODIGO_PRODUTO").SetValue(v);
-  DBEdit1Exit();
+  if (PoeProduto(dono_.Q_ItemDistribuicao, pesquisa.Open(a))) DBEdit1Exit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,9 +162,7 @@ TF_DistribuicaoMarchant::TF_DistribuicaoMarchant(db::Connection& conn, double ro
     Formata(q, {"VALOR_UNITARIO"}, "###,##0.00");
   };
   Q_ItemDistribuicao.OnNewRecord = [this](data::DataSet& q) {
-    q.FieldByName("ID_DISTRIBUICAO_MARCHANT_ITEM")
-        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_DISTRIBUICAO_MARCHANT_ITEM")));
-    q.FieldByName("ID_DISTRIBUICAO_MARCHANT").SetValue(Variant(sequencial_distribuicao));
+    NovoItem(conn_, q, sequencial_distribuicao);
   };
   Q_ItemDistribuicao.BeforePost = [](data::DataSet& q) {
     if (Num(q.FieldByName("QUANTIDADE").Value()) > 0) return;
@@ -202,40 +171,22 @@ TF_DistribuicaoMarchant::TF_DistribuicaoMarchant(db::Connection& conn, double ro
   };
 
   QWidget* c = Client();
-  auto edit = [&](const char* nome) {
-    auto* e = new ui::Edit(nome, c);
-    ui::SetChars(e, 10);
-    return e;
-  };
-  auto busca = [&](const char* nome) {
-    auto* b = new ui::SpeedButton(nome, "", c);
-    ui::SetGlyph(b, ui::Glyph::Ellipsis);
-    return b;
-  };
-  auto texto = [&](const char* nome, const char* coluna) {
-    auto* t = new ui::DBText(nome, c);
-    t->SetDataSource(&DS_Pedido);
-    t->SetDataField(coluna);
-    return t;
-  };
-  auto* txtPedido = texto("txtPedido", "NUMERO_PEDIDO");
-  auto* txtCondicaoPedido = texto("txtCondicaoPedido", "DESCRICAO");
-  auto* txtAgente = texto("txtAgente", "NOME_FANTASIA_REPRESENTANTE");
-  Edit_Cliente = edit("Edit_Cliente");
-  b_cliente = busca("b_cliente");
+  auto* txtPedido = TextoItem("txtPedido", "NUMERO_PEDIDO", &DS_Pedido, c);
+  auto* txtCondicaoPedido = TextoItem("txtCondicaoPedido", "DESCRICAO", &DS_Pedido, c);
+  auto* txtAgente = TextoItem("txtAgente", "NOME_FANTASIA_REPRESENTANTE", &DS_Pedido, c);
+  Edit_Cliente = CampoCodigo("Edit_Cliente", c);
+  b_cliente = BotaoBusca("b_cliente", c);
   Label_Cliente = new ui::Label("Label_Cliente", "", c);
-  Edit_Condicao = edit("Edit_Condicao");
+  Edit_Condicao = CampoCodigo("Edit_Condicao", c);
   Edit_Condicao->SetText("0");
-  b_Condicao = busca("b_Condicao");
+  b_Condicao = BotaoBusca("b_Condicao", c);
   Label_Condicao = new ui::Label("Label_Condicao", "", c);
-  Edit_Distribuicao = edit("Edit_Distribuicao");
-  b_distribuicao = busca("b_distribuicao");
+  Edit_Distribuicao = CampoCodigo("Edit_Distribuicao", c);
+  b_distribuicao = BotaoBusca("b_distribuicao", c);
   Label_Distribuicao = new ui::Label("Label_Distribuicao", "Distribuição", c);
   b_executa = new ui::SpeedButton("b_executa", "Atualizar", c, "Atualizar (F9)");
   auto* gbProdutos = new ui::GroupBox("gbProdutos", "A Distribuir", c);
-  DBGrid1 = new ui::DBGrid("DBGrid1", gbProdutos);
-  DBGrid1->SetDataSource(&DS_Produto);
-  DBGrid1->SetReadOnly(true);
+  DBGrid1 = Grade("DBGrid1", &DS_Produto, gbProdutos);
   DBGrid1->SetColumns({Col("colCodigo", "CODIGO_PRODUTO", "Código", 60),
                        Col("colProduto", "DESCRICAO", "Produto", 300),
                        Col("colUnidade", "UNID_MEDIDA", "Unidade", 60),
@@ -244,9 +195,7 @@ TF_DistribuicaoMarchant::TF_DistribuicaoMarchant(db::Connection& conn, double ro
                        Col("colPeso", "PESO", "Peso Médio", 90)});
   ui::Lay(gbProdutos, ui::Column({ui::Grow(DBGrid1)}));
   auto* gbItens = new ui::GroupBox("gbItens", "Distribuição", c);
-  DBGrid2 = new ui::DBGrid("DBGrid2", gbItens);
-  DBGrid2->SetDataSource(&DS_ItemDistribuicao);
-  DBGrid2->SetReadOnly(true);
+  DBGrid2 = Grade("DBGrid2", &DS_ItemDistribuicao, gbItens);
   DBGrid2->SetColumns({Col("colItemCodigo", "CODIGO_PRODUTO", "Código", 60),
                        Col("colItemProduto", "DESCRICAO", "Produto", 300),
                        Col("colItemUnidade", "CODIGO_UNIDADE_MEDIDA", "Unidade", 60),
@@ -316,7 +265,7 @@ TF_DistribuicaoMarchant::~TF_DistribuicaoMarchant() {
 }
 
 Variant TF_DistribuicaoMarchant::Pedido() const {
-  return Q_Pedido.Active() ? Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").Value() : Variant();
+  return Valor(Q_Pedido, "SEQUENCIAL_PEDIDO");
 }
 
 void TF_DistribuicaoMarchant::FormShow() {
@@ -324,30 +273,20 @@ void TF_DistribuicaoMarchant::FormShow() {
   Rotulo(Label_Cliente, "");
   Rotulo(Label_Condicao, "");
   b_desfaz->setEnabled(false);
-  Q_Pedido.Close();
-  Q_Pedido.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(romaneio_));
-  Q_Pedido.Open();
+  Abre(Q_Pedido, "SEQUENCIAL_ROMANEIO", Variant(romaneio_));
   AbreDistribuicao(0);
 }
 
 void TF_DistribuicaoMarchant::AbreDistribuicao(double distribuicao) {
-  Q_Distribuicao.Close();
-  Q_Distribuicao.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido());
-  Q_Distribuicao.ParamByName("CODIGO_CLIENTE").SetValue(Variant(Campo(Edit_Cliente)));
-  Q_Distribuicao.ParamByName("ID_DISTRIBUICAO_MARCHANT").SetValue(Variant(distribuicao));
-  Q_Distribuicao.Open();
+  montagem::tela::AbreDistribuicao(Q_Distribuicao, Pedido(), Campo(Edit_Cliente), distribuicao);
 }
 
 void TF_DistribuicaoMarchant::AbreItensDistribuicao(double distribuicao) {
-  Q_ItemDistribuicao.Close();
-  Q_ItemDistribuicao.ParamByName("ID_DISTRIBUICAO_MARCHANT").SetValue(Variant(distribuicao));
-  Q_ItemDistribuicao.Open();
+  Abre(Q_ItemDistribuicao, "ID_DISTRIBUICAO_MARCHANT", Variant(distribuicao));
 }
 
 void TF_DistribuicaoMarchant::Atualiza() {
-  Q_Produto.Close();
-  Q_Produto.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido());
-  Q_Produto.Open();
+  Abre(Q_Produto, "SEQUENCIAL_PEDIDO", Pedido());
 }
 
 double TF_DistribuicaoMarchant::ClienteInformado() {
@@ -399,8 +338,7 @@ void TF_DistribuicaoMarchant::Edit_ClienteExit() {
   Edit_Distribuicao->SetText("0");
   const double cliente = Campo(Edit_Cliente);
   if (cliente <= 0) return;
-  const Variant agente =
-      Q_Pedido.Active() ? Q_Pedido.FieldByName("CODIGO_REPRESENTANTE").Value() : Variant();
+  const Variant agente = Valor(Q_Pedido, "CODIGO_REPRESENTANTE");
   if (!montagem::ClienteDoAgente(conn_, agente, Variant(cliente))) {
     ui::MessageDlg("Cliente bloqueado ou não pertence a este Agente!", ui::MsgDlgType::Error,
                    {ui::ModalResult::Ok});
@@ -420,16 +358,9 @@ void TF_DistribuicaoMarchant::Edit_ClienteExit() {
 
 void TF_DistribuicaoMarchant::Edit_CondicaoExit() {
   if (Edit_Condicao->Text() == "0") return;
-  const Variant codigo(Campo(Edit_Condicao));
-  sequencial_condicao = Num(conn_.SelectValue(
-      "SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM KAPRO_VEN.CONDICAO_PAGAMENTO WHERE "
-      "CODIGO_CONDICAO_PAGAMENTO = :C",
-      {codigo}));
-  const double cliente = ClienteInformado();
-  const Variant descricao = conn_.SelectValue("SELECT X.\"Descrição\" FROM (" +
-                                                  montagem::SqlCondicoesCliente(Variant(cliente)) +
-                                                  ") X WHERE X.\"Código\" = :C",
-                                              {codigo});
+  const double codigo = Campo(Edit_Condicao);
+  sequencial_condicao = Num(SequencialCondicao(conn_, codigo));
+  const Variant descricao = DescricaoCondicao(conn_, ClienteInformado(), codigo);
   if (descricao.IsNullOrEmpty()) {
     Aviso("Condição de Pagamento inexistente ou não permitida para este cliente ! ");
     return;
@@ -471,10 +402,7 @@ double TF_DistribuicaoMarchant::PreencheDistribuicao() {
   data::Query& d = Q_Distribuicao;
   d.FieldByName("CODIGO_CLIENTE").SetValue(Variant(Campo(Edit_Cliente)));
   d.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO")
-      .SetValue(
-          conn_.SelectValue("SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM "
-                            "KAPRO_VEN.CONDICAO_PAGAMENTO WHERE CODIGO_CONDICAO_PAGAMENTO = :C",
-                            {Variant(Campo(Edit_Condicao))}));
+      .SetValue(SequencialCondicao(conn_, Campo(Edit_Condicao)));
   return Num(d.FieldByName("ID_DISTRIBUICAO_MARCHANT").Value());
 }
 
@@ -490,48 +418,26 @@ void TF_DistribuicaoMarchant::Grava() {
     sequencial_distribuicao = PreencheDistribuicao();
   } else {
     AbreDistribuicao(0);
-    d.Insert();
-    d.FieldByName("ID_DISTRIBUICAO_MARCHANT")
-        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_DISTRIBUICAO_MARCHANT")));
-    d.FieldByName("SEQUENCIAL_PEDIDO").SetValue(Pedido());
+    NovaDistribuicao(conn_, d, Pedido());
     sequencial_distribuicao = PreencheDistribuicao();
   }
-  const bool propria = !conn_.InTransaction();
-  if (propria) conn_.StartTransaction();
-  try {
-    d.Post();
-    d.ApplyUpdates();
-    d.CommitUpdates();
-    AbreDistribuicao(Campo(Edit_Distribuicao));
-    if (propria) conn_.Commit();
-  } catch (...) {
-    if (propria && conn_.InTransaction()) conn_.Rollback();
-    if (d.Active()) {
-      if (Editando(d)) d.Cancel();
-      d.CancelUpdates();
-    }
-    throw;
-  }
+  GravaDistribuicao(
+      conn_, d, [] {}, [this] { AbreDistribuicao(Campo(Edit_Distribuicao)); });
 }
 
 void TF_DistribuicaoMarchant::Cancela() {
-  if (Editando(Q_Distribuicao)) Q_Distribuicao.Cancel();
-  Q_Distribuicao.CancelUpdates();
+  CancelaEdicao(Q_Distribuicao);
   AbreDistribuicao(Campo(Edit_Distribuicao));
 }
 
 void TF_DistribuicaoMarchant::ValidaItensDistribuicao(bool TodasDoPedido, double distribuicao) {
   if (TodasDoPedido) {
-    montagem::ExcluiDistribuicoesVazias(conn_, Pedido(), [] {
-      Info("Não é permitido distribuição sem itens. As distribuições sem itens serão excluídas.");
-    });
+    ExcluiVazias(conn_, Pedido());
     return;
   }
-  if (!montagem::DistribuicaoSemItens(conn_, Variant(distribuicao))) return;
-  Info("A distribuição de código " + Inteiro(distribuicao) + " não possue itens. Verifique.");
-  (Edit_Distribuicao->isVisibleTo(this) ? Edit_Distribuicao : Edit_Cliente)->setFocus();
-  b_executaClick();
-  Abort();
+  RecusaSemItens(conn_, distribuicao,
+                 Edit_Distribuicao->isVisibleTo(this) ? Edit_Distribuicao : Edit_Cliente,
+                 [this] { b_executaClick(); });
 }
 
 void TF_DistribuicaoMarchant::b_adicionaClick() {
@@ -561,26 +467,13 @@ void TF_DistribuicaoMarchant::b_excluiClick() {
 }
 
 void TF_DistribuicaoMarchant::b_desfazClick() {
-  const double distribuicao = Campo(Edit_Distribuicao);
-  if (ui::MessageDlg("Deseja desfazer a Distribuição " + Inteiro(distribuicao) + " ?",
-                     ui::MsgDlgType::Confirmation,
-                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
-    return;
-  montagem::DesfazDistribuicao(conn_, Variant(distribuicao));
-  Edit_Distribuicao->SetText("0");
-  b_executaClick();
+  if (DesfazConfirmada(conn_, Edit_Distribuicao)) b_executaClick();
 }
 
 void TF_DistribuicaoMarchant::B_SairClick() {
   RunAction([this] {
     Atualiza();
-    if (!Q_Produto.IsEmpty() &&
-        ui::MessageDlg("Não foram distribuídos todos os itens deste Pedido. Deseja sair? ",
-                       ui::MsgDlgType::Information,
-                       {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes) {
-      Edit_Cliente->setFocus();
-      return;
-    }
+    if (!SaidaConfirmada(Q_Produto, Edit_Cliente)) return;
     ValidaItensDistribuicao(true, 0);
     if (Q_Distribuicao.State() == data::DataSetState::Edit &&
         Num(Q_Distribuicao.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").Value()) !=
@@ -593,32 +486,21 @@ void TF_DistribuicaoMarchant::B_SairClick() {
 }
 
 Variant TF_DistribuicaoMarchant::PesquisaCampo(ui::Edit* campo, const std::string& sql) {
-  campo->setFocus();
-  TF_PesquisaGlobal2 pesquisa(&conn_, this);
   PesquisaArgs a;
   a.SQL = sql;
   a.DefaultField = 2;
-  const Variant v = pesquisa.Open(a);
-  if (!v.IsNullOrEmpty()) campo->SetText(Inteiro(v.AsFloat()));
-  return v;
+  return PesquisaCodigo(conn_, this, campo, a);
 }
 
 void TF_DistribuicaoMarchant::b_clienteClick() {
-  const Variant agente =
-      Q_Pedido.Active() ? Q_Pedido.FieldByName("CODIGO_REPRESENTANTE").Value() : Variant();
-  if (!PesquisaCampo(Edit_Cliente,
-                     "SELECT X.\"Código\", X.\"Fantasia\", X.\"Razão Social\", "
-                     "X.\"CNPJ\" FROM (" +
-                         montagem::SqlClientesAgente(agente) + ") X")
+  const Variant agente = Valor(Q_Pedido, "CODIGO_REPRESENTANTE");
+  if (!PesquisaCampo(Edit_Cliente, SqlPesquisaClientes(montagem::SqlClientesAgente(agente)))
            .IsNullOrEmpty())
     Edit_ClienteExit();
 }
 
 void TF_DistribuicaoMarchant::b_CondicaoClick() {
-  if (!PesquisaCampo(Edit_Condicao,
-                     "SELECT X.\"Código\", X.\"Descrição\" FROM (" +
-                         montagem::SqlCondicoesCliente(Variant(Campo(Edit_Cliente))) + ") X")
-           .IsNullOrEmpty())
+  if (!PesquisaCampo(Edit_Condicao, SqlPesquisaCondicoes(Campo(Edit_Cliente))).IsNullOrEmpty())
     Edit_CondicaoExit();
 }
 
@@ -639,11 +521,7 @@ namespace {
 
 // As the billing desk opens it for its current load list.
 const RegistraForm kRegistro("TF_DistribuicaoMarchant", {"SEQUENCIAL_ROMANEIO"},
-                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
-                               TF_DistribuicaoMarchant f(
-                                   conn, ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO"));
-                               f.ShowModal();
-                             });
+                             AbreNoRomaneio<TF_DistribuicaoMarchant>);
 
 }  // namespace
 

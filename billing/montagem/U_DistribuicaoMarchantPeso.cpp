@@ -1,8 +1,6 @@
 #include "billing/montagem/U_DistribuicaoMarchantPeso.h"
 
-#include <QApplication>
 #include <QShortcut>
-#include <cmath>
 
 #include "billing/montagem/distribuicao_marchant.h"
 #include "billing/montagem/tela_distribuicao.h"
@@ -36,21 +34,12 @@ TF_DistribuicaoMarchantDetalhePeso::TF_DistribuicaoMarchantDetalhePeso(
       montagem::SqlProdutosDistribuir(montagem::BaseDistribuicao::Pedido, /*umProduto=*/true));
   data::DataSource* ds = &dono.DS_ItemDistribuicao;
   QWidget* c = Client();
-  auto campo = [&](const char* nome, const char* coluna) {
-    auto* e = new ui::DBEdit(nome, c);
-    e->SetDataSource(ds);
-    e->SetDataField(coluna);
-    return e;
-  };
-  edtProduto = campo("edtProduto", "CODIGO_PRODUTO");
-  btnProduto = new ui::SpeedButton("btnProduto", "", c);
-  ui::SetGlyph(btnProduto, ui::Glyph::Ellipsis);
-  auto* descricao = new ui::DBText("txtDescricao", c);
-  descricao->SetDataSource(ds);
-  descricao->SetDataField("DESCRICAO");
-  edtQuantidade = campo("edtQuantidade", "QUANTIDADE");
-  edtPeso = campo("edtPeso", "PESO_MARCHANT");
-  edtValorUnitario = campo("edtValorUnitario", "VALOR_UNITARIO");
+  edtProduto = CampoItem("edtProduto", "CODIGO_PRODUTO", ds, c);
+  btnProduto = BotaoBusca("btnProduto", c);
+  auto* descricao = TextoItem("txtDescricao", "DESCRICAO", ds, c);
+  edtQuantidade = CampoItem("edtQuantidade", "QUANTIDADE", ds, c);
+  edtPeso = CampoItem("edtPeso", "PESO_MARCHANT", ds, c);
+  edtValorUnitario = CampoItem("edtValorUnitario", "VALOR_UNITARIO", ds, c);
   FirstTabField = edtProduto;
   ui::Lay(c,
           ui::Column(
@@ -65,12 +54,7 @@ TF_DistribuicaoMarchantDetalhePeso::TF_DistribuicaoMarchantDetalhePeso(
   edtProduto->OnExit = Saida(this, [this] { edtProdutoExit(); });
   edtQuantidade->OnExit = Saida(this, [this] { edtQuantidadeExit(); });
   btnProduto->OnClick = [this] { RunAction([this] { btnProdutoClick(); }); };
-  edtProduto->OnKeyDown = [this](int& key, int) {
-    if (key == Qt::Key_F3) {
-      key = 0;
-      btnProduto->Click();
-    }
-  };
+  F3Clica(edtProduto, btnProduto);
   // Enter in the price saves the item and starts a new one.
   edtValorUnitario->OnKeyDown = [this](int& key, int) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
@@ -90,10 +74,7 @@ TF_DistribuicaoMarchantDetalhePeso::~TF_DistribuicaoMarchantDetalhePeso() {
 }
 
 void TF_DistribuicaoMarchantDetalhePeso::AbreProduto(const Variant& codigo) {
-  Q_Produto.Close();
-  Q_Produto.ParamByName("SEQUENCIAL_PEDIDO").SetValue(dono_.Pedido());
-  Q_Produto.ParamByName("CODIGO_PRODUTO").SetValue(codigo.IsNullOrEmpty() ? Variant(0.0) : codigo);
-  Q_Produto.Open();
+  montagem::tela::AbreProduto(Q_Produto, dono_.Pedido(), codigo);
 }
 
 void TF_DistribuicaoMarchantDetalhePeso::FormShow() {
@@ -115,8 +96,7 @@ void TF_DistribuicaoMarchantDetalhePeso::edtProdutoExit() {
   }
   AbreProduto(codigo);
   if (Q_Produto.IsEmpty() || Num(Q_Produto.FieldByName("QUANTIDADE").Value()) <= 0) {
-    ui::MessageDlg("Este produto não consta na lista de produtos ou já foi distribuído ! ",
-                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Aviso("Este produto não consta na lista de produtos ou já foi distribuído ! ");
     Volta(edtProduto);
   }
   if (!Editando(it)) it.Edit();
@@ -160,22 +140,10 @@ void TF_DistribuicaoMarchantDetalhePeso::edtQuantidadeExit() {
 void TF_DistribuicaoMarchantDetalhePeso::btnProdutoClick() {
   TF_PesquisaGlobal2 pesquisa(&dono_.Conexao(), this);
   PesquisaArgs a;
-  a.SQL =
-      "SELECT X.CODIGO_PRODUTO \"Código\", X.DESCRICAO \"Descrição\", X.QUANTIDADE "
-      "\"Quantidade\" FROM (" +
-      montagem::SqlProdutosDistribuir(montagem::BaseDistribuicao::Pedido) + ") X";
-  // The statement's one parameter is the order, a number read from the database.
-  const std::string pedido = Inteiro(Num(dono_.Pedido()));
-  for (size_t at = a.SQL.find(":SEQUENCIAL_PEDIDO"); at != std::string::npos;
-       at = a.SQL.find(":SEQUENCIAL_PEDIDO"))
-    a.SQL.replace(at, std::string(":SEQUENCIAL_PEDIDO").size(), pedido);
+  a.SQL = SqlPesquisaProdutos(montagem::SqlProdutosDistribuir(montagem::BaseDistribuicao::Pedido),
+                              dono_.Pedido());
   a.Style = pgSingle;
-  const Variant v = pesquisa.Open(a);
-  if (v.IsNullOrEmpty()) return;
-  data::Query& it = dono_.Q_ItemDistribuicao;
-  if (!Editando(it)) it.Edit();
-  it.FieldByName("CODIGO_PRODUTO").SetValue(v);
-  edtProdutoExit();
+  if (PoeProduto(dono_.Q_ItemDistribuicao, pesquisa.Open(a))) edtProdutoExit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,42 +179,26 @@ TF_DistribuicaoMarchantPeso::TF_DistribuicaoMarchantPeso(db::Connection& conn, d
     Formata(q, {"PESO_MARCHANT"}, "##,##0.000");
   };
   Q_ItemDistribuicao.OnNewRecord = [this](data::DataSet& q) {
-    q.FieldByName("ID_DISTRIBUICAO_MARCHANT_ITEM")
-        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_DISTRIBUICAO_MARCHANT_ITEM")));
-    q.FieldByName("ID_DISTRIBUICAO_MARCHANT").SetValue(Variant(sequencial_distribuicao));
+    NovoItem(conn_, q, sequencial_distribuicao);
     q.FieldByName("PESO_MARCHANT").SetValue(Variant(0.0));
   };
   Q_ItemDistribuicao.AfterPost = [this](data::DataSet&) { Atualiza(); };
 
   QWidget* c = Client();
-  auto edit = [&](const char* nome, int largura) {
-    auto* e = new ui::Edit(nome, c);
-    ui::SetChars(e, largura);
-    return e;
-  };
-  auto busca = [&](const char* nome) {
-    auto* b = new ui::SpeedButton(nome, "", c);
-    ui::SetGlyph(b, ui::Glyph::Ellipsis);
-    return b;
-  };
-  auto* txtPedido = new ui::DBText("txtPedido", c);
-  txtPedido->SetDataSource(&DS_Pedido);
-  txtPedido->SetDataField("NUMERO_PEDIDO");
-  auto* txtCondicaoPedido = new ui::DBText("txtCondicaoPedido", c);
-  txtCondicaoPedido->SetDataSource(&DS_Pedido);
-  txtCondicaoPedido->SetDataField("DESCRICAO");
-  Edit_Cliente = edit("Edit_Cliente", 10);
-  btnCliente = busca("btnCliente");
+  auto* txtPedido = TextoItem("txtPedido", "NUMERO_PEDIDO", &DS_Pedido, c);
+  auto* txtCondicaoPedido = TextoItem("txtCondicaoPedido", "DESCRICAO", &DS_Pedido, c);
+  Edit_Cliente = CampoCodigo("Edit_Cliente", c);
+  btnCliente = BotaoBusca("btnCliente", c);
   lblCliente = new ui::Label("lblCliente", "", c);
-  Edit_Condicao = edit("Edit_Condicao", 10);
+  Edit_Condicao = CampoCodigo("Edit_Condicao", c);
   Edit_Condicao->SetText("0");
-  btnCondicao = busca("btnCondicao");
+  btnCondicao = BotaoBusca("btnCondicao", c);
   lblCondicao = new ui::Label("lblCondicao", "", c);
-  Edit_Distribuicao = edit("Edit_Distribuicao", 10);
-  btnDistribuicao = busca("btnDistribuicao");
+  Edit_Distribuicao = CampoCodigo("Edit_Distribuicao", c);
+  btnDistribuicao = BotaoBusca("btnDistribuicao", c);
   lblDistribuicao = new ui::Label("lblDistribuicao", "Distribuição", c);
-  Edit_Especie = edit("Edit_Especie", 10);
-  btnEspecie = busca("btnEspecie");
+  Edit_Especie = CampoCodigo("Edit_Especie", c);
+  btnEspecie = BotaoBusca("btnEspecie", c);
   lblEspecie = new ui::Label("lblEspecie", "", c);
   btnAtualiza = new ui::SpeedButton("btnAtualiza", "Atualizar", c, "Atualizar (F9)");
   rgPeso = new ui::RadioGroup("rgPeso", "Distribuição por peso:", c);
@@ -257,9 +209,7 @@ TF_DistribuicaoMarchantPeso::TF_DistribuicaoMarchantPeso(db::Connection& conn, d
       "do produto / quantidade - Peso Médio Distribuído = Peso que falta distribuir do romaneio / "
       "pela quantidade restante");
   auto* gbProdutos = new ui::GroupBox("gbProdutos", "A Distribuir", c);
-  grdProdutos = new ui::DBGrid("grdProdutos", gbProdutos);
-  grdProdutos->SetDataSource(&DS_Produto);
-  grdProdutos->SetReadOnly(true);
+  grdProdutos = Grade("grdProdutos", &DS_Produto, gbProdutos);
   grdProdutos->SetColumns(
       {Col("colCodigo", "CODIGO_PRODUTO", "Código", 60),
        Col("colProduto", "DESCRICAO", "Produto", 220),
@@ -272,9 +222,7 @@ TF_DistribuicaoMarchantPeso::TF_DistribuicaoMarchantPeso(db::Connection& conn, d
        Col("colMedioDistribuido", "PESO_MEDIO_DISTRIBUIR", "Distribuído", 75, "Média Peso")});
   ui::Lay(gbProdutos, ui::Column({ui::Grow(grdProdutos)}));
   auto* gbItens = new ui::GroupBox("gbItens", "Distribuição", c);
-  grdItens = new ui::DBGrid("grdItens", gbItens);
-  grdItens->SetDataSource(&DS_ItemDistribuicao);
-  grdItens->SetReadOnly(true);
+  grdItens = Grade("grdItens", &DS_ItemDistribuicao, gbItens);
   grdItens->SetColumns({Col("colItemCodigo", "CODIGO_PRODUTO", "Código", 60),
                         Col("colItemProduto", "DESCRICAO", "Produto", 260),
                         Col("colItemUnidade", "CODIGO_UNIDADE_MEDIDA", "Unidade", 55),
@@ -349,7 +297,7 @@ TF_DistribuicaoMarchantPeso::~TF_DistribuicaoMarchantPeso() {
 }
 
 Variant TF_DistribuicaoMarchantPeso::Pedido() const {
-  return Q_Pedido.Active() ? Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").Value() : Variant();
+  return Valor(Q_Pedido, "SEQUENCIAL_PEDIDO");
 }
 
 void TF_DistribuicaoMarchantPeso::FormShow() {
@@ -362,9 +310,7 @@ void TF_DistribuicaoMarchantPeso::FormShow() {
     w->setVisible(false);
   btnDesfazer->setEnabled(false);
   btnAdiciona->setEnabled(false);
-  Q_Pedido.Close();
-  Q_Pedido.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Variant(romaneio_));
-  Q_Pedido.Open();
+  Abre(Q_Pedido, "SEQUENCIAL_ROMANEIO", Variant(romaneio_));
   AbreDistribuicao();
 }
 
@@ -373,24 +319,16 @@ void TF_DistribuicaoMarchantPeso::FormKeyDown(int key) {
 }
 
 void TF_DistribuicaoMarchantPeso::AbreDistribuicao() {
-  Q_Distribuicao.Close();
-  Q_Distribuicao.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido());
-  Q_Distribuicao.ParamByName("CODIGO_CLIENTE").SetValue(Variant(Campo(Edit_Cliente)));
-  Q_Distribuicao.ParamByName("ID_DISTRIBUICAO_MARCHANT")
-      .SetValue(Variant(Campo(Edit_Distribuicao)));
-  Q_Distribuicao.Open();
+  montagem::tela::AbreDistribuicao(Q_Distribuicao, Pedido(), Campo(Edit_Cliente),
+                                   Campo(Edit_Distribuicao));
 }
 
 void TF_DistribuicaoMarchantPeso::AbreItens(double distribuicao) {
-  Q_ItemDistribuicao.Close();
-  Q_ItemDistribuicao.ParamByName("ID_DISTRIBUICAO_MARCHANT").SetValue(Variant(distribuicao));
-  Q_ItemDistribuicao.Open();
+  Abre(Q_ItemDistribuicao, "ID_DISTRIBUICAO_MARCHANT", Variant(distribuicao));
 }
 
 void TF_DistribuicaoMarchantPeso::Atualiza() {
-  Q_Produto.Close();
-  Q_Produto.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido());
-  Q_Produto.Open();
+  Abre(Q_Produto, "SEQUENCIAL_PEDIDO", Pedido());
 }
 
 void TF_DistribuicaoMarchantPeso::btnAtualizaClick() {
@@ -412,50 +350,29 @@ void TF_DistribuicaoMarchantPeso::Grava() {
     d.Edit();
   } else {
     if (!d.Active()) AbreDistribuicao();
-    d.Insert();
-    d.FieldByName("ID_DISTRIBUICAO_MARCHANT")
-        .SetValue(Variant(ProximoSequencial(conn_, "KAPRO_VEN.SQ_DISTRIBUICAO_MARCHANT")));
-    d.FieldByName("SEQUENCIAL_PEDIDO").SetValue(Pedido());
+    NovaDistribuicao(conn_, d, Pedido());
   }
   d.FieldByName("CODIGO_CLIENTE").SetValue(Variant(Campo(Edit_Cliente)));
   d.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO")
-      .SetValue(
-          conn_.SelectValue("SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM "
-                            "KAPRO_VEN.CONDICAO_PAGAMENTO WHERE CODIGO_CONDICAO_PAGAMENTO = :C",
-                            {Variant(Campo(Edit_Condicao))}));
+      .SetValue(SequencialCondicao(conn_, Campo(Edit_Condicao)));
   if (const double especie = Campo(Edit_Especie); especie != 0)
     d.FieldByName("ID_ESPECIE_COBRANCA").SetValue(Variant(especie));
   sequencial_distribuicao = Num(d.FieldByName("ID_DISTRIBUICAO_MARCHANT").Value());
-  const bool propria = !conn_.InTransaction();
-  if (propria) conn_.StartTransaction();
-  try {
-    const Variant especie = d.FieldByName("ID_ESPECIE_COBRANCA").Value();
-    if (!especie.IsNullOrEmpty() && !montagem::EspecieConfigurada(conn_, especie)) {
-      ui::MessageDlg(
-          "Espécie de Cobrança não configurada no Cadastro de Conta Corrente por Espécie de "
-          "Cobrança! Verifique! ",
-          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-      if (Edit_Especie->isEnabled()) Edit_Especie->setFocus();
-      Abort();
-    }
-    d.Post();
-    d.ApplyUpdates();
-    d.CommitUpdates();
-    AbreDistribuicao();
-    if (propria) conn_.Commit();
-  } catch (...) {
-    if (propria && conn_.InTransaction()) conn_.Rollback();
-    if (d.Active()) {
-      if (Editando(d)) d.Cancel();
-      d.CancelUpdates();
-    }
-    throw;
-  }
+  GravaDistribuicao(
+      conn_, d,
+      [this, &d] {
+        const Variant especie = d.FieldByName("ID_ESPECIE_COBRANCA").Value();
+        if (especie.IsNullOrEmpty() || montagem::EspecieConfigurada(conn_, especie)) return;
+        Aviso(
+            "Espécie de Cobrança não configurada no Cadastro de Conta Corrente por Espécie de "
+            "Cobrança! Verifique! ");
+        Volta(Edit_Especie);
+      },
+      [this] { AbreDistribuicao(); });
 }
 
 void TF_DistribuicaoMarchantPeso::Cancela() {
-  if (Editando(Q_Distribuicao)) Q_Distribuicao.Cancel();
-  Q_Distribuicao.CancelUpdates();
+  CancelaEdicao(Q_Distribuicao);
   AbreDistribuicao();
 }
 
@@ -463,8 +380,7 @@ void TF_DistribuicaoMarchantPeso::Edit_ClienteExit() {
   // Passing through the empty field (or closing the form) checks nothing.
   if (Edit_Cliente->text().trimmed().isEmpty()) return;
   Edit_Distribuicao->SetText("0");
-  const Variant pedido =
-      Q_Pedido.Active() ? Q_Pedido.FieldByName("CODIGO_CLIENTE").Value() : Variant();
+  const Variant pedido = Valor(Q_Pedido, "CODIGO_CLIENTE");
   const std::string recusa = montagem::RecusaCliente(conn_, pedido, Variant(Campo(Edit_Cliente)));
   if (!recusa.empty()) {
     ui::MessageDlg(recusa, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
@@ -507,17 +423,9 @@ void TF_DistribuicaoMarchantPeso::Edit_ClienteExit() {
 
 void TF_DistribuicaoMarchantPeso::Edit_CondicaoExit() {
   if (Edit_Condicao->Text() == "0") return;
-  const Variant codigo(Campo(Edit_Condicao));
-  const Variant seq = conn_.SelectValue(
-      "SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM KAPRO_VEN.CONDICAO_PAGAMENTO WHERE "
-      "CODIGO_CONDICAO_PAGAMENTO = :C",
-      {codigo});
-  sequencial_condicao = Num(seq);
-  const Variant descricao =
-      conn_.SelectValue("SELECT X.\"Descrição\" FROM (" +
-                            montagem::SqlCondicoesCliente(Variant(Campo(Edit_Cliente))) +
-                            ") X WHERE X.\"Código\" = :C",
-                        {codigo});
+  const double codigo = Campo(Edit_Condicao);
+  sequencial_condicao = Num(SequencialCondicao(conn_, codigo));
+  const Variant descricao = DescricaoCondicao(conn_, Campo(Edit_Cliente), codigo);
   if (descricao.IsNullOrEmpty()) {
     Info("Condição de Pagamento inexistente ou não permitida para este cliente ! ");
     return;
@@ -541,18 +449,12 @@ void TF_DistribuicaoMarchantPeso::Edit_DistribuicaoExit() {
 
 void TF_DistribuicaoMarchantPeso::validaItensDistribuicao(int modo) {
   if (modo == 1) {
-    montagem::ExcluiDistribuicoesVazias(conn_, Pedido(), [] {
-      Info("Não é permitido distribuição sem itens. As distribuições sem itens serão excluídas.");
-    });
+    ExcluiVazias(conn_, Pedido());
     return;
   }
-  const double distribuicao = Campo(Edit_Distribuicao);
-  if (!montagem::DistribuicaoSemItens(conn_, Variant(distribuicao))) return;
-  Info("A distribuição de código " + Inteiro(distribuicao) + " não possue itens. Verifique.");
-  QWidget* foco = Edit_Distribuicao->isVisibleTo(this) ? Edit_Distribuicao : Edit_Cliente;
-  foco->setFocus();
-  btnAtualizaClick();
-  Abort();
+  RecusaSemItens(conn_, Campo(Edit_Distribuicao),
+                 Edit_Distribuicao->isVisibleTo(this) ? Edit_Distribuicao : Edit_Cliente,
+                 [this] { btnAtualizaClick(); });
 }
 
 void TF_DistribuicaoMarchantPeso::btnAdicionaClick() {
@@ -582,26 +484,13 @@ void TF_DistribuicaoMarchantPeso::btnExcluiClick() {
 }
 
 void TF_DistribuicaoMarchantPeso::btnDesfazerClick() {
-  const double distribuicao = Campo(Edit_Distribuicao);
-  if (ui::MessageDlg("Deseja desfazer a Distribuição " + Inteiro(distribuicao) + " ?",
-                     ui::MsgDlgType::Confirmation,
-                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
-    return;
-  montagem::DesfazDistribuicao(conn_, Variant(distribuicao));
-  Edit_Distribuicao->SetText("0");
-  btnAtualizaClick();
+  if (DesfazConfirmada(conn_, Edit_Distribuicao)) btnAtualizaClick();
 }
 
 void TF_DistribuicaoMarchantPeso::B_SairClick() {
   RunAction([this] {
     Atualiza();
-    if (!Q_Produto.IsEmpty() &&
-        ui::MessageDlg("Não foram distribuídos todos os itens deste Pedido. Deseja sair? ",
-                       ui::MsgDlgType::Information,
-                       {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes) {
-      Edit_Cliente->setFocus();
-      return;
-    }
+    if (!SaidaConfirmada(Q_Produto, Edit_Cliente)) return;
     validaItensDistribuicao(1);
     if (Editando(Q_Distribuicao)) {
       if (Q_Distribuicao.State() == data::DataSetState::Edit &&
@@ -616,32 +505,21 @@ void TF_DistribuicaoMarchantPeso::B_SairClick() {
 }
 
 Variant TF_DistribuicaoMarchantPeso::PesquisaCampo(ui::Edit* campo, const std::string& sql) {
-  campo->setFocus();
-  TF_PesquisaGlobal2 pesquisa(&conn_, this);
   PesquisaArgs a;
   a.SQL = sql;
   a.Style = pgSingle;
-  const Variant v = pesquisa.Open(a);
-  if (!v.IsNullOrEmpty()) campo->SetText(Inteiro(v.AsFloat()));
-  return v;
+  return PesquisaCodigo(conn_, this, campo, a);
 }
 
 void TF_DistribuicaoMarchantPeso::btnClienteClick() {
-  const Variant cliente =
-      Q_Pedido.Active() ? Q_Pedido.FieldByName("CODIGO_CLIENTE").Value() : Variant();
-  if (!PesquisaCampo(Edit_Cliente,
-                     "SELECT X.\"Código\", X.\"Fantasia\", X.\"Razão Social\", "
-                     "X.\"CNPJ\" FROM (" +
-                         montagem::SqlClientesDistribuicao(cliente) + ") X")
+  const Variant cliente = Valor(Q_Pedido, "CODIGO_CLIENTE");
+  if (!PesquisaCampo(Edit_Cliente, SqlPesquisaClientes(montagem::SqlClientesDistribuicao(cliente)))
            .IsNullOrEmpty())
     Edit_ClienteExit();
 }
 
 void TF_DistribuicaoMarchantPeso::btnCondicaoClick() {
-  if (!PesquisaCampo(Edit_Condicao,
-                     "SELECT X.\"Código\", X.\"Descrição\" FROM (" +
-                         montagem::SqlCondicoesCliente(Variant(Campo(Edit_Cliente))) + ") X")
-           .IsNullOrEmpty())
+  if (!PesquisaCampo(Edit_Condicao, SqlPesquisaCondicoes(Campo(Edit_Cliente))).IsNullOrEmpty())
     Edit_CondicaoExit();
 }
 
@@ -670,11 +548,7 @@ namespace {
 
 // As the billing desk opens it for its current load list.
 const RegistraForm kRegistro("TF_DistribuicaoMarchantPeso", {"SEQUENCIAL_ROMANEIO"},
-                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
-                               TF_DistribuicaoMarchantPeso f(
-                                   conn, ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO"));
-                               f.ShowModal();
-                             });
+                             AbreNoRomaneio<TF_DistribuicaoMarchantPeso>);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "framework/app/ExibeMensagem.h"
 #include "framework/forms/U_KAPRO.h"
 #include "inbound/distribuicao_item_entrada.h"
+#include "inbound/forms/campo_dados.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
@@ -46,11 +47,7 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::
   SetCaption("Detalhes da Distribuição Financeira");
   resize(620, 276);
   auto edit = [&](QWidget* host, const char* nome, const char* coluna, bool leitura = false) {
-    auto* e = new ui::DBEdit(nome, host);
-    e->SetDataSource(&ds_);
-    e->SetDataField(coluna);
-    if (leitura) e->SetReadOnly(true);
-    return e;
+    return entrada::tela::CampoDados(host, ds_, nome, coluna, leitura);
   };
   auto* topo = new ui::GroupBox("PNtopo", "", Client());
   DBText3 = new ui::Label("DBText3", "", topo);

@@ -22,9 +22,11 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/ao_entrar.h"
+#include "inbound/forms/campo_dados.h"
 #include "inbound/forms/campos_item_entrada.h"
 #include "inbound/forms/formularios_entrada.h"
 #include "inbound/forms/grade_nota_entrada.h"
+#include "inbound/forms/lista_nota_entrada.h"
 #include "inbound/importacao_item_entrada.h"
 #include "inbound/item_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
@@ -111,23 +113,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   SetCaption("Detalhes Item Entrada");
   resize(1020, 790);
   auto edit = [&](QWidget* host, const char* nome, const char* coluna, bool leitura = false) {
-    auto* e = new ui::DBEdit(nome, host);
-    e->SetDataSource(&ds_);
-    e->SetDataField(coluna);
-    if (leitura) e->SetReadOnly(true);
-    return e;
+    return entrada::tela::CampoDados(host, ds_, nome, coluna, leitura);
   };
   auto* pnlCodigo = new ui::GroupBox("pnlCodigo", "", Client());
   DBEdit1 = edit(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL");
-  b_fornecedor = new ui::SpeedButton("b_fornecedor", "", pnlCodigo);
-  ui::SetGlyph(b_fornecedor, ui::Glyph::Ellipsis);
+  b_fornecedor = entrada::tela::BotaoPesquisa(pnlCodigo, "b_fornecedor", DBEdit1);
   b_fornecedor->OnClick = [this] { RunAction([this] { b_fornecedorClick(); }); };
-  DBEdit1->OnKeyDown = [this](int& key, int) {
-    if (key == Qt::Key_F3 && b_fornecedor->isEnabled()) {
-      key = 0;
-      b_fornecedor->Click();
-    }
-  };
   Edit1 = new ui::Edit("Edit1", pnlCodigo);
   Edit1->OnExit = [this] { RunAction([this] { Edit1Exit(); }); };
   FirstTabField = DBEdit1;
@@ -1088,10 +1079,7 @@ const RegistraForm kItem(
     [](db::Connection& conn, const ArgumentosForm& a) {
       const double chave = ArgumentoNumero(a, "SEQUENCIAL_NOTA_ENTRADA");
       TF_Nota_Entrada_Novo lista(conn);
-      lista.AtualizaConsulta(chave);
-      if (lista.Q_Nota_Entrada.IsEmpty())
-        throw Exception("no inbound invoice " + FormatFloat("0", chave) +
-                        " among the invoices the user may see");
+      AbreNotaNaLista(lista, chave);
       TF_Nota_Entrada_Detalhe_Novo& detalhe = *lista.F_Nota_Entrada_Detalhe_Novo;
       detalhe.Q_Item_Entrada.Close();
       detalhe.Q_Item_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(chave);

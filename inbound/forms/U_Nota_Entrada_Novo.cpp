@@ -10,6 +10,7 @@
 #include "framework/forms/restricoes.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/formularios_entrada.h"
+#include "inbound/forms/lista_nota_entrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
@@ -345,6 +346,13 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeDelete() {
   }
 }
 
+void AbreNotaNaLista(TF_Nota_Entrada_Novo& lista, double chave) {
+  lista.AtualizaConsulta(chave);
+  if (lista.Q_Nota_Entrada.IsEmpty())
+    throw Exception("no inbound invoice " + FormatFloat("0", chave) +
+                    " among the invoices the user may see");
+}
+
 namespace {
 
 // ABA: the page in front, 0 "Notas de Entrada", 1 "Importação XML", 2 "Multi CTe".
@@ -361,10 +369,7 @@ const RegistraForm kDetalhe("TF_Nota_Entrada_Detalhe_Novo", {"SEQUENCIAL_NOTA_EN
                               const double chave =
                                   ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_ENTRADA");
                               TF_Nota_Entrada_Novo lista(conn);
-                              lista.AtualizaConsulta(chave);
-                              if (lista.Q_Nota_Entrada.IsEmpty())
-                                throw Exception("no inbound invoice " + FormatFloat("0", chave) +
-                                                " among the invoices the user may see");
+                              AbreNotaNaLista(lista, chave);
                               lista.F_Nota_Entrada_Detalhe_Novo->PaginaInicial =
                                   static_cast<int>(ArgumentoNumero(argumentos, "ABA"));
                               lista.B_AlteraClick();
@@ -376,10 +381,7 @@ const RegistraForm kDocumentoRelacionado(
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
       const double chave = ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_ENTRADA");
       TF_Nota_Entrada_Novo lista(conn);
-      lista.AtualizaConsulta(chave);
-      if (lista.Q_Nota_Entrada.IsEmpty())
-        throw Exception("no inbound invoice " + FormatFloat("0", chave) +
-                        " among the invoices the user may see");
+      AbreNotaNaLista(lista, chave);
       TF_Nota_Entrada_Detalhe_Novo& detalhe = *lista.F_Nota_Entrada_Detalhe_Novo;
       detalhe.MainTable = &lista.Q_Nota_Entrada;
       lista.Q_Nota_Entrada.Edit();

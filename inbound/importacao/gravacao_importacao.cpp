@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/importacao/comum_importacao.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/nota_semelhante.h"
 #include "inbound/importacao/pesquisas_importacao.h"
@@ -312,31 +313,13 @@ std::vector<TItemImportacao> Agrupa(std::vector<TItemImportacao> linhas, bool ct
       itens.push_back(it);
     }
     TItemImportacao& it = itens.back();
-    it.ProdutoValor += l.ProdutoValor;
-    it.BaseCalculoIcms += l.BaseCalculoIcms;
-    it.ValorIcms += l.ValorIcms;
-    it.BaseCalculoIcmsST += l.BaseCalculoIcmsST;
-    it.ValorIcmsST += l.ValorIcmsST;
-    it.BaseCalculoIPI += l.BaseCalculoIPI;
-    it.ValorIPI += l.ValorIPI;
-    it.BaseCalculoPIS += l.BaseCalculoPIS;
-    it.BaseCalculoCofins += l.BaseCalculoCofins;
-    it.ValorPIS += l.ValorPIS;
-    it.ValorCofins += l.ValorCofins;
-    it.DescontoItem += l.DescontoItem;
-    it.DespesasAcessorias += l.DespesasAcessorias;
+    SomaValores(it, l);
     it.BaseCalculoIcmsStRetido += l.BaseCalculoIcmsStRetido;
     it.ValorIcmsStRetido += l.ValorIcmsStRetido;
     it.ReducaoIcms = l.ReducaoIcms;
     it.AliquotaIcmsStRetido = l.AliquotaIcmsStRetido;
     it.AliquotaRedIcmsStRetido = l.AliquotaRedIcmsStRetido;
-    if (!cte) {
-      it.AliquotaIPI = l.AliquotaIPI;
-      it.AliquotaPis = l.AliquotaPis;
-      it.AliquotaCofins = l.AliquotaCofins;
-      it.AliquotaIcms = l.AliquotaIcms;
-      it.AliquotaIcmsST = l.AliquotaIcmsST;
-    }
+    TomaAliquotas(it, l, cte);
     if (!l.AgruparMaterial) {
       it.ProdutoQtde += l.ProdutoQtde;
       it.QuantidadeConvertida += l.QuantidadeConvertida;
@@ -562,9 +545,7 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
       continue;
     }
     ++i;
-    const Variant ent = BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
-                                        "CODIGO_FORNECEDOR", "", Variant(t.Fornecedor));
-    if (ent.IsNullOrEmpty() || EntidadeAtiva(conn, ent.AsFloat()) == 0)
+    if (!FornecedorAtivo(conn, t.Fornecedor))
       Recusa(
           " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
           "Entidades! ");

@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "inbound/importacao/comum_importacao.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/pesquisas_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
@@ -616,29 +617,11 @@ std::vector<TItemImportacao> Agrupa(const std::vector<TItemImportacao>& linhas, 
       continue;
     }
     TItemImportacao& it = itens.back();
-    it.ProdutoValor += l.ProdutoValor;
+    SomaValores(it, l);
     it.ProdutoQtde += l.ProdutoQtde;
     it.QuantidadeConvertida += l.QuantidadeConvertida;
-    it.BaseCalculoIcmsST += l.BaseCalculoIcmsST;
-    it.ValorIcmsST += l.ValorIcmsST;
-    it.BaseCalculoIPI += l.BaseCalculoIPI;
-    it.ValorIPI += l.ValorIPI;
-    it.BaseCalculoPIS += l.BaseCalculoPIS;
-    it.BaseCalculoCofins += l.BaseCalculoCofins;
-    it.ValorPIS += l.ValorPIS;
-    it.ValorCofins += l.ValorCofins;
-    it.BaseCalculoIcms += l.BaseCalculoIcms;
-    it.ValorIcms += l.ValorIcms;
-    it.DescontoItem += l.DescontoItem;
-    it.DespesasAcessorias += l.DespesasAcessorias;
     it.ValorFrete += l.ValorFrete;
-    if (!cte) {
-      it.AliquotaIPI = l.AliquotaIPI;
-      it.AliquotaPis = l.AliquotaPis;
-      it.AliquotaCofins = l.AliquotaCofins;
-      it.AliquotaIcms = l.AliquotaIcms;
-      it.AliquotaIcmsST = l.AliquotaIcmsST;
-    }
+    TomaAliquotas(it, l, cte);
   }
   for (TItemImportacao& it : itens)
     it.ProdutoUnitario = it.ProdutoQtde > 0 ? it.ProdutoValor / it.ProdutoQtde : 0;
@@ -816,9 +799,7 @@ void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
   int numero = 0;
   for (const TTitulo& t : titulos) {
     ++numero;
-    const Variant ent = BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "ID_ENTIDADE",
-                                        "CODIGO_FORNECEDOR", "", Variant(t.Fornecedor));
-    if (ent.IsNullOrEmpty() || EntidadeAtiva(conn, ent.AsFloat()) == 0)
+    if (!FornecedorAtivo(conn, t.Fornecedor))
       Recusa(
           "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
           "Entidades! ");
