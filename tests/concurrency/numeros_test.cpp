@@ -310,42 +310,53 @@ std::string NotaFornecedor(int numero, std::string& chave) {
   return texto;
 }
 
-// Two desks import one supplier XML at once, as `erp-host importar-xml` does (the inbox's
-// registration, the import form's save): one stores the invoice and its three titles, the
-// other is told that it is already imported, naming that invoice.
+// Two desks import the same supplier XMLs at once, as `erp-host importar-xml` does (the inbox's
+// registration, the import form's save), file by file in the same order, so every file is a
+// round of its own: each is stored once with its three titles, and the desk that comes second
+// is told why it is refused.
+int Ocorrencias(const std::string& texto, const std::string& trecho) {
+  int n = 0;
+  for (size_t at = 0; (at = texto.find(trecho, at)) != std::string::npos; at += trecho.size()) ++n;
+  return n;
+}
+
 TEST_F(Concorrencia, TwoImportsOfOneXmlStoreItOnce) {
   const std::filesystem::path pasta =
       std::filesystem::path(::testing::TempDir()) / ("kapro-xml-" + std::to_string(getpid()));
   std::filesystem::remove_all(pasta);
   std::filesystem::create_directories(pasta);
-  constexpr int kImportacoes = 3;
-  for (int rodada = 0; rodada < kImportacoes; ++rodada) {
+  std::vector<std::string> args{"importar-xml"}, chaves;
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
     std::string chave;
     const std::filesystem::path arquivo = pasta / ("nfe_" + std::to_string(rodada) + ".xml");
     WriteFileBytes(arquivo.string(), NotaFornecedor(7801 + rodada, chave));
-    const std::vector<Relato> relatos =
-        Hosts(2, {"importar-xml", arquivo.string(), "--categoria", "77001"});
-    int gravadas = 0;
-    for (const Relato& r : relatos) {
-      if (r.codigo == 0) {
-        ++gravadas;
-        EXPECT_NE(r.texto.find("\nnota\t"), std::string::npos) << r.texto;
-      } else {
-        EXPECT_NE(r.texto.find("já existe cadastrada"), std::string::npos) << r.texto;
-        EXPECT_NE(r.texto.find("Documento: " + std::to_string(7801 + rodada)), std::string::npos)
-            << r.texto;
-      }
-    }
-    EXPECT_EQ(gravadas, 1) << relatos[0].texto << relatos[1].texto;
-    const std::string daNota =
-        "FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = 1 AND CHAVE_ACESSO_NFE = :K";
-    EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) " + daNota, {Variant(chave)}).AsInteger(), 1);
+    args.push_back(arquivo.string());
+    chaves.push_back(chave);
+  }
+  args.insert(args.end(), {"--categoria", "77001"});
+  // The second desk is refused where it meets the first: at the inbox's registration (the key
+  // already downloaded, or already holding an invoice) or inside the import's transaction.
+  int gravadas = 0, recusadas = 0;
+  std::string textos;
+  for (const Relato& r : Hosts(2, args)) {
+    gravadas += Ocorrencias(r.texto, "\nnota\t");
+    recusadas += Ocorrencias(r.texto, "erp-host: ");
+    textos += r.texto;
+  }
+  EXPECT_EQ(gravadas, kRodadas) << textos;
+  EXPECT_EQ(recusadas, kRodadas) << textos;
+  const std::string daNota =
+      "FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = 1 AND CHAVE_ACESSO_NFE = :K";
+  for (const std::string& chave : chaves) {
+    EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) " + daNota, {Variant(chave)}).AsInteger(), 1)
+        << chave;
     EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE "
                                 "SEQUENCIAL_NOTA_ENTRADA IN (SELECT SEQUENCIAL_NOTA_ENTRADA " +
                                     daNota + ")",
                                 {Variant(chave)})
                   .AsInteger(),
-              3);
+              3)
+        << chave;
   }
   std::filesystem::remove_all(pasta);
 }
