@@ -368,7 +368,7 @@ TEST_F(Concorrencia, TwoIssuingRunsOverTheSameTitlesStoreOneBoletoPerTitle) {
   const std::vector<std::string> titulos{"9101", "9102", "9103", "9104", "9105", "9106"};
   std::vector<std::string> args{"emitir-boletos"};
   args.insert(args.end(), titulos.begin(), titulos.end());
-  for (int rodada = 0; rodada < 3; ++rodada) {
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
     conn->ExecSQL(
         "DELETE FROM KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER BETWEEN 9101 "
         "AND 9106");
