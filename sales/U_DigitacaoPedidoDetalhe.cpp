@@ -415,16 +415,17 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     ui::DBEdit* e = Edit(Edits, ds, c.Controle, c.Coluna, cabecalho);
     e->SetReadOnly(true);
     ui::DBText* d = Texto(ds, std::string("DBText") + c.Controle, c.Descricao, cabecalho);
+    d->setWordWrap(true);  // a long name takes a second line, not the credit panel's room
     const std::string controle = c.Controle;
     ui::Field linha{
-        std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}};
+        std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 28)}};
     for (const auto& [edit, botao] : pesquisas) {
       if (controle != edit) continue;
       auto* b = new ui::SpeedButton(botao.first, "...", cabecalho);
       const auto clique = botao.second;
       b->OnClick = [this, clique] { RunAction([this, clique] { (this->*clique)(); }); };
       Botoes[botao.first] = b;
-      linha = {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), b, ui::Chars(d, 36)}};
+      linha = {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), b, ui::Chars(d, 28)}};
     }
     linhas.push_back(linha);
   }
@@ -500,17 +501,28 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                         ui::Chars(Edit(Edits, ds, "edtSerieReservado", "SERIE_RESERVADO_NOTA",
                                        pnlNumeroReservado),
                                   5)}}}));
-  ui::Lay(cabecalho,
-          ui::Column(
-              {ui::Row({ui::Fields({linhas[0], linhas[1], linhas[2], linhas[3]}),
-                        ui::Fields({linhas[4], linhas[5], linhas[6], linhas[7]}),
-                        ui::Fields(
-                            {{"lblNumero", "Número", {ui::Chars(numero, 10)}},
-                             {"lblEmissao", "Emissão", {ui::Chars(emissao, 10)}},
-                             {CheckBox1, {ui::Chars(entrega, 10)}},
-                             {"lblPedidoCliente", "Pedido Cliente", {ui::Chars(pedidoCliente, 12)}},
-                             {"lblSituacao", "Situação", {ui::Chars(txtSituacaoPedido, 14)}}})}),
-               Panel_EquipeVenda, pnlNotaDevolucao, pnlNumeroReservado}));
+  // The order's number, issue date and situation on one line above the two columns of codes
+  // (the delivery date and the customer's order at their feet), so the credit panel beside
+  // the header stays within a 1366 px screen.
+  ui::Lay(
+      cabecalho,
+      ui::Column(
+          {ui::Row({ui::Fields({{"lblNumero", "Número", {ui::Chars(numero, 10)}}}),
+                    ui::Fields({{"lblEmissao", "Emissão", {ui::Chars(emissao, 10)}}}),
+                    ui::Fields({{"lblSituacao", "Situação", {ui::Chars(txtSituacaoPedido, 14)}}}),
+                    ui::Stretch()}),
+           ui::Row({ui::Fields({linhas[0],
+                                linhas[1],
+                                linhas[2],
+                                linhas[3],
+                                {CheckBox1, {ui::Chars(entrega, 10)}}}),
+                    ui::Fields(
+                        {linhas[4],
+                         linhas[5],
+                         linhas[6],
+                         linhas[7],
+                         {"lblPedidoCliente", "Pedido Cliente", {ui::Chars(pedidoCliente, 12)}}})}),
+           Panel_EquipeVenda, pnlNotaDevolucao, pnlNumeroReservado}));
 
   // Credit situation of the customer.
   gbSituacaoCliente = new ui::GroupBox("gbSituacaoCliente", "Situação do Cliente ", Client());

@@ -43,8 +43,11 @@ Situacao ClassificaSituacao(const DadosSituacao& d) {
   if (d.Fechado == 1 && d.Situacao == "E" && d.QuantiaItens > 0 && mixOk &&
       (valorOk || d.CorteAutomatico == 1))
     s.SituacaoPed = "Pendente";
-  else if (d.Situacao != "C" && (d.Fechado == 0 || d.QuantiaItens == 0 ||
-                                 (!valorOk && d.CorteAutomatico == 0) || d.SituacaoSintegra == "N"))
+  // A billed order is done with: whatever its closing flag, value or registry state, it is
+  // never incomplete (as in the order list).
+  else if (d.Situacao != "C" && d.Situacao != "F" &&
+           (d.Fechado == 0 || d.QuantiaItens == 0 || (!valorOk && d.CorteAutomatico == 0) ||
+            d.SituacaoSintegra == "N"))
     s.SituacaoPed = "Incompleto";
   else if (d.Situacao == "A" && (d.QuantidadeExpedido != 0 || d.QuantidadePeso != 0) &&
            d.QuantiaItens == d.CountExpedido && valorOk)

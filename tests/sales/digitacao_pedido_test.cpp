@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -129,6 +130,60 @@ TEST_F(DigitacaoPedidoTest, ShowsTheOrderItsSituationAndCredit) {
   EXPECT_EQ(form->txtSituacaoPedido->text().toStdString(), "Pendente");
   EXPECT_EQ(form->B_FecharPedido->text().toStdString(), "&Reabrir");
   EXPECT_FALSE(form->B_Adiciona->isEnabled());
+}
+
+// Approved and billed orders as the clerk sees them: each code beside its name, the
+// situation of the stored state, and the credit figures inside a 1366 px screen.
+TEST_F(DigitacaoPedidoTest, TheHeaderOfApprovedAndBilledOrdersFitsTheScreen) {
+  struct Caso {
+    double pedido;
+    const char* situacao;
+    std::vector<std::pair<const char*, const char*>> codigos;  // edit, code and name
+  } casos[] = {
+      {39003,
+       "Aprovado",
+       {{"DBEdit1", "392 VALE VENDAS"},
+        {"DBEdit4", "3902 ACOUGUE BOI NOBRE ME"},
+        {"DBEdit3", "391 VENDA MERCADO INTERNO"}}},
+      {39004,
+       "Faturado",
+       {{"DBEdit1", "391 CARLOS"},
+        {"DBEdit4", "3901 SUPERMERCADO PAULISTA LTDA"},
+        {"DBEdit3", "391 VENDA MERCADO INTERNO"}}},
+  };
+  for (const Caso& c : casos) {
+    Abre(c.pedido);
+    EXPECT_EQ(form->txtSituacaoPedido->text().toStdString(), c.situacao) << c.pedido;
+    for (const auto& [edit, esperado] : c.codigos) {
+      const auto* nome = form->findChild<QLabel*>(QString("DBText") + edit);
+      ASSERT_NE(nome, nullptr) << edit;
+      EXPECT_EQ((form->Edits.at(edit)->text() + " " + nome->text()).toStdString(), esperado)
+          << c.pedido;
+    }
+    form->resize(1366, 720);
+    form->grab();  // lays the hidden form out
+    EXPECT_LE(form->minimumSizeHint().width(), 1366) << c.pedido;
+    for (const char* figura : {"dbLimiteCreditoC", "dbLimiteCreditoR", "dbSaldoC", "dbSaldoR"}) {
+      const QWidget* w = form->Credito.at(figura);
+      const QRect onde(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+      EXPECT_LE(onde.right(), 1366) << c.pedido << " " << figura;
+      EXPECT_GT(onde.width(), 0) << figura;
+    }
+  }
+  // A customer's name of the column's full length wraps beside its code.
+  const std::string longo =
+      "FRIGORIFICO E DISTRIBUIDORA DE CARNES DO VALE DO PARAIBA E DO LITORAL NORTE COMERCIO LTDA";
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET RAZAO_SOCIAL = '" + longo +
+                "' WHERE CODIGO_CLIENTE = 3902");
+  Abre(39003);
+  EXPECT_EQ(form->findChild<QLabel*>("DBTextDBEdit4")->text().toStdString(), longo);
+  EXPECT_LE(form->minimumSizeHint().width(), 1366);
+  // Billed is final, even left open and short of the minimum after shipping.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0, SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = "
+      "39004");
+  Abre(39004);
+  EXPECT_EQ(form->txtSituacaoPedido->text().toStdString(), "Faturado");
 }
 
 TEST_F(DigitacaoPedidoTest, ItemPostingRules) {

@@ -61,6 +61,19 @@ TEST(SituacaoPedido, FirstMatchingRuleNamesTheSituation) {
        }),
        "Faturado", "FATURADO"},
       {"reprovado", com([](auto& d) { d.Situacao = "R"; }), "Reprovado", "ABERTO"},
+      // Billed is final: not incomplete when left open, shipped short of the minimum or
+      // without the registry's consult.
+      {"faturado aberto", com([](auto& d) {
+         d.Situacao = "F";
+         d.Fechado = 0;
+       }),
+       "Faturado", "ABERTO"},
+      {"faturado abaixo do minimo", com([](auto& d) {
+         d.Situacao = "F";
+         d.ValorTotal = 100;
+         d.SituacaoSintegra = "N";
+       }),
+       "Faturado", "ABERTO"},
   };
   for (const Caso& c : casos) {
     const Situacao s = ClassificaSituacao(c.d);
