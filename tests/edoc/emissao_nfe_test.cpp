@@ -215,5 +215,28 @@ TEST_F(EmissaoNFe, ANoteOutsideTheSchemaIsRejectedWithTheSchemasMessage) {
             "D");
 }
 
+// The demo's own load lists 3401 (released for billing here: it has one order) and 3601 (two
+// orders), billed as they stand: every note they make is one the schema accepts, and the
+// server-mode manager has it authorised by the local server.
+TEST_F(EmissaoNFe, TheDemoLoadListsBillIntoNotesTheSchemaAccepts) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_FATURAMENTO = 'DEMO' "
+      "WHERE SEQUENCIAL_ROMANEIO = 3401");
+  std::vector<int> todas;
+  for (const auto& [romaneio, quantas] : {std::pair{3401, 1u}, std::pair{3601, 2u}}) {
+    SCOPED_TRACE(romaneio);
+    const std::vector<int> notas = Fatura(romaneio);
+    ASSERT_EQ(notas.size(), quantas);
+    for (int id : notas) EXPECT_EQ(Esquema(id), "") << "nota " << id;
+    todas.insert(todas.end(), notas.begin(), notas.end());
+  }
+  Envia({3401, 3601});
+  for (int id : todas)
+    EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I", id),
+              "A")
+        << id << "\n"
+        << log;
+}
+
 }  // namespace
 }  // namespace kapro::teste
