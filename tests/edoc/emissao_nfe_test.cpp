@@ -42,7 +42,6 @@ class EmissaoNFe : public ::testing::Test {
         "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
         "EDOC_DELIMITADOR = '|' WHERE CODIGO_EMPRESA = 1",
         {Variant(servidor.Porta())});
-    for (const char* sql : kDados) conn->ExecSQL(sql);
   }
 
   // Bills the load list through billing's routine; the ids of the NF-e it made.
@@ -86,13 +85,6 @@ class EmissaoNFe : public ::testing::Test {
     tela.gerenciaEnvioNFe(tela.selecionarNFe());
     for (const auto& l : tela.Log()) log += l.Texto + "\n";
   }
-
-  // The demo's data the notes need (the company's registration, the recipients' towns) and a
-  // load list 75001 with a carrier's vehicle, an order in installments and a referenced note.
-  static constexpr const char* kDados[] = {
-      "UPDATE KAPRO_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '244123456119', FONE = '1932145000' "
-      "WHERE CODIGO_EMPRESA = 1",
-  };
 
   std::unique_ptr<db::testing::TestDatabase> banco;
   std::unique_ptr<db::Connection> conn;
