@@ -85,12 +85,14 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       With --sat it answers as a checkout's SAT device instead.
       Prints the address it listens on.
 
-  erp-host nfe DB NOTA... [--tx2 FILE] [--xml FILE] [--user NAME]
+  erp-host nfe DB NOTA... [--tx2 FILE] [--xml FILE] [--enviar] [--user NAME]
       Builds each NF-e's TX2 block as the server-mode manager does and its NF-e 4.00 XML as
       the local e-document server makes it, and prints the note, its access key and, with
       the official schemas installed (scripts/install-deps), the schema's verdict. --tx2 and
       --xml write the blocks and the documents to FILE. Exit 1 when a note is outside the
-      schema.
+      schema. With --enviar each note is sent to its company's e-document server as the
+      server-mode manager sends it, and the note, its key, the server's answer and the
+      situation stored are printed. Exit 1 when a note is not authorised.
 
   erp-host consultas-servidor DB PORT
       Runs the local taxpayer-registry consult (the e-document server's "conscad") and the

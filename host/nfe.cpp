@@ -1,11 +1,15 @@
-// erp-host nfe DB NOTA... [--tx2 FILE] [--xml FILE] [--user NAME]: the NF-e of the notes as the
-// server-mode manager builds them: each note's TX2 block (to FILE, the blocks one after the
-// other), its NF-e 4.00 XML as the local e-document server makes it and, with the official
-// schemas installed, the schema's verdict.
+// erp-host nfe DB NOTA... [--tx2 FILE] [--xml FILE] [--enviar] [--user NAME]: the NF-e of the
+// notes as the server-mode manager builds them: each note's TX2 block (to FILE, the blocks one
+// after the other), its NF-e 4.00 XML as the local e-document server makes it and, with the
+// official schemas installed, the schema's verdict. With --enviar each note is sent to its
+// company's e-document server as the manager sends it: its key, the answer and the situation
+// stored.
 #include <iostream>
 
+#include "core/exceptions.h"
 #include "core/format.h"
 #include "core/textfile.h"
+#include "edoc/envio_nfe.h"
 #include "edoc/esquema_nfe.h"
 #include "edoc/nfe_xml.h"
 #include "edoc/tx2_nfe.h"
@@ -14,9 +18,38 @@
 
 namespace kapro::host {
 
+namespace {
+
+int Envia(db::Connection& conn, const std::vector<double>& notas, std::ostream& out) {
+  edoc::OpcoesTx2 opcoes;
+  edoc::LeCsrt(opcoes);
+  int falhas = 0;
+  for (double id : notas) {
+    out << FormatFloat("0", id) << " ";
+    try {
+      const Variant empresa = conn.SelectValue(
+          "SELECT CODIGO_EMPRESA FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+          {Variant(id)});
+      if (empresa.IsNullOrEmpty()) throw Exception("no NF-e " + FormatFloat("0", id));
+      edoc::ClienteEdoc cliente;
+      cliente.Configura(edoc::ConfiguracaoServidorEmpresa(conn, empresa.AsFloat()));
+      const edoc::EnvioNFe e = edoc::EnviaNFe(conn, cliente, static_cast<int64_t>(id), opcoes);
+      out << e.chave << " " << e.resposta << " situacao " << e.situacao << "\n";
+      if (e.situacao != "A") ++falhas;
+    } catch (const std::exception& e) {
+      out << "falha: " << e.what() << "\n";
+      ++falhas;
+    }
+  }
+  return falhas == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int Nfe(const std::vector<std::string>& args, std::ostream& out) {
   std::vector<std::string> positional;
   std::string tx2, xml, user;
+  bool enviar = false;
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
@@ -27,6 +60,8 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
       tx2 = value();
     else if (a == "--xml")
       xml = value();
+    else if (a == "--enviar")
+      enviar = true;
     else if (a == "--user")
       user = value();
     else if (a.rfind("--", 0) == 0)
@@ -43,6 +78,7 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
     notas.push_back(id);
   }
   std::unique_ptr<db::Connection> conn = OpenSession(positional[0], user);
+  if (enviar) return Envia(*conn, notas, out);
   std::string textos, documentos;
   const bool valida = edoc::EsquemasNFeDisponiveis();
   int falhas = 0;

@@ -1,10 +1,12 @@
 // The TX2 block of 100 NF-e of 10 items each (with their invoices) built by the server-mode
 // manager's builder, with the notes' own 1,000 items stored and again with 100,000 items of
-// 10,000 notes stored: the build must not grow with the company's history.
-// Measured (Release, the shared machine at a load average of about 8): 397 to 492 notes a second
-// with 1,000 items, 244 to 250 with 100,000. Every query of the build finds its rows through an
-// index (the items by their note, the invoice by its NF-e); 9,900 more notes without items leave
-// the rate as it was (456 and 443), so what is left grows with the items' file, not with a scan.
+// 10,000 notes and 10,000 inbound invoices with their indirect-export rows stored: the build must
+// not grow with the company's history.
+// Measured (Release, the shared machine at a load average of 2 to 12): 760 to 1,110 notes a
+// second with 1,000 items, 400 to 550 with the history. Without the indexes on the inbound
+// invoices' NF-e and number and on the export rows' item, the references of each note scanned
+// the inbound invoices: 44 a second with the history. No query of the build scans a table now;
+// what is left grows with the size of the files, not with a scan.
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +59,28 @@ void InsereNotas(db::Connection& conn, int primeira, int notas) {
   tx.Commit();
 }
 
+// A history of `notas` inbound invoices, each with its key and one indirect-export row of an
+// earlier invoice's item.
+void InsereEntradas(db::Connection& conn, int notas) {
+  db::Transaction tx(conn);
+  auto entrada = conn.Prepare(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CHAVE_ACESSO_NFE) VALUES (:E, 1, :CH)");
+  auto exportacao = conn.Prepare(
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+      "QUANTIDADE_EXPORTADA) VALUES (:E, :E, :E, 1, 1)");
+  for (int e = 1; e <= notas; ++e) {
+    PartesChaveAcesso p{35, "2601", "44555666000177", 55, 1, e, 1, e};
+    entrada->SetParam("E", Variant(e));
+    entrada->SetParam("CH", Variant(MontaChaveAcesso(p)));
+    entrada->Execute();
+    exportacao->SetParam("E", Variant(e));
+    exportacao->Execute();
+  }
+  tx.Commit();
+}
+
 // The best of three rounds over notes 1 to 100.
 double NotasPorSegundo(db::Connection& conn) {
   double melhor = 0;
@@ -97,9 +121,12 @@ int main() {
   InsereNotas(*conn, 1, 100);
   const double sem = NotasPorSegundo(*conn);
   InsereNotas(*conn, 101, 9900);
+  InsereEntradas(*conn, 10000);
   const double com = NotasPorSegundo(*conn);
-  std::printf("TX2 of 100 notes: %.0f notes/s with 1,000 items stored, %.0f with 100,000\n", sem,
-              com);
+  std::printf(
+      "TX2 of 100 notes: %.0f notes/s with 1,000 items stored, %.0f with 100,000 and 10,000 "
+      "inbound invoices\n",
+      sem, com);
   conn.reset();
   fs::remove_all(pasta);
   return 0;

@@ -42,7 +42,6 @@ class EmissaoNFe : public ::testing::Test {
         "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
         "EDOC_DELIMITADOR = '|' WHERE CODIGO_EMPRESA = 1",
         {Variant(servidor.Porta())});
-    for (const char* sql : kDados) conn->ExecSQL(sql);
   }
 
   // Bills the load list through billing's routine; the ids of the NF-e it made.
@@ -86,13 +85,6 @@ class EmissaoNFe : public ::testing::Test {
     tela.gerenciaEnvioNFe(tela.selecionarNFe());
     for (const auto& l : tela.Log()) log += l.Texto + "\n";
   }
-
-  // The demo's data the notes need (the company's registration, the recipients' towns) and a
-  // load list 75001 with a carrier's vehicle, an order in installments and a referenced note.
-  static constexpr const char* kDados[] = {
-      "UPDATE KAPRO_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '244123456119', FONE = '1932145000' "
-      "WHERE CODIGO_EMPRESA = 1",
-  };
 
   std::unique_ptr<db::testing::TestDatabase> banco;
   std::unique_ptr<db::Connection> conn;
@@ -213,6 +205,29 @@ TEST_F(EmissaoNFe, ANoteOutsideTheSchemaIsRejectedWithTheSchemasMessage) {
       << log;
   EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I", notas[0]),
             "D");
+}
+
+// The demo's own load lists 3401 (released for billing here: it has one order) and 3601 (two
+// orders), billed as they stand: every note they make is one the schema accepts, and the
+// server-mode manager has it authorised by the local server.
+TEST_F(EmissaoNFe, TheDemoLoadListsBillIntoNotesTheSchemaAccepts) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_FATURAMENTO = 'DEMO' "
+      "WHERE SEQUENCIAL_ROMANEIO = 3401");
+  std::vector<int> todas;
+  for (const auto& [romaneio, quantas] : {std::pair{3401, 1u}, std::pair{3601, 2u}}) {
+    SCOPED_TRACE(romaneio);
+    const std::vector<int> notas = Fatura(romaneio);
+    ASSERT_EQ(notas.size(), quantas);
+    for (int id : notas) EXPECT_EQ(Esquema(id), "") << "nota " << id;
+    todas.insert(todas.end(), notas.begin(), notas.end());
+  }
+  Envia({3401, 3601});
+  for (int id : todas)
+    EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I", id),
+              "A")
+        << id << "\n"
+        << log;
 }
 
 }  // namespace

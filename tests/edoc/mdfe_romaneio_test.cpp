@@ -18,13 +18,9 @@ using MdfeRomaneio = database::testing::DatabaseTest;
 
 TEST_F(MdfeRomaneio, BilledLoadListsManifestCarriesTheRequiredFieldsAndAValidKey) {
   auto conn = Open();
-  // What the demo leaves out and the layout requires: the company's state registration and
-  // its postal code's town, and the address of load list 3401's customer.
-  for (const char* sql :
-       {"UPDATE KAPRO_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '244123456119' WHERE CODIGO_EMPRESA = 1",
-        "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('13000000', 391)",
-        "UPDATE KAPRO_FIN.CLIENTE SET CEP = '12010000' WHERE CODIGO_CLIENTE = 5001"})
-    conn->ExecSQL(sql);
+  // What the demo leaves out and the layout requires: the postal code of load list 3401's
+  // customer.
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET CEP = '12010000' WHERE CODIGO_CLIENTE = 5001");
   conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
                 {Variant(3401), Variant(conn->SysDate())});
   conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:R, 1); END;", {Variant(3401)});

@@ -1489,5 +1489,38 @@ TEST(QtTranslations, QtsOwnTextsArePortuguese) {
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Procurar em:");
 }
 
+// A demo note in typing sent as the server-mode manager sends it, through the local e-document
+// server: the key, the server's answer, the authorisation stored with the note's text and XML;
+// a note that does not exist is named and fails the run.
+TEST_F(HostTest, NfeEnviarSendsEachNoteThroughTheLocalServerAndStoresItsSituation) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  edoc::ServidorEdocLocal edoc;
+  ASSERT_EQ(RunHost({"sql", db,
+                     "UPDATE KAPRO_NFE.PARAMETROS SET XML_PORTA = " +
+                         QString::number(edoc.Porta()) + " WHERE CODIGO_EMPRESA = 1"})
+                .code,
+            0);
+  const Result r = RunHost({"nfe", db, "4201", "--enviar"});
+  EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+  const QStringList partes = r.out.trimmed().split(' ');
+  ASSERT_GE(partes.size(), 4) << r.out.toStdString();
+  EXPECT_EQ(partes[0], "4201");
+  EXPECT_TRUE(QRegularExpression("^\\d{44}$").match(partes[1]).hasMatch())
+      << partes[1].toStdString();
+  EXPECT_EQ(partes[2], "100") << r.out.toStdString();
+  EXPECT_TRUE(r.out.endsWith(" situacao A\n")) << r.out.toStdString();
+  const Result guardada = RunHost(
+      {"sql", db,
+       "SELECT SITUACAO, CHAVE_ACESSO, CASE WHEN ARQUIVO_TX2 LIKE '%INCLUIR%' THEN 1 ELSE 0 END T, "
+       "CASE WHEN ARQUIVO_NFE IS NULL THEN 0 ELSE 1 END X, CASE WHEN NUMERO_PROTOCOLO IS NULL "
+       "THEN 0 ELSE 1 END P FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201"});
+  EXPECT_EQ(guardada.out.split('\n').value(1), "A\t" + partes[1] + "\t1\t1\t1")
+      << guardada.out.toStdString();
+
+  const Result falta = RunHost({"nfe", db, "999", "--enviar"});
+  EXPECT_EQ(falta.code, 1);
+  EXPECT_EQ(falta.out, "999 falha: no NF-e 999\n");
+}
+
 }  // namespace
 }  // namespace kapro::host

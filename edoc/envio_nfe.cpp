@@ -1,0 +1,145 @@
+#include "edoc/envio_nfe.h"
+
+#include "core/exceptions.h"
+#include "core/kapro_util.h"
+#include "edoc/grava_edoc.h"
+#include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe_partes.h"
+#include "framework/db/helpers.h"
+#include "platform/data/query.h"
+
+namespace kapro::edoc {
+
+namespace {
+
+std::string Situacao(db::Connection& conn, int64_t id) {
+  const Variant v = conn.SelectValue(
+      "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
+  return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+}
+
+void SituacaoDigitacao(db::Connection& conn, int64_t id) {
+  Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
+}
+
+void GravaResultado(db::Connection& conn, const ClienteEdoc& cliente, const TRetornoManager& r,
+                    int64_t id) {
+  if (r.situacao == "A") {
+    Grava(conn,
+          "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
+          "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
+          "WHERE ID_NOTA_FISCAL = :ID",
+          {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
+           Variant(r.protocolo), Variant(id)},
+          "Problemas ao setar a NFe para Autorizada\r");
+    std::string xml = r.xmlDestinatario;
+    if (xml.empty()) {
+      xml = cliente.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + r.chaveAcesso);
+      if (validaExceptionSemRetornarExcecao(xml)) xml = "  ";
+    }
+    Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
+          {Variant(xml), Variant(id)}, "Problemas ao gravar o XML da NFe\r");
+  } else if (r.situacao == "G") {
+    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
+          "Problemas ao setar a situação da NFe para Denegada!\r");
+  } else if (r.situacao == "D") {
+    validaException(cliente.Post("/ManagerAPIWeb/nfe/descarta", {{"chaveNota", r.chaveAcesso}}),
+                    cliente.Delimitador());
+    SituacaoDigitacao(conn, id);
+    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO(:ID, 1, NULL); END;",
+          {Variant(id)}, "Problemas ao setar a forma de Emissão! ");
+  }
+}
+
+}  // namespace
+
+ConfiguracaoServidor ConfiguracaoServidorEmpresa(db::Connection& conn, double empresa) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT P.XML_HOST, P.XML_PORTA, P.XML_GRUPO, P.XML_USUARIO, P.XML_SENHA, "
+      "P.EDOC_DELIMITADOR, KAPRO.SO_NUMERO(E.CGC) CNPJ FROM KAPRO_FIS.EMPRESA E "
+      "LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
+      "WHERE E.CODIGO_EMPRESA = :E");
+  q.ParamByName("E").SetAsFloat(empresa);
+  q.Open();
+  const std::pair<const char*, const char*> exigidos[] = {
+      {"XML_HOST", "Atenção! Host não configurado!"},
+      {"XML_PORTA", "Atenção! Porta não configurada!"},
+      {"XML_GRUPO", "Atenção! Grupo não configurado!"},
+      {"XML_USUARIO", "Atenção! Usuario não configurado!"},
+      {"XML_SENHA", "Atenção! Senha não configurada!"},
+      {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
+  for (const auto& [campo, mensagem] : exigidos)
+    if (q.IsEmpty() || q.FieldByName(campo).IsNull()) throw Exception(mensagem);
+  ConfiguracaoServidor c;
+  c.Host = q.FieldByName("XML_HOST").AsString();
+  c.Porta = std::to_string(q.FieldByName("XML_PORTA").AsInteger());
+  c.Grupo = q.FieldByName("XML_GRUPO").AsString();
+  c.Usuario = q.FieldByName("XML_USUARIO").AsString();
+  c.Senha = q.FieldByName("XML_SENHA").AsString();
+  c.Delimitador = q.FieldByName("EDOC_DELIMITADOR").AsString();
+  c.Cnpj = q.FieldByName("CNPJ").IsNull() ? std::string() : q.FieldByName("CNPJ").AsString();
+  c.TimeoutMs = TimeoutServidorEdoc();
+  return c;
+}
+
+EnvioNFe EnviaNFe(db::Connection& conn, const ClienteEdoc& cliente, int64_t id,
+                  const OpcoesTx2& opcoes) {
+  const std::string d = cliente.Delimitador();
+  const std::string config = cliente.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");
+  for (const std::string& l : Campos(SubstituiTexto(config, "\r", ""), "\n"))
+    if (Trim(l) == "NumeroAutomatico=1")
+      throw Exception(
+          "Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      "
+          "automática ativa no ManagerEdoc.");
+  std::vector<std::string> lote;
+  gerarNumeroLoteNFe(conn, lote);
+  const std::string numeroLote = lote.front().substr(8);
+  lote.push_back("Formato=tx2");
+  Grava(conn,
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U "
+        "WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
+        "Problemas ao setar a NFe em processamento\r");
+  Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA(:ID); END;", {Variant(id)},
+        "Problemas na Validação\r");
+  TNFe fe;
+  fe.id_nota = id;
+  try {
+    montarTx2NFe(conn, fe, opcoes);
+  } catch (const ENFeVoltaDigitacao&) {
+    SituacaoDigitacao(conn, id);
+    throw;
+  }
+  Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(TextoTx2(fe.NFe)), Variant(id)}, "Problemas ao gravar o TX2 da NFe\r");
+  lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+  validaException(cliente.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", TextoTx2(lote)}}), d);
+  const std::string consulta = cliente.Get(
+      "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
+      "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro="
+      "lote=" +
+      numeroLote);
+  validaException(consulta, d);
+  EnvioNFe envio{fe.chave_acesso, {}, {}};
+  for (const std::string& bruta : Campos(SubstituiTexto(consulta, "\r", ""), "\n")) {
+    const std::vector<std::string> campos = Campos(bruta, d);
+    if (campos.size() < 2 || campos[1] != fe.chave_acesso) continue;
+    TRetornoManager r;
+    lerRetornoManager(
+        bruta, d, static_cast<double>(id), AbaEdoc::NFe, r, [&conn](const std::string& s) {
+          const Variant v =
+              conn.SelectValue("SELECT KAPRO_NFE.DESCRICAO_SITUACAO(:S) FROM DUAL", {Variant(s)});
+          return v.IsNullOrEmpty() ? std::string() : v.AsString();
+        });
+    r.id_documento = static_cast<double>(id);
+    GravaResultado(conn, cliente, r, id);
+    envio.resposta = Trim(r.codigoRetorno) + " " + r.descricaoRetorno;
+    break;
+  }
+  envio.situacao = Situacao(conn, id);
+  return envio;
+}
+
+}  // namespace kapro::edoc
