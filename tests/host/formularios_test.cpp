@@ -36,11 +36,7 @@ std::vector<Listado> Lista() {
 TEST_F(HostTest, EveryRegisteredFormOpensOnTheDemoInsideA1366x768Screen) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
   edoc::ServidorEdocLocal edoc;
-  ASSERT_EQ(RunHost({"sql", db,
-                     "UPDATE KAPRO_NFE.PARAMETROS SET XML_PORTA = " +
-                         QString::number(edoc.Porta()) + " WHERE CODIGO_EMPRESA = 1"})
-                .code,
-            0);
+  ApontaServidorEdoc(edoc.Porta());
   const std::vector<Listado> forms = Lista();
   ASSERT_FALSE(forms.empty());
   std::map<QString, int> porBiblioteca;

@@ -65,6 +65,15 @@ struct HostTest : ::testing::Test {
   std::unique_ptr<kapro::db::testing::TestDatabase> server;
   QString db = QString::fromStdString(
       kapro::db::testing::LoaderTarget(dir.filePath("kapro.db").toStdString(), server));
+
+  // Points the demo's company at a local e-document server listening on `porta`.
+  void ApontaServidorEdoc(int porta) {
+    ASSERT_EQ(RunHost({"sql", db,
+                       "UPDATE KAPRO_NFE.PARAMETROS SET XML_PORTA = " + QString::number(porta) +
+                           " WHERE CODIGO_EMPRESA = 1"})
+                  .code,
+              0);
+  }
 };
 
 }  // namespace kapro::host

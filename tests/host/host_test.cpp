@@ -1320,11 +1320,7 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
   // The managers ask the e-document server for their certificate as they show: a local one
   // answers, and the demo's company is pointed at it.
   edoc::ServidorEdocLocal edoc;
-  ASSERT_EQ(RunHost({"sql", db,
-                     "UPDATE KAPRO_NFE.PARAMETROS SET XML_PORTA = " +
-                         QString::number(edoc.Porta()) + " WHERE CODIGO_EMPRESA = 1"})
-                .code,
-            0);
+  ApontaServidorEdoc(edoc.Porta());
   struct Case {
     QStringList args;
     QSize minimo;
@@ -1495,11 +1491,7 @@ TEST(QtTranslations, QtsOwnTextsArePortuguese) {
 TEST_F(HostTest, NfeEnviarSendsEachNoteThroughTheLocalServerAndStoresItsSituation) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
   edoc::ServidorEdocLocal edoc;
-  ASSERT_EQ(RunHost({"sql", db,
-                     "UPDATE KAPRO_NFE.PARAMETROS SET XML_PORTA = " +
-                         QString::number(edoc.Porta()) + " WHERE CODIGO_EMPRESA = 1"})
-                .code,
-            0);
+  ApontaServidorEdoc(edoc.Porta());
   const Result r = RunHost({"nfe", db, "4201", "--enviar"});
   EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
   const QStringList partes = r.out.trimmed().split(' ');
