@@ -53,7 +53,7 @@ class FakeStream {
   std::thread thread_;
 };
 
-long PeakRssKb() {
+[[maybe_unused]] long PeakRssKb() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
@@ -100,7 +100,10 @@ TEST(Http, AnswerPastTheLimitIsATransportFailureAndIsNotKept) {
                                            c.message);
     }
   }
+#ifndef __SANITIZE_ADDRESS__
+  // The address sanitizer keeps freed memory in quarantine: its builds cannot measure this.
   EXPECT_LT(PeakRssKb(), 100 * 1024);
+#endif
 }
 
 TEST(Http, AnswerLimitSetting) {
