@@ -40,15 +40,15 @@ const FormDemo kForms[] = {
     {"TF_Nota_Avulsa", ""},
     {"TF_Nota_Avulsa_Detalhe", "SEQUENCIAL_NOTA_SAIDA=5501 ABA=0"},
     {"TF_Rel_Nota_Avulsa_Certificado_Inspecao", "SEQUENCIAL_NOTA_SAIDA=4501"},
-    {"TF_DevolucaoDigitacaoPedido", nullptr,
-     "PEDIDO=5601 TIPO=1 opens a new return order, which asks whether to save it as it closes"},
+    {"TF_DevolucaoDigitacaoPedido", "PEDIDO=5601 TIPO=1",
+     "a new return order: leaving it asks whether to save it", 2},
     {"TF_DevolucaoMercadoriaAssistente", "PEDIDO=5601 TIPO=0 INTEGRAL=0 QUEBRA_PESO=0 PAGINA=0"},
     {"TF_Solicita_Alteracao_Limite_Credito", ""},
     {"TF_ArquivoRemessaDetalhe", "SEQUENCIAL_REMESSA=900"},
     {"TF_ArquivoRetornoDetalhe", nullptr,
      "a return of the demo's file first (erp-host retorno DB CB281226.RET --conta 10)"},
     {"TF_DigitacaoPedido", ""},
-    {"TF_DigitacaoPedidoDetalhe", "SEQUENCIAL_PEDIDO=5601"},
+    {"TF_DigitacaoPedidoDetalhe", "SEQUENCIAL_PEDIDO=39003"},
     {"TF_LiberacaoPreco", ""},
     {"TF_LiberacaoPrecoDetalhe", "ID_LIBERACAO_PRECO=39101"},
     {"TF_LiberacaoPrecoProduto", "CODIGO_ENTIDADE_CLIENTE=3901 DATA=01/12/2026"},
@@ -117,6 +117,73 @@ const FormDemo kForms[] = {
     {"TF_eDocCancelamento", "SEQUENCIAL_ROMANEIO=4200"},
     {"TF_eDocContingenciaEPEC", "SEQUENCIAL_ROMANEIO=4200"},
     {"TF_eDocObservacao", "SEQUENCIAL_ROMANEIO=4200"},
+    {"TF_Dados_XML_Novo",
+     "CODIGO_EMPRESA=1 TIPO=NFe CHAVE=35261223456789000104550010000045671000045678 ARQUIVO= "
+     "DATA_ENTRADA= CATEGORIA="},
+    {"TF_DigitacaoPedidoDetalheProduto",
+     "SEQUENCIAL_PEDIDO=39001 SEQUENCIAL_ITEM_PEDIDO=39011 ABA=0",
+     "a second window of TF_DigitacaoPedidoDetalhe SEQUENCIAL_PEDIDO=39001; leaving it asks "
+     "whether to save the item",
+     2},
+    {"TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao",
+     "SEQUENCIAL_PEDIDO=39001 SEQUENCIAL_ITEM_PEDIDO=39012",
+     "a window of TF_DigitacaoPedidoDetalheProduto SEQUENCIAL_PEDIDO=39001 "
+     "SEQUENCIAL_ITEM_PEDIDO=39012"},
+    {"TF_DigitacaoPedidoDetalheProdutoExportacao",
+     "SEQUENCIAL_PEDIDO=41961 SEQUENCIAL_ITEM_PEDIDO=419611",
+     "a window of TF_DigitacaoPedidoDetalheProduto SEQUENCIAL_PEDIDO=41961 "
+     "SEQUENCIAL_ITEM_PEDIDO=419611"},
+    {"TF_ExportacaoProdutosExpedidos", "PEDIDO_ORIGEM=41520 PEDIDO_DESTINO=41530"},
+    {"TF_FaturamentoAntecipadoContainer", "SEQUENCIAL_ROMANEIO=3401",
+     "a second window of TF_Faturamento on its load list 3401"},
+    {"TF_Faturamento_Expedicao", "SEQUENCIAL_PEDIDO=89104"},
+    {"TF_Fretes_CTRC_Detalhe", "ID_FRETE_CTRC=9801",
+     "a second window of TF_Fretes_CTRC, on its bill 9801 of today"},
+    {"TF_Fretes_CTRC_Titulo", "ID_FRETE_CTRC=9801",
+     "a second window of TF_Fretes_CTRC, on its bill 9801 of today"},
+    {"TF_HistoricoManifesto", "CHAVE=35261223456789000104550010000045671000045678 SINCRONIZAR=0"},
+    {"TF_MensagemNossoNumero", nullptr,
+     "shown when an account's range of bank numbers runs out; no demo account has a range"},
+    {"TF_NotaAvulsaDetalheItemExportacaoRemessa",
+     "SEQUENCIAL_NOTA_SAIDA=5530 SEQUENCIAL_ITEM_NOTA_SERVICO=5530 ID_ITEM_NOTA_EXPORTACAO=5531",
+     "a window of TF_Nota_Avulsa_Detalhe_Item SEQUENCIAL_NOTA_SAIDA=5530 "
+     "SEQUENCIAL_ITEM_NOTA_SERVICO=5530"},
+    {"TF_Nota_Avulsa_Detalhe_Container", "SEQUENCIAL_NOTA_SAIDA=5513",
+     "a window of TF_Nota_Avulsa_Detalhe SEQUENCIAL_NOTA_SAIDA=5513"},
+    {"TF_Nota_Avulsa_Detalhe_Item",
+     "SEQUENCIAL_NOTA_SAIDA=5501 SEQUENCIAL_ITEM_NOTA_SERVICO=5501 ABA=0",
+     "a second window of TF_Nota_Avulsa_Detalhe SEQUENCIAL_NOTA_SAIDA=5501; leaving it asks "
+     "whether to save the item",
+     2},
+    {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo",
+     "CODIGO_EMPRESA=1 CHAVE=35261223456789000104550010000045671000045678 DATA_ENTRADA=18/12/2026 "
+     "CATEGORIA=9501",
+     "asks first whether to add the supplier's advances", 2},
+    {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo",
+     "CODIGO_EMPRESA=1 CHAVE=35261223456789000104550010000045671000045678 DATA_ENTRADA=18/12/2026 "
+     "CATEGORIA=9501",
+     "asks first whether to add the supplier's advances", 2},
+    {"TF_Nota_Entrada_Detalhe_Item_Novo", "SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0 PAGINA=0",
+     "a second window of TF_Nota_Entrada_Detalhe_Novo SEQUENCIAL_NOTA_ENTRADA=95001; leaving it "
+     "asks whether to save the item",
+     2},
+    {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo",
+     "SEQUENCIAL_NOTA_ENTRADA=95001 TIPO=NS",
+     "a second window of TF_Nota_Entrada_Detalhe_Novo SEQUENCIAL_NOTA_ENTRADA=95001 on a new "
+     "reference; leaving it asks whether to save it",
+     2},
+    {"TF_PesagemJustificativaDivergenciaCarregamento", "SEQUENCIAL_ROMANEIO=3401 USUARIO=DEMO"},
+    {"TF_RRelatorioNotaPromissoria", "SEQUENCIAL_CONVERSAO=5901"},
+    {"TF_SEFAZ", "CODIGO_EMPRESA=1 CNPJ=41555666000177"},
+    {"TF_Solicita_Alteracao_Limite_Credito_Detalhe", "CODIGO_CLIENTE=3901 ORIGEM=MA",
+     "a new request: leaving it asks whether to save it", 2},
+    {"TF_Titulo_Receber_Novo_Detalhe_Instrucao", "SEQUENCIAL_TITULO_RECEBER=5101",
+     "a second window of TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=5101 on a new "
+     "instruction; leaving it asks whether to save it",
+     2},
+    {"TF_eDocImpressaoDocumentos", "CODIGO_EMPRESA=1 CTE=7301"},
+    {"TF_eDoc_OrdemCompra", "CODIGO_EMPRESA=1 ID_ORDEM_COMPRA_GADO=4710"},
+    {"TF_eDoc_Viagem", "CODIGO_EMPRESA=1 VIAGEM=7301"},
 };
 
 // The library's forms and their keys through its host entry, as lines "FORM<TAB>KEY...".
@@ -172,9 +239,11 @@ int ListaFormsAbrir(std::ostream& out, const std::string& biblioteca) {
           classe.size() < linha.size() ? linha.substr(classe.size() + 1) : std::string();
       std::replace(chaves.begin(), chaves.end(), '\t', ' ');
       const FormDemo* demo = FormDemoDe(classe);
-      const std::string exemplo = demo == nullptr           ? "- no demo key found yet"
-                                  : demo->Chaves == nullptr ? std::string("- ") + demo->Motivo
-                                                            : std::string(demo->Chaves);
+      std::string exemplo = demo == nullptr           ? "- no demo key found yet"
+                            : demo->Chaves == nullptr ? std::string("- ") + demo->Motivo
+                                                      : std::string(demo->Chaves);
+      if (demo != nullptr && demo->Chaves != nullptr && demo->Motivo != nullptr)
+        exemplo += std::string(" (") + demo->Motivo + ")";
       out << biblioteca << "\t" << classe << "\t" << chaves << "\t" << exemplo << "\n";
     }
     out.flush();

@@ -12,7 +12,10 @@ struct FormDemo {
   // KEY=VALUE texts separated by blanks that open the form on a fresh demo ("" when it takes
   // none); null when the demo has none, `Motivo` then says why.
   const char* Chaves;
+  // With keys: what else shows (printed after the keys in brackets); without: why there are none.
   const char* Motivo = nullptr;
+  // The windows the form shows on the demo with these keys, itself among them.
+  int Janelas = 1;
 };
 
 std::span<const FormDemo> FormsDemo();
@@ -21,8 +24,8 @@ const FormDemo* FormDemoDe(std::string_view classe);
 
 // erp-host abrir --lista [LIBRARY]: loads the library (each of the three without one) and
 // prints, per form it registers, a line "LIBRARY<TAB>FORM<TAB>KEYS<TAB>DEMO KEYS" (keys
-// separated by blanks; the demo keys, or "-" and why there are none). 1 when a library cannot
-// be loaded.
+// separated by blanks; the demo keys, with what else shows in brackets after them, or "-" and
+// why there are none). 1 when a library cannot be loaded.
 int ListaFormsAbrir(std::ostream& out, const std::string& biblioteca);
 
 }  // namespace kapro::host

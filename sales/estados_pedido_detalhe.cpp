@@ -468,6 +468,8 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     dblkModalidadeFreteCloseUp();
   } else {
     Edits.at("edtValorFrete")->SetReadOnly(true);
+    // Nothing of a closed order is saved on leaving it: no save question.
+    exibeMensagem = false;
   }
 }
 

@@ -31,7 +31,8 @@ namespace kapro {
 
 namespace {
 
-// Receivable titles related to both the invoice and its order.
+// One row per invoice of the load list, also one whose customer or category is missing (the
+// list's total counts it). Receivable titles related to both the invoice and its order.
 const char* const kSqlNotaFiscal =
     "SELECT /*PRG#4492*/ NS.*, PE.NUMERO_PEDIDO, NVL(PE.MERCADO, 'I') TIPO_MERCADO, "
     "SUBSTR(KAPRO_VEN.CODIGO_NATUREZA(NS.SEQUENCIAL_NOTA_SAIDA), 1, 20) "
@@ -58,8 +59,8 @@ const char* const kSqlNotaFiscal =
     "NS.SEQUENCIAL_PEDIDO) EXISTE_TITULO "
     "FROM KAPRO_MAT.NOTA_SAIDA NS "
     "JOIN KAPRO_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO "
-    "JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
-    "JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+    "LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
+    "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
     "NS.SEQUENCIAL_CATEGORIA_PEDIDO "
     "JOIN KAPRO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
     "JOIN KAPRO_RH.FUNCIONARIO FU ON FU.USERNAME = USER "

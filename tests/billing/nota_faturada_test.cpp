@@ -129,6 +129,22 @@ TEST_F(NotaFaturada, UsuarioSemFuncionarioVeListaVazia) {
   EXPECT_EQ(f.Label3->text().toStdString(), "0");
 }
 
+// Load list 4200's invoices name no customer and no order category: each is listed all the
+// same, so the grid holds what the total sums (1.875,40 + 312,00 + 980,00 + 2.450,75 + 640,00;
+// the denied 4205 and the cancelled 4207 are listed and left out of the total).
+TEST_F(NotaFaturada, InvoicesWithoutCustomerOrCategoryAreListed) {
+  TF_Nota_Faturada& f = Abre(4200);
+  data::Query& q = f.Q_Nota_Fiscal;
+  std::vector<std::string> notas;
+  for (q.First(); !q.Eof(); q.Next()) notas.push_back(q.FieldByName("NOTA_SAIDA").AsString());
+  EXPECT_EQ(notas,
+            (std::vector<std::string>{"4201", "4202", "4203", "4204", "4205", "4206", "4207"}));
+  EXPECT_EQ(f.Label3->text().toStdString(), "7");
+  EXPECT_EQ(f.Label4->text().toStdString(), "6.258,15");
+  ASSERT_NE(f.DBGrid1->Model(), nullptr);
+  EXPECT_EQ(f.DBGrid1->Model()->rowCount(), 7);
+}
+
 TEST_F(NotaFaturada, ComandosPorLinha) {
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P', FATURAMENTO_MANUAL = 1");
   Exec(

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "edoc/servidor_edoc_local.h"
+#include "host/formularios_demo.h"
 #include "tests/host/host_runner.h"
 
 namespace kapro::host {
@@ -49,24 +50,50 @@ TEST_F(HostTest, EveryRegisteredFormOpensOnTheDemoInsideA1366x768Screen) {
     }
     SCOPED_TRACE((f.biblioteca + " " + f.classe + " " + f.demo).toStdString());
     const QString png = dir.filePath(f.classe + ".png");
+    // The keys, before what else shows in brackets.
+    const QString chaves = f.demo.section(" (", 0, 0);
     const Result r =
         RunHost(QStringList{"abrir", db, f.biblioteca, f.classe} +
-                f.demo.split(' ', Qt::SkipEmptyParts) + QStringList{"--screenshot", png});
+                chaves.split(' ', Qt::SkipEmptyParts) + QStringList{"--screenshot", png});
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    // One picture: the form's; a second window would be an error box or a question.
-    EXPECT_EQ(r.out.toStdString(), ("saved " + png + "\n").toStdString()) << r.err.toStdString();
-    const QImage picture(png);
-    EXPECT_FALSE(picture.isNull());
-    EXPECT_LE(picture.width(), 1366);
-    EXPECT_LE(picture.height(), 768);
-    QFile::remove(png);
+    // A picture of each window the list names (the form's, and a question it says it asks);
+    // any other window would be an error box.
+    const FormDemo* demo = FormDemoDe(f.classe.toStdString());
+    ASSERT_NE(demo, nullptr);
+    QStringList pictures{png};
+    for (int k = 2; k <= demo->Janelas; ++k)
+      pictures << dir.filePath(f.classe + "-" + QString::number(k) + ".png");
+    QString esperado;
+    for (const QString& p : pictures) esperado += "saved " + p + "\n";
+    EXPECT_EQ(r.out.toStdString(), esperado.toStdString()) << r.err.toStdString();
+    for (const QString& p : pictures) {
+      const QImage picture(p);
+      EXPECT_FALSE(picture.isNull()) << p.toStdString();
+      EXPECT_LE(picture.width(), 1366) << p.toStdString();
+      EXPECT_LE(picture.height(), 768) << p.toStdString();
+      QFile::remove(p);
+    }
   }
   // Each library registers forms.
   for (const char* biblioteca : {"Vendrix", "Finarel", "Bancora"})
     EXPECT_GT(porBiblioteca[biblioteca], 0) << biblioteca;
   if (!semDemo.isEmpty())
     std::cout << "forms without demo keys: " << semDemo.join(", ").toStdString() << "\n";
+}
+
+// The clerk opens a demo order from the order list and leaves it untouched: closed (approved),
+// billed or open, it closes with no question whether to save it.
+TEST_F(HostTest, LeavingAnUntouchedOrderAsksNothing) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  for (const char* pedido : {"39003", "39004", "39001"}) {
+    SCOPED_TRACE(pedido);
+    const QString png = dir.filePath(QString("pedido-") + pedido + ".png");
+    const Result r = RunHost({"abrir", db, "Vendrix", "TF_DigitacaoPedidoDetalhe",
+                              QString("SEQUENCIAL_PEDIDO=") + pedido, "--screenshot", png});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), ("saved " + png + "\n").toStdString()) << r.err.toStdString();
+  }
 }
 
 }  // namespace
