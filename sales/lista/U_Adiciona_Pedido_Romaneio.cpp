@@ -241,7 +241,7 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(db::Connection& conn,
   GroupBox2 = new ui::GroupBox("GroupBox2", "Romaneio", Client());
   ui::Lay(GroupBox2, ui::Column({ui::Grow(DBGrid2)}));
   Label4 = new ui::Label("Label4", "0", Client());
-  Label5 = new ui::Label("Label5", "0.000", Client());
+  Label5 = new ui::Label("Label5", "0,000", Client());
   ui::Lay(Client(),
           ui::Column(
               {ui::Row({chkMeusPedidos, rdgNomeSocialRazaoSocial, CHK_FiltroData, EDT_DataInicial,
@@ -358,7 +358,7 @@ void TF_AdicionaPedidoRomaneio::AtualizaEstado() {
 void TF_AdicionaPedidoRomaneio::Ocioso() {
   Q_Pedido_Romaneio.Close();
   Label4->setText("0");
-  Label5->setText("0.000");
+  Label5->setText("0,000");
   GroupBox2->setTitle("Romaneio");
   B_Sair->setEnabled(true);
   b_enviar->setEnabled(false);

@@ -154,6 +154,9 @@ TEST_F(RomaneioPedidosTest, OrdersGoOnANewLoadListAreMovedTakenOffAndSent) {
   EXPECT_TRUE(form->B_Sair->isEnabled());
   EXPECT_FALSE(form->b_enviar->isEnabled());
   EXPECT_TRUE(form->Edit1->Text().empty());
+  // Idle again: no orders and no weight, written as the clerk reads figures.
+  EXPECT_EQ(form->Label4->text().toStdString(), "0");
+  EXPECT_EQ(form->Label5->text().toStdString(), "0,000");
 }
 
 TEST_F(RomaneioPedidosTest, RefusalsLeaveTheLoadListAsItWas) {
