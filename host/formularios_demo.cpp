@@ -142,8 +142,7 @@ const FormDemo kForms[] = {
     {"TF_Fretes_CTRC_Titulo", "ID_FRETE_CTRC=9801",
      "a second window of TF_Fretes_CTRC, on its bill 9801 of today"},
     {"TF_HistoricoManifesto", "CHAVE=35261223456789000104550010000045671000045678 SINCRONIZAR=0"},
-    {"TF_MensagemNossoNumero", nullptr,
-     "shown when an account's range of bank numbers runs out; no demo account has a range"},
+    {"TF_MensagemNossoNumero", "CODIGO_BANCO=778 SEQUENCIAL_CONTA_CORRENTE=7801"},
     {"TF_NotaAvulsaDetalheItemExportacaoRemessa",
      "SEQUENCIAL_NOTA_SAIDA=5530 SEQUENCIAL_ITEM_NOTA_SERVICO=5530 ID_ITEM_NOTA_EXPORTACAO=5531",
      "a window of TF_Nota_Avulsa_Detalhe_Item SEQUENCIAL_NOTA_SAIDA=5530 "
