@@ -128,11 +128,11 @@ const FormDemo kForms[] = {
     {"TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao",
      "SEQUENCIAL_PEDIDO=39001 SEQUENCIAL_ITEM_PEDIDO=39012",
      "a window of TF_DigitacaoPedidoDetalheProduto SEQUENCIAL_PEDIDO=39001 "
-     "SEQUENCIAL_ITEM_PEDIDO=39012"},
+     "SEQUENCIAL_ITEM_PEDIDO=39012 ABA=0"},
     {"TF_DigitacaoPedidoDetalheProdutoExportacao",
      "SEQUENCIAL_PEDIDO=41961 SEQUENCIAL_ITEM_PEDIDO=419611",
      "a window of TF_DigitacaoPedidoDetalheProduto SEQUENCIAL_PEDIDO=41961 "
-     "SEQUENCIAL_ITEM_PEDIDO=419611"},
+     "SEQUENCIAL_ITEM_PEDIDO=419611 ABA=0"},
     {"TF_ExportacaoProdutosExpedidos", "PEDIDO_ORIGEM=41520 PEDIDO_DESTINO=41530"},
     {"TF_FaturamentoAntecipadoContainer", "SEQUENCIAL_ROMANEIO=3401",
      "a second window of TF_Faturamento on its load list 3401"},
@@ -146,12 +146,12 @@ const FormDemo kForms[] = {
     {"TF_NotaAvulsaDetalheItemExportacaoRemessa",
      "SEQUENCIAL_NOTA_SAIDA=5530 SEQUENCIAL_ITEM_NOTA_SERVICO=5530 ID_ITEM_NOTA_EXPORTACAO=5531",
      "a window of TF_Nota_Avulsa_Detalhe_Item SEQUENCIAL_NOTA_SAIDA=5530 "
-     "SEQUENCIAL_ITEM_NOTA_SERVICO=5530"},
+     "SEQUENCIAL_ITEM_NOTA_SERVICO=5530 ABA=0"},
     {"TF_Nota_Avulsa_Detalhe_Container", "SEQUENCIAL_NOTA_SAIDA=5513",
-     "a window of TF_Nota_Avulsa_Detalhe SEQUENCIAL_NOTA_SAIDA=5513"},
+     "a window of TF_Nota_Avulsa_Detalhe SEQUENCIAL_NOTA_SAIDA=5513 ABA=0"},
     {"TF_Nota_Avulsa_Detalhe_Item",
      "SEQUENCIAL_NOTA_SAIDA=5501 SEQUENCIAL_ITEM_NOTA_SERVICO=5501 ABA=0",
-     "a second window of TF_Nota_Avulsa_Detalhe SEQUENCIAL_NOTA_SAIDA=5501; leaving it asks "
+     "a second window of TF_Nota_Avulsa_Detalhe SEQUENCIAL_NOTA_SAIDA=5501 ABA=0; leaving it asks "
      "whether to save the item",
      2},
     {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo",
@@ -163,12 +163,13 @@ const FormDemo kForms[] = {
      "CATEGORIA=9501",
      "asks first whether to add the supplier's advances", 2},
     {"TF_Nota_Entrada_Detalhe_Item_Novo", "SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0 PAGINA=0",
-     "a second window of TF_Nota_Entrada_Detalhe_Novo SEQUENCIAL_NOTA_ENTRADA=95001; leaving it "
+     "a second window of TF_Nota_Entrada_Detalhe_Novo SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0; leaving "
+     "it "
      "asks whether to save the item",
      2},
     {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo",
      "SEQUENCIAL_NOTA_ENTRADA=95001 TIPO=NS",
-     "a second window of TF_Nota_Entrada_Detalhe_Novo SEQUENCIAL_NOTA_ENTRADA=95001 on a new "
+     "a second window of TF_Nota_Entrada_Detalhe_Novo SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0 on a new "
      "reference; leaving it asks whether to save it",
      2},
     {"TF_PesagemJustificativaDivergenciaCarregamento", "SEQUENCIAL_ROMANEIO=3401 USUARIO=DEMO"},
