@@ -7,7 +7,10 @@
 // (0.8 s) with the database on a memory file system. Before the titles' renumbering drove by the
 // load list's invoices and the title links had an index by invoice, each billing read every
 // invoice and link so far: 177 and 413 a second.
-// KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) bill on the server.
+// KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) bill on the server (target at
+// least 100 a second). Later, at a load average of 5: 558 and 621 a second on the disk; at 30:
+// 219 on the disk, 28 on the server (36 s), where the billing routines run in the client and
+// each of their statements is a round trip.
 #include <chrono>
 #include <cmath>
 #include <cstdio>

@@ -3,6 +3,13 @@
 // pages), the demo supplier's NF-e imported as 500 documents of their own (the inbox's
 // registration and the import form's save, each a transaction), and a command's fixed cost (its
 // logon) on the demo database.
+// Measured (Release, load average 33 to 35, runs alternated with the build before): the import
+// 30 and 32 documents a second when the inbox's registration committed each of its rows (ten
+// disk syncs a document), 48 and 53 with the registration one transaction (three); what is left
+// is the import form's making and filling per document and the two commits of the import and
+// its closing check. The pages: 1,000 in 0.4 to 0.7 s, 5,000 in 0.6 to 0.9 s (the file is
+// appended to). The logon: 0.4 to 0.5 s for a library given the host's session, 0.6 to 0.8 s for
+// Bancora, which logs on again from the connection text.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
