@@ -7,24 +7,28 @@
 // (0.8 s) with the database on a memory file system. Before the titles' renumbering drove by the
 // load list's invoices and the title links had an index by invoice, each billing read every
 // invoice and link so far: 177 and 413 a second.
-#include <unistd.h>
+// KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) bill on the server (target at
+// least 100 a second). Later, at a load average of 5: 558 and 621 a second on the disk; at 30:
+// 219 on the disk, 28 on the server (36 s), where the billing routines run in the client and
+// each of their statements is a round trip.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "bench/pasta_bench.h"
 #include "billing/faturamento_romaneio.h"
 #include "database/loader.h"
+#include "tests/platform/db/db_fixture.h"
 
 int main() {
   using namespace kapro;
-  namespace fs = std::filesystem;
   constexpr int kRomaneios = 1000, kPedidos = 2, kItens = 10;
-  const fs::path pasta =
-      fs::temp_directory_path() / ("kapro-bench-faturamento-" + std::to_string(getpid()));
-  fs::create_directories(pasta);
-  const std::string arquivo = (pasta / "bench.db").string();
+  const bench::PastaBench pasta("bench-faturamento");
+  std::unique_ptr<db::testing::TestDatabase> servidor;
+  const std::string arquivo =
+      db::testing::LoaderTarget((pasta.Caminho() / "bench.db").string(), servidor);
   database::CreateOptions criar;
   database::CreateDatabase(arquivo, criar);
   db::ConnectParams params;
@@ -93,11 +97,10 @@ int main() {
   const Variant notas = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA");
   const Variant titulos = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER");
   std::printf(
-      "%d load lists of %d items billed in %.2f s: %.0f load lists/s (%s invoices, %s "
+      "%d load lists of %d items billed in %.2f s%s: %.0f load lists/s (%s invoices, %s "
       "titles)\n",
-      kRomaneios, kPedidos * kItens, segundos, kRomaneios / segundos, notas.AsString().c_str(),
-      titulos.AsString().c_str());
+      kRomaneios, kPedidos * kItens, segundos, servidor ? " on the server" : "",
+      kRomaneios / segundos, notas.AsString().c_str(), titulos.AsString().c_str());
   conn.reset();
-  fs::remove_all(pasta);
   return 0;
 }

@@ -1,6 +1,15 @@
 // erp-host commands timed whole by the wall clock, in a private folder removed afterwards:
 // the duplicatas of one invoice printed to a text file, one page a title (1,000 and 5,000
-// pages), and a command's fixed cost (its logon) on the demo database.
+// pages), the demo supplier's NF-e imported as 500 documents of their own (the inbox's
+// registration and the import form's save, each a transaction), and a command's fixed cost (its
+// logon) on the demo database.
+// Measured (Release, load average 33 to 35, runs alternated with the build before): the import
+// 30 and 32 documents a second when the inbox's registration committed each of its rows (ten
+// disk syncs a document), 48 and 53 with the registration one transaction (three); what is left
+// is the import form's making and filling per document and the two commits of the import and
+// its closing check. The pages: 1,000 in 0.4 to 0.7 s, 5,000 in 0.6 to 0.9 s (the file is
+// appended to). The logon: 0.4 to 0.5 s for a library given the host's session, 0.6 to 0.8 s for
+// Bancora, which logs on again from the connection text.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +24,7 @@
 #include <vector>
 
 #include "bench/pasta_bench.h"
+#include "tests/roads/nota_fornecedor.h"
 
 extern char** environ;
 
@@ -87,6 +97,22 @@ int main(int argc, char** argv) {
                               "--duplicatas", "5001", "--texto", (pasta / "dup.txt").string()});
     std::printf("imprimir --duplicatas, %d pages to a text file: %.2f s, %.0f pages/s\n", paginas,
                 s, paginas / s);
+  }
+  {
+    constexpr int kDocumentos = 500;
+    const std::string db = (pasta / "importacao.db").string();
+    Host({"init", db, "--demo"});
+    std::vector<std::string> args{"importar-xml", db};
+    for (int d = 0; d < kDocumentos; ++d) {
+      std::string chave;
+      const std::filesystem::path xml = pasta / ("nfe_" + std::to_string(d) + ".xml");
+      kapro::WriteFileBytes(xml, kapro::teste::NotaFornecedor(KAPRO_SOURCE_DIR, 90001 + d, chave));
+      args.push_back(xml.string());
+    }
+    args.insert(args.end(), {"--categoria", "77001"});
+    const double s = Seconds(args);
+    std::printf("importar-xml, %d documents: %.2f s, %.0f documents/s\n", kDocumentos, s,
+                kDocumentos / s);
   }
   // The fixed cost of a command: its logon and the session handed to the library (Finarel
   // takes the host's session; Bancora opens a connection of its own from the connection text).

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <optional>
 
 #include "core/encoding.h"
 #include "core/exceptions.h"
@@ -125,8 +126,6 @@ TDateTime DataHoraXml(const std::string& texto) {
 }
 
 }  // namespace
-
-
 
 TDocumentoCaixa LeDocumento(db::Connection& conn, double id) {
   auto st = conn.Prepare(
@@ -282,6 +281,9 @@ void RegistraXmlManual(db::Connection& conn, const std::string& cnpjEmpresa,
   const std::string valor = d.CTe ? inf.first_element_by_path("vPrest/vTPrest").child_value()
                                   : inf.first_element_by_path("total/ICMSTot/vNF").child_value();
   const std::string especie = d.CTe ? "CTE" : "NFE";
+  // The checks and the rows they allow, all or nothing, in one commit.
+  std::optional<db::Transaction> transacao;
+  if (!conn.InTransaction()) transacao.emplace(conn);
   if (!conn.SelectValue("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
                         "CHAVE_ACESSO_NFE = :K",
                         {Variant(chave)})
@@ -333,7 +335,9 @@ void RegistraXmlManual(db::Connection& conn, const std::string& cnpjEmpresa,
       "= 'S', XML_EXPORTADO = 'S', ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', "
       "IGNORAR_IMPORTACAO = 0 WHERE ID_MDECONSULTARETORNO = :I",
       {Variant(caixa.Id)});
-  if (!MarcaAssinatura(conn, caixa.Id, chave, texto, log)) {
+  const bool assinada = MarcaAssinatura(conn, caixa.Id, chave, texto, log);
+  if (transacao) transacao->Commit();
+  if (!assinada) {
     log.push_back(
         {"Importada a chave " + chave + " com a assinatura digital não verificada", kVermelho});
   } else {

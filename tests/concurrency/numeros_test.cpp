@@ -20,6 +20,7 @@
 #include "platform/data/query.h"
 #include "standalone/numeracao_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
+#include "tests/roads/nota_fornecedor.h"
 
 namespace kapro {
 namespace {
@@ -290,26 +291,6 @@ TEST_F(Concorrencia, NfeNumberDrawsOutsideATransactionEachGiveANumberOnce) {
   EXPECT_EQ(*dados.rbegin(), 3 * kRodadas);
 }
 
-// The demo supplier's NF-e (the procure-to-pay road's) as invoice `numero`, under the access
-// key of that number with its check digit.
-std::string NotaFornecedor(int numero, std::string& chave) {
-  const std::string xml =
-      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/roads/fixtures/nfe_77001.xml");
-  std::string n = std::to_string(numero);
-  chave = "3526127712345600017355001" + std::string(9 - n.size(), '0') + n + "100077010";
-  int soma = 0;
-  for (size_t k = 0; k < chave.size(); ++k)
-    soma += (chave[chave.size() - 1 - k] - '0') * (2 + k % 8);
-  chave += std::to_string(11 - soma % 11 >= 10 ? 0 : 11 - soma % 11);
-  std::string texto = xml;
-  for (const auto& [de, para] :
-       {std::pair<std::string, std::string>{"35261277123456000173550010000077011000770102", chave},
-        {"<nNF>7701</nNF>", "<nNF>" + n + "</nNF>"},
-        {"<nFat>7701</nFat>", "<nFat>" + n + "</nFat>"}})
-    for (size_t at; (at = texto.find(de)) != std::string::npos;) texto.replace(at, de.size(), para);
-  return texto;
-}
-
 // Two desks import the same supplier XMLs at once, as `erp-host importar-xml` does (the inbox's
 // registration, the import form's save), file by file in the same order, so every file is a
 // round of its own: each is stored once with its three titles, and the desk that comes second
@@ -329,7 +310,7 @@ TEST_F(Concorrencia, TwoImportsOfOneXmlStoreItOnce) {
   for (int rodada = 0; rodada < kRodadas; ++rodada) {
     std::string chave;
     const std::filesystem::path arquivo = pasta / ("nfe_" + std::to_string(rodada) + ".xml");
-    WriteFileBytes(arquivo.string(), NotaFornecedor(7801 + rodada, chave));
+    WriteFileBytes(arquivo.string(), teste::NotaFornecedor(KAPRO_SOURCE_DIR, 7801 + rodada, chave));
     args.push_back(arquivo.string());
     chaves.push_back(chave);
   }
