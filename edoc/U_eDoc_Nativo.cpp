@@ -2,6 +2,7 @@
 #include "edoc/dialogos_edoc.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -90,9 +91,12 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     impressoras.push_back(nome.toStdString());
   if (!impressoras.empty()) impressoras.emplace_back();
   cmbImpressoras->SetItems(impressoras);
-  if (auto* lay = GroupBoxEdoc->layout()) {
-    lay->addWidget(lblImpressoras);
-    lay->addWidget(cmbImpressoras);
+  // One row above the status group's closing stretch, so the group keeps the manager's height.
+  if (auto* lay = qobject_cast<QBoxLayout*>(GroupBoxEdoc->layout())) {
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(lblImpressoras);
+    linha->addWidget(cmbImpressoras, 1);
+    lay->insertLayout(lay->count() - 1, linha);
   }
   QObject::connect(cmbImpressoras, QOverload<int>::of(&QComboBox::activated), [this](int) {
     FNomeImpressora = cmbImpressoras->currentText().toStdString();

@@ -120,9 +120,11 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
       conn->SelectValue("SELECT ID_CTE FROM KAPRO_FIS.CTE WHERE ID_FRETE_CTRC = :F", {frete});
   ASSERT_FALSE(id.IsNullOrEmpty());
   EXPECT_EQ(
-      conn->SelectValue("SELECT SITUACAO || FECHADO FROM KAPRO_FIS.CTE WHERE ID_CTE = :C", {id})
-          .AsString(),
-      "D1");
+      conn->SelectValue("SELECT SITUACAO FROM KAPRO_FIS.CTE WHERE ID_CTE = :C", {id}).AsString(),
+      "D");
+  EXPECT_EQ(
+      conn->SelectValue("SELECT FECHADO FROM KAPRO_FIS.CTE WHERE ID_CTE = :C", {id}).AsInteger(),
+      1);
   // The manager of the load list finds it through its trip.
   EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM (" + edoc::SqlViagemRomaneio() +
                                   ") X WHERE X.ID_CTE = :C",
