@@ -21,6 +21,15 @@ namespace {
 using MdfeRomaneio = database::testing::DatabaseTest;
 using CteRomaneio = database::testing::DatabaseTest;
 
+// A key of the demo company: SP (35), CNPJ 11.222.333/0001-81, `modelo`, series 1, emission
+// type 1.
+void DaEmpresaDemo(const std::string& chave, const std::string& modelo) {
+  EXPECT_EQ(chave.substr(0, 2), "35");
+  EXPECT_EQ(chave.substr(6, 14), "11222333000181");
+  EXPECT_EQ(chave.substr(20, 5), modelo + "001");
+  EXPECT_EQ(chave[34], '1');
+}
+
 TEST_F(MdfeRomaneio, BilledLoadListsManifestCarriesTheRequiredFieldsAndAValidKey) {
   auto conn = Open();
   // What the demo leaves out and the layout requires: the postal code of load list 3401's
@@ -41,11 +50,7 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestCarriesTheRequiredFieldsAndAValidKey
   edoc::gerarTX2MDFe(*conn, mdfe, 1, {});
   const std::string& chave = mdfe.chave_acesso;
   ASSERT_TRUE(ChaveAcessoValida(chave)) << chave;
-  // The demo company: SP (35), CNPJ 11.222.333/0001-81, model 58, series 1, emission type 1.
-  EXPECT_EQ(chave.substr(0, 2), "35");
-  EXPECT_EQ(chave.substr(6, 14), "11222333000181");
-  EXPECT_EQ(chave.substr(20, 5), "58001");
-  EXPECT_EQ(chave[34], '1');
+  DaEmpresaDemo(chave, "58");
   const auto tem = [&](const std::string& linha) {
     return std::find(mdfe.MDFe.begin(), mdfe.MDFe.end(), linha) != mdfe.MDFe.end();
   };
@@ -137,11 +142,7 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
   edoc::gerarTX2CTe(*conn, cte, {});
   const std::string& chave = cte.chave_acesso;
   ASSERT_TRUE(ChaveAcessoValida(chave)) << chave;
-  // SP, the company's CNPJ, model 57, series 1, emission type 1.
-  EXPECT_EQ(chave.substr(0, 2), "35");
-  EXPECT_EQ(chave.substr(6, 14), "11222333000181");
-  EXPECT_EQ(chave.substr(20, 5), "57001");
-  EXPECT_EQ(chave[34], '1');
+  DaEmpresaDemo(chave, "57");
   const auto tem = [&](const std::string& linha) {
     return std::find(cte.CTe.begin(), cte.CTe.end(), linha) != cte.CTe.end();
   };
