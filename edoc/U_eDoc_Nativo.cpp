@@ -91,13 +91,16 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     impressoras.push_back(nome.toStdString());
   if (!impressoras.empty()) impressoras.emplace_back();
   cmbImpressoras->SetItems(impressoras);
-  // One row above the status group's closing stretch, so the group keeps the manager's height.
-  if (auto* lay = qobject_cast<QBoxLayout*>(GroupBoxEdoc->layout())) {
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(lblImpressoras);
-    linha->addWidget(cmbImpressoras, 1);
-    lay->insertLayout(lay->count() - 1, linha);
-  }
+  // In the row of "Utilizar Gerenciador eDoc", so the status group keeps the manager within
+  // the screen's height.
+  if (auto* lay = GroupBoxEdoc->layout())
+    for (int i = 0; i < lay->count(); ++i)
+      if (auto* linha = qobject_cast<QBoxLayout*>(lay->itemAt(i)->layout());
+          linha != nullptr && linha->indexOf(CheckUtilizaImpressaoEdoc) >= 0) {
+        linha->addWidget(lblImpressoras);
+        linha->addWidget(cmbImpressoras, 1);
+        break;
+      }
   QObject::connect(cmbImpressoras, QOverload<int>::of(&QComboBox::activated), [this](int) {
     FNomeImpressora = cmbImpressoras->currentText().toStdString();
     QSettings edoc(QDir(QString::fromStdString(obterDiretorioTemporario())).filePath("eDOC.ini"),

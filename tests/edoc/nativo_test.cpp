@@ -2037,7 +2037,7 @@ TEST_F(Nativo, CabeNaTelaComNotasEmCadaSituacao) {
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', FORMA_EMISSAO = 4 WHERE ID_NOTA_FISCAL = "
       "4206");  // 4201 typing, 4203 processing, 4204 authorised as the demo has them
   AbreSimulado();
-  tela->show();
+  tela->Show();  // sized to the screen, as the host shows it
   tela->atualizarStatusServico();
   EXPECT_EQ(tela->findChild<QWidget*>("FormScroll"), nullptr);
   EXPECT_EQ(ui::CutControls(tela.get()), std::vector<std::string>{});
