@@ -40,8 +40,22 @@ void TF_LayoutDesigner::FormClose(ui::CloseAction& action) {
 
 TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(db::Connection& conn,
                                                        TF_LayoutNotaFiscal& lista, QWidget* owner)
-    : TF_DetailGrid5(owner), conn_(conn), lista_(lista) {
+    : TF_DetailGrid5(owner), Q_Imprime_Comprovante_Retencao(&conn), conn_(conn), lista_(lista) {
   setObjectName("F_LayoutNotaFiscalDetalhe");
+  Q_Imprime_Comprovante_Retencao.SQL.SetText(
+      "SELECT CR.ID_RELACIONAMENTO_RETENCAO_IVA, CR.NUMERO_COMPROVANTE_RETENCAO, "
+      "CR.DATA_PAGAMENTO_FATURA, F.RAZAO_SOCIAL, F.CGC, TRUNC(CR.DATA_CRIACAO) DATA_COMPROVANTE, "
+      "KAPRO_FIS.PKG_COMPROVANTE_RETENCAO_IVA.RETORNA_TITULOS_COMPROVANTE("
+      "CR.ID_RELACIONAMENTO_RETENCAO_IVA) NUMERO_TITULOS, CR.VALOR_TRANSACAO, CR.IVA_INCLUIDO, "
+      "CR.VALOR_TOTAL_TRANSACAO, CR.VALOR_RETENCAO5, CR.VALOR_RETENCAO10, "
+      "CR.VALOR_TOTAL_RETENCAO, KAPRO.EXTENSO_ESPANHOL(CR.VALOR_TOTAL_RETENCAO, "
+      "CR.CODIGO_INDICE) VALOR_TOTAL_EXTENSO, PRI.ID_LAYOUT_COMPROVANTE_RETENCAO, "
+      "PRI.RETENCAO_ALIQUOTA_5, PRI.RETENCAO_ALIQUOTA_10, I.CIFRA FROM "
+      "KAPRO_FIS.COMPROVANTE_RETENCAO_IVA CR JOIN KAPRO_FIS.PARAMETRO_RETENCAO_IVA PRI ON "
+      "PRI.CODIGO_EMPRESA = CR.CODIGO_EMPRESA JOIN KAPRO_MAT.FORNECEDOR F ON "
+      "F.CODIGO_FORNECEDOR = CR.CODIGO_FORNECEDOR JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = "
+      "CR.CODIGO_INDICE WHERE CR.ID_RELACIONAMENTO_RETENCAO_IVA = "
+      ":ID_RELACIONAMENTO_RETENCAO_IVA");
   SetCaption("Detalhes Layout Nota Fiscal");
   data::DataSource* ds = &lista_.DS_MainQuery;
   DBEditCodigo = new ui::DBEdit("DBEditCodigo", Client());

@@ -10,6 +10,7 @@
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/data/update_sql.h"
+#include "platform/print/row_source.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
@@ -35,6 +36,13 @@ class TF_LayoutNotaFiscalDetalhe : public TF_DetailGrid5 {
 
   ui::DBEdit *DBEditCodigo, *DBEditDescricao;
   ui::Button* B_AbrirArquivo;
+  // The value-added-tax withholding receipt a layout prints through the pipeline
+  // "Imprime_Comprovante_Retencao" (parameter ID_RELACIONAMENTO_RETENCAO_IVA): the receipt, its
+  // supplier, the titles it covers, the total withheld in Spanish words, the company's rates
+  // and receipt layout and the currency's symbol.
+  data::Query Q_Imprime_Comprovante_Retencao;
+  data::DataSource DS_Imprime_Comprovante_Retencao{&Q_Imprime_Comprovante_Retencao};
+  print::DataSetRows RBpp_Imprime_Comprovante_Retencao{Q_Imprime_Comprovante_Retencao};
 
   // Saves a pending insert or change (and edits again), refuses an empty description, then
   // opens the editor on the row's layout.

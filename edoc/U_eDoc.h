@@ -472,6 +472,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // the document of :ID authorised again.
   void cancelamentoRecusado(const std::string& documento, const char* sqlAutorizado, double id,
                             const std::string& situacaoConsultada, const std::string& motivo);
+  void cancelamentoCTeRecusado(int64_t id, const std::string& situacaoConsultada,
+                               const std::string& motivo);
+  void cancelamentoMDFeRecusado(int64_t id, const std::string& situacaoConsultada,
+                                const std::string& motivo);
   virtual void atualizarStatusServico();
   std::string validarStatus(const std::string& retorno);
   virtual void alterarModoNFe(const std::string& modo);

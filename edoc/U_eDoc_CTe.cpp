@@ -824,8 +824,7 @@ void TF_eDoc::cancelarCTe(int64_t id) {
           exibirLog(mensagemRetornoCTe, kCorVerde);
         });
     if (!cancelado) {
-      cancelamentoRecusado("CTe", "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :ID",
-                           static_cast<double>(id), consulta.situacao, mensagemRetornoCTe);
+      cancelamentoCTeRecusado(id, consulta.situacao, mensagemRetornoCTe);
       return;
     }
     setarSituacaoCTeCancelado(id, chave, "N");

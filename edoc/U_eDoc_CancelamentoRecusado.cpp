@@ -10,6 +10,18 @@ void TF_eDoc::cancelamentoNFeRecusado(int64_t id, const std::string& situacaoCon
                        static_cast<double>(id), situacaoConsultada, motivo);
 }
 
+void TF_eDoc::cancelamentoCTeRecusado(int64_t id, const std::string& situacaoConsultada,
+                                      const std::string& motivo) {
+  cancelamentoRecusado("CTe", "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :ID",
+                       static_cast<double>(id), situacaoConsultada, motivo);
+}
+
+void TF_eDoc::cancelamentoMDFeRecusado(int64_t id, const std::string& situacaoConsultada,
+                                       const std::string& motivo) {
+  cancelamentoRecusado("MDFe", "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = :ID",
+                       static_cast<double>(id), situacaoConsultada, motivo);
+}
+
 void TF_eDoc::cancelamentoRecusado(const std::string& documento, const char* sqlAutorizado,
                                    double id, const std::string& situacaoConsultada,
                                    const std::string& motivo) {

@@ -923,9 +923,7 @@ void TF_eDoc::cancelarMDFeId(double id) {
     if (!cancelado) {
       TRetornoManager consulta;
       consultarMDFe(chave, consulta, id);
-      cancelamentoRecusado("MDFe",
-                           "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = :ID", id,
-                           consulta.situacao, mensagemRetorno);
+      cancelamentoMDFeRecusado(static_cast<int64_t>(id), consulta.situacao, mensagemRetorno);
     }
   } catch (const std::exception& e) {
     if (propria && conn_.InTransaction()) conn_.Rollback();

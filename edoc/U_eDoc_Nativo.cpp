@@ -2,6 +2,7 @@
 #include "edoc/dialogos_edoc.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -90,10 +91,16 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
     impressoras.push_back(nome.toStdString());
   if (!impressoras.empty()) impressoras.emplace_back();
   cmbImpressoras->SetItems(impressoras);
-  if (auto* lay = GroupBoxEdoc->layout()) {
-    lay->addWidget(lblImpressoras);
-    lay->addWidget(cmbImpressoras);
-  }
+  // In the row of "Utilizar Gerenciador eDoc", so the status group keeps the manager within
+  // the screen's height.
+  if (auto* lay = GroupBoxEdoc->layout())
+    for (int i = 0; i < lay->count(); ++i)
+      if (auto* linha = qobject_cast<QBoxLayout*>(lay->itemAt(i)->layout());
+          linha != nullptr && linha->indexOf(CheckUtilizaImpressaoEdoc) >= 0) {
+        linha->addWidget(lblImpressoras);
+        linha->addWidget(cmbImpressoras, 1);
+        break;
+      }
   QObject::connect(cmbImpressoras, QOverload<int>::of(&QComboBox::activated), [this](int) {
     FNomeImpressora = cmbImpressoras->currentText().toStdString();
     QSettings edoc(QDir(QString::fromStdString(obterDiretorioTemporario())).filePath("eDOC.ini"),

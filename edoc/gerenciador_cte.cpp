@@ -508,9 +508,9 @@ void TGerenciadorCTe::cancelarCTe(int64_t id) {
   const std::string protocolo = Texto(q.FieldByName("PROTOCOLO"));
   const std::string data = Texto(q.FieldByName("DATA_CANCELAMENTO_CTE"));
   const std::string fuso = obterFusoHorario(conn_, Texto(q.FieldByName("UF")));
-  edoc::setarSituacaoCTeProcessamento(conn_, id);
   if (!tela_.Cancelamento().cancelamento_nota) return;
-  TRetornoManager resposta;
+  edoc::setarSituacaoCTeProcessamento(conn_, id);
+  TRetornoManager resposta, consulta;
   try {
     Log("Configurando Cancelamento...");
     std::string mensagem;
@@ -527,22 +527,23 @@ void TGerenciadorCTe::cancelarCTe(int64_t id) {
           evento.DataHoraEvento = formatarDataHoraXml(fuso, DataServidor(conn_));
           evento.Justificativa = FJustificativa;
           lerRetornoCancelamento(tela_.spdCTe->CancelarCTEvento(evento), resposta);
-          mensagem = resposta.descricaoRetorno.empty() ? resposta.descricaoSituacao
-                                                       : resposta.descricaoRetorno;
-          if (resposta.situacao == "219") {
-            Log("", kCorVermelho);
-            Log(resposta.descricaoSituacao, kCorVermelho);
-            return false;
-          }
-          if (resposta.situacao != "101" && resposta.situacao != "135") throw Exception(mensagem);
-          return true;
+          mensagem = resposta.descricaoRetorno.empty() || resposta.situacao == "219"
+                         ? resposta.descricaoSituacao
+                         : resposta.descricaoRetorno;
+          if (resposta.situacao == "101" || resposta.situacao == "135") return true;
+          // Refused: what the authority holds decides whether the CT-e is authorised again.
+          consultarCTe(chave, consulta, id);
+          return false;
         },
         [&] {
           validaRetornoCancelamentoCTe(resposta.protocoloCancelamento, resposta.situacao, mensagem,
                                        FJustificativa, id, resposta.dataCancelamento);
         });
-    if (cancelada)
-      edoc::setarSituacaoCTeCancelado(conn_, id, "N", &resposta.XML, resposta.dataCancelamento);
+    if (!cancelada) {
+      tela_.cancelamentoCTeRecusado(id, consulta.situacao, mensagem);
+      return;
+    }
+    edoc::setarSituacaoCTeCancelado(conn_, id, "N", &resposta.XML, resposta.dataCancelamento);
   } catch (const std::exception& e) {
     ui::MessageDlg(
         "Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada em "

@@ -79,7 +79,8 @@ class TGerenciadorCTe {
   void gerenciaCancelamentoCTe(data::Query& sel, data::DataSet& grade);
   // One authorised CT-e: in processing, the database cancellation in a transaction, the event
   // through the component, committed and marked cancelled when the authority accepts it (101,
-  // 135), rolled back otherwise.
+  // 135); refused, rolled back and the CT-e consulted: authorised again when the authority holds
+  // it authorised, else left in processing, the refusal logged.
   void cancelarCTe(int64_t id);
   // The accepted cancellation recorded (protocol, justification, user, date, letter C) without
   // a commit; another code raises `mensagem`. Returns the code.

@@ -423,21 +423,29 @@ void TGerenciadorMDFe::cancelarMDFe(int64_t id) {
         r);
     // The event's record is written once the authority answered: no transaction waits on it.
     if (!conn_.InTransaction()) conn_.StartTransaction();
-    validaRetornoCancelamentoMDFe(r, justificativa, id);
+    const bool cancelado = validaRetornoCancelamentoMDFe(r, justificativa, id);
     conn_.Commit();
+    if (!cancelado) {
+      // Refused: what the authority holds decides whether the manifest is authorised again.
+      TRetornoManager consulta;
+      consultarMDFe(chave, consulta, id);
+      tela_.cancelamentoMDFeRecusado(
+          id, consulta.situacao,
+          r.descricaoRetorno.empty() ? r.descricaoSituacao : r.descricaoRetorno);
+    }
   } catch (const std::exception& e) {
     if (conn_.InTransaction()) conn_.Rollback();
     throw Exception(e.what());
   }
 }
 
-void TGerenciadorMDFe::validaRetornoCancelamentoMDFe(const TRetornoManager& r,
+bool TGerenciadorMDFe::validaRetornoCancelamentoMDFe(const TRetornoManager& r,
                                                      const std::string& justificativa, int64_t id) {
   // The event's reader leaves its code in the situation.
   const std::string codigo = r.codigoRetorno.empty() ? r.situacao : r.codigoRetorno;
   const std::string descricao =
       r.descricaoRetorno.empty() ? r.descricaoSituacao : r.descricaoRetorno;
-  if (codigo != "135") throw Exception(descricao);
+  if (codigo != "135") return false;
   conn_.ExecSQL(
       "UPDATE KAPRO_FIS.MDFE SET NUMERO_PROTOCOLO_CANCELAMENTO = :P, JUSTIFICATIVA_CANCELAMENTO "
       "= :J, USUARIO_CANCELAMENTO = :U, DATA_CANCELAMENTO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), "
@@ -447,6 +455,7 @@ void TGerenciadorMDFe::validaRetornoCancelamentoMDFe(const TRetornoManager& r,
        r.dataCancelamento.empty() ? Variant::Null() : Variant(r.dataCancelamento), Variant(id)});
   Log("", kCorVerde);
   Log(descricao, kCorVerde);
+  return true;
 }
 
 // ---- Closing ----

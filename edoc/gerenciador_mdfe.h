@@ -58,8 +58,8 @@ class TGerenciadorMDFe {
   // ---- Cancellation and closing ----
   void cancelarMDFeSelecionados();
   void cancelarMDFe(int64_t id);
-  // Code 135 records the cancellation (no commit); any other raises the authority's text.
-  void validaRetornoCancelamentoMDFe(const TRetornoManager& r, const std::string& justificativa,
+  // Code 135 records the cancellation (no commit) and is true; any other is false.
+  bool validaRetornoCancelamentoMDFe(const TRetornoManager& r, const std::string& justificativa,
                                      int64_t id);
   void encerrarFacade();
   void encerrarMDFe(int64_t id);

@@ -59,7 +59,8 @@ void DesfazTitulos(db::Connection& conn, const Variant& id) {
 // title of the bill's total to the company's freight supplier; the receivable side (a
 // collection species) a receivable title of the total from the payer (the sender when QUEMPAGA
 // is 0, else the recipient), which must be a customer. A bill already generated keeps its
-// titles, so printing a bill released for emission generates nothing twice.
+// titles, so printing a bill released for emission generates nothing twice. In a company that
+// issues CT-e the bill's CT-e is made or brought up to date (cte_frete_ctrc.cpp).
 Variant GeraNota(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const Variant id = call.Arg(0);
@@ -109,13 +110,16 @@ Variant GeraNota(db::RoutineCall& call) {
         "UPDATE KAPRO_PEC.FRETE_CTRC SET SEQUENCIAL_TITULO_RECEBER = :T WHERE ID_FRETE_CTRC = :ID",
         {titulo, id});
   }
+  GeraCteFreteCtrc(conn, id);
   return Variant();
 }
 
-// DESFAZER_NOTA(id): deletes what GERA_NOTA made, unless a title was settled.
+// DESFAZER_NOTA(id): deletes what GERA_NOTA made, unless a title was settled; the bill's CT-e
+// not yet taken by the authority is opened again for typing.
 Variant DesfazerNota(db::RoutineCall& call) {
   ExigeFrete(call.Conn, call.Arg(0));
   DesfazTitulos(call.Conn, call.Arg(0));
+  AbreCteFreteCtrc(call.Conn, call.Arg(0));
   return Variant();
 }
 

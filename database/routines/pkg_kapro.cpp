@@ -117,6 +117,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterNfeNotaSaida(conn);
   RegisterSupplierPay(conn);
   RegisterExtenso(conn);
+  RegisterComprovanteRetencaoIva(conn);
 }
 
 }  // namespace kapro::database::routines

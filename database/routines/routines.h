@@ -65,6 +65,11 @@ void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
 // Fills the manifest in typing that billing made for load list `romaneio` from the company, the
 // invoices, their customers and the load list, and stores its key (mdfe_romaneio.cpp).
 void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio);
+// The CT-e of road freight bill `frete` in a company that issues CT-e: made, or brought up to
+// date while in typing or rejected, from the bill, its invoices and the company, with its key;
+// AbreCteFreteCtrc opens it again for typing (cte_frete_ctrc.cpp).
+void GeraCteFreteCtrc(db::Connection& conn, const Variant& frete);
+void AbreCteFreteCtrc(db::Connection& conn, const Variant& frete);
 // KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA: an outgoing invoice's NF-e row with its
 // recipient, items and key (nfe_nota_saida.cpp).
 void RegisterNfeNotaSaida(db::Connection& conn);
@@ -92,6 +97,9 @@ void RegisterImpressaoSaida(db::Connection& conn);
 // KAPRO.EXTENSO_ESPANHOL and KAPRO.EXTENSO_INGLES: amounts in words of the paper-form invoices
 // (extenso.cpp).
 void RegisterExtenso(db::Connection& conn);
+// KAPRO_FIS.PKG_COMPROVANTE_RETENCAO_IVA.RETORNA_TITULOS_COMPROVANTE: the titles a
+// withholding receipt covers (comprovante_retencao_iva.cpp).
+void RegisterComprovanteRetencaoIva(db::Connection& conn);
 
 // The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).

@@ -1,11 +1,12 @@
 // Invoices printed on paper forms by the manager's print panel: the invoice on its category's
 // layout compared with a page written by hand, the layout's page or the printer's paper form,
-// the marks, the refused selections, a category without layout, and the cancellation of a
-// printed invoice.
+// the marks, the refused selections, a category without layout, the cancellation of a printed
+// invoice, and the withholding receipt's data set a layout reads.
 #include <gtest/gtest.h>
 
 #include <QString>
 
+#include "core/format.h"
 #include "core/textfile.h"
 #include "edoc/U_LayoutNotaFiscal.h"
 #include "edoc/U_eDoc.h"
@@ -398,6 +399,58 @@ TEST_F(Formulario, LayoutNovoSalvoPeloEditor) {
   EXPECT_NE(base.Valor("SELECT LAYOUT FROM KAPRO_FIS.LAYOUT_NOTA_FISCAL WHERE "
                        "ID_LAYOUT_NOTA_FISCAL = 7801"),
             "");
+}
+
+// The withholding receipt's data set over the demo receipt: its supplier, the numbers of the two
+// titles it covers, its amounts, the total withheld in Spanish words in the index's currency,
+// the company's rates and layout and the currency's symbol.
+TEST_F(Formulario, DadosDoComprovanteDeRetencao) {
+  // What the full demo holds besides: the supplier and the currency index.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, CGC) "
+      "VALUES (7401, 'JOAO TRANSPORTES ME', 'J', '74017401000190')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA, MASCARA) VALUES (1, "
+      "'Real', 'R$', ',0.00')");
+  for (const std::string& c : db::SplitStatements(ReadFileBytes(
+           fs::path(KAPRO_SOURCE_DIR) / "database/demo/demo_comprovante_retencao_iva.sql")))
+    base.Conn->ExecSQL(c);
+  TF_LayoutNotaFiscal lista(*base.Conn);
+  data::Query& q = lista.F_LayoutNotaFiscalDetalhe->Q_Imprime_Comprovante_Retencao;
+  q.ParamByName("ID_RELACIONAMENTO_RETENCAO_IVA").SetValue(Variant(8761));
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  const std::pair<const char*, const char*> esperados[] = {
+      {"NUMERO_COMPROVANTE_RETENCAO", "001-001-0008761"},
+      {"RAZAO_SOCIAL", "JOAO TRANSPORTES ME"},
+      {"CGC", "74017401000190"},
+      {"NUMERO_TITULOS", "FT-2026-101, FT-2026-102"},
+      {"VALOR_TOTAL_EXTENSO", "treinta y seis reales"},
+      {"CIFRA", "R$"},
+  };
+  for (const auto& [campo, valor] : esperados) EXPECT_EQ(q.FieldByName(campo).AsString(), valor);
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", q.FieldByName("DATA_COMPROVANTE").AsDateTime()),
+            "16/12/2026 00:00");
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA_PAGAMENTO_FATURA").AsDateTime()),
+            "15/12/2026");
+  const std::pair<const char*, double> valores[] = {
+      {"VALOR_TRANSACAO", 1450},
+      {"IVA_INCLUIDO", 120},
+      {"VALOR_TOTAL_TRANSACAO", 1570},
+      {"VALOR_RETENCAO5", 7.5},
+      {"VALOR_RETENCAO10", 28.5},
+      {"VALOR_TOTAL_RETENCAO", 36},
+      {"RETENCAO_ALIQUOTA_5", 30},
+      {"RETENCAO_ALIQUOTA_10", 30},
+      {"ID_LAYOUT_COMPROVANTE_RETENCAO", 7801},
+  };
+  for (const auto& [campo, valor] : valores)
+    EXPECT_DOUBLE_EQ(q.FieldByName(campo).AsFloat(), valor) << campo;
+  // The pipeline reads the same row.
+  lista.F_LayoutNotaFiscalDetalhe->RBpp_Imprime_Comprovante_Retencao.First();
+  EXPECT_EQ(lista.F_LayoutNotaFiscalDetalhe->RBpp_Imprime_Comprovante_Retencao.Text(
+                "NUMERO_COMPROVANTE_RETENCAO"),
+            "001-001-0008761");
 }
 
 }  // namespace

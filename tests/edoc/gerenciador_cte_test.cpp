@@ -212,7 +212,8 @@ TEST_F(GerenciadorCTe, ResolveDeCanceladaNaSefaz) {
 
 // Cancellation by event: not confirmed nothing is sent; accepted (135) the CT-e is cancelled
 // with the event's protocol, XML and the stand-in justification, its titles gone; refused for
-// circulation (219) the database cancellation is rolled back.
+// circulation (219) the database cancellation is rolled back and the CT-e, which the authority
+// holds authorised, is authorised again with the refusal in the log.
 TEST_F(GerenciadorCTe, CancelamentoPorEvento) {
   AbreSimulado(std::string("[Roteiro]\n") + kChave + "=autorizada+circulacao\n");
   Envia();
@@ -221,19 +222,19 @@ TEST_F(GerenciadorCTe, CancelamentoPorEvento) {
 
   tela->dadosCancelamento("", "D", 0, 0, 0, true);
   cte->cancelarCTe(5701);
-  EXPECT_EQ(Coluna("SITUACAO"), "P");
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
   EXPECT_EQ(Titulos(), "1");
   EXPECT_TRUE(Coluna("DATA_CANCELAMENTO").empty());
+  EXPECT_TRUE(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO").empty());
   EXPECT_TRUE(LogTem("Rejeição: Circulação do CT-e verificada", kCorVermelho));
+  EXPECT_TRUE(LogTem("Cancelamento recusado pela SEFAZ: a CTe continua Autorizada.", kCorVermelho));
 
-  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 5701");
   Simulado().Roteirizar(kChave, {});
   tela->dadosCancelamento("", "D", 0, 0, 0, false);
   cte->cancelarCTe(5701);
-  EXPECT_EQ(Coluna("SITUACAO"), "P");  // marked, nothing sent
+  EXPECT_EQ(Coluna("SITUACAO"), "A");  // not confirmed: nothing written, nothing sent
   EXPECT_TRUE(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO").empty());
 
-  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 5701");
   tela->dadosCancelamento("", "D", 0, 0, 0, true);
   cte->cancelarCTe(5701);
   EXPECT_EQ(Coluna("SITUACAO"), "C");

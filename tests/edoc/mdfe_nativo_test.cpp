@@ -268,9 +268,9 @@ TEST_F(MDFeNativo, EnviadoCondutorEncerradoECancelado) {
   EXPECT_EQ(runner.Unscripted(), 0);
 }
 
-// A cancellation the authority refuses keeps the manifest in processing and shows its text; the
-// resolve brings it back to authorised.
-TEST_F(MDFeNativo, CancelamentoRecusadoFicaEmProcessamento) {
+// A cancellation the authority refuses leaves the manifest authorised, as the authority holds it,
+// with the refusal in the log.
+TEST_F(MDFeNativo, CancelamentoRecusadoContinuaAutorizado) {
   Abre(std::string("[Roteiro]\n") + kChaveMDFe7101 + "=autorizada+recusacancelamento\n");
   Marca({7101});
   tela->btnEnvia->Click();
@@ -280,15 +280,12 @@ TEST_F(MDFeNativo, CancelamentoRecusadoFicaEmProcessamento) {
   CancelaComJustificativa(runner);
   dialogs.Answer(ui::ModalResult::Yes);
   tela->btnCancela->Click();
-  EXPECT_EQ(Coluna("SITUACAO_MDFE"), "P");
+  EXPECT_EQ(Coluna("SITUACAO_MDFE"), "A");
   EXPECT_EQ(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO"), "");
   EXPECT_TRUE(
       LogTem("Rejeição: MDF-e já está cancelado ou fora do prazo de cancelamento", kCorVermelho));
-
-  Marca({7101});
-  tela->btnResolve->Click();
-  EXPECT_EQ(Coluna("SITUACAO_MDFE"), "A");
-  EXPECT_TRUE(LogTem("MDFe: 000000045 : Resultado: 100  Autorizado o uso do MDF-e", kCorVerde));
+  EXPECT_TRUE(
+      LogTem("Cancelamento recusado pela SEFAZ: a MDFe continua Autorizada.", kCorVermelho));
 }
 
 // A manifest whose batch cannot be built stops the run: it stays in processing and the later

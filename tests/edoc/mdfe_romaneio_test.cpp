@@ -1,20 +1,34 @@
-// The MDF-e billing makes for a demo load list, as the manager builds its text: every field the
-// layout requires filled from the company, the invoices and their customers, and a key with a
-// valid check digit that the text's code and digit repeat.
+// The MDF-e billing makes for a demo load list and the CT-e of its freight bill released for
+// emission, as the managers build their texts: every field the layouts require filled from the
+// company, the invoices, their customers and the bill, and a key with a valid check digit that
+// the text's code and digit repeat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "core/chave_acesso.h"
+#include "edoc/gerenciador_cte.h"
 #include "edoc/servidor_edoc_local.h"
+#include "edoc/tx2_cte.h"
 #include "edoc/tx2_mdfe.h"
 #include "edoc/tx2_nfe.h"
+#include "framework/db/clausula_in.h"
 #include "tests/database/database_fixture.h"
 
 namespace kapro::teste {
 namespace {
 
 using MdfeRomaneio = database::testing::DatabaseTest;
+using CteRomaneio = database::testing::DatabaseTest;
+
+// A key of the demo company: SP (35), CNPJ 11.222.333/0001-81, `modelo`, series 1, emission
+// type 1.
+void DaEmpresaDemo(const std::string& chave, const std::string& modelo) {
+  EXPECT_EQ(chave.substr(0, 2), "35");
+  EXPECT_EQ(chave.substr(6, 14), "11222333000181");
+  EXPECT_EQ(chave.substr(20, 5), modelo + "001");
+  EXPECT_EQ(chave[34], '1');
+}
 
 TEST_F(MdfeRomaneio, BilledLoadListsManifestCarriesTheRequiredFieldsAndAValidKey) {
   auto conn = Open();
@@ -36,11 +50,7 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestCarriesTheRequiredFieldsAndAValidKey
   edoc::gerarTX2MDFe(*conn, mdfe, 1, {});
   const std::string& chave = mdfe.chave_acesso;
   ASSERT_TRUE(ChaveAcessoValida(chave)) << chave;
-  // The demo company: SP (35), CNPJ 11.222.333/0001-81, model 58, series 1, emission type 1.
-  EXPECT_EQ(chave.substr(0, 2), "35");
-  EXPECT_EQ(chave.substr(6, 14), "11222333000181");
-  EXPECT_EQ(chave.substr(20, 5), "58001");
-  EXPECT_EQ(chave[34], '1');
+  DaEmpresaDemo(chave, "58");
   const auto tem = [&](const std::string& linha) {
     return std::find(mdfe.MDFe.begin(), mdfe.MDFe.end(), linha) != mdfe.MDFe.end();
   };
@@ -55,6 +65,116 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestCarriesTheRequiredFieldsAndAValidKey
             static_cast<long>(notas));
   const std::string texto = edoc::TextoTx2(mdfe.MDFe);
   EXPECT_EQ(edoc::local::FaltasLayout("mdfe", texto), "") << texto;
+}
+
+// The clerk's road: load list 3401 billed, the freight of its first invoice generated ("Gerar
+// Frete": 2 000 kg at 250.00 a tonne), the bill completed as the detail form asks (CFOP, ICMS)
+// with its transported NF-e, and released for emission: its CT-e is in typing, closed, on a trip
+// of the load list, and its text carries every required field and a valid key. Released again
+// it is the same CT-e brought up to date; the bill's undo opens it again.
+TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidKey) {
+  auto conn = Open();
+  // What the demo leaves out: the company's CT-e parameters and own entity (the sender), the
+  // postal code of the customer's entity.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_CTE, IDENTIFICACAO_AMBIENTE_CTE, "
+      "SERIE_CTE) VALUES (1, 1, 2, '1')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
+      "CODIGO_ENTIDADE, UF, CEP) VALUES (8771, 'FRIGORIFICO DEMONSTRACAO LTDA', "
+      "'11222333000181', 'J', 8771, 'SP', '13015000')");
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET CEP = '12010000' WHERE ID_ENTIDADE = 5001");
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 5001 WHERE CODIGO_CLIENTE = 5001");
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
+                {Variant(3401), Variant(conn->SysDate())});
+  const Variant nota = conn->SelectValue(
+      "SELECT MIN(SEQUENCIAL_NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = "
+      "3401");
+  ASSERT_FALSE(nota.IsNullOrEmpty());
+  LimpaClausulaIn(*conn, 1);
+  InsereClausulaIn(*conn, 1, nota);
+  conn->ExecSQL(
+      "BEGIN KAPRO_PEC.PKG_FRETE_CTRC.GERAR_FRETE(3401, 8771, 0, 9801, 0, 'CARGA REFRIGERADA', "
+      "3401, 2000, 250, 0, 1); END;");
+  const Variant frete = conn->SelectValue(
+      "SELECT ID_FRETE_CTRC FROM KAPRO_PEC.FRETE_CTRC WHERE SEQUENCIAL_NOTA_SAIDA = :N", {nota});
+  ASSERT_FALSE(frete.IsNullOrEmpty());
+  conn->ExecSQL(
+      "UPDATE KAPRO_PEC.FRETE_CTRC SET CODIGO_NATUREZA_OPERACAO = 5353, "
+      "SITUACAO_TRIBUTACAO_ICMS = '000', BASE_CALCULO = 500, ALIQUOTA = 12, VALOR_ICMS = 60 "
+      "WHERE ID_FRETE_CTRC = :F",
+      {frete});
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_PEC.FRETE_CTRC_NOTA (ID_FRETE_CTRC_NOTA, ID_FRETE_CTRC, MODELO_NF, "
+      "NOTA_FISCAL_PROPRIA, SEQUENCIAL_NOTA_SAIDA, NUMERO_DOCUMENTO, CHAVE_ACESSO_NFE, SERIE, "
+      "DATA_EMISSAO, VALOR_TOTAL_NF) SELECT 8771, :F, '55', 1, NS.SEQUENCIAL_NOTA_SAIDA, "
+      "NS.NOTA_SAIDA, NS.CHAVE_ACESSO_NFE, NS.SERIE, NS.DATA_EMISSAO, NS.VALOR_TOTAL FROM "
+      "KAPRO_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N",
+      {frete, nota});
+  const auto libera = [&] {
+    conn->ExecSQL(
+        "BEGIN KAPRO_PEC.PKG_FRETE_CTRC.GERA_NOTA(:F, 0, '', SYSDATE, 0, 0, SYSDATE, '', 0, 0); "
+        "END;",
+        {frete});
+    conn->ExecSQL(
+        "UPDATE KAPRO_PEC.FRETE_CTRC SET LIBERADO = 1, SITUACAO_CTE = 'D' WHERE ID_FRETE_CTRC = :F",
+        {frete});
+  };
+  libera();
+  const Variant id =
+      conn->SelectValue("SELECT ID_CTE FROM KAPRO_FIS.CTE WHERE ID_FRETE_CTRC = :F", {frete});
+  ASSERT_FALSE(id.IsNullOrEmpty());
+  EXPECT_EQ(
+      conn->SelectValue("SELECT SITUACAO FROM KAPRO_FIS.CTE WHERE ID_CTE = :C", {id}).AsString(),
+      "D");
+  EXPECT_EQ(
+      conn->SelectValue("SELECT FECHADO FROM KAPRO_FIS.CTE WHERE ID_CTE = :C", {id}).AsInteger(),
+      1);
+  // The manager of the load list finds it through its trip.
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM (" + edoc::SqlViagemRomaneio() +
+                                  ") X WHERE X.ID_CTE = :C",
+                              {Variant(3401), id})
+                .AsInteger(),
+            1);
+
+  edoc::TCTe cte;
+  cte.id_cte = static_cast<int64_t>(id.AsFloat());
+  edoc::gerarTX2CTe(*conn, cte, {});
+  const std::string& chave = cte.chave_acesso;
+  ASSERT_TRUE(ChaveAcessoValida(chave)) << chave;
+  DaEmpresaDemo(chave, "57");
+  const auto tem = [&](const std::string& linha) {
+    return std::find(cte.CTe.begin(), cte.CTe.end(), linha) != cte.CTe.end();
+  };
+  // 2 000 kg at 250.00 a tonne: 500.00; the company's town Campinas starts, the customer's
+  // Taubaté ends; the sender pays; the operation's name cut to the layout's 60 characters.
+  for (const std::string& linha :
+       {"cCT_6=" + chave.substr(35, 8), "cDV_16=" + chave.substr(43, 1), std::string("CFOP_7=5353"),
+        std::string("natOp_8=PRESTACAO DE SERVICO DE TRANSPORTE A ESTABELECIMENTO COMERCI"),
+        std::string("cMunEnv_672=3509502"), std::string("cMunIni_27=3509502"),
+        std::string("cMunFim_30=3554102"), std::string("UFFim_32=SP"), std::string("toma_36=0"),
+        std::string("vTPrest_228=500.00"), std::string("vRec_229=500.00"),
+        std::string("cst_609=00"), std::string("vICMS_612=60.00"),
+        std::string("proPred_271=CARNE BOVINA"), std::string("incluirinfQ"),
+        std::string("incluirInfNFe")})
+    EXPECT_TRUE(tem(linha)) << linha;
+  const std::string texto = edoc::TextoTx2(cte.CTe);
+  EXPECT_EQ(edoc::local::FaltasLayout("cte", texto), "") << texto;
+
+  // Released again: the same CT-e, one document; undone: open for typing.
+  libera();
+  EXPECT_EQ(
+      conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.CTE WHERE ID_FRETE_CTRC = :F", {frete})
+          .AsInteger(),
+      1);
+  EXPECT_EQ(
+      conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.CTE_DOCUMENTO WHERE ID_CTE = :C", {id})
+          .AsInteger(),
+      1);
+  conn->ExecSQL("BEGIN KAPRO_PEC.PKG_FRETE_CTRC.DESFAZER_NOTA(:F); END;", {frete});
+  EXPECT_EQ(
+      conn->SelectValue("SELECT FECHADO FROM KAPRO_FIS.CTE WHERE ID_CTE = :C", {id}).AsInteger(),
+      0);
 }
 
 }  // namespace

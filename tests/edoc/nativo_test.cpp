@@ -23,6 +23,7 @@
 #include "framework/app/exports.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "prints/duplicatas/sql_duplicatas.h"
 #include "prints/outgoing/chamador.h"
@@ -2022,6 +2023,27 @@ TEST_F(Nativo, ImpressaoEPreviewDaListaNFe) {
   tela->imprimeFacade();
   EXPECT_EQ(dialogs.Messages().back().text, "Documentos impressos na impressora padrão!");
   EXPECT_EQ(Simulado().Impressos().size(), 1u);
+}
+
+// The manager over notes in every situation (typing, rejected, processing, authorised, denied,
+// EPEC, cancelled) with the service status read: it fits the 1366 x 768 screen without
+// scrolling and cuts no control; its picture is kept as kapro_F_eDoc_Nativo.png.
+TEST_F(Nativo, CabeNaTelaComNotasEmCadaSituacao) {
+  const std::pair<int, const char*> situacoes[] = {{4202, "R"}, {4205, "G"}, {4207, "C"}};
+  for (const auto& [id, situacao] : situacoes)
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL = :ID",
+                       {Variant(situacao), Variant(id)});
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', FORMA_EMISSAO = 4 WHERE ID_NOTA_FISCAL = "
+      "4206");  // 4201 typing, 4203 processing, 4204 authorised as the demo has them
+  AbreSimulado();
+  tela->Show();  // sized to the screen, as the host shows it
+  tela->atualizarStatusServico();
+  EXPECT_EQ(tela->findChild<QWidget*>("FormScroll"), nullptr);
+  EXPECT_EQ(ui::CutControls(tela.get()), std::vector<std::string>{});
+  EXPECT_LE(tela->frameGeometry().height(), 768);
+  const auto arquivo = fs::path(PastaTemporariaPrivada()) / "kapro_F_eDoc_Nativo.png";
+  EXPECT_TRUE(tela->grab().save(QString::fromStdString(arquivo.string())));
 }
 
 }  // namespace

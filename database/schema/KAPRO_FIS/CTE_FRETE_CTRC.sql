@@ -1,0 +1,3 @@
+-- The road freight bill a CT-e was made from (its release for emission).
+ALTER TABLE KAPRO_FIS.CTE ADD ID_FRETE_CTRC NUMBER(15);
+CREATE INDEX KAPRO_FIS.IX_CTE_FRETE_CTRC ON KAPRO_FIS.CTE (ID_FRETE_CTRC);
