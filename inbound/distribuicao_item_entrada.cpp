@@ -1,5 +1,7 @@
 #include "inbound/distribuicao_item_entrada.h"
 
+#include <optional>
+
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fiscal/calculo_fiscal.h"
@@ -134,6 +136,9 @@ std::string ChecaLinhaDistribuicao(db::Connection& conn, const data::DataSet& it
 
 std::vector<double> GravaDespesasViagem(db::Connection& conn, const data::DataSet& item,
                                         const std::vector<DespesaEscolhida>& despesas) {
+  // All the chosen expenses become lines, or none.
+  std::optional<db::Transaction> transacao;
+  if (!conn.InTransaction()) transacao.emplace(conn);
   std::vector<double> linhas;
   for (const DespesaEscolhida& d : despesas) {
     auto st = conn.Prepare(
@@ -168,6 +173,7 @@ std::vector<double> GravaDespesasViagem(db::Connection& conn, const data::DataSe
         {Variant(chave), Variant(d.IdDespesa)});
     linhas.push_back(chave);
   }
+  if (transacao) transacao->Commit();
   return linhas;
 }
 

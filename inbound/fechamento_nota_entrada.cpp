@@ -152,7 +152,7 @@ void VerificaChaveSefaz(db::Connection& conn, const Cabecalho& c, const Contexto
   const std::string situacao = RetiraEspacos(ConsultaSituacaoChave(conn, c, ctx));
   const bool cancelada = SituacaoSefazCancelada(situacao);
   // Only an authorised answer lets the close go on; an empty or unknown one is not a check.
-  if (!cancelada && situacao != "100" && situacao != "150" && situacao != "1")
+  if (!cancelada && !SituacaoSefazAutorizada(situacao))
     throw ERecusaNota("Nota de Entrada " + c.Numero + ", Chave de Acesso " + c.Chave +
                           ": a situação na sefaz não pôde ser verificada. Tente novamente!",
                       TipoRecusa::Erro);
@@ -245,6 +245,11 @@ bool SituacaoSefazCancelada(const std::string& codigo) {
   for (const char* c : {"653", "101", "135", "151", "2", "3"})
     if (RetiraEspacos(codigo) == c) return true;
   return false;
+}
+
+bool SituacaoSefazAutorizada(const std::string& codigo) {
+  const std::string c = RetiraEspacos(codigo);
+  return c == "100" || c == "150" || c == "1";
 }
 
 ResultadoFechamento FechaNota(db::Connection& conn, double nota, const ContextoFechamento& ctx) {

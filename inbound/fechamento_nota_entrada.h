@@ -56,6 +56,8 @@ bool ManifestacaoAceita(const std::string& situacao);
 
 // The situation codes of the tax authority that mean a cancelled document.
 bool SituacaoSefazCancelada(const std::string& codigo);
+// Those that mean an authorised one (100, 150, or the summary's 1).
+bool SituacaoSefazAutorizada(const std::string& codigo);
 
 // The balance of the linked advances beyond the invoice, as VALOR_RESSARCIMENTO takes it.
 double CalculaValorRessarcimento(db::Connection& conn, double nota, const std::string& modo,

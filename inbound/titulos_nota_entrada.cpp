@@ -97,6 +97,35 @@ double ValorTituloAGerar(db::Connection& conn, double nota) {
   return fiscal::ArredondaFiscal(total - usado);
 }
 
+double RetidoNota(db::Connection& conn, double nota) {
+  return Valor(conn,
+               "SELECT NVL(SUM(TE.IMPOSTO_CREDITADO), 0) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE JOIN "
+               "KAPRO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = TE.CODIGO_TIPO_IMPOSTO WHERE "
+               "TE.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(TI.RETENCAO_FONTE, 0) = 1 AND "
+               "((NVL(TI.GERA_TITULO_PAGAR, 0) = 1 AND NVL(TI.CONSIDERA_VALOR_FINANCEIRO, 0) = 1) "
+               "OR NVL(TI.GERA_TITULO_PAGAR, 0) = 0)",
+               nota);
+}
+
+std::string RetidosSemParametro(db::Connection& conn, double nota) {
+  auto st = conn.Prepare(
+      "SELECT DISTINCT TI.CODIGO_TIPO_IMPOSTO, TI.DESCRICAO FROM KAPRO_MAT.TRIBUTACAO_ENTRADA TE "
+      "JOIN KAPRO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = TE.CODIGO_TIPO_IMPOSTO JOIN "
+      "KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = TE.SEQUENCIAL_NOTA_ENTRADA WHERE "
+      "TE.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(TI.RETENCAO_FONTE, 0) = 1 AND "
+      "NVL(TI.GERA_TITULO_PAGAR, 0) = 1 AND NOT EXISTS (SELECT 1 FROM "
+      "KAPRO_FIS.TIPO_IMPOSTO_TITULO P WHERE P.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND "
+      "P.CODIGO_TIPO_IMPOSTO = TI.CODIGO_TIPO_IMPOSTO) ORDER BY TI.CODIGO_TIPO_IMPOSTO");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  std::string tipos;
+  while (st->Next()) tipos += "\r" + FormatFloat("0", st->AsFloat(0)) + "-" + st->AsString(1);
+  if (tipos.empty()) return {};
+  return "Configure os parâmetros para Geração do Título a Pagar Em Detalhes do Cadastro Tipo "
+         "Imposto!\rTipo Imposto: " +
+         tipos;
+}
+
 std::vector<ParcelaTransportadora> ParcelasTransportadora(db::Connection& conn, double nota) {
   auto st = conn.Prepare(
       "SELECT P.NUMERO, P.PERCENTUAL, NVL(P.DIAS_VENCIMENTO, 0), (SELECT MAX(U.NUMERO) FROM "
@@ -179,6 +208,8 @@ double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
         {Variant(titulo), fornecedor, entrada, Variant(vencimento), Variant(vencimento),
          Variant(Arredonda(2, parte)), Variant(numero), empresa, Variant(nota), local,
          especieTitulo, indice});
+    conn.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T); END;",
+                 {Variant(nota), Variant(titulo)});
     if (p.CriterioAprovacao == "S" && p.Numero == 1 && p.UltimaParcela > 1)
       conn.ExecSQL(
           "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE "

@@ -22,9 +22,17 @@ extern const char* const kSqlAdiantamentos;
 // and its readers find a title's species by that code.
 extern const char* const kSqlCodigoEspecie;
 
-// The amount of a new title: the invoice's total less what linked titles already pay and the
-// taxes withheld at source. Refuses a zero invoice and titles above its total.
+// The amount of a new title: the invoice's total less what linked titles already pay.
+// Refuses a zero invoice and titles above its total.
 double ValorTituloAGerar(db::Connection& conn, double nota);
+
+// What the invoice's taxes withheld at source keep off the supplier's titles: those without a
+// title of their own, and those with one that still count against the supplier.
+double RetidoNota(db::Connection& conn, double nota);
+
+// The refusal of a new title while a tax withheld at source with a title of its own has no
+// title parameters for the invoice's company, naming each such tax; empty when all have them.
+std::string RetidosSemParametro(db::Connection& conn, double nota);
 
 // One parcel of the carrier rule of a freight invoice (Q_VerificaTransportadora).
 struct ParcelaTransportadora {
@@ -41,8 +49,9 @@ struct ParcelaTransportadora {
 std::vector<ParcelaTransportadora> ParcelasTransportadora(db::Connection& conn, double nota);
 
 // One open title per parcel for `valor` (each its share, the last the rest), due the parcel's
-// days after the entry; the first of several is approved at once under criterion 'S'. Refuses
-// a category species the user may not issue. Returns the key of the last title.
+// days after the entry, with its cost rows; the first of several is approved at once under
+// criterion 'S'. Refuses a category species the user may not issue. Returns the key of the
+// last title.
 double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
                            const std::vector<ParcelaTransportadora>& parcelas);
 

@@ -27,6 +27,21 @@
 
 namespace kapro {
 
+namespace {
+
+// Marks the clerk's own save for its duration.
+struct ConfirmaGravacao {
+  explicit ConfirmaGravacao(bool& marca) : marca_(marca) { marca_ = true; }
+  ~ConfirmaGravacao() { marca_ = false; }
+  ConfirmaGravacao(const ConfirmaGravacao&) = delete;
+  ConfirmaGravacao& operator=(const ConfirmaGravacao&) = delete;
+
+ private:
+  bool& marca_;
+};
+
+}  // namespace
+
 using namespace detalhe_pagar;
 
 namespace {
@@ -1195,7 +1210,10 @@ bool TF_Titulo_Pagar_Detalhe::RegrasAprovacao() {
 }
 
 void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
-  TF_DetailGrid2::FormClose(action);
+  {
+    const ConfirmaGravacao confirma(confirmando_);
+    TF_DetailGrid2::FormClose(action);
+  }
   if (action == ui::CloseAction::caNone || !AtivaOuDesativa) return;
   data::Query& q = lista_.Q_TituloPagar;
   if (pagar::NotaEntradaAberta == nullptr && !RateioConfere()) {
@@ -1225,6 +1243,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
 }
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick() {
+  const ConfirmaGravacao confirma(confirmando_);
   data::Query& q = lista_.Q_TituloPagar;
   if (RetiraEspacos(q.FieldByName("NUMERO_TITULO").AsString()).empty()) {
     ui::MessageDlg("Numero do Titulo Precisa Ser Preenchido !", ui::MsgDlgType::Error,
@@ -1239,6 +1258,7 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick() {
   if (q.State() == data::DataSetState::Browse) q.Edit();
   if (lista_.utiliza_devolucao == 1) {
     Gravar(q);
+    Gravou = true;
     Close();
     return;
   }

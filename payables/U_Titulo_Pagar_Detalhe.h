@@ -225,6 +225,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   bool AtivaOuDesativa = true;
   bool v_nota_entrada_fechado = false;
   int gerou_parcela = 0;
+  // Set when the clerk stored the title ("Gravar", or Yes to the close question); whoever
+  // shows the form clears it before.
+  bool Gravou = false;
 
   void FormShow() override;
   void B_GravaClick() override;
@@ -366,6 +369,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   // The origin group's choices, in item order.
   std::vector<QWidget*> ItensOrigem();
   bool gerandoCusto_ = false;
+  // Inside the clerk's own save: "Gravar" or the close question.
+  bool confirmando_ = false;
   // The stored distribution adds up to the value where the species requires it; otherwise the
   // refusal is shown, the title left in edit, and false returned.
   bool RateioConfere();

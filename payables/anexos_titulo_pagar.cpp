@@ -156,4 +156,48 @@ void AbreAnexo(db::Connection& conn, double id, OrigemAnexo origem) {
   ui::Dialogs().OpenDocument(arquivo);
 }
 
+namespace {
+
+// One branch of the invoice's attachments: the titles' of `de`, where `onde` holds.
+std::string AnexosTitulos(const std::string& de, const std::string& onde) {
+  return "SELECT 'T' TIPO, 'Título' || ' - ' || T.NUMERO_TITULO ORIGEM, A.DESCRICAO, "
+         "A.NOME_ARQUIVO, NULL ID_NOTA_ENTRADA_ANEXOS, NULL SEQUENCIAL_NOTA_ENTRADA, "
+         "A.ID_TITULO_PAGAR_ANEXOS ID_ANEXO FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS A INNER JOIN "
+         "KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR " +
+         de + " WHERE " + onde;
+}
+
+}  // namespace
+
+std::string SqlAnexosNotaEntrada() {
+  return "SELECT 'N' TIPO, 'Nota Entrada' ORIGEM, A.DESCRICAO, A.NOME_ARQUIVO, "
+         "A.ID_NOTA_ENTRADA_ANEXOS, A.SEQUENCIAL_NOTA_ENTRADA, A.ID_NOTA_ENTRADA_ANEXOS ID_ANEXO "
+         "FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS A WHERE A.SEQUENCIAL_NOTA_ENTRADA = "
+         ":SEQUENCIAL_NOTA_ENTRADA UNION ALL " +
+         AnexosTitulos("",
+                       "T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NOT EXISTS "
+                       "(SELECT 1 FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE "
+                       "V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) AND NOT EXISTS "
+                       "(SELECT 1 FROM KAPRO_PEC.ACERTO_FORMA_PAGAMENTO FP WHERE "
+                       "FP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)") +
+         " UNION ALL " +
+         AnexosTitulos(
+             "INNER JOIN KAPRO_MAT.VENCIMENTOS_NOTA V ON V.SEQUENCIAL_TITULO_PAGAR = "
+             "T.SEQUENCIAL_TITULO_PAGAR",
+             "V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA") +
+         " UNION ALL " +
+         AnexosTitulos(
+             "INNER JOIN KAPRO_PEC.ACERTO_FORMA_PAGAMENTO FP ON "
+             "FP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR INNER JOIN "
+             "KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = FP.ID_ACERTO",
+             "AN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
+}
+
+void AbreAnexoNotaEntrada(db::Connection& conn, data::DataSet& anexos) {
+  if (!anexos.Active() || anexos.IsEmpty() || anexos.FieldByName("NOME_ARQUIVO").IsNull()) return;
+  AbreAnexo(conn, anexos.FieldByName("ID_ANEXO").AsFloat(),
+            anexos.FieldByName("TIPO").AsString() == "N" ? OrigemAnexo::NotaEntrada
+                                                         : OrigemAnexo::Titulo);
+}
+
 }  // namespace kapro::pagar

@@ -4,6 +4,7 @@
 // and hands it to the desktop; programs, scripts and links are saved there, never opened.
 #include <string>
 
+#include "platform/data/dataset.h"
 #include "platform/db/connection.h"
 
 namespace kapro::pagar {
@@ -41,5 +42,13 @@ std::string SalvaAnexo(db::Connection& conn, double id, OrigemAnexo origem = Ori
 // Saves attachment `id` and opens it with the desktop's program, or tells where a program,
 // script or link was saved.
 void AbreAnexo(db::Connection& conn, double id, OrigemAnexo origem = OrigemAnexo::Titulo);
+
+// An inbound invoice's attachments (parameter SEQUENCIAL_NOTA_ENTRADA): its own (TIPO 'N');
+// its titles' when it has no split maturities (titles that pay a livestock settlement are the
+// settlement's); its maturities' titles'; the titles of the livestock settlements that include
+// it (TIPO 'T', ORIGEM "Título - " and the number). ID_ANEXO is the attachment's key.
+std::string SqlAnexosNotaEntrada();
+// Opens the current row of a data set of SqlAnexosNotaEntrada, when it has a file.
+void AbreAnexoNotaEntrada(db::Connection& conn, data::DataSet& anexos);
 
 }  // namespace kapro::pagar

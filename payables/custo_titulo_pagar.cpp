@@ -525,6 +525,7 @@ void TF_Titulo_Pagar_Detalhe::RegeneraCusto(bool valorAlterado) {
 void TF_Titulo_Pagar_Detalhe::Grava() {
   const bool alterado = ValorAlterado();
   TF_DetailGrid2::Grava();
+  if (confirmando_) Gravou = true;
   RegeneraCusto(alterado);
   desabilita_origem_avulso();
 }

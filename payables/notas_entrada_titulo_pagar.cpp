@@ -74,48 +74,13 @@ void TF_Titulo_Pagar_Vencimentos_Notas_Entrada::FormShow() {
   Q_VencimentosNotaEntrada.Open();
 }
 
-namespace {
-
-// One branch of the invoice's attachments: the titles' of `de`, where `onde` holds.
-std::string AnexosTitulos(const std::string& de, const std::string& onde) {
-  return "SELECT 'T' TIPO, 'Título' || ' - ' || T.NUMERO_TITULO ORIGEM, A.DESCRICAO, "
-         "A.NOME_ARQUIVO, NULL ID_NOTA_ENTRADA_ANEXOS, NULL SEQUENCIAL_NOTA_ENTRADA, "
-         "A.ID_TITULO_PAGAR_ANEXOS ID_ANEXO FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS A INNER JOIN "
-         "KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR " +
-         de + " WHERE " + onde;
-}
-
-}  // namespace
-
 TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada(
     db::Connection& conn, QWidget* owner)
     : TF_Single_Form(owner), Q_NotaEntradaAnexos(&conn), conn_(conn) {
   setObjectName("F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada");
   SetCaption("Titulo Pagar Detalhe Anexos Nota Entrada");
   resize(760, 300);
-  // The invoice's own; its titles' when it has no split maturities (titles that pay a
-  // livestock settlement are the settlement's); its maturities' titles'; the titles of the
-  // livestock settlements that include it.
-  Q_NotaEntradaAnexos.SQL.SetText(
-      "SELECT 'N' TIPO, 'Nota Entrada' ORIGEM, A.DESCRICAO, A.NOME_ARQUIVO, "
-      "A.ID_NOTA_ENTRADA_ANEXOS, A.SEQUENCIAL_NOTA_ENTRADA, A.ID_NOTA_ENTRADA_ANEXOS ID_ANEXO "
-      "FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS A WHERE A.SEQUENCIAL_NOTA_ENTRADA = "
-      ":SEQUENCIAL_NOTA_ENTRADA UNION ALL " +
-      AnexosTitulos("",
-                    "T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NOT EXISTS (SELECT 1 "
-                    "FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = "
-                    ":SEQUENCIAL_NOTA_ENTRADA) AND NOT EXISTS (SELECT 1 FROM "
-                    "KAPRO_PEC.ACERTO_FORMA_PAGAMENTO FP WHERE FP.SEQUENCIAL_TITULO_PAGAR = "
-                    "T.SEQUENCIAL_TITULO_PAGAR)") +
-      " UNION ALL " +
-      AnexosTitulos("INNER JOIN KAPRO_MAT.VENCIMENTOS_NOTA V ON V.SEQUENCIAL_TITULO_PAGAR = "
-                    "T.SEQUENCIAL_TITULO_PAGAR",
-                    "V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA") +
-      " UNION ALL " +
-      AnexosTitulos("INNER JOIN KAPRO_PEC.ACERTO_FORMA_PAGAMENTO FP ON "
-                    "FP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR INNER JOIN "
-                    "KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = FP.ID_ACERTO",
-                    "AN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"));
+  Q_NotaEntradaAnexos.SQL.SetText(pagar::SqlAnexosNotaEntrada());
   cxGridAnexos = Grade("cxGridAnexos", Client(), &DS_NotaEntradaAnexos,
                        {Col("ORIGEM", "Origem", 170), Col("DESCRICAO", "Descrição", 330),
                         Col("NOME_ARQUIVO", "Arquivo", 220)});
@@ -136,11 +101,7 @@ bool TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::Abre(double nota) {
 
 void TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::
     cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick() {
-  data::Query& q = Q_NotaEntradaAnexos;
-  if (!q.Active() || q.IsEmpty() || q.FieldByName("NOME_ARQUIVO").IsNull()) return;
-  pagar::AbreAnexo(conn_, Num(q.FieldByName("ID_ANEXO")),
-                   q.FieldByName("TIPO").AsString() == "N" ? pagar::OrigemAnexo::NotaEntrada
-                                                           : pagar::OrigemAnexo::Titulo);
+  pagar::AbreAnexoNotaEntrada(conn_, Q_NotaEntradaAnexos);
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton6Click() {

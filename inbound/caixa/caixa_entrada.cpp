@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/Rotinas.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -180,16 +181,21 @@ bool ConsultaCancelada(db::Connection& conn, IComponenteFiscal& comp, const TDoc
       }
       lerRetornoConsultaSituacao(xml, r);
     } catch (const EXmlInvalido&) {
-      // An answer that does not parse leaves the situation empty: authorised.
+      // An answer that does not parse leaves the situation empty: not verified.
     }
   } else {
     log.push_back({"Consultando situação do CTe na Sefaz.", kPreto});
     lerRetornoConsultaSituacao(comp.ConsultarCT(doc.Chave), r);
   }
-  static const char* const kCanceladas[] = {"653", "101", "135", "151", "2", "3"};
-  bool cancelada = false;
-  for (const char* c : kCanceladas) cancelada = cancelada || r.situacao == c;
-  if (!cancelada) return false;
+  if (!SituacaoSefazCancelada(r.situacao)) {
+    if (SituacaoSefazAutorizada(r.situacao)) return false;
+    // An empty, unreadable or error answer is no check: the clerk tries again.
+    const std::string codigo = RetiraEspacos(r.situacao);
+    log.push_back({"Não foi possível verificar a situação da chave " + doc.Chave + " na SEFAZ" +
+                       (codigo.empty() ? "" : " (" + codigo + ")") + ". Tente novamente!",
+                   kVermelho});
+    return true;
+  }
   conn.ExecSQL(
       "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA' WHERE "
       "ID_MDECONSULTARETORNO = :I",

@@ -43,8 +43,10 @@ std::string RetornaCodigoOrgaoSefaz(db::Connection& conn, const std::string& uf)
 std::string NsuCompleto(double nsu);
 
 // The document's situation at the tax authority before an import (NF-e by the distribution
-// consult, CT-e by its consult): true when it counts as cancelled (653, 101, 135, 151, 2 or 3),
-// and then the row is marked CANCELADA and a red line says so.
+// consult, CT-e by its consult): true when it may not be imported. Cancelled (653, 101, 135,
+// 151, 2 or 3): the row is marked CANCELADA and a red line says so. Neither cancelled nor
+// authorised (100, 150, 1; an empty or unreadable answer included): a red line says the
+// situation could not be verified, and the row stays for another try.
 bool ConsultaCancelada(db::Connection& conn, IComponenteFiscal& componente,
                        const TDocumentoCaixa& doc, const std::string& cnpjEmpresa, TResultado& log);
 

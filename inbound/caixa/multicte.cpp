@@ -64,15 +64,20 @@ void GravaLogErroMultiCTE(db::Connection& conn, const TLinhaMultiCTe& linha,
                 Variant(linha.ProtocoloIntegracao)});
 }
 
+const char* const kMsgNotaEntradaUnificadaDesligada =
+    "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro "
+    "\"Ativa Nota de Entrada Unificada\" nas Configurações do Sistema!";
+
+bool NotaEntradaUnificadaDesligada(db::Connection& conn) {
+  return LeConfiguracao(conn, "ATIVA_NOTA_ENTRADA_UNIFICADA") == Variant(0);
+}
+
 double ImportaMultiCTe(db::Connection& conn, double empresa, const TLinhaMultiCTe& linha,
                        TDateTime hoje) {
   GravaLogErroMultiCTE(conn, linha, "");
   try {
     // The import works on the unified inbound invoice form, which this setting turns off.
-    if (LeConfiguracao(conn, "ATIVA_NOTA_ENTRADA_UNIFICADA") == Variant(0))
-      throw Exception(
-          "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro "
-          "\"Ativa Nota de Entrada Unificada\" nas Configurações do Sistema!");
+    if (NotaEntradaUnificadaDesligada(conn)) throw Exception(kMsgNotaEntradaUnificadaDesligada);
     if (!usaImpostoEntradaAutomatico(conn))
       throw Exception(
           "É necessário ativar as Regras de Imposto Automático para realizar a importação do "

@@ -19,6 +19,11 @@ struct TLinhaMultiCTe {
   std::string Xml;  // empty when the row has none
 };
 
+// The inbound forms refuse to work while ATIVA_NOTA_ENTRADA_UNIFICADA is 0 (a setting with no
+// value lets them work), with this message.
+extern const char* const kMsgNotaEntradaUnificadaDesligada;
+bool NotaEntradaUnificadaDesligada(db::Connection& conn);
+
 // The "Multi CTe" page's list (Q_MultiCTE): the unfinished bills of both tables emitted from
 // :DATA_INICIAL to :DATA_FINAL (or any day with :ELIMINAR_FILTRO_DATA = 1), with the inbound
 // invoice of their key, newest first.

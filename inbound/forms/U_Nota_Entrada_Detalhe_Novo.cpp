@@ -825,6 +825,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     Abort();
   }
+  if (const std::string semParametro = entrada::RetidosSemParametro(conn_, Nota());
+      !semParametro.empty()) {
+    ui::MessageBox(semParametro, "Atenção", ui::MsgIcon::Warning);
+    return;
+  }
   GravaEAltera();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   // Advances while the invoice is not paid yet: those of the delivered purchase orders go with
@@ -866,11 +871,17 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     LimpaClausulaIn(conn_, entrada::kClausulaCompensacao);
     if (compensa) OfereceCompensacao();
   }
+  // The taxes withheld at source come off the amount once; when they take it all, no title.
+  const double liquido =
+      fiscal::ArredondaFiscal(valor) - fiscal::ArredondaFiscal(entrada::RetidoNota(conn_, Nota()));
   double novo = 0;
-  // A freight invoice of a carrier with a parcel rule gets its titles by the rule.
-  if (const auto parcelas = entrada::ParcelasTransportadora(conn_, Nota()); !parcelas.empty()) {
+  if (fiscal::Centavos(liquido) <= 0) {
+    // Nothing to generate.
+  } else if (const auto parcelas = entrada::ParcelasTransportadora(conn_, Nota());
+             !parcelas.empty()) {
+    // A freight invoice of a carrier with a parcel rule gets its titles by the rule.
     try {
-      novo = entrada::GeraTitulosParcelas(conn_, Nota(), valor, parcelas);
+      novo = entrada::GeraTitulosParcelas(conn_, Nota(), liquido, parcelas);
     } catch (const entrada::ERecusaNota& e) {
       Recusa(e);
     }
@@ -878,7 +889,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     Q_Titulo_Pagar.Open();
     Q_Titulo_Pagar.Last();
   } else {
-    novo = AdicionaTituloManual(valor);
+    novo = AdicionaTituloManual(liquido);
   }
   if (!compensa || Q_Titulo_Pagar.IsEmpty()) return;
   if (novo == 0) {
@@ -905,7 +916,11 @@ double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
   dados.Categoria = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value();
   const entrada::VencimentoTitulo vencimento = entrada::VencimentoNovoTitulo(conn_, Nota());
   InsereDataVencimentoTitulo = vencimento.DaCondicao ? "S" : "";
-  if (vencimento.DaCondicao) dados.Vencimento = vencimento.Data;
+  // A title stored before the clerk sees it needs its due date; otherwise the clerk types it
+  // unless the payment terms give one.
+  const Variant automatico = LeConfiguracao(conn_, "INSERE_TITULO_AUTOMATICO_NF");
+  const bool gravaAntes = !automatico.IsNullOrEmpty() && automatico.AsFloat() == 1;
+  if (vencimento.DaCondicao || gravaAntes) dados.Vencimento = vencimento.Data;
   struct Restaura {
     ~Restaura() { pagar::NotaEntradaAberta = nullptr; }
   } restaura;
@@ -917,7 +932,10 @@ double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
   TF_Titulo_Pagar_Detalhe& detalhe = *titulos.F_Titulo_Pagar_Detalhe;
   detalhe.B_Novo->setVisible(false);
   detalhe.RG_Origem->setEnabled(false);
-  detalhe.NovoRegistro(titulos.Q_TituloPagar);
+  if (gravaAntes)
+    GravaTituloAntes(titulos);
+  else
+    detalhe.NovoRegistro(titulos.Q_TituloPagar);
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
   double novo = 0;
@@ -926,6 +944,32 @@ double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
         !antes.contains(t))
       novo = t;
   return novo;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::GravaTituloAntes(TF_Titulo_Pagar& titulos) {
+  TF_Titulo_Pagar_Detalhe& detalhe = *titulos.F_Titulo_Pagar_Detalhe;
+  data::Query& q = titulos.Q_TituloPagar;
+  detalhe.MainTable = &q;
+  q.Insert();
+  if (Num(q.FieldByName("VALOR")) <= 0) {
+    q.Cancel();
+    return;
+  }
+  detalhe.Grava();
+  const double titulo = Num(q.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+  titulos.Filtro.Chave = titulo;
+  titulos.AbreTitulos();
+  detalhe.Gravou = false;
+  detalhe.AtivaOuDesativa = true;
+  detalhe.AlteraRegistro(q);
+  if (detalhe.Gravou) return;
+  // Left without saving: the title stored for the clerk goes with its distribution.
+  db::Transaction t(conn_);
+  conn_.ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                {Variant(titulo)});
+  conn_.ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                {Variant(titulo)});
+  t.Commit();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::OfereceCompensacao() {

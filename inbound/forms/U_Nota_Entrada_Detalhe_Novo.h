@@ -20,6 +20,7 @@ namespace kapro {
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
+class TF_Titulo_Pagar;
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
 class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
 
@@ -356,6 +357,9 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   Variant Pesquisa5(const std::string& sql, int resultado, int campo);
   // The title typed in the payables forms for `valor`; the key of the one added, or 0.
   double AdicionaTituloManual(double valor);
+  // INSERE_TITULO_AUTOMATICO_NF: the new title is stored first and the clerk completes it; left
+  // without saving, it is removed again.
+  void GravaTituloAntes(TF_Titulo_Pagar& titulos);
   void MostraResultadoSefaz(const entrada::ResultadoChave& r);
   db::Connection& conn_;
   TF_Nota_Entrada_Novo& lista_;

@@ -1,5 +1,6 @@
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 
+#include <QMetaObject>
 #include <cmath>
 
 #include "core/exceptions.h"
@@ -7,10 +8,14 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/auditoria.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/login_dialog.h"
 #include "framework/forms/restricoes.h"
+#include "inbound/caixa/multicte.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/formularios_entrada.h"
 #include "inbound/forms/lista_nota_entrada.h"
+#include "inbound/forms/relatorios_nota_entrada.h"
+#include "platform/print/report_output.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
@@ -54,6 +59,8 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
   b_cancela_nota = ToolBar1->AddButton("b_cancela_nota", "&Cancela Nota", "Cancela a nota");
   b_imprime_nota = ToolBar1->AddButton("b_imprime_nota", "&Imprime Nota", "Imprime a nota");
+  BtnImprime1 = ToolBar1->AddButton("BtnImprime1", "Im&pressão", "Imprime a nota corrente");
+  b_recibo = ToolBar1->AddButton("b_recibo", "&Recibo", "Imprime o recibo da nota");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
   auto* filtro = new ui::Panel("pnlFiltro", Client());
@@ -167,6 +174,8 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   b_cancela_nota->OnClick = [this] { RunAction([this] { b_cancela_notaClick(); }); };
   b_imprime_nota->OnClick = [this] { RunAction([this] { b_imprime_notaClick(); }); };
+  BtnImprime1->OnClick = [this] { RunAction([this] { BtnImprime1Click(); }); };
+  b_recibo->OnClick = [this] { RunAction([this] { b_reciboClick(); }); };
   B_Sair->OnClick = [this] { Close(); };
   B_Pesquisa->OnClick = [this] { RunAction([this] { B_PesquisaClick(); }); };
   DBGrid1->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
@@ -189,6 +198,13 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   edtDataFinal->SetText(FormatDateTime("dd/mm/yyyy", hoje));
   F_Nota_Entrada_Detalhe_Novo = new TF_Nota_Entrada_Detalhe_Novo(conn_, *this, this);
   OnShow = [this] { FormShow(); };
+  if (entrada::caixa::NotaEntradaUnificadaDesligada(conn_)) {
+    vAtivaCadNotaEntrada = false;
+    ui::MessageDlg(std::string(entrada::caixa::kMsgNotaEntradaUnificadaDesligada) + "\" ",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    QMetaObject::invokeMethod(
+        this, [this] { Close(); }, Qt::QueuedConnection);
+  }
 }
 
 TF_Nota_Entrada_Novo::~TF_Nota_Entrada_Novo() {
@@ -201,6 +217,7 @@ double TF_Nota_Entrada_Novo::EmpresaSelecionada() const {
 }
 
 void TF_Nota_Entrada_Novo::FormShow() {
+  if (!vAtivaCadNotaEntrada) return;
   v_AprovacaoTituloPagar = false;
   auto st = conn_.Prepare(
       "SELECT UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR FROM KAPRO_VEN.PARAMETROS "
@@ -298,6 +315,26 @@ void TF_Nota_Entrada_Novo::b_cancela_notaClick() {
     return;
   entrada::CancelaNota(conn_, nota);
   AtualizaConsulta(nota);
+}
+
+void TF_Nota_Entrada_Novo::BtnImprime1Click() {
+  F_Nota_Entrada_Detalhe_Novo->MainTable = &Q_Nota_Entrada;
+  TF_Rel_Nota_Entrada_Unica dialogo(conn_, *this);
+  dialogo.ShowModal();
+}
+
+void TF_Nota_Entrada_Novo::b_reciboClick() {
+  if (Q_Nota_Entrada.IsEmpty()) return;
+  TF_Login_Confirmacao login(&conn_, this);
+  login.Usuario->setEnabled(false);
+  login.ShowModal();
+  if (!login.conectou) return;
+  TF_Relatorio_Recibo_Nota recibo(conn_);
+  for (const char* r : {"QRLabel9", "QRLabel20", "QRLabel21", "QRLabel22"})
+    recibo.detail.Item(r).text.clear();
+  recibo.Abre(Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat());
+  recibo.detail.Item("QRLabel22").text = login.current_user;
+  print::PrintReport(recibo);
 }
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterInsert() {

@@ -26,7 +26,7 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   ~TF_Nota_Entrada_Novo() override;
 
   ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *b_cancela_nota, *B_Sair;
-  ui::SpeedButton* b_imprime_nota;
+  ui::SpeedButton *b_imprime_nota, *BtnImprime1, *b_recibo;
   // What the print routine the configuration names receives.
   print::TRDprint RDprint;
   ui::ComboBox* Combo_Empresa;
@@ -44,6 +44,8 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   data::DataSource DS_Nota_Entrada{&Q_Nota_Entrada};
   TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
 
+  // The configuration allows the form; otherwise it closes as soon as it is shown.
+  bool vAtivaCadNotaEntrada = true;
   std::string SQLOriginalNotaEntrada;
   int utiliza_nfe = 0, tipo_ambiente = 0, tipo_emissor = 0;
   int utiliza_console_divergencia = 0;
@@ -65,6 +67,11 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   // After the "Impressão" dialog: the NF-e text (kind "ES") when the company issues NF-e, the
   // configured print routine when it does not or works in homologation.
   void b_imprime_notaClick();
+  // The single-invoice print dialog on the current invoice.
+  void BtnImprime1Click();
+  // The current invoice's receipt, once the session's user confirms with the password; printed
+  // in the copies the print dialog asks.
+  void b_reciboClick();
   double EmpresaSelecionada() const;
 
   void Q_Nota_EntradaAfterInsert();

@@ -43,6 +43,7 @@
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/anexos_titulo_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -150,11 +151,6 @@ const char* const kSqlCusto =
     "O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO LEFT JOIN KAPRO_GER.EMPENHO E ON "
     "E.CODIGO_EMPENHO = C.CODIGO_EMPENHO WHERE C.SEQUENCIAL_NOTA_ENTRADA = "
     ":SEQUENCIAL_NOTA_ENTRADA ORDER BY C.ID_NOTA_ENTRADA_CUSTO";
-
-const char* const kSqlAnexos =
-    "SELECT ID_NOTA_ENTRADA_ANEXOS, TIPO, DESCRICAO, NOME_ARQUIVO, USUARIO, DATA_CRIACAO FROM "
-    "KAPRO_MAT.NOTA_ENTRADA_ANEXOS WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
-    "ORDER BY ID_NOTA_ENTRADA_ANEXOS";
 
 const char* const kSqlDivergencias =
     "SELECT ID_NOTA_ENTRADA_DIVERGENCIA, CASE TIPO WHEN 'O' THEN 'Obrigatória' ELSE 'Advertência' "
@@ -384,7 +380,7 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
       Recusa(e);
     }
   };
-  Q_NotaEntradaAnexos.SQL.SetText(kSqlAnexos);
+  Q_NotaEntradaAnexos.SQL.SetText(pagar::SqlAnexosNotaEntrada());
   Q_Compra.SQL.SetText(kSqlDivergencias);
   Q_Ordem_Compra_Entregue.SQL.SetText(entrada::SqlOrdensNota());
   Q_Ordem_Compra_Entregue.SetCachedUpdates(true);

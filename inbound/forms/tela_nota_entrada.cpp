@@ -43,6 +43,7 @@
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/anexos_titulo_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -463,8 +464,13 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
 
   tabAnexos = PageControl1->AddPage("tabAnexos", "Anexos");
   grd_Anexos = Grade("grd_Anexos", tabAnexos, &DS_NotaEntradaAnexos,
-                     {Col("DESCRICAO", "Descrição", 380), Col("NOME_ARQUIVO", "Arquivo", 260),
-                      Col("USUARIO", "Usuário", 100), Col("DATA_CRIACAO", "Data", 90)});
+                     {Col("ORIGEM", "Origem", 170), Col("DESCRICAO", "Descrição", 380),
+                      Col("NOME_ARQUIVO", "Arquivo", 260)});
+  // A click on a file name opens it (the invoice's own and its titles').
+  QObject::connect(grd_Anexos, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    if (i.column() == grd_Anexos->Model()->ColumnIndex("colNOME_ARQUIVO"))
+      RunAction([this] { pagar::AbreAnexoNotaEntrada(conn_, Q_NotaEntradaAnexos); });
+  });
   ui::Lay(tabAnexos, ui::Column({ui::Grow(grd_Anexos)}));
 
   TabSheetConferencia = PageControl1->AddPage("TabSheetConferencia", "Conferência");

@@ -335,6 +335,40 @@ TEST_F(CaixaEntrada, ConsultaMarcaCanceladaNaSefaz) {
                     kVermelho}));
 }
 
+// Only an authorised answer lets the import go on: an error status, an empty answer or one
+// that does not parse is no check, the row is left as it was and the clerk may try again.
+TEST_F(CaixaEntrada, SituacaoNaoVerificadaImpedeImportacao) {
+  const struct {
+    const char* situacaoNFe;
+    const char* resposta;
+    const char* linha;
+  } casos[] = {
+      {"1",
+       "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\"><cStat>656</cStat><xMotivo>"
+       "Rejeicao: Consumo Indevido</xMotivo></retDistDFeInt>",
+       " (656). Tente novamente!"},
+      {"", "", ". Tente novamente!"},
+      {"1", "<retConsultaDFe><cStat", ". Tente novamente!"},
+  };
+  for (const auto& c : casos) {
+    comp_->SituacaoNFe = c.situacaoNFe;
+    comp_->RespostaConsulta = c.resposta;
+    TResultado log;
+    EXPECT_TRUE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log))
+        << c.situacaoNFe << c.resposta;
+    EXPECT_EQ(log.back(), (TLinha{"Não foi possível verificar a situação da chave " +
+                                      std::string(kChaveNFe) + " na SEFAZ" + c.linha,
+                                  kVermelho}));
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE SITUACAO_NFE = "
+                  "'CANCELADA'"),
+            "0");
+  comp_->SituacaoNFe = "1";
+  comp_->RespostaConsulta.clear();
+  TResultado log;
+  EXPECT_FALSE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log));
+}
+
 TEST_F(CaixaEntrada, ConfirmacaoDepoisDaImportacao) {
   const FabricaComponente fabrica = ComponentesSimulados(comp_);
   comp_->SituacaoManifesto = "494";

@@ -1230,6 +1230,36 @@ TEST_F(CaixaForms, TitulosDoCTeIncluidosEExcluidosAMao) {
   EXPECT_EQ(f.RxMTitulos.RecordCount(), 1);
 }
 
+// A category left at 0 is no unknown category: leaving it does nothing, and the save asks for
+// one; an unknown number is refused on leaving it.
+TEST_F(CaixaForms, CategoriaZeroPedidaNaGravacao) {
+  const std::string chave = "35261223456789000104550010000045671000045678";
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  f.CodigoEmpresa = 1;
+  f.nChaveAcesso = chave;
+  f.nEspecie = "NFE";
+  f.ExecutaWS(conn_
+                  ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
+                                {Variant(chave)})
+                  .AsString());
+  f.edt_Data->setText("18/12/2026");
+  f.edt_CategoriaEntrada->setText("0");
+  EXPECT_NO_THROW(f.edt_CategoriaEntradaExit());
+  try {
+    f.B_GravaClick();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Operação não realizada! Categoria de Entrada deve ser informada.");
+  }
+  f.edt_CategoriaEntrada->setText("999999");
+  try {
+    f.edt_CategoriaEntradaExit();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Categoria de entrada não cadastrada");
+  }
+}
+
 // A category whose items name the storage remittance they return shows "Nota Remessa": the
 // sender's remittances of the item's material are searched (F3), and a number that is not one
 // of them is refused.

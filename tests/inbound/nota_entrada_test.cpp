@@ -4,12 +4,16 @@
 // the workflow and the reclassification webhook failing after the save.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +24,7 @@
 #include "database/loader.h"
 #include "framework/app/exports.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/login_dialog.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
@@ -35,6 +40,7 @@
 #include "inbound/forms/U_Nota_Entrada_Impressao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+#include "inbound/forms/relatorios_nota_entrada.h"
 #include "inbound/invoices_nota_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/ordem_compra_nota_entrada.h"
@@ -42,6 +48,7 @@
 #include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/anexos_titulo_pagar.h"
 #include "platform/data/query.h"
 #include "platform/net/http.h"
 #include "platform/ui/environment.h"
@@ -652,6 +659,178 @@ TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
                 .AsDateTime()
                 .Value,
             dia(13, 1, 2027));
+}
+
+// INSERE_TITULO_AUTOMATICO_NF: the new title is stored before the clerk sees it, due on the
+// entry date (18/12); the clerk who leaves without saving removes it again, the one who saves
+// keeps it.
+TEST_F(NotaEntrada, TituloGravadoAntesSaiQuandoNaoGravado) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET INSERE_TITULO_AUTOMATICO_NF = 1");
+  Exec("UPDATE KAPRO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = NULL WHERE CODIGO_EMPRESA = 1");
+  auto titulos = [this] {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 95001 AND "
+        "ORIGEM = 'M'");
+  };
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  double guardados = -1;
+  ui::ModalRunner runner;
+  runner.Then(SemAdiantamento).Then([&](QWidget* w) {
+    auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+    ASSERT_NE(t, nullptr);
+    guardados = titulos();
+    EXPECT_EQ(t->MainTable->State(), data::DataSetState::Edit);
+    EXPECT_EQ(t->MainTable->FieldByName("DATA_VENCIMENTO").AsDateTime().Value,
+              EncodeDate(2026, 12, 18).Value);
+    w->hide();  // leaves without saving
+  });
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(guardados, 1);
+  EXPECT_EQ(titulos(), 0);
+
+  ui::ModalRunner salva;
+  salva.Then(SemAdiantamento).Then([](QWidget* w) {
+    dynamic_cast<TF_Titulo_Pagar_Detalhe&>(*w).B_GravaClick();
+  });
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(salva.Done());
+  EXPECT_EQ(titulos(), 1);
+}
+
+// The receipt of invoice 95001 is printed only once the session's user (whose box cannot be
+// changed) confirms with the password, in the copies the print dialog asks; it names the
+// supplier, the invoice and its value, the employee the invoice names, the employee whose
+// login stored it, the purchase orders it delivers and the confirmed user.
+TEST_F(NotaEntrada, ReciboDaNotaDepoisDaConfirmacao) {
+  Exec(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET RAZAO_SOCIAL = 'EMBALAGENS SUL LTDA', CGC = "
+      "'11222333000181' WHERE CODIGO_FORNECEDOR = 9002");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, CODIGO_EMPRESA, ATIVO) VALUES "
+      "(95941, 'JOAO CONFERENTE', 1, 1)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET CODIGO_FUNCIONARIO = 95941, USUARIO = 'DEMO' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+      "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, VALOR_ORDEM, "
+      "VALOR_ENTREGUE) VALUES (95941, 95001, 2026, 501, 1000, 1000)");
+  TF_Relatorio_Recibo_Nota recibo(*conn_);
+  recibo.Abre(95001);
+  recibo.detail.Item("QRLabel22").text = "DEMO";
+  ASSERT_EQ(recibo.Prepare(), 1);
+  std::string texto = recibo.Pages()[0].Text();
+  for (char& c : texto)
+    if (c == '\n') c = ' ';
+  for (const char* esperado :
+       {"R E C I B O", "Recebemos de EMBALAGENS SUL LTDA, CNPJ/CPF 11222333000181, as",
+        "mercadorias da Nota Fiscal 18734 série 1, emitida em 16/12/2026, no valor de R$ 8.872,50.",
+        "Executor: JOAO CONFERENTE", "Autorizante: USUARIO DEMONSTRACAO",
+        "Ordens de Compra: 2026/501", "Conferido por: DEMO"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+
+  lista_->AtualizaConsulta(95001);
+  ui::ModalRunner recusa;
+  recusa.Then([](QWidget* w) { dynamic_cast<TF_Login_Confirmacao&>(*w).B_CancelaClick(); });
+  lista_->b_reciboClick();
+  EXPECT_TRUE(recusa.Done());
+  const auto impressoes = [this] {
+    return std::count_if(dialogs_.All().begin(), dialogs_.All().end(), [](const auto& s) {
+      return s.kind == ui::RecordingDialogs::Shown::Kind::Print;
+    });
+  };
+  EXPECT_EQ(impressoes(), 0) << "nothing printed without the confirmation";
+  ui::PrintSettings pdf;
+  pdf.printer = (pasta_ / "recibo.pdf").string();
+  pdf.copies = 2;
+  dialogs_.AnswerPrint(pdf);
+  ui::ModalRunner confirma;
+  confirma.Then([](QWidget* w) {
+    auto& login = dynamic_cast<TF_Login_Confirmacao&>(*w);
+    EXPECT_FALSE(login.Usuario->isEnabled());
+    login.conectou = true;
+    login.current_user = "DEMO";
+    w->close();
+  });
+  lista_->b_reciboClick();
+  EXPECT_TRUE(confirma.Done());
+  EXPECT_EQ(impressoes(), 1);
+  EXPECT_TRUE(fs::exists(pasta_ / "recibo.pdf"));
+}
+
+// The single-invoice print dialog previews the list's current invoice with its items.
+TEST_F(NotaEntrada, ImpressaoDaNotaCorrente) {
+  RelatorioNotaEntradaUnica nota(*conn_, 95001);
+  ASSERT_EQ(nota.Prepare(), 1);
+  const std::string texto = nota.Pages()[0].Text();
+  for (const char* esperado : {"18734", "CAIXA DE PAPELAO 60X40", "2.000,0000", "3,20", "6.400,00",
+                               "FILME PLASTICO TERMOENCOLHIVEL", "250,0000", "8,20", "2.050,00",
+                               "Produtos 8.450,00  IPI 422,50  Frete 0,00  Descontos 0,00  Total "
+                               "8.872,50"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  lista_->AtualizaConsulta(95001);
+  ui::ModalRunner runner;
+  runner.Then([](QWidget* w) {
+    auto* f = dynamic_cast<TF_Rel_Nota_Entrada_Unica*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->B_Visualiza->isEnabled());
+    w->close();
+  });
+  lista_->BtnImprime1Click();
+  EXPECT_TRUE(runner.Done());
+}
+
+// "Ativa Nota de Entrada Unificada" off: the list refuses with its message, lists nothing and
+// closes once shown; the demo's setting without a value lets it work.
+TEST_F(NotaEntrada, ListaRecusadaComNotaEntradaUnificadaDesligada) {
+  EXPECT_TRUE(lista_->vAtivaCadNotaEntrada);
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_NOTA_ENTRADA_UNIFICADA = 0");
+  TF_Nota_Entrada_Novo lista(*conn_);
+  EXPECT_FALSE(lista.vAtivaCadNotaEntrada);
+  EXPECT_EQ(UltimaMensagem(),
+            "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro "
+            "\"Ativa Nota de Entrada Unificada\" nas Configurações do Sistema!\" ");
+  lista.show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(lista.isVisible());
+  EXPECT_FALSE(lista.Q_Nota_Entrada.Active());
+}
+
+// The "Anexos" tab lists the invoice's own attachments and its titles'; a click on a file
+// name writes it under a safe name of its own in the private folder and opens it, and a script
+// is saved but not opened.
+TEST_F(NotaEntrada, AnexosDaNotaEDosTitulosAbertosComSeguranca) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_ANEXOS (ID_NOTA_ENTRADA_ANEXOS, SEQUENCIAL_NOTA_ENTRADA, "
+      "TIPO, NOME_ARQUIVO, DESCRICAO, ARQUIVO) VALUES (95931, 95001, 'N', '../../danfe 3301.pdf', "
+      "'DANFE', :A)",
+      {Variant(std::string("%PDF-danfe"))});
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, SEQUENCIAL_NOTA_ENTRADA, DATA_VENCIMENTO, VALOR) "
+      "VALUES (95931, 1, 9002, '3301-1', 'M', 95001, TRUNC(SYSDATE) + 30, 100)");
+  const fs::path script = pasta_ / "boleto.sh";
+  std::ofstream(script) << "rm -rf ~\n";
+  pagar::GravaAnexo(*conn_, 95931, "Boleto", script.string());
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::Query& q = d.Q_NotaEntradaAnexos;
+  // With the demo's own attachment of the invoice.
+  ASSERT_EQ(q.RecordCount(), 3);
+  const QModelIndex arquivo =
+      d.grd_Anexos->model()->index(0, d.grd_Anexos->Model()->ColumnIndex("colNOME_ARQUIVO"));
+  ASSERT_TRUE(q.Locate("NOME_ARQUIVO", {Variant("../../danfe 3301.pdf")}));
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "Nota Entrada");
+  emit d.grd_Anexos->clicked(arquivo);
+  ASSERT_EQ(dialogs_.opened.size(), 1u);
+  EXPECT_EQ(fs::path(dialogs_.opened[0]).filename(), "danfe_3301.pdf");
+  std::ifstream in(dialogs_.opened[0], std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "%PDF-danfe");
+  ASSERT_TRUE(q.Locate("NOME_ARQUIVO", {Variant("boleto.sh")}));
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "Título - 3301-1");
+  emit d.grd_Anexos->clicked(arquivo);
+  EXPECT_EQ(dialogs_.opened.size(), 1u);
+  EXPECT_NE(UltimaMensagem().find("não será aberto"), std::string::npos);
 }
 
 // "Histórico do Bem": notes only on the assets the invoice's item lines charge; the grid shows
@@ -1772,21 +1951,26 @@ TEST_F(NotaEntrada, CompensacaoComTitulosAReceber) {
 // are generated by the rule (shares rounded, the last the rest, due 15/30/45 days after the
 // entry, the first approved under criterion 'S'), only while the configuration closes freight
 // financially and the user may issue the category's species.
-TEST_F(NotaEntrada, ParcelasDaTransportadora) {
-  Exec(
+// Supplier 9001's carrier with a rule of three parcels (33.3333 %, 33.3333 %, 33.3334 %, due
+// 15/30/45 days after the entry, criterion 'S'), the invoice category's species `especie`.
+void RegraTransportadora(const std::function<void(const std::string&)>& exec, int especie) {
+  exec(
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (95901, 'PECUARIA BOA "
       "VISTA LTDA', 1)");
-  Exec("UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 95901 WHERE CODIGO_FORNECEDOR = 9001");
-  Exec(
+  exec("UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 95901 WHERE CODIGO_FORNECEDOR = 9001");
+  exec(
       "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
       "RAZAO_SOCIAL, ID_TRANSP_PARAMETROS_REGRAS, CRITERIO_APROVACAO_PARCELAS) VALUES (95901, "
       "95901, 'TRANSPORTES DEMO', 7, 'S')");
-  Exec("INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (1, 7, 1, 33.3333, 15)");
-  Exec("INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (2, 7, 2, 33.3333, 30)");
-  Exec("INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (3, 7, 3, 33.3334, 45)");
-  Exec(
-      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 9999 WHERE "
-      "SEQUENCIAL_CATEGORIA_ENTRADA = 9502");
+  exec("INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (1, 7, 1, 33.3333, 15)");
+  exec("INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (2, 7, 2, 33.3333, 30)");
+  exec("INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (3, 7, 3, 33.3334, 45)");
+  exec("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = " +
+       std::to_string(especie) + " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9502");
+}
+
+TEST_F(NotaEntrada, ParcelasDaTransportadora) {
+  RegraTransportadora([this](const std::string& sql) { Exec(sql); }, 9999);
   EXPECT_TRUE(entrada::ParcelasTransportadora(*conn_, 95004).empty()) << "configuration off";
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
   EXPECT_TRUE(entrada::ParcelasTransportadora(*conn_, 95001).empty()) << "not a freight invoice";
@@ -1832,6 +2016,62 @@ TEST_F(NotaEntrada, ParcelasDaTransportadora) {
   EXPECT_EQ(d.Q_Titulo_Pagar.RecordCount(), 3);
   // The invoice is paid: nothing more to generate.
   EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95004), 0);
+}
+
+// Freight invoice 95004 (640.00) with taxes withheld at source: a tax with a title of its own
+// needs its title parameters for the company first; what the withheld taxes keep off (10.01
+// of a tax without a title of its own; the 25.00 of one with a title of its own does not
+// count) comes off the amount once, and the parcels share 629.99: 210.00, 210.00 and 209.99.
+// Withheld taxes that take the whole amount leave no title.
+TEST_F(NotaEntrada, ImpostosRetidosSaemUmaVezDasParcelas) {
+  RegraTransportadora([this](const std::string& sql) { Exec(sql); }, 9101);
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
+  Exec(
+      "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, RETENCAO_FONTE, "
+      "GERA_TITULO_PAGAR, CONSIDERA_VALOR_FINANCEIRO) VALUES (31, 'IRRF', 1, 0, 0)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, RETENCAO_FONTE, "
+      "GERA_TITULO_PAGAR, CONSIDERA_VALOR_FINANCEIRO) VALUES (32, 'INSS RETIDO', 1, 1, 0)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, IMPOSTO_CREDITADO) "
+      "VALUES (95911, 95004, 31, 1, 640)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, IMPOSTO_CREDITADO) "
+      "VALUES (95912, 95004, 32, 1, 25)");
+  auto titulos = [this] {
+    std::vector<double> valores;
+    auto st = conn_->Prepare(
+        "SELECT VALOR FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 95004 ORDER "
+        "BY DATA_VENCIMENTO");
+    st->Execute();
+    while (st->Next()) valores.push_back(st->AsFloat(0));
+    return valores;
+  };
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95004);
+  ui::ModalRunner runner;  // no form opens
+  d.b_add_vencimentoClick();
+  EXPECT_EQ(UltimaMensagem(),
+            "Configure os parâmetros para Geração do Título a Pagar Em Detalhes do Cadastro Tipo "
+            "Imposto!\rTipo Imposto: \r32-INSS RETIDO");
+  EXPECT_TRUE(titulos().empty());
+  Exec(
+      "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO_TITULO (CODIGO_EMPRESA, CODIGO_TIPO_IMPOSTO) VALUES "
+      "(1, 32)");
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(titulos().empty()) << "the withheld taxes take the whole amount";
+  Exec(
+      "UPDATE KAPRO_MAT.TRIBUTACAO_ENTRADA SET IMPOSTO_CREDITADO = 10.01 WHERE "
+      "SEQUENCIAL_TRIBUTACAO_ENTRADA = 95911");
+  d.b_add_vencimentoClick();
+  EXPECT_EQ(titulos(), (std::vector<double>{210.00, 210.00, 209.99}));
+  EXPECT_EQ(runner.Unscripted(), 0);
+  // Each parcel carries its share of the invoice's cost distribution.
+  EXPECT_EQ(Numero("SELECT SUM(C.VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR C JOIN "
+                   "KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = "
+                   "C.SEQUENCIAL_TITULO_PAGAR WHERE T.SEQUENCIAL_NOTA_ENTRADA = 95004"),
+            629.99);
 }
 
 // Invoice 95001 delivers orders 2026/501, 502 and 503: adding a title first links the settled

@@ -42,5 +42,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   -- 1: printing a freight bill generates its payable and receivable titles.
   GERAR_TITULO_FRETE_CTRC NUMBER(1) DEFAULT 0,
   -- From when purchase orders are received at the invoice's closing, not at its import.
-  INICIO_BAIXA_OC_FECHAMENTO DATE
+  INICIO_BAIXA_OC_FECHAMENTO DATE,
+  -- 1: an inbound invoice's new payable title is stored before the clerk completes it.
+  INSERE_TITULO_AUTOMATICO_NF NUMBER(1) DEFAULT 0
 );

@@ -841,6 +841,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   lbPreenchimento->setVisible(!temData || texto.empty());
   if (texto.empty() || !temData) return;
   const double categoria = std::atof(texto.c_str());
+  // No category yet: the save asks for one.
+  if (categoria <= 0) {
+    lblCategoria->setText("");
+    return;
+  }
   const Variant descricao = BuscaValorCampo(conn_, "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO",
                                             "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria));
   if (descricao.IsNullOrEmpty()) throw Exception("Categoria de entrada não cadastrada");
