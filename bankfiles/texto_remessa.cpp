@@ -167,7 +167,18 @@ size_t CopiaAscii(std::string_view texto, size_t i, const Tabela& tabela, std::s
   return fim;
 }
 
+// The folds of the Latin-1 characters above ASCII (code points 0x80 to 0xFF), found once.
+const std::array<std::string_view, 128>& DobrasLatin1() {
+  static const std::array<std::string_view, 128> tabela = [] {
+    std::array<std::string_view, 128> t{};
+    for (char32_t c = 0; c < 128; ++c) t[c] = Dobrado(c + 0x80);
+    return t;
+  }();
+  return tabela;
+}
+
 std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
+  const auto& latin1 = DobrasLatin1();
   std::string saida;
   saida.reserve(texto.size());
   for (size_t i = 0; i < texto.size();) {
@@ -175,9 +186,18 @@ std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
       i = CopiaAscii(texto, i, ascii, saida);
       continue;
     }
-    char32_t c = 0;
-    if (!NextCodePoint(texto, i, c)) throw EConvertError("Texto UTF-8 inválido");
-    for (const char d : Dobrado(c)) saida += ascii[static_cast<unsigned char>(d)];
+    const auto primeiro = static_cast<unsigned char>(texto[i]);
+    const auto segundo = i + 1 < texto.size() ? static_cast<unsigned char>(texto[i + 1]) : 0;
+    std::string_view dobrado;
+    if ((primeiro == 0xC2 || primeiro == 0xC3) && (segundo & 0xC0) == 0x80) {
+      dobrado = latin1[((primeiro & 0x1Fu) << 6 | (segundo & 0x3Fu)) - 0x80];
+      i += 2;
+    } else {
+      char32_t c = 0;
+      if (!NextCodePoint(texto, i, c)) throw EConvertError("Texto UTF-8 inválido");
+      dobrado = Dobrado(c);
+    }
+    for (const char d : dobrado) saida += ascii[static_cast<unsigned char>(d)];
   }
   return saida;
 }

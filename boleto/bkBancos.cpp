@@ -115,9 +115,14 @@ const Registro& ObterRegistro() {
 }  // namespace
 
 std::string TbkBancoRegras::GetCampoLivreCodigoBarra(const TbkTitulo& t) const {
+  char campo[kMaiorCampoLivre];
+  return std::string(campo, CampoLivreEm(t, campo, sizeof campo));
+}
+
+size_t TbkBancoRegras::CampoLivreEm(const TbkTitulo& t, char* destino, size_t capacidade) const {
   CampoLivre c;
   Boleto->compor(t, c);
-  return MontarCampoLivre(c.layout, c.valores);
+  return MontarCampoLivreEm(destino, capacidade, c.layout, c.valores);
 }
 
 std::string CodigoBanco3(std::string_view codigo) {

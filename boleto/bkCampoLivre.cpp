@@ -494,21 +494,31 @@ void CampoLivre::Valor::operator=(std::string&& texto) {
   campo_.valores[fonte_] = guardado;
 }
 
-std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLivre& valores) {
-  std::string campo;
-  campo.reserve(25);
+size_t MontarCampoLivreEm(char* destino, size_t capacidade, std::span<const Peca> layout,
+                          const ValoresCampoLivre& valores) {
+  size_t n = 0;
   for (const Peca& p : layout) {
-    if (p.fonte == Fonte::Constante) {
-      campo += p.constante;
-    } else if (p.pronta) {
-      const std::string_view valor = valores[static_cast<size_t>(p.fonte)];
-      if (valor.size() != p.largura) throw std::logic_error("a ready piece of another width");
-      campo += valor;
-    } else {
-      AcrescentarCampo(campo, valores[static_cast<size_t>(p.fonte)], p.largura, p.esquerda, '0');
+    const std::string_view valor = p.fonte == Fonte::Constante
+                                       ? std::string_view(p.constante)
+                                       : valores[static_cast<size_t>(p.fonte)];
+    const size_t largura = p.fonte == Fonte::Constante || p.pronta ? valor.size() : p.largura;
+    if (p.pronta && valor.size() != p.largura) {
+      throw std::logic_error("a ready piece of another width");
     }
+    if (n + largura > capacidade) throw std::logic_error("a free field wider than its place");
+    if (p.fonte == Fonte::Constante || p.pronta) {
+      valor.copy(destino + n, largura);
+    } else {
+      FormatarCampoEm(destino + n, valor, p.largura, p.esquerda, '0');
+    }
+    n += largura;
   }
-  return campo;
+  return n;
+}
+
+std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLivre& valores) {
+  char campo[kMaiorCampoLivre];
+  return std::string(campo, MontarCampoLivreEm(campo, sizeof campo, layout, valores));
 }
 
 PecasCampoLivre DesmontarCampoLivre(std::span<const Peca> layout, std::string_view campo) {

@@ -93,6 +93,11 @@ class CampoLivre {
 
 // Every piece's source through FormatarCampo to its width (a ready piece as it is), joined.
 std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLivre& valores);
+// The widest free field a layout may give.
+inline constexpr size_t kMaiorCampoLivre = 64;
+// The same free field written at `destino` (of `capacidade` characters); returns its width.
+size_t MontarCampoLivreEm(char* destino, size_t capacidade, std::span<const Peca> layout,
+                          const ValoresCampoLivre& valores);
 // The free field cut back into its sources by the same pieces.
 PecasCampoLivre DesmontarCampoLivre(std::span<const Peca> layout, std::string_view campo);
 

@@ -162,14 +162,14 @@ TbkCobCodBar TbkTitulo::CodigoBarra() {
         NossoNumero + ")");
   }
   ExigirNossoNumero(*this);
-  const std::string campoLivre = regras.GetCampoLivreCodigoBarra(*this);
+  // Bank, currency, factor (its last four digits) and value in cents, then the free field.
+  char s[18 + kMaiorCampoLivre];
+  const size_t n = 18 + regras.CampoLivreEm(*this, s + 18, kMaiorCampoLivre);
   if (codigo3 == "021") {
-    ChaveASBACE = campoLivre;
+    ChaveASBACE.assign(s + 18, n - 18);
   } else {
     ChaveASBACE.clear();
   }
-  // Bank, currency, factor (its last four digits) and value in cents, then the free field.
-  char s[44];
   const std::string banco = CodigoNaMensagem(codigo3);
   std::copy(banco.begin(), banco.end(), s);
   s[3] = '9';
@@ -177,8 +177,6 @@ TbkCobCodBar TbkTitulo::CodigoBarra() {
   for (int i = 7; i >= 4; --i, resto /= 10) s[i] = static_cast<char>('0' + resto % 10);
   resto = centavos;
   for (int i = 17; i >= 8; --i, resto /= 10) s[i] = static_cast<char>('0' + resto % 10);
-  std::copy(campoLivre.begin(), campoLivre.end(), s + 18);
-  const size_t n = 18 + campoLivre.size();
   // Remainders 0 and 1 give the digit 1.
   char g = CalcularDigito(std::string_view(s, n), kModulo11);
   if (g == '0') g = '1';

@@ -44,13 +44,6 @@ char Dobrar(char32_t c) {
   return c < 128 ? kDobradosAscii[c] : DobrarCodigo(c);
 }
 
-bool SoAscii(std::string_view s) {
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string_view Aparar(std::string_view texto) {
@@ -62,17 +55,38 @@ std::string_view Aparar(std::string_view texto) {
 
 namespace {
 
-// The folded characters of the text that fit a field already filled: the first ones to the
-// left, the last ones to the right.
-void Colocar(char* campo, size_t largura, std::string_view texto, bool alinharEsquerda) {
+char Preenchimento(char c) {
+  return IsAsciiLetterOrDigit(c) ? Maiuscula(c) : ' ';
+}
+
+// The folded characters of the text in a field of `largura` filled with `preenchimento`: the
+// first ones to the left, the last ones to the right.
+void Colocar(char* campo, size_t largura, std::string_view texto, bool alinharEsquerda,
+             char preenchimento) {
   const std::string_view aparado = Aparar(texto);
+  if (aparado.size() <= largura) {
+    // A text that fits whole, copied as it is folded unless a character above ASCII turns up.
+    const size_t resto = largura - aparado.size();
+    char* alvo = campo + (alinharEsquerda ? 0 : resto);
+    unsigned altos = 0;
+    for (size_t i = 0; i < aparado.size(); ++i) {
+      const auto c = static_cast<unsigned char>(aparado[i]);
+      altos |= c;
+      alvo[i] = kDobradosAscii[c & 0x7Fu];
+    }
+    if ((altos & 0x80u) == 0) {
+      std::fill_n(alinharEsquerda ? campo + aparado.size() : campo, resto, preenchimento);
+      return;
+    }
+  }
+  std::fill(campo, campo + largura, preenchimento);
   const auto colocar = [&](size_t n, auto caractere) {
     const size_t copiar = std::min(n, largura);
     const size_t origem = alinharEsquerda ? 0 : n - copiar;
     const size_t alvo = alinharEsquerda ? 0 : largura - copiar;
     for (size_t i = 0; i < copiar; ++i) campo[alvo + i] = caractere(origem + i);
   };
-  if (SoAscii(aparado)) {
+  if (IsAscii(aparado)) {
     colocar(aparado.size(),
             [&](size_t i) { return kDobradosAscii[static_cast<unsigned char>(aparado[i])]; });
   } else {
@@ -81,18 +95,13 @@ void Colocar(char* campo, size_t largura, std::string_view texto, bool alinharEs
   }
 }
 
-char Preenchimento(char c) {
-  return IsAsciiLetterOrDigit(c) ? Maiuscula(c) : ' ';
-}
-
 }  // namespace
 
 void FormatarCampoEm(char* campo, std::string_view texto, int tamanho, bool alinharEsquerda,
                      char preenchimento) {
   if (tamanho <= 0) return;
-  const auto largura = static_cast<size_t>(tamanho);
-  std::fill(campo, campo + largura, Preenchimento(preenchimento));
-  Colocar(campo, largura, texto, alinharEsquerda);
+  Colocar(campo, static_cast<size_t>(tamanho), texto, alinharEsquerda,
+          Preenchimento(preenchimento));
 }
 
 void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
@@ -100,8 +109,8 @@ void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
   if (tamanho <= 0) return;
   const auto largura = static_cast<size_t>(tamanho);
   const size_t inicio = destino.size();
-  destino.append(largura, Preenchimento(preenchimento));
-  Colocar(destino.data() + inicio, largura, texto, alinharEsquerda);
+  destino.resize(inicio + largura);
+  Colocar(destino.data() + inicio, largura, texto, alinharEsquerda, Preenchimento(preenchimento));
 }
 
 std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsquerda,
@@ -165,7 +174,15 @@ int RestoPonderado(std::string_view digitos, const RegraDigito& regra) {
     soma = regra.somaAlgarismos ? SomaPonderada<false, true>(digitos, regra)
                                 : SomaPonderada<false, false>(digitos, regra);
   }
-  return soma % regra.modulo;
+  // The moduli of the rules, divided by constants.
+  switch (regra.modulo) {
+    case 10:
+      return soma % 10;
+    case 11:
+      return soma % 11;
+    default:
+      return soma % regra.modulo;
+  }
 }
 
 char DigitoPorResto(int resto, const RegraDigito& regra) {

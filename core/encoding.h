@@ -13,6 +13,8 @@ std::string U32ToUtf8(std::u32string_view text);
 bool IsValidUtf8(std::string_view text);
 // Whether every byte is below 0x80 (the text is the same in UTF-8 and Windows-1252).
 bool IsAscii(std::string_view text);
+// Whether every byte is an ASCII digit (true for "").
+bool IsAsciiDigits(std::string_view text);
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view text);
 

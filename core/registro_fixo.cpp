@@ -13,23 +13,6 @@ namespace {
 constexpr uint64_t kUns = 0x0101010101010101ULL;
 constexpr uint64_t kAltos = 0x80 * kUns;
 
-bool Digito(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Digits only; eight bytes at a time: each is 0x3N, and stays so with 6 added (N at most 9).
-bool Digitos(std::string_view texto) {
-  size_t i = 0;
-  for (; i + 8 <= texto.size(); i += 8) {
-    uint64_t x;
-    std::memcpy(&x, texto.data() + i, 8);
-    if ((x & (0xF0 * kUns)) != 0x30 * kUns || ((x + 0x06 * kUns) & (0xF0 * kUns)) != 0x30 * kUns) {
-      return false;
-    }
-  }
-  return std::all_of(texto.begin() + static_cast<std::ptrdiff_t>(i), texto.end(), Digito);
-}
-
 std::string Prefixo(std::string_view titulo) {
   return titulo.empty() ? std::string() : "Título " + std::string(titulo) + ": ";
 }
@@ -74,7 +57,7 @@ bool Escreve(char* destino, const CampoFixo& c, std::string_view valor) {
     case TipoCampo::Numero:
     case TipoCampo::NumeroEsquerda:
     case TipoCampo::NumeroCortado: {
-      if (!Digitos(valor) || (valor.size() > largura && c.tipo != TipoCampo::NumeroCortado)) {
+      if (!IsAsciiDigits(valor) || (valor.size() > largura && c.tipo != TipoCampo::NumeroCortado)) {
         return false;
       }
       if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
@@ -297,7 +280,7 @@ std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::s
 }
 
 int64_t LerDigitos(std::string_view texto) {
-  if (texto.empty() || texto.size() > 18 || !Digitos(texto)) {
+  if (texto.empty() || texto.size() > 18 || !IsAsciiDigits(texto)) {
     throw EConvertError("'" + std::string(texto) + "' is not a valid integer value");
   }
   int64_t valor = 0;

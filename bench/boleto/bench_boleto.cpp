@@ -1,4 +1,11 @@
 // Bar code and digitable line of 1,000,000 titles spread over every bank, on one thread.
+// Instructions a title (callgrind, the benchmark's three passes): 4,290, from 4,610. The free
+// field is written in place in the code (one allocation fewer), a piece that fits its field is
+// folded and checked in one pass, and the remainders divide by constant moduli. Where they go
+// now: the weighted digits about 27 % (some five sums a title), fitting the pieces 19 %, the
+// digitable line 8 %, and the two texts the interface returns (code and line) about 10 % in
+// the allocator. Wall clock under a load of 30 to 50: 2.1 to 3.9 million a second, before and
+// after alike within that noise.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -28,6 +28,12 @@
 // had no statistics and the server planned the title query's joins as over empty tables: the
 // load now ends with database::RefreshStatistics (ANALYZE). At 20,000 instructions the server
 // takes 1.7 to 2.2 s with or without it.
+// Sicoob's writer over rows in memory, instructions a record (callgrind, 5,000 records): 23,180,
+// from 24,130 (free text folds the Latin-1 accents by a table instead of a search per
+// character). The rest is spread evenly: finding columns by name 13 %, writing values into the
+// record 24 %, folding and upper-casing 13 %, copies 10 %, reading values as text 9 %, the file
+// check 4 %: a million records a second needs a rule interface of views and numbers for every
+// writer, not a faster piece.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -105,15 +105,15 @@ void ExigeCobranca(const db::Statement& s, double sequencial) {
                     " não foi encontrada.");
 }
 
-// The boleto model of a stored title: a fresh model per title.
-TbkTitulo LerTitulo(db::Connection& sessao, double sequencial) {
-  auto s = sessao.PrepareReadOnly(kTitulo);
-  s->SetParam("titulo", sequencial);
-  s->Execute();
-  if (!s->Next()) throw Exception("Título a receber não encontrado: " + FloatToStr(sequencial));
-  ExigeCobranca(*s, sequencial);
-  auto c = [&](const char* nome) { return s->FindColumn(nome); };
-  auto texto = [&](const char* nome) { return s->AsString(c(nome)); };
+// The boleto model of a stored title read by the query kTitulo, prepared once for every title:
+// a fresh model per title.
+TbkTitulo LerTitulo(db::Statement& s, double sequencial) {
+  s.SetParam("titulo", sequencial);
+  s.Execute();
+  if (!s.Next()) throw Exception("Título a receber não encontrado: " + FloatToStr(sequencial));
+  ExigeCobranca(s, sequencial);
+  auto c = [&](const char* nome) { return s.FindColumn(nome); };
+  auto texto = [&](const char* nome) { return s.AsString(c(nome)); };
   TbkTitulo t;
   TbkCedente& ced = t.Cedente;
   TbkContaBancaria& conta = ced.ContaBancaria;
@@ -145,7 +145,7 @@ TbkTitulo LerTitulo(db::Connection& sessao, double sequencial) {
   ced.EnderecoCedente = e.Rua + (e.Numero.empty() ? "" : ", " + e.Numero) + " - " + e.Bairro +
                         " - " + e.Cidade + "/" + e.Estado.str() + " - CEP " +
                         AplicarMascara("00000-000;0; ", e.CEP.str());
-  if (s->AsInteger(c("IMPRIME_SACADOR_AVALISTA")) == 1) {
+  if (s.AsInteger(c("IMPRIME_SACADOR_AVALISTA")) == 1) {
     t.SacadoAvalista.Nome = texto("SACADOR_AVALISTA");
     t.SacadoAvalista.TipoInscricao = Inscricao(texto("TIPO_PESSOA_AVALISTA"));
     t.SacadoAvalista.NumeroCPFCGC = Digitos(texto("CPF_CNPJ_AVALISTA"));
@@ -169,16 +169,16 @@ TbkTitulo LerTitulo(db::Connection& sessao, double sequencial) {
       barra == std::string::npos ? "" : Digitos(t.NumeroDocumento.substr(barra + 1));
   t.Parcela = parcela.empty() ? "1" : parcela;
   t.Carteira = texto("CARTEIRA");
-  t.CobrancaRegistrada = static_cast<int>(s->AsInteger(c("COBRANCA_REGISTRADA")));
+  t.CobrancaRegistrada = static_cast<int>(s.AsInteger(c("COBRANCA_REGISTRADA")));
   t.AceiteDocumento = texto("ACEITE_COBRANCA") == "S" ? adSim : adNao;
   t.EspecieDocumento = Especie(texto("CODIGO_ESPECIE"));
-  t.DataDocumento = s->AsDateTime(c("DATA_EMISSAO"));
-  t.DataVencimento = s->AsDateTime(c("DATA_VENCIMENTO"));
-  t.ValorDocumento = Dinheiro(*s, c("VALOR"));
-  t.ValorAbatimento = Dinheiro(*s, c("ABATIMENTO"));
-  t.ValorDesconto = Dinheiro(*s, c("DESCONTO"));
-  t.DataDesconto = s->AsDateTime(c("DATA_DESCONTO"));
-  t.ValorMoraJuros = Dinheiro(*s, c("MORA_DIARIA"));
+  t.DataDocumento = s.AsDateTime(c("DATA_EMISSAO"));
+  t.DataVencimento = s.AsDateTime(c("DATA_VENCIMENTO"));
+  t.ValorDocumento = Dinheiro(s, c("VALOR"));
+  t.ValorAbatimento = Dinheiro(s, c("ABATIMENTO"));
+  t.ValorDesconto = Dinheiro(s, c("DESCONTO"));
+  t.DataDesconto = s.AsDateTime(c("DATA_DESCONTO"));
+  t.ValorMoraJuros = Dinheiro(s, c("MORA_DIARIA"));
   t.GeraObsevacaoPadraoVariaveis = 1;
   for (const QString& linha : QString::fromStdString(texto("OBSERVACAO")).split('\n')) {
     if (!linha.trimmed().isEmpty()) t.Instrucoes.push_back(linha.trimmed().toStdString());
@@ -188,6 +188,7 @@ TbkTitulo LerTitulo(db::Connection& sessao, double sequencial) {
     t.EmissaoQrCode.Gerar = 1;
     t.QRCodePix.QrCode = pix;
   }
+  s.Close();
   return t;
 }
 
@@ -212,8 +213,9 @@ void ImprimeBoletos(std::span<const double> titulos, const std::string& pdf,
   const TDateTime hoje{std::floor(agora.Value)};
   std::optional<PdfBoletos> arquivo;
   if (!pdf.empty()) arquivo.emplace(pdf);
+  const auto consulta = sessao.PrepareReadOnly(kTitulo);
   for (double sequencial : titulos) {
-    TbkTitulo t = LerTitulo(sessao, sequencial);
+    TbkTitulo t = LerTitulo(*consulta, sequencial);
     const FormularioBoleto f = FormularioPreenchido(t, hoje);
     const TbkCobCodBar codigo = t.CodigoBarra();
     std::string saida =
