@@ -142,6 +142,9 @@ void CancelaNotaAvulsa(db::Connection& conn, const Variant& nota, const Variant&
   // The list's transaction when one is open, else one of its own.
   std::optional<db::Transaction> tx;
   if (!conn.InTransaction()) tx.emplace(conn);
+  // A transfer is cancelled as one to a company without a database link, with no check of the
+  // receiving company's inbound invoices: they lie in another database, and no back end links
+  // to one.
   conn.ExecSQL("BEGIN KAPRO_MAT.pkg_nota_saida.cancela_nota_saida_avulsa(:NOTA); END;", {nota});
   const std::string razao = DeletaTexto(motivo, 41, static_cast<int>(motivo.size()));
   conn.ExecSQL(

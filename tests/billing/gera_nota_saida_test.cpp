@@ -13,6 +13,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro::montagem {
@@ -172,9 +173,7 @@ TEST_F(GeraNotaSaida, RecusasDoClienteEDoImposto) {
       "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
       "CODIGO_CLIENTE, TIPO_MOTIVO, DATA, TIPO) VALUES (93602, 93001, 1, TRUNC(SYSDATE) - 1, 'D')");
   EXPECT_EQ(Recusa([&] { g.ConfereCliente(93001); }), "");
-  conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CONSULTA_SINTEGRA_MARCHANT) VALUES (1, "
-      "1)");
+  database::testing::ParametrosVendas(*conn, 1, "CONSULTA_SINTEGRA_MARCHANT", "1");
   EXPECT_EQ(Recusa([&] { g.ConfereCliente(93001); }),
             "Cliente sem consulta no Sintegra para este Pedido!");
   conn->ExecSQL(
@@ -194,9 +193,8 @@ TEST_F(GeraNotaSaida, RecusasDoClienteEDoImposto) {
 // With NF-e in production the number is the NF-e counter's; a category of documents without
 // fiscal validity takes its own species and series, numbered past their highest.
 TEST_F(GeraNotaSaida, NumeroPelaNfe) {
-  conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, "
-      "ESPECIE, SERIE) VALUES (1, 1, 1, 'NFE', '1')");
+  database::testing::ParametrosVendas(
+      *conn, 1, "UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, ESPECIE, SERIE", "1, 1, 'NFE', '1'");
   GeracaoNotas g(*conn, 93100);
   const double nfe = Numero("SELECT KAPRO_MAT.GERAR_NUMERO_NFE(1, 'NS') FROM DUAL");
   NumeroNota n = g.ProximoNumero(1);

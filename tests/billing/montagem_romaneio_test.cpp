@@ -4,7 +4,6 @@
 // refusals of the release, each leaving the database as it was.
 #include <gtest/gtest.h>
 
-
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_Faturamento_Montagem.h"
 #include "billing/montagem/U_FaturamentoRemessaFormacaoLote.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "tests/billing/mesa_demo.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -31,9 +31,10 @@ class Montagem : public testing::MesaDemo {
   Montagem() : MesaDemo("kapro-montagem") {}
   void SetUp() override {
     MesaDemo::SetUp();
-    Exec(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, EXPEDICAO_MANUAL_SIMPLIFICADA, "
-        "UTILIZA_ORDEM_ENTREGA, VALIDAR_TIPO_FRETE_ROMANEIO, FRETE_PADRAO) VALUES (1, 1, 0, 0, 9)");
+    database::testing::ParametrosVendas(*conn_, 1,
+                                        "EXPEDICAO_MANUAL_SIMPLIFICADA, UTILIZA_ORDEM_ENTREGA, "
+                                        "VALIDAR_TIPO_FRETE_ROMANEIO, FRETE_PADRAO",
+                                        "1, 0, 0, 9");
   }
   void TearDown() override {
     form_.reset();

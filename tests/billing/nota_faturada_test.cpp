@@ -32,6 +32,7 @@
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "servicos/U_NFe.h"
 #include "tests/billing/mesa_demo.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -53,7 +54,7 @@ class NotaFaturada : public testing::MesaDemo {
   NotaFaturada() : MesaDemo("kapro-nota-faturada") {}
   void SetUp() override {
     MesaDemo::SetUp();
-    Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (1, '1')");
+    database::testing::ParametrosVendas(*conn_, 1, "SERIE", "'1'");
   }
   void TearDown() override {
     form_.reset();

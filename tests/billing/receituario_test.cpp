@@ -19,6 +19,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/billing/mesa_demo.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -55,7 +56,7 @@ class Receituario : public testing::MesaDemo {
     MesaDemo::SetUp();
     anteriores_ = print::DefaultTextPrinterServices();
     print::SetDefaultTextPrinterServices(impressora_);
-    Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (1, '1')");
+    database::testing::ParametrosVendas(*conn_, 1, "SERIE", "'1'");
     Exec("UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'AGRI' WHERE CODIGO_EMPRESA = 1");
     Exec(
         "UPDATE KAPRO_MAT.NOTA_SAIDA SET DATA_EMISSAO = TO_DATE('15/03/2026', 'DD/MM/YYYY') "

@@ -21,6 +21,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro::romaneio {
@@ -994,9 +995,7 @@ TEST_F(RomaneioBanco, LacreETipoOperacaoNaGravacao) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  Exec(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ATIVAR_INTEGRACAO_MULTI_CTE) VALUES (1, "
-      "1)");
+  database::testing::ParametrosVendas(*conn, 1, "ATIVAR_INTEGRACAO_MULTI_CTE", "1");
   Exec(
       "INSERT INTO KAPRO_VEN.TIPO_OPERACAO_TRANSP (ID_TIPO_OPERACAO_TRANSP, DESCRICAO) VALUES "
       "(975, 'TRANSFERENCIA')");
@@ -1076,9 +1075,9 @@ TEST_F(RomaneioBanco, ProdutoPredominanteECep) {
       "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES "
       "(9701, '02013000')");
   Exec("UPDATE KAPRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 9701 WHERE CODIGO_PRODUTO = 456");
-  Exec(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, TIPO_CARGA, SEQ_PRODUTO_PREDOMINANTE, "
-      "PREENCHER_CEP_AUTOMATICAMENTE) VALUES (1, '05', 456, 1)");
+  database::testing::ParametrosVendas(
+      *conn, 1, "TIPO_CARGA, SEQ_PRODUTO_PREDOMINANTE, PREENCHER_CEP_AUTOMATICAMENTE",
+      "'05', 456, 1");
   Exec("UPDATE KAPRO_FIS.EMPRESA SET CEP = '87001000' WHERE CODIGO_EMPRESA = 1");
   Exec(
       "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
@@ -1159,7 +1158,7 @@ TEST_F(RomaneioBanco, CertificadosSanitarios) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_CONTROLE_CSN) VALUES (1, 1)");
+  database::testing::ParametrosVendas(*conn, 1, "UTILIZA_CONTROLE_CSN", "1");
   auto certificados = [&] {
     return Numero(
         "SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO_CERTIFICADO WHERE SEQUENCIAL_ROMANEIO = 97100");
@@ -1266,7 +1265,7 @@ TEST_F(RomaneioBanco, AlteracaoManualDoFreteAutomatico) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "1");
   Exec(
       "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
       "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97901, 'FRETISTA', 'FRETISTA', 0)");
@@ -1335,7 +1334,7 @@ TEST_F(RomaneioBanco, FreteAutomaticoValoresDaTelaEPedidos) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "1");
   Exec(
       "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
       "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
@@ -1417,7 +1416,7 @@ TEST_F(RomaneioBanco, PainelDaTabelaFretePorTipo) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "1");
   Exec(
       "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
       "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
@@ -1512,7 +1511,7 @@ TEST_F(RomaneioBanco, FreteManualRateadoPorPedido) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 0)");
+  database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "0");
   Exec("UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE_TABELA = 0.25 WHERE SEQUENCIAL_ROMANEIO = 3601");
   auto pagar = [&](int pedido) {
     return Numero("SELECT VALOR_FRETE_PAGAR FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",

@@ -39,6 +39,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "tests/billing/fake_smtp.h"
 #include "tests/billing/mesa_demo.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -52,9 +53,7 @@ class Faturamento : public testing::MesaDemo {
   Faturamento() : MesaDemo("kapro-faturamento") {}
   void SetUp() override {
     MesaDemo::SetUp();
-    Exec(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_NFE) "
-        "VALUES (1, 1)");
+    database::testing::ParametrosVendas(*conn_, 1, "IDENTIFICACAO_AMBIENTE_NFE", "1");
   }
   void TearDown() override {
     form_.reset();

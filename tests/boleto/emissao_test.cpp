@@ -27,6 +27,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "tests/boleto/provedor_pix_falso.h"
 #include "tests/database/create_test_database.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
@@ -705,12 +706,11 @@ TEST_F(Emissao, TheAccountsBankAndSpeciesSetUpReachesTheModel) {
            "ID_TIPO_CONTA = 'CC' WHERE SEQUENCIAL_CONTA_CORRENTE = 3001",
            "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO_IDENTIFICADOR_BOLETO = 2 "
            "WHERE ID_ESPECIE_COBRANCA = 3001",
-           "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, DESCONTO_ABATIMENTO_BOLETO) "
-           "VALUES (1, 1)",
            "UPDATE KAPRO_FIN.PARAMETROS SET IMPRIME_COMPROVANTE_ENTREGA = 1 "
            "WHERE CODIGO_EMPRESA = 1",
        })
     conn->ExecSQL(sql);
+  database::testing::ParametrosVendas(*conn, 1, "DESCONTO_ABATIMENTO_BOLETO", "1");
   LimpaClausulaIn(*conn, 10);
   InsereClausulaIn(*conn, 10, Variant(9101));
   TF_eDocImpressaoBoleto f(*conn);

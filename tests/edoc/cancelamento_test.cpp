@@ -10,6 +10,7 @@
 #include "edoc/U_eDocCancelamento.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -21,9 +22,8 @@ class Cancelamento : public ::testing::Test {
   Cancelamento() {
     base.ApontaServidor(servidor.Porta());
     db::Connection& c = *base.Conn;
-    c.ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, "
-        "EXIGE_RECEPCAO_CANCELAMENTO, REALIZA_RECEPCAO_AUTO) VALUES (1, 1, 1, 0)");
+    database::testing::ParametrosVendas(
+        c, 1, "UTILIZA_NFE, EXIGE_RECEPCAO_CANCELAMENTO, REALIZA_RECEPCAO_AUTO", "1, 1, 0");
     c.ExecSQL(
         "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPEDIDO) "
         "VALUES (4300, 1, 0)");

@@ -9,6 +9,7 @@
 #include "platform/db/sql_lexer.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -160,10 +161,9 @@ TEST_F(CartaFrete, AvisosECabecalhoPorCiotETransportadora) {
         Caso{7402, true, 3, 3, false, false, true}, Caso{7401, true, 0, 0, false, false, false}}) {
     SCOPED_TRACE(std::to_string(c.cte) + (c.retira ? " retira" : ""));
     base.Conn->ExecSQL("DELETE FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1");
-    base.Conn->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SEQUENCIAL_TRANSPORTADORA, "
-        "RETIRAR_CABECALHO_CARTA_FRETE) VALUES (1, 7405, :R)",
-        {Variant(c.retira ? 1 : 0)});
+    database::testing::ParametrosVendas(*base.Conn, 1,
+                                        "SEQUENCIAL_TRANSPORTADORA, RETIRAR_CABECALHO_CARTA_FRETE",
+                                        "7405, :R", {Variant(c.retira ? 1 : 0)});
     for (int chave : {1, 6}) {
       LimpaClausulaIn(*base.Conn, chave);
       InsereClausulaIn(*base.Conn, chave, Variant(c.cte));

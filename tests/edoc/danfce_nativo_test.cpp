@@ -8,6 +8,7 @@
 #include "core/textfile.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "platform/ui/environment.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -69,8 +70,7 @@ TEST_F(DanfceNativo, PrintedByTheServerOnTheChosenPrinter) {
 }
 
 TEST_F(DanfceNativo, ThePdfModeAndThePreviewFetchTheServersPdf) {
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DOCUMENTO_PDF) VALUES (1, 1)");
+  database::testing::ParametrosVendas(*base.Conn, 1, "IMPRIME_DOCUMENTO_PDF", "1");
   base.Conn->Commit();
   tela->imprimeFacade();
   ASSERT_EQ(dialogs.printed.size(), 1u);

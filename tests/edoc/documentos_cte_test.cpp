@@ -9,6 +9,7 @@
 #include "platform/db/sql_lexer.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -51,12 +52,10 @@ class DocumentosCTe : public ::testing::Test {
              "CODIGO_EMPRESA, ID_ENTIDADE, ID_MODELO_DOCUMENTO) VALUES (7431, 1, 7403, 7431)",
              "INSERT INTO KAPRO_VEN.DOCUMENTOS_TRANSPORTADORA (ID_DOCUMENTOS_TRANSPORTADORA, "
              "CODIGO_EMPRESA, ID_ENTIDADE, ID_MODELO_DOCUMENTO) VALUES (7432, 1, 7403, 7432)",
-             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ID_MODELO_DOCUMENTO_CONTRATO) "
-             "VALUES "
-             "(1, 7430)",
              "UPDATE KAPRO_FIS.CTE SET ID_CTE_SUBSTITUIDO = 7402 WHERE ID_CTE = 7403",
          })
       conn.ExecSQL(c);
+    database::testing::ParametrosVendas(conn, 1, "ID_MODELO_DOCUMENTO_CONTRATO", "7430");
     conn.ExecSQL("UPDATE KAPRO.MODELO_DOCUMENTO SET MODELO = :m WHERE ID_MODELO_DOCUMENTO = 7430",
                  {Variant(std::string(kContrato))});
     gerenciador = std::make_unique<TF_eDoc>(conn);

@@ -12,6 +12,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/data/query.h"
 #include "platform/db/sql_lexer.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -36,12 +37,11 @@ class Expedicao : public ::testing::Test {
              "INSERT INTO KAPRO.AUTO_TEXTO (ID_AUTO_TEXTO, ID_PROCESSO_NOTIFICACAO, ASSUNTO, "
              "MENSAGEM) VALUES (96, 7, 'Expedição do pedido <numero_pedido>', 'Segue o arquivo "
              "do pedido <NUMERO_PEDIDO>.')",
-             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ID_AUTO_TEXTO_EXPED_FAT_EMAIL) "
-             "VALUES (1, 96)",
              "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 4291 WHERE "
              "SEQUENCIAL_NOTA_SAIDA = 4201",
          })
       base.Conn->ExecSQL(sql);
+    database::testing::ParametrosVendas(*base.Conn, 1, "ID_AUTO_TEXTO_EXPED_FAT_EMAIL", "96");
     // Layout 1: every field the golden shows; layout 2: four fields for the other kinds.
     Layout(1, "E",
            {{"NUMERO_NOTA", "000000000"},

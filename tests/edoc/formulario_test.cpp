@@ -18,6 +18,7 @@
 #include "platform/print/paper_forms.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/framework/reports/xlsx_reader.h"
 
@@ -48,8 +49,7 @@ class Formulario : public ::testing::Test {
     for (const std::string& c :
          db::SplitStatements(ReadFileBytes(raiz / "database/demo/demo_layouts.sql")))
       base.Conn->ExecSQL(c);
-    base.Conn->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE) VALUES (1, 0)");
+    database::testing::ParametrosVendas(*base.Conn, 1, "UTILIZA_NFE", "0");
     base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET CATEGORIA = 7801");
     base.Conn->ExecSQL(
         "UPDATE KAPRO_NFE.ITEM_NOTA SET ALIQUOTA_ICMS = 10 WHERE ID_ITEM_NOTA = 420101");

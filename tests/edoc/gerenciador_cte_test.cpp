@@ -18,6 +18,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
 #include "tests/billing/fake_smtp.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/cte_fixture.h"
 
@@ -831,9 +832,7 @@ TEST_F(GerenciadorCTe, ComprovanteDeEntregaPorPaginas) {
   conn.ExecSQL(
       "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
       "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9602, 9602, 4201)");
-  conn.ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_RECIBO_PGTO_ENTREGA) VALUES (1, "
-      "1)");
+  database::testing::ParametrosVendas(conn, 1, "IMPRIME_RECIBO_PGTO_ENTREGA", "1");
   LimpaClausulaIn(conn, 1);
   InsereClausulaIn(conn, 1, Variant(4202));
   InsereClausulaIn(conn, 1, Variant(4201));

@@ -17,6 +17,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -77,8 +78,7 @@ TEST_F(Gerenciador, PrintPanelForACompanyWithoutNFe) {
     EXPECT_EQ(tela->height(), altura);
   };
   operacoes(600);
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE) VALUES (1, 0)");
+  database::testing::ParametrosVendas(*base.Conn, 1, "UTILIZA_NFE", "0");
   for (const bool nfe : {false, true}) {
     SCOPED_TRACE(nfe);
     servidor.LimpaPedidos();
@@ -259,11 +259,11 @@ std::string RespostaViagem(const char* operacao, const char* id, const char* men
 // Company 1 monitors trips through the SOAP service at `viagens`; the demo's load list goes by
 // a carrier that uses it, with 4201 its only invoice still issued.
 void MonitoraViagens(BaseEdoc& base, teste::ServicoFalso& viagens) {
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, "
-      "UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO, WEB_SERVICE_URL, WEB_SERVICE_USUARIO, "
-      "WEB_SERVICE_SENHA, CODIGO_CANCELAMENTO) VALUES (1, 1, 1, 'R', :U, 'frigo', 'segredo', "
-      "'12')",
+  database::testing::ParametrosVendas(
+      *base.Conn, 1,
+      "UTILIZA_NFE, UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO, WEB_SERVICE_URL, "
+      "WEB_SERVICE_USUARIO, WEB_SERVICE_SENHA, CODIGO_CANCELAMENTO",
+      "1, 1, 'R', :U, 'frigo', 'segredo', '12'",
       {Variant(viagens.Endereco() + "/SiviraFullWebService.asmx")});
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
@@ -696,8 +696,7 @@ TEST_F(Gerenciador, VoidingAcceptedRejectedAndException) {
             "Problemas ao inutilizar faixa de numeração!\rServiço de inutilização indisponível");
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
   // NFS-e: always the server's NFS-e path; its history lists the company's NFS-e series alone.
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE_NFSE) VALUES (1, '9')");
+  database::testing::ParametrosVendas(*base.Conn, 1, "SERIE_NFSE", "'9'");
   servidor.RoteirizaInutilizacao(ServidorEdocLocal::Inutilizacao::Aceita);
   TF_Inutilizacao_eDoc nfse(*base.Conn);
   nfse.setarTipoInutilizacao(1);

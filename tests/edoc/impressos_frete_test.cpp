@@ -8,6 +8,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/ui/modal.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -53,9 +54,7 @@ TEST_F(ImpressosFrete, RastreabilidadeEReciboDePagamento) {
     size_t paginas;
     bool recibo;
   };
-  conn.ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_RECIBO_PGTO_ENTREGA) VALUES (1, "
-      "0)");
+  database::testing::ParametrosVendas(conn, 1, "IMPRIME_RECIBO_PGTO_ENTREGA", "0");
   for (const Caso& c : {Caso{1, true, 2, false}, Caso{0, true, 2, false}, Caso{1, false, 1, true},
                         Caso{0, false, 1, false}}) {
     SCOPED_TRACE(std::to_string(c.parametro) + " " + std::to_string(c.rastreabilidade));

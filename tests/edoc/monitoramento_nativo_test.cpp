@@ -6,6 +6,7 @@
 
 #include "edoc/U_eDoc_Nativo.h"
 #include "framework/db/clausula_in.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -17,9 +18,8 @@ class MonitoramentoNativo : public ::testing::Test {
   MonitoramentoNativo() {
     db::Connection& c = *base.Conn;
     c.ExecSQL("DELETE FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1");
-    c.ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_MONITORAMENTO_VIAGEM, "
-        "LAYOUT_INTEGRACAO) VALUES (1, 1, 'T')");
+    database::testing::ParametrosVendas(c, 1, "UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO",
+                                        "1, 'T'");
     // 7601 billed and not sent (7604 is its transshipment), 7602 with an invoice pending,
     // 7603 already sent.
     for (const auto& [romaneio, status, mestre] :

@@ -29,6 +29,7 @@
 #include "prints/outgoing/chamador.h"
 #include "tests/billing/fake_smtp.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -943,9 +944,8 @@ TEST_F(Nativo, ListaDeModosNFe) {
 // Without FS-DA the NF-e list has nothing to refuse: its second item is a contingency server.
 // The CT-e list carries FS-DA, marked disabled: a choice of it goes back to the last valid item.
 TEST_F(Nativo, ListaDeModosSemFSDA) {
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA) "
-      "VALUES (1, 1, 0)");
+  database::testing::ParametrosVendas(*base.Conn, 1, "UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA",
+                                      "1, 0");
   AbreSimulado();
   tela->spdNFe->UF = "SP";
   tela->carregarModosNFe();
@@ -983,9 +983,8 @@ TEST_F(Nativo, ListaDeModosSemFSDA) {
 }
 
 TEST_F(Nativo, ListaDeModosComFSDA) {
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA) "
-      "VALUES (1, 1, 1)");
+  database::testing::ParametrosVendas(*base.Conn, 1, "UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA",
+                                      "1, 1");
   AbreSimulado();
   tela->comboModo->SetItems({"Normal", "FS-DA", "SVC-SP", "EPEC", "NFF"});
   tela->FormShow();
@@ -999,9 +998,8 @@ TEST_F(Nativo, ListaDeModosComFSDA) {
 // A marked item that is the chosen one: the list remembers no valid item; its mode, read
 // through the mark, is still FS-DA for the emission form and for the company's guard.
 TEST_F(Nativo, ModoDesabilitadoSelecionado) {
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA) "
-      "VALUES (1, 1, 0)");
+  database::testing::ParametrosVendas(*base.Conn, 1, "UTILIZA_NFE, PERMITE_CONTIGENCIA_FSDA",
+                                      "1, 0");
   AbreSimulado();
   tela->comboModo->SetItems({"Normal", "FS-DA", "EPEC"});
   tela->comboModo->SetItemIndex(1);
@@ -1607,10 +1605,10 @@ TEST_F(Nativo, DocumentosValeDevolucaoCanhotosEPallet) {
            "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
            "SERIE, DATA_EMISSAO, VALOR_TOTAL, CODIGO_CLIENTE, SITUACAO) VALUES (9813, 1, '3913', "
            "'1', TO_DATE('04/12/2025', 'DD/MM/YYYY'), 500, 9801, 'C')",
-           "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, "
-           "IMPRIME_CANHOTO_PENDENTE_FAT) VALUES (1, 1, 1)",
        })
     base.Conn->ExecSQL(sql);
+  database::testing::ParametrosVendas(*base.Conn, 1, "UTILIZA_NFE, IMPRIME_CANHOTO_PENDENTE_FAT",
+                                      "1, 1");
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET LOGOTIPO = :L", {Variant(Png(Qt::red))});
   AbreSimulado();
   Marca({4201});
@@ -1985,8 +1983,7 @@ TEST_F(Nativo, ImpressaoEPreviewDaListaNFe) {
   EXPECT_EQ(dialogs.Messages().back().text, "Nenhum Documento Selecionado para ser Impresso!");
   EXPECT_TRUE(tela->btnEnvia->isEnabled());
 
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DOCUMENTO_PDF) VALUES (1, 1)");
+  database::testing::ParametrosVendas(*base.Conn, 1, "IMPRIME_DOCUMENTO_PDF", "1");
   Marca({4201, 4202});
   tela->imprimeFacade();
   ASSERT_EQ(dialogs.printed.size(), 1u);

@@ -14,6 +14,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/framework/reports/xlsx_reader.h"
 
@@ -27,8 +28,7 @@ class TermoCompromisso : public ::testing::TestWithParam<bool> {
     for (const std::string& c : db::SplitStatements(ReadFileBytes(
              std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_termo_compromisso.sql")))
       base.Conn->ExecSQL(c);
-    base.Conn->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE) VALUES (1, 1)");
+    database::testing::ParametrosVendas(*base.Conn, 1, "UTILIZA_NFE", "1");
     LimpaClausulaIn(*base.Conn, 14);
     for (int romaneio : {4200, 82001}) InsereClausulaIn(*base.Conn, 14, Variant(romaneio));
     base.Conn->Commit();

@@ -30,6 +30,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro::frete {
@@ -67,9 +68,8 @@ class FretesCTRC : public database::testing::DatabaseTest {
   }
   // The freight supplier and the freight titles switch that printing needs.
   void ConfiguraFrete(bool titulos = true) {
-    conn_->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, FORNECEDOR_FRETE, UTILIZA_CTE, "
-        "ESPECIE_NOTA_FRETE) VALUES (1, 9801, 0, 'CT')");
+    database::testing::ParametrosVendas(
+        *conn_, 1, "FORNECEDOR_FRETE, UTILIZA_CTE, ESPECIE_NOTA_FRETE", "9801, 0, 'CT'");
     conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET GERAR_TITULO_FRETE_CTRC = :G",
                    {Variant(titulos ? 1 : 0)});
   }
@@ -157,9 +157,7 @@ TEST_F(FretesCTRC, OsComandosSeguemASituacaoEOAmbienteDoCTe) {
   EXPECT_TRUE(lista_->B_Manifesto->isEnabled());
   EXPECT_TRUE(lista_->B_Liberar->isEnabled());
   // CT-e in production: preview, cancel, return and manifests stay off.
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_CTE, "
-      "IDENTIFICACAO_AMBIENTE_CTE) VALUES (1, 1, 1)");
+  database::testing::ParametrosVendas(*conn_, 1, "UTILIZA_CTE, IDENTIFICACAO_AMBIENTE_CTE", "1, 1");
   lista_->AbreParametros();
   lista_->AtualizaBotoes();
   for (ui::SpeedButton* b : {lista_->B_Visualiza, lista_->B_Cancelar, lista_->B_Liberar,
@@ -497,8 +495,7 @@ TEST_F(FretesCTRC, AGeracaoCriaUmFretePorNotaDoRomaneioComOPesoRepartido) {
 // units' packaging and production tare) or by their weight and invoiced units, bone-in products
 // without tare; an order of the load list that was not selected counts for nothing.
 TEST_F(FretesCTRC, AComposicaoAutomaticaPesaOsPedidosPelasCaixasEPelasTaras) {
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CALCULA_FRETE_AUTOMATICO) VALUES (1, 1)");
+  database::testing::ParametrosVendas(*conn_, 1, "CALCULA_FRETE_AUTOMATICO", "1");
   conn_->ExecSQL(
       "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
       "DATA, FRETE, SEQUENCIAL_TRANSPORTADORA) VALUES (9890, 9890, 1, TRUNC(SYSDATE), 'C', 9801)");
@@ -649,9 +646,8 @@ TEST_F(FretesCTRC, UmManifestoDoFreteTomaAsNotasUmaVezESaiComOsItensAoSerExcluid
 }
 
 TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_CTE, "
-      "CONTROLA_CTRC_EMPRESA, ICMS_PAGO_TOMADOR) VALUES (1, 2, 1, 1)");
+  database::testing::ParametrosVendas(
+      *conn_, 1, "IDENTIFICACAO_AMBIENTE_CTE, CONTROLA_CTRC_EMPRESA, ICMS_PAGO_TOMADOR", "2, 1, 1");
   conn_->ExecSQL(
       "INSERT INTO KAPRO_PEC.PRECO_FRETE (SEQUENCIAL_PRECO_FRETE, CODIGO_EMPRESA, CIDADE, "
       "TIPO_FRETE, FRETE) VALUES (9801, 1, 'RIBEIRAO PRETO', 1, 80)");

@@ -18,6 +18,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/servico_falso.h"
 #include "tests/database/create_test_database.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -44,9 +45,8 @@ class Monitoramento : public ::testing::Test {
     params.Database = arquivo;
     conn_ = database::OpenDatabase(params);
     conn_->SetClock([this] { return agora_; });
-    Exec(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_INTEGRACAO, "
-        "ID_API_CARGA_PATHFIND) VALUES (1, 'P', '7')");
+    database::testing::ParametrosVendas(*conn_, 1, "LAYOUT_INTEGRACAO, ID_API_CARGA_PATHFIND",
+                                        "'P', '7'");
     Exec(
         "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA) "
         "VALUES (3, 'Truck baú', 'ABC1D23')");

@@ -24,6 +24,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/servico_falso.h"
 #include "tests/database/create_test_database.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/inbound/cadastro_multicte.h"
 #include "tests/platform/db/db_fixture.h"
@@ -355,9 +356,7 @@ TEST_F(MultiCTe, ValidaConfiguracaoAPIRecusaOQueFalta) {
     }
   };
   recusa("Processo abortado! É necessário configurar a API de Integração Multi CTe.");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ID_INTEGRACAO_API_MULTI_CTE) VALUES (1, "
-      "12)");
+  database::testing::ParametrosVendas(*conn_, 1, "ID_INTEGRACAO_API_MULTI_CTE", "12");
   recusa("Processo abortado! É necessário configurar o Código Filial da Integração Multi CTe.");
   conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CODIGO_FILIAL_INTEG_MULTI_CTE = 7");
   conn_->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = NULL");
@@ -535,9 +534,8 @@ class GerenciadorMultiCTe : public MultiCTe {
   static void SetUpTestSuite() { EnsureQtApp(); }
   void SetUp() override {
     MultiCTe::SetUp();
-    conn_->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CODIGO_FILIAL_INTEG_MULTI_CTE, "
-        "ID_INTEGRACAO_API_MULTI_CTE) VALUES (1, 3, 12)");
+    database::testing::ParametrosVendas(
+        *conn_, 1, "CODIGO_FILIAL_INTEG_MULTI_CTE, ID_INTEGRACAO_API_MULTI_CTE", "3, 12");
     conn_->ExecSQL(
         "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (500, 1)");
     for (const auto& [id, numero, situacao, pedido] :

@@ -15,6 +15,7 @@
 #include "framework/db/clausula_in.h"
 #include "freight/integracao_safetrace.h"
 #include "tests/database/create_test_database.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::frete {
@@ -80,11 +81,11 @@ class SafeTrace : public ::testing::Test {
         "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, SIF, UF, CIDADE) "
         "VALUES (1, 'Frigorífico Modelo & Cia Ltda', '11.222.333/0001-81', '2211', 'MT', "
         "'Cuiabá')");
-    Exec(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, INTEGRA_SAFE_TRACE, URL_SAFE_TRACE, "
-        "USUARIO_SAFE_TRACE, SENHA_SAFE_TRACE, DESTINATARIO_SAFE_TRACE, "
-        "ID_AUTO_TEXTO_SAFE_TRACE) VALUES (1, 1, 'https://rastreio.example/ws', ' frigo ', "
-        "' s3nha ', 'qualidade@frigo.example', 0)");
+    database::testing::ParametrosVendas(
+        *conn_, 1,
+        "INTEGRA_SAFE_TRACE, URL_SAFE_TRACE, USUARIO_SAFE_TRACE, SENHA_SAFE_TRACE, "
+        "DESTINATARIO_SAFE_TRACE, ID_AUTO_TEXTO_SAFE_TRACE",
+        "1, 'https://rastreio.example/ws', ' frigo ', ' s3nha ', 'qualidade@frigo.example', 0");
     Cliente(100, "12.345.678/0001-90", "", 1);
     Cliente(101, "98.765.432/0001-10", "", 1);
     Exec("INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (700, 1)");

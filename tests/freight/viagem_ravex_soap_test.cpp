@@ -14,6 +14,7 @@
 #include "freight/viagem_ravex_soap_local.h"
 #include "tests/collection/servico_falso.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
 
 namespace kapro::frete::ravex_soap {
 namespace {
@@ -137,12 +138,12 @@ class ViagemRavexSoap : public ::testing::Test {
   void SetUp() override {
     url_ = fake_.Endereco() + "/SiviraFullWebService.asmx";
     for (const char* sql : kViagem) conn_->ExecSQL(sql);
-    conn_->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_MONITORAMENTO_VIAGEM, "
-        "LAYOUT_INTEGRACAO, WEB_SERVICE_URL, WEB_SERVICE_USUARIO, WEB_SERVICE_SENHA, "
-        "CODIGO_CANCELAMENTO, TIPO_MONITORAMENTO, TEMPERATURA_MINIMA, TEMPERATURA_MAXIMA) VALUES "
-        "(1, 1, 'R', :U, 'frigo', 'segredo', '12', 'REFRIGERADO', -18, -12)",
-        {Variant(url_)});
+    database::testing::ParametrosVendas(
+        *conn_, 1,
+        "UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO, WEB_SERVICE_URL, WEB_SERVICE_USUARIO, "
+        "WEB_SERVICE_SENHA, CODIGO_CANCELAMENTO, TIPO_MONITORAMENTO, TEMPERATURA_MINIMA, "
+        "TEMPERATURA_MAXIMA",
+        "1, 'R', :U, 'frigo', 'segredo', '12', 'REFRIGERADO', -18, -12", {Variant(url_)});
   }
   void Responde(const std::string& corpo, int status = 200) {
     fake_.Responde("POST", "/SiviraFullWebService.asmx", {status, corpo});

@@ -393,12 +393,6 @@ TEST_F(HostTest, ImprimirNumbersPastTheNumbersInUse) {
 // layout's own printer file), and for a key that names no document a refusal that names it.
 TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-  // The Corvela layouts print under the series of the company's sales parameters.
-  ASSERT_EQ(RunHost({"sql", db,
-                     "insert into KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, ESPECIE) "
-                     "values (1, '1', 'NF')"})
-                .code,
-            0);
   struct Tipo {
     QStringList chave, inexistente;
     const char* recusa;

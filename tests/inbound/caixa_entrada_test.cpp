@@ -22,6 +22,7 @@
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/multicte.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/inbound/cadastro_multicte.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -426,14 +427,12 @@ TEST_F(CaixaEntrada, IgnoraEManifesta) {
 
 // The freight platform's bills: the rows of their import, the entry-tax rules in force from
 // 01/12/2026 and the company's Multi CTe parameters.
-const char* const kParametrosMultiCTe =
-    "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, MULTICTE_CATEGORIA, "
-    "MULTICTE_COMP_CATEGORIA, MULTICTE_CONTA_CONTABIL, MULTICTE_OBJETO_CUSTO) VALUES (1, 2, 2, "
-    "3001, 7001)";
-
 TEST_F(CaixaEntrada, MultiCTeDasDuasGeracoesSemUsuario) {
   for (const char* sql : testing::kCadastroMultiCTe) conn_->ExecSQL(sql);
-  conn_->ExecSQL(kParametrosMultiCTe);
+  database::testing::ParametrosVendas(
+      *conn_, 1,
+      "MULTICTE_CATEGORIA, MULTICTE_COMP_CATEGORIA, MULTICTE_CONTA_CONTABIL, MULTICTE_OBJETO_CUSTO",
+      "2, 2, 3001, 7001");
   const TDateTime hoje = EncodeDate(2026, 12, 19);
   auto st = conn_->Prepare(
       "INSERT INTO KAPRO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, PROTOCOLO_INTEGRACAO, "

@@ -32,6 +32,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/create_test_database.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -612,9 +613,7 @@ TEST_F(Pagar, AnexosDaNotaDeEntradaDoTitulo) {
 }
 
 TEST_F(Pagar, SolicitacaoDeLimiteDeCredito) {
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ATIVAR_CONTROLE_ANALI_CREDITO) "
-      "VALUES (1, 1)");
+  database::testing::ParametrosVendas(*conn_, 1, "ATIVAR_CONTROLE_ANALI_CREDITO", "1");
   TF_Solicita_Alteracao_Limite_Credito lista(*conn_);
   EXPECT_TRUE(lista.VerificaPermissao());
   EXPECT_EQ(lista.MainTable.RecordCount(), 2);  // today's requests of every customer

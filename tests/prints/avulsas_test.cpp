@@ -6,6 +6,7 @@
 #include "platform/print/testing/golden.h"
 #include "platform/ui/recording_dialogs.h"
 #include "prints/standalone/layouts.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/prints/base_devolucoes.h"
 
 namespace kapro::teste {
@@ -652,9 +653,9 @@ TEST_F(Avulsas, BrasquelNumbersTheRunOrTakesTheInvoicesNumber) {
 // Ferlux with the company's options: the exit mark, the IPI columns and totals at column 116, the
 // freight-service block; 14 item lines on the first page, the 15th under the carried amount.
 TEST_F(Zentra, FerluxOptionsAndTheFifteenthItem) {
-  conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA, "
-      "PERCENTUAL_BASE, IMPRIME_FRETE_NOTA) VALUES (1, 1, 1, 20, 1)");
+  database::testing::ParametrosVendas(
+      *conn, 1, "IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA, PERCENTUAL_BASE, IMPRIME_FRETE_NOTA",
+      "1, 1, 20, 1");
   conn->ExecSQL(
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET FRETE = 100, ALIQUOTA_FRETE = 12 "
       "WHERE SEQUENCIAL_NOTA_SAIDA = 4510");

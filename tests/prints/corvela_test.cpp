@@ -6,6 +6,7 @@
 #include "platform/print/testing/golden.h"
 #include "platform/ui/recording_dialogs.h"
 #include "prints/outgoing/layouts.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/prints/base_notas_saida.h"
 
 namespace kapro::teste {
@@ -20,8 +21,6 @@ class Corvela : public BaseNotasSaida {
  protected:
   Corvela() {
     for (const char* sql : {
-             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_FRETE_NOTA, SERIE, "
-             "PERCENTUAL_BASE, UTILIZA_SELO_FISCAL) VALUES (1, 0, 'U', 0, 1)",
              "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (6, 'Q')",
              "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, RAMO_ATIVIDADE) "
              "VALUES (6, 'CORVELA QUIMICA LTDA', 'SP', 'FRIG')",
@@ -42,6 +41,9 @@ class Corvela : public BaseNotasSaida {
              "UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET REDUCAO = 20",
          })
       conn->ExecSQL(sql);
+    database::testing::ParametrosVendas(
+        *conn, 1, "IMPRIME_FRETE_NOTA, SERIE, PERCENTUAL_BASE, UTILIZA_SELO_FISCAL",
+        "0, 'U', 0, 1");
   }
   std::string Serie(int id) {
     return Sql("SELECT SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +

@@ -4,6 +4,7 @@
 #include "platform/print/testing/golden.h"
 #include "platform/ui/recording_dialogs.h"
 #include "prints/outgoing/layouts.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/prints/base_notas_saida.h"
 
 namespace kapro::teste {
@@ -17,8 +18,7 @@ class Dunaxe : public BaseNotasSaida {
  protected:
   Dunaxe() {
     for (const char* sql :
-         {"INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_FRETE_NOTA) VALUES (1, 0)",
-          "UPDATE KAPRO_FIS.EMPRESA SET SIF = '1234', RAZAO_SOCIAL = 'FRIGODEMO LTDA' "
+         {"UPDATE KAPRO_FIS.EMPRESA SET SIF = '1234', RAZAO_SOCIAL = 'FRIGODEMO LTDA' "
           "WHERE CODIGO_EMPRESA = 1",
           "UPDATE KAPRO.CONFIG_KAPRO SET TABELA_PAUTA = 1",
           "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
@@ -29,6 +29,7 @@ class Dunaxe : public BaseNotasSaida {
           "VALUES (51, 'JOSÉ DOS SANTOS')",
           "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MOTORISTA = 51"})
       conn->ExecSQL(sql);
+    database::testing::ParametrosVendas(*conn, 1, "IMPRIME_FRETE_NOTA", "0");
   }
   std::vector<std::string> Linhas(size_t job) const {
     return print::Linhas(servicos->printed.at(job).Text());

@@ -2,6 +2,7 @@
 
 #include "platform/print/testing/golden.h"
 #include "prints/outgoing/layouts.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/prints/base_notas_saida.h"
 
 namespace kapro::teste {
@@ -17,9 +18,6 @@ class Ferlux : public BaseNotasSaida {
   Ferlux() {
     for (const char* sql : {
              "UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'",
-             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_FRETE_NOTA, "
-             "PERCENTUAL_BASE, UTILIZA_SELO_FISCAL, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA) "
-             "VALUES (1, 0, 0, 1, 1, 0)",
              "UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = 'AVENIDA BRASÍLIA', NUMERO = '1500', "
              "BAIRRO = 'JARDIM AMÉRICA', CEP = '38400100', RG_INSCRICAO = '7021234560011' "
              "WHERE ID_ENTIDADE = 5001",
@@ -27,6 +25,10 @@ class Ferlux : public BaseNotasSaida {
              "5001",
          })
       conn->ExecSQL(sql);
+    database::testing::ParametrosVendas(*conn, 1,
+                                        "IMPRIME_FRETE_NOTA, PERCENTUAL_BASE, UTILIZA_SELO_FISCAL, "
+                                        "IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA",
+                                        "0, 0, 1, 1, 0");
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/print/testing/golden.h"
 #include "prints/outgoing/layouts.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/prints/base_notas_saida.h"
 
 namespace kapro::teste {
@@ -15,8 +16,6 @@ class Gelvaro : public BaseNotasSaida {
  protected:
   Gelvaro() {
     for (const char* sql : {
-             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_FRETE_NOTA, SERIE, "
-             "CONTROLA_NUMERACAO_NOTA, UTILIZA_SELO_FISCAL) VALUES (1, 0, 'G', 1, 1)",
              "UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET REDUCAO = 20",
              "UPDATE KAPRO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 5101 WHERE SEQUENCIAL_PEDIDO = "
              "5001",
@@ -24,6 +23,9 @@ class Gelvaro : public BaseNotasSaida {
              "= 5101",
          })
       conn->ExecSQL(sql);
+    database::testing::ParametrosVendas(
+        *conn, 1, "IMPRIME_FRETE_NOTA, SERIE, CONTROLA_NUMERACAO_NOTA, UTILIZA_SELO_FISCAL",
+        "0, 'G', 1, 1");
   }
   std::string Serie(int id) {
     return Sql("SELECT SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +

@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "platform/print/testing/golden.h"
 #include "prints/outgoing/layouts.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/prints/base_notas_saida.h"
 
 namespace kapro::teste {
@@ -14,9 +15,8 @@ using namespace prints::saida;
 class Nuvaro : public BaseNotasSaida {
  protected:
   Nuvaro() {
-    conn->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_SELO_FISCAL, "
-        "IMPRIME_FRETE_NOTA, SERIE) VALUES (1, 1, 0, 'U')");
+    database::testing::ParametrosVendas(*conn, 1, "UTILIZA_SELO_FISCAL, IMPRIME_FRETE_NOTA, SERIE",
+                                        "1, 0, 'U'");
   }
   std::string Serie(int id) {
     return Sql("SELECT SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " +

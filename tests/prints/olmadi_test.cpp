@@ -4,6 +4,7 @@
 #include "platform/print/testing/golden.h"
 #include "platform/ui/recording_dialogs.h"
 #include "prints/outgoing/layouts.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/prints/base_notas_saida.h"
 
 namespace kapro::teste {
@@ -17,8 +18,6 @@ class Olmadi : public BaseNotasSaida {
  protected:
   Olmadi() {
     for (const char* sql : {
-             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_FRETE_NOTA, "
-             "PERCENTUAL_BASE) VALUES (1, 0, 0)",
              "UPDATE KAPRO.CONFIG_KAPRO SET TABELA_PAUTA = 9",
              "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
              "PRECO_TABELA) VALUES (9, 5101, 45)",
@@ -31,6 +30,7 @@ class Olmadi : public BaseNotasSaida {
              "5001",
          })
       conn->ExecSQL(sql);
+    database::testing::ParametrosVendas(*conn, 1, "IMPRIME_FRETE_NOTA, PERCENTUAL_BASE", "0, 0");
   }
 };
 

@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "platform/print/testing/golden.h"
 #include "prints/outgoing/layouts.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/prints/base_notas_saida.h"
 
 namespace kapro::teste {
@@ -14,9 +15,8 @@ using namespace prints::saida;
 class Polvane : public BaseNotasSaida {
  protected:
   Polvane() {
-    conn->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_SELO_FISCAL, "
-        "IMPRIME_FRETE_NOTA) VALUES (1, 1, 0)");
+    database::testing::ParametrosVendas(*conn, 1, "UTILIZA_SELO_FISCAL, IMPRIME_FRETE_NOTA",
+                                        "1, 0");
   }
   // The lines of the last document printed.
   std::vector<std::string> Linhas() const { return print::Linhas(Impresso()); }

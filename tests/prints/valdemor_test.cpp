@@ -2,6 +2,7 @@
 
 #include "platform/print/testing/golden.h"
 #include "prints/outgoing/layouts.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/prints/base_notas_saida.h"
 
 namespace kapro::teste {
@@ -13,9 +14,8 @@ using namespace prints::saida;
 class Valdemor : public BaseNotasSaida {
  protected:
   Valdemor() {
-    conn->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_FRETE_NOTA, PERCENTUAL_BASE, "
-        "UTILIZA_SELO_FISCAL) VALUES (1, 0, 0, 1)");
+    database::testing::ParametrosVendas(
+        *conn, 1, "IMPRIME_FRETE_NOTA, PERCENTUAL_BASE, UTILIZA_SELO_FISCAL", "0, 0, 1");
   }
 };
 

@@ -22,6 +22,7 @@
 #include "receivables/titles/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
 #include "receivables/titles/abas_titulo_receber.h"
 #include "receivables/titles/relatorio_titulo_manual.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
 #include "tests/receivables/tela_receber.h"
@@ -414,9 +415,8 @@ TEST_F(Abas, CommentsByTheirAuthorAndAsTheParametersAllow) {
     a.Q_Comentario.First();
     a.b_Del_comentario->click();
     EXPECT_TRUE(recusou("Não foi possível excluir o comentário."));
-    c.ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, BO_PERMITE_USUARIO_EXCLUIR, "
-        "BO_PERMITE_OUTROS_EXCLUIR) VALUES (1, 1, 0)");
+    database::testing::ParametrosVendas(
+        c, 1, "BO_PERMITE_USUARIO_EXCLUIR, BO_PERMITE_OUTROS_EXCLUIR", "1, 0");
     c.ExecSQL(
         "INSERT INTO KAPRO_VEN.PARAMETROS_USUARIO_COBRANCA (CODIGO_EMPRESA, USUARIO) "
         "VALUES (1, 'DEMO')");

@@ -17,6 +17,7 @@
 #include "receivables/titles/aba_boleto_titulo.h"
 #include "receivables/titles/abas_titulo_receber.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/receivables/base_boletos.h"
 
 namespace kapro {
@@ -36,9 +37,7 @@ class BoletoDetalhe : public BoletosTitulo {
   void SetUp() override {
     BoletosTitulo::SetUp();
     // The bank-withdrawal instruction of company 1 is "Pedido de Baixa" (2).
-    conn->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CODIGO_INSTRUCAO_CANCELAMENTO) "
-        "VALUES (1, 2)");
+    database::testing::ParametrosVendas(*conn, 1, "CODIGO_INSTRUCAO_CANCELAMENTO", "2");
     AbreLista({});
   }
   // Opens the detail form on the title and runs `passo` while it shows, on its Boleto tab;

@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sql_lexer.h"
 #include "tests/database/create_test_database.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::teste {
@@ -41,11 +42,12 @@ class BaseDigitacao : public ::testing::Test {
          {raiz / "database/demo/demo.sql", raiz / "database/demo/demo_pedidos.sql"})
       for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) conn->ExecSQL(c);
     // Company 1's sales parameters and credit permission are the tests' own.
-    conn->ExecSQL(
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, FILTRO_CATEGORIA_PEDIDO, "
-        "FILTRO_DIGITACAO_PEDIDO, UTILIZA_FRETE_PEDIDO, FRETE_PADRAO, VERSAO_XML_NFE, "
-        "ATIVAR_CONTROLE_ANALI_CREDITO, ID_ESPECIE_COBRANCA_PADRAO, DIAS_MAXIMO_ENTREGA) "
-        "VALUES (1, 0, 'R', 1, 0, '4.00', 1, 391, 30)");
+    database::testing::ParametrosVendas(
+        *conn, 1,
+        "FILTRO_CATEGORIA_PEDIDO, FILTRO_DIGITACAO_PEDIDO, UTILIZA_FRETE_PEDIDO, FRETE_PADRAO, "
+        "VERSAO_XML_NFE, ATIVAR_CONTROLE_ANALI_CREDITO, ID_ESPECIE_COBRANCA_PADRAO, "
+        "DIAS_MAXIMO_ENTREGA",
+        "0, 'R', 1, 0, '4.00', 1, 391, 30");
     conn->ExecSQL(
         "INSERT INTO KAPRO_VEN.PERMISSAO_ANALISE_CREDITO (CODIGO_EMPRESA, USUARIO, "
         "SOLICITAR_CREDITO) VALUES (1, 'DEMO', 1)");

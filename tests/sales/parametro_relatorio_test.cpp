@@ -8,6 +8,7 @@
 
 #include "platform/print/testing/recording_services.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/sales/base_pedidos.h"
 
 namespace kapro {
@@ -89,8 +90,7 @@ TEST_F(ParametroRelatorioTest, DistribuicaoSomentePedidosNaoImpressos) {
 }
 
 TEST_F(ParametroRelatorioTest, ModeloBDaEmpresaFixaLayoutEFormato) {
-  conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, MODELO_IMPRESSAO_PEDIDO) VALUES (1, 'B')");
+  database::testing::ParametrosVendas(*conn, 1, "MODELO_IMPRESSAO_PEDIDO", "'B'");
   form->RadioGroup1->SetItemIndex(2);
   form->FormShow();
   EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);

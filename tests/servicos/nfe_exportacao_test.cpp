@@ -17,6 +17,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "servicos/U_NFe.h"
 #include "servicos/nfe_conferencia.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/servicos/base_consultas.h"
 
 namespace kapro::teste {
@@ -52,11 +53,6 @@ class ExportacaoNFeTeste : public BaseConsultas {
         // A customer whose postal code is not registered: the header query leaves it out.
         "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC, CEP, UF, "
         "ID_ENTIDADE) VALUES (501, 'ACOUGUE DO ZE', 'F', '123.456.789-09', '99999-999', 'SP', 12)",
-        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, VERSAO_XML_NFE, "
-        "IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR, VERSAO_PROCESSO_EMISSAO_NFE, "
-        "FORMATO_IMPRESSAO_DANFE, EXIBE_VALOR_FRETE_NFE, IMPRIME_ICMS_FRETE_NOTA, "
-        "EXIBE_PESO_NFE_SAIDA, CASA_DECIMAL_PESO_NFE, IP_NFE, PORTA_NFE) VALUES "
-        "(1, '1.10', 2, 2, '2.0.4', 1, 1, 0, 1, 3, ' 10.0.0.5 ', 8080)",
         "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
         "GERA_DOC_SEM_VALIDADE_FISCAL, CALCULA_ICMS_SOBRE_FRETE, CATEGORIA_SEROSA, "
         "VENDA_ORGAO_PUBLICO, VALIDA_SUFRAMA) VALUES (3, 'VENDA', 0, 0, 0, 0, 0)",
@@ -145,6 +141,12 @@ class ExportacaoNFeTeste : public BaseConsultas {
         "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (2, 62, 900)",
     };
     for (const char* sql : comandos) conn_->ExecSQL(sql);
+    database::testing::ParametrosVendas(
+        *conn_, 1,
+        "VERSAO_XML_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR, VERSAO_PROCESSO_EMISSAO_NFE, "
+        "FORMATO_IMPRESSAO_DANFE, EXIBE_VALOR_FRETE_NFE, IMPRIME_ICMS_FRETE_NOTA, "
+        "EXIBE_PESO_NFE_SAIDA, CASA_DECIMAL_PESO_NFE, IP_NFE, PORTA_NFE",
+        "'1.10', 2, 2, '2.0.4', 1, 1, 0, 1, 3, ' 10.0.0.5 ', 8080");
     conn_->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET PASTA_DESTINO_NFE = :p",
                    {Variant(saida_.string())});
     agora_ = EncodeDateTime({2026, 12, 18}, {9, 5, 7, 0});

@@ -24,6 +24,7 @@
 #include "standalone/exportacao_nota_avulsa.h"
 #include "standalone/icms_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro::avulsa {
@@ -409,10 +410,10 @@ TEST_F(NotaAvulsaForm, ATaxLineTypedThroughItsDialog) {
 }
 
 TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancelled) {
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ESPECIE, SERIE, UTILIZA_NFE, "
-      "IDENTIFICACAO_AMBIENTE_NFE, CODIGO_BAIXA_CANCELAMENTO_NOTA) VALUES (1, 'NFe', '1', 1, 2, "
-      "77)");
+  database::testing::ParametrosVendas(
+      *conn_, 1,
+      "ESPECIE, SERIE, UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, CODIGO_BAIXA_CANCELAMENTO_NOTA",
+      "'NFe', '1', 1, 2, 77");
   lista_->FormShow();
   const int64_t maior =
       Valor(
@@ -627,9 +628,9 @@ TEST_F(NotaAvulsaForm, TelasLegiveisSobreODemo) {
 // seal and complement number shown as the parameters ask, the number proposed on leaving the
 // species or series, and a tab change refused without a customer, saving the header otherwise.
 TEST_F(NotaAvulsaForm, NumeracaoSeloEMudancaDeAba) {
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ESPECIE, SERIE, UTILIZA_SELO_FISCAL, "
-      "CONTROLA_NUMERACAO_NOTA) VALUES (1, 'NFe', '1', 1, 1)");
+  database::testing::ParametrosVendas(
+      *conn_, 1, "ESPECIE, SERIE, UTILIZA_SELO_FISCAL, CONTROLA_NUMERACAO_NOTA",
+      "'NFe', '1', 1, 1");
   conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET VISUALIZA_NUMERO_COMPLEMENTO = 1");
   conn_->ExecSQL(
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
@@ -699,7 +700,7 @@ TEST_F(NotaAvulsaForm, ModalidadesDeFretePelaVersaoDoLeiaute) {
   conn_->ExecSQL(
       "INSERT INTO KAPRO_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES "
       "(5, 'Modalidade de outro leiaute')");
-  conn_->ExecSQL("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+  database::testing::ParametrosVendas(*conn_, 1, "", "");
   Vai(5501);
   TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
   for (const char* versao : {"", "4.00"}) {
@@ -723,7 +724,7 @@ TEST_F(NotaAvulsaForm, ModalidadesDeFretePelaVersaoDoLeiaute) {
 // The order shown or hidden by the parameters (left as it is for another value), the
 // printed-by-hand box under "METODO_A" and the deferral text of a new invoice under "METODO_E".
 TEST_F(NotaAvulsaForm, CabecalhoPelosParametrosEConfiguracao) {
-  conn_->ExecSQL("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+  database::testing::ParametrosVendas(*conn_, 1, "", "");
   Vai(5501);
   TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
   struct Caso {

@@ -15,6 +15,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/U_Nota_Avulsa.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro::avulsa {
@@ -296,8 +297,7 @@ TEST_F(NotaAvulsaReferencias, ReferencedInvoiceOfAComplement) {
             5520);
 
   // A complementary category chosen on another invoice shows the panel with its defaults.
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ESPECIE, SERIE) VALUES (1, 'NFe', '1')");
+  database::testing::ParametrosVendas(*conn_, 1, "ESPECIE, SERIE", "'NFe', '1'");
   TF_Nota_Avulsa_Detalhe& o = Detalhe(5502);
   EXPECT_FALSE(o.pnlNotaReferenciada->isVisibleTo(&o));
   nota.Edit();

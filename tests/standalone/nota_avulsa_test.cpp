@@ -19,6 +19,7 @@
 #include "standalone/pis_cofins_nota_avulsa.h"
 #include "standalone/tributacao_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
 
 namespace kapro::avulsa {
 namespace {
@@ -37,9 +38,6 @@ class NotaAvulsaBanco : public ::testing::Test {
              "VALUES (1, 'FRIGORIFICO TESTE', 'ALIM')",
              "INSERT INTO KAPRO.CONFIG_KAPRO (MOEDA_NACIONAL, CALCULO_FATURAMENTO) VALUES (1, "
              "'METODO_C')",
-             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ESPECIE, SERIE, ESPECIE_NFSE, "
-             "SERIE_NFSE, CONTROLA_NUMERACAO_NOTA, CODIGO_BAIXA_CANCELAMENTO_NOTA) VALUES "
-             "(1, 'NFe', '1', 'NFSe', '900', 0, 77)",
              // 10 NF-e; 11 with a series of its own; 12 NFS-e; 13 rural producer; 14 without
              // fiscal validity; 15 NF-e sent outside the system.
              "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
@@ -72,6 +70,10 @@ class NotaAvulsaBanco : public ::testing::Test {
              "NOTA_ENTRADA, SERIE, ESPECIE, ORIGEM) VALUES (6, 1, '5000000', 'U', 'RM', 'C')",
          })
       conn_->ExecSQL(sql);
+    database::testing::ParametrosVendas(*conn_, 1,
+                                        "ESPECIE, SERIE, ESPECIE_NFSE, SERIE_NFSE, "
+                                        "CONTROLA_NUMERACAO_NOTA, CODIGO_BAIXA_CANCELAMENTO_NOTA",
+                                        "'NFe', '1', 'NFSe', '900', 0, 77");
     dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
   }
   void TearDown() override {

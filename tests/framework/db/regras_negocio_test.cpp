@@ -2,6 +2,7 @@
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "tests/database/parametros_vendas.h"
 #include "tests/framework/db/fixture.h"
 
 namespace kapro {
@@ -39,9 +40,8 @@ TEST(ValidaChaveAcesso, ChecksTheKeyAgainstTheDocument) {
 }
 
 TEST_F(RegrasTest, SefazConsultationBySwitchAndEntity) {
-  conn().ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, CONSULTAR_SEFAZ_PEDIDO, "
-      "CONSULTAR_SEFAZ_FAT_SAIDA) VALUES (1, 1, 0)");
+  database::testing::ParametrosVendas(conn(), 1,
+                                      "CONSULTAR_SEFAZ_PEDIDO, CONSULTAR_SEFAZ_FAT_SAIDA", "1, 0");
   conn().ExecSQL(
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, IGNORAR_CONSULTA_SEFAZ) VALUES (7, 1)");
   EXPECT_TRUE(ConsultaSefazHabilitada(conn(), "PEDIDO", 0, 0));  // the session's company
@@ -57,9 +57,8 @@ TEST_F(RegrasTest, WeighingOfALoadList) {
   conn().ExecSQL(
       "INSERT INTO KAPRO_PEC.CATEGORIA_PESAGEM (ID_CATEGORIA_PESAGEM, CONFERE_FATURAMENTO) "
       "VALUES (1, 1)");
-  conn().ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMITE_PESAGEM_MULT_ROMANEIO, "
-      "DESABILITAR_PESAGEM_BALANCAO) VALUES (1, 0, 0)");
+  database::testing::ParametrosVendas(
+      conn(), 1, "PERMITE_PESAGEM_MULT_ROMANEIO, DESABILITAR_PESAGEM_BALANCAO", "0, 0");
   conn().ExecSQL(
       "INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM, ID_CATEGORIA_PESAGEM, CODIGO_EMPRESA, "
       "DATA_CRIACAO, CANCELADO, TARA) VALUES (10, 1, 1, :1, 1, NULL)",
