@@ -513,13 +513,13 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
   // Database writes, each committed on its own.
   void setarSituacaoNFeProcessamento(int64_t id);
-  void setarSituacaoNFeAutorizada(const TRetornoManager& r);
   void setarSituacaoNFeDigitacao(int64_t id);
-  void setarSituacaoNFeDenegada(int64_t id);
   void setarFormaEmissaoNFe(int64_t id, int forma);
   void validarRegraTransportadora(int64_t id);
   virtual void gravarXmlNFe(const TRetornoManager& r);
   void gravarTx2NFe(const TNFe& fe);
+  // The text options of the environment shown, with the build's lines in the log.
+  const edoc::OpcoesTx2& opcoesEnvio();
   // The NF-e's batch for the environment shown; a payment refused before its date puts the NF-e
   // back in typing.
   void montarTx2NFe(TNFe& fe);

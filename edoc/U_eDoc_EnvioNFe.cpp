@@ -15,6 +15,7 @@
 #include "edoc/aba_viagem.h"
 #include "edoc/carta_frete.h"
 #include "edoc/dialogos_edoc.h"
+#include "edoc/envio_nfe.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
@@ -172,52 +173,28 @@ void TF_eDoc::enviarXmlSafeTrace() {
 }
 
 void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
-  const std::string d = cliente_.Delimitador();
-  const std::string config = cliente_.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");
-  for (const std::string& l : edoc::Campos(SubstituiTexto(config, "\r", ""), "\n"))
-    if (Trim(l) == "NumeroAutomatico=1")
-      throw Exception(
-          "Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      "
-          "automática ativa no ManagerEdoc.");
   exibirLog("Montando lote de envio NFe...", kCorPreto);
-  std::vector<std::string> lote;
-  edoc::gerarNumeroLoteNFe(conn_, lote);
-  const std::string numeroLote = lote.front().substr(8);
-  lote.push_back("Formato=tx2");
   const TFormaEmissao forma = formaEmissaoNFe();
-  TNFe fe;
-  for (q.First(); !q.Eof(); q.Next()) {
-    fe.id_nota = edoc::IdNotaFiscal(q);
-    if (q.FieldByName("FORMA_EMISSAO").AsFloat() == 1) {
-      fe.descricaoFormaEmissao = forma.descricao;
-      setarFormaEmissaoNFe(fe.id_nota, forma.codigo);
-    }
-    setarSituacaoNFeProcessamento(fe.id_nota);
-    validarRegraTransportadora(fe.id_nota);
+  std::vector<int64_t> ids;
+  for (q.First(); !q.Eof(); q.Next()) ids.push_back(edoc::IdNotaFiscal(q));
+  const auto naNota = [&q](int64_t id) { q.Locate("ID_NOTA_FISCAL", {Variant(id)}, {}); };
+  edoc::PassosEnvioNFe passos;
+  passos.Log = [this](const std::string& texto) { exibirLog(texto, kCorPreto); };
+  passos.AntesDoTexto = [&](int64_t id) {
+    naNota(id);
+    if (q.FieldByName("FORMA_EMISSAO").AsFloat() == 1) setarFormaEmissaoNFe(id, forma.codigo);
     atualizarNumeroNFe(q);
-    montarTx2NFe(fe);
-    gravarTx2NFe(fe);
-    lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+  };
+  passos.NoLote = [&](int64_t id) {
+    naNota(id);
     exibirLog("NFe " + Texto(q.FieldByName("NUMERO_DOCUMENTO")) + " adicionado ao lote.",
               kCorPreto);
-  }
-  exibirLog("Enviando Lote...aguardando retorno da SEFAZ", kCorPreto);
-  const std::string resposta =
-      cliente_.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", edoc::TextoTx2(lote)}});
-  edoc::validaException(resposta, d);
-  exibirLog("Processando retorno...", kCorPreto);
-  const std::string consulta = cliente_.Get(
-      "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
-      "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro="
-      "lote=" +
-      numeroLote);
-  edoc::validaException(consulta, d);
-  for (const std::string& bruta : edoc::Campos(SubstituiTexto(consulta, "\r", ""), "\n")) {
-    if (Trim(bruta).empty()) continue;
-    const std::vector<std::string> campos = edoc::Campos(bruta, d);
-    if (campos.size() < 2) continue;
-    if (!q.Locate("CHAVE_ACESSO", {Variant(campos[1])}, {})) continue;
-    tratarRetornoDocumento(edoc::IdNotaFiscal(q), campos[1], r, false, forma.descricao, bruta);
+  };
+  for (const edoc::RespostaNFe& resposta :
+       edoc::EnviaLoteNFe(conn_, cliente_, ids, opcoesEnvio(), passos)) {
+    if (resposta.linha.empty()) continue;
+    naNota(resposta.id);
+    tratarRetornoDocumento(resposta.id, resposta.chave, r, false, forma.descricao, resposta.linha);
     gerenciaResultadoNFe(r, true);
     exibirResultadoNFe(r, "NFe");
   }
@@ -250,56 +227,35 @@ void TF_eDoc::atualizarNumeroNFe(data::Query& nota) {
 
 void TF_eDoc::reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) {
   exibirLog("Envio NFe...", kCorPreto);
-  std::vector<std::string> lote;
-  edoc::gerarNumeroLoteNFe(conn_, lote);
-  const std::string numeroLote = lote.front().substr(8);
-  lote.push_back("Formato=tx2");
-  setarSituacaoNFeProcessamento(id);
-  TNFe fe;
-  fe.id_nota = id;
-  montarTx2NFe(fe);
-  gravarTx2NFe(fe);
-  lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
-  lote.push_back("ignorarmodo=true");
-  exibirLog("Enviando NFe...aguardando retorno da SEFAZ", kCorPreto);
-  const std::string resposta =
-      cliente_.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", edoc::TextoTx2(lote)}});
-  edoc::validaException(resposta, cliente_.Delimitador());
-  exibirLog("Processando retorno...", kCorPreto);
-  const std::string consulta = cliente_.Get(
-      "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
-      "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro="
-      "lote=" +
-      numeroLote);
-  edoc::validaException(consulta, cliente_.Delimitador());
-  const std::string primeira = edoc::Antes(SubstituiTexto(consulta, "\r", ""), "\n");
-  tratarRetornoDocumento(id, chave, r, false, formaEmissaoNFe().descricao, primeira);
+  edoc::PassosEnvioNFe passos;
+  passos.Log = [this](const std::string& texto) { exibirLog(texto, kCorPreto); };
+  passos.Reenvio = true;
+  const edoc::RespostaNFe resposta =
+      edoc::EnviaLoteNFe(conn_, cliente_, {id}, opcoesEnvio(), passos).front();
+  tratarRetornoDocumento(id, chave, r, false, formaEmissaoNFe().descricao, resposta.linha);
   gerenciaResultadoNFe(r, false);
   exibirResultadoNFe(r, "NFe");
 }
 
 void TF_eDoc::gerenciaResultadoNFe(TRetornoManager& r, bool lote) {
-  const auto id = static_cast<int64_t>(r.id_documento);
-  if (r.situacao == "A") {
-    setarSituacaoNFeAutorizada(r);
-    gravarXmlNFe(r);
-  } else if (r.situacao == "G") {
-    setarSituacaoNFeDenegada(id);
-  } else if (r.situacao == "C") {
-    setarSituacaoNFeCancelada(id, r.chaveAcesso, r.protocoloCancelamento, r.dataCancelamento);
-  } else if (r.situacao == "P") {
+  edoc::AcoesRetornoNFe acoes;
+  acoes.GravaXml = [this](const TRetornoManager& a) { gravarXmlNFe(a); };
+  acoes.Descarta = [this](const std::string& chave) { descartarNFe(chave); };
+  acoes.Cancelada = [this](const TRetornoManager& c) {
+    setarSituacaoNFeCancelada(static_cast<int64_t>(c.id_documento), c.chaveAcesso,
+                              c.protocoloCancelamento, c.dataCancelamento);
+  };
+  acoes.Processando = [this, lote](const TRetornoManager& p) {
+    const auto id = static_cast<int64_t>(p.id_documento);
     setarSituacaoNFeProcessamento(id);
     validarRegraTransportadora(id);
-    if (r.EPEC && lote) {
-      descartarNFe(r.chaveAcesso);
+    if (p.EPEC && lote) {
+      descartarNFe(p.chaveAcesso);
       TRetornoManager outro;
-      reenviarNFe(id, r.chaveAcesso, outro);
+      reenviarNFe(id, p.chaveAcesso, outro);
     }
-  } else if (r.situacao == "D") {
-    descartarNFe(r.chaveAcesso);
-    setarSituacaoNFeDigitacao(id);
-    setarFormaEmissaoNFe(id, 1);
-  }
+  };
+  edoc::GravaRetornoNFe(conn_, r, acoes);
 }
 
 void TF_eDoc::exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo) {
@@ -318,12 +274,7 @@ void TF_eDoc::exibirResultadoNFe(const TRetornoManager& r, const std::string& ti
 }
 
 void TF_eDoc::descartarNFe(const std::string& chave) {
-  try {
-    const std::string r = cliente_.Post("/ManagerAPIWeb/nfe/descarta", {{"chaveNota", chave}});
-    edoc::validaException(r, cliente_.Delimitador());
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Problemas ao descartar NFe do Manager e-Doc!") + e.what());
-  }
+  edoc::DescartaNFe(cliente_, chave);
 }
 
 void TF_eDoc::resolverNFeFacade(data::Query& notas) {
@@ -404,32 +355,11 @@ void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t
 // ---- Database writes ----
 
 void TF_eDoc::setarSituacaoNFeProcessamento(int64_t id) {
-  Grava(conn_,
-        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U "
-        "WHERE ID_NOTA_FISCAL = :ID",
-        {Variant(Trim(UsuarioBanco(conn_))), Variant(id)},
-        "Problemas ao setar a NFe em processamento\r");
-}
-
-void TF_eDoc::setarSituacaoNFeAutorizada(const TRetornoManager& r) {
-  if (r.situacao != "A") return;
-  Grava(conn_,
-        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
-        "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
-        "WHERE ID_NOTA_FISCAL = :ID",
-        {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-         Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
-        "Problemas ao setar a NFe para Autorizada\r");
+  edoc::SituacaoProcessamentoNFe(conn_, id);
 }
 
 void TF_eDoc::setarSituacaoNFeDigitacao(int64_t id) {
-  Grava(conn_, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
-        {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
-}
-
-void TF_eDoc::setarSituacaoNFeDenegada(int64_t id) {
-  Grava(conn_, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
-        "Problemas ao setar a situação da NFe para Denegada!\r");
+  edoc::SituacaoDigitacaoNFe(conn_, id);
 }
 
 void TF_eDoc::setarFormaEmissaoNFe(int64_t id, int forma) {
@@ -445,17 +375,10 @@ void TF_eDoc::validarRegraTransportadora(int64_t id) {
 }
 
 void TF_eDoc::gravarXmlNFe(const TRetornoManager& r) {
-  std::string xml = r.xmlDestinatario;
-  if (xml.empty()) {
-    xml = cliente_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + r.chaveAcesso);
-    if (edoc::validaExceptionSemRetornarExcecao(xml)) xml = "  ";
-  }
-  conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
-                {Variant(xml), Variant(static_cast<int64_t>(r.id_documento))});
-  conn_.Commit();
+  edoc::GravaXmlNFe(conn_, cliente_, r);
 }
 
-void TF_eDoc::montarTx2NFe(TNFe& fe) {
+const edoc::OpcoesTx2& TF_eDoc::opcoesEnvio() {
   const std::string ambiente = Trim(lblAmbiente->text().toStdString());
   opcoesTx2.Ambiente =
       ambiente.empty()
@@ -463,8 +386,12 @@ void TF_eDoc::montarTx2NFe(TNFe& fe) {
           : std::string(1,
                         static_cast<char>(std::toupper(static_cast<unsigned char>(ambiente[0]))));
   opcoesTx2.Log = [this](const std::string& texto) { exibirLog(texto, kCorPreto); };
+  return opcoesTx2;
+}
+
+void TF_eDoc::montarTx2NFe(TNFe& fe) {
   try {
-    edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+    edoc::montarTx2NFe(conn_, fe, opcoesEnvio());
   } catch (const edoc::ENFeVoltaDigitacao&) {
     setarSituacaoNFeDigitacao(fe.id_nota);
     throw;

@@ -18,38 +18,8 @@ std::string Situacao(db::Connection& conn, int64_t id) {
   return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
 }
 
-void SituacaoDigitacao(db::Connection& conn, int64_t id) {
-  Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
-        {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
-}
-
-void GravaResultado(db::Connection& conn, const ClienteEdoc& cliente, const TRetornoManager& r,
-                    int64_t id) {
-  if (r.situacao == "A") {
-    Grava(conn,
-          "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
-          "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
-          "WHERE ID_NOTA_FISCAL = :ID",
-          {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-           Variant(r.protocolo), Variant(id)},
-          "Problemas ao setar a NFe para Autorizada\r");
-    std::string xml = r.xmlDestinatario;
-    if (xml.empty()) {
-      xml = cliente.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + r.chaveAcesso);
-      if (validaExceptionSemRetornarExcecao(xml)) xml = "  ";
-    }
-    Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
-          {Variant(xml), Variant(id)}, "Problemas ao gravar o XML da NFe\r");
-  } else if (r.situacao == "G") {
-    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
-          "Problemas ao setar a situação da NFe para Denegada!\r");
-  } else if (r.situacao == "D") {
-    validaException(cliente.Post("/ManagerAPIWeb/nfe/descarta", {{"chaveNota", r.chaveAcesso}}),
-                    cliente.Delimitador());
-    SituacaoDigitacao(conn, id);
-    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO(:ID, 1, NULL); END;",
-          {Variant(id)}, "Problemas ao setar a forma de Emissão! ");
-  }
+void Registra(const PassosEnvioNFe& passos, const std::string& texto) {
+  if (passos.Log) passos.Log(texto);
 }
 
 }  // namespace
@@ -84,59 +54,143 @@ ConfiguracaoServidor ConfiguracaoServidorEmpresa(db::Connection& conn, double em
   return c;
 }
 
-EnvioNFe EnviaNFe(db::Connection& conn, const ClienteEdoc& cliente, int64_t id,
-                  const OpcoesTx2& opcoes) {
-  const std::string d = cliente.Delimitador();
-  const std::string config = cliente.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");
-  for (const std::string& l : Campos(SubstituiTexto(config, "\r", ""), "\n"))
-    if (Trim(l) == "NumeroAutomatico=1")
-      throw Exception(
-          "Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      "
-          "automática ativa no ManagerEdoc.");
-  std::vector<std::string> lote;
-  gerarNumeroLoteNFe(conn, lote);
-  const std::string numeroLote = lote.front().substr(8);
-  lote.push_back("Formato=tx2");
+void SituacaoProcessamentoNFe(db::Connection& conn, int64_t id) {
   Grava(conn,
         "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U "
         "WHERE ID_NOTA_FISCAL = :ID",
         {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
         "Problemas ao setar a NFe em processamento\r");
-  Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA(:ID); END;", {Variant(id)},
-        "Problemas na Validação\r");
-  TNFe fe;
-  fe.id_nota = id;
-  try {
-    montarTx2NFe(conn, fe, opcoes);
-  } catch (const ENFeVoltaDigitacao&) {
-    SituacaoDigitacao(conn, id);
-    throw;
+}
+
+void SituacaoDigitacaoNFe(db::Connection& conn, int64_t id) {
+  Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
+}
+
+void GravaXmlNFe(db::Connection& conn, const ClienteEdoc& cliente, const TRetornoManager& r) {
+  std::string xml = r.xmlDestinatario;
+  if (xml.empty()) {
+    xml = cliente.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + r.chaveAcesso);
+    if (validaExceptionSemRetornarExcecao(xml)) xml = "  ";
   }
-  Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
-        {Variant(TextoTx2(fe.NFe)), Variant(id)}, "Problemas ao gravar o TX2 da NFe\r");
-  lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+  Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(xml), Variant(static_cast<int64_t>(r.id_documento))},
+        "Problemas ao gravar o XML da NFe\r");
+}
+
+void DescartaNFe(const ClienteEdoc& cliente, const std::string& chave) {
+  try {
+    validaException(cliente.Post("/ManagerAPIWeb/nfe/descarta", {{"chaveNota", chave}}),
+                    cliente.Delimitador());
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Problemas ao descartar NFe do Manager e-Doc!") + e.what());
+  }
+}
+
+std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& cliente,
+                                      const std::vector<int64_t>& ids, const OpcoesTx2& opcoes,
+                                      const PassosEnvioNFe& passos) {
+  const std::string d = cliente.Delimitador();
+  if (!passos.Reenvio) {
+    const std::string config = cliente.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");
+    for (const std::string& l : Campos(SubstituiTexto(config, "\r", ""), "\n"))
+      if (Trim(l) == "NumeroAutomatico=1")
+        throw Exception(
+            "Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      "
+            "automática ativa no ManagerEdoc.");
+  }
+  std::vector<std::string> lote;
+  gerarNumeroLoteNFe(conn, lote);
+  const std::string numeroLote = lote.front().substr(8);
+  lote.push_back("Formato=tx2");
+  std::vector<RespostaNFe> respostas;
+  for (int64_t id : ids) {
+    SituacaoProcessamentoNFe(conn, id);
+    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA(:ID); END;",
+          {Variant(id)}, "Problemas na Validação\r");
+    if (passos.AntesDoTexto) passos.AntesDoTexto(id);
+    TNFe fe;
+    fe.id_nota = id;
+    try {
+      montarTx2NFe(conn, fe, opcoes);
+    } catch (const ENFeVoltaDigitacao&) {
+      SituacaoDigitacaoNFe(conn, id);
+      throw;
+    }
+    Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
+          {Variant(TextoTx2(fe.NFe)), Variant(id)}, "Problemas ao gravar o TX2 da NFe\r");
+    lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+    respostas.push_back({id, fe.chave_acesso, {}});
+    if (passos.NoLote) passos.NoLote(id);
+  }
+  if (passos.Reenvio) lote.push_back("ignorarmodo=true");
+  Registra(passos, passos.Reenvio ? "Enviando NFe...aguardando retorno da SEFAZ"
+                                  : "Enviando Lote...aguardando retorno da SEFAZ");
   validaException(cliente.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", TextoTx2(lote)}}), d);
+  Registra(passos, "Processando retorno...");
   const std::string consulta = cliente.Get(
       "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
       "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro="
       "lote=" +
       numeroLote);
   validaException(consulta, d);
-  EnvioNFe envio{fe.chave_acesso, {}, {}};
   for (const std::string& bruta : Campos(SubstituiTexto(consulta, "\r", ""), "\n")) {
     const std::vector<std::string> campos = Campos(bruta, d);
-    if (campos.size() < 2 || campos[1] != fe.chave_acesso) continue;
+    if (campos.size() < 2) continue;
+    for (RespostaNFe& r : respostas)
+      if (r.linha.empty() && r.chave == campos[1]) {
+        r.linha = bruta;
+        break;
+      }
+  }
+  return respostas;
+}
+
+void GravaRetornoNFe(db::Connection& conn, const TRetornoManager& r, const AcoesRetornoNFe& acoes) {
+  const auto id = static_cast<int64_t>(r.id_documento);
+  if (r.situacao == "A") {
+    Grava(conn,
+          "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
+          "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
+          "WHERE ID_NOTA_FISCAL = :ID",
+          {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
+           Variant(r.protocolo), Variant(id)},
+          "Problemas ao setar a NFe para Autorizada\r");
+    acoes.GravaXml(r);
+  } else if (r.situacao == "G") {
+    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
+          "Problemas ao setar a situação da NFe para Denegada!\r");
+  } else if (r.situacao == "C") {
+    if (acoes.Cancelada) acoes.Cancelada(r);
+  } else if (r.situacao == "P") {
+    if (acoes.Processando) acoes.Processando(r);
+  } else if (r.situacao == "D") {
+    acoes.Descarta(r.chaveAcesso);
+    SituacaoDigitacaoNFe(conn, id);
+    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO(:ID, 1, NULL); END;",
+          {Variant(id)}, "Problemas ao setar a forma de Emissão! ");
+  }
+}
+
+EnvioNFe EnviaNFe(db::Connection& conn, const ClienteEdoc& cliente, int64_t id,
+                  const OpcoesTx2& opcoes) {
+  const RespostaNFe resposta = EnviaLoteNFe(conn, cliente, {id}, opcoes, {}).front();
+  EnvioNFe envio{resposta.chave, {}, {}};
+  if (!resposta.linha.empty()) {
     TRetornoManager r;
-    lerRetornoManager(
-        bruta, d, static_cast<double>(id), AbaEdoc::NFe, r, [&conn](const std::string& s) {
-          const Variant v =
-              conn.SelectValue("SELECT KAPRO_NFE.DESCRICAO_SITUACAO(:S) FROM DUAL", {Variant(s)});
-          return v.IsNullOrEmpty() ? std::string() : v.AsString();
-        });
+    lerRetornoManager(resposta.linha, cliente.Delimitador(), static_cast<double>(id), AbaEdoc::NFe,
+                      r, [&conn](const std::string& s) {
+                        const Variant v = conn.SelectValue(
+                            "SELECT KAPRO_NFE.DESCRICAO_SITUACAO(:S) FROM DUAL", {Variant(s)});
+                        return v.IsNullOrEmpty() ? std::string() : v.AsString();
+                      });
     r.id_documento = static_cast<double>(id);
-    GravaResultado(conn, cliente, r, id);
+    GravaRetornoNFe(conn, r,
+                    {[&](const TRetornoManager& a) { GravaXmlNFe(conn, cliente, a); },
+                     [&](const std::string& chave) { DescartaNFe(cliente, chave); },
+                     {},
+                     {}});
     envio.resposta = Trim(r.codigoRetorno) + " " + r.descricaoRetorno;
-    break;
   }
   envio.situacao = Situacao(conn, id);
   return envio;

@@ -1,9 +1,11 @@
 #pragma once
-// One NF-e sent to the e-document server as the server-mode manager sends it, without the
-// manager's window: the note set in process, its TX2 block built and kept, sent as a batch of
-// its own, the server's row for its key read and the situation it gives stored.
+// The NF-e send to the e-document server, shared by the server-mode manager and the host: the
+// notes set in process, each TX2 block built and kept, the batch posted, the server's row for
+// each key read, and the situation an answer gives stored.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "edoc/servidor_edoc.h"
 #include "edoc/tx2_nfe.h"
@@ -14,13 +16,59 @@ namespace kapro::edoc {
 // missing.
 ConfiguracaoServidor ConfiguracaoServidorEmpresa(db::Connection& conn, double empresa);
 
+// What the caller of a send adds to it.
+struct PassosEnvioNFe {
+  // The progress lines; none when empty.
+  std::function<void(const std::string&)> Log;
+  // Runs for each note once it is in process, before its text is built.
+  std::function<void(int64_t)> AntesDoTexto;
+  // Runs for each note once its text is in the batch.
+  std::function<void(int64_t)> NoLote;
+  // A note sent again alone: the server's numbering mode is not asked and the batch says so.
+  bool Reenvio = false;
+};
+
+struct RespostaNFe {
+  int64_t id = 0;
+  std::string chave;  // the note's access key as sent
+  std::string linha;  // the server's row for the key; empty when it sent none
+};
+
+// Sends the notes as one batch through `cliente`: refused when the server numbers notes itself;
+// each note set in process ("P"), its carrier rule checked, its TX2 built (a note the build
+// sends back to typing is set "D") and kept in ARQUIVO_TX2. One answer per note, in their order.
+std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& cliente,
+                                      const std::vector<int64_t>& ids, const OpcoesTx2& opcoes,
+                                      const PassosEnvioNFe& passos);
+
+// The note in process, with the user who sends it.
+void SituacaoProcessamentoNFe(db::Connection& conn, int64_t id);
+// The note back in typing.
+void SituacaoDigitacaoNFe(db::Connection& conn, int64_t id);
+// The authorised note's XML: the answer's, else the server's for the key ("  " when it has none).
+void GravaXmlNFe(db::Connection& conn, const ClienteEdoc& cliente, const TRetornoManager& r);
+// Discards the key's note on the server.
+void DescartaNFe(const ClienteEdoc& cliente, const std::string& chave);
+
+// What the situations of an answer do besides the writes of GravaRetornoNFe.
+struct AcoesRetornoNFe {
+  std::function<void(const TRetornoManager&)> GravaXml;     // "A"
+  std::function<void(const std::string&)> Descarta;         // "D", with the key
+  std::function<void(const TRetornoManager&)> Cancelada;    // "C"; nothing when empty
+  std::function<void(const TRetornoManager&)> Processando;  // "P"; nothing when empty
+};
+
+// Stores the situation of the answer `r` (id_documento the note): A with its date, protocol and
+// XML, G denied, D discarded on the server and back in typing under normal emission.
+void GravaRetornoNFe(db::Connection& conn, const TRetornoManager& r, const AcoesRetornoNFe& acoes);
+
 struct EnvioNFe {
   std::string chave;     // the note's access key
   std::string resposta;  // the server's code and text for the note
   std::string situacao;  // the note's situation stored afterwards
 };
 
-// Sends note `id` through `cliente` and stores the outcome.
+// Sends note `id` alone through `cliente` and stores the outcome.
 EnvioNFe EnviaNFe(db::Connection& conn, const ClienteEdoc& cliente, int64_t id,
                   const OpcoesTx2& opcoes);
 

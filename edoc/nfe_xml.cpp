@@ -234,6 +234,14 @@ void Item(pugi::xml_node inf, const Registro& it) {
       Filhos(exp.append_child("exportInd"), *ind, {"nRE_I53", "chNFe_I54", "qExport_I55"});
   }
   Filhos(prod, it, {"xPed=xPED_I60", "nItemPed_I61"});
+  // A fuel: its ANP product, the state of consumption, the blend and where it came from.
+  if (Tem(it, {"cProdANP_LA02"})) {
+    pugi::xml_node comb = prod.append_child("comb");
+    Filhos(comb, it, {"cProdANP_LA02", "descANP_LA03", "UFCons_LA06", "pBio_LA17"});
+    for (const Registro* origem : it.DoGrupo("LA18"))
+      Filhos(comb.append_child("origComb"), *origem,
+             {"indImport_LA19", "cUFOrig_LA20", "pOrig_LA21"});
+  }
   Imposto(det, it);
   Filhos(det, it, {"infAdProd_V01"});
 }

@@ -33,6 +33,9 @@ const char* const kDinheiro = "'FM999999999990.00'";
 #define IPI_TRIB "I.CST_IPI IN ('00', '49', '50', '99')"
 #define COM_ALIQUOTA(cst) "(" cst " IN ('01', '02') OR " cst " >= '49')"
 
+// The ANP code of the item's fuel: the standalone item's own, else its product's.
+#define CODIGO_ANP "COALESCE(INS.CODIGO_PRODUTO_ANP, PRC.CODIGO_PRODUTO_ANP)"
+
 // A recipient abroad: state "EX", or no state and a country other than Brazil.
 #define KAPRO_ESTRANGEIRO \
   "(NVL(UPPER(D.UF), ' ') = 'EX' OR D.UF IS NULL AND NVL(PA.CODIGO_BACEN, '1058') <> '1058')"
@@ -274,6 +277,14 @@ const std::vector<CampoTx2>& CamposItem() {
                                                  "I.ALIQUOTA_COFINS, 0), 'FM990.0000') END"},
       {"vcofins_S11", "CASE WHEN " COM_ALIQUOTA("I.CST_COFINS") " THEN " DINHEIRO(
                           "NVL(I.VALOR_COFINS, 0)") " END"},
+      // The fuel group of a product with an ANP code: the code, its description, the state
+      // where it is consumed (the recipient's) and the biodiesel share of the blend.
+      {"cProdANP_LA02", CODIGO_ANP},
+      {"descANP_LA03",
+       "CASE WHEN " CODIGO_ANP " IS NOT NULL THEN SUBSTR(NVL(PRC.NOME, I.DESCRICAO), 1, 95) END"},
+      {"UFCons_LA06", "CASE WHEN " CODIGO_ANP " IS NOT NULL THEN :UF_CONSUMO END"},
+      {"pBio_LA17", "CASE WHEN " CODIGO_ANP " IS NOT NULL AND NVL(PRC.INDICE_MISTURA, 0) > 0 THEN "
+                    "TO_CHAR(PRC.INDICE_MISTURA, 'FM990.0000') END"},
   };
   return campos;
 }
@@ -292,9 +303,11 @@ void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
   data::Query nota(&conn);
   nota.SQL.SetText(
       "SELECT N.CODIGO_EMPRESA, NVL(N.MODELO_NF, '55') MODELO, "
-      "NVL(L.ENVIA_GRUPO_CRED_PRESUMIDO_XML, "
-      "0) CRED_PRESUMIDO FROM KAPRO_NFE.NOTA_FISCAL N LEFT JOIN KAPRO_FIS.PARAMETRO_LIVROS L ON "
-      "L.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :ID");
+      "NVL(L.ENVIA_GRUPO_CRED_PRESUMIDO_XML, 0) CRED_PRESUMIDO, CASE WHEN " KAPRO_ESTRANGEIRO
+      " THEN 'EX' ELSE UPPER(D.UF) END UF_DESTINO FROM KAPRO_NFE.NOTA_FISCAL N LEFT JOIN "
+      "KAPRO_FIS.PARAMETRO_LIVROS L ON L.CODIGO_EMPRESA = N.CODIGO_EMPRESA LEFT JOIN "
+      "KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST LEFT JOIN KAPRO_FIS.PAIS PA "
+      "ON PA.ID_PAIS = D.ID_PAIS WHERE N.ID_NOTA_FISCAL = :ID");
   nota.ParamByName("ID").SetValue(Variant(id));
   nota.Open();
   const bool credPresumido =
@@ -303,9 +316,14 @@ void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int6
                          Trim(nota.FieldByName("MODELO").AsString()), ambiente);
   data::Query q(&conn);
   q.SQL.SetText(Selecao(CamposItem(), "I.ID_ITEM_NOTA") +
-                " FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL "
-                "ORDER BY I.NUMERO_ITEM");
+                " FROM KAPRO_NFE.ITEM_NOTA I LEFT JOIN KAPRO_MAT.ITEM_NOTA_SERVICO INS ON "
+                "INS.SEQUENCIAL_ITEM_NOTA_SERVICO = I.SEQUENCIAL_ITEM_NOTA_SERVICO LEFT JOIN "
+                "KAPRO_VEN.ITEM_PEDIDO IPA ON IPA.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO "
+                "LEFT JOIN KAPRO_VEN.PRODUTO PRC ON PRC.CODIGO_PRODUTO = "
+                "COALESCE(INS.CODIGO_PRODUTO, IPA.CODIGO_PRODUTO) WHERE I.ID_NOTA_FISCAL = "
+                ":ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM");
   q.ParamByName("ID_NOTA_FISCAL").SetValue(Variant(id));
+  q.ParamByName("UF_CONSUMO").SetValue(nota.FieldByName("UF_DESTINO").Value());
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     const auto item = static_cast<int64_t>(q.FieldByName("ID_ITEM_NOTA").AsFloat());

@@ -2,11 +2,14 @@
 // manager's builder, with the notes' own 1,000 items stored and again with 100,000 items of
 // 10,000 notes and 10,000 inbound invoices with their indirect-export rows stored: the build must
 // not grow with the company's history.
-// Measured (Release, the shared machine at a load average of 2 to 12): 760 to 1,110 notes a
-// second with 1,000 items, 400 to 550 with the history. Without the indexes on the inbound
+// Measured (Release, the shared machine at a load average of 30 to 36): 820 to 1,380 notes a
+// second with 1,000 items, 1,270 to 1,370 with the history. Without the indexes on the inbound
 // invoices' NF-e and number and on the export rows' item, the references of each note scanned
-// the inbound invoices: 44 a second with the history. No query of the build scans a table now;
-// what is left grows with the size of the files, not with a scan.
+// the inbound invoices: 44 a second with the history. The drop that was left (400 to 550 a
+// second with the history) was the heap, not a query: the temporary tables of the statements
+// freed their pages at the top of a heap the page cache had grown, the allocator gave them back
+// to the system at every statement and the next faulted them in again (a third of the time in
+// page faults); the SQLite connection now keeps 8 MB free at the heap's top.
 #include <unistd.h>
 
 #include <algorithm>

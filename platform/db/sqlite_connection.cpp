@@ -1,5 +1,7 @@
 #include "platform/db/sqlite_connection.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -70,6 +72,12 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) {
   // possible before SQLite starts (the first open); later the call fails and changes nothing.
   static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   (void)noStatistics;
+  // Each temporary table of a statement (a materialized subquery, a DISTINCT, a UNION) takes
+  // pages of its own and frees them at the statement's end. Once the page cache has filled the
+  // heap, that memory sat at the heap's top and went back to the system at every statement, to
+  // be faulted in again by the next: the heap keeps up to 8 MB free at its top instead.
+  static const int keptTop = mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+  (void)keptTop;
   UseSequenceTable(kSequenceTable);
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (params.Create) flags |= SQLITE_OPEN_CREATE;

@@ -99,13 +99,12 @@ bool Contem(const std::string& xml, const std::string& trecho) {
 }
 
 // Load list 75001: one order per ICMS situation of its category, each 100 kg of picanha at
-// 52.90 (5,290.00) and 4 boxes at 38.50 (154.00), 5,444.00 in two installments of 2,722.00 by
-// carrier 3401 in vehicle KAP7A51.
+// 52.90 (5,290.00) and 4 boxes at 38.50 (154.00) taxed by IPI at 10% (15.40): 5,459.40 in two
+// installments of 2,729.70 by carrier 3401 in vehicle KAP7A51.
 TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
   const std::vector<int> notas = Fatura(75001);
   ASSERT_EQ(notas.size(), 6u);
-  // The CST 00 note refers to the CST 40 one, and its boxes carry IPI at 10% (15.40) as
-  // billing's items hold it: its NF-e row is written again from them.
+  // The CST 00 note refers to the CST 40 one, listed among its documents by the clerk.
   const auto invoice = [&](int categoria) {
     return conn->SelectValue(
         "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 75001 "
@@ -119,15 +118,6 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
       "ID_NOTA_FISCAL_REFERENCIADA) SELECT 75001, :N, ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA "
       "WHERE SEQUENCIAL_NOTA_SAIDA = :R",
       {nota00, nota40});
-  conn->ExecSQL(
-      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_IPI = 10, VALOR_IPI = 15.40 WHERE "
-      "SEQUENCIAL_NOTA_SAIDA = :N AND SEQUENCIAL_PRODUTO = 75002",
-      {nota00});
-  conn->ExecSQL(
-      "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_IPI = 15.40, VALOR_TOTAL = 5459.40 WHERE "
-      "SEQUENCIAL_NOTA_SAIDA = :N",
-      {nota00});
-  conn->ExecSQL("BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA(:N); END;", {nota00});
   const std::string chave40 = Texto(
       "SELECT CHAVE_ACESSO_NFE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota40);
   for (int id : notas) EXPECT_EQ(Esquema(id), "") << "nota " << id;
@@ -136,7 +126,7 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
     const char* grupo;
     std::vector<std::string> trechos;
   };
-  // The ICMS of each: 00 (with its IPI and reference) at 18% on 5,290.00 = 952.20 and on 154.00
+  // The ICMS of each: 00 (with its reference) at 18% on 5,290.00 = 952.20 and on 154.00
   // = 27.72 (979.92 in all); 20 at 12% on bases less 33.33% (5,290.00 -> 3,526.84: 423.22;
   // 154.00 -> 102.67: 12.32; 435.54 in all); 90 at 7% (370.30 + 10.78 =
   // 381.08); 10 with its ST fields; 40 and 60 without tax.
@@ -145,10 +135,6 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
        {"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>5290.00</vBC><pICMS>18.00</"
         "pICMS><vICMS>952.20</vICMS></ICMS00>",
         "<vBC>5444.00</vBC><vICMS>979.92</vICMS>",
-        "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>154.00</vBC><pIPI>10.00</"
-        "pIPI><vIPI>15.40</"
-        "vIPI></IPITrib></IPI>",
-        "<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>", "<vNF>5459.40</vNF>",
         "<NFref><refNFe>" + chave40 + "</refNFe></NFref>"}},
       {"<ICMS10>", {"<CST>10</CST><modBC>3</modBC>", "<modBCST>4</modBCST>"}},
       {"<ICMS20>",
@@ -168,15 +154,18 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
                                   [&](const std::string& x) { return Contem(x, c.grupo); });
     ASSERT_NE(xml, xmls.end()) << c.grupo;
     for (const std::string& trecho : c.trechos) EXPECT_TRUE(Contem(*xml, trecho)) << trecho;
-    // Every note: its products, PIS/COFINS 49, the carrier with its vehicle and seal, the bill
-    // in two installments, the technical responsible.
+    // Every note: its products, the boxes' IPI, PIS/COFINS 49, the carrier with its vehicle
+    // and seal, the bill in two installments, the technical responsible.
     for (const char* trecho :
          {"<vProd>5444.00</vProd>", "<NCM>02013000</NCM>", "<qCom>100.0000</qCom>",
           "<vProd>154.00</vProd>",
+          "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>154.00</vBC><pIPI>10.00</"
+          "pIPI><vIPI>15.40</vIPI></IPITrib></IPI>",
+          "<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>", "<vNF>5459.40</vNF>",
           "<PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr>",
           "<modFrete>0</modFrete><transporta><CNPJ>33444555000166</CNPJ>",
           "<veicTransp><placa>KAP7A51</placa><UF>SP</UF></veicTransp>", "<nLacre>L-75001</nLacre>",
-          "<dup><nDup>001</nDup>", "<vDup>2722.00</vDup>", "<nDup>002</nDup>",
+          "<dup><nDup>001</nDup>", "<vDup>2729.70</vDup>", "<nDup>002</nDup>",
           "<infRespTec><CNPJ>11222333000181</CNPJ>"})
       EXPECT_TRUE(Contem(*xml, trecho)) << c.grupo << " " << trecho;
   }

@@ -31,7 +31,8 @@ void Executa(db::Connection& conn, std::initializer_list<const char*> comandos) 
 // exported through inbound invoice 9002 with a drawback and is a fuel of two origins; it is
 // collected by boleto. The invoice was issued for coupon 4321 of ECF 12 and for a coupon that
 // NFC-e 55 stands for, leaves the country through Paranaguá, and invoice 9001 it returns had
-// gone into the indirect export of invoice 9600; its product ships in a container of the order.
+// gone into the indirect export of invoice 9600; its product, diesel of ANP code 820101034
+// with 14% biodiesel, ships in a container of the order to a recipient in SP.
 void MontaNota4202(BaseEdoc& base) {
   auto& c = *base.Conn;
   c.ExecSQL(
@@ -76,6 +77,9 @@ void MontaNota4202(BaseEdoc& base) {
        "UPDATE KAPRO_NFE.ITEM_NOTA SET SEQUENCIAL_ITEM_PEDIDO = 9101, SEQUENCIAL_ITEM_ENTRADA = "
        "9301, CODIGO_CRED_PRESUMIDO = 'SP000001', PERCENTUAL_CRED_PRESUMIDO = 5, "
        "VALOR_CRED_PRESUMIDO = 15.6 WHERE ID_ITEM_NOTA = 420201",
+       "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_PRODUTO_ANP, "
+       "INDICE_MISTURA) VALUES (1003, 'OLEO DIESEL B S10', '820101034', 14)",
+       "UPDATE KAPRO_VEN.ENTIDADE SET UF = 'SP' WHERE ID_ENTIDADE = 4202",
        "INSERT INTO KAPRO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL (ID_PRODUTO_ORIGEM_COMBUSTIVEL, "
        "CODIGO_PRODUTO, CODIGO_UF_ORIGEM, PERCENTUAL_ORIGEM) VALUES (1, 1003, 35, 60)",
        "INSERT INTO KAPRO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL (ID_PRODUTO_ORIGEM_COMBUSTIVEL, "
@@ -150,7 +154,8 @@ TEST(Tx2Partes, ReturnOfAnImportedExportedFuelEqualsTheGolden) {
 
 // The groups in the note's XML as the local server makes it: the import declaration with the
 // state of its clearance, a direct export with its drawback only, an indirect one with the
-// export record, the key of the note the goods came in by and the quantity.
+// export record, the key of the note the goods came in by and the quantity; the fuel group with
+// its ANP product, state of consumption and blend around its two origins.
 TEST(Tx2Partes, GroupsInTheXml) {
   BaseEdoc base;
   MontaNota4202(base);
@@ -160,7 +165,11 @@ TEST(Tx2Partes, GroupsInTheXml) {
         "<detExport><nDraw>20250099999</nDraw></detExport>",
         "<detExport><nDraw>20250012345</nDraw><exportInd><nRE>251234567890</nRE><chNFe>"
         "35251044555666000177550010000099881000099889</chNFe><qExport>12.0000</qExport></"
-        "exportInd></detExport>"})
+        "exportInd></detExport>",
+        "<comb><cProdANP>820101034</cProdANP><descANP>OLEO DIESEL B S10</descANP><UFCons>SP</"
+        "UFCons><pBio>14.0000</pBio><origComb><indImport>0</indImport><cUFOrig>35</"
+        "cUFOrig><pOrig>60.0000</pOrig></origComb><origComb><indImport>1</"
+        "indImport><cUFOrig>41</cUFOrig><pOrig>40.0000</pOrig></origComb></comb></prod>"})
     EXPECT_NE(xml.find(trecho), std::string::npos) << trecho;
 }
 

@@ -1,0 +1,114 @@
+// A fresh demo billed and sent as the clerks do it: `erp-host faturar` bills the demo's load
+// lists through the billing desk, `erp-host nfe` builds each note's text and XML through the
+// server-mode manager's code and sends it as the manager does to the local e-document server,
+// which validates each note against the official NF-e schema before it authorises it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "edoc/esquema_nfe.h"
+#include "edoc/servidor_edoc_local.h"
+#include "tests/host/host_runner.h"
+
+namespace kapro::host {
+namespace {
+
+// The values of the first column of a `sql` answer, its header left out.
+QStringList Coluna(const Result& r) {
+  QStringList valores;
+  for (const QString& l : r.out.split('\n').mid(1))
+    if (!l.isEmpty()) valores << l.section('\t', 0, 0);
+  return valores;
+}
+
+int Vezes(const QString& texto, const QString& trecho) {
+  return static_cast<int>(texto.count(trecho));
+}
+
+// Load list 75001: six orders, one per ICMS situation (00, 10, 20, 40, 60, 90), each of 100 kg
+// of picanha at 52.90 (5,290.00) and 4 hamburger boxes at 38.50 (154.00) with IPI at 10%
+// (15.40), 5,459.40 in two installments of 2,729.70 (28/56 days), carried by 3401 in KAP7A51.
+// Load list 3601 (released for billing): two customers in SP and MG at 18% and 12%. Load list
+// 3401, released here by the clerk, one order. The CST 00 note lists the CST 40 one among its
+// documents, as the clerk types it before sending.
+TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
+  if (!edoc::EsquemasNFeDisponiveis())
+    GTEST_SKIP() << "esquemas da NF-e ausentes em " << edoc::PastaEsquemasNFe()
+                 << " (scripts/install-deps)";
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  edoc::ServidorEdocLocal servidor;
+  servidor.DefineValidacaoEsquema(true);
+  ApontaServidorEdoc(servidor.Porta());
+  ASSERT_EQ(RunHost({"sql", db,
+                     "UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_FATURAMENTO = 'DEMO' "
+                     "WHERE SEQUENCIAL_ROMANEIO = 3401"})
+                .code,
+            0);
+  const Result faturado = RunHost({"faturar", db, "75001", "3601", "3401"});
+  ASSERT_EQ(faturado.code, 0) << faturado.out.toStdString() << faturado.err.toStdString();
+  for (const char* romaneio : {"75001", "3601", "3401"})
+    EXPECT_TRUE(faturado.out.contains(QString("romaneio %1 faturado").arg(romaneio)));
+  EXPECT_EQ(Vezes(faturado.out, "\t2729,70\n"), 12) << faturado.out.toStdString();
+
+  const QStringList notas = Coluna(RunHost(
+      {"sql", db,
+       "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO IN (75001, "
+       "3601, 3401) AND ID_NOTA_FISCAL IS NOT NULL ORDER BY ID_NOTA_FISCAL"}));
+  ASSERT_EQ(notas.size(), 9);
+  ASSERT_EQ(RunHost({"sql", db,
+                     "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS (ID_NOTA_SAIDA_DOCUMENTOS, "
+                     "SEQUENCIAL_NOTA_SAIDA, ID_NOTA_FISCAL_REFERENCIADA) SELECT 75001, "
+                     "R.SEQUENCIAL_NOTA_SAIDA, Q.ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA R, "
+                     "KAPRO_MAT.NOTA_SAIDA Q WHERE R.SEQUENCIAL_ROMANEIO = 75001 AND "
+                     "R.SEQUENCIAL_CATEGORIA_PEDIDO = 75100 AND Q.SEQUENCIAL_ROMANEIO = 75001 "
+                     "AND Q.SEQUENCIAL_CATEGORIA_PEDIDO = 75140"})
+                .code,
+            0);
+  const QString chave40 = Coluna(RunHost({"sql", db,
+                                          "SELECT CHAVE_ACESSO_NFE FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                                          "SEQUENCIAL_ROMANEIO = 75001 AND "
+                                          "SEQUENCIAL_CATEGORIA_PEDIDO = 75140"}))
+                              .value(0);
+  ASSERT_EQ(chave40.size(), 44);
+
+  const QString arquivo = dir.filePath("notas.xml");
+  const Result esquema = RunHost(QStringList{"nfe", db} + notas + QStringList{"--xml", arquivo});
+  EXPECT_EQ(esquema.code, 0) << esquema.out.toStdString();
+  EXPECT_EQ(Vezes(esquema.out, " esquema OK\n"), 9) << esquema.out.toStdString();
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(f.readAll());
+  // 75001's: the ICMS of each situation on its items; on each of its six notes the boxes' IPI,
+  // the total, the two installments and the carrier with its vehicle.
+  const std::pair<const char*, int> trechos[] = {
+      {"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>5290.00</vBC><pICMS>18.00</"
+       "pICMS><vICMS>952.20</vICMS></ICMS00>",
+       1},
+      {"<ICMS10><orig>0</orig><CST>10</CST><modBC>3</modBC>", 2},
+      {"<vBC>3526.84</vBC><pICMS>12.00</pICMS><vICMS>423.22</vICMS>", 1},
+      {"<ICMS40><orig>0</orig><CST>40</CST></ICMS40>", 2},
+      {"<ICMS60><orig>0</orig><CST>60</CST></ICMS60>", 2},
+      {"<pICMS>7.00</pICMS><vICMS>370.30</vICMS>", 1},
+      {"<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>154.00</vBC><pIPI>10.00</"
+       "pIPI><vIPI>15.40</vIPI></IPITrib></IPI>",
+       6},
+      {"<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>", 6},
+      {"<vNF>5459.40</vNF>", 6},
+      {"<vDup>2729.70</vDup></dup><dup><nDup>002</nDup>", 6},
+      {"<veicTransp><placa>KAP7A51</placa><UF>SP</UF></veicTransp>", 6},
+  };
+  for (const auto& [trecho, vezes] : trechos) EXPECT_EQ(Vezes(xml, trecho), vezes) << trecho;
+  EXPECT_EQ(Vezes(xml, "<NFref><refNFe>" + chave40 + "</refNFe></NFref>"), 1);
+
+  const Result enviado = RunHost(QStringList{"nfe", db} + notas + QStringList{"--enviar"});
+  EXPECT_EQ(enviado.code, 0) << enviado.out.toStdString();
+  EXPECT_EQ(Vezes(enviado.out, " situacao A\n"), 9) << enviado.out.toStdString();
+  for (const QString& chave :
+       Coluna(RunHost({"sql", db,
+                       "SELECT CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (" +
+                           notas.join(", ") + ")"})))
+    EXPECT_EQ(servidor.Situacao(chave.toStdString()), "AUTORIZADA") << chave.toStdString();
+}
+
+}  // namespace
+}  // namespace kapro::host
