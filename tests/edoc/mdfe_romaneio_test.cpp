@@ -14,6 +14,7 @@
 #include "edoc/tx2_nfe.h"
 #include "framework/db/clausula_in.h"
 #include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
 
 namespace kapro::teste {
 namespace {
@@ -76,9 +77,8 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
   auto conn = Open();
   // What the demo leaves out: the company's CT-e parameters and own entity (the sender), the
   // postal code of the customer's entity.
-  conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_CTE, IDENTIFICACAO_AMBIENTE_CTE, "
-      "SERIE_CTE) VALUES (1, 1, 2, '1')");
+  database::testing::ParametrosVendas(
+      *conn, 1, "UTILIZA_CTE, IDENTIFICACAO_AMBIENTE_CTE, SERIE_CTE", "1, 2, '1'");
   conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
       "CODIGO_ENTIDADE, UF, CEP) VALUES (8771, 'FRIGORIFICO DEMONSTRACAO LTDA', "

@@ -223,6 +223,7 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
     ASSERT_NE(f, nullptr);
     importacao = f;
     EXPECT_EQ(f->L_Remetente->text().toStdString(), "EMBALAGENS PAULISTA S.A.");
+    EXPECT_EQ(f->L_Valor->text().toStdString(), "2.000,00");  // vNF 2000.00
     f->edt_Data->setText("18/12/2026");
     f->edt_CategoriaEntrada->setText("9501");
     f->edt_CategoriaEntradaExit();

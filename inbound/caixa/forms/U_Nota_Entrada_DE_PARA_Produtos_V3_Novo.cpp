@@ -523,7 +523,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   btnPreview->setVisible(!imp_.Documento.CTe);
   L_Documento->setText(QString::fromStdString(imp_.Documento.NumeroNota));
   L_Remetente->setText(QString::fromStdString(imp_.NomeEmitente));
-  L_Valor->setText(QString::fromStdString(imp_.Documento.ValorTotal));
+  L_Valor->setText(QString::fromStdString(
+      FormatFloat("#,##0.00", entrada::importacao::ValorTotalDocumento(imp_))));
   edt_DataEmi->setText(QString::fromStdString(imp_.Documento.DataEmissao));
   edt_DataEmi->setEnabled(imp_.Documento.DataEmissao == "//");
   MostraTitulos();
