@@ -165,7 +165,7 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       tab-separated line "nota": key, number, series, order, products, discount, ICMS base,
       ICMS, ICMS ST, IPI, total; per title "titulo": invoice key, title key, number, due date,
       value. Exit 1 with the desk's message when a load list is not billed.
-  erp-host importar-xml DB FILE... [--categoria N] [--fechar] [--user NAME]
+  erp-host importar-xml DB FILE... --categoria N [--fechar] [--user NAME]
       Registers each supplier NF-e XML FILE in the session company's inbox and imports it
       through Vendrix's import form under entry category N, every dialog answered as a clerk
       who confirms (each question and message is printed as "mensagem" and its text): the

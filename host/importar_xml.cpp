@@ -1,4 +1,4 @@
-// erp-host importar-xml DB FILE... [--categoria N] [--fechar] [--user NAME]
+// erp-host importar-xml DB FILE... --categoria N [--fechar] [--user NAME]
 #include <filesystem>
 #include <iostream>
 #include <vector>
