@@ -150,6 +150,28 @@ std::vector<ParcelaTransportadora> ParcelasTransportadora(db::Connection& conn, 
   return parcelas;
 }
 
+std::vector<double> ValoresParcelas(const std::vector<double>& percentuais, double valor,
+                                    double (*arredonda)(double)) {
+  std::vector<double> valores;
+  double somado = 0;
+  for (size_t i = 0; i < percentuais.size(); ++i) {
+    if (i + 1 == percentuais.size()) {
+      valores.push_back(Arredonda(2, valor - somado));
+    } else {
+      valores.push_back(arredonda(percentuais[i] * valor / 100));
+      somado += valores.back();
+    }
+  }
+  return valores;
+}
+
+void AprovaTitulo(db::Connection& conn, double titulo) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE SEQUENCIAL_TITULO_PAGAR = "
+      ":T AND NVL(SITUACAO_APROVACAO, 'N') <> 'A'",
+      {Variant(titulo)});
+}
+
 double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
                            const std::vector<ParcelaTransportadora>& parcelas) {
   const Variant especie = conn.SelectValue(
@@ -186,15 +208,15 @@ double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
         "= UPPER(TRIM(USER)) AND CODIGO_EMPRESA = :E",
         {empresa});
   if (local.IsNullOrEmpty()) local = sessao;
+  std::vector<double> percentuais;
+  for (const ParcelaTransportadora& p : parcelas) percentuais.push_back(p.Percentual);
+  const std::vector<double> valores =
+      ValoresParcelas(percentuais, valor, [](double v) { return Arredonda(2, v); });
   db::Transaction t(conn);
-  double titulo = 0, somado = 0;
-  for (const ParcelaTransportadora& p : parcelas) {
+  double titulo = 0;
+  for (size_t i = 0; i < parcelas.size(); ++i) {
+    const ParcelaTransportadora& p = parcelas[i];
     titulo = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR");
-    double parte = valor - somado;
-    if (p.Numero != p.UltimaParcela) {
-      parte = Arredonda(2, p.Percentual * valor / 100);
-      somado += parte;
-    }
     const TDateTime vencimento(entrada.AsDateTime().Value + p.DiasVencimento);
     conn.ExecSQL(
         "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
@@ -206,15 +228,12 @@ double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
         "0, 0, 'M', '.', :ESP, :INDICE, " +
             std::string(kSqlCodigoEspecie) + ")",
         {Variant(titulo), fornecedor, entrada, Variant(vencimento), Variant(vencimento),
-         Variant(Arredonda(2, parte)), Variant(numero), empresa, Variant(nota), local,
-         especieTitulo, indice});
+         Variant(valores[i]), Variant(numero), empresa, Variant(nota), local, especieTitulo,
+         indice});
     conn.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T); END;",
                  {Variant(nota), Variant(titulo)});
     if (p.CriterioAprovacao == "S" && p.Numero == 1 && p.UltimaParcela > 1)
-      conn.ExecSQL(
-          "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE "
-          "SEQUENCIAL_TITULO_PAGAR = :T AND NVL(SITUACAO_APROVACAO, 'N') <> 'A'",
-          {Variant(titulo)});
+      AprovaTitulo(conn, titulo);
   }
   t.Commit();
   return titulo;

@@ -48,6 +48,14 @@ struct ParcelaTransportadora {
 // financially (UTILIZA_FECHAMENTO_FIN_FRETE).
 std::vector<ParcelaTransportadora> ParcelasTransportadora(db::Connection& conn, double nota);
 
+// The shares of `valor` by a carrier rule's percentages, in the rule's order: each rounded to
+// cents by `arredonda` but the last, which takes the rest, so the shares sum to `valor`.
+std::vector<double> ValoresParcelas(const std::vector<double>& percentuais, double valor,
+                                    double (*arredonda)(double));
+
+// Approves a payable title that is not approved yet.
+void AprovaTitulo(db::Connection& conn, double titulo);
+
 // One open title per parcel for `valor` (each its share, the last the rest), due the parcel's
 // days after the entry, with its cost rows; the first of several is approved at once under
 // criterion 'S'. Refuses a category species the user may not issue. Returns the key of the

@@ -549,21 +549,23 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
       Recusa(
           " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
           "Entidades! ");
+    const double seq = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR");
     Exec(conn,
          "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
          "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA, "
          "MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, "
          "JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, CODIGO_INDICE, "
-         "NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, "
-         "SITUACAO_APROVACAO, CODIGO_ESPECIE) VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :NUM, 0, 0, "
-         "0, 0, 0, 0, 0, 0, 0, :ESP, 'M', :EMP, (SELECT CODIGO_INDICE FROM KAPRO_MAT.NOTA_ENTRADA "
-         "WHERE SEQUENCIAL_NOTA_ENTRADA = :N), '.', :N, :EMP, :APR, " +
+         "NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, CODIGO_ESPECIE) "
+         "VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :NUM, 0, 0, 0, 0, 0, 0, 0, 0, 0, :ESP, 'M', "
+         ":EMP, (SELECT CODIGO_INDICE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+         ":N), '.', :N, :EMP, " +
              std::string(kSqlCodigoEspecie) + ")",
-         {Variant(ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR")), Variant(t.Fornecedor),
-          Variant(DateOf(imp.DataEntrada)), Variant(t.DataVencimento), Variant(R2(t.Valor)),
+         {Variant(seq), Variant(t.Fornecedor), Variant(DateOf(imp.DataEntrada)),
+          Variant(t.DataVencimento), Variant(R2(t.Valor)),
           Variant(imp.Documento.NumeroNota + "-" + std::to_string(i)), especie,
-          Variant(imp.CodigoEmpresa), Variant(nota),
-          t.Aprovado == 1 ? Variant(std::string("A")) : Variant::Null()});
+          Variant(imp.CodigoEmpresa), Variant(nota)});
+    // A title not approved keeps the table's pending state.
+    if (t.Aprovado == 1) AprovaTitulo(conn, seq);
   }
 }
 

@@ -819,11 +819,7 @@ void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
           Variant(imp.CodigoEmpresa), Variant(nota), local, especie});
     Exec(conn, "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T); END;",
          {Variant(nota), Variant(seq)});
-    if (t.Aprovado == 1)
-      Exec(conn,
-           "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE "
-           "SEQUENCIAL_TITULO_PAGAR = :S AND NVL(SITUACAO_APROVACAO, ' ') <> 'A'",
-           {Variant(seq)});
+    if (t.Aprovado == 1) AprovaTitulo(conn, seq);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "inbound/titulos_nota_entrada.h"
 #include "platform/db/oracle_format.h"
 
 namespace kapro::entrada::importacao::sql {
@@ -143,18 +144,15 @@ std::vector<TParcelaCalculada> ParcelasDoPlano(const TPlanoTransportador& plano,
   std::vector<TParcelaCalculada> r;
   if (plano.Parcelas.empty()) return r;
   const int ultima = plano.Parcelas.back().Numero;
-  double soma = 0;
-  for (const TParcelaPlano& p : plano.Parcelas) {
-    double valor;
-    if (p.Numero != ultima) {
-      valor = db::RoundHalfAway(p.Percentual * total / 100, 2);
-      soma += valor;
-    } else {
-      valor = R2(total - soma);
-    }
+  std::vector<double> percentuais;
+  for (const TParcelaPlano& p : plano.Parcelas) percentuais.push_back(p.Percentual);
+  const std::vector<double> valores =
+      ValoresParcelas(percentuais, total, [](double v) { return db::RoundHalfAway(v, 2); });
+  for (size_t i = 0; i < plano.Parcelas.size(); ++i) {
+    const TParcelaPlano& p = plano.Parcelas[i];
     const bool aprova =
         p.Numero == 1 && ultima > 1 && (!aprovacaoPeloCriterio || plano.Criterio == "S");
-    if (valor > 0) r.push_back({valor, p.Dias, aprova ? 1 : 0});
+    if (valores[i] > 0) r.push_back({valores[i], p.Dias, aprova ? 1 : 0});
   }
   return r;
 }

@@ -1413,6 +1413,27 @@ TEST_F(Importacao, TitulosDoCTePeloPlanoDeParcelasDoTransportador) {
     ASSERT_FALSE(imp.Titulos.empty());
     EXPECT_EQ(imp.Titulos[0].Fornecedor, 200);
   }
+  // Saved under criterion "S": the first parcel approved, the others pending as the payables
+  // desk reads them.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.TRANSPORTADORA SET CRITERIO_APROVACAO_PARCELAS = 'S'");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO) VALUES (500, 1, '1234', "
+      "'35261212345678000195550010000012341000012345', 'F')");
+  TImportacao salvo = CTePreparado("cte_300.xml");
+  ASSERT_EQ(salvo.Itens.size(), 1u);
+  salvo.Itens[0].ProdutoPara = 5003;
+  salvo.Itens[0].IcmsPara = "000";
+  salvo.Itens[0].IpiPara = "053";
+  salvo.Itens[0].CofinsPara = "70";
+  CompletaMaterial(*conn_, salvo.Itens[0]);
+  Grava(*conn_, salvo, kHoje);
+  std::string situacoes;
+  auto st = conn_->Prepare(
+      "SELECT VALOR, SITUACAO_APROVACAO FROM KAPRO_FIN.TITULO_PAGAR ORDER BY DATA_VENCIMENTO");
+  st->Execute();
+  while (st->Next()) situacoes += FormatFloat("0.00", st->AsFloat(0)) + "=" + st->AsString(1) + " ";
+  EXPECT_EQ(situacoes, "83,33=A 83,33=N 83,34=N ");
   // Another category: the document's bills.
   TImportacao imp = CTePreparado("cte_300.xml");
   imp.Categoria = 1;

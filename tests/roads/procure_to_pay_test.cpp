@@ -194,7 +194,8 @@ TEST_F(ProcureToPay, DoXmlAoTituloPago) {
                    chave),
             "77001|21,4932\n77002|3,86025\n77003|2,0422\n");
 
-  // 5. The payables desk sees the three installments, species "DUP" of the category.
+  // 5. The payables desk sees the three installments, species "DUP" of the category, pending
+  // approval.
   TF_Titulo_Pagar lista(*conn_);
   lista.Filtro = pagar::Filtro();
   lista.AbreTitulos();
@@ -204,14 +205,14 @@ TEST_F(ProcureToPay, DoXmlAoTituloPago) {
     if (lista.Q_TituloPagar.FieldByName("CODIGO_FORNECEDOR").AsFloat() != 77001) continue;
     titulos.push_back(lista.Q_TituloPagar.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat());
     for (const char* c : {"NUMERO_TITULO", "DATA_VENCIMENTO", "VALOR", "CODIGO_ESPECIE",
-                          "DESCRICAO_ESPECIE_TITULO", "RAZAO_SOCIAL_FORNECEDOR"})
+                          "DESCRICAO_ESPECIE_TITULO", "RAZAO_SOCIAL_FORNECEDOR", "SITUACAO"})
       vistos += lista.Q_TituloPagar.FieldByName(c).AsString() + "|";
     vistos += "\n";
   }
   EXPECT_EQ(vistos,
-            "7701-1|20/01/2027|898,97|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|\n"
-            "7701-2|19/02/2027|898,97|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|\n"
-            "7701-3|21/03/2027|898,96|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|\n");
+            "7701-1|20/01/2027|898,97|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|Pendente|\n"
+            "7701-2|19/02/2027|898,97|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|Pendente|\n"
+            "7701-3|21/03/2027|898,96|DUP|Duplicata|LATICINIOS SERRA AZUL LTDA|Pendente|\n");
   ASSERT_EQ(titulos.size(), 3u);
   // The invoice's "Financeiro" tab opens each one by its key.
   for (double t : titulos) {
