@@ -165,6 +165,11 @@ std::vector<double> ValoresParcelas(const std::vector<double>& percentuais, doub
   return valores;
 }
 
+void GeraCustoTitulo(db::Connection& conn, double nota, double titulo) {
+  conn.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T); END;",
+               {Variant(nota), Variant(titulo)});
+}
+
 void AprovaTitulo(db::Connection& conn, double titulo) {
   conn.ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE SEQUENCIAL_TITULO_PAGAR = "
@@ -230,8 +235,7 @@ double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
         {Variant(titulo), fornecedor, entrada, Variant(vencimento), Variant(vencimento),
          Variant(valores[i]), Variant(numero), empresa, Variant(nota), local, especieTitulo,
          indice});
-    conn.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T); END;",
-                 {Variant(nota), Variant(titulo)});
+    GeraCustoTitulo(conn, nota, titulo);
     if (p.CriterioAprovacao == "S" && p.Numero == 1 && p.UltimaParcela > 1)
       AprovaTitulo(conn, titulo);
   }

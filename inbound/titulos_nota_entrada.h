@@ -56,6 +56,9 @@ std::vector<double> ValoresParcelas(const std::vector<double>& percentuais, doub
 // Approves a payable title that is not approved yet.
 void AprovaTitulo(db::Connection& conn, double titulo);
 
+// The title's cost rows: the invoice's distribution scaled to the title's value.
+void GeraCustoTitulo(db::Connection& conn, double nota, double titulo);
+
 // One open title per parcel for `valor` (each its share, the last the rest), due the parcel's
 // days after the entry, with its cost rows; the first of several is approved at once under
 // criterion 'S'. Refuses a category species the user may not issue. Returns the key of the

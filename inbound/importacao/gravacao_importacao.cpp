@@ -542,6 +542,7 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
       conn.SelectValue(
           "SELECT KAPRO_MAT.PKG_NOTA_ENTRADA.VINCULA_ADIANTAMENTO(:NOTA, :T) FROM DUAL",
           {Variant(nota), Variant(t.SequencialTitulo)});
+      GeraCustoTitulo(conn, nota, t.SequencialTitulo);
       continue;
     }
     ++i;
@@ -564,6 +565,7 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
           Variant(t.DataVencimento), Variant(R2(t.Valor)),
           Variant(imp.Documento.NumeroNota + "-" + std::to_string(i)), especie,
           Variant(imp.CodigoEmpresa), Variant(nota)});
+    GeraCustoTitulo(conn, nota, seq);
     // A title not approved keeps the table's pending state.
     if (t.Aprovado == 1) AprovaTitulo(conn, seq);
   }

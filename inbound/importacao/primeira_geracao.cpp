@@ -817,8 +817,7 @@ void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
          {Variant(seq), Variant(t.Fornecedor), Variant(imp.DataEntrada), Variant(t.DataVencimento),
           Variant(t.Valor), Variant(imp.Documento.NumeroNota + "-" + std::to_string(numero)),
           Variant(imp.CodigoEmpresa), Variant(nota), local, especie});
-    Exec(conn, "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T); END;",
-         {Variant(nota), Variant(seq)});
+    GeraCustoTitulo(conn, nota, seq);
     if (t.Aprovado == 1) AprovaTitulo(conn, seq);
   }
 }
