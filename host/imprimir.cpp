@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "core/format.h"
 #include "core/textfile.h"
@@ -18,6 +19,7 @@
 #include "host/imprimir_notas.h"
 #include "host/library.h"
 #include "host/sem_tela.h"
+#include "libs/shared/exports_tipos.h"
 #include "platform/print/escp.h"
 #include "platform/print/plain_text.h"
 #include "platform/print/system_services.h"
@@ -229,9 +231,24 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   using ExportaFn = void (*)(TF_Devolucao_Nota_Saida*, print::TRDprint*);
   using CertificadoFn = int (*)(const char*, const double*, int, print::TRDprint*);
+  using TipoFn = int (*)(const char*);
   return NaBiblioteca(o, [&](const HostLibrary& library, db::Connection& sessao) -> Corpo {
     if (!library.Find(positional[2]))
       throw UsageError("export not found in " + library.Path() + ": " + positional[2]);
+    // The export is called with the arguments of the option's kind: one of another kind is
+    // refused before anything runs.
+    if (certificados.empty()) {
+      const auto tipo = library.FindAs<TipoFn>("Ex_Host_TipoImpressao");
+      if (!tipo) throw UsageError(library.Path() + " exports no Ex_Host_TipoImpressao");
+      const auto [esperado, documento] =
+          !devolucoes.empty()   ? std::pair(TipoImpressao::Devolucao, "a return-invoice")
+          : !avulsas.empty()    ? std::pair(TipoImpressao::NotaAvulsa, "a standalone-invoice")
+          : !notas.empty()      ? std::pair(TipoImpressao::NotaSaida, "an outgoing-invoice")
+          : !duplicatas.empty() ? std::pair(TipoImpressao::Duplicata, "a duplicata")
+                                : std::pair(TipoImpressao::Boleto, "a boleto");
+      if (tipo(positional[2].c_str()) != static_cast<int>(esperado))
+        throw UsageError(positional[2] + " is not " + documento + " print");
+    }
     const auto certificado = library.FindAs<CertificadoFn>("Ex_Host_Certificado");
     if (!certificados.empty() && !certificado)
       throw UsageError(library.Path() + " exports no Ex_Host_Certificado");

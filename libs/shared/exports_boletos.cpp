@@ -2,7 +2,7 @@
 // its layout over the caller's boleto data set and text printer on the library's database
 // session.
 #include "framework/app/U_Datamodule_Library.h"
-#include "framework/app/exports.h"
+#include "libs/shared/exports_tipos.h"
 #include "platform/ui/guard.h"
 #include "prints/boletos/boletos.h"
 
@@ -57,6 +57,7 @@ const kapro::ExportEntry kExports[] = {
 
 __attribute__((constructor)) void RegistraBoletos() {
   kapro::RegisterExports(kExports);
+  kapro::RegistraTipoImpressao(kapro::TipoImpressao::Boleto, kExports);
 }
 
 }  // namespace

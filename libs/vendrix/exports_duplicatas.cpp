@@ -1,7 +1,7 @@
 // The duplicata prints of Vendrix alone: each runs its layout for the billed-invoice form it is
 // given, on the library's database session.
 #include "framework/app/U_Datamodule_Library.h"
-#include "framework/app/exports.h"
+#include "libs/shared/exports_tipos.h"
 #include "platform/ui/guard.h"
 #include "prints/duplicatas/duplicatas.h"
 
@@ -39,6 +39,7 @@ const kapro::ExportEntry kExports[] = {
 
 __attribute__((constructor)) void RegistraDuplicatasVendrix() {
   kapro::RegisterExports(kExports);
+  kapro::RegistraTipoImpressao(kapro::TipoImpressao::Duplicata, kExports);
 }
 
 }  // namespace

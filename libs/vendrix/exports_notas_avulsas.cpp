@@ -2,8 +2,9 @@
 // list form as Owner (nil when the list form is not open) and its text printer as RDprint, after
 // listing the invoices under key 0 of KAPRO.CLAUSULA_IN.
 #include "framework/app/U_Datamodule_Library.h"
-#include "framework/app/exports.h"
+#include "libs/shared/exports_tipos.h"
 #include "platform/ui/guard.h"
+#include "prints/outgoing/layouts.h"
 #include "prints/standalone/layouts.h"
 
 namespace {
@@ -101,6 +102,15 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_dabrel(FormNotaAvulsa* Owner, TRDprin
   Avulsa(avulsa::ImprimeNotaAvulsaDabrel, Owner, RDprint);
 }
 
+// The standalone-invoice form (Owner) is not read: the layout takes its invoices from list key 3.
+KAPRO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Cambrels(
+    kapro::prints::avulsa::FormNotaAvulsa* /*Owner*/, kapro::print::TRDprint* RDprint) {
+  kapro::ui::Guard([&] {
+    kapro::prints::saida::ImprimeNotaSaidaAvulsaServicoCambrels(
+        kapro::DataModule_Library->Database1, *RDprint);
+  });
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -147,10 +157,13 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_gelvaro)},
     {"ex_impressao_nota_avulsa_pranol", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_pranol)},
     {"ex_impressao_nota_avulsa_dabrel", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dabrel)},
+    {"ex_impressao_nota_saida_avulsa_servico_Cambrels",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_avulsa_servico_Cambrels)},
 };
 
 __attribute__((constructor)) void Registra() {
   kapro::RegisterExports(kExports);
+  kapro::RegistraTipoImpressao(kapro::TipoImpressao::NotaAvulsa, kExports);
 }
 
 }  // namespace

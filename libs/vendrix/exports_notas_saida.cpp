@@ -1,10 +1,9 @@
 // The outgoing-invoice print exports of Vendrix: each runs its layout for the billed-invoice
 // form it is given, on the library's database session.
 #include "framework/app/U_Datamodule_Library.h"
-#include "framework/app/exports.h"
+#include "libs/shared/exports_tipos.h"
 #include "platform/ui/guard.h"
 #include "prints/outgoing/layouts.h"
-#include "prints/standalone/nota_avulsa.h"
 
 namespace {
 
@@ -109,14 +108,6 @@ KAPRO_EXPORT void ex_impressao_nota_saida_ferlux(TF_Nota_Faturada* F_Nota_Fatura
   NotaSaida(saida::ImprimeNotaSaidaFerlux, F_Nota_Faturada);
 }
 
-// The standalone-invoice form (Owner) is not read: the layout takes its invoices from list key 3.
-KAPRO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Cambrels(
-    kapro::prints::avulsa::FormNotaAvulsa* /*Owner*/, kapro::print::TRDprint* RDprint) {
-  kapro::ui::Guard([&] {
-    saida::ImprimeNotaSaidaAvulsaServicoCambrels(kapro::DataModule_Library->Database1, *RDprint);
-  });
-}
-
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -142,8 +133,6 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_saida_valdemor",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_valdemor)},
     {"ex_impressao_nota_saida_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_saida_ferlux)},
-    {"ex_impressao_nota_saida_avulsa_servico_Cambrels",
-     reinterpret_cast<void*>(&ex_impressao_nota_saida_avulsa_servico_Cambrels)},
     {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},
     {"ex_impressao_nota_saida_dunaxe", reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe)},
     {"ex_impressao_nota_saida_dunaxe_sarpio",
@@ -159,6 +148,7 @@ const kapro::ExportEntry kExports[] = {
 
 __attribute__((constructor)) void RegistraNotasSaida() {
   kapro::RegisterExports(kExports);
+  kapro::RegistraTipoImpressao(kapro::TipoImpressao::NotaSaida, kExports);
 }
 
 }  // namespace

@@ -365,8 +365,11 @@ std::string Documento(const Registro& r) {
 }
 
 std::string DocumentoPorTipo(const Registro& r) {
-  const std::string cgc = r.Texto("CGC_CLIENTE");
-  if (r.Texto("TIPO_PESSOA") == "J")
+  // A document stored formatted is masked from its digits; eleven or fourteen of them choose the
+  // mask whatever the person type says.
+  const std::string cgc = SoNumeros(r.Texto("CGC_CLIENTE"));
+  const bool cnpj = cgc.size() == 14 || (cgc.size() != 11 && r.Texto("TIPO_PESSOA") == "J");
+  if (cnpj)
     return Trecho(cgc, 1, 2) + "." + Trecho(cgc, 3, 3) + "." + Trecho(cgc, 6, 3) + "/" +
            Trecho(cgc, 9, 4) + "-" + Trecho(cgc, 13, 2);
   return Trecho(cgc, 1, 3) + "." + Trecho(cgc, 4, 3) + "." + Trecho(cgc, 7, 3) + "-" +

@@ -122,11 +122,11 @@ using prints::Consulta;
 
 // Fields and texts the layouts share.
 namespace campos {
-// The recipient's CNPJ (TIPO_PESSOA J) or CPF text from the characters of CGC_CLIENTE, separators
-// placed by position (an empty CGC gives the separators alone); "00.000.000/0000-00" for a foreign
-// recipient (E).
+// The recipient's CNPJ or CPF text from the digits of CGC_CLIENTE, separators placed by position
+// (an empty CGC gives the separators alone); "00.000.000/0000-00" for a foreign recipient (E).
 std::string Documento(const Registro& r);
-// The same by the person type alone: the CNPJ mask for TIPO_PESSOA J, the CPF one otherwise.
+// The same without the foreign case: 14 digits take the CNPJ mask and 11 the CPF one; any other
+// count the CNPJ mask for TIPO_PESSOA J, the CPF one otherwise.
 std::string DocumentoPorTipo(const Registro& r);
 // The operation code as "5.101": its first character, ".", characters 2 to 16.
 std::string Cfop(const Registro& r);

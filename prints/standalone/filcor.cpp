@@ -93,9 +93,7 @@ void Cabecalho(Arquivo& a, const Registro& r, double numero, bool continuacao) {
           AlinhaEsquerda(r.Texto("BAIRRO_CLIENTE"), 17));
   a.Linha(Espacos(8) + AlinhaEsquerda(r.Texto("CIDADE_CLIENTE"), 27) + Espacos(21) +
           r.Texto("UF_CLIENTE"));
-  Registro documento = r;
-  if (r.Texto("TIPO_PESSOA") != "J") documento.Define("TIPO_PESSOA", Variant(std::string("F")));
-  a.Linha(Espacos(8) + AlinhaEsquerda(Documento(documento), 23) + Espacos(24) +
+  a.Linha(Espacos(8) + AlinhaEsquerda(DocumentoPorTipo(r), 23) + Espacos(24) +
           AlinhaEsquerda(r.Texto("INSCRICAO_ESTADUAL_CLIENTE"), 16));
   a.PulaLinhas(2);
 }

@@ -48,14 +48,6 @@ void ImprimeNumero(const FormaPolvane& f, print::TRDprint& rd, int linha, int co
     rd.ImpF(linha, coluna, texto, TTipoFonte::normal);
 }
 
-// The recipient's CNPJ (TIPO_PESSOA J) or CPF text, separators placed by position.
-std::string DocumentoPolvane(const Registro& r) {
-  if (r.Texto("TIPO_PESSOA") == "J") return Documento(r);
-  Registro pessoa = r;
-  pessoa.Define("TIPO_PESSOA", Variant(std::string("F")));
-  return Documento(pessoa);
-}
-
 void Cabecalho(const FormaPolvane& f, Nota& n) {
   print::TRDprint& rd = n.rd;
   const Registro& r = n.r;
@@ -73,7 +65,7 @@ void Cabecalho(const FormaPolvane& f, Nota& n) {
       {f.natureza, natureza},
       {f.codigo, r.Texto("CODIGO_NATUREZA_OPERACAO")},
       {f.nome, r.Texto("NOME_ENTIDADE")},
-      {f.documento, DocumentoPolvane(r)},
+      {f.documento, DocumentoPorTipo(r)},
       {f.emissao, r.Texto("DATA_EMISSAO")},
       {f.endereco, lugar("DESCRICAO_PROPRIEDADE", "ENDERECO_ENTIDADE", "ENDERECO_CLIENTE")},
       {f.bairro, lugar("BAIRRO_PROPRIEDADE", "BAIRRO_ENTIDADE", "BAIRRO_CLIENTE")},

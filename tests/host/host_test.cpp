@@ -588,6 +588,72 @@ TEST_F(HostTest, ImprimirBoletosNumbersTheTitlesAndRefusesANumberInUse) {
   EXPECT_TRUE(r.err.contains("--primeiro-numero")) << r.err.toStdString();
 }
 
+// Each print option calls its export with the arguments of its kind: an export of another kind
+// (or no print at all) is refused before it is called, which would crash the host.
+TEST_F(HostTest, ImprimirRefusesAnExportOfAnotherKind) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString texto = dir.filePath("pagina.txt");
+  const struct {
+    const char* biblioteca;
+    const char* exportacao;
+    QStringList opcao;
+    const char* recusa;
+  } casos[] = {
+      {"Vendrix",
+       "ex_ImpressaoNotaSaidaTirolha",
+       {"--avulsas", "4501"},
+       "ex_ImpressaoNotaSaidaTirolha is not a standalone-invoice print"},
+      {"Vendrix",
+       "ex_impressao_nota_saida_dunaxe",
+       {"--avulsas", "4501"},
+       "is not a standalone-invoice print"},
+      {"Vendrix",
+       "ex_impressao_nota_devolucao_dunaxe",
+       {"--avulsas", "4501"},
+       "is not a standalone-invoice print"},
+      {"Vendrix", "Ex_Host_Abrir", {"--avulsas", "4501"}, "is not a standalone-invoice print"},
+      {"Vendrix",
+       "ex_impressao_nota_avulsa_dunaxe",
+       {"--notas", "5001"},
+       "ex_impressao_nota_avulsa_dunaxe is not an outgoing-invoice print"},
+      {"Vendrix",
+       "ex_impressao_nota_saida_avulsa_servico_Cambrels",
+       {"--notas", "5001"},
+       "is not an outgoing-invoice print"},
+      {"Vendrix",
+       "ex_impressao_nota_avulsa_corvela",
+       {"--devolucoes", "4001"},
+       "is not a return-invoice print"},
+      {"Vendrix",
+       "ex_impressao_nota_saida_polvane",
+       {"--duplicatas", "5002"},
+       "is not a duplicata print"},
+      {"Finarel",
+       "ex_imprime_boletos_nota_saida_bradesco",
+       {"--duplicatas", "5002"},
+       "is not a duplicata print"},
+      {"Vendrix",
+       "ex_impressao_duplicata_calvento",
+       {"--boletos", "1022", "--primeiro-numero", "5000"},
+       "is not a boleto print"},
+      {"Finarel",
+       "ex_impressao_duplicata_hestral",
+       {"--boletos", "1022", "--primeiro-numero", "5000"},
+       "is not a boleto print"},
+  };
+  for (const auto& c : casos) {
+    const Result r = RunHost(QStringList{"imprimir", db, c.biblioteca, c.exportacao} + c.opcao +
+                             QStringList{"--texto", texto});
+    EXPECT_EQ(r.code, 2) << c.exportacao << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(c.recusa)) << c.exportacao << ": " << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(texto));
+  const char* const estado =
+      "select SITUACAO || '/' || NOTA_SAIDA as S from KAPRO_MAT.NOTA_SAIDA "
+      "where SEQUENCIAL_NOTA_SAIDA = 4501";
+  EXPECT_EQ(RunHost({"sql", db, estado}).out, "S\nG/4567\n");
+}
+
 // Certificates and transit guides of an issued standalone invoice through the print-parameter
 // form; an invoice not issued prints nothing, an export of another kind is refused.
 TEST_F(HostTest, ImprimirCertificadosPrintsTheIssuedInvoice) {

@@ -78,37 +78,77 @@ TEST_P(PaginasAvulsas, GoldenPage) {
   EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenAvulsa(GetParam().golden)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, PaginasAvulsas,
-    ::testing::Values(Pagina{"dunaxe_4501.txt", ImprimeNotaAvulsaDunaxe},
-                      Pagina{"dunaxe_sarpio_4501.txt", ImprimeNotaAvulsaDunaxeSarpio},
-                      Pagina{"dunaxe_quelba_4501.txt", ImprimeNotaAvulsaDunaxeQuelba},
-                      Pagina{"dunaxe_continuo_4501.txt", ImprimeNotaAvulsaDunaxeContinuo},
-                      Pagina{"dunaxe_lenfar_4501.txt", ImprimeNotaAvulsaDunaxeLenfar},
-                      Pagina{"dunaxe_morvel_4501.txt", ImprimeNotaAvulsaDunaxeMorvel},
-                      Pagina{"tirolha_4501.txt", ImprimeNotaAvulsaTirolha},
-                      Pagina{"zentra_4501.txt", ImprimeNotaAvulsaZentra},
-                      Pagina{"nuvaro_4501.txt", ImprimeNotaAvulsaNuvaro},
-                      Pagina{"polvane_4501.txt", ImprimeNotaAvulsaPolvane},
-                      Pagina{"polvane_norte_4501.txt", ImprimeNotaAvulsaPolvaneNorte},
-                      Pagina{"cambrel_gotrino_4501.txt", ImprimeNotaAvulsaCambrelGotrino},
-                      Pagina{"sulmaro_4501.txt", ImprimeNotaAvulsaSulmaro},
-                      Pagina{"hestral_4501.txt", ImprimeNotaAvulsaHestral},
-                      Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo},
-                      Pagina{"corvela_4501.txt", ImprimeNotaAvulsaCorvela},
-                      Pagina{"corvela_quimica_4501.txt", ImprimeNotaAvulsaCorvelaQuimica},
-                      Pagina{"corvela_cp_4501.txt", ImprimeNotaAvulsaCorvelaCP},
-                      Pagina{"olmadi_4501.txt", ImprimeNotaAvulsaOlmadi},
-                      Pagina{"pessel_4501.txt", ImprimeNotaAvulsaPessel},
-                      Pagina{"ombrel_4501.txt", ImprimeNotaAvulsaOmbrel},
-                      Pagina{"brasquel_4501.txt", ImprimeNotaAvulsaBrasquel},
-                      Pagina{"ferlux_4501.txt", ImprimeNotaAvulsaFerlux},
-                      Pagina{"calvento_4501.txt", ImprimeNotaAvulsaCalvento},
-                      Pagina{"ulmeno_4501.txt", ImprimeNotaAvulsaUlmeno},
-                      Pagina{"grendo_4501.txt", ImprimeNotaAvulsaGrendo},
-                      Pagina{"gelvaro_4501.txt", ImprimeNotaAvulsaGelvaro},
-                      Pagina{"pranol_4501.txt", ImprimeNotaAvulsaPranol},
-                      Pagina{"dabrel_4501.txt", ImprimeNotaAvulsaDabrel}));
+const Pagina kPaginas[] = {
+    Pagina{"dunaxe_4501.txt", ImprimeNotaAvulsaDunaxe},
+    Pagina{"dunaxe_sarpio_4501.txt", ImprimeNotaAvulsaDunaxeSarpio},
+    Pagina{"dunaxe_quelba_4501.txt", ImprimeNotaAvulsaDunaxeQuelba},
+    Pagina{"dunaxe_continuo_4501.txt", ImprimeNotaAvulsaDunaxeContinuo},
+    Pagina{"dunaxe_lenfar_4501.txt", ImprimeNotaAvulsaDunaxeLenfar},
+    Pagina{"dunaxe_morvel_4501.txt", ImprimeNotaAvulsaDunaxeMorvel},
+    Pagina{"tirolha_4501.txt", ImprimeNotaAvulsaTirolha},
+    Pagina{"zentra_4501.txt", ImprimeNotaAvulsaZentra},
+    Pagina{"nuvaro_4501.txt", ImprimeNotaAvulsaNuvaro},
+    Pagina{"polvane_4501.txt", ImprimeNotaAvulsaPolvane},
+    Pagina{"polvane_norte_4501.txt", ImprimeNotaAvulsaPolvaneNorte},
+    Pagina{"cambrel_gotrino_4501.txt", ImprimeNotaAvulsaCambrelGotrino},
+    Pagina{"sulmaro_4501.txt", ImprimeNotaAvulsaSulmaro},
+    Pagina{"hestral_4501.txt", ImprimeNotaAvulsaHestral},
+    Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo},
+    Pagina{"corvela_4501.txt", ImprimeNotaAvulsaCorvela},
+    Pagina{"corvela_quimica_4501.txt", ImprimeNotaAvulsaCorvelaQuimica},
+    Pagina{"corvela_cp_4501.txt", ImprimeNotaAvulsaCorvelaCP},
+    Pagina{"olmadi_4501.txt", ImprimeNotaAvulsaOlmadi},
+    Pagina{"pessel_4501.txt", ImprimeNotaAvulsaPessel},
+    Pagina{"ombrel_4501.txt", ImprimeNotaAvulsaOmbrel},
+    Pagina{"brasquel_4501.txt", ImprimeNotaAvulsaBrasquel},
+    Pagina{"ferlux_4501.txt", ImprimeNotaAvulsaFerlux},
+    Pagina{"calvento_4501.txt", ImprimeNotaAvulsaCalvento},
+    Pagina{"ulmeno_4501.txt", ImprimeNotaAvulsaUlmeno},
+    Pagina{"grendo_4501.txt", ImprimeNotaAvulsaGrendo},
+    Pagina{"gelvaro_4501.txt", ImprimeNotaAvulsaGelvaro},
+    Pagina{"pranol_4501.txt", ImprimeNotaAvulsaPranol},
+    Pagina{"dabrel_4501.txt", ImprimeNotaAvulsaDabrel},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PaginasAvulsas, ::testing::ValuesIn(kPaginas));
+
+// A recipient document stored formatted prints in its mask from its digits, eleven of them in the
+// CPF one whatever the customer's kind (billed by the entity, the customer stays a J); Hestral's
+// forms print it as stored. Before, the masks were laid over the separators ("98..76.5.4-32.0").
+TEST_F(Avulsas, FormattedDocumentsPrintInTheirMask) {
+  const struct {
+    const char* calculo;
+    const char* tipo;
+    const char* cgc;
+    const char* impresso;
+  } casos[] = {
+      {"METODO_A", "J", "98.765.432/0001-10", "98.765.432/0001-10"},
+      {"METODO_A", "F", "123.456.789-01", "123.456.789-01"},
+      {"METODO_C", "J", "123.456.789-01", "123.456.789-01"},
+  };
+  for (const auto& c : casos) {
+    conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = :C",
+                  {Variant(std::string(c.calculo))});
+    conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = :T, CGC = :D WHERE CODIGO_CLIENTE = 4501",
+        {Variant(std::string(c.tipo)), Variant(std::string(c.cgc))});
+    if (std::string(c.calculo) == "METODO_C")
+      conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = :D WHERE ID_ENTIDADE = 4501",
+                    {Variant(std::string(c.cgc))});
+    for (const Pagina& p : kPaginas) {
+      Escolhe({4501});
+      p.rotina(*conn, &avulsas, *rd);
+      EXPECT_NE(Impresso().find(c.impresso), std::string::npos)
+          << p.golden << " " << c.calculo << " " << c.cgc << "\n"
+          << Impresso();
+    }
+    rd->PortaComunicacao = (pasta / "nota.prn").string();
+    Escolhe({4501});
+    ImprimeNotaAvulsaFilcor(*conn, nullptr, *rd);
+    EXPECT_NE(ReadFileBytes(pasta / "nota.prn").find(c.impresso), std::string::npos)
+        << "filcor " << c.calculo << " " << c.cgc;
+  }
+}
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
