@@ -334,7 +334,12 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
   // An item of an ICMS transfer keeps its rate, value and reduction under any situation.
   const bool transferencia = NFE_transferencia_icms == 1 && Numero(q, "ICMS") > 0;
   if (tributado ? V_CodigoTipoReducao == 0 : !transferencia) {
-    q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(0);
+    data::Field& reducao = q.FieldByName("REDUCAO_BASE_ICMS");
+    // An empty reduction already reads as 0: the item is not changed by it.
+    if (reducao.IsNull() && q.State() == data::DataSetState::Edit)
+      reducao.SetAsRead(Variant(0.0));
+    else
+      reducao.SetAsFloat(0);
     old_reducao_base_icms = 0;
     old_aliquota_desoneracao = 0;
   }
