@@ -97,9 +97,9 @@ TEST_F(HostTest, LeavingAnUntouchedOrderOrItemAsksNothing) {
            Caso{"Vendrix", "TF_DigitacaoPedidoDetalhe", "SEQUENCIAL_PEDIDO=39001"},
            Caso{"Vendrix", "TF_DigitacaoPedidoDetalheProduto",
                 "SEQUENCIAL_PEDIDO=39001 SEQUENCIAL_ITEM_PEDIDO=39011 ABA=0"},
-           Caso{"Finarel", "TF_Nota_Avulsa_Detalhe_Item",
+           Caso{"Vendrix", "TF_Nota_Avulsa_Detalhe_Item",
                 "SEQUENCIAL_NOTA_SAIDA=5501 SEQUENCIAL_ITEM_NOTA_SERVICO=5501 ABA=0"},
-           Caso{"Finarel", "TF_Nota_Entrada_Detalhe_Item_Novo",
+           Caso{"Vendrix", "TF_Nota_Entrada_Detalhe_Item_Novo",
                 "SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0 PAGINA=0"},
        }) {
     SCOPED_TRACE(std::string(c.classe) + " " + c.chaves);

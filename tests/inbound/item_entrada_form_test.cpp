@@ -253,7 +253,7 @@ TEST_F(ItemEntradaForm, ItemIntocadoFechaSemPerguntar) {
     SCOPED_TRACE(altera);
     ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
     const size_t antes = dialogs_.Messages().size();
-    dialogs_.Answer(ModalResult::No);
+    dialogs_.Answer(ui::ModalResult::No);
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
       EXPECT_EQ(item.FieldByName("IMPORT_VALOR_ADICIONAL_RENOV").AsFloat(), 0);
@@ -264,7 +264,9 @@ TEST_F(ItemEntradaForm, ItemIntocadoFechaSemPerguntar) {
     detalhe_->b_modifica_itemClick();
     EXPECT_TRUE(runner.Done());
     ASSERT_EQ(dialogs_.Messages().size(), antes + (altera ? 1 : 0));
-    if (altera) EXPECT_EQ(UltimaMensagem(), "Dados alterados. Deseja gravar o registro?");
+    if (altera) {
+      EXPECT_EQ(UltimaMensagem(), "Dados alterados. Deseja gravar o registro?");
+    }
   }
 }
 

@@ -167,7 +167,7 @@ TEST_F(ItemPedidoForm, ItemIntocadoFechaSemPerguntar) {
 
   TF_DigitacaoPedidoDetalheProduto& alterado = Item(39011);
   Poe("QUANTIDADE", Variant(Campo("QUANTIDADE").AsFloat() + 1));
-  dialogos.Answer(ModalResult::No);
+  dialogos.Answer(ui::ModalResult::No);
   alterado.close();
   ASSERT_EQ(dialogos.Messages().size(), antes + 1);
   EXPECT_EQ(dialogos.Messages().back().text, "Dados alterados. Deseja gravar o registro?");

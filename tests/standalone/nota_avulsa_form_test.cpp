@@ -635,7 +635,7 @@ TEST_F(NotaAvulsaForm, ItemIntocadoFechaSemPerguntar) {
     d.AbreDetalhes();
     ASSERT_TRUE(d.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501)}));
     const size_t antes = dialogs_.Messages().size();
-    dialogs_.Answer(ModalResult::No);
+    dialogs_.Answer(ui::ModalResult::No);
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
       const data::Field& reducao = d.Q_Item_Servico.FieldByName("REDUCAO_BASE_ICMS");
@@ -649,7 +649,9 @@ TEST_F(NotaAvulsaForm, ItemIntocadoFechaSemPerguntar) {
     item.AlteraRegistro(d.Q_Item_Servico);
     EXPECT_TRUE(runner.Done());
     ASSERT_EQ(dialogs_.Messages().size(), antes + (altera ? 1 : 0));
-    if (altera) EXPECT_EQ(UltimaMensagem(), "Dados alterados. Deseja gravar o registro?");
+    if (altera) {
+      EXPECT_EQ(UltimaMensagem(), "Dados alterados. Deseja gravar o registro?");
+    }
   }
 }
 
