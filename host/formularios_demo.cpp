@@ -122,9 +122,7 @@ const FormDemo kForms[] = {
      "DATA_ENTRADA= CATEGORIA="},
     {"TF_DigitacaoPedidoDetalheProduto",
      "SEQUENCIAL_PEDIDO=39001 SEQUENCIAL_ITEM_PEDIDO=39011 ABA=0",
-     "a second window of TF_DigitacaoPedidoDetalhe SEQUENCIAL_PEDIDO=39001; leaving it asks "
-     "whether to save the item",
-     2},
+     "a second window of TF_DigitacaoPedidoDetalhe SEQUENCIAL_PEDIDO=39001"},
     {"TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao",
      "SEQUENCIAL_PEDIDO=39001 SEQUENCIAL_ITEM_PEDIDO=39012",
      "a window of TF_DigitacaoPedidoDetalheProduto SEQUENCIAL_PEDIDO=39001 "
@@ -151,9 +149,7 @@ const FormDemo kForms[] = {
      "a window of TF_Nota_Avulsa_Detalhe SEQUENCIAL_NOTA_SAIDA=5513 ABA=0"},
     {"TF_Nota_Avulsa_Detalhe_Item",
      "SEQUENCIAL_NOTA_SAIDA=5501 SEQUENCIAL_ITEM_NOTA_SERVICO=5501 ABA=0",
-     "a second window of TF_Nota_Avulsa_Detalhe SEQUENCIAL_NOTA_SAIDA=5501 ABA=0; leaving it asks "
-     "whether to save the item",
-     2},
+     "a second window of TF_Nota_Avulsa_Detalhe SEQUENCIAL_NOTA_SAIDA=5501 ABA=0"},
     {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo",
      "CODIGO_EMPRESA=1 CHAVE=35261223456789000104550010000045671000045678 DATA_ENTRADA=18/12/2026 "
      "CATEGORIA=9501",
@@ -163,10 +159,7 @@ const FormDemo kForms[] = {
      "CATEGORIA=9501",
      "asks first whether to add the supplier's advances", 2},
     {"TF_Nota_Entrada_Detalhe_Item_Novo", "SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0 PAGINA=0",
-     "a second window of TF_Nota_Entrada_Detalhe_Novo SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0; leaving "
-     "it "
-     "asks whether to save the item",
-     2},
+     "a second window of TF_Nota_Entrada_Detalhe_Novo SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0"},
     {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo",
      "SEQUENCIAL_NOTA_ENTRADA=95001 TIPO=NS",
      "a second window of TF_Nota_Entrada_Detalhe_Novo SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0 on a new "

@@ -91,7 +91,14 @@ void SaidaIntermediador(db::Connection& conn, data::DataSet& item) {
 bool EscolheViaTransporte(data::DataSet& item) {
   const data::Field& via = item.FieldByName("TPVIA_TRANSPORTE_INTERMEDIARIO");
   const bool maritima = !via.IsNull() && via.AsFloat() == 1;
-  if (!maritima && Editando(item)) item.FieldByName("IMPORT_VALOR_ADICIONAL_RENOV").SetAsFloat(0);
+  if (!maritima && Editando(item)) {
+    data::Field& valor = item.FieldByName("IMPORT_VALOR_ADICIONAL_RENOV");
+    // An empty value already reads as 0: the item is not changed by it.
+    if (valor.IsNull() && item.State() == data::DataSetState::Edit)
+      valor.SetAsRead(Variant(0.0));
+    else
+      valor.SetAsFloat(0);
+  }
   return maritima;
 }
 

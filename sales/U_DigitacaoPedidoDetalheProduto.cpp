@@ -631,10 +631,13 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow() {
   sequencial_produto = Num(Item("SEQUENCIAL_PRODUTO"));
   PageControl1->SetActivePage(TabGeral);
   AlteraPreco = item::PermiteAlterarPreco(conn_, Variant(vSequencialTabelaPreco));
-  // 8. Legacy measures.
+  // 8. Legacy measures, the same measure in its stored code: not a change of the item.
   const std::string medida = Txt(Item("TIPO_UNIDADE_MEDIDA"));
-  if (medida == "UN") PoeItem("TIPO_UNIDADE_MEDIDA", Variant("U"));
-  if (medida == "KG") PoeItem("TIPO_UNIDADE_MEDIDA", Variant("P"));
+  if (!novo && (medida == "UN" || medida == "KG")) {
+    data::Query& it = pedido_.Q_Item_Pedido;
+    if (it.State() != data::DataSetState::Edit) it.Edit();
+    it.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsRead(Variant(medida == "UN" ? "U" : "P"));
+  }
   // 9.
   AtualizaPesoMedio();
   // 10. Rights from the order's state.

@@ -36,6 +36,16 @@ using namespace tela;
 
 namespace {
 
+// Writes a figure the taxes give the item; 0 over an empty figure is the figure as read, not a
+// change of the item.
+void PoeNumero(data::DataSet& q, const char* campo, double valor) {
+  data::Field& f = q.FieldByName(campo);
+  if (valor == 0 && f.IsNull() && q.State() == data::DataSetState::Edit)
+    f.SetAsRead(Variant(0.0));
+  else
+    f.SetAsFloat(valor);
+}
+
 // The item row back from the engine.
 void GravaItem(data::DataSet& q, const ItemNotaAvulsa& i) {
   const std::pair<const char*, double> valores[] = {
@@ -327,22 +337,21 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
         {"ALIQUOTA_RED_ICMS_ST_RETIDO", item.ALIQUOTA_RED_ICMS_ST_RETIDO},
         {"ALIQUOTA_ICMS_ST_RETIDO", item.ALIQUOTA_ICMS_ST_RETIDO},
         {"VALOR_ICMS_ST_RETIDO", item.VALOR_ICMS_ST_RETIDO}})
-    q.FieldByName(campo).SetAsFloat(valor);
+    PoeNumero(q, campo, valor);
   q.FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(descricao);
   DBText14->setText(QString::fromStdString(Texto(descricao)));
   lblSituacaoIcms2->setText(DBText14->text());
   // An item of an ICMS transfer keeps its rate, value and reduction under any situation.
   const bool transferencia = NFE_transferencia_icms == 1 && Numero(q, "ICMS") > 0;
   if (tributado ? V_CodigoTipoReducao == 0 : !transferencia) {
-    q.FieldByName("REDUCAO_BASE_ICMS").SetAsFloat(0);
+    PoeNumero(q, "REDUCAO_BASE_ICMS", 0);
     old_reducao_base_icms = 0;
     old_aliquota_desoneracao = 0;
   }
   if (!tributado) {
-    q.FieldByName("BASE_ICMS_MANUAL").SetAsFloat(0);
+    PoeNumero(q, "BASE_ICMS_MANUAL", 0);
     if (!transferencia)
-      for (const char* c : {"ICMS", "VALOR_ICMS_NFE", "ALIQUOTA_ICMS_NFE"})
-        q.FieldByName(c).SetAsFloat(0);
+      for (const char* c : {"ICMS", "VALOR_ICMS_NFE", "ALIQUOTA_ICMS_NFE"}) PoeNumero(q, c, 0);
   }
 }
 
@@ -414,10 +423,10 @@ void TF_Nota_Avulsa_Detalhe_Item::verifica_situacao() {
         {"ALIQUOTA_PERCENTUAL_COFINS", item.ALIQUOTA_PERCENTUAL_COFINS},
         {"VALOR_COFINS_NFE", item.VALOR_COFINS_NFE},
         {"BASE_CALCULO_COFINS", item.BASE_CALCULO_COFINS}})
-    q.FieldByName(campo).SetAsFloat(valor);
+    PoeNumero(q, campo, valor);
   if (!e.AliquotaIpi) {
-    q.FieldByName("VALOR_IPI_NFE").SetAsFloat(0);
-    q.FieldByName("ALIQUOTA_IPI_NFE").SetAsFloat(0);
+    PoeNumero(q, "VALOR_IPI_NFE", 0);
+    PoeNumero(q, "ALIQUOTA_IPI_NFE", 0);
     Recalcula();
   }
 }

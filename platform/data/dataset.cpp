@@ -808,6 +808,18 @@ void DataSet::SetFieldValue(Field& field, const Variant& value) {
   }
 }
 
+void DataSet::SetFieldAsRead(Field& field, const Variant& value) {
+  if (state_ != DataSetState::Edit || shown_row_) Error("Dataset not in edit mode");
+  if (field.ReadOnly || field.Kind() != FieldKind::Data)
+    Error("Field '" + field.DisplayName() + "' cannot be modified");
+  const int index = field.Index();
+  Variant& read = records_[view_[current_]].values[index];
+  read = ConvertToFieldType(field.DataType(), value);
+  edit_buffer_[index] = read;
+  CalculateFields(edit_buffer_);
+  Notify(DataEvent::FieldChange, &field);
+}
+
 // ---- filter ----
 
 void DataSet::SetFilter(std::string filter) {

@@ -196,6 +196,7 @@ class DataSet {
   }
   Variant FieldOldValue(int index) const;
   void SetFieldValue(Field& field, const Variant& value);
+  void SetFieldAsRead(Field& field, const Variant& value);
   // The run time's error text prefixed with the data set's name when it has one.
   [[noreturn]] void Error(const std::string& message) const;
 

@@ -187,4 +187,8 @@ void Field::SetValue(const Variant& value) {
   dataset_.SetFieldValue(*this, value);
 }
 
+void Field::SetAsRead(const Variant& value) {
+  dataset_.SetFieldAsRead(*this, value);
+}
+
 }  // namespace kapro::data

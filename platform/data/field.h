@@ -99,6 +99,9 @@ class Field {
   void SetAsDateTime(TDateTime value) { SetValue(Variant(value)); }
   void SetAsBoolean(bool value) { SetValue(Variant(value)); }
   void Clear() { SetValue(Variant::Null()); }
+  // A value derived from the record being edited, taken as if the row had been read with it:
+  // the record is not marked changed, and a cancel keeps the value.
+  void SetAsRead(const Variant& value);
 
   std::string DisplayFormat;
   std::string DisplayLabel;

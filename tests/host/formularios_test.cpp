@@ -82,17 +82,34 @@ TEST_F(HostTest, EveryRegisteredFormOpensOnTheDemoInsideA1366x768Screen) {
     std::cout << "forms without demo keys: " << semDemo.join(", ").toStdString() << "\n";
 }
 
-// The clerk opens a demo order from the order list and leaves it untouched: closed (approved),
-// billed or open, it closes with no question whether to save it.
-TEST_F(HostTest, LeavingAnUntouchedOrderAsksNothing) {
+// The clerk opens a demo order from the order list, or an existing item of an order, of a
+// standalone invoice or of an inbound invoice, and leaves it untouched: closed (approved), billed
+// or open, and whatever the item's form derives as it shows (a legacy measure, an empty
+// reduction or renewal value taken as 0), it closes with no question whether to save it.
+TEST_F(HostTest, LeavingAnUntouchedOrderOrItemAsksNothing) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-  for (const char* pedido : {"39003", "39004", "39001"}) {
-    SCOPED_TRACE(pedido);
-    const QString png = dir.filePath(QString("pedido-") + pedido + ".png");
-    const Result r = RunHost({"abrir", db, "Vendrix", "TF_DigitacaoPedidoDetalhe",
-                              QString("SEQUENCIAL_PEDIDO=") + pedido, "--screenshot", png});
+  struct Caso {
+    const char *biblioteca, *classe, *chaves;
+  };
+  for (const Caso& c : {
+           Caso{"Vendrix", "TF_DigitacaoPedidoDetalhe", "SEQUENCIAL_PEDIDO=39003"},
+           Caso{"Vendrix", "TF_DigitacaoPedidoDetalhe", "SEQUENCIAL_PEDIDO=39004"},
+           Caso{"Vendrix", "TF_DigitacaoPedidoDetalhe", "SEQUENCIAL_PEDIDO=39001"},
+           Caso{"Vendrix", "TF_DigitacaoPedidoDetalheProduto",
+                "SEQUENCIAL_PEDIDO=39001 SEQUENCIAL_ITEM_PEDIDO=39011 ABA=0"},
+           Caso{"Vendrix", "TF_Nota_Avulsa_Detalhe_Item",
+                "SEQUENCIAL_NOTA_SAIDA=5501 SEQUENCIAL_ITEM_NOTA_SERVICO=5501 ABA=0"},
+           Caso{"Vendrix", "TF_Nota_Entrada_Detalhe_Item_Novo",
+                "SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0 PAGINA=0"},
+       }) {
+    SCOPED_TRACE(std::string(c.classe) + " " + c.chaves);
+    const QString png = dir.filePath(QString("deixado.png"));
+    const Result r = RunHost(QStringList{"abrir", db, c.biblioteca, c.classe} +
+                             QString(c.chaves).split(' ') + QStringList{"--screenshot", png});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    // The form's own picture only: a question would be a second window.
     EXPECT_EQ(r.out.toStdString(), ("saved " + png + "\n").toStdString()) << r.err.toStdString();
+    QFile::remove(png);
   }
 }
 

@@ -245,6 +245,31 @@ TEST_F(ItemEntradaForm, ProcessosNaoRetidosDaPrevidencia) {
   EXPECT_DOUBLE_EQ(filial.valorTotalDosProcessos(), 15);
 }
 
+// The demo's item, not shipped by sea and with no renewal value, left untouched closes with no
+// question; a changed quantity still asks whether to save it.
+TEST_F(ItemEntradaForm, ItemIntocadoFechaSemPerguntar) {
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  for (const bool altera : {false, true}) {
+    SCOPED_TRACE(altera);
+    ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+    const size_t antes = dialogs_.Messages().size();
+    dialogs_.Answer(ui::ModalResult::No);
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      EXPECT_EQ(item.FieldByName("IMPORT_VALOR_ADICIONAL_RENOV").AsFloat(), 0);
+      if (altera)
+        item.FieldByName("QUANTIDADE").SetAsFloat(item.FieldByName("QUANTIDADE").AsFloat() + 1);
+      w->close();
+    });
+    detalhe_->b_modifica_itemClick();
+    EXPECT_TRUE(runner.Done());
+    ASSERT_EQ(dialogs_.Messages().size(), antes + (altera ? 1 : 0));
+    if (altera) {
+      EXPECT_EQ(UltimaMensagem(), "Dados alterados. Deseja gravar o registro?");
+    }
+  }
+}
+
 // The import page of the casings invoice's line: the names of what the demo typed, the two
 // choices of the intermediary page, exporters and manufacturers looked up among the active
 // suppliers, and an addition refused until it has its number and manufacturer, the item saved

@@ -156,6 +156,23 @@ TEST_F(ItemPedidoForm, RecusasDoProdutoDaCampanhaEDaUnidadeDeFaturamento) {
   EXPECT_TRUE(Campo("ID_DESTINO_ABATE").IsNullOrEmpty());
 }
 
+// A weighed item read as "KG" shows as "P" and, left untouched, closes with no question; a
+// changed quantity still asks whether to save it.
+TEST_F(ItemPedidoForm, ItemIntocadoFechaSemPerguntar) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39011);
+  EXPECT_EQ(Campo("TIPO_UNIDADE_MEDIDA").AsString(), "P");
+  const size_t antes = dialogos.Messages().size();
+  d.close();
+  EXPECT_EQ(dialogos.Messages().size(), antes);
+
+  TF_DigitacaoPedidoDetalheProduto& alterado = Item(39011);
+  Poe("QUANTIDADE", Variant(Campo("QUANTIDADE").AsFloat() + 1));
+  dialogos.Answer(ui::ModalResult::No);
+  alterado.close();
+  ASSERT_EQ(dialogos.Messages().size(), antes + 1);
+  EXPECT_EQ(dialogos.Messages().back().text, "Dados alterados. Deseja gravar o registro?");
+}
+
 TEST_F(ItemPedidoForm, PesquisaDoProdutoEGravacaoPeloPedido) {
   TF_DigitacaoPedidoDetalheProduto& d = Item();
   ui::ModalRunner runner;

@@ -624,6 +624,37 @@ TEST_F(NotaAvulsaForm, TelasLegiveisSobreODemo) {
 }
 
 }  // namespace
+// An item whose ICMS situation has no reduction and whose reduction is empty shows 0 and, left
+// untouched, closes with no question; a changed quantity still asks whether to save it.
+TEST_F(NotaAvulsaForm, ItemIntocadoFechaSemPerguntar) {
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  for (const bool altera : {false, true}) {
+    SCOPED_TRACE(altera);
+    Vai(5501);
+    d.AbreDetalhes();
+    ASSERT_TRUE(d.Q_Item_Servico.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501)}));
+    const size_t antes = dialogs_.Messages().size();
+    dialogs_.Answer(ui::ModalResult::No);
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      const data::Field& reducao = d.Q_Item_Servico.FieldByName("REDUCAO_BASE_ICMS");
+      EXPECT_FALSE(reducao.IsNull());
+      EXPECT_EQ(reducao.AsFloat(), 0);
+      if (altera)
+        d.Q_Item_Servico.FieldByName("QUANTIDADE")
+            .SetAsFloat(d.Q_Item_Servico.FieldByName("QUANTIDADE").AsFloat() + 1);
+      w->close();
+    });
+    item.AlteraRegistro(d.Q_Item_Servico);
+    EXPECT_TRUE(runner.Done());
+    ASSERT_EQ(dialogs_.Messages().size(), antes + (altera ? 1 : 0));
+    if (altera) {
+      EXPECT_EQ(UltimaMensagem(), "Dados alterados. Deseja gravar o registro?");
+    }
+  }
+}
+
 // The header of an open invoice of a company with controlled numbering and a fiscal seal: the
 // seal and complement number shown as the parameters ask, the number proposed on leaving the
 // species or series, and a tab change refused without a customer, saving the header otherwise.

@@ -340,6 +340,39 @@ TEST_F(DataSetTest, CachedUpdatesKeepOldValuesUntilCommitted) {
   EXPECT_EQ(Ids(), (std::vector<int>{1, 21, 4, 9}));
 }
 
+// A value set as read joins the row being edited: the record is not changed (no pending update,
+// the old value is the new one, a post writes nothing), a cancel keeps it, and a later typed
+// change still counts.
+TEST_F(DataSetTest, AValueSetAsReadLeavesTheRecordUnchanged) {
+  RecordingUpdates updates;
+  t.SetCachedUpdates(true);
+  t.SetUpdateObject(&updates);
+  t.Locate("ID", {2});
+  t.Edit();
+  t.FieldByName("VALOR").SetAsRead(Variant(25.0));
+  EXPECT_FALSE(t.Modified());
+  EXPECT_EQ(t.FieldByName("VALOR").AsFloat(), 25.0);
+  EXPECT_EQ(t.FieldByName("VALOR").OldValue().AsFloat(), 25.0);
+  t.Cancel();
+  EXPECT_EQ(t.FieldByName("VALOR").AsFloat(), 25.0);
+  t.Edit();
+  t.FieldByName("VALOR").SetAsRead(Variant(26.0));
+  t.CheckBrowseMode();
+  EXPECT_FALSE(t.UpdatesPending());
+
+  t.Edit();
+  t.FieldByName("NOME").SetAsString("Bruno");
+  EXPECT_TRUE(t.Modified());
+  t.Post();
+  EXPECT_TRUE(t.UpdatesPending());
+  EXPECT_EQ(t.FieldByName("VALOR").OldValue().AsFloat(), 26.0);
+  t.Edit();  // a record already changed keeps its old values
+  t.FieldByName("VALOR").SetAsRead(Variant(27.0));
+  EXPECT_EQ(t.FieldByName("VALOR").OldValue().AsFloat(), 26.0);
+  t.Cancel();
+  EXPECT_THROW(t.FieldByName("VALOR").SetAsRead(Variant(1.0)), EDatabaseError);  // browsing
+}
+
 TEST_F(DataSetTest, ReadOnlyWithoutCacheOrUpdateObjectRefusesChanges) {
   t.ReadOnly = true;
   EXPECT_THROW(t.Edit(), EDatabaseError);
