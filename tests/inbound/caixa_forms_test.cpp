@@ -93,6 +93,19 @@ class CaixaForms : public ::testing::Test {
   }
 
   // The golden NF-e in the import form, its film mapped to a direct-application material.
+  // The downloaded NF-e 4567 of the inbox in the import form of company 1, entered 18/12/2026.
+  void CarregaNfe4567(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+    const std::string chave = "35261223456789000104550010000045671000045678";
+    f.CodigoEmpresa = 1;
+    f.nChaveAcesso = chave;
+    f.nEspecie = "NFE";
+    f.ExecutaWS(conn_
+                    ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
+                                  {Variant(chave)})
+                    .AsString());
+    f.edt_Data->setText("18/12/2026");
+  }
+
   void AbreComItemDeAplicacaoDireta(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
     if (!aplicacao_direta_) {
       for (const char* sql : {
@@ -105,15 +118,7 @@ class CaixaForms : public ::testing::Test {
         conn_->ExecSQL(sql);
     }
     aplicacao_direta_ = true;
-    const std::string chave = "35261223456789000104550010000045671000045678";
-    f.CodigoEmpresa = 1;
-    f.nChaveAcesso = chave;
-    f.nEspecie = "NFE";
-    f.ExecutaWS(conn_
-                    ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
-                                  {Variant(chave)})
-                    .AsString());
-    f.edt_Data->setText("18/12/2026");
+    CarregaNfe4567(f);
     f.edt_CategoriaEntrada->setText("9501");
     f.edt_CategoriaEntradaExit();
     // The box appears on the film once it is mapped to the direct-application material.
@@ -1234,16 +1239,8 @@ TEST_F(CaixaForms, TitulosDoCTeIncluidosEExcluidosAMao) {
 // A category left at 0 is no unknown category: leaving it does nothing, and the save asks for
 // one; an unknown number is refused on leaving it.
 TEST_F(CaixaForms, CategoriaZeroPedidaNaGravacao) {
-  const std::string chave = "35261223456789000104550010000045671000045678";
   TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
-  f.CodigoEmpresa = 1;
-  f.nChaveAcesso = chave;
-  f.nEspecie = "NFE";
-  f.ExecutaWS(conn_
-                  ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = :K",
-                                {Variant(chave)})
-                  .AsString());
-  f.edt_Data->setText("18/12/2026");
+  CarregaNfe4567(f);
   f.edt_CategoriaEntrada->setText("0");
   EXPECT_NO_THROW(f.edt_CategoriaEntradaExit());
   try {
