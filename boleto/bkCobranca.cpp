@@ -8,14 +8,14 @@ namespace kapro {
 namespace {
 
 // The code as the engine's messages show it: zero-filled, "229" shown as "237".
-std::string CodigoNaMensagem(const std::string& codigo3) {
+std::string_view CodigoNaMensagem(std::string_view codigo3) {
   return codigo3 == "229" ? "237" : codigo3;
 }
 
-const TbkBancoRegras& RegrasDoBoleto(const std::string& codigo3) {
+const TbkBancoRegras& RegrasDoBoleto(std::string_view codigo3) {
   const TbkBancoRegras* regras = ProcurarBanco(codigo3);
   if (regras == nullptr) {
-    throw Exception("Os boletos para o banco " + CodigoNaMensagem(codigo3) +
+    throw Exception("Os boletos para o banco " + std::string(CodigoNaMensagem(codigo3)) +
                     " não estão disponíveis");
   }
   return *regras;
@@ -144,34 +144,40 @@ std::string TbkTitulo::DigitoNossoNumero() const {
   return regras.CalcularDigitoNossoNumero(*this);
 }
 
-TbkCobCodBar TbkTitulo::CodigoBarra() {
-  const std::string& codigo = Cedente.ContaBancaria.Banco.Codigo();
-  const std::string codigo3 = codigo.size() == 3 ? codigo : CodigoBanco3(codigo);
+namespace {
+
+// The bar code written at `codigo` (44 characters); returns its length.
+size_t EscreverCodigoBarra(TbkTitulo& t, char* codigo) {
+  const std::string& banco = t.Cedente.ContaBancaria.Banco.Codigo();
+  std::string formatado;
+  std::string_view codigo3 = banco;
+  if (banco.size() != 3) codigo3 = formatado = CodigoBanco3(banco);
   const TbkBancoRegras& regras = RegrasDoBoleto(codigo3);
-  const int fator = FatorVencimento(DataVencimento);
+  const int fator = FatorVencimento(t.DataVencimento);
   if (fator < 0) {
     throw Exception(
         "Vencimento anterior a 07/10/1997 não cabe no código de barras (Nosso número: " +
-        NossoNumero + ")");
+        t.NossoNumero + ")");
   }
-  const int64_t centavos = ParaCentavos(ValorDocumento);
+  const int64_t centavos = ParaCentavos(t.ValorDocumento);
   if (centavos < 0 || centavos > kMaiorValorCodigoBarra) {
     throw Exception(
         "Valor do documento fora da faixa do código de barras, de 0,00 a 99.999.999,99 (Nosso "
         "número: " +
-        NossoNumero + ")");
+        t.NossoNumero + ")");
   }
-  ExigirNossoNumero(*this);
-  // Bank, currency, factor (its last four digits) and value in cents, then the free field.
-  char s[18 + kMaiorCampoLivre];
-  const size_t n = 18 + regras.CampoLivreEm(*this, s + 18, kMaiorCampoLivre);
+  ExigirNossoNumero(t);
+  // Bank, currency, factor (its last four digits) and value in cents, then the free field; the
+  // general digit goes in at the fifth position when the rest is known.
+  char* s = codigo + 1;
+  const size_t n = 18 + regras.CampoLivreEm(t, s + 18, 44 - 19);
   if (codigo3 == "021") {
-    ChaveASBACE.assign(s + 18, n - 18);
+    t.ChaveASBACE.assign(s + 18, n - 18);
   } else {
-    ChaveASBACE.clear();
+    t.ChaveASBACE.clear();
   }
-  const std::string banco = CodigoNaMensagem(codigo3);
-  std::copy(banco.begin(), banco.end(), s);
+  const std::string_view mostrado = CodigoNaMensagem(codigo3);
+  std::copy(mostrado.begin(), mostrado.end(), s);
   s[3] = '9';
   int64_t resto = fator;
   for (int i = 7; i >= 4; --i, resto /= 10) s[i] = static_cast<char>('0' + resto % 10);
@@ -180,9 +186,24 @@ TbkCobCodBar TbkTitulo::CodigoBarra() {
   // Remainders 0 and 1 give the digit 1.
   char g = CalcularDigito(std::string_view(s, n), kModulo11);
   if (g == '0') g = '1';
+  std::copy(s, s + 4, codigo);
+  codigo[4] = g;
+  return n + 1;
+}
+
+}  // namespace
+
+TbkCodigoELinha TbkTitulo::CodigoELinha() {
+  TbkCodigoELinha cl;
+  cl.tamanhoCodigo = static_cast<uint8_t>(EscreverCodigoBarra(*this, cl.codigo.data()));
+  cl.tamanhoLinha = static_cast<uint8_t>(EscreverLinhaDigitavel(cl.Codigo(), cl.linha.data()));
+  return cl;
+}
+
+TbkCobCodBar TbkTitulo::CodigoBarra() {
+  char codigo[44];
   TbkCobCodBar cb;
-  cb.Codigo.reserve(n + 1);
-  cb.Codigo.append(s, 4).append(1, g).append(s + 4, n - 4);
+  cb.Codigo.assign(codigo, EscreverCodigoBarra(*this, codigo));
   return cb;
 }
 

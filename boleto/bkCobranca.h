@@ -273,9 +273,11 @@ class TbkTitulo {
 
   // The nosso-número check digit by the rules of the beneficiary's bank.
   std::string DigitoNossoNumero() const;
-  // The 44-digit bar code. Stores the free field in ChaveASBACE for bank 021, clears it for
-  // every other bank. Refuses a due date before 1997-10-07 and a value that does not fit its
-  // ten digits.
+  // The 44-digit bar code and its digitable line. Stores the free field in ChaveASBACE for
+  // bank 021, clears it for every other bank. Refuses a due date before 1997-10-07 and a value
+  // that does not fit its ten digits.
+  TbkCodigoELinha CodigoELinha();
+  // The same bar code as a text.
   TbkCobCodBar CodigoBarra();
 };
 

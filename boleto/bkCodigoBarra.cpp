@@ -17,13 +17,16 @@ int FatorVencimento(TDateTime data) {
   return static_cast<int>(dia - kBase1997.Value);
 }
 
-std::string TbkCobCodBar::LinhaDigitavel() const {
-  const std::string_view c = Codigo;
+namespace {
+
+// The line of a code; kCompleto when it has all 44 characters, so every part has a known width.
+template <bool kCompleto>
+size_t Linha(std::string_view c, char* linha) {
   const auto parte = [&](size_t inicio, size_t fim) {  // 1-based, inclusive
+    if constexpr (kCompleto) return std::string_view(c.data() + inicio - 1, fim - inicio + 1);
     return inicio <= c.size() ? c.substr(inicio - 1, std::min(fim, c.size()) - inicio + 1)
                               : std::string_view();
   };
-  char linha[64];
   char* fim = linha;
   // A field with its modulo-10 digit, split by "." after its fifth character, then a blank.
   const auto campo = [&](std::string_view a, std::string_view b) {
@@ -45,7 +48,18 @@ std::string TbkCobCodBar::LinhaDigitavel() const {
   fim = std::copy(geral.begin(), geral.end(), fim);
   *fim++ = ' ';
   fim = std::copy(fatorValor.begin(), fatorValor.end(), fim);
-  return std::string(linha, fim);
+  return static_cast<size_t>(fim - linha);
+}
+
+}  // namespace
+
+size_t EscreverLinhaDigitavel(std::string_view codigo, char* linha) {
+  return codigo.size() >= 44 ? Linha<true>(codigo, linha) : Linha<false>(codigo, linha);
+}
+
+std::string TbkCobCodBar::LinhaDigitavel() const {
+  char linha[kMaiorLinhaDigitavel];
+  return std::string(linha, EscreverLinhaDigitavel(Codigo, linha));
 }
 
 std::string TbkCobCodBar::CodificarBarras() const {

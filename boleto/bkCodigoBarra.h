@@ -1,8 +1,10 @@
 #pragma once
 // The FEBRABAN collection bar code: due-date factor, digitable line and the interleaved 2 of 5
 // bar pattern.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/datetime.h"
@@ -20,6 +22,21 @@ struct TbkImagemBarras {
   int Altura = 50;
   bool Erro = false;
   std::vector<uint8_t> Linha;
+};
+
+// The digitable line is at most 54 characters (47 digits, three dots and four blanks).
+inline constexpr size_t kMaiorLinhaDigitavel = 54;
+// TbkCobCodBar::LinhaDigitavel of the code written at `linha`; returns its length.
+size_t EscreverLinhaDigitavel(std::string_view codigo, char* linha);
+
+// A title's bar code and digitable line held in place, with no text allocated.
+struct TbkCodigoELinha {
+  std::array<char, 44> codigo;
+  std::array<char, kMaiorLinhaDigitavel> linha;
+  uint8_t tamanhoCodigo = 0, tamanhoLinha = 0;
+
+  std::string_view Codigo() const { return {codigo.data(), tamanhoCodigo}; }
+  std::string_view Linha() const { return {linha.data(), tamanhoLinha}; }
 };
 
 class TbkCobCodBar {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "core/Rotinas.h"
@@ -133,32 +136,65 @@ void RecusarDigito(std::string_view texto, size_t posicao) {
 
 namespace {
 
-// Digit sums of every product a digit and a weight below 24 can give.
-constexpr auto kSomaDosAlgarismos = [] {
-  std::array<int8_t, 9 * 24> t{};
-  for (int p = 0; p < 9 * 24; ++p) t[p] = static_cast<int8_t>(p / 100 + p / 10 % 10 + p % 10);
-  return t;
-}();
+// The conversion error of the first character that is not a digit, in the rule's order.
+[[noreturn]] void RecusarNaoDigito(std::string_view digitos, const RegraDigito& regra) {
+  const size_t n = digitos.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t posicao = regra.daEsquerda ? k : n - 1 - k;
+    if (digitos[posicao] < '0' || digitos[posicao] > '9') RecusarDigito(digitos, posicao);
+  }
+  throw std::logic_error("a text of digits refused");
+}
 
-// The weighted sum of one direction and digit-sum choice.
-template <bool kDaEsquerda, bool kSomaAlgarismos>
-int SomaPonderada(std::string_view digitos, const RegraDigito& regra) {
-  const int n = static_cast<int>(digitos.size());
-  const auto termo = [&](int k, int peso) {
-    const int posicao = kDaEsquerda ? k : n - 1 - k;
-    const auto digito = static_cast<unsigned>(digitos[posicao] - '0');
-    if (digito > 9) RecusarDigito(digitos, static_cast<size_t>(posicao));
-    const int produto = static_cast<int>(digito) * peso;
-    return kSomaAlgarismos ? kSomaDosAlgarismos[produto] : produto;
-  };
-  int soma = 0;
-  if (regra.expandida && n <= static_cast<int>(regra.pesoNaPosicao.size())) {
-    for (int k = 0; k < n; ++k) soma += termo(k, regra.pesoNaPosicao[k]);
-  } else {
-    for (int k = 0, peso = 0; k < n; ++k) {
-      soma += termo(k, regra.pesos[peso]);
-      peso = peso + 1 == regra.quantidadePesos ? 0 : peso + 1;
+constexpr uint64_t kUns = 0x0101010101010101ULL;
+
+// The weighted sum of eight digits (bytes 0..9, the first in the lowest byte) by their eight
+// weights. Split into four 16-bit lanes, the digits of even and of odd positions each meet
+// their weights, reversed, in one multiplication: the sum of the four products is the
+// product's fourth lane.
+unsigned SomaOito(uint64_t digitos, uint64_t pesos, bool somaAlgarismos) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t kPares = 0x00FF00FF00FF00FFULL;
+  const uint64_t invertidos = __builtin_bswap64(pesos);
+  auto soma = static_cast<unsigned>(((digitos & kPares) * ((invertidos >> 8) & kPares)) >> 48) +
+              static_cast<unsigned>((((digitos >> 8) & kPares) * (invertidos & kPares)) >> 48);
+  if (somaAlgarismos) {
+    // Weights 1 and 2: a digit of 5 or more at weight 2 gives 2d - 9.
+    const uint64_t altos = ((digitos + 0x7B * kUns) & ((pesos & 0x02 * kUns) << 6)) >> 7;
+    soma -= 9 * static_cast<unsigned>((altos * kUns) >> 56);
+  }
+  return soma;
+}
+
+unsigned SomaPonderada(std::string_view digitos, const RegraDigito& regra) {
+  const size_t n = digitos.size();
+  const char* d = digitos.data();
+  unsigned soma = 0;
+  if (!regra.expandida || n > regra.parcela.size()) {
+    if (!IsAsciiDigits(digitos)) RecusarNaoDigito(digitos, regra);
+    for (size_t k = 0, peso = 0; k < n; ++k) {
+      const auto digito = static_cast<unsigned>(d[regra.daEsquerda ? k : n - 1 - k] - '0');
+      soma += regra.Parcela(digito, regra.pesos[peso]);
+      peso = peso + 1 == static_cast<size_t>(regra.quantidadePesos) ? 0 : peso + 1;
     }
+    return soma;
+  }
+  const size_t inicio = regra.daEsquerda ? 0 : regra.parcela.size() - n;
+  size_t i = 0;
+  if (regra.oitoPorVez) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t oito, pesos;
+      std::memcpy(&oito, d + i, 8);
+      std::memcpy(&pesos, regra.pesoAlinhado.data() + inicio + i, 8);
+      if (!AsciiDigits8(oito)) RecusarNaoDigito(digitos, regra);
+      soma += SomaOito(oito - 0x30 * kUns, pesos, regra.somaAlgarismos);
+    }
+  }
+  // The rest one table read a digit.
+  for (; i < n; ++i) {
+    const auto digito = static_cast<unsigned>(static_cast<unsigned char>(d[i]) - '0');
+    if (digito > 9) RecusarNaoDigito(digitos, regra);
+    soma += regra.parcela[inicio + i][digito];
   }
   return soma;
 }
@@ -166,22 +202,15 @@ int SomaPonderada(std::string_view digitos, const RegraDigito& regra) {
 }  // namespace
 
 int RestoPonderado(std::string_view digitos, const RegraDigito& regra) {
-  int soma;
-  if (regra.daEsquerda) {
-    soma = regra.somaAlgarismos ? SomaPonderada<true, true>(digitos, regra)
-                                : SomaPonderada<true, false>(digitos, regra);
-  } else {
-    soma = regra.somaAlgarismos ? SomaPonderada<false, true>(digitos, regra)
-                                : SomaPonderada<false, false>(digitos, regra);
-  }
+  const unsigned soma = SomaPonderada(digitos, regra);
   // The moduli of the rules, divided by constants.
   switch (regra.modulo) {
     case 10:
-      return soma % 10;
+      return static_cast<int>(soma % 10);
     case 11:
-      return soma % 11;
+      return static_cast<int>(soma % 11);
     default:
-      return soma % regra.modulo;
+      return static_cast<int>(soma % static_cast<unsigned>(regra.modulo));
   }
 }
 

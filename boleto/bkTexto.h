@@ -47,15 +47,36 @@ struct RegraDigito {
   bool somaAlgarismos = false;
   bool complemento = true;
   std::array<Troca, 2> trocas{};
-  // The weight of each of the first 64 positions, filled by Expandida() so that the sum needs
-  // no cycling; a rule without it cycles through `pesos`.
-  std::array<int8_t, 64> pesoNaPosicao{};
+  // The weights of up to 64 digits, and what each digit adds at each position, laid out in the
+  // digits' own order and filled by Expandida(): from the first entry for a rule read from the
+  // left, ending at the last one for a rule read from the right. A longer text, or a rule
+  // without them, cycles through `pesos`.
+  std::array<int8_t, 64> pesoAlinhado{};
+  std::array<std::array<uint16_t, 10>, 64> parcela{};
   bool expandida = false;
+  // Eight digits summed at a time: plain products, or digit sums of weights 1 and 2 only.
+  bool oitoPorVez = false;
 
+  // A product's decimal digits added (14 gives 5), for products below 1,000.
+  static constexpr unsigned SomaDosAlgarismos(unsigned produto) {
+    return produto - 9 * (produto / 10 + produto / 100);
+  }
+  constexpr unsigned Parcela(unsigned digito, int peso) const {
+    const unsigned produto = digito * static_cast<unsigned>(peso);
+    return somaAlgarismos ? SomaDosAlgarismos(produto) : produto;
+  }
   constexpr RegraDigito Expandida() const {
     RegraDigito r = *this;
-    for (size_t k = 0; k < r.pesoNaPosicao.size(); ++k) {
-      r.pesoNaPosicao[k] = pesos[k % static_cast<size_t>(quantidadePesos)];
+    const size_t n = r.parcela.size();
+    r.oitoPorVez = true;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t posicao = daEsquerda ? k : n - 1 - k;
+      const int8_t peso = pesos[k % static_cast<size_t>(quantidadePesos)];
+      r.pesoAlinhado[posicao] = peso;
+      for (unsigned d = 0; d < 10; ++d) {
+        r.parcela[posicao][d] = static_cast<uint16_t>(Parcela(d, peso));
+      }
+      if (somaAlgarismos && peso != 1 && peso != 2) r.oitoPorVez = false;
     }
     r.expandida = true;
     return r;

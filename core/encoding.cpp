@@ -112,16 +112,11 @@ bool IsAscii(std::string_view text) {
 }
 
 bool IsAsciiDigits(std::string_view text) {
-  // Eight bytes at a time: each is 0x3N, and stays so with 6 added (N at most 9).
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    if ((word & (0xF0 * kOnes)) != 0x30 * kOnes ||
-        ((word + 0x06 * kOnes) & (0xF0 * kOnes)) != 0x30 * kOnes) {
-      return false;
-    }
+    if (!AsciiDigits8(word)) return false;
   }
   for (; i < text.size(); ++i)
     if (text[i] < '0' || text[i] > '9') return false;

@@ -1,5 +1,6 @@
 #pragma once
 // Texts are UTF-8 inside the program. Bank and tax files are Windows-1252 with CR LF.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ bool IsValidUtf8(std::string_view text);
 bool IsAscii(std::string_view text);
 // Whether every byte is an ASCII digit (true for "").
 bool IsAsciiDigits(std::string_view text);
+// Whether each of the eight bytes of a word is an ASCII digit: each is 0x3N, and stays so with
+// 6 added (N at most 9).
+constexpr bool AsciiDigits8(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  return (word & (0xF0 * kOnes)) == 0x30 * kOnes &&
+         ((word + 0x06 * kOnes) & (0xF0 * kOnes)) == 0x30 * kOnes;
+}
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view text);
 

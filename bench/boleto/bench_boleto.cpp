@@ -32,22 +32,39 @@ std::vector<TbkTitulo> Titulos() {
   return titulos;
 }
 
-void CodigoBarraELinhaDigitavel(benchmark::State& state) {
+constexpr int64_t kTitulos = 1'000'000;
+
+// Each title of the list in turn, kTitulos times.
+template <typename Passo>
+void Percorrer(benchmark::State& state, Passo passo) {
   std::vector<TbkTitulo> titulos = Titulos();
-  constexpr int64_t kTitulos = 1'000'000;
   for (auto _ : state) {
     for (int64_t n = 0, i = 0; n < kTitulos; ++n, i = i + 1 == std::ssize(titulos) ? 0 : i + 1) {
-      TbkTitulo& t = titulos[i];
-      const TbkCobCodBar cb = t.CodigoBarra();
-      std::string linha = cb.LinhaDigitavel();
-      benchmark::DoNotOptimize(linha);
+      passo(titulos[i]);
     }
   }
   state.SetItemsProcessed(state.iterations() * kTitulos);
   state.counters["titulos/s"] = benchmark::Counter(
       static_cast<double>(state.iterations() * kTitulos), benchmark::Counter::kIsRate);
 }
+
+void CodigoBarraELinhaDigitavel(benchmark::State& state) {
+  Percorrer(state, [](TbkTitulo& t) {
+    TbkCodigoELinha cl = t.CodigoELinha();
+    benchmark::DoNotOptimize(cl);
+  });
+}
 BENCHMARK(CodigoBarraELinhaDigitavel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same through the interface that returns texts.
+void TextosCodigoELinha(benchmark::State& state) {
+  Percorrer(state, [](TbkTitulo& t) {
+    const TbkCobCodBar cb = t.CodigoBarra();
+    std::string linha = cb.LinhaDigitavel();
+    benchmark::DoNotOptimize(linha);
+  });
+}
+BENCHMARK(TextosCodigoELinha)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace kapro

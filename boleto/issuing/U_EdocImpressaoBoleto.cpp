@@ -606,9 +606,9 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreparaTitulo(const data::DataSet& q,
   const double titulo = r.SequencialTitulo;
   // A fresh model per title: nothing of the previous title carries over.
   ModeloPreenchido m = PreencheModelo(q, r.NossoNumero, OpcaoValor);
-  const TbkCobCodBar codigo = m.Titulo.CodigoBarra();
-  r.CodigoBarras = codigo.Codigo;
-  r.LinhaDigitavel = codigo.LinhaDigitavel();
+  const TbkCodigoELinha codigo = m.Titulo.CodigoELinha();
+  r.CodigoBarras = codigo.Codigo();
+  r.LinhaDigitavel = codigo.Linha();
   VDivergenciaHomologacao = false;
   if (ImpressaoBoletoPelaTelaTituloReceber) {
     ValidaHomologacaoBoleto(conn_, q, m.Pecas, [this](const std::string& s) { Avisar(s); });

@@ -362,9 +362,9 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
       semRegistro
           ? "Cobrança - " + t.NumeroDocumento + " - " + w.nomeBanco + " - Sacado: " + t.Sacado.Nome
           : " Cobrança - " + t.NumeroDocumento + "  " + w.nomeBanco + " - Sacado: " + t.Sacado.Nome;
-  const TbkCobCodBar codigo = t.CodigoBarra();
-  w.linhaDigitavel = codigo.LinhaDigitavel();
-  w.codigoBarras = codigo.Codigo;
+  const TbkCodigoELinha codigo = t.CodigoELinha();
+  w.linhaDigitavel = codigo.Linha();
+  w.codigoBarras = codigo.Codigo();
 
   f.Entrega().ligada = t.ImprimeComprovanteEntrega == aSim;
   f.Registro().ligada = t.ImprimeFichaRegistro == tSim;
