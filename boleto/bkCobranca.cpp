@@ -146,6 +146,11 @@ std::string TbkTitulo::DigitoNossoNumero() const {
 
 namespace {
 
+// The last `quantos` digits of the number, ending just before `fim`.
+void Algarismos(char* fim, int quantos, uint32_t numero) {
+  for (; quantos > 0; --quantos, numero /= 10) *--fim = static_cast<char>('0' + numero % 10);
+}
+
 // The bar code written at `codigo` (44 characters); returns its length.
 size_t EscreverCodigoBarra(TbkTitulo& t, char* codigo) {
   const std::string& banco = t.Cedente.ContaBancaria.Banco.Codigo();
@@ -179,10 +184,9 @@ size_t EscreverCodigoBarra(TbkTitulo& t, char* codigo) {
   const std::string_view mostrado = CodigoNaMensagem(codigo3);
   std::copy(mostrado.begin(), mostrado.end(), s);
   s[3] = '9';
-  int64_t resto = fator;
-  for (int i = 7; i >= 4; --i, resto /= 10) s[i] = static_cast<char>('0' + resto % 10);
-  resto = centavos;
-  for (int i = 17; i >= 8; --i, resto /= 10) s[i] = static_cast<char>('0' + resto % 10);
+  Algarismos(s + 8, 4, static_cast<uint32_t>(fator));
+  Algarismos(s + 18, 5, static_cast<uint32_t>(centavos % 100'000));
+  Algarismos(s + 13, 5, static_cast<uint32_t>(centavos / 100'000));
   // Remainders 0 and 1 give the digit 1.
   char g = CalcularDigito(std::string_view(s, n), kModulo11);
   if (g == '0') g = '1';

@@ -62,26 +62,30 @@ char Preenchimento(char c) {
   return IsAsciiLetterOrDigit(c) ? Maiuscula(c) : ' ';
 }
 
-// The folded characters of the text in a field of `largura` filled with `preenchimento`: the
-// first ones to the left, the last ones to the right.
-void Colocar(char* campo, size_t largura, std::string_view texto, bool alinharEsquerda,
-             char preenchimento) {
-  const std::string_view aparado = Aparar(texto);
-  if (aparado.size() <= largura) {
-    // A text that fits whole, copied as it is folded unless a character above ASCII turns up.
-    const size_t resto = largura - aparado.size();
-    char* alvo = campo + (alinharEsquerda ? 0 : resto);
-    unsigned altos = 0;
-    for (size_t i = 0; i < aparado.size(); ++i) {
-      const auto c = static_cast<unsigned char>(aparado[i]);
-      altos |= c;
-      alvo[i] = kDobradosAscii[c & 0x7Fu];
-    }
-    if ((altos & 0x80u) == 0) {
-      std::fill_n(alinharEsquerda ? campo + aparado.size() : campo, resto, preenchimento);
-      return;
-    }
+// The folded characters of an ASCII text written at `alvo`, eight digits at a time as they are;
+// false when a character above ASCII turns up.
+bool CopiarDobrado(char* alvo, std::string_view texto) {
+  const size_t n = texto.size();
+  const char* p = texto.data();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t oito;
+    std::memcpy(&oito, p + i, 8);
+    if (!AsciiDigits8(oito)) break;
+    std::memcpy(alvo + i, &oito, 8);
   }
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    if (c >= 0x80) return false;
+    alvo[i] = kDobradosAscii[c];
+  }
+  return true;
+}
+
+// Colocar for a trimmed text that is too long or not ASCII: kept out of line, so that the usual
+// short text does not pay for its frame.
+[[gnu::noinline]] void ColocarCortado(char* campo, size_t largura, std::string_view aparado,
+                                      bool alinharEsquerda, char preenchimento) {
   std::fill(campo, campo + largura, preenchimento);
   const auto colocar = [&](size_t n, auto caractere) {
     const size_t copiar = std::min(n, largura);
@@ -96,6 +100,22 @@ void Colocar(char* campo, size_t largura, std::string_view texto, bool alinharEs
     const std::u32string letras = Utf8ToU32(aparado);
     colocar(letras.size(), [&](size_t i) { return Dobrar(letras[i]); });
   }
+}
+
+// The folded characters of the text in a field of `largura` filled with `preenchimento`: the
+// first ones to the left, the last ones to the right.
+void Colocar(char* campo, size_t largura, std::string_view texto, bool alinharEsquerda,
+             char preenchimento) {
+  const std::string_view aparado = Aparar(texto);
+  if (aparado.size() <= largura) {
+    // A text that fits whole, copied as it is folded unless a character above ASCII turns up.
+    const size_t resto = largura - aparado.size();
+    if (CopiarDobrado(campo + (alinharEsquerda ? 0 : resto), aparado)) {
+      std::fill_n(alinharEsquerda ? campo + aparado.size() : campo, resto, preenchimento);
+      return;
+    }
+  }
+  ColocarCortado(campo, largura, aparado, alinharEsquerda, preenchimento);
 }
 
 }  // namespace
