@@ -154,10 +154,7 @@ void RecusarDigito(std::string_view texto, size_t posicao) {
                       "' is not a valid integer value");
 }
 
-namespace {
-
-// The conversion error of the first character that is not a digit, in the rule's order.
-[[noreturn]] void RecusarNaoDigito(std::string_view digitos, const RegraDigito& regra) {
+void RecusarNaoDigito(std::string_view digitos, const RegraDigito& regra) {
   const size_t n = digitos.size();
   for (size_t k = 0; k < n; ++k) {
     const size_t posicao = regra.daEsquerda ? k : n - 1 - k;
@@ -166,83 +163,16 @@ namespace {
   throw std::logic_error("a text of digits refused");
 }
 
-constexpr uint64_t kUns = 0x0101010101010101ULL;
-
-// The weighted sum of eight digits (bytes 0..9, the first in the lowest byte) by their eight
-// weights. Split into four 16-bit lanes, the digits of even and of odd positions each meet
-// their weights, reversed, in one multiplication: the sum of the four products is the
-// product's fourth lane.
-unsigned SomaOito(uint64_t digitos, uint64_t pesos, bool somaAlgarismos) {
-  static_assert(std::endian::native == std::endian::little);
-  constexpr uint64_t kPares = 0x00FF00FF00FF00FFULL;
-  const uint64_t invertidos = __builtin_bswap64(pesos);
-  auto soma = static_cast<unsigned>(((digitos & kPares) * ((invertidos >> 8) & kPares)) >> 48) +
-              static_cast<unsigned>((((digitos >> 8) & kPares) * (invertidos & kPares)) >> 48);
-  if (somaAlgarismos) {
-    // Weights 1 and 2: a digit of 5 or more at weight 2 gives 2d - 9.
-    const uint64_t altos = ((digitos + 0x7B * kUns) & ((pesos & 0x02 * kUns) << 6)) >> 7;
-    soma -= 9 * static_cast<unsigned>((altos * kUns) >> 56);
-  }
-  return soma;
-}
-
-unsigned SomaPonderada(std::string_view digitos, const RegraDigito& regra) {
+unsigned SomaCiclica(std::string_view digitos, const RegraDigito& regra) {
+  if (!IsAsciiDigits(digitos)) RecusarNaoDigito(digitos, regra);
   const size_t n = digitos.size();
-  const char* d = digitos.data();
   unsigned soma = 0;
-  if (!regra.expandida || n > regra.parcela.size()) {
-    if (!IsAsciiDigits(digitos)) RecusarNaoDigito(digitos, regra);
-    for (size_t k = 0, peso = 0; k < n; ++k) {
-      const auto digito = static_cast<unsigned>(d[regra.daEsquerda ? k : n - 1 - k] - '0');
-      soma += regra.Parcela(digito, regra.pesos[peso]);
-      peso = peso + 1 == static_cast<size_t>(regra.quantidadePesos) ? 0 : peso + 1;
-    }
-    return soma;
-  }
-  const size_t inicio = regra.daEsquerda ? 0 : regra.parcela.size() - n;
-  size_t i = 0;
-  if (regra.oitoPorVez) {
-    for (; i + 8 <= n; i += 8) {
-      uint64_t oito, pesos;
-      std::memcpy(&oito, d + i, 8);
-      std::memcpy(&pesos, regra.pesoAlinhado.data() + inicio + i, 8);
-      if (!AsciiDigits8(oito)) RecusarNaoDigito(digitos, regra);
-      soma += SomaOito(oito - 0x30 * kUns, pesos, regra.somaAlgarismos);
-    }
-  }
-  // The rest one table read a digit.
-  for (; i < n; ++i) {
-    const auto digito = static_cast<unsigned>(static_cast<unsigned char>(d[i]) - '0');
-    if (digito > 9) RecusarNaoDigito(digitos, regra);
-    soma += regra.parcela[inicio + i][digito];
+  for (size_t k = 0, peso = 0; k < n; ++k) {
+    const auto digito = static_cast<unsigned>(digitos[regra.daEsquerda ? k : n - 1 - k] - '0');
+    soma += regra.Parcela(digito, regra.pesos[peso]);
+    peso = peso + 1 == static_cast<size_t>(regra.quantidadePesos) ? 0 : peso + 1;
   }
   return soma;
-}
-
-}  // namespace
-
-int RestoPonderado(std::string_view digitos, const RegraDigito& regra) {
-  const unsigned soma = SomaPonderada(digitos, regra);
-  // The moduli of the rules, divided by constants.
-  switch (regra.modulo) {
-    case 10:
-      return static_cast<int>(soma % 10);
-    case 11:
-      return static_cast<int>(soma % 11);
-    default:
-      return static_cast<int>(soma % static_cast<unsigned>(regra.modulo));
-  }
-}
-
-char DigitoPorResto(int resto, const RegraDigito& regra) {
-  for (const auto& troca : regra.trocas) {
-    if (troca.digito != 0 && troca.resto == resto) return troca.digito;
-  }
-  return static_cast<char>('0' + (regra.complemento ? regra.modulo - resto : resto));
-}
-
-char CalcularDigito(std::string_view digitos, const RegraDigito& regra) {
-  return DigitoPorResto(RestoPonderado(digitos, regra), regra);
 }
 
 std::string DigitoModulo10(std::string_view texto) {

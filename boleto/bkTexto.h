@@ -2,11 +2,14 @@
 // Text, check-digit and amount routines of the boleto engine, shared by the bank rules, the
 // bar code and the collection files.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "core/currency.h"
+#include "core/encoding.h"
 
 namespace kapro {
 
@@ -82,11 +85,76 @@ struct RegraDigito {
     return r;
   }
 };
-int RestoPonderado(std::string_view digitos, const RegraDigito& regra);
+// The conversion error of the first character that is not a digit, in the rule's order.
+[[noreturn]] void RecusarNaoDigito(std::string_view digitos, const RegraDigito& regra);
+// The weighted sum through `pesos` itself: a rule without Expandida() or a text above 64 digits.
+unsigned SomaCiclica(std::string_view digitos, const RegraDigito& regra);
+
+namespace detalhe {
+
+inline constexpr uint64_t kUns = 0x0101010101010101ULL;
+
+// The weighted sum of eight digits (bytes 0..9, the first in the lowest byte) by their eight
+// weights. Split into four 16-bit lanes, the digits of even and of odd positions each meet
+// their weights, reversed, in one multiplication: the sum of the four products is the
+// product's fourth lane.
+inline unsigned SomaOito(uint64_t digitos, uint64_t pesos, bool somaAlgarismos) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t kPares = 0x00FF00FF00FF00FFULL;
+  const uint64_t invertidos = __builtin_bswap64(pesos);
+  auto soma = static_cast<unsigned>(((digitos & kPares) * ((invertidos >> 8) & kPares)) >> 48) +
+              static_cast<unsigned>((((digitos >> 8) & kPares) * (invertidos & kPares)) >> 48);
+  if (somaAlgarismos) {
+    // Weights 1 and 2: a digit of 5 or more at weight 2 gives 2d - 9.
+    const uint64_t altos = ((digitos + 0x7B * kUns) & ((pesos & 0x02 * kUns) << 6)) >> 7;
+    soma -= 9 * static_cast<unsigned>((altos * kUns) >> 56);
+  }
+  return soma;
+}
+
+// Inline, so that a rule named at the call folds its choices away.
+inline unsigned SomaPonderada(std::string_view digitos, const RegraDigito& regra) {
+  const size_t n = digitos.size();
+  if (!regra.expandida || n > regra.parcela.size()) return SomaCiclica(digitos, regra);
+  const char* d = digitos.data();
+  const size_t inicio = regra.daEsquerda ? 0 : regra.parcela.size() - n;
+  unsigned soma = 0;
+  size_t i = 0;
+  if (regra.oitoPorVez) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t oito, pesos;
+      std::memcpy(&oito, d + i, 8);
+      std::memcpy(&pesos, regra.pesoAlinhado.data() + inicio + i, 8);
+      if (!AsciiDigits8(oito)) RecusarNaoDigito(digitos, regra);
+      soma += SomaOito(oito - 0x30 * kUns, pesos, regra.somaAlgarismos);
+    }
+  }
+  // The rest one table read a digit.
+  for (; i < n; ++i) {
+    const auto digito = static_cast<unsigned>(static_cast<unsigned char>(d[i]) - '0');
+    if (digito > 9) RecusarNaoDigito(digitos, regra);
+    soma += regra.parcela[inicio + i][digito];
+  }
+  return soma;
+}
+
+}  // namespace detalhe
+
+inline int RestoPonderado(std::string_view digitos, const RegraDigito& regra) {
+  return static_cast<int>(detalhe::SomaPonderada(digitos, regra) %
+                          static_cast<unsigned>(regra.modulo));
+}
 // The digit character of a remainder; a result above 9 without a trocas entry cannot occur in
 // the rules below (every rule maps those remainders).
-char DigitoPorResto(int resto, const RegraDigito& regra);
-char CalcularDigito(std::string_view digitos, const RegraDigito& regra);
+inline char DigitoPorResto(int resto, const RegraDigito& regra) {
+  for (const auto& troca : regra.trocas) {
+    if (troca.digito != 0 && troca.resto == resto) return troca.digito;
+  }
+  return static_cast<char>('0' + (regra.complemento ? regra.modulo - resto : resto));
+}
+inline char CalcularDigito(std::string_view digitos, const RegraDigito& regra) {
+  return DigitoPorResto(RestoPonderado(digitos, regra), regra);
+}
 
 // Weights 2, 1, 2, 1 from the right, digit sums added, 10 - r (0 when r is 0).
 inline constexpr RegraDigito kModulo10 =
