@@ -85,6 +85,7 @@ struct RegraDigito {
     return r;
   }
 };
+
 // The conversion error of the first character that is not a digit, in the rule's order.
 [[noreturn]] void RecusarNaoDigito(std::string_view digitos, const RegraDigito& regra);
 // The weighted sum through `pesos` itself: a rule without Expandida() or a text above 64 digits.

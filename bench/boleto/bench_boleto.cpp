@@ -1,11 +1,12 @@
-// Bar code and digitable line of 1,000,000 titles spread over every bank, on one thread.
-// Instructions a title (callgrind, the benchmark's three passes): 4,290, from 4,610. The free
-// field is written in place in the code (one allocation fewer), a piece that fits its field is
-// folded and checked in one pass, and the remainders divide by constant moduli. Where they go
-// now: the weighted digits about 27 % (some five sums a title), fitting the pieces 19 %, the
-// digitable line 8 %, and the two texts the interface returns (code and line) about 10 % in
-// the allocator. Wall clock under a load of 30 to 50: 2.1 to 3.9 million a second, before and
-// after alike within that noise.
+// Bar code and digitable line of 1,000,000 titles spread over every bank, on one thread, into
+// the fixed struct (CodigoBarraELinhaDigitavel) and through the interface that returns texts.
+// Instructions a title (callgrind, --toggle-collect='kapro::*CodigoBarraELinhaDigitavel*', the
+// benchmark's three passes): 2,400 into the struct, 2,820 as texts, from 4,290 (4,610 before
+// that). The weighted digits are summed eight at a time (one multiplication for the even and one
+// for the odd positions) and the rest by a table per position, inline so that each call's rule
+// folds away; short fields are copied eight digits at a time; the struct allocates nothing.
+// Wall clock under a load of 8 to 20, before and after run alternately: 1.9-2.5 million a
+// second before, 3.2-5.3 million after.
 #include <benchmark/benchmark.h>
 
 #include <vector>
