@@ -5,8 +5,8 @@
 // that). The weighted digits are summed eight at a time (one multiplication for the even and one
 // for the odd positions) and the rest by a table per position, inline so that each call's rule
 // folds away; short fields are copied eight digits at a time; the struct allocates nothing.
-// Wall clock under a load of 8 to 20, before and after run alternately: 1.9-2.5 million a
-// second before, 3.2-5.3 million after.
+// Wall clock under a load of 8 to 20, before and after run alternately: 1.8-2.5 million a
+// second before, 2.9-5.3 million after (into the struct; 2.6-4.3 million as texts).
 #include <benchmark/benchmark.h>
 
 #include <vector>
