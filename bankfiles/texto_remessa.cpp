@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "core/encoding.h"
@@ -142,6 +144,49 @@ std::string_view Dobrado(char32_t c) {
   return it != std::end(kDobras) && it->De == c ? it->Para : std::string_view(" ");
 }
 
+constexpr uint64_t kUns = 0x0101010101010101ULL;
+constexpr uint64_t kAltos = 0x80 * kUns;
+constexpr uint64_t kBaixos = 0x7F * kUns;
+
+// The high bit of each byte of eight ASCII ones that is a lower-case letter: at 0x80 with 0x1F
+// added, below it with 0x05 added.
+uint64_t Minusculas(uint64_t x) {
+  return (x + 0x1F * kUns) & ~(x + 0x05 * kUns) & kAltos;
+}
+// The high bit of each byte equal to `b` (the bytes below 0x80).
+uint64_t Iguais(uint64_t x, uint64_t b) {
+  const uint64_t y = x ^ (b * kUns);
+  return ~(((y & kBaixos) + kBaixos) | y) & kAltos;
+}
+// Eight bytes of ASCII that free text keeps (but for their case): no high bit, control
+// character, DEL or quote.
+bool Simples(uint64_t x) {
+  return ((x | ~((x | kAltos) - 0x20 * kUns) | (x + kUns) | Iguais(x, '"') | Iguais(x, '\'')) &
+          kAltos) == 0;
+}
+uint64_t Palavra(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+// Whether a text is ASCII that `tabela` leaves as it is, when no byte is a lower-case letter
+// nor, for free text (`livre`), a control character, DEL or a quote: eight bytes at a time, as
+// most codes already reach the file so.
+template <class Tabela>
+bool Inalterado(std::string_view texto, bool livre, const Tabela& tabela) {
+  size_t i = 0;
+  for (; i + 8 <= texto.size(); i += 8) {
+    const uint64_t x = Palavra(texto.data() + i);
+    if ((x & kAltos) != 0 || Minusculas(x) != 0 || (livre && !Simples(x))) return false;
+  }
+  for (; i < texto.size(); ++i) {
+    const auto b = static_cast<unsigned char>(texto[i]);
+    if (b >= 0x80 || static_cast<uint32_t>(tabela[b]) != b) return false;
+  }
+  return true;
+}
+
 // ASCII as it stays in free text: control characters (and DEL), quotes and apostrophes a blank,
 // letters upper-cased or not.
 std::array<char, 128> TabelaAscii(bool maiusculas) {
@@ -181,8 +226,18 @@ std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
   const auto& latin1 = DobrasLatin1();
   std::string saida;
   saida.reserve(texto.size());
+  const bool maiusculas = ascii['a'] == 'A';
   for (size_t i = 0; i < texto.size();) {
     if (static_cast<unsigned char>(texto[i]) < 0x80) {
+      // Eight bytes at a time while they need no more than their case changed.
+      for (; i + 8 <= texto.size(); i += 8) {
+        uint64_t x = Palavra(texto.data() + i);
+        if (!Simples(x)) break;
+        if (maiusculas) x ^= Minusculas(x) >> 2;  // 0x20 off each lower-case letter
+        char bytes[8];
+        std::memcpy(bytes, &x, sizeof bytes);
+        saida.append(bytes, sizeof bytes);
+      }
       i = CopiaAscii(texto, i, ascii, saida);
       continue;
     }
@@ -250,11 +305,13 @@ char32_t Maiuscula(char32_t c) {
 
 std::string Maiusculas(std::string_view texto) {
   static const Latin1 kLatin1 = TabelaLatin1(Maiuscula);
+  if (Inalterado(texto, false, kLatin1)) return std::string(texto);
   return Mapeia(texto, kLatin1, Maiuscula);
 }
 
 std::string TextoNome(std::string_view texto) {
   static const std::array<char, 128> kAscii = TabelaAscii(true);
+  if (Inalterado(texto, true, kAscii)) return std::string(texto);
   return Dobra(texto, kAscii);
 }
 

@@ -121,8 +121,8 @@ const RegraCampo kRegras[] = {
      [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MULTA_FORMATADO"); }},
     {"SACADOR_AVALISTA", [](const Linha400& l) { return Livre(l.Texto("SACADOR_AVALISTA")); }},
     {"TIPO_INSCRICAO_DA_EMPRESA",
-     [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_EMPRESA")); }},
-    {"INSCRICAO_DA_EMPRESA", [](const Linha400& l) { return Aparado(l.Texto("INSCRICAO_EMPRESA")); }},
+     [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_EMPRESA")); }},
+    {"INSCRICAO_DA_EMPRESA", [](const Linha400& l) { return Aparada(l.Texto("INSCRICAO_EMPRESA")); }},
 };
 // clang-format on
 

@@ -163,7 +163,7 @@ const RegraCampo kRegras[] = {
     {"PERCENTUAL_MULTA_BRASIL", [](const Linha400& l) {
        return MultaBrasil(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string(); }},
     {"DIAS_RECEBIMENTO",
-     [](const Linha400& l) { return Aparado(l.Texto("DIAS_RECEB_APOS_VENCIMENTO")); }},
+     [](const Linha400& l) { return Aparada(l.Texto("DIAS_RECEB_APOS_VENCIMENTO")); }},
 };
 // clang-format on
 

@@ -62,7 +62,7 @@ const LayoutFixo kDetalheVoiter{"VOITER_DETALHE", 400, kDetalhe};
 const RegraCampo kRegras[] = {
     {"IDENTIFICACAO_18", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 18); }},
-    {"TIPO_CARTEIRA", [](const Linha400& l) { return Aparado(l.Texto("TIPO_CARTEIRA")); }},
+    {"TIPO_CARTEIRA", [](const Linha400& l) { return Aparada(l.Texto("TIPO_CARTEIRA")); }},
     {"NUMERO_TITULO_FINAL",
      [](const Linha400& l) { return Ultimos(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
 };

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -35,8 +36,8 @@ bool Multa(const Linha400& l) {
   return l.Numero("PORCENTAGEM_MULTA_CHAR") > 0;
 }
 
-std::string Coluna(const Linha400& l, std::string_view c) {
-  return Aparado(l.Texto(c));
+std::string_view Coluna(const Linha400& l, std::string_view c) {
+  return Aparada(l.Texto(c));
 }
 
 // The fields of the Bradesco model and of most of its variants, by name.
@@ -49,12 +50,12 @@ const RegraCampo kRegrasComuns[] = {
     {"DESC_BANCO", [](const Linha400& l) { return Livre(l.Texto("DESC_BANCO")); }},
     {"IDENTIFICACAO_EMPRESA",
      [](const Linha400& l) { return Coluna(l, "IDENTIFICACAO_EMPRESA_COBRANCA"); }},
-    {"BENEFICIARIO", [](const Linha400& l) { return l.Beneficiario(); }},
-    {"CONTA", [](const Linha400& l) { return l.Conta(); }},
+    {"BENEFICIARIO", [](const Linha400& l) { return std::string_view(l.Beneficiario()); }},
+    {"CONTA", [](const Linha400& l) { return std::string_view(l.Conta()); }},
     {"SEU_NUMERO", [](const Linha400& l) { return Maiusculas(Coluna(l, "SEU_NUMERO")); }},
     {"CODIGO_MULTA", [](const Linha400& l) { return std::string(Multa(l) ? "2" : "0"); }},
     {"PERCENTUAL_MULTA", [](const Linha400& l) {
-       return Multa(l) ? Coluna(l, "PORCENTAGEM_MULTA_CHAR") : std::string(); }},
+       return Multa(l) ? Coluna(l, "PORCENTAGEM_MULTA_CHAR") : std::string_view(); }},
     {"NOSSO_NUMERO", [](const Linha400& l) { return NossoNumeroD2(l, "NOSSO_NUMERO"); }},
     {"NOSSO_NUMERO_BRADESCO",
      [](const Linha400& l) { return NossoNumeroD2(l, "NOSSO_NUMERO_BRADESCO"); }},
@@ -82,10 +83,10 @@ const RegraCampo kRegrasComuns[] = {
     {"MORA", [](const Linha400& l) { return Coluna(l, "VALOR_MORA_DIARIA"); }},
     {"DATA_DESCONTO", [](const Linha400& l) { return Coluna(l, "DATA_DESCONTO"); }},
     {"DESCONTO", [](const Linha400& l) {
-       if (!DescontoDobrado(l)) return Coluna(l, "VALOR_DESCONTO");
+       if (!DescontoDobrado(l)) return std::string(Coluna(l, "VALOR_DESCONTO"));
        return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l, "DESCONTO"); }},
     {"ABATIMENTO", [](const Linha400& l) {
-       return DescontoDobrado(l) ? std::string() : Coluna(l, "VALOR_ABATIMENTO"); }},
+       return DescontoDobrado(l) ? std::string_view() : Coluna(l, "VALOR_ABATIMENTO"); }},
     {"TIPO_INSCRICAO", [](const Linha400& l) { return Coluna(l, "TIPO_INSCRICAO_CLIENTE"); }},
     {"INSCRICAO", [](const Linha400& l) { return Coluna(l, "CPF_CNPJ_CLIENTE"); }},
     {"NOME_SACADO", [](const Linha400& l) { return Livre(l.Texto("RAZAO_SOCIAL_CLIENTE")); }},
@@ -119,12 +120,12 @@ const RegraCampo kRegrasComuns[] = {
     {"DESCONTO_SOMADO", [](const Linha400& l) {
        return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l,
                       "DESCONTO_SOMADO"); }},
-    {"TIPO_INSCRICAO_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR")); }},
-    {"TIPO_INSCRICAO_SACADOR2", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR2")); }},
+    {"TIPO_INSCRICAO_SACADOR", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_SACADOR")); }},
+    {"TIPO_INSCRICAO_SACADOR2", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_SACADOR2")); }},
     {"INSCRICAO_EMPRESA_SACADOR",
-     [](const Linha400& l) { return Aparado(l.Texto("INSCRICAO_EMPRESA_SACADOR")); }},
-    {"VALOR_NOTA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_TOTAL_NOTA_FORMATADO")); }},
-    {"DATA_EMISSAO_NOTA", [](const Linha400& l) { return Aparado(l.Texto("DATA_EMISSAO_NOTA")); }},
+     [](const Linha400& l) { return Aparada(l.Texto("INSCRICAO_EMPRESA_SACADOR")); }},
+    {"VALOR_NOTA", [](const Linha400& l) { return Aparada(l.Texto("VALOR_TOTAL_NOTA_FORMATADO")); }},
+    {"DATA_EMISSAO_NOTA", [](const Linha400& l) { return Aparada(l.Texto("DATA_EMISSAO_NOTA")); }},
     {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : "0"); }},
     {"INDICADOR_MULTA", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : "00"); }},
     {"PORCENTAGEM_MULTA_4C", [](const Linha400& l) { return Coluna(l, "PORCENTAGEM_MULTA_4C"); }},
@@ -132,7 +133,7 @@ const RegraCampo kRegrasComuns[] = {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("NOSSO_NUMERO")), 8); }},
     {"ESPECIE_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("ESPECIE_BOLETO")), 2); }},
-    {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparado(l.Texto("CARTEIRA_IMPRESSAO")); }},
+    {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparada(l.Texto("CARTEIRA_IMPRESSAO")); }},
     {"NUMERO_TITULO_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
     {"ACEITE_PRIMEIRA", [](const Linha400& l) {
@@ -140,7 +141,7 @@ const RegraCampo kRegrasComuns[] = {
     {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
     {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumeroPreenchido(l, 13); }},
     {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumeroPreenchido(l, 11); }},
-    {"CEP_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("CEP_SACADOR")); }},
+    {"CEP_SACADOR", [](const Linha400& l) { return Aparada(l.Texto("CEP_SACADOR")); }},
     {"ESTADO_SACADOR", [](const Linha400& l) { return Livre(l.Texto("ESTADO_SACADOR")); }},
     {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("LOGRADOURO_SACADOR")); }},
     {"BAIRRO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_SACADOR")); }},
@@ -157,8 +158,8 @@ const RegraCampo kRegrasComuns[] = {
     {"MORA_NUMERO", [](const Linha400& l) {
        return Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO"); }},
     {"NOSSO_NUMERO_10", [](const Linha400& l) { return NossoNumeroPreenchido(l, 10); }},
-    {"VENCIMENTO_FINAL", [](const Linha400& l) { return Aparado(l.Texto("DATA_VENCIMENTO")); }},
-    {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_EMPRESA_BANCO")); }},
+    {"VENCIMENTO_FINAL", [](const Linha400& l) { return Aparada(l.Texto("DATA_VENCIMENTO")); }},
+    {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparada(l.Texto("CODIGO_EMPRESA_BANCO")); }},
     // The first ten characters of the title's own number: the account's key.
     {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
     {"IDENTIFICACAO_10", [](const Linha400& l) {
@@ -187,8 +188,16 @@ class Montador {
     for (size_t i = 0; i < layout.campos.size(); ++i) {
       const CampoFixo& c = layout.campos[i];
       if (!c.TemValor()) continue;
-      r.SetIndice(
-          i, registro.Regras[i] == nullptr ? std::to_string(numero) : registro.Regras[i](linha_));
+      const RegraCampo* regra = registro.Regras[i];
+      if (regra == nullptr) {
+        char digitos[24];
+        const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), numero).ptr;
+        r.SetIndice(i, std::string_view(digitos, static_cast<size_t>(fim - digitos)));
+      } else if (regra->vista != nullptr) {
+        r.SetIndice(i, regra->vista(linha_));
+      } else {
+        r.SetIndice(i, regra->regra(linha_));
+      }
     }
     r.MontaEm(saida, linha_.Titulo());
     saida += "\r\n";
@@ -198,15 +207,15 @@ class Montador {
   // A record of a layout and the rule of each of its fields (null: the record's number).
   struct Registro {
     RegistroFixo Valores;
-    std::vector<Regra400> Regras;
+    std::vector<const RegraCampo*> Regras;
   };
 
-  Regra400 Regra(const CampoFixo& c) const {
+  const RegraCampo* Regra(const CampoFixo& c) const {
     if (c.nome == kCampoSequencial) return nullptr;
     for (const auto regras :
          {escritor_.Regras, escritor_.RegrasFamilia, std::span<const RegraCampo>(kRegrasComuns)}) {
       for (const RegraCampo& r : regras) {
-        if (r.campo == c.nome) return r.regra;
+        if (r.campo == c.nome) return &r;
       }
     }
     throw ECampoRegistro("Campo " + std::string(c.nome) + " sem regra de preenchimento");
@@ -362,6 +371,26 @@ std::string Linha400::Identificacao(int carteira) const {
          Ajustado(*this, "CONTA_CORRENTE", 7) + Ajustado(*this, "DIGITO_CONTA_CORRENTE", 1);
 }
 
+namespace {
+
+// Two names compared eight bytes at a time, without a call: columns are looked up per field.
+bool Iguais(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const size_t n = a.size();
+  const auto palavra = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  if (n < 8) return a == b;
+  for (size_t i = 0; i + 8 < n; i += 8) {
+    if (palavra(a.data() + i) != palavra(b.data() + i)) return false;
+  }
+  return palavra(a.data() + n - 8) == palavra(b.data() + n - 8);
+}
+
+}  // namespace
+
 const data::Field* Linha400::Campo(std::string_view coluna) const {
   if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
   if (semPercentual_ != nullptr && coluna.starts_with(semPercentual_->Prefixo)) [[unlikely]] {
@@ -374,7 +403,7 @@ const data::Field* Linha400::Campo(std::string_view coluna) const {
   size_t i = static_cast<size_t>((endereco * 0x9E3779B97F4A7C15ULL) >> 32) % campos_.size();
   for (size_t k = 0; k < campos_.size(); ++k, i = (i + 1) % campos_.size()) {
     CampoLido& lido = campos_[i];
-    if (lido.Endereco == coluna.data() && lido.Nome == coluna) return lido.Campo;
+    if (lido.Endereco == coluna.data() && Iguais(lido.Nome, coluna)) return lido.Campo;
     // A free entry, or the same address holding another name now.
     if (lido.Endereco == nullptr || lido.Endereco == coluna.data()) {
       lido = {coluna.data(), std::string(coluna), &q_.FieldByName(std::string(coluna))};

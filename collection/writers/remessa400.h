@@ -23,9 +23,14 @@ class Linha400;
 
 // The value of a field, from the current row (and what the frame read once from the first).
 using Regra400 = std::string (*)(const Linha400& linha);
+// The same as a view of the row or of what the row keeps, valid while the row does: no copy.
+using RegraVista400 = std::string_view (*)(const Linha400& linha);
 struct RegraCampo {
+  constexpr RegraCampo(std::string_view c, Regra400 r) : campo(c), regra(r) {}
+  constexpr RegraCampo(std::string_view c, RegraVista400 r) : campo(c), vista(r) {}
   std::string_view campo;
-  Regra400 regra;
+  Regra400 regra = nullptr;
+  RegraVista400 vista = nullptr;
 };
 // Whether an optional record follows the row's detail.
 using Condicao400 = bool (*)(const Linha400& linha);
