@@ -222,26 +222,39 @@ const std::array<std::string_view, 128>& DobrasLatin1() {
   return tabela;
 }
 
+// The longest fold: no character folds to more than this many per byte of its UTF-8 form.
+constexpr size_t MaiorDobra() {
+  size_t maior = 1;
+  for (const Dobra& d : kDobras) maior = std::max(maior, d.Para.size());
+  return maior;
+}
+
 std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
   const auto& latin1 = DobrasLatin1();
-  std::string saida;
-  saida.reserve(texto.size());
+  std::string saida(texto.size() * MaiorDobra(), '\0');
+  char* destino = saida.data();
   const bool maiusculas = ascii['a'] == 'A';
   for (size_t i = 0; i < texto.size();) {
-    if (static_cast<unsigned char>(texto[i]) < 0x80) {
-      // Eight bytes at a time while they need no more than their case changed.
-      for (; i + 8 <= texto.size(); i += 8) {
+    const auto primeiro = static_cast<unsigned char>(texto[i]);
+    if (primeiro < 0x80) {
+      // Eight bytes at a time while they need no more than their case changed; else up to
+      // eight one by one.
+      if (i + 8 <= texto.size()) {
         uint64_t x = Palavra(texto.data() + i);
-        if (!Simples(x)) break;
-        if (maiusculas) x ^= Minusculas(x) >> 2;  // 0x20 off each lower-case letter
-        char bytes[8];
-        std::memcpy(bytes, &x, sizeof bytes);
-        saida.append(bytes, sizeof bytes);
+        if (Simples(x)) {
+          if (maiusculas) x ^= Minusculas(x) >> 2;  // 0x20 off each lower-case letter
+          std::memcpy(destino, &x, sizeof x);
+          destino += 8;
+          i += 8;
+          continue;
+        }
       }
-      i = CopiaAscii(texto, i, ascii, saida);
+      const size_t fim = std::min(texto.size(), i + 8);
+      for (; i < fim && static_cast<unsigned char>(texto[i]) < 0x80; ++i) {
+        *destino++ = ascii[static_cast<unsigned char>(texto[i])];
+      }
       continue;
     }
-    const auto primeiro = static_cast<unsigned char>(texto[i]);
     const auto segundo = i + 1 < texto.size() ? static_cast<unsigned char>(texto[i + 1]) : 0;
     std::string_view dobrado;
     if ((primeiro == 0xC2 || primeiro == 0xC3) && (segundo & 0xC0) == 0x80) {
@@ -252,8 +265,9 @@ std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
       if (!NextCodePoint(texto, i, c)) throw EConvertError("Texto UTF-8 inválido");
       dobrado = Dobrado(c);
     }
-    for (const char d : dobrado) saida += ascii[static_cast<unsigned char>(d)];
+    for (const char d : dobrado) *destino++ = ascii[static_cast<unsigned char>(d)];
   }
+  saida.resize(static_cast<size_t>(destino - saida.data()));
   return saida;
 }
 

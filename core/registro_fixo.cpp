@@ -56,13 +56,21 @@ bool Palavras(std::string_view texto, Teste teste) {
   return teste(w);
 }
 
-// Whether a text holds a byte Controle refuses: records are clean but for a fault.
+// The high bits of a word that tell a byte below 0x20 or equal to 0x7F (zero after the xor);
+// exact as to whether there is one.
+uint64_t Controles(uint64_t x) {
+  const uint64_t del = x ^ (0x7F * kUns);
+  return (((x - 0x20 * kUns) & ~x) | ((del - kUns) & ~del)) & kAltos;
+}
+
+// Whether a text holds a byte Controle refuses: records are clean but for a fault, so long
+// texts are read whole, without a branch per word.
 bool TemControle(std::string_view texto) {
-  return !Palavras(texto, [](uint64_t x) {
-    const uint64_t del = x ^ (0x7F * kUns);
-    // A byte below 0x20, or a byte equal to 0x7F (zero after the xor).
-    return (((x - 0x20 * kUns) & ~x & kAltos) | ((del - kUns) & ~del & kAltos)) == 0;
-  });
+  const size_t n = texto.size();
+  if (n < 8) return !Palavras(texto, [](uint64_t x) { return Controles(x) == 0; });
+  uint64_t fora = Controles(Le<uint64_t>(texto.data() + n - 8));
+  for (size_t i = 0; i + 8 < n; i += 8) fora |= Controles(Le<uint64_t>(texto.data() + i));
+  return fora != 0;
 }
 
 // Whether every byte of a text is printable ASCII (0x20 to 0x7E): such a value needs neither
@@ -93,7 +101,7 @@ void CopiaPalavra(char* destino, const char* origem) {
   std::memcpy(&p, origem, sizeof p);
   std::memcpy(destino, &p, sizeof p);
 }
-void Copia(char* destino, const char* origem, size_t n) {
+[[gnu::always_inline]] inline void Copia(char* destino, const char* origem, size_t n) {
   if (n > 32) {
     std::memcpy(destino, origem, n);
   } else if (n >= 16) {
@@ -119,7 +127,7 @@ void Grava(char* destino, uint64_t padrao) {
   const auto p = static_cast<Palavra>(padrao);
   std::memcpy(destino, &p, sizeof p);
 }
-void Preenche(char* destino, char c, size_t n) {
+[[gnu::always_inline]] inline void Preenche(char* destino, char c, size_t n) {
   const uint64_t padrao = static_cast<unsigned char>(c) * kUns;
   if (n > 32) {
     std::memset(destino, c, n);

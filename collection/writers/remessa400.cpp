@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <utility>
 
@@ -185,10 +184,7 @@ class Montador {
     Registro& registro = DoLayout(layout);
     RegistroFixo& r = registro.Valores;
     r.Limpa();
-    for (size_t i = 0; i < layout.campos.size(); ++i) {
-      const CampoFixo& c = layout.campos[i];
-      if (!c.TemValor()) continue;
-      const RegraCampo* regra = registro.Regras[i];
+    for (const auto& [i, regra] : registro.Campos) {
       if (regra == nullptr) {
         char digitos[24];
         const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), numero).ptr;
@@ -204,10 +200,10 @@ class Montador {
   }
 
  private:
-  // A record of a layout and the rule of each of its fields (null: the record's number).
+  // A record of a layout and its fields of value with their rules (null: the record's number).
   struct Registro {
     RegistroFixo Valores;
-    std::vector<const RegraCampo*> Regras;
+    std::vector<std::pair<size_t, const RegraCampo*>> Campos;
   };
 
   const RegraCampo* Regra(const CampoFixo& c) const {
@@ -224,8 +220,8 @@ class Montador {
     auto it = registros_.find(&layout);
     if (it != registros_.end()) return it->second;
     Registro registro{RegistroFixo(layout), {}};
-    for (const CampoFixo& c : layout.campos) {
-      registro.Regras.push_back(c.TemValor() ? Regra(c) : nullptr);
+    for (size_t i = 0; i < layout.campos.size(); ++i) {
+      if (layout.campos[i].TemValor()) registro.Campos.emplace_back(i, Regra(layout.campos[i]));
     }
     return registros_.emplace(&layout, std::move(registro)).first->second;
   }
@@ -236,12 +232,6 @@ class Montador {
 };
 
 }  // namespace
-
-std::string_view Aparada(std::string_view texto) {
-  const size_t inicio = texto.find_first_not_of(' ');
-  if (inicio == std::string_view::npos) return {};
-  return texto.substr(inicio, texto.find_last_not_of(' ') - inicio + 1);
-}
 
 std::string Aparado(std::string_view texto) {
   return std::string(Aparada(texto));
@@ -371,36 +361,14 @@ std::string Linha400::Identificacao(int carteira) const {
          Ajustado(*this, "CONTA_CORRENTE", 7) + Ajustado(*this, "DIGITO_CONTA_CORRENTE", 1);
 }
 
-namespace {
-
-// Two names compared eight bytes at a time, without a call: columns are looked up per field.
-bool Iguais(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const size_t n = a.size();
-  const auto palavra = [](const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  };
-  if (n < 8) return a == b;
-  for (size_t i = 0; i + 8 < n; i += 8) {
-    if (palavra(a.data() + i) != palavra(b.data() + i)) return false;
-  }
-  return palavra(a.data() + n - 8) == palavra(b.data() + n - 8);
-}
-
-}  // namespace
-
-const data::Field* Linha400::Campo(std::string_view coluna) const {
+const data::Field* Linha400::Procura(std::string_view coluna) const {
   if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
   if (semPercentual_ != nullptr && coluna.starts_with(semPercentual_->Prefixo)) [[unlikely]] {
     throw ECampoRegistro(
         SemPercentual(titulo_, semPercentual_->Nome, semPercentual_->Montante->AsFloat()));
   }
-  // Rules name columns by literals: the same address asks for the same column (the name is
-  // still compared), so each is looked up by name once, in a table probed from its address.
-  const auto endereco = reinterpret_cast<uintptr_t>(coluna.data());
-  size_t i = static_cast<size_t>((endereco * 0x9E3779B97F4A7C15ULL) >> 32) % campos_.size();
+  // Probed on from the entry of the name's address.
+  size_t i = Entrada(coluna.data());
   for (size_t k = 0; k < campos_.size(); ++k, i = (i + 1) % campos_.size()) {
     CampoLido& lido = campos_[i];
     if (lido.Endereco == coluna.data() && Iguais(lido.Nome, coluna)) return lido.Campo;
@@ -413,14 +381,11 @@ const data::Field* Linha400::Campo(std::string_view coluna) const {
   return &q_.FieldByName(std::string(coluna));
 }
 
-std::string_view Linha400::Texto(std::string_view coluna) const {
-  const data::Field* f = Campo(coluna);
-  if (f == nullptr) return {};
-  const Variant& v = f->Value();
-  if (const std::string* texto = v.StringIf()) return *texto;
+std::string_view Linha400::TextoOutro(const data::Field& f) const {
+  const Variant& v = Valor(f);
   // Other values are written once into the column's own text. A whole number held as a double
   // reads as its digits, as AsString writes it, without the general float formatting.
-  std::string& texto = textos_.at(static_cast<size_t>(f->Index()));
+  std::string& texto = textos_.at(static_cast<size_t>(f.Index()));
   if (v.Type() == VarType::Double) {
     const double d = v.AsFloat();
     if (d == std::trunc(d) && std::fabs(d) < 1e15) {
@@ -434,14 +399,16 @@ std::string_view Linha400::Texto(std::string_view coluna) const {
 
 bool Linha400::Nulo(std::string_view coluna) const {
   const data::Field* f = Campo(coluna);
-  return f == nullptr || f->Value().IsNull();
+  return f == nullptr || Valor(*f).IsNull();
 }
 
 double Linha400::Numero(std::string_view coluna) const {
   const data::Field* f = Campo(coluna);
-  if (f == nullptr || f->IsNull()) return 0;
-  if (f->DataType() != data::FieldType::String) return f->AsFloat();
-  std::string_view texto = Aparada(Texto(coluna));
+  if (f == nullptr) return 0;
+  const Variant& v = Valor(*f);
+  if (v.IsNullOrEmpty()) return 0;
+  if (f->DataType() != data::FieldType::String) return v.AsFloat();
+  std::string_view texto = Aparada(TextoDe(*f));
   if (texto.empty()) return 0;
   // A decimal comma reads as a point.
   std::string ponto;
