@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -158,11 +159,13 @@ uint64_t Iguais(uint64_t x, uint64_t b) {
   const uint64_t y = x ^ (b * kUns);
   return ~(((y & kBaixos) + kBaixos) | y) & kAltos;
 }
-// Eight bytes of ASCII that free text keeps (but for their case): no high bit, control
-// character, DEL or quote.
-bool Simples(uint64_t x) {
-  return ((x | ~((x | kAltos) - 0x20 * kUns) | (x + kUns) | Iguais(x, '"') | Iguais(x, '\'')) &
-          kAltos) == 0;
+// The high bit of each of eight bytes that free text does not keep as it is (but for its
+// case): above ASCII, a control character, DEL or a quote. Exact up to the first such byte
+// (the sums carry only from one of them into the bytes after it).
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+uint64_t Fora(uint64_t x) {
+  return (x | ~((x | kAltos) - 0x20 * kUns) | (x + kUns) | Iguais(x, '"') | Iguais(x, '\'')) &
+         kAltos;
 }
 uint64_t Palavra(const char* p) {
   uint64_t x;
@@ -178,7 +181,7 @@ bool Inalterado(std::string_view texto, bool livre, const Tabela& tabela) {
   size_t i = 0;
   for (; i + 8 <= texto.size(); i += 8) {
     const uint64_t x = Palavra(texto.data() + i);
-    if ((x & kAltos) != 0 || Minusculas(x) != 0 || (livre && !Simples(x))) return false;
+    if ((x & kAltos) != 0 || Minusculas(x) != 0 || (livre && Fora(x) != 0)) return false;
   }
   for (; i < texto.size(); ++i) {
     const auto b = static_cast<unsigned char>(texto[i]);
@@ -237,22 +240,20 @@ std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
   for (size_t i = 0; i < texto.size();) {
     const auto primeiro = static_cast<unsigned char>(texto[i]);
     if (primeiro < 0x80) {
-      // Eight bytes at a time while they need no more than their case changed; else up to
-      // eight one by one.
+      // Eight bytes at a time while they need no more than their case changed, up to the first
+      // that does (written too, and written over after).
       if (i + 8 <= texto.size()) {
         uint64_t x = Palavra(texto.data() + i);
-        if (Simples(x)) {
-          if (maiusculas) x ^= Minusculas(x) >> 2;  // 0x20 off each lower-case letter
-          std::memcpy(destino, &x, sizeof x);
-          destino += 8;
-          i += 8;
-          continue;
-        }
+        const uint64_t fora = Fora(x);
+        if (maiusculas) x ^= Minusculas(x) >> 2;  // 0x20 off each lower-case letter
+        std::memcpy(destino, &x, sizeof x);
+        const size_t simples = fora == 0 ? 8 : static_cast<size_t>(std::countr_zero(fora)) / 8;
+        destino += simples;
+        i += simples;
+        if (simples != 0) continue;
       }
-      const size_t fim = std::min(texto.size(), i + 8);
-      for (; i < fim && static_cast<unsigned char>(texto[i]) < 0x80; ++i) {
-        *destino++ = ascii[static_cast<unsigned char>(texto[i])];
-      }
+      *destino++ = ascii[primeiro];
+      ++i;
       continue;
     }
     const auto segundo = i + 1 < texto.size() ? static_cast<unsigned char>(texto[i + 1]) : 0;

@@ -162,7 +162,8 @@ void CopiaTexto(char* destino, std::string_view valor, bool imprimivel) {
 
 // The value (Windows-1252) of a field of a value kind written at its place, at its width;
 // false when the field refuses it. `imprimivel`: the value is known to be printable ASCII.
-bool Escreve(char* destino, const CampoFixo& c, std::string_view valor, bool imprimivel) {
+[[gnu::always_inline]] inline bool Escreve(char* destino, const CampoFixo& c,
+                                           std::string_view valor, bool imprimivel) {
   const auto largura = static_cast<size_t>(c.largura);
   switch (c.tipo) {
     case TipoCampo::Numero:

@@ -113,7 +113,7 @@ const RegraCampo kRegras[] = {
        return Avalista(l) ? TInterfaceRemessa::RetZero(Primeiros(l.Texto("TIPO_INSCRICAO_EMPRESA"), 1), 1)
                           : std::string(); }},
     {"INSCRICAO_EMPRESA_AVALISTA", [](const Linha400& l) {
-       return Avalista(l) ? TInterfaceRemessa::RetZero(Aparado(l.Texto("INSCRICAO_EMPRESA")), 14)
+       return Avalista(l) ? TInterfaceRemessa::RetZero(Aparada(l.Texto("INSCRICAO_EMPRESA")), 14)
                           : std::string(); }},
     {"CARTEIRA_BANESTES", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "00501" : "00000"); }},

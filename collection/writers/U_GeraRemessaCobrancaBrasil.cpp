@@ -108,7 +108,7 @@ bool DiasSaoInstrucao(long long dias) {
 
 bool ProtestoPelaInstrucao06(const Linha400& l) {
   return l.Inteiro("CODIGO_INSTRUCAO_COBRANCA") == 1 &&
-         TInterfaceRemessa::RetZero(Aparado(l.Texto("INSTRUCAO_1")), 2) == "06";
+         TInterfaceRemessa::RetZero(Aparada(l.Texto("INSTRUCAO_1")), 2) == "06";
 }
 
 // The protest days of a registration under instruction 06: 6 to 29, 35 or 40; any other count
@@ -149,7 +149,7 @@ const RegraCampo kRegras[] = {
        const long long dias = l.Inteiro("DIAS_PROTESTO");
        if (dias == 0) return std::string("07");
        if (DiasSaoInstrucao(dias)) return Aparado(l.Texto("DIAS_PROTESTO"));
-       return std::string(TInterfaceRemessa::RetZero(Aparado(l.Texto("INSTRUCAO_1")), 2) == "06"
+       return std::string(TInterfaceRemessa::RetZero(Aparada(l.Texto("INSTRUCAO_1")), 2) == "06"
                               ? "06" : "00"); }},
     {"OBSERVACAO", [](const Linha400& l) { return Livre(l.Texto("OBSERVACAO")); }},
     {"DIAS_PROTESTO_BRASIL", [](const Linha400& l) {

@@ -129,7 +129,7 @@ std::string TipoTrocado(const Linha400& l, std::string_view coluna) {
   return l.Texto(coluna) == "02" ? "01" : "02";
 }
 std::string SeAvalista(const Linha400& l, std::string_view coluna, int largura) {
-  return Avalista(l) ? TInterfaceRemessa::RetZero(Aparado(l.Texto(coluna)), largura)
+  return Avalista(l) ? TInterfaceRemessa::RetZero(Aparada(l.Texto(coluna)), largura)
                      : std::string();
 }
 
@@ -160,7 +160,7 @@ const RegraCampo kRegras[] = {
      [](const Linha400& l) { return std::string(l.Inteiro("IMPRIME_BOLETO") != 0 ? "2" : "1"); }},
     // The identifier holds nine zeros when the title has none.
     {"IDENTIFICADOR_TITULO",
-     [](const Linha400& l) { return Primeiros(Aparado(l.Texto("IDENTIFICADOR_TITULO_BANCO")), 8); }},
+     [](const Linha400& l) { return Primeiros(Aparada(l.Texto("IDENTIFICADOR_TITULO_BANCO")), 8); }},
     {"TIPO_AVALISTA_CP", [](const Linha400& l) { return SeAvalista(l, "TIPO_INSCRICAO_SAC_AVALISTA", 2); }},
     {"CPF_AVALISTA_CP", [](const Linha400& l) { return SeAvalista(l, "CPF_CNPJ_AVALISTA", 14); }},
     {"SERIE", [](const Linha400& l) { return Aparada(l.Texto("SERIE")); }},

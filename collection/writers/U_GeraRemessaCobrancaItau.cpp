@@ -232,7 +232,7 @@ const RegraCampo kRegras[] = {
     {"TIPO_AVALISTA", [](const Linha400& l) {
        return std::string(l.EnderecoAvalista().at(4) == "J" ? "02" : "01"); }},
     {"INSCRICAO_AVALISTA", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.EnderecoAvalista().at(5)), 14); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.EnderecoAvalista().at(5)), 14); }},
 };
 // clang-format on
 

@@ -99,7 +99,7 @@ const RegraCampo kRegras[] = {
     {"ESPECIE_KOBOLD", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Primeiros(l.Texto("ESPECIE_BOLETO"), 1), 1); }},
     {"NOTA_FISCAL_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOTA_FISCAL"))), 10); }},
+       return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOTA_FISCAL"))), 10); }},
     {"FONE_FINAL", [](const Linha400& l) { return Livre(Ultimos(l.Texto("FONE_CLIENTE"), 10)); }},
 };
 // clang-format on

@@ -141,7 +141,7 @@ std::pair<const char*, const char*> InstrucoesV3(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegrasSafra[] = {
     {"NOSSO_NUMERO_SAFRA", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), 9); }},
+       return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))), 9); }},
     {"PROTESTO", [](const Linha400& l) {
        return Protesto(l) ? std::to_string(l.Inteiro("DIAS_PROTESTO")) : std::string(); }},
     {"CARTEIRA_SAFRA", [](const Linha400& l) {

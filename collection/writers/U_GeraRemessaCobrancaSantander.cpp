@@ -225,9 +225,9 @@ std::string ComplementoConta(const Linha400& l, const char* letra) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"CODIGO_TRANSMISSAO", [](const Linha400& l) {
-       return Primeiros(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 20); }},
+       return Primeiros(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 20); }},
     {"CODIGO_CLIENTE", [](const Linha400& l) {
-       return Primeiros(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 12); }},
+       return Primeiros(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 12); }},
     {"CONTA_SANTANDER", [](const Linha400& l) {
        return Primeiros(TInterfaceRemessa::RetZero(Primeiros(l.Texto("CONTA_CORRENTE"), 9), 9), 8); }},
     {"NOSSO_NUMERO_SANTANDER", [](const Linha400& l) {

@@ -111,7 +111,7 @@ std::string Alfanumerico(const Linha400& l, std::string_view coluna) {
   return SoAlfanumericos(Livre(l.Texto(coluna)));
 }
 std::string CorrespondenteSofisa(const Linha400& l, int largura) {
-  return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO_BCOCORRESPONDENTE"))),
+  return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO_BCOCORRESPONDENTE"))),
                                     largura);
 }
 

@@ -14,7 +14,7 @@ bool PeloAvalista(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"AGENCIA", [](const Linha400& l) { return Aparada(l.Texto("PREFIXO_AGENCIA")); }},
-    {"DIGITO_AGENCIA", [](const Linha400& l) { return Maiusculas(Aparado(l.Texto("DIGITO_AGENCIA"))); }},
+    {"DIGITO_AGENCIA", [](const Linha400& l) { return Maiusculas(Aparada(l.Texto("DIGITO_AGENCIA"))); }},
     {"NUMERO_CONTA", [](const Linha400& l) { return Aparada(l.Texto("CONTA_CORRENTE")); }},
     {"DIGITO_CONTA", [](const Linha400& l) { return Aparada(l.Texto("DIGITO_CONTA_CORRENTE")); }},
     {"CEDENTE", [](const Linha400& l) { return Aparada(l.Texto("CODIGO_CEDENTE")); }},
@@ -44,7 +44,7 @@ std::span<const RegraCampo> RegrasBancos400() {
 }
 
 bool Registro01(const Linha400& l) {
-  return TInterfaceRemessa::RetZero(Aparado(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "01";
+  return TInterfaceRemessa::RetZero(Aparada(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "01";
 }
 
 bool CobrancaRegistrada(const Linha400& l) {

@@ -27,7 +27,7 @@ std::string Prefixo(const std::string& titulo) {
 
 // Rule D2: the nosso número upper-cased and trimmed; ".", "0" or nothing is twelve zeros.
 std::string NossoNumeroD2(const Linha400& l, std::string_view coluna) {
-  const std::string nn = Maiusculas(Aparado(l.Texto(coluna)));
+  const std::string nn = Maiusculas(Aparada(l.Texto(coluna)));
   return nn.empty() || nn == "." || nn == "0" ? std::string(12, '0') : nn;
 }
 
@@ -129,12 +129,12 @@ const RegraCampo kRegrasComuns[] = {
     {"INDICADOR_MULTA", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : "00"); }},
     {"PORCENTAGEM_MULTA_4C", [](const Linha400& l) { return Coluna(l, "PORCENTAGEM_MULTA_4C"); }},
     {"NOSSO_NUMERO_8", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NOSSO_NUMERO")), 8); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("NOSSO_NUMERO")), 8); }},
     {"ESPECIE_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("ESPECIE_BOLETO")), 2); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("ESPECIE_BOLETO")), 2); }},
     {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparada(l.Texto("CARTEIRA_IMPRESSAO")); }},
     {"NUMERO_TITULO_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("NUMERO_TITULO")), 10); }},
     {"ACEITE_PRIMEIRA", [](const Linha400& l) {
        return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "A" : "N"); }},
     {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
@@ -162,7 +162,7 @@ const RegraCampo kRegrasComuns[] = {
     // The first ten characters of the title's own number: the account's key.
     {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
     {"IDENTIFICACAO_10", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
     {"CARTEIRA_REMESSA",
      [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1)); }},
     {"MORA_12", [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MORA_DIARIA"); }},
@@ -252,7 +252,7 @@ bool DescontoDobrado(const Linha400& l) {
 }
 
 std::string NossoNumeroPreenchido(const Linha400& l, int largura) {
-  return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), largura);
+  return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))), largura);
 }
 
 std::string NossoNumeroCarteira(const Linha400& l, std::string_view carteira) {
@@ -385,13 +385,21 @@ std::string_view Linha400::TextoOutro(const data::Field& f) const {
   const Variant& v = Valor(f);
   // Other values are written once into the column's own text. A whole number held as a double
   // reads as its digits, as AsString writes it, without the general float formatting.
+  if (v.IsNullOrEmpty()) return {};
   std::string& texto = textos_.at(static_cast<size_t>(f.Index()));
-  if (v.Type() == VarType::Double) {
+  long long inteiro = 0;
+  bool digitos = v.Type() == VarType::Integer;
+  if (digitos) {
+    inteiro = v.AsInteger();
+  } else if (v.Type() == VarType::Double) {
     const double d = v.AsFloat();
-    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
-      texto = std::to_string(static_cast<long long>(d));
-      return texto;
-    }
+    digitos = d == std::trunc(d) && std::fabs(d) < 1e15;
+    if (digitos) inteiro = static_cast<long long>(d);
+  }
+  if (digitos) {
+    char bytes[24];
+    texto.assign(bytes, std::to_chars(std::begin(bytes), std::end(bytes), inteiro).ptr);
+    return texto;
   }
   texto = v.AsString();
   return texto;
