@@ -232,9 +232,10 @@ constexpr size_t MaiorDobra() {
   return maior;
 }
 
-std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
+// The folded text into `saida`, whose buffer is reused.
+void Dobra(std::string_view texto, const std::array<char, 128>& ascii, std::string& saida) {
   const auto& latin1 = DobrasLatin1();
-  std::string saida(texto.size() * MaiorDobra(), '\0');
+  saida.resize(texto.size() * MaiorDobra());
   char* destino = saida.data();
   const bool maiusculas = ascii['a'] == 'A';
   for (size_t i = 0; i < texto.size();) {
@@ -269,6 +270,11 @@ std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
     for (const char d : dobrado) *destino++ = ascii[static_cast<unsigned char>(d)];
   }
   saida.resize(static_cast<size_t>(destino - saida.data()));
+}
+
+std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
+  std::string saida;
+  Dobra(texto, ascii, saida);
   return saida;
 }
 
@@ -325,9 +331,17 @@ std::string Maiusculas(std::string_view texto) {
 }
 
 std::string TextoNome(std::string_view texto) {
+  std::string saida;
+  const std::string_view nome = TextoNomeEm(texto, saida);
+  if (nome.data() != saida.data()) return std::string(nome);
+  return saida;
+}
+
+std::string_view TextoNomeEm(std::string_view texto, std::string& saida) {
   static const std::array<char, 128> kAscii = TabelaAscii(true);
-  if (Inalterado(texto, true, kAscii)) return std::string(texto);
-  return Dobra(texto, kAscii);
+  if (Inalterado(texto, true, kAscii)) return texto;
+  Dobra(texto, kAscii, saida);
+  return saida;
 }
 
 std::string TextoBanco(std::string_view texto) {

@@ -151,7 +151,7 @@ const RegraCampo kRegras[] = {
        if (DiasSaoInstrucao(dias)) return Aparado(l.Texto("DIAS_PROTESTO"));
        return std::string(TInterfaceRemessa::RetZero(Aparada(l.Texto("INSTRUCAO_1")), 2) == "06"
                               ? "06" : "00"); }},
-    {"OBSERVACAO", [](const Linha400& l) { return Livre(l.Texto("OBSERVACAO")); }},
+    {"OBSERVACAO", [](const Linha400& l) { return l.Livre("OBSERVACAO"); }},
     {"DIAS_PROTESTO_BRASIL", [](const Linha400& l) {
        return ProtestoPelaInstrucao06(l)
                   ? TInterfaceRemessa::RetZero(DiasProtesto06(l), 2) : std::string(); }},

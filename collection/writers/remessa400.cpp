@@ -43,10 +43,10 @@ std::string_view Coluna(const Linha400& l, std::string_view c) {
 // clang-format off
 const RegraCampo kRegrasComuns[] = {
     {"CODIGO_EMPRESA", [](const Linha400& l) { return Coluna(l, "CODIGO_EMPRESA_BANCO"); }},
-    {"NOME_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("NOME_EMPRESA")); }},
+    {"NOME_EMPRESA", [](const Linha400& l) { return l.Livre("NOME_EMPRESA"); }},
     {"DATA_REMESSA", [](const Linha400& l) { return Coluna(l, "DATA_REMESSA"); }},
     {"NUMERO_REMESSA", [](const Linha400& l) { return Coluna(l, "NUMERO_REMESSA"); }},
-    {"DESC_BANCO", [](const Linha400& l) { return Livre(l.Texto("DESC_BANCO")); }},
+    {"DESC_BANCO", [](const Linha400& l) { return l.Livre("DESC_BANCO"); }},
     {"IDENTIFICACAO_EMPRESA",
      [](const Linha400& l) { return Coluna(l, "IDENTIFICACAO_EMPRESA_COBRANCA"); }},
     {"BENEFICIARIO", [](const Linha400& l) { return std::string_view(l.Beneficiario()); }},
@@ -88,21 +88,21 @@ const RegraCampo kRegrasComuns[] = {
        return DescontoDobrado(l) ? std::string_view() : Coluna(l, "VALOR_ABATIMENTO"); }},
     {"TIPO_INSCRICAO", [](const Linha400& l) { return Coluna(l, "TIPO_INSCRICAO_CLIENTE"); }},
     {"INSCRICAO", [](const Linha400& l) { return Coluna(l, "CPF_CNPJ_CLIENTE"); }},
-    {"NOME_SACADO", [](const Linha400& l) { return Livre(l.Texto("RAZAO_SOCIAL_CLIENTE")); }},
+    {"NOME_SACADO", [](const Linha400& l) { return l.Livre("RAZAO_SOCIAL_CLIENTE"); }},
     {"ENDERECO_FORMATADO",
-     [](const Linha400& l) { return Livre(l.Texto("ENDERECO_CLIENTE_FORMATADO")); }},
-    {"ENDERECO", [](const Linha400& l) { return Livre(l.Texto("ENDERECO_CLIENTE")); }},
-    {"BAIRRO", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_CLIENTE")); }},
-    {"CIDADE", [](const Linha400& l) { return Livre(l.Texto("CIDADE_CLIENTE")); }},
-    {"UF", [](const Linha400& l) { return Livre(l.Texto("UF_CLIENTE")); }},
+     [](const Linha400& l) { return l.Livre("ENDERECO_CLIENTE_FORMATADO"); }},
+    {"ENDERECO", [](const Linha400& l) { return l.Livre("ENDERECO_CLIENTE"); }},
+    {"BAIRRO", [](const Linha400& l) { return l.Livre("BAIRRO_CLIENTE"); }},
+    {"CIDADE", [](const Linha400& l) { return l.Livre("CIDADE_CLIENTE"); }},
+    {"UF", [](const Linha400& l) { return l.Livre("UF_CLIENTE"); }},
     {"CEP", [](const Linha400& l) { return Coluna(l, "CEP_CLIENTE"); }},
-    {"FONE", [](const Linha400& l) { return Livre(l.Texto("FONE_CLIENTE")); }},
+    {"FONE", [](const Linha400& l) { return l.Livre("FONE_CLIENTE"); }},
     {"AVALISTA", [](const Linha400& l) {
        return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? Livre(l.Texto("SACADOR_AVALISTA"))
                                                           : std::string(); }},
     {"CPF_AVALISTA", [](const Linha400& l) { return Coluna(l, "CPF_CNPJ_AVALISTA"); }},
     {"AVALISTA_PREENCHIDO",
-     [](const Linha400& l) { return Livre(l.Texto("SACADOR_AVALISTA_PREENCHIDO")); }},
+     [](const Linha400& l) { return l.Livre("SACADOR_AVALISTA_PREENCHIDO"); }},
     {"CHAVE_NFE", [](const Linha400& l) { return Coluna(l, "CHAVE_ACESSO_NFE"); }},
     {"NOTA_SAIDA", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_SAIDA")); }},
     {"NOTA_FISCAL", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_FISCAL")); }},
@@ -141,17 +141,17 @@ const RegraCampo kRegrasComuns[] = {
     {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumeroPreenchido(l, 13); }},
     {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumeroPreenchido(l, 11); }},
     {"CEP_SACADOR", [](const Linha400& l) { return Aparada(l.Texto("CEP_SACADOR")); }},
-    {"ESTADO_SACADOR", [](const Linha400& l) { return Livre(l.Texto("ESTADO_SACADOR")); }},
-    {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("LOGRADOURO_SACADOR")); }},
-    {"BAIRRO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_SACADOR")); }},
-    {"CIDADE_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("CIDADE_SACADOR")); }},
+    {"ESTADO_SACADOR", [](const Linha400& l) { return l.Livre("ESTADO_SACADOR"); }},
+    {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return l.Livre("LOGRADOURO_SACADOR"); }},
+    {"BAIRRO_EMPRESA", [](const Linha400& l) { return l.Livre("BAIRRO_SACADOR"); }},
+    {"CIDADE_EMPRESA", [](const Linha400& l) { return l.Livre("CIDADE_SACADOR"); }},
     {"NOME_REMESSA", [](const Linha400& l) {
        return Livre(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO")); }},
     {"INSCRICAO_REMESSA", [](const Linha400& l) {
        return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
     {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
-    {"NOME_BANCO", [](const Linha400& l) { return Livre(l.Texto("NOME_BANCO")); }},
+    {"NOME_BANCO", [](const Linha400& l) { return l.Livre("NOME_BANCO"); }},
     {"ACEITE_CONTA",
      [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)); }},
     {"MORA_NUMERO", [](const Linha400& l) {
@@ -403,6 +403,10 @@ std::string_view Linha400::TextoOutro(const data::Field& f) const {
   }
   texto = v.AsString();
   return texto;
+}
+
+std::string_view Linha400::Livre(std::string_view coluna) const {
+  return TextoNomeEm(Aparada(Texto(coluna)), livre_);
 }
 
 bool Linha400::Nulo(std::string_view coluna) const {

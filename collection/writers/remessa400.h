@@ -93,6 +93,8 @@ class Linha400 {
     const data::Field* f = Campo(coluna);
     return f == nullptr ? std::string_view() : TextoDe(*f);
   }
+  // A column as free text (trimmed, folded, upper-cased), valid until the next call.
+  std::string_view Livre(std::string_view coluna) const;
   // A column read as a number: an amount of digits with implied decimals is its whole number
   // of hundredths; empty is 0. Text that is not a number refuses the title naming the column.
   double Numero(std::string_view coluna) const;
@@ -184,6 +186,7 @@ class Linha400 {
   mutable std::vector<std::string> dados_;
   // The texts of columns that are not texts (numbers), by column, for the current row.
   mutable std::vector<std::string> textos_;
+  mutable std::string livre_;
   // The columns found so far, by the address of the name they were asked by.
   struct CampoLido {
     const char* Endereco = nullptr;
