@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "core/encoding.h"
@@ -142,6 +145,51 @@ std::string_view Dobrado(char32_t c) {
   return it != std::end(kDobras) && it->De == c ? it->Para : std::string_view(" ");
 }
 
+constexpr uint64_t kUns = 0x0101010101010101ULL;
+constexpr uint64_t kAltos = 0x80 * kUns;
+constexpr uint64_t kBaixos = 0x7F * kUns;
+
+// The high bit of each byte of eight ASCII ones that is a lower-case letter: at 0x80 with 0x1F
+// added, below it with 0x05 added.
+uint64_t Minusculas(uint64_t x) {
+  return (x + 0x1F * kUns) & ~(x + 0x05 * kUns) & kAltos;
+}
+// The high bit of each byte equal to `b` (the bytes below 0x80).
+uint64_t Iguais(uint64_t x, uint64_t b) {
+  const uint64_t y = x ^ (b * kUns);
+  return ~(((y & kBaixos) + kBaixos) | y) & kAltos;
+}
+// The high bit of each of eight bytes that free text does not keep as it is (but for its
+// case): above ASCII, a control character, DEL or a quote. Exact up to the first such byte
+// (the sums carry only from one of them into the bytes after it).
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+uint64_t Fora(uint64_t x) {
+  return (x | ~((x | kAltos) - 0x20 * kUns) | (x + kUns) | Iguais(x, '"') | Iguais(x, '\'')) &
+         kAltos;
+}
+uint64_t Palavra(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+// Whether a text is ASCII that `tabela` leaves as it is, when no byte is a lower-case letter
+// nor, for free text (`livre`), a control character, DEL or a quote: eight bytes at a time, as
+// most codes already reach the file so.
+template <class Tabela>
+bool Inalterado(std::string_view texto, bool livre, const Tabela& tabela) {
+  size_t i = 0;
+  for (; i + 8 <= texto.size(); i += 8) {
+    const uint64_t x = Palavra(texto.data() + i);
+    if ((x & kAltos) != 0 || Minusculas(x) != 0 || (livre && Fora(x) != 0)) return false;
+  }
+  for (; i < texto.size(); ++i) {
+    const auto b = static_cast<unsigned char>(texto[i]);
+    if (b >= 0x80 || static_cast<uint32_t>(tabela[b]) != b) return false;
+  }
+  return true;
+}
+
 // ASCII as it stays in free text: control characters (and DEL), quotes and apostrophes a blank,
 // letters upper-cased or not.
 std::array<char, 128> TabelaAscii(bool maiusculas) {
@@ -177,16 +225,38 @@ const std::array<std::string_view, 128>& DobrasLatin1() {
   return tabela;
 }
 
-std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
+// The longest fold: no character folds to more than this many per byte of its UTF-8 form.
+constexpr size_t MaiorDobra() {
+  size_t maior = 1;
+  for (const Dobra& d : kDobras) maior = std::max(maior, d.Para.size());
+  return maior;
+}
+
+// The folded text into `saida`, whose buffer is reused.
+void Dobra(std::string_view texto, const std::array<char, 128>& ascii, std::string& saida) {
   const auto& latin1 = DobrasLatin1();
-  std::string saida;
-  saida.reserve(texto.size());
+  saida.resize(texto.size() * MaiorDobra());
+  char* destino = saida.data();
+  const bool maiusculas = ascii['a'] == 'A';
   for (size_t i = 0; i < texto.size();) {
-    if (static_cast<unsigned char>(texto[i]) < 0x80) {
-      i = CopiaAscii(texto, i, ascii, saida);
+    const auto primeiro = static_cast<unsigned char>(texto[i]);
+    if (primeiro < 0x80) {
+      // Eight bytes at a time while they need no more than their case changed, up to the first
+      // that does (written too, and written over after).
+      if (i + 8 <= texto.size()) {
+        uint64_t x = Palavra(texto.data() + i);
+        const uint64_t fora = Fora(x);
+        if (maiusculas) x ^= Minusculas(x) >> 2;  // 0x20 off each lower-case letter
+        std::memcpy(destino, &x, sizeof x);
+        const size_t simples = fora == 0 ? 8 : static_cast<size_t>(std::countr_zero(fora)) / 8;
+        destino += simples;
+        i += simples;
+        if (simples != 0) continue;
+      }
+      *destino++ = ascii[primeiro];
+      ++i;
       continue;
     }
-    const auto primeiro = static_cast<unsigned char>(texto[i]);
     const auto segundo = i + 1 < texto.size() ? static_cast<unsigned char>(texto[i + 1]) : 0;
     std::string_view dobrado;
     if ((primeiro == 0xC2 || primeiro == 0xC3) && (segundo & 0xC0) == 0x80) {
@@ -197,8 +267,14 @@ std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
       if (!NextCodePoint(texto, i, c)) throw EConvertError("Texto UTF-8 inválido");
       dobrado = Dobrado(c);
     }
-    for (const char d : dobrado) saida += ascii[static_cast<unsigned char>(d)];
+    for (const char d : dobrado) *destino++ = ascii[static_cast<unsigned char>(d)];
   }
+  saida.resize(static_cast<size_t>(destino - saida.data()));
+}
+
+std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
+  std::string saida;
+  Dobra(texto, ascii, saida);
   return saida;
 }
 
@@ -250,12 +326,22 @@ char32_t Maiuscula(char32_t c) {
 
 std::string Maiusculas(std::string_view texto) {
   static const Latin1 kLatin1 = TabelaLatin1(Maiuscula);
+  if (Inalterado(texto, false, kLatin1)) return std::string(texto);
   return Mapeia(texto, kLatin1, Maiuscula);
 }
 
 std::string TextoNome(std::string_view texto) {
+  std::string saida;
+  const std::string_view nome = TextoNomeEm(texto, saida);
+  if (nome.data() != saida.data()) return std::string(nome);
+  return saida;
+}
+
+std::string_view TextoNomeEm(std::string_view texto, std::string& saida) {
   static const std::array<char, 128> kAscii = TabelaAscii(true);
-  return Dobra(texto, kAscii);
+  if (Inalterado(texto, true, kAscii)) return texto;
+  Dobra(texto, kAscii, saida);
+  return saida;
 }
 
 std::string TextoBanco(std::string_view texto) {

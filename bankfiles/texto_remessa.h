@@ -16,6 +16,8 @@ namespace kapro {
 std::string Maiusculas(std::string_view texto);
 // Free text, folded and upper-cased: "Łukasz Müller – “ß”" gives "LUKASZ MULLER -  SS ".
 std::string TextoNome(std::string_view texto);
+// The same as a view: `texto` itself when it is already so, else `saida`, whose buffer is reused.
+std::string_view TextoNomeEm(std::string_view texto, std::string& saida);
 // Free text folded with its case kept, for the texts a layout sends as written (messages).
 std::string TextoBanco(std::string_view texto);
 

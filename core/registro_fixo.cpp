@@ -23,18 +23,70 @@ bool Controle(char c) {
   return b < 0x20 || b == 0x7F;
 }
 
-// Whether a text holds a byte Controle refuses, looked at eight bytes at a time: records are
-// clean but for a fault.
-bool TemControle(std::string_view texto) {
-  size_t i = 0;
-  for (; i + 8 <= texto.size(); i += 8) {
-    uint64_t x;
-    std::memcpy(&x, texto.data() + i, 8);
-    const uint64_t del = x ^ (0x7F * kUns);
-    // A byte below 0x20, or a byte equal to 0x7F (zero after the xor).
-    if (((x - 0x20 * kUns) & ~x & kAltos) != 0 || ((del - kUns) & ~del & kAltos) != 0) return true;
+template <class Palavra>
+Palavra Le(const char* p) {
+  Palavra w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Whether `teste` holds for the words that cover the bytes of `texto`, eight at a time and the
+// rest by overlapping reads repeated into a word: no loop over single bytes.
+template <class Teste>
+bool Palavras(std::string_view texto, Teste teste) {
+  const char* p = texto.data();
+  const size_t n = texto.size();
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (!teste(Le<uint64_t>(p + i))) return false;
+    }
+    return teste(Le<uint64_t>(p + n - 8));
   }
-  return std::any_of(texto.begin() + static_cast<std::ptrdiff_t>(i), texto.end(), Controle);
+  uint64_t w;
+  if (n >= 4) {
+    w = Le<uint32_t>(p) | static_cast<uint64_t>(Le<uint32_t>(p + n - 4)) << 32;
+  } else if (n >= 2) {
+    const uint64_t metade = Le<uint16_t>(p) | static_cast<uint64_t>(Le<uint16_t>(p + n - 2)) << 16;
+    w = metade | metade << 32;
+  } else if (n == 1) {
+    w = static_cast<unsigned char>(*p) * kUns;
+  } else {
+    return true;
+  }
+  return teste(w);
+}
+
+// The high bits of a word that tell a byte below 0x20 or equal to 0x7F (zero after the xor);
+// exact as to whether there is one.
+uint64_t Controles(uint64_t x) {
+  const uint64_t del = x ^ (0x7F * kUns);
+  return (((x - 0x20 * kUns) & ~x) | ((del - kUns) & ~del)) & kAltos;
+}
+
+// Whether a text holds a byte Controle refuses: records are clean but for a fault, so long
+// texts are read whole, without a branch per word.
+bool TemControle(std::string_view texto) {
+  const size_t n = texto.size();
+  if (n < 8) return !Palavras(texto, [](uint64_t x) { return Controles(x) == 0; });
+  uint64_t fora = Controles(Le<uint64_t>(texto.data() + n - 8));
+  for (size_t i = 0; i + 8 < n; i += 8) fora |= Controles(Le<uint64_t>(texto.data() + i));
+  return fora != 0;
+}
+
+// Whether every byte of a text is printable ASCII (0x20 to 0x7E): such a value needs neither
+// converting nor a search for control characters.
+bool Imprimivel(std::string_view texto) {
+  return Palavras(texto, [](uint64_t x) {
+    // A high bit, a byte that reaches 0x80 with 1 added (0x7F), or one below 0x20.
+    return ((x | (x + kUns) | ~((x | kAltos) - 0x20 * kUns)) & kAltos) == 0;
+  });
+}
+
+// Whether every byte is a digit: each is 0x3N, and stays so with 6 added (N at most 9).
+bool Digitos(std::string_view texto) {
+  return Palavras(texto, [](uint64_t x) {
+    return (x & (0xF0 * kUns)) == 0x30 * kUns && ((x + 0x06 * kUns) & (0xF0 * kUns)) == 0x30 * kUns;
+  });
 }
 
 std::string Recusa(std::string_view titulo, const CampoFixo& c, std::string_view valor) {
@@ -42,52 +94,112 @@ std::string Recusa(std::string_view titulo, const CampoFixo& c, std::string_view
          std::string(c.nome) + " (" + std::to_string(c.largura) + " posições)";
 }
 
+// Copies and fills of the few bytes of a field, by overlapping words instead of a call.
+template <class Palavra>
+void CopiaPalavra(char* destino, const char* origem) {
+  Palavra p;
+  std::memcpy(&p, origem, sizeof p);
+  std::memcpy(destino, &p, sizeof p);
+}
+[[gnu::always_inline]] inline void Copia(char* destino, const char* origem, size_t n) {
+  if (n > 32) {
+    std::memcpy(destino, origem, n);
+  } else if (n >= 16) {
+    CopiaPalavra<uint64_t>(destino, origem);
+    CopiaPalavra<uint64_t>(destino + 8, origem + 8);
+    CopiaPalavra<uint64_t>(destino + n - 16, origem + n - 16);
+    CopiaPalavra<uint64_t>(destino + n - 8, origem + n - 8);
+  } else if (n >= 8) {
+    CopiaPalavra<uint64_t>(destino, origem);
+    CopiaPalavra<uint64_t>(destino + n - 8, origem + n - 8);
+  } else if (n >= 4) {
+    CopiaPalavra<uint32_t>(destino, origem);
+    CopiaPalavra<uint32_t>(destino + n - 4, origem + n - 4);
+  } else if (n >= 2) {
+    CopiaPalavra<uint16_t>(destino, origem);
+    CopiaPalavra<uint16_t>(destino + n - 2, origem + n - 2);
+  } else if (n == 1) {
+    *destino = *origem;
+  }
+}
+template <class Palavra>
+void Grava(char* destino, uint64_t padrao) {
+  const auto p = static_cast<Palavra>(padrao);
+  std::memcpy(destino, &p, sizeof p);
+}
+[[gnu::always_inline]] inline void Preenche(char* destino, char c, size_t n) {
+  const uint64_t padrao = static_cast<unsigned char>(c) * kUns;
+  if (n > 32) {
+    std::memset(destino, c, n);
+  } else if (n >= 16) {
+    Grava<uint64_t>(destino, padrao);
+    Grava<uint64_t>(destino + 8, padrao);
+    Grava<uint64_t>(destino + n - 16, padrao);
+    Grava<uint64_t>(destino + n - 8, padrao);
+  } else if (n >= 8) {
+    Grava<uint64_t>(destino, padrao);
+    Grava<uint64_t>(destino + n - 8, padrao);
+  } else if (n >= 4) {
+    Grava<uint32_t>(destino, padrao);
+    Grava<uint32_t>(destino + n - 4, padrao);
+  } else if (n >= 2) {
+    Grava<uint16_t>(destino, padrao);
+    Grava<uint16_t>(destino + n - 2, padrao);
+  } else if (n == 1) {
+    *destino = c;
+  }
+}
+
 // Text copied to `destino`, each character the code page does not print made a blank, so a
 // line break or a tab inside a name or an address can never split or shift a record.
-void CopiaTexto(char* destino, std::string_view valor) {
-  std::memcpy(destino, valor.data(), valor.size());
-  if (TemControle(valor)) std::replace_if(destino, destino + valor.size(), Controle, ' ');
+// `imprimivel`: the text is known to hold none.
+void CopiaTexto(char* destino, std::string_view valor, bool imprimivel) {
+  Copia(destino, valor.data(), valor.size());
+  if (!imprimivel && TemControle(valor)) {
+    std::replace_if(destino, destino + valor.size(), Controle, ' ');
+  }
 }
 
 // The value (Windows-1252) of a field of a value kind written at its place, at its width;
-// false when the field refuses it.
-bool Escreve(char* destino, const CampoFixo& c, std::string_view valor) {
+// false when the field refuses it. `imprimivel`: the value is known to be printable ASCII.
+[[gnu::always_inline]] inline bool Escreve(char* destino, const CampoFixo& c,
+                                           std::string_view valor, bool imprimivel) {
   const auto largura = static_cast<size_t>(c.largura);
   switch (c.tipo) {
     case TipoCampo::Numero:
     case TipoCampo::NumeroEsquerda:
     case TipoCampo::NumeroCortado: {
-      if (!IsAsciiDigits(valor) || (valor.size() > largura && c.tipo != TipoCampo::NumeroCortado)) {
+      if (!Digitos(valor) || (valor.size() > largura && c.tipo != TipoCampo::NumeroCortado)) {
         return false;
       }
       if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
       const size_t zeros = largura - valor.size();
       if (c.tipo == TipoCampo::NumeroEsquerda) {
-        std::memcpy(destino, valor.data(), valor.size());
-        std::memset(destino + valor.size(), '0', zeros);
+        Copia(destino, valor.data(), valor.size());
+        Preenche(destino + valor.size(), '0', zeros);
       } else {
-        std::memset(destino, '0', zeros);
-        std::memcpy(destino + zeros, valor.data(), valor.size());
+        Preenche(destino, '0', zeros);
+        Copia(destino + zeros, valor.data(), valor.size());
       }
       return true;
     }
     case TipoCampo::Codigo:
       // A code or key is refused whole: a tab or a line break inside is not a blank.
-      if (valor.size() > largura || TemControle(valor)) {
+      if (valor.size() > largura || (!imprimivel && TemControle(valor))) {
         return false;
       }
-      std::memcpy(destino, valor.data(), valor.size());
-      std::memset(destino + valor.size(), ' ', largura - valor.size());
+      Copia(destino, valor.data(), valor.size());
+      Preenche(destino + valor.size(), ' ', largura - valor.size());
       return true;
     case TipoCampo::TextoDireita:
       if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
-      std::memset(destino, ' ', largura - valor.size());
-      CopiaTexto(destino + largura - valor.size(), valor);
+      Preenche(destino, ' ', largura - valor.size());
+      CopiaTexto(destino + largura - valor.size(), valor, imprimivel);
       return true;
     default:
       valor = valor.substr(0, largura);
-      CopiaTexto(destino, valor);
-      std::memset(destino + valor.size(), ' ', largura - valor.size());
+      CopiaTexto(destino, valor, imprimivel);
+      Preenche(destino + valor.size(), ' ', largura - valor.size());
       return true;
   }
 }
@@ -161,12 +273,13 @@ RegistroFixo& RegistroFixo::SetIndice(size_t i, std::string_view valor) {
   // worked out when the record is built.
   const bool numero = c.tipo == TipoCampo::Numero || c.tipo == TipoCampo::NumeroEsquerda ||
                       c.tipo == TipoCampo::NumeroCortado;
-  if (numero || IsAscii(valor)) {
-    aceito = Escreve(bytes_.data() + c.inicio - 1, c, valor);
+  const bool imprimivel = !numero && Imprimivel(valor);
+  if (numero || imprimivel || IsAscii(valor)) {
+    aceito = Escreve(bytes_.data() + c.inicio - 1, c, valor, imprimivel);
   } else {
     try {
       convertido_ = Utf8ToCp1252(valor);
-      aceito = Escreve(bytes_.data() + c.inicio - 1, c, convertido_);
+      aceito = Escreve(bytes_.data() + c.inicio - 1, c, convertido_, false);
     } catch (const EConvertError&) {
       aceito = false;
     }
@@ -243,6 +356,18 @@ void VerificarArquivo(std::string_view bytes, int largura) {
 void VerificarArquivo(std::string_view bytes, std::span<const int> larguras) {
   size_t numero = 0;
   for (size_t inicio = 0; inicio < bytes.size();) {
+    // A record of a width given ended by CR LF with no control character before it: no CR
+    // inside, so it ends there.
+    const auto inteiro = std::find_if(larguras.begin(), larguras.end(), [&](int largura) {
+      const size_t fim = inicio + static_cast<size_t>(largura);
+      return largura >= 0 && fim + 2 <= bytes.size() && bytes[fim] == '\r' &&
+             bytes[fim + 1] == '\n' && !TemControle(bytes.substr(inicio, fim - inicio));
+    });
+    if (inteiro != larguras.end()) {
+      inicio += static_cast<size_t>(*inteiro) + 2;
+      ++numero;
+      continue;
+    }
     const size_t fim = std::min(bytes.find("\r\n", inicio), bytes.size());
     const std::string_view r = bytes.substr(inicio, fim - inicio);
     inicio = fim + 2;

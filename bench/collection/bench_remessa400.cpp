@@ -28,12 +28,18 @@
 // had no statistics and the server planned the title query's joins as over empty tables: the
 // load now ends with database::RefreshStatistics (ANALYZE). At 20,000 instructions the server
 // takes 1.7 to 2.2 s with or without it.
-// Sicoob's writer over rows in memory, instructions a record (callgrind, 5,000 records): 23,180,
-// from 24,130 (free text folds the Latin-1 accents by a table instead of a search per
-// character). The rest is spread evenly: finding columns by name 13 %, writing values into the
-// record 24 %, folding and upper-casing 13 %, copies 10 %, reading values as text 9 %, the file
-// check 4 %: a million records a second needs a rule interface of views and numbers for every
-// writer, not a faster piece.
+// Sicoob's writer over rows in memory, instructions a record (callgrind, 5,000 records,
+// --toggle-collect='kapro::GeraRemessaCobrancaSicoob*'): 14,630, from 23,170. Rules may give
+// views of the row instead of strings (trimmed columns, free text folded into a buffer the row
+// reuses or passed as it is), columns are found by an inline probe of their name's address and
+// read from the row at once, whole numbers are written as digits, the record engine checks and
+// copies each field by overlapping words and writes it inline, and the file check finds a
+// record's end by its width. Wall clock under a load of 17 to 19, before and after alternated:
+// 135,000 to 201,000 records/s before, 160,000 to 278,000 after; the engine alone 1.7 to 1.8
+// million records/s before, 2.0 to 2.8 million after. Where the rest goes: writing the values
+// into the record 23 %, reading columns 12 %, folding free text 10 %, the frame's loop 5 %, the
+// file check 3 %; a million records a second would need the layers between a rule and its field
+// (rule, column, value, trim, record) collapsed into one pass per field.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

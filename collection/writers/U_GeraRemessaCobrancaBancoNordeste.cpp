@@ -63,7 +63,7 @@ const LayoutFixo kDetalheNordeste{"NORDESTE_DETALHE", 400, kDetalhe};
 
 // The bank's fields of the first n characters of a column: the rest is not sent.
 std::string Primeiro(const Linha400& l, std::string_view coluna, size_t n) {
-  return Primeiros(Aparado(l.Texto(coluna)), n);
+  return Primeiros(Aparada(l.Texto(coluna)), n);
 }
 // ... zero-filled on the left to n.
 std::string Zeros(const Linha400& l, std::string_view coluna, int n) {

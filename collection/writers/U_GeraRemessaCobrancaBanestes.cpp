@@ -113,16 +113,16 @@ const RegraCampo kRegras[] = {
        return Avalista(l) ? TInterfaceRemessa::RetZero(Primeiros(l.Texto("TIPO_INSCRICAO_EMPRESA"), 1), 1)
                           : std::string(); }},
     {"INSCRICAO_EMPRESA_AVALISTA", [](const Linha400& l) {
-       return Avalista(l) ? TInterfaceRemessa::RetZero(Aparado(l.Texto("INSCRICAO_EMPRESA")), 14)
+       return Avalista(l) ? TInterfaceRemessa::RetZero(Aparada(l.Texto("INSCRICAO_EMPRESA")), 14)
                           : std::string(); }},
     {"CARTEIRA_BANESTES", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "00501" : "00000"); }},
     {"VALOR_MULTA_BANESTES",
      [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MULTA_FORMATADO"); }},
-    {"SACADOR_AVALISTA", [](const Linha400& l) { return Livre(l.Texto("SACADOR_AVALISTA")); }},
+    {"SACADOR_AVALISTA", [](const Linha400& l) { return l.Livre("SACADOR_AVALISTA"); }},
     {"TIPO_INSCRICAO_DA_EMPRESA",
-     [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_EMPRESA")); }},
-    {"INSCRICAO_DA_EMPRESA", [](const Linha400& l) { return Aparado(l.Texto("INSCRICAO_EMPRESA")); }},
+     [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_EMPRESA")); }},
+    {"INSCRICAO_DA_EMPRESA", [](const Linha400& l) { return Aparada(l.Texto("INSCRICAO_EMPRESA")); }},
 };
 // clang-format on
 

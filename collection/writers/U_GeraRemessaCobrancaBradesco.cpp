@@ -94,9 +94,9 @@ const LayoutDerivado kDetalheSifraOpiniao(
 const RegraCampo kRegrasVariantes[] = {
     // The invoice's first ten characters, as written.
     {"NOTA_SAIDA_10",
-     [](const Linha400& l) { return Primeiros(Aparado(l.Texto("NOTA_SAIDA")), 10); }},
+     [](const Linha400& l) { return Primeiros(Aparada(l.Texto("NOTA_SAIDA")), 10); }},
     {"NOTA_FISCAL_10",
-     [](const Linha400& l) { return Primeiros(Aparado(l.Texto("NOTA_FISCAL")), 10); }},
+     [](const Linha400& l) { return Primeiros(Aparada(l.Texto("NOTA_FISCAL")), 10); }},
     {"ENDERECO_CIDADE_UF", [](const Linha400& l) {
        return Aparado(Primeiros(TextoNome(l.Texto("ENDERECO_CLIENTE")), 26) + " " +
                       Primeiros(TextoNome(l.Texto("CIDADE_CLIENTE")), 10) + " " +

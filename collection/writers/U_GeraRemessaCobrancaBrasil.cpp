@@ -108,7 +108,7 @@ bool DiasSaoInstrucao(long long dias) {
 
 bool ProtestoPelaInstrucao06(const Linha400& l) {
   return l.Inteiro("CODIGO_INSTRUCAO_COBRANCA") == 1 &&
-         TInterfaceRemessa::RetZero(Aparado(l.Texto("INSTRUCAO_1")), 2) == "06";
+         TInterfaceRemessa::RetZero(Aparada(l.Texto("INSTRUCAO_1")), 2) == "06";
 }
 
 // The protest days of a registration under instruction 06: 6 to 29, 35 or 40; any other count
@@ -149,9 +149,9 @@ const RegraCampo kRegras[] = {
        const long long dias = l.Inteiro("DIAS_PROTESTO");
        if (dias == 0) return std::string("07");
        if (DiasSaoInstrucao(dias)) return Aparado(l.Texto("DIAS_PROTESTO"));
-       return std::string(TInterfaceRemessa::RetZero(Aparado(l.Texto("INSTRUCAO_1")), 2) == "06"
+       return std::string(TInterfaceRemessa::RetZero(Aparada(l.Texto("INSTRUCAO_1")), 2) == "06"
                               ? "06" : "00"); }},
-    {"OBSERVACAO", [](const Linha400& l) { return Livre(l.Texto("OBSERVACAO")); }},
+    {"OBSERVACAO", [](const Linha400& l) { return l.Livre("OBSERVACAO"); }},
     {"DIAS_PROTESTO_BRASIL", [](const Linha400& l) {
        return ProtestoPelaInstrucao06(l)
                   ? TInterfaceRemessa::RetZero(DiasProtesto06(l), 2) : std::string(); }},
@@ -163,7 +163,7 @@ const RegraCampo kRegras[] = {
     {"PERCENTUAL_MULTA_BRASIL", [](const Linha400& l) {
        return MultaBrasil(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string(); }},
     {"DIAS_RECEBIMENTO",
-     [](const Linha400& l) { return Aparado(l.Texto("DIAS_RECEB_APOS_VENCIMENTO")); }},
+     [](const Linha400& l) { return Aparada(l.Texto("DIAS_RECEB_APOS_VENCIMENTO")); }},
 };
 // clang-format on
 

@@ -49,7 +49,7 @@ const LayoutDerivado kDetalheDaycovalV2("DAYCOVAL_V2_DETALHE", kDetalheDaycoval1
 std::string NossoNumeroCorrespondente(const Linha400& l) {
   const bool bradesco = Aparado(l.Texto("CODIGO_BANCO")) == "237";
   return TInterfaceRemessa::RetZero(
-      Maiusculas(Aparado(l.Texto(bradesco ? "NOSSO_NUMERO_BRADESCO" : "NOSSO_NUMERO"))), 13);
+      Maiusculas(Aparada(l.Texto(bradesco ? "NOSSO_NUMERO_BRADESCO" : "NOSSO_NUMERO"))), 13);
 }
 // The first version sends the block for wallet 4 only; 102018 for titles of other banks
 // registered by instruction "1".
@@ -74,10 +74,10 @@ const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_DAYCOVAL", [](const Linha400& l) {
        const bool proprio = Aparado(l.Texto("CODIGO_BANCO")) == "707";
        return TInterfaceRemessa::RetZero(
-           Maiusculas(Aparado(l.Texto(proprio ? "NOSSO_NUMERO" : "NOSSO_NUMERO_BCOCORRESPONDENTE"))),
+           Maiusculas(Aparada(l.Texto(proprio ? "NOSSO_NUMERO" : "NOSSO_NUMERO_BCOCORRESPONDENTE"))),
            8); }},
     {"ABATIMENTO_INSTRUCAO", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "04"
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "04"
                   ? Aparado(l.Texto("VALOR_ABATIMENTO")) : std::string(); }},
     {"DATA_DESCONTO_SOMADO", [](const Linha400& l) {
        const std::string data = Aparado(l.Texto("DATA_DESCONTO"));

@@ -129,16 +129,16 @@ std::string TipoTrocado(const Linha400& l, std::string_view coluna) {
   return l.Texto(coluna) == "02" ? "01" : "02";
 }
 std::string SeAvalista(const Linha400& l, std::string_view coluna, int largura) {
-  return Avalista(l) ? TInterfaceRemessa::RetZero(Aparado(l.Texto(coluna)), largura)
+  return Avalista(l) ? TInterfaceRemessa::RetZero(Aparada(l.Texto(coluna)), largura)
                      : std::string();
 }
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"TIPO_INSCRICAO_NA", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_CLIENTE_NA")); }},
+    {"TIPO_INSCRICAO_NA", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_CLIENTE_NA")); }},
     {"TIPO_INSCRICAO_NA_SACADO",
-     [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_CLIENTE_NA")); }},
-    {"INSCRICAO_SACADO", [](const Linha400& l) { return Aparado(l.Texto("CPF_CNPJ_CLIENTE")); }},
+     [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_CLIENTE_NA")); }},
+    {"INSCRICAO_SACADO", [](const Linha400& l) { return Aparada(l.Texto("CPF_CNPJ_CLIENTE")); }},
     {"TIPO_AVALISTA_NA", [](const Linha400& l) {
        return Avalista(l) ? Aparado(l.Texto("TIPO_INSCRICAO_SAC_AVALISTA")) : std::string(); }},
     {"CPF_AVALISTA_NA", [](const Linha400& l) {
@@ -160,12 +160,12 @@ const RegraCampo kRegras[] = {
      [](const Linha400& l) { return std::string(l.Inteiro("IMPRIME_BOLETO") != 0 ? "2" : "1"); }},
     // The identifier holds nine zeros when the title has none.
     {"IDENTIFICADOR_TITULO",
-     [](const Linha400& l) { return Primeiros(Aparado(l.Texto("IDENTIFICADOR_TITULO_BANCO")), 8); }},
+     [](const Linha400& l) { return Primeiros(Aparada(l.Texto("IDENTIFICADOR_TITULO_BANCO")), 8); }},
     {"TIPO_AVALISTA_CP", [](const Linha400& l) { return SeAvalista(l, "TIPO_INSCRICAO_SAC_AVALISTA", 2); }},
     {"CPF_AVALISTA_CP", [](const Linha400& l) { return SeAvalista(l, "CPF_CNPJ_AVALISTA", 14); }},
-    {"SERIE", [](const Linha400& l) { return Aparado(l.Texto("SERIE")); }},
-    {"DATA_EMISSAO_NS", [](const Linha400& l) { return Aparado(l.Texto("DATA_EMISSAO_NS")); }},
-    {"PORCENTAGEM_MULTA_CHAR", [](const Linha400& l) { return Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")); }},
+    {"SERIE", [](const Linha400& l) { return Aparada(l.Texto("SERIE")); }},
+    {"DATA_EMISSAO_NS", [](const Linha400& l) { return Aparada(l.Texto("DATA_EMISSAO_NS")); }},
+    {"PORCENTAGEM_MULTA_CHAR", [](const Linha400& l) { return Aparada(l.Texto("PORCENTAGEM_MULTA_CHAR")); }},
 };
 // clang-format on
 

@@ -182,7 +182,7 @@ const RegraCampo kRegras[] = {
        const long long tipo = l.Inteiro("TIPO_INSCRICAO_CLIENTE");
        return tipo == 1 || tipo == 2 ? Aparado(l.Texto("TIPO_INSCRICAO_CLIENTE")) : std::string("99"); }},
     {"DIAS_PROTESTO_HSBC", [](const Linha400& l) {
-       return l.Inteiro("DIAS_PROTESTO") != 0 ? F::RetZero(Aparado(l.Texto("DIAS_PROTESTO")), 2)
+       return l.Inteiro("DIAS_PROTESTO") != 0 ? F::RetZero(Aparada(l.Texto("DIAS_PROTESTO")), 2)
                                               : std::string(); }},
     // The company's code at the bank in 17 and the wallet in 3, both cut to their width.
     {"CODIGO_CITIBANK", [](const Linha400& l) {
@@ -191,7 +191,7 @@ const RegraCampo kRegras[] = {
                               'N', 20, true); }},
     {"ESPECIE_CITIBANK", [](const Linha400& l) {
        return std::string(l.Texto("ESPECIE_BOLETO") == "DM" ? "02" : "00"); }},
-    {"TIPO_COBRANCA", [](const Linha400& l) { return Aparado(l.Texto("TIPO_COBRANCA")); }},
+    {"TIPO_COBRANCA", [](const Linha400& l) { return Aparada(l.Texto("TIPO_COBRANCA")); }},
     {"EMISSAO_CITIBANK", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "07" : "01"); }},
     {"INSTRUCAO_1_CORTADA", [](const Linha400& l) {

@@ -99,7 +99,7 @@ long long BancoRemessa(const Linha400& l) {
 // The first `largura` characters of a nosso número meant for a field of `campo` positions,
 // zero-filled; refused when it has more.
 std::string NossoNumeroAte(const Linha400& l, std::string_view coluna, size_t largura, int campo) {
-  const std::string nn = Maiusculas(Aparado(l.Texto(coluna)));
+  const std::string nn = Maiusculas(Aparada(l.Texto(coluna)));
   if (nn.size() > largura) {
     throw ECampoRegistro("Título " + l.Titulo() + ": Valor \"" + nn + "\" não cabe no campo " +
                          std::string(coluna) + " (" + std::to_string(largura) + " posições)");

@@ -95,11 +95,11 @@ std::string NossoNumeroKobold(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_KOBOLD", NossoNumeroKobold},
-    {"VALOR_ABERTO", [](const Linha400& l) { return Aparado(l.Texto("VALOR_ABERTO")); }},
+    {"VALOR_ABERTO", [](const Linha400& l) { return Aparada(l.Texto("VALOR_ABERTO")); }},
     {"ESPECIE_KOBOLD", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Primeiros(l.Texto("ESPECIE_BOLETO"), 1), 1); }},
     {"NOTA_FISCAL_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOTA_FISCAL"))), 10); }},
+       return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOTA_FISCAL"))), 10); }},
     {"FONE_FINAL", [](const Linha400& l) { return Livre(Ultimos(l.Texto("FONE_CLIENTE"), 10)); }},
 };
 // clang-format on

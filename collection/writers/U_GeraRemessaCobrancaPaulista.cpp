@@ -134,12 +134,12 @@ std::string LinhaMensagem(const Linha400& l) {
 const RegraCampo kRegras[] = {
     // The last 8 digits of the account key and the last 13 of the title key.
     {"SEU_NUMERO_PAULISTA", [](const Linha400& l) {
-       const std::string seu = Maiusculas(Aparado(l.Texto("SEU_NUMERO")));
+       const std::string seu = Maiusculas(Aparada(l.Texto("SEU_NUMERO")));
        return seu.substr(std::min<size_t>(2, seu.size()), 8) + seu.substr(std::min<size_t>(12, seu.size())); }},
     {"NOSSO_NUMERO_BRADESCO_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO_BRADESCO"))), 12); }},
-    {"DATA_DESCONTO_INICIO", [](const Linha400& l) { return Aparado(l.Texto("DATA_DESCONTO")); }},
-    {"VALOR_DESCONTO_INICIO", [](const Linha400& l) { return Aparado(l.Texto("VALOR_DESCONTO")); }},
+       return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO_BRADESCO"))), 12); }},
+    {"DATA_DESCONTO_INICIO", [](const Linha400& l) { return Aparada(l.Texto("DATA_DESCONTO")); }},
+    {"VALOR_DESCONTO_INICIO", [](const Linha400& l) { return Aparada(l.Texto("VALOR_DESCONTO")); }},
     {"MENSAGEM_1", LinhaMensagem<1>},
     {"MENSAGEM_2", LinhaMensagem<2>},
     {"MENSAGEM_3", LinhaMensagem<3>},

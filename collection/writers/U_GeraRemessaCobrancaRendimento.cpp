@@ -49,11 +49,11 @@ const LayoutDerivado kDetalheRendimentoV2(
 const RegraCampo kRegras[] = {
     {"MOEDA_RENDIMENTO",
      [](const Linha400& l) { return std::string(l.Numero("MOEDA") == 9 ? "1" : "2"); }},
-    {"CONTA_SEU_NUMERO", [](const Linha400& l) { return Primeiros(Aparado(l.Texto("SEU_NUMERO")), 10); }},
+    {"CONTA_SEU_NUMERO", [](const Linha400& l) { return Primeiros(Aparada(l.Texto("SEU_NUMERO")), 10); }},
     {"NOSSO_NUMERO_RENDIMENTO", [](const Linha400& l) {
        const bool bradesco = l.Texto("CODIGO_BANCO") == "237";
        return TInterfaceRemessa::RetZero(
-           Maiusculas(Aparado(l.Texto(bradesco ? "NOSSO_NUMERO_BRADESCO" : "NOSSO_NUMERO"))), 13); }},
+           Maiusculas(Aparada(l.Texto(bradesco ? "NOSSO_NUMERO_BRADESCO" : "NOSSO_NUMERO"))), 13); }},
     {"PERCENTUAL_MULTA_RENDIMENTO",
      [](const Linha400& l) { return Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")) + "00"; }},
 };

@@ -83,9 +83,9 @@ const RegraCampo kRegras[] = {
     {"CODIGO_BANCO", [](const Linha400& l) {
        return Aparado(l.Form().Q_Banco.FieldByName("CODIGO_BANCO").AsString()); }},
     {"NOSSO_NUMERO_RURAL", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Maiusculas(Ultimos(Aparado(l.Texto("NOSSO_NUMERO")), 8)),
+       return TInterfaceRemessa::RetZero(Maiusculas(Ultimos(Aparada(l.Texto("NOSSO_NUMERO")), 8)),
                                          8); }},
-    {"AGENCIA", [](const Linha400& l) { return Aparado(l.Texto("PREFIXO_AGENCIA")); }},
+    {"AGENCIA", [](const Linha400& l) { return Aparada(l.Texto("PREFIXO_AGENCIA")); }},
     {"EMISSAO_RURAL", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "01" : "21"); }},
 };

@@ -70,7 +70,7 @@ const LayoutDerivado kRegistro7Bocom("BOCOM_REGISTRO_7", kRegistro7Bradesco400,
 
 // The nosso número zero-filled to 12; ".", "0" or nothing is twelve zeros.
 std::string NossoNumeroZeros(const Linha400& l) {
-  const std::string nn = Maiusculas(Aparado(l.Texto("NOSSO_NUMERO")));
+  const std::string nn = Maiusculas(Aparada(l.Texto("NOSSO_NUMERO")));
   return TInterfaceRemessa::RetZero(nn == "." ? "0" : nn, 12);
 }
 
@@ -90,7 +90,7 @@ bool MultaPorValor(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"SEU_NUMERO_BMP", [](const Linha400& l) {
-       const std::string seu = Maiusculas(Aparado(l.Texto("SEU_NUMERO")));
+       const std::string seu = Maiusculas(Aparada(l.Texto("SEU_NUMERO")));
        return seu.size() > 11 ? seu.substr(11, 15) : std::string(); }},
     {"NOSSO_NUMERO_ZEROS", NossoNumeroZeros},
     {"ESPECIE_BMP", [](const Linha400& l) {

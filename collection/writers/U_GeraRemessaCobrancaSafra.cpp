@@ -141,7 +141,7 @@ std::pair<const char*, const char*> InstrucoesV3(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegrasSafra[] = {
     {"NOSSO_NUMERO_SAFRA", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), 9); }},
+       return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))), 9); }},
     {"PROTESTO", [](const Linha400& l) {
        return Protesto(l) ? std::to_string(l.Inteiro("DIAS_PROTESTO")) : std::string(); }},
     {"CARTEIRA_SAFRA", [](const Linha400& l) {
@@ -152,10 +152,10 @@ const RegraCampo kRegrasSafra[] = {
      [](const Linha400& l) { return std::string(Protesto(l) ? "10" : "00"); }},
     {"JUROS", [](const Linha400& l) {
        return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA")); }},
-    {"DATA_DESCONTO_SAFRA", [](const Linha400& l) { return Aparado(l.Texto("DATA_DESCONTO")); }},
-    {"DESCONTO_SAFRA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_DESCONTO")); }},
-    {"ABATIMENTO_SAFRA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_ABATIMENTO")); }},
-    {"QTD_TITULOS", [](const Linha400& l) { return Aparado(l.Texto("QTD_TITULOS")); }},
+    {"DATA_DESCONTO_SAFRA", [](const Linha400& l) { return Aparada(l.Texto("DATA_DESCONTO")); }},
+    {"DESCONTO_SAFRA", [](const Linha400& l) { return Aparada(l.Texto("VALOR_DESCONTO")); }},
+    {"ABATIMENTO_SAFRA", [](const Linha400& l) { return Aparada(l.Texto("VALOR_ABATIMENTO")); }},
+    {"QTD_TITULOS", [](const Linha400& l) { return Aparada(l.Texto("QTD_TITULOS")); }},
     {"VALOR_TOTAL_TITULOS",
      [](const Linha400& l) { return Centavos(l.Numero("VALOR_TOTAL_TITULOS")); }},
     {"VALOR_ABATIMENTO", [](const Linha400& l) {

@@ -225,9 +225,9 @@ std::string ComplementoConta(const Linha400& l, const char* letra) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"CODIGO_TRANSMISSAO", [](const Linha400& l) {
-       return Primeiros(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 20); }},
+       return Primeiros(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 20); }},
     {"CODIGO_CLIENTE", [](const Linha400& l) {
-       return Primeiros(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 12); }},
+       return Primeiros(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 12); }},
     {"CONTA_SANTANDER", [](const Linha400& l) {
        return Primeiros(TInterfaceRemessa::RetZero(Primeiros(l.Texto("CONTA_CORRENTE"), 9), 9), 8); }},
     {"NOSSO_NUMERO_SANTANDER", [](const Linha400& l) {
@@ -241,18 +241,18 @@ const RegraCampo kRegras[] = {
                   : std::string(); }},
     {"COMPLEMENTO_CONTA", [](const Linha400& l) { return ComplementoConta(l, "I"); }},
     {"COMPLEMENTO_CONTA_BANESPA", [](const Linha400& l) { return ComplementoConta(l, "i"); }},
-    {"AGENCIA_REAL", [](const Linha400& l) { return Aparado(l.Texto("AGENCIA")); }},
+    {"AGENCIA_REAL", [](const Linha400& l) { return Aparada(l.Texto("AGENCIA")); }},
     {"CONTA_REAL", [](const Linha400& l) { return std::string(l.Texto("CONTA")); }},
-    {"CNPJ_EMPRESA", [](const Linha400& l) { return Aparado(l.Texto("CNPJ_EMPRESA")); }},
+    {"CNPJ_EMPRESA", [](const Linha400& l) { return Aparada(l.Texto("CNPJ_EMPRESA")); }},
     {"SEQUENCIAL_TITULO_REAL", [](const Linha400& l) { return std::string(l.Texto("SEQUENCIAL_TITULO_RECEBER")); }},
     {"NOSSO_NUMERO_REAL", [](const Linha400& l) { return std::string(l.Texto("NUMERO_TITULO_BANCO")); }},
     {"CARTEIRA_REAL", [](const Linha400& l) { return std::string(l.Texto("CARTEIRA")); }},
     {"NUMERO_TITULO_REAL", [](const Linha400& l) { return std::string(l.Texto("NUMERO_TITULO")); }},
-    {"MORA_REAL", [](const Linha400& l) { return Aparado(l.Texto("MORA_DIARIA")); }},
-    {"DESCONTO_REAL", [](const Linha400& l) { return Aparado(l.Texto("DESCONTO")); }},
-    {"ABATIMENTO_REAL", [](const Linha400& l) { return Aparado(l.Texto("ABATIMENTO")); }},
-    {"TIPO_INSCRICAO_REAL", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO")); }},
-    {"CNPJ_REAL", [](const Linha400& l) { return Aparado(l.Texto("CNPJ")); }},
+    {"MORA_REAL", [](const Linha400& l) { return Aparada(l.Texto("MORA_DIARIA")); }},
+    {"DESCONTO_REAL", [](const Linha400& l) { return Aparada(l.Texto("DESCONTO")); }},
+    {"ABATIMENTO_REAL", [](const Linha400& l) { return Aparada(l.Texto("ABATIMENTO")); }},
+    {"TIPO_INSCRICAO_REAL", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO")); }},
+    {"CNPJ_REAL", [](const Linha400& l) { return Aparada(l.Texto("CNPJ")); }},
     {"RAZAO_SOCIAL_REAL", [](const Linha400& l) { return std::string(l.Texto("RAZAO_SOCIAL")); }},
     {"ENDERECO_REAL", [](const Linha400& l) { return std::string(l.Texto("ENDERECO")); }},
     {"BAIRRO_REAL", [](const Linha400& l) { return std::string(l.Texto("BAIRRO")); }},
@@ -261,7 +261,7 @@ const RegraCampo kRegras[] = {
     {"UF_REAL", [](const Linha400& l) { return std::string(l.Texto("UF")); }},
     {"JUROS_DIA_REAL", JurosDia},
     {"PROTESTO_REAL", [](const Linha400& l) { return std::string(l.Texto("MENSAGEM2")); }},
-    {"SEQUENCIAL_LINHA2", [](const Linha400& l) { return Aparado(l.Texto("SEQUENCIAL_LINHA2")); }},
+    {"SEQUENCIAL_LINHA2", [](const Linha400& l) { return Aparada(l.Texto("SEQUENCIAL_LINHA2")); }},
     {"QUANTIDADE_TITULOS", [](const Linha400& l) { return Aparado(l.PrimeiraLinha("QUANTIDADE_TITULOS")); }},
     {"VALOR_TOTAL_REAL", [](const Linha400& l) { return Aparado(l.PrimeiraLinha("VALOR_TOTAL")); }},
     {"TOTAL_LINHAS", [](const Linha400& l) { return std::to_string(l.TotalLinhas()); }},

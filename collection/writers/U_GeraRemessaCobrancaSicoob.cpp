@@ -106,9 +106,9 @@ std::string Taxa(const Linha400& l, std::string_view coluna, double fator, std::
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"AGENCIA_COBRADORA", [](const Linha400& l) { return Aparado(l.Texto("PREFIXO_AGENCIA")); }},
+    {"AGENCIA_COBRADORA", [](const Linha400& l) { return Aparada(l.Texto("PREFIXO_AGENCIA")); }},
     {"DIGITO_AGENCIA_COBRADORA",
-     [](const Linha400& l) { return Maiusculas(Aparado(l.Texto("DIGITO_AGENCIA"))); }},
+     [](const Linha400& l) { return Maiusculas(Aparada(l.Texto("DIGITO_AGENCIA"))); }},
     {"ACEITE_SICOOB", [](const Linha400& l) {
        return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "1" : "0"); }},
     {"JUROS_MENSAIS", [](const Linha400& l) {

@@ -144,7 +144,7 @@ bool Avalista(const Linha400& l) {
 
 // The nosso número's first nine characters, zero-filled to nine.
 std::string NossoNumero9(const Linha400& l) {
-  return F::RetZero(Primeiros(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), 9), 9);
+  return F::RetZero(Primeiros(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))), 9), 9);
 }
 
 // Characters `de` (1-based) to de + 9 of the title's number, zero-filled to ten.
@@ -158,7 +158,7 @@ std::string PagadorV0(const Linha400& l) {
   return Aparado(l.Texto("CODIGO_CLIENTE"));
 }
 std::string PagadorV1(const Linha400& l) {
-  return Ultimos(Aparado(l.Texto("CODIGO_CLIENTE")), 5);
+  return Ultimos(Aparada(l.Texto("CODIGO_CLIENTE")), 5);
 }
 std::string RegistroV0(const Linha400& l) {
   return Aparado(l.Texto("INSCRICAO_EMPRESA"));
@@ -231,19 +231,19 @@ std::string LinhasMensagem(std::string_view texto) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"CEDENTE_SICREDI", [](const Linha400& l) {
-       return RemoveAcentos(Primeiros(Aparado(l.Texto("CODIGO_CEDENTE_FORMATADO")), 5)); }},
+       return RemoveAcentos(Primeiros(Aparada(l.Texto("CODIGO_CEDENTE_FORMATADO")), 5)); }},
     {"TIPO_COBRANCA_SICREDI", [](const Linha400& l) {
        return std::string(CobrancaRegistrada(l) ? "AA" : "C"); }},
     // The bank prints the boleto: the writer's own sixteen characters, filled to the group.
     {"EMISSAO_SICREDI", [](const Linha400& l) {
        if (!Imprime(l)) return std::string(9, ' ') + " B S A ";
        return NossoNumero9(l) + std::string(6, ' ') +
-              F::RetZero(Aparado(l.Texto("DATA_INSTRUCAO")), 8) + " N B"; }},
+              F::RetZero(Aparada(l.Texto("DATA_INSTRUCAO")), 8) + " N B"; }},
     {"MULTA_SICREDI", [](const Linha400& l) { return Centavos(l.Numero("PORCENTAGEM_MULTA")); }},
     {"NUMERO_TITULO_2_11", [](const Linha400& l) { return NumeroTitulo(l, 2); }},
     {"NUMERO_TITULO_1_10", [](const Linha400& l) { return NumeroTitulo(l, 1); }},
     {"ESPECIE_SICREDI", [](const Linha400& l) {
-       return F::RetZero(Aparado(l.Texto("ESPECIE_BOLETO")), 1); }},
+       return F::RetZero(Aparada(l.Texto("ESPECIE_BOLETO")), 1); }},
     {"PROTESTO_SICREDI", [](const Linha400& l) {
        if (!CobrancaRegistrada(l)) return std::string();
        return std::string(l.Numero("PROTESTAR") == 1 ? "06" : "00"); }},
@@ -257,7 +257,7 @@ const RegraCampo kRegras[] = {
     {"PAGADOR_V1", PagadorV1},
     {"REGISTRO_AVALISTA", RegistroV0},
     {"REGISTRO_AVALISTA_V1", RegistroV1},
-    {"SACADOR_AVALISTA", [](const Linha400& l) { return Livre(l.Texto("SACADOR_AVALISTA")); }},
+    {"SACADOR_AVALISTA", [](const Linha400& l) { return l.Livre("SACADOR_AVALISTA"); }},
 };
 // clang-format on
 

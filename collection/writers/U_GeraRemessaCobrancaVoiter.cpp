@@ -61,10 +61,10 @@ const LayoutFixo kDetalheVoiter{"VOITER_DETALHE", 400, kDetalhe};
 // clang-format off
 const RegraCampo kRegras[] = {
     {"IDENTIFICACAO_18", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 18); }},
-    {"TIPO_CARTEIRA", [](const Linha400& l) { return Aparado(l.Texto("TIPO_CARTEIRA")); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 18); }},
+    {"TIPO_CARTEIRA", [](const Linha400& l) { return Aparada(l.Texto("TIPO_CARTEIRA")); }},
     {"NUMERO_TITULO_FINAL",
-     [](const Linha400& l) { return Ultimos(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
+     [](const Linha400& l) { return Ultimos(Aparada(l.Texto("NUMERO_TITULO")), 10); }},
 };
 // clang-format on
 

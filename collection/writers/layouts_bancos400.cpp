@@ -13,15 +13,15 @@ bool PeloAvalista(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"AGENCIA", [](const Linha400& l) { return Aparado(l.Texto("PREFIXO_AGENCIA")); }},
-    {"DIGITO_AGENCIA", [](const Linha400& l) { return Maiusculas(Aparado(l.Texto("DIGITO_AGENCIA"))); }},
-    {"NUMERO_CONTA", [](const Linha400& l) { return Aparado(l.Texto("CONTA_CORRENTE")); }},
-    {"DIGITO_CONTA", [](const Linha400& l) { return Aparado(l.Texto("DIGITO_CONTA_CORRENTE")); }},
-    {"CEDENTE", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_CEDENTE")); }},
-    {"DIGITO_CEDENTE", [](const Linha400& l) { return Aparado(l.Texto("DIGITO_CEDENTE")); }},
-    {"VARIACAO", [](const Linha400& l) { return Aparado(l.Texto("VARIACAO_CARTEIRA")); }},
+    {"AGENCIA", [](const Linha400& l) { return Aparada(l.Texto("PREFIXO_AGENCIA")); }},
+    {"DIGITO_AGENCIA", [](const Linha400& l) { return Maiusculas(Aparada(l.Texto("DIGITO_AGENCIA"))); }},
+    {"NUMERO_CONTA", [](const Linha400& l) { return Aparada(l.Texto("CONTA_CORRENTE")); }},
+    {"DIGITO_CONTA", [](const Linha400& l) { return Aparada(l.Texto("DIGITO_CONTA_CORRENTE")); }},
+    {"CEDENTE", [](const Linha400& l) { return Aparada(l.Texto("CODIGO_CEDENTE")); }},
+    {"DIGITO_CEDENTE", [](const Linha400& l) { return Aparada(l.Texto("DIGITO_CEDENTE")); }},
+    {"VARIACAO", [](const Linha400& l) { return Aparada(l.Texto("VARIACAO_CARTEIRA")); }},
     {"NUMERO_DOCUMENTO", [](const Linha400& l) { return Maiusculas(l.Texto("NUMERO_TITULO")); }},
-    {"CONVENIO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_EMPRESA_BANCO")); }},
+    {"CONVENIO", [](const Linha400& l) { return Aparada(l.Texto("CODIGO_EMPRESA_BANCO")); }},
     {"INDICADOR_AVALISTA", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? "A" : ""); }},
     {"ACEITE_REGISTRADA", [](const Linha400& l) {
@@ -44,7 +44,7 @@ std::span<const RegraCampo> RegrasBancos400() {
 }
 
 bool Registro01(const Linha400& l) {
-  return TInterfaceRemessa::RetZero(Aparado(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "01";
+  return TInterfaceRemessa::RetZero(Aparada(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "01";
 }
 
 bool CobrancaRegistrada(const Linha400& l) {

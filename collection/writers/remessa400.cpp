@@ -27,7 +27,7 @@ std::string Prefixo(const std::string& titulo) {
 
 // Rule D2: the nosso número upper-cased and trimmed; ".", "0" or nothing is twelve zeros.
 std::string NossoNumeroD2(const Linha400& l, std::string_view coluna) {
-  const std::string nn = Maiusculas(Aparado(l.Texto(coluna)));
+  const std::string nn = Maiusculas(Aparada(l.Texto(coluna)));
   return nn.empty() || nn == "." || nn == "0" ? std::string(12, '0') : nn;
 }
 
@@ -35,26 +35,26 @@ bool Multa(const Linha400& l) {
   return l.Numero("PORCENTAGEM_MULTA_CHAR") > 0;
 }
 
-std::string Coluna(const Linha400& l, std::string_view c) {
-  return Aparado(l.Texto(c));
+std::string_view Coluna(const Linha400& l, std::string_view c) {
+  return Aparada(l.Texto(c));
 }
 
 // The fields of the Bradesco model and of most of its variants, by name.
 // clang-format off
 const RegraCampo kRegrasComuns[] = {
     {"CODIGO_EMPRESA", [](const Linha400& l) { return Coluna(l, "CODIGO_EMPRESA_BANCO"); }},
-    {"NOME_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("NOME_EMPRESA")); }},
+    {"NOME_EMPRESA", [](const Linha400& l) { return l.Livre("NOME_EMPRESA"); }},
     {"DATA_REMESSA", [](const Linha400& l) { return Coluna(l, "DATA_REMESSA"); }},
     {"NUMERO_REMESSA", [](const Linha400& l) { return Coluna(l, "NUMERO_REMESSA"); }},
-    {"DESC_BANCO", [](const Linha400& l) { return Livre(l.Texto("DESC_BANCO")); }},
+    {"DESC_BANCO", [](const Linha400& l) { return l.Livre("DESC_BANCO"); }},
     {"IDENTIFICACAO_EMPRESA",
      [](const Linha400& l) { return Coluna(l, "IDENTIFICACAO_EMPRESA_COBRANCA"); }},
-    {"BENEFICIARIO", [](const Linha400& l) { return l.Beneficiario(); }},
-    {"CONTA", [](const Linha400& l) { return l.Conta(); }},
+    {"BENEFICIARIO", [](const Linha400& l) { return std::string_view(l.Beneficiario()); }},
+    {"CONTA", [](const Linha400& l) { return std::string_view(l.Conta()); }},
     {"SEU_NUMERO", [](const Linha400& l) { return Maiusculas(Coluna(l, "SEU_NUMERO")); }},
     {"CODIGO_MULTA", [](const Linha400& l) { return std::string(Multa(l) ? "2" : "0"); }},
     {"PERCENTUAL_MULTA", [](const Linha400& l) {
-       return Multa(l) ? Coluna(l, "PORCENTAGEM_MULTA_CHAR") : std::string(); }},
+       return Multa(l) ? Coluna(l, "PORCENTAGEM_MULTA_CHAR") : std::string_view(); }},
     {"NOSSO_NUMERO", [](const Linha400& l) { return NossoNumeroD2(l, "NOSSO_NUMERO"); }},
     {"NOSSO_NUMERO_BRADESCO",
      [](const Linha400& l) { return NossoNumeroD2(l, "NOSSO_NUMERO_BRADESCO"); }},
@@ -82,27 +82,27 @@ const RegraCampo kRegrasComuns[] = {
     {"MORA", [](const Linha400& l) { return Coluna(l, "VALOR_MORA_DIARIA"); }},
     {"DATA_DESCONTO", [](const Linha400& l) { return Coluna(l, "DATA_DESCONTO"); }},
     {"DESCONTO", [](const Linha400& l) {
-       if (!DescontoDobrado(l)) return Coluna(l, "VALOR_DESCONTO");
+       if (!DescontoDobrado(l)) return std::string(Coluna(l, "VALOR_DESCONTO"));
        return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l, "DESCONTO"); }},
     {"ABATIMENTO", [](const Linha400& l) {
-       return DescontoDobrado(l) ? std::string() : Coluna(l, "VALOR_ABATIMENTO"); }},
+       return DescontoDobrado(l) ? std::string_view() : Coluna(l, "VALOR_ABATIMENTO"); }},
     {"TIPO_INSCRICAO", [](const Linha400& l) { return Coluna(l, "TIPO_INSCRICAO_CLIENTE"); }},
     {"INSCRICAO", [](const Linha400& l) { return Coluna(l, "CPF_CNPJ_CLIENTE"); }},
-    {"NOME_SACADO", [](const Linha400& l) { return Livre(l.Texto("RAZAO_SOCIAL_CLIENTE")); }},
+    {"NOME_SACADO", [](const Linha400& l) { return l.Livre("RAZAO_SOCIAL_CLIENTE"); }},
     {"ENDERECO_FORMATADO",
-     [](const Linha400& l) { return Livre(l.Texto("ENDERECO_CLIENTE_FORMATADO")); }},
-    {"ENDERECO", [](const Linha400& l) { return Livre(l.Texto("ENDERECO_CLIENTE")); }},
-    {"BAIRRO", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_CLIENTE")); }},
-    {"CIDADE", [](const Linha400& l) { return Livre(l.Texto("CIDADE_CLIENTE")); }},
-    {"UF", [](const Linha400& l) { return Livre(l.Texto("UF_CLIENTE")); }},
+     [](const Linha400& l) { return l.Livre("ENDERECO_CLIENTE_FORMATADO"); }},
+    {"ENDERECO", [](const Linha400& l) { return l.Livre("ENDERECO_CLIENTE"); }},
+    {"BAIRRO", [](const Linha400& l) { return l.Livre("BAIRRO_CLIENTE"); }},
+    {"CIDADE", [](const Linha400& l) { return l.Livre("CIDADE_CLIENTE"); }},
+    {"UF", [](const Linha400& l) { return l.Livre("UF_CLIENTE"); }},
     {"CEP", [](const Linha400& l) { return Coluna(l, "CEP_CLIENTE"); }},
-    {"FONE", [](const Linha400& l) { return Livre(l.Texto("FONE_CLIENTE")); }},
+    {"FONE", [](const Linha400& l) { return l.Livre("FONE_CLIENTE"); }},
     {"AVALISTA", [](const Linha400& l) {
        return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? Livre(l.Texto("SACADOR_AVALISTA"))
                                                           : std::string(); }},
     {"CPF_AVALISTA", [](const Linha400& l) { return Coluna(l, "CPF_CNPJ_AVALISTA"); }},
     {"AVALISTA_PREENCHIDO",
-     [](const Linha400& l) { return Livre(l.Texto("SACADOR_AVALISTA_PREENCHIDO")); }},
+     [](const Linha400& l) { return l.Livre("SACADOR_AVALISTA_PREENCHIDO"); }},
     {"CHAVE_NFE", [](const Linha400& l) { return Coluna(l, "CHAVE_ACESSO_NFE"); }},
     {"NOTA_SAIDA", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_SAIDA")); }},
     {"NOTA_FISCAL", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_FISCAL")); }},
@@ -119,50 +119,50 @@ const RegraCampo kRegrasComuns[] = {
     {"DESCONTO_SOMADO", [](const Linha400& l) {
        return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l,
                       "DESCONTO_SOMADO"); }},
-    {"TIPO_INSCRICAO_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR")); }},
-    {"TIPO_INSCRICAO_SACADOR2", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR2")); }},
+    {"TIPO_INSCRICAO_SACADOR", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_SACADOR")); }},
+    {"TIPO_INSCRICAO_SACADOR2", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_SACADOR2")); }},
     {"INSCRICAO_EMPRESA_SACADOR",
-     [](const Linha400& l) { return Aparado(l.Texto("INSCRICAO_EMPRESA_SACADOR")); }},
-    {"VALOR_NOTA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_TOTAL_NOTA_FORMATADO")); }},
-    {"DATA_EMISSAO_NOTA", [](const Linha400& l) { return Aparado(l.Texto("DATA_EMISSAO_NOTA")); }},
+     [](const Linha400& l) { return Aparada(l.Texto("INSCRICAO_EMPRESA_SACADOR")); }},
+    {"VALOR_NOTA", [](const Linha400& l) { return Aparada(l.Texto("VALOR_TOTAL_NOTA_FORMATADO")); }},
+    {"DATA_EMISSAO_NOTA", [](const Linha400& l) { return Aparada(l.Texto("DATA_EMISSAO_NOTA")); }},
     {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : "0"); }},
     {"INDICADOR_MULTA", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : "00"); }},
     {"PORCENTAGEM_MULTA_4C", [](const Linha400& l) { return Coluna(l, "PORCENTAGEM_MULTA_4C"); }},
     {"NOSSO_NUMERO_8", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NOSSO_NUMERO")), 8); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("NOSSO_NUMERO")), 8); }},
     {"ESPECIE_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("ESPECIE_BOLETO")), 2); }},
-    {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparado(l.Texto("CARTEIRA_IMPRESSAO")); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("ESPECIE_BOLETO")), 2); }},
+    {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparada(l.Texto("CARTEIRA_IMPRESSAO")); }},
     {"NUMERO_TITULO_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("NUMERO_TITULO")), 10); }},
     {"ACEITE_PRIMEIRA", [](const Linha400& l) {
        return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "A" : "N"); }},
     {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
     {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumeroPreenchido(l, 13); }},
     {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumeroPreenchido(l, 11); }},
-    {"CEP_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("CEP_SACADOR")); }},
-    {"ESTADO_SACADOR", [](const Linha400& l) { return Livre(l.Texto("ESTADO_SACADOR")); }},
-    {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("LOGRADOURO_SACADOR")); }},
-    {"BAIRRO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_SACADOR")); }},
-    {"CIDADE_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("CIDADE_SACADOR")); }},
+    {"CEP_SACADOR", [](const Linha400& l) { return Aparada(l.Texto("CEP_SACADOR")); }},
+    {"ESTADO_SACADOR", [](const Linha400& l) { return l.Livre("ESTADO_SACADOR"); }},
+    {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return l.Livre("LOGRADOURO_SACADOR"); }},
+    {"BAIRRO_EMPRESA", [](const Linha400& l) { return l.Livre("BAIRRO_SACADOR"); }},
+    {"CIDADE_EMPRESA", [](const Linha400& l) { return l.Livre("CIDADE_SACADOR"); }},
     {"NOME_REMESSA", [](const Linha400& l) {
        return Livre(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO")); }},
     {"INSCRICAO_REMESSA", [](const Linha400& l) {
        return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
     {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
-    {"NOME_BANCO", [](const Linha400& l) { return Livre(l.Texto("NOME_BANCO")); }},
+    {"NOME_BANCO", [](const Linha400& l) { return l.Livre("NOME_BANCO"); }},
     {"ACEITE_CONTA",
      [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)); }},
     {"MORA_NUMERO", [](const Linha400& l) {
        return Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO"); }},
     {"NOSSO_NUMERO_10", [](const Linha400& l) { return NossoNumeroPreenchido(l, 10); }},
-    {"VENCIMENTO_FINAL", [](const Linha400& l) { return Aparado(l.Texto("DATA_VENCIMENTO")); }},
-    {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_EMPRESA_BANCO")); }},
+    {"VENCIMENTO_FINAL", [](const Linha400& l) { return Aparada(l.Texto("DATA_VENCIMENTO")); }},
+    {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparada(l.Texto("CODIGO_EMPRESA_BANCO")); }},
     // The first ten characters of the title's own number: the account's key.
     {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
     {"IDENTIFICACAO_10", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
+       return TInterfaceRemessa::RetZero(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
     {"CARTEIRA_REMESSA",
      [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1)); }},
     {"MORA_12", [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MORA_DIARIA"); }},
@@ -184,29 +184,34 @@ class Montador {
     Registro& registro = DoLayout(layout);
     RegistroFixo& r = registro.Valores;
     r.Limpa();
-    for (size_t i = 0; i < layout.campos.size(); ++i) {
-      const CampoFixo& c = layout.campos[i];
-      if (!c.TemValor()) continue;
-      r.SetIndice(
-          i, registro.Regras[i] == nullptr ? std::to_string(numero) : registro.Regras[i](linha_));
+    for (const auto& [i, regra] : registro.Campos) {
+      if (regra == nullptr) {
+        char digitos[24];
+        const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), numero).ptr;
+        r.SetIndice(i, std::string_view(digitos, static_cast<size_t>(fim - digitos)));
+      } else if (regra->vista != nullptr) {
+        r.SetIndice(i, regra->vista(linha_));
+      } else {
+        r.SetIndice(i, regra->regra(linha_));
+      }
     }
     r.MontaEm(saida, linha_.Titulo());
     saida += "\r\n";
   }
 
  private:
-  // A record of a layout and the rule of each of its fields (null: the record's number).
+  // A record of a layout and its fields of value with their rules (null: the record's number).
   struct Registro {
     RegistroFixo Valores;
-    std::vector<Regra400> Regras;
+    std::vector<std::pair<size_t, const RegraCampo*>> Campos;
   };
 
-  Regra400 Regra(const CampoFixo& c) const {
+  const RegraCampo* Regra(const CampoFixo& c) const {
     if (c.nome == kCampoSequencial) return nullptr;
     for (const auto regras :
          {escritor_.Regras, escritor_.RegrasFamilia, std::span<const RegraCampo>(kRegrasComuns)}) {
       for (const RegraCampo& r : regras) {
-        if (r.campo == c.nome) return r.regra;
+        if (r.campo == c.nome) return &r;
       }
     }
     throw ECampoRegistro("Campo " + std::string(c.nome) + " sem regra de preenchimento");
@@ -215,8 +220,8 @@ class Montador {
     auto it = registros_.find(&layout);
     if (it != registros_.end()) return it->second;
     Registro registro{RegistroFixo(layout), {}};
-    for (const CampoFixo& c : layout.campos) {
-      registro.Regras.push_back(c.TemValor() ? Regra(c) : nullptr);
+    for (size_t i = 0; i < layout.campos.size(); ++i) {
+      if (layout.campos[i].TemValor()) registro.Campos.emplace_back(i, Regra(layout.campos[i]));
     }
     return registros_.emplace(&layout, std::move(registro)).first->second;
   }
@@ -227,12 +232,6 @@ class Montador {
 };
 
 }  // namespace
-
-std::string_view Aparada(std::string_view texto) {
-  const size_t inicio = texto.find_first_not_of(' ');
-  if (inicio == std::string_view::npos) return {};
-  return texto.substr(inicio, texto.find_last_not_of(' ') - inicio + 1);
-}
 
 std::string Aparado(std::string_view texto) {
   return std::string(Aparada(texto));
@@ -253,7 +252,7 @@ bool DescontoDobrado(const Linha400& l) {
 }
 
 std::string NossoNumeroPreenchido(const Linha400& l, int largura) {
-  return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), largura);
+  return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))), largura);
 }
 
 std::string NossoNumeroCarteira(const Linha400& l, std::string_view carteira) {
@@ -362,19 +361,17 @@ std::string Linha400::Identificacao(int carteira) const {
          Ajustado(*this, "CONTA_CORRENTE", 7) + Ajustado(*this, "DIGITO_CONTA_CORRENTE", 1);
 }
 
-const data::Field* Linha400::Campo(std::string_view coluna) const {
+const data::Field* Linha400::Procura(std::string_view coluna) const {
   if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
   if (semPercentual_ != nullptr && coluna.starts_with(semPercentual_->Prefixo)) [[unlikely]] {
     throw ECampoRegistro(
         SemPercentual(titulo_, semPercentual_->Nome, semPercentual_->Montante->AsFloat()));
   }
-  // Rules name columns by literals: the same address asks for the same column (the name is
-  // still compared), so each is looked up by name once, in a table probed from its address.
-  const auto endereco = reinterpret_cast<uintptr_t>(coluna.data());
-  size_t i = static_cast<size_t>((endereco * 0x9E3779B97F4A7C15ULL) >> 32) % campos_.size();
+  // Probed on from the entry of the name's address.
+  size_t i = Entrada(coluna.data());
   for (size_t k = 0; k < campos_.size(); ++k, i = (i + 1) % campos_.size()) {
     CampoLido& lido = campos_[i];
-    if (lido.Endereco == coluna.data() && lido.Nome == coluna) return lido.Campo;
+    if (lido.Endereco == coluna.data() && Iguais(lido.Nome, coluna)) return lido.Campo;
     // A free entry, or the same address holding another name now.
     if (lido.Endereco == nullptr || lido.Endereco == coluna.data()) {
       lido = {coluna.data(), std::string(coluna), &q_.FieldByName(std::string(coluna))};
@@ -384,35 +381,46 @@ const data::Field* Linha400::Campo(std::string_view coluna) const {
   return &q_.FieldByName(std::string(coluna));
 }
 
-std::string_view Linha400::Texto(std::string_view coluna) const {
-  const data::Field* f = Campo(coluna);
-  if (f == nullptr) return {};
-  const Variant& v = f->Value();
-  if (const std::string* texto = v.StringIf()) return *texto;
+std::string_view Linha400::TextoOutro(const data::Field& f) const {
+  const Variant& v = Valor(f);
   // Other values are written once into the column's own text. A whole number held as a double
   // reads as its digits, as AsString writes it, without the general float formatting.
-  std::string& texto = textos_.at(static_cast<size_t>(f->Index()));
-  if (v.Type() == VarType::Double) {
+  if (v.IsNullOrEmpty()) return {};
+  std::string& texto = textos_.at(static_cast<size_t>(f.Index()));
+  long long inteiro = 0;
+  bool digitos = v.Type() == VarType::Integer;
+  if (digitos) {
+    inteiro = v.AsInteger();
+  } else if (v.Type() == VarType::Double) {
     const double d = v.AsFloat();
-    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
-      texto = std::to_string(static_cast<long long>(d));
-      return texto;
-    }
+    digitos = d == std::trunc(d) && std::fabs(d) < 1e15;
+    if (digitos) inteiro = static_cast<long long>(d);
+  }
+  if (digitos) {
+    char bytes[24];
+    texto.assign(bytes, std::to_chars(std::begin(bytes), std::end(bytes), inteiro).ptr);
+    return texto;
   }
   texto = v.AsString();
   return texto;
 }
 
+std::string_view Linha400::Livre(std::string_view coluna) const {
+  return TextoNomeEm(Aparada(Texto(coluna)), livre_);
+}
+
 bool Linha400::Nulo(std::string_view coluna) const {
   const data::Field* f = Campo(coluna);
-  return f == nullptr || f->Value().IsNull();
+  return f == nullptr || Valor(*f).IsNull();
 }
 
 double Linha400::Numero(std::string_view coluna) const {
   const data::Field* f = Campo(coluna);
-  if (f == nullptr || f->IsNull()) return 0;
-  if (f->DataType() != data::FieldType::String) return f->AsFloat();
-  std::string_view texto = Aparada(Texto(coluna));
+  if (f == nullptr) return 0;
+  const Variant& v = Valor(*f);
+  if (v.IsNullOrEmpty()) return 0;
+  if (f->DataType() != data::FieldType::String) return v.AsFloat();
+  std::string_view texto = Aparada(TextoDe(*f));
   if (texto.empty()) return 0;
   // A decimal comma reads as a point.
   std::string ponto;

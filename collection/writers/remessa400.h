@@ -7,6 +7,7 @@
 // refuses the title naming it, and then no file is written.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -23,9 +24,14 @@ class Linha400;
 
 // The value of a field, from the current row (and what the frame read once from the first).
 using Regra400 = std::string (*)(const Linha400& linha);
+// The same as a view of the row or of what the row keeps, valid while the row does: no copy.
+using RegraVista400 = std::string_view (*)(const Linha400& linha);
 struct RegraCampo {
+  constexpr RegraCampo(std::string_view c, Regra400 r) : campo(c), regra(r) {}
+  constexpr RegraCampo(std::string_view c, RegraVista400 r) : campo(c), vista(r) {}
   std::string_view campo;
-  Regra400 regra;
+  Regra400 regra = nullptr;
+  RegraVista400 vista = nullptr;
 };
 // Whether an optional record follows the row's detail.
 using Condicao400 = bool (*)(const Linha400& linha);
@@ -83,7 +89,12 @@ class Linha400 {
   Linha400& operator=(const Linha400&) = delete;
 
   // A column as text ("" for Null), read in place: valid until the row changes.
-  std::string_view Texto(std::string_view coluna) const;
+  std::string_view Texto(std::string_view coluna) const {
+    const data::Field* f = Campo(coluna);
+    return f == nullptr ? std::string_view() : TextoDe(*f);
+  }
+  // A column as free text (trimmed, folded, upper-cased), valid until the next call.
+  std::string_view Livre(std::string_view coluna) const;
   // A column read as a number: an amount of digits with implied decimals is its whole number
   // of hundredths; empty is 0. Text that is not a number refuses the title naming the column.
   double Numero(std::string_view coluna) const;
@@ -116,7 +127,45 @@ class Linha400 {
 
  private:
   std::string Identificacao(int carteira) const;
-  const data::Field* Campo(std::string_view coluna) const;
+  // Rules name columns by literals: the same address asks for the same column (the name is
+  // still compared), so each is looked up by name once, in a table probed from its address;
+  // the entry of the address holds it but for a collision.
+  const data::Field* Campo(std::string_view coluna) const {
+    const CampoLido& lido = campos_[Entrada(coluna.data())];
+    if (lido.Endereco == coluna.data() && semPercentual_ == nullptr && !(q_.Eof() && q_.Bof()) &&
+        Iguais(lido.Nome, coluna)) {
+      return lido.Campo;
+    }
+    return Procura(coluna);
+  }
+  const data::Field* Procura(std::string_view coluna) const;
+  size_t Entrada(const char* endereco) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(endereco) * 0x9E3779B97F4A7C15ULL) >>
+                               32) %
+           campos_.size();
+  }
+  // Two names compared eight bytes at a time, without a call.
+  static bool Iguais(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8) return a == b;
+    const auto palavra = [](const char* p) {
+      uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (palavra(a.data() + i) != palavra(b.data() + i)) return false;
+    }
+    return palavra(a.data() + n - 8) == palavra(b.data() + n - 8);
+  }
+  std::string_view TextoDe(const data::Field& campo) const {
+    if (const std::string* texto = Valor(campo).StringIf()) return *texto;
+    return TextoOutro(campo);
+  }
+  std::string_view TextoOutro(const data::Field& campo) const;
+  // A column's value in the current row, read from the query at once.
+  const Variant& Valor(const data::Field& campo) const { return q_.FieldValue(campo.Index()); }
 
   TInterfaceRemessa& form_;
   data::Query& q_;
@@ -137,6 +186,7 @@ class Linha400 {
   mutable std::vector<std::string> dados_;
   // The texts of columns that are not texts (numbers), by column, for the current row.
   mutable std::vector<std::string> textos_;
+  mutable std::string livre_;
   // The columns found so far, by the address of the name they were asked by.
   struct CampoLido {
     const char* Endereco = nullptr;
@@ -152,7 +202,11 @@ class Linha400 {
 void GeraRemessa400(const Escritor400& escritor, TInterfaceRemessa& form);
 
 // Text fields: trimmed; free text also upper-cased and accents folded.
-std::string_view Aparada(std::string_view texto);
+inline std::string_view Aparada(std::string_view texto) {
+  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  return texto;
+}
 std::string Aparado(std::string_view texto);
 std::string Livre(std::string_view texto);
 // A discounted title (TIPO_COBRANCA 2) whose instruction is more than a rebate: the rebate

@@ -75,6 +75,28 @@ TEST(TextoRemessa, UpperCasesTheWholeTextBeforeFoldingAccents) {
                             "ascii 123", "\xC2\x80\xC2\xA0ÀÉÎÕÜçãé·×÷þ", "Ação №1 “x”"}) {
     EXPECT_EQ(Maiusculas(texto), db::UnicodeUpper(texto)) << texto;
   }
+  // Texts already as they go pass eight bytes at a time: a byte that changes is found wherever
+  // it stands.
+  const std::string limpo = "ABC 123 & CIA - RUA DAS FLORES, 45";
+  EXPECT_EQ(TextoNome(limpo), limpo);
+  EXPECT_EQ(Maiusculas(limpo), limpo);
+  for (size_t p = 0; p < limpo.size(); ++p) {
+    struct Caso {
+      char byte;
+      char nome, maiuscula;  // the byte after TextoNome and after Maiusculas
+    };
+    for (const Caso c : {Caso{'a', 'A', 'A'}, Caso{'z', 'Z', 'Z'}, Caso{'"', ' ', '"'},
+                         Caso{'\'', ' ', '\''}, Caso{'\t', ' ', '\t'}, Caso{'\x7F', ' ', '\x7F'},
+                         Caso{'`', '`', '`'}, Caso{'{', '{', '{'}}) {
+      std::string texto = limpo, nome = limpo, maiusculas = limpo;
+      texto[p] = c.byte;
+      nome[p] = c.nome;
+      maiusculas[p] = c.maiuscula;
+      EXPECT_EQ(TextoNome(texto), nome) << p << " " << int(c.byte);
+      EXPECT_EQ(Maiusculas(texto), maiusculas) << p << " " << int(c.byte);
+    }
+  }
+  EXPECT_EQ(TextoBanco("Rua das Flores, 45 'fundos'"), "Rua das Flores, 45  fundos ");
   // Malformed UTF-8, as Maiusculas refuses it.
   for (const char* texto : {"\xC3",
                             "A\xC3"

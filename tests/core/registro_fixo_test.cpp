@@ -145,6 +145,48 @@ TEST(RegistroFixo, FileOfRecordsChecksEachRecord) {
   }
 }
 
+// Values of every length up to past two words are checked and copied by words that overlap
+// at their ends: a byte out of place is caught wherever it stands, and the record keeps every
+// byte of the value.
+TEST(RegistroFixo, ValuesOfEveryLengthAreCheckedWholeAndCopiedWhole) {
+  static constexpr CampoFixo kLargos[] = {
+      Campo("NUMERO", 1, 20, T::Numero),
+      Campo("CODIGO", 21, 20, T::Codigo),
+      Campo("TEXTO", 41, 20, T::Texto),
+  };
+  static constexpr LayoutFixo kLargo{"LARGO", 60, kLargos};
+  const std::string digitos = "12345678901234567890", letras = "ABCDEFGHIJKLMNOPQRST";
+  for (size_t n = 1; n <= 20; ++n) {
+    const std::string numero = digitos.substr(0, n), codigo = letras.substr(0, n);
+    RegistroFixo r(kLargo);
+    r.Set("NUMERO", numero).Set("CODIGO", codigo).Set("TEXTO", codigo);
+    EXPECT_EQ(r.Monta("T"), std::string(20 - n, '0') + numero + codigo + std::string(20 - n, ' ') +
+                                codigo + std::string(20 - n, ' '))
+        << n;
+    for (size_t p = 0; p < n; ++p) {
+      for (const char fora : {'/', ':', 'A', ' '}) {
+        std::string errado = numero;
+        errado[p] = fora;
+        r.Set("NUMERO", errado);
+        EXPECT_EQ(Erro(r, "T"),
+                  "Título T: Valor \"" + errado + "\" não cabe no campo NUMERO (20 posições)")
+            << n << " " << p;
+      }
+      r.Set("NUMERO", numero);
+      for (const char controle : {'\0', '\n', '\x1F', '\x7F'}) {
+        std::string errado = codigo;
+        errado[p] = controle;
+        r.Set("CODIGO", errado).Set("TEXTO", errado);
+        EXPECT_EQ(Erro(r, "T"), "Título T: campo CODIGO com caractere de controle") << n << p;
+        r.Set("CODIGO", codigo);
+        std::string branco = codigo;
+        branco[p] = ' ';
+        EXPECT_EQ(r.Monta("T").substr(40), branco + std::string(20 - n, ' ')) << n << " " << p;
+      }
+    }
+  }
+}
+
 // Numbers read from bank files: digits only, never a sign, blanks or hexadecimal.
 TEST(RegistroFixo, NumbersReadAreDigitsOnly) {
   EXPECT_EQ(LerDigitos("000123"), 123);
