@@ -534,7 +534,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Reinicia() {
     w->setVisible(false);
   for (data::MemTable* t : {&RxMemoryBO, &RxMemoryOcAnimais, &RxMemoryData, &RxMTitulos,
                             &RxMemoryDocRelacionados, &RxMDistribuicaoCusto, &contrato_})
-    t->EmptyDataSet();
+    t->CreateDataSet();
   RxMDistribuicaoCusto.SetFiltered(false);
   ContratoInicial();
   cxGrid1->SetColumns(ColunasItens());
