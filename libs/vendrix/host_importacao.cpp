@@ -118,7 +118,7 @@ void Importa(const std::string& arquivo, double categoria, bool fechar, Escritur
   if (!pergunta.empty())
     ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation,
                    {ui::ModalResult::Yes, ui::ModalResult::No});
-  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(conn);
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f = FormImportacaoDoLote(conn);
   f.CodigoEmpresa = empresa;
   f.nChaveAcesso = doc.Chave;
   f.nEspecie = prep.Especie;
@@ -168,5 +168,7 @@ int Ex_Host_ImportaXml(const char* arquivo, double categoria, bool fechar,
   } catch (const std::exception& e) {
     clerk.Escreve(e.what());
   }
+  // A refused file leaves nothing of itself to the next one.
+  DescartaFormImportacaoDoLote();
   return 1;
 }

@@ -81,7 +81,7 @@ void DataSetModel::Reload() {
   data::DataSet* ds = DataSet();
   records_ = ds != nullptr ? VisibleRecords(*ds) : std::vector<const data::Record*>();
   autoColumns_.clear();
-  if (ds != nullptr && ds->Active()) {
+  if (columns_.empty() && ds != nullptr && ds->Active()) {
     for (int i = 0; i < ds->FieldCount(); ++i) {
       GridColumn c;
       c.FieldName = c.Name = ds->Fields(i).FieldName();
@@ -516,9 +516,11 @@ void DBGrid::FitColumns() {
 
 void DBGrid::FollowDataSet() {
   const std::vector<GridColumn>& cols = model_->Columns();
+  // Only what differs is set: each setting lays the header out again.
   for (size_t i = 0; i < cols.size(); ++i) {
-    setColumnHidden(static_cast<int>(i), !cols[i].Visible);
-    if (cols[i].Width > 0) setColumnWidth(static_cast<int>(i), cols[i].Width);
+    const int c = static_cast<int>(i);
+    if (isColumnHidden(c) == cols[i].Visible) setColumnHidden(c, !cols[i].Visible);
+    if (cols[i].Width > 0 && columnWidth(c) != cols[i].Width) setColumnWidth(c, cols[i].Width);
   }
   data::DataSet* ds = model_->DataSet();
   if (ds == nullptr) return;

@@ -1,5 +1,6 @@
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include <QPointer>
 #include <QShortcut>
 #include <algorithm>
 #include <tuple>
@@ -7,6 +8,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/U_Library.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
@@ -45,6 +47,47 @@ ui::GridColumn Col(const char* campo, const char* legenda, int largura, bool edi
 
 std::string Numero(double v) {
   return v == 0 ? std::string() : FormatFloat("0", v);
+}
+
+// The items' columns as the form opens.
+std::vector<ui::GridColumn> ColunasItens() {
+  ui::GridColumn agrupa = Col("AgruparMaterial", "Agrupar Qtde", 84, true);
+  agrupa.CheckBox = true;
+  ui::GridColumn aplicacao = Col("AplicacaoDireta", "Aplicação Direta", 100);
+  aplicacao.CheckBox = true;
+  // Shown for a category whose items name the remittance they return.
+  ui::GridColumn remessa = Col("NotaRemessa", "Nota Remessa", 90, true);
+  remessa.Visible = false;
+  return {Col("id_item", "Item", 40),
+          Col("ProdutoDe", "Produto De", 84),
+          Col("ProdutoDescricao", "Descrição", 250),
+          Col("UnidadeMedida", "Un.", 40),
+          Col("ProdutoQtde", "Qtde", 70, false, "#,###,##0.00"),
+          Col("ProdutoValor", "Valor", 85, false, "###,###,##0.00"),
+          Col("ProdutoPara", "Produto Para", 90, true),
+          Col("DescricaoProdutoPara", "Descrição Para", 170),
+          remessa,
+          agrupa,
+          Col("CfopDe", "CFOP De", 66),
+          Col("CfopPara", "CFOP Para", 74, true),
+          Col("IcmsDe", "ICMS De", 66),
+          Col("IcmsPara", "ICMS Para", 74, true),
+          Col("AliquotaIcms", "Alíq.", 50, false, "0.00"),
+          Col("ReducaoIcms", "% Redução", 74, true, "0.00"),
+          Col("IpiDe", "IPI De", 56),
+          Col("IpiPara", "IPI Para", 66, true),
+          Col("AliquotaIPI", "Alíq.", 50, false, "0.00"),
+          Col("CofinsDe", "Pis/Cofins De", 92),
+          Col("CofinsPara", "Pis/Cofins Para", 100, true),
+          Col("AliquotaPis", "Alíq.PIS", 64, false, "0.0000"),
+          Col("AliquotaCofins", "Alíq.COF", 64, false, "0.0000"),
+          Col("UnidadeMaterial", "Un. Compra", 78),
+          Col("QtdeCxPc", "Qtde Cx/Pç", 80, true, "0"),
+          Col("QuantidadeCompra", "Qtde Compra", 90, false, "#,0.000"),
+          Col("FatorConversao", "Fator", 60, true, "0.####"),
+          Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
+          Col("CodigoAlmoxarifado", "Almox.", 55, true),
+          aplicacao};
 }
 
 }  // namespace
@@ -146,10 +189,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   contrato_.AddFieldDef("VENCIMENTO_PARCELA", data::FieldType::Date);
   contrato_.AddFieldDef("DATA_ENTRADA", data::FieldType::Date);
   contrato_.CreateDataSet();
-  contrato_.Append();
-  contrato_.FieldByName("SITUACAO").SetAsString("A");
-  contrato_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(0);
-  contrato_.Post();
+  ContratoInicial();
   gbOrdemCompraAnimais = new ui::GroupBox("gbOrdemCompraAnimais", "Ordem Compra Animais", cab);
   RxMemoryOcAnimais.AddFieldDef("ID_ORDEM_COMPRA_GADO", data::FieldType::Float);
   RxMemoryOcAnimais.AddFieldDef("PECUARISTA", data::FieldType::String, 100);
@@ -221,43 +261,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   RxMemoryData.CreateDataSet();
   cxGrid1 = new ui::DBGrid("cxGrid1", Client());
   cxGrid1->SetDataSource(&DS_Itens);
-  ui::GridColumn agrupa = Col("AgruparMaterial", "Agrupar Qtde", 84, true);
-  agrupa.CheckBox = true;
-  ui::GridColumn aplicacao = Col("AplicacaoDireta", "Aplicação Direta", 100);
-  aplicacao.CheckBox = true;
-  // Shown for a category whose items name the remittance they return.
-  ui::GridColumn remessa = Col("NotaRemessa", "Nota Remessa", 90, true);
-  remessa.Visible = false;
-  cxGrid1->SetColumns({Col("id_item", "Item", 40),
-                       Col("ProdutoDe", "Produto De", 84),
-                       Col("ProdutoDescricao", "Descrição", 250),
-                       Col("UnidadeMedida", "Un.", 40),
-                       Col("ProdutoQtde", "Qtde", 70, false, "#,###,##0.00"),
-                       Col("ProdutoValor", "Valor", 85, false, "###,###,##0.00"),
-                       Col("ProdutoPara", "Produto Para", 90, true),
-                       Col("DescricaoProdutoPara", "Descrição Para", 170),
-                       remessa,
-                       agrupa,
-                       Col("CfopDe", "CFOP De", 66),
-                       Col("CfopPara", "CFOP Para", 74, true),
-                       Col("IcmsDe", "ICMS De", 66),
-                       Col("IcmsPara", "ICMS Para", 74, true),
-                       Col("AliquotaIcms", "Alíq.", 50, false, "0.00"),
-                       Col("ReducaoIcms", "% Redução", 74, true, "0.00"),
-                       Col("IpiDe", "IPI De", 56),
-                       Col("IpiPara", "IPI Para", 66, true),
-                       Col("AliquotaIPI", "Alíq.", 50, false, "0.00"),
-                       Col("CofinsDe", "Pis/Cofins De", 92),
-                       Col("CofinsPara", "Pis/Cofins Para", 100, true),
-                       Col("AliquotaPis", "Alíq.PIS", 64, false, "0.0000"),
-                       Col("AliquotaCofins", "Alíq.COF", 64, false, "0.0000"),
-                       Col("UnidadeMaterial", "Un. Compra", 78),
-                       Col("QtdeCxPc", "Qtde Cx/Pç", 80, true, "0"),
-                       Col("QuantidadeCompra", "Qtde Compra", 90, false, "#,0.000"),
-                       Col("FatorConversao", "Fator", 60, true, "0.####"),
-                       Col("QuantidadeConvertida", "Qtde Estoque", 90, false, "#,0.000"),
-                       Col("CodigoAlmoxarifado", "Almox.", 55, true),
-                       aplicacao});
+  cxGrid1->SetColumns(ColunasItens());
 
   RxMTitulos.AddFieldDef("Fornecedor", data::FieldType::Float);
   RxMTitulos.AddFieldDef("RazaoSocial", data::FieldType::String, 100);
@@ -490,6 +494,50 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() {
   DestroyControls();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ContratoInicial() {
+  contrato_.Append();
+  contrato_.FieldByName("SITUACAO").SetAsString("A");
+  contrato_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(0);
+  contrato_.Post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Reinicia() {
+  CodigoEmpresa = 0;
+  nChaveAcesso.clear();
+  nEspecie.clear();
+  SequenceNotaEntradaImportacao = 0;
+  ClienteBOCodigo = 0;
+  ClienteBOCnpj.clear();
+  QuantidadesEditaveis = false;
+  SeqTituloPagar = 0;
+  NumeroTitulo.clear();
+  DistribuicaoDigitada = false;
+  imp_ = {};
+  for (ui::Edit* e :
+       {edt_Data, edt_DataEmi, edt_CategoriaEntrada, edtContrato, edtParcela, edtDataVencimento})
+    e->SetText("");
+  Memo_OrdemCompra->SetText("");
+  for (ui::Label* l : {L_Documento, L_Remetente, L_Valor, lblCategoria, lbDocRefNaoEncontrado,
+                       txtContrato, txtValor})
+    l->setText("");
+  for (QWidget* w : std::initializer_list<QWidget*>{edt_DataEmi, sbInserirTitulo, sbExcluirTitulo})
+    w->setEnabled(true);
+  cxGrid2->SetReadOnly(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{lbPreenchimento, GRB_RegraFinanceira})
+    w->setVisible(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           btnPreview, btnVisualizaRegrasImpostos, gbOrdemCompra, gbBoletimOcorrencia,
+           gbContratoDespesas, gbOrdemCompraAnimais, gbDocumentos, pnlDocRefNaoEncontrado,
+           pnlDocRefNaoEncontradoSaida, pnlGerandoNota, GBDistribuicao})
+    w->setVisible(false);
+  for (data::MemTable* t : {&RxMemoryBO, &RxMemoryOcAnimais, &RxMemoryData, &RxMTitulos,
+                            &RxMemoryDocRelacionados, &RxMDistribuicaoCusto, &contrato_})
+    t->CreateDataSet();
+  RxMDistribuicaoCusto.SetFiltered(false);
+  ContratoInicial();
+  cxGrid1->SetColumns(ColunasItens());
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml) {
@@ -1250,6 +1298,38 @@ const RegistraForm kImportacaoAnterior("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo
 }  // namespace
 
 void LigaFormImportacaoXml() {}
+
+namespace {
+
+struct FormDoLote {
+  QPointer<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form;
+  db::Connection* conn = nullptr;
+};
+
+FormDoLote& Lote() {
+  static FormDoLote lote;
+  return lote;
+}
+
+}  // namespace
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& FormImportacaoDoLote(db::Connection& conn) {
+  FormDoLote& lote = Lote();
+  if (lote.form && lote.conn == &conn) {
+    lote.form->Reinicia();
+    return *lote.form;
+  }
+  DescartaFormImportacaoDoLote();
+  lote.form = new TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(conn);
+  lote.conn = &conn;
+  AoSairDaBiblioteca([vivo = lote.form] { delete vivo.data(); });
+  return *lote.form;
+}
+
+void DescartaFormImportacaoDoLote() {
+  delete Lote().form.data();
+  Lote().conn = nullptr;
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick() {
   Divergencias.Imprime(CodigoEmpresa);

@@ -90,6 +90,9 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
 
   // Reads the XML (the header, the emitter, the titles).
   void ExecutaWS(const std::string& xml);
+  // The form as it was built, for the next document of a batch: the caller's settings, the
+  // import, the tables, texts, boxes and item columns back to their start.
+  void Reinicia();
   // The entry date and category confirmed: the items mapped and shown.
   void edt_CategoriaEntradaExit();
   TF_Rel_DivergenciaXml Divergencias;
@@ -156,6 +159,8 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   bool GeracaoAnterior = false;
 
  private:
+  // The contract box's one row as the form opens.
+  void ContratoInicial();
   void MostraItens();
   bool Mapeia();
   void Atualiza();
@@ -186,6 +191,12 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   entrada::importacao::TImportacao imp_;
   data::MemTable contrato_;
 };
+
+// The import form of a batch of documents on one connection (the host's import of XML files):
+// built on the first call, made as new (Reinicia) on each next one; freed by
+// DescartaFormImportacaoDoLote or at the library's exit.
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& FormImportacaoDoLote(db::Connection& conn);
+void DescartaFormImportacaoDoLote();
 
 // "Importação de XML CTe 2.00 e NFe 3.10": the previous generation, which the Multi CTe import
 // uses for CT-e other than 3.00; the same screen and save with its own failure text.

@@ -34,11 +34,19 @@ inline TDateTime LeData(const ui::Edit& e, TDateTime padrao) {
   return TryStrToDate(e.Text(), d) ? d : padrao;
 }
 
-// One row with the values in the order of the table's fields.
+// One row with the values in the order of the table's fields; the grids over the table are
+// told once, when the row is in.
 inline void Adiciona(data::MemTable& t, const std::vector<Variant>& valores) {
-  t.Append();
-  for (size_t i = 0; i < valores.size(); ++i) t.Fields(static_cast<int>(i)).SetValue(valores[i]);
-  t.Post();
+  t.DisableControls();
+  try {
+    t.Append();
+    for (size_t i = 0; i < valores.size(); ++i) t.Fields(static_cast<int>(i)).SetValue(valores[i]);
+    t.Post();
+  } catch (...) {
+    t.EnableControls();
+    throw;
+  }
+  t.EnableControls();
 }
 
 // A warning that ends the command.
