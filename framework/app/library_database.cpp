@@ -107,7 +107,6 @@ void LibraryDatabase::Adopt(void* nativeHandle) {
           "logon denied: the session handed over is not the logon of the user named (" + user + ")",
           -1017);
     };
-    if (!nativeHandle) refuse();
     connection_ = db::Connection::Attach(nativeHandle);
     std::string logon;
     try {
