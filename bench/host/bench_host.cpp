@@ -8,9 +8,10 @@
 // disk syncs a document), 48 and 53 with the registration one transaction (three); what is left
 // is the import form's making and filling per document and the two commits of the import and
 // its closing check. The pages: 1,000 in 0.4 to 0.7 s, 5,000 in 0.6 to 0.9 s (the file is
-// appended to). The logon (load 7 to 9): 0.4 to 0.5 s for Finarel, given the host's session;
-// Bancora 0.67 to 0.85 s when it logged on again from the connection text, 0.34 to 0.35 s on
-// the host's session. What is left is two password derivations: the user's logon and the role's.
+// appended to). The logon (load 7 to 12, SQLite): Finarel, given the host's session, 0.42 to
+// 0.50 s; Bancora 0.67 to 1.17 s when it logged on again from the connection text, 0.34 s on the
+// host's session; both 0.24 to 0.31 s with the derivation keeping its digest states. What is
+// left is mostly the two derivations of 600,000 iterations, the user's logon and the role's.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
