@@ -1,8 +1,8 @@
 #include "core/pbkdf2.h"
 
 // The digest's own state is a plain structure: the keyed inner and outer states are copied for
-// each of the iterations instead of being made again, where the generic interface allocates
-// and wipes a context per step (two thirds of a logon's time).
+// each of the iterations, where the generic interface allocates and wipes a context per step,
+// which took longer than the digest itself.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
@@ -44,7 +44,7 @@ std::array<uint8_t, 32> Pbkdf2Sha256(std::string_view password, std::span<const 
     step = outer;
     SHA256_Update(&step, u, sizeof u);
     SHA256_Final(u, &step);
-    for (size_t b = 0; b < result.size(); ++b) result[b] = k == 0 ? u[b] : result[b] ^ u[b];
+    for (size_t b = 0; b < result.size(); ++b) result[b] ^= u[b];
   }
   OPENSSL_cleanse(key, sizeof key);
   OPENSSL_cleanse(pad, sizeof pad);
