@@ -51,7 +51,8 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
                 [--user NAME] [--company N] [--language N] [ARGS...]
       Loads LIBRARY (Vendrix, Finarel or Bancora, or a path to a library file), hands it the
       session on DB as the host application does (session rows and DBSync with the open
-      connection; the connection text for DBSyncXE), calls EXPORT, then LibExit.
+      connection; the connection text and the open connection for DBSyncXE), calls EXPORT,
+      then LibExit.
         --modal          pass the modal flag to a form export
         --offscreen      run without a display (windows are closed as they appear)
         --screenshot F   save a PNG of each form the export shows (F, F-2.png, ...) and
@@ -485,7 +486,11 @@ void EntregaSessao(const HostLibrary& library, db::Connection& session,
   using SyncFn = void (*)(void*, void*, void*);
   using SyncXEFn = void (*)(void*, void*, const char*);
   if (auto syncXE = library.FindAs<SyncXEFn>("DBSyncXE")) {
-    syncXE(nullptr, nullptr, ConnectionText(options).c_str());
+    // A session logged on with the role is shared, so the library does not log on again; one
+    // the database refused the role is not, and the library reports that from a logon of its
+    // own.
+    syncXE(nullptr, HoldsApplicationRole(session) ? session.NativeHandle() : nullptr,
+           ConnectionText(options).c_str());
   } else if (auto sync = library.FindAs<SyncFn>("DBSync")) {
     // The session handed over is logged on as the client's is: the application role enabled
     // and the company selected.

@@ -40,9 +40,10 @@ void RequireDatabase(const std::string& path);
 void SemTela(CallOptions& o, const std::string& database, const char* library);
 
 class HostLibrary;
-// Hands `library` the host's session as the client does: the connection text to DBSyncXE, or
-// the session, logged on (role enabled with the role password, the company selected) with its
-// "*BDE*" rows written, to DBSync. A role password the database refuses stops it.
+// Hands `library` the host's session as the client does: the connection text to DBSyncXE,
+// with the session when it holds the role, or the session, logged on (role enabled with the
+// role password, the company selected) with its "*BDE*" rows written, to DBSync. A role
+// password the database refuses stops DBSync.
 void EntregaSessao(const HostLibrary& library, db::Connection& session,
                    const SessionOptions& options);
 // What runs once the library holds the session; built before the session is handed over.

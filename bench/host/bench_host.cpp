@@ -8,8 +8,10 @@
 // disk syncs a document), 48 and 53 with the registration one transaction (three); what is left
 // is the import form's making and filling per document and the two commits of the import and
 // its closing check. The pages: 1,000 in 0.4 to 0.7 s, 5,000 in 0.6 to 0.9 s (the file is
-// appended to). The logon: 0.4 to 0.5 s for a library given the host's session, 0.6 to 0.8 s for
-// Bancora, which logs on again from the connection text.
+// appended to). The logon (load 7 to 12, SQLite): Finarel, given the host's session, 0.42 to
+// 0.50 s; Bancora 0.67 to 1.17 s when it logged on again from the connection text, 0.34 s on the
+// host's session; both 0.24 to 0.31 s with the derivation keeping its digest states. What is
+// left is mostly the two derivations of 600,000 iterations, the user's logon and the role's.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -114,8 +116,8 @@ int main(int argc, char** argv) {
     std::printf("importar-xml, %d documents: %.2f s, %.0f documents/s\n", kDocumentos, s,
                 kDocumentos / s);
   }
-  // The fixed cost of a command: its logon and the session handed to the library (Finarel
-  // takes the host's session; Bancora opens a connection of its own from the connection text).
+  // The fixed cost of a command: its logon and the session handed to the library (both take
+  // the host's session).
   const std::string db = (pasta / "duplicatas1000.db").string();
   const std::vector<std::vector<std::string>> comandos{
       {"call", db, "Finarel", "ex_titulo_receber", "--offscreen"},

@@ -73,7 +73,7 @@ void BancoraLoad() {
   SetServerClock([] { return DataServidor(Global_Library->DBXConnection); }, false);
 }
 
-void BancoraSync(const char* connectionText) {
+void BancoraSync(const char* connectionText, void* handle) {
   const db::ConnectParams params = db::ParseConnectionText(connectionText ? connectionText : "");
   LibraryDatabase& connection = Global_Library->DBXConnection;
   connection.Close();
@@ -84,7 +84,10 @@ void BancoraSync(const char* connectionText) {
     connection.RemoveParam("DEFAULT COMPANY");
   else
     connection.SetParam("DEFAULT COMPANY", params.DefaultCompany);
-  connection.Open();
+  if (handle)
+    connection.Adopt(handle);
+  else
+    connection.Open();
 }
 
 void BancoraExit() {

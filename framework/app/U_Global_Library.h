@@ -34,8 +34,9 @@ extern TF_PesquisaGlobal7* F_PesquisaGlobal7;
 
 // The frame of Bancora: the global form, then the search dialog.
 void BancoraLoad();
-// Configures DBXConnection from the connection text and opens it.
-void BancoraSync(const char* connectionText);
+// Configures DBXConnection from the connection text and opens it; given the host's session
+// (`handle`), works through that session instead of logging on again.
+void BancoraSync(const char* connectionText, void* handle = nullptr);
 void BancoraExit();
 
 }  // namespace kapro

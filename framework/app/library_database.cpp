@@ -3,7 +3,9 @@
 #include <strings.h>
 
 #include <algorithm>
+
 #include "core/exceptions.h"
+#include "platform/db/sql_lexer.h"
 
 namespace kapro {
 
@@ -72,21 +74,48 @@ void LibraryDatabase::Attach(void* nativeHandle) {
   attached_ = nativeHandle;
 }
 
-void LibraryDatabase::Open() {
-  if (Connected()) return;
+void LibraryDatabase::Connect(const std::function<void()>& connect) {
   try {
-    if (BeforeConnect) BeforeConnect(*this);
-    if (!CurrentOpener())
-      throw Exception("A biblioteca não definiu como abrir seu banco de dados.");
-    connection_ = CurrentOpener()(db::ParseConnectionText(ParamsText()));
+    connect();
     attached_ = nullptr;
     if (AfterConnect) AfterConnect(*this);
   } catch (...) {
     connection_.reset();
+    attached_ = nullptr;
     failed_ = true;
     throw;
   }
   failed_ = false;
+}
+
+void LibraryDatabase::Open() {
+  if (Connected()) return;
+  Connect([this] {
+    if (BeforeConnect) BeforeConnect(*this);
+    if (!CurrentOpener())
+      throw Exception("A biblioteca não definiu como abrir seu banco de dados.");
+    connection_ = CurrentOpener()(db::ParseConnectionText(ParamsText()));
+  });
+}
+
+void LibraryDatabase::Adopt(void* nativeHandle) {
+  Close();
+  Connect([this, nativeHandle] {
+    const std::string user = db::UpperAscii(Param("USER NAME"));
+    const auto refuse = [&user] {
+      throw EDatabaseError(
+          "logon denied: the session handed over is not the logon of the user named (" + user + ")",
+          -1017);
+    };
+    connection_ = db::Connection::Attach(nativeHandle);
+    std::string logon;
+    try {
+      logon = connection_->Session().User;
+    } catch (const EDatabaseError&) {
+      refuse();  // not a session the system opened
+    }
+    if (logon != user) refuse();
+  });
 }
 
 void LibraryDatabase::Close() {

@@ -47,6 +47,10 @@ class LibraryDatabase : public db::Connection {
   // until the parameters change, the connection is attached or Open is called again, a use
   // that would open it ends silently (EAbort) instead of failing and being reported again.
   void Open();
+  // Works through the host's session as through a connection of its own: attaches the handle
+  // and runs AfterConnect. The session must be logged on as the user of "USER NAME", whose
+  // password it proved when it opened and which is not proved again. Fails as Open does.
+  void Adopt(void* nativeHandle);
   void Close();
   bool Connected() const { return connection_ != nullptr; }
 
@@ -94,6 +98,9 @@ class LibraryDatabase : public db::Connection {
   static void SetOpener(Opener opener);
 
  private:
+  // Makes the connection with `connect`, then runs AfterConnect; a failure leaves it closed.
+  void Connect(const std::function<void()>& connect);
+
   std::string name_;
   std::vector<std::string> params_;
   std::unique_ptr<db::Connection> connection_;

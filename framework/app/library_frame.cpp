@@ -21,10 +21,10 @@ void ExportLibExit() noexcept {
   ui::Guard(LibraryExit);
 }
 
-void ExportDBSyncXE(const char* connectionText) noexcept {
+void ExportDBSyncXE(void* handle, const char* connectionText) noexcept {
   ui::Guard([&] {
     if (!Global_Library) BancoraLoad();
-    BancoraSync(connectionText);
+    BancoraSync(connectionText, handle);
   });
 }
 void ExportSetEmpresa(double codigo_empresa) noexcept {

@@ -15,7 +15,7 @@ using LinhaHost = void (*)(const char* linha, void* contexto);
 void ExportDBSync(void* handle) noexcept;
 void ExportLibExit() noexcept;
 // Bancora.
-void ExportDBSyncXE(const char* connectionText) noexcept;
+void ExportDBSyncXE(void* handle, const char* connectionText) noexcept;
 void ExportSetEmpresa(double codigo_empresa) noexcept;
 void ExportBancoraExit() noexcept;
 

@@ -12,8 +12,9 @@
 #include "libs/bancora/host_retorno.h"
 #include "platform/ui/guard.h"
 
-KAPRO_EXPORT void DBSyncXE(void* /*unused*/, void* /*unused*/, const char* connectionText) {
-  kapro::ExportDBSyncXE(connectionText);
+// The second argument, when not null, is the host's open session (as DBSync's handle).
+KAPRO_EXPORT void DBSyncXE(void* /*unused*/, void* handle, const char* connectionText) {
+  kapro::ExportDBSyncXE(handle, connectionText);
 }
 KAPRO_EXPORT void SetEmpresa(double codigo_empresa) {
   kapro::ExportSetEmpresa(codigo_empresa);

@@ -1,12 +1,13 @@
 #include "platform/db/auth.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
+#include "core/pbkdf2.h"
 #include "platform/db/dialect.h"
 #include "platform/db/pg_connection.h"
 #include "platform/db/sql_lexer.h"
@@ -42,12 +43,9 @@ bool Unhex(std::string_view text, std::vector<unsigned char>& out) {
 
 std::vector<unsigned char> Derive(std::string_view password, const std::vector<unsigned char>& salt,
                                   int iterations) {
-  std::vector<unsigned char> key(32);
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                        static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                        static_cast<int>(key.size()), key.data()) != 1)
-    throw EDatabaseError("password hashing failed");
-  return key;
+  if (iterations < 1) throw EDatabaseError("password hashing failed");
+  const std::array<uint8_t, 32> key = Pbkdf2Sha256(password, salt, iterations);
+  return {key.begin(), key.end()};
 }
 
 // A whole number of up to 8 digits, or 0.

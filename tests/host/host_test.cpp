@@ -1461,7 +1461,7 @@ TEST_F(HostTest, WithoutADisplayEveryWindowFailsFastWithItsText) {
 
 // Finarel and Vendrix get the session as the client hands it over: logged on with the role
 // and the company selected (through the shared handle the library sees the same session); a
-// role password the database refuses is not handed over.
+// role password the database refuses is not handed over. Bancora gets the same session.
 // The session's current company.
 double Empresa(db::Connection& session) {
   return session.SelectValue("select KAPRO.PKG_KAPRO.GET_EMPRESA from dual").AsFloat();
@@ -1499,6 +1499,13 @@ TEST_F(HostTest, TheSessionHandedToFinarelHasTheRoleAndTheCompany) {
   EXPECT_EQ(Empresa(*session), 2);
   unsetenv("KAPRO_ROLE_PASSWORD");
   finarel->FindAs<void (*)()>("LibExit")();
+  // Bancora works on the same session: its default company is selected there.
+  auto bancora = HostLibrary::Load(
+      HostLibrary::Resolve("Bancora", QFileInfo(KAPRO_HOST_EXE).absolutePath().toStdString()));
+  options.company = "6";
+  EntregaSessao(*bancora, *session, options);
+  EXPECT_EQ(Empresa(*session), 6);
+  bancora->FindAs<void (*)()>("LibExit")();
 }
 
 // A form whose close question the offscreen answer ("No") keeps open still goes after its

@@ -221,6 +221,50 @@ TEST_F(LibsTest, BancoraOpensItsOwnConnectionAndReportsFailuresInAMessageBox) {
   library->FindAs<ExitFn>("LibExit")();
 }
 
+// Given the host's session, Bancora works on it without logging on again (the text's password
+// is not proved), but only when that session is the logon of the text's user.
+TEST_F(LibsTest, BancoraTakesTheHostSessionOnlyWhenItIsTheUsersLogon) {
+  auto library = Load("Bancora");
+  const auto syncXE = library->FindAs<SyncXEFn>("DBSyncXE");
+  const auto setEmpresa = library->FindAs<SetEmpresaFn>("SetEmpresa");
+  auto empresa = [this] {
+    return session->SelectValue("select KAPRO.PKG_KAPRO.GET_EMPRESA from dual").AsFloat();
+  };
+  session->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY :senha", {Variant(kRole)});
+  SessionOptions handed = options;
+  handed.password = "nao-e-a-senha";
+  handed.company = "4";
+  syncXE(nullptr, session->NativeHandle(), ConnectionText(handed).c_str());
+  EXPECT_TRUE(seen.empty()) << seen[0].text.toStdString();
+  EXPECT_EQ(empresa(), 4) << "the default company selected on the host's session";
+  setEmpresa(5);
+  EXPECT_EQ(empresa(), 5);
+
+  // Without a user: on a server the administrator's session, which may add a user.
+  auto semLogon = database::OpenDatabase({path, "", "", "", false, 5000});
+  db::SaveUser(*semLogon, "OUTRO", 7, "senha-do-outro");
+  struct Case {
+    const char* what;
+    std::unique_ptr<db::Connection> forged;
+  };
+  Case cases[] = {
+      {"a session without the user's logon", std::move(semLogon)},
+      {"another user's logon",
+       database::OpenDatabase({path, "OUTRO", "senha-do-outro", "", false, 5000})},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    syncXE(nullptr, c.forged->NativeHandle(), ConnectionText(options).c_str());
+    setEmpresa(3);
+    ASSERT_EQ(seen.size(), 1u) << "the refusal, once; SetEmpresa after it ends silently";
+    EXPECT_EQ(seen[0].text,
+              "logon denied: the session handed over is not the logon of the user named (DEMO)");
+    EXPECT_EQ(empresa(), 5);
+  }
+  library->FindAs<ExitFn>("LibExit")();
+}
+
 TEST_F(LibsTest, ThreeLibrariesInOneProcessKeepTheirGlobalsApart) {
   auto vendrix = Load("Vendrix");
   auto finarel = Load("Finarel");
