@@ -230,6 +230,8 @@ class DataSet {
   void ResolveUpdates(const std::function<Resolution(const Record&)>& decide);
   void ForEachVisible(const std::function<void(const Record&)>& visit);
   void RebuildView();  // after the records, the filter or the order changed
+  // Tells the controls the records were replaced (a grid drops the rows it holds).
+  void NotifyRecordsReplaced() { Notify(DataEvent::DataSetChange); }
   // Order of the visible records (in-memory index); empty keeps the records' order.
   std::function<bool(const Record&, const Record&)> view_order_;
 

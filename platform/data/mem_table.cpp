@@ -30,6 +30,7 @@ void MemTable::EmptyDataSet() {
   Records().clear();
   RebuildView();
   First();
+  NotifyRecordsReplaced();
 }
 
 void MemTable::LoadFrom(DataSet& source) {

@@ -397,6 +397,10 @@ TEST_F(DataSetTest, DataSourceTellsObserversUnlessControlsAreDisabled) {
   EXPECT_TRUE(events.empty());
   t.EnableControls();
   EXPECT_EQ(events, (std::vector<DataEvent>{DataEvent::DataSetChange}));
+  events.clear();
+  t.EmptyDataSet();  // a grid over the rows must drop them
+  EXPECT_EQ(events.back(), DataEvent::DataSetChange);
+  EXPECT_EQ(t.RecordCount(), 0);
   {
     MemTable other;
     source.SetDataSet(&other);
