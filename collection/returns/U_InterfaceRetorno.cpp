@@ -257,7 +257,7 @@ std::string SqlChavesLote(size_t linhas) {
 }
 // Rows inserted by one statement; a lot of fewer rows is written by statements of powers of
 // two rows, so that few statements serve every lot.
-constexpr size_t kLinhasPorLote = 256;
+constexpr size_t kLinhasPorLote = 64;
 
 std::string SqlAtualizaLinha() {
   std::string sets;
