@@ -10,7 +10,7 @@
 // 65,000; 58,000 and 48,000; and 27,000 and 6,500 lines/s. The import runs on four
 // threads: the file gone through in parts (Prepara), the lines cut a block ahead, the lines
 // matched on one thread while the connection's thread only runs statements: each row's insert
-// (its key drawn by the insert, only the columns with a value other than the table's default),
+// (its key drawn from the sequence, only the columns with a value other than the table's default),
 // the error rows, the title lots (sent a few lots ahead and read between the rows; a company's
 // parameters and a collection kind's wallet read once for the return, not joined to each title)
 // and the searches missing from the caches. Instructions a line (callgrind, 20,000 lines): the
@@ -36,6 +36,24 @@
 // and without them at the same load). On the server the import holds its return's row, not the
 // database's write lock, until its last check and commit (another desk writes meanwhile).
 // KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) run it on the server.
+// Rows in lots: the connection's thread keeps a parallel reading's new rows and writes them 64
+// at a time, one statement drawing their keys from the sequence and one inserting them; a
+// CNAB 240 U segment completes its T segment's row while it waits, so a title is one row's
+// insert instead of an insert, a read of the sequence's number and an update. Before and after
+// (Release, the machine shared, load 10 to 17, run alternately; import lines/s, by key / by
+// nosso número / CNAB 240):
+//   SQLite 100,000: 59,000-99,700 / 56,700-76,900 / 45,000-72,400 before,
+//                   73,000-85,900 / 56,400-70,400 / 63,400-75,400 after;
+//   the writes of 20,000 CNAB 240 titles on the connection's thread (callgrind) 1,361 M
+//   instructions before, 695 M after (219 M of it preparing the lot statements once; SQLite's
+//   and the stored numbers' preparation grow with the square of a statement's parameters,
+//   hence lots of 64); by key 585 M before, 708 M after (the same 219 M once).
+//   Server (BM_ImportaEProcessa's import): 5,000 lines 0.58 s before, 0.24 s after; 20,000
+//   2.50 s and 1.29 s; 50,000 2.89 s after (17,300 lines/s; by nosso número 18,200, CNAB 240
+//   16,900). CNAB 240 on the server before: 5,000 7.2 s, 20,000 127 s (superlinear: the row's
+//   update by its key after each insert); after 0.34 s and 1.32 s. On the server the statements
+//   of the connection's thread take the whole import: of 20,000 lines' import the server spends
+//   about 0.6 s on the inserts (29 us a row), 0.37 s on the title lots (4.7 ms a lot of 256).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

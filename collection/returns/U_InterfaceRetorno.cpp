@@ -236,6 +236,29 @@ std::string SqlInsereLinha(ColunasLinha colunas) {
   }
   return "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + nomes + ") VALUES (" + valores + ")";
 }
+// The insert of `linhas` rows with their keys, each with the columns in `colunas`.
+std::string SqlInsereLote(ColunasLinha colunas, size_t linhas) {
+  std::string nomes(kColunasRetorno[0]), valores = "(?";
+  for (size_t i = 1; i < kColunasRetorno.size(); ++i) {
+    if (!(colunas >> i & 1)) continue;
+    nomes += ", " + std::string(kColunasRetorno[i]);
+    valores += ", ?";
+  }
+  valores += ')';
+  std::string sql = "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + nomes + ") VALUES " + valores;
+  for (size_t k = 1; k < linhas; ++k) (sql += ", ") += valores;
+  return sql;
+}
+// The sequence's next `linhas` numbers, one a row.
+std::string SqlChavesLote(size_t linhas) {
+  std::string sql = "SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM (SELECT 1 AS X FROM DUAL";
+  for (size_t k = 1; k < linhas; ++k) sql += " UNION ALL SELECT 1 FROM DUAL";
+  return sql + ") N";
+}
+// Rows inserted by one statement; a lot of fewer rows is written by statements of powers of
+// two rows, so that few statements serve every lot.
+constexpr size_t kLinhasPorLote = 64;
+
 std::string SqlAtualizaLinha() {
   std::string sets;
   for (size_t i = 1; i < kColunasRetorno.size(); ++i)
@@ -254,6 +277,7 @@ struct TInterfaceRetorno::Fila {
   struct Pedido {
     std::function<void()> trabalho;
     bool aguardado = false;  // the reading waits for it (NoBanco)
+    bool le = false;         // it only reads (and writes none of the return's rows)
     // Or a row to write, and the columns of its insert (none for an update).
     std::unique_ptr<LinhaRetorno> linha;
     uint64_t colunas = 0;
@@ -410,22 +434,24 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
     auto a = std::make_shared<LoteLido>();
     a->chaves = ChavesDoLote(k);
     adiantados_.emplace(k, a);
-    Envia([this, a] {
-      std::vector<TituloLido> lidos;
-      std::exception_ptr falha;
-      try {
-        lidos = LeTitulos(a->chaves);
-      } catch (...) {
-        falha = std::current_exception();
-      }
-      {
-        std::lock_guard trava(fila_->mutex);
-        a->titulos = std::move(lidos);
-        a->falha = falha;
-        a->pronto = true;
-      }
-      fila_->paraLeitura.notify_one();
-    });
+    Envia(
+        [this, a] {
+          std::vector<TituloLido> lidos;
+          std::exception_ptr falha;
+          try {
+            lidos = LeTitulos(a->chaves);
+          } catch (...) {
+            falha = std::current_exception();
+          }
+          {
+            std::lock_guard trava(fila_->mutex);
+            a->titulos = std::move(lidos);
+            a->falha = falha;
+            a->pronto = true;
+          }
+          fila_->paraLeitura.notify_one();
+        },
+        true);
   }
   const std::shared_ptr<LoteLido> a = adiantados_.at(lote);
   adiantados_.erase(lote);
@@ -1030,6 +1056,65 @@ void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, uint64_t colunas) {
   ++gravadas_;
 }
 
+void TInterfaceRetorno::Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas) {
+  if (colunas == 0 && pendentes_.empty()) {
+    GravaLinha(*linha, 0);
+    return;
+  }
+  if (colunas == 0) {
+    // The last row inserted is the last waiting: it waits with its new values.
+    pendentes_.back().swap(linha);
+    colunasPendentes_ |= ColunasAGravar(*pendentes_.back());
+    return;
+  }
+  pendentes_.push_back(std::move(linha));
+  colunasPendentes_ |= colunas;
+  if (pendentes_.size() == kLinhasPorLote) GravaPendentes();
+}
+
+// Every waiting row takes the columns any of them holds a value in: a column left out would
+// have stored the value bound (ValorDaTabela).
+void TInterfaceRetorno::GravaPendentes() {
+  std::span<const std::unique_ptr<LinhaRetorno>> resto(pendentes_);
+  for (size_t tamanho = kLinhasPorLote; !resto.empty(); tamanho /= 2) {
+    if (resto.size() < tamanho) continue;
+    InsereLote(resto.first(tamanho), colunasPendentes_);
+    resto = resto.subspan(tamanho);
+  }
+  std::lock_guard trava(fila_->mutex);
+  for (auto& l : pendentes_) fila_->livres.push_back(std::move(l));
+  pendentes_.clear();
+  colunasPendentes_ = 0;
+}
+
+void TInterfaceRetorno::InsereLote(std::span<const std::unique_ptr<LinhaRetorno>> linhas,
+                                   uint64_t colunas) {
+  std::unique_ptr<db::Statement>& chaves = chavesLote_[linhas.size()];
+  if (!chaves) chaves = conn_.Prepare(SqlChavesLote(linhas.size()));
+  std::vector<Variant> ids;
+  ids.reserve(linhas.size());
+  chaves->Execute();
+  while (chaves->Next()) ids.push_back(chaves->Value(0));
+  chaves->Close();
+  if (ids.size() != linhas.size())
+    throw Exception("A sequência KAPRO_FIN.SQ_ARQUIVO_RETORNO não deu as chaves das linhas.");
+  // In the order the sequence gave them, as one row at a time takes them.
+  std::sort(ids.begin(), ids.end(),
+            [](const Variant& a, const Variant& b) { return a.AsFloat() < b.AsFloat(); });
+  std::unique_ptr<db::Statement>& s = insereLote_[{colunas, linhas.size()}];
+  if (!s) s = conn_.Prepare(SqlInsereLote(colunas, linhas.size()));
+  int p = 0;
+  for (size_t k = 0; k < linhas.size(); ++k) {
+    const LinhaRetorno& l = *linhas[k];
+    s->SetParam(p++, ids[k]);
+    for (size_t i = 1; i < l.valores.size(); ++i)
+      if (colunas >> i & 1) s->SetParam(p++, l.valores[i]);
+  }
+  s->Execute();
+  ultimoId_ = ids.back();
+  gravadas_ += static_cast<int>(linhas.size());
+}
+
 void TInterfaceRetorno::AtualizaLinha(const LinhaRetorno& l) {
   static const std::string kAtualiza = SqlAtualizaLinha();
   if (!atualiza_) atualiza_ = conn_.Prepare(kAtualiza);
@@ -1172,9 +1257,10 @@ void TInterfaceRetorno::Pede(const std::function<void()>& trabalho) {
   if (f.falhaAguardado) std::rethrow_exception(std::exchange(f.falhaAguardado, nullptr));
 }
 
-void TInterfaceRetorno::Envia(std::function<void()> trabalho) {
+void TInterfaceRetorno::Envia(std::function<void()> trabalho, bool le) {
   Fila::Pedido pedido;
   pedido.trabalho = std::move(trabalho);
+  pedido.le = le;
   fila_->Envia(std::move(pedido));
 }
 
@@ -1239,10 +1325,12 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
         fila.paraLeitura.notify_one();
       } else if (!falhou) {
         try {
-          if (p.linha)
-            GravaLinha(*p.linha, p.colunas);
-          else
+          if (p.linha) {
+            Pendente(p.linha, p.colunas);
+          } else {
+            if (!p.le) GravaPendentes();
             p.trabalho();
+          }
         } catch (...) {
           falhou = true;
           {
@@ -1262,10 +1350,19 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
     InformaProgresso();
   }
   lendo.join();
+  if (!falhou) {
+    try {
+      GravaPendentes();
+    } catch (...) {
+      falhou = true;
+    }
+  }
   InformaProgresso();
   fila_ = nullptr;
   if (falhaLeitura) std::rethrow_exception(falhaLeitura);
   if (!falhou) return true;
+  pendentes_.clear();
+  colunasPendentes_ = 0;
   ApagaGravado(conn_, retorno_.SEQUENCIAL_RETORNO);
   gravadas_ = erros_ = 0;
   editando_ = inserido_ = ultimaGravada_ = false;

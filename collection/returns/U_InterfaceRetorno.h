@@ -208,6 +208,12 @@ class TInterfaceRetorno {
   double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
   void Recusa(const std::string& texto);
   void GravaLinha(LinhaRetorno& l, uint64_t colunas);
+  // A parallel reading's new rows wait in pendentes_ and are inserted a lot at a time, each lot
+  // by two statements (its keys drawn, its rows written); a row's update that comes while it
+  // waits changes the waiting row instead.
+  void Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas);
+  void GravaPendentes();
+  void InsereLote(std::span<const std::unique_ptr<LinhaRetorno>> linhas, uint64_t colunas);
   // Writes every column of a stored row, found by its key.
   void AtualizaLinha(const LinhaRetorno& l);
   void GravaErro(double linha, const std::string& mensagem, bool leitura);
@@ -220,9 +226,9 @@ class TInterfaceRetorno {
   bool Remoto() const;
   // Runs `trabalho` on the connection's thread and waits for it; raises what it raised.
   void Pede(const std::function<void()>& trabalho);
-  // Sends `trabalho`, or a copy of a row to write, to the connection's thread, where a failure
-  // ends the parallel reading.
-  void Envia(std::function<void()> trabalho);
+  // Sends `trabalho` (`le`: it only reads), or a copy of a row to write, to the connection's
+  // thread, where a failure ends the parallel reading.
+  void Envia(std::function<void()> trabalho, bool le = false);
   void EnviaLinha(const LinhaRetorno& l, uint64_t colunas);
   // The work of `trabalho` with the connection, on the connection's thread.
   template <class F>
@@ -292,6 +298,12 @@ class TInterfaceRetorno {
   std::unique_ptr<db::Statement> titulosLote_, tituloSo_, atualiza_;
   // The inserts of a row by the set of its columns that hold a value.
   std::unordered_map<uint64_t, std::unique_ptr<db::Statement>> insere_;
+  // The rows waiting (see Pendente) and the columns each holds a value in.
+  std::vector<std::unique_ptr<LinhaRetorno>> pendentes_;
+  uint64_t colunasPendentes_ = 0;
+  // The inserts of a lot by its columns and rows, and the draws of its keys by its rows.
+  std::map<std::pair<uint64_t, size_t>, std::unique_ptr<db::Statement>> insereLote_;
+  std::map<size_t, std::unique_ptr<db::Statement>> chavesLote_;
 };
 
 // An importer as exported: the address of a variable holding the interface.
