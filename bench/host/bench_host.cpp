@@ -1,17 +1,18 @@
 // erp-host commands timed whole by the wall clock, in a private folder removed afterwards:
 // the duplicatas of one invoice printed to a text file, one page a title (1,000 and 5,000
-// pages), the demo supplier's NF-e imported as 500 documents of their own (the inbox's
-// registration and the import form's save, each a transaction), and a command's fixed cost (its
-// logon) on the demo database.
+// pages), the demo's boleto 3101 printed 2,000 times into one PDF, the demo supplier's NF-e
+// imported as 500 documents of their own (the inbox's registration and the import form's save,
+// each a transaction), and a command's fixed cost (its logon) on the demo database.
 // Measured (Release, load average 33 to 35, runs alternated with the build before): the import
 // 30 and 32 documents a second when the inbox's registration committed each of its rows (ten
-// disk syncs a document), 48 and 53 with the registration one transaction (three); what is left
-// is the import form's making and filling per document and the two commits of the import and
-// its closing check. The pages: 1,000 in 0.4 to 0.7 s, 5,000 in 0.6 to 0.9 s (the file is
-// appended to). The logon (load 7 to 12, SQLite): Finarel, given the host's session, 0.42 to
-// 0.50 s; Bancora 0.67 to 1.17 s when it logged on again from the connection text, 0.34 s on the
-// host's session; both 0.24 to 0.31 s with the derivation keeping its digest states. What is
-// left is mostly the two derivations of 600,000 iterations, the user's logon and the role's.
+// disk syncs a document), 48 and 53 with the registration one transaction (three); 94 to 167
+// (load 15 to 18) with one import form per command, reset for each document; what is left is
+// the three commits of a document (registration, the save, the closing check). The pages: 1,000 in
+// 0.4 to 0.7 s, 5,000 in 0.6 to 0.9 s (the file is appended to). The logon (load 7 to 12, SQLite):
+// Finarel, given the host's session, 0.42 to 0.50 s; Bancora 0.67 to 1.17 s when it logged on again
+// from the connection text, 0.34 s on the host's session; both 0.24 to 0.31 s with the derivation
+// keeping its digest states. What is left is mostly the two derivations of 600,000 iterations, the
+// user's logon and the role's.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,6 +100,16 @@ int main(int argc, char** argv) {
                               "--duplicatas", "5001", "--texto", (pasta / "dup.txt").string()});
     std::printf("imprimir --duplicatas, %d pages to a text file: %.2f s, %.0f pages/s\n", paginas,
                 s, paginas / s);
+  }
+  {
+    constexpr int kBoletos = 2000;
+    const std::string db = (pasta / "duplicatas1000.db").string();
+    std::vector<std::string> args{"boleto", db};
+    args.insert(args.end(), kBoletos, "3101");
+    args.insert(args.end(), {"--pdf", (pasta / "boletos.pdf").string()});
+    const double s = Seconds(args);
+    std::printf("boleto, %d titles into one PDF: %.2f s, %.0f pages/s\n", kBoletos, s,
+                kBoletos / s);
   }
   {
     constexpr int kDocumentos = 500;
