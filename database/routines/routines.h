@@ -153,6 +153,18 @@ struct TitulosNota {
 };
 void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t);
 
+// Statements over many rows, each a few round trips whatever the rows (faturamento.cpp).
+// InsereLinhas runs `insercao` ("INSERT INTO T (A, B) VALUES ") with `linha` ("(:A, :B)") once
+// per row, each row's values in the order its parameters first appear. AtualizaLinhas sets the
+// `colunas` of the rows of `tabela` by their `chave`, each row its key and then its values.
+// NumerosEmOrdem sorts numbers a query drew from a sequence, to give them to rows in order.
+void InsereLinhas(db::Connection& conn, const std::string& insercao, const std::string& linha,
+                  const std::vector<std::vector<Variant>>& linhas);
+void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::string& chave,
+                    const std::vector<std::string>& colunas,
+                    const std::vector<std::vector<Variant>>& linhas);
+void NumerosEmOrdem(std::vector<Variant>& numeros);
+
 // Taxes of a billed invoice (faturamento_impostos.cpp). AplicaGrupoIcmsItens gives each item
 // the situation, ICMS rate, base reduction and operation of its product's ICMS group for the
 // invoice's order category and the region of the customer's state, and the IPI rate of its
