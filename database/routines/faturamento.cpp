@@ -275,6 +275,7 @@ struct Faturando {
 struct PedidoFaturar {
   Variant Sequencial, Empresa, Cliente, Representante, Categoria, Condicao, Especie, TipoFrete,
       Frete;
+  double DescontoFinanceiro = 0;
 };
 
 // One outgoing invoice for an approved order of the load list, with its items, taxes, titles
@@ -285,7 +286,13 @@ void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
     serieDaEmpresa = f.Series.emplace(Texto(p.Empresa), SerieDaNota(conn, p.Empresa, "NS")).first;
   const SerieNota& numeracao = serieDaEmpresa->second;
   const long long numero = ProximoNumeroNota(conn, numeracao);
-  const Variant nota = conn.SelectValue("SELECT KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL FROM DUAL");
+  // The invoice's number and its NF-e's, drawn at once.
+  auto n = conn.Prepare(
+      "SELECT KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL, KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
+  n->Execute();
+  n->Next();
+  const Variant nota = n->Value(0), nfe = n->Value(1);
+  n->Close();
   conn.ExecSQL(
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
       "DATA_EMISSAO, DATA_SAIDA, HORA_SAIDA, SITUACAO, ORIGEM, SEQUENCIAL_PEDIDO, "
@@ -349,9 +356,9 @@ void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
   DescontosPedidoNota(conn, nota, p.Sequencial);
   TributaNotaSaida(conn, nota);
   GeraTitulos(conn, nota);
-  DescontoFinanceiroTitulos(conn, nota, p.Sequencial);
+  DescontoFinanceiroTitulos(conn, nota, p.DescontoFinanceiro);
 
-  GravaNfeNotaSaida(conn, nota);
+  GravaNfeNotaSaida(conn, nota, nfe);
   conn.ExecSQL(
       "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
       "WHERE SEQUENCIAL_PEDIDO = :P",
@@ -382,7 +389,8 @@ Variant Faturamento(db::RoutineCall& call) {
   auto p = conn.Prepare(
       "SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE, "
       "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.ID_ESPECIE_COBRANCA, "
-      "P.TIPO_FRETE, P.VALOR_FRETE FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R "
+      "P.TIPO_FRETE, P.VALOR_FRETE, NVL(P.DESCONTO_DUPLICATA, 0) FROM KAPRO_VEN.PEDIDO P WHERE "
+      "P.SEQUENCIAL_ROMANEIO = :R "
       "AND P.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PEDIDO I "
       "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
       "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0) "
@@ -391,7 +399,7 @@ Variant Faturamento(db::RoutineCall& call) {
   p->Execute();
   while (p->Next())
     pedidos.push_back({p->Value(0), p->Value(1), p->Value(2), p->Value(3), p->Value(4), p->Value(5),
-                       p->Value(6), p->Value(7), p->Value(8)});
+                       p->Value(6), p->Value(7), p->Value(8), Numero(p->Value(9))});
   p->Close();
   if (pedidos.empty())
     db::RaiseApplicationError(

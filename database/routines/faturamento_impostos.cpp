@@ -46,21 +46,30 @@ bool CobraSubstituicao(const std::string& cst) {
 
 void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
   // The company pays IPI when the configuration recovers it.
-  conn.ExecSQL(
-      std::string("UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO AS X SET (CODIGO_SITUACAO_TRIBUTARIA, "
-                  "ALIQUOTA_ICMS, ALIQUOTA_REDUCAO, CODIGO_NATUREZA_OPERACAO, ALIQUOTA_IPI) = "
-                  "(SELECT G.CODIGO_SITUACAO_TRIBUTARIA, NVL(G.ALIQUOTA, 0), NVL(G.REDUCAO, 0), "
-                  "G.CODIGO_NATUREZA_OPERACAO, CASE WHEN NVL((SELECT MAX(RECUPERA_IPI) FROM "
-                  "KAPRO.CONFIG_KAPRO), 0) = 1 AND NVL(PR.TRIBUTA_IPI, 0) = 1 THEN "
-                  "NVL(CF.ALIQUOTA_IPI, 0) ELSE 0 END "
+  auto q = conn.Prepare(
+      std::string("SELECT I.SEQUENCIAL_ITEM_SAIDA, G.CODIGO_SITUACAO_TRIBUTARIA, G.ALIQUOTA, "
+                  "G.REDUCAO, G.CODIGO_NATUREZA_OPERACAO, NVL(PR.TRIBUTA_IPI, 0), "
+                  "NVL(CF.ALIQUOTA_IPI, 0), (SELECT MAX(RECUPERA_IPI) FROM KAPRO.CONFIG_KAPRO) "
                   "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
                   "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
-          kGrupoDoItem +
-          "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
-          "CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
-          "WHERE I.SEQUENCIAL_ITEM_SAIDA = X.SEQUENCIAL_ITEM_SAIDA) "
-          "WHERE X.SEQUENCIAL_NOTA_SAIDA = :N",
-      {nota});
+      kGrupoDoItem +
+      "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
+      "CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
+      "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY I.SEQUENCIAL_ITEM_SAIDA");
+  q->SetParam("N", nota);
+  q->Execute();
+  std::vector<std::vector<Variant>> itens;
+  while (q->Next()) {
+    const bool contribuinteIpi = Numero(q->Value(7)) == 1;
+    const double ipi = contribuinteIpi && Numero(q->Value(5)) == 1 ? Numero(q->Value(6)) : 0;
+    itens.push_back({q->Value(0), q->Value(1), Variant(Numero(q->Value(2))),
+                     Variant(Numero(q->Value(3))), q->Value(4), Variant(ipi)});
+  }
+  q->Close();
+  AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
+                 {"CODIGO_SITUACAO_TRIBUTARIA", "ALIQUOTA_ICMS", "ALIQUOTA_REDUCAO",
+                  "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_IPI"},
+                 itens);
 }
 
 void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido) {
@@ -101,10 +110,7 @@ void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Varian
                {Variant(Centavos(total)), nota});
 }
 
-void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, const Variant& pedido) {
-  const double financeiro = Numero(conn.SelectValue(
-      "SELECT NVL(DESCONTO_DUPLICATA, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
-      {pedido}));
+void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro) {
   if (financeiro <= 0) return;
   struct Titulo {
     Variant Id;

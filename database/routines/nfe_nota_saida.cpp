@@ -135,8 +135,9 @@ void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::ve
                ValoresItemNfe(nfe, numero, std::move(it)));
 }
 
-void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe) {
-  conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfe});
+// A new NF-e row has no items to take away.
+void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe, bool nova) {
+  if (!nova) conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfe});
   std::vector<Variant> numeros;
   std::vector<std::vector<Variant>> linhas;
   for (ItemNfe& it : ItensNfe(conn, nota, &numeros)) {
@@ -153,7 +154,7 @@ void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe) {
 // category, items and key. An NF-e already sent is left as it is.
 }  // namespace
 
-void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota) {
+void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe) {
   auto q = conn.Prepare(
       "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, COALESCE(C.ID_ENTIDADE, (SELECT MIN(E.ID_ENTIDADE) "
       "FROM KAPRO_VEN.ENTIDADE E WHERE E.CODIGO_ENTIDADE = C.CODIGO_CLIENTE), (SELECT "
@@ -180,27 +181,48 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota) {
   q->Close();
   if (!nfe.IsNullOrEmpty() && !situacao.empty() && situacao != "D") return;
   if (natureza.empty()) natureza = "VENDA";
-  if (nfe.IsNullOrEmpty()) {
-    nfe = conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
+  const std::vector<Variant> valores{
+      cabecalho[0], Variant(StrToFloatDef(Digitos(Texto(cabecalho[1])), 0)),
+      cabecalho[2], cabecalho[3],
+      cabecalho[4], cabecalho[5],
+      cabecalho[6], cabecalho[7],
+      cabecalho[8], entidade,
+      nome,         Variant(natureza.substr(0, 60))};
+  if (!nfe.IsNullOrEmpty()) {
+    std::vector<Variant> args = valores;
+    args.push_back(nfe);
     conn.ExecSQL(
-        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
-        "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, USUARIO_CRIACAO, "
-        "DATA_CRIACAO) VALUES (:F, 'D', 1, 1, 'NF', 'NS', :N, 0, '55', USER, SYSDATE)",
-        {nfe, nota});
-    conn.ExecSQL(
-        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-        {nfe, nota});
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET CODIGO_EMPRESA = :EMP, NUMERO_DOCUMENTO = :NUM, SERIE = "
+        ":SER, SEQUENCIAL_ROMANEIO = :ROM, DATA_EMISSAO = :EM, DATA_SAIDA_ENTRADA = :SA, "
+        "VALOR_TOTAL = :VT, VALOR_PRODUTOS = :VP, CATEGORIA = :CAT, ID_ENTIDADE_DEST = :E, "
+        "NOME_DEST = :D, NATUREZA_OPERACAO = :O WHERE ID_NOTA_FISCAL = :F",
+        args);
+    GravaItens(conn, nota, nfe, false);
+    GravaChaveAcesso(conn, nfe);
+    return;
   }
+  // A new row is written whole, and the invoice takes it with its key.
+  nfe = novaNfe.IsNullOrEmpty()
+            ? conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL")
+            : novaNfe;
+  std::vector<Variant> args{nfe, nota};
+  args.insert(args.end(), valores.begin(), valores.end());
   conn.ExecSQL(
-      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CODIGO_EMPRESA = :EMP, NUMERO_DOCUMENTO = :NUM, SERIE = "
-      ":SER, SEQUENCIAL_ROMANEIO = :ROM, DATA_EMISSAO = :EM, DATA_SAIDA_ENTRADA = :SA, "
-      "VALOR_TOTAL = :VT, VALOR_PRODUTOS = :VP, CATEGORIA = :CAT, ID_ENTIDADE_DEST = :E, "
-      "NOME_DEST = :D, NATUREZA_OPERACAO = :O WHERE ID_NOTA_FISCAL = :F",
-      {cabecalho[0], Variant(StrToFloatDef(Digitos(Texto(cabecalho[1])), 0)), cabecalho[2],
-       cabecalho[3], cabecalho[4], cabecalho[5], cabecalho[6], cabecalho[7], cabecalho[8], entidade,
-       nome, Variant(natureza.substr(0, 60)), nfe});
-  GravaItens(conn, nota, nfe);
-  GravaChaveAcesso(conn, nfe);
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
+      "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, USUARIO_CRIACAO, "
+      "DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SEQUENCIAL_ROMANEIO, DATA_EMISSAO, "
+      "DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, CATEGORIA, ID_ENTIDADE_DEST, NOME_DEST, "
+      "NATUREZA_OPERACAO) VALUES (:F, 'D', 1, 1, 'NF', 'NS', :N, 0, '55', USER, SYSDATE, :EMP, "
+      ":NUM, :SER, :ROM, :EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
+      args);
+  GravaItens(conn, nota, nfe, true);
+  const Variant chave = ChaveAcessoNotaFiscal(conn, nfe);
+  conn.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
+               {chave, nfe});
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F, CHAVE_ACESSO_NFE = :C WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N",
+      {nfe, chave, nota});
 }
 
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
