@@ -10,7 +10,10 @@
 // KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) bill on the server (target at
 // least 100 a second). Later, at a load average of 5: 558 and 621 a second on the disk; at 30:
 // 219 on the disk, 28 on the server (36 s), where the billing routines run in the client and
-// each of their statements is a round trip.
+// each of their statements is a round trip. With the invoice's items, taxes, titles and NF-e
+// items written each in one statement (82 round trips a load list instead of 183), at a load
+// average of 5-15: 36-60 load lists a second on the server instead of 26-29, 393-412 on the
+// disk (unchanged, the sync).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
