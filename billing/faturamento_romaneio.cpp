@@ -56,7 +56,9 @@ void ChamaMdfe(db::Connection& conn, double romaneio, const OpcoesFaturamento& o
 }
 
 // Receivable titles to renumber after their invoice, with their new number: the invoice number
-// followed by the old number from its "-", prefixed for the anticipated ICMS-ST title.
+// followed by the old number from its "-", prefixed for the anticipated ICMS-ST title. The load
+// list and the lists it is master of, each by its own index, so that the invoices are found by
+// theirs (one condition with OR would read every invoice).
 const char* const kSqlAtualizaNrTitulo =
     "SELECT /*PRG#8110*/ TR.SEQUENCIAL_TITULO_RECEBER, CASE WHEN TR.VALOR = "
     "TR.VALOR_ICMSST_ANTECIPADO THEN 'ICMS Antecipado / ' ELSE '' END || NS.NOTA_SAIDA || "
@@ -68,7 +70,8 @@ const char* const kSqlAtualizaNrTitulo =
     "RT.SEQUENCIAL_TITULO_RECEBER LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON "
     "CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO WHERE "
     "NS.SEQUENCIAL_ROMANEIO IN (SELECT RO.SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.ROMANEIO RO WHERE "
-    "RO.SEQUENCIAL_ROMANEIO = :ROMANEIO OR RO.SEQUENCIAL_ROMANEIO_MESTRE = :ROMANEIO) "
+    "RO.SEQUENCIAL_ROMANEIO = :ROMANEIO UNION ALL SELECT RO.SEQUENCIAL_ROMANEIO FROM "
+    "KAPRO_VEN.ROMANEIO RO WHERE RO.SEQUENCIAL_ROMANEIO_MESTRE = :ROMANEIO) "
     "AND NVL(NS.SITUACAO, 'G') <> 'I' AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1 AND "
     "NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0 AND KAPRO.POS(TR.NUMERO_TITULO, '-') > 0 AND "
     "NOT EXISTS (SELECT 1 FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE ATX WHERE ATX.SEQUENCIAL_NOTA_SAIDA = "

@@ -10,7 +10,10 @@
 // KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) bill on the server (target at
 // least 100 a second). Later, at a load average of 5: 558 and 621 a second on the disk; at 30:
 // 219 on the disk, 28 on the server (36 s), where the billing routines run in the client and
-// each of their statements is a round trip.
+// each of their statements is a round trip. With the invoice's items, taxes, titles and NF-e
+// items written each in one statement (82 round trips a load list instead of 183), at a load
+// average of 5-15: 36-60 load lists a second on the server instead of 26-29, 393-412 on the
+// disk (unchanged, the sync).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +27,12 @@
 
 int main() {
   using namespace kapro;
-  constexpr int kRomaneios = 1000, kPedidos = 2, kItens = 10;
+  // The timed load lists follow as many billed before them into the empty tables, after which
+  // the statistics are refreshed, as a database in use has them: on the server a session keeps
+  // the plans it made while the invoice tables were small, which read them whole (from empty
+  // tables: 12 load lists a second, 28 under load, as the automatic analysis came sooner or
+  // later).
+  constexpr int kHistorico = 1000, kRomaneios = 1000, kPedidos = 2, kItens = 10;
   const bench::PastaBench pasta("bench-faturamento");
   std::unique_ptr<db::testing::TestDatabase> servidor;
   const std::string arquivo =
@@ -59,7 +67,7 @@ int main() {
         "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
         "QUANTIDADE, QUANTIDADE_FATURAR, TIPO_UNIDADE, VALOR_UNITARIO, QUANTIDADE_PESO) "
         "VALUES (:I, :P, :PR, :Q, :Q, 'P', :V, :PE)");
-    for (int r = 1; r <= kRomaneios; ++r) {
+    for (int r = 1; r <= kHistorico + kRomaneios; ++r) {
       romaneio->SetParam("R", Variant(r));
       romaneio->Execute();
       for (int p = 0; p < kPedidos; ++p) {
@@ -87,20 +95,25 @@ int main() {
   opcoes.MdfeAutomatico = true;
   double atual = 0;
   opcoes.DepoisDoFaturamento = [&] { billing::AtualizaNumeroTitulos(*conn, atual, false); };
-  const auto inicio = std::chrono::steady_clock::now();
-  for (int r = 1; r <= kRomaneios; ++r) {
-    atual = r;
-    billing::FaturaRomaneio(*conn, r, opcoes);
-  }
-  const double segundos =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  const auto fatura = [&](int primeiro, int ultimo) {
+    const auto inicio = std::chrono::steady_clock::now();
+    for (int r = primeiro; r <= ultimo; ++r) {
+      atual = r;
+      billing::FaturaRomaneio(*conn, r, opcoes);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  };
+  const double historico = fatura(1, kHistorico);
+  database::RefreshStatistics(*conn);
+  const double segundos = fatura(kHistorico + 1, kHistorico + kRomaneios);
   const Variant notas = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA");
   const Variant titulos = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER");
   std::printf(
       "%d load lists of %d items billed in %.2f s%s: %.0f load lists/s (%s invoices, %s "
-      "titles)\n",
+      "titles in all); the %d before them, into empty tables: %.2f s, %.0f/s\n",
       kRomaneios, kPedidos * kItens, segundos, servidor ? " on the server" : "",
-      kRomaneios / segundos, notas.AsString().c_str(), titulos.AsString().c_str());
+      kRomaneios / segundos, notas.AsString().c_str(), titulos.AsString().c_str(), kHistorico,
+      historico, kHistorico / historico);
   conn.reset();
   return 0;
 }

@@ -2,6 +2,8 @@
 // KAPRO_MAT.PKG_NOTA_SAIDA, the automatic MDF-e of a load list, the digitable lines of its
 // titles and the text helpers KAPRO.POS and KAPRO.SO_CARACTER. None of them commits: a call in a
 // block runs under the block's savepoint and joins the caller's transaction (docs/routines.md).
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -118,77 +120,179 @@ Variant GeraTitulo(db::RoutineCall& c) {
   return Variant();
 }
 
+// Parameters of one statement over many rows: well under what either back end binds.
+constexpr size_t kParametrosPorComando = 900;
+
+// A row's text: every parameter of `linha` suffixed by the row.
+std::string LinhaNumerada(const std::string& linha, size_t n) {
+  std::string texto;
+  for (size_t k = 0; k < linha.size(); ++k) {
+    texto += linha[k];
+    if (linha[k] != ':') continue;
+    while (k + 1 < linha.size() &&
+           (std::isalnum(static_cast<unsigned char>(linha[k + 1])) || linha[k + 1] == '_'))
+      texto += linha[++k];
+    texto += "_" + std::to_string(n);
+  }
+  return texto;
+}
+
 }  // namespace
+
+void InsereLinhas(db::Connection& conn, const std::string& insercao, const std::string& linha,
+                  const std::vector<std::vector<Variant>>& linhas) {
+  if (linhas.empty()) return;
+  const size_t porComando = std::max<size_t>(1, kParametrosPorComando / linhas[0].size());
+  for (size_t inicio = 0; inicio < linhas.size(); inicio += porComando) {
+    std::string sql = insercao;
+    std::vector<Variant> valores;
+    for (size_t n = inicio; n < std::min(linhas.size(), inicio + porComando); ++n) {
+      sql += (n == inicio ? "" : ", ") + LinhaNumerada(linha, n - inicio);
+      valores.insert(valores.end(), linhas[n].begin(), linhas[n].end());
+    }
+    conn.ExecSQL(sql, valores);
+  }
+}
+
+void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::string& chave,
+                    const std::vector<std::string>& colunas,
+                    const std::vector<std::vector<Variant>>& linhas) {
+  const size_t porComando = std::max<size_t>(1, kParametrosPorComando / (colunas.size() + 1));
+  for (size_t inicio = 0; inicio < linhas.size(); inicio += porComando) {
+    const size_t fim = std::min(linhas.size(), inicio + porComando);
+    // Parameters bind in the order they first appear: the keys with the first column's values,
+    // then each further column's values.
+    std::string sql = "UPDATE " + tabela + " SET ";
+    std::vector<Variant> valores;
+    for (size_t c = 0; c < colunas.size(); ++c) {
+      sql += (c ? ", " : "") + colunas[c] + " = CASE " + chave;
+      for (size_t n = inicio; n < fim; ++n) {
+        const std::string linha = std::to_string(n - inicio);
+        sql += " WHEN :K" + linha + " THEN :V" + linha + "_" + std::to_string(c);
+        if (c == 0) valores.push_back(linhas[n][0]);
+        valores.push_back(linhas[n][c + 1]);
+      }
+      sql += " END";
+    }
+    sql += " WHERE " + chave + " IN (";
+    for (size_t n = inicio; n < fim; ++n)
+      sql += (n == inicio ? ":K" : ", :K") + std::to_string(n - inicio);
+    conn.ExecSQL(sql + ")", valores);
+  }
+}
+
+void NumerosEmOrdem(std::vector<Variant>& numeros) {
+  std::sort(numeros.begin(), numeros.end(),
+            [](const Variant& a, const Variant& b) { return a.AsFloat() < b.AsFloat(); });
+}
 
 void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
   struct Parcela {
     double Dias, Percentual;
   };
   std::vector<Parcela> parcelas;
+  // Each installment draws its title's and its link's numbers as it is read.
+  std::vector<Variant> titulos, ligacoes;
   auto p = conn.Prepare(
-      "SELECT DIAS, PERCENTUAL FROM KAPRO_VEN.PARCELA_CONDICAO "
+      "SELECT DIAS, PERCENTUAL, KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL, "
+      "KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL FROM KAPRO_VEN.PARCELA_CONDICAO "
       "WHERE CODIGO_CONDICAO_PAGAMENTO = :C ORDER BY PARCELA");
   p->SetParam("C", t.Condicao);
   p->Execute();
-  while (p->Next()) parcelas.push_back({p->AsFloat(0), p->AsFloat(1)});
+  while (p->Next()) {
+    parcelas.push_back({p->AsFloat(0), p->AsFloat(1)});
+    titulos.push_back(p->Value(2));
+    ligacoes.push_back(p->Value(3));
+  }
   p->Close();
-  if (parcelas.empty()) parcelas.push_back({0, 100});
+  if (parcelas.empty()) {
+    parcelas.push_back({0, 100});
+    auto n = conn.Prepare(
+        "SELECT KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL, "
+        "KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL FROM DUAL");
+    n->Execute();
+    n->Next();
+    titulos.push_back(n->Value(0));
+    ligacoes.push_back(n->Value(1));
+  }
+  NumerosEmOrdem(titulos);
+  NumerosEmOrdem(ligacoes);
 
   const double emissao = t.Emissao.Value;
   double restante = t.Total;
+  std::vector<std::vector<Variant>> linhas, links;
   for (size_t i = 0; i < parcelas.size(); ++i) {
     const double valor = i + 1 == parcelas.size()
                              ? Centavos(restante)
                              : Centavos(t.Total * parcelas[i].Percentual / 100.0);
     restante -= valor;
-    const Variant titulo = conn.SelectValue("SELECT KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
-    conn.ExecSQL(
-        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
-        "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, "
-        "ID_ESPECIE_COBRANCA, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, "
-        "CODIGO_REPRESENTANTE, CODIGO_INDICE) VALUES (:T, :E, :L, :C, :NUM, :ESP, :IDESP, :EM, "
-        ":VENC, :VENC2, :V, :R, (SELECT CODIGO_INDICE FROM KAPRO_FIS.EMPRESA WHERE "
-        "CODIGO_EMPRESA = :E2))",
-        {titulo, t.Empresa, t.Empresa, t.Cliente, Variant(t.Numero + "-" + std::to_string(i + 1)),
-         Variant(t.Especie), t.IdEspecie, Variant(TDateTime(emissao)),
-         Variant(TDateTime(emissao + parcelas[i].Dias)),
-         Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor), t.Representante,
-         t.Empresa});
-    if (!t.OrigemTitulo.empty())
-      conn.ExecSQL(
-          "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = :O, SEQUENCIAL_NOTA_SAIDA = :N, "
-          "CODIGO_INDICE = :I WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-          {Variant(t.OrigemTitulo), t.Nota, t.Indice, titulo});
-    conn.ExecSQL(
-        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
-        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) "
-        "VALUES (KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL, :T, :N, :P)",
-        {titulo, t.Nota, t.Pedido});
+    linhas.push_back({titulos[i], t.Empresa, t.Empresa, t.Cliente,
+                      Variant(t.Numero + "-" + std::to_string(i + 1)), Variant(t.Especie),
+                      t.IdEspecie, Variant(TDateTime(emissao)),
+                      Variant(TDateTime(emissao + parcelas[i].Dias)),
+                      Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor),
+                      t.Representante, t.Empresa});
+    links.push_back({ligacoes[i], titulos[i], t.Nota, t.Pedido});
   }
+  InsereLinhas(conn,
+               "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+               "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, "
+               "ID_ESPECIE_COBRANCA, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, "
+               "VALOR, CODIGO_REPRESENTANTE, CODIGO_INDICE) VALUES ",
+               "(:T, :E, :L, :C, :NUM, :ESP, :IDESP, :EM, :VENC, :VENC2, :V, :R, (SELECT "
+               "CODIGO_INDICE FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E2))",
+               linhas);
+  if (!t.OrigemTitulo.empty()) {
+    std::vector<Variant> valores{Variant(t.OrigemTitulo), t.Nota, t.Indice};
+    std::string lista;
+    for (size_t i = 0; i < titulos.size(); ++i) {
+      lista += (i ? ", :T" : ":T") + std::to_string(i);
+      valores.push_back(titulos[i]);
+    }
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = :O, SEQUENCIAL_NOTA_SAIDA = :N, "
+        "CODIGO_INDICE = :I WHERE SEQUENCIAL_TITULO_RECEBER IN (" +
+            lista + ")",
+        valores);
+  }
+  InsereLinhas(conn,
+               "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+               "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES ",
+               "(:S, :T, :N, :P)", links);
 }
 
 namespace {
 
+// A load list being billed: what its invoices take from it, and each company's series read once.
+struct Faturando {
+  Variant Romaneio, Transportadora;
+  TDateTime Dia;
+  std::string Hora;
+  std::map<std::string, SerieNota> Series;
+};
+
+// An approved order to bill, with the columns its invoice takes.
+struct PedidoFaturar {
+  Variant Sequencial, Empresa, Cliente, Representante, Categoria, Condicao, Especie, TipoFrete,
+      Frete;
+  double DescontoFinanceiro = 0;
+};
+
 // One outgoing invoice for an approved order of the load list, with its items, taxes, titles
 // and its NF-e row in situation "D".
-void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& pedido,
-                  TDateTime dia, const std::string& horaSaida, const Variant& transportadora) {
-  auto q = conn.Prepare(
-      "SELECT CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
-      "SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, TIPO_FRETE, VALOR_FRETE "
-      "FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P");
-  q->SetParam("P", pedido);
-  q->Execute();
-  q->Next();
-  const Variant empresa = q->Value(0), cliente = q->Value(1), representante = q->Value(2),
-                categoria = q->Value(3), condicao = q->Value(4), especie = q->Value(5),
-                tipoFrete = q->Value(6), frete = q->Value(7);
-  q->Close();
-
-  const SerieNota numeracao = SerieDaNota(conn, empresa, "NS");
-  const std::string& serie = numeracao.Serie;
+void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
+  auto serieDaEmpresa = f.Series.find(Texto(p.Empresa));
+  if (serieDaEmpresa == f.Series.end())
+    serieDaEmpresa = f.Series.emplace(Texto(p.Empresa), SerieDaNota(conn, p.Empresa, "NS")).first;
+  const SerieNota& numeracao = serieDaEmpresa->second;
   const long long numero = ProximoNumeroNota(conn, numeracao);
-  const Variant nota = conn.SelectValue("SELECT KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL FROM DUAL");
+  // The invoice's number and its NF-e's, drawn at once.
+  auto n = conn.Prepare(
+      "SELECT KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL, KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
+  n->Execute();
+  n->Next();
+  const Variant nota = n->Value(0), nfe = n->Value(1);
+  n->Close();
   conn.ExecSQL(
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
       "DATA_EMISSAO, DATA_SAIDA, HORA_SAIDA, SITUACAO, ORIGEM, SEQUENCIAL_PEDIDO, "
@@ -196,19 +300,23 @@ void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& 
       "SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, "
       "FRETE) VALUES (:N, :E, :NUM, :S, :D, :D2, :H, 'G', 'A', :P, :R, :C, :REP, :CAT, :COND, "
       ":ESP, :T, :TF, :F)",
-      {nota, empresa, Variant(std::to_string(numero)), Variant(serie), Variant(dia), Variant(dia),
-       horaSaida.empty() ? Variant::Null() : Variant(horaSaida), pedido, romaneio, cliente,
-       representante, categoria, condicao, especie, transportadora, tipoFrete, frete});
+      {nota, p.Empresa, Variant(std::to_string(numero)), Variant(numeracao.Serie), Variant(f.Dia),
+       Variant(f.Dia), f.Hora.empty() ? Variant::Null() : Variant(f.Hora), p.Sequencial, f.Romaneio,
+       p.Cliente, p.Representante, p.Categoria, p.Condicao, p.Especie, f.Transportadora,
+       p.TipoFrete, p.Frete});
 
+  // Each item draws its invoice item's number as it is read.
   std::vector<Item> itens;
+  std::vector<Variant> numeros;
   auto i = conn.Prepare(
       "SELECT I.SEQUENCIAL_ITEM, NVL(I.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO), I.TIPO_UNIDADE, "
       "NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE), NVL(I.QUANTIDADE_PESO, I.PESO_LIQUIDO), "
-      "NVL(I.QUANTIDADE_PESO_BRUTO, I.PESO_BRUTO), I.VALOR_UNITARIO, NVL(I.DESCONTO, 0) "
+      "NVL(I.QUANTIDADE_PESO_BRUTO, I.PESO_BRUTO), I.VALOR_UNITARIO, NVL(I.DESCONTO, 0), "
+      "KAPRO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL "
       "FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :P "
       "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0 AND NVL(I.SITUACAO_ITEM, 'A') <> 'C' "
       "ORDER BY I.SEQUENCIAL_ITEM");
-  i->SetParam("P", pedido);
+  i->SetParam("P", p.Sequencial);
   i->Execute();
   while (i->Next()) {
     Item it;
@@ -221,43 +329,40 @@ void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& 
     it.Unitario = Numero(i->Value(6));
     it.Desconto = Numero(i->Value(7));
     itens.push_back(std::move(it));
+    numeros.push_back(i->Value(8));
   }
   i->Close();
+  NumerosEmOrdem(numeros);
 
-  auto ins = conn.Prepare(
-      "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
-      "SEQUENCIAL_PRODUTO, SEQUENCIAL_ITEM_PEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, "
-      "PESO_BRUTO, VALOR_UNITARIO, DESCONTO, VALOR_TOTAL) VALUES "
-      "(KAPRO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, :N, :PR, :IP, :TU, :Q, :PE, :PB, :VU, :DE, :VT)");
-  for (const Item& it : itens) {
+  std::vector<std::vector<Variant>> linhas;
+  for (size_t k = 0; k < itens.size(); ++k) {
+    const Item& it = itens[k];
     // Net price, and the value by unit or by weight.
     const double liquido = it.Unitario - it.Unitario * it.Desconto / 100.0;
     const bool peso = Texto(it.Tipo) == "P";
     const double valor = Centavos((peso ? it.Peso : it.Quantidade) * liquido);
-    ins->SetParam("N", nota);
-    ins->SetParam("PR", it.Produto);
-    ins->SetParam("IP", it.Sequencial);
-    ins->SetParam("TU", it.Tipo);
-    ins->SetParam("Q", Variant(it.Quantidade));
-    ins->SetParam("PE", Variant(it.Peso));
-    ins->SetParam("PB", Variant(it.PesoBruto));
-    ins->SetParam("VU", Variant(it.Unitario));
-    ins->SetParam("DE", Variant(it.Desconto));
-    ins->SetParam("VT", Variant(valor));
-    ins->Execute();
+    linhas.push_back({numeros[k], nota, it.Produto, it.Sequencial, it.Tipo, Variant(it.Quantidade),
+                      Variant(it.Peso), Variant(it.PesoBruto), Variant(it.Unitario),
+                      Variant(it.Desconto), Variant(valor)});
   }
+  InsereLinhas(conn,
+               "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, "
+               "SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, SEQUENCIAL_ITEM_PEDIDO, "
+               "TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, PESO_BRUTO, VALOR_UNITARIO, DESCONTO, "
+               "VALOR_TOTAL) VALUES ",
+               "(:I, :N, :PR, :IP, :TU, :Q, :PE, :PB, :VU, :DE, :VT)", linhas);
 
   AplicaGrupoIcmsItens(conn, nota);
-  DescontosPedidoNota(conn, nota, pedido);
+  DescontosPedidoNota(conn, nota, p.Sequencial);
   TributaNotaSaida(conn, nota);
   GeraTitulos(conn, nota);
-  DescontoFinanceiroTitulos(conn, nota, pedido);
+  DescontoFinanceiroTitulos(conn, nota, p.DescontoFinanceiro);
 
-  GravaNfeNotaSaida(conn, nota);
+  GravaNfeNotaSaida(conn, nota, nfe);
   conn.ExecSQL(
       "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
       "WHERE SEQUENCIAL_PEDIDO = :P",
-      {Variant(dia), pedido});
+      {Variant(f.Dia), p.Sequencial});
 }
 
 // FATURAMENTO(load list [, billing date]): bills every approved order of the load list that
@@ -271,29 +376,35 @@ Variant Faturamento(db::RoutineCall& call) {
   r->Execute();
   if (!r->Next())
     db::RaiseApplicationError(kErro, "Romaneio " + Texto(call.Arg(0)) + " não encontrado.");
+  Faturando f;
+  f.Romaneio = call.Arg(0);
   const double empresa = Numero(r->Value(0));
-  const std::string hora = Texto(r->Value(1));
-  const Variant transportadora = r->Value(2);
+  f.Hora = Texto(r->Value(1));
+  f.Transportadora = r->Value(2);
   r->Close();
-  const TDateTime dia = Dia(call.Arg(1), conn);
-  ConfereDataAberta(conn, empresa, dia);
+  f.Dia = Dia(call.Arg(1), conn);
+  ConfereDataAberta(conn, empresa, f.Dia);
 
-  std::vector<Variant> pedidos;
+  std::vector<PedidoFaturar> pedidos;
   auto p = conn.Prepare(
-      "SELECT P.SEQUENCIAL_PEDIDO FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R "
+      "SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE, "
+      "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.ID_ESPECIE_COBRANCA, "
+      "P.TIPO_FRETE, P.VALOR_FRETE, NVL(P.DESCONTO_DUPLICATA, 0) FROM KAPRO_VEN.PEDIDO P WHERE "
+      "P.SEQUENCIAL_ROMANEIO = :R "
       "AND P.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PEDIDO I "
       "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
       "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0) "
       "ORDER BY NVL(P.ORDEM_CARREGAMENTO, 0), P.SEQUENCIAL_PEDIDO");
   p->SetParam("R", call.Arg(0));
   p->Execute();
-  while (p->Next()) pedidos.push_back(p->Value(0));
+  while (p->Next())
+    pedidos.push_back({p->Value(0), p->Value(1), p->Value(2), p->Value(3), p->Value(4), p->Value(5),
+                       p->Value(6), p->Value(7), p->Value(8), Numero(p->Value(9))});
   p->Close();
   if (pedidos.empty())
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui pedidos aprovados para faturar.");
-  for (const Variant& pedido : pedidos)
-    FaturaPedido(conn, call.Arg(0), pedido, dia, hora, transportadora);
+  for (const PedidoFaturar& pedido : pedidos) FaturaPedido(conn, f, pedido);
   return Variant();
 }
 

@@ -46,38 +46,30 @@ bool CobraSubstituicao(const std::string& cst) {
 
 void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
   // The company pays IPI when the configuration recovers it.
-  const bool contribuinteIpi =
-      Numero(conn.SelectValue("SELECT MAX(RECUPERA_IPI) FROM KAPRO.CONFIG_KAPRO")) == 1;
-  struct Tratamento {
-    Variant Item, Cst, Aliquota, Reducao, Natureza;
-    double Ipi = 0;
-  };
-  std::vector<Tratamento> itens;
-  auto q =
-      conn.Prepare(std::string("SELECT I.SEQUENCIAL_ITEM_SAIDA, G.CODIGO_SITUACAO_TRIBUTARIA, "
-                               "G.ALIQUOTA, G.REDUCAO, G.CODIGO_NATUREZA_OPERACAO, "
-                               "NVL(PR.TRIBUTA_IPI, 0), NVL(CF.ALIQUOTA_IPI, 0) "
-                               "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
-                               "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
-                   kGrupoDoItem +
-                   "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
-                   "CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
-                   "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY I.SEQUENCIAL_ITEM_SAIDA");
+  auto q = conn.Prepare(
+      std::string("SELECT I.SEQUENCIAL_ITEM_SAIDA, G.CODIGO_SITUACAO_TRIBUTARIA, G.ALIQUOTA, "
+                  "G.REDUCAO, G.CODIGO_NATUREZA_OPERACAO, NVL(PR.TRIBUTA_IPI, 0), "
+                  "NVL(CF.ALIQUOTA_IPI, 0), (SELECT MAX(RECUPERA_IPI) FROM KAPRO.CONFIG_KAPRO) "
+                  "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
+                  "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
+      kGrupoDoItem +
+      "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
+      "CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
+      "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY I.SEQUENCIAL_ITEM_SAIDA");
   q->SetParam("N", nota);
   q->Execute();
+  std::vector<std::vector<Variant>> itens;
   while (q->Next()) {
-    Tratamento t{q->Value(0), q->Value(1), q->Value(2), q->Value(3), q->Value(4)};
-    if (contribuinteIpi && Numero(q->Value(5)) == 1) t.Ipi = Numero(q->Value(6));
-    itens.push_back(std::move(t));
+    const bool contribuinteIpi = Numero(q->Value(7)) == 1;
+    const double ipi = contribuinteIpi && Numero(q->Value(5)) == 1 ? Numero(q->Value(6)) : 0;
+    itens.push_back({q->Value(0), q->Value(1), Variant(Numero(q->Value(2))),
+                     Variant(Numero(q->Value(3))), q->Value(4), Variant(ipi)});
   }
   q->Close();
-  for (const Tratamento& t : itens)
-    conn.ExecSQL(
-        "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_SITUACAO_TRIBUTARIA = :CST, "
-        "ALIQUOTA_ICMS = :A, ALIQUOTA_REDUCAO = :R, CODIGO_NATUREZA_OPERACAO = :NAT, "
-        "ALIQUOTA_IPI = :IPI WHERE SEQUENCIAL_ITEM_SAIDA = :I",
-        {t.Cst, Variant(Numero(t.Aliquota)), Variant(Numero(t.Reducao)), t.Natureza, Variant(t.Ipi),
-         t.Item});
+  AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
+                 {"CODIGO_SITUACAO_TRIBUTARIA", "ALIQUOTA_ICMS", "ALIQUOTA_REDUCAO",
+                  "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_IPI"},
+                 itens);
 }
 
 void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido) {
@@ -118,10 +110,7 @@ void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Varian
                {Variant(Centavos(total)), nota});
 }
 
-void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, const Variant& pedido) {
-  const double financeiro = Numero(conn.SelectValue(
-      "SELECT NVL(DESCONTO_DUPLICATA, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
-      {pedido}));
+void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro) {
   if (financeiro <= 0) return;
   struct Titulo {
     Variant Id;
@@ -184,6 +173,7 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
   // The invoice's discount is shared among its items by value, the last one taking what
   // rounding left; each item's taxes are on its value less its share.
   double restante = desconto;
+  std::vector<std::vector<Variant>> linhas;
   for (size_t i = 0; i < itens.size(); ++i) {
     Item& it = itens[i];
     const double parte = i + 1 == itens.size() || produtos <= 0
@@ -201,13 +191,13 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
           Centavos((liquido + ipi) * (1.0 + it.Margem / 100.0) * (100.0 - it.ReducaoSt) / 100.0);
       st = std::max(0.0, Centavos(baseSt * it.Interno / 100.0 - icms));
     }
-    conn.ExecSQL(
-        "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET VALOR_DESCONTO = :D, BASE_CALCULO_ICMS = :B, "
-        "VALOR_ICMS = :I, VALOR_IPI = :IPI, BASE_CALCULO_ICMS_ST = :BST, ALIQUOTA_ICMS_ST = :AST, "
-        "VALOR_ICMS_ST = :ST WHERE SEQUENCIAL_ITEM_SAIDA = :ID",
-        {Variant(parte), Variant(base), Variant(icms), Variant(ipi), Variant(baseSt),
-         Variant(aliquotaSt), Variant(st), it.Id});
+    linhas.push_back({it.Id, Variant(parte), Variant(base), Variant(icms), Variant(ipi),
+                      Variant(baseSt), Variant(aliquotaSt), Variant(st)});
   }
+  AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
+                 {"VALOR_DESCONTO", "BASE_CALCULO_ICMS", "VALOR_ICMS", "VALOR_IPI",
+                  "BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "VALOR_ICMS_ST"},
+                 linhas);
 
   const char* const soma = "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N";
   conn.ExecSQL(

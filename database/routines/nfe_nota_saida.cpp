@@ -76,63 +76,76 @@ Variant Cst(const Variant& v, size_t digitos) {
 }
 
 // One NF-e item as `kItens` reads it: its source (1 billed, 2 typed), its source item and the
-// values in the order of kParams.
+// values in the order of kLinhaItemNfe's parameters after the NF-e's, the number and the origin.
 struct ItemNfe {
   int fonte = 0;
   Variant item;
   std::vector<Variant> valores;
 };
 
-std::vector<ItemNfe> ItensNfe(db::Connection& conn, const Variant& nota) {
+// With `numeros`, each item draws the number of its NF-e item as it is read, in order.
+std::vector<ItemNfe> ItensNfe(db::Connection& conn, const Variant& nota,
+                              std::vector<Variant>* numeros = nullptr) {
   std::vector<ItemNfe> itens;
-  auto q = conn.Prepare(kItens);
+  auto q = conn.Prepare(numeros ? std::string("SELECT X.*, KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL FROM (") +
+                                      kItens + ") X ORDER BY 1, 2"
+                                : std::string(kItens));
   q->SetParam("N", nota);
   q->Execute();
   while (q->Next()) {
     ItemNfe it{static_cast<int>(q->Value(0).AsInteger()), q->Value(1), {}};
     for (int c = 2; c < 36; ++c) it.valores.push_back(q->Value(c));
+    if (numeros) numeros->push_back(q->Value(36));
     itens.push_back(std::move(it));
   }
   q->Close();
+  if (numeros) NumerosEmOrdem(*numeros);
   return itens;
 }
 
-void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::vector<Variant> it) {
-  auto ins = conn.Prepare(
-      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
-      "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
-      "ORIGEM_MERCADORIA, CST_ICMS, ALIQUOTA_ICMS, MODALIDADE_ICMS, ALIQUOTA_REDUCAO, "
-      "BASE_CALCULO_ICMS, VALOR_ICMS, MODALIDADE_ICMS_ST, BASE_CALCULO_ICMS_ST, VALOR_ICMS_ST, "
-      "CST_IPI, ALIQUOTA_IPI, BASE_CALCULO_IPI, VALOR_IPI, CST_PIS, ALIQUOTA_PIS, "
-      "BASE_CALCULO_PIS, VALOR_PIS, CST_COFINS, ALIQUOTA_COFINS, BASE_CALCULO_COFINS, "
-      "VALOR_COFINS, VALOR_DESCONTO, VALOR_FRETE, SEQUENCIAL_ITEM_PEDIDO, "
-      "SEQUENCIAL_ITEM_NOTA_SERVICO, CODIGO_MATERIAL) VALUES "
-      "(KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL, :F, :NI, :PR, :DS, :NCM, :CFOP, :UN, :Q, :VU, :VT, :OR, "
-      ":CST, :AI, :MI, :RI, :BI, :VI, :MST, :BST, :VST, :CIPI, :AIPI, :BIPI, :VIPI, :CPIS, "
-      ":APIS, :BPIS, :VPIS, :CCOF, :ACOF, :BCOF, :VCOF, :DE, :FR, :IP, :IS, :MAT)");
-  static const char* const kParams[] = {"PR",   "DS",   "NCM",  "CFOP", "UN",   "Q",    "VU",
-                                        "VT",   "CST",  "AI",   "MI",   "RI",   "BI",   "VI",
-                                        "MST",  "BST",  "VST",  "CIPI", "AIPI", "BIPI", "VIPI",
-                                        "CPIS", "APIS", "BPIS", "VPIS", "CCOF", "ACOF", "BCOF",
-                                        "VCOF", "DE",   "FR",   "IP",   "IS",   "MAT"};
+// The NF-e item's values in the order of kLinhaItemNfe's parameters.
+std::vector<Variant> ValoresItemNfe(const Variant& nfe, int numero, std::vector<Variant> it) {
   const Variant cst = Cst(it[8], 3);
   it[8] = cst;
   it[17] = Cst(it[17], 2);
   it[21] = Cst(it[21], 2);
   it[25] = Cst(it[25], 2);
   it[3] = Variant(Texto(it[3]).substr(0, 4));
-  ins->SetParam("F", nfe);
-  ins->SetParam("NI", Variant(numero));
-  ins->SetParam("OR", cst.IsNull() ? Variant(0) : Variant(Texto(cst).substr(0, 1)));
-  for (size_t p = 0; p < std::size(kParams); ++p) ins->SetParam(kParams[p], it[p]);
-  ins->Execute();
+  it.insert(it.begin(), {nfe, Variant(numero)});
+  it.insert(it.begin() + 10, cst.IsNull() ? Variant(0) : Variant(Texto(cst).substr(0, 1)));
+  return it;
 }
 
-void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe) {
-  conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfe});
-  int numero = 0;
-  for (ItemNfe& it : ItensNfe(conn, nota))
-    InsereItemNfe(conn, nfe, ++numero, std::move(it.valores));
+const char* const kInsereItemNfe =
+    "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+    "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+    "ORIGEM_MERCADORIA, CST_ICMS, ALIQUOTA_ICMS, MODALIDADE_ICMS, ALIQUOTA_REDUCAO, "
+    "BASE_CALCULO_ICMS, VALOR_ICMS, MODALIDADE_ICMS_ST, BASE_CALCULO_ICMS_ST, VALOR_ICMS_ST, "
+    "CST_IPI, ALIQUOTA_IPI, BASE_CALCULO_IPI, VALOR_IPI, CST_PIS, ALIQUOTA_PIS, "
+    "BASE_CALCULO_PIS, VALOR_PIS, CST_COFINS, ALIQUOTA_COFINS, BASE_CALCULO_COFINS, "
+    "VALOR_COFINS, VALOR_DESCONTO, VALOR_FRETE, SEQUENCIAL_ITEM_PEDIDO, "
+    "SEQUENCIAL_ITEM_NOTA_SERVICO, CODIGO_MATERIAL) VALUES ";
+const char* const kLinhaItemNfe =
+    ":F, :NI, :PR, :DS, :NCM, :CFOP, :UN, :Q, :VU, :VT, :OR, "
+    ":CST, :AI, :MI, :RI, :BI, :VI, :MST, :BST, :VST, :CIPI, :AIPI, :BIPI, :VIPI, :CPIS, "
+    ":APIS, :BPIS, :VPIS, :CCOF, :ACOF, :BCOF, :VCOF, :DE, :FR, :IP, :IS, :MAT)";
+
+void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::vector<Variant> it) {
+  conn.ExecSQL(std::string(kInsereItemNfe) + "(KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL, " + kLinhaItemNfe,
+               ValoresItemNfe(nfe, numero, std::move(it)));
+}
+
+// A new NF-e row has no items to take away.
+void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe, bool nova) {
+  if (!nova) conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfe});
+  std::vector<Variant> numeros;
+  std::vector<std::vector<Variant>> linhas;
+  for (ItemNfe& it : ItensNfe(conn, nota, &numeros)) {
+    linhas.push_back(
+        ValoresItemNfe(nfe, static_cast<int>(linhas.size()) + 1, std::move(it.valores)));
+    linhas.back().insert(linhas.back().begin(), numeros[linhas.size() - 1]);
+  }
+  InsereLinhas(conn, kInsereItemNfe, std::string("(:ID, ") + kLinhaItemNfe, linhas);
 }
 
 // The recipient is the customer's entity: its link, else the entity of the customer's code,
@@ -141,7 +154,7 @@ void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe) {
 // category, items and key. An NF-e already sent is left as it is.
 }  // namespace
 
-void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota) {
+void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe) {
   auto q = conn.Prepare(
       "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, COALESCE(C.ID_ENTIDADE, (SELECT MIN(E.ID_ENTIDADE) "
       "FROM KAPRO_VEN.ENTIDADE E WHERE E.CODIGO_ENTIDADE = C.CODIGO_CLIENTE), (SELECT "
@@ -168,27 +181,48 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota) {
   q->Close();
   if (!nfe.IsNullOrEmpty() && !situacao.empty() && situacao != "D") return;
   if (natureza.empty()) natureza = "VENDA";
-  if (nfe.IsNullOrEmpty()) {
-    nfe = conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
+  const std::vector<Variant> valores{
+      cabecalho[0], Variant(StrToFloatDef(Digitos(Texto(cabecalho[1])), 0)),
+      cabecalho[2], cabecalho[3],
+      cabecalho[4], cabecalho[5],
+      cabecalho[6], cabecalho[7],
+      cabecalho[8], entidade,
+      nome,         Variant(natureza.substr(0, 60))};
+  if (!nfe.IsNullOrEmpty()) {
+    std::vector<Variant> args = valores;
+    args.push_back(nfe);
     conn.ExecSQL(
-        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
-        "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, USUARIO_CRIACAO, "
-        "DATA_CRIACAO) VALUES (:F, 'D', 1, 1, 'NF', 'NS', :N, 0, '55', USER, SYSDATE)",
-        {nfe, nota});
-    conn.ExecSQL(
-        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-        {nfe, nota});
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET CODIGO_EMPRESA = :EMP, NUMERO_DOCUMENTO = :NUM, SERIE = "
+        ":SER, SEQUENCIAL_ROMANEIO = :ROM, DATA_EMISSAO = :EM, DATA_SAIDA_ENTRADA = :SA, "
+        "VALOR_TOTAL = :VT, VALOR_PRODUTOS = :VP, CATEGORIA = :CAT, ID_ENTIDADE_DEST = :E, "
+        "NOME_DEST = :D, NATUREZA_OPERACAO = :O WHERE ID_NOTA_FISCAL = :F",
+        args);
+    GravaItens(conn, nota, nfe, false);
+    GravaChaveAcesso(conn, nfe);
+    return;
   }
+  // A new row is written whole, and the invoice takes it with its key.
+  nfe = novaNfe.IsNullOrEmpty()
+            ? conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL")
+            : novaNfe;
+  std::vector<Variant> args{nfe, nota};
+  args.insert(args.end(), valores.begin(), valores.end());
   conn.ExecSQL(
-      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CODIGO_EMPRESA = :EMP, NUMERO_DOCUMENTO = :NUM, SERIE = "
-      ":SER, SEQUENCIAL_ROMANEIO = :ROM, DATA_EMISSAO = :EM, DATA_SAIDA_ENTRADA = :SA, "
-      "VALOR_TOTAL = :VT, VALOR_PRODUTOS = :VP, CATEGORIA = :CAT, ID_ENTIDADE_DEST = :E, "
-      "NOME_DEST = :D, NATUREZA_OPERACAO = :O WHERE ID_NOTA_FISCAL = :F",
-      {cabecalho[0], Variant(StrToFloatDef(Digitos(Texto(cabecalho[1])), 0)), cabecalho[2],
-       cabecalho[3], cabecalho[4], cabecalho[5], cabecalho[6], cabecalho[7], cabecalho[8], entidade,
-       nome, Variant(natureza.substr(0, 60)), nfe});
-  GravaItens(conn, nota, nfe);
-  GravaChaveAcesso(conn, nfe);
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
+      "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, USUARIO_CRIACAO, "
+      "DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SEQUENCIAL_ROMANEIO, DATA_EMISSAO, "
+      "DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, CATEGORIA, ID_ENTIDADE_DEST, NOME_DEST, "
+      "NATUREZA_OPERACAO) VALUES (:F, 'D', 1, 1, 'NF', 'NS', :N, 0, '55', USER, SYSDATE, :EMP, "
+      ":NUM, :SER, :ROM, :EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
+      args);
+  GravaItens(conn, nota, nfe, true);
+  const Variant chave = ChaveAcessoNotaFiscal(conn, nfe);
+  conn.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
+               {chave, nfe});
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F, CHAVE_ACESSO_NFE = :C WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N",
+      {nfe, chave, nota});
 }
 
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,

@@ -74,8 +74,9 @@ void AbreCteFreteCtrc(db::Connection& conn, const Variant& frete);
 // recipient, items and key (nfe_nota_saida.cpp).
 void RegisterNfeNotaSaida(db::Connection& conn);
 // The same for C++ callers: the NF-e row of outgoing invoice `nota` in "D" (an NF-e already
-// sent is left as it is).
-void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota);
+// sent is left as it is). A new row takes `novaNfe` when given (a number already drawn from
+// KAPRO_NFE.SQ_NOTA_FISCAL).
+void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe = {});
 // Writes again the NF-e item of one item of the outgoing invoice (source 1 billed
 // KAPRO_VEN.ITEM_SAIDA_PRODUTO, 2 typed KAPRO_MAT.ITEM_NOTA_SERVICO), at its number.
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
@@ -153,17 +154,30 @@ struct TitulosNota {
 };
 void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t);
 
+// Statements over many rows, each a few round trips whatever the rows (faturamento.cpp).
+// InsereLinhas runs `insercao` ("INSERT INTO T (A, B) VALUES ") with `linha` ("(:A, :B)") once
+// per row, each row's values in the order its parameters first appear. AtualizaLinhas sets the
+// `colunas` of the rows of `tabela` by their `chave`, each row its key and then its values.
+// NumerosEmOrdem sorts numbers a query drew from a sequence, to give them to rows in order.
+void InsereLinhas(db::Connection& conn, const std::string& insercao, const std::string& linha,
+                  const std::vector<std::vector<Variant>>& linhas);
+void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::string& chave,
+                    const std::vector<std::string>& colunas,
+                    const std::vector<std::vector<Variant>>& linhas);
+void NumerosEmOrdem(std::vector<Variant>& numeros);
+
 // Taxes of a billed invoice (faturamento_impostos.cpp). AplicaGrupoIcmsItens gives each item
 // the situation, ICMS rate, base reduction and operation of its product's ICMS group for the
 // invoice's order category and the region of the customer's state, and the IPI rate of its
 // fiscal classification when the product is taxed by IPI and the company pays it;
 // DescontosPedidoNota writes the order's promotional (Suframa) and special discounts as the
 // invoice's discount rows; DescontoFinanceiroTitulos gives each title of the invoice the order's
-// financial discount up to its due date; TributaNotaSaida computes every item's ICMS, IPI and
-// ICMS ST on its value less its share of the invoice's discount, and the invoice's totals.
+// financial discount (its DESCONTO_DUPLICATA) up to its due date; TributaNotaSaida computes every
+// item's ICMS, IPI and ICMS ST on its value less its share of the invoice's discount, and the
+// invoice's totals.
 void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota);
 void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido);
-void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, const Variant& pedido);
+void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro);
 void TributaNotaSaida(db::Connection& conn, const Variant& nota);
 // The load list's MDF-e that billing made, after an undo: still unsent, it carries only the
 // invoices left, and goes with its typed rows when none is left; a manifest already sent

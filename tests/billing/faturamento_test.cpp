@@ -133,6 +133,62 @@ TEST_F(FaturamentoTest, DuasCargasSeguidasNumeramPorSerieComTitulosENfe) {
       "F");
 }
 
+// An invoice of more items than one statement writes: each item n (n x 1,00) keeps its own
+// values, numbers and share of the 10% special discount (n / 10, the last one what is left).
+TEST_F(FaturamentoTest, NotaDeMuitosItensGuardaCadaItemEmOrdem) {
+  constexpr int kItens = 160;
+  Romaneio(9003);
+  std::vector<ItemTeste> itens;
+  for (int n = 1; n <= kItens; ++n) itens.push_back({"U", double(n), 0, 1.0, 0});
+  Pedido(90031, 9003, "A", 0, itens);
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET DESCONTO_ESPECIAL = 10 WHERE SEQUENCIAL_PEDIDO = 90031");
+  ASSERT_TRUE(FaturaRomaneio(*conn, 9003, Opcoes()).Faturado);
+  const std::string nota =
+      Valor(
+          "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = "
+          "90031")
+          .AsString();
+  // 1 + ... + 160 = 12.880,00 less 1.288,00.
+  EXPECT_DOUBLE_EQ(
+      Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " + nota),
+      11592);
+  const std::string itensDaNota =
+      "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO S JOIN KAPRO_VEN.ITEM_PEDIDO P ON P.SEQUENCIAL_ITEM = "
+      "S.SEQUENCIAL_ITEM_PEDIDO WHERE S.SEQUENCIAL_NOTA_SAIDA = " +
+      nota;
+  EXPECT_EQ(Numero("SELECT COUNT(*) " + itensDaNota), kItens);
+  EXPECT_EQ(Numero("SELECT COUNT(*) " + itensDaNota +
+                   " AND (ABS(S.VALOR_TOTAL - P.QUANTIDADE) > 0.001 OR ABS(S.VALOR_DESCONTO - "
+                   "P.QUANTIDADE / 10) > 0.001 OR ABS(S.BASE_CALCULO_ICMS - P.QUANTIDADE * 0.9) "
+                   "> 0.001)"),
+            0);
+  // The invoice items are numbered in the order of the order's items.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO A JOIN "
+                   "KAPRO_VEN.ITEM_SAIDA_PRODUTO B ON B.SEQUENCIAL_NOTA_SAIDA = "
+                   "A.SEQUENCIAL_NOTA_SAIDA AND B.SEQUENCIAL_ITEM_PEDIDO > "
+                   "A.SEQUENCIAL_ITEM_PEDIDO AND B.SEQUENCIAL_ITEM_SAIDA < A.SEQUENCIAL_ITEM_SAIDA "
+                   "WHERE A.SEQUENCIAL_NOTA_SAIDA = " +
+                   nota),
+            0);
+  // The NF-e items: item n at number n with its value, their numbers given in the same order.
+  const std::string itensNfe =
+      "FROM KAPRO_NFE.ITEM_NOTA I JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = "
+      "I.ID_NOTA_FISCAL JOIN KAPRO_VEN.ITEM_PEDIDO P ON P.SEQUENCIAL_ITEM = "
+      "I.SEQUENCIAL_ITEM_PEDIDO WHERE NS.SEQUENCIAL_NOTA_SAIDA = " +
+      nota;
+  EXPECT_EQ(Numero("SELECT COUNT(*) " + itensNfe), kItens);
+  EXPECT_EQ(Numero("SELECT COUNT(*) " + itensNfe +
+                   " AND (I.NUMERO_ITEM <> P.QUANTIDADE OR ABS(I.VALOR_TOTAL - P.QUANTIDADE) > "
+                   "0.001)"),
+            0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_NFE.ITEM_NOTA A JOIN KAPRO_NFE.ITEM_NOTA B ON "
+                   "B.ID_NOTA_FISCAL = A.ID_NOTA_FISCAL AND B.NUMERO_ITEM > A.NUMERO_ITEM AND "
+                   "B.ID_ITEM_NOTA < A.ID_ITEM_NOTA JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+                   "NS.ID_NOTA_FISCAL = A.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_NOTA_SAIDA = " +
+                   nota),
+            0);
+}
+
 TEST_F(FaturamentoTest, ErroNoMdfeNaoDeixaNotaItemTituloNemNfe) {
   // FATURAR_MDFE_ROMANEIO fails inside the billing transaction.
   conn->RegisterRoutine("KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO",
