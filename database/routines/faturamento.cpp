@@ -244,7 +244,7 @@ void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& 
     ins->SetParam("VU", Variant(it.Unitario));
     ins->SetParam("DE", Variant(it.Desconto));
     ins->SetParam("VT", Variant(valor));
-    ins->ExecuteBatched();
+    ins->Execute();
   }
 
   AplicaGrupoIcmsItens(conn, nota);

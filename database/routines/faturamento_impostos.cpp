@@ -72,7 +72,7 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
   }
   q->Close();
   for (const Tratamento& t : itens)
-    conn.ExecBatched(
+    conn.ExecSQL(
         "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_SITUACAO_TRIBUTARIA = :CST, "
         "ALIQUOTA_ICMS = :A, ALIQUOTA_REDUCAO = :R, CODIGO_NATUREZA_OPERACAO = :NAT, "
         "ALIQUOTA_IPI = :IPI WHERE SEQUENCIAL_ITEM_SAIDA = :I",
@@ -201,7 +201,7 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
           Centavos((liquido + ipi) * (1.0 + it.Margem / 100.0) * (100.0 - it.ReducaoSt) / 100.0);
       st = std::max(0.0, Centavos(baseSt * it.Interno / 100.0 - icms));
     }
-    conn.ExecBatched(
+    conn.ExecSQL(
         "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET VALOR_DESCONTO = :D, BASE_CALCULO_ICMS = :B, "
         "VALOR_ICMS = :I, VALOR_IPI = :IPI, BASE_CALCULO_ICMS_ST = :BST, ALIQUOTA_ICMS_ST = :AST, "
         "VALOR_ICMS_ST = :ST WHERE SEQUENCIAL_ITEM_SAIDA = :ID",

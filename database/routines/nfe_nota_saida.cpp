@@ -125,7 +125,7 @@ void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::ve
   ins->SetParam("NI", Variant(numero));
   ins->SetParam("OR", cst.IsNull() ? Variant(0) : Variant(Texto(cst).substr(0, 1)));
   for (size_t p = 0; p < std::size(kParams); ++p) ins->SetParam(kParams[p], it[p]);
-  ins->ExecuteBatched();
+  ins->Execute();
 }
 
 void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe) {
