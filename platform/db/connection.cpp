@@ -91,17 +91,14 @@ ConnectParams ParseConnectionText(std::string_view text) {
 namespace {
 
 std::unique_ptr<Statement> Bound(Connection& conn, std::string_view sql,
-                                 const std::vector<Variant>& params, bool batched = false) {
+                                 const std::vector<Variant>& params) {
   auto st = conn.Prepare(sql);
   if (static_cast<int>(params.size()) != st->ParamCount())
     throw EDatabaseError("statement has " + std::to_string(st->ParamCount()) + " parameters, " +
                              std::to_string(params.size()) + " given",
                          0, std::string(sql));
   for (size_t k = 0; k < params.size(); ++k) st->SetParam(static_cast<int>(k), params[k]);
-  if (batched)
-    st->ExecuteBatched();
-  else
-    st->Execute();
+  st->Execute();
   return st;
 }
 
@@ -131,10 +128,6 @@ void Connection::SetRollbackJournal(bool) {
 
 int64_t Connection::ExecSQL(std::string_view sql, const std::vector<Variant>& params) {
   return Bound(*this, sql, params)->RowsAffected();
-}
-
-void Connection::ExecBatched(std::string_view sql, const std::vector<Variant>& params) {
-  Bound(*this, sql, params, true);
 }
 
 Variant Connection::SelectValue(std::string_view sql, const std::vector<Variant>& params) {

@@ -74,13 +74,6 @@ class Statement {
   // Runs the statement with the current parameter values. A query is left positioned before
   // its first row: call Next() to move. Executing again restarts it.
   virtual void Execute() = 0;
-  // Runs a write (INSERT, UPDATE, DELETE without RETURNING) whose rows-affected count nobody
-  // reads. Inside a transaction the server back end sends it with the connection's next
-  // statement that waits (or the commit, or SendBatch) in one round trip, and its failure is
-  // raised there, naming it: the writes before it stay, it, the ones after it and the statement
-  // that sent it are not run.
-  // Elsewhere, and for any other statement, the same as Execute.
-  virtual void ExecuteBatched() { Execute(); }
   // Moves to the next row; false when there is none (the cursor is then finished).
   virtual bool Next() = 0;
   // Rows changed by the last Execute of an INSERT, UPDATE or DELETE.
@@ -239,10 +232,6 @@ class Connection {
   // Prepares, binds the values to the parameters in order of first appearance and executes;
   // returns the rows affected.
   int64_t ExecSQL(std::string_view sql, const std::vector<Variant>& params = {});
-  // The same through Statement::ExecuteBatched: the write may be sent with the next statement.
-  void ExecBatched(std::string_view sql, const std::vector<Variant>& params = {});
-  // Sends the writes ExecuteBatched left waiting and raises the first one's failure.
-  virtual void SendBatch() {}
   // The first column of the first row, Null when there is no row.
   Variant SelectValue(std::string_view sql, const std::vector<Variant>& params = {});
 
