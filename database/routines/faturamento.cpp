@@ -10,6 +10,7 @@
 #include "core/encoding.h"
 #include "core/format.h"
 #include "database/routines/routines.h"
+#include "platform/db/batch.h"
 
 namespace kapro::database::routines {
 
@@ -244,7 +245,7 @@ void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& 
     ins->SetParam("VU", Variant(it.Unitario));
     ins->SetParam("DE", Variant(it.Desconto));
     ins->SetParam("VT", Variant(valor));
-    ins->Execute();
+    db::ExecuteBatched(*ins);
   }
 
   AplicaGrupoIcmsItens(conn, nota);

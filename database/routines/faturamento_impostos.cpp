@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/routines/routines.h"
+#include "platform/db/batch.h"
 
 namespace kapro::database::routines {
 
@@ -72,12 +73,12 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
   }
   q->Close();
   for (const Tratamento& t : itens)
-    conn.ExecSQL(
-        "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_SITUACAO_TRIBUTARIA = :CST, "
-        "ALIQUOTA_ICMS = :A, ALIQUOTA_REDUCAO = :R, CODIGO_NATUREZA_OPERACAO = :NAT, "
-        "ALIQUOTA_IPI = :IPI WHERE SEQUENCIAL_ITEM_SAIDA = :I",
-        {t.Cst, Variant(Numero(t.Aliquota)), Variant(Numero(t.Reducao)), t.Natureza, Variant(t.Ipi),
-         t.Item});
+    db::ExecBatched(conn,
+                    "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_SITUACAO_TRIBUTARIA = :CST, "
+                    "ALIQUOTA_ICMS = :A, ALIQUOTA_REDUCAO = :R, CODIGO_NATUREZA_OPERACAO = :NAT, "
+                    "ALIQUOTA_IPI = :IPI WHERE SEQUENCIAL_ITEM_SAIDA = :I",
+                    {t.Cst, Variant(Numero(t.Aliquota)), Variant(Numero(t.Reducao)), t.Natureza,
+                     Variant(t.Ipi), t.Item});
 }
 
 void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido) {
@@ -201,7 +202,8 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
           Centavos((liquido + ipi) * (1.0 + it.Margem / 100.0) * (100.0 - it.ReducaoSt) / 100.0);
       st = std::max(0.0, Centavos(baseSt * it.Interno / 100.0 - icms));
     }
-    conn.ExecSQL(
+    db::ExecBatched(
+        conn,
         "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET VALOR_DESCONTO = :D, BASE_CALCULO_ICMS = :B, "
         "VALOR_ICMS = :I, VALOR_IPI = :IPI, BASE_CALCULO_ICMS_ST = :BST, ALIQUOTA_ICMS_ST = :AST, "
         "VALOR_ICMS_ST = :ST WHERE SEQUENCIAL_ITEM_SAIDA = :ID",

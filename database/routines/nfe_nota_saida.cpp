@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "database/routines/routines.h"
+#include "platform/db/batch.h"
 
 namespace kapro::database::routines {
 
@@ -125,7 +126,7 @@ void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::ve
   ins->SetParam("NI", Variant(numero));
   ins->SetParam("OR", cst.IsNull() ? Variant(0) : Variant(Texto(cst).substr(0, 1)));
   for (size_t p = 0; p < std::size(kParams); ++p) ins->SetParam(kParams[p], it[p]);
-  ins->Execute();
+  db::ExecuteBatched(*ins);
 }
 
 void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe) {
