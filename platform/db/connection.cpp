@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/batch.h"
 #include "platform/db/pg_connection.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/db/sqlite_connection.h"
@@ -91,14 +92,17 @@ ConnectParams ParseConnectionText(std::string_view text) {
 namespace {
 
 std::unique_ptr<Statement> Bound(Connection& conn, std::string_view sql,
-                                 const std::vector<Variant>& params) {
+                                 const std::vector<Variant>& params, bool batched = false) {
   auto st = conn.Prepare(sql);
   if (static_cast<int>(params.size()) != st->ParamCount())
     throw EDatabaseError("statement has " + std::to_string(st->ParamCount()) + " parameters, " +
                              std::to_string(params.size()) + " given",
                          0, std::string(sql));
   for (size_t k = 0; k < params.size(); ++k) st->SetParam(static_cast<int>(k), params[k]);
-  st->Execute();
+  if (batched)
+    ExecuteBatched(*st);
+  else
+    st->Execute();
   return st;
 }
 
@@ -128,6 +132,21 @@ void Connection::SetRollbackJournal(bool) {
 
 int64_t Connection::ExecSQL(std::string_view sql, const std::vector<Variant>& params) {
   return Bound(*this, sql, params)->RowsAffected();
+}
+
+void ExecuteBatched(Statement& statement) {
+  if (auto* pg = dynamic_cast<PgStatement*>(&statement))
+    pg->ExecuteBatched();
+  else
+    statement.Execute();
+}
+
+void ExecBatched(Connection& conn, std::string_view sql, const std::vector<Variant>& params) {
+  Bound(conn, sql, params, true);
+}
+
+void SendBatch(Connection& conn) {
+  if (auto* pg = dynamic_cast<PgConnection*>(&conn)) pg->SendBatch();
 }
 
 Variant Connection::SelectValue(std::string_view sql, const std::vector<Variant>& params) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "platform/db/dialect.h"
@@ -155,6 +156,7 @@ void PgConnection::Setup(const ConnectParams&) {
 void PgConnection::ReadUserId() {
   // The user's id: KAPRO.DB_USER's where the database has it (and the user may read it), else
   // the server's.
+  SendBatch();
   const std::string user = Session().User;
   const char* values[] = {user.c_str()};
   for (const char* sql : {"SELECT oid FROM pg_roles WHERE rolname = lower($1)",
@@ -167,6 +169,7 @@ void PgConnection::ReadUserId() {
 }
 
 void PgConnection::Exec(const char* sql) {
+  SendBatch();
   PGresult* res = PQexec(pg_, sql);
   const ExecStatusType status = PQresultStatus(res);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -223,6 +226,7 @@ void PgConnection::SyncSession() {
   const std::string clock = owner_->clock_ ? pg::TimestampText(SysDate()) : "";
   auto& synced = owner_->synced_;
   if (synced && synced->first == s && synced->second == clock) return;
+  SendBatch();  // the writes before the change run with the values they were sent under
   std::string roles;
   for (const std::string& role : s.Roles) roles += (roles.empty() ? "" : ",") + role;
   const std::string company = pg::NumberText(s.Company);
@@ -331,6 +335,8 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
       p->quoted.insert(std::string(t.Text.substr(1, t.Text.size() - 2)));
   p->ddl = ddl;
   if (p->ddl && !(words.size() > 2 && words[1] == "GLOBAL")) p->schemas = SchemasOf(tokens);
+  p->write = (words[0] == "INSERT" || words[0] == "UPDATE" || words[0] == "DELETE") &&
+             std::find(words.begin(), words.end(), "RETURNING") == words.end();
   p->sequences = p->text.find("NEXTVAL(") != std::string::npos ||
                  p->text.find("CURRVAL(") != std::string::npos;
   return p;
@@ -360,6 +366,11 @@ struct PgConnection::Parameters {
   std::vector<Oid> Types;
   std::vector<int> Lengths, Formats;
   int Count() const { return static_cast<int>(Data.size()); }
+};
+
+struct PgConnection::Batched {
+  std::shared_ptr<const PgPrepared> Statement;
+  std::unique_ptr<Parameters> Values;  // Data points into Bound
 };
 
 namespace {
@@ -401,9 +412,13 @@ bool ChangedConcurrently(const PGresult* res) {
   return StateOf(res) == "XX000" && MessageHas(res, "concurrently");
 }
 
+// Writes batched before they are sent: the server's answers to them wait in the client.
+constexpr size_t kBatchLimit = 256;
+
 }  // namespace
 
 PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
+  SendBatch();
   for (int tries = 0;; ++tries) {
     PGresult* res = PQexecParams(pg_, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     if (tries == kConcurrentTries || !ChangedConcurrently(res)) return res;
@@ -413,61 +428,85 @@ PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
   }
 }
 
-// Sends the statement with what guards it in one round trip: the savepoint (and the read-only
-// mark) before it, the statement's preparation at its second run, its release after. On failure
-// what ran is undone before the error result is given back.
-PGresult* PgConnection::Pipeline(const PgPrepared& p, Guard guard, const Parameters& params) {
-  std::string key, name;
-  bool parse = false;
-  if (!p.ddl) {  // a definition runs once: not kept
-    key = pg::StatementKey(p.text, params.Types);
+// Sends the batch's writes, each under its savepoint, then the statement with what guards it, in
+// one round trip: the savepoint (and the read-only mark) before it, the statement's preparation
+// at its second run, its release after. On failure what ran is undone before the error result is
+// given back; a write of the batch that failed is run again alone (RunAgain), and the statement
+// after it.
+PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Parameters* params) {
+  std::vector<Batched> batch = std::move(owner_->batch_);
+  owner_->batch_.clear();
+  struct Item {
+    const PgPrepared* Statement;
+    const Parameters* Values;
+    Guard Guarded;
+    std::string Key, Name;
+    bool Parse = false, Parsed = false;
+  };
+  std::vector<Item> items;
+  for (const Batched& b : batch)
+    items.push_back({b.Statement.get(), b.Values.get(), Guard::Savepoint, {}, {}, false});
+  if (p) items.push_back({p, params, guard, {}, {}, false});
+  for (Item& item : items) {
+    if (item.Statement->ddl) continue;  // a definition runs once: not kept
+    item.Key = pg::StatementKey(item.Statement->text, item.Values->Types);
     // A statement run once (a loader's insert) is not kept on the server: its first run is
     // unnamed and marks it; the second prepares it.
-    const auto [it, first] = handle_.Statements->Names.try_emplace(key);
-    parse = !first && it->second.empty();
-    name = parse ? "kapro_" + std::to_string(++handle_.Statements->Count) : it->second;
+    const auto [it, first] = handle_.Statements->Names.try_emplace(item.Key);
+    item.Parse = !first && it->second.empty();
+    item.Name = item.Parse ? "kapro_" + std::to_string(++handle_.Statements->Count) : it->second;
+    if (item.Parse) it->second = item.Name;  // a later item of the same text runs it
   }
   enum class Step { Utility, Parse, Statement };
-  std::vector<Step> steps;
+  std::vector<std::pair<Step, size_t>> steps;
   bool sent = PQenterPipelineMode(pg_) == 1;
+  size_t at = 0;
   const auto utility = [&](const char* sql) {
     sent = sent && PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    steps.push_back(Step::Utility);
+    steps.emplace_back(Step::Utility, at);
   };
-  if (guard == Guard::ReadOnlyTransaction) utility("BEGIN READ ONLY");
-  if (guard == Guard::Savepoint || guard == Guard::ReadOnly) utility("SAVEPOINT KAPRO_ST");
-  if (guard == Guard::ReadOnly) utility("SET LOCAL transaction_read_only = on");
-  if (parse) {
-    sent = sent && PQsendPrepare(pg_, name.c_str(), p.text.c_str(), params.Count(),
-                                 params.Types.data()) == 1;
-    steps.push_back(Step::Parse);
-  }
-  if (name.empty())
-    sent = sent && PQsendQueryParams(pg_, p.text.c_str(), params.Count(), params.Types.data(),
-                                     params.Data.data(), params.Lengths.data(),
-                                     params.Formats.data(), 0) == 1;
-  else
-    sent = sent && PQsendQueryPrepared(pg_, name.c_str(), params.Count(), params.Data.data(),
-                                       params.Lengths.data(), params.Formats.data(), 0) == 1;
-  steps.push_back(Step::Statement);
-  if (guard == Guard::ReadOnlyTransaction) utility("COMMIT");
-  if (guard == Guard::Savepoint) utility("RELEASE SAVEPOINT KAPRO_ST");
-  if (guard == Guard::ReadOnly) {
-    utility("ROLLBACK TO SAVEPOINT KAPRO_ST");  // undoes the read-only mark
-    utility("RELEASE SAVEPOINT KAPRO_ST");
+  for (; at < items.size(); ++at) {
+    const Item& item = items[at];
+    const Parameters& values = *item.Values;
+    const char* text = item.Statement->text.c_str();
+    if (item.Guarded == Guard::ReadOnlyTransaction) utility("BEGIN READ ONLY");
+    if (item.Guarded == Guard::Savepoint || item.Guarded == Guard::ReadOnly)
+      utility("SAVEPOINT KAPRO_ST");
+    if (item.Guarded == Guard::ReadOnly) utility("SET LOCAL transaction_read_only = on");
+    if (item.Parse) {
+      sent = sent &&
+             PQsendPrepare(pg_, item.Name.c_str(), text, values.Count(), values.Types.data()) == 1;
+      steps.emplace_back(Step::Parse, at);
+    }
+    if (item.Name.empty())
+      sent = sent &&
+             PQsendQueryParams(pg_, text, values.Count(), values.Types.data(), values.Data.data(),
+                               values.Lengths.data(), values.Formats.data(), 0) == 1;
+    else
+      sent = sent && PQsendQueryPrepared(pg_, item.Name.c_str(), values.Count(), values.Data.data(),
+                                         values.Lengths.data(), values.Formats.data(), 0) == 1;
+    steps.emplace_back(Step::Statement, at);
+    if (item.Guarded == Guard::ReadOnlyTransaction) utility("COMMIT");
+    if (item.Guarded == Guard::Savepoint) utility("RELEASE SAVEPOINT KAPRO_ST");
+    if (item.Guarded == Guard::ReadOnly) {
+      utility("ROLLBACK TO SAVEPOINT KAPRO_ST");  // undoes the read-only mark
+      utility("RELEASE SAVEPOINT KAPRO_ST");
+    }
   }
   sent = sent && PQpipelineSync(pg_) == 1;
   // Each command gives its result and then a null; the sync ends the round trip.
   PGresult* statement = nullptr;
   PGresult* failure = nullptr;
-  for (const Step step : sent ? steps : std::vector<Step>()) {
+  size_t failed = items.size();
+  for (const auto& [step, item] : sent ? steps : decltype(steps)()) {
     PGresult* res = PQgetResult(pg_);
     if (!res) break;
     while (PGresult* more = PQgetResult(pg_)) PQclear(more);
-    if (step == Step::Parse && Succeeded(res)) handle_.Statements->Names[key] = name;
+    if (step == Step::Parse && Succeeded(res)) items[item].Parsed = true;
     if (!failure && !Succeeded(res) && PQresultStatus(res) != PGRES_PIPELINE_ABORTED) {
       failure = res;
-    } else if (step == Step::Statement && !failure) {
+      failed = item;
+    } else if (step == Step::Statement && !failure && p && item + 1 == items.size()) {
       statement = res;
     } else {
       PQclear(res);
@@ -475,19 +514,62 @@ PGresult* PgConnection::Pipeline(const PgPrepared& p, Guard guard, const Paramet
   }
   while (PGresult* rest = PQgetResult(pg_)) PQclear(rest);  // the sync
   PQexitPipelineMode(pg_);
-  if (!sent && !failure) failure = PQmakeEmptyPGresult(pg_, PGRES_FATAL_ERROR);
+  if (!sent && !failure) {
+    failure = PQmakeEmptyPGresult(pg_, PGRES_FATAL_ERROR);
+    failed = 0;
+  }
+  // A preparation that failed or never ran (not sent, or after a failure) is not kept.
+  for (const Item& item : items)
+    if (item.Parse && !item.Parsed) handle_.Statements->Names[item.Key].clear();
   if (!failure) return statement;
   PQclear(statement);
-  if (guard == Guard::ReadOnlyTransaction)
+  const Guard undone = failed < items.size() ? items[failed].Guarded : Guard::None;
+  if (undone == Guard::ReadOnlyTransaction)
     PQclear(PQexec(pg_, "ROLLBACK"));
-  else if (guard != Guard::None)
+  else if (undone != Guard::None)
     PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_ST; RELEASE SAVEPOINT KAPRO_ST"));
-  return failure;
+  if (failed >= batch.size()) return failure;
+  PQclear(failure);
+  std::vector<Batched> rest(std::make_move_iterator(batch.begin() + static_cast<long>(failed)),
+                            std::make_move_iterator(batch.end()));
+  RunAgain(rest);
+  return p ? Pipeline(p, guard, params) : nullptr;
 }
 
-PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& values) {
+void PgConnection::RunAgain(std::vector<Batched>& writes) {
+  for (Batched& write : writes) {
+    std::shared_ptr<const PgPrepared> p = write.Statement;
+    PGresult* res = nullptr;
+    try {
+      res = RunBound(*p, *write.Values);
+    } catch (const EDatabaseError& e) {
+      if (e.Code() != -932 || p->cast) throw;
+      p = Recast(*p);
+      res = RunBound(*p, *write.Values);
+    }
+    PQclear(res);
+  }
+}
+
+void PgConnection::DropBatch() {
+  owner_->batch_.clear();
+}
+
+void PgConnection::SendBatch() {
+  if (owner_->batch_.empty()) return;
+  PQclear(Pipeline(nullptr, Guard::None, nullptr));
+}
+
+void PgConnection::Batch(const std::shared_ptr<const PgPrepared>& p,
+                         const std::vector<Variant>& values) {
   SyncSession();
-  EnsureSchemas(p.schemas);
+  auto bound = std::make_unique<Parameters>(Bind(*p, values));
+  owner_->batch_.push_back({p, std::move(bound)});
+  if (owner_->batch_.size() >= kBatchLimit) SendBatch();
+}
+
+PgConnection::Parameters PgConnection::Bind(const PgPrepared& p,
+                                            const std::vector<Variant>& values) {
   const size_t count = values.size() + p.session.size();
   Parameters params;
   params.Bound.resize(count);
@@ -514,13 +596,24 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
     params.Formats[k] = bound.Binary ? 1 : 0;
     params.Lengths[k] = static_cast<int>(bound.Text.size());
   }
+  return params;
+}
+
+PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& values) {
+  SyncSession();
+  EnsureSchemas(p.schemas);
+  Parameters params = Bind(p, values);
+  return RunBound(p, params);
+}
+
+PGresult* PgConnection::RunBound(const PgPrepared& p, Parameters& params) {
   const bool transaction = InTransaction();
   const Guard guard = p.readOnly    ? (transaction ? Guard::ReadOnly : Guard::ReadOnlyTransaction)
                       : transaction ? Guard::Savepoint
                                     : Guard::None;
   bool replanned = false;
   for (int tries = 0;; ++tries) {
-    PGresult* res = Pipeline(p, guard, params);
+    PGresult* res = Pipeline(&p, guard, &params);
     if (Succeeded(res)) return res;
     const std::string_view state = StateOf(res);
     bool again = false;
@@ -582,6 +675,7 @@ void PgConnection::Commit() {
 void PgConnection::Rollback() {
   if (!InTransaction()) return;
   SessionSettingsUndone();
+  DropBatch();
   Exec("ROLLBACK");
 }
 
@@ -622,6 +716,7 @@ void PgConnection::FinishPrepared(const std::string& gid, bool commit) {
 
 std::vector<std::string> PgConnection::PreparedTransactions(const std::string& prefix,
                                                             int olderThanSeconds) {
+  SendBatch();
   const std::string idade = std::to_string(std::max(olderThanSeconds, 0));
   const char* valores[] = {prefix.c_str(), idade.c_str()};
   PGresult* res = PQexecParams(
@@ -653,6 +748,7 @@ void PgConnection::Atomically(const std::function<void()>& work) {
     // A routine that committed or rolled back has ended what was opened here.
     if (InTransaction()) {
       SessionSettingsUndone();
+      DropBatch();  // made after the savepoint, which Exec sent them before
       if (own) {
         PQclear(PQexec(pg_, "ROLLBACK"));
       } else {
@@ -674,6 +770,7 @@ void PgConnection::Atomically(const std::function<void()>& work) {
 std::string PgConnection::ServerRoleName(std::string_view role) {
   const std::string name = UpperAscii(role);
   if (name != "KAPRO_USER") return name;
+  SendBatch();
   PGresult* res = PQexec(pg_, "SELECT current_setting('kapro.app_role', true)");
   const std::string named =
       PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && !PQgetisnull(res, 0, 0)
@@ -698,6 +795,7 @@ void PgConnection::SaveServerRole(std::string_view role, std::string_view passwo
   PQfreemem(hash);
   if (verifier.find('\'') != std::string::npos) throw EDatabaseError("invalid password hash");
   const char* values[] = {lower.c_str()};
+  SendBatch();
   PGresult* res = PQexecParams(pg_, "SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr, values,
                                nullptr, nullptr, 0);
   const bool exists = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
@@ -727,6 +825,7 @@ void PgConnection::EnableServerRole(const SetRoleStatement& statement,
                                     const std::vector<Variant>& values) {
   const std::string role = ServerRoleName(statement.Role);
   const char* params[] = {role.c_str()};
+  SendBatch();
   PGresult* res = PQexecParams(pg_,
                                "SELECT current_user = session_user, quote_ident(current_user), "
                                "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
@@ -892,6 +991,22 @@ void PgStatement::Execute() {
   }
 }
 
+void PgStatement::ExecuteBatched() {
+  if (p_->kind != PgPrepared::Kind::Plain || !p_->write || !conn_.InTransaction()) {
+    Execute();
+    return;
+  }
+  Close();
+  columns_.clear();
+  rowsAffected_ = 0;
+  try {
+    conn_.Batch(p_, values_);
+  } catch (const EDatabaseError& e) {
+    if (!e.Statement().empty()) throw;
+    throw EDatabaseError(e.what(), e.Code(), p_->sql);
+  }
+}
+
 void PgStatement::Run() {
   Close();
   rowsAffected_ = 0;
@@ -913,7 +1028,8 @@ void PgStatement::Run() {
   try {
     result_ = conn_.Run(*p_, values_);
   } catch (const EDatabaseError& e) {
-    if (e.Code() != -932 || p_->cast) throw;
+    // (a batched write's failure, raised here, names that write)
+    if (e.Code() != -932 || p_->cast || e.Statement() != p_->sql) throw;
     const bool readOnly = p_->readOnly;
     auto again = std::const_pointer_cast<PgPrepared>(conn_.Recast(*p_));
     if (readOnly) again->readOnly = true;

@@ -61,6 +61,7 @@ struct PgPrepared {
   std::vector<std::string> schemas;  // schemas a DDL statement names
   bool ddl = false;
   bool readOnly = false;
+  bool write = false;      // INSERT, UPDATE or DELETE without RETURNING: may be batched
   bool sequences = false;  // names NEXTVAL or CURRVAL
   bool cast = false;       // DECODE's and NVL's results take the type of their first
   Block block;
@@ -83,6 +84,8 @@ class PgStatement final : public Statement {
   void ClearParams() override;
 
   void Execute() override;
+  // ExecuteBatched of batch.h.
+  void ExecuteBatched();
   bool Next() override;
   int64_t RowsAffected() const override { return rowsAffected_; }
   void Close() override;
@@ -151,6 +154,10 @@ class PgConnection final : public Connection {
   // statement is prepared on the server once per text and parameter types, and the savepoint,
   // the statement and its release travel in one round trip.
   PGresult* Run(const PgPrepared& p, const std::vector<Variant>& values);
+  // Queues a write to go ahead of the next statement sent (Run), at most kBatchLimit at a time.
+  void Batch(const std::shared_ptr<const PgPrepared>& p, const std::vector<Variant>& values);
+  // SendBatch of batch.h.
+  void SendBatch();
   // The statement mapped again with DECODE's and NVL's results typed as their first, after the
   // server refused it for mixing texts and numbers; kept in the cache in its place.
   std::shared_ptr<const PgPrepared> Recast(const PgPrepared& p);
@@ -194,8 +201,17 @@ class PgConnection final : public Connection {
   // A role's change, made again while another database changes the role at once.
   PGresult* Send(const std::string& text, bool savepoint);
   struct Parameters;
+  Parameters Bind(const PgPrepared& p, const std::vector<Variant>& values);
+  PGresult* RunBound(const PgPrepared& p, Parameters& params);
   enum class Guard { None, Savepoint, ReadOnly, ReadOnlyTransaction };
-  PGresult* Pipeline(const PgPrepared& p, Guard guard, const Parameters& params);
+  // Sends the batch, then the statement (none: the batch alone), in one round trip.
+  PGresult* Pipeline(const PgPrepared* p, Guard guard, const Parameters* params);
+  // The batch's writes from the one that failed in a pipeline on, run one at a time, so the
+  // failure raised is that write's (and one the server retries is retried).
+  struct Batched;
+  void RunAgain(std::vector<Batched>& writes);
+  // A rollback undoes the batch's writes: they are not sent.
+  void DropBatch();
   void EnsureSchemas(const std::vector<std::string>& schemas);
   std::shared_ptr<const PgPrepared> Build(std::string_view sql, bool cast = false);
 
@@ -213,6 +229,8 @@ class PgConnection final : public Connection {
   std::function<TDateTime()> clock_;
   pg::RoutineRegistry routines_;
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
+  // Writes waiting to go with the next statement (on the session's opener).
+  std::vector<Batched> batch_;
   PgStatements statements_;        // the session's when opened here (PgHandle::Statements)
   std::set<std::string> schemas_;  // schemas known to exist
   // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary

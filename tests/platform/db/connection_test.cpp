@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/db/auth.h"
+#include "platform/db/batch.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::db {
@@ -255,6 +256,50 @@ TEST_F(ConnectionTest, AFailedStatementInsideATransactionUndoesOnlyItself) {
   tx.Commit();
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(Count("NOME IS NULL"), 0);
+}
+
+// Batched writes go with the next statement that waits: it and the commit see them, a rollback
+// drops them, and one that fails is raised naming it, the writes before it kept and the ones after
+// it not run. The embedded back end runs each at once, to the same rows.
+TEST_F(ConnectionTest, BatchedWritesRunInOrderAndAFailureNamesItsWrite) {
+  const char* const insere = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES (:I, 'b', :V)";
+  {
+    Transaction tx(*conn);
+    // Past the batch's limit; a Null the server cannot type (retyped as a text) amid them, and an
+    // update of a row inserted before it in the same batch.
+    for (int i = 2; i <= 301; ++i) ExecBatched(*conn, insere, {Variant(i), Variant(i)});
+    ExecBatched(*conn, "UPDATE KAPRO_FIN.TITULO SET OBS = 'n' WHERE ID = 301 AND :X IS NULL",
+                {Variant::Null()});
+    ExecBatched(*conn, "UPDATE KAPRO_FIN.TITULO SET VALOR = VALOR + 1 WHERE ID = 301");
+    EXPECT_EQ(Count(), 301);
+    EXPECT_EQ(Text("SELECT OBS || VALOR FROM KAPRO_FIN.TITULO WHERE ID = 301"), "n302");
+    ExecBatched(*conn, insere, {Variant(400), Variant(1)});
+    tx.Commit();
+  }
+  EXPECT_EQ(Count(), 302);
+  {
+    Transaction tx(*conn);
+    ExecBatched(*conn, insere, {Variant(401), Variant(1)});
+  }  // rolled back
+  EXPECT_EQ(Count("ID = 401"), 0);
+  Transaction tx(*conn);
+  try {
+    ExecBatched(*conn, insere, {Variant(500), Variant(1)});
+    ExecBatched(*conn, insere, {Variant(1), Variant(1)});
+    ExecBatched(*conn, insere, {Variant(501), Variant(1)});
+    conn->ExecSQL("UPDATE KAPRO_FIN.TITULO SET OBS = 'x'");
+    ADD_FAILURE() << "the key written twice was not refused";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), kUniqueKeyCode);
+    EXPECT_EQ(e.Statement(), insere);
+  }
+  EXPECT_TRUE(conn->InTransaction());
+  EXPECT_EQ(Count("ID >= 500"), 1);
+  EXPECT_EQ(Count("OBS = 'x'"), 0);
+  ExecBatched(*conn, insere, {Variant(502), Variant(1)});
+  SendBatch(*conn);
+  tx.Commit();
+  EXPECT_EQ(Count("ID >= 500"), 2);
 }
 
 // One statement run with values of different types: each run reads its value as given.
