@@ -3,6 +3,8 @@
 #include <exception>
 #include <vector>
 
+#include "platform/db/batch.h"
+
 namespace kapro::billing {
 
 namespace {
@@ -107,7 +109,7 @@ void AtualizaNumeroTitulos(db::Connection& conn, double romaneio, bool marchant)
   for (const auto& [titulo, numero] : novos) {
     st->SetParam("N", numero);
     st->SetParam("T", titulo);
-    st->Execute();
+    db::ExecuteBatched(*st);
   }
 }
 
