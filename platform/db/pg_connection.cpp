@@ -114,6 +114,20 @@ PGconn* PgLogon(const std::string& dbname, const std::string& user, const std::s
 
 }  // namespace
 
+// Complete before the constructors, whose unwinding destroys the batch.
+struct PgConnection::Parameters {
+  std::vector<pg::Bound> Bound;
+  std::vector<const char*> Data;
+  std::vector<Oid> Types;
+  std::vector<int> Lengths, Formats;
+  int Count() const { return static_cast<int>(Data.size()); }
+};
+
+struct PgConnection::Batched {
+  std::shared_ptr<const PgPrepared> Statement;
+  std::unique_ptr<Parameters> Values;  // Data points into Bound
+};
+
 PgConnection::PgConnection(const ConnectParams& params) : database_(params.Database) {
   // The password travels as a connection keyword, never in a command line or the URL; without
   // one libpq reads its password file or the service file.
@@ -359,19 +373,6 @@ std::unique_ptr<Statement> PgConnection::PrepareReadOnly(std::string_view sql) {
   p->readOnly = true;  // the server refuses its writes (a read-only savepoint or transaction)
   return std::make_unique<PgStatement>(*this, std::move(p));
 }
-
-struct PgConnection::Parameters {
-  std::vector<pg::Bound> Bound;
-  std::vector<const char*> Data;
-  std::vector<Oid> Types;
-  std::vector<int> Lengths, Formats;
-  int Count() const { return static_cast<int>(Data.size()); }
-};
-
-struct PgConnection::Batched {
-  std::shared_ptr<const PgPrepared> Statement;
-  std::unique_ptr<Parameters> Values;  // Data points into Bound
-};
 
 namespace {
 
