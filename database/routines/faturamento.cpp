@@ -645,14 +645,18 @@ Variant FecharDataFaturamento(db::RoutineCall& call) {
 // with the count, value and gross weight of its invoices; a load list that has one keeps it.
 Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
-  const Variant existe = conn.SelectValue(
-      "SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R "
-      "AND NVL(SITUACAO_MDFE, 'D') <> 'C'",
-      {call.Arg(0)});
-  if (!existe.IsNullOrEmpty()) return Variant();
-  const Variant notas = conn.SelectValue(
-      "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R", {call.Arg(0)});
-  if (Numero(notas) == 0)
+  auto q = conn.Prepare(
+      "SELECT (SELECT MIN(ID_MDFE) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R "
+      "AND NVL(SITUACAO_MDFE, 'D') <> 'C'), (SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+      "SEQUENCIAL_ROMANEIO = :R) FROM DUAL");
+  q->SetParam("R", call.Arg(0));
+  q->Execute();
+  q->Next();
+  const bool existe = !q->Value(0).IsNullOrEmpty();
+  const double notas = Numero(q->Value(1));
+  q->Close();
+  if (existe) return Variant();
+  if (notas == 0)
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui notas fiscais para gerar o MDFe.");
   // Numbered after the company's largest MDF-e number, in the caller's transaction.

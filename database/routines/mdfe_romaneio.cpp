@@ -8,13 +8,15 @@
 namespace kapro::database::routines {
 
 void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
-  const Variant mdfe = conn.SelectValue(
-      "SELECT MAX(ID_MDFE) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R AND "
-      "NVL(SITUACAO_MDFE, 'D') = 'D'",
-      {romaneio});
-  if (mdfe.IsNullOrEmpty()) return;
-  const Variant empresa =
-      conn.SelectValue("SELECT CODIGO_EMPRESA FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :M", {mdfe});
+  auto m = conn.Prepare(
+      "SELECT M.ID_MDFE, M.CODIGO_EMPRESA FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = (SELECT "
+      "MAX(ID_MDFE) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R AND "
+      "NVL(SITUACAO_MDFE, 'D') = 'D')");
+  m->SetParam("R", romaneio);
+  m->Execute();
+  if (!m->Next()) return;
+  const Variant mdfe = m->Value(0), empresa = m->Value(1);
+  m->Close();
   db::ExecBatched(
       conn,
       "UPDATE KAPRO_FIS.MDFE SET (EMITENTE_CNPJ, EMITENTE_IE, EMITENTE_RAZAO_SOCIAL, "
