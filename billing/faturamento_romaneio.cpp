@@ -13,12 +13,14 @@ bool Frigorifico(const std::string& ramo) {
   return ramo == "FRIG" || ramo == "SOAP";
 }
 
+// Called inside the billing's transaction, whose rollback undoes a failed call: no block (and
+// its savepoint) around each.
+const char* const kFaturamento = "KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO";
+
 void ChamaFaturamento(db::Connection& conn, double romaneio, const OpcoesFaturamento& opcoes) {
   if (!Frigorifico(opcoes.RamoAtividade)) {
-    auto st = conn.Prepare(
-        "BEGIN /*PRG# 4405*/ KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:seq_romaneio); END;");
-    st->SetParam("seq_romaneio", Variant(romaneio));
-    st->Execute();
+    std::vector<Variant> args{Variant(romaneio)};
+    conn.CallRoutine(kFaturamento, args);
     return;
   }
   // The load list and every load list whose master it is, each with the billing date.
@@ -30,12 +32,9 @@ void ChamaFaturamento(db::Connection& conn, double romaneio, const OpcoesFaturam
   q->Execute();
   while (q->Next()) romaneios.push_back(q->Value(0));
   q->Close();
-  auto st = conn.Prepare(
-      "BEGIN /*PRG# 4405*/ KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:seq_romaneio, :data); END;");
   for (const Variant& r : romaneios) {
-    st->SetParam("seq_romaneio", r);
-    st->SetParam("data", Variant(opcoes.DataFaturamento));
-    st->Execute();
+    std::vector<Variant> args{r, Variant(opcoes.DataFaturamento)};
+    conn.CallRoutine(kFaturamento, args);
   }
 }
 
@@ -49,11 +48,9 @@ void ChamaMdfe(db::Connection& conn, double romaneio, const OpcoesFaturamento& o
     q->Execute();
     while (q->Next()) romaneios.push_back(q->Value(0));
   }
-  auto st = conn.Prepare(
-      "BEGIN /*PRG# 4405*/ KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:seq_romaneio, 1); END;");
   for (const Variant& r : romaneios) {
-    st->SetParam("seq_romaneio", r);
-    st->Execute();
+    std::vector<Variant> args{r, Variant(1)};
+    conn.CallRoutine("KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO", args);
   }
 }
 

@@ -13,7 +13,10 @@
 // each of their statements is a round trip. With the invoice's items, taxes, titles and NF-e
 // items written each in one statement (82 round trips a load list instead of 183), at a load
 // average of 5-15: 36-60 load lists a second on the server instead of 26-29, 393-412 on the
-// disk (unchanged, the sync).
+// disk (unchanged, the sync). With the invoice's, titles', NF-e's and MDF-e's writes sent with
+// the statement after them and the routines called without a block each, 37 round trips a load
+// list instead of 76 (counted with strace): at a load average of 24-34, 86-90 load lists a
+// second on the server instead of 77-82, where the client's and server's work now weigh most.
 #include <chrono>
 #include <cmath>
 #include <cstdio>

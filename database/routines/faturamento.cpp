@@ -12,6 +12,7 @@
 #include "core/encoding.h"
 #include "core/format.h"
 #include "database/routines/routines.h"
+#include "platform/db/batch.h"
 
 namespace kapro::database::routines {
 
@@ -150,7 +151,7 @@ void InsereLinhas(db::Connection& conn, const std::string& insercao, const std::
       sql += (n == inicio ? "" : ", ") + LinhaNumerada(linha, n - inicio);
       valores.insert(valores.end(), linhas[n].begin(), linhas[n].end());
     }
-    conn.ExecSQL(sql, valores);
+    db::ExecBatched(conn, sql, valores);
   }
 }
 
@@ -177,7 +178,7 @@ void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::
     sql += " WHERE " + chave + " IN (";
     for (size_t n = inicio; n < fim; ++n)
       sql += (n == inicio ? ":K" : ", :K") + std::to_string(n - inicio);
-    conn.ExecSQL(sql + ")", valores);
+    db::ExecBatched(conn, sql + ")", valores);
   }
 }
 
@@ -249,11 +250,11 @@ void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
       lista += (i ? ", :T" : ":T") + std::to_string(i);
       valores.push_back(titulos[i]);
     }
-    conn.ExecSQL(
-        "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = :O, SEQUENCIAL_NOTA_SAIDA = :N, "
-        "CODIGO_INDICE = :I WHERE SEQUENCIAL_TITULO_RECEBER IN (" +
-            lista + ")",
-        valores);
+    db::ExecBatched(conn,
+                    "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = :O, SEQUENCIAL_NOTA_SAIDA = :N, "
+                    "CODIGO_INDICE = :I WHERE SEQUENCIAL_TITULO_RECEBER IN (" +
+                        lista + ")",
+                    valores);
   }
   InsereLinhas(conn,
                "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
@@ -293,7 +294,8 @@ void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
   n->Next();
   const Variant nota = n->Value(0), nfe = n->Value(1);
   n->Close();
-  conn.ExecSQL(
+  db::ExecBatched(
+      conn,
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
       "DATA_EMISSAO, DATA_SAIDA, HORA_SAIDA, SITUACAO, ORIGEM, SEQUENCIAL_PEDIDO, "
       "SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
@@ -359,10 +361,10 @@ void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
   DescontoFinanceiroTitulos(conn, nota, p.DescontoFinanceiro);
 
   GravaNfeNotaSaida(conn, nota, nfe);
-  conn.ExecSQL(
-      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
-      "WHERE SEQUENCIAL_PEDIDO = :P",
-      {Variant(f.Dia), p.Sequencial});
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
+                  "WHERE SEQUENCIAL_PEDIDO = :P",
+                  {Variant(f.Dia), p.Sequencial});
 }
 
 // FATURAMENTO(load list [, billing date]): bills every approved order of the load list that
@@ -643,18 +645,23 @@ Variant FecharDataFaturamento(db::RoutineCall& call) {
 // with the count, value and gross weight of its invoices; a load list that has one keeps it.
 Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
-  const Variant existe = conn.SelectValue(
-      "SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R "
-      "AND NVL(SITUACAO_MDFE, 'D') <> 'C'",
-      {call.Arg(0)});
-  if (!existe.IsNullOrEmpty()) return Variant();
-  const Variant notas = conn.SelectValue(
-      "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R", {call.Arg(0)});
-  if (Numero(notas) == 0)
+  auto q = conn.Prepare(
+      "SELECT (SELECT MIN(ID_MDFE) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R "
+      "AND NVL(SITUACAO_MDFE, 'D') <> 'C'), (SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+      "SEQUENCIAL_ROMANEIO = :R) FROM DUAL");
+  q->SetParam("R", call.Arg(0));
+  q->Execute();
+  q->Next();
+  const bool existe = !q->Value(0).IsNullOrEmpty();
+  const double notas = Numero(q->Value(1));
+  q->Close();
+  if (existe) return Variant();
+  if (notas == 0)
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui notas fiscais para gerar o MDFe.");
   // Numbered after the company's largest MDF-e number, in the caller's transaction.
-  conn.ExecSQL(
+  db::ExecBatched(
+      conn,
       "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, NUMERO_MDFE, "
       "SERIE, SITUACAO_MDFE, FORMA_EMISSAO, DATA_EMISSAO, VALOR_TOTAL_MERCADORIA, PESO_BRUTO, "
       "QUANTIDADE_NFE) SELECT KAPRO_FIS.SQ_MDFE.NEXTVAL, MAX(NS.CODIGO_EMPRESA), :R, "

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/routines/routines.h"
+#include "platform/db/batch.h"
 
 namespace kapro::database::routines {
 
@@ -99,15 +100,16 @@ void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Varian
     if (d.Percentual <= 0) continue;
     const double valor = Centavos(produtos * d.Percentual / 100.0);
     total += valor;
-    conn.ExecSQL(
-        "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
-        "SEQUENCIAL_NOTA_SAIDA, TIPO, PERCENTUAL, VALOR) VALUES "
-        "(KAPRO_MAT.SQ_NOTA_SAIDA_DESCONTO.NEXTVAL, :N, :T, :P, :V)",
-        {nota, Variant(d.Tipo), Variant(d.Percentual), Variant(valor)});
+    db::ExecBatched(conn,
+                    "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+                    "SEQUENCIAL_NOTA_SAIDA, TIPO, PERCENTUAL, VALOR) VALUES "
+                    "(KAPRO_MAT.SQ_NOTA_SAIDA_DESCONTO.NEXTVAL, :N, :T, :P, :V)",
+                    {nota, Variant(d.Tipo), Variant(d.Percentual), Variant(valor)});
   }
   if (total <= 0) return;
-  conn.ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET DESCONTO = :D WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-               {Variant(Centavos(total)), nota});
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET DESCONTO = :D WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+                  {Variant(Centavos(total)), nota});
 }
 
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro) {
@@ -127,7 +129,8 @@ void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double
   q->Close();
   // Paid up to its due date, a title gets its share of the financial discount.
   for (const Titulo& t : titulos)
-    conn.ExecSQL(
+    db::ExecBatched(
+        conn,
         "UPDATE KAPRO_FIN.TITULO_RECEBER SET DESCONTO = :D, DATA_DESCONTO = DATA_VENCIMENTO "
         "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
         {Variant(Centavos(t.Valor * financeiro / 100.0)), t.Id});
@@ -200,7 +203,8 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
                  linhas);
 
   const char* const soma = "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N";
-  conn.ExecSQL(
+  db::ExecBatched(
+      conn,
       std::string("UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = (SELECT NVL(SUM(VALOR_TOTAL), "
                   "0) ") +
           soma + "), BASE_CALCULO_ICMS = (SELECT NVL(SUM(BASE_CALCULO_ICMS), 0) " + soma +
@@ -213,7 +217,8 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
           "), PESO_BRUTO = (SELECT NVL(SUM(PESO_BRUTO), 0) " + soma +
           ") WHERE SEQUENCIAL_NOTA_SAIDA = :N",
       {nota});
-  conn.ExecSQL(
+  db::ExecBatched(
+      conn,
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = NVL(TOTAL_PRODUTOS, 0) + NVL(VALOR_IPI, 0) "
       "+ NVL(VALOR_ICMS_SUBSTITUICAO, 0) + NVL(FRETE, 0) - NVL(DESCONTO, 0) "
       "WHERE SEQUENCIAL_NOTA_SAIDA = :N",

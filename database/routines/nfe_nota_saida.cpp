@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "database/routines/routines.h"
+#include "platform/db/batch.h"
 
 namespace kapro::database::routines {
 
@@ -137,7 +138,8 @@ void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::ve
 
 // A new NF-e row has no items to take away.
 void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe, bool nova) {
-  if (!nova) conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfe});
+  if (!nova)
+    db::ExecBatched(conn, "DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfe});
   std::vector<Variant> numeros;
   std::vector<std::vector<Variant>> linhas;
   for (ItemNfe& it : ItensNfe(conn, nota, &numeros)) {
@@ -191,7 +193,8 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant&
   if (!nfe.IsNullOrEmpty()) {
     std::vector<Variant> args = valores;
     args.push_back(nfe);
-    conn.ExecSQL(
+    db::ExecBatched(
+        conn,
         "UPDATE KAPRO_NFE.NOTA_FISCAL SET CODIGO_EMPRESA = :EMP, NUMERO_DOCUMENTO = :NUM, SERIE = "
         ":SER, SEQUENCIAL_ROMANEIO = :ROM, DATA_EMISSAO = :EM, DATA_SAIDA_ENTRADA = :SA, "
         "VALOR_TOTAL = :VT, VALOR_PRODUTOS = :VP, CATEGORIA = :CAT, ID_ENTIDADE_DEST = :E, "
@@ -207,7 +210,8 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant&
             : novaNfe;
   std::vector<Variant> args{nfe, nota};
   args.insert(args.end(), valores.begin(), valores.end());
-  conn.ExecSQL(
+  db::ExecBatched(
+      conn,
       "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
       "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, USUARIO_CRIACAO, "
       "DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SEQUENCIAL_ROMANEIO, DATA_EMISSAO, "
@@ -217,9 +221,11 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant&
       args);
   GravaItens(conn, nota, nfe, true);
   const Variant chave = ChaveAcessoNotaFiscal(conn, nfe);
-  conn.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
-               {chave, nfe});
-  conn.ExecSQL(
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
+                  {chave, nfe});
+  db::ExecBatched(
+      conn,
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F, CHAVE_ACESSO_NFE = :C WHERE "
       "SEQUENCIAL_NOTA_SAIDA = :N",
       {nfe, chave, nota});
@@ -240,10 +246,12 @@ void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Vari
 
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal) {
   const Variant chave = ChaveAcessoNotaFiscal(conn, idNotaFiscal);
-  conn.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
-               {chave, idNotaFiscal});
-  conn.ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET CHAVE_ACESSO_NFE = :C WHERE ID_NOTA_FISCAL = :F",
-               {chave, idNotaFiscal});
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
+                  {chave, idNotaFiscal});
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET CHAVE_ACESSO_NFE = :C WHERE ID_NOTA_FISCAL = :F",
+                  {chave, idNotaFiscal});
 }
 
 void RegisterNfeNotaSaida(db::Connection& conn) {
