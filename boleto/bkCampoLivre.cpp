@@ -1,5 +1,6 @@
 #include "boleto/bkCampoLivre.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "boleto/bkCobranca.h"
@@ -19,8 +20,26 @@ size_t Tamanho(std::string_view s) {
   return Utf8Length(s);
 }
 
-std::string Primeiros(std::string_view s, size_t n) {
-  return std::string(s.substr(0, n));
+// `n` characters copied a word at a time, the last word overlapping, with no call.
+void CopiarCurto(char* destino, const char* origem, size_t n) {
+  const auto palavras = [&](auto palavra) {
+    constexpr size_t k = sizeof palavra;
+    for (size_t i = 0; i + k <= n; i += k) {
+      std::memcpy(&palavra, origem + i, k);
+      std::memcpy(destino + i, &palavra, k);
+    }
+    std::memcpy(&palavra, origem + n - k, k);
+    std::memcpy(destino + n - k, &palavra, k);
+  };
+  if (n >= 8) {
+    palavras(uint64_t{});
+  } else if (n >= 4) {
+    palavras(uint32_t{});
+  } else if (n >= 2) {
+    palavras(uint16_t{});
+  } else if (n == 1) {
+    *destino = *origem;
+  }
 }
 
 // Zero-filled pieces joined on the stack: the texts the check-digit rules read.
@@ -33,7 +52,7 @@ class Juncao {
   }
   // A part already formatted to its width, as it is.
   Juncao& Pronta(std::string_view s) {
-    s.copy(texto_ + tamanho_, s.size());
+    CopiarCurto(texto_ + tamanho_, s.data(), s.size());
     tamanho_ += s.size();
     return *this;
   }
@@ -119,6 +138,22 @@ void Campo004(const TbkTitulo& t, CampoLivre& c) {
 }
 
 // ---- 021
+// Weights 3..7, 2 from the right: the modulo-11 weights of the key once a digit follows it.
+constexpr RegraDigito kChaveAsbace =
+    RegraDigito{{3, 4, 5, 6, 7, 2}, 6, false, 11, false, false, {}}.Expandida();
+// The key's two check digits written at `digitos`: its modulo-10 digit d1, raised while the
+// modulo-11 remainder (weights 2..7) of the key followed by d1 is 1, then 11 - r (0 for r = 0).
+void EscreverDigitosChaveAsbace(std::string_view chave, char* digitos) {
+  unsigned d1 = static_cast<unsigned>(CalcularDigito(chave, kModulo10) - '0');
+  const unsigned soma = detalhe::SomaPonderada(chave, kChaveAsbace);
+  unsigned r = (soma + 2 * d1) % 11;
+  while (r == 1) {
+    d1 = (d1 + 1) % 10;
+    r = (soma + 2 * d1) % 11;
+  }
+  digitos[0] = static_cast<char>('0' + d1);
+  digitos[1] = static_cast<char>('0' + (r > 1 ? 11 - r : 0));
+}
 std::string Digito021(const TbkTitulo& t) {
   const std::string nn = Z(t.NossoNumero, 8);
   const std::string d1 = M11(nn);
@@ -127,8 +162,19 @@ std::string Digito021(const TbkTitulo& t) {
 constexpr Peca k021[] = {{F::NN, 8}, {F::X1, 11}, {F::Constante, 4, "4021"}, {F::X2, 2}};
 void Campo021(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k021, t);
-  c[F::X1] = Primeiros(Conta(t).NumeroConta + Conta(t).DigitoConta, 11);
-  c[F::X2] = DigitosChaveAsbace(Z(t.NossoNumero, 8) + Z(c[F::X1], 11) + "4021");
+  // The first 11 characters of the account joined to its digit.
+  const std::string_view conta = Conta(t).NumeroConta, digito = Conta(t).DigitoConta;
+  const size_t daConta = std::min<size_t>(conta.size(), 11);
+  const size_t doDigito = std::min(digito.size(), 11 - daConta);
+  char* x1 = c.Reservar(daConta + doDigito);
+  CopiarCurto(x1, conta.data(), daConta);
+  CopiarCurto(x1 + daConta, digito.data(), doDigito);
+  c[F::X1] = std::string_view(x1, daConta + doDigito);
+  Juncao chave;
+  chave.Z(t.NossoNumero, 8).Z(c[F::X1], 11).Pronta("4021");
+  char* x2 = c.Reservar(2);
+  EscreverDigitosChaveAsbace(chave.Texto(), x2);
+  c[F::X2] = std::string_view(x2, 2);
 }
 
 // ---- 033
@@ -164,12 +210,26 @@ std::string Digito104(const TbkTitulo& t) {
 constexpr Peca k104[] = {{F::X1, 7}, {F::X2, 17}, {F::X3, 1}};
 void Campo104(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k104, t);
-  const std::string n = Z(t.NossoNumero, 17);
-  c[F::X1] = t.Cedente.Cedente7posicoes
-                 ? Z(t.Cedente.CodigoCedente, 7)
-                 : Z(t.Cedente.CodigoCedente, 6) + Z(t.Cedente.DigitoCodigoCedente, 1);
-  c[F::X2] = n.substr(2, 3) + n[0] + n.substr(5, 3) + n[1] + n.substr(8, 9);
-  c[F::X3] = M11(std::string(c[F::X1]) + std::string(c[F::X2]));
+  // The beneficiary, the nosso número's digits 3-5, 1, 6-8, 2 and 9-17, and their digit.
+  char* x = c.Reservar(7 + 17 + 1);
+  if (t.Cedente.Cedente7posicoes) {
+    FormatarCampoEm(x, t.Cedente.CodigoCedente, 7);
+  } else {
+    FormatarCampoEm(x, t.Cedente.CodigoCedente, 6);
+    FormatarCampoEm(x + 6, t.Cedente.DigitoCodigoCedente, 1);
+  }
+  char n[17];
+  FormatarCampoEm(n, t.NossoNumero, 17);
+  char* x2 = x + 7;
+  CopiarCurto(x2, n + 2, 3);
+  x2[3] = n[0];
+  CopiarCurto(x2 + 4, n + 5, 3);
+  x2[7] = n[1];
+  CopiarCurto(x2 + 8, n + 8, 9);
+  x[24] = CalcularDigito(std::string_view(x, 24), kModulo11);
+  c[F::X1] = std::string_view(x, 7);
+  c[F::X2] = std::string_view(x2, 17);
+  c[F::X3] = std::string_view(x + 24, 1);
 }
 
 // ---- 133, 274, 329, 457 (and the P7 digit of 237)
@@ -311,12 +371,22 @@ constexpr Peca k409[] = {{F::Constante, 2, "04"},
                          {F::X1, 1}};
 void Campo409(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k409, t);
+  // The due date as yymmdd, the nosso número's digit and the digit of "1", the number and it.
+  char* x = c.Reservar(6 + 2);
   const DateParts d = DecodeDate(t.DataVencimento);
-  c[F::VENC] = Z(std::to_string(d.Year % 100), 2) + Z(std::to_string(d.Month), 2) +
-               Z(std::to_string(d.Day), 2);
+  const int partes[] = {d.Year % 100, d.Month, d.Day};
+  for (size_t i = 0; i < 3; ++i) {
+    x[2 * i] = static_cast<char>('0' + partes[i] / 10);
+    x[2 * i + 1] = static_cast<char>('0' + partes[i] % 10);
+  }
+  Juncao digitos;
+  digitos.Pronta("1").Z(t.NossoNumero, 10);
+  x[6] = CalcularDigito(digitos.Texto().substr(1), kModulo11);
+  x[7] = CalcularDigito(digitos.Pronta(std::string_view(x + 6, 1)).Texto(), kModulo11);
+  c[F::VENC] = std::string_view(x, 6);
   c[F::DA] = Conta(t).DigitoAgencia;
-  c[F::DV] = Digito409(t);
-  c[F::X1] = M11("1" + Z(t.NossoNumero, 10) + std::string(c[F::DV]));
+  c[F::DV] = std::string_view(x + 6, 1);
+  c[F::X1] = std::string_view(x + 7, 1);
 }
 
 // ---- 422
@@ -393,18 +463,24 @@ void Campo745(const TbkTitulo& t, CampoLivre& c) {
 }
 
 // ---- 748
-// The beneficiary code, or the account when the code is zero.
-std::string Beneficiario748(const TbkTitulo& t) {
-  const std::string q = Z(t.Cedente.CodigoCedente, 5);
-  return q == "00000" ? Z(Conta(t).NumeroConta, 5) : q;
+// The beneficiary code, or the account when the code is zero, written at `cinco`.
+void Beneficiario748(const TbkTitulo& t, char* cinco) {
+  FormatarCampoEm(cinco, t.Cedente.CodigoCedente, 5);
+  if (std::string_view(cinco, 5) == "00000") FormatarCampoEm(cinco, Conta(t).NumeroConta, 5);
+}
+char DigitoNossoNumero748(const TbkTitulo& t, std::string_view beneficiario) {
+  return CalcularDigito(Juncao()
+                            .Z(Conta(t).CodigoAgencia, 4)
+                            .Z(Conta(t).PostoAgencia, 2)
+                            .Pronta(beneficiario)
+                            .Z(t.NossoNumero, 8)
+                            .Texto(),
+                        kModulo11);
 }
 std::string Digito748(const TbkTitulo& t) {
-  return M11(Juncao()
-                 .Z(Conta(t).CodigoAgencia, 4)
-                 .Z(Conta(t).PostoAgencia, 2)
-                 .Pronta(Beneficiario748(t))
-                 .Z(t.NossoNumero, 8)
-                 .Texto());
+  char beneficiario[5];
+  Beneficiario748(t, beneficiario);
+  return std::string(1, DigitoNossoNumero748(t, std::string_view(beneficiario, 5)));
 }
 constexpr Peca k748[] = {{F::X1, 1},
                          {F::CART, 1},
@@ -417,9 +493,21 @@ constexpr Peca k748[] = {{F::X1, 1},
 void Campo748(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k748, t);
   c[F::X1] = t.CobrancaRegistrada == 1 ? "1" : "3";
-  c[F::X2] = t.NossoNumero + Digito748(t);
+  char* x3 = c.Reservar(5);
+  Beneficiario748(t, x3);
+  c[F::X3] = std::string_view(x3, 5);
+  // The nosso número followed by its digit: in place when it is short.
+  const std::string_view nn = t.NossoNumero;
+  const char digito = DigitoNossoNumero748(t, c[F::X3]);
+  if (nn.size() < 32) {
+    char* x2 = c.Reservar(nn.size() + 1);
+    CopiarCurto(x2, nn.data(), nn.size());
+    x2[nn.size()] = digito;
+    c[F::X2] = std::string_view(x2, nn.size() + 1);
+  } else {
+    c[F::X2] = t.NossoNumero + digito;
+  }
   c[F::PA] = Conta(t).PostoAgencia;
-  c[F::X3] = Beneficiario748(t);
   c[F::X4] = M11(Juncao()
                      .Z(c[F::X1], 1)
                      .Z(t.Carteira, 1)
@@ -494,24 +582,34 @@ void CampoLivre::Valor::operator=(std::string&& texto) {
   campo_.valores[fonte_] = guardado;
 }
 
+char* CampoLivre::Reservar(size_t n) {
+  if (n > sizeof espaco_ - reservado_)
+    throw std::logic_error("too many computed pieces in a free field");
+  char* p = espaco_ + reservado_;
+  reservado_ += n;
+  return p;
+}
+
 size_t MontarCampoLivreEm(char* destino, size_t capacidade, std::span<const Peca> layout,
                           const ValoresCampoLivre& valores) {
   size_t n = 0;
   for (const Peca& p : layout) {
+    if (p.fonte != Fonte::Constante && !p.pronta) {
+      if (n + p.largura > capacidade) throw std::logic_error("a free field wider than its place");
+      ColocarCampo(destino + n, p.largura, valores[static_cast<size_t>(p.fonte)], p.esquerda, '0');
+      n += p.largura;
+      continue;
+    }
+    // A constant or a ready piece, copied as it is.
     const std::string_view valor = p.fonte == Fonte::Constante
                                        ? std::string_view(p.constante)
                                        : valores[static_cast<size_t>(p.fonte)];
-    const size_t largura = p.fonte == Fonte::Constante || p.pronta ? valor.size() : p.largura;
     if (p.pronta && valor.size() != p.largura) {
       throw std::logic_error("a ready piece of another width");
     }
-    if (n + largura > capacidade) throw std::logic_error("a free field wider than its place");
-    if (p.fonte == Fonte::Constante || p.pronta) {
-      valor.copy(destino + n, largura);
-    } else {
-      FormatarCampoEm(destino + n, valor, p.largura, p.esquerda, '0');
-    }
-    n += largura;
+    if (n + valor.size() > capacidade) throw std::logic_error("a free field wider than its place");
+    CopiarCurto(destino + n, valor.data(), valor.size());
+    n += valor.size();
   }
   return n;
 }
@@ -552,16 +650,9 @@ std::string DigitoSicoob(std::string_view agencia, std::string_view cliente,
 }
 
 std::string DigitosChaveAsbace(std::string_view chave) {
-  int d1 = CalcularDigito(chave, kModulo10) - '0';
-  std::string k(chave);
-  for (;;) {
-    const int r = std::stoi(DigitoModulo11(k + static_cast<char>('0' + d1), 7, true));
-    if (r == 1) {
-      d1 = (d1 + 1) % 10;
-      continue;
-    }
-    return std::string{static_cast<char>('0' + d1), static_cast<char>('0' + (r > 1 ? 11 - r : 0))};
-  }
+  char digitos[2];
+  EscreverDigitosChaveAsbace(chave, digitos);
+  return std::string(digitos, 2);
 }
 
 }  // namespace kapro

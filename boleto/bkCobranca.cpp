@@ -1,5 +1,7 @@
 #include "boleto/bkCobranca.h"
 
+#include <algorithm>
+
 #include "boleto/bkBancos.h"
 #include "boleto/bkTexto.h"
 #include "core/exceptions.h"
@@ -181,8 +183,8 @@ size_t EscreverCodigoBarra(TbkTitulo& t, char* codigo) {
   } else {
     t.ChaveASBACE.clear();
   }
-  const std::string_view mostrado = CodigoNaMensagem(codigo3);
-  std::copy(mostrado.begin(), mostrado.end(), s);
+  // A code with rules has three characters.
+  std::copy_n(CodigoNaMensagem(codigo3).data(), 3, s);
   s[3] = '9';
   Algarismos(s + 8, 4, static_cast<uint32_t>(fator));
   Algarismos(s + 18, 5, static_cast<uint32_t>(centavos % 100'000));
