@@ -21,7 +21,7 @@ size_t Tamanho(std::string_view s) {
 }
 
 // `n` characters copied a word at a time, the last word overlapping, with no call.
-void CopiarCurto(char* destino, const char* origem, size_t n) {
+[[gnu::always_inline]] inline void CopiarCurto(char* destino, const char* origem, size_t n) {
   const auto palavras = [&](auto palavra) {
     constexpr size_t k = sizeof palavra;
     for (size_t i = 0; i + k <= n; i += k) {
@@ -91,6 +91,23 @@ constexpr RegraDigito kS3197 =
 std::string M10(std::string_view s) {
   return DigitoModulo10(s);
 }
+char D10(std::string_view s) {
+  return CalcularDigito(s, kModulo10);
+}
+char D11(std::string_view s) {
+  return CalcularDigito(s, kModulo11);
+}
+// A digit rule of the table as the one-character text it answers.
+template <char (*kDigito)(const TbkTitulo&)>
+std::string Texto(const TbkTitulo& t) {
+  return std::string(1, kDigito(t));
+}
+// A one-character source written in place.
+void Um(CampoLivre& c, Fonte f, char caractere) {
+  char* p = c.Reservar(1);
+  *p = caractere;
+  c[f] = std::string_view(p, 1);
+}
 // DigitoModulo11(s, 9, false), through the engine's configurable routine.
 std::string M11(std::string_view s) {
   return std::string(1, CalcularDigito(s, kModulo11));
@@ -121,8 +138,8 @@ void Campo001(const TbkTitulo& t, CampoLivre& c) {
 }
 
 // ---- 004
-std::string Digito004(const TbkTitulo& t) {
-  return M11(Z(t.NossoNumero, 7));
+char Digito004(const TbkTitulo& t) {
+  return D11(Juncao().Z(t.NossoNumero, 7).Texto());
 }
 constexpr Peca k004[] = {{F::AG, 4},
                          {F::CC, 7},
@@ -134,7 +151,7 @@ constexpr Peca k004[] = {{F::AG, 4},
 void Campo004(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k004, t);
   c[F::DC] = Conta(t).DigitoConta;
-  c[F::DV] = Digito004(t);
+  Um(c, F::DV, Digito004(t));
 }
 
 // ---- 021
@@ -181,8 +198,8 @@ void Campo021(const TbkTitulo& t, CampoLivre& c) {
 bool NossoNumeroCurto(const TbkTitulo& t) {
   return Tamanho(t.NossoNumero) <= 7;
 }
-std::string Digito033(const TbkTitulo& t) {
-  return M11(Z(t.NossoNumero, NossoNumeroCurto(t) ? 7 : 12));
+char Digito033(const TbkTitulo& t) {
+  return D11(Juncao().Z(t.NossoNumero, NossoNumeroCurto(t) ? 7 : 12).Texto());
 }
 constexpr Peca k033Curto[] = {
     {F::Constante, 1, "9"}, {F::CED, 7}, {F::Constante, 5, "00000"}, {F::NN, 7}, {F::DV, 1},
@@ -191,7 +208,7 @@ constexpr Peca k033[] = {{F::Constante, 1, "9"}, {F::CED, 7}, {F::NN, 12}, {F::D
                          {F::Constante, 1, "0"}, {F::CART, 3}};
 void Campo033(const TbkTitulo& t, CampoLivre& c) {
   Base(c, NossoNumeroCurto(t) ? std::span<const Peca>(k033Curto) : std::span<const Peca>(k033), t);
-  c[F::DV] = Digito033(t);
+  Um(c, F::DV, Digito033(t));
 }
 
 // ---- 094
@@ -243,14 +260,14 @@ void CampoP7Conta(const TbkTitulo& t, CampoLivre& c) {
 }
 
 // ---- 212, 224, 246, 594, 604, 643, 707
-std::string DigitoConvenio(const TbkTitulo& t) {
-  return M10(Juncao().Z(Conta(t).CodigoAgencia, 4).Z(t.Carteira, 3).Z(t.NossoNumero, 10).Texto());
+char DigitoConvenio(const TbkTitulo& t) {
+  return D10(Juncao().Z(Conta(t).CodigoAgencia, 4).Z(t.Carteira, 3).Z(t.NossoNumero, 10).Texto());
 }
 constexpr Peca kConvenio[] = {{F::AG, 4}, {F::CART, 3}, {F::CONV, 7}, {F::NN, 10}, {F::DV, 1}};
 void CampoConvenio(const TbkTitulo& t, CampoLivre& c) {
   Base(c, kConvenio, t);
   c[F::CONV] = t.Cedente.CodigoConvenio;
-  c[F::DV] = DigitoConvenio(t);
+  Um(c, F::DV, DigitoConvenio(t));
 }
 
 // ---- 237
@@ -298,12 +315,17 @@ void Campo275(const TbkTitulo& t, CampoLivre& c) {
 constexpr Peca k356[] = {{F::AG, 4}, {F::CC, 7}, {F::X1, 1}, {F::NN, 13}};
 void Campo356(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k356, t);
-  c[F::X1] = M10(Z(t.NossoNumero, 13) + Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 7));
+  Um(c, F::X1,
+     D10(Juncao()
+             .Z(t.NossoNumero, 13)
+             .Z(Conta(t).CodigoAgencia, 4)
+             .Z(Conta(t).NumeroConta, 7)
+             .Texto()));
 }
 
 // ---- 341
-std::string Digito341(const TbkTitulo& t) {
-  return M10(Juncao()
+char Digito341(const TbkTitulo& t) {
+  return D10(Juncao()
                  .Z(Conta(t).CodigoAgencia, 4)
                  .Z(Conta(t).NumeroConta, 5)
                  .Z(t.Carteira, 3)
@@ -319,8 +341,8 @@ constexpr Peca k341[] = {{F::CART, 3},
                          {F::Constante, 3, "000"}};
 void Campo341(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k341, t);
-  c[F::DV] = Digito341(t);
-  c[F::X1] = M10(Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 5));
+  Um(c, F::DV, Digito341(t));
+  Um(c, F::X1, D10(Juncao().Z(Conta(t).CodigoAgencia, 4).Z(Conta(t).NumeroConta, 5).Texto()));
 }
 
 // ---- 347
@@ -330,8 +352,12 @@ std::string Digito347(const TbkTitulo& t) {
 constexpr Peca k347[] = {{F::AG, 4}, {F::CED, 7}, {F::X1, 1}, {F::NN, 13}};
 void Campo347(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k347, t);
-  c[F::X1] =
-      M10(Z(t.NossoNumero, 13) + Z(Conta(t).CodigoAgencia, 4) + Z(t.Cedente.CodigoCedente, 7));
+  Um(c, F::X1,
+     D10(Juncao()
+             .Z(t.NossoNumero, 13)
+             .Z(Conta(t).CodigoAgencia, 4)
+             .Z(t.Cedente.CodigoCedente, 7)
+             .Texto()));
 }
 
 // ---- 399
@@ -390,8 +416,8 @@ void Campo409(const TbkTitulo& t, CampoLivre& c) {
 }
 
 // ---- 422
-std::string Digito422(const TbkTitulo& t) {
-  return DigitoModulo11Alternativo(Z(t.NossoNumero, 8));
+char Digito422(const TbkTitulo& t) {
+  return CalcularDigito(Juncao().Z(t.NossoNumero, 8).Texto(), kA11);
 }
 constexpr Peca k422[] = {{F::Constante, 1, "7"}, {F::AG, 5}, {F::CC, 8},
                          {F::DCED, 1},           {F::NN, 8}, {F::DV, 1},
@@ -399,19 +425,20 @@ constexpr Peca k422[] = {{F::Constante, 1, "7"}, {F::AG, 5}, {F::CC, 8},
 void Campo422(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k422, t);
   c[F::DCED] = t.Cedente.DigitoCodigoCedente;
-  c[F::DV] = Digito422(t);
+  Um(c, F::DV, Digito422(t));
 }
 
 // ---- 453
-std::string Digito453(const TbkTitulo& t) {
+char Digito453(const TbkTitulo& t) {
   const auto& conta = Conta(t);
-  return DigitoPesos1973(Juncao()
-                             .Z(conta.CodigoAgencia, 4)
-                             .Z(conta.TipoContrato, 2)
-                             .Z(conta.NumeroContrato, 7)
-                             .Z(conta.DigitoContrato, 1)
-                             .Z(t.NossoNumero, 7)
-                             .Texto());
+  return CalcularDigito(Juncao()
+                            .Z(conta.CodigoAgencia, 4)
+                            .Z(conta.TipoContrato, 2)
+                            .Z(conta.NumeroContrato, 7)
+                            .Z(conta.DigitoContrato, 1)
+                            .Z(t.NossoNumero, 7)
+                            .Texto(),
+                        kW1973);
 }
 constexpr Peca k453[] = {{F::Constante, 1, "0"},
                          {F::AG, 3},
@@ -426,17 +453,17 @@ void Campo453(const TbkTitulo& t, CampoLivre& c) {
   c[F::TC] = Conta(t).TipoContrato;
   c[F::NC] = Conta(t).NumeroContrato;
   c[F::DCT] = Conta(t).DigitoContrato;
-  c[F::DV] = Digito453(t);
+  Um(c, F::DV, Digito453(t));
 }
 
 // ---- 479
-std::string Digito479(const TbkTitulo& t) {
-  return M11(Z(t.NossoNumero, 8));
+char Digito479(const TbkTitulo& t) {
+  return D11(Juncao().Z(t.NossoNumero, 8).Texto());
 }
 constexpr Peca k479[] = {{F::CED, 9}, {F::NN, 14}, {F::DV, 1}, {F::Constante, 1, "8"}};
 void Campo479(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k479, t);
-  c[F::DV] = Digito479(t);
+  Um(c, F::DV, Digito479(t));
 }
 
 // ---- 653
@@ -451,15 +478,15 @@ void Campo653(const TbkTitulo& t, CampoLivre& c) {
 }
 
 // ---- 745
-std::string Digito745(const TbkTitulo& t) {
-  return M11(Z(t.NossoNumero, 11));
+char Digito745(const TbkTitulo& t) {
+  return D11(Juncao().Z(t.NossoNumero, 11).Texto());
 }
 constexpr Peca k745[] = {
     {F::Constante, 1, "3"}, {F::CART, 3}, {F::CONV, 9}, {F::NN, 11}, {F::DV, 1}};
 void Campo745(const TbkTitulo& t, CampoLivre& c) {
   Base(c, k745, t);
   c[F::CONV] = Aparar(t.Cedente.CodigoConvenio);
-  c[F::DV] = Digito745(t);
+  Um(c, F::DV, Digito745(t));
 }
 
 // ---- 748
@@ -520,11 +547,15 @@ void Campo748(const TbkTitulo& t, CampoLivre& c) {
 }
 
 // ---- 756
-std::string Digito756(const TbkTitulo& t) {
-  return DigitoSicoob(
-      Juncao().Z(Conta(t).CodigoAgencia, 4).Texto(),
-      Juncao().Z(t.Cedente.CodigoCedente, 9).Z(t.Cedente.DigitoCodigoCedente, 1).Texto(),
-      Juncao().Z(t.NossoNumero, 7).Texto());
+// DigitoSicoob of the branch, the beneficiary with its digit and the nosso número.
+char Digito756(const TbkTitulo& t) {
+  return CalcularDigito(Juncao()
+                            .Z(Conta(t).CodigoAgencia, 4)
+                            .Z(t.Cedente.CodigoCedente, 9)
+                            .Z(t.Cedente.DigitoCodigoCedente, 1)
+                            .Z(t.NossoNumero, 7)
+                            .Texto(),
+                        kS3197);
 }
 constexpr Peca k756[] = {{F::X1, 1},   {F::AG, 4}, {F::CART, 2}, {F::CED, 6},
                          {F::DCED, 1}, {F::NN, 7}, {F::DV, 1},   {F::PARC, 3, nullptr, true}};
@@ -533,42 +564,42 @@ void Campo756(const TbkTitulo& t, CampoLivre& c) {
   c[F::X1] = Z(t.Carteira, 1);
   c[F::CED] = ExtrairNumeroSignificativo(t.Cedente.CodigoCedente);
   c[F::DCED] = t.Cedente.DigitoCodigoCedente;
-  c[F::DV] = Digito756(t);
+  Um(c, F::DV, Digito756(t));
   c[F::PARC] = t.Parcela;
 }
 
 constexpr RegrasBoletoBanco kTabela[] = {
     {"001", Digito001, Campo001},
-    {"004", Digito004, Campo004},
+    {"004", Texto<Digito004>, Campo004},
     {"021", Digito021, Campo021},
-    {"033", Digito033, Campo033},
+    {"033", Texto<Digito033>, Campo033},
     {"094", Digito094, Campo094},
     {"104", Digito104, Campo104},
     {"133", DigitoP7Carteira, CampoP7Conta},
-    {"212", DigitoConvenio, CampoConvenio},
-    {"224", DigitoConvenio, CampoConvenio},
+    {"212", Texto<DigitoConvenio>, CampoConvenio},
+    {"224", Texto<DigitoConvenio>, CampoConvenio},
     {"237", Digito237, Campo237},
-    {"246", DigitoConvenio, CampoConvenio},
+    {"246", Texto<DigitoConvenio>, CampoConvenio},
     {"274", DigitoP7Carteira, CampoP7Conta},
     {"275", DigitoReal, Campo275},
     {"329", DigitoP7Carteira, CampoP7Conta},
-    {"341", Digito341, Campo341},
+    {"341", Texto<Digito341>, Campo341},
     {"347", Digito347, Campo347},
     {"356", DigitoReal, Campo356},
     {"399", Digito399, Campo399},
     {"409", Digito409, Campo409},
-    {"422", Digito422, Campo422},
-    {"453", Digito453, Campo453},
+    {"422", Texto<Digito422>, Campo422},
+    {"453", Texto<Digito453>, Campo453},
     {"457", DigitoP7Carteira, CampoP7Conta},
-    {"479", Digito479, Campo479},
-    {"594", DigitoConvenio, CampoConvenio},
-    {"604", DigitoConvenio, CampoConvenio},
-    {"643", DigitoConvenio, CampoConvenio},
+    {"479", Texto<Digito479>, Campo479},
+    {"594", Texto<DigitoConvenio>, CampoConvenio},
+    {"604", Texto<DigitoConvenio>, CampoConvenio},
+    {"643", Texto<DigitoConvenio>, CampoConvenio},
     {"653", Digito653, Campo653},
-    {"707", DigitoConvenio, CampoConvenio},
-    {"745", Digito745, Campo745},
+    {"707", Texto<DigitoConvenio>, CampoConvenio},
+    {"745", Texto<Digito745>, Campo745},
     {"748", Digito748, Campo748},
-    {"756", Digito756, Campo756},
+    {"756", Texto<Digito756>, Campo756},
 };
 
 }  // namespace

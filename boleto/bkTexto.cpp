@@ -64,7 +64,7 @@ char Preenchimento(char c) {
 
 // The folded characters of an ASCII text written at `alvo`, digits a word at a time as they
 // are (the last word overlapping the one before); false when a character above ASCII turns up.
-bool CopiarDobrado(char* alvo, std::string_view texto) {
+[[gnu::always_inline]] inline bool CopiarDobrado(char* alvo, std::string_view texto) {
   const size_t n = texto.size();
   const char* p = texto.data();
   size_t i = 0;
