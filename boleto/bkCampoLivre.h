@@ -82,6 +82,8 @@ class CampoLivre {
     size_t fonte_;
   };
   Valor operator[](Fonte f) { return Valor(*this, static_cast<size_t>(f)); }
+  // Room for `n` characters of a source the bank writes in place, kept as long as the field.
+  char* Reservar(size_t n);
 
   std::span<const Peca> layout;
   ValoresCampoLivre valores{};
@@ -89,6 +91,8 @@ class CampoLivre {
  private:
   std::array<std::string, 4> guardados_;
   size_t quantosGuardados_ = 0;
+  char espaco_[48];
+  size_t reservado_ = 0;
 };
 
 // Every piece's source through FormatarCampo to its width (a ready piece as it is), joined.

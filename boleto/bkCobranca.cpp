@@ -1,5 +1,8 @@
 #include "boleto/bkCobranca.h"
 
+#include <algorithm>
+#include <array>
+
 #include "boleto/bkBancos.h"
 #include "boleto/bkTexto.h"
 #include "core/exceptions.h"
@@ -146,9 +149,21 @@ std::string TbkTitulo::DigitoNossoNumero() const {
 
 namespace {
 
-// The last `quantos` digits of the number, ending just before `fim`.
+// The last `quantos` digits of the number, ending just before `fim`, two at a time.
 void Algarismos(char* fim, int quantos, uint32_t numero) {
-  for (; quantos > 0; --quantos, numero /= 10) *--fim = static_cast<char>('0' + numero % 10);
+  static constexpr auto kPares = [] {
+    std::array<char, 200> pares{};
+    for (int i = 0; i < 100; ++i) {
+      pares[2 * i] = static_cast<char>('0' + i / 10);
+      pares[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pares;
+  }();
+  for (; quantos >= 2; quantos -= 2, numero /= 100) {
+    fim -= 2;
+    std::copy_n(kPares.data() + 2 * (numero % 100), 2, fim);
+  }
+  if (quantos == 1) *--fim = static_cast<char>('0' + numero % 10);
 }
 
 // The bar code written at `codigo` (44 characters); returns its length.
@@ -181,8 +196,8 @@ size_t EscreverCodigoBarra(TbkTitulo& t, char* codigo) {
   } else {
     t.ChaveASBACE.clear();
   }
-  const std::string_view mostrado = CodigoNaMensagem(codigo3);
-  std::copy(mostrado.begin(), mostrado.end(), s);
+  // A code with rules has three characters.
+  std::copy_n(CodigoNaMensagem(codigo3).data(), 3, s);
   s[3] = '9';
   Algarismos(s + 8, 4, static_cast<uint32_t>(fator));
   Algarismos(s + 18, 5, static_cast<uint32_t>(centavos % 100'000));

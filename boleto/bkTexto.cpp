@@ -62,17 +62,36 @@ char Preenchimento(char c) {
   return IsAsciiLetterOrDigit(c) ? Maiuscula(c) : ' ';
 }
 
-// The folded characters of an ASCII text written at `alvo`, eight digits at a time as they are;
-// false when a character above ASCII turns up.
-bool CopiarDobrado(char* alvo, std::string_view texto) {
+// The folded characters of an ASCII text written at `alvo`, digits a word at a time as they
+// are (the last word overlapping the one before); false when a character above ASCII turns up.
+[[gnu::always_inline]] inline bool CopiarDobrado(char* alvo, std::string_view texto) {
   const size_t n = texto.size();
   const char* p = texto.data();
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t oito;
-    std::memcpy(&oito, p + i, 8);
-    if (!AsciiDigits8(oito)) break;
-    std::memcpy(alvo + i, &oito, 8);
+  if (n >= 8) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t oito;
+      std::memcpy(&oito, p + i, 8);
+      if (!AsciiDigits8(oito)) break;
+      std::memcpy(alvo + i, &oito, 8);
+    }
+    if (i + 8 > n) {
+      uint64_t ultimos;
+      std::memcpy(&ultimos, p + n - 8, 8);
+      if (AsciiDigits8(ultimos)) {
+        std::memcpy(alvo + n - 8, &ultimos, 8);
+        return true;
+      }
+    }
+  } else if (n >= 4) {
+    uint32_t primeiros, ultimos;
+    std::memcpy(&primeiros, p, 4);
+    std::memcpy(&ultimos, p + n - 4, 4);
+    if (AsciiDigits8(primeiros | uint64_t{ultimos} << 32)) {
+      std::memcpy(alvo, &primeiros, 4);
+      std::memcpy(alvo + n - 4, &ultimos, 4);
+      return true;
+    }
   }
   for (; i < n; ++i) {
     const auto c = static_cast<unsigned char>(p[i]);
@@ -82,49 +101,62 @@ bool CopiarDobrado(char* alvo, std::string_view texto) {
   return true;
 }
 
-// Colocar for a trimmed text that is too long or not ASCII: kept out of line, so that the usual
-// short text does not pay for its frame.
-[[gnu::noinline]] void ColocarCortado(char* campo, size_t largura, std::string_view aparado,
-                                      bool alinharEsquerda, char preenchimento) {
-  std::fill(campo, campo + largura, preenchimento);
-  const auto colocar = [&](size_t n, auto caractere) {
-    const size_t copiar = std::min(n, largura);
-    const size_t origem = alinharEsquerda ? 0 : n - copiar;
-    const size_t alvo = alinharEsquerda ? 0 : largura - copiar;
-    for (size_t i = 0; i < copiar; ++i) campo[alvo + i] = caractere(origem + i);
-  };
-  if (IsAscii(aparado)) {
-    colocar(aparado.size(),
-            [&](size_t i) { return kDobradosAscii[static_cast<unsigned char>(aparado[i])]; });
-  } else {
-    const std::u32string letras = Utf8ToU32(aparado);
-    colocar(letras.size(), [&](size_t i) { return Dobrar(letras[i]); });
+// `n` copies of `c` at `p`, a word at a time (the last one overlapping), with no call.
+void Encher(char* p, size_t n, char c) {
+  const uint64_t w = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &w, 8);
+    std::memcpy(p + n - 8, &w, 8);
+  } else if (n >= 4) {
+    std::memcpy(p, &w, 4);
+    std::memcpy(p + n - 4, &w, 4);
+  } else if (n >= 2) {
+    std::memcpy(p, &w, 2);
+    std::memcpy(p + n - 2, &w, 2);
+  } else if (n == 1) {
+    *p = c;
   }
 }
 
-// The folded characters of the text in a field of `largura` filled with `preenchimento`: the
-// first ones to the left, the last ones to the right.
-void Colocar(char* campo, size_t largura, std::string_view texto, bool alinharEsquerda,
-             char preenchimento) {
+// ColocarCampo for a trimmed text that is too long or not ASCII: kept out of line, so that the
+// usual short text does not pay for its frame.
+[[gnu::noinline]] void ColocarCortado(char* campo, size_t largura, std::string_view aparado,
+                                      bool alinharEsquerda, char preenchimento) {
+  if (IsAscii(aparado)) {
+    // Too long: its first or last `largura` characters fill the field.
+    CopiarDobrado(campo, alinharEsquerda ? aparado.substr(0, largura)
+                                         : aparado.substr(aparado.size() - largura));
+    return;
+  }
+  std::fill(campo, campo + largura, preenchimento);
+  const std::u32string letras = Utf8ToU32(aparado);
+  const size_t copiar = std::min(letras.size(), largura);
+  const size_t origem = alinharEsquerda ? 0 : letras.size() - copiar;
+  const size_t alvo = alinharEsquerda ? 0 : largura - copiar;
+  for (size_t i = 0; i < copiar; ++i) campo[alvo + i] = Dobrar(letras[origem + i]);
+}
+
+}  // namespace
+
+void ColocarCampo(char* campo, size_t largura, std::string_view texto, bool alinharEsquerda,
+                  char preenchimento) {
   const std::string_view aparado = Aparar(texto);
   if (aparado.size() <= largura) {
     // A text that fits whole, copied as it is folded unless a character above ASCII turns up.
     const size_t resto = largura - aparado.size();
     if (CopiarDobrado(campo + (alinharEsquerda ? 0 : resto), aparado)) {
-      std::fill_n(alinharEsquerda ? campo + aparado.size() : campo, resto, preenchimento);
+      Encher(alinharEsquerda ? campo + aparado.size() : campo, resto, preenchimento);
       return;
     }
   }
   ColocarCortado(campo, largura, aparado, alinharEsquerda, preenchimento);
 }
 
-}  // namespace
-
 void FormatarCampoEm(char* campo, std::string_view texto, int tamanho, bool alinharEsquerda,
                      char preenchimento) {
   if (tamanho <= 0) return;
-  Colocar(campo, static_cast<size_t>(tamanho), texto, alinharEsquerda,
-          Preenchimento(preenchimento));
+  ColocarCampo(campo, static_cast<size_t>(tamanho), texto, alinharEsquerda,
+               Preenchimento(preenchimento));
 }
 
 void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
@@ -133,7 +165,8 @@ void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
   const auto largura = static_cast<size_t>(tamanho);
   const size_t inicio = destino.size();
   destino.resize(inicio + largura);
-  Colocar(destino.data() + inicio, largura, texto, alinharEsquerda, Preenchimento(preenchimento));
+  ColocarCampo(destino.data() + inicio, largura, texto, alinharEsquerda,
+               Preenchimento(preenchimento));
 }
 
 std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsquerda,

@@ -24,6 +24,9 @@ std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsque
 // FormatarCampo written over the `tamanho` characters at `campo`.
 void FormatarCampoEm(char* campo, std::string_view texto, int tamanho, bool alinharEsquerda = false,
                      char preenchimento = '0');
+// FormatarCampoEm for a width above 0 and a fill that is a digit, a capital letter or a blank.
+void ColocarCampo(char* campo, size_t largura, std::string_view texto, bool alinharEsquerda,
+                  char preenchimento);
 // FormatarCampo appended to `destino`.
 void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
                       bool alinharEsquerda = false, char preenchimento = '0');

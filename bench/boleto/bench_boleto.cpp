@@ -1,10 +1,11 @@
 // Bar code and digitable line of 1,000,000 titles spread over every bank, on one thread, into
 // the fixed struct (CodigoBarraELinhaDigitavel) and through the interface that returns texts.
 // Instructions a title (callgrind, --toggle-collect='kapro::*CodigoBarraELinhaDigitavel*', the
-// benchmark's three passes): 2,400 into the struct, 2,820 as texts, from 4,290 (4,610 before
-// that). The weighted digits are summed eight at a time (one multiplication for the even and one
-// for the odd positions) and the rest by a table per position, inline so that each call's rule
-// folds away; short fields are copied eight digits at a time; the struct allocates nothing.
+// benchmark's three passes): 1,990 into the struct, 2,410 as texts, from 2,400 and 2,820 (4,290
+// before those). The weighted digits are summed eight at a time (one multiplication for the even
+// and one for the odd positions) and the rest by a table per position, inline so that each call's
+// rule folds away; pieces are copied and filled a word at a time with no library call, and the
+// banks write their computed parts and digits in place; the struct allocates nothing.
 // Wall clock under a load of 8 to 20, before and after run alternately: 1.8-2.5 million a
 // second before, 2.9-5.3 million after (into the struct; 2.6-4.3 million as texts).
 #include <benchmark/benchmark.h>
