@@ -40,6 +40,10 @@
 // into the record 23 %, reading columns 12 %, folding free text 10 %, the frame's loop 5 %, the
 // file check 3 %; a million records a second would need the layers between a rule and its field
 // (rule, column, value, trim, record) collapsed into one pass per field.
+// Then 13,500 instructions a record (from 14,640): the rules that write a column as it is
+// (trimmed, or folded as free text) are declared as that column, found once per run by the
+// frame and read from the row without a rule's call or a search by name. Writing the values
+// is now 26 %, the frame's loop with those columns 13 %, folding free text 10 %.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

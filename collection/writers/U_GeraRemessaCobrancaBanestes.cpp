@@ -119,10 +119,10 @@ const RegraCampo kRegras[] = {
        return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "00501" : "00000"); }},
     {"VALOR_MULTA_BANESTES",
      [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MULTA_FORMATADO"); }},
-    {"SACADOR_AVALISTA", [](const Linha400& l) { return l.Livre("SACADOR_AVALISTA"); }},
+    {"SACADOR_AVALISTA", ColunaLivre("SACADOR_AVALISTA")},
     {"TIPO_INSCRICAO_DA_EMPRESA",
-     [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_EMPRESA")); }},
-    {"INSCRICAO_DA_EMPRESA", [](const Linha400& l) { return Aparada(l.Texto("INSCRICAO_EMPRESA")); }},
+     Coluna400{"TIPO_INSCRICAO_EMPRESA"}},
+    {"INSCRICAO_DA_EMPRESA", Coluna400{"INSCRICAO_EMPRESA"}},
 };
 // clang-format on
 

@@ -93,8 +93,8 @@ const LayoutFixo kRegistro2Bic{"BIC_REGISTRO_2", 400, kRegistro2};
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"AGENCIA", [](const Linha400& l) { return Aparada(l.Texto("PREFIXO_AGENCIA")); }},
-    {"TIPO_COBRANCA", [](const Linha400& l) { return Aparada(l.Texto("TIPO_COBRANCA")); }},
+    {"AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
+    {"TIPO_COBRANCA", Coluna400{"TIPO_COBRANCA"}},
     {"CARTEIRA_BIC", [](const Linha400& l) {
        return std::string(l.Numero("IMPRIME_BOLETO") == 1 && l.Texto("CARTEIRA_IMPRESSAO") == "09"
                               ? "00900" : "00000"); }},

@@ -151,7 +151,7 @@ const RegraCampo kRegras[] = {
        if (DiasSaoInstrucao(dias)) return Aparado(l.Texto("DIAS_PROTESTO"));
        return std::string(TInterfaceRemessa::RetZero(Aparada(l.Texto("INSTRUCAO_1")), 2) == "06"
                               ? "06" : "00"); }},
-    {"OBSERVACAO", [](const Linha400& l) { return l.Livre("OBSERVACAO"); }},
+    {"OBSERVACAO", ColunaLivre("OBSERVACAO")},
     {"DIAS_PROTESTO_BRASIL", [](const Linha400& l) {
        return ProtestoPelaInstrucao06(l)
                   ? TInterfaceRemessa::RetZero(DiasProtesto06(l), 2) : std::string(); }},
@@ -163,7 +163,7 @@ const RegraCampo kRegras[] = {
     {"PERCENTUAL_MULTA_BRASIL", [](const Linha400& l) {
        return MultaBrasil(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string(); }},
     {"DIAS_RECEBIMENTO",
-     [](const Linha400& l) { return Aparada(l.Texto("DIAS_RECEB_APOS_VENCIMENTO")); }},
+     Coluna400{"DIAS_RECEB_APOS_VENCIMENTO"}},
 };
 // clang-format on
 

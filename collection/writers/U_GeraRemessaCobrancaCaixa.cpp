@@ -129,11 +129,11 @@ const RegraCampo kRegras[] = {
     {"PROTESTO_CAIXA", [](const Linha400& l) { return std::string(Protestar(l) ? "01" : "02"); }},
     {"DATA_MULTA_CAIXA", [](const Linha400& l) {
        return l.Numero("VALOR_MULTA_FORMATADO") > 0 ? Aparado(l.Texto("DATA_MULTA")) : std::string(); }},
-    {"VALOR_MULTA_FORMATADO", [](const Linha400& l) { return Aparada(l.Texto("VALOR_MULTA_FORMATADO")); }},
-    {"SACADOR_AVALISTA", [](const Linha400& l) { return l.Livre("SACADOR_AVALISTA"); }},
+    {"VALOR_MULTA_FORMATADO", Coluna400{"VALOR_MULTA_FORMATADO"}},
+    {"SACADOR_AVALISTA", ColunaLivre("SACADOR_AVALISTA")},
     {"DIAS_CAIXA", [](const Linha400& l) {
        return Aparado(l.Texto(Protestar(l) ? "DIAS_PROTESTO" : "DIAS_DEVOLUCAO")); }},
-    {"DATA_MORA", [](const Linha400& l) { return Aparada(l.Texto("DATA_MORA")); }},
+    {"DATA_MORA", Coluna400{"DATA_MORA"}},
     {"METODO_MORA", [](const Linha400& l) {
        return std::string(l.Texto("CALCULO_MORA") == "METODO_C" ? "3" : "1"); }},
     {"MENSAGEM_BOLETO", [](const Linha400& l) { return TextoBanco(MensagemBoleto(l, 104)); }},

@@ -135,10 +135,10 @@ std::string SeAvalista(const Linha400& l, std::string_view coluna, int largura) 
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"TIPO_INSCRICAO_NA", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_CLIENTE_NA")); }},
+    {"TIPO_INSCRICAO_NA", Coluna400{"TIPO_INSCRICAO_CLIENTE_NA"}},
     {"TIPO_INSCRICAO_NA_SACADO",
-     [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_CLIENTE_NA")); }},
-    {"INSCRICAO_SACADO", [](const Linha400& l) { return Aparada(l.Texto("CPF_CNPJ_CLIENTE")); }},
+     Coluna400{"TIPO_INSCRICAO_CLIENTE_NA"}},
+    {"INSCRICAO_SACADO", Coluna400{"CPF_CNPJ_CLIENTE"}},
     {"TIPO_AVALISTA_NA", [](const Linha400& l) {
        return Avalista(l) ? Aparado(l.Texto("TIPO_INSCRICAO_SAC_AVALISTA")) : std::string(); }},
     {"CPF_AVALISTA_NA", [](const Linha400& l) {
@@ -163,9 +163,9 @@ const RegraCampo kRegras[] = {
      [](const Linha400& l) { return Primeiros(Aparada(l.Texto("IDENTIFICADOR_TITULO_BANCO")), 8); }},
     {"TIPO_AVALISTA_CP", [](const Linha400& l) { return SeAvalista(l, "TIPO_INSCRICAO_SAC_AVALISTA", 2); }},
     {"CPF_AVALISTA_CP", [](const Linha400& l) { return SeAvalista(l, "CPF_CNPJ_AVALISTA", 14); }},
-    {"SERIE", [](const Linha400& l) { return Aparada(l.Texto("SERIE")); }},
-    {"DATA_EMISSAO_NS", [](const Linha400& l) { return Aparada(l.Texto("DATA_EMISSAO_NS")); }},
-    {"PORCENTAGEM_MULTA_CHAR", [](const Linha400& l) { return Aparada(l.Texto("PORCENTAGEM_MULTA_CHAR")); }},
+    {"SERIE", Coluna400{"SERIE"}},
+    {"DATA_EMISSAO_NS", Coluna400{"DATA_EMISSAO_NS"}},
+    {"PORCENTAGEM_MULTA_CHAR", Coluna400{"PORCENTAGEM_MULTA_CHAR"}},
 };
 // clang-format on
 

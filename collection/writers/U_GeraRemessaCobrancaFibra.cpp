@@ -71,7 +71,7 @@ const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_CARTEIRA_D", [](const Linha400& l) { return NossoNumeroCarteira(l, "D"); }},
     {"NOSSO_NUMERO_13_OUTROS", [](const Linha400& l) {
        return l.Numero("CODIGO_BANCO") == 224 ? std::string(13, '0') : NossoNumeroPreenchido(l, 13); }},
-    {"ESPECIE_BOLETO", [](const Linha400& l) { return Aparada(l.Texto("ESPECIE_BOLETO")); }},
+    {"ESPECIE_BOLETO", Coluna400{"ESPECIE_BOLETO"}},
 };
 // clang-format on
 

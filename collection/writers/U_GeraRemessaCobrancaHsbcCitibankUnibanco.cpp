@@ -191,7 +191,7 @@ const RegraCampo kRegras[] = {
                               'N', 20, true); }},
     {"ESPECIE_CITIBANK", [](const Linha400& l) {
        return std::string(l.Texto("ESPECIE_BOLETO") == "DM" ? "02" : "00"); }},
-    {"TIPO_COBRANCA", [](const Linha400& l) { return Aparada(l.Texto("TIPO_COBRANCA")); }},
+    {"TIPO_COBRANCA", Coluna400{"TIPO_COBRANCA"}},
     {"EMISSAO_CITIBANK", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "07" : "01"); }},
     {"INSTRUCAO_1_CORTADA", [](const Linha400& l) {

@@ -61,7 +61,7 @@ const RegraCampo kRegras[] = {
     {"INSTRUCAO_ABATIMENTO", [](const Linha400& l) {
        return std::string(l.Numero("VALOR_ABATIMENTO") > 0 ? "07" : "00"); }},
     {"PORCENTAGEM_MORA_DIARIA",
-     [](const Linha400& l) { return Aparada(l.Texto("PORCENTAGEM_MORA_DIARIA")); }},
+     Coluna400{"PORCENTAGEM_MORA_DIARIA"}},
 };
 // clang-format on
 

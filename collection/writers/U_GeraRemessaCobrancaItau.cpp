@@ -199,30 +199,30 @@ std::string CodigoMulta(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"TIPO_CARTEIRA", [](const Linha400& l) { return Aparada(l.Texto("TIPO_CARTEIRA")); }},
+    {"TIPO_CARTEIRA", Coluna400{"TIPO_CARTEIRA"}},
     {"NUMERO_TITULO_ITAU", [](const Linha400& l) { return Ultimos(l.Texto("NUMERO_TITULO"), 10); }},
     {"NOME_EMPRESA_MAE", [](const Linha400& l) {
        return Livre(l.Texto(l.Nulo("NOME_EMPRESA_MAE") ? "NOME_EMPRESA" : "NOME_EMPRESA_MAE")); }},
-    {"CHAVE_PIX", [](const Linha400& l) { return Aparada(l.Texto("QR_CODE_CHAVE_PIX")); }},
-    {"LOCALIZACAO_PIX", [](const Linha400& l) { return Aparada(l.Texto("QR_CODE_ID_LOCATION")); }},
+    {"CHAVE_PIX", Coluna400{"QR_CODE_CHAVE_PIX"}},
+    {"LOCALIZACAO_PIX", Coluna400{"QR_CODE_ID_LOCATION"}},
     {"CODIGO_MULTA_ITAU", CodigoMulta},
-    {"DATA_MULTA_240", [](const Linha400& l) { return Aparada(l.Texto("DATA_MULTA_240")); }},
+    {"DATA_MULTA_240", Coluna400{"DATA_MULTA_240"}},
     {"MULTA_ITAU", [](const Linha400& l) {
        const std::string codigo = CodigoMulta(l);
        if (codigo == "1") return SemZerosAEsquerda(l, "VALOR_MULTA_FORMATADO");
        return codigo == "2" ? SemZerosAEsquerda(l, "PORCENTAGEM_MULTA_2C") : std::string(); }},
     {"NUMERO_CONTA_ITAU", [](const Linha400& l) { return std::string(l.Texto("NUMERO_CONTA")); }},
-    {"DIGITO_CONTA", [](const Linha400& l) { return Aparada(l.Texto("DIGITO_CONTA_CORRENTE")); }},
+    {"DIGITO_CONTA", Coluna400{"DIGITO_CONTA_CORRENTE"}},
     {"NOME_EMPRESA_ITAU", [](const Linha400& l) { return std::string(l.Texto("NOME_EMPRESA")); }},
-    {"PREFIXO_AGENCIA", [](const Linha400& l) { return Aparada(l.Texto("PREFIXO_AGENCIA")); }},
-    {"NUMERO_INSCRICAO", [](const Linha400& l) { return Aparada(l.Texto("NUMERO_INSCRICAO")); }},
+    {"PREFIXO_AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
+    {"NUMERO_INSCRICAO", Coluna400{"NUMERO_INSCRICAO"}},
     {"SEQUENCIAL_TITULO", [](const Linha400& l) { return std::string(l.Texto("SEQUENCIAL_TITULO_RECEBER")); }},
     {"NUMERO_TITULO_BANCO", [](const Linha400& l) { return std::string(l.Texto("NUMERO_TITULO_BANCO")); }},
-    {"CARTEIRA_ITAU", [](const Linha400& l) { return Aparada(l.Texto("CARTEIRA")); }},
+    {"CARTEIRA_ITAU", Coluna400{"CARTEIRA"}},
     {"NUMERO_TITULO_BRUTO", [](const Linha400& l) { return std::string(l.Texto("NUMERO_TITULO")); }},
-    {"DESCONTO_ITAU", [](const Linha400& l) { return Aparada(l.Texto("DESCONTO")); }},
-    {"TIPO_INSCRICAO_ITAU", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO")); }},
-    {"CNPJ", [](const Linha400& l) { return Aparada(l.Texto("CNPJ")); }},
+    {"DESCONTO_ITAU", Coluna400{"DESCONTO"}},
+    {"TIPO_INSCRICAO_ITAU", Coluna400{"TIPO_INSCRICAO"}},
+    {"CNPJ", Coluna400{"CNPJ"}},
     {"RAZAO_SOCIAL", [](const Linha400& l) { return std::string(l.Texto("RAZAO_SOCIAL")); }},
     {"ENDERECO_ITAU", [](const Linha400& l) { return std::string(l.Texto("ENDERECO")); }},
     {"BAIRRO_ITAU", [](const Linha400& l) { return std::string(l.Texto("BAIRRO")); }},

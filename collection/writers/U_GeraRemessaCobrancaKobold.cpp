@@ -95,7 +95,7 @@ std::string NossoNumeroKobold(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_KOBOLD", NossoNumeroKobold},
-    {"VALOR_ABERTO", [](const Linha400& l) { return Aparada(l.Texto("VALOR_ABERTO")); }},
+    {"VALOR_ABERTO", Coluna400{"VALOR_ABERTO"}},
     {"ESPECIE_KOBOLD", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Primeiros(l.Texto("ESPECIE_BOLETO"), 1), 1); }},
     {"NOTA_FISCAL_ZEROS", [](const Linha400& l) {

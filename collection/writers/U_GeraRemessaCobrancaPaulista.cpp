@@ -138,8 +138,8 @@ const RegraCampo kRegras[] = {
        return seu.substr(std::min<size_t>(2, seu.size()), 8) + seu.substr(std::min<size_t>(12, seu.size())); }},
     {"NOSSO_NUMERO_BRADESCO_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO_BRADESCO"))), 12); }},
-    {"DATA_DESCONTO_INICIO", [](const Linha400& l) { return Aparada(l.Texto("DATA_DESCONTO")); }},
-    {"VALOR_DESCONTO_INICIO", [](const Linha400& l) { return Aparada(l.Texto("VALOR_DESCONTO")); }},
+    {"DATA_DESCONTO_INICIO", Coluna400{"DATA_DESCONTO"}},
+    {"VALOR_DESCONTO_INICIO", Coluna400{"VALOR_DESCONTO"}},
     {"MENSAGEM_1", LinhaMensagem<1>},
     {"MENSAGEM_2", LinhaMensagem<2>},
     {"MENSAGEM_3", LinhaMensagem<3>},

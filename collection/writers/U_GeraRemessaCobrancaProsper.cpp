@@ -85,13 +85,13 @@ const LayoutDerivado kDetalheCruzeiro(
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"USO_BANCO_COBRANCA", [](const Linha400& l) { return Aparada(l.Texto("USO_BANCO_COBRANCA")); }},
+    {"USO_BANCO_COBRANCA", Coluna400{"USO_BANCO_COBRANCA"}},
     {"NOSSO_NUMERO_ESQUERDA", [](const Linha400& l) { return Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))); }},
     {"NOSSO_NUMERO_ZERADO", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparada(l.Texto("NOSSO_NUMERO")), 12); }},
     {"IDENTIFICACAO_12", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 12); }},
-    {"CHAVE_TITULO", [](const Linha400& l) { return Aparada(l.Texto("SEQUENCIAL_TITULO_RECEBER")); }},
+    {"CHAVE_TITULO", Coluna400{"SEQUENCIAL_TITULO_RECEBER"}},
     {"DESCONTO_NUMERO", [](const Linha400& l) {
        return Inteiro(l.Numero("VALOR_DESCONTO"), l, "DESCONTO_NUMERO"); }},
     {"ABATIMENTO_NUMERO", [](const Linha400& l) {

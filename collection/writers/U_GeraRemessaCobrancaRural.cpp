@@ -85,7 +85,7 @@ const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_RURAL", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Maiusculas(Ultimos(Aparada(l.Texto("NOSSO_NUMERO")), 8)),
                                          8); }},
-    {"AGENCIA", [](const Linha400& l) { return Aparada(l.Texto("PREFIXO_AGENCIA")); }},
+    {"AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
     {"EMISSAO_RURAL", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "01" : "21"); }},
 };

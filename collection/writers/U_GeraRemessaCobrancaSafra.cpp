@@ -152,10 +152,10 @@ const RegraCampo kRegrasSafra[] = {
      [](const Linha400& l) { return std::string(Protesto(l) ? "10" : "00"); }},
     {"JUROS", [](const Linha400& l) {
        return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA")); }},
-    {"DATA_DESCONTO_SAFRA", [](const Linha400& l) { return Aparada(l.Texto("DATA_DESCONTO")); }},
-    {"DESCONTO_SAFRA", [](const Linha400& l) { return Aparada(l.Texto("VALOR_DESCONTO")); }},
-    {"ABATIMENTO_SAFRA", [](const Linha400& l) { return Aparada(l.Texto("VALOR_ABATIMENTO")); }},
-    {"QTD_TITULOS", [](const Linha400& l) { return Aparada(l.Texto("QTD_TITULOS")); }},
+    {"DATA_DESCONTO_SAFRA", Coluna400{"DATA_DESCONTO"}},
+    {"DESCONTO_SAFRA", Coluna400{"VALOR_DESCONTO"}},
+    {"ABATIMENTO_SAFRA", Coluna400{"VALOR_ABATIMENTO"}},
+    {"QTD_TITULOS", Coluna400{"QTD_TITULOS"}},
     {"VALOR_TOTAL_TITULOS",
      [](const Linha400& l) { return Centavos(l.Numero("VALOR_TOTAL_TITULOS")); }},
     {"VALOR_ABATIMENTO", [](const Linha400& l) {

@@ -106,7 +106,7 @@ std::string Taxa(const Linha400& l, std::string_view coluna, double fator, std::
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"AGENCIA_COBRADORA", [](const Linha400& l) { return Aparada(l.Texto("PREFIXO_AGENCIA")); }},
+    {"AGENCIA_COBRADORA", Coluna400{"PREFIXO_AGENCIA"}},
     {"DIGITO_AGENCIA_COBRADORA",
      [](const Linha400& l) { return Maiusculas(Aparada(l.Texto("DIGITO_AGENCIA"))); }},
     {"ACEITE_SICOOB", [](const Linha400& l) {

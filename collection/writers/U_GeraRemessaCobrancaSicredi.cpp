@@ -257,7 +257,7 @@ const RegraCampo kRegras[] = {
     {"PAGADOR_V1", PagadorV1},
     {"REGISTRO_AVALISTA", RegistroV0},
     {"REGISTRO_AVALISTA_V1", RegistroV1},
-    {"SACADOR_AVALISTA", [](const Linha400& l) { return l.Livre("SACADOR_AVALISTA"); }},
+    {"SACADOR_AVALISTA", ColunaLivre("SACADOR_AVALISTA")},
 };
 // clang-format on
 

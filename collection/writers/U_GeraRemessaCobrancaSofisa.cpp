@@ -127,14 +127,14 @@ const RegraCampo kRegras[] = {
        const std::string nn = Aparado(l.Texto("NOSSO_NUMERO"));
        return TInterfaceRemessa::RetZero(
            Maiusculas(nn == "341" ? Aparado(l.Texto("NUMERO_TITULO_BANCO")) : nn), 13); }},
-    {"ESPECIE_BOLETO", [](const Linha400& l) { return Aparada(l.Texto("ESPECIE_BOLETO")); }},
+    {"ESPECIE_BOLETO", Coluna400{"ESPECIE_BOLETO"}},
     {"ENDERECO_ALFANUMERICO", [](const Linha400& l) { return Alfanumerico(l, "ENDERECO_CLIENTE"); }},
     {"BAIRRO_ALFANUMERICO", [](const Linha400& l) { return Alfanumerico(l, "BAIRRO_CLIENTE"); }},
     {"CIDADE_ALFANUMERICO", [](const Linha400& l) { return Alfanumerico(l, "CIDADE_CLIENTE"); }},
     {"AVALISTA_ALFANUMERICO", [](const Linha400& l) {
        return Avalista(l) ? Alfanumerico(l, "SACADOR_AVALISTA") : std::string(); }},
     {"TIPO_INSCRICAO_AVALISTA",
-     [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_SAC_AVALISTA637")); }},
+     Coluna400{"TIPO_INSCRICAO_SAC_AVALISTA637"}},
     {"LOGRADOURO_SACADOR", [](const Linha400& l) { return Alfanumerico(l, "LOGRADOURO_SACADOR"); }},
     {"BAIRRO_SACADOR", [](const Linha400& l) { return Alfanumerico(l, "BAIRRO_SACADOR"); }},
     {"CIDADE_SACADOR", [](const Linha400& l) { return Alfanumerico(l, "CIDADE_SACADOR"); }},
@@ -143,7 +143,7 @@ const RegraCampo kRegras[] = {
     {"INSCRICAO_SOFISA_V2", [](const Linha400& l) {
        return Aparado(l.Texto(Avalista(l) ? "CPF_CNPJ_AVALISTA" : "INSCRICAO_EMPRESA")); }},
     {"TIPO_INSCRICAO_SACADOR4",
-     [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_SACADOR4")); }},
+     Coluna400{"TIPO_INSCRICAO_SACADOR4"}},
     {"BANCO_SOFISA", [](const Linha400& l) {
        for (const char* coluna : {"DESC_BANCO_CORRESPONDENTE", "DESC_BANCO"}) {
          const std::string banco = Livre(l.Texto(coluna));

@@ -71,7 +71,7 @@ const LayoutFixo kDetalheVotorantim{"VOTORANTIM_DETALHE", 400, kDetalhe};
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"NUMERO_TITULO_VOTORANTIM", [](const Linha400& l) { return Aparada(l.Texto("NUMERO_TITULO")); }},
+    {"NUMERO_TITULO_VOTORANTIM", Coluna400{"NUMERO_TITULO"}},
     {"PROTESTO_VOTORANTIM", [](const Linha400& l) {
        return std::string(l.Inteiro("DIAS_PROTESTO") < 1 ? "05" : "81"); }},
 };

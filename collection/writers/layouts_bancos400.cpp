@@ -13,15 +13,15 @@ bool PeloAvalista(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"AGENCIA", [](const Linha400& l) { return Aparada(l.Texto("PREFIXO_AGENCIA")); }},
+    {"AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
     {"DIGITO_AGENCIA", [](const Linha400& l) { return Maiusculas(Aparada(l.Texto("DIGITO_AGENCIA"))); }},
-    {"NUMERO_CONTA", [](const Linha400& l) { return Aparada(l.Texto("CONTA_CORRENTE")); }},
-    {"DIGITO_CONTA", [](const Linha400& l) { return Aparada(l.Texto("DIGITO_CONTA_CORRENTE")); }},
-    {"CEDENTE", [](const Linha400& l) { return Aparada(l.Texto("CODIGO_CEDENTE")); }},
-    {"DIGITO_CEDENTE", [](const Linha400& l) { return Aparada(l.Texto("DIGITO_CEDENTE")); }},
-    {"VARIACAO", [](const Linha400& l) { return Aparada(l.Texto("VARIACAO_CARTEIRA")); }},
+    {"NUMERO_CONTA", Coluna400{"CONTA_CORRENTE"}},
+    {"DIGITO_CONTA", Coluna400{"DIGITO_CONTA_CORRENTE"}},
+    {"CEDENTE", Coluna400{"CODIGO_CEDENTE"}},
+    {"DIGITO_CEDENTE", Coluna400{"DIGITO_CEDENTE"}},
+    {"VARIACAO", Coluna400{"VARIACAO_CARTEIRA"}},
     {"NUMERO_DOCUMENTO", [](const Linha400& l) { return Maiusculas(l.Texto("NUMERO_TITULO")); }},
-    {"CONVENIO", [](const Linha400& l) { return Aparada(l.Texto("CODIGO_EMPRESA_BANCO")); }},
+    {"CONVENIO", Coluna400{"CODIGO_EMPRESA_BANCO"}},
     {"INDICADOR_AVALISTA", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? "A" : ""); }},
     {"ACEITE_REGISTRADA", [](const Linha400& l) {

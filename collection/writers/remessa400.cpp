@@ -42,13 +42,13 @@ std::string_view Coluna(const Linha400& l, std::string_view c) {
 // The fields of the Bradesco model and of most of its variants, by name.
 // clang-format off
 const RegraCampo kRegrasComuns[] = {
-    {"CODIGO_EMPRESA", [](const Linha400& l) { return Coluna(l, "CODIGO_EMPRESA_BANCO"); }},
-    {"NOME_EMPRESA", [](const Linha400& l) { return l.Livre("NOME_EMPRESA"); }},
-    {"DATA_REMESSA", [](const Linha400& l) { return Coluna(l, "DATA_REMESSA"); }},
-    {"NUMERO_REMESSA", [](const Linha400& l) { return Coluna(l, "NUMERO_REMESSA"); }},
-    {"DESC_BANCO", [](const Linha400& l) { return l.Livre("DESC_BANCO"); }},
+    {"CODIGO_EMPRESA", Coluna400{"CODIGO_EMPRESA_BANCO"}},
+    {"NOME_EMPRESA", ColunaLivre("NOME_EMPRESA")},
+    {"DATA_REMESSA", Coluna400{"DATA_REMESSA"}},
+    {"NUMERO_REMESSA", Coluna400{"NUMERO_REMESSA"}},
+    {"DESC_BANCO", ColunaLivre("DESC_BANCO")},
     {"IDENTIFICACAO_EMPRESA",
-     [](const Linha400& l) { return Coluna(l, "IDENTIFICACAO_EMPRESA_COBRANCA"); }},
+     Coluna400{"IDENTIFICACAO_EMPRESA_COBRANCA"}},
     {"BENEFICIARIO", [](const Linha400& l) { return std::string_view(l.Beneficiario()); }},
     {"CONTA", [](const Linha400& l) { return std::string_view(l.Conta()); }},
     {"SEU_NUMERO", [](const Linha400& l) { return Maiusculas(Coluna(l, "SEU_NUMERO")); }},
@@ -60,7 +60,7 @@ const RegraCampo kRegrasComuns[] = {
      [](const Linha400& l) { return NossoNumeroD2(l, "NOSSO_NUMERO_BRADESCO"); }},
     {"EMISSAO_BOLETO",
      [](const Linha400& l) { return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "2" : "1"); }},
-    {"INSTRUCAO", [](const Linha400& l) { return Coluna(l, "CODIGO_INSTRUCAO_COBRANCA"); }},
+    {"INSTRUCAO", Coluna400{"CODIGO_INSTRUCAO_COBRANCA"}},
     {"NUMERO_TITULO", [](const Linha400& l) { return Maiusculas(Coluna(l, "NUMERO_TITULO")); }},
     // Layouts that send the title's first ten characters, the rest left out.
     {"NUMERO_TITULO_10", [](const Linha400& l) {
@@ -69,70 +69,70 @@ const RegraCampo kRegrasComuns[] = {
      [](const Linha400& l) { return Primeiros(Coluna(l, "NUMERO_TITULO"), 10); }},
     {"NUMERO_TITULO_10_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Primeiros(Maiusculas(Coluna(l, "NUMERO_TITULO")), 10), 10); }},
-    {"VENCIMENTO", [](const Linha400& l) { return Coluna(l, "DATA_VENCIMENTO"); }},
-    {"VALOR", [](const Linha400& l) { return Coluna(l, "VALOR"); }},
+    {"VENCIMENTO", Coluna400{"DATA_VENCIMENTO"}},
+    {"VALOR", Coluna400{"VALOR"}},
     {"ESPECIE", [](const Linha400& l) {
        const std::string_view e = l.Texto("ESPECIE_BOLETO");
        return std::string(e == "DM" ? "01" : e == "NP" ? "02" : "99"); }},
     {"ACEITE",
      [](const Linha400& l) { return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "N"); }},
-    {"EMISSAO", [](const Linha400& l) { return Coluna(l, "DATA_EMISSAO"); }},
-    {"INSTRUCAO_1", [](const Linha400& l) { return Coluna(l, "INSTRUCAO_1"); }},
-    {"INSTRUCAO_2", [](const Linha400& l) { return Coluna(l, "INSTRUCAO_2"); }},
-    {"MORA", [](const Linha400& l) { return Coluna(l, "VALOR_MORA_DIARIA"); }},
-    {"DATA_DESCONTO", [](const Linha400& l) { return Coluna(l, "DATA_DESCONTO"); }},
+    {"EMISSAO", Coluna400{"DATA_EMISSAO"}},
+    {"INSTRUCAO_1", Coluna400{"INSTRUCAO_1"}},
+    {"INSTRUCAO_2", Coluna400{"INSTRUCAO_2"}},
+    {"MORA", Coluna400{"VALOR_MORA_DIARIA"}},
+    {"DATA_DESCONTO", Coluna400{"DATA_DESCONTO"}},
     {"DESCONTO", [](const Linha400& l) {
        if (!DescontoDobrado(l)) return std::string(Coluna(l, "VALOR_DESCONTO"));
        return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l, "DESCONTO"); }},
     {"ABATIMENTO", [](const Linha400& l) {
        return DescontoDobrado(l) ? std::string_view() : Coluna(l, "VALOR_ABATIMENTO"); }},
-    {"TIPO_INSCRICAO", [](const Linha400& l) { return Coluna(l, "TIPO_INSCRICAO_CLIENTE"); }},
-    {"INSCRICAO", [](const Linha400& l) { return Coluna(l, "CPF_CNPJ_CLIENTE"); }},
-    {"NOME_SACADO", [](const Linha400& l) { return l.Livre("RAZAO_SOCIAL_CLIENTE"); }},
+    {"TIPO_INSCRICAO", Coluna400{"TIPO_INSCRICAO_CLIENTE"}},
+    {"INSCRICAO", Coluna400{"CPF_CNPJ_CLIENTE"}},
+    {"NOME_SACADO", ColunaLivre("RAZAO_SOCIAL_CLIENTE")},
     {"ENDERECO_FORMATADO",
-     [](const Linha400& l) { return l.Livre("ENDERECO_CLIENTE_FORMATADO"); }},
-    {"ENDERECO", [](const Linha400& l) { return l.Livre("ENDERECO_CLIENTE"); }},
-    {"BAIRRO", [](const Linha400& l) { return l.Livre("BAIRRO_CLIENTE"); }},
-    {"CIDADE", [](const Linha400& l) { return l.Livre("CIDADE_CLIENTE"); }},
-    {"UF", [](const Linha400& l) { return l.Livre("UF_CLIENTE"); }},
-    {"CEP", [](const Linha400& l) { return Coluna(l, "CEP_CLIENTE"); }},
-    {"FONE", [](const Linha400& l) { return l.Livre("FONE_CLIENTE"); }},
+     ColunaLivre("ENDERECO_CLIENTE_FORMATADO")},
+    {"ENDERECO", ColunaLivre("ENDERECO_CLIENTE")},
+    {"BAIRRO", ColunaLivre("BAIRRO_CLIENTE")},
+    {"CIDADE", ColunaLivre("CIDADE_CLIENTE")},
+    {"UF", ColunaLivre("UF_CLIENTE")},
+    {"CEP", Coluna400{"CEP_CLIENTE"}},
+    {"FONE", ColunaLivre("FONE_CLIENTE")},
     {"AVALISTA", [](const Linha400& l) {
        return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? Livre(l.Texto("SACADOR_AVALISTA"))
                                                           : std::string(); }},
-    {"CPF_AVALISTA", [](const Linha400& l) { return Coluna(l, "CPF_CNPJ_AVALISTA"); }},
+    {"CPF_AVALISTA", Coluna400{"CPF_CNPJ_AVALISTA"}},
     {"AVALISTA_PREENCHIDO",
-     [](const Linha400& l) { return l.Livre("SACADOR_AVALISTA_PREENCHIDO"); }},
-    {"CHAVE_NFE", [](const Linha400& l) { return Coluna(l, "CHAVE_ACESSO_NFE"); }},
+     ColunaLivre("SACADOR_AVALISTA_PREENCHIDO")},
+    {"CHAVE_NFE", Coluna400{"CHAVE_ACESSO_NFE"}},
     {"NOTA_SAIDA", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_SAIDA")); }},
     {"NOTA_FISCAL", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_FISCAL")); }},
-    {"VALOR_DESCONTO", [](const Linha400& l) { return Coluna(l, "VALOR_DESCONTO"); }},
-    {"VALOR_ABATIMENTO", [](const Linha400& l) { return Coluna(l, "VALOR_ABATIMENTO"); }},
-    {"DIAS_PROTESTO", [](const Linha400& l) { return Coluna(l, "DIAS_PROTESTO"); }},
-    {"MOEDA", [](const Linha400& l) { return Coluna(l, "MOEDA"); }},
+    {"VALOR_DESCONTO", Coluna400{"VALOR_DESCONTO"}},
+    {"VALOR_ABATIMENTO", Coluna400{"VALOR_ABATIMENTO"}},
+    {"DIAS_PROTESTO", Coluna400{"DIAS_PROTESTO"}},
+    {"MOEDA", Coluna400{"MOEDA"}},
     {"CARTEIRA", [](const Linha400& l) { return Primeiros(l.Texto("CARTEIRA_IMPRESSAO"), 1); }},
     {"ACEITE_AB",
      [](const Linha400& l) { return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "B"); }},
-    {"TIPO_INSCRICAO_EMPRESA", [](const Linha400& l) { return Coluna(l, "TIPO_INSCRICAO_EMPRESA"); }},
-    {"INSCRICAO_EMPRESA", [](const Linha400& l) { return Coluna(l, "INSCRICAO_EMPRESA"); }},
-    {"CODIGO_BANCO", [](const Linha400& l) { return Coluna(l, "CODIGO_BANCO"); }},
+    {"TIPO_INSCRICAO_EMPRESA", Coluna400{"TIPO_INSCRICAO_EMPRESA"}},
+    {"INSCRICAO_EMPRESA", Coluna400{"INSCRICAO_EMPRESA"}},
+    {"CODIGO_BANCO", Coluna400{"CODIGO_BANCO"}},
     {"DESCONTO_SOMADO", [](const Linha400& l) {
        return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l,
                       "DESCONTO_SOMADO"); }},
-    {"TIPO_INSCRICAO_SACADOR", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_SACADOR")); }},
-    {"TIPO_INSCRICAO_SACADOR2", [](const Linha400& l) { return Aparada(l.Texto("TIPO_INSCRICAO_SACADOR2")); }},
+    {"TIPO_INSCRICAO_SACADOR", Coluna400{"TIPO_INSCRICAO_SACADOR"}},
+    {"TIPO_INSCRICAO_SACADOR2", Coluna400{"TIPO_INSCRICAO_SACADOR2"}},
     {"INSCRICAO_EMPRESA_SACADOR",
-     [](const Linha400& l) { return Aparada(l.Texto("INSCRICAO_EMPRESA_SACADOR")); }},
-    {"VALOR_NOTA", [](const Linha400& l) { return Aparada(l.Texto("VALOR_TOTAL_NOTA_FORMATADO")); }},
-    {"DATA_EMISSAO_NOTA", [](const Linha400& l) { return Aparada(l.Texto("DATA_EMISSAO_NOTA")); }},
+     Coluna400{"INSCRICAO_EMPRESA_SACADOR"}},
+    {"VALOR_NOTA", Coluna400{"VALOR_TOTAL_NOTA_FORMATADO"}},
+    {"DATA_EMISSAO_NOTA", Coluna400{"DATA_EMISSAO_NOTA"}},
     {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : "0"); }},
     {"INDICADOR_MULTA", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : "00"); }},
-    {"PORCENTAGEM_MULTA_4C", [](const Linha400& l) { return Coluna(l, "PORCENTAGEM_MULTA_4C"); }},
+    {"PORCENTAGEM_MULTA_4C", Coluna400{"PORCENTAGEM_MULTA_4C"}},
     {"NOSSO_NUMERO_8", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparada(l.Texto("NOSSO_NUMERO")), 8); }},
     {"ESPECIE_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparada(l.Texto("ESPECIE_BOLETO")), 2); }},
-    {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparada(l.Texto("CARTEIRA_IMPRESSAO")); }},
+    {"CARTEIRA_IMPRESSAO", Coluna400{"CARTEIRA_IMPRESSAO"}},
     {"NUMERO_TITULO_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparada(l.Texto("NUMERO_TITULO")), 10); }},
     {"ACEITE_PRIMEIRA", [](const Linha400& l) {
@@ -140,25 +140,25 @@ const RegraCampo kRegrasComuns[] = {
     {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
     {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumeroPreenchido(l, 13); }},
     {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumeroPreenchido(l, 11); }},
-    {"CEP_SACADOR", [](const Linha400& l) { return Aparada(l.Texto("CEP_SACADOR")); }},
-    {"ESTADO_SACADOR", [](const Linha400& l) { return l.Livre("ESTADO_SACADOR"); }},
-    {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return l.Livre("LOGRADOURO_SACADOR"); }},
-    {"BAIRRO_EMPRESA", [](const Linha400& l) { return l.Livre("BAIRRO_SACADOR"); }},
-    {"CIDADE_EMPRESA", [](const Linha400& l) { return l.Livre("CIDADE_SACADOR"); }},
+    {"CEP_SACADOR", Coluna400{"CEP_SACADOR"}},
+    {"ESTADO_SACADOR", ColunaLivre("ESTADO_SACADOR")},
+    {"LOGRADOURO_EMPRESA", ColunaLivre("LOGRADOURO_SACADOR")},
+    {"BAIRRO_EMPRESA", ColunaLivre("BAIRRO_SACADOR")},
+    {"CIDADE_EMPRESA", ColunaLivre("CIDADE_SACADOR")},
     {"NOME_REMESSA", [](const Linha400& l) {
        return Livre(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO")); }},
     {"INSCRICAO_REMESSA", [](const Linha400& l) {
        return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
     {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
-    {"NOME_BANCO", [](const Linha400& l) { return l.Livre("NOME_BANCO"); }},
+    {"NOME_BANCO", ColunaLivre("NOME_BANCO")},
     {"ACEITE_CONTA",
      [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)); }},
     {"MORA_NUMERO", [](const Linha400& l) {
        return Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO"); }},
     {"NOSSO_NUMERO_10", [](const Linha400& l) { return NossoNumeroPreenchido(l, 10); }},
-    {"VENCIMENTO_FINAL", [](const Linha400& l) { return Aparada(l.Texto("DATA_VENCIMENTO")); }},
-    {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparada(l.Texto("CODIGO_EMPRESA_BANCO")); }},
+    {"VENCIMENTO_FINAL", Coluna400{"DATA_VENCIMENTO"}},
+    {"CODIGO_EMPRESA_BANCO", Coluna400{"CODIGO_EMPRESA_BANCO"}},
     // The first ten characters of the title's own number: the account's key.
     {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
     {"IDENTIFICACAO_10", [](const Linha400& l) {
@@ -184,11 +184,13 @@ class Montador {
     Registro& registro = DoLayout(layout);
     RegistroFixo& r = registro.Valores;
     r.Limpa();
-    for (const auto& [i, regra] : registro.Campos) {
+    for (const auto& [i, regra, coluna] : registro.Campos) {
       if (regra == nullptr) {
         char digitos[24];
         const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), numero).ptr;
         r.SetIndice(i, std::string_view(digitos, static_cast<size_t>(fim - digitos)));
+      } else if (!regra->coluna.nome.empty()) {
+        r.SetIndice(i, linha_.ValorColuna(coluna, regra->coluna));
       } else if (regra->vista != nullptr) {
         r.SetIndice(i, regra->vista(linha_));
       } else {
@@ -200,10 +202,16 @@ class Montador {
   }
 
  private:
-  // A record of a layout and its fields of value with their rules (null: the record's number).
+  // A field of value: its index, its rule (null: the record's number) and a column rule's column.
+  struct CampoRegra {
+    size_t Indice;
+    const RegraCampo* Regra;
+    const data::Field* Coluna;
+  };
+  // A record of a layout and its fields of value.
   struct Registro {
     RegistroFixo Valores;
-    std::vector<std::pair<size_t, const RegraCampo*>> Campos;
+    std::vector<CampoRegra> Campos;
   };
 
   const RegraCampo* Regra(const CampoFixo& c) const {
@@ -221,7 +229,10 @@ class Montador {
     if (it != registros_.end()) return it->second;
     Registro registro{RegistroFixo(layout), {}};
     for (size_t i = 0; i < layout.campos.size(); ++i) {
-      if (layout.campos[i].TemValor()) registro.Campos.emplace_back(i, Regra(layout.campos[i]));
+      if (!layout.campos[i].TemValor()) continue;
+      const RegraCampo* regra = Regra(layout.campos[i]);
+      const bool coluna = regra != nullptr && !regra->coluna.nome.empty();
+      registro.Campos.push_back({i, regra, coluna ? linha_.Resolve(regra->coluna.nome) : nullptr});
     }
     return registros_.emplace(&layout, std::move(registro)).first->second;
   }
@@ -405,6 +416,13 @@ std::string_view Linha400::TextoOutro(const data::Field& f) const {
   return texto;
 }
 
+std::string_view Linha400::ColunaPorNome(const data::Field* campo, const Coluna400& coluna) const {
+  if (campo == nullptr || !colunasDiretas_) {
+    return coluna.livre ? Livre(coluna.nome) : Aparada(Texto(coluna.nome));
+  }
+  return TextoNomeEm(Aparada(TextoDe(*campo)), livre_);
+}
+
 std::string_view Linha400::Livre(std::string_view coluna) const {
   return TextoNomeEm(Aparada(Texto(coluna)), livre_);
 }
@@ -449,6 +467,7 @@ void Linha400::Avanca() {
     if (q_.Eof() || p.Taxa == nullptr || p.Montante == nullptr || !p.Taxa->IsNull()) continue;
     if (!p.Montante->IsNull() && p.Montante->AsFloat() != 0) semPercentual_ = &p;
   }
+  colunasDiretas_ = semPercentual_ == nullptr && !(q_.Eof() && q_.Bof());
   titulo_ = Aparada(Texto("NUMERO_TITULO"));
 }
 

@@ -26,12 +26,23 @@ class Linha400;
 using Regra400 = std::string (*)(const Linha400& linha);
 // The same as a view of the row or of what the row keeps, valid while the row does: no copy.
 using RegraVista400 = std::string_view (*)(const Linha400& linha);
+// A column of the row as it is, trimmed; free text is also folded and upper-cased. The frame
+// finds the column once per run and writes it straight into the record.
+struct Coluna400 {
+  std::string_view nome;
+  bool livre = false;
+};
+constexpr Coluna400 ColunaLivre(std::string_view nome) {
+  return {nome, true};
+}
 struct RegraCampo {
   constexpr RegraCampo(std::string_view c, Regra400 r) : campo(c), regra(r) {}
   constexpr RegraCampo(std::string_view c, RegraVista400 r) : campo(c), vista(r) {}
+  constexpr RegraCampo(std::string_view c, Coluna400 col) : campo(c), coluna(col) {}
   std::string_view campo;
   Regra400 regra = nullptr;
   RegraVista400 vista = nullptr;
+  Coluna400 coluna;
 };
 // Whether an optional record follows the row's detail.
 using Condicao400 = bool (*)(const Linha400& linha);
@@ -95,6 +106,18 @@ class Linha400 {
   }
   // A column as free text (trimmed, folded, upper-cased), valid until the next call.
   std::string_view Livre(std::string_view coluna) const;
+  // The query's column of that name, found once (null when the query lacks it).
+  const data::Field* Resolve(std::string_view coluna) const { return q_.FindField(coluna); }
+  // A column rule's value from its column found by Resolve, as Texto and Livre read it by name.
+  std::string_view ValorColuna(const data::Field* campo, const Coluna400& coluna) const {
+    if (campo == nullptr || !colunasDiretas_ || coluna.livre) [[unlikely]] {
+      return ColunaPorNome(campo, coluna);
+    }
+    std::string_view texto = TextoDe(*campo);
+    while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+    while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+    return texto;
+  }
   // A column read as a number: an amount of digits with implied decimals is its whole number
   // of hundredths; empty is 0. Text that is not a number refuses the title naming the column.
   double Numero(std::string_view coluna) const;
@@ -164,6 +187,8 @@ class Linha400 {
     return TextoOutro(campo);
   }
   std::string_view TextoOutro(const data::Field& campo) const;
+  // ValorColuna for free text, and by name where the row refuses rates or has no rows.
+  std::string_view ColunaPorNome(const data::Field* campo, const Coluna400& coluna) const;
   // A column's value in the current row, read from the query at once.
   const Variant& Valor(const data::Field& campo) const { return q_.FieldValue(campo.Index()); }
 
@@ -179,6 +204,8 @@ class Linha400 {
   };
   std::array<Percentual, 2> percentuais_{};
   const Percentual* semPercentual_ = nullptr;  // into percentuais_: Linha400 is not copied
+  // Columns found once may be read from the row: it refuses no rate and the query has rows.
+  bool colunasDiretas_ = false;
   mutable std::string beneficiario_, conta_;
   std::vector<std::string> endereco_;
   std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;
