@@ -60,8 +60,11 @@ void UmPdfPorBoleto(benchmark::State& state) {
   const std::filesystem::path pasta = Pasta() / "um_por_boleto";
   const int64_t quantidade = state.range(0);
   for (auto _ : state) {
+    // The previous pass's files are removed untimed: deleting them measures the disk.
+    state.PauseTiming();
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta);
+    state.ResumeTiming();
     for (int64_t n = 0; n < quantidade; ++n) {
       TbkTitulo& t = titulos[static_cast<size_t>(n) % titulos.size()];
       PdfBoletos pdf(CriarArquivoBoleto(pasta.string(), t, EncodeDate(2026, 3, 10), ".pdf"));
