@@ -1,5 +1,6 @@
 #include "collection/returns/processa_retorno.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,7 @@
 #include "core/format.h"
 #include "core/textfile.h"
 #include "framework/db/helpers.h"
+#include "platform/db/batch.h"
 
 namespace kapro {
 
@@ -24,6 +26,8 @@ constexpr const char* kAdvertencia = ".:: Advertência ::.";
 constexpr const char* kJaProcessado = "ATENÇÃO: Este retorno já foi processado!";
 // Rows read and posted at a time.
 constexpr int kLinhasPorLote = 500;
+// Titles read, and sequence values drawn, by one statement.
+constexpr size_t kPorConsulta = 64;
 
 double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0 : v.AsFloat();
@@ -190,17 +194,25 @@ struct ContaRetorno {
 
 class Processo {
  public:
-  Processo(db::Connection& conn, const DadosRetorno& r, double empresa, bool servicoWeb)
+  // `exato`: every statement runs as the line reaches it, so a write's failure is the line's
+  // own; else the writes of a lot go to the database together, its titles and sequence values
+  // read ahead.
+  Processo(db::Connection& conn, const DadosRetorno& r, double empresa, bool servicoWeb, bool exato)
       : conn_(conn),
         r_(r),
         empresa_(empresa),
         servicoWeb_(servicoWeb),
+        exato_(exato),
         usuario_(UsuarioBanco(conn)),
         codigoUsuario_(std::to_string(CodigoUsuarioBanco(conn))) {}
 
   std::vector<Falha> falhas;
   int postados = 0, excluidos = 0;
   double idLog = 0;
+  // A write of the lots sent together failed: which line it was is known only running again
+  // statement by statement.
+  bool falhaNoBanco = false;
+  bool Falhou() const { return falhaNoBanco || !falhas.empty(); }
 
   void CarregaParametros() {
     auto q = conn_.Prepare(
@@ -224,13 +236,112 @@ class Processo {
     try {
       Posta(l);
     } catch (const std::exception& e) {
+      if (dynamic_cast<const EDatabaseError*>(&e)) falhaNoBanco = true;
       falhas.push_back({l.N("ID_ARQUIVO_RETORNO"), l.N("LINHA"),
                         std::string(Apara(l.T("OBS_IMPORTACAO"))) + " Chave Tit(" +
                             Chave(l.N("SEQUENCIAL_TITULO_RECEBER")) + ")" + e.what()});
     }
   }
 
+  // The titles of a lot not posted to yet, read in statements of kPorConsulta keys.
+  void NovoLote(const std::vector<Linha>& lote) {
+    if (exato_ || servicoWeb_) return;
+    std::vector<double> chaves;
+    for (const Linha& l : lote) {
+      const double titulo = l.N("SEQUENCIAL_TITULO_RECEBER");
+      if (titulo > 0 && !tocados_.count(titulo) && !titulos_.count(titulo)) {
+        titulos_[titulo] = {};
+        chaves.push_back(titulo);
+      }
+    }
+    if (chaves.empty()) return;
+    if (!titulosLote_) {
+      std::string lista;
+      for (size_t k = 0; k < kPorConsulta; ++k) lista += (k ? ", :T" : ":T") + std::to_string(k);
+      titulosLote_ = conn_.Prepare("SELECT " + ColunasTitulo() +
+                                   ", SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER "
+                                   "WHERE SEQUENCIAL_TITULO_RECEBER IN (" +
+                                   lista + ")");
+    }
+    for (size_t inicio = 0; inicio < chaves.size(); inicio += kPorConsulta) {
+      // A short last part repeats its last key.
+      for (size_t k = 0; k < kPorConsulta; ++k)
+        titulosLote_->SetParam(static_cast<int>(k),
+                               Inteiro(chaves[std::min(inicio + k, chaves.size() - 1)]));
+      titulosLote_->Execute();
+      while (titulosLote_->Next())
+        titulos_[titulosLote_->AsFloat(kColunasLidas)] = LeEstado(*titulosLote_);
+      titulosLote_->Close();
+    }
+  }
+
+  // Sends the lot's writes.
+  void FimDoLote() {
+    if (exato_) return;
+    try {
+      db::SendBatch(conn_);
+    } catch (const EDatabaseError&) {
+      falhaNoBanco = true;
+    }
+  }
+
  private:
+  // What a line reads of its title: whether it exists and is settled, its bordereau and what
+  // stays open.
+  struct EstadoTitulo {
+    bool lido = false, baixado = false;
+    double bordero = 0, aberto = 0;
+    // The bank correspondent's number is filled; the wallet its return gave.
+    bool correspondente = false;
+    std::optional<double> carteira;
+  };
+  static constexpr int kColunasLidas = 5;
+  static std::string ColunasTitulo() {
+    return "DATA_BAIXA, SEQUENCIAL_BORDERO, " + SqlValorAberto("") +
+           ", NOSSO_NUMERO_BCOCORRESPONDENTE, CARTEIRA_RETORNO_BANCO";
+  }
+  static EstadoTitulo LeEstado(db::Statement& q) {
+    EstadoTitulo e;
+    e.lido = true;
+    e.baixado = !q.IsNull(0);
+    e.bordero = q.IsNull(1) ? 0 : q.AsFloat(1);
+    e.aberto = q.AsFloat(2);
+    e.correspondente = !q.IsNull(3);
+    if (!q.IsNull(4)) e.carteira = q.AsFloat(4);
+    return e;
+  }
+
+  // The title as the lines before left it: read ahead for the lot while no line of the run
+  // posted to it, else read now (after the writes so far).
+  EstadoTitulo Titulo(double titulo) {
+    const bool tocado = !tocados_.insert(titulo).second;
+    if (!tocado) {
+      auto it = titulos_.find(titulo);
+      if (it != titulos_.end()) {
+        const EstadoTitulo e = it->second;
+        titulos_.erase(it);
+        return e;
+      }
+    }
+    if (!titulo_)
+      titulo_ =
+          conn_.Prepare("SELECT " + ColunasTitulo() +
+                        " FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T");
+    titulo_->SetParam(0, Inteiro(titulo));
+    titulo_->Execute();
+    const EstadoTitulo e = titulo_->Next() ? LeEstado(*titulo_) : EstadoTitulo{};
+    titulo_->Close();
+    return e;
+  }
+
+  // A write of the line: at once, or with the lot's.
+  void Escreve(const std::string& sql, const std::vector<Variant>& valores) {
+    if (exato_)
+      conn_.ExecSQL(sql, valores);
+    else
+      db::ExecBatched(conn_, sql, valores);
+  }
+
   void Ignorada(const Linha& l) {
     ++excluidos;
     if (l.N("SEQUENCIAL_TITULO_RECEBER") <= 0) return;
@@ -245,17 +356,10 @@ class Processo {
     if (servicoWeb_ && titulo > 0) ValoresDoServico(l, titulo);
     ItemLog item = Item(l);
     // The title as the lines before left it: settled, of a bordereau, its open value.
-    if (!titulo_)
-      titulo_ =
-          conn_.Prepare("SELECT DATA_BAIXA, SEQUENCIAL_BORDERO, " + SqlValorAberto("") +
-                        " FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T");
-    titulo_->SetParam(0, Inteiro(titulo));
-    titulo_->Execute();
-    const bool lido = titulo_->Next();
-    const bool baixado = titulo > 0 && lido && !titulo_->IsNull(0);
-    const double bordero = lido && !servicoWeb_ && !titulo_->IsNull(1) ? titulo_->AsFloat(1) : 0;
-    const double aberto = lido ? titulo_->AsFloat(2) : 0;
-    titulo_->Close();
+    const EstadoTitulo estado = Titulo(titulo);
+    const bool baixado = titulo > 0 && estado.baixado;
+    const double bordero = servicoWeb_ ? 0 : estado.bordero;
+    const double aberto = estado.aberto;
 
     // Decision of the line. A line that settles with nothing paid (the bank wrote the title
     // off) moves no money: it records the bank's occurrence on the title only.
@@ -329,26 +433,30 @@ class Processo {
     // The database block of the line.
     const Variant chave = Inteiro(titulo);
     if (l.N("ATUALIZA_NOSSO_NUMERO") == 1)
-      conn_.ExecSQL(
+      Escreve(
           "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :NN "
           "WHERE SEQUENCIAL_TITULO_RECEBER = :T AND NVL(NUMERO_TITULO_BANCO, '.') = '.' "
           "AND DATA_BAIXA IS NULL",
           {l["NOSSO_NUMERO"], chave});
     if (!baixado) {
-      conn_.ExecSQL(
-          "UPDATE KAPRO_FIN.TITULO_RECEBER SET NOSSO_NUMERO_BCOCORRESPONDENTE = :NN, "
-          "CARTEIRA_RETORNO_BANCO = :CARTEIRA WHERE SEQUENCIAL_TITULO_RECEBER = :T "
-          "AND NOSSO_NUMERO_BCOCORRESPONDENTE IS NULL AND DATA_BAIXA IS NULL "
-          "AND (NOSSO_NUMERO_BCOCORRESPONDENTE <> :NN OR CARTEIRA_RETORNO_BANCO <> :CARTEIRA)",
-          {l["NOSSO_NUMERO_CORRESPONDENTE"], l["CARTEIRA_BANCO"], chave});
+      // The correspondent's number and wallet change only a title without the number whose
+      // wallet differs from the line's (the statement's own condition, read with the title).
+      if (!estado.correspondente && estado.carteira && !l["CARTEIRA_BANCO"].IsNullOrEmpty() &&
+          *estado.carteira != l.N("CARTEIRA_BANCO"))
+        Escreve(
+            "UPDATE KAPRO_FIN.TITULO_RECEBER SET NOSSO_NUMERO_BCOCORRESPONDENTE = :NN, "
+            "CARTEIRA_RETORNO_BANCO = :CARTEIRA WHERE SEQUENCIAL_TITULO_RECEBER = :T "
+            "AND NOSSO_NUMERO_BCOCORRESPONDENTE IS NULL AND DATA_BAIXA IS NULL "
+            "AND (NOSSO_NUMERO_BCOCORRESPONDENTE <> :NN OR CARTEIRA_RETORNO_BANCO <> :CARTEIRA)",
+            {l["NOSSO_NUMERO_CORRESPONDENTE"], l["CARTEIRA_BANCO"], chave});
       const double identificador = servicoWeb_ ? 0 : l.N("IDENTIFICADOR_TITULO_BANCO");
       if (identificador != 0)
-        conn_.ExecSQL(
+        Escreve(
             "UPDATE KAPRO_FIN.TITULO_RECEBER SET IDENTIFICADOR_TITULO_BANCO = :ID "
             "WHERE SEQUENCIAL_TITULO_RECEBER = :T AND IDENTIFICADOR_TITULO_BANCO IS NULL",
             {Variant(Chave(identificador)), chave});
       if (!retornaCarteira.IsNull())
-        conn_.ExecSQL(
+        Escreve(
             "UPDATE KAPRO_FIN.TITULO_RECEBER SET RETORNADO_CARTEIRA_COBRANCA = :R, "
             "USUARIO_RETORNO_CARTEIRA = :U, DATA_RETORNO_CARTEIRA = SYSDATE "
             "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
@@ -356,7 +464,7 @@ class Processo {
     }
     // Every row of the title is marked by its first line: the lines after it find them marked.
     if (marcados_.insert(titulo).second)
-      conn_.ExecSQL(
+      Escreve(
           "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SITUACAO = 'O', PROCESSADO = 1 "
           "WHERE SEQUENCIAL_RETORNO = :R AND SEQUENCIAL_TITULO_RECEBER = :T",
           {Inteiro(r_.SEQUENCIAL_RETORNO), chave});
@@ -382,9 +490,9 @@ class Processo {
       const Variant contaDesconto =
           reduzida || valorDesconto == 0 ? Variant::Null() : NuloSeZero(l.N("CONTA_DESCONTO1"));
       const double desconto1 = reduzida ? 0 : valorDesconto;
-      bool mudou = false;
+      bool recebe = false, abate = false;
       if (recebimentoFatura == 1) {
-        conn_.ExecSQL(
+        Escreve(
             "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
             "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, "
             "ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, CONTA_ACRESCIMO1, CONTA_ACRESCIMO2, "
@@ -394,11 +502,10 @@ class Processo {
             {Inteiro(Proximo("KAPRO_FIN.SQ_RECEBIMENTO_FATURA")), chave, Inteiro(tipoBaixa), data,
              Variant(brutoRecebido), Variant(pago), Variant(valorAcrescimo), Variant(desconto1),
              contaAcrescimo, contaDesconto});
-        Recebe(titulo, brutoRecebido);
-        mudou = true;
+        recebe = true;
       } else if (insereRecebimento) {
         const double movimentoBancario = Proximo("KAPRO_FIN.SQ_MOVIMENTO_BANCARIO");
-        conn_.ExecSQL(
+        Escreve(
             "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
             "CODIGO_HISTORICO, VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, "
             "CODIGO_ESPECIE_MOVIMENTO, CODIGO_EMPRESA) VALUES (:ID, 'R', :HISTORICO, :VALOR, "
@@ -407,35 +514,36 @@ class Processo {
              Inteiro(l.N("SEQUENCIAL_CONTA_CORRENTE")),
              dataCredito.IsNullOrEmpty() ? dataOperacao : dataCredito, l["NUMERO_TITULO"],
              l["CODIGO_ESPECIE_MOVIMENTO"], Inteiro(l.N("CODIGO_EMPRESA"))});
-        conn_.ExecSQL(
+        Escreve(
             "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
             "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_MOVIMENTO_BANCARIO, CODIGO_TIPO_BAIXA, DATA, "
             "VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, CONTA_ACRESCIMO1, DESCONTO1, "
             "CONTA_DESCONTO1, USUARIO) VALUES (:ID, :T, :MOVIMENTO, :TIPO, :DATA, :BRUTO, "
             ":LIQUIDO, :ACRESCIMO, :CONTA_ACRESCIMO, :DESCONTO, :CONTA_DESCONTO, :USUARIO)",
-            {Inteiro(Proximo("KAPRO_FIN.SQ_RECEB_TITULO")), chave, Inteiro(movimentoBancario),
-             NuloSeZero(tipoBaixa), data, Variant(brutoRecebido), Variant(pago),
-             Variant(valorAcrescimo), contaAcrescimo, Variant(desconto1), contaDesconto,
-             Variant(usuario_)});
-        Recebe(titulo, brutoRecebido);
-        mudou = true;
+            {Inteiro(ultimoRecebimento_ = Proximo("KAPRO_FIN.SQ_RECEB_TITULO")), chave,
+             Inteiro(movimentoBancario), NuloSeZero(tipoBaixa), data, Variant(brutoRecebido),
+             Variant(pago), Variant(valorAcrescimo), contaAcrescimo, Variant(desconto1),
+             contaDesconto, Variant(usuario_)});
+        recebe = true;
       }
       if (insereAbatimento == 1 && valorDesconto > 0) {
         const double abatimento = InsereInstrucao(p_.abatimento, titulo,
                                                   FormatFloat("0.##", Centavos(valorDesconto)), "");
-        conn_.ExecSQL(
+        // The rebate goes with the run's last receipt (the sequence's current value).
+        Escreve(
             "INSERT INTO KAPRO_FIN.RELAC_ABATIMENTO_COBRANCA (ID_RELAC_ABATIMENTO_COBRANCA, "
-            "SEQUENCIAL_INSTRUCAO_RECEBER, ID_RECEBIMENTO_TITULO) VALUES (:ID, :I, "
-            "KAPRO_FIN.SQ_RECEB_TITULO.CURRVAL)",
-            {Inteiro(Proximo("KAPRO_FIN.SQ_RELAC_ABATIMENTO_COBRANCA")), Inteiro(abatimento)});
-        // The rebate the bank granted comes off what the title owes.
-        conn_.ExecSQL(
-            "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = NVL(ABATIMENTO, 0) + :V "
-            "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-            {Variant(Centavos(valorDesconto)), chave});
-        mudou = true;
+            "SEQUENCIAL_INSTRUCAO_RECEBER, ID_RECEBIMENTO_TITULO) VALUES (:ID, :I, " +
+                std::string(ultimoRecebimento_ > 0 ? ":R)" : "KAPRO_FIN.SQ_RECEB_TITULO.CURRVAL)"),
+            ultimoRecebimento_ > 0
+                ? std::vector<Variant>{Inteiro(Proximo("KAPRO_FIN.SQ_RELAC_ABATIMENTO_COBRANCA")),
+                                       Inteiro(abatimento), Inteiro(ultimoRecebimento_)}
+                : std::vector<Variant>{Inteiro(Proximo("KAPRO_FIN.SQ_RELAC_ABATIMENTO_COBRANCA")),
+                                       Inteiro(abatimento)});
+        abate = true;
       }
-      if (mudou) FechaSeQuitado(titulo, data);
+      if (recebe || abate)
+        AtualizaTitulo(chave, recebe ? std::optional(brutoRecebido) : std::nullopt,
+                       abate ? std::optional(valorDesconto) : std::nullopt, data);
     }
     item.acrescimo = valorAcrescimo;
     item.desconto = p_.tipoDesconto == "P" ? 0 : std::max(0.0, valorDesconto);
@@ -475,7 +583,10 @@ class Processo {
                                Variant(i.pago), Variant(i.motivo),    Variant(i.liquidado),
                                i.carteira};
     for (int k = 0; k < static_cast<int>(std::size(valores)); ++k) item_->SetParam(k, valores[k]);
-    item_->Execute();
+    if (exato_)
+      item_->Execute();
+    else
+      db::ExecuteBatched(*item_);
   }
 
   // The amounts of a web-service row worked out again from its title: what stays open, the
@@ -539,7 +650,7 @@ class Processo {
             "AND CODIGO_INSTRUCAO_COBRANCA = :I",
             {Inteiro(titulo), Variant(ocorrencia)})) == 0)
       return false;
-    conn_.ExecSQL(
+    Escreve(
         "UPDATE KAPRO_FIN.INSTRUCAO_TITULO SET DATA = SYSDATE WHERE SEQUENCIAL_INSTRUCAO_RECEBER = "
         "(SELECT MIN(SEQUENCIAL_INSTRUCAO_RECEBER) FROM KAPRO_FIN.INSTRUCAO_TITULO "
         "WHERE SEQUENCIAL_TITULO_RECEBER = :T AND CODIGO_INSTRUCAO_COBRANCA = :I)",
@@ -669,7 +780,7 @@ class Processo {
   double InsereInstrucao(double instrucao, double titulo, const std::string& complemento,
                          const std::string& observacao) {
     const double id = Proximo("KAPRO_FIN.SQ_INSTRUCAO_TITULO");
-    conn_.ExecSQL(
+    Escreve(
         "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
         "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, "
         "SEQUENCIAL_RETORNO, OBSERVACAO) VALUES (:ID, :I, :T, TRUNC(SYSDATE), :U, :C, :R, :O)",
@@ -678,41 +789,53 @@ class Processo {
     return id;
   }
 
-  // What the database does with a receipt: the title's received value grows by the part of
-  // the title it settles, its gross value, which holds the discount the bank granted (the
-  // discount is not counted again).
-  void Recebe(double titulo, double bruto) {
-    conn_.ExecSQL(
-        "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = NVL(VALOR_RECEBIDO, 0) + :V "
-        "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-        {Variant(Centavos(bruto)), Inteiro(titulo)});
+  // What a line does to its title, in one statement: a receipt's received value grows by the
+  // part of the title it settles, its gross value, which holds the discount the bank granted
+  // (the discount is not counted again); a rebate the bank granted comes off what the title
+  // owes; the title is settled, on the receipt's date, once nothing of it stays open (the
+  // statement's values before its changes, less what it adds).
+  void AtualizaTitulo(const Variant& chave, std::optional<double> recebido,
+                      std::optional<double> abatido, const Variant& data) {
+    std::string sets = "DATA_BAIXA = CASE WHEN DATA_BAIXA IS NULL AND " + SqlValorAberto("") +
+                       " - :V - :A < 0.005 THEN :DATA ELSE DATA_BAIXA END";
+    if (recebido) sets += ", VALOR_RECEBIDO = NVL(VALOR_RECEBIDO, 0) + :V";
+    if (abatido) sets += ", ABATIMENTO = NVL(ABATIMENTO, 0) + :A";
+    Escreve("UPDATE KAPRO_FIN.TITULO_RECEBER SET " + sets + " WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+            {Variant(Centavos(recebido.value_or(0))), Variant(Centavos(abatido.value_or(0))), data,
+             chave});
   }
 
-  // A title is settled, on the receipt's date, once nothing of it stays open.
-  void FechaSeQuitado(double titulo, const Variant& data) {
-    conn_.ExecSQL(
-        "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = :DATA "
-        "WHERE SEQUENCIAL_TITULO_RECEBER = :T AND DATA_BAIXA IS NULL AND " +
-            SqlValorAberto("") + " < 0.005",
-        {data, Inteiro(titulo)});
-  }
-
-  // The next value of a sequence (a statement of the connection's cache).
+  // The next value of a sequence (a statement of the connection's cache); with the lot's
+  // writes, drawn kPorConsulta at a time (the values a run leaves unused are gaps, never
+  // given again).
   double Proximo(const char* sequencia) {
-    return conn_.SelectValue(std::string("SELECT ") + sequencia + ".NEXTVAL FROM DUAL").AsFloat();
+    if (exato_)
+      return conn_.SelectValue(std::string("SELECT ") + sequencia + ".NEXTVAL FROM DUAL").AsFloat();
+    std::vector<double>& reserva = reservas_[sequencia];
+    if (reserva.empty()) {
+      reserva = ProximosSequenciais(conn_, sequencia, kPorConsulta);
+      std::reverse(reserva.begin(), reserva.end());
+    }
+    const double valor = reserva.back();
+    reserva.pop_back();
+    return valor;
   }
 
   db::Connection& conn_;
   const DadosRetorno& r_;
   double empresa_;
-  bool servicoWeb_;
+  bool servicoWeb_, exato_;
   std::string usuario_, codigoUsuario_;
   Parametros p_;
   std::map<double, ContaRetorno> contas_;
   std::map<int, int> instrucoes_;            // occurrence -> instruction
   std::map<int, std::string> complementos_;  // instruction -> kind of its complement
   std::set<double> marcados_;                // titles whose rows are marked processed
-  std::unique_ptr<db::Statement> titulo_, item_;
+  std::set<double> tocados_;                 // titles a line of the run read
+  std::map<double, EstadoTitulo> titulos_;   // titles of the lot read ahead
+  std::map<std::string, std::vector<double>, std::less<>> reservas_;  // sequence values drawn
+  double ultimoRecebimento_ = 0;
+  std::unique_ptr<db::Statement> titulo_, item_, titulosLote_;
   std::unique_ptr<TInterfaceRetorno> interface_;  // the nosso-número search of the web rows
 };
 
@@ -820,110 +943,121 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
     }
   }
 
-  Processo processo(conn, r, empresa, servicoWeb);
+  std::unique_ptr<Processo> corrida;
   bool cancelado = false;
-  int lotes = 0;
-  {
-    db::Transaction tx(conn);
-    // The return, and its file's content, are claimed by the run's first write: a desk that
-    // processed the same return, or another copy of the file, meanwhile holds them, and this
-    // run then writes nothing.
-    int64_t reivindicado = 0;
-    try {
-      reivindicado = conn.ExecSQL(
-          "UPDATE KAPRO_FIN.RETORNO SET PROCESSADO = 1, HASH_ARQUIVO = :H "
-          "WHERE SEQUENCIAL_RETORNO = :R AND NVL(PROCESSADO, 0) = 0 AND NVL(EXCLUIDO, 0) = 0",
-          {resumo.empty() ? Variant::Null() : Variant(resumo), retorno});
-    } catch (const EDatabaseError&) {
-      const double outro = RetornoDoArquivo(conn, resumo, retorno);
-      if (outro <= 0) throw;
-      tx.Commit();  // nothing written: the transaction ends before the message shows
-      mensageiro(MensagemArquivoProcessado(outro), TtipoMensagem::alerta, kAdvertencia);
-      return resultado;
-    }
-    if (reivindicado == 0) {
-      tx.Commit();  // nothing written
-      mensageiro(
-          "ATENÇÃO: Este retorno foi processado em outra estação enquanto esta o processava! "
-          "Nada foi lançado por esta estação.",
-          TtipoMensagem::alerta, kAdvertencia);
-      return resultado;
-    }
-    processo.CarregaParametros();
-    processo.idLog = LogDoRetorno(conn, sequencialRetorno);
-    // The lines a cancelled run posted count with this run's.
-    processo.postados = static_cast<int>(Numero(conn.SelectValue(
-        "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
-        "PROCESSADO = 1" +
-            std::string(servicoWeb ? "" : " AND NVL(EXCLUIDO, 0) = 0"),
-        {retorno})));
-    int feitas = static_cast<int>(Numero(conn.SelectValue(
-        "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
-        "PROCESSADO = 1",
-        {retorno})));
-    processo.excluidos = feitas - processo.postados;
-    LotesDeLinhas leitor(conn, sequencialRetorno);
-    cancelado = progresso && !progresso(feitas, linhas);
-    while (!cancelado) {
-      std::vector<Linha> lote = leitor.Proximo();
-      if (lote.empty()) break;
-      for (Linha& l : lote) processo.Processa(l);
-      feitas += static_cast<int>(lote.size());
-      ++lotes;
+  // The lots' writes go to the database together; when one of them fails, the run is rolled
+  // back and made again statement by statement, which names the line that failed.
+  for (const bool exato : {false, true}) {
+    corrida = std::make_unique<Processo>(conn, r, empresa, servicoWeb, exato);
+    Processo& processo = *corrida;
+    cancelado = false;
+    int lotes = 0;
+    {
+      db::Transaction tx(conn);
+      // The return, and its file's content, are claimed by the run's first write: a desk that
+      // processed the same return, or another copy of the file, meanwhile holds them, and this
+      // run then writes nothing.
+      int64_t reivindicado = 0;
+      try {
+        reivindicado = conn.ExecSQL(
+            "UPDATE KAPRO_FIN.RETORNO SET PROCESSADO = 1, HASH_ARQUIVO = :H "
+            "WHERE SEQUENCIAL_RETORNO = :R AND NVL(PROCESSADO, 0) = 0 AND NVL(EXCLUIDO, 0) = 0",
+            {resumo.empty() ? Variant::Null() : Variant(resumo), retorno});
+      } catch (const EDatabaseError&) {
+        const double outro = RetornoDoArquivo(conn, resumo, retorno);
+        if (outro <= 0) throw;
+        tx.Commit();  // nothing written: the transaction ends before the message shows
+        mensageiro(MensagemArquivoProcessado(outro), TtipoMensagem::alerta, kAdvertencia);
+        return resultado;
+      }
+      if (reivindicado == 0) {
+        tx.Commit();  // nothing written
+        mensageiro(
+            "ATENÇÃO: Este retorno foi processado em outra estação enquanto esta o processava! "
+            "Nada foi lançado por esta estação.",
+            TtipoMensagem::alerta, kAdvertencia);
+        return resultado;
+      }
+      processo.CarregaParametros();
+      processo.idLog = LogDoRetorno(conn, sequencialRetorno);
+      // The lines a cancelled run posted count with this run's.
+      processo.postados = static_cast<int>(Numero(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
+          "PROCESSADO = 1" +
+              std::string(servicoWeb ? "" : " AND NVL(EXCLUIDO, 0) = 0"),
+          {retorno})));
+      int feitas = static_cast<int>(Numero(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
+          "PROCESSADO = 1",
+          {retorno})));
+      processo.excluidos = feitas - processo.postados;
+      LotesDeLinhas leitor(conn, sequencialRetorno);
       cancelado = progresso && !progresso(feitas, linhas);
-    }
-    // A cancel between lots keeps the lots finished, when none failed: their rows are marked
-    // processed, the rest left as before, and the return stays open for the rest.
-    if (cancelado && lotes > 0 && processo.falhas.empty()) {
-      const int guardadas = leitor.GuardaLotesLidos();
-      conn.ExecSQL("UPDATE KAPRO_FIN.RETORNO SET PROCESSADO = 0 WHERE SEQUENCIAL_RETORNO = :R",
-                   {retorno});
-      tx.Commit();
-      resultado.Lotes = lotes;
-      resultado.Postados = processo.postados;
-      resultado.Excluidos = processo.excluidos;
-      mensageiro("Processamento cancelado! " +
-                     (lotes == 1 ? std::string("1 lote foi processado")
-                                 : std::to_string(lotes) + " lotes foram processados") +
-                     " (" + std::to_string(guardadas) + " de " + std::to_string(linhas) +
-                     " linhas); as demais linhas ficam para o próximo processamento.",
-                 TtipoMensagem::alerta, kAdvertencia);
-      return resultado;
-    }
-    if (!cancelado && processo.falhas.empty()) {
-      conn.ExecSQL(
-          "UPDATE KAPRO_FIN.LOG_RETORNO SET IMPORTADOS = :P, REJEITADOS = 0, PROCESSADO = 1, "
-          "EXCLUIDO = :E WHERE ID_LOG_RETORNO = :ID",
-          {Variant(processo.postados), Variant(processo.excluidos), Inteiro(processo.idLog)});
-      if (!resumo.empty()) {
-        // The file's bytes bound straight from where they were read (no further copy).
-        auto guarda = conn.Prepare(
-            "UPDATE KAPRO_FIN.RETORNO SET ARQUIVO_RETORNO = :A WHERE SEQUENCIAL_RETORNO = :R");
-        guarda->SetParam("A", Variant(ReadFileBytes(arquivo)));
-        guarda->SetParam("R", retorno);
-        guarda->Execute();
+      while (!cancelado) {
+        std::vector<Linha> lote = leitor.Proximo();
+        if (lote.empty()) break;
+        processo.NovoLote(lote);
+        for (Linha& l : lote) processo.Processa(l);
+        processo.FimDoLote();
+        feitas += static_cast<int>(lote.size());
+        ++lotes;
+        cancelado = progresso && !progresso(feitas, linhas);
       }
-      if (servicoWeb)
+      // A cancel between lots keeps the lots finished, when none failed: their rows are marked
+      // processed, the rest left as before, and the return stays open for the rest.
+      if (cancelado && lotes > 0 && !processo.Falhou()) {
+        const int guardadas = leitor.GuardaLotesLidos();
+        conn.ExecSQL("UPDATE KAPRO_FIN.RETORNO SET PROCESSADO = 0 WHERE SEQUENCIAL_RETORNO = :R",
+                     {retorno});
+        tx.Commit();
+        resultado.Lotes = lotes;
+        resultado.Postados = processo.postados;
+        resultado.Excluidos = processo.excluidos;
+        mensageiro("Processamento cancelado! " +
+                       (lotes == 1 ? std::string("1 lote foi processado")
+                                   : std::to_string(lotes) + " lotes foram processados") +
+                       " (" + std::to_string(guardadas) + " de " + std::to_string(linhas) +
+                       " linhas); as demais linhas ficam para o próximo processamento.",
+                   TtipoMensagem::alerta, kAdvertencia);
+        return resultado;
+      }
+      if (!cancelado && !processo.Falhou()) {
         conn.ExecSQL(
-            "UPDATE KAPRO_FIN.RETORNO SET SITUACAO_PLUGBOLETO = 'Processado' "
-            "WHERE SEQUENCIAL_RETORNO = :R",
-            {retorno});
-      tx.Commit();
-      if (!resumo.empty()) {
-        std::filesystem::path bak(arquivo);
-        bak.replace_extension(".BAK");
-        std::error_code erro;
-        std::filesystem::rename(arquivo, bak, erro);  // a failed rename is not reported
+            "UPDATE KAPRO_FIN.LOG_RETORNO SET IMPORTADOS = :P, REJEITADOS = 0, PROCESSADO = 1, "
+            "EXCLUIDO = :E WHERE ID_LOG_RETORNO = :ID",
+            {Variant(processo.postados), Variant(processo.excluidos), Inteiro(processo.idLog)});
+        if (!resumo.empty()) {
+          // The file's bytes bound straight from where they were read (no further copy).
+          auto guarda = conn.Prepare(
+              "UPDATE KAPRO_FIN.RETORNO SET ARQUIVO_RETORNO = :A WHERE SEQUENCIAL_RETORNO = :R");
+          guarda->SetParam("A", Variant(ReadFileBytes(arquivo)));
+          guarda->SetParam("R", retorno);
+          guarda->Execute();
+        }
+        if (servicoWeb)
+          conn.ExecSQL(
+              "UPDATE KAPRO_FIN.RETORNO SET SITUACAO_PLUGBOLETO = 'Processado' "
+              "WHERE SEQUENCIAL_RETORNO = :R",
+              {retorno});
+        tx.Commit();
+        if (!resumo.empty()) {
+          std::filesystem::path bak(arquivo);
+          bak.replace_extension(".BAK");
+          std::error_code erro;
+          std::filesystem::rename(arquivo, bak, erro);  // a failed rename is not reported
+        }
+        resultado.Processado = true;
+        resultado.Postados = processo.postados;
+        resultado.Excluidos = processo.excluidos;
+        mensageiro("Processamento concluído!\rForam processadas " +
+                       std::to_string(processo.postados) + " linhas.",
+                   TtipoMensagem::informacao, ".:: Confirma Processamento Retorno ::.");
+        return resultado;
       }
-      resultado.Processado = true;
-      resultado.Postados = processo.postados;
-      resultado.Excluidos = processo.excluidos;
-      mensageiro("Processamento concluído!\rForam processadas " +
-                     std::to_string(processo.postados) + " linhas.",
-                 TtipoMensagem::informacao, ".:: Confirma Processamento Retorno ::.");
-      return resultado;
     }
+    if (cancelado || !processo.falhaNoBanco) break;
   }
+  const Processo& processo = *corrida;
   // A run stopped before its first lot ended, or with a line failed, is rolled back whole; the
   // return may be processed again.
   if (cancelado) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/variant.h"
@@ -21,6 +22,9 @@ Variant LeConfiguracao(db::Connection& conn, std::string_view Campo);
 TDateTime DataServidor(db::Connection& conn);
 // The next value of the sequence; any failure raises "Sequence <name> não existe!".
 double ProximoSequencial(db::Connection& conn, std::string_view Sequence);
+// The sequence's next `quantidade` values, drawn by one statement.
+std::vector<double> ProximosSequenciais(db::Connection& conn, std::string_view Sequence,
+                                        size_t quantidade);
 // KAPRO.PKG_KAPRO.Get_Empresa as an integer (0 when Null).
 Variant EmpresaAtual(db::Connection& conn);
 std::string UsuarioBanco(db::Connection& conn);

@@ -429,11 +429,11 @@ PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
   }
 }
 
-// Sends the batch's writes, each under its savepoint, then the statement with what guards it, in
-// one round trip: the savepoint (and the read-only mark) before it, the statement's preparation
-// at its second run, its release after. On failure what ran is undone before the error result is
-// given back; a write of the batch that failed is run again alone (RunAgain), and the statement
-// after it.
+// Sends the batch's writes under one savepoint, then the statement with what guards it, in one
+// round trip: the savepoint (and the read-only mark) before it, the statement's preparation at
+// its second run, its release after. On failure what ran is undone before the error result is
+// given back; when a write of the batch failed, the batch is undone whole and run again a write
+// at a time (RunAgain), so the failure raised is that write's, and then the statement after it.
 PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Parameters* params) {
   std::vector<Batched> batch = std::move(owner_->batch_);
   owner_->batch_.clear();
@@ -446,7 +446,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
   };
   std::vector<Item> items;
   for (const Batched& b : batch)
-    items.push_back({b.Statement.get(), b.Values.get(), Guard::Savepoint, {}, {}, false});
+    items.push_back({b.Statement.get(), b.Values.get(), Guard::None, {}, {}, false});
   if (p) items.push_back({p, params, guard, {}, {}, false});
   for (Item& item : items) {
     if (item.Statement->ddl) continue;  // a definition runs once: not kept
@@ -470,6 +470,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
     const Item& item = items[at];
     const Parameters& values = *item.Values;
     const char* text = item.Statement->text.c_str();
+    if (at == 0 && !batch.empty()) utility("SAVEPOINT KAPRO_BATCH");
     if (item.Guarded == Guard::ReadOnlyTransaction) utility("BEGIN READ ONLY");
     if (item.Guarded == Guard::Savepoint || item.Guarded == Guard::ReadOnly)
       utility("SAVEPOINT KAPRO_ST");
@@ -487,6 +488,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
       sent = sent && PQsendQueryPrepared(pg_, item.Name.c_str(), values.Count(), values.Data.data(),
                                          values.Lengths.data(), values.Formats.data(), 0) == 1;
     steps.emplace_back(Step::Statement, at);
+    if (at + 1 == batch.size()) utility("RELEASE SAVEPOINT KAPRO_BATCH");
     if (item.Guarded == Guard::ReadOnlyTransaction) utility("COMMIT");
     if (item.Guarded == Guard::Savepoint) utility("RELEASE SAVEPOINT KAPRO_ST");
     if (item.Guarded == Guard::ReadOnly) {
@@ -524,17 +526,18 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
     if (item.Parse && !item.Parsed) handle_.Statements->Names[item.Key].clear();
   if (!failure) return statement;
   PQclear(statement);
+  if (failed < batch.size()) {
+    PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_BATCH; RELEASE SAVEPOINT KAPRO_BATCH"));
+    PQclear(failure);
+    RunAgain(batch);
+    return p ? Pipeline(p, guard, params) : nullptr;
+  }
   const Guard undone = failed < items.size() ? items[failed].Guarded : Guard::None;
   if (undone == Guard::ReadOnlyTransaction)
     PQclear(PQexec(pg_, "ROLLBACK"));
   else if (undone != Guard::None)
     PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_ST; RELEASE SAVEPOINT KAPRO_ST"));
-  if (failed >= batch.size()) return failure;
-  PQclear(failure);
-  std::vector<Batched> rest(std::make_move_iterator(batch.begin() + static_cast<long>(failed)),
-                            std::make_move_iterator(batch.end()));
-  RunAgain(rest);
-  return p ? Pipeline(p, guard, params) : nullptr;
+  return failure;
 }
 
 void PgConnection::RunAgain(std::vector<Batched>& writes) {
