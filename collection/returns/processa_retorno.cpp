@@ -123,7 +123,7 @@ class LotesDeLinhas {
     if (!semLinha_) {
       Le(lote,
          "SELECT A.* FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R "
-         "AND (A.LINHA > :L OR (A.LINHA = :L AND A.ID_ARQUIVO_RETORNO > :ID)) "
+         "AND A.LINHA >= :L AND (A.LINHA > :L OR A.ID_ARQUIVO_RETORNO > :ID) "
          "ORDER BY A.LINHA, A.ID_ARQUIVO_RETORNO LIMIT " +
              std::to_string(kLinhasPorLote),
          {retorno_, Variant(linha_), Variant(id_)});
@@ -194,15 +194,15 @@ struct ContaRetorno {
 
 class Processo {
  public:
-  // `exato`: every statement runs as the line reaches it, so a write's failure is the line's
-  // own; else the writes of a lot go to the database together, its titles and sequence values
-  // read ahead.
+  // `exato` (and a web service's rows, which read what the lines before them wrote): every
+  // statement runs as the line reaches it, so a write's failure is the line's own; else the
+  // writes of a lot go to the database together, its titles and sequence values read ahead.
   Processo(db::Connection& conn, const DadosRetorno& r, double empresa, bool servicoWeb, bool exato)
       : conn_(conn),
         r_(r),
         empresa_(empresa),
         servicoWeb_(servicoWeb),
-        exato_(exato),
+        exato_(exato || servicoWeb),
         usuario_(UsuarioBanco(conn)),
         codigoUsuario_(std::to_string(CodigoUsuarioBanco(conn))) {}
 
@@ -236,7 +236,7 @@ class Processo {
     try {
       Posta(l);
     } catch (const std::exception& e) {
-      if (dynamic_cast<const EDatabaseError*>(&e)) falhaNoBanco = true;
+      if (!exato_ && dynamic_cast<const EDatabaseError*>(&e)) falhaNoBanco = true;
       falhas.push_back({l.N("ID_ARQUIVO_RETORNO"), l.N("LINHA"),
                         std::string(Apara(l.T("OBS_IMPORTACAO"))) + " Chave Tit(" +
                             Chave(l.N("SEQUENCIAL_TITULO_RECEBER")) + ")" + e.what()});
@@ -279,6 +279,10 @@ class Processo {
   void FimDoLote() {
     if (exato_) return;
     try {
+      for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
+        db::ExecBatchedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
+        tabela->linhas.clear();
+      }
       db::SendBatch(conn_);
     } catch (const EDatabaseError&) {
       falhaNoBanco = true;
@@ -340,6 +344,19 @@ class Processo {
       conn_.ExecSQL(sql, valores);
     else
       db::ExecBatched(conn_, sql, valores);
+  }
+
+  // The rows a line inserts into a table: at once, or kept for the lot's statements of many rows.
+  struct Insercao {
+    const char* insercao;  // "INSERT INTO T (A, B) VALUES "
+    const char* linha;     // "(:A, :B)"
+    std::vector<std::vector<Variant>> linhas;
+  };
+  void Insere(Insercao& tabela, std::vector<Variant> valores) {
+    if (exato_)
+      conn_.ExecSQL(std::string(tabela.insercao) + tabela.linha, valores);
+    else
+      tabela.linhas.push_back(std::move(valores));
   }
 
   void Ignorada(const Linha& l) {
@@ -505,25 +522,16 @@ class Processo {
         recebe = true;
       } else if (insereRecebimento) {
         const double movimentoBancario = Proximo("KAPRO_FIN.SQ_MOVIMENTO_BANCARIO");
-        Escreve(
-            "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
-            "CODIGO_HISTORICO, VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, "
-            "CODIGO_ESPECIE_MOVIMENTO, CODIGO_EMPRESA) VALUES (:ID, 'R', :HISTORICO, :VALOR, "
-            ":CONTA, :DATA, :DOCUMENTO, :ESPECIE, :EMPRESA)",
-            {Inteiro(movimentoBancario), NuloSeZero(l.N("CODIGO_HISTORICO")), Variant(pago),
-             Inteiro(l.N("SEQUENCIAL_CONTA_CORRENTE")),
-             dataCredito.IsNullOrEmpty() ? dataOperacao : dataCredito, l["NUMERO_TITULO"],
-             l["CODIGO_ESPECIE_MOVIMENTO"], Inteiro(l.N("CODIGO_EMPRESA"))});
-        Escreve(
-            "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
-            "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_MOVIMENTO_BANCARIO, CODIGO_TIPO_BAIXA, DATA, "
-            "VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, CONTA_ACRESCIMO1, DESCONTO1, "
-            "CONTA_DESCONTO1, USUARIO) VALUES (:ID, :T, :MOVIMENTO, :TIPO, :DATA, :BRUTO, "
-            ":LIQUIDO, :ACRESCIMO, :CONTA_ACRESCIMO, :DESCONTO, :CONTA_DESCONTO, :USUARIO)",
-            {Inteiro(ultimoRecebimento_ = Proximo("KAPRO_FIN.SQ_RECEB_TITULO")), chave,
-             Inteiro(movimentoBancario), NuloSeZero(tipoBaixa), data, Variant(brutoRecebido),
-             Variant(pago), Variant(valorAcrescimo), contaAcrescimo, Variant(desconto1),
-             contaDesconto, Variant(usuario_)});
+        Insere(movimentos_,
+               {Inteiro(movimentoBancario), NuloSeZero(l.N("CODIGO_HISTORICO")), Variant(pago),
+                Inteiro(l.N("SEQUENCIAL_CONTA_CORRENTE")),
+                dataCredito.IsNullOrEmpty() ? dataOperacao : dataCredito, l["NUMERO_TITULO"],
+                l["CODIGO_ESPECIE_MOVIMENTO"], Inteiro(l.N("CODIGO_EMPRESA"))});
+        Insere(recebimentos_,
+               {Inteiro(ultimoRecebimento_ = Proximo("KAPRO_FIN.SQ_RECEB_TITULO")), chave,
+                Inteiro(movimentoBancario), NuloSeZero(tipoBaixa), data, Variant(brutoRecebido),
+                Variant(pago), Variant(valorAcrescimo), contaAcrescimo, Variant(desconto1),
+                contaDesconto, Variant(usuario_)});
         recebe = true;
       }
       if (insereAbatimento == 1 && valorDesconto > 0) {
@@ -570,23 +578,10 @@ class Processo {
   }
 
   void GravaItem(const ItemLog& i) {
-    if (!item_)
-      item_ = conn_.Prepare(
-          "INSERT INTO KAPRO_FIN.LOG_RETORNO_ITEM (ID_LOG_RETORNO_ITEM, ID_LOG_RETORNO, "
-          "SEQUENCIAL_TITULO_RECEBER, CODIGO_OCORRENCIA, DESCRICAO_OCORRENCIA, DATA_VENCIMENTO, "
-          "VALOR_TITULO, DATA_LIQUIDACAO, ACRESCIMO, DESCONTO, VALOR_PAGO, MOTIVO, LIQUIDADO, "
-          "CARTEIRA_BANCO) VALUES (KAPRO_FIN.SQ_LOG_RETORNO_ITEM.NEXTVAL, :LOG, :T, :O, :D, :V, "
-          ":VT, :DL, :A, :DE, :P, :M, :L, :C)");
-    const Variant valores[] = {Inteiro(idLog),  Inteiro(i.titulo),    i.ocorrencia,
-                               i.descricao,     i.vencimento,         i.valorTitulo,
-                               i.liquidacao,    Variant(i.acrescimo), Variant(i.desconto),
-                               Variant(i.pago), Variant(i.motivo),    Variant(i.liquidado),
-                               i.carteira};
-    for (int k = 0; k < static_cast<int>(std::size(valores)); ++k) item_->SetParam(k, valores[k]);
-    if (exato_)
-      item_->Execute();
-    else
-      db::ExecuteBatched(*item_);
+    Insere(itensLog_, {Inteiro(Proximo("KAPRO_FIN.SQ_LOG_RETORNO_ITEM")), Inteiro(idLog),
+                       Inteiro(i.titulo), i.ocorrencia, i.descricao, i.vencimento, i.valorTitulo,
+                       i.liquidacao, Variant(i.acrescimo), Variant(i.desconto), Variant(i.pago),
+                       Variant(i.motivo), Variant(i.liquidado), i.carteira});
   }
 
   // The amounts of a web-service row worked out again from its title: what stays open, the
@@ -780,12 +775,9 @@ class Processo {
   double InsereInstrucao(double instrucao, double titulo, const std::string& complemento,
                          const std::string& observacao) {
     const double id = Proximo("KAPRO_FIN.SQ_INSTRUCAO_TITULO");
-    Escreve(
-        "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
-        "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, "
-        "SEQUENCIAL_RETORNO, OBSERVACAO) VALUES (:ID, :I, :T, TRUNC(SYSDATE), :U, :C, :R, :O)",
-        {Inteiro(id), Inteiro(instrucao), Inteiro(titulo), Variant(codigoUsuario_),
-         Variant(complemento), Inteiro(r_.SEQUENCIAL_RETORNO), Variant(observacao)});
+    Insere(instrucoesTitulo_,
+           {Inteiro(id), Inteiro(instrucao), Inteiro(titulo), Variant(codigoUsuario_),
+            Variant(complemento), Inteiro(r_.SEQUENCIAL_RETORNO), Variant(observacao)});
     return id;
   }
 
@@ -835,7 +827,34 @@ class Processo {
   std::map<double, EstadoTitulo> titulos_;   // titles of the lot read ahead
   std::map<std::string, std::vector<double>, std::less<>> reservas_;  // sequence values drawn
   double ultimoRecebimento_ = 0;
-  std::unique_ptr<db::Statement> titulo_, item_, titulosLote_;
+  std::unique_ptr<db::Statement> titulo_, titulosLote_;
+  Insercao instrucoesTitulo_{
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, "
+      "SEQUENCIAL_RETORNO, OBSERVACAO) VALUES ",
+      "(:ID, :I, :T, TRUNC(SYSDATE), :U, :C, :R, :O)",
+      {}};
+  Insercao movimentos_{
+      "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
+      "CODIGO_HISTORICO, VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, "
+      "CODIGO_ESPECIE_MOVIMENTO, CODIGO_EMPRESA) VALUES ",
+      "(:ID, 'R', :HISTORICO, :VALOR, :CONTA, :DATA, :DOCUMENTO, :ESPECIE, :EMPRESA)",
+      {}};
+  Insercao recebimentos_{
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_MOVIMENTO_BANCARIO, CODIGO_TIPO_BAIXA, DATA, "
+      "VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, CONTA_ACRESCIMO1, DESCONTO1, "
+      "CONTA_DESCONTO1, USUARIO) VALUES ",
+      "(:ID, :T, :MOVIMENTO, :TIPO, :DATA, :BRUTO, :LIQUIDO, :ACRESCIMO, :CONTA_ACRESCIMO, "
+      ":DESCONTO, :CONTA_DESCONTO, :USUARIO)",
+      {}};
+  Insercao itensLog_{
+      "INSERT INTO KAPRO_FIN.LOG_RETORNO_ITEM (ID_LOG_RETORNO_ITEM, ID_LOG_RETORNO, "
+      "SEQUENCIAL_TITULO_RECEBER, CODIGO_OCORRENCIA, DESCRICAO_OCORRENCIA, DATA_VENCIMENTO, "
+      "VALOR_TITULO, DATA_LIQUIDACAO, ACRESCIMO, DESCONTO, VALOR_PAGO, MOTIVO, LIQUIDADO, "
+      "CARTEIRA_BANCO) VALUES ",
+      "(:ID, :LOG, :T, :O, :D, :V, :VT, :DL, :A, :DE, :P, :M, :L, :C)",
+      {}};
   std::unique_ptr<TInterfaceRetorno> interface_;  // the nosso-número search of the web rows
 };
 

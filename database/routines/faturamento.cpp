@@ -3,7 +3,6 @@
 // titles and the text helpers KAPRO.POS and KAPRO.SO_CARACTER. None of them commits: a call in a
 // block runs under the block's savepoint and joins the caller's transaction (docs/routines.md).
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -124,35 +123,11 @@ Variant GeraTitulo(db::RoutineCall& c) {
 // Parameters of one statement over many rows: well under what either back end binds.
 constexpr size_t kParametrosPorComando = 900;
 
-// A row's text: every parameter of `linha` suffixed by the row.
-std::string LinhaNumerada(const std::string& linha, size_t n) {
-  std::string texto;
-  for (size_t k = 0; k < linha.size(); ++k) {
-    texto += linha[k];
-    if (linha[k] != ':') continue;
-    while (k + 1 < linha.size() &&
-           (std::isalnum(static_cast<unsigned char>(linha[k + 1])) || linha[k + 1] == '_'))
-      texto += linha[++k];
-    texto += "_" + std::to_string(n);
-  }
-  return texto;
-}
-
 }  // namespace
 
 void InsereLinhas(db::Connection& conn, const std::string& insercao, const std::string& linha,
                   const std::vector<std::vector<Variant>>& linhas) {
-  if (linhas.empty()) return;
-  const size_t porComando = std::max<size_t>(1, kParametrosPorComando / linhas[0].size());
-  for (size_t inicio = 0; inicio < linhas.size(); inicio += porComando) {
-    std::string sql = insercao;
-    std::vector<Variant> valores;
-    for (size_t n = inicio; n < std::min(linhas.size(), inicio + porComando); ++n) {
-      sql += (n == inicio ? "" : ", ") + LinhaNumerada(linha, n - inicio);
-      valores.insert(valores.end(), linhas[n].begin(), linhas[n].end());
-    }
-    db::ExecBatched(conn, sql, valores);
-  }
+  db::ExecBatchedRows(conn, insercao, linha, linhas);
 }
 
 void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::string& chave,

@@ -1,5 +1,9 @@
 #include "platform/db/connection.h"
 
+#include <algorithm>
+#include <bit>
+#include <cctype>
+
 #include "platform/db/batch.h"
 #include "platform/db/pg_connection.h"
 #include "platform/db/sql_lexer.h"
@@ -143,6 +147,46 @@ void ExecuteBatched(Statement& statement) {
 
 void ExecBatched(Connection& conn, std::string_view sql, const std::vector<Variant>& params) {
   Bound(conn, sql, params, true);
+}
+
+namespace {
+
+// Parameters of one statement over many rows: well under what either back end binds.
+constexpr size_t kParamsPerStatement = 900;
+
+// A row's text: every parameter of `row` suffixed by the row's number.
+std::string NumberedRow(const std::string& row, size_t n) {
+  std::string text;
+  for (size_t k = 0; k < row.size(); ++k) {
+    text += row[k];
+    if (row[k] != ':') continue;
+    while (k + 1 < row.size() &&
+           (std::isalnum(static_cast<unsigned char>(row[k + 1])) || row[k + 1] == '_'))
+      text += row[++k];
+    text += "_" + std::to_string(n);
+  }
+  return text;
+}
+
+}  // namespace
+
+void ExecBatchedRows(Connection& conn, const std::string& insert, const std::string& row,
+                     const std::vector<std::vector<Variant>>& rows) {
+  if (rows.empty()) return;
+  const size_t full =
+      std::max<size_t>(1, kParamsPerStatement / std::max<size_t>(1, rows[0].size()));
+  for (size_t start = 0; start < rows.size();) {
+    size_t count = std::min(full, rows.size() - start);
+    if (count < full) count = std::bit_floor(count);
+    std::string sql = insert;
+    std::vector<Variant> values;
+    for (size_t n = 0; n < count; ++n) {
+      sql += (n ? ", " : "") + NumberedRow(row, n);
+      values.insert(values.end(), rows[start + n].begin(), rows[start + n].end());
+    }
+    ExecBatched(conn, sql, values);
+    start += count;
+  }
 }
 
 void SendBatch(Connection& conn) {
