@@ -54,6 +54,14 @@
 //   update by its key after each insert); after 0.34 s and 1.32 s. On the server the statements
 //   of the connection's thread take the whole import: of 20,000 lines' import the server spends
 //   about 0.6 s on the inserts (29 us a row), 0.37 s on the title lots (4.7 ms a lot of 256).
+// Processing on the server, in sets: a lot's titles read 64 a statement, its sequence values
+// drawn 64 a statement, its writes sent together (one savepoint a batch, not one a statement),
+// its instructions, movements, receipts and log lines inserted many rows a statement, one update
+// of the title a line, the lot read on the return's line index. Round trips (strace's sendto,
+// 20,000 lines): 23,900 for import and processing against 21,100 for the import alone, about
+// 0.14 a processed line (13 a line before). Processing lines/s, the machine shared (load 8 to
+// 13), 20,000 / 50,000 / 100,000 lines: server 6,700 / 6,300 / 6,400 (870 to 890 before);
+// SQLite 21,900 / 21,500 in the same runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
