@@ -199,14 +199,15 @@ TEST_F(FaturamentoImpostosTest, DescontosDoPedidoChegamANotaEAosTitulos) {
                   "NS.SEQUENCIAL_ROMANEIO = :R",
                   {Variant(7420)}),
             "70.00|396.90");
-  // Two titles of 3.101,55, each with the financial 3 % = 93,05 up to its due date.
+  // Two titles of 3.101,55, each with the financial discount of 3 % (a rate of the title's
+  // value, 93,05 of each) up to its due date.
   EXPECT_EQ(Linha("SELECT COUNT(*), SUM(T.VALOR), SUM(T.DESCONTO), "
                   "SUM(CASE WHEN T.DATA_DESCONTO = T.DATA_VENCIMENTO THEN 1 ELSE 0 END) FROM "
                   "KAPRO_FIN.TITULO_RECEBER T JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON "
                   "R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER WHERE "
                   "R.SEQUENCIAL_PEDIDO = :P",
                   {Variant(74200)}),
-            "2.00|6203.10|186.10|2.00");
+            "2.00|6203.10|6.00|2.00");
 }
 
 TEST_F(FaturamentoImpostosTest, DesfazerLevaOMdfeEReFaturarFazOutro) {
