@@ -1,8 +1,8 @@
 -- From billing to the bank on the demo (company 1): the collection species' title species,
 -- commitment and wallet, so that billed titles reach the boleto, the remittance and the
--- receivable titles list; the desk's customers with their addresses and entities; the
--- homologation rows of the accounts that issue boletos; and load list 8701, whose orders carry a
--- financial discount, freight charged to the buyer and products with PIS and COFINS.
+-- receivable titles list; the desk's customers' addresses; the homologation row of the Sicoob
+-- account for the species; and load list 8701, whose orders carry a financial discount, freight
+-- charged to the buyer and products with PIS and COFINS.
 UPDATE KAPRO_FIN.ESPECIE_TITULO SET SEQUENCIAL_ESPECIE_TITULO = 8701
 WHERE CODIGO_ESPECIE = 'DM' AND SEQUENCIAL_ESPECIE_TITULO IS NULL;
 UPDATE KAPRO_FIN.ESPECIE_TITULO SET SEQUENCIAL_ESPECIE_TITULO = 8702
@@ -16,18 +16,13 @@ INSERT INTO KAPRO_FIN.CONTA_CORRENTE_ESPECIE (SEQUENCIAL_CONTA_CORRENTE, ID_ESPE
   CODIGO_EMPRESA)
 SELECT 10, 5000, 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KAPRO_FIN.CONTA_CORRENTE_ESPECIE
   WHERE SEQUENCIAL_CONTA_CORRENTE = 10 AND ID_ESPECIE_COBRANCA = 5000);
--- Sicoob account 10 is homologated for its boletos of both its collection species.
+-- Sicoob account 10's boletos of the species are in homologation: the first boleto stores the
+-- key of the account's configuration.
 INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE,
-  ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (8701, 10, 5000, '1');
-INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE,
-  ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (8702, 10, 1, '1');
+  ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (8701, 10, 5000, '0');
 
--- The desk's customers: their entities and their addresses in Campinas.
-INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, TIPO_ENTIDADE)
-SELECT 8700 + CODIGO_CLIENTE - 5000, RAZAO_SOCIAL, 1, CGC, 'J' FROM KAPRO_FIN.CLIENTE
-WHERE CODIGO_CLIENTE BETWEEN 5001 AND 5004 AND ID_ENTIDADE IS NULL;
-UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 8700 + CODIGO_CLIENTE - 5000
-WHERE CODIGO_CLIENTE BETWEEN 5001 AND 5004 AND ID_ENTIDADE IS NULL;
+-- The desk's customers' addresses in Campinas, where their boletos and remittances send them
+-- (their NF-e recipients are the entities of their codes).
 UPDATE KAPRO_FIN.CLIENTE SET ENDERECO = 'AV JOSE DE SOUZA CAMPOS', NUMERO = '1' || CODIGO_CLIENTE,
   BAIRRO = 'CAMBUI', CEP = '13010000', CIDADE = 'CAMPINAS'
 WHERE CODIGO_CLIENTE BETWEEN 5001 AND 5004 AND ENDERECO IS NULL;
