@@ -1,7 +1,7 @@
 -- From billing to the bank on the demo (company 1): the collection species' title species,
 -- commitment and wallet, so that billed titles reach the boleto, the remittance and the
--- receivable titles list; the desk's customers' addresses; the homologation row of the Sicoob
--- account for the species; and load list 8701, whose orders carry a financial discount, freight
+-- receivable titles list; the desk's customers' addresses; the homologation rows of the accounts
+-- that issue boletos; and load list 8701, whose orders carry a financial discount, freight
 -- charged to the buyer and products with PIS and COFINS.
 UPDATE KAPRO_FIN.ESPECIE_TITULO SET SEQUENCIAL_ESPECIE_TITULO = 8701
 WHERE CODIGO_ESPECIE = 'DM' AND SEQUENCIAL_ESPECIE_TITULO IS NULL;
@@ -18,10 +18,22 @@ SELECT 10, 5000, 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KAPRO_FIN.CONTA_COR
   WHERE SEQUENCIAL_CONTA_CORRENTE = 10 AND ID_ESPECIE_COBRANCA = 5000);
 -- A registration takes no complement.
 UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET COMPLEMENTO = 0 WHERE CODIGO_INSTRUCAO_COBRANCA = 1;
--- Sicoob account 10's boletos of the species are in homologation: the first boleto stores the
--- key of the account's configuration.
+-- Every demo account that issues boletos is in homologation for the collection species it
+-- serves or its titles carry (a pair without a row would issue none): the first boleto stores
+-- the key of the account's configuration.
 INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE,
-  ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (8701, 10, 5000, '0');
+  ID_ESPECIE_COBRANCA, HOMOLOGADO)
+SELECT 1000000000 + P.CONTA * 10000 + P.ESPECIE, P.CONTA, P.ESPECIE, '0' FROM (
+  SELECT E.SEQUENCIAL_CONTA_CORRENTE CONTA, E.ID_ESPECIE_COBRANCA ESPECIE
+  FROM KAPRO_FIN.ESPECIE_COBRANCA E
+  WHERE NVL(E.TIPO, 'CO') = 'CO' AND E.SEQUENCIAL_CONTA_CORRENTE IS NOT NULL
+  UNION
+  SELECT T.SEQUENCIAL_CONTA_CORRENTE, T.ID_ESPECIE_COBRANCA FROM KAPRO_FIN.TITULO_RECEBER T
+  JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA
+  WHERE NVL(E.TIPO, 'CO') = 'CO' AND T.SEQUENCIAL_CONTA_CORRENTE IS NOT NULL) P
+WHERE P.ESPECIE < 10000 AND P.CONTA < 100000 AND NOT EXISTS (SELECT 1 FROM
+  KAPRO_FIN.HOMOLOGACAO_BOLETO H WHERE H.SEQUENCIAL_CONTA_CORRENTE = P.CONTA AND
+  H.ID_ESPECIE_COBRANCA = P.ESPECIE);
 
 -- The desk's customers' addresses in Campinas, where their boletos and remittances send them
 -- (their NF-e recipients are the entities of their codes).

@@ -124,6 +124,34 @@ std::string Registro(const std::vector<std::pair<int, std::string>>& campos) {
   return teste::Registro(240, campos);
 }
 
+// The bank's return file of Sicoob account 10 imported and processed through the return forms
+// by a user who chooses the file and confirms everything; every line is processed.
+void ProcessaRetorno(db::Connection& conn, const std::string& arquivo, int linhas) {
+  UsuarioRetorno usuario(arquivo);
+  {
+    ui::ScopedDialogs comoUsuario(usuario);
+    ui::ModalRunner janelas;
+    janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
+    double sequencialRetorno = 0;
+    {
+      TF_ArquivoRetorno lista(conn);
+      lista.SelecionaEmpresa(1);
+      lista.nedtCodBanco->SetText("756");
+      sequencialRetorno = lista.NovoRetorno(10, false);
+    }
+    TF_ArquivoRetornoDetalhe detalhe(conn, sequencialRetorno, 1);
+    detalhe.B_ImportarArquivo->Click();
+    ASSERT_TRUE(detalhe.UltimaImportacao.Importado);
+    EXPECT_EQ(detalhe.UltimaImportacao.Erros, 0);
+    if (!detalhe.processou) detalhe.B_ProcessarRetorno->Click();
+    EXPECT_TRUE(detalhe.UltimoProcessamento.Processado);
+    EXPECT_EQ(detalhe.UltimoProcessamento.Postados, linhas);
+  }
+  ASSERT_FALSE(usuario.Mensagens.empty());
+  EXPECT_EQ(usuario.Mensagens.back(),
+            "Processamento concluído!\rForam processadas " + std::to_string(linhas) + " linhas.");
+}
+
 const ExportEntry kBancora[] = {
     {"ex_gera_remessa_cobranca_cnab240", reinterpret_cast<void*>(&GeraCnab240)},
     {"ex_importa_retorno_cobranca_cnab240", reinterpret_cast<void*>(&ImportaCnab240)},
@@ -492,28 +520,7 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
                Registro({{1, "75699999         000001000006"}})});
   const std::string arquivo = (pasta / "CB_ROAD.RET").string();
   WriteFileBytes(arquivo, retorno);
-  UsuarioRetorno usuario(arquivo);
-  {
-    ui::ScopedDialogs comoUsuario(usuario);
-    ui::ModalRunner janelas;
-    janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
-    double sequencialRetorno = 0;
-    {
-      TF_ArquivoRetorno lista(*conn);
-      lista.SelecionaEmpresa(1);
-      lista.nedtCodBanco->SetText("756");
-      sequencialRetorno = lista.NovoRetorno(10, false);
-    }
-    TF_ArquivoRetornoDetalhe detalhe(*conn, sequencialRetorno, 1);
-    detalhe.B_ImportarArquivo->Click();
-    ASSERT_TRUE(detalhe.UltimaImportacao.Importado);
-    EXPECT_EQ(detalhe.UltimaImportacao.Erros, 0);
-    if (!detalhe.processou) detalhe.B_ProcessarRetorno->Click();
-    EXPECT_TRUE(detalhe.UltimoProcessamento.Processado);
-    EXPECT_EQ(detalhe.UltimoProcessamento.Postados, 1);
-  }
-  ASSERT_FALSE(usuario.Mensagens.empty());
-  EXPECT_EQ(usuario.Mensagens.back(), "Processamento concluído!\rForam processadas 1 linhas.");
+  ProcessaRetorno(*conn, arquivo, 1);
   // 8. The title settled on the payment day for its whole value; the account credited.
   EXPECT_EQ(Linha("SELECT VALOR_RECEBIDO, DATA_BAIXA FROM KAPRO_FIN.TITULO_RECEBER WHERE "
                   "SEQUENCIAL_TITULO_RECEBER = :T",
@@ -782,27 +789,8 @@ TEST_F(OrderToCashDemo, BilledTitlesReachTheBankWithTheirDiscountAndComeBackSett
   registros.push_back(Registro({{1, "75699999         000001000010"}}));
   const std::string arquivo = (pasta / "CB_ROAD.RET").string();
   WriteFileBytes(arquivo, Arquivo(registros));
-  UsuarioRetorno usuario(arquivo);
-  {
-    ui::ScopedDialogs comoUsuario(usuario);
-    ui::ModalRunner janelas;
-    janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
-    double sequencialRetorno = 0;
-    {
-      TF_ArquivoRetorno lista(*conn);
-      lista.SelecionaEmpresa(1);
-      lista.nedtCodBanco->SetText("756");
-      sequencialRetorno = lista.NovoRetorno(10, false);
-    }
-    TF_ArquivoRetornoDetalhe detalhe(*conn, sequencialRetorno, 1);
-    detalhe.B_ImportarArquivo->Click();
-    ASSERT_TRUE(detalhe.UltimaImportacao.Importado);
-    EXPECT_EQ(detalhe.UltimaImportacao.Erros, 0);
-    if (!detalhe.processou) detalhe.B_ProcessarRetorno->Click();
-    EXPECT_TRUE(detalhe.UltimoProcessamento.Processado);
-    // Three lines processed: two settlements and the refusal recorded on its title.
-    EXPECT_EQ(detalhe.UltimoProcessamento.Postados, 3);
-  }
+  // Three lines processed: two settlements and the refusal recorded on its title.
+  ProcessaRetorno(*conn, arquivo, 3);
 
   // 6. Settled: the title paid on time for its 475,00 with the 9,50 discount, 465,50 into
   // account 10; the late one for its 300,00 with 1,20 of interest, 301,20; both on their payment
