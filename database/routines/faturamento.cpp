@@ -194,6 +194,26 @@ void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
   NumerosEmOrdem(titulos);
   NumerosEmOrdem(ligacoes);
 
+  // As the title screen fills a title of the collection species: its bank, its account (the
+  // bank's own when the species names none), its commitment and its title species.
+  Variant banco, conta, empenho, especieTitulo;
+  std::string especie = t.Especie;
+  auto e = conn.Prepare(
+      "SELECT EC.CODIGO_BANCO, NVL(EC.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE), "
+      "EC.CODIGO_EMPENHO, ET.CODIGO_ESPECIE FROM KAPRO_FIN.ESPECIE_COBRANCA EC LEFT JOIN "
+      "KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = EC.CODIGO_BANCO LEFT JOIN KAPRO_FIN.ESPECIE_TITULO "
+      "ET ON ET.SEQUENCIAL_ESPECIE_TITULO = EC.SEQUENCIAL_ESPECIE_TITULO "
+      "WHERE EC.ID_ESPECIE_COBRANCA = :E");
+  e->SetParam("E", t.IdEspecie);
+  e->Execute();
+  if (e->Next()) {
+    banco = e->Value(0);
+    conta = e->Value(1);
+    empenho = e->Value(2);
+    if (!e->IsNull(3)) especie = e->AsString(3);
+  }
+  e->Close();
+
   const double emissao = t.Emissao.Value;
   double restante = t.Total;
   std::vector<std::vector<Variant>> linhas, links;
@@ -202,35 +222,28 @@ void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
                              ? Centavos(restante)
                              : Centavos(t.Total * parcelas[i].Percentual / 100.0);
     restante -= valor;
-    linhas.push_back({titulos[i], t.Empresa, t.Empresa, t.Cliente,
-                      Variant(t.Numero + "-" + std::to_string(i + 1)), Variant(t.Especie),
-                      t.IdEspecie, Variant(TDateTime(emissao)),
-                      Variant(TDateTime(emissao + parcelas[i].Dias)),
-                      Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor),
-                      t.Representante, t.Empresa});
+    linhas.push_back(
+        {titulos[i], t.Empresa, t.Empresa, t.Cliente,
+         Variant(t.Numero + "-" + std::to_string(i + 1)), Variant(especie), t.IdEspecie,
+         Variant(TDateTime(emissao)), Variant(TDateTime(emissao + parcelas[i].Dias)),
+         Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor), t.Representante, banco,
+         conta, empenho, t.Nota, Variant(especie), t.Indice, t.Empresa});
     links.push_back({ligacoes[i], titulos[i], t.Nota, t.Pedido});
   }
+  // Titles of billing: origin "F", not typed by hand, in the invoice's currency or else the
+  // company's.
   InsereLinhas(conn,
                "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
                "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, "
                "ID_ESPECIE_COBRANCA, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, "
-               "VALOR, CODIGO_REPRESENTANTE, CODIGO_INDICE) VALUES ",
-               "(:T, :E, :L, :C, :NUM, :ESP, :IDESP, :EM, :VENC, :VENC2, :V, :R, (SELECT "
-               "CODIGO_INDICE FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E2))",
+               "VALOR, CODIGO_REPRESENTANTE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
+               "CODIGO_EMPENHO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, MANUAL, "
+               "CODIGO_INDICE) VALUES ",
+               "(:T, :E, :L, :C, :NUM, :ESP, :IDESP, :EM, :VENC, :VENC2, :V, :R, :B, :CC, :EMP, "
+               ":N, (SELECT SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_FIN.ESPECIE_TITULO WHERE "
+               "CODIGO_ESPECIE = :ESP2), 'F', 0, NVL(:I, (SELECT CODIGO_INDICE FROM "
+               "KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E2)))",
                linhas);
-  if (!t.OrigemTitulo.empty()) {
-    std::vector<Variant> valores{Variant(t.OrigemTitulo), t.Nota, t.Indice};
-    std::string lista;
-    for (size_t i = 0; i < titulos.size(); ++i) {
-      lista += (i ? ", :T" : ":T") + std::to_string(i);
-      valores.push_back(titulos[i]);
-    }
-    db::ExecBatched(conn,
-                    "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = :O, SEQUENCIAL_NOTA_SAIDA = :N, "
-                    "CODIGO_INDICE = :I WHERE SEQUENCIAL_TITULO_RECEBER IN (" +
-                        lista + ")",
-                    valores);
-  }
   InsereLinhas(conn,
                "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
                "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES ",

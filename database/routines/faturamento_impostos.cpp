@@ -45,31 +45,104 @@ bool CobraSubstituicao(const std::string& cst) {
 
 }  // namespace
 
+namespace {
+
+// The CFOP of the operation: the treatment's code with its first digit by the destination, 5 in
+// the company's state, 6 in another state, 7 abroad; as text of its digits on both back ends.
+std::string CfopDaOperacao(const Variant& codigo, const std::string& ufCliente,
+                           const std::string& ufEmpresa) {
+  if (codigo.IsNullOrEmpty()) return std::string();
+  std::string cfop = std::to_string(static_cast<long long>(std::llround(codigo.AsFloat())));
+  if (cfop.size() != 4 || ufEmpresa.empty() || ufCliente.empty()) return cfop;
+  cfop[0] = ufCliente == "EX" ? '7' : ufCliente == ufEmpresa ? '5' : '6';
+  return cfop;
+}
+
+// The PIS/COFINS of an item: the fiscal class's row for the customer, else its row for the
+// CFOP (the natural-person table for a person or final consumer), else the class's own columns
+// (its _FISICA columns for a person or final consumer).
+struct PisCofins {
+  Variant Situacao, AliquotaPis, AliquotaCofins;
+};
+PisCofins PisCofinsDoItem(db::Connection& conn, const Variant& classe, const Variant& cliente,
+                          const std::string& cfop, bool pessoa) {
+  if (classe.IsNullOrEmpty()) return {};
+  const std::string porCfop =
+      pessoa ? "KAPRO_FIS.CLASSIFICACAO_FISCAL_PC_FISICA" : "KAPRO_FIS.CLASSIFICACAO_FISCAL_PC";
+  const std::string propria =
+      pessoa ? "CODIGO_SITUACAO_PC_FISICA, ALIQUOTA_PIS_FISICA, ALIQUOTA_COFINS_FISICA"
+             : "CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS";
+  auto q = conn.Prepare(
+      "SELECT R.* FROM (SELECT CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS, 1 ORDEM "
+      "FROM KAPRO_FIS.CLASSIFICACAO_FISCAL_CLIENTE WHERE ID_CLASSIFICACAO_FISCAL = :CF AND "
+      "CODIGO_CLIENTE = :C UNION ALL SELECT CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, "
+      "ALIQUOTA_COFINS, 2 FROM " +
+      porCfop +
+      " WHERE ID_CLASSIFICACAO_FISCAL = :CF AND SEQUENCIAL_NATUREZA_OPERACAO = :O UNION ALL "
+      "SELECT " +
+      propria +
+      ", 3 FROM KAPRO_FIS.CLASSIFICACAO_FISCAL WHERE ID_CLASSIFICACAO_FISCAL = :CF) R "
+      "ORDER BY 4");
+  q->SetParam("CF", classe);
+  q->SetParam("C", cliente);
+  q->SetParam("O", cfop.empty() ? Variant::Null() : Variant(std::stod(cfop)));
+  q->Execute();
+  PisCofins r;
+  if (q->Next()) r = {q->Value(0), q->Value(1), q->Value(2)};
+  q->Close();
+  return r;
+}
+
+}  // namespace
+
 void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
   // The company pays IPI when the configuration recovers it.
   auto q = conn.Prepare(
       std::string("SELECT I.SEQUENCIAL_ITEM_SAIDA, G.CODIGO_SITUACAO_TRIBUTARIA, G.ALIQUOTA, "
                   "G.REDUCAO, G.CODIGO_NATUREZA_OPERACAO, NVL(PR.TRIBUTA_IPI, 0), "
-                  "NVL(CF.ALIQUOTA_IPI, 0), (SELECT MAX(RECUPERA_IPI) FROM KAPRO.CONFIG_KAPRO) "
+                  "NVL(CF.ALIQUOTA_IPI, 0), (SELECT MAX(RECUPERA_IPI) FROM KAPRO.CONFIG_KAPRO), "
+                  "G.SEQUENCIAL_ITEM_GRUPO_ICMS, PR.CODIGO_PRODUTO, PR.NOME, "
+                  "PR.SEQUENCIAL_GRUPO_ICMS, UF.CODIGO_REGIAO_UF, CAT.DESCRICAO, CL.UF, EMP.UF, "
+                  "PR.ID_CLASSIFICACAO_FISCAL, NS.CODIGO_CLIENTE, CASE WHEN CL.TIPO_PESSOA = 'F' "
+                  "OR NVL(CL.CONSUMIDOR_FINAL, 0) = 1 THEN 1 ELSE 0 END "
                   "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
                   "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
       kGrupoDoItem +
       "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
       "CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
+      "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = "
+      "NS.SEQUENCIAL_CATEGORIA_PEDIDO "
+      "LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
       "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY I.SEQUENCIAL_ITEM_SAIDA");
   q->SetParam("N", nota);
   q->Execute();
-  std::vector<std::vector<Variant>> itens;
+  std::vector<std::vector<Variant>> lidos;
   while (q->Next()) {
-    const bool contribuinteIpi = Numero(q->Value(7)) == 1;
-    const double ipi = contribuinteIpi && Numero(q->Value(5)) == 1 ? Numero(q->Value(6)) : 0;
-    itens.push_back({q->Value(0), q->Value(1), Variant(Numero(q->Value(2))),
-                     Variant(Numero(q->Value(3))), q->Value(4), Variant(ipi)});
+    std::vector<Variant> linha;
+    for (int c = 0; c < q->ColumnCount(); ++c) linha.push_back(q->Value(c));
+    lidos.push_back(std::move(linha));
   }
   q->Close();
+  std::vector<std::vector<Variant>> itens;
+  for (const std::vector<Variant>& l : lidos) {
+    // An item whose ICMS group has no treatment for its destination cannot be invoiced.
+    if (l[8].IsNullOrEmpty() && !l[11].IsNullOrEmpty())
+      db::RaiseApplicationError(-20001, "Produto " + Texto(l[9]) + " - " + Texto(l[10]) +
+                                            ": Verifique o Grupo de ICMS: " + Texto(l[11]) +
+                                            ". Não localizado Item para o Destino: " +
+                                            Texto(l[12]) + " e Categoria: " + Texto(l[13]));
+    const bool contribuinteIpi = Numero(l[7]) == 1;
+    const double ipi = contribuinteIpi && Numero(l[5]) == 1 ? Numero(l[6]) : 0;
+    const std::string cfop = CfopDaOperacao(l[4], Texto(l[14]), Texto(l[15]));
+    const PisCofins pc = PisCofinsDoItem(conn, l[16], l[17], cfop, Numero(l[18]) == 1);
+    itens.push_back({l[0], l[1], Variant(Numero(l[2])), Variant(Numero(l[3])),
+                     cfop.empty() ? Variant::Null() : Variant(cfop), Variant(ipi), pc.Situacao,
+                     Variant(Numero(pc.AliquotaPis)), Variant(Numero(pc.AliquotaCofins))});
+  }
   AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
                  {"CODIGO_SITUACAO_TRIBUTARIA", "ALIQUOTA_ICMS", "ALIQUOTA_REDUCAO",
-                  "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_IPI"},
+                  "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_IPI", "CODIGO_SITUACAO_PIS_COFINS",
+                  "ALIQUOTA_PIS", "ALIQUOTA_COFINS"},
                  itens);
 }
 
@@ -114,34 +187,46 @@ void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Varian
 
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro) {
   if (financeiro <= 0) return;
-  struct Titulo {
-    Variant Id;
-    double Valor;
-  };
-  std::vector<Titulo> titulos;
-  auto q = conn.Prepare(
-      "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
-      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
-      "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_NOTA_SAIDA = :N");
-  q->SetParam("N", nota);
-  q->Execute();
-  while (q->Next()) titulos.push_back({q->Value(0), Numero(q->Value(1))});
-  q->Close();
-  // Paid up to its due date, a title gets its share of the financial discount.
-  for (const Titulo& t : titulos)
-    db::ExecBatched(
-        conn,
-        "UPDATE KAPRO_FIN.TITULO_RECEBER SET DESCONTO = :D, DATA_DESCONTO = DATA_VENCIMENTO "
-        "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-        {Variant(Centavos(t.Valor * financeiro / 100.0)), t.Id});
+  // A title's discount is a rate of its value, granted when it is paid up to its due date.
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_FIN.TITULO_RECEBER SET DESCONTO = :D, DATA_DESCONTO = "
+                  "DATA_VENCIMENTO WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT "
+                  "SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                  "SEQUENCIAL_NOTA_SAIDA = :N)",
+                  {Variant(financeiro), nota});
 }
+
+namespace {
+
+// An amount of the invoice shared among its items by value, each share rounded to the cent and
+// the last item taking what rounding left.
+std::vector<double> Rateio(double total, const std::vector<double>& valores) {
+  double soma = 0;
+  for (double v : valores) soma += v;
+  std::vector<double> partes;
+  double restante = total;
+  for (size_t i = 0; i < valores.size(); ++i) {
+    const double parte = i + 1 == valores.size() || soma <= 0 ? Centavos(restante)
+                                                              : Centavos(total * valores[i] / soma);
+    restante -= parte;
+    partes.push_back(parte);
+  }
+  return partes;
+}
+
+// PIS and COFINS of situations 04 to 09 (no contribution on the operation) have no base.
+bool SemContribuicao(const std::string& cst) {
+  return cst.size() == 2 && cst[0] == '0' && cst[1] >= '4' && cst[1] <= '9';
+}
+
+}  // namespace
 
 void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
   struct Item {
     Variant Id;
     double Valor = 0, Aliquota = 0, Reducao = 0, AliquotaIpi = 0, Margem = 0, ReducaoSt = 0,
-           Interno = 0;
-    std::string Cst;
+           Interno = 0, AliquotaPis = 0, AliquotaCofins = 0;
+    std::string Cst, CstPisCofins;
   };
   std::vector<Item> itens;
   auto q = conn.Prepare(
@@ -149,13 +234,17 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
                   "NVL(I.ALIQUOTA_ICMS, 0), NVL(I.ALIQUOTA_REDUCAO, 0), "
                   "NVL(I.ALIQUOTA_IPI, 0), I.CODIGO_SITUACAO_TRIBUTARIA, "
                   "NVL(G.MARGEM_LUCRO, 0), NVL(G.REDUCAO_SUBSTITUICAO, 0), "
-                  "NVL(G.ICMS_INTERNO, 0), NVL(NS.DESCONTO, 0) "
+                  "NVL(G.ICMS_INTERNO, 0), NVL(NS.DESCONTO, 0), NVL(NS.FRETE, 0), "
+                  "NVL(NS.VALOR_SEGURO, 0), NVL(NS.DESPESAS_ACESSORIAS, 0), "
+                  "I.CODIGO_SITUACAO_PIS_COFINS, NVL(I.ALIQUOTA_PIS, 0), "
+                  "NVL(I.ALIQUOTA_COFINS, 0) "
                   "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
                   "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
       kGrupoDoItem + "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY I.SEQUENCIAL_ITEM_SAIDA");
   q->SetParam("N", nota);
   q->Execute();
-  double desconto = 0, produtos = 0;
+  double desconto = 0, frete = 0, seguro = 0, despesas = 0;
+  std::vector<double> valores;
   while (q->Next()) {
     Item it;
     it.Id = q->Value(0);
@@ -168,38 +257,51 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
     it.ReducaoSt = Numero(q->Value(7));
     it.Interno = Numero(q->Value(8));
     desconto = Numero(q->Value(9));
-    produtos += it.Valor;
+    frete = Numero(q->Value(10));
+    seguro = Numero(q->Value(11));
+    despesas = Numero(q->Value(12));
+    it.CstPisCofins = Texto(q->Value(13));
+    it.AliquotaPis = Numero(q->Value(14));
+    it.AliquotaCofins = Numero(q->Value(15));
+    valores.push_back(it.Valor);
     itens.push_back(std::move(it));
   }
   q->Close();
 
-  // The invoice's discount is shared among its items by value, the last one taking what
-  // rounding left; each item's taxes are on its value less its share.
-  double restante = desconto;
+  // The invoice's discount, freight, insurance and other expenses are shared among its items by
+  // value. The ICMS, IPI and ST bases are the item's value less its discount plus its freight,
+  // insurance and expenses; PIS and COFINS are on its value less its discount.
+  const std::vector<double> descontos = Rateio(desconto, valores), fretes = Rateio(frete, valores),
+                            seguros = Rateio(seguro, valores), outras = Rateio(despesas, valores);
   std::vector<std::vector<Variant>> linhas;
   for (size_t i = 0; i < itens.size(); ++i) {
-    Item& it = itens[i];
-    const double parte = i + 1 == itens.size() || produtos <= 0
-                             ? Centavos(restante)
-                             : Centavos(desconto * it.Valor / produtos);
-    restante -= parte;
-    const double liquido = it.Valor - parte;
-    const double base = Centavos(liquido * (100.0 - it.Reducao) / 100.0);
+    const Item& it = itens[i];
+    const double liquido = it.Valor - descontos[i];
+    const double operacao = liquido + fretes[i] + seguros[i] + outras[i];
+    const double base = Centavos(operacao * (100.0 - it.Reducao) / 100.0);
     const double icms = Centavos(base * it.Aliquota / 100.0);
-    const double ipi = Centavos(liquido * it.AliquotaIpi / 100.0);
-    double baseSt = 0, st = 0, aliquotaSt = 0;
+    const double ipi = Centavos(operacao * it.AliquotaIpi / 100.0);
+    double baseSt = 0, st = 0, aliquotaSt = 0, margem = 0;
     if (CobraSubstituicao(it.Cst) && it.Interno > 0) {
       aliquotaSt = it.Interno;
+      margem = it.Margem;
       baseSt =
-          Centavos((liquido + ipi) * (1.0 + it.Margem / 100.0) * (100.0 - it.ReducaoSt) / 100.0);
+          Centavos((operacao + ipi) * (1.0 + it.Margem / 100.0) * (100.0 - it.ReducaoSt) / 100.0);
       st = std::max(0.0, Centavos(baseSt * it.Interno / 100.0 - icms));
     }
-    linhas.push_back({it.Id, Variant(parte), Variant(base), Variant(icms), Variant(ipi),
-                      Variant(baseSt), Variant(aliquotaSt), Variant(st)});
+    const bool contribui = !it.CstPisCofins.empty() && !SemContribuicao(it.CstPisCofins);
+    const double basePc = contribui ? Centavos(liquido) : 0;
+    linhas.push_back({it.Id, Variant(descontos[i]), Variant(fretes[i]), Variant(seguros[i]),
+                      Variant(outras[i]), Variant(base), Variant(icms), Variant(ipi),
+                      Variant(baseSt), Variant(aliquotaSt), Variant(st), Variant(margem),
+                      Variant(basePc), Variant(Centavos(basePc * it.AliquotaPis / 100.0)),
+                      Variant(Centavos(basePc * it.AliquotaCofins / 100.0))});
   }
   AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
-                 {"VALOR_DESCONTO", "BASE_CALCULO_ICMS", "VALOR_ICMS", "VALOR_IPI",
-                  "BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "VALOR_ICMS_ST"},
+                 {"VALOR_DESCONTO", "VALOR_FRETE", "VALOR_SEGURO", "VALOR_OUTRAS_DESPESAS",
+                  "BASE_CALCULO_ICMS", "VALOR_ICMS", "VALOR_IPI", "BASE_CALCULO_ICMS_ST",
+                  "ALIQUOTA_ICMS_ST", "VALOR_ICMS_ST", "PERCENTUAL_MVA_ST",
+                  "BASE_CALCULO_PIS_COFINS", "VALOR_PIS", "VALOR_COFINS"},
                  linhas);
 
   const char* const soma = "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N";
@@ -213,6 +315,8 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
           "), BASE_ICMS_SUBSTITUICAO = (SELECT NVL(SUM(BASE_CALCULO_ICMS_ST), 0) " + soma +
           "), VALOR_ICMS_SUBSTITUICAO = (SELECT NVL(SUM(VALOR_ICMS_ST), 0) " + soma +
           "), VALOR_ICMS_ST = (SELECT NVL(SUM(VALOR_ICMS_ST), 0) " + soma +
+          "), VALOR_PIS = (SELECT NVL(SUM(VALOR_PIS), 0) " + soma +
+          "), VALOR_COFINS = (SELECT NVL(SUM(VALOR_COFINS), 0) " + soma +
           "), PESO_LIQUIDO = (SELECT NVL(SUM(PESO), 0) " + soma +
           "), PESO_BRUTO = (SELECT NVL(SUM(PESO_BRUTO), 0) " + soma +
           ") WHERE SEQUENCIAL_NOTA_SAIDA = :N",
@@ -220,8 +324,8 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
   db::ExecBatched(
       conn,
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = NVL(TOTAL_PRODUTOS, 0) + NVL(VALOR_IPI, 0) "
-      "+ NVL(VALOR_ICMS_SUBSTITUICAO, 0) + NVL(FRETE, 0) - NVL(DESCONTO, 0) "
-      "WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      "+ NVL(VALOR_ICMS_SUBSTITUICAO, 0) + NVL(FRETE, 0) + NVL(VALOR_SEGURO, 0) + "
+      "NVL(DESPESAS_ACESSORIAS, 0) - NVL(DESCONTO, 0) WHERE SEQUENCIAL_NOTA_SAIDA = :N",
       {nota});
 }
 

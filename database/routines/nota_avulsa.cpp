@@ -273,7 +273,6 @@ Variant GerarTituloNotaSaidaAvulsa(db::RoutineCall& call) {
   t.Indice = q->Value(8);
   t.Pedido = Variant::Null();
   t.Especie = "DUP";
-  t.OrigemTitulo = "F";
   q->Close();
   if (t.Cliente.IsNullOrEmpty() || t.Total <= 0) return Variant();
   GeraParcelasTitulos(conn, t);

@@ -144,11 +144,12 @@ void RegisterReceituario(db::Connection& conn);
 
 // The receivable titles of an invoice: one per installment of the payment condition (one at the
 // invoice date without installments), each its share of the total rounded to the cent, the
-// last taking what rounding left, each linked to the invoice (and its order). A title origin,
-// when given, is written with the invoice and its currency.
+// last taking what rounding left, each linked to the invoice (and its order): of origin "F",
+// with the collection species' bank, account, commitment and title species (else `Especie`),
+// in the given currency or else the company's.
 struct TitulosNota {
   Variant Nota, Empresa, Cliente, Pedido, Condicao, IdEspecie, Representante, Indice;
-  std::string Numero, Especie, OrigemTitulo;
+  std::string Numero, Especie;
   TDateTime Emissao;
   double Total = 0;
 };
@@ -172,9 +173,14 @@ void NumerosEmOrdem(std::vector<Variant>& numeros);
 // fiscal classification when the product is taxed by IPI and the company pays it;
 // DescontosPedidoNota writes the order's promotional (Suframa) and special discounts as the
 // invoice's discount rows; DescontoFinanceiroTitulos gives each title of the invoice the order's
-// financial discount (its DESCONTO_DUPLICATA) up to its due date; TributaNotaSaida computes every
-// item's ICMS, IPI and ICMS ST on its value less its share of the invoice's discount, and the
-// invoice's totals.
+// financial discount rate (its DESCONTO_DUPLICATA, a percentage, as every reader of the title's
+// DESCONTO takes it) up to its due date; TributaNotaSaida shares the invoice's discount, freight,
+// insurance and other expenses among its items by value and computes every item's ICMS, IPI and
+// ICMS ST on its value less its discount plus its freight, insurance and expenses, its PIS and
+// COFINS on its value less its discount, and the invoice's totals. AplicaGrupoIcmsItens also
+// gives each item its CFOP with the first digit of the destination (5 in the company's state, 6
+// in another, 7 abroad) and its PIS/COFINS situation and rates from the product's fiscal class,
+// and refuses an item whose group has no row for the destination.
 void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota);
 void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido);
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro);

@@ -19,11 +19,13 @@
 namespace kapro {
 namespace {
 
-// A receivable title with its account, agency, wallet, customer and company. The joins are
+// A receivable title with its account, agency, wallet, customer and company; its discount is a
+// rate of its value until the discount date. The joins are
 // outer so that a title missing one of them is told apart from a title that does not exist.
 constexpr const char* kTitulo = R"(
 SELECT t.NUMERO_TITULO_BANCO, t.NUMERO_TITULO, t.CODIGO_ESPECIE, t.DATA_EMISSAO,
-       t.DATA_VENCIMENTO, t.VALOR, t.MORA_DIARIA, t.DESCONTO, t.DATA_DESCONTO, t.ABATIMENTO,
+       t.DATA_VENCIMENTO, t.VALOR, t.MORA_DIARIA, ROUND(t.VALOR * t.DESCONTO / 100, 2) AS
+       VALOR_DESCONTO, t.DATA_DESCONTO, t.ABATIMENTO,
        t.OBSERVACAO, t.QR_CODE_COPIA_COLA,
        t.CODIGO_BANCO AS BANCO_TITULO, t.SEQUENCIAL_CONTA_CORRENTE AS CONTA_TITULO,
        t.CODIGO_CLIENTE AS CLIENTE_TITULO, t.CODIGO_EMPRESA AS EMPRESA_TITULO,
@@ -176,7 +178,7 @@ TbkTitulo LerTitulo(db::Statement& s, double sequencial) {
   t.DataVencimento = s.AsDateTime(c("DATA_VENCIMENTO"));
   t.ValorDocumento = Dinheiro(s, c("VALOR"));
   t.ValorAbatimento = Dinheiro(s, c("ABATIMENTO"));
-  t.ValorDesconto = Dinheiro(s, c("DESCONTO"));
+  t.ValorDesconto = Dinheiro(s, c("VALOR_DESCONTO"));
   t.DataDesconto = s.AsDateTime(c("DATA_DESCONTO"));
   t.ValorMoraJuros = Dinheiro(s, c("MORA_DIARIA"));
   t.GeraObsevacaoPadraoVariaveis = 1;

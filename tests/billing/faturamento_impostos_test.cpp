@@ -1,6 +1,8 @@
 // Taxes of billed invoices: ICMS by the product's group and the customer's region, base
-// reduction, ICMS ST, IPI of taxpaying companies; the order's discounts on the invoice and its
-// titles; the MDF-e of an undone billing.
+// reduction, ICMS ST, IPI of taxpaying companies; freight, insurance and other expenses in the
+// bases; PIS and COFINS by the fiscal class; the CFOP by destination and the refusal of an item
+// without treatment; the order's discounts on the invoice and its titles; the MDF-e of an undone
+// billing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,6 +176,182 @@ TEST_F(FaturamentoImpostosTest, IcmsPeloGrupoDoProdutoEDestinoComReducaoStEIpi) 
   }
 }
 
+// The bases of each item: its share of the invoice's discount, freight, insurance and other
+// expenses (by value, the last item taking the rest); ICMS (less the reduction), IPI and ST on
+// its value less its discount plus its freight, insurance and expenses; PIS and COFINS on its
+// value less its discount, by the fiscal class (its natural-person columns for a person, its row
+// for the customer where one exists).
+TEST_F(FaturamentoImpostosTest, BasesComFreteDescontoReducaoStIpiPisECofins) {
+  for (const char* sql :
+       {// Class 7402: PIS 1,65 % and COFINS 7,6 % (CST 01); for persons 0,65 % and 3 %; for
+        // customer 7402 2,1 % and 9 %. Class 7401 (IPI 10 %): CST 06, no contribution.
+        "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM, "
+        "CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS, CODIGO_SITUACAO_PC_FISICA, "
+        "ALIQUOTA_PIS_FISICA, ALIQUOTA_COFINS_FISICA) VALUES (7402, '02013000', '01', 1.65, 7.6, "
+        "'01', 0.65, 3)",
+        "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL_CLIENTE (ID_CLASSIF_FISCAL_CLIENTE, "
+        "ID_CLASSIFICACAO_FISCAL, CODIGO_CLIENTE, CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, "
+        "ALIQUOTA_COFINS) VALUES (7401, 7402, 7402, '01', 2.1, 9)",
+        "UPDATE KAPRO_FIS.CLASSIFICACAO_FISCAL SET CODIGO_SITUACAO_PIS_COFINS = '06', "
+        "ALIQUOTA_PIS = 1.65, ALIQUOTA_COFINS = 7.6 WHERE ID_CLASSIFICACAO_FISCAL = 7401",
+        "UPDATE KAPRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 7402 WHERE CODIGO_PRODUTO IN "
+        "(74001, 74002)",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, TIPO_PESSOA) VALUES "
+        "(7403, 'CONSUMIDOR SP', 'SP', 'F')",
+        "UPDATE KAPRO.CONFIG_KAPRO SET RECUPERA_IPI = 1"})
+    conn->ExecSQL(sql);
+  struct Caso {
+    int Cliente;
+    std::vector<ItemTeste> Itens;
+    double Especial, Frete, Seguro, Despesas;
+    // Per item: discount | freight | insurance | expenses | ICMS base | ICMS | IPI | ST base |
+    // ST | PIS/COFINS CST | PIS/COFINS base | PIS | COFINS; then the invoice's discount, ICMS
+    // base, ICMS, IPI, ST, PIS, COFINS and total.
+    const char* Itens_;
+    const char* Nota;
+  };
+  const Caso casos[] = {
+      // SP, 300 kg x 18,90 = 5.670,00 (CST 020, 12 %, less 10 %) and 20 x 50,00 = 1.000,00
+      // (CST 010, IPI 10 %, margin 40 %, internal 18 %); special discount 2,5 % of 6.670,00 =
+      // 166,75: 166,75 x 5.670/6.670 = 141,75 and 25,00; freight 150,00: 127,51 and 22,49.
+      // Item 1: (5.670 - 141,75 + 127,51) x 0,90 = 5.090,18, ICMS 610,82; PIS on 5.528,25:
+      // 91,22, COFINS 420,15. Item 2: 1.000 - 25 + 22,49 = 997,49, ICMS 119,70, IPI 99,75; ST
+      // base (997,49 + 99,75) x 1,40 = 1.536,14, ST 276,51 - 119,70 = 156,81; CST 06: no base.
+      // Total 6.670 + 99,75 + 156,81 + 150 - 166,75 = 6.909,81.
+      {7401,
+       {{74001, "P", 300, 18.90}, {74003, "U", 20, 50.00}},
+       2.5,
+       150,
+       0,
+       0,
+       "141.75|127.51|0.00|0.00|5090.18|610.82|0.00|0.00|0.00|01|5528.25|91.22|420.15 "
+       "25.00|22.49|0.00|0.00|997.49|119.70|99.75|1536.14|156.81|06|0.00|0.00|0.00",
+       "166.75|6087.67|730.52|99.75|156.81|91.22|420.15|6909.81"},
+      // A person in SP: the class's natural-person rates, 0,65 % and 3 % of 189,00; ICMS on
+      // 189,00 x 0,90 = 170,10, 20,41.
+      {7403,
+       {{74001, "P", 10, 18.90}},
+       0,
+       0,
+       0,
+       0,
+       "0.00|0.00|0.00|0.00|170.10|20.41|0.00|0.00|0.00|01|189.00|1.23|5.67",
+       "0.00|170.10|20.41|0.00|0.00|1.23|5.67|189.00"},
+      // Customer 7402 in MG has its own row: 2,1 % and 9 % of 5.670,00; ICMS 7 % = 396,90.
+      {7402,
+       {{74001, "P", 300, 18.90}},
+       0,
+       0,
+       0,
+       0,
+       "0.00|0.00|0.00|0.00|5670.00|396.90|0.00|0.00|0.00|01|5670.00|119.07|510.30",
+       "0.00|5670.00|396.90|0.00|0.00|119.07|510.30|5670.00"},
+      // Insurance 40,00 and other expenses 10,00 on the invoice (CST 000, 18 %): 1.000,00 and
+      // 500,00 share them as 26,67 and 13,33, 6,67 and 3,33. Item 1: 1.033,34, ICMS 186,00;
+      // item 2: 516,66, ICMS 93,00. PIS and COFINS on the values alone. Total 1.550,00.
+      {7401,
+       {{74002, "U", 10, 100.00}, {74002, "U", 5, 100.00}},
+       0,
+       0,
+       40,
+       10,
+       "0.00|0.00|26.67|6.67|1033.34|186.00|0.00|0.00|0.00|01|1000.00|16.50|76.00 "
+       "0.00|0.00|13.33|3.33|516.66|93.00|0.00|0.00|0.00|01|500.00|8.25|38.00",
+       "0.00|1550.00|279.00|0.00|0.00|24.75|114.00|1550.00"},
+  };
+  int romaneio = 7440;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(romaneio);
+    Romaneio(romaneio);
+    Pedido(romaneio * 10, romaneio, c.Cliente, c.Itens);
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PEDIDO SET DESCONTO_ESPECIAL = :E, VALOR_FRETE = :F, TIPO_FRETE = "
+        "'C' WHERE SEQUENCIAL_PEDIDO = :P",
+        {Variant(c.Especial), Variant(c.Frete), Variant(romaneio * 10)});
+    ASSERT_TRUE(FaturaRomaneio(*conn, romaneio, Opcoes()).Faturado);
+    const Variant nota = conn->SelectValue(
+        "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R",
+        {Variant(romaneio)});
+    if (c.Seguro > 0 || c.Despesas > 0) {
+      // Typed on the invoice, then its taxes again.
+      conn->ExecSQL(
+          "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_SEGURO = :S, DESPESAS_ACESSORIAS = :D WHERE "
+          "SEQUENCIAL_NOTA_SAIDA = :N",
+          {Variant(c.Seguro), Variant(c.Despesas), nota});
+      conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;", {nota});
+    }
+    EXPECT_EQ(Linha("SELECT VALOR_DESCONTO, VALOR_FRETE, VALOR_SEGURO, VALOR_OUTRAS_DESPESAS, "
+                    "BASE_CALCULO_ICMS, VALOR_ICMS, VALOR_IPI, BASE_CALCULO_ICMS_ST, "
+                    "VALOR_ICMS_ST, CODIGO_SITUACAO_PIS_COFINS, BASE_CALCULO_PIS_COFINS, "
+                    "VALOR_PIS, VALOR_COFINS FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
+                    "SEQUENCIAL_NOTA_SAIDA = :N ORDER BY SEQUENCIAL_ITEM_SAIDA",
+                    {nota}),
+              c.Itens_);
+    EXPECT_EQ(Linha("SELECT NVL(DESCONTO, 0), BASE_CALCULO_ICMS, VALOR_ICMS, VALOR_IPI, "
+                    "VALOR_ICMS_ST, VALOR_PIS, VALOR_COFINS, VALOR_TOTAL FROM "
+                    "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+                    {nota}),
+              c.Nota);
+    ++romaneio;
+  }
+}
+
+// The CFOP's first digit is the destination's: in the company's state, in another state,
+// abroad; stored as the digits alone on both back ends. A destination the product's ICMS group
+// does not treat refuses the billing with the product and the missing treatment, and nothing is
+// billed.
+TEST_F(FaturamentoImpostosTest, CfopPeloDestinoEItemSemTratamentoRecusado) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (91, "
+        "'EMPRESA SP', 'SP')",
+        "UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET CODIGO_NATUREZA_OPERACAO = 5101 WHERE "
+        "SEQUENCIAL_GRUPO_ICMS = 7401",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+        "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, CODIGO_NATUREZA_OPERACAO) VALUES (74013, 7401, "
+        "9, 7401, '041', 0, 5101)",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) VALUES (7404, "
+        "'IMPORTADOR', 'EX')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) VALUES (7405, "
+        "'CLIENTE AM', 'AM')"})
+    conn->ExecSQL(sql);
+  const struct {
+    int Cliente;
+    const char* Cfop;
+  } casos[] = {{7401, "5101"}, {7402, "6101"}, {7404, "7101"}};
+  int romaneio = 7450;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Cliente);
+    Romaneio(romaneio);
+    Pedido(romaneio * 10, romaneio, c.Cliente, {{74001, "P", 10, 18.90}});
+    ASSERT_TRUE(FaturaRomaneio(*conn, romaneio, Opcoes()).Faturado);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "
+                     "KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = "
+                     "I.SEQUENCIAL_NOTA_SAIDA WHERE NS.SEQUENCIAL_ROMANEIO = :R AND "
+                     "I.CODIGO_NATUREZA_OPERACAO = :C",
+                     {Variant(romaneio), Variant(c.Cfop)}),
+              1);
+    ++romaneio;
+  }
+  // AM (region 3) has no row of group 7401 for the category.
+  Romaneio(7459);
+  Pedido(74590, 7459, 7405, {{74002, "U", 1, 10.00}, {74001, "P", 10, 18.90}});
+  try {
+    conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R); END;", {Variant(7459)});
+    ADD_FAILURE() << "billed";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "Produto 74002 - CORTE B: Verifique o Grupo de ICMS: 7499. Não localizado Item "
+                  "para o Destino: 3 e Categoria: VENDA"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 7459"),
+            0);
+  EXPECT_EQ(Linha("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 74590", {}),
+            "A");
+}
+
 TEST_F(FaturamentoImpostosTest, DescontosDoPedidoChegamANotaEAosTitulos) {
   Romaneio(7420);
   Pedido(74200, 7420, 7401, {{74001, "P", 300, 18.90}, {74002, "U", 10, 100.00}});
@@ -199,14 +377,15 @@ TEST_F(FaturamentoImpostosTest, DescontosDoPedidoChegamANotaEAosTitulos) {
                   "NS.SEQUENCIAL_ROMANEIO = :R",
                   {Variant(7420)}),
             "70.00|396.90");
-  // Two titles of 3.101,55, each with the financial 3 % = 93,05 up to its due date.
+  // Two titles of 3.101,55, each with the financial discount of 3 % (a rate of the title's
+  // value, 93,05 of each) up to its due date.
   EXPECT_EQ(Linha("SELECT COUNT(*), SUM(T.VALOR), SUM(T.DESCONTO), "
                   "SUM(CASE WHEN T.DATA_DESCONTO = T.DATA_VENCIMENTO THEN 1 ELSE 0 END) FROM "
                   "KAPRO_FIN.TITULO_RECEBER T JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON "
                   "R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER WHERE "
                   "R.SEQUENCIAL_PEDIDO = :P",
                   {Variant(74200)}),
-            "2.00|6203.10|186.10|2.00");
+            "2.00|6203.10|6.00|2.00");
 }
 
 TEST_F(FaturamentoImpostosTest, DesfazerLevaOMdfeEReFaturarFazOutro) {

@@ -2,14 +2,21 @@
 // released for the customer and a promotional discount, goes onto a load list, is billed by the
 // billing desk's code, and its invoice carries the items, taxes, titles and NF-e row the rules
 // give; the first title's Sicoob boleto, its registration in the next CNAB 240 remittance and the
-// bank's return that settles it, through the boleto, remittance and return forms' code.
+// bank's return that settles it, through the boleto, remittance and return forms' code. And on
+// the fresh demo alone: a load list with a financial discount, freight and PIS/COFINS billed,
+// its titles through the receivables list, their boletos, the remittance, and a return that
+// settles them with the discount and the interest.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,17 +34,24 @@
 #include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "edoc/U_eDoc.h"
+#include "edoc/servidor_edoc_local.h"
 #include "framework/app/exports.h"
 #include "framework/app/usuario_confirma.h"
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
+#include "receivables/titles/abas_titulo_receber.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/romaneio_pedidos.h"
 #include "tests/collection/base_retorno.h"
+#include "tests/database/database_fixture.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -65,12 +79,77 @@ class UsuarioRetorno : public UsuarioConfirma {
   std::string arquivo_;
 };
 
+// The rows of a query: columns joined by "|", rows by " "; numbers with two decimals, dates as
+// their day numbers.
+std::string Linhas(db::Connection& conn, const std::string& sql,
+                   const std::vector<Variant>& params) {
+  auto q = conn.Prepare(sql);
+  for (size_t i = 0; i < params.size(); ++i) q->SetParam(static_cast<int>(i), params[i]);
+  q->Execute();
+  std::string linhas;
+  while (q->Next()) {
+    if (!linhas.empty()) linhas += " ";
+    for (int c = 0; c < q->ColumnCount(); ++c) {
+      const Variant v = q->Value(c);
+      std::string texto;
+      if (v.Type() == VarType::Date) {
+        texto = std::to_string(static_cast<long long>(std::floor(v.AsDateTime().Value)));
+      } else if (v.IsNumeric()) {
+        char numero[32];
+        std::snprintf(numero, sizeof numero, "%.2f", v.AsFloat());
+        texto = numero;
+      } else if (!v.IsNullOrEmpty()) {
+        texto = v.AsString();
+      }
+      linhas += (c ? "|" : "") + texto;
+    }
+  }
+  return linhas;
+}
+
+// DDMMYYYY of a day.
+std::string Data(double dia) {
+  int a = 0, m = 0, d = 0;
+  DecodeDate(TDateTime(dia), a, m, d);
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%02d%02d%04d", d, m, a);
+  return texto;
+}
+
 using teste::Arquivo;
 using teste::Zeros;
 
 // A CNAB 240 record.
 std::string Registro(const std::vector<std::pair<int, std::string>>& campos) {
   return teste::Registro(240, campos);
+}
+
+// The bank's return file of Sicoob account 10 imported and processed through the return forms
+// by a user who chooses the file and confirms everything; every line is processed.
+void ProcessaRetorno(db::Connection& conn, const std::string& arquivo, int linhas) {
+  UsuarioRetorno usuario(arquivo);
+  {
+    ui::ScopedDialogs comoUsuario(usuario);
+    ui::ModalRunner janelas;
+    janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
+    double sequencialRetorno = 0;
+    {
+      TF_ArquivoRetorno lista(conn);
+      lista.SelecionaEmpresa(1);
+      lista.nedtCodBanco->SetText("756");
+      sequencialRetorno = lista.NovoRetorno(10, false);
+    }
+    TF_ArquivoRetornoDetalhe detalhe(conn, sequencialRetorno, 1);
+    detalhe.B_ImportarArquivo->Click();
+    ASSERT_TRUE(detalhe.UltimaImportacao.Importado);
+    EXPECT_EQ(detalhe.UltimaImportacao.Erros, 0);
+    if (!detalhe.processou) detalhe.B_ProcessarRetorno->Click();
+    EXPECT_TRUE(detalhe.UltimoProcessamento.Processado);
+    EXPECT_EQ(detalhe.UltimoProcessamento.Postados, linhas);
+  }
+  ASSERT_FALSE(usuario.Mensagens.empty());
+  EXPECT_EQ(usuario.Mensagens.back(),
+            "Processamento concluído!\rForam processadas " + std::to_string(linhas) + " linhas.");
 }
 
 const ExportEntry kBancora[] = {
@@ -110,28 +189,7 @@ class OrderToCash : public teste::BaseDigitacao {
       conn->ExecSQL(sql);
   }
   std::string Linha(const std::string& sql, const std::vector<Variant>& params) {
-    auto q = conn->Prepare(sql);
-    for (size_t i = 0; i < params.size(); ++i) q->SetParam(static_cast<int>(i), params[i]);
-    q->Execute();
-    std::string linhas;
-    while (q->Next()) {
-      if (!linhas.empty()) linhas += " ";
-      for (int c = 0; c < q->ColumnCount(); ++c) {
-        const Variant v = q->Value(c);
-        std::string texto;
-        if (v.Type() == VarType::Date) {
-          texto = std::to_string(static_cast<long long>(std::floor(v.AsDateTime().Value)));
-        } else if (v.IsNumeric()) {
-          char numero[32];
-          std::snprintf(numero, sizeof numero, "%.2f", v.AsFloat());
-          texto = numero;
-        } else if (!v.IsNullOrEmpty()) {
-          texto = v.AsString();
-        }
-        linhas += (c ? "|" : "") + texto;
-      }
-    }
-    return linhas;
+    return Linhas(*conn, sql, params);
   }
   // Runs a step of the form; a refusal fails the test with the form's message.
   template <class F>
@@ -142,14 +200,6 @@ class OrderToCash : public teste::BaseDigitacao {
       const auto mensagens = dialogos.Messages();
       FAIL() << nome << ": " << (mensagens.empty() ? "(no message)" : mensagens.back().text);
     }
-  }
-  // DDMMYYYY of a day.
-  static std::string Data(double dia) {
-    int a = 0, m = 0, d = 0;
-    DecodeDate(TDateTime(dia), a, m, d);
-    char texto[16];
-    std::snprintf(texto, sizeof texto, "%02d%02d%04d", d, m, a);
-    return texto;
   }
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo{dialogos};
@@ -470,28 +520,7 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
                Registro({{1, "75699999         000001000006"}})});
   const std::string arquivo = (pasta / "CB_ROAD.RET").string();
   WriteFileBytes(arquivo, retorno);
-  UsuarioRetorno usuario(arquivo);
-  {
-    ui::ScopedDialogs comoUsuario(usuario);
-    ui::ModalRunner janelas;
-    janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
-    double sequencialRetorno = 0;
-    {
-      TF_ArquivoRetorno lista(*conn);
-      lista.SelecionaEmpresa(1);
-      lista.nedtCodBanco->SetText("756");
-      sequencialRetorno = lista.NovoRetorno(10, false);
-    }
-    TF_ArquivoRetornoDetalhe detalhe(*conn, sequencialRetorno, 1);
-    detalhe.B_ImportarArquivo->Click();
-    ASSERT_TRUE(detalhe.UltimaImportacao.Importado);
-    EXPECT_EQ(detalhe.UltimaImportacao.Erros, 0);
-    if (!detalhe.processou) detalhe.B_ProcessarRetorno->Click();
-    EXPECT_TRUE(detalhe.UltimoProcessamento.Processado);
-    EXPECT_EQ(detalhe.UltimoProcessamento.Postados, 1);
-  }
-  ASSERT_FALSE(usuario.Mensagens.empty());
-  EXPECT_EQ(usuario.Mensagens.back(), "Processamento concluído!\rForam processadas 1 linhas.");
+  ProcessaRetorno(*conn, arquivo, 1);
   // 8. The title settled on the payment day for its whole value; the account credited.
   EXPECT_EQ(Linha("SELECT VALOR_RECEBIDO, DATA_BAIXA FROM KAPRO_FIN.TITULO_RECEBER WHERE "
                   "SEQUENCIAL_TITULO_RECEBER = :T",
@@ -501,6 +530,289 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
                   "WHERE ORIGEM = 'R'",
                   {}),
             "202.67|10.00");
+}
+
+// The fresh demo as `erp-host init --demo` makes it, worked on by the session's user DEMO of
+// company 1; nothing is written by hand after it.
+class OrderToCashDemo : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    static int argc = 1;
+    static char nome[] = "test_roads";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    RegisterExports(kBancora);
+    conn = Open();
+    conn->Session().User = "DEMO";
+    conn->Session().Company = 1;
+    static std::atomic<int> contador{0};
+    pasta = std::filesystem::temp_directory_path() /
+            ("kapro-road-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+  }
+  void TearDown() override {
+    conn.reset();
+    std::error_code erro;
+    std::filesystem::remove_all(pasta, erro);
+    DatabaseTest::TearDown();
+  }
+  std::string Linha(const std::string& sql, const std::vector<Variant>& params = {}) {
+    return Linhas(*conn, sql, params);
+  }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& params = {}) {
+    return conn->SelectValue(sql, params);
+  }
+  // The registration ("Entrada de Títulos") given on the title's instruction tab, as the clerk
+  // gives it from the receivable titles list.
+  void Registra(double titulo) {
+    TF_Titulo_Receber_Novo lista(*conn);
+    lista.Filtro.Chave = titulo;
+    lista.AbreTitulos();
+    ASSERT_FALSE(lista.Q_Titulo_Receber.IsEmpty());
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      lista.F_Detalhe->Abas->b_add_instrucaoClick();
+      w->close();
+    });
+    runner.Then([&](QWidget*) {
+      TF_Titulo_Receber_Novo_Detalhe_Instrucao& i = *F_Titulo_Receber_Novo_Detalhe_Instrucao;
+      data::DataSet& q = *lista.F_Detalhe->Abas->DSQ_Instrucao_Titulo.GetDataSet();
+      q.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsInteger(1);
+      i.RunAction([&] { i.DBEdit1Exit(); });
+      i.B_Grava->Click();
+      if (!i.isVisible()) return;
+      ADD_FAILURE() << (dialogos.Messages().empty() ? "" : dialogos.Messages().back().text);
+      i.close();
+    });
+    lista.B_AlteraClick();
+    ASSERT_TRUE(runner.Done()) << (dialogos.Messages().empty() ? ""
+                                                               : dialogos.Messages().back().text);
+  }
+  std::unique_ptr<db::Connection> conn;
+  std::filesystem::path pasta;
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo{dialogos};
+};
+
+// Load list 8701 of the demo: an order of 28/56 days with a 2 % financial discount and freight
+// of 150,00 charged to the buyer, and an order in cash, of products whose fiscal class charges
+// PIS and COFINS; billed, its titles listed, their boletos issued, registered in the demo's
+// Sicoob remittance, and the bank's return settles one paid on time less the discount and one
+// paid late with interest, and rejects the third.
+TEST_F(OrderToCashDemo, BilledTitlesReachTheBankWithTheirDiscountAndComeBackSettled) {
+  const double hoje = std::floor(conn->SysDate().Value);
+  billing::OpcoesFaturamento opcoes;
+  opcoes.RamoAtividade = "FRIG";
+  opcoes.DataFaturamento = TDateTime(hoje);
+  ASSERT_TRUE(billing::FaturaRomaneio(*conn, 8701, opcoes).Faturado);
+  const Variant nota = Valor(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 870101");
+  const Variant notaVista = Valor(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 870102");
+  ASSERT_FALSE(nota.IsNullOrEmpty());
+  ASSERT_FALSE(notaVista.IsNullOrEmpty());
+  // Order 870101: 10 x 60,00 = 600,00 and 4 x 50,00 = 200,00; the freight by value: 150 x
+  // 600/800 = 112,50 and the rest, 37,50. ICMS (group 4001 to SP: CST 020, 12 %, base less
+  // 10 %): (600 + 112,50) x 0,90 = 641,25, ICMS 76,95; (200 + 37,50) x 0,90 = 213,75, ICMS
+  // 25,65. PIS 1,65 % and COFINS 7,6 % on the values: 9,90 and 45,60; 3,30 and 15,20. CFOP 5101
+  // from SP to SP.
+  EXPECT_EQ(Linha("SELECT CODIGO_NATUREZA_OPERACAO, VALOR_TOTAL, VALOR_FRETE, BASE_CALCULO_ICMS, "
+                  "VALOR_ICMS, CODIGO_SITUACAO_PIS_COFINS, BASE_CALCULO_PIS_COFINS, ALIQUOTA_PIS, "
+                  "VALOR_PIS, ALIQUOTA_COFINS, VALOR_COFINS FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
+                  "WHERE SEQUENCIAL_NOTA_SAIDA = :N ORDER BY SEQUENCIAL_PRODUTO",
+                  {nota}),
+            "5101|600.00|112.50|641.25|76.95|01|600.00|1.65|9.90|7.60|45.60 "
+            "5101|200.00|37.50|213.75|25.65|01|200.00|1.65|3.30|7.60|15.20");
+  // The invoice: 800,00 + freight 150,00 = 950,00; ICMS 855,00 and 102,60; PIS 13,20, COFINS
+  // 60,80.
+  EXPECT_EQ(Linha("SELECT TOTAL_PRODUTOS, FRETE, BASE_CALCULO_ICMS, VALOR_ICMS, VALOR_PIS, "
+                  "VALOR_COFINS, VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                  "SEQUENCIAL_NOTA_SAIDA = :N",
+                  {nota}),
+            "800.00|150.00|855.00|102.60|13.20|60.80|950.00");
+  // Its titles: 475,00 at 28 and 56 days, each with the 2 % discount up to its due date; in cash
+  // 5 x 60,00 = 300,00 today, without discount. Each is a Sicoob title of account 10 in
+  // duplicata mercantil, commitment 5001, origin billing.
+  const char* const titulos =
+      "SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+      "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY "
+      "T.DATA_VENCIMENTO";
+  const auto dia = [&](int dias) { return std::to_string(static_cast<long long>(hoje) + dias); };
+  const std::string colunas =
+      "SELECT T.VALOR, T.DATA_VENCIMENTO, T.DESCONTO, T.DATA_DESCONTO, T.CODIGO_BANCO, "
+      "T.SEQUENCIAL_CONTA_CORRENTE, T.CODIGO_ESPECIE, T.CODIGO_EMPENHO, T.ORIGEM FROM "
+      "KAPRO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER IN (";
+  EXPECT_EQ(Linha(colunas + titulos + ") ORDER BY T.DATA_VENCIMENTO", {nota}),
+            "475.00|" + dia(28) + "|2.00|" + dia(28) + "|756.00|10.00|DM|5001.00|F 475.00|" +
+                dia(56) + "|2.00|" + dia(56) + "|756.00|10.00|DM|5001.00|F");
+  EXPECT_EQ(Linha(colunas + titulos + ")", {notaVista}),
+            "300.00|" + dia(0) + "|||756.00|10.00|DM|5001.00|F");
+  const double noPrazo = Valor(std::string(titulos) + " LIMIT 1", {nota}).AsFloat();
+  const double rejeitado =
+      Valor(
+          "SELECT MAX(SEQUENCIAL_TITULO_RECEBER) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER "
+          "WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+          {nota})
+          .AsFloat();
+  const double atrasado = Valor(std::string(titulos) + " LIMIT 1", {notaVista}).AsFloat();
+  ASSERT_NE(noPrazo, rejeitado);
+
+  // The load list's NF-e sent by the server-mode manager to the company's e-document server
+  // (here a local one, which authorises them).
+  {
+    edoc::ServidorEdocLocal servidor;
+    conn->ExecSQL(
+        "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P WHERE "
+        "CODIGO_EMPRESA = 1",
+        {Variant(servidor.Porta())});
+    LimpaClausulaIn(*conn, 14);
+    InsereClausulaIn(*conn, 14, Variant(8701));
+    TF_eDoc tela(*conn);
+    ASSERT_TRUE(tela.PreparaRomaneio());
+    data::Query& q = tela.Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next()) {
+      q.Edit();
+      q.FieldByName("SEL").SetValue(Variant(1));
+      q.Post();
+    }
+    tela.gerenciaEnvioNFe(tela.selecionarNFe());
+  }
+  EXPECT_EQ(Linha("SELECT NF.SITUACAO FROM KAPRO_NFE.NOTA_FISCAL NF JOIN KAPRO_MAT.NOTA_SAIDA NS "
+                  "ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_ROMANEIO = 8701"),
+            "A A");
+
+  // 2. The receivable titles list shows the three open titles.
+  {
+    TF_Titulo_Receber_Novo lista(*conn);
+    lista.AbreTitulos();
+    for (double t : {noPrazo, rejeitado, atrasado})
+      EXPECT_TRUE(lista.Q_Titulo_Receber.Locate("CHAVE", {Variant(t)})) << t;
+  }
+
+  // 3. Their boletos, as the title screens issue them.
+  {
+    TF_eDocImpressaoBoleto emissao(*conn);
+    emissao.ImpressaoBoletoPelaTelaTituloReceber = true;
+    emissao.Imprimir = 0;
+    LimpaClausulaIn(*conn, 10);
+    for (double t : {noPrazo, rejeitado, atrasado}) InsereClausulaIn(*conn, 10, Variant(t));
+    emissao.GerarBoleto("M", "N", 0, TDateTime(hoje), "", false, false, false);
+    LimpaClausulaIn(*conn, 10);
+    ASSERT_EQ(emissao.Resultados().size(), 3u);
+    // The manager issued them with the NF-e: each keeps its stored boleto.
+    for (const ResultadoTituloBoleto& b : emissao.Resultados()) {
+      EXPECT_TRUE(b.Reaproveitado) << b.NumeroTitulo << ": " << b.Recusa;
+      EXPECT_FALSE(b.NossoNumero.empty()) << b.NumeroTitulo;
+    }
+  }
+
+  // 4. Registered on each title's instruction tab and taken by the demo's open Sicoob
+  // remittance (900, account 10), which writes the bank file.
+  for (double t : {noPrazo, rejeitado, atrasado}) Registra(t);
+  std::string remessa;
+  {
+    TF_ArquivoRemessaDetalhe detalhe(*conn, 900);
+    detalhe.Pasta = pasta;
+    ui::ModalRunner janelas;
+    janelas.Then([&](QWidget* w) {
+      auto* dialogo = dynamic_cast<TF_ArquivoRemessaDetalheAdiciona*>(w);
+      ASSERT_NE(dialogo, nullptr);
+      dialogo->B_OK->Click();
+    });
+    detalhe.b_Adiciona->Click();
+    janelas.Then([&](QWidget* w) {
+      auto* d = dynamic_cast<TF_ArquivoRemessaDetalheArquivo*>(w);
+      ASSERT_NE(d, nullptr);
+      d->edtArquivo->setText("ROAD.REM");
+      d->B_OK->Click();
+    });
+    detalhe.show();
+    detalhe.b_Enviar->Click();
+    ASSERT_TRUE(detalhe.UltimaGeracao.Gerada)
+        << (dialogos.Messages().empty() ? "" : dialogos.Messages().back().text);
+    remessa = ReadFileBytes(pasta / "ROAD.REM");
+  }
+  // Segment P of each title, found by our number: the account's key in ten digits and the
+  // title's in fifteen.
+  std::map<double, std::string> segmentos;
+  for (size_t i = 0; i + 240 <= remessa.size(); i += 242) {
+    const std::string r = remessa.substr(i, 240);
+    if (r[13] != 'P') continue;
+    const double chave = std::stod(r.substr(205, 15));
+    if (r.substr(195, 10) == "0000000010") segmentos[chave] = r;
+  }
+  ASSERT_EQ(segmentos.count(noPrazo), 1u);
+  ASSERT_EQ(segmentos.count(rejeitado), 1u);
+  ASSERT_EQ(segmentos.count(atrasado), 1u);
+  // The due date, the value, and the discount: a fixed amount (1) up to the due date of 2 % of
+  // 475,00 = 9,50.
+  for (const auto& [t, dias] : {std::pair{noPrazo, 28}, std::pair{rejeitado, 56}}) {
+    const std::string& p = segmentos[t];
+    EXPECT_EQ(p.substr(77, 23), Data(hoje + dias) + Zeros(47500, 15)) << t;
+    EXPECT_EQ(p.substr(141, 24), "1" + Data(hoje + dias) + Zeros(950, 15)) << t;
+  }
+  EXPECT_EQ(segmentos[atrasado].substr(77, 23), Data(hoje) + Zeros(30000, 15));
+  EXPECT_EQ(segmentos[atrasado].substr(141, 24), std::string(24, '0'));
+
+  // 5. The bank's return, written from the remittance's own segments: the first title paid today
+  // less its discount, 475,00 - 9,50 = 465,50 (occurrence 06); the title in cash paid three days
+  // late with 1,20 of interest, 301,20; the third refused (occurrence 03).
+  struct Pagamento {
+    double Titulo;
+    const char* Ocorrencia;
+    long long Pago;
+    double Dia;
+  };
+  const Pagamento pagamentos[] = {
+      {noPrazo, "06", 46550, hoje}, {atrasado, "06", 30120, hoje + 3}, {rejeitado, "03", 0, hoje}};
+  std::vector<std::string> registros = {
+      Registro({{1, "75600000         2"}, {53, "0306900000000123456 "}, {143, "2"}}),
+      Registro({{1, "75600011T01  040 2"}, {200, Data(hoje + 1)}})};
+  int n = 0;
+  for (const Pagamento& pg : pagamentos) {
+    const std::string& p = segmentos[pg.Titulo];
+    registros.push_back(Registro({{1, "75600013" + Zeros(++n, 5) + "T " + pg.Ocorrencia},
+                                  {18, p.substr(17, 20)},
+                                  {38, p.substr(37, 10)},
+                                  {58, "1"},
+                                  {59, p.substr(62, 15)},
+                                  {74, p.substr(77, 23) + "756"},
+                                  {106, p.substr(195, 25) + "09"}}));
+    registros.push_back(Registro({{1, "75600013" + Zeros(++n, 5) + "U " + pg.Ocorrencia},
+                                  {78, Zeros(pg.Pago, 15) + Zeros(pg.Pago, 15)},
+                                  {138, Data(pg.Dia) + Data(pg.Dia + 1)}}));
+  }
+  registros.push_back(Registro({{1, "75600015         000008"}}));
+  registros.push_back(Registro({{1, "75699999         000001000010"}}));
+  const std::string arquivo = (pasta / "CB_ROAD.RET").string();
+  WriteFileBytes(arquivo, Arquivo(registros));
+  // Three lines processed: two settlements and the refusal recorded on its title.
+  ProcessaRetorno(*conn, arquivo, 3);
+
+  // 6. Settled: the title paid on time for its 475,00 with the 9,50 discount, 465,50 into
+  // account 10; the late one for its 300,00 with 1,20 of interest, 301,20; both on their payment
+  // days (the account settles on the movement date, not the credit date). The refused one stays
+  // open.
+  const std::string recebimento =
+      "SELECT T.VALOR_RECEBIDO, T.DATA_BAIXA, R.VALOR_BRUTO, R.DESCONTO1, R.ACRESCIMO1, "
+      "R.VALOR_LIQUIDO, M.VALOR, M.SEQUENCIAL_CONTA_CORRENTE, M.DATA FROM "
+      "KAPRO_FIN.TITULO_RECEBER T JOIN KAPRO_FIN.RECEBIMENTO_TITULO R ON "
+      "R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER JOIN "
+      "KAPRO_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
+      "R.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE T.SEQUENCIAL_TITULO_RECEBER = :T";
+  EXPECT_EQ(Linha(recebimento, {Variant(noPrazo)}),
+            "475.00|" + dia(0) + "|475.00|9.50|0.00|465.50|465.50|10.00|" + dia(0));
+  EXPECT_EQ(Linha(recebimento, {Variant(atrasado)}),
+            "300.00|" + dia(3) + "|300.00|0.00|1.20|301.20|301.20|10.00|" + dia(3));
+  EXPECT_EQ(Linha("SELECT NVL(VALOR_RECEBIDO, 0), DATA_BAIXA FROM KAPRO_FIN.TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                  {Variant(rejeitado)}),
+            "0.00|");
+
+  // 7. Next on this road: undoing the load list's billing, refused while a title is settled.
 }
 
 }  // namespace
