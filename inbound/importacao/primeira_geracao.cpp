@@ -192,7 +192,7 @@ std::string ValidaIcms(db::Connection& conn, const std::string& codigo) {
 std::string ValidaIpi(db::Connection& conn, const std::string& codigo) {
   return Existe(conn,
                 "SELECT COUNT(*) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
-                "CODIGO_SITUACAO_IPI = :C AND OPERACAO = 'E'",
+                "LPAD(CODIGO_SITUACAO_IPI, 3, '0') = LPAD(:C, 3, '0') AND OPERACAO = 'E'",
                 codigo, "IPI inválido.");
 }
 

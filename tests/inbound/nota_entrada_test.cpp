@@ -2206,8 +2206,8 @@ TEST_F(NotaEntrada, FechaEReabre) {
             "(Alteração) Numero Antigo da Nota: 18734 - Numero Novo da Nota: 18735 - Usuário: "
             "DEMO - Data: 19/12/2026");
 
-  // Items below the products: an obligatory divergence, the conference comes to the front and
-  // the divergence list is shown.
+  // Items below the products (so also, with their taxes, below the invoice total): obligatory
+  // divergences, the conference comes to the front and the divergence list is shown.
   TF_Nota_Entrada_Detalhe_Novo& div = Abre(95003);
   ui::ModalRunner runner;
   int linhas = -1;
@@ -2219,11 +2219,11 @@ TEST_F(NotaEntrada, FechaEReabre) {
   });
   div.b_conferir_notaClick();
   EXPECT_TRUE(runner.Done());
-  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(linhas, 3);
   EXPECT_EQ(Situacao(95003), "D");
   EXPECT_EQ(div.EnviaWebHooks, "N");
   EXPECT_EQ(div.PageControl1->ActivePage(), div.TabSheetConferencia);
-  EXPECT_EQ(div.Q_Compra.RecordCount(), 2);
+  EXPECT_EQ(div.Q_Compra.RecordCount(), 3);
   // A divergence written off stays written off when the invoice is validated again.
   Exec(
       "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = "
@@ -2275,6 +2275,36 @@ TEST_F(NotaEntrada, ItensConferemComProdutosEServicos) {
     Exec("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(95003); END;");
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
                      "SEQUENCIAL_NOTA_ENTRADA = 95003 AND TIPO_DIVERGENCIA = 'IT'"),
+              c.diverge ? 1 : 0);
+  }
+}
+
+// The items with their IPI, ST, freight and other expenses, less the invoice discount's
+// shares, against the invoice total: more than a cent apart is an obligatory divergence.
+TEST_F(NotaEntrada, ItensComImpostosConferemComOTotal) {
+  struct Caso {
+    const char* nome;
+    double total;
+    bool diverge;
+  } casos[] = {
+      // 4800 + IPI 240 + ST 36 + freight 50 + expenses 30 - discount share 16 = 5140.
+      {"confere", 5140, false},
+      {"um centavo", 5140.01, false},
+      {"dois centavos", 5139.98, true},
+      {"total 10,00 acima", 5150, true},
+  };
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 4800, VALOR_IPI = 240, VALOR_ICMS_ST "
+      "= 36, VALOR_FRETE = 50, DESPESAS_ACESSORIAS = 30, DESCONTO_NOTA = 16 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95003");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = :T WHERE SEQUENCIAL_NOTA_ENTRADA = 95003",
+        {Variant(c.total)});
+    Exec("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(95003); END;");
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95003 AND TIPO_DIVERGENCIA = 'VT' AND TIPO = 'O'"),
               c.diverge ? 1 : 0);
   }
 }

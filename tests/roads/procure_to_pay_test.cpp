@@ -180,19 +180,17 @@ TEST_F(ProcureToPay, DoXmlAoTituloPago) {
             "45,6|1|1|1\n"
             "77003|UN|200|200|500|500|0|0|1102|020|03|50|333,35|12|40|33,33|0|0|0|0|0|0|500|8,25|"
             "500|38|1|1|1\n");
-  // 4. The closing's stock costs, the credited taxes out (the header's 30.00 discount shared
-  // by goods value over 2600.00; ICMS credit on the goods less that share, reduced for the
-  // pots; IPI credit 5 % of the goods):
-  //   butter 1470.00 + 74.50 - 73.50 IPI - 261.55 ICMS (18 % of 1453.04) - 24.59 - 113.24
-  //          - 16.96 + 20.00 freight = 1074.66 / 50 kg = 21.4932;
-  //   cheese 600.00 - 106.75 ICMS (18 % of 593.08) - 9.90 - 45.60 - 6.92 + 32.40 ST
-  //          = 463.23 / 120 kg = 3.86025;
-  //   pots   500.00 - 39.54 ICMS (12 % of 494.23 less 33.33 %) - 8.25 - 38.00 - 5.77
-  //          = 408.44 / 200 = 2.0422.
+  // 4. The closing's stock costs, each discount and expense once and the credits as booked.
+  // The 30.00 discount is the butter line's own (its goods are already net of it), so no share
+  // of the header's discount is taken:
+  //   butter 1470.00 + 74.50 IPI - 74.50 IPI credit - 268.20 ICMS - 24.59 - 113.24
+  //          + 20.00 freight = 1083.97 / 50 kg = 21.6794;
+  //   cheese 600.00 - 108.00 ICMS - 9.90 - 45.60 + 32.40 ST = 468.90 / 120 kg = 3.9075;
+  //   pots   500.00 - 40.00 ICMS - 8.25 - 38.00 = 413.75 / 200 = 2.06875.
   EXPECT_EQ(Linhas("SELECT CODIGO_MATERIAL, VALOR_UNITARIO FROM KAPRO_MAT.ITEM_ENTRADA WHERE " +
                        porChave + " ORDER BY CODIGO_MATERIAL",
                    chave),
-            "77001|21,4932\n77002|3,86025\n77003|2,0422\n");
+            "77001|21,6794\n77002|3,9075\n77003|2,06875\n");
 
   // 5. The payables desk sees the three installments, species "DUP" of the category, pending
   // approval.
