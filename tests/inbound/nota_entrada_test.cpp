@@ -301,6 +301,68 @@ TEST_F(NotaEntrada, ListaNovaExclusaoECancelamento) {
   EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), "CANCELADA");
 }
 
+// The inbox's search bar: a document number, a refused text, an access key (any situation and
+// period, the situation boxes disabled meanwhile) on the invoices and on the received documents;
+// the list's "MDe" column; positioning a Multi CTe row on its invoice or document keeps the bar.
+TEST_F(NotaEntrada, PesquisaDaCaixaDeEntrada) {
+  const std::string chave = "35261223456789000104550010000186901000186904";
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = '" + chave +
+       "' WHERE SEQUENCIAL_NOTA_ENTRADA = 95002");
+  Exec(
+      "INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
+      "DATA_EVENTO, EVENTO) VALUES (95001, '" +
+      chave + "', SYSDATE, '1')");
+  lista_->FormShow();
+  data::Query& q = lista_->Q_Nota_Entrada;
+  lista_->ComboCampo->SetItemIndex(0);
+  lista_->ComboCampoCloseUp();
+  EXPECT_EQ(lista_->ComboOperador->currentText().toStdString(), "=");
+  lista_->Word_Search->SetText("18751");
+  lista_->btnLocalizaClick();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 95003);
+  lista_->Word_Search->SetText("18A");
+  lista_->btnLocalizaClick();
+  EXPECT_EQ(UltimaMensagem(), "Conteúdo digitado é inválido para pesquisar o campo \"Documento\".");
+  EXPECT_EQ(q.RecordCount(), 1);
+  // "Nome Emitente" searches by containing.
+  lista_->ComboCampo->SetItemIndex(4);
+  lista_->ComboCampoCloseUp();
+  EXPECT_EQ(lista_->ComboOperador->currentText().toStdString(), "Contendo");
+  // The closed invoice by its key, typed with separators.
+  lista_->ComboCampo->SetItemIndex(1);
+  lista_->ComboCampoCloseUp();
+  lista_->Word_Search->SetText("3526 1223.4567-8900");
+  lista_->ComboOperador->SetItemIndex(1);  // "Iniciado"
+  EXPECT_FALSE(lista_->CkbAbertas->isEnabled());
+  lista_->btnLocalizaClick();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 95002);
+  EXPECT_EQ(q.FieldByName("ULTIMO_EVENTO").AsString(), "Confirmação da Operação");
+  // The received documents by key.
+  lista_->pgPrincipal->setCurrentIndex(1);
+  lista_->ComboOperador->SetItemIndex(3);
+  lista_->Word_Search->SetText("35261223456789000104550010000045681000045685");
+  lista_->btnLocalizaClick();
+  ASSERT_EQ(lista_->PaginaXml->RxImportaXML.RecordCount(), 1);
+  EXPECT_EQ(lista_->PaginaXml->RxImportaXML.FieldByName("NNF").AsString(), "4568");
+  // Positioning: a closed invoice is found on its page, a key without invoice on the received
+  // documents; the bar keeps what the clerk had typed.
+  lista_->Word_Search->SetText("");
+  EXPECT_TRUE(lista_->CkbAbertas->isEnabled());
+  lista_->PosicionaInconsistencia(chave, 95002, "F");
+  EXPECT_EQ(lista_->pgPrincipal->currentIndex(), 0);
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 95002);
+  EXPECT_EQ(lista_->Word_Search->Text(), "");
+  lista_->PosicionaInconsistencia("35261223456789000104550010000045671000045678", 0, "");
+  EXPECT_EQ(lista_->pgPrincipal->currentIndex(), 1);
+  ASSERT_EQ(lista_->PaginaXml->RxImportaXML.RecordCount(), 1);
+  EXPECT_EQ(lista_->PaginaXml->RxImportaXML.FieldByName("NNF").AsString(), "4567");
+  EXPECT_EQ(lista_->ComboCampo->ItemIndex(), 1);
+  EXPECT_EQ(lista_->ComboOperador->ItemIndex(), 3);
+}
+
 TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   data::Query& itens = d.Q_Item_Entrada;
