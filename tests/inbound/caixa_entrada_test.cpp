@@ -73,6 +73,15 @@ class CaixaEntrada : public ::testing::Test {
     for (const char* sql : kCadastros) conn_->ExecSQL(sql);
     comp_ = std::make_shared<ComponenteFiscalSimulado>();
   }
+  // The sender of the fixtures, a registered supplier.
+  void CadastraFornecedor() {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ) VALUES (10, 'FRIGO', "
+        "1, '12345678000195')");
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+        "(100, 'FRIGO', 10)");
+  }
   std::string Valor(const std::string& sql) {
     const Variant v = conn_->SelectValue(sql);
     return v.IsNull() ? "NULL" : v.AsString();
@@ -188,12 +197,7 @@ TEST_F(CaixaEntrada, PreparaImportacaoChecaVersaoNotaEFornecedor) {
       "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, :X)",
       {Variant(std::string(kChaveNFe)), Variant(Fixture("nfe_1234.xml"))});
   EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ) VALUES (10, 'FRIGO', 1, "
-      "'12345678000195')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
-      "(100, 'FRIGO', 10)");
+  CadastraFornecedor();
   const TDocumentoImportacao ok = PreparaImportacao(*conn_, 1, nfe, log);
   EXPECT_EQ(ok.Fornecedor, 100);
   EXPECT_EQ(ok.Especie, "NFE");
@@ -324,12 +328,7 @@ TEST_F(CaixaEntrada, ConectarEdocNomeiaCadaParametroQueFalta) {
 // The file's own protocol: denied (110, 301, 302) or cancelled by an event the file carries
 // stops the import with the reason; without a protocol the document goes on unverified.
 TEST_F(CaixaEntrada, ProtocoloDoArquivoDecide) {
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ) VALUES (10, 'FRIGO', 1, "
-      "'12345678000195')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
-      "(100, 'FRIGO', 10)");
+  CadastraFornecedor();
   conn_->ExecSQL(
       "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, '')",
       {Variant(std::string(kChaveNFe))});
