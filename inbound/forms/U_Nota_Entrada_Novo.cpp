@@ -12,6 +12,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/login_dialog.h"
 #include "framework/forms/restricoes.h"
+#include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/caixa/multicte.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/formularios_entrada.h"
@@ -484,6 +485,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost() {
                                       Variant(EmpresaSelecionada()));
   lista.CnpjEmpresaLista = cgc.IsNullOrEmpty() ? "" : cgc.AsString();
   ValidaNotaEntrada(conn_, Q_Nota_Entrada, detalhe, lista);
+  entrada::NumeroPropriaNaGravacao(conn_, Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeDelete() {

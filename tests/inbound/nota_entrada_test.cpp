@@ -363,6 +363,45 @@ TEST_F(NotaEntrada, PesquisaDaCaixaDeEntrada) {
   EXPECT_EQ(lista_->ComboOperador->ItemIndex(), 3);
 }
 
+// The company's own inbound NF-e (a category that prints it, the company on NF-e): species and
+// series of the raw material's parameters, origin "D", and the number of the company's NF-e
+// counter of that series, past the own invoices already in it; shown first, drawn at the save.
+TEST_F(NotaEntrada, NotaPropriaNumeradaPeloContador) {
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_VEN.PARAMETROS SET SERIE_MATERIA_PRIMA = '7', ESPECIE_MATERIA_PRIMA = 'NFe' "
+      "WHERE CODIGO_EMPRESA = 1");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SERIE = '7', ORIGEM = 'D', NOTA_ENTRADA = '41' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95002");
+  data::Query& q = lista_->Q_Nota_Entrada;
+  lista_->AtualizaConsulta(95001);
+  const auto nova = [&] {
+    q.Insert();
+    q.FieldByName("CODIGO_EMPRESA").SetAsFloat(1);
+    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(9501);
+    return entrada::SaidaCategoria(*conn_, q);
+  };
+  const entrada::EfeitosCategoria e = nova();
+  // Without NF-e the number stays typed.
+  EXPECT_FALSE(entrada::NumeracaoPropria(*conn_, q, e, false));
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "M");
+  ASSERT_TRUE(entrada::NumeracaoPropria(*conn_, q, e, true));
+  EXPECT_EQ(q.FieldByName("SERIE").AsString() + "|" + q.FieldByName("ESPECIE").AsString() + "|" +
+                q.FieldByName("ORIGEM").AsString() + "|" + q.FieldByName("NOTA_ENTRADA").AsString(),
+            "7|NFe|D|42");
+  entrada::NumeroPropriaNaGravacao(*conn_, q);
+  EXPECT_EQ(q.FieldByName("NOTA_ENTRADA").AsString(), "42");
+  q.Cancel();
+  // The next one after the number drawn.
+  entrada::NumeracaoPropria(*conn_, q, nova(), true);
+  entrada::NumeroPropriaNaGravacao(*conn_, q);
+  EXPECT_EQ(q.FieldByName("NOTA_ENTRADA").AsString(), "43");
+  q.Cancel();
+}
+
 TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   data::Query& itens = d.Q_Item_Entrada;
