@@ -35,7 +35,7 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
     Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
   if (Num(imp.Documento.ValorTotal) < 0)
     Recusa("Operação não realizada! O Valor Total do documento não pode ser negativo.");
-  ChecaItensDoDocumento(imp);
+  ChecaItensDoDocumento(imp.Documento, imp.Itens);
   if (!imp.GeracaoAnterior) {
     if (imp.gbOrdemCompra && F(cat, "OBRIGATORIO_ORDEM_COMPRA") == 1 && imp.OrdensCompra.empty())
       Recusa(
@@ -98,11 +98,7 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
 void ChecaMapeamento(const TImportacao& imp) {
   for (const TItemImportacao& it : imp.Itens) {
     if (it.AgruparMaterial) continue;
-    if (it.ProdutoPara == 0)
-      Recusa("Existe campo Para do produto que deve ser informado: item " +
-             std::to_string(it.id_item) + ", código " + it.ProdutoDe + " - " + it.ProdutoDescricao +
-             ". Informe o material na coluna Para da importação, ou ligue o código do fornecedor "
-             "ao material no Cadastro de Materiais (Material x Fornecedor).");
+    if (it.ProdutoPara == 0) Recusa(ProdutoSemPara(it));
     if (it.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
     if (it.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
     if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");

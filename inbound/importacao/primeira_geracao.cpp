@@ -502,8 +502,9 @@ TParte ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat
   ChecaDatas(imp.DataEntrada, imp.DataEmissao, hoje);
   if (imp.SeqCategoriaEntrada == 0 || cat.empty())
     Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
+  ChecaItensDoDocumento(imp.Documento, imp.Itens);
   for (const TItemImportacao& l : imp.Itens) {
-    if (l.ProdutoPara == 0) Recusa("Existe campo Para do produto que deve ser informado.");
+    if (l.ProdutoPara == 0) Recusa(ProdutoSemPara(l));
     if (l.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
     if (l.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
     if (l.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");

@@ -213,19 +213,26 @@ std::string SituacaoIpi(db::Connection& conn, const std::string& codigo) {
   return v.IsNullOrEmpty() ? codigo : v.AsString();
 }
 
-void ChecaItensDoDocumento(const TImportacao& imp) {
-  const TDocumentoXml& d = imp.Documento;
+std::string ProdutoSemPara(const TItemImportacao& linha) {
+  return "Existe campo Para do produto que deve ser informado: item " +
+         std::to_string(linha.id_item) + ", código " + linha.ProdutoDe + " - " +
+         linha.ProdutoDescricao +
+         ". Informe o material na coluna Para da importação, ou ligue o código do fornecedor ao "
+         "material no Cadastro de Materiais (Material x Fornecedor).";
+}
+
+void ChecaItensDoDocumento(const TDocumentoXml& d, const std::vector<TItemImportacao>& linhas) {
   if (d.CTe) {
-    if (imp.Itens.empty()) Recusa("Operação não realizada! O documento não possui itens.");
+    if (linhas.empty()) Recusa("Operação não realizada! O documento não possui itens.");
     return;
   }
   if (d.Itens.empty()) Recusa("Operação não realizada! O documento não possui itens.");
   std::string faltam;
   size_t quantos = 0;
   for (const TItemXml& x : d.Itens) {
-    const bool mantido =
-        std::any_of(imp.Itens.begin(), imp.Itens.end(),
-                    [&](const TItemImportacao& it) { return it.id_item == x.nItem; });
+    const bool mantido = std::any_of(linhas.begin(), linhas.end(), [&](const TItemImportacao& it) {
+      return it.id_item == x.nItem;
+    });
     if (mantido) continue;
     ++quantos;
     faltam += "\r Item " + std::to_string(x.nItem) + ": " + x.cProd + " - " + x.xProd;

@@ -105,7 +105,11 @@ std::string SituacaoIpi(db::Connection& conn, const std::string& codigo);
 // The document's lines all kept by the mapping: an NF-e without items, a CT-e without its
 // freight line, or a mapping that kept fewer lines than the document has is refused, naming
 // the lines left out.
-void ChecaItensDoDocumento(const TImportacao& imp);
+void ChecaItensDoDocumento(const TDocumentoXml& documento,
+                           const std::vector<TItemImportacao>& linhas);
+// The refusal of a line without a material: its item, supplier code and description, and where
+// it is mapped.
+std::string ProdutoSemPara(const TItemImportacao& linha);
 
 // What the lines teach: each unit as a conversion of its material and the category's CFOP,
 // ICMS, IPI and PIS/COFINS DE-PARA rows.
