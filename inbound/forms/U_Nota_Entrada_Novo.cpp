@@ -5,11 +5,13 @@
 #include <QMetaObject>
 #include <cmath>
 
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/auditoria.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal5Report.h"
 #include "framework/forms/login_dialog.h"
 #include "framework/forms/restricoes.h"
 #include "inbound/cabecalho_nota_entrada.h"
@@ -79,11 +81,16 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   Word_Search = new ui::Edit("Word_Search", barra);
   btnLocaliza = new ui::SpeedButton("btnLocaliza", "&Localiza", barra,
                                     "Localizar os registros de Notas Fiscais");
+  btnPesquisaEmitente =
+      new ui::SpeedButton("btnPesquisaEmitente", "...", barra, "Pesquisar Emitente");
+  lbEmitente = new ui::Label("lbEmitente", "", barra);
+  btnPesquisaEmitente->setVisible(false);
+  lbEmitente->setVisible(false);
   ui::Lay(barra, ui::Row({ui::Fields({{"lblEmpresa", "Empresa", {ui::Chars(Combo_Empresa, 34)}}}),
                           ui::Fields({{"lblCampo", "Campo", {ui::Chars(ComboCampo, 16)}}}),
                           ui::Fields({{"lblOperador", "Operador", {ui::Chars(ComboOperador, 10)}}}),
                           ui::Fields({{"lblConteudo", "Conteúdo", {ui::Chars(Word_Search, 40)}}}),
-                          btnLocaliza, ui::Stretch()}));
+                          btnPesquisaEmitente, lbEmitente, btnLocaliza, ui::Stretch()}));
   auto* filtro = new ui::Panel("pnlFiltro", Client());
   edtDataInicial = new ui::Edit("edtDataInicial", filtro);
   edtDataFinal = new ui::Edit("edtDataFinal", filtro);
@@ -186,6 +193,9 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   btnLocaliza->OnClick = [this] { RunAction([this] { btnLocalizaClick(); }); };
   QObject::connect(ComboCampo, &QComboBox::activated, this, [this] { ComboCampoCloseUp(); });
   QObject::connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
+  QObject::connect(Word_Search, &QLineEdit::editingFinished, this,
+                   [this] { RunAction([this] { Word_SearchExit(); }); });
+  btnPesquisaEmitente->OnClick = [this] { RunAction([this] { btnPesquisaEmitenteClick(); }); };
   QObject::connect(Word_Search, &QLineEdit::returnPressed, this, [this] {
     if (btnLocaliza->isEnabled()) RunAction([this] { btnLocalizaClick(); });
   });
@@ -331,6 +341,10 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick() {
 
 void TF_Nota_Entrada_Novo::ComboCampoCloseUp() {
   Word_Search->SetText("");
+  lbEmitente->setText("");
+  const bool emitente = ComboCampo->ItemIndex() == 2;
+  lbEmitente->setVisible(emitente);
+  btnPesquisaEmitente->setVisible(emitente);
   ComboOperador->SetItemIndex(ComboCampo->ItemIndex() == 4 ? 0 : 3);
   Word_Search->setFocus();
 }
@@ -342,6 +356,29 @@ void TF_Nota_Entrada_Novo::Word_SearchChange() {
        std::initializer_list<QWidget*>{CkbAbertas, CkbDivergentes, CkbFechadas, CkbAdvertencia,
                                        CkbCanceladas, CkbDenegadas, edtDataInicial, edtDataFinal})
     w->setEnabled(livre);
+}
+
+void TF_Nota_Entrada_Novo::Word_SearchExit() {
+  if (ComboCampo->ItemIndex() != 2) return;
+  const std::string codigo = RetiraEspacos(Word_Search->Text());
+  double n = 0;
+  const Variant nome = codigo.empty() || !TryStrToFloat(codigo, n)
+                           ? Variant()
+                           : BuscaValorCampo(conn_, "KAPRO_MAT.FORNECEDOR", "RAZAO_SOCIAL",
+                                             "CODIGO_FORNECEDOR", "", Variant(n));
+  lbEmitente->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
+}
+
+void TF_Nota_Entrada_Novo::btnPesquisaEmitenteClick() {
+  Word_Search->setFocus();
+  TF_PesquisaGlobal5Report pesquisa(&conn_, this);
+  pesquisa.parametrosPesquisa.Sql =
+      "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", F.CGC \"CNPJ\" "
+      "FROM KAPRO_MAT.FORNECEDOR F";
+  const std::optional<std::vector<std::string>> escolhidos = pesquisa.Open();
+  if (!escolhidos || escolhidos->empty()) return;
+  Word_Search->SetText(escolhidos->front());
+  Word_SearchExit();
 }
 
 void TF_Nota_Entrada_Novo::PosicionaInconsistencia(const std::string& chave, double nota,

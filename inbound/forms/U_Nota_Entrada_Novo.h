@@ -38,7 +38,8 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   // front.
   ui::ComboBox *ComboCampo, *ComboOperador;
   ui::Edit* Word_Search;
-  ui::SpeedButton* btnLocaliza;
+  ui::SpeedButton *btnLocaliza, *btnPesquisaEmitente;
+  ui::Label* lbEmitente;
   ui::DBGrid* DBGrid1;
   ui::PageControl* pgPrincipal;
   TF_Caixa_Entrada_XML* PaginaXml;
@@ -64,6 +65,9 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   void btnLocalizaClick();
   void ComboCampoCloseUp();
   void Word_SearchChange();
+  // "Código Emitente": the supplier's name beside the code, and the supplier search.
+  void Word_SearchExit();
+  void btnPesquisaEmitenteClick();
   // "Posicionar na Inconsistência" of a Multi CTe row: the invoice of its key (opened for change
   // while open or divergent), else its received document; the search bar is left as it was.
   void PosicionaInconsistencia(const std::string& chave, double nota, const std::string& situacao);

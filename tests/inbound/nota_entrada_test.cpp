@@ -325,10 +325,19 @@ TEST_F(NotaEntrada, PesquisaDaCaixaDeEntrada) {
   lista_->btnLocalizaClick();
   EXPECT_EQ(UltimaMensagem(), "Conteúdo digitado é inválido para pesquisar o campo \"Documento\".");
   EXPECT_EQ(q.RecordCount(), 1);
+  // "Código Emitente" names the supplier beside the code and offers its search.
+  lista_->ComboCampo->SetItemIndex(2);
+  lista_->ComboCampoCloseUp();
+  EXPECT_FALSE(lista_->btnPesquisaEmitente->isHidden());
+  lista_->Word_Search->SetText("77001");
+  lista_->Word_SearchExit();
+  EXPECT_EQ(lista_->lbEmitente->text().toStdString(), "LATICINIOS SERRA AZUL LTDA");
   // "Nome Emitente" searches by containing.
   lista_->ComboCampo->SetItemIndex(4);
   lista_->ComboCampoCloseUp();
   EXPECT_EQ(lista_->ComboOperador->currentText().toStdString(), "Contendo");
+  EXPECT_TRUE(lista_->btnPesquisaEmitente->isHidden());
+  EXPECT_EQ(lista_->lbEmitente->text().toStdString(), "");
   // The closed invoice by its key, typed with separators.
   lista_->ComboCampo->SetItemIndex(1);
   lista_->ComboCampoCloseUp();
