@@ -1,6 +1,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 
 #include "core/Rotinas.h"
+#include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
 
@@ -171,6 +172,50 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
   else
     Limpa(nota, {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "CGC_CLIENTE"});
   return e;
+}
+
+namespace {
+
+// The next number (`rotina` draws it or only tells it) of the company's NF-e counter of the
+// invoice's series and species: the model-55 one the outgoing invoices share.
+Variant NumeroDoContador(db::Connection& conn, data::DataSet& nota, const char* rotina) {
+  const Variant numero =
+      conn.SelectValue(std::string("SELECT KAPRO_MAT.") + rotina + "(:E, :T, :S, :P) FROM DUAL",
+                       {ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()), Variant("NS"),
+                        nota.FieldByName("SERIE").Value(), nota.FieldByName("ESPECIE").Value()});
+  return Variant(FormatFloat("0", numero.AsFloat()));
+}
+
+}  // namespace
+
+bool NumeracaoPropria(db::Connection& conn, data::DataSet& nota, const EfeitosCategoria& e,
+                      bool utilizaNfe) {
+  if (!e.Encontrada || !e.ImprimeNota) return false;
+  auto st = conn.Prepare(
+      "SELECT NVL(CONTROLA_NUMERACAO_NOTA, 0), SERIE_MATERIA_PRIMA, ESPECIE_MATERIA_PRIMA, "
+      "SERIE_DEVOLUCAO_SAIDA, ESPECIE_DEVOLUCAO_SAIDA FROM KAPRO_VEN.PARAMETROS WHERE "
+      "CODIGO_EMPRESA = :EMPRESA");
+  st->SetParam("EMPRESA", ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()));
+  st->Execute();
+  const bool achou = st->Next();
+  const bool controla = achou && st->AsFloat(0) == 1;
+  const bool devolucaoSaida = utilizaNfe && e.Devolucao;
+  const Variant serie = achou ? st->Value(devolucaoSaida ? 3 : 1) : Variant::Null();
+  const Variant especie = achou ? st->Value(devolucaoSaida ? 4 : 2) : Variant::Null();
+  st->Close();
+  if (!utilizaNfe && !(e.Devolucao && controla)) return false;
+  if (nota.State() != data::DataSetState::Insert) return true;
+  if (!serie.IsNullOrEmpty()) Poe(nota, "SERIE", serie);
+  if (!especie.IsNullOrEmpty()) Poe(nota, "ESPECIE", especie);
+  Poe(nota, "ORIGEM", Variant("D"));
+  Poe(nota, "NOTA_ENTRADA", NumeroDoContador(conn, nota, "PROXIMO_NUMERO_NFE"));
+  return true;
+}
+
+void NumeroPropriaNaGravacao(db::Connection& conn, data::DataSet& nota) {
+  if (nota.State() != data::DataSetState::Insert || nota.FieldByName("ORIGEM").AsString() != "D")
+    return;
+  Poe(nota, "NOTA_ENTRADA", NumeroDoContador(conn, nota, "GERAR_NUMERO_NFE"));
 }
 
 }  // namespace kapro::entrada

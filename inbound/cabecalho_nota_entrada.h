@@ -42,4 +42,15 @@ struct EfeitosCategoria {
 // and species defaults and the origin "M"; the issuer kind follows the return flag.
 EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota);
 
+// The company's own inbound NF-e: a category that prints it, for a company that uses NF-e (or,
+// on a customer's return, that controls its invoice numbers). Such an invoice is of origin "D"
+// with the series and species of the sales parameters (the raw material's; the return's when
+// the company uses NF-e) and its number comes from the company's NF-e counter of that series:
+// shown as the next one while it is typed, drawn when it is stored. True when it applies (the
+// species, series and number are not typed then).
+bool NumeracaoPropria(db::Connection& conn, data::DataSet& nota, const EfeitosCategoria& e,
+                      bool utilizaNfe);
+// Before a new invoice of origin "D" is stored: its number drawn from the counter.
+void NumeroPropriaNaGravacao(db::Connection& conn, data::DataSet& nota);
+
 }  // namespace kapro::entrada

@@ -10,6 +10,12 @@
 
 namespace kapro::entrada {
 
+const char* const kSqlDocumentoPropriedade =
+    "NVL(NVL(P.CNPJ_PROPRIEDADE, (SELECT MIN(CASE WHEN NVL(PE.POSSUI_CNPJ, 0) = 0 THEN "
+    "PE.CPF_CNPJ ELSE PE.CNPJ END) FROM KAPRO_PEC.PECUARISTA PE WHERE PE.ID_ENTIDADE = "
+    "P.ID_ENTIDADE)), (SELECT KAPRO.SO_NUMERO(E.CPF_CNPJ) FROM KAPRO_VEN.ENTIDADE E WHERE "
+    "E.ID_ENTIDADE = P.ID_ENTIDADE))";
+
 const char* const kSqlDocumentosRelacionados =
     // Inbound invoices: a supplier's carry the freight of the purchase orders that any invoice
     // related to this one delivers.
@@ -342,11 +348,9 @@ void VerificaNotaProdutorDigitada(db::Connection& conn, data::DataSet& doc) {
   auto st = conn.Prepare(
       "SELECT (SELECT ES.CODIGO_ORGAO_SEFAZ FROM KAPRO_FIN.CEP CE JOIN KAPRO_FIN.CIDADE CI ON "
       "CI.ID_CIDADE = CE.CODIGO_CIDADE JOIN KAPRO_MAT.ESTADO ES ON ES.UF = CI.UF WHERE CE.CEP = "
-      "P.CEP), NVL(NVL(P.CNPJ_PROPRIEDADE, (SELECT MIN(CASE WHEN NVL(PE.POSSUI_CNPJ, 0) = 0 THEN "
-      "PE.CPF_CNPJ ELSE PE.CNPJ END) FROM KAPRO_PEC.PECUARISTA PE WHERE PE.ID_ENTIDADE = "
-      "P.ID_ENTIDADE)), (SELECT KAPRO.SO_NUMERO(E.CPF_CNPJ) FROM KAPRO_VEN.ENTIDADE E WHERE "
-      "E.ID_ENTIDADE = P.ID_ENTIDADE)) FROM KAPRO_PEC.PROPRIEDADE_RURAL P WHERE "
-      "P.ID_PROPRIEDADE_RURAL = :P");
+      "P.CEP), " +
+      std::string(kSqlDocumentoPropriedade) +
+      " FROM KAPRO_PEC.PROPRIEDADE_RURAL P WHERE P.ID_PROPRIEDADE_RURAL = :P");
   st->SetParam("P", ValorChave(propriedade));
   st->Execute();
   const bool achou = st->Next();

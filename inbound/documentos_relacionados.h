@@ -17,6 +17,9 @@ namespace kapro::entrada {
 
 // The invoice's related documents (parameter SEQUENCIAL_NOTA_ENTRADA), by key.
 extern const char* const kSqlDocumentosRelacionados;
+// The document a rural property (alias P of KAPRO_PEC.PROPRIEDADE_RURAL) issues under: its own
+// CNPJ, else its farmer's CPF or CNPJ, else the digits of its entity's document.
+extern const char* const kSqlDocumentoPropriedade;
 
 // The kinds of related documents an invoice may choose (CODIGO, DESCRICAO) and the row TIPO
 // each writes.

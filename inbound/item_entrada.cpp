@@ -409,7 +409,7 @@ void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado) {
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(0);
 }
 
-std::string RecalculaValores(data::DataSet& item, const data::DataSet& nota) {
+std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
   std::string recusa;
   const fiscal::MercadoriaItem m =
       fiscal::ValorTotalItem(N(item, "QUANTIDADE_CONVERSAO"), N(item, "VALOR_UNITARIO_ITEM"),
@@ -421,16 +421,25 @@ std::string RecalculaValores(data::DataSet& item, const data::DataSet& nota) {
   if (m.ValorMercadoria) Poe(item, "VALOR_MERCADORIA", *m.ValorMercadoria);
   Poe(item, "VALOR_TOTAL",
       N(item, "VALOR_MERCADORIA") + N(item, "VALOR_IPI") + N(item, "VALOR_ICMS_ST"));
+  // The other lines' own discounts, as stored, and this line's as it is now.
+  const double outrosDescontos =
+      conn.SelectValue(
+              "SELECT NVL(SUM(VALOR_DESCONTO_ITEM), 0) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+              "SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_ITEM_ENTRADA <> :I",
+              {Variant(N(item, "SEQUENCIAL_NOTA_ENTRADA")),
+               Variant(N(item, "SEQUENCIAL_ITEM_ENTRADA"))})
+          .AsFloat();
   fiscal::CustoItemEntrada c;
+  c.ItensComDesconto = outrosDescontos + N(item, "VALOR_DESCONTO_ITEM") != 0;
   c.ValorMercadoria = N(item, "VALOR_MERCADORIA");
   c.TotalProdutosNota = N(nota, "TOTAL_PRODUTOS");
   c.DescontosNota = N(nota, "DESCONTOS");
-  c.DespesasNota = N(nota, "DESPESAS_ACESSORIAS");
   c.ValorFrete = N(item, "VALOR_FRETE");
+  c.DespesasItem = N(item, "DESPESAS_ACESSORIAS");
   c.ValorIpi = N(item, "VALOR_IPI");
   c.Ipi = N(item, "IPI");
-  c.Icms = N(item, "ICMS");
-  c.ReducaoIcms = N(item, "REDUCAO_ICMS");
+  c.ValorIpiNfe = N(item, "VALOR_IPI_NFE");
+  c.ValorIcmsNfe = N(item, "VALOR_ICMS_NFE");
   c.ValorPis = N(item, "VALOR_PIS_NFE");
   c.ValorCofins = N(item, "VALOR_COFINS_NFE");
   c.ValorIcmsSt = N(item, "VALOR_ICMS_ST");

@@ -80,7 +80,7 @@ void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);
 // Valor_Total_Item, Valor_Total and the item's average cost (Valor_Unitario on the invoice
 // being edited). A discount above the gross is reset to 0 and its message returned; empty
 // otherwise.
-std::string RecalculaValores(data::DataSet& item, const data::DataSet& nota);
+std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
 
 // Which bases and values verifica_situacao rewrites.
 struct FlagsSituacao {

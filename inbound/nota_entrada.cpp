@@ -4,10 +4,19 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/Rotinas.h"
+#include "core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 
 namespace kapro::entrada {
+
+// The text of a manifestation event code, in the list and in the history.
+#define KAPRO_DESCRICAO_EVENTO                                                                     \
+  "CASE WHEN H.EVENTO IN ('1', 'CO') THEN 'Confirmação da Operação' WHEN H.EVENTO IN ('2', "   \
+  "'CC') THEN 'Ciência da Operação' WHEN H.EVENTO IN ('3', 'DO') THEN 'Desconhecimento' WHEN "  \
+  "H.EVENTO IN ('4', 'OR') THEN 'Operação não Realizada' WHEN H.EVENTO = 'X' THEN 'Desacordo' " \
+  "END"
 
 const char* const kSqlNotaEntrada =
     "SELECT /* PRG# 1753 */ N.*, E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, E.UF UF_EMPRESA, "
@@ -36,7 +45,10 @@ const char* const kSqlNotaEntrada =
     "CTR.DESCRICAO DESCRICAO_CONTRATO, "
     "CASE WHEN NVL(N.IMPORTADA, 0) = 1 THEN 'Sim' ELSE 'Não' END IMPORTADA_D, "
     "NVL(F.FORMA_CALCULO_DIFAL, 'U') FORMA_DIFAL_FORNECEDOR, F.ID_ENTIDADE, "
-    "0 TRANSFERENCIA "
+    "0 TRANSFERENCIA, (SELECT " KAPRO_DESCRICAO_EVENTO
+    " FROM KAPRO_NFE.HISTORICO_MANIFESTO H WHERE "
+    "H.ID_HISTORICO_MANIFESTO = (SELECT MAX(H2.ID_HISTORICO_MANIFESTO) FROM "
+    "KAPRO_NFE.HISTORICO_MANIFESTO H2 WHERE H2.CHAVE_ACESSO = N.CHAVE_ACESSO_NFE)) ULTIMO_EVENTO "
     "FROM KAPRO_MAT.NOTA_ENTRADA N "
     "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
     "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA T ON T.SEQUENCIAL_CATEGORIA_ENTRADA = "
@@ -73,13 +85,92 @@ const char* const kSqlNotaEntrada =
     "/*CHAVE(I)*/ AND (N.SEQUENCIAL_NOTA_ENTRADA = :CHAVE OR :CHAVE = 0) /*CHAVE(F)*/ "
     "/*DATA(I)*/ AND N.DATA_ENTRADA BETWEEN :DATA_INICIAL AND :DATA_FINAL /*DATA(F)*/";
 
+const char* const kSqlDescricaoEvento = KAPRO_DESCRICAO_EVENTO;
+
+const char* const kCamposPesquisa[5] = {"Documento", "Chave de Acesso", "Código Emitente",
+                                        "CPF/CNPJ Emitente", "Nome Emitente"};
+const char* const kOperadoresPesquisa[9] = {"Contendo", "Iniciado", "Finalizado", "=", "<",
+                                            "<=",       ">",        ">=",         "<>"};
+
+const ColunasPesquisa kPesquisaNotas = {
+    "N.NOTA_ENTRADA", "N.CHAVE_ACESSO_NFE",
+    "CASE WHEN F.CGC IS NULL THEN N.CODIGO_CLIENTE ELSE N.CODIGO_FORNECEDOR END",
+    "NVL(F.CGC, C.CGC)", "CASE WHEN F.CGC IS NULL THEN C.RAZAO_SOCIAL ELSE F.RAZAO_SOCIAL END"};
+const ColunasPesquisa kPesquisaXml = {
+    "MDE.NNF", "MDE.CHAVE",
+    "NVL((SELECT MIN(F.CODIGO_FORNECEDOR) FROM KAPRO_MAT.FORNECEDOR F WHERE F.CGC = "
+    "MDE.CNPJ_EMITENTE), (SELECT MIN(C.CODIGO_CLIENTE) FROM KAPRO_FIN.CLIENTE C WHERE C.CGC = "
+    "MDE.CNPJ_EMITENTE))",
+    "MDE.CNPJ_EMITENTE", "MDE.NOME_EMITENTE"};
+// The Multi CTe list is searched over its rows (LISTA) and the invoice of each row.
+const ColunasPesquisa kPesquisaMultiCTe = {
+    "LISTA.CTE_NUMERO", "LISTA.CTE_CHAVE_ACESSO",
+    "(SELECT NVL(N2.CODIGO_FORNECEDOR, N2.CODIGO_CLIENTE) FROM KAPRO_MAT.NOTA_ENTRADA N2 WHERE "
+    "N2.SEQUENCIAL_NOTA_ENTRADA = LISTA.SEQUENCIAL_NOTA_ENTRADA)",
+    "(SELECT NVL(F2.CGC, C2.CGC) FROM KAPRO_MAT.NOTA_ENTRADA N2 LEFT JOIN KAPRO_MAT.FORNECEDOR "
+    "F2 ON F2.CODIGO_FORNECEDOR = N2.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIN.CLIENTE C2 ON "
+    "C2.CODIGO_CLIENTE = N2.CODIGO_CLIENTE WHERE N2.SEQUENCIAL_NOTA_ENTRADA = "
+    "LISTA.SEQUENCIAL_NOTA_ENTRADA)",
+    "(SELECT CASE WHEN F2.CGC IS NULL THEN C2.RAZAO_SOCIAL ELSE F2.RAZAO_SOCIAL END FROM "
+    "KAPRO_MAT.NOTA_ENTRADA N2 LEFT JOIN KAPRO_MAT.FORNECEDOR F2 ON F2.CODIGO_FORNECEDOR = "
+    "N2.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIN.CLIENTE C2 ON C2.CODIGO_CLIENTE = "
+    "N2.CODIGO_CLIENTE WHERE N2.SEQUENCIAL_NOTA_ENTRADA = LISTA.SEQUENCIAL_NOTA_ENTRADA)"};
+
+bool PesquisaCaixa::PorChave() const {
+  return Campo == 1 && !RetiraEspacos(Texto).empty();
+}
+
+std::string RecusaPesquisa(const PesquisaCaixa& p) {
+  const std::string valor = RetiraEspacos(p.Texto);
+  double n = 0;
+  if (valor.empty() || (p.Campo != 0 && p.Campo != 2) || TryStrToFloat(valor, n)) return {};
+  return std::string("Conteúdo digitado é inválido para pesquisar o campo \"") +
+         kCamposPesquisa[p.Campo] + "\".";
+}
+
+void AplicaPesquisa(data::Query& q, const ColunasPesquisa& colunas, const PesquisaCaixa& p) {
+  std::string valor = RetiraEspacos(p.Texto);
+  if (valor.empty() || p.Campo < 0 || p.Campo > 4 || !RecusaPesquisa(p).empty()) return;
+  const bool numero = p.Campo == 0 || p.Campo == 2;
+  double n = 0;
+  if (numero) TryStrToFloat(valor, n);
+  if (p.Campo == 1 || p.Campo == 3) valor = SoNumeros(valor);
+  const std::string coluna = colunas[static_cast<size_t>(p.Campo)];
+  Variant ligado;
+  std::string condicao;
+  if (p.Operador == "Contendo" || p.Operador == "Iniciado" || p.Operador == "Finalizado") {
+    condicao = coluna + " LIKE :PESQUISA";
+    ligado = Variant((p.Operador == "Iniciado" ? "" : "%") + valor +
+                     (p.Operador == "Finalizado" ? "" : "%"));
+  } else {
+    const char* const* fim = std::end(kOperadoresPesquisa);
+    if (std::find_if(std::begin(kOperadoresPesquisa), fim,
+                     [&](const char* o) { return p.Operador == o; }) == fim)
+      return;
+    condicao = coluna + " " + p.Operador + " :PESQUISA";
+    // A whole number goes as an integer, so a document kept as text compares with it.
+    ligado = !numero                                     ? Variant(valor)
+             : n == std::floor(n) && std::fabs(n) < 1e15 ? Variant(static_cast<long long>(n))
+                                                         : Variant(n);
+  }
+  SubstituiMarcadorSQL(q, "/*FILTRO*/", " AND " + condicao + " ");
+  q.ParamByName("PESQUISA").SetValue(ligado);
+}
+
 void ParametrosLista(data::Query& q, const std::string& original, double empresa,
-                     const SituacoesLista& s, TDateTime inicial, TDateTime final, double chave) {
+                     const SituacoesLista& situacoes, TDateTime inicial, TDateTime final,
+                     double chave, const PesquisaCaixa& pesquisa) {
   q.Close();
   q.SQL.SetText(original);
-  // Opened by key the invoice is listed whatever the entry period.
-  AtivaCriterioSQL(q, {"DATA"}, chave == 0);
+  AplicaPesquisa(q, kPesquisaNotas, pesquisa);
+  // Opened by key (or searched by access key) the invoice is listed whatever the entry period.
+  const bool semPeriodo = chave != 0 || pesquisa.PorChave();
+  AtivaCriterioSQL(q, {"DATA"}, !semPeriodo);
   AtivaCriterioSQL(q, {"CHAVE"}, chave != 0);
+  SituacoesLista s = situacoes;
+  if (pesquisa.PorChave())
+    s.Aberta = s.Divergente = s.Advertencia = s.AgAnalise = s.Analisado = s.Fechada = s.Cancelada =
+        s.Denegada = true;
   auto sn = [](bool b) { return Variant(b ? "S" : "N"); };
   q.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
   q.ParamByName("ABERTA").SetValue(sn(s.Aberta));
@@ -94,7 +185,7 @@ void ParametrosLista(data::Query& q, const std::string& original, double empresa
   q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
   if (chave != 0) {
     q.ParamByName("CHAVE").SetAsFloat(chave);
-  } else {
+  } else if (!semPeriodo) {
     q.ParamByName("DATA_INICIAL").SetAsDateTime(TDateTime(std::floor(inicial.Value)));
     q.ParamByName("DATA_FINAL").SetAsDateTime(TDateTime(std::floor(final.Value)));
   }

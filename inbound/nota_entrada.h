@@ -3,6 +3,7 @@
 // blocks, the update statements, the defaults of a new invoice, the rules before a deletion,
 // the cancellation and the situation captions. No widgets: the list and detail forms and the
 // tests share it.
+#include <array>
 #include <string>
 
 #include "core/datetime.h"
@@ -18,16 +19,42 @@ namespace kapro::entrada {
 // includes), SEQUENCIAL_NOTA_ENTRADA (null: any), CHAVE and the entry period.
 extern const char* const kSqlNotaEntrada;
 
+// The text of a manifestation event code (H.EVENTO: '1' or 'CO', '2' or 'CC', '3' or 'DO', '4'
+// or 'OR', 'X').
+extern const char* const kSqlDescricaoEvento;
+
 // The situations of the list's filter, in the order of their switches.
 struct SituacoesLista {
   bool Aberta = true, Divergente = true, Advertencia = true, AgAnalise = true, Analisado = true,
        Fechada = false, Cancelada = false, Denegada = false;
 };
 
-// Binds the list's parameters; a key other than 0 opens that invoice alone, whatever the period.
+// The inbox's search bar: the field (0 "Documento", 1 "Chave de Acesso", 2 "Código Emitente",
+// 3 "CPF/CNPJ Emitente", 4 "Nome Emitente"), the operator and the text.
+struct PesquisaCaixa {
+  int Campo = 1;
+  std::string Operador = "=";
+  std::string Texto;
+  // A search by access key lists every situation whatever the period.
+  bool PorChave() const;
+};
+extern const char* const kCamposPesquisa[5];
+extern const char* const kOperadoresPesquisa[9];
+// The columns each page searches, by field.
+using ColunasPesquisa = std::array<const char*, 5>;
+extern const ColunasPesquisa kPesquisaNotas, kPesquisaXml, kPesquisaMultiCTe;
+// A document or emitter code that is not a number: the message the clerk sees ("Informação"),
+// else empty.
+std::string RecusaPesquisa(const PesquisaCaixa& p);
+// The search's condition at the query's /*FILTRO*/ markers, its value bound as :PESQUISA;
+// nothing for an empty or refused text.
+void AplicaPesquisa(data::Query& q, const ColunasPesquisa& colunas, const PesquisaCaixa& p);
+
+// Binds the list's parameters; a key other than 0 opens that invoice alone, whatever the period,
+// as does a search by access key (with every situation).
 void ParametrosLista(data::Query& q, const std::string& original, double empresa,
                      const SituacoesLista& situacoes, TDateTime inicial, TDateTime final,
-                     double chave = 0);
+                     double chave = 0, const PesquisaCaixa& pesquisa = PesquisaCaixa());
 
 // The update statements of the header data set.
 void ComandosGravacaoNota(std::string& insere, std::string& altera, std::string& exclui);

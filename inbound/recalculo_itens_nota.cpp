@@ -267,7 +267,7 @@ void AtualizaCustoMedioUnitario(db::Connection& conn, double sequencialNota) {
   if (!recalcula) return;
   for (itens.First(); !itens.Eof(); itens.Next()) {
     itens.Edit();
-    RecalculaValores(itens, nota);
+    RecalculaValores(conn, itens, nota);
     conn.ExecSQL(
         "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
         {itens.FieldByName("VALOR_UNITARIO").AsVariant(),

@@ -10,6 +10,7 @@
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
+#include "inbound/documentos_relacionados.h"
 #include "platform/ui/dialogs.h"
 
 namespace kapro {
@@ -239,8 +240,17 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
       Recusa("É Necessário informar o Código do Orgão Sefaz para o Estado " + uf +
                  ", Esse Código deve ser informado no Cadastro de estado!",
              MsgDlgType::Warning);
-    const std::string emitente = Vazio(nota, "CODIGO_FORNECEDOR") ? Texto(nota, "CGC_CLIENTE")
-                                                                  : Texto(nota, "CGC_FORNECEDOR");
+    // 12. A rural property issues under its own document.
+    std::string emitente = Vazio(nota, "CODIGO_FORNECEDOR") ? Texto(nota, "CGC_CLIENTE")
+                                                            : Texto(nota, "CGC_FORNECEDOR");
+    if (!Vazio(nota, "ID_PROPRIEDADE_RURAL")) {
+      const Variant documento =
+          conn.SelectValue(std::string("SELECT ") + entrada::kSqlDocumentoPropriedade +
+                               " FROM KAPRO_PEC.PROPRIEDADE_RURAL P WHERE "
+                               "P.ID_PROPRIEDADE_RURAL = :P",
+                           {nota.FieldByName("ID_PROPRIEDADE_RURAL").AsVariant()});
+      emitente = documento.IsNullOrEmpty() ? std::string() : documento.AsString();
+    }
     const std::string problemas = ValidaChaveAcesso(
         chave, orgao, SoNumeros(emitente), nota.FieldByName("DATA_EMISSAO").AsDateTime(),
         static_cast<int>(Inteiro(Texto(nota, "CODIGO_MODELO_DOCUMENTO")).value_or(0)),

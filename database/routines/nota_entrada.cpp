@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,17 @@ Variant ValidarNota(db::RoutineCall& call) {
   if (existe)
     diverge("O", "IT", "Total dos itens diferente do Valor Produtos e Serviços da nota", itens,
             produtos + servicos);
+  // The items with their taxes and expenses against the invoice total: more than a cent apart
+  // holds the invoice.
+  const double comImpostos =
+      Soma(conn,
+           "SELECT SUM(NVL(VALOR_MERCADORIA, 0) + NVL(VALOR_IPI, 0) + NVL(VALOR_ICMS_ST, 0) + "
+           "NVL(VALOR_FRETE, 0) + NVL(DESPESAS_ACESSORIAS, 0) - NVL(DESCONTO_NOTA, 0)) FROM "
+           "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+           nota, existe);
+  if (existe && std::llabs(Centavos(comImpostos) - Centavos(total)) > 1)
+    diverge("O", "VT", "Total dos itens com impostos e despesas diferente do Valor Total da nota",
+            comImpostos, total);
   // A title made for the invoice counts its value; a title linked through VENCIMENTOS_NOTA (an
   // advance, a contract title) counts what the invoice consumes of it.
   const double titulos = Soma(conn,
@@ -540,9 +552,15 @@ Variant AtualizarDistribuicaoFinanc(db::RoutineCall& call) {
 
 // KAPRO_MAT.CALCULA_VALOR_UNITARIO(nota, material, desconto, total produtos): the stock value of
 // the material's lines on the invoice with their share of the invoice discount: merchandise,
-// IPI, ICMS ST, DIFAL, expenses and freight, less the taxes the company credits.
+// IPI, ICMS ST, DIFAL, expenses and freight, less the taxes the company credits. Lines that
+// carry discounts of their own are already net of the discount: no share is taken then.
 Variant CalculaValorUnitario(db::RoutineCall& call) {
-  const double desconto = Numero(call.Arg(2)), produtos = Numero(call.Arg(3));
+  const bool descontoNosItens =
+      Numero(call.Conn.SelectValue("SELECT NVL(SUM(VALOR_DESCONTO_ITEM), 0) FROM "
+                                   "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                                   {call.Arg(0)})) != 0;
+  const double desconto = descontoNosItens ? 0 : Numero(call.Arg(2)),
+               produtos = Numero(call.Arg(3));
   auto st = call.Conn.Prepare(
       "SELECT NVL(VALOR_MERCADORIA, 0), NVL(VALOR_DESCONTO_ITEM, 0), NVL(VALOR_IPI, 0), "
       "NVL(VALOR_ICMS_ST, 0) + NVL(VALOR_ICMS_ST_RETIDO, 0) + NVL(VALOR_DIFERENCIAL_ALIQUOTA, 0) "

@@ -42,7 +42,13 @@ double MaiorNumeroGuardado(db::Connection& conn, const SerieNota& serie) {
       conn.SelectValue("SELECT NVL(MAX(NUMERO_DOCUMENTO), 0) FROM KAPRO_NFE.NOTA_FISCAL "
                        "WHERE CODIGO_EMPRESA = :EMPRESA AND SERIE = :SERIE AND ORIGEM = 'NS'",
                        args));
-  return std::max(saida, nfe);
+  // The company's own inbound NF-e (origin "D") are numbered in the same series.
+  const double entrada = Numero(conn.SelectValue(
+      "SELECT NVL(MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_ENTRADA))), 0) FROM KAPRO_MAT.NOTA_ENTRADA "
+      "WHERE CODIGO_EMPRESA = :EMPRESA AND SERIE = :SERIE AND ORIGEM = 'D' AND "
+      "KAPRO.SO_NUMERO(NOTA_ENTRADA) IS NOT NULL",
+      args));
+  return std::max({saida, nfe, entrada});
 }
 
 bool Avanca(db::Connection& conn, const SerieNota& serie) {

@@ -189,12 +189,14 @@ bool ConsultaCancelada(db::Connection& conn, IComponenteFiscal& comp, const TDoc
   }
   if (!SituacaoSefazCancelada(r.situacao)) {
     if (SituacaoSefazAutorizada(r.situacao)) return false;
-    // An empty, unreadable or error answer is no check: the clerk tries again.
+    // An empty, unreadable or error answer is no check: the file's own protocol decides
+    // (PreparaImportacao).
     const std::string codigo = RetiraEspacos(r.situacao);
     log.push_back({"Não foi possível verificar a situação da chave " + doc.Chave + " na SEFAZ" +
-                       (codigo.empty() ? "" : " (" + codigo + ")") + ". Tente novamente!",
+                       (codigo.empty() ? "" : " (" + codigo + ")") +
+                       ": vale o protocolo do próprio arquivo.",
                    kVermelho});
-    return true;
+    return false;
   }
   conn.ExecSQL(
       "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA' WHERE "
@@ -403,6 +405,20 @@ TDocumentoImportacao PreparaImportacao(db::Connection& conn, double empresa,
         "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de "
         "Acesso: " +
         doc.Chave);
+  // The file's own protocol: a denied document or one the file shows cancelled is no purchase.
+  const std::string cStat = RetiraEspacos(d.SituacaoProtocolo);
+  if (cStat == "110" || cStat == "301" || cStat == "302")
+    return erro("Uso Denegado na SEFAZ (" + cStat + " - " + d.MotivoProtocolo +
+                "): o documento não pode gerar nota de entrada! Chave de Acesso: " + doc.Chave);
+  if (d.EventoCancelamento || SituacaoSefazCancelada(cStat)) {
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA' WHERE "
+        "ID_MDECONSULTARETORNO = :I",
+        {Variant(doc.Id)});
+    return erro((d.CTe ? "Esse CTe foi cancelado na SEFAZ! Chave de acesso: "
+                       : "Essa NFe foi cancelada na SEFAZ! Chave de acesso: ") +
+                doc.Chave);
+  }
   if (!d.CTe) {
     auto st = conn.Prepare(
         "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = :E "

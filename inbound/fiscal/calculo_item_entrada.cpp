@@ -51,16 +51,9 @@ double CustoItem(const CustoItemEntrada& c) {
   const double vm = R2(c.ValorMercadoria);
   const double participacao =
       c.TotalProdutosNota == 0 ? 0 : c.ValorMercadoria * 100.0 / c.TotalProdutosNota;
-  const double desconto = R2(c.DescontosNota * participacao / 100.0);
-  const double despesas = R2(c.DespesasNota * participacao / 100.0);
-  const double frete = R2(c.ValorFrete);
-  const double creditoIpi = c.CreditaIpi ? R2(c.Ipi * c.ValorMercadoria / 100.0) : 0;
-  double creditoIcms = 0;
-  if (c.CreditaIcms) {
-    const double liquido = vm - desconto;
-    const double reduzida = liquido - liquido * R2(c.ReducaoIcms) / 100.0;
-    creditoIcms = R2(reduzida != 0 ? R2(c.Icms) * reduzida / 100.0 : liquido * R2(c.Icms) / 100.0);
-  }
+  const double desconto = c.ItensComDesconto ? 0 : R2(c.DescontosNota * participacao / 100.0);
+  const double creditoIpi = c.CreditaIpi && c.Ipi > 0 ? R2(c.ValorIpiNfe) : 0;
+  const double creditoIcms = c.CreditaIcms ? R2(c.ValorIcmsNfe) : 0;
   const double creditoPis = c.CreditaPis ? R2(c.ValorPis) : 0;
   const double creditoCofins = c.CreditaCofins ? R2(c.ValorCofins) : 0;
   double st = 0;
@@ -69,7 +62,7 @@ double CustoItem(const CustoItemEntrada& c) {
     if (c.ValorIcmsStRetido > 0 && c.ValorIcmsSt == 0) st += R2(c.ValorIcmsStRetido);
   }
   return R2(vm + R2(c.ValorIpi) - creditoIpi - creditoIcms - creditoPis - creditoCofins - desconto +
-            despesas + frete + st + R2(c.ValorDiferencialAliquota));
+            R2(c.DespesasItem) + R2(c.ValorFrete) + st + R2(c.ValorDiferencialAliquota));
 }
 
 double CustoMedioUnitario(double CustoTotal, double QuantidadeEstoque) {

@@ -34,11 +34,16 @@ std::optional<double> ValorUnitarioItem(double ValorMercadoria, double ValorUnit
                                         double QuantidadeConversao);
 
 // The item's stock cost (custoItem) from its values and credits; each term Redonda to cents.
+// Each discount and expense counts once: the invoice discount's share only when no line of the
+// invoice carries a discount of its own (the merchandise value is already net of it), the
+// item's own freight and other expenses, and the ICMS, IPI, PIS and COFINS credits as booked
+// (the IPI's only under a rate: an untaxed situation books none).
 struct CustoItemEntrada {
-  double ValorMercadoria = 0, TotalProdutosNota = 0, DescontosNota = 0, DespesasNota = 0;
-  double ValorFrete = 0, ValorIpi = 0, Ipi = 0, Icms = 0, ReducaoIcms = 0;
+  double ValorMercadoria = 0, TotalProdutosNota = 0, DescontosNota = 0;
+  double ValorFrete = 0, DespesasItem = 0, ValorIpi = 0, Ipi = 0, ValorIpiNfe = 0, ValorIcmsNfe = 0;
   double ValorPis = 0, ValorCofins = 0, ValorIcmsSt = 0, ValorIcmsStRetido = 0;
   double ValorDiferencialAliquota = 0;
+  bool ItensComDesconto = false;
   bool CreditaIcms = false, CreditaIpi = false, CreditaPis = false, CreditaCofins = false,
        CreditaIcmsSt = false;
 };

@@ -801,13 +801,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
   data::DataSet& item = *ds_.GetDataSet();
   if (!EmEdicao(item) || !executaVerificaSituacao) return;
-  const std::string recusa = entrada::RecalculaValores(item, nota_);
+  const std::string recusa = entrada::RecalculaValores(conn_, item, nota_);
   if (!recusa.empty()) {
     ExibeMensagem(recusa, TtipoMensagem::alerta);
     DBEdit17->setFocus();
   }
   entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
-  entrada::RecalculaValores(item, nota_);
+  entrada::RecalculaValores(conn_, item, nota_);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos() {
@@ -816,7 +816,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos() {
   entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
   f.ValorDesoneracao = item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
-  entrada::RecalculaValores(item, nota_);
+  entrada::RecalculaValores(conn_, item, nota_);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPrevidencia() {

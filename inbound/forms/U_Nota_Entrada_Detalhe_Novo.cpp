@@ -297,6 +297,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   const entrada::EfeitosCategoria e = entrada::SaidaCategoria(conn_, n);
+  // The company's own NF-e takes species, series and number from the parameters and counter.
+  const bool propria = entrada::NumeracaoPropria(conn_, n, e, lista_.utiliza_nfe == 1);
+  for (const char* nome : {"DBEdit2", "DBEdit3", "DBEdit4"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setEnabled(!propria);
   const bool frete = e.Encontrada ? e.Frete : Num(n.FieldByName("EH_FRETE")) == 1;
   // The freight apportionment belongs to freight invoices.
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetFrete), frete);

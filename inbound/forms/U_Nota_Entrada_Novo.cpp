@@ -1,15 +1,20 @@
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 
+#include "inbound/caixa/forms/U_HistoricoManifesto.h"
+
 #include <QMetaObject>
 #include <cmath>
 
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/auditoria.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal5Report.h"
 #include "framework/forms/login_dialog.h"
 #include "framework/forms/restricoes.h"
+#include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/caixa/multicte.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/formularios_entrada.h"
@@ -63,8 +68,30 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   b_recibo = ToolBar1->AddButton("b_recibo", "&Recibo", "Imprime o recibo da nota");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
+  auto* barra = new ui::Panel("pnlPesquisa", Client());
+  Combo_Empresa = new ui::ComboBox("Combo_Empresa", barra);
+  ComboCampo = new ui::ComboBox("ComboCampo", barra);
+  ComboCampo->SetItems(std::vector<std::string>(std::begin(entrada::kCamposPesquisa),
+                                                std::end(entrada::kCamposPesquisa)));
+  ComboCampo->SetItemIndex(0);
+  ComboOperador = new ui::ComboBox("ComboOperador", barra);
+  ComboOperador->SetItems(std::vector<std::string>(std::begin(entrada::kOperadoresPesquisa),
+                                                   std::end(entrada::kOperadoresPesquisa)));
+  ComboOperador->SetItemIndex(3);
+  Word_Search = new ui::Edit("Word_Search", barra);
+  btnLocaliza = new ui::SpeedButton("btnLocaliza", "&Localiza", barra,
+                                    "Localizar os registros de Notas Fiscais");
+  btnPesquisaEmitente =
+      new ui::SpeedButton("btnPesquisaEmitente", "...", barra, "Pesquisar Emitente");
+  lbEmitente = new ui::Label("lbEmitente", "", barra);
+  btnPesquisaEmitente->setVisible(false);
+  lbEmitente->setVisible(false);
+  ui::Lay(barra, ui::Row({ui::Fields({{"lblEmpresa", "Empresa", {ui::Chars(Combo_Empresa, 34)}}}),
+                          ui::Fields({{"lblCampo", "Campo", {ui::Chars(ComboCampo, 16)}}}),
+                          ui::Fields({{"lblOperador", "Operador", {ui::Chars(ComboOperador, 10)}}}),
+                          ui::Fields({{"lblConteudo", "Conteúdo", {ui::Chars(Word_Search, 40)}}}),
+                          btnPesquisaEmitente, lbEmitente, btnLocaliza, ui::Stretch()}));
   auto* filtro = new ui::Panel("pnlFiltro", Client());
-  Combo_Empresa = new ui::ComboBox("Combo_Empresa", filtro);
   edtDataInicial = new ui::Edit("edtDataInicial", filtro);
   edtDataFinal = new ui::Edit("edtDataFinal", filtro);
   auto caixa = [&](const char* nome, const char* legenda, bool marcada) {
@@ -87,8 +114,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   B_Pesquisa = new ui::SpeedButton("B_Pesquisa", "Pesquisar", filtro);
   ui::Lay(
       filtro,
-      ui::Row({ui::Fields({{"lblEmpresa", "Empresa", {ui::Chars(Combo_Empresa, 34)}},
-                           {"lblPeriodo",
+      ui::Row({ui::Fields({{"lblPeriodo",
                             "Entrada",
                             {ui::Chars(edtDataInicial, 10), ui::Chars(edtDataFinal, 10)}}}),
                ui::Fields(
@@ -109,7 +135,23 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
        Col("NOME_CLIENTE_FORNECEDOR", "Fornecedor / Cliente", 210),
        Col("NOME_CATEGORIA", "Categoria", 170),
        Col("VALOR_TOTAL", "Valor Total", 110, "###,###,##0.00"),
-       Col("DESCRICAO_SITUACAO", "Situação", 110), Col("IMPORTADA_D", "Importada", 70)});
+       Col("DESCRICAO_SITUACAO", "Situação", 110), Col("CHAVE_ACESSO_NFE", "Chave de Acesso", 330),
+       Col("IMPORTADA_D", "Importada", 70), Col("ULTIMO_EVENTO", "MDe", 170)});
+  // The "MDe" cell of a manifested key opens its history, which "&Sincronizar" reads again.
+  QObject::connect(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& indice) {
+    ui::DataSetModel* m = DBGrid1->Model();
+    if (indice.column() != m->ColumnIndex("colULTIMO_EVENTO")) return;
+    if (m->Value(indice.row(), indice.column()).IsNullOrEmpty()) return;
+    const std::string chave =
+        m->Value(indice.row(), m->ColumnIndex("colCHAVE_ACESSO_NFE")).AsString();
+    RunAction([this, chave] {
+      TF_HistoricoManifesto f(conn_, this);
+      f.chave = chave;
+      f.Q_Historico.ParamByName("chave").SetAsString(chave);
+      f.Q_Historico.Open();
+      f.ShowModal();
+    });
+  });
   // The situation colours of the check boxes.
   DBGrid1->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
     ui::DataSetModel* m = DBGrid1->Model();
@@ -141,7 +183,22 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
     if (pgPrincipal->currentWidget() == tsMulti)
       RunAction([this] { PaginaMultiCTe->btnLocalizarClick(); });
   });
-  ui::Lay(Client(), ui::Column({ui::Grow(pgPrincipal)}));
+  ui::Lay(Client(), ui::Column({barra, ui::Grow(pgPrincipal)}));
+  PaginaXml->Pesquisa = [this] { return Pesquisa(); };
+  PaginaMultiCTe->Pesquisa = [this] { return Pesquisa(); };
+  PaginaMultiCTe->Posiciona = [this](const std::string& chave, double nota,
+                                     const std::string& situacao) {
+    PosicionaInconsistencia(chave, nota, situacao);
+  };
+  btnLocaliza->OnClick = [this] { RunAction([this] { btnLocalizaClick(); }); };
+  QObject::connect(ComboCampo, &QComboBox::activated, this, [this] { ComboCampoCloseUp(); });
+  QObject::connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
+  QObject::connect(Word_Search, &QLineEdit::editingFinished, this,
+                   [this] { RunAction([this] { Word_SearchExit(); }); });
+  btnPesquisaEmitente->OnClick = [this] { RunAction([this] { btnPesquisaEmitenteClick(); }); };
+  QObject::connect(Word_Search, &QLineEdit::returnPressed, this, [this] {
+    if (btnLocaliza->isEnabled()) RunAction([this] { btnLocalizaClick(); });
+  });
 
   SQLOriginalNotaEntrada = entrada::kSqlNotaEntrada;
   Q_Nota_Entrada.SQL.SetText(SQLOriginalNotaEntrada);
@@ -245,7 +302,7 @@ void TF_Nota_Entrada_Novo::B_PesquisaClick() {
   const TDateTime hoje(std::floor(DataServidor(conn_).Value));
   entrada::ParametrosLista(Q_Nota_Entrada, SQLOriginalNotaEntrada, EmpresaSelecionada(), s,
                            LeData(*edtDataInicial, TDateTime(hoje.Value - 60)),
-                           LeData(*edtDataFinal, hoje));
+                           LeData(*edtDataFinal, hoje), 0, Pesquisa());
   Q_Nota_Entrada.Open();
   const Variant console =
       BuscaValorCampo(conn_, "KAPRO_MAT.NOTA_ENTRADA_PARAMETROS", "UTILIZA_CONSOLE_DIVERGENCIA",
@@ -257,6 +314,99 @@ void TF_Nota_Entrada_Novo::B_PesquisaClick() {
   B_Altera->setEnabled(linha);
   B_Altera->setText(r.NO_Update ? "&Visualiza" : "&Altera");
   B_Exclui->setEnabled(linha && !r.NO_Delete);
+}
+
+entrada::PesquisaCaixa TF_Nota_Entrada_Novo::Pesquisa() const {
+  entrada::PesquisaCaixa p;
+  p.Campo = ComboCampo->ItemIndex();
+  p.Operador = ComboOperador->currentText().toStdString();
+  p.Texto = Word_Search->Text();
+  return p;
+}
+
+void TF_Nota_Entrada_Novo::btnLocalizaClick() {
+  const std::string recusa = entrada::RecusaPesquisa(Pesquisa());
+  if (!recusa.empty()) {
+    ui::MessageBox(recusa, "Informação", ui::MsgIcon::Information);
+    Word_Search->setFocus();
+    return;
+  }
+  if (pgPrincipal->currentIndex() == 1)
+    PaginaXml->btnLocalizarClick();
+  else if (pgPrincipal->currentIndex() == 2)
+    PaginaMultiCTe->btnLocalizarClick();
+  else
+    B_PesquisaClick();
+}
+
+void TF_Nota_Entrada_Novo::ComboCampoCloseUp() {
+  Word_Search->SetText("");
+  lbEmitente->setText("");
+  const bool emitente = ComboCampo->ItemIndex() == 2;
+  lbEmitente->setVisible(emitente);
+  btnPesquisaEmitente->setVisible(emitente);
+  ComboOperador->SetItemIndex(ComboCampo->ItemIndex() == 4 ? 0 : 3);
+  Word_Search->setFocus();
+}
+
+void TF_Nota_Entrada_Novo::Word_SearchChange() {
+  // A search by access key ignores the situations and periods.
+  const bool livre = !Pesquisa().PorChave();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{CkbAbertas, CkbDivergentes, CkbFechadas, CkbAdvertencia,
+                                       CkbCanceladas, CkbDenegadas, edtDataInicial, edtDataFinal})
+    w->setEnabled(livre);
+}
+
+void TF_Nota_Entrada_Novo::Word_SearchExit() {
+  if (ComboCampo->ItemIndex() != 2) return;
+  const std::string codigo = RetiraEspacos(Word_Search->Text());
+  double n = 0;
+  const Variant nome = codigo.empty() || !TryStrToFloat(codigo, n)
+                           ? Variant()
+                           : BuscaValorCampo(conn_, "KAPRO_MAT.FORNECEDOR", "RAZAO_SOCIAL",
+                                             "CODIGO_FORNECEDOR", "", Variant(n));
+  lbEmitente->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
+}
+
+void TF_Nota_Entrada_Novo::btnPesquisaEmitenteClick() {
+  Word_Search->setFocus();
+  TF_PesquisaGlobal5Report pesquisa(&conn_, this);
+  pesquisa.parametrosPesquisa.Sql =
+      "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", F.CGC \"CNPJ\" "
+      "FROM KAPRO_MAT.FORNECEDOR F";
+  const std::optional<std::vector<std::string>> escolhidos = pesquisa.Open();
+  if (!escolhidos || escolhidos->empty()) return;
+  Word_Search->SetText(escolhidos->front());
+  Word_SearchExit();
+}
+
+void TF_Nota_Entrada_Novo::PosicionaInconsistencia(const std::string& chave, double nota,
+                                                   const std::string& situacao) {
+  const int campo = ComboCampo->ItemIndex(), operador = ComboOperador->ItemIndex();
+  const std::string texto = Word_Search->Text();
+  const auto restaura = [&] {
+    ComboCampo->SetItemIndex(campo);
+    ComboOperador->SetItemIndex(operador);
+    Word_Search->SetText(texto);
+  };
+  ComboCampo->SetItemIndex(1);
+  ComboOperador->SetItemIndex(3);
+  Word_Search->SetText(chave);
+  try {
+    if (nota == 0) {
+      pgPrincipal->setCurrentIndex(1);
+      PaginaXml->btnLocalizarClick();
+    } else {
+      pgPrincipal->setCurrentIndex(0);
+      B_PesquisaClick();
+      if ((situacao == "A" || situacao == "D") && !Q_Nota_Entrada.IsEmpty()) B_AlteraClick();
+    }
+  } catch (...) {
+    restaura();
+    throw;
+  }
+  restaura();
 }
 
 void TF_Nota_Entrada_Novo::AtualizaConsulta(double chave) {
@@ -372,6 +522,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost() {
                                       Variant(EmpresaSelecionada()));
   lista.CnpjEmpresaLista = cgc.IsNullOrEmpty() ? "" : cgc.AsString();
   ValidaNotaEntrada(conn_, Q_Nota_Entrada, detalhe, lista);
+  entrada::NumeroPropriaNaGravacao(conn_, Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeDelete() {

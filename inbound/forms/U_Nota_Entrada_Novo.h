@@ -34,6 +34,12 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   ui::CheckBox *CkbAbertas, *CkbAdvertencia, *CkbDivergentes, *CkbCanceladas, *CkbDenegadas,
       *CkbFechadas, *ChkAgAnalise, *ChkAnalisado;
   ui::SpeedButton* B_Pesquisa;
+  // The search bar over the pages: field, operator and text; "&Localiza" searches the page in
+  // front.
+  ui::ComboBox *ComboCampo, *ComboOperador;
+  ui::Edit* Word_Search;
+  ui::SpeedButton *btnLocaliza, *btnPesquisaEmitente;
+  ui::Label* lbEmitente;
   ui::DBGrid* DBGrid1;
   ui::PageControl* pgPrincipal;
   TF_Caixa_Entrada_XML* PaginaXml;
@@ -55,6 +61,16 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
 
   void FormShow();
   void B_PesquisaClick();
+  entrada::PesquisaCaixa Pesquisa() const;
+  void btnLocalizaClick();
+  void ComboCampoCloseUp();
+  void Word_SearchChange();
+  // "Código Emitente": the supplier's name beside the code, and the supplier search.
+  void Word_SearchExit();
+  void btnPesquisaEmitenteClick();
+  // "Posicionar na Inconsistência" of a Multi CTe row: the invoice of its key (opened for change
+  // while open or divergent), else its received document; the search bar is left as it was.
+  void PosicionaInconsistencia(const std::string& chave, double nota, const std::string& situacao);
   // The list again on the current invoice (or on `chave`).
   void AtualizaConsulta(double chave = 0);
   // The refresh after an XML import: the list on the new invoice, opened by the change command

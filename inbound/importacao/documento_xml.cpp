@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <charconv>
+
 #include "core/encoding.h"
 #include "core/exceptions.h"
 
@@ -182,6 +184,18 @@ void NotasCarregadas(const pugi::xml_node& inf, TDocumentoXml& d) {
     d.NotasEletronicas.push_back({T(e, "chave"), "", "", "", "", ""});
 }
 
+// Two amounts of the XML as one ("." before the decimals); one absent leaves the other as is.
+std::string Soma(const std::string& a, const std::string& b) {
+  if (b.empty()) return a;
+  if (a.empty()) return b;
+  double x = 0, y = 0;
+  std::from_chars(a.data(), a.data() + a.size(), x);
+  std::from_chars(b.data(), b.data() + b.size(), y);
+  char texto[64];
+  const auto fim = std::to_chars(texto, texto + sizeof texto, x + y, std::chars_format::fixed, 2);
+  return std::string(texto, fim.ptr);
+}
+
 [[noreturn]] void Invalido(const std::string& motivo) {
   throw Exception("Arquivo XML inválido: " + motivo);
 }
@@ -210,7 +224,13 @@ TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
   const pugi::xml_node inf = raiz.first_element_by_path(d.CTe ? "CTe/infCte" : "NFe/infNFe");
   if (!inf) Invalido(d.CTe ? "CTe/infCte não encontrado" : "NFe/infNFe não encontrado");
   d.Versao = inf.attribute("versao").value();
-  d.ChaveProtocolo = T(raiz, d.CTe ? "protCTe/infProt/chCTe" : "protNFe/infProt/chNFe");
+  const pugi::xml_node protocolo =
+      raiz.first_element_by_path(d.CTe ? "protCTe/infProt" : "protNFe/infProt");
+  d.ChaveProtocolo = T(protocolo, d.CTe ? "chCTe" : "chNFe");
+  d.SituacaoProtocolo = T(protocolo, "cStat");
+  d.MotivoProtocolo = T(protocolo, "xMotivo");
+  for (const pugi::xpath_node& e : raiz.select_nodes("//*[local-name()='tpEvento']"))
+    if (std::string(e.node().child_value()) == "110111") d.EventoCancelamento = true;
   const std::string id = inf.attribute("Id").value();
   d.DataEmissao = DataDoXml(T(inf, "ide/dhEmi"));
   // The oldest NF-e layout carries its date in dEmi.
@@ -255,7 +275,7 @@ TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
   d.NumeroNota = T(inf, "ide/nNF");
   d.Especie = T(inf, "ide/mod");
   const pugi::xml_node tot = inf.first_element_by_path("total/ICMSTot");
-  d.DespesasAcessorias = T(tot, "vOutro");
+  d.DespesasAcessorias = Soma(T(tot, "vOutro"), T(tot, "vSeg"));
   d.ValorTotal = T(tot, "vNF");
   d.Descontos = T(tot, "vDesc");
   d.TotalProdutos = T(tot, "vProd");
@@ -285,7 +305,7 @@ TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
     it.vProd = T(prod, "vProd");
     it.vFrete = T(prod, "vFrete");
     it.vDesc = T(prod, "vDesc");
-    it.vOutro = T(prod, "vOutro");
+    it.vOutro = Soma(T(prod, "vOutro"), T(prod, "vSeg"));
     it.xPed = T(prod, "xPed");
     const pugi::xml_node imp = det.child("imposto");
     LeICMSNFe(imp.child("ICMS"), primeirosLeiautes, it.Impostos);

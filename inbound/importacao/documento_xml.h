@@ -19,6 +19,8 @@ struct TImpostosItem {
 
 struct TItemXml {
   int nItem = 0;
+  // vOutro holds the item's other expenses with its insurance (vSeg), which the invoice keeps
+  // among its other expenses.
   std::string cProd, xProd, uCom, CFOP, qCom, vUnCom, vProd, vFrete, vDesc, vOutro;
   std::string xPed;  // the buyer's purchase order
   TImpostosItem Impostos;
@@ -43,7 +45,8 @@ struct TNotaCarregadaXml {
 struct TDocumentoXml {
   bool CTe = false;
   std::string Versao;
-  // Header (the NF-e key keeps its "NFe" prefix; a CT-e key of 47 characters loses "CTe").
+  // Header (the NF-e key keeps its "NFe" prefix; a CT-e key of 47 characters loses "CTe";
+  // DespesasAcessorias is the NF-e's vOutro with its vSeg).
   std::string ChaveAcessoNFe, DataEmissao, NumeroNota, Serie, Especie, DespesasAcessorias,
       ValorTotal, Descontos, TotalProdutos, valorServico, ValorIPINota, ValorFrete,
       SubstituicaoICMS, PesoBruto, PesoLiquido, EspVol, PlacaTransporte, UFTransportadora, ModFrete;
@@ -51,8 +54,10 @@ struct TDocumentoXml {
   std::string CNPJEmitente, NomeEmitente, UFEmitente;
   // The NF-e recipient, or the CT-e taker by toma3/toma (0 rem, 1 exped, 2 receb, 3 dest).
   std::string CNPJTomador;
-  // The key of the authorisation protocol (protNFe/protCTe), empty without one.
-  std::string ChaveProtocolo;
+  // The key, status (cStat) and reason (xMotivo) of the file's own protocol (protNFe/protCTe),
+  // empty without one; a cancellation event (110111) the file carries.
+  std::string ChaveProtocolo, SituacaoProtocolo, MotivoProtocolo;
+  bool EventoCancelamento = false;
   std::vector<TItemXml> Itens;
   TImpostosItem ImpostosCTe;
   std::vector<TDuplicataXml> Duplicatas;

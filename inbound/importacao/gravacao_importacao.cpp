@@ -33,6 +33,9 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
   ChecaDatas(imp.DataEntrada, imp.DataEmissao, hoje);
   if (imp.Categoria == 0 || cat.empty())
     Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
+  if (Num(imp.Documento.ValorTotal) < 0)
+    Recusa("Operação não realizada! O Valor Total do documento não pode ser negativo.");
+  ChecaItensDoDocumento(imp.Documento, imp.Itens);
   if (!imp.GeracaoAnterior) {
     if (imp.gbOrdemCompra && F(cat, "OBRIGATORIO_ORDEM_COMPRA") == 1 && imp.OrdensCompra.empty())
       Recusa(
@@ -95,7 +98,7 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
 void ChecaMapeamento(const TImportacao& imp) {
   for (const TItemImportacao& it : imp.Itens) {
     if (it.AgruparMaterial) continue;
-    if (it.ProdutoPara == 0) Recusa("Existe campo Para do produto que deve ser informado.");
+    if (it.ProdutoPara == 0) Recusa(ProdutoSemPara(it));
     if (it.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
     if (it.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
     if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
@@ -372,6 +375,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
       return campo;
     };
     // IPI
+    it.IpiPara = SituacaoIpi(conn, it.IpiPara);
     double baseIpi = 0, aliqIpi = 0;
     const bool ipiTributado = Tributado(conn, kSqlTipoSituacaoIpi, it.IpiPara);
     if (ipiTributado) {

@@ -634,7 +634,8 @@ bool AliquotaEditavel(db::Connection& conn, const TImportacao& imp, const std::s
                             "WHERE CODIGO_SITUACAO_TRIBUTARIA = :C"
                       : campo == "IpiPara"
                           ? "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI "
-                            "WHERE CODIGO_SITUACAO_IPI = :C AND OPERACAO = 'E'"
+                            "WHERE LPAD(CODIGO_SITUACAO_IPI, 3, '0') = LPAD(:C, 3, '0') AND "
+                            "OPERACAO = 'E'"
                           : "SELECT CODIGO_TIPO_TRIBUTACAO FROM "
                             "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
                             "CODIGO_SITUACAO_PIS_COFINS = :C";
@@ -782,6 +783,7 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
               "Q");
   const auto acrescenta = [&](TItemImportacao it) {
     if (!CfopPermitido(conn, imp, it)) throw CfopRecusado();
+    it.IpiPara = SituacaoIpi(conn, it.IpiPara);
     const std::pair<std::string, const char*> situacoes[] = {
         {primeira::ValidaIcms(conn, it.IcmsPara), "ICMS"},
         {primeira::ValidaIpi(conn, it.IpiPara), "IPI"},

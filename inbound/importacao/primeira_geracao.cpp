@@ -192,7 +192,7 @@ std::string ValidaIcms(db::Connection& conn, const std::string& codigo) {
 std::string ValidaIpi(db::Connection& conn, const std::string& codigo) {
   return Existe(conn,
                 "SELECT COUNT(*) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
-                "CODIGO_SITUACAO_IPI = :C AND OPERACAO = 'E'",
+                "LPAD(CODIGO_SITUACAO_IPI, 3, '0') = LPAD(:C, 3, '0') AND OPERACAO = 'E'",
                 codigo, "IPI inválido.");
 }
 
@@ -502,8 +502,9 @@ TParte ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat
   ChecaDatas(imp.DataEntrada, imp.DataEmissao, hoje);
   if (imp.SeqCategoriaEntrada == 0 || cat.empty())
     Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
+  ChecaItensDoDocumento(imp.Documento, imp.Itens);
   for (const TItemImportacao& l : imp.Itens) {
-    if (l.ProdutoPara == 0) Recusa("Existe campo Para do produto que deve ser informado.");
+    if (l.ProdutoPara == 0) Recusa(ProdutoSemPara(l));
     if (l.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
     if (l.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
     if (l.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
@@ -733,7 +734,7 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
           Variant(ouLiquido(it.BaseCalculoIcmsST)),
           Variant(it.AliquotaIcmsST),
           Variant(it.ValorIcmsST),
-          Texto(it.IpiPara),
+          Texto(SituacaoIpi(conn, it.IpiPara)),
           Texto(it.CofinsPara),
           Variant(pcCredita ? it.AliquotaPis : 0.0),
           Variant(pcCredita ? it.AliquotaCofins : 0.0),

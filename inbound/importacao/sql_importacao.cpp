@@ -1,5 +1,6 @@
 #include "inbound/importacao/sql_importacao.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/Rotinas.h"
@@ -21,7 +22,7 @@ double Num(const std::string& texto) {
 }
 
 double R2(double v) {
-  return Arredonda(2, v);
+  return db::RoundHalfAway(v, 2);
 }
 
 std::string Sem(std::string texto, const std::string& parte) {
@@ -197,10 +198,50 @@ const char* const kParaIcms =
     "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_ST_DE = :D";
 const char* const kParaIpi =
     "SELECT CODIGO_SITUACAO_IPI_PARA FROM KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI WHERE "
-    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_SITUACAO_IPI_DE = :D";
+    "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND LPAD(CODIGO_SITUACAO_IPI_DE, 3, '0') = LPAD(:D, 3, "
+    "'0')";
 const char* const kParaPisCofins =
     "SELECT CODIGO_ST_PIS_COFINS_PARA FROM KAPRO_MAT.DEPARA_ST_PIS_COFINS WHERE "
     "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_ST_PIS_COFINS_DE = :D";
+
+std::string SituacaoIpi(db::Connection& conn, const std::string& codigo) {
+  if (codigo.empty()) return codigo;
+  const Variant v = conn.SelectValue(
+      "SELECT MIN(CODIGO_SITUACAO_IPI) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
+      "LPAD(CODIGO_SITUACAO_IPI, 3, '0') = LPAD(:C, 3, '0') AND OPERACAO = 'E'",
+      {Variant(codigo)});
+  return v.IsNullOrEmpty() ? codigo : v.AsString();
+}
+
+std::string ProdutoSemPara(const TItemImportacao& linha) {
+  return "Existe campo Para do produto que deve ser informado: item " +
+         std::to_string(linha.id_item) + ", código " + linha.ProdutoDe + " - " +
+         linha.ProdutoDescricao +
+         ". Informe o material na coluna Para da importação, ou ligue o código do fornecedor ao "
+         "material no Cadastro de Materiais (Material x Fornecedor).";
+}
+
+void ChecaItensDoDocumento(const TDocumentoXml& d, const std::vector<TItemImportacao>& linhas) {
+  if (d.CTe) {
+    if (linhas.empty()) Recusa("Operação não realizada! O documento não possui itens.");
+    return;
+  }
+  if (d.Itens.empty()) Recusa("Operação não realizada! O documento não possui itens.");
+  std::string faltam;
+  size_t quantos = 0;
+  for (const TItemXml& x : d.Itens) {
+    const bool mantido = std::any_of(linhas.begin(), linhas.end(), [&](const TItemImportacao& it) {
+      return it.id_item == x.nItem;
+    });
+    if (mantido) continue;
+    ++quantos;
+    faltam += "\r Item " + std::to_string(x.nItem) + ": " + x.cProd + " - " + x.xProd;
+  }
+  if (quantos == 0) return;
+  Recusa("Operação não realizada! O documento tem " + std::to_string(d.Itens.size()) +
+         " itens e a importação manteve " + std::to_string(d.Itens.size() - quantos) +
+         ". Itens não mapeados:" + faltam);
+}
 
 [[noreturn]] void Recusa(const std::string& texto) {
   throw Exception(texto);

@@ -17,6 +17,7 @@ namespace kapro::entrada::importacao::sql {
 
 // An XML amount ("." before the decimals); empty is 0, anything else not a number raises.
 double Num(const std::string& texto);
+// Two decimals, half away from zero on the decimal value (20.955 is 20.96).
 double R2(double v);
 // `texto` without every occurrence of `parte`.
 std::string Sem(std::string texto, const std::string& parte);
@@ -96,6 +97,19 @@ extern const char* const kParaCfop;
 extern const char* const kParaIcms;
 extern const char* const kParaIpi;
 extern const char* const kParaPisCofins;
+// An IPI situation as the catalogue KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI holds it: codes are
+// compared filled with zeros to three characters ("50", "050"), so a mapping learned as "000"
+// and a catalogue of "00" agree; a code the catalogue lacks stays as it is.
+std::string SituacaoIpi(db::Connection& conn, const std::string& codigo);
+
+// The document's lines all kept by the mapping: an NF-e without items, a CT-e without its
+// freight line, or a mapping that kept fewer lines than the document has is refused, naming
+// the lines left out.
+void ChecaItensDoDocumento(const TDocumentoXml& documento,
+                           const std::vector<TItemImportacao>& linhas);
+// The refusal of a line without a material: its item, supplier code and description, and where
+// it is mapped.
+std::string ProdutoSemPara(const TItemImportacao& linha);
 
 // What the lines teach: each unit as a conversion of its material and the category's CFOP,
 // ICMS, IPI and PIS/COFINS DE-PARA rows.

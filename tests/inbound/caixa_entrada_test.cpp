@@ -73,6 +73,15 @@ class CaixaEntrada : public ::testing::Test {
     for (const char* sql : kCadastros) conn_->ExecSQL(sql);
     comp_ = std::make_shared<ComponenteFiscalSimulado>();
   }
+  // The sender of the fixtures, a registered supplier.
+  void CadastraFornecedor() {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ) VALUES (10, 'FRIGO', "
+        "1, '12345678000195')");
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+        "(100, 'FRIGO', 10)");
+  }
   std::string Valor(const std::string& sql) {
     const Variant v = conn_->SelectValue(sql);
     return v.IsNull() ? "NULL" : v.AsString();
@@ -188,12 +197,7 @@ TEST_F(CaixaEntrada, PreparaImportacaoChecaVersaoNotaEFornecedor) {
       "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, :X)",
       {Variant(std::string(kChaveNFe)), Variant(Fixture("nfe_1234.xml"))});
   EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ) VALUES (10, 'FRIGO', 1, "
-      "'12345678000195')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
-      "(100, 'FRIGO', 10)");
+  CadastraFornecedor();
   const TDocumentoImportacao ok = PreparaImportacao(*conn_, 1, nfe, log);
   EXPECT_EQ(ok.Fornecedor, 100);
   EXPECT_EQ(ok.Especie, "NFE");
@@ -321,6 +325,56 @@ TEST_F(CaixaEntrada, ConectarEdocNomeiaCadaParametroQueFalta) {
       (TResultado{{"Conectado no e-Doc (http://edoc.local:8443). CNPJ: 98765432000110", kPreto}}));
 }
 
+// The file's own protocol: denied (110, 301, 302) or cancelled by an event the file carries
+// stops the import with the reason; without a protocol the document goes on unverified.
+TEST_F(CaixaEntrada, ProtocoloDoArquivoDecide) {
+  CadastraFornecedor();
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, '')",
+      {Variant(std::string(kChaveNFe))});
+  const std::string original = Fixture("nfe_1234.xml");
+  const std::string autorizado = "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>";
+  const size_t pos = original.find(autorizado);
+  ASSERT_NE(pos, std::string::npos);
+  const std::string denegado = "Uso Denegado na SEFAZ (";
+  const std::string fim =
+      "): o documento não pode gerar nota de entrada! Chave de Acesso: " + std::string(kChaveNFe);
+  const struct {
+    std::string protocolo, linha;
+  } casos[] = {
+      {"<cStat>110</cStat><xMotivo>Uso Denegado</xMotivo>", denegado + "110 - Uso Denegado" + fim},
+      {"<cStat>301</cStat><xMotivo>Uso Denegado: Irregularidade fiscal do emitente</xMotivo>",
+       denegado + "301 - Uso Denegado: Irregularidade fiscal do emitente" + fim},
+      {"<cStat>302</cStat><xMotivo>Uso Denegado: Irregularidade fiscal do destinatario</xMotivo>",
+       denegado + "302 - Uso Denegado: Irregularidade fiscal do destinatario" + fim},
+      {autorizado + "</infProt></protNFe><procEventoNFe><evento><infEvento><tpEvento>110111"
+                    "</tpEvento></infEvento></evento></procEventoNFe><protNFe><infProt>",
+       "Essa NFe foi cancelada na SEFAZ! Chave de acesso: " + std::string(kChaveNFe)},
+      {autorizado, ""},
+  };
+  for (const auto& c : casos) {
+    std::string xml = original;
+    xml.replace(pos, autorizado.size(), c.protocolo);
+    conn_->ExecSQL("UPDATE KAPRO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :X", {Variant(xml)});
+    TResultado log;
+    const TDocumentoImportacao r = PreparaImportacao(*conn_, 1, LeDocumento(*conn_, 1), log);
+    EXPECT_EQ(r.Xml.empty(), !c.linha.empty()) << c.protocolo;
+    if (!c.linha.empty()) {
+      EXPECT_EQ(log, (TResultado{{c.linha, kVermelho}}));
+    }
+  }
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE "
+                  "ID_MDECONSULTARETORNO = 1"),
+            "CANCELADA");
+  // Without a protocol the document is imported as not verified.
+  const size_t inicio = original.find("<protNFe"), fimProt = original.find("</protNFe>");
+  std::string semProtocolo = original;
+  semProtocolo.erase(inicio, fimProt + 10 - inicio);
+  conn_->ExecSQL("UPDATE KAPRO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :X", {Variant(semProtocolo)});
+  TResultado log;
+  EXPECT_FALSE(PreparaImportacao(*conn_, 1, LeDocumento(*conn_, 1), log).Xml.empty());
+}
+
 TEST_F(CaixaEntrada, ConsultaMarcaCanceladaNaSefaz) {
   TResultado log;
   EXPECT_FALSE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log));
@@ -336,9 +390,9 @@ TEST_F(CaixaEntrada, ConsultaMarcaCanceladaNaSefaz) {
                     kVermelho}));
 }
 
-// Only an authorised answer lets the import go on: an error status, an empty answer or one
-// that does not parse is no check, the row is left as it was and the clerk may try again.
-TEST_F(CaixaEntrada, SituacaoNaoVerificadaImpedeImportacao) {
+// An error status, an empty answer or one that does not parse is no check: the row is left as
+// it was and the file's own protocol decides (see the protocol test of PreparaImportacao).
+TEST_F(CaixaEntrada, SituacaoNaoVerificadaFicaComOProtocoloDoArquivo) {
   const struct {
     const char* situacaoNFe;
     const char* resposta;
@@ -347,15 +401,15 @@ TEST_F(CaixaEntrada, SituacaoNaoVerificadaImpedeImportacao) {
       {"1",
        "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\"><cStat>656</cStat><xMotivo>"
        "Rejeicao: Consumo Indevido</xMotivo></retDistDFeInt>",
-       " (656). Tente novamente!"},
-      {"", "", ". Tente novamente!"},
-      {"1", "<retConsultaDFe><cStat", ". Tente novamente!"},
+       " (656): vale o protocolo do próprio arquivo."},
+      {"", "", ": vale o protocolo do próprio arquivo."},
+      {"1", "<retConsultaDFe><cStat", ": vale o protocolo do próprio arquivo."},
   };
   for (const auto& c : casos) {
     comp_->SituacaoNFe = c.situacaoNFe;
     comp_->RespostaConsulta = c.resposta;
     TResultado log;
-    EXPECT_TRUE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log))
+    EXPECT_FALSE(ConsultaCancelada(*conn_, *comp_, LeDocumento(*conn_, 1), "98765432000110", log))
         << c.situacaoNFe << c.resposta;
     EXPECT_EQ(log.back(), (TLinha{"Não foi possível verificar a situação da chave " +
                                       std::string(kChaveNFe) + " na SEFAZ" + c.linha,

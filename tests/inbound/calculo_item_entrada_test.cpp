@@ -56,37 +56,39 @@ TEST(CalculoItemEntrada, CustoDoItemComCreditos) {
   c.ValorMercadoria = 1000;
   c.TotalProdutosNota = 2000;  // half of the invoice
   c.DescontosNota = 100;       // share 50.00
-  c.DespesasNota = 40;         // share 20.00
+  c.DespesasItem = 20;         // the item's own expenses
   c.ValorFrete = 10;
-  c.ValorIpi = 50;
+  c.ValorIpi = c.ValorIpiNfe = 50;
   c.Ipi = 5;
-  c.Icms = 12;
+  c.ValorIcmsNfe = 114;
   c.ValorPis = 16.5;
   c.ValorCofins = 76;
   // Nothing credited: 1000 + 50 - 50 + 20 + 10.
   EXPECT_DOUBLE_EQ(CustoItem(c), 1030.00);
+  // The credits as booked: IPI 50.00, ICMS 114.00, PIS 16.50, COFINS 76.00.
   c.CreditaIpi = c.CreditaIcms = c.CreditaPis = c.CreditaCofins = true;
-  // IPI credit 50.00, ICMS (1000 - 50) x 12 % = 114.00, PIS 16.50, COFINS 76.00.
   EXPECT_DOUBLE_EQ(CustoItem(c), 773.50);
-  // A reduction of 100 % leaves a reduced base of 0: the credit is taken on the full base.
-  c.ReducaoIcms = 100;
-  EXPECT_DOUBLE_EQ(CustoItem(c), 773.50);
-  c.ReducaoIcms = 50;  // credit 57.00
-  EXPECT_DOUBLE_EQ(CustoItem(c), 830.50);
+  // No IPI rate (an untaxed situation): no IPI credit.
+  c.Ipi = 0;
+  EXPECT_DOUBLE_EQ(CustoItem(c), 823.50);
+  c.Ipi = 5;
+  // Lines with discounts of their own: the merchandise is already net, no invoice share.
+  c.ItensComDesconto = true;
+  EXPECT_DOUBLE_EQ(CustoItem(c), 823.50);
   // ST credited adds the retained ST only when no ST is on the item.
   c.CreditaIcmsSt = true;
   c.ValorIcmsStRetido = 25;
-  EXPECT_DOUBLE_EQ(CustoItem(c), 855.50);
+  EXPECT_DOUBLE_EQ(CustoItem(c), 848.50);
   c.ValorIcmsSt = 30;
-  EXPECT_DOUBLE_EQ(CustoItem(c), 860.50);
+  EXPECT_DOUBLE_EQ(CustoItem(c), 853.50);
   c.ValorDiferencialAliquota = 12.345;  // rounded away from zero
-  EXPECT_DOUBLE_EQ(CustoItem(c), 872.85);
-  // An invoice total of 0 shares out no discount or expense.
+  EXPECT_DOUBLE_EQ(CustoItem(c), 865.85);
+  // An invoice total of 0 shares out no discount.
+  c.ItensComDesconto = false;
   c.TotalProdutosNota = 0;
-  // ICMS credit then on 1000.00 halved: 60.00.
-  EXPECT_DOUBLE_EQ(CustoItem(c), 899.85);
+  EXPECT_DOUBLE_EQ(CustoItem(c), 865.85);
 
-  EXPECT_DOUBLE_EQ(CustoMedioUnitario(872.85, 0), 872.85);
+  EXPECT_DOUBLE_EQ(CustoMedioUnitario(865.85, 0), 865.85);
   EXPECT_DOUBLE_EQ(CustoMedioUnitario(100, 8), 12.5);
 }
 

@@ -675,11 +675,11 @@ TEST_F(Importacao, CustoDoFechamentoSemOsImpostosCreditados) {
     const char* gravado;  // its IPI rate, NF-e rate and base as stored
     double custoCarne;    // unit cost of 100 kg after the closing
   } casos[] = {
-      // 1000 + 50 IPI - 50 IPI credit - 119.08 ICMS (12 % of 1000 - 7.69 share of the
-      // discount) - 16.50 PIS - 76.00 COFINS - 7.69 = 780.73.
-      {"050", "5|5|1000", 7.8073},
-      // Not taxed: no IPI credit, so the 50.00 IPI stays in the cost: 830.73.
-      {"03", "0|0|0", 8.3073},
+      // 1000 + 50 IPI - the credits as booked: 50 IPI, 120.00 ICMS, 16.50 PIS, 76.00 COFINS;
+      // no share of the invoice discount, which a line carries itself: 787.50.
+      {"050", "5|5|1000", 7.875},
+      // Not taxed: no IPI credit, so the 50.00 IPI stays in the cost: 837.50.
+      {"03", "0|0|0", 8.375},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.ipi);
@@ -696,10 +696,10 @@ TEST_F(Importacao, CustoDoFechamentoSemOsImpostosCreditados) {
     ASSERT_TRUE(q->Next());
     EXPECT_EQ(q->AsString(1) + "|" + q->AsString(2) + "|" + q->AsString(3), c.gravado);
     EXPECT_NEAR(q->AsFloat(4), c.custoCarne, 1e-9);
-    // The film: 290 - 23.02 ICMS (12 % of 287.77 reduced by 33.33 %) - 2.23 = 264.75 over
-    // 180 units (stored to six places); its IPI 053 and PIS/COFINS 70 give no credit.
+    // The film: 290 - the 23.20 ICMS booked (15.20 + 8.00) = 266.80 over 180 units (stored to
+    // six places); its IPI 053 and PIS/COFINS 70 give no credit.
     ASSERT_TRUE(q->Next());
-    EXPECT_NEAR(q->AsFloat(4), 1.470833, 1e-9);
+    EXPECT_NEAR(q->AsFloat(4), 1.482222, 1e-9);
     q->Close();
     conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR");
     conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA");
@@ -763,8 +763,29 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
       {"sem ordem", [](TImportacao& i) { i.OrdensCompra.clear(); },
        "Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria "
        "Informada é Obrigatório."},
+      {"linha do documento fora da importação",
+       [](TImportacao& i) {
+         std::erase_if(i.Itens, [](const TItemImportacao& it) { return it.id_item == 2; });
+       },
+       "Operação não realizada! O documento tem 3 itens e a importação manteve 2. Itens não "
+       "mapeados:\r Item 2: 200 - EMBALAGEM PLASTICA"},
+      {"nenhuma linha mapeada", [](TImportacao& i) { i.Itens.clear(); },
+       "Operação não realizada! O documento tem 3 itens e a importação manteve 0. Itens não "
+       "mapeados:\r Item 1: ABC-100 - CARNE BOVINA CONGELADA\r Item 2: 200 - EMBALAGEM "
+       "PLASTICA\r Item 3: 300 - EMBALAGEM PLASTICA GRANDE"},
+      {"documento sem itens",
+       [](TImportacao& i) {
+         i.Documento.Itens.clear();
+         i.Itens.clear();
+       },
+       "Operação não realizada! O documento não possui itens."},
+      {"total negativo", [](TImportacao& i) { i.Documento.ValorTotal = "-1340.00"; },
+       "Operação não realizada! O Valor Total do documento não pode ser negativo."},
       {"material", [](TImportacao& i) { i.Itens[0].ProdutoPara = 0; },
-       "Erro ao importar nota 1234 - Existe campo Para do produto que deve ser informado."},
+       "Erro ao importar nota 1234 - Existe campo Para do produto que deve ser informado: item 1, "
+       "código ABC-100 - CARNE BOVINA CONGELADA. Informe o material na coluna Para da importação, "
+       "ou ligue o código do fornecedor ao material no Cadastro de Materiais (Material x "
+       "Fornecedor)."},
       {"agrupado sem material passa à próxima checagem",
        [](TImportacao& i) {
          i.Itens[0].ProdutoPara = 0;
@@ -816,7 +837,7 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
     EXPECT_FALSE(conn_->InTransaction());
     EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 0) << c.nome;
   }
-  // The previous generation says it in its own words.
+  // The previous generation says it with its own prefix.
   TImportacao anterior = NFePreparada();
   anterior.GeracaoAnterior = true;
   anterior.Itens[0].ProdutoPara = 0;
@@ -826,7 +847,9 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
   } catch (const Exception& e) {
     EXPECT_EQ(std::string(e.what()),
               "Importação não realizada!\r\n\r\nExiste campo Para do produto que deve ser "
-              "informado.");
+              "informado: item 1, código ABC-100 - CARNE BOVINA CONGELADA. Informe o material na "
+              "coluna Para da importação, ou ligue o código do fornecedor ao material no Cadastro "
+              "de Materiais (Material x Fornecedor).");
   }
   // A unit unknown as written: the current generation upper-cases it first; the previous one
   // refuses it with its box's text, then fails as aborted.

@@ -91,9 +91,9 @@ class ItemEntradaTest : public DatabaseTest {
   double F(const char* c) { return item_->FieldByName(c).AsFloat(); }
   std::string S(const char* c) { return item_->FieldByName(c).AsString(); }
   void Recalcula() {
-    ASSERT_TRUE(RecalculaValores(*item_, *nota_).empty());
+    ASSERT_TRUE(RecalculaValores(conn(), *item_, *nota_).empty());
     VerificaSituacao(conn(), *item_, *nota_, FlagsSituacao::TodosImpostos(*item_));
-    RecalculaValores(*item_, *nota_);
+    RecalculaValores(conn(), *item_, *nota_);
   }
 
   std::unique_ptr<data::Query> nota_, item_;
@@ -122,9 +122,9 @@ TEST_F(ItemEntradaTest, RegrasEncontradasCalculamCadaImposto) {
   EXPECT_DOUBLE_EQ(F("BASE_CALCULO_PIS"), 1040);
   EXPECT_NEAR(F("VALOR_PIS_NFE"), 17.16, 1e-9);
   EXPECT_NEAR(F("VALOR_COFINS_NFE"), 79.04, 1e-9);
-  // Cost: 1,000 - IPI credit 50 - ICMS (980 x 90 % x 12 %) 105.84 - 17.16 - 79.04 - 20 + 10
-  // + 50, over 10 units.
-  EXPECT_NEAR(F("VALOR_UNITARIO"), 78.796, 1e-9);
+  // Cost: 1,000 - the credits as booked (IPI 52, ICMS 112.32, PIS 17.16, COFINS 79.04) - the
+  // invoice discount's share 20 (no line has a discount of its own) + 10 + 50, over 10 units.
+  EXPECT_NEAR(F("VALOR_UNITARIO"), 77.948, 1e-9);
 
   // The discount left out: the ICMS base keeps it (1,060 less 10 %).
   item_->FieldByName("NAO_CONSIDERA_DESCONTO").SetAsFloat(1);
@@ -423,7 +423,7 @@ TEST_F(ItemEntradaTest, DescontoMaiorQueOBrutoVoltaAZero) {
   item_->FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(2);
   item_->FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(5.0625);
   item_->FieldByName("VALOR_DESCONTO_ITEM").SetAsFloat(11);
-  EXPECT_EQ(RecalculaValores(*item_, *nota_),
+  EXPECT_EQ(RecalculaValores(conn(), *item_, *nota_),
             "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.");
   EXPECT_DOUBLE_EQ(F("VALOR_DESCONTO_ITEM"), 0);
   EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 10.13);

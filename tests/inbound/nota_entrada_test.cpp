@@ -301,6 +301,116 @@ TEST_F(NotaEntrada, ListaNovaExclusaoECancelamento) {
   EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), "CANCELADA");
 }
 
+// The inbox's search bar: a document number, a refused text, an access key (any situation and
+// period, the situation boxes disabled meanwhile) on the invoices and on the received documents;
+// the list's "MDe" column; positioning a Multi CTe row on its invoice or document keeps the bar.
+TEST_F(NotaEntrada, PesquisaDaCaixaDeEntrada) {
+  const std::string chave = "35261223456789000104550010000186901000186904";
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = '" + chave +
+       "' WHERE SEQUENCIAL_NOTA_ENTRADA = 95002");
+  Exec(
+      "INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
+      "DATA_EVENTO, EVENTO) VALUES (95001, '" +
+      chave + "', SYSDATE, '1')");
+  lista_->FormShow();
+  data::Query& q = lista_->Q_Nota_Entrada;
+  lista_->ComboCampo->SetItemIndex(0);
+  lista_->ComboCampoCloseUp();
+  EXPECT_EQ(lista_->ComboOperador->currentText().toStdString(), "=");
+  lista_->Word_Search->SetText("18751");
+  lista_->btnLocalizaClick();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 95003);
+  lista_->Word_Search->SetText("18A");
+  lista_->btnLocalizaClick();
+  EXPECT_EQ(UltimaMensagem(), "Conteúdo digitado é inválido para pesquisar o campo \"Documento\".");
+  EXPECT_EQ(q.RecordCount(), 1);
+  // "Código Emitente" names the supplier beside the code and offers its search.
+  lista_->ComboCampo->SetItemIndex(2);
+  lista_->ComboCampoCloseUp();
+  EXPECT_FALSE(lista_->btnPesquisaEmitente->isHidden());
+  lista_->Word_Search->SetText("77001");
+  lista_->Word_SearchExit();
+  EXPECT_EQ(lista_->lbEmitente->text().toStdString(), "LATICINIOS SERRA AZUL LTDA");
+  // "Nome Emitente" searches by containing.
+  lista_->ComboCampo->SetItemIndex(4);
+  lista_->ComboCampoCloseUp();
+  EXPECT_EQ(lista_->ComboOperador->currentText().toStdString(), "Contendo");
+  EXPECT_TRUE(lista_->btnPesquisaEmitente->isHidden());
+  EXPECT_EQ(lista_->lbEmitente->text().toStdString(), "");
+  // The closed invoice by its key, typed with separators.
+  lista_->ComboCampo->SetItemIndex(1);
+  lista_->ComboCampoCloseUp();
+  lista_->Word_Search->SetText("3526 1223.4567-8900");
+  lista_->ComboOperador->SetItemIndex(1);  // "Iniciado"
+  EXPECT_FALSE(lista_->CkbAbertas->isEnabled());
+  lista_->btnLocalizaClick();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 95002);
+  EXPECT_EQ(q.FieldByName("ULTIMO_EVENTO").AsString(), "Confirmação da Operação");
+  // The received documents by key.
+  lista_->pgPrincipal->setCurrentIndex(1);
+  lista_->ComboOperador->SetItemIndex(3);
+  lista_->Word_Search->SetText("35261223456789000104550010000045681000045685");
+  lista_->btnLocalizaClick();
+  ASSERT_EQ(lista_->PaginaXml->RxImportaXML.RecordCount(), 1);
+  EXPECT_EQ(lista_->PaginaXml->RxImportaXML.FieldByName("NNF").AsString(), "4568");
+  // Positioning: a closed invoice is found on its page, a key without invoice on the received
+  // documents; the bar keeps what the clerk had typed.
+  lista_->Word_Search->SetText("");
+  EXPECT_TRUE(lista_->CkbAbertas->isEnabled());
+  lista_->PosicionaInconsistencia(chave, 95002, "F");
+  EXPECT_EQ(lista_->pgPrincipal->currentIndex(), 0);
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 95002);
+  EXPECT_EQ(lista_->Word_Search->Text(), "");
+  lista_->PosicionaInconsistencia("35261223456789000104550010000045671000045678", 0, "");
+  EXPECT_EQ(lista_->pgPrincipal->currentIndex(), 1);
+  ASSERT_EQ(lista_->PaginaXml->RxImportaXML.RecordCount(), 1);
+  EXPECT_EQ(lista_->PaginaXml->RxImportaXML.FieldByName("NNF").AsString(), "4567");
+  EXPECT_EQ(lista_->ComboCampo->ItemIndex(), 1);
+  EXPECT_EQ(lista_->ComboOperador->ItemIndex(), 3);
+}
+
+// The company's own inbound NF-e (a category that prints it, the company on NF-e): species and
+// series of the raw material's parameters, origin "D", and the number of the company's NF-e
+// counter of that series, past the own invoices already in it; shown first, drawn at the save.
+TEST_F(NotaEntrada, NotaPropriaNumeradaPeloContador) {
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_VEN.PARAMETROS SET SERIE_MATERIA_PRIMA = '7', ESPECIE_MATERIA_PRIMA = 'NFe' "
+      "WHERE CODIGO_EMPRESA = 1");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SERIE = '7', ORIGEM = 'D', NOTA_ENTRADA = '41' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95002");
+  data::Query& q = lista_->Q_Nota_Entrada;
+  lista_->AtualizaConsulta(95001);
+  const auto nova = [&] {
+    q.Insert();
+    q.FieldByName("CODIGO_EMPRESA").SetAsFloat(1);
+    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(9501);
+    return entrada::SaidaCategoria(*conn_, q);
+  };
+  const entrada::EfeitosCategoria e = nova();
+  // Without NF-e the number stays typed.
+  EXPECT_FALSE(entrada::NumeracaoPropria(*conn_, q, e, false));
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "M");
+  ASSERT_TRUE(entrada::NumeracaoPropria(*conn_, q, e, true));
+  EXPECT_EQ(q.FieldByName("SERIE").AsString() + "|" + q.FieldByName("ESPECIE").AsString() + "|" +
+                q.FieldByName("ORIGEM").AsString() + "|" + q.FieldByName("NOTA_ENTRADA").AsString(),
+            "7|NFe|D|42");
+  entrada::NumeroPropriaNaGravacao(*conn_, q);
+  EXPECT_EQ(q.FieldByName("NOTA_ENTRADA").AsString(), "42");
+  q.Cancel();
+  // The next one after the number drawn.
+  entrada::NumeracaoPropria(*conn_, q, nova(), true);
+  entrada::NumeroPropriaNaGravacao(*conn_, q);
+  EXPECT_EQ(q.FieldByName("NOTA_ENTRADA").AsString(), "43");
+  q.Cancel();
+}
+
 TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   data::Query& itens = d.Q_Item_Entrada;
@@ -2206,8 +2316,8 @@ TEST_F(NotaEntrada, FechaEReabre) {
             "(Alteração) Numero Antigo da Nota: 18734 - Numero Novo da Nota: 18735 - Usuário: "
             "DEMO - Data: 19/12/2026");
 
-  // Items below the products: an obligatory divergence, the conference comes to the front and
-  // the divergence list is shown.
+  // Items below the products (so also, with their taxes, below the invoice total): obligatory
+  // divergences, the conference comes to the front and the divergence list is shown.
   TF_Nota_Entrada_Detalhe_Novo& div = Abre(95003);
   ui::ModalRunner runner;
   int linhas = -1;
@@ -2219,11 +2329,11 @@ TEST_F(NotaEntrada, FechaEReabre) {
   });
   div.b_conferir_notaClick();
   EXPECT_TRUE(runner.Done());
-  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(linhas, 3);
   EXPECT_EQ(Situacao(95003), "D");
   EXPECT_EQ(div.EnviaWebHooks, "N");
   EXPECT_EQ(div.PageControl1->ActivePage(), div.TabSheetConferencia);
-  EXPECT_EQ(div.Q_Compra.RecordCount(), 2);
+  EXPECT_EQ(div.Q_Compra.RecordCount(), 3);
   // A divergence written off stays written off when the invoice is validated again.
   Exec(
       "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = "
@@ -2275,6 +2385,36 @@ TEST_F(NotaEntrada, ItensConferemComProdutosEServicos) {
     Exec("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(95003); END;");
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
                      "SEQUENCIAL_NOTA_ENTRADA = 95003 AND TIPO_DIVERGENCIA = 'IT'"),
+              c.diverge ? 1 : 0);
+  }
+}
+
+// The items with their IPI, ST, freight and other expenses, less the invoice discount's
+// shares, against the invoice total: more than a cent apart is an obligatory divergence.
+TEST_F(NotaEntrada, ItensComImpostosConferemComOTotal) {
+  struct Caso {
+    const char* nome;
+    double total;
+    bool diverge;
+  } casos[] = {
+      // 4800 + IPI 240 + ST 36 + freight 50 + expenses 30 - discount share 16 = 5140.
+      {"confere", 5140, false},
+      {"um centavo", 5140.01, false},
+      {"dois centavos", 5139.98, true},
+      {"total 10,00 acima", 5150, true},
+  };
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 4800, VALOR_IPI = 240, VALOR_ICMS_ST "
+      "= 36, VALOR_FRETE = 50, DESPESAS_ACESSORIAS = 30, DESCONTO_NOTA = 16 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95003");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = :T WHERE SEQUENCIAL_NOTA_ENTRADA = 95003",
+        {Variant(c.total)});
+    Exec("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(95003); END;");
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95003 AND TIPO_DIVERGENCIA = 'VT' AND TIPO = 'O'"),
               c.diverge ? 1 : 0);
   }
 }

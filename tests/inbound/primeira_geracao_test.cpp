@@ -394,6 +394,12 @@ TEST_F(PrimeiraGeracao, RecusasNadaGravam) {
        [](TImportacao& i, db::Connection&) { i.DataEmissao = EncodeDate(2027, 1, 1); },
        "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
        "não informada."},
+      {"linha do documento fora",
+       [](TImportacao& i, db::Connection&) {
+         std::erase_if(i.Itens, [](const TItemImportacao& l) { return l.ProdutoDe == "ABC-7"; });
+       },
+       "Operação não realizada! O documento tem 3 itens e a importação manteve 2. Itens não "
+       "mapeados:\r Item 3: ABC-7 - CAIXA DE PAPELAO"},
       {"PARA do IPI vazio", [](TImportacao& i, db::Connection&) { i.Itens[2].IpiPara.clear(); },
        "Existe campo Para do IPI que deve ser informado."},
       {"títulos a menor", [](TImportacao& i, db::Connection&) { i.Titulos[0].Valor = 500; },

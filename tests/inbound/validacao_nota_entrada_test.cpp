@@ -146,6 +146,42 @@ TEST_F(ValidacaoNotaEntrada, ModeloNaoEletronicoLimpaAChave) {
   EXPECT_TRUE(nota_->FieldByName("CHAVE_ACESSO_NFE").IsNull());
 }
 
+// A producer's NF-e issued under the rural property's CNPJ: the key is checked against the
+// property's document, not the supplier's.
+TEST_F(ValidacaoNotaEntrada, ChaveDaPropriedadeRural) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ID_ENTIDADE, "
+      "CNPJ_PROPRIEDADE) VALUES (7, 'FAZENDA BOA VISTA', 10, '12345678000195')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ID_ENTIDADE, "
+      "CNPJ_PROPRIEDADE) VALUES (8, 'FAZENDA OUTRA', 10, '99888777000166')");
+  lista.CnpjEmpresaLista = "11222333000181";
+  const struct {
+    Variant propriedade;
+    bool aceita;
+  } casos[] = {{Variant::Null(), false}, {Variant(7.0), true}, {Variant(8.0), false}};
+  for (const auto& c : casos) {
+    nota_->Cancel();
+    Preenche();
+    // The supplier is the farmer, under his CPF.
+    Campo("CGC_FORNECEDOR", Variant("12345678909"));
+    Campo("ID_PROPRIEDADE_RURAL", c.propriedade);
+    ui::RecordingDialogs gravados;
+    ui::ScopedDialogs caso(gravados);
+    bool aceita = true;
+    try {
+      ValidaNotaEntrada(*conn_, *nota_, detalhe, lista);
+    } catch (const EAbort&) {
+      aceita = false;
+    }
+    EXPECT_EQ(aceita, c.aceita) << c.propriedade.AsString();
+    if (!c.aceita) {
+      ASSERT_FALSE(gravados.Messages().empty());
+      EXPECT_NE(gravados.Messages().back().text.find("CNPJ/CPF inválido"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(ValidacaoNotaEntrada, Recusas) {
   struct Caso {
     const char* nome;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Rotinas.h"
 #include "core/datetime.h"
 #include "core/format.h"
 #include "core/textfile.h"
@@ -23,6 +24,7 @@
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/componente_fiscal.h"
+#include "inbound/importacao/documento_xml.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/contrato_pagamento.h"
@@ -97,6 +99,42 @@ class ProcureToPay : public ::testing::Test {
     return r;
   }
 
+  // A supplier's file as the clerk takes it in: registered in the inbox, prepared and imported
+  // by the import form under category 77001 on the entry day. The invoice made (0 when none)
+  // and the lines the inbox wrote.
+  struct Importada {
+    double Nota = 0;
+    std::string Chave;
+    entrada::caixa::TResultado Log;
+  };
+  Importada Importa(const std::string& xml) {
+    Importada r;
+    entrada::caixa::RegistraXmlManual(*conn_, "11222333000181", xml, r.Log);
+    r.Chave = SoNumeros(entrada::importacao::LeDocumentoXml(xml).ChaveAcessoNFe);
+    const Variant id = conn_->SelectValue(
+        "SELECT ID_MDECONSULTARETORNO FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K",
+        {Variant(r.Chave)});
+    if (id.IsNullOrEmpty()) return r;
+    const entrada::caixa::TDocumentoCaixa doc = entrada::caixa::LeDocumento(*conn_, id.AsFloat());
+    const entrada::caixa::TDocumentoImportacao prep =
+        entrada::caixa::PreparaImportacao(*conn_, 1, doc, r.Log);
+    if (prep.Xml.empty()) return r;
+    auto componente = std::make_shared<entrada::ComponenteFiscalSimulado>();
+    componente->CNPJ = "11222333000181";
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+    f.CodigoEmpresa = 1;
+    f.nChaveAcesso = doc.Chave;
+    f.nEspecie = prep.Especie;
+    f.Componentes = entrada::ComponentesSimulados(componente);
+    f.ExecutaWS(prep.Xml);
+    f.edt_Data->setText("28/12/2026");
+    f.edt_CategoriaEntrada->setText("77001");
+    f.edt_CategoriaEntradaExit();
+    f.B_GravaClick();
+    r.Nota = f.SequenceNotaEntradaImportacao;
+    return r;
+  }
+
   fs::path pasta_;
   std::unique_ptr<db::testing::TestDatabase> servidor_;
   std::unique_ptr<db::Connection> conn_;
@@ -108,43 +146,22 @@ class ProcureToPay : public ::testing::Test {
 
 TEST_F(ProcureToPay, DoXmlAoTituloPago) {
   // 1. The inbox registers the file; it is not signed, so it stays not verified and its import
-  // asks first.
-  entrada::caixa::TResultado log;
-  entrada::caixa::RegistraXmlManual(*conn_, "11222333000181", Fixture("nfe_77001.xml"), log);
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[1].Texto, "Importada a chave " + std::string(kChave) +
-                              " com a assinatura digital não verificada");
+  // asks first. 2. The import form, as the clerk leaves it: the entry day and the category; the
+  // learned codes and the category's DE-PARA map the three lines.
+  const Importada importada = Importa(Fixture("nfe_77001.xml"));
+  ASSERT_GE(importada.Log.size(), 2u);
+  EXPECT_EQ(importada.Log[1].Texto, "Importada a chave " + std::string(kChave) +
+                                        " com a assinatura digital não verificada");
   const double id = conn_
                         ->SelectValue(
                             "SELECT ID_MDECONSULTARETORNO FROM KAPRO_FIS.MDE_CONSULTARETORNO "
                             "WHERE CHAVE = :K",
                             {Variant(std::string(kChave))})
                         .AsFloat();
-  const entrada::caixa::TDocumentoCaixa doc = entrada::caixa::LeDocumento(*conn_, id);
-  EXPECT_FALSE(entrada::caixa::PerguntaAssinaturaNaoVerificada(*conn_, doc).empty());
-  log.clear();
-  const entrada::caixa::TDocumentoImportacao prep =
-      entrada::caixa::PreparaImportacao(*conn_, 1, doc, log);
-  ASSERT_FALSE(prep.Xml.empty()) << (log.empty() ? "" : log.back().Texto);
-
-  // 2. The import form, as the clerk leaves it: the entry day and the category; the learned
-  // codes and the category's DE-PARA map the three lines.
-  auto componente = std::make_shared<entrada::ComponenteFiscalSimulado>();
-  componente->CNPJ = "11222333000181";
-  {
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
-    f.CodigoEmpresa = 1;
-    f.nChaveAcesso = doc.Chave;
-    f.nEspecie = prep.Especie;
-    f.Componentes = entrada::ComponentesSimulados(componente);
-    f.ExecutaWS(prep.Xml);
-    f.edt_Data->setText("28/12/2026");
-    f.edt_CategoriaEntrada->setText("77001");
-    f.edt_CategoriaEntradaExit();
-    f.B_GravaClick();
-    ASSERT_GT(f.SequenceNotaEntradaImportacao, 0)
-        << ::testing::PrintToString(dialogs_.Messages().size());
-  }
+  EXPECT_FALSE(entrada::caixa::PerguntaAssinaturaNaoVerificada(
+                   *conn_, entrada::caixa::LeDocumento(*conn_, id))
+                   .empty());
+  ASSERT_GT(importada.Nota, 0) << importada.Log.back().Texto;
   EXPECT_EQ(dialogs_.Messages().back().text, "Documento 7701 - Dados Importados com sucesso.");
   const std::string porChave =
       "SEQUENCIAL_NOTA_ENTRADA = (SELECT SEQUENCIAL_NOTA_ENTRADA FROM "
@@ -180,19 +197,17 @@ TEST_F(ProcureToPay, DoXmlAoTituloPago) {
             "45,6|1|1|1\n"
             "77003|UN|200|200|500|500|0|0|1102|020|03|50|333,35|12|40|33,33|0|0|0|0|0|0|500|8,25|"
             "500|38|1|1|1\n");
-  // 4. The closing's stock costs, the credited taxes out (the header's 30.00 discount shared
-  // by goods value over 2600.00; ICMS credit on the goods less that share, reduced for the
-  // pots; IPI credit 5 % of the goods):
-  //   butter 1470.00 + 74.50 - 73.50 IPI - 261.55 ICMS (18 % of 1453.04) - 24.59 - 113.24
-  //          - 16.96 + 20.00 freight = 1074.66 / 50 kg = 21.4932;
-  //   cheese 600.00 - 106.75 ICMS (18 % of 593.08) - 9.90 - 45.60 - 6.92 + 32.40 ST
-  //          = 463.23 / 120 kg = 3.86025;
-  //   pots   500.00 - 39.54 ICMS (12 % of 494.23 less 33.33 %) - 8.25 - 38.00 - 5.77
-  //          = 408.44 / 200 = 2.0422.
+  // 4. The closing's stock costs, each discount and expense once and the credits as booked.
+  // The 30.00 discount is the butter line's own (its goods are already net of it), so no share
+  // of the header's discount is taken:
+  //   butter 1470.00 + 74.50 IPI - 74.50 IPI credit - 268.20 ICMS - 24.59 - 113.24
+  //          + 20.00 freight = 1083.97 / 50 kg = 21.6794;
+  //   cheese 600.00 - 108.00 ICMS - 9.90 - 45.60 + 32.40 ST = 468.90 / 120 kg = 3.9075;
+  //   pots   500.00 - 40.00 ICMS - 8.25 - 38.00 = 413.75 / 200 = 2.06875.
   EXPECT_EQ(Linhas("SELECT CODIGO_MATERIAL, VALOR_UNITARIO FROM KAPRO_MAT.ITEM_ENTRADA WHERE " +
                        porChave + " ORDER BY CODIGO_MATERIAL",
                    chave),
-            "77001|21,4932\n77002|3,86025\n77003|2,0422\n");
+            "77001|21,6794\n77002|3,9075\n77003|2,06875\n");
 
   // 5. The payables desk sees the three installments, species "DUP" of the category, pending
   // approval.
@@ -398,6 +413,95 @@ TEST_F(ProcureToPay, DoXmlAoTituloPago) {
   EXPECT_EQ(LinhaTabulada(form.DadosRetorno[0]), "OK\t00\t\t\t\t\tLATICINIOS SERRA AZUL LTDA\t" +
                                                      FormatFloat("0", titulos[0]) +
                                                      "\t77001\t898.97\t20/01/2027");
+}
+
+// Eight documents of the supplier in a row on one demo database (the second one on reads the
+// category's mappings the first ones taught): each keeps all its lines, with the stock costs
+// worked out by hand below (each discount and expense once, the credits as booked: the ICMS,
+// the IPI under a rate, and PIS/COFINS of situation 50); the one whose total does not add up is
+// held open with the divergence named; the denied one is refused. The first two are the demo's
+// sample files (database/demo/files).
+TEST_F(ProcureToPay, DocumentosDoFornecedorEmSequencia) {
+  const fs::path amostras = fs::path(KAPRO_SOURCE_DIR) / "database/demo/files";
+  const std::string itens =
+      "SELECT CODIGO_MATERIAL, VALOR_MERCADORIA, VALOR_FRETE, DESPESAS_ACESSORIAS, "
+      "VALOR_ICMS_NFE, VALOR_IPI, VALOR_PIS_NFE, VALOR_COFINS_NFE, VALOR_ICMS_ST, VALOR_UNITARIO "
+      "FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY CODIGO_MATERIAL";
+  const std::string cabecalho =
+      "SELECT NOTA_ENTRADA, VALOR_TOTAL, DESPESAS_ACESSORIAS, SITUACAO, (SELECT COUNT(*) FROM "
+      "KAPRO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) FROM "
+      "KAPRO_MAT.NOTA_ENTRADA N WHERE SEQUENCIAL_NOTA_ENTRADA = :N";
+  const struct {
+    std::string arquivo, cabecalho, itens;
+  } documentos[] = {
+      // Plain, three installments of 590.00: butter 1270.00 - ICMS 228.60 - PIS 20.96 (1.65 %
+      // of 1270.00 = 20.955, half away from zero) - COFINS 96.52 = 923.92 / 50 kg; pots
+      // 500.00 - 60.00 - 8.25 - 38.00 = 393.75 / 200. IPI 53 is not taxed.
+      {(amostras / "nfe_serra_azul_7711.xml").string(), "7711|1770|0|F|3\n",
+       "77001|1270|0|0|228,6|0|20,96|96,52|0|18,4784\n"
+       "77003|500|0|0|60|0|8,25|38|0|1,96875\n"},
+      // ST (situation 010, credited): 300.00 - 54.00 - 4.95 - 22.80 + ST 16.20 (18 % of 390.00
+      // less 54.00) = 234.45 / 60 kg (5 boxes of 12 kg).
+      {Fixture("nfe_77001_st.xml"), "7713|316,2|0|F|1\n",
+       "77002|300|0|0|54|0|4,95|22,8|16,2|3,9075\n"},
+      // IPI 5 % of 600.00, credited: 600.00 + 30.00 - 30.00 - 108.00 - 9.90 - 45.60 = 436.50 /
+      // 20 kg.
+      {Fixture("nfe_77001_ipi.xml"), "7714|630|0|F|1\n",
+       "77001|600|0|0|108|30|9,9|45,6|0|21,825\n"},
+      // The line's own discount 40.00 (the goods net of it, no share of the header's), freight
+      // 30.00, insurance 10.00 and other expenses 20.00 (together 30.00 of expenses):
+      // 960.00 - ICMS 122.40 (12 % of 1020.00) - 15.84 - 72.96 + 30.00 + 30.00 = 808.80 / 400.
+      {(amostras / "nfe_serra_azul_7712.xml").string(), "7712|1020|30|F|1\n",
+       "77003|960|30|30|122,4|0|15,84|72,96|0|2,022\n"},
+      // Base reduced by 33.33 %: ICMS 12 % of 166.68 = 20.00; PIS 1.65 % of 250.00 = 4.125 ->
+      // 4.13: 250.00 - 20.00 - 4.13 - 19.00 = 206.87 / 100.
+      {Fixture("nfe_77001_reducao.xml"), "7715|250|0|F|1\n",
+       "77003|250|0|0|20|0|4,13|19|0|2,0687\n"},
+      // An ISO-8859-1 file, IPI 050 read through the mapping learned as 000: 300.00 + 15.00 -
+      // 15.00 - 54.00 - 4.95 - 22.80 = 218.25 / 10 kg.
+      {Fixture("nfe_77001_latin1.xml"), "7716|315|0|F|1\n",
+       "77001|300|0|0|54|15|4,95|22,8|0|21,825\n"},
+  };
+  for (const auto& d : documentos) {
+    const std::string xml =
+        d.arquivo.find('<') == std::string::npos ? ReadFileBytes(d.arquivo) : d.arquivo;
+    const Importada r = Importa(xml);
+    SCOPED_TRACE(r.Chave);
+    ASSERT_GT(r.Nota, 0) << (r.Log.empty() ? "" : r.Log.back().Texto)
+                         << ::testing::PrintToString(dialogs_.Messages().size());
+    EXPECT_EQ(Linhas(cabecalho, {Variant(r.Nota)}), d.cabecalho);
+    EXPECT_EQ(Linhas(itens, {Variant(r.Nota)}), d.itens);
+  }
+  // The ISO-8859-1 names read as they are written.
+  EXPECT_EQ(Linhas("SELECT NOME_EMITENTE FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE CHAVE = "
+                   "'35261277123456000173550010000077161771600167'"),
+            "LATICÍNIOS SERRA AZUL LTDA\n");
+  // The mappings the first documents taught, filled to three characters.
+  EXPECT_EQ(Linhas("SELECT CODIGO_SITUACAO_IPI_DE, CODIGO_SITUACAO_IPI_PARA FROM "
+                   "KAPRO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI WHERE SEQUENCIAL_CATEGORIA_ENTRADA = "
+                   "77001 ORDER BY 1"),
+            "050|000\n053|003\n");
+
+  // 10.00 more than its goods: saved with its title, held open with the divergence named.
+  const Importada aMais = Importa(Fixture("nfe_77001_nao_confere.xml"));
+  ASSERT_GT(aMais.Nota, 0);
+  EXPECT_EQ(Linhas(cabecalho, {Variant(aMais.Nota)}), "7717|260|0|D|1\n");
+  EXPECT_EQ(Linhas("SELECT TIPO, TIPO_DIVERGENCIA, DESCRICAO, VALOR_A, VALOR_B FROM "
+                   "KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(aMais.Nota)}),
+            "O|VT|Total dos itens com impostos e despesas diferente do Valor Total da nota|250|"
+            "260\n");
+
+  // Denied at the tax authority by its own protocol: refused with the reason, nothing made.
+  const Importada denegada = Importa(Fixture("nfe_77001_denegada.xml"));
+  EXPECT_EQ(denegada.Nota, 0);
+  ASSERT_FALSE(denegada.Log.empty());
+  EXPECT_EQ(denegada.Log.back().Texto,
+            "Uso Denegado na SEFAZ (110 - Uso Denegado): o documento não pode gerar nota de "
+            "entrada! Chave de Acesso: 35261277123456000173550010000077181771800187");
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = "
+                   "'35261277123456000173550010000077181771800187'"),
+            "0\n");
 }
 
 }  // namespace

@@ -35,11 +35,14 @@ TF_Caixa_Entrada_MultiCTe::TF_Caixa_Entrada_MultiCTe(db::Connection& conn, QWidg
   cxDataFinalMultiCTE = new ui::Edit("cxDataFinalMultiCTE", barra);
   btnLocalizarMultiCTE = new ui::SpeedButton("btnLocalizarMultiCTE", "Localizar", barra);
   btnImportarMultiCTE = new ui::SpeedButton("btnImportarMultiCTE", "Importar Multi CTe", barra);
+  btnPosicinarInconcistencia =
+      new ui::SpeedButton("btnPosicinarInconcistencia", "Posicionar na Inconsistência", barra);
   ui::Lay(barra, ui::Row({ui::Fields({{"lblPeriodoMultiCTE",
                                        "Período Emissão",
                                        {ui::Chars(cxDataInicialMultiCTE, 10),
                                         ui::Chars(cxDataFinalMultiCTE, 10)}}}),
-                          btnLocalizarMultiCTE, ui::Stretch(), btnImportarMultiCTE}));
+                          btnLocalizarMultiCTE, ui::Stretch(), btnImportarMultiCTE,
+                          btnPosicinarInconcistencia}));
   view_MultiCTE = new ui::DBGrid("view_MultiCTE", this);
   view_MultiCTE->SetReadOnly(true);
   view_MultiCTE->SetDataSource(&DS_MultiCTE);
@@ -59,6 +62,10 @@ TF_Caixa_Entrada_MultiCTe::TF_Caixa_Entrada_MultiCTe(db::Connection& conn, QWidg
   cxDataFinalMultiCTE->SetText(FormatDateTime("dd/mm/yyyy", hoje));
   btnLocalizarMultiCTE->OnClick = [this] { ui::Guard([this] { btnLocalizarClick(); }); };
   btnImportarMultiCTE->OnClick = [this] { ui::Guard([this] { btnImportarMultiCTEClick(); }); };
+  btnPosicinarInconcistencia->OnClick = [this] {
+    ui::Guard([this] { btnPosicinarInconcistenciaClick(); });
+  };
+  view_MultiCTE->OnDblClick = [this] { ui::Guard([this] { btnPosicinarInconcistenciaClick(); }); };
 }
 
 TF_Caixa_Entrada_MultiCTe::~TF_Caixa_Entrada_MultiCTe() {
@@ -67,11 +74,22 @@ TF_Caixa_Entrada_MultiCTe::~TF_Caixa_Entrada_MultiCTe() {
 
 void TF_Caixa_Entrada_MultiCTe::btnLocalizarClick() {
   const TDateTime hoje(std::floor(DataServidor(conn_).Value));
+  const entrada::PesquisaCaixa pesquisa = Pesquisa();
   Q_MultiCTE.Close();
-  Q_MultiCTE.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(0);
+  Q_MultiCTE.SQL.SetText(entrada::caixa::kSqlMultiCTE);
+  entrada::AplicaPesquisa(Q_MultiCTE, entrada::kPesquisaMultiCTe, pesquisa);
+  Q_MultiCTE.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(pesquisa.PorChave() ? 1 : 0);
   Q_MultiCTE.ParamByName("DATA_INICIAL").SetAsDateTime(LeData(*cxDataInicialMultiCTE, hoje - 30));
   Q_MultiCTE.ParamByName("DATA_FINAL").SetAsDateTime(LeData(*cxDataFinalMultiCTE, hoje));
   Q_MultiCTE.Open();
+}
+
+void TF_Caixa_Entrada_MultiCTe::btnPosicinarInconcistenciaClick() {
+  if (!Posiciona || !Q_MultiCTE.Active() || Q_MultiCTE.IsEmpty()) return;
+  const data::Field& nota = Q_MultiCTE.FieldByName("SEQUENCIAL_NOTA_ENTRADA");
+  Posiciona(Q_MultiCTE.FieldByName("CTE_CHAVE_ACESSO").AsString(),
+            nota.IsNull() ? 0 : nota.AsFloat(),
+            Q_MultiCTE.FieldByName("SITUACAO_NOTA_ENTRADA").AsString());
 }
 
 void TF_Caixa_Entrada_MultiCTe::btnImportarMultiCTEClick() {

@@ -213,9 +213,12 @@ void TF_Caixa_Entrada_XML::btnLocalizarClick() {
     return;
   }
   const TDateTime hoje(std::floor(DataServidor(conn_).Value));
+  const entrada::PesquisaCaixa pesquisa = Pesquisa();
   Q_ImportaXML.Close();
+  Q_ImportaXML.SQL.SetText(entrada::caixa::kSqlImportaXML);
+  entrada::AplicaPesquisa(Q_ImportaXML, entrada::kPesquisaXml, pesquisa);
   Q_ImportaXML.ParamByName("CNPJ").SetAsString(CnpjEmpresa());
-  Q_ImportaXML.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(0);
+  Q_ImportaXML.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(pesquisa.PorChave() ? 1 : 0);
   Q_ImportaXML.ParamByName("DATA_INICIAL").SetAsDateTime(caixa::LeData(*cxDataInicial, hoje - 30));
   Q_ImportaXML.ParamByName("DATA_FINAL").SetAsDateTime(caixa::LeData(*cxDataFinal, hoje));
   Q_ImportaXML.ParamByName("IGNORAR_IMPORTACAO")

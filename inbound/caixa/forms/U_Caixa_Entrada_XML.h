@@ -9,6 +9,7 @@
 
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/impressao_fiscal.h"
+#include "inbound/nota_entrada.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
 #include "platform/data/query.h"
@@ -40,6 +41,8 @@ class TF_Caixa_Entrada_XML : public QWidget {
   entrada::caixa::FabricaImpressao Impressao = entrada::caixa::ImpressaoIndisponivel();
   // Handed to the import forms: the inbox's refresh after an import is saved.
   std::function<void(double)> AtualizaAposGravar;
+  // The inbox's search bar as it stands (none by default).
+  std::function<entrada::PesquisaCaixa()> Pesquisa = [] { return entrada::PesquisaCaixa(); };
 
   void btnLocalizarClick();
   void b_importa_notaClick();

@@ -1,16 +1,12 @@
 #include "inbound/caixa/forms/U_HistoricoManifesto.h"
 
+#include "inbound/nota_entrada.h"
+
 #include "framework/app/form_registry.h"
 #include "inbound/caixa/forms/formularios_caixa.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
-
-const char* const kSqlDescricaoEvento =
-    "CASE WHEN H.EVENTO IN ('1', 'CO') THEN 'Confirmação da Operação' WHEN H.EVENTO IN ('2', "
-    "'CC') THEN 'Ciência da Operação' WHEN H.EVENTO IN ('3', 'DO') THEN 'Desconhecimento' WHEN "
-    "H.EVENTO IN ('4', 'OR') THEN 'Operação não Realizada' WHEN H.EVENTO = 'X' THEN 'Desacordo' "
-    "END";
 
 namespace {
 
@@ -32,7 +28,7 @@ TF_HistoricoManifesto::TF_HistoricoManifesto(db::Connection& conn, QWidget* owne
   B_Grava->setText("&Sincronizar");
   B_Grava->hide();
   Q_Historico.SQL.SetText(
-      std::string("SELECT H.*, ") + kSqlDescricaoEvento +
+      std::string("SELECT H.*, ") + entrada::kSqlDescricaoEvento +
       " DESCR_EVENTO, SUBSTR(H.WEBSERVICE_RETORNO, 1, 512) RETORNO_WEB_SERVICE FROM "
       "KAPRO_NFE.HISTORICO_MANIFESTO H WHERE H.CHAVE_ACESSO = :chave ORDER BY H.DATA_EVENTO "
       "DESC");

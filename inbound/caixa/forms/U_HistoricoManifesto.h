@@ -30,7 +30,4 @@ class TF_HistoricoManifesto : public TF_DetailGrid5 {
   void B_GravaClick() override;
 };
 
-// The text of an event code ('1' or 'CO', '2' or 'CC', '3' or 'DO', '4' or 'OR', 'X').
-extern const char* const kSqlDescricaoEvento;
-
 }  // namespace kapro
