@@ -29,6 +29,11 @@ using ProgressoImportacao = std::function<void(size_t lidas, size_t total)>;
 // it (RETORNO.DIGEST_ARQUIVO).
 std::string DigestArquivoRetorno(std::string_view bytes);
 
+// The account's return, not ignored, that imported a file of this digest and has not been
+// processed yet (0 when none): the one to process instead of importing the file again.
+double RetornoPendenteDoArquivo(db::Connection& conn, double sequencialContaCorrente,
+                                const std::string& digest);
+
 // Imports `arquivo` into the return. Messages (and the overwrite question, whose No ends the
 // command) go through `mensageiro`; a refusal ends with EAbort after its message, and a file
 // whose content another return of the account already imported is refused naming it.

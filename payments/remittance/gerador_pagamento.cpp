@@ -120,22 +120,42 @@ void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute)
   execucao.NomeArquivo = nome.string();
 }
 
+// The refusal of a run already sent, naming the file it was sent in; empty while it is not.
+std::string RecusaEnviado(db::Connection& base, double sequencialPagamento) {
+  auto consulta = base.Prepare(
+      "SELECT NOME_ARQUIVO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+      "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO AND SITUACAO = 'E'");
+  consulta->SetParam(0, Variant(sequencialPagamento));
+  consulta->Execute();
+  if (!consulta->Next()) return {};
+  return "Esta remessa já foi gerada. Desfaça a remessa para gerá-la novamente. Arquivo gerado: " +
+         consulta->AsString(0) + ".";
+}
+
 // Step 12 after a check that passed: the account's counter, the file's name and the sent
-// state, all or nothing (in the caller's transaction when one is open).
-void MarcaEnviado(ExecucaoPagamento& execucao) {
+// state, all or nothing (in the caller's transaction when one is open). A run another desk
+// marked sent meanwhile keeps its own file: this one is refused. Returns false then.
+bool MarcaEnviado(ExecucaoPagamento& execucao) {
   std::optional<db::Transaction> transacao;
   if (!execucao.Base.InTransaction()) transacao.emplace(execucao.Base);
+  if (execucao.Base.ExecSQL("UPDATE /*PRG #7863*/ KAPRO_FIN.PAGAMENTO_ELETRONICO "
+                            "SET NOME_ARQUIVO = :NOME_ARQUIVO_PURO, SITUACAO = 'E' "
+                            "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO "
+                            "AND NVL(SITUACAO, ' ') <> 'E'",
+                            {execucao.NomePuro, execucao.SequencialPagamento()}) == 0)
+    return false;
   execucao.Base.ExecSQL(
       "UPDATE /*PRG #7863*/ KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
       "SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1 "
       "WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA",
       {execucao.Pagamento("SEQUENCIAL_CONTA_CORRENTE")});
-  execucao.Base.ExecSQL(
-      "UPDATE /*PRG #7863*/ KAPRO_FIN.PAGAMENTO_ELETRONICO "
-      "SET NOME_ARQUIVO = :NOME_ARQUIVO_PURO, SITUACAO = 'E' "
-      "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO",
-      {execucao.NomePuro, execucao.SequencialPagamento()});
   if (transacao) transacao->Commit();
+  return true;
+}
+
+// A rejected file keeps a name no bank upload takes for a remittance.
+void Rejeita(const ExecucaoPagamento& execucao) {
+  std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO");
 }
 
 }  // namespace
@@ -243,6 +263,11 @@ void GravaLogRemessaPagfor(db::Connection& base, double pagamento, const std::st
 void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
                              LeiautePagamento& leiaute) {
   ExecucaoPagamento execucao{envio, senha, *envio.Base, 0, 0, {}, {}, 0};
+  if (const std::string enviado = RecusaEnviado(execucao.Base, execucao.SequencialPagamento());
+      !enviado.empty()) {
+    execucao.Mensagem(TipoMensagem::Aviso, enviado);
+    Abort();
+  }
   const std::string recusa = VerificaPagamentos(execucao, leiaute);
   // A run without payments ends here, quietly, for the layouts that write no file for it.
   if (execucao.Pagamentos == 0 && !leiaute.ArquivoSemPagamentos()) return;
@@ -264,18 +289,22 @@ void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
     ValidaArquivoRemessa(execucao);
   } catch (...) {
     execucao.ErroRemessa = 1;
-    std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO");
+    Rejeita(execucao);
     throw;
   }
   if (execucao.ErroRemessa != 0) {
-    // A rejected file keeps a name no bank upload takes for a remittance.
-    std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO");
+    Rejeita(execucao);
     execucao.Mensagem(TipoMensagem::Erro, "Arquivo " + execucao.NomeArquivo +
                                               ".REJEITADO recusado pela verificação; o "
                                               "pagamento não foi marcado como enviado.");
     Abort();
   }
-  MarcaEnviado(execucao);
+  if (!MarcaEnviado(execucao)) {
+    Rejeita(execucao);
+    execucao.Mensagem(TipoMensagem::Aviso,
+                      RecusaEnviado(execucao.Base, execucao.SequencialPagamento()));
+    Abort();
+  }
   senha.ArquivoGerado = execucao.NomeArquivo;
   execucao.Mensagem(TipoMensagem::Informacao, "Arquivo " + execucao.NomeArquivo + leiaute.Gerado());
 }

@@ -102,9 +102,19 @@ std::string RetornoCnab240DaRemessa(const std::string& remessa, const std::strin
                                            {138, data},
                                            {146, credito}}));
         break;
-      case '5':
+      case '5': {
+        // The bank counts the records of its own lot (header, T and U segments, trailer) and
+        // informs no totals.
+        size_t cabecalho = registros.size();
+        while (cabecalho > 0 && registros[cabecalho - 1][7] != '1') --cabecalho;
+        registros.push_back(Registro(
+            240, {{1, campo(1, 17)},
+                  {18, Zeros(static_cast<long long>(registros.size() - cabecalho + 2), 6)}}));
+        break;
+      }
       case '9':
-        registros.push_back(r);
+        registros.push_back(r.substr(0, 23) +
+                            Zeros(static_cast<long long>(registros.size() + 1), 6) + r.substr(29));
         break;
     }
   }
