@@ -58,14 +58,13 @@ std::string ImportadoAntes(db::Connection& conn, const DadosRetorno& r, const st
 
 double RetornoPendenteDoArquivo(db::Connection& conn, double sequencialContaCorrente,
                                 const std::string& digest) {
-  return conn
-      .SelectValue(
-          "SELECT MIN(R.SEQUENCIAL_RETORNO) FROM KAPRO_FIN.RETORNO R "
-          "WHERE R.DIGEST_ARQUIVO = :DIGEST AND R.SEQUENCIAL_CONTA_CORRENTE = :CONTA "
-          "AND NVL(R.EXCLUIDO, 0) = 0 AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.LOG_RETORNO L "
-          "WHERE L.SEQUENCIAL_RETORNO = R.SEQUENCIAL_RETORNO AND NVL(L.PROCESSADO, 0) > 0)",
-          {Variant(digest), Inteiro(sequencialContaCorrente)})
-      .AsFloat();
+  const Variant retorno = conn.SelectValue(
+      "SELECT MIN(R.SEQUENCIAL_RETORNO) FROM KAPRO_FIN.RETORNO R "
+      "WHERE R.DIGEST_ARQUIVO = :DIGEST AND R.SEQUENCIAL_CONTA_CORRENTE = :CONTA "
+      "AND NVL(R.EXCLUIDO, 0) = 0 AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.LOG_RETORNO L "
+      "WHERE L.SEQUENCIAL_RETORNO = R.SEQUENCIAL_RETORNO AND NVL(L.PROCESSADO, 0) > 0)",
+      {Variant(digest), Inteiro(sequencialContaCorrente)});
+  return retorno.IsNull() ? 0 : retorno.AsFloat();
 }
 
 std::string DigestArquivoRetorno(std::string_view bytes) {

@@ -1,5 +1,10 @@
 #include "payments/remittance/gerador_pagamento.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -91,6 +96,18 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
   Abort();
 }
 
+// Step 8: the file's name is taken; the user gives another or the run ends.
+void OutroNome(ExecucaoPagamento& execucao) {
+  execucao.Mensagem(TipoMensagem::Aviso,
+                    "O arquivo " + execucao.NomeArquivo +
+                        " já existe no diretório! Por favor, digite outro nome!");
+  const auto outro =
+      execucao.Senha.OpenDialog1 ? execucao.Senha.OpenDialog1(execucao.NomeArquivo) : std::nullopt;
+  if (!outro) Abort();
+  execucao.NomeArquivo = *outro;
+  execucao.NomePuro = std::filesystem::path(*outro).stem().string();
+}
+
 // Steps 5 to 8: the file's full name, in the account's folder, not taken yet.
 void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute) {
   const std::string pasta(Apara(execucao.Parametro("DIRETORIO_ARQUIVO_REMESSA").AsString()));
@@ -105,19 +122,26 @@ void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute)
   if (numero.size() < 2) numero.insert(0, 2 - numero.size(), '0');
   const std::string hoje = DataDDMMAAAA(execucao.Base.SysDate());
   execucao.NomePuro = "PG" + hoje.substr(0, 4) + numero;
-  std::filesystem::path nome =
-      std::filesystem::path(pasta) / (execucao.NomePuro + leiaute.Extensao());
-  while (std::filesystem::exists(nome)) {
-    execucao.Mensagem(
-        TipoMensagem::Aviso,
-        "O arquivo " + nome.string() + " já existe no diretório! Por favor, digite outro nome!");
-    const auto outro =
-        execucao.Senha.OpenDialog1 ? execucao.Senha.OpenDialog1(nome.string()) : std::nullopt;
-    if (!outro) Abort();
-    nome = *outro;
-    execucao.NomePuro = nome.stem().string();
+  execucao.NomeArquivo =
+      (std::filesystem::path(pasta) / (execucao.NomePuro + leiaute.Extensao())).string();
+  while (std::filesystem::exists(execucao.NomeArquivo)) OutroNome(execucao);
+}
+
+// Writes the file under its name unless a file of that name exists, then asks for another: a
+// name another desk took meanwhile is never written over, so two runs never share a file.
+void GravaArquivo(ExecucaoPagamento& execucao, const std::string& bytes) {
+  for (;;) {
+    const int arquivo = ::open(execucao.NomeArquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (arquivo >= 0) {
+      ::close(arquivo);
+      WriteFileBytes(execucao.NomeArquivo, bytes);
+      return;
+    }
+    if (errno != EEXIST)
+      throw Exception("Não foi possível criar o arquivo " + execucao.NomeArquivo + ": " +
+                      std::strerror(errno));
+    OutroNome(execucao);
   }
-  execucao.NomeArquivo = nome.string();
 }
 
 // The refusal of a run already sent, naming the file it was sent in; empty while it is not.
@@ -284,7 +308,7 @@ void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
     execucao.Mensagem(TipoMensagem::Erro, e.what());
     Abort();
   }
-  WriteFileBytes(execucao.NomeArquivo, bytes);
+  GravaArquivo(execucao, bytes);
   try {
     ValidaArquivoRemessa(execucao);
   } catch (...) {
