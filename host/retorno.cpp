@@ -57,14 +57,22 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     throw UsageError("Arquivo de retorno não encontrado: " + positional[1]);
   // Processing renames its file to .BAK: a file of a checkout (the demo's) is processed as a
   // copy, so the checkout stays as it is.
+  std::filesystem::path pasta;  // the copy's folder, removed at the end
+  struct RemoveCopia {
+    const std::filesystem::path& pasta;
+    ~RemoveCopia() {
+      std::error_code erro;
+      if (!pasta.empty()) std::filesystem::remove_all(pasta, erro);
+    }
+  } removeCopia{pasta};
   if (processar && NumRepositorio(arquivo)) {
-    const std::filesystem::path pasta =
+    pasta =
         std::filesystem::temp_directory_path() / ("erp-host-retorno-" + std::to_string(getpid()));
     std::filesystem::create_directories(pasta);
     const std::filesystem::path copia = pasta / std::filesystem::path(arquivo).filename();
     std::filesystem::copy_file(arquivo, copia, std::filesystem::copy_options::overwrite_existing);
-    err << "erp-host: " << arquivo << " está num repositório: processada a cópia " << copia.string()
-        << "\n";
+    err << "erp-host: " << arquivo
+        << " está num repositório: processa-se uma cópia, e o arquivo fica como está\n";
     arquivo = copia.string();
   }
   SemTela(o, positional[0], "Bancora");

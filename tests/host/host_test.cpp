@@ -1356,6 +1356,14 @@ TEST_F(HostTest, RetornoProcessarLeavesAFileOfACheckoutAsItWas) {
   EXPECT_TRUE(QFile::exists(arquivo));
   EXPECT_EQ(QDir(dir.filePath("clone/database/demo")).entryList(QDir::Files),
             QStringList{"CB281226.RET"});
+  // Again: refused as imported before, and the refused run leaves no return behind.
+  const Result de_novo = RunHost({"retorno", db, arquivo, "--conta", "10", "--processar"});
+  EXPECT_EQ(de_novo.code, 1);
+  EXPECT_TRUE(de_novo.err.contains("Este arquivo já foi importado no retorno"))
+      << de_novo.err.toStdString();
+  EXPECT_FALSE((de_novo.out + de_novo.err).contains("não encontrado"))
+      << de_novo.out.toStdString() << de_novo.err.toStdString();
+  EXPECT_EQ(RunHost({"sql", db, "select count(*) AS N from KAPRO_FIN.RETORNO"}).out, "N\n1\n");
   const Result falta = RunHost({"retorno", db, dir.filePath("nenhum.RET"), "--conta", "10"});
   EXPECT_EQ(falta.code, 2);
   EXPECT_TRUE(falta.err.contains("Arquivo de retorno não encontrado")) << falta.err.toStdString();
