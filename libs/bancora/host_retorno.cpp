@@ -85,6 +85,7 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
   UsuarioRetorno usuario(arquivo ? arquivo : "", processar);
   std::vector<std::string> resultado;
   bool sucesso = false;
+  db::Connection* transacao = nullptr;  // the connection of the new return's transaction
   {
     ui::ScopedDialogs escopo(usuario);
     ui::ModalRunner janelas;
@@ -119,6 +120,7 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
       // The return is made for this file alone: its row commits with the file's rows, and a
       // refused file or a stop before then leaves none behind.
       conn.StartTransactionWithoutWriteLock();
+      transacao = &conn;
       double retorno = 0;
       {
         TF_ArquivoRetorno lista(conn);
@@ -164,7 +166,7 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
       sucesso = form.UltimoProcessamento.Processado;
     });
     // A stop between the return's row and its file's rows keeps neither.
-    Global_Library->DBXConnection.Rollback();
+    if (transacao && transacao->InTransaction()) transacao->Rollback();
   }
   for (const std::string& m : usuario.Mensagens) linha(m.c_str(), contexto);
   for (const std::string& r : resultado) linha(r.c_str(), contexto);
