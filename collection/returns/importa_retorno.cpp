@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include "collection/returns/importador_retorno.h"
 #include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -81,6 +82,10 @@ std::string DigestArquivoRetorno(std::string_view bytes) {
   return texto;
 }
 
+std::string DigestDoArquivoRetorno(const std::string& arquivo) {
+  return DigestArquivoRetorno(TextoDoRetorno(ReadFileBytes(arquivo)));
+}
+
 int LayoutRetornoConta(db::Connection& conn, double sequencialContaCorrente) {
   const Variant v = conn.SelectValue(
       "SELECT LAYOUT_RETORNO FROM KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
@@ -124,7 +129,7 @@ ResultadoImportacao ImportaArquivoRetorno(
   // can commit in between.
   std::string digest;
   try {
-    digest = DigestArquivoRetorno(ReadFileBytes(arquivo));
+    digest = DigestDoArquivoRetorno(arquivo);
   } catch (const std::exception& e) {
     form.ExibeMensagem("Não foi possível ler o arquivo " + arquivo + ": " + e.what(),
                        TtipoMensagem::erro);

@@ -7,7 +7,6 @@
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
 #include "collection/returns/importa_retorno.h"
 #include "core/format.h"
-#include "core/textfile.h"
 #include "framework/app/U_Global_Library.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
@@ -106,8 +105,8 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
       conta->Close();
       // A file whose return was imported and not processed (a run stopped in between) is
       // that return's to process, not a new one's to import.
-      const double pendente = RetornoPendenteDoArquivo(
-          conn, sequencialContaCorrente, DigestArquivoRetorno(ReadFileBytes(usuario.Arquivo())));
+      const double pendente = RetornoPendenteDoArquivo(conn, sequencialContaCorrente,
+                                                       DigestDoArquivoRetorno(usuario.Arquivo()));
       if (pendente > 0 && processar) {
         TF_ArquivoRetornoDetalhe form(conn, pendente, empresa);
         resultado.push_back("retorno " + FormatFloat("0", pendente) +

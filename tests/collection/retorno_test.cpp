@@ -803,6 +803,18 @@ TEST_F(Retorno, Cnab240LinesAndTrailersThatDoNotAddUpAreRefused) {
     EXPECT_EQ(base.Mensagens.back(), std::string(c.mensagem) + "\rNada foi alterado no retorno.");
     EXPECT_EQ(Linhas(*base.Conn, retorno).size(), 0u) << c.mensagem;
   }
+  // The file saved again as UTF-8 is the same file as the bank's.
+  const double primeiro = base.NovoRetorno(10);
+  ASSERT_TRUE(base.Importa(primeiro, "CB281226.RET", latin1).Importado);
+  const double segundo = base.NovoRetorno(10);
+  base.Mensagens.clear();
+  EXPECT_THROW(base.Importa(segundo, "CB281226.RET", utf8), EAbort);
+  ASSERT_FALSE(base.Mensagens.empty());
+  EXPECT_EQ(
+      base.Mensagens.back().rfind(
+          "Este arquivo já foi importado no retorno " + FormatFloat("0", primeiro) + " de ", 0),
+      0u)
+      << base.Mensagens.back();
 }
 
 // The content of a file imported by one return of the account is refused by another, naming
