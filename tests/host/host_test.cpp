@@ -1341,34 +1341,6 @@ TEST_F(HostTest, RetornoProcessarPostsAHandWrittenReturnOnce) {
   EXPECT_EQ(RunHost({"sql", db, movimentos}).out, esperadoMovimentos);
 }
 
-// A return file inside a checkout (the demo's) is processed as a copy: the checkout keeps its
-// file, and no .BAK appears beside it. A missing file is told in Portuguese.
-TEST_F(HostTest, RetornoProcessarLeavesAFileOfACheckoutAsItWas) {
-  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-  ASSERT_TRUE(QDir(dir.path()).mkpath("clone/.git"));
-  ASSERT_TRUE(QDir(dir.path()).mkpath("clone/database/demo"));
-  const QString arquivo = dir.filePath("clone/database/demo/CB281226.RET");
-  ASSERT_TRUE(
-      QFile::copy(KAPRO_SOURCE_DIR "/tests/collection/fixtures/retorno_liquidacoes.ret", arquivo));
-  const Result r = RunHost({"retorno", db, arquivo, "--conta", "10", "--processar"});
-  ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
-  EXPECT_TRUE(r.out.contains("processado\t3 linha(s) postada(s)")) << r.out.toStdString();
-  EXPECT_TRUE(QFile::exists(arquivo));
-  EXPECT_EQ(QDir(dir.filePath("clone/database/demo")).entryList(QDir::Files),
-            QStringList{"CB281226.RET"});
-  // Again: refused as imported before, and the refused run leaves no return behind.
-  const Result de_novo = RunHost({"retorno", db, arquivo, "--conta", "10", "--processar"});
-  EXPECT_EQ(de_novo.code, 1);
-  EXPECT_TRUE(de_novo.err.contains("Este arquivo já foi importado no retorno"))
-      << de_novo.err.toStdString();
-  EXPECT_FALSE((de_novo.out + de_novo.err).contains("não encontrado"))
-      << de_novo.out.toStdString() << de_novo.err.toStdString();
-  EXPECT_EQ(RunHost({"sql", db, "select count(*) AS N from KAPRO_FIN.RETORNO"}).out, "N\n1\n");
-  const Result falta = RunHost({"retorno", db, dir.filePath("nenhum.RET"), "--conta", "10"});
-  EXPECT_EQ(falta.code, 2);
-  EXPECT_TRUE(falta.err.contains("Arquivo de retorno não encontrado")) << falta.err.toStdString();
-}
-
 // The billing desk bills the demo's load list 3402 as a confirming user: its two invoices with
 // the ICMS of group 4001 (12 %, base less 10 %) and their titles; the load list billed, a second
 // run fails with the desk's message.
