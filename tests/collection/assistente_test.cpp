@@ -167,6 +167,35 @@ TEST_F(Assistente, TheWizardSelectsByItsOwnRules) {
   EXPECT_EQ(movidas({}), 2);
 }
 
+// Single title: the accounts of its pending instructions are counted with those of the list's
+// current remittance; one of another account refuses the title before anything is created.
+TEST_F(Assistente, ASingleTitleOfAnotherAccountThanTheCurrentRemittanceIsRefused) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) VALUES (650, 1, 756, 7001, SYSDATE, 250)");
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 7001 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1003");
+  Exec(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (7010, 650, 1, 1003, "
+      "SYSDATE)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (7011, 1, 1002, "
+      "SYSDATE)");
+  lista.RemessaAtual = 650;
+  TF_RemessaPlugBoleto form(*base.Conn, lista);
+  form.FormShow();
+  form.RB_TituloAvuslo->setChecked(true);
+  form.EDT_Avulso->SetText("12346/01");
+  form.B_AdicionaClick();
+  ASSERT_FALSE(dialogos.Messages().empty());
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "A conta da instrução a ser inserida é diferente das que já foram inseridas !");
+  EXPECT_TRUE(criadas.empty());
+}
+
 TEST_F(Assistente, CancelUndoesEveryRemittanceOfTheRun) {
   TF_RemessaPlugBoleto form(*base.Conn, lista);
   form.FormShow();
