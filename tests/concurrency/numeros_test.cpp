@@ -384,23 +384,39 @@ TEST_F(Concorrencia, AReturnKilledBetweenImportAndProcessingIsFinishedOnceByTheS
   const std::string arquivo = (pasta / "CB281226.RET").string();
   std::filesystem::copy_file(KAPRO_SOURCE_DIR "/tests/collection/fixtures/retorno_liquidacoes.ret",
                              arquivo);
-  const std::vector<Relato> morta = Processos(1, [&](int, int) {
-    auto desk = Open();
-    desk->StartTransactionWithoutWriteLock();
-    const double retorno =
-        desk->SelectValue("SELECT KAPRO_FIN.SQ_RETORNO.NEXTVAL FROM DUAL").AsFloat();
-    desk->ExecSQL(
-        "INSERT INTO KAPRO_FIN.RETORNO (SEQUENCIAL_RETORNO, CODIGO_BANCO, CODIGO_EMPRESA, DATA, "
-        "NOME_ARQUIVO, SEQUENCIAL_CONTA_CORRENTE, EXCLUIDO) SELECT :R, A.CODIGO_BANCO, "
-        "CC.CODIGO_EMPRESA, SYSDATE, '.', CC.SEQUENCIAL_CONTA_CORRENTE, 0 FROM "
-        "KAPRO_FIN.CONTA_CORRENTE CC INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = "
-        "CC.SEQUENCIAL_AGENCIA WHERE CC.SEQUENCIAL_CONTA_CORRENTE = 10",
-        {Variant(static_cast<int64_t>(retorno))});
-    ImportaArquivoRetorno(*desk, retorno, arquivo, teste::ImportadorDeTeste,
-                          [](const std::string&, TtipoMensagem) { return true; });
-    kill(getpid(), SIGKILL);
-  });
-  ASSERT_EQ(morta[0].codigo, -1) << morta[0].texto;
+  // A desk makes the return for the file and imports it in one transaction, as erp-host
+  // retorno does; it is killed while the import writes (`noMeio`) or once it has committed.
+  const auto importaEMorre = [&](bool noMeio) {
+    return Processos(1, [&](int, int) {
+      auto desk = Open();
+      desk->StartTransactionWithoutWriteLock();
+      const double retorno =
+          desk->SelectValue("SELECT KAPRO_FIN.SQ_RETORNO.NEXTVAL FROM DUAL").AsFloat();
+      desk->ExecSQL(
+          "INSERT INTO KAPRO_FIN.RETORNO (SEQUENCIAL_RETORNO, CODIGO_BANCO, CODIGO_EMPRESA, DATA, "
+          "NOME_ARQUIVO, SEQUENCIAL_CONTA_CORRENTE, EXCLUIDO) SELECT :R, A.CODIGO_BANCO, "
+          "CC.CODIGO_EMPRESA, SYSDATE, '.', CC.SEQUENCIAL_CONTA_CORRENTE, 0 FROM "
+          "KAPRO_FIN.CONTA_CORRENTE CC INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = "
+          "CC.SEQUENCIAL_AGENCIA WHERE CC.SEQUENCIAL_CONTA_CORRENTE = 10",
+          {Variant(static_cast<int64_t>(retorno))});
+      ImportaArquivoRetorno(
+          *desk, retorno, arquivo, teste::ImportadorDeTeste,
+          [](const std::string&, TtipoMensagem) { return true; },
+          [noMeio](size_t, size_t) {
+            if (noMeio) kill(getpid(), SIGKILL);
+          });
+      kill(getpid(), SIGKILL);
+    })[0];
+  };
+  const Relato noMeio = importaEMorre(true);
+  ASSERT_EQ(noMeio.codigo, -1) << noMeio.texto;
+  // Killed before its commit: neither the return nor any of its rows.
+  for (const char* tabela : {"RETORNO", "ARQUIVO_RETORNO", "LOG_RETORNO"})
+    EXPECT_EQ(
+        conn->SelectValue(std::string("SELECT COUNT(*) FROM KAPRO_FIN.") + tabela).AsInteger(), 0)
+        << tabela;
+  const Relato morta = importaEMorre(false);
+  ASSERT_EQ(morta.codigo, -1) << morta.texto;
   ASSERT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO").AsInteger(), 3);
 
   const std::string titulos =
