@@ -146,10 +146,10 @@ BaseRetorno::~BaseRetorno() {
   std::filesystem::remove_all(Pasta, erro);
 }
 
-double BaseRetorno::NovoRetorno(double conta) {
+double InsereRetorno(db::Connection& conn, double conta) {
   const double retorno =
-      Conn->SelectValue("SELECT KAPRO_FIN.SQ_RETORNO.NEXTVAL FROM DUAL").AsFloat();
-  Conn->ExecSQL(
+      conn.SelectValue("SELECT KAPRO_FIN.SQ_RETORNO.NEXTVAL FROM DUAL").AsFloat();
+  conn.ExecSQL(
       "INSERT INTO KAPRO_FIN.RETORNO (SEQUENCIAL_RETORNO, CODIGO_BANCO, CODIGO_EMPRESA, DATA, "
       "SEQUENCIAL_CONTA_CORRENTE, EXCLUIDO) SELECT :R, A.CODIGO_BANCO, CC.CODIGO_EMPRESA, SYSDATE, "
       "CC.SEQUENCIAL_CONTA_CORRENTE, 0 FROM KAPRO_FIN.CONTA_CORRENTE CC "
@@ -157,6 +157,10 @@ double BaseRetorno::NovoRetorno(double conta) {
       "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :C",
       {Variant(static_cast<int64_t>(retorno)), Variant(static_cast<int64_t>(conta))});
   return retorno;
+}
+
+double BaseRetorno::NovoRetorno(double conta) {
+  return InsereRetorno(*Conn, conta);
 }
 
 ResultadoImportacao BaseRetorno::Importa(double retorno, const std::string& nome,

@@ -390,15 +390,7 @@ TEST_F(Concorrencia, AReturnKilledBetweenImportAndProcessingIsFinishedOnceByTheS
     return Processos(1, [&](int, int) {
       auto desk = Open();
       desk->StartTransactionWithoutWriteLock();
-      const double retorno =
-          desk->SelectValue("SELECT KAPRO_FIN.SQ_RETORNO.NEXTVAL FROM DUAL").AsFloat();
-      desk->ExecSQL(
-          "INSERT INTO KAPRO_FIN.RETORNO (SEQUENCIAL_RETORNO, CODIGO_BANCO, CODIGO_EMPRESA, DATA, "
-          "NOME_ARQUIVO, SEQUENCIAL_CONTA_CORRENTE, EXCLUIDO) SELECT :R, A.CODIGO_BANCO, "
-          "CC.CODIGO_EMPRESA, SYSDATE, '.', CC.SEQUENCIAL_CONTA_CORRENTE, 0 FROM "
-          "KAPRO_FIN.CONTA_CORRENTE CC INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = "
-          "CC.SEQUENCIAL_AGENCIA WHERE CC.SEQUENCIAL_CONTA_CORRENTE = 10",
-          {Variant(static_cast<int64_t>(retorno))});
+      const double retorno = teste::InsereRetorno(*desk, 10);
       ImportaArquivoRetorno(
           *desk, retorno, arquivo, teste::ImportadorDeTeste,
           [](const std::string&, TtipoMensagem) { return true; },
