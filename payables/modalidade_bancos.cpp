@@ -99,8 +99,10 @@ PainelBanco PassoPainelBanco(int banco, data::DataSet& m) {
       p.Pagina = SubPaginaBanco::Credito;
       p.BancoCredito = comBanco;
       p.CamaraHabilitada = !NaLista(codigo, "03, 05, 41, 43, 45");
+      // "01" keeps the clearing house its clerk chose.
       if (NaLista(codigo, "01, 03, 05, 41, 43")) {
-        if (editando) Define(m, "CODIGO_COMPENSACAO", NaLista(codigo, "03, 05") ? "700" : "018");
+        if (editando && codigo != "01")
+          Define(m, "CODIGO_COMPENSACAO", NaLista(codigo, "03, 05") ? "700" : "018");
       } else if (codigo == "45") {
         p.PixHabilitado = true;
         p.CamaraHabilitada = false;

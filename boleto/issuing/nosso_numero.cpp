@@ -150,13 +150,23 @@ ReservaNossoNumero Reserva(db::Connection& conn, Numeracoes& numeracoes,
   if (!n.PorBanco && conta.IsNullOrEmpty())
     throw Exception("Não existe Conta Corrente cadastrada no título " + numeroTitulo +
                     " e nenhuma conta default neste banco!");
-  const int64_t proximo = Proximo(n);
-  if (!n.Fim.IsNullOrEmpty() && proximo > Inteiro(n.Fim))
-    throw Exception(MensagemFaixa(n, proximo, true));
-  std::string numero = IntToStr(proximo);
-  const size_t largura = n.Fim.IsNullOrEmpty() ? 0 : IntToStr(Inteiro(n.Fim)).size();
-  if (numero.size() < largura) numero.insert(0, largura - numero.size(), '0');
-  numero = n.Prefixo + numero;
+  // A number another title of the bank already holds is passed over: a return for it would
+  // match both titles.
+  int64_t proximo = Proximo(n);
+  std::string numero;
+  for (;; ++proximo) {
+    if (!n.Fim.IsNullOrEmpty() && proximo > Inteiro(n.Fim))
+      throw Exception(MensagemFaixa(n, proximo, true));
+    numero = IntToStr(proximo);
+    const size_t largura = n.Fim.IsNullOrEmpty() ? 0 : IntToStr(Inteiro(n.Fim)).size();
+    if (numero.size() < largura) numero.insert(0, largura - numero.size(), '0');
+    numero = n.Prefixo + numero;
+    if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = :B "
+                         "AND NUMERO_TITULO_BANCO = :N AND SEQUENCIAL_TITULO_RECEBER <> :T",
+                         {banco, Variant(numero), Variant(SequencialTituloReceber)})
+            .AsInteger() == 0)
+      break;
+  }
   conn.ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :N "
       "WHERE SEQUENCIAL_TITULO_RECEBER = :T",

@@ -516,6 +516,8 @@ void TF_ArquivoRemessa::AbreAssistentePlugBoleto() {
   lista.Banco = Codigo_Banco;
   lista.Empresa = EmpresaSelecionada();
   lista.Conta = Sequencial_CT_Corrente;
+  if (Main_CDS.Active() && !Main_CDS.IsEmpty())
+    lista.RemessaAtual = Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat();
   lista.DescricaoConta = DescricaoContaBanco;
   lista.NovaRemessa = [this] {
     GravaRemessa(true);

@@ -308,7 +308,7 @@ void TF_RemessaPlugBoleto::AnexaInstrucoes() {
     st->SetParam("CODIGO_EMPRESA", Variant(lista_.Empresa));
     st->SetParam("DATA_REMESSA", Variant(hoje));
     st->SetParam("NUMERO_TITULO", Variant(EDT_Avulso->Text()));
-    st->SetParam("SEQUENCIAL_REMESSA", Variant(0));
+    st->SetParam("SEQUENCIAL_REMESSA", Variant(lista_.RemessaAtual));
     st->SetParam("INSTRUCAO_COBRANCA_PB", Variant(codigos.front()));
     st->Execute();
     const bool diferente = st->Next() && st->AsFloat(0) > 1;
@@ -319,7 +319,7 @@ void TF_RemessaPlugBoleto::AnexaInstrucoes() {
     }
   }
   const bool bordero = modo == ModoSelecao::Bordero;
-  auto st = conn_.Prepare(SqlSelecaoInstrucoes(modo, bordero, porEspecie, true));
+  auto st = conn_.Prepare(SqlSelecaoInstrucoes(modo, bordero, porEspecie, true, kRegrasServicoWeb));
   auto r = conn_.Prepare(
       "SELECT NUMERO_REMESSA, DATA FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S");
   for (const double codigo : codigos) {

@@ -19,6 +19,7 @@ namespace kapro {
 // What the wizard needs of the remittance list that opened it.
 struct ListaRemessasPlugBoleto {
   double Banco = 0, Empresa = 0, Conta = 0;
+  double RemessaAtual = 0;  // the list's current remittance (0: none)
   std::string DescricaoConta;
   // Creates a remittance of the account through the list (its key, number and date given
   // there) and returns its key.

@@ -30,17 +30,22 @@ const char* const kContaTitulo =
     "B.SEQUENCIAL_CONTA_CORRENTE)";
 
 // An approved title of a remittable species whose boleto, when its portfolio prints one, has
-// its bank number.
-const char* const kTituloRemessavel =
-    "NVL(T.SITUACAO_APROVACAO, 'A') = 'A' AND E.REMESSA_BANCARIA = 1 "
-    "AND (CA.IMPRIME_BOLETO = 0 OR (CA.IMPRIME_BOLETO = 1 AND T.NUMERO_TITULO_BANCO IS NOT "
-    "NULL)) ";
+// its bank number (with `semPonto`, one other than ".", the number not given yet).
+std::string TituloRemessavel(bool semPonto = false) {
+  return std::string(
+             "NVL(T.SITUACAO_APROVACAO, 'A') = 'A' AND E.REMESSA_BANCARIA = 1 "
+             "AND (CA.IMPRIME_BOLETO = 0 OR (CA.IMPRIME_BOLETO = 1 AND ") +
+         (semPonto ? "NVL(TRIM(T.NUMERO_TITULO_BANCO), '.') <> '.'"
+                   : "T.NUMERO_TITULO_BANCO IS NOT NULL") +
+         ")) ";
+}
 
 // A pending instruction I of a remittance kind, of a title T of the bank and company asked.
-const std::string kInstrucaoPendente =
-    "WHERE I.SEQUENCIAL_REMESSA IS NULL AND IC.GERA_REMESSA = 1 "
-    "AND B.CODIGO_BANCO = :CODIGO_BANCO AND T.CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA AND " +
-    std::string(kTituloRemessavel) + "AND" + kSqlInstrucaoAprovada;
+std::string InstrucaoPendente(bool semPonto = false) {
+  return "WHERE I.SEQUENCIAL_REMESSA IS NULL AND IC.GERA_REMESSA = 1 "
+         "AND B.CODIGO_BANCO = :CODIGO_BANCO AND T.CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA AND " +
+         TituloRemessavel(semPonto) + "AND" + kSqlInstrucaoAprovada;
+}
 
 // The outgoing invoices of T, as NS, through the title's links R.
 const char* const kNotasSaida =
@@ -114,14 +119,19 @@ const char* const kInstrucaoBancoDoTipo =
     "SELECT 1 FROM KAPRO_FIN.INSTRUCAO_BANCO IB WHERE IB.CODIGO_BANCO = B.CODIGO_BANCO "
     "AND IB.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA ";
 
-// A later change of the title's abatement replaces the instruction.
-const char* const kSemSubstituida =
-    "AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO IP "
-    "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA ICP "
-    "ON ICP.CODIGO_INSTRUCAO_COBRANCA = IP.CODIGO_INSTRUCAO_COBRANCA "
-    "WHERE IP.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER AND IP.DATA > I.DATA "
-    "AND ICP.ATUALIZA_TITULO = 1 AND ICP.CAMPO_MODIFICACAO = 'A' "
-    "AND ICP.TIPO_MODIFICACAO IN ('U', 'A', 'S')) ";
+// A later change of the title's abatement replaces the instruction (with `mesmoCodigo`, only
+// a later instruction of its own code).
+std::string SemSubstituida(bool mesmoCodigo) {
+  return std::string(
+             "AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO IP "
+             "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA ICP "
+             "ON ICP.CODIGO_INSTRUCAO_COBRANCA = IP.CODIGO_INSTRUCAO_COBRANCA "
+             "WHERE IP.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER AND IP.DATA > "
+             "I.DATA ") +
+         (mesmoCodigo ? "AND IP.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA " : "") +
+         "AND ICP.ATUALIZA_TITULO = 1 AND ICP.CAMPO_MODIFICACAO = 'A' "
+         "AND ICP.TIPO_MODIFICACAO IN ('U', 'A', 'S')) ";
+}
 
 // The load-list items of the orders of T (IT) ...
 const char* const kEmRomaneio =
@@ -136,7 +146,7 @@ const char* const kRomaneioFechado =
 // A title the lookups offer: remittable, index 1, open, of the bank under key 1, with a valid
 // NF-e and a pending instruction of a remittance kind.
 const std::string kTituloCandidato =
-    std::string(kTituloRemessavel) +
+    TituloRemessavel() +
     "AND T.CODIGO_INDICE = 1 AND T.DATA_BAIXA IS NULL "
     "AND NVL(T.BANCO_CORRESPONDENTE, T.CODIGO_BANCO) IN "
     "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) AND " +
@@ -174,7 +184,7 @@ const std::string kSqlPesquisaBordero =
 // instructions already in the remittance.
 const std::string kSqlContasDoTitulo =
     "SELECT /*PRG# 7574*/ COUNT(DISTINCT CONTA) FROM (SELECT " + std::string(kContaTitulo) +
-    " AS CONTA " + kJuncoes + kInstrucaoPendente +
+    " AS CONTA " + kJuncoes + InstrucaoPendente() +
     "AND T.NUMERO_TITULO = :NUMERO_TITULO AND (T.DATA_BAIXA IS NULL OR T.DATA_BAIXA >= "
     ":DATA_REMESSA) AND (:INSTRUCAO_COBRANCA_PB = 0 OR I.CODIGO_INSTRUCAO_COBRANCA = "
     ":INSTRUCAO_COBRANCA_PB) UNION SELECT " +
@@ -184,25 +194,27 @@ const std::string kSqlContasDoTitulo =
     "INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = NVL(T.BANCO_CORRESPONDENTE, "
     "T.CODIGO_BANCO) WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA)";
 
+const RegrasSelecao kRegrasServicoWeb{true, true, true, false};
+
 std::string SqlSelecaoInstrucoes(ModoSelecao modo, bool bordero, bool porEspecie,
-                                 bool instrucaoUnica) {
+                                 bool instrucaoUnica, const RegrasSelecao& regras) {
   std::string sql =
       std::string(
           "UPDATE /*PRG# 7574*/ KAPRO_FIN.INSTRUCAO_TITULO SET SEQUENCIAL_REMESSA = "
           ":SEQUENCIAL_REMESSA") +
       (bordero ? ", SEQUENCIAL_BORDERO = :SEQUENCIAL_BORDERO" : "") +
       " WHERE SEQUENCIAL_INSTRUCAO_RECEBER IN (SELECT I.SEQUENCIAL_INSTRUCAO_RECEBER " + kJuncoes +
-      kInstrucaoPendente + "AND T.CODIGO_INDICE = 1 AND NVL(" + kContaTitulo +
-      ", :SQ_CONTA_CORRENTE) = :SQ_CONTA_CORRENTE " + kNaoEnviar +
-      TituloAberto(modo == ModoSelecao::Todas);
-  if (modo == ModoSelecao::Periodo) {
+      InstrucaoPendente(regras.NumeroBancoSemPonto) + "AND T.CODIGO_INDICE = 1 AND NVL(" +
+      kContaTitulo + ", :SQ_CONTA_CORRENTE) = :SQ_CONTA_CORRENTE " + kNaoEnviar +
+      TituloAberto(modo == ModoSelecao::Todas && regras.DevolvidasEmTodas);
+  if (modo == ModoSelecao::Periodo || regras.ConfirmacaoPorInstrucaoBanco) {
     sql += std::string("AND EXISTS (") + kInstrucaoBancoDoTipo +
-           "AND (NVL(IB.AGUARDA_CONFIRMACAO_ENTRADA, 0) = 0 OR " + kTemConfirmacao + ")) " +
-           "AND I.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL ";
+           "AND (NVL(IB.AGUARDA_CONFIRMACAO_ENTRADA, 0) = 0 OR " + kTemConfirmacao + ")) ";
   } else {
     sql += std::string("AND NOT EXISTS (") + kInstrucaoBancoDoTipo +
            "AND IB.AGUARDA_CONFIRMACAO_ENTRADA = 1 AND NOT " + kTemConfirmacao + ") ";
   }
+  if (modo == ModoSelecao::Periodo) sql += "AND I.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL ";
   if (modo == ModoSelecao::PastasFechadas) {
     // Titles of orders on no load list at all go without the NF-e check.
     sql += std::string("AND ((") + kEmRomaneio + kRomaneioFechado + ") AND " + kNFeValida +
@@ -210,7 +222,8 @@ std::string SqlSelecaoInstrucoes(ModoSelecao modo, bool bordero, bool porEspecie
   } else {
     sql += "AND " + kNFeValida;
   }
-  if (modo == ModoSelecao::Todas || modo == ModoSelecao::PastasFechadas) sql += kSemSubstituida;
+  if (modo == ModoSelecao::Todas) sql += SemSubstituida(false);
+  if (modo == ModoSelecao::PastasFechadas) sql += SemSubstituida(regras.SubstituidaMesmoCodigo);
   if (modo == ModoSelecao::Titulo) sql += "AND T.NUMERO_TITULO = :NUMERO_TITULO ";
   if (bordero) sql += "AND T.SEQUENCIAL_BORDERO = :SEQUENCIAL_BORDERO ";
   if (porEspecie) sql += "AND E.CODIGO_ESPECIE = :ESPECIE ";

@@ -676,7 +676,12 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
           progresso);
     } catch (...) {
       ProgressaoImportacao->setVisible(false);
-      FormShow();
+      // A return made in the import's transaction for this file alone is gone with it.
+      if (conn_
+              .SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+                           {Inteiro(sequencialRetorno_)})
+              .AsInteger() > 0)
+        FormShow();
       throw;
     }
     ProgressaoImportacao->setVisible(false);

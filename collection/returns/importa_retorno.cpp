@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include "collection/returns/importador_retorno.h"
 #include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -31,10 +32,13 @@ std::string NomeImportador(db::Connection& conn, TInterfaceRetorno& form) {
 }
 
 // The return of the account, other than this one and not ignored, that imported a file of this
-// content: its text for the refusal, empty when none.
+// content: its text for the refusal, empty when none. One not processed yet is named as the
+// one to process.
 std::string ImportadoAntes(db::Connection& conn, const DadosRetorno& r, const std::string& digest) {
   auto q = conn.Prepare(
-      "SELECT R.SEQUENCIAL_RETORNO, R.DATA FROM KAPRO_FIN.RETORNO R "
+      "SELECT R.SEQUENCIAL_RETORNO, R.DATA, (SELECT NVL(MAX(NVL(L.PROCESSADO, 0)), 0) "
+      "FROM KAPRO_FIN.LOG_RETORNO L WHERE L.SEQUENCIAL_RETORNO = R.SEQUENCIAL_RETORNO) "
+      "FROM KAPRO_FIN.RETORNO R "
       "WHERE R.DIGEST_ARQUIVO = :DIGEST AND R.SEQUENCIAL_CONTA_CORRENTE = :CONTA "
       "AND R.SEQUENCIAL_RETORNO <> :RETORNO AND NVL(R.EXCLUIDO, 0) = 0 "
       "ORDER BY R.SEQUENCIAL_RETORNO");
@@ -43,12 +47,26 @@ std::string ImportadoAntes(db::Connection& conn, const DadosRetorno& r, const st
   q->SetParam("RETORNO", Inteiro(r.SEQUENCIAL_RETORNO));
   q->Execute();
   if (!q->Next()) return {};
-  return "Este arquivo já foi importado no retorno " + FormatFloat("0", q->AsFloat(0)) + " de " +
-         FormatDateTime("dd/mm/yyyy", q->AsDateTime(1)) +
-         ".\rO mesmo arquivo não pode ser importado novamente.";
+  const std::string retorno = FormatFloat("0", q->AsFloat(0));
+  const std::string texto = "Este arquivo já foi importado no retorno " + retorno + " de " +
+                            FormatDateTime("dd/mm/yyyy", q->AsDateTime(1)) +
+                            ".\rO mesmo arquivo não pode ser importado novamente.";
+  if (q->AsInteger(2) > 0) return texto;
+  return texto + " O retorno " + retorno + " ainda não foi processado: processe-o.";
 }
 
 }  // namespace
+
+double RetornoPendenteDoArquivo(db::Connection& conn, double sequencialContaCorrente,
+                                const std::string& digest) {
+  const Variant retorno = conn.SelectValue(
+      "SELECT MIN(R.SEQUENCIAL_RETORNO) FROM KAPRO_FIN.RETORNO R "
+      "WHERE R.DIGEST_ARQUIVO = :DIGEST AND R.SEQUENCIAL_CONTA_CORRENTE = :CONTA "
+      "AND NVL(R.EXCLUIDO, 0) = 0 AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.LOG_RETORNO L "
+      "WHERE L.SEQUENCIAL_RETORNO = R.SEQUENCIAL_RETORNO AND NVL(L.PROCESSADO, 0) > 0)",
+      {Variant(digest), Inteiro(sequencialContaCorrente)});
+  return retorno.IsNull() ? 0 : retorno.AsFloat();
+}
 
 std::string DigestArquivoRetorno(std::string_view bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -62,6 +80,10 @@ std::string DigestArquivoRetorno(std::string_view bytes) {
     texto += kHexa[digest[i] & 15];
   }
   return texto;
+}
+
+std::string DigestDoArquivoRetorno(const std::string& arquivo) {
+  return DigestArquivoRetorno(TextoDoRetorno(ReadFileBytes(arquivo)));
 }
 
 int LayoutRetornoConta(db::Connection& conn, double sequencialContaCorrente) {
@@ -107,7 +129,7 @@ ResultadoImportacao ImportaArquivoRetorno(
   // can commit in between.
   std::string digest;
   try {
-    digest = DigestArquivoRetorno(ReadFileBytes(arquivo));
+    digest = DigestDoArquivoRetorno(arquivo);
   } catch (const std::exception& e) {
     form.ExibeMensagem("Não foi possível ler o arquivo " + arquivo + ": " + e.what(),
                        TtipoMensagem::erro);
@@ -147,7 +169,8 @@ ResultadoImportacao ImportaArquivoRetorno(
   // first write), which keeps another import of the return waiting, and the database's write
   // lock only for the last check and the commit.
   form.AoComecarGravacao = [&] {
-    conn.StartTransactionWithoutWriteLock();
+    // A caller that made the return for this file alone has its row in its transaction.
+    if (!conn.InTransaction()) conn.StartTransactionWithoutWriteLock();
     conn.ExecSQL(
         "UPDATE KAPRO_FIN.RETORNO SET DIGEST_ARQUIVO = :DIGEST WHERE SEQUENCIAL_RETORNO = :R",
         {Variant(digest), Inteiro(sequencialRetorno)});

@@ -28,6 +28,14 @@ using ProgressoImportacao = std::function<void(size_t lidas, size_t total)>;
 // The SHA-256 of a file's content in 64 hexadecimal digits, kept with the return that imported
 // it (RETORNO.DIGEST_ARQUIVO).
 std::string DigestArquivoRetorno(std::string_view bytes);
+// The digest of a return file's content in the banks' code page (TextoDoRetorno): a file an
+// editor saved again as UTF-8 is the same file.
+std::string DigestDoArquivoRetorno(const std::string& arquivo);
+
+// The account's return, not ignored, that imported a file of this digest and has not been
+// processed yet (0 when none): the one to process instead of importing the file again.
+double RetornoPendenteDoArquivo(db::Connection& conn, double sequencialContaCorrente,
+                                const std::string& digest);
 
 // Imports `arquivo` into the return. Messages (and the overwrite question, whose No ends the
 // command) go through `mensageiro`; a refusal ends with EAbort after its message, and a file

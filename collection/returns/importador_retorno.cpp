@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/textfile.h"
@@ -80,6 +81,36 @@ CamposDoRegistro CamposDe(const RegistroRetorno& r) {
   for (const Corte& c : r.cortes)
     campos.cortes.push_back(c.campo.empty() ? nullptr : &CampoDoLayout(*r.layout, c.campo));
   return campos;
+}
+
+// The text of a cut of a line, trimmed: its field, or the piece of it the cut names.
+std::string Cortado(const Corte& c, const CampoFixo* campo, std::string_view linha) {
+  if (c.campo.empty()) return std::string(c.constante);
+  std::string texto = LerCampo(*campo, linha);
+  if (c.desde > 0) {
+    const size_t desde = static_cast<size_t>(c.desde - 1);
+    texto = desde < texto.size() ? texto.substr(desde, static_cast<size_t>(c.largura)) : "";
+  }
+  return std::string(Apara(texto));
+}
+
+// A number of a bank file's field: blank is 0; a text that reads as no number, none.
+std::optional<double> LeNumeroRetorno(std::string_view texto) {
+  const std::string_view t = Apara(texto);
+  if (t.empty()) return 0;
+  bool digitos = t.size() <= 18;
+  double valor = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') {
+      digitos = false;
+      break;
+    }
+    valor = valor * 10 + (c - '0');
+  }
+  if (digitos) return valor;
+  double lido = 0;
+  if (TryStrToFloat(t, lido) && std::isfinite(lido)) return lido;
+  return std::nullopt;
 }
 
 bool Casa(const RegistroRetorno& r, const CamposDoRegistro& campos, std::string_view linha) {
@@ -330,13 +361,7 @@ class Leitura {
   }
 
   std::string Corta(const RegistroRetorno& r, std::string_view linha, const Corte& c) const {
-    if (c.campo.empty()) return std::string(c.constante);
-    std::string campo = Campo(r, linha, c);
-    if (c.desde > 0) {
-      const size_t desde = static_cast<size_t>(c.desde - 1);
-      campo = desde < campo.size() ? campo.substr(desde, static_cast<size_t>(c.largura)) : "";
-    }
-    return std::string(Apara(campo));
+    return Cortado(c, Campos(r).cortes[static_cast<size_t>(&c - r.cortes.data())], linha);
   }
 
   Variant Converte(const std::string& texto, Conversao conversao) const {
@@ -603,23 +628,112 @@ std::string Substitui(std::string texto, std::string_view marca, const std::stri
   return texto;
 }
 
+// A count or an amount of a CNAB 240 trailer: nullopt when the bank left it blank or zero
+// (not informed); -1 when it holds other than digits.
+std::optional<int64_t> Informado(std::string_view linha, size_t inicio, size_t largura) {
+  const std::string_view campo = linha.size() >= inicio - 1 + largura
+                                     ? linha.substr(inicio - 1, largura)
+                                     : linha.substr(std::min(linha.size(), inicio - 1));
+  const std::string_view t = Apara(campo);
+  if (t.find_first_not_of('0') == std::string_view::npos) return std::nullopt;
+  if (!IsAsciiDigits(t) || t.size() > 18) return -1;
+  int64_t valor = 0;
+  for (char c : t) valor = valor * 10 + (c - '0');
+  return valor;
+}
+
+std::string Reais(int64_t centavos) {
+  return FormatFloat("#,##0.00", static_cast<double>(centavos) / 100);
+}
+
+// The segments and trailers of a CNAB 240 return (record type in column 8, segment in 14): each
+// T segment completed by its U before the next T or the lot's end, and each count and total a
+// lot or the file trailer informs equal to the file's (a lot's records with its header and
+// trailer; its titles and their values, columns 82-96 of T, against the sum of the four
+// portfolios of 24-115; the file's lots and records).
+std::string VerificaLotes240(const std::vector<std::string_view>& linhas) {
+  const auto linha = [](size_t i) { return "A linha " + std::to_string(i + 1) + " do arquivo"; };
+  size_t semU = 0;  // 1 + the line of the T segment still waiting for its U
+  int64_t registros = 0, lotes = 0, doLote = 0, titulos = 0, valor = 0;
+  const auto fechaT = [&]() -> std::string {
+    if (semU == 0) return {};
+    return linha(semU - 1) + " é um segmento T sem o segmento U que o completa.";
+  };
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const std::string_view l = linhas[i];
+    if (l.empty()) continue;
+    ++registros;
+    const char tipo = l.size() > 7 ? l[7] : ' ';
+    const char segmento = l.size() > 13 ? l[13] : ' ';
+    if (tipo == '3' && segmento == 'U') semU = 0;
+    if ((tipo == '3' && segmento == 'T') || tipo == '5' || tipo == '9' || tipo == '1')
+      if (std::string erro = fechaT(); !erro.empty()) return erro;
+    switch (tipo) {
+      case '1':
+        ++lotes;
+        doLote = 1;
+        titulos = valor = 0;
+        break;
+      case '3':
+        ++doLote;
+        if (segmento == 'T') {
+          semU = i + 1;
+          ++titulos;
+          const std::optional<int64_t> nominal = Informado(l, 82, 15);
+          if (nominal && *nominal < 0)
+            return linha(i) + " tem \"" + std::string(Apara(l.substr(81, 15))) +
+                   "\" no valor do título (posições 82 a 96), que não é um valor.";
+          valor += nominal.value_or(0);
+        }
+        break;
+      case '5': {
+        ++doLote;
+        const std::optional<int64_t> informados = Informado(l, 18, 6);
+        if (informados && *informados != doLote)
+          return linha(i) + " (trailer de lote) informa " +
+                 (*informados < 0 ? std::string("um número ilegível de")
+                                  : std::to_string(*informados)) +
+                 " registros; o lote tem " + std::to_string(doLote) + ".";
+        bool totais = false;
+        int64_t quantidade = 0, soma = 0;
+        for (const auto& [q, v] :
+             {std::pair<size_t, size_t>{24, 30}, {47, 53}, {70, 76}, {93, 99}}) {
+          const std::optional<int64_t> nq = Informado(l, q, 6), nv = Informado(l, v, 17);
+          if ((nq && *nq < 0) || (nv && *nv < 0))
+            return linha(i) + " (trailer de lote) tem totais que não são números (posições " +
+                   std::to_string(q) + " a " + std::to_string(v + 16) + ").";
+          totais = totais || nq || nv;
+          quantidade += nq.value_or(0);
+          soma += nv.value_or(0);
+        }
+        if (totais && (quantidade != titulos || soma != valor))
+          return linha(i) + " (trailer de lote) informa " + std::to_string(quantidade) +
+                 " título(s) somando R$ " + Reais(soma) + "; o lote tem " +
+                 std::to_string(titulos) + " somando R$ " + Reais(valor) + ".";
+        doLote = 0;
+        break;
+      }
+      case '9': {
+        const std::optional<int64_t> nLotes = Informado(l, 18, 6), nRegistros = Informado(l, 24, 6);
+        if (nLotes && *nLotes != lotes)
+          return linha(i) + " (trailer de arquivo) informa " + std::to_string(*nLotes) +
+                 " lote(s); o arquivo tem " + std::to_string(lotes) + ".";
+        if (nRegistros && *nRegistros != registros)
+          return linha(i) + " (trailer de arquivo) informa " + std::to_string(*nRegistros) +
+                 " registros; o arquivo tem " + std::to_string(registros) + ".";
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return fechaT();
+}
+
 }  // namespace
 
 double NumeroRetorno(std::string_view texto) {
-  const std::string_view t = Apara(texto);
-  if (t.empty()) return 0;
-  bool digitos = t.size() <= 18;
-  double valor = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') {
-      digitos = false;
-      break;
-    }
-    valor = valor * 10 + (c - '0');
-  }
-  if (digitos) return valor;
-  double lido = 0;
-  return TryStrToFloat(t, lido) && std::isfinite(lido) ? lido : 0;
+  return LeNumeroRetorno(texto).value_or(0);
 }
 
 Variant DataRetorno(std::string_view texto, Conversao conversao, int anoAtual) {
@@ -681,6 +795,15 @@ std::string TextoMotivos(const ImportadorRetorno& imp, int ocorrencia, std::stri
   return texto;
 }
 
+std::string TextoDoRetorno(std::string bytes) {
+  if (IsAscii(bytes) || !IsValidUtf8(bytes)) return bytes;
+  try {
+    return Utf8ToCp1252(bytes);
+  } catch (const EConvertError&) {
+    return bytes;  // a character the banks' code page lacks: read as it is
+  }
+}
+
 std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno& variante,
                                    int banco) {
   if (bytes.empty()) return "O arquivo de retorno está vazio.";
@@ -722,7 +845,21 @@ std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno
   const RegistroRetorno* trailer = RegistroDe(variante, Papel::Trailer);
   if (trailer && !trailer->opcional && !Casa(*trailer, CamposDe(*trailer), linhas[ultima]))
     return "O arquivo está incompleto: falta o registro trailer no fim.";
-  return {};
+  // An amount the bank wrote that reads as no number would be taken as 0,00.
+  for (size_t i = 0; i < linhas.size(); ++i)
+    for (size_t k = 0; k < campos.size(); ++k) {
+      const RegistroRetorno& r = variante.registros[k];
+      if (!Casa(r, campos[k], linhas[i])) continue;
+      for (size_t c = 0; c < r.cortes.size(); ++c) {
+        if (r.cortes[c].conversao != Conversao::Dinheiro) continue;
+        const std::string texto = Cortado(r.cortes[c], campos[k].cortes[c], linhas[i]);
+        if (!LeNumeroRetorno(texto))
+          return "A linha " + std::to_string(i + 1) + " do arquivo tem \"" + texto +
+                 "\" no campo " + std::string(r.cortes[c].campo) + ", que não é um valor.";
+      }
+      break;
+    }
+  return RegistroDe(variante, Papel::Complemento) ? VerificaLotes240(linhas) : std::string();
 }
 
 void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
@@ -756,6 +893,7 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
                        TtipoMensagem::erro);
     Abort();
   }
+  bytes = TextoDoRetorno(std::move(bytes));
   const std::string problema = VerificaArquivoRetorno(bytes, *variante, bancoArquivo);
   if (!problema.empty()) {
     form.ExibeMensagem(problema + "\rNada foi alterado no retorno.", TtipoMensagem::alerta);

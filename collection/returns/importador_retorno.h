@@ -19,8 +19,14 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& importador
 // The importer exported under `exportacao` (the exports forward here).
 void ImportaRetornoPorNome(TInterfaceRetorno& form, std::string_view exportacao);
 
+// A return file's bytes in the banks' code page (Windows-1252): a file an editor saved again
+// as UTF-8 is converted back, so its lines keep their width in characters.
+std::string TextoDoRetorno(std::string bytes);
+
 // The file's problem as a message, or empty when every line has the layout's width, the
-// first line is the file header of `banco`, the last the trailer, and every byte is text.
+// first line is the file header of `banco`, the last the trailer, every byte is text and
+// every amount a number; in a CNAB 240 file also each T segment has its U and the counts and
+// totals the trailers inform are the file's.
 std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno& variante,
                                    int banco);
 

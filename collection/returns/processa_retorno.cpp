@@ -862,7 +862,7 @@ class Processo {
 // cannot be read.
 std::string ResumoDoArquivo(const std::string& arquivo) {
   try {
-    return DigestArquivoRetorno(ReadFileBytes(arquivo));
+    return DigestDoArquivoRetorno(arquivo);
   } catch (const std::exception&) {
     return {};
   }

@@ -5,6 +5,7 @@
 
 #include "collection/returns/U_ArquivoRetorno.h"
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
+#include "collection/returns/importa_retorno.h"
 #include "core/format.h"
 #include "framework/app/U_Global_Library.h"
 #include "platform/ui/guard.h"
@@ -28,6 +29,7 @@ class UsuarioRetorno : public UsuarioConfirma {
     }
     return r;
   }
+  const std::string& Arquivo() const { return arquivo_; }
   std::optional<std::string> ChooseFile(const ui::FileRequest& request) override {
     if (request.kind == ui::FileRequest::Kind::Open) return arquivo_;
     return UsuarioConfirma::ChooseFile(request);
@@ -57,6 +59,22 @@ void Linhas(db::Connection& conn, const std::string& sql, double retorno, int co
   }
 }
 
+// The posted rows of the return the detail form processed, and its summary.
+void Postados(db::Connection& conn, const TF_ArquivoRetornoDetalhe& form, double retorno,
+              std::vector<std::string>& destino) {
+  const ResultadoProcessamento& p = form.UltimoProcessamento;
+  Linhas(conn,
+         "SELECT 'postado', I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_OCORRENCIA, I.VALOR_PAGO, "
+         "I.LIQUIDADO, I.MOTIVO FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
+         "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
+         "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM",
+         retorno, 6, destino);
+  destino.push_back(std::string(p.Processado ? "processado" : "não processado") + "\t" +
+                    std::to_string(p.Postados) + " linha(s) postada(s)\t" +
+                    std::to_string(p.Rejeitados) + " rejeitada(s)\t" + std::to_string(p.Excluidos) +
+                    " ignorada(s)");
+}
+
 }  // namespace
 }  // namespace kapro
 
@@ -66,6 +84,7 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
   UsuarioRetorno usuario(arquivo ? arquivo : "", processar);
   std::vector<std::string> resultado;
   bool sucesso = false;
+  db::Connection* transacao = nullptr;  // the connection of the new return's transaction
   {
     ui::ScopedDialogs escopo(usuario);
     ui::ModalRunner janelas;
@@ -84,6 +103,23 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
       }
       const double banco = conta->AsFloat(0), empresa = conta->AsFloat(1);
       conta->Close();
+      // A file whose return was imported and not processed (a run stopped in between) is
+      // that return's to process, not a new one's to import.
+      const double pendente = RetornoPendenteDoArquivo(conn, sequencialContaCorrente,
+                                                       DigestDoArquivoRetorno(usuario.Arquivo()));
+      if (pendente > 0 && processar) {
+        TF_ArquivoRetornoDetalhe form(conn, pendente, empresa);
+        resultado.push_back("retorno " + FormatFloat("0", pendente) +
+                            "\timportado antes e não processado: processando");
+        form.B_ProcessarRetorno->Click();
+        Postados(conn, form, pendente, resultado);
+        sucesso = form.UltimoProcessamento.Processado;
+        return;
+      }
+      // The return is made for this file alone: its row commits with the file's rows, and a
+      // refused file or a stop before then leaves none behind.
+      conn.StartTransactionWithoutWriteLock();
+      transacao = &conn;
       double retorno = 0;
       {
         TF_ArquivoRetorno lista(conn);
@@ -96,7 +132,7 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
         form.AoProgredir = [&](size_t lidas, size_t total) { progresso(lidas, total, contexto); };
       form.B_ImportarArquivo->Click();
       if (!form.UltimaImportacao.Importado) {
-        // The return was made for this file alone: a refused file leaves none behind.
+        conn.Rollback();
         conn.ExecSQL("DELETE FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
                      {Variant(static_cast<int64_t>(retorno))});
         conn.ExecSQL("DELETE FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
@@ -125,19 +161,11 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
       sucesso = !processar;
       if (!processar) return;
       if (!form.processou) form.B_ProcessarRetorno->Click();
-      const ResultadoProcessamento& p = form.UltimoProcessamento;
-      Linhas(conn,
-             "SELECT 'postado', I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_OCORRENCIA, I.VALOR_PAGO, "
-             "I.LIQUIDADO, I.MOTIVO FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
-             "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
-             "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM",
-             retorno, 6, resultado);
-      resultado.push_back(std::string(p.Processado ? "processado" : "não processado") + "\t" +
-                          std::to_string(p.Postados) + " linha(s) postada(s)\t" +
-                          std::to_string(p.Rejeitados) + " rejeitada(s)\t" +
-                          std::to_string(p.Excluidos) + " ignorada(s)");
-      sucesso = p.Processado;
+      Postados(conn, form, retorno, resultado);
+      sucesso = form.UltimoProcessamento.Processado;
     });
+    // A stop between the return's row and its file's rows keeps neither.
+    if (transacao && transacao->InTransaction()) transacao->Rollback();
   }
   for (const std::string& m : usuario.Mensagens) linha(m.c_str(), contexto);
   for (const std::string& r : resultado) linha(r.c_str(), contexto);

@@ -1,5 +1,10 @@
 #include "payments/remittance/gerador_pagamento.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -91,6 +96,18 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
   Abort();
 }
 
+// Step 8: the file's name is taken; the user gives another or the run ends.
+void OutroNome(ExecucaoPagamento& execucao) {
+  execucao.Mensagem(TipoMensagem::Aviso,
+                    "O arquivo " + execucao.NomeArquivo +
+                        " já existe no diretório! Por favor, digite outro nome!");
+  const auto outro =
+      execucao.Senha.OpenDialog1 ? execucao.Senha.OpenDialog1(execucao.NomeArquivo) : std::nullopt;
+  if (!outro) Abort();
+  execucao.NomeArquivo = *outro;
+  execucao.NomePuro = std::filesystem::path(*outro).stem().string();
+}
+
 // Steps 5 to 8: the file's full name, in the account's folder, not taken yet.
 void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute) {
   const std::string pasta(Apara(execucao.Parametro("DIRETORIO_ARQUIVO_REMESSA").AsString()));
@@ -105,37 +122,64 @@ void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute)
   if (numero.size() < 2) numero.insert(0, 2 - numero.size(), '0');
   const std::string hoje = DataDDMMAAAA(execucao.Base.SysDate());
   execucao.NomePuro = "PG" + hoje.substr(0, 4) + numero;
-  std::filesystem::path nome =
-      std::filesystem::path(pasta) / (execucao.NomePuro + leiaute.Extensao());
-  while (std::filesystem::exists(nome)) {
-    execucao.Mensagem(
-        TipoMensagem::Aviso,
-        "O arquivo " + nome.string() + " já existe no diretório! Por favor, digite outro nome!");
-    const auto outro =
-        execucao.Senha.OpenDialog1 ? execucao.Senha.OpenDialog1(nome.string()) : std::nullopt;
-    if (!outro) Abort();
-    nome = *outro;
-    execucao.NomePuro = nome.stem().string();
+  execucao.NomeArquivo =
+      (std::filesystem::path(pasta) / (execucao.NomePuro + leiaute.Extensao())).string();
+  while (std::filesystem::exists(execucao.NomeArquivo)) OutroNome(execucao);
+}
+
+// Writes the file under its name unless a file of that name exists, then asks for another: a
+// name another desk took meanwhile is never written over, so two runs never share a file.
+void GravaArquivo(ExecucaoPagamento& execucao, const std::string& bytes) {
+  for (;;) {
+    const int arquivo = ::open(execucao.NomeArquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (arquivo >= 0) {
+      ::close(arquivo);
+      WriteFileBytes(execucao.NomeArquivo, bytes);
+      return;
+    }
+    if (errno != EEXIST)
+      throw Exception("Não foi possível criar o arquivo " + execucao.NomeArquivo + ": " +
+                      std::strerror(errno));
+    OutroNome(execucao);
   }
-  execucao.NomeArquivo = nome.string();
+}
+
+// The refusal of a run already sent, naming the file it was sent in; empty while it is not.
+std::string RecusaEnviado(db::Connection& base, double sequencialPagamento) {
+  auto consulta = base.Prepare(
+      "SELECT NOME_ARQUIVO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+      "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO AND SITUACAO = 'E'");
+  consulta->SetParam(0, Variant(sequencialPagamento));
+  consulta->Execute();
+  if (!consulta->Next()) return {};
+  return "Esta remessa já foi gerada. Desfaça a remessa para gerá-la novamente. Arquivo gerado: " +
+         consulta->AsString(0) + ".";
 }
 
 // Step 12 after a check that passed: the account's counter, the file's name and the sent
-// state, all or nothing (in the caller's transaction when one is open).
-void MarcaEnviado(ExecucaoPagamento& execucao) {
+// state, all or nothing (in the caller's transaction when one is open). A run another desk
+// marked sent meanwhile keeps its own file: this one is refused. Returns false then.
+bool MarcaEnviado(ExecucaoPagamento& execucao) {
   std::optional<db::Transaction> transacao;
   if (!execucao.Base.InTransaction()) transacao.emplace(execucao.Base);
+  if (execucao.Base.ExecSQL("UPDATE /*PRG #7863*/ KAPRO_FIN.PAGAMENTO_ELETRONICO "
+                            "SET NOME_ARQUIVO = :NOME_ARQUIVO_PURO, SITUACAO = 'E' "
+                            "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO "
+                            "AND NVL(SITUACAO, ' ') <> 'E'",
+                            {execucao.NomePuro, execucao.SequencialPagamento()}) == 0)
+    return false;
   execucao.Base.ExecSQL(
       "UPDATE /*PRG #7863*/ KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
       "SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1 "
       "WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA",
       {execucao.Pagamento("SEQUENCIAL_CONTA_CORRENTE")});
-  execucao.Base.ExecSQL(
-      "UPDATE /*PRG #7863*/ KAPRO_FIN.PAGAMENTO_ELETRONICO "
-      "SET NOME_ARQUIVO = :NOME_ARQUIVO_PURO, SITUACAO = 'E' "
-      "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO",
-      {execucao.NomePuro, execucao.SequencialPagamento()});
   if (transacao) transacao->Commit();
+  return true;
+}
+
+// A rejected file keeps a name no bank upload takes for a remittance.
+void Rejeita(const ExecucaoPagamento& execucao) {
+  std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO");
 }
 
 }  // namespace
@@ -243,6 +287,11 @@ void GravaLogRemessaPagfor(db::Connection& base, double pagamento, const std::st
 void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
                              LeiautePagamento& leiaute) {
   ExecucaoPagamento execucao{envio, senha, *envio.Base, 0, 0, {}, {}, 0};
+  if (const std::string enviado = RecusaEnviado(execucao.Base, execucao.SequencialPagamento());
+      !enviado.empty()) {
+    execucao.Mensagem(TipoMensagem::Aviso, enviado);
+    Abort();
+  }
   const std::string recusa = VerificaPagamentos(execucao, leiaute);
   // A run without payments ends here, quietly, for the layouts that write no file for it.
   if (execucao.Pagamentos == 0 && !leiaute.ArquivoSemPagamentos()) return;
@@ -259,23 +308,27 @@ void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
     execucao.Mensagem(TipoMensagem::Erro, e.what());
     Abort();
   }
-  WriteFileBytes(execucao.NomeArquivo, bytes);
+  GravaArquivo(execucao, bytes);
   try {
     ValidaArquivoRemessa(execucao);
   } catch (...) {
     execucao.ErroRemessa = 1;
-    std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO");
+    Rejeita(execucao);
     throw;
   }
   if (execucao.ErroRemessa != 0) {
-    // A rejected file keeps a name no bank upload takes for a remittance.
-    std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO");
+    Rejeita(execucao);
     execucao.Mensagem(TipoMensagem::Erro, "Arquivo " + execucao.NomeArquivo +
                                               ".REJEITADO recusado pela verificação; o "
                                               "pagamento não foi marcado como enviado.");
     Abort();
   }
-  MarcaEnviado(execucao);
+  if (!MarcaEnviado(execucao)) {
+    Rejeita(execucao);
+    execucao.Mensagem(TipoMensagem::Aviso,
+                      RecusaEnviado(execucao.Base, execucao.SequencialPagamento()));
+    Abort();
+  }
   senha.ArquivoGerado = execucao.NomeArquivo;
   execucao.Mensagem(TipoMensagem::Informacao, "Arquivo " + execucao.NomeArquivo + leiaute.Gerado());
 }

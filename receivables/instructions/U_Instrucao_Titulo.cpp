@@ -850,7 +850,8 @@ std::string TF_Instrucao_Titulo::ComplementoDevolucao() {
   if (d.RadiveRadioGroup2->ItemIndex() == 1 || tipo == 3 || tipo == 6) {
     const double limite = t.TOTAL_DESCONTO_2 + t.TOTAL_VALOR_ICMS_ST;
     const double aberto = Q_Titulo.FieldByName("VALOR_ABERTO").AsFloat();
-    return aberto >= limite ? FormatFloat(",0.00", limite) : FloatToStr(aberto);
+    // Without thousands separators: the closing check and the remittance read it as a number.
+    return aberto >= limite ? FormatFloat("0.00", limite) : FloatToStr(aberto);
   }
   return FloatToStr(t.TOTAL_GERAL);
 }
@@ -1073,8 +1074,10 @@ void TF_Instrucao_Titulo::b_selecionaClick() {
 
 void TF_Instrucao_Titulo::b_confirmarClick() {
   if (!Q_Instrucao.Active() || Q_Instrucao.IsEmpty()) return;
+  // All rows or none, in return mode too: a failed row leaves no half-confirmed list behind.
   std::unique_ptr<db::Transaction> transacao;
-  if (!devolucao && !conn_.InTransaction()) transacao = std::make_unique<db::Transaction>(conn_);
+  if (!conn_.InTransaction()) transacao = std::make_unique<db::Transaction>(conn_);
+  std::vector<double> confirmadas;
   const std::string usuario = std::to_string(CodigoUsuarioBanco(conn_));
   for (Q_Instrucao.First(); !Q_Instrucao.Eof(); Q_Instrucao.Next()) {
     const double chave = ProximoSequencial(conn_, "KAPRO_FIN.SQ_INSTRUCAO_TITULO");
@@ -1098,12 +1101,15 @@ void TF_Instrucao_Titulo::b_confirmarClick() {
                                                     : 0),
            Variant(chave)});
       InsereClausulaIn(conn_, kChaveConfirmados, titulo);
+      confirmadas.push_back(chave);
     } else if (!Q_Instrucao.FieldByName("ID_ESPECIE_COBRANCA").IsNull()) {
       AtualizaMoraMultaTitulo(titulo.AsFloat(),
                               Q_Instrucao.FieldByName("ID_ESPECIE_COBRANCA").AsFloat());
     }
   }
   if (transacao) transacao->Commit();
+  instrucoesConfirmadas_.insert(instrucoesConfirmadas_.end(), confirmadas.begin(),
+                                confirmadas.end());
   Atualiza_Dados();
   b_confirmar->setEnabled(false);
   b_remove->setEnabled(false);
@@ -1197,12 +1203,18 @@ bool TF_Instrucao_Titulo::PodeFechar() {
                          FormatFloat("###,###,##0.00", total) + "). Deseja Continuar!",
                      "Informação", ui::MsgIcon::Information, ui::MsgBoxButtons::YesNo);
   if (r == ui::ModalResult::Yes) return true;
-  conn_.ExecSQL(
-      "DELETE FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT "
-      "R.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE "
-      "R.SEQUENCIAL_PEDIDO = :P) AND SEQUENCIAL_REMESSA IS NULL AND "
-      "SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 5)",
-      {Variant(pedido)});
+  // The instructions of the returned order's titles this form confirmed and not yet sent;
+  // older ones of the same titles stay.
+  db::Transaction tx(conn_);
+  for (const double instrucao : instrucoesConfirmadas_)
+    conn_.ExecSQL(
+        "DELETE FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :I AND "
+        "SEQUENCIAL_REMESSA IS NULL AND SEQUENCIAL_TITULO_RECEBER IN (SELECT "
+        "R.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE "
+        "R.SEQUENCIAL_PEDIDO = :P)",
+        {Variant(instrucao), Variant(pedido)});
+  tx.Commit();
+  instrucoesConfirmadas_.clear();
   return false;
 }
 

@@ -146,6 +146,8 @@ class TF_Instrucao_Titulo : public TF_Single_Form {
   double Empresa() const;
   db::Connection& conn_;
   std::vector<double> empresas_;
+  // Return mode: the instructions this form confirmed, the only ones a "No" at closing deletes.
+  std::vector<double> instrucoesConfirmadas_;
 };
 
 extern TF_Instrucao_Titulo* F_Instrucao_Titulo;

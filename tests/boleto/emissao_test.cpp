@@ -119,6 +119,25 @@ TEST_F(Emissao, ReservationTakesTheNextNumberOfTheRangeAndKeepsAGivenOne) {
   EXPECT_EQ(Conta("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 237"), 1);
 }
 
+// Numbers the counter reaches that other titles of the bank already hold (given by hand or
+// by an earlier counter) are passed over, and the counter moves past them.
+TEST_F(Emissao, ReservationPassesOverNumbersOtherTitlesOfTheBankHold) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9106");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 237, NUMERO_TITULO_BANCO = '2' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+  const Variant banco = conn->SelectValue(
+      "SELECT CODIGO_BANCO FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 9102");
+  ASSERT_EQ(banco.AsInteger(), 237);
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 237 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9106");
+  EXPECT_EQ(GeraNossoNumero(*conn, 9102), "3");
+  EXPECT_EQ(Conta("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 237"), 3);
+}
+
 // The range check's result and texts around the range end, per account and per bank.
 TEST_F(Emissao, RangeCheckAtTheEndOfTheRange) {
   conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET NOME = 'BANCO DO BRASIL' WHERE CODIGO_BANCO = 1");

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "collection/remittance/U_RemessaPlugBoleto.h"
+#include "collection/remittance/selecao_instrucoes.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/base_cobranca.h"
@@ -125,6 +126,74 @@ TEST_F(Assistente, AddCreatesOneRemittancePerKindAndKeepsOnlyThoseThatTookInstru
   EXPECT_TRUE(form.ConcluiuWizard);
   EXPECT_EQ(Remessas(), 1);
   EXPECT_EQ(Contagem("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (77, 99)"), 0);
+}
+
+// The wizard's own rules beside the add-titles dialog's, on the two pending write-offs (titles
+// 1002 and 1003, of a portfolio that prints boletos): a bank number "." is no number, and a code
+// the bank's instruction table lacks is not sent; the dialog takes both.
+TEST_F(Assistente, TheWizardSelectsByItsOwnRules) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) VALUES (600, 1, 756, 10, SYSDATE, 200)");
+  const auto movidas = [&](const RegrasSelecao& regras) {
+    db::Transaction tx(*base.Conn);
+    auto st =
+        base.Conn->Prepare(SqlSelecaoInstrucoes(ModoSelecao::Todas, false, false, true, regras));
+    st->SetParam("SEQUENCIAL_REMESSA", Variant(600));
+    st->SetParam("CODIGO_BANCO", Variant(756));
+    st->SetParam("CODIGO_EMPRESA", Variant(1));
+    st->SetParam("SQ_CONTA_CORRENTE", Variant(10));
+    st->SetParam("DATA_REMESSA", Variant(base.Conn->SysDate()));
+    st->SetParam("INSTRUCAO_COBRANCA_PB", Variant(2));
+    st->Execute();
+    const int64_t n =
+        Contagem("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA = 600");
+    return n;  // rolled back: each call starts from the two pending rows
+  };
+  ASSERT_EQ(movidas(kRegrasServicoWeb), 2);
+  ASSERT_EQ(movidas({}), 2);
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '.' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1002");
+  EXPECT_EQ(movidas(kRegrasServicoWeb), 1);
+  EXPECT_EQ(movidas({}), 2);
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '16' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1002");
+  Exec(
+      "DELETE FROM KAPRO_FIN.INSTRUCAO_BANCO WHERE CODIGO_BANCO = 756 AND "
+      "CODIGO_INSTRUCAO_COBRANCA = 2");
+  EXPECT_EQ(movidas(kRegrasServicoWeb), 0);
+  EXPECT_EQ(movidas({}), 2);
+}
+
+// Single title: the accounts of its pending instructions are counted with those of the list's
+// current remittance; one of another account refuses the title before anything is created.
+TEST_F(Assistente, ASingleTitleOfAnotherAccountThanTheCurrentRemittanceIsRefused) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) VALUES (650, 1, 756, 7001, SYSDATE, 250)");
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 7001 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1003");
+  Exec(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (7010, 650, 1, 1003, "
+      "SYSDATE)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (7011, 1, 1002, "
+      "SYSDATE)");
+  lista.RemessaAtual = 650;
+  TF_RemessaPlugBoleto form(*base.Conn, lista);
+  form.FormShow();
+  form.RB_TituloAvuslo->setChecked(true);
+  form.EDT_Avulso->SetText("12346/01");
+  form.B_AdicionaClick();
+  ASSERT_FALSE(dialogos.Messages().empty());
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "A conta da instrução a ser inserida é diferente das que já foram inseridas !");
+  EXPECT_TRUE(criadas.empty());
 }
 
 TEST_F(Assistente, CancelUndoesEveryRemittanceOfTheRun) {

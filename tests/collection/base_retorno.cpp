@@ -102,9 +102,19 @@ std::string RetornoCnab240DaRemessa(const std::string& remessa, const std::strin
                                            {138, data},
                                            {146, credito}}));
         break;
-      case '5':
+      case '5': {
+        // The bank counts the records of its own lot (header, T and U segments, trailer) and
+        // informs no totals.
+        size_t cabecalho = registros.size();
+        while (cabecalho > 0 && registros[cabecalho - 1][7] != '1') --cabecalho;
+        registros.push_back(Registro(
+            240, {{1, campo(1, 17)},
+                  {18, Zeros(static_cast<long long>(registros.size() - cabecalho + 2), 6)}}));
+        break;
+      }
       case '9':
-        registros.push_back(r);
+        registros.push_back(r.substr(0, 23) +
+                            Zeros(static_cast<long long>(registros.size() + 1), 6) + r.substr(29));
         break;
     }
   }
@@ -136,10 +146,10 @@ BaseRetorno::~BaseRetorno() {
   std::filesystem::remove_all(Pasta, erro);
 }
 
-double BaseRetorno::NovoRetorno(double conta) {
+double InsereRetorno(db::Connection& conn, double conta) {
   const double retorno =
-      Conn->SelectValue("SELECT KAPRO_FIN.SQ_RETORNO.NEXTVAL FROM DUAL").AsFloat();
-  Conn->ExecSQL(
+      conn.SelectValue("SELECT KAPRO_FIN.SQ_RETORNO.NEXTVAL FROM DUAL").AsFloat();
+  conn.ExecSQL(
       "INSERT INTO KAPRO_FIN.RETORNO (SEQUENCIAL_RETORNO, CODIGO_BANCO, CODIGO_EMPRESA, DATA, "
       "SEQUENCIAL_CONTA_CORRENTE, EXCLUIDO) SELECT :R, A.CODIGO_BANCO, CC.CODIGO_EMPRESA, SYSDATE, "
       "CC.SEQUENCIAL_CONTA_CORRENTE, 0 FROM KAPRO_FIN.CONTA_CORRENTE CC "
@@ -147,6 +157,10 @@ double BaseRetorno::NovoRetorno(double conta) {
       "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :C",
       {Variant(static_cast<int64_t>(retorno)), Variant(static_cast<int64_t>(conta))});
   return retorno;
+}
+
+double BaseRetorno::NovoRetorno(double conta) {
+  return InsereRetorno(*Conn, conta);
 }
 
 ResultadoImportacao BaseRetorno::Importa(double retorno, const std::string& nome,

@@ -32,6 +32,9 @@ std::string Arquivo(const std::vector<std::string>& registros);
 std::string RetornoCnab240DaRemessa(const std::string& remessa, const std::string& ocorrencia,
                                     const std::string& data, const std::string& credito);
 
+// A new return of the account's bank and company, on `conn` (in its transaction, if any).
+double InsereRetorno(db::Connection& conn, double conta);
+
 struct BaseRetorno {
   BaseRetorno();
   ~BaseRetorno();

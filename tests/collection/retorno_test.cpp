@@ -736,6 +736,87 @@ TEST_F(Retorno, BadFilesChangeNothingStored) {
   }
 }
 
+// Lines of a CNAB 240 return the system cannot read are refused with their line and field (the
+// demo's file: header, lot header, T/U of titles 1001 (1,500.50), 1002 (250.00) and 1003
+// (3,210.40), lot trailer of 8 records, file trailer of 1 lot and 10 records); trailer totals
+// are compared when the bank informs them, and widths are characters, whatever the file's
+// encoding.
+TEST_F(Retorno, Cnab240LinesAndTrailersThatDoNotAddUpAreRefused) {
+  std::vector<std::string> demo;
+  const std::string bytes = DemoCnab240();
+  for (size_t i = 0; i + 240 <= bytes.size(); i += 242) demo.push_back(bytes.substr(i, 240));
+  ASSERT_EQ(demo.size(), 10u);
+  const auto com = [&](const std::vector<std::pair<size_t, std::pair<int, std::string>>>& trocas,
+                       std::initializer_list<size_t> sem = {}) {
+    std::vector<std::string> linhas = demo;
+    for (const auto& [linha, troca] : trocas)
+      linhas[linha - 1].replace(static_cast<size_t>(troca.first - 1), troca.second.size(),
+                                troca.second);
+    for (auto k = std::rbegin(sem); k != std::rend(sem); ++k)
+      linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(*k - 1));
+    return teste::Arquivo(linhas);
+  };
+  std::string utf8 = com({});
+  utf8.replace(utf8.find("CLIENTE DEMO"), 12, "JOSÉ CLIENTE");  // 241 bytes, 240 characters
+  std::string latin1 = com({});
+  latin1.replace(latin1.find("CLIENTE DEMO"), 12, "JOS\xC9 CLIENTE");
+  const struct {
+    std::string bytes;
+    const char* mensagem;  // empty: accepted, three rows
+  } casos[] = {
+      {com({{4, {78, "0000000001500A0"}}}),
+       "A linha 4 do arquivo tem \"0000000001500A0\" no campo VALOR_PAGO, que não é um valor."},
+      {com({{6, {108, "ABC"}}}),
+       "A linha 6 do arquivo tem \"ABC000000000000\" no campo VALOR_DESPESA, que não é um valor."},
+      {com({}, {4}), "A linha 3 do arquivo é um segmento T sem o segmento U que o completa."},
+      {com({}, {8}), "A linha 7 do arquivo é um segmento T sem o segmento U que o completa."},
+      {com({{9, {18, "000007"}}}),
+       "A linha 9 do arquivo (trailer de lote) informa 7 registros; o lote tem 8."},
+      {com({{9, {24, "000003" + std::string("00000000000496091")}}}),
+       "A linha 9 do arquivo (trailer de lote) informa 3 título(s) somando R$ 4.960,91; o lote "
+       "tem 3 somando R$ 4.960,90."},
+      {com({{9, {24, "000002" + std::string("00000000000175050")}},
+            {9, {47, "000001"}},
+            {9, {53, "00000000000321040"}}}),
+       ""},
+      {com({{10, {24, "000011"}}}),
+       "A linha 10 do arquivo (trailer de arquivo) informa 11 registros; o arquivo tem 10."},
+      {com({{10, {18, "000002"}}}),
+       "A linha 10 do arquivo (trailer de arquivo) informa 2 lote(s); o arquivo tem 1."},
+      {utf8, ""},
+      {latin1, ""},
+  };
+  for (const auto& c : casos) {
+    const double retorno = base.NovoRetorno(10);
+    base.Mensagens.clear();
+    if (*c.mensagem == 0) {
+      const ResultadoImportacao r = base.Importa(retorno, "CB281226.RET", c.bytes);
+      EXPECT_TRUE(r.Importado) << ::testing::PrintToString(base.Mensagens);
+      EXPECT_EQ(r.Linhas, 3);
+      EXPECT_EQ(r.Erros, 0);
+      base.Conn->ExecSQL("UPDATE KAPRO_FIN.RETORNO SET EXCLUIDO = 1 WHERE SEQUENCIAL_RETORNO = :R",
+                         {Variant(static_cast<int64_t>(retorno))});
+      continue;
+    }
+    EXPECT_THROW(base.Importa(retorno, "CB281226.RET", c.bytes), EAbort) << c.mensagem;
+    ASSERT_FALSE(base.Mensagens.empty()) << c.mensagem;
+    EXPECT_EQ(base.Mensagens.back(), std::string(c.mensagem) + "\rNada foi alterado no retorno.");
+    EXPECT_EQ(Linhas(*base.Conn, retorno).size(), 0u) << c.mensagem;
+  }
+  // The file saved again as UTF-8 is the same file as the bank's.
+  const double primeiro = base.NovoRetorno(10);
+  ASSERT_TRUE(base.Importa(primeiro, "CB281226.RET", latin1).Importado);
+  const double segundo = base.NovoRetorno(10);
+  base.Mensagens.clear();
+  EXPECT_THROW(base.Importa(segundo, "CB281226.RET", utf8), EAbort);
+  ASSERT_FALSE(base.Mensagens.empty());
+  EXPECT_EQ(
+      base.Mensagens.back().rfind(
+          "Este arquivo já foi importado no retorno " + FormatFloat("0", primeiro) + " de ", 0),
+      0u)
+      << base.Mensagens.back();
+}
+
 // The content of a file imported by one return of the account is refused by another, naming
 // the first; the same return takes it again, an ignored return does not count, and a refused
 // import stores nothing, not even its digest.
@@ -760,7 +841,10 @@ TEST_F(Retorno, SameFileIsImportedOnceForTheAccount) {
   EXPECT_EQ(base.Mensagens,
             std::vector<std::string>{"Este arquivo já foi importado no retorno " +
                                      FormatFloat("0", primeiro) + " de " + data +
-                                     ".\rO mesmo arquivo não pode ser importado novamente."});
+                                     ".\rO mesmo arquivo não pode ser importado novamente. O "
+                                     "retorno " +
+                                     FormatFloat("0", primeiro) +
+                                     " ainda não foi processado: processe-o."});
   const std::vector<Variant> r{Variant(static_cast<int64_t>(segundo))};
   EXPECT_EQ(
       base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", r),
@@ -862,6 +946,8 @@ TEST_F(Retorno, FailedRecordBecomesAnErrorRowAndItsUSegmentEditsNothing) {
   // A U segment with no T segment before it is an error row too (1002 still fails).
   const std::string so = DemoCnab240();
   std::string semT = so.substr(0, 242 * 2) + so.substr(242 * 3);
+  semT.replace(242 * 7 + 17, 6, "000007");  // the trailers count the records left
+  semT.replace(242 * 8 + 23, 6, "000009");
   const double outro = base.NovoRetorno(10);
   const ResultadoImportacao r2 = base.Importa(outro, "CB281227.RET", semT);
   EXPECT_EQ(r2.Linhas, 1);

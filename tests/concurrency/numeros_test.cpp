@@ -2,10 +2,12 @@
 // connection, as workstations are, on the embedded database file and on the server
 // (KAPRO_TEST_ON_SERVER=1). Every desk must finish all its work: a number given twice, a gap
 // in a series, a document stored twice or any failure ("database is locked" among them) fails
-// the test.
+// the test. Work killed midway (SIGKILL) must be finished, once, by running it again.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,9 +18,11 @@
 #include <vector>
 
 #include "billing/faturamento_romaneio.h"
+#include "collection/returns/importa_retorno.h"
 #include "core/textfile.h"
 #include "platform/data/query.h"
 #include "standalone/numeracao_nota_avulsa.h"
+#include "tests/collection/base_retorno.h"
 #include "tests/database/database_fixture.h"
 #include "tests/roads/nota_fornecedor.h"
 
@@ -366,6 +370,132 @@ TEST_F(Concorrencia, TwoIssuingRunsOverTheSameTitlesStoreOneBoletoPerTitle) {
                 1)
           << "round " << rodada << ", title " << titulo;
   }
+}
+
+// A desk imports the demo account's return (titles 1001 paid 1,480.50 of 1,500.50, 1002 written
+// off, 1003 paid 1,000.00 of 3,210.40) and is killed before it processes it: the same command
+// as the clerk runs it again processes that return, and every title is settled once; a third
+// run posts nothing more.
+TEST_F(Concorrencia, AReturnKilledBetweenImportAndProcessingIsFinishedOnceByTheSameCommand) {
+  const std::filesystem::path pasta =
+      std::filesystem::path(::testing::TempDir()) / ("kapro-ret-" + std::to_string(getpid()));
+  std::filesystem::remove_all(pasta);
+  std::filesystem::create_directories(pasta);
+  const std::string arquivo = (pasta / "CB281226.RET").string();
+  std::filesystem::copy_file(KAPRO_SOURCE_DIR "/tests/collection/fixtures/retorno_liquidacoes.ret",
+                             arquivo);
+  // A desk makes the return for the file and imports it in one transaction, as erp-host
+  // retorno does; it is killed while the import writes (`noMeio`) or once it has committed.
+  const auto importaEMorre = [&](bool noMeio) {
+    return Processos(1, [&](int, int) {
+      auto desk = Open();
+      desk->StartTransactionWithoutWriteLock();
+      const double retorno = teste::InsereRetorno(*desk, 10);
+      ImportaArquivoRetorno(
+          *desk, retorno, arquivo, teste::ImportadorDeTeste,
+          [](const std::string&, TtipoMensagem) { return true; },
+          [noMeio](size_t, size_t) {
+            if (noMeio) kill(getpid(), SIGKILL);
+          });
+      kill(getpid(), SIGKILL);
+    })[0];
+  };
+  const Relato noMeio = importaEMorre(true);
+  ASSERT_EQ(noMeio.codigo, -1) << noMeio.texto;
+  // Killed before its commit: neither the return nor any of its rows.
+  for (const char* tabela : {"RETORNO", "ARQUIVO_RETORNO", "LOG_RETORNO"})
+    EXPECT_EQ(
+        conn->SelectValue(std::string("SELECT COUNT(*) FROM KAPRO_FIN.") + tabela).AsInteger(), 0)
+        << tabela;
+  const Relato morta = importaEMorre(false);
+  ASSERT_EQ(morta.codigo, -1) << morta.texto;
+  ASSERT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO").AsInteger(), 3);
+
+  const std::string titulos =
+      "SELECT SEQUENCIAL_TITULO_RECEBER || ':' || ROUND((VALOR - NVL(ABATIMENTO, 0) - "
+      "NVL(VALOR_RECEBIDO, 0)) * 100) || ':' || TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY') FROM "
+      "KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (1001, 1002, 1003) ORDER BY 1";
+  const auto estado = [&] {
+    std::string texto;
+    auto q = conn->Prepare(titulos);
+    q->Execute();
+    while (q->Next()) texto += q->AsString(0) + " ";
+    const std::string movimentos =
+        "SELECT COUNT(*) FROM KAPRO_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R'";
+    return texto + conn->SelectValue(movimentos).AsString();
+  };
+  const std::string antes = estado();
+  const std::vector<std::string> comando{"retorno", arquivo, "--conta", "10", "--processar"};
+  const Relato r = Hosts(1, comando)[0];
+  EXPECT_EQ(r.codigo, 0) << r.texto;
+  EXPECT_NE(r.texto.find("processado\t3 linha(s) postada(s)\t0 rejeitada(s)"), std::string::npos)
+      << r.texto;
+  const std::string esperado = "1001:0:28/12/2026 1002:25000: 1003:0:28/12/2026 2";
+  EXPECT_EQ(estado(), esperado) << antes;
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.RETORNO").AsInteger(), 1);
+
+  // The file was renamed as processed; a copy of it is refused and changes nothing.
+  std::filesystem::copy_file(KAPRO_SOURCE_DIR "/tests/collection/fixtures/retorno_liquidacoes.ret",
+                             arquivo);
+  const Relato outra = Hosts(1, comando)[0];
+  EXPECT_EQ(outra.codigo, 1) << outra.texto;
+  EXPECT_NE(outra.texto.find("Este arquivo já foi importado no retorno"), std::string::npos)
+      << outra.texto;
+  EXPECT_EQ(estado(), esperado);
+  std::filesystem::remove_all(pasta);
+}
+
+// The demo payment run is sent, then sent again as after a kill the clerk reruns it, by two
+// desks at once: both reruns are refused naming the file, and the folder keeps the one file.
+TEST_F(Concorrencia, APaymentRunSentIsNotWrittenAgain) {
+  const std::filesystem::path pasta =
+      std::filesystem::path(::testing::TempDir()) / ("kapro-pag-" + std::to_string(getpid()));
+  std::filesystem::remove_all(pasta);
+  std::filesystem::create_directories(pasta);
+  const std::vector<std::string> comando{"pagamento", "900", "--dir", pasta.string()};
+  const Relato primeira = Hosts(1, comando)[0];
+  ASSERT_EQ(primeira.codigo, 0) << primeira.texto;
+  const std::string nome =
+      conn->SelectValue(
+              "SELECT NOME_ARQUIVO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO "
+              "= 900")
+          .AsString();
+  for (const Relato& r : Hosts(2, comando)) {
+    EXPECT_EQ(r.codigo, 1) << r.texto;
+    EXPECT_NE(r.texto.find("Esta remessa já foi gerada. Desfaça a remessa para gerá-la "
+                           "novamente. Arquivo gerado: " +
+                           nome + "."),
+              std::string::npos)
+        << r.texto;
+  }
+  std::vector<std::string> arquivos;
+  for (const auto& e : std::filesystem::directory_iterator(pasta))
+    arquivos.push_back(e.path().filename().string());
+  EXPECT_EQ(arquivos, std::vector<std::string>{nome + ".REM"});
+  std::filesystem::remove_all(pasta);
+}
+
+// Two desks send the same unsent payment run at once: one file is sent, the other desk's is
+// refused and renamed so no bank takes it.
+TEST_F(Concorrencia, TwoDesksSendingOnePaymentRunSendOneFile) {
+  const std::filesystem::path pasta =
+      std::filesystem::path(::testing::TempDir()) / ("kapro-pag2-" + std::to_string(getpid()));
+  for (int rodada = 0; rodada < 5; ++rodada) {
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    conn->ExecSQL(
+        "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = NULL, NOME_ARQUIVO = NULL "
+        "WHERE SEQUENCIAL_PAGAMENTO = 900");
+    int enviadas = 0;
+    for (const Relato& r : Hosts(2, {"pagamento", "900", "--dir", pasta.string()}))
+      enviadas += r.codigo == 0;
+    EXPECT_EQ(enviadas, 1) << "round " << rodada;
+    int remessas = 0;
+    for (const auto& e : std::filesystem::directory_iterator(pasta))
+      remessas += e.path().extension() == ".REM";
+    EXPECT_EQ(remessas, 1) << "round " << rodada;
+  }
+  std::filesystem::remove_all(pasta);
 }
 
 }  // namespace

@@ -826,6 +826,15 @@ TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer)
                "select SITUACAO from KAPRO_FIN.PAGAMENTO_ELETRONICO "
                "where SEQUENCIAL_PAGAMENTO = 900"});
   EXPECT_EQ(r.out, "SITUACAO\nE\n");
+  // The run sent is not written again.
+  r = RunHost({"pagamento", db, "900", "--dir", pasta});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(
+      "erp-host: Esta remessa já foi gerada. Desfaça a remessa para gerá-la novamente. "
+      "Arquivo gerado: " +
+      QFileInfo(arquivo).completeBaseName() + ".\n"))
+      << r.err.toStdString();
+  EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QFileInfo(arquivo).fileName()});
 
   // The bank's answer: a return code in the header, every payment confirmed.
   for (QByteArray& l : linhas) {

@@ -597,6 +597,40 @@ TEST_F(Modalidades, UmaAbaPorBancoNaPaginaDaFormaDeLancamento) {
   }
 }
 
+// Editing a Banrisul "01" payment keeps the clearing house its clerk chose (DOC, TED); "03"
+// and "41" set theirs.
+TEST_F(Modalidades, BanrisulCreditoEmContaMantemACamaraEscolhida) {
+  const struct {
+    const char *forma, *camara, *esperada;
+  } casos[] = {
+      {"01", "700", "700"}, {"01", "018", "018"}, {"03", "018", "700"}, {"41", "700", "018"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.forma) + " " + c.camara);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = :F, "
+        "CODIGO_COMPENSACAO = :C WHERE ID_TITULO_PAGAR_MODALIDADE = 9203",
+        {Variant(c.forma), Variant(c.camara)});
+    auto lista = Lista(9104);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9203.0)}));
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    std::string camara;
+    ui::ModalRunner altera;
+    altera.Then([&](QWidget* w) {
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      const auto i = std::find(p->Codigos.begin(), p->Codigos.end(), c.forma);
+      ASSERT_NE(i, p->Codigos.end());
+      f.FormaLancamentoChange(*p, static_cast<int>(i - p->Codigos.begin()));
+      camara = f.MainTable->FieldByName("CODIGO_COMPENSACAO").AsString();
+      Fecha(f, w);
+    });
+    altera.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.AlteraRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(camara, c.esperada);
+  }
+}
+
 // A bank without a tab (Caixa) leaves every tab hidden; a bank that sends no payment files is
 // refused on leaving the bank.
 TEST_F(Modalidades, BancoSemAbaEBancoSemArquivoDePagamento) {

@@ -230,6 +230,31 @@ TEST(PagamentoCNAB240, AFileTheCheckerRejectsIsRenamedAndTheRunStaysUnsent) {
   EXPECT_EQ(e.Situacao(), "");
 }
 
+TEST(PagamentoCNAB240, ARunAlreadySentIsRefusedNamingItsFile) {
+  Envio e;
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  // The desk reloads the run and sends it again: refused, nothing written or counted.
+  e.envio = CarregaEnvioPagamento(*e.base.Conn, 700);
+  (*e.envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = e.base.Saida.string();
+  e.mensagens.clear();
+  e.senha = SenhaConfirmada(e.mensagens);
+  EXPECT_FALSE(e.Gera());
+  EXPECT_EQ(e.mensagens,
+            std::vector<std::string>{"Esta remessa já foi gerada. Desfaça a remessa para gerá-la "
+                                     "novamente. Arquivo gerado: PG080301."});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(e.base.Saida),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(e.base.Conn
+                ->SelectValue("SELECT X.SEQUENCIAL_PAGA_ELETRONICO "
+                              "FROM KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO X "
+                              "JOIN KAPRO_FIN.PAGAMENTO_ELETRONICO P "
+                              "ON X.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE "
+                              "WHERE P.SEQUENCIAL_PAGAMENTO = 700")
+                .AsInteger(),
+            5);
+}
+
 // The checker on files made line by line.
 struct Verificacao {
   teste::BasePagamentos base;

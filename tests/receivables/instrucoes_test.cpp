@@ -89,7 +89,8 @@ class TelaInstrucao : public ::testing::Test {
   std::string Instrucoes() {
     auto s = base.Conn->Prepare(
         "SELECT SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, COMPLEMENTO FROM "
-        "KAPRO_FIN.INSTRUCAO_TITULO ORDER BY SEQUENCIAL_TITULO_RECEBER");
+        "KAPRO_FIN.INSTRUCAO_TITULO ORDER BY SEQUENCIAL_TITULO_RECEBER, "
+        "CODIGO_INSTRUCAO_COBRANCA");
     s->Execute();
     std::string r;
     while (s->Next())
@@ -447,6 +448,58 @@ TEST_F(TelaInstrucaoDevolucao, ComplementoDosTotaisVinculoEConferencia) {
   // Nothing instructed now against 150: "Yes" closes.
   dialogs.Answer(ui::ModalResult::Yes);
   EXPECT_TRUE(form->PodeFechar());
+}
+
+// A return of R$ 1.150,00 on title 6104 (open value 2.000,00) and 100,00 on 6101: a row that
+// fails rolls the whole confirmation back; the complement is stored as the closing check reads
+// it, so the check passes at 1.250,00; a "No" deletes this form's instructions only.
+TEST_F(TelaInstrucaoDevolucao, ConfirmacaoInteiraEComplementoDeMilhar) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 2000 WHERE SEQUENCIAL_TITULO_RECEBER = 6104");
+  form->Q_Titulo.Close();
+  form->Q_Titulo.Open();
+  retorno->Q_WorkItemPedido.TOTAL_DESCONTO_2 = 1140;
+  retorno->Q_WorkItemPedido.TOTAL_DESCONTO = 1250;
+  // An unsent instruction of an earlier session on 6104.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) "
+      "VALUES (97, 9, 6104, TRUNC(SYSDATE) - 10, 'antiga')");
+  const auto adiciona = [&] {
+    for (double titulo : {6101.0, 6104.0}) {
+      ui::ModalRunner runner;
+      runner.Then([this](QWidget*) { Dialogo()->B_OK->Click(); });
+      Posiciona(titulo);
+      form->b_adicionaClick();
+    }
+  };
+  adiciona();
+  // The second row's key is taken: the first row goes back with it.
+  const double proxima =
+      base.Conn->SelectValue("SELECT KAPRO_FIN.SQ_INSTRUCAO_TITULO.NEXTVAL FROM DUAL").AsFloat();
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) "
+      "VALUES (:K, 9, 6101, TRUNC(SYSDATE), 'ocupa')",
+      {Variant(proxima + 2)});
+  EXPECT_ANY_THROW(form->b_confirmarClick());
+  EXPECT_EQ(Instrucoes(), "6101:9:ocupa,6104:9:antiga");
+  EXPECT_EQ(base.Texto("SELECT COUNT(*) FROM KAPRO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO "
+                       "WHERE ID_DEVOLUCAO_PEDIDO = 88"),
+            "0");
+  base.Conn->ExecSQL("DELETE FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE COMPLEMENTO = 'ocupa'");
+  form->b_confirmarClick();
+  EXPECT_EQ(Instrucoes(), "6101:4:100,6104:4:1150,00,6104:9:antiga");
+  const size_t antes = dialogs.Messages().size();
+  EXPECT_TRUE(form->PodeFechar());
+  EXPECT_EQ(dialogs.Messages().size(), antes);
+  retorno->Q_WorkItemPedido.TOTAL_DESCONTO = 1000;
+  dialogs.Answer(ui::ModalResult::No);
+  EXPECT_FALSE(form->PodeFechar());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Valor da Instrução (R$ 1.250,00) não confere com o Valor Total da Devolução (R$ "
+            "1.000,00). Deseja Continuar!");
+  EXPECT_EQ(Instrucoes(), "6104:9:antiga");
 }
 
 TEST_F(TelaInstrucaoDevolucao, ConferenciaSemPerguntaQuandoConfere) {
