@@ -110,6 +110,12 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
                                       const std::vector<int64_t>& ids, const OpcoesTx2& opcoes,
                                       const PassosEnvioNFe& passos) {
   const std::string d = cliente.Delimitador();
+  // The situations before the send: what a server that refuses the batch leaves.
+  std::vector<std::string> anteriores;
+  for (int64_t id : ids) {
+    anteriores.push_back(Situacao(conn, id));
+    ConfereNaoRespondida(conn, id, anteriores.back());
+  }
   if (!passos.Reenvio) {
     const std::string config = cliente.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");
     for (const std::string& l : Campos(SubstituiTexto(config, "\r", ""), "\n"))
@@ -117,12 +123,6 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
         throw Exception(
             "Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      "
             "automática ativa no ManagerEdoc.");
-  }
-  // The situations before the send: what a server that refuses the batch leaves.
-  std::vector<std::string> anteriores;
-  for (int64_t id : ids) {
-    anteriores.push_back(Situacao(conn, id));
-    ConfereNaoRespondida(conn, id, anteriores.back());
   }
   std::vector<std::string> lote;
   gerarNumeroLoteNFe(conn, lote);
