@@ -79,7 +79,7 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
   const QString arquivo = dir.filePath("notas.xml");
   const Result esquema = RunHost(QStringList{"nfe", db} + notas + QStringList{"--xml", arquivo});
   EXPECT_EQ(esquema.code, 0) << esquema.out.toStdString();
-  EXPECT_EQ(Vezes(esquema.out, " esquema OK\n"), 9) << esquema.out.toStdString();
+  EXPECT_EQ(Vezes(esquema.out, " esquema OK regras OK\n"), 9) << esquema.out.toStdString();
   QFile f(arquivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString xml = QString::fromUtf8(f.readAll());
