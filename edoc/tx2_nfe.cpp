@@ -313,8 +313,9 @@ const std::vector<CampoTx2>& CamposItem() {
                           "'FM990.0000') END"},
       {"pICMSUFDest_NA07", "CASE WHEN " DIFAL " THEN TO_CHAR(NVL(I.ALIQ_ICMS_INTERNA_UF_DESTINO, "
                            "0), 'FM990.0000') END"},
-      {"pICMSInter_NA09",
-       "CASE WHEN " DIFAL " THEN TO_CHAR(NVL(I.ALIQUOTA_ICMS_INTER, 0), 'FM990.00') END"},
+      // The interstate rate: the item's own ICMS rate when none is kept apart.
+      {"pICMSInter_NA09", "CASE WHEN " DIFAL " THEN TO_CHAR(COALESCE(I.ALIQUOTA_ICMS_INTER, "
+                          "I.ALIQUOTA_ICMS, 0), 'FM990.00') END"},
       {"pICMSInterPart_NA11", "CASE WHEN " DIFAL " THEN TO_CHAR(NVL(I.PERCENTUAL_ICMS_INTER_PART, "
                               "100), 'FM990.0000') END"},
       {"vFCPUFDest_NA13",

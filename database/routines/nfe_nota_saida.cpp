@@ -191,10 +191,9 @@ void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe, b
 
 // The NF-e's recipient is the invoice's customer: the entity it is linked to, else the one of
 // its CNPJ/CPF, which must be the customer's own document (an invoice to a supplier goes to the
-// supplier's entity). Refuses, naming the customer, one
-// without CNPJ/CPF (unless abroad), one linked to an entity of another document and one without
-// an entity; for model 55, a recipient in Brazil without a whole address (the missing fields
-// named). Returns the entity.
+// supplier's entity). Refuses, naming the customer, one without CNPJ/CPF (unless abroad), one
+// linked to an entity of another document and one without an entity; for model 55, a recipient
+// in Brazil without a whole address (the missing fields named). Returns the entity.
 Variant DestinatarioNfe(db::Connection& conn, const Variant& nota) {
   auto q = conn.Prepare(
       "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
@@ -268,15 +267,14 @@ double HoraDoTexto(const std::string& hhmm) {
   return (h * 3600.0 + m * 60.0 + s) / 86400.0;
 }
 
+}  // namespace
+
 // Writes the invoice's NF-e row in "D" (or brings the one it has in "D" up to date): company,
 // number, series, dates, values, recipient, nature of operation, category, items and key. An
 // NF-e already sent is left as it is.
-}  // namespace
-
 void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe) {
   auto q = conn.Prepare(
-      "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, NULL, "
-      "C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
+      "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
       "FROM KAPRO_MAT.NATUREZA_OPERACAO N WHERE N.CODIGO_NATUREZA_OPERACAO = "
       "S.CODIGO_NATUREZA_OPERACAO), CP.DESCRICAO), S.CODIGO_EMPRESA, S.NOTA_SAIDA, S.SERIE, "
       "S.SEQUENCIAL_ROMANEIO, S.DATA_EMISSAO, S.DATA_SAIDA, S.VALOR_TOTAL, S.TOTAL_PRODUTOS, "
@@ -291,11 +289,11 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant&
     db::RaiseApplicationError(-20001, "Nota de saída " + Texto(nota) + " não encontrada.");
   Variant nfe = q->Value(0);
   const std::string situacao = Texto(q->Value(1));
-  const Variant nome = q->Value(3);
-  std::string natureza = Texto(q->Value(4));
+  const Variant nome = q->Value(2);
+  std::string natureza = Texto(q->Value(3));
   std::vector<Variant> cabecalho;
-  for (int c = 5; c < 14; ++c) cabecalho.push_back(q->Value(c));
-  const std::string horaSaida = Texto(q->Value(14));
+  for (int c = 4; c < 13; ++c) cabecalho.push_back(q->Value(c));
+  const std::string horaSaida = Texto(q->Value(13));
   q->Close();
   if (!nfe.IsNullOrEmpty() && !situacao.empty() && situacao != "D") return;
   const Variant entidade = DestinatarioNfe(conn, nota);

@@ -17,31 +17,16 @@
 #include "edoc/nfe_xml.h"
 #include "edoc/servidor_edoc_local.h"
 #include "edoc/tx2_nfe.h"
-#include "tests/database/create_test_database.h"
-#include "tests/platform/db/db_fixture.h"
+#include "tests/edoc/demo_nfe.h"
 
 namespace kapro::teste {
 namespace {
 
-class NfeFaturada : public ::testing::Test {
+class NfeFaturada : public DemoNFe {
  protected:
   void SetUp() override {
-    if (!edoc::EsquemasNFeDisponiveis())
-      GTEST_SKIP() << "esquemas da NF-e ausentes em " << edoc::PastaEsquemasNFe();
-    banco = std::make_unique<db::testing::TestDatabase>("kapro_nfe_faturada");
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::testing::CreateTestDatabase(banco->Params().Database, opcoes);
-    db::ConnectParams params;
-    params.Database = banco->Params().Database;
-    conn = database::OpenDatabase(params);
-    conn->Session().User = "DEMO";
-    conn->Session().Company = 1;
-    servidor.DefineValidacaoEsquema(true);
-    conn->ExecSQL(
-        "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
-        "EDOC_DELIMITADOR = '|' WHERE CODIGO_EMPRESA = 1",
-        {Variant(servidor.Porta())});
+    DemoNFe::SetUp();
+    if (IsSkipped()) return;
     cliente.Configura(edoc::ConfiguracaoServidorEmpresa(*conn, 1));
   }
 
@@ -75,9 +60,6 @@ class NfeFaturada : public ::testing::Test {
     return r.IsNullOrEmpty() ? 0.0 : r.AsFloat();
   }
 
-  std::unique_ptr<db::testing::TestDatabase> banco;
-  std::unique_ptr<db::Connection> conn;
-  edoc::ServidorEdocLocal servidor;
   edoc::ClienteEdoc cliente;
 };
 
