@@ -183,7 +183,7 @@ TEST_F(EmissaoNFe, TheDemoLoadListsBillIntoNotesTheSchemaAccepts) {
   // Customer 5001's document with its check digits (the demo's does not check).
   conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET CGC = '44555666000181' WHERE CODIGO_CLIENTE = 5001");
   conn->ExecSQL(
-      "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000181' WHERE ID_ENTIDADE = 95001");
+      "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000181' WHERE ID_ENTIDADE = 885001");
   std::vector<int> todas;
   for (const auto& [romaneio, quantas] : {std::pair{3401, 1u}, std::pair{3601, 2u}}) {
     SCOPED_TRACE(romaneio);

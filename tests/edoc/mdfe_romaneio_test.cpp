@@ -83,7 +83,7 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
       "CODIGO_ENTIDADE, UF, CEP) VALUES (8771, 'FRIGORIFICO DEMONSTRACAO LTDA', "
       "'11222333000181', 'J', 8771, 'SP', '13015000')");
-  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET CEP = '12010000' WHERE ID_ENTIDADE = 95001");
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET CEP = '12010000' WHERE ID_ENTIDADE = 885001");
   conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
                 {Variant(3401), Variant(conn->SysDate())});
   const Variant nota = conn->SelectValue(

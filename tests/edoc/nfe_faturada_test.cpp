@@ -187,6 +187,41 @@ TEST_F(NfeFaturada, EveryValueOfTheInvoiceItemIsDeclared) {
   EXPECT_EQ(edoc::EnviaNFe(*conn, cliente, id, {}).situacao, "A");
 }
 
+// Load list 75001's CST 90 note to MG sold to a consumer without state registration, its items
+// carrying the destination's ICMS: the destination's 18 % less the interstate 7 % on 5,290.00
+// (581.90) and on 154.00 (16.94), 598.84 in the totals; schema and rules pass.
+TEST_F(NfeFaturada, AnInterstateConsumerNoteDeclaresTheDestinationsIcms) {
+  ASSERT_EQ(Fatura(75001).size(), 6u);
+  const int64_t id = conn->SelectValue(
+                             "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                             "SEQUENCIAL_ROMANEIO = 75001 AND SEQUENCIAL_CATEGORIA_PEDIDO = 75190")
+                         .AsInteger();
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET RG_INSCRICAO = NULL WHERE ID_ENTIDADE = (SELECT "
+      "ID_ENTIDADE_DEST FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I)",
+      {Variant(id)});
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.ITEM_NOTA SET BASE_CALCULO_ICMS_UF_DESTINO = BASE_CALCULO_ICMS, "
+      "ALIQ_ICMS_INTERNA_UF_DESTINO = 18, PERCENTUAL_ICMS_INTER_PART = 100, "
+      "VALOR_FCP_UF_DESTINO = 0, VALOR_ICMS_UF_REMETENTE = 0, VALOR_ICMS_UF_DESTINO = CASE WHEN "
+      "BASE_CALCULO_ICMS = 5290 THEN 581.90 ELSE 16.94 END WHERE ID_NOTA_FISCAL = :I",
+      {Variant(id)});
+  const std::string xml = Xml(id);
+  EXPECT_EQ(edoc::ValidaEsquemaNFe(xml), "");
+  for (const char* trecho :
+       {"<indFinal>1</indFinal>", "<indIEDest>9</indIEDest>",
+        "<ICMSUFDest><vBCUFDest>5290.00</vBCUFDest><vBCFCPUFDest>5290.00</vBCFCPUFDest>"
+        "<pFCPUFDest>0.0000</pFCPUFDest><pICMSUFDest>18.0000</pICMSUFDest><pICMSInter>7.00</"
+        "pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>0.00</vFCPUFDest>"
+        "<vICMSUFDest>581.90</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>",
+        "<vICMSUFDest>16.94</vICMSUFDest>",
+        "<vFCPUFDest>0.00</vFCPUFDest><vICMSUFDest>598.84</vICMSUFDest><vICMSUFRemet>0.00</"
+        "vICMSUFRemet>"})
+    EXPECT_TRUE(Contem(xml, trecho)) << trecho;
+  std::string cStat;
+  EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat), "") << cStat;
+}
+
 // The recipient is the invoice's customer: its own entity, else refused naming the customer;
 // the recipient's address whole; its name cut to the layout's 60 characters; the issuer's
 // time zone on the emission.
@@ -205,16 +240,16 @@ TEST_F(NfeFaturada, TheRecipientIsTheInvoicesCustomerOrBillingRefuses) {
   EXPECT_EQ(grava(), "");
   EXPECT_EQ(Texto("SELECT ID_ENTIDADE_DEST FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I",
                   Variant(notas[0].second)),
-            "95002");
+            "885002");
   struct Caso {
     const char* ajuste;
     const char* mensagem;
   };
   const char* const desfaz[] = {
-      "UPDATE KAPRO_FIN.CLIENTE SET CGC = '55666777000181', ID_ENTIDADE = 95002 WHERE "
+      "UPDATE KAPRO_FIN.CLIENTE SET CGC = '55666777000181', ID_ENTIDADE = 885002 WHERE "
       "CODIGO_CLIENTE = 5002",
       "UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = 'RUA BARAO DE JAGUARA', BAIRRO = 'CENTRO', "
-      "CIDADE = 'CAMPINAS' WHERE ID_ENTIDADE = 95002"};
+      "CIDADE = 'CAMPINAS' WHERE ID_ENTIDADE = 885002"};
   const Caso casos[] = {
       {"UPDATE KAPRO_FIN.CLIENTE SET CGC = NULL WHERE CODIGO_CLIENTE = 5002",
        "O cliente 5002 - CASA DE CARNES SAO JORGE EIRELI não possui CNPJ/CPF cadastrado para a "
@@ -227,7 +262,7 @@ TEST_F(NfeFaturada, TheRecipientIsTheInvoicesCustomerOrBillingRefuses) {
        "O cliente 5002 - CASA DE CARNES SAO JORGE EIRELI não possui entidade cadastrada com o "
        "CNPJ/CPF 98765432000198 para a NF-e."},
       {"UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = NULL, BAIRRO = NULL, CIDADE = NULL WHERE "
-       "ID_ENTIDADE = 95002",
+       "ID_ENTIDADE = 885002",
        "O destinatário CASA DE CARNES SAO JORGE EIRELI da NF-e (cliente 5002 - CASA DE CARNES SAO "
        "JORGE EIRELI) não possui endereço completo: falta logradouro, bairro, município."},
   };
@@ -238,7 +273,7 @@ TEST_F(NfeFaturada, TheRecipientIsTheInvoicesCustomerOrBillingRefuses) {
     for (const char* sql : desfaz) conn->ExecSQL(sql);
   }
   // The builder refuses the same address (a recipient changed after billing).
-  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET BAIRRO = NULL WHERE ID_ENTIDADE = 95002");
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET BAIRRO = NULL WHERE ID_ENTIDADE = 885002");
   try {
     Xml(notas[0].second);
     ADD_FAILURE();
@@ -247,7 +282,7 @@ TEST_F(NfeFaturada, TheRecipientIsTheInvoicesCustomerOrBillingRefuses) {
                  "O destinatário CASA DE CARNES SAO JORGE EIRELI da NF-e não possui endereço "
                  "completo: falta bairro.");
   }
-  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET BAIRRO = 'CENTRO' WHERE ID_ENTIDADE = 95002");
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET BAIRRO = 'CENTRO' WHERE ID_ENTIDADE = 885002");
   // An 87-character name goes cut to 60; company 1 moved to MS issues at -04:00.
   const std::string nome =
       "CASA DE CARNES SAO JORGE EIRELI COMERCIO DE CARNES BOVINAS SUINAS E AVES DO INTERIOR PA";

@@ -47,7 +47,7 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
   // Customer 5001's document with its check digits (the demo's does not check).
   for (const char* sql :
        {"UPDATE KAPRO_FIN.CLIENTE SET CGC = '44555666000181' WHERE CODIGO_CLIENTE = 5001",
-        "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000181' WHERE ID_ENTIDADE = 95001"})
+        "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000181' WHERE ID_ENTIDADE = 885001"})
     ASSERT_EQ(RunHost({"sql", db, sql}).code, 0);
   const Result faturado = RunHost({"faturar", db, "75001", "3601", "3401"});
   ASSERT_EQ(faturado.code, 0) << faturado.out.toStdString() << faturado.err.toStdString();
