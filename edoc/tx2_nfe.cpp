@@ -32,6 +32,7 @@ const char* const kDinheiro = "'FM999999999990.00'";
   "AND NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0)"
 #define IPI_TRIB "I.CST_IPI IN ('00', '49', '50', '99')"
 #define DIFAL "NVL(I.BASE_CALCULO_ICMS_UF_DESTINO, 0) > 0"
+#define ST_RETIDO "SUBSTR(I.CST_ICMS, 2, 2) = '60' AND NVL(I.BASE_CALCULO_ST_RETIDO, 0) > 0"
 #define COM_ALIQUOTA(cst) "(" cst " IN ('01', '02') OR " cst " >= '49')"
 
 // A text cut to the length the layout allows.
@@ -75,10 +76,12 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"cDV_B23", "SUBSTR(N.CHAVE_ACESSO, 44, 1)"},
       {"tpAmb_B24", "NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2)"},
       {"finNFe_B25", "1"},
-      // A final consumer, a recipient without state registration (or exempt) or abroad.
+      // A final consumer, one the destination's ICMS is due for, a recipient without state
+      // registration (or exempt) or abroad.
       {"indFinal_B25a",
-       "CASE WHEN NVL(CL.CONSUMIDOR_FINAL, 0) = 1 OR D.RG_INSCRICAO IS NULL OR "
-       "UPPER(D.RG_INSCRICAO) = 'ISENTO' OR " KAPRO_ESTRANGEIRO " THEN 1 ELSE 0 END"},
+       "CASE WHEN NVL(CL.CONSUMIDOR_FINAL, 0) = 1 OR NVL(IT.VICMSUFDEST, 0) > 0 OR "
+       "D.RG_INSCRICAO IS NULL OR UPPER(D.RG_INSCRICAO) = 'ISENTO' OR " KAPRO_ESTRANGEIRO
+       " THEN 1 ELSE 0 END"},
       {"indPres_B25b", "9"},
       // 1: sold through the platform of the order category's intermediary.
       {"indIntermed_b25c",
@@ -304,6 +307,12 @@ const std::vector<CampoTx2>& CamposItem() {
                                                  "I.ALIQUOTA_COFINS, 0), 'FM990.0000') END"},
       {"vcofins_S11", "CASE WHEN " COM_ALIQUOTA("I.CST_COFINS") " THEN " DINHEIRO(
                           "NVL(I.VALOR_COFINS, 0)") " END"},
+      // The ST retained earlier on a situation 60 item: its base, the rate it bore and the tax.
+      {"vBCSTRet_N26", "CASE WHEN " ST_RETIDO " THEN " DINHEIRO("I.BASE_CALCULO_ST_RETIDO") " END"},
+      {"pST_N26a",
+       "CASE WHEN " ST_RETIDO " THEN TO_CHAR(NVL(I.ALIQUOTA_ST_RETIDO, 0), 'FM990.0000') END"},
+      {"vICMSSTRet_N27",
+       "CASE WHEN " ST_RETIDO " THEN " DINHEIRO("NVL(I.VALOR_ICMS_ST_RETIDO, 0)") " END"},
       // The interstate-consumer ICMS (DIFAL) of an item that has a destination base.
       {"vBCUFDest_NA03",
        "CASE WHEN " DIFAL " THEN " DINHEIRO("I.BASE_CALCULO_ICMS_UF_DESTINO") " END"},

@@ -222,6 +222,26 @@ TEST_F(NfeFaturada, AnInterstateConsumerNoteDeclaresTheDestinationsIcms) {
   EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat), "") << cStat;
 }
 
+// A situation 60 item declares the ST charged earlier in the chain: base 6,100.00 at 18 % =
+// 1,098.00 retained (the note's own totals carry no ST).
+TEST_F(NfeFaturada, ASituation60ItemDeclaresTheStItHadRetained) {
+  ASSERT_EQ(Fatura(75001).size(), 6u);
+  const int64_t id = conn->SelectValue(
+                             "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                             "SEQUENCIAL_ROMANEIO = 75001 AND SEQUENCIAL_CATEGORIA_PEDIDO = 75160")
+                         .AsInteger();
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.ITEM_NOTA SET BASE_CALCULO_ST_RETIDO = 6100, ALIQUOTA_ST_RETIDO = 18, "
+      "VALOR_ICMS_ST_RETIDO = 1098 WHERE ID_NOTA_FISCAL = :I AND NUMERO_ITEM = 1",
+      {Variant(id)});
+  const std::string xml = Xml(id);
+  EXPECT_EQ(edoc::ValidaEsquemaNFe(xml), "");
+  EXPECT_TRUE(Contem(xml,
+                     "<ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>6100.00</vBCSTRet><pST>18.0000"
+                     "</pST><vICMSSTRet>1098.00</vICMSSTRet></ICMS60>"));
+  EXPECT_TRUE(Contem(xml, "<vBCST>0.00</vBCST><vST>0.00</vST>"));
+}
+
 // The recipient is the invoice's customer: its own entity, else refused naming the customer;
 // the recipient's address whole; its name cut to the layout's 60 characters; the issuer's
 // time zone on the emission.

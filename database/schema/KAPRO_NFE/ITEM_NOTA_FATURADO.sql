@@ -1,7 +1,8 @@
 -- The rest of what an NF-e item declares from its invoice item: its insurance and other-expense
 -- shares, the ST's added-value margin (percent), the interstate-consumer ICMS values (the
 -- destination's base, its poverty fund, the destination's and the issuer's shares), the
--- product's CEST and the customer's order and order item.
+-- product's CEST, the customer's order and order item, and the ST a situation 60 item had
+-- retained earlier (base, rate in percent, tax).
 ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD VALOR_SEGURO NUMBER(15,2);
 ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD VALOR_OUTRAS_DESPESAS NUMBER(15,2);
 ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD PERCENTUAL_MVA_ST NUMBER(7,4);
@@ -12,3 +13,6 @@ ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD VALOR_ICMS_UF_REMETENTE NUMBER(15,2);
 ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD CEST VARCHAR2(7);
 ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD PEDIDO_CLIENTE VARCHAR2(15);
 ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD ITEM_PEDIDO_CLIENTE NUMBER(10);
+ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD BASE_CALCULO_ST_RETIDO NUMBER(15,2);
+ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD ALIQUOTA_ST_RETIDO NUMBER(5,2);
+ALTER TABLE KAPRO_NFE.ITEM_NOTA ADD VALOR_ICMS_ST_RETIDO NUMBER(15,2);
