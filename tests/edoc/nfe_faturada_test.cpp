@@ -43,6 +43,16 @@ class NfeFaturada : public DemoNFe {
     while (q->Next()) notas.emplace_back(q->Value(0), q->Value(1).AsInteger());
     return notas;
   }
+  // Bills load list 75001 (one order per ICMS situation); the NF-e of the order category's.
+  int64_t NfeDe75001(int categoria) {
+    if (Fatura(75001).size() != 6u) return 0;
+    return conn
+        ->SelectValue(
+            "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 75001 "
+            "AND SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+            {Variant(categoria)})
+        .AsInteger();
+  }
   std::string Xml(int64_t id) {
     TNFe fe;
     fe.id_nota = id;
@@ -191,11 +201,8 @@ TEST_F(NfeFaturada, EveryValueOfTheInvoiceItemIsDeclared) {
 // carrying the destination's ICMS: the destination's 18 % less the interstate 7 % on 5,290.00
 // (581.90) and on 154.00 (16.94), 598.84 in the totals; schema and rules pass.
 TEST_F(NfeFaturada, AnInterstateConsumerNoteDeclaresTheDestinationsIcms) {
-  ASSERT_EQ(Fatura(75001).size(), 6u);
-  const int64_t id = conn->SelectValue(
-                             "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
-                             "SEQUENCIAL_ROMANEIO = 75001 AND SEQUENCIAL_CATEGORIA_PEDIDO = 75190")
-                         .AsInteger();
+  const int64_t id = NfeDe75001(75190);
+  ASSERT_NE(id, 0);
   conn->ExecSQL(
       "UPDATE KAPRO_VEN.ENTIDADE SET RG_INSCRICAO = NULL WHERE ID_ENTIDADE = (SELECT "
       "ID_ENTIDADE_DEST FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I)",
@@ -225,11 +232,8 @@ TEST_F(NfeFaturada, AnInterstateConsumerNoteDeclaresTheDestinationsIcms) {
 // A situation 60 item declares the ST charged earlier in the chain: base 6,100.00 at 18 % =
 // 1,098.00 retained (the note's own totals carry no ST).
 TEST_F(NfeFaturada, ASituation60ItemDeclaresTheStItHadRetained) {
-  ASSERT_EQ(Fatura(75001).size(), 6u);
-  const int64_t id = conn->SelectValue(
-                             "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
-                             "SEQUENCIAL_ROMANEIO = 75001 AND SEQUENCIAL_CATEGORIA_PEDIDO = 75160")
-                         .AsInteger();
+  const int64_t id = NfeDe75001(75160);
+  ASSERT_NE(id, 0);
   conn->ExecSQL(
       "UPDATE KAPRO_NFE.ITEM_NOTA SET BASE_CALCULO_ST_RETIDO = 6100, ALIQUOTA_ST_RETIDO = 18, "
       "VALOR_ICMS_ST_RETIDO = 1098 WHERE ID_NOTA_FISCAL = :I AND NUMERO_ITEM = 1",
