@@ -22,6 +22,25 @@ void Registra(const PassosEnvioNFe& passos, const std::string& texto) {
   if (passos.Log) passos.Log(texto);
 }
 
+// A situation the authority gave: authorised, denied, cancelled or closed.
+bool Respondida(const std::string& situacao) {
+  return situacao == "A" || situacao == "G" || situacao == "C" || situacao == "E";
+}
+
+// An NF-e the authority answered is never sent again: refused naming its number and situation.
+void ConfereNaoRespondida(db::Connection& conn, int64_t id, const std::string& situacao) {
+  if (!Respondida(situacao)) return;
+  const Variant numero = conn.SelectValue(
+      "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+      {Variant(id)});
+  const char* descricao = situacao == "A"   ? "autorizada"
+                          : situacao == "G" ? "denegada"
+                          : situacao == "C" ? "cancelada"
+                                            : "encerrada";
+  throw Exception("Atenção! A NFe " + (numero.IsNullOrEmpty() ? std::string() : numero.AsString()) +
+                  " já está " + descricao + " e não pode ser enviada novamente.");
+}
+
 }  // namespace
 
 ConfiguracaoServidor ConfiguracaoServidorEmpresa(db::Connection& conn, double empresa) {
@@ -91,6 +110,12 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
                                       const std::vector<int64_t>& ids, const OpcoesTx2& opcoes,
                                       const PassosEnvioNFe& passos) {
   const std::string d = cliente.Delimitador();
+  // The situations before the send: what a server that refuses the batch leaves.
+  std::vector<std::string> anteriores;
+  for (int64_t id : ids) {
+    anteriores.push_back(Situacao(conn, id));
+    ConfereNaoRespondida(conn, id, anteriores.back());
+  }
   if (!passos.Reenvio) {
     const std::string config = cliente.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");
     for (const std::string& l : Campos(SubstituiTexto(config, "\r", ""), "\n"))
@@ -126,7 +151,17 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
   if (passos.Reenvio) lote.push_back("ignorarmodo=true");
   Registra(passos, passos.Reenvio ? "Enviando NFe...aguardando retorno da SEFAZ"
                                   : "Enviando Lote...aguardando retorno da SEFAZ");
-  validaException(cliente.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", TextoTx2(lote)}}), d);
+  const std::string envio = cliente.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", TextoTx2(lote)}});
+  try {
+    validaException(envio, d);
+  } catch (const std::exception&) {
+    // Nothing was sent: each note goes back to where it was, and the answer to the caller.
+    for (size_t i = 0; i < ids.size(); ++i)
+      Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL = :ID",
+            {anteriores[i].empty() ? Variant::Null() : Variant(anteriores[i]), Variant(ids[i])},
+            "Problemas ao restaurar a situação da NFe\r");
+    throw;
+  }
   Registra(passos, "Processando retorno...");
   const std::string consulta = cliente.Get(
       "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
@@ -148,6 +183,9 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
 
 void GravaRetornoNFe(db::Connection& conn, const TRetornoManager& r, const AcoesRetornoNFe& acoes) {
   const auto id = static_cast<int64_t>(r.id_documento);
+  // An answer in process or to type again (a duplicate, say) leaves a note the authority
+  // answered as it is.
+  if ((r.situacao == "P" || r.situacao == "D") && Respondida(Situacao(conn, id))) return;
   if (r.situacao == "A") {
     Grava(conn,
           "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "

@@ -198,6 +198,11 @@ void Imposto(pugi::xml_node det, const Registro& it) {
   };
   contribuicao("PIS", "CST_Q06", {"vBC_Q07", "pPIS=pPis_Q08", "vPIS_Q09"});
   contribuicao("COFINS", "CST_S06", {"vBC_S07", "pCOFINS=pcofins_S08", "vCOFINS=vcofins_S11"});
+  if (Tem(it, {"vBCUFDest_NA03"}))
+    Filhos(imposto.append_child("ICMSUFDest"), it,
+           {"vBCUFDest_NA03", "vBCFCPUFDest=vBCFCPUfDest_NA04", "pFCPUFDest_NA05",
+            "pICMSUFDest_NA07", "pICMSInter_NA09", "pICMSInterPart_NA11", "vFCPUFDest_NA13",
+            "vICMSUFDest_NA15", "vICMSUFRemet_NA17"});
 }
 
 void Item(pugi::xml_node inf, const Registro& it) {

@@ -105,6 +105,18 @@ std::string CnpjCookie(const std::string& cookie) {
   return digitos;
 }
 
+// The authorised NF-e as the server hands it out: the note received and its authorisation,
+// received at its authorisation's time.
+template <class D>
+std::string ProcNFe(const D& d) {
+  const std::string& data = d.DataAutorizacao;  // dd/mm/yyyy hh:mm:ss
+  const std::string recebimento = data.size() >= 19
+                                      ? data.substr(6, 4) + "-" + data.substr(3, 2) + "-" +
+                                            data.substr(0, 2) + "T" + data.substr(11, 8) + "-03:00"
+                                      : Agora("%Y-%m-%dT%H:%M:%S-03:00");
+  return local::NfeProc(d.Xml, d.Chave, d.Protocolo, recebimento, d.Situacao == "DENEGADA");
+}
+
 // NAME=VALUE of a line (VALUE of the first NAME, case-insensitive).
 std::string ValorLinha(const std::vector<std::string>& linhas, const std::string& nome) {
   const std::string alvo = Maiusculas(nome) + "=";
@@ -362,8 +374,7 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     const auto d = documentos_.find(p.Campo("ChaveNota"));
     if (d == documentos_.end() || d->second.Protocolo.empty())
       return excecao + "EspdManNFeException" + d_ + "XML não encontrado";
-    return "<nfeProc><NFe Id=\"NFe" + d->second.Chave + "\"/><protNFe><infProt><nProt>" +
-           d->second.Protocolo + "</nProt></infProt></protNFe></nfeProc>";
+    return ProcNFe(d->second);
   }
   if ((nota || documento == "nfse" || documento == "cte") && operacao == "inutiliza" &&
       metodo == "POST") {
@@ -471,13 +482,15 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
       !falha.empty())
     return falha;
   for (Documento& d : recebidos) {
-    if (validaEsquema_ && (d.Modelo == "nfe" || d.Modelo == "nfce")) {
-      try {
-        d.Xml = XmlNFeDoTx2(d.Tx2);
-        d.FalhaEsquema = ValidaEsquemaNFe(d.Xml);
-      } catch (const std::exception& e) {
-        d.FalhaEsquema = e.what();
-      }
+    // The note's XML (what the authorised document carries); with the checks on, its schema
+    // and then the authority's rules.
+    try {
+      d.Xml = XmlNFeDoTx2(d.Tx2);
+      if (validaEsquema_) d.FalhaEsquema = ValidaEsquemaNFe(d.Xml);
+      if (validaEsquema_ && d.FalhaEsquema.empty())
+        d.FalhaRegra = local::RegrasNFe(d.Xml, d.CStatRegra);
+    } catch (const std::exception& e) {
+      if (validaEsquema_) d.FalhaEsquema = e.what();
     }
     d.Handle = proximoHandle_++;
     if (d.Script.ConsultasEmProcesso == 0) Conclui(d);
@@ -508,6 +521,12 @@ void ServidorEdocLocal::Conclui(Documento& d) {
     d.Situacao = "REJEITADA";
     d.CStat = "225";
     d.Motivo = cte ? d.FalhaEsquema : "Rejeição: Falha no Schema XML da NF-e: " + d.FalhaEsquema;
+    return;
+  }
+  if (!d.FalhaRegra.empty()) {
+    d.Situacao = "REJEITADA";
+    d.CStat = d.CStatRegra;
+    d.Motivo = d.FalhaRegra;
     return;
   }
   switch (d.Script.Envio) {
@@ -742,10 +761,7 @@ std::string ServidorEdocLocal::Linha(Documento& d, const std::vector<std::string
           d.ProtocoloCancelamento + "</nProt></procEventoCTe>]]>";
     if (c == "SERIE") v = d.Serie;
     if (c == "NPROTCANC") v = d.ProtocoloCancelamento;
-    if (c == "XMLDESTINATARIO" && d.Situacao == "AUTORIZADA")
-      v = "<![CDATA[<nfeProc versao=\"4.00\"><NFe Id=\"NFe" + d.Chave +
-          "\"/><protNFe><infProt><nProt>" + d.Protocolo +
-          "</nProt></infProt></protNFe></nfeProc>]]>";
+    if (c == "XMLDESTINATARIO" && d.Situacao == "AUTORIZADA") v = "<![CDATA[" + ProcNFe(d) + "]]>";
     if (c == "XMLCANCDESTINATARIO" && d.Situacao == "CANCELADA")
       v = "<![CDATA[<procCancNFe versao=\"4.00\"><chNFe>" + d.Chave + "</chNFe><nProt>" +
           d.ProtocoloCancelamento + "</nProt></procCancNFe>]]>";

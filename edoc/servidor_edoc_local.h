@@ -29,6 +29,14 @@ std::vector<std::string> Linhas(const std::string& texto);
 // The refusal of a CT-e ("cte") or MDF-e ("mdfe") text that lacks a field its layout requires
 // (naming each) or whose key's check digit is wrong; empty when the text has them all.
 std::string FaltasLayout(const std::string& modelo, const std::string& tx2);
+// The authority's validation rules on a received NF-e/NFC-e 4.00 XML (after its schema): the
+// rejection's text, with its code in `cStat`; empty when the note passes them all
+// (servidor_edoc_local_nfe.cpp).
+std::string RegrasNFe(const std::string& xml, std::string& cStat);
+// The authorised (or denied) document: the NF-e received (`nfe`, its XML) and the authority's
+// answer.
+std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,
+                    const std::string& recebimento, bool denegada);
 // A consult of a document received or in process: while its script keeps it in process the
 // consult moves one on and answers 105; true when the outcome is due now.
 template <class D>
@@ -130,7 +138,8 @@ class ServidorEdocLocal {
     int Consultas = 0;
     std::string Situacao = "RECEBIDA", CStat = "103", Motivo = "Lote recebido com sucesso";
     std::string Protocolo, DataAutorizacao, ProtocoloCancelamento, DataCancelamento;
-    std::string Xml, FalhaEsquema;  // the schema check's document and its message
+    std::string Xml, FalhaEsquema;       // the schema check's document and its message
+    std::string CStatRegra, FalhaRegra;  // the validation rule it breaks: code and text
   };
   void Atende(const httplib::Request& req, httplib::Response& res);
   std::string Responde(const std::string& metodo, const std::string& caminho, const Pedido& pedido,

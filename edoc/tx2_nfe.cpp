@@ -31,7 +31,18 @@ const char* const kDinheiro = "'FM999999999990.00'";
   "(SUBSTR(I.CST_ICMS, 2, 2) IN ('10', '30', '70') OR SUBSTR(I.CST_ICMS, 2, 2) = '90' " \
   "AND NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0)"
 #define IPI_TRIB "I.CST_IPI IN ('00', '49', '50', '99')"
+#define DIFAL "NVL(I.BASE_CALCULO_ICMS_UF_DESTINO, 0) > 0"
+#define ST_RETIDO "SUBSTR(I.CST_ICMS, 2, 2) = '60' AND NVL(I.BASE_CALCULO_ST_RETIDO, 0) > 0"
 #define COM_ALIQUOTA(cst) "(" cst " IN ('01', '02') OR " cst " >= '49')"
+
+// A text cut to the length the layout allows.
+#define CORTE(x, n) "SUBSTR(" x ", 1, " #n ")"
+
+// The issuer's time zone: its state's, else by the state (Acre, the western states, the rest).
+#define FUSO                                                                                 \
+  "COALESCE(ES.FUSO_HORARIO, CASE WHEN E.UF = 'AC' THEN '-05:00' WHEN E.UF IN ('AM', 'RO', " \
+  "'RR', 'MT', 'MS') THEN '-04:00' ELSE '-03:00' END)"
+#define DATA_HORA(x) "TO_CHAR(" x ", 'YYYY-MM-DD') || 'T' || TO_CHAR(" x ", 'HH24:MI:SS') || " FUSO
 
 // The ANP code of the item's fuel: the standalone item's own, else its product's.
 #define CODIGO_ANP "COALESCE(INS.CODIGO_PRODUTO_ANP, PRC.CODIGO_PRODUTO_ANP)"
@@ -47,19 +58,16 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"ID_A03", "'NFe' || N.CHAVE_ACESSO"},
       {"cUF_B02", "SUBSTR(N.CHAVE_ACESSO, 1, 2)"},
       {"cNF_B03", "NVL(SUBSTR(N.CHAVE_ACESSO, 36, 8), TO_CHAR(N.ID_NOTA_FISCAL))"},
-      {"natOp_B04", "N.NATUREZA_OPERACAO"},
+      {"natOp_B04", CORTE("N.NATUREZA_OPERACAO", 60)},
       {"indPag_B05", nullptr},
       {"mod_B06", "NVL(SUBSTR(N.CHAVE_ACESSO, 21, 2), '55')"},
       {"serie_B07", "N.SERIE"},
       {"nNF_B08", "N.NUMERO_DOCUMENTO"},
       {"dEmi_B09", nullptr},
-      {"dhEmi_B09",
-       "TO_CHAR(N.DATA_EMISSAO, 'YYYY-MM-DD') || 'T' || TO_CHAR(N.DATA_EMISSAO, 'HH24:MI:SS') || "
-       "'-03:00'"},
+      {"dhEmi_B09", DATA_HORA("N.DATA_EMISSAO")},
       {"dSaiEnt_B10", nullptr},
       {"dhSaiEnt_B10",
-       "CASE WHEN N.DATA_SAIDA_ENTRADA IS NOT NULL THEN TO_CHAR(N.DATA_SAIDA_ENTRADA, "
-       "'YYYY-MM-DD') || 'T' || TO_CHAR(N.DATA_SAIDA_ENTRADA, 'HH24:MI:SS') || '-03:00' END"},
+       "CASE WHEN N.DATA_SAIDA_ENTRADA IS NOT NULL THEN " DATA_HORA("N.DATA_SAIDA_ENTRADA") " END"},
       {"hSaiEnt_B10a", nullptr},
       {"tpNF_B11", "N.TIPO_DOCUMENTO"},
       {"cMunFG_B12", "TO_CHAR(CE.CODIGO_MUNICIPIO_IBGE)"},
@@ -68,8 +76,12 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"cDV_B23", "SUBSTR(N.CHAVE_ACESSO, 44, 1)"},
       {"tpAmb_B24", "NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2)"},
       {"finNFe_B25", "1"},
+      // A final consumer, one the destination's ICMS is due for, a recipient without state
+      // registration (or exempt) or abroad.
       {"indFinal_B25a",
-       "CASE WHEN D.RG_INSCRICAO IS NULL OR " KAPRO_ESTRANGEIRO " THEN 1 ELSE 0 END"},
+       "CASE WHEN NVL(CL.CONSUMIDOR_FINAL, 0) = 1 OR NVL(IT.VICMSUFDEST, 0) > 0 OR "
+       "D.RG_INSCRICAO IS NULL OR UPPER(D.RG_INSCRICAO) = 'ISENTO' OR " KAPRO_ESTRANGEIRO
+       " THEN 1 ELSE 0 END"},
       {"indPres_B25b", "9"},
       // 1: sold through the platform of the order category's intermediary.
       {"indIntermed_b25c",
@@ -78,21 +90,20 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "NULL THEN 1 ELSE 0 END"},
       {"procEmi_B26", "0"},
       {"verProc_B27", "'KAPRO'"},
-      {"dhCont_B28",
-       "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN TO_CHAR(NVL(N.DATA_CONTINGENCIA, "
-       "N.DATA_EMISSAO), 'YYYY-MM-DD') || 'T' || TO_CHAR(NVL(N.DATA_CONTINGENCIA, N.DATA_EMISSAO), "
-       "'HH24:MI:SS') || '-03:00' END"},
-      {"xJust_B29", "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN N.MOTIVO_CONTINGENCIA END"},
+      {"dhCont_B28", "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN " DATA_HORA(
+                         "NVL(N.DATA_CONTINGENCIA, N.DATA_EMISSAO)") " END"},
+      {"xJust_B29",
+       "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN " CORTE("N.MOTIVO_CONTINGENCIA", 256) " END"},
       {"CNPJ_C02", "KAPRO.SO_NUMERO(E.CGC)"},
       {"CPF_C02a", nullptr},
-      {"xNome_C03", "E.RAZAO_SOCIAL"},
-      {"xFant_C04", "E.NOME_FANTASIA"},
-      {"xLgr_C06", "E.ENDERECO"},
-      {"nro_C07", "NVL(E.NUMERO, 'S/N')"},
+      {"xNome_C03", CORTE("E.RAZAO_SOCIAL", 60)},
+      {"xFant_C04", CORTE("E.NOME_FANTASIA", 60)},
+      {"xLgr_C06", CORTE("E.ENDERECO", 60)},
+      {"nro_C07", CORTE("NVL(E.NUMERO, 'S/N')", 60)},
       {"xCpl_C08", nullptr},
-      {"xBairro_C09", "E.BAIRRO"},
+      {"xBairro_C09", CORTE("E.BAIRRO", 60)},
       {"cMun_C10", "TO_CHAR(CE.CODIGO_MUNICIPIO_IBGE)"},
-      {"xMun_C11", "E.CIDADE"},
+      {"xMun_C11", CORTE("E.CIDADE", 60)},
       {"UF_C12", "E.UF"},
       {"CEP_C13", "KAPRO.SO_NUMERO(E.CEP)"},
       {"cPais_C14", "1058"},
@@ -100,7 +111,7 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"fone_C16", "KAPRO.SO_NUMERO(E.FONE)"},
       {"IE_C17", "KAPRO.SO_NUMERO(E.INSCRICAO_ESTADUAL)"},
       {"IEST_C18", nullptr},
-      {"CRT_C21", "3"},
+      {"CRT_C21", "NVL(E.CRT, 3)"},
       {"CNPJ_E02",
        "CASE WHEN NOT " KAPRO_ESTRANGEIRO
        " AND LENGTH(KAPRO.SO_NUMERO(D.CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(D.CPF_CNPJ) END"},
@@ -108,17 +119,18 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "CASE WHEN NOT " KAPRO_ESTRANGEIRO
        " AND LENGTH(KAPRO.SO_NUMERO(D.CPF_CNPJ)) < 14 THEN KAPRO.SO_NUMERO(D.CPF_CNPJ) END"},
       {"idEstrangeiro_E03a", "CASE WHEN " KAPRO_ESTRANGEIRO " THEN ' ' END"},
-      {"xNome_E04", "D.NOME"},
+      {"xNome_E04", CORTE("NVL(N.NOME_DEST, D.NOME)", 60)},
       {"indIEDest_E16a",
        "CASE WHEN " KAPRO_ESTRANGEIRO
        " OR D.RG_INSCRICAO IS NULL THEN 9 WHEN UPPER(D.RG_INSCRICAO) = 'ISENTO' THEN 2 ELSE 1 END"},
-      {"xLgr_E06", "D.ENDERECO"},
-      {"nro_E07", "NVL(D.NUMERO, 'S/N')"},
+      {"xLgr_E06", CORTE("D.ENDERECO", 60)},
+      {"nro_E07", CORTE("NVL(D.NUMERO, 'S/N')", 60)},
       {"xCpl_E08", nullptr},
-      {"xBairro_E09", "D.BAIRRO"},
+      {"xBairro_E09", CORTE("D.BAIRRO", 60)},
       {"cMun_E10",
        "CASE WHEN " KAPRO_ESTRANGEIRO " THEN '9999999' ELSE TO_CHAR(CD.CODIGO_MUNICIPIO_IBGE) END"},
-      {"xMun_E11", "CASE WHEN " KAPRO_ESTRANGEIRO " THEN 'EXTERIOR' ELSE D.CIDADE END"},
+      {"xMun_E11",
+       "CASE WHEN " KAPRO_ESTRANGEIRO " THEN 'EXTERIOR' ELSE " CORTE("D.CIDADE", 60) " END"},
       {"UF_E12", "CASE WHEN " KAPRO_ESTRANGEIRO " THEN 'EX' ELSE UPPER(D.UF) END"},
       {"CEP_E13", "CASE WHEN NOT " KAPRO_ESTRANGEIRO " THEN KAPRO.SO_NUMERO(D.CEP) END"},
       {"cPais_E14",
@@ -128,8 +140,12 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"IE_E17", "CASE WHEN NOT " KAPRO_ESTRANGEIRO
                  " AND UPPER(D.RG_INSCRICAO) <> 'ISENTO' THEN KAPRO.SO_NUMERO(D.RG_INSCRICAO) END"},
       {"ISUF_E18", nullptr},
-      {"email_E19", nullptr},
-      // The totals add the items' values up (the ICMS block of the layout is sent whole).
+      // The recipient's first billing e-mail.
+      {"email_E19",
+       "(SELECT MIN(" CORTE("M.EMAIL", 60) ") FROM KAPRO_VEN.ENTIDADE_EMAIL M WHERE M.ID_ENTIDADE "
+                                           "= D.ID_ENTIDADE AND M.TIPO_MAIL = 'FA')"},
+      // The totals add the items' values up (the ICMS block of the layout is sent whole); the
+      // ICMS base and tax only of the items that declare them.
       {"vBC_W03", "TO_CHAR(NVL(IT.VBC, 0), 'FM999999999990.00')"},
       {"vICMS_W04", "TO_CHAR(NVL(IT.VICMS, 0), 'FM999999999990.00')"},
       {"vICMSDeson_W04a", "'0.00'"},
@@ -144,15 +160,15 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"qBCMonoRet_W06d1", nullptr},
       {"vICMSMonoRet_W06e", nullptr},
       {"vProd_W07", "TO_CHAR(NVL(IT.VPROD, 0), 'FM999999999990.00')"},
-      {"vFrete_W08", "TO_CHAR(NVL(S.FRETE, NVL(IT.VFRETE, 0)), 'FM999999999990.00')"},
-      {"vSeg_W09", "'0.00'"},
+      {"vFrete_W08", "TO_CHAR(NVL(IT.VFRETE, 0), 'FM999999999990.00')"},
+      {"vSeg_W09", "TO_CHAR(NVL(IT.VSEG, 0), 'FM999999999990.00')"},
       {"vDesc_W10", "TO_CHAR(NVL(IT.VDESC, 0), 'FM999999999990.00')"},
       {"vII_W11", "'0.00'"},
       {"vIPI_W12", "TO_CHAR(NVL(IT.VIPI, 0), 'FM999999999990.00')"},
       {"vIPIDevol_W12a", "'0.00'"},
       {"vPIS_W13", "TO_CHAR(NVL(IT.VPIS, 0), 'FM999999999990.00')"},
       {"vCOFINS_W14", "TO_CHAR(NVL(IT.VCOFINS, 0), 'FM999999999990.00')"},
-      {"vOutro_W15", "TO_CHAR(NVL(S.DESPESAS_ACESSORIAS, 0), 'FM999999999990.00')"},
+      {"vOutro_W15", "TO_CHAR(NVL(IT.VOUTRO, 0), 'FM999999999990.00')"},
       {"vNF_W16", "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00')"},
       {"vTotTrib_W16a", nullptr},
       {"modFrete_X02",
@@ -160,14 +176,14 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "S.SEQUENCIAL_TRANSPORTADORA IS NULL THEN 9 ELSE 0 END END"},
       {"CNPJ_X04", "CASE WHEN LENGTH(KAPRO.SO_NUMERO(T.CGC)) = 14 THEN KAPRO.SO_NUMERO(T.CGC) END"},
       {"CPF_X05", "CASE WHEN LENGTH(KAPRO.SO_NUMERO(T.CGC)) = 11 THEN KAPRO.SO_NUMERO(T.CGC) END"},
-      {"xNome_X06", "T.RAZAO_SOCIAL"},
+      {"xNome_X06", CORTE("T.RAZAO_SOCIAL", 60)},
       {"IE_X07",
        "CASE WHEN UPPER(T.INSCRICAO_ESTADUAL) = 'ISENTO' THEN 'ISENTO' ELSE "
        "KAPRO.SO_NUMERO(T.INSCRICAO_ESTADUAL) END"},
       {"xEnder_X08",
        "CASE WHEN T.ENDERECO IS NOT NULL THEN SUBSTR(T.ENDERECO || CASE WHEN T.NUMERO IS NOT NULL "
        "THEN ', ' || T.NUMERO END, 1, 60) END"},
-      {"xMun_X09", "T.CIDADE"},
+      {"xMun_X09", CORTE("T.CIDADE", 60)},
       {"UF_X10", "UPPER(T.UF)"},
       {"placa_X19",
        "CASE WHEN :NAO_ENVIA_TRANSP = 0 THEN REPLACE(UPPER(NVL(R.PLACA_VEICULO, S.PLACA_VEICULO)), "
@@ -178,11 +194,16 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"RNTC_X21",
        "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) IS NOT NULL THEN "
        "T.RNTRC END"},
-      {"placa_X23", nullptr},
-      {"UF_X24", nullptr},
+      // The load list's trailer, its state from the fleet's vehicle of that plate.
+      {"placa_X23",
+       "CASE WHEN :NAO_ENVIA_TRANSP = 0 THEN REPLACE(UPPER(R.PLACA_CARRETA), '-', '') END"},
+      {"UF_X24",
+       "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND R.PLACA_CARRETA IS NOT NULL THEN (SELECT "
+       "UPPER(MIN(EQ.UF_PLACA)) FROM KAPRO_FRO.EQUIPAMENTO EQ WHERE REPLACE(UPPER(EQ.PLACA), "
+       "'-', '') = REPLACE(UPPER(R.PLACA_CARRETA), '-', '')) END"},
       {"qVol_X27", nullptr},
-      {"esp_X28", "S.ESPECIE_VOLUMES"},
-      {"marca_X29", "S.MARCA"},
+      {"esp_X28", CORTE("S.ESPECIE_VOLUMES", 60)},
+      {"marca_X29", CORTE("S.MARCA", 60)},
       {"pesoL_X31",
        "CASE WHEN S.PESO_LIQUIDO IS NOT NULL THEN TO_CHAR(S.PESO_LIQUIDO, 'FM999999999990.000') "
        "END"},
@@ -190,14 +211,15 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "CASE WHEN S.PESO_BRUTO IS NOT NULL THEN TO_CHAR(S.PESO_BRUTO, 'FM999999999990.000') END"},
       {"nLacre_X34", "R.NUMERO_LACRE"},
       {"infAdFisco_Z02", nullptr},
-      {"infCpl_Z03", "S.OBSERVACOES_CORPO"},
+      {"infCpl_Z03", CORTE("S.OBSERVACOES_CORPO", 5000)},
       {"impressora", ":IMPRESSORA_EDOC"},
       {"idDest_B11a",
        "CASE WHEN " KAPRO_ESTRANGEIRO
        " THEN 3 WHEN UPPER(D.UF) = UPPER(E.UF) THEN 1 WHEN D.UF IS NOT NULL THEN 2 END"},
-      {"vFCPUFDest_W04c", nullptr},
-      {"vICMSUFDest_W04e", nullptr},
-      {"vICMSUFRemet_W04g", nullptr},
+      // The interstate-consumer ICMS, when an item declares it.
+      {"vFCPUFDest_W04c", "CASE WHEN IT.DIFAL > 0 THEN " DINHEIRO("IT.VFCPUFDEST") " END"},
+      {"vICMSUFDest_W04e", "CASE WHEN IT.DIFAL > 0 THEN " DINHEIRO("IT.VICMSUFDEST") " END"},
+      {"vICMSUFRemet_W04g", "CASE WHEN IT.DIFAL > 0 THEN " DINHEIRO("IT.VICMSUFREMET") " END"},
       {"vFCP_W04h", "'0.00'"},
       {"vServ_X12", nullptr},
       {"vBCRet_X13", nullptr},
@@ -218,10 +240,11 @@ const std::vector<CampoTx2>& CamposCabecalho() {
 const std::vector<CampoTx2>& CamposItem() {
   static const std::vector<CampoTx2> campos = {
       {"nItem_H02", "I.NUMERO_ITEM"},
-      {"cProd_I02", "I.CODIGO_PRODUTO"},
+      {"cProd_I02", CORTE("I.CODIGO_PRODUTO", 60)},
       {"cEAN_I03", "'SEM GTIN'"},
-      {"xProd_I04", "I.DESCRICAO"},
+      {"xProd_I04", CORTE("I.DESCRICAO", 120)},
       {"NCM_I05", "I.NCM"},
+      {"CEST_I05c", "I.CEST"},
       {"CFOP_I08", "I.CFOP"},
       {"uCom_I09", "I.UNIDADE"},
       {"qCom_I10", "TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000')"},
@@ -233,8 +256,11 @@ const std::vector<CampoTx2>& CamposItem() {
       {"vUnTrib_I14a", "TO_CHAR(I.VALOR_UNITARIO, 'FM99999999990.0000000000')"},
       {"indTot_I17b", "1"},
       {"vFrete_I15", "CASE WHEN NVL(I.VALOR_FRETE, 0) > 0 THEN " DINHEIRO("I.VALOR_FRETE") " END"},
+      {"vSeg_I16", "CASE WHEN NVL(I.VALOR_SEGURO, 0) > 0 THEN " DINHEIRO("I.VALOR_SEGURO") " END"},
       {"vDesc_I17",
        "CASE WHEN NVL(I.VALOR_DESCONTO, 0) > 0 THEN " DINHEIRO("I.VALOR_DESCONTO") " END"},
+      {"vOutro_I17a", "CASE WHEN NVL(I.VALOR_OUTRAS_DESPESAS, 0) > 0 THEN " DINHEIRO(
+                          "I.VALOR_OUTRAS_DESPESAS") " END"},
       {"orig_N11", "NVL(I.ORIGEM_MERCADORIA, 0)"},
       {"CST_N12", "SUBSTR(I.CST_ICMS, 2, 2)"},
       // The own ICMS of situations 00, 10, 20, 51 and 70, and of 90 with a base.
@@ -246,6 +272,10 @@ const std::vector<CampoTx2>& CamposItem() {
       {"vICMS_N17", "CASE WHEN " ICMS_PROPRIO " THEN " DINHEIRO("NVL(I.VALOR_ICMS, 0)") " END"},
       // The ST the note charges: situations 10, 30 and 70, and 90 with an ST base.
       {"modBCST_N18", "CASE WHEN " ICMS_ST " THEN NVL(I.MODALIDADE_ICMS_ST, 4) END"},
+      {"pMVAST_N19", "CASE WHEN " ICMS_ST " AND NVL(I.PERCENTUAL_MVA_ST, 0) > 0 THEN "
+                     "TO_CHAR(I.PERCENTUAL_MVA_ST, 'FM990.0000') END"},
+      {"pRedBCST_N20", "CASE WHEN " ICMS_ST " AND NVL(I.ALIQUOTA_REDUCAO_ST, 0) > 0 THEN "
+                       "TO_CHAR(I.ALIQUOTA_REDUCAO_ST, 'FM990.0000') END"},
       {"vBCST_N21",
        "CASE WHEN " ICMS_ST " THEN " DINHEIRO("NVL(I.BASE_CALCULO_ICMS_ST, 0)") " END"},
       {"pICMSST_N22",
@@ -277,6 +307,37 @@ const std::vector<CampoTx2>& CamposItem() {
                                                  "I.ALIQUOTA_COFINS, 0), 'FM990.0000') END"},
       {"vcofins_S11", "CASE WHEN " COM_ALIQUOTA("I.CST_COFINS") " THEN " DINHEIRO(
                           "NVL(I.VALOR_COFINS, 0)") " END"},
+      // The ST retained earlier on a situation 60 item: its base, the rate it bore and the tax.
+      {"vBCSTRet_N26", "CASE WHEN " ST_RETIDO " THEN " DINHEIRO("I.BASE_CALCULO_ST_RETIDO") " END"},
+      {"pST_N26a",
+       "CASE WHEN " ST_RETIDO " THEN TO_CHAR(NVL(I.ALIQUOTA_ST_RETIDO, 0), 'FM990.0000') END"},
+      {"vICMSSTRet_N27",
+       "CASE WHEN " ST_RETIDO " THEN " DINHEIRO("NVL(I.VALOR_ICMS_ST_RETIDO, 0)") " END"},
+      // The interstate-consumer ICMS (DIFAL) of an item that has a destination base.
+      {"vBCUFDest_NA03",
+       "CASE WHEN " DIFAL " THEN " DINHEIRO("I.BASE_CALCULO_ICMS_UF_DESTINO") " END"},
+      {"vBCFCPUfDest_NA04",
+       "CASE WHEN " DIFAL " THEN " DINHEIRO("I.BASE_CALCULO_ICMS_UF_DESTINO") " END"},
+      {"pFCPUFDest_NA05", "CASE WHEN " DIFAL " THEN TO_CHAR(NVL(I.PERCENTUAL_COMBATE_POBREZA, 0), "
+                          "'FM990.0000') END"},
+      {"pICMSUFDest_NA07", "CASE WHEN " DIFAL " THEN TO_CHAR(NVL(I.ALIQ_ICMS_INTERNA_UF_DESTINO, "
+                           "0), 'FM990.0000') END"},
+      // The interstate rate: the item's own ICMS rate when none is kept apart.
+      {"pICMSInter_NA09", "CASE WHEN " DIFAL " THEN TO_CHAR(COALESCE(I.ALIQUOTA_ICMS_INTER, "
+                          "I.ALIQUOTA_ICMS, 0), 'FM990.00') END"},
+      {"pICMSInterPart_NA11", "CASE WHEN " DIFAL " THEN TO_CHAR(NVL(I.PERCENTUAL_ICMS_INTER_PART, "
+                              "100), 'FM990.0000') END"},
+      {"vFCPUFDest_NA13",
+       "CASE WHEN " DIFAL " THEN " DINHEIRO("NVL(I.VALOR_FCP_UF_DESTINO, 0)") " END"},
+      {"vICMSUFDest_NA15",
+       "CASE WHEN " DIFAL " THEN " DINHEIRO("NVL(I.VALOR_ICMS_UF_DESTINO, 0)") " END"},
+      {"vICMSUFRemet_NA17",
+       "CASE WHEN " DIFAL " THEN " DINHEIRO("NVL(I.VALOR_ICMS_UF_REMETENTE, 0)") " END"},
+      // The customer's order and its item.
+      {"xPED_I60", "I.PEDIDO_CLIENTE"},
+      {"nItemPed_I61",
+       "CASE WHEN I.ITEM_PEDIDO_CLIENTE BETWEEN 0 AND 999999 THEN "
+       "TO_CHAR(I.ITEM_PEDIDO_CLIENTE) END"},
       // The fuel group of a product with an ANP code: the code, its description, the state
       // where it is consumed (the recipient's) and the biodiesel share of the blend.
       {"cProdANP_LA02", CODIGO_ANP},
@@ -289,11 +350,54 @@ const std::vector<CampoTx2>& CamposItem() {
   return campos;
 }
 
+// The note's totals as the sums of its items' values as the items declare them (IPI, PIS and
+// COFINS only where their groups carry the tax).
+std::string TotaisItens() {
+  return "SELECT I.ID_NOTA_FISCAL, SUM(CASE WHEN " ICMS_PROPRIO
+         " THEN NVL(I.BASE_CALCULO_ICMS, 0) ELSE 0 END) VBC, SUM(CASE WHEN " ICMS_PROPRIO
+         " THEN NVL(I.VALOR_ICMS, 0) ELSE 0 END) VICMS, SUM(CASE WHEN " ICMS_ST
+         " THEN NVL(I.BASE_CALCULO_ICMS_ST, 0) ELSE 0 END) VBCST, SUM(CASE WHEN " ICMS_ST
+         " THEN NVL(I.VALOR_ICMS_ST, 0) ELSE 0 END) VST, SUM(NVL(I.VALOR_TOTAL, 0)) VPROD, "
+         "SUM(NVL(I.VALOR_FRETE, 0)) VFRETE, SUM(NVL(I.VALOR_SEGURO, 0)) VSEG, "
+         "SUM(NVL(I.VALOR_OUTRAS_DESPESAS, 0)) VOUTRO, SUM(NVL(I.VALOR_DESCONTO, 0)) VDESC, "
+         "SUM(CASE WHEN " IPI_TRIB " THEN NVL(I.VALOR_IPI, 0) ELSE 0 END) VIPI, SUM(CASE WHEN "
+         COM_ALIQUOTA("I.CST_PIS") " THEN NVL(I.VALOR_PIS, 0) ELSE 0 END) VPIS, SUM(CASE WHEN "
+         COM_ALIQUOTA("I.CST_COFINS") " THEN NVL(I.VALOR_COFINS, 0) ELSE 0 END) VCOFINS, SUM(CASE "
+         "WHEN " DIFAL " THEN 1 ELSE 0 END) DIFAL, SUM(CASE WHEN " DIFAL
+         " THEN NVL(I.VALOR_FCP_UF_DESTINO, 0) ELSE 0 END) VFCPUFDEST, SUM(CASE WHEN " DIFAL
+         " THEN NVL(I.VALOR_ICMS_UF_DESTINO, 0) ELSE 0 END) VICMSUFDEST, SUM(CASE WHEN " DIFAL
+         " THEN NVL(I.VALOR_ICMS_UF_REMETENTE, 0) ELSE 0 END) VICMSUFREMET FROM "
+         "KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA GROUP BY I.ID_NOTA_FISCAL";
+}
+
 std::string Selecao(const std::vector<CampoTx2>& campos, const char* chave) {
   std::string sql = "SELECT ";
   for (const CampoTx2& c : campos)
     sql += std::string(c.Expressao ? c.Expressao : "NULL") + " \"" + c.Id + "\", ";
   return sql + chave;
+}
+
+// A model 55 note to a recipient in Brazil declares its whole address: refused naming the
+// fields it lacks.
+void ConfereEnderecoDestinatario(data::DataSet& q) {
+  const auto vazio = [&q](const char* campo) {
+    return q.FieldByName(campo).IsNull() || Trim(q.FieldByName(campo).AsString()).empty();
+  };
+  if (Trim(q.FieldByName("mod_B06").AsString()) != "55" ||
+      Trim(q.FieldByName("UF_E12").AsString()) == "EX" || (vazio("CNPJ_E02") && vazio("CPF_E03")))
+    return;
+  const std::pair<const char*, const char*> campos[] = {{"xLgr_E06", "logradouro"},
+                                                        {"xBairro_E09", "bairro"},
+                                                        {"xMun_E11", "município"},
+                                                        {"UF_E12", "UF"},
+                                                        {"cMun_E10", "código IBGE do município"}};
+  std::string faltas;
+  for (const auto& [campo, nome] : campos)
+    if (vazio(campo) && !(std::string(campo) == "cMun_E10" && vazio("xMun_E11")))
+      faltas += (faltas.empty() ? "" : ", ") + std::string(nome);
+  if (!faltas.empty())
+    throw Exception("O destinatário " + Trim(q.FieldByName("xNome_E04").AsString()) +
+                    " da NF-e não possui endereço completo: falta " + faltas + ".");
 }
 
 // Each item with its import declaration, presumed credit, container export fields, export and
@@ -502,13 +606,11 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
                 "LEFT JOIN (SELECT MIN(CODIGO_MUNICIPIO_IBGE) CODIGO_MUNICIPIO_IBGE, "
                 "UPPER(DESCRICAO) CIDADE, UF FROM KAPRO_FIN.CIDADE GROUP BY UPPER(DESCRICAO), UF) "
                 "CD ON CD.CIDADE = UPPER(D.CIDADE) AND CD.UF = UPPER(D.UF) "
-                "LEFT JOIN (SELECT ID_NOTA_FISCAL, SUM(NVL(BASE_CALCULO_ICMS, 0)) VBC, "
-                "SUM(NVL(VALOR_ICMS, 0)) VICMS, SUM(NVL(BASE_CALCULO_ICMS_ST, 0)) VBCST, "
-                "SUM(NVL(VALOR_ICMS_ST, 0)) VST, SUM(NVL(VALOR_TOTAL, 0)) VPROD, "
-                "SUM(NVL(VALOR_FRETE, 0)) VFRETE, SUM(NVL(VALOR_DESCONTO, 0)) VDESC, "
-                "SUM(NVL(VALOR_IPI, 0)) VIPI, SUM(NVL(VALOR_PIS, 0)) VPIS, "
-                "SUM(NVL(VALOR_COFINS, 0)) VCOFINS FROM KAPRO_NFE.ITEM_NOTA "
-                "WHERE ID_NOTA_FISCAL = :ID_NOTA GROUP BY ID_NOTA_FISCAL) IT ON "
+                "LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = S.CODIGO_CLIENTE "
+                "LEFT JOIN KAPRO_MAT.ESTADO ES ON ES.UF = UPPER(E.UF) "
+                "LEFT JOIN (" +
+                TotaisItens() +
+                ") IT ON "
                 "IT.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
                 "WHERE N.ID_NOTA_FISCAL = :ID_NOTA");
   // The key first: the hash covers this note's own key.
@@ -597,6 +699,7 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       .SetValue(hash ? Variant(HashCsrt(opcoes.Csrt, fe.chave_acesso)) : Variant::Null());
   q.Open();
   if (q.IsEmpty()) throw Exception("Atenção! A Chave de acesso não foi gerada corretamente!");
+  ConfereEnderecoDestinatario(q);
   for (q.First(); !q.Eof(); q.Next()) incluirTagsTx2(fe.NFe, q);
   q.Close();
   GeraPartesReferenciadasNFe(conn, fe.NFe, fe.id_nota);

@@ -89,9 +89,10 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
   erp-host nfe DB NOTA... [--tx2 FILE] [--xml FILE] [--enviar] [--user NAME]
       Builds each NF-e's TX2 block as the server-mode manager does and its NF-e 4.00 XML as
       the local e-document server makes it, and prints the note, its access key and, with
-      the official schemas installed (scripts/install-deps), the schema's verdict. --tx2 and
-      --xml write the blocks and the documents to FILE. Exit 1 when a note is outside the
-      schema. With --enviar each note is sent to its company's e-document server as the
+      the official schemas installed (scripts/install-deps), the schema's verdict and then the
+      tax authority's validation rules as the local e-document server checks them ("regras
+      OK", or the rejection's code and text). --tx2 and --xml write the blocks and the
+      documents to FILE. Exit 1 when a note is outside the schema or breaks a rule. With --enviar each note is sent to its company's e-document server as the
       server-mode manager sends it, and the note, its key, the server's answer and the
       situation stored are printed. Exit 1 when a note is not authorised.
 

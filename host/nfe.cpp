@@ -1,9 +1,9 @@
 // erp-host nfe DB NOTA... [--tx2 FILE] [--xml FILE] [--enviar] [--user NAME]: the NF-e of the
 // notes as the server-mode manager builds them: each note's TX2 block (to FILE, the blocks one
 // after the other), its NF-e 4.00 XML as the local e-document server makes it and, with the
-// official schemas installed, the schema's verdict. With --enviar each note is sent to its
-// company's e-document server as the manager sends it: its key, the answer and the situation
-// stored.
+// official schemas installed, the schema's verdict and then the authority's rules'. With --enviar
+// each note is sent to its company's e-document server as the manager sends it: its key, the answer
+// and the situation stored.
 #include <iostream>
 
 #include "core/exceptions.h"
@@ -12,6 +12,7 @@
 #include "edoc/envio_nfe.h"
 #include "edoc/esquema_nfe.h"
 #include "edoc/nfe_xml.h"
+#include "edoc/servidor_edoc_local.h"
 #include "edoc/tx2_nfe.h"
 #include "host/commands.h"
 #include "host/database.h"
@@ -96,7 +97,11 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
     if (valida) {
       const std::string falha = edoc::ValidaEsquemaNFe(documento);
       out << (falha.empty() ? " esquema OK" : " esquema: " + falha);
-      if (!falha.empty()) ++falhas;
+      // Then the authority's rules, as the local server checks them.
+      std::string cStat;
+      const std::string regra = falha.empty() ? edoc::local::RegrasNFe(documento, cStat) : "";
+      if (falha.empty()) out << (regra.empty() ? " regras OK" : " regras: " + cStat + " " + regra);
+      if (!falha.empty() || !regra.empty()) ++falhas;
     }
     out << "\n";
   }

@@ -1,6 +1,8 @@
 // KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA: the NF-e row of an outgoing invoice (billed or
 // standalone) as the e-document managers read it: its header with the recipient, its items
 // with their tax rules and values, and its access key.
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,19 @@ std::string Texto(const Variant& v) {
 // The invoice's items, billed (KAPRO_VEN.ITEM_SAIDA_PRODUTO) or typed on a standalone invoice
 // (KAPRO_MAT.ITEM_NOTA_SERVICO, products only), in the order they were written: every column
 // the NF-e item keeps. A billed item without an operation of its own or of its invoice takes
-// the one of its category's ICMS treatment. A billed item by weight is sold in kilograms; billing
-// keeps no PIS or COFINS rule, so its items declare situation 49 (other outgoing operations)
-// without tax.
+// the one of its category's ICMS treatment. A billed item by weight is sold in kilograms at its
+// price before discounts: its value is quantity times price and its discount is what its own
+// discount rate took off plus its share of the invoice's (a 100 % discount declares the whole
+// value as discount). Its ST, freight, insurance and other-expense shares, IPI (on the value
+// net of the discount plus the shares) and PIS/COFINS are billing's; without a PIS/COFINS
+// situation the item declares 49 (other outgoing operations) without tax.
+#define KAPRO_QUANTIDADE "CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.PESO ELSE I.QUANTIDADE END"
+#define KAPRO_BRUTO                                                                   \
+  "CASE WHEN NVL(I.DESCONTO, 0) = 0 THEN I.VALOR_TOTAL ELSE ROUND((" KAPRO_QUANTIDADE \
+  ") * "                                                                              \
+  "I.VALOR_UNITARIO, 2) END"
+#define KAPRO_ACRESCIMOS \
+  "NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + NVL(I.VALOR_OUTRAS_DESPESAS, 0)"
 const char* const kItens =
     "SELECT 1 FONTE, I.SEQUENCIAL_ITEM_SAIDA ORDEM, TO_CHAR(I.SEQUENCIAL_PRODUTO) PRODUTO, "
     "NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL) "
@@ -30,18 +42,31 @@ const char* const kItens =
     "KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = "
     "S.SEQUENCIAL_CATEGORIA_PEDIDO))) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN 'KG' ELSE "
     "NVL(I.CODIGO_UNIDADE_MEDIDA, "
-    "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END UNIDADE, CASE WHEN "
-    "I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.PESO ELSE I.QUANTIDADE END QUANTIDADE, "
-    "ROUND(I.VALOR_UNITARIO * (100 - NVL(I.DESCONTO, 0)) / 100, 10) UNITARIO, I.VALOR_TOTAL, "
-    "KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA) CST, I.ALIQUOTA_ICMS, NULL MODALIDADE, "
-    "I.ALIQUOTA_REDUCAO, I.BASE_CALCULO_ICMS, I.VALOR_ICMS, NULL MODALIDADE_ST, NULL BASE_ST, "
-    "NULL VALOR_ST, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN '50' END CST_IPI, I.ALIQUOTA_IPI, "
-    "CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN I.VALOR_TOTAL END BASE_IPI, I.VALOR_IPI, '49' "
-    "CST_PIS, 0 ALIQUOTA_PIS, 0 BASE_PIS, 0 VALOR_PIS, '49' CST_COFINS, 0 ALIQUOTA_COFINS, 0 "
-    "BASE_COFINS, 0 VALOR_COFINS, NULL DESCONTO, NULL FRETE, I.SEQUENCIAL_ITEM_PEDIDO, NULL "
-    "ITEM_SERVICO, P.CODIGO_MATERIAL FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "
+    "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END UNIDADE, " KAPRO_QUANTIDADE
+    " QUANTIDADE, I.VALOR_UNITARIO UNITARIO, " KAPRO_BRUTO
+    " VALOR_TOTAL, KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA) CST, I.ALIQUOTA_ICMS, NULL "
+    "MODALIDADE, I.ALIQUOTA_REDUCAO, I.BASE_CALCULO_ICMS, I.VALOR_ICMS, CASE WHEN "
+    "NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0 THEN 4 END MODALIDADE_ST, I.BASE_CALCULO_ICMS_ST "
+    "BASE_ST, I.VALOR_ICMS_ST VALOR_ST, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN '50' END CST_IPI, "
+    "I.ALIQUOTA_IPI, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN I.VALOR_TOTAL - "
+    "NVL(I.VALOR_DESCONTO, 0) + " KAPRO_ACRESCIMOS
+    " END BASE_IPI, I.VALOR_IPI, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_PIS, "
+    "NVL(I.ALIQUOTA_PIS, 0) ALIQUOTA_PIS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) BASE_PIS, "
+    "NVL(I.VALOR_PIS, 0) VALOR_PIS, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_COFINS, "
+    "NVL(I.ALIQUOTA_COFINS, 0) ALIQUOTA_COFINS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) BASE_COFINS, "
+    "NVL(I.VALOR_COFINS, 0) VALOR_COFINS, " KAPRO_BRUTO
+    " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0) DESCONTO, I.VALOR_FRETE FRETE, "
+    "I.SEQUENCIAL_ITEM_PEDIDO, NULL ITEM_SERVICO, P.CODIGO_MATERIAL, I.VALOR_SEGURO SEGURO, "
+    "I.VALOR_OUTRAS_DESPESAS OUTRAS, I.ALIQUOTA_ICMS_ST, I.PERCENTUAL_MVA_ST, NULL REDUCAO_ST, "
+    "NULL INTERNA_DESTINO, NULL INTERESTADUAL, NULL PARTILHA, NULL POBREZA, NULL BASE_DESTINO, "
+    "NULL FCP_DESTINO, NULL ICMS_DESTINO, NULL ICMS_REMETENTE, P.CEST, "
+    "SUBSTR(PD.PEDIDO_CLIENTE, 1, 15) PEDIDO_CLIENTE, IP.CODIGO_ITEM_PEDIDO_CLIENTE, NULL "
+    "BASE_ST_RETIDO, NULL ALIQUOTA_ST_RETIDO, NULL VALOR_ST_RETIDO "
+    "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "
     "KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA LEFT JOIN "
-    "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE "
+    "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO LEFT JOIN "
+    "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO LEFT JOIN "
+    "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE "
     "I.SEQUENCIAL_NOTA_SAIDA = :N "
     "UNION ALL "
     "SELECT 2, I.SEQUENCIAL_ITEM_NOTA_SERVICO, TO_CHAR(I.CODIGO_PRODUTO), NVL(I.DESCRICAO, "
@@ -55,11 +80,22 @@ const char* const kItens =
     "I.IPI_VALOR, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_PIS), I.ALIQUOTA_PERCENTUAL_PIS, "
     "I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_COFINS), "
     "I.ALIQUOTA_PERCENTUAL_COFINS, I.BASE_CALCULO_COFINS, I.VALOR_COFINS_NFE, "
-    "I.DESCONTO_VALOR, I.VALOR_FRETE, NULL, I.SEQUENCIAL_ITEM_NOTA_SERVICO, P.CODIGO_MATERIAL "
+    "I.DESCONTO_VALOR, I.VALOR_FRETE, NULL, I.SEQUENCIAL_ITEM_NOTA_SERVICO, P.CODIGO_MATERIAL, "
+    "NULL, I.DESPESAS_ACESSORIAS, I.ALIQUOTA_ICMS_ST, NULL, I.REDUCAO_BASE_ICMS_ST, "
+    "I.ALIQ_ICMS_INTERNA_UF_DESTINO, I.ALIQUOTA_ICMS_INTER, I.PERCENTUAL_ICMS_INTER_PART, "
+    "I.PERCENTUAL_COMBATE_POBREZA, I.BASE_CALCULO_ICMS_UF_DESTINO, I.VALOR_COMBATE_POBREZA, "
+    "I.VALOR_ICMS_INTER_UF_DESTINO, I.VALOR_ICMS_INTER_UF_REM, P.CEST, NULL, NULL, "
+    "I.BASE_CALCULO_ICMS_ST_RETIDO, I.ALIQUOTA_ICMS_ST_RETIDO, I.VALOR_ICMS_ST_RETIDO "
     "FROM KAPRO_MAT.ITEM_NOTA_SERVICO I JOIN KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = "
     "I.SEQUENCIAL_NOTA_SAIDA LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = "
     "I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :N AND NVL(I.TIPO, 'P') = 'P' "
     "ORDER BY 1, 2";
+#undef KAPRO_ACRESCIMOS
+#undef KAPRO_BRUTO
+#undef KAPRO_QUANTIDADE
+
+// The columns each item reads after its source and source item.
+constexpr int kColunasItem = 53;
 
 std::string Digitos(const std::string& t) {
   std::string d;
@@ -95,8 +131,8 @@ std::vector<ItemNfe> ItensNfe(db::Connection& conn, const Variant& nota,
   q->Execute();
   while (q->Next()) {
     ItemNfe it{static_cast<int>(q->Value(0).AsInteger()), q->Value(1), {}};
-    for (int c = 2; c < 36; ++c) it.valores.push_back(q->Value(c));
-    if (numeros) numeros->push_back(q->Value(36));
+    for (int c = 2; c < 2 + kColunasItem; ++c) it.valores.push_back(q->Value(c));
+    if (numeros) numeros->push_back(q->Value(2 + kColunasItem));
     itens.push_back(std::move(it));
   }
   q->Close();
@@ -125,11 +161,18 @@ const char* const kInsereItemNfe =
     "CST_IPI, ALIQUOTA_IPI, BASE_CALCULO_IPI, VALOR_IPI, CST_PIS, ALIQUOTA_PIS, "
     "BASE_CALCULO_PIS, VALOR_PIS, CST_COFINS, ALIQUOTA_COFINS, BASE_CALCULO_COFINS, "
     "VALOR_COFINS, VALOR_DESCONTO, VALOR_FRETE, SEQUENCIAL_ITEM_PEDIDO, "
-    "SEQUENCIAL_ITEM_NOTA_SERVICO, CODIGO_MATERIAL) VALUES ";
+    "SEQUENCIAL_ITEM_NOTA_SERVICO, CODIGO_MATERIAL, VALOR_SEGURO, VALOR_OUTRAS_DESPESAS, "
+    "ALIQUOTA_ICMS_ST, PERCENTUAL_MVA_ST, ALIQUOTA_REDUCAO_ST, ALIQ_ICMS_INTERNA_UF_DESTINO, "
+    "ALIQUOTA_ICMS_INTER, PERCENTUAL_ICMS_INTER_PART, PERCENTUAL_COMBATE_POBREZA, "
+    "BASE_CALCULO_ICMS_UF_DESTINO, VALOR_FCP_UF_DESTINO, VALOR_ICMS_UF_DESTINO, "
+    "VALOR_ICMS_UF_REMETENTE, CEST, PEDIDO_CLIENTE, ITEM_PEDIDO_CLIENTE, BASE_CALCULO_ST_RETIDO, "
+    "ALIQUOTA_ST_RETIDO, VALOR_ICMS_ST_RETIDO) VALUES ";
 const char* const kLinhaItemNfe =
     ":F, :NI, :PR, :DS, :NCM, :CFOP, :UN, :Q, :VU, :VT, :OR, "
     ":CST, :AI, :MI, :RI, :BI, :VI, :MST, :BST, :VST, :CIPI, :AIPI, :BIPI, :VIPI, :CPIS, "
-    ":APIS, :BPIS, :VPIS, :CCOF, :ACOF, :BCOF, :VCOF, :DE, :FR, :IP, :IS, :MAT)";
+    ":APIS, :BPIS, :VPIS, :CCOF, :ACOF, :BCOF, :VCOF, :DE, :FR, :IP, :IS, :MAT, :SEG, :OUT, "
+    ":AST, :MVA, :RST, :IDE, :IIN, :IPA, :FCP, :BDE, :VFD, :VID, :VIR, :CEST, :XPED, :NPED, "
+    ":BSR, :ASR, :VSR)";
 
 void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::vector<Variant> it) {
   conn.ExecSQL(std::string(kInsereItemNfe) + "(KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL, " + kLinhaItemNfe,
@@ -150,22 +193,96 @@ void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe, b
   InsereLinhas(conn, kInsereItemNfe, std::string("(:ID, ") + kLinhaItemNfe, linhas);
 }
 
-// The recipient is the customer's entity: its link, else the entity of the customer's code,
-// else the one of its CNPJ. Writes the invoice's NF-e row in "D" (or brings the one it has
-// in "D" up to date): company, number, series, dates, values, recipient, nature of operation,
-// category, items and key. An NF-e already sent is left as it is.
+// The NF-e's recipient is the invoice's customer: the entity it is linked to, else the one of
+// its CNPJ/CPF, which must be the customer's own document (an invoice to a supplier goes to the
+// supplier's entity). Refuses, naming the customer, one without CNPJ/CPF (unless abroad), one
+// linked to an entity of another document and one without an entity; for model 55, a recipient
+// in Brazil without a whole address (the missing fields named). Returns the entity.
+Variant DestinatarioNfe(db::Connection& conn, const Variant& nota) {
+  auto q = conn.Prepare(
+      "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
+      "UPPER(C.UF) = 'EX' THEN 1 ELSE 0 END, C.ID_ENTIDADE, KAPRO.SO_NUMERO(EL.CPF_CNPJ), "
+      "(SELECT MIN(E.ID_ENTIDADE) FROM KAPRO_VEN.ENTIDADE E WHERE KAPRO.SO_NUMERO(E.CPF_CNPJ) = "
+      "KAPRO.SO_NUMERO(C.CGC)), (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
+      "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR) FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+      "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE "
+      "EL ON EL.ID_ENTIDADE = C.ID_ENTIDADE WHERE S.SEQUENCIAL_NOTA_SAIDA = :N");
+  q->SetParam("N", nota);
+  q->Execute();
+  q->Next();
+  if (q->Value(0).IsNullOrEmpty()) {
+    const Variant fornecedor = q->Value(7);
+    q->Close();
+    return fornecedor;
+  }
+  const std::string cliente = Texto(q->Value(0)) + " - " + Texto(q->Value(1));
+  const std::string documento = Texto(q->Value(2));
+  const bool exterior = q->Value(3).AsInteger() == 1;
+  const Variant ligada = q->Value(4), documentoLigada = q->Value(5), pelaDocumento = q->Value(6);
+  q->Close();
+  if (documento.empty() && !exterior)
+    db::RaiseApplicationError(
+        -20001, "O cliente " + cliente + " não possui CNPJ/CPF cadastrado para a NF-e.");
+  Variant entidade = ligada;
+  if (!ligada.IsNullOrEmpty()) {
+    if (!documento.empty() && Texto(documentoLigada) != documento)
+      db::RaiseApplicationError(-20001, "O cliente " + cliente + " (CNPJ/CPF " + documento +
+                                            ") está ligado à entidade " + Texto(ligada) +
+                                            " de outro CNPJ/CPF (" + Texto(documentoLigada) + ").");
+  } else {
+    entidade = documento.empty() ? Variant() : pelaDocumento;
+  }
+  if (entidade.IsNullOrEmpty())
+    db::RaiseApplicationError(-20001, "O cliente " + cliente +
+                                          " não possui entidade cadastrada com o CNPJ/CPF " +
+                                          documento + " para a NF-e.");
+  if (exterior) return entidade;
+  auto e = conn.Prepare(
+      "SELECT E.NOME, E.ENDERECO, E.BAIRRO, E.CIDADE, E.UF, (SELECT MIN(CI.CODIGO_MUNICIPIO_IBGE) "
+      "FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = UPPER(E.CIDADE) AND CI.UF = "
+      "UPPER(E.UF)) FROM KAPRO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = :E");
+  e->SetParam("E", entidade);
+  e->Execute();
+  e->Next();
+  std::string faltas;
+  const char* const campos[] = {"logradouro", "bairro", "município", "UF",
+                                "código IBGE do município"};
+  for (int c = 1; c <= 5; ++c)
+    if (Texto(e->Value(c)).empty() && !(c == 5 && Texto(e->Value(3)).empty()))
+      faltas += (faltas.empty() ? "" : ", ") + std::string(campos[c - 1]);
+  const std::string nome = Texto(e->Value(0));
+  e->Close();
+  if (!faltas.empty())
+    db::RaiseApplicationError(-20001, "O destinatário " + nome + " da NF-e (cliente " + cliente +
+                                          ") não possui endereço completo: falta " + faltas + ".");
+  return entidade;
+}
+
+// The invoice's day at the time of day it is written (a date without a time), and its
+// departure at the load list's time, never before the emission.
+TDateTime ComHora(const Variant& dia, double hora) {
+  const double d = dia.AsDateTime().Value;
+  return TDateTime(d == std::floor(d) ? d + hora : d);
+}
+
+double HoraDoTexto(const std::string& hhmm) {
+  int h = 0, m = 0, s = 0;
+  if (std::sscanf(hhmm.c_str(), "%d:%d:%d", &h, &m, &s) < 2) return -1;
+  return (h * 3600.0 + m * 60.0 + s) / 86400.0;
+}
+
 }  // namespace
 
+// Writes the invoice's NF-e row in "D" (or brings the one it has in "D" up to date): company,
+// number, series, dates, values, recipient, nature of operation, category, items and key. An
+// NF-e already sent is left as it is.
 void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe) {
   auto q = conn.Prepare(
-      "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, COALESCE(C.ID_ENTIDADE, (SELECT MIN(E.ID_ENTIDADE) "
-      "FROM KAPRO_VEN.ENTIDADE E WHERE E.CODIGO_ENTIDADE = C.CODIGO_CLIENTE), (SELECT "
-      "MIN(E.ID_ENTIDADE) FROM KAPRO_VEN.ENTIDADE E WHERE E.CPF_CNPJ = KAPRO.SO_NUMERO(C.CGC))), "
-      "C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
+      "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
       "FROM KAPRO_MAT.NATUREZA_OPERACAO N WHERE N.CODIGO_NATUREZA_OPERACAO = "
       "S.CODIGO_NATUREZA_OPERACAO), CP.DESCRICAO), S.CODIGO_EMPRESA, S.NOTA_SAIDA, S.SERIE, "
       "S.SEQUENCIAL_ROMANEIO, S.DATA_EMISSAO, S.DATA_SAIDA, S.VALOR_TOTAL, S.TOTAL_PRODUTOS, "
-      "S.SEQUENCIAL_CATEGORIA_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+      "S.SEQUENCIAL_CATEGORIA_PEDIDO, S.HORA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
       "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL LEFT JOIN "
       "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN "
       "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
@@ -176,13 +293,25 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant&
     db::RaiseApplicationError(-20001, "Nota de saída " + Texto(nota) + " não encontrada.");
   Variant nfe = q->Value(0);
   const std::string situacao = Texto(q->Value(1));
-  const Variant entidade = q->Value(2), nome = q->Value(3);
-  std::string natureza = Texto(q->Value(4));
+  const Variant nome = q->Value(2);
+  std::string natureza = Texto(q->Value(3));
   std::vector<Variant> cabecalho;
-  for (int c = 5; c < 14; ++c) cabecalho.push_back(q->Value(c));
+  for (int c = 4; c < 13; ++c) cabecalho.push_back(q->Value(c));
+  const std::string horaSaida = Texto(q->Value(13));
   q->Close();
   if (!nfe.IsNullOrEmpty() && !situacao.empty() && situacao != "D") return;
+  const Variant entidade = DestinatarioNfe(conn, nota);
   if (natureza.empty()) natureza = "VENDA";
+  const double agora = conn.SysDate().Value - std::floor(conn.SysDate().Value);
+  if (!cabecalho[4].IsNullOrEmpty()) {
+    const TDateTime emissao = ComHora(cabecalho[4], agora);
+    cabecalho[4] = Variant(emissao);
+    if (!cabecalho[5].IsNullOrEmpty()) {
+      const double hora = HoraDoTexto(horaSaida);
+      const TDateTime saida = ComHora(cabecalho[5], hora < 0 ? agora : hora);
+      cabecalho[5] = Variant(saida.Value < emissao.Value ? emissao : saida);
+    }
+  }
   const std::vector<Variant> valores{
       cabecalho[0], Variant(StrToFloatDef(Digitos(Texto(cabecalho[1])), 0)),
       cabecalho[2], cabecalho[3],

@@ -26,11 +26,17 @@ class FaturamentoImpostosTest : public database::testing::DatabaseTest {
           "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (91, '7')",
           "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
           "ATIVA) VALUES (7401, 'VENDA', 1)",
-          // Customers in SP (region 1) and MG (region 2).
-          "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) "
-          "VALUES (7401, 'CLIENTE SP', 'SP')",
-          "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) "
-          "VALUES (7402, 'CLIENTE MG', 'MG')",
+          // Customers in SP (region 1) and MG (region 2), each with its NF-e recipient.
+          "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE) "
+          "VALUES (7401, 'CLIENTE SP', 'SP', '11444777000161', 97401)",
+          "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE) "
+          "VALUES (7402, 'CLIENTE MG', 'MG', '19131243000197', 97402)",
+          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ENDERECO, BAIRRO, "
+          "CIDADE, UF) VALUES (97401, 'CLIENTE SP', '11444777000161', 'RUA A', 'CENTRO', "
+          "'CAMPINAS', 'SP')",
+          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ENDERECO, BAIRRO, "
+          "CIDADE, UF) VALUES (97402, 'CLIENTE MG', '19131243000197', 'RUA B', 'CENTRO', "
+          "'UBERLANDIA', 'MG')",
           // Group 7401: 12 %, CST 020, reduction 10 % to SP; 7 %, CST 000 to MG. Group
           // 7499: 18 %, CST 000. Group 7402: CST 010 with ST, margin 40 %, internal 18 %.
           "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "

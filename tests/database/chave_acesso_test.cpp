@@ -87,8 +87,9 @@ TEST_F(ChaveAcessoBanco, BillingStoresTheKeyAndEpecMakesItAgain) {
   const Variant id = q->Value(0);
   const std::string chave = q->Value(1).AsString();
   EXPECT_EQ(q->Value(2).AsString(), chave);
-  // Customer 5001's entity, found by its code.
-  EXPECT_EQ(q->Value(3).AsInteger(), 5001);
+  // Customer 5001's own recipient, linked to it (entity 5001 of the same code has another
+  // company's CNPJ).
+  EXPECT_EQ(q->Value(3).AsInteger(), 885001);
   const std::string numero = q->Value(5).AsString(), serie = q->Value(6).AsString();
   q->Close();
   ASSERT_TRUE(ChaveAcessoValida(chave)) << chave;

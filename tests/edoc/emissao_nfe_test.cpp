@@ -16,34 +16,14 @@
 #include "platform/ui/modal.h"
 #include "tests/database/create_test_database.h"
 #include "tests/edoc/base_edoc.h"
+#include "tests/edoc/demo_nfe.h"
 
 namespace kapro::teste {
 namespace {
 
-// The full demo, company 1 pointed at a local server that checks the schema.
-class EmissaoNFe : public ::testing::Test {
+// The full demo, company 1 pointed at a local server that checks the schema and the rules.
+class EmissaoNFe : public DemoNFe {
  protected:
-  static void SetUpTestSuite() { EnsureQtApp(); }
-  void SetUp() override {
-    if (!edoc::EsquemasNFeDisponiveis())
-      GTEST_SKIP() << "esquemas da NF-e ausentes em " << edoc::PastaEsquemasNFe()
-                   << " (scripts/install-deps)";
-    banco = std::make_unique<db::testing::TestDatabase>("kapro_emissao_nfe");
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::testing::CreateTestDatabase(banco->Params().Database, opcoes);
-    db::ConnectParams params;
-    params.Database = banco->Params().Database;
-    conn = database::OpenDatabase(params);
-    conn->Session().User = "DEMO";
-    conn->Session().Company = 1;
-    servidor.DefineValidacaoEsquema(true);
-    conn->ExecSQL(
-        "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
-        "EDOC_DELIMITADOR = '|' WHERE CODIGO_EMPRESA = 1",
-        {Variant(servidor.Porta())});
-  }
-
   // Bills the load list through billing's routine; the ids of the NF-e it made.
   std::vector<int> Fatura(int romaneio) {
     conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
@@ -86,9 +66,6 @@ class EmissaoNFe : public ::testing::Test {
     for (const auto& l : tela.Log()) log += l.Texto + "\n";
   }
 
-  std::unique_ptr<db::testing::TestDatabase> banco;
-  std::unique_ptr<db::Connection> conn;
-  edoc::ServidorEdocLocal servidor;
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scoped{dialogs};
   std::string log;
@@ -203,6 +180,10 @@ TEST_F(EmissaoNFe, TheDemoLoadListsBillIntoNotesTheSchemaAccepts) {
   conn->ExecSQL(
       "UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_FATURAMENTO = 'DEMO' "
       "WHERE SEQUENCIAL_ROMANEIO = 3401");
+  // Customer 5001's document with its check digits (the demo's does not check).
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET CGC = '44555666000181' WHERE CODIGO_CLIENTE = 5001");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000181' WHERE ID_ENTIDADE = 885001");
   std::vector<int> todas;
   for (const auto& [romaneio, quantas] : {std::pair{3401, 1u}, std::pair{3601, 2u}}) {
     SCOPED_TRACE(romaneio);

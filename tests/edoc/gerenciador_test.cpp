@@ -187,7 +187,9 @@ TEST_F(Gerenciador, TransportFailureAndExceptionLeaveTheNotePendingInRed) {
     servidor.Roteiriza(kChave4201, {desfecho, 0});
     Marca({4201});
     tela->gerenciaEnvioNFe(tela->selecionarNFe());
-    EXPECT_EQ(Situacao(4201), "P");
+    // A transport failure may have reached the server: in process; an exception answer sent
+    // nothing: back in typing.
+    EXPECT_EQ(Situacao(4201), desfecho == ServidorEdocLocal::Desfecho::Falha ? "P" : "D");
     EXPECT_FALSE(tela->Log().empty());
     EXPECT_EQ(tela->Log().back().Cor, kCorVermelho);
   }
@@ -655,7 +657,7 @@ TEST_F(Gerenciador, EmailOneRequestPerBillingAddressAndXmlExport) {
   Marca({4201});
   tela->gerenciaEnvioNFe(tela->selecionarNFe());
   tela->exportarXmlNFe(kChave4201, base.Pasta.string(), 4201);
-  EXPECT_NE(ReadFileBytes((base.Pasta / (kChave4201 + ".xml")).string()).find("<nfeProc>"),
+  EXPECT_NE(ReadFileBytes((base.Pasta / (kChave4201 + ".xml")).string()).find("<nfeProc "),
             std::string::npos);
 }
 

@@ -457,8 +457,11 @@ TEST_F(Nfce, XmlOfAnAuthorisedCouponAndTheContingencyReasons) {
   nfce.RecuperarXMLNFCe(Chave(88001), &fita, 88001, TTipoEnvioNFCe::teNFCE);
   const std::filesystem::path arquivo = pasta / (Chave(88001) + ".xml");
   const std::string xml = ReadFileBytes(arquivo);
-  EXPECT_TRUE(xml.starts_with("<nfeProc versao=\"4.00\"><NFe Id=\"NFe" + Chave(88001)));
-  EXPECT_TRUE(xml.ends_with("</nfeProc>"));
+  // The whole document: the coupon's NF-e as sent and its authorisation.
+  EXPECT_TRUE(xml.starts_with(
+      "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe "));
+  EXPECT_NE(xml.find("<chNFe>" + Chave(88001) + "</chNFe>"), std::string::npos);
+  EXPECT_TRUE(xml.ends_with("</protNFe></nfeProc>"));
   EXPECT_EQ(dialogs.opened, std::vector<std::string>{arquivo.string()});
   EXPECT_EQ(dialogs.Messages().at(0).text,
             "Deseja visualizar o arquivo XML referente ao cupom nº 88001?");

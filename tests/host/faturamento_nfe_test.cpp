@@ -44,6 +44,11 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
                      "WHERE SEQUENCIAL_ROMANEIO = 3401"})
                 .code,
             0);
+  // Customer 5001's document with its check digits (the demo's does not check).
+  for (const char* sql :
+       {"UPDATE KAPRO_FIN.CLIENTE SET CGC = '44555666000181' WHERE CODIGO_CLIENTE = 5001",
+        "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000181' WHERE ID_ENTIDADE = 885001"})
+    ASSERT_EQ(RunHost({"sql", db, sql}).code, 0);
   const Result faturado = RunHost({"faturar", db, "75001", "3601", "3401"});
   ASSERT_EQ(faturado.code, 0) << faturado.out.toStdString() << faturado.err.toStdString();
   for (const char* romaneio : {"75001", "3601", "3401"})
@@ -74,7 +79,7 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
   const QString arquivo = dir.filePath("notas.xml");
   const Result esquema = RunHost(QStringList{"nfe", db} + notas + QStringList{"--xml", arquivo});
   EXPECT_EQ(esquema.code, 0) << esquema.out.toStdString();
-  EXPECT_EQ(Vezes(esquema.out, " esquema OK\n"), 9) << esquema.out.toStdString();
+  EXPECT_EQ(Vezes(esquema.out, " esquema OK regras OK\n"), 9) << esquema.out.toStdString();
   QFile f(arquivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString xml = QString::fromUtf8(f.readAll());

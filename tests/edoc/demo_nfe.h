@@ -1,0 +1,44 @@
+#pragma once
+// The full demo for the NF-e tests: company 1 pointed at a local e-document server that checks
+// the official schema and the authority's rules (skipped without the schemas).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "edoc/esquema_nfe.h"
+#include "edoc/servidor_edoc_local.h"
+#include "tests/database/create_test_database.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::teste {
+
+class DemoNFe : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  void SetUp() override {
+    if (!edoc::EsquemasNFeDisponiveis())
+      GTEST_SKIP() << "esquemas da NF-e ausentes em " << edoc::PastaEsquemasNFe()
+                   << " (scripts/install-deps)";
+    banco = std::make_unique<db::testing::TestDatabase>("kapro_emissao_nfe");
+    database::CreateOptions opcoes;
+    opcoes.DemoPassword = db::testing::kDemoPassword;
+    database::testing::CreateTestDatabase(banco->Params().Database, opcoes);
+    db::ConnectParams params;
+    params.Database = banco->Params().Database;
+    conn = database::OpenDatabase(params);
+    conn->Session().User = "DEMO";
+    conn->Session().Company = 1;
+    servidor.DefineValidacaoEsquema(true);
+    conn->ExecSQL(
+        "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
+        "EDOC_DELIMITADOR = '|' WHERE CODIGO_EMPRESA = 1",
+        {Variant(servidor.Porta())});
+  }
+
+  std::unique_ptr<db::testing::TestDatabase> banco;
+  std::unique_ptr<db::Connection> conn;
+  edoc::ServidorEdocLocal servidor;
+};
+
+}  // namespace kapro::teste
