@@ -101,7 +101,7 @@ std::string SqlManifesto() {
          quantidade("TOTAL_QUANTIDADE_NF") + " \"qNF_72\", " +
          Valor2("NVL(M.TOTAL_VALOR_MERCADORIA_TRANSP, 0)") +
          " \"vCarga_73\", M.TOTAL_UNIDADE_MEDIDA_CARGA \"cUnid_74\", TO_CHAR(NVL("
-         "M.TOTAL_PESO_BRUTO_CARGA, 0) + 0.0001, 'FM99999999990.0000') \"qCarga_75\", "
+         "M.TOTAL_PESO_BRUTO_CARGA, 0), 'FM99999999990.0000') \"qCarga_75\", "
          "M.INFORMACAO_FISCO \"infAdFisco_79\", M.INFORMACAO_COMPLEMENTAR \"infCpl_80\", " +
          Zeros("M.TIPO_CARGA", 2) +
          " \"tpCarga_200\", M.PRODUTO_PREDOMINANTE \"xProd_201\", M.CEAN \"cEAN_202\", " +
@@ -159,7 +159,8 @@ void Documentos(db::Connection& conn, TMDFe& mdfe, data::Query& municipio) {
 std::string SqlRodoviario(bool nt2021001) {
   return "SELECT " + Zeros(Numeros("M.RNTRC"), 8) +
          " \"RNTRC_rodo_2\", M.VEICULO1_CODIGO \"cInt_rodo_5\", M.VEICULO1_PLACA "
-         "\"placa_rodo_6\", M.VEICULO1_TARA \"tara_rodo_7\", M.VEICULO1_CAPACIDADE_KG "
+         "\"placa_rodo_6\", M.VEICULO1_RENAVAM \"RENAVAM_rodo_45\", M.VEICULO1_TARA "
+         "\"tara_rodo_7\", M.VEICULO1_CAPACIDADE_KG "
          "\"capKG_rodo_8\", M.VEICULO1_CAPACIDADE_M3 \"capM3_rodo_9\", " +
          Proprietario("VEICULO1_", "CPF_rodo_28", "CNPJ_rodo_29", "RNTRC_rodo_11", "xNome_rodo_30",
                       "IE_rodo_31", "UF_rodo_32", "tpProp_33") +
@@ -178,8 +179,8 @@ std::string SqlReboques() {
     const std::string v = "VEICULO" + std::to_string(n) + "_";
     if (!sql.empty()) sql += " UNION ALL ";
     sql += "SELECT M." + v + "CODIGO \"cInt_rodo_16\", M." + v + "PLACA \"placa_rodo_17\", M." + v +
-           "TARA \"tara_rodo_18\", M." + v + "CAPACIDADE_KG \"capKG_rodo_19\", M." + v +
-           "CAPACIDADE_M3 \"capM3_rodo_20\", " +
+           "RENAVAM \"RENAVAM_rodo_46\", M." + v + "TARA \"tara_rodo_18\", M." + v +
+           "CAPACIDADE_KG \"capKG_rodo_19\", M." + v + "CAPACIDADE_M3 \"capM3_rodo_20\", " +
            Proprietario(v, "CPF_rodo_37", "CNPJ_rodo_38", "RNTRC_rodo_22", "xNome_rodo_39",
                         "IE_rodo_40", "UF_rodo_41", "tpProp_42") +
            "M." + v + "TIPO_CARROCERIA \"tpCar_rodo_43\", M." + v + "UF \"UF_rodo_44\", " +
@@ -187,7 +188,7 @@ std::string SqlReboques() {
            " \"VEICULO\" FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = :ID_MDFE AND M." + v +
            "CODIGO IS NOT NULL";
   }
-  return sql + " ORDER BY 15";
+  return sql + " ORDER BY 16";
 }
 
 std::string SqlPagamento(const NotasTecnicasMDFe& nt) {
