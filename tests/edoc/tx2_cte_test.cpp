@@ -281,21 +281,24 @@ TEST(Tx2CTe, TechnicalResponsibleHashFollowsTheFlagAndTheSettings) {
 // the sender's name in 4.00.
 TEST(Tx2CTe, HomologationReplacesTheNames) {
   const std::string texto = "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+  // Before 4.00 every party's name; in 4.00 the recipient's alone, the issuer and the sender
+  // named as they are.
   struct Caso {
     const char* versao;
-    std::string nome;
+    std::string emitente, remetente, destinatario;
   };
-  for (const Caso& caso : {Caso{"2.00", texto}, Caso{"3.00", texto},
-                           Caso{"4.00", std::string("FRIGORIFICO PARCEIRO LTDA")}}) {
+  for (const Caso& caso :
+       {Caso{"2.00", texto, texto, texto}, Caso{"3.00", texto, texto, texto},
+        Caso{"4.00", "FRIGORIFICO DEMONSTRACAO LTDA", "FRIGORIFICO PARCEIRO LTDA", texto}}) {
     SCOPED_TRACE(caso.versao);
     BaseEdoc base;
     InsereCTe(*base.Conn);
     base.Conn->ExecSQL(std::string("UPDATE KAPRO_FIS.CTE SET TIPO_AMBIENTE = 2, VERSAO_MODAL = '") +
                        caso.versao + "'");
     const edoc::TCTe cte = Gera(base);
-    EXPECT_TRUE(Tem(cte.CTe, "xNome_97=" + caso.nome));
-    EXPECT_TRUE(Tem(cte.CTe, "xNome_115=" + caso.nome));
-    EXPECT_TRUE(Tem(cte.CTe, "xNome_202=" + caso.nome));
+    EXPECT_TRUE(Tem(cte.CTe, "xNome_97=" + caso.emitente));
+    EXPECT_TRUE(Tem(cte.CTe, "xNome_115=" + caso.remetente));
+    EXPECT_TRUE(Tem(cte.CTe, "xNome_202=" + caso.destinatario));
     EXPECT_TRUE(Tem(cte.CTe, "tpAmb_17=2"));
   }
 }
