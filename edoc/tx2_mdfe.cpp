@@ -215,6 +215,36 @@ std::string SqlPagamento(const NotasTecnicasMDFe& nt) {
          ":ID_MDFE ORDER BY PF.ID_MDFE_PAGAMENTO_FRETE";
 }
 
+// What a road manifest's layout requires and its data lacks, by name: the tractor's plate, tare,
+// wheel and body types, a driver with name and CPF, the state of end and a town of unloading.
+std::vector<std::string> FaltasRodoviario(db::Connection& conn, int64_t id) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT M.MODAL, M.VEICULO1_PLACA, M.VEICULO1_TARA, M.VEICULO1_TIPO_RODADO, "
+      "M.VEICULO1_TIPO_CARROCERIA, M.UF_FIM, (SELECT COUNT(*) FROM KAPRO_FIS.MDFE_MOTORISTA X "
+      "WHERE X.ID_MDFE = M.ID_MDFE AND TRIM(X.NOME) IS NOT NULL AND LENGTH(KAPRO.SO_NUMERO(X.CPF)) "
+      "= 11) CONDUTORES, (SELECT COUNT(*) FROM KAPRO_FIS.MDFE_DOCUMENTO D JOIN KAPRO_FIN.CIDADE C "
+      "ON C.ID_CIDADE = D.MUNICIPIO_DESCARREGAMENTO_ID WHERE D.ID_MDFE = M.ID_MDFE) DESCARGAS, "
+      "(SELECT COUNT(*) FROM KAPRO_FIS.MDFE_DOCUMENTO D WHERE D.ID_MDFE = M.ID_MDFE) DOCUMENTOS "
+      "FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = :ID");
+  q.ParamByName("ID").SetValue(Variant(id));
+  q.Open();
+  std::vector<std::string> faltas;
+  if (q.IsEmpty() || (!q.FieldByName("MODAL").IsNull() && q.FieldByName("MODAL").AsInteger() != 1))
+    return faltas;
+  const auto vazio = [&q](const char* c) { return Trim(q.FieldByName(c).AsString()).empty(); };
+  if (vazio("VEICULO1_PLACA")) faltas.push_back("placa do veículo de tração");
+  if (vazio("VEICULO1_TARA")) faltas.push_back("tara do veículo de tração");
+  if (vazio("VEICULO1_TIPO_RODADO")) faltas.push_back("tipo de rodado do veículo de tração");
+  if (vazio("VEICULO1_TIPO_CARROCERIA"))
+    faltas.push_back("tipo de carroceria do veículo de tração");
+  if (q.FieldByName("CONDUTORES").AsInteger() == 0) faltas.push_back("condutor com nome e CPF");
+  if (vazio("UF_FIM")) faltas.push_back("UF de término");
+  if (q.FieldByName("DOCUMENTOS").AsInteger() > q.FieldByName("DESCARGAS").AsInteger())
+    faltas.push_back("município de descarregamento de cada documento");
+  return faltas;
+}
+
 }  // namespace
 
 NotasTecnicasMDFe notasTecnicasMDFe(db::Connection& conn, int64_t idMdfe,
@@ -311,6 +341,13 @@ void gerarTX2MDFe(db::Connection& conn, TMDFe& mdfe, double numeroLote, const Op
   const std::string id3 = q.IsEmpty() ? std::string() : q.FieldByName("id_3").AsString();
   mdfe.chave_acesso = Trim(id3.size() > 4 ? id3.substr(4, 44) : std::string());
   if (mdfe.chave_acesso.empty()) throw Exception(kChaveInvalida);
+  if (const std::vector<std::string> faltas = FaltasRodoviario(conn, mdfe.id_mdfe);
+      !faltas.empty()) {
+    std::string lista;
+    for (const std::string& f : faltas) lista += (lista.empty() ? "" : ", ") + f;
+    throw Exception("Atenção! O MDF-e " + Trim(q.FieldByName("nMDF_10").AsString()) +
+                    " não pode ser gerado: faltam os dados exigidos pelo leiaute: " + lista + ".");
+  }
   auto& l = mdfe.MDFe;
   l.push_back("incluirenviMDFe");
   l.push_back("idLote=" + FormatFloat("0", numeroLote));
