@@ -29,6 +29,9 @@ std::vector<std::string> Linhas(const std::string& texto);
 // The refusal of a CT-e ("cte") or MDF-e ("mdfe") text that lacks a field its layout requires
 // (naming each) or whose key's check digit is wrong; empty when the text has them all.
 std::string FaltasLayout(const std::string& modelo, const std::string& tx2);
+// That refusal, else, with the official schemas installed, the document's XML checked against
+// them (and the road modal's content against the modal's), each failing element named.
+std::string FalhaDocumento(const std::string& modelo, const std::string& tx2);
 // A consult of a document received or in process: while its script keeps it in process the
 // consult moves one on and answers 105; true when the outcome is due now.
 template <class D>
