@@ -215,9 +215,19 @@ std::string SqlPagamento(const NotasTecnicasMDFe& nt) {
          ":ID_MDFE ORDER BY PF.ID_MDFE_PAGAMENTO_FRETE";
 }
 
-// What a road manifest's layout requires and its data lacks, by name: the tractor's plate, tare,
-// wheel and body types, a driver with name and CPF, the state of end and a town of unloading.
-std::vector<std::string> FaltasRodoviario(db::Connection& conn, int64_t id) {
+}  // namespace
+
+NotasTecnicasMDFe notasTecnicasMDFe(db::Connection& conn, int64_t idMdfe,
+                                    const std::string& ambiente) {
+  const double id = static_cast<double>(idMdfe);
+  NotasTecnicasMDFe nt;
+  nt.NT_2021_001 = notaTecnicaVigente(conn, "2021.001", 1.01, id, ambiente);
+  nt.NT_2021_002 = notaTecnicaVigente(conn, "2021.002", 1.02, id, ambiente);
+  nt.NT_2022_001 = notaTecnicaVigente(conn, "2022.001", 1, id, ambiente);
+  return nt;
+}
+
+std::vector<std::string> faltasRodoviarioMDFe(db::Connection& conn, int64_t idMdfe) {
   data::Query q(&conn);
   q.SQL.SetText(
       "SELECT M.MODAL, M.VEICULO1_PLACA, M.VEICULO1_TARA, M.VEICULO1_TIPO_RODADO, "
@@ -227,7 +237,7 @@ std::vector<std::string> FaltasRodoviario(db::Connection& conn, int64_t id) {
       "ON C.ID_CIDADE = D.MUNICIPIO_DESCARREGAMENTO_ID WHERE D.ID_MDFE = M.ID_MDFE) DESCARGAS, "
       "(SELECT COUNT(*) FROM KAPRO_FIS.MDFE_DOCUMENTO D WHERE D.ID_MDFE = M.ID_MDFE) DOCUMENTOS "
       "FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = :ID");
-  q.ParamByName("ID").SetValue(Variant(id));
+  q.ParamByName("ID").SetValue(Variant(idMdfe));
   q.Open();
   std::vector<std::string> faltas;
   if (q.IsEmpty() || (!q.FieldByName("MODAL").IsNull() && q.FieldByName("MODAL").AsInteger() != 1))
@@ -245,16 +255,17 @@ std::vector<std::string> FaltasRodoviario(db::Connection& conn, int64_t id) {
   return faltas;
 }
 
-}  // namespace
-
-NotasTecnicasMDFe notasTecnicasMDFe(db::Connection& conn, int64_t idMdfe,
-                                    const std::string& ambiente) {
-  const double id = static_cast<double>(idMdfe);
-  NotasTecnicasMDFe nt;
-  nt.NT_2021_001 = notaTecnicaVigente(conn, "2021.001", 1.01, id, ambiente);
-  nt.NT_2021_002 = notaTecnicaVigente(conn, "2021.002", 1.02, id, ambiente);
-  nt.NT_2022_001 = notaTecnicaVigente(conn, "2022.001", 1, id, ambiente);
-  return nt;
+void recusaMDFeIncompleto(db::Connection& conn, int64_t idMdfe) {
+  const std::vector<std::string> faltas = faltasRodoviarioMDFe(conn, idMdfe);
+  if (faltas.empty()) return;
+  std::string lista;
+  for (const std::string& f : faltas) lista += (lista.empty() ? "" : ", ") + f;
+  const std::string numero =
+      Trim(conn.SelectValue("SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :ID",
+                            {Variant(idMdfe)})
+               .AsString());
+  throw Exception("Atenção! O MDF-e " + numero +
+                  " não pode ser gerado: faltam os dados exigidos pelo leiaute: " + lista + ".");
 }
 
 void GeraParteCIOTMDFe(db::Connection& conn, TMDFe& mdfe) {
@@ -341,13 +352,6 @@ void gerarTX2MDFe(db::Connection& conn, TMDFe& mdfe, double numeroLote, const Op
   const std::string id3 = q.IsEmpty() ? std::string() : q.FieldByName("id_3").AsString();
   mdfe.chave_acesso = Trim(id3.size() > 4 ? id3.substr(4, 44) : std::string());
   if (mdfe.chave_acesso.empty()) throw Exception(kChaveInvalida);
-  if (const std::vector<std::string> faltas = FaltasRodoviario(conn, mdfe.id_mdfe);
-      !faltas.empty()) {
-    std::string lista;
-    for (const std::string& f : faltas) lista += (lista.empty() ? "" : ", ") + f;
-    throw Exception("Atenção! O MDF-e " + Trim(q.FieldByName("nMDF_10").AsString()) +
-                    " não pode ser gerado: faltam os dados exigidos pelo leiaute: " + lista + ".");
-  }
   auto& l = mdfe.MDFe;
   l.push_back("incluirenviMDFe");
   l.push_back("idLote=" + FormatFloat("0", numeroLote));

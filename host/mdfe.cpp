@@ -16,6 +16,7 @@ int Mdfe(const std::vector<std::string>& args, std::ostream& out) {
   m.Texto = [](db::Connection& conn, int64_t id) {
     edoc::OpcoesTx2 opcoes;
     edoc::LeCsrt(opcoes);
+    edoc::recusaMDFeIncompleto(conn, id);
     edoc::TMDFe mdfe;
     mdfe.id_mdfe = id;
     edoc::gerarTX2MDFe(conn, mdfe, edoc::gerarNumeroLoteMDFe(conn), opcoes);

@@ -101,7 +101,7 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
 }
 
 // A load list whose truck the fleet does not describe and whose driver is not registered: the
-// manifest is made, but its text is refused naming what the layout requires and it lacks.
+// manifest is made, but it is refused naming what the layout requires and it lacks.
 TEST_F(MdfeRomaneio, ARoadManifestWithoutVehicleAndDriverDataIsRefusedNamingThem) {
   auto conn = Open();
   conn->ExecSQL(
@@ -116,10 +116,9 @@ TEST_F(MdfeRomaneio, ARoadManifestWithoutVehicleAndDriverDataIsRefusedNamingThem
   const std::string numero =
       conn->SelectValue("SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :M", {id})
           .AsString();
-  edoc::TMDFe mdfe;
-  mdfe.id_mdfe = static_cast<int64_t>(id.AsFloat());
+  const auto idMdfe = static_cast<int64_t>(id.AsFloat());
   try {
-    edoc::gerarTX2MDFe(*conn, mdfe, 1, {});
+    edoc::recusaMDFeIncompleto(*conn, idMdfe);
     ADD_FAILURE() << "built";
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()),
