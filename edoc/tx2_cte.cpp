@@ -237,11 +237,11 @@ std::vector<Campo> CamposCTe(int layout) {
          {"xPais_55", Dado::XPais},
          {"Email_601", Dado::Email}});
   c.insert(c.end(), {
-                        {"dhCont_602", Se(contingencia,
-                                          "TO_CHAR(C.CONTINGENCIA_DATA, "
-                                          "'YYYY-MM-DD') || 'T' || "
-                                          "TO_CHAR(C.CONTINGENCIA_DATA, "
-                                          "'HH24:MI:SS')")},
+                        // The contingency's moment in the issuer's time zone (4.00 asks it).
+                        {"dhCont_602", Se(contingencia + " AND C.CONTINGENCIA_DATA IS NOT NULL",
+                                          "TO_CHAR(C.CONTINGENCIA_DATA, 'YYYY-MM-DD') || 'T' || "
+                                          "TO_CHAR(C.CONTINGENCIA_DATA, 'HH24:MI:SS')" +
+                                              (v4 ? " || " + fuso : std::string()))},
                         {"xJust_603", Se(contingencia, "C.CONTINGENCIA_JUSTIFICATIVA")},
                         {"xObs_87", "C.OBSERVACAO"},
                         {"cnpj_95", Digitos("E.CGC")},
@@ -670,10 +670,12 @@ void GruposFilhos(db::Connection& conn, TCTe& cte, int layout) {
 
 void gerarTX2CTe(db::Connection& conn, TCTe& cte, const OpcoesTx2& opcoes) {
   cte.CTe.clear();
-  // The key follows the bill's data (its emission type above all) until it is authorised.
+  // The key follows the bill's data (its emission type above all) until it is authorised; one
+  // stored without its key gets the key of its data.
   conn.ExecSQL(
       "UPDATE KAPRO_FIS.CTE SET CHAVE_ACESSO = NVL(KAPRO_MAT.CHAVE_ACESSO_CTE(ID_CTE), "
-      "CHAVE_ACESSO) WHERE ID_CTE = :ID AND NVL(SITUACAO, 'D') NOT IN ('A', 'C', 'G')",
+      "CHAVE_ACESSO) WHERE ID_CTE = :ID AND (NVL(SITUACAO, 'D') NOT IN ('A', 'C', 'G') OR "
+      "CHAVE_ACESSO IS NULL)",
       {Variant(cte.id_cte)});
   data::Query bill(&conn);
   bill.SQL.SetText(

@@ -324,10 +324,12 @@ void GeraParteSeguroMDFe(db::Connection& conn, TMDFe& mdfe) {
 void gerarTX2MDFe(db::Connection& conn, TMDFe& mdfe, double numeroLote, const OpcoesTx2& opcoes) {
   mdfe.MDFe.clear();
   const NotasTecnicasMDFe nt = notasTecnicasMDFe(conn, mdfe.id_mdfe, opcoes.Ambiente);
-  // The key follows the manifest's data (its emission type above all) until it is authorised.
+  // The key follows the manifest's data (its emission type above all) until it is authorised;
+  // one stored without its key gets the key of its data.
   conn.ExecSQL(
       "UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = NVL(KAPRO_MAT.CHAVE_ACESSO_MDFE(ID_MDFE), "
-      "CHAVE_ACESSO) WHERE ID_MDFE = :ID AND NVL(SITUACAO_MDFE, 'D') NOT IN ('A', 'C', 'E', 'G')",
+      "CHAVE_ACESSO) WHERE ID_MDFE = :ID AND (NVL(SITUACAO_MDFE, 'D') NOT IN ('A', 'C', 'E', "
+      "'G') OR CHAVE_ACESSO IS NULL)",
       {Variant(mdfe.id_mdfe)});
   data::Query chave(&conn);
   chave.SQL.SetText(
