@@ -84,6 +84,16 @@ bool TemCampo(const GrupoTx2& g, std::initializer_list<const char*> ids) {
   return false;
 }
 
+pugi::xml_node Documento(pugi::xml_node doc, const char* raiz, const char* ns, const char* inf,
+                         const GrupoTx2& g) {
+  pugi::xml_node r = doc.append_child(raiz);
+  r.append_attribute("xmlns") = ns;
+  pugi::xml_node i = r.append_child(inf);
+  i.append_attribute("versao") = g.Valor("versao_2").c_str();
+  i.append_attribute("Id") = g.Valor("id_3").c_str();
+  return i;
+}
+
 void AssinaturaSimulada(pugi::xml_node documento, const std::string& id) {
   const std::string dsig = "http://www.w3.org/2000/09/xmldsig#";
   const std::string texto =

@@ -11,7 +11,7 @@ namespace kapro::edoc {
 namespace {
 
 // A party's identification: CNPJ, or CPF, then the rest in order.
-void Documento(pugi::xml_node pai, const GrupoTx2& c, const char* cnpj, const char* cpf) {
+void DocumentoParte(pugi::xml_node pai, const GrupoTx2& c, const char* cnpj, const char* cpf) {
   if (c.Campo(cnpj))
     pai.append_child("CNPJ").text().set(c.Valor(cnpj).c_str());
   else if (c.Campo(cpf))
@@ -29,7 +29,7 @@ void Identificacao(pugi::xml_node inf, const GrupoTx2& c) {
   if (c.Campo("toma_38")) {
     pugi::xml_node toma = ide.append_child("toma4");
     EscreveCampos(toma, c, {"toma_38"});
-    Documento(toma, c, "cnpj_39", "cpf_40");
+    DocumentoParte(toma, c, "cnpj_39", "cpf_40");
     EscreveCampos(toma, c, {"IE_41", "xNome_42", "xFant_43", "fone_44"});
     EscreveCampos(toma.append_child("enderToma"), c,
                   {"xLgr=xlgr_46", "nro_47", "xCpl=xcpl_48", "xBairro_49", "cMun_50", "xMun_51",
@@ -80,7 +80,7 @@ void EscreveParte(pugi::xml_node inf, const GrupoTx2& c, const Parte& p) {
   const std::string nome = *(p.Dados.begin() + 1);
   if (!c.Campo(nome.substr(nome.find('=') + 1))) return;
   pugi::xml_node g = inf.append_child(p.Grupo);
-  Documento(g, c, p.Cnpj, p.Cpf);
+  DocumentoParte(g, c, p.Cnpj, p.Cpf);
   EscreveCampos(g, c, p.Dados);
   EscreveCampos(g.append_child(p.Endereco), c, p.Ender);
   if (p.Email) EscreveCampos(g, c, {p.Email});
@@ -226,12 +226,7 @@ std::string XmlCTeDoTx2(const std::string& tx2) {
   if (!cte) throw std::runtime_error("Texto do CT-e sem incluirCTe");
   const GrupoTx2& c = *cte;
   pugi::xml_document doc;
-  pugi::xml_node raizXml = doc.append_child("CTe");
-  raizXml.append_attribute("xmlns") = "http://www.portalfiscal.inf.br/cte";
-  pugi::xml_node inf = raizXml.append_child("infCte");
-  inf.append_attribute("versao") = c.Valor("versao_2").c_str();
-  const std::string id = c.Valor("id_3");
-  inf.append_attribute("Id") = id.c_str();
+  pugi::xml_node inf = Documento(doc, "CTe", "http://www.portalfiscal.inf.br/cte", "infCte", c);
   Identificacao(inf, c);
   Complemento(inf, c, raiz);
   Emitente(inf, c);
@@ -251,7 +246,7 @@ std::string XmlCTeDoTx2(const std::string& tx2) {
     EscreveCampos(
         inf.append_child("infRespTec"), c,
         {"CNPJ_471", "xContato_472", "email_473", "fone_474", "idCSRT_475", "hashCSRT_476"});
-  AssinaturaSimulada(raizXml, id);
+  AssinaturaSimulada(inf.parent(), inf.attribute("Id").value());
   return TextoXml(doc);
 }
 

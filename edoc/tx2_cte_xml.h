@@ -55,6 +55,10 @@ namespace kapro::edoc {
 void EscreveCampos(pugi::xml_node pai, const GrupoTx2& g, std::initializer_list<const char*> ids);
 // Whether `g` fills any of `ids` (identifiers only).
 bool TemCampo(const GrupoTx2& g, std::initializer_list<const char*> ids);
+// The document's root `raiz` in the portal's namespace `ns` and its information group `inf`
+// with the text's layout version (versao_2) and id (id_3).
+pugi::xml_node Documento(pugi::xml_node doc, const char* raiz, const char* ns, const char* inf,
+                         const GrupoTx2& g);
 // The document's placeholder signature (the server signs with the company's certificate).
 void AssinaturaSimulada(pugi::xml_node documento, const std::string& id);
 // The XML of a document built under `doc`, without declaration.

@@ -181,12 +181,7 @@ std::string XmlMDFeDoTx2(const std::string& tx2) {
   if (!manifesto) throw std::runtime_error("Texto do MDF-e sem incluirenviMDFe");
   const GrupoTx2& m = *manifesto;
   pugi::xml_document doc;
-  pugi::xml_node raizXml = doc.append_child("MDFe");
-  raizXml.append_attribute("xmlns") = "http://www.portalfiscal.inf.br/mdfe";
-  pugi::xml_node inf = raizXml.append_child("infMDFe");
-  inf.append_attribute("versao") = m.Valor("versao_2").c_str();
-  const std::string id = m.Valor("id_3");
-  inf.append_attribute("Id") = id.c_str();
+  pugi::xml_node inf = Documento(doc, "MDFe", "http://www.portalfiscal.inf.br/mdfe", "infMDFe", m);
   Identificacao(inf, m, raiz);
   Emitente(inf, m);
   Rodoviario(inf, m, raiz);
@@ -203,7 +198,7 @@ std::string XmlMDFeDoTx2(const std::string& tx2) {
     EscreveCampos(inf.append_child("infRespTec"), m,
                   {"CNPJ_179", "xContato=XCONTATO_180", "email=EMAIL_181", "fone=FONE_182",
                    "idCSRT_183", "hashCSRT_184"});
-  AssinaturaSimulada(raizXml, id);
+  AssinaturaSimulada(inf.parent(), inf.attribute("Id").value());
   return TextoXml(doc);
 }
 
