@@ -706,7 +706,8 @@ void gerarTX2CTe(db::Connection& conn, TCTe& cte, const OpcoesTx2& opcoes) {
                 "RT.ID_ENTIDADE = C.RETIRADA_ID_ENTIDADE AND C.RETIRADA_DIFERENTE = 1 WHERE "
                 "C.ID_CTE = :ID_CTE");
   q.ParamByName("ID_CTE").SetValue(Variant(cte.id_cte));
-  q.ParamByName("ID_CSRT").SetValue(hash ? Variant(opcoes.IdCsrt) : Variant::Null());
+  q.ParamByName("ID_CSRT").SetValue(hash ? Variant(IdCsrtTresDigitos(opcoes.IdCsrt))
+                                         : Variant::Null());
   q.ParamByName("HASH_CSRT")
       .SetValue(hash ? Variant(HashCsrt(opcoes.Csrt, chave)) : Variant::Null());
   q.Open();
@@ -720,6 +721,12 @@ void gerarTX2CTe(db::Connection& conn, TCTe& cte, const OpcoesTx2& opcoes) {
   q.Close();
   GruposFilhos(conn, cte, layout);
   salvarTX2CTe(conn, cte);
+}
+
+std::string IdCsrtTresDigitos(const std::string& id) {
+  const std::string t = Trim(id);
+  const bool digitos = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  return digitos && t.size() < 3 ? std::string(3 - t.size(), '0') + t : t;
 }
 
 void salvarTX2CTe(db::Connection& conn, const TCTe& cte) {

@@ -5,6 +5,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_cte.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
@@ -347,7 +348,8 @@ void gerarTX2MDFe(db::Connection& conn, TMDFe& mdfe, double numeroLote, const Op
   data::Query q(&conn);
   q.SQL.SetText(SqlManifesto());
   q.ParamByName("ID_MDFE").SetValue(Variant(mdfe.id_mdfe));
-  q.ParamByName("ID_CSRT").SetValue(hash ? Variant(opcoes.IdCsrt) : Variant::Null());
+  q.ParamByName("ID_CSRT").SetValue(hash ? Variant(IdCsrtTresDigitos(opcoes.IdCsrt))
+                                         : Variant::Null());
   q.ParamByName("HASH_CSRT")
       .SetValue(hash ? Variant(HashCsrt(opcoes.Csrt, chaveAcesso)) : Variant::Null());
   q.Open();

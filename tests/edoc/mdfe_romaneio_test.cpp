@@ -260,3 +260,50 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
 
 }  // namespace
 }  // namespace kapro::teste
+
+namespace kapro::teste {
+namespace {
+
+using DocumentosDemo = database::testing::DatabaseTest;
+
+// Every CT-e and MDF-e of the demo in typing, in process or authorised builds its text, and its
+// XML passes the official schemas (the road modal's included).
+TEST_F(DocumentosDemo, EveryCTeAndMDFeInTypingInProcessOrAuthorisedPassesItsSchema) {
+  if (!edoc::EsquemasCTeDisponiveis() || !edoc::EsquemasMDFeDisponiveis())
+    GTEST_SKIP() << "esquemas do CT-e e do MDF-e ausentes em " << edoc::PastaEsquemasCTe();
+  auto conn = Open();
+  const auto ids = [&](const std::string& sql) {
+    std::vector<int64_t> r;
+    auto q = conn->Prepare(sql);
+    q->Execute();
+    while (q->Next()) r.push_back(static_cast<int64_t>(q->Value(0).AsFloat()));
+    return r;
+  };
+  const std::vector<int64_t> ctes = ids(
+      "SELECT ID_CTE FROM KAPRO_FIS.CTE WHERE NVL(SITUACAO, 'D') IN ('D', 'P', 'A') ORDER BY 1");
+  const std::vector<int64_t> manifestos = ids(
+      "SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE NVL(SITUACAO_MDFE, 'D') IN ('D', 'P', 'A') ORDER "
+      "BY 1");
+  EXPECT_GE(ctes.size(), 19u);
+  EXPECT_GE(manifestos.size(), 8u);
+  for (int64_t id : ctes) {
+    SCOPED_TRACE("CT-e " + std::to_string(id));
+    edoc::TCTe cte;
+    cte.id_cte = id;
+    edoc::gerarTX2CTe(*conn, cte, {});
+    EXPECT_EQ(edoc::ValidaEsquemaCTe(edoc::XmlCTeDoTx2(edoc::TextoTx2(cte.CTe))),
+              std::vector<std::string>());
+  }
+  for (int64_t id : manifestos) {
+    SCOPED_TRACE("MDF-e " + std::to_string(id));
+    EXPECT_NO_THROW(edoc::recusaMDFeIncompleto(*conn, id));
+    edoc::TMDFe mdfe;
+    mdfe.id_mdfe = id;
+    edoc::gerarTX2MDFe(*conn, mdfe, 1, {});
+    EXPECT_EQ(edoc::ValidaEsquemaMDFe(edoc::XmlMDFeDoTx2(edoc::TextoTx2(mdfe.MDFe))),
+              std::vector<std::string>());
+  }
+}
+
+}  // namespace
+}  // namespace kapro::teste
