@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace kapro::edoc {
 
 // A TX2 text read into its groups: each "incluirNAME" ... "salvarNAME" is a child named NAME in
@@ -42,14 +46,7 @@ bool EsquemasMDFeDisponiveis();
 std::vector<std::string> ValidaEsquemaCTe(const std::string& xml);
 std::vector<std::string> ValidaEsquemaMDFe(const std::string& xml);
 
-}  // namespace kapro::edoc
-
-namespace pugi {
-class xml_node;
-}
-
-namespace kapro::edoc {
-
+// The writing the two documents share.
 // Appends to `pai`, in the order of `ids`, an element for each field of `g` that is filled:
 // "element=FIELD_ID", or "FIELD_ID" named by the identifier before its first "_".
 void EscreveCampos(pugi::xml_node pai, const GrupoTx2& g, std::initializer_list<const char*> ids);
