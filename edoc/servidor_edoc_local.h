@@ -29,6 +29,9 @@ std::vector<std::string> Linhas(const std::string& texto);
 // The refusal of a CT-e ("cte") or MDF-e ("mdfe") text that lacks a field its layout requires
 // (naming each) or whose key's check digit is wrong; empty when the text has them all.
 std::string FaltasLayout(const std::string& modelo, const std::string& tx2);
+// That refusal, else, with the official schemas installed, the document's XML checked against
+// them (and the road modal's content against the modal's), each failing element named.
+std::string FalhaDocumento(const std::string& modelo, const std::string& tx2);
 // The authority's validation rules on a received NF-e/NFC-e 4.00 XML (after its schema): the
 // rejection's text, with its code in `cStat`; empty when the note passes them all
 // (servidor_edoc_local_nfe.cpp).

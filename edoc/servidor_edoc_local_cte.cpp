@@ -106,7 +106,7 @@ std::string ServidorEdocLocal::RecebeCTe(const std::string& arquivo, int& status
       !falha.empty())
     return falha;
   for (Documento& d : recebidos) {
-    if (validaEsquema_) d.FalhaEsquema = local::FaltasLayout("cte", d.Tx2);
+    if (validaEsquema_) d.FalhaEsquema = local::FalhaDocumento("cte", d.Tx2);
     d.Handle = proximoHandle_++;
     d.Lote = lote;
     if (sincrono || d.Script.ConsultasEmProcesso == 0) Conclui(d);

@@ -8,6 +8,7 @@
 #include "core/chave_acesso.h"
 #include "edoc/servidor_edoc_local.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_cte_xml.h"
 
 namespace kapro::edoc::local {
 
@@ -117,6 +118,23 @@ std::string FaltasLayout(const std::string& modelo, const std::string& tx2) {
   if (!id.starts_with(prefixo) || !ChaveAcessoValida(id.substr(prefixo.size())))
     return "Rejeição: Chave de acesso do " + documento + " inválida: " + id;
   return {};
+}
+
+std::string FalhaDocumento(const std::string& modelo, const std::string& tx2) {
+  if (std::string falta = FaltasLayout(modelo, tx2); !falta.empty()) return falta;
+  const bool cte = modelo == "cte";
+  if (!(cte ? EsquemasCTeDisponiveis() : EsquemasMDFeDisponiveis())) return {};
+  std::vector<std::string> erros;
+  try {
+    erros = cte ? ValidaEsquemaCTe(XmlCTeDoTx2(tx2)) : ValidaEsquemaMDFe(XmlMDFeDoTx2(tx2));
+  } catch (const std::exception& e) {
+    erros = {e.what()};
+  }
+  std::string falha;
+  for (const std::string& e : erros) falha += (falha.empty() ? "" : "; ") + e;
+  return falha.empty() ? falha
+                       : "Rejeição: Falha no Schema XML do " + std::string(cte ? "CT-e" : "MDF-e") +
+                             ": " + falha;
 }
 
 }  // namespace kapro::edoc::local

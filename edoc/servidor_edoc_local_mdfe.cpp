@@ -173,7 +173,7 @@ std::string ServidorEdocLocal::RespondeMdfe(const std::string& operacao, const s
     }
     for (Manifestos::Manifesto& m : recebidos) {
       m.Lote = lote;
-      if (validaEsquema_) m.Falha = local::FaltasLayout("mdfe", m.Tx2);
+      if (validaEsquema_) m.Falha = local::FalhaDocumento("mdfe", m.Tx2);
       if (m.Script.ConsultasEmProcesso == 0) mdfe.Conclui(m);
       // A manifest registered in contingency is answered by its key first.
       resposta += m.Situacao == "REGISTRADA"

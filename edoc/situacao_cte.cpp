@@ -65,6 +65,19 @@ void setarSituacaoCTeDigitacao(db::Connection& conn, int64_t id) {
         {Variant(id)}, "Problemas ao setar a CTe em digitação\r");
 }
 
+namespace {
+
+// The freight bill a CT-e was made of follows its situation ('A' authorised, 'C' cancelled):
+// an authorised bill can no longer be released for alteration.
+void AcompanhaFrete(db::Connection& conn, int64_t id, const char* situacao) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_PEC.FRETE_CTRC SET SITUACAO_CTE = :S WHERE ID_FRETE_CTRC = (SELECT "
+      "C.ID_FRETE_CTRC FROM KAPRO_FIS.CTE C WHERE C.ID_CTE = :ID)",
+      {Variant(situacao), Variant(id)});
+}
+
+}  // namespace
+
 void setarSituacaoCTeAutorizado(db::Connection& conn, const TRetornoManager& r) {
   if (r.situacao != "A") return;
   Grava(conn,
@@ -73,6 +86,7 @@ void setarSituacaoCTeAutorizado(db::Connection& conn, const TRetornoManager& r) 
         {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
          Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
         "Problemas ao setar a CTe para Autorizada\r");
+  AcompanhaFrete(conn, static_cast<int64_t>(r.id_documento), "A");
 }
 
 namespace {
@@ -112,6 +126,7 @@ void setarSituacaoCTeCancelado(db::Connection& conn, int64_t id, const std::stri
             {data, Variant(id)}, prefixo);
   });
   if (tipo == "R") CancelarCTeBanco(conn, id, Variant(DataServidor(conn)), "C", prefixo);
+  AcompanhaFrete(conn, id, "C");
 }
 
 void atualizarSituacaoCTe(db::Connection& conn, const TRetornoManager& r, bool permiteDigitacao) {
@@ -155,6 +170,7 @@ void registrarCancelamentoCTe(db::Connection& conn, int64_t id, const std::strin
       "SITUACAO = 'C' WHERE ID_CTE = :ID",
       {Variant(protocolo), Variant(justificativa), Variant(Trim(UsuarioBanco(conn))),
        dataCancelamento.empty() ? Variant::Null() : Variant(dataCancelamento), Variant(id)});
+  AcompanhaFrete(conn, id, "C");
 }
 
 void salvarXmlCTe(db::Connection& conn, const std::vector<std::string>& xml, int64_t id) {

@@ -41,6 +41,22 @@ std::string CodigoMunicipio(const std::string& cidade, const std::string& uf) {
          cidade + ") AND CI.UF = " + uf + ")";
 }
 
+// A column of the postal-code register (CE, its town CI) for the postal code `cep`: a party's
+// address the register completes where the party lacks it.
+std::string DoCep(const std::string& cep, const std::string& coluna) {
+  return "(SELECT MAX(" + coluna +
+         ") FROM KAPRO_FIN.CEP CE LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+         "WHERE CE.CEP = " +
+         Digitos(cep) + ")";
+}
+std::string OuDoCep(const std::string& e, const std::string& cep, const std::string& coluna) {
+  return "NVL(" + e + ", " + DoCep(cep, coluna) + ")";
+}
+// The town's code: by the party's town and state, else by its postal code.
+std::string Municipio(const std::string& cidade, const std::string& uf, const std::string& cep) {
+  return OuDoCep(CodigoMunicipio(cidade, uf), cep, "CI.CODIGO_MUNICIPIO_IBGE");
+}
+
 // The layout's field kinds of a party, in the order each party block lists them.
 enum class Dado {
   Cnpj,
@@ -89,25 +105,25 @@ void Parte(std::vector<Campo>& campos, const std::string& x, const std::string& 
         e = Digitos(x + ".FONE");
         break;
       case Dado::Lgr:
-        e = x + ".ENDERECO";
+        e = OuDoCep(x + ".ENDERECO", x + ".CEP", "CE.LOGRADOURO");
         break;
       case Dado::Nro:
         e = Se(existe, "NVL(" + x + ".NUMERO, 'S/N')");
         break;
       case Dado::Bairro:
-        e = x + ".BAIRRO";
+        e = OuDoCep(x + ".BAIRRO", x + ".CEP", "CE.BAIRRO");
         break;
       case Dado::CMun:
-        e = CodigoMunicipio(x + ".CIDADE", x + ".UF");
+        e = Municipio(x + ".CIDADE", x + ".UF", x + ".CEP");
         break;
       case Dado::XMun:
-        e = x + ".CIDADE";
+        e = OuDoCep(x + ".CIDADE", x + ".CEP", "CI.DESCRICAO");
         break;
       case Dado::Cep:
         e = Digitos(x + ".CEP");
         break;
       case Dado::Uf:
-        e = x + ".UF";
+        e = OuDoCep(x + ".UF", x + ".CEP", "CI.UF");
         break;
       case Dado::CPais:
         e = Se(existe, "1058");
@@ -150,10 +166,13 @@ std::vector<Campo> CamposCTe(int layout) {
                     contingencia = "NVL(C.FORMA_EMISSAO, 1) <> 1",
                     icms = "NVL(P.ICMS_SIMPLES_NACIONAL, 0) <> 1 AND C.CST_ICMS",
                     normal = tipo + " IN (0, 3)", total = "C.VALOR_PRESTACAO_SERVICO_TOTAL";
-  // In homologation the names are replaced: by a fixed text, in 4.00 by the sender's name.
+  // In homologation the names are replaced by a fixed text; in 4.00 only the recipient's, as
+  // the layout asks.
   const auto nome = [&](const std::string& x) {
-    return "CASE WHEN " + x + ".ID_ENTIDADE IS NULL THEN NULL WHEN " + homologacao + " THEN " +
-           (v4 ? std::string("RM.NOME") : kHomologacao) + " ELSE " + x + ".NOME END";
+    const bool troca = !v4 || x == "DS";
+    return "CASE WHEN " + x + ".ID_ENTIDADE IS NULL THEN NULL" +
+           (troca ? " WHEN " + homologacao + " THEN " + std::string(kHomologacao) : std::string()) +
+           " ELSE " + x + ".NOME END";
   };
   const auto nomeComDocumento = [&](const std::string& x) {
     return Se(Digitos(x + ".CPF_CNPJ") + " IS NOT NULL", nome(x));
@@ -218,27 +237,27 @@ std::vector<Campo> CamposCTe(int layout) {
          {"xPais_55", Dado::XPais},
          {"Email_601", Dado::Email}});
   c.insert(c.end(), {
-                        {"dhCont_602", Se(contingencia,
-                                          "TO_CHAR(C.CONTINGENCIA_DATA, "
-                                          "'YYYY-MM-DD') || 'T' || "
-                                          "TO_CHAR(C.CONTINGENCIA_DATA, "
-                                          "'HH24:MI:SS')")},
+                        // The contingency's moment in the issuer's time zone (4.00 asks it).
+                        {"dhCont_602", Se(contingencia + " AND C.CONTINGENCIA_DATA IS NOT NULL",
+                                          "TO_CHAR(C.CONTINGENCIA_DATA, 'YYYY-MM-DD') || 'T' || "
+                                          "TO_CHAR(C.CONTINGENCIA_DATA, 'HH24:MI:SS')" +
+                                              (v4 ? " || " + fuso : std::string()))},
                         {"xJust_603", Se(contingencia, "C.CONTINGENCIA_JUSTIFICATIVA")},
                         {"xObs_87", "C.OBSERVACAO"},
                         {"cnpj_95", Digitos("E.CGC")},
                         {"ie_96", Digitos("E.INSCRICAO_ESTADUAL")},
-                        {"xNome_97", "CASE WHEN " + homologacao + " THEN " +
-                                         (v4 ? std::string("RM.NOME") : kHomologacao) +
-                                         " ELSE E.RAZAO_SOCIAL END"},
+                        {"xNome_97", v4 ? std::string("E.RAZAO_SOCIAL")
+                                        : "CASE WHEN " + homologacao + " THEN " + kHomologacao +
+                                              " ELSE E.RAZAO_SOCIAL END"},
                         {"xFant_98", "E.NOME_FANTASIA"},
-                        {"xLgr_100", "E.ENDERECO"},
+                        {"xLgr_100", OuDoCep("E.ENDERECO", "E.CEP", "CE.LOGRADOURO")},
                         {"nro_101", "NVL(E.NUMERO, 'S/N')"},
                         {"xCpl_102", ""},
-                        {"xBairro_103", "E.BAIRRO"},
-                        {"cMun_104", CodigoMunicipio("E.CIDADE", "E.UF")},
-                        {"xMun_105", "E.CIDADE"},
+                        {"xBairro_103", OuDoCep("E.BAIRRO", "E.CEP", "CE.BAIRRO")},
+                        {"cMun_104", Municipio("E.CIDADE", "E.UF", "E.CEP")},
+                        {"xMun_105", OuDoCep("E.CIDADE", "E.CEP", "CI.DESCRICAO")},
                         {"cep_106", Digitos("E.CEP")},
-                        {"uf_107", "E.UF"},
+                        {"uf_107", OuDoCep("E.UF", "E.CEP", "CI.UF")},
                         {"fone_110", Digitos("E.FONE")},
                         {"CRT_1573",
                          so(v4, "CASE WHEN NVL(P.ICMS_SIMPLES_NACIONAL, 0) = 1 THEN 1 ELSE 3 END")},
@@ -395,7 +414,12 @@ std::vector<Campo> CamposCTe(int layout) {
           {"refCTeAnu_465", ""},
           {"chCTe_509", Se(tipo + " = 2", "C.CHAVE_CTE_REFERENCIADO")},
           {"dEmi_510", so(!v4, Se(tipo + " = 2", Data("C.DATA_EMISSAO")))},
-          {"rntrc_305", Se("NVL(C.MODAL, '01') = '01'", "C.RNTRC")},
+          // The bill's RNTRC, else the issuer's own as a carrier.
+          {"rntrc_305",
+           Se("NVL(C.MODAL, '01') = '01'", "NVL(C.RNTRC, (SELECT MAX(LPAD(" + Digitos("T.RNTRC") +
+                                               ", 8, '0')) FROM KAPRO_VEN.TRANSPORTADORA T WHERE " +
+                                               Digitos("T.CGC") + " = " + Digitos("E.CGC") +
+                                               " AND T.RNTRC IS NOT NULL))")},
           {"dPrev_306", so(v2, Data("C.DATA_PREVISTA_ENTREGA"))},
           {"lota_307", so(v2, "NVL(C.LOTACAO, 0)")},
           {"CIOT_1001", ""},
@@ -646,10 +670,12 @@ void GruposFilhos(db::Connection& conn, TCTe& cte, int layout) {
 
 void gerarTX2CTe(db::Connection& conn, TCTe& cte, const OpcoesTx2& opcoes) {
   cte.CTe.clear();
-  // The key follows the bill's data (its emission type above all) until it is authorised.
+  // The key follows the bill's data (its emission type above all) until it is authorised; one
+  // stored without its key gets the key of its data.
   conn.ExecSQL(
       "UPDATE KAPRO_FIS.CTE SET CHAVE_ACESSO = NVL(KAPRO_MAT.CHAVE_ACESSO_CTE(ID_CTE), "
-      "CHAVE_ACESSO) WHERE ID_CTE = :ID AND NVL(SITUACAO, 'D') NOT IN ('A', 'C', 'G')",
+      "CHAVE_ACESSO) WHERE ID_CTE = :ID AND (NVL(SITUACAO, 'D') NOT IN ('A', 'C', 'G') OR "
+      "CHAVE_ACESSO IS NULL)",
       {Variant(cte.id_cte)});
   data::Query bill(&conn);
   bill.SQL.SetText(
@@ -680,7 +706,8 @@ void gerarTX2CTe(db::Connection& conn, TCTe& cte, const OpcoesTx2& opcoes) {
                 "RT.ID_ENTIDADE = C.RETIRADA_ID_ENTIDADE AND C.RETIRADA_DIFERENTE = 1 WHERE "
                 "C.ID_CTE = :ID_CTE");
   q.ParamByName("ID_CTE").SetValue(Variant(cte.id_cte));
-  q.ParamByName("ID_CSRT").SetValue(hash ? Variant(opcoes.IdCsrt) : Variant::Null());
+  q.ParamByName("ID_CSRT").SetValue(hash ? Variant(IdCsrtTresDigitos(opcoes.IdCsrt))
+                                         : Variant::Null());
   q.ParamByName("HASH_CSRT")
       .SetValue(hash ? Variant(HashCsrt(opcoes.Csrt, chave)) : Variant::Null());
   q.Open();
@@ -694,6 +721,12 @@ void gerarTX2CTe(db::Connection& conn, TCTe& cte, const OpcoesTx2& opcoes) {
   q.Close();
   GruposFilhos(conn, cte, layout);
   salvarTX2CTe(conn, cte);
+}
+
+std::string IdCsrtTresDigitos(const std::string& id) {
+  const std::string t = Trim(id);
+  const bool digitos = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  return digitos && t.size() < 3 ? std::string(3 - t.size(), '0') + t : t;
 }
 
 void salvarTX2CTe(db::Connection& conn, const TCTe& cte) {

@@ -26,6 +26,9 @@ struct TCTe {
 // ENVIA_HASH_RESP_TECNICO and the CSRT settings of `opcoes`.
 void gerarTX2CTe(db::Connection& conn, TCTe& cte, const OpcoesTx2& opcoes);
 
+// The technical responsible's CSRT id as the CT-e and MDF-e layouts write it: three digits.
+std::string IdCsrtTresDigitos(const std::string& id);
+
 // ARQUIVO_TX2 of the bill := the batch text; a failing store leaves the build as it is.
 void salvarTX2CTe(db::Connection& conn, const TCTe& cte);
 

@@ -5,6 +5,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_cte.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
@@ -101,7 +102,7 @@ std::string SqlManifesto() {
          quantidade("TOTAL_QUANTIDADE_NF") + " \"qNF_72\", " +
          Valor2("NVL(M.TOTAL_VALOR_MERCADORIA_TRANSP, 0)") +
          " \"vCarga_73\", M.TOTAL_UNIDADE_MEDIDA_CARGA \"cUnid_74\", TO_CHAR(NVL("
-         "M.TOTAL_PESO_BRUTO_CARGA, 0) + 0.0001, 'FM99999999990.0000') \"qCarga_75\", "
+         "M.TOTAL_PESO_BRUTO_CARGA, 0), 'FM99999999990.0000') \"qCarga_75\", "
          "M.INFORMACAO_FISCO \"infAdFisco_79\", M.INFORMACAO_COMPLEMENTAR \"infCpl_80\", " +
          Zeros("M.TIPO_CARGA", 2) +
          " \"tpCarga_200\", M.PRODUTO_PREDOMINANTE \"xProd_201\", M.CEAN \"cEAN_202\", " +
@@ -159,7 +160,8 @@ void Documentos(db::Connection& conn, TMDFe& mdfe, data::Query& municipio) {
 std::string SqlRodoviario(bool nt2021001) {
   return "SELECT " + Zeros(Numeros("M.RNTRC"), 8) +
          " \"RNTRC_rodo_2\", M.VEICULO1_CODIGO \"cInt_rodo_5\", M.VEICULO1_PLACA "
-         "\"placa_rodo_6\", M.VEICULO1_TARA \"tara_rodo_7\", M.VEICULO1_CAPACIDADE_KG "
+         "\"placa_rodo_6\", M.VEICULO1_RENAVAM \"RENAVAM_rodo_45\", M.VEICULO1_TARA "
+         "\"tara_rodo_7\", M.VEICULO1_CAPACIDADE_KG "
          "\"capKG_rodo_8\", M.VEICULO1_CAPACIDADE_M3 \"capM3_rodo_9\", " +
          Proprietario("VEICULO1_", "CPF_rodo_28", "CNPJ_rodo_29", "RNTRC_rodo_11", "xNome_rodo_30",
                       "IE_rodo_31", "UF_rodo_32", "tpProp_33") +
@@ -178,8 +180,8 @@ std::string SqlReboques() {
     const std::string v = "VEICULO" + std::to_string(n) + "_";
     if (!sql.empty()) sql += " UNION ALL ";
     sql += "SELECT M." + v + "CODIGO \"cInt_rodo_16\", M." + v + "PLACA \"placa_rodo_17\", M." + v +
-           "TARA \"tara_rodo_18\", M." + v + "CAPACIDADE_KG \"capKG_rodo_19\", M." + v +
-           "CAPACIDADE_M3 \"capM3_rodo_20\", " +
+           "RENAVAM \"RENAVAM_rodo_46\", M." + v + "TARA \"tara_rodo_18\", M." + v +
+           "CAPACIDADE_KG \"capKG_rodo_19\", M." + v + "CAPACIDADE_M3 \"capM3_rodo_20\", " +
            Proprietario(v, "CPF_rodo_37", "CNPJ_rodo_38", "RNTRC_rodo_22", "xNome_rodo_39",
                         "IE_rodo_40", "UF_rodo_41", "tpProp_42") +
            "M." + v + "TIPO_CARROCERIA \"tpCar_rodo_43\", M." + v + "UF \"UF_rodo_44\", " +
@@ -187,7 +189,7 @@ std::string SqlReboques() {
            " \"VEICULO\" FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = :ID_MDFE AND M." + v +
            "CODIGO IS NOT NULL";
   }
-  return sql + " ORDER BY 15";
+  return sql + " ORDER BY 16";
 }
 
 std::string SqlPagamento(const NotasTecnicasMDFe& nt) {
@@ -224,6 +226,47 @@ NotasTecnicasMDFe notasTecnicasMDFe(db::Connection& conn, int64_t idMdfe,
   nt.NT_2021_002 = notaTecnicaVigente(conn, "2021.002", 1.02, id, ambiente);
   nt.NT_2022_001 = notaTecnicaVigente(conn, "2022.001", 1, id, ambiente);
   return nt;
+}
+
+std::vector<std::string> faltasRodoviarioMDFe(db::Connection& conn, int64_t idMdfe) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT M.MODAL, M.VEICULO1_PLACA, M.VEICULO1_TARA, M.VEICULO1_TIPO_RODADO, "
+      "M.VEICULO1_TIPO_CARROCERIA, M.UF_FIM, (SELECT COUNT(*) FROM KAPRO_FIS.MDFE_MOTORISTA X "
+      "WHERE X.ID_MDFE = M.ID_MDFE AND TRIM(X.NOME) IS NOT NULL AND LENGTH(KAPRO.SO_NUMERO(X.CPF)) "
+      "= 11) CONDUTORES, (SELECT COUNT(*) FROM KAPRO_FIS.MDFE_DOCUMENTO D JOIN KAPRO_FIN.CIDADE C "
+      "ON C.ID_CIDADE = D.MUNICIPIO_DESCARREGAMENTO_ID WHERE D.ID_MDFE = M.ID_MDFE) DESCARGAS, "
+      "(SELECT COUNT(*) FROM KAPRO_FIS.MDFE_DOCUMENTO D WHERE D.ID_MDFE = M.ID_MDFE) DOCUMENTOS "
+      "FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = :ID");
+  q.ParamByName("ID").SetValue(Variant(idMdfe));
+  q.Open();
+  std::vector<std::string> faltas;
+  if (q.IsEmpty() || (!q.FieldByName("MODAL").IsNull() && q.FieldByName("MODAL").AsInteger() != 1))
+    return faltas;
+  const auto vazio = [&q](const char* c) { return Trim(q.FieldByName(c).AsString()).empty(); };
+  if (vazio("VEICULO1_PLACA")) faltas.push_back("placa do veículo de tração");
+  if (vazio("VEICULO1_TARA")) faltas.push_back("tara do veículo de tração");
+  if (vazio("VEICULO1_TIPO_RODADO")) faltas.push_back("tipo de rodado do veículo de tração");
+  if (vazio("VEICULO1_TIPO_CARROCERIA"))
+    faltas.push_back("tipo de carroceria do veículo de tração");
+  if (q.FieldByName("CONDUTORES").AsInteger() == 0) faltas.push_back("condutor com nome e CPF");
+  if (vazio("UF_FIM")) faltas.push_back("UF de término");
+  if (q.FieldByName("DOCUMENTOS").AsInteger() > q.FieldByName("DESCARGAS").AsInteger())
+    faltas.push_back("município de descarregamento de cada documento");
+  return faltas;
+}
+
+void recusaMDFeIncompleto(db::Connection& conn, int64_t idMdfe) {
+  const std::vector<std::string> faltas = faltasRodoviarioMDFe(conn, idMdfe);
+  if (faltas.empty()) return;
+  std::string lista;
+  for (const std::string& f : faltas) lista += (lista.empty() ? "" : ", ") + f;
+  const std::string numero =
+      Trim(conn.SelectValue("SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :ID",
+                            {Variant(idMdfe)})
+               .AsString());
+  throw Exception("Atenção! O MDF-e " + numero +
+                  " não pode ser gerado: faltam os dados exigidos pelo leiaute: " + lista + ".");
 }
 
 void GeraParteCIOTMDFe(db::Connection& conn, TMDFe& mdfe) {
@@ -282,10 +325,12 @@ void GeraParteSeguroMDFe(db::Connection& conn, TMDFe& mdfe) {
 void gerarTX2MDFe(db::Connection& conn, TMDFe& mdfe, double numeroLote, const OpcoesTx2& opcoes) {
   mdfe.MDFe.clear();
   const NotasTecnicasMDFe nt = notasTecnicasMDFe(conn, mdfe.id_mdfe, opcoes.Ambiente);
-  // The key follows the manifest's data (its emission type above all) until it is authorised.
+  // The key follows the manifest's data (its emission type above all) until it is authorised;
+  // one stored without its key gets the key of its data.
   conn.ExecSQL(
       "UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = NVL(KAPRO_MAT.CHAVE_ACESSO_MDFE(ID_MDFE), "
-      "CHAVE_ACESSO) WHERE ID_MDFE = :ID AND NVL(SITUACAO_MDFE, 'D') NOT IN ('A', 'C', 'E', 'G')",
+      "CHAVE_ACESSO) WHERE ID_MDFE = :ID AND (NVL(SITUACAO_MDFE, 'D') NOT IN ('A', 'C', 'E', "
+      "'G') OR CHAVE_ACESSO IS NULL)",
       {Variant(mdfe.id_mdfe)});
   data::Query chave(&conn);
   chave.SQL.SetText(
@@ -303,7 +348,8 @@ void gerarTX2MDFe(db::Connection& conn, TMDFe& mdfe, double numeroLote, const Op
   data::Query q(&conn);
   q.SQL.SetText(SqlManifesto());
   q.ParamByName("ID_MDFE").SetValue(Variant(mdfe.id_mdfe));
-  q.ParamByName("ID_CSRT").SetValue(hash ? Variant(opcoes.IdCsrt) : Variant::Null());
+  q.ParamByName("ID_CSRT").SetValue(hash ? Variant(IdCsrtTresDigitos(opcoes.IdCsrt))
+                                         : Variant::Null());
   q.ParamByName("HASH_CSRT")
       .SetValue(hash ? Variant(HashCsrt(opcoes.Csrt, chaveAcesso)) : Variant::Null());
   q.Open();

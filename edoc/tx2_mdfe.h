@@ -40,6 +40,14 @@ NotasTecnicasMDFe notasTecnicasMDFe(db::Connection& conn, int64_t idMdfe,
 // ENVIA_HASH_RESP_TECNICO is 1 and the CSRT settings of `opcoes` are set.
 void gerarTX2MDFe(db::Connection& conn, TMDFe& mdfe, double numeroLote, const OpcoesTx2& opcoes);
 
+// What a road manifest's layout requires and its data lacks, by name: the tractor's plate, tare,
+// wheel and body types, a driver with name and CPF, the state of end and each document's town of
+// unloading. Empty for another modal or a complete manifest.
+std::vector<std::string> faltasRodoviarioMDFe(db::Connection& conn, int64_t idMdfe);
+// Raises "Atenção! O MDF-e N não pode ser gerado: faltam os dados exigidos pelo leiaute: ..."
+// naming what faltasRodoviarioMDFe finds.
+void recusaMDFeIncompleto(db::Connection& conn, int64_t idMdfe);
+
 // The three groups of the road modal the batch builds with their own rules, appended to
 // mdfe.MDFe: the CIOT rows with both values ("INCLUIRINFCIOT"/"SALVARINFCIOT"); the contracting
 // parties, only without such a CIOT and without toll vouchers, the contract number and global

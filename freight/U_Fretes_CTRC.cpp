@@ -257,6 +257,12 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(db::Connection& conn, QWidget* owner)
   Q_Fretes.AfterOpen = [](data::DataSet& q) {
     for (const char* c : {"VALOR_TOTAL", "PESO_FRETE", "TOTAL_NF_TRANSPORTADA"})
       q.FieldByName(c).DisplayFormat = ",0.00";
+    // The bill's amounts shown and typed with two decimals, as money is.
+    for (const char* c : {"VALOR_SUBTOTAL", "VALOR_SEC_CAT", "VALOR_DESPESAS", "VALOR_PEDAGIO",
+                          "VALOR_OUTROS", "BASE_CALCULO", "VALOR_ICMS", "VALOR_TOTAL"})
+      q.FieldByName(c).OnGetText = [](const data::Field& f, std::string& texto, bool exibe) {
+        texto = f.IsNull() ? std::string() : FormatFloat(exibe ? ",0.00" : "0.00", f.AsFloat());
+      };
   };
   Q_Fretes.AfterScroll = [this](data::DataSet&) { AtualizaBotoes(); };
   Q_Fretes.AfterInsert = [](data::DataSet& q) {

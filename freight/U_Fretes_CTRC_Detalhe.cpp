@@ -288,6 +288,14 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
       if (!Campo("ID_CIDADE_PLACA").IsNull()) CidadeExit("ID_CIDADE_PLACA", lblCidadePlaca);
     });
   };
+  // A field's exit is the clerk's edit: once the bill is stored (the form closing after "Grava")
+  // there is nothing left to fill.
+  for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
+    if (e->OnExit)
+      e->OnExit = [this, saida = e->OnExit] {
+        const data::DataSetState estado = lista_.Q_Fretes.State();
+        if (estado == data::DataSetState::Edit || estado == data::DataSetState::Insert) saida();
+      };
   DBMemoObservacao->OnKeyDown = [this](int& key, int) {
     if (key != Qt::Key_F3) return;
     key = 0;

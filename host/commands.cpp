@@ -96,6 +96,16 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       server-mode manager sends it, and the note, its key, the server's answer and the
       situation stored are printed. Exit 1 when a note is not authorised.
 
+  erp-host cte DB ID_CTE... [--tx2 FILE] [--xml FILE] [--enviar] [--user NAME]
+  erp-host mdfe DB ID_MDFE... [--tx2 FILE] [--xml FILE] [--enviar] [--user NAME]
+      The same for freight bills (CT-e 4.00) and manifests (MDF-e 3.00): each text as the
+      manager builds it, its XML as the local e-document server makes it, checked against the
+      official schemas (KAPRO_CTE_SCHEMAS / KAPRO_MDFE_SCHEMAS, else ../shared/schemas beside
+      the source tree) and the road modal's schema, each failing element printed. A document
+      whose data lacks what the layout requires is refused naming it. With --enviar each text
+      is sent to its company's e-document server and the server's situation printed; exit 1
+      when one is not authorised.
+
   erp-host consultas-servidor DB PORT
       Runs the local taxpayer-registry consult (the e-document server's "conscad") and the
       postal-code service on 127.0.0.1:PORT until interrupted: the customers of DB with a
@@ -737,6 +747,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "imprimir") return Imprimir(rest, out, err);
     if (args[0] == "edoc-servidor") return EdocServidor(rest, out);
     if (args[0] == "nfe") return Nfe(rest, out);
+    if (args[0] == "cte") return Cte(rest, out);
+    if (args[0] == "mdfe") return Mdfe(rest, out);
     if (args[0] == "consultas-servidor") return ConsultasServidor(rest, out);
     if (args[0] == "viagem-servidor") return ViagemServidor(rest, out);
     if (args[0] == "parceiro-servidor") return ParceiroServidor(rest, out);

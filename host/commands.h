@@ -87,6 +87,21 @@ int EdocServidor(const std::vector<std::string>& args, std::ostream& out);
 // erp-host nfe (host/nfe.cpp).
 int Nfe(const std::vector<std::string>& args, std::ostream& out);
 
+// erp-host cte and mdfe (host/cte.cpp, host/mdfe.cpp): what a kind of document adds to the
+// shared run (build, XML, schemas, send).
+struct ModeloDocumento {
+  std::string Rota;        // the server's route: "cte", "mdfe"
+  std::string SqlEmpresa;  // the document's company, by :ID
+  std::function<std::pair<std::string, std::string>(db::Connection&, int64_t)> Texto;  // and key
+  std::function<std::string(const std::string&)> Xml;
+  std::function<std::vector<std::string>(const std::string&)> Valida;  // empty: no schemas
+  std::function<void(db::Connection&, int64_t, const std::string&)> Autorizado;  // protocol
+};
+int ExecutaDocumentos(const std::string& comando, const std::vector<std::string>& args,
+                      const ModeloDocumento& modelo, std::ostream& out);
+int Cte(const std::vector<std::string>& args, std::ostream& out);
+int Mdfe(const std::vector<std::string>& args, std::ostream& out);
+
 // erp-host consultas-servidor (host/consultas_servidor.cpp).
 int ConsultasServidor(const std::vector<std::string>& args, std::ostream& out);
 

@@ -1,11 +1,38 @@
 // The MDF-e billing makes for a load list, filled from the data the manifest's text reads: the
 // issuer as the company stands, the states of start and end, the cargo's totals, the town of
-// loading (the company's), each invoice's NF-e in its customer's town of unloading, the
-// vehicle of the load list and the key.
+// loading (the company's), each invoice's NF-e in its recipient's town of unloading, the
+// load list's vehicle (its plate and state, and the fleet's register of it and of its trailers),
+// its driver and the key.
 #include "database/routines/routines.h"
 #include "platform/db/batch.h"
 
 namespace kapro::database::routines {
+
+namespace {
+
+// The town of unloading of an invoice: its NF-e recipient's town (by name and state, as the NF-e
+// names it), else the recipient's postal code's.
+const char* const kCidadeDestinatario =
+    "NVL((SELECT MIN(CI.ID_CIDADE) FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = "
+    "UPPER(D.CIDADE) AND CI.UF = UPPER(D.UF)), (SELECT MIN(CE.CODIGO_CIDADE) FROM KAPRO_FIN.CEP "
+    "CE WHERE CE.CEP = KAPRO.SO_NUMERO(D.CEP)))";
+const char* const kDestinatario =
+    " FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = "
+    "NS.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = NF.ID_ENTIDADE_DEST";
+
+// The trailer `n` (2, 3) of the load list's plate `placa` from the fleet's register.
+std::string Reboque(int n, const std::string& placa) {
+  const std::string v = "VEICULO" + std::to_string(n) + "_";
+  return "UPDATE KAPRO_FIS.MDFE SET (" + v + "CODIGO, " + v + "PLACA, " + v + "RENAVAM, " + v +
+         "TARA, " + v + "CAPACIDADE_KG, " + v + "TIPO_CARROCERIA, " + v +
+         "UF) = (SELECT MIN(EQ.CODIGO_EQUIPAMENTO), MIN(EQ.PLACA), MIN(EQ.RENAVAM), "
+         "MIN(EQ.TARA_KG), MIN(EQ.CAPACIDADE_CARGA), MIN(EQ.TIPO_CARROCERIA), MIN(EQ.UF_PLACA) "
+         "FROM KAPRO_VEN.ROMANEIO R JOIN KAPRO_FRO.EQUIPAMENTO EQ ON REPLACE(EQ.PLACA, ' ', '') = "
+         "REPLACE(" +
+         placa + ", ' ', '') WHERE R.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M";
+}
+
+}  // namespace
 
 void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
   auto m = conn.Prepare(
@@ -29,16 +56,42 @@ void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
       "CE.CEP = E.CEP LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE WHERE "
       "E.CODIGO_EMPRESA = :E) WHERE ID_MDFE = :M",
       {empresa, mdfe});
+  db::ExecBatched(conn,
+                  std::string("UPDATE KAPRO_FIS.MDFE SET (UF_FIM, TOTAL_QUANTIDADE_NFE, "
+                              "TOTAL_VALOR_MERCADORIA_TRANSP, TOTAL_PESO_BRUTO_CARGA) = (SELECT "
+                              "MAX(CI.UF), COUNT(*), SUM(NS.VALOR_TOTAL), SUM(NVL(NS.PESO_BRUTO, "
+                              "0))") +
+                      kDestinatario +
+                      " LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = " + kCidadeDestinatario +
+                      " WHERE NS.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M",
+                  {romaneio, mdfe});
+  // The tractor: the load list's plate and state, the rest from the fleet's register (the
+  // vehicle the load list names, else the one of its plate).
   db::ExecBatched(
       conn,
-      "UPDATE KAPRO_FIS.MDFE SET (UF_FIM, TOTAL_QUANTIDADE_NFE, TOTAL_VALOR_MERCADORIA_TRANSP, "
-      "TOTAL_PESO_BRUTO_CARGA) = (SELECT MAX(CI.UF), COUNT(*), SUM(NS.VALOR_TOTAL), "
-      "SUM(NVL(NS.PESO_BRUTO, 0)) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.CLIENTE C ON "
-      "C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = C.CEP LEFT "
-      "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE WHERE "
-      "NS.SEQUENCIAL_ROMANEIO = :R), (VEICULO1_PLACA, VEICULO1_UF) = (SELECT R.PLACA_VEICULO, "
-      "R.UF_PLACA FROM KAPRO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M",
+      "UPDATE KAPRO_FIS.MDFE SET (VEICULO1_CODIGO, VEICULO1_PLACA, VEICULO1_UF, "
+      "VEICULO1_RENAVAM, VEICULO1_TARA, VEICULO1_CAPACIDADE_KG, VEICULO1_TIPO_RODADO, "
+      "VEICULO1_TIPO_CARROCERIA, RNTRC) = (SELECT EQ.CODIGO_EQUIPAMENTO, NVL(R.PLACA_VEICULO, "
+      "EQ.PLACA), NVL(R.UF_PLACA, EQ.UF_PLACA), EQ.RENAVAM, EQ.TARA_KG, EQ.CAPACIDADE_CARGA, "
+      "EQ.TIPO_RODADO, EQ.TIPO_CARROCERIA, EQ.RNTRC FROM KAPRO_VEN.ROMANEIO R LEFT JOIN "
+      "KAPRO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = NVL(R.CODIGO_VEICULO, (SELECT "
+      "MIN(P.CODIGO_EQUIPAMENTO) FROM KAPRO_FRO.EQUIPAMENTO P WHERE REPLACE(P.PLACA, ' ', '') = "
+      "REPLACE(R.PLACA_VEICULO, ' ', ''))) WHERE "
+      "R.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M",
       {romaneio, mdfe});
+  db::ExecBatched(conn, Reboque(2, "R.PLACA_CARRETA"), {romaneio, mdfe});
+  db::ExecBatched(conn, Reboque(3, "R.PLACA_CARRETA2"), {romaneio, mdfe});
+  // The driver: the employee the load list names (the CPF his entity's, else his own), else the
+  // name typed on the load list.
+  db::ExecBatched(
+      conn,
+      "INSERT INTO KAPRO_FIS.MDFE_MOTORISTA (ID_MDFE_MOTORISTA, ID_MDFE, ID_ENTIDADE, NOME, CPF) "
+      "SELECT KAPRO_FIS.SQ_MDFE_MOTORISTA.NEXTVAL, :M, F.ID_ENTIDADE, NVL(F.NOME, "
+      "R.NOME_MOTORISTA), KAPRO.SO_NUMERO(NVL(EN.CPF_CNPJ, F.CPF)) FROM KAPRO_VEN.ROMANEIO R "
+      "LEFT JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA LEFT JOIN "
+      "KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE WHERE R.SEQUENCIAL_ROMANEIO = :R "
+      "AND NVL(F.NOME, R.NOME_MOTORISTA) IS NOT NULL",
+      {mdfe, romaneio});
   db::ExecBatched(
       conn,
       "INSERT INTO KAPRO_FIS.MDFE_LOCAL_CARREGAMENTO (ID_MDFE_LOCAL_CARREGAMENTO, ID_MDFE, "
@@ -59,14 +112,15 @@ void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
   for (const Variant& nota : ids)
     db::ExecBatched(
         conn,
-        "INSERT INTO KAPRO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, MODELO_TIPO, "
-        "MUNICIPIO_DESCARREGAMENTO_ID, ID_NOTA_FISCAL, CHAVE_ACESSO, NUMERO, SERIE, "
-        "DATA_EMISSAO, VALOR) SELECT (SELECT NVL(MAX(D.ID_MDFE_DOCUMENTO), 0) + 1 FROM "
-        "KAPRO_FIS.MDFE_DOCUMENTO D), :M, 3, CE.CODIGO_CIDADE, NS.ID_NOTA_FISCAL, "
-        "NS.CHAVE_ACESSO_NFE, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_EMISSAO, NS.VALOR_TOTAL FROM "
-        "KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = "
-        "NS.CODIGO_CLIENTE LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = C.CEP WHERE "
-        "NS.SEQUENCIAL_NOTA_SAIDA = :N",
+        std::string("INSERT INTO KAPRO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, "
+                    "MODELO_TIPO, MUNICIPIO_DESCARREGAMENTO_ID, ID_NOTA_FISCAL, CHAVE_ACESSO, "
+                    "NUMERO, SERIE, DATA_EMISSAO, VALOR) SELECT (SELECT "
+                    "NVL(MAX(X.ID_MDFE_DOCUMENTO), 0) + 1 FROM KAPRO_FIS.MDFE_DOCUMENTO X), :M, "
+                    "3, ") +
+            kCidadeDestinatario +
+            ", NS.ID_NOTA_FISCAL, NS.CHAVE_ACESSO_NFE, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_EMISSAO, "
+            "NS.VALOR_TOTAL" +
+            kDestinatario + " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N",
         {mdfe, nota});
   db::ExecBatched(
       conn,

@@ -10,6 +10,7 @@
 #include "edoc/gerenciador_cte.h"
 #include "edoc/servidor_edoc_local.h"
 #include "edoc/tx2_cte.h"
+#include "edoc/tx2_cte_xml.h"
 #include "edoc/tx2_mdfe.h"
 #include "edoc/tx2_nfe.h"
 #include "framework/db/clausula_in.h"
@@ -31,41 +32,101 @@ void DaEmpresaDemo(const std::string& chave, const std::string& modelo) {
   EXPECT_EQ(chave[34], '1');
 }
 
-TEST_F(MdfeRomaneio, BilledLoadListsManifestCarriesTheRequiredFieldsAndAValidKey) {
-  auto conn = Open();
-  // What the demo leaves out and the layout requires: the postal code of load list 3401's
-  // customer.
-  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET CEP = '12010000' WHERE CODIGO_CLIENTE = 5001");
-  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
-                {Variant(3401), Variant(conn->SysDate())});
-  conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:R, 1); END;", {Variant(3401)});
-  const Variant id =
-      conn->SelectValue("SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 3401");
-  ASSERT_FALSE(id.IsNullOrEmpty());
-  const double notas = conn->SelectValue(
-                               "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
-                               "SEQUENCIAL_ROMANEIO = 3401")
-                           .AsFloat();
-  edoc::TMDFe mdfe;
-  mdfe.id_mdfe = static_cast<int64_t>(id.AsFloat());
-  edoc::gerarTX2MDFe(*conn, mdfe, 1, {});
-  const std::string& chave = mdfe.chave_acesso;
-  ASSERT_TRUE(ChaveAcessoValida(chave)) << chave;
-  DaEmpresaDemo(chave, "58");
-  const auto tem = [&](const std::string& linha) {
-    return std::find(mdfe.MDFe.begin(), mdfe.MDFe.end(), linha) != mdfe.MDFe.end();
+// Each demo load list billed and its MDF-e made as billing makes it: its NF-e under their
+// recipients' towns, the state of end theirs, the exact weight, the truck from the fleet and the
+// driver with his CPF; the text passes the layout's checks and its XML the official schemas.
+TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
+  struct Caso {
+    int romaneio;
+    std::vector<std::string> linhas;
+    std::vector<std::pair<std::string, int>> descargas;  // town and its NF-e
   };
-  EXPECT_TRUE(tem("cMDF_11=" + chave.substr(35, 8)));
-  EXPECT_TRUE(tem("cDV_12=" + chave.substr(43, 1)));
-  EXPECT_TRUE(tem("CNPJ_26=11222333000181"));
-  EXPECT_TRUE(tem("UFIni_18=SP"));
-  EXPECT_TRUE(tem("cMunCarrega_21=3509502"));
-  EXPECT_TRUE(tem("cMunDescarga_46=3554102"));
-  EXPECT_TRUE(tem("qNFe_71=" + std::to_string(static_cast<int>(notas))));
-  EXPECT_EQ(std::count(mdfe.MDFe.begin(), mdfe.MDFe.end(), "incluirinfNFe"),
-            static_cast<long>(notas));
-  const std::string texto = edoc::TextoTx2(mdfe.MDFe);
-  EXPECT_EQ(edoc::local::FaltasLayout("mdfe", texto), "") << texto;
+  const std::vector<Caso> casos = {
+      // One NF-e of 210 kg and 3 780.00 to Uberlândia (MG); truck FRI3A41, driver José Carlos.
+      {3401,
+       {"UFIni_18=SP", "UFFim_19=MG", "qNFe_71=1", "vCarga_73=3780.00", "qCarga_75=210.0000",
+        "placa_rodo_6=FRI3A41", "RENAVAM_rodo_45=00912345678", "tara_rodo_7=7200",
+        "tpRod_rodo_34=03", "tpCar_rodo_35=02", "UF_rodo_36=SP",
+        "xNome_rodo_13=JOSE CARLOS DA SILVA", "CPF_rodo_14=12345678909"},
+       {{"cMunDescarga_46=3170206", 1}}},
+      // Six NF-e of 112.4 kg and 5 459.40: five to São Paulo, one to Belo Horizonte.
+      {75001,
+       {"UFFim_19=SP", "qNFe_71=6", "vCarga_73=32756.40", "qCarga_75=674.4000",
+        "placa_rodo_6=KAP7A51", "RENAVAM_rodo_45=01023456789", "tara_rodo_7=8400",
+        "capKG_rodo_8=16000", "tpRod_rodo_34=02", "tpCar_rodo_35=02",
+        "xNome_rodo_13=MARCOS ANTONIO PEREIRA", "CPF_rodo_14=98765432100"},
+       {{"cMunDescarga_46=3106200", 1}, {"cMunDescarga_46=3550308", 5}}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.romaneio);
+    auto conn = Open();
+    conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
+                  {Variant(caso.romaneio), Variant(conn->SysDate())});
+    conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:R, 1); END;",
+                  {Variant(caso.romaneio)});
+    const Variant id =
+        conn->SelectValue("SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R",
+                          {Variant(caso.romaneio)});
+    ASSERT_FALSE(id.IsNullOrEmpty());
+    edoc::TMDFe mdfe;
+    mdfe.id_mdfe = static_cast<int64_t>(id.AsFloat());
+    edoc::gerarTX2MDFe(*conn, mdfe, 1, {});
+    const std::string& chave = mdfe.chave_acesso;
+    ASSERT_TRUE(ChaveAcessoValida(chave)) << chave;
+    DaEmpresaDemo(chave, "58");
+    const auto& l = mdfe.MDFe;
+    const auto tem = [&](const std::string& linha) {
+      return std::find(l.begin(), l.end(), linha) != l.end();
+    };
+    for (const std::string& linha :
+         {"cMDF_11=" + chave.substr(35, 8), "cDV_12=" + chave.substr(43, 1),
+          std::string("CNPJ_26=11222333000181"), std::string("cMunCarrega_21=3509502")})
+      EXPECT_TRUE(tem(linha)) << linha;
+    for (const std::string& linha : caso.linhas) EXPECT_TRUE(tem(linha)) << linha;
+    // Each town followed by its NF-e.
+    ASSERT_EQ(std::count(l.begin(), l.end(), "incluirinfMunDescarga"),
+              static_cast<long>(caso.descargas.size()));
+    for (const auto& [municipio, notas] : caso.descargas) {
+      auto i = std::find(l.begin(), l.end(), municipio);
+      ASSERT_NE(i, l.end()) << municipio;
+      const auto fim = std::find(i, l.end(), "salvarinfMunDescarga");
+      EXPECT_EQ(std::count(i, fim, "incluirinfNFe"), notas) << municipio;
+    }
+    const std::string texto = edoc::TextoTx2(l);
+    EXPECT_EQ(edoc::local::FaltasLayout("mdfe", texto), "") << texto;
+    if (edoc::EsquemasMDFeDisponiveis()) {
+      EXPECT_EQ(edoc::ValidaEsquemaMDFe(edoc::XmlMDFeDoTx2(texto)), std::vector<std::string>());
+    }
+  }
+}
+
+// A load list whose truck the fleet does not describe and whose driver is not registered: the
+// manifest is made, but it is refused naming what the layout requires and it lacks.
+TEST_F(MdfeRomaneio, ARoadManifestWithoutVehicleAndDriverDataIsRefusedNamingThem) {
+  auto conn = Open();
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET PLACA_VEICULO = 'ZZZ9Z99', CODIGO_MOTORISTA = NULL, "
+      "NOME_MOTORISTA = 'MOTORISTA SEM CADASTRO' WHERE SEQUENCIAL_ROMANEIO = 75001");
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(75001, :D); END;",
+                {Variant(conn->SysDate())});
+  conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(75001, 1); END;");
+  const Variant id =
+      conn->SelectValue("SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 75001");
+  ASSERT_FALSE(id.IsNullOrEmpty());
+  const std::string numero =
+      conn->SelectValue("SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :M", {id})
+          .AsString();
+  const auto idMdfe = static_cast<int64_t>(id.AsFloat());
+  try {
+    edoc::recusaMDFeIncompleto(*conn, idMdfe);
+    ADD_FAILURE() << "built";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Atenção! O MDF-e " + numero +
+                  " não pode ser gerado: faltam os dados exigidos pelo leiaute: tara do veículo "
+                  "de tração, tipo de rodado do veículo de tração, tipo de carroceria do veículo "
+                  "de tração, condutor com nome e CPF.");
+  }
 }
 
 // The clerk's road: load list 3401 billed, the freight of its first invoice generated ("Gerar
@@ -82,7 +143,7 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
   conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
       "CODIGO_ENTIDADE, UF, CEP) VALUES (8771, 'FRIGORIFICO DEMONSTRACAO LTDA', "
-      "'11222333000181', 'J', 8771, 'SP', '13015000')");
+      "'11222333000181', 'J', 8771, 'SP', '13000000')");
   conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET CEP = '12010000' WHERE ID_ENTIDADE = 885001");
   conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
                 {Variant(3401), Variant(conn->SysDate())});
@@ -100,7 +161,8 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
   ASSERT_FALSE(frete.IsNullOrEmpty());
   conn->ExecSQL(
       "UPDATE KAPRO_PEC.FRETE_CTRC SET CODIGO_NATUREZA_OPERACAO = 5353, "
-      "SITUACAO_TRIBUTACAO_ICMS = '000', BASE_CALCULO = 500, ALIQUOTA = 12, VALOR_ICMS = 60 "
+      "SITUACAO_TRIBUTACAO_ICMS = '000', BASE_CALCULO = 500, ALIQUOTA = 12, VALOR_ICMS = 60, "
+      "NUMERO_RNTRC = '12.345.678' "
       "WHERE ID_FRETE_CTRC = :F",
       {frete});
   conn->ExecSQL(
@@ -159,6 +221,25 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
     EXPECT_TRUE(tem(linha)) << linha;
   const std::string texto = edoc::TextoTx2(cte.CTe);
   EXPECT_EQ(edoc::local::FaltasLayout("cte", texto), "") << texto;
+  if (edoc::EsquemasCTeDisponiveis()) {
+    EXPECT_EQ(edoc::ValidaEsquemaCTe(edoc::XmlCTeDoTx2(texto)), std::vector<std::string>())
+        << texto;
+  }
+  // Layout 4.00: the bill's RNTRC, the issuer's regime, the sender's address from its postal
+  // code, and in homologation the recipient's name alone replaced.
+  for (const char* linha :
+       {"versao_2=4.00", "rntrc_305=12345678", "CRT_1573=3",
+        "xNome_115=FRIGORIFICO DEMONSTRACAO LTDA", "xLgr_119=RODOVIA DOS FRIGORIFICOS",
+        "xBairro_122=DISTRITO INDUSTRIAL", "cMun_123=3509502",
+        "xNome_202=CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"})
+    EXPECT_TRUE(tem(linha)) << linha;
+  // A bill without its own RNTRC carries the issuer's as a carrier.
+  conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET RNTRC = NULL WHERE ID_CTE = :C", {id});
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, RNTRC) "
+      "VALUES (8771, 'FRIGORIFICO DEMONSTRACAO LTDA', '11.222.333/0001-81', '7654321')");
+  edoc::gerarTX2CTe(*conn, cte, {});
+  EXPECT_TRUE(tem("rntrc_305=07654321"));
 
   // Released again: the same CT-e, one document; undone: open for typing.
   libera();
@@ -174,6 +255,53 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
   EXPECT_EQ(
       conn->SelectValue("SELECT FECHADO FROM KAPRO_FIS.CTE WHERE ID_CTE = :C", {id}).AsInteger(),
       0);
+}
+
+}  // namespace
+}  // namespace kapro::teste
+
+namespace kapro::teste {
+namespace {
+
+using DocumentosDemo = database::testing::DatabaseTest;
+
+// Every CT-e and MDF-e of the demo in typing, in process or authorised builds its text, and its
+// XML passes the official schemas (the road modal's included).
+TEST_F(DocumentosDemo, EveryCTeAndMDFeInTypingInProcessOrAuthorisedPassesItsSchema) {
+  if (!edoc::EsquemasCTeDisponiveis() || !edoc::EsquemasMDFeDisponiveis())
+    GTEST_SKIP() << "esquemas do CT-e e do MDF-e ausentes em " << edoc::PastaEsquemasCTe();
+  auto conn = Open();
+  const auto ids = [&](const std::string& sql) {
+    std::vector<int64_t> r;
+    auto q = conn->Prepare(sql);
+    q->Execute();
+    while (q->Next()) r.push_back(static_cast<int64_t>(q->Value(0).AsFloat()));
+    return r;
+  };
+  const std::vector<int64_t> ctes = ids(
+      "SELECT ID_CTE FROM KAPRO_FIS.CTE WHERE NVL(SITUACAO, 'D') IN ('D', 'P', 'A') ORDER BY 1");
+  const std::vector<int64_t> manifestos = ids(
+      "SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE NVL(SITUACAO_MDFE, 'D') IN ('D', 'P', 'A') ORDER "
+      "BY 1");
+  EXPECT_GE(ctes.size(), 19u);
+  EXPECT_GE(manifestos.size(), 8u);
+  for (int64_t id : ctes) {
+    SCOPED_TRACE("CT-e " + std::to_string(id));
+    edoc::TCTe cte;
+    cte.id_cte = id;
+    edoc::gerarTX2CTe(*conn, cte, {});
+    EXPECT_EQ(edoc::ValidaEsquemaCTe(edoc::XmlCTeDoTx2(edoc::TextoTx2(cte.CTe))),
+              std::vector<std::string>());
+  }
+  for (int64_t id : manifestos) {
+    SCOPED_TRACE("MDF-e " + std::to_string(id));
+    EXPECT_NO_THROW(edoc::recusaMDFeIncompleto(*conn, id));
+    edoc::TMDFe mdfe;
+    mdfe.id_mdfe = id;
+    edoc::gerarTX2MDFe(*conn, mdfe, 1, {});
+    EXPECT_EQ(edoc::ValidaEsquemaMDFe(edoc::XmlMDFeDoTx2(edoc::TextoTx2(mdfe.MDFe))),
+              std::vector<std::string>());
+  }
 }
 
 }  // namespace

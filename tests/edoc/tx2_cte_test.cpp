@@ -11,6 +11,7 @@
 #include "core/exceptions.h"
 #include "edoc/servidor_edoc_local.h"
 #include "edoc/tx2_cte.h"
+#include "edoc/tx2_cte_xml.h"
 #include "edoc/tx2_nfe.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/cte_fixture.h"
@@ -281,23 +282,42 @@ TEST(Tx2CTe, TechnicalResponsibleHashFollowsTheFlagAndTheSettings) {
 // the sender's name in 4.00.
 TEST(Tx2CTe, HomologationReplacesTheNames) {
   const std::string texto = "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+  // Before 4.00 every party's name; in 4.00 the recipient's alone, the issuer and the sender
+  // named as they are.
   struct Caso {
     const char* versao;
-    std::string nome;
+    std::string emitente, remetente, destinatario;
   };
-  for (const Caso& caso : {Caso{"2.00", texto}, Caso{"3.00", texto},
-                           Caso{"4.00", std::string("FRIGORIFICO PARCEIRO LTDA")}}) {
+  for (const Caso& caso :
+       {Caso{"2.00", texto, texto, texto}, Caso{"3.00", texto, texto, texto},
+        Caso{"4.00", "FRIGORIFICO DEMONSTRACAO LTDA", "FRIGORIFICO PARCEIRO LTDA", texto}}) {
     SCOPED_TRACE(caso.versao);
     BaseEdoc base;
     InsereCTe(*base.Conn);
     base.Conn->ExecSQL(std::string("UPDATE KAPRO_FIS.CTE SET TIPO_AMBIENTE = 2, VERSAO_MODAL = '") +
                        caso.versao + "'");
     const edoc::TCTe cte = Gera(base);
-    EXPECT_TRUE(Tem(cte.CTe, "xNome_97=" + caso.nome));
-    EXPECT_TRUE(Tem(cte.CTe, "xNome_115=" + caso.nome));
-    EXPECT_TRUE(Tem(cte.CTe, "xNome_202=" + caso.nome));
+    EXPECT_TRUE(Tem(cte.CTe, "xNome_97=" + caso.emitente));
+    EXPECT_TRUE(Tem(cte.CTe, "xNome_115=" + caso.remetente));
+    EXPECT_TRUE(Tem(cte.CTe, "xNome_202=" + caso.destinatario));
     EXPECT_TRUE(Tem(cte.CTe, "tpAmb_17=2"));
   }
+}
+
+// A 4.00 CT-e's XML passes the official schemas; without the carrier's RNTRC the server's
+// refusal names the road modal's element.
+TEST(Tx2CTe, ServerChecksTheXmlAgainstTheSchemasAndTheRoadModal) {
+  if (!edoc::EsquemasCTeDisponiveis())
+    GTEST_SKIP() << "esquemas do CT-e ausentes em " << edoc::PastaEsquemasCTe();
+  BaseEdoc base;
+  InsereCTe(*base.Conn);
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET VERSAO_MODAL = '4.00'");
+  const std::string texto = edoc::TextoTx2(Gera(base).CTe);
+  EXPECT_EQ(edoc::local::FalhaDocumento("cte", texto), "");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET RNTRC = NULL");
+  EXPECT_EQ(edoc::local::FalhaDocumento("cte", edoc::TextoTx2(Gera(base).CTe)),
+            "Rejeição: Falha no Schema XML do CT-e: Element 'rodo': Missing child element(s). "
+            "Expected is ( RNTRC ).");
 }
 
 // A subcontracting CT-e names the issuer of its trip's earlier CT-e (the party the order

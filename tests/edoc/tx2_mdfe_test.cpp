@@ -10,6 +10,7 @@
 #include "core/chave_acesso.h"
 #include "core/exceptions.h"
 #include "edoc/servidor_edoc_local.h"
+#include "edoc/tx2_cte_xml.h"
 #include "edoc/tx2_mdfe.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/mdfe_fixture.h"
@@ -208,7 +209,7 @@ TEST(Tx2MDFe, GroupRules) {
         "DELETE FROM KAPRO_FIS.MDFE_DOCUMENTO"},
        2,
        0,
-       {"qCarga_75=1000.0001"},
+       {"qCarga_75=1000.0000"},
        {"qCTe_69", "qCT_70", "qNFe_71", "qNF_72", "cMunDescarga_46"}},
       {"the hash only for a company that sends it",
        {"UPDATE KAPRO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 0"},
@@ -282,6 +283,23 @@ TEST(Tx2MDFe, ServerChecksTheLayoutsRequiredFields) {
             "de término)");
   EXPECT_EQ(edoc::local::FaltasLayout("mdfe", digito),
             "Rejeição: Chave de acesso do MDF-e inválida: MDFe" + chave.substr(0, 43) + digito[id]);
+}
+
+// With the official schemas the server refuses a text whose XML they refuse, naming the element:
+// the road manifest's tractor without its tare.
+TEST(Tx2MDFe, ServerRefusesWhatTheSchemasRefuseNamingTheElement) {
+  if (!edoc::EsquemasMDFeDisponiveis())
+    GTEST_SKIP() << "esquemas do MDF-e ausentes em " << edoc::PastaEsquemasMDFe();
+  BaseEdoc base;
+  InsereMDFe(*base.Conn);
+  const std::string texto = edoc::TextoTx2(Gera(base).MDFe);
+  EXPECT_EQ(edoc::local::FalhaDocumento("mdfe", texto), "");
+  std::string semTara;
+  for (const std::string& l : edoc::local::Linhas(texto))
+    if (!l.starts_with("tara_rodo_7=")) semTara += l + "\r\n";
+  EXPECT_EQ(edoc::local::FalhaDocumento("mdfe", semTara),
+            "Rejeição: Falha no Schema XML do MDF-e: Element 'capKG': This element is not "
+            "expected. Expected is one of ( RENAVAM, tara ).");
 }
 
 TEST(Tx2MDFe, IssuerWithoutDocumentStopsTheBuild) {

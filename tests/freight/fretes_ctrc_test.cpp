@@ -1084,3 +1084,35 @@ TEST(BlocoObservacao, JuntaOsSegurosSemQuebrasETrazOResponsavel) {
 
 }  // namespace
 }  // namespace kapro::frete
+
+namespace kapro::frete {
+namespace {
+
+// The clerk's road: "Altera", the toll typed over the stored one, Tab, "Grava": the bill is
+// stored and the detail closes as "Sair" → "Sim" does; the figures open as the desk shows money.
+TEST_F(FretesCTRC, GravaDoDetalheGuardaEFechaComoSairSim) {
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  bool aberto = true;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->DBEditPedagio->text().toStdString(), "42,60");
+    EXPECT_EQ(d->DBEditDespesas->text().toStdString(), "15,00");
+    d->DBEditPedagio->setFocus();
+    d->DBEditPedagio->selectAll();
+    QTest::keyClicks(d->DBEditPedagio, "50,00");
+    QTest::keyClick(d->DBEditPedagio, Qt::Key_Tab);
+    d->B_Grava->Click();
+    aberto = d->isVisible();
+    // A desk left open after "Grava" is left by "Sair".
+    if (aberto) d->B_Sair->Click();
+  });
+  lista_->B_AlteraClick();
+  EXPECT_FALSE(aberto);
+  for (const std::string& t : Textos()) EXPECT_EQ(t.find("Dataset"), std::string::npos) << t;
+  EXPECT_DOUBLE_EQ(Coluna(1201, "VALOR_PEDAGIO").AsFloat(), 50);
+}
+
+}  // namespace
+}  // namespace kapro::frete
