@@ -164,5 +164,29 @@ TEST(LibraryDatabase, AFailedOpenIsNotRetriedByEveryUseUntilTheParametersChange)
   LibraryDatabase::SetOpener(database::OpenDatabase);
 }
 
+// The second connection is opened only to a server, from the same parameters.
+TEST(LibraryDatabase, OpensASecondConnectionOnlyToAServer) {
+  std::vector<db::ConnectParams> opened;
+  LibraryDatabase::SetOpener([&](const db::ConnectParams& params) {
+    opened.push_back(params);
+    db::ConnectParams memory;
+    memory.Database = ":memory:";
+    return db::Connection::Open(memory);
+  });
+  LibraryDatabase database("Data_Base");
+  database.SetParamsText("SERVER NAME=/tmp/a.db\r\nUSER NAME=ANA\r\n");
+  EXPECT_EQ(database.OpenSecond(), nullptr);
+  EXPECT_TRUE(opened.empty());
+  database.SetParamsText("SERVER NAME=postgresql://erp@db/kapro\r\nUSER NAME=ANA\r\n");
+  std::unique_ptr<LibraryDatabase> second = database.OpenSecond();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Connected());
+  EXPECT_FALSE(database.Connected());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].Database, "postgresql://erp@db/kapro");
+  EXPECT_EQ(opened[0].UserName, "ANA");
+  LibraryDatabase::SetOpener(database::OpenDatabase);
+}
+
 }  // namespace
 }  // namespace kapro
