@@ -10,6 +10,7 @@
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/exports.h"
+#include "framework/db/helpers.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/app/fixture.h"
@@ -161,6 +162,22 @@ TEST(LibraryDatabase, AFailedOpenIsNotRetriedByEveryUseUntilTheParametersChange)
   database.SetParam("PASSWORD", "outra");
   EXPECT_THROW(database.Prepare("SELECT 1 FROM DUAL"), EDatabaseError);
   EXPECT_EQ(tries, 3);
+  LibraryDatabase::SetOpener(database::OpenDatabase);
+}
+
+// A failure other than a missing sequence keeps its own text.
+TEST(LibraryDatabase, ALostConnectionIsNotAMissingSequence) {
+  LibraryDatabase::SetOpener([](const db::ConnectParams&) -> std::unique_ptr<db::Connection> {
+    throw EDatabaseError("server closed the connection unexpectedly");
+  });
+  LibraryDatabase database("Data_Base");
+  database.SetParamsText("SERVER NAME=/tmp/a.db\r\n");
+  try {
+    ProximoSequencial(database, "KAPRO.SQ_NOTIFICACAO");
+    ADD_FAILURE() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "server closed the connection unexpectedly");
+  }
   LibraryDatabase::SetOpener(database::OpenDatabase);
 }
 
