@@ -68,8 +68,10 @@ const TbkContaBancaria& Conta(const TbkTitulo& t) {
 }
 
 // The year of today's date as two digits.
-std::string AnoCorrente(const TbkTitulo& t) {
-  return Z(std::to_string(DecodeDate(t.Relogio()).Year % 100), 2);
+// The year of the title's issue (today's without one), so a reprint keeps its bar code.
+std::string AnoEmissao(const TbkTitulo& t) {
+  const TDateTime emissao = t.DataDocumento.Value != 0 ? t.DataDocumento : t.Relogio();
+  return Z(std::to_string(DecodeDate(emissao).Year % 100), 2);
 }
 
 constexpr RegraDigito kP7 =
@@ -282,7 +284,7 @@ std::string Digito237(const TbkTitulo& t) {
   }
   if (bc == "422") {
     const std::string nn = Z(t.NossoNumero, 8);
-    return DigitoP7(cart + AnoCorrente(t) + nn + DigitoModulo11Alternativo(nn));
+    return DigitoP7(cart + AnoEmissao(t) + nn + DigitoModulo11Alternativo(nn));
   }
   return DigitoP7(cart + Z(t.NossoNumero, 11));
 }
@@ -295,7 +297,7 @@ void Campo237(const TbkTitulo& t, CampoLivre& c) {
   if (bc == "229" || bc == "707") return Base(c, k237Cedente, t);
   if (bc != "422") return Base(c, kP7Conta, t);
   Base(c, k237Safra, t);
-  c[F::X1] = AnoCorrente(t);
+  c[F::X1] = AnoEmissao(t);
   c[F::X2] = DigitoModulo11Alternativo(Z(t.NossoNumero, 8));
 }
 

@@ -88,13 +88,8 @@ void TF_eDoc::gerarArquivoExpedicao(data::DataSet& campos, const std::string& nu
     notificarArquivoExpedicao(arquivo, email, e, chave);
   };
   manager.ArquivoExpedicao = FArquivoExpedicao;
-  try {
-    edoc::gerarArquivoExpedicao(conn_, manager, campos, numeroDocumento, empresa, idLayout, idNota,
-                                idEntidade);
-  } catch (...) {
-    FArquivoExpedicao = manager.ArquivoExpedicao;
-    throw;
-  }
+  edoc::gerarArquivoExpedicao(conn_, manager, campos, numeroDocumento, empresa, idLayout, idNota,
+                              idEntidade);
   FArquivoExpedicao = manager.ArquivoExpedicao;
 }
 

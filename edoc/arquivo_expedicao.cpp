@@ -334,9 +334,14 @@ void TArquivoLayoutExpedicao::GeraCsv(data::DataSet& q, double idLayout,
   }
 }
 
-void gerarArquivoExpedicao(db::Connection& conn, TExpedicaoManager& manager, data::DataSet& campos,
-                           const std::string& numeroDocumento, double empresa, double idLayout,
-                           double idNota, double idEntidade) {
+namespace {
+
+// The steps of gerarArquivoExpedicao up to its last message; any error leaves them with the
+// writer's current field.
+void GeraEEnviaArquivo(db::Connection& conn, TExpedicaoManager& manager,
+                       TArquivoLayoutExpedicao& escritor, data::DataSet& campos,
+                       const std::string& numeroDocumento, double empresa, double idLayout,
+                       double idNota, double idEntidade) {
   data::Query emails(&conn);
   emails.SQL.SetText(
       "SELECT DISTINCT E.EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL E, KAPRO_NFE.PARAMETROS P WHERE "
@@ -357,6 +362,7 @@ void gerarArquivoExpedicao(db::Connection& conn, TExpedicaoManager& manager, dat
   std::string itens;
   for (; !campos.Eof(); campos.Next()) {
     const std::string campo = Maiusculas(Trim(campos.FieldByName("CAMPO").AsString()));
+    escritor.CampoAtual = campo;
     if (!colunas.count(campo) || !db::IsSqlName(campo))
       throw Exception("Campo \"" + campo +
                       "\" do Layout de Arquivo Expedição/Recepção não existe nos dados da "
@@ -364,6 +370,7 @@ void gerarArquivoExpedicao(db::Connection& conn, TExpedicaoManager& manager, dat
     itens += (itens.empty() ? "" : ", ") + campo + " \"" +
              SubstituiTexto(campos.FieldByName("DESCRICAO").AsString(), "\"", "\"\"") + "\"";
   }
+  escritor.CampoAtual.clear();
   if (itens.empty()) throw Exception("O Layout de Arquivo Expedição/Recepção não possui campos!");
   data::Query dados(&conn);
   dados.SQL.SetText("SELECT " + itens +
@@ -383,44 +390,53 @@ void gerarArquivoExpedicao(db::Connection& conn, TExpedicaoManager& manager, dat
   const std::string base =
       (fs::path(obterDiretorioTemporario()) / ("EXPEDICAO_NF" + numeroDocumento)).string();
   const std::string tipo = obterFormatoLayoutArquivo(conn, idLayout);
-  TArquivoLayoutExpedicao escritor(conn);
-  try {
-    std::string arquivo;
-    std::error_code erro;
-    if (tipo == "T" || tipo == "P" || tipo == "F" || tipo == "I") {
-      arquivo = base + ".txt";
-      fs::remove(arquivo, erro);
-      escritor.GeraArquivoLayoutExpedicao(dados, tipo, idLayout, arquivo);
-    } else if (tipo == "J") {
-      arquivo = base + ".json";
-      fs::remove(arquivo, erro);
-      escritor.GeraJson(dados, idLayout, arquivo);
-    } else if (tipo == "E") {
-      arquivo = base + ".csv";
-      fs::remove(arquivo, erro);
-      escritor.GeraCsv(dados, idLayout, arquivo);
-    }
-    if (!arquivo.empty()) {
-      for (emails.First(); !emails.Eof(); emails.Next())
-        manager.Notificar(arquivo, emails.FieldByName("EMAIL").AsString(), empresa,
-                          FormatFloat("0", idNota));
-      fs::remove(arquivo, erro);
-    }
-  } catch (const Exception& e) {
-    manager.Log(
-        "Este cliente está configurado para enviar arquivo da Expedição por e-mail e o Layout "
-        "configurado possui o campo " +
-            escritor.CampoAtual + " com problema de formato." +
-            " Por favor, verifique o Cadastro de Layout de Arquivo Expedição/Recepção! " + e.what(),
-        kCorVermelho);
-    manager.ArquivoExpedicao = 0;
-    return;
+  std::string arquivo;
+  std::error_code erro;
+  if (tipo == "T" || tipo == "P" || tipo == "F" || tipo == "I") {
+    arquivo = base + ".txt";
+    fs::remove(arquivo, erro);
+    escritor.GeraArquivoLayoutExpedicao(dados, tipo, idLayout, arquivo);
+  } else if (tipo == "J") {
+    arquivo = base + ".json";
+    fs::remove(arquivo, erro);
+    escritor.GeraJson(dados, idLayout, arquivo);
+  } else if (tipo == "E") {
+    arquivo = base + ".csv";
+    fs::remove(arquivo, erro);
+    escritor.GeraCsv(dados, idLayout, arquivo);
+  }
+  if (!arquivo.empty()) {
+    for (emails.First(); !emails.Eof(); emails.Next())
+      manager.Notificar(arquivo, emails.FieldByName("EMAIL").AsString(), empresa,
+                        FormatFloat("0", idNota));
+    fs::remove(arquivo, erro);
   }
   if (emails.IsEmpty()) {
     manager.Log(
         "Este cliente não possui email parametrizado no cadastro de entidade, para o "
         "recebimento do documento " +
             numeroDocumento + "!",
+        kCorVermelho);
+    manager.ArquivoExpedicao = 0;
+  }
+}
+
+}  // namespace
+
+void gerarArquivoExpedicao(db::Connection& conn, TExpedicaoManager& manager, data::DataSet& campos,
+                           const std::string& numeroDocumento, double empresa, double idLayout,
+                           double idNota, double idEntidade) {
+  TArquivoLayoutExpedicao escritor(conn);
+  try {
+    GeraEEnviaArquivo(conn, manager, escritor, campos, numeroDocumento, empresa, idLayout, idNota,
+                      idEntidade);
+  } catch (const std::exception& e) {
+    // No error leaves: a layout fault ends this invoice's file, not the caller's run.
+    manager.Log(
+        "Este cliente está configurado para enviar arquivo da Expedição por e-mail e o Layout "
+        "configurado possui o campo " +
+            escritor.CampoAtual + " com problema de formato." +
+            " Por favor, verifique o Cadastro de Layout de Arquivo Expedição/Recepção! " + e.what(),
         kCorVermelho);
     manager.ArquivoExpedicao = 0;
   }

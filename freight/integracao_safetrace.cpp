@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/Rotinas.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/link_banco.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
+#include "platform/db/sql_lexer.h"
 #include "platform/ui/dialogs.h"
 
 namespace kapro::frete {
@@ -90,12 +93,15 @@ constexpr const char* kCaixas =
     "WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO "
     "ORDER BY LE.ID_LOTE_ENTRADA, NS.NOTA_SAIDA";
 
-// The columns of a lot row; both slaughter queries give them under these names.
-constexpr const char* kColunasLote =
-    "SELECT TAB.ID_TABELA_PCP, LAB.DATA AS DATA_LOTE_ABATE, LAB.SEQUENCIA AS LOTE_ABATE, "
-    "RAB.SEQUENCIA_ABATE, RAB.SEXO, QRT.BANDA, RAB.NUMERO_DENTES, QCA.DESCRICAO AS ACABAMENTO, "
-    "CASE WHEN QRT.BANDA = 1 THEN CPE.PESO1 ELSE CPE.PESO2 END AS PESO_CARCACA, "
-    "PDE.DATA_MOVIMENTO, PDE.ID_PESAGEM_DESOSSA, FAM.DESCRICAO AS NOME_QUARTO, "
+// The columns of a lot row: those of the production side (the box's production table, its
+// family, deboning weighing, deboned lot and quartering) and those of the slaughter side (the
+// slaughter record, its carcass, lot, purchase order, property and slaughtering company).
+constexpr const char* kColunasProducao =
+    "TAB.ID_TABELA_PCP, QRT.BANDA, PDE.DATA_MOVIMENTO, PDE.ID_PESAGEM_DESOSSA, "
+    "FAM.DESCRICAO AS NOME_QUARTO, LCO.CODIGO_SIF AS SIF_DESOSSA ";
+constexpr const char* kColunasAbate =
+    "LAB.DATA AS DATA_LOTE_ABATE, LAB.SEQUENCIA AS LOTE_ABATE, RAB.SEQUENCIA_ABATE, RAB.SEXO, "
+    "RAB.NUMERO_DENTES, QCA.DESCRICAO AS ACABAMENTO, CPE.PESO1, CPE.PESO2, "
     "EAB.SIF, EAB.RAZAO_SOCIAL, EAB.CGC, EAB.UF, EAB.CIDADE, "
     "PRU.DESCRICAO AS NOME_PROPRIEDADE, PRU.CNPJ_PROPRIEDADE, ENT.NOME AS NOME_ENTIDADE, "
     "ENT.CPF_CNPJ, CID.UF AS UF_PROPRIEDADE, CID.DESCRICAO AS MUNICIPIO_PROPRIEDADE, "
@@ -109,17 +115,19 @@ constexpr const char* kColunasLote =
     "JOIN KAPRO_PEC.ITEM_RECEBIMENTO_GADO IRG ON IRG.ID_RECEBIMENTO_GADO = RGA.ID_RECEBIMENTO_GADO "
     "JOIN KAPRO_PEC.ESPECIE ESP ON ESP.ID_ESPECIE = IRG.ID_ESPECIE "
     "JOIN KAPRO_PEC.GRUPO_ESPECIE GES ON GES.ID_GRUPO_ESPECIE = ESP.ID_GRUPO_ESPECIE "
-    "WHERE RGA.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO) AS GRUPO_ESPECIE, "
-    "LCO.CODIGO_SIF AS SIF_DESOSSA ";
+    "WHERE RGA.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO) AS GRUPO_ESPECIE ";
 
-// From a deboning weighing (PDE, of the production table TAB) that consumed a quartered lot
-// (LCO) to the slaughter record, its lot, purchase order and the slaughtering company.
-constexpr const char* kAbate =
+// From a deboning weighing (PDE, of the production table TAB) to the quartered lot (LCO) it
+// consumed and its quartering (QRT).
+constexpr const char* kDesossa =
     "JOIN KAPRO_PCP.FAMILIA FAM ON FAM.ID_FAMILIA = TAB.ID_FAMILIA "
     "JOIN KAPRO_PEC.PESAGEM_DESOSSA PDE ON PDE.ID_ORDEM_PRODUCAO = TAB.ID_ORDEM_PRODUCAO "
     "JOIN KAPRO_PCP.LOTE_ENTRADA LCO ON LCO.ID_LOTE_ENTRADA = PDE.ID_LOTE_ENTRADA "
-    "JOIN KAPRO_PCP.QUARTEIO QRT ON QRT.ID_LOTE_ENTRADA = LCO.ID_LOTE_ENTRADA "
-    "JOIN KAPRO_PEC.REGISTRO_ABATE RAB ON RAB.ID_REGISTRO_ABATE = QRT.ID_REGISTRO_ABATE "
+    "JOIN KAPRO_PCP.QUARTEIO QRT ON QRT.ID_LOTE_ENTRADA = LCO.ID_LOTE_ENTRADA ";
+
+// From a slaughter record (RAB) to its carcass, lot, purchase order, property and the
+// slaughtering company.
+constexpr const char* kRegistroAbate =
     "JOIN KAPRO_PEC.CARCACA_PESAGEM CPE ON CPE.ID_REGISTRO_ABATE = RAB.ID_REGISTRO_ABATE "
     "JOIN KAPRO_PEC.QUALIDADE_CARCACA QCA ON QCA.ID_QUALIDADE_CARCACA = RAB.ID_QUALIDADE_CARCACA "
     "JOIN KAPRO_PEC.LOTE_ABATE LAB ON LAB.ID_LOTE_ABATE = RAB.ID_LOTE_ABATE "
@@ -127,25 +135,44 @@ constexpr const char* kAbate =
     "JOIN KAPRO_PEC.PROPRIEDADE_RURAL PRU ON PRU.ID_PROPRIEDADE_RURAL = OCG.ID_PROPRIEDADE_RURAL "
     "JOIN KAPRO_FIS.EMPRESA EAB ON EAB.CODIGO_EMPRESA = RAB.CODIGO_EMPRESA ";
 
+// The property's entity, postal code and city as slaughter here and remote slaughter read them.
+constexpr const char* kPropriedade =
+    "JOIN KAPRO_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = PRU.ID_ENTIDADE "
+    "LEFT JOIN KAPRO_FIN.CEP CPO ON CPO.CEP = PRU.CEP "
+    "LEFT JOIN KAPRO_FIN.CIDADE CID ON CID.ID_CIDADE = CPO.CODIGO_CIDADE ";
+
 // Slaughtered here: the box's production table deboned a quartered lot.
 std::string LotesAbateLocal() {
-  return std::string(kColunasLote) + "FROM KAPRO_PCP.TABELA_PCP TAB " + kAbate +
-         "JOIN KAPRO_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = PRU.ID_ENTIDADE "
-         "LEFT JOIN KAPRO_FIN.CEP CPO ON CPO.CEP = PRU.CEP "
-         "LEFT JOIN KAPRO_FIN.CIDADE CID ON CID.ID_CIDADE = CPO.CODIGO_CIDADE "
+  return std::string("SELECT ") + kColunasProducao + ", " + kColunasAbate +
+         "FROM KAPRO_PCP.TABELA_PCP TAB " + kDesossa +
+         "JOIN KAPRO_PEC.REGISTRO_ABATE RAB ON RAB.ID_REGISTRO_ABATE = QRT.ID_REGISTRO_ABATE " +
+         kRegistroAbate + kPropriedade + "WHERE TAB.ID_TABELA_PCP = :TABELA";
+}
+
+// Slaughtered at a unit whose data lie behind a database link: the production side here, with
+// the quartering's slaughter record, and that record's side read through the link.
+std::string LotesProducaoRemota() {
+  return std::string("SELECT ") + kColunasProducao +
+         ", QRT.ID_REGISTRO_ABATE FROM KAPRO_PCP.TABELA_PCP TAB " + kDesossa +
          "WHERE TAB.ID_TABELA_PCP = :TABELA";
+}
+std::string LotesAbateRemoto() {
+  return std::string("SELECT ") + kColunasAbate + "FROM KAPRO_PEC.REGISTRO_ABATE RAB " +
+         kRegistroAbate + kPropriedade + "WHERE RAB.ID_REGISTRO_ABATE = :REGISTRO";
 }
 
 // Re-deboned cuts: the box's production table deboned a lot that was not quartered but made
 // by a first deboning of a quartered lot; the slaughter and deboning data are the first
 // deboning's, the property's entity its purchase order's owner.
 std::string LotesRedesossa() {
-  return std::string(kColunasLote) +
+  return std::string("SELECT ") + kColunasProducao + ", " + kColunasAbate +
          "FROM KAPRO_PCP.TABELA_PCP TBX "
          "JOIN KAPRO_PEC.PESAGEM_DESOSSA PDX ON PDX.ID_ORDEM_PRODUCAO = TBX.ID_ORDEM_PRODUCAO "
          "JOIN KAPRO_PCP.LOTE_ENTRADA LCX ON LCX.ID_LOTE_ENTRADA = PDX.ID_LOTE_ENTRADA "
          "JOIN KAPRO_PCP.TABELA_PCP TAB ON TAB.ID_TABELA_PCP = LCX.ID_TABELA_PCP " +
-         kAbate +
+         kDesossa +
+         "JOIN KAPRO_PEC.REGISTRO_ABATE RAB ON RAB.ID_REGISTRO_ABATE = QRT.ID_REGISTRO_ABATE " +
+         kRegistroAbate +
          "JOIN KAPRO_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = OCG.ID_ENTIDADE_PROPRIETARIO "
          "JOIN KAPRO_FIN.CEP CPO ON CPO.CEP = PRU.CEP "
          "JOIN KAPRO_FIN.CIDADE CID ON CID.ID_CIDADE = CPO.CODIGO_CIDADE "
@@ -153,20 +180,48 @@ std::string LotesRedesossa() {
          "WHERE QRX.ID_LOTE_ENTRADA = LCX.ID_LOTE_ENTRADA)";
 }
 
-entrada LeEntrada(const db::Statement& q) {
-  auto t = [&](std::string_view nome) { return Texto(q, Coluna(q, nome)); };
+// One lot row by column name (upper case): null or not, its text as the statement gives it, its
+// value.
+struct Celula {
+  bool Nulo = true;
+  std::string Texto;
+  Variant Valor;
+};
+using Linha = std::map<std::string, Celula>;
+
+void Acrescenta(Linha& linha, const db::Statement& q) {
+  for (int i = 0; i < q.ColumnCount(); ++i)
+    linha[db::UpperAscii(q.ColumnAt(i).Name)] = {q.IsNull(i), Texto(q, i), q.Value(i)};
+}
+
+const Celula& Campo(const Linha& linha, const std::string& nome) {
+  const auto i = linha.find(nome);
+  if (i == linha.end()) throw Exception("Coluna " + nome + " ausente");
+  return i->second;
+}
+
+std::string DataUTC(const Celula& c, bool comHora) {
+  if (c.Nulo) return "";
+  return FormatDateTime(comHora ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", c.Valor.AsDateTime()) +
+         " UTC";
+}
+
+entrada LeEntrada(const Linha& l) {
+  auto t = [&](const char* nome) { return Campo(l, nome).Texto; };
   entrada e;
   e.numeroPedido = t("ID_TABELA_PCP");
-  e.dataAbate = DataUTC(q, Coluna(q, "DATA_LOTE_ABATE"), true);
+  e.dataAbate = DataUTC(Campo(l, "DATA_LOTE_ABATE"), true);
   e.loteAbate = t("LOTE_ABATE");
   e.sequencialAbateLote = t("SEQUENCIA_ABATE");
   e.sexo = t("SEXO");
   e.idBanda = t("BANDA");
-  e.qtdeDentes = static_cast<int32_t>(q.AsInteger(Coluna(q, "NUMERO_DENTES")));
+  const Celula& dentes = Campo(l, "NUMERO_DENTES");
+  e.qtdeDentes = dentes.Nulo ? 0 : static_cast<int32_t>(dentes.Valor.AsInteger());
   e.acabamento = t("ACABAMENTO");
-  const int peso = Coluna(q, "PESO_CARCACA");
-  e.pesoCarcacaQuente = q.IsNull(peso) ? "" : PesoSafeTrace(q.AsFloat(peso));
-  e.dataDesossa = DataUTC(q, Coluna(q, "DATA_MOVIMENTO"), true);
+  // The weight of the quartering's side of the carcass.
+  const Celula& peso = Campo(l, t("BANDA") == "1" ? "PESO1" : "PESO2");
+  e.pesoCarcacaQuente = peso.Nulo ? "" : PesoSafeTrace(peso.Valor.AsFloat());
+  e.dataDesossa = DataUTC(Campo(l, "DATA_MOVIMENTO"), true);
   e.loteDesossa = t("ID_PESAGEM_DESOSSA");
   e.nomeQuarto = t("NOME_QUARTO");
   e.sifFrigorifico = t("SIF");
@@ -192,27 +247,61 @@ entrada LeEntrada(const db::Statement& q) {
   return e;
 }
 
-// The lots behind the boxes' production tables: the distinct rows of both slaughter queries.
-// Raw material slaughtered at a unit whose data lie in another database is read as a unit
-// without a database link (no back end links to another company's database): its lots are the
-// ones this database holds.
+// The database link of the unit the order's raw material came from: the first of the units that
+// are the origin company of the order's received boxes; empty when none has one.
+std::string LinkUnidadeOrigem(db::Connection& conn, const std::string& pedido) {
+  auto q = conn.Prepare(
+      "SELECT U.DBLINK FROM KAPRO.UNIDADE U WHERE U.DBLINK IS NOT NULL AND U.CODIGO_EMPRESA IN "
+      "(SELECT C.CODIGO_EMPRESA_ORIGEM FROM KAPRO_VEN.CONSISTENCIA_ITEM_RECEPCAO C WHERE "
+      "C.SEQUENCIAL_PEDIDO = :PEDIDO) ORDER BY U.ID_UNIDADE");
+  q->SetParam("PEDIDO", Variant(StrToFloat(pedido)));
+  q->Execute();
+  while (q->Next()) {
+    const std::string link = RetiraEspacos(Texto(*q, 0));
+    if (!link.empty()) return link;
+  }
+  return "";
+}
+
+// The lots behind the boxes' production tables: the distinct rows of slaughter here, of
+// slaughter at the unit behind the order's database link (when it has one), and of re-deboned
+// cuts.
 void LeEntradas(db::Connection& conn, const std::vector<std::string>& tabelas, pedido& order) {
-  std::set<std::string> distintas(tabelas.begin(), tabelas.end());
-  std::set<std::vector<std::string>> vistas;
-  std::string grupo;
-  for (const std::string& sql : {LotesAbateLocal(), LotesRedesossa()}) {
+  const std::set<std::string> distintas(tabelas.begin(), tabelas.end());
+  const auto porTabela = [&](const std::string& sql, std::vector<Linha>& destino) {
     auto q = conn.Prepare(sql);
     for (const std::string& tabela : distintas) {
       q->SetParam("TABELA", Variant(StrToFloat(tabela)));
       q->Execute();
-      while (q->Next()) {
-        std::vector<std::string> linha;
-        for (int i = 0; i < q->ColumnCount(); ++i) linha.push_back(Texto(*q, i));
-        if (!vistas.insert(linha).second) continue;
-        order.entradas.push_back(LeEntrada(*q));
-        grupo = Texto(*q, Coluna(*q, "GRUPO_ESPECIE"));
+      while (q->Next()) Acrescenta(destino.emplace_back(), *q);
+    }
+  };
+  std::vector<Linha> linhas;
+  porTabela(LotesAbateLocal(), linhas);
+  if (const std::string link = LinkUnidadeOrigem(conn, order.numeroPedido); !link.empty()) {
+    std::unique_ptr<db::Connection> remota = AbreLink(conn, link);
+    std::vector<Linha> producao;
+    porTabela(LotesProducaoRemota(), producao);
+    auto abate = remota->Prepare(LotesAbateRemoto());
+    for (Linha& lado : producao) {
+      abate->SetParam("REGISTRO", Campo(lado, "ID_REGISTRO_ABATE").Valor);
+      abate->Execute();
+      while (abate->Next()) {
+        Linha& linha = linhas.emplace_back(lado);
+        linha.erase("ID_REGISTRO_ABATE");
+        Acrescenta(linha, *abate);
       }
     }
+  }
+  porTabela(LotesRedesossa(), linhas);
+  std::set<std::vector<std::string>> vistas;
+  std::string grupo;
+  for (const Linha& linha : linhas) {
+    std::vector<std::string> textos;
+    for (const auto& [nome, celula] : linha) textos.push_back(celula.Texto);
+    if (!vistas.insert(textos).second) continue;
+    order.entradas.push_back(LeEntrada(linha));
+    grupo = Campo(linha, "GRUPO_ESPECIE").Texto;
   }
   order.tipoProteina = grupo;
 }

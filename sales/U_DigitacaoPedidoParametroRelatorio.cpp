@@ -74,6 +74,31 @@ void TF_DigitacaoPedidoParametroRelatorio::FormShow() {
   CheckBox2->setEnabled(false);
 }
 
+namespace {
+
+// The orders a report sent to the printer, marked as printed, in one transaction.
+void MarcaImpressos(data::Query& pedidos) {
+  std::vector<Variant> chaves;
+  for (pedidos.First(); !pedidos.Eof(); pedidos.Next())
+    chaves.push_back(pedidos.FieldByName("SEQUENCIAL_PEDIDO").Value());
+  db::Connection& conn = pedidos.CheckedConnection();
+  db::Transaction t(conn);
+  for (const Variant& pedido : chaves)
+    conn.ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET IMPRESSO = 1 WHERE SEQUENCIAL_PEDIDO = :P", {pedido});
+  t.Commit();
+}
+
+// The report to the printer, its orders then marked as printed; or to the preview.
+void Emite(TF_Print_Form5& form, TRelatorioPedidos& relatorio, data::Query& pedidos, bool imprime) {
+  if (!imprime) {
+    form.Preview(relatorio);
+    return;
+  }
+  if (print::PrintReport(relatorio)) MarcaImpressos(pedidos);
+}
+
+}  // namespace
+
 void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool imprime) {
   Q_Pedidos.Close();
   Q_Pedidos.Open();
@@ -81,10 +106,7 @@ void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool imprime) {
   if (modeloB_) {
     TRelatorioPedidos relatorio(Q_Pedidos, Q_ItemPedido, TFormatoPagina::UmPorPagina,
                                 TLayoutRelatorioPedido::ModeloB);
-    if (imprime)
-      print::PrintReport(relatorio);
-    else
-      Preview(relatorio);
+    Emite(*this, relatorio, Q_Pedidos, imprime);
     return;
   }
   if (RadioGroup1->ItemIndex() == kLayoutMatricial) {
@@ -101,10 +123,7 @@ void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool imprime) {
     }
   }
   TRelatorioPedidos relatorio(Q_Pedidos, Q_ItemPedido, formato, layout);
-  if (imprime)
-    print::PrintReport(relatorio);
-  else
-    Preview(relatorio);
+  Emite(*this, relatorio, Q_Pedidos, imprime);
 }
 
 }  // namespace kapro

@@ -283,14 +283,19 @@ void RecuperaCortes(db::Connection& conn, const Variant& pedido,
     st->Close();
     const auto estoque = Estoque(conn, c);
     const double unidades = estoque ? estoque->first : 0;
-    const double resgatado = unidades >= c.Unidades() ? c.Unidades() : unidades;
+    const bool inteiro = unidades >= c.Unidades();
+    const double resgatado = inteiro ? c.Unidades() : unidades;
+    // Only what the stock covers comes back: the whole cut, or the rescued units (their weight
+    // at the item's average weight).
+    const double peso = inteiro ? c.Peso() : std::round(resgatado * c.PesoMedio * 1000) / 1000;
+    const double quantidade = inteiro ? c.Quantidade : (c.PorPeso ? peso : resgatado);
     // Added to the order's items of the product, by weight or by units as each is sold.
     const int64_t somados = conn.ExecSQL(
         "UPDATE /*PRG #8959*/ KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = NVL(QUANTIDADE, 0) + CASE "
         "WHEN TIPO_UNIDADE = 'P' THEN :PESO ELSE :UNIDADES END, EXPEDIDO = CASE WHEN "
         "NVL(QUANTIDADE, 0) + CASE WHEN TIPO_UNIDADE = 'P' THEN :PESO ELSE :UNIDADES END = 0 "
         "THEN 1 ELSE 0 END WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND CODIGO_PRODUTO = :PRODUTO",
-        {Variant(c.Peso()), Variant(c.Unidades()), destino, c.Produto});
+        {Variant(peso), Variant(resgatado), destino, c.Produto});
     if (somados == 0) {
       conn.ExecSQL(
           "INSERT INTO /*PRG #8959*/ KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, "
@@ -298,8 +303,7 @@ void RecuperaCortes(db::Connection& conn, const Variant& pedido,
           "VALOR_UNITARIO_TABELA, TIPO_UNIDADE) VALUES (:ITEM, :PEDIDO, :PRODUTO, "
           ":SEQUENCIAL_PRODUTO, :QUANTIDADE, :VALOR_UNITARIO, :MODO_EMBARQUE, :TABELA, :TIPO)",
           {Variant(ProximoSequencial(conn, "KAPRO_VEN.SQ_ITEM_PEDIDO")), destino, c.Produto,
-           c.SequencialProduto, Variant(c.Quantidade), Variant(c.ValorUnitario), modo, tabela,
-           tipo});
+           c.SequencialProduto, Variant(quantidade), Variant(c.ValorUnitario), modo, tabela, tipo});
     }
     conn.ExecSQL(
         "UPDATE /*PRG #8959*/ KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_RESGATADA = :RESGATADO WHERE "

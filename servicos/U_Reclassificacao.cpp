@@ -188,24 +188,23 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, const std::string
       "UPPER(:stored_procedure)) > 0",
       {Variant(RetornaNomeRecurso(ANomeApi, AServico)), Variant(AServico)});
   if (recurso.IsNullOrEmpty()) return;
-  const double id = ProximoSequencial(conn_, "KAPRO_MAT.SQ_INTEGRACAO_LOG");
+  const double id = ProximoSequencial(log_, "KAPRO_MAT.SQ_INTEGRACAO_LOG");
   const std::vector<Variant> chave = {recurso, Variant(identificador), Variant(AChave),
                                       Variant(id)};
   const bool pendentes =
-      conn_
-          .SelectValue(
+      log_.SelectValue(
               "SELECT COUNT(*) FROM KAPRO_MAT.INTEGRACAO_LOG WHERE RESOLVE_INTEGRACAO = 1 AND "
               "ID_INTEGRACAO_RECURSO = :recurso AND IDENTIFICADOR = :identificador AND CHAVE = "
               ":chave AND ID_INTEGRACAO_LOG < :id",
               chave)
           .AsFloat() > 0;
-  conn_.ExecSQL(
+  log_.ExecSQL(
       "UPDATE KAPRO_MAT.INTEGRACAO_LOG SET ID_RESOLVE_INTEGRACAO = :novo, RESOLVE_INTEGRACAO = 0 "
       "WHERE RESOLVE_INTEGRACAO = 1 AND ID_INTEGRACAO_RECURSO = :recurso AND IDENTIFICADOR = "
       ":identificador AND CHAVE = :chave AND ID_INTEGRACAO_LOG < :id",
       {Variant(id), recurso, Variant(identificador), Variant(AChave), Variant(id)});
   const std::string retorno = integracao::MascaraSegredos(ARetorno);
-  conn_.ExecSQL(
+  log_.ExecSQL(
       "INSERT INTO KAPRO_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, "
       "TIMESTAMP_LOG, IDENTIFICADOR, CHAVE, SITUACAO, JSON_ENVIO, JSON_RETORNO, "
       "MENSAGEM_RETORNO, RESOLVE_INTEGRACAO, DATA_CRIACAO_LOG) VALUES (:id, :recurso, SYSDATE, "
@@ -216,7 +215,7 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, const std::string
        Variant(AMensagem.empty() ? retorno : AMensagem),
        Variant(static_cast<double>(classe.Resolve))});
   if (!pendentes)
-    conn_.ExecSQL(
+    log_.ExecSQL(
         "UPDATE KAPRO_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :ponteiro, "
         "ULTIMA_MENSAGEM = :mensagem WHERE ID_INTEGRACAO_RECURSO = :recurso",
         {Variant(FormatDateTime("dd/mm/yyyy hh:nn:ss", conn_.SysDate())), Variant(classe.Mensagem),
@@ -362,8 +361,17 @@ std::string Post_Reclassificacao(db::Connection& conn, const std::string& AId_Re
                                  const std::string& AOperacao,
                                  const std::string& ATipoReclassificacao,
                                  const std::string& AJsonRetorno) {
+  return Post_Reclassificacao(conn, conn, AId_Reclassificacao, AOperacao, ATipoReclassificacao,
+                              AJsonRetorno);
+}
+
+std::string Post_Reclassificacao(db::Connection& conn, db::Connection& log,
+                                 const std::string& AId_Reclassificacao,
+                                 const std::string& AOperacao,
+                                 const std::string& ATipoReclassificacao,
+                                 const std::string& AJsonRetorno) {
   try {
-    TConexao conexao(conn);
+    TConexao conexao(conn, log);
     if (!conexao.RecursoHabilitado(kApi, kRecurso)) return "OK";
     const Consultas consultas = DoTipo(ATipoReclassificacao);
     if (consultas.Cabecalho.empty()) return "OK";

@@ -11,8 +11,10 @@ namespace kapro::webhooks {
 
 class TConexao {
  public:
-  // The configuration is read and the log written on `conn`, each row at once.
-  explicit TConexao(db::Connection& conn) : conn_(conn) {}
+  // The configuration is read on `conn` and the log written on `log`, each row at once: on a
+  // connection of its own, the log outlives a rollback of the caller's transaction.
+  TConexao(db::Connection& conn, db::Connection& log) : conn_(conn), log_(log) {}
+  explicit TConexao(db::Connection& conn) : TConexao(conn, conn) {}
 
   // Some resource of that name (any letter case) belongs to an API whose name contains ANomeApi
   // (any letter case) and which has an address.
@@ -45,12 +47,19 @@ class TConexao {
                           const std::string& AChave, int AStatus);
 
   db::Connection& conn_;
+  db::Connection& log_;
 };
 
 // Posts the reclassification of a document of kind ATipoReclassificacao ("FAT": a load list;
 // "NF": an inbound invoice; other kinds are not posted yet) to the resource "Reclassificacao" of
 // the API "QuorvaneWebhooks": "OK" when posted or when there is nothing to post, else the failure's
-// text. Nothing escapes.
+// text. Nothing escapes. The document is read on `conn`, the exchange logged on `log`.
+std::string Post_Reclassificacao(db::Connection& conn, db::Connection& log,
+                                 const std::string& AId_Reclassificacao,
+                                 const std::string& AOperacao,
+                                 const std::string& ATipoReclassificacao,
+                                 const std::string& AJsonRetorno);
+// The same with the log on `conn`.
 std::string Post_Reclassificacao(db::Connection& conn, const std::string& AId_Reclassificacao,
                                  const std::string& AOperacao,
                                  const std::string& ATipoReclassificacao,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -238,9 +239,11 @@ void ConsultaCadastroContribuinte::ConsultaCadastro(const std::string& Documento
               "SYSDATE)",
               {Variant(Documento), Variant(UF), Variant(Cadastro.XML)});
           if (propria) conn_.Commit();
-        } catch (...) {
+        } catch (const std::exception& e) {
+          // The fresh answer stands; only its cache is lost.
           if (propria) conn_.Rollback();
-          throw;
+          qWarning("Consulta Cadastro: o cache de %s/%s não foi gravado: %s", Documento.c_str(),
+                   UF.c_str(), e.what());
         }
       }
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Word-processor copies printed as PDF: an office program installed on the machine converts
-// each copy (run by argv, never through a shell) inside a folder private to the user.
+// Word-processor copies printed as PDF, and Word templates opened as OpenDocument: an office
+// program installed on the machine converts each file (run by argv, never through a shell)
+// inside a folder private to the user.
 #include <string>
 
 namespace kapro::servicos {
@@ -18,6 +19,10 @@ std::string PastaConversao();
 // kapro::Exception naming the document when the converter cannot start, fails, outlasts
 // `limiteMs` (it is then killed) or writes anything but a PDF.
 std::string ConvertePdf(const std::string& conversor, const std::string& documento,
+                        const std::string& pasta, int limiteMs = kLimiteConversaoMs);
+// `documento` (a Word file) converted to OpenDocument text; fails as ConvertePdf, or when the
+// converter writes anything but an OpenDocument text.
+std::string ConverteOdt(const std::string& conversor, const std::string& documento,
                         const std::string& pasta, int limiteMs = kLimiteConversaoMs);
 
 }  // namespace kapro::servicos

@@ -3,9 +3,11 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "servicos/conversor_pdf.h"
 
 namespace kapro::servicos {
 
@@ -84,8 +86,61 @@ void PreencheOdt(const std::string& arquivo, const CamposTexto& campos) {
   }
 }
 
-std::vector<std::string> CopiasModeloTexto(const std::string& modelo, const std::string& arquivo,
+namespace {
+
+// The entry `nome` of the package in `bytes`; nullopt when the bytes are no package or lack it.
+std::optional<std::string> Entrada(const std::string& bytes, const char* nome) {
+  zip_error_t erro;
+  zip_error_init(&erro);
+  zip_source_t* fonte = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &erro);
+  zip_t* zip = fonte ? zip_open_from_source(fonte, ZIP_RDONLY, &erro) : nullptr;
+  zip_error_fini(&erro);
+  if (!zip) {
+    if (fonte) zip_source_free(fonte);
+    return std::nullopt;
+  }
+  std::optional<std::string> conteudo;
+  if (zip_name_locate(zip, nome, 0) >= 0) conteudo = Le(zip, nome);
+  zip_discard(zip);
+  return conteudo;
+}
+
+// The Word template converted to OpenDocument text, in a folder of the user's own.
+std::string ConverteWord(const std::string& modelo, const std::string& arquivo) {
+  const std::string conversor = ConversorPdf();
+  if (conversor.empty())
+    throw Exception("O modelo " + arquivo +
+                    " é um documento do Word e nenhum conversor de documentos (soffice) está "
+                    "instalado para convertê-lo em OpenDocument.");
+  const std::string pasta = PastaConversao();
+  const std::string original = pasta + "/" + std::filesystem::path(arquivo).filename().string();
+  WriteFileBytes(original, modelo);
+  const std::string odt = ReadFileBytes(ConverteOdt(conversor, original, pasta));
+  std::error_code erro;
+  std::filesystem::remove_all(pasta, erro);
+  return odt;
+}
+
+}  // namespace
+
+bool EhOpenDocument(const std::string& bytes) {
+  const std::optional<std::string> tipo = Entrada(bytes, "mimetype");
+  return tipo && tipo->starts_with("application/vnd.oasis.opendocument.text");
+}
+
+bool EhDocumentoWord(const std::string& bytes) {
+  return bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
+         Entrada(bytes, "word/document.xml").has_value();
+}
+
+std::vector<std::string> CopiasModeloTexto(const std::string& modeloArquivo,
+                                           const std::string& arquivoPedido,
                                            const std::vector<CamposTexto>& registros) {
+  const bool word = EhDocumentoWord(modeloArquivo);
+  const std::string modelo = word ? ConverteWord(modeloArquivo, arquivoPedido) : modeloArquivo;
+  const std::string arquivo =
+      word ? std::filesystem::path(arquivoPedido).replace_extension(".odt").string()
+           : arquivoPedido;
   const std::string extensao = std::filesystem::path(arquivo).extension().string();
   std::vector<std::string> copias;
   if (registros.empty()) {

@@ -19,10 +19,18 @@ std::string SubstituiMarcadores(std::string xml, const CamposTexto& campos);
 // Raises kapro::Exception naming the file when it is no OpenDocument package.
 void PreencheOdt(const std::string& arquivo, const CamposTexto& campos);
 
+// The bytes are an OpenDocument text package (its "mimetype" entry says so).
+bool EhOpenDocument(const std::string& bytes);
+// The bytes are a Word document: a .doc compound file or a .docx package.
+bool EhDocumentoWord(const std::string& bytes);
+
 // Writes the template `modelo` (the file's bytes) as one copy per record: every copy but the
 // last under `arquivo` followed by its index from 0 and the file's extension ("contrato.odt"
 // gives "contrato.odt0.odt", "contrato.odt1.odt"), the last under `arquivo` itself. Without
 // records one unfilled copy is written under `arquivo`. Returns the copies in record order.
+// A Word template is first converted to OpenDocument by the office converter on PATH (raising
+// kapro::Exception when none is installed) and its copies are OpenDocument files, `arquivo`'s
+// extension becoming ".odt".
 std::vector<std::string> CopiasModeloTexto(const std::string& modelo, const std::string& arquivo,
                                            const std::vector<CamposTexto>& registros);
 

@@ -4,9 +4,6 @@
 // row ("Nota Fiscal Avulsa": header, items, taxes, divergences; closing, reopening and
 // cancelling), the cancellation dialog and the release for a new print. The list is the global
 // F_Nota_Avulsa the receivable titles and the standalone-invoice prints read.
-//
-// The classes live in namespace kapro::avulsa: kapro::TF_Nota_Avulsa is the small window the
-// receivable titles' own tests hold an invoice in (receivables/titles/notas_titulo.h).
 #include <functional>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Rotinas.h"
+#include "framework/app/link_banco.h"
 
 namespace kapro::avulsa {
 
@@ -137,14 +138,52 @@ bool CancelamentoPeloDialogo(db::Connection& conn, const Variant& nota, int util
   return !(utilizaNfe == 1 && tipoAmbiente == 1 && tipoEmissor == 1 && papel == 0);
 }
 
+namespace {
+
+// A transfer to a company whose data lie behind a database link: the receiving company's inbound
+// invoice of the same number, supplier and emission date refuses the cancellation. A receiving
+// company without a link is not asked.
+void VerificaEntradaTransferencia(db::Connection& conn, const Variant& nota) {
+  auto transferencia = conn.Prepare(
+      "SELECT E.DBLINK, NS.NOTA_SAIDA, NS.DATA_EMISSAO, (SELECT MIN(F.CODIGO_FORNECEDOR) FROM "
+      "KAPRO_MAT.FORNECEDOR F WHERE F.ID_ENTIDADE = C.ID_ENTIDADE) CODIGO_FORNECEDOR "
+      "FROM KAPRO_MAT.TRANSFERENCIA T "
+      "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA "
+      "JOIN KAPRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = T.CODIGO_ALMOXARIFADO_DESTINO "
+      "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA "
+      "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
+      "WHERE T.SEQUENCIAL_NOTA_SAIDA = :NOTA ORDER BY T.ID_TRANSFERENCIA");
+  transferencia->SetParam("NOTA", nota);
+  transferencia->Execute();
+  if (!transferencia->Next() || transferencia->IsNull(0) ||
+      RetiraEspacos(transferencia->AsString(0)).empty())
+    return;
+  const std::string link = RetiraEspacos(transferencia->AsString(0));
+  const Variant numero = transferencia->Value(1), emissao = transferencia->Value(2),
+                fornecedor = transferencia->Value(3);
+  transferencia->Close();
+  std::unique_ptr<db::Connection> destino = AbreLink(conn, link);
+  auto entrada = destino->Prepare(
+      "SELECT DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :NOTA_ENTRADA AND "
+      "CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR AND DATA_EMISSAO = :DATA_EMISSAO");
+  entrada->SetParam("NOTA_ENTRADA", numero);
+  entrada->SetParam("CODIGO_FORNECEDOR", fornecedor);
+  entrada->SetParam("DATA_EMISSAO", emissao);
+  entrada->Execute();
+  if (entrada->Next())
+    throw Exception(
+        "Não é possível cancelar a Nota de Saída porque já existe uma Nota de Entrada de mesmo "
+        "número ligada à ela! ");
+}
+
+}  // namespace
+
 void CancelaNotaAvulsa(db::Connection& conn, const Variant& nota, const Variant& empresa,
                        const std::string& motivo) {
   // The list's transaction when one is open, else one of its own.
   std::optional<db::Transaction> tx;
   if (!conn.InTransaction()) tx.emplace(conn);
-  // A transfer is cancelled as one to a company without a database link, with no check of the
-  // receiving company's inbound invoices: they lie in another database, and no back end links
-  // to one.
+  VerificaEntradaTransferencia(conn, nota);
   conn.ExecSQL("BEGIN KAPRO_MAT.pkg_nota_saida.cancela_nota_saida_avulsa(:NOTA); END;", {nota});
   const std::string razao = DeletaTexto(motivo, 41, static_cast<int>(motivo.size()));
   conn.ExecSQL(

@@ -40,8 +40,9 @@ bool CancelamentoPeloDialogo(db::Connection& conn, const Variant& nota, int util
 // characters) kept in OBSERVACOES_LIVROS_FISCAIS, SITUACAO 'C', under a category with asset
 // control each item's asset put back where the item found it, and the open value of each of its
 // titles that carry bank instructions written off for the list's company, once per title. A
-// transfer's receiving company is not asked for its inbound invoice: no company's database is
-// linked to this one.
+// transfer to a company whose data lie behind a database link is refused first when that
+// company already entered the invoice (its inbound invoice of the same number, supplier and
+// emission date).
 void CancelaNotaAvulsa(db::Connection& conn, const Variant& nota, const Variant& empresa,
                        const std::string& motivo);
 

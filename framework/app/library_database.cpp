@@ -98,6 +98,14 @@ void LibraryDatabase::Open() {
   });
 }
 
+std::unique_ptr<LibraryDatabase> LibraryDatabase::OpenSecond() const {
+  if (!db::IsServerDatabase(Param("SERVER NAME"))) return nullptr;
+  auto second = std::make_unique<LibraryDatabase>(name_);
+  second->SetParams(params_);
+  second->Open();
+  return second;
+}
+
 void LibraryDatabase::Adopt(void* nativeHandle) {
   Close();
   Connect([this, nativeHandle] {

@@ -53,6 +53,10 @@ class LibraryDatabase : public db::Connection {
   void Adopt(void* nativeHandle);
   void Close();
   bool Connected() const { return connection_ != nullptr; }
+  // A second connection of its own to the server database of the parameters: what it writes
+  // commits apart from this one's transactions. Null on the embedded back end, whose one writer
+  // is this connection.
+  std::unique_ptr<LibraryDatabase> OpenSecond() const;
 
   // The connection in use; opens one of its own when neither attached nor open (EAbort after
   // a failed Open, above).

@@ -32,8 +32,8 @@ void GravaLogAuditoria(db::Connection& conn, std::string& Log, std::string_view 
     query.ParamByName("form").SetAsString(Form);
     query.ParamByName("action").SetAsString(Acao);
     query.ParamByName("log").SetAsString(Log);
+    // Inside the caller's transaction the row joins it; outside one it commits by itself.
     query.ExecSQL();
-    conn.Commit();
   } catch (const std::exception&) {
     // The block ends with "EXCEPTION WHEN others THEN null".
   }

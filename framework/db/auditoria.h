@@ -12,9 +12,10 @@ namespace kapro {
 void MarcaFormListaCriado();
 bool FormListaCriado();
 
-// Writes one row to KAPRO.LOG_KAPRO and commits the session, when the configuration
-// ativa_log_auditoria is 0, the user is not "KAPRO" and a browse form was created. Errors of
-// the insert or the commit are swallowed; those of the two reads reach the caller.
+// Writes one row to KAPRO.LOG_KAPRO, when the configuration ativa_log_auditoria is 0, the user
+// is not "KAPRO" and a browse form was created: in the caller's transaction when one is open,
+// committed at once otherwise. Errors of the insert are swallowed; those of the two reads reach
+// the caller.
 void GravaLogAuditoria(db::Connection& conn, std::string& Log, std::string_view Acao,
                        std::string_view Form);
 

@@ -59,11 +59,10 @@ void CalculaBaseICMS(db::Connection& conn, ArgumentosBaseICMS& a) {
   a.DescontoItem = 0;
   a.DespesasItem = 0;
   double m = a.ValorMercadoria + a.DescontoItemValor;
-  if ((a.DescontosNota > 0 || a.DespesasNota > 0) && a.TotalNota == 0)
-    throw Exception("O total da nota é zero: não é possível ratear o desconto e as despesas.");
-  if (a.DescontosNota > 0)
+  // A zero total gives the item no share.
+  if (a.DescontosNota > 0 && a.TotalNota != 0)
     a.DescontoItem = Arredonda(2, m * 100 / a.TotalNota * a.DescontosNota / 100);
-  if (a.DespesasNota > 0)
+  if (a.DespesasNota > 0 && a.TotalNota != 0)
     a.DespesasItem = Arredonda(2, a.DespesasNota * (m * 100 / a.TotalNota) / 100);
   if (a.Rateia == 1)
     RateiaDescontoItemEntrada(conn, a.DescontoItem, a.DespesasItem, m, a.DescontosNota,

@@ -65,8 +65,10 @@ double ProximoSequencial(db::Connection& conn, std::string_view Sequence) {
     return AbreConsulta(conn, {"SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL"}, {})
         ->FieldByName("SEQUENCIAL")
         .AsFloat();
-  } catch (const std::exception&) {
-    throw Exception("Sequence " + name + " não existe!");
+  } catch (const EDatabaseError& e) {
+    // Only a missing sequence is told so; any other failure keeps its own text.
+    if (e.Code() == -2289) throw Exception("Sequence " + name + " não existe!");
+    throw;
   }
 }
 

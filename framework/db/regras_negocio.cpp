@@ -29,7 +29,8 @@ std::string ValidaPesagemRomaneio(db::Connection& conn, double IdPesagem,
        "  JOIN KAPRO_PEC.CATEGORIA_PESAGEM C ON C.ID_CATEGORIA_PESAGEM = P.ID_CATEGORIA_PESAGEM",
        "  JOIN KAPRO_VEN.PARAMETROS PR ON PR.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
        " WHERE P.ID_PESAGEM = :ID_PESAGEM",
-       "   AND P.DATA_CRIACAO BETWEEN TRUNC(SYSDATE) - 3 AND TRUNC(SYSDATE)"},
+       // Today's weighings count: the window ends at the end of today.
+       "   AND P.DATA_CRIACAO >= TRUNC(SYSDATE) - 3 AND P.DATA_CRIACAO < TRUNC(SYSDATE) + 1"},
       {{"ID_PESAGEM", ValorChave(IdPesagem)}});
   if (pesagem->IsEmpty())
     return "A Pesagem informada foi criada a mais de 3 dias e não pode ser utilizada! Efetue "

@@ -20,11 +20,13 @@ void Informa(const std::string& texto) {
   ui::MessageDlg(texto, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
 }
 
-// The value as the spreadsheet program takes a text: a number when it reads as one, else a
-// date, else the text.
+// A text column is a text cell (codes keep their leading zeros); any other value as the
+// spreadsheet program takes its text: a number when it reads as one, else a date, else the text.
 Variant ComoPlanilha(const data::Field& campo) {
   if (campo.IsNull()) return Variant::Null();
   const std::string texto = campo.AsString();
+  if (campo.DataType() == data::FieldType::String || campo.DataType() == data::FieldType::Memo)
+    return texto;
   double numero = 0;
   if (TryStrToFloat(texto, numero)) return numero;
   TDateTime data;

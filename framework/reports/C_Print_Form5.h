@@ -40,8 +40,8 @@ class TF_Print_Form5 : public TF_Global_Form5 {
 
   // Shows the report in the preview form.
   void Preview(print::BandReport& report);
-  // Through the spreadsheet program's rules: a value whose text reads as a number is written
-  // as a number (leading zeros lost), else as a date when it reads as one, else as text.
+  // A text column as text cells (codes keep their leading zeros); any other value through the
+  // spreadsheet program's rules: a number when its text reads as one, else a date, else text.
   void exportar_excel(data::DataSet& Q_Registro, const std::string& caminho,
                       int NumeroTotalColunas);
   // Typed by the field: numbers, integers and dates keep their types, other fields their

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "core/Rotinas.h"
@@ -439,8 +440,13 @@ void TF_Notify::GravaEmailsEntidades(const std::vector<TNotificacoes>& pListaNot
 }
 
 bool TF_Notify::notificar(const std::vector<TNotificacoes>& pListaNotificacoes) {
-  bool resultado = false;
+  bool resultado = true;
   for (const TNotificacoes& n : pListaNotificacoes) {
+    // The notification and its attachments are committed together (in the caller's transaction
+    // when one is open): the sender never finds an e-mail without its files.
+    std::optional<db::Transaction> tx;
+    if (!conexao_.InTransaction()) tx.emplace(conexao_);
+    const char* etapa = "Erro ao gerar Notificação. Erro: ";
     try {
       const double id = ProximoSequencial(conexao_, "KAPRO.SQ_NOTIFICACAO");
       std::vector<const TAnexo*> anexos;
@@ -463,24 +469,17 @@ bool TF_Notify::notificar(const std::vector<TNotificacoes>& pListaNotificacoes) 
            Variant(SubstituiVariavelMensagem(n.Entidade->ListaTags, n.assunto.AsString())),
            Variant(SubstituiVariavelMensagem(n.Entidade->ListaTags, n.mensagem.AsString())),
            n.tabela, n.chave, n.codigoEmpresa});
-      conexao_.Commit();
-      resultado = true;
-      for (const TAnexo* anexo : anexos) {
-        try {
-          conexao_.ExecSQL(
-              "INSERT INTO KAPRO.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, "
-              "NOME_ARQUIVO) VALUES (:ID_ANEXO, :ID, :ANEXO, :NOME)",
-              {Variant(ProximoSequencial(conexao_, "KAPRO.SQ_NOTIFICACAO_ANEXO")), Variant(id),
-               Variant(LeArquivo(anexo->caminhoArquivo.AsString())), anexo->nomeArquivo});
-        } catch (const std::exception& e) {
-          ui::MessageDlg(std::string("Erro ao gerar Anexo Notificação. Erro: ") + e.what(),
-                         ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-          resultado = false;
-        }
-      }
+      etapa = "Erro ao gerar Anexo Notificação. Erro: ";
+      for (const TAnexo* anexo : anexos)
+        conexao_.ExecSQL(
+            "INSERT INTO KAPRO.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, "
+            "NOME_ARQUIVO) VALUES (:ID_ANEXO, :ID, :ANEXO, :NOME)",
+            {Variant(ProximoSequencial(conexao_, "KAPRO.SQ_NOTIFICACAO_ANEXO")), Variant(id),
+             Variant(LeArquivo(anexo->caminhoArquivo.AsString())), anexo->nomeArquivo});
+      if (tx) tx->Commit();
     } catch (const std::exception& e) {
-      ui::MessageDlg(std::string("Erro ao gerar Notificação. Erro: ") + e.what(),
-                     ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      tx.reset();  // rolls the notification back with its attachments
+      ui::MessageDlg(etapa + std::string(e.what()), ui::MsgDlgType::Error, {ui::ModalResult::Ok});
       resultado = false;
     }
   }
@@ -499,8 +498,8 @@ void TF_Notify::btnEnviarClick() {
     const std::vector<TNotificacoes> lista = alimentarListaNotificacoes();
     if (validarListaDeEmail(lista)) {
       GravaEmailsEntidades(lista);
-      notificar(lista);
-      Aviso("Notificações Geradas com Sucesso!");
+      // A failure has been shown by notificar, in place of the success.
+      if (notificar(lista)) Aviso("Notificações Geradas com Sucesso!");
     }
   } catch (const std::exception& e) {
     Aviso(std::string("Erro: ") + e.what());

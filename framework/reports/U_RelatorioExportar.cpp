@@ -1,10 +1,23 @@
 #include "framework/reports/U_RelatorioExportar.h"
 
 #include <QGridLayout>
+#include <QString>
 
 #include "framework/reports/C_Print_Form5.h"
 
 namespace kapro {
+
+namespace {
+
+// The path with the extension, added only when the path does not end in it (in any case).
+std::string ComExtensao(const std::string& caminho, const std::string& extensao) {
+  return QString::fromStdString(caminho).endsWith(QString::fromStdString(extensao),
+                                                  Qt::CaseInsensitive)
+             ? caminho
+             : caminho + extensao;
+}
+
+}  // namespace
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner) : TF_Consult_Form5(owner) {
   setObjectName("F_RelatorioExportar");
@@ -58,7 +71,8 @@ void TF_RelatorioExportar::B_LocalizaClick() {
     return;
   }
   if (cxComboFormaExportar->Text() == "PDF") {
-    if (ppRelatorio) F_Print_Form5->exportar_pdf(*ppRelatorio, caminho->Text() + ".pdf");
+    if (ppRelatorio)
+      F_Print_Form5->exportar_pdf(*ppRelatorio, ComExtensao(caminho->Text(), ".pdf"));
   } else if (cxComboFormaExportar->Text() == "Excel") {
     if (Q_Registro) F_Print_Form5->exportar_excel2(*Q_Registro, caminho->Text());
   }

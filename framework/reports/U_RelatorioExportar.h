@@ -1,6 +1,7 @@
 #pragma once
 // The "Exportar" dialog: a file path and a format ("Excel" or "PDF"); "&Salvar" exports the
-// query to a spreadsheet or the report to PDF (the path + ".pdf") through a hidden print form.
+// query to a spreadsheet or the report to PDF (".pdf" added when the path lacks it) through a
+// hidden print form.
 #include <string>
 
 #include "framework/reports/C_Consult_Form5.h"

@@ -39,15 +39,6 @@ class TNotaAvulsaTitulos {
   data::Query Q_Nota_Saida;
 };
 
-// A small window holding one standalone invoice, for the title forms' own tests.
-class TF_Nota_Avulsa : public TNotaAvulsaTitulos, public TCF_Global_Form7 {
- public:
-  TF_Nota_Avulsa(db::Connection& conn, double sequencialNotaSaida, QWidget* owner = nullptr);
-  ~TF_Nota_Avulsa() override;
-
-  ui::Label* lblAviso;
-};
-
 // Null while the form does not exist.
 extern TNotaFaturadaTitulos* F_Nota_Faturada;
 extern TNotaAvulsaTitulos* F_Nota_Avulsa;

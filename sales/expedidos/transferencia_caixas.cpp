@@ -10,8 +10,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
-#include "framework/app/library_database.h"
-#include "framework/app/session_setup.h"
+#include "framework/app/link_banco.h"
 #include "framework/db/helpers.h"
 
 namespace kapro::expedidos {
@@ -21,10 +20,6 @@ namespace {
 const char kTag[] = "/*PRG #6174*/ ";
 // The schema a linked file is attached under.
 const char kEsquemaLink[] = "MASTER";
-
-std::string LinkBanco() {
-  return ReadSetting("KAPRO_LINK_MASTER", "LinkMaster");
-}
 
 Variant V(double valor) {
   return Variant(valor);
@@ -182,33 +177,23 @@ Bases::Bases(db::Connection& local) : local_(local) {}
 Bases::~Bases() = default;
 
 bool Bases::TemLink() const {
-  return !LinkBanco().empty();
+  return LinkConfigurado(kEsquemaLink);
 }
 
 db::Connection& Bases::Remota() {
   if (!remota_) {
-    const std::string banco = LinkBanco();
-    if (banco.empty())
-      throw Exception("O banco de dados do link MASTER não está configurado (KAPRO_LINK_MASTER).");
-    db::ConnectParams params;
-    params.Database = banco;
-    params.UserName = ReadSetting("KAPRO_LINK_MASTER_USUARIO", "LinkMasterUsuario");
-    params.Password = ReadSetting("KAPRO_LINK_MASTER_SENHA", "LinkMasterSenha");
+    const db::ConnectParams params = ParametrosLink(kEsquemaLink);
     std::unique_ptr<db::Connection> remota;
-    if (!db::IsServerDatabase(banco)) remota = local_.AttachDatabase(params, kEsquemaLink);
+    if (!db::IsServerDatabase(params.Database))
+      remota = local_.AttachDatabase(params, kEsquemaLink);
     if (remota) {
       database::RegisterDatabase(*remota);
       anexada_ = true;
+      remota->Session().User = local_.Session().User;
+      remota->Session().Company = local_.Session().Company;
     } else {
-      auto propria = std::make_unique<LibraryDatabase>("MASTER");
-      propria->SetParam("SERVER NAME", params.Database);
-      propria->SetParam("USER NAME", params.UserName);
-      propria->SetParam("PASSWORD", params.Password);
-      propria->Open();
-      remota = std::move(propria);
+      remota = AbreLink(local_, kEsquemaLink);
     }
-    remota->Session().User = local_.Session().User;
-    remota->Session().Company = local_.Session().Company;
     remota_ = std::move(remota);
     // Moves a failure left between the two commits, a minute old at least (a younger one may
     // still be finishing on another desk).

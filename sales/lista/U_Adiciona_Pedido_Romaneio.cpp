@@ -14,6 +14,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "sales/itens/U_ExpedicaoNovoConsultaClienteSefaz.h"
+#include "sales/lista/lista_pedidos.h"
 #include "sales/lista/romaneio_pedidos.h"
 
 namespace kapro {
@@ -302,7 +303,8 @@ void TF_AdicionaPedidoRomaneio::AbrePedidos() {
   if (porEquipe)
     Q_Pedidos.ParamByName("CODIGO_EQUIPE_VENDA").SetAsString(lista_.EqpVenda);
   else
-    Q_Pedidos.ParamByName("SEQUENCIAL_REGIAO_VENDA").SetAsFloat(StrToFloat(lista_.RegVenda));
+    Q_Pedidos.ParamByName("SEQUENCIAL_REGIAO_VENDA")
+        .SetAsFloat(lista_pedidos::RegiaoVendaPesquisa(lista_.RegVenda));
   if (data::Param* p = Q_Pedidos.GetParams().FindParam("FILTRAR_DATA"))
     p->SetAsFloat(filtrarData_ ? 1 : 0);
   if (data::Param* p = Q_Pedidos.GetParams().FindParam("VISUALIZA_PEDIDOS_USUARIO"))

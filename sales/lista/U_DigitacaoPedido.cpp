@@ -3,6 +3,7 @@
 #include <QColor>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -739,13 +740,15 @@ TF_DigitacaoPedido::TRetornoPedido TF_DigitacaoPedido::verificaPedidoTemRoteiriz
 }
 
 void TF_DigitacaoPedido::excluiPedido(int codigoEmpresa, int sequencialPedido) {
+  // The items, the integration rows and the order go together or not at all.
+  std::optional<db::Transaction> t;
+  if (!conn_.InTransaction()) t.emplace(conn_);
   const Variant pedido(static_cast<double>(sequencialPedido));
   conn_.ExecSQL("DELETE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", {pedido});
-  conn_.Commit();
   excluiIntegracao(codigoEmpresa, sequencialPedido);
   conn_.ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_EMPRESA = :E",
                 {pedido, Variant(static_cast<double>(codigoEmpresa))});
-  conn_.Commit();
+  if (t) t->Commit();
 }
 
 void TF_DigitacaoPedido::excluiPedidoRoteirizador(int codigoEmpresa, int idRoteirizadorPedido) {
@@ -758,9 +761,9 @@ void TF_DigitacaoPedido::excluiPedidoRoteirizador(int codigoEmpresa, int idRotei
 }
 
 void TF_DigitacaoPedido::excluiIntegracao(int, int sequencialPedido) {
+  // In the caller's transaction when one is open.
   conn_.ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :P",
                 {Variant(static_cast<double>(sequencialPedido))});
-  conn_.Commit();
 }
 
 bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio) {

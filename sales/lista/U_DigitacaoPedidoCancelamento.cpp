@@ -121,11 +121,15 @@ bool TF_DigitacaoPedidoCancelamento::CancelaPagamentoCartao(const std::string& n
       if (c.ConsultarPagamentoIDLink(numeroPedido, resposta) == "OK")
         numero = cartao::getCamposJsonString(resposta, "orderNumber");
     });
+  // A refusal answer stops the cancellation as a failure does, with the service's text.
+  const auto aceito = [](const std::string& resposta) {
+    if (resposta != "OK") throw Exception(resposta);
+  };
   if (!numero.empty())
     passo("Erro cancelamento Cielo (CancelarTransacao) ",
-          [&](CheckoutCartao& c) { c.CancelarTransacao(numeroPedido); });
+          [&](CheckoutCartao& c) { aceito(c.CancelarTransacao(numeroPedido)); });
   passo("Erro cancelamento Cielo(ExcluirLinkPagamento) ",
-        [&](CheckoutCartao& c) { c.ExcluirLinkPagamento(numeroPedido); });
+        [&](CheckoutCartao& c) { aceito(c.ExcluirLinkPagamento(numeroPedido)); });
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/db/helpers.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/layout.h"
+#include "sales/lista/lista_pedidos.h"
 
 namespace kapro {
 
@@ -137,8 +138,7 @@ void TF_DigitacaoPedidoConsultaSaldo::FormShow() {
   if (vFiltro_digitacao_pedido == "R") {
     q = &Q_ConsultaEstoqueR;
     q->Close();
-    // A search text that is not an integer fails here, as the list's RegVenda does.
-    q->ParamByName("REGIAO_VENDA").SetAsFloat(StrToInt(regVenda_));
+    q->ParamByName("REGIAO_VENDA").SetAsFloat(lista_pedidos::RegiaoVendaPesquisa(regVenda_));
   } else if (vFiltro_digitacao_pedido == "E") {
     q = &Q_ConsultaEstoqueE;
     q->Close();

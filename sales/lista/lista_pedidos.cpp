@@ -329,4 +329,9 @@ std::string SqlPesquisaRegiaoVenda(bool todas) {
                   "U.SEQUENCIAL_REGIAO_VENDA = R.SEQUENCIAL_REGIAO_VENDA AND U.USERNAME = USER)");
 }
 
+double RegiaoVendaPesquisa(const std::string& regVenda) {
+  int64_t regiao = 0;
+  return TryStrToInt(regVenda, regiao) ? static_cast<double>(regiao) : -1;
+}
+
 }  // namespace kapro::lista_pedidos

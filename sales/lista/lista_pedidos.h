@@ -79,4 +79,8 @@ std::string SqlPesquisaCliente(bool razaoSocial);
 std::string SqlPesquisaEquipeVenda();
 std::string SqlPesquisaRegiaoVenda(bool todas);
 
+// The sales region number of the list's search text (RegVenda): a text that is not an integer
+// is no region's number (-1), so it matches nothing instead of failing.
+double RegiaoVendaPesquisa(const std::string& regVenda);
+
 }  // namespace kapro::lista_pedidos

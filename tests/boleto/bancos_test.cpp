@@ -260,7 +260,8 @@ TEST(CampoLivre, CompositionsTheBanksState) {
   t.NossoNumero = "123456789012\u00c934";
   EXPECT_EQ(CampoLivreDe(t).substr(7, 13), "0123456789012");
 
-  // Bank 237 through correspondent 422 takes the year of today's date.
+  // Bank 237 through correspondent 422 takes the year of the title's issue, not today's: a
+  // title of December 2025 printed again in 2026 keeps its bar code.
   t = TituloExemplo("237");
   t.Cedente.ContaBancaria.BancoCorrespondente = "422";
   EXPECT_EQ(CampoLivreDe(t),
@@ -271,6 +272,8 @@ TEST(CampoLivre, CompositionsTheBanksState) {
                 DigitoModulo11Alternativo("12345678") +
                 "0098765"
                 "0");
+  t.DataDocumento = EncodeDate(2025, 12, 20);
+  EXPECT_EQ(CampoLivreDe(t).substr(6, 2), "25");
   t.Cedente.ContaBancaria.BancoCorrespondente = "707";
   EXPECT_EQ(CampoLivreDe(t),
             "1234"

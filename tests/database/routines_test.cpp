@@ -78,6 +78,11 @@ TEST_F(DatabaseRoutines, MensagemErroFromSql) {
 
 TEST_F(DatabaseRoutines, ZeraInconsistenciaClearsTheList) {
   auto conn = Open();
+  // Another session's list is its own.
+  auto outra = Open();
+  outra->ExecSQL(
+      "INSERT INTO KAPRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DESCRICAO_ERRO) VALUES "
+      "(2, 'y')");
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DESCRICAO_ERRO) VALUES "
       "(1, 'x')");
@@ -87,6 +92,9 @@ TEST_F(DatabaseRoutines, ZeraInconsistenciaClearsTheList) {
   EXPECT_EQ(
       conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.INCONSISTENCIA_CONTABILIZACAO").AsInteger(),
       0);
+  EXPECT_EQ(outra->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.INCONSISTENCIA_CONTABILIZACAO")
+                .AsInteger(),
+            1);
 }
 
 }  // namespace

@@ -187,17 +187,29 @@ TEST_F(Expedicao, RefusalsAreLoggedAndClearTheFlag) {
         "Cadastro de Layout de Arquivo Expedição/Recepção! "))
         << r.Log[0];
   }
-  // A field that is not a column of the shipment data never reaches the statement.
+  // A field that is not a column of the shipment data never reaches the statement, and ends
+  // with the red message instead of leaving the routine.
   data::Query campos(base.Conn.get());
   campos.SQL.SetText("SELECT 'PESO FROM KAPRO.USUARIO --' CAMPO, 'Peso' DESCRICAO FROM DUAL");
   campos.Open();
   edoc::TExpedicaoManager manager;
-  manager.Log = [](const std::string&, int) {};
+  std::vector<std::pair<std::string, int>> log;
+  manager.Log = [&log](const std::string& texto, int cor) { log.emplace_back(texto, cor); };
   manager.Notificar = [](const std::string&, const std::string&, double, const std::string&) {
     ADD_FAILURE() << "notified";
   };
-  EXPECT_THROW(edoc::gerarArquivoExpedicao(*base.Conn, manager, campos, "4201", 1, 1, 4201, 4201),
-               Exception);
+  manager.ArquivoExpedicao = 1;
+  EXPECT_NO_THROW(
+      edoc::gerarArquivoExpedicao(*base.Conn, manager, campos, "4201", 1, 1, 4201, 4201));
+  EXPECT_EQ(manager.ArquivoExpedicao, 0);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].first,
+            "Este cliente está configurado para enviar arquivo da Expedição por e-mail e o Layout "
+            "configurado possui o campo PESO FROM KAPRO.USUARIO -- com problema de formato. Por "
+            "favor, verifique o Cadastro de Layout de Arquivo Expedição/Recepção! Campo \"PESO "
+            "FROM KAPRO.USUARIO --\" do Layout de Arquivo Expedição/Recepção não existe nos dados "
+            "da Expedição!");
+  EXPECT_EQ(log[0].second, kCorVermelho);
 }
 
 // Through the manager: one notification of process 7 per address, the auto text's order

@@ -12,6 +12,7 @@
 
 #include "core/encoding.h"
 #include "database/loader.h"
+#include "framework/app/library_database.h"
 #include "framework/db/clausula_in.h"
 #include "freight/integracao_safetrace.h"
 #include "tests/database/create_test_database.h"
@@ -255,6 +256,116 @@ TEST_F(SafeTrace, RawMaterialDatesWithoutSlaughterAndEmptyOrders) {
             "<emailRetorno>qualidade@frigo.example</emailRetorno><sifFrigorifico>2211"
             "</sifFrigorifico><siglaWebService>SAFETRACE</siglaWebService><entradas/><caixas/>"
             "</pedido>\r\n");
+}
+
+// Order 9002's box comes from table 56, which deboned a carcass slaughtered at unit 7, whose data
+// lie behind the database link ABATE7: the production side is read here, the slaughter side
+// through the link. Without the link the order has no lots; a link no setting names stops the
+// build.
+TEST_F(SafeTrace, LotsOfAUnitBehindADatabaseLink) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, CODIGO_EMPRESA) VALUES (67, "
+           "1)",
+           "INSERT INTO KAPRO_PCP.TABELA_PCP (ID_TABELA_PCP, ID_ORDEM_PRODUCAO, ID_FAMILIA) VALUES "
+           "(56, 67, 3)",
+           "INSERT INTO KAPRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF) VALUES (89, '6677')",
+           "INSERT INTO KAPRO_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, "
+           "ID_LOTE_ENTRADA, DATA_MOVIMENTO) VALUES (78, 67, 89, TO_DATE('09/03/2026 08:00:00', "
+           "'DD/MM/YYYY HH24:MI:SS'))",
+           "INSERT INTO KAPRO_PCP.QUARTEIO (ID_QUARTEIO, ID_LOTE_ENTRADA, ID_REGISTRO_ABATE, "
+           "BANDA) VALUES (2, 89, 199, 2)",
+           "UPDATE KAPRO_PCP.LOTE_ENTRADA SET ID_TABELA_PCP = 56 WHERE ID_LOTE_ENTRADA = 9302",
+           "INSERT INTO KAPRO.UNIDADE (ID_UNIDADE, CODIGO_EMPRESA, DESCRICAO, DBLINK) VALUES (1, "
+           "7, 'ABATEDOURO NORTE', 'abate7')",
+           "INSERT INTO KAPRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, "
+           "ID_ITEM_PEDIDO_LOTE, NUMERO_CAIXA, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, "
+           "CODIGO_EMPRESA_ORIGEM) VALUES (1, 9202, '000999', 9002, 9102, 7)",
+       })
+    Exec(sql);
+  std::unique_ptr<db::testing::TestDatabase> servidorRemoto;
+  const std::string alvo =
+      db::testing::LoaderTarget((pasta_ / "abate7.db").string(), servidorRemoto);
+  database::testing::CreateTestDatabase(alvo);
+  {
+    db::ConnectParams params;
+    params.Database = alvo;
+    std::unique_ptr<db::Connection> remota = database::OpenDatabase(params);
+    for (const char* sql : {
+             "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, SIF, UF, CIDADE) "
+             "VALUES (7, 'Abatedouro Norte Ltda', '44.555.666/0001-77', '3030', 'PA', 'Marabá')",
+             "INSERT INTO KAPRO_PEC.QUALIDADE_CARCACA (ID_QUALIDADE_CARCACA, DESCRICAO) VALUES "
+             "(2, 'Uniforme')",
+             "INSERT INTO KAPRO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, CODIGO_EMPRESA, "
+             "ID_LOTE_ABATE, SEQUENCIA_ABATE, SEXO, NUMERO_DENTES, ID_QUALIDADE_CARCACA) VALUES "
+             "(199, 7, 12, 16, 'F', 2, 2)",
+             "INSERT INTO KAPRO_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_REGISTRO_ABATE, PESO1, "
+             "PESO2) VALUES (1, 199, 120.5, 118.25)",
+             "INSERT INTO KAPRO_PEC.LOTE_ABATE (ID_LOTE_ABATE, DATA, SEQUENCIA, "
+             "ID_ORDEM_COMPRA_GADO) VALUES (12, TO_DATE('06/03/2026 05:30:00', 'DD/MM/YYYY "
+             "HH24:MI:SS'), 4, 22)",
+             "INSERT INTO KAPRO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, "
+             "ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO) VALUES (22, 32, 42)",
+             "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, CEP, "
+             "ID_ENTIDADE, NIRF, NUMERO_CAR, CNPJ_PROPRIEDADE) VALUES (32, 'Sítio Rio Claro', "
+             "'68500-000', 42, '7654321', 'PA-1500000-WXYZ', '55.666.777/0001-88')",
+             "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ) VALUES (42, 'Maria "
+             "Souza', '987.654.321-00')",
+             "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('68500-000', 52)",
+             "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, LATITUDE, LONGITUDE) VALUES "
+             "(52, 'Marabá', 'PA', '-5.3', '-49.1')",
+             "INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, "
+             "ID_ORDEM_COMPRA_GADO, NUMERO_NOTA_FISCAL_PRODUTOR) VALUES (72, 22, 5566)",
+             "INSERT INTO KAPRO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) "
+             "VALUES (62, 22)",
+             "INSERT INTO KAPRO_PEC.GTA (ID_GTA, ID_RECEBIMENTO_GADO, NUMERO_GTA) VALUES (82, 62, "
+             "'B654321')",
+             "INSERT INTO KAPRO_PEC.GRUPO_ESPECIE (ID_GRUPO_ESPECIE, DESCRICAO) VALUES (6, "
+             "'BOVINO')",
+             "INSERT INTO KAPRO_PEC.ESPECIE (ID_ESPECIE, DESCRICAO, ID_GRUPO_ESPECIE) VALUES (5, "
+             "'Bovina fêmea', 6)",
+             "INSERT INTO KAPRO_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, "
+             "ID_RECEBIMENTO_GADO, ID_ESPECIE) VALUES (1, 62, 5)",
+         })
+      remota->ExecSQL(sql);
+  }
+  LibraryDatabase::SetOpener(database::OpenDatabase);
+  setenv("KAPRO_LINK_ABATE7", alvo.c_str(), 1);
+  const std::string xml = GeraXMLSafeTrace(GeraRomaneioSafeTrace(*conn_, 9002, 700).pedidos.at(0));
+  EXPECT_NE(xml.find("<pedido><tipoProteina>BOVINO</tipoProteina>"), std::string::npos) << xml;
+  const std::string entradas =
+      "<entradas><entrada><codigoArquivo>1</codigoArquivo><numeroPedido>56</numeroPedido>"
+      "<dataAbate>2026-03-06 05:30:00 UTC</dataAbate><loteAbate>4</loteAbate>"
+      "<sequencialAbateLote>16</sequencialAbateLote><sexo>F</sexo><idBanda>2</idBanda>"
+      "<qtdeDentes>2</qtdeDentes><acabamento>Uniforme</acabamento>"
+      "<pesoCarcacaQuente>118.250</pesoCarcacaQuente><dataDesossa>2026-03-09 08:00:00 UTC"
+      "</dataDesossa><loteDesossa>78</loteDesossa><nomeQuarto>DIANTEIRO</nomeQuarto>"
+      "<sifFrigorifico>3030</sifFrigorifico><razaosocialFrigorifico>Abatedouro Norte Ltda"
+      "</razaosocialFrigorifico><cnpjFrigorifico>44555666000177</cnpjFrigorifico>"
+      "<ufFrigorifico>PA</ufFrigorifico><municipioFrigorifico>Marabá</municipioFrigorifico>"
+      "<nomePropriedade>Sítio Rio Claro</nomePropriedade><razaoSocialPropriedade>Sítio Rio Claro"
+      "</razaoSocialPropriedade><cnpjPropriedade>55666777000188</cnpjPropriedade>"
+      "<ufPropriedade>PA</ufPropriedade><nirfPropriedade>7654321</nirfPropriedade>"
+      "<municipioPropriedade>Marabá</municipioPropriedade><latitudePropriedade>-5.3"
+      "</latitudePropriedade><longitudePropriedade>-49.1</longitudePropriedade>"
+      "<CAR>PA-1500000-WXYZ</CAR><codPropriedade>32</codPropriedade><nfPropriedade>5566"
+      "</nfPropriedade><GTA>B654321</GTA><sifDesossa>6677</sifDesossa></entrada></entradas>";
+  EXPECT_NE(xml.find(entradas), std::string::npos) << xml;
+  // Order 9001's lots are this database's own: its unit has no link.
+  EXPECT_EQ(GeraXMLSafeTrace(GeraRomaneioSafeTrace(*conn_, 9001, 700).pedidos.at(0)),
+            Golden("safetrace_pedido_9001.xml"));
+
+  unsetenv("KAPRO_LINK_ABATE7");
+  try {
+    GeraRomaneioSafeTrace(*conn_, 9002, 700);
+    ADD_FAILURE() << "built without the link's database";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Erro na geração dos dados de Integração Safe Trace: O banco de dados do link "
+                 "ABATE7 não está configurado (KAPRO_LINK_ABATE7).");
+  }
+  Exec("UPDATE KAPRO.UNIDADE SET DBLINK = NULL");
+  EXPECT_TRUE(GeraRomaneioSafeTrace(*conn_, 9002, 700).pedidos.at(0).entradas.empty());
+  LibraryDatabase::SetOpener({});
 }
 
 TEST_F(SafeTrace, CustomersTakePartThroughTheirHeadOffice) {

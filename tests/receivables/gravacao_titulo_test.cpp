@@ -82,6 +82,18 @@ class NotaFaturadaAberta : public TNotaFaturadaTitulos {
   QWidget detalhe_;
 };
 
+// The standalone-invoice list as the titles see it, on one invoice.
+class NotaAvulsaAberta : public TNotaAvulsaTitulos {
+ public:
+  NotaAvulsaAberta(db::Connection& conn, double nota) : TNotaAvulsaTitulos(conn) {
+    Q_Nota_Saida.SQL.SetText(
+        "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+        ":NOTA");
+    Q_Nota_Saida.ParamByName("NOTA").SetAsFloat(nota);
+    Q_Nota_Saida.Open();
+  }
+};
+
 class GravacaoTitulo : public teste::TelaReceber {
  protected:
   GravacaoTitulo() {
@@ -318,9 +330,9 @@ TEST_F(GravacaoTitulo, SavedTitleIsLinkedToTheOpenInvoiceForm) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     std::unique_ptr<NotaFaturadaAberta> faturada;
-    std::unique_ptr<TF_Nota_Avulsa> avulsa;
+    std::unique_ptr<NotaAvulsaAberta> avulsa;
     if (c.faturada) faturada = std::make_unique<NotaFaturadaAberta>(*base.Conn, 5700);
-    if (c.avulsaAberta) avulsa = std::make_unique<TF_Nota_Avulsa>(*base.Conn, 5710);
+    if (c.avulsaAberta) avulsa = std::make_unique<NotaAvulsaAberta>(*base.Conn, 5710);
     lista->avulsa = c.avulsa;
     Novo("5700/" + std::to_string(++n));
     // Billing fills the local company itself; its invoice detail opens the value.

@@ -1765,15 +1765,16 @@ TEST_F(DigitacaoPedidoTest, ListsRecoversAndDiscardsTheCustomersCuts) {
                   .IsNullOrEmpty());
   recusa.reset();
   lista.btnRecuperar->Click();
-  // Contra file is new on the order (the whole cut, by weight); the hamburger adds its units to
-  // the order's item; the origins record what the stock covers.
+  // Contra file is new on the order (the whole cut, by weight: the stock covers it); the
+  // hamburger adds to the order's item only the 2 units the stock covers (25 + 2); the origins
+  // record what the stock covers.
   EXPECT_EQ(Valor("SELECT QUANTIDADE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001 "
                   "AND CODIGO_PRODUTO = 3902 AND TIPO_UNIDADE = 'P'")
                 .AsFloat(),
             8);
   EXPECT_EQ(
       Valor("SELECT QUANTIDADE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39012").AsFloat(),
-      30);
+      27);
   EXPECT_EQ(Valor("SELECT QUANTIDADE_RESGATADA FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
                   "SEQUENCIAL_ITEM = 39021")
                 .AsFloat(),

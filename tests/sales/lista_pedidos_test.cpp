@@ -49,8 +49,11 @@ class SefazFalso : public ConsultaCadastroSefaz {
 // Records the payment-link calls in order; `falha` names a call that raises.
 struct CheckoutFalso : CheckoutCartao {
   CheckoutFalso(std::vector<std::string>& c, std::string f) : chamadas(c), falha(std::move(f)) {}
+  // `falha` starting with "!" names a call that answers a refusal instead of raising.
   std::string Chama(const std::string& nome) {
     chamadas.push_back(nome);
+    if (falha.starts_with("!") && nome.rfind(falha.substr(1), 0) == 0)
+      return "Link de pagamento não encontrado";
     if (nome.rfind(falha, 0) == 0 && !falha.empty()) throw std::runtime_error("recusado");
     return "OK";
   }
@@ -242,6 +245,15 @@ TEST_F(ListaPedidosTest, AFailingPaymentLinkStepKeepsTheOrder) {
     EXPECT_EQ(std::string(e.what()), "Erro cancelamento Cielo (CancelarTransacao) \rrecusado");
   }
   EXPECT_EQ(Situacao(39003), "A");
+  // A refusal answer of the link's deletion keeps the order too.
+  try {
+    Cancela(5, "!Excluir");
+    FAIL() << "the refused deletion was not reported";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Erro cancelamento Cielo(ExcluirLinkPagamento) \rLink de pagamento não encontrado");
+  }
+  EXPECT_EQ(Situacao(39003), "A");
   // The service's client with no payment-link resource configured: the consult finds nothing
   // and the link is cleared here, recorded as cancelled.
   TF_DigitacaoPedidoCancelamento dialogo(*conn);
@@ -362,6 +374,13 @@ TEST_F(ListaPedidosTest, MovingALoadingPositionSwapsItWithItsNeighbour) {
 }
 
 // The list's rows of a search: "number:situation" of each, in the list's order.
+// A region search text that is not an integer is no region's number: it matches nothing.
+TEST(ListaPedidos, RegiaoDeUmTextoQueNaoEhNumeroNaoCasaComNenhuma) {
+  EXPECT_EQ(lista_pedidos::RegiaoVendaPesquisa("391"), 391);
+  EXPECT_EQ(lista_pedidos::RegiaoVendaPesquisa("0"), 0);
+  EXPECT_EQ(lista_pedidos::RegiaoVendaPesquisa("SUL"), -1);
+}
+
 std::string Lista(db::Connection& conn, const lista_pedidos::Busca& busca) {
   const lista_pedidos::Consulta c = lista_pedidos::MontaConsulta(busca);
   auto st = conn.Prepare(c.Sql);
@@ -567,6 +586,16 @@ TEST_F(ListaPedidosTest, TheOperationsOtherFormsCall) {
   conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO) VALUES "
       "(1, 39003)");
+  // Inside the caller's transaction the deletion is all or nothing with it.
+  const int itens =
+      Conta("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003");
+  conn->StartTransaction();
+  f->excluiPedido(1, 39003);
+  conn->Rollback();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003"),
+            itens);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_INTEGRACAO"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003"), 1);
   f->excluiPedido(2, 39003);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39003"), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_INTEGRACAO"), 0);

@@ -87,6 +87,10 @@ TEST_F(ParametroRelatorioTest, DistribuicaoSomentePedidosNaoImpressos) {
   // Order 5002 is named only in the notes of order 5001.
   EXPECT_EQ(texto.find("5002"), texto.rfind("5002")) << texto;
   EXPECT_EQ(texto.find("Val.Unitário"), std::string::npos) << texto;
+  // The order printed is marked as printed.
+  EXPECT_EQ(conn->SelectValue("SELECT IMPRESSO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1")
+                .AsInteger(),
+            1);
 }
 
 TEST_F(ParametroRelatorioTest, ModeloBDaEmpresaFixaLayoutEFormato) {

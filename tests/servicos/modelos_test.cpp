@@ -69,6 +69,38 @@ std::string Odt(const std::filesystem::path& pasta, const std::string& texto) {
   return ReadFileBytes(arquivo);
 }
 
+// A Word (.docx) document whose paragraph holds `texto`, as the bytes the template row stores.
+std::string Docx(const std::filesystem::path& pasta, const std::string& texto) {
+  const std::string arquivo = (pasta / "modelo-base.docx").string();
+  std::filesystem::remove(arquivo);
+  int erro = 0;
+  zip_t* zip = zip_open(arquivo.c_str(), ZIP_CREATE, &erro);
+  const std::string tipos =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+      "Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default "
+      "Extension=\"xml\" ContentType=\"application/xml\"/><Override PartName=\"/word/"
+      "document.xml\" ContentType=\"application/"
+      "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+  const std::string relacoes =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+  const std::string documento =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
+      "<w:r><w:t>" +
+      texto + "</w:t></w:r></w:p></w:body></w:document>";
+  for (const auto& [nome, conteudo] :
+       {std::pair{"[Content_Types].xml", &tipos}, std::pair{"_rels/.rels", &relacoes},
+        std::pair{"word/document.xml", &documento}})
+    zip_file_add(zip, nome, zip_source_buffer(zip, conteudo->data(), conteudo->size(), 0), 0);
+  zip_close(zip);
+  return ReadFileBytes(arquivo);
+}
+
 // PATH set to one folder for the lifetime of the object, the office converter stand-in
 // written there as a shell script of `corpo` (none when empty): it reads the output folder and
 // the document from the converter's arguments.
@@ -435,6 +467,51 @@ TEST_F(ModelosTeste, CopiasSemConversorOuComConversorComFalha) {
         }
       },
       Exception);
+}
+
+// A Word template is converted to OpenDocument by the office converter, then filled as one:
+// its copies are OpenDocument files named after the template with the extension ".odt".
+TEST_F(ModelosTeste, ModeloDoWordConvertidoEmOpenDocumentAntesDePreencher) {
+  ui::FixedEnvironment ambiente;
+  ambiente.tempFolder = pasta_.string() + "/";
+  ui::ScopedEnvironment env(ambiente);
+  const std::string docx = Docx(pasta_, "Contratante: &lt;&lt;RAZAO_SOCIAL&gt;&gt;");
+  EXPECT_TRUE(servicos::EhDocumentoWord(docx));
+  EXPECT_FALSE(servicos::EhOpenDocument(docx));
+  const std::string arquivo = (pasta_ / "contrato.docx").string();
+  const std::vector<servicos::CamposTexto> registros = {{{"RAZAO_SOCIAL", "BOA CARNE"}},
+                                                        {{"RAZAO_SOCIAL", "SÃO JOSÉ"}}};
+  const std::string odt = (pasta_ / "contrato.odt").string();
+  {
+    // The stand-in writes the OpenDocument text the program would make of it.
+    const std::string convertido = (pasta_ / "convertido.odt").string();
+    WriteFileBytes(convertido, Odt(pasta_, "Contratante: &lt;&lt;RAZAO_SOCIAL&gt;&gt;"));
+    ConversorFalso conversor(pasta_, "/bin/cp '" + convertido + "' \"$pasta/${nome%.*}.odt\"");
+    const auto copias = servicos::CopiasModeloTexto(docx, arquivo, registros);
+    ASSERT_EQ(copias, (std::vector<std::string>{odt + "0.odt", odt}));
+    EXPECT_NE(XlsxEntry(copias[0], "content.xml").find("Contratante: BOA CARNE"),
+              std::string::npos);
+    EXPECT_NE(XlsxEntry(copias[1], "content.xml").find("Contratante: SÃO JOSÉ"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+  }
+  {
+    ConversorFalso semConversor(pasta_, "");
+    try {
+      servicos::CopiasModeloTexto(docx, arquivo, registros);
+      ADD_FAILURE() << "filled without a converter";
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "O modelo " + arquivo +
+                    " é um documento do Word e nenhum conversor de documentos (soffice) está "
+                    "instalado para convertê-lo em OpenDocument.");
+    }
+  }
+  // The office program itself, where one is installed.
+  if (servicos::ConversorPdf().empty()) GTEST_SKIP() << "no office converter installed";
+  const auto copias = servicos::CopiasModeloTexto(docx, arquivo, registros);
+  ASSERT_EQ(copias, (std::vector<std::string>{odt + "0.odt", odt}));
+  EXPECT_EQ(XlsxEntry(copias[0], "mimetype"), "application/vnd.oasis.opendocument.text");
+  EXPECT_NE(XlsxEntry(copias[1], "content.xml").find("SÃO JOSÉ"), std::string::npos);
 }
 
 // One copy per record, numbered as the template's file name; values written as text; a value

@@ -136,6 +136,24 @@ TEST_F(Reclassificacao, PostsTheLoadListsBoxesOfOtherProductsAndLogsTheExchange)
             "Integração OK|10/12/2026 09:00:00");
 }
 
+// On a server the log has a connection of its own: a caller that rolls its work back keeps the
+// log of the exchange. The embedded back end has one writer, its caller's connection.
+TEST_F(Reclassificacao, TheLogOfItsOwnConnectionOutlivesTheCallersRollback) {
+  if (!servidor_) GTEST_SKIP() << "one writer per SQLite file";
+  Integracao(api.Endereco());
+  api.status = 200;
+  api.corpo = R"({"status":"OK","mensagem":"recebido"})";
+  db::ConnectParams params;
+  params.Database = servidor_->Params().Database;
+  std::unique_ptr<db::Connection> log = database::OpenDatabase(params);
+  conn_->StartTransaction();
+  conn_->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = 77");
+  EXPECT_EQ(Post_Reclassificacao(*conn_, *log, "77", "I", "FAT", "N"), "OK");
+  conn_->Rollback();  // the billing failed after the post
+  EXPECT_EQ(Logs(), std::vector<std::string>{Id(0) + "Integração Concluida|0|0|INCLUSÃO|77"});
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SITUACAO = 'F'"), "0");
+}
+
 TEST_F(Reclassificacao, PostsNothingWithoutTheIntegrationOrWithoutAReclassifiedBox) {
   EXPECT_EQ(Post_Reclassificacao(*conn_, "77", "I", "FAT", "N"), "OK");
   Integracao(api.Endereco());

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "database/loader.h"
+#include "framework/app/library_database.h"
 #include "framework/db/regras_fiscais.h"
 #include "platform/data/query.h"
 #include "platform/ui/recording_dialogs.h"
@@ -604,6 +606,69 @@ TEST_F(FechamentoNotaAvulsa, CancellationPutsTheItemsAssetsBack) {
   EXPECT_EQ(Valor(bem + "71").AsString(), "3|30|MATRIZ|Galpao 2|A|aberto");
   EXPECT_EQ(Valor("SELECT SITUACAO || ID_LOCAL FROM KAPRO_FIS.BEM WHERE ID_BEM = 72").AsString(),
             "B90");
+}
+
+// A transfer to a company whose data lie behind a database link: that company's inbound invoice
+// of the same number, supplier and emission date refuses the cancellation; another date, or a
+// receiving company without a link, lets it through. The link's name is checked before use.
+TEST_F(FechamentoNotaAvulsa, TransferCancellationAsksTheLinkedReceivingCompany) {
+  LibraryDatabase::SetOpener(database::OpenDatabase);
+  database::testing::BancoCarregado destino("kapro-nota-avulsa-destino");
+  const std::string alvo =
+      destino.servidor ? destino.servidor->Params().Database : (destino.pasta / "base.db").string();
+  ::setenv("KAPRO_LINK_FILIAL2", alvo.c_str(), 1);
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, DBLINK) VALUES (2, "
+           "'FILIAL DESTINO', 'filial2')",
+           "INSERT INTO KAPRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES "
+           "(20, 2, 'DEPOSITO FILIAL')",
+           "INSERT INTO KAPRO_MAT.TRANSFERENCIA (ID_TRANSFERENCIA, SEQUENCIAL_NOTA_SAIDA, "
+           "CODIGO_ALMOXARIFADO_DESTINO) VALUES (1, 900, 20)",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (5, "
+           "'FILIAL DESTINO', 55)",
+           "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) "
+           "VALUES (8, 'FRIGORIFICO TESTE', 55)",
+           "UPDATE KAPRO_MAT.NOTA_SAIDA SET DATA_EMISSAO = TO_DATE('02/03/2026', 'DD/MM/YYYY') "
+           "WHERE SEQUENCIAL_NOTA_SAIDA = 900",
+       })
+    conn_->ExecSQL(sql);
+  destino.conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NOTA_ENTRADA, DATA_EMISSAO, DATA_ENTRADA) VALUES (1, 2, 8, '77', "
+      "TO_DATE('02/03/2026', 'DD/MM/YYYY'), TO_DATE('03/03/2026', 'DD/MM/YYYY'))");
+  try {
+    CancelaNotaAvulsa(*conn_, Variant(900), Variant(1), "");
+    ADD_FAILURE() << "cancelled";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Não é possível cancelar a Nota de Saída porque já existe uma Nota de Entrada de "
+                 "mesmo número ligada à ela! ");
+  }
+  EXPECT_EQ(Situacao(), "");
+  EXPECT_FALSE(conn_->InTransaction());
+
+  // A name that is not a link name never reaches a setting; a link no setting names fails.
+  conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET DBLINK = 'FILIAL2 X' WHERE CODIGO_EMPRESA = 2");
+  EXPECT_THROW(CancelaNotaAvulsa(*conn_, Variant(900), Variant(1), ""), Exception);
+  conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET DBLINK = 'FILIAL3' WHERE CODIGO_EMPRESA = 2");
+  EXPECT_THROW(CancelaNotaAvulsa(*conn_, Variant(900), Variant(1), ""), Exception);
+  EXPECT_EQ(Situacao(), "");
+
+  // Without a link the receiving company is not asked.
+  conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET DBLINK = NULL WHERE CODIGO_EMPRESA = 2");
+  {
+    db::Transaction t(*conn_);
+    CancelaNotaAvulsa(*conn_, Variant(900), Variant(1), "");
+    EXPECT_EQ(Situacao(), "C");
+  }  // rolled back
+  // Entered under another emission date: not the same invoice.
+  conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET DBLINK = 'FILIAL2' WHERE CODIGO_EMPRESA = 2");
+  destino.conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = TO_DATE('01/03/2026', 'DD/MM/YYYY')");
+  CancelaNotaAvulsa(*conn_, Variant(900), Variant(1), "");
+  EXPECT_EQ(Situacao(), "C");
+  ::unsetenv("KAPRO_LINK_FILIAL2");
+  LibraryDatabase::SetOpener({});
 }
 
 TEST_F(FechamentoNotaAvulsa, ACancellationThatFailsChangesNothing) {

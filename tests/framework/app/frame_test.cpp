@@ -10,6 +10,7 @@
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/exports.h"
+#include "framework/db/helpers.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/app/fixture.h"
@@ -161,6 +162,46 @@ TEST(LibraryDatabase, AFailedOpenIsNotRetriedByEveryUseUntilTheParametersChange)
   database.SetParam("PASSWORD", "outra");
   EXPECT_THROW(database.Prepare("SELECT 1 FROM DUAL"), EDatabaseError);
   EXPECT_EQ(tries, 3);
+  LibraryDatabase::SetOpener(database::OpenDatabase);
+}
+
+// A failure other than a missing sequence keeps its own text.
+TEST(LibraryDatabase, ALostConnectionIsNotAMissingSequence) {
+  LibraryDatabase::SetOpener([](const db::ConnectParams&) -> std::unique_ptr<db::Connection> {
+    throw EDatabaseError("server closed the connection unexpectedly");
+  });
+  LibraryDatabase database("Data_Base");
+  database.SetParamsText("SERVER NAME=/tmp/a.db\r\n");
+  try {
+    ProximoSequencial(database, "KAPRO.SQ_NOTIFICACAO");
+    ADD_FAILURE() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "server closed the connection unexpectedly");
+  }
+  LibraryDatabase::SetOpener(database::OpenDatabase);
+}
+
+// The second connection is opened only to a server, from the same parameters.
+TEST(LibraryDatabase, OpensASecondConnectionOnlyToAServer) {
+  std::vector<db::ConnectParams> opened;
+  LibraryDatabase::SetOpener([&](const db::ConnectParams& params) {
+    opened.push_back(params);
+    db::ConnectParams memory;
+    memory.Database = ":memory:";
+    return db::Connection::Open(memory);
+  });
+  LibraryDatabase database("Data_Base");
+  database.SetParamsText("SERVER NAME=/tmp/a.db\r\nUSER NAME=ANA\r\n");
+  EXPECT_EQ(database.OpenSecond(), nullptr);
+  EXPECT_TRUE(opened.empty());
+  database.SetParamsText("SERVER NAME=postgresql://erp@db/kapro\r\nUSER NAME=ANA\r\n");
+  std::unique_ptr<LibraryDatabase> second = database.OpenSecond();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Connected());
+  EXPECT_FALSE(database.Connected());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].Database, "postgresql://erp@db/kapro");
+  EXPECT_EQ(opened[0].UserName, "ANA");
   LibraryDatabase::SetOpener(database::OpenDatabase);
 }
 

@@ -40,14 +40,18 @@ TEST_F(AuditoriaTest, WritesOnlyWhenSwitchedOnForAUserAfterABrowseForm) {
   EXPECT_EQ(LogRows(conn()), 0);
 
   conn().Session().User = "DEMO";
+  // In the caller's transaction the row joins it: a rollback takes both back.
   conn().StartTransaction();
   conn().ExecSQL("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE) VALUES (1)");
   GravaLogAuditoria(conn(), log, "update", "F_Nota_Faturada");
-  EXPECT_FALSE(conn().InTransaction());  // the block commits the caller's work as well
+  EXPECT_TRUE(conn().InTransaction());
+  conn().Rollback();
   EXPECT_EQ(conn()
                 .SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.ENTIDADE WHERE ID_ENTIDADE = 1")
                 .AsInteger(),
-            1);
+            0);
+  EXPECT_EQ(LogRows(conn()), 0);
+  GravaLogAuditoria(conn(), log, "update", "F_Nota_Faturada");
   auto row = conn().Prepare("SELECT USUARIO, FORM, ACTION, OBSERVACAO FROM KAPRO.LOG_KAPRO");
   row->Execute();
   ASSERT_TRUE(row->Next());

@@ -94,10 +94,15 @@ TEST_F(CalculaBaseICMSTest, UntaxedZeroMerchandiseAndPriceInclusiveTax) {
   EXPECT_DOUBLE_EQ(p.ValorICMS, 10000);
   EXPECT_DOUBLE_EQ(p.BaseCalculo, 100000);
 
+  // A zero total gives no share of the discount or the expenses.
   ArgumentosBaseICMS zero = Tributado();
   zero.DescontosNota = 10;
+  zero.DespesasNota = 5;
   zero.ValorMercadoria = 10;
-  EXPECT_THROW(CalculaBaseICMS(conn(), zero), Exception);
+  zero.TotalNota = 0;
+  EXPECT_NO_THROW(CalculaBaseICMS(conn(), zero));
+  EXPECT_EQ(zero.DescontoItem, 0);
+  EXPECT_EQ(zero.DespesasItem, 0);
 }
 
 TEST_F(CalculaBaseICMSTest, RemaindersGoToTheLargestItem) {

@@ -74,6 +74,17 @@ TEST_F(RegrasTest, WeighingOfALoadList) {
       "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, ID_PESAGEM, "
       "SEQUENCIAL_ROMANEIO_MESTRE) VALUES (101, 1001, NULL, 100)");
 
+  // A weighing of this morning, three days back at midnight, and four days back.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM, ID_CATEGORIA_PESAGEM, CODIGO_EMPRESA, "
+      "DATA_CRIACAO, CANCELADO, TARA) VALUES (12, 1, 1, :1, 0, 500)",
+      {EncodeDate(2024, 5, 10) + 0.25});
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_PEC.PESAGEM (ID_PESAGEM, ID_CATEGORIA_PESAGEM, CODIGO_EMPRESA, "
+      "DATA_CRIACAO, CANCELADO, TARA) VALUES (13, 1, 1, :1, 0, 500)",
+      {EncodeDate(2024, 5, 7)});
+  EXPECT_EQ(ValidaPesagemRomaneio(conn(), 12, 100), "");
+  EXPECT_EQ(ValidaPesagemRomaneio(conn(), 13, 100), "");
   EXPECT_EQ(ValidaPesagemRomaneio(conn(), 99, 100), "A Pesagem informada não está cadastrada!");
   EXPECT_EQ(ValidaPesagemRomaneio(conn(), 11, 100),
             "A Pesagem informada foi criada a mais de 3 dias e não pode ser utilizada! Efetue "

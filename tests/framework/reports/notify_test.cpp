@@ -164,6 +164,31 @@ TEST_F(NotifyTest, SendingWritesOneNotificationPerSelectedEntityWithItsAttachmen
             Variant(1));
 }
 
+TEST_F(NotifyTest, AnAttachmentThatCannotBeReadUndoesItsNotificationAndIsReported) {
+  TF_Notify form(*conn);
+  form.gerenciarNotificacoes(1, "TITULO_RECEBER", &entidades, 5, true);
+  ASSERT_TRUE(form.adicionarAnexo(Anexo("a.pdf"), 0));
+  ASSERT_TRUE(form.adicionarAnexo(Anexo("b.pdf"), 0));
+  fs::remove(dir / "b.pdf");  // gone before the sending
+  form.MarcaTodos(-2, -2);
+  form.qryDestinatario.First();
+  form.qryDestinatario.Edit();
+  form.qryDestinatario.FieldByName("SELECIONADO").SetAsInteger(1);
+  form.qryDestinatario.Post();
+  form.edtAssunto->SetText("Boletos");
+  form.meMensagens->SetText("Segue");
+  dialogs.Answer(ui::ModalResult::Yes);
+  form.btnEnviar->Click();
+  const auto messages = dialogs.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text.rfind("Erro ao gerar Anexo Notificação. Erro: ", 0), 0u)
+      << messages.back().text;
+  for (const auto& m : messages) EXPECT_NE(m.text, "Notificações Geradas com Sucesso!");
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO"), Variant(0));
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO_ANEXO"), Variant(0));
+  EXPECT_FALSE(conn->InTransaction());
+}
+
 TEST_F(NotifyTest, ValidationStopsTheSending) {
   TF_Notify form(*conn);
   form.gerenciarNotificacoes(1, "TITULO_RECEBER", &entidades, 5, false);

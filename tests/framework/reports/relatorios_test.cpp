@@ -211,7 +211,7 @@ TEST_F(RelatoriosTest, PrintFormsIgnoreASecondClickWhileThePreviewRuns) {
   ExpectOneRunPerClick<TestPrintForm<TF_Print_Form5>>();
 }
 
-TEST_F(RelatoriosTest, ExportsKeepOrLoseLeadingZerosAsEachExportDoes) {
+TEST_F(RelatoriosTest, ExportsKeepLeadingZerosOfTextColumns) {
   Fill(1);
   auto* form = ui::CreateForm<TF_Print_Form5>();
   const fs::path excel = dir / "excel.xlsx", excel2 = dir / "excel2.xlsx";
@@ -219,7 +219,9 @@ TEST_F(RelatoriosTest, ExportsKeepOrLoseLeadingZerosAsEachExportDoes) {
   dialogs.Answer(ui::ModalResult::No);  // do not open the sheet
   form->exportar_excel2(table, excel2.string());
   delete form;
-  EXPECT_EQ(XlsxCell(excel, "A2"), "<c r=\"A2\"><v>1</v></c>");
+  // The code "001" is a text cell: its shared string keeps the zeros.
+  EXPECT_NE(XlsxCell(excel, "A2").find("t=\"s\""), std::string::npos);
+  EXPECT_NE(XlsxEntry(excel, "xl/sharedStrings.xml").find(">001<"), std::string::npos);
   EXPECT_NE(XlsxCell(excel2, "A2").find("t=\"s\""), std::string::npos);
   const auto messages = dialogs.Messages();
   ASSERT_EQ(messages.size(), 2u);
@@ -228,7 +230,7 @@ TEST_F(RelatoriosTest, ExportsKeepOrLoseLeadingZerosAsEachExportDoes) {
   EXPECT_NE(XlsxEntry(excel2, "xl/workbook.xml").find("name=\"Relatório\""), std::string::npos);
 }
 
-TEST_F(RelatoriosTest, ExportDialogNeedsAPathAndAppendsPdfToIt) {
+TEST_F(RelatoriosTest, ExportDialogNeedsAPathAndAddsPdfOnlyWhenMissing) {
   Fill(3);
   TF_Listagem5 listagem;
   ui::DBGrid grid("DBGrid1", nullptr);
@@ -249,7 +251,8 @@ TEST_F(RelatoriosTest, ExportDialogNeedsAPathAndAppendsPdfToIt) {
   dialog->caminho->SetText((dir / "lista.pdf").string());
   dialog->cxComboFormaExportar->SetItemIndex(1);
   dialog->B_Localiza->Click();
-  EXPECT_TRUE(fs::exists(dir / "lista.pdf.pdf"));
+  EXPECT_TRUE(fs::exists(dir / "lista.pdf"));
+  EXPECT_FALSE(fs::exists(dir / "lista.pdf.pdf"));
   EXPECT_EQ(dialogs.Messages().back().text, "Relatório exportado com sucesso");
   delete dialog;
 }
