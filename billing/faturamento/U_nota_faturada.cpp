@@ -31,8 +31,9 @@ namespace kapro {
 
 namespace {
 
-// One row per invoice of the load list, also one whose customer or category is missing (the
-// list's total counts it). Receivable titles related to both the invoice and its order.
+// One row per invoice of the load list, also one whose customer, category or company is missing
+// (the list's total counts it). The trade name shown is the company name for a customer without
+// one. Receivable titles related to both the invoice and its order.
 const char* const kSqlNotaFiscal =
     "SELECT /*PRG#4492*/ NS.*, PE.NUMERO_PEDIDO, NVL(PE.MERCADO, 'I') TIPO_MERCADO, "
     "SUBSTR(KAPRO_VEN.CODIGO_NATUREZA(NS.SEQUENCIAL_NOTA_SAIDA), 1, 20) "
@@ -41,7 +42,8 @@ const char* const kSqlNotaFiscal =
     "DESCRICAO_NATUREZA_OPERACAO, "
     "CP.DESCRICAO DESCRICAO_CATEGORIA, CP.OPERACAO OPERACAO_PEDIDO, CP.SERIE SERIE_CATEGORIA, "
     "CP.ESPECIE ESPECIE_CATEGORIA, CP.GERA_DOC_SEM_VALIDADE_FISCAL, "
-    "TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, CL.RAZAO_SOCIAL, CL.NOME_FANTAZIA, "
+    "TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, CL.RAZAO_SOCIAL, "
+    "NVL(CL.NOME_FANTAZIA, CL.RAZAO_SOCIAL) NOME_FANTAZIA, "
     "CASE NS.SITUACAO WHEN 'G' THEN 'Gerada' WHEN 'I' THEN 'Impressa' WHEN 'C' THEN "
     "'Cancelada' WHEN 'R' THEN 'Denegada' END DESCRICAO_SITUACAO, "
     "CASE WHEN EC.TIPO = 'CO' THEN 'Sim' ELSE 'Não' END BOLETO, "
@@ -62,7 +64,7 @@ const char* const kSqlNotaFiscal =
     "LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
     "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
     "NS.SEQUENCIAL_CATEGORIA_PEDIDO "
-    "JOIN KAPRO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
+    "LEFT JOIN KAPRO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
     "JOIN KAPRO_RH.FUNCIONARIO FU ON FU.USERNAME = USER "
     "LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = "
     "NS.SEQUENCIAL_TRANSPORTADORA "

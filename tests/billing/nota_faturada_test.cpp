@@ -146,6 +146,24 @@ TEST_F(NotaFaturada, InvoicesWithoutCustomerOrCategoryAreListed) {
   EXPECT_EQ(f.DBGrid1->Model()->rowCount(), 7);
 }
 
+// Load list 5001 of company 1 carries invoice 5004 of company 2, which has no company row: the
+// list shows all five invoices the footer counts (6.461,95 + 858,00 + 6.006,00 + 429,00 +
+// 429,00), and its trade-name column the company name of customers without a trade name.
+TEST_F(NotaFaturada, ListaAsNotasDeOutraEmpresaENomeDoClienteSemFantasia) {
+  TF_Nota_Faturada& f = Abre(5001);
+  EXPECT_EQ(f.Label3->text().toStdString(), "5");
+  EXPECT_EQ(f.Label4->text().toStdString(), "14.183,95");
+  ui::DataSetModel* m = f.DBGrid1->Model();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->Columns()[5].FieldName, "NOME_FANTAZIA");
+  std::vector<std::string> linhas;
+  for (int r = 0; r < m->rowCount(); ++r) linhas.push_back(m->Text(r, 2) + "|" + m->Text(r, 5));
+  const std::string distribuidora = "DISTRIBUIDORA DE CARNES NOBRES SÃO JOSÉ DO RIO PRETO LTDA";
+  EXPECT_EQ(linhas, (std::vector<std::string>{"5001|" + distribuidora, "5002|JOÃO DA SILVA",
+                                              "5003|" + distribuidora, "5004|" + distribuidora,
+                                              "5006|MEAT IMPORTERS OF LISBON"}));
+}
+
 TEST_F(NotaFaturada, ComandosPorLinha) {
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P', FATURAMENTO_MANUAL = 1");
   Exec(
