@@ -337,6 +337,48 @@ TEST_F(NotaFaturada, DesfazOPedidoDaMaiorNotaOuRecusaTudo) {
   EXPECT_EQ(f.Label3->text().toStdString(), "1");
 }
 
+// Invoice 9002's title settled by the bank: the desk's undo is refused with the error form's
+// text naming the title, and the invoice, its title and its order stay billed.
+TEST_F(NotaFaturada, DesfazerRecusadoPorTituloBaixadoNomeiaOTitulo) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P'");
+  Exec(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = (SELECT "
+      "ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9002')");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+      "VALOR_RECEBIDO, DATA_BAIXA) SELECT 990021, CODIGO_EMPRESA, CODIGO_CLIENTE, '9002-1', 'DP', "
+      "TRUNC(SYSDATE), TRUNC(SYSDATE), 100, 100, TRUNC(SYSDATE) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+      "NOTA_SAIDA = '9002'");
+  Exec(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) SELECT 990021, "
+      "990021, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+      "NOTA_SAIDA = '9002'");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9002");
+  ASSERT_TRUE(f.B_Desfazer->isEnabled());
+  dialogs_.Answer(ui::ModalResult::Yes);
+  try {
+    f.B_DesfazerClick();
+    ADD_FAILURE() << "undone";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(conn_->SelectValue("SELECT KAPRO.PKG_ERRO.MENSAGEM_ERRO(:1) FROM DUAL", {e.what()})
+                  .AsString(),
+              "O título 9002-1 da Nota Fiscal 9002 já foi baixado. Faturamento não desfeito.");
+  }
+  EXPECT_FALSE(conn_->InTransaction());
+  EXPECT_FALSE(Mostrou("Processamento Concluído!"));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9002'"), 1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                   "SEQUENCIAL_TITULO_RECEBER = 990021"),
+            1);
+  EXPECT_EQ(
+      conn_->SelectValue("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 340402")
+          .AsString(),
+      "F");
+}
+
 class Cancelamento : public NotaFaturada {
  protected:
   // Cancels 9003 (load list 3405, order 340501) through the dialog with `motivo`, the re-print
