@@ -961,8 +961,9 @@ void TF_Nota_Faturada::b_CancelarClick() {
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     return;
   }
+  // The audit text of the invoice as it stands now; the dialog records it once the user has
+  // confirmed the cancellation.
   Log_Kapro = LinhaAuditoria("(Cancelamento)", true, false);
-  GravaLogAuditoria(conn_, Log_Kapro, "update", "F_Nota_Faturada");
   {
     TF_Nota_Fiscal_Cancela dialogo(conn_, *this);
     dialogo.ShowModal();

@@ -442,12 +442,13 @@ TEST_F(Cancelamento, RecusasENaoNadaMudam) {
   const std::string antes =
       "SELECT NVL(SITUACAO, '-') || '/' || NVL(OBSERVACOES_LIVROS_FISCAIS, "
       "'-') FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9003'";
-  // No to the confirmation: the audit text stays, nothing else changes.
+  const std::string auditoria =
+      "SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE OBSERVACAO LIKE '(Cancelamento)%'";
+  // No to the confirmation: nothing changes, no audit text either.
   TF_Nota_Faturada& f = Abre(3405);
   Cancela(f, "Desistencia", false, ui::ModalResult::No);
   EXPECT_EQ(Texto(antes), "I/-");
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE OBSERVACAO LIKE '(Cancelamento)%'"),
-            1);
+  EXPECT_EQ(Numero(auditoria), 0);
   // A settled title refuses the whole cancellation, the note included.
   Exec(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TRUNC(SYSDATE) WHERE "
@@ -458,6 +459,8 @@ TEST_F(Cancelamento, RecusasENaoNadaMudam) {
   EXPECT_FALSE(conn_->InTransaction());
   EXPECT_EQ(Texto(antes), "I/-");
   EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 340501"), "F");
+  // The confirmed attempt is audited.
+  EXPECT_EQ(Numero(auditoria), 1);
   // Billing method B: no re-print.
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_B'");
   bool caixa = true;
