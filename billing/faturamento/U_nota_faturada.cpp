@@ -839,7 +839,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalBeforeDelete() {
       "DELETE FROM KAPRO_ven.item_romaneio WHERE SEQUENCIAL_ROMANEIO = :R AND "
       "SEQUENCIAL_NOTA_SAIDA = :N",
       {Variant(r.romaneio), nota});
-  // Title by title, each committed on its own.
+  // The titles go in the deletion's transaction, with the invoice row.
   auto titulos = AbreConsulta(conn_,
                               std::vector<std::string>{"SELECT SEQUENCIAL_TITULO_RECEBER FROM "
                                                        "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER "
@@ -848,7 +848,6 @@ void TF_Nota_Faturada::Q_Nota_FiscalBeforeDelete() {
   for (titulos->First(); !titulos->Eof(); titulos->Next()) {
     conn_.ExecSQL("DELETE FROM KAPRO_fin.titulo_receber WHERE SEQUENCIAL_TITULO_RECEBER = :T",
                   {titulos->FieldByName("SEQUENCIAL_TITULO_RECEBER").Value()});
-    if (conn_.InTransaction()) conn_.Commit();
   }
 }
 
@@ -867,7 +866,6 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterDelete() {
         "UPDATE KAPRO_VEN.ITEM_PEDIDO_LOTE SET DISTRIBUIDO = 0, ID_ITEM_SAIDA_PRODUTO = NULL "
         "WHERE ID_ITEM_PEDIDO_LOTE = :L",
         {lotes->FieldByName("ID_ITEM_PEDIDO_LOTE").Value()});
-    if (conn_.InTransaction()) conn_.Commit();
   }
 }
 

@@ -210,6 +210,58 @@ TEST_F(NotaFaturada, ComandosPorLinha) {
   EXPECT_FALSE(g.b_Cancelar->isEnabled());
 }
 
+// Invoice 9001 of load list 3404 with a title, as the list deletes it by hand.
+class ExclusaoNota : public NotaFaturada {
+ protected:
+  void SetUp() override {
+    NotaFaturada::SetUp();
+    Exec("UPDATE KAPRO.CONFIG_KAPRO SET FATURAMENTO_MANUAL = 1");
+    Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_NOTA_SAIDA = 1 WHERE USERNAME = 'DEMO'");
+    Exec(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "SELECT 990011, CODIGO_EMPRESA, CODIGO_CLIENTE, '9001-1', 'DP', TRUNC(SYSDATE), "
+        "TRUNC(SYSDATE), 100 FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9001'");
+    Exec(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) SELECT 990011, "
+        "990011, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+        "NOTA_SAIDA = '9001'");
+  }
+  void Exclui() {
+    TF_Nota_Faturada& f = Abre(3404);
+    Vai(f, "9001");
+    ASSERT_TRUE(f.b_excluir->isEnabled());
+    dialogs_.Answer(ui::ModalResult::Yes);
+    f.b_excluirClick();
+  }
+  // The title and the invoice row still there.
+  std::string Restam() {
+    return FormatFloat("0", Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                                   "SEQUENCIAL_TITULO_RECEBER = 990011")) +
+           "/" +
+           FormatFloat("0", Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = "
+                                   "'9001'"));
+  }
+};
+
+TEST_F(ExclusaoNota, LevaOsTitulosComANota) {
+  Exclui();
+  EXPECT_EQ(Restam(), "0/0");
+}
+
+// The titles go in the deletion's one transaction: when the invoice row cannot be deleted, its
+// title is still there.
+TEST_F(ExclusaoNota, NotaQueNaoSaiDeixaOsTitulos) {
+  KAPRO_SQLITE_ONLY("a SQLite trigger as the fault");
+  Exec(
+      "CREATE TEMP TRIGGER falha_exclusao BEFORE DELETE ON KAPRO_MAT.NOTA_SAIDA WHEN "
+      "OLD.NOTA_SAIDA = '9001' BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+  EXPECT_THROW(Exclui(), std::exception);
+  EXPECT_FALSE(conn_->InTransaction());
+  EXPECT_EQ(Restam(), "1/1");
+}
+
 TEST_F(NotaFaturada, AdicionaNumeraNaSerieERemoveASemNumero) {
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET FATURAMENTO_MANUAL = 1, ATIVA_LOG_AUDITORIA = 0");
   Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_NOTA_SAIDA = 1 WHERE USERNAME = 'DEMO'");
