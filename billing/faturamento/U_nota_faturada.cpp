@@ -764,13 +764,10 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterInsert() {
   q.FieldByName("DATA_EMISSAO").SetAsDateTime(hoje);
   q.FieldByName("DATA_SAIDA").SetAsDateTime(hoje);
   q.FieldByName("ALIQUOTA_FRETE").SetAsFloat(0);
+  numeroProposto_.clear();
   if (FrigOuSoap(r.empresa)) {
-    const Variant maior = conn_.SelectValue(
-        "SELECT MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))) FROM KAPRO_mat.nota_saida WHERE "
-        "SERIE = :SERIE",
-        {Variant(serie)});
-    q.FieldByName("NOTA_SAIDA")
-        .SetAsString(FormatFloat("0", maior.IsNull() ? 1 : maior.AsFloat() + 1));
+    numeroProposto_ = ProximoNumeroSerie(serie);
+    q.FieldByName("NOTA_SAIDA").SetAsString(numeroProposto_);
     q.FieldByName("SEQUENCIAL_TRANSPORTADORA")
         .SetValue(BuscaValorCampo(conn_, "KAPRO_ven.parametros", "SEQUENCIAL_TRANSPORTADORA",
                                   "CODIGO_EMPRESA", "", Variant(r.empresa)));
@@ -781,8 +778,23 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterInsert() {
   DBGrid1->SetColumns(colunas);
 }
 
+std::string TF_Nota_Faturada::ProximoNumeroSerie(const std::string& serie) {
+  const Variant maior = conn_.SelectValue(
+      "SELECT MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))) FROM KAPRO_mat.nota_saida WHERE "
+      "SERIE = :SERIE",
+      {Variant(serie)});
+  return FormatFloat("0", maior.IsNull() ? 1 : maior.AsFloat() + 1);
+}
+
 void TF_Nota_Faturada::Q_Nota_FiscalBeforePost() {
   data::DataSet& q = Q_Nota_Fiscal;
+  // The proposed number is read again in the save's transaction, which writes alone: another
+  // desk may have taken it while the invoice was being typed. A number typed by hand stays.
+  if (q.State() == data::DataSetState::Insert && !numeroProposto_.empty() &&
+      q.FieldByName("NOTA_SAIDA").AsString() == numeroProposto_) {
+    numeroProposto_ = ProximoNumeroSerie(q.FieldByName("SERIE").AsString());
+    q.FieldByName("NOTA_SAIDA").SetAsString(numeroProposto_);
+  }
   const Variant tipo = BuscaValorCampo(
       conn_, "KAPRO_VEN.Pedido P, KAPRO_FIN.Especie_Cobranca E", "E.Tipo", "P.Sequencial_Pedido",
       "E.id_especie_cobranca = P.id_especie_cobranca", q.FieldByName("SEQUENCIAL_PEDIDO").Value());

@@ -330,6 +330,37 @@ TEST_F(NotaFaturada, AdicionaNumeraNaSerieERemoveASemNumero) {
   EXPECT_NE(f.Q_Nota_Fiscal.State(), data::DataSetState::Insert);
 }
 
+// Another desk takes the number proposed to the invoice being added (series 77, number 1) while
+// it is typed: the save gives it the next number, 2.
+TEST_F(NotaFaturada, NumeroPropostoTomadoPorOutraMesaVaiAoSeguinte) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FATURAMENTO_MANUAL = 1");
+  Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_NOTA_SAIDA = 1 WHERE USERNAME = 'DEMO'");
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET SERIE = '77' WHERE CODIGO_EMPRESA = 1");
+  TF_Nota_Faturada& f = Abre(3404);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* detalhe = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(detalhe, nullptr);
+    data::Query& q = f.Q_Nota_Fiscal;
+    EXPECT_EQ(q.FieldByName("NOTA_SAIDA").AsString(), "1");
+    Exec(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE) VALUES (990077, 1, '1', '77', "
+        "TRUNC(SYSDATE), 'G', 5001)");
+    q.FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
+    q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(3401);
+    q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(340401);
+    q.FieldByName("VALOR_TOTAL").SetAsFloat(10);
+    detalhe->B_Grava->Click();
+    ui::CloseWindow(w);
+  });
+  f.b_Adiciona->Click();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = '77' AND NOTA_SAIDA "
+                   "= '2' AND SEQUENCIAL_ROMANEIO = 3404"),
+            1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = '77'"), 2);
+}
+
 TEST_F(NotaFaturada, SeloJaImpressoRecusaAGravacao) {
   Exec("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1 WHERE CODIGO_EMPRESA = 1");
   Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SELO_FISCAL = 'SF123' WHERE NOTA_SAIDA = '9003'");
