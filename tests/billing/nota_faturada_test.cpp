@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "billing/faturamento/U_Faturamento.h"
@@ -69,6 +70,24 @@ class NotaFaturada : public testing::MesaDemo {
     form_ = std::make_unique<TF_Nota_Faturada>(*conn_, [r] { return r; });
     form_->Show();
     return *form_;
+  }
+  // Adds an invoice through the list's detail form: customer 5001, category 3401, order 340401,
+  // 10,00; `antes` looks at the new row before it is typed.
+  void AdicionaNota(TF_Nota_Faturada& f, const std::function<void(data::Query&)>& antes) {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* detalhe = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+      ASSERT_NE(detalhe, nullptr);
+      data::Query& q = f.Q_Nota_Fiscal;
+      antes(q);
+      q.FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
+      q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(3401);
+      q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(340401);
+      q.FieldByName("VALOR_TOTAL").SetAsFloat(10);
+      detalhe->B_Grava->Click();
+      ui::CloseWindow(w);
+    });
+    f.b_Adiciona->Click();
   }
   void Vai(TF_Nota_Faturada& f, const char* nota) {
     ASSERT_TRUE(f.Q_Nota_Fiscal.Locate("NOTA_SAIDA", {Variant(std::string(nota))})) << nota;
@@ -279,21 +298,10 @@ TEST_F(NotaFaturada, AdicionaNumeraNaSerieERemoveASemNumero) {
                                              "FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = '1'") +
                                           1);
     TF_Nota_Faturada& f = Abre(3404);
-    ui::ModalRunner runner;
-    runner.Then([&](QWidget* w) {
-      auto* detalhe = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
-      ASSERT_NE(detalhe, nullptr);
-      data::Query& q = f.Q_Nota_Fiscal;
+    AdicionaNota(f, [](data::Query& q) {
       EXPECT_EQ(q.FieldByName("SITUACAO").AsString(), "G");
       EXPECT_EQ(q.FieldByName("ESPECIE_VOLUMES").AsString(), "CARNE BOVINA");
-      q.FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
-      q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(3401);
-      q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(340401);
-      q.FieldByName("VALOR_TOTAL").SetAsFloat(10);
-      detalhe->B_Grava->Click();
-      ui::CloseWindow(w);
     });
-    f.b_Adiciona->Click();
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = :1 AND NOTA_SAIDA "
                      "= :2 AND SEQUENCIAL_ROMANEIO = 3404 AND SITUACAO = 'G' AND "
                      "SEQUENCIAL_TRANSPORTADORA = 3401",
@@ -337,24 +345,13 @@ TEST_F(NotaFaturada, NumeroPropostoTomadoPorOutraMesaVaiAoSeguinte) {
   Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_NOTA_SAIDA = 1 WHERE USERNAME = 'DEMO'");
   Exec("UPDATE KAPRO_VEN.PARAMETROS SET SERIE = '77' WHERE CODIGO_EMPRESA = 1");
   TF_Nota_Faturada& f = Abre(3404);
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
-    auto* detalhe = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
-    ASSERT_NE(detalhe, nullptr);
-    data::Query& q = f.Q_Nota_Fiscal;
+  AdicionaNota(f, [&](data::Query& q) {
     EXPECT_EQ(q.FieldByName("NOTA_SAIDA").AsString(), "1");
     Exec(
         "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
         "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE) VALUES (990077, 1, '1', '77', "
         "TRUNC(SYSDATE), 'G', 5001)");
-    q.FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
-    q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(3401);
-    q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(340401);
-    q.FieldByName("VALOR_TOTAL").SetAsFloat(10);
-    detalhe->B_Grava->Click();
-    ui::CloseWindow(w);
   });
-  f.b_Adiciona->Click();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = '77' AND NOTA_SAIDA "
                    "= '2' AND SEQUENCIAL_ROMANEIO = 3404"),
             1);
