@@ -1,7 +1,9 @@
 // KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO: billing taken back, and the refusals that keep
 // an invoice whose NF-e, titles or MDF-e already left the desk.
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/routines/routines.h"
@@ -16,10 +18,11 @@ std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
-// A title of the undone invoices that money or the bank already reached refuses the undo,
-// naming it: settled, partly received, or registered by an instruction sent to the bank.
-void ConfereTitulos(db::Connection& conn, const std::string& notas,
-                    const std::vector<Variant>& params) {
+}  // namespace
+
+std::optional<TituloMovimentado> TituloMovimentadoDasNotas(
+    db::Connection& conn, const std::string& notas,
+    const std::vector<std::pair<std::string, Variant>>& params) {
   auto q = conn.Prepare(
       "SELECT NS.NOTA_SAIDA, T.NUMERO_TITULO, T.DATA_BAIXA, "
       "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO RE WHERE "
@@ -37,27 +40,21 @@ void ConfereTitulos(db::Connection& conn, const std::string& notas,
       "T.SEQUENCIAL_TITULO_RECEBER) OR EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I WHERE "
       "I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND I.SEQUENCIAL_REMESSA IS NOT "
       "NULL)) ORDER BY NS.SEQUENCIAL_NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER");
-  q->SetParam("R", params[0]);
-  if (params.size() > 1) q->SetParam("P", params[1]);
+  for (const auto& [nome, valor] : params) q->SetParam(nome, valor);
   q->Execute();
-  if (!q->Next()) return;
-  const std::string titulo =
-      "O título " + Texto(q->Value(1)) + " da Nota Fiscal " + Texto(q->Value(0));
-  const bool baixado = !q->Value(2).IsNullOrEmpty();
-  const bool recebido = !q->Value(3).IsNullOrEmpty() && q->Value(3).AsFloat() > 0;
-  const std::string remessa = Texto(q->Value(4));
-  q->Close();
-  if (baixado)
-    db::RaiseApplicationError(kErro, titulo + " já foi baixado. Faturamento não desfeito.");
-  if (recebido)
-    db::RaiseApplicationError(kErro,
-                              titulo + " possui recebimento parcial. Faturamento não desfeito.");
-  db::RaiseApplicationError(kErro, titulo +
-                                       " está registrado no banco (instrução enviada na remessa " +
-                                       remessa + "). Faturamento não desfeito.");
+  if (!q->Next()) return std::nullopt;
+  TituloMovimentado t;
+  t.Nota = Texto(q->Value(0));
+  t.Titulo = Texto(q->Value(1));
+  t.Baixado = !q->Value(2).IsNullOrEmpty();
+  if (t.Baixado)
+    t.Motivo = "já foi baixado";
+  else if (!q->Value(3).IsNullOrEmpty() && q->Value(3).AsFloat() > 0)
+    t.Motivo = "possui recebimento parcial";
+  else
+    t.Motivo = "está registrado no banco (instrução enviada na remessa " + Texto(q->Value(4)) + ")";
+  return t;
 }
-
-}  // namespace
 
 // DESFAZER_FATURAMENTO(load list[, order]): the exact inverse of FATURAMENTO for the invoices
 // billing made (origin "A") of the whole load list or of one of its orders: titles, their links,
@@ -84,7 +81,11 @@ Variant DesfazerFaturamento(db::RoutineCall& call) {
   if (!enviada.IsNullOrEmpty())
     db::RaiseApplicationError(kErro, "A Nota Fiscal " + Texto(enviada) +
                                          " do Romaneio já foi enviada. Faturamento não desfeito.");
-  ConfereTitulos(conn, notas, params);
+  std::vector<std::pair<std::string, Variant>> nomeados{{"R", params[0]}};
+  if (doPedido) nomeados.emplace_back("P", params[1]);
+  if (const auto t = TituloMovimentadoDasNotas(conn, notas, nomeados))
+    db::RaiseApplicationError(kErro, "O título " + t->Titulo + " da Nota Fiscal " + t->Nota + " " +
+                                         t->Motivo + ". Faturamento não desfeito.");
   conn.ExecSQL(
       "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL "
       "WHERE SITUACAO = 'F' AND SEQUENCIAL_PEDIDO IN (SELECT SEQUENCIAL_PEDIDO FROM "

@@ -412,7 +412,8 @@ Variant Faturamento(db::RoutineCall& call) {
 
 // KAPRO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA(order, invoice, re-print): cancels a printed invoice
 // of the order: the invoice turns "C" with the re-print flag, its receivable titles and their
-// links go; a title already settled refuses the whole cancellation.
+// links go; a title already settled, partly received or registered at the bank refuses the
+// whole cancellation.
 Variant CancelarNotaSaida(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const Variant nota = call.Arg(1);
@@ -426,13 +427,13 @@ Variant CancelarNotaSaida(db::RoutineCall& call) {
   const char* const titulos =
       "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
       "SEQUENCIAL_NOTA_SAIDA = :N)";
-  if (Numero(conn.SelectValue(std::string("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE "
-                                          "DATA_BAIXA IS NOT NULL AND "
-                                          "SEQUENCIAL_TITULO_RECEBER IN ") +
-                                  titulos,
-                              {nota})) > 0)
-    db::RaiseApplicationError(kErro, "A Nota Fiscal " + Texto(numero) +
-                                         " possui títulos baixados. Cancelamento não efetuado.");
+  if (const auto t = TituloMovimentadoDasNotas(conn, "(:N)", {{"N", nota}})) {
+    if (t->Baixado)
+      db::RaiseApplicationError(kErro, "A Nota Fiscal " + Texto(numero) +
+                                           " possui títulos baixados. Cancelamento não efetuado.");
+    db::RaiseApplicationError(kErro, "O título " + t->Titulo + " da Nota Fiscal " + t->Nota + " " +
+                                         t->Motivo + ". Cancelamento não efetuado.");
+  }
   conn.ExecSQL(
       std::string("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN ") +
           titulos,

@@ -1,6 +1,8 @@
 #pragma once
 // The stored routines of the database, written in C++ and registered by full name.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/datetime.h"
@@ -92,6 +94,17 @@ void RegisterFaturamento(db::Connection& conn);
 // PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO, which RegisterFaturamento registers
 // (desfazer_faturamento.cpp).
 Variant DesfazerFaturamento(db::RoutineCall& call);
+// The first title (by invoice, then title) of the invoices `notas` (a parenthesised query of
+// SEQUENCIAL_NOTA_SAIDA over the named `params`) that money or the bank already reached, which
+// neither an undo nor a cancellation may delete: settled, partly received, or registered by an
+// instruction sent in a remittance; `Motivo` says which, after the title's name.
+struct TituloMovimentado {
+  std::string Nota, Titulo, Motivo;
+  bool Baixado = false;
+};
+std::optional<TituloMovimentado> TituloMovimentadoDasNotas(
+    db::Connection& conn, const std::string& notas,
+    const std::vector<std::pair<std::string, Variant>>& params);
 // KAPRO_VEN.PKG_ROMANEIO (the warehouse return file), PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO,
 // PESO_BRUTO_PRODUTO, PKG_FRETE_DESTINO_FAIXA_KM and KAPRO_FIS.PKG_CTE_PEDIDO (romaneio.cpp).
 void RegisterRomaneio(db::Connection& conn);

@@ -1,6 +1,6 @@
-// Undoing a billed load list: refused, with nothing changed, while a title of the undone invoices
-// is settled, partly received or registered at the bank; the MDF-e of a partial undo keeps only
-// the invoices left, with their documents and totals.
+// Undoing a billed load list or cancelling an invoice: refused, with nothing changed, while a
+// title of the invoices is settled, partly received or registered at the bank; the MDF-e of a
+// partial undo keeps only the invoices left, with their documents and totals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,15 +110,18 @@ class DesfazerFaturamentoTest : public database::testing::DatabaseTest {
         "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
         "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = 88012");
   }
-  void ConfereRecusa(const std::vector<std::string>& comandos, const std::string& mensagem);
+  void ConfereRecusa(const std::vector<std::string>& comandos, const std::string& mensagem,
+                     const std::string& cancelamento);
   std::unique_ptr<db::Connection> conn;
 };
 
 // Order 88011 is invoice 1 (titles 1-1, 1-2), order 88012 invoice 2 (titles 2-1, 2-2); what
 // `comandos` do to title 2-2 (":T") refuses the undo of the load list and of its order with
-// `mensagem`, leaving everything billed; the other order's undo goes through.
+// `mensagem`, and the cancellation of invoice 2 with `cancelamento`, leaving everything billed;
+// the other order's undo goes through.
 void DesfazerFaturamentoTest::ConfereRecusa(const std::vector<std::string>& comandos,
-                                            const std::string& mensagem) {
+                                            const std::string& mensagem,
+                                            const std::string& cancelamento) {
   Fatura();
   const Variant titulo(std::stod(SegundoTitulo()));
   for (const std::string& sql : comandos) conn->ExecSQL(sql, {titulo});
@@ -133,6 +136,17 @@ void DesfazerFaturamentoTest::ConfereRecusa(const std::vector<std::string>& coma
     }
     EXPECT_EQ(Faturado(), antes);
   }
+  try {
+    conn->ExecSQL(
+        "BEGIN KAPRO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA(88012, (SELECT SEQUENCIAL_NOTA_SAIDA "
+        "FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 88012), 0); END;");
+    ADD_FAILURE() << "cancelled";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find(cancelamento), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Faturado(), antes);
+  EXPECT_EQ(Linhas("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 88012"),
+            "G");
   Desfaz(88011);
   EXPECT_EQ(Faturado(), "1.00|2.00|2.00|1.00|1.00");
   EXPECT_EQ(Linhas("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 88011"), "A");
@@ -144,7 +158,8 @@ TEST_F(DesfazerFaturamentoTest, TituloBaixadoRecusa) {
                  "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
                  "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (880001, "
                  ":T, TRUNC(SYSDATE), 250, 250)"},
-                "O título 2-2 da Nota Fiscal 2 já foi baixado. Faturamento não desfeito.");
+                "O título 2-2 da Nota Fiscal 2 já foi baixado. Faturamento não desfeito.",
+                "A Nota Fiscal 2 possui títulos baixados. Cancelamento não efetuado.");
 }
 
 TEST_F(DesfazerFaturamentoTest, TituloRecebidoEmParteRecusa) {
@@ -154,7 +169,9 @@ TEST_F(DesfazerFaturamentoTest, TituloRecebidoEmParteRecusa) {
                  "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (880001, "
                  ":T, TRUNC(SYSDATE), 100, 100)"},
                 "O título 2-2 da Nota Fiscal 2 possui recebimento parcial. Faturamento não "
-                "desfeito.");
+                "desfeito.",
+                "O título 2-2 da Nota Fiscal 2 possui recebimento parcial. Cancelamento não "
+                "efetuado.");
 }
 
 TEST_F(DesfazerFaturamentoTest, TituloRegistradoNoBancoRecusa) {
@@ -162,7 +179,9 @@ TEST_F(DesfazerFaturamentoTest, TituloRegistradoNoBancoRecusa) {
                  "SEQUENCIAL_REMESSA, CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, "
                  "DATA) VALUES (880001, 77, 1, :T, TRUNC(SYSDATE))"},
                 "O título 2-2 da Nota Fiscal 2 está registrado no banco (instrução enviada na "
-                "remessa 77). Faturamento não desfeito.");
+                "remessa 77). Faturamento não desfeito.",
+                "O título 2-2 da Nota Fiscal 2 está registrado no banco (instrução enviada na "
+                "remessa 77). Cancelamento não efetuado.");
 }
 
 // An instruction typed but not yet sent in a remittance does not keep the title at the bank.
