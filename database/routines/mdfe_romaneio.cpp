@@ -102,9 +102,11 @@ void DesfazMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
   q->Execute();
   while (q->Next()) {
     if (q->Value(1).AsString() != "D")
-      db::RaiseApplicationError(-20001, "O MDFe " + q->Value(2).AsString() +
-                                            " do Romaneio já foi enviado. Faturamento não "
-                                            "desfeito.");
+      db::RaiseApplicationError(
+          -20001, "O MDFe " +
+                      (q->Value(2).IsNullOrEmpty() ? std::string() : q->Value(2).AsString()) +
+                      " do Romaneio já foi enviado. Faturamento não "
+                      "desfeito.");
     manifestos.push_back(q->Value(0));
   }
   q->Close();
