@@ -1,5 +1,7 @@
 #include "billing/faturamento/U_BoletoLaser.h"
 
+#include <set>
+
 #include "boleto/issuing/U_MensagemNossoNumero.h"
 #include "boleto/issuing/componente_boleto_externo.h"
 #include "boleto/issuing/nosso_numero.h"
@@ -40,10 +42,16 @@ int TImpressaoBoletoLaser::Imprime() {
   recusas_.clear();
   data::Query& q = Q_Impressao_Boleto_Laser;
   if (q.IsEmpty()) return 0;
-  q.First();
-  if (!BoletosNotaLiberados(conn_, q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat())) return 0;
+  // Every invoice of the run is released first (each check warns of its own); one that is not
+  // holds the whole run back.
+  std::set<double> notas;
+  for (q.First(); !q.Eof(); q.Next())
+    notas.insert(q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
+  bool liberadas = true;
+  for (double nota : notas) liberadas = BoletosNotaLiberados(conn_, nota) && liberadas;
+  if (!liberadas) return 0;
   int impressos = 0;
-  for (; !q.Eof(); q.Next()) {
+  for (q.First(); !q.Eof(); q.Next()) {
     const double titulo = q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
     std::string nossoNumero;
     try {

@@ -25,8 +25,8 @@ class TImpressaoBoletoLaser {
   // OpcaoValor as the issuing run (0 the title's value, 1 the open balance at DataBase).
   bool Abre(const std::vector<double>& Notas, double Banco, TDateTime DataBase, int OpcaoValor);
 
-  // The run over the opened title query: nothing when the first invoice's boletos are not
-  // released. A title whose range has run out is refused with the range text in the warning
+  // The run over the opened title query: nothing when the boletos of one of its invoices are
+  // not released. A title whose range has run out is refused with the range text in the warning
   // form and the run goes on. Returns the boletos printed.
   int Imprime();
 

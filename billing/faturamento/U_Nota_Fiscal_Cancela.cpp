@@ -1,5 +1,6 @@
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 
+#include "framework/db/auditoria.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
@@ -47,6 +48,7 @@ void TF_Nota_Fiscal_Cancela::B_OKClick() {
   if (ui::MessageBox("Confirma o cancelamento da Nota de Saida!", "", ui::MsgIcon::Information,
                      ui::MsgBoxButtons::YesNo) != ui::ModalResult::Yes)
     return;
+  GravaLogAuditoria(conn_, lista_.Log_Kapro, "update", "F_Nota_Faturada");
   data::DataSet& nota = lista_.Q_Nota_Fiscal;
   const Variant sequencial = nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
   const Variant pedido = nota.FieldByName("SEQUENCIAL_PEDIDO").Value();

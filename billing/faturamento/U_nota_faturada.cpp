@@ -31,8 +31,9 @@ namespace kapro {
 
 namespace {
 
-// One row per invoice of the load list, also one whose customer or category is missing (the
-// list's total counts it). Receivable titles related to both the invoice and its order.
+// One row per invoice of the load list, also one whose customer, category or company is missing
+// (the list's total counts it). The trade name shown is the company name for a customer without
+// one. Receivable titles related to both the invoice and its order.
 const char* const kSqlNotaFiscal =
     "SELECT /*PRG#4492*/ NS.*, PE.NUMERO_PEDIDO, NVL(PE.MERCADO, 'I') TIPO_MERCADO, "
     "SUBSTR(KAPRO_VEN.CODIGO_NATUREZA(NS.SEQUENCIAL_NOTA_SAIDA), 1, 20) "
@@ -41,7 +42,8 @@ const char* const kSqlNotaFiscal =
     "DESCRICAO_NATUREZA_OPERACAO, "
     "CP.DESCRICAO DESCRICAO_CATEGORIA, CP.OPERACAO OPERACAO_PEDIDO, CP.SERIE SERIE_CATEGORIA, "
     "CP.ESPECIE ESPECIE_CATEGORIA, CP.GERA_DOC_SEM_VALIDADE_FISCAL, "
-    "TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, CL.RAZAO_SOCIAL, CL.NOME_FANTAZIA, "
+    "TR.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, CL.RAZAO_SOCIAL, "
+    "NVL(CL.NOME_FANTAZIA, CL.RAZAO_SOCIAL) NOME_FANTAZIA, "
     "CASE NS.SITUACAO WHEN 'G' THEN 'Gerada' WHEN 'I' THEN 'Impressa' WHEN 'C' THEN "
     "'Cancelada' WHEN 'R' THEN 'Denegada' END DESCRICAO_SITUACAO, "
     "CASE WHEN EC.TIPO = 'CO' THEN 'Sim' ELSE 'Não' END BOLETO, "
@@ -62,7 +64,7 @@ const char* const kSqlNotaFiscal =
     "LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
     "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
     "NS.SEQUENCIAL_CATEGORIA_PEDIDO "
-    "JOIN KAPRO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
+    "LEFT JOIN KAPRO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
     "JOIN KAPRO_RH.FUNCIONARIO FU ON FU.USERNAME = USER "
     "LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = "
     "NS.SEQUENCIAL_TRANSPORTADORA "
@@ -762,13 +764,10 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterInsert() {
   q.FieldByName("DATA_EMISSAO").SetAsDateTime(hoje);
   q.FieldByName("DATA_SAIDA").SetAsDateTime(hoje);
   q.FieldByName("ALIQUOTA_FRETE").SetAsFloat(0);
+  numeroProposto_.clear();
   if (FrigOuSoap(r.empresa)) {
-    const Variant maior = conn_.SelectValue(
-        "SELECT MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))) FROM KAPRO_mat.nota_saida WHERE "
-        "SERIE = :SERIE",
-        {Variant(serie)});
-    q.FieldByName("NOTA_SAIDA")
-        .SetAsString(FormatFloat("0", maior.IsNull() ? 1 : maior.AsFloat() + 1));
+    numeroProposto_ = ProximoNumeroSerie(serie);
+    q.FieldByName("NOTA_SAIDA").SetAsString(numeroProposto_);
     q.FieldByName("SEQUENCIAL_TRANSPORTADORA")
         .SetValue(BuscaValorCampo(conn_, "KAPRO_ven.parametros", "SEQUENCIAL_TRANSPORTADORA",
                                   "CODIGO_EMPRESA", "", Variant(r.empresa)));
@@ -779,8 +778,23 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterInsert() {
   DBGrid1->SetColumns(colunas);
 }
 
+std::string TF_Nota_Faturada::ProximoNumeroSerie(const std::string& serie) {
+  const Variant maior = conn_.SelectValue(
+      "SELECT MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))) FROM KAPRO_mat.nota_saida WHERE "
+      "SERIE = :SERIE",
+      {Variant(serie)});
+  return FormatFloat("0", maior.IsNull() ? 1 : maior.AsFloat() + 1);
+}
+
 void TF_Nota_Faturada::Q_Nota_FiscalBeforePost() {
   data::DataSet& q = Q_Nota_Fiscal;
+  // The proposed number is read again in the save's transaction, which writes alone: another
+  // desk may have taken it while the invoice was being typed. A number typed by hand stays.
+  if (q.State() == data::DataSetState::Insert && !numeroProposto_.empty() &&
+      q.FieldByName("NOTA_SAIDA").AsString() == numeroProposto_) {
+    numeroProposto_ = ProximoNumeroSerie(q.FieldByName("SERIE").AsString());
+    q.FieldByName("NOTA_SAIDA").SetAsString(numeroProposto_);
+  }
   const Variant tipo = BuscaValorCampo(
       conn_, "KAPRO_VEN.Pedido P, KAPRO_FIN.Especie_Cobranca E", "E.Tipo", "P.Sequencial_Pedido",
       "E.id_especie_cobranca = P.id_especie_cobranca", q.FieldByName("SEQUENCIAL_PEDIDO").Value());
@@ -837,7 +851,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalBeforeDelete() {
       "DELETE FROM KAPRO_ven.item_romaneio WHERE SEQUENCIAL_ROMANEIO = :R AND "
       "SEQUENCIAL_NOTA_SAIDA = :N",
       {Variant(r.romaneio), nota});
-  // Title by title, each committed on its own.
+  // The titles go in the deletion's transaction, with the invoice row.
   auto titulos = AbreConsulta(conn_,
                               std::vector<std::string>{"SELECT SEQUENCIAL_TITULO_RECEBER FROM "
                                                        "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER "
@@ -846,7 +860,6 @@ void TF_Nota_Faturada::Q_Nota_FiscalBeforeDelete() {
   for (titulos->First(); !titulos->Eof(); titulos->Next()) {
     conn_.ExecSQL("DELETE FROM KAPRO_fin.titulo_receber WHERE SEQUENCIAL_TITULO_RECEBER = :T",
                   {titulos->FieldByName("SEQUENCIAL_TITULO_RECEBER").Value()});
-    if (conn_.InTransaction()) conn_.Commit();
   }
 }
 
@@ -865,7 +878,6 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterDelete() {
         "UPDATE KAPRO_VEN.ITEM_PEDIDO_LOTE SET DISTRIBUIDO = 0, ID_ITEM_SAIDA_PRODUTO = NULL "
         "WHERE ID_ITEM_PEDIDO_LOTE = :L",
         {lotes->FieldByName("ID_ITEM_PEDIDO_LOTE").Value()});
-    if (conn_.InTransaction()) conn_.Commit();
   }
 }
 
@@ -959,8 +971,9 @@ void TF_Nota_Faturada::b_CancelarClick() {
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     return;
   }
+  // The audit text of the invoice as it stands now; the dialog records it once the user has
+  // confirmed the cancellation.
   Log_Kapro = LinhaAuditoria("(Cancelamento)", true, false);
-  GravaLogAuditoria(conn_, Log_Kapro, "update", "F_Nota_Faturada");
   {
     TF_Nota_Fiscal_Cancela dialogo(conn_, *this);
     dialogo.ShowModal();

@@ -137,6 +137,10 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   // The freight-bill generator's load list, its freight mode and the selected invoices.
   frete::ContextoGerarFrete ContextoFrete();
   bool SeloUsado();
+  // The next number of the series of a company of branch FRIG or SOAP (1 for none), and the one
+  // proposed to the invoice being added.
+  std::string ProximoNumeroSerie(const std::string& serie);
+  std::string numeroProposto_;
   void PosicionaReceituario();
   // The design-time statements of the print runs' own data sets.
   void PreparaConsultasImpressao();

@@ -1,7 +1,7 @@
 -- Demo boleto issuing: titles 9101-9105 of the banks 001, 237, 033, 756 and 104 on the demo
 -- boleto accounts and a Santander account of its own, without a nosso número yet; 9106 below its
--- species' minimum boleto value (issued all the same). The Santander account is in homologation
--- for its species, the company mails its boletos to the client's financial address. Issue them with
+-- species' minimum boleto value (issued all the same). Every account is in homologation for its
+-- titles' species, the company mails its boletos to the client's financial address. Issue them with
 -- erp-host emitir-boletos demo.db 9101 9102 9103 9104 9105 9106 --pdf boletos.pdf --email
 INSERT INTO KAPRO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO, NOME)
   VALUES (9001, 33, '3421', '5', 'Santander Chapecó');
@@ -48,6 +48,18 @@ INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA,
   TO_DATE('31/05/2027', 'DD/MM/YYYY'), 20.00);
 INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE,
   ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (9001, 9001, 9002, '0');
+-- The demo boleto accounts are in homologation for the species of their titles too: without a
+-- homologation row no boleto of the pair is issued.
+INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE,
+  ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (9002, 3001, 3001, '0');
+INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE,
+  ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (9003, 3002, 3002, '0');
+INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE,
+  ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (9004, 3004, 3004, '0');
+INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE,
+  ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (9005, 3005, 3005, '0');
+INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE,
+  ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (9006, 3001, 9001, '0');
 INSERT INTO KAPRO.PROCESSO_NOTIFICACAO (ID_PROCESSO_NOTIFICACAO, DESCRICAO, REMETENTE_DEFAULT)
   VALUES (9001, 'Boletos', 'cobranca@frigorifico-demo.com.br');
 INSERT INTO KAPRO.AUTO_TEXTO (ID_AUTO_TEXTO, ID_PROCESSO_NOTIFICACAO, ASSUNTO, MENSAGEM)

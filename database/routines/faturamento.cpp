@@ -398,84 +398,10 @@ Variant Faturamento(db::RoutineCall& call) {
   return Variant();
 }
 
-// DESFAZER_FATURAMENTO(load list[, order]): the exact inverse of FATURAMENTO for the invoices
-// billing made (origin "A") that no NF-e has left yet, of the whole load list or of one of its
-// orders: titles, their links, items, NF-e rows and invoices are deleted, the orders return to
-// "A", and the series' counter goes back over the undone numbers at its top. An
-// invoice already sent (NF-e not in "D") refuses.
-Variant DesfazerFaturamento(db::RoutineCall& call) {
-  db::Connection& conn = call.Conn;
-  const bool doPedido = !call.Arg(1).IsNullOrEmpty();
-  std::vector<Variant> params{call.Arg(0)};
-  if (doPedido) params.push_back(call.Arg(1));
-  // The undone invoices, as a condition on KAPRO_MAT.NOTA_SAIDA.
-  const std::string desfeitas = std::string("SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A'") +
-                                (doPedido ? " AND SEQUENCIAL_PEDIDO = :P" : "");
-  const Variant enviada = conn.SelectValue(
-      "SELECT MIN(NS.NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF "
-      "ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE NVL(NF.SITUACAO, 'D') <> 'D' AND "
-      "NS.SEQUENCIAL_NOTA_SAIDA IN (SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA "
-      "WHERE " +
-          desfeitas + ")",
-      params);
-  if (!enviada.IsNullOrEmpty())
-    db::RaiseApplicationError(kErro, "A Nota Fiscal " + Texto(enviada) +
-                                         " do Romaneio já foi enviada. Faturamento não desfeito.");
-  const std::string notas =
-      "(SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE " + desfeitas + ")";
-  conn.ExecSQL(
-      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL "
-      "WHERE SITUACAO = 'F' AND SEQUENCIAL_PEDIDO IN (SELECT SEQUENCIAL_PEDIDO FROM "
-      "KAPRO_MAT.NOTA_SAIDA WHERE " +
-          desfeitas + ")",
-      params);
-  conn.ExecSQL(
-      "DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER "
-      "IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM "
-      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN " +
-          notas + ")",
-      params);
-  conn.ExecSQL(
-      "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
-      params);
-  conn.ExecSQL("DELETE FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
-               params);
-  conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
-               params);
-  conn.ExecSQL(
-      "DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM "
-      "KAPRO_MAT.NOTA_SAIDA WHERE " +
-          desfeitas + ")",
-      params);
-  conn.ExecSQL(
-      "DELETE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM "
-      "KAPRO_MAT.NOTA_SAIDA WHERE " +
-          desfeitas + ")",
-      params);
-  // The counter steps back over the undone numbers at its top.
-  std::map<std::string, std::pair<SerieNota, std::vector<long long>>> series;
-  auto s = conn.Prepare(
-      "SELECT CODIGO_EMPRESA, SERIE, TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA)) FROM "
-      "KAPRO_MAT.NOTA_SAIDA WHERE KAPRO.SO_NUMERO(NOTA_SAIDA) IS NOT NULL AND " +
-      desfeitas);
-  s->SetParam("R", params[0]);
-  if (doPedido) s->SetParam("P", params[1]);
-  s->Execute();
-  while (s->Next()) {
-    auto& serie = series[Texto(s->Value(0)) + "/" + Texto(s->Value(1))];
-    serie.first = {s->Value(0), "NS", Texto(s->Value(1)), {}};
-    serie.second.push_back(s->Value(2).AsInteger());
-  }
-  s->Close();
-  conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA WHERE " + desfeitas, params);
-  for (const auto& [chave, serie] : series) DevolveNumerosNota(conn, serie.first, serie.second);
-  DesfazMdfeRomaneio(conn, call.Arg(0));
-  return Variant();
-}
-
 // KAPRO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA(order, invoice, re-print): cancels a printed invoice
 // of the order: the invoice turns "C" with the re-print flag, its receivable titles and their
-// links go; a title already settled refuses the whole cancellation.
+// links go; a title already settled, partly received or registered at the bank refuses the
+// whole cancellation.
 Variant CancelarNotaSaida(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const Variant nota = call.Arg(1);
@@ -489,13 +415,13 @@ Variant CancelarNotaSaida(db::RoutineCall& call) {
   const char* const titulos =
       "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
       "SEQUENCIAL_NOTA_SAIDA = :N)";
-  if (Numero(conn.SelectValue(std::string("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE "
-                                          "DATA_BAIXA IS NOT NULL AND "
-                                          "SEQUENCIAL_TITULO_RECEBER IN ") +
-                                  titulos,
-                              {nota})) > 0)
-    db::RaiseApplicationError(kErro, "A Nota Fiscal " + Texto(numero) +
-                                         " possui títulos baixados. Cancelamento não efetuado.");
+  if (const auto t = TituloMovimentadoDasNotas(conn, "(:N)", {{"N", nota}})) {
+    if (t->Baixado)
+      db::RaiseApplicationError(kErro, "A Nota Fiscal " + Texto(numero) +
+                                           " possui títulos baixados. Cancelamento não efetuado.");
+    db::RaiseApplicationError(kErro, "O título " + t->Titulo + " da Nota Fiscal " + t->Nota + " " +
+                                         t->Motivo + ". Cancelamento não efetuado.");
+  }
   conn.ExecSQL(
       std::string("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN ") +
           titulos,

@@ -3,6 +3,9 @@
 // loading (the company's), each invoice's NF-e in its recipient's town of unloading, the
 // load list's vehicle (its plate and state, and the fleet's register of it and of its trailers),
 // its driver and the key.
+#include <string>
+#include <vector>
+
 #include "database/routines/routines.h"
 #include "platform/db/batch.h"
 
@@ -32,6 +35,22 @@ std::string Reboque(int n, const std::string& placa) {
          placa + ", ' ', '') WHERE R.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M";
 }
 
+// The cargo as the load list's invoices make it: their count, value and gross weight, both as
+// the manifest's own columns and as the totals its text sends, and the state of unloading (its
+// NF-e recipients' towns').
+void TotaisMdfe(db::Connection& conn, const Variant& romaneio, const Variant& mdfe) {
+  db::ExecBatched(conn,
+                  std::string("UPDATE KAPRO_FIS.MDFE SET (UF_FIM, TOTAL_QUANTIDADE_NFE, "
+                              "TOTAL_VALOR_MERCADORIA_TRANSP, TOTAL_PESO_BRUTO_CARGA, "
+                              "QUANTIDADE_NFE, VALOR_TOTAL_MERCADORIA, PESO_BRUTO) = (SELECT "
+                              "MAX(CI.UF), COUNT(*), SUM(NS.VALOR_TOTAL), SUM(NVL(NS.PESO_BRUTO, "
+                              "0)), COUNT(*), SUM(NS.VALOR_TOTAL), SUM(NS.PESO_BRUTO)") +
+                      kDestinatario +
+                      " LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = " + kCidadeDestinatario +
+                      " WHERE NS.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M",
+                  {romaneio, mdfe});
+}
+
 }  // namespace
 
 void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
@@ -56,15 +75,7 @@ void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
       "CE.CEP = E.CEP LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE WHERE "
       "E.CODIGO_EMPRESA = :E) WHERE ID_MDFE = :M",
       {empresa, mdfe});
-  db::ExecBatched(conn,
-                  std::string("UPDATE KAPRO_FIS.MDFE SET (UF_FIM, TOTAL_QUANTIDADE_NFE, "
-                              "TOTAL_VALOR_MERCADORIA_TRANSP, TOTAL_PESO_BRUTO_CARGA) = (SELECT "
-                              "MAX(CI.UF), COUNT(*), SUM(NS.VALOR_TOTAL), SUM(NVL(NS.PESO_BRUTO, "
-                              "0))") +
-                      kDestinatario +
-                      " LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = " + kCidadeDestinatario +
-                      " WHERE NS.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M",
-                  {romaneio, mdfe});
+  TotaisMdfe(conn, romaneio, mdfe);
   // The tractor: the load list's plate and state, the rest from the fleet's register (the
   // vehicle the load list names, else the one of its plate).
   db::ExecBatched(
@@ -127,6 +138,58 @@ void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
       "UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = KAPRO_MAT.CHAVE_ACESSO_MDFE(ID_MDFE) WHERE "
       "ID_MDFE = :M",
       {mdfe});
+}
+
+void DesfazMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
+  std::vector<Variant> manifestos;
+  auto q = conn.Prepare(
+      "SELECT ID_MDFE, NVL(SITUACAO_MDFE, 'D'), NUMERO_MDFE FROM KAPRO_FIS.MDFE "
+      "WHERE SEQUENCIAL_ROMANEIO = :R AND NVL(SITUACAO_MDFE, 'D') <> 'C'");
+  q->SetParam("R", romaneio);
+  q->Execute();
+  while (q->Next()) {
+    if (q->Value(1).AsString() != "D")
+      db::RaiseApplicationError(
+          -20001, "O MDFe " +
+                      (q->Value(2).IsNullOrEmpty() ? std::string() : q->Value(2).AsString()) +
+                      " do Romaneio já foi enviado. Faturamento não "
+                      "desfeito.");
+    manifestos.push_back(q->Value(0));
+  }
+  q->Close();
+  if (manifestos.empty()) return;
+  const Variant notas = conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R", {romaneio});
+  for (const Variant& mdfe : manifestos) {
+    if (!notas.IsNullOrEmpty() && notas.AsFloat() > 0) {
+      // Invoices stay on the load list: the manifest keeps only their documents and totals
+      // (an undone invoice's NF-e row is gone; a document typed for another NF-e stays).
+      conn.ExecSQL(
+          "DELETE FROM KAPRO_FIS.MDFE_DOCUMENTO WHERE ID_MDFE = :M AND ID_NOTA_FISCAL IS NOT "
+          "NULL AND NOT EXISTS (SELECT 1 FROM KAPRO_NFE.NOTA_FISCAL NF WHERE NF.ID_NOTA_FISCAL = "
+          "KAPRO_FIS.MDFE_DOCUMENTO.ID_NOTA_FISCAL)",
+          {mdfe});
+      TotaisMdfe(conn, romaneio, mdfe);
+      continue;
+    }
+    // No invoice left: the unsent manifest goes with everything typed into it.
+    conn.ExecSQL(
+        "DELETE FROM KAPRO_FIS.MDFE_COMPONENTES_PAG_FRETE WHERE ID_MDFE_PAGAMENTO_FRETE IN "
+        "(SELECT ID_MDFE_PAGAMENTO_FRETE FROM KAPRO_FIS.MDFE_PAGAMENTO_FRETE WHERE ID_MDFE = :M)",
+        {mdfe});
+    conn.ExecSQL(
+        "DELETE FROM KAPRO_FIS.MDFE_PAGAMENTO_PRAZO WHERE ID_MDFE_PAGAMENTO_FRETE IN "
+        "(SELECT ID_MDFE_PAGAMENTO_FRETE FROM KAPRO_FIS.MDFE_PAGAMENTO_FRETE WHERE ID_MDFE = :M)",
+        {mdfe});
+    conn.ExecSQL(
+        "DELETE FROM KAPRO_FIS.MDFE_SEGURO_AVERBACAO WHERE ID_MDFE_SEGURO IN "
+        "(SELECT ID_MDFE_SEGURO FROM KAPRO_FIS.MDFE_SEGURO WHERE ID_MDFE = :M)",
+        {mdfe});
+    for (const char* tabela : {"MDFE_CIOT", "MDFE_CONTRATANTE", "MDFE_DOCUMENTO", "MDFE_LACRE",
+                               "MDFE_LOCAL_CARREGAMENTO", "MDFE_MOTORISTA", "MDFE_PAGAMENTO_FRETE",
+                               "MDFE_SEGURO", "MDFE_UF_PERCURSO", "MDFE_VALE_PEDAGIO", "MDFE"})
+      conn.ExecSQL(std::string("DELETE FROM KAPRO_FIS.") + tabela + " WHERE ID_MDFE = :M", {mdfe});
+  }
 }
 
 }  // namespace kapro::database::routines

@@ -1,6 +1,8 @@
 #pragma once
 // The stored routines of the database, written in C++ and registered by full name.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/datetime.h"
@@ -89,6 +91,20 @@ void RegisterGeracaoItemNfe(db::Connection& conn);
 // KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo, an invoice's titles), the billing-date control,
 // the load list's MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);
+// PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO, which RegisterFaturamento registers
+// (desfazer_faturamento.cpp).
+Variant DesfazerFaturamento(db::RoutineCall& call);
+// The first title (by invoice, then title) of the invoices `notas` (a parenthesised query of
+// SEQUENCIAL_NOTA_SAIDA over the named `params`) that money or the bank already reached, which
+// neither an undo nor a cancellation may delete: settled, partly received, or registered by an
+// instruction sent in a remittance; `Motivo` says which, after the title's name.
+struct TituloMovimentado {
+  std::string Nota, Titulo, Motivo;
+  bool Baixado = false;
+};
+std::optional<TituloMovimentado> TituloMovimentadoDasNotas(
+    db::Connection& conn, const std::string& notas,
+    const std::vector<std::pair<std::string, Variant>>& params);
 // KAPRO_VEN.PKG_ROMANEIO (the warehouse return file), PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO,
 // PESO_BRUTO_PRODUTO, PKG_FRETE_DESTINO_FAIXA_KM and KAPRO_FIS.PKG_CTE_PEDIDO (romaneio.cpp).
 void RegisterRomaneio(db::Connection& conn);
@@ -186,8 +202,8 @@ void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Varian
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro);
 void TributaNotaSaida(db::Connection& conn, const Variant& nota);
 // The load list's MDF-e that billing made, after an undo: still unsent, it carries only the
-// invoices left, and goes with its typed rows when none is left; a manifest already sent
-// refuses the undo.
+// invoices left (documents and totals), and goes with its typed rows when none is left; a
+// manifest already sent refuses the undo (mdfe_romaneio.cpp).
 void DesfazMdfeRomaneio(db::Connection& conn, const Variant& romaneio);
 
 // The one counter of outgoing invoice numbers (numeracao_nota.cpp): a row of

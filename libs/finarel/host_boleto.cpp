@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "core/format.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/db/clausula_in.h"
+#include "framework/forms/boleto_impressao.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/recording_dialogs.h"
 
@@ -24,7 +27,30 @@ void GravaPdf(const std::string& juntado, const std::string& destino) {
   std::filesystem::rename(temporario, destino);
 }
 
-// The titles go to the worker under key 10 of the list table, cleared again whatever happens.
+// The title screens hand a title to the worker only when its boleto is released: its account
+// and species homologated with the bank, and its electronic invoice transmitted. A refused title
+// is told by the warning the check showed; a title that does not exist is the worker's to tell.
+std::vector<double> Liberados(db::Connection& sessao, std::span<const double> titulos,
+                              ui::RecordingDialogs& dialogos,
+                              std::map<double, std::vector<std::string>>& recusas) {
+  std::vector<double> liberados;
+  for (double t : titulos) {
+    const size_t avisos = dialogos.Messages().size();
+    if (BoletoLiberadoImpressao(sessao, "V", t) || dialogos.Messages().size() == avisos) {
+      liberados.push_back(t);
+      continue;
+    }
+    const Variant numero = sessao.SelectValue(
+        "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+        {Variant(t)});
+    recusas[t] = {FloatToStr(t) + "\t" + (numero.IsNullOrEmpty() ? "" : numero.AsString()) +
+                  "\trecusado\t" + dialogos.Messages().back().text};
+  }
+  return liberados;
+}
+
+// The released titles go to the worker under key 10 of the list table, cleared again whatever
+// happens; the lines of every title follow in key order, with the count of the whole call.
 bool EmiteBoletos(std::span<const double> titulos, const std::string& pdf, bool email,
                   LinhaEmissaoHost linha, void* contexto) {
   db::Connection& sessao = DataModule_Library->Database1;
@@ -36,32 +62,45 @@ bool EmiteBoletos(std::span<const double> titulos, const std::string& pdf, bool 
   // Nobody sees these dialogs: the merged file of the run's final print is kept.
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  LimpaClausulaIn(sessao, 10);
-  for (double t : titulos) InsereClausulaIn(sessao, 10, Variant(t));
-  const TDateTime hoje{std::floor(ui::Env().Now().Value)};
-  bool ok = false;
-  try {
-    ok = f.GerarBoleto("M", "N", 0, hoje, "", false, email, false);
-  } catch (...) {
+  std::map<double, std::vector<std::string>> linhas;
+  const std::vector<double> liberados = Liberados(sessao, titulos, dialogos, linhas);
+  int emitidos = 0, reaproveitados = 0, recusados = static_cast<int>(linhas.size());
+  bool ok = linhas.empty();
+  if (!liberados.empty()) {
     LimpaClausulaIn(sessao, 10);
-    throw;
+    for (double t : liberados) InsereClausulaIn(sessao, 10, Variant(t));
+    const TDateTime hoje{std::floor(ui::Env().Now().Value)};
+    try {
+      ok = f.GerarBoleto("M", "N", 0, hoje, "", false, email, false) && ok;
+    } catch (...) {
+      LimpaClausulaIn(sessao, 10);
+      for (const auto& [titulo, textos] : linhas) escreve(0, textos.front());
+      throw;
+    }
+    LimpaClausulaIn(sessao, 10);
   }
-  LimpaClausulaIn(sessao, 10);
   for (const ResultadoTituloBoleto& r : f.Resultados()) {
+    std::vector<std::string>& textos = linhas[r.SequencialTitulo];
     const std::string inicio = FloatToStr(r.SequencialTitulo) + "\t" + r.NumeroTitulo + "\t";
     if (r.Recusa.empty()) {
-      escreve(0, inicio + r.NossoNumero + "\t" + r.LinhaDigitavel + "\t" +
-                     (r.Reaproveitado ? "reaproveitado" : "emitido"));
+      textos.push_back(inicio + r.NossoNumero + "\t" + r.LinhaDigitavel + "\t" +
+                       (r.Reaproveitado ? "reaproveitado" : "emitido"));
     } else {
-      escreve(0, inicio + "recusado\t" + r.Recusa);
-      for (const std::string& d : r.Divergencias) escreve(0, "\t\tdivergência: " + d);
+      textos.push_back(inicio + "recusado\t" + r.Recusa);
+      for (const std::string& d : r.Divergencias) textos.push_back("\t\tdivergência: " + d);
     }
+    emitidos += r.Emitido;
+    reaproveitados += r.Reaproveitado;
+    recusados += !r.Recusa.empty();
   }
+  for (const auto& [titulo, textos] : linhas)
+    for (const std::string& texto : textos) escreve(0, texto);
   if (!pdf.empty() && !f.ArquivoJuntado().empty()) {
     GravaPdf(f.ArquivoJuntado(), pdf);
     escreve(0, "saved " + pdf);
   }
-  escreve(0, f.MensagemFinal());
+  escreve(0, std::to_string(emitidos) + " boleto(s) gerado(s), " + std::to_string(reaproveitados) +
+                 " reaproveitado(s), " + std::to_string(recusados) + " título(s) recusado(s).");
   return ok;
 }
 

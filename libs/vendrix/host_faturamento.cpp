@@ -1,11 +1,14 @@
 #include "libs/vendrix/host_faturamento.h"
 
+#include <QPlainTextEdit>
+#include <algorithm>
 #include <span>
 #include <string>
 
 #include "billing/faturamento/U_Faturamento.h"
 #include "core/format.h"
 #include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/U_Erro.h"
 #include "framework/app/usuario_confirma.h"
 #include "platform/ui/form.h"
 #include "platform/ui/guard.h"
@@ -13,6 +16,9 @@
 
 namespace kapro {
 namespace {
+
+// What the desk tells the user once its billing committed.
+const char* const kConcluido = "Processamento Concluído!";
 
 std::string Celula(db::Statement& q, int coluna) {
   if (q.IsNull(coluna)) return {};
@@ -39,11 +45,17 @@ void Linhas(db::Connection& conn, const char* tag, const std::string& sql, const
   }
 }
 
-double NotasDoRomaneio(db::Connection& conn, double romaneio) {
-  const Variant n =
-      conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R",
-                       {Variant(romaneio)});
-  return n.IsNullOrEmpty() ? 0 : n.AsFloat();
+// Billed already: none of the orders of the load list (and of the load lists it is master of)
+// is left approved, and one of them is billed.
+bool JaFaturado(db::Connection& conn, double romaneio) {
+  auto q = conn.Prepare(
+      "SELECT NVL(SUM(CASE WHEN P.SITUACAO = 'A' THEN 1 ELSE 0 END), 0), NVL(SUM(CASE WHEN "
+      "P.SITUACAO = 'F' THEN 1 ELSE 0 END), 0) FROM KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.ROMANEIO "
+      "RO ON RO.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO WHERE "
+      "NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) = :R");
+  q->SetParam("R", Variant(romaneio));
+  q->Execute();
+  return q->Next() && q->AsFloat(0) == 0 && q->AsFloat(1) > 0;
 }
 
 // Puts the desk on the load list's company and day and ticks it alone in the list of every
@@ -92,14 +104,21 @@ int Ex_Host_Faturar(const double* romaneios, int quantos, double data, LinhaFatu
   db::Connection& conn = DataModule_Library->Database1;
   for (double romaneio : std::span(romaneios, static_cast<size_t>(quantos > 0 ? quantos : 0))) {
     const std::string numero = FormatFloat("0", romaneio);
+    const std::string jaFaturado = "Romaneio " + numero + " já faturado.";
     UsuarioConfirma usuario;
+    // The desk's own word that its billing went through; the error form's text when it failed.
     bool faturado = false;
-    std::string falha;
-    {
+    std::string falha, erro;
+    if (JaFaturado(conn, romaneio)) {
+      falha = jaFaturado;
+    } else {
       ui::ScopedDialogs escopo(usuario);
       ui::ModalRunner janelas;
-      janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
-      const double antes = NotasDoRomaneio(conn, romaneio);
+      janelas.SetFallback([&erro](QWidget* janela) {
+        if (F_Erro != nullptr && janela == F_Erro)
+          erro = F_Erro->Memo1->toPlainText().toStdString();
+        ui::CloseWindow(janela);
+      });
       try {
         std::unique_ptr<TF_Faturamento> f(ui::CreateForm<TF_Faturamento>(conn));
         f->Show();
@@ -107,7 +126,8 @@ int Ex_Host_Faturar(const double* romaneios, int quantos, double data, LinhaFatu
           falha = "Romaneio " + numero + " não encontrado no Faturamento de Saída.";
         } else {
           ui::Guard([&] { f->b_faturar->Click(); });
-          faturado = NotasDoRomaneio(conn, romaneio) > antes;
+          faturado = std::find(usuario.Mensagens.begin(), usuario.Mensagens.end(), kConcluido) !=
+                     usuario.Mensagens.end();
         }
       } catch (const std::exception& e) {
         falha = e.what();
@@ -115,8 +135,11 @@ int Ex_Host_Faturar(const double* romaneios, int quantos, double data, LinhaFatu
     }
     for (const std::string& m : usuario.Mensagens) linha(1, m.c_str(), contexto);
     if (!faturado) {
-      if (falha.empty()) falha = "Romaneio " + numero + " não faturado.";
-      linha(2, falha.c_str(), contexto);
+      if (!erro.empty()) linha(2, erro.c_str(), contexto);
+      // Another desk may have billed it meanwhile: its invoices are not this run's.
+      if (falha.empty() && JaFaturado(conn, romaneio)) falha = jaFaturado;
+      if (falha.empty() && erro.empty()) falha = "Romaneio " + numero + " não faturado.";
+      if (!falha.empty()) linha(2, falha.c_str(), contexto);
       todos = false;
       continue;
     }

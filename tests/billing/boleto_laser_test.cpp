@@ -154,6 +154,41 @@ TEST_F(BoletoLaser, NumbersEachTitleWarnsAtTheRangeEndAndRefusesAUsedUpRange) {
   EXPECT_EQ(impressos.back().NossoNumero, "123456710");
 }
 
+// Title 9105 moves to a second invoice whose NF-e (normal emission) is still in typing: the run
+// over both invoices prints no boleto and keeps every nosso número undrawn, as it would for the
+// first invoice; once the NF-e is authorised the four boletos print.
+TEST_F(BoletoLaser, UmaNotaNaoTransmitidaSeguraOsBoletosDaCorrida) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, SITUACAO, "
+        "FORMA_EMISSAO) VALUES (991060, 1, 'D', 1)",
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE, ID_NOTA_FISCAL) SELECT 991060, "
+        "CODIGO_EMPRESA, '991060', SERIE, DATA_EMISSAO, 'I', CODIGO_CLIENTE, 991060 FROM "
+        "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4001",
+        "UPDATE KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = 991060 WHERE "
+        "SEQUENCIAL_TITULO_RECEBER = 9105"})
+    conn_->ExecSQL(sql);
+  auto roda = [&] {
+    TImpressaoBoletoLaser run(*conn_);
+    int impressos = 0;
+    run.Saida = [&](TbkTitulo&) { ++impressos; };
+    EXPECT_TRUE(run.Abre({4001, 991060}, 0, TDateTime{std::floor(ambiente_.now.Value)}, 0));
+    ui::ModalRunner r;
+    EXPECT_EQ(run.Imprime(), impressos);
+    return impressos;
+  };
+  EXPECT_EQ(roda(), 0);
+  const std::vector<ui::MessageRequest> avisos = dialogs_.Messages();
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_EQ(avisos[0].text,
+            "ATENÇÃO: o boleto só poderá ser impresso após a transmissão da nota !");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO_BANCO IS "
+                  "NOT NULL AND SEQUENCIAL_TITULO_RECEBER IN (9101, 9102, 9105, 9106)"),
+            "0");
+  conn_->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 991060");
+  EXPECT_EQ(roda(), 4);
+}
+
 TEST_F(BoletoLaser, ThePrintedPageDecodesToTheEnginesBarCode) {
   std::vector<TbkTitulo> impressos;
   std::vector<std::string> mensagens;

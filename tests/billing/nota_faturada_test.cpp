@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "billing/faturamento/U_Faturamento.h"
@@ -69,6 +70,24 @@ class NotaFaturada : public testing::MesaDemo {
     form_ = std::make_unique<TF_Nota_Faturada>(*conn_, [r] { return r; });
     form_->Show();
     return *form_;
+  }
+  // Adds an invoice through the list's detail form: customer 5001, category 3401, order 340401,
+  // 10,00; `antes` looks at the new row before it is typed.
+  void AdicionaNota(TF_Nota_Faturada& f, const std::function<void(data::Query&)>& antes) {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* detalhe = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+      ASSERT_NE(detalhe, nullptr);
+      data::Query& q = f.Q_Nota_Fiscal;
+      antes(q);
+      q.FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
+      q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(3401);
+      q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(340401);
+      q.FieldByName("VALOR_TOTAL").SetAsFloat(10);
+      detalhe->B_Grava->Click();
+      ui::CloseWindow(w);
+    });
+    f.b_Adiciona->Click();
   }
   void Vai(TF_Nota_Faturada& f, const char* nota) {
     ASSERT_TRUE(f.Q_Nota_Fiscal.Locate("NOTA_SAIDA", {Variant(std::string(nota))})) << nota;
@@ -146,6 +165,24 @@ TEST_F(NotaFaturada, InvoicesWithoutCustomerOrCategoryAreListed) {
   EXPECT_EQ(f.DBGrid1->Model()->rowCount(), 7);
 }
 
+// Load list 5001 of company 1 carries invoice 5004 of company 2, which has no company row: the
+// list shows all five invoices the footer counts (6.461,95 + 858,00 + 6.006,00 + 429,00 +
+// 429,00), and its trade-name column the company name of customers without a trade name.
+TEST_F(NotaFaturada, ListaAsNotasDeOutraEmpresaENomeDoClienteSemFantasia) {
+  TF_Nota_Faturada& f = Abre(5001);
+  EXPECT_EQ(f.Label3->text().toStdString(), "5");
+  EXPECT_EQ(f.Label4->text().toStdString(), "14.183,95");
+  ui::DataSetModel* m = f.DBGrid1->Model();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->Columns()[5].FieldName, "NOME_FANTAZIA");
+  std::vector<std::string> linhas;
+  for (int r = 0; r < m->rowCount(); ++r) linhas.push_back(m->Text(r, 2) + "|" + m->Text(r, 5));
+  const std::string distribuidora = "DISTRIBUIDORA DE CARNES NOBRES SÃO JOSÉ DO RIO PRETO LTDA";
+  EXPECT_EQ(linhas, (std::vector<std::string>{"5001|" + distribuidora, "5002|JOÃO DA SILVA",
+                                              "5003|" + distribuidora, "5004|" + distribuidora,
+                                              "5006|MEAT IMPORTERS OF LISBON"}));
+}
+
 TEST_F(NotaFaturada, ComandosPorLinha) {
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P', FATURAMENTO_MANUAL = 1");
   Exec(
@@ -192,6 +229,58 @@ TEST_F(NotaFaturada, ComandosPorLinha) {
   EXPECT_FALSE(g.b_Cancelar->isEnabled());
 }
 
+// Invoice 9001 of load list 3404 with a title, as the list deletes it by hand.
+class ExclusaoNota : public NotaFaturada {
+ protected:
+  void SetUp() override {
+    NotaFaturada::SetUp();
+    Exec("UPDATE KAPRO.CONFIG_KAPRO SET FATURAMENTO_MANUAL = 1");
+    Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_NOTA_SAIDA = 1 WHERE USERNAME = 'DEMO'");
+    Exec(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "SELECT 990011, CODIGO_EMPRESA, CODIGO_CLIENTE, '9001-1', 'DP', TRUNC(SYSDATE), "
+        "TRUNC(SYSDATE), 100 FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9001'");
+    Exec(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) SELECT 990011, "
+        "990011, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+        "NOTA_SAIDA = '9001'");
+  }
+  void Exclui() {
+    TF_Nota_Faturada& f = Abre(3404);
+    Vai(f, "9001");
+    ASSERT_TRUE(f.b_excluir->isEnabled());
+    dialogs_.Answer(ui::ModalResult::Yes);
+    f.b_excluirClick();
+  }
+  // The title and the invoice row still there.
+  std::string Restam() {
+    return FormatFloat("0", Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                                   "SEQUENCIAL_TITULO_RECEBER = 990011")) +
+           "/" +
+           FormatFloat("0", Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = "
+                                   "'9001'"));
+  }
+};
+
+TEST_F(ExclusaoNota, LevaOsTitulosComANota) {
+  Exclui();
+  EXPECT_EQ(Restam(), "0/0");
+}
+
+// The titles go in the deletion's one transaction: when the invoice row cannot be deleted, its
+// title is still there.
+TEST_F(ExclusaoNota, NotaQueNaoSaiDeixaOsTitulos) {
+  KAPRO_SQLITE_ONLY("a SQLite trigger as the fault");
+  Exec(
+      "CREATE TEMP TRIGGER falha_exclusao BEFORE DELETE ON KAPRO_MAT.NOTA_SAIDA WHEN "
+      "OLD.NOTA_SAIDA = '9001' BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+  EXPECT_THROW(Exclui(), std::exception);
+  EXPECT_FALSE(conn_->InTransaction());
+  EXPECT_EQ(Restam(), "1/1");
+}
+
 TEST_F(NotaFaturada, AdicionaNumeraNaSerieERemoveASemNumero) {
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET FATURAMENTO_MANUAL = 1, ATIVA_LOG_AUDITORIA = 0");
   Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_NOTA_SAIDA = 1 WHERE USERNAME = 'DEMO'");
@@ -209,21 +298,10 @@ TEST_F(NotaFaturada, AdicionaNumeraNaSerieERemoveASemNumero) {
                                              "FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = '1'") +
                                           1);
     TF_Nota_Faturada& f = Abre(3404);
-    ui::ModalRunner runner;
-    runner.Then([&](QWidget* w) {
-      auto* detalhe = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
-      ASSERT_NE(detalhe, nullptr);
-      data::Query& q = f.Q_Nota_Fiscal;
+    AdicionaNota(f, [](data::Query& q) {
       EXPECT_EQ(q.FieldByName("SITUACAO").AsString(), "G");
       EXPECT_EQ(q.FieldByName("ESPECIE_VOLUMES").AsString(), "CARNE BOVINA");
-      q.FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
-      q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(3401);
-      q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(340401);
-      q.FieldByName("VALOR_TOTAL").SetAsFloat(10);
-      detalhe->B_Grava->Click();
-      ui::CloseWindow(w);
     });
-    f.b_Adiciona->Click();
     EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = :1 AND NOTA_SAIDA "
                      "= :2 AND SEQUENCIAL_ROMANEIO = 3404 AND SITUACAO = 'G' AND "
                      "SEQUENCIAL_TRANSPORTADORA = 3401",
@@ -258,6 +336,26 @@ TEST_F(NotaFaturada, AdicionaNumeraNaSerieERemoveASemNumero) {
   f.novo_registro = 0;
   EXPECT_THROW(f.Q_Nota_Fiscal.Insert(), EAbort);
   EXPECT_NE(f.Q_Nota_Fiscal.State(), data::DataSetState::Insert);
+}
+
+// Another desk takes the number proposed to the invoice being added (series 77, number 1) while
+// it is typed: the save gives it the next number, 2.
+TEST_F(NotaFaturada, NumeroPropostoTomadoPorOutraMesaVaiAoSeguinte) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FATURAMENTO_MANUAL = 1");
+  Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_NOTA_SAIDA = 1 WHERE USERNAME = 'DEMO'");
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET SERIE = '77' WHERE CODIGO_EMPRESA = 1");
+  TF_Nota_Faturada& f = Abre(3404);
+  AdicionaNota(f, [&](data::Query& q) {
+    EXPECT_EQ(q.FieldByName("NOTA_SAIDA").AsString(), "1");
+    Exec(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE, DATA_EMISSAO, SITUACAO, CODIGO_CLIENTE) VALUES (990077, 1, '1', '77', "
+        "TRUNC(SYSDATE), 'G', 5001)");
+  });
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = '77' AND NOTA_SAIDA "
+                   "= '2' AND SEQUENCIAL_ROMANEIO = 3404"),
+            1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = '77'"), 2);
 }
 
 TEST_F(NotaFaturada, SeloJaImpressoRecusaAGravacao) {
@@ -317,6 +415,48 @@ TEST_F(NotaFaturada, DesfazOPedidoDaMaiorNotaOuRecusaTudo) {
             "F");
   EXPECT_EQ(f.Q_Nota_Fiscal.RecordCount(), 1);
   EXPECT_EQ(f.Label3->text().toStdString(), "1");
+}
+
+// Invoice 9002's title settled by the bank: the desk's undo is refused with the error form's
+// text naming the title, and the invoice, its title and its order stay billed.
+TEST_F(NotaFaturada, DesfazerRecusadoPorTituloBaixadoNomeiaOTitulo) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P'");
+  Exec(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = (SELECT "
+      "ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9002')");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+      "VALOR_RECEBIDO, DATA_BAIXA) SELECT 990021, CODIGO_EMPRESA, CODIGO_CLIENTE, '9002-1', 'DP', "
+      "TRUNC(SYSDATE), TRUNC(SYSDATE), 100, 100, TRUNC(SYSDATE) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+      "NOTA_SAIDA = '9002'");
+  Exec(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) SELECT 990021, "
+      "990021, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+      "NOTA_SAIDA = '9002'");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9002");
+  ASSERT_TRUE(f.B_Desfazer->isEnabled());
+  dialogs_.Answer(ui::ModalResult::Yes);
+  try {
+    f.B_DesfazerClick();
+    ADD_FAILURE() << "undone";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(conn_->SelectValue("SELECT KAPRO.PKG_ERRO.MENSAGEM_ERRO(:1) FROM DUAL", {e.what()})
+                  .AsString(),
+              "O título 9002-1 da Nota Fiscal 9002 já foi baixado. Faturamento não desfeito.");
+  }
+  EXPECT_FALSE(conn_->InTransaction());
+  EXPECT_FALSE(Mostrou("Processamento Concluído!"));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9002'"), 1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                   "SEQUENCIAL_TITULO_RECEBER = 990021"),
+            1);
+  EXPECT_EQ(
+      conn_->SelectValue("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 340402")
+          .AsString(),
+      "F");
 }
 
 class Cancelamento : public NotaFaturada {
@@ -382,12 +522,13 @@ TEST_F(Cancelamento, RecusasENaoNadaMudam) {
   const std::string antes =
       "SELECT NVL(SITUACAO, '-') || '/' || NVL(OBSERVACOES_LIVROS_FISCAIS, "
       "'-') FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9003'";
-  // No to the confirmation: the audit text stays, nothing else changes.
+  const std::string auditoria =
+      "SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE OBSERVACAO LIKE '(Cancelamento)%'";
+  // No to the confirmation: nothing changes, no audit text either.
   TF_Nota_Faturada& f = Abre(3405);
   Cancela(f, "Desistencia", false, ui::ModalResult::No);
   EXPECT_EQ(Texto(antes), "I/-");
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE OBSERVACAO LIKE '(Cancelamento)%'"),
-            1);
+  EXPECT_EQ(Numero(auditoria), 0);
   // A settled title refuses the whole cancellation, the note included.
   Exec(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TRUNC(SYSDATE) WHERE "
@@ -398,6 +539,8 @@ TEST_F(Cancelamento, RecusasENaoNadaMudam) {
   EXPECT_FALSE(conn_->InTransaction());
   EXPECT_EQ(Texto(antes), "I/-");
   EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 340501"), "F");
+  // The confirmed attempt is audited.
+  EXPECT_EQ(Numero(auditoria), 1);
   // Billing method B: no re-print.
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_B'");
   bool caixa = true;

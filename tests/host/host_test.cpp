@@ -1344,7 +1344,7 @@ TEST_F(HostTest, RetornoProcessarPostsAHandWrittenReturnOnce) {
 
 // The billing desk bills the demo's load list 3402 as a confirming user: its two invoices with
 // the ICMS of group 4001 (12 %, base less 10 %) and their titles; the load list billed, a second
-// run fails with the desk's message.
+// run fails saying so.
 TEST_F(HostTest, FaturarBillsTheDemoLoadListOnceWithItsTaxesAndTitles) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
   Result r = RunHost({"faturar", db, "3402"});
@@ -1364,9 +1364,8 @@ TEST_F(HostTest, FaturarBillsTheDemoLoadListOnceWithItsTaxesAndTitles) {
   EXPECT_TRUE(r.err.contains("Confirma a geração do Faturamento ?"));
   r = RunHost({"faturar", db, "3402"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(
-      r.err.contains("Para faturar o Romaneio deve estar com a situação \"Apto a Faturar\"."))
-      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("erp-host: Romaneio 3402 já faturado.")) << r.err.toStdString();
+  EXPECT_FALSE(r.out.contains("nota\t")) << r.out.toStdString();
 }
 
 // The host's form entry opens each form a library registers by its class name, with the keys
