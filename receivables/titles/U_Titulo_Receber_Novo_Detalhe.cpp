@@ -13,6 +13,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -27,7 +28,8 @@
 namespace kapro {
 
 // Control, bound column and caption of the title's fields; for a code, the column that shows
-// its name and where the name is read when the code is left.
+// its name and where the name is read when the code is left, and whether its exit step refuses
+// a code without a row itself (as an inactive entity or account).
 struct CampoTitulo {
   const char* Controle;
   const char* Coluna;
@@ -36,6 +38,7 @@ struct CampoTitulo {
   const char* Tabela = nullptr;
   const char* ColunaNome = nullptr;
   const char* Chave = nullptr;
+  bool RecusaPropria = false;
 };
 namespace {
 
@@ -44,11 +47,11 @@ FabricaAssistenteDevolucao FabricaAssistente = nullptr;
 const CampoTitulo kCampos[] = {
     {"DBEdit1", "NUMERO_TITULO", "Número"},
     {"DBEdit2", "CODIGO_CLIENTE", "Cliente", "RAZAO_SOCIAL_CLIENTE", "KAPRO_FIN.CLIENTE",
-     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
     {"DBEdit3", "CODIGO_EMPENHO", "Empenho", "DESCRICAO_EMPENHO", "KAPRO_GER.EMPENHO", "DESCRICAO",
-     "CODIGO_EMPENHO"},
+     "CODIGO_EMPENHO", true},
     {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente", "RAZAO_SOCIAL_REPRESENTANTE",
-     "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE"},
+     "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE", true},
     {"DBEdit15", "CODIGO_OBJETO_CUSTO", "Objeto de Custo", "DESCRICAO_OBJETO_CUSTO",
      "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO"},
     {"DBEdit12", "CODIGO_ESPECIE", "Espécie", "DESCRICAO_ESPECIE_TITULO",
@@ -64,9 +67,9 @@ const CampoTitulo kCampos[] = {
     {"DBEdit13", "CODIGO_INDICE", "Moeda", "DESCRICAO_INDICE", "KAPRO_FIN.INDICE", "DESCRICAO",
      "CODIGO_INDICE"},
     {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente", "EMITENTE", "KAPRO_FIN.CLIENTE",
-     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
     {"edtCedente", "CODIGO_CEDENTE", "Cedente", "RAZAO_SOCIAL_CEDENTE", "KAPRO_FIN.CLIENTE",
-     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
     {"RadiveDBDateTimeEdit1", "DATA_EMISSAO", "Emissão"},
     {"RadiveDBDateTimeEdit2", "DATA_VENCIMENTO_ORIGINAL", "Vencimento Original"},
     {"RadiveDBDateTimeEdit3", "DATA_VENCIMENTO", "Vencimento"},
@@ -132,6 +135,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     nome->SetDataField(c.Descricao);
     nomes[c.Controle] = nome;
     if (c.Tabela == nullptr) continue;
+    if (!c.RecusaPropria)
+      DeclaraCodigo(conn, lista_.Q_Titulo_Receber, c.Coluna, c.Legenda, c.Tabela, c.Chave);
     e->OnExit = [this, &c] { RunAction([this, &c] { SaidaCampo(c); }); };
     const std::string botao = BotaoPesquisa(c.Controle);
     ui::SpeedButton* b = nullptr;
