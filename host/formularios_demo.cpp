@@ -184,7 +184,7 @@ std::vector<std::string> FormsDaBiblioteca(const HostLibrary& library) {
   using LinhaFn = void (*)(const char*, void*);
   using ListaFn = void (*)(LinhaFn, void*);
   const auto lista = library.FindAs<ListaFn>("Ex_Host_Lista");
-  if (!lista) throw Exception(library.Path() + " exports no Ex_Host_Lista");
+  if (!lista) throw Exception(library.Path() + " não exporta Ex_Host_Lista");
   std::vector<std::string> linhas;
   lista([](const char* linha,
            void* destino) { static_cast<std::vector<std::string>*>(destino)->push_back(linha); },

@@ -59,7 +59,7 @@ bool EmiteBoletos(std::span<const double> titulos, const std::string& pdf, bool 
   }
   if (!pdf.empty() && !f.ArquivoJuntado().empty()) {
     GravaPdf(f.ArquivoJuntado(), pdf);
-    escreve(0, "saved " + pdf);
+    escreve(0, "gravado " + pdf);
   }
   escreve(0, f.MensagemFinal());
   return ok;

@@ -27,9 +27,10 @@
 
 namespace kapro {
 
-// Control, bound column and caption of the title's fields; for a code, the column that shows
-// its name and where the name is read when the code is left, and whether its exit step refuses
-// a code without a row itself (as an inactive entity or account).
+// Control, bound column and caption of the title's fields, in the order of the screen (the
+// order Tab follows); for a code, the column that shows its name and where the name is read
+// when the code is left, and whether its exit step refuses a code without a row itself (as an
+// inactive entity or account).
 struct CampoTitulo {
   const char* Controle;
   const char* Coluna;
@@ -64,8 +65,6 @@ const CampoTitulo kCampos[] = {
      "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
     {"DBEdit11", "CODIGO_EMPRESA_LOCAL", "Local", "RAZAO_SOCIAL_EMPRESA_ORIGEM",
      "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
-    {"DBEdit13", "CODIGO_INDICE", "Moeda", "DESCRICAO_INDICE", "KAPRO_FIN.INDICE", "DESCRICAO",
-     "CODIGO_INDICE"},
     {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente", "EMITENTE", "KAPRO_FIN.CLIENTE",
      "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
     {"edtCedente", "CODIGO_CEDENTE", "Cedente", "RAZAO_SOCIAL_CEDENTE", "KAPRO_FIN.CLIENTE",
@@ -73,6 +72,9 @@ const CampoTitulo kCampos[] = {
     {"RadiveDBDateTimeEdit1", "DATA_EMISSAO", "Emissão"},
     {"RadiveDBDateTimeEdit2", "DATA_VENCIMENTO_ORIGINAL", "Vencimento Original"},
     {"RadiveDBDateTimeEdit3", "DATA_VENCIMENTO", "Vencimento"},
+    // The currency follows the due dates, as leaving the first due date moves on to it.
+    {"DBEdit13", "CODIGO_INDICE", "Moeda", "DESCRICAO_INDICE", "KAPRO_FIN.INDICE", "DESCRICAO",
+     "CODIGO_INDICE"},
     {"DBEdit4", "VALOR", "Valor"},
     {"DBEdit5", "MULTA", "Multa"},
     {"DBEdit6", "MORA_DIARIA", "Mora Diária"},
@@ -227,12 +229,11 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                                     campo("DBEdit17"),
                                     campo("DBEdit30"),
                                     campo("DBEdit11"),
-                                    campo("DBEdit13"),
                                     campo("DBEdit14"),
                                     campo("edtCedente"),
                                     {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
                         ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
-                                    campo("RadiveDBDateTimeEdit3"),
+                                    campo("RadiveDBDateTimeEdit3"), campo("DBEdit13"),
                                     comCifra("DBEdit4", DBTextMoeda1), campo("DBEdit5"),
                                     campo("DBEdit6"), campo("DBEdit7"), campo("DBDateEdit4"),
                                     comCifra("DBEdit9", DBTextMoeda2), campo("DBEdit20")}),
@@ -869,14 +870,14 @@ namespace {
 std::unique_ptr<TF_Titulo_Receber_Novo> ListaNoTitulo(db::Connection& conn,
                                                       const ArgumentosForm& argumentos) {
   const double chave = ArgumentoNumero(argumentos, "SEQUENCIAL_TITULO_RECEBER");
-  if (chave <= 0) throw Exception("SEQUENCIAL_TITULO_RECEBER takes a title's key");
+  if (chave <= 0) throw Exception("SEQUENCIAL_TITULO_RECEBER recebe a chave de um título");
   auto lista = std::make_unique<TF_Titulo_Receber_Novo>(conn);
   lista->FormShow();
   lista->Filtro.Chave = chave;
   lista->AbreTitulos();
   if (lista->Q_Titulo_Receber.IsEmpty())
-    throw Exception("no receivable title " + FormatFloat("0", chave) +
-                    " among the titles the user may see");
+    throw Exception("o título a receber " + FormatFloat("0", chave) +
+                    " não está entre os títulos que o usuário pode ver");
   return lista;
 }
 

@@ -146,5 +146,46 @@ TEST_F(CodigosTitulo, KnownCodeIsTaken) {
   EXPECT_TRUE(runner.Done());
 }
 
+// Tab follows the screen: down the first column, the second, then the dates, the currency
+// (where leaving the first due date moves on to) and the value.
+TEST_F(CodigosTitulo, TabFollowsTheOrderOnTheScreen) {
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(*w);
+    const char* ordem[] = {"DBEdit1",
+                           "DBEdit2",
+                           "DBEdit3",
+                           "DBEdit16",
+                           "DBEdit15",
+                           "DBEdit12",
+                           "DBEdit8",
+                           "DBEdit27",
+                           "DBEdit17",
+                           "DBEdit30",
+                           "DBEdit11",
+                           "DBEdit14",
+                           "edtCedente",
+                           "RadiveDBDateTimeEdit1",
+                           "RadiveDBDateTimeEdit2",
+                           "RadiveDBDateTimeEdit3",
+                           "DBEdit13",
+                           "DBEdit4"};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
+      // The next edit of the title in the focus chain.
+      QWidget* proximo = d.Edits.at(ordem[i])->nextInFocusChain();
+      while (proximo != nullptr && dynamic_cast<ui::DBEdit*>(proximo) == nullptr)
+        proximo = proximo->nextInFocusChain();
+      ASSERT_NE(proximo, nullptr) << ordem[i];
+      EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
+    }
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Titulo_Receber_Novo_Detalhe",
+                               {"SEQUENCIAL_TITULO_RECEBER=5200"},
+                               [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
 }  // namespace
 }  // namespace kapro
