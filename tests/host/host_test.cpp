@@ -419,10 +419,10 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
   };
   const Tipo devolucao{{"--devolucoes", "4001", "--propriedade", "4001"},
                        {"--devolucoes", "4999"},
-                       "no return invoice 4999"};
+                       "não há nota de devolução 4999"};
   const Tipo avulsa{{"--avulsas", "4501", "--propriedade", "4001"},
                     {"--avulsas", "4999"},
-                    "no standalone invoice 4999"};
+                    "não há nota avulsa 4999"};
   const Tipo nota{{"--notas", "5001"}, {"--notas", "5999"}, "não há nota fiscal de saída 5999"};
   // The Hestral, Brasquel and Calvento layouts print the invoices of the other lines of business.
   const Tipo notaOutroRamo{
@@ -436,7 +436,7 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
                     {"--boletos", "9999", "--primeiro-numero", "5000"},
                     "nenhum dos títulos"};
   const Tipo certificado{
-      {"--certificados", "81001"}, {"--certificados", "4999"}, "no standalone invoice 4999"};
+      {"--certificados", "81001"}, {"--certificados", "4999"}, "não há nota avulsa 4999"};
   const struct {
     const char* biblioteca;
     const Tipo& tipo;
@@ -623,44 +623,44 @@ TEST_F(HostTest, ImprimirRefusesAnExportOfAnotherKind) {
       {"Vendrix",
        "ex_ImpressaoNotaSaidaTirolha",
        {"--avulsas", "4501"},
-       "ex_ImpressaoNotaSaidaTirolha is not a standalone-invoice print"},
+       "ex_ImpressaoNotaSaidaTirolha não é impressão de nota avulsa"},
       {"Vendrix",
        "ex_impressao_nota_saida_dunaxe",
        {"--avulsas", "4501"},
-       "is not a standalone-invoice print"},
+       "não é impressão de nota avulsa"},
       {"Vendrix",
        "ex_impressao_nota_devolucao_dunaxe",
        {"--avulsas", "4501"},
-       "is not a standalone-invoice print"},
-      {"Vendrix", "Ex_Host_Abrir", {"--avulsas", "4501"}, "is not a standalone-invoice print"},
+       "não é impressão de nota avulsa"},
+      {"Vendrix", "Ex_Host_Abrir", {"--avulsas", "4501"}, "não é impressão de nota avulsa"},
       {"Vendrix",
        "ex_impressao_nota_avulsa_dunaxe",
        {"--notas", "5001"},
-       "ex_impressao_nota_avulsa_dunaxe is not an outgoing-invoice print"},
+       "ex_impressao_nota_avulsa_dunaxe não é impressão de nota de saída"},
       {"Vendrix",
        "ex_impressao_nota_saida_avulsa_servico_Cambrels",
        {"--notas", "5001"},
-       "is not an outgoing-invoice print"},
+       "não é impressão de nota de saída"},
       {"Vendrix",
        "ex_impressao_nota_avulsa_corvela",
        {"--devolucoes", "4001"},
-       "is not a return-invoice print"},
+       "não é impressão de nota de devolução"},
       {"Vendrix",
        "ex_impressao_nota_saida_polvane",
        {"--duplicatas", "5002"},
-       "is not a duplicata print"},
+       "não é impressão de duplicata"},
       {"Finarel",
        "ex_imprime_boletos_nota_saida_bradesco",
        {"--duplicatas", "5002"},
-       "is not a duplicata print"},
+       "não é impressão de duplicata"},
       {"Vendrix",
        "ex_impressao_duplicata_calvento",
        {"--boletos", "1022", "--primeiro-numero", "5000"},
-       "is not a boleto print"},
+       "não é impressão de boleto"},
       {"Finarel",
        "ex_impressao_duplicata_hestral",
        {"--boletos", "1022", "--primeiro-numero", "5000"},
-       "is not a boleto print"},
+       "não é impressão de boleto"},
   };
   for (const auto& c : casos) {
     const Result r = RunHost(QStringList{"imprimir", db, c.biblioteca, c.exportacao} + c.opcao +
@@ -767,7 +767,7 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
                "update KAPRO_FIN.CONTA_CORRENTE set DIRETORIO_REMESSA_CONTA = '" + pastaConta +
                    "' where SEQUENCIAL_CONTA_CORRENTE = (select SEQUENCIAL_CONTA_CORRENTE from "
                    "KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900)"});
-  ASSERT_EQ(r.out, "1 row(s) changed\n") << r.err.toStdString();
+  ASSERT_EQ(r.out, "1 linha(s) alterada(s)\n") << r.err.toStdString();
   RunHost(
       {"sql", db, "update KAPRO_FIN.REMESSA set DATA_ENVIO = NULL where SEQUENCIAL_REMESSA = 900"});
   r = RunHost({"remessa", db, "900"});
