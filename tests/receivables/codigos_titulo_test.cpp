@@ -68,6 +68,14 @@ class CodigosTitulo : public database::testing::DatabaseTest {
     EXPECT_EQ(dialogs.Messages()[1].text, mensagem);
     EXPECT_EQ(Guardado(coluna), antes);
   }
+  // Opens the detail of title 5200 as the title list does, `runner` walking it.
+  void Abre5200(const ui::ModalRunner& runner) {
+    EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Titulo_Receber_Novo_Detalhe",
+                                 {"SEQUENCIAL_TITULO_RECEBER=5200"},
+                                 [](const std::string& m) { ADD_FAILURE() << m; }),
+              ResultadoAbertura::Aberto);
+    EXPECT_TRUE(runner.Done());
+  }
   std::unique_ptr<db::Connection> conn;
 };
 
@@ -99,11 +107,7 @@ TEST_F(CodigosTitulo, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
       d.MainTable->Cancel();
       w->hide();
     });
-    const ResultadoAbertura aberto = AbreFormRegistrado(
-        *conn, "TF_Titulo_Receber_Novo_Detalhe", {"SEQUENCIAL_TITULO_RECEBER=5200"},
-        [](const std::string& m) { ADD_FAILURE() << m; });
-    EXPECT_EQ(aberto, ResultadoAbertura::Aberto);
-    EXPECT_TRUE(runner.Done());
+    Abre5200(runner);
     EXPECT_EQ(Guardado(c.coluna), antes);
   }
 }
@@ -139,11 +143,7 @@ TEST_F(CodigosTitulo, KnownCodeIsTaken) {
     d.MainTable->Cancel();
     w->hide();
   });
-  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Titulo_Receber_Novo_Detalhe",
-                               {"SEQUENCIAL_TITULO_RECEBER=5200"},
-                               [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  Abre5200(runner);
 }
 
 // Tab follows the screen: down the first column, the second, then the dates, the currency
@@ -180,11 +180,7 @@ TEST_F(CodigosTitulo, TabFollowsTheOrderOnTheScreen) {
     }
     w->hide();
   });
-  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Titulo_Receber_Novo_Detalhe",
-                               {"SEQUENCIAL_TITULO_RECEBER=5200"},
-                               [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  Abre5200(runner);
 }
 
 }  // namespace
