@@ -1600,7 +1600,7 @@ TEST_F(HostTest, NfeEnviarSendsEachNoteThroughTheLocalServerAndStoresItsSituatio
 
   const Result falta = RunHost({"nfe", db, "999", "--enviar"});
   EXPECT_EQ(falta.code, 1);
-  EXPECT_EQ(falta.out, "999 falha: no NF-e 999\n");
+  EXPECT_EQ(falta.out, "999 falha: não há NF-e 999\n");
 }
 
 }  // namespace
