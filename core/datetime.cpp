@@ -77,7 +77,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime result;
   if (!TryEncodeDate(year, month, day, result))
-    throw EConvertError("Invalid argument to date encode");
+    throw EConvertError("Data inválida: dia, mês ou ano fora dos limites");
   return result;
 }
 
@@ -93,7 +93,7 @@ bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime&
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
   TDateTime result;
   if (!TryEncodeTime(hour, minute, second, millisecond, result))
-    throw EConvertError("Invalid argument to time encode");
+    throw EConvertError("Hora inválida: hora, minuto ou segundo fora dos limites");
   return result;
 }
 

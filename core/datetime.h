@@ -36,7 +36,8 @@ struct TimeParts {
 bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);
 
-// Years 1..9999; invalid parts raise EConvertError ("Invalid argument to date encode").
+// Years 1..9999; invalid parts raise EConvertError ("Data inválida: dia, mês ou ano fora dos
+// limites").
 TDateTime EncodeDate(int year, int month, int day);
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond);

@@ -219,6 +219,18 @@ class Scanner {
     }
     return digits > 0;
   }
+  // Every digit from here (any number of them).
+  std::string_view Digits() {
+    Blanks();
+    const size_t start = pos_;
+    while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+    return s_.substr(start, pos_ - start);
+  }
+  // The next character, past blanks ('\0' at the end).
+  char Peek() {
+    Blanks();
+    return pos_ < s_.size() ? s_[pos_] : '\0';
+  }
   size_t Pos() const { return pos_; }
   void Reset(size_t pos) { pos_ = pos; }
 
@@ -248,7 +260,50 @@ int ExpandYear(int year, int digits) {
   return year < pivot ? year + 100 : year;
 }
 
+int DigitsValue(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+// A date typed without separators, its parts in the order of the short format: six digits
+// (two for the year) or eight (four for the year), as clerks type "20022027" and "200227".
+// False, the scanner unmoved, when the text does not start so.
+bool ScanRunTogether(Scanner& sc, const FormatSettings& fs, TDateTime& result) {
+  const size_t start = sc.Pos();
+  const std::string_view digits = sc.Digits();
+  const char next = sc.Peek();
+  if ((digits.size() != 6 && digits.size() != 8) || next == fs.DateSeparator ||
+      next == fs.TimeSeparator) {
+    sc.Reset(start);
+    return false;
+  }
+  const int yDigits = static_cast<int>(digits.size()) - 4;
+  int y = 0, m = 0, d = 0;
+  switch (OrderOf(fs.ShortDateFormat)) {
+    case DateOrder::DMY:
+      d = DigitsValue(digits.substr(0, 2));
+      m = DigitsValue(digits.substr(2, 2));
+      y = DigitsValue(digits.substr(4));
+      break;
+    case DateOrder::MDY:
+      m = DigitsValue(digits.substr(0, 2));
+      d = DigitsValue(digits.substr(2, 2));
+      y = DigitsValue(digits.substr(4));
+      break;
+    case DateOrder::YMD:
+      y = DigitsValue(digits.substr(0, yDigits));
+      m = DigitsValue(digits.substr(yDigits, 2));
+      d = DigitsValue(digits.substr(yDigits + 2, 2));
+      break;
+  }
+  return TryEncodeDate(ExpandYear(y, yDigits), m, d, result);
+}
+
 bool ScanDate(Scanner& sc, const FormatSettings& fs, TDateTime& result) {
+  const size_t start = sc.Pos();
+  if (ScanRunTogether(sc, fs, result)) return true;
+  sc.Reset(start);
   int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l2 = 0, l3 = 0;
   if (!sc.Number(n1, l1) || !sc.Char(fs.DateSeparator) || !sc.Number(n2, l2)) return false;
   const bool hasThird = sc.Char(fs.DateSeparator);

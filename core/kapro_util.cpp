@@ -76,6 +76,22 @@ std::string RemoveQuebraLinha(std::string_view Texto) {
   return std::string(TextoAparado(out));
 }
 
+std::string QuebrasDeLinha(std::string_view Texto) {
+  std::string r;
+  r.reserve(Texto.size());
+  for (size_t i = 0; i < Texto.size(); ++i) {
+    const char c = Texto[i];
+    if (c != '\r' && c != '\n') {
+      r += c;
+      continue;
+    }
+    r += '\n';
+    const char par = c == '\r' ? '\n' : '\r';
+    if (i + 1 < Texto.size() && Texto[i + 1] == par) ++i;
+  }
+  return r;
+}
+
 std::vector<std::string> SeparaTexto(std::string_view Texto, std::string_view Separador) {
   std::vector<std::string> pecas;
   const std::u32string separadores = Utf8ToU32(Separador);

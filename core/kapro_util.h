@@ -18,6 +18,9 @@ std::string NomeArquivoValido(std::string_view Texto);
 std::string SubstituiTexto(std::string_view Texto, std::string_view Antigo, std::string_view Novo);
 // The lines (split at CR, LF or CR LF) trimmed, joined with one space after each, trimmed.
 std::string RemoveQuebraLinha(std::string_view Texto);
+// A message's line breaks as a screen or a terminal shows them: CR (the classic boxes' break),
+// CR LF and LF CR each become one LF.
+std::string QuebrasDeLinha(std::string_view Texto);
 // The text without CR and LF, split at every character of Separador (empty pieces kept);
 // an empty text gives no piece.
 std::vector<std::string> SeparaTexto(std::string_view Texto, std::string_view Separador);

@@ -1194,7 +1194,7 @@ void SobreRomaneio(db::Connection& conn, const ArgumentosForm& argumentos,
   LimpaClausulaIn(conn, 14);
   InsereClausulaIn(conn, 14, Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO")));
   TF_eDoc tela(conn);
-  if (!tela.PreparaRomaneio()) throw Exception("no notes on the load list");
+  if (!tela.PreparaRomaneio()) throw Exception("não há notas no romaneio");
   abre(tela);
   LimpaClausulaIn(conn, 14);
 }

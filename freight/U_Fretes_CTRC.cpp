@@ -976,17 +976,16 @@ const RegistraForm kRegistro("TF_Fretes_CTRC", {}, [](db::Connection& conn, cons
 });
 
 // The title dialog as printing asks it for a pending bill of the list.
-const RegistraForm kTitulo("TF_Fretes_CTRC_Titulo", {"ID_FRETE_CTRC"},
-                           [](db::Connection& conn, const ArgumentosForm& a) {
-                             TF_Fretes_CTRC f(conn);
-                             f.FormShow();
-                             if (!f.Q_Fretes.Locate("ID_FRETE_CTRC",
-                                                    {Variant(ArgumentoNumero(a, "ID_FRETE_CTRC"))}))
-                               throw Exception("no pending bill of today " + a.at("ID_FRETE_CTRC"));
-                             f.vencimento_pagar = f.vencimento_receber = DataServidor(conn);
-                             bool incluiPagar = false;
-                             PedeDadosTituloFrete(f, incluiPagar);
-                           });
+const RegistraForm kTitulo(
+    "TF_Fretes_CTRC_Titulo", {"ID_FRETE_CTRC"}, [](db::Connection& conn, const ArgumentosForm& a) {
+      TF_Fretes_CTRC f(conn);
+      f.FormShow();
+      if (!f.Q_Fretes.Locate("ID_FRETE_CTRC", {Variant(ArgumentoNumero(a, "ID_FRETE_CTRC"))}))
+        throw Exception("não há conhecimento pendente de hoje " + a.at("ID_FRETE_CTRC"));
+      f.vencimento_pagar = f.vencimento_receber = DataServidor(conn);
+      bool incluiPagar = false;
+      PedeDadosTituloFrete(f, incluiPagar);
+    });
 
 }  // namespace
 

@@ -951,7 +951,7 @@ const RegistraForm kRegistro(
       TF_Fretes_CTRC f(conn);
       f.FormShow();
       if (!f.Q_Fretes.Locate("ID_FRETE_CTRC", {Variant(ArgumentoNumero(a, "ID_FRETE_CTRC"))}))
-        throw Exception("no pending bill of today " + a.at("ID_FRETE_CTRC"));
+        throw Exception("não há conhecimento pendente de hoje " + a.at("ID_FRETE_CTRC"));
       AbreDetalheFrete(f, false);
     });
 

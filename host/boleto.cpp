@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "host/commands.h"
 #include "host/library.h"
 
@@ -13,7 +14,7 @@ std::vector<double> TitulosReceber(const std::vector<std::string>& positional) {
   for (size_t i = 1; i < positional.size(); ++i) {
     double sequencial = 0;
     if (!TryStrToFloat(positional[i], sequencial))
-      throw UsageError("not a SEQUENCIAL_TITULO_RECEBER: " + positional[i]);
+      throw UsageError("não é um SEQUENCIAL_TITULO_RECEBER: " + positional[i]);
     titulos.push_back(sequencial);
   }
   RequireDatabase(positional[0]);
@@ -23,9 +24,9 @@ std::vector<double> TitulosReceber(const std::vector<std::string>& positional) {
 void LinhaDeBoleto(int tipo, const char* linha, void* saida) {
   auto& s = *static_cast<SaidaBoletos*>(saida);
   if (tipo == 0)
-    s.out << linha << "\n";
+    s.out << QuebrasDeLinha(linha) << "\n";
   else
-    s.err << (tipo == 1 ? "aviso: " : "erp-host: ") << linha << "\n";
+    s.err << (tipo == 1 ? "aviso: " : "erp-host: ") << QuebrasDeLinha(linha) << "\n";
 }
 
 int Boleto(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -35,7 +36,7 @@ int Boleto(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--pdf")
@@ -45,22 +46,22 @@ int Boleto(const std::vector<std::string>& args, std::ostream& out, std::ostream
     else if (a == "--user")
       o.session.user = value();
     else if (a.rfind("--", 0) == 0)
-      throw UsageError("unknown option for boleto: " + a);
+      throw UsageError("opção desconhecida para boleto: " + a);
     else
       positional.push_back(a);
   }
   if (positional.size() < 2 || pdf.empty() == png.empty())
     throw UsageError(
-        "boleto takes DB SEQUENCIAL_TITULO_RECEBER... and either --pdf FILE or --png DIR");
+        "boleto recebe DB SEQUENCIAL_TITULO_RECEBER... e --pdf ARQUIVO ou --png PASTA");
   const std::vector<double> titulos = TitulosReceber(positional);
   if (!png.empty() && !std::filesystem::is_directory(png))
-    throw UsageError("--png takes an existing folder: " + png);
+    throw UsageError("--png recebe uma pasta existente: " + png);
 
   SemTela(o, positional[0], "Vendrix");
   using BoletoFn = int (*)(const double*, int, const char*, const char*, LinhaBoletoFn, void*);
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto imprime = library.FindAs<BoletoFn>("Ex_Host_Boleto");
-    if (!imprime) throw UsageError(library.Path() + " exports no Ex_Host_Boleto");
+    if (!imprime) throw UsageError(library.Path() + " não exporta Ex_Host_Boleto");
     return [&, imprime] {
       SaidaBoletos saida{out, err};
       return imprime(titulos.data(), static_cast<int>(titulos.size()), pdf.c_str(), png.c_str(),

@@ -1,10 +1,12 @@
 #include "host/commands.h"
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 #include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/app/session_setup.h"
 #include "host/capture.h"
 #include "host/database.h"
@@ -316,7 +319,7 @@ std::string EscreveComponentesDemo(const std::string& database) {
     ini << "[Componente]\nImplementacao=Simulado\nAmbiente=2\nNumeracaoAmbiente=tpAmb\n"
            "DiretorioXmlDestinatario="
         << (pasta / "xml").generic_string() << "\n";
-    if (!ini.flush()) throw Exception("could not write " + (pasta / arquivo).string());
+    if (!ini.flush()) throw Exception("não foi possível gravar " + (pasta / arquivo).string());
   }
   return pasta.string();
 }
@@ -328,29 +331,36 @@ int Init(const std::vector<std::string>& args, std::ostream& out) {
     if (a == "--demo")
       demo = true;
     else if (a.rfind("--", 0) == 0)
-      throw UsageError("unknown option for init: " + a);
+      throw UsageError("opção desconhecida para init: " + a);
     else
       positional.push_back(a);
   }
-  if (positional.size() != 1) throw UsageError("init takes one database path");
+  if (positional.size() != 1) throw UsageError("init recebe um caminho de banco de dados");
   if (!db::IsServerDatabase(positional[0]) && std::filesystem::exists(positional[0]))
-    throw UsageError("database already exists: " + positional[0]);
+    throw UsageError("o banco de dados já existe: " + positional[0]);
+  // The database file (and its journal) and the demo's component folder are their owner's
+  // alone: they hold every figure and the users' password hashes. A shared site gives a
+  // group afterwards (docs/desks.md).
+  struct SoDoDono {
+    mode_t anterior = ::umask(077);
+    ~SoDoDono() { ::umask(anterior); }
+  } soDoDono;
   CreateDatabase(positional[0], demo);
-  out << "created " << positional[0] << (demo ? " with the demonstration data" : "") << "\n";
+  out << "criado " << positional[0] << (demo ? " com os dados de demonstração" : "") << "\n";
   if (demo && !db::IsServerDatabase(positional[0]))
-    out << "simulated fiscal components: KAPRO_EDOC_PASTA_CONFIG="
+    out << "componentes fiscais simulados: KAPRO_EDOC_PASTA_CONFIG="
         << EscreveComponentesDemo(positional[0]) << "\n";
   return 0;
 }
 
 int Sql(const std::vector<std::string>& args, std::ostream& out) {
-  if (args.size() != 2) throw UsageError("sql takes a database path and one statement");
+  if (args.size() != 2) throw UsageError("sql recebe um caminho de banco de dados e um comando");
   RequireDatabase(args[0]);
   auto session = OpenSession(args[0]);
   auto statement = session->Prepare(args[1]);
   statement->Execute();
   if (statement->ColumnCount() == 0) {
-    out << statement->RowsAffected() << " row(s) changed\n";
+    out << statement->RowsAffected() << " linha(s) alterada(s)\n";
     return 0;
   }
   std::string line;
@@ -373,7 +383,7 @@ CallOptions ParseCall(const std::vector<std::string>& args, const std::string& c
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--modal")
@@ -389,17 +399,25 @@ CallOptions ParseCall(const std::vector<std::string>& args, const std::string& c
     else if (a == "--language")
       o.session.language = value();
     else if (a.rfind("--", 0) == 0)
-      throw UsageError("unknown option for " + command + ": " + a);
+      throw UsageError("opção desconhecida para " + command + ": " + a);
     else
       positional.push_back(a);
   }
   if (positional.size() < 3)
-    throw UsageError(command + " takes DB LIBRARY " + (command == "call" ? "EXPORT" : "FORM"));
-  // A picture that cannot be saved is refused before anything runs.
+    throw UsageError(command + " recebe DB BIBLIOTECA " +
+                     (command == "call" ? "EXPORTACAO" : "FORMULARIO"));
+  // A picture that cannot be saved is refused before anything runs. A relative name is taken
+  // in the folder the user called from (scripts/run runs the host in the clone's folder and
+  // names the caller's in KAPRO_PASTA_CHAMADA), and the pictures are reported by full path.
   if (o.screenshot) {
-    const auto pasta = std::filesystem::absolute(*o.screenshot).parent_path();
+    std::filesystem::path arquivo(*o.screenshot);
+    const char* chamada = std::getenv("KAPRO_PASTA_CHAMADA");
+    if (arquivo.is_relative() && chamada != nullptr && *chamada != '\0')
+      arquivo = std::filesystem::path(chamada) / arquivo;
+    o.screenshot = std::filesystem::absolute(arquivo).lexically_normal().string();
+    const auto pasta = std::filesystem::path(*o.screenshot).parent_path();
     if (!std::filesystem::is_directory(pasta))
-      throw UsageError("--screenshot: no folder " + pasta.string());
+      throw UsageError("--screenshot: a pasta não existe: " + pasta.string());
   }
   o.database = positional[0];
   o.library = positional[1];
@@ -446,9 +464,9 @@ QtMessageHandler qtHandler = nullptr;
 void DisplayCheck(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) return qtHandler(type, context, message);
   const QByteArray display = qgetenv("DISPLAY");
-  std::cerr << "erp-host: cannot open the display"
+  std::cerr << "erp-host: não foi possível abrir a tela"
             << (display.isEmpty() ? std::string() : " " + display.toStdString())
-            << " (run with --offscreen to do without one): "
+            << " (use --offscreen para trabalhar sem ela): "
             << message.section('\n', 0, 0).toStdString() << std::endl;
   std::_Exit(1);
 }
@@ -458,18 +476,19 @@ std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& 
   static const char* const kFrame[] = {"DBSync", "DBSyncXE", "LibExit"};
   for (const char* name : kFrame)
     if (o.exportName == name)
-      throw UsageError(o.exportName + " is called by the host itself; name another export");
+      throw UsageError(o.exportName + " é chamada pelo próprio erp-host; informe outra exportação");
   void* routine = library.Find(o.exportName);
-  if (!routine) throw UsageError("export not found in " + library.Path() + ": " + o.exportName);
+  if (!routine)
+    throw UsageError("exportação não encontrada em " + library.Path() + ": " + o.exportName);
   if (o.exportName == "SetEmpresa") {
     double code = 0;
     if (o.args.size() != 1 || !TryStrToFloat(o.args[0], code))
-      throw UsageError("SetEmpresa takes the company code (a number)");
+      throw UsageError("SetEmpresa recebe o código da empresa (um número)");
     return [routine, code] { reinterpret_cast<void (*)(double)>(routine)(code); };
   }
   if (!ExportacaoForm(o.library, o.exportName))
     throw UsageError(UsoDaExportacao(o.library, o.exportName));
-  if (!o.args.empty()) throw UsageError(o.exportName + " takes no arguments");
+  if (!o.args.empty()) throw UsageError(o.exportName + " não recebe argumentos");
   return [routine, modal = o.modal] {
     reinterpret_cast<void (*)(void*, bool)>(routine)(nullptr, modal);
   };
@@ -479,8 +498,8 @@ std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& 
 
 void RequireDatabase(const std::string& path) {
   if (!db::IsServerDatabase(path) && !std::filesystem::is_regular_file(path))
-    throw UsageError("database not found: " + path + " (create it with: erp-host init " + path +
-                     " --demo)");
+    throw UsageError("banco de dados não encontrado: " + path + " (crie-o com: erp-host init " +
+                     path + " --demo)");
 }
 
 void SemTela(CallOptions& o, const std::string& database, const char* library) {
@@ -518,14 +537,14 @@ void EntregaSessao(const HostLibrary& library, db::Connection& session,
         SessionSetUp(session, options.company, 1);
       }
     } catch (const std::exception& e) {
-      throw Exception(std::string("the session could not be set up (the role password is the "
-                                  "setting KAPRO_ROLE_PASSWORD or RolePassword): ") +
+      throw Exception(std::string("não foi possível preparar a sessão (a senha do papel é a "
+                                  "configuração KAPRO_ROLE_PASSWORD ou RolePassword): ") +
                       e.what());
     }
     WriteSessionRows(session, options);
     sync(nullptr, session.NativeHandle(), nullptr);
   } else {
-    throw UsageError(library.Path() + " exports neither DBSync nor DBSyncXE");
+    throw UsageError(library.Path() + " não exporta DBSync nem DBSyncXE");
   }
 }
 
@@ -562,7 +581,7 @@ int NaBiblioteca(const CallOptions& o,
     qputenv("QT_QPA_PLATFORM", "offscreen");
   } else if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty() &&
              qgetenv("WAYLAND_DISPLAY").isEmpty()) {
-    std::cerr << "erp-host: no display; running offscreen\n";
+    std::cerr << "erp-host: sem tela; executando fora da tela\n";
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   if (qgetenv("QT_QPA_PLATFORM") == "offscreen") qputenv("QT_QPA_PLATFORM", TelaSemDisplay());
@@ -570,6 +589,7 @@ int NaBiblioteca(const CallOptions& o,
   static char name[] = "erp-host";
   static char* argv[] = {name, nullptr};
   qtHandler = qInstallMessageHandler(DisplayCheck);
+  DatasBrasileiras();
   QApplication app(argc, argv);
   qInstallMessageHandler(qtHandler);
   QApplication::setApplicationName("erp-host");
@@ -579,13 +599,14 @@ int NaBiblioteca(const CallOptions& o,
   std::optional<NinguemResponde> ninguem;
   if (SemDisplay()) ninguem.emplace(std::cerr);
   if (RolePassword().empty())
-    throw Exception("no role password: set KAPRO_ROLE_PASSWORD (or RolePassword in kapro.ini)");
+    throw Exception(
+        "sem senha do papel: configure KAPRO_ROLE_PASSWORD (ou RolePassword no kapro.ini)");
 
   auto session = OpenSession(o.database, o.session.user, o.session.password);
   auto library = HostLibrary::Load(libraryPath);
   using ExitFn = void (*)();
   const auto libExit = library->FindAs<ExitFn>("LibExit");
-  if (!libExit) throw UsageError(library->Path() + " exports no LibExit");
+  if (!libExit) throw UsageError(library->Path() + " não exporta LibExit");
   // From here on the library is released before it is unloaded, whatever happens.
   struct Exit {
     ExitFn libExit;
@@ -626,9 +647,9 @@ Corpo ComJanelas(const CallOptions& o, std::function<int()> chama) {
     // Forms freed on close go before the library does.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QString& file : capture->Saved())
-      std::cout << "saved " << file.toStdString() << "\n";
+      std::cout << "gravado " << file.toStdString() << "\n";
     for (const QString& file : capture->Failed()) {
-      std::cerr << "erp-host: could not save " << file.toStdString() << "\n";
+      std::cerr << "erp-host: não foi possível gravar " << file.toStdString() << "\n";
       if (resultado == 0) resultado = 1;
     }
     return resultado;
@@ -651,13 +672,13 @@ int Abrir(const std::vector<std::string>& args) {
   if (!args.empty() && args.size() <= 2 && args[0] == "--lista")
     return ListaFormsAbrir(std::cout, args.size() == 2 ? args[1] : std::string());
   CallOptions o = ParseCall(args, "abrir");
-  if (o.modal) throw UsageError("abrir opens each form as its opener does; it takes no --modal");
+  if (o.modal) throw UsageError("abrir abre cada formulário como quem o abre; não recebe --modal");
   const std::string form = o.exportName;
   using LinhaFn = void (*)(const char*, void*);
   using AbrirFn = int (*)(const char*, const char* const*, int, LinhaFn, void*);
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto abrir = library.FindAs<AbrirFn>("Ex_Host_Abrir");
-    if (!abrir) throw UsageError(library.Path() + " exports no Ex_Host_Abrir");
+    if (!abrir) throw UsageError(library.Path() + " não exporta Ex_Host_Abrir");
     return ComJanelas(o, [&, abrir] {
       std::vector<const char*> argumentos;
       for (const std::string& a : o.args) argumentos.push_back(a.c_str());
@@ -668,8 +689,8 @@ int Abrir(const std::vector<std::string>& args) {
             static_cast<std::vector<std::string>*>(destino)->push_back(linha);
           },
           &linhas);
-      for (const std::string& l : linhas) std::cerr << "erp-host: " << l << "\n";
-      if (resultado == 2) std::cerr << "(see erp-host --help)\n";
+      for (const std::string& l : linhas) std::cerr << "erp-host: " << QuebrasDeLinha(l) << "\n";
+      if (resultado == 2) std::cerr << "(veja erp-host --help)\n";
       return resultado;
     });
   });
@@ -683,7 +704,7 @@ int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--dir")
@@ -691,20 +712,20 @@ int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     else if (a == "--user")
       o.session.user = value();
     else if (a.rfind("--", 0) == 0)
-      throw UsageError("unknown option for remessa: " + a);
+      throw UsageError("opção desconhecida para remessa: " + a);
     else
       positional.push_back(a);
   }
   double sequencial = 0;
   if (positional.size() != 2 || !TryStrToFloat(positional[1], sequencial))
-    throw UsageError("remessa takes DB SEQUENCIAL_REMESSA (a number)");
+    throw UsageError("remessa recebe DB SEQUENCIAL_REMESSA (um número)");
   SemTela(o, positional[0], "Bancora");
 
   using LinhaFn = void (*)(const char*, void*);
   using GeraFn = int (*)(double, const char*, LinhaFn, void*);
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto gera = library.FindAs<GeraFn>("Ex_Host_GeraRemessa");
-    if (!gera) throw UsageError(library.Path() + " exports no Ex_Host_GeraRemessa");
+    if (!gera) throw UsageError(library.Path() + " não exporta Ex_Host_GeraRemessa");
     return [&, gera] {
       std::vector<std::string> linhas;
       const int resultado = gera(
@@ -716,7 +737,7 @@ int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       // Messages first (to the error stream when refused), the file's path on the last line.
       std::ostream& mensagens = resultado == 0 ? out : err;
       for (size_t i = 0; i + (resultado == 0 ? 1 : 0) < linhas.size(); ++i)
-        mensagens << (resultado == 0 ? "" : "erp-host: ") << linhas[i] << "\n";
+        mensagens << (resultado == 0 ? "" : "erp-host: ") << QuebrasDeLinha(linhas[i]) << "\n";
       if (resultado == 0) out << linhas.back() << "\n";
       return resultado == 0 ? 0 : 1;
     };
@@ -752,9 +773,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "consultas-servidor") return ConsultasServidor(rest, out);
     if (args[0] == "viagem-servidor") return ViagemServidor(rest, out);
     if (args[0] == "parceiro-servidor") return ParceiroServidor(rest, out);
-    throw UsageError("unknown command: " + args[0]);
+    throw UsageError("comando desconhecido: " + args[0]);
   } catch (const UsageError& e) {
-    err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";
+    err << "erp-host: " << e.what() << "\n(veja erp-host --help)\n";
     return 2;
   } catch (const std::exception& e) {
     err << "erp-host: " << e.what() << "\n";

@@ -10,7 +10,7 @@
 namespace kapro::host {
 
 int ConsultasServidor(const std::vector<std::string>& args, std::ostream& out) {
-  if (args.size() != 2) throw UsageError("consultas-servidor takes DB and PORT");
+  if (args.size() != 2) throw UsageError("consultas-servidor recebe DB e PORTA");
   const int porta = PortaLocal(args[1]);
   FimPorSinal fim;
   ConsultasLocais servidor(porta);

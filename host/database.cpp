@@ -15,12 +15,14 @@ void CreateDatabase(const std::string& path, bool demo) {
   options.ServerPassword = UserPassword();
   options.RolePassword = RolePassword();
   if (options.RolePassword.empty())
-    throw Exception("no role password: set KAPRO_ROLE_PASSWORD (or RolePassword in kapro.ini)");
+    throw Exception(
+        "sem senha do papel: configure KAPRO_ROLE_PASSWORD (ou RolePassword no kapro.ini)");
   if (demo) {
     options.DemoPassword = UserPassword();
     if (options.DemoPassword.empty())
       throw Exception(
-          "no password for the demo user: set KAPRO_DB_PASSWORD (or Password in kapro.ini)");
+          "sem senha para o usuário de demonstração: configure KAPRO_DB_PASSWORD (ou Password no "
+          "kapro.ini)");
   }
   database::CreateDatabase(path, options);
 }
@@ -37,9 +39,8 @@ std::unique_ptr<db::Connection> OpenSession(const std::string& path, const std::
   } catch (const EDatabaseError& e) {
     // Without a password the setting that gives it is what the user lacks.
     if (!password.empty() || user.empty()) throw;
-    throw Exception(std::string(e.what()) +
-                    " (no password for " + user +
-                    ": set KAPRO_DB_PASSWORD, or Password in kapro.ini)");
+    throw Exception(std::string(e.what()) + " (sem senha para " + user +
+                    ": configure KAPRO_DB_PASSWORD, ou Password no kapro.ini)");
   }
   // A user reaches the tables through the application role (on a server only through it),
   // which the host's own reads need before a library takes it again. A wrong password is

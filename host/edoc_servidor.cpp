@@ -16,19 +16,19 @@ int EdocServidor(const std::vector<std::string>& args, std::ostream& out) {
   std::vector<std::string> posicionais;
   for (size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--delimitador") {
-      if (k + 1 >= args.size()) throw UsageError("--delimitador needs a value");
+      if (k + 1 >= args.size()) throw UsageError("--delimitador precisa de um valor");
       delimitador = args[++k];
     } else if (args[k] == "--sat") {
       papel = edoc::ServidorEdocLocal::Papel::Sat;
     } else if (args[k].rfind("--", 0) == 0) {
-      throw UsageError("unknown option for edoc-servidor: " + args[k]);
+      throw UsageError("opção desconhecida para edoc-servidor: " + args[k]);
     } else {
       posicionais.push_back(args[k]);
     }
   }
-  if (posicionais.size() != 1) throw UsageError("edoc-servidor takes one PORT");
+  if (posicionais.size() != 1) throw UsageError("edoc-servidor recebe uma PORTA");
   const int porta = PortaLocal(posicionais[0]);
-  if (delimitador.empty()) throw UsageError("the delimiter cannot be empty");
+  if (delimitador.empty()) throw UsageError("o delimitador não pode ser vazio");
   FimPorSinal fim;
   edoc::ServidorEdocLocal servidor(delimitador, porta, papel);
   servidor.DefineValidacaoEsquema(edoc::EsquemasNFeDisponiveis());

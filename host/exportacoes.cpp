@@ -35,41 +35,44 @@ struct Familia {
 };
 
 constexpr const char* kUsoBoleto =
-    "a boleto print on pre-printed forms: it prints the titles the billing form hands it; run it "
-    "with erp-host imprimir DB LIBRARY EXPORT --boletos TITULO... --primeiro-numero N (--texto "
-    "FILE | --escp FILE | --preview)";
+    "uma impressão de boletos em formulário pré-impresso: imprime os títulos que o faturamento "
+    "lhe passa; execute-a com erp-host imprimir DB BIBLIOTECA EXPORTACAO --boletos TITULO... "
+    "--primeiro-numero N (--texto ARQUIVO | --escp ARQUIVO | --preview)";
 
 constexpr const char* kUsoCertificado =
-    "a sanitary certificate or transit guide print: the print-parameter form runs it for a "
-    "standalone invoice; run it with erp-host imprimir DB Vendrix EXPORT --certificados ID... "
-    "(--texto FILE | --escp FILE | --preview)";
+    "uma impressão de certificado sanitário ou guia de trânsito: o formulário de parâmetros de "
+    "impressão a executa para uma nota avulsa; execute-a com erp-host imprimir DB Vendrix "
+    "EXPORTACAO --certificados ID... (--texto ARQUIVO | --escp ARQUIVO | --preview)";
 
 constexpr Familia kFamilias[] = {
     {"ex_impressao_nota_devolucao",
-     "a return-invoice print: it prints the returns the host's return list hands it; run it with "
-     "erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... (--texto FILE | --escp FILE | "
-     "--preview)"},
+     "uma impressão de nota de devolução: imprime as devoluções que a lista de devoluções lhe "
+     "passa; execute-a com erp-host imprimir DB BIBLIOTECA EXPORTACAO --devolucoes ID... "
+     "(--texto ARQUIVO | --escp ARQUIVO | --preview)"},
     {"ex_imprime_boletos_nota_saida", kUsoBoleto},
     {"ex_impressao_certificado", kUsoCertificado},
     {"ex_impressao_duplicata",
-     "a duplicata print: the billed-invoice form runs it for its invoices; run it with erp-host "
-     "imprimir DB LIBRARY EXPORT --duplicatas ID... (--texto FILE | --escp FILE | --preview)"},
+     "uma impressão de duplicata: o formulário de notas faturadas a executa para as suas notas; "
+     "execute-a com erp-host imprimir DB BIBLIOTECA EXPORTACAO --duplicatas ID... (--texto "
+     "ARQUIVO | --escp ARQUIVO | --preview)"},
     {"ex_impressao_guia_transito", kUsoCertificado},
     {"ex_impressao_boleto", kUsoBoleto},
     {"ex_gera_remessa_cobranca",
-     "a remittance writer, run by the remittance form for the accounts that name it; generate a "
-     "remittance with erp-host remessa DB SEQUENCIAL_REMESSA"},
+     "um gerador de remessa, executado pelo formulário de remessa para as contas que o indicam; "
+     "gere uma remessa com erp-host remessa DB SEQUENCIAL_REMESSA"},
     {"ex_importa_retorno",
-     "a return importer, run by the return form for the accounts that name it; import a file "
-     "with erp-host retorno DB FILE --conta SEQUENCIAL_CONTA_CORRENTE"},
+     "um importador de retorno, executado pelo formulário de retorno para as contas que o "
+     "indicam; importe um arquivo com erp-host retorno DB ARQUIVO --conta "
+     "SEQUENCIAL_CONTA_CORRENTE"},
     {"ex_gera_pagamento_eletronico",
-     "a payment-file writer, run by the payment form for the accounts that name it; send a "
-     "payment run with erp-host pagamento DB SEQUENCIAL_PAGAMENTO"},
+     "um gerador de arquivo de pagamento, executado pelo formulário de pagamento para as contas "
+     "que o indicam; envie um pagamento com erp-host pagamento DB SEQUENCIAL_PAGAMENTO"},
     {"ex_processar_retorno",
-     "a payment return reader; read a file with erp-host retorno-pagamento DB FILE --banco CODE"},
+     "um leitor de retorno de pagamento; leia um arquivo com erp-host retorno-pagamento DB "
+     "ARQUIVO --banco CODIGO"},
     {"Ex_Host_",
-     "an entry of erp-host's own commands (remessa, retorno, pagamento, retorno-pagamento, "
-     "abrir)"},
+     "uma entrada dos comandos do próprio erp-host (remessa, retorno, pagamento, "
+     "retorno-pagamento, abrir)"},
 };
 
 std::string Normaliza(std::string_view nome) {
@@ -119,12 +122,12 @@ bool ExportacaoForm(const std::string& library, const std::string& exportName) {
 
 std::string UsoDaExportacao(const std::string& library, const std::string& exportName) {
   const std::string nome = NomeDaBiblioteca(library);
-  std::string uso = "it is not a form export";
+  std::string uso = "não é uma exportação de formulário";
   for (const Familia& f : kFamilias)
-    if (Normaliza(exportName).rfind(Normaliza(f.Prefixo), 0) == 0)
-      uso = std::string("it is ") + f.Uso;
-  return exportName + " cannot be called as a form: " + uso + ". The form exports of " + nome +
-         ": " + FormsDe(nome.c_str()) + "; its other forms open with erp-host abrir";
+    if (Normaliza(exportName).rfind(Normaliza(f.Prefixo), 0) == 0) uso = std::string("é ") + f.Uso;
+  return exportName + " não pode ser chamada como formulário: " + uso +
+         ". As exportações de formulário de " + nome + ": " + FormsDe(nome.c_str()) +
+         "; os seus outros formulários abrem com erp-host abrir";
 }
 
 }  // namespace kapro::host

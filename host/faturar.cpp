@@ -14,27 +14,27 @@ int Faturar(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--data") {
       TDateTime dia;
-      if (!TryStrToDate(value(), dia)) throw UsageError("--data takes a date DD/MM/AAAA");
+      if (!TryStrToDate(value(), dia)) throw UsageError("--data recebe uma data DD/MM/AAAA");
       data = dia.Value;
     } else if (a == "--user") {
       o.session.user = value();
     } else if (a.rfind("--", 0) == 0) {
-      throw UsageError("unknown option for faturar: " + a);
+      throw UsageError("opção desconhecida para faturar: " + a);
     } else {
       positional.push_back(a);
     }
   }
-  if (positional.size() < 2) throw UsageError("faturar takes DB SEQUENCIAL_ROMANEIO...");
+  if (positional.size() < 2) throw UsageError("faturar recebe DB SEQUENCIAL_ROMANEIO...");
   std::vector<double> romaneios;
   for (size_t i = 1; i < positional.size(); ++i) {
     double romaneio = 0;
     if (!TryStrToFloat(positional[i], romaneio) || romaneio <= 0)
-      throw UsageError("not a SEQUENCIAL_ROMANEIO: " + positional[i]);
+      throw UsageError("não é um SEQUENCIAL_ROMANEIO: " + positional[i]);
     romaneios.push_back(romaneio);
   }
   RequireDatabase(positional[0]);
@@ -42,7 +42,7 @@ int Faturar(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   using FaturarFn = int (*)(const double*, int, double, LinhaBoletoFn, void*);
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto fatura = library.FindAs<FaturarFn>("Ex_Host_Faturar");
-    if (!fatura) throw UsageError(library.Path() + " exports no Ex_Host_Faturar");
+    if (!fatura) throw UsageError(library.Path() + " não exporta Ex_Host_Faturar");
     return [&, fatura] {
       SaidaBoletos saida{out, err};
       return fatura(romaneios.data(), static_cast<int>(romaneios.size()), data, LinhaDeBoleto,

@@ -60,7 +60,7 @@ const FormDemo kForms[] = {
     {"TF_DistribuicaoMarchant", "SEQUENCIAL_ROMANEIO=88100"},
     {"TF_Gera_Nota_Saida", "SEQUENCIAL_ROMANEIO=3601 EMPRESA=1 DATA=18/12/2025"},
     {"TF_Fretes_CTRC", ""},
-    {"TF_Faturamento_Detalhe_Romaneio", "SEQUENCIAL_ROMANEIO=4200 FRETE=0 ABA=0"},
+    {"TF_Faturamento_Detalhe_Romaneio", "SEQUENCIAL_ROMANEIO=3601 FRETE=0 ABA=0"},
     {"TF_AdicionaPedidoRomaneio",
      "CODIGO_EMPRESA=1 DATA=01/12/2026 DATA_FINAL=31/12/2026 ROMANEIO=0"},
     {"TF_ManifestoCarga", ""},
@@ -90,7 +90,7 @@ const FormDemo kForms[] = {
     {"TF_DigitacaoPedidoSelecionaRomaneio", "FILTRO=R"},
     {"TF_DistribuicaoMarchantPeso", "SEQUENCIAL_ROMANEIO=88100"},
     {"TF_ExpedicaoLogin", ""},
-    {"TF_ExpedicaoNovoConsultaClienteSefaz", "SEQUENCIAL_ROMANEIO=4200"},
+    {"TF_ExpedicaoNovoConsultaClienteSefaz", "SEQUENCIAL_ROMANEIO=3601"},
     {"TF_FaturamentoRemessaFormacaoLote", "SEQUENCIAL_ROMANEIO=4200"},
     {"TF_Faturamento_Agrupar_Romaneios", "ROMANEIOS=4200"},
     {"TF_Faturamento_Nota_Saida", "SEQUENCIAL_ROMANEIO=5001 NOTA_SAIDA=5001"},
@@ -113,7 +113,7 @@ const FormDemo kForms[] = {
     {"TF_Nota_Faturada_CTRC", "SEQUENCIAL_ROMANEIO=4200"},
     {"TF_Receituarios", "NOTAS=4201"},
     {"TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar", "SEQUENCIAL_TITULO_RECEBER=5101"},
-    {"TF_VerificaPeso", "SEQUENCIAL_ROMANEIO=4200"},
+    {"TF_VerificaPeso", "SEQUENCIAL_ROMANEIO=3601"},
     {"TF_eDocCancelamento", "SEQUENCIAL_ROMANEIO=4200"},
     {"TF_eDocContingenciaEPEC", "SEQUENCIAL_ROMANEIO=4200"},
     {"TF_eDocObservacao", "SEQUENCIAL_ROMANEIO=4200"},
@@ -184,7 +184,7 @@ std::vector<std::string> FormsDaBiblioteca(const HostLibrary& library) {
   using LinhaFn = void (*)(const char*, void*);
   using ListaFn = void (*)(LinhaFn, void*);
   const auto lista = library.FindAs<ListaFn>("Ex_Host_Lista");
-  if (!lista) throw Exception(library.Path() + " exports no Ex_Host_Lista");
+  if (!lista) throw Exception(library.Path() + " não exporta Ex_Host_Lista");
   std::vector<std::string> linhas;
   lista([](const char* linha,
            void* destino) { static_cast<std::vector<std::string>*>(destino)->push_back(linha); },

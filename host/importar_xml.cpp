@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "host/commands.h"
 #include "host/library.h"
 
@@ -17,27 +18,28 @@ int ImportarXml(const std::vector<std::string>& args, std::ostream& out, std::os
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--categoria") {
       if (!TryStrToFloat(value(), categoria) || categoria <= 0)
-        throw UsageError("--categoria takes the entry category's SEQUENCIAL_CATEGORIA_ENTRADA");
+        throw UsageError(
+            "--categoria recebe o SEQUENCIAL_CATEGORIA_ENTRADA da categoria de entrada");
     } else if (a == "--fechar") {
       fechar = true;
     } else if (a == "--user") {
       o.session.user = value();
     } else if (a.rfind("--", 0) == 0) {
-      throw UsageError("unknown option for importar-xml: " + a);
+      throw UsageError("opção desconhecida para importar-xml: " + a);
     } else {
       positional.push_back(a);
     }
   }
-  if (positional.size() < 2) throw UsageError("importar-xml takes DB FILE...");
+  if (positional.size() < 2) throw UsageError("importar-xml recebe DB ARQUIVO...");
   std::vector<std::string> arquivos;
   for (size_t i = 1; i < positional.size(); ++i) {
     if (!std::filesystem::is_regular_file(positional[i]))
-      throw UsageError("XML file not found: " + positional[i]);
+      throw UsageError("arquivo XML não encontrado: " + positional[i]);
     arquivos.push_back(std::filesystem::absolute(positional[i]).string());
   }
   SemTela(o, positional[0], "Vendrix");
@@ -45,7 +47,7 @@ int ImportarXml(const std::vector<std::string>& args, std::ostream& out, std::os
   using ImportaFn = int (*)(const char*, double, bool, LinhaFn, void*);
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto importa = library.FindAs<ImportaFn>("Ex_Host_ImportaXml");
-    if (!importa) throw UsageError(library.Path() + " exports no Ex_Host_ImportaXml");
+    if (!importa) throw UsageError(library.Path() + " não exporta Ex_Host_ImportaXml");
     return [&, importa] {
       int falhas = 0;
       for (const std::string& arquivo : arquivos) {
@@ -59,7 +61,7 @@ int ImportarXml(const std::vector<std::string>& args, std::ostream& out, std::os
         out << "arquivo\t" << arquivo << "\n";
         for (size_t i = 0; i < linhas.size(); ++i) {
           const bool recusa = resultado != 0 && i + 1 == linhas.size();
-          (recusa ? err : out) << (recusa ? "erp-host: " : "") << linhas[i] << "\n";
+          (recusa ? err : out) << (recusa ? "erp-host: " : "") << QuebrasDeLinha(linhas[i]) << "\n";
         }
         if (resultado != 0) ++falhas;
       }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "core/textfile.h"
 #include "framework/db/clausula_in.h"
 #include "host/commands.h"
@@ -46,7 +47,7 @@ bool Existem(db::Connection& conn, const char* sql, const std::vector<double>& i
   bool todas = true;
   for (double id : ids)
     if (conn.SelectValue(sql, {Variant(id)}).IsNull()) {
-      err << "erp-host: no " << documento << " " << FloatToStr(id) << "\n";
+      err << "erp-host: não há " << documento << " " << FloatToStr(id) << "\n";
       todas = false;
     }
   return todas;
@@ -163,17 +164,17 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   auto numero = [](const std::string& texto, const char* opcao) {
     double valor = 0;
     if (!TryStrToFloat(texto, valor) || valor <= 0)
-      throw UsageError(std::string(opcao) + " takes ids (numbers): " + texto);
+      throw UsageError(std::string(opcao) + " recebe chaves (números): " + texto);
     return valor;
   };
   auto escolhe = [&](Saida s) {
-    if (saida) throw UsageError("imprimir takes one of --texto, --escp and --preview");
+    if (saida) throw UsageError("imprimir recebe uma só de --texto, --escp e --preview");
     saida = s;
   };
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--devolucoes") {
@@ -211,21 +212,21 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else if (a == "--user") {
       o.session.user = value();
     } else if (a.rfind("--", 0) == 0) {
-      throw UsageError("unknown option for imprimir: " + a);
+      throw UsageError("opção desconhecida para imprimir: " + a);
     } else {
       positional.push_back(a);
     }
   }
-  if (positional.size() != 3) throw UsageError("imprimir takes DB LIBRARY EXPORT");
+  if (positional.size() != 3) throw UsageError("imprimir recebe DB BIBLIOTECA EXPORTACAO");
   if (!devolucoes.empty() + !notas.empty() + !avulsas.empty() + !boletos.empty() +
           !certificados.empty() + !duplicatas.empty() !=
       1)
     throw UsageError(
-        "imprimir needs one of --devolucoes ID..., --avulsas ID..., --notas ID..., --boletos "
-        "TITULO..., --certificados ID... and --duplicatas ID...");
+        "imprimir precisa de uma só de --devolucoes ID..., --avulsas ID..., --notas ID..., "
+        "--boletos TITULO..., --certificados ID... e --duplicatas ID...");
   if (!boletos.empty() != primeiroNumero.has_value())
-    throw UsageError("imprimir takes --primeiro-numero N with --boletos TITULO... only");
-  if (!saida) throw UsageError("imprimir needs --texto FILE, --escp FILE or --preview");
+    throw UsageError("imprimir recebe --primeiro-numero N somente com --boletos TITULO...");
+  if (!saida) throw UsageError("imprimir precisa de --texto ARQUIVO, --escp ARQUIVO ou --preview");
   SemTela(o, positional[0], positional[1].c_str());
   o.offscreen = *saida != Saida::Preview;
 
@@ -234,24 +235,24 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   using TipoFn = int (*)(const char*);
   return NaBiblioteca(o, [&](const HostLibrary& library, db::Connection& sessao) -> Corpo {
     if (!library.Find(positional[2]))
-      throw UsageError("export not found in " + library.Path() + ": " + positional[2]);
+      throw UsageError("exportação não encontrada em " + library.Path() + ": " + positional[2]);
     // The export is called with the arguments of the option's kind: one of another kind is
     // refused before anything runs.
     if (certificados.empty()) {
       const auto tipo = library.FindAs<TipoFn>("Ex_Host_TipoImpressao");
-      if (!tipo) throw UsageError(library.Path() + " exports no Ex_Host_TipoImpressao");
+      if (!tipo) throw UsageError(library.Path() + " não exporta Ex_Host_TipoImpressao");
       const auto [esperado, documento] =
-          !devolucoes.empty()   ? std::pair(TipoImpressao::Devolucao, "a return-invoice")
-          : !avulsas.empty()    ? std::pair(TipoImpressao::NotaAvulsa, "a standalone-invoice")
-          : !notas.empty()      ? std::pair(TipoImpressao::NotaSaida, "an outgoing-invoice")
-          : !duplicatas.empty() ? std::pair(TipoImpressao::Duplicata, "a duplicata")
-                                : std::pair(TipoImpressao::Boleto, "a boleto");
+          !devolucoes.empty()   ? std::pair(TipoImpressao::Devolucao, "nota de devolução")
+          : !avulsas.empty()    ? std::pair(TipoImpressao::NotaAvulsa, "nota avulsa")
+          : !notas.empty()      ? std::pair(TipoImpressao::NotaSaida, "nota de saída")
+          : !duplicatas.empty() ? std::pair(TipoImpressao::Duplicata, "duplicata")
+                                : std::pair(TipoImpressao::Boleto, "boleto");
       if (tipo(positional[2].c_str()) != static_cast<int>(esperado))
-        throw UsageError(positional[2] + " is not " + documento + " print");
+        throw UsageError(positional[2] + " não é impressão de " + documento);
     }
     const auto certificado = library.FindAs<CertificadoFn>("Ex_Host_Certificado");
     if (!certificados.empty() && !certificado)
-      throw UsageError(library.Path() + " exports no Ex_Host_Certificado");
+      throw UsageError(library.Path() + " não exporta Ex_Host_Certificado");
     return [&, certificado] {
       auto impressora = std::make_shared<Impressora>(arquivo, *saida);
       print::TRDprint rd(impressora);
@@ -264,9 +265,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       if (*saida == Saida::Preview) rd.OpcoesPreview.Preview = true;
       ListaDevolucoes lista(devolucoes.empty() ? 0 : devolucoes.front(), propriedade);
       std::unique_ptr<NotasFaturadas> faturadas;
-      if (!Existem(sessao, kSqlDevolucao, devolucoes, "return invoice", err) ||
-          !Existem(sessao, kSqlAvulsa, avulsas, "standalone invoice", err) ||
-          !Existem(sessao, kSqlAvulsa, certificados, "standalone invoice", err))
+      if (!Existem(sessao, kSqlDevolucao, devolucoes, "nota de devolução", err) ||
+          !Existem(sessao, kSqlAvulsa, avulsas, "nota avulsa", err) ||
+          !Existem(sessao, kSqlAvulsa, certificados, "nota avulsa", err))
         return 1;
       if (!devolucoes.empty()) {
         LimpaClausulaIn(sessao, 0);
@@ -305,7 +306,7 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (certificado(positional[2].c_str(), certificados.data(),
                         static_cast<int>(certificados.size()), &rd) == 2) {
           err << "erp-host: " << positional[2]
-              << " is neither a sanitary certificate nor a transit guide print\n";
+              << " não é impressão de certificado sanitário nem de guia de trânsito\n";
           return 1;
         }
       } else if (!boletos.empty()) {
@@ -317,12 +318,12 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
                        rd);
       else
         library.FindAs<ExportaFn>(positional[2])(&lista, &rd);
-      for (const std::string& m : mensagens) err << "erp-host: " << m << "\n";
+      for (const std::string& m : mensagens) err << "erp-host: " << QuebrasDeLinha(m) << "\n";
       // Blank pages and an empty printer file are nothing printed.
       const bool vazio =
           !std::filesystem::exists(arquivo) || std::filesystem::file_size(arquivo) == 0;
       if (impressora->documentos == 0 && vazio) {
-        err << "erp-host: nothing was printed\n";
+        err << "erp-host: nada foi impresso\n";
         return 1;
       }
       if (*saida != Saida::Preview) out << arquivo.string() << "\n";

@@ -68,7 +68,7 @@ bool ImprimeBoletos(ExportaBoleto exporta, db::Connection& sessao,
   const bool vazio = boletos->Eof();
   boletos->Close();
   if (vazio) {
-    err << "erp-host: none of the titles is an open title of a boleto species\n";
+    err << "erp-host: nenhum dos títulos é um título aberto de espécie de boleto\n";
     return false;
   }
   // The callers' printer component as designed: 24 lines of 82 columns, 6 lines per inch, 12 cpi.

@@ -31,7 +31,7 @@ bool PreparaDuplicatas(db::Connection& conn, NotasFaturadas& form, const std::ve
     st->SetParam("NOTA", Variant(id));
     st->Execute();
     if (!st->Next()) {
-      err << "erp-host: no outgoing invoice " << FloatToStr(id) << "\n";
+      err << "erp-host: não há nota fiscal de saída " << FloatToStr(id) << "\n";
       return false;
     }
     if (empresa == 0) empresa = st->AsFloat(1);
@@ -62,7 +62,7 @@ bool PreparaNotas(db::Connection& conn, NotasFaturadas& form, const std::vector<
     st->SetParam("NOTA", Variant(id));
     st->Execute();
     if (!st->Next()) {
-      err << "erp-host: no outgoing invoice " << FloatToStr(id) << "\n";
+      err << "erp-host: não há nota fiscal de saída " << FloatToStr(id) << "\n";
       return false;
     }
     const std::string situacao = st->AsString(0);
@@ -79,7 +79,8 @@ bool PreparaNotas(db::Connection& conn, NotasFaturadas& form, const std::vector<
   form.controla_formulario = controla.IsNull() ? 0 : controla.AsFloat();
   if (form.controla_formulario > 0) {
     if (!numeroInicial) {
-      err << "erp-host: the configuration controls form numbers: give --numero-inicial N\n";
+      err << "erp-host: a configuração controla a numeração dos formulários: informe "
+             "--numero-inicial N\n";
       return false;
     }
     form.numero_nota_inicial = *numeroInicial;
@@ -92,8 +93,8 @@ bool PreparaNotas(db::Connection& conn, NotasFaturadas& form, const std::vector<
     const double utiliza = st->IsNull(0) ? 0 : st->AsFloat(0);
     const double ambiente = st->IsNull(1) ? 0 : st->AsFloat(1);
     if (utiliza != 0 && !(utiliza == 1 && ambiente == 2)) {
-      err << "erp-host: company " << empresa.AsString()
-          << " issues electronic invoices: its invoices are not printed on forms\n";
+      err << "erp-host: a empresa " << empresa.AsString()
+          << " emite notas fiscais eletrônicas: suas notas não são impressas em formulário\n";
       return false;
     }
   }

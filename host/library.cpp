@@ -22,15 +22,15 @@ std::string HostLibrary::Resolve(const std::string& name, const std::string& fol
       if (strcasecmp(known, name.c_str()) == 0)
         path = (std::filesystem::path(folder) / (std::string(known) + ".so")).string();
     if (path.empty())
-      throw Exception("unknown library '" + name + "' (use Vendrix, Finarel or Bancora)");
+      throw Exception("biblioteca desconhecida '" + name + "' (use Vendrix, Finarel ou Bancora)");
   }
-  if (!std::filesystem::exists(path)) throw Exception("library not found: " + path);
+  if (!std::filesystem::exists(path)) throw Exception("biblioteca não encontrada: " + path);
   return path;
 }
 
 std::unique_ptr<HostLibrary> HostLibrary::Load(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) throw Exception("cannot load " + path + ": " + dlerror());
+  if (!handle) throw Exception("não foi possível carregar " + path + ": " + dlerror());
   return std::unique_ptr<HostLibrary>(new HostLibrary(path, handle));
 }
 

@@ -31,7 +31,7 @@ int Envia(db::Connection& conn, const std::vector<double>& notas, std::ostream& 
       const Variant empresa = conn.SelectValue(
           "SELECT CODIGO_EMPRESA FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
           {Variant(id)});
-      if (empresa.IsNullOrEmpty()) throw Exception("no NF-e " + FormatFloat("0", id));
+      if (empresa.IsNullOrEmpty()) throw Exception("não há NF-e " + FormatFloat("0", id));
       edoc::ClienteEdoc cliente;
       cliente.Configura(edoc::ConfiguracaoServidorEmpresa(conn, empresa.AsFloat()));
       const edoc::EnvioNFe e = edoc::EnviaNFe(conn, cliente, static_cast<int64_t>(id), opcoes);
@@ -54,7 +54,7 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--tx2")
@@ -66,16 +66,16 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
     else if (a == "--user")
       user = value();
     else if (a.rfind("--", 0) == 0)
-      throw UsageError("unknown option for nfe: " + a);
+      throw UsageError("opção desconhecida para nfe: " + a);
     else
       positional.push_back(a);
   }
-  if (positional.size() < 2) throw UsageError("nfe takes DB and one or more NOTA ids");
+  if (positional.size() < 2) throw UsageError("nfe recebe DB e uma ou mais chaves de NOTA");
   std::vector<double> notas;
   for (size_t i = 1; i < positional.size(); ++i) {
     double id = 0;
     if (!TryStrToFloat(positional[i], id) || id <= 0)
-      throw UsageError("nfe takes note ids (numbers): " + positional[i]);
+      throw UsageError("nfe recebe chaves de notas (números): " + positional[i]);
     notas.push_back(id);
   }
   std::unique_ptr<db::Connection> conn = OpenSession(positional[0], user);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "host/commands.h"
 #include "host/database.h"
 #include "host/library.h"
@@ -32,8 +33,8 @@ Linha Analisa(const std::vector<std::string>& args, const std::string& comando,
     }
     if (std::find_if(valores.begin(), valores.end(), [&](const char* v) { return a == v; }) ==
         valores.end())
-      throw UsageError("unknown option for " + comando + ": " + a);
-    if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      throw UsageError("opção desconhecida para " + comando + ": " + a);
+    if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
     l.opcoes[a] = args[++k];
   }
   return l;
@@ -53,7 +54,7 @@ int ExportHost(const CallOptions& o, const char* nome, std::ostream& out, std::o
                const std::function<int(void*, LinhaFn, void*)>& chama) {
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     void* rotina = library.Find(nome);
-    if (!rotina) throw UsageError(library.Path() + " exports no " + nome);
+    if (!rotina) throw UsageError(library.Path() + " não exporta " + nome);
     return [&, rotina] {
       std::vector<std::string> linhas;
       const int resultado = chama(
@@ -63,7 +64,8 @@ int ExportHost(const CallOptions& o, const char* nome, std::ostream& out, std::o
           },
           &linhas);
       for (const std::string& l : linhas)
-        (resultado == 0 ? out : err) << (resultado == 0 ? "" : "erp-host: ") << l << "\n";
+        (resultado == 0 ? out : err)
+            << (resultado == 0 ? "" : "erp-host: ") << QuebrasDeLinha(l) << "\n";
       return resultado == 0 ? 0 : 1;
     };
   });
@@ -76,7 +78,7 @@ int Pagamento(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const Linha l = Analisa(args, "pagamento", {"--dir", "--user"});
   double sequencial = 0;
   if (l.posicionais.size() != 2 || !TryStrToFloat(l.posicionais[1], sequencial))
-    throw UsageError("pagamento takes DB SEQUENCIAL_PAGAMENTO (a number)");
+    throw UsageError("pagamento recebe DB SEQUENCIAL_PAGAMENTO (um número)");
   const auto dir = l.opcoes.find("--dir");
   const std::string pasta =
       dir == l.opcoes.end() ? std::string() : std::filesystem::absolute(dir->second).string();
@@ -93,7 +95,7 @@ int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out, st
   const Linha l = Analisa(args, "retorno-pagamento", {"--banco", "--user"});
   const auto banco = l.opcoes.find("--banco");
   if (l.posicionais.size() != 2 || banco == l.opcoes.end())
-    throw UsageError("retorno-pagamento takes DB FILE --banco CODE");
+    throw UsageError("retorno-pagamento recebe DB ARQUIVO --banco CODIGO");
   const std::string arquivo = std::filesystem::absolute(l.posicionais[1]).string();
   using RetornoFn = int (*)(const char*, const char*, LinhaFn, void*);
   return ExportHost(Finarel(l), "Ex_Host_RetornoPagamento", out, err,

@@ -11,7 +11,7 @@
 namespace kapro::host {
 
 int ParceiroServidor(const std::vector<std::string>& args, std::ostream& out) {
-  if (args.size() != 2) throw UsageError("parceiro-servidor takes PARTNER and PORT");
+  if (args.size() != 2) throw UsageError("parceiro-servidor recebe PARCEIRO e PORTA");
   std::string parceiros;
   for (const std::string& p : frete::ParceirosLocais())
     parceiros += (parceiros.empty() ? "" : ", ") + p;
@@ -20,7 +20,7 @@ int ParceiroServidor(const std::vector<std::string>& args, std::ostream& out) {
   FimPorSinal fim;
   net::ServidorRoteiro servidor(porta);
   if (!frete::RoteiroParceiroLocal(args[0], servidor))
-    throw UsageError("PARTNER must be one of: " + parceiros);
+    throw UsageError("PARCEIRO deve ser um de: " + parceiros);
   servidor.CasoPadrao(caso);
   auto trava = std::make_shared<std::mutex>();
   servidor.AoAtender(

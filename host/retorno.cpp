@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "host/commands.h"
 #include "host/library.h"
 
@@ -34,24 +35,24 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--conta") {
       if (!TryStrToFloat(value(), conta) || conta <= 0)
-        throw UsageError("--conta takes the account's SEQUENCIAL_CONTA_CORRENTE (a number)");
+        throw UsageError("--conta recebe o SEQUENCIAL_CONTA_CORRENTE da conta (um número)");
     } else if (a == "--processar") {
       processar = true;
     } else if (a == "--user") {
       o.session.user = value();
     } else if (a.rfind("--", 0) == 0) {
-      throw UsageError("unknown option for retorno: " + a);
+      throw UsageError("opção desconhecida para retorno: " + a);
     } else {
       positional.push_back(a);
     }
   }
   if (positional.size() != 2 || conta <= 0)
-    throw UsageError("retorno takes DB FILE --conta SEQUENCIAL_CONTA_CORRENTE");
+    throw UsageError("retorno recebe DB ARQUIVO --conta SEQUENCIAL_CONTA_CORRENTE");
   std::string arquivo = std::filesystem::absolute(positional[1]).string();
   if (!std::filesystem::is_regular_file(arquivo))
     throw UsageError("Arquivo de retorno não encontrado: " + positional[1]);
@@ -88,7 +89,7 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const ProgressoFn progresso = isatty(STDERR_FILENO) ? escreve : nullptr;
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto importa = library.FindAs<ImportaFn>("Ex_Host_ImportaRetorno");
-    if (!importa) throw UsageError(library.Path() + " exports no Ex_Host_ImportaRetorno");
+    if (!importa) throw UsageError(library.Path() + " não exporta Ex_Host_ImportaRetorno");
     return [&, importa] {
       std::vector<std::string> linhas;
       const int resultado = importa(
@@ -97,7 +98,7 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             static_cast<std::vector<std::string>*>(destino)->push_back(linha);
           },
           &linhas, progresso);
-      for (const std::string& l : linhas) (resultado == 0 ? out : err) << l << "\n";
+      for (const std::string& l : linhas) (resultado == 0 ? out : err) << QuebrasDeLinha(l) << "\n";
       return resultado == 0 ? 0 : 1;
     };
   });

@@ -22,6 +22,10 @@ void TraduzQt(QApplication& app) {
     delete traducao;
 }
 
+void DatasBrasileiras() {
+  if (qEnvironmentVariableIsEmpty("LC_ALL")) qputenv("LC_TIME", "pt_BR.UTF-8");
+}
+
 namespace {
 
 QtMessageHandler anterior = nullptr;
@@ -61,7 +65,7 @@ std::string TextoDaJanela(QWidget* window) {
 
 NinguemResponde::NinguemResponde(std::ostream& err) {
   runner_.SetFallback([this, &err](QWidget* window) {
-    err << "erp-host: no display to answer \"" << TextoDaJanela(window) << "\"" << std::endl;
+    err << "erp-host: sem tela para responder \"" << TextoDaJanela(window) << "\"" << std::endl;
     falhou_ = true;
     ui::CloseWindow(window);
   });

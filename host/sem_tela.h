@@ -13,6 +13,10 @@ namespace kapro::host {
 // Qt's Portuguese (Brazil) texts for its own dialogs (file, print, colour, buttons), the
 // language of the system's own texts; installed on `app` when Qt's translations are there.
 void TraduzQt(QApplication& app);
+// Qt's file dialog writes its dates in the system locale's time formats: before the
+// application object starts, the process's time locale (LC_TIME) becomes Brazilian's, unless
+// LC_ALL names one for everything.
+void DatasBrasileiras();
 
 // On a platform without a display (offscreen, minimal) Qt's platform plugin reports what it
 // cannot do ("This plugin does not support propagateSizeHints()", "qt.qpa.*"): those messages

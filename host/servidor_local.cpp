@@ -13,9 +13,9 @@ int PortaLocal(const std::string& texto) {
   try {
     porta = std::stoi(texto);
   } catch (const std::exception&) {
-    throw UsageError("PORT must be a number: " + texto);
+    throw UsageError("a PORTA deve ser um número: " + texto);
   }
-  if (porta < 1 || porta > 65535) throw UsageError("PORT must be between 1 and 65535");
+  if (porta < 1 || porta > 65535) throw UsageError("a PORTA deve estar entre 1 e 65535");
   return porta;
 }
 
@@ -23,7 +23,7 @@ std::string CasoDaConfiguracao() {
   const char* valor = std::getenv("KAPRO_PARCEIRO_CASO");
   const std::string caso = valor ? valor : "";
   if (!caso.empty() && caso != "recusa" && caso != "malformada" && caso != "falha")
-    throw UsageError("KAPRO_PARCEIRO_CASO must be recusa, malformada or falha: " + caso);
+    throw UsageError("KAPRO_PARCEIRO_CASO deve ser recusa, malformada ou falha: " + caso);
   return caso;
 }
 

@@ -12,7 +12,7 @@
 namespace kapro::host {
 
 int ViagemServidor(const std::vector<std::string>& args, std::ostream& out) {
-  if (args.size() != 1) throw UsageError("viagem-servidor takes one PORT");
+  if (args.size() != 1) throw UsageError("viagem-servidor recebe uma PORTA");
   const std::string caso = CasoDaConfiguracao();
   const int porta = PortaLocal(args[0]);
   FimPorSinal fim;

@@ -1085,7 +1085,8 @@ const RegistraForm kBancoDetalhe("TF_Banco_Detalhe", {"CODIGO_BANCO"},
                                    if (!banco.Q_Banco.Locate(
                                            "CODIGO_BANCO",
                                            {Variant(ArgumentoNumero(argumentos, "CODIGO_BANCO"))}))
-                                     throw Exception("no bank " + argumentos.at("CODIGO_BANCO"));
+                                     throw Exception("não há banco " +
+                                                     argumentos.at("CODIGO_BANCO"));
                                    banco.B_AlteraClick();
                                  });
 

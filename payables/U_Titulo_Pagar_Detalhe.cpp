@@ -13,6 +13,7 @@
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/codigos_campo.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
 #include "payables/auxiliares_detalhe_pagar.h"
@@ -443,6 +444,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
 
   auto* documento = new ui::Panel("TabDocumento", nullptr);
   const auto doc = campos(documento, std::begin(kDocumento), std::end(kDocumento));
+  // The codes whose exit steps only read a name: a code without a row is refused here.
+  DeclaraCodigo(conn, lista_.Q_TituloPagar, "CODIGO_BANCO", "Banco", "KAPRO_FIN.BANCO",
+                "CODIGO_BANCO");
+  DeclaraCodigo(conn, lista_.Q_TituloPagar, "CODIGO_INDICE", "Moeda", "KAPRO_FIN.INDICE",
+                "CODIGO_INDICE");
   DBMemo_Observacao = new ui::DBMemo("DBMemo_Observacao", documento);
   DBMemo_Observacao->SetDataSource(ds);
   DBMemo_Observacao->SetDataField("OBSERVACAO");
@@ -1355,8 +1361,9 @@ const RegistraForm kDetalhe("TF_Titulo_Pagar_Detalhe", {"SEQUENCIAL_TITULO_PAGAR
                               lista.Filtro.Chave = chave;
                               lista.AbreTitulos();
                               if (lista.Q_TituloPagar.IsEmpty())
-                                throw Exception("no payable title " + FormatFloat("0", chave) +
-                                                " among the titles the user may see");
+                                throw Exception(
+                                    "o título a pagar " + FormatFloat("0", chave) +
+                                    " não está entre os títulos que o usuário pode ver");
                               lista.B_AlteraClick();
                             });
 const RegistraForm kLista("TF_Titulo_Pagar", {}, [](db::Connection& conn, const ArgumentosForm&) {

@@ -1211,8 +1211,8 @@ const RegistraForm kModalidade(
       lista.Filtro.Chave = titulo;
       lista.AbreTitulos();
       if (lista.Q_TituloPagar.IsEmpty())
-        throw Exception("no payable title " + FormatFloat("0", titulo) +
-                        " among the titles the user may see");
+        throw Exception("o título a pagar " + FormatFloat("0", titulo) +
+                        " não está entre os títulos que o usuário pode ver");
       TF_Titulo_Pagar_Detalhe& detalhe = *lista.F_Titulo_Pagar_Detalhe;
       data::Query& q = detalhe.Q_Titulo_Modalidade;
       q.Close();
@@ -1223,8 +1223,8 @@ const RegistraForm kModalidade(
         return;
       }
       if (!q.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(modalidade)}))
-        throw Exception("no payment modality " + FormatFloat("0", modalidade) + " in title " +
-                        FormatFloat("0", titulo));
+        throw Exception("não há modalidade de pagamento " + FormatFloat("0", modalidade) +
+                        " no título " + FormatFloat("0", titulo));
       detalhe.F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(q);
     });
 

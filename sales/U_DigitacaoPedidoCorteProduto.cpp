@@ -128,7 +128,7 @@ const RegistraForm kRegistro(
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
       const double item = ArgumentoNumero(argumentos, "SEQUENCIAL_ITEM_PEDIDO");
       if (pedido::LeItemCorte(conn, Variant(item)).Sequencial.IsNullOrEmpty())
-        throw Exception("no sales order item " + FormatFloat("0", item));
+        throw Exception("não há item de pedido de venda " + FormatFloat("0", item));
       TF_DigitacaoPedidoCorteProduto corte(conn, Variant(item), nullptr);
       corte.ShowModal();
     });

@@ -866,7 +866,8 @@ void AbreItem(db::Connection& conn, const ArgumentosForm& argumentos, int aba,
   lista.FormShow();
   TF_DigitacaoPedidoDetalhe detalhe(conn, lista);
   detalhe.AbrePedido(pedido);
-  if (detalhe.Q_Pedido.IsEmpty()) throw Exception("no sales order " + FormatFloat("0", pedido));
+  if (detalhe.Q_Pedido.IsEmpty())
+    throw Exception("não há pedido de venda " + FormatFloat("0", pedido));
   detalhe.Q_Pedido.Edit();
   detalhe.FormShow();
   TF_DigitacaoPedidoDetalheProduto d(detalhe);
@@ -877,7 +878,7 @@ void AbreItem(db::Connection& conn, const ArgumentosForm& argumentos, int aba,
   data::Query& itens = detalhe.Q_Item_Pedido;
   if (item == 0 && !dialogo) return d.NovoRegistro(itens);
   if (!itens.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(item)}))
-    throw Exception("no order item " + FormatFloat("0", item));
+    throw Exception("não há item de pedido " + FormatFloat("0", item));
   if (!dialogo) return d.AlteraRegistro(itens);
   d.MainTable = &itens;
   itens.Edit();
@@ -916,7 +917,7 @@ const RegistraForm kExportacao(
             *d.F_DigitacaoPedidoDetalheProdutoExportacao;
         // The item form lists the export references of an indirect export's items only.
         if (!d.Q_ItemPedidoExportacao.Active())
-          throw Exception("the order item is not of an indirect export");
+          throw Exception("o item do pedido não é de uma exportação indireta");
         if (d.Q_ItemPedidoExportacao.IsEmpty())
           e.NovoRegistro(d.Q_ItemPedidoExportacao);
         else

@@ -89,7 +89,8 @@ void TF_DigitacaoPedidoDetalhe::Abre(const Variant& pedido) {
     NovoRegistro(Q_Pedido);
     return;
   }
-  if (Q_Pedido.IsEmpty()) throw Exception("no sales order " + FormatFloat("0", pedido.AsFloat()));
+  if (Q_Pedido.IsEmpty())
+    throw Exception("não há pedido de venda " + FormatFloat("0", pedido.AsFloat()));
   AlteraRegistro(Q_Pedido);
 }
 

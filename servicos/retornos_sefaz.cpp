@@ -9,6 +9,7 @@
 
 #include "core/encoding.h"
 #include "core/format.h"
+#include "core/motivo_xml.h"
 #include "core/pasta_privada.h"
 #include "core/texto_aparado.h"
 #include "servicos/retornos_sefaz.h"
@@ -24,7 +25,7 @@ No Raiz(pugi::xml_document& doc, const std::string& xml) {
   const std::string texto = XmlEmUtf8(xml);
   const pugi::xml_parse_result lido = doc.load_string(texto.c_str(), pugi::parse_default);
   if (!lido && lido.status != pugi::status_no_document_element)
-    throw EXmlInvalido(std::string("XML inválido: ") + lido.description() + " (posição " +
+    throw EXmlInvalido(std::string("XML inválido: ") + MotivoXml(lido) + " (posição " +
                        std::to_string(lido.offset) + ")");
   return doc.document_element();
 }

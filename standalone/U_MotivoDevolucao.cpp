@@ -307,7 +307,7 @@ const RegistraForm kMotivoDetalhe(
       if (!f.Q_MotivoDevolucao.Locate(
               "CODIGO_MOTIVO_DEVOLUCAO_VENDA",
               {Variant(ArgumentoNumero(a, "CODIGO_MOTIVO_DEVOLUCAO_VENDA"))}))
-        throw Exception("no active reason " + a.at("CODIGO_MOTIVO_DEVOLUCAO_VENDA"));
+        throw Exception("não há motivo ativo " + a.at("CODIGO_MOTIVO_DEVOLUCAO_VENDA"));
       f.B_AlteraClick();
     });
 

@@ -180,7 +180,7 @@ const RegistraForm kAntecipado(
         c->setChecked(true);
       f->b_executaClick();
       if (!f->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(romaneio)}))
-        throw Exception("no load list " + FormatFloat("0", romaneio));
+        throw Exception("não há romaneio " + FormatFloat("0", romaneio));
       TF_FaturamentoAntecipadoContainer d(conn, *f);
       d.ShowModal();
     });

@@ -136,7 +136,7 @@ const RegistraForm kAgrupar("TF_Faturamento_Agrupar_Romaneios", {"ROMANEIOS"},
                                 double valor = 0;
                                 if (!numero.empty()) {
                                   if (!TryStrToFloat(numero, valor))
-                                    throw Exception("not a load list: " + numero);
+                                    throw Exception("não é um romaneio: " + numero);
                                   InsereClausulaIn(conn, 14, Variant(valor));
                                 }
                                 inicio = fim + 1;

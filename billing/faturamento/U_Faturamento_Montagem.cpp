@@ -287,6 +287,8 @@ void MontagemRomaneio::CriaRomaneio() {
   edtRomaneio->setReadOnly(true);
   edtRomaneio->SetText(kNovo);
   lblNumeroRomaneio = new ui::Label("lblNumeroRomaneio", "&Romaneio", aba);
+  // Its "&" is the key that goes to the load lists (and shows underlined, not as a sign).
+  lblNumeroRomaneio->setBuddy(ComboRomaneio);
   auto* grupoPedidos = new ui::GroupBox("gbPedidosExpedidos", "&Pedidos Expedidos", aba);
   viewPedidosExpedidos = new ui::DBGrid("viewPedidosExpedidos", grupoPedidos);
   viewPedidosExpedidos->SetDataSource(&DS_PedidosExpedidos);

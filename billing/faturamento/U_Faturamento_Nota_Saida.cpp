@@ -1087,8 +1087,8 @@ const RegistraForm kNotaSaida("TF_Faturamento_Nota_Saida", {"SEQUENCIAL_ROMANEIO
                                 lista.Ativa_Query(ArgumentoNumero(a, "SEQUENCIAL_ROMANEIO"));
                                 if (!lista.Q_Nota_Fiscal.Locate("NOTA_SAIDA",
                                                                 {Variant(a.at("NOTA_SAIDA"))}))
-                                  throw Exception("no invoice " + a.at("NOTA_SAIDA") +
-                                                  " on the load list");
+                                  throw Exception("não há nota " + a.at("NOTA_SAIDA") +
+                                                  " no romaneio");
                                 lista.F_Faturamento_Nota_Saida->AlteraRegistro(lista.Q_Nota_Fiscal);
                               });
 

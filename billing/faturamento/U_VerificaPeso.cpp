@@ -199,7 +199,7 @@ const RegistraForm kVerificaPeso(
       const Variant empresa = conn.SelectValue(
           "SELECT CODIGO_EMPRESA FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
           {Variant(romaneio)});
-      if (empresa.IsNull()) throw Exception("no load list " + FormatFloat("0", romaneio));
+      if (empresa.IsNull()) throw Exception("não há romaneio " + FormatFloat("0", romaneio));
       f->Q_Parametros.Close();
       f->Q_Parametros.ParamByName("codigo_empresa").SetValue(empresa);
       f->Q_Parametros.Open();
@@ -226,7 +226,7 @@ const RegistraForm kJustificativa(
       f->Q_Pesagem.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
       f->Q_Pesagem.Open();
       if (f->Q_Pesagem.IsEmpty())
-        throw Exception("no weighing of load list " + FormatFloat("0", romaneio));
+        throw Exception("não há pesagem do romaneio " + FormatFloat("0", romaneio));
       const double pesagem = f->Q_Pesagem.FieldByName("ID_PESAGEM").AsFloat();
       f->Q_PesoRomaneios.Close();
       f->Q_PesoRomaneios.ParamByName("ID_PESAGEM").SetAsFloat(pesagem);

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <memory>
 
+#include "core/kapro_util.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/ui/dialogs.h"
@@ -94,7 +95,7 @@ void TF_Erro::Translate(const std::exception& e) {
   sMensagemTecnica = message;
   const Variant shown = DataModule_Library->Database1.SelectValue(
       "select KAPRO.pkg_erro.mensagem_erro(:1) mensagem from dual", {message});
-  Memo1->setPlainText(QString::fromStdString(shown.AsString()));
+  Memo1->setPlainText(QString::fromStdString(QuebrasDeLinha(shown.AsString())));
   ui::ShowModal(this);
 }
 

@@ -22,7 +22,7 @@ std::map<std::string, FormRegistrado>& Registro() {
 std::string Lista(const std::vector<std::string>& nomes) {
   std::string texto;
   for (const std::string& n : nomes) texto += (texto.empty() ? "" : ", ") + n;
-  return texto.empty() ? "none" : texto;
+  return texto.empty() ? "nenhuma" : texto;
 }
 
 ArgumentosForm LeArgumentos(const std::string& classe, const FormRegistrado& form,
@@ -30,14 +30,16 @@ ArgumentosForm LeArgumentos(const std::string& classe, const FormRegistrado& for
   ArgumentosForm lidos;
   for (const std::string& a : argumentos) {
     const size_t igual = a.find('=');
-    if (igual == std::string::npos || igual == 0) throw Exception("arguments are KEY=VALUE: " + a);
+    if (igual == std::string::npos || igual == 0)
+      throw Exception("os argumentos são CHAVE=VALOR: " + a);
     const std::string chave = a.substr(0, igual);
     if (std::find(form.Chaves.begin(), form.Chaves.end(), chave) == form.Chaves.end())
-      throw Exception(classe + " takes no " + chave + " (its keys: " + Lista(form.Chaves) + ")");
+      throw Exception(classe + " não recebe " + chave + " (as suas chaves: " + Lista(form.Chaves) +
+                      ")");
     lidos[chave] = a.substr(igual + 1);
   }
   for (const std::string& chave : form.Chaves)
-    if (!lidos.contains(chave)) throw Exception(classe + " needs " + chave + "=VALUE");
+    if (!lidos.contains(chave)) throw Exception(classe + " precisa de " + chave + "=VALOR");
   return lidos;
 }
 
@@ -62,7 +64,7 @@ double ArgumentoNumero(const ArgumentosForm& argumentos, const std::string& chav
   const auto it = argumentos.find(chave);
   double valor = 0;
   if (it == argumentos.end() || !TryStrToFloat(it->second, valor))
-    throw Exception(chave + " takes a number" +
+    throw Exception(chave + " recebe um número" +
                     (it == argumentos.end() ? std::string() : ": " + it->second));
   return valor;
 }
@@ -72,14 +74,15 @@ ResultadoAbertura AbreFormRegistrado(db::Connection& conn, const std::string& cl
                                      const std::function<void(const std::string&)>& mensagem) {
   const auto it = Registro().find(classe);
   if (it == Registro().end()) {
-    mensagem("unknown form " + classe + "; the forms it opens: " + Lista(FormsRegistrados()));
+    mensagem("formulário desconhecido " + classe +
+             "; os formulários que abre: " + Lista(FormsRegistrados()));
     return ResultadoAbertura::Desconhecido;
   }
   try {
     it->second.Abre(conn, LeArgumentos(classe, it->second, argumentos));
     return ResultadoAbertura::Aberto;
   } catch (const EAbort&) {
-    mensagem(classe + " was not opened");
+    mensagem(classe + " não foi aberto");
   } catch (const std::exception& e) {
     mensagem(e.what());
   }

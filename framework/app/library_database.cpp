@@ -112,7 +112,7 @@ void LibraryDatabase::Adopt(void* nativeHandle) {
     const std::string user = db::UpperAscii(Param("USER NAME"));
     const auto refuse = [&user] {
       throw EDatabaseError(
-          "logon denied: the session handed over is not the logon of the user named (" + user + ")",
+          "logon negado: a sessão recebida não é o logon do usuário informado (" + user + ")",
           -1017);
     };
     connection_ = db::Connection::Attach(nativeHandle);

@@ -17,8 +17,8 @@ bool BoletoHomologado(db::Connection& conn, std::string_view Conta, bool Avisa,
   if (ExisteHomologacaoBoleto(conn, SequencialContaCorrente, IdEspecieCobranca)) return true;
   if (Avisa)
     ui::MessageBox("ATENÇÃO: Não está homologada a impressão de boleto para a conta " +
-                       std::string(Conta) + ", espécie de cobrança " +
-                       FormatFloat("00000", IdEspecieCobranca) +
+                       (Conta.empty() ? std::string("não informada") : std::string(Conta)) +
+                       ", espécie de cobrança " + FormatFloat("00000", IdEspecieCobranca) +
                        "  e não será possível a emissão do boleto, por favor, contacte o "
                        "administrador do sistema!",
                    kAdvertencia, ui::MsgIcon::Warning);
@@ -31,7 +31,8 @@ bool BoletoLiberadoImpressao(db::Connection& conn, std::string_view /*Origem*/,
   titulo.SQL.Assign({"SELECT tr.id_especie_cobranca,",
                      "       NVL(tr.seq_conta_correspondente, NVL(tr.sequencial_conta_corrente,",
                      "           b.sequencial_conta_corrente)) conta,",
-                     "       cc.numero_conta || '-' || cc.digito conta_exibicao",
+                     "       CASE WHEN cc.digito IS NULL THEN cc.numero_conta",
+                     "            ELSE cc.numero_conta || '-' || cc.digito END conta_exibicao",
                      "  FROM KAPRO_FIN.TITULO_RECEBER tr",
                      "  LEFT JOIN KAPRO_FIN.BANCO b ON b.codigo_banco = tr.codigo_banco",
                      "  LEFT JOIN KAPRO_FIN.CONTA_CORRENTE cc ON cc.sequencial_conta_corrente =",

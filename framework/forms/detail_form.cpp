@@ -206,6 +206,7 @@ void DetailFormBase::ExecutaOnExit() {
   std::function<void()> handler;
   if (edit != nullptr) {
     edit->UpdateRecord();
+    edit->CheckTypedCode();
     handler = std::exchange(edit->OnExit, nullptr);
   }
   struct GiveBack {

@@ -1085,7 +1085,7 @@ const RegistraForm kItem(
       detalhe.Q_Item_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(chave);
       detalhe.Q_Item_Entrada.Open();
       if (detalhe.Q_Item_Entrada.IsEmpty())
-        throw Exception("inbound invoice " + FormatFloat("0", chave) + " has no item");
+        throw Exception("a nota de entrada " + FormatFloat("0", chave) + " não tem item");
       detalhe.F_Nota_Entrada_Detalhe_Item_Novo->PaginaImposto =
           static_cast<int>(ArgumentoNumero(a, "ABA"));
       detalhe.F_Nota_Entrada_Detalhe_Item_Novo->PaginaInferior =

@@ -537,8 +537,8 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeDelete() {
 void AbreNotaNaLista(TF_Nota_Entrada_Novo& lista, double chave) {
   lista.AtualizaConsulta(chave);
   if (lista.Q_Nota_Entrada.IsEmpty())
-    throw Exception("no inbound invoice " + FormatFloat("0", chave) +
-                    " among the invoices the user may see");
+    throw Exception("a nota de entrada " + FormatFloat("0", chave) +
+                    " não está entre as notas que o usuário pode ver");
 }
 
 namespace {

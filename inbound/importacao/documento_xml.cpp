@@ -6,6 +6,7 @@
 
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/motivo_xml.h"
 
 namespace kapro::entrada::importacao {
 
@@ -212,7 +213,7 @@ TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
   const std::string texto = XmlEmUtf8(xml);
   const pugi::xml_parse_result ok =
       doc.load_buffer(texto.data(), texto.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!ok) Invalido(ok.description());
+  if (!ok) Invalido(MotivoXml(ok));
   const pugi::xml_node raiz = doc.document_element();
   TDocumentoXml d;
   const std::string nomeRaiz = raiz.name();

@@ -97,7 +97,7 @@ bool EmiteBoletos(std::span<const double> titulos, const std::string& pdf, bool 
     for (const std::string& texto : textos) escreve(0, texto);
   if (!pdf.empty() && !f.ArquivoJuntado().empty()) {
     GravaPdf(f.ArquivoJuntado(), pdf);
-    escreve(0, "saved " + pdf);
+    escreve(0, "gravado " + pdf);
   }
   escreve(0, std::to_string(emitidos) + " boleto(s) gerado(s), " + std::to_string(reaproveitados) +
                  " reaproveitado(s), " + std::to_string(recusados) + " título(s) recusado(s).");

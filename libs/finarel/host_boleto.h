@@ -12,7 +12,7 @@ using LinhaEmissaoHost = void (*)(int tipo, const char* linha, void* contexto);
 // worker: a stored boleto is kept, any other title gets a new one; with `email` each boleto is
 // queued for the client's financial addresses. Hands one tab-separated line per title (the key,
 // the title number, then the nosso número, the digitable line and "emitido" or "reaproveitado",
-// or "recusado" and why, with one line per homologation divergence), "saved <pdf>" when the
+// or "recusado" and why, with one line per homologation divergence), "gravado <pdf>" when the
 // run's final print was copied into `pdf` (null or empty: not kept), and the run's final
 // message. 0 when every title got its boleto, 1 when any was refused or the run failed.
 KAPRO_EXPORT int Ex_Host_EmitirBoletos(const double* titulos, int quantidade, const char* pdf,

@@ -236,7 +236,7 @@ void ImprimeBoletos(std::span<const double> titulos, const std::string& pdf,
   }
   if (arquivo) {
     arquivo->Concluir();
-    linha(0, ("saved " + pdf).c_str(), contexto);
+    linha(0, ("gravado " + pdf).c_str(), contexto);
   }
 }
 

@@ -11,7 +11,7 @@ using LinhaBoletoHost = void (*)(int tipo, const char* linha, void* contexto);
 // engine: all of them into the PDF file `pdf`, or one picture (300 dpi) per boleto into the
 // folder `pastaPng` (exactly one of the two is given). Hands one tab-separated line per title
 // (the key, the 44-digit bar code, the digitable line, and the picture's path), then
-// "saved <pdf>". 0 when every boleto was written; 1 when a title could not be printed (the
+// "gravado <pdf>". 0 when every boleto was written; 1 when a title could not be printed (the
 // engine's message, or what the title lacks, is the failure line; no PDF is written then).
 KAPRO_EXPORT int Ex_Host_Boleto(const double* titulos, int quantidade, const char* pdf,
                                 const char* pastaPng, LinhaBoletoHost linha, void* contexto);

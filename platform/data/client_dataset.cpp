@@ -12,7 +12,7 @@ ClientDataSet::ClientDataSet(db::Connection* connection) : connection_(connectio
 }
 
 std::string ClientDataSet::GenerateSQL(UpdateKind kind, const Record& record) const {
-  if (UpdateTableName.empty()) Error("No update table name specified");
+  if (UpdateTableName.empty()) Error("Nenhuma tabela de atualização informada");
   auto changed = [&](const Field& f) {
     const Variant &now = record.values[f.Index()], &old = record.Old(f.Index());
     return now.IsNullOrEmpty() != old.IsNullOrEmpty() || (!now.IsNullOrEmpty() && !(now == old));
@@ -39,7 +39,7 @@ std::string ClientDataSet::GenerateSQL(UpdateKind kind, const Record& record) co
     where += record.Old(i).IsNullOrEmpty() ? f.FieldName() + " IS NULL"
                                            : f.FieldName() + " = :OLD_" + f.FieldName();
   }
-  if (where.empty()) Error("Unable to find record. No key specified");
+  if (where.empty()) Error("Não foi possível localizar o registro: nenhuma chave informada");
   if (kind == UpdateKind::Delete) return "DELETE FROM " + UpdateTableName + where;
   std::string sets;
   for (int i = 0; i < FieldCount(); ++i) {
@@ -54,7 +54,7 @@ std::string ClientDataSet::GenerateSQL(UpdateKind kind, const Record& record) co
 int ClientDataSet::ApplyUpdates(int max_errors) {
   CheckActive();
   CheckBrowseMode();
-  if (!connection_) Error("Missing database connection");
+  if (!connection_) Error("Sem conexão com o banco de dados");
   std::optional<db::Transaction> transaction;
   if (!connection_->InTransaction()) transaction.emplace(*connection_);
   std::map<uint64_t, std::pair<EDatabaseError, UpdateKind>> failures;
@@ -67,7 +67,7 @@ int ClientDataSet::ApplyUpdates(int max_errors) {
       std::string sql = GenerateSQL(kind, record);
       if (sql.empty()) continue;
       if (ExecuteForRecord(*connection_, sql, *this, record) != 1)
-        throw EDatabaseError("Record not found or changed by another user", 0, sql);
+        throw EDatabaseError("Registro não encontrado ou alterado por outro usuário", 0, sql);
     } catch (const EDatabaseError& error) {
       failures.emplace(record.id, std::make_pair(error, kind));
     }

@@ -26,7 +26,7 @@ void DataSet::Error(const std::string& message) const {
 }
 
 void DataSet::CheckActive() const {
-  if (!Active()) Error("Cannot perform this operation on a closed dataset");
+  if (!Active()) Error("Operação não permitida com o conjunto de dados fechado");
 }
 
 // ---- fields ----
@@ -45,7 +45,7 @@ Field* DataSet::FindField(std::string_view name) const {
 
 Field& DataSet::FieldByName(std::string_view name) const {
   Field* field = FindField(name);
-  if (!field) Error("Field '" + std::string(name) + "' not found");
+  if (!field) Error("Campo '" + std::string(name) + "' não encontrado");
   return *field;
 }
 
@@ -100,11 +100,11 @@ void DataSet::LinkLookupFields() {
     if (field->Kind() != FieldKind::Lookup) continue;
     if (!field->LookupDataSet || field->KeyFields.empty() || field->LookupKeyFields.empty() ||
         field->LookupResultField.empty())
-      Error("Lookup information for field '" + field->FieldName() + "' is incomplete");
+      Error("Informações de pesquisa do campo '" + field->FieldName() + "' incompletas");
     LookupLink link{field->Index(), {}};
     for (Field* key : KeyFields(field->KeyFields)) {
       if (key->Kind() != FieldKind::Data)
-        Error("Field '" + key->FieldName() + "' is of the wrong type");
+        Error("Campo '" + key->FieldName() + "' de tipo incorreto");
       link.keys.push_back(key->Index());
     }
     lookups_.push_back(std::move(link));
@@ -207,8 +207,9 @@ void DataSet::Close() {
 
 void DataSet::Refresh() {
   CheckBrowseMode();
-  if (UniDirectional) Error("Operation not allowed on a unidirectional dataset");
-  if (UpdatesPending()) Error("Cannot refresh a dataset with pending updates");
+  if (UniDirectional) Error("Operação não permitida num conjunto de dados unidirecional");
+  if (UpdatesPending())
+    Error("Não é possível atualizar um conjunto de dados com alterações pendentes");
   std::vector<Field*> keys;
   for (const auto& field : fields_)
     if ((field->ProviderFlags & pfInKey) && field->Kind() == FieldKind::Data)
@@ -379,7 +380,8 @@ int DataSet::MoveBy(int distance) {
   CheckBrowseMode();
   if ((distance > 0 && eof_) || (distance < 0 && bof_) || distance == 0) return 0;
   int moved = 0;
-  if (distance < 0 && UniDirectional) Error("Operation not allowed on a unidirectional dataset");
+  if (distance < 0 && UniDirectional)
+    Error("Operação não permitida num conjunto de dados unidirecional");
   DoScroll([&] {
     bof_ = eof_ = false;
     while (distance > 0) {
@@ -510,7 +512,7 @@ void DataSet::GotoBookmark(const Bookmark& bookmark) {
   CheckBrowseMode();
   int position = bookmark.Empty() ? -1 : FindViewPosition(bookmark.id);
   if (position < 0 && EnsureVisible(bookmark.position)) position = bookmark.position;
-  if (position < 0) Error("Record not found");
+  if (position < 0) Error("Registro não encontrado");
   DoScroll([&] {
     current_ = position;
     bof_ = eof_ = false;
@@ -562,7 +564,7 @@ bool DataSet::Locate(std::string_view key_fields, const std::vector<Variant>& va
   CheckActive();
   CheckBrowseMode();
   std::vector<Field*> fields = KeyFields(key_fields);
-  if (fields.size() != values.size()) Error("Locate needs one value per key field");
+  if (fields.size() != values.size()) Error("A localização precisa de um valor por campo chave");
   for (int pos = 0; EnsureVisible(pos); ++pos) {
     if (MatchesKeys(records_[view_[pos]], fields, values, options)) {
       DoScroll([&] {
@@ -580,7 +582,7 @@ Variant DataSet::Lookup(std::string_view key_fields, const std::vector<Variant>&
   CheckActive();
   std::vector<Field*> fields = KeyFields(key_fields);
   const Field& result = FieldByName(result_field);
-  if (fields.size() != values.size()) Error("Lookup needs one value per key field");
+  if (fields.size() != values.size()) Error("A pesquisa precisa de um valor por campo chave");
   for (int pos = 0; EnsureVisible(pos); ++pos) {
     const Record& record = records_[view_[pos]];
     if (MatchesKeys(record, fields, values, {})) return record.values[result.Index()];
@@ -595,7 +597,7 @@ bool DataSet::CanModify() const {
 }
 
 void DataSet::CheckCanModify() const {
-  if (!CanModify()) Error("Cannot modify a read-only dataset");
+  if (!CanModify()) Error("Não é possível alterar um conjunto de dados somente leitura");
 }
 
 void DataSet::CheckBrowseMode() {
@@ -659,7 +661,41 @@ void DataSet::Edit() {
 void DataSet::CheckRequiredFields() const {
   for (const auto& field : fields_)
     if (field->Required && !field->ReadOnly && field->Kind() == FieldKind::Data && field->IsNull())
-      throw EDatabaseError("Field '" + field->DisplayName() + "' must have a value");
+      throw EDatabaseError("O campo '" + field->DisplayName() + "' precisa ter um valor");
+}
+
+void DataSet::SetCodeCheck(const std::string& field, std::function<void(const Field&)> check) {
+  for (CodeCheck& c : code_checks_) {
+    if (SameTextCI(c.field, field)) {
+      c.check = std::move(check);
+      return;
+    }
+  }
+  code_checks_.push_back({field, std::move(check)});
+}
+
+const DataSet::CodeCheck* DataSet::FindCodeCheck(std::string_view field) const {
+  for (const CodeCheck& c : code_checks_)
+    if (SameTextCI(c.field, field)) return &c;
+  return nullptr;
+}
+
+bool DataSet::HasCodeCheck(const Field& field) const {
+  return FindCodeCheck(field.FieldName()) != nullptr;
+}
+
+void DataSet::CheckCode(const Field& field) const {
+  const CodeCheck* c = FindCodeCheck(field.FieldName());
+  if (c == nullptr || field.IsNull()) return;
+  const bool changed =
+      state_ == DataSetState::Insert ||
+      (state_ == DataSetState::Edit && field.OldValue().AsString() != field.AsString());
+  if (changed) c->check(field);
+}
+
+void DataSet::CheckChangedCodes() const {
+  for (const CodeCheck& c : code_checks_)
+    if (const Field* field = FindField(c.field)) CheckCode(*field);
 }
 
 void DataSet::Post() {
@@ -668,6 +704,7 @@ void DataSet::Post() {
   Fire(BeforePost);
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
   CheckRequiredFields();
+  CheckChangedCodes();
   PostRecord();
   edit_buffer_.clear();
   modified_ = false;
@@ -732,7 +769,7 @@ void DataSet::Delete() {
     return;
   }
   if (current_ < 0 || !EnsureVisible(current_))
-    Error("Cannot perform this operation on an empty dataset");
+    Error("Operação não permitida com o conjunto de dados vazio");
   CheckCanModify();
   Fire(BeforeDelete);
   Fire(BeforeScroll);
@@ -780,13 +817,14 @@ Variant DataSet::FieldOldValue(int index) const {
 void DataSet::SetFieldValue(Field& field, const Variant& value) {
   bool calculated = field.Kind() != FieldKind::Data;
   if (state_ == DataSetState::CalcFields) {
-    if (!calculated) Error("Field '" + field.DisplayName() + "' cannot be modified");
+    if (!calculated) Error("O campo '" + field.DisplayName() + "' não pode ser alterado");
     (*calc_target_)[field.Index()] = ConvertToFieldType(field.DataType(), value);
     return;
   }
   if ((state_ != DataSetState::Edit && state_ != DataSetState::Insert) || shown_row_)
-    Error("Dataset not in edit or insert mode");
-  if (field.ReadOnly || calculated) Error("Field '" + field.DisplayName() + "' cannot be modified");
+    Error("O conjunto de dados não está em edição ou inclusão");
+  if (field.ReadOnly || calculated)
+    Error("O campo '" + field.DisplayName() + "' não pode ser alterado");
   int index = field.Index();
   Variant previous = std::move(edit_buffer_[index]);
   edit_buffer_[index] = ConvertToFieldType(field.DataType(), value);
@@ -809,9 +847,9 @@ void DataSet::SetFieldValue(Field& field, const Variant& value) {
 }
 
 void DataSet::SetFieldAsRead(Field& field, const Variant& value) {
-  if (state_ != DataSetState::Edit || shown_row_) Error("Dataset not in edit mode");
+  if (state_ != DataSetState::Edit || shown_row_) Error("O conjunto de dados não está em edição");
   if (field.ReadOnly || field.Kind() != FieldKind::Data)
-    Error("Field '" + field.DisplayName() + "' cannot be modified");
+    Error("O campo '" + field.DisplayName() + "' não pode ser alterado");
   const int index = field.Index();
   Variant& read = records_[view_[current_]].values[index];
   read = ConvertToFieldType(field.DataType(), value);
@@ -903,12 +941,12 @@ UpdateStatus DataSet::GetUpdateStatus() const {
 void DataSet::ApplyUpdates() {
   CheckActive();
   CheckBrowseMode();
-  if (!cached_updates_) Error("Not in cached update mode");
+  if (!cached_updates_) Error("O conjunto de dados não guarda as alterações em cache");
   skipped_.clear();
   for (size_t i = 0; i < records_.size(); ++i) {
     const Record& record = records_[i];
     if (record.status == UpdateStatus::Unmodified) continue;
-    if (!update_object_) Error("Cannot modify a read-only dataset");
+    if (!update_object_) Error("Não é possível alterar um conjunto de dados somente leitura");
     UpdateKind kind = record.status == UpdateStatus::Inserted  ? UpdateKind::Insert
                       : record.status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                                : UpdateKind::Modify;

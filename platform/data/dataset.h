@@ -126,6 +126,15 @@ class DataSet {
   Variant Lookup(std::string_view key_fields, const std::vector<Variant>& values,
                  std::string_view result_field);
 
+  // Code fields: `field` holds codes some table must hold, and `check` raises (naming the
+  // field) for a value that is not one of them. Only a code the record being edited changed
+  // (any code of a new record) is checked, never a null one: the code the record was read
+  // with is its own. An edit of the field checks as it is left; Post checks every code field
+  // before it writes.
+  void SetCodeCheck(const std::string& field, std::function<void(const Field&)> check);
+  bool HasCodeCheck(const Field& field) const;
+  void CheckCode(const Field& field) const;
+
   // Editing.
   void Insert();
   void Append();
@@ -257,6 +266,7 @@ class DataSet {
   void BeginInsert(bool append);
   void CheckCanModify() const;
   void CheckRequiredFields() const;
+  void CheckChangedCodes() const;
   void PostRecord();
   void DeleteRecord();
   int FindRecordIndex(uint64_t id) const;
@@ -309,6 +319,12 @@ class DataSet {
   bool cached_updates_ = false;
   UpdateObject* update_object_ = nullptr;
   std::vector<DataSource*> sources_;
+  struct CodeCheck {
+    std::string field;
+    std::function<void(const Field&)> check;
+  };
+  std::vector<CodeCheck> code_checks_;
+  const CodeCheck* FindCodeCheck(std::string_view field) const;
 };
 
 }  // namespace kapro::data

@@ -70,7 +70,7 @@ class Lexer {
     return out;
   }
   [[noreturn]] void Fail() const {
-    throw EDatabaseError("Invalid filter expression: " + std::string(s_));
+    throw EDatabaseError("Expressão de filtro inválida: " + std::string(s_));
   }
 
  private:

@@ -96,7 +96,7 @@ Variant MemTable::Aggregate(std::string_view expression) {
   CheckActive();
   size_t open = expression.find('('), close = expression.rfind(')');
   if (open == std::string_view::npos || close == std::string_view::npos || close < open)
-    Error("Invalid aggregate expression: " + std::string(expression));
+    Error("Expressão de agregação inválida: " + std::string(expression));
   std::string function = db::UnicodeUpper(expression.substr(0, open));
   while (!function.empty() && function.back() == ' ') function.pop_back();
   std::string argument(expression.substr(open + 1, close - open - 1));
@@ -106,7 +106,7 @@ Variant MemTable::Aggregate(std::string_view expression) {
   const Field* field = count_all ? nullptr : &FieldByName(argument);
   if (function != "SUM" && function != "COUNT" && function != "MIN" && function != "MAX" &&
       function != "AVG")
-    Error("Invalid aggregate expression: " + std::string(expression));
+    Error("Expressão de agregação inválida: " + std::string(expression));
   CheckBrowseMode();
   int64_t count = 0;
   double sum = 0;

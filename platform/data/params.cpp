@@ -35,7 +35,7 @@ Param* Params::FindParam(std::string_view name) const {
 
 Param& Params::ParamByName(std::string_view name) const {
   Param* param = FindParam(name);
-  if (!param) throw EDatabaseError("Parameter '" + std::string(name) + "' not found");
+  if (!param) throw EDatabaseError("Parâmetro '" + std::string(name) + "' não encontrado");
   return *param;
 }
 

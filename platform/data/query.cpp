@@ -72,7 +72,7 @@ void Query::SetConnection(db::Connection* connection) {
 }
 
 db::Connection& Query::CheckedConnection() const {
-  if (!connection_) Error("Missing database connection");
+  if (!connection_) Error("Sem conexão com o banco de dados");
   return *connection_;
 }
 

@@ -5,7 +5,7 @@
 namespace kapro::data {
 
 void StoredProc::ExecProc() {
-  if (!connection_) throw EDatabaseError("Missing database connection");
+  if (!connection_) throw EDatabaseError("Sem conexão com o banco de dados");
   std::vector<Variant> args;
   std::vector<Param*> passed;
   Param* result = nullptr;

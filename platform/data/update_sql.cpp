@@ -24,7 +24,7 @@ void UpdateSQL::Apply(UpdateKind kind, DataSet& dataset, const Record& record) {
   if (!connection) {
     if (auto* query = dynamic_cast<Query*>(&dataset)) connection = &query->CheckedConnection();
   }
-  if (!connection) dataset.Error("Missing database connection");
+  if (!connection) dataset.Error("Sem conexão com o banco de dados");
   ExecuteForRecord(*connection, sql, dataset, record);
 }
 
@@ -36,7 +36,8 @@ int64_t ExecuteForRecord(db::Connection& connection, const std::string& sql, con
     bool old = name.size() > 4 && SameTextCI(name.substr(0, 4), "OLD_");
     const Field* field = dataset.FindField(old ? name.substr(4) : name);
     if (!field) field = dataset.FindField(name);
-    if (!field) throw EDatabaseError("No value for parameter '" + std::string(name) + "'", 0, sql);
+    if (!field)
+      throw EDatabaseError("Sem valor para o parâmetro '" + std::string(name) + "'", 0, sql);
     int index = field->Index();
     statement->SetParam(i, old && field->FieldName().size() != name.size() ? record.Old(index)
                                                                            : record.values[index]);

@@ -180,9 +180,10 @@ std::optional<int64_t> CheckLogin(Connection& conn, std::string_view user,
                                   std::string_view password) {
   const Stored stored = Lookup(conn, kUsers, user);
   if (stored.tableMissing)
-    throw EDatabaseError(std::string("logon denied: the database has no user table ") +
-                             kUsers.name + ", so no password can be checked",
-                         -1017);
+    throw EDatabaseError(
+        std::string("logon negado: o banco de dados não tem a tabela de usuários ") + kUsers.name +
+            ", e nenhuma senha pode ser conferida",
+        -1017);
   if (!Prove(conn, kUsers, user, password, stored)) return std::nullopt;
   return stored.id;
 }

@@ -70,8 +70,8 @@ void RefusePasswordInText(const std::string& database) {
   PQconninfoFree(options);
   if (password)
     throw EDatabaseError(
-        "the connection text holds a password: give it in the settings (Password), the "
-        "password file or the service file instead",
+        "o texto de conexão contém uma senha: informe-a nas configurações (Password), no "
+        "arquivo de senhas ou no arquivo de serviço",
         -1017);
 }
 
@@ -104,7 +104,7 @@ PGconn* PgLogon(const std::string& dbname, const std::string& user, const std::s
     if (message.find("authentication failed") != std::string::npos ||
         message.find("role \"") != std::string::npos ||
         message.find("not permitted to log in") != std::string::npos)
-      throw EDatabaseError("invalid username/password; logon denied", -1017);
+      throw EDatabaseError("usuário/senha inválidos; logon negado", -1017);
     throw EDatabaseError(message, -12541);
   }
   PQsetNoticeProcessor(

@@ -114,7 +114,7 @@ void SqliteConnection::Setup(const ConnectParams& params) {
   if (params.UserName.empty()) return;
   session_.User = UpperAscii(params.UserName);
   const std::optional<int64_t> id = CheckLogin(*this, params.UserName, params.Password);
-  if (!id) throw EDatabaseError("invalid username/password; logon denied", -1017);
+  if (!id) throw EDatabaseError("usuário/senha inválidos; logon negado", -1017);
   session_.UserId = *id;
 }
 
@@ -295,7 +295,7 @@ std::unique_ptr<Connection> SqliteConnection::AttachDatabase(const ConnectParams
   if (!params.UserName.empty()) {
     file->session_.User = UpperAscii(params.UserName);
     const std::optional<int64_t> id = CheckLogin(*file, params.UserName, params.Password);
-    if (!id) throw EDatabaseError("invalid username/password; logon denied", -1017);
+    if (!id) throw EDatabaseError("usuário/senha inválidos; logon negado", -1017);
     file->session_.UserId = *id;
   }
   return file;

@@ -211,12 +211,16 @@ void Edit::AcceptText() {
   CheckTypedDate(Text());
 }
 
+bool Edit::MovesOnInside(const QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 void Edit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  // Leaving the window (or opening a menu or a message over it) checks nothing: the date is
+  // Leaving the window (or opening a menu or a message over it) checks nothing: the text is
   // checked when the user moves on inside the form.
-  const Qt::FocusReason reason = event->reason();
-  if (TakesDate() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+  if (ChecksOnLeaving() && MovesOnInside(event)) {
     bool accepted = false;
     RunUserAction(this, [&] {
       AcceptText();

@@ -124,8 +124,13 @@ class Edit : public QLineEdit, public Component {
   virtual void Typed() {}
   // Whether the edit takes a date: a date edit, or a data-aware edit over a date field.
   virtual bool TakesDate() const;
-  // Takes the typed text when a date edit is left; raises when it is refused.
+  // Whether leaving the edit checks what it holds (a date edit: its typed date).
+  virtual bool ChecksOnLeaving() const { return TakesDate(); }
+  // Takes the typed text when an edit that checks it is left; raises when it is refused.
   virtual void AcceptText();
+  // Whether the focus moves on inside the window (not to another window, a menu or a
+  // message over it): only then is what the edit holds checked.
+  static bool MovesOnInside(const QFocusEvent* event);
 
  private:
   const ComponentClass& kind_;

@@ -48,11 +48,13 @@ bool DBEdit::TakesDate() const {
 
 namespace {
 // A typed date whole enough to be written as the user types: day, month and a four-digit year
-// (a time after them allowed), or hours and minutes, and a date or a time indeed. An emptied
+// (a time after them allowed), the same run together in eight digits, or hours and minutes,
+// and a date or a time indeed. Six digits run together wait for the leaving: they may begin
+// eight. An emptied
 // edit is written at once too (the field becomes empty).
 bool WholeDate(const std::string& text) {
   static const QRegularExpression whole(
-      R"(^\s*(\d{1,2}/\d{1,2}/\d{4}(\s.*)?|\d{1,2}:\d{2}(:\d{2})?)\s*$)");
+      R"(^\s*(\d{1,2}/\d{1,2}/\d{4}(\s.*)?|\d{8}|\d{1,2}:\d{2}(:\d{2})?)\s*$)");
   TDateTime value;
   return whole.match(QString::fromStdString(text)).hasMatch() && TryStrToDateTime(text, value);
 }
@@ -86,13 +88,33 @@ void DBEdit::UpdateRecord() {
   pending_ = false;
 }
 
+bool DBEdit::ChecksCode() const {
+  const data::Field* field = Link.GetField();
+  return field != nullptr && field->Owner().HasCodeCheck(*field);
+}
+
+bool DBEdit::ChecksOnLeaving() const {
+  return TakesDate() || ChecksCode();
+}
+
+void DBEdit::AcceptText() {
+  UpdateRecord();
+  CheckTypedCode();
+}
+
+void DBEdit::CheckTypedCode() {
+  if (ChecksCode()) Link.GetField()->Owner().CheckCode(*Link.GetField());
+}
+
 void DBEdit::focusInEvent(QFocusEvent* event) {
   Edit::focusInEvent(event);
   if (!pending_) Refresh();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
-  if (!TakesDate()) RunUserAction(this, [this] { UpdateRecord(); });
+  // An edit that checks on leaving writes as it checks; one left for another window writes now.
+  if (!ChecksOnLeaving() || (!TakesDate() && !MovesOnInside(event)))
+    RunUserAction(this, [this] { UpdateRecord(); });
   Edit::focusOutEvent(event);
   if (!pending_) Refresh();
 }

@@ -32,7 +32,8 @@ C* Bound(C* control, data::DataSource* source, const std::string& field) {
 // that does not convert is written (and refused) when the edit is left, the typed text staying
 // until then. A date goes as soon as it is whole (with its four-digit year), as a part of a
 // date may read as another date; a text that is not a date is refused on leaving with its
-// message and stays in the edit.
+// message and stays in the edit. A code field (see DataSet::SetCodeCheck) checks a code typed
+// into it as it is left: one its table does not hold is refused the same way.
 class DBEdit : public Edit, public DataBound {
  public:
   DBEdit(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBEdit);
@@ -40,11 +41,15 @@ class DBEdit : public Edit, public DataBound {
   void SetReadOnly(bool readOnly) override;
   // Writes a pending typed value now (the exit handling of the edit).
   void UpdateRecord();
+  // Raises, as leaving the edit refuses it, for a code typed into a code field that its table
+  // does not hold.
+  void CheckTypedCode();
 
  protected:
   void Typed() override;
   bool TakesDate() const override;
-  void AcceptText() override { UpdateRecord(); }
+  bool ChecksOnLeaving() const override;
+  void AcceptText() override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   // A character the field does not take (the thousands point of a number, a letter) is
@@ -53,6 +58,7 @@ class DBEdit : public Edit, public DataBound {
 
  private:
   void Refresh();
+  bool ChecksCode() const;
   bool readOnly_ = false;
   bool pending_ = false;
   bool typing_ = false;  // a keystroke's write runs: a refused one leaves the typed text

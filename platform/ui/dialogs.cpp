@@ -17,6 +17,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "core/kapro_util.h"
+
 namespace kapro::ui {
 
 namespace {
@@ -81,9 +83,7 @@ QWidget* ActiveParent() {
 // A message's text as a message box shows it: a carriage return, alone or with its line
 // feed, breaks the line as the classic boxes do.
 QString TextoDaCaixa(const std::string& text) {
-  QString shown = Q(text);
-  shown.replace("\r\n", "\n").replace("\n\r", "\n").replace('\r', '\n');
-  return shown;
+  return Q(QuebrasDeLinha(text));
 }
 
 // A box at least as wide as its caption, so the title bar shows the whole caption.
@@ -101,6 +101,8 @@ class QtDialogService : public DialogService {
   ModalResult Message(const MessageRequest& request) override {
     QMessageBox box(QtIcon(request.icon), Q(request.caption), TextoDaCaixa(request.text),
                     QMessageBox::NoButton, ActiveParent());
+    // The text as it stands (a "<" in it makes no markup of it), its breaks kept.
+    box.setTextFormat(Qt::PlainText);
     CabeTitulo(box, Q(request.caption));
     std::vector<std::pair<QAbstractButton*, ModalResult>> map;
     for (ModalResult button : request.buttons) {

@@ -139,7 +139,7 @@ void AbreDialogoBaixa(db::Connection& conn, const ArgumentosForm& a, const char*
   f.Edit3->SetText(FormatFloat("0", tipo.AsFloat()));
   if (!f.Edit3Exit()) throw EAbort();
   if (!f.Q_Titulo_Aberto.Active() || f.Q_Titulo_Aberto.IsEmpty())
-    throw Exception("the client has no open title");
+    throw Exception("o cliente não tem título aberto");
   f.DBGrid3->selectAll();
   f.b_baixarClick();
 }
@@ -202,8 +202,8 @@ const RegistraForm kNotas("TF_RRelatorioNotaPromissoria", {"SEQUENCIAL_CONVERSAO
                                 TitulosDestinoConversao(conn, conversao);
                             // An unknown conversion has no note to show.
                             if (titulos.empty())
-                              throw Exception("no conversion " + FormatFloat("0", conversao) +
-                                              " with new titles");
+                              throw Exception("não há conversão " + FormatFloat("0", conversao) +
+                                              " com novos títulos");
                             ImprimeNotasPromissorias(conn, titulos);
                           });
 

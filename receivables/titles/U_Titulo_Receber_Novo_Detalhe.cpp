@@ -13,6 +13,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -26,8 +27,10 @@
 
 namespace kapro {
 
-// Control, bound column and caption of the title's fields; for a code, the column that shows
-// its name and where the name is read when the code is left.
+// Control, bound column and caption of the title's fields, in the order of the screen (the
+// order Tab follows); for a code, the column that shows its name and where the name is read
+// when the code is left, and whether its exit step refuses a code without a row itself (as an
+// inactive entity or account).
 struct CampoTitulo {
   const char* Controle;
   const char* Coluna;
@@ -36,6 +39,7 @@ struct CampoTitulo {
   const char* Tabela = nullptr;
   const char* ColunaNome = nullptr;
   const char* Chave = nullptr;
+  bool RecusaPropria = false;
 };
 namespace {
 
@@ -44,11 +48,11 @@ FabricaAssistenteDevolucao FabricaAssistente = nullptr;
 const CampoTitulo kCampos[] = {
     {"DBEdit1", "NUMERO_TITULO", "Número"},
     {"DBEdit2", "CODIGO_CLIENTE", "Cliente", "RAZAO_SOCIAL_CLIENTE", "KAPRO_FIN.CLIENTE",
-     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
     {"DBEdit3", "CODIGO_EMPENHO", "Empenho", "DESCRICAO_EMPENHO", "KAPRO_GER.EMPENHO", "DESCRICAO",
-     "CODIGO_EMPENHO"},
+     "CODIGO_EMPENHO", true},
     {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente", "RAZAO_SOCIAL_REPRESENTANTE",
-     "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE"},
+     "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE", true},
     {"DBEdit15", "CODIGO_OBJETO_CUSTO", "Objeto de Custo", "DESCRICAO_OBJETO_CUSTO",
      "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO"},
     {"DBEdit12", "CODIGO_ESPECIE", "Espécie", "DESCRICAO_ESPECIE_TITULO",
@@ -61,15 +65,16 @@ const CampoTitulo kCampos[] = {
      "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
     {"DBEdit11", "CODIGO_EMPRESA_LOCAL", "Local", "RAZAO_SOCIAL_EMPRESA_ORIGEM",
      "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
-    {"DBEdit13", "CODIGO_INDICE", "Moeda", "DESCRICAO_INDICE", "KAPRO_FIN.INDICE", "DESCRICAO",
-     "CODIGO_INDICE"},
     {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente", "EMITENTE", "KAPRO_FIN.CLIENTE",
-     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
     {"edtCedente", "CODIGO_CEDENTE", "Cedente", "RAZAO_SOCIAL_CEDENTE", "KAPRO_FIN.CLIENTE",
-     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
     {"RadiveDBDateTimeEdit1", "DATA_EMISSAO", "Emissão"},
     {"RadiveDBDateTimeEdit2", "DATA_VENCIMENTO_ORIGINAL", "Vencimento Original"},
     {"RadiveDBDateTimeEdit3", "DATA_VENCIMENTO", "Vencimento"},
+    // The currency follows the due dates, as leaving the first due date moves on to it.
+    {"DBEdit13", "CODIGO_INDICE", "Moeda", "DESCRICAO_INDICE", "KAPRO_FIN.INDICE", "DESCRICAO",
+     "CODIGO_INDICE"},
     {"DBEdit4", "VALOR", "Valor"},
     {"DBEdit5", "MULTA", "Multa"},
     {"DBEdit6", "MORA_DIARIA", "Mora Diária"},
@@ -132,6 +137,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     nome->SetDataField(c.Descricao);
     nomes[c.Controle] = nome;
     if (c.Tabela == nullptr) continue;
+    if (!c.RecusaPropria)
+      DeclaraCodigo(conn, lista_.Q_Titulo_Receber, c.Coluna, c.Legenda, c.Tabela, c.Chave);
     e->OnExit = [this, &c] { RunAction([this, &c] { SaidaCampo(c); }); };
     const std::string botao = BotaoPesquisa(c.Controle);
     ui::SpeedButton* b = nullptr;
@@ -222,12 +229,11 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                                     campo("DBEdit17"),
                                     campo("DBEdit30"),
                                     campo("DBEdit11"),
-                                    campo("DBEdit13"),
                                     campo("DBEdit14"),
                                     campo("edtCedente"),
                                     {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
                         ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
-                                    campo("RadiveDBDateTimeEdit3"),
+                                    campo("RadiveDBDateTimeEdit3"), campo("DBEdit13"),
                                     comCifra("DBEdit4", DBTextMoeda1), campo("DBEdit5"),
                                     campo("DBEdit6"), campo("DBEdit7"), campo("DBDateEdit4"),
                                     comCifra("DBEdit9", DBTextMoeda2), campo("DBEdit20")}),
@@ -864,14 +870,14 @@ namespace {
 std::unique_ptr<TF_Titulo_Receber_Novo> ListaNoTitulo(db::Connection& conn,
                                                       const ArgumentosForm& argumentos) {
   const double chave = ArgumentoNumero(argumentos, "SEQUENCIAL_TITULO_RECEBER");
-  if (chave <= 0) throw Exception("SEQUENCIAL_TITULO_RECEBER takes a title's key");
+  if (chave <= 0) throw Exception("SEQUENCIAL_TITULO_RECEBER recebe a chave de um título");
   auto lista = std::make_unique<TF_Titulo_Receber_Novo>(conn);
   lista->FormShow();
   lista->Filtro.Chave = chave;
   lista->AbreTitulos();
   if (lista->Q_Titulo_Receber.IsEmpty())
-    throw Exception("no receivable title " + FormatFloat("0", chave) +
-                    " among the titles the user may see");
+    throw Exception("o título a receber " + FormatFloat("0", chave) +
+                    " não está entre os títulos que o usuário pode ver");
   return lista;
 }
 

@@ -208,7 +208,7 @@ const RegistraForm kRegistro(
       pedido.ParamByName("SEQUENCIAL_PEDIDO")
           .SetAsFloat(ArgumentoNumero(argumentos, "SEQUENCIAL_PEDIDO"));
       pedido.Open();
-      if (pedido.IsEmpty()) throw Exception("no sales order");
+      if (pedido.IsEmpty()) throw Exception("pedido de venda não encontrado");
       TF_DigitacaoPedidoMover dialogo(conn, pedido, Txt(pedido.FieldByName("RAZAO_SOCIAL")));
       dialogo.vDesfazer = ArgumentoNumero(argumentos, "DESFAZER") == 1;
       dialogo.ShowModal();

@@ -191,6 +191,26 @@ TEST(StrToDate, ParsesInTheSettingsOrder) {
   EXPECT_EQ(DecodeDate(StrToDate("01/01/" + std::to_string((yy + 99) % 100))).Year, pivot + 99);
 }
 
+// Clerks type dates without separators: eight digits (four for the year) or six (two).
+TEST(StrToDate, TakesDatesTypedWithoutSeparators) {
+  for (const char* typed : {"20022027", "200227", "20/02/2027", " 20022027 "}) {
+    TDateTime v;
+    ASSERT_TRUE(TryStrToDate(typed, v)) << typed;
+    EXPECT_EQ(DateToStr(v), "20/02/2027") << typed;
+    ASSERT_TRUE(TryStrToDateTime(typed, v)) << typed;
+    EXPECT_EQ(v, EncodeDate(2027, 2, 20)) << typed;
+  }
+  TDateTime v;
+  ASSERT_TRUE(TryStrToDateTime("20022027 10:30", v));
+  EXPECT_EQ(v, EncodeDateTime({2027, 2, 20}, {10, 30, 0, 0}));
+  FormatSettings iso;
+  iso.ShortDateFormat = "yyyy/mm/dd";
+  EXPECT_EQ(StrToDate("20270220", iso), EncodeDate(2027, 2, 20));
+  // Other digit counts, and run-together digits that are no date, stay refused.
+  for (const char* bad : {"31022027", "2002202", "2002", "200220271", "320227", "1300"})
+    EXPECT_FALSE(TryStrToDate(bad, v)) << bad;
+}
+
 TEST(StrToDate, RefusesInvalidDates) {
   for (const char* bad : {"31/02/2024", "29/02/2023", "", "abc", "1/1/2024 10:00", "00/01/2024",
                           "12345/1/1", "1/13/2024"}) {

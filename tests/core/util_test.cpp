@@ -34,6 +34,14 @@ TEST(KaproUtil, RemoveQuebraLinha) {
   EXPECT_EQ(RemoveQuebraLinha(""), "");
 }
 
+TEST(KaproUtil, QuebrasDeLinha) {
+  EXPECT_EQ(QuebrasDeLinha("Processamento concluído!\rForam processadas 3 linhas."),
+            "Processamento concluído!\nForam processadas 3 linhas.");
+  EXPECT_EQ(QuebrasDeLinha("a\r\nb\n\rc\nd"), "a\nb\nc\nd");
+  EXPECT_EQ(QuebrasDeLinha("sistema\r\rDocumento: 9876\r"), "sistema\n\nDocumento: 9876\n");
+  EXPECT_EQ(QuebrasDeLinha("sem quebra"), "sem quebra");
+}
+
 TEST(KaproUtil, SeparaTexto) {
   using V = std::vector<std::string>;
   EXPECT_EQ(SeparaTexto("a|b;;c", "|;"), (V{"a", "b", "", "c"}));

@@ -65,7 +65,7 @@ TEST_F(HostTest, EveryRegisteredFormOpensOnTheDemoInsideA1366x768Screen) {
     for (int k = 2; k <= demo->Janelas; ++k)
       pictures << dir.filePath(f.classe + "-" + QString::number(k) + ".png");
     QString esperado;
-    for (const QString& p : pictures) esperado += "saved " + p + "\n";
+    for (const QString& p : pictures) esperado += "gravado " + p + "\n";
     EXPECT_EQ(r.out.toStdString(), esperado.toStdString()) << r.err.toStdString();
     for (const QString& p : pictures) {
       const QImage picture(p);
@@ -108,7 +108,7 @@ TEST_F(HostTest, LeavingAnUntouchedOrderOrItemAsksNothing) {
                              QString(c.chaves).split(' ') + QStringList{"--screenshot", png});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     // The form's own picture only: a question would be a second window.
-    EXPECT_EQ(r.out.toStdString(), ("saved " + png + "\n").toStdString()) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), ("gravado " + png + "\n").toStdString()) << r.err.toStdString();
     QFile::remove(png);
   }
 }

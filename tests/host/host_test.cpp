@@ -81,7 +81,7 @@ TEST_F(HostTest, InitCreatesTheDemoDatabaseAndSqlPrintsRowsAsTabSeparatedText) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "UM\tDOIS\tTRES\n1\ta\\tb\t\n");
   r = RunHost({"sql", db, "update KAPRO.KAPRO_session set c_value = 'x' where 1 = 0"});
-  EXPECT_EQ(r.out, "0 row(s) changed\n");
+  EXPECT_EQ(r.out, "0 linha(s) alterada(s)\n");
 }
 
 TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
@@ -94,19 +94,19 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
   };
   const Case cases[] = {
       {{}, 2, "usage: erp-host"},
-      {{"desconhecido"}, 2, "unknown command: desconhecido"},
+      {{"desconhecido"}, 2, "comando desconhecido: desconhecido"},
       // A server's database is there before init: the loader finds the system's tables.
       {{"init", db},
        server ? 1 : 2,
-       server ? "already holds the system's tables" : "database already exists"},
-      {{"sql", dir.filePath("nada.db"), "select 1 from dual"}, 2, "database not found"},
+       server ? "already holds the system's tables" : "o banco de dados já existe"},
+      {{"sql", dir.filePath("nada.db"), "select 1 from dual"}, 2, "banco de dados não encontrado"},
       {{"sql", db, "select * from KAPRO.NAO_EXISTE"}, 1, "NAO_EXISTE"},
-      {{"call", dir.filePath("nada.db"), "Vendrix", "ex_x"}, 2, "database not found"},
-      {{"call", db, "Vendrex", "ex_x"}, 2, "unknown library 'Vendrex'"},
-      {{"call", db, "Vendrix", "ex_nao_existe", "--offscreen"}, 2, "export not found"},
-      {{"call", db, "Vendrix", "LibExit", "--offscreen"}, 2, "called by the host itself"},
-      {{"call", db, "Bancora", "SetEmpresa", "x", "--offscreen"}, 2, "company code"},
-      {{"call", db, "Vendrix"}, 2, "call takes DB LIBRARY EXPORT"},
+      {{"call", dir.filePath("nada.db"), "Vendrix", "ex_x"}, 2, "banco de dados não encontrado"},
+      {{"call", db, "Vendrex", "ex_x"}, 2, "biblioteca desconhecida 'Vendrex'"},
+      {{"call", db, "Vendrix", "ex_nao_existe", "--offscreen"}, 2, "exportação não encontrada"},
+      {{"call", db, "Vendrix", "LibExit", "--offscreen"}, 2, "chamada pelo próprio erp-host"},
+      {{"call", db, "Bancora", "SetEmpresa", "x", "--offscreen"}, 2, "código da empresa"},
+      {{"call", db, "Vendrix"}, 2, "call recebe DB BIBLIOTECA EXPORTACAO"},
       // An export that opens no form says what runs it instead of being called as one.
       {{"call", db, "Vendrix", "ex_impressao_nota_devolucao_corvela", "--offscreen"},
        2,
@@ -123,29 +123,29 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
       // A picture that could not be saved is refused before anything runs.
       {{"call", db, "Finarel", "ex_titulo_receber", "--screenshot", dir.filePath("nada/t.png")},
        2,
-       "--screenshot: no folder"},
-      {{"abrir", db, "Finarel", "TF_Nao_Existe", "--offscreen"}, 2, "the forms it opens: "},
-      {{"abrir", db, "Vendrix", "TF_Nao_Existe", "--offscreen"}, 2, "the forms it opens: "},
+       "--screenshot: a pasta não existe"},
+      {{"abrir", db, "Finarel", "TF_Nao_Existe", "--offscreen"}, 2, "os formulários que abre: "},
+      {{"abrir", db, "Vendrix", "TF_Nao_Existe", "--offscreen"}, 2, "os formulários que abre: "},
       {{"abrir", db, "Finarel", "TF_Titulo_Receber_Novo_Detalhe", "--offscreen"},
        1,
-       "needs SEQUENCIAL_TITULO_RECEBER=VALUE"},
+       "precisa de SEQUENCIAL_TITULO_RECEBER=VALOR"},
       {{"abrir", db, "Finarel", "TF_Titulo_Receber_Novo_Detalhe", "SEQUENCIAL_TITULO_RECEBER=x",
         "--offscreen"},
        1,
-       "SEQUENCIAL_TITULO_RECEBER takes a number: x"},
+       "SEQUENCIAL_TITULO_RECEBER recebe um número: x"},
       {{"abrir", db, "Bancora", "TF_ArquivoRemessaDetalhe", "SEQUENCIAL_REMESSA=900", "CHAVE=1",
         "--offscreen"},
        1,
-       "takes no CHAVE"},
+       "não recebe CHAVE"},
       {{"abrir", db, "Bancora", "TF_ArquivoRemessaDetalhe", "900", "--offscreen"},
        1,
-       "arguments are KEY=VALUE: 900"},
-      {{"abrir", db, "Finarel", "TF_Impressao_Cheque_Zamtro", "--modal"}, 2, "no --modal"},
+       "os argumentos são CHAVE=VALOR: 900"},
+      {{"abrir", db, "Finarel", "TF_Impressao_Cheque_Zamtro", "--modal"}, 2, "não recebe --modal"},
       // The export references of an item that is not of an indirect export.
       {{"abrir", db, "Vendrix", "TF_DigitacaoPedidoDetalheProdutoExportacao",
         "SEQUENCIAL_PEDIDO=4291", "SEQUENCIAL_ITEM_PEDIDO=42911", "--offscreen"},
        1,
-       "not of an indirect export"},
+       "não é de uma exportação indireta"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -167,8 +167,28 @@ TEST_F(HostTest, CallHandsOverTheSessionAndSavesWhatTheLibraryShows) {
   const QString png = dir.filePath("tela.png");
   r = RunHost({"call", db, "Bancora", "SetEmpresa", "2", "--screenshot", png}, "ERRADA");
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.out.contains("saved " + png));
+  EXPECT_TRUE(r.out.contains("gravado " + png));
   EXPECT_FALSE(QImage(png).isNull());
+  // A relative picture name lands in the folder the user called from (scripts/run names it),
+  // reported by its full path.
+  QDir(dir.path()).mkdir("chamada");
+  const QString chamada = dir.filePath("chamada");
+  r = RunHost({"call", db, "Bancora", "SetEmpresa", "2", "--screenshot", "tela2.png"}, "ERRADA",
+              {{"KAPRO_PASTA_CHAMADA", chamada}});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "gravado " + chamada + "/tela2.png\n");
+  EXPECT_FALSE(QImage(chamada + "/tela2.png").isNull());
+}
+
+// The database file holds every figure and the users' password hashes: its owner alone reads
+// and writes it.
+TEST_F(HostTest, InitCreatesTheDatabaseFileForItsOwnerOnly) {
+  if (db::testing::OnServer()) GTEST_SKIP() << "a server's database is no file";
+  ASSERT_EQ(RunHost({"init", db}).code, 0);
+  EXPECT_EQ(QFile::permissions(db) &
+                ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFileDevice::Permissions());
+  EXPECT_TRUE(QFile::permissions(db) & QFile::ReadOwner);
 }
 
 // The demo remittances of the boleto web-service accounts go to the service the settings
@@ -399,23 +419,24 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
   };
   const Tipo devolucao{{"--devolucoes", "4001", "--propriedade", "4001"},
                        {"--devolucoes", "4999"},
-                       "no return invoice 4999"};
+                       "não há nota de devolução 4999"};
   const Tipo avulsa{{"--avulsas", "4501", "--propriedade", "4001"},
                     {"--avulsas", "4999"},
-                    "no standalone invoice 4999"};
-  const Tipo nota{{"--notas", "5001"}, {"--notas", "5999"}, "no outgoing invoice 5999"};
+                    "não há nota avulsa 4999"};
+  const Tipo nota{{"--notas", "5001"}, {"--notas", "5999"}, "não há nota fiscal de saída 5999"};
   // The Hestral, Brasquel and Calvento layouts print the invoices of the other lines of business.
-  const Tipo notaOutroRamo{{"--notas", "5004"}, {"--notas", "5999"}, "no outgoing invoice 5999"};
+  const Tipo notaOutroRamo{
+      {"--notas", "5004"}, {"--notas", "5999"}, "não há nota fiscal de saída 5999"};
   const Tipo duplicata{
-      {"--duplicatas", "5002"}, {"--duplicatas", "5999"}, "no outgoing invoice 5999"};
+      {"--duplicatas", "5002"}, {"--duplicatas", "5999"}, "não há nota fiscal de saída 5999"};
   // The invoice with a title of a collection species (Valdemor's and Hestral's rows).
   const Tipo duplicataCarteira{
-      {"--duplicatas", "5003"}, {"--duplicatas", "5999"}, "no outgoing invoice 5999"};
+      {"--duplicatas", "5003"}, {"--duplicatas", "5999"}, "não há nota fiscal de saída 5999"};
   const Tipo boleto{{"--boletos", "1022", "--primeiro-numero", "5000"},
                     {"--boletos", "9999", "--primeiro-numero", "5000"},
-                    "none of the titles"};
+                    "nenhum dos títulos"};
   const Tipo certificado{
-      {"--certificados", "81001"}, {"--certificados", "4999"}, "no standalone invoice 4999"};
+      {"--certificados", "81001"}, {"--certificados", "4999"}, "não há nota avulsa 4999"};
   const struct {
     const char* biblioteca;
     const Tipo& tipo;
@@ -554,7 +575,7 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
   for (const char* e : {"ex_impressao_nota_saida_brasquel", "ex_impressao_nota_saida_calvento"}) {
     const Result r = RunHost({"imprimir", db, "Vendrix", e, "--notas", "5001", "--texto", texto});
     EXPECT_EQ(r.code, 1) << e;
-    EXPECT_TRUE(r.err.contains("nothing was printed")) << e << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("nada foi impresso")) << e << ": " << r.err.toStdString();
   }
 }
 
@@ -602,44 +623,44 @@ TEST_F(HostTest, ImprimirRefusesAnExportOfAnotherKind) {
       {"Vendrix",
        "ex_ImpressaoNotaSaidaTirolha",
        {"--avulsas", "4501"},
-       "ex_ImpressaoNotaSaidaTirolha is not a standalone-invoice print"},
+       "ex_ImpressaoNotaSaidaTirolha não é impressão de nota avulsa"},
       {"Vendrix",
        "ex_impressao_nota_saida_dunaxe",
        {"--avulsas", "4501"},
-       "is not a standalone-invoice print"},
+       "não é impressão de nota avulsa"},
       {"Vendrix",
        "ex_impressao_nota_devolucao_dunaxe",
        {"--avulsas", "4501"},
-       "is not a standalone-invoice print"},
-      {"Vendrix", "Ex_Host_Abrir", {"--avulsas", "4501"}, "is not a standalone-invoice print"},
+       "não é impressão de nota avulsa"},
+      {"Vendrix", "Ex_Host_Abrir", {"--avulsas", "4501"}, "não é impressão de nota avulsa"},
       {"Vendrix",
        "ex_impressao_nota_avulsa_dunaxe",
        {"--notas", "5001"},
-       "ex_impressao_nota_avulsa_dunaxe is not an outgoing-invoice print"},
+       "ex_impressao_nota_avulsa_dunaxe não é impressão de nota de saída"},
       {"Vendrix",
        "ex_impressao_nota_saida_avulsa_servico_Cambrels",
        {"--notas", "5001"},
-       "is not an outgoing-invoice print"},
+       "não é impressão de nota de saída"},
       {"Vendrix",
        "ex_impressao_nota_avulsa_corvela",
        {"--devolucoes", "4001"},
-       "is not a return-invoice print"},
+       "não é impressão de nota de devolução"},
       {"Vendrix",
        "ex_impressao_nota_saida_polvane",
        {"--duplicatas", "5002"},
-       "is not a duplicata print"},
+       "não é impressão de duplicata"},
       {"Finarel",
        "ex_imprime_boletos_nota_saida_bradesco",
        {"--duplicatas", "5002"},
-       "is not a duplicata print"},
+       "não é impressão de duplicata"},
       {"Vendrix",
        "ex_impressao_duplicata_calvento",
        {"--boletos", "1022", "--primeiro-numero", "5000"},
-       "is not a boleto print"},
+       "não é impressão de boleto"},
       {"Finarel",
        "ex_impressao_duplicata_hestral",
        {"--boletos", "1022", "--primeiro-numero", "5000"},
-       "is not a boleto print"},
+       "não é impressão de boleto"},
   };
   for (const auto& c : casos) {
     const Result r = RunHost(QStringList{"imprimir", db, c.biblioteca, c.exportacao} + c.opcao +
@@ -679,7 +700,7 @@ TEST_F(HostTest, ImprimirCertificadosPrintsTheIssuedInvoice) {
   r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_avulsa_dunaxe", "--certificados",
                "4501", "--texto", texto});
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains("neither a sanitary certificate nor a transit guide"))
+  EXPECT_TRUE(r.err.contains("não é impressão de certificado sanitário nem de guia de trânsito"))
       << r.err.toStdString();
 }
 
@@ -746,7 +767,7 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
                "update KAPRO_FIN.CONTA_CORRENTE set DIRETORIO_REMESSA_CONTA = '" + pastaConta +
                    "' where SEQUENCIAL_CONTA_CORRENTE = (select SEQUENCIAL_CONTA_CORRENTE from "
                    "KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900)"});
-  ASSERT_EQ(r.out, "1 row(s) changed\n") << r.err.toStdString();
+  ASSERT_EQ(r.out, "1 linha(s) alterada(s)\n") << r.err.toStdString();
   RunHost(
       {"sql", db, "update KAPRO_FIN.REMESSA set DATA_ENVIO = NULL where SEQUENCIAL_REMESSA = 900"});
   r = RunHost({"remessa", db, "900"});
@@ -993,7 +1014,7 @@ TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 6);
-  EXPECT_EQ(linhas.last(), "saved " + pdf);
+  EXPECT_EQ(linhas.last(), "gravado " + pdf);
   const QString texto = Ferramenta("pdftotext", {"-layout", pdf, "-"});
   for (int i = 0; i < titulos.size(); ++i) {
     const QStringList campos = linhas[i].split('\t');
@@ -1109,7 +1130,7 @@ TEST_F(HostTest, EmitirBoletosIssuesStoresAndReprintsTheDemoTitles) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();  // 9106, below its species' minimum, too
   const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 8) << r.out.toStdString();
-  EXPECT_EQ(linhas[6], "saved " + pdf);
+  EXPECT_EQ(linhas[6], "gravado " + pdf);
   EXPECT_EQ(linhas[7], QString::fromUtf8(
                            "6 boleto(s) gerado(s), 0 reaproveitado(s), 0 título(s) recusado(s)."));
   EXPECT_TRUE(r.err.contains(QString::fromUtf8("ATENÇÃO! Conta Corrente em Homologação!")));
@@ -1149,7 +1170,7 @@ TEST_F(HostTest, AFailedConnectionIsShownOnceByAFormExport) {
       RunHost({"call", db, "Bancora", "Ex_F_ArquivoRemessa", "--screenshot", png}, "ERRADA");
   EXPECT_FALSE(r.crashed);
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out.toStdString(), ("saved " + png + "\n").toStdString());
+  EXPECT_EQ(r.out.toStdString(), ("gravado " + png + "\n").toStdString());
 }
 
 TEST_F(HostTest, ADisplayThatCannotBeOpenedIsReportedWithoutACrash) {
@@ -1161,7 +1182,8 @@ TEST_F(HostTest, ADisplayThatCannotBeOpenedIsReportedWithoutACrash) {
   const Result r = Finished(process);
   EXPECT_FALSE(r.crashed);
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains("erp-host: cannot open the display :987")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("erp-host: não foi possível abrir a tela :987"))
+      << r.err.toStdString();
 }
 
 // An X server of the test's own (Xvfb), and the windows on it closed as a person would
@@ -1384,7 +1406,7 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
     const Result r = RunHost({"abrir", db, "Finarel", "TF_Titulo_Receber_Novo_Detalhe",
                               "SEQUENCIAL_TITULO_RECEBER=99999", "--offscreen"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("no receivable title 99999")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("o título a receber 99999")) << r.err.toStdString();
   }
   // The managers ask the e-document server for their certificate as they show: a local one
   // answers, and the demo's company is pointed at it.
@@ -1416,7 +1438,7 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
     const Result r = RunHost(QStringList{"abrir", db} + c.args + QStringList{"--screenshot", png});
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "saved " + png + "\n");
+    EXPECT_EQ(r.out, "gravado " + png + "\n");
     EXPECT_FALSE(r.err.contains("This plugin does not support")) << r.err.toStdString();
     const QImage picture(png);
     EXPECT_GE(picture.width(), c.minimo.width());
@@ -1436,17 +1458,17 @@ TEST_F(HostTest, WithoutADisplayEveryWindowFailsFastWithItsText) {
     const char* message;
   };
   const Case cases[] = {
-      {{"remessa", db, "900", "--dir", dir.path()}, "", "no role password"},
+      {{"remessa", db, "900", "--dir", dir.path()}, "", "sem senha do papel"},
       {{"remessa", db, "900", "--dir", dir.path()}, "ERRADA", "senha inválida para o papel"},
-      {{"retorno", db, arquivo, "--conta", "10"}, "", "no role password"},
+      {{"retorno", db, arquivo, "--conta", "10"}, "", "sem senha do papel"},
       {{"retorno", db, arquivo, "--conta", "10"}, "ERRADA", "senha inválida para o papel"},
       // Offscreen without --offscreen: nobody sees the list form.
       {{"call", db, "Bancora", "Ex_F_ArquivoRemessa"},
        "R0LE-HOST-TESTE",
-       "no display to answer \"Arquivo de Remessa"},
+       "sem tela para responder \"Arquivo de Remessa"},
       {{"abrir", db, "Bancora", "TF_ArquivoRemessaDetalhe", "SEQUENCIAL_REMESSA=900"},
        "R0LE-HOST-TESTE",
-       "no display to answer"},
+       "sem tela para responder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString() + " / " + c.role.toStdString());
@@ -1587,7 +1609,7 @@ TEST_F(HostTest, NfeEnviarSendsEachNoteThroughTheLocalServerAndStoresItsSituatio
 
   const Result falta = RunHost({"nfe", db, "999", "--enviar"});
   EXPECT_EQ(falta.code, 1);
-  EXPECT_EQ(falta.out, "999 falha: no NF-e 999\n");
+  EXPECT_EQ(falta.out, "999 falha: não há NF-e 999\n");
 }
 
 }  // namespace

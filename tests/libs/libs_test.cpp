@@ -259,7 +259,7 @@ TEST_F(LibsTest, BancoraTakesTheHostSessionOnlyWhenItIsTheUsersLogon) {
     setEmpresa(3);
     ASSERT_EQ(seen.size(), 1u) << "the refusal, once; SetEmpresa after it ends silently";
     EXPECT_EQ(seen[0].text,
-              "logon denied: the session handed over is not the logon of the user named (DEMO)");
+              "logon negado: a sessão recebida não é o logon do usuário informado (DEMO)");
     EXPECT_EQ(empresa(), 5);
   }
   library->FindAs<ExitFn>("LibExit")();

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -1015,6 +1016,33 @@ TEST_F(Pagar, CamposDoCabecalhoConferemOQueSeDigita) {
   EXPECT_EQ(d.Q_NotaEntrada.FieldByName("ORDEM_COMPRA").AsString(), "770, 771");
   EXPECT_DOUBLE_EQ(d.Q_NotaEntrada.FieldByName("VALOR_PAGO").AsFloat(), 7800);
   q.Cancel();
+}
+
+// A bank or currency code the tables lack is refused, the field named, as its edit is left and
+// again at the save; the title keeps what it had.
+TEST_F(Pagar, BancoEMoedaInexistentesSaoRecusados) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro.Chave = 9112;
+  lista.AbreTitulos();
+  const std::string banco = q.FieldByName("CODIGO_BANCO").AsString();
+  for (const auto& [coluna, codigo, mensagem] :
+       {std::tuple{"CODIGO_BANCO", "999", "Banco: código 999 não cadastrado!"},
+        std::tuple{"CODIGO_INDICE", "77", "Moeda: código 77 não cadastrado!"}}) {
+    q.Edit();
+    q.FieldByName(coluna).SetAsString(codigo);
+    EXPECT_THROW(d.Edits.at(coluna)->CheckTypedCode(), EAbort) << coluna;
+    EXPECT_EQ(UltimaMensagem(), mensagem);
+    EXPECT_THROW(q.Post(), EAbort) << coluna;
+    EXPECT_EQ(UltimaMensagem(), mensagem);
+    q.Cancel();
+  }
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT CODIGO_BANCO FROM KAPRO_FIN.TITULO_PAGAR "
+                              "WHERE SEQUENCIAL_TITULO_PAGAR = 9112")
+                .AsString(),
+            banco);
 }
 
 // Every tab of the detail form over the demo title that fills it: no control cut; with

@@ -1272,7 +1272,7 @@ void AbreImportacao(db::Connection& conn, const ArgumentosForm& argumentos) {
       ":K");
   st->SetParam("K", Variant(chave));
   st->Execute();
-  if (!st->Next()) throw Exception("no stored XML for the key " + chave);
+  if (!st->Next()) throw Exception("não há XML guardado para a chave " + chave);
   const std::string xml = st->AsString(0), especie = st->AsString(1);
   st->Close();
   Form f(conn);

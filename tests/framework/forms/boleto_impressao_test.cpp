@@ -80,5 +80,29 @@ TEST_F(BoletoLiberacaoTest, EveryGroupOfTheInvoiceIsChecked) {
   EXPECT_NE(dialogs.Messages()[0].text.find("conta 999-0"), std::string::npos);
 }
 
+// The warning names the title's account as the bank knows it: without a check digit no dash
+// follows the number, and a title whose account is not found says so instead of "-".
+TEST_F(BoletoLiberacaoTest, TheWarningNamesTheAccountOrSaysItIsMissing) {
+  conn().ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+      "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA) VALUES (3, 1, 341, 1, '555')");
+  Titulo(103, 3, 50);
+  Titulo(104, 77, 50);  // no such account
+  EXPECT_FALSE(BoletoLiberadoImpressao(conn(), "V", 103));
+  EXPECT_FALSE(BoletoLiberadoImpressao(conn(), "V", 104));
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  const char* resto =
+      ", espécie de cobrança 00007  e não será possível a emissão do boleto, por favor, contacte "
+      "o administrador do sistema!";
+  EXPECT_EQ(
+      dialogs.Messages()[0].text,
+      std::string("ATENÇÃO: Não está homologada a impressão de boleto para a conta 555") + resto);
+  EXPECT_EQ(dialogs.Messages()[1].text,
+            std::string("ATENÇÃO: Não está homologada a impressão de boleto para a conta não "
+                        "informada") +
+                resto);
+}
+
 }  // namespace
 }  // namespace kapro

@@ -86,9 +86,15 @@ TEST_P(DateEdit, TypedDatesReachTheFieldAndAnInvalidOneIsRefusedWithItsMessage) 
     const char* typed;
     const char* value;  // the field's value after leaving the edit
     const char* refusal;
+    bool whileTyping = true;  // a whole date goes to the field before the edit is left
   } cases[] = {
       {"10/01/2027", true, "15/03/2027", "15/03/2027", nullptr},
-      {"", false, "05082027", "", "'05082027' não é uma data válida."},
+      // Typed as clerks type them: run together (four- or two-digit year) or with slashes.
+      {"", false, "20022027", "20/02/2027", nullptr},
+      // Six digits may begin eight: they go when the edit is left.
+      {"", false, "200227", "20/02/2027", nullptr, false},
+      {"", false, "20/02/2027", "20/02/2027", nullptr},
+      {"", false, "2002202", "", "'2002202' não é uma data válida."},
       {"", false, "5/8/2027", "05/08/2027", nullptr},
       {"10/01/2027", true, "31/02/2027", "10/01/2027", "'31/02/2027' não é uma data válida."},
       // Clearing the date empties the field.
@@ -107,7 +113,7 @@ TEST_P(DateEdit, TypedDatesReachTheFieldAndAnInvalidOneIsRefusedWithItsMessage) 
     }
     EXPECT_EQ(f.edit->Text(), c.typed);
     // A whole date is in the field before the edit is left (a save button takes no focus).
-    if (c.refusal == nullptr && f.DataAware()) {
+    if (c.refusal == nullptr && c.whileTyping && f.DataAware()) {
       EXPECT_EQ(f.Value(), c.value);
     }
     f.Leave();

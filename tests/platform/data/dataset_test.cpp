@@ -169,7 +169,7 @@ TEST_F(DataSetTest, FieldsConvertAndValidate) {
     t.Post();
     FAIL() << "posted a record without its required field";
   } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "Field 'ID' must have a value");
+    EXPECT_STREQ(e.what(), "O campo 'ID' precisa ter um valor");
   }
   EXPECT_EQ(t.State(), DataSetState::Insert);
   t.FieldByName("ID").ReadOnly = true;
@@ -667,7 +667,7 @@ TEST(LookupFields, FollowTheirKeysAndFeedCalculatedFields) {
     incompleto.CreateDataSet();
     FAIL();
   } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "Lookup information for field 'NOME' is incomplete");
+    EXPECT_STREQ(e.what(), "Informações de pesquisa do campo 'NOME' incompletas");
   }
 }
 

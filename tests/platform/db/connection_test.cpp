@@ -599,7 +599,8 @@ TEST_F(LogonTest, AUserTableThatCannotBeReadRefusesTheLogon) {
     ADD_FAILURE() << "logged on without a user table";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Code(), -1017);
-    EXPECT_NE(std::string(e.what()).find("no user table KAPRO.DB_USER"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("não tem a tabela de usuários KAPRO.DB_USER"),
+              std::string::npos)
         << e.what();
   }
 
@@ -633,7 +634,7 @@ TEST(OpenConnection, AServerTextWithAPasswordIsRefused) {
     ADD_FAILURE();
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(std::string(e.what()).find("segredo"), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("settings"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("configurações"), std::string::npos);
   }
 }
 

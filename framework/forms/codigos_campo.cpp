@@ -1,0 +1,24 @@
+#include "framework/forms/codigos_campo.h"
+
+#include "core/exceptions.h"
+#include "framework/db/helpers.h"
+#include "platform/ui/dialogs.h"
+
+namespace kapro {
+
+std::string MensagemCodigoNaoCadastrado(const std::string& legenda, const std::string& codigo) {
+  return legenda + ": código " + codigo + " não cadastrado!";
+}
+
+void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
+                   const std::string& legenda, const std::string& tabela,
+                   const std::string& chave) {
+  dados.SetCodeCheck(campo, [&conn, legenda, tabela, chave](const data::Field& field) {
+    if (!BuscaValorCampo(conn, tabela, chave, chave, "", field.Value()).IsNullOrEmpty()) return;
+    ui::MessageDlg(MensagemCodigoNaoCadastrado(legenda, field.AsString()), ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    Abort();
+  });
+}
+
+}  // namespace kapro

@@ -1,0 +1,22 @@
+#pragma once
+// Code fields of the desks: a field that holds a code of a table (a customer, a bank, a
+// collection kind ...) takes only the codes the table holds. A code it does not hold is
+// refused, the field named, as the field's edit is left and again when the record is saved;
+// nothing is stored.
+#include <string>
+
+#include "platform/data/dataset.h"
+#include "platform/db/connection.h"
+
+namespace kapro {
+
+// The refusal of a code the table lacks: "<legenda>: código <código> não cadastrado!".
+std::string MensagemCodigoNaoCadastrado(const std::string& legenda, const std::string& codigo);
+
+// Declares `campo` of `dados` a code of `tabela`, whose column `chave` holds the codes: an
+// unknown code shows the refusal as an error and ends the step silently (the edit keeps the
+// typed code and the focus; the save stops before writing).
+void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
+                   const std::string& legenda, const std::string& tabela, const std::string& chave);
+
+}  // namespace kapro

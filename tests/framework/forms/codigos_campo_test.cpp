@@ -1,0 +1,119 @@
+// Code fields: a code the table lacks is refused, the field named, as its edit is left and
+// again at the post; a known code goes, and a code the record already held is its own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "core/exceptions.h"
+#include "framework/forms/codigos_campo.h"
+#include "platform/data/data_source.h"
+#include "platform/data/mem_table.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/framework/forms/test_db.h"
+
+namespace kapro {
+namespace {
+
+struct Tela {
+  TestDb db;
+  data::MemTable tabela;
+  data::DataSource fonte{&tabela};
+  ui::Form form;
+  ui::DBEdit* codigo = nullptr;
+  ui::DBEdit* nome = nullptr;
+  int saidas = 0;  // the form's own exit step of the code
+
+  explicit Tela(const char* inicial) {
+    tabela.AddFieldDef("CODIGO_CLIENTE", data::FieldType::Integer);
+    tabela.AddFieldDef("NOME", data::FieldType::String, 40);
+    tabela.CreateDataSet();
+    tabela.Append();
+    if (*inicial != '\0') tabela.FieldByName("CODIGO_CLIENTE").SetAsString(inicial);
+    tabela.Post();
+    DeclaraCodigo(*db.conn, tabela, "CODIGO_CLIENTE", "Cliente", "KAPRO.CLIENTE_TESTE", "CODIGO");
+    codigo = ui::Bound(new ui::DBEdit("DBEdit1", &form), &fonte, "CODIGO_CLIENTE");
+    codigo->OnExit = [this] { ++saidas; };
+    nome = ui::Bound(new ui::DBEdit("DBEdit2", &form), &fonte, "NOME");
+    nome->move(0, 40);
+    form.show();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    codigo->setFocus();
+    QApplication::processEvents();
+  }
+  void Digita(ui::DBEdit* edit, const char* texto) {
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+};
+
+class CodigosCampo : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureQtApp(); }
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+};
+
+TEST_F(CodigosCampo, UnknownCodeIsRefusedOnLeavingAndAtThePost) {
+  Tela t("1");
+  t.Digita(t.codigo, "9");
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "Cliente: código 9 não cadastrado!");
+  EXPECT_EQ(dialogs.Messages()[0].icon, ui::MsgIcon::Error);
+  EXPECT_TRUE(t.codigo->hasFocus());
+  EXPECT_EQ(t.codigo->Text(), "9");
+  EXPECT_EQ(t.saidas, 0) << "the form's exit step does not run on a refused code";
+  // The post (a save button that takes no focus) refuses it again.
+  EXPECT_THROW(t.tabela.Post(), EAbort);
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_EQ(dialogs.Messages()[1].text, "Cliente: código 9 não cadastrado!");
+  EXPECT_EQ(t.tabela.State(), data::DataSetState::Edit);
+  t.tabela.Cancel();
+  EXPECT_EQ(t.tabela.FieldByName("CODIGO_CLIENTE").AsString(), "1");
+  // Corrected, it goes.
+  t.Digita(t.codigo, "2");
+  EXPECT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_EQ(t.saidas, 1);
+  EXPECT_TRUE(t.nome->hasFocus());
+  EXPECT_NO_THROW(t.tabela.Post());
+  EXPECT_EQ(t.tabela.FieldByName("CODIGO_CLIENTE").AsString(), "2");
+}
+
+TEST_F(CodigosCampo, TheRecordsOwnCodeAndAnEmptyOneAreNotChecked) {
+  Tela t("77");  // a code no longer in the table, stored before
+  t.Digita(t.nome, "outro nome");
+  t.codigo->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(t.codigo, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_NO_THROW(t.tabela.Post());
+  EXPECT_TRUE(dialogs.Messages().empty());
+  // Emptied, the code is no code.
+  t.codigo->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(t.codigo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(t.codigo, Qt::Key_Delete);
+  QTest::keyClick(t.codigo, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_NO_THROW(t.tabela.Post());
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_TRUE(t.tabela.FieldByName("CODIGO_CLIENTE").IsNull());
+  // A new record's codes are all checked at the post.
+  t.tabela.Append();
+  t.tabela.FieldByName("CODIGO_CLIENTE").SetAsInteger(8);
+  EXPECT_THROW(t.tabela.Post(), EAbort);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "Cliente: código 8 não cadastrado!");
+  t.tabela.Cancel();
+}
+
+}  // namespace
+}  // namespace kapro

@@ -1,0 +1,187 @@
+// The code fields of the receivable title detail on the demo's title 5200: a code its table
+// does not hold is refused, the field named, as the field is left and again at the save, and
+// nothing of it is stored.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "core/exceptions.h"
+#include "framework/app/form_registry.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/database/database_fixture.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro {
+namespace {
+
+class CodigosTitulo : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    DatabaseTest::SetUp();
+    // The demo user, who may see the demo's company, through the application role.
+    conn = Open("demo", database::testing::kDemoPassword);
+    conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") +
+                  database::testing::kRolePassword);
+  }
+  void TearDown() override {
+    conn.reset();
+    DatabaseTest::TearDown();
+  }
+  std::string Guardado(const std::string& coluna) {
+    const Variant v = conn->SelectValue("SELECT " + coluna +
+                                        " FROM KAPRO_FIN.TITULO_RECEBER "
+                                        "WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
+    return v.IsNullOrEmpty() ? std::string() : v.AsString();
+  }
+  // Types `codigo` into the field and moves on, then saves: refused each time, the field named.
+  void Percorre(TF_Titulo_Receber_Novo_Detalhe& d, const char* controle, const char* codigo,
+                const char* coluna, const char* mensagem, const ui::RecordingDialogs& dialogs) {
+    const std::string antes = Guardado(coluna);
+    ui::DBEdit* edit = d.Edits.at(controle);
+    // Shown and open whatever the company's parameters and the title's state close, so the
+    // clerk's path can be walked.
+    edit->show();
+    edit->setEnabled(true);
+    edit->SetReadOnly(false);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, codigo);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text, mensagem);
+    // The typed code stays for correcting, and the field keeps the focus.
+    EXPECT_EQ(edit->Text(), codigo);
+    EXPECT_TRUE(edit->hasFocus());
+    // The save refuses it again and writes nothing.
+    EXPECT_THROW(d.Grava(), EAbort);
+    ASSERT_EQ(dialogs.Messages().size(), 2u);
+    EXPECT_EQ(dialogs.Messages()[1].text, mensagem);
+    EXPECT_EQ(Guardado(coluna), antes);
+  }
+  // Opens the detail of title 5200 as the title list does, `runner` walking it.
+  void Abre5200(const ui::ModalRunner& runner) {
+    EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Titulo_Receber_Novo_Detalhe",
+                                 {"SEQUENCIAL_TITULO_RECEBER=5200"},
+                                 [](const std::string& m) { ADD_FAILURE() << m; }),
+              ResultadoAbertura::Aberto);
+    EXPECT_TRUE(runner.Done());
+  }
+  std::unique_ptr<db::Connection> conn;
+};
+
+TEST_F(CodigosTitulo, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {
+  const struct {
+    const char* controle;
+    const char* coluna;
+    const char* codigo;
+    const char* mensagem;
+  } casos[] = {
+      {"DBEdit8", "ID_ESPECIE_COBRANCA", "99999", "Espécie Cobrança: código 99999 não cadastrado!"},
+      {"DBEdit27", "CODIGO_BANCO", "999", "Banco: código 999 não cadastrado!"},
+      {"DBEdit15", "CODIGO_OBJETO_CUSTO", "99999", "Objeto de Custo: código 99999 não cadastrado!"},
+      {"DBEdit12", "CODIGO_ESPECIE", "ZZ", "Espécie: código ZZ não cadastrado!"},
+      // A due date typed into the currency is no currency.
+      {"DBEdit13", "CODIGO_INDICE", "15022027", "Moeda: código 15022027 não cadastrado!"},
+      {"DBEdit30", "CODIGO_EMPRESA", "999", "Empresa: código 999 não cadastrado!"},
+      {"DBEdit11", "CODIGO_EMPRESA_LOCAL", "999", "Local: código 999 não cadastrado!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.controle);
+    const std::string antes = Guardado(c.coluna);
+    ui::RecordingDialogs dialogs;
+    ui::ScopedDialogs scoped{dialogs};
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(*w);
+      Percorre(d, c.controle, c.codigo, c.coluna, c.mensagem, dialogs);
+      d.MainTable->Cancel();
+      w->hide();
+    });
+    Abre5200(runner);
+    EXPECT_EQ(Guardado(c.coluna), antes);
+  }
+}
+
+// A code the table holds goes through, on leaving and at the save.
+TEST_F(CodigosTitulo, KnownCodeIsTaken) {
+  const std::string outroBanco = conn->SelectValue(
+                                         "SELECT MIN(CODIGO_BANCO) FROM KAPRO_FIN.BANCO "
+                                         "WHERE CODIGO_BANCO <> (SELECT NVL(CODIGO_BANCO, -1) FROM "
+                                         "KAPRO_FIN.TITULO_RECEBER WHERE "
+                                         "SEQUENCIAL_TITULO_RECEBER = 5200)")
+                                     .AsString();
+  ASSERT_FALSE(outroBanco.empty());
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(*w);
+    ui::DBEdit* edit = d.Edits.at("DBEdit27");
+    edit->setEnabled(true);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, outroBanco.c_str());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    for (const auto& m : dialogs.Messages())
+      EXPECT_EQ(m.text.find("não cadastrado"), std::string::npos) << m.text;
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(d.MainTable->FieldByName("CODIGO_BANCO").AsString(), outroBanco);
+    d.MainTable->Cancel();
+    w->hide();
+  });
+  Abre5200(runner);
+}
+
+// Tab follows the screen: down the first column, the second, then the dates, the currency
+// (where leaving the first due date moves on to) and the value.
+TEST_F(CodigosTitulo, TabFollowsTheOrderOnTheScreen) {
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(*w);
+    const char* ordem[] = {"DBEdit1",
+                           "DBEdit2",
+                           "DBEdit3",
+                           "DBEdit16",
+                           "DBEdit15",
+                           "DBEdit12",
+                           "DBEdit8",
+                           "DBEdit27",
+                           "DBEdit17",
+                           "DBEdit30",
+                           "DBEdit11",
+                           "DBEdit14",
+                           "edtCedente",
+                           "RadiveDBDateTimeEdit1",
+                           "RadiveDBDateTimeEdit2",
+                           "RadiveDBDateTimeEdit3",
+                           "DBEdit13",
+                           "DBEdit4"};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
+      // The next edit of the title in the focus chain.
+      QWidget* proximo = d.Edits.at(ordem[i])->nextInFocusChain();
+      while (proximo != nullptr && dynamic_cast<ui::DBEdit*>(proximo) == nullptr)
+        proximo = proximo->nextInFocusChain();
+      ASSERT_NE(proximo, nullptr) << ordem[i];
+      EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
+    }
+    w->hide();
+  });
+  Abre5200(runner);
+}
+
+}  // namespace
+}  // namespace kapro
