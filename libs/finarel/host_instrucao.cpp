@@ -42,10 +42,13 @@ std::optional<std::string> RegistraInstrucao(double titulo, int codigo,
     if (!complemento.empty()) q.FieldByName("COMPLEMENTO").SetAsString(complemento);
     const std::string tipo = q.FieldByName("DESCRICAO").AsString();
     dialogo.B_Grava->Click();
-    if (dialogo.isVisible())
-      ui::CloseWindow(janela);
-    else
+    if (!dialogo.isVisible()) {
       descricao = tipo;
+      return;
+    }
+    // Refused: the clerk gives up the instruction typed and leaves.
+    if (q.State() != data::DataSetState::Browse) q.Cancel();
+    ui::CloseWindow(janela);
   });
   janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
   lista.B_AlteraClick();

@@ -170,5 +170,27 @@ TEST_F(HostTest, BilledTitlesReachTheRemittanceThroughTheirInstructions) {
   EXPECT_EQ(valores.value("000000100000003"), valores.value("000000100000004"));
 }
 
+// One boleto for a billed Sicoob title, whether issued or printed: 98014-1 of load list 8701
+// billed on 04/01/2027, 475,00 due 01/02/2027 (factor 1000 + 709 days after 22/02/2025 = 1709).
+// Free field: wallet 1, agency 3069, modality 01, client 0987654, our number 0000001 with its
+// digit 9 (3069 0000987654 0000001 weighted 3197: 288, rest 2, 11 - 2) and the instalment "001"
+// as the title screens give bank 756; general digit 6 (weights 2 to 9: 753, rest 5, 11 - 5).
+TEST_F(HostTest, ABilledSicoobTitleHasOneBarCodeIssuedOrPrinted) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  ASSERT_EQ(RunHost({"faturar", db, "8701", "--data", "04/01/2027"}).code, 0);
+  const QString codigo = "75696170900000475001306901098765400000019001";
+  const QString linha = "75691.30698 01098.765405 00000.190017 6 17090000047500";
+  const Result emitido = RunHost({"emitir-boletos", db, "100000000"});
+  ASSERT_EQ(emitido.code, 0) << emitido.err.toStdString();
+  EXPECT_TRUE(emitido.out.startsWith("100000000\t98014-1\t1\t" + linha + "\temitido\n"))
+      << emitido.out.toStdString();
+  const Result impresso = RunHost({"boleto", db, "100000000", "--png", dir.path()});
+  ASSERT_EQ(impresso.code, 0) << impresso.err.toStdString();
+  const QStringList campos = impresso.out.trimmed().split('\t');
+  ASSERT_EQ(campos.size(), 4) << impresso.out.toStdString();
+  EXPECT_EQ(campos[1], codigo);
+  EXPECT_EQ(campos[2], linha);
+}
+
 }  // namespace
 }  // namespace kapro::host
