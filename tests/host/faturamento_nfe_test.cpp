@@ -188,8 +188,8 @@ TEST_F(HostTest, ABilledSicoobTitleHasOneBarCodeIssuedOrPrinted) {
   ASSERT_EQ(impresso.code, 0) << impresso.err.toStdString();
   const QStringList campos = impresso.out.trimmed().split('\t');
   ASSERT_EQ(campos.size(), 4) << impresso.out.toStdString();
-  EXPECT_EQ(campos[1], codigo);
-  EXPECT_EQ(campos[2], linha);
+  EXPECT_EQ(campos[1].toStdString(), codigo.toStdString());
+  EXPECT_EQ(campos[2].toStdString(), linha.toStdString());
 }
 
 }  // namespace
