@@ -138,12 +138,21 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       KAPRO_PARCEIRO_CASO=recusa|malformada|falha (or a request's X-Kapro-Caso header) gives
       the partner's refusal, an unreadable answer or a dropped connection (docs/freight.md).
 
-  erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
+  erp-host remessa DB SEQUENCIAL_REMESSA [--adicionar] [--dir FOLDER] [--user NAME]
       Generates the stored remittance through Bancora's remittance detail form without a
       display, every dialog answered as a user who confirms; prints the messages shown and
-      the path of the file written on the last line. Without --dir the file goes to the
-      account's remittance folder, else the company's. Exit 1 with the form's message when
-      generation is refused.
+      the path of the file written on the last line. With --adicionar "Incluir Registro" is
+      pressed first with "Todas instruções não enviadas" and the number of instructions
+      taken is printed. Without --dir the file goes to the account's remittance folder, else
+      the company's. Exit 1 with the form's message when adding or generation is refused.
+
+  erp-host instrucao DB SEQUENCIAL_TITULO_RECEBER... --codigo N [--complemento TEXT]
+             [--user NAME]
+      Types bank instruction N (with its complement) on each receivable title through
+      Finarel's title detail and its instruction dialog without a display, every dialog
+      answered as a user who confirms; prints the messages shown and per title "título KEY:
+      instrução N registrada" with the instruction's description. Exit 1 when a title's
+      instruction is refused.
 
   erp-host pagamento DB SEQUENCIAL_PAGAMENTO [--dir FOLDER] [--user NAME]
       Sends the stored payment run through Finarel's payment-file writer of its account
@@ -696,11 +705,12 @@ int Abrir(const std::vector<std::string>& args) {
   });
 }
 
-// erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
+// erp-host remessa DB SEQUENCIAL_REMESSA [--adicionar] [--dir FOLDER] [--user NAME]
 int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CallOptions o;
   std::vector<std::string> positional;
   std::string pasta;
+  bool adicionar = false;
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
@@ -709,6 +719,8 @@ int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     };
     if (a == "--dir")
       pasta = std::filesystem::absolute(value()).string();
+    else if (a == "--adicionar")
+      adicionar = true;
     else if (a == "--user")
       o.session.user = value();
     else if (a.rfind("--", 0) == 0)
@@ -722,14 +734,14 @@ int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   SemTela(o, positional[0], "Bancora");
 
   using LinhaFn = void (*)(const char*, void*);
-  using GeraFn = int (*)(double, const char*, LinhaFn, void*);
+  using GeraFn = int (*)(double, const char*, int, LinhaFn, void*);
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto gera = library.FindAs<GeraFn>("Ex_Host_GeraRemessa");
     if (!gera) throw UsageError(library.Path() + " não exporta Ex_Host_GeraRemessa");
     return [&, gera] {
       std::vector<std::string> linhas;
       const int resultado = gera(
-          sequencial, pasta.c_str(),
+          sequencial, pasta.c_str(), adicionar ? 1 : 0,
           [](const char* linha, void* destino) {
             static_cast<std::vector<std::string>*>(destino)->push_back(linha);
           },
@@ -758,6 +770,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "call") return Call(rest);
     if (args[0] == "abrir") return Abrir(rest);
     if (args[0] == "remessa") return Remessa(rest, out, err);
+    if (args[0] == "instrucao") return Instrucao(rest, out, err);
     if (args[0] == "pagamento") return Pagamento(rest, out, err);
     if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);
     if (args[0] == "retorno") return Retorno(rest, out, err);

@@ -75,6 +75,9 @@ void LinhaDeBoleto(int tipo, const char* linha, void* saida);
 // erp-host boleto (host/boleto.cpp).
 int Boleto(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// erp-host instrucao (host/instrucao.cpp).
+int Instrucao(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // erp-host emitir-boletos (host/emitir_boletos.cpp).
 int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -1,4 +1,5 @@
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "boleto/issuing/parcela_boleto.h"
 
 #include <unistd.h>
 
@@ -48,8 +49,7 @@ constexpr VarianteSqlTitulos kLaser{
     R"SQL(WHEN EMP_CT.ENDERECO IS NOT NULL
        THEN EMP_CT.ENDERECO || ', ' || EMP_CT.NUMERO || ' ' || EMP_CT.BAIRRO
       )SQL",
-    "CASE WHEN TR.CODIGO_BANCO = 756 THEN '001'\n"
-    "       ELSE SUBSTR(KAPRO_FIN.PARCELA(TR.SEQUENCIAL_TITULO_RECEBER), 2) END",
+    kSqlParcelaBoleto,
     R"SQL(CT.CODIGO_OPERACAO OPERACAO_DAYCOVAL,
   NVL(CT.CODIGO_CEDENTE, CC.CODIGO_CEDENTE) CODIGO_CEDENTE_DAYCOVAL,
   NVL(CT.DIGITO_CEDENTE, CC.DIGITO_CEDENTE) DIGITO_CEDENTE_DAYCOVAL,)SQL",

@@ -43,6 +43,14 @@ bool CobraSubstituicao(const std::string& cst) {
   return codigo == "10" || codigo == "30" || codigo == "70";
 }
 
+// A situation without ICMS of its own on the operation (exempt, not taxed, suspended, charged
+// before by ST): no base and no ICMS on the item.
+bool SemIcmsProprio(const std::string& cst) {
+  if (cst.size() < 2) return false;
+  const std::string codigo = cst.substr(cst.size() - 2);
+  return codigo == "40" || codigo == "41" || codigo == "50" || codigo == "60";
+}
+
 }  // namespace
 
 namespace {
@@ -278,7 +286,8 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
     const Item& it = itens[i];
     const double liquido = it.Valor - descontos[i];
     const double operacao = liquido + fretes[i] + seguros[i] + outras[i];
-    const double base = Centavos(operacao * (100.0 - it.Reducao) / 100.0);
+    const double base =
+        SemIcmsProprio(it.Cst) ? 0 : Centavos(operacao * (100.0 - it.Reducao) / 100.0);
     const double icms = Centavos(base * it.Aliquota / 100.0);
     const double ipi = Centavos(operacao * it.AliquotaIpi / 100.0);
     double baseSt = 0, st = 0, aliquotaSt = 0, margem = 0;

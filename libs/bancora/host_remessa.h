@@ -9,7 +9,9 @@
 using LinhaRemessaHost = void (*)(const char* linha, void* contexto);
 
 // Generates remittance `sequencialRemessa` into `pasta` (null or empty: the account's folder,
-// else the company's, as a save dialog would propose it). 0 when the file was written (its path is
-// the last line), 1 when the form refused or failed (its messages are the lines).
-KAPRO_EXPORT int Ex_Host_GeraRemessa(double sequencialRemessa, const char* pasta,
+// else the company's, as a save dialog would propose it); with `adicionar` first takes every
+// instruction not yet sent ("Incluir Registro", "Todas instruções não enviadas") and hands how
+// many. 0 when the file was written (its path is the last line), 1 when the form refused or
+// failed (its messages are the lines).
+KAPRO_EXPORT int Ex_Host_GeraRemessa(double sequencialRemessa, const char* pasta, int adicionar,
                                      LinhaRemessaHost linha, void* contexto);

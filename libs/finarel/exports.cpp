@@ -5,6 +5,7 @@
 #include "framework/app/U_Library.h"
 #include "framework/app/library_frame.h"
 #include "libs/finarel/host_boleto.h"
+#include "libs/finarel/host_instrucao.h"
 #include "libs/finarel/host_pagamento.h"
 #include "payments/cheques/U_Impressao_Cheque_Zamtro.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
@@ -186,6 +187,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_cheque_zamtro", reinterpret_cast<void*>(&ex_impressao_cheque_zamtro)},
     {"ex_titulo_receber", reinterpret_cast<void*>(&ex_titulo_receber)},
     {"Ex_Host_EmitirBoletos", reinterpret_cast<void*>(&Ex_Host_EmitirBoletos)},
+    {"Ex_Host_InstrucaoTitulo", reinterpret_cast<void*>(&Ex_Host_InstrucaoTitulo)},
     {"Ex_Host_Abrir", reinterpret_cast<void*>(&Ex_Host_Abrir)},
     {"Ex_Host_Lista", reinterpret_cast<void*>(&Ex_Host_Lista)},
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "boleto/bkTexto.h"
+#include "boleto/issuing/parcela_boleto.h"
 #include "boleto/saida/bkPreencherBoleto.h"
 #include "boleto/saida/bkSaidaBoleto.h"
 #include "core/exceptions.h"
@@ -22,13 +23,13 @@ namespace {
 // A receivable title with its account, agency, wallet, customer and company; its discount is a
 // rate of its value until the discount date. The joins are
 // outer so that a title missing one of them is told apart from a title that does not exist.
-constexpr const char* kTitulo = R"(
-SELECT t.NUMERO_TITULO_BANCO, t.NUMERO_TITULO, t.CODIGO_ESPECIE, t.DATA_EMISSAO,
-       t.DATA_VENCIMENTO, t.VALOR, t.MORA_DIARIA, ROUND(t.VALOR * t.DESCONTO / 100, 2) AS
-       VALOR_DESCONTO, t.DATA_DESCONTO, t.ABATIMENTO,
-       t.OBSERVACAO, t.QR_CODE_COPIA_COLA,
-       t.CODIGO_BANCO AS BANCO_TITULO, t.SEQUENCIAL_CONTA_CORRENTE AS CONTA_TITULO,
-       t.CODIGO_CLIENTE AS CLIENTE_TITULO, t.CODIGO_EMPRESA AS EMPRESA_TITULO,
+const std::string kTitulo = std::string(R"(
+SELECT TR.NUMERO_TITULO_BANCO, TR.NUMERO_TITULO, TR.CODIGO_ESPECIE, TR.DATA_EMISSAO,
+       TR.DATA_VENCIMENTO, TR.VALOR, TR.MORA_DIARIA, ROUND(TR.VALOR * TR.DESCONTO / 100, 2) AS
+       VALOR_DESCONTO, TR.DATA_DESCONTO, TR.ABATIMENTO,
+       TR.OBSERVACAO, TR.QR_CODE_COPIA_COLA, )") + kSqlParcelaBoleto + R"( AS PARCELA,
+       TR.CODIGO_BANCO AS BANCO_TITULO, TR.SEQUENCIAL_CONTA_CORRENTE AS CONTA_TITULO,
+       TR.CODIGO_CLIENTE AS CLIENTE_TITULO, TR.CODIGO_EMPRESA AS EMPRESA_TITULO,
        c.SEQUENCIAL_CONTA_CORRENTE AS CONTA_ACHADA, c.SEQUENCIAL_AGENCIA AS AGENCIA_CONTA,
        a.SEQUENCIAL_AGENCIA AS AGENCIA_ACHADA, cl.CODIGO_CLIENTE AS CLIENTE_ACHADO,
        em.CODIGO_EMPRESA AS EMPRESA_ACHADA,
@@ -46,16 +47,16 @@ SELECT t.NUMERO_TITULO_BANCO, t.NUMERO_TITULO, t.CODIGO_ESPECIE, t.DATA_EMISSAO,
        em.ENDERECO AS ENDERECO_EMPRESA, em.NUMERO AS NUMERO_EMPRESA,
        em.BAIRRO AS BAIRRO_EMPRESA, em.CEP AS CEP_EMPRESA, em.CIDADE AS CIDADE_EMPRESA,
        em.UF AS UF_EMPRESA
-  FROM KAPRO_FIN.TITULO_RECEBER t
-  LEFT JOIN KAPRO_FIN.CONTA_CORRENTE c ON c.SEQUENCIAL_CONTA_CORRENTE = t.SEQUENCIAL_CONTA_CORRENTE
+  FROM KAPRO_FIN.TITULO_RECEBER TR
+  LEFT JOIN KAPRO_FIN.CONTA_CORRENTE c ON c.SEQUENCIAL_CONTA_CORRENTE = TR.SEQUENCIAL_CONTA_CORRENTE
   LEFT JOIN KAPRO_FIN.AGENCIA a ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA
-  LEFT JOIN KAPRO_FIN.CLIENTE cl ON cl.CODIGO_CLIENTE = t.CODIGO_CLIENTE
-  LEFT JOIN KAPRO_FIS.EMPRESA em ON em.CODIGO_EMPRESA = t.CODIGO_EMPRESA
-  LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA e ON e.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA
+  LEFT JOIN KAPRO_FIN.CLIENTE cl ON cl.CODIGO_CLIENTE = TR.CODIGO_CLIENTE
+  LEFT JOIN KAPRO_FIS.EMPRESA em ON em.CODIGO_EMPRESA = TR.CODIGO_EMPRESA
+  LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA e ON e.ID_ESPECIE_COBRANCA = TR.ID_ESPECIE_COBRANCA
   LEFT JOIN KAPRO_FIN.CARTEIRA ca ON ca.ID_CARTEIRA = e.ID_CARTEIRA
   LEFT JOIN KAPRO_FIN.CEP ce ON ce.CEP = cl.CEP
   LEFT JOIN KAPRO_FIN.CIDADE ci ON ci.ID_CIDADE = ce.CODIGO_CIDADE
- WHERE t.SEQUENCIAL_TITULO_RECEBER = :titulo)";
+ WHERE TR.SEQUENCIAL_TITULO_RECEBER = :titulo)";
 
 std::string Digitos(const std::string& texto) {
   std::string d;
@@ -165,11 +166,7 @@ TbkTitulo LerTitulo(db::Statement& s, double sequencial) {
   t.NossoNumero = texto("NUMERO_TITULO_BANCO");
   t.NumeroDocumento = texto("NUMERO_TITULO");
   t.SeuNumero = t.NumeroDocumento;
-  // The instalment is the document number's part after "/" ("3004/02" is instalment 2).
-  const size_t barra = t.NumeroDocumento.rfind('/');
-  const std::string parcela =
-      barra == std::string::npos ? "" : Digitos(t.NumeroDocumento.substr(barra + 1));
-  t.Parcela = parcela.empty() ? "1" : parcela;
+  t.Parcela = texto("PARCELA");
   t.Carteira = texto("CARTEIRA");
   t.CobrancaRegistrada = static_cast<int>(s.AsInteger(c("COBRANCA_REGISTRADA")));
   t.AceiteDocumento = texto("ACEITE_COBRANCA") == "S" ? adSim : adNao;

@@ -142,24 +142,51 @@ TEST_F(FaturamentoImpostosTest, IcmsPeloGrupoDoProdutoEDestinoComReducaoStEIpi) 
     const char* Tipo;
     double Quantidade, Unitario;
     int RecuperaIpi;
-    // CST | rate | reduction | base | ICMS | IPI | ST base | ST; then the invoice total.
+    // CST | rate | reduction | base | ICMS | IPI | ST base | ST; then the invoice's ICMS base
+    // and total.
     const char* Item;
-    double Total;
+    double Base, Total;
   };
   const Caso casos[] = {
       // 300 kg x 18,90 = 5.670,00; base 5.670,00 - 10 % = 5.103,00; ICMS 12 % = 612,36.
-      {7401, 74001, "P", 300, 18.90, 0, "020|12.00|10.00|5103.00|612.36|0.00|0.00|0.00", 5670.00},
+      {7401, 74001, "P", 300, 18.90, 0, "020|12.00|10.00|5103.00|612.36|0.00|0.00|0.00", 5103.00,
+       5670.00},
       // The other group of the same category: 18 %, no reduction.
-      {7401, 74002, "U", 10, 100.00, 0, "000|18.00|0.00|1000.00|180.00|0.00|0.00|0.00", 1000.00},
+      {7401, 74002, "U", 10, 100.00, 0, "000|18.00|0.00|1000.00|180.00|0.00|0.00|0.00", 1000.00,
+       1000.00},
       // The same group to MG: 7 % on the full value.
-      {7402, 74001, "P", 300, 18.90, 0, "000|7.00|0.00|5670.00|396.90|0.00|0.00|0.00", 5670.00},
+      {7402, 74001, "P", 300, 18.90, 0, "000|7.00|0.00|5670.00|396.90|0.00|0.00|0.00", 5670.00,
+       5670.00},
       // ST: IPI 10 % = 100,00; ST base (1.000 + 100) x 1,40 = 1.540,00; ST 1.540 x 18 % - 120.
       {7401, 74003, "U", 20, 50.00, 1, "010|12.00|0.00|1000.00|120.00|100.00|1540.00|157.20",
-       1257.20},
+       1000.00, 1257.20},
       // A company that does not pay IPI: ST base 1.000 x 1,40 = 1.400,00; ST 252 - 120.
-      {7401, 74003, "U", 20, 50.00, 0, "010|12.00|0.00|1000.00|120.00|0.00|1400.00|132.00",
+      {7401, 74003, "U", 20, 50.00, 0, "010|12.00|0.00|1000.00|120.00|0.00|1400.00|132.00", 1000.00,
        1132.00},
+      // Situations without ICMS of their own carry no base and no ICMS, a rate typed or not:
+      // 50 kg x 14,25 = 712,50 not taxed (041); 10 x 100,00 exempt (040) at 12 %; ICMS charged
+      // before by ST (060).
+      {7401, 74004, "P", 50, 14.25, 0, "041|0.00|0.00|0.00|0.00|0.00|0.00|0.00", 0, 712.50},
+      {7401, 74005, "U", 10, 100.00, 0, "040|12.00|0.00|0.00|0.00|0.00|0.00|0.00", 0, 1000.00},
+      {7401, 74006, "U", 10, 100.00, 0, "060|0.00|0.00|0.00|0.00|0.00|0.00|0.00", 0, 1000.00},
   };
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, "
+        "ALIQUOTA) VALUES (74041, 7404, 1, 7401, '041', 0)",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, "
+        "ALIQUOTA) VALUES (74051, 7405, 1, 7401, '040', 12)",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, "
+        "ALIQUOTA) VALUES (74061, 7406, 1, 7401, '060', 0)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "SEQUENCIAL_GRUPO_ICMS) VALUES (74004, 'CORTE NT', 74004, 7404)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "SEQUENCIAL_GRUPO_ICMS) VALUES (74005, 'CORTE ISENTO', 74005, 7405)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "SEQUENCIAL_GRUPO_ICMS) VALUES (74006, 'CORTE ST', 74006, 7406)"})
+    conn->ExecSQL(sql);
   int romaneio = 7410;
   for (const Caso& c : casos) {
     SCOPED_TRACE(romaneio);
@@ -174,6 +201,10 @@ TEST_F(FaturamentoImpostosTest, IcmsPeloGrupoDoProdutoEDestinoComReducaoStEIpi) 
                     "I.SEQUENCIAL_NOTA_SAIDA WHERE NS.SEQUENCIAL_ROMANEIO = :R",
                     {Variant(romaneio)}),
               c.Item);
+    EXPECT_DOUBLE_EQ(Numero("SELECT BASE_CALCULO_ICMS FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                            "SEQUENCIAL_ROMANEIO = :R",
+                            {Variant(romaneio)}),
+                     c.Base);
     EXPECT_DOUBLE_EQ(
         Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R",
                {Variant(romaneio)}),

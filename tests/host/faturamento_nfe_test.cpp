@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 
 #include "edoc/esquema_nfe.h"
 #include "edoc/servidor_edoc_local.h"
@@ -113,6 +114,87 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
                        "SELECT CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (" +
                            notas.join(", ") + ")"})))
     EXPECT_EQ(servidor.Situacao(chave.toStdString()), "AUTORIZADA") << chave.toStdString();
+}
+
+// Load lists 3402 and 3403 billed, their NF-e authorised, their boletos issued, the registration
+// typed on each title and the demo's Sicoob remittance 900 taking them: all through erp-host.
+// 340201: 300 kg x 18,90 + 10 x 45,00 = 6.120,00 at 28/56 days, 3.060,00 each; 340202 in cash;
+// 340301 in two halves.
+TEST_F(HostTest, BilledTitlesReachTheRemittanceThroughTheirInstructions) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  edoc::ServidorEdocLocal servidor;
+  ApontaServidorEdoc(servidor.Porta());
+  const Result faturado = RunHost({"faturar", db, "3402", "3403"});
+  ASSERT_EQ(faturado.code, 0) << faturado.err.toStdString();
+  EXPECT_TRUE(faturado.out.contains("\t100000000\t98014-1\t"));
+  EXPECT_EQ(Vezes(faturado.out, "\t3060,00\n"), 2) << faturado.out.toStdString();
+  const QStringList notas = Coluna(RunHost({"sql", db,
+                                            "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                                            "SEQUENCIAL_ROMANEIO IN (3402, 3403)"}));
+  ASSERT_EQ(notas.size(), 3);
+  const Result enviado = RunHost(QStringList{"nfe", db} + notas + QStringList{"--enviar"});
+  ASSERT_EQ(enviado.code, 0) << enviado.out.toStdString();
+  const QStringList titulos{"100000000", "100000001", "100000003", "100000004"};
+  const Result boletos = RunHost(QStringList{"emitir-boletos", db} + titulos);
+  ASSERT_EQ(boletos.code, 0) << boletos.out.toStdString() << boletos.err.toStdString();
+
+  const Result instrucao =
+      RunHost(QStringList{"instrucao", db} + titulos + QStringList{"--codigo", "1"});
+  ASSERT_EQ(instrucao.code, 0) << instrucao.err.toStdString();
+  for (const QString& t : titulos)
+    EXPECT_TRUE(
+        instrucao.out.contains("título " + t + ": instrução 1 registrada (Entrada de Títulos)\n"))
+        << instrucao.out.toStdString();
+  // A code outside the catalogue, and a title nobody has, are refused.
+  Result recusa = RunHost({"instrucao", db, "100000002", "--codigo", "9999"});
+  EXPECT_EQ(recusa.code, 1);
+  EXPECT_TRUE(recusa.err.contains("A instrução de cobrança informada não é válida."))
+      << recusa.err.toStdString();
+  EXPECT_TRUE(recusa.err.contains("título 100000002: instrução 9999 não registrada"));
+  recusa = RunHost({"instrucao", db, "123456789", "--codigo", "1"});
+  EXPECT_EQ(recusa.code, 1);
+  EXPECT_TRUE(recusa.err.contains("Título 123456789 não encontrado.")) << recusa.err.toStdString();
+  EXPECT_EQ(RunHost({"instrucao", db, "100000002"}).code, 2);
+
+  const Result remessa = RunHost({"remessa", db, "900", "--adicionar", "--dir", dir.path()});
+  ASSERT_EQ(remessa.code, 0) << remessa.err.toStdString();
+  EXPECT_TRUE(remessa.out.startsWith("4 instruções não enviadas adicionadas à remessa\n"))
+      << remessa.out.toStdString();
+  QFile f(remessa.out.trimmed().split("\n").back());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  // Segment P of each title, by its key in fifteen digits: account 10, and its value.
+  QMap<QByteArray, QByteArray> valores;
+  for (qsizetype i = 0; i + 240 <= bytes.size(); i += 242)
+    if (bytes[i + 13] == 'P' && bytes.mid(i + 195, 10) == "0000000010")
+      valores[bytes.mid(i + 205, 15)] = bytes.mid(i + 85, 15);
+  EXPECT_EQ(valores.value("000000100000000"), "000000000306000");
+  EXPECT_EQ(valores.value("000000100000001"), "000000000306000");
+  EXPECT_TRUE(valores.contains("000000100000003"));
+  EXPECT_TRUE(valores.contains("000000100000004"));
+  EXPECT_EQ(valores.value("000000100000003"), valores.value("000000100000004"));
+}
+
+// One boleto for a billed Sicoob title, whether issued or printed: 98014-1 of load list 8701
+// billed on 04/01/2027, 475,00 due 01/02/2027 (factor 1000 + 709 days after 22/02/2025 = 1709).
+// Free field: wallet 1, agency 3069, modality 01, client 0987654, our number 0000001 with its
+// digit 9 (3069 0000987654 0000001 weighted 3197: 288, rest 2, 11 - 2) and the instalment "001"
+// as the title screens give bank 756; general digit 6 (weights 2 to 9: 753, rest 5, 11 - 5).
+TEST_F(HostTest, ABilledSicoobTitleHasOneBarCodeIssuedOrPrinted) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  ASSERT_EQ(RunHost({"faturar", db, "8701", "--data", "04/01/2027"}).code, 0);
+  const QString codigo = "75696170900000475001306901098765400000019001";
+  const QString linha = "75691.30698 01098.765405 00000.190017 6 17090000047500";
+  const Result emitido = RunHost({"emitir-boletos", db, "100000000"});
+  ASSERT_EQ(emitido.code, 0) << emitido.err.toStdString();
+  EXPECT_TRUE(emitido.out.startsWith("100000000\t98014-1\t1\t" + linha + "\temitido\n"))
+      << emitido.out.toStdString();
+  const Result impresso = RunHost({"boleto", db, "100000000", "--png", dir.path()});
+  ASSERT_EQ(impresso.code, 0) << impresso.err.toStdString();
+  const QStringList campos = impresso.out.trimmed().split('\t');
+  ASSERT_EQ(campos.size(), 4) << impresso.out.toStdString();
+  EXPECT_EQ(campos[1].toStdString(), codigo.toStdString());
+  EXPECT_EQ(campos[2].toStdString(), linha.toStdString());
 }
 
 }  // namespace
