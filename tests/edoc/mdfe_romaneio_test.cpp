@@ -42,13 +42,13 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
     std::vector<std::pair<std::string, int>> descargas;  // town and its NF-e
   };
   const std::vector<Caso> casos = {
-      // One NF-e of 210 kg and 3 780.00 to Uberlândia (MG); truck FRI3A41, driver José Carlos.
+      // One NF-e of 210 kg and 3 780.00 to Campinas (SP); truck FRI3A41, driver José Carlos.
       {3401,
-       {"UFIni_18=SP", "UFFim_19=MG", "qNFe_71=1", "vCarga_73=3780.00", "qCarga_75=210.0000",
+       {"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=1", "vCarga_73=3780.00", "qCarga_75=210.0000",
         "placa_rodo_6=FRI3A41", "RENAVAM_rodo_45=00912345678", "tara_rodo_7=7200",
         "tpRod_rodo_34=03", "tpCar_rodo_35=02", "UF_rodo_36=SP",
         "xNome_rodo_13=JOSE CARLOS DA SILVA", "CPF_rodo_14=12345678909"},
-       {{"cMunDescarga_46=3170206", 1}}},
+       {{"cMunDescarga_46=3509502", 1}}},
       // Six NF-e of 112.4 kg and 5 459.40: five to São Paulo, one to Belo Horizonte.
       {75001,
        {"UFFim_19=SP", "qNFe_71=6", "vCarga_73=32756.40", "qCarga_75=674.4000",

@@ -55,13 +55,14 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
   QFile f(arquivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString xml = QString::fromUtf8(f.readAll());
-  // 3401's truck and driver; 75001's exact weight and its two towns of unloading.
+  // 3401's truck, driver and town of unloading; 75001's exact weight and its two towns.
   for (const char* trecho :
        {"<placa>FRI3A41</placa><RENAVAM>00912345678</RENAVAM><tara>7200</tara>",
         "<condutor><xNome>JOSE CARLOS DA SILVA</xNome><CPF>12345678909</CPF></condutor>"
         "<tpRod>03</tpRod><tpCar>02</tpCar>",
-        "<UFFim>MG</UFFim>", "<qCarga>210.0000</qCarga>", "<qCarga>674.4000</qCarga>",
-        "<cMunDescarga>3106200</cMunDescarga>", "<cMunDescarga>3550308</cMunDescarga>"})
+        "<UFFim>SP</UFFim>", "<qCarga>210.0000</qCarga>", "<qCarga>674.4000</qCarga>",
+        "<cMunDescarga>3509502</cMunDescarga>", "<cMunDescarga>3106200</cMunDescarga>",
+        "<cMunDescarga>3550308</cMunDescarga>"})
     EXPECT_TRUE(xml.contains(trecho)) << trecho;
 
   const Result enviado = RunHost(QStringList{"mdfe", db} + manifestos + QStringList{"--enviar"});
