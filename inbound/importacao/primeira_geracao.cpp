@@ -704,7 +704,8 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
          "LIBERADO_VALOR_COFINS_NFE) VALUES (:ID, :MAT, :ALM, :AD, :UN, :NOTA, :Q, :QC, :UN, :Q, "
          ":MERC, :MERC, :VU, :VUI, :VIPI, :CRIPI, :AIPIN, :BIPI, :AIPI, :VIPIN, :AICMS, :AICMS, "
          ":VICMS, :CRICMS, :CRST, :RED, :CFOP, :CST, :BICMS, :BST, :AST, :VST, :SIPI, :SPC, :SPC, "
-         ":APIS, :APIS, :ACOF, :ACOF, :VPIS, :VCOF, :CRPC, :CRPC, :BPIS, :BCOF, :DESC, 0, :RED, "
+         ":APIS, :APIS, :ACOF, :ACOF, :VPIS, :VCOF, :CRPC, :CRPC, :BPIS, :BCOF, :DESC, :DNOTA, "
+         ":RED, "
          ":DESP, :FRETE, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1)",
          {Variant(item),
           Variant(it.ProdutoPara),
@@ -744,6 +745,7 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
           Variant(ouLiquido(it.BaseCalculoPIS)),
           Variant(ouLiquido(it.BaseCalculoCofins)),
           Variant(it.DescontoItem),
+          Variant(ParteDescontoNota(imp.Documento, itens, it)),
           Variant(it.DespesasAcessorias),
           Variant(it.ValorFrete)});
     // A CT-e service without parameters teaches them once per import.
