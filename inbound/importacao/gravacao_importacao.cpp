@@ -101,7 +101,7 @@ void ChecaMapeamento(const TImportacao& imp) {
     if (it.ProdutoPara == 0) Recusa(ProdutoSemPara(it));
     if (it.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
     if (it.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
-    if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
+    if (it.IpiPara.empty()) Recusa(IpiSemPara(it));
     if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
     ValidaCfopOperacao(imp, it);
     if (imp.GeracaoAnterior && it.CfopPara.size() < 4)

@@ -507,7 +507,7 @@ TParte ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat
     if (l.ProdutoPara == 0) Recusa(ProdutoSemPara(l));
     if (l.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
     if (l.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
-    if (l.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
+    if (l.IpiPara.empty()) Recusa(IpiSemPara(l));
     if (l.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
   }
   // The titles pay the document's total (its taxes and freight too, not only the lines).

@@ -230,6 +230,13 @@ std::string ProdutoSemPara(const TItemImportacao& linha) {
          "material no Cadastro de Materiais (Material x Fornecedor).";
 }
 
+std::string IpiSemPara(const TItemImportacao& linha) {
+  return "Existe campo Para do IPI que deve ser informado: item " + std::to_string(linha.id_item) +
+         ", situação " + linha.IpiDe +
+         ". Informe a situação na coluna Para da importação, ou no DE-PARA de situação do IPI da "
+         "categoria de entrada.";
+}
+
 void ChecaItensDoDocumento(const TDocumentoXml& d, const std::vector<TItemImportacao>& linhas) {
   if (d.CTe) {
     if (linhas.empty()) Recusa("Operação não realizada! O documento não possui itens.");

@@ -114,6 +114,8 @@ void ChecaItensDoDocumento(const TDocumentoXml& documento,
 // The refusal of a line without a material: its item, supplier code and description, and where
 // it is mapped.
 std::string ProdutoSemPara(const TItemImportacao& linha);
+// The refusal of a line without an IPI situation: its item and the document's situation.
+std::string IpiSemPara(const TItemImportacao& linha);
 
 // What the lines teach: each unit as a conversion of its material and the category's CFOP,
 // ICMS, IPI and PIS/COFINS DE-PARA rows.
