@@ -101,7 +101,7 @@ void ChecaMapeamento(const TImportacao& imp) {
     if (it.ProdutoPara == 0) Recusa(ProdutoSemPara(it));
     if (it.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
     if (it.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
-    if (it.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
+    if (it.IpiPara.empty()) Recusa(IpiSemPara(it));
     if (it.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
     ValidaCfopOperacao(imp, it);
     if (imp.GeracaoAnterior && it.CfopPara.size() < 4)
@@ -435,7 +435,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
          "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA, "
          "SEQUENCIAL_NOTA_SAIDA) VALUES (:ID, :NOTA, :MAT, "
-         ":ALM, :AD, :UN, :UNE, :Q, :QU, :QC, :VU, :VUI, :MERC, :TOT, :DESC, 0, :RED, :CFOP, "
+         ":ALM, :AD, :UN, :UNE, :Q, :QU, :QC, :VU, :VUI, :MERC, :TOT, :DESC, :DNOTA, :RED, :CFOP, "
          ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, "
          ":BST, :AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, "
          ":APIS, "
@@ -458,6 +458,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(mercadoria),
           Variant(mercadoria + (it.ValorIPI > 0 ? it.ValorIPI : 0)),
           Variant(it.DescontoItem),
+          Variant(ParteDescontoNota(imp.Documento, itens, it)),
           Variant(it.ReducaoIcms),
           Texto(it.CfopPara),
           Texto(it.IcmsPara),

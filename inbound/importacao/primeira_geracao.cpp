@@ -507,7 +507,7 @@ TParte ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat
     if (l.ProdutoPara == 0) Recusa(ProdutoSemPara(l));
     if (l.CfopPara.empty()) Recusa("Existe campo Para do CFOP que deve ser informado.");
     if (l.IcmsPara.empty()) Recusa("Existe campo Para do ICMS que deve ser informado.");
-    if (l.IpiPara.empty()) Recusa("Existe campo Para do IPI que deve ser informado.");
+    if (l.IpiPara.empty()) Recusa(IpiSemPara(l));
     if (l.CofinsPara.empty()) Recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
   }
   // The titles pay the document's total (its taxes and freight too, not only the lines).
@@ -704,7 +704,8 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
          "LIBERADO_VALOR_COFINS_NFE) VALUES (:ID, :MAT, :ALM, :AD, :UN, :NOTA, :Q, :QC, :UN, :Q, "
          ":MERC, :MERC, :VU, :VUI, :VIPI, :CRIPI, :AIPIN, :BIPI, :AIPI, :VIPIN, :AICMS, :AICMS, "
          ":VICMS, :CRICMS, :CRST, :RED, :CFOP, :CST, :BICMS, :BST, :AST, :VST, :SIPI, :SPC, :SPC, "
-         ":APIS, :APIS, :ACOF, :ACOF, :VPIS, :VCOF, :CRPC, :CRPC, :BPIS, :BCOF, :DESC, 0, :RED, "
+         ":APIS, :APIS, :ACOF, :ACOF, :VPIS, :VCOF, :CRPC, :CRPC, :BPIS, :BCOF, :DESC, :DNOTA, "
+         ":RED, "
          ":DESP, :FRETE, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1)",
          {Variant(item),
           Variant(it.ProdutoPara),
@@ -744,6 +745,7 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
           Variant(ouLiquido(it.BaseCalculoPIS)),
           Variant(ouLiquido(it.BaseCalculoCofins)),
           Variant(it.DescontoItem),
+          Variant(ParteDescontoNota(imp.Documento, itens, it)),
           Variant(it.DespesasAcessorias),
           Variant(it.ValorFrete)});
     // A CT-e service without parameters teaches them once per import.

@@ -25,6 +25,15 @@ double R2(double v) {
   return db::RoundHalfAway(v, 2);
 }
 
+double ParteDescontoNota(const TDocumentoXml& d, const std::vector<TItemImportacao>& itens,
+                         const TItemImportacao& it) {
+  const double produtos = Num(d.TotalProdutos);
+  const bool linhasComDesconto = std::any_of(
+      itens.begin(), itens.end(), [](const TItemImportacao& l) { return l.DescontoItem != 0; });
+  if (linhasComDesconto || produtos == 0) return 0;
+  return R2(Num(d.Descontos) * it.ProdutoValor / produtos);
+}
+
 std::string Sem(std::string texto, const std::string& parte) {
   for (size_t p; (p = texto.find(parte)) != std::string::npos;) texto.erase(p, parte.size());
   return texto;
@@ -219,6 +228,13 @@ std::string ProdutoSemPara(const TItemImportacao& linha) {
          linha.ProdutoDescricao +
          ". Informe o material na coluna Para da importação, ou ligue o código do fornecedor ao "
          "material no Cadastro de Materiais (Material x Fornecedor).";
+}
+
+std::string IpiSemPara(const TItemImportacao& linha) {
+  return "Existe campo Para do IPI que deve ser informado: item " + std::to_string(linha.id_item) +
+         ", situação " + linha.IpiDe +
+         ". Informe a situação na coluna Para da importação, ou no DE-PARA de situação do IPI da "
+         "categoria de entrada.";
 }
 
 void ChecaItensDoDocumento(const TDocumentoXml& d, const std::vector<TItemImportacao>& linhas) {

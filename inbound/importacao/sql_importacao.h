@@ -19,6 +19,10 @@ namespace kapro::entrada::importacao::sql {
 double Num(const std::string& texto);
 // Two decimals, half away from zero on the decimal value (20.955 is 20.96).
 double R2(double v);
+// A line's share of the header discount by its value, R2, as the stock cost takes it: only when
+// no line of `itens` carries a discount of its own (the lines are then already net of it).
+double ParteDescontoNota(const TDocumentoXml& d, const std::vector<TItemImportacao>& itens,
+                         const TItemImportacao& it);
 // `texto` without every occurrence of `parte`.
 std::string Sem(std::string texto, const std::string& parte);
 // Zeros on the left up to three characters; longer texts unchanged.
@@ -110,6 +114,8 @@ void ChecaItensDoDocumento(const TDocumentoXml& documento,
 // The refusal of a line without a material: its item, supplier code and description, and where
 // it is mapped.
 std::string ProdutoSemPara(const TItemImportacao& linha);
+// The refusal of a line without an IPI situation: its item and the document's situation.
+std::string IpiSemPara(const TItemImportacao& linha);
 
 // What the lines teach: each unit as a conversion of its material and the category's CFOP,
 // ICMS, IPI and PIS/COFINS DE-PARA rows.

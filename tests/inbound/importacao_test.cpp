@@ -786,6 +786,17 @@ TEST_F(Importacao, RecusasAntesEDentroDaTransacaoNaoDeixamNada) {
        "código ABC-100 - CARNE BOVINA CONGELADA. Informe o material na coluna Para da importação, "
        "ou ligue o código do fornecedor ao material no Cadastro de Materiais (Material x "
        "Fornecedor)."},
+      {"situação do IPI sem Para",
+       [](TImportacao& i) {
+         for (TItemImportacao& it : i.Itens)
+           if (it.id_item == 2) {
+             it.IpiDe = "52";
+             it.IpiPara.clear();
+           }
+       },
+       "Erro ao importar nota 1234 - Existe campo Para do IPI que deve ser informado: item 2, "
+       "situação 52. Informe a situação na coluna Para da importação, ou no DE-PARA de situação "
+       "do IPI da categoria de entrada."},
       {"agrupado sem material passa à próxima checagem",
        [](TImportacao& i) {
          i.Itens[0].ProdutoPara = 0;

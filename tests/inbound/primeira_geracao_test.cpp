@@ -400,8 +400,13 @@ TEST_F(PrimeiraGeracao, RecusasNadaGravam) {
        },
        "Operação não realizada! O documento tem 3 itens e a importação manteve 2. Itens não "
        "mapeados:\r Item 3: ABC-7 - CAIXA DE PAPELAO"},
-      {"PARA do IPI vazio", [](TImportacao& i, db::Connection&) { i.Itens[2].IpiPara.clear(); },
-       "Existe campo Para do IPI que deve ser informado."},
+      {"PARA do IPI vazio",
+       [](TImportacao& i, db::Connection&) {
+         for (TItemImportacao& l : i.Itens)
+           if (l.ProdutoDe == "ABC-7") l.IpiPara.clear();
+       },
+       "Existe campo Para do IPI que deve ser informado: item 3, situação 53. Informe a situação "
+       "na coluna Para da importação, ou no DE-PARA de situação do IPI da categoria de entrada."},
       {"títulos a menor", [](TImportacao& i, db::Connection&) { i.Titulos[0].Valor = 500; },
        "Valor dos Títulos não confere com os itens da nota."},
       {"sem fator", [](TImportacao& i, db::Connection&) { i.Itens[2].FatorConversao = 0; },

@@ -461,6 +461,13 @@ TEST_F(ProcureToPay, DocumentosDoFornecedorEmSequencia) {
       // 15.00 - 54.00 - 4.95 - 22.80 = 218.25 / 10 kg.
       {Fixture("nfe_77001_latin1.xml"), "7716|315|0|F|1\n",
        "77001|300|0|0|54|15|4,95|22,8|0|21,825\n"},
+      // Only the header's discount of 0.03 on two lines of 500.00: each line's share is 0.015 ->
+      // 0.02, so the lines with their taxes make 999.96 against 999.97, within the cent.
+      // Butter 500.00 - 0.02 - 90.00 - 8.25 - 38.00 = 363.73 / 20 kg; pots 500.00 - 0.02 -
+      // 60.00 - 8.25 - 38.00 = 393.73 / 200.
+      {Fixture("nfe_77001_desconto_nota.xml"), "7719|999,97|0|F|1\n",
+       "77001|500|0|0|90|0|8,25|38|0|18,1865\n"
+       "77003|500|0|0|60|0|8,25|38|0|1,96865\n"},
   };
   for (const auto& d : documentos) {
     const std::string xml =
@@ -472,6 +479,11 @@ TEST_F(ProcureToPay, DocumentosDoFornecedorEmSequencia) {
     EXPECT_EQ(Linhas(cabecalho, {Variant(r.Nota)}), d.cabecalho);
     EXPECT_EQ(Linhas(itens, {Variant(r.Nota)}), d.itens);
   }
+  EXPECT_EQ(Linhas("SELECT I.DESCONTO_NOTA FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
+                   "KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
+                   "I.SEQUENCIAL_NOTA_ENTRADA WHERE N.NOTA_ENTRADA = 7719 ORDER BY "
+                   "I.CODIGO_MATERIAL"),
+            "0,02\n0,02\n");
   // The ISO-8859-1 names read as they are written.
   EXPECT_EQ(Linhas("SELECT NOME_EMITENTE FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE CHAVE = "
                    "'35261277123456000173550010000077161771600167'"),
