@@ -182,7 +182,15 @@ TEST_F(HostTest, BilledTitlesReachTheRemittanceThroughTheirInstructions) {
 // as the title screens give bank 756; general digit 6 (weights 2 to 9: 753, rest 5, 11 - 5).
 TEST_F(HostTest, ABilledSicoobTitleHasOneBarCodeIssuedOrPrinted) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  edoc::ServidorEdocLocal servidor;
+  ApontaServidorEdoc(servidor.Porta());
   ASSERT_EQ(RunHost({"faturar", db, "8701", "--data", "04/01/2027"}).code, 0);
+  // A boleto is issued once its invoice's NF-e is transmitted.
+  const QStringList notas = Coluna(RunHost(
+      {"sql", db,
+       "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 8701"}));
+  const Result enviado = RunHost(QStringList{"nfe", db} + notas + QStringList{"--enviar"});
+  ASSERT_EQ(enviado.code, 0) << enviado.out.toStdString();
   const QString codigo = "75696170900000475001306901098765400000019001";
   const QString linha = "75691.30698 01098.765405 00000.190017 6 17090000047500";
   const Result emitido = RunHost({"emitir-boletos", db, "100000000"});
