@@ -265,12 +265,6 @@ Variant ValorOuZero(const Variant& v) {
 
 }  // namespace
 
-std::string DigitosNossoNumero(const std::string& texto) {
-  std::string d = SoNumeros(texto);
-  const size_t p = d.find_first_not_of('0');
-  return p == std::string::npos ? std::string("0") : d.substr(p);
-}
-
 // The work a reading sends to the connection's thread, in the order sent.
 struct TInterfaceRetorno::Fila {
   struct Pedido {
