@@ -13,20 +13,6 @@
 
 namespace kapro::host {
 
-namespace {
-
-// Whether `arquivo` lies in a version-control checkout (a folder above it holds .git).
-bool NumRepositorio(const std::filesystem::path& arquivo) {
-  for (std::filesystem::path p = arquivo.parent_path(); !p.empty(); p = p.parent_path()) {
-    std::error_code erro;
-    if (std::filesystem::exists(p / ".git", erro)) return true;
-    if (p == p.root_path()) break;
-  }
-  return false;
-}
-
-}  // namespace
-
 int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CallOptions o;
   std::vector<std::string> positional;
@@ -53,29 +39,9 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   if (positional.size() != 2 || conta <= 0)
     throw UsageError("retorno recebe DB ARQUIVO --conta SEQUENCIAL_CONTA_CORRENTE");
-  std::string arquivo = std::filesystem::absolute(positional[1]).string();
+  const std::string arquivo = std::filesystem::absolute(positional[1]).string();
   if (!std::filesystem::is_regular_file(arquivo))
     throw UsageError("Arquivo de retorno não encontrado: " + positional[1]);
-  // Processing renames its file to .BAK: a file of a checkout (the demo's) is processed as a
-  // copy, so the checkout stays as it is.
-  std::filesystem::path pasta;  // the copy's folder, removed at the end
-  struct RemoveCopia {
-    const std::filesystem::path& pasta;
-    ~RemoveCopia() {
-      std::error_code erro;
-      if (!pasta.empty()) std::filesystem::remove_all(pasta, erro);
-    }
-  } removeCopia{pasta};
-  if (processar && NumRepositorio(arquivo)) {
-    pasta =
-        std::filesystem::temp_directory_path() / ("erp-host-retorno-" + std::to_string(getpid()));
-    std::filesystem::create_directories(pasta);
-    const std::filesystem::path copia = pasta / std::filesystem::path(arquivo).filename();
-    std::filesystem::copy_file(arquivo, copia, std::filesystem::copy_options::overwrite_existing);
-    err << "erp-host: " << arquivo
-        << " está num repositório: processa-se uma cópia, e o arquivo fica como está\n";
-    arquivo = copia.string();
-  }
   SemTela(o, positional[0], "Bancora");
 
   using LinhaFn = void (*)(const char*, void*);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
+#include "collection/returns/digitos_nosso_numero.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 
@@ -119,8 +121,28 @@ class Numeracoes {
     }
   }
 
+  // Whether a title of the bank (its own or as correspondent) holds `numero`, compared as a
+  // return matches them (digits without leading zeros); the bank's numbers are read once.
+  bool Tomado(const Variant& banco, const std::string& numero) {
+    auto [tomados, novo] = tomados_.try_emplace(banco.AsFloat());
+    if (novo) {
+      auto q = conn_.Prepare(
+          "SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER "
+          "WHERE (CODIGO_BANCO = :B OR BANCO_CORRESPONDENTE = :B) "
+          "AND NUMERO_TITULO_BANCO IS NOT NULL");
+      q->SetParam("B", banco);
+      q->Execute();
+      while (q->Next()) tomados->second.insert(DigitosNossoNumero(q->AsString(0)));
+    }
+    return tomados->second.contains(DigitosNossoNumero(numero));
+  }
+  void Toma(const Variant& banco, const std::string& numero) {
+    tomados_[banco.AsFloat()].insert(DigitosNossoNumero(numero));
+  }
+
  private:
   db::Connection& conn_;
+  std::map<double, std::set<std::string>> tomados_;  // see Tomado
   std::map<std::pair<double, double>, std::pair<double, double>> chaves_;
   std::map<std::pair<double, double>, Numeracao> numeracoes_;
 };
@@ -150,8 +172,8 @@ ReservaNossoNumero Reserva(db::Connection& conn, Numeracoes& numeracoes,
   if (!n.PorBanco && conta.IsNullOrEmpty())
     throw Exception("Não existe Conta Corrente cadastrada no título " + numeroTitulo +
                     " e nenhuma conta default neste banco!");
-  // A number another title of the bank already holds is passed over: a return for it would
-  // match both titles.
+  // A number another title of the bank already holds (as a return compares them: "0000123" holds
+  // 123) is passed over: a return for it would match both titles.
   int64_t proximo = Proximo(n);
   std::string numero;
   for (;; ++proximo) {
@@ -161,16 +183,13 @@ ReservaNossoNumero Reserva(db::Connection& conn, Numeracoes& numeracoes,
     const size_t largura = n.Fim.IsNullOrEmpty() ? 0 : IntToStr(Inteiro(n.Fim)).size();
     if (numero.size() < largura) numero.insert(0, largura - numero.size(), '0');
     numero = n.Prefixo + numero;
-    if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = :B "
-                         "AND NUMERO_TITULO_BANCO = :N AND SEQUENCIAL_TITULO_RECEBER <> :T",
-                         {banco, Variant(numero), Variant(SequencialTituloReceber)})
-            .AsInteger() == 0)
-      break;
+    if (!numeracoes.Tomado(banco, numero)) break;
   }
   conn.ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :N "
       "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
       {Variant(numero), Variant(SequencialTituloReceber)});
+  numeracoes.Toma(banco, numero);
   n.Atual = Variant(proximo);
   n.Alterada = true;
   return {numero, {}, Faixa(n, proximo + 1).Mensagem};

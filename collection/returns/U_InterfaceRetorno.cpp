@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "collection/returns/digitos_nosso_numero.h"
 #include "collection/returns/processa_retorno.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -37,14 +38,6 @@ std::string EmpresaDoRetorno(const std::string& coluna) {
   std::string texto = kEmpresaDoRetorno;
   for (size_t p; (p = texto.find("{E}")) != std::string::npos;) texto.replace(p, 3, coluna);
   return texto;
-}
-
-// Digits of a text without leading zeros ("0" when none): the digits value the nosso-número
-// steps compare.
-std::string DigitosNossoNumero(const std::string& texto) {
-  std::string d = SoNumeros(texto);
-  const size_t p = d.find_first_not_of('0');
-  return p == std::string::npos ? std::string("0") : d.substr(p);
 }
 
 // A title's nosso número as a digits value, and the titles of a bank that a return of the

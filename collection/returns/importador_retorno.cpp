@@ -94,23 +94,30 @@ std::string Cortado(const Corte& c, const CampoFixo* campo, std::string_view lin
   return std::string(Apara(texto));
 }
 
-// A number of a bank file's field: blank is 0; a text that reads as no number, none.
-std::optional<double> LeNumeroRetorno(std::string_view texto) {
-  const std::string_view t = Apara(texto);
-  if (t.empty()) return 0;
-  bool digitos = t.size() <= 18;
-  double valor = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') {
-      digitos = false;
-      break;
-    }
-    valor = valor * 10 + (c - '0');
+// What a money or long-date cut of a line holds that is no amount or no date, as the rest of
+// the message (empty when it reads). An amount is digits; a blank one is 0 where `brancoZero`
+// (CNAB 400), as is one the line does not reach. A long date is blank, all zeros or a calendar
+// date.
+std::string CampoIlegivel(const Corte& c, const CampoFixo* campo, std::string_view linha,
+                          bool brancoZero) {
+  if (c.campo.empty()) return {};
+  const std::string texto = Cortado(c, campo, linha);
+  const std::string nome(c.campo);
+  switch (c.conversao) {
+    case Conversao::Dinheiro:
+      if (texto.empty() && (brancoZero || linha.size() < static_cast<size_t>(campo->inicio)))
+        return {};
+      if (texto.empty()) return "o campo " + nome + " em branco, que não é um valor.";
+      if (texto.size() <= 18 && IsAsciiDigits(texto)) return {};
+      return "\"" + texto + "\" no campo " + nome + ", que não é um valor.";
+    case Conversao::DataLonga:
+    case Conversao::DataAnoMesDia:
+      if (texto.find_first_not_of('0') == std::string::npos) return {};
+      if (!DataRetorno(texto, c.conversao, 0).IsNull()) return {};
+      return "\"" + texto + "\" no campo " + nome + ", que não é uma data.";
+    default:
+      return {};
   }
-  if (digitos) return valor;
-  double lido = 0;
-  if (TryStrToFloat(t, lido) && std::isfinite(lido)) return lido;
-  return std::nullopt;
 }
 
 bool Casa(const RegistroRetorno& r, const CamposDoRegistro& campos, std::string_view linha) {
@@ -733,7 +740,14 @@ std::string VerificaLotes240(const std::vector<std::string_view>& linhas) {
 }  // namespace
 
 double NumeroRetorno(std::string_view texto) {
-  return LeNumeroRetorno(texto).value_or(0);
+  const std::string_view t = Apara(texto);
+  if (t.size() <= 18 && IsAsciiDigits(t)) {
+    double valor = 0;
+    for (char c : t) valor = valor * 10 + (c - '0');
+    return valor;
+  }
+  double lido = 0;
+  return TryStrToFloat(t, lido) && std::isfinite(lido) ? lido : 0;
 }
 
 Variant DataRetorno(std::string_view texto, Conversao conversao, int anoAtual) {
@@ -845,21 +859,19 @@ std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno
   const RegistroRetorno* trailer = RegistroDe(variante, Papel::Trailer);
   if (trailer && !trailer->opcional && !Casa(*trailer, CamposDe(*trailer), linhas[ultima]))
     return "O arquivo está incompleto: falta o registro trailer no fim.";
-  // An amount the bank wrote that reads as no number would be taken as 0,00.
+  // An amount or a date the bank wrote that reads as none would be taken as 0,00 or no date.
+  const bool cnab240 = RegistroDe(variante, Papel::Complemento) != nullptr;
   for (size_t i = 0; i < linhas.size(); ++i)
     for (size_t k = 0; k < campos.size(); ++k) {
       const RegistroRetorno& r = variante.registros[k];
       if (!Casa(r, campos[k], linhas[i])) continue;
-      for (size_t c = 0; c < r.cortes.size(); ++c) {
-        if (r.cortes[c].conversao != Conversao::Dinheiro) continue;
-        const std::string texto = Cortado(r.cortes[c], campos[k].cortes[c], linhas[i]);
-        if (!LeNumeroRetorno(texto))
-          return "A linha " + std::to_string(i + 1) + " do arquivo tem \"" + texto +
-                 "\" no campo " + std::string(r.cortes[c].campo) + ", que não é um valor.";
-      }
+      for (size_t c = 0; c < r.cortes.size(); ++c)
+        if (std::string erro = CampoIlegivel(r.cortes[c], campos[k].cortes[c], linhas[i], !cnab240);
+            !erro.empty())
+          return "A linha " + std::to_string(i + 1) + " do arquivo tem " + erro;
       break;
     }
-  return RegistroDe(variante, Papel::Complemento) ? VerificaLotes240(linhas) : std::string();
+  return cnab240 ? VerificaLotes240(linhas) : std::string();
 }
 
 void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {

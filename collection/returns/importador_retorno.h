@@ -24,9 +24,10 @@ void ImportaRetornoPorNome(TInterfaceRetorno& form, std::string_view exportacao)
 std::string TextoDoRetorno(std::string bytes);
 
 // The file's problem as a message, or empty when every line has the layout's width, the
-// first line is the file header of `banco`, the last the trailer, every byte is text and
-// every amount a number; in a CNAB 240 file also each T segment has its U and the counts and
-// totals the trailers inform are the file's.
+// first line is the file header of `banco`, the last the trailer, every byte is text, every
+// amount digits (blank in CNAB 400) and every eight-digit date blank, zeros or a calendar date;
+// in a CNAB 240 file also each T segment has its U and the counts and totals the trailers
+// inform are the file's.
 std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno& variante,
                                    int banco);
 

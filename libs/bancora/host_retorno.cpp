@@ -1,5 +1,8 @@
 #include "libs/bancora/host_retorno.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,18 +17,17 @@
 namespace kapro {
 namespace {
 
-// The confirming user who chooses the given file and answers the offer to process the return
-// as asked.
+// The confirming user who chooses the given file and declines the offer to process the return
+// after its import (the command processes it itself, see Processa).
 class UsuarioRetorno : public UsuarioConfirma {
  public:
-  UsuarioRetorno(std::string arquivo, bool processar)
-      : arquivo_(std::move(arquivo)), processar_(processar) {}
+  explicit UsuarioRetorno(std::string arquivo) : arquivo_(std::move(arquivo)) {}
 
   ui::ModalResult Message(const ui::MessageRequest& request) override {
     const ui::ModalResult r = UsuarioConfirma::Message(request);
     if (request.text == "Deseja processar o retorno?") {
       Mensagens.pop_back();
-      return processar_ ? ui::ModalResult::Yes : ui::ModalResult::No;
+      return ui::ModalResult::No;
     }
     return r;
   }
@@ -37,8 +39,59 @@ class UsuarioRetorno : public UsuarioConfirma {
 
  private:
   std::string arquivo_;
-  bool processar_;
 };
+
+// Whether `arquivo` lies in a version-control checkout (a folder above it holds .git).
+bool NumRepositorio(const std::filesystem::path& arquivo) {
+  for (std::filesystem::path p = arquivo.parent_path(); !p.empty(); p = p.parent_path()) {
+    std::error_code erro;
+    if (std::filesystem::exists(p / ".git", erro)) return true;
+    if (p == p.root_path()) break;
+  }
+  return false;
+}
+
+// The return's file as its log and its row name it.
+void NomeiaArquivo(db::Connection& conn, double retorno, const std::string& arquivo) {
+  const Variant r(static_cast<int64_t>(retorno));
+  conn.ExecSQL("UPDATE KAPRO_FIN.LOG_RETORNO SET ARQUIVO = :A WHERE SEQUENCIAL_RETORNO = :R",
+               {Variant(arquivo), r});
+  conn.ExecSQL("UPDATE KAPRO_FIN.RETORNO SET NOME_ARQUIVO = :A WHERE SEQUENCIAL_RETORNO = :R",
+               {Variant(arquivo), r});
+}
+
+// Processes the return of `arquivo`. Processing reads and renames to .BAK the file the return's
+// log names: a file of a checkout (the demo's) is processed from a copy, so the checkout stays
+// as it is, and the return then names the file itself, as a desk's run does.
+void Processa(db::Connection& conn, TF_ArquivoRetornoDetalhe& form, double retorno,
+              const std::string& arquivo, std::vector<std::string>& resultado) {
+  NomeiaArquivo(conn, retorno, arquivo);
+  if (!NumRepositorio(arquivo)) {
+    form.B_ProcessarRetorno->Click();
+    return;
+  }
+  resultado.push_back(arquivo +
+                      " está num repositório: processa-se uma cópia, e o arquivo fica como está");
+  struct Pasta {
+    std::filesystem::path caminho;
+    ~Pasta() {
+      std::error_code erro;
+      std::filesystem::remove_all(caminho, erro);
+    }
+  } pasta{std::filesystem::temp_directory_path() /
+          ("erp-host-retorno-" + std::to_string(getpid()))};
+  std::filesystem::create_directories(pasta.caminho);
+  const std::filesystem::path copia = pasta.caminho / std::filesystem::path(arquivo).filename();
+  std::filesystem::copy_file(arquivo, copia, std::filesystem::copy_options::overwrite_existing);
+  NomeiaArquivo(conn, retorno, copia.string());
+  try {
+    form.B_ProcessarRetorno->Click();
+  } catch (...) {
+    NomeiaArquivo(conn, retorno, arquivo);
+    throw;
+  }
+  NomeiaArquivo(conn, retorno, arquivo);
+}
 
 std::string Celula(db::Statement& q, int coluna) {
   if (q.IsNull(coluna)) return {};
@@ -81,7 +134,7 @@ void Postados(db::Connection& conn, const TF_ArquivoRetornoDetalhe& form, double
 int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, bool processar,
                            LinhaRetornoHost linha, void* contexto, ProgressoRetornoHost progresso) {
   using namespace kapro;
-  UsuarioRetorno usuario(arquivo ? arquivo : "", processar);
+  UsuarioRetorno usuario(arquivo ? arquivo : "");
   std::vector<std::string> resultado;
   bool sucesso = false;
   db::Connection* transacao = nullptr;  // the connection of the new return's transaction
@@ -111,7 +164,7 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
         TF_ArquivoRetornoDetalhe form(conn, pendente, empresa);
         resultado.push_back("retorno " + FormatFloat("0", pendente) +
                             "\timportado antes e não processado: processando");
-        form.B_ProcessarRetorno->Click();
+        Processa(conn, form, pendente, usuario.Arquivo(), resultado);
         Postados(conn, form, pendente, resultado);
         sucesso = form.UltimoProcessamento.Processado;
         return;
@@ -160,7 +213,7 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
                           " linha(s) com erro");
       sucesso = !processar;
       if (!processar) return;
-      if (!form.processou) form.B_ProcessarRetorno->Click();
+      Processa(conn, form, retorno, usuario.Arquivo(), resultado);
       Postados(conn, form, retorno, resultado);
       sucesso = form.UltimoProcessamento.Processado;
     });

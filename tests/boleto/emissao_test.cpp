@@ -138,6 +138,19 @@ TEST_F(Emissao, ReservationPassesOverNumbersOtherTitlesOfTheBankHold) {
   EXPECT_EQ(Conta("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 237"), 3);
 }
 
+// A number is held as a return matches it: by its digits without leading zeros, on a title of
+// the bank or of which the bank is the correspondent.
+TEST_F(Emissao, ReservationPassesOverNumbersHeldWithLeadingZerosOrByACorrespondent) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 237, NUMERO_TITULO_BANCO = '0000001' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9106");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 1, BANCO_CORRESPONDENTE = 237, "
+      "NUMERO_TITULO_BANCO = '0002' WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+  EXPECT_EQ(GeraNossoNumero(*conn, 9102), "3");
+  EXPECT_EQ(Conta("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 237"), 3);
+}
+
 // The range check's result and texts around the range end, per account and per bank.
 TEST_F(Emissao, RangeCheckAtTheEndOfTheRange) {
   conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET NOME = 'BANCO DO BRASIL' WHERE CODIGO_BANCO = 1");

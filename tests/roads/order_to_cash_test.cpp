@@ -514,7 +514,7 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
                          {74, venc + "000000000020267756"},
                          {106, seuNumero + "09"}}),
                Registro({{1, "7560001300002U 06"},
-                         {78, Zeros(20267, 15) + Zeros(20267, 15)},
+                         {78, Zeros(20267, 15) + Zeros(20267, 15) + Zeros(0, 15)},
                          {138, pago + credito}}),
                Registro({{1, "75600015         000004"}}),
                Registro({{1, "75699999         000001000006"}})});
