@@ -782,7 +782,7 @@ TEST_F(OrderToCashDemo, BilledTitlesReachTheBankWithTheirDiscountAndComeBackSett
                                   {74, p.substr(77, 23) + "756"},
                                   {106, p.substr(195, 25) + "09"}}));
     registros.push_back(Registro({{1, "75600013" + Zeros(++n, 5) + "U " + pg.Ocorrencia},
-                                  {78, Zeros(pg.Pago, 15) + Zeros(pg.Pago, 15)},
+                                  {78, Zeros(pg.Pago, 15) + Zeros(pg.Pago, 15) + Zeros(0, 15)},
                                   {138, Data(pg.Dia) + Data(pg.Dia + 1)}}));
   }
   registros.push_back(Registro({{1, "75600015         000008"}}));
