@@ -99,10 +99,10 @@ PainelBanco PassoPainelBanco(int banco, data::DataSet& m) {
       p.Pagina = SubPaginaBanco::Credito;
       p.BancoCredito = comBanco;
       p.CamaraHabilitada = !NaLista(codigo, "03, 05, 41, 43, 45");
-      // "01" keeps the clearing house its clerk chose.
+      // DOC forms take 700 and TED forms 018; "01" keeps the clearing house its clerk chose.
       if (NaLista(codigo, "01, 03, 05, 41, 43")) {
-        if (editando && codigo != "01")
-          Define(m, "CODIGO_COMPENSACAO", NaLista(codigo, "03, 05") ? "700" : "018");
+        if (editando && NaLista(codigo, "03, 05")) Define(m, "CODIGO_COMPENSACAO", "700");
+        if (editando && NaLista(codigo, "41, 43")) Define(m, "CODIGO_COMPENSACAO", "018");
       } else if (codigo == "45") {
         p.PixHabilitado = true;
         p.CamaraHabilitada = false;
