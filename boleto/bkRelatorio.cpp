@@ -139,7 +139,7 @@ void BlocoPessoa(const TbkPessoa& p, std::vector<std::string>& l) {
   switch (p.TipoInscricao) {
     case tiPessoaFisica:
       l.push_back(" Nome / CPF      : " + p.Nome + " / " +
-                  AplicarMascara("!###\\.###\\.###\\.###\\-##;0; ", p.NumeroCPFCGC));
+                  AplicarMascara("!###\\.###\\.###\\-##;0; ", p.NumeroCPFCGC));
       break;
     case tiPessoaJuridica:
       l.push_back(" Nome / CNPJ     : " + p.Nome + " / " +

@@ -8,6 +8,7 @@
 
 #include "boleto/issuing/boletos_armazenados.h"
 #include "boleto/issuing/componente_boleto_externo.h"
+#include "boleto/issuing/larguras_boleto.h"
 #include "boleto/issuing/nosso_numero.h"
 #include "boleto/saida/bkSaidaBoleto.h"
 #include "core/Rotinas.h"
@@ -607,6 +608,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreparaTitulo(const data::DataSet& q,
   // A fresh model per title: nothing of the previous title carries over.
   ModeloPreenchido m = PreencheModelo(q, r.NossoNumero, OpcaoValor);
   const TbkCodigoELinha codigo = m.Titulo.CodigoELinha();
+  RecusaNumeroQueNaoCabe(m.Titulo);
   r.CodigoBarras = codigo.Codigo();
   r.LinhaDigitavel = codigo.Linha();
   VDivergenciaHomologacao = false;

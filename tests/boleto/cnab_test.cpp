@@ -408,7 +408,7 @@ TEST(Relatorio, LinesFollowTheTitle) {
   EXPECT_TRUE(tem("Nosso número     : 12345678-" + t.DigitoNossoNumero()));
   EXPECT_TRUE(tem("Juros a partir de: 11/04/2026"));
   EXPECT_TRUE(tem("Valor juros/dia  : 123.456,79"));
-  EXPECT_TRUE(tem(" Nome / CPF      : Açougue Boi Gordo /    .123.456.789-09"));
+  EXPECT_TRUE(tem(" Nome / CPF      : Açougue Boi Gordo / 123.456.789-09"));
   EXPECT_TRUE(
       tem(" Endereço        : Rua das Palmeiras 120 Sala 2 - Centro - Chapecó - SC - 89801-  "));
   EXPECT_TRUE(tem("Protestar após 5 dias"));

@@ -402,6 +402,40 @@ TEST_F(Emissao, AHomologatedAccountWhoseSetUpChangedGetsNoBoletoAndItsDivergence
             2);
 }
 
+// Bradesco's free field holds an agency of 4 and an account of 7 digits: a longer one refuses the
+// title instead of being cut; leading zeros do not count.
+TEST_F(Emissao, ANumberLongerThanItsPlaceInTheBarCodeRefusesTheTitle) {
+  const std::string agencia =
+      "(SELECT SEQUENCIAL_AGENCIA FROM KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = "
+      "3002)";
+  struct Caso {
+    std::string sql;
+    std::string recusa;  // empty: issued
+  };
+  const Caso casos[] = {
+      {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '12345678' "
+       "WHERE SEQUENCIAL_CONTA_CORRENTE = 3002",
+       "conta 12345678 maior que as 7 posições do código de barras do banco 237."},
+      {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '000123456' "
+       "WHERE SEQUENCIAL_CONTA_CORRENTE = 3002",
+       ""},
+      {"UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '12345' WHERE SEQUENCIAL_AGENCIA = " +
+           agencia,
+       "agência 12345 maior que as 4 posições do código de barras do banco 237."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sql);
+    conn->ExecSQL(c.sql);
+    TF_eDocImpressaoBoleto f(*conn);
+    f.GerarArquivo = false;
+    EXPECT_EQ(Emite(f, {9102}, true), c.recusa.empty());
+    ASSERT_EQ(f.Resultados().size(), 1u);
+    const ResultadoTituloBoleto& r = f.Resultados()[0];
+    EXPECT_EQ(r.Emitido, c.recusa.empty());
+    EXPECT_EQ(r.Recusa, c.recusa.empty() ? "" : "Título " + r.NumeroTitulo + ": " + c.recusa);
+  }
+}
+
 TEST_F(Emissao, AStoredBoletoIsReprintedWithoutANewNumber) {
   TF_eDocImpressaoBoleto f(*conn);
   EXPECT_TRUE(Emite(f, {9101}));
