@@ -285,7 +285,7 @@ bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa,
     q.Open();
     atual = CarregaHomologacao(conn, q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat(),
                                q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat());
-    if (atual.Id_homologacao_boleto == 0) break;
+    if (atual.Id_homologacao_boleto == 0) continue;  // this pair is not under homologation
     atual.Sequencial_titulo_receber = q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
     atual.Sequencial_remessa = q.FieldByName("SEQUENCIAL_REMESSA").AsFloat();
     if (atual.Versao_chave_remessa.empty() || atual.Versao_chave_remessa == "0") {

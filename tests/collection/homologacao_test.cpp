@@ -190,6 +190,22 @@ TEST_F(Homologacao, WalkLeftEarlyIsCompletedForTheCheck) {
             2);
 }
 
+// A pair with no homologation row is passed over: the pairs after it are still checked.
+TEST_F(Homologacao, PairWithoutARowDoesNotEndTheCheck) {
+  // Remittance 2 sends titles 1001, 1002 (species 1, no row) and then 1003 (species 2).
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.HOMOLOGACAO_BOLETO SET ID_ESPECIE_COBRANCA = 2");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 2 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1003");
+  ASSERT_TRUE(Gera(2).Gerada);
+  Homologa();
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CONTA_CORRENTE SET PREFIXO_REMESSA = 'SC'");
+  const ResultadoGeracao r = Gera(2);
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(Divergencias(),
+            (std::vector<std::vector<std::string>>{{"Prefixo Remessa", "CB", "SC", "1003"}}));
+}
+
 TEST_F(Homologacao, ChangedItemCountIsOneDivergence) {
   ASSERT_TRUE(Gera().Gerada);
   Homologa();
