@@ -374,7 +374,7 @@ std::optional<std::string> TF_ArquivoRemessaDetalhe::EscolheArquivo(const std::s
 
 void TF_ArquivoRemessaDetalhe::MostraDivergencias() {
   TF_Rel_DivergenciaHomologacaoRemessa relatorio(conn_);
-  relatorio.Pr_ImprimeDivergenciaHomologacao();
+  relatorio.Pr_ImprimeDivergenciaHomologacao(sequencialRemessa_);
 }
 
 void TF_ArquivoRemessaDetalhe::DestacaInstrucoes(const std::vector<double>& instrucoes) {

@@ -505,7 +505,7 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
       if (!ValidaHomologacaoRemessa(form, sequencialRemessa, r.Banco, mudancas, chaves)) {
         return false;
       }
-      divergencia = ExisteDivergenciaHomologacao(conn);
+      divergencia = ExisteDivergenciaHomologacao(conn, sequencialRemessa);
       return !divergencia;
     };
     // The writer's bytes are written once the remittance is claimed, in the stamp's

@@ -194,8 +194,15 @@ const std::vector<std::string>& ColunasHomologacao() {
 
 }  // namespace
 
+// The titles a remittance's check covers: its rows are these titles' rows, so the checks of
+// other remittances and the boleto issuing of other titles keep theirs.
+#define KAPRO_TITULOS_DA_REMESSA                                           \
+  "SEQUENCIAL_TITULO_RECEBER IN (SELECT I.SEQUENCIAL_TITULO_RECEBER FROM " \
+  "KAPRO_FIN.INSTRUCAO_TITULO I WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA)"
+
 const char* const kSqlDivergenciaHomologacaoBoleto =
-    "SELECT * FROM KAPRO_FIN.V_DIVERGENCIA_HOMOLOGACAO_BOLETO ORDER BY CAMPO_ALTERADO";
+    "SELECT * FROM KAPRO_FIN.V_DIVERGENCIA_HOMOLOGACAO_BOLETO WHERE " KAPRO_TITULOS_DA_REMESSA
+    " ORDER BY CAMPO_ALTERADO";
 
 const std::vector<std::string>& LegendasChaveHomologacao() {
   static const std::vector<std::string> kLegendas = [] {
@@ -206,13 +213,18 @@ const std::vector<std::string>& LegendasChaveHomologacao() {
   return kLegendas;
 }
 
-bool ExisteDivergenciaHomologacao(db::Connection& conn) {
-  return conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO")
+bool ExisteDivergenciaHomologacao(db::Connection& conn, double sequencialRemessa) {
+  return conn.SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO "
+                 "WHERE " KAPRO_TITULOS_DA_REMESSA,
+                 {Variant(sequencialRemessa)})
              .AsInteger() > 0;
 }
 
-void LimpaDivergenciasHomologacao(db::Connection& conn) {
-  conn.ExecSQL("DELETE FROM KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO");
+void LimpaDivergenciasHomologacao(db::Connection& conn, double sequencialRemessa) {
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO WHERE " KAPRO_TITULOS_DA_REMESSA,
+      {Variant(sequencialRemessa)});
 }
 
 THomologacaoBoleto CarregaHomologacao(db::Connection& conn, double IdEspecieCobranca,
@@ -272,7 +284,7 @@ bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa,
                               std::vector<ChaveHomologacaoPendente>& pendentes) {
   if (mudancas.empty()) return true;
   db::Connection& conn = form.Q_Banco.CheckedConnection();
-  LimpaDivergenciasHomologacao(conn);
+  LimpaDivergenciasHomologacao(conn, sequencialRemessa);
   data::Query q(&conn);
   q.SQL.SetText(SqlInstrucaoRemessa(ColunasHomologacao()));
   q.UniDirectional = true;

@@ -53,15 +53,17 @@ bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa,
                               std::vector<ChaveHomologacaoPendente>& pendentes);
 void GravaChavesHomologacao(db::Connection& conn,
                             const std::vector<ChaveHomologacaoPendente>& pendentes);
-bool ExisteDivergenciaHomologacao(db::Connection& conn);
-void LimpaDivergenciasHomologacao(db::Connection& conn);
+// The divergence rows of the remittance's titles: whether there are any, and their removal.
+bool ExisteDivergenciaHomologacao(db::Connection& conn, double sequencialRemessa);
+void LimpaDivergenciasHomologacao(db::Connection& conn, double sequencialRemessa);
 // The pair's homologation row; cleared values when there is none.
 THomologacaoBoleto CarregaHomologacao(db::Connection& conn, double IdEspecieCobranca,
                                       double SequencialContaCorrente);
 // The key text of the current row: 76 items joined by "|", 77 with VALOR_LIQUIDAR_RETORNO.
 std::string MontaChaveHomologacao(const data::DataSet& remessa, const data::DataSet& banco);
-// Every divergence row with its account, species, company, bank and branch described, ordered
-// by the changed item (the data of the divergence report).
+// The divergence rows of the remittance :SEQUENCIAL_REMESSA's titles with their account,
+// species, company, bank and branch described, ordered by the changed item (the data of the
+// divergence report).
 extern const char* const kSqlDivergenciaHomologacaoBoleto;
 // Captions of the key items, in item order.
 const std::vector<std::string>& LegendasChaveHomologacao();

@@ -78,11 +78,14 @@ TF_Rel_DivergenciaHomologacaoRemessa::TF_Rel_DivergenciaHomologacaoRemessa(db::C
   ppReport.SetRows(&linhas_);
 }
 
-void TF_Rel_DivergenciaHomologacaoRemessa::Pr_ImprimeDivergenciaHomologacao() {
+void TF_Rel_DivergenciaHomologacaoRemessa::Pr_ImprimeDivergenciaHomologacao(
+    double sequencialRemessa) {
   struct Fecha {
     data::Query& q;
     ~Fecha() { q.Close(); }
   } fecha{Q_DivergenciaHomologacaoBoleto};
+  Q_DivergenciaHomologacaoBoleto.ParamByName("SEQUENCIAL_REMESSA")
+      .SetValue(Variant(sequencialRemessa));
   Q_DivergenciaHomologacaoBoleto.Open();
   ppReport.pageFooter.Item("lblUsuario").text = UsuarioBanco(conn_);
   TF_Preview preview;

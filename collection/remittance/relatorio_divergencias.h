@@ -16,8 +16,9 @@ class TF_Rel_DivergenciaHomologacaoRemessa : public TFilter {
   data::Query Q_DivergenciaHomologacaoBoleto;
   TF_Relatorio_Default5 ppReport;
 
-  // Opens the divergences, previews the report and closes the query again.
-  void Pr_ImprimeDivergenciaHomologacao();
+  // Opens the divergences of the remittance's titles, previews the report and closes the query
+  // again.
+  void Pr_ImprimeDivergenciaHomologacao(double sequencialRemessa);
 
  private:
   db::Connection& conn_;

@@ -78,7 +78,7 @@ TEST_F(Divergencias, ReportListsTheChangedItemsOfThePair) {
   Divergencia("Aceite", "N", "S");
   TF_Rel_DivergenciaHomologacaoRemessa relatorio(*base.Conn);
   const std::vector<std::string> paginas =
-      Previsto([&] { relatorio.Pr_ImprimeDivergenciaHomologacao(); });
+      Previsto([&] { relatorio.Pr_ImprimeDivergenciaHomologacao(1); });
   ASSERT_EQ(paginas.size(), 1u);
   EXPECT_TRUE(NaOrdem(paginas[0], {"Divergências Homologação Remessa/Retorno",
                                    "Empresa:",

@@ -137,6 +137,7 @@ TEST_F(Homologacao, HomologatedPairRefusesAChangedParametrization) {
   EXPECT_TRUE(std::filesystem::is_empty(base.Saida));
   // The report's data describes the pair.
   auto st = base.Conn->Prepare(kSqlDivergenciaHomologacaoBoleto);
+  st->SetParam("SEQUENCIAL_REMESSA", Variant(1));
   st->Execute();
   ASSERT_TRUE(st->Next());
   EXPECT_EQ(st->AsString(st->FindColumn("ESPECIE_COBRANCA_DESCRICAO")), "1 - Boleto Sicoob");
@@ -204,6 +205,23 @@ TEST_F(Homologacao, PairWithoutARowDoesNotEndTheCheck) {
   EXPECT_FALSE(r.Gerada);
   EXPECT_EQ(Divergencias(),
             (std::vector<std::vector<std::string>>{{"Prefixo Remessa", "CB", "SC", "1003"}}));
+}
+
+// The check keeps to its remittance's titles: the divergence rows another check left for a
+// title of another remittance neither go nor refuse this remittance.
+TEST_F(Homologacao, RowsOfOtherTitlesAreNeitherClearedNorCounted) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO (SEQUENCIAL_CONTA_CORRENTE, "
+      "ID_ESPECIE_COBRANCA, SEQUENCIAL_TITULO_RECEBER, CAMPO_ALTERADO, VALOR_ANTIGO, "
+      "VALOR_NOVO) VALUES (10, 1, 2001, 'Aceite', 'N', 'S')");
+  ASSERT_TRUE(Gera().Gerada);
+  Homologa();
+  EXPECT_TRUE(Gera().Gerada);
+  EXPECT_EQ(Divergencias(), (std::vector<std::vector<std::string>>{{"Aceite", "N", "S", "2001"}}));
+  auto st = base.Conn->Prepare(kSqlDivergenciaHomologacaoBoleto);
+  st->SetParam("SEQUENCIAL_REMESSA", Variant(1));
+  st->Execute();
+  EXPECT_FALSE(st->Next());
 }
 
 TEST_F(Homologacao, ChangedItemCountIsOneDivergence) {
