@@ -10,6 +10,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/pasta_privada.h"
 #include "core/textfile.h"
 #include "framework/app/exports.h"
 #include "framework/app/form_registry.h"
@@ -469,17 +470,16 @@ bool TF_ArquivoRemessaDetalhe::eventFilter(QObject* watched, QEvent* event) {
   return TCF_DetailGrid7::eventFilter(watched, event);
 }
 
-// What an automatic web-service batch sent, kept in the remittance, shown as a text file.
+// What an automatic web-service batch sent, kept in the remittance, shown as a text file of its
+// own in the user's private scratch folder.
 void TF_ArquivoRemessaDetalhe::VisualizaArquivoPlugBoleto() {
   const std::string arquivo =
       conn_
           .SelectValue("SELECT ARQUIVO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
                        {Variant(sequencialRemessa_)})
           .AsString();
-  const std::filesystem::path caminho =
-      std::filesystem::path(ui::Env().HostFolder()) / "QUORVANEAutomatica.txt";
-  WriteFileBytes(caminho, Utf8ToCp1252(arquivo));
-  ui::Dialogs().OpenDocument(caminho.string());
+  ui::Dialogs().OpenDocument(GravaArquivoPrivado(PastaTemporariaPrivada(), "QUORVANEAutomatica",
+                                                 ".txt", Utf8ToCp1252(arquivo)));
 }
 
 void TF_ArquivoRemessaDetalhe::DBT_ArquivoClick() {

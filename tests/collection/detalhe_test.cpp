@@ -6,6 +6,8 @@
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
+#include "core/pasta_privada.h"
+#include "core/textfile.h"
 #include "framework/app/exports.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -466,6 +468,26 @@ TEST_F(Detalhe, ClickingTheFileNameViewsTheFile) {
   fs::remove(arquivo);
   form.DBT_ArquivoClick();
   EXPECT_EQ(dialogos.Messages().back().text, arquivo.string() + " não localizado.");
+}
+
+// An automatic web-service remittance shows what it sent from a file of its own in the user's
+// private scratch folder, never from a fixed name in a shared folder.
+TEST_F(Detalhe, AnAutomaticRemittanceShowsItsDocumentFromAPrivateFile) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA' WHERE SEQUENCIAL_CONTA_CORRENTE = "
+      "(SELECT SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = 1)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.REMESSA SET ARQUIVO = '[\"ID-1001\"]' WHERE SEQUENCIAL_REMESSA = 1");
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 1);
+  form.DBT_ArquivoClick();
+  form.DBT_ArquivoClick();
+  ASSERT_EQ(dialogos.opened.size(), 2u);
+  EXPECT_NE(dialogos.opened[0], dialogos.opened[1]);
+  for (const std::string& aberto : dialogos.opened) {
+    EXPECT_EQ(fs::path(aberto).parent_path(), fs::path(PastaTemporariaPrivada()).parent_path());
+    EXPECT_EQ(ReadFileBytes(aberto), "[\"ID-1001\"]");
+    fs::remove(aberto);
+  }
 }
 
 }  // namespace
