@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QShortcut>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
@@ -586,7 +587,24 @@ void TF_ArquivoRemessa::GravaRemessa(bool nova) {
       Main_CDS.Edit();
     }
     Main_CDS.Post();
+    if (!nova) {
+      Main_CDS.ApplyUpdates(0);
+      return;
+    }
+    // The checks (and their messages) are past: the number is read again in the transaction
+    // that stores the row (the caller's, when one is open), so a number another desk stored
+    // meanwhile is not taken twice.
+    std::optional<db::Transaction> escrita;
+    if (!conn_.InTransaction()) escrita.emplace(conn_);
+    Main_CDS.Edit();
+    Numero_Remessa =
+        ProximoNumeroRemessa(conn_, Main_CDS.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                             Main_CDS.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat(),
+                             Main_CDS.FieldByName("DATA").AsDateTime());
+    Main_CDS.FieldByName("NUMERO_REMESSA").SetAsFloat(Numero_Remessa);
+    Main_CDS.Post();
     Main_CDS.ApplyUpdates(0);
+    if (escrita) escrita->Commit();
   } catch (...) {
     if (Main_CDS.State() != data::DataSetState::Browse) Main_CDS.Cancel();
     Main_CDS.CancelUpdates();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "collection/remittance/U_ArquivoRemessa.h"
 #include "collection/remittance/U_RemessaPlugBoleto.h"
@@ -363,6 +364,35 @@ TEST_F(Lista, NewRemittanceNumberFollowsTheAccountsNumbering) {
   Exec("DELETE FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_CONTA_CORRENTE = 63 AND DATA >= :D",
        {Variant(EncodeDate(2024, 1, 1))});
   EXPECT_EQ(nova(), 1);
+}
+
+// The number proposed when the row is made is taken again in the transaction that stores it:
+// another desk that stored that number meanwhile does not get it twice.
+TEST_F(Lista, ANumberAnotherDeskStoredMeanwhileIsNotStoredAgain) {
+  for (int i = 0; i < 20; ++i) Valor("SELECT KAPRO_FIN.SQ_REMESSA.NEXTVAL FROM DUAL");
+  Conta(63, 336, "6301");
+  Remessa(71, 63, 336, EncodeDate(2024, 9, 1), 57);
+  Digita("6301");
+  const auto confere = lista.Main_CDS.BeforePost;
+  bool outraMesa = true;
+  lista.Main_CDS.BeforePost = [&](data::DataSet& d) {
+    if (std::exchange(outraMesa, false)) Remessa(72, 63, 336, kHoje, 58);
+    confere(d);
+  };
+  std::vector<int64_t> numeros;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto st = base.Conn->Prepare(
+        "SELECT NUMERO_REMESSA FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_CONTA_CORRENTE = 63 "
+        "ORDER BY NUMERO_REMESSA");
+    st->Execute();
+    while (st->Next()) numeros.push_back(st->Value(0).AsInteger());
+    ui::CloseWindow(w);
+  });
+  lista.B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(numeros, (std::vector<int64_t>{57, 58, 59}));
+  EXPECT_EQ(lista.Numero_Remessa, 59);
 }
 
 TEST_F(Lista, NewRemittanceIsRefusedWithoutAccountRightOrFileMode) {
