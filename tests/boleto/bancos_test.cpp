@@ -132,10 +132,12 @@ TEST(Registro, EveryRegisteredBankByItsCode) {
   }
 }
 
-TEST(CampoLivre, RoundTripOverEveryBank) {
-  for (const RegrasBoletoBanco& regras : TabelaRegrasBoleto()) {
-    SCOPED_TRACE(std::string(regras.codigo));
-    TbkTitulo t = TituloExemplo(std::string(regras.codigo));
+// Every bank writes exactly its 25 characters in place, in both of its layouts, and nothing past
+// them.
+TEST(CampoLivre, EveryBankWritesTwentyFiveCharactersInPlace) {
+  for (const TbkBancoRegras& banco : BancosRegistrados()) {
+    SCOPED_TRACE(std::string(banco.Codigo));
+    TbkTitulo t = TituloExemplo(std::string(banco.Codigo));
     for (int variante = 0; variante < 2; ++variante) {
       // The second pass takes the other layout of the banks that have two.
       if (variante == 1) {
@@ -144,27 +146,13 @@ TEST(CampoLivre, RoundTripOverEveryBank) {
         t.CobrancaRegistrada = 0;
         t.Cedente.ContaBancaria.BancoCorrespondente = "422";
       }
-      CampoLivre c;
-      regras.compor(t, c);
-      int largura = 0;
-      for (const Peca& p : c.layout) largura += p.largura;
-      EXPECT_EQ(largura, 25);
-      const std::string campo = MontarCampoLivre(c.layout, c.valores);
-      ASSERT_EQ(campo.size(), 25u);
-      const PecasCampoLivre lidos = DesmontarCampoLivre(c.layout, campo);
-      for (const Peca& p : c.layout) {
-        if (p.fonte == Fonte::Constante) continue;
-        const auto i = static_cast<size_t>(p.fonte);
-        EXPECT_EQ(lidos[i], FormatarCampo(c.valores[i], p.largura, p.esquerda, '0'))
-            << "piece " << i;
-      }
-      // The nosso número always comes back whole where the layout carries it.
-      for (const Peca& p : c.layout) {
-        if (p.fonte == Fonte::NN) {
-          EXPECT_EQ(lidos[static_cast<size_t>(Fonte::NN)], FormatarCampo(t.NossoNumero, p.largura));
-        }
-      }
+      std::string lugar(40, '#');
+      EXPECT_EQ(banco.CampoLivreEm(t, lugar.data(), kCampoLivre), kCampoLivre);
+      EXPECT_EQ(lugar.substr(kCampoLivre), std::string(40 - kCampoLivre, '#'));
+      EXPECT_EQ(lugar.find('#'), kCampoLivre);
     }
+    char curto[kCampoLivre - 1];
+    EXPECT_THROW(banco.CampoLivreEm(t, curto, sizeof curto), std::logic_error);
   }
 }
 
