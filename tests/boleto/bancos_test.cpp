@@ -156,6 +156,39 @@ TEST(CampoLivre, EveryBankWritesTwentyFiveCharactersInPlace) {
   }
 }
 
+// Each piece is cut and filled as FormatarCampo does, whether it is a text of digits written in
+// place or any other text: too long keeps its last (left-aligned: first) characters, empty is all
+// zeros, blanks are trimmed and letters upper-cased.
+TEST(CampoLivre, PiecesAreCutAndFilledAsFormatarCampo) {
+  struct Caso {
+    const char* banco;
+    void (*ajustar)(TbkTitulo&);
+    size_t inicio, largura;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      // Bank 004: AG(4) + CC(7) + DC(1) + NN(7) + DV + CART(2) + "000".
+      {"004", [](TbkTitulo& t) { t.NossoNumero = "123456789"; }, 12, 7, "3456789"},
+      {"004", [](TbkTitulo& t) { t.NossoNumero = " 12 "; }, 12, 7, "0000012"},
+      {"004", [](TbkTitulo& t) { t.NossoNumero = ""; }, 12, 7, "0000000"},
+      {"004", [](TbkTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "12345678901"; }, 4, 7,
+       "5678901"},
+      {"004", [](TbkTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "9876a"; }, 4, 7, "009876A"},
+      {"004", [](TbkTitulo& t) { t.Carteira = "7"; }, 20, 5, "07000"},
+      // Bank 756 ends with PARC(3, left).
+      {"756", [](TbkTitulo& t) { t.Parcela = "1234"; }, 22, 3, "123"},
+      {"756", [](TbkTitulo& t) { t.Parcela = ""; }, 22, 3, "000"},
+      {"756", [](TbkTitulo& t) { t.Parcela = "ab"; }, 22, 3, "AB0"},
+  };
+  for (const Caso& c : casos) {
+    TbkTitulo t = TituloExemplo(c.banco);
+    c.ajustar(t);
+    const std::string campo = CampoLivreDe(t);
+    ASSERT_EQ(campo.size(), kCampoLivre) << c.banco << " " << c.esperado;
+    EXPECT_EQ(campo.substr(c.inicio, c.largura), c.esperado) << c.banco;
+  }
+}
+
 TEST(CampoLivre, CompositionsTheBanksState) {
   TbkTitulo t = TituloExemplo("104");
   t.Cedente.Cedente7posicoes = true;
