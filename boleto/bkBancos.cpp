@@ -115,14 +115,13 @@ const Registro& ObterRegistro() {
 }  // namespace
 
 std::string TbkBancoRegras::GetCampoLivreCodigoBarra(const TbkTitulo& t) const {
-  char campo[kMaiorCampoLivre];
+  char campo[kCampoLivre];
   return std::string(campo, CampoLivreEm(t, campo, sizeof campo));
 }
 
 size_t TbkBancoRegras::CampoLivreEm(const TbkTitulo& t, char* destino, size_t capacidade) const {
-  CampoLivre c;
-  Boleto->compor(t, c);
-  return MontarCampoLivreEm(destino, capacidade, c.layout, c.valores);
+  if (capacidade < kCampoLivre) throw std::logic_error("a free field wider than its place");
+  return static_cast<size_t>(Boleto->campo(t, destino) - destino);
 }
 
 std::string CodigoBanco3(std::string_view codigo) {

@@ -30,7 +30,8 @@ struct TbkBancoRegras {
   std::string GetNomeBanco() const { return std::string(Nome); }
   std::string CalcularDigitoNossoNumero(const TbkTitulo& t) const { return Boleto->digito(t); }
   std::string GetCampoLivreCodigoBarra(const TbkTitulo& t) const;
-  // The same free field written at `destino` (of `capacidade` characters); returns its width.
+  // The same free field written at `destino` (of `capacidade` characters, at least
+  // kCampoLivre); returns its width.
   size_t CampoLivreEm(const TbkTitulo& t, char* destino, size_t capacidade) const;
   void FormatarBoleto(const TbkTitulo& t, TbkTextosBoleto& textos) const { Face(t, textos); }
   bool GerarRemessa(TbkCobranca& c, std::vector<std::string>& remessa) const {

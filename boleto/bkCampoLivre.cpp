@@ -10,8 +10,6 @@
 namespace kapro {
 namespace {
 
-using F = Fonte;
-
 std::string Z(std::string_view s, int n) {
   return FormatarCampo(s, n, false, '0');
 }
@@ -20,55 +18,122 @@ size_t Tamanho(std::string_view s) {
   return Utf8Length(s);
 }
 
-// `n` characters copied a word at a time, the last word overlapping, with no call.
+// `n` characters copied `k` at a time, the last copy overlapping the one before.
+template <typename Palavra>
+[[gnu::always_inline]] inline void CopiarPalavras(char* destino, const char* origem, size_t n) {
+  constexpr size_t k = sizeof(Palavra);
+  Palavra palavra;
+  for (size_t i = 0; i + k <= n; i += k) {
+    std::memcpy(&palavra, origem + i, k);
+    std::memcpy(destino + i, &palavra, k);
+  }
+  std::memcpy(&palavra, origem + n - k, k);
+  std::memcpy(destino + n - k, &palavra, k);
+}
+
+// `n` characters copied a word at a time, with no call.
 [[gnu::always_inline]] inline void CopiarCurto(char* destino, const char* origem, size_t n) {
-  const auto palavras = [&](auto palavra) {
-    constexpr size_t k = sizeof palavra;
-    for (size_t i = 0; i + k <= n; i += k) {
-      std::memcpy(&palavra, origem + i, k);
-      std::memcpy(destino + i, &palavra, k);
-    }
-    std::memcpy(&palavra, origem + n - k, k);
-    std::memcpy(destino + n - k, &palavra, k);
-  };
   if (n >= 8) {
-    palavras(uint64_t{});
+    CopiarPalavras<uint64_t>(destino, origem, n);
   } else if (n >= 4) {
-    palavras(uint32_t{});
+    CopiarPalavras<uint32_t>(destino, origem, n);
   } else if (n >= 2) {
-    palavras(uint16_t{});
+    CopiarPalavras<uint16_t>(destino, origem, n);
   } else if (n == 1) {
     *destino = *origem;
   }
 }
 
-// Zero-filled pieces joined on the stack: the texts the check-digit rules read.
-class Juncao {
+// Whether a text holds ASCII digits only, a word at a time.
+[[gnu::always_inline]] inline bool SoAlgarismos(std::string_view s) {
+  const char* p = s.data();
+  const size_t n = s.size();
+  if (n >= 8) {
+    uint64_t oito;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&oito, p + i, 8);
+      if (!AsciiDigits8(oito)) return false;
+    }
+    std::memcpy(&oito, p + n - 8, 8);
+    return AsciiDigits8(oito);
+  }
+  if (n >= 4) {
+    uint32_t primeiros, ultimos;
+    std::memcpy(&primeiros, p, 4);
+    std::memcpy(&ultimos, p + n - 4, 4);
+    return AsciiDigits8(primeiros | uint64_t{ultimos} << 32);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (static_cast<unsigned char>(p[i] - '0') > 9) return false;
+  }
+  return true;
+}
+
+// Pieces written one after another, each cut or filled to its width as FormatarCampo does (fill
+// "0"). A text of digits, the usual piece, is copied in place at the width the bank names; any
+// other goes through ColocarCampo.
+class Escrita {
  public:
-  Juncao& Z(std::string_view s, int n) {
-    FormatarCampoEm(texto_ + tamanho_, s, n, false, '0');
-    tamanho_ += static_cast<size_t>(n);
+  explicit Escrita(char* inicio) : inicio_(inicio), fim_(inicio) {}
+
+  // X(n): right-aligned, zero-filled on the left.
+  [[gnu::always_inline]] Escrita& Z(std::string_view s, size_t n) {
+    Colocar(s, n, false);
     return *this;
   }
-  // A part already formatted to its width, as it is.
-  Juncao& Pronta(std::string_view s) {
-    CopiarCurto(texto_ + tamanho_, s.data(), s.size());
-    tamanho_ += s.size();
+  // X(n, left): left-aligned, zero-filled on the right.
+  [[gnu::always_inline]] Escrita& Esquerda(std::string_view s, size_t n) {
+    Colocar(s, n, true);
     return *this;
   }
-  std::string_view Texto() const { return {texto_, tamanho_}; }
+  // A constant, or a part the bank built at its width, as it is.
+  [[gnu::always_inline]] Escrita& Pronta(std::string_view s) {
+    CopiarCurto(fim_, s.data(), s.size());
+    fim_ += s.size();
+    return *this;
+  }
+  // A computed digit.
+  Escrita& Um(char c) {
+    *fim_++ = c;
+    return *this;
+  }
+  std::string_view Texto() const { return {inicio_, static_cast<size_t>(fim_ - inicio_)}; }
+  char* Fim() const { return fim_; }
+
+ private:
+  [[gnu::always_inline]] void Colocar(std::string_view s, size_t n, bool esquerda) {
+    const size_t k = s.size();
+    if (!SoAlgarismos(s)) {
+      ColocarCampo(fim_, n, s, esquerda, '0');
+    } else if (k <= n) {
+      std::memset(fim_, '0', n);
+      CopiarCurto(fim_ + (esquerda ? 0 : n - k), s.data(), k);
+    } else {
+      // Too long: its first or last `n` digits.
+      CopiarCurto(fim_, s.data() + (esquerda ? 0 : k - n), n);
+    }
+    fim_ += n;
+  }
+
+  char* inicio_;
+  char* fim_;
+};
+
+// Pieces joined on the stack: the texts the check-digit rules read.
+class Juncao : public Escrita {
+ public:
+  Juncao() : Escrita(texto_) {}
 
  private:
   char texto_[64];
-  size_t tamanho_ = 0;
 };
 
 const TbkContaBancaria& Conta(const TbkTitulo& t) {
   return t.Cedente.ContaBancaria;
 }
 
-// The year of today's date as two digits.
-// The year of the title's issue (today's without one), so a reprint keeps its bar code.
+// The year of the title's issue (today's without one) as two digits, so a reprint keeps its bar
+// code.
 std::string AnoEmissao(const TbkTitulo& t) {
   const TDateTime emissao = t.DataDocumento.Value != 0 ? t.DataDocumento : t.Relogio();
   return Z(std::to_string(DecodeDate(emissao).Year % 100), 2);
@@ -104,56 +169,42 @@ template <char (*kDigito)(const TbkTitulo&)>
 std::string Texto(const TbkTitulo& t) {
   return std::string(1, kDigito(t));
 }
-// A one-character source written in place.
-void Um(CampoLivre& c, Fonte f, char caractere) {
-  char* p = c.Reservar(1);
-  *p = caractere;
-  c[f] = std::string_view(p, 1);
-}
 // DigitoModulo11(s, 9, false), through the engine's configurable routine.
 std::string M11(std::string_view s) {
   return std::string(1, CalcularDigito(s, kModulo11));
-}
-
-// Puts the sources common to most banks.
-void Base(CampoLivre& c, std::span<const Peca> layout, const TbkTitulo& t) {
-  c.layout = layout;
-  const auto& conta = Conta(t);
-  c[F::AG] = conta.CodigoAgencia;
-  c[F::CC] = conta.NumeroConta;
-  c[F::CED] = t.Cedente.CodigoCedente;
-  c[F::NN] = t.NossoNumero;
-  c[F::CART] = t.Carteira;
 }
 
 // ---- 001
 std::string Digito001(const TbkTitulo& t) {
   return M11(Juncao().Z(t.NossoNumero, Tamanho(t.Cedente.CodigoConvenio) == 7 ? 17 : 11).Texto());
 }
-constexpr Peca k001Conv7[] = {{F::Constante, 6, "000000"}, {F::NN, 17}, {F::CART, 2}};
-constexpr Peca k001[] = {{F::NN, 11}, {F::AG, 4}, {F::CED, 8}, {F::CART, 2}};
-void Campo001(const TbkTitulo& t, CampoLivre& c) {
-  return Base(c,
-              Tamanho(t.Cedente.CodigoConvenio) == 7 ? std::span<const Peca>(k001Conv7)
-                                                     : std::span<const Peca>(k001),
-              t);
+char* Campo001(const TbkTitulo& t, char* c) {
+  if (Tamanho(t.Cedente.CodigoConvenio) == 7) {
+    return Escrita(c).Pronta("000000").Z(t.NossoNumero, 17).Z(t.Carteira, 2).Fim();
+  }
+  return Escrita(c)
+      .Z(t.NossoNumero, 11)
+      .Z(Conta(t).CodigoAgencia, 4)
+      .Z(t.Cedente.CodigoCedente, 8)
+      .Z(t.Carteira, 2)
+      .Fim();
 }
 
 // ---- 004
 char Digito004(const TbkTitulo& t) {
   return D11(Juncao().Z(t.NossoNumero, 7).Texto());
 }
-constexpr Peca k004[] = {{F::AG, 4},
-                         {F::CC, 7},
-                         {F::DC, 1},
-                         {F::NN, 7},
-                         {F::DV, 1},
-                         {F::CART, 2},
-                         {F::Constante, 3, "000"}};
-void Campo004(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k004, t);
-  c[F::DC] = Conta(t).DigitoConta;
-  Um(c, F::DV, Digito004(t));
+char* Campo004(const TbkTitulo& t, char* c) {
+  const auto& conta = Conta(t);
+  return Escrita(c)
+      .Z(conta.CodigoAgencia, 4)
+      .Z(conta.NumeroConta, 7)
+      .Z(conta.DigitoConta, 1)
+      .Z(t.NossoNumero, 7)
+      .Um(Digito004(t))
+      .Z(t.Carteira, 2)
+      .Pronta("000")
+      .Fim();
 }
 
 // ---- 021
@@ -178,22 +229,21 @@ std::string Digito021(const TbkTitulo& t) {
   const std::string d1 = M11(nn);
   return d1 + DigitoModulo11(nn + d1, 10, false);
 }
-constexpr Peca k021[] = {{F::NN, 8}, {F::X1, 11}, {F::Constante, 4, "4021"}, {F::X2, 2}};
-void Campo021(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k021, t);
-  // The first 11 characters of the account joined to its digit.
+char* Campo021(const TbkTitulo& t, char* c) {
+  // The key: the nosso número, the first 11 characters of the account joined to its digit, and
+  // "4021"; then its two digits.
   const std::string_view conta = Conta(t).NumeroConta, digito = Conta(t).DigitoConta;
   const size_t daConta = std::min<size_t>(conta.size(), 11);
   const size_t doDigito = std::min(digito.size(), 11 - daConta);
-  char* x1 = c.Reservar(daConta + doDigito);
-  CopiarCurto(x1, conta.data(), daConta);
-  CopiarCurto(x1 + daConta, digito.data(), doDigito);
-  c[F::X1] = std::string_view(x1, daConta + doDigito);
-  Juncao chave;
-  chave.Z(t.NossoNumero, 8).Z(c[F::X1], 11).Pronta("4021");
-  char* x2 = c.Reservar(2);
-  EscreverDigitosChaveAsbace(chave.Texto(), x2);
-  c[F::X2] = std::string_view(x2, 2);
+  char contaEDigito[16];
+  CopiarCurto(contaEDigito, conta.data(), daConta);
+  CopiarCurto(contaEDigito + daConta, digito.data(), doDigito);
+  Escrita chave(c);
+  chave.Z(t.NossoNumero, 8)
+      .Z(std::string_view(contaEDigito, daConta + doDigito), 11)
+      .Pronta("4021");
+  EscreverDigitosChaveAsbace(chave.Texto(), chave.Fim());
+  return chave.Fim() + 2;
 }
 
 // ---- 033
@@ -203,73 +253,78 @@ bool NossoNumeroCurto(const TbkTitulo& t) {
 char Digito033(const TbkTitulo& t) {
   return D11(Juncao().Z(t.NossoNumero, NossoNumeroCurto(t) ? 7 : 12).Texto());
 }
-constexpr Peca k033Curto[] = {
-    {F::Constante, 1, "9"}, {F::CED, 7}, {F::Constante, 5, "00000"}, {F::NN, 7}, {F::DV, 1},
-    {F::Constante, 1, "0"}, {F::CART, 3}};
-constexpr Peca k033[] = {{F::Constante, 1, "9"}, {F::CED, 7}, {F::NN, 12}, {F::DV, 1},
-                         {F::Constante, 1, "0"}, {F::CART, 3}};
-void Campo033(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, NossoNumeroCurto(t) ? std::span<const Peca>(k033Curto) : std::span<const Peca>(k033), t);
-  Um(c, F::DV, Digito033(t));
+char* Campo033(const TbkTitulo& t, char* c) {
+  Escrita e(c);
+  e.Pronta("9").Z(t.Cedente.CodigoCedente, 7);
+  if (NossoNumeroCurto(t)) {
+    e.Pronta("00000").Z(t.NossoNumero, 7);
+  } else {
+    e.Z(t.NossoNumero, 12);
+  }
+  return e.Um(Digito033(t)).Pronta("0").Z(t.Carteira, 3).Fim();
 }
 
 // ---- 094
 std::string Digito094(const TbkTitulo& t) {
   return DigitoP7(Z(t.Carteira, 2) + Z(t.NossoNumero, 10));
 }
-constexpr Peca k094[] = {{F::CED, 12}, {F::NN, 10}, {F::CART, 2}, {F::Constante, 1, "3"}};
-void Campo094(const TbkTitulo& t, CampoLivre& c) {
-  return Base(c, k094, t);
+char* Campo094(const TbkTitulo& t, char* c) {
+  return Escrita(c)
+      .Z(t.Cedente.CodigoCedente, 12)
+      .Z(t.NossoNumero, 10)
+      .Z(t.Carteira, 2)
+      .Pronta("3")
+      .Fim();
 }
 
 // ---- 104
 std::string Digito104(const TbkTitulo& t) {
   return M11(Juncao().Z(t.NossoNumero, 17).Texto());
 }
-constexpr Peca k104[] = {{F::X1, 7}, {F::X2, 17}, {F::X3, 1}};
-void Campo104(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k104, t);
+char* Campo104(const TbkTitulo& t, char* c) {
   // The beneficiary, the nosso número's digits 3-5, 1, 6-8, 2 and 9-17, and their digit.
-  char* x = c.Reservar(7 + 17 + 1);
+  Escrita e(c);
   if (t.Cedente.Cedente7posicoes) {
-    FormatarCampoEm(x, t.Cedente.CodigoCedente, 7);
+    e.Z(t.Cedente.CodigoCedente, 7);
   } else {
-    FormatarCampoEm(x, t.Cedente.CodigoCedente, 6);
-    FormatarCampoEm(x + 6, t.Cedente.DigitoCodigoCedente, 1);
+    e.Z(t.Cedente.CodigoCedente, 6).Z(t.Cedente.DigitoCodigoCedente, 1);
   }
   char n[17];
-  FormatarCampoEm(n, t.NossoNumero, 17);
-  char* x2 = x + 7;
-  CopiarCurto(x2, n + 2, 3);
-  x2[3] = n[0];
-  CopiarCurto(x2 + 4, n + 5, 3);
-  x2[7] = n[1];
-  CopiarCurto(x2 + 8, n + 8, 9);
-  x[24] = CalcularDigito(std::string_view(x, 24), kModulo11);
-  c[F::X1] = std::string_view(x, 7);
-  c[F::X2] = std::string_view(x2, 17);
-  c[F::X3] = std::string_view(x + 24, 1);
+  Escrita(n).Z(t.NossoNumero, 17);
+  e.Pronta({n + 2, 3}).Um(n[0]).Pronta({n + 5, 3}).Um(n[1]).Pronta({n + 8, 9});
+  return e.Um(D11(e.Texto())).Fim();
 }
 
 // ---- 133, 274, 329, 457 (and the P7 digit of 237)
 std::string DigitoP7Carteira(const TbkTitulo& t) {
   return DigitoP7(Z(t.Carteira, 2) + Z(t.NossoNumero, 11));
 }
-constexpr Peca kP7Conta[] = {
-    {F::AG, 4}, {F::CART, 2}, {F::NN, 11}, {F::CC, 7}, {F::Constante, 1, "0"}};
-void CampoP7Conta(const TbkTitulo& t, CampoLivre& c) {
-  return Base(c, kP7Conta, t);
+// AG(4) + CART(2) + NN(11) + the account or the beneficiary (7) + "0".
+char* CampoP7(const TbkTitulo& t, char* c, std::string_view contaOuCedente) {
+  return Escrita(c)
+      .Z(Conta(t).CodigoAgencia, 4)
+      .Z(t.Carteira, 2)
+      .Z(t.NossoNumero, 11)
+      .Z(contaOuCedente, 7)
+      .Pronta("0")
+      .Fim();
+}
+char* CampoP7Conta(const TbkTitulo& t, char* c) {
+  return CampoP7(t, c, Conta(t).NumeroConta);
 }
 
 // ---- 212, 224, 246, 594, 604, 643, 707
 char DigitoConvenio(const TbkTitulo& t) {
   return D10(Juncao().Z(Conta(t).CodigoAgencia, 4).Z(t.Carteira, 3).Z(t.NossoNumero, 10).Texto());
 }
-constexpr Peca kConvenio[] = {{F::AG, 4}, {F::CART, 3}, {F::CONV, 7}, {F::NN, 10}, {F::DV, 1}};
-void CampoConvenio(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, kConvenio, t);
-  c[F::CONV] = t.Cedente.CodigoConvenio;
-  Um(c, F::DV, DigitoConvenio(t));
+char* CampoConvenio(const TbkTitulo& t, char* c) {
+  return Escrita(c)
+      .Z(Conta(t).CodigoAgencia, 4)
+      .Z(t.Carteira, 3)
+      .Z(t.Cedente.CodigoConvenio, 7)
+      .Z(t.NossoNumero, 10)
+      .Um(DigitoConvenio(t))
+      .Fim();
 }
 
 // ---- 237
@@ -288,17 +343,19 @@ std::string Digito237(const TbkTitulo& t) {
   }
   return DigitoP7(cart + Z(t.NossoNumero, 11));
 }
-constexpr Peca k237Cedente[] = {
-    {F::AG, 4}, {F::CART, 2}, {F::NN, 11}, {F::CED, 7}, {F::Constante, 1, "0"}};
-constexpr Peca k237Safra[] = {{F::AG, 4}, {F::CART, 2},          {F::X1, 2}, {F::NN, 8}, {F::X2, 1},
-                              {F::CC, 7}, {F::Constante, 1, "0"}};
-void Campo237(const TbkTitulo& t, CampoLivre& c) {
+char* Campo237(const TbkTitulo& t, char* c) {
   const std::string& bc = Correspondente(t);
-  if (bc == "229" || bc == "707") return Base(c, k237Cedente, t);
-  if (bc != "422") return Base(c, kP7Conta, t);
-  Base(c, k237Safra, t);
-  c[F::X1] = AnoEmissao(t);
-  c[F::X2] = DigitoModulo11Alternativo(Z(t.NossoNumero, 8));
+  if (bc == "229" || bc == "707") return CampoP7(t, c, t.Cedente.CodigoCedente);
+  if (bc != "422") return CampoP7Conta(t, c);
+  return Escrita(c)
+      .Z(Conta(t).CodigoAgencia, 4)
+      .Z(t.Carteira, 2)
+      .Z(AnoEmissao(t), 2)
+      .Z(t.NossoNumero, 8)
+      .Z(DigitoModulo11Alternativo(Z(t.NossoNumero, 8)), 1)
+      .Z(Conta(t).NumeroConta, 7)
+      .Pronta("0")
+      .Fim();
 }
 
 // ---- 275, 356
@@ -309,20 +366,27 @@ std::string DigitoReal(const TbkTitulo& t) {
                  .Z(Conta(t).NumeroConta, 7)
                  .Texto());
 }
-constexpr Peca k275[] = {{F::AG, 4}, {F::CC, 7}, {F::DC, 1}, {F::NN, 13}};
-void Campo275(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k275, t);
-  c[F::DC] = Conta(t).DigitoConta;
+char* Campo275(const TbkTitulo& t, char* c) {
+  return Escrita(c)
+      .Z(Conta(t).CodigoAgencia, 4)
+      .Z(Conta(t).NumeroConta, 7)
+      .Z(Conta(t).DigitoConta, 1)
+      .Z(t.NossoNumero, 13)
+      .Fim();
 }
-constexpr Peca k356[] = {{F::AG, 4}, {F::CC, 7}, {F::X1, 1}, {F::NN, 13}};
-void Campo356(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k356, t);
-  Um(c, F::X1,
-     D10(Juncao()
-             .Z(t.NossoNumero, 13)
-             .Z(Conta(t).CodigoAgencia, 4)
-             .Z(Conta(t).NumeroConta, 7)
-             .Texto()));
+// AG(4) + the account or the beneficiary (7) + M10(NN(13) + those two) + NN(13).
+char* CampoM10NossoNumero(const TbkTitulo& t, char* c, std::string_view contaOuCedente) {
+  const char digito =
+      D10(Juncao().Z(t.NossoNumero, 13).Z(Conta(t).CodigoAgencia, 4).Z(contaOuCedente, 7).Texto());
+  return Escrita(c)
+      .Z(Conta(t).CodigoAgencia, 4)
+      .Z(contaOuCedente, 7)
+      .Um(digito)
+      .Z(t.NossoNumero, 13)
+      .Fim();
+}
+char* Campo356(const TbkTitulo& t, char* c) {
+  return CampoM10NossoNumero(t, c, Conta(t).NumeroConta);
 }
 
 // ---- 341
@@ -334,32 +398,21 @@ char Digito341(const TbkTitulo& t) {
                  .Z(t.NossoNumero, 8)
                  .Texto());
 }
-constexpr Peca k341[] = {{F::CART, 3},
-                         {F::NN, 8},
-                         {F::DV, 1},
-                         {F::AG, 4},
-                         {F::CC, 5},
-                         {F::X1, 1},
-                         {F::Constante, 3, "000"}};
-void Campo341(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k341, t);
-  Um(c, F::DV, Digito341(t));
-  Um(c, F::X1, D10(Juncao().Z(Conta(t).CodigoAgencia, 4).Z(Conta(t).NumeroConta, 5).Texto()));
+char* Campo341(const TbkTitulo& t, char* c) {
+  Escrita e(c);
+  e.Z(t.Carteira, 3).Z(t.NossoNumero, 8).Um(Digito341(t));
+  // The branch and account, then their own digit.
+  Escrita agenciaConta(e.Fim());
+  agenciaConta.Z(Conta(t).CodigoAgencia, 4).Z(Conta(t).NumeroConta, 5);
+  return agenciaConta.Um(D10(agenciaConta.Texto())).Pronta("000").Fim();
 }
 
 // ---- 347
 std::string Digito347(const TbkTitulo& t) {
   return M11(Z(t.Carteira, 2) + Z(t.NossoNumero, 6));
 }
-constexpr Peca k347[] = {{F::AG, 4}, {F::CED, 7}, {F::X1, 1}, {F::NN, 13}};
-void Campo347(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k347, t);
-  Um(c, F::X1,
-     D10(Juncao()
-             .Z(t.NossoNumero, 13)
-             .Z(Conta(t).CodigoAgencia, 4)
-             .Z(t.Cedente.CodigoCedente, 7)
-             .Texto()));
+char* Campo347(const TbkTitulo& t, char* c) {
+  return CampoM10NossoNumero(t, c, t.Cedente.CodigoCedente);
 }
 
 // ---- 399
@@ -367,67 +420,62 @@ std::string Digito399(const TbkTitulo& t) {
   if (t.CobrancaRegistrada != 0) return DigitoModulo11(Z(t.NossoNumero, 10), 7, false);
   return M11(t.NossoNumero);
 }
-constexpr Peca k399Registrada[] = {
-    {F::NN, 10}, {F::X1, 1}, {F::AG, 4}, Pronta(F::X2, 7), {F::Constante, 3, "001"}};
-constexpr Peca k399[] = {{F::CED, 7}, {F::X1, 13}, {F::DJ, 4}, {F::Constante, 1, "2"}};
-void Campo399(const TbkTitulo& t, CampoLivre& c) {
+char* Campo399(const TbkTitulo& t, char* c) {
   if (t.CobrancaRegistrada == 0) {
-    Base(c, k399, t);
     const std::u32string nn = Utf8ToU32(t.NossoNumero);  // characters, not bytes
-    c[F::X1] = U32ToUtf8(std::u32string_view(nn).substr(0, nn.size() > 3 ? nn.size() - 3 : 0));
-    c[F::DJ] = t.DataJuliana;
-    return;
+    return Escrita(c)
+        .Z(t.Cedente.CodigoCedente, 7)
+        .Z(U32ToUtf8(std::u32string_view(nn).substr(0, nn.size() > 3 ? nn.size() - 3 : 0)), 13)
+        .Z(t.DataJuliana, 4)
+        .Pronta("2")
+        .Fim();
   }
-  Base(c, k399Registrada, t);
-  c[F::X1] = DigitoModulo11(Z(t.NossoNumero, 10), 7, false);
+  const std::string digito = DigitoModulo11(Z(t.NossoNumero, 10), 7, false);
+  // The account block is formatted once, as a whole: CC(6) + DC through correspondent 637 with
+  // a one-character digit, otherwise CC(5) + DC(2).
   const auto& conta = Conta(t);
-  c[F::X2] = conta.BancoCorrespondente == "637" && Tamanho(conta.DigitoConta) == 1
-                 ? Z(conta.NumeroConta, 6) + Z(conta.DigitoConta, 1)
-                 : Z(conta.NumeroConta, 5) + Z(conta.DigitoConta, 2);
+  const bool seis = conta.BancoCorrespondente == "637" && Tamanho(conta.DigitoConta) == 1;
+  Escrita e(c);
+  e.Z(t.NossoNumero, 10).Z(digito, 1).Z(conta.CodigoAgencia, 4);
+  e.Z(conta.NumeroConta, seis ? 6 : 5).Z(conta.DigitoConta, seis ? 1 : 2);
+  return e.Pronta("001").Fim();
 }
 
 // ---- 409
 std::string Digito409(const TbkTitulo& t) {
   return M11(Z(t.NossoNumero, 10));
 }
-constexpr Peca k409[] = {{F::Constante, 2, "04"},
-                         {F::VENC, 6},
-                         {F::AG, 4},
-                         {F::DA, 1},
-                         {F::NN, 10},
-                         {F::DV, 1},
-                         {F::X1, 1}};
-void Campo409(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k409, t);
-  // The due date as yymmdd, the nosso número's digit and the digit of "1", the number and it.
-  char* x = c.Reservar(6 + 2);
+char* Campo409(const TbkTitulo& t, char* c) {
+  Escrita e(c);
+  e.Pronta("04");
+  // The due date as yymmdd.
   const DateParts d = DecodeDate(t.DataVencimento);
-  const int partes[] = {d.Year % 100, d.Month, d.Day};
-  for (size_t i = 0; i < 3; ++i) {
-    x[2 * i] = static_cast<char>('0' + partes[i] / 10);
-    x[2 * i + 1] = static_cast<char>('0' + partes[i] % 10);
+  for (const int parte : {d.Year % 100, d.Month, d.Day}) {
+    e.Um(static_cast<char>('0' + parte / 10)).Um(static_cast<char>('0' + parte % 10));
   }
+  e.Z(Conta(t).CodigoAgencia, 4).Z(Conta(t).DigitoAgencia, 1);
+  // The nosso número and its digit, then the digit of "1" followed by both.
   Juncao digitos;
   digitos.Pronta("1").Z(t.NossoNumero, 10);
-  x[6] = CalcularDigito(digitos.Texto().substr(1), kModulo11);
-  x[7] = CalcularDigito(digitos.Pronta(std::string_view(x + 6, 1)).Texto(), kModulo11);
-  c[F::VENC] = std::string_view(x, 6);
-  c[F::DA] = Conta(t).DigitoAgencia;
-  c[F::DV] = std::string_view(x + 6, 1);
-  c[F::X1] = std::string_view(x + 7, 1);
+  const char dv = CalcularDigito(digitos.Texto().substr(1), kModulo11);
+  e.Pronta(digitos.Texto().substr(1)).Um(dv);
+  return e.Um(CalcularDigito(digitos.Um(dv).Texto(), kModulo11)).Fim();
 }
 
 // ---- 422
 char Digito422(const TbkTitulo& t) {
   return CalcularDigito(Juncao().Z(t.NossoNumero, 8).Texto(), kA11);
 }
-constexpr Peca k422[] = {{F::Constante, 1, "7"}, {F::AG, 5}, {F::CC, 8},
-                         {F::DCED, 1},           {F::NN, 8}, {F::DV, 1},
-                         {F::Constante, 1, "2"}};
-void Campo422(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k422, t);
-  c[F::DCED] = t.Cedente.DigitoCodigoCedente;
-  Um(c, F::DV, Digito422(t));
+char* Campo422(const TbkTitulo& t, char* c) {
+  return Escrita(c)
+      .Pronta("7")
+      .Z(Conta(t).CodigoAgencia, 5)
+      .Z(Conta(t).NumeroConta, 8)
+      .Z(t.Cedente.DigitoCodigoCedente, 1)
+      .Z(t.NossoNumero, 8)
+      .Um(Digito422(t))
+      .Pronta("2")
+      .Fim();
 }
 
 // ---- 453
@@ -442,53 +490,59 @@ char Digito453(const TbkTitulo& t) {
                             .Texto(),
                         kW1973);
 }
-constexpr Peca k453[] = {{F::Constante, 1, "0"},
-                         {F::AG, 3},
-                         {F::TC, 2},
-                         {F::NC, 7},
-                         {F::DCT, 1},
-                         {F::NN, 7},
-                         {F::DV, 1},
-                         {F::Constante, 3, "000"}};
-void Campo453(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k453, t);
-  c[F::TC] = Conta(t).TipoContrato;
-  c[F::NC] = Conta(t).NumeroContrato;
-  c[F::DCT] = Conta(t).DigitoContrato;
-  Um(c, F::DV, Digito453(t));
+char* Campo453(const TbkTitulo& t, char* c) {
+  const auto& conta = Conta(t);
+  return Escrita(c)
+      .Pronta("0")
+      .Z(conta.CodigoAgencia, 3)
+      .Z(conta.TipoContrato, 2)
+      .Z(conta.NumeroContrato, 7)
+      .Z(conta.DigitoContrato, 1)
+      .Z(t.NossoNumero, 7)
+      .Um(Digito453(t))
+      .Pronta("000")
+      .Fim();
 }
 
 // ---- 479
 char Digito479(const TbkTitulo& t) {
   return D11(Juncao().Z(t.NossoNumero, 8).Texto());
 }
-constexpr Peca k479[] = {{F::CED, 9}, {F::NN, 14}, {F::DV, 1}, {F::Constante, 1, "8"}};
-void Campo479(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k479, t);
-  Um(c, F::DV, Digito479(t));
+char* Campo479(const TbkTitulo& t, char* c) {
+  return Escrita(c)
+      .Z(t.Cedente.CodigoCedente, 9)
+      .Z(t.NossoNumero, 14)
+      .Um(Digito479(t))
+      .Pronta("8")
+      .Fim();
 }
 
 // ---- 653
 std::string Digito653(const TbkTitulo& t) {
   return M10(Z(t.NossoNumero, 8));
 }
-constexpr Peca k653[] = {
-    {F::Constante, 5, "30000"}, {F::NN, 8}, {F::EMP, 8}, {F::Constante, 4, "0000"}};
-void Campo653(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k653, t);
-  c[F::EMP] = t.Cedente.CodigoEmpresaBanco;
+char* Campo653(const TbkTitulo& t, char* c) {
+  return Escrita(c)
+      .Pronta("30000")
+      .Z(t.NossoNumero, 8)
+      .Z(t.Cedente.CodigoEmpresaBanco, 8)
+      .Pronta("0000")
+      .Fim();
 }
 
 // ---- 745
 char Digito745(const TbkTitulo& t) {
   return D11(Juncao().Z(t.NossoNumero, 11).Texto());
 }
-constexpr Peca k745[] = {
-    {F::Constante, 1, "3"}, {F::CART, 3}, {F::CONV, 9}, {F::NN, 11}, {F::DV, 1}};
-void Campo745(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k745, t);
-  c[F::CONV] = Aparar(t.Cedente.CodigoConvenio);
-  Um(c, F::DV, Digito745(t));
+char* Campo745(const TbkTitulo& t, char* c) {
+  // The agreement is trimmed by the formatting itself.
+  return Escrita(c)
+      .Pronta("3")
+      .Z(t.Carteira, 3)
+      .Z(t.Cedente.CodigoConvenio, 9)
+      .Z(t.NossoNumero, 11)
+      .Um(Digito745(t))
+      .Fim();
 }
 
 // ---- 748
@@ -511,41 +565,32 @@ std::string Digito748(const TbkTitulo& t) {
   Beneficiario748(t, beneficiario);
   return std::string(1, DigitoNossoNumero748(t, std::string_view(beneficiario, 5)));
 }
-constexpr Peca k748[] = {{F::X1, 1},
-                         {F::CART, 1},
-                         {F::X2, 9},
-                         {F::AG, 4},
-                         {F::PA, 2},
-                         Pronta(F::X3, 5),
-                         {F::Constante, 2, "10"},
-                         {F::X4, 1}};
-void Campo748(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k748, t);
-  c[F::X1] = t.CobrancaRegistrada == 1 ? "1" : "3";
-  char* x3 = c.Reservar(5);
-  Beneficiario748(t, x3);
-  c[F::X3] = std::string_view(x3, 5);
-  // The nosso número followed by its digit: in place when it is short.
+char* Campo748(const TbkTitulo& t, char* c) {
+  char beneficiario[5];
+  Beneficiario748(t, beneficiario);
+  const std::string_view q(beneficiario, 5);
+  // The nosso número followed by its digit, as one piece: in place when it is short.
   const std::string_view nn = t.NossoNumero;
-  const char digito = DigitoNossoNumero748(t, c[F::X3]);
-  if (nn.size() < 32) {
-    char* x2 = c.Reservar(nn.size() + 1);
-    CopiarCurto(x2, nn.data(), nn.size());
-    x2[nn.size()] = digito;
-    c[F::X2] = std::string_view(x2, nn.size() + 1);
+  const char digito = DigitoNossoNumero748(t, q);
+  std::string longo;
+  char curto[32];
+  std::string_view nnDigito;
+  if (nn.size() < sizeof curto) {
+    CopiarCurto(curto, nn.data(), nn.size());
+    curto[nn.size()] = digito;
+    nnDigito = std::string_view(curto, nn.size() + 1);
   } else {
-    c[F::X2] = t.NossoNumero + digito;
+    nnDigito = longo = t.NossoNumero + digito;
   }
-  c[F::PA] = Conta(t).PostoAgencia;
-  c[F::X4] = M11(Juncao()
-                     .Z(c[F::X1], 1)
-                     .Z(t.Carteira, 1)
-                     .Z(c[F::X2], 9)
-                     .Z(Conta(t).CodigoAgencia, 4)
-                     .Z(c[F::PA], 2)
-                     .Pronta(c[F::X3])
-                     .Z("10", 2)
-                     .Texto());
+  Escrita k(c);
+  k.Pronta(t.CobrancaRegistrada == 1 ? "1" : "3")
+      .Z(t.Carteira, 1)
+      .Z(nnDigito, 9)
+      .Z(Conta(t).CodigoAgencia, 4)
+      .Z(Conta(t).PostoAgencia, 2)
+      .Pronta(q)
+      .Pronta("10");
+  return k.Um(D11(k.Texto())).Fim();
 }
 
 // ---- 756
@@ -559,15 +604,17 @@ char Digito756(const TbkTitulo& t) {
                             .Texto(),
                         kS3197);
 }
-constexpr Peca k756[] = {{F::X1, 1},   {F::AG, 4}, {F::CART, 2}, {F::CED, 6},
-                         {F::DCED, 1}, {F::NN, 7}, {F::DV, 1},   {F::PARC, 3, nullptr, true}};
-void Campo756(const TbkTitulo& t, CampoLivre& c) {
-  Base(c, k756, t);
-  c[F::X1] = Z(t.Carteira, 1);
-  c[F::CED] = ExtrairNumeroSignificativo(t.Cedente.CodigoCedente);
-  c[F::DCED] = t.Cedente.DigitoCodigoCedente;
-  Um(c, F::DV, Digito756(t));
-  c[F::PARC] = t.Parcela;
+char* Campo756(const TbkTitulo& t, char* c) {
+  return Escrita(c)
+      .Z(t.Carteira, 1)
+      .Z(Conta(t).CodigoAgencia, 4)
+      .Z(t.Carteira, 2)
+      .Z(ExtrairNumeroSignificativo(t.Cedente.CodigoCedente), 6)
+      .Z(t.Cedente.DigitoCodigoCedente, 1)
+      .Z(t.NossoNumero, 7)
+      .Um(Digito756(t))
+      .Esquerda(t.Parcela, 3)
+      .Fim();
 }
 
 constexpr RegrasBoletoBanco kTabela[] = {
@@ -605,62 +652,6 @@ constexpr RegrasBoletoBanco kTabela[] = {
 };
 
 }  // namespace
-
-void CampoLivre::Valor::operator=(std::string&& texto) {
-  if (campo_.quantosGuardados_ == campo_.guardados_.size()) {
-    throw std::logic_error("too many computed pieces in a free field");
-  }
-  std::string& guardado = campo_.guardados_[campo_.quantosGuardados_++];
-  guardado = std::move(texto);
-  campo_.valores[fonte_] = guardado;
-}
-
-char* CampoLivre::Reservar(size_t n) {
-  if (n > sizeof espaco_ - reservado_)
-    throw std::logic_error("too many computed pieces in a free field");
-  char* p = espaco_ + reservado_;
-  reservado_ += n;
-  return p;
-}
-
-size_t MontarCampoLivreEm(char* destino, size_t capacidade, std::span<const Peca> layout,
-                          const ValoresCampoLivre& valores) {
-  size_t n = 0;
-  for (const Peca& p : layout) {
-    if (p.fonte != Fonte::Constante && !p.pronta) {
-      if (n + p.largura > capacidade) throw std::logic_error("a free field wider than its place");
-      ColocarCampo(destino + n, p.largura, valores[static_cast<size_t>(p.fonte)], p.esquerda, '0');
-      n += p.largura;
-      continue;
-    }
-    // A constant or a ready piece, copied as it is.
-    const std::string_view valor = p.fonte == Fonte::Constante
-                                       ? std::string_view(p.constante)
-                                       : valores[static_cast<size_t>(p.fonte)];
-    if (p.pronta && valor.size() != p.largura) {
-      throw std::logic_error("a ready piece of another width");
-    }
-    if (n + valor.size() > capacidade) throw std::logic_error("a free field wider than its place");
-    CopiarCurto(destino + n, valor.data(), valor.size());
-    n += valor.size();
-  }
-  return n;
-}
-
-std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLivre& valores) {
-  char campo[kMaiorCampoLivre];
-  return std::string(campo, MontarCampoLivreEm(campo, sizeof campo, layout, valores));
-}
-
-PecasCampoLivre DesmontarCampoLivre(std::span<const Peca> layout, std::string_view campo) {
-  PecasCampoLivre valores;
-  size_t pos = 0;
-  for (const Peca& p : layout) {
-    valores[static_cast<size_t>(p.fonte)] = std::string(campo.substr(pos, p.largura));
-    pos += p.largura;
-  }
-  return valores;
-}
 
 std::span<const RegrasBoletoBanco> TabelaRegrasBoleto() {
   return kTabela;

@@ -44,6 +44,15 @@
 // (trimmed, or folded as free text) are declared as that column, found once per run by the
 // frame and read from the row without a rule's call or a search by name. Writing the values
 // is now 26 %, the frame's loop with those columns 13 %, folding free text 10 %.
+// Measured again (callgrind, 5,000 records, 13,500 instructions a record; wall clock at load 9 to
+// 10: the engine 2.46-2.47 million records/s, the writer 321,000-332,000, 0.13 of it). Inclusive
+// a record: the engine's SetIndice with its digit and text checks 4,300, free-text columns
+// (trim, fold, upper-case) 2,100, the frame's loop itself 1,750, numbers read from text columns
+// and written back (Numero, from_chars, TextoOutro, Inteiro) 1,600, MontaEm's copy 780, the file
+// check 490, Maiusculas 550. A setter per field kind chosen when the writer is built took the
+// writer 3.8 % fewer instructions but cost the engine's by-name path 3 to 8 % more (the kind's
+// text check no longer inlined), so it was not kept: 0.4 of the engine needs the rules to write
+// into the record's bytes themselves, with no string or view between a rule and its field.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

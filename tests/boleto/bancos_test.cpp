@@ -132,10 +132,12 @@ TEST(Registro, EveryRegisteredBankByItsCode) {
   }
 }
 
-TEST(CampoLivre, RoundTripOverEveryBank) {
-  for (const RegrasBoletoBanco& regras : TabelaRegrasBoleto()) {
-    SCOPED_TRACE(std::string(regras.codigo));
-    TbkTitulo t = TituloExemplo(std::string(regras.codigo));
+// Every bank writes exactly its 25 characters in place, in both of its layouts, and nothing past
+// them.
+TEST(CampoLivre, EveryBankWritesTwentyFiveCharactersInPlace) {
+  for (const TbkBancoRegras& banco : BancosRegistrados()) {
+    SCOPED_TRACE(std::string(banco.Codigo));
+    TbkTitulo t = TituloExemplo(std::string(banco.Codigo));
     for (int variante = 0; variante < 2; ++variante) {
       // The second pass takes the other layout of the banks that have two.
       if (variante == 1) {
@@ -144,27 +146,46 @@ TEST(CampoLivre, RoundTripOverEveryBank) {
         t.CobrancaRegistrada = 0;
         t.Cedente.ContaBancaria.BancoCorrespondente = "422";
       }
-      CampoLivre c;
-      regras.compor(t, c);
-      int largura = 0;
-      for (const Peca& p : c.layout) largura += p.largura;
-      EXPECT_EQ(largura, 25);
-      const std::string campo = MontarCampoLivre(c.layout, c.valores);
-      ASSERT_EQ(campo.size(), 25u);
-      const PecasCampoLivre lidos = DesmontarCampoLivre(c.layout, campo);
-      for (const Peca& p : c.layout) {
-        if (p.fonte == Fonte::Constante) continue;
-        const auto i = static_cast<size_t>(p.fonte);
-        EXPECT_EQ(lidos[i], FormatarCampo(c.valores[i], p.largura, p.esquerda, '0'))
-            << "piece " << i;
-      }
-      // The nosso número always comes back whole where the layout carries it.
-      for (const Peca& p : c.layout) {
-        if (p.fonte == Fonte::NN) {
-          EXPECT_EQ(lidos[static_cast<size_t>(Fonte::NN)], FormatarCampo(t.NossoNumero, p.largura));
-        }
-      }
+      std::string lugar(40, '#');
+      EXPECT_EQ(banco.CampoLivreEm(t, lugar.data(), kCampoLivre), kCampoLivre);
+      EXPECT_EQ(lugar.substr(kCampoLivre), std::string(40 - kCampoLivre, '#'));
+      EXPECT_EQ(lugar.find('#'), kCampoLivre);
     }
+    char curto[kCampoLivre - 1];
+    EXPECT_THROW(banco.CampoLivreEm(t, curto, sizeof curto), std::logic_error);
+  }
+}
+
+// Each piece is cut and filled as FormatarCampo does, whether it is a text of digits written in
+// place or any other text: too long keeps its last (left-aligned: first) characters, empty is all
+// zeros, blanks are trimmed and letters upper-cased.
+TEST(CampoLivre, PiecesAreCutAndFilledAsFormatarCampo) {
+  struct Caso {
+    const char* banco;
+    void (*ajustar)(TbkTitulo&);
+    size_t inicio, largura;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      // Bank 004: AG(4) + CC(7) + DC(1) + NN(7) + DV + CART(2) + "000".
+      {"004", [](TbkTitulo& t) { t.NossoNumero = "123456789"; }, 12, 7, "3456789"},
+      {"004", [](TbkTitulo& t) { t.NossoNumero = " 12 "; }, 12, 7, "0000012"},
+      {"004", [](TbkTitulo& t) { t.NossoNumero = ""; }, 12, 7, "0000000"},
+      {"004", [](TbkTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "12345678901"; }, 4, 7,
+       "5678901"},
+      {"004", [](TbkTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "9876a"; }, 4, 7, "009876A"},
+      {"004", [](TbkTitulo& t) { t.Carteira = "7"; }, 20, 5, "07000"},
+      // Bank 756 ends with PARC(3, left).
+      {"756", [](TbkTitulo& t) { t.Parcela = "1234"; }, 22, 3, "123"},
+      {"756", [](TbkTitulo& t) { t.Parcela = ""; }, 22, 3, "000"},
+      {"756", [](TbkTitulo& t) { t.Parcela = "ab"; }, 22, 3, "AB0"},
+  };
+  for (const Caso& c : casos) {
+    TbkTitulo t = TituloExemplo(c.banco);
+    c.ajustar(t);
+    const std::string campo = CampoLivreDe(t);
+    ASSERT_EQ(campo.size(), kCampoLivre) << c.banco << " " << c.esperado;
+    EXPECT_EQ(campo.substr(c.inicio, c.largura), c.esperado) << c.banco;
   }
 }
 
