@@ -69,6 +69,39 @@ template <typename Palavra>
   return true;
 }
 
+// The check of PrimeiraPecaQueNaoCabe while it writes a free field on this thread.
+struct Verificacao {
+  const TbkTitulo& titulo;
+  const char* inicio;  // the free field being written
+  const char* fim;
+  std::optional<PecaQueNaoCabe> achada;
+};
+thread_local Verificacao* verificacao = nullptr;
+
+const TbkContaBancaria& Conta(const TbkTitulo& t) {
+  return t.Cedente.ContaBancaria;
+}
+
+// Notes `s` when it is one of the title's own texts, written into the free field at `destino`,
+// and its significant digits are more than `n`.
+void Verificar(std::string_view s, size_t n, const char* destino) {
+  Verificacao& v = *verificacao;
+  if (v.achada || destino < v.inicio || destino >= v.fim) return;
+  const auto mesmo = [s](const std::string& campo) {
+    return s.data() == campo.data() && s.size() == campo.size();
+  };
+  const std::string_view nome = mesmo(v.titulo.NossoNumero)            ? "nosso número"
+                                : mesmo(Conta(v.titulo).CodigoAgencia) ? "agência"
+                                : mesmo(Conta(v.titulo).NumeroConta)   ? "conta"
+                                                                       : "";
+  if (nome.empty()) return;
+  const std::string_view valor = Aparar(s);
+  const size_t inicio = valor.find_first_not_of('0');
+  if (inicio != std::string_view::npos && Utf8Length(valor.substr(inicio)) > n) {
+    v.achada = PecaQueNaoCabe{nome, valor, n};
+  }
+}
+
 // Pieces written one after another, each cut or filled to its width as FormatarCampo does (fill
 // "0"). A text of digits, the usual piece, is copied in place at the width the bank names; any
 // other goes through ColocarCampo.
@@ -104,11 +137,15 @@ class Escrita {
   [[gnu::always_inline]] void Colocar(std::string_view s, size_t n, bool esquerda) {
     const size_t k = s.size();
     if (!SoAlgarismos(s)) {
+      if (verificacao != nullptr) [[unlikely]]
+        Verificar(s, n, fim_);
       ColocarCampo(fim_, n, s, esquerda, '0');
     } else if (k <= n) {
       std::memset(fim_, '0', n);
       CopiarCurto(fim_ + (esquerda ? 0 : n - k), s.data(), k);
     } else {
+      if (verificacao != nullptr) [[unlikely]]
+        Verificar(s, n, fim_);
       // Too long: its first or last `n` digits.
       CopiarCurto(fim_, s.data() + (esquerda ? 0 : k - n), n);
     }
@@ -127,10 +164,6 @@ class Juncao : public Escrita {
  private:
   char texto_[64];
 };
-
-const TbkContaBancaria& Conta(const TbkTitulo& t) {
-  return t.Cedente.ContaBancaria;
-}
 
 // The year of the title's issue (today's without one) as two digits, so a reprint keeps its bar
 // code.
@@ -655,6 +688,18 @@ constexpr RegrasBoletoBanco kTabela[] = {
 
 std::span<const RegrasBoletoBanco> TabelaRegrasBoleto() {
   return kTabela;
+}
+
+std::optional<PecaQueNaoCabe> PrimeiraPecaQueNaoCabe(const TbkTitulo& t,
+                                                     const RegrasBoletoBanco& regras) {
+  char campo[kCampoLivre];
+  Verificacao v{t, campo, campo + sizeof campo, std::nullopt};
+  verificacao = &v;
+  struct Fim {
+    ~Fim() { verificacao = nullptr; }
+  } fim;
+  regras.campo(t, campo);
+  return v.achada;
 }
 
 std::string DigitoP7(std::string_view digitos) {

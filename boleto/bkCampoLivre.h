@@ -2,6 +2,7 @@
 // The 25-character free field of the bar code and the nosso-número check digit of each bank.
 // Each bank writes its free field in place, piece by piece at the widths it states.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,18 @@ struct RegrasBoletoBanco {
 };
 // One row per supported bank, in code order.
 std::span<const RegrasBoletoBanco> TabelaRegrasBoleto();
+
+// A text of the title itself whose significant digits (leading zeros aside) are more than the
+// places the bank gives it in the free field.
+struct PecaQueNaoCabe {
+  std::string_view nome;   // "nosso número", "agência" or "conta"
+  std::string_view valor;  // the title's text, trimmed
+  size_t largura;
+};
+// Writes the title's free field with `regras` and answers the first of its nosso número, branch
+// and account that did not fit. A part the bank computes from them is not seen.
+std::optional<PecaQueNaoCabe> PrimeiraPecaQueNaoCabe(const TbkTitulo& t,
+                                                     const RegrasBoletoBanco& regras);
 
 // Check-digit rules of the banks, exposed for their worked examples.
 std::string DigitoP7(std::string_view digitos);
