@@ -98,6 +98,8 @@ void CreateDatabase(const std::string& path, const CreateOptions& options) {
     RunScripts(*conn, "schema/", false);
     if (!options.RolePassword.empty()) db::SaveRole(*conn, "KAPRO_USER", options.RolePassword);
     if (!options.DemoPassword.empty()) {
+      // The demo computes its documents' access keys with the system's routines.
+      routines::RegisterAll(*conn);
       RunScripts(*conn, "demo/", false);
       db::SaveUser(*conn, options.DemoUser, 1, options.DemoPassword);
     }

@@ -44,6 +44,9 @@ const char* const kDinheiro = "'FM999999999990.00'";
   "'RR', 'MT', 'MS') THEN '-04:00' ELSE '-03:00' END)"
 #define DATA_HORA(x) "TO_CHAR(" x ", 'YYYY-MM-DD') || 'T' || TO_CHAR(" x ", 'HH24:MI:SS') || " FUSO
 
+// A plate as the layout takes it: upper case, without the hyphen or the space of the plate mask.
+#define PLACA(x) "REPLACE(REPLACE(UPPER(" x "), '-', ''), ' ', '')"
+
 // The ANP code of the item's fuel: the standalone item's own, else its product's.
 #define CODIGO_ANP "COALESCE(INS.CODIGO_PRODUTO_ANP, PRC.CODIGO_PRODUTO_ANP)"
 
@@ -185,9 +188,8 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "THEN ', ' || T.NUMERO END, 1, 60) END"},
       {"xMun_X09", CORTE("T.CIDADE", 60)},
       {"UF_X10", "UPPER(T.UF)"},
-      {"placa_X19",
-       "CASE WHEN :NAO_ENVIA_TRANSP = 0 THEN REPLACE(UPPER(NVL(R.PLACA_VEICULO, S.PLACA_VEICULO)), "
-       "'-', '') END"},
+      {"placa_X19", "CASE WHEN :NAO_ENVIA_TRANSP = 0 THEN " PLACA(
+                        "NVL(R.PLACA_VEICULO, S.PLACA_VEICULO)") " END"},
       {"UF_X20",
        "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) IS NOT NULL THEN "
        "UPPER(NVL(R.UF_PLACA, S.UF_PLACA)) END"},
@@ -195,12 +197,11 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) IS NOT NULL THEN "
        "T.RNTRC END"},
       // The load list's trailer, its state from the fleet's vehicle of that plate.
-      {"placa_X23",
-       "CASE WHEN :NAO_ENVIA_TRANSP = 0 THEN REPLACE(UPPER(R.PLACA_CARRETA), '-', '') END"},
+      {"placa_X23", "CASE WHEN :NAO_ENVIA_TRANSP = 0 THEN " PLACA("R.PLACA_CARRETA") " END"},
       {"UF_X24",
        "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND R.PLACA_CARRETA IS NOT NULL THEN (SELECT "
-       "UPPER(MIN(EQ.UF_PLACA)) FROM KAPRO_FRO.EQUIPAMENTO EQ WHERE REPLACE(UPPER(EQ.PLACA), "
-       "'-', '') = REPLACE(UPPER(R.PLACA_CARRETA), '-', '')) END"},
+       "UPPER(MIN(EQ.UF_PLACA)) FROM KAPRO_FRO.EQUIPAMENTO EQ WHERE " PLACA("EQ.PLACA") " = " PLACA(
+           "R.PLACA_CARRETA") ") END"},
       {"qVol_X27", nullptr},
       {"esp_X28", CORTE("S.ESPECIE_VOLUMES", 60)},
       {"marca_X29", CORTE("S.MARCA", 60)},

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "edoc/esquema_nfe.h"
+#include "edoc/nfe_xml.h"
 #include "edoc/servidor_edoc_local.h"
+#include "edoc/tx2_nfe.h"
 #include "tests/database/create_test_database.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
@@ -34,6 +37,16 @@ class DemoNFe : public ::testing::Test {
         "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
         "EDOC_DELIMITADOR = '|' WHERE CODIGO_EMPRESA = 1",
         {Variant(servidor.Porta())});
+  }
+
+  // The note's NF-e 4.00 XML as the server-mode manager builds it for the test environment.
+  std::string Xml(int64_t id) {
+    TNFe fe;
+    fe.id_nota = id;
+    edoc::OpcoesTx2 opcoes;
+    opcoes.Ambiente = "H";
+    edoc::montarTx2NFe(*conn, fe, opcoes);
+    return edoc::XmlNFeDoTx2(edoc::TextoTx2(fe.NFe));
   }
 
   std::unique_ptr<db::testing::TestDatabase> banco;

@@ -42,14 +42,7 @@ class EmissaoNFe : public DemoNFe {
     return v.IsNullOrEmpty() ? std::string() : v.AsString();
   }
   // The schema's verdict on the note's TX2 as the manager builds it.
-  std::string Esquema(int id) {
-    TNFe fe;
-    fe.id_nota = id;
-    edoc::OpcoesTx2 opcoes;
-    opcoes.Ambiente = "H";
-    edoc::montarTx2NFe(*conn, fe, opcoes);
-    return edoc::ValidaEsquemaNFe(edoc::XmlNFeDoTx2(edoc::TextoTx2(fe.NFe)));
-  }
+  std::string Esquema(int id) { return edoc::ValidaEsquemaNFe(Xml(id)); }
   // Sends the load lists' notes from the server-mode manager.
   void Envia(const std::vector<int>& romaneios) {
     LimpaClausulaIn(*conn, 14);

@@ -53,14 +53,6 @@ class NfeFaturada : public DemoNFe {
             {Variant(categoria)})
         .AsInteger();
   }
-  std::string Xml(int64_t id) {
-    TNFe fe;
-    fe.id_nota = id;
-    edoc::OpcoesTx2 opcoes;
-    opcoes.Ambiente = "H";
-    edoc::montarTx2NFe(*conn, fe, opcoes);
-    return edoc::XmlNFeDoTx2(edoc::TextoTx2(fe.NFe));
-  }
   std::string Texto(const std::string& sql, const Variant& v) {
     const Variant r = conn->SelectValue(sql, {v});
     return r.IsNullOrEmpty() ? std::string() : r.AsString();

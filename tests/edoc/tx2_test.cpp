@@ -104,7 +104,7 @@ TEST(Tx2NFe, AuthorisedDownloadersAsAutxmlGroups) {
   const auto item = std::find(fe.NFe.begin(), fe.NFe.end(), "INCLUIRITEM");
   ASSERT_GE(item - fe.NFe.begin(), 6);
   EXPECT_EQ(std::vector<std::string>(item - 6, item),
-            (std::vector<std::string>{"INCLUIRPARTE=AUTXML", "CNPJ_GA02=45987654000110",
+            (std::vector<std::string>{"INCLUIRPARTE=AUTXML", "CNPJ_GA02=45987654000199",
                                       "SALVARPARTE=AUTXML", "INCLUIRPARTE=AUTXML",
                                       "CPF_GA03=52998224725", "SALVARPARTE=AUTXML"}));
   EXPECT_EQ(std::count(fe.NFe.begin(), fe.NFe.end(), "INCLUIRPARTE=AUTXML"), 2);

@@ -74,8 +74,9 @@ class NotaAvulsaReferencias : public database::testing::DatabaseTest {
 
 TEST_F(NotaAvulsaReferencias, DocumentsOfferedTickedAndTypedByKey) {
   TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
-  // Outgoing documents of the entity: another invoice's (5530, category 5502), the invoice's own
-  // e-document (5531) and one out of the period (5532); 5520 is referenced already.
+  // Outgoing documents of the entity: another invoice's (5530, category 5502), the NF-e of its
+  // coupons 5514 and 5515 (5522, 5523), the invoice's own e-document (5531) and one out of the
+  // period (5532); 5520 is referenced already.
   NotaFiscal(5530, 1, 9999, 5502);
   NotaFiscal(5531, 1, 5510, 5502);
   NotaFiscal(5532, 1, 9998, 5502);
@@ -89,7 +90,7 @@ TEST_F(NotaAvulsaReferencias, DocumentsOfferedTickedAndTypedByKey) {
   EXPECT_EQ(f.lblEntidade->text().toStdString(), "FRIGORÍFICO VALE DO PARANAPANEMA LTDA");
   EXPECT_EQ(f.edtDataInicial->Text(), "19/11/2026");
   f.b_localizarClick();
-  EXPECT_EQ(Oferecidos(f), (std::set<double>{5530}));
+  EXPECT_EQ(Oferecidos(f), (std::set<double>{5522, 5523, 5530}));
   // Inbound documents of the entity, whatever their source key; a category filters.
   f.rgTipo->SetItemIndex(0);
   f.rgTipoClick();

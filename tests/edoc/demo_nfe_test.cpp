@@ -1,0 +1,63 @@
+// Every NF-e the demo stores, in whatever situation (typing, in process, authorised, denied,
+// cancelled, in contingency), is one the authority would accept: it builds, passes the official
+// schema and the local server's rules. Inbound notes another issuer keyed (a producer's, a
+// supplier's) are theirs to build and stay out.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "edoc/esquema_nfe.h"
+#include "edoc/servidor_edoc_local.h"
+#include "tests/edoc/demo_nfe.h"
+
+namespace kapro::teste {
+namespace {
+
+using DemoNotas = DemoNFe;
+
+TEST_F(DemoNotas, EveryStoredNoteBuildsAndPassesTheSchemaAndTheAuthoritysRules) {
+  auto q = conn->Prepare(
+      "SELECT N.ID_NOTA_FISCAL, N.SITUACAO FROM KAPRO_NFE.NOTA_FISCAL N LEFT JOIN "
+      "KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE UPPER(N.ESPECIE) = "
+      "'NFE' AND NOT (N.TIPO_DOCUMENTO = 0 AND SUBSTR(N.CHAVE_ACESSO, 7, 14) <> "
+      "KAPRO.SO_NUMERO(E.CGC)) ORDER BY N.ID_NOTA_FISCAL");
+  q->Execute();
+  std::vector<std::pair<int64_t, std::string>> notas;
+  while (q->Next()) notas.emplace_back(q->Value(0).AsInteger(), q->Value(1).AsString());
+  q->Close();
+  std::set<std::string> situacoes;
+  std::vector<std::string> falhas;
+  for (const auto& [id, situacao] : notas) {
+    situacoes.insert(situacao);
+    std::string xml, falha;
+    try {
+      xml = Xml(id);
+      falha = edoc::ValidaEsquemaNFe(xml);
+      std::string cStat;
+      if (falha.empty()) falha = edoc::local::RegrasNFe(xml, cStat);
+      if (!falha.empty() && !cStat.empty()) falha = cStat + " " + falha;
+    } catch (const std::exception& e) {
+      falha = e.what();
+    }
+    if (!falha.empty()) falhas.push_back(std::to_string(id) + " (" + situacao + "): " + falha);
+  }
+  EXPECT_EQ(falhas, std::vector<std::string>{});
+  for (const char* s : {"D", "P", "A", "G", "C"}) EXPECT_TRUE(situacoes.contains(s)) << s;
+}
+
+// The load list's plate as the plate mask keeps it ("FRG 9D71") goes out as the layout's
+// "FRG9D71".
+TEST_F(DemoNotas, APlateTypedInTheMaskGoesWithoutItsSpace) {
+  ASSERT_EQ(conn->SelectValue(
+                    "SELECT PLACA_VEICULO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 9760")
+                .AsString(),
+            "FRG 9D71");
+  const std::string xml = Xml(9761);
+  EXPECT_NE(xml.find("<placa>FRG9D71</placa><UF>SP</UF>"), std::string::npos);
+  EXPECT_NE(xml.find("<reboque><placa>REB6A12</placa>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kapro::teste
