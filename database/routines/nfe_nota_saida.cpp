@@ -26,7 +26,7 @@ std::string Texto(const Variant& v) {
 // discount rate took off plus its share of the invoice's (a 100 % discount declares the whole
 // value as discount). Its ST, freight, insurance and other-expense shares, IPI (on the value
 // net of the discount plus the shares) and PIS/COFINS are billing's; without a PIS/COFINS
-// situation the item declares 49 (other outgoing operations) without tax.
+// situation the item declares 49 (other outgoing operations) without tax. Its DIFAL is billing's.
 #define KAPRO_QUANTIDADE "CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.PESO ELSE I.QUANTIDADE END"
 #define KAPRO_BRUTO                                                                   \
   "CASE WHEN NVL(I.DESCONTO, 0) = 0 THEN I.VALOR_TOTAL ELSE ROUND((" KAPRO_QUANTIDADE \
@@ -58,8 +58,10 @@ const char* const kItens =
     " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0) DESCONTO, I.VALOR_FRETE FRETE, "
     "I.SEQUENCIAL_ITEM_PEDIDO, NULL ITEM_SERVICO, P.CODIGO_MATERIAL, I.VALOR_SEGURO SEGURO, "
     "I.VALOR_OUTRAS_DESPESAS OUTRAS, I.ALIQUOTA_ICMS_ST, I.PERCENTUAL_MVA_ST, NULL REDUCAO_ST, "
-    "NULL INTERNA_DESTINO, NULL INTERESTADUAL, NULL PARTILHA, NULL POBREZA, NULL BASE_DESTINO, "
-    "NULL FCP_DESTINO, NULL ICMS_DESTINO, NULL ICMS_REMETENTE, P.CEST, "
+    "I.ALIQ_ICMS_INTERNA_UF_DESTINO INTERNA_DESTINO, I.ALIQUOTA_ICMS_INTER INTERESTADUAL, "
+    "I.PERCENTUAL_ICMS_INTER_PART PARTILHA, I.PERCENTUAL_COMBATE_POBREZA POBREZA, "
+    "I.BASE_CALCULO_ICMS_UF_DESTINO BASE_DESTINO, I.VALOR_COMBATE_POBREZA FCP_DESTINO, "
+    "I.VALOR_ICMS_INTER_UF_DESTINO ICMS_DESTINO, I.VALOR_ICMS_INTER_UF_REM ICMS_REMETENTE, P.CEST, "
     "SUBSTR(PD.PEDIDO_CLIENTE, 1, 15) PEDIDO_CLIENTE, IP.CODIGO_ITEM_PEDIDO_CLIENTE, NULL "
     "BASE_ST_RETIDO, NULL ALIQUOTA_ST_RETIDO, NULL VALOR_ST_RETIDO "
     "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "

@@ -395,6 +395,70 @@ TEST_F(FaturamentoImpostosTest, CfopPeloDestinoEItemSemTratamentoRecusado) {
             "A");
 }
 
+// The destination's ICMS of an interstate sale (DIFAL) by the recipient: group 7403 taxes 12 %
+// with the destination's internal 18 % and a 2 % poverty fund, double base for a taxpayer
+// final consumer. 10 x 100,00 = 1.000,00, ICMS 120,00. A customer without state registration:
+// 180,00 - 120,00 = 60,00 to MG, fund 20,00. A taxpayer final consumer (double base): (1.000 -
+// 120) / (1 - 0,20) = 1.100,00; 220,00 - 120,00 = 100,00 less the fund of 20,00 on the value:
+// 80,00. A taxpayer: none (form "N"); a sale in the company's own state: no DIFAL rates at all.
+// The invoice's total is the
+// products': the DIFAL is the issuer's.
+TEST_F(FaturamentoImpostosTest, DifalDoConsumidorInterestadual) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (91, "
+        "'EMPRESA SP', 'SP')",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, "
+        "ALIQUOTA, ALIQUOTA_INTERNA_DEST_DIFAL, TIPO_FUNDO_POBREZA_DIFAL, "
+        "ALIQUOTA_FUNDO_POBREZA_DIFAL, FORMA_DIFAL_CONSUMIDOR_FINAL) VALUES (74032, 7403, 2, "
+        "7401, '000', 12, 18, 'G', 2, 'D')",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, "
+        "ALIQUOTA, ALIQUOTA_INTERNA_DEST_DIFAL, TIPO_FUNDO_POBREZA_DIFAL, "
+        "ALIQUOTA_FUNDO_POBREZA_DIFAL) VALUES (74031, 7403, 1, 7401, '000', 12, 18, 'G', 2)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "SEQUENCIAL_GRUPO_ICMS) VALUES (74007, 'CORTE DIFAL', 74007, 7403)",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE) "
+        "VALUES (7406, 'MERCADO MG', 'MG', '11222333000181', 97406)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, RG_INSCRICAO, ENDERECO, "
+        "BAIRRO, CIDADE, UF) VALUES (97406, 'MERCADO MG', '11222333000181', '0623079040081', "
+        "'RUA E', 'CENTRO', 'UBERLANDIA', 'MG')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE, "
+        "CONSUMIDOR_FINAL) VALUES (7407, 'HOTEL MG', 'MG', '34028316000103', 97407, 1)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, RG_INSCRICAO, ENDERECO, "
+        "BAIRRO, CIDADE, UF) VALUES (97407, 'HOTEL MG', '34028316000103', '0623079040162', "
+        "'RUA F', 'CENTRO', 'UBERLANDIA', 'MG')"})
+    conn->ExecSQL(sql);
+  const struct {
+    int Cliente;
+    // Interstate rate | destination's base | fund | destination | issuer | form.
+    const char* Difal;
+  } casos[] = {{7402, "12.00|1000.00|20.00|60.00|0.00|U"},
+               {7407, "12.00|1100.00|20.00|80.00|0.00|D"},
+               {7406, "12.00|0.00|0.00|0.00|0.00|N"},
+               {7401, "|||||"}};
+  int romaneio = 7430;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Cliente);
+    Romaneio(romaneio);
+    Pedido(romaneio * 10, romaneio, c.Cliente, {{74007, "U", 10, 100.00}});
+    ASSERT_TRUE(FaturaRomaneio(*conn, romaneio, Opcoes()).Faturado);
+    EXPECT_EQ(Linha("SELECT I.ALIQUOTA_ICMS_INTER, I.BASE_CALCULO_ICMS_UF_DESTINO, "
+                    "I.VALOR_COMBATE_POBREZA, I.VALOR_ICMS_INTER_UF_DESTINO, "
+                    "I.VALOR_ICMS_INTER_UF_REM, I.FORMA_CALCULO_DIFAL FROM "
+                    "KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+                    "NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE "
+                    "NS.SEQUENCIAL_ROMANEIO = :R",
+                    {Variant(romaneio)}),
+              c.Difal);
+    EXPECT_EQ(Linha("SELECT VALOR_ICMS, VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                    "SEQUENCIAL_ROMANEIO = :R",
+                    {Variant(romaneio)}),
+              "120.00|1000.00");
+    ++romaneio;
+  }
+}
+
 TEST_F(FaturamentoImpostosTest, DescontosDoPedidoChegamANotaEAosTitulos) {
   Romaneio(7420);
   Pedido(74200, 7420, 7401, {{74001, "P", 300, 18.90}, {74002, "U", 10, 100.00}});
