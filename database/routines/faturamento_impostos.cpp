@@ -196,21 +196,15 @@ void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Varian
     const char* Tipo;
     double Percentual;
   };
-  double total = 0;
   for (const Desconto& d : {Desconto{suframa ? "SF" : "PR", promocional}, {"ES", especial}}) {
     if (d.Percentual <= 0) continue;
     const double valor = Centavos(produtos * d.Percentual / 100.0);
-    total += valor;
     db::ExecBatched(conn,
                     "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
                     "SEQUENCIAL_NOTA_SAIDA, TIPO, PERCENTUAL, VALOR) VALUES "
                     "(KAPRO_MAT.SQ_NOTA_SAIDA_DESCONTO.NEXTVAL, :N, :T, :P, :V)",
                     {nota, Variant(d.Tipo), Variant(d.Percentual), Variant(valor)});
   }
-  if (total <= 0) return;
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET DESCONTO = :D WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-                  {Variant(Centavos(total)), nota});
 }
 
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro) {
@@ -289,7 +283,9 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
                   "NVL(I.ALIQUOTA_ICMS, 0), NVL(I.ALIQUOTA_REDUCAO, 0), "
                   "NVL(I.ALIQUOTA_IPI, 0), I.CODIGO_SITUACAO_TRIBUTARIA, "
                   "NVL(G.MARGEM_LUCRO, 0), NVL(G.REDUCAO_SUBSTITUICAO, 0), "
-                  "NVL(G.ICMS_INTERNO, 0), NVL(NS.DESCONTO, 0), NVL(NS.FRETE, 0), "
+                  "NVL(G.ICMS_INTERNO, 0), (SELECT NVL(SUM(D.VALOR), 0) FROM "
+                  "KAPRO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = "
+                  "NS.SEQUENCIAL_NOTA_SAIDA), NVL(NS.FRETE, 0), "
                   "NVL(NS.VALOR_SEGURO, 0), NVL(NS.DESPESAS_ACESSORIAS, 0), "
                   "I.CODIGO_SITUACAO_PIS_COFINS, NVL(I.ALIQUOTA_PIS, 0), "
                   "NVL(I.ALIQUOTA_COFINS, 0), NVL(I.ALIQ_ICMS_INTERNA_UF_DESTINO, 0), "
@@ -330,9 +326,10 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
   }
   q->Close();
 
-  // The invoice's discount, freight, insurance and other expenses are shared among its items by
-  // value. The ICMS, IPI and ST bases are the item's value less its discount plus its freight,
-  // insurance and expenses; PIS and COFINS are on its value less its discount.
+  // The invoice's discounts (its discount rows), freight, insurance and other expenses are
+  // shared among its items by value. The ICMS, IPI and ST bases are the item's value less its
+  // discount plus its freight, insurance and expenses; PIS and COFINS are on its value less its
+  // discount.
   const std::vector<double> descontos = Rateio(desconto, valores), fretes = Rateio(frete, valores),
                             seguros = Rateio(seguro, valores), outras = Rateio(despesas, valores);
   const ContextoDifal consumidor = ConsumidorDaNota(conn, nota);
@@ -413,11 +410,17 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
                   "FORMA_CALCULO_DIFAL"},
                  linhas);
 
-  const char* const soma = "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N";
+  // The products before discounts, as the NF-e declares them; the discount is what the items'
+  // own rates took off plus the invoice's shared among them.
+  const char* const soma = "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE SEQUENCIAL_NOTA_SAIDA = :N";
   db::ExecBatched(
       conn,
-      std::string("UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = (SELECT NVL(SUM(VALOR_TOTAL), "
-                  "0) ") +
+      std::string(
+          "UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+          "), 0) ") +
+          soma +
+          "), DESCONTO = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+          " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0)), 0) " +
           soma + "), BASE_CALCULO_ICMS = (SELECT NVL(SUM(BASE_CALCULO_ICMS), 0) " + soma +
           "), VALOR_ICMS = (SELECT NVL(SUM(VALOR_ICMS), 0) " + soma +
           "), VALOR_IPI = (SELECT NVL(SUM(VALOR_IPI), 0) " + soma +

@@ -495,6 +495,32 @@ TEST_F(FaturamentoImpostosTest, DescontosDoPedidoChegamANotaEAosTitulos) {
             "2.00|6203.10|6.00|2.00");
 }
 
+// Items with a discount rate: the invoice declares its products before discounts and the
+// discount as a value, as its NF-e does. Two items of 100 x 12,34 with 5 % off: 1.234,00 each,
+// net 100 x 11,723 = 1.172,30, discount 61,70; ICMS 18 % = 211,01 each. Products 2.468,00,
+// discount 123,40, total 2.344,60; taxing the invoice again keeps them.
+TEST_F(FaturamentoImpostosTest, DescontoPercentualDosItensNaNotaENaNfe) {
+  Romaneio(7425);
+  Pedido(74250, 7425, 7401, {{74002, "U", 100, 12.34}, {74002, "U", 100, 12.34}});
+  conn->ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET DESCONTO = 5 WHERE SEQUENCIAL_PEDIDO = 74250");
+  ASSERT_TRUE(FaturaRomaneio(*conn, 7425, Opcoes()).Faturado);
+  const Variant nota = conn->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 7425");
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    EXPECT_EQ(Linha("SELECT TOTAL_PRODUTOS, DESCONTO, VALOR_ICMS, VALOR_TOTAL FROM "
+                    "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+                    {nota}),
+              "2468.00|123.40|422.02|2344.60");
+    EXPECT_EQ(Linha("SELECT SUM(I.VALOR_TOTAL), SUM(I.VALOR_DESCONTO) FROM KAPRO_NFE.ITEM_NOTA I "
+                    "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE "
+                    "NS.SEQUENCIAL_NOTA_SAIDA = :N",
+                    {nota}),
+              "2468.00|123.40");
+    conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;", {nota});
+  }
+}
+
 TEST_F(FaturamentoImpostosTest, DesfazerLevaOMdfeEReFaturarFazOutro) {
   Romaneio(7430);
   Pedido(74300, 7430, 7401, {{74002, "U", 10, 100.00}});
