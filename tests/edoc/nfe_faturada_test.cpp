@@ -107,7 +107,7 @@ TEST_F(NfeFaturada, EveryBilledNoteDeclaresItsInvoiceAndIsAuthorisedWhole) {
        "2, 2) IN ('00', '10', '20', '51', '70', '90'))"},
   };
   int notas = 0;
-  for (int romaneio : {75001, 3601, 3402, 3403}) {
+  for (int romaneio : {75001, 3601, 3401, 3402, 3403}) {
     SCOPED_TRACE(romaneio);
     for (const auto& [nota, id] : Fatura(romaneio)) {
       ++notas;
@@ -135,7 +135,7 @@ TEST_F(NfeFaturada, EveryBilledNoteDeclaresItsInvoiceAndIsAuthorisedWhole) {
       EXPECT_TRUE(Contem(NfeDoProc(proc), std::string("<vNF>") + tot.child_value("vNF")));
     }
   }
-  EXPECT_EQ(notas, 11);
+  EXPECT_EQ(notas, 12);
 }
 
 // The CST 10 note of load list 75001 as billing fills every value (by hand here): 100 kg of
