@@ -345,6 +345,8 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
       "CP.TIPO_CONDICAO, CPN.TIPO_CONDICAO TIPO_CONDICAO_NOTA, CAT.NOTA_COMPLEMENTO, "
       "(SELECT SUM(D.VALOR) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO D WHERE "
       "D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) DESCONTOS_NOTA, "
+      "(SELECT SUM(I.VALOR_TOTAL) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE "
+      "I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) PRODUTOS_LIQUIDOS, "
       "R.PLACA_VEICULO R_PLACA_VEICULO, R.UF_PLACA R_UF_PLACA, R.NUMERO_LACRE, "
       "NVL(F.NOME, R.NOME_MOTORISTA) MOTORISTA, " +
           std::string(kTotaisNotaSaida) +
@@ -424,6 +426,9 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   const bool exibeFrete =
       Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
   Totais(n, avulsa_ ? "DESCONTOS_NOTA" : "DESCONTO_VALOR", "VALOR_IPI", h);
+  // A billed invoice's items go out at their price net of their own discount rate, so do its
+  // products (its TOTAL_PRODUTOS is before that discount).
+  if (!avulsa_) h["vProd"] = Decimais(Num(n, "PRODUTOS_LIQUIDOS"), 2);
 
   h["modFrete"] = Txt(n, "TIPO_FRETE") == "C" ? "0" : "1";
   Transportador(conn_, Campo(n, "SEQUENCIAL_TRANSPORTADORA"), Txt(n, "TIPO_FRETE"), c, cidade, e,

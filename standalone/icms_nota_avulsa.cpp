@@ -176,62 +176,26 @@ void CalculaTributacaoMonofasica(ItemNotaAvulsa& item, double q) {
 }
 
 bool CalculaDifalConsumidorFinal(ItemNotaAvulsa& item, const ContextoDifal& ctx) {
-  std::string forma = ctx.Forma;
-  if (item.PERCENTUAL_ICMS_INTER_PART <= 0) item.PERCENTUAL_ICMS_INTER_PART = 100;
-  if (item.ALIQ_ICMS_INTERNA_UF_DESTINO <= 0 || item.ICMS <= 0) {
-    item.VALOR_ICMS_INTER_UF_REM = 0;
-    item.VALOR_ICMS_INTER_UF_DESTINO = 0;
-    item.VALOR_COMBATE_POBREZA = 0;
-    item.FORMA_CALCULO_DIFAL = "N";
-    return false;
-  }
-  if (item.PERCENTUAL_COMBATE_POBREZA <= 0) item.PERCENTUAL_COMBATE_POBREZA = 0;
-  item.ALIQUOTA_ICMS_INTER = item.ICMS;
-  const double partilha = item.PERCENTUAL_ICMS_INTER_PART;
-  const double pobreza = item.PERCENTUAL_COMBATE_POBREZA;
-  const double interna = item.ALIQ_ICMS_INTERNA_UF_DESTINO;
-  const double reducao = item.ALIQ_INT_REDUCAO_DEST_DIFAL;
-  bool mensagem = false;
-  bool simples = false, dupla = false;
-  if (ctx.NaoContribuinte || (ctx.ConsumidorFinalContribuinte && forma == "U"))
-    simples = true;
-  else if (ctx.ConsumidorFinalContribuinte && forma == "D")
-    dupla = true;
-  if (simples) {
-    forma = "U";
-    double bd = item.BASE_CALCULO_ICMS;
-    if (reducao > 0) bd = Arredonda(2, bd - reducao * bd / 100);
-    item.BASE_CALCULO_ICMS_UF_DESTINO = bd;
-    const double difal = R2(interna / 100 * bd) - item.VALOR_ICMS_NFE;
-    item.VALOR_ICMS_INTER_UF_DESTINO = R2(partilha / 100 * difal);
-    item.VALOR_ICMS_INTER_UF_REM = R2((100 - partilha) / 100 * difal);
-    item.VALOR_COMBATE_POBREZA = pobreza > 0 ? R2(bd * pobreza / 100) : 0;
-  } else if (dupla) {
-    double b1 = item.VALOR_TOTAL - item.VALOR_ICMS_NFE;
-    if (reducao > 0) {
-      b1 = R2(b1 - R2(reducao * b1 / 100));
-      item.BASE_CALCULO_ICMS_UF_DESTINO = b1;
-    }
-    double t = (pobreza + interna) / 100;
-    if (t >= 1 && interna < 100) t = interna / 100;
-    // A combined rate of 100% or more cannot be grossed up: the base stays as it is.
-    const double bd = t < 1 ? R2(b1 / (1 - t)) : b1;
-    item.BASE_CALCULO_ICMS_UF_DESTINO = bd;
-    const double difal = R2(bd * t) - R2(item.ALIQUOTA_ICMS_INTER * item.VALOR_TOTAL / 100);
-    item.VALOR_COMBATE_POBREZA = pobreza > 0 ? R2(item.VALOR_TOTAL * pobreza / 100) : 0;
-    const double partilhado = difal - item.VALOR_COMBATE_POBREZA;
-    item.VALOR_ICMS_INTER_UF_DESTINO = R2(partilha * partilhado / 100);
-    item.VALOR_ICMS_INTER_UF_REM = partilhado - item.VALOR_ICMS_INTER_UF_DESTINO;
-  } else {
-    item.BASE_CALCULO_ICMS_UF_DESTINO = 0;
-    item.VALOR_ICMS_INTER_UF_DESTINO = 0;
-    item.VALOR_ICMS_INTER_UF_REM = 0;
-    item.VALOR_COMBATE_POBREZA = 0;
-    mensagem = forma == "N" || forma.empty();
-    forma = "N";
-  }
-  if (item.VALOR_ICMS_INTER_UF_DESTINO == 0) forma = "N";
-  item.FORMA_CALCULO_DIFAL = forma;
+  DifalItem d;
+  d.AliquotaIcms = item.ICMS;
+  d.BaseIcms = item.BASE_CALCULO_ICMS;
+  d.ValorIcms = item.VALOR_ICMS_NFE;
+  d.ValorTotal = item.VALOR_TOTAL;
+  d.AliquotaInterna = item.ALIQ_ICMS_INTERNA_UF_DESTINO;
+  d.ReducaoInterna = item.ALIQ_INT_REDUCAO_DEST_DIFAL;
+  d.Partilha = item.PERCENTUAL_ICMS_INTER_PART;
+  d.Pobreza = item.PERCENTUAL_COMBATE_POBREZA;
+  d.AliquotaInter = item.ALIQUOTA_ICMS_INTER;
+  d.Base = item.BASE_CALCULO_ICMS_UF_DESTINO;
+  const bool mensagem = CalculaDifal(d, ctx);
+  item.PERCENTUAL_ICMS_INTER_PART = d.Partilha;
+  item.PERCENTUAL_COMBATE_POBREZA = d.Pobreza;
+  item.ALIQUOTA_ICMS_INTER = d.AliquotaInter;
+  item.BASE_CALCULO_ICMS_UF_DESTINO = d.Base;
+  item.VALOR_ICMS_INTER_UF_DESTINO = d.ValorDestino;
+  item.VALOR_ICMS_INTER_UF_REM = d.ValorRemetente;
+  item.VALOR_COMBATE_POBREZA = d.ValorPobreza;
+  item.FORMA_CALCULO_DIFAL = d.Forma;
   return mensagem;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/difal.h"
 #include "standalone/calculo_nota_avulsa.h"
 
 namespace kapro::avulsa {
@@ -67,16 +68,9 @@ double QuantidadeBaseMonofasica(const std::string& unidade, const std::string& t
 // a released base (BASE_ICMS_MANUAL) is kept, except that suffix 61 always zeroes it.
 void CalculaTributacaoMonofasica(ItemNotaAvulsa& item, double q);
 
-// What CalculaDifalConsumidorFinal reads of the recipient and the product's ICMS group.
-struct ContextoDifal {
-  std::string Forma;                         // FORMA_DIFAL_CONSUMIDOR_FINAL: "U", "D", "N"
-  bool NaoContribuinte = false;              // NAO_CONTRIBUINTE_ICMS = 1
-  bool ConsumidorFinalContribuinte = false;  // INDICADOR 1 and CONSUMIDOR_FINAL 1
-};
-// The DIFAL of the item: single base over the ICMS base for a non-taxpayer (or a taxpayer
-// final consumer whose group says "U"), double base over the total for a taxpayer final
-// consumer whose group says "D", none otherwise. Returns true when the group forbids the DIFAL
-// of a taxpayer final consumer (the caller tells the user).
+// The DIFAL of the item (CalculaDifal over its columns): the recipient's NaoContribuinte is
+// NAO_CONTRIBUINTE_ICMS = 1, ConsumidorFinalContribuinte its indicator 1 and CONSUMIDOR_FINAL 1.
+using kapro::ContextoDifal;
 bool CalculaDifalConsumidorFinal(ItemNotaAvulsa& item, const ContextoDifal& ctx);
 extern const char* const kDifalNaoConfigurado;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/difal.h"
 #include "database/routines/routines.h"
 #include "platform/db/batch.h"
 
@@ -54,6 +55,11 @@ bool SemIcmsProprio(const std::string& cst) {
 }  // namespace
 
 namespace {
+
+// A sale to another state of Brazil.
+bool Interestadual(const std::string& ufCliente, const std::string& ufEmpresa) {
+  return !ufCliente.empty() && !ufEmpresa.empty() && ufCliente != "EX" && ufCliente != ufEmpresa;
+}
 
 // The CFOP of the operation: the treatment's code with its first digit by the destination, 5 in
 // the company's state, 6 in another state, 7 abroad; as text of its digits on both back ends.
@@ -112,7 +118,12 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
                   "G.SEQUENCIAL_ITEM_GRUPO_ICMS, PR.CODIGO_PRODUTO, PR.NOME, "
                   "PR.SEQUENCIAL_GRUPO_ICMS, UF.CODIGO_REGIAO_UF, CAT.DESCRICAO, CL.UF, EMP.UF, "
                   "PR.ID_CLASSIFICACAO_FISCAL, NS.CODIGO_CLIENTE, CASE WHEN CL.TIPO_PESSOA = 'F' "
-                  "OR NVL(CL.CONSUMIDOR_FINAL, 0) = 1 THEN 1 ELSE 0 END "
+                  "OR NVL(CL.CONSUMIDOR_FINAL, 0) = 1 THEN 1 ELSE 0 END, "
+                  "G.ALIQUOTA_INTERNA_DEST_DIFAL, G.ALIQ_INT_REDUCAO_DEST_DIFAL, CASE WHEN "
+                  "G.TIPO_FUNDO_POBREZA_DIFAL = 'G' THEN G.ALIQUOTA_FUNDO_POBREZA_DIFAL ELSE "
+                  "(SELECT MAX(F.PERCENTUAL_FUNDO_POBREZA) FROM KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA F "
+                  "WHERE F.UF = CL.UF AND F.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL) "
+                  "END "
                   "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
                   "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
       kGrupoDoItem +
@@ -143,15 +154,24 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
     const double ipi = contribuinteIpi && Numero(l[5]) == 1 ? Numero(l[6]) : 0;
     const std::string cfop = CfopDaOperacao(l[4], Texto(l[14]), Texto(l[15]));
     const PisCofins pc = PisCofinsDoItem(conn, l[16], l[17], cfop, Numero(l[18]) == 1);
-    itens.push_back({l[0], l[1], Variant(Numero(l[2])), Variant(Numero(l[3])),
-                     cfop.empty() ? Variant::Null() : Variant(cfop), Variant(ipi), pc.Situacao,
-                     Variant(Numero(pc.AliquotaPis)), Variant(Numero(pc.AliquotaCofins))});
+    // The destination's DIFAL rates of an interstate sale, the destination taking the whole
+    // difference.
+    const bool interestadual = Interestadual(Texto(l[14]), Texto(l[15]));
+    const bool difal = interestadual && Numero(l[19]) > 0;
+    itens.push_back(
+        {l[0], l[1], Variant(Numero(l[2])), Variant(Numero(l[3])),
+         cfop.empty() ? Variant::Null() : Variant(cfop), Variant(ipi), pc.Situacao,
+         Variant(Numero(pc.AliquotaPis)), Variant(Numero(pc.AliquotaCofins)),
+         interestadual ? l[19] : Variant::Null(), interestadual ? l[20] : Variant::Null(),
+         interestadual ? l[21] : Variant::Null(), difal ? Variant(100) : Variant::Null()});
   }
-  AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
-                 {"CODIGO_SITUACAO_TRIBUTARIA", "ALIQUOTA_ICMS", "ALIQUOTA_REDUCAO",
-                  "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_IPI", "CODIGO_SITUACAO_PIS_COFINS",
-                  "ALIQUOTA_PIS", "ALIQUOTA_COFINS"},
-                 itens);
+  AtualizaLinhas(
+      conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
+      {"CODIGO_SITUACAO_TRIBUTARIA", "ALIQUOTA_ICMS", "ALIQUOTA_REDUCAO",
+       "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_IPI", "CODIGO_SITUACAO_PIS_COFINS", "ALIQUOTA_PIS",
+       "ALIQUOTA_COFINS", "ALIQ_ICMS_INTERNA_UF_DESTINO", "ALIQ_INT_REDUCAO_DEST_DIFAL",
+       "PERCENTUAL_COMBATE_POBREZA", "PERCENTUAL_ICMS_INTER_PART"},
+      itens);
 }
 
 void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido) {
@@ -176,21 +196,15 @@ void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Varian
     const char* Tipo;
     double Percentual;
   };
-  double total = 0;
   for (const Desconto& d : {Desconto{suframa ? "SF" : "PR", promocional}, {"ES", especial}}) {
     if (d.Percentual <= 0) continue;
     const double valor = Centavos(produtos * d.Percentual / 100.0);
-    total += valor;
     db::ExecBatched(conn,
                     "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
                     "SEQUENCIAL_NOTA_SAIDA, TIPO, PERCENTUAL, VALOR) VALUES "
                     "(KAPRO_MAT.SQ_NOTA_SAIDA_DESCONTO.NEXTVAL, :N, :T, :P, :V)",
                     {nota, Variant(d.Tipo), Variant(d.Percentual), Variant(valor)});
   }
-  if (total <= 0) return;
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET DESCONTO = :D WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-                  {Variant(Centavos(total)), nota});
 }
 
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro) {
@@ -222,6 +236,32 @@ std::vector<double> Rateio(double total, const std::vector<double>& valores) {
   return partes;
 }
 
+// The invoice's recipient as the DIFAL sees it, as its NF-e declares it: a customer without
+// state registration (or marked a non-taxpayer) pays no ICMS; one registered (not exempt) and
+// marked final consumer is a taxpayer final consumer. The recipient is the entity the customer
+// is linked to, else the one of its CNPJ/CPF.
+ContextoDifal ConsumidorDaNota(db::Connection& conn, const Variant& nota) {
+  auto q = conn.Prepare(
+      "SELECT NVL(C.NAO_CONTRIBUINTE_ICMS, 0), NVL(C.CONSUMIDOR_FINAL, 0), CASE WHEN "
+      "E.ID_ENTIDADE IS NULL THEN 'ISENTO' ELSE UPPER(E.RG_INSCRICAO) END FROM "
+      "KAPRO_MAT.NOTA_SAIDA NS "
+      "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN "
+      "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = NVL(C.ID_ENTIDADE, (SELECT MIN(E2.ID_ENTIDADE) "
+      "FROM KAPRO_VEN.ENTIDADE E2 WHERE KAPRO.SO_NUMERO(E2.CPF_CNPJ) = KAPRO.SO_NUMERO(C.CGC))) "
+      "WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N");
+  q->SetParam("N", nota);
+  q->Execute();
+  ContextoDifal c;
+  if (q->Next()) {
+    const Variant inscricao = q->Value(2);
+    c.NaoContribuinte = Numero(q->Value(0)) == 1 || inscricao.IsNull();
+    c.ConsumidorFinalContribuinte =
+        !c.NaoContribuinte && Texto(inscricao) != "ISENTO" && Numero(q->Value(1)) == 1;
+  }
+  q->Close();
+  return c;
+}
+
 // PIS and COFINS of situations 04 to 09 (no contribution on the operation) have no base.
 bool SemContribuicao(const std::string& cst) {
   return cst.size() == 2 && cst[0] == '0' && cst[1] >= '4' && cst[1] <= '9';
@@ -234,7 +274,8 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
     Variant Id;
     double Valor = 0, Aliquota = 0, Reducao = 0, AliquotaIpi = 0, Margem = 0, ReducaoSt = 0,
            Interno = 0, AliquotaPis = 0, AliquotaCofins = 0;
-    std::string Cst, CstPisCofins;
+    std::string Cst, CstPisCofins, FormaDifal;
+    DifalItem Difal;
   };
   std::vector<Item> itens;
   auto q = conn.Prepare(
@@ -242,10 +283,14 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
                   "NVL(I.ALIQUOTA_ICMS, 0), NVL(I.ALIQUOTA_REDUCAO, 0), "
                   "NVL(I.ALIQUOTA_IPI, 0), I.CODIGO_SITUACAO_TRIBUTARIA, "
                   "NVL(G.MARGEM_LUCRO, 0), NVL(G.REDUCAO_SUBSTITUICAO, 0), "
-                  "NVL(G.ICMS_INTERNO, 0), NVL(NS.DESCONTO, 0), NVL(NS.FRETE, 0), "
+                  "NVL(G.ICMS_INTERNO, 0), (SELECT NVL(SUM(D.VALOR), 0) FROM "
+                  "KAPRO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = "
+                  "NS.SEQUENCIAL_NOTA_SAIDA), NVL(NS.FRETE, 0), "
                   "NVL(NS.VALOR_SEGURO, 0), NVL(NS.DESPESAS_ACESSORIAS, 0), "
                   "I.CODIGO_SITUACAO_PIS_COFINS, NVL(I.ALIQUOTA_PIS, 0), "
-                  "NVL(I.ALIQUOTA_COFINS, 0) "
+                  "NVL(I.ALIQUOTA_COFINS, 0), NVL(I.ALIQ_ICMS_INTERNA_UF_DESTINO, 0), "
+                  "NVL(I.ALIQ_INT_REDUCAO_DEST_DIFAL, 0), NVL(I.PERCENTUAL_ICMS_INTER_PART, 0), "
+                  "NVL(I.PERCENTUAL_COMBATE_POBREZA, 0), NVL(G.FORMA_DIFAL_CONSUMIDOR_FINAL, 'N') "
                   "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
                   "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
       kGrupoDoItem + "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY I.SEQUENCIAL_ITEM_SAIDA");
@@ -271,19 +316,26 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
     it.CstPisCofins = Texto(q->Value(13));
     it.AliquotaPis = Numero(q->Value(14));
     it.AliquotaCofins = Numero(q->Value(15));
+    it.Difal.AliquotaInterna = Numero(q->Value(16));
+    it.Difal.ReducaoInterna = Numero(q->Value(17));
+    it.Difal.Partilha = Numero(q->Value(18));
+    it.Difal.Pobreza = Numero(q->Value(19));
+    it.FormaDifal = Texto(q->Value(20));
     valores.push_back(it.Valor);
     itens.push_back(std::move(it));
   }
   q->Close();
 
-  // The invoice's discount, freight, insurance and other expenses are shared among its items by
-  // value. The ICMS, IPI and ST bases are the item's value less its discount plus its freight,
-  // insurance and expenses; PIS and COFINS are on its value less its discount.
+  // The invoice's discounts (its discount rows), freight, insurance and other expenses are
+  // shared among its items by value. The ICMS, IPI and ST bases are the item's value less its
+  // discount plus its freight, insurance and expenses; PIS and COFINS are on its value less its
+  // discount.
   const std::vector<double> descontos = Rateio(desconto, valores), fretes = Rateio(frete, valores),
                             seguros = Rateio(seguro, valores), outras = Rateio(despesas, valores);
+  const ContextoDifal consumidor = ConsumidorDaNota(conn, nota);
   std::vector<std::vector<Variant>> linhas;
   for (size_t i = 0; i < itens.size(); ++i) {
-    const Item& it = itens[i];
+    Item& it = itens[i];
     const double liquido = it.Valor - descontos[i];
     const double operacao = liquido + fretes[i] + seguros[i] + outras[i];
     const double base =
@@ -300,24 +352,75 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
     }
     const bool contribui = !it.CstPisCofins.empty() && !SemContribuicao(it.CstPisCofins);
     const double basePc = contribui ? Centavos(liquido) : 0;
-    linhas.push_back({it.Id, Variant(descontos[i]), Variant(fretes[i]), Variant(seguros[i]),
-                      Variant(outras[i]), Variant(base), Variant(icms), Variant(ipi),
-                      Variant(baseSt), Variant(aliquotaSt), Variant(st), Variant(margem),
-                      Variant(basePc), Variant(Centavos(basePc * it.AliquotaPis / 100.0)),
-                      Variant(Centavos(basePc * it.AliquotaCofins / 100.0))});
+    // The DIFAL of an item whose treatment gives the destination's rate.
+    DifalItem& d = it.Difal;
+    const bool difal = d.AliquotaInterna > 0;
+    if (difal) {
+      d.AliquotaIcms = it.Aliquota;
+      d.BaseIcms = base;
+      d.ValorIcms = icms;
+      d.ValorTotal = operacao;
+      ContextoDifal ctx = consumidor;
+      ctx.Forma = it.FormaDifal;
+      CalculaDifal(d, ctx);
+    }
+    auto valorDifal = [difal](double v) { return difal ? Variant(v) : Variant::Null(); };
+    linhas.push_back({it.Id,
+                      Variant(descontos[i]),
+                      Variant(fretes[i]),
+                      Variant(seguros[i]),
+                      Variant(outras[i]),
+                      Variant(base),
+                      Variant(icms),
+                      Variant(ipi),
+                      Variant(baseSt),
+                      Variant(aliquotaSt),
+                      Variant(st),
+                      Variant(margem),
+                      Variant(basePc),
+                      Variant(Centavos(basePc * it.AliquotaPis / 100.0)),
+                      Variant(Centavos(basePc * it.AliquotaCofins / 100.0)),
+                      valorDifal(d.AliquotaInter),
+                      valorDifal(d.Base),
+                      valorDifal(d.ValorPobreza),
+                      valorDifal(d.ValorDestino),
+                      valorDifal(d.ValorRemetente),
+                      difal ? Variant(d.Forma) : Variant::Null()});
   }
   AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
-                 {"VALOR_DESCONTO", "VALOR_FRETE", "VALOR_SEGURO", "VALOR_OUTRAS_DESPESAS",
-                  "BASE_CALCULO_ICMS", "VALOR_ICMS", "VALOR_IPI", "BASE_CALCULO_ICMS_ST",
-                  "ALIQUOTA_ICMS_ST", "VALOR_ICMS_ST", "PERCENTUAL_MVA_ST",
-                  "BASE_CALCULO_PIS_COFINS", "VALOR_PIS", "VALOR_COFINS"},
+                 {"VALOR_DESCONTO",
+                  "VALOR_FRETE",
+                  "VALOR_SEGURO",
+                  "VALOR_OUTRAS_DESPESAS",
+                  "BASE_CALCULO_ICMS",
+                  "VALOR_ICMS",
+                  "VALOR_IPI",
+                  "BASE_CALCULO_ICMS_ST",
+                  "ALIQUOTA_ICMS_ST",
+                  "VALOR_ICMS_ST",
+                  "PERCENTUAL_MVA_ST",
+                  "BASE_CALCULO_PIS_COFINS",
+                  "VALOR_PIS",
+                  "VALOR_COFINS",
+                  "ALIQUOTA_ICMS_INTER",
+                  "BASE_CALCULO_ICMS_UF_DESTINO",
+                  "VALOR_COMBATE_POBREZA",
+                  "VALOR_ICMS_INTER_UF_DESTINO",
+                  "VALOR_ICMS_INTER_UF_REM",
+                  "FORMA_CALCULO_DIFAL"},
                  linhas);
 
-  const char* const soma = "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N";
+  // The products before discounts, as the NF-e declares them; the discount is what the items'
+  // own rates took off plus the invoice's shared among them.
+  const char* const soma = "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE SEQUENCIAL_NOTA_SAIDA = :N";
   db::ExecBatched(
       conn,
-      std::string("UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = (SELECT NVL(SUM(VALOR_TOTAL), "
-                  "0) ") +
+      std::string(
+          "UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+          "), 0) ") +
+          soma +
+          "), DESCONTO = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+          " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0)), 0) " +
           soma + "), BASE_CALCULO_ICMS = (SELECT NVL(SUM(BASE_CALCULO_ICMS), 0) " + soma +
           "), VALOR_ICMS = (SELECT NVL(SUM(VALOR_ICMS), 0) " + soma +
           "), VALOR_IPI = (SELECT NVL(SUM(VALOR_IPI), 0) " + soma +

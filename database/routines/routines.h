@@ -183,20 +183,33 @@ void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::
                     const std::vector<std::vector<Variant>>& linhas);
 void NumerosEmOrdem(std::vector<Variant>& numeros);
 
+// A billed item (KAPRO_VEN.ITEM_SAIDA_PRODUTO as I): its quantity sold (its weight when sold by
+// weight) and its value before its own discount rate, which its invoice's products total and
+// its NF-e item declare (the discount apart).
+#define KAPRO_QUANTIDADE_ITEM_SAIDA \
+  "CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.PESO ELSE I.QUANTIDADE END"
+#define KAPRO_BRUTO_ITEM_SAIDA                                                                   \
+  "CASE WHEN NVL(I.DESCONTO, 0) = 0 THEN I.VALOR_TOTAL ELSE ROUND((" KAPRO_QUANTIDADE_ITEM_SAIDA \
+  ") * I.VALOR_UNITARIO, 2) END"
+
 // Taxes of a billed invoice (faturamento_impostos.cpp). AplicaGrupoIcmsItens gives each item
 // the situation, ICMS rate, base reduction and operation of its product's ICMS group for the
 // invoice's order category and the region of the customer's state, and the IPI rate of its
 // fiscal classification when the product is taxed by IPI and the company pays it;
 // DescontosPedidoNota writes the order's promotional (Suframa) and special discounts as the
-// invoice's discount rows; DescontoFinanceiroTitulos gives each title of the invoice the order's
-// financial discount rate (its DESCONTO_DUPLICATA, a percentage, as every reader of the title's
-// DESCONTO takes it) up to its due date; TributaNotaSaida shares the invoice's discount, freight,
-// insurance and other expenses among its items by value and computes every item's ICMS, IPI and
-// ICMS ST on its value less its discount plus its freight, insurance and expenses, its PIS and
-// COFINS on its value less its discount, and the invoice's totals. AplicaGrupoIcmsItens also
-// gives each item its CFOP with the first digit of the destination (5 in the company's state, 6
-// in another, 7 abroad) and its PIS/COFINS situation and rates from the product's fiscal class,
-// and refuses an item whose group has no row for the destination.
+// invoice's discount rows (on its items' values net of their own rates); DescontoFinanceiroTitulos
+// gives each title of the invoice the order's financial discount rate (its DESCONTO_DUPLICATA, a
+// percentage, as every reader of the title's DESCONTO takes it) up to its due date;
+// TributaNotaSaida shares the invoice's discount rows, freight, insurance and other expenses among
+// its items by value and computes every item's ICMS, IPI and ICMS ST on its value less its discount
+// plus its freight, insurance and expenses, its PIS and COFINS on its value less its discount, its
+// DIFAL, and the invoice's totals: the products before any discount (TOTAL_PRODUTOS), the discount
+// as a value (DESCONTO: the items' own rates and the shared rows) and VALOR_TOTAL = products -
+// discount + IPI + ST + freight + insurance + expenses (the DIFAL is the issuer's, not the
+// customer's). AplicaGrupoIcmsItens also gives each item its CFOP with the first digit of the
+// destination (5 in the company's state, 6 in another, 7 abroad) and its PIS/COFINS situation and
+// rates from the product's fiscal class, and refuses an item whose group has no row for the
+// destination.
 void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota);
 void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido);
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro);

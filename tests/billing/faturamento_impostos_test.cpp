@@ -395,6 +395,70 @@ TEST_F(FaturamentoImpostosTest, CfopPeloDestinoEItemSemTratamentoRecusado) {
             "A");
 }
 
+// The destination's ICMS of an interstate sale (DIFAL) by the recipient: group 7403 taxes 12 %
+// with the destination's internal 18 % and a 2 % poverty fund, double base for a taxpayer
+// final consumer. 10 x 100,00 = 1.000,00, ICMS 120,00. A customer without state registration:
+// 180,00 - 120,00 = 60,00 to MG, fund 20,00. A taxpayer final consumer (double base): (1.000 -
+// 120) / (1 - 0,20) = 1.100,00; 220,00 - 120,00 = 100,00 less the fund of 20,00 on the value:
+// 80,00. A taxpayer: none (form "N"); a sale in the company's own state: no DIFAL rates at all.
+// The invoice's total is the
+// products': the DIFAL is the issuer's.
+TEST_F(FaturamentoImpostosTest, DifalDoConsumidorInterestadual) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (91, "
+        "'EMPRESA SP', 'SP')",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, "
+        "ALIQUOTA, ALIQUOTA_INTERNA_DEST_DIFAL, TIPO_FUNDO_POBREZA_DIFAL, "
+        "ALIQUOTA_FUNDO_POBREZA_DIFAL, FORMA_DIFAL_CONSUMIDOR_FINAL) VALUES (74032, 7403, 2, "
+        "7401, '000', 12, 18, 'G', 2, 'D')",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, "
+        "ALIQUOTA, ALIQUOTA_INTERNA_DEST_DIFAL, TIPO_FUNDO_POBREZA_DIFAL, "
+        "ALIQUOTA_FUNDO_POBREZA_DIFAL) VALUES (74031, 7403, 1, 7401, '000', 12, 18, 'G', 2)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "SEQUENCIAL_GRUPO_ICMS) VALUES (74007, 'CORTE DIFAL', 74007, 7403)",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE) "
+        "VALUES (7406, 'MERCADO MG', 'MG', '11222333000181', 97406)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, RG_INSCRICAO, ENDERECO, "
+        "BAIRRO, CIDADE, UF) VALUES (97406, 'MERCADO MG', '11222333000181', '0623079040081', "
+        "'RUA E', 'CENTRO', 'UBERLANDIA', 'MG')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE, "
+        "CONSUMIDOR_FINAL) VALUES (7407, 'HOTEL MG', 'MG', '34028316000103', 97407, 1)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, RG_INSCRICAO, ENDERECO, "
+        "BAIRRO, CIDADE, UF) VALUES (97407, 'HOTEL MG', '34028316000103', '0623079040162', "
+        "'RUA F', 'CENTRO', 'UBERLANDIA', 'MG')"})
+    conn->ExecSQL(sql);
+  const struct {
+    int Cliente;
+    // Interstate rate | destination's base | fund | destination | issuer | form.
+    const char* Difal;
+  } casos[] = {{7402, "12.00|1000.00|20.00|60.00|0.00|U"},
+               {7407, "12.00|1100.00|20.00|80.00|0.00|D"},
+               {7406, "12.00|0.00|0.00|0.00|0.00|N"},
+               {7401, "|||||"}};
+  int romaneio = 7430;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Cliente);
+    Romaneio(romaneio);
+    Pedido(romaneio * 10, romaneio, c.Cliente, {{74007, "U", 10, 100.00}});
+    ASSERT_TRUE(FaturaRomaneio(*conn, romaneio, Opcoes()).Faturado);
+    EXPECT_EQ(Linha("SELECT I.ALIQUOTA_ICMS_INTER, I.BASE_CALCULO_ICMS_UF_DESTINO, "
+                    "I.VALOR_COMBATE_POBREZA, I.VALOR_ICMS_INTER_UF_DESTINO, "
+                    "I.VALOR_ICMS_INTER_UF_REM, I.FORMA_CALCULO_DIFAL FROM "
+                    "KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+                    "NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE "
+                    "NS.SEQUENCIAL_ROMANEIO = :R",
+                    {Variant(romaneio)}),
+              c.Difal);
+    EXPECT_EQ(Linha("SELECT VALOR_ICMS, VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                    "SEQUENCIAL_ROMANEIO = :R",
+                    {Variant(romaneio)}),
+              "120.00|1000.00");
+    ++romaneio;
+  }
+}
+
 TEST_F(FaturamentoImpostosTest, DescontosDoPedidoChegamANotaEAosTitulos) {
   Romaneio(7420);
   Pedido(74200, 7420, 7401, {{74001, "P", 300, 18.90}, {74002, "U", 10, 100.00}});
@@ -429,6 +493,32 @@ TEST_F(FaturamentoImpostosTest, DescontosDoPedidoChegamANotaEAosTitulos) {
                   "R.SEQUENCIAL_PEDIDO = :P",
                   {Variant(74200)}),
             "2.00|6203.10|6.00|2.00");
+}
+
+// Items with a discount rate: the invoice declares its products before discounts and the
+// discount as a value, as its NF-e does. Two items of 100 x 12,34 with 5 % off: 1.234,00 each,
+// net 100 x 11,723 = 1.172,30, discount 61,70; ICMS 18 % = 211,01 each. Products 2.468,00,
+// discount 123,40, total 2.344,60; taxing the invoice again keeps them.
+TEST_F(FaturamentoImpostosTest, DescontoPercentualDosItensNaNotaENaNfe) {
+  Romaneio(7425);
+  Pedido(74250, 7425, 7401, {{74002, "U", 100, 12.34}, {74002, "U", 100, 12.34}});
+  conn->ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET DESCONTO = 5 WHERE SEQUENCIAL_PEDIDO = 74250");
+  ASSERT_TRUE(FaturaRomaneio(*conn, 7425, Opcoes()).Faturado);
+  const Variant nota = conn->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 7425");
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    EXPECT_EQ(Linha("SELECT TOTAL_PRODUTOS, DESCONTO, VALOR_ICMS, VALOR_TOTAL FROM "
+                    "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+                    {nota}),
+              "2468.00|123.40|422.02|2344.60");
+    EXPECT_EQ(Linha("SELECT SUM(I.VALOR_TOTAL), SUM(I.VALOR_DESCONTO) FROM KAPRO_NFE.ITEM_NOTA I "
+                    "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE "
+                    "NS.SEQUENCIAL_NOTA_SAIDA = :N",
+                    {nota}),
+              "2468.00|123.40");
+    conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;", {nota});
+  }
 }
 
 TEST_F(FaturamentoImpostosTest, DesfazerLevaOMdfeEReFaturarFazOutro) {

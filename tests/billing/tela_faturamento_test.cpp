@@ -91,7 +91,13 @@ class Faturamento : public testing::MesaDemo {
   std::unique_ptr<TF_Faturamento> form_;
 };
 
+// The demo's 3401 taken back from its billing release: pending.
+const char* const kSem3401Liberado =
+    "UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_FATURAMENTO = NULL WHERE "
+    "SEQUENCIAL_ROMANEIO = 3401";
+
 TEST_F(Faturamento, LetrasDosRomaneiosPorPedidosENotas) {
+  Exec(kSem3401Liberado);
   TF_Faturamento& f = Abre();
   // 3404: three orders, one cancelled and two billed, invoices not authorised yet.
   std::map<int, std::string> letras = Letras(f);
@@ -181,7 +187,10 @@ TEST_F(Faturamento, RecusasAntesDoFaturamento) {
   const std::vector<Caso> casos = {
       {"nenhum", [] {}, {}, "Não foi selecionado um romaneio para gerar as notas fiscais."},
       {"dois", [] {}, {3402, 3403}, "É permitido selecionar apenas 1 romaneio para gerar"},
-      {"pendente", [] {}, {3401}, "Para faturar o Romaneio deve estar com a situação"},
+      {"pendente",
+       [this] { Exec(kSem3401Liberado); },
+       {3401},
+       "Para faturar o Romaneio deve estar com a situação"},
       {"hora de saida",
        [this] { Exec("UPDATE KAPRO_VEN.PARAMETROS SET HORA_SAIDA_FATURAMENTO = 1"); },
        {3402},

@@ -99,7 +99,7 @@ TEST_F(NfeFaturada, EveryBilledNoteDeclaresItsInvoiceAndIsAuthorisedWhole) {
        "2, 2) IN ('00', '10', '20', '51', '70', '90'))"},
   };
   int notas = 0;
-  for (int romaneio : {75001, 3601, 3402, 3403}) {
+  for (int romaneio : {75001, 3601, 3401, 3402, 3403}) {
     SCOPED_TRACE(romaneio);
     for (const auto& [nota, id] : Fatura(romaneio)) {
       ++notas;
@@ -127,7 +127,7 @@ TEST_F(NfeFaturada, EveryBilledNoteDeclaresItsInvoiceAndIsAuthorisedWhole) {
       EXPECT_TRUE(Contem(NfeDoProc(proc), std::string("<vNF>") + tot.child_value("vNF")));
     }
   }
-  EXPECT_EQ(notas, 11);
+  EXPECT_EQ(notas, 12);
 }
 
 // The CST 10 note of load list 75001 as billing fills every value (by hand here): 100 kg of
@@ -219,6 +219,47 @@ TEST_F(NfeFaturada, AnInterstateConsumerNoteDeclaresTheDestinationsIcms) {
     EXPECT_TRUE(Contem(xml, trecho)) << trecho;
   std::string cStat;
   EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat), "") << cStat;
+}
+
+// Billing's DIFAL reaches the note: load list 75001's MG order sold to a consumer without state
+// registration under a 12 % treatment whose destination's internal rate is 18 % with a 2 %
+// poverty fund. 100 kg at 10.00 = 1,000.00: ICMS 120.00, 180.00 - 120.00 = 60.00 to MG, fund
+// 20.00; 4 boxes at 38.50 = 154.00: ICMS 18.48, 27.72 - 18.48 = 9.24, fund 3.08. Totals 23.08,
+// 69.24 and 0.00 to the issuer; the note's value stays the products' 1,154.00 plus the boxes'
+// 10 % IPI of 15.40: 1,169.40.
+TEST_F(NfeFaturada, BillingsDifalIsDeclaredAndAuthorised) {
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET CODIGO_SITUACAO_TRIBUTARIA = '000', ALIQUOTA = 12, "
+        "ALIQUOTA_INTERNA_DEST_DIFAL = 18, TIPO_FUNDO_POBREZA_DIFAL = 'G', "
+        "ALIQUOTA_FUNDO_POBREZA_DIFAL = 2 WHERE SEQUENCIAL_ITEM_GRUPO_ICMS = 75190",
+        "UPDATE KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 10 WHERE SEQUENCIAL_ITEM = 7501061",
+        "UPDATE KAPRO_VEN.ENTIDADE SET RG_INSCRICAO = NULL WHERE ID_ENTIDADE = (SELECT "
+        "ID_ENTIDADE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 75002)"})
+    conn->ExecSQL(sql);
+  const int64_t id = NfeDe75001(75190);
+  ASSERT_NE(id, 0);
+  const std::string xml = Xml(id);
+  EXPECT_EQ(edoc::ValidaEsquemaNFe(xml), "");
+  for (const char* trecho :
+       {"<indFinal>1</indFinal>", "<indIEDest>9</indIEDest>",
+        "<ICMSUFDest><vBCUFDest>1000.00</vBCUFDest><vBCFCPUFDest>1000.00</vBCFCPUFDest>"
+        "<pFCPUFDest>2.0000</pFCPUFDest><pICMSUFDest>18.0000</pICMSUFDest><pICMSInter>12.00</"
+        "pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>20.00</vFCPUFDest>"
+        "<vICMSUFDest>60.00</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>",
+        "<ICMSUFDest><vBCUFDest>154.00</vBCUFDest><vBCFCPUFDest>154.00</vBCFCPUFDest>"
+        "<pFCPUFDest>2.0000</pFCPUFDest><pICMSUFDest>18.0000</pICMSUFDest><pICMSInter>12.00</"
+        "pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>3.08</vFCPUFDest>"
+        "<vICMSUFDest>9.24</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>",
+        "<vICMS>138.48</vICMS>",
+        "<vFCPUFDest>23.08</vFCPUFDest><vICMSUFDest>69.24</vICMSUFDest><vICMSUFRemet>0.00</"
+        "vICMSUFRemet>",
+        "<vIPI>15.40</vIPI>", "<vNF>1169.40</vNF>"})
+    EXPECT_TRUE(Contem(xml, trecho)) << trecho;
+  EXPECT_EQ(
+      Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :I", Variant(id)),
+      1169.40);
+  const edoc::EnvioNFe envio = edoc::EnviaNFe(*conn, cliente, id, {});
+  EXPECT_EQ(envio.situacao, "A") << envio.resposta;
 }
 
 // A situation 60 item declares the ST charged earlier in the chain: base 6,100.00 at 18 % =

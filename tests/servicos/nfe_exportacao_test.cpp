@@ -274,6 +274,20 @@ TEST_F(ExportacaoNFeTeste, FarmDeliveryPlaceAndFiscalPriceList) {
   EXPECT_NE(t.find("\rH|2| |\r"), std::string::npos);
 }
 
+// A billed invoice keeps its products before the items' discount rates (the boxes' 1.440,00
+// less 10 % = 1.296,00, discount 144,00); its items go out at their net price, so do its
+// products: 6.472,75 + 1.296,00 = 7.768,75.
+TEST_F(ExportacaoNFeTeste, BilledProductsGoOutNetOfTheItemsDiscountRate) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET DESCONTO = 10, VALOR_TOTAL = 1296 WHERE "
+      "SEQUENCIAL_ITEM_SAIDA = 2");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET DESCONTO = 144 WHERE SEQUENCIAL_NOTA_SAIDA = 100000118");
+  const std::string t = ReadFileBytes(Exporta({100000118}).Arquivo);
+  EXPECT_NE(t.find("|CX|16.0000|90.0000|1296.00|"), std::string::npos) << t;
+  EXPECT_NE(t.find("\rW|\rW02|6472.75|776.73|0.00|0.00|7768.75|150.00|"), std::string::npos) << t;
+}
+
 TEST_F(ExportacaoNFeTeste, CarrierCustomerAndTitlesRules) {
   // A carrier without CNPJ on a freight paid by the issuer: the issuer stands in.
   conn_->ExecSQL("UPDATE KAPRO_VEN.TRANSPORTADORA SET CGC = NULL");
