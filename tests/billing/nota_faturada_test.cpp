@@ -614,6 +614,35 @@ TEST_F(NotaFaturada, ObservacaoSoNasNotasGeradasSelecionadas) {
   EXPECT_EQ(corpo("9001").AsString(), "Portaria 2");
 }
 
+// An update that fails on one invoice leaves every selected invoice as it was.
+TEST_F(NotaFaturada, ObservacaoQueFalhaNumaNotaNaoMudaNenhuma) {
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G', OBSERVACOES_CORPO = 'Antes'");
+  Exec(
+      "CREATE TRIGGER FALHA_9002 BEFORE UPDATE ON KAPRO_MAT.NOTA_SAIDA WHEN NEW.NOTA_SAIDA = "
+      "'9002' AND NEW.OBSERVACOES_CORPO = 'Depois' BEGIN SELECT RAISE(ABORT, 'falha'); END");
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped(dialogs);
+  TF_Nota_Faturada& f = Abre(3404);
+  f.b_SelecionarClick();
+  ASSERT_EQ(f.DBGrid1->SelectedPositions().size(), 2u);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_AtualizaObservacaoNota*>(w);
+    ASSERT_NE(d, nullptr);
+    d->Memo1->SetText("Depois");
+    d->B_OK->Click();
+    ui::CloseWindow(w);
+  });
+  f.SpeedButton2Click();
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                              "OBSERVACOES_CORPO = 'Depois'")
+                .AsInteger(),
+            0);
+  EXPECT_FALSE(conn_->InTransaction());
+}
+
 TEST_F(NotaFaturada, VolumesGravadosPelaLista) {
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 0");
   TF_Nota_Faturada& f = Abre(3404);

@@ -236,6 +236,7 @@ TEST(MultiSelectSearch, AFailingQueryOrTooManyColumnsIsShownAndChoosesNothing) {
       "SELECT 0 SEL, CODIGO C1, CODIGO C2, CODIGO C3, CODIGO C4, CODIGO C5, CODIGO C6,"
       " CODIGO C7, CODIGO C8, NOME, 1 ATIVO FROM KAPRO.CLIENTE_TESTE WHERE CODIGO = 1";
   dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  dialog->parametrosPesquisa.DefaultField = 9;  // NOME: a text the search may match
   std::optional<std::vector<std::string>> chosen;
   {
     ui::ModalRunner runner;
