@@ -979,9 +979,11 @@ TEST_F(ImpressaoNotas, RefusalsPrintNothing) {
 }
 
 // The duplicata print lists every selected invoice under key 1 and the meat-packing ones under
-// key 0, cancelled ones included, for the configured routine; an empty configuration shows the
-// kind's failure text.
+// key 0, cancelled and denied ones left out, for the configured routine; an empty configuration
+// shows the kind's failure text.
 TEST_F(ImpressaoNotas, DuplicatasGoToTheConfiguredRoutine) {
+  // 9009 generated, 9010 denied.
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 341101");
   TF_Nota_Faturada& f = Abre(3411);
   f.DBGrid1->clearSelection();
   dialogs_.Answer(ui::ModalResult::Ok);
@@ -997,11 +999,17 @@ TEST_F(ImpressaoNotas, DuplicatasGoToTheConfiguredRoutine) {
   f.DBGrid1->selectAll();
   f.b_imprime_duplicataClick();
   ASSERT_EQ(chamadasDuplicata.size(), 1u);
-  EXPECT_EQ(chamadasDuplicata[0].chave1.size(), 2u);
+  EXPECT_EQ(chamadasDuplicata[0].chave1, std::vector<double>{341101});
   EXPECT_EQ(chamadasDuplicata[0].chave0, chamadasDuplicata[0].chave1);
   EXPECT_FALSE(chamadasDuplicata[0].verificou);
   EXPECT_EQ(chamadasDuplicata[0].sql, f.sql_impressao_duplicata);
   EXPECT_FALSE(chamadasDuplicata[0].sql.empty());
+  // Cancelled and denied only: no duplicata to print, the routine is not called.
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA = 341101");
+  f.Ativa_Query(3411);
+  f.DBGrid1->selectAll();
+  f.b_imprime_duplicataClick();
+  EXPECT_EQ(chamadasDuplicata.size(), 1u);
 }
 
 // An order whose invoice is worth more than its titles stops at the question: "&Não" prints
