@@ -75,11 +75,6 @@ std::string Decifra(std::string_view texto, SequenciaChave chave) {
 
 }  // namespace
 
-const CifraSettings& DefaultCifraSettings() {
-  static const CifraSettings settings{"k^QYgKWwePfiV#X%-I%EoY5aGFyxS_m@Een5E-=kMZb#k^@"};
-  return settings;
-}
-
 std::string CifraTexto(std::string_view Modo, std::string_view Texto, std::string_view Chave,
                        const CifraSettings& settings) {
   const std::u32string chave = Utf8ToU32(std::string(Chave) + settings.ChaveInterna);

@@ -8,17 +8,15 @@
 namespace kapro {
 
 struct CifraSettings {
-  // Appended to the caller's key; the same in every library of the system.
+  // Appended to the caller's key; the same in every library of the system. An installation
+  // setting (ChaveCifra in framework/app/session_setup.h), never part of the binaries.
   std::string ChaveInterna;
 };
-
-// The built-in key: a fixed text of 47 printable ASCII characters.
-const CifraSettings& DefaultCifraSettings();
 
 // Modo "E" enciphers, "D" deciphers (exact, upper case); any other Modo gives "".
 // Enciphering refuses a character above 255, which could not come back (EConvertError);
 // deciphering a pair that is not hexadecimal raises EConvertError.
 std::string CifraTexto(std::string_view Modo, std::string_view Texto, std::string_view Chave,
-                       const CifraSettings& settings = DefaultCifraSettings());
+                       const CifraSettings& settings);
 
 }  // namespace kapro

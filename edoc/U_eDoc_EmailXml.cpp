@@ -252,9 +252,10 @@ void TF_eDoc::processarDocumentoDestinado(const std::string& vTipo) {
         pedido.title = "Exporta XML";
         pedido.filter = "Xml Files (.xml)|.xml";
         pedido.fileName = Texto(xml.FieldByName("ARQUIVO_ZIP_NOME")) + ".xml";
-        if (const std::optional<std::string> arquivo = ui::Dialogs().ChooseFile(pedido))
+        if (const std::optional<std::string> arquivo = ui::Dialogs().ChooseFile(pedido)) {
           WriteFileBytes(*arquivo, Texto(xml.FieldByName("ARQUIVO_XML")));
-        exibirLog("Documento eletrônico salvo na pasta selecionada...", kCorVerde);
+          exibirLog("Documento eletrônico salvo na pasta selecionada...", kCorVerde);
+        }
       }
     } else {
       LimpaLog();

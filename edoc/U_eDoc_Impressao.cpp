@@ -123,6 +123,7 @@ void TF_eDoc::visualizaDocumentos(bool nfse) {
       const edoc::ResultadoImpressao r = edoc::VisualizaDocumentos(
           cliente_, documentos, opcoes,
           [this](const std::string& linha) { exibirLog(linha, kCorPreto); });
+      for (const std::string& falha : r.falhas) exibirLog(falha, kCorVermelho);
       for (const int64_t id : r.conferencia) InsereClausulaIn(conn_, 5, Variant(id));
     }
   } catch (const std::exception& e) {

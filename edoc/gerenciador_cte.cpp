@@ -240,9 +240,8 @@ void TGerenciadorCTe::alterarModoCTe(const std::string& descricao) {
     tela_.spdCTe->ModoOperacaoCTe = *modo;
     if (*modo == edoc::TModoOperacaoCTe::moNormal)
       tela_.ComboBoxMotivoContingencia->SetItemIndex(-1);
-    // The reason box for the contingencies of a server or an event; FS-DA prints on paper.
-    tela_.GroupBoxMotivoContingencia->setVisible(*modo != edoc::TModoOperacaoCTe::moNormal &&
-                                                 *modo != edoc::TModoOperacaoCTe::moFSDA);
+    // The reason box for every contingency: FS-DA asks for its reason as well.
+    tela_.GroupBoxMotivoContingencia->setVisible(*modo != edoc::TModoOperacaoCTe::moNormal);
     ui::MessageDlg(edoc::mensagemModoCTe(descricao), ui::MsgDlgType::Information,
                    {ui::ModalResult::Ok});
   } catch (const std::exception& e) {

@@ -54,14 +54,17 @@ std::string CaminhoImpressao(const DocumentoImpressao& d, const OpcoesImpressao&
                 : "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave;
 }
 
-// The document's PDF fetched into the temporary folder; empty when it could not be.
+// The document's PDF fetched into the temporary folder; empty when it could not be, with the
+// failure noted.
 std::string BaixaPdfDocumento(const ClienteEdoc& cliente, const DocumentoImpressao& d,
-                              const OpcoesImpressao& o) {
+                              const OpcoesImpressao& o, std::vector<std::string>& falhas) {
   try {
     const std::string endereco =
         cliente.Get(CaminhoImpressao(d, o) + (o.nfse ? "&url=1" : "&url=1&ModoImpressao=PDF"));
+    validaException(endereco, cliente.Delimitador());
     return BaixaPdfServidor(cliente, endereco, o.nfse ? d.numero : d.chave);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    falhas.push_back("Documento " + d.numero + ": " + e.what());
     return {};
   }
 }
@@ -92,12 +95,17 @@ ResultadoImpressao ImprimeDocumentos(const ClienteEdoc& cliente,
     }
     if (o.pdf) {
       // A document whose address is not a reachable PDF stays out of the merged file.
-      if (std::string pdf = BaixaPdfDocumento(cliente, d, o); !pdf.empty())
+      if (std::string pdf = BaixaPdfDocumento(cliente, d, o, r.falhas); !pdf.empty())
         arquivos.push_back(std::move(pdf));
     } else {
-      cliente.Get(CaminhoImpressao(d, o) + "&Impressora=" + impressora +
-                  "&ModoImpressao=Impressora&quantidade=1&Url=0");
-      ++r.impressos;
+      try {
+        validaException(cliente.Get(CaminhoImpressao(d, o) + "&Impressora=" + impressora +
+                                    "&ModoImpressao=Impressora&quantidade=1&Url=0"),
+                        cliente.Delimitador());
+        ++r.impressos;
+      } catch (const std::exception& e) {
+        r.falhas.push_back("Documento " + d.numero + ": " + e.what());
+      }
     }
   }
   if (!arquivos.empty()) {
@@ -120,7 +128,7 @@ ResultadoImpressao VisualizaDocumentos(const ClienteEdoc& cliente,
     }
     log(std::string(o.nfse ? "Realizando download da NFS-e " : "Realizando download da NF-e ") +
         d.numero + " ...");
-    if (std::string pdf = BaixaPdfDocumento(cliente, d, o); !pdf.empty())
+    if (std::string pdf = BaixaPdfDocumento(cliente, d, o, r.falhas); !pdf.empty())
       arquivos.push_back(std::move(pdf));
   }
   if (!arquivos.empty()) {
@@ -135,11 +143,13 @@ ResultadoImpressao VisualizaDocumentos(const ClienteEdoc& cliente,
 std::string ResumoImpressao(const ResultadoImpressao& r, size_t) {
   std::string lista;
   for (const std::string& n : r.naoImpressos) lista += (lista.empty() ? "" : ", ") + n;
-  if (lista.empty()) return {};
-  std::string texto = "Os Documentos " + lista +
-                      " não serão impressos pois não se encontram Autorizados, Cancelados ou "
-                      "Denegados!";
-  if (r.impressos > 0) texto += "\rOS outros Documentos Selecionados foram impressos!";
+  std::string texto;
+  if (!lista.empty()) {
+    texto = "Os Documentos " + lista +
+            " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
+    if (r.impressos > 0) texto += "\rOS outros Documentos Selecionados foram impressos!";
+  }
+  for (const std::string& f : r.falhas) texto += (texto.empty() ? "" : "\r") + f;
   return texto;
 }
 

@@ -27,6 +27,7 @@ struct DocumentoImpressao {
 struct ResultadoImpressao {
   std::vector<int64_t> conferencia;       // list key 5: shown in the conference report
   std::vector<std::string> naoImpressos;  // numbers named in the summary
+  std::vector<std::string> falhas;        // the server's failure per document, in the summary
   std::string arquivo;                    // the merged PDF (PDF mode)
   int impressos = 0;
 };

@@ -437,8 +437,8 @@ void TNFSeEdoc::resolverNFSe(const std::vector<int64_t>& notas) {
         log_("  NFSe não localizada, envie-a novamente...", 0);
       }
     } catch (const std::exception& e) {
+      // Logged; the next note is resolved all the same.
       log_(e.what(), kVermelho);
-      if (resolucaoParaNaFalha_) return;
     }
   }
 }

@@ -68,8 +68,6 @@ class TNFSeEdoc {
   // The city the resolve and the discard name at the server.
   virtual std::string CidadeResolucao() const { return "BiriguiSP"; }
   virtual std::string CidadeDescarte() const { return "Birigui"; }
-  // A failing note ends the resolve (else it is logged and the next follows).
-  bool resolucaoParaNaFalha_ = true;
   // A failure to store the RPS as the note's TX2 stops its send (else it is ignored).
   bool tx2Obrigatorio_ = true;
   // The RPS lines kept in the note's ARQUIVO_TX2 and committed; a failure raises.

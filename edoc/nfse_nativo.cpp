@@ -10,7 +10,6 @@ namespace kapro {
 TNFSeNativo::TNFSeNativo(db::Connection& conn, const edoc::ClienteEdoc& cliente, std::string cidade,
                          Log log)
     : TNFSeEdoc(conn, cliente, std::move(cidade), std::move(log)) {
-  resolucaoParaNaFalha_ = false;
   tx2Obrigatorio_ = false;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The NFS-e of the native manager: the same server operations and RPS layouts as TNFSeEdoc,
-// with the user's printer, the resolve and discard naming the company's own city, a failing
-// note of a resolve logged and the next one following, and the RPS sent even when its copy
-// cannot be stored.
+// with the user's printer, the resolve and discard naming the company's own city, and the RPS
+// sent even when its copy cannot be stored.
 #include "edoc/nfse_edoc.h"
 
 namespace kapro {

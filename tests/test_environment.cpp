@@ -36,6 +36,8 @@ const bool kAmbiente = [] {
     setenv("QT_QPA_PLATFORM", TelaDeTeste().c_str(), 1);
   setenv("TZ", "America/Sao_Paulo", 0);
   setenv("KAPRO_PASSWORD_ITERATIONS", "1000", 0);
+  // The cipher key the installations' stored homologation keys were written with.
+  setenv("KAPRO_CIFRA_CHAVE", "k^QYgKWwePfiV#X%-I%EoY5aGFyxS_m@Een5E-=kMZb#k^@", 0);
   tzset();
   return true;
 }();

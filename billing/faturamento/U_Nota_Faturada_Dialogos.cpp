@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <optional>
 
 #include "billing/faturamento/U_nota_faturada.h"
 #include "billing/faturamento/telas_externas.h"
@@ -151,6 +152,9 @@ void TF_AtualizaObservacaoNota::FormShow() {
 
 void TF_AtualizaObservacaoNota::B_OKClick() {
   data::DataSet& nota = lista_.Q_Nota_Fiscal;
+  // The invoices change together or not at all.
+  std::optional<db::Transaction> tx;
+  if (!conn_.InTransaction()) tx.emplace(conn_);
   for (int posicao : lista_.DBGrid1->SelectedPositions()) {
     nota.SetRecNo(posicao + 1);
     const std::string texto =
@@ -163,6 +167,7 @@ void TF_AtualizaObservacaoNota::B_OKClick() {
           "WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
           {Variant(texto), nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()});
   }
+  if (tx) tx->Commit();
   TFilter::B_OKClick();
 }
 

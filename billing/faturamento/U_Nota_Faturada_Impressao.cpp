@@ -22,6 +22,12 @@ namespace kapro::faturamento {
 
 namespace {
 
+// A cancelled or denied invoice prints neither itself nor its duplicatas.
+bool Cancelada(data::DataSet& nota) {
+  const std::string situacao = nota.FieldByName("DESCRICAO_SITUACAO").AsString();
+  return situacao == "Cancelada" || situacao == "Denegada";
+}
+
 // The order's invoices (the first one's value is compared) and the sum of its titles.
 const char* const kSqlConferePedido =
     "SELECT /*PRG#4492*/ NS.SEQUENCIAL_PEDIDO, NS.VALOR_TOTAL VALOR_1 FROM KAPRO_MAT.NOTA_SAIDA "
@@ -419,8 +425,7 @@ void TF_Nota_Faturada::b_imprime_notaClick() {
   try {
     for (int posicao : marcadas) {
       Q_Nota_Fiscal.SetRecNo(posicao + 1);
-      const std::string situacao = Q_Nota_Fiscal.FieldByName("DESCRICAO_SITUACAO").AsString();
-      if (situacao == "Cancelada" || situacao == "Denegada") continue;
+      if (Cancelada(Q_Nota_Fiscal)) continue;
       const double id = Valor(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA"));
       const bool frig = FrigOuSoap(Valor(Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA")));
       if (frig)
@@ -504,8 +509,11 @@ void TF_Nota_Faturada::b_imprime_duplicataClick() {
   clausula_in.clear();
   LimpaClausulaIn(conn_, 0);
   Q_Nota_Fiscal.DisableControls();
+  bool alguma = false;
   for (int posicao : marcadas) {
     Q_Nota_Fiscal.SetRecNo(posicao + 1);
+    if (Cancelada(Q_Nota_Fiscal)) continue;
+    alguma = true;
     const Variant id = Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
     InsereClausulaIn(conn_, 1, id);
     if (FrigOuSoap(Valor(Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA"))))
@@ -514,6 +522,7 @@ void TF_Nota_Faturada::b_imprime_duplicataClick() {
       clausula_in += (clausula_in.empty() ? "" : ",") + FormatFloat("0", id.AsFloat());
   }
   Q_Nota_Fiscal.EnableControls();
+  if (!alguma) return;  // only cancelled or denied invoices: no duplicata to print
   VerificouCondEspeciais = false;
   ChamaRotinaImpressao(TipoRotina::ImpressaoDuplicata, "imprime_duplicata");
 }

@@ -882,10 +882,9 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterDelete() {
 }
 
 void TF_Nota_Faturada::b_SelecionarClick() {
-  Q_Nota_Fiscal.DisableControls();
-  DBGrid1->selectAll();
-  Q_Nota_Fiscal.EnableControls();
+  // Moving to the first row selects that row alone: it goes first.
   Q_Nota_Fiscal.First();
+  DBGrid1->selectAll();
 }
 
 frete::ContextoGerarFrete TF_Nota_Faturada::ContextoFrete() {

@@ -369,13 +369,31 @@ double GeracaoNotas::GravaItem(const ItemNota& item, double cliente, double cate
 
 void GeracaoNotas::RemoveItem(double item) {
   db::Transaction tx(conn_);
+  // The item's boxes carried its weights into the header: they leave with it.
+  auto pesos = conn_.Prepare(
+      "SELECT NVL(SUM(PESO), 0), NVL(SUM(PESO - NVL(PESO_EMBALAGEM, 0)), 0) FROM "
+      "KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE ID_ITEM_SAIDA_PRODUTO = :I AND DISTRIBUIDO = 1");
+  pesos->SetParam("I", Variant(item));
+  pesos->Execute();
+  pesos->Next();  // an aggregate: always one row
+  const double bruto = Num(pesos->Value(0)), liquido = Num(pesos->Value(1));
+  pesos->Close();
   conn_.ExecSQL(
       "UPDATE KAPRO_VEN.ITEM_PEDIDO_LOTE SET DISTRIBUIDO = 0, ID_ITEM_SAIDA_PRODUTO = NULL WHERE "
       "ID_ITEM_SAIDA_PRODUTO = :I AND DISTRIBUIDO = 1",
       {Variant(item)});
   conn_.ExecSQL("DELETE FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_SAIDA = :I",
                 {Variant(item)});
-  tx.Commit();
+  peso_bruto -= bruto;
+  peso_liquido -= liquido;
+  try {
+    AtualizaTotais();
+    tx.Commit();
+  } catch (...) {
+    peso_bruto += bruto;
+    peso_liquido += liquido;
+    throw;
+  }
 }
 
 void GeracaoNotas::AtualizaTotais() {

@@ -63,7 +63,7 @@ class GeracaoNotas {
   // Saves the item with the weights of the boxes it takes, the pauta value and the tax codes,
   // the boxes marked distributed, in one transaction; returns its id.
   double GravaItem(const ItemNota& item, double cliente, double categoria);
-  // Removes an item of the invoice and frees its boxes.
+  // Removes an item of the invoice and frees its boxes; the header's totals and weights follow.
   void RemoveItem(double item);
   // The invoice's total and products again, and its weights.
   void AtualizaTotais();

@@ -186,9 +186,15 @@ void DesfazFechamentoRemessa(db::Connection& conn, double romaneio, data::DataSe
   if (!Confirma("Deseja desfazer o fechamento da Remessa por Conta e Ordem desse romaneio?"))
     return;
   EmTransacao(conn, [&] {
+    // Only the references of the orders' remittance invoices: another invoice may cite the
+    // same sale.
     for (chaves.First(); !chaves.Eof(); chaves.Next())
-      conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS WHERE CHAVE_ACESSO = :C",
-                   {chaves.FieldByName("CHAVE_ACESSO_NOTA_VENDA").Value()});
+      conn.ExecSQL(
+          "DELETE FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS WHERE CHAVE_ACESSO = :C AND "
+          "SEQUENCIAL_NOTA_SAIDA IN (SELECT NS.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA NS "
+          "WHERE NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM = :P)",
+          {chaves.FieldByName("CHAVE_ACESSO_NOTA_VENDA").Value(),
+           chaves.FieldByName("SEQUENCIAL_PEDIDO").Value()});
     conn.ExecSQL(
         "UPDATE KAPRO_VEN.ROMANEIO SET DATA_FECHAMENTO_REMESSA = NULL, "
         "USUARIO_FECHAMENTO_REMESSA = NULL WHERE SEQUENCIAL_ROMANEIO = :R",

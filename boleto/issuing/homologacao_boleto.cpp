@@ -3,6 +3,7 @@
 #include "core/cifra.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
 
 namespace kapro {
@@ -196,12 +197,12 @@ void ValidaHomologacaoBoleto(db::Connection& conn, const data::DataSet& titulo,
   if (h.Versao.empty() || h.Versao == "0") h.Versao = "1";
   const std::string chave = h.Versao == "1" ? MontaChaveHomologacaoBoleto(titulo, pecas) : "";
   if (h.Homologado.empty() || h.Homologado == "0") {
-    GravaChave(conn, h, chave.empty() ? chave : CifraTexto("E", chave, ""));
+    GravaChave(conn, h, chave.empty() ? chave : CifraTexto("E", chave, "", ChaveCifra()));
     aviso("ATENÇÃO! Conta Corrente em Homologação!");
     return;
   }
   if (h.Versao != "1") return;
-  const std::string guardada = h.Chave.empty() ? "" : CifraTexto("D", h.Chave, "");
+  const std::string guardada = h.Chave.empty() ? "" : CifraTexto("D", h.Chave, "", ChaveCifra());
   const std::vector<std::string> antigos = SeparaTexto(guardada, "|");
   const std::vector<std::string> novos = SeparaTexto(chave, "|");
   if (antigos.size() != novos.size()) {

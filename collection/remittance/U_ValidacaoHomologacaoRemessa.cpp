@@ -5,6 +5,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/kapro_util.h"
+#include "framework/app/session_setup.h"
 
 namespace kapro {
 
@@ -149,7 +150,7 @@ std::string CifraChave(const std::string& chave) {
       }
     }
   }
-  return CifraTexto("E", chave, "");
+  return CifraTexto("E", chave, "", ChaveCifra());
 }
 
 std::vector<std::string> Itens(const std::string& texto) {
@@ -318,8 +319,9 @@ bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa,
       form.ExibeMensagem("ATENÇÃO! Conta Corrente em Homologação!", TtipoMensagem::alerta);
       continue;
     }
-    const std::string guardada =
-        atual.Chave_remessa.empty() ? std::string() : CifraTexto("D", atual.Chave_remessa, "");
+    const std::string guardada = atual.Chave_remessa.empty()
+                                     ? std::string()
+                                     : CifraTexto("D", atual.Chave_remessa, "", ChaveCifra());
     if (atual.Versao_chave_remessa != "1") continue;
     try {
       ComparaCamposHomologacao(form, atual, Itens(guardada), Itens(chave));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/exceptions.h"
 #include "core/format.h"
 #include "platform/ui/environment.h"
 
@@ -20,6 +21,16 @@ std::string ReadSetting(const char* environmentName, const char* iniKey, const c
 
 std::string RolePassword() {
   return ReadSetting("KAPRO_ROLE_PASSWORD", "RolePassword");
+}
+
+CifraSettings ChaveCifra() {
+  CifraSettings settings{ReadSetting("KAPRO_CIFRA_CHAVE", "ChaveCifra")};
+  if (settings.ChaveInterna.empty()) {
+    throw Exception(
+        "A chave de cifra da instalação não está configurada (KAPRO_CIFRA_CHAVE ou ChaveCifra "
+        "em [Database] do kapro.ini).");
+  }
+  return settings;
 }
 
 void SelectCompany(db::Connection& connection, double company) {

@@ -2,6 +2,7 @@
 // The session set-up every connection a library opens by itself runs after connecting.
 #include <string>
 
+#include "core/cifra.h"
 #include "platform/db/connection.h"
 
 namespace kapro {
@@ -14,6 +15,11 @@ std::string ReadSetting(const char* environmentName, const char* iniKey,
 // The password of the application role KAPRO_USER (KAPRO_ROLE_PASSWORD / RolePassword).
 // Never logged nor shown.
 std::string RolePassword();
+
+// The internal key of CifraTexto (KAPRO_CIFRA_CHAVE / ChaveCifra): the value every stored
+// cipher text of the installation was written with. Never logged nor shown; a missing
+// setting raises an error naming it.
+CifraSettings ChaveCifra();
 
 // True when the session enabled the role KAPRO_USER (its password proved on it).
 bool HoldsApplicationRole(db::Connection& connection);

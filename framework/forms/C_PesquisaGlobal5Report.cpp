@@ -1,13 +1,18 @@
 #include "framework/forms/C_PesquisaGlobal5Report.h"
 
 #include <QLayout>
+#include <stdexcept>
 
+#include "platform/ui/guard.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rows.h"
 
 namespace kapro {
 
 namespace {
+// The grid has nine data columns.
+constexpr size_t kColunasDados = 9;
+
 std::string Upper(const std::string& s) {
   return QString::fromStdString(s).toUpper().toStdString();
 }
@@ -96,6 +101,11 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
       if (c.Visible && !c.CheckBox) names.push_back(name);
       columns.push_back(c);
     }
+    if (names.size() > kColunasDados) {
+      throw std::runtime_error("A pesquisa retorna " + std::to_string(names.size()) +
+                               " colunas de dados; a tela mostra no máximo " +
+                               std::to_string(kColunasDados) + ".");
+    }
     DBGrid1->SetColumns(columns);
     ComboBox1->SetItems(names);
     ComboBox1->SetItemIndex(p.DefaultField - 1);
@@ -117,8 +127,9 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
       result = std::move(list);
       Reset();
     }
-  } catch (const std::exception&) {
+  } catch (...) {
     Reset();
+    ui::HandleException(std::current_exception());
   }
   Query.Close();
   return result;

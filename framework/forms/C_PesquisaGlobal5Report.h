@@ -34,7 +34,8 @@ class TF_PesquisaGlobal5Report : public SearchDialogBase {
 
   TParametrosPesquisa parametrosPesquisa;
 
-  // The chosen values (nullopt when cancelled or on any error); the parameters are reset.
+  // The chosen values (nullopt when cancelled or on an error, which is shown; more than nine
+  // data columns is one); the parameters are reset.
   std::optional<std::vector<std::string>> Open();
   void B_LocalizaClick() override;
 

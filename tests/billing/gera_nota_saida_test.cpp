@@ -156,6 +156,17 @@ TEST_F(GeraNotaSaida, NotaComItensDasCaixasEFechamento) {
   EXPECT_EQ(g.Fecha(), FechamentoNotas::Recusado);
   g.RemoveItem(item);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE DISTRIBUIDO = 1"), 0);
+  // The header keeps no value or weight of the removed item: only the order's freight.
+  EXPECT_DOUBLE_EQ(g.peso_bruto, 0);
+  EXPECT_DOUBLE_EQ(g.peso_liquido, 0);
+  for (const auto& [coluna, valor] : {std::pair<const char*, double>{"VALOR_TOTAL", 15},
+                                      {"TOTAL_PRODUTOS", 0},
+                                      {"PESO_LIQUIDO", 0},
+                                      {"PESO_BRUTO", 0}})
+    EXPECT_DOUBLE_EQ(Numero(std::string("SELECT ") + coluna +
+                            " FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '5200'"),
+                     valor)
+        << coluna;
   EXPECT_EQ(g.Fecha(), FechamentoNotas::Desfeito);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 93100"),
             0);

@@ -614,6 +614,35 @@ TEST_F(NotaFaturada, ObservacaoSoNasNotasGeradasSelecionadas) {
   EXPECT_EQ(corpo("9001").AsString(), "Portaria 2");
 }
 
+// An update that fails on one invoice leaves every selected invoice as it was.
+TEST_F(NotaFaturada, ObservacaoQueFalhaNumaNotaNaoMudaNenhuma) {
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G', OBSERVACOES_CORPO = 'Antes'");
+  Exec(
+      "CREATE TRIGGER FALHA_9002 BEFORE UPDATE ON KAPRO_MAT.NOTA_SAIDA WHEN NEW.NOTA_SAIDA = "
+      "'9002' AND NEW.OBSERVACOES_CORPO = 'Depois' BEGIN SELECT RAISE(ABORT, 'falha'); END");
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped(dialogs);
+  TF_Nota_Faturada& f = Abre(3404);
+  f.b_SelecionarClick();
+  ASSERT_EQ(f.DBGrid1->SelectedPositions().size(), 2u);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_AtualizaObservacaoNota*>(w);
+    ASSERT_NE(d, nullptr);
+    d->Memo1->SetText("Depois");
+    d->B_OK->Click();
+    ui::CloseWindow(w);
+  });
+  f.SpeedButton2Click();
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                              "OBSERVACOES_CORPO = 'Depois'")
+                .AsInteger(),
+            0);
+  EXPECT_FALSE(conn_->InTransaction());
+}
+
 TEST_F(NotaFaturada, VolumesGravadosPelaLista) {
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 0");
   TF_Nota_Faturada& f = Abre(3404);
@@ -950,9 +979,11 @@ TEST_F(ImpressaoNotas, RefusalsPrintNothing) {
 }
 
 // The duplicata print lists every selected invoice under key 1 and the meat-packing ones under
-// key 0, cancelled ones included, for the configured routine; an empty configuration shows the
-// kind's failure text.
+// key 0, cancelled and denied ones left out, for the configured routine; an empty configuration
+// shows the kind's failure text.
 TEST_F(ImpressaoNotas, DuplicatasGoToTheConfiguredRoutine) {
+  // 9009 generated, 9010 denied.
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 341101");
   TF_Nota_Faturada& f = Abre(3411);
   f.DBGrid1->clearSelection();
   dialogs_.Answer(ui::ModalResult::Ok);
@@ -968,11 +999,17 @@ TEST_F(ImpressaoNotas, DuplicatasGoToTheConfiguredRoutine) {
   f.DBGrid1->selectAll();
   f.b_imprime_duplicataClick();
   ASSERT_EQ(chamadasDuplicata.size(), 1u);
-  EXPECT_EQ(chamadasDuplicata[0].chave1.size(), 2u);
+  EXPECT_EQ(chamadasDuplicata[0].chave1, std::vector<double>{341101});
   EXPECT_EQ(chamadasDuplicata[0].chave0, chamadasDuplicata[0].chave1);
   EXPECT_FALSE(chamadasDuplicata[0].verificou);
   EXPECT_EQ(chamadasDuplicata[0].sql, f.sql_impressao_duplicata);
   EXPECT_FALSE(chamadasDuplicata[0].sql.empty());
+  // Cancelled and denied only: no duplicata to print, the routine is not called.
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA = 341101");
+  f.Ativa_Query(3411);
+  f.DBGrid1->selectAll();
+  f.b_imprime_duplicataClick();
+  EXPECT_EQ(chamadasDuplicata.size(), 1u);
 }
 
 // An order whose invoice is worth more than its titles stops at the question: "&Não" prints

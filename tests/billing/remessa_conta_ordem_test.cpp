@@ -160,12 +160,19 @@ TEST_F(RemessaContaOrdem, FechamentoRecusasFalhaDaNfeFechamentoEDesfazer) {
   CriaChavesContaOrdem(conn(), 88110);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.NOTA_VENDA_ADQUIRENTE"), 1);
 
-  // Answering No keeps it closed; Yes opens it again without the references.
+  // Answering No keeps it closed; Yes opens it again without the references, leaving the one
+  // another invoice keeps of the same sale.
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS (ID_NOTA_SAIDA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_SAIDA, CHAVE_ACESSO) VALUES (88999, 77, :C)",
+      {Variant(kChaveCliente)});
   dialogos.Answer(ui::ModalResult::No);
   DesfazFechamentoRemessa(conn(), 88110, chaves);
   EXPECT_TRUE(RemessaFechada(conn(), 88110));
   dialogos.Answer(ui::ModalResult::Yes);
   DesfazFechamentoRemessa(conn(), 88110, chaves);
+  EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS"), 77);
+  conn().ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_SAIDA = 77");
   EXPECT_TRUE(NadaEscrito());
   CriaChavesContaOrdem(conn(), 88110);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.NOTA_VENDA_ADQUIRENTE"), 2);

@@ -8,6 +8,7 @@
 #include "core/cifra.h"
 #include "core/kapro_util.h"
 #include "core/textfile.h"
+#include "framework/app/session_setup.h"
 #include "tests/collection/base_cobranca.h"
 #include "tests/collection/rotina_cnab240.h"
 
@@ -70,7 +71,8 @@ TEST_F(Homologacao, PairInHomologationStoresTheKeyAndWarns) {
   const std::string guardada =
       base.Conn->SelectValue("SELECT CHAVE_REMESSA_RETORNO FROM KAPRO_FIN.HOMOLOGACAO_BOLETO")
           .AsString();
-  const std::vector<std::string> itens = SeparaTexto(CifraTexto("D", guardada, ""), "|");
+  const std::vector<std::string> itens =
+      SeparaTexto(CifraTexto("D", guardada, "", ChaveCifra()), "|");
   ASSERT_EQ(itens.size(), 76u);
   EXPECT_EQ(itens[0], "98765");  // assignor code
   EXPECT_EQ(itens[63], "CB");    // remittance prefix

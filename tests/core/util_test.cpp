@@ -115,35 +115,36 @@ TEST(Digest, Sha1AndBase64) {
 }
 
 TEST(CifraTexto, RoundTripsWithChangingSeeds) {
+  const CifraSettings k{"chave interna de teste"};
   const std::string texto = "0341|1234|56789-0|Açúcar & Cia";
   std::set<std::string> cifrados;
   for (int i = 0; i < 8; ++i) {
-    const std::string c = CifraTexto("E", texto, "");
+    const std::string c = CifraTexto("E", texto, "", k);
     EXPECT_EQ(c.size(), 2 * (1 + 30));  // the seed, then one pair per character
     EXPECT_EQ(c.find_first_not_of("0123456789ABCDEF"), std::string::npos);
-    EXPECT_EQ(CifraTexto("D", c, ""), texto);
+    EXPECT_EQ(CifraTexto("D", c, "", k), texto);
     cifrados.insert(c);
   }
   EXPECT_GT(cifrados.size(), 1u);  // random seeds
 }
 
 TEST(CifraTexto, EdgeCases) {
-  const std::string vazio = CifraTexto("E", "", "");
+  const CifraSettings k{"chave interna de teste"};
+  const std::string vazio = CifraTexto("E", "", "", k);
   EXPECT_EQ(vazio.size(), 2u);
-  EXPECT_EQ(CifraTexto("D", vazio, ""), "");
-  const std::string c = CifraTexto("E", "segredo", "minha");
-  EXPECT_EQ(CifraTexto("D", c, "minha"), "segredo");
-  EXPECT_NE(CifraTexto("D", c, "outra"), "segredo");        // a wrong key gives another text
-  EXPECT_EQ(CifraTexto("D", c + "A", "minha"), "segredo");  // odd length: last digit ignored
-  EXPECT_EQ(CifraTexto("e", "x", ""), "");
-  EXPECT_EQ(CifraTexto("X", "x", ""), "");
-  EXPECT_THROW(CifraTexto("D", "00ZZ", ""), EConvertError);
-  EXPECT_THROW(CifraTexto("E", "中", ""), EConvertError);
-  // The built-in key is a setting: another key cannot read the text.
-  CifraSettings outra{"outra chave interna"};
+  EXPECT_EQ(CifraTexto("D", vazio, "", k), "");
+  const std::string c = CifraTexto("E", "segredo", "minha", k);
+  EXPECT_EQ(CifraTexto("D", c, "minha", k), "segredo");
+  EXPECT_NE(CifraTexto("D", c, "outra", k), "segredo");        // a wrong key gives another text
+  EXPECT_EQ(CifraTexto("D", c + "A", "minha", k), "segredo");  // odd length: last digit ignored
+  EXPECT_EQ(CifraTexto("e", "x", "", k), "");
+  EXPECT_EQ(CifraTexto("X", "x", "", k), "");
+  EXPECT_THROW(CifraTexto("D", "00ZZ", "", k), EConvertError);
+  EXPECT_THROW(CifraTexto("E", "中", "", k), EConvertError);
+  // Another internal key cannot read the text.
+  const CifraSettings outra{"outra chave interna"};
   EXPECT_EQ(CifraTexto("D", CifraTexto("E", "abc", "", outra), "", outra), "abc");
-  EXPECT_NE(CifraTexto("D", CifraTexto("E", "abc", "", outra), ""), "abc");
-  EXPECT_EQ(DefaultCifraSettings().ChaveInterna.size(), 47u);
+  EXPECT_NE(CifraTexto("D", CifraTexto("E", "abc", "", outra), "", k), "abc");
 }
 
 TEST(CifraTexto, DeciphersAKnownText) {

@@ -127,10 +127,10 @@ TEST_F(DocumentoDestinado, ExportaOXmlArmazenado) {
   EXPECT_EQ(dialogs.All()[0].file.filter, "Xml Files (.xml)|.xml");
   EXPECT_EQ(ReadFileBytes(arquivo), kXml);
   EXPECT_TRUE(LogTem("Documento eletrônico salvo na pasta selecionada...", kCorVerde));
-  // A cancelled save dialog writes nothing and still says the document was saved.
+  // A cancelled save dialog writes nothing and says nothing was saved.
   tela.LimpaLog();
   tela.btnExportaXml->click();
-  EXPECT_TRUE(LogTem("Documento eletrônico salvo na pasta selecionada...", kCorVerde));
+  EXPECT_FALSE(LogTem("Documento eletrônico salvo na pasta selecionada...", kCorVerde));
   EXPECT_TRUE(tela.btnExportaXml->isEnabled());
 }
 

@@ -363,6 +363,11 @@ TEST_F(GerenciadorCTe, ModosEStatus) {
   EXPECT_EQ(dialogs.Messages().back().text,
             "Modo de Emissão alterado com sucesso para Contingência NFF\rInforme o Motivo da "
             "Contingência.");
+  // Every contingency shows the reason box, FS-DA too (its send asks for the reason).
+  for (const auto& [modo, caixa] : {std::pair{"FS-DA", true}, {"Normal", false}, {"NFF", true}}) {
+    cte->alterarModoCTe(modo);
+    EXPECT_EQ(!tela->GroupBoxMotivoContingencia->isHidden(), caixa) << modo;
+  }
   cte->statusServicoCTe();
   EXPECT_EQ(tela->spdCTe->ModoOperacaoCTe, edoc::TModoOperacaoCTe::moNFF);
   EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço Paralisado Momentaneamente (simulado)");

@@ -96,6 +96,24 @@ TEST_F(Impressao, PdfModeMergesTheServersPdfsAndPrintsThemHere) {
   EXPECT_EQ(dialogs.printed.size(), 2u);
 }
 
+// A document the server refuses to print is named with the server's answer, in either mode;
+// the others are still printed.
+TEST_F(Impressao, ADocumentTheServerRefusesIsReported) {
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  ui::ScopedDialogs escopo{dialogs};
+  const std::vector<DocumentoImpressao> documentos = {
+      notas[0], {4205, "35251211222333000181550010000042051104242059", "4205", "1", "A", 1}};
+  for (const bool pdf : {false, true}) {
+    SCOPED_TRACE(pdf);
+    const ResultadoImpressao r =
+        ImprimeDocumentos(cliente, documentos, {false, "", "EXPEDICAO 02", pdf, false});
+    EXPECT_EQ(r.impressos, 1);
+    ASSERT_EQ(r.falhas.size(), 1u);
+    EXPECT_TRUE(r.falhas[0].starts_with("Documento 4205: ")) << r.falhas[0];
+    EXPECT_EQ(ResumoImpressao(r, documentos.size()), r.falhas[0]);
+  }
+}
+
 TEST_F(Impressao, APdfOnlyFromTheServersHost) {
   ui::ScopedEnvironment escopoAmbiente(ambiente);
   struct Caso {

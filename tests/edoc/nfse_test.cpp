@@ -136,6 +136,22 @@ TEST_F(Nfse, SentFoundDuplicateAndResolved) {
   EXPECT_NE(Log().find("  NFSe não localizada, envie-a novamente..."), std::string::npos);
 }
 
+// A note whose resolve fails is logged in red and the next one is resolved all the same.
+TEST_F(Nfse, AFailingResolveGoesOnToTheNextNote) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL IN (9104, 9105)");
+  base.Conn->ExecSQL(
+      "CREATE TRIGGER FALHA_9104 BEFORE UPDATE ON KAPRO_NFE.NOTA_FISCAL WHEN NEW.ID_NOTA_FISCAL "
+      "= 9104 BEGIN SELECT RAISE(ABORT, 'falha'); END");
+  base.Conn->Commit();
+  nfse.gerenciaResolucaoNFSe({9104, 9105});
+  EXPECT_EQ(Situacao(9104), "P");
+  EXPECT_EQ(Situacao(9105), "D");
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
+    return l.first.starts_with("Problemas ao setar a NFe em digitação") && l.second != 0;
+  })) << Log();
+}
+
 // Birigui's layout (the city in any letter case): no standard line in the batch, the RPS with
 // its own names, the invoices only for two titles or more, and one service group per item.
 TEST_F(Nfse, BiriguiLayoutWithItsInvoicesAndServices) {

@@ -150,5 +150,20 @@ TEST_F(SyncTest, SetEmpresaChangesTheCompanyUntilTheNextReconnection) {
   BancoraExit();
 }
 
+TEST(ChaveCifra, TheInstallationKeyReadsStoredTextsAndAMissingOneIsRefused) {
+  // Enciphered with seed 0x10 under the installations' key, which starts with 'k':
+  // ((0x10 + 'a') mod 255) xor 'k' = 0x71 xor 0x6B = 0x1A.
+  EXPECT_EQ(CifraTexto("D", "101A", "", ChaveCifra()), "a");
+  const std::string chave = std::getenv("KAPRO_CIFRA_CHAVE");
+  setenv("KAPRO_CIFRA_CHAVE", "", 1);
+  try {
+    ChaveCifra();
+    ADD_FAILURE() << "no error without the setting";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("KAPRO_CIFRA_CHAVE"), std::string::npos) << e.what();
+  }
+  setenv("KAPRO_CIFRA_CHAVE", chave.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace kapro

@@ -198,5 +198,56 @@ TEST(MultiSelectSearch, ActiveFilterTicksAndResults) {
   EXPECT_TRUE(dialog->parametrosPesquisa.Sql.empty());
 }
 
+TEST(MultiSelectSearch, AFailingQueryOrTooManyColumnsIsShownAndChoosesNothing) {
+  EnsureQtApp();
+  TestDb db;
+  std::unique_ptr<TF_PesquisaGlobal5Report> dialog(
+      ui::CreateForm<TF_PesquisaGlobal5Report>(db.conn.get()));
+  const struct {
+    const char* sql;
+    const char* message;  // the start of the text shown
+  } cases[] = {
+      {"SELECT CODIGO, NOME FROM KAPRO.TABELA_QUE_NAO_EXISTE", ""},
+      {"SELECT CODIGO C1, CODIGO C2, CODIGO C3, CODIGO C4, CODIGO C5, CODIGO C6, CODIGO C7,"
+       " CODIGO C8, CODIGO C9, CODIGO C10 FROM KAPRO.CLIENTE_TESTE",
+       "A pesquisa retorna 10 colunas de dados; a tela mostra no máximo 9."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    ui::RecordingDialogs dialogs;
+    ui::ScopedDialogs scoped(dialogs);
+    dialog->parametrosPesquisa.Sql = c.sql;
+    bool shown = false;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      shown = true;
+      dialog->B_OK->Click();
+    });
+    EXPECT_FALSE(dialog->Open().has_value());
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text.rfind(c.message, 0), 0u) << dialogs.Messages()[0].text;
+    EXPECT_TRUE(dialog->parametrosPesquisa.Sql.empty());
+  }
+  // Nine data columns, the active one and the tick column beside them, still fit.
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped(dialogs);
+  dialog->parametrosPesquisa.Sql =
+      "SELECT 0 SEL, CODIGO C1, CODIGO C2, CODIGO C3, CODIGO C4, CODIGO C5, CODIGO C6,"
+      " CODIGO C7, CODIGO C8, NOME, 1 ATIVO FROM KAPRO.CLIENTE_TESTE WHERE CODIGO = 1";
+  dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  dialog->parametrosPesquisa.DefaultField = 9;  // NOME: a text the search may match
+  std::optional<std::vector<std::string>> chosen;
+  {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) { dialog->B_Cancela->Click(); });
+    chosen = dialog->Open();
+  }
+  // One row: the search confirms it at once with every column.
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->size(), 11u);
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
 }  // namespace
 }  // namespace kapro
