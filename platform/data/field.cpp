@@ -1,5 +1,7 @@
 #include "platform/data/field.h"
 
+#include <cctype>
+
 #include "core/format.h"
 #include "platform/data/dataset.h"
 
@@ -63,7 +65,41 @@ bool IsNumericType(FieldType type) {
 bool IsDateType(FieldType type) {
   return type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime;
 }
+bool IsFractionalType(FieldType type) {
+  return type == FieldType::Float || type == FieldType::Currency || type == FieldType::BCD ||
+         type == FieldType::FMTBcd;
+}
+bool NameBegins(const std::string& name, std::string_view word) {
+  if (name.size() < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(name[i])) != word[i]) return false;
+  return true;
+}
 }  // namespace
+
+int ShownScale(const Field& field) {
+  if (!IsFractionalType(field.DataType())) return -1;
+  if (field.Scale() >= 0) return field.Scale();
+  if (field.DataType() == FieldType::Currency || NameBegins(field.FieldName(), "VALOR")) return 2;
+  if (NameBegins(field.FieldName(), "PESO")) return 3;
+  return -1;
+}
+
+std::string ShownText(const Field& field, const std::string& mask, const Variant& value) {
+  if (value.IsNullOrEmpty()) return "";
+  if (!mask.empty() && IsNumericType(field.DataType())) return FormatFloat(mask, value.AsFloat());
+  if (!mask.empty() && IsDateType(field.DataType()))
+    return FormatDateTime(mask, value.AsDateTime());
+  const int scale = ShownScale(field);
+  if (scale >= 0) return FloatToStrF(value.AsFloat(), FloatFormat::Number, 18, scale);
+  return value.AsString();
+}
+
+std::string EditedText(const Field& field, const Variant& value) {
+  const int scale = ShownScale(field);
+  if (scale < 0 || value.IsNullOrEmpty()) return value.AsString();
+  return FloatToStrF(value.AsFloat(), FloatFormat::Fixed, 18, scale);
+}
 
 Variant ConvertToFieldType(FieldType type, const Variant& value) {
   if (value.IsNullOrEmpty()) return Variant::Null();
@@ -143,16 +179,11 @@ std::string Field::DisplayText() const {
     OnGetText(*this, text, true);
     return text;
   }
-  if (IsNull()) return "";
-  if (!DisplayFormat.empty()) {
-    if (IsNumericType(type_)) return FormatFloat(DisplayFormat, AsFloat());
-    if (IsDateType(type_)) return FormatDateTime(DisplayFormat, AsDateTime());
-  }
-  return AsString();
+  return ShownText(*this, DisplayFormat, Value());
 }
 
 std::string Field::Text() const {
-  if (!OnGetText) return AsString();
+  if (!OnGetText) return EditedText(*this, Value());
   std::string text;
   OnGetText(*this, text, false);
   return text;
