@@ -1393,7 +1393,7 @@ TEST_F(HostTest, FaturarBillsTheDemoLoadListOnceWithItsTaxesAndTitles) {
   EXPECT_EQ(titulos, (QStringList{"3.060,00", "3.060,00", "540,00"}));
   // Each kind of line under a header naming its columns.
   EXPECT_TRUE(r.out.contains(QString::fromUtf8(
-      "\n#nota\tsequencial\tnúmero\tsérie\tpedido\tprodutos\tdesconto\tbase ICMS\tICMS\t"
+      "#nota\tsequencial\tnúmero\tsérie\tpedido\tprodutos\tdesconto\tbase ICMS\tICMS\t"
       "ICMS ST\tIPI\ttotal\nnota\t")))
       << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(
