@@ -75,14 +75,30 @@ bool NameBegins(const std::string& name, std::string_view word) {
     if (std::toupper(static_cast<unsigned char>(name[i])) != word[i]) return false;
   return true;
 }
-}  // namespace
 
-int ShownScale(const Field& field) {
-  if (!IsFractionalType(field.DataType())) return -1;
+// A name that says the number is a code or a key ("CODIGO_NATUREZA_OPERACAO" is NUMBER(6,1)).
+bool CodeName(const std::string& name) {
+  for (std::string_view word : {"CODIGO", "SEQUENCIAL", "NUMERO", "ID_", "CFOP"})
+    if (NameBegins(name, word)) return true;
+  return name.size() == 2 && NameBegins(name, "ID");
+}
+
+int PlacesOf(const Field& field) {
+  if (!IsFractionalType(field.DataType()) || CodeName(field.FieldName())) return -1;
   if (field.Scale() >= 0) return field.Scale();
   if (field.DataType() == FieldType::Currency || NameBegins(field.FieldName(), "VALOR")) return 2;
   if (NameBegins(field.FieldName(), "PESO")) return 3;
   return -1;
+}
+
+}  // namespace
+
+std::string NumberMask(const Field& field, bool thousands) {
+  const int places = PlacesOf(field);
+  if (places < 0) return {};
+  std::string mask = thousands ? ",0" : "0";
+  if (places > 3) return mask + ".00" + std::string(static_cast<size_t>(places - 2), '#');
+  return places == 0 ? mask : mask + "." + std::string(static_cast<size_t>(places), '0');
 }
 
 std::string ShownText(const Field& field, const std::string& mask, const Variant& value) {
@@ -90,15 +106,14 @@ std::string ShownText(const Field& field, const std::string& mask, const Variant
   if (!mask.empty() && IsNumericType(field.DataType())) return FormatFloat(mask, value.AsFloat());
   if (!mask.empty() && IsDateType(field.DataType()))
     return FormatDateTime(mask, value.AsDateTime());
-  const int scale = ShownScale(field);
-  if (scale >= 0) return FloatToStrF(value.AsFloat(), FloatFormat::Number, 18, scale);
-  return value.AsString();
+  const std::string own = NumberMask(field, true);
+  return own.empty() ? value.AsString() : FormatFloat(own, value.AsFloat());
 }
 
 std::string EditedText(const Field& field, const Variant& value) {
-  const int scale = ShownScale(field);
-  if (scale < 0 || value.IsNullOrEmpty()) return value.AsString();
-  return FloatToStrF(value.AsFloat(), FloatFormat::Fixed, 18, scale);
+  const std::string own = NumberMask(field, false);
+  if (own.empty() || value.IsNullOrEmpty()) return value.AsString();
+  return FormatFloat(own, value.AsFloat());
 }
 
 Variant ConvertToFieldType(FieldType type, const Variant& value) {

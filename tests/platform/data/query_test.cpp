@@ -65,15 +65,17 @@ TEST_F(QueryTest, OpensWithTypedFieldsAndKeepsParametersAcrossTextChanges) {
   EXPECT_THROW(q.ParamByName("MINIMO"), EDatabaseError);
 }
 
-// A number shows as a clerk reads it: the places its column declares, the Brazilian thousands
-// point and decimal comma; an edit gets the same places without the point (it is not typed).
-// Codes (NUMBER(p)) and numbers no column declares keep their plain text, but for money and
-// weights named as such.
+// A number shows as a clerk reads it: the places its column declares (beyond three, two and
+// what the value needs), the Brazilian thousands point and decimal comma; an edit gets the same
+// places without the point (it is not typed). Codes (NUMBER(p), or named as codes) and numbers
+// no column declares keep their plain text, but for money and weights named as such.
 TEST_F(QueryTest, NumbersShowWithTheirColumnsPlacesInTheBrazilianForm) {
   conn->ExecSQL(
       "CREATE TABLE KAPRO_VEN.ITEM (SEQUENCIAL_ITEM NUMBER(10), QUANTIDADE NUMBER(15,3), "
-      "VALOR_UNITARIO NUMBER(15,4), VALOR_TOTAL NUMBER(15,2), FATOR NUMBER)");
-  conn->ExecSQL("INSERT INTO KAPRO_VEN.ITEM VALUES (250101, 85.5, 68.5, 5856.75, 1234.5)");
+      "VALOR_UNITARIO NUMBER(15,4), VALOR_TOTAL NUMBER(15,2), FATOR NUMBER, "
+      "CUSTO_MEDIO NUMBER(15,6), CODIGO_NATUREZA_OPERACAO NUMBER(6,1))");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM VALUES (250101, 85.5, 68.5, 5856.75, 1234.5, 2.521234, 2101)");
   Query q(conn.get());
   q.SQL.Add(
       "SELECT I.*, I.QUANTIDADE * 4.8 PESO_TOTAL, I.VALOR_TOTAL * 2 VALOR_DOBRO, "
@@ -86,9 +88,11 @@ TEST_F(QueryTest, NumbersShowWithTheirColumnsPlacesInTheBrazilianForm) {
   } cases[] = {
       {"SEQUENCIAL_ITEM", "250101", "250101"},
       {"QUANTIDADE", "85,500", "85,500"},
-      {"VALOR_UNITARIO", "68,5000", "68,5000"},
+      {"VALOR_UNITARIO", "68,50", "68,50"},
       {"VALOR_TOTAL", "5.856,75", "5856,75"},
       {"FATOR", "1234,5", "1234,5"},
+      {"CUSTO_MEDIO", "2,521234", "2,521234"},
+      {"CODIGO_NATUREZA_OPERACAO", "2101", "2101"},
       {"PESO_TOTAL", "410,400", "410,400"},
       {"VALOR_DOBRO", "11.713,50", "11713,50"},
       {"OUTRO", "5857,75", "5857,75"},
@@ -474,7 +478,8 @@ TEST_F(QueryTest, UpdateErrorSeesTheDatabaseError) {
   q.OnUpdateError = [&](DataSet& ds, const EDatabaseError& error, UpdateKind,
                         UpdateAction& action) {
     ++calls;
-    EXPECT_NE(std::string(error.what()).find(db::testing::OnServer() ? "not-null" : "NOT NULL"),
+    EXPECT_NE(std::string(error.what())
+                  .find(db::testing::OnServer() ? "not-null" : "Campo obrigatório não informado"),
               std::string::npos)
         << error.what();
     ds.FieldByName("CLIENTE");  // the record stays readable
