@@ -83,7 +83,18 @@ bool CodeName(const std::string& name) {
   return name.size() == 2 && NameBegins(name, "ID");
 }
 
-int PlacesOf(const Field& field) {
+// The FormatFloat mask of `places` decimals (beyond three: two, and the others as the value
+// needs); empty for none.
+std::string Mask(int places, bool thousands) {
+  if (places < 0) return {};
+  std::string mask = thousands ? ",0" : "0";
+  if (places > 3) return mask + ".00" + std::string(static_cast<size_t>(places - 2), '#');
+  return places == 0 ? mask : mask + "." + std::string(static_cast<size_t>(places), '0');
+}
+
+}  // namespace
+
+int ShownScale(const Field& field) {
   if (!IsFractionalType(field.DataType()) || CodeName(field.FieldName())) return -1;
   if (field.Scale() >= 0) return field.Scale();
   if (field.DataType() == FieldType::Currency || NameBegins(field.FieldName(), "VALOR")) return 2;
@@ -91,27 +102,17 @@ int PlacesOf(const Field& field) {
   return -1;
 }
 
-}  // namespace
-
-std::string NumberMask(const Field& field, bool thousands) {
-  const int places = PlacesOf(field);
-  if (places < 0) return {};
-  std::string mask = thousands ? ",0" : "0";
-  if (places > 3) return mask + ".00" + std::string(static_cast<size_t>(places - 2), '#');
-  return places == 0 ? mask : mask + "." + std::string(static_cast<size_t>(places), '0');
-}
-
 std::string ShownText(const Field& field, const std::string& mask, const Variant& value) {
   if (value.IsNullOrEmpty()) return "";
   if (!mask.empty() && IsNumericType(field.DataType())) return FormatFloat(mask, value.AsFloat());
   if (!mask.empty() && IsDateType(field.DataType()))
     return FormatDateTime(mask, value.AsDateTime());
-  const std::string own = NumberMask(field, true);
+  const std::string own = Mask(ShownScale(field), true);
   return own.empty() ? value.AsString() : FormatFloat(own, value.AsFloat());
 }
 
 std::string EditedText(const Field& field, const Variant& value) {
-  const std::string own = NumberMask(field, false);
+  const std::string own = Mask(ShownScale(field), false);
   if (own.empty() || value.IsNullOrEmpty()) return value.AsString();
   return FormatFloat(own, value.AsFloat());
 }

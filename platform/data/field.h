@@ -54,18 +54,16 @@ Variant ConvertToFieldType(FieldType type, const Variant& value);
 
 class Field;
 // What `value` of `field` shows under the FormatFloat / FormatDateTime `mask`. Without a mask a
-// fractional number shows under NumberMask ("7.000,00"), and any other value as AsString does
-// (an integer, which may be a code, without separators).
+// fractional number shows in the Brazilian form ("7.000,00") with the places of ShownScale
+// (beyond three: two, and more as the value needs); anything else, codes too, as AsString.
 std::string ShownText(const Field& field, const std::string& mask, const Variant& value);
-// What an edit shows of `value` of `field` while it is typed (no OnGetText): a fractional
-// number under NumberMask without the thousands points ("7000,00"), else AsString.
+// What an edit shows of `value` of `field` while it is typed (no OnGetText): a fractional number
+// as ShownText gives it without the thousands points ("7000,00"), else AsString.
 std::string EditedText(const Field& field, const Variant& value);
-// The FormatFloat mask of a fractional number of `field` without a display format: the places
-// its column declares (beyond three, two at least and the others as the value needs), else 2
-// for a currency and for a name beginning "VALOR", 3 for one beginning "PESO"; empty for a
-// field whose name says it is a code or a key (CODIGO..., SEQUENCIAL..., NUMERO..., ID...,
-// CFOP...) and when nothing tells (the value shows as it is).
-std::string NumberMask(const Field& field, bool thousands);
+// The decimal places of a fractional number of `field` without a mask: its column's scale, else
+// 2 for a currency or a name beginning "VALOR", 3 for one beginning "PESO"; -1 for the name of
+// a code or key (CODIGO, SEQUENCIAL, NUMERO, ID, CFOP...) and when nothing tells.
+int ShownScale(const Field& field);
 
 class Field {
  public:
