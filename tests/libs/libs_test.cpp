@@ -292,9 +292,9 @@ TEST_F(LibsTest, ThreeLibrariesInOneProcessKeepTheirGlobalsApart) {
 
 // The item forms and the billed invoices' footer open on the demo with their figures as a clerk
 // reads them: the places of the column, the thousands point and the decimal comma; codes as they
-// are. Invoice item 500101: 10 x 50 kg at 38,50 = 1.925,00; standalone item 5501: 20 boxes,
-// 100 kg at 10,00 = 1.000,00; inbound item 95001: 2.000 units at 3,20 = 6.400,00 with IPI
-// 320,00; order item 39011 at 68,50 = 5.856,75; load list 5001: 340,5 kg.
+// are. Invoice item 500101: 10 x 50 kg at 38,50 = 1.925,00, no pauta price (0); standalone item
+// 5501: 20 boxes, 100 kg at 10,00 = 1.000,00; inbound item 95001: 2.000 units at 3,20 = 6.400,00
+// with IPI 320,00; order item 39011 at 68,50 = 5.856,75; load list 5001: 340,5 kg.
 TEST_F(LibsTest, ItemFormsOpenWithTheirFiguresInTheBrazilianForm) {
   auto vendrix = Load("Vendrix");
   // The session with the application role, as the host hands it over.
@@ -316,7 +316,7 @@ TEST_F(LibsTest, ItemFormsOpenWithTheirFiguresInTheBrazilianForm) {
         {"DBEdit4", "38,50"},
         {"DBEdit2", "50,000"},
         {"DBText1", "1.925,00"},
-        {"DBText3", ""}}},
+        {"DBText3", "0,00"}}},
       {"TF_Nota_Avulsa_Detalhe_Item",
        {"SEQUENCIAL_NOTA_SAIDA=5501", "SEQUENCIAL_ITEM_NOTA_SERVICO=5501", "ABA=0"},
        {{"edtQuantidade", "20,000"},
