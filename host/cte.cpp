@@ -33,7 +33,7 @@ Pedido LePedido(const std::string& comando, const std::vector<std::string>& args
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto valor = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--tx2")
@@ -45,16 +45,17 @@ Pedido LePedido(const std::string& comando, const std::vector<std::string>& args
     else if (a == "--user")
       p.Usuario = valor();
     else if (a.rfind("--", 0) == 0)
-      throw UsageError("unknown option for " + comando + ": " + a);
+      throw UsageError("opção desconhecida para " + comando + ": " + a);
     else
       posicionais.push_back(a);
   }
-  if (posicionais.size() < 2) throw UsageError(comando + " takes DB and one or more ids");
+  if (posicionais.size() < 2) throw UsageError(comando + " recebe DB e um ou mais identificadores");
   p.Banco = posicionais[0];
   for (size_t i = 1; i < posicionais.size(); ++i) {
     double id = 0;
     if (!TryStrToFloat(posicionais[i], id) || id <= 0)
-      throw UsageError(comando + " takes document ids (numbers): " + posicionais[i]);
+      throw UsageError(comando +
+                       " recebe identificadores de documento (números): " + posicionais[i]);
     p.Ids.push_back(id);
   }
   return p;

@@ -14,7 +14,7 @@ int Instrucao(const std::vector<std::string>& args, std::ostream& out, std::ostr
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
-      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (k + 1 >= args.size()) throw UsageError(a + " precisa de um valor");
       return args[++k];
     };
     if (a == "--codigo")
@@ -24,14 +24,14 @@ int Instrucao(const std::vector<std::string>& args, std::ostream& out, std::ostr
     else if (a == "--user")
       o.session.user = value();
     else if (a.rfind("--", 0) == 0)
-      throw UsageError("unknown option for instrucao: " + a);
+      throw UsageError("opção desconhecida para instrucao: " + a);
     else
       positional.push_back(a);
   }
   int64_t instrucao = 0;
   if (positional.size() < 2 || !TryStrToInt(codigo, instrucao))
     throw UsageError(
-        "instrucao takes DB SEQUENCIAL_TITULO_RECEBER... --codigo N [--complemento TEXT]");
+        "instrucao recebe DB SEQUENCIAL_TITULO_RECEBER... --codigo N [--complemento TEXTO]");
   const std::vector<double> titulos = TitulosReceber(positional);
 
   SemTela(o, positional[0], "Finarel");

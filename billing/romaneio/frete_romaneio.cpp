@@ -388,7 +388,7 @@ void TF_Faturamento_Detalhe_Romaneio::AplicaPainelTabela(bool mudancaPagina) {
   romaneio::AplicaPainelTabelaFrete(
       painelTabela_, linha ? t.FieldByName("TIPO_VALOR").AsString() : std::string(),
       linha ? t.FieldByName("TIPO").AsString() : std::string(),
-      linha ? t.FieldByName("FATOR").DisplayText() : std::string(), mudancaPagina);
+      linha ? t.FieldByName("FATOR").AsString() : std::string(), mudancaPagina);
   DBT_descricao->setVisible(painelTabela_.valor);
   DBText26->setVisible(painelTabela_.tipoValor);
   L_PorKm->setVisible(painelTabela_.fator);

@@ -11,6 +11,7 @@
 #include "collection/returns/importa_retorno.h"
 #include "core/format.h"
 #include "framework/app/U_Global_Library.h"
+#include "framework/app/saida_host.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 
@@ -93,21 +94,17 @@ void Processa(db::Connection& conn, TF_ArquivoRetornoDetalhe& form, double retor
   NomeiaArquivo(conn, retorno, arquivo);
 }
 
-std::string Celula(db::Statement& q, int coluna) {
-  if (q.IsNull(coluna)) return {};
-  return q.ColumnAt(coluna).Type == db::FieldType::Float ? FormatFloat("0.00", q.AsFloat(coluna))
-                                                         : q.AsString(coluna);
-}
-
-// The first `colunas` columns of each row of the query for the return, tab-separated.
+// The first `colunas` columns of each row of the query for the return, tab-separated, below
+// the header of their kind.
 void Linhas(db::Connection& conn, const std::string& sql, double retorno, int colunas,
-            std::vector<std::string>& destino) {
+            const std::string& cabecalho, std::vector<std::string>& destino) {
   auto q = conn.Prepare(sql);
   q->SetParam("R", Variant(static_cast<int64_t>(retorno)));
   q->Execute();
-  while (q->Next()) {
+  for (bool primeira = true; q->Next(); primeira = false) {
+    if (primeira) destino.push_back(cabecalho);
     std::string texto;
-    for (int c = 0; c < colunas; ++c) texto += (c ? "\t" : "") + Celula(*q, c);
+    for (int c = 0; c < colunas; ++c) texto += (c ? "\t" : "") + CelulaSaida(*q, c);
     destino.push_back(texto);
   }
 }
@@ -121,7 +118,9 @@ void Postados(db::Connection& conn, const TF_ArquivoRetornoDetalhe& form, double
          "I.LIQUIDADO, I.MOTIVO FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
          "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
          "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM",
-         retorno, 6, destino);
+         retorno, 6,
+         CabecalhoSaida("postado", {"título", "ocorrência", "valor pago", "liquidado", "motivo"}),
+         destino);
   destino.push_back(std::string(p.Processado ? "processado" : "não processado") + "\t" +
                     std::to_string(p.Postados) + " linha(s) postada(s)\t" +
                     std::to_string(p.Rejeitados) + " rejeitada(s)\t" + std::to_string(p.Excluidos) +
@@ -206,7 +205,10 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
              "E.ID_LOG_RETORNO_ERRO FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
              "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
              "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY 2, 1 DESC, 9",
-             retorno, 8, resultado);
+             retorno, 8,
+             CabecalhoSaida("linha", {"linha do arquivo", "ocorrência", "nosso número", "título",
+                                      "valor pago", "situação", "observação"}),
+             resultado);
       resultado.push_back("retorno " + FormatFloat("0", retorno) + "\t" +
                           std::to_string(form.UltimaImportacao.Linhas) +
                           " linha(s) importada(s)\t" + std::to_string(form.UltimaImportacao.Erros) +

@@ -15,6 +15,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/saida_host.h"
 #include "platform/ui/environment.h"
 
 namespace kapro {
@@ -214,6 +215,12 @@ void ImprimeBoletos(std::span<const double> titulos, const std::string& pdf,
   std::optional<PdfBoletos> arquivo;
   if (!pdf.empty()) arquivo.emplace(pdf);
   const auto consulta = sessao.PrepareReadOnly(kTitulo);
+  if (!titulos.empty()) {
+    const std::string cabecalho =
+        arquivo ? CabecalhoSaida("título", {"código de barras", "linha digitável"})
+                : CabecalhoSaida("título", {"código de barras", "linha digitável", "imagem"});
+    linha(0, cabecalho.c_str(), contexto);
+  }
   for (double sequencial : titulos) {
     TbkTitulo t = LerTitulo(*consulta, sequencial);
     const FormularioBoleto f = FormularioPreenchido(t, hoje);

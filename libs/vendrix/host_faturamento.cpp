@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Erro.h"
+#include "framework/app/saida_host.h"
 #include "framework/app/usuario_confirma.h"
 #include "platform/ui/form.h"
 #include "platform/ui/guard.h"
@@ -20,27 +21,17 @@ namespace {
 // What the desk tells the user once its billing committed.
 const char* const kConcluido = "Processamento Concluído!";
 
-std::string Celula(db::Statement& q, int coluna) {
-  if (q.IsNull(coluna)) return {};
-  switch (q.ColumnAt(coluna).Type) {
-    case db::FieldType::Float:
-      return FormatFloat("0.00", q.AsFloat(coluna));
-    case db::FieldType::Date:
-      return FormatDateTime("dd/mm/yyyy", q.AsDateTime(coluna));
-    default:
-      return q.AsString(coluna);
-  }
-}
-
-// The rows of the query for the key, tab-separated, each after its tag.
-void Linhas(db::Connection& conn, const char* tag, const std::string& sql, const Variant& chave,
-            LinhaFaturamentoHost linha, void* contexto) {
+// The rows of the query for the key, each after its tag, below a header naming the columns.
+void Linhas(db::Connection& conn, const std::string& tag,
+            std::initializer_list<std::string_view> rotulos, const std::string& sql,
+            const Variant& chave, LinhaFaturamentoHost linha, void* contexto) {
   auto q = conn.Prepare(sql);
   q->SetParam("K", chave);
   q->Execute();
-  while (q->Next()) {
+  for (bool primeira = true; q->Next(); primeira = false) {
+    if (primeira) linha(0, CabecalhoSaida(tag, rotulos).c_str(), contexto);
     std::string texto = tag;
-    for (int c = 0; c < q->ColumnCount(); ++c) texto += "\t" + Celula(*q, c);
+    for (int c = 0; c < q->ColumnCount(); ++c) texto += "\t" + CelulaSaida(*q, c);
     linha(0, texto.c_str(), contexto);
   }
 }
@@ -144,12 +135,14 @@ int Ex_Host_Faturar(const double* romaneios, int quantos, double data, LinhaFatu
       continue;
     }
     Linhas(conn, "nota",
+           {"sequencial", "número", "série", "pedido", "produtos", "desconto", "base ICMS", "ICMS",
+            "ICMS ST", "IPI", "total"},
            "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, NS.SERIE, NS.SEQUENCIAL_PEDIDO, "
            "NS.TOTAL_PRODUTOS, NVL(NS.DESCONTO, 0), NS.BASE_CALCULO_ICMS, NS.VALOR_ICMS, "
            "NS.VALOR_ICMS_SUBSTITUICAO, NS.VALOR_IPI, NS.VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA NS "
            "WHERE NS.SEQUENCIAL_ROMANEIO = :K ORDER BY NS.SEQUENCIAL_NOTA_SAIDA",
            Variant(romaneio), linha, contexto);
-    Linhas(conn, "titulo",
+    Linhas(conn, "titulo", {"nota", "sequencial", "número", "vencimento", "valor"},
            "SELECT R.SEQUENCIAL_NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, "
            "T.DATA_VENCIMENTO, T.VALOR FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
            "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "

@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/textfile.h"
 #include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/saida_host.h"
 #include "framework/db/helpers.h"
 #include "inbound/caixa/caixa_entrada.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -53,15 +54,6 @@ class Escriturario : public ui::DialogService {
   void* contexto_;
 };
 
-std::string Texto(db::Statement& q, int coluna) {
-  if (q.IsNull(coluna)) return {};
-  if (q.ColumnAt(coluna).Type == db::FieldType::Date)
-    return FormatDateTime("dd/mm/yyyy", q.AsDateTime(coluna));
-  if (q.ColumnAt(coluna).Type == db::FieldType::Float)
-    return FormatFloat("0.00", q.AsFloat(coluna));
-  return q.AsString(coluna);
-}
-
 // The invoice made for the key and its payable titles, as lines.
 bool EscreveNota(db::Connection& conn, double empresa, const std::string& chave,
                  Escriturario& clerk) {
@@ -75,8 +67,10 @@ bool EscreveNota(db::Connection& conn, double empresa, const std::string& chave,
   const Variant sequencial = nota->Value(0);
   std::string linha = "nota";
   for (int c = 0; c < 6; ++c)
-    linha += "\t" + (c == 0 ? FormatFloat("0", nota->AsFloat(0)) : Texto(*nota, c));
+    linha += "\t" + (c == 0 ? FormatFloat("0", nota->AsFloat(0)) : CelulaSaida(*nota, c));
   nota->Close();
+  clerk.Escreve(
+      CabecalhoSaida("nota", {"sequencial", "número", "série", "fornecedor", "total", "situação"}));
   clerk.Escreve(linha);
   auto titulos = conn.Prepare(
       "SELECT SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, CODIGO_ESPECIE FROM "
@@ -84,9 +78,12 @@ bool EscreveNota(db::Connection& conn, double empresa, const std::string& chave,
       "NUMERO_TITULO");
   titulos->SetParam("N", sequencial);
   titulos->Execute();
-  while (titulos->Next()) {
+  for (bool primeira = true; titulos->Next(); primeira = false) {
+    if (primeira)
+      clerk.Escreve(
+          CabecalhoSaida("titulo", {"sequencial", "número", "vencimento", "valor", "espécie"}));
     linha = "titulo\t" + FormatFloat("0", titulos->AsFloat(0));
-    for (int c = 1; c < 5; ++c) linha += "\t" + Texto(*titulos, c);
+    for (int c = 1; c < 5; ++c) linha += "\t" + CelulaSaida(*titulos, c);
     clerk.Escreve(linha);
   }
   return true;

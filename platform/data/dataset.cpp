@@ -60,24 +60,26 @@ void DataSet::BeginFields() {
   fields_.clear();
 }
 
-Field& DataSet::AddField(std::string name, FieldType type, int size) {
+Field& DataSet::AddField(std::string name, FieldType type, int size, int scale) {
   int index = FieldCount();
   for (auto& old : previous_fields_) {
     if (old && SameTextCI(old->FieldName(), name)) {
       old->type_ = type;
       old->size_ = size;
       old->index_ = index;
+      old->scale_ = scale;
       fields_.push_back(std::move(old));
       return *fields_.back();
     }
   }
   fields_.push_back(std::make_unique<Field>(*this, std::move(name), type, size, index));
+  fields_.back()->scale_ = scale;
   return *fields_.back();
 }
 
 void DataSet::EndFields() {
   for (const FieldDef& def : CalculatedFields) {
-    Field& field = AddField(def.Name, def.Type, def.Size);
+    Field& field = AddField(def.Name, def.Type, def.Size, def.Scale);
     field.kind_ = FieldKind::Calculated;
     field.ProviderFlags = 0;
   }

@@ -225,7 +225,7 @@ class DataSet {
   // Field definition while opening: existing fields of the same name are kept with their
   // settings (display format, events, flags) and get the new type and position.
   void BeginFields();
-  Field& AddField(std::string name, FieldType type, int size = 0);
+  Field& AddField(std::string name, FieldType type, int size = 0, int scale = -1);
   void EndFields();
   // A row read from the source; one from the data set's arena (NewRow) is taken as it is.
   void AppendRecord(std::vector<Variant> values);

@@ -1,5 +1,7 @@
 #include "platform/data/field.h"
 
+#include <cctype>
+
 #include "core/format.h"
 #include "platform/data/dataset.h"
 
@@ -63,7 +65,57 @@ bool IsNumericType(FieldType type) {
 bool IsDateType(FieldType type) {
   return type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime;
 }
+bool IsFractionalType(FieldType type) {
+  return type == FieldType::Float || type == FieldType::Currency || type == FieldType::BCD ||
+         type == FieldType::FMTBcd;
+}
+bool NameBegins(const std::string& name, std::string_view word) {
+  if (name.size() < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(name[i])) != word[i]) return false;
+  return true;
+}
+
+// A name that says the number is a code or a key ("CODIGO_NATUREZA_OPERACAO" is NUMBER(6,1)).
+bool CodeName(const std::string& name) {
+  for (std::string_view word : {"CODIGO", "SEQUENCIAL", "NUMERO", "ID_", "CFOP"})
+    if (NameBegins(name, word)) return true;
+  return name.size() == 2 && NameBegins(name, "ID");
+}
+
+// The FormatFloat mask of `places` decimals (beyond three: two, and the others as the value
+// needs); empty for none.
+std::string Mask(int places, bool thousands) {
+  if (places < 0) return {};
+  std::string mask = thousands ? ",0" : "0";
+  if (places > 3) return mask + ".00" + std::string(static_cast<size_t>(places - 2), '#');
+  return places == 0 ? mask : mask + "." + std::string(static_cast<size_t>(places), '0');
+}
+
 }  // namespace
+
+int ShownScale(const Field& field) {
+  if (!IsFractionalType(field.DataType()) || CodeName(field.FieldName())) return -1;
+  if (field.Scale() >= 0) return field.Scale();
+  if (field.DataType() == FieldType::Currency || NameBegins(field.FieldName(), "VALOR")) return 2;
+  if (NameBegins(field.FieldName(), "PESO")) return 3;
+  return -1;
+}
+
+std::string ShownText(const Field& field, const std::string& mask, const Variant& value) {
+  if (value.IsNullOrEmpty()) return "";
+  if (!mask.empty() && IsNumericType(field.DataType())) return FormatFloat(mask, value.AsFloat());
+  if (!mask.empty() && IsDateType(field.DataType()))
+    return FormatDateTime(mask, value.AsDateTime());
+  const std::string own = Mask(ShownScale(field), true);
+  return own.empty() ? value.AsString() : FormatFloat(own, value.AsFloat());
+}
+
+std::string EditedText(const Field& field, const Variant& value) {
+  const std::string own = Mask(ShownScale(field), false);
+  if (own.empty() || value.IsNullOrEmpty()) return value.AsString();
+  return FormatFloat(own, value.AsFloat());
+}
 
 Variant ConvertToFieldType(FieldType type, const Variant& value) {
   if (value.IsNullOrEmpty()) return Variant::Null();
@@ -143,16 +195,11 @@ std::string Field::DisplayText() const {
     OnGetText(*this, text, true);
     return text;
   }
-  if (IsNull()) return "";
-  if (!DisplayFormat.empty()) {
-    if (IsNumericType(type_)) return FormatFloat(DisplayFormat, AsFloat());
-    if (IsDateType(type_)) return FormatDateTime(DisplayFormat, AsDateTime());
-  }
-  return AsString();
+  return ShownText(*this, DisplayFormat, Value());
 }
 
 std::string Field::Text() const {
-  if (!OnGetText) return AsString();
+  if (!OnGetText) return EditedText(*this, Value());
   std::string text;
   OnGetText(*this, text, false);
   return text;

@@ -40,6 +40,7 @@ struct FieldDef {
   FieldType Type = FieldType::String;
   int Size = 0;
   bool Required = false;
+  int Scale = -1;  // see Field::Scale
 };
 
 // Update roles of a field when updates are generated from the fields.
@@ -50,6 +51,19 @@ std::string FieldClassName(FieldType type);
 bool IsBlobType(FieldType type);
 // `value` converted to what a field of `type` stores; an empty text becomes Null.
 Variant ConvertToFieldType(FieldType type, const Variant& value);
+
+class Field;
+// What `value` of `field` shows under the FormatFloat / FormatDateTime `mask`. Without a mask a
+// fractional number shows in the Brazilian form ("7.000,00") with the places of ShownScale
+// (beyond three: two, and more as the value needs); anything else, codes too, as AsString.
+std::string ShownText(const Field& field, const std::string& mask, const Variant& value);
+// What an edit shows of `value` of `field` while it is typed (no OnGetText): a fractional number
+// as ShownText gives it without the thousands points ("7000,00"), else AsString.
+std::string EditedText(const Field& field, const Variant& value);
+// The decimal places of a fractional number of `field` without a mask: its column's scale, else
+// 2 for a currency or a name beginning "VALOR", 3 for one beginning "PESO"; -1 for the name of
+// a code or key (CODIGO, SEQUENCIAL, NUMERO, ID, CFOP...) and when nothing tells.
+int ShownScale(const Field& field);
 
 class Field {
  public:
@@ -63,6 +77,9 @@ class Field {
   std::string ClassName() const { return FieldClassName(type_); }
   int Size() const { return size_; }
   int Index() const { return index_; }
+  // The decimal places of a number column declared NUMBER(p,s); -1 when the column declares
+  // none (an expression, a FLOAT, a field defined in code).
+  int Scale() const { return scale_; }
   FieldKind Kind() const { return kind_; }
   // Whether `c` may be typed into the field: a number's fields take digits, signs and (but for
   // integers) the decimal separator, a float's also an exponent; any other field takes anything.
@@ -82,11 +99,11 @@ class Field {
   // The value before the current edit (or before the first cached change), and the new one.
   Variant OldValue() const;
   Variant NewValue() const { return Value(); }
-  // What the field shows: OnGetText's text when set, else the value formatted with
-  // DisplayFormat (numbers and dates), else AsString. AsString never applies either.
+  // What the field shows: OnGetText's text when set, else ShownText under DisplayFormat.
+  // AsString never applies either.
   std::string DisplayText() const;
   // What an edit shows while the value is typed: OnGetText's text (asked with DisplayText
-  // false) when set, else AsString.
+  // false) when set, else EditedText.
   std::string Text() const;
   // A typed text: given to OnSetText when set, else stored as SetAsString does.
   void SetText(std::string_view text);
@@ -128,6 +145,7 @@ class Field {
   FieldType type_;
   int size_;
   int index_;
+  int scale_ = -1;
   FieldKind kind_ = FieldKind::Data;
 };
 

@@ -13,7 +13,7 @@ void MemTable::AddFieldDef(std::string name, FieldType type, int size, bool requ
 void MemTable::OpenCursor() {
   BeginFields();
   for (const FieldDef& def : FieldDefs)
-    AddField(def.Name, def.Type, def.Size).Required = def.Required;
+    AddField(def.Name, def.Type, def.Size, def.Scale).Required = def.Required;
   EndFields();
   for (auto& row : pending_rows_) AppendRecord(std::move(row));
   pending_rows_.clear();
@@ -39,7 +39,8 @@ void MemTable::LoadFrom(DataSet& source) {
   FieldDefs.clear();
   for (int i = 0; i < source.FieldCount(); ++i) {
     const Field& field = source.Fields(i);
-    FieldDefs.push_back({field.FieldName(), field.DataType(), field.Size(), field.Required});
+    FieldDefs.push_back(
+        {field.FieldName(), field.DataType(), field.Size(), field.Required, field.Scale()});
   }
   source.DisableControls();
   Bookmark bookmark = source.GetBookmark();

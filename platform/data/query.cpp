@@ -143,7 +143,8 @@ void Query::OpenCursor() {
   BeginFields();
   for (int i = 0; i < statement_->ColumnCount(); ++i) {
     const db::Column& column = statement_->ColumnAt(i);
-    AddField(column.Name, FieldTypeOf(column), column.Size);
+    AddField(column.Name, FieldTypeOf(column), column.Size,
+             column.Precision > 0 ? column.Scale : -1);
   }
   EndFields();
   Row row = NewRow();

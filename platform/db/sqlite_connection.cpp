@@ -83,7 +83,8 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) {
   if (params.Create) flags |= SQLITE_OPEN_CREATE;
   const int rc = sqlite3_open_v2(params.Database.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const std::string message = SqliteMessageText(db_ ? sqlite3_extended_errcode(db_) : rc,
+                                                  db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_close(db_);
     db_ = nullptr;
     throw EDatabaseError(message + ": " + params.Database, rc);
@@ -283,7 +284,7 @@ std::unique_ptr<Connection> SqliteConnection::AttachDatabase(const ConnectParams
     throw EDatabaseError("invalid schema name for an attached database: " + schema);
   // ATTACH would create a missing file.
   if (!std::filesystem::exists(params.Database))
-    throw EDatabaseError("database file not found: " + params.Database);
+    throw EDatabaseError("Arquivo do banco de dados não encontrado: " + params.Database);
   const std::string sql = "ATTACH DATABASE ?1 AS " + name;
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(sql);

@@ -316,7 +316,66 @@ std::string BrokenKey(sqlite3* db, std::string_view message) {
   return key;
 }
 
+// A name as SQLite writes it ("KAPRO_FIN__TITULO.VALOR") in the system's writing
+// ("KAPRO_FIN.TITULO.VALOR").
+std::string SystemName(std::string_view name) {
+  std::string out(name);
+  for (size_t at; (at = out.find("__")) != std::string::npos;) out.replace(at, 2, ".");
+  return out;
+}
+
+// What follows "prefix" in `message`, when the message begins with it.
+bool After(std::string_view message, std::string_view prefix, std::string& rest) {
+  if (!message.starts_with(prefix)) return false;
+  rest = SystemName(message.substr(prefix.size()));
+  return true;
+}
+
 }  // namespace
+
+std::string SqliteMessageText(int code, const std::string& message) {
+  std::string rest;
+  switch (code) {
+    case SQLITE_CONSTRAINT_NOTNULL:
+      return After(message, "NOT NULL constraint failed: ", rest)
+                 ? "Campo obrigatório não informado: " + rest
+                 : "Campo obrigatório não informado";
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+      return "O registro referencia outro que não existe, ou é referenciado por outro registro";
+    case SQLITE_CONSTRAINT_CHECK:
+      return After(message, "CHECK constraint failed: ", rest)
+                 ? "Valor não permitido pela regra " + rest
+                 : "Valor não permitido por uma regra da tabela";
+    default:
+      break;
+  }
+  switch (code & 0xff) {
+    case SQLITE_READONLY:
+      return "O banco de dados está aberto somente para leitura: nada foi gravado";
+    case SQLITE_FULL:
+      return "O disco do banco de dados está cheio: nada foi gravado";
+    case SQLITE_IOERR:
+      return "Falha de leitura ou gravação no arquivo do banco de dados";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return "O arquivo não é um banco de dados válido ou está danificado";
+    case SQLITE_CANTOPEN:
+      return "Não foi possível abrir o arquivo do banco de dados";
+    default:
+      break;
+  }
+  if (After(message, "no such table: ", rest)) return "Tabela não encontrada: " + rest;
+  if (After(message, "no such column: ", rest)) return "Coluna não encontrada: " + rest;
+  if (After(message, "no such function: ", rest)) return "Função não encontrada: " + rest;
+  if (message.ends_with("syntax error")) {
+    const size_t open = message.find('"'), close = message.rfind('"');
+    return open != std::string::npos && close > open
+               ? "Erro de sintaxe no comando SQL perto de " + message.substr(open, close - open + 1)
+               : std::string("Erro de sintaxe no comando SQL");
+  }
+  if (message == "incomplete input") return "Comando SQL incompleto";
+  return message;
+}
 
 EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql) {
   const std::string message = sqlite3_errmsg(db);
@@ -332,12 +391,15 @@ EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql) {
   if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
     return EDatabaseError(UniqueKeyMessage(BrokenKey(db, message)), kUniqueKeyCode, sql);
   if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) return BusyError(sql);
-  return EDatabaseError(message, code, sql);
+  const std::string text = SqliteMessageText(code, message);
+  return EDatabaseError(text, code, sql);
 }
 
 EDatabaseError BusyError(const std::string& sql) {
   return EDatabaseError(
-      "another connection kept the database for longer than the wait allowed; not run: " + sql,
+      "Outra conexão ocupou o banco de dados por mais tempo que a espera permitida; o comando "
+      "não foi executado: " +
+          sql,
       SQLITE_BUSY, sql);
 }
 

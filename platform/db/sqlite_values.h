@@ -68,6 +68,10 @@ void ResultCurrentError(sqlite3_context* ctx);
 // unique key is reported as the server reports it (UniqueKey), a database that stayed locked
 // past the busy timeout as BusyError.
 EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql);
+// SQLite's own text of a failure, for the user, in Portuguese ("no such table: KAPRO_FIN__X" is
+// "Tabela não encontrada: KAPRO_FIN.X"), the names it gives kept; a text it does not know as
+// it is. `code` is the extended result code.
+std::string SqliteMessageText(int code, const std::string& message);
 // The database stayed locked by another connection past the busy timeout: `sql` did not run.
 EDatabaseError BusyError(const std::string& sql);
 

@@ -26,13 +26,6 @@ bool IsNumeric(data::FieldType t) {
          t == FieldType::FMTBcd;
 }
 
-std::string CellText(data::FieldType type, const std::string& mask, const Variant& value) {
-  if (value.IsNullOrEmpty()) return "";
-  if (!mask.empty() && IsNumeric(type)) return FormatFloat(mask, value.AsFloat());
-  if (!mask.empty() && IsDateType(type)) return FormatDateTime(mask, value.AsDateTime());
-  return value.AsString();
-}
-
 // Nulls first, then ascending values.
 bool Less(const Variant& a, const Variant& b) {
   if (a.IsNullOrEmpty() || b.IsNullOrEmpty()) return a.IsNullOrEmpty() && !b.IsNullOrEmpty();
@@ -184,7 +177,7 @@ std::string DataSetModel::Text(int row, int column) const {
   }
   const GridColumn& c = Columns()[column];
   const std::string& mask = c.DisplayFormat.empty() ? field->DisplayFormat : c.DisplayFormat;
-  return CellText(field->DataType(), mask, Value(row, column));
+  return data::ShownText(*field, mask, Value(row, column));
 }
 
 std::vector<DataSetModel::Group> DataSetModel::Groups() const {
@@ -233,7 +226,11 @@ Variant DataSetModel::FooterValue(int column) const {
 std::string DataSetModel::SummaryText(int column, const Variant& value) const {
   if (value.IsNullOrEmpty()) return "";
   const std::string& mask = Columns()[column].FooterFormat;
-  return mask.empty() ? value.AsString() : FormatFloat(mask, value.AsFloat());
+  if (!mask.empty()) return FormatFloat(mask, value.AsFloat());
+  // A sum or an average of fractional numbers shows as the column's numbers do; a count as it is.
+  data::Field* field = FieldOf(column);
+  return field != nullptr && value.Type() == VarType::Double ? data::ShownText(*field, "", value)
+                                                             : value.AsString();
 }
 
 std::string DataSetModel::FooterText(int column) const {
@@ -256,9 +253,14 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       if (c.CheckBox) return {};
       return QString::fromStdString(Text(index.row(), index.column()));
-    case Qt::EditRole:
+    case Qt::EditRole: {
       if (!c.Editable) return {};
+      // Without a mask a number is typed as an edit shows it (no thousands points).
+      data::Field* f = FieldOf(index.column());
+      if (f != nullptr && !f->OnGetText && c.DisplayFormat.empty() && f->DisplayFormat.empty())
+        return QString::fromStdString(data::EditedText(*f, Value(index.row(), index.column())));
       return QString::fromStdString(Text(index.row(), index.column()));
+    }
     case Qt::CheckStateRole:
       if (!c.CheckBox) return {};
       return Value(index.row(), index.column()).AsString() == c.ValueChecked ? Qt::Checked

@@ -54,7 +54,7 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
   ASSERT_EQ(faturado.code, 0) << faturado.out.toStdString() << faturado.err.toStdString();
   for (const char* romaneio : {"75001", "3601", "3401"})
     EXPECT_TRUE(faturado.out.contains(QString("romaneio %1 faturado").arg(romaneio)));
-  EXPECT_EQ(Vezes(faturado.out, "\t2729,70\n"), 12) << faturado.out.toStdString();
+  EXPECT_EQ(Vezes(faturado.out, "\t2.729,70\n"), 12) << faturado.out.toStdString();
 
   const QStringList notas = Coluna(RunHost(
       {"sql", db,
@@ -127,7 +127,7 @@ TEST_F(HostTest, BilledTitlesReachTheRemittanceThroughTheirInstructions) {
   const Result faturado = RunHost({"faturar", db, "3402", "3403"});
   ASSERT_EQ(faturado.code, 0) << faturado.err.toStdString();
   EXPECT_TRUE(faturado.out.contains("\t100000000\t98014-1\t"));
-  EXPECT_EQ(Vezes(faturado.out, "\t3060,00\n"), 2) << faturado.out.toStdString();
+  EXPECT_EQ(Vezes(faturado.out, "\t3.060,00\n"), 2) << faturado.out.toStdString();
   const QStringList notas = Coluna(RunHost({"sql", db,
                                             "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
                                             "SEQUENCIAL_ROMANEIO IN (3402, 3403)"}));
@@ -199,7 +199,7 @@ TEST_F(HostTest, ABilledSicoobTitleHasOneBarCodeIssuedOrPrinted) {
       << emitido.out.toStdString();
   const Result impresso = RunHost({"boleto", db, "100000000", "--png", dir.path()});
   ASSERT_EQ(impresso.code, 0) << impresso.err.toStdString();
-  const QStringList campos = impresso.out.trimmed().split('\t');
+  const QStringList campos = impresso.out.trimmed().split('\n').last().split('\t');
   ASSERT_EQ(campos.size(), 4) << impresso.out.toStdString();
   EXPECT_EQ(campos[1].toStdString(), codigo.toStdString());
   EXPECT_EQ(campos[2].toStdString(), linha.toStdString());

@@ -42,7 +42,7 @@ TEST_F(HostTest, DoisFaturarNoMesmoRomaneioSoUmFatura) {
                                                     << r[1].err.toStdString();
   const Result& venceu = r[0].code == 0 ? r[0] : r[1];
   const Result& perdeu = r[0].code == 0 ? r[1] : r[0];
-  EXPECT_EQ(Notas(venceu), (QStringList{"340201|6120,00", "340202|540,00"}));
+  EXPECT_EQ(Notas(venceu), (QStringList{"340201|6.120,00", "340202|540,00"}));
   EXPECT_TRUE(venceu.out.contains("romaneio 3402 faturado"));
   EXPECT_EQ(perdeu.code, 1);
   EXPECT_TRUE(Notas(perdeu).isEmpty()) << perdeu.out.toStdString();

@@ -1013,12 +1013,13 @@ TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
   Result r = RunHost(QStringList{"boleto", db} + titulos + QStringList{"--pdf", pdf});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(linhas.size(), 6);
+  ASSERT_EQ(linhas.size(), 7);
+  EXPECT_EQ(linhas.first(), QString::fromUtf8("#título\tcódigo de barras\tlinha digitável"));
   EXPECT_EQ(linhas.last(), "gravado " + pdf);
   const QString texto = Ferramenta("pdftotext", {"-layout", pdf, "-"});
   for (int i = 0; i < titulos.size(); ++i) {
-    const QStringList campos = linhas[i].split('\t');
-    ASSERT_EQ(campos.size(), 3) << linhas[i].toStdString();
+    const QStringList campos = linhas[i + 1].split('\t');
+    ASSERT_EQ(campos.size(), 3) << linhas[i + 1].toStdString();
     EXPECT_EQ(campos[0], titulos[i]);
     EXPECT_EQ(campos[1].size(), 44);
     EXPECT_TRUE(texto.contains(campos[2])) << campos[2].toStdString();
@@ -1046,7 +1047,11 @@ TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
   // One picture per boleto in the folder.
   r = RunHost({"boleto", db, "3104", "3105", "--png", dir.path()});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  for (const QString& linha : r.out.split('\n', Qt::SkipEmptyParts)) {
+  const QStringList comImagem = r.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(comImagem.size(), 3) << r.out.toStdString();
+  EXPECT_EQ(comImagem.first(),
+            QString::fromUtf8("#título\tcódigo de barras\tlinha digitável\timagem"));
+  for (const QString& linha : comImagem.mid(1)) {
     const QStringList campos = linha.split('\t');
     ASSERT_EQ(campos.size(), 4);
     EXPECT_TRUE(campos[3].startsWith(dir.path() + "/Tit"));
@@ -1321,6 +1326,10 @@ TEST_F(HostTest, RetornoImportsAFileOfEachBankFamily) {
     const QString titulo = QString::number(teste::Titulo(c, 1), 'f', 0);
     EXPECT_TRUE(r.out.contains(QRegularExpression("\nlinha\t2\t6\t[^\t]*\t" + titulo + "\t")))
         << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(
+        "#linha\tlinha do arquivo\tocorrência\tnosso número\ttítulo\tvalor pago\tsituação\t"
+        "observação\n")))
+        << r.out.toStdString();
   }
 }
 // The whole road of a hand-written return of the demo's account 10 (titles 1001 paid 1,480.50
@@ -1379,9 +1388,17 @@ TEST_F(HostTest, FaturarBillsTheDemoLoadListOnceWithItsTaxesAndTitles) {
   }
   // 340201: 300 kg x 18,90 + 10 x 45,00 = 6.120,00; base 5.508,00; ICMS 660,96. 340202: 12 x
   // 45,00 = 540,00; base 486,00; ICMS 58,32. Order, products, discount, base, ICMS, ST, IPI, total.
-  EXPECT_EQ(notas, (QStringList{"340201|6120,00|0,00|5508,00|660,96|0,00|0,00|6120,00",
+  EXPECT_EQ(notas, (QStringList{"340201|6.120,00|0,00|5.508,00|660,96|0,00|0,00|6.120,00",
                                 "340202|540,00|0,00|486,00|58,32|0,00|0,00|540,00"}));
-  EXPECT_EQ(titulos, (QStringList{"3060,00", "3060,00", "540,00"}));
+  EXPECT_EQ(titulos, (QStringList{"3.060,00", "3.060,00", "540,00"}));
+  // Each kind of line under a header naming its columns.
+  EXPECT_TRUE(r.out.contains(QString::fromUtf8(
+      "#nota\tsequencial\tnúmero\tsérie\tpedido\tprodutos\tdesconto\tbase ICMS\tICMS\t"
+      "ICMS ST\tIPI\ttotal\nnota\t")))
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(
+      QString::fromUtf8("\n#titulo\tnota\tsequencial\tnúmero\tvencimento\tvalor\ntitulo\t")))
+      << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("romaneio 3402 faturado"));
   EXPECT_TRUE(r.err.contains("Confirma a geração do Faturamento ?"));
   r = RunHost({"faturar", db, "3402"});

@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -286,6 +288,81 @@ TEST_F(LibsTest, ThreeLibrariesInOneProcessKeepTheirGlobalsApart) {
   bancora->FindAs<SetEmpresaFn>("SetEmpresa")(2);
   bancora->FindAs<ExitFn>("LibExit")();
   EXPECT_TRUE(seen.empty());
+}
+
+// The item forms and the billed invoices' footer open on the demo with their figures as a clerk
+// reads them: the places of the column, the thousands point and the decimal comma; codes as they
+// are. Invoice item 500101: 10 x 50 kg at 38,50 = 1.925,00, no pauta price (0); standalone item
+// 5501: 20 boxes, 100 kg at 10,00 = 1.000,00; inbound item 95001: 2.000 units at 3,20 = 6.400,00
+// with IPI 320,00; order item 39011 at 68,50 = 5.856,75; load list 5001: 340,5 kg.
+TEST_F(LibsTest, ItemFormsOpenWithTheirFiguresInTheBrazilianForm) {
+  auto vendrix = Load("Vendrix");
+  // The session with the application role, as the host hands it over.
+  session->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") + kRole);
+  Sync(*vendrix);
+  using LinhaFn = void (*)(const char*, void*);
+  using AbrirFn = int (*)(const char*, const char* const*, int, LinhaFn, void*);
+  const auto abrir = vendrix->FindAs<AbrirFn>("Ex_Host_Abrir");
+  ASSERT_NE(abrir, nullptr);
+  const struct {
+    const char* form;
+    std::vector<const char*> chaves;
+    std::vector<std::pair<const char*, const char*>> textos;  // control, text
+  } casos[] = {
+      {"TF_Faturamento_Nota_Saida_Item",
+       {"SEQUENCIAL_NOTA_SAIDA=5001", "SEQUENCIAL_ITEM_SAIDA=500101"},
+       {{"DBEdit1", "5102"},
+        {"DBEdit3", "10,000"},
+        {"DBEdit4", "38,50"},
+        {"DBEdit2", "50,000"},
+        {"DBText1", "1.925,00"},
+        {"DBText3", "0,00"}}},
+      {"TF_Nota_Avulsa_Detalhe_Item",
+       {"SEQUENCIAL_NOTA_SAIDA=5501", "SEQUENCIAL_ITEM_NOTA_SERVICO=5501", "ABA=0"},
+       {{"edtQuantidade", "20,000"},
+        {"edtPeso", "100,000"},
+        {"edtUnitario", "10,00"},
+        {"edtTotal", "1.000,00"}}},
+      {"TF_Nota_Entrada_Detalhe_Item_Novo",
+       {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0", "PAGINA=0"},
+       {{"DBEdit18", "2101"},
+        {"DBEdit13", "2.000,00"},
+        {"DBEdit3", "3,20"},
+        {"DBEdit14", "6.400,00"},
+        {"DBEdit15", "320,00"},
+        {"DBEditTotal", "6.400,00"}}},
+      {"TF_DigitacaoPedidoDetalheProduto",
+       {"SEQUENCIAL_PEDIDO=39001", "SEQUENCIAL_ITEM_PEDIDO=39011", "ABA=0"},
+       {{"DBEdit3", "68,50"}, {"DBTextTotal", "5.856,75"}}},
+      {"TF_Nota_Faturada", {"SEQUENCIAL_ROMANEIO=5001"}, {{"DBText1", "340,500"}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.form);
+    runner->Then([&](QWidget* w) {
+      for (const auto& [controle, texto] : c.textos) {
+        SCOPED_TRACE(controle);
+        QWidget* campo = w->findChild<QWidget*>(controle);
+        ASSERT_NE(campo, nullptr);
+        if (auto* edit = qobject_cast<QLineEdit*>(campo))
+          EXPECT_EQ(edit->text().toStdString(), texto);
+        else if (auto* rotulo = qobject_cast<QLabel*>(campo))
+          EXPECT_EQ(rotulo->text().toStdString(), texto);
+        else
+          ADD_FAILURE() << "no text";
+      }
+      ui::CloseWindow(w);
+    });
+    std::vector<std::string> linhas;
+    EXPECT_EQ(
+        abrir(
+            c.form, c.chaves.data(), static_cast<int>(c.chaves.size()),
+            [](const char* l, void* d) { static_cast<std::vector<std::string>*>(d)->push_back(l); },
+            &linhas),
+        0)
+        << (linhas.empty() ? std::string() : linhas.front());
+    EXPECT_TRUE(runner->Done());
+  }
+  vendrix->FindAs<ExitFn>("LibExit")();
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ TEST_F(Abas, ConversionOriginsAndDestinations) {
   Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
     Ativa(d, d.Abas->TabConversao);
     EXPECT_EQ(Linhas(d.Abas->Q_Origem, {"SEQUENCIAL_TITULO_ORIGEM", "NUMERO_TITULO", "VALOR"}),
-              "5201|4870/1|6300|\n5202|4871/1|7950|\n");
+              "5201|4870/1|6.300,00|\n5202|4871/1|7.950,00|\n");
     EXPECT_EQ(Linhas(d.Abas->Q_Destino,
                      {"SEQUENCIAL_TITULO_DESTINO", "NUMERO_TITULO", "DESCRICAO_INDICE"}),
               "5200|5200/1|Real|\n5203|5200/2|Real|\n");
@@ -347,7 +347,7 @@ TEST_F(Abas, CommentsCancellationsInstructionsAndCreditBureau) {
     Ativa(d, d.Abas->TabSheet9);
     EXPECT_EQ(Linhas(d.Abas->Q_HistCancelamentoBaixa,
                      {"NUMERO_TITULO", "USUARIO", "DATA_BAIXA", "VALOR"}),
-              "5200/1|DEMO|27/02/2025|2500|\n");
+              "5200/1|DEMO|27/02/2025|2.500,00|\n");
     EXPECT_EQ(Linhas(d.Abas->Q_Instrucao,
                      {"SEQUENCIAL_INSTRUCAO_RECEBER", "USERNAME", "DESCRICAO", "NUMERO_REMESSA",
                       "USUARIO_VISTO", "USUARIO_APROVACAO", "OBSERVACAO_MOSTRAR"}),
@@ -362,10 +362,10 @@ TEST_F(Abas, CommentsCancellationsInstructionsAndCreditBureau) {
   Abre(5204, [](TF_Titulo_Receber_Novo_Detalhe& d) {
     Ativa(d, d.Abas->TabSerasa);
     EXPECT_EQ(Linhas(d.Abas->Q_OrigemSerasa, {"SEQUENCIAL_TITULO_RECEBER", "VALOR"}),
-              "5204|1830,2|\n5205|2240|\n");
+              "5204|1.830,20|\n5205|2.240,00|\n");
     EXPECT_EQ(d.Abas->grdOrigemSerasa->FooterCaption(), "Valor: 4.070,20");
     EXPECT_EQ(Linhas(d.Abas->Q_BoletoSerasa, {"NUMERO_TITULO", "VALOR_BOLETO", "NUMERO_REMESSA"}),
-              "PEFIN-5200|4212,75|37|\n");
+              "PEFIN-5200|4.212,75|37|\n");
   });
 }
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <tuple>
 
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
@@ -203,6 +204,46 @@ TEST_F(Grid, BandsSpanTheirNeighbouringColumns) {
   EXPECT_FALSE(grid->grab().isNull());
 }
 
+// Without a mask, cells and footers show numbers as a clerk reads them: the column's places,
+// the thousands point and the decimal comma; a code, a count and an undeclared number as they are.
+TEST_F(Grid, NumbersWithoutAMaskShowInTheBrazilianForm) {
+  data::MemTable itens;
+  data::DataSource source{&itens};
+  itens.FieldDefs.push_back({"SEQUENCIAL_ITEM", FieldType::Integer});
+  itens.FieldDefs.push_back({"QUANTIDADE", FieldType::Float, 0, false, 3});
+  itens.FieldDefs.push_back({"PESO", FieldType::Float});
+  itens.FieldDefs.push_back({"FATOR", FieldType::Float});
+  itens.CreateDataSet();
+  for (const auto& [item, quantidade, peso, fator] :
+       {std::tuple{250101, 1234.5, 6400.0, 2.5}, std::tuple{250102, 10.0, 0.25, 1500.0}}) {
+    itens.Append();
+    itens.FieldByName("SEQUENCIAL_ITEM").SetAsInteger(item);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(quantidade);
+    itens.FieldByName("PESO").SetAsFloat(peso);
+    itens.FieldByName("FATOR").SetAsFloat(fator);
+    itens.Post();
+  }
+  Form form;
+  auto* grid = new DBGrid("DBGrid1", &form);
+  grid->SetDataSource(&source);
+  std::vector<GridColumn> columns;
+  for (const char* campo : {"SEQUENCIAL_ITEM", "QUANTIDADE", "PESO", "FATOR"}) {
+    GridColumn c = GridColumn::Of(std::string("col") + campo, campo);
+    c.Footer = std::string(campo) == "SEQUENCIAL_ITEM" ? Summary::Count : Summary::Sum;
+    columns.push_back(c);
+  }
+  grid->SetColumns(columns);
+  const DataSetModel& m = *grid->Model();
+  EXPECT_EQ(ColumnTexts(m, 0), (std::vector<std::string>{"250101", "250102"}));
+  EXPECT_EQ(ColumnTexts(m, 1), (std::vector<std::string>{"1.234,500", "10,000"}));
+  EXPECT_EQ(ColumnTexts(m, 2), (std::vector<std::string>{"6.400,000", "0,250"}));
+  EXPECT_EQ(ColumnTexts(m, 3), (std::vector<std::string>{"2,5", "1500"}));
+  EXPECT_EQ(m.FooterText(0), "2");
+  EXPECT_EQ(m.FooterText(1), "1.244,500");
+  EXPECT_EQ(m.FooterText(2), "6.400,250");
+  EXPECT_EQ(m.FooterText(3), "1502,5");
+}
+
 TEST_F(Grid, EditableColumnsStoreTheTypedTextWhenEnterClosesTheEditor) {
   RecordingDialogs dialogs;
   ScopedDialogs scoped{dialogs};
@@ -234,7 +275,7 @@ TEST_F(Grid, EditableColumnsStoreTheTypedTextWhenEnterClosesTheEditor) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return shown;
   };
-  EXPECT_EQ(type(1, "42,5"), "20");
+  EXPECT_EQ(type(1, "42,5"), "20,00");
   EXPECT_EQ(rows.table.RecNo(), 2);
   EXPECT_EQ(rows.table.State(), data::DataSetState::Browse);
   EXPECT_DOUBLE_EQ(rows.table.FieldByName("VALOR").AsFloat(), 42.5);

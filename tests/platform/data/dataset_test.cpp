@@ -462,15 +462,16 @@ TEST(FieldText, AsStringIgnoresTheDisplayFormatAndDisplayTextAppliesIt) {
     const char* format;
     const char* as_string;
     const char* display;
+    const char* text;  // what an edit shows: a currency with its two places
   };
   const std::vector<Case> cases = {
-      {FieldType::Float, 1234.5, "#,##0.00", "1234,5", "1.234,50"},
-      {FieldType::Float, 0.125, "", "0,125", "0,125"},
-      {FieldType::Integer, 7, "000", "7", "007"},
-      {FieldType::Currency, Currency::FromDouble(12.5), "0.00", "12,5", "12,50"},
-      {FieldType::DateTime, TDateTime(45000), "mm/yyyy", "15/03/2023", "03/2023"},
-      {FieldType::String, "abc", "0.00", "abc", "abc"},
-      {FieldType::Float, Variant::Null(), "0.00", "", ""},
+      {FieldType::Float, 1234.5, "#,##0.00", "1234,5", "1.234,50", "1234,5"},
+      {FieldType::Float, 0.125, "", "0,125", "0,125", "0,125"},
+      {FieldType::Integer, 7, "000", "7", "007", "7"},
+      {FieldType::Currency, Currency::FromDouble(12.5), "0.00", "12,5", "12,50", "12,50"},
+      {FieldType::DateTime, TDateTime(45000), "mm/yyyy", "15/03/2023", "03/2023", "15/03/2023"},
+      {FieldType::String, "abc", "0.00", "abc", "abc", "abc"},
+      {FieldType::Float, Variant::Null(), "0.00", "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.as_string);
@@ -482,7 +483,7 @@ TEST(FieldText, AsStringIgnoresTheDisplayFormatAndDisplayTextAppliesIt) {
     m.Post();
     m.Fields(0).DisplayFormat = c.format;
     EXPECT_EQ(m.Fields(0).AsString(), c.as_string);
-    EXPECT_EQ(m.Fields(0).Text(), c.as_string);
+    EXPECT_EQ(m.Fields(0).Text(), c.text);
     EXPECT_EQ(m.Fields(0).DisplayText(), c.display);
   }
 }

@@ -65,6 +65,54 @@ TEST_F(QueryTest, OpensWithTypedFieldsAndKeepsParametersAcrossTextChanges) {
   EXPECT_THROW(q.ParamByName("MINIMO"), EDatabaseError);
 }
 
+// A number shows as a clerk reads it: the places its column declares (beyond three, two and
+// what the value needs), the Brazilian thousands point and decimal comma; an edit gets the same
+// places without the point (it is not typed). Codes (NUMBER(p), or named as codes) and numbers
+// no column declares keep their plain text, but for money and weights named as such.
+TEST_F(QueryTest, NumbersShowWithTheirColumnsPlacesInTheBrazilianForm) {
+  conn->ExecSQL(
+      "CREATE TABLE KAPRO_VEN.ITEM (SEQUENCIAL_ITEM NUMBER(10), QUANTIDADE NUMBER(15,3), "
+      "VALOR_UNITARIO NUMBER(15,4), VALOR_TOTAL NUMBER(15,2), FATOR NUMBER, "
+      "CUSTO_MEDIO NUMBER(15,6), CODIGO_NATUREZA_OPERACAO NUMBER(6,1))");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM VALUES (250101, 85.5, 68.5, 5856.75, 1234.5, 2.521234, 2101)");
+  Query q(conn.get());
+  q.SQL.Add(
+      "SELECT I.*, I.QUANTIDADE * 4.8 PESO_TOTAL, I.VALOR_TOTAL * 2 VALOR_DOBRO, "
+      "I.VALOR_TOTAL + 1 OUTRO, I.SEQUENCIAL_ITEM + 0 CODIGO FROM KAPRO_VEN.ITEM I");
+  q.Open();
+  const struct {
+    const char* field;
+    const char* shown;
+    const char* edited;
+  } cases[] = {
+      {"SEQUENCIAL_ITEM", "250101", "250101"},
+      {"QUANTIDADE", "85,500", "85,500"},
+      {"VALOR_UNITARIO", "68,50", "68,50"},
+      {"VALOR_TOTAL", "5.856,75", "5856,75"},
+      {"FATOR", "1234,5", "1234,5"},
+      {"CUSTO_MEDIO", "2,521234", "2,521234"},
+      {"CODIGO_NATUREZA_OPERACAO", "2101", "2101"},
+      {"PESO_TOTAL", "410,400", "410,400"},
+      {"VALOR_DOBRO", "11.713,50", "11713,50"},
+      {"OUTRO", "5857,75", "5857,75"},
+      {"CODIGO", "250101", "250101"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const Field& field = q.FieldByName(c.field);
+    EXPECT_EQ(field.DisplayText(), c.shown);
+    EXPECT_EQ(field.Text(), c.edited);
+  }
+  // A display format still rules.
+  q.FieldByName("VALOR_TOTAL").DisplayFormat = "0.0";
+  EXPECT_EQ(q.FieldByName("VALOR_TOTAL").DisplayText(), "5856,8");
+  // The places travel with the field into a copy of the rows.
+  MemTable copia;
+  copia.LoadFrom(q);
+  EXPECT_EQ(copia.FieldByName("QUANTIDADE").DisplayText(), "85,500");
+}
+
 TEST_F(QueryTest, AnOpenQuerySurvivesARollback) {
   Query q(conn.get());
   q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
@@ -430,7 +478,8 @@ TEST_F(QueryTest, UpdateErrorSeesTheDatabaseError) {
   q.OnUpdateError = [&](DataSet& ds, const EDatabaseError& error, UpdateKind,
                         UpdateAction& action) {
     ++calls;
-    EXPECT_NE(std::string(error.what()).find(db::testing::OnServer() ? "not-null" : "NOT NULL"),
+    EXPECT_NE(std::string(error.what())
+                  .find(db::testing::OnServer() ? "not-null" : "Campo obrigatório não informado"),
               std::string::npos)
         << error.what();
     ds.FieldByName("CLIENTE");  // the record stays readable

@@ -170,22 +170,29 @@ TEST_F(ConnectionTest, FailuresCarryTheStatementAndTheDatabaseMessage) {
   struct Case {
     std::string sql;
     std::vector<Variant> params;
-    std::string message;  // SQLite's
+    std::string message;  // SQLite's, in Portuguese
     std::string server;   // the server's
   };
   const std::vector<Case> cases = {
-      {"SELEC * FROM KAPRO_FIN.TITULO", {}, "syntax error", "syntax error"},
+      {"SELEC * FROM KAPRO_FIN.TITULO",
+       {},
+       "Erro de sintaxe no comando SQL perto de \"SELEC\"",
+       "syntax error"},
       {"SELECT * FROM KAPRO_FIN.NADA",
        {},
-       "no such table: KAPRO_FIN__NADA",
+       "Tabela não encontrada: KAPRO_FIN.NADA",
        "relation \"kapro_fin.nada\" does not exist"},
+      {"SELECT NADA FROM KAPRO_FIN.TITULO",
+       {},
+       "Coluna não encontrada: NADA",
+       "column \"nada\" does not exist"},
       {"INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (:id, 'x')",
        {Variant(1)},
        "unique constraint (KAPRO_FIN.TITULO_PKEY) violated",
        "unique constraint (KAPRO_FIN.TITULO_PKEY) violated"},
       {"INSERT INTO KAPRO_FIN.TITULO (ID) VALUES (:id)",
        {Variant(7)},
-       "NOT NULL constraint failed",
+       "Campo obrigatório não informado: KAPRO_FIN.TITULO.NOME",
        "not-null constraint"},
   };
   for (const Case& c : cases) {

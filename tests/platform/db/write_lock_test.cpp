@@ -183,7 +183,7 @@ TEST_F(WriteLock, ALockHeldPastTheTimeoutNamesTheOperationThatCouldNotRun) {
       ADD_FAILURE() << path;
     } catch (const EDatabaseError& e) {
       const std::string text = e.what();
-      EXPECT_NE(text.find("another connection kept the database"), std::string::npos) << text;
+      EXPECT_NE(text.find("Outra conexão ocupou o banco de dados"), std::string::npos) << text;
       EXPECT_NE(text.find("GRAVA_LANCE"), std::string::npos) << text;
       EXPECT_EQ(text.find("database is locked"), std::string::npos) << text;
     }
