@@ -1,8 +1,9 @@
 // erp-host cte DB ID_CTE... [--tx2 FILE] [--xml FILE] [--enviar] [--user NAME]: the CT-e of the
 // freight bills as the manager builds their texts, each one's CT-e 4.00 XML as the local
 // e-document server makes it and the schemas' verdict (the CT-e's and its road modal's). With
-// --enviar each text is posted to its company's e-document server, its situation printed and an
-// authorisation stored. The run itself is shared with erp-host mdfe.
+// --enviar each text is posted to its company's e-document server (a document the authority
+// answered is refused first), its situation printed and an authorisation stored. The run itself is
+// shared with erp-host mdfe.
 #include <iostream>
 
 #include "core/exceptions.h"
@@ -63,6 +64,7 @@ Pedido LePedido(const std::string& comando, const std::vector<std::string>& args
 // Posts the text to the company's server and consults its key: true when authorised.
 bool Envia(db::Connection& conn, const ModeloDocumento& modelo, double id, const std::string& texto,
            const std::string& chave, std::ostream& out) {
+  modelo.RecusaReenvio(conn, static_cast<int64_t>(id));
   const Variant empresa = conn.SelectValue(modelo.SqlEmpresa, {Variant(id)});
   edoc::ClienteEdoc cliente;
   cliente.Configura(edoc::ConfiguracaoServidorEmpresa(conn, empresa.AsFloat()));
@@ -76,7 +78,11 @@ bool Envia(db::Connection& conn, const ModeloDocumento& modelo, double id, const
   out << " " << linha;
   const std::vector<std::string> campos = edoc::Campos(linha, cliente.Delimitador());
   if (campos.size() < 4 || campos[0] != "AUTORIZADA") return false;
-  if (modelo.Autorizado) modelo.Autorizado(conn, static_cast<int64_t>(id), campos[3]);
+  TRetornoManager r;
+  r.id_documento = id;
+  r.situacao = "A";
+  r.protocolo = campos[3];
+  modelo.Autorizado(conn, r);
   return true;
 }
 
@@ -128,13 +134,8 @@ int Cte(const std::vector<std::string>& args, std::ostream& out) {
   };
   m.Xml = edoc::XmlCTeDoTx2;
   if (edoc::EsquemasCTeDisponiveis()) m.Valida = edoc::ValidaEsquemaCTe;
-  m.Autorizado = [](db::Connection& conn, int64_t id, const std::string& protocolo) {
-    TRetornoManager r;
-    r.id_documento = static_cast<double>(id);
-    r.situacao = "A";
-    r.protocolo = protocolo;
-    edoc::setarSituacaoCTeAutorizado(conn, r);
-  };
+  m.Autorizado = edoc::setarSituacaoCTeAutorizado;
+  m.RecusaReenvio = edoc::recusaReenvioCTe;
   return ExecutaDocumentos("cte", args, m, out);
 }
 

@@ -11,14 +11,15 @@
 
 namespace kapro::database::routines {
 
-namespace {
-
-// The town of unloading of an invoice: its NF-e recipient's town (by name and state, as the NF-e
-// names it, among the towns with their official code), else the recipient's postal code's.
-const char* const kCidadeDestinatario =
+const char* const kCidadeEntidade =
     "NVL((SELECT MIN(CI.ID_CIDADE) FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = "
     "UPPER(D.CIDADE) AND CI.UF = UPPER(D.UF) AND CI.CODIGO_MUNICIPIO_IBGE IS NOT NULL), (SELECT "
     "MIN(CE.CODIGO_CIDADE) FROM KAPRO_FIN.CEP CE WHERE CE.CEP = KAPRO.SO_NUMERO(D.CEP)))";
+
+namespace {
+
+// The town of unloading of an invoice: its NF-e recipient's.
+const char* const kCidadeDestinatario = kCidadeEntidade;
 const char* const kDestinatario =
     " FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = "
     "NS.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = NF.ID_ENTIDADE_DEST";

@@ -64,6 +64,9 @@ void RegisterChaveAcesso(db::Connection& conn);
 Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal);
 // Stores the key above in the NF-e row and in its outgoing invoice.
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
+// The town (KAPRO_FIN.CIDADE.ID_CIDADE) of the entity aliased D: by its name and state, as the
+// documents name it, among the towns with their official code, else its postal code's.
+extern const char* const kCidadeEntidade;
 // Fills the manifest in typing that billing made for load list `romaneio` from the company, the
 // invoices, their customers and the load list, and stores its key (mdfe_romaneio.cpp).
 void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio);

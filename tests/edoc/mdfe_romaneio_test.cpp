@@ -45,14 +45,14 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
       // One NF-e of 210 kg and 3 780.00 to Campinas (SP); truck FRI3A41, driver José Carlos.
       {3401,
        {"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=1", "vCarga_73=3780.00", "qCarga_75=210.0000",
-        "placa_rodo_6=FRI3A41", "RENAVAM_rodo_45=00912345678", "tara_rodo_7=7200",
+        "placa_rodo_6=FRI3A41", "RENAVAM_rodo_45=00912345675", "tara_rodo_7=7200",
         "tpRod_rodo_34=03", "tpCar_rodo_35=02", "UF_rodo_36=SP",
         "xNome_rodo_13=JOSE CARLOS DA SILVA", "CPF_rodo_14=12345678909"},
        {{"cMunDescarga_46=3509502", 1}}},
       // Six NF-e of 112.4 kg and 5 459.40: five to São Paulo, one to Belo Horizonte.
       {75001,
        {"UFFim_19=SP", "qNFe_71=6", "vCarga_73=32756.40", "qCarga_75=674.4000",
-        "placa_rodo_6=KAP7A51", "RENAVAM_rodo_45=01023456789", "tara_rodo_7=8400",
+        "placa_rodo_6=KAP7A51", "RENAVAM_rodo_45=01023456785", "tara_rodo_7=8400",
         "capKG_rodo_8=16000", "tpRod_rodo_34=02", "tpCar_rodo_35=02",
         "xNome_rodo_13=MARCOS ANTONIO PEREIRA", "CPF_rodo_14=98765432100"},
        {{"cMunDescarga_46=3106200", 1}, {"cMunDescarga_46=3550308", 5}}},
@@ -144,7 +144,9 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
       "CODIGO_ENTIDADE, UF, CEP) VALUES (8771, 'FRIGORIFICO DEMONSTRACAO LTDA', "
       "'11222333000181', 'J', 8771, 'SP', '13000000')");
-  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET CEP = '12010000' WHERE ID_ENTIDADE = 885001");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET CEP = '12010000', CIDADE = 'TAUBATE' WHERE ID_ENTIDADE = "
+      "885001");
   conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
                 {Variant(3401), Variant(conn->SysDate())});
   const Variant nota = conn->SelectValue(
