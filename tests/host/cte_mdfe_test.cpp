@@ -46,35 +46,37 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
       {"sql", db,
        "SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO IN (3401, 75001) ORDER BY "
        "SEQUENCIAL_ROMANEIO"}));
-  ASSERT_EQ(manifestos.size(), 2);
+  ASSERT_EQ(manifestos.size(), 3);  // 3401's; 75001's for SP and for MG
 
   const QString arquivo = dir.filePath("mdfe.xml");
   const Result esquema =
       RunHost(QStringList{"mdfe", db} + manifestos + QStringList{"--xml", arquivo});
   EXPECT_EQ(esquema.code, 0) << esquema.out.toStdString();
-  EXPECT_EQ(esquema.out.count(" esquema OK\n"), 2) << esquema.out.toStdString();
+  EXPECT_EQ(esquema.out.count(" esquema OK\n"), 3) << esquema.out.toStdString();
   QFile f(arquivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString xml = QString::fromUtf8(f.readAll());
-  // 3401's truck, driver and town of unloading; 75001's exact weight and its two towns.
+  // 3401's truck, driver and town of unloading; 75001's exact weights and its two towns, each
+  // on its state's manifest.
   for (const char* trecho :
        {"<placa>FRI3A41</placa><RENAVAM>00912345675</RENAVAM><tara>7200</tara>",
         "<condutor><xNome>JOSE CARLOS DA SILVA</xNome><CPF>12345678909</CPF></condutor>"
         "<tpRod>03</tpRod><tpCar>02</tpCar>",
-        "<UFFim>SP</UFFim>", "<qCarga>210.0000</qCarga>", "<qCarga>674.4000</qCarga>",
+        "<UFFim>SP</UFFim>", "<UFFim>MG</UFFim>", "<qCarga>210.0000</qCarga>",
+        "<qCarga>562.0000</qCarga>", "<qCarga>112.4000</qCarga>",
         "<cMunDescarga>3509502</cMunDescarga>", "<cMunDescarga>3106200</cMunDescarga>",
         "<cMunDescarga>3550308</cMunDescarga>"})
     EXPECT_TRUE(xml.contains(trecho)) << trecho;
 
   const Result enviado = RunHost(QStringList{"mdfe", db} + manifestos + QStringList{"--enviar"});
   EXPECT_EQ(enviado.code, 0) << enviado.out.toStdString() << enviado.err.toStdString();
-  EXPECT_EQ(enviado.out.count(" AUTORIZADA"), 2) << enviado.out.toStdString();
+  EXPECT_EQ(enviado.out.count(" AUTORIZADA"), 3) << enviado.out.toStdString();
   // Stored as the manager stores it; sent again, refused before any request.
   const QString sqlManifestos =
       "SELECT SITUACAO_MDFE || ' ' || NUMERO_PROTOCOLO FROM KAPRO_FIS.MDFE WHERE ID_MDFE IN (" +
       manifestos.join(", ") + ") ORDER BY ID_MDFE";
   const QStringList protocolos = Linhas(RunHost({"sql", db, sqlManifestos}));
-  ASSERT_EQ(protocolos.size(), 2);
+  ASSERT_EQ(protocolos.size(), 3);
   for (const QString& p : protocolos) EXPECT_TRUE(p.startsWith("A 1")) << p.toStdString();
   const QString numero =
       Linhas(RunHost({"sql", db,
