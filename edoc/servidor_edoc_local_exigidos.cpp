@@ -1,6 +1,6 @@
 // The fields the CT-e (4.00, and the 3.00 the older modal versions send) and MDF-e (3.00)
-// layouts require of every document, as the texts name them, and the check of a received text
-// against them.
+// layouts require of every document, as the texts name them, the check of a received text
+// against them and the check digits of the CNPJ, CPF and RENAVAM its XML carries.
 #include <pugixml.hpp>
 
 #include <set>

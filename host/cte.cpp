@@ -73,7 +73,7 @@ bool Envia(db::Connection& conn, const ModeloDocumento& modelo, double id, const
   const std::string linha =
       edoc::Trim(cliente.Get(rota +
                              "/consulta?limite=1&Campos=situacao,cstat,motivo,"
-                             "nprotenvio&Filtro=chave=" +
+                             "nprotenvio,dtautorizacao&Filtro=chave=" +
                              net::FormEncode(chave)));
   out << " " << linha;
   const std::vector<std::string> campos = edoc::Campos(linha, cliente.Delimitador());
@@ -82,6 +82,7 @@ bool Envia(db::Connection& conn, const ModeloDocumento& modelo, double id, const
   r.id_documento = id;
   r.situacao = "A";
   r.protocolo = campos[3];
+  if (campos.size() > 4) r.dataAutorizacao = edoc::Trim(campos[4]);
   modelo.Autorizado(conn, r);
   return true;
 }

@@ -73,11 +73,13 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
   EXPECT_EQ(enviado.out.count(" AUTORIZADA"), 3) << enviado.out.toStdString();
   // Stored as the manager stores it; sent again, refused before any request.
   const QString sqlManifestos =
-      "SELECT SITUACAO_MDFE || ' ' || NUMERO_PROTOCOLO FROM KAPRO_FIS.MDFE WHERE ID_MDFE IN (" +
+      "SELECT SITUACAO_MDFE || ' ' || NUMERO_PROTOCOLO || ' ' || CASE WHEN DATA_AUTORIZACAO IS "
+      "NULL THEN 'sem data' ELSE 'com data' END FROM KAPRO_FIS.MDFE WHERE ID_MDFE IN (" +
       manifestos.join(", ") + ") ORDER BY ID_MDFE";
   const QStringList protocolos = Linhas(RunHost({"sql", db, sqlManifestos}));
   ASSERT_EQ(protocolos.size(), 3);
-  for (const QString& p : protocolos) EXPECT_TRUE(p.startsWith("A 1")) << p.toStdString();
+  for (const QString& p : protocolos)
+    EXPECT_TRUE(p.startsWith("A 1") && p.endsWith(" com data")) << p.toStdString();
   const QString numero =
       Linhas(RunHost({"sql", db,
                       "SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = " + manifestos[0]}))
