@@ -96,13 +96,13 @@ int ExecutaDocumentos(const std::string& comando, const std::vector<std::string>
   std::string textos, documentos;
   int falhas = 0;
   for (double id : p.Ids) {
-    out << FormatFloat("0", id) << " ";
+    out << FormatFloat("0", id);
     try {
       const auto [texto, chave] = modelo.Texto(*conn, static_cast<int64_t>(id));
       const std::string documento = modelo.Xml(texto);
       textos += texto;
       documentos += documento + "\n";
-      out << chave;
+      out << " " << chave;
       if (modelo.Valida) {
         const std::vector<std::string> erros = modelo.Valida(documento);
         out << (erros.empty() ? " esquema OK" : " esquema:");
@@ -112,7 +112,7 @@ int ExecutaDocumentos(const std::string& comando, const std::vector<std::string>
       if (p.Enviar && !Envia(*conn, modelo, id, texto, chave, out)) ++falhas;
       out << "\n";
     } catch (const std::exception& e) {
-      out << "falha: " << e.what() << "\n";
+      out << " falha: " << e.what() << "\n";
       ++falhas;
     }
   }

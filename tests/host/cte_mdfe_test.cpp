@@ -88,7 +88,7 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
   const Result reenvio =
       RunHost(QStringList{"mdfe", db} + manifestos.mid(0, 1) + QStringList{"--enviar"});
   EXPECT_EQ(reenvio.code, 1);
-  EXPECT_TRUE(reenvio.out.contains("falha: Atenção! O MDF-e " + numero +
+  EXPECT_TRUE(reenvio.out.contains(" esquema OK falha: Atenção! O MDF-e " + numero +
                                    " já está autorizado e não pode ser enviado novamente."))
       << reenvio.out.toStdString();
   EXPECT_EQ(static_cast<int>(servidor.Pedidos().size()), pedidos);
