@@ -393,8 +393,9 @@ void TF_eDoc::consultarDocumento(const std::string& chave, TRetornoManager& r, i
 }
 
 void TF_eDoc::gerenciaResultadoCTe(TRetornoManager& r, bool descartaEmDigitacao) {
-  gravarXmlCTe(r);
   const auto id = static_cast<int64_t>(r.id_documento);
+  if ((r.situacao == "P" || r.situacao == "D") && edoc::respondidoCTe(conn_, id)) return;
+  gravarXmlCTe(r);
   if (r.situacao == "A") {
     edoc::setarSituacaoCTeAutorizado(conn_, r);
   } else if (r.situacao == "G") {
@@ -543,6 +544,8 @@ void TF_eDoc::enviarCTe(data::Query& selecao, TRetornoManager& r) {
             "automática ativa no ManagerEdoc.");
     const bool umPorUm = Trim(Texto(Q_Parametros.FieldByName("VERSAO_CTE_MODAL"))) == "4.00";
     const auto numero = [&selecao] { return Texto(selecao.FieldByName("NUMERO_DOCUMENTO")); };
+    for (selecao.First(); !selecao.Eof(); selecao.Next())
+      edoc::recusaReenvioCTe(conn_, IdCte(selecao));
     if (!umPorUm) {
       exibirLog("Montando lote de envio CTe...", kCorPreto);
       const double numeroLote = ProximoSequencial(conn_, "KAPRO_FIS.SQ_CTE_NUMERO_LOTE");

@@ -14,6 +14,7 @@
 #include "edoc/dialogos_edoc.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/impressao_edoc.h"
+#include "edoc/situacao_mdfe.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_mdfe.h"
 #include "framework/app/form_registry.h"
@@ -503,6 +504,8 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& q, TRetornoManager& r) {
   const TFormaEmissao forma = formaEmissaoMDFe();
   // The key each manifest was sent with: the build makes it again from the emission type.
   std::map<std::string, double> enviados;
+  for (q.First(); !q.Eof(); q.Next())
+    edoc::recusaReenvioMDFe(conn_, static_cast<int64_t>(IdMDFe(q)));
   for (q.First(); !q.Eof(); q.Next()) {
     edoc::TMDFe mdfe;
     mdfe.id_mdfe = static_cast<int64_t>(IdMDFe(q));
@@ -586,8 +589,11 @@ void TF_eDoc::gravarFormaEmissaoMDFe(double id, const TFormaEmissao& forma, edoc
 // ---- Answers and situations ----
 
 void TF_eDoc::tratarRetornoMDFe(TRetornoManager& r, bool resolve) {
-  gravarXMLMDFe(r);
   const double id = r.id_documento;
+  if ((r.situacao == "P" || r.situacao == "D") &&
+      edoc::respondidoMDFe(conn_, static_cast<int64_t>(id)))
+    return;
+  gravarXMLMDFe(r);
   if (r.situacao == "E") {
     setarSituacaoMDFeEncerrado(r);
   } else if (r.situacao == "A") {
@@ -638,20 +644,11 @@ void TF_eDoc::exibirRetornoMDFe(const TRetornoManager& r) {
 }
 
 void TF_eDoc::setarSituacaoMDFeProcessamento(double id) {
-  Grava(conn_,
-        "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'P', USUARIO_TRANSMISSAO = :U WHERE ID_MDFE = "
-        ":ID",
-        {Variant(Trim(UsuarioBanco(conn_))), Variant(id)},
-        "Problemas ao setar a MDFe em processamento\r");
+  edoc::setarSituacaoMDFeProcessamento(conn_, static_cast<int64_t>(id));
 }
 
 void TF_eDoc::setarSituacaoMDFeAutorizado(const TRetornoManager& r) {
-  Grava(conn_,
-        "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A', DATA_AUTORIZACAO = TO_DATE(:D, "
-        "'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P WHERE ID_MDFE = :ID",
-        {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-         Variant(r.protocolo), Variant(r.id_documento)},
-        "Problemas ao setar a MDFe para Autorizada\r");
+  edoc::setarSituacaoMDFeAutorizado(conn_, r);
 }
 
 void TF_eDoc::setarSituacaoMDFeReplicado(const std::string& sql, const std::vector<Variant>& v,

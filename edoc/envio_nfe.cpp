@@ -22,26 +22,24 @@ void Registra(const PassosEnvioNFe& passos, const std::string& texto) {
   if (passos.Log) passos.Log(texto);
 }
 
-// A situation the authority gave: authorised, denied, cancelled or closed.
+}  // namespace
+
 bool Respondida(const std::string& situacao) {
   return situacao == "A" || situacao == "G" || situacao == "C" || situacao == "E";
 }
 
-// An NF-e the authority answered is never sent again: refused naming its number and situation.
-void ConfereNaoRespondida(db::Connection& conn, int64_t id, const std::string& situacao) {
+void RecusaReenvio(const DocumentoEnviado& documento, const Variant& numero,
+                   const std::string& situacao) {
   if (!Respondida(situacao)) return;
-  const Variant numero = conn.SelectValue(
-      "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
-      {Variant(id)});
-  const char* descricao = situacao == "A"   ? "autorizada"
-                          : situacao == "G" ? "denegada"
-                          : situacao == "C" ? "cancelada"
-                                            : "encerrada";
-  throw Exception("Atenção! A NFe " + (numero.IsNullOrEmpty() ? std::string() : numero.AsString()) +
-                  " já está " + descricao + " e não pode ser enviada novamente.");
+  const char* descricao = situacao == "A"   ? "autorizad"
+                          : situacao == "G" ? "denegad"
+                          : situacao == "C" ? "cancelad"
+                                            : "encerrad";
+  const std::string genero = documento.Feminino ? "a" : "o";
+  throw Exception("Atenção! " + std::string(documento.Feminino ? "A " : "O ") + documento.Nome +
+                  " " + (numero.IsNullOrEmpty() ? std::string() : numero.AsString()) + " já está " +
+                  descricao + genero + " e não pode ser enviad" + genero + " novamente.");
 }
-
-}  // namespace
 
 ConfiguracaoServidor ConfiguracaoServidorEmpresa(db::Connection& conn, double empresa) {
   data::Query q(&conn);
@@ -114,7 +112,12 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
   std::vector<std::string> anteriores;
   for (int64_t id : ids) {
     anteriores.push_back(Situacao(conn, id));
-    ConfereNaoRespondida(conn, id, anteriores.back());
+    RecusaReenvio(
+        {"NFe", true},
+        conn.SelectValue(
+            "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+            {Variant(id)}),
+        anteriores.back());
   }
   if (!passos.Reenvio) {
     const std::string config = cliente.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");

@@ -16,6 +16,19 @@ namespace kapro::edoc {
 // missing.
 ConfiguracaoServidor ConfiguracaoServidorEmpresa(db::Connection& conn, double empresa);
 
+// A situation the authority gave: authorised, denied, cancelled or closed.
+bool Respondida(const std::string& situacao);
+
+// The document a send names in its refusal: "NFe" (feminine), "CT-e", "MDF-e".
+struct DocumentoEnviado {
+  const char* Nome;
+  bool Feminino;
+};
+// A document the authority answered is never sent again: refused before any request, naming its
+// number and situation ("Atenção! A NFe 12 já está autorizada e não pode ser enviada novamente.").
+void RecusaReenvio(const DocumentoEnviado& documento, const Variant& numero,
+                   const std::string& situacao);
+
 // What the caller of a send adds to it.
 struct PassosEnvioNFe {
   // The progress lines; none when empty.

@@ -315,6 +315,9 @@ void TGerenciadorCTe::transmitirCTe(data::DataSet& grade, data::Query& sel, TRet
     std::vector<std::string> numeros;
     for (grade.First(); !grade.Eof(); grade.Next())
       numeros.push_back(Texto(grade.FieldByName("NUMERO_DOCUMENTO")));
+    for (const std::string& numero : numeros)
+      if (!numero.empty() && sel.Locate("NUMERO_DOCUMENTO", {Variant(numero)}))
+        edoc::recusaReenvioCTe(conn_, Id(sel));
     for (const std::string& numero : numeros) {
       if (numero.empty() || !sel.Locate("NUMERO_DOCUMENTO", {Variant(numero)})) continue;
       std::vector<std::string> lote = {"Formato=tx2"};

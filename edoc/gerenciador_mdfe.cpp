@@ -11,6 +11,7 @@
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/servidor_edoc.h"
+#include "edoc/situacao_mdfe.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_mdfe.h"
 #include "framework/db/clausula_in.h"
@@ -171,6 +172,9 @@ void TGerenciadorMDFe::gerenciarEnvioMDFe(data::Query& sel, TRetornoManager& r) 
   // The grid's rows in its order; the selection was read before any of them changed.
   std::vector<std::string> numeros;
   tela_.percorrerMDFe([&] { numeros.push_back(Texto(Q_MDFe.FieldByName("NUMERO_MDFE"))); });
+  for (const std::string& numero : numeros)
+    if (!numero.empty() && sel.Locate("NUMERO_MDFE", {Variant(numero)}))
+      edoc::recusaReenvioMDFe(conn_, Id(sel));
   for (const std::string& numero : numeros) {
     if (numero.empty() || !sel.Locate("NUMERO_MDFE", {Variant(numero)})) continue;
     edoc::TMDFe mdfe;
@@ -228,21 +232,11 @@ void TGerenciadorMDFe::setarFormaEmissaoMDFe(edoc::TMDFe& mdfe, const TFormaEmis
 }
 
 void TGerenciadorMDFe::setarSituacaoMDFeProcessamento(int64_t id) {
-  Grava(conn_,
-        "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'P', USUARIO_TRANSMISSAO = :U WHERE ID_MDFE = "
-        ":ID",
-        {Variant(edoc::Trim(UsuarioBanco(conn_))), Variant(id)},
-        "Problemas ao setar a MDFe em processamento\r");
+  edoc::setarSituacaoMDFeProcessamento(conn_, id);
 }
 
 void TGerenciadorMDFe::setarSituacaoMDFeAutorizado(const TRetornoManager& r) {
-  if (r.situacao != "A") return;
-  Grava(conn_,
-        "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A', DATA_AUTORIZACAO = TO_DATE(:D, "
-        "'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P WHERE ID_MDFE = :ID",
-        {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-         Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
-        "Problemas ao setar a MDFe para Autorizada\r");
+  if (r.situacao == "A") edoc::setarSituacaoMDFeAutorizado(conn_, r);
 }
 
 void TGerenciadorMDFe::setarSituacaoMDFeDenegado(int64_t id) {
@@ -288,6 +282,7 @@ void TGerenciadorMDFe::setarSituacaoMDFeEncerrado(const TRetornoManager& r) {
 
 void TGerenciadorMDFe::aplicarSituacaoMDFe(const TRetornoManager& r, bool permiteDigitacao) {
   const auto id = static_cast<int64_t>(r.id_documento);
+  if ((r.situacao == "P" || r.situacao == "D") && edoc::respondidoMDFe(conn_, id)) return;
   if (r.situacao == "E")
     setarSituacaoMDFeEncerrado(r);
   else if (r.situacao == "A")

@@ -30,8 +30,13 @@ std::vector<std::string> Linhas(const std::string& texto);
 // (naming each) or whose key's check digit is wrong; empty when the text has them all.
 std::string FaltasLayout(const std::string& modelo, const std::string& tx2);
 // That refusal, else, with the official schemas installed, the document's XML checked against
-// them (and the road modal's content against the modal's), each failing element named.
-std::string FalhaDocumento(const std::string& modelo, const std::string& tx2);
+// them (and the road modal's content against the modal's), each failing element named, and then
+// its check digits (RegrasDocumentos); the refusal's code in `cStat` (225 for the layout and the
+// schemas).
+std::string FalhaDocumento(const std::string& modelo, const std::string& tx2, std::string& cStat);
+// The check digits of every CNPJ, CPF and RENAVAM a CT-e or MDF-e XML carries: the refusal
+// naming the first that fails (its path and value), with its code in `cStat`; empty when all pass.
+std::string RegrasDocumentos(const std::string& xml, std::string& cStat);
 // The authority's validation rules on a received NF-e/NFC-e 4.00 XML (after its schema): the
 // rejection's text, with its code in `cStat`; empty when the note passes them all
 // (servidor_edoc_local_nfe.cpp).
@@ -40,6 +45,12 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat);
 // answer.
 std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,
                     const std::string& recebimento, bool denegada);
+// A situation the authority gave and keeps: a key sent again in it is answered as a duplicate
+// (204) and the document stays as it was.
+inline bool Respondido(const std::string& situacao) {
+  return situacao == "AUTORIZADA" || situacao == "DENEGADA" || situacao == "CANCELADA" ||
+         situacao == "ENCERRADA";
+}
 // A consult of a document received or in process: while its script keeps it in process the
 // consult moves one on and answers 105; true when the outcome is due now.
 template <class D>
@@ -187,6 +198,7 @@ class ServidorEdocLocal {
   std::map<long, Documento> nfses_;          // by handle
   std::map<std::string, Documento> cupons_;  // SAT coupons by integration id
   std::map<std::string, Documento> ctes_;    // by access key
+  std::vector<Documento> ctesDuplicados_;    // answered 204, for their batch's consult
   std::vector<Impressao> impressoes_;
   std::set<std::string> pdfs_;  // the PDF names handed out
   Papel papel_;

@@ -106,9 +106,17 @@ std::string ServidorEdocLocal::RecebeCTe(const std::string& arquivo, int& status
       !falha.empty())
     return falha;
   for (Documento& d : recebidos) {
-    if (validaEsquema_) d.FalhaEsquema = local::FalhaDocumento("cte", d.Tx2);
-    d.Handle = proximoHandle_++;
     d.Lote = lote;
+    if (const auto anterior = ctes_.find(d.Chave);
+        anterior != ctes_.end() && local::Respondido(anterior->second.Situacao)) {
+      d.Situacao = "REJEITADA";
+      d.CStat = "204";
+      d.Motivo = "Rejeição: Duplicidade de CT-e";
+      ctesDuplicados_.push_back(d);
+      continue;
+    }
+    if (validaEsquema_) d.FalhaRegra = local::FalhaDocumento("cte", d.Tx2, d.CStatRegra);
+    d.Handle = proximoHandle_++;
     if (sincrono || d.Script.ConsultasEmProcesso == 0) Conclui(d);
     ctes_[d.Chave] = d;
   }
@@ -127,6 +135,8 @@ std::string ServidorEdocLocal::ConsultaCTe(const Pedido& p) {
   if (nome == "LOTE") {
     std::string resposta;
     for (auto& [chave, d] : ctes_)
+      if (d.Lote == valor) resposta += Linha(d, campos) + "\r\n";
+    for (Documento& d : ctesDuplicados_)
       if (d.Lote == valor) resposta += Linha(d, campos) + "\r\n";
     return resposta;
   }

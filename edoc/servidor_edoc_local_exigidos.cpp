@@ -1,10 +1,13 @@
 // The fields the CT-e (4.00, and the 3.00 the older modal versions send) and MDF-e (3.00)
-// layouts require of every document, as the texts name them, and the check of a received text
-// against them.
+// layouts require of every document, as the texts name them, the check of a received text
+// against them and the check digits of the CNPJ, CPF and RENAVAM its XML carries.
+#include <pugixml.hpp>
+
 #include <set>
 #include <span>
 #include <string_view>
 
+#include "core/Rotinas.h"
 #include "core/chave_acesso.h"
 #include "edoc/servidor_edoc_local.h"
 #include "edoc/texto_edoc.h"
@@ -94,7 +97,62 @@ constexpr Exigido kMDFe[] = {
     {"cMunDescarga_46", "município de descarregamento"},
 };
 
+// RENAVAM (11 digits, the old 9 with zeros before): the first ten reversed, weighed 2 to 9 and
+// again 2 and 3; ten times the sum modulo 11 (10 as 0) is the last digit.
+bool RenavamValido(const std::string& texto) {
+  if (texto.empty() || texto.size() > 11 ||
+      texto.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const std::string r = std::string(11 - texto.size(), '0') + texto;
+  constexpr int kPesos[] = {2, 3, 4, 5, 6, 7, 8, 9, 2, 3};
+  int soma = 0;
+  for (int i = 0; i < 10; ++i) soma += (r[static_cast<size_t>(9 - i)] - '0') * kPesos[i];
+  const int digito = soma * 10 % 11;
+  return (digito == 10 ? 0 : digito) == r[10] - '0';
+}
+
+// The element's path from below the document's root group ("rem/CNPJ", "veicTracao/RENAVAM").
+std::string Caminho(pugi::xml_node n) {
+  std::string caminho = n.name();
+  for (pugi::xml_node p = n.parent(); p && p.parent() && std::string_view(p.name()) != "infCte" &&
+                                      std::string_view(p.name()) != "infMDFe";
+       p = p.parent())
+    if (std::string_view(p.name()) != "infModal" && std::string_view(p.name()) != "rodo")
+      caminho = std::string(p.name()) + "/" + caminho;
+  return caminho;
+}
+
 }  // namespace
+
+std::string RegrasDocumentos(const std::string& xml, std::string& cStat) {
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str())) return {};
+  std::string falha;
+  struct Verifica : pugi::xml_tree_walker {
+    std::string& falha;
+    std::string& cStat;
+    Verifica(std::string& f, std::string& c) : falha(f), cStat(c) {}
+    bool for_each(pugi::xml_node& n) override {
+      const std::string_view nome = n.name();
+      const std::string valor = n.child_value();
+      if (valor.empty()) return true;
+      const bool emitente = std::string_view(n.parent().name()) == "emit";
+      if (nome == "CNPJ" && !ValidaCNPJ(valor)) {
+        cStat = emitente ? "207" : "208";
+        falha = "Rejeição: CNPJ inválido (" + Caminho(n) + " " + valor + ")";
+      } else if (nome == "CPF" && !ValidaCPF(valor)) {
+        cStat = "237";
+        falha = "Rejeição: CPF inválido (" + Caminho(n) + " " + valor + ")";
+      } else if (nome == "RENAVAM" && !RenavamValido(valor)) {
+        cStat = "593";
+        falha = "Rejeição: RENAVAM inválido (" + Caminho(n) + " " + valor + ")";
+      }
+      return falha.empty();
+    }
+  } verifica(falha, cStat);
+  doc.traverse(verifica);
+  return falha;
+}
 
 std::string FaltasLayout(const std::string& modelo, const std::string& tx2) {
   const bool cte = modelo == "cte";
@@ -120,21 +178,23 @@ std::string FaltasLayout(const std::string& modelo, const std::string& tx2) {
   return {};
 }
 
-std::string FalhaDocumento(const std::string& modelo, const std::string& tx2) {
+std::string FalhaDocumento(const std::string& modelo, const std::string& tx2, std::string& cStat) {
+  cStat = "225";
   if (std::string falta = FaltasLayout(modelo, tx2); !falta.empty()) return falta;
   const bool cte = modelo == "cte";
   if (!(cte ? EsquemasCTeDisponiveis() : EsquemasMDFeDisponiveis())) return {};
   std::vector<std::string> erros;
+  std::string xml;
   try {
-    erros = cte ? ValidaEsquemaCTe(XmlCTeDoTx2(tx2)) : ValidaEsquemaMDFe(XmlMDFeDoTx2(tx2));
+    xml = cte ? XmlCTeDoTx2(tx2) : XmlMDFeDoTx2(tx2);
+    erros = cte ? ValidaEsquemaCTe(xml) : ValidaEsquemaMDFe(xml);
   } catch (const std::exception& e) {
     erros = {e.what()};
   }
   std::string falha;
   for (const std::string& e : erros) falha += (falha.empty() ? "" : "; ") + e;
-  return falha.empty() ? falha
-                       : "Rejeição: Falha no Schema XML do " + std::string(cte ? "CT-e" : "MDF-e") +
-                             ": " + falha;
+  if (falha.empty()) return RegrasDocumentos(xml, cStat);
+  return "Rejeição: Falha no Schema XML do " + std::string(cte ? "CT-e" : "MDF-e") + ": " + falha;
 }
 
 }  // namespace kapro::edoc::local

@@ -20,7 +20,7 @@ std::string ValorTx2(const std::string& linha, const std::string& nome) {
 struct ServidorEdocLocal::Manifestos {
   struct Manifesto {
     std::string Chave, Numero, Serie, Lote, Tx2, TipoEmissao;
-    std::string Falha;  // the refusal of a text without a field its layout requires
+    std::string Falha, CStatFalha;  // the refusal of the text (layout, schemas, digits), its code
     Roteiro Script;
     int Consultas = 0;
     std::string Situacao = "RECEBIDA", CStat = "103", Motivo = "Lote recebido com sucesso";
@@ -35,7 +35,7 @@ struct ServidorEdocLocal::Manifestos {
   void Conclui(Manifesto& m) {
     if (!m.Falha.empty()) {
       m.Situacao = "REJEITADA";
-      m.CStat = "225";
+      m.CStat = m.CStatFalha;
       m.Motivo = m.Falha;
       return;
     }
@@ -172,8 +172,13 @@ std::string ServidorEdocLocal::RespondeMdfe(const std::string& operacao, const s
         return excecao + "EspdManMDFeException" + d_ + "Falha na assinatura do MDF-e " + m.Numero;
     }
     for (Manifestos::Manifesto& m : recebidos) {
+      if (const auto anterior = mdfe.porChave.find(m.Chave);
+          anterior != mdfe.porChave.end() && local::Respondido(anterior->second.Situacao)) {
+        resposta += lote + d_ + m.Chave + d_ + "204" + d_ + "Rejeição: Duplicidade de MDF-e\r\n";
+        continue;
+      }
       m.Lote = lote;
-      if (validaEsquema_) m.Falha = local::FalhaDocumento("mdfe", m.Tx2);
+      if (validaEsquema_) m.Falha = local::FalhaDocumento("mdfe", m.Tx2, m.CStatFalha);
       if (m.Script.ConsultasEmProcesso == 0) mdfe.Conclui(m);
       // A manifest registered in contingency is answered by its key first.
       resposta += m.Situacao == "REGISTRADA"

@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/dialogos_edoc.h"
+#include "edoc/envio_nfe.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/clausula_in.h"
@@ -129,8 +130,30 @@ void setarSituacaoCTeCancelado(db::Connection& conn, int64_t id, const std::stri
   AcompanhaFrete(conn, id, "C");
 }
 
+namespace {
+
+std::string SituacaoCTe(db::Connection& conn, int64_t id) {
+  const Variant v =
+      conn.SelectValue("SELECT SITUACAO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {Variant(id)});
+  return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+}
+
+}  // namespace
+
+bool respondidoCTe(db::Connection& conn, int64_t id) {
+  return Respondida(SituacaoCTe(conn, id));
+}
+
+void recusaReenvioCTe(db::Connection& conn, int64_t id) {
+  RecusaReenvio({"CT-e", false},
+                conn.SelectValue("SELECT NUMERO_DOCUMENTO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID",
+                                 {Variant(id)}),
+                SituacaoCTe(conn, id));
+}
+
 void atualizarSituacaoCTe(db::Connection& conn, const TRetornoManager& r, bool permiteDigitacao) {
   const auto id = static_cast<int64_t>(r.id_documento);
+  if ((r.situacao == "P" || r.situacao == "D") && respondidoCTe(conn, id)) return;
   if (r.situacao == "A")
     setarSituacaoCTeAutorizado(conn, r);
   else if (r.situacao == "G")

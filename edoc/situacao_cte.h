@@ -40,8 +40,13 @@ void setarSituacaoCTeDenegado(db::Connection& conn, int64_t id);
 void setarSituacaoCTeCancelado(db::Connection& conn, int64_t id, const std::string& tipo,
                                const std::vector<std::string>* xmlCancelamento,
                                const std::string& dataCancelamento);
+// True when the authority answered the CT-e (authorised, denied, cancelled): an answer in
+// process or to type again (a duplicate) leaves it as it is.
+bool respondidoCTe(db::Connection& conn, int64_t id);
+// Refuses, before any request, a CT-e the authority answered, naming its number.
+void recusaReenvioCTe(db::Connection& conn, int64_t id);
 // The letter of a normalised return applied: A, G, C (kind "R"), P; D only with
-// `permiteDigitacao`; any other letter changes nothing.
+// `permiteDigitacao`; any other letter changes nothing, and P or D nothing of an answered CT-e.
 void atualizarSituacaoCTe(db::Connection& conn, const TRetornoManager& r, bool permiteDigitacao);
 // The justification a cancellation is sent with: `justificativa`, else the stored one, else
 // "Erro na Digitação da Nota Fiscal".

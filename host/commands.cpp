@@ -106,8 +106,9 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       official schemas (KAPRO_CTE_SCHEMAS / KAPRO_MDFE_SCHEMAS, else ../shared/schemas beside
       the source tree) and the road modal's schema, each failing element printed. A document
       whose data lacks what the layout requires is refused naming it. With --enviar each text
-      is sent to its company's e-document server and the server's situation printed; exit 1
-      when one is not authorised.
+      is sent to its company's e-document server (one the authority already answered is
+      refused before any request), the server's situation printed and an authorisation stored
+      (date, protocol); exit 1 when one is not authorised.
 
   erp-host consultas-servidor DB PORT
       Runs the local taxpayer-registry consult (the e-document server's "conscad") and the

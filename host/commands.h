@@ -8,6 +8,7 @@
 
 #include "core/exceptions.h"
 #include "host/session.h"
+#include "servicos/retornos_sefaz.h"
 
 namespace kapro::host {
 
@@ -97,8 +98,10 @@ struct ModeloDocumento {
   std::string SqlEmpresa;  // the document's company, by :ID
   std::function<std::pair<std::string, std::string>(db::Connection&, int64_t)> Texto;  // and key
   std::function<std::string(const std::string&)> Xml;
-  std::function<std::vector<std::string>(const std::string&)> Valida;  // empty: no schemas
-  std::function<void(db::Connection&, int64_t, const std::string&)> Autorizado;  // protocol
+  std::function<std::vector<std::string>(const std::string&)> Valida;       // empty: no schemas
+  std::function<void(db::Connection&, const TRetornoManager&)> Autorizado;  // stores it
+  // Raises for a document the authority answered, before any request.
+  std::function<void(db::Connection&, int64_t)> RecusaReenvio;
 };
 int ExecutaDocumentos(const std::string& comando, const std::vector<std::string>& args,
                       const ModeloDocumento& modelo, std::ostream& out);

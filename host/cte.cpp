@@ -1,8 +1,9 @@
 // erp-host cte DB ID_CTE... [--tx2 FILE] [--xml FILE] [--enviar] [--user NAME]: the CT-e of the
 // freight bills as the manager builds their texts, each one's CT-e 4.00 XML as the local
 // e-document server makes it and the schemas' verdict (the CT-e's and its road modal's). With
-// --enviar each text is posted to its company's e-document server, its situation printed and an
-// authorisation stored. The run itself is shared with erp-host mdfe.
+// --enviar each text is posted to its company's e-document server (a document the authority
+// answered is refused first), its situation printed and an authorisation stored. The run itself is
+// shared with erp-host mdfe.
 #include <iostream>
 
 #include "core/exceptions.h"
@@ -64,6 +65,7 @@ Pedido LePedido(const std::string& comando, const std::vector<std::string>& args
 // Posts the text to the company's server and consults its key: true when authorised.
 bool Envia(db::Connection& conn, const ModeloDocumento& modelo, double id, const std::string& texto,
            const std::string& chave, std::ostream& out) {
+  modelo.RecusaReenvio(conn, static_cast<int64_t>(id));
   const Variant empresa = conn.SelectValue(modelo.SqlEmpresa, {Variant(id)});
   edoc::ClienteEdoc cliente;
   cliente.Configura(edoc::ConfiguracaoServidorEmpresa(conn, empresa.AsFloat()));
@@ -72,12 +74,17 @@ bool Envia(db::Connection& conn, const ModeloDocumento& modelo, double id, const
   const std::string linha =
       edoc::Trim(cliente.Get(rota +
                              "/consulta?limite=1&Campos=situacao,cstat,motivo,"
-                             "nprotenvio&Filtro=chave=" +
+                             "nprotenvio,dtautorizacao&Filtro=chave=" +
                              net::FormEncode(chave)));
   out << " " << linha;
   const std::vector<std::string> campos = edoc::Campos(linha, cliente.Delimitador());
   if (campos.size() < 4 || campos[0] != "AUTORIZADA") return false;
-  if (modelo.Autorizado) modelo.Autorizado(conn, static_cast<int64_t>(id), campos[3]);
+  TRetornoManager r;
+  r.id_documento = id;
+  r.situacao = "A";
+  r.protocolo = campos[3];
+  if (campos.size() > 4) r.dataAutorizacao = edoc::Trim(campos[4]);
+  modelo.Autorizado(conn, r);
   return true;
 }
 
@@ -90,13 +97,13 @@ int ExecutaDocumentos(const std::string& comando, const std::vector<std::string>
   std::string textos, documentos;
   int falhas = 0;
   for (double id : p.Ids) {
-    out << FormatFloat("0", id) << " ";
+    out << FormatFloat("0", id);
     try {
       const auto [texto, chave] = modelo.Texto(*conn, static_cast<int64_t>(id));
       const std::string documento = modelo.Xml(texto);
       textos += texto;
       documentos += documento + "\n";
-      out << chave;
+      out << " " << chave;
       if (modelo.Valida) {
         const std::vector<std::string> erros = modelo.Valida(documento);
         out << (erros.empty() ? " esquema OK" : " esquema:");
@@ -106,7 +113,7 @@ int ExecutaDocumentos(const std::string& comando, const std::vector<std::string>
       if (p.Enviar && !Envia(*conn, modelo, id, texto, chave, out)) ++falhas;
       out << "\n";
     } catch (const std::exception& e) {
-      out << "falha: " << e.what() << "\n";
+      out << " falha: " << e.what() << "\n";
       ++falhas;
     }
   }
@@ -129,13 +136,8 @@ int Cte(const std::vector<std::string>& args, std::ostream& out) {
   };
   m.Xml = edoc::XmlCTeDoTx2;
   if (edoc::EsquemasCTeDisponiveis()) m.Valida = edoc::ValidaEsquemaCTe;
-  m.Autorizado = [](db::Connection& conn, int64_t id, const std::string& protocolo) {
-    TRetornoManager r;
-    r.id_documento = static_cast<double>(id);
-    r.situacao = "A";
-    r.protocolo = protocolo;
-    edoc::setarSituacaoCTeAutorizado(conn, r);
-  };
+  m.Autorizado = edoc::setarSituacaoCTeAutorizado;
+  m.RecusaReenvio = edoc::recusaReenvioCTe;
   return ExecutaDocumentos("cte", args, m, out);
 }
 

@@ -2,7 +2,9 @@
 // MDF-e texts as the manager builds them (a manifest whose data lacks what the layout requires
 // is refused naming it), each one's MDF-e 3.00 XML as the local e-document server makes it and
 // the schemas' verdict (the MDF-e's and its road modal's); --enviar posts each to its company's
-// e-document server and prints its situation.
+// e-document server (a manifest the authority answered is refused first), prints its situation
+// and stores an authorisation as the manager does.
+#include "edoc/situacao_mdfe.h"
 #include "edoc/tx2_cte_xml.h"
 #include "edoc/tx2_mdfe.h"
 #include "host/commands.h"
@@ -24,6 +26,8 @@ int Mdfe(const std::vector<std::string>& args, std::ostream& out) {
   };
   m.Xml = edoc::XmlMDFeDoTx2;
   if (edoc::EsquemasMDFeDisponiveis()) m.Valida = edoc::ValidaEsquemaMDFe;
+  m.Autorizado = edoc::setarSituacaoMDFeAutorizado;
+  m.RecusaReenvio = edoc::recusaReenvioMDFe;
   return ExecutaDocumentos("mdfe", args, m, out);
 }
 

@@ -413,6 +413,15 @@ void TF_Faturamento::b_eDocMDFeClick() {
           "Para continuar todos os romaneios selecionados devem estar com situação diferente de "
           "\"Sem MDFe\".");
     InsereClausulaIn(conn_, 16, Variant(id.AsFloat()));
+    // A load list unloading in several states has a manifest per state: the row shows its
+    // last, the manager receives them all.
+    auto outros = conn_.Prepare(
+        "SELECT O.ID_MDFE FROM KAPRO_FIS.MDFE M JOIN KAPRO_FIS.MDFE O ON O.SEQUENCIAL_ROMANEIO = "
+        "M.SEQUENCIAL_ROMANEIO AND O.ID_MDFE <> M.ID_MDFE AND NVL(O.SITUACAO_MDFE, 'D') <> 'C' "
+        "WHERE M.ID_MDFE = :ID ORDER BY O.ID_MDFE");
+    outros->SetParam("ID", Variant(id.AsFloat()));
+    outros->Execute();
+    while (outros->Next()) InsereClausulaIn(conn_, 16, outros->Value(0));
   }
   try {
     TelaEdoc(conn_, 2, Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat()).gerenciarMDFe();

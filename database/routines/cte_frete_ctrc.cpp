@@ -51,7 +51,7 @@ void ExcluiFilhos(db::Connection& conn, const Variant& cte) {
 // recipient or the consignee), the freight's value and ICMS, the cargo's value and nature, the
 // carrier's registration, the expected delivery and the observation; then the towns of issue
 // (the company's), start (the bill's collection town, else the company's) and end (the bill's
-// delivery town, else the recipient's).
+// delivery town, else the recipient's, as the manifest finds it).
 void PreencheCabecalho(db::Connection& conn, const Variant& cte, const Variant& frete) {
   conn.ExecSQL(
       "UPDATE KAPRO_FIS.CTE SET (CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, DATA_EMISSAO, FECHADO, "
@@ -83,11 +83,12 @@ void PreencheCabecalho(db::Connection& conn, const Variant& cte, const Variant& 
       {frete});
   const Variant coleta = conn.SelectValue(
       "SELECT ID_CIDADE_COLETA FROM KAPRO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :F", {frete});
-  const Variant entrega = conn.SelectValue(
-      "SELECT NVL(F.ID_CIDADE_ENTREGA, (SELECT CE.CODIGO_CIDADE FROM KAPRO_VEN.ENTIDADE D JOIN "
-      "KAPRO_FIN.CEP CE ON CE.CEP = D.CEP WHERE D.ID_ENTIDADE = F.ID_ENTIDADE_DESTINATARIO)) FROM "
-      "KAPRO_PEC.FRETE_CTRC F WHERE F.ID_FRETE_CTRC = :F",
-      {frete});
+  const Variant entrega =
+      conn.SelectValue(std::string("SELECT NVL(F.ID_CIDADE_ENTREGA, (SELECT ") + kCidadeEntidade +
+                           " FROM KAPRO_VEN.ENTIDADE D WHERE D.ID_ENTIDADE = "
+                           "F.ID_ENTIDADE_DESTINATARIO)) FROM KAPRO_PEC.FRETE_CTRC F WHERE "
+                           "F.ID_FRETE_CTRC = :F",
+                       {frete});
   const std::string cidade =
       "(SELECT CODIGO_MUNICIPIO_IBGE, DESCRICAO, UF FROM KAPRO_FIN.CIDADE WHERE ID_CIDADE = ";
   conn.ExecSQL(

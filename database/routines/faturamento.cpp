@@ -555,8 +555,9 @@ Variant FecharDataFaturamento(db::RoutineCall& call) {
   return Variant();
 }
 
-// FATURAR_MDFE_ROMANEIO(load list, automatic): the MDF-e of the load list in situation "D",
-// with the count, value and gross weight of its invoices; a load list that has one keeps it.
+// FATURAR_MDFE_ROMANEIO(load list, automatic): the MDF-e of the load list in situation "D", one
+// per state of unloading, with the count, value and gross weight of that state's invoices; a
+// load list that has one keeps its manifests.
 Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   auto q = conn.Prepare(
@@ -573,18 +574,7 @@ Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
   if (notas == 0)
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui notas fiscais para gerar o MDFe.");
-  // Numbered after the company's largest MDF-e number, in the caller's transaction.
-  db::ExecBatched(
-      conn,
-      "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, NUMERO_MDFE, "
-      "SERIE, SITUACAO_MDFE, FORMA_EMISSAO, DATA_EMISSAO, VALOR_TOTAL_MERCADORIA, PESO_BRUTO, "
-      "QUANTIDADE_NFE) SELECT KAPRO_FIS.SQ_MDFE.NEXTVAL, MAX(NS.CODIGO_EMPRESA), :R, "
-      "(SELECT NVL(MAX(M.NUMERO_MDFE), 0) + 1 FROM KAPRO_FIS.MDFE M "
-      "WHERE M.CODIGO_EMPRESA = MAX(NS.CODIGO_EMPRESA)), '1', 'D', 1, SYSDATE, "
-      "SUM(NS.VALOR_TOTAL), SUM(NS.PESO_BRUTO), COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA NS "
-      "WHERE NS.SEQUENCIAL_ROMANEIO = :R",
-      {call.Arg(0)});
-  CompletaMdfeRomaneio(conn, call.Arg(0));
+  GeraMdfesRomaneio(conn, call.Arg(0));
   return Variant();
 }
 

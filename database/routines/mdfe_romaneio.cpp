@@ -1,8 +1,9 @@
-// The MDF-e billing makes for a load list, filled from the data the manifest's text reads: the
-// issuer as the company stands, the states of start and end, the cargo's totals, the town of
-// loading (the company's), each invoice's NF-e in its recipient's town of unloading, the
-// load list's vehicle (its plate and state, and the fleet's register of it and of its trailers),
-// its driver and the key.
+// The MDF-e billing makes for a load list: one per state of unloading (the authority takes one
+// state of end a manifest), each filled from the data the manifest's text reads: the issuer as
+// the company stands, the states of start and end, the totals of its state's invoices, the town
+// of loading (the company's), each of those invoices' NF-e in its recipient's town of unloading,
+// the load list's vehicle (its plate and state, and the fleet's register of it and of its
+// trailers), its driver and the key.
 #include <string>
 #include <vector>
 
@@ -11,17 +12,28 @@
 
 namespace kapro::database::routines {
 
-namespace {
-
-// The town of unloading of an invoice: its NF-e recipient's town (by name and state, as the NF-e
-// names it, among the towns with their official code), else the recipient's postal code's.
-const char* const kCidadeDestinatario =
+const char* const kCidadeEntidade =
     "NVL((SELECT MIN(CI.ID_CIDADE) FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = "
     "UPPER(D.CIDADE) AND CI.UF = UPPER(D.UF) AND CI.CODIGO_MUNICIPIO_IBGE IS NOT NULL), (SELECT "
     "MIN(CE.CODIGO_CIDADE) FROM KAPRO_FIN.CEP CE WHERE CE.CEP = KAPRO.SO_NUMERO(D.CEP)))";
+
+namespace {
+
+// The town of unloading of an invoice: its NF-e recipient's.
+const char* const kCidadeDestinatario = kCidadeEntidade;
+// The invoice's NF-e recipient, else (an invoice whose NF-e row is gone) its customer's entity.
 const char* const kDestinatario =
     " FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = "
-    "NS.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = NF.ID_ENTIDADE_DEST";
+    "NS.ID_NOTA_FISCAL LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = "
+    "NVL(NF.ID_ENTIDADE_DEST, (SELECT C.ID_ENTIDADE FROM KAPRO_FIN.CLIENTE C WHERE "
+    "C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE))";
+// An invoice's state of unloading (its town's), '-' when its town is unknown; a manifest's
+// invoices are the load list's of its state of end.
+const std::string kUfDescarga = std::string(
+                                    "NVL((SELECT CI.UF FROM KAPRO_FIN.CIDADE CI WHERE "
+                                    "CI.ID_CIDADE = ") +
+                                kCidadeDestinatario + "), '-')";
+const std::string kDoEstado = " WHERE NS.SEQUENCIAL_ROMANEIO = :R AND " + kUfDescarga + " = :U";
 
 // The trailer `n` (2, 3) of the load list's plate `placa` from the fleet's register.
 std::string Reboque(int n, const std::string& placa) {
@@ -35,34 +47,30 @@ std::string Reboque(int n, const std::string& placa) {
          placa + ", ' ', '') WHERE R.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M";
 }
 
-// The cargo as the load list's invoices make it: their count, value and gross weight, both as
-// the manifest's own columns and as the totals its text sends, and the state of unloading (its
-// NF-e recipients' towns').
-void TotaisMdfe(db::Connection& conn, const Variant& romaneio, const Variant& mdfe) {
+// The cargo as the invoices of the manifest's state make it: their count, value and gross
+// weight, both as the manifest's own columns and as the totals its text sends.
+void TotaisMdfe(db::Connection& conn, const Variant& romaneio, const Variant& mdfe,
+                const Variant& uf) {
   db::ExecBatched(conn,
-                  std::string("UPDATE KAPRO_FIS.MDFE SET (UF_FIM, TOTAL_QUANTIDADE_NFE, "
-                              "TOTAL_VALOR_MERCADORIA_TRANSP, TOTAL_PESO_BRUTO_CARGA, "
-                              "QUANTIDADE_NFE, VALOR_TOTAL_MERCADORIA, PESO_BRUTO) = (SELECT "
-                              "MAX(CI.UF), COUNT(*), SUM(NS.VALOR_TOTAL), SUM(NVL(NS.PESO_BRUTO, "
-                              "0)), COUNT(*), SUM(NS.VALOR_TOTAL), SUM(NS.PESO_BRUTO)") +
-                      kDestinatario +
-                      " LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = " + kCidadeDestinatario +
-                      " WHERE NS.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M",
-                  {romaneio, mdfe});
+                  "UPDATE KAPRO_FIS.MDFE SET (TOTAL_QUANTIDADE_NFE, TOTAL_VALOR_MERCADORIA_TRANSP, "
+                  "TOTAL_PESO_BRUTO_CARGA, QUANTIDADE_NFE, VALOR_TOTAL_MERCADORIA, PESO_BRUTO) = "
+                  "(SELECT COUNT(*), SUM(NS.VALOR_TOTAL), SUM(NVL(NS.PESO_BRUTO, 0)), COUNT(*), "
+                  "SUM(NS.VALOR_TOTAL), SUM(NS.PESO_BRUTO)" +
+                      std::string(kDestinatario) + kDoEstado + ") WHERE ID_MDFE = :M",
+                  {romaneio, uf, mdfe});
+}
+
+// The state of end of manifest `mdfe` as its invoices are chosen by ('-' unknown).
+Variant UfFim(db::Connection& conn, const Variant& mdfe) {
+  return conn.SelectValue("SELECT NVL(UF_FIM, '-') FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :M", {mdfe});
 }
 
 }  // namespace
 
-void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
-  auto m = conn.Prepare(
-      "SELECT M.ID_MDFE, M.CODIGO_EMPRESA FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = (SELECT "
-      "MAX(ID_MDFE) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R AND "
-      "NVL(SITUACAO_MDFE, 'D') = 'D')");
-  m->SetParam("R", romaneio);
-  m->Execute();
-  if (!m->Next()) return;
-  const Variant mdfe = m->Value(0), empresa = m->Value(1);
-  m->Close();
+namespace {
+
+void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& mdfe,
+                  const Variant& empresa, const Variant& uf) {
   db::ExecBatched(
       conn,
       "UPDATE KAPRO_FIS.MDFE SET (EMITENTE_CNPJ, EMITENTE_IE, EMITENTE_RAZAO_SOCIAL, "
@@ -75,7 +83,7 @@ void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
       "CE.CEP = E.CEP LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE WHERE "
       "E.CODIGO_EMPRESA = :E) WHERE ID_MDFE = :M",
       {empresa, mdfe});
-  TotaisMdfe(conn, romaneio, mdfe);
+  TotaisMdfe(conn, romaneio, mdfe, uf);
   // The tractor: the load list's plate and state, the rest from the fleet's register (the
   // vehicle the load list names, else the one of its plate).
   db::ExecBatched(
@@ -112,10 +120,10 @@ void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
       "M.ID_MDFE = :M AND M.EMITENTE_MUNICIPIO_CODIGO IS NOT NULL",
       {mdfe});
   // One document row per invoice, numbered after the largest in use.
-  auto notas = conn.Prepare(
-      "SELECT NS.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA NS WHERE "
-      "NS.SEQUENCIAL_ROMANEIO = :R ORDER BY NS.SEQUENCIAL_NOTA_SAIDA");
+  auto notas = conn.Prepare("SELECT NS.SEQUENCIAL_NOTA_SAIDA" + std::string(kDestinatario) +
+                            kDoEstado + " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA");
   notas->SetParam("R", romaneio);
+  notas->SetParam("U", uf);
   notas->Execute();
   std::vector<Variant> ids;
   while (notas->Next()) ids.push_back(notas->Value(0));
@@ -140,6 +148,32 @@ void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
       {mdfe});
 }
 
+}  // namespace
+
+void GeraMdfesRomaneio(db::Connection& conn, const Variant& romaneio) {
+  auto q = conn.Prepare("SELECT " + kUfDescarga + ", MAX(NS.CODIGO_EMPRESA)" +
+                        std::string(kDestinatario) +
+                        " WHERE NS.SEQUENCIAL_ROMANEIO = :R GROUP BY 1 ORDER BY 1");
+  q->SetParam("R", romaneio);
+  q->Execute();
+  std::vector<std::pair<Variant, Variant>> estados;
+  while (q->Next()) estados.emplace_back(q->Value(0), q->Value(1));
+  q->Close();
+  // Each numbered after the company's largest MDF-e number, in the states' order, in the
+  // caller's transaction.
+  for (const auto& [uf, empresa] : estados) {
+    const Variant mdfe = conn.SelectValue("SELECT KAPRO_FIS.SQ_MDFE.NEXTVAL FROM DUAL");
+    db::ExecBatched(conn,
+                    "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
+                    "NUMERO_MDFE, SERIE, SITUACAO_MDFE, FORMA_EMISSAO, DATA_EMISSAO, UF_FIM) "
+                    "SELECT :M, :E, :R, NVL(MAX(M.NUMERO_MDFE), 0) + 1, '1', 'D', 1, SYSDATE, "
+                    "CASE WHEN :U = '-' THEN NULL ELSE :U END FROM KAPRO_FIS.MDFE M WHERE "
+                    "M.CODIGO_EMPRESA = :E",
+                    {mdfe, empresa, romaneio, uf});
+    CompletaMdfe(conn, romaneio, mdfe, empresa, uf);
+  }
+}
+
 void DesfazMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
   std::vector<Variant> manifestos;
   auto q = conn.Prepare(
@@ -157,22 +191,23 @@ void DesfazMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {
     manifestos.push_back(q->Value(0));
   }
   q->Close();
-  if (manifestos.empty()) return;
-  const Variant notas = conn.SelectValue(
-      "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R", {romaneio});
   for (const Variant& mdfe : manifestos) {
+    const Variant uf = UfFim(conn, mdfe);
+    const Variant notas = conn.SelectValue(
+        "SELECT COUNT(*)" + std::string(kDestinatario) + kDoEstado, {romaneio, uf});
     if (!notas.IsNullOrEmpty() && notas.AsFloat() > 0) {
-      // Invoices stay on the load list: the manifest keeps only their documents and totals
-      // (an undone invoice's NF-e row is gone; a document typed for another NF-e stays).
+      // Invoices of its state stay on the load list: the manifest keeps only their documents
+      // and totals (an undone invoice's NF-e row is gone; a document typed for another NF-e
+      // stays).
       conn.ExecSQL(
           "DELETE FROM KAPRO_FIS.MDFE_DOCUMENTO WHERE ID_MDFE = :M AND ID_NOTA_FISCAL IS NOT "
           "NULL AND NOT EXISTS (SELECT 1 FROM KAPRO_NFE.NOTA_FISCAL NF WHERE NF.ID_NOTA_FISCAL = "
           "KAPRO_FIS.MDFE_DOCUMENTO.ID_NOTA_FISCAL)",
           {mdfe});
-      TotaisMdfe(conn, romaneio, mdfe);
+      TotaisMdfe(conn, romaneio, mdfe, uf);
       continue;
     }
-    // No invoice left: the unsent manifest goes with everything typed into it.
+    // No invoice of its state left: the unsent manifest goes with everything typed into it.
     conn.ExecSQL(
         "DELETE FROM KAPRO_FIS.MDFE_COMPONENTES_PAG_FRETE WHERE ID_MDFE_PAGAMENTO_FRETE IN "
         "(SELECT ID_MDFE_PAGAMENTO_FRETE FROM KAPRO_FIS.MDFE_PAGAMENTO_FRETE WHERE ID_MDFE = :M)",

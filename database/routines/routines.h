@@ -64,9 +64,14 @@ void RegisterChaveAcesso(db::Connection& conn);
 Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal);
 // Stores the key above in the NF-e row and in its outgoing invoice.
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
-// Fills the manifest in typing that billing made for load list `romaneio` from the company, the
-// invoices, their customers and the load list, and stores its key (mdfe_romaneio.cpp).
-void CompletaMdfeRomaneio(db::Connection& conn, const Variant& romaneio);
+// The town (KAPRO_FIN.CIDADE.ID_CIDADE) of the entity aliased D: by its name and state, as the
+// documents name it, among the towns with their official code, else its postal code's.
+extern const char* const kCidadeEntidade;
+// The manifests in typing billing makes for load list `romaneio`, one per state of unloading of
+// its invoices (their NF-e recipients' towns'), numbered after the company's largest, each filled
+// from the company, its state's invoices, their customers and the load list, with its key
+// (mdfe_romaneio.cpp).
+void GeraMdfesRomaneio(db::Connection& conn, const Variant& romaneio);
 // The CT-e of road freight bill `frete` in a company that issues CT-e: made, or brought up to
 // date while in typing or rejected, from the bill, its invoices and the company, with its key;
 // AbreCteFreteCtrc opens it again for typing (cte_frete_ctrc.cpp).

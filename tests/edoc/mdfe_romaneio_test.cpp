@@ -32,41 +32,77 @@ void DaEmpresaDemo(const std::string& chave, const std::string& modelo) {
   EXPECT_EQ(chave[34], '1');
 }
 
-// Each demo load list billed and its MDF-e made as billing makes it: its NF-e under their
-// recipients' towns, the state of end theirs, the exact weight, the truck from the fleet and the
-// driver with his CPF; the text passes the layout's checks and its XML the official schemas.
+// Each demo load list billed and its MDF-e made as billing makes it, one per state of
+// unloading: its state's NF-e under their recipients' towns, the exact weight, the truck from the
+// fleet and the driver with his CPF; numbered one after the other, each text passes the layout's
+// checks and its XML the official schemas.
 TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
   struct Caso {
     int romaneio;
+    std::string uf;
     std::vector<std::string> linhas;
     std::vector<std::pair<std::string, int>> descargas;  // town and its NF-e
   };
+  const std::vector<std::string> caminhao75001 = {"placa_rodo_6=KAP7A51",
+                                                  "RENAVAM_rodo_45=01023456785",
+                                                  "tara_rodo_7=8400",
+                                                  "capKG_rodo_8=16000",
+                                                  "tpRod_rodo_34=02",
+                                                  "tpCar_rodo_35=02",
+                                                  "xNome_rodo_13=MARCOS ANTONIO PEREIRA",
+                                                  "CPF_rodo_14=98765432100"};
+  const auto com = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  // 75001's six NF-e of 112.4 kg and 5 459.40 each: five to São Paulo (SP), one to Belo
+  // Horizonte (MG).
   const std::vector<Caso> casos = {
       // One NF-e of 210 kg and 3 780.00 to Campinas (SP); truck FRI3A41, driver José Carlos.
       {3401,
+       "SP",
        {"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=1", "vCarga_73=3780.00", "qCarga_75=210.0000",
-        "placa_rodo_6=FRI3A41", "RENAVAM_rodo_45=00912345678", "tara_rodo_7=7200",
+        "placa_rodo_6=FRI3A41", "RENAVAM_rodo_45=00912345675", "tara_rodo_7=7200",
         "tpRod_rodo_34=03", "tpCar_rodo_35=02", "UF_rodo_36=SP",
         "xNome_rodo_13=JOSE CARLOS DA SILVA", "CPF_rodo_14=12345678909"},
        {{"cMunDescarga_46=3509502", 1}}},
-      // Six NF-e of 112.4 kg and 5 459.40: five to São Paulo, one to Belo Horizonte.
       {75001,
-       {"UFFim_19=SP", "qNFe_71=6", "vCarga_73=32756.40", "qCarga_75=674.4000",
-        "placa_rodo_6=KAP7A51", "RENAVAM_rodo_45=01023456789", "tara_rodo_7=8400",
-        "capKG_rodo_8=16000", "tpRod_rodo_34=02", "tpCar_rodo_35=02",
-        "xNome_rodo_13=MARCOS ANTONIO PEREIRA", "CPF_rodo_14=98765432100"},
-       {{"cMunDescarga_46=3106200", 1}, {"cMunDescarga_46=3550308", 5}}},
+       "SP",
+       com({"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=5", "vCarga_73=27297.00", "qCarga_75=562.0000"},
+           caminhao75001),
+       {{"cMunDescarga_46=3550308", 5}}},
+      {75001,
+       "MG",
+       com({"UFIni_18=SP", "UFFim_19=MG", "qNFe_71=1", "vCarga_73=5459.40", "qCarga_75=112.4000"},
+           caminhao75001),
+       {{"cMunDescarga_46=3106200", 1}}},
   };
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.romaneio);
-    auto conn = Open();
+  auto conn = Open();
+  for (int romaneio : {3401, 75001}) {
     conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
-                  {Variant(caso.romaneio), Variant(conn->SysDate())});
+                  {Variant(romaneio), Variant(conn->SysDate())});
     conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:R, 1); END;",
-                  {Variant(caso.romaneio)});
-    const Variant id =
-        conn->SelectValue("SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R",
-                          {Variant(caso.romaneio)});
+                  {Variant(romaneio)});
+  }
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = "
+                              "75001")
+                .AsInteger(),
+            2);
+  // 75001's manifests follow each other in number, MG's first.
+  EXPECT_EQ(conn->SelectValue("SELECT MAX(NUMERO_MDFE) - MIN(NUMERO_MDFE) FROM KAPRO_FIS.MDFE "
+                              "WHERE SEQUENCIAL_ROMANEIO = 75001")
+                .AsInteger(),
+            1);
+  EXPECT_EQ(conn->SelectValue("SELECT UF_FIM FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = "
+                              "75001 ORDER BY NUMERO_MDFE")
+                .AsString(),
+            "MG");
+  std::vector<std::string> chaves;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::to_string(caso.romaneio) + " " + caso.uf);
+    const Variant id = conn->SelectValue(
+        "SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R AND UF_FIM = :U",
+        {Variant(caso.romaneio), Variant(caso.uf)});
     ASSERT_FALSE(id.IsNullOrEmpty());
     edoc::TMDFe mdfe;
     mdfe.id_mdfe = static_cast<int64_t>(id.AsFloat());
@@ -74,6 +110,7 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
     const std::string& chave = mdfe.chave_acesso;
     ASSERT_TRUE(ChaveAcessoValida(chave)) << chave;
     DaEmpresaDemo(chave, "58");
+    chaves.push_back(chave);
     const auto& l = mdfe.MDFe;
     const auto tem = [&](const std::string& linha) {
       return std::find(l.begin(), l.end(), linha) != l.end();
@@ -83,21 +120,44 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
           std::string("CNPJ_26=11222333000181"), std::string("cMunCarrega_21=3509502")})
       EXPECT_TRUE(tem(linha)) << linha;
     for (const std::string& linha : caso.linhas) EXPECT_TRUE(tem(linha)) << linha;
-    // Each town followed by its NF-e.
+    // Each town followed by its NF-e, and no other NF-e.
     ASSERT_EQ(std::count(l.begin(), l.end(), "incluirinfMunDescarga"),
               static_cast<long>(caso.descargas.size()));
-    for (const auto& [municipio, notas] : caso.descargas) {
+    long notas = 0;
+    for (const auto& [municipio, n] : caso.descargas) {
       auto i = std::find(l.begin(), l.end(), municipio);
       ASSERT_NE(i, l.end()) << municipio;
       const auto fim = std::find(i, l.end(), "salvarinfMunDescarga");
-      EXPECT_EQ(std::count(i, fim, "incluirinfNFe"), notas) << municipio;
+      EXPECT_EQ(std::count(i, fim, "incluirinfNFe"), n) << municipio;
+      notas += n;
     }
+    EXPECT_EQ(std::count(l.begin(), l.end(), "incluirinfNFe"), notas);
     const std::string texto = edoc::TextoTx2(l);
     EXPECT_EQ(edoc::local::FaltasLayout("mdfe", texto), "") << texto;
     if (edoc::EsquemasMDFeDisponiveis()) {
       EXPECT_EQ(edoc::ValidaEsquemaMDFe(edoc::XmlMDFeDoTx2(texto)), std::vector<std::string>());
     }
   }
+  EXPECT_NE(chaves[1], chaves[2]);
+}
+
+// Undoing 75001's billing takes both its unsent manifests; one already sent stops the undo.
+TEST_F(MdfeRomaneio, UndoingTheBillingTakesEveryManifestOfTheLoadList) {
+  auto conn = Open();
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(75001, :D); END;",
+                {Variant(conn->SysDate())});
+  conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(75001, 1); END;");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE SEQUENCIAL_ROMANEIO = 75001 AND "
+      "UF_FIM = 'SP'");
+  EXPECT_THROW(conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(75001); END;"),
+               std::exception);
+  conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'D' WHERE SEQUENCIAL_ROMANEIO = 75001");
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(75001); END;");
+  EXPECT_EQ(
+      conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 75001")
+          .AsInteger(),
+      0);
 }
 
 // A load list whose truck the fleet does not describe and whose driver is not registered: the
@@ -144,7 +204,9 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
       "CODIGO_ENTIDADE, UF, CEP) VALUES (8771, 'FRIGORIFICO DEMONSTRACAO LTDA', "
       "'11222333000181', 'J', 8771, 'SP', '13000000')");
-  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET CEP = '12010000' WHERE ID_ENTIDADE = 885001");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET CEP = '12010000', CIDADE = 'TAUBATE' WHERE ID_ENTIDADE = "
+      "885001");
   conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
                 {Variant(3401), Variant(conn->SysDate())});
   const Variant nota = conn->SelectValue(
@@ -236,8 +298,7 @@ TEST_F(CteRomaneio, BilledLoadListsFreightBillCarriesTheRequiredFieldsAndAValidK
   // A bill without its own RNTRC carries the issuer's as a carrier.
   conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET RNTRC = NULL WHERE ID_CTE = :C", {id});
   conn->ExecSQL(
-      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, RNTRC) "
-      "VALUES (8771, 'FRIGORIFICO DEMONSTRACAO LTDA', '11.222.333/0001-81', '7654321')");
+      "UPDATE KAPRO_VEN.TRANSPORTADORA SET RNTRC = '7654321' WHERE CGC = '11222333000181'");
   edoc::gerarTX2CTe(*conn, cte, {});
   EXPECT_TRUE(tem("rntrc_305=07654321"));
 

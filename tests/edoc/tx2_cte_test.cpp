@@ -25,12 +25,12 @@ void InsereCTe(db::Connection& conn) {
   for (const char* sql : {
            "UPDATE KAPRO_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '244.123.456.110', FONE = '(19) "
            "3232-1000' WHERE CODIGO_EMPRESA = 1",
-           "UPDATE KAPRO_NFE.PARAMETROS SET CNPJ_RESP_TECNICO = '99888777000166', "
+           "UPDATE KAPRO_NFE.PARAMETROS SET CNPJ_RESP_TECNICO = '99888777000100', "
            "NOME_RESP_TECNICO = 'SUPORTE FISCAL', EMAIL_RESP_TECNICO = 'fiscal@kapro.dev', "
            "FONE_RESP_TECNICO = '1940041234' WHERE CODIGO_EMPRESA = 1",
            "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
            "RG_INSCRICAO, FANTASIA, FONE, ENDERECO, NUMERO, BAIRRO, CEP, CIDADE, UF) VALUES (5701, "
-           "'FRIGORIFICO PARCEIRO LTDA', '33444555000166', 'J', '111222333444', 'PARCEIRO', '(19) "
+           "'FRIGORIFICO PARCEIRO LTDA', '33444555000181', 'J', '111222333444', 'PARCEIRO', '(19) "
            "3000-1111', 'RUA DO ABATE', '100', 'CENTRO', '13010-100', 'CAMPINAS', 'SP')",
            "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, ENDERECO, "
            "BAIRRO, CEP, CIDADE, UF) VALUES (5702, 'ACOUGUE BOM CORTE', '12345678909', 'F', 'AV "
@@ -84,7 +84,7 @@ void InsereCTe(db::Connection& conn) {
            "PLACA_VEICULO, TARA, CAPACIDADE_KG, CAPACIDADE_M3, TIPO_PROPRIEDADE_VEICULO, "
            "TIPO_RODADO, TIPO_CARROCERIA, UF, CPF_CNPJ_PROPRIETARIO, RNTRC_PROPRIETARIO, "
            "NOME_PROPRIETARIO, IE_PROPRIETARIO, UF_PROPRIETARIO) VALUES (57012, 5701, 'V2', "
-           "'987654321', 'XYZ9K87', 6000, 25000, 80, 'T', '00', '02', 'PR', '33.444.555/0001-66', "
+           "'987654321', 'XYZ9K87', 6000, 25000, 80, 'T', '00', '02', 'PR', '33.444.555/0001-81', "
            "'123456', 'TRANSPORTADORA CAMINHO BOM LTDA', 'isento', 'SP')",
            "INSERT INTO KAPRO_FIS.CTE_MOTORISTA (ID_CTE_MOTORISTA, ID_CTE, NOME, CPF) VALUES "
            "(57012, 5701, 'ANA SOUZA', '1234567890')",
@@ -313,9 +313,10 @@ TEST(Tx2CTe, ServerChecksTheXmlAgainstTheSchemasAndTheRoadModal) {
   InsereCTe(*base.Conn);
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET VERSAO_MODAL = '4.00'");
   const std::string texto = edoc::TextoTx2(Gera(base).CTe);
-  EXPECT_EQ(edoc::local::FalhaDocumento("cte", texto), "");
+  std::string codigo;
+  EXPECT_EQ(edoc::local::FalhaDocumento("cte", texto, codigo), "");
   base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET RNTRC = NULL");
-  EXPECT_EQ(edoc::local::FalhaDocumento("cte", edoc::TextoTx2(Gera(base).CTe)),
+  EXPECT_EQ(edoc::local::FalhaDocumento("cte", edoc::TextoTx2(Gera(base).CTe), codigo),
             "Rejeição: Falha no Schema XML do CT-e: Element 'rodo': Missing child element(s). "
             "Expected is ( RNTRC ).");
 }
@@ -329,7 +330,7 @@ TEST(Tx2CTe, EarlierDocumentsAroundTheirIssuer) {
   };
   const std::vector<Caso> casos = {
       {"0",
-       {"CNPJ_284=33444555000166", "IE_286=111222333444", "UF_287=SP",
+       {"CNPJ_284=33444555000181", "IE_286=111222333444", "UF_287=SP",
         "xNome_288=FRIGORIFICO PARCEIRO LTDA"}},
       {"3", {"CNPJ_284=12345678909", "UF_287=SP", "xNome_288=ACOUGUE BOM CORTE"}},
   };
@@ -464,7 +465,7 @@ TEST(Tx2CTe, PartiesGiveTheirFirstBillingAddress) {
     base.Conn->ExecSQL(sql);
   const edoc::TCTe cte = Gera(base);
   EXPECT_TRUE(Tem(cte.CTe, "toma_38=4"));
-  EXPECT_TRUE(Tem(cte.CTe, "cnpj_39=33444555000166"));
+  EXPECT_TRUE(Tem(cte.CTe, "cnpj_39=33444555000181"));
   EXPECT_TRUE(Tem(cte.CTe, "Email_601=nfe@parceiro.com.br"));
   EXPECT_TRUE(Tem(cte.CTe, "email_604=nfe@parceiro.com.br"));
   EXPECT_FALSE(TemCampo(cte.CTe, "email_608"));

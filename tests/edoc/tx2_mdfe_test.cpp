@@ -19,7 +19,7 @@ namespace kapro::teste {
 
 void InsereMDFe(db::Connection& conn) {
   for (const char* sql : {
-           "UPDATE KAPRO_NFE.PARAMETROS SET CNPJ_RESP_TECNICO = '99888777000166', "
+           "UPDATE KAPRO_NFE.PARAMETROS SET CNPJ_RESP_TECNICO = '99888777000100', "
            "NOME_RESP_TECNICO = 'SUPORTE FISCAL', EMAIL_RESP_TECNICO = 'fiscal@kapro.dev', "
            "FONE_RESP_TECNICO = '1940041234', ENVIA_HASH_RESP_TECNICO = 1 WHERE CODIGO_EMPRESA = 1",
            "INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, FUSO_HORARIO) VALUES ('MT', 'MATO GROSSO', "
@@ -60,7 +60,7 @@ void InsereMDFe(db::Connection& conn) {
            "51, '(65) 3311-2200', 'fiscal@kapro.com.br', 1, 1, 1, 1, 48500.5, '01', 12000, "
            "'CARGA REFRIGERADA A -18C', '12.345.678', '05', 'CARNE BOVINA CONGELADA', 7101, "
            "'78098-000', '20040-002', 7101, 'QRS1A23', 9000, 27000, 90, 'MT', '03', '02', 0, "
-           "7102, 'TUV4B56', 7000, 30000, 100, 'MT', '02', 1, 'J', '44.555.666/0001-77', "
+           "7102, 'TUV4B56', 7000, 30000, 100, 'MT', '02', 1, 'J', '44.555.666/0001-81', "
            "'445566', 'REBOQUES PANTANAL LTDA', '131234567', 'MT')",
            "INSERT INTO KAPRO_FIS.MDFE_LOCAL_CARREGAMENTO VALUES (71011, 7101, 5103403, 'CUIABA')",
            "INSERT INTO KAPRO_FIS.MDFE_LOCAL_CARREGAMENTO VALUES (71012, 7101, 5107602, "
@@ -87,7 +87,7 @@ void InsereMDFe(db::Connection& conn) {
            "INSERT INTO KAPRO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, MODELO_TIPO, "
            "MUNICIPIO_DESCARREGAMENTO_ID, NUMERO, SERIE, DATA_EMISSAO, VALOR, CNPJ_EMITENTE, "
            "PIN_SUFRAMA) VALUES (71014, 7101, 4, 7102, '5566', '1', TO_DATE('16/12/2025', "
-           "'DD/MM/YYYY'), 3300.75, '33.444.555/0001-66', '123456789')",
+           "'DD/MM/YYYY'), 3300.75, '33.444.555/0001-81', '123456789')",
            "INSERT INTO KAPRO_FIS.MDFE_LACRE VALUES (71011, 7101, 'LAC-0091')",
            "INSERT INTO KAPRO_FIS.MDFE_MOTORISTA VALUES (71011, 7101, NULL, 'JOAO PEREIRA', "
            "'529.982.247-25')",
@@ -97,7 +97,7 @@ void InsereMDFe(db::Connection& conn) {
            "INSERT INTO KAPRO_FIS.MDFE_CONTRATANTE VALUES (71012, 7101, 'F', '123.456.789-09', "
            "'MARIA SILVA', NULL, NULL, NULL)",
            "INSERT INTO KAPRO_FIS.SEGURADORA (ID_SEGURADORA, NOME, CNPJ) VALUES (7101, "
-           "'SEGURADORA RODOVIA SA', '55.666.777/0001-88')",
+           "'SEGURADORA RODOVIA SA', '55.666.777/0001-81')",
            "INSERT INTO KAPRO_FIS.MDFE_SEGURO VALUES (71011, 7101, 5, '12.345.678/0001-95', 7101, "
            "'AP-7101')",
            "INSERT INTO KAPRO_FIS.MDFE_SEGURO_AVERBACAO VALUES (71012, 71011, '0002')",
@@ -215,7 +215,7 @@ TEST(Tx2MDFe, GroupRules) {
        {"UPDATE KAPRO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 0"},
        2,
        0,
-       {"CNPJ_179=99888777000166"},
+       {"CNPJ_179=99888777000100"},
        {"idCSRT_183", "hashCSRT_184"}},
   };
   for (const Caso& c : casos) {
@@ -293,13 +293,52 @@ TEST(Tx2MDFe, ServerRefusesWhatTheSchemasRefuseNamingTheElement) {
   BaseEdoc base;
   InsereMDFe(*base.Conn);
   const std::string texto = edoc::TextoTx2(Gera(base).MDFe);
-  EXPECT_EQ(edoc::local::FalhaDocumento("mdfe", texto), "");
+  std::string codigo;
+  EXPECT_EQ(edoc::local::FalhaDocumento("mdfe", texto, codigo), "");
   std::string semTara;
   for (const std::string& l : edoc::local::Linhas(texto))
     if (!l.starts_with("tara_rodo_7=")) semTara += l + "\r\n";
-  EXPECT_EQ(edoc::local::FalhaDocumento("mdfe", semTara),
+  EXPECT_EQ(edoc::local::FalhaDocumento("mdfe", semTara, codigo),
             "Rejeição: Falha no Schema XML do MDF-e: Element 'capKG': This element is not "
             "expected. Expected is one of ( RENAVAM, tara ).");
+}
+
+// The authority refuses a CT-e or MDF-e whose CNPJ, CPF or RENAVAM check digits are wrong,
+// naming the element; the modal's and the issuer's paths name their groups.
+TEST(Tx2MDFe, ServerRefusesWrongCheckDigitsNamingTheElement) {
+  const auto xml = [](const std::string& emitente, const std::string& renavam,
+                      const std::string& cpf, const std::string& rem) {
+    return "<MDFe><infMDFe><emit><CNPJ>" + emitente + "</CNPJ></emit><infModal><rodo><veicTracao>" +
+           "<RENAVAM>" + renavam + "</RENAVAM><condutor><CPF>" + cpf +
+           "</CPF></condutor></veicTracao></rodo></infModal><rem><CNPJ>" + rem +
+           "</CNPJ></rem></infMDFe></MDFe>";
+  };
+  struct Caso {
+    std::string emitente, renavam, cpf, rem, codigo, falha;
+  };
+  // Valid: CNPJ 11.222.333/0001-81, RENAVAM 00912345675 (its first ten reversed weigh 193;
+  // 1930 mod 11 = 5), the old nine-digit 912345675, CPF 123.456.789-09.
+  const std::vector<Caso> casos = {
+      {"11222333000181", "00912345675", "12345678909", "11222333000181", "", ""},
+      {"11222333000181", "912345675", "12345678909", "11222333000181", "", ""},
+      {"11222333000180", "00912345675", "12345678909", "11222333000181", "207",
+       "Rejeição: CNPJ inválido (emit/CNPJ 11222333000180)"},
+      {"11222333000181", "00912345675", "12345678909", "11222333000191", "208",
+       "Rejeição: CNPJ inválido (rem/CNPJ 11222333000191)"},
+      {"11222333000181", "00912345678", "12345678909", "11222333000181", "593",
+       "Rejeição: RENAVAM inválido (veicTracao/RENAVAM 00912345678)"},
+      {"11222333000181", "00912345675", "12345678900", "11222333000181", "237",
+       "Rejeição: CPF inválido (veicTracao/condutor/CPF 12345678900)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.falha);
+    std::string codigo;
+    EXPECT_EQ(edoc::local::RegrasDocumentos(xml(c.emitente, c.renavam, c.cpf, c.rem), codigo),
+              c.falha);
+    if (!c.falha.empty()) {
+      EXPECT_EQ(codigo, c.codigo);
+    }
+  }
 }
 
 TEST(Tx2MDFe, IssuerWithoutDocumentStopsTheBuild) {

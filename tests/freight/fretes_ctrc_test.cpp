@@ -49,6 +49,8 @@ class FretesCTRC : public database::testing::DatabaseTest {
     conn_->Session().User = "DEMO";
     conn_->Session().Company = 1;
     conn_->ExecSQL("UPDATE KAPRO_PEC.FRETE_CTRC SET DATA_EMISSAO = :D", {Variant(kDia)});
+    // The desk of a company that prints its bills (the demo's company issues their CT-e).
+    database::testing::ParametrosVendas(*conn_, 1, "UTILIZA_CTE", "0");
     impressora_ = std::make_shared<print::RecordingTextPrinterServices>();
     print::SetDefaultTextPrinterServices(impressora_);
     dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);

@@ -1,0 +1,48 @@
+#include "edoc/situacao_mdfe.h"
+
+#include "edoc/envio_nfe.h"
+#include "edoc/grava_edoc.h"
+#include "edoc/texto_edoc.h"
+#include "framework/db/helpers.h"
+
+namespace kapro::edoc {
+
+namespace {
+
+std::string Situacao(db::Connection& conn, int64_t id) {
+  const Variant v = conn.SelectValue("SELECT SITUACAO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :ID",
+                                     {Variant(id)});
+  return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+}
+
+}  // namespace
+
+void setarSituacaoMDFeProcessamento(db::Connection& conn, int64_t id) {
+  Grava(conn,
+        "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'P', USUARIO_TRANSMISSAO = :U WHERE ID_MDFE = "
+        ":ID",
+        {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
+        "Problemas ao setar a MDFe em processamento\r");
+}
+
+void setarSituacaoMDFeAutorizado(db::Connection& conn, const TRetornoManager& r) {
+  Grava(conn,
+        "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A', DATA_AUTORIZACAO = TO_DATE(:D, "
+        "'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P WHERE ID_MDFE = :ID",
+        {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
+         Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
+        "Problemas ao setar a MDFe para Autorizada\r");
+}
+
+bool respondidoMDFe(db::Connection& conn, int64_t id) {
+  return Respondida(Situacao(conn, id));
+}
+
+void recusaReenvioMDFe(db::Connection& conn, int64_t id) {
+  RecusaReenvio(
+      {"MDF-e", false},
+      conn.SelectValue("SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :ID", {Variant(id)}),
+      Situacao(conn, id));
+}
+
+}  // namespace kapro::edoc
