@@ -1,6 +1,7 @@
 #include "billing/faturamento/U_Faturamento_Nota_Saida.h"
 
 #include <cmath>
+#include <optional>
 
 #include "billing/faturamento/U_Faturamento_Nota_Saida_Item.h"
 #include "billing/faturamento/U_nota_faturada.h"
@@ -27,10 +28,17 @@ namespace {
 #define KAPRO_LIQUIDO "(I.VALOR_UNITARIO - I.VALOR_UNITARIO * NVL(I.DESCONTO, 0) / 100)"
 // The value by weight W: W for a product sold by the kilo when the item has no unit of its own,
 // the product's gross weight for an item in kilos, else the quantity.
-#define KAPRO_REGRA_K(W)                                                                           \
+#define KAPRO_REGRA_K_PRECO(W, PRECO)                                                              \
   "ROUND(CASE WHEN I.CODIGO_UNIDADE_MEDIDA IS NULL THEN CASE WHEN P.UNIDADE_MEDIDA = 'KG' THEN " W \
   " ELSE I.QUANTIDADE END WHEN I.CODIGO_UNIDADE_MEDIDA = 'KG' THEN P.PESO_BRUTO ELSE "             \
-  "I.QUANTIDADE END * " KAPRO_LIQUIDO ", 2)"
+  "I.QUANTIDADE END * " PRECO ", 2)"
+#define KAPRO_REGRA_K(W) KAPRO_REGRA_K_PRECO(W, KAPRO_LIQUIDO)
+// An item's value at PRECO as most companies count it: by its weighings when it has them.
+#define KAPRO_VALOR_ITEM(PRECO)                                                       \
+  "CASE WHEN " KAPRO_PESAGENS                                                         \
+  " IS NULL THEN ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE WHEN " \
+  "I.CODIGO_UNIDADE_MEDIDA IS NULL THEN I.PESO ELSE I.QUANTIDADE END * " PRECO        \
+  ", 2) ELSE " KAPRO_REGRA_K_PRECO(KAPRO_PESAGENS, PRECO) " END"
 
 #define KAPRO_COLUNAS_ITEM                                                                       \
   "SELECT I.SEQUENCIAL_ITEM_SAIDA, I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_PRODUTO, "              \
@@ -44,10 +52,7 @@ namespace {
 // quantity and is valued by it.
 const char* const kSqlItens =
     KAPRO_COLUNAS_ITEM "CASE WHEN " KAPRO_PESAGENS " IS NULL THEN I.QUANTIDADE ELSE " KAPRO_PESAGENS
-    " END QUANTIDADE, CASE WHEN " KAPRO_PESAGENS
-    " IS NULL THEN ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE WHEN "
-    "I.CODIGO_UNIDADE_MEDIDA IS NULL THEN I.PESO ELSE I.QUANTIDADE END * " KAPRO_LIQUIDO
-    ", 2) ELSE " KAPRO_REGRA_K(KAPRO_PESAGENS) " END VALOR_TOTAL "
+    " END QUANTIDADE, " KAPRO_VALOR_ITEM(KAPRO_LIQUIDO) " VALOR_TOTAL "
     "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = "
     "I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
     "I.SEQUENCIAL_ITEM_SAIDA";
@@ -57,6 +62,16 @@ const char* const kSqlItensMetodoC =
     "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = "
     "I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
     "I.SEQUENCIAL_ITEM_SAIDA";
+
+// What the items' own discount rates take off their values, by each company's rule.
+#define KAPRO_DESCONTO_ITENS(VALOR)                                     \
+  "SELECT NVL(SUM(" VALOR                                               \
+  "), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_VEN.PRODUTO P " \
+  "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :N"
+const char* const kSqlDescontoItens = KAPRO_DESCONTO_ITENS(
+    KAPRO_VALOR_ITEM("I.VALOR_UNITARIO") " - " KAPRO_VALOR_ITEM(KAPRO_LIQUIDO));
+const char* const kSqlDescontoItensMetodoC = KAPRO_DESCONTO_ITENS(
+    KAPRO_REGRA_K_PRECO("I.PESO", "I.VALOR_UNITARIO") " - " KAPRO_REGRA_K("I.PESO"));
 
 const char* const kSqlDescontos =
     "SELECT D.SEQUENCIAL_NOTA_SAIDA_DESCONTO, D.SEQUENCIAL_NOTA_SAIDA, D.TIPO, D.PERCENTUAL, "
@@ -563,8 +578,13 @@ void TF_Faturamento_Nota_Saida::Totais(bool naNota) {
   if (!naNota) return;
   if (nota_.State() == data::DataSetState::Browse && !nota_.IsEmpty()) nota_.Edit();
   if (nota_.State() != data::DataSetState::Browse) {
+    // Stored as billing stores them and the NF-e declares them: the products before the items'
+    // own rates, the discount those rates plus the invoice's rows.
+    const double taxas =
+        conn_.SelectValue(frig ? kSqlDescontoItensMetodoC : kSqlDescontoItens, {nota}).AsFloat();
     nota_.FieldByName("VALOR_TOTAL").SetAsFloat(total);
-    nota_.FieldByName("TOTAL_PRODUTOS").SetAsFloat(produtos);
+    nota_.FieldByName("TOTAL_PRODUTOS").SetAsFloat(std::round((produtos + taxas) * 100) / 100);
+    nota_.FieldByName("DESCONTO").SetAsFloat(std::round((taxas + descontos) * 100) / 100);
     nota_.FieldByName("QUANTIDADE_VOLUMES").SetAsFloat(quantidade);
   }
 }
@@ -681,10 +701,20 @@ void TF_Faturamento_Nota_Saida::Q_Item_SaidaAfterDelete() {
 void TF_Faturamento_Nota_Saida::b_exclui_descontoClick() {
   if (Q_Desconto_Nota.IsEmpty()) return;
   if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
-                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes) {
+    // The rows are what the items share: the share of the one deleted leaves them, with the
+    // taxes on it, in the deletion's transaction.
+    std::optional<db::Transaction> t;
+    if (!conn_.InTransaction()) t.emplace(conn_);
     conn_.ExecSQL(
         "DELETE FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA_DESCONTO = :D",
         {Q_Desconto_Nota.FieldByName("SEQUENCIAL_NOTA_SAIDA_DESCONTO").Value()});
+    conn_.ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;",
+                  {nota_.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value()});
+    if (t) t->Commit();
+    Q_Tributacao_Saida.Close();
+    Q_Tributacao_Saida.Open();
+  }
   Atualiza_Totais();
 }
 
@@ -699,6 +729,12 @@ void TF_Faturamento_Nota_Saida::b_gerarClick() {
   const Variant descricao =
       conn_.SelectValue("SELECT KAPRO_VEN.DESCRICAO_NATUREZA(:N) FROM DUAL", {nota});
   if (nota_.State() != data::DataSetState::Browse) {
+    // The products and discount the taxes were just computed with, so the save keeps them.
+    for (const char* campo : {"TOTAL_PRODUTOS", "DESCONTO"})
+      nota_.FieldByName(campo).SetValue(
+          conn_.SelectValue(std::string("SELECT ") + campo +
+                                " FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+                            {nota}));
     nota_.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(codigo);
     nota_.FieldByName("DESCRICAO_NATUREZA_OPERACAO").SetValue(descricao);
   }

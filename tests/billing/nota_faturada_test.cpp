@@ -1226,6 +1226,51 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
                    "340401"));
 }
 
+// An item of 10 at 20,00 less its own 10 % (180,00) and two discount rows billing shared over
+// it (15,00 and 5,00): deleting the first takes its share off the item, and the invoice keeps
+// the products before discounts (200,00) and the discount as a value (20,00 + 5,00).
+TEST_F(NotaFaturada, DeletedDiscountRowLeavesTheItemsAndTheStoredTotals) {
+  Exec("DELETE FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO_LOTE WHERE ID_ITEM_SAIDA_PRODUTO = 340401");
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET TIPO_UNIDADE_MEDIDA = 'U', CODIGO_UNIDADE_MEDIDA = "
+      "NULL, QUANTIDADE = 10, PESO = 10, VALOR_UNITARIO = 20, DESCONTO = 10, VALOR_TOTAL = 180 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 340401");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+      "SEQUENCIAL_NOTA_SAIDA, TIPO, VALOR) VALUES (990001, 340401, 'CO', 15)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+      "SEQUENCIAL_NOTA_SAIDA, TIPO, VALOR) VALUES (990002, 340401, 'TR', 5)");
+  Exec("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(340401); END;");
+  const char* const itens =
+      "SELECT SUM(VALOR_DESCONTO) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "340401";
+  ASSERT_EQ(Numero(itens), 20);
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9001");
+  std::string total;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->Q_Desconto_Nota.RecordCount(), 2);
+    d->Q_Desconto_Nota.First();
+    dialogs_.Answer(ui::ModalResult::Yes);
+    d->b_exclui_descontoClick();
+    EXPECT_EQ(d->Q_Desconto_Nota.RecordCount(), 1);
+    EXPECT_EQ(d->lblDescontos->text().toStdString(), "5,00");
+    total = d->lblTotal->text().toStdString();
+    d->B_Grava->Click();
+  });
+  f.b_modificaClick();
+  EXPECT_EQ(total, "175,00");
+  EXPECT_EQ(Numero(itens), 5);
+  const char* const nota = " FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340401";
+  EXPECT_EQ(Numero(std::string("SELECT TOTAL_PRODUTOS") + nota), 200);
+  EXPECT_EQ(Numero(std::string("SELECT DESCONTO") + nota), 25);
+  EXPECT_EQ(Numero(std::string("SELECT VALOR_TOTAL") + nota), 175);
+}
+
 // A title added to the invoice through the receivable titles' detail form: refused without
 // agent, then preset from the invoice and the collection species (no other origin, no new title
 // from there), saved linked to the invoice; then changed through the same form.
