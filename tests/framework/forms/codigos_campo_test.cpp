@@ -25,7 +25,8 @@ struct Tela {
   ui::Form form;
   ui::DBEdit* codigo = nullptr;
   ui::DBEdit* nome = nullptr;
-  int saidas = 0;  // the form's own exit step of the code
+  int saidas = 0;      // the form's own exit step of the code
+  int saidasNome = 0;  // the next field's
 
   explicit Tela(const char* inicial) {
     tabela.AddFieldDef("CODIGO_CLIENTE", data::FieldType::Integer);
@@ -39,6 +40,7 @@ struct Tela {
     codigo->OnExit = [this] { ++saidas; };
     nome = ui::Bound(new ui::DBEdit("DBEdit2", &form), &fonte, "NOME");
     nome->move(0, 40);
+    nome->OnExit = [this] { ++saidasNome; };
     form.show();
     form.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -71,6 +73,7 @@ TEST_F(CodigosCampo, UnknownCodeIsRefusedOnLeavingAndAtThePost) {
   EXPECT_TRUE(t.codigo->hasFocus());
   EXPECT_EQ(t.codigo->Text(), "9");
   EXPECT_EQ(t.saidas, 0) << "the form's exit step does not run on a refused code";
+  EXPECT_EQ(t.saidasNome, 0) << "the field the Tab reached is left unworked, its step not run";
   // The post (a save button that takes no focus) refuses it again.
   EXPECT_THROW(t.tabela.Post(), EAbort);
   ASSERT_EQ(dialogs.Messages().size(), 2u);
