@@ -15,6 +15,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "inbound/bem_item_entrada.h"
@@ -218,6 +219,18 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this](int) { RunAction([this] { PageControl1Change(); }); });
   FirstTabField = DBEdit1;
+  // The header's code fields and the tables that hold their codes.
+  const char* const codigos[][4] = {
+      {"CODIGO_EMPRESA", "Empresa", "KAPRO_FIS.EMPRESA", "CODIGO_EMPRESA"},
+      {"CODIGO_FORNECEDOR", "Fornecedor", "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
+      {"CODIGO_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE"},
+      {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA",
+       "SEQUENCIAL_CATEGORIA_ENTRADA"},
+      {"CODIGO_INDICE", "Moeda", "KAPRO_FIN.INDICE", "CODIGO_INDICE"},
+      {"SEQUENCIAL_TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA",
+       "SEQUENCIAL_TRANSPORTADORA"},
+  };
+  for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Nota_Entrada, c[0], c[1], c[2], c[3]);
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTest>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/lista/U_DigitacaoPedido.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -70,19 +70,7 @@ TEST_F(CodigosPedido, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
     Abre(39001);
     const size_t base = dialogos.Messages().size();
     ui::DBEdit* edit = form->Edits.at(c.controle);
-    // Open whatever the order's state and the company's parameters close, and on a page that
-    // shows, so the clerk's path can be walked.
-    for (QWidget* w = edit; w != nullptr && w != form.get(); w = w->parentWidget()) w->show();
-    edit->setEnabled(true);
-    edit->SetReadOnly(false);
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    edit->setFocus();
-    QApplication::processEvents();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, "99999");
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QApplication::processEvents();
+    teste::DigitaESai(form.get(), edit, "99999");
     ASSERT_EQ(dialogos.Messages().size(), base + 1);
     EXPECT_EQ(dialogos.Messages()[base].text, c.mensagem);
     EXPECT_EQ(edit->Text(), "99999");

@@ -1,0 +1,89 @@
+// The header code fields of the inbound invoice detail on the demo's invoice 95001: a code its
+// table does not hold is refused, the field named, as the field is left and again at the save,
+// and nothing of it is stored.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/exceptions.h"
+#include "framework/app/form_registry.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/database/database_fixture.h"
+#include "tests/framework/forms/digita_campo.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro {
+namespace {
+
+class CodigosNotaEntrada : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    DatabaseTest::SetUp();
+    conn = Open("demo", database::testing::kDemoPassword);
+    conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") +
+                  database::testing::kRolePassword);
+  }
+  void TearDown() override {
+    conn.reset();
+    DatabaseTest::TearDown();
+  }
+  std::string Guardado(const std::string& coluna) {
+    const Variant v = conn->SelectValue("SELECT " + coluna +
+                                        " FROM KAPRO_MAT.NOTA_ENTRADA "
+                                        "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+    return v.IsNullOrEmpty() ? std::string() : v.AsString();
+  }
+  std::unique_ptr<db::Connection> conn;
+};
+
+TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {
+  using D = TF_Nota_Entrada_Detalhe_Novo;
+  const struct {
+    const char* controle;
+    const char* coluna;
+    const char* mensagem;
+  } casos[] = {
+      {"DBEdit5", "CODIGO_EMPRESA", "Empresa: código 999 não cadastrado!"},
+      {"DBEdit1", "CODIGO_FORNECEDOR", "Fornecedor: código 999 não cadastrado!"},
+      {"DBEdit_Cliente", "CODIGO_CLIENTE", "Cliente: código 999 não cadastrado!"},
+      {"DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria: código 999 não cadastrado!"},
+      {"DBEdit31", "CODIGO_INDICE", "Moeda: código 999 não cadastrado!"},
+      {"DBEdit_Transp", "SEQUENCIAL_TRANSPORTADORA", "Transportadora: código 999 não cadastrado!"},
+  };
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<D&>(*w);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.controle);
+      const std::string antes = Guardado(c.coluna);
+      auto* edit = d.findChild<ui::DBEdit*>(c.controle);
+      ASSERT_NE(edit, nullptr);
+      const size_t base = dialogs.Messages().size();
+      teste::DigitaESai(w, edit, "999");
+      ASSERT_EQ(dialogs.Messages().size(), base + 1);
+      EXPECT_EQ(dialogs.Messages()[base].text, c.mensagem);
+      EXPECT_TRUE(edit->hasFocus());
+      EXPECT_THROW(d.Grava(), EAbort);
+      ASSERT_EQ(dialogs.Messages().size(), base + 2);
+      EXPECT_EQ(dialogs.Messages()[base + 1].text, c.mensagem);
+      EXPECT_EQ(Guardado(c.coluna), antes);
+      d.MainTable->FieldByName(c.coluna).SetAsString(antes);
+    }
+    d.MainTable->Cancel();
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Novo",
+                               {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0"},
+                               [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
+}  // namespace
+}  // namespace kapro
