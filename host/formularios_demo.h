@@ -16,6 +16,9 @@ struct FormDemo {
   const char* Motivo = nullptr;
   // The windows the form shows on the demo with these keys, itself among them.
   int Janelas = 1;
+  // Why the form shows no record with these keys (a dialog that asks for what to do); null
+  // when it shows the demo's data.
+  const char* SemDados = nullptr;
 };
 
 std::span<const FormDemo> FormsDemo();
