@@ -6,14 +6,17 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -52,6 +55,18 @@ QString DadoMostrado(QWidget* janela) {
     if (e->isVisibleTo(janela) && qobject_cast<QComboBox*>(e->parentWidget()) == nullptr &&
         qobject_cast<QAbstractSpinBox*>(e->parentWidget()) == nullptr && !SemValor(e->text()))
       return e->objectName() + ": " + e->text();
+  // A window without a grid may show its record in texts and marks.
+  const QList<QAbstractItemView*> grades = janela->findChildren<QAbstractItemView*>();
+  const bool grade = std::any_of(grades.begin(), grades.end(),
+                                 [janela](QAbstractItemView* v) { return v->isVisibleTo(janela); });
+  if (!grade) {
+    static const QRegularExpression algarismo("[1-9]");
+    for (auto* l : janela->findChildren<QLabel*>())
+      if (l->isVisibleTo(janela) && algarismo.match(l->text()).hasMatch() && !SemValor(l->text()))
+        return l->objectName() + ": " + l->text();
+    for (auto* c : janela->findChildren<QCheckBox*>())
+      if (c->isVisibleTo(janela) && c->isEnabled() && c->isChecked()) return c->objectName();
+  }
   for (auto* e : janela->findChildren<QTextEdit*>())
     if (e->isVisibleTo(janela) && !SemValor(e->toPlainText())) return e->objectName();
   for (auto* e : janela->findChildren<QPlainTextEdit*>())
@@ -138,7 +153,6 @@ class FormulariosMostramDados : public HostTest {
         titulos += " \"" + j.titulo + "\"";
         if (dado.empty()) dado = j.dado;
       }
-      std::cout << "DBG " << a.classe << titulos << " " << dado << "\n";
       if (FormDemoDe(a.classe)->SemDados == nullptr) {
         EXPECT_FALSE(dado.empty()) << titulos << " show no data";
       }
