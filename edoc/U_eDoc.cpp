@@ -222,6 +222,8 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
       DS_Observacoes(&Q_Observacoes) {
   setObjectName("F_eDoc");
   SetCaption("Gerenciador e-Doc");
+  // The commands sit on the pages: no toolbar strip above them.
+  Panel_ToolBar->setVisible(false);
   Q_NFe.SQL.SetText(kSqlNFe);
   Q_NFe.SetCachedUpdates(true);
   Q_Romaneio.SQL.SetText(kSqlRomaneio);
