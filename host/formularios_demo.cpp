@@ -89,7 +89,7 @@ const FormDemo kForms[] = {
     {"TF_DigitacaoPedidoConsultaSaldo",
      "CODIGO_EMPRESA=1 DATA= REGIAO_VENDA=391 CODIGO_EQUIPE_VENDA=0"},
     {"TF_DigitacaoPedidoCorteProduto", "SEQUENCIAL_ITEM_PEDIDO=560101"},
-    {"TF_DigitacaoPedidoMover", "SEQUENCIAL_PEDIDO=5601 DESFAZER=0"},
+    {"TF_DigitacaoPedidoMover", "SEQUENCIAL_PEDIDO=39003 DESFAZER=0"},
     {"TF_DigitacaoPedidoSelecionaRomaneio", "FILTRO=R", nullptr, 1,
      "asks for the load list, typed or searched"},
     {"TF_DistribuicaoMarchantPeso", "SEQUENCIAL_ROMANEIO=88100 CODIGO_CLIENTE=88201"},
