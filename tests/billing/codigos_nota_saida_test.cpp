@@ -42,14 +42,8 @@ TEST_F(CodigosNotaSaida, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIs
     for (const auto& c : casos) {
       SCOPED_TRACE(c.coluna);
       const std::string antes = Guardado(c.coluna);
-      const size_t base = dialogs_.Messages().size();
-      teste::DigitaESai(w, d.*c.edit, "99999");
-      ASSERT_EQ(dialogs_.Messages().size(), base + 1);
-      EXPECT_EQ(dialogs_.Messages()[base].text, c.mensagem);
-      EXPECT_TRUE((d.*c.edit)->hasFocus());
-      EXPECT_THROW(d.Grava(), EAbort);
-      ASSERT_EQ(dialogs_.Messages().size(), base + 2);
-      EXPECT_EQ(dialogs_.Messages()[base + 1].text, c.mensagem);
+      teste::RecusadoAoSairEAoGravar(w, d.*c.edit, "99999", c.mensagem, dialogs_,
+                                     [&d] { d.Grava(); });
       EXPECT_EQ(Guardado(c.coluna), antes);
       d.MainTable->FieldByName(c.coluna).SetAsString(antes);
     }

@@ -1148,14 +1148,8 @@ TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
     for (const auto& c : casos) {
       SCOPED_TRACE(c.coluna);
       const Variant antes = Coluna(1201, c.coluna);
-      const size_t base = dialogs_.Messages().size();
-      teste::DigitaESai(w, d->*c.edit, "99999");
-      ASSERT_EQ(dialogs_.Messages().size(), base + 1);
-      EXPECT_EQ(dialogs_.Messages()[base].text, c.mensagem);
-      EXPECT_TRUE((d->*c.edit)->hasFocus());
-      EXPECT_THROW(d->Grava(), EAbort);
-      ASSERT_EQ(dialogs_.Messages().size(), base + 2);
-      EXPECT_EQ(dialogs_.Messages()[base + 1].text, c.mensagem);
+      teste::RecusadoAoSairEAoGravar(w, d->*c.edit, "99999", c.mensagem, dialogs_,
+                                     [d] { d->Grava(); });
       EXPECT_EQ(Coluna(1201, c.coluna).AsString(), antes.AsString());
       q.FieldByName(c.coluna).SetValue(antes);
     }

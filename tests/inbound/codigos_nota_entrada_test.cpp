@@ -18,18 +18,11 @@
 namespace kapro {
 namespace {
 
-class CodigosNotaEntrada : public database::testing::DatabaseTest {
+class CodigosNotaEntrada : public database::testing::SessaoDemoTest {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    DatabaseTest::SetUp();
-    conn = Open("demo", database::testing::kDemoPassword);
-    conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") +
-                  database::testing::kRolePassword);
-  }
-  void TearDown() override {
-    conn.reset();
-    DatabaseTest::TearDown();
+    SessaoDemoTest::SetUp();
   }
   std::string Guardado(const std::string& coluna) {
     const Variant v = conn->SelectValue("SELECT " + coluna +
@@ -37,7 +30,6 @@ class CodigosNotaEntrada : public database::testing::DatabaseTest {
                                         "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
     return v.IsNullOrEmpty() ? std::string() : v.AsString();
   }
-  std::unique_ptr<db::Connection> conn;
 };
 
 TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {
@@ -64,14 +56,7 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
       const std::string antes = Guardado(c.coluna);
       auto* edit = d.findChild<ui::DBEdit*>(c.controle);
       ASSERT_NE(edit, nullptr);
-      const size_t base = dialogs.Messages().size();
-      teste::DigitaESai(w, edit, "999");
-      ASSERT_EQ(dialogs.Messages().size(), base + 1);
-      EXPECT_EQ(dialogs.Messages()[base].text, c.mensagem);
-      EXPECT_TRUE(edit->hasFocus());
-      EXPECT_THROW(d.Grava(), EAbort);
-      ASSERT_EQ(dialogs.Messages().size(), base + 2);
-      EXPECT_EQ(dialogs.Messages()[base + 1].text, c.mensagem);
+      teste::RecusadoAoSairEAoGravar(w, edit, "999", c.mensagem, dialogs, [&d] { d.Grava(); });
       EXPECT_EQ(Guardado(c.coluna), antes);
       d.MainTable->FieldByName(c.coluna).SetAsString(antes);
     }

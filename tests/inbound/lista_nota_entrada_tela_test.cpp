@@ -14,20 +14,12 @@
 namespace kapro {
 namespace {
 
-class ListaNotaEntradaTela : public database::testing::DatabaseTest {
+class ListaNotaEntradaTela : public database::testing::SessaoDemoTest {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    DatabaseTest::SetUp();
-    conn = Open("demo", database::testing::kDemoPassword);
-    conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") +
-                  database::testing::kRolePassword);
+    SessaoDemoTest::SetUp();
   }
-  void TearDown() override {
-    conn.reset();
-    DatabaseTest::TearDown();
-  }
-  std::unique_ptr<db::Connection> conn;
 };
 
 TEST_F(ListaNotaEntradaTela, EveryPageFitsTheDesk) {

@@ -14,24 +14,17 @@
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/database/database_fixture.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro {
 namespace {
 
-class CodigosTitulo : public database::testing::DatabaseTest {
+class CodigosTitulo : public database::testing::SessaoDemoTest {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    DatabaseTest::SetUp();
-    // The demo user, who may see the demo's company, through the application role.
-    conn = Open("demo", database::testing::kDemoPassword);
-    conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") +
-                  database::testing::kRolePassword);
-  }
-  void TearDown() override {
-    conn.reset();
-    DatabaseTest::TearDown();
+    SessaoDemoTest::SetUp();
   }
   std::string Guardado(const std::string& coluna) {
     const Variant v = conn->SelectValue("SELECT " + coluna +
@@ -44,28 +37,7 @@ class CodigosTitulo : public database::testing::DatabaseTest {
                 const char* coluna, const char* mensagem, const ui::RecordingDialogs& dialogs) {
     const std::string antes = Guardado(coluna);
     ui::DBEdit* edit = d.Edits.at(controle);
-    // Shown and open whatever the company's parameters and the title's state close, so the
-    // clerk's path can be walked.
-    edit->show();
-    edit->setEnabled(true);
-    edit->SetReadOnly(false);
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    edit->setFocus();
-    QApplication::processEvents();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, codigo);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QApplication::processEvents();
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0].text, mensagem);
-    // The typed code stays for correcting, and the field keeps the focus.
-    EXPECT_EQ(edit->Text(), codigo);
-    EXPECT_TRUE(edit->hasFocus());
-    // The save refuses it again and writes nothing.
-    EXPECT_THROW(d.Grava(), EAbort);
-    ASSERT_EQ(dialogs.Messages().size(), 2u);
-    EXPECT_EQ(dialogs.Messages()[1].text, mensagem);
+    teste::RecusadoAoSairEAoGravar(&d, edit, codigo, mensagem, dialogs, [&d] { d.Grava(); });
     EXPECT_EQ(Guardado(coluna), antes);
   }
   // Opens the detail of title 5200 as the title list does, `runner` walking it.
@@ -76,7 +48,6 @@ class CodigosTitulo : public database::testing::DatabaseTest {
               ResultadoAbertura::Aberto);
     EXPECT_TRUE(runner.Done());
   }
-  std::unique_ptr<db::Connection> conn;
 };
 
 TEST_F(CodigosTitulo, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {

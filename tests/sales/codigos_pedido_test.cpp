@@ -68,16 +68,8 @@ TEST_F(CodigosPedido, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
     SCOPED_TRACE(c.controle);
     const std::string antes = Guardado(c.guardada);
     Abre(39001);
-    const size_t base = dialogos.Messages().size();
-    ui::DBEdit* edit = form->Edits.at(c.controle);
-    teste::DigitaESai(form.get(), edit, "99999");
-    ASSERT_EQ(dialogos.Messages().size(), base + 1);
-    EXPECT_EQ(dialogos.Messages()[base].text, c.mensagem);
-    EXPECT_EQ(edit->Text(), "99999");
-    EXPECT_TRUE(edit->hasFocus());
-    EXPECT_THROW(form->Grava(), EAbort);
-    ASSERT_EQ(dialogos.Messages().size(), base + 2);
-    EXPECT_EQ(dialogos.Messages()[base + 1].text, c.mensagem);
+    teste::RecusadoAoSairEAoGravar(form.get(), form->Edits.at(c.controle), "99999", c.mensagem,
+                                   dialogos, [this] { form->Grava(); });
     EXPECT_EQ(Guardado(c.guardada), antes);
     form->Q_Pedido.Cancel();
     form->hide();
