@@ -60,6 +60,11 @@ class SessaoDemoTest : public DatabaseTest {
     conn.reset();
     DatabaseTest::TearDown();
   }
+  // The text of `sql`'s first value, "" for none or null.
+  std::string Texto(const std::string& sql) {
+    const Variant v = conn->SelectValue(sql);
+    return v.IsNullOrEmpty() ? std::string() : v.AsString();
+  }
   std::unique_ptr<db::Connection> conn;
 };
 

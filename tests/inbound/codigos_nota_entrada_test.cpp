@@ -25,10 +25,8 @@ class CodigosNotaEntrada : public database::testing::SessaoDemoTest {
     SessaoDemoTest::SetUp();
   }
   std::string Guardado(const std::string& coluna) {
-    const Variant v = conn->SelectValue("SELECT " + coluna +
-                                        " FROM KAPRO_MAT.NOTA_ENTRADA "
-                                        "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
-    return v.IsNullOrEmpty() ? std::string() : v.AsString();
+    return Texto("SELECT " + coluna +
+                 " FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
   }
 };
 

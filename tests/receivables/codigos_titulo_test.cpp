@@ -27,10 +27,8 @@ class CodigosTitulo : public database::testing::SessaoDemoTest {
     SessaoDemoTest::SetUp();
   }
   std::string Guardado(const std::string& coluna) {
-    const Variant v = conn->SelectValue("SELECT " + coluna +
-                                        " FROM KAPRO_FIN.TITULO_RECEBER "
-                                        "WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
-    return v.IsNullOrEmpty() ? std::string() : v.AsString();
+    return Texto("SELECT " + coluna +
+                 " FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
   }
   // Types `codigo` into the field and moves on, then saves: refused each time, the field named.
   void Percorre(TF_Titulo_Receber_Novo_Detalhe& d, const char* controle, const char* codigo,
