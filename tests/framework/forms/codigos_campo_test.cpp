@@ -90,7 +90,7 @@ TEST_F(CodigosCampo, UnknownCodeIsRefusedOnLeavingAndAtThePost) {
   EXPECT_EQ(t.tabela.FieldByName("CODIGO_CLIENTE").AsString(), "2");
 }
 
-TEST_F(CodigosCampo, TheRecordsOwnCodeAndAnEmptyOneAreNotChecked) {
+TEST_F(CodigosCampo, TheRecordsOwnCodeAnEmptyOneAndZeroAreNotChecked) {
   Tela t("77");  // a code no longer in the table, stored before
   t.Digita(t.nome, "outro nome");
   t.codigo->setFocus();
@@ -109,6 +109,10 @@ TEST_F(CodigosCampo, TheRecordsOwnCodeAndAnEmptyOneAreNotChecked) {
   EXPECT_NO_THROW(t.tabela.Post());
   EXPECT_TRUE(dialogs.Messages().empty());
   EXPECT_TRUE(t.tabela.FieldByName("CODIGO_CLIENTE").IsNull());
+  // Nor is 0, the desks' "none".
+  t.Digita(t.codigo, "0");
+  EXPECT_NO_THROW(t.tabela.Post());
+  EXPECT_TRUE(dialogs.Messages().empty());
   // A new record's codes are all checked at the post.
   t.tabela.Append();
   t.tabela.FieldByName("CODIGO_CLIENTE").SetAsInteger(8);
