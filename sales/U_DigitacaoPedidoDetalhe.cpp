@@ -960,6 +960,16 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   Edits.at("DBEdit15")->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
   for (const auto& c : kCodigos)
     DeclaraCodigo(conn_, Q_Pedido, c.Coluna, c.Legenda, c.Tabela, c.Chave);
+  // Tab follows the screen: the number and date on top, down the first column of the header,
+  // then the second.
+  QWidget* anterior = nullptr;
+  for (const char* nome :
+       {"DBEditNumero", "DBEditEmissao", "DBEdit1", "DBEdit4", "DBEdit9", "DBEdit3",
+        "RadiveDBDateTimeEdit1", "DBEdit5", "DBEdit6", "DBEdit11", "DBEditRegiao", "DBEdit12"}) {
+    QWidget* campo = Edits.at(nome);
+    if (anterior != nullptr) QWidget::setTabOrder(anterior, campo);
+    anterior = campo;
+  }
   QObject::connect(chkCobrarFrete, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { cxDBCheckBox1PropertiesChange(); }); });
   // F3 in an edit clicks the search button beside it (when it is enabled, but the remittance

@@ -76,5 +76,23 @@ TEST_F(CodigosPedido, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
   }
 }
 
+// Tab follows the screen: the number and date on top, down the header's first column (the
+// hidden commercial section skipped), then the second.
+TEST_F(CodigosPedido, TabFollowsTheOrderOnTheScreen) {
+  Abre(39001);
+  const char* ordem[] = {"DBEditNumero", "DBEditEmissao",         "DBEdit1", "DBEdit4",
+                         "DBEdit3",      "RadiveDBDateTimeEdit1", "DBEdit5", "DBEdit6",
+                         "DBEdit11",     "DBEditRegiao",          "DBEdit12"};
+  for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
+    // The next visible edit of the header in the focus chain.
+    QWidget* proximo = form->Edits.at(ordem[i])->nextInFocusChain();
+    while (proximo != nullptr &&
+           (dynamic_cast<ui::DBEdit*>(proximo) == nullptr || !proximo->isVisibleTo(form.get())))
+      proximo = proximo->nextInFocusChain();
+    ASSERT_NE(proximo, nullptr) << ordem[i];
+    EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
+  }
+}
+
 }  // namespace
 }  // namespace kapro
