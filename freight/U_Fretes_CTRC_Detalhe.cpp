@@ -305,6 +305,12 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
       {"ID_NATUREZA_CARGA", "Natureza da Carga", "KAPRO_PEC.NATUREZA_CARGA", "ID_NATUREZA_CARGA"},
   };
   for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Fretes, c[0], c[1], c[2], c[3]);
+  // Tab follows the screen on the vehicle's second row: the plate's city, the driver and the
+  // trip after the trailer's plate.
+  QWidget::setTabOrder(DBEditPlacaCarreta, DBEditCidadePlaca);
+  QWidget::setTabOrder(DBEditCidadePlaca, DBEditMotorista);
+  QWidget::setTabOrder(DBEditMotorista, DBEditViagem);
+  QWidget::setTabOrder(DBEditViagem, DBEditPesoFrete);
   // A field's exit is the clerk's edit: once the bill is stored (the form closing after "Grava")
   // there is nothing left to fill.
   for (ui::DBEdit* e : findChildren<ui::DBEdit*>())

@@ -1159,5 +1159,30 @@ TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
   EXPECT_TRUE(runner.Done());
 }
 
+// Tab follows the screen on the vehicle's two rows: the plate's city, the driver and the trip
+// after the trailer's plate, then the freight's values.
+TEST_F(FretesCTRC, ATabulacaoSegueATela) {
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    const std::vector<ui::DBEdit*> ordem = {
+        d->DBEditTransportadora, d->DBEditVeiculo,      d->DBEditMarca,       d->DBEditPlaca,
+        d->DBEditUFPlaca,        d->DBEditPlacaCarreta, d->DBEditCidadePlaca, d->DBEditMotorista,
+        d->DBEditViagem,         d->DBEditPesoFrete,    d->DBEditPrecoFrete,  d->DBEditSubtotal};
+    for (size_t i = 0; i + 1 < ordem.size(); ++i) {
+      QWidget* proximo = ordem[i]->nextInFocusChain();
+      while (proximo != nullptr && dynamic_cast<ui::DBEdit*>(proximo) == nullptr)
+        proximo = proximo->nextInFocusChain();
+      EXPECT_EQ(proximo, ordem[i + 1]) << "after " << ordem[i]->objectName().toStdString();
+    }
+    w->hide();
+  });
+  dialogs_.Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
 }  // namespace
 }  // namespace kapro::frete
