@@ -18,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/modal.h"
 
 namespace kapro::frete {
@@ -307,10 +308,8 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Fretes, c[0], c[1], c[2], c[3]);
   // Tab follows the screen on the vehicle's second row: the plate's city, the driver and the
   // trip after the trailer's plate.
-  QWidget::setTabOrder(DBEditPlacaCarreta, DBEditCidadePlaca);
-  QWidget::setTabOrder(DBEditCidadePlaca, DBEditMotorista);
-  QWidget::setTabOrder(DBEditMotorista, DBEditViagem);
-  QWidget::setTabOrder(DBEditViagem, DBEditPesoFrete);
+  ui::TabOrder(
+      {DBEditPlacaCarreta, DBEditCidadePlaca, DBEditMotorista, DBEditViagem, DBEditPesoFrete});
   // A field's exit is the clerk's edit: once the bill is stored (the form closing after "Grava")
   // there is nothing left to fill.
   for (ui::DBEdit* e : findChildren<ui::DBEdit*>())

@@ -19,6 +19,7 @@
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/modal.h"
 #include "sales/U_DigitacaoPedidoCorteProduto.h"
 #include "sales/U_DigitacaoPedidoDetalhesRedeLojas.h"
@@ -962,14 +963,10 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     DeclaraCodigo(conn_, Q_Pedido, c.Coluna, c.Legenda, c.Tabela, c.Chave);
   // Tab follows the screen: the number and date on top, down the first column of the header,
   // then the second.
-  QWidget* anterior = nullptr;
-  for (const char* nome :
-       {"DBEditNumero", "DBEditEmissao", "DBEdit1", "DBEdit4", "DBEdit9", "DBEdit3",
-        "RadiveDBDateTimeEdit1", "DBEdit5", "DBEdit6", "DBEdit11", "DBEditRegiao", "DBEdit12"}) {
-    QWidget* campo = Edits.at(nome);
-    if (anterior != nullptr) QWidget::setTabOrder(anterior, campo);
-    anterior = campo;
-  }
+  const auto e = [this](const char* nome) -> QWidget* { return Edits.at(nome); };
+  ui::TabOrder({e("DBEditNumero"), e("DBEditEmissao"), e("DBEdit1"), e("DBEdit4"), e("DBEdit9"),
+                e("DBEdit3"), e("RadiveDBDateTimeEdit1"), e("DBEdit5"), e("DBEdit6"), e("DBEdit11"),
+                e("DBEditRegiao"), e("DBEdit12")});
   QObject::connect(chkCobrarFrete, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { cxDBCheckBox1PropertiesChange(); }); });
   // F3 in an edit clicks the search button beside it (when it is enabled, but the remittance

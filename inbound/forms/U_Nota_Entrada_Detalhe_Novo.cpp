@@ -46,6 +46,7 @@
 #include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 
 #include "inbound/forms/grade_nota_entrada.h"
 
@@ -231,6 +232,22 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
        "SEQUENCIAL_TRANSPORTADORA"},
   };
   for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Nota_Entrada, c[0], c[1], c[2], c[3]);
+  // Tab follows the screen: down the header's first column, the second, the password, then the
+  // totals column by column.
+  const auto e = [this](const char* nome) -> QWidget* { return findChild<ui::DBEdit*>(nome); };
+  ui::TabOrder({e("DBEdit5"),        e("DBDateEdit1"),
+                e("DBEdit1"),        e("DBEdit_Cliente"),
+                e("DBEdit28"),       e("DBEdit_ChaveAcessoNFe"),
+                e("DBEdit31"),       e("DBEdtModeloDocumento"),
+                e("DBEdit2"),        e("DBEdit3"),
+                e("dbDataEmissao"),  e("DBEdit_UF"),
+                e("DBEdit4"),        e("DBEdit25"),
+                e("dbNFOrigem"),     e("dbSerieOrigem"),
+                e("DBEdit7"),        e("DBEdit_Produtos"),
+                e("DBEdit6"),        e("DBEdit_Despesas"),
+                e("DBEdit27"),       e("DBEdit26"),
+                e("DBEdit_Servico"), e("DBEdit8"),
+                e("DBEdit_Total")});
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {

@@ -68,5 +68,32 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
   EXPECT_TRUE(runner.Done());
 }
 
+// Tab follows the screen: down the header's first column, then the second.
+TEST_F(CodigosNotaEntrada, TabFollowsTheOrderOnTheScreen) {
+  const char* ordem[] = {"DBEdit5",       "DBDateEdit1",
+                         "DBEdit1",       "DBEdit_Cliente",
+                         "DBEdit28",      "DBEdit_ChaveAcessoNFe",
+                         "DBEdit31",      "DBEdtModeloDocumento",
+                         "DBEdit2",       "DBEdit3",
+                         "dbDataEmissao", "DBEdit_UF",
+                         "DBEdit4",       "DBEdit25"};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
+      QWidget* proximo = w->findChild<ui::DBEdit*>(ordem[i])->nextInFocusChain();
+      while (proximo != nullptr && dynamic_cast<ui::DBEdit*>(proximo) == nullptr)
+        proximo = proximo->nextInFocusChain();
+      ASSERT_NE(proximo, nullptr) << ordem[i];
+      EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
+    }
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Novo",
+                               {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0"},
+                               [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
 }  // namespace
 }  // namespace kapro
