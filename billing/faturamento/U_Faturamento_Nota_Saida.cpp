@@ -14,6 +14,7 @@
 #include "framework/forms/codigos_campo.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -359,6 +360,9 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   b_modificartitulo->OnClick = [this] { b_modificartituloClick(); };
   DBGrid4->OnDblClick = [this] { b_modificartituloClick(); };
   DBEdit12->OnExit = [this] { RunAction([this] { DBEdit12Exit(); }); };
+  // Tab follows the screen: the first row (number to exit date), then the customer's row.
+  ui::TabOrder({DBEdit1, DBEdit2, DBEdit3, DBEdit4, RadiveDBDateTimeEdit1, RadiveDBDateTimeEdit2,
+                DBEdit5, DBEdit11, DBEdit15, DBEdit16, DBEdit17});
   // The invoice's code fields and the tables that hold their codes.
   DeclaraCodigo(conn_, nota_, "CODIGO_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE");
   DeclaraCodigo(conn_, nota_, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "billing/faturamento/U_Faturamento_Nota_Saida.h"
 #include "core/exceptions.h"
@@ -46,6 +47,35 @@ TEST_F(CodigosNotaSaida, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIs
                                      [&d] { d.Grava(); });
       EXPECT_EQ(Guardado(c.coluna), antes);
       d.MainTable->FieldByName(c.coluna).SetAsString(antes);
+    }
+    d.MainTable->Cancel();
+    w->hide();
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  EXPECT_EQ(AbreFormRegistrado(*conn_, "TF_Faturamento_Nota_Saida",
+                               {"SEQUENCIAL_ROMANEIO=5001", "NOTA_SAIDA=5001"},
+                               [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
+// Tab follows the screen: the first row, number to exit date, then the customer's row.
+TEST_F(CodigosNotaSaida, TabFollowsTheOrderOnTheScreen) {
+  using D = faturamento::TF_Faturamento_Nota_Saida;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<D&>(*w);
+    const std::vector<ui::DBEdit*> ordem = {d.DBEdit1,
+                                            d.DBEdit2,
+                                            d.DBEdit3,
+                                            d.DBEdit4,
+                                            d.RadiveDBDateTimeEdit1,
+                                            d.RadiveDBDateTimeEdit2,
+                                            d.DBEdit5,
+                                            d.DBEdit11};
+    for (size_t i = 0; i + 1 < ordem.size(); ++i) {
+      EXPECT_EQ(teste::ProximaEdicao(ordem[i]), ordem[i + 1])
+          << "after " << ordem[i]->objectName().toStdString();
     }
     d.MainTable->Cancel();
     w->hide();

@@ -1172,10 +1172,8 @@ TEST_F(FretesCTRC, ATabulacaoSegueATela) {
         d->DBEditUFPlaca,        d->DBEditPlacaCarreta, d->DBEditCidadePlaca, d->DBEditMotorista,
         d->DBEditViagem,         d->DBEditPesoFrete,    d->DBEditPrecoFrete,  d->DBEditSubtotal};
     for (size_t i = 0; i + 1 < ordem.size(); ++i) {
-      QWidget* proximo = ordem[i]->nextInFocusChain();
-      while (proximo != nullptr && dynamic_cast<ui::DBEdit*>(proximo) == nullptr)
-        proximo = proximo->nextInFocusChain();
-      EXPECT_EQ(proximo, ordem[i + 1]) << "after " << ordem[i]->objectName().toStdString();
+      EXPECT_EQ(teste::ProximaEdicao(ordem[i]), ordem[i + 1])
+          << "after " << ordem[i]->objectName().toStdString();
     }
     w->hide();
   });

@@ -80,9 +80,7 @@ TEST_F(CodigosNotaEntrada, TabFollowsTheOrderOnTheScreen) {
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
-      QWidget* proximo = w->findChild<ui::DBEdit*>(ordem[i])->nextInFocusChain();
-      while (proximo != nullptr && dynamic_cast<ui::DBEdit*>(proximo) == nullptr)
-        proximo = proximo->nextInFocusChain();
+      QWidget* proximo = teste::ProximaEdicao(w->findChild<ui::DBEdit*>(ordem[i]));
       ASSERT_NE(proximo, nullptr) << ordem[i];
       EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
     }

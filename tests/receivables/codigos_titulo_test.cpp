@@ -140,10 +140,7 @@ TEST_F(CodigosTitulo, TabFollowsTheOrderOnTheScreen) {
                            "DBEdit13",
                            "DBEdit4"};
     for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
-      // The next edit of the title in the focus chain.
-      QWidget* proximo = d.Edits.at(ordem[i])->nextInFocusChain();
-      while (proximo != nullptr && dynamic_cast<ui::DBEdit*>(proximo) == nullptr)
-        proximo = proximo->nextInFocusChain();
+      QWidget* proximo = teste::ProximaEdicao(d.Edits.at(ordem[i]));
       ASSERT_NE(proximo, nullptr) << ordem[i];
       EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
     }

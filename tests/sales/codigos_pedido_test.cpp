@@ -84,11 +84,7 @@ TEST_F(CodigosPedido, TabFollowsTheOrderOnTheScreen) {
                          "DBEdit3",      "RadiveDBDateTimeEdit1", "DBEdit5", "DBEdit6",
                          "DBEdit11",     "DBEditRegiao",          "DBEdit12"};
   for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
-    // The next visible edit of the header in the focus chain.
-    QWidget* proximo = form->Edits.at(ordem[i])->nextInFocusChain();
-    while (proximo != nullptr &&
-           (dynamic_cast<ui::DBEdit*>(proximo) == nullptr || !proximo->isVisibleTo(form.get())))
-      proximo = proximo->nextInFocusChain();
+    QWidget* proximo = teste::ProximaEdicao(form->Edits.at(ordem[i]), form.get());
     ASSERT_NE(proximo, nullptr) << ordem[i];
     EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
   }

@@ -1,7 +1,7 @@
 #pragma once
 // A clerk's typing in a form's edit: the edit opened (shown on its page, enabled, writable)
-// whatever the form's state closes, its text replaced by `texto`, then Tab; and the refusal of
-// a code the field's table lacks.
+// whatever the form's state closes, its text replaced by `texto`, then Tab; the refusal of a
+// code the field's table lacks; and where Tab goes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -44,6 +44,16 @@ inline void RecusadoAoSairEAoGravar(QWidget* janela, ui::DBEdit* edit, const cha
   EXPECT_THROW(grava(), EAbort);
   ASSERT_EQ(dialogs.Messages().size(), base + 2);
   EXPECT_EQ(dialogs.Messages()[base + 1].text, mensagem);
+}
+
+// The data edit Tab goes to after `campo`; with `janela`, the next one it shows.
+inline QWidget* ProximaEdicao(QWidget* campo, const QWidget* janela = nullptr) {
+  QWidget* proximo = campo->nextInFocusChain();
+  while (proximo != nullptr && proximo != campo &&
+         (dynamic_cast<ui::DBEdit*>(proximo) == nullptr ||
+          (janela != nullptr && !proximo->isVisibleTo(janela))))
+    proximo = proximo->nextInFocusChain();
+  return proximo;
 }
 
 }  // namespace kapro::teste
