@@ -24,6 +24,15 @@ class CodigosNotaSaida : public testing::MesaDemo {
         Valor("SELECT " + coluna + " FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5001");
     return v.IsNullOrEmpty() ? std::string() : v.AsString();
   }
+  // Opens the detail of invoice 5001 as the billed-invoice list does, `runner` walking it.
+  void AbreNota5001(const ui::ModalRunner& runner) {
+    dialogs_.Answer(ui::ModalResult::No);
+    EXPECT_EQ(AbreFormRegistrado(*conn_, "TF_Faturamento_Nota_Saida",
+                                 {"SEQUENCIAL_ROMANEIO=5001", "NOTA_SAIDA=5001"},
+                                 [](const std::string& m) { ADD_FAILURE() << m; }),
+              ResultadoAbertura::Aberto);
+    EXPECT_TRUE(runner.Done());
+  }
 };
 
 TEST_F(CodigosNotaSaida, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {
@@ -51,12 +60,7 @@ TEST_F(CodigosNotaSaida, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIs
     d.MainTable->Cancel();
     w->hide();
   });
-  dialogs_.Answer(ui::ModalResult::No);
-  EXPECT_EQ(AbreFormRegistrado(*conn_, "TF_Faturamento_Nota_Saida",
-                               {"SEQUENCIAL_ROMANEIO=5001", "NOTA_SAIDA=5001"},
-                               [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  AbreNota5001(runner);
 }
 
 // Tab follows the screen: the first row, number to exit date, then the customer's row.
@@ -80,12 +84,7 @@ TEST_F(CodigosNotaSaida, TabFollowsTheOrderOnTheScreen) {
     d.MainTable->Cancel();
     w->hide();
   });
-  dialogs_.Answer(ui::ModalResult::No);
-  EXPECT_EQ(AbreFormRegistrado(*conn_, "TF_Faturamento_Nota_Saida",
-                               {"SEQUENCIAL_ROMANEIO=5001", "NOTA_SAIDA=5001"},
-                               [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  AbreNota5001(runner);
 }
 
 }  // namespace
