@@ -222,6 +222,8 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
       DS_Observacoes(&Q_Observacoes) {
   setObjectName("F_eDoc");
   SetCaption("Gerenciador e-Doc");
+  // The commands sit on the pages: no toolbar strip above them.
+  Panel_ToolBar->setVisible(false);
   Q_NFe.SQL.SetText(kSqlNFe);
   Q_NFe.SetCachedUpdates(true);
   Q_Romaneio.SQL.SetText(kSqlRomaneio);
@@ -1206,27 +1208,32 @@ const RegistraForm kEpec("TF_eDocContingenciaEPEC", {"SEQUENCIAL_ROMANEIO"},
                              dialogo.ShowModal();
                            });
                          });
+// Ticks the load list's notes in `situacao`, as a user does before the command.
+void MarcaNotas(TF_eDoc& tela, const char* situacao) {
+  data::Query& lista = tela.Q_Romaneio;
+  for (lista.First(); !lista.Eof(); lista.Next()) {
+    const bool marca = Texto(lista.FieldByName("SITUACAO")) == situacao;
+    lista.Edit();
+    lista.FieldByName("SEL").SetValue(Variant(marca ? 1 : 0));
+    lista.Post();
+  }
+}
+
 const RegistraForm kCancelamento("TF_eDocCancelamento", {"SEQUENCIAL_ROMANEIO"},
                                  [](db::Connection& conn, const ArgumentosForm& argumentos) {
                                    SobreRomaneio(conn, argumentos, [](TF_eDoc& tela) {
-                                     // The authorised notes: the ones a user ticks to cancel.
-                                     data::Query& lista = tela.Q_Romaneio;
-                                     for (lista.First(); !lista.Eof(); lista.Next()) {
-                                       const bool autorizada =
-                                           Texto(lista.FieldByName("SITUACAO")) == "A";
-                                       lista.Edit();
-                                       lista.FieldByName("SEL").SetValue(
-                                           Variant(autorizada ? 1 : 0));
-                                       lista.Post();
-                                     }
+                                     MarcaNotas(tela, "A");
                                      TF_eDocCancelamento dialogo(tela, tela.selecionarNFe(), &tela);
                                      dialogo.ShowModal();
                                    });
                                  });
+// The observations of the notes in typing.
 const RegistraForm kObservacao("TF_eDocObservacao", {"SEQUENCIAL_ROMANEIO"},
                                [](db::Connection& conn, const ArgumentosForm& argumentos) {
-                                 SobreRomaneio(conn, argumentos,
-                                               [](TF_eDoc& tela) { tela.observacoes(); });
+                                 SobreRomaneio(conn, argumentos, [](TF_eDoc& tela) {
+                                   MarcaNotas(tela, "D");
+                                   tela.observacoes();
+                                 });
                                });
 
 // The CT-e voiding dialog, as the CT-e tab opens it.

@@ -749,6 +749,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Button* btnAverbarSeguroManual = nullptr;
 
  protected:
+  // The certificate notice across the top; an empty one takes no room.
+  void AvisoCertificado(const std::string& texto);
   // The native manager: the same form, F_eDoc left alone.
   struct Nativo {};
   TF_eDoc(db::Connection& conn, QWidget* owner, Nativo);

@@ -41,6 +41,7 @@ void TF_eDoc::MontaAvisoCertificado() {
   lblInfoCertificado->setAlignment(Qt::AlignCenter);
   lblInfoCertificado->setStyleSheet(
       "color: red; font-weight: bold; font-family: Arial; font-size: 15px;");
+  lblInfoCertificado->setVisible(false);
   if (auto* coluna = qobject_cast<QBoxLayout*>(Client()->layout()))
     coluna->insertWidget(0, lblInfoCertificado);
   auto* lblDataCertificado = new ui::Label("lblDataCertificado", "Data Certificado", GroupBoxEdoc);
@@ -55,9 +56,14 @@ void TF_eDoc::MontaAvisoCertificado() {
   }
 }
 
+void TF_eDoc::AvisoCertificado(const std::string& texto) {
+  lblInfoCertificado->setText(QString::fromStdString(texto));
+  lblInfoCertificado->setVisible(!texto.empty());
+}
+
 void TF_eDoc::avisoVencimentoCertificado(const std::string& data) {
   if (data.empty()) {
-    lblInfoCertificado->setText("Data de Validade do Certificado não encontrada!");
+    AvisoCertificado("Data de Validade do Certificado não encontrada!");
     return;
   }
   const int limite =
@@ -78,13 +84,13 @@ void TF_eDoc::avisoVencimentoCertificado(const std::string& data) {
   else if (dias < 0)
     aviso = "O Certificado Digital expirou!";
   if (aviso.empty()) return;
-  lblInfoCertificado->setText(QString::fromStdString(aviso));
+  AvisoCertificado(aviso);
   lblInfoDataCertificado->setStyleSheet("color: red; font-weight: bold;");
 }
 
 void TF_eDoc::VerificaVencimentoCertificado(const std::string& tipo) {
   try {
-    lblInfoCertificado->setText("");
+    AvisoCertificado("");
     if (!Q_Parametros.Active()) AbreParametros();
     const auto campo = [this](const char* nome) {
       return Q_Parametros.IsEmpty() || Q_Parametros.FieldByName(nome).IsNull()

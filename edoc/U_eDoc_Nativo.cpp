@@ -180,7 +180,7 @@ void TF_eDoc_Nativo::Espera(int ms) {
 
 void TF_eDoc_Nativo::VerificaVencimentoCertificado(const std::string& tipo) {
   try {
-    lblInfoCertificado->setText("");
+    AvisoCertificado("");
     // The kind's component; "nfse" and the others have none.
     std::string data;
     if (tipo == "nfe")

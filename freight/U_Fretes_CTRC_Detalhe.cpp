@@ -12,11 +12,13 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "freight/pesquisas_frete.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/modal.h"
 
 namespace kapro::frete {
@@ -288,6 +290,26 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
       if (!Campo("ID_CIDADE_PLACA").IsNull()) CidadeExit("ID_CIDADE_PLACA", lblCidadePlaca);
     });
   };
+  // The bill's code fields and the tables that hold their codes.
+  const char* const codigos[][4] = {
+      {"ID_ENTIDADE_REMETENTE", "Remetente", "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE"},
+      {"ID_ENTIDADE_DESTINATARIO", "Destinatário", "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE"},
+      {"ID_ENTIDADE_CONSIGNATARIO", "Consignatário", "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE"},
+      {"TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA"},
+      {"CODIGO_MOTORISTA", "Motorista", "KAPRO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO"},
+      {"ID_PRECO_FRETE", "Preço Frete", "KAPRO_PEC.PRECO_FRETE", "SEQUENCIAL_PRECO_FRETE"},
+      {"SITUACAO_TRIBUTACAO_ICMS", "Sit. Trib. ICMS", "KAPRO_FIS.SITUACAO_TRIBUTARIA",
+       "CODIGO_SITUACAO_TRIBUTARIA"},
+      {"ID_CIDADE_PLACA", "Cidade", "KAPRO_FIN.CIDADE", "ID_CIDADE"},
+      {"ID_CIDADE_COLETA", "Local de Coleta", "KAPRO_FIN.CIDADE", "ID_CIDADE"},
+      {"ID_CIDADE_ENTREGA", "Local da Entrega", "KAPRO_FIN.CIDADE", "ID_CIDADE"},
+      {"ID_NATUREZA_CARGA", "Natureza da Carga", "KAPRO_PEC.NATUREZA_CARGA", "ID_NATUREZA_CARGA"},
+  };
+  for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Fretes, c[0], c[1], c[2], c[3]);
+  // Tab follows the screen on the vehicle's second row: the plate's city, the driver and the
+  // trip after the trailer's plate.
+  ui::TabOrder(
+      {DBEditPlacaCarreta, DBEditCidadePlaca, DBEditMotorista, DBEditViagem, DBEditPesoFrete});
   // A field's exit is the clerk's edit: once the bill is stored (the form closing after "Grava")
   // there is nothing left to fill.
   for (ui::DBEdit* e : findChildren<ui::DBEdit*>())

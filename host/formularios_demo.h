@@ -16,6 +16,9 @@ struct FormDemo {
   const char* Motivo = nullptr;
   // The windows the form shows on the demo with these keys, itself among them.
   int Janelas = 1;
+  // Why the form shows no record with these keys (a dialog that asks for what to do); null
+  // when it shows the demo's data.
+  const char* SemDados = nullptr;
 };
 
 std::span<const FormDemo> FormsDemo();
@@ -24,8 +27,9 @@ const FormDemo* FormDemoDe(std::string_view classe);
 
 // erp-host abrir --lista [LIBRARY]: loads the library (each of the three without one) and
 // prints, per form it registers, a line "LIBRARY<TAB>FORM<TAB>KEYS<TAB>DEMO KEYS" (keys
-// separated by blanks; the demo keys, with what else shows in brackets after them, or "-" and
-// why there are none). 1 when a library cannot be loaded.
+// separated by blanks; the demo keys, with what else shows in brackets after them and why the
+// form shows no record with them, or "-" and why there are none). 1 when a library cannot be
+// loaded.
 int ListaFormsAbrir(std::ostream& out, const std::string& biblioteca);
 
 }  // namespace kapro::host

@@ -13,11 +13,13 @@
 #include "framework/db/regras_negocio.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/login_dialog.h"
 #include "framework/forms/search_dialog.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/modal.h"
 #include "sales/U_DigitacaoPedidoCorteProduto.h"
 #include "sales/U_DigitacaoPedidoDetalhesRedeLojas.h"
@@ -314,6 +316,28 @@ const CampoPedido kCabecalho[] = {
     {"DBEdit6", "CODIGO_CONDICAO_PAGAMENTO", "Condição Pagamento", "DESCRICAO_CONDICAO_PAGAMENTO"},
     {"DBEdit11", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", "DESCRICAO_ESPECIE_COBRANCA"},
     {"DBEditRegiao", "SEQUENCIAL_REGIAO_VENDA", "Região Venda", "REGIAO_VENDA"},
+};
+
+// The order's code fields and the tables that hold their codes.
+const struct {
+  const char* Coluna;
+  const char* Legenda;
+  const char* Tabela;
+  const char* Chave;
+} kCodigos[] = {
+    {"CODIGO_ENTIDADE_REPRESENTANTE", "Agente", "KAPRO_VEN.ENTIDADE", "CODIGO_ENTIDADE"},
+    {"CODIGO_ENTIDADE_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE"},
+    {"ID_SECAO_COMERCIAL", "Seção Comercial", "KAPRO_VEN.SECAO_COMERCIAL", "ID_SECAO_COMERCIAL"},
+    {"SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", "KAPRO_VEN.CATEGORIA_PEDIDO",
+     "SEQUENCIAL_CATEGORIA_PEDIDO"},
+    {"NUMERO_TABELA", "Tabela Preço", "KAPRO_VEN.TABELA_PRECO", "NUMERO_TABELA"},
+    {"CODIGO_CONDICAO_PAGAMENTO", "Condição Pagamento", "KAPRO_VEN.CONDICAO_PAGAMENTO",
+     "CODIGO_CONDICAO_PAGAMENTO"},
+    {"ID_ESPECIE_COBRANCA", "Espécie Cobrança", "KAPRO_FIN.ESPECIE_COBRANCA",
+     "ID_ESPECIE_COBRANCA"},
+    {"CODIGO_EQUIPE_VENDA", "Equipe de Venda", "KAPRO_VEN.EQUIPE_VENDA", "CODIGO_EQUIPE_VENDA"},
+    {"SEQUENCIAL_PORTO", "Porto", "KAPRO_VEN.PORTO", "SEQUENCIAL_PORTO"},
+    {"CODIGO_CLIENTE_REMESSA", "Cliente Remessa", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE"},
 };
 
 const char* const kLinhasCredito[][3] = {
@@ -935,6 +959,14 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   };
   Edits.at("DBEdit14")->OnExit = [this] { RunAction([this] { DBEdit14Exit(); }); };
   Edits.at("DBEdit15")->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
+  for (const auto& c : kCodigos)
+    DeclaraCodigo(conn_, Q_Pedido, c.Coluna, c.Legenda, c.Tabela, c.Chave);
+  // Tab follows the screen: the number and date on top, down the first column of the header,
+  // then the second.
+  const auto e = [this](const char* nome) -> QWidget* { return Edits.at(nome); };
+  ui::TabOrder({e("DBEditNumero"), e("DBEditEmissao"), e("DBEdit1"), e("DBEdit4"), e("DBEdit9"),
+                e("DBEdit3"), e("RadiveDBDateTimeEdit1"), e("DBEdit5"), e("DBEdit6"), e("DBEdit11"),
+                e("DBEditRegiao"), e("DBEdit12")});
   QObject::connect(chkCobrarFrete, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { cxDBCheckBox1PropertiesChange(); }); });
   // F3 in an edit clicks the search button beside it (when it is enabled, but the remittance

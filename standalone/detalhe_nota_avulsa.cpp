@@ -14,6 +14,7 @@
 #include "framework/db/regras_fiscais.h"
 #include "framework/db/regras_negocio.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/regras_avisos.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -288,6 +289,21 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
            pnlNotaReferenciada, pnlCupom}));
 
   CriaAbaTransportador();
+  // The invoice's code fields and the tables that hold their codes (the customer refuses an
+  // unknown code as an inactive entity).
+  const char* const codigos[][4] = {
+      {"SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", "KAPRO_VEN.CATEGORIA_PEDIDO",
+       "SEQUENCIAL_CATEGORIA_PEDIDO"},
+      {"CODIGO_CONDICAO_PAGAMENTO", "Condição Pagamento", "KAPRO_VEN.CONDICAO_PAGAMENTO",
+       "CODIGO_CONDICAO_PAGAMENTO"},
+      {"CODIGO_INDICE", "Moeda", "KAPRO_FIN.INDICE", "CODIGO_INDICE"},
+      {"ID_ESPECIE_COBRANCA", "Espécie Cobrança", "KAPRO_FIN.ESPECIE_COBRANCA",
+       "ID_ESPECIE_COBRANCA"},
+      {"SEQUENCIAL_TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA",
+       "SEQUENCIAL_TRANSPORTADORA"},
+      {"SEQUENCIAL_PORTO", "Porto Embarque", "KAPRO_VEN.PORTO", "SEQUENCIAL_PORTO"},
+  };
+  for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Nota_Saida, c[0], c[1], c[2], c[3]);
   tsItens = PageControl1->AddPage("tsItens", "Itens/Serviços");
   Q_Item_Servico.SQL.SetText(
       "SELECT /*PRG# 4488*/ I.* FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "

@@ -1307,6 +1307,13 @@ namespace kapro {
 
 namespace {
 
+// The desk in front on `aba`, shown whatever the company's parameters hide: a hidden tab put in
+// front would leave the tab bar over another page.
+void NaAba(TF_Faturamento& f, ui::TabSheet* aba) {
+  f.pgcPrincipal->setTabVisible(f.pgcPrincipal->indexOf(aba), true);
+  f.pgcPrincipal->SetActivePage(aba);
+}
+
 // The desk opened on its Expedição tab with the order found, as the user types it.
 const RegistraForm kExpedicao("TF_Faturamento_Expedicao", {"SEQUENCIAL_PEDIDO"},
                               [](db::Connection& conn, const ArgumentosForm& a) {
@@ -1315,7 +1322,7 @@ const RegistraForm kExpedicao("TF_Faturamento_Expedicao", {"SEQUENCIAL_PEDIDO"},
                                     ui::CreateForm<TF_Faturamento>(conn));
                                 TF_Faturamento* f = form.get();
                                 f->OnActivate = [f, pedido] {
-                                  f->pgcPrincipal->SetActivePage(f->tbsExpedicao);
+                                  NaAba(*f, f->tbsExpedicao);
                                   MontagemRomaneio& m = *f->Montagem();
                                   m.edtPedidoExpedicao->SetText(FormatFloat("0", pedido));
                                   m.btnLocalizaPedidos->Click();
@@ -1330,7 +1337,7 @@ const RegistraForm kRomaneio(
       std::unique_ptr<TF_Faturamento> form(ui::CreateForm<TF_Faturamento>(conn));
       TF_Faturamento* f = form.get();
       f->OnActivate = [f, romaneio] {
-        f->pgcPrincipal->SetActivePage(f->tbsRomaneio);
+        NaAba(*f, f->tbsRomaneio);
         MontagemRomaneio& m = *f->Montagem();
         m.EntraRomaneio();
         const QString numero = QString::fromStdString(FormatFloat("0", romaneio) + " |");

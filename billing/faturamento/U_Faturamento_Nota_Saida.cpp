@@ -12,8 +12,10 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/codigos_campo.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -362,9 +364,9 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   b_pedido->OnClick = [this] { b_pedidoClick(); };
   b_cliente->OnClick = [this] { b_clienteClick(); };
   b_categoria->OnClick = [this] { b_categoriaClick(); };
-  QObject::connect(DBEdit4, &QLineEdit::editingFinished, [this] { DBEdit4Exit(); });
-  QObject::connect(DBEdit5, &QLineEdit::editingFinished, [this] { DBEdit5Exit(); });
-  QObject::connect(DBEdit11, &QLineEdit::editingFinished, [this] { DBEdit11Exit(); });
+  DBEdit4->OnExit = [this] { RunAction([this] { DBEdit4Exit(); }); };
+  DBEdit5->OnExit = [this] { RunAction([this] { DBEdit5Exit(); }); };
+  DBEdit11->OnExit = [this] { RunAction([this] { DBEdit11Exit(); }); };
   b_especie_cobranca->OnClick = [this] { b_especie_cobrancaClick(); };
   b_agente->OnClick = [this] { b_agenteClick(); };
   b_condicao->OnClick = [this] { b_condicaoClick(); };
@@ -372,7 +374,16 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   b_adicionartitulo->OnClick = [this] { b_adicionartituloClick(); };
   b_modificartitulo->OnClick = [this] { b_modificartituloClick(); };
   DBGrid4->OnDblClick = [this] { b_modificartituloClick(); };
-  QObject::connect(DBEdit12, &QLineEdit::editingFinished, [this] { DBEdit12Exit(); });
+  DBEdit12->OnExit = [this] { RunAction([this] { DBEdit12Exit(); }); };
+  // Tab follows the screen: the first row (number to exit date), then the customer's row.
+  ui::TabOrder({DBEdit1, DBEdit2, DBEdit3, DBEdit4, RadiveDBDateTimeEdit1, RadiveDBDateTimeEdit2,
+                DBEdit5, DBEdit11, DBEdit15, DBEdit16, DBEdit17});
+  // The invoice's code fields and the tables that hold their codes.
+  DeclaraCodigo(conn_, nota_, "CODIGO_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE");
+  DeclaraCodigo(conn_, nota_, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria",
+                "KAPRO_VEN.CATEGORIA_PEDIDO", "SEQUENCIAL_CATEGORIA_PEDIDO");
+  DeclaraCodigo(conn_, nota_, "SEQUENCIAL_TRANSPORTADORA", "Transportadora",
+                "KAPRO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA");
   QObject::connect(DBEdit13, &QLineEdit::editingFinished, [this] { Atualiza_Totais(); });
   QObject::connect(DBEdit14, &QLineEdit::editingFinished, [this] { Atualiza_Totais(); });
   QObject::connect(Edit1, &QLineEdit::editingFinished, [this] { Edit1Exit(); });

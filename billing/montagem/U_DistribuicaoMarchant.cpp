@@ -520,8 +520,11 @@ void TF_DistribuicaoMarchant::b_distribuicaoClick() {
 namespace {
 
 // As the billing desk opens it for its current load list.
-const RegistraForm kRegistro("TF_DistribuicaoMarchant", {"SEQUENCIAL_ROMANEIO"},
-                             AbreNoRomaneio<TF_DistribuicaoMarchant>);
+const RegistraForm kRegistro("TF_DistribuicaoMarchant", {"SEQUENCIAL_ROMANEIO", "CODIGO_CLIENTE"},
+                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                               AbreNoRomaneio(conn, argumentos,
+                                              &TF_DistribuicaoMarchant::b_executa);
+                             });
 
 }  // namespace
 

@@ -547,8 +547,12 @@ void TF_DistribuicaoMarchantPeso::btnDistribuicaoClick() {
 namespace {
 
 // As the billing desk opens it for its current load list.
-const RegistraForm kRegistro("TF_DistribuicaoMarchantPeso", {"SEQUENCIAL_ROMANEIO"},
-                             AbreNoRomaneio<TF_DistribuicaoMarchantPeso>);
+const RegistraForm kRegistro("TF_DistribuicaoMarchantPeso",
+                             {"SEQUENCIAL_ROMANEIO", "CODIGO_CLIENTE"},
+                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                               AbreNoRomaneio(conn, argumentos,
+                                              &TF_DistribuicaoMarchantPeso::btnAtualiza);
+                             });
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // What the two marchant distribution forms share: small field and control makers, the grid
 // column maker, the exit rule of their fields and the steps both take on their datasets.
 #include <QApplication>
+#include <QTimer>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -128,10 +129,21 @@ ui::DBGrid* Grade(const char* nome, data::DataSource* ds, QWidget* pai);
 // F3 in `campo` clicks `botao`.
 void F3Clica(ui::Edit* campo, ui::SpeedButton* botao);
 
-// Opens `Form` for the load list the host names, as the billing desk does.
+// Opens `Form` for the load list the host names, as the billing desk does; with a customer
+// (CODIGO_CLIENTE) the clerk's first steps follow: the customer typed and `atualiza` clicked.
 template <class Form>
-void AbreNoRomaneio(db::Connection& conn, const ArgumentosForm& argumentos) {
+void AbreNoRomaneio(db::Connection& conn, const ArgumentosForm& argumentos,
+                    ui::SpeedButton* Form::*atualiza) {
   Form f(conn, ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO"));
+  const double cliente = ArgumentoNumero(argumentos, "CODIGO_CLIENTE");
+  if (cliente != 0)
+    QTimer::singleShot(0, &f, [&f, cliente, atualiza] {
+      f.RunAction([&f, cliente, atualiza] {
+        f.Edit_Cliente->SetText(std::to_string(static_cast<long long>(cliente)));
+        f.Edit_ClienteExit();
+        (f.*atualiza)->Click();
+      });
+    });
   f.ShowModal();
 }
 

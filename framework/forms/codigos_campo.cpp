@@ -14,6 +14,8 @@ void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string
                    const std::string& legenda, const std::string& tabela,
                    const std::string& chave) {
   dados.SetCodeCheck(campo, [&conn, legenda, tabela, chave](const data::Field& field) {
+    // Code 0 is the desks' "none", as an empty code is.
+    if (field.AsString() == "0") return;
     if (!BuscaValorCampo(conn, tabela, chave, chave, "", field.Value()).IsNullOrEmpty()) return;
     ui::MessageDlg(MensagemCodigoNaoCadastrado(legenda, field.AsString()), ui::MsgDlgType::Error,
                    {ui::ModalResult::Ok});

@@ -15,7 +15,7 @@ std::string MensagemCodigoNaoCadastrado(const std::string& legenda, const std::s
 
 // Declares `campo` of `dados` a code of `tabela`, whose column `chave` holds the codes: an
 // unknown code shows the refusal as an error and ends the step silently (the edit keeps the
-// typed code and the focus; the save stops before writing).
+// typed code and the focus; the save stops before writing). Code 0 stands for none.
 void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                    const std::string& legenda, const std::string& tabela, const std::string& chave);
 

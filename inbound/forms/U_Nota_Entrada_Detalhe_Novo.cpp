@@ -15,6 +15,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "inbound/bem_item_entrada.h"
@@ -45,6 +46,7 @@
 #include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 
 #include "inbound/forms/grade_nota_entrada.h"
 
@@ -218,6 +220,34 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this](int) { RunAction([this] { PageControl1Change(); }); });
   FirstTabField = DBEdit1;
+  // The header's code fields and the tables that hold their codes.
+  const char* const codigos[][4] = {
+      {"CODIGO_EMPRESA", "Empresa", "KAPRO_FIS.EMPRESA", "CODIGO_EMPRESA"},
+      {"CODIGO_FORNECEDOR", "Fornecedor", "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
+      {"CODIGO_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE"},
+      {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA",
+       "SEQUENCIAL_CATEGORIA_ENTRADA"},
+      {"CODIGO_INDICE", "Moeda", "KAPRO_FIN.INDICE", "CODIGO_INDICE"},
+      {"SEQUENCIAL_TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA",
+       "SEQUENCIAL_TRANSPORTADORA"},
+  };
+  for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Nota_Entrada, c[0], c[1], c[2], c[3]);
+  // Tab follows the screen: down the header's first column, the second, the password, then the
+  // totals column by column.
+  const auto e = [this](const char* nome) -> QWidget* { return findChild<ui::DBEdit*>(nome); };
+  ui::TabOrder({e("DBEdit5"),        e("DBDateEdit1"),
+                e("DBEdit1"),        e("DBEdit_Cliente"),
+                e("DBEdit28"),       e("DBEdit_ChaveAcessoNFe"),
+                e("DBEdit31"),       e("DBEdtModeloDocumento"),
+                e("DBEdit2"),        e("DBEdit3"),
+                e("dbDataEmissao"),  e("DBEdit_UF"),
+                e("DBEdit4"),        e("DBEdit25"),
+                e("dbNFOrigem"),     e("dbSerieOrigem"),
+                e("DBEdit7"),        e("DBEdit_Produtos"),
+                e("DBEdit6"),        e("DBEdit_Despesas"),
+                e("DBEdit27"),       e("DBEdit26"),
+                e("DBEdit_Servico"), e("DBEdit8"),
+                e("DBEdit_Total")});
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {

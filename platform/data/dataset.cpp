@@ -703,6 +703,9 @@ void DataSet::CheckChangedCodes() const {
 void DataSet::Post() {
   CheckActive();
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  // The codes typed go first, so no rule of the record runs on a code its table lacks; those
+  // the rules set are checked after them.
+  CheckChangedCodes();
   Fire(BeforePost);
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
   CheckRequiredFields();

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -216,8 +217,15 @@ bool Edit::MovesOnInside(const QFocusEvent* event) {
   return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+namespace {
+// The edit that refused its text and is taking the focus back: the field the focus went to
+// meanwhile was never worked in, so leaving it again checks and runs nothing.
+QPointer<Edit> retomando;
+}  // namespace
+
 void Edit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
+  if (retomando && retomando != this) return;
   // Leaving the window (or opening a menu or a message over it) checks nothing: the text is
   // checked when the user moves on inside the form.
   if (ChecksOnLeaving() && MovesOnInside(event)) {
@@ -229,8 +237,10 @@ void Edit::focusOutEvent(QFocusEvent* event) {
     if (!accepted) {
       // The refused text stays for correcting, and the edit takes the focus back.
       if (isVisible()) {
+        retomando = this;
         QTimer::singleShot(0, this, [this] {
           if (isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
+          retomando = nullptr;
         });
       }
       return;

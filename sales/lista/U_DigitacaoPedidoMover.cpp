@@ -23,6 +23,12 @@ double Num(const data::Field& f) {
   return f.IsNull() ? 0.0 : f.AsFloat();
 }
 
+// "code - name", or the one of them the order holds.
+std::string CodigoNome(const data::Field& codigo, const data::Field& nome) {
+  const std::string c = Cod(codigo), n = Txt(nome);
+  return c.empty() || n.empty() ? c + n : c + " - " + n;
+}
+
 }  // namespace
 
 TF_DigitacaoPedidoMover::TF_DigitacaoPedidoMover(db::Connection& conn, data::DataSet& pedido,
@@ -85,10 +91,9 @@ void TF_DigitacaoPedidoMover::PreencheDadosPedido() {
   };
   poe(txtEmpresa, Cod(f("CODIGO_EMPRESA")) + " - " + razaoSocial_);
   poe(txtPedido, Cod(f("NUMERO_PEDIDO")));
-  poe(txtAgente,
-      Cod(f("CODIGO_ENTIDADE_REPRESENTANTE")) + " - " + Txt(f("NOME_FANTASIA_REPRESENTANTE")));
-  poe(txtCliente, Cod(f("CODIGO_ENTIDADE_CLIENTE")) + " - " + Txt(f("NOME_FANTASIA_CLIENTE")));
-  poe(txtCategoria, Cod(f("SEQUENCIAL_CATEGORIA_PEDIDO")) + " - " + Txt(f("DESCRICAO_CATEGORIA")));
+  poe(txtAgente, CodigoNome(f("CODIGO_ENTIDADE_REPRESENTANTE"), f("NOME_FANTASIA_REPRESENTANTE")));
+  poe(txtCliente, CodigoNome(f("CODIGO_ENTIDADE_CLIENTE"), f("NOME_FANTASIA_CLIENTE")));
+  poe(txtCategoria, CodigoNome(f("SEQUENCIAL_CATEGORIA_PEDIDO"), f("DESCRICAO_CATEGORIA")));
   poe(txtTotalPedido, Txt(f("VALOR_TOTAL_GRID")));
 }
 

@@ -47,6 +47,27 @@ class DatabaseTest : public ::testing::Test {
   std::string path;  // the file, or the server's connection text
 };
 
+// The demo database with the demo user logged on and the application role set, as a desk's
+// forms run on it.
+class SessaoDemoTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    conn = Open("demo", kDemoPassword);
+    conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") + kRolePassword);
+  }
+  void TearDown() override {
+    conn.reset();
+    DatabaseTest::TearDown();
+  }
+  // The text of `sql`'s first value, "" for none or null.
+  std::string Texto(const std::string& sql) {
+    const Variant v = conn->SelectValue(sql);
+    return v.IsNullOrEmpty() ? std::string() : v.AsString();
+  }
+  std::unique_ptr<db::Connection> conn;
+};
+
 // The system's schema without the demo, in a folder of its own removed at the end (with
 // KAPRO_TEST_ON_SERVER=1 in a database of its own on the server), for fixtures that load their
 // own rows.

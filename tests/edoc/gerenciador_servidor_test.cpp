@@ -4,6 +4,8 @@
 // billing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QComboBox>
 #include <filesystem>
 
@@ -95,6 +97,13 @@ TEST_F(GerenciadorServidor, CreatedWithoutWorkstationSettings) {
   TF_eDoc_Nativo nativo(*base.Conn);
   EXPECT_NE(nativo.findChild<QComboBox*>("cmbImpressoras"), nullptr);
   EXPECT_FALSE(nativo.PageControl1->isTabVisible(nativo.PageControl1->indexOf(nativo.TabSheetDFe)));
+  // The tabs start at the top of either form: no empty toolbar strip above them.
+  for (TF_eDoc* f : {tela.get(), static_cast<TF_eDoc*>(&nativo)}) {
+    f->show();
+    QApplication::processEvents();
+    EXPECT_LT(f->PageControl1->mapTo(f, QPoint(0, 0)).y(), 12) << f->objectName().toStdString();
+    f->hide();
+  }
 }
 
 // Opening the load lists asks the server for the NF-e certificate by group and tax number (the

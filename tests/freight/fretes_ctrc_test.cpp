@@ -31,6 +31,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
 #include "tests/database/parametros_vendas.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro::frete {
@@ -1114,6 +1115,73 @@ TEST_F(FretesCTRC, GravaDoDetalheGuardaEFechaComoSairSim) {
   EXPECT_FALSE(aberto);
   for (const std::string& t : Textos()) EXPECT_EQ(t.find("Dataset"), std::string::npos) << t;
   EXPECT_DOUBLE_EQ(Coluna(1201, "VALOR_PEDAGIO").AsFloat(), 50);
+}
+
+// Every code field of bill 1201's detail: a code its table does not hold is refused, the field
+// named, as it is left and again at the save, and nothing is stored.
+TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
+  Seleciona({1201});
+  using D = TF_Fretes_CTRC_Detalhe;
+  const struct {
+    ui::DBEdit* D::*edit;
+    const char* coluna;
+    const char* mensagem;
+  } casos[] = {
+      {&D::DBEditRemetente, "ID_ENTIDADE_REMETENTE", "Remetente: código 99999 não cadastrado!"},
+      {&D::DBEditDestinatario, "ID_ENTIDADE_DESTINATARIO",
+       "Destinatário: código 99999 não cadastrado!"},
+      {&D::DBEditConsignatario, "ID_ENTIDADE_CONSIGNATARIO",
+       "Consignatário: código 99999 não cadastrado!"},
+      {&D::DBEditTransportadora, "TRANSPORTADORA", "Transportadora: código 99999 não cadastrado!"},
+      {&D::DBEditMotorista, "CODIGO_MOTORISTA", "Motorista: código 99999 não cadastrado!"},
+      {&D::DBEditPrecoFrete, "ID_PRECO_FRETE", "Preço Frete: código 99999 não cadastrado!"},
+      {&D::DBEditSituacaoTributaria, "SITUACAO_TRIBUTACAO_ICMS",
+       "Sit. Trib. ICMS: código 99999 não cadastrado!"},
+      {&D::DBEditCidadePlaca, "ID_CIDADE_PLACA", "Cidade: código 99999 não cadastrado!"},
+      {&D::DBEditColeta, "ID_CIDADE_COLETA", "Local de Coleta: código 99999 não cadastrado!"},
+      {&D::DBEditEntrega, "ID_CIDADE_ENTREGA", "Local da Entrega: código 99999 não cadastrado!"},
+      {&D::DBEditNatureza, "ID_NATUREZA_CARGA", "Natureza da Carga: código 99999 não cadastrado!"},
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<D*>(w);
+    ASSERT_NE(d, nullptr);
+    data::DataSet& q = lista_->Q_Fretes;
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.coluna);
+      const Variant antes = Coluna(1201, c.coluna);
+      teste::RecusadoAoSairEAoGravar(w, d->*c.edit, "99999", c.mensagem, dialogs_,
+                                     [d] { d->Grava(); });
+      EXPECT_EQ(Coluna(1201, c.coluna).AsString(), antes.AsString());
+      q.FieldByName(c.coluna).SetValue(antes);
+    }
+    w->hide();
+  });
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// Tab follows the screen on the vehicle's two rows: the plate's city, the driver and the trip
+// after the trailer's plate, then the freight's values.
+TEST_F(FretesCTRC, ATabulacaoSegueATela) {
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    const std::vector<ui::DBEdit*> ordem = {
+        d->DBEditTransportadora, d->DBEditVeiculo,      d->DBEditMarca,       d->DBEditPlaca,
+        d->DBEditUFPlaca,        d->DBEditPlacaCarreta, d->DBEditCidadePlaca, d->DBEditMotorista,
+        d->DBEditViagem,         d->DBEditPesoFrete,    d->DBEditPrecoFrete,  d->DBEditSubtotal};
+    for (size_t i = 0; i + 1 < ordem.size(); ++i) {
+      EXPECT_EQ(teste::ProximaEdicao(ordem[i]), ordem[i + 1])
+          << "after " << ordem[i]->objectName().toStdString();
+    }
+    w->hide();
+  });
+  dialogs_.Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 }  // namespace

@@ -14,58 +14,28 @@
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/database/database_fixture.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro {
 namespace {
 
-class CodigosTitulo : public database::testing::DatabaseTest {
+class CodigosTitulo : public database::testing::SessaoDemoTest {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    DatabaseTest::SetUp();
-    // The demo user, who may see the demo's company, through the application role.
-    conn = Open("demo", database::testing::kDemoPassword);
-    conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") +
-                  database::testing::kRolePassword);
-  }
-  void TearDown() override {
-    conn.reset();
-    DatabaseTest::TearDown();
+    SessaoDemoTest::SetUp();
   }
   std::string Guardado(const std::string& coluna) {
-    const Variant v = conn->SelectValue("SELECT " + coluna +
-                                        " FROM KAPRO_FIN.TITULO_RECEBER "
-                                        "WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
-    return v.IsNullOrEmpty() ? std::string() : v.AsString();
+    return Texto("SELECT " + coluna +
+                 " FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
   }
   // Types `codigo` into the field and moves on, then saves: refused each time, the field named.
   void Percorre(TF_Titulo_Receber_Novo_Detalhe& d, const char* controle, const char* codigo,
                 const char* coluna, const char* mensagem, const ui::RecordingDialogs& dialogs) {
     const std::string antes = Guardado(coluna);
     ui::DBEdit* edit = d.Edits.at(controle);
-    // Shown and open whatever the company's parameters and the title's state close, so the
-    // clerk's path can be walked.
-    edit->show();
-    edit->setEnabled(true);
-    edit->SetReadOnly(false);
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    edit->setFocus();
-    QApplication::processEvents();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, codigo);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QApplication::processEvents();
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0].text, mensagem);
-    // The typed code stays for correcting, and the field keeps the focus.
-    EXPECT_EQ(edit->Text(), codigo);
-    EXPECT_TRUE(edit->hasFocus());
-    // The save refuses it again and writes nothing.
-    EXPECT_THROW(d.Grava(), EAbort);
-    ASSERT_EQ(dialogs.Messages().size(), 2u);
-    EXPECT_EQ(dialogs.Messages()[1].text, mensagem);
+    teste::RecusadoAoSairEAoGravar(&d, edit, codigo, mensagem, dialogs, [&d] { d.Grava(); });
     EXPECT_EQ(Guardado(coluna), antes);
   }
   // Opens the detail of title 5200 as the title list does, `runner` walking it.
@@ -76,7 +46,6 @@ class CodigosTitulo : public database::testing::DatabaseTest {
               ResultadoAbertura::Aberto);
     EXPECT_TRUE(runner.Done());
   }
-  std::unique_ptr<db::Connection> conn;
 };
 
 TEST_F(CodigosTitulo, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {
@@ -171,10 +140,7 @@ TEST_F(CodigosTitulo, TabFollowsTheOrderOnTheScreen) {
                            "DBEdit13",
                            "DBEdit4"};
     for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
-      // The next edit of the title in the focus chain.
-      QWidget* proximo = d.Edits.at(ordem[i])->nextInFocusChain();
-      while (proximo != nullptr && dynamic_cast<ui::DBEdit*>(proximo) == nullptr)
-        proximo = proximo->nextInFocusChain();
+      QWidget* proximo = teste::ProximaEdicao(d.Edits.at(ordem[i]));
       ASSERT_NE(proximo, nullptr) << ordem[i];
       EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
     }

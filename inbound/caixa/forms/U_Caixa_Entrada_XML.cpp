@@ -86,15 +86,17 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
   btnDesfazerIgnorarImportacao->setVisible(false);
   btnExportarXML = new ui::SpeedButton("btnExportarXML", "Exportar XML em pasta local", barra);
   btnArquivoRTM = new ui::SpeedButton("btnArquivoRTM", "Download DaNFe/DaCTe", barra);
-  ui::Lay(barra,
-          ui::Column(
-              {ui::Row({ui::Fields({{"lblPeriodoEmissao",
-                                     "Período Emissão",
-                                     {ui::Chars(cxDataInicial, 10), ui::Chars(cxDataFinal, 10)}}}),
-                        cbExibiDocumentosImportacaoXmllgnorada, btnLocalizar, ui::Stretch()}),
-               ui::Row({b_importa_nota, b_mde, btnImportarManual, btnIgnorarImportacao,
-                        btnDesfazerIgnorarImportacao, btnExportarXML, btnArquivoRTM, ui::Stretch(),
-                        b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})}));
+  ui::Lay(
+      barra,
+      ui::Column(
+          {ui::Row({ui::Fields({{"lblPeriodoEmissao",
+                                 "Período Emissão",
+                                 {ui::Chars(cxDataInicial, 10), ui::Chars(cxDataFinal, 10)}}}),
+                    cbExibiDocumentosImportacaoXmllgnorada, btnLocalizar, ui::Stretch(),
+                    b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}),
+           // The commands on a row of their own, so the page fits a 1366 px desk.
+           ui::Row({b_importa_nota, b_mde, btnImportarManual, btnIgnorarImportacao,
+                    btnDesfazerIgnorarImportacao, btnExportarXML, btnArquivoRTM, ui::Stretch()})}));
 
   view_ImportacaoXml = new ui::DBGrid("view_ImportacaoXml", this);
   view_ImportacaoXml->SetDataSource(&DS_ImportaXML);

@@ -25,7 +25,8 @@ struct Tela {
   ui::Form form;
   ui::DBEdit* codigo = nullptr;
   ui::DBEdit* nome = nullptr;
-  int saidas = 0;  // the form's own exit step of the code
+  int saidas = 0;      // the form's own exit step of the code
+  int saidasNome = 0;  // the next field's
 
   explicit Tela(const char* inicial) {
     tabela.AddFieldDef("CODIGO_CLIENTE", data::FieldType::Integer);
@@ -39,6 +40,7 @@ struct Tela {
     codigo->OnExit = [this] { ++saidas; };
     nome = ui::Bound(new ui::DBEdit("DBEdit2", &form), &fonte, "NOME");
     nome->move(0, 40);
+    nome->OnExit = [this] { ++saidasNome; };
     form.show();
     form.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -71,6 +73,7 @@ TEST_F(CodigosCampo, UnknownCodeIsRefusedOnLeavingAndAtThePost) {
   EXPECT_TRUE(t.codigo->hasFocus());
   EXPECT_EQ(t.codigo->Text(), "9");
   EXPECT_EQ(t.saidas, 0) << "the form's exit step does not run on a refused code";
+  EXPECT_EQ(t.saidasNome, 0) << "the field the Tab reached is left unworked, its step not run";
   // The post (a save button that takes no focus) refuses it again.
   EXPECT_THROW(t.tabela.Post(), EAbort);
   ASSERT_EQ(dialogs.Messages().size(), 2u);
@@ -87,7 +90,7 @@ TEST_F(CodigosCampo, UnknownCodeIsRefusedOnLeavingAndAtThePost) {
   EXPECT_EQ(t.tabela.FieldByName("CODIGO_CLIENTE").AsString(), "2");
 }
 
-TEST_F(CodigosCampo, TheRecordsOwnCodeAndAnEmptyOneAreNotChecked) {
+TEST_F(CodigosCampo, TheRecordsOwnCodeAnEmptyOneAndZeroAreNotChecked) {
   Tela t("77");  // a code no longer in the table, stored before
   t.Digita(t.nome, "outro nome");
   t.codigo->setFocus();
@@ -106,6 +109,10 @@ TEST_F(CodigosCampo, TheRecordsOwnCodeAndAnEmptyOneAreNotChecked) {
   EXPECT_NO_THROW(t.tabela.Post());
   EXPECT_TRUE(dialogs.Messages().empty());
   EXPECT_TRUE(t.tabela.FieldByName("CODIGO_CLIENTE").IsNull());
+  // Nor is 0, the desks' "none".
+  t.Digita(t.codigo, "0");
+  EXPECT_NO_THROW(t.tabela.Post());
+  EXPECT_TRUE(dialogs.Messages().empty());
   // A new record's codes are all checked at the post.
   t.tabela.Append();
   t.tabela.FieldByName("CODIGO_CLIENTE").SetAsInteger(8);

@@ -1,0 +1,174 @@
+// Every form erp-host abrir --lista names, opened with its demo keys on a fresh demo, as the
+// host opens it (the library loaded, handed the session, its host entry called offscreen): each
+// window it shows holds data, a grid row or a filled field, unless the list says why it cannot.
+// One library a test, and one test a process when CTest runs the shards.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "edoc/servidor_edoc_local.h"
+#include "host/commands.h"
+#include "host/formularios_demo.h"
+#include "host/library.h"
+#include "platform/ui/modal.h"
+#include "tests/host/host_runner.h"
+
+namespace kapro::host {
+namespace {
+
+// A text that tells nothing of the record: blank, a zero, a bare date (a filter's default).
+bool SemValor(const QString& texto) {
+  static const QRegularExpression vazio(R"(^[\s0,.%R$-]*$)");
+  static const QRegularExpression data(R"(^\d\d/\d\d/\d{4}( \d\d:\d\d(:\d\d)?)?$)");
+  const QString t = texto.trimmed();
+  return vazio.match(t).hasMatch() || data.match(t).hasMatch();
+}
+
+// What a window shows of its records: the first grid cell or field (on the page in front)
+// holding a value, or "" when none does.
+QString DadoMostrado(QWidget* janela) {
+  for (auto* grade : janela->findChildren<QAbstractItemView*>()) {
+    const QAbstractItemModel* m = grade->model();
+    if (!grade->isVisibleTo(janela) || m == nullptr) continue;
+    for (int r = 0; r < std::min(m->rowCount(), 50); ++r)
+      for (int c = 0; c < m->columnCount(); ++c) {
+        const QString t = m->index(r, c).data().toString();
+        if (!SemValor(t)) return grade->objectName() + ": " + t;
+      }
+  }
+  for (auto* e : janela->findChildren<QLineEdit*>())
+    if (e->isVisibleTo(janela) && qobject_cast<QComboBox*>(e->parentWidget()) == nullptr &&
+        qobject_cast<QAbstractSpinBox*>(e->parentWidget()) == nullptr && !SemValor(e->text()))
+      return e->objectName() + ": " + e->text();
+  // A window without a grid may show its record in texts and marks.
+  const QList<QAbstractItemView*> grades = janela->findChildren<QAbstractItemView*>();
+  const bool grade = std::any_of(grades.begin(), grades.end(),
+                                 [janela](QAbstractItemView* v) { return v->isVisibleTo(janela); });
+  if (!grade) {
+    static const QRegularExpression algarismo("[1-9]");
+    for (auto* l : janela->findChildren<QLabel*>())
+      if (l->isVisibleTo(janela) && algarismo.match(l->text()).hasMatch() && !SemValor(l->text()))
+        return l->objectName() + ": " + l->text();
+    for (auto* c : janela->findChildren<QCheckBox*>())
+      if (c->isVisibleTo(janela) && c->isEnabled() && c->isChecked()) return c->objectName();
+  }
+  for (auto* e : janela->findChildren<QTextEdit*>())
+    if (e->isVisibleTo(janela) && !SemValor(e->toPlainText())) return e->objectName();
+  for (auto* e : janela->findChildren<QPlainTextEdit*>())
+    if (e->isVisibleTo(janela) && !SemValor(e->toPlainText())) return e->objectName();
+  return {};
+}
+
+struct Janela {
+  std::string titulo, dado;  // what it shows of its records, "" when nothing
+};
+struct Aberto {
+  std::string classe;
+  int resultado = -1;
+  std::vector<Janela> janelas;
+  std::vector<std::string> mensagens;  // what the host entry reports
+};
+
+class FormulariosMostramDados : public HostTest {
+ protected:
+  // Opens every form of `biblioteca` the list gives demo keys, on one fresh demo.
+  std::vector<Aberto> AbreTodos(const char* biblioteca) {
+    EXPECT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+    qputenv("KAPRO_ROLE_PASSWORD", "R0LE-HOST-TESTE");
+    qputenv("KAPRO_DB_PASSWORD", db::testing::kDemoPassword);
+    edoc::ServidorEdocLocal edoc;
+    ApontaServidorEdoc(edoc.Porta());
+    CallOptions o;
+    const std::string arquivo =
+        HostLibrary::Resolve(biblioteca, QFileInfo(KAPRO_HOST_EXE).path().toStdString());
+    SemTela(o, db.toStdString(), arquivo.c_str());
+    std::vector<Aberto> abertos;
+    using LinhaFn = void (*)(const char*, void*);
+    using ListaFn = void (*)(LinhaFn, void*);
+    using AbrirFn = int (*)(const char*, const char* const*, int, LinhaFn, void*);
+    const auto guarda = [](const char* linha, void* destino) {
+      static_cast<std::vector<std::string>*>(destino)->push_back(linha);
+    };
+    NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
+      const auto lista = library.FindAs<ListaFn>("Ex_Host_Lista");
+      const auto abrir = library.FindAs<AbrirFn>("Ex_Host_Abrir");
+      return [&, lista, abrir] {
+        if (lista == nullptr || abrir == nullptr) return 1;
+        std::vector<std::string> linhas;
+        lista(guarda, &linhas);
+        for (const std::string& linha : linhas) {
+          const std::string classe = linha.substr(0, linha.find('\t'));
+          const FormDemo* demo = FormDemoDe(classe);
+          if (demo == nullptr || demo->Chaves == nullptr) continue;
+          Aberto a;
+          a.classe = classe;
+          const QStringList chaves = QString(demo->Chaves).split(' ', Qt::SkipEmptyParts);
+          std::vector<std::string> textos;
+          for (const QString& c : chaves) textos.push_back(c.toStdString());
+          std::vector<const char*> argumentos;
+          for (const std::string& t : textos) argumentos.push_back(t.c_str());
+          ui::ModalRunner runner;
+          runner.SetFallback([&a](QWidget* w) {
+            a.janelas.push_back({w->windowTitle().toStdString(), DadoMostrado(w).toStdString()});
+            QPointer<QWidget> vivo(w);
+            ui::CloseWindow(w);
+            if (vivo && vivo->isVisible()) vivo->hide();
+          });
+          a.resultado = abrir(classe.c_str(), argumentos.data(),
+                              static_cast<int>(argumentos.size()), guarda, &a.mensagens);
+          runner.HandleOpenWindows();
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          abertos.push_back(a);
+        }
+        return 0;
+      };
+    });
+    return abertos;
+  }
+  void Confere(const char* biblioteca) {
+    const std::vector<Aberto> abertos = AbreTodos(biblioteca);
+    EXPECT_FALSE(abertos.empty());
+    for (const Aberto& a : abertos) {
+      SCOPED_TRACE(a.classe);
+      EXPECT_EQ(a.resultado, 0) << (a.mensagens.empty() ? "" : a.mensagens.front());
+      ASSERT_FALSE(a.janelas.empty());
+      // The form's window, or a window it opens first (a question before it), shows data.
+      std::string dado, titulos;
+      for (const Janela& j : a.janelas) {
+        titulos += " \"" + j.titulo + "\"";
+        if (dado.empty()) dado = j.dado;
+      }
+      if (FormDemoDe(a.classe)->SemDados == nullptr) {
+        EXPECT_FALSE(dado.empty()) << titulos << " show no data";
+      }
+    }
+  }
+};
+
+TEST_F(FormulariosMostramDados, Vendrix) {
+  Confere("Vendrix");
+}
+TEST_F(FormulariosMostramDados, Finarel) {
+  Confere("Finarel");
+}
+TEST_F(FormulariosMostramDados, Bancora) {
+  Confere("Bancora");
+}
+
+}  // namespace
+}  // namespace kapro::host
