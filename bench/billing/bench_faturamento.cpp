@@ -19,6 +19,7 @@
 // second on the server instead of 77-82, where the client's and server's work now weigh most.
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -108,15 +109,18 @@ int main() {
   };
   const double historico = fatura(1, kHistorico);
   database::RefreshStatistics(*conn);
+  const uint64_t viagens = conn->RoundTrips();
   const double segundos = fatura(kHistorico + 1, kHistorico + kRomaneios);
+  const double viagensPorRomaneio = static_cast<double>(conn->RoundTrips() - viagens) / kRomaneios;
   const Variant notas = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA");
   const Variant titulos = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER");
   std::printf(
-      "%d load lists of %d items billed in %.2f s%s: %.0f load lists/s (%s invoices, %s "
-      "titles in all); the %d before them, into empty tables: %.2f s, %.0f/s\n",
+      "%d load lists of %d items billed in %.2f s%s: %.0f load lists/s, %.1f %s a load list "
+      "(%s invoices, %s titles in all); the %d before them, into empty tables: %.2f s, %.0f/s\n",
       kRomaneios, kPedidos * kItens, segundos, servidor ? " on the server" : "",
-      kRomaneios / segundos, notas.AsString().c_str(), titulos.AsString().c_str(), kHistorico,
-      historico, kHistorico / historico);
+      kRomaneios / segundos, viagensPorRomaneio, servidor ? "round trips" : "statements",
+      notas.AsString().c_str(), titulos.AsString().c_str(), kHistorico, historico,
+      kHistorico / historico);
   conn.reset();
   return 0;
 }

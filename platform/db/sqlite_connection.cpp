@@ -933,6 +933,7 @@ void SqliteStatement::Close() {
 }
 
 void SqliteStatement::Execute() {
+  conn_.CountStatement();
   try {
     Run();
   } catch (const EDatabaseError& e) {
