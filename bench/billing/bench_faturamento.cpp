@@ -17,6 +17,12 @@
 // the statement after them and the routines called without a block each, 37 round trips a load
 // list instead of 76 (counted with strace): at a load average of 24-34, 86-90 load lists a
 // second on the server instead of 77-82, where the client's and server's work now weigh most.
+// The bench prints the round trips a load list (the server) or the statements (the embedded
+// database), from the connection's count. With the load list read with its company's parameters,
+// the invoice keys drawn as the orders are read and the MDF-e's load lists taken from billing's
+// read: 37 round trips a load list instead of 41 (86 statements instead of 90); at a load
+// average of 14 to 21, 61-72 load lists a second on the server instead of 60-65, 238-270 on the
+// disk.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
