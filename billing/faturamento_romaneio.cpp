@@ -17,37 +17,39 @@ bool Frigorifico(const std::string& ramo) {
 // its savepoint) around each.
 const char* const kFaturamento = "KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO";
 
-void ChamaFaturamento(db::Connection& conn, double romaneio, const OpcoesFaturamento& opcoes) {
+// Bills the load list; gives the load lists whose master it is, which a meat packer bills with
+// it.
+std::vector<Variant> ChamaFaturamento(db::Connection& conn, double romaneio,
+                                      const OpcoesFaturamento& opcoes) {
   if (!Frigorifico(opcoes.RamoAtividade)) {
     std::vector<Variant> args{Variant(romaneio)};
     conn.CallRoutine(kFaturamento, args);
-    return;
+    return {};
   }
   // The load list and every load list whose master it is, each with the billing date.
-  std::vector<Variant> romaneios;
+  std::vector<Variant> romaneios, dependentes;
   auto q = conn.Prepare(
-      "SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
-      ":seq_romaneio OR SEQUENCIAL_ROMANEIO_MESTRE = :seq_romaneio ORDER BY SEQUENCIAL_ROMANEIO");
+      "SELECT SEQUENCIAL_ROMANEIO, CASE WHEN SEQUENCIAL_ROMANEIO_MESTRE = :seq_romaneio THEN 1 "
+      "ELSE 0 END FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :seq_romaneio OR "
+      "SEQUENCIAL_ROMANEIO_MESTRE = :seq_romaneio ORDER BY SEQUENCIAL_ROMANEIO");
   q->SetParam("seq_romaneio", Variant(romaneio));
   q->Execute();
-  while (q->Next()) romaneios.push_back(q->Value(0));
+  while (q->Next()) {
+    romaneios.push_back(q->Value(0));
+    if (q->AsInteger(1) == 1) dependentes.push_back(q->Value(0));
+  }
   q->Close();
   for (const Variant& r : romaneios) {
     std::vector<Variant> args{r, Variant(opcoes.DataFaturamento)};
     conn.CallRoutine(kFaturamento, args);
   }
+  return dependentes;
 }
 
-void ChamaMdfe(db::Connection& conn, double romaneio, const OpcoesFaturamento& opcoes) {
+// The MDF-e of the load list and of the ones it is master of (`dependentes`).
+void ChamaMdfe(db::Connection& conn, double romaneio, const std::vector<Variant>& dependentes) {
   std::vector<Variant> romaneios{Variant(romaneio)};
-  if (Frigorifico(opcoes.RamoAtividade)) {
-    auto q = conn.Prepare(
-        "SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO_MESTRE = "
-        ":seq_romaneio ORDER BY SEQUENCIAL_ROMANEIO");
-    q->SetParam("seq_romaneio", Variant(romaneio));
-    q->Execute();
-    while (q->Next()) romaneios.push_back(q->Value(0));
-  }
+  romaneios.insert(romaneios.end(), dependentes.begin(), dependentes.end());
   for (const Variant& r : romaneios) {
     std::vector<Variant> args{r, Variant(1)};
     conn.CallRoutine("KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO", args);
@@ -116,9 +118,9 @@ ResultadoFaturamento FaturaRomaneio(db::Connection& conn, double romaneio,
   {
     db::Transaction tx(conn);
     if (opcoes.AntesDoFaturamento) opcoes.AntesDoFaturamento();
-    ChamaFaturamento(conn, romaneio, opcoes);
+    const std::vector<Variant> dependentes = ChamaFaturamento(conn, romaneio, opcoes);
     if (opcoes.DepoisDoFaturamento) opcoes.DepoisDoFaturamento();
-    if (opcoes.MdfeAutomatico) ChamaMdfe(conn, romaneio, opcoes);
+    if (opcoes.MdfeAutomatico) ChamaMdfe(conn, romaneio, dependentes);
     tx.Commit();
   }
   resultado.Faturado = true;

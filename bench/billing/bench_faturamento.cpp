@@ -17,8 +17,15 @@
 // the statement after them and the routines called without a block each, 37 round trips a load
 // list instead of 76 (counted with strace): at a load average of 24-34, 86-90 load lists a
 // second on the server instead of 77-82, where the client's and server's work now weigh most.
+// The bench prints the round trips a load list (the server) or the statements (the embedded
+// database), from the connection's count. With the load list read with its company's parameters,
+// the invoice keys drawn as the orders are read and the MDF-e's load lists taken from billing's
+// read: 37 round trips a load list instead of 41 (86 statements instead of 90); at a load
+// average of 14 to 21, 61-72 load lists a second on the server instead of 60-65, 238-270 on the
+// disk.
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -108,15 +115,18 @@ int main() {
   };
   const double historico = fatura(1, kHistorico);
   database::RefreshStatistics(*conn);
+  const uint64_t viagens = conn->RoundTrips();
   const double segundos = fatura(kHistorico + 1, kHistorico + kRomaneios);
+  const double viagensPorRomaneio = static_cast<double>(conn->RoundTrips() - viagens) / kRomaneios;
   const Variant notas = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA");
   const Variant titulos = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER");
   std::printf(
-      "%d load lists of %d items billed in %.2f s%s: %.0f load lists/s (%s invoices, %s "
-      "titles in all); the %d before them, into empty tables: %.2f s, %.0f/s\n",
+      "%d load lists of %d items billed in %.2f s%s: %.0f load lists/s, %.1f %s a load list "
+      "(%s invoices, %s titles in all); the %d before them, into empty tables: %.2f s, %.0f/s\n",
       kRomaneios, kPedidos * kItens, segundos, servidor ? " on the server" : "",
-      kRomaneios / segundos, notas.AsString().c_str(), titulos.AsString().c_str(), kHistorico,
-      historico, kHistorico / historico);
+      kRomaneios / segundos, viagensPorRomaneio, servidor ? "round trips" : "statements",
+      notas.AsString().c_str(), titulos.AsString().c_str(), kHistorico, historico,
+      kHistorico / historico);
   conn.reset();
   return 0;
 }

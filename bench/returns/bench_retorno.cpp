@@ -62,6 +62,14 @@
 // 0.14 a processed line (13 a line before). Processing lines/s, the machine shared (load 8 to
 // 13), 20,000 / 50,000 / 100,000 lines: server 6,700 / 6,300 / 6,400 (870 to 890 before);
 // SQLite 21,900 / 21,500 in the same runs.
+// The file's check before the lines are read, which runs alone: each line's amounts and dates
+// are read, its other cuts no longer (8,500 instructions a line before, 3,000 after, callgrind,
+// 20,000 lines by nosso número; CNAB 240 8,100 and 5,250 a title); a U segment's columns are
+// found on the reading thread, not the connection's; the nosso-número pass looks each of the
+// bank's titles up once (3,100 instructions a line before, 2,700 after). The whole import by
+// nosso número 72,000 instructions a line before, 65,800 after; CNAB 240 72,800 and 68,300.
+// Wall clock at a load of 17 (two runs): 84,000-90,000 / 81,000-82,000 / 78,000 lines/s
+// (93,000 / 80,000 / 86,000 before at a load of 11 to 12).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -271,9 +271,11 @@ struct TInterfaceRetorno::Fila {
     std::function<void()> trabalho;
     bool aguardado = false;  // the reading waits for it (NoBanco)
     bool le = false;         // it only reads (and writes none of the return's rows)
-    // Or a row to write, and the columns of its insert (none for an update).
+    // Or a row to write, and the columns that hold a value other than the table's; `atualiza`:
+    // it changes the last row sent.
     std::unique_ptr<LinhaRetorno> linha;
     uint64_t colunas = 0;
+    bool atualiza = false;
   };
   static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
   // The connection's thread is woken by this many, so that the two threads do not wake each
@@ -558,7 +560,8 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
   const std::string digitos = DigitosNossoNumero(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
   const auto porDigitos = [&](double conta) {
-    if (!digitosArquivo_.contains(digitos)) {
+    const auto doArquivo = digitosArquivo_.find(digitos);
+    if (doArquivo == digitosArquivo_.end()) {
       const Variant v = NoBanco([&] {
         return conn_.SelectValue(kSqlTituloPorDigitos,
                                  {banco, empresa, Variant(digitos), Inteiro(conta)});
@@ -566,7 +569,7 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
       return v.IsNull() ? 0.0 : v.AsFloat();
     }
     const double c = std::trunc(conta);
-    for (const TituloDoNumero& t : TitulosDosDigitos(codigoBanco, digitos))
+    for (const TituloDoNumero& t : TitulosDosDigitos(codigoBanco, doArquivo->second))
       if (c == 0 || t.conta == c || t.correspondente == c) return t.titulo;
     return 0.0;
   };
@@ -602,10 +605,13 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
 // The file's nosso números as the searches compare them, at the first search of each kind.
 void TInterfaceRetorno::NumerosProntos() {
   if (std::exchange(digitosProntos_, true)) return;
+  digitosArquivo_.reserve(numerosPendentes_.size());
+  nossosArquivo_.reserve(numerosPendentes_.size());
   for (const std::string& n : numerosPendentes_) {
     if (SoNumeros(n).empty()) continue;
-    nossosArquivo_.push_back(DigitosNossoNumero(n));
-    digitosArquivo_.insert(nossosArquivo_.back());
+    const auto [it, novo] =
+        digitosArquivo_.try_emplace(DigitosNossoNumero(n), digitosArquivo_.size());
+    nossosArquivo_.push_back(it->second);
   }
 }
 
@@ -618,7 +624,7 @@ void TInterfaceRetorno::ImpressosProntos() {
 // The titles of the bank whose nosso número is one of the file's, read in one pass on the first
 // search (a search per line read the whole table each time).
 const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::TitulosDosDigitos(
-    double codigoBanco, const std::string& digitos) {
+    double codigoBanco, size_t digitos) {
   auto [banco, novo] = titulosDosDigitos_.try_emplace(std::trunc(codigoBanco));
   if (novo) {
     NoBanco([&] {
@@ -627,19 +633,19 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
       q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
       q->Execute();
       const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
+      // One look-up a title: the file's digits are numbered, their titles kept by that number.
+      banco->second.resize(digitosArquivo_.size());
       while (q->Next())
-        if (const std::string d = DigitosNossoNumero(q->AsString(1)); digitosArquivo_.contains(d))
-          banco->second[d].push_back({q->AsFloat(0), chave(2), chave(3)});
+        if (const auto d = digitosArquivo_.find(DigitosNossoNumero(q->AsString(1)));
+            d != digitosArquivo_.end())
+          banco->second[d->second].push_back({q->AsFloat(0), chave(2), chave(3)});
     });
     // Their data is then read in lots too, in the order of the file's lines.
     ChavesProntas();
-    for (const std::string& d : nossosArquivo_)
-      if (auto t = banco->second.find(d); t != banco->second.end())
-        for (const TituloDoNumero& titulo : t->second) AcrescentaChave(titulo.titulo);
+    for (const size_t d : nossosArquivo_)
+      for (const TituloDoNumero& titulo : banco->second[d]) AcrescentaChave(titulo.titulo);
   }
-  static const std::vector<TituloDoNumero> nenhum;
-  auto it = banco->second.find(digitos);
-  return it == banco->second.end() ? nenhum : it->second;
+  return banco->second[digitos];
 }
 
 double TInterfaceRetorno::TituloImpresso(double codigoBanco, const std::string& impresso) {
@@ -1015,10 +1021,12 @@ void TInterfaceRetorno::Post() {
   if (!editando_) return;
   LinhaRetorno& l = Atual();
   if (l.Numero(Col::CODIGO_EMPRESA) == 0) l[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
-  // The columns an insert writes are found on the reading's thread.
-  const ColunasLinha colunas = inserido_ ? 0 : ColunasAGravar(l);
-  if (Remoto())
-    EnviaLinha(l, colunas);
+  // The columns an insert writes are found on the reading's thread, an update's too there: the
+  // row it changes may still wait to be inserted.
+  const bool remoto = Remoto();
+  const ColunasLinha colunas = inserido_ && !remoto ? 0 : ColunasAGravar(l);
+  if (remoto)
+    EnviaLinha(l, colunas, inserido_);
   else
     GravaLinha(l, colunas);
   editando_ = false;
@@ -1049,15 +1057,16 @@ void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, uint64_t colunas) {
   ++gravadas_;
 }
 
-void TInterfaceRetorno::Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas) {
-  if (colunas == 0 && pendentes_.empty()) {
+void TInterfaceRetorno::Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas,
+                                 bool atualiza) {
+  if (atualiza && pendentes_.empty()) {
     GravaLinha(*linha, 0);
     return;
   }
-  if (colunas == 0) {
+  if (atualiza) {
     // The last row inserted is the last waiting: it waits with its new values.
     pendentes_.back().swap(linha);
-    colunasPendentes_ |= ColunasAGravar(*pendentes_.back());
+    colunasPendentes_ |= colunas;
     return;
   }
   pendentes_.push_back(std::move(linha));
@@ -1257,10 +1266,11 @@ void TInterfaceRetorno::Envia(std::function<void()> trabalho, bool le) {
   fila_->Envia(std::move(pedido));
 }
 
-void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, uint64_t colunas) {
+void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, uint64_t colunas, bool atualiza) {
   Fila& f = *fila_;
   Fila::Pedido pedido;
   pedido.colunas = colunas;
+  pedido.atualiza = atualiza;
   {
     std::lock_guard trava(f.mutex);
     if (!f.livres.empty()) {
@@ -1319,7 +1329,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
       } else if (!falhou) {
         try {
           if (p.linha) {
-            Pendente(p.linha, p.colunas);
+            Pendente(p.linha, p.colunas, p.atualiza);
           } else {
             if (!p.le) GravaPendentes();
             p.trabalho();

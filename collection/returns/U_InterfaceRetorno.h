@@ -202,8 +202,8 @@ class TInterfaceRetorno {
   std::vector<TituloLido> LoteAdiantado(size_t lote, const std::vector<double>& chaves);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
   const RetornoConta& RetornoDaConta(double conta, double carteira);
-  const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco,
-                                                       const std::string& digitos);
+  // The titles of the bank with the nosso número numbered `digitos` in digitosArquivo_.
+  const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco, size_t digitos);
   double TituloImpresso(double codigoBanco, const std::string& impresso);
   double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
   void Recusa(const std::string& texto);
@@ -211,7 +211,7 @@ class TInterfaceRetorno {
   // A parallel reading's new rows wait in pendentes_ and are inserted a lot at a time, each lot
   // by two statements (its keys drawn, its rows written); a row's update that comes while it
   // waits changes the waiting row instead.
-  void Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas);
+  void Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas, bool atualiza);
   void GravaPendentes();
   void InsereLote(std::span<const std::unique_ptr<LinhaRetorno>> linhas, uint64_t colunas);
   // Writes every column of a stored row, found by its key.
@@ -229,7 +229,7 @@ class TInterfaceRetorno {
   // Sends `trabalho` (`le`: it only reads), or a copy of a row to write, to the connection's
   // thread, where a failure ends the parallel reading.
   void Envia(std::function<void()> trabalho, bool le = false);
-  void EnviaLinha(const LinhaRetorno& l, uint64_t colunas);
+  void EnviaLinha(const LinhaRetorno& l, uint64_t colunas, bool atualiza);
   // The work of `trabalho` with the connection, on the connection's thread.
   template <class F>
   auto NoBanco(F&& trabalho) -> std::invoke_result_t<F&> {
@@ -281,10 +281,14 @@ class TInterfaceRetorno {
     bool pronto = false;
   };
   std::map<size_t, std::shared_ptr<LoteLido>> adiantados_;  // by lot
-  std::vector<std::string> nossosArquivo_;  // the digits of the file's nosso números in order
-  std::unordered_set<std::string> digitosArquivo_, impressosArquivo_;
-  // bank -> nosso número of the file -> its titles in key order / its first title
-  std::map<double, std::unordered_map<std::string, std::vector<TituloDoNumero>>> titulosDosDigitos_;
+  // The digits of the file's nosso números, each numbered once; the numbers of the file's lines
+  // in order.
+  std::unordered_map<std::string, size_t> digitosArquivo_;
+  std::vector<size_t> nossosArquivo_;
+  std::unordered_set<std::string> impressosArquivo_;
+  // bank -> number of a nosso número of the file -> its titles in key order
+  std::map<double, std::vector<std::vector<TituloDoNumero>>> titulosDosDigitos_;
+  // bank -> printed nosso número of the file -> its first title
   std::map<double, std::unordered_map<std::string, double>> titulosImpressos_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
   // A company's parameters as titles take them (ESPECIE_MOVIMENTO to ABATIMENTO of CampoTitulo),

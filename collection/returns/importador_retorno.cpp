@@ -100,24 +100,23 @@ std::string Cortado(const Corte& c, const CampoFixo* campo, std::string_view lin
 // date.
 std::string CampoIlegivel(const Corte& c, const CampoFixo* campo, std::string_view linha,
                           bool brancoZero) {
-  if (c.campo.empty()) return {};
+  // Only amounts and dates are read: the other cuts of a line cost nothing here.
+  const bool dinheiro = c.conversao == Conversao::Dinheiro;
+  if (c.campo.empty() ||
+      (!dinheiro && c.conversao != Conversao::DataLonga && c.conversao != Conversao::DataAnoMesDia))
+    return {};
   const std::string texto = Cortado(c, campo, linha);
   const std::string nome(c.campo);
-  switch (c.conversao) {
-    case Conversao::Dinheiro:
-      if (texto.empty() && (brancoZero || linha.size() < static_cast<size_t>(campo->inicio)))
-        return {};
-      if (texto.empty()) return "o campo " + nome + " em branco, que não é um valor.";
-      if (texto.size() <= 18 && IsAsciiDigits(texto)) return {};
-      return "\"" + texto + "\" no campo " + nome + ", que não é um valor.";
-    case Conversao::DataLonga:
-    case Conversao::DataAnoMesDia:
-      if (texto.find_first_not_of('0') == std::string::npos) return {};
-      if (!DataRetorno(texto, c.conversao, 0).IsNull()) return {};
-      return "\"" + texto + "\" no campo " + nome + ", que não é uma data.";
-    default:
+  if (dinheiro) {
+    if (texto.empty() && (brancoZero || linha.size() < static_cast<size_t>(campo->inicio)))
       return {};
+    if (texto.empty()) return "o campo " + nome + " em branco, que não é um valor.";
+    if (texto.size() <= 18 && IsAsciiDigits(texto)) return {};
+    return "\"" + texto + "\" no campo " + nome + ", que não é um valor.";
   }
+  if (texto.find_first_not_of('0') == std::string::npos) return {};
+  if (!DataRetorno(texto, c.conversao, 0).IsNull()) return {};
+  return "\"" + texto + "\" no campo " + nome + ", que não é uma data.";
 }
 
 bool Casa(const RegistroRetorno& r, const CamposDoRegistro& campos, std::string_view linha) {

@@ -35,12 +35,10 @@ TDateTime Dia(const Variant& v, db::Connection& conn) {
   return TDateTime(std::floor(v.IsNullOrEmpty() ? conn.SysDate().Value : v.AsDateTime().Value));
 }
 
-// The billing date's control: with the company's control on, the date must be open.
-void ConfereDataAberta(db::Connection& conn, double empresa, TDateTime dia) {
-  const Variant controle = conn.SelectValue(
-      "SELECT NVL(ATIVAR_CONTROLE_DT_FATURAMENTO, 0) FROM KAPRO_VEN.PARAMETROS "
-      "WHERE CODIGO_EMPRESA = :E",
-      {Variant(empresa)});
+// The billing date's control: with the company's control on (`controle`, its parameter), the
+// date must be open.
+void ConfereDataAberta(db::Connection& conn, double empresa, const Variant& controle,
+                       TDateTime dia) {
   if (Numero(controle) != 1) return;
   const std::string situacao =
       Texto(conn.SelectValue("SELECT SITUACAO FROM KAPRO_FIS.CONTROLE_DATA_FATURAMENTO "
@@ -265,6 +263,7 @@ struct PedidoFaturar {
   Variant Sequencial, Empresa, Cliente, Representante, Categoria, Condicao, Especie, TipoFrete,
       Frete;
   double DescontoFinanceiro = 0;
+  Variant Nota, Nfe;  // its invoice's key and its NF-e's
 };
 
 // One outgoing invoice for an approved order of the load list, with its items, taxes, titles
@@ -275,13 +274,7 @@ void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
     serieDaEmpresa = f.Series.emplace(Texto(p.Empresa), SerieDaNota(conn, p.Empresa, "NS")).first;
   const SerieNota& numeracao = serieDaEmpresa->second;
   const long long numero = ProximoNumeroNota(conn, numeracao);
-  // The invoice's number and its NF-e's, drawn at once.
-  auto n = conn.Prepare(
-      "SELECT KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL, KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
-  n->Execute();
-  n->Next();
-  const Variant nota = n->Value(0), nfe = n->Value(1);
-  n->Close();
+  const Variant nota = p.Nota, nfe = p.Nfe;
   db::ExecBatched(
       conn,
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
@@ -359,27 +352,33 @@ void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
 // has something to bill. Refuses a load list that does not exist or has no such order.
 Variant Faturamento(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
+  // The load list with its company's parameters: the date's control and the invoice series.
   auto r = conn.Prepare(
-      "SELECT CODIGO_EMPRESA, HORARIO_SAIDA, SEQUENCIAL_TRANSPORTADORA "
-      "FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R");
+      "SELECT R.CODIGO_EMPRESA, R.HORARIO_SAIDA, R.SEQUENCIAL_TRANSPORTADORA, "
+      "NVL(PA.ATIVAR_CONTROLE_DT_FATURAMENTO, 0), PA.SERIE, PA.ESPECIE "
+      "FROM KAPRO_VEN.ROMANEIO R LEFT JOIN KAPRO_VEN.PARAMETROS PA "
+      "ON PA.CODIGO_EMPRESA = R.CODIGO_EMPRESA WHERE R.SEQUENCIAL_ROMANEIO = :R");
   r->SetParam("R", call.Arg(0));
   r->Execute();
   if (!r->Next())
     db::RaiseApplicationError(kErro, "Romaneio " + Texto(call.Arg(0)) + " não encontrado.");
   Faturando f;
   f.Romaneio = call.Arg(0);
-  const double empresa = Numero(r->Value(0));
+  const Variant empresa = r->Value(0), controle = r->Value(3);
   f.Hora = Texto(r->Value(1));
   f.Transportadora = r->Value(2);
+  const std::string serie = Texto(r->Value(4)), especie = Texto(r->Value(5));
   r->Close();
   f.Dia = Dia(call.Arg(1), conn);
-  ConfereDataAberta(conn, empresa, f.Dia);
+  ConfereDataAberta(conn, Numero(empresa), controle, f.Dia);
+  f.Series.emplace(Texto(empresa), SerieDaNota(conn, empresa, "NS", serie, especie));
 
   std::vector<PedidoFaturar> pedidos;
   auto p = conn.Prepare(
       "SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE, "
       "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.ID_ESPECIE_COBRANCA, "
-      "P.TIPO_FRETE, P.VALOR_FRETE, NVL(P.DESCONTO_DUPLICATA, 0) FROM KAPRO_VEN.PEDIDO P WHERE "
+      "P.TIPO_FRETE, P.VALOR_FRETE, NVL(P.DESCONTO_DUPLICATA, 0), KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL, "
+      "KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM KAPRO_VEN.PEDIDO P WHERE "
       "P.SEQUENCIAL_ROMANEIO = :R "
       "AND P.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PEDIDO I "
       "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
@@ -389,8 +388,21 @@ Variant Faturamento(db::RoutineCall& call) {
   p->Execute();
   while (p->Next())
     pedidos.push_back({p->Value(0), p->Value(1), p->Value(2), p->Value(3), p->Value(4), p->Value(5),
-                       p->Value(6), p->Value(7), p->Value(8), Numero(p->Value(9))});
+                       p->Value(6), p->Value(7), p->Value(8), Numero(p->Value(9)), p->Value(10),
+                       p->Value(11)});
   p->Close();
+  // In the orders' order, as one order at a time drew them.
+  std::vector<Variant> notas, nfes;
+  for (const PedidoFaturar& pedido : pedidos) {
+    notas.push_back(pedido.Nota);
+    nfes.push_back(pedido.Nfe);
+  }
+  NumerosEmOrdem(notas);
+  NumerosEmOrdem(nfes);
+  for (size_t k = 0; k < pedidos.size(); ++k) {
+    pedidos[k].Nota = notas[k];
+    pedidos[k].Nfe = nfes[k];
+  }
   if (pedidos.empty())
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui pedidos aprovados para faturar.");

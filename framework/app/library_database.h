@@ -73,6 +73,7 @@ class LibraryDatabase : public db::Connection {
   void Commit() override { Current().Commit(); }
   void Rollback() override { Current().Rollback(); }
   bool InTransaction() const override { return connection_ && connection_->InTransaction(); }
+  uint64_t RoundTrips() const override { return connection_ ? connection_->RoundTrips() : 0; }
   bool HasTwoPhaseCommit() const override {
     return connection_ && connection_->HasTwoPhaseCommit();
   }

@@ -275,6 +275,11 @@ class Connection {
 
   virtual SessionContext& Session() = 0;
 
+  // Requests this connection sent to the database and waited for so far: the server's round
+  // trips (a pipeline of batched writes and the statement after them is one); on the embedded
+  // back end, the statements run.
+  virtual uint64_t RoundTrips() const = 0;
+
   // The clock of SYSDATE (the process clock by default).
   virtual void SetClock(std::function<TDateTime()> clock) = 0;
   virtual TDateTime SysDate() const = 0;

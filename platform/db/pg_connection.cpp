@@ -175,16 +175,28 @@ void PgConnection::ReadUserId() {
   const char* values[] = {user.c_str()};
   for (const char* sql : {"SELECT oid FROM pg_roles WHERE rolname = lower($1)",
                           "SELECT USER_ID FROM kapro.db_user WHERE USERNAME = upper($1)"}) {
-    PGresult* res = PQexecParams(pg_, sql, 1, nullptr, values, nullptr, nullptr, 0);
+    PGresult* res = AskParams(sql, 1, nullptr, values, nullptr, nullptr, 0);
     if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
       Session().UserId = std::atoll(PQgetvalue(res, 0, 0));
     PQclear(res);
   }
 }
 
+PGresult* PgConnection::Ask(const char* sql) {
+  ++handle_.Statements->RoundTrips;
+  return PQexec(pg_, sql);
+}
+
+PGresult* PgConnection::AskParams(const char* sql, int count, const Oid* types,
+                                  const char* const* values, const int* lengths, const int* formats,
+                                  int resultFormat) {
+  ++handle_.Statements->RoundTrips;
+  return PQexecParams(pg_, sql, count, types, values, lengths, formats, resultFormat);
+}
+
 void PgConnection::Exec(const char* sql) {
   SendBatch();
-  PGresult* res = PQexec(pg_, sql);
+  PGresult* res = Ask(sql);
   const ExecStatusType status = PQresultStatus(res);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
     const EDatabaseError error = ResultError(res, pg_, sql, false);
@@ -223,7 +235,7 @@ void PgConnection::InstallFunctions() {
       Exec("RESET check_function_bodies");
     }
   } catch (...) {
-    PQclear(PQexec(pg_, unlock.c_str()));
+    PQclear(Ask(unlock.c_str()));
     throw;
   }
   Exec(unlock.c_str());
@@ -250,8 +262,7 @@ void PgConnection::SyncSession() {
   const std::string uid = std::to_string(s.UserId);
   const char* values[] = {s.DateFormat.c_str(), company.c_str(), language.c_str(), flags.c_str(),
                           roles.c_str(),        s.User.c_str(),  uid.c_str(),      clock.c_str()};
-  PGresult* res = PQexecParams(
-      pg_,
+  PGresult* res = AskParams(
       "SELECT set_config('kapro.date_format', $1, false), set_config('kapro.empresa', $2, false), "
       "set_config('kapro.idioma', $3, false), set_config('kapro.no_dml', $4, false), "
       "set_config('kapro.roles', $5, false), set_config('kapro.user', $6, false), "
@@ -421,7 +432,7 @@ constexpr size_t kBatchLimit = 256;
 PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
   SendBatch();
   for (int tries = 0;; ++tries) {
-    PGresult* res = PQexecParams(pg_, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PGresult* res = AskParams(text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     if (tries == kConcurrentTries || !ChangedConcurrently(res)) return res;
     PQclear(res);
     if (savepoint) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
@@ -497,6 +508,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
     }
   }
   sent = sent && PQpipelineSync(pg_) == 1;
+  ++handle_.Statements->RoundTrips;
   // Each command gives its result and then a null; the sync ends the round trip.
   PGresult* statement = nullptr;
   PGresult* failure = nullptr;
@@ -527,16 +539,16 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
   if (!failure) return statement;
   PQclear(statement);
   if (failed < batch.size()) {
-    PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_BATCH; RELEASE SAVEPOINT KAPRO_BATCH"));
+    PQclear(Ask("ROLLBACK TO SAVEPOINT KAPRO_BATCH; RELEASE SAVEPOINT KAPRO_BATCH"));
     PQclear(failure);
     RunAgain(batch);
     return p ? Pipeline(p, guard, params) : nullptr;
   }
   const Guard undone = failed < items.size() ? items[failed].Guarded : Guard::None;
   if (undone == Guard::ReadOnlyTransaction)
-    PQclear(PQexec(pg_, "ROLLBACK"));
+    PQclear(Ask("ROLLBACK"));
   else if (undone != Guard::None)
-    PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_ST; RELEASE SAVEPOINT KAPRO_ST"));
+    PQclear(Ask("ROLLBACK TO SAVEPOINT KAPRO_ST; RELEASE SAVEPOINT KAPRO_ST"));
   return failure;
 }
 
@@ -628,7 +640,7 @@ PGresult* PgConnection::RunBound(const PgPrepared& p, Parameters& params) {
       replanned = again = true;
       const auto kept = handle_.Statements->Names.find(pg::StatementKey(p.text, params.Types));
       if (kept != handle_.Statements->Names.end()) {
-        if (!kept->second.empty()) PQclear(PQexec(pg_, ("DEALLOCATE " + kept->second).c_str()));
+        if (!kept->second.empty()) PQclear(Ask(("DEALLOCATE " + kept->second).c_str()));
         handle_.Statements->Names.erase(kept);
       }
     } else if (tries < kConcurrentTries && ChangedConcurrently(res)) {
@@ -706,7 +718,7 @@ void PgConnection::PrepareTransaction(const std::string& gid) {
   try {
     Exec(sql.c_str());
   } catch (const EDatabaseError&) {
-    if (InTransaction()) PQclear(PQexec(pg_, "ROLLBACK"));
+    if (InTransaction()) PQclear(Ask("ROLLBACK"));
     SessionSettingsUndone();
     throw;
   }
@@ -723,8 +735,7 @@ std::vector<std::string> PgConnection::PreparedTransactions(const std::string& p
   SendBatch();
   const std::string idade = std::to_string(std::max(olderThanSeconds, 0));
   const char* valores[] = {prefix.c_str(), idade.c_str()};
-  PGresult* res = PQexecParams(
-      pg_,
+  PGresult* res = AskParams(
       "SELECT gid FROM pg_catalog.pg_prepared_xacts WHERE database = current_database() AND "
       "left(gid, length($1)) = $1 AND prepared <= now() - make_interval(secs => $2::int) "
       "ORDER BY prepared",
@@ -754,10 +765,10 @@ void PgConnection::Atomically(const std::function<void()>& work) {
       SessionSettingsUndone();
       DropBatch();  // made after the savepoint, which Exec sent them before
       if (own) {
-        PQclear(PQexec(pg_, "ROLLBACK"));
+        PQclear(Ask("ROLLBACK"));
       } else {
-        PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_BLOCK"));
-        PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_BLOCK"));
+        PQclear(Ask("ROLLBACK TO SAVEPOINT KAPRO_BLOCK"));
+        PQclear(Ask("RELEASE SAVEPOINT KAPRO_BLOCK"));
       }
     }
     throw;
@@ -766,7 +777,7 @@ void PgConnection::Atomically(const std::function<void()>& work) {
   if (own)
     Commit();
   else
-    PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_BLOCK"));
+    PQclear(Ask("RELEASE SAVEPOINT KAPRO_BLOCK"));
 }
 
 // ---- users and roles -------------------------------------------------------------------------
@@ -775,7 +786,7 @@ std::string PgConnection::ServerRoleName(std::string_view role) {
   const std::string name = UpperAscii(role);
   if (name != "KAPRO_USER") return name;
   SendBatch();
-  PGresult* res = PQexec(pg_, "SELECT current_setting('kapro.app_role', true)");
+  PGresult* res = Ask("SELECT current_setting('kapro.app_role', true)");
   const std::string named =
       PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && !PQgetisnull(res, 0, 0)
           ? PQgetvalue(res, 0, 0)
@@ -800,8 +811,8 @@ void PgConnection::SaveServerRole(std::string_view role, std::string_view passwo
   if (verifier.find('\'') != std::string::npos) throw EDatabaseError("invalid password hash");
   const char* values[] = {lower.c_str()};
   SendBatch();
-  PGresult* res = PQexecParams(pg_, "SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr, values,
-                               nullptr, nullptr, 0);
+  PGresult* res = AskParams("SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr, values,
+                            nullptr, nullptr, 0);
   const bool exists = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
   PQclear(res);
   const bool transaction = InTransaction();
@@ -830,13 +841,13 @@ void PgConnection::EnableServerRole(const SetRoleStatement& statement,
   const std::string role = ServerRoleName(statement.Role);
   const char* params[] = {role.c_str()};
   SendBatch();
-  PGresult* res = PQexecParams(pg_,
-                               "SELECT current_user = session_user, quote_ident(current_user), "
-                               "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
-                               "has_schema_privilege(rolname, 'kapro', 'USAGE')), "
-                               "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
-                               "pg_has_role(session_user, oid, 'MEMBER'))",
-                               1, nullptr, params, nullptr, nullptr, 0);
+  PGresult* res = AskParams(
+      "SELECT current_user = session_user, quote_ident(current_user), "
+      "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
+      "has_schema_privilege(rolname, 'kapro', 'USAGE')), "
+      "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
+      "pg_has_role(session_user, oid, 'MEMBER'))",
+      1, nullptr, params, nullptr, nullptr, 0);
   if (PQresultStatus(res) != PGRES_TUPLES_OK || PQntuples(res) != 1) {
     const EDatabaseError error = ResultError(res, pg_, statement.Masked, false);
     PQclear(res);

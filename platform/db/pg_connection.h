@@ -26,6 +26,8 @@ namespace kapro::db {
 struct PgStatements {
   std::unordered_map<std::string, std::string> Names;
   uint64_t Count = 0;
+  // Requests sent and waited for on the session (a pipeline is one).
+  uint64_t RoundTrips = 0;
 };
 
 class PgConnection;
@@ -141,6 +143,7 @@ class PgConnection final : public Connection {
   std::vector<std::string> PreparedTransactions(const std::string& prefix,
                                                 int olderThanSeconds) override;
   SessionContext& Session() override { return owner_->session_; }
+  uint64_t RoundTrips() const override { return handle_.Statements->RoundTrips; }
   void SetClock(std::function<TDateTime()> clock) override;
   TDateTime SysDate() const override { return owner_->clock_ ? owner_->clock_() : Now(); }
 
@@ -197,6 +200,10 @@ class PgConnection final : public Connection {
   void SessionSettingsUndone() { owner_->synced_.reset(); }
   void Refuse(const char* what) const;
   void Exec(const char* sql);
+  // PQexec and PQexecParams on the session's connection, counted in RoundTrips.
+  PGresult* Ask(const char* sql);
+  PGresult* AskParams(const char* sql, int count, const Oid* types, const char* const* values,
+                      const int* lengths, const int* formats, int resultFormat);
   void Begin();
   // A role's change, made again while another database changes the role at once.
   PGresult* Send(const std::string& text, bool savepoint);

@@ -31,6 +31,7 @@ class SpiConnection final : public Connection {
   // Read from the server session's settings; WriteSession puts back what a routine changed.
   SessionContext& Session() override;
   void WriteSession();
+  uint64_t RoundTrips() const override { return 0; }  // inside the server: none
   void SetClock(std::function<TDateTime()>) override {}
   TDateTime SysDate() const override { return Now(); }
 

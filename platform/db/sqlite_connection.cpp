@@ -934,6 +934,7 @@ void SqliteStatement::Close() {
 }
 
 void SqliteStatement::Execute() {
+  conn_.CountStatement();
   try {
     Run();
   } catch (const EDatabaseError& e) {

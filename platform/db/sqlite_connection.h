@@ -120,6 +120,8 @@ class SqliteConnection final : public Connection {
                                              const std::string& schema) override;
   void SetRollbackJournal(bool on) override;
   SessionContext& Session() override;
+  uint64_t RoundTrips() const override { return statementsRun_; }
+  void CountStatement() { ++statementsRun_; }
   void SetClock(std::function<TDateTime()> clock) override;
   TDateTime SysDate() const override;
 
@@ -245,6 +247,7 @@ class SqliteConnection final : public Connection {
   // The sequences' table and the statements that draw and read a number.
   std::string sequenceTable_, draw_, read_;
   mutable std::map<std::string, Remote> remote_;
+  uint64_t statementsRun_ = 0;
 };
 
 }  // namespace kapro::db

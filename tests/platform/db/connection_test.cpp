@@ -309,6 +309,21 @@ TEST_F(ConnectionTest, BatchedWritesRunInOrderAndAFailureNamesItsWrite) {
   EXPECT_EQ(Count("ID >= 500"), 2);
 }
 
+// The count of round trips: on the server batched writes travel with the statement after them
+// (one round trip for all), and the transaction's start and end are one each; on SQLite every
+// statement run counts.
+TEST_F(ConnectionTest, RoundTripsCountWhatWaitsForTheDatabase) {
+  const char* const insere = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES (:I, 'b', :V)";
+  conn->StartTransaction();
+  const uint64_t antes = conn->RoundTrips();
+  for (int i = 2; i <= 4; ++i) ExecBatched(*conn, insere, {Variant(i), Variant(i)});
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(conn->RoundTrips() - antes, testing::OnServer() ? 1u : 4u);
+  const uint64_t fim = conn->RoundTrips();
+  conn->Commit();
+  EXPECT_EQ(conn->RoundTrips() - fim, testing::OnServer() ? 1u : 0u);
+}
+
 // One statement run with values of different types: each run reads its value as given.
 TEST_F(ConnectionTest, AStatementRunsAgainWithValuesOfOtherTypes) {
   auto st = conn->Prepare("SELECT :V FROM DUAL");
