@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/exceptions.h"
+#include "edoc/envio_nfe.h"
 #include "edoc/esquema_nfe.h"
 #include "edoc/servidor_edoc_local.h"
 #include "tests/edoc/demo_nfe.h"
@@ -57,6 +59,29 @@ TEST_F(DemoNotas, APlateTypedInTheMaskGoesWithoutItsSpace) {
   const std::string xml = Xml(9761);
   EXPECT_NE(xml.find("<placa>FRG9D71</placa><UF>SP</UF>"), std::string::npos);
   EXPECT_NE(xml.find("<reboque><placa>REB6A12</placa>"), std::string::npos);
+}
+
+// A batch whose second note the build refuses (its recipient has no street) sends nothing: both
+// notes stay in typing and the refusal names what is missing.
+TEST_F(DemoNotas, ANoteTheBuildRefusesLeavesTheBatchAsItWas) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = NULL WHERE ID_ENTIDADE = 4201");
+  edoc::ClienteEdoc cliente;
+  cliente.Configura(edoc::ConfiguracaoServidorEmpresa(*conn, 1));
+  try {
+    edoc::EnviaLoteNFe(*conn, cliente, {4202, 4201}, {}, {});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("logradouro"), std::string::npos) << e.what();
+  }
+  for (const int64_t id : {4202, 4201})
+    EXPECT_EQ(conn->SelectValue("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                                "ID_NOTA_FISCAL = :I",
+                                {Variant(id)})
+                  .AsString(),
+              "D")
+        << id;
+  for (const auto& pedido : servidor.Pedidos())
+    EXPECT_EQ(pedido.Caminho.find("nfe/envia"), std::string::npos) << pedido.Caminho;
 }
 
 }  // namespace
