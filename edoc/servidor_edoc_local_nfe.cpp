@@ -243,6 +243,10 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
   return {};
 }
 
+std::string ProtocoloNFe(const std::string& cUF, const std::string& ano, long sequencial) {
+  return "1" + cUF + ano + Zeros(std::to_string(sequencial % 10000000000L), 10);
+}
+
 std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,
                     const std::string& recebimento, bool denegada) {
   pugi::xml_document doc;
