@@ -61,6 +61,26 @@ TEST_F(DemoNotas, APlateTypedInTheMaskGoesWithoutItsSpace) {
   EXPECT_NE(xml.find("<reboque><placa>REB6A12</placa>"), std::string::npos);
 }
 
+// A stored NF-e of an invoice goes to the invoice's customer: the recipient holds the
+// customer's document, and a customer of such an invoice has one.
+TEST_F(DemoNotas, ANoteOfAnInvoiceGoesToItsCustomer) {
+  auto q = conn->Prepare(
+      "SELECT N.ID_NOTA_FISCAL, KAPRO.SO_NUMERO(E.CPF_CNPJ), KAPRO.SO_NUMERO(C.CGC) FROM "
+      "KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = "
+      "N.ID_NOTA_FISCAL JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT "
+      "JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = N.ID_ENTIDADE_DEST WHERE UPPER(N.ESPECIE) = "
+      "'NFE' ORDER BY N.ID_NOTA_FISCAL");
+  q->Execute();
+  std::vector<std::string> outras;
+  while (q->Next()) {
+    const std::string destinatario = q->Value(1).IsNullOrEmpty() ? "" : q->Value(1).AsString();
+    const std::string cliente = q->Value(2).IsNullOrEmpty() ? "" : q->Value(2).AsString();
+    if (cliente.empty() || destinatario != cliente)
+      outras.push_back(q->Value(0).AsString() + ": " + destinatario + " / " + cliente);
+  }
+  EXPECT_EQ(outras, std::vector<std::string>{});
+}
+
 // A batch whose second note the build refuses (its recipient has no street) sends nothing: both
 // notes stay in typing and the refusal names what is missing.
 TEST_F(DemoNotas, ANoteTheBuildRefusesLeavesTheBatchAsItWas) {
