@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/chave_acesso.h"
+#include "edoc/cfop_devolucao.h"
 #include "edoc/servidor_edoc_local.h"
 
 namespace kapro::edoc::local {
@@ -145,6 +146,22 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
                     "Rejeição: CFOP não é de Operação Estadual e UF emitente igual a UF "
                     "destinatário."});
   }
+
+  // A return of goods: its purpose with its items' return CFOPs, and the document it returns.
+  const bool devolucao = Texto(ide, "finNFe") == "4";
+  for (pugi::xml_node det : inf.children("det")) {
+    const bool cfopDevolucao = CfopDevolucao(Texto(det.child("prod"), "CFOP"));
+    if (cfopDevolucao && !devolucao)
+      return falha({"328",
+                    "Rejeição: CFOP de devolução de mercadoria para NF-e que não tem finalidade "
+                    "de devolução de mercadoria"});
+    if (!cfopDevolucao && devolucao)
+      return falha(
+          {"327", "Rejeição: CFOP inválido para NF-e com finalidade de devolução de mercadoria"});
+  }
+  if (devolucao && !ide.child("NFref"))
+    return falha(
+        {"321", "Rejeição: NF-e de devolução de mercadoria não possui documento referenciado"});
 
   // A model 55 note to a recipient declares its address; a non-contributor buys as a final
   // consumer, and interstate it declares the destination's ICMS on every item.

@@ -61,6 +61,18 @@ TEST_F(DemoNotas, APlateTypedInTheMaskGoesWithoutItsSpace) {
   EXPECT_NE(xml.find("<reboque><placa>REB6A12</placa>"), std::string::npos);
 }
 
+// The return of a head of the cattle bought goes out as a return (purpose 4) of the
+// settlement's inbound notes; a sale stays a normal note.
+TEST_F(DemoNotas, TheCattleReturnGoesOutAsAReturnOfTheSettlementsNotes) {
+  const std::string devolucao = Xml(4713);
+  EXPECT_NE(devolucao.find("<finNFe>4</finNFe>"), std::string::npos);
+  EXPECT_NE(devolucao.find("<NFref><refNFe>35251200052998224725559200000047111104711016</refNFe>"
+                           "</NFref><NFref><refNFe>35251211222333000181550010000047121104712012"
+                           "</refNFe></NFref>"),
+            std::string::npos);
+  EXPECT_NE(Xml(4202).find("<finNFe>1</finNFe>"), std::string::npos);
+}
+
 // A stored NF-e of an invoice goes to the invoice's customer: the recipient holds the
 // customer's document, and a customer of such an invoice has one.
 TEST_F(DemoNotas, ANoteOfAnInvoiceGoesToItsCustomer) {
