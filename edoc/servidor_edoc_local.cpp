@@ -105,18 +105,11 @@ std::string CnpjCookie(const std::string& cookie) {
   return digitos;
 }
 
-// A server time (dd/mm/yyyy hh:mm:ss) as the authority writes it in its answers; now when empty.
-std::string DataHoraAutoridade(const std::string& data) {
-  return data.size() >= 19 ? data.substr(6, 4) + "-" + data.substr(3, 2) + "-" + data.substr(0, 2) +
-                                 "T" + data.substr(11, 8) + "-03:00"
-                           : Agora("%Y-%m-%dT%H:%M:%S-03:00");
-}
-
 // The authorised NF-e as the server hands it out: the note received and its authorisation,
 // received at its authorisation's time.
 template <class D>
 std::string ProcNFe(const D& d) {
-  return local::NfeProc(d.Xml, d.Chave, d.Protocolo, DataHoraAutoridade(d.DataAutorizacao),
+  return local::NfeProc(d.Xml, d.Chave, d.Protocolo, local::DataHoraAutoridade(d.DataAutorizacao),
                         d.Situacao == "DENEGADA");
 }
 
@@ -511,7 +504,7 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
                    " [nProt:" + a->second.Protocolo + "]" +
                    (a->second.DataAutorizacao.empty()
                         ? std::string()
-                        : "[dhAut:" + DataHoraAutoridade(a->second.DataAutorizacao) + "]");
+                        : "[dhAut:" + local::DataHoraAutoridade(a->second.DataAutorizacao) + "]");
       }
       reenvios_.push_back(d);
       continue;

@@ -40,6 +40,9 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat);
 // answer.
 std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,
                     const std::string& recebimento, bool denegada);
+// A server time (dd/mm/yyyy hh:mm:ss) as the authority writes it in its answers (Brasília's
+// offset); now when empty.
+std::string DataHoraAutoridade(const std::string& data);
 // The authority's protocol number: 1, the note's state (cUF), the year of the answer (two
 // digits) and a sequence of ten.
 std::string ProtocoloNFe(const std::string& cUF, const std::string& ano, long sequencial);

@@ -260,6 +260,12 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
   return {};
 }
 
+std::string DataHoraAutoridade(const std::string& data) {
+  return data.size() >= 19 ? data.substr(6, 4) + "-" + data.substr(3, 2) + "-" + data.substr(0, 2) +
+                                 "T" + data.substr(11, 8) + "-03:00"
+                           : Agora("%Y-%m-%dT%H:%M:%S-03:00");
+}
+
 std::string ProtocoloNFe(const std::string& cUF, const std::string& ano, long sequencial) {
   return "1" + cUF + ano + Zeros(std::to_string(sequencial % 10000000000L), 10);
 }

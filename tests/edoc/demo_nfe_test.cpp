@@ -61,6 +61,45 @@ TEST_F(DemoNotas, APlateTypedInTheMaskGoesWithoutItsSpace) {
   EXPECT_NE(xml.find("<reboque><placa>REB6A12</placa>"), std::string::npos);
 }
 
+// Every demo note of its own issue the authority answered holds its protocol (1, its state, two
+// digits of a year, ten of a sequence) and the whole authorised document: the note inside the
+// schema with its protocol, the authorisation's code for an authorised or cancelled note and
+// the denial's for a denied one.
+TEST_F(DemoNotas, EveryAnsweredNoteHoldsItsProtocolAndWholeDocument) {
+  auto q = conn->Prepare(
+      "SELECT N.ID_NOTA_FISCAL, N.SITUACAO, N.CHAVE_ACESSO, N.NUMERO_PROTOCOLO, N.ARQUIVO_NFE "
+      "FROM KAPRO_NFE.NOTA_FISCAL N LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+      "N.CODIGO_EMPRESA WHERE UPPER(N.ESPECIE) = 'NFE' AND N.SITUACAO IN ('A', 'C', 'G') AND "
+      "NOT (N.TIPO_DOCUMENTO = 0 AND SUBSTR(N.CHAVE_ACESSO, 7, 14) <> KAPRO.SO_NUMERO(E.CGC)) "
+      "ORDER BY N.ID_NOTA_FISCAL");
+  q->Execute();
+  int notas = 0;
+  while (q->Next()) {
+    ++notas;
+    const auto texto = [&q](int c) {
+      return q->Value(c).IsNullOrEmpty() ? std::string() : q->Value(c).AsString();
+    };
+    const std::string id = texto(0), situacao = texto(1), chave = texto(2), protocolo = texto(3),
+                      proc = texto(4);
+    SCOPED_TRACE(id);
+    ASSERT_EQ(protocolo.size(), 15u) << protocolo;
+    EXPECT_EQ(protocolo.substr(0, 3), "1" + chave.substr(0, 2));
+    EXPECT_TRUE(proc.starts_with(
+        "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe "))
+        << proc.substr(0, 80);
+    const size_t fim = proc.find("</NFe>");
+    ASSERT_NE(fim, std::string::npos);
+    const std::string nfe = proc.substr(proc.find("<NFe "), fim + 6 - proc.find("<NFe "));
+    EXPECT_EQ(edoc::ValidaEsquemaNFe(nfe), "");
+    EXPECT_NE(nfe.find("Id=\"NFe" + chave + "\""), std::string::npos);
+    EXPECT_NE(proc.find("<chNFe>" + chave + "</chNFe>"), std::string::npos);
+    EXPECT_NE(proc.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
+    EXPECT_NE(proc.find(situacao == "G" ? "<cStat>302</cStat>" : "<cStat>100</cStat>"),
+              std::string::npos);
+  }
+  EXPECT_GT(notas, 20);
+}
+
 // The return of a head of the cattle bought goes out as a return (purpose 4) of the
 // settlement's inbound notes; a sale stays a normal note.
 TEST_F(DemoNotas, TheCattleReturnGoesOutAsAReturnOfTheSettlementsNotes) {
