@@ -256,6 +256,13 @@ const std::vector<CampoTx2>& CamposItem() {
       {"xProd_I04", CORTE("I.DESCRICAO", 120)},
       {"NCM_I05", "I.NCM"},
       {"CEST_I05c", "I.CEST"},
+      // The benefit code the company holds for the item's ICMS situation, when it must declare
+      // its benefits.
+      {"cBenef_I05f",
+       "(SELECT B.CODIGO_BENEFICIO FROM KAPRO_NFE.NOTA_FISCAL BN JOIN KAPRO_FIS.EMPRESA BE ON "
+       "BE.CODIGO_EMPRESA = BN.CODIGO_EMPRESA JOIN KAPRO_FIS.EMPRESA_BENEFICIO_ICMS B ON "
+       "B.CODIGO_EMPRESA = BN.CODIGO_EMPRESA AND B.CODIGO_SITUACAO_TRIBUTARIA = I.CST_ICMS WHERE "
+       "BN.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL AND NVL(BE.EXIGE_BENEFICIO_FISCAL_ICMS, 0) = 1)"},
       {"CFOP_I08", "I.CFOP"},
       {"uCom_I09", "I.UNIDADE"},
       {"qCom_I10", "TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000')"},

@@ -112,6 +112,25 @@ TEST_F(DemoNotas, TheCattleReturnGoesOutAsAReturnOfTheSettlementsNotes) {
   EXPECT_NE(Xml(4202).find("<finNFe>1</finNFe>"), std::string::npos);
 }
 
+// An item declares the benefit code its company holds for the item's ICMS situation only while
+// the company must declare its benefits.
+TEST_F(DemoNotas, AnItemDeclaresItsCompanysBenefitForItsSituation) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA_BENEFICIO_ICMS (CODIGO_EMPRESA, CODIGO_SITUACAO_TRIBUTARIA, "
+      "CODIGO_BENEFICIO) VALUES (1, '041', 'SP800041')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA_BENEFICIO_ICMS (CODIGO_EMPRESA, CODIGO_SITUACAO_TRIBUTARIA, "
+      "CODIGO_BENEFICIO) VALUES (1, '000', 'SP800000')");
+  EXPECT_EQ(Xml(89980).find("<cBenef>"), std::string::npos);
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE "
+      "CODIGO_EMPRESA = 1");
+  const std::string xml = Xml(89980);
+  EXPECT_NE(xml.find("<NCM>02023000</NCM><cBenef>SP800041</cBenef><CFOP>5501</CFOP>"),
+            std::string::npos);
+  EXPECT_EQ(edoc::ValidaEsquemaNFe(xml), "");
+}
+
 // A stored NF-e of an invoice goes to the invoice's customer: the recipient holds the
 // customer's document, and a customer of such an invoice has one.
 TEST_F(DemoNotas, ANoteOfAnInvoiceGoesToItsCustomer) {
