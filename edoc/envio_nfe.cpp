@@ -41,6 +41,19 @@ void RecusaReenvio(const DocumentoEnviado& documento, const Variant& numero,
                   descricao + genero + " e não pode ser enviad" + genero + " novamente.");
 }
 
+namespace {
+
+// Puts the first `quantas` notes of the batch back in the situations they had before the send.
+void RestauraSituacoes(db::Connection& conn, const std::vector<int64_t>& ids,
+                       const std::vector<std::string>& anteriores, size_t quantas) {
+  for (size_t i = 0; i < quantas; ++i)
+    Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL = :ID",
+          {anteriores[i].empty() ? Variant::Null() : Variant(anteriores[i]), Variant(ids[i])},
+          "Problemas ao restaurar a situação da NFe\r");
+}
+
+}  // namespace
+
 ConfiguracaoServidor ConfiguracaoServidorEmpresa(db::Connection& conn, double empresa) {
   data::Query q(&conn);
   q.SQL.SetText(
@@ -132,24 +145,32 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
   const std::string numeroLote = lote.front().substr(8);
   lote.push_back("Formato=tx2");
   std::vector<RespostaNFe> respostas;
-  for (int64_t id : ids) {
-    SituacaoProcessamentoNFe(conn, id);
-    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA(:ID); END;",
-          {Variant(id)}, "Problemas na Validação\r");
-    if (passos.AntesDoTexto) passos.AntesDoTexto(id);
-    TNFe fe;
-    fe.id_nota = id;
-    try {
+  // A note the build refuses stops the batch before anything is sent: the notes already marked
+  // in process go back to where they were, and the refusal to the caller.
+  size_t marcadas = 0;
+  try {
+    for (int64_t id : ids) {
+      SituacaoProcessamentoNFe(conn, id);
+      ++marcadas;
+      Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA(:ID); END;",
+            {Variant(id)}, "Problemas na Validação\r");
+      if (passos.AntesDoTexto) passos.AntesDoTexto(id);
+      TNFe fe;
+      fe.id_nota = id;
       montarTx2NFe(conn, fe, opcoes);
-    } catch (const ENFeVoltaDigitacao&) {
-      SituacaoDigitacaoNFe(conn, id);
-      throw;
+      Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
+            {Variant(TextoTx2(fe.NFe)), Variant(id)}, "Problemas ao gravar o TX2 da NFe\r");
+      lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+      respostas.push_back({id, fe.chave_acesso, {}});
+      if (passos.NoLote) passos.NoLote(id);
     }
-    Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
-          {Variant(TextoTx2(fe.NFe)), Variant(id)}, "Problemas ao gravar o TX2 da NFe\r");
-    lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
-    respostas.push_back({id, fe.chave_acesso, {}});
-    if (passos.NoLote) passos.NoLote(id);
+  } catch (const ENFeVoltaDigitacao&) {
+    RestauraSituacoes(conn, ids, anteriores, marcadas - 1);
+    SituacaoDigitacaoNFe(conn, ids[marcadas - 1]);
+    throw;
+  } catch (...) {
+    RestauraSituacoes(conn, ids, anteriores, marcadas);
+    throw;
   }
   if (passos.Reenvio) lote.push_back("ignorarmodo=true");
   Registra(passos, passos.Reenvio ? "Enviando NFe...aguardando retorno da SEFAZ"
@@ -159,10 +180,7 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
     validaException(envio, d);
   } catch (const std::exception&) {
     // Nothing was sent: each note goes back to where it was, and the answer to the caller.
-    for (size_t i = 0; i < ids.size(); ++i)
-      Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL = :ID",
-            {anteriores[i].empty() ? Variant::Null() : Variant(anteriores[i]), Variant(ids[i])},
-            "Problemas ao restaurar a situação da NFe\r");
+    RestauraSituacoes(conn, ids, anteriores, ids.size());
     throw;
   }
   Registra(passos, "Processando retorno...");

@@ -109,12 +109,8 @@ std::string CnpjCookie(const std::string& cookie) {
 // received at its authorisation's time.
 template <class D>
 std::string ProcNFe(const D& d) {
-  const std::string& data = d.DataAutorizacao;  // dd/mm/yyyy hh:mm:ss
-  const std::string recebimento = data.size() >= 19
-                                      ? data.substr(6, 4) + "-" + data.substr(3, 2) + "-" +
-                                            data.substr(0, 2) + "T" + data.substr(11, 8) + "-03:00"
-                                      : Agora("%Y-%m-%dT%H:%M:%S-03:00");
-  return local::NfeProc(d.Xml, d.Chave, d.Protocolo, recebimento, d.Situacao == "DENEGADA");
+  return local::NfeProc(d.Xml, d.Chave, d.Protocolo, local::DataHoraAutoridade(d.DataAutorizacao),
+                        d.Situacao == "DENEGADA");
 }
 
 // NAME=VALUE of a line (VALUE of the first NAME, case-insensitive).
@@ -493,6 +489,26 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
       if (validaEsquema_) d.FalhaEsquema = e.what();
     }
     d.Handle = proximoHandle_++;
+    // A key the authority already answered keeps its answer: a note that passes is refused as
+    // a duplicate (a denied one as denied), with the first protocol in the text.
+    if (const auto a = documentos_.find(d.Chave);
+        a != documentos_.end() && !a->second.Protocolo.empty()) {
+      if (!d.FalhaEsquema.empty() || !d.FalhaRegra.empty()) {
+        Conclui(d);
+      } else {
+        const bool denegada = a->second.Situacao == "DENEGADA";
+        d.Situacao = "REJEITADA";
+        d.CStat = denegada ? "205" : "204";
+        d.Motivo = std::string(denegada ? "Rejeição: NF-e está denegada na base de dados da SEFAZ"
+                                        : "Rejeição: Duplicidade de NF-e") +
+                   " [nProt:" + a->second.Protocolo + "]" +
+                   (a->second.DataAutorizacao.empty()
+                        ? std::string()
+                        : "[dhAut:" + local::DataHoraAutoridade(a->second.DataAutorizacao) + "]");
+      }
+      reenvios_.push_back(d);
+      continue;
+    }
     if (d.Script.ConsultasEmProcesso == 0) Conclui(d);
     documentos_[d.Chave] = d;
   }
@@ -534,8 +550,10 @@ void ServidorEdocLocal::Conclui(Documento& d) {
       d.Situacao = "AUTORIZADA";
       d.CStat = "100";
       d.Motivo = cte ? "Autorizado o uso do CT-e" : "Autorizado o uso da NF-e";
-      d.Protocolo = std::to_string(proximoProtocolo_++);
       d.DataAutorizacao = Agora();
+      d.Protocolo = cte ? std::to_string(proximoProtocolo_++)
+                        : local::ProtocoloNFe(d.Chave.substr(0, 2), d.DataAutorizacao.substr(8, 2),
+                                              proximoProtocolo_++);
       // The batch's printer line: the server prints the authorised document there.
       if (!d.Impressora.empty())
         impressoes_.push_back({d.Modelo, d.Chave, d.Impressora, "", false});
@@ -544,7 +562,9 @@ void ServidorEdocLocal::Conclui(Documento& d) {
       d.Situacao = "DENEGADA";
       d.CStat = "302";
       d.Motivo = "Uso Denegado: Irregularidade fiscal do destinatário";
-      d.Protocolo = std::to_string(proximoProtocolo_++);
+      d.Protocolo =
+          cte ? std::to_string(proximoProtocolo_++)
+              : local::ProtocoloNFe(d.Chave.substr(0, 2), Agora("%y"), proximoProtocolo_++);
       break;
     case Desfecho::Rejeita:
       d.Situacao = "REJEITADA";
@@ -724,6 +744,8 @@ std::string ServidorEdocLocal::Consulta(const Pedido& p) {
   if (Maiusculas(Antes(filtro, "=")) == "LOTE") {
     const std::string lote = Depois(filtro, "=");
     for (auto& [chave, d] : documentos_)
+      if (d.Lote == lote) resposta += Linha(d, campos) + "\r\n";
+    for (Documento& d : reenvios_)
       if (d.Lote == lote) resposta += Linha(d, campos) + "\r\n";
     return resposta;
   }

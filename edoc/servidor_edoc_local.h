@@ -51,6 +51,12 @@ inline bool Respondido(const std::string& situacao) {
   return situacao == "AUTORIZADA" || situacao == "DENEGADA" || situacao == "CANCELADA" ||
          situacao == "ENCERRADA";
 }
+// A server time (dd/mm/yyyy hh:mm:ss) as the authority writes it in its answers (Brasília's
+// offset); now when empty.
+std::string DataHoraAutoridade(const std::string& data);
+// The authority's protocol number: 1, the note's state (cUF), the year of the answer (two
+// digits) and a sequence of ten.
+std::string ProtocoloNFe(const std::string& cUF, const std::string& ano, long sequencial);
 // A consult of a document received or in process: while its script keeps it in process the
 // consult moves one on and answers 105; true when the outcome is due now.
 template <class D>
@@ -195,6 +201,7 @@ class ServidorEdocLocal {
   std::vector<Pedido> pedidos_;
   std::map<std::string, Roteiro> roteiros_;
   std::map<std::string, Documento> documentos_;
+  std::vector<Documento> reenvios_;          // batches' answers to a key already answered
   std::map<long, Documento> nfses_;          // by handle
   std::map<std::string, Documento> cupons_;  // SAT coupons by integration id
   std::map<std::string, Documento> ctes_;    // by access key

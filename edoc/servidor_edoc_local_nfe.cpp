@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/chave_acesso.h"
+#include "edoc/cfop_devolucao.h"
 #include "edoc/servidor_edoc_local.h"
 
 namespace kapro::edoc::local {
@@ -146,6 +147,22 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
                     "destinatário."});
   }
 
+  // A return of goods: its purpose with its items' return CFOPs, and the document it returns.
+  const bool devolucao = Texto(ide, "finNFe") == "4";
+  for (pugi::xml_node det : inf.children("det")) {
+    const bool cfopDevolucao = CfopDevolucao(Texto(det.child("prod"), "CFOP"));
+    if (cfopDevolucao && !devolucao)
+      return falha({"328",
+                    "Rejeição: CFOP de devolução de mercadoria para NF-e que não tem finalidade "
+                    "de devolução de mercadoria"});
+    if (!cfopDevolucao && devolucao)
+      return falha(
+          {"327", "Rejeição: CFOP inválido para NF-e com finalidade de devolução de mercadoria"});
+  }
+  if (devolucao && !ide.child("NFref"))
+    return falha(
+        {"321", "Rejeição: NF-e de devolução de mercadoria não possui documento referenciado"});
+
   // A model 55 note to a recipient declares its address; a non-contributor buys as a final
   // consumer, and interstate it declares the destination's ICMS on every item.
   const bool modelo55 = Texto(ide, "mod") == "55";
@@ -241,6 +258,16 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
                   "da NF."});
   cStat.clear();
   return {};
+}
+
+std::string DataHoraAutoridade(const std::string& data) {
+  return data.size() >= 19 ? data.substr(6, 4) + "-" + data.substr(3, 2) + "-" + data.substr(0, 2) +
+                                 "T" + data.substr(11, 8) + "-03:00"
+                           : Agora("%Y-%m-%dT%H:%M:%S-03:00");
+}
+
+std::string ProtocoloNFe(const std::string& cUF, const std::string& ano, long sequencial) {
+  return "1" + cUF + ano + Zeros(std::to_string(sequencial % 10000000000L), 10);
 }
 
 std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,

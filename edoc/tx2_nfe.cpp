@@ -4,6 +4,7 @@
 #include "core/digest.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "edoc/cfop_devolucao.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/app/session_setup.h"
@@ -54,6 +55,15 @@ const char* const kDinheiro = "'FM999999999990.00'";
 #define KAPRO_ESTRANGEIRO \
   "(NVL(UPPER(D.UF), ' ') = 'EX' OR D.UF IS NULL AND NVL(PA.CODIGO_BACEN, '1058') <> '1058')"
 
+// The purpose: a return (4) when an item carries a return CFOP, else a normal note (1).
+const std::string& FinalidadeNFe() {
+  static const std::string expressao =
+      "CASE WHEN EXISTS (SELECT 1 FROM KAPRO_NFE.ITEM_NOTA FI WHERE FI.ID_NOTA_FISCAL = "
+      "N.ID_NOTA_FISCAL AND SUBSTR(FI.CFOP, 2, 3) IN (" +
+      ListaSqlFinaisCfopDevolucao() + ")) THEN 4 ELSE 1 END";
+  return expressao;
+}
+
 // The header's fields in the layout's order.
 const std::vector<CampoTx2>& CamposCabecalho() {
   static const std::vector<CampoTx2> campos = {
@@ -78,7 +88,7 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"tpEmis_B22", "NVL(N.FORMA_EMISSAO, 1)"},
       {"cDV_B23", "SUBSTR(N.CHAVE_ACESSO, 44, 1)"},
       {"tpAmb_B24", "NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2)"},
-      {"finNFe_B25", "1"},
+      {"finNFe_B25", FinalidadeNFe().c_str()},
       // A final consumer, one the destination's ICMS is due for, a recipient without state
       // registration (or exempt) or abroad.
       {"indFinal_B25a",
@@ -246,6 +256,13 @@ const std::vector<CampoTx2>& CamposItem() {
       {"xProd_I04", CORTE("I.DESCRICAO", 120)},
       {"NCM_I05", "I.NCM"},
       {"CEST_I05c", "I.CEST"},
+      // The benefit code the company holds for the item's ICMS situation, when it must declare
+      // its benefits.
+      {"cBenef_I05f",
+       "(SELECT B.CODIGO_BENEFICIO FROM KAPRO_NFE.NOTA_FISCAL BN JOIN KAPRO_FIS.EMPRESA BE ON "
+       "BE.CODIGO_EMPRESA = BN.CODIGO_EMPRESA JOIN KAPRO_FIS.EMPRESA_BENEFICIO_ICMS B ON "
+       "B.CODIGO_EMPRESA = BN.CODIGO_EMPRESA AND B.CODIGO_SITUACAO_TRIBUTARIA = I.CST_ICMS WHERE "
+       "BN.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL AND NVL(BE.EXIGE_BENEFICIO_FISCAL_ICMS, 0) = 1)"},
       {"CFOP_I08", "I.CFOP"},
       {"uCom_I09", "I.UNIDADE"},
       {"qCom_I10", "TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000')"},

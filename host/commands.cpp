@@ -17,6 +17,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "edoc/notas_demo.h"
 #include "framework/app/session_setup.h"
 #include "host/capture.h"
 #include "host/database.h"
@@ -356,6 +357,7 @@ int Init(const std::vector<std::string>& args, std::ostream& out) {
     ~SoDoDono() { ::umask(anterior); }
   } soDoDono;
   CreateDatabase(positional[0], demo);
+  if (demo) edoc::CompletaNotasRespondidasDemo(*OpenSession(positional[0]));
   out << "criado " << positional[0] << (demo ? " com os dados de demonstração" : "") << "\n";
   if (demo && !db::IsServerDatabase(positional[0]))
     out << "componentes fiscais simulados: KAPRO_EDOC_PASTA_CONFIG="

@@ -1,5 +1,6 @@
 #pragma once
-// The full demo for the NF-e tests: company 1 pointed at a local e-document server that checks
+// The full demo for the NF-e tests, its answered notes finished as erp-host init --demo
+// finishes them: company 1 pointed at a local e-document server that checks
 // the official schema and the authority's rules (skipped without the schemas).
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "edoc/esquema_nfe.h"
 #include "edoc/nfe_xml.h"
+#include "edoc/notas_demo.h"
 #include "edoc/servidor_edoc_local.h"
 #include "edoc/tx2_nfe.h"
 #include "tests/database/create_test_database.h"
@@ -32,6 +34,8 @@ class DemoNFe : public ::testing::Test {
     conn = database::OpenDatabase(params);
     conn->Session().User = "DEMO";
     conn->Session().Company = 1;
+    // The demo's answered notes finished as erp-host init --demo finishes them.
+    edoc::CompletaNotasRespondidasDemo(*conn);
     servidor.DefineValidacaoEsquema(true);
     conn->ExecSQL(
         "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "

@@ -259,11 +259,15 @@ TEST_F(GerenciadorServidor, LoadListSendAndResolveCaptureTheCard) {
   ASSERT_EQ(situacao(), "A");
   EXPECT_EQ(Capturas(), 2u);
 
-  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4201");
+  // Another invoice of the same order (the server answers a key it authorised as a duplicate).
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 4291 WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "4202");
   base.Conn->Commit();
-  ASSERT_TRUE(tela->PreparaNFe(4201));
+  ASSERT_TRUE(tela->PreparaNFe(4202));
   tela->gerenciaEnvioNFe(tela->selecionarNFe());
-  ASSERT_EQ(situacao(), "A");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4202"),
+            "A");
   EXPECT_EQ(Capturas(), 2u);
 }
 

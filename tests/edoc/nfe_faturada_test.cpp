@@ -415,5 +415,43 @@ TEST_F(NfeFaturada, ANoteTheAuthorityAnsweredIsNeverSentAgain) {
   EXPECT_EQ(Texto(situacao, Variant(outra)), "D");
 }
 
+// The server's protocol is the note's state, the year of its answer and a sequence: an MS note
+// authorised this year gets 150YY... and an SP one 135YY..., each its own. The MS key sent again
+// while its note waits in process is answered as a duplicate with its first protocol; the note
+// stays in process and keeps that protocol.
+TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
+      "EDOC_DELIMITADOR = '|' WHERE CODIGO_EMPRESA = 97",
+      {Variant(servidor.Porta())});
+  edoc::ClienteEdoc cliente97;
+  cliente97.Configura(edoc::ConfiguracaoServidorEmpresa(*conn, 97));
+  const std::string protocolo =
+      "SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I";
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D', NUMERO_PROTOCOLO = NULL WHERE "
+      "ID_NOTA_FISCAL = 9790");
+  const edoc::EnvioNFe primeiro = edoc::EnviaNFe(*conn, cliente97, 9790, {});
+  ASSERT_EQ(primeiro.situacao, "A") << primeiro.resposta;
+  const std::string ano = edoc::local::Agora("%y");
+  const std::string ms = Texto(protocolo, Variant(9790));
+  EXPECT_EQ(ms.size(), 15u);
+  EXPECT_EQ(ms.substr(0, 5), "150" + ano) << ms;
+  ASSERT_EQ(edoc::EnviaNFe(*conn, cliente, 4202, {}).situacao, "A");
+  const std::string sp = Texto(protocolo, Variant(4202));
+  EXPECT_EQ(sp.substr(0, 5), "135" + ano) << sp;
+  EXPECT_NE(sp.substr(5), ms.substr(5));
+
+  conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 9790");
+  const edoc::EnvioNFe segundo = edoc::EnviaNFe(*conn, cliente97, 9790, {});
+  EXPECT_EQ(segundo.chave, primeiro.chave);
+  EXPECT_TRUE(
+      segundo.resposta.starts_with("204 Rejeição: Duplicidade de NF-e [nProt:" + ms + "][dhAut:"))
+      << segundo.resposta;
+  EXPECT_EQ(segundo.situacao, "P");
+  EXPECT_EQ(Texto(protocolo, Variant(9790)), ms);
+  EXPECT_EQ(servidor.Situacao(primeiro.chave), "AUTORIZADA");
+}
+
 }  // namespace
 }  // namespace kapro::teste

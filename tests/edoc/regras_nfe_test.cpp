@@ -167,6 +167,22 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
       {"610",
        "Rejeição: Total da NF difere do somatório dos Valores compõe o valor Total da NF.",
        {{"<vNF>386.00</vNF>", "<vNF>360.00</vNF>"}}},
+      {"328",
+       "Rejeição: CFOP de devolução de mercadoria para NF-e que não tem finalidade de "
+       "devolução de mercadoria",
+       {{"<CFOP>5102</CFOP>", "<CFOP>5202</CFOP>"}}},
+      {"327",
+       "Rejeição: CFOP inválido para NF-e com finalidade de devolução de mercadoria",
+       {{"<CFOP>5101</CFOP>", "<CFOP>5201</CFOP>"},
+        {"<indFinal>", "<finNFe>4</finNFe><indFinal>"},
+        {"</ide>",
+         "<NFref><refNFe>35261211444777000161550010000005011123456781</refNFe></NFref>"
+         "</ide>"}}},
+      {"321",
+       "Rejeição: NF-e de devolução de mercadoria não possui documento referenciado",
+       {{"<CFOP>5101</CFOP>", "<CFOP>5201</CFOP>"},
+        {"<CFOP>5102</CFOP>", "<CFOP>5202</CFOP>"},
+        {"<indFinal>", "<finNFe>4</finNFe><indFinal>"}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.cStat);
@@ -174,6 +190,19 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
     EXPECT_EQ(local::RegrasNFe(Troca(kNota, c.trocas), cStat), c.motivo);
     EXPECT_EQ(cStat, c.cStat);
   }
+}
+
+// A return of goods with the return purpose, return CFOPs and the note it returns passes.
+TEST(RegrasNFe, AReturnWithItsPurposeAndReferencedNotePasses) {
+  const std::string xml =
+      Troca(kNota, {{"<CFOP>5101</CFOP>", "<CFOP>5201</CFOP>"},
+                    {"<CFOP>5102</CFOP>", "<CFOP>5202</CFOP>"},
+                    {"<indFinal>", "<finNFe>4</finNFe><indFinal>"},
+                    {"</ide>",
+                     "<NFref><refNFe>35261211444777000161550010000005011123456781"
+                     "</refNFe></NFref></ide>"}});
+  std::string cStat;
+  EXPECT_EQ(local::RegrasNFe(xml, cStat), "");
 }
 
 // An interstate sale to a final consumer without state registration declares the destination's
