@@ -55,7 +55,9 @@ const FormDemo kForms[] = {
     {"TF_LiberacaoPrecoDetalhe", "ID_LIBERACAO_PRECO=39101"},
     {"TF_LiberacaoPrecoProduto", "CODIGO_ENTIDADE_CLIENTE=3901 DATA=01/12/2026"},
     {"TF_LiberacaoPrecoProdutoPadrao", ""},
-    {"TF_Faturamento", ""},
+    {"TF_Faturamento", "", nullptr, 1,
+     "it opens on today's pending load lists, and the demo's of today are all released for "
+     "billing: tick Aptos a Faturar"},
     {"TF_Faturamento_Detalhe", "SEQUENCIAL_ROMANEIO=4200"},
     {"TF_Nota_Faturada", "SEQUENCIAL_ROMANEIO=5001"},
     {"TF_Nota_Faturada_Detalhe_Impressao", "SEQUENCIAL_ROMANEIO=3407 CODIGO_EMPRESA=1"},
