@@ -199,8 +199,8 @@ bool DocumentoValido(const std::string& digitos) {
 // its CNPJ/CPF, which must be the customer's own document (an invoice to a supplier goes to the
 // supplier's entity). Refuses, naming the customer, one without CNPJ/CPF (unless abroad), one
 // whose CNPJ/CPF has wrong check digits, one linked to an entity of another document (or of
-// none) and one without an entity; for model 55, a recipient
-// in Brazil without a whole address (the missing fields named). Returns the entity.
+// none) and one without an entity; for model 55, a recipient in Brazil without a whole address
+// (the missing fields named). Returns the entity.
 Variant DestinatarioNfe(db::Connection& conn, const Variant& nota) {
   auto q = conn.Prepare(
       "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
