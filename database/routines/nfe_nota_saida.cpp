@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Rotinas.h"
 #include "core/format.h"
 #include "database/routines/routines.h"
 #include "platform/db/batch.h"
@@ -188,20 +189,26 @@ void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe, b
   InsereLinhas(conn, kInsereItemNfe, std::string("(:ID, ") + kLinhaItemNfe, linhas);
 }
 
+// A CPF (11 digits) or CNPJ (14) with its check digits right.
+bool DocumentoValido(const std::string& digitos) {
+  if (digitos.size() == 11) return ValidaCPF(digitos);
+  return digitos.size() == 14 && ValidaCNPJ(digitos);
+}
+
 // The NF-e's recipient is the invoice's customer: the entity it is linked to, else the one of
 // its CNPJ/CPF, which must be the customer's own document (an invoice to a supplier goes to the
 // supplier's entity). Refuses, naming the customer, one without CNPJ/CPF (unless abroad), one
-// linked to an entity of another document and one without an entity; for model 55, a recipient
-// in Brazil without a whole address (the missing fields named). Returns the entity.
+// whose CNPJ/CPF has wrong check digits, one linked to an entity of another document (or of
+// none) and one without an entity; for model 55, a recipient in Brazil without a whole address
+// (the missing fields named). Returns the entity.
 Variant DestinatarioNfe(db::Connection& conn, const Variant& nota) {
   auto q = conn.Prepare(
       "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
       "UPPER(C.UF) = 'EX' THEN 1 ELSE 0 END, C.ID_ENTIDADE, KAPRO.SO_NUMERO(EL.CPF_CNPJ), "
-      "(SELECT MIN(E.ID_ENTIDADE) FROM KAPRO_VEN.ENTIDADE E WHERE KAPRO.SO_NUMERO(E.CPF_CNPJ) = "
-      "KAPRO.SO_NUMERO(C.CGC)), (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
+      "EL.ID_ENTIDADE, (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
       "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR) FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
       "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE "
-      "EL ON EL.ID_ENTIDADE = C.ID_ENTIDADE WHERE S.SEQUENCIAL_NOTA_SAIDA = :N");
+      "EL ON EL.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("C") " WHERE S.SEQUENCIAL_NOTA_SAIDA = :N");
   q->SetParam("N", nota);
   q->Execute();
   q->Next();
@@ -213,20 +220,22 @@ Variant DestinatarioNfe(db::Connection& conn, const Variant& nota) {
   const std::string cliente = Texto(q->Value(0)) + " - " + Texto(q->Value(1));
   const std::string documento = Texto(q->Value(2));
   const bool exterior = q->Value(3).AsInteger() == 1;
-  const Variant ligada = q->Value(4), documentoLigada = q->Value(5), pelaDocumento = q->Value(6);
+  const Variant ligada = q->Value(4), entidade = q->Value(6);
+  const std::string documentoEntidade = Texto(q->Value(5));
   q->Close();
   if (documento.empty() && !exterior)
     db::RaiseApplicationError(
         -20001, "O cliente " + cliente + " não possui CNPJ/CPF cadastrado para a NF-e.");
-  Variant entidade = ligada;
-  if (!ligada.IsNullOrEmpty()) {
-    if (!documento.empty() && Texto(documentoLigada) != documento)
-      db::RaiseApplicationError(-20001, "O cliente " + cliente + " (CNPJ/CPF " + documento +
-                                            ") está ligado à entidade " + Texto(ligada) +
-                                            " de outro CNPJ/CPF (" + Texto(documentoLigada) + ").");
-  } else {
-    entidade = documento.empty() ? Variant() : pelaDocumento;
-  }
+  if (!exterior && !documento.empty() && !DocumentoValido(documento))
+    db::RaiseApplicationError(-20001, "O cliente " + cliente + " possui CNPJ/CPF " + documento +
+                                          " com dígito verificador inválido.");
+  if (!ligada.IsNullOrEmpty() && !documento.empty() && documentoEntidade != documento)
+    db::RaiseApplicationError(
+        -20001,
+        "O cliente " + cliente + " (CNPJ/CPF " + documento + ") está ligado à entidade " +
+            Texto(ligada) +
+            (documentoEntidade.empty() ? ", que não tem CNPJ/CPF."
+                                       : " de outro CNPJ/CPF (" + documentoEntidade + ")."));
   if (entidade.IsNullOrEmpty())
     db::RaiseApplicationError(-20001, "O cliente " + cliente +
                                           " não possui entidade cadastrada com o CNPJ/CPF " +

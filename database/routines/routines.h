@@ -7,6 +7,7 @@
 
 #include "core/datetime.h"
 #include "core/variant.h"
+#include "database/routines/sql_nota_saida.h"
 #include "platform/db/connection.h"
 
 namespace kapro::database::routines {
@@ -187,15 +188,6 @@ void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::
                     const std::vector<std::string>& colunas,
                     const std::vector<std::vector<Variant>>& linhas);
 void NumerosEmOrdem(std::vector<Variant>& numeros);
-
-// A billed item (KAPRO_VEN.ITEM_SAIDA_PRODUTO as I): its quantity sold (its weight when sold by
-// weight) and its value before its own discount rate, which its invoice's products total and
-// its NF-e item declare (the discount apart).
-#define KAPRO_QUANTIDADE_ITEM_SAIDA \
-  "CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.PESO ELSE I.QUANTIDADE END"
-#define KAPRO_BRUTO_ITEM_SAIDA                                                                   \
-  "CASE WHEN NVL(I.DESCONTO, 0) = 0 THEN I.VALOR_TOTAL ELSE ROUND((" KAPRO_QUANTIDADE_ITEM_SAIDA \
-  ") * I.VALOR_UNITARIO, 2) END"
 
 // Taxes of a billed invoice (faturamento_impostos.cpp). AplicaGrupoIcmsItens gives each item
 // the situation, ICMS rate, base reduction and operation of its product's ICMS group for the

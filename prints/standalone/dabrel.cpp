@@ -5,6 +5,7 @@
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "database/routines/sql_nota_saida.h"
 #include "prints/standalone/duas_areas.h"
 #include "prints/standalone/layouts.h"
 
@@ -18,7 +19,7 @@ using namespace campos;
 const char* const kSqlNota = R"(SELECT E.NOME AS NOME_ENTIDADE, CP.DESCRICAO AS DESCRICAO_PAGAMENTO
 FROM KAPRO_MAT.NOTA_SAIDA N
 JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE
-LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE
+LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = )" KAPRO_ENTIDADE_CLIENTE("C") R"(
 LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP
   ON CP.CODIGO_CONDICAO_PAGAMENTO = N.SEQUENCIAL_CONDICAO_PAGAMENTO
 WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";

@@ -99,21 +99,30 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
   // The ICMS of each: 00 (with its reference) at 18% on 5,290.00 = 952.20 and on 154.00
   // = 27.72 (979.92 in all); 20 at 12% on bases less 33.33% (5,290.00 -> 3,526.84: 423.22;
   // 154.00 -> 102.67: 12.32; 435.54 in all); 90 at 7% (370.30 + 10.78 =
-  // 381.08); 10 with its ST fields; 40 and 60 without tax.
+  // 381.08); 10 with its ST at a 35% margin and the internal 18% ((5,290.00 x 1.35 = 7,141.50) x
+  // 18% - 952.20 = 333.27; (154.00 + IPI 15.40) x 1.35 = 228.69, x 18% - 27.72 = 13.44), so
+  // 5,459.40 + 346.71 = 5,806.11 in two installments; 40 and 60 without tax. The notes without
+  // ST come to 5,459.40, 2,729.70 each installment.
+  const std::string kSemSt = "<vNF>5459.40</vNF></ICMSTot>", kParcela = "<vDup>2729.70</vDup>";
   const Caso casos[] = {
       {"<ICMS00>",
        {"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>5290.00</vBC><pICMS>18.00</"
         "pICMS><vICMS>952.20</vICMS></ICMS00>",
         "<vBC>5444.00</vBC><vICMS>979.92</vICMS>",
-        "<NFref><refNFe>" + chave40 + "</refNFe></NFref>"}},
-      {"<ICMS10>", {"<CST>10</CST><modBC>3</modBC>", "<modBCST>4</modBCST>"}},
+        "<NFref><refNFe>" + chave40 + "</refNFe></NFref>", kSemSt, kParcela}},
+      {"<ICMS10>",
+       {"<pMVAST>35.0000</pMVAST><vBCST>7141.50</vBCST><pICMSST>18.00</pICMSST><vICMSST>333.27<",
+        "<pMVAST>35.0000</pMVAST><vBCST>228.69</vBCST><pICMSST>18.00</pICMSST><vICMSST>13.44<",
+        "<vBCST>7370.19</vBCST><vST>346.71</vST>", "<vNF>5806.11</vNF>", "<vDup>2903.06</vDup>",
+        "<vDup>2903.05</vDup>"}},
       {"<ICMS20>",
-       {"<vBC>3526.84</vBC><pICMS>12.00</pICMS><vICMS>423.22</vICMS>", "<vICMS>435.54</vICMS>"}},
-      {"<ICMS40>", {"<ICMS40><orig>0</orig><CST>40</CST></ICMS40>"}},
-      {"<ICMS60>", {"<ICMS60><orig>0</orig><CST>60</CST></ICMS60>"}},
+       {"<vBC>3526.84</vBC><pICMS>12.00</pICMS><vICMS>423.22</vICMS>", "<vICMS>435.54</vICMS>",
+        kSemSt, kParcela}},
+      {"<ICMS40>", {"<ICMS40><orig>0</orig><CST>40</CST></ICMS40>", kSemSt, kParcela}},
+      {"<ICMS60>", {"<ICMS60><orig>0</orig><CST>60</CST></ICMS60>", kSemSt, kParcela}},
       {"<ICMS90>",
        {"<pICMS>7.00</pICMS><vICMS>370.30</vICMS>", "<vICMS>381.08</vICMS>", "<UF>MG</UF>",
-        "<idDest>2</idDest>"}},
+        "<idDest>2</idDest>", kSemSt, kParcela}},
   };
   std::vector<std::string> xmls;
   for (int id : notas)
@@ -131,12 +140,11 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
           "<vProd>154.00</vProd>",
           "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>154.00</vBC><pIPI>10.00</"
           "pIPI><vIPI>15.40</vIPI></IPITrib></IPI>",
-          "<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>", "<vNF>5459.40</vNF>",
+          "<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>",
           "<PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr>",
           "<modFrete>0</modFrete><transporta><CNPJ>33444555000166</CNPJ>",
           "<veicTransp><placa>KAP7A51</placa><UF>SP</UF></veicTransp>", "<nLacre>L-75001</nLacre>",
-          "<dup><nDup>001</nDup>", "<vDup>2729.70</vDup>", "<nDup>002</nDup>",
-          "<infRespTec><CNPJ>11222333000181</CNPJ>"})
+          "<dup><nDup>001</nDup>", "<nDup>002</nDup>", "<infRespTec><CNPJ>11222333000181</CNPJ>"})
       EXPECT_TRUE(Contem(*xml, trecho)) << c.grupo << " " << trecho;
   }
   for (int id : notas) {

@@ -54,7 +54,11 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
   ASSERT_EQ(faturado.code, 0) << faturado.out.toStdString() << faturado.err.toStdString();
   for (const char* romaneio : {"75001", "3601", "3401"})
     EXPECT_TRUE(faturado.out.contains(QString("romaneio %1 faturado").arg(romaneio)));
-  EXPECT_EQ(Vezes(faturado.out, "\t2.729,70\n"), 12) << faturado.out.toStdString();
+  // Two installments of each 5.459,40 note; the CST 10 note's 5.806,11 with its ST in 2.903,06
+  // and 2.903,05.
+  EXPECT_EQ(Vezes(faturado.out, "\t2.729,70\n"), 10) << faturado.out.toStdString();
+  EXPECT_EQ(Vezes(faturado.out, "\t2.903,06\n") + Vezes(faturado.out, "\t2.903,05\n"), 2)
+      << faturado.out.toStdString();
 
   const QStringList notas = Coluna(RunHost(
       {"sql", db,
@@ -85,7 +89,8 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString xml = QString::fromUtf8(f.readAll());
   // 75001's: the ICMS of each situation on its items; on each of its six notes the boxes' IPI,
-  // the total, the two installments and the carrier with its vehicle.
+  // the total, the two installments and the carrier with its vehicle. The CST 10 note adds its
+  // ST (35% margin, 18% inside the state): 333.27 + 13.44 on 7,141.50 + 228.69, 5,806.11.
   const std::pair<const char*, int> trechos[] = {
       {"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>5290.00</vBC><pICMS>18.00</"
        "pICMS><vICMS>952.20</vICMS></ICMS00>",
@@ -99,8 +104,11 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
        "pIPI><vIPI>15.40</vIPI></IPITrib></IPI>",
        6},
       {"<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>", 6},
-      {"<vNF>5459.40</vNF>", 6},
-      {"<vDup>2729.70</vDup></dup><dup><nDup>002</nDup>", 6},
+      {"<vNF>5459.40</vNF>", 5},
+      {"<vDup>2729.70</vDup></dup><dup><nDup>002</nDup>", 5},
+      {"<vBCST>7370.19</vBCST><vST>346.71</vST>", 1},
+      {"<vNF>5806.11</vNF>", 1},
+      {"<vDup>2903.06</vDup></dup><dup><nDup>002</nDup>", 1},
       {"<veicTransp><placa>KAP7A51</placa><UF>SP</UF></veicTransp>", 6},
   };
   for (const auto& [trecho, vezes] : trechos) EXPECT_EQ(Vezes(xml, trecho), vezes) << trecho;

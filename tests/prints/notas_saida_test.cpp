@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/exceptions.h"
 #include "platform/print/testing/golden.h"
 #include "platform/ui/recording_dialogs.h"
@@ -203,6 +205,50 @@ TEST_F(NotasSaida, EntityDocumentsPrintFromTheirDigits) {
     for (const auto& job : servicos->printed) paginas += job.Text();
     EXPECT_NE(paginas.find("12.345.678/0001-95"), std::string::npos) << l.nome;
     EXPECT_NE(paginas.find("123.456.789-09"), std::string::npos) << l.nome;
+    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N' WHERE SITUACAO = 'I'");
+  }
+}
+
+// A billed invoice whose item has a 10 % discount rate: 20 kg x 42,90 = 858,00 before it, the
+// item line 772,20 net, the invoice's products 858,00 and discount 85,80 as billing stores them.
+// Each layout prints the products as its item lines add up, 772,20, and nowhere 858,00.
+TEST_F(NotasSaida, ProductsTotalIsTheNetItemLines) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET DESCONTO = 10, VALOR_TOTAL = 772.20 "
+      "WHERE SEQUENCIAL_ITEM_SAIDA = 500201");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = 858, DESCONTO = 85.80, VALOR_TOTAL = "
+      "772.20, BASE_CALCULO_ICMS = 772.20, VALOR_ICMS = 92.66 WHERE SEQUENCIAL_NOTA_SAIDA = 5002");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 772.20 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "500201");
+  const struct {
+    const char* nome;
+    Rotina rotina;
+  } layouts[] = {
+      {"Tirolha", ImprimeNotaSaidaTirolha}, {"Nuvaro", ImprimeNotaSaidaNuvaro},
+      {"Dunaxe", ImprimeNotaSaidaDunaxe},   {"Olmadi", ImprimeNotaSaidaOlmadi},
+      {"Ferlux", ImprimeNotaSaidaFerlux},
+  };
+  for (const auto& l : layouts) {
+    ASSERT_TRUE(Escolhe({5002})) << l.nome;
+    l.rotina(*conn, *form);
+    const std::string pagina = Impresso();
+    EXPECT_GE(std::count(pagina.begin(), pagina.end(), '\n'), 10) << l.nome;
+    EXPECT_EQ(pagina.find("858,00"), std::string::npos) << l.nome << "\n" << pagina;
+    EXPECT_NE(pagina.find("772,20"), std::string::npos) << l.nome << "\n" << pagina;
+    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N' WHERE SITUACAO = 'I'");
+  }
+}
+
+// A customer not linked to an entity prints with the entity of its CPF, as its NF-e goes.
+TEST_F(NotasSaida, CustomerWithoutLinkPrintsWithTheEntityOfItsDocument) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = NULL WHERE CODIGO_CLIENTE = 5102");
+  for (Rotina rotina : {ImprimeNotaSaidaTirolha, ImprimeNotaSaidaNuvaro, ImprimeNotaSaidaDunaxe}) {
+    ASSERT_TRUE(Escolhe({5002}));
+    rotina(*conn, *form);
+    EXPECT_NE(Impresso().find("JOAO DA SILVA"), std::string::npos) << Impresso();
+    EXPECT_EQ(Nota(5002).substr(0, 2), "I/");
     conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N' WHERE SITUACAO = 'I'");
   }
 }

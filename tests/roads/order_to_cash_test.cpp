@@ -485,9 +485,9 @@ TEST_F(OrderToCash, OrderWithAReleaseAndADiscountIsBilledWithItsTaxesTitlesAndNf
                       {196, seuNumero},
                       {221, "3000"},
                       {228, "090000000000"}}));
-  // Segment Q: the customer 3901, CNPJ 41.555.666/0001-77, its street and number, district,
+  // Segment Q: the customer 3901, CNPJ 41.555.666/0001-93, its street and number, district,
   // CEP, city and state.
-  EXPECT_EQ(registros[3], Registro({{1, "7560001300002Q 012041555666000177"},
+  EXPECT_EQ(registros[3], Registro({{1, "7560001300002Q 012041555666000193"},
                                     {34, "SUPERMERCADO PAULISTA LTDA"},
                                     {74, "AV JOSE DE SOUZA CAMPOS 900"},
                                     {114, "CAMBUI"},
