@@ -66,9 +66,10 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
         "tpRod_rodo_34=03", "tpCar_rodo_35=02", "UF_rodo_36=SP",
         "xNome_rodo_13=JOSE CARLOS DA SILVA", "CPF_rodo_14=12345678909"},
        {{"cMunDescarga_46=3509502", 1}}},
+      // Four NF-e of 5 459.40 and the ST note of 5 806.11 to São Paulo: 27 643.71.
       {75001,
        "SP",
-       com({"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=5", "vCarga_73=27297.00", "qCarga_75=562.0000"},
+       com({"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=5", "vCarga_73=27643.71", "qCarga_75=562.0000"},
            caminhao75001),
        {{"cMunDescarga_46=3550308", 5}}},
       {75001,
