@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "core/kapro_util.h"
+#include "platform/ui/form.h"
 
 namespace kapro::ui {
 
@@ -118,7 +119,10 @@ class QtDialogService : public DialogService {
       }
     }
     if (map.size() == 1) box.setEscapeButton(map.front().first);
-    box.exec();
+    {
+      NestedLoop nested;
+      box.exec();
+    }
     for (auto& [widget, result] : map)
       if (box.clickedButton() == widget) return result;
     return ModalResult::Cancel;
@@ -127,6 +131,7 @@ class QtDialogService : public DialogService {
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
                                    const std::string& value) override {
     bool ok = false;
+    NestedLoop nested;
     const QString typed = QInputDialog::getText(ActiveParent(), Q(caption), Q(prompt),
                                                 QLineEdit::Normal, Q(value), &ok);
     if (!ok) return std::nullopt;
@@ -138,6 +143,7 @@ class QtDialogService : public DialogService {
     if (!request.fileName.empty())
       start = start.isEmpty() ? Q(request.fileName) : start + "/" + Q(request.fileName);
     QString chosen;
+    NestedLoop nested;
     switch (request.kind) {
       case FileRequest::Kind::Open:
         chosen = QFileDialog::getOpenFileName(ActiveParent(), Q(request.title), start,
@@ -168,6 +174,7 @@ class QtDialogService : public DialogService {
     }
     QPrintDialog dialog(&printer, ActiveParent());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    NestedLoop nested;
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     PrintSettings chosen;
     chosen.printer = printer.printerName().toStdString();

@@ -68,13 +68,11 @@ ModalResult Form::ShowModal() {
   try {
     Show();
     if (!modalEnded_) {
-      // The modal loop dispatches user actions of its own, each guarded again.
-      const int outerDepth = std::exchange(guardDepth, 0);
+      NestedLoop nested;
       QEventLoop loop;
       loop_ = &loop;
       loop.exec(QEventLoop::DialogExec);
       loop_ = nullptr;
-      guardDepth = outerDepth;
     }
   } catch (...) {
     leave();
@@ -280,6 +278,12 @@ void RunUserAction(QObject* component, const std::function<void()>& action) {
   } else {
     Guard(action);
   }
+}
+
+NestedLoop::NestedLoop() : outer_(std::exchange(guardDepth, 0)) {}
+
+NestedLoop::~NestedLoop() {
+  guardDepth = outer_;
 }
 
 Form* FormOf(QObject* object) {

@@ -94,6 +94,19 @@ Form* FormOf(QObject* object);
 // Runs a user action of a component: through its form when it has one, else guarded.
 void RunUserAction(QObject* component, const std::function<void()>& action);
 
+// While alive, a nested event loop (a message box, a dialog) runs: the user actions it
+// dispatches are guarded again, so their failures end there instead of crossing the loop.
+class NestedLoop {
+ public:
+  NestedLoop();
+  ~NestedLoop();
+  NestedLoop(const NestedLoop&) = delete;
+  NestedLoop& operator=(const NestedLoop&) = delete;
+
+ private:
+  int outer_;
+};
+
 // Creates a form and runs its create handler.
 template <class F, class... Args>
 F* CreateForm(Args&&... args) {

@@ -40,8 +40,9 @@ void DefineRunnerAtivo(QObject* runner) {
 }  // namespace
 
 int ShowModal(QWidget* form) {
-  if (auto* dialog = qobject_cast<QDialog*>(form)) return dialog->exec();
   if (auto* kitForm = dynamic_cast<Form*>(form)) return static_cast<int>(kitForm->ShowModal());
+  NestedLoop nested;
+  if (auto* dialog = qobject_cast<QDialog*>(form)) return dialog->exec();
   QPointer<QWidget> guard(form);
   QEventLoop loop;
   HideWatcher watcher(form, loop);

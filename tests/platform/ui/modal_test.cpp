@@ -5,8 +5,11 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "core/exceptions.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/form.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
 
 namespace kapro::ui {
 namespace {
@@ -51,6 +54,34 @@ TEST(ShowModal, NestedModalsRunStepsInOrderAndUnscriptedOnesAreClosed) {
   EXPECT_EQ(ShowModal(&outer), QDialog::Accepted);
   EXPECT_EQ(order, (QStringList{"outer", "back"}));
   EXPECT_EQ(runner.Unscripted(), 1);
+}
+
+// A dialog opened by a user action runs its own loop: a field's exit failing in it (the focus
+// leaving the field as the box opens) is shown there and never crosses the loop into Qt.
+TEST(ShowModal, AnActionFailingInsideADialogOfAnotherEndsThere) {
+  EnsureApp();
+  RecordingDialogs dialogs;
+  ScopedDialogs scope{dialogs};
+  Form form(nullptr);
+  QDialog caixa;
+  bool escapou = false, depois = false;
+  ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    try {
+      RunUserAction(&form, [] { throw Exception("Categoria não localizada!"); });
+    } catch (...) {
+      escapou = true;
+    }
+    w->hide();
+  });
+  form.RunAction([&] {
+    ShowModal(&caixa);
+    depois = true;
+  });
+  EXPECT_FALSE(escapou);
+  EXPECT_TRUE(depois);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "Categoria não localizada!");
 }
 
 TEST(ModalRunner, AFormShownAgainGetsTheNextStep) {
