@@ -7,6 +7,7 @@
 #include "framework/app/exports.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/codigos_campo.h"
 #include "freight/U_Fretes_CTRC_Detalhe.h"
 #include "freight/U_Fretes_CTRC_Titulo.h"
 #include "freight/U_ManifestoCarga.h"
@@ -601,6 +602,14 @@ void TF_Fretes_CTRC::ChecaFrete(data::DataSet& q) {
       !Sim("Esta viagem não possui a mesma placa e motorista informados no CTRC. Deseja "
            "Continuar? "))
     Abort();
+  // The vehicle's exit only tells of a code the fleet lacks; the save refuses it.
+  if (!vazio("CODIGO_VEICULO") &&
+      conn_
+          .SelectValue("SELECT 1 FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V",
+                       {q.FieldByName("CODIGO_VEICULO").Value()})
+          .IsNullOrEmpty())
+    Recusa(MensagemCodigoNaoCadastrado("Cód. Veículo", q.FieldByName("CODIGO_VEICULO").AsString()),
+           "CODIGO_VEICULO", true);
   if (!vazio("CODIGO_VEICULO") && cte) {
     auto v = conn_.Prepare("SELECT RNTRC FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
     v->SetParam("V", q.FieldByName("CODIGO_VEICULO").Value());

@@ -18,8 +18,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
-#include "platform/ui/tab_order.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/tab_order.h"
 
 namespace kapro::frete {
 
@@ -304,6 +304,8 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
       {"ID_CIDADE_COLETA", "Local de Coleta", "KAPRO_FIN.CIDADE", "ID_CIDADE"},
       {"ID_CIDADE_ENTREGA", "Local da Entrega", "KAPRO_FIN.CIDADE", "ID_CIDADE"},
       {"ID_NATUREZA_CARGA", "Natureza da Carga", "KAPRO_PEC.NATUREZA_CARGA", "ID_NATUREZA_CARGA"},
+      {"CODIGO_NATUREZA_OPERACAO", "CFOP", "KAPRO_MAT.NATUREZA_OPERACAO",
+       "CODIGO_NATUREZA_OPERACAO"},
   };
   for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Fretes, c[0], c[1], c[2], c[3]);
   // Tab follows the screen on the vehicle's second row: the plate's city, the driver and the

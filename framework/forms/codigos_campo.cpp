@@ -10,16 +10,22 @@ std::string MensagemCodigoNaoCadastrado(const std::string& legenda, const std::s
   return legenda + ": código " + codigo + " não cadastrado!";
 }
 
+void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
+                               const std::string& legenda, const std::string& tabela,
+                               const std::string& chave) {
+  // Code 0 is the desks' "none", as an empty code is.
+  if (field.IsNull() || field.AsString() == "0") return;
+  if (!BuscaValorCampo(conn, tabela, chave, chave, "", field.Value()).IsNullOrEmpty()) return;
+  ui::MessageDlg(MensagemCodigoNaoCadastrado(legenda, field.AsString()), ui::MsgDlgType::Error,
+                 {ui::ModalResult::Ok});
+  Abort();
+}
+
 void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                    const std::string& legenda, const std::string& tabela,
                    const std::string& chave) {
   dados.SetCodeCheck(campo, [&conn, legenda, tabela, chave](const data::Field& field) {
-    // Code 0 is the desks' "none", as an empty code is.
-    if (field.AsString() == "0") return;
-    if (!BuscaValorCampo(conn, tabela, chave, chave, "", field.Value()).IsNullOrEmpty()) return;
-    ui::MessageDlg(MensagemCodigoNaoCadastrado(legenda, field.AsString()), ui::MsgDlgType::Error,
-                   {ui::ModalResult::Ok});
-    Abort();
+    RecusaCodigoNaoCadastrado(conn, field, legenda, tabela, chave);
   });
 }
 

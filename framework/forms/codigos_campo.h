@@ -13,6 +13,12 @@ namespace kapro {
 // The refusal of a code the table lacks: "<legenda>: código <código> não cadastrado!".
 std::string MensagemCodigoNaoCadastrado(const std::string& legenda, const std::string& codigo);
 
+// Refuses `field`, a code of `tabela` (its codes in `chave`), when the table lacks it: the
+// refusal shown as an error and the step ended silently. Empty and 0 are the desks' "none".
+void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
+                               const std::string& legenda, const std::string& tabela,
+                               const std::string& chave);
+
 // Declares `campo` of `dados` a code of `tabela`, whose column `chave` holds the codes: an
 // unknown code shows the refusal as an error and ends the step silently (the edit keeps the
 // typed code and the focus; the save stops before writing). Code 0 stands for none.

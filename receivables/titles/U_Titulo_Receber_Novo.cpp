@@ -813,6 +813,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
   // The rights hold whatever the buttons showed.
   if (!VerificaDireito(inserindo, !inserindo, false)) Abort();
   if (F_Detalhe->isVisible() && !prorrogando_) F_Detalhe->VerificaCamposTravados();
+  if (F_Detalhe->isVisible()) F_Detalhe->RecusaCodigosSemCadastro();
   if (inserindo) q.FieldByName("MANUAL").SetAsFloat(q.FieldByName("ORIGEM").AsString() == "D");
   q.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO",

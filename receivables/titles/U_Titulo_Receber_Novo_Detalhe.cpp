@@ -651,6 +651,26 @@ void TF_Titulo_Receber_Novo_Detalhe::VerificaCamposTravados() {
   }
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::RecusaCodigosSemCadastro() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  auto mudou = [&q](const data::Field& f) {
+    return q.State() == data::DataSetState::Insert ||
+           f.Value().AsString() != f.OldValue().AsString();
+  };
+  for (const CampoTitulo& c : kCampos) {
+    if (!c.RecusaPropria) continue;
+    const data::Field& f = q.FieldByName(c.Coluna);
+    if (mudou(f)) RecusaCodigoNaoCadastrado(conn_, f, c.Legenda, c.Tabela, c.Chave);
+  }
+  // The account's exit clears the account an unknown number named, keeping the number typed.
+  const data::Field& numero = q.FieldByName("NUMERO_CONTA");
+  if (!numero.IsNull() && q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull() && mudou(numero)) {
+    ui::MessageDlg(MensagemCodigoNaoCadastrado("Conta Corrente", numero.AsString()),
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+}
+
 bool TF_Titulo_Receber_Novo_Detalhe::AprovacaoObrigatoria() {
   return Ligado(BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "OBRIG_APROV_RECEBER_MANUAIS",
                                 "CODIGO_EMPRESA", "",

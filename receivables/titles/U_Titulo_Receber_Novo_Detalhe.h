@@ -96,6 +96,10 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void AplicaRegras(const std::map<std::string, EstadoCampo>& regras);
   // Refuses (message and silent abort) a save that changed a field the rules lock.
   void VerificaCamposTravados();
+  // Refuses (message naming the field and silent abort) a save with a code, changed or new,
+  // its table lacks in the fields whose exit step checks the code itself, and an account
+  // number no account of the bank holds.
+  void RecusaCodigosSemCadastro();
   // Opens "Gerar Parcelas Contas Receber" on the title; afterwards the list stands on the last
   // title made.
   void b_parcelaClick();

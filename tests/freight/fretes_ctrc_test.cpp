@@ -1141,6 +1141,7 @@ TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
       {&D::DBEditColeta, "ID_CIDADE_COLETA", "Local de Coleta: código 99999 não cadastrado!"},
       {&D::DBEditEntrega, "ID_CIDADE_ENTREGA", "Local da Entrega: código 99999 não cadastrado!"},
       {&D::DBEditNatureza, "ID_NATUREZA_CARGA", "Natureza da Carga: código 99999 não cadastrado!"},
+      {&D::DBEditCFOP, "CODIGO_NATUREZA_OPERACAO", "CFOP: código 99999 não cadastrado!"},
   };
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
@@ -1155,6 +1156,13 @@ TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
       EXPECT_EQ(Coluna(1201, c.coluna).AsString(), antes.AsString());
       q.FieldByName(c.coluna).SetValue(antes);
     }
+    // The vehicle's exit tells of it in its own words; the save refuses it, the field named.
+    const Variant veiculo = Coluna(1201, "CODIGO_VEICULO");
+    teste::DigitaESai(w, d->DBEditVeiculo, "99999");
+    EXPECT_EQ(Textos().back(), "O veículo informado não existe cadastrado no módulo patrimonial!");
+    EXPECT_THROW(d->Grava(), EAbort);
+    EXPECT_EQ(Textos().back(), "Cód. Veículo: código 99999 não cadastrado!");
+    EXPECT_EQ(Coluna(1201, "CODIGO_VEICULO").AsString(), veiculo.AsString());
     w->hide();
   });
   lista_->B_AlteraClick();

@@ -81,6 +81,41 @@ TEST_F(CodigosTitulo, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
   }
 }
 
+// The fields whose exit checks the code in its own way (an inactive entity, an account of the
+// bank) refuse at the save a code no row holds, the field named, whatever leaving showed.
+TEST_F(CodigosTitulo, OwnCheckedCodesWithoutARowAreRefusedAtTheSave) {
+  const struct {
+    const char* controle;
+    const char* coluna;
+    const char* mensagem;
+  } casos[] = {
+      {"edtCedente", "CODIGO_CEDENTE", "Cedente: código 99999 não cadastrado!"},
+      {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente: código 99999 não cadastrado!"},
+      {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente: código 99999 não cadastrado!"},
+      {"DBEdit17", "SEQUENCIAL_CONTA_CORRENTE", "Conta Corrente: código 99999 não cadastrado!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.controle);
+    const std::string antes = Guardado(c.coluna);
+    ui::RecordingDialogs dialogs;
+    ui::ScopedDialogs scoped{dialogs};
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(*w);
+      teste::DigitaESai(w, d.Edits.at(c.controle), "99999");
+      const size_t base = dialogs.Messages().size();
+      EXPECT_THROW(d.Grava(), EAbort);
+      ASSERT_EQ(dialogs.Messages().size(), base + 1);
+      EXPECT_EQ(dialogs.Messages()[base].text, c.mensagem);
+      EXPECT_EQ(Guardado(c.coluna), antes);
+      d.MainTable->Cancel();
+      w->hide();
+    });
+    Abre5200(runner);
+    EXPECT_EQ(Guardado(c.coluna), antes);
+  }
+}
+
 // A code the table holds goes through, on leaving and at the save.
 TEST_F(CodigosTitulo, KnownCodeIsTaken) {
   const std::string outroBanco = conn->SelectValue(

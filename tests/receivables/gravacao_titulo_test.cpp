@@ -855,7 +855,7 @@ TEST_F(GravacaoTitulo, TypedTitleIsSavedAndAnUnknownCustomerRefused) {
     EXPECT_EQ(UltimaMensagem(), inativo);
     d.B_Grava->click();
     ASSERT_EQ(dialogs.Messages().size(), antes + 2);
-    EXPECT_EQ(UltimaMensagem(), inativo);
+    EXPECT_EQ(UltimaMensagem(), "Cliente: código 99999 não cadastrado!");
     EXPECT_TRUE(
         Valor("SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5490/1'").IsNull());
     digita("DBEdit2", "5001");
