@@ -345,7 +345,9 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
   w.textos.AgenciaCodigoCedente = (f.layout == L::Boleto && w.banco == "399") || semRegistro
                                       ? t.Cedente.CodigoCedente
                                       : conta.CodigoAgencia + "/" + t.Cedente.CodigoCedente;
-  if (Aparar(t.NossoNumero).empty() || StrToFloat(t.NossoNumero) == 0) {
+  // A title not yet sent to the bank keeps the placeholder "." as its number.
+  double nossoNumero = 0;
+  if (!TryStrToFloat(Aparar(t.NossoNumero), nossoNumero) || nossoNumero == 0) {
     throw Exception("Nosso Número em branco ou Inválido (" + t.NossoNumero + ")!");
   }
   w.textos.NossoNumero = !semRegistro && conta.ImprimirDigitoBoleto == 1

@@ -210,8 +210,8 @@ TEST_F(SaidaBoleto, LayoutBySectionsAndBank) {
             "CHAVE ASBACE: " + banestes.ChaveASBACE);
 }
 
-TEST_F(SaidaBoleto, EmptyOrZeroNossoNumeroStopsBeforeAnyBox) {
-  for (const char* nn : {"", "000"}) {
+TEST_F(SaidaBoleto, EmptyZeroOrNonNumericNossoNumeroStopsBeforeAnyBox) {
+  for (const char* nn : {"", "000", "."}) {
     TbkTitulo t = teste::TituloExemplo("341");
     t.NossoNumero = nn;
     try {
