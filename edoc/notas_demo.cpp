@@ -41,7 +41,7 @@ void CompletaNotasRespondidasDemo(db::Connection& conn) {
     fe.id_nota = n.Id;
     montarTx2NFe(conn, fe, {});
     const std::string protocolo =
-        n.Protocolo.empty() ? local::ProtocoloNFe(n.Chave.substr(0, 2), n.Ano, n.Id) : n.Protocolo;
+        n.Protocolo.empty() ? local::Protocolo(n.Chave.substr(0, 2), n.Ano, n.Id) : n.Protocolo;
     const std::string proc =
         local::NfeProc(XmlNFeDoTx2(TextoTx2(fe.NFe)), n.Chave, protocolo,
                        local::DataHoraAutoridade(n.Recebimento), n.Situacao == "G");

@@ -362,7 +362,7 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     d->second.Situacao = "CANCELADA";
     d->second.CStat = "135";
     d->second.Motivo = "Evento registrado e vinculado a NF-e";
-    d->second.ProtocoloCancelamento = std::to_string(proximoProtocolo_++);
+    d->second.ProtocoloCancelamento = local::ProtocoloAgora(d->first, proximoProtocolo_++);
     d->second.DataCancelamento = Agora();
     return "OK" + d_ + "135" + d_ + "Cancelamento homologado";
   }
@@ -551,9 +551,7 @@ void ServidorEdocLocal::Conclui(Documento& d) {
       d.CStat = "100";
       d.Motivo = cte ? "Autorizado o uso do CT-e" : "Autorizado o uso da NF-e";
       d.DataAutorizacao = Agora();
-      d.Protocolo = cte ? std::to_string(proximoProtocolo_++)
-                        : local::ProtocoloNFe(d.Chave.substr(0, 2), d.DataAutorizacao.substr(8, 2),
-                                              proximoProtocolo_++);
+      d.Protocolo = local::ProtocoloAgora(d.Chave, proximoProtocolo_++);
       // The batch's printer line: the server prints the authorised document there.
       if (!d.Impressora.empty())
         impressoes_.push_back({d.Modelo, d.Chave, d.Impressora, "", false});
@@ -562,9 +560,7 @@ void ServidorEdocLocal::Conclui(Documento& d) {
       d.Situacao = "DENEGADA";
       d.CStat = "302";
       d.Motivo = "Uso Denegado: Irregularidade fiscal do destinatário";
-      d.Protocolo =
-          cte ? std::to_string(proximoProtocolo_++)
-              : local::ProtocoloNFe(d.Chave.substr(0, 2), Agora("%y"), proximoProtocolo_++);
+      d.Protocolo = local::ProtocoloAgora(d.Chave, proximoProtocolo_++);
       break;
     case Desfecho::Rejeita:
       d.Situacao = "REJEITADA";

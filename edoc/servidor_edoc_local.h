@@ -54,9 +54,11 @@ inline bool Respondido(const std::string& situacao) {
 // A server time (dd/mm/yyyy hh:mm:ss) as the authority writes it in its answers (Brasília's
 // offset); now when empty.
 std::string DataHoraAutoridade(const std::string& data);
-// The authority's protocol number: 1, the note's state (cUF), the year of the answer (two
-// digits) and a sequence of ten.
-std::string ProtocoloNFe(const std::string& cUF, const std::string& ano, long sequencial);
+// The authority's protocol number of a NF-e, CT-e or MDF-e: 1, the document's state (cUF), the
+// year of the answer (two digits) and a sequence of ten.
+std::string Protocolo(const std::string& cUF, const std::string& ano, long sequencial);
+// The protocol of an answer given now about the document of access key `chave`.
+std::string ProtocoloAgora(const std::string& chave, long sequencial);
 // A consult of a document received or in process: while its script keeps it in process the
 // consult moves one on and answers 105; true when the outcome is due now.
 template <class D>

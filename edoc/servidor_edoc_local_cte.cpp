@@ -63,7 +63,7 @@ std::string ServidorEdocLocal::RespondeCTe(const std::string& operacao, const Pe
       status = 500;
       return "Falha interna do servidor";
     }
-    const std::string protocolo = std::to_string(proximoProtocolo_++);
+    const std::string protocolo = local::ProtocoloAgora(chave, proximoProtocolo_++);
     if (!d->second.Script.CancelamentoAceito)
       return protocolo + d_ + "219" + d_ + "Rejeição: Circulação do CT-e verificada";
     d->second.Situacao = "CANCELADA";

@@ -30,7 +30,7 @@ struct ServidorEdocLocal::Manifestos {
   };
   std::map<std::string, Manifesto> porChave;
   std::string modo = "Normal";
-  long protocolo = 158250000000001;
+  long protocolo = 1;
 
   void Conclui(Manifesto& m) {
     if (!m.Falha.empty()) {
@@ -44,14 +44,14 @@ struct ServidorEdocLocal::Manifestos {
         m.Situacao = "AUTORIZADA";
         m.CStat = "100";
         m.Motivo = "Autorizado o uso do MDF-e";
-        m.Protocolo = std::to_string(protocolo++);
+        m.Protocolo = local::ProtocoloAgora(m.Chave, protocolo++);
         m.DataAutorizacao = local::Agora();
         break;
       case Desfecho::Denega:
         m.Situacao = "DENEGADA";
         m.CStat = "301";
         m.Motivo = "Uso Denegado: Irregularidade fiscal do emitente";
-        m.Protocolo = std::to_string(protocolo++);
+        m.Protocolo = local::ProtocoloAgora(m.Chave, protocolo++);
         break;
       case Desfecho::Rejeita:
         m.Situacao = "REJEITADA";
@@ -215,7 +215,7 @@ std::string ServidorEdocLocal::RespondeMdfe(const std::string& operacao, const s
     if (!m) return excecao + "EspdManMDFeException" + d_ + "MDF-e não autorizado";
     if (p.Campo("Justificativa").size() < 15 || p.Campo("DHEvento").empty())
       return excecao + "EspdManMDFeException" + d_ + "Evento de cancelamento incompleto";
-    const std::string protocolo = std::to_string(mdfe.protocolo++);
+    const std::string protocolo = local::ProtocoloAgora(m->Chave, mdfe.protocolo++);
     if (!m->Script.CancelamentoAceito)
       return protocolo + d_ + "631" + d_ + "Rejeição: Duplicidade de evento";
     m->Situacao = "CANCELADA";
@@ -235,7 +235,7 @@ std::string ServidorEdocLocal::RespondeMdfe(const std::string& operacao, const s
     m->Situacao = "ENCERRADA";
     m->CStat = "135";
     m->Motivo = "Evento de encerramento registrado";
-    m->ProtocoloEncerramento = std::to_string(mdfe.protocolo++);
+    m->ProtocoloEncerramento = local::ProtocoloAgora(m->Chave, mdfe.protocolo++);
     m->DataEncerramento = local::Agora();
     return m->ProtocoloEncerramento + d_ + "135" + d_ + "Evento de encerramento registrado";
   }
@@ -246,7 +246,8 @@ std::string ServidorEdocLocal::RespondeMdfe(const std::string& operacao, const s
       return excecao + "EspdManMDFeException" + d_ + "Protocolo " + p.Campo("NumProtocolo") +
              " não é o do MDF-e";
     m->Condutores.push_back(p.Campo("NomeCondutor") + " " + p.Campo("CPFCondutor"));
-    return std::to_string(mdfe.protocolo++) + d_ + "135" + d_ + "Evento de inclusão de condutor";
+    return local::ProtocoloAgora(m->Chave, mdfe.protocolo++) + d_ + "135" + d_ +
+           "Evento de inclusão de condutor";
   }
   if (operacao == "email" && metodo == "POST") {
     const std::string para = p.Campo("EmailDestinatario");

@@ -266,8 +266,12 @@ std::string DataHoraAutoridade(const std::string& data) {
                            : Agora("%Y-%m-%dT%H:%M:%S-03:00");
 }
 
-std::string ProtocoloNFe(const std::string& cUF, const std::string& ano, long sequencial) {
+std::string Protocolo(const std::string& cUF, const std::string& ano, long sequencial) {
   return "1" + cUF + ano + Zeros(std::to_string(sequencial % 10000000000L), 10);
+}
+
+std::string ProtocoloAgora(const std::string& chave, long sequencial) {
+  return Protocolo(chave.substr(0, 2), Agora("%y"), sequencial);
 }
 
 std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,

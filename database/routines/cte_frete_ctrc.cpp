@@ -130,12 +130,16 @@ void InsereDocumentos(db::Connection& conn, const Variant& cte, const Variant& f
         {ProximoId(conn, "ID_CTE_DOCUMENTO", "KAPRO_FIS.CTE_DOCUMENTO"), cte, frete});
 }
 
-// The cargo's gross weight, the bill's vehicle and driver, and the trip whose orders are the
-// outgoing invoices the bill carries.
+// The cargo's gross weight (that of the own invoices the bill carries, as their NF-e declare
+// it; the bill's weight when none has one), the bill's vehicle and driver, and the trip whose
+// orders are the outgoing invoices the bill carries.
 void InsereTransporte(db::Connection& conn, const Variant& cte, const Variant& frete) {
   conn.ExecSQL(
       "INSERT INTO KAPRO_FIS.CTE_CARGA (ID_CTE_CARGA, ID_CTE, CODIGO_UNIDADE, TIPO_MEDIDA, "
-      "QUANTIDADE) SELECT :ID, :C, '01', 'PESO BRUTO', NVL(F.PESO_FATURA, F.PESO_FRETE) FROM "
+      "QUANTIDADE) SELECT :ID, :C, '01', 'PESO BRUTO', NVL((SELECT SUM(NS.PESO_BRUTO) FROM "
+      "KAPRO_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA OR "
+      "NS.SEQUENCIAL_NOTA_SAIDA IN (SELECT N.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_PEC.FRETE_CTRC_NOTA "
+      "N WHERE N.ID_FRETE_CTRC = F.ID_FRETE_CTRC)), NVL(F.PESO_FATURA, F.PESO_FRETE)) FROM "
       "KAPRO_PEC.FRETE_CTRC F WHERE F.ID_FRETE_CTRC = :F",
       {ProximoId(conn, "ID_CTE_CARGA", "KAPRO_FIS.CTE_CARGA"), cte, frete});
   conn.ExecSQL(

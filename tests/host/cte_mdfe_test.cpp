@@ -5,6 +5,7 @@
 // request, and a duplicate the authority answers leaves its protocol as it was.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 
 #include "edoc/servidor_edoc_local.h"
@@ -78,8 +79,10 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
       manifestos.join(", ") + ") ORDER BY ID_MDFE";
   const QStringList protocolos = Linhas(RunHost({"sql", db, sqlManifestos}));
   ASSERT_EQ(protocolos.size(), 3);
+  // 1, the issuer's state (SP) and the year of the answer, as the NF-e's.
+  const QString protocoloSp = "A 135" + QDate::currentDate().toString("yy");
   for (const QString& p : protocolos)
-    EXPECT_TRUE(p.startsWith("A 1") && p.endsWith(" com data")) << p.toStdString();
+    EXPECT_TRUE(p.startsWith(protocoloSp) && p.endsWith(" com data")) << p.toStdString();
   const QString numero =
       Linhas(RunHost({"sql", db,
                       "SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = " + manifestos[0]}))
@@ -140,14 +143,26 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
       {"sql", db,
        "SELECT ID_CTE FROM KAPRO_FIS.CTE WHERE ID_FRETE_CTRC IN (" + fretes + ") ORDER BY 1"}));
   ASSERT_EQ(ctes.size(), 7);  // 3401's invoice and 75001's six
-  const Result cte = RunHost(QStringList{"cte", db} + ctes + QStringList{"--enviar"});
+  const QString arquivoCte = dir.filePath("cte.xml");
+  const Result cte =
+      RunHost(QStringList{"cte", db} + ctes + QStringList{"--xml", arquivoCte, "--enviar"});
   EXPECT_EQ(cte.code, 0) << cte.out.toStdString() << cte.err.toStdString();
   EXPECT_EQ(cte.out.count(" esquema OK AUTORIZADA"), 7) << cte.out.toStdString();
+  // Each CT-e declares its invoice's gross weight as the manifest does (98014: 210 kg gross,
+  // 200 net; 75001's six: 112.4 kg gross, 108 net), not the bill's net weight.
+  QFile fc(arquivoCte);
+  ASSERT_TRUE(fc.open(QIODevice::ReadOnly));
+  const QString xmlCte = QString::fromUtf8(fc.readAll());
+  const QString infQ = "<infQ><cUnid>01</cUnid><tpMed>PESO BRUTO</tpMed><qCarga>%1</qCarga></infQ>";
+  EXPECT_EQ(xmlCte.count(infQ.arg("210.0000")), 1) << xmlCte.toStdString();
+  EXPECT_EQ(xmlCte.count(infQ.arg("112.4000")), 6);
+  EXPECT_EQ(xmlCte.count("<infQ>"), 7);
   const QString sqlCte =
       "SELECT SITUACAO || ' ' || NUMERO_PROTOCOLO FROM KAPRO_FIS.CTE WHERE ID_CTE = " + ctes[0];
   const QStringList protocoloCte = Linhas(RunHost({"sql", db, sqlCte}));
   ASSERT_EQ(protocoloCte.size(), 1);
-  EXPECT_TRUE(protocoloCte[0].startsWith("A 1")) << protocoloCte[0].toStdString();
+  EXPECT_TRUE(protocoloCte[0].startsWith(protocoloSp)) << protocoloCte[0].toStdString();
+  EXPECT_EQ(protocoloCte[0].size(), protocoloSp.size() + 10) << protocoloCte[0].toStdString();
   // The bill follows its CT-e.
   EXPECT_EQ(Linhas(RunHost({"sql", db,
                             "SELECT DISTINCT SITUACAO_CTE FROM KAPRO_PEC.FRETE_CTRC WHERE "
