@@ -251,8 +251,10 @@ TEST_F(RelatoriosTest, ExportDialogNeedsAPathAndAddsPdfOnlyWhenMissing) {
   dialog->caminho->SetText((dir / "lista.pdf").string());
   dialog->cxComboFormaExportar->SetItemIndex(1);
   dialog->B_Localiza->Click();
-  EXPECT_TRUE(fs::exists(dir / "lista.pdf"));
-  EXPECT_FALSE(fs::exists(dir / "lista.pdf.pdf"));
+  // The name already ends in ".pdf": the one file written is that name, with nothing added.
+  std::vector<std::string> escritos;
+  for (const auto& e : fs::directory_iterator(dir)) escritos.push_back(e.path().filename());
+  EXPECT_EQ(escritos, std::vector<std::string>{"lista.pdf"});
   EXPECT_EQ(dialogs.Messages().back().text, "Relatório exportado com sucesso");
   delete dialog;
 }
