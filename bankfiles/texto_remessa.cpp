@@ -215,6 +215,12 @@ size_t CopiaAscii(std::string_view texto, size_t i, const Tabela& tabela, std::s
   return fim;
 }
 
+// ASCII as free text keeps it, upper-cased.
+const std::array<char, 128>& AsciiNome() {
+  static const std::array<char, 128> tabela = TabelaAscii(true);
+  return tabela;
+}
+
 // The folds of the Latin-1 characters above ASCII (code points 0x80 to 0xFF), found once.
 const std::array<std::string_view, 128>& DobrasLatin1() {
   static const std::array<std::string_view, 128> tabela = [] {
@@ -338,10 +344,34 @@ std::string TextoNome(std::string_view texto) {
 }
 
 std::string_view TextoNomeEm(std::string_view texto, std::string& saida) {
-  static const std::array<char, 128> kAscii = TabelaAscii(true);
-  if (Inalterado(texto, true, kAscii)) return texto;
-  Dobra(texto, kAscii, saida);
+  const std::array<char, 128>& ascii = AsciiNome();
+  if (Inalterado(texto, true, ascii)) return texto;
+  Dobra(texto, ascii, saida);
   return saida;
+}
+
+bool TextoNomeSimples(std::string_view texto, char* destino, size_t n) {
+  const std::array<char, 128>& ascii = AsciiNome();
+  size_t i = 0;
+  for (; i + 8 <= texto.size(); i += 8) {
+    uint64_t x = Palavra(texto.data() + i);
+    if (Fora(x) != 0) return false;
+    if (i >= n) continue;
+    x ^= Minusculas(x) >> 2;
+    if (i + 8 <= n) {
+      std::memcpy(destino + i, &x, sizeof x);
+    } else {
+      for (size_t j = i; j < n; ++j, x >>= 8) destino[j] = static_cast<char>(x & 0xFF);
+    }
+  }
+  for (; i < texto.size(); ++i) {
+    const auto b = static_cast<unsigned char>(texto[i]);
+    if (b >= 0x80 || (static_cast<unsigned char>(ascii[b]) != b && (b < 'a' || b > 'z'))) {
+      return false;
+    }
+    if (i < n) destino[i] = ascii[b];
+  }
+  return true;
 }
 
 std::string TextoBanco(std::string_view texto) {

@@ -162,8 +162,8 @@ void CopiaTexto(char* destino, std::string_view valor, bool imprimivel) {
 
 // The value (Windows-1252) of a field of a value kind written at its place, at its width;
 // false when the field refuses it. `imprimivel`: the value is known to be printable ASCII.
-[[gnu::always_inline]] inline bool Escreve(char* destino, const CampoFixo& c,
-                                           std::string_view valor, bool imprimivel) {
+[[gnu::always_inline]] inline bool EscreveValor(char* destino, const CampoFixo& c,
+                                                std::string_view valor, bool imprimivel) {
   const auto largura = static_cast<size_t>(c.largura);
   switch (c.tipo) {
     case TipoCampo::Numero:
@@ -275,11 +275,11 @@ RegistroFixo& RegistroFixo::SetIndice(size_t i, std::string_view valor) {
                       c.tipo == TipoCampo::NumeroCortado;
   const bool imprimivel = !numero && Imprimivel(valor);
   if (numero || imprimivel || IsAscii(valor)) {
-    aceito = Escreve(bytes_.data() + c.inicio - 1, c, valor, imprimivel);
+    aceito = EscreveValor(bytes_.data() + c.inicio - 1, c, valor, imprimivel);
   } else {
     try {
       convertido_ = Utf8ToCp1252(valor);
-      aceito = Escreve(bytes_.data() + c.inicio - 1, c, convertido_, false);
+      aceito = EscreveValor(bytes_.data() + c.inicio - 1, c, convertido_, false);
     } catch (const EConvertError&) {
       aceito = false;
     }
@@ -300,6 +300,44 @@ void RegistroFixo::Limpa() {
   semValor_ = comValor_;
   recusas_ = 0;
   proximo_ = 0;
+}
+
+void RegistroFixo::Inicia() {
+  std::fill(estados_.begin(), estados_.end(), kDefinido);
+  semValor_ = 0;
+  recusas_ = 0;
+  proximo_ = 0;
+}
+
+namespace {
+
+// EscreveValor for a field of kind `kTipo`, everything it calls inlined into it.
+template <TipoCampo kTipo>
+[[gnu::flatten]] bool EscreveTipo(char* destino, size_t largura, std::string_view valor) {
+  constexpr bool kNumero = kTipo == TipoCampo::Numero || kTipo == TipoCampo::NumeroEsquerda ||
+                           kTipo == TipoCampo::NumeroCortado;
+  if (!kNumero && !Imprimivel(valor)) return false;
+  const CampoFixo campo{1, static_cast<int>(largura), kTipo, {}};
+  return EscreveValor(destino, campo, valor, true);
+}
+
+}  // namespace
+
+RegistroFixo::Escritor RegistroFixo::EscritorDe(TipoCampo tipo) {
+  switch (tipo) {
+    case TipoCampo::Numero:
+      return EscreveTipo<TipoCampo::Numero>;
+    case TipoCampo::NumeroEsquerda:
+      return EscreveTipo<TipoCampo::NumeroEsquerda>;
+    case TipoCampo::NumeroCortado:
+      return EscreveTipo<TipoCampo::NumeroCortado>;
+    case TipoCampo::Codigo:
+      return EscreveTipo<TipoCampo::Codigo>;
+    case TipoCampo::TextoDireita:
+      return EscreveTipo<TipoCampo::TextoDireita>;
+    default:
+      return EscreveTipo<TipoCampo::Texto>;
+  }
 }
 
 const CampoFixo& RegistroFixo::Campo(std::string_view nome) const {

@@ -81,6 +81,17 @@ class RegistroFixo {
   RegistroFixo& SetIndice(size_t indice, std::string_view valor);
   // Forgets every value set: each field of value must be set again before the record is built.
   void Limpa();
+  // For a writer that gives every field of value of each record in one pass: starts the record
+  // with each of them counted as given, each then written by Escreve or, where Escreve declines
+  // it, by SetIndice (which keeps a refusal as always).
+  void Inicia();
+  // Writes a value of printable ASCII (digits for numbers) into a field of one kind exactly as
+  // SetIndice writes it, with no bookkeeping, at the field's bytes and width; false, nothing
+  // written, when the value needs SetIndice: a refusal, a byte to convert or to blank.
+  using Escritor = bool (*)(char* destino, size_t largura, std::string_view valor);
+  static Escritor EscritorDe(TipoCampo tipo);
+  // The bytes of the field at `indice`, for a writer that lays a value there itself.
+  char* Bytes(size_t indice) { return bytes_.data() + layout_->campos[indice].inicio - 1; }
   // The record in Windows-1252, exactly the layout's width; positions a partial layout skips
   // are blanks. `titulo` names the title in refusals ("" for header and trailer records).
   std::string Monta(std::string_view titulo) const;

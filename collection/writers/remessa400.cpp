@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -174,7 +175,8 @@ const RegraCampo kRegrasComuns[] = {
 };
 // clang-format on
 
-// Renders the records of one writer: a record per layout, filled again for each row.
+// Renders the records of one writer: a record per layout, filled again for each row in one pass
+// over its fields, each step's field, rule and column resolved when the layout is first used.
 class Montador {
  public:
   Montador(const Escritor400& escritor, const Linha400& linha)
@@ -182,36 +184,45 @@ class Montador {
 
   void Acrescenta(std::string& saida, const LayoutFixo& layout, long long numero) {
     Registro& registro = DoLayout(layout);
-    RegistroFixo& r = registro.Valores;
-    r.Limpa();
-    for (const auto& [i, regra, coluna] : registro.Campos) {
-      if (regra == nullptr) {
-        char digitos[24];
-        const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), numero).ptr;
-        r.SetIndice(i, std::string_view(digitos, static_cast<size_t>(fim - digitos)));
-      } else if (!regra->coluna.nome.empty()) {
-        r.SetIndice(i, linha_.ValorColuna(coluna, regra->coluna));
-      } else if (regra->vista != nullptr) {
-        r.SetIndice(i, regra->vista(linha_));
-      } else {
-        r.SetIndice(i, regra->regra(linha_));
+    registro.Valores.Inicia();
+    for (const Passo& p : registro.Passos) {
+      switch (p.Fonte) {
+        case Origem::Numero: {
+          char digitos[24];
+          const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), numero).ptr;
+          p.Campo.Valor(std::string_view(digitos, static_cast<size_t>(fim - digitos)));
+          break;
+        }
+        case Origem::Coluna:
+          linha_.EscreveColuna(p.Campo, p.Coluna, p.Regra->coluna);
+          break;
+        case Origem::Vista:
+          p.Campo.Valor(p.Regra->vista(linha_));
+          break;
+        case Origem::Texto:
+          p.Campo.Valor(p.Regra->regra(linha_));
+          break;
       }
     }
-    r.MontaEm(saida, linha_.Titulo());
+    registro.Valores.MontaEm(saida, linha_.Titulo());
     saida += "\r\n";
   }
 
  private:
-  // A field of value: its index, its rule (null: the record's number) and a column rule's column.
-  struct CampoRegra {
-    size_t Indice;
+  // Where a field's value comes from: the record's number, a column of the row, or a rule
+  // giving a view or a text.
+  enum class Origem : uint8_t { Numero, Coluna, Vista, Texto };
+  // A field of value: where it is written, its rule and a column rule's column.
+  struct Passo {
+    CampoEscrito400 Campo;
+    Origem Fonte;
     const RegraCampo* Regra;
     const data::Field* Coluna;
   };
-  // A record of a layout and its fields of value.
+  // A record of a layout and the steps that fill its fields of value.
   struct Registro {
     RegistroFixo Valores;
-    std::vector<CampoRegra> Campos;
+    std::vector<Passo> Passos;
   };
 
   const RegraCampo* Regra(const CampoFixo& c) const {
@@ -227,14 +238,27 @@ class Montador {
   Registro& DoLayout(const LayoutFixo& layout) {
     auto it = registros_.find(&layout);
     if (it != registros_.end()) return it->second;
-    Registro registro{RegistroFixo(layout), {}};
+    Registro& registro =
+        registros_.emplace(&layout, Registro{RegistroFixo(layout), {}}).first->second;
+    RegistroFixo& r = registro.Valores;
     for (size_t i = 0; i < layout.campos.size(); ++i) {
-      if (!layout.campos[i].TemValor()) continue;
-      const RegraCampo* regra = Regra(layout.campos[i]);
-      const bool coluna = regra != nullptr && !regra->coluna.nome.empty();
-      registro.Campos.push_back({i, regra, coluna ? linha_.Resolve(regra->coluna.nome) : nullptr});
+      const CampoFixo& c = layout.campos[i];
+      if (!c.TemValor()) continue;
+      const RegraCampo* regra = Regra(c);
+      const CampoEscrito400 campo{&r,         i,
+                                  r.Bytes(i), static_cast<size_t>(c.largura),
+                                  c.tipo,     RegistroFixo::EscritorDe(c.tipo)};
+      if (regra == nullptr) {
+        registro.Passos.push_back({campo, Origem::Numero, nullptr, nullptr});
+      } else if (!regra->coluna.nome.empty()) {
+        registro.Passos.push_back(
+            {campo, Origem::Coluna, regra, linha_.Resolve(regra->coluna.nome)});
+      } else {
+        registro.Passos.push_back(
+            {campo, regra->vista != nullptr ? Origem::Vista : Origem::Texto, regra, nullptr});
+      }
     }
-    return registros_.emplace(&layout, std::move(registro)).first->second;
+    return registro;
   }
 
   const Escritor400& escritor_;
@@ -392,35 +416,69 @@ const data::Field* Linha400::Procura(std::string_view coluna) const {
   return &q_.FieldByName(std::string(coluna));
 }
 
-std::string_view Linha400::TextoOutro(const data::Field& f) const {
-  const Variant& v = Valor(f);
-  // Other values are written once into the column's own text. A whole number held as a double
-  // reads as its digits, as AsString writes it, without the general float formatting.
-  if (v.IsNullOrEmpty()) return {};
-  std::string& texto = textos_.at(static_cast<size_t>(f.Index()));
+std::string_view Linha400::DigitosDe(const Variant& v, std::span<char, 24> digitos) {
+  // A whole number held as a double reads as its digits, as AsString writes it, without the
+  // general float formatting.
   long long inteiro = 0;
-  bool digitos = v.Type() == VarType::Integer;
-  if (digitos) {
+  if (v.Type() == VarType::Integer) {
     inteiro = v.AsInteger();
   } else if (v.Type() == VarType::Double) {
     const double d = v.AsFloat();
-    digitos = d == std::trunc(d) && std::fabs(d) < 1e15;
-    if (digitos) inteiro = static_cast<long long>(d);
+    if (d != std::trunc(d) || std::fabs(d) >= 1e15) return {};
+    inteiro = static_cast<long long>(d);
+  } else {
+    return {};
   }
-  if (digitos) {
-    char bytes[24];
-    texto.assign(bytes, std::to_chars(std::begin(bytes), std::end(bytes), inteiro).ptr);
-    return texto;
+  const char* fim = std::to_chars(digitos.data(), digitos.data() + digitos.size(), inteiro).ptr;
+  return {digitos.data(), static_cast<size_t>(fim - digitos.data())};
+}
+
+std::string_view Linha400::TextoOutro(const data::Field& f) const {
+  // Other values are written once into the column's own text.
+  const Variant& v = Valor(f);
+  if (v.IsNullOrEmpty()) return {};
+  std::string& texto = textos_.at(static_cast<size_t>(f.Index()));
+  std::array<char, 24> digitos;
+  const std::string_view inteiro = DigitosDe(v, digitos);
+  if (inteiro.empty()) {
+    texto = v.AsString();
+  } else {
+    texto.assign(inteiro);
   }
-  texto = v.AsString();
   return texto;
 }
 
-std::string_view Linha400::ColunaPorNome(const data::Field* campo, const Coluna400& coluna) const {
-  if (campo == nullptr || !colunasDiretas_) {
-    return coluna.livre ? Livre(coluna.nome) : Aparada(Texto(coluna.nome));
+std::string_view Linha400::ColunaPorNome(const Coluna400& coluna) const {
+  return coluna.livre ? Livre(coluna.nome) : Aparada(Texto(coluna.nome));
+}
+
+void Linha400::EscreveColuna(const CampoEscrito400& destino, const data::Field* campo,
+                             const Coluna400& coluna) const {
+  if (campo == nullptr || !colunasDiretas_) [[unlikely]] {
+    destino.Valor(ColunaPorNome(coluna));
+    return;
   }
-  return TextoNomeEm(Aparada(TextoDe(*campo)), livre_);
+  const Variant& v = Valor(*campo);
+  std::string_view texto;
+  std::array<char, 24> digitos;
+  if (const std::string* s = v.StringIf()) {
+    texto = Aparada(*s);
+  } else if (!v.IsNullOrEmpty()) {
+    texto = DigitosDe(v, digitos);
+    if (texto.empty()) texto = Aparada(TextoOutro(*campo));
+  }
+  if (coluna.livre) {
+    // Free text that needs only its case changed is upper-cased into the field itself.
+    if (destino.Tipo == TipoCampo::Texto) {
+      const size_t n = std::min(texto.size(), destino.Largura);
+      if (TextoNomeSimples(texto, destino.Bytes, n)) {
+        std::memset(destino.Bytes + n, ' ', destino.Largura - n);
+        return;
+      }
+    }
+    texto = TextoNomeEm(texto, livre_);
+  }
+  destino.Valor(texto);
 }
 
 std::string_view Linha400::Livre(std::string_view coluna) const {
@@ -506,7 +564,19 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
   }
   Linha400 linha(form, q, e.EnderecoAvalista, e.ColunasPrimeiraLinha);
   Montador montador(e, linha);
+  // The details of CNAB 444 rows, or a writer's own records, may be of another width than the
+  // header's.
+  std::vector<int> larguras;
+  std::vector<const LayoutFixo*> layouts = {e.Header, e.Detalhe, e.Detalhe444, e.Trailer};
+  for (const Opcional400& opcional : e.Opcionais) layouts.push_back(opcional.Layout);
+  for (const LayoutFixo* l : layouts) {
+    if (l != nullptr && std::find(larguras.begin(), larguras.end(), l->largura) == larguras.end())
+      larguras.push_back(l->largura);
+  }
+  // Room for a record a row and header and trailer, of the widest layout, as the file is built.
   std::string bytes;
+  bytes.reserve(static_cast<size_t>(q.RecordCount() + 2) *
+                static_cast<size_t>(*std::max_element(larguras.begin(), larguras.end()) + 2));
   montador.Acrescenta(bytes, *e.Header, 1);
   const bool contador = e.Numeracao == Numeracao400::Contador;
   long long numero = 2;
@@ -524,15 +594,6 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     q.Next();
   }
   montador.Acrescenta(bytes, *e.Trailer, contador ? numero : linha.TotalLinhas());
-  // The details of CNAB 444 rows, or a writer's own records, may be of another width than the
-  // header's.
-  std::vector<int> larguras;
-  std::vector<const LayoutFixo*> layouts = {e.Header, e.Detalhe, e.Detalhe444, e.Trailer};
-  for (const Opcional400& opcional : e.Opcionais) layouts.push_back(opcional.Layout);
-  for (const LayoutFixo* l : layouts) {
-    if (l != nullptr && std::find(larguras.begin(), larguras.end(), l->largura) == larguras.end())
-      larguras.push_back(l->largura);
-  }
   form.GravaArquivo(bytes, larguras);
 }
 

@@ -44,6 +44,22 @@ struct RegraCampo {
   RegraVista400 vista = nullptr;
   Coluna400 coluna;
 };
+// A field of value of a record as the frame writes it, resolved when the writer first renders
+// its layout: a value goes straight into the field's bytes where its kind's writer takes it,
+// else through SetIndice (which keeps a refusal for the record's build).
+struct CampoEscrito400 {
+  RegistroFixo* Registro;
+  size_t Indice;
+  char* Bytes;
+  size_t Largura;
+  TipoCampo Tipo;
+  RegistroFixo::Escritor Escreve;
+
+  void Valor(std::string_view valor) const {
+    if (!Escreve(Bytes, Largura, valor)) Registro->SetIndice(Indice, valor);
+  }
+};
+
 // Whether an optional record follows the row's detail.
 using Condicao400 = bool (*)(const Linha400& linha);
 
@@ -108,16 +124,11 @@ class Linha400 {
   std::string_view Livre(std::string_view coluna) const;
   // The query's column of that name, found once (null when the query lacks it).
   const data::Field* Resolve(std::string_view coluna) const { return q_.FindField(coluna); }
-  // A column rule's value from its column found by Resolve, as Texto and Livre read it by name.
-  std::string_view ValorColuna(const data::Field* campo, const Coluna400& coluna) const {
-    if (campo == nullptr || !colunasDiretas_ || coluna.livre) [[unlikely]] {
-      return ColunaPorNome(campo, coluna);
-    }
-    std::string_view texto = TextoDe(*campo);
-    while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
-    while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
-    return texto;
-  }
+  // A column rule's value from its column found by Resolve, as Texto and Livre read it by name,
+  // written into the record's field: straight from the row into the field's bytes
+  // (digits of a number, free text upper-cased in place) where it needs no converting.
+  void EscreveColuna(const CampoEscrito400& destino, const data::Field* campo,
+                     const Coluna400& coluna) const;
   // A column read as a number: an amount of digits with implied decimals is its whole number
   // of hundredths; empty is 0. Text that is not a number refuses the title naming the column.
   double Numero(std::string_view coluna) const;
@@ -187,8 +198,10 @@ class Linha400 {
     return TextoOutro(campo);
   }
   std::string_view TextoOutro(const data::Field& campo) const;
-  // ValorColuna for free text, and by name where the row refuses rates or has no rows.
-  std::string_view ColunaPorNome(const data::Field* campo, const Coluna400& coluna) const;
+  // A column rule's value where the row refuses rates or has no rows, by name.
+  std::string_view ColunaPorNome(const Coluna400& coluna) const;
+  // The digits of a whole number that is not a text, into `digitos`; empty for another value.
+  static std::string_view DigitosDe(const Variant& valor, std::span<char, 24> digitos);
   // A column's value in the current row, read from the query at once.
   const Variant& Valor(const data::Field& campo) const { return q_.FieldValue(campo.Index()); }
 
