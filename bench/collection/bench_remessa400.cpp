@@ -159,7 +159,7 @@ void BM_Escritor400EmMemoria(benchmark::State& state) {
       static_cast<double>(kInstrucoes + 2) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Escritor400EmMemoria)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Escritor400EmMemoria)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
 }  // namespace
 

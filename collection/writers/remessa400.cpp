@@ -527,6 +527,15 @@ void Linha400::Avanca() {
   }
   colunasDiretas_ = semPercentual_ == nullptr && !(q_.Eof() && q_.Bof());
   titulo_ = Aparada(Texto("NUMERO_TITULO"));
+  // The rows are held apart in memory: the row after the next is fetched into the cache while
+  // this one is written, its values read at once when it comes.
+  if (q_.Eof()) return;
+  const int atual = q_.CurrentPosition();
+  if (const data::Record* adiante = q_.VisibleRecord(atual + 2)) {
+    const auto* valores = reinterpret_cast<const char*>(adiante->values.data());
+    const size_t bytes = adiante->values.size() * sizeof(Variant);
+    for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
+  }
 }
 
 bool Linha400::TemEnderecoAvalista() const {
