@@ -498,12 +498,11 @@ double Linha400::Numero(std::string_view coluna) const {
   if (f->DataType() != data::FieldType::String) return v.AsFloat();
   std::string_view texto = Aparada(TextoDe(*f));
   if (texto.empty()) return 0;
-  // A decimal comma reads as a point.
-  std::string ponto;
+  // A decimal comma reads as a point (in a buffer the row reuses).
   if (texto.find(',') != std::string_view::npos) {
-    ponto = texto;
-    std::replace(ponto.begin(), ponto.end(), ',', '.');
-    texto = ponto;
+    ponto_.assign(texto);
+    std::replace(ponto_.begin(), ponto_.end(), ',', '.');
+    texto = ponto_;
   }
   double valor = 0;
   const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
@@ -528,8 +527,9 @@ void Linha400::Avanca() {
   colunasDiretas_ = semPercentual_ == nullptr && !(q_.Eof() && q_.Bof());
   titulo_ = Aparada(Texto("NUMERO_TITULO"));
   // The rows are held apart in memory: the row after the next is fetched into the cache while
-  // this one is written, its values read at once when it comes.
-  if (q_.Eof()) return;
+  // this one is written, its values read at once when it comes. (A forward-only query has no
+  // next row to look at.)
+  if (q_.Eof() || q_.UniDirectional) return;
   const int atual = q_.CurrentPosition();
   if (const data::Record* adiante = q_.VisibleRecord(atual + 2)) {
     const auto* valores = reinterpret_cast<const char*>(adiante->values.data());
@@ -582,9 +582,11 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     if (l != nullptr && std::find(larguras.begin(), larguras.end(), l->largura) == larguras.end())
       larguras.push_back(l->largura);
   }
-  // Room for a record a row and header and trailer, of the widest layout, as the file is built.
+  // Room for a record a row and header and trailer, of the widest layout, as the file is built
+  // (a forward-only query does not know its rows ahead).
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(q.RecordCount() + 2) *
+  const int linhas = q.UniDirectional ? 0 : q.RecordCount();
+  bytes.reserve(static_cast<size_t>(linhas + 2) *
                 static_cast<size_t>(*std::max_element(larguras.begin(), larguras.end()) + 2));
   montador.Acrescenta(bytes, *e.Header, 1);
   const bool contador = e.Numeracao == Numeracao400::Contador;

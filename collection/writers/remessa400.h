@@ -227,6 +227,7 @@ class Linha400 {
   // The texts of columns that are not texts (numbers), by column, for the current row.
   mutable std::vector<std::string> textos_;
   mutable std::string livre_;
+  mutable std::string ponto_;  // a number of decimal comma read with a point
   // The columns found so far, by the address of the name they were asked by.
   struct CampoLido {
     const char* Endereco = nullptr;

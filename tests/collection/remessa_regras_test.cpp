@@ -238,6 +238,35 @@ TEST(TextoBancario, FoldsFreeTextToWhatEveryBankReads) {
   EXPECT_THROW(TextoNome("A\xC3"), EConvertError);
 }
 
+// Plain text (ASCII with no control character or quote) is upper-cased straight into its field,
+// cut to it, as TextoNome gives it; any other text is left to TextoNome.
+TEST(TextoBancario, PlainTextIsUpperCasedInPlaceCutToItsField) {
+  const struct {
+    const char* texto;
+    bool simples;
+  } casos[] = {
+      {"Rua das Flores, 123 - fundos", true},
+      {"CENTRO", true},
+      {"", true},
+      {"maria d'avila", false},
+      {"José", false},
+      {"Vila\tNova", false},
+      {"Avenida Independencia \"A\"", false},
+  };
+  for (const auto& caso : casos) {
+    const std::string_view texto = caso.texto;
+    for (size_t n : {size_t{0}, size_t{5}, size_t{8}, size_t{9}, size_t{17}, texto.size()}) {
+      if (n > texto.size()) continue;
+      SCOPED_TRACE(std::string(texto) + " " + std::to_string(n));
+      std::string campo(texto.size() + 4, '#');
+      ASSERT_EQ(TextoNomeSimples(texto, campo.data(), n), caso.simples);
+      if (!caso.simples) continue;
+      EXPECT_EQ(campo.substr(0, n), TextoNome(texto).substr(0, n));
+      EXPECT_EQ(campo.substr(n), std::string(campo.size() - n, '#'));
+    }
+  }
+}
+
 // A payer whose name holds letters Windows-1252 lacks (and signs it holds) reaches the file
 // folded, and a fold that lengthens the name is cut to its field.
 TEST_F(RegrasRemessa, PayerNameOutsideTheCodePageIsFoldedNotRefused) {

@@ -187,6 +187,69 @@ TEST(RegistroFixo, ValuesOfEveryLengthAreCheckedWholeAndCopiedWhole) {
   }
 }
 
+// A writer that gives every field of a record in one pass: each kind's writer lays a value
+// exactly as SetIndice does, or declines it with nothing written, and SetIndice then keeps the
+// refusal as always.
+TEST(RegistroFixo, KindWritersLayValuesAsSetIndiceOrDeclineThem) {
+  const auto resultado = [](const RegistroFixo& r) {
+    try {
+      return Cp1252ToUtf8(r.Monta("T1"));
+    } catch (const ECampoRegistro& e) {
+      return std::string(e.what());
+    }
+  };
+  const struct {
+    size_t indice;
+    const char* valor;
+    bool escrito;
+  } casos[] = {
+      {0, "42", true},
+      {0, "", true},
+      {0, "123456", false},
+      {0, "4a", false},
+      {1, "JOSE DA SILVA", true},
+      {1, "JOSÉ", false},
+      {1, "A\tB", false},
+      {2, "AB", true},
+      {2, "ABCD", false},
+      {2, "A\nB", false},
+      {4, "RSP", true},
+      {5, "898", true},
+      {5, "12345", false},
+      {6, "12345", true},
+      {6, "1x", false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.valor);
+    const CampoFixo& c = kCampos[caso.indice];
+    RegistroFixo esperado = Preenchido();
+    esperado.Set(c.nome, caso.valor);
+    RegistroFixo r = Preenchido();
+    r.Inicia();
+    const RegistroFixo::Escritor escreve = RegistroFixo::EscritorDe(c.tipo);
+    const std::string antes = r.Monta("T1");
+    EXPECT_EQ(escreve(r.Bytes(caso.indice), static_cast<size_t>(c.largura), caso.valor),
+              caso.escrito);
+    if (!caso.escrito) {
+      EXPECT_EQ(r.Monta("T1"), antes);
+      r.SetIndice(caso.indice, caso.valor);
+    }
+    EXPECT_EQ(resultado(r), resultado(esperado));
+  }
+  // Inicia counts every field as given and forgets the refusals of the record before.
+  RegistroFixo r(kTeste);
+  r.SetIndice(0, "x");
+  r.Inicia();
+  for (size_t i : {0, 1, 2, 4, 5, 6}) {
+    const CampoFixo& c = kCampos[i];
+    const std::string valor = Cp1252ToUtf8(Preenchido().Monta("T1").substr(
+        static_cast<size_t>(c.inicio - 1), static_cast<size_t>(c.largura)));
+    EXPECT_TRUE(RegistroFixo::EscritorDe(c.tipo)(r.Bytes(i), static_cast<size_t>(c.largura),
+                                                 i == 1 ? "JOSE D" : valor));
+  }
+  EXPECT_EQ(resultado(r), "00042JOSE DAB XY S8980345  00");
+}
+
 // Numbers read from bank files: digits only, never a sign, blanks or hexadecimal.
 TEST(RegistroFixo, NumbersReadAreDigitsOnly) {
   EXPECT_EQ(LerDigitos("000123"), 123);
