@@ -331,9 +331,17 @@ char32_t Maiuscula(char32_t c) {
 }  // namespace
 
 std::string Maiusculas(std::string_view texto) {
+  std::string saida;
+  const std::string_view maiusculas = MaiusculasEm(texto, saida);
+  if (maiusculas.data() != saida.data()) return std::string(maiusculas);
+  return saida;
+}
+
+std::string_view MaiusculasEm(std::string_view texto, std::string& saida) {
   static const Latin1 kLatin1 = TabelaLatin1(Maiuscula);
-  if (Inalterado(texto, false, kLatin1)) return std::string(texto);
-  return Mapeia(texto, kLatin1, Maiuscula);
+  if (Inalterado(texto, false, kLatin1)) return texto;
+  saida = Mapeia(texto, kLatin1, Maiuscula);
+  return saida;
 }
 
 std::string TextoNome(std::string_view texto) {

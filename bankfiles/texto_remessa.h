@@ -14,6 +14,8 @@ namespace kapro {
 
 // Upper case over the whole alphabet (codes and keys: nothing folded).
 std::string Maiusculas(std::string_view texto);
+// The same as a view: `texto` itself when it is already so, else `saida`.
+std::string_view MaiusculasEm(std::string_view texto, std::string& saida);
 // Free text, folded and upper-cased: "Łukasz Müller – “ß”" gives "LUKASZ MULLER -  SS ".
 std::string TextoNome(std::string_view texto);
 // The same as a view: `texto` itself when it is already so, else `saida`, whose buffer is reused.

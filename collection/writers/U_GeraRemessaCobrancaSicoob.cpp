@@ -107,8 +107,7 @@ std::string Taxa(const Linha400& l, std::string_view coluna, double fator, std::
 // clang-format off
 const RegraCampo kRegras[] = {
     {"AGENCIA_COBRADORA", Coluna400{"PREFIXO_AGENCIA"}},
-    {"DIGITO_AGENCIA_COBRADORA",
-     [](const Linha400& l) { return Maiusculas(Aparada(l.Texto("DIGITO_AGENCIA"))); }},
+    {"DIGITO_AGENCIA_COBRADORA", ColunaMaiuscula("DIGITO_AGENCIA")},
     {"ACEITE_SICOOB", [](const Linha400& l) {
        return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "1" : "0"); }},
     {"JUROS_MENSAIS", [](const Linha400& l) {

@@ -14,7 +14,7 @@ bool PeloAvalista(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
-    {"DIGITO_AGENCIA", [](const Linha400& l) { return Maiusculas(Aparada(l.Texto("DIGITO_AGENCIA"))); }},
+    {"DIGITO_AGENCIA", ColunaMaiuscula("DIGITO_AGENCIA")},
     {"NUMERO_CONTA", Coluna400{"CONTA_CORRENTE"}},
     {"DIGITO_CONTA", Coluna400{"DIGITO_CONTA_CORRENTE"}},
     {"CEDENTE", Coluna400{"CODIGO_CEDENTE"}},

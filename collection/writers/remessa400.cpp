@@ -52,7 +52,7 @@ const RegraCampo kRegrasComuns[] = {
      Coluna400{"IDENTIFICACAO_EMPRESA_COBRANCA"}},
     {"BENEFICIARIO", [](const Linha400& l) { return std::string_view(l.Beneficiario()); }},
     {"CONTA", [](const Linha400& l) { return std::string_view(l.Conta()); }},
-    {"SEU_NUMERO", [](const Linha400& l) { return Maiusculas(Coluna(l, "SEU_NUMERO")); }},
+    {"SEU_NUMERO", ColunaMaiuscula("SEU_NUMERO")},
     {"CODIGO_MULTA", [](const Linha400& l) { return std::string(Multa(l) ? "2" : "0"); }},
     {"PERCENTUAL_MULTA", [](const Linha400& l) {
        return Multa(l) ? Coluna(l, "PORCENTAGEM_MULTA_CHAR") : std::string_view(); }},
@@ -62,7 +62,7 @@ const RegraCampo kRegrasComuns[] = {
     {"EMISSAO_BOLETO",
      [](const Linha400& l) { return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "2" : "1"); }},
     {"INSTRUCAO", Coluna400{"CODIGO_INSTRUCAO_COBRANCA"}},
-    {"NUMERO_TITULO", [](const Linha400& l) { return Maiusculas(Coluna(l, "NUMERO_TITULO")); }},
+    {"NUMERO_TITULO", ColunaMaiuscula("NUMERO_TITULO")},
     // Layouts that send the title's first ten characters, the rest left out.
     {"NUMERO_TITULO_10", [](const Linha400& l) {
        return Primeiros(Maiusculas(Coluna(l, "NUMERO_TITULO")), 10); }},
@@ -105,8 +105,8 @@ const RegraCampo kRegrasComuns[] = {
     {"AVALISTA_PREENCHIDO",
      ColunaLivre("SACADOR_AVALISTA_PREENCHIDO")},
     {"CHAVE_NFE", Coluna400{"CHAVE_ACESSO_NFE"}},
-    {"NOTA_SAIDA", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_SAIDA")); }},
-    {"NOTA_FISCAL", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_FISCAL")); }},
+    {"NOTA_SAIDA", ColunaMaiuscula("NOTA_SAIDA")},
+    {"NOTA_FISCAL", ColunaMaiuscula("NOTA_FISCAL")},
     {"VALOR_DESCONTO", Coluna400{"VALOR_DESCONTO"}},
     {"VALOR_ABATIMENTO", Coluna400{"VALOR_ABATIMENTO"}},
     {"DIAS_PROTESTO", Coluna400{"DIAS_PROTESTO"}},
@@ -449,7 +449,9 @@ std::string_view Linha400::TextoOutro(const data::Field& f) const {
 }
 
 std::string_view Linha400::ColunaPorNome(const Coluna400& coluna) const {
-  return coluna.livre ? Livre(coluna.nome) : Aparada(Texto(coluna.nome));
+  if (coluna.livre) return Livre(coluna.nome);
+  const std::string_view texto = Aparada(Texto(coluna.nome));
+  return coluna.maiusculas ? MaiusculasEm(texto, livre_) : texto;
 }
 
 void Linha400::EscreveColuna(const CampoEscrito400& destino, const data::Field* campo,
@@ -477,6 +479,8 @@ void Linha400::EscreveColuna(const CampoEscrito400& destino, const data::Field* 
       }
     }
     texto = TextoNomeEm(texto, livre_);
+  } else if (coluna.maiusculas) {
+    texto = MaiusculasEm(texto, livre_);
   }
   destino.Valor(texto);
 }

@@ -26,14 +26,18 @@ class Linha400;
 using Regra400 = std::string (*)(const Linha400& linha);
 // The same as a view of the row or of what the row keeps, valid while the row does: no copy.
 using RegraVista400 = std::string_view (*)(const Linha400& linha);
-// A column of the row as it is, trimmed; free text is also folded and upper-cased. The frame
-// finds the column once per run and writes it straight into the record.
+// A column of the row as it is, trimmed; free text is also folded and upper-cased, a code may be
+// upper-cased. The frame finds the column once per run and writes it straight into the record.
 struct Coluna400 {
   std::string_view nome;
   bool livre = false;
+  bool maiusculas = false;
 };
 constexpr Coluna400 ColunaLivre(std::string_view nome) {
   return {nome, true};
+}
+constexpr Coluna400 ColunaMaiuscula(std::string_view nome) {
+  return {nome, false, true};
 }
 struct RegraCampo {
   constexpr RegraCampo(std::string_view c, Regra400 r) : campo(c), regra(r) {}
