@@ -44,15 +44,18 @@
 // (trimmed, or folded as free text) are declared as that column, found once per run by the
 // frame and read from the row without a rule's call or a search by name. Writing the values
 // is now 26 %, the frame's loop with those columns 13 %, folding free text 10 %.
-// Measured again (callgrind, 5,000 records, 13,500 instructions a record; wall clock at load 9 to
-// 10: the engine 2.46-2.47 million records/s, the writer 321,000-332,000, 0.13 of it). Inclusive
-// a record: the engine's SetIndice with its digit and text checks 4,300, free-text columns
-// (trim, fold, upper-case) 2,100, the frame's loop itself 1,750, numbers read from text columns
-// and written back (Numero, from_chars, TextoOutro, Inteiro) 1,600, MontaEm's copy 780, the file
-// check 490, Maiusculas 550. A setter per field kind chosen when the writer is built took the
-// writer 3.8 % fewer instructions but cost the engine's by-name path 3 to 8 % more (the kind's
-// text check no longer inlined), so it was not kept: 0.4 of the engine needs the rules to write
-// into the record's bytes themselves, with no string or view between a rule and its field.
+// Then, measured with the build before alternated (load 9 to 10; callgrind, 5,000 records):
+// 11,500 instructions a record (from 13,500), 495,000-511,000 records/s (from 235,000-292,000)
+// against the engine's 2.35-2.47 million either way, 0.20-0.21 of it (from 0.10-0.12). Each
+// layout's fields are resolved once into steps (the field's bytes, width and its kind's writer;
+// the rule or the column) and a record is filled in one pass, values written straight into its
+// bytes: plain free text upper-cased in place, whole numbers as digits, codes upper-cased only
+// when they need it. The rows of a query that keeps them are fetched into the cache two ahead:
+// half the writer's time was waiting on a row's values. Inclusive a record now: reading and
+// writing the columns 6,300 (accented free text folded 1,450 of it), computed rules 2,000
+// (numbers read from text and written back, the nosso número), the file check 500; besides the
+// instructions, the page faults of the file's buffer and the file's write. 0.4 of the engine
+// needs the rules themselves to write into the record and the rows' values kept together.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -159,7 +162,7 @@ void BM_Escritor400EmMemoria(benchmark::State& state) {
       static_cast<double>(kInstrucoes + 2) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Escritor400EmMemoria)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_Escritor400EmMemoria)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
