@@ -29,11 +29,11 @@ const RegraCampo kRegras[] = {
     {"TIPO_INSCRICAO_NUMERO", [](const Linha400& l) {
        return Inteiro(l.Numero("TIPO_INSCRICAO_CLIENTE"), l, "TIPO_INSCRICAO_NUMERO"); }},
     {"TIPO_INSCRICAO_IDENTIDADE", [](const Linha400& l) {
-       return Aparado(l.Texto(PeloAvalista(l) ? "TIPO_INSCRICAO_SACADOR3" : "TIPO_INSCRICAO_EMPRESA")); }},
+       return Aparada(l.Texto(PeloAvalista(l) ? "TIPO_INSCRICAO_SACADOR3" : "TIPO_INSCRICAO_EMPRESA")); }},
     {"INSCRICAO_IDENTIDADE", [](const Linha400& l) {
-       return Aparado(l.Texto(PeloAvalista(l) ? "INSCRICAO_EMPRESA_SACADOR" : "INSCRICAO_EMPRESA")); }},
+       return Aparada(l.Texto(PeloAvalista(l) ? "INSCRICAO_EMPRESA_SACADOR" : "INSCRICAO_EMPRESA")); }},
     {"NOME_IDENTIDADE", [](const Linha400& l) {
-       return Livre(l.Texto(PeloAvalista(l) ? "SACADOR_AVALISTA" : "NOME_EMPRESA")); }},
+       return l.Livre(PeloAvalista(l) ? "SACADOR_AVALISTA" : "NOME_EMPRESA"); }},
 };
 // clang-format on
 

@@ -99,8 +99,8 @@ const RegraCampo kRegrasComuns[] = {
     {"CEP", Coluna400{"CEP_CLIENTE"}},
     {"FONE", ColunaLivre("FONE_CLIENTE")},
     {"AVALISTA", [](const Linha400& l) {
-       return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? Livre(l.Texto("SACADOR_AVALISTA"))
-                                                          : std::string(); }},
+       return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? l.Livre("SACADOR_AVALISTA")
+                                                          : std::string_view(); }},
     {"CPF_AVALISTA", Coluna400{"CPF_CNPJ_AVALISTA"}},
     {"AVALISTA_PREENCHIDO",
      ColunaLivre("SACADOR_AVALISTA_PREENCHIDO")},
