@@ -45,7 +45,7 @@
 // frame and read from the row without a rule's call or a search by name. Writing the values
 // is now 26 %, the frame's loop with those columns 13 %, folding free text 10 %.
 // Then, measured with the build before alternated (load 9 to 10; callgrind, 5,000 records):
-// 11,500 instructions a record (from 13,500), 495,000-511,000 records/s (from 235,000-292,000)
+// 11,400 instructions a record (from 13,500), 495,000-511,000 records/s (from 235,000-292,000)
 // against the engine's 2.35-2.47 million either way, 0.20-0.21 of it (from 0.10-0.12). Each
 // layout's fields are resolved once into steps (the field's bytes, width and its kind's writer;
 // the rule or the column) and a record is filled in one pass, values written straight into its
