@@ -56,6 +56,10 @@ class TInterfaceRetorno {
 
   // Full path of the file being imported; the layout item of the account; the return's bank.
   std::string ArquivoImportado;
+  // The file's content in the banks' code page (TextoDoRetorno) when the import command read it
+  // already: the importer reads the bytes the command took the digest of. None: the importer
+  // reads ArquivoImportado.
+  std::optional<std::string> TextoArquivo;
   int rgLayout = 1;
   double codigo_banco = 0;
   double SeqConta = 0;

@@ -897,14 +897,19 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
     return;
   }
   std::string bytes;
-  try {
-    bytes = ReadFileBytes(form.ArquivoImportado);
-  } catch (const std::exception& e) {
-    form.ExibeMensagem("Não foi possível ler o arquivo " + form.ArquivoImportado + ": " + e.what(),
-                       TtipoMensagem::erro);
-    Abort();
+  if (form.TextoArquivo) {
+    bytes = std::move(*form.TextoArquivo);
+    form.TextoArquivo.reset();
+  } else {
+    try {
+      bytes = TextoDoRetorno(ReadFileBytes(form.ArquivoImportado));
+    } catch (const std::exception& e) {
+      form.ExibeMensagem(
+          "Não foi possível ler o arquivo " + form.ArquivoImportado + ": " + e.what(),
+          TtipoMensagem::erro);
+      Abort();
+    }
   }
-  bytes = TextoDoRetorno(std::move(bytes));
   const std::string problema = VerificaArquivoRetorno(bytes, *variante, bancoArquivo);
   if (!problema.empty()) {
     form.ExibeMensagem(problema + "\rNada foi alterado no retorno.", TtipoMensagem::alerta);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/db/sql_lexer.h"
 
@@ -36,14 +37,17 @@ struct Rewriter {
     if (last != first + 1 || tokens[first].Kind != TokenKind::Question ||
         tokens[last].Kind != TokenKind::Number)
       return 0;
-    size_t uses = 0;
-    for (size_t k = 0; k + 1 < tokens.size(); ++k)
-      uses += tokens[k].Kind == TokenKind::Question && tokens[k + 1].Text == tokens[last].Text;
+    if (uses.empty())
+      for (size_t k = 0; k + 1 < tokens.size(); ++k)
+        if (tokens[k].Kind == TokenKind::Question) ++uses[tokens[k + 1].Text];
     int number = 0;
     std::from_chars(tokens[last].Text.data(), tokens[last].Text.data() + tokens[last].Text.size(),
                     number);
-    return uses == 1 ? number : 0;
+    return uses.at(tokens[last].Text) == 1 ? number : 0;
   }
+  // The uses of each "?N" by the text of N, counted at the first need: a statement of many
+  // rows has thousands of parameters.
+  mutable std::unordered_map<std::string_view, size_t> uses;
 
   // Wraps the expression of code tokens [first, last] for a column of scale `scale`; a lone
   // parameter is rounded where it is bound instead, without a call per row.
