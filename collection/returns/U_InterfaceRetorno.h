@@ -309,8 +309,12 @@ class TInterfaceRetorno {
   // The rows waiting (see Pendente) and the columns each holds a value in.
   std::vector<std::unique_ptr<LinhaRetorno>> pendentes_;
   uint64_t colunasPendentes_ = 0;
-  // The inserts of a lot by its columns and rows, and the draws of its keys by its rows.
-  std::map<std::pair<uint64_t, size_t>, std::unique_ptr<db::Statement>> insereLote_;
+  // The inserts of a lot by its columns, those of them its rows share and its rows, and the draws
+  // of its keys by its rows.
+  std::map<std::pair<std::pair<uint64_t, uint64_t>, size_t>, std::unique_ptr<db::Statement>>
+      insereLote_;
+  // The columns every lot so far held one value in (see InsereLote).
+  uint64_t comunsLotes_ = ~uint64_t{0};
   std::map<size_t, std::unique_ptr<db::Statement>> chavesLote_;
 };
 
