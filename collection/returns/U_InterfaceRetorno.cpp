@@ -257,6 +257,8 @@ bool MesmoValor(const Variant& a, const Variant& b) {
     case VarType::Date:
       return std::bit_cast<uint64_t>(a.ValueIf<TDateTime>()->Value) ==
              std::bit_cast<uint64_t>(b.ValueIf<TDateTime>()->Value);
+    case VarType::Integer:
+      return *a.ValueIf<int64_t>() == *b.ValueIf<int64_t>();
     case VarType::Empty:
     case VarType::Null:
       return true;
