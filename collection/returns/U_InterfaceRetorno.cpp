@@ -165,6 +165,11 @@ const char* const kSqlDadosConta =
     "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
     "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA";
 
+// True when the text holds a digit: a nosso número that can be searched by.
+bool TemDigito(std::string_view texto) {
+  return std::any_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A set of a row's columns, one bit per position in Col.
 using ColunasLinha = uint64_t;
 static_assert(static_cast<size_t>(Col::Quantidade) <= 64);
@@ -579,7 +584,7 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
     if (titulo)
       Recusa("Chave Tít(" + Chave(chaveTitulo) + ") de outra empresa ou banco: recusada.");
   }
-  if (SoNumeros(nossoNumero).empty()) return 0;
+  if (!TemDigito(nossoNumero)) return 0;
   NumerosProntos();
   const std::string digitos = DigitosNossoNumero(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
@@ -632,7 +637,7 @@ void TInterfaceRetorno::NumerosProntos() {
   digitosArquivo_.reserve(numerosPendentes_.size());
   nossosArquivo_.reserve(numerosPendentes_.size());
   for (const std::string& n : numerosPendentes_) {
-    if (SoNumeros(n).empty()) continue;
+    if (!TemDigito(n)) continue;
     const auto [it, novo] =
         digitosArquivo_.try_emplace(DigitosNossoNumero(n), digitosArquivo_.size());
     nossosArquivo_.push_back(it->second);
@@ -642,7 +647,7 @@ void TInterfaceRetorno::NumerosProntos() {
 void TInterfaceRetorno::ImpressosProntos() {
   if (std::exchange(impressosProntos_, true)) return;
   for (const std::string& n : numerosPendentes_)
-    if (!SoNumeros(n).empty()) impressosArquivo_.emplace(Apara(n));
+    if (TemDigito(n)) impressosArquivo_.emplace(Apara(n));
 }
 
 // The titles of the bank whose nosso número is one of the file's, read in one pass on the first
