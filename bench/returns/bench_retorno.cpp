@@ -8,13 +8,15 @@
 // matched on another, while the connection's thread only runs statements: rows inserted 64 a
 // statement (their keys drawn 64 a statement; a column of one value in every row of the lots so
 // far bound once a lot, rounded where it is bound), titles read 256 a statement a few lots ahead.
-// Measured (Release, the machine shared, load 9 to 10, runs alternated with the code before;
-// import lines/s, by key / by nosso número / CNAB 240):
-//   now 115,000-130,000 / 105,000-125,000 / 112,000-117,000;
-//   before 93,000-100,000 / 85,000-87,000 / 89,000-92,000.
+// Measured (Release, the machine shared, runs alternated with the code before; import lines/s,
+// by key / by nosso número / CNAB 240):
+//   load 11 to 13: 116,000-123,000 / 102,000-112,000 / 107,000-108,000
+//                  (before 98,000-101,000 / 86,000-88,000 / 82,000-85,000);
+//   load 14 to 15: 97,000-114,000 / 85,000-104,000 / 85,000-99,000
+//                  (before 76,000-84,000 / 70,000-88,000 / 67,000-91,000).
 // Instructions a line (callgrind, 20,000 lines), the connection's thread with the import's
 // serial parts / every thread: by key 43,700 / 73,100 (62,700 / 90,500 before), by nosso número
-// 46,500 / 77,400 (65,900 / 95,200), CNAB 240 49,600 / 86,300 (68,300 / 102,200). Under
+// 46,500 / 77,000 (65,900 / 95,200), CNAB 240 49,600 / 86,300 (68,300 / 102,200). Under
 // callgrind the file's SHA-256 is 11,500 a line (no SHA instructions); on the machine it is
 // about 26 ms for the 100,000 lines.
 // Where the wall clock goes (100,000 lines, load 9): reading and digest 40-75 ms, the file's
