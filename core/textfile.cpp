@@ -138,8 +138,11 @@ void WriteAnsiText(const std::filesystem::path& path, const std::string& utf8Tex
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail("Não foi possível abrir o arquivo", path);
-  // Read in blocks: reading through a character iterator is many times slower.
+  // Read in blocks: reading through a character iterator is many times slower. Room for the
+  // whole file is taken at once, so that a large one is not copied again as it grows.
   std::string bytes;
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
   std::array<char, 1 << 16> block;
   while (in.read(block.data(), block.size()) || in.gcount() > 0)
     bytes.append(block.data(), static_cast<size_t>(in.gcount()));

@@ -1,75 +1,31 @@
 // Importing and matching 100,000 return lines against 100,000 titles (a Bradesco CNAB 400
 // return, every line's control number carrying its title and account keys), then processing
-// them into receipts and bank movements; and the same import with the titles found by their
-// nosso números alone; lines per second. Target for the import: at least 100,000 lines per
-// second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
-// Measured (Release, the 15-core machine at rest, load under 3, wall clock, five runs): import
-// 112,000 to 122,000 lines/s by key and 108,000 to 117,000 by nosso número, processing about
-// 20,000 lines/s, linear in the number of lines. Before: 107,000 to 114,000 and 96,000 to 107,000
-// at the same rest (88,000 to 103,000 and 73,000 to 88,000 under a load of 7 to 13); 75,000 and
-// 65,000; 58,000 and 48,000; and 27,000 and 6,500 lines/s. The import runs on four
-// threads: the file gone through in parts (Prepara), the lines cut a block ahead, the lines
-// matched on one thread while the connection's thread only runs statements: each row's insert
-// (its key drawn from the sequence, only the columns with a value other than the table's default),
-// the error rows, the title lots (sent a few lots ahead and read between the rows; a company's
-// parameters and a collection kind's wallet read once for the return, not joined to each title)
-// and the searches missing from the caches. Instructions a line (callgrind, 20,000 lines): the
-// connection's thread 37,900 by key and 41,000 by nosso número (from 45,200 and 48,400; 82,000
-// and 89,000 for the whole import on one thread): the row's insert 28,400 (from 32,400: SQLite's
-// step about 19,500 with the sequence's number; binding 34 values about 7,800, some 135 of each
-// value's 205 instructions in SQLite's own bind and clear), the title lots 9,300 (from 12,500),
-// the bank's nosso-número pass 3,100; the matching thread 16,000 to 18,000, the cutting thread
-// 10,600, the parts of the file 1,800. SQLite's memory statistics are off: they took a global
-// lock on every allocation. Wall clock, before these changes, the connection's thread was busy
-// for about 80% of the import; the commit of the 100,000 rows takes about 0.2 s of it. The three
-// indexes stay (the key; the return's lines in order, which the forms and processing read; a
-// title's rows, which processing marks line by line).
-// Processing: about 250,000 instructions a line (from 258,000), eight to ten statements, most of
-// it SQLite updating the wide title and return rows.
-// Both back ends, 10,000 and 40,000 lines (Release; the server a local cluster over TCP, the
-// machine shared with other builds, load 8 to 20, so every figure is about a third of the rest
-// figures above; import seconds, by key / by nosso número / CNAB 240 pairs):
-//   SQLite  10,000: 0.32 / 0.53 / 0.69    40,000: 1.28 / 1.74 / 1.92
-//   server  10,000: 4.0 / 3.4 / 6.8       40,000: 14.0 / 18.7 / 40.0
-// Linear on both (the server costs a round trip per statement and its savepoint); the import's
-// progress and the file's digest cost nothing measurable (35,000 to 43,000 lines/s by key with
-// and without them at the same load). On the server the import holds its return's row, not the
-// database's write lock, until its last check and commit (another desk writes meanwhile).
-// KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) run it on the server.
-// Rows in lots: the connection's thread keeps a parallel reading's new rows and writes them 64
-// at a time, one statement drawing their keys from the sequence and one inserting them; a
-// CNAB 240 U segment completes its T segment's row while it waits, so a title is one row's
-// insert instead of an insert, a read of the sequence's number and an update. Before and after
-// (Release, the machine shared, load 10 to 17, run alternately; import lines/s, by key / by
-// nosso número / CNAB 240):
-//   SQLite 100,000: 59,000-99,700 / 56,700-76,900 / 45,000-72,400 before,
-//                   73,000-85,900 / 56,400-70,400 / 63,400-75,400 after;
-//   the writes of 20,000 CNAB 240 titles on the connection's thread (callgrind) 1,361 M
-//   instructions before, 695 M after (219 M of it preparing the lot statements once; SQLite's
-//   and the stored numbers' preparation grow with the square of a statement's parameters,
-//   hence lots of 64); by key 585 M before, 708 M after (the same 219 M once).
-//   Server (BM_ImportaEProcessa's import): 5,000 lines 0.58 s before, 0.24 s after; 20,000
-//   2.50 s and 1.29 s; 50,000 2.89 s after (17,300 lines/s; by nosso número 18,200, CNAB 240
-//   16,900). CNAB 240 on the server before: 5,000 7.2 s, 20,000 127 s (superlinear: the row's
-//   update by its key after each insert); after 0.34 s and 1.32 s. On the server the statements
-//   of the connection's thread take the whole import: of 20,000 lines' import the server spends
-//   about 0.6 s on the inserts (29 us a row), 0.37 s on the title lots (4.7 ms a lot of 256).
-// Processing on the server, in sets: a lot's titles read 64 a statement, its sequence values
-// drawn 64 a statement, its writes sent together (one savepoint a batch, not one a statement),
-// its instructions, movements, receipts and log lines inserted many rows a statement, one update
-// of the title a line, the lot read on the return's line index. Round trips (strace's sendto,
-// 20,000 lines): 23,900 for import and processing against 21,100 for the import alone, about
-// 0.14 a processed line (13 a line before). Processing lines/s, the machine shared (load 8 to
-// 13), 20,000 / 50,000 / 100,000 lines: server 6,700 / 6,300 / 6,400 (870 to 890 before);
-// SQLite 21,900 / 21,500 in the same runs.
-// The file's check before the lines are read, which runs alone: each line's amounts and dates
-// are read, its other cuts no longer (8,500 instructions a line before, 3,000 after, callgrind,
-// 20,000 lines by nosso número; CNAB 240 8,100 and 5,250 a title); a U segment's columns are
-// found on the reading thread, not the connection's; the nosso-número pass looks each of the
-// bank's titles up once (3,100 instructions a line before, 2,700 after). The whole import by
-// nosso número 72,000 instructions a line before, 65,800 after; CNAB 240 72,800 and 68,300.
-// Wall clock at a load of 17 (two runs): 84,000-90,000 / 81,000-82,000 / 78,000 lines/s
-// (93,000 / 80,000 / 86,000 before at a load of 11 to 12).
+// them into receipts and bank movements; the same import with the titles found by their nosso
+// números alone; and a CNAB 240 return (a T and a U segment a title). Lines per second. Target
+// for each import: at least 100,000 lines/s on SQLite. KAPRO_BENCH_LINHAS sets a smaller count.
+// The import: the file read once (its digest and its lines), its amounts and dates checked and
+// its lines gone through in parts on up to four threads; lines cut a block ahead on a thread,
+// matched on another, while the connection's thread only runs statements: rows inserted 64 a
+// statement (their keys drawn 64 a statement; a column of one value in every row of the lots so
+// far bound once a lot, rounded where it is bound), titles read 256 a statement a few lots ahead.
+// Measured (Release, the machine shared, runs alternated with the code before; import lines/s,
+// by key / by nosso número / CNAB 240):
+//   load 11 to 13: 116,000-123,000 / 102,000-112,000 / 107,000-108,000
+//                  (before 98,000-101,000 / 86,000-88,000 / 82,000-85,000);
+//   load 14 to 15: 97,000-114,000 / 85,000-104,000 / 85,000-99,000
+//                  (before 76,000-84,000 / 70,000-88,000 / 67,000-91,000).
+// Instructions a line (callgrind, 20,000 lines), the connection's thread with the import's
+// serial parts / every thread: by key 43,700 / 73,100 (62,700 / 90,500 before), by nosso número
+// 46,500 / 77,000 (65,900 / 95,200), CNAB 240 49,600 / 86,300 (68,300 / 102,200). Under
+// callgrind the file's SHA-256 is 11,500 a line (no SHA instructions); on the machine it is
+// about 26 ms for the 100,000 lines.
+// Where the wall clock goes (100,000 lines, load 9): reading and digest 40-75 ms, the file's
+// check 15-30 ms, its parts 11-20 ms, the lines 490-530 ms (the connection's thread busy
+// 440-490 ms of it, the matching thread 380-450, the cutting thread 220-235), the commit
+// 190-200 ms (about 85 ms of it SQLite's checkpoint of the log into the file).
+// Processing on SQLite about 20,000 lines/s in the same runs; on the server (last measured,
+// KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG, scripts/pg-cluster) 6,300-6,700 lines/s at 20,000
+// to 100,000 lines, about 0.14 round trips a processed line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
@@ -164,6 +165,11 @@ const char* const kSqlDadosConta =
     "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
     "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA";
 
+// True when the text holds a digit: a nosso número that can be searched by.
+bool TemDigito(std::string_view texto) {
+  return std::any_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A set of a row's columns, one bit per position in Col.
 using ColunasLinha = uint64_t;
 static_assert(static_cast<size_t>(Col::Quantidade) <= 64);
@@ -229,18 +235,41 @@ std::string SqlInsereLinha(ColunasLinha colunas) {
   }
   return "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + nomes + ") VALUES (" + valores + ")";
 }
-// The insert of `linhas` rows with their keys, each with the columns in `colunas`.
-std::string SqlInsereLote(ColunasLinha colunas, size_t linhas) {
+// The insert of `linhas` rows with their keys, each with the columns in `colunas`; those in
+// `comuns`, of one value in every row, take it from one parameter (:Cn, n the column's position),
+// bound once for the lot.
+std::string SqlInsereLote(ColunasLinha colunas, ColunasLinha comuns, size_t linhas) {
   std::string nomes(kColunasRetorno[0]), valores = "(?";
   for (size_t i = 1; i < kColunasRetorno.size(); ++i) {
     if (!(colunas >> i & 1)) continue;
     nomes += ", " + std::string(kColunasRetorno[i]);
-    valores += ", ?";
+    valores += comuns >> i & 1 ? ", :C" + std::to_string(i) : std::string(", ?");
   }
   valores += ')';
   std::string sql = "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + nomes + ") VALUES " + valores;
   for (size_t k = 1; k < linhas; ++k) (sql += ", ") += valores;
   return sql;
+}
+// The same value, of the same type, as bound: the rows of a lot may then share its parameter.
+bool MesmoValor(const Variant& a, const Variant& b) {
+  if (a.Type() != b.Type()) return false;
+  switch (a.Type()) {
+    case VarType::String:
+      return *a.StringIf() == *b.StringIf();
+    case VarType::Double:
+      return std::bit_cast<uint64_t>(*a.ValueIf<double>()) ==
+             std::bit_cast<uint64_t>(*b.ValueIf<double>());
+    case VarType::Date:
+      return std::bit_cast<uint64_t>(a.ValueIf<TDateTime>()->Value) ==
+             std::bit_cast<uint64_t>(b.ValueIf<TDateTime>()->Value);
+    case VarType::Integer:
+      return *a.ValueIf<int64_t>() == *b.ValueIf<int64_t>();
+    case VarType::Empty:
+    case VarType::Null:
+      return true;
+    default:
+      return a == b;
+  }
 }
 // The sequence's next `linhas` numbers, one a row.
 std::string SqlChavesLote(size_t linhas) {
@@ -555,7 +584,7 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
     if (titulo)
       Recusa("Chave Tít(" + Chave(chaveTitulo) + ") de outra empresa ou banco: recusada.");
   }
-  if (SoNumeros(nossoNumero).empty()) return 0;
+  if (!TemDigito(nossoNumero)) return 0;
   NumerosProntos();
   const std::string digitos = DigitosNossoNumero(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
@@ -608,7 +637,7 @@ void TInterfaceRetorno::NumerosProntos() {
   digitosArquivo_.reserve(numerosPendentes_.size());
   nossosArquivo_.reserve(numerosPendentes_.size());
   for (const std::string& n : numerosPendentes_) {
-    if (SoNumeros(n).empty()) continue;
+    if (!TemDigito(n)) continue;
     const auto [it, novo] =
         digitosArquivo_.try_emplace(DigitosNossoNumero(n), digitosArquivo_.size());
     nossosArquivo_.push_back(it->second);
@@ -618,7 +647,7 @@ void TInterfaceRetorno::NumerosProntos() {
 void TInterfaceRetorno::ImpressosProntos() {
   if (std::exchange(impressosProntos_, true)) return;
   for (const std::string& n : numerosPendentes_)
-    if (!SoNumeros(n).empty()) impressosArquivo_.emplace(Apara(n));
+    if (TemDigito(n)) impressosArquivo_.emplace(Apara(n));
 }
 
 // The titles of the bank whose nosso número is one of the file's, read in one pass on the first
@@ -1103,14 +1132,32 @@ void TInterfaceRetorno::InsereLote(std::span<const std::unique_ptr<LinhaRetorno>
   // In the order the sequence gave them, as one row at a time takes them.
   std::sort(ids.begin(), ids.end(),
             [](const Variant& a, const Variant& b) { return a.AsFloat() < b.AsFloat(); });
-  std::unique_ptr<db::Statement>& s = insereLote_[{colunas, linhas.size()}];
-  if (!s) s = conn_.Prepare(SqlInsereLote(colunas, linhas.size()));
+  // The columns of one value in every row of the lot, of those of one value in every lot so far:
+  // once a column's values differ it is bound per row, so that few statements serve every lot.
+  ColunasLinha comuns = 0;
+  if (linhas.size() > 1) {
+    comuns = colunas & comunsLotes_;
+    const LinhaRetorno& primeira = *linhas[0];
+    for (size_t i = 1; i < primeira.valores.size(); ++i) {
+      if (!(comuns >> i & 1)) continue;
+      for (size_t k = 1; k < linhas.size(); ++k)
+        if (!MesmoValor(linhas[k]->valores[i], primeira.valores[i])) {
+          comuns &= ~(ColunasLinha{1} << i);
+          break;
+        }
+    }
+    comunsLotes_ &= comuns | ~colunas;
+  }
+  std::unique_ptr<db::Statement>& s = insereLote_[{{colunas, comuns}, linhas.size()}];
+  if (!s) s = conn_.Prepare(SqlInsereLote(colunas, comuns, linhas.size()));
+  // The parameters in the order they first appear: the first row's all, then each row's own.
   int p = 0;
   for (size_t k = 0; k < linhas.size(); ++k) {
     const LinhaRetorno& l = *linhas[k];
+    const ColunasLinha proprias = k == 0 ? colunas : colunas & ~comuns;
     s->SetParam(p++, ids[k]);
     for (size_t i = 1; i < l.valores.size(); ++i)
-      if (colunas >> i & 1) s->SetParam(p++, l.valores[i]);
+      if (proprias >> i & 1) s->SetParam(p++, l.valores[i]);
   }
   s->Execute();
   ultimoId_ = ids.back();

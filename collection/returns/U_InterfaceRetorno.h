@@ -56,6 +56,10 @@ class TInterfaceRetorno {
 
   // Full path of the file being imported; the layout item of the account; the return's bank.
   std::string ArquivoImportado;
+  // The file's content in the banks' code page (TextoDoRetorno) when the import command read it
+  // already: the importer reads the bytes the command took the digest of. None: the importer
+  // reads ArquivoImportado.
+  std::optional<std::string> TextoArquivo;
   int rgLayout = 1;
   double codigo_banco = 0;
   double SeqConta = 0;
@@ -305,8 +309,12 @@ class TInterfaceRetorno {
   // The rows waiting (see Pendente) and the columns each holds a value in.
   std::vector<std::unique_ptr<LinhaRetorno>> pendentes_;
   uint64_t colunasPendentes_ = 0;
-  // The inserts of a lot by its columns and rows, and the draws of its keys by its rows.
-  std::map<std::pair<uint64_t, size_t>, std::unique_ptr<db::Statement>> insereLote_;
+  // The inserts of a lot by its columns, those of them its rows share and its rows, and the draws
+  // of its keys by its rows.
+  std::map<std::pair<std::pair<uint64_t, uint64_t>, size_t>, std::unique_ptr<db::Statement>>
+      insereLote_;
+  // The columns every lot so far held one value in (see InsereLote).
+  uint64_t comunsLotes_ = ~uint64_t{0};
   std::map<size_t, std::unique_ptr<db::Statement>> chavesLote_;
 };
 

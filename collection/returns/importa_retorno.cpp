@@ -127,9 +127,11 @@ ResultadoImportacao ImportaArquivoRetorno(
   // The content decides whether the file was imported before: asked before anything else, and
   // again under the write lock before the import commits, where no other desk's import of it
   // can commit in between.
+  // Read once: the importer reads the bytes whose digest is kept.
   std::string digest;
   try {
-    digest = DigestDoArquivoRetorno(arquivo);
+    form.TextoArquivo = TextoDoRetorno(ReadFileBytes(arquivo));
+    digest = DigestArquivoRetorno(*form.TextoArquivo);
   } catch (const std::exception& e) {
     form.ExibeMensagem("Não foi possível ler o arquivo " + arquivo + ": " + e.what(),
                        TtipoMensagem::erro);

@@ -135,6 +135,13 @@ std::string Codigo(double codigo) {
   return FormatFloat("0", codigo);
 }
 
+// The parts a file's lines are gone through in, each on a thread of its own: one for every
+// 2,048 lines, four at most.
+size_t Partes(size_t linhas) {
+  constexpr size_t kLinhasPorParte = 2048, kPartesMaximas = 4;
+  return std::clamp<size_t>((linhas + kLinhasPorParte - 1) / kLinhasPorParte, 1, kPartesMaximas);
+}
+
 // One cut of a line: its text, its value for a column, or its number for a lookup.
 struct CorteLido {
   std::string texto;
@@ -232,8 +239,7 @@ class Leitura {
   // user chose not to go on.
   bool Prepara(const std::vector<std::string_view>& linhas) {
     // Each part of the file is gone through on a thread of its own, then joined in order.
-    const size_t partes = std::clamp<size_t>(
-        (linhas.size() + kLinhasPorParte - 1) / kLinhasPorParte, 1, kPartesMaximas);
+    const size_t partes = Partes(linhas.size());
     std::vector<Achados> achados(partes);
     {
       std::vector<std::jthread> threads;
@@ -286,8 +292,6 @@ class Leitura {
     std::optional<double> conta;  // the last account number of the part's lines
     std::exception_ptr falha;
   };
-  static constexpr size_t kLinhasPorParte = 2048, kPartesMaximas = 4;
-
   void Acha(std::span<const std::string_view> linhas, Achados& a) const {
     for (std::string_view linha : linhas) {
       const RegistroRetorno* r = a.tipos.emplace_back(TipoDaLinha(linha));
@@ -859,17 +863,42 @@ std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno
   if (trailer && !trailer->opcional && !Casa(*trailer, CamposDe(*trailer), linhas[ultima]))
     return "O arquivo está incompleto: falta o registro trailer no fim.";
   // An amount or a date the bank wrote that reads as none would be taken as 0,00 or no date.
+  // Each part of the file is gone through on a thread of its own; the first line's problem is
+  // the one told.
   const bool cnab240 = RegistroDe(variante, Papel::Complemento) != nullptr;
-  for (size_t i = 0; i < linhas.size(); ++i)
-    for (size_t k = 0; k < campos.size(); ++k) {
-      const RegistroRetorno& r = variante.registros[k];
-      if (!Casa(r, campos[k], linhas[i])) continue;
-      for (size_t c = 0; c < r.cortes.size(); ++c)
-        if (std::string erro = CampoIlegivel(r.cortes[c], campos[k].cortes[c], linhas[i], !cnab240);
-            !erro.empty())
-          return "A linha " + std::to_string(i + 1) + " do arquivo tem " + erro;
-      break;
-    }
+  const auto ilegivel = [&](size_t inicio, size_t fim) -> std::string {
+    for (size_t i = inicio; i < fim; ++i)
+      for (size_t k = 0; k < campos.size(); ++k) {
+        const RegistroRetorno& r = variante.registros[k];
+        if (!Casa(r, campos[k], linhas[i])) continue;
+        for (size_t c = 0; c < r.cortes.size(); ++c)
+          if (std::string erro =
+                  CampoIlegivel(r.cortes[c], campos[k].cortes[c], linhas[i], !cnab240);
+              !erro.empty())
+            return "A linha " + std::to_string(i + 1) + " do arquivo tem " + erro;
+        break;
+      }
+    return {};
+  };
+  const size_t partes = Partes(linhas.size());
+  std::vector<std::string> problemas(partes);
+  std::vector<std::exception_ptr> falhas(partes);
+  {
+    std::vector<std::jthread> threads;
+    const auto parte = [&](size_t p) {
+      try {
+        problemas[p] = ilegivel(linhas.size() * p / partes, linhas.size() * (p + 1) / partes);
+      } catch (...) {
+        falhas[p] = std::current_exception();
+      }
+    };
+    for (size_t p = 1; p < partes; ++p) threads.emplace_back(parte, p);
+    parte(0);
+  }
+  for (size_t p = 0; p < partes; ++p) {
+    if (falhas[p]) std::rethrow_exception(falhas[p]);
+    if (!problemas[p].empty()) return problemas[p];
+  }
   return cnab240 ? VerificaLotes240(linhas) : std::string();
 }
 
@@ -897,14 +926,19 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
     return;
   }
   std::string bytes;
-  try {
-    bytes = ReadFileBytes(form.ArquivoImportado);
-  } catch (const std::exception& e) {
-    form.ExibeMensagem("Não foi possível ler o arquivo " + form.ArquivoImportado + ": " + e.what(),
-                       TtipoMensagem::erro);
-    Abort();
+  if (form.TextoArquivo) {
+    bytes = std::move(*form.TextoArquivo);
+    form.TextoArquivo.reset();
+  } else {
+    try {
+      bytes = TextoDoRetorno(ReadFileBytes(form.ArquivoImportado));
+    } catch (const std::exception& e) {
+      form.ExibeMensagem(
+          "Não foi possível ler o arquivo " + form.ArquivoImportado + ": " + e.what(),
+          TtipoMensagem::erro);
+      Abort();
+    }
   }
-  bytes = TextoDoRetorno(std::move(bytes));
   const std::string problema = VerificaArquivoRetorno(bytes, *variante, bancoArquivo);
   if (!problema.empty()) {
     form.ExibeMensagem(problema + "\rNada foi alterado no retorno.", TtipoMensagem::alerta);

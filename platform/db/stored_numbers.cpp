@@ -1,7 +1,10 @@
 #include "platform/db/stored_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 #include "platform/db/sql_lexer.h"
 
@@ -31,32 +34,58 @@ struct Rewriter {
 
   std::vector<ParamScale> params;  // parameters rounded where they are bound
 
-  // The parameter number of "?N" at [first, last] when the statement names it only there.
-  int OnlyParameter(size_t first, size_t last) const {
+  // The number of "?N" at [first, last], or 0.
+  int ParameterAt(size_t first, size_t last) const {
     if (last != first + 1 || tokens[first].Kind != TokenKind::Question ||
         tokens[last].Kind != TokenKind::Number)
       return 0;
-    size_t uses = 0;
-    for (size_t k = 0; k + 1 < tokens.size(); ++k)
-      uses += tokens[k].Kind == TokenKind::Question && tokens[k + 1].Text == tokens[last].Text;
     int number = 0;
     std::from_chars(tokens[last].Text.data(), tokens[last].Text.data() + tokens[last].Text.size(),
                     number);
-    return uses == 1 ? number : 0;
+    return number;
   }
 
   // Wraps the expression of code tokens [first, last] for a column of scale `scale`; a lone
-  // parameter is rounded where it is bound instead, without a call per row.
+  // parameter waits for Settle.
   bool Wrap(size_t first, size_t last, const std::optional<int>& scale) {
     if (!scale || first > last || last >= tokens.size()) return false;
-    if (const int number = OnlyParameter(first, last)) {
-      params.push_back({number, *scale});
+    if (const int number = ParameterAt(first, last)) {
+      alone[number].push_back({first, last, *scale});
       return true;
     }
-    before[first].insert(0, "KAPRO_NUMBER(");
-    after[last] += ", " + std::to_string(*scale) + ")";
+    WrapText(first, last, *scale);
     return true;
   }
+
+  void WrapText(size_t first, size_t last, int scale) {
+    before[first].insert(0, "KAPRO_NUMBER(");
+    after[last] += ", " + std::to_string(scale) + ")";
+  }
+
+  // A parameter the statement names only alone for columns of one scale (a value shared by the
+  // rows of a many-row insert too) is rounded where it is bound, without a call per row; any
+  // other is wrapped where it stands alone.
+  void Settle() {
+    if (alone.empty()) return;
+    std::unordered_map<int, size_t> uses;
+    for (size_t k = 0; k + 1 < tokens.size(); ++k)
+      if (const int number = ParameterAt(k, k + 1)) ++uses[number];
+    for (const auto& [number, places] : alone) {
+      const bool oneScale = std::all_of(places.begin(), places.end(), [&](const Place& p) {
+        return p.scale == places.front().scale;
+      });
+      if (oneScale && places.size() == uses[number]) {
+        params.push_back({number, places.front().scale});
+        continue;
+      }
+      for (const Place& p : places) WrapText(p.first, p.last, p.scale);
+    }
+  }
+  struct Place {
+    size_t first, last;
+    int scale;
+  };
+  std::map<int, std::vector<Place>> alone;  // where each lone parameter stands, by number
 
   // The expressions separated by commas from `from` up to (not including) the first code token
   // at the same depth for which `stop` holds; returns the index where it stopped.
@@ -163,6 +192,7 @@ std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup&
         continue;
       changed = r.Wrap(NextCode(tokens, eq), last, r.ScaleOf(NameOf(tokens[first]))) || changed;
     }
+    r.Settle();
     params = std::move(r.params);
     return changed ? r.Text() : sql;
   }
@@ -192,6 +222,7 @@ std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup&
       if (!IsSymbol(tokens, next, ",")) break;
       k = NextCode(tokens, next);
     }
+    r.Settle();
     params = std::move(r.params);
     return changed ? r.Text() : sql;
   }

@@ -283,6 +283,49 @@ TEST_F(Retorno, RoundTripOfBradescoTitlesInCnab400) {
   EXPECT_FALSE(r->Next());
 }
 
+// A file long enough to be checked in parts, one a thread: the first unreadable amount is told,
+// whichever part holds it, and nothing is written.
+TEST_F(Retorno, TheFirstUnreadableLineOfALongFileIsTold) {
+  constexpr int kDetalhes = 9000;
+  const auto arquivo = [&](const std::vector<int>& ruins) {
+    std::vector<std::string> registros{
+        Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
+    for (int i = 0; i < kDetalhes; ++i) {
+      const bool ruim = std::count(ruins.begin(), ruins.end(), i + 2) > 0;
+      registros.push_back(Registro(400, {{1, "1"},
+                                         {21, "00090123400123456"},
+                                         {71, "99999999999"},
+                                         {108, "9"},
+                                         {109, "06"},
+                                         {111, "281226"},
+                                         {254, ruim ? "00000000001A0" : Zeros(i + 1, 13)},
+                                         {296, "301226"},
+                                         {395, Zeros(i + 2, 6)}}));
+    }
+    registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kDetalhes + 2, 6)}}));
+    return teste::Arquivo(registros);
+  };
+  const struct {
+    std::vector<int> ruins;  // line numbers in the file
+    int contada;
+  } casos[] = {{{8500}, 8500}, {{7000, 3000}, 3000}, {{4600, 4700}, 4600}};
+  for (const auto& c : casos) {
+    const double retorno = base.NovoRetorno(40);
+    base.Mensagens.clear();
+    EXPECT_THROW(base.Importa(retorno, "CB301226.RET", arquivo(c.ruins)), EAbort);
+    ASSERT_FALSE(base.Mensagens.empty());
+    EXPECT_EQ(base.Mensagens.back().rfind(
+                  "A linha " + std::to_string(c.contada) + " do arquivo tem \"00000000001A0\"", 0),
+              0u)
+        << base.Mensagens.back();
+    EXPECT_EQ(
+        base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = "
+                   ":R",
+                   {Variant(static_cast<int64_t>(retorno))}),
+        0);
+  }
+}
+
 // A file of thousands of lines, gone through in parts, cut ahead of the reading in blocks and
 // matched on one thread while another writes, gives each line's row in its place: its title,
 // its value, the defaults of the table, the settlement date of a title already settled; and the

@@ -111,12 +111,21 @@ TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.T (ISS, ID, VALOR) SELECT ISS / 3, ID + 10, VALOR * 1.0001 "
       "FROM KAPRO_FIN.T WHERE ID IN (1, 4)");
+  // A value named for a text too is rounded in the column only, not where it is bound; one that
+  // rows share, for columns of one scale or of two, in each column.
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.T (ID, VALOR, S) VALUES (7, :w, :w)", {Variant(2.675)});
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.T (ID, VALOR, ISS) VALUES (8, :w, :w), (9, :w, :w)",
+                {Variant(2.675)});
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.T (ID, VALOR, N) VALUES (10, :w, :w)", {Variant(2.675)});
   const Case stored[] = {
       {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 1", "33.33|-2.68|3"},
       {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 4", "2.68|59.97|-3"},
       {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 5", "38.33|0.01|7"},
       {"SELECT VALOR, ISS FROM KAPRO_FIN.T WHERE ID = 11", "33.33|-0.89"},
       {"SELECT VALOR, ISS FROM KAPRO_FIN.T WHERE ID = 14", "2.68|19.99"},
+      {"SELECT VALOR, S FROM KAPRO_FIN.T WHERE ID = 7", "2.68|'2.675'"},
+      {"SELECT VALOR, ISS FROM KAPRO_FIN.T WHERE ID IN (8, 9)", "2.68|2.68;2.68|2.68"},
+      {"SELECT VALOR, N FROM KAPRO_FIN.T WHERE ID = 10", "2.68|3"},
       {"SELECT SUM(VALOR) * 3 FROM KAPRO_FIN.T WHERE ID IN (1, 11)", "199.98"},
       // The nearest double of the decimal, so equal amounts compare equal.
       {"SELECT (SELECT COUNT(*) FROM KAPRO_FIN.T WHERE VALOR = 115), "
