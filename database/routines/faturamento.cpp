@@ -431,8 +431,10 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
   for (const PedidoFaturar& p : pedidos)
     DescontoFinanceiroTitulos(conn, p.Nota, p.DescontoFinanceiro);
 
+  std::vector<Variant> nfes;
+  for (const PedidoFaturar& p : pedidos) nfes.push_back(p.Nfe);
+  GravaNfeNotasSaida(conn, chaves, nfes);
   for (const PedidoFaturar& p : pedidos) {
-    GravaNfeNotaSaida(conn, p.Nota, p.Nfe);
     db::ExecBatched(conn,
                     "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
                     "WHERE SEQUENCIAL_PEDIDO = :P",

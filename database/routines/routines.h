@@ -63,6 +63,9 @@ void RegisterChaveAcesso(db::Connection& conn);
 // The access key of an NF-e row by the published rule, from the row and its company; the row's
 // stored numeric code is kept. Null without the row.
 Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal);
+// The same for many NF-e rows in one read, in their order.
+std::vector<Variant> ChavesAcessoNotasFiscais(db::Connection& conn,
+                                              const std::vector<Variant>& ids);
 // Stores the key above in the NF-e row and in its outgoing invoice.
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
 // The town (KAPRO_FIN.CIDADE.ID_CIDADE) of the entity aliased D: by its name and state, as the
@@ -85,6 +88,9 @@ void RegisterNfeNotaSaida(db::Connection& conn);
 // sent is left as it is). A new row takes `novaNfe` when given (a number already drawn from
 // KAPRO_NFE.SQ_NOTA_FISCAL).
 void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe = {});
+// The same for many invoices, each statement for all of them (`novasNfe`: each one's new key).
+void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
+                        const std::vector<Variant>& novasNfe);
 // Writes again the NF-e item of one item of the outgoing invoice (source 1 billed
 // KAPRO_VEN.ITEM_SAIDA_PRODUTO, 2 typed KAPRO_MAT.ITEM_NOTA_SERVICO), at its number.
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
