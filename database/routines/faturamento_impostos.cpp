@@ -3,6 +3,7 @@
 // on the invoice and its titles, and the invoice's totals from its items.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -250,25 +251,33 @@ std::vector<double> Rateio(double total, const std::vector<double>& valores) {
   return partes;
 }
 
-// The invoice's recipient as the DIFAL sees it, as its NF-e declares it: a customer without
-// state registration (or marked a non-taxpayer) pays no ICMS; one registered (not exempt) and
-// marked final consumer is a taxpayer final consumer. The recipient is the entity the customer
-// is linked to, else the one of its CNPJ/CPF. Read with the items: the customer's code, its two
-// marks and the recipient's registration.
-const char* const kColunasConsumidor =
-    "CL.CODIGO_CLIENTE, NVL(CL.NAO_CONTRIBUINTE_ICMS, 0), NVL(CL.CONSUMIDOR_FINAL, 0), CASE WHEN "
-    "E.ID_ENTIDADE IS NULL THEN 'ISENTO' ELSE UPPER(E.RG_INSCRICAO) END ";
-const char* const kJuncaoConsumidor =
-    "LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("CL") " ";
-
-ContextoDifal ConsumidorDaNota(db::Statement& q, int coluna) {
-  ContextoDifal c;
-  if (q.IsNull(coluna)) return c;
-  const Variant inscricao = q.Value(coluna + 3);
-  c.NaoContribuinte = Numero(q.Value(coluna + 1)) == 1 || inscricao.IsNull();
-  c.ConsumidorFinalContribuinte =
-      !c.NaoContribuinte && Texto(inscricao) != "ISENTO" && Numero(q.Value(coluna + 2)) == 1;
-  return c;
+// The invoices' recipients as the DIFAL sees them, as their NF-e declares them, by invoice: a
+// customer without state registration (or marked a non-taxpayer) pays no ICMS; one registered
+// (not exempt) and marked final consumer is a taxpayer final consumer. The recipient is the
+// entity the customer is linked to, else the one of its CNPJ/CPF.
+std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
+                                                     const std::vector<Variant>& notas) {
+  auto q = conn.Prepare(
+      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NVL(C.NAO_CONTRIBUINTE_ICMS, 0), "
+      "NVL(C.CONSUMIDOR_FINAL, 0), CASE WHEN E.ID_ENTIDADE IS NULL THEN 'ISENTO' ELSE "
+      "UPPER(E.RG_INSCRICAO) END FROM KAPRO_MAT.NOTA_SAIDA NS "
+      "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN "
+      "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE(
+          "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
+      ListaParametros("N", notas.size()));
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
+  q->Execute();
+  std::map<double, ContextoDifal> consumidores;
+  while (q->Next()) {
+    ContextoDifal c;
+    const Variant inscricao = q->Value(3);
+    c.NaoContribuinte = Numero(q->Value(1)) == 1 || inscricao.IsNull();
+    c.ConsumidorFinalContribuinte =
+        !c.NaoContribuinte && Texto(inscricao) != "ISENTO" && Numero(q->Value(2)) == 1;
+    consumidores.emplace(q->AsFloat(0), c);
+  }
+  q->Close();
+  return consumidores;
 }
 
 // PIS and COFINS of situations 04 to 09 (no contribution on the operation) have no base.
@@ -308,12 +317,10 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
                   "NVL(I.ALIQUOTA_COFINS, 0), NVL(I.ALIQ_ICMS_INTERNA_UF_DESTINO, 0), "
                   "NVL(I.ALIQ_INT_REDUCAO_DEST_DIFAL, 0), NVL(I.PERCENTUAL_ICMS_INTER_PART, 0), "
                   "NVL(I.PERCENTUAL_COMBATE_POBREZA, 0), NVL(G.FORMA_DIFAL_CONSUMIDOR_FINAL, 'N'), "
-                  "I.SEQUENCIAL_NOTA_SAIDA, ") +
-      kColunasConsumidor +
+                  "I.SEQUENCIAL_NOTA_SAIDA ") +
       "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
       "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA " +
-      kGrupoDoItem + kJuncaoConsumidor + "WHERE I.SEQUENCIAL_NOTA_SAIDA IN " +
-      ListaParametros("N", notas.size()) +
+      kGrupoDoItem + "WHERE I.SEQUENCIAL_NOTA_SAIDA IN " + ListaParametros("N", notas.size()) +
       " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
@@ -325,7 +332,6 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
       n.Frete = Numero(q->Value(10));
       n.Seguro = Numero(q->Value(11));
       n.Despesas = Numero(q->Value(12));
-      n.Consumidor = ConsumidorDaNota(*q, 22);
       lidas.push_back(std::move(n));
     }
     Item it;
@@ -351,8 +357,11 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
   }
   q->Close();
 
+  const std::map<double, ContextoDifal> consumidores = ConsumidoresDasNotas(conn, notas);
   std::vector<std::vector<Variant>> linhas;
   for (Nota& n : lidas) {
+    const auto consumidor = consumidores.find(n.Chave.AsFloat());
+    if (consumidor != consumidores.end()) n.Consumidor = consumidor->second;
     // The invoice's discounts (its discount rows), freight, insurance and other expenses are
     // shared among its items by value. The ICMS, IPI and ST bases are the item's value less its
     // discount plus its freight, insurance and expenses; PIS and COFINS are on its value less its
