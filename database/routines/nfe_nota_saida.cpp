@@ -235,66 +235,100 @@ bool DocumentoValido(const std::string& digitos) {
 // supplier's entity). Refuses, naming the customer, one without CNPJ/CPF (unless abroad), one
 // whose CNPJ/CPF has wrong check digits, one linked to an entity of another document (or of
 // none) and one without an entity; for model 55, a recipient in Brazil without a whole address
-// (the missing fields named). Returns the entity.
-Variant DestinatarioNfe(db::Connection& conn, const Variant& nota) {
+// (the missing fields named). Returns each invoice's entity; the first invoice refused, in their
+// order, refuses them all.
+std::vector<Variant> DestinatariosNfe(db::Connection& conn, const std::vector<Variant>& notas) {
   auto q = conn.Prepare(
       "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
       "UPPER(C.UF) = 'EX' THEN 1 ELSE 0 END, C.ID_ENTIDADE, KAPRO.SO_NUMERO(EL.CPF_CNPJ), "
       "EL.ID_ENTIDADE, (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
-      "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR) FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+      "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR), S.SEQUENCIAL_NOTA_SAIDA FROM "
+      "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
       "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE "
-      "EL ON EL.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("C") " WHERE S.SEQUENCIAL_NOTA_SAIDA = :N");
-  q->SetParam("N", nota);
+      "EL ON EL.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("C") " WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
+      ListaParametros("N", notas.size()));
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
-  q->Next();
-  if (q->Value(0).IsNullOrEmpty()) {
-    const Variant fornecedor = q->Value(7);
-    q->Close();
-    return fornecedor;
+  std::map<double, std::vector<Variant>> lidas;
+  while (q->Next()) {
+    std::vector<Variant> linha;
+    for (int c = 0; c < 8; ++c) linha.push_back(q->Value(c));
+    lidas[q->Value(8).AsFloat()] = std::move(linha);
   }
-  const std::string cliente = Texto(q->Value(0)) + " - " + Texto(q->Value(1));
-  const std::string documento = Texto(q->Value(2));
-  const bool exterior = q->Value(3).AsInteger() == 1;
-  const Variant ligada = q->Value(4), entidade = q->Value(6);
-  const std::string documentoEntidade = Texto(q->Value(5));
   q->Close();
-  if (documento.empty() && !exterior)
-    db::RaiseApplicationError(
-        -20001, "O cliente " + cliente + " não possui CNPJ/CPF cadastrado para a NF-e.");
-  if (!exterior && !documento.empty() && !DocumentoValido(documento))
-    db::RaiseApplicationError(-20001, "O cliente " + cliente + " possui CNPJ/CPF " + documento +
-                                          " com dígito verificador inválido.");
-  if (!ligada.IsNullOrEmpty() && !documento.empty() && documentoEntidade != documento)
-    db::RaiseApplicationError(
-        -20001,
-        "O cliente " + cliente + " (CNPJ/CPF " + documento + ") está ligado à entidade " +
-            Texto(ligada) +
-            (documentoEntidade.empty() ? ", que não tem CNPJ/CPF."
-                                       : " de outro CNPJ/CPF (" + documentoEntidade + ")."));
-  if (entidade.IsNullOrEmpty())
-    db::RaiseApplicationError(-20001, "O cliente " + cliente +
-                                          " não possui entidade cadastrada com o CNPJ/CPF " +
-                                          documento + " para a NF-e.");
-  if (exterior) return entidade;
-  auto e = conn.Prepare(
-      "SELECT E.NOME, E.ENDERECO, E.BAIRRO, E.CIDADE, E.UF, (SELECT MIN(CI.CODIGO_MUNICIPIO_IBGE) "
-      "FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = UPPER(E.CIDADE) AND CI.UF = "
-      "UPPER(E.UF)) FROM KAPRO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = :E");
-  e->SetParam("E", entidade);
-  e->Execute();
-  e->Next();
-  std::string faltas;
+  // Each invoice's entity, its customer's name where its address is to be checked, and the
+  // first refusal of its customer's document (the invoices after it are not looked at).
+  std::vector<Variant> entidades;
+  std::vector<std::string> clientes;
+  std::string recusa;
+  for (const Variant& nota : notas) {
+    std::vector<Variant> l(8);
+    if (const auto lida = lidas.find(nota.AsFloat()); lida != lidas.end()) l = lida->second;
+    if (l[0].IsNullOrEmpty()) {
+      entidades.push_back(l[7]);
+      clientes.emplace_back();
+      continue;
+    }
+    const std::string cliente = Texto(l[0]) + " - " + Texto(l[1]);
+    const std::string documento = Texto(l[2]);
+    const bool exterior = l[3].AsInteger() == 1;
+    const Variant ligada = l[4], entidade = l[6];
+    const std::string documentoEntidade = Texto(l[5]);
+    if (documento.empty() && !exterior)
+      recusa = "O cliente " + cliente + " não possui CNPJ/CPF cadastrado para a NF-e.";
+    else if (!exterior && !documento.empty() && !DocumentoValido(documento))
+      recusa = "O cliente " + cliente + " possui CNPJ/CPF " + documento +
+               " com dígito verificador inválido.";
+    else if (!ligada.IsNullOrEmpty() && !documento.empty() && documentoEntidade != documento)
+      recusa = "O cliente " + cliente + " (CNPJ/CPF " + documento + ") está ligado à entidade " +
+               Texto(ligada) +
+               (documentoEntidade.empty() ? ", que não tem CNPJ/CPF."
+                                          : " de outro CNPJ/CPF (" + documentoEntidade + ").");
+    else if (entidade.IsNullOrEmpty())
+      recusa = "O cliente " + cliente + " não possui entidade cadastrada com o CNPJ/CPF " +
+               documento + " para a NF-e.";
+    if (!recusa.empty()) break;
+    entidades.push_back(entidade);
+    clientes.push_back(exterior ? std::string() : cliente);
+  }
+  // The addresses of the recipients in Brazil, of the invoices before the refusal.
+  std::vector<Variant> enderecos;
+  for (size_t k = 0; k < entidades.size(); ++k)
+    if (!clientes[k].empty()) enderecos.push_back(entidades[k]);
+  std::map<double, std::vector<Variant>> lidos;
+  if (!enderecos.empty()) {
+    auto e = conn.Prepare(
+        "SELECT E.NOME, E.ENDERECO, E.BAIRRO, E.CIDADE, E.UF, (SELECT "
+        "MIN(CI.CODIGO_MUNICIPIO_IBGE) FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = "
+        "UPPER(E.CIDADE) AND CI.UF = UPPER(E.UF)), E.ID_ENTIDADE FROM KAPRO_VEN.ENTIDADE E "
+        "WHERE E.ID_ENTIDADE IN " +
+        ListaParametros("E", enderecos.size()));
+    for (size_t k = 0; k < enderecos.size(); ++k) e->SetParam(static_cast<int>(k), enderecos[k]);
+    e->Execute();
+    while (e->Next()) {
+      std::vector<Variant> linha;
+      for (int c = 0; c < 6; ++c) linha.push_back(e->Value(c));
+      lidos[e->Value(6).AsFloat()] = std::move(linha);
+    }
+    e->Close();
+  }
   const char* const campos[] = {"logradouro", "bairro", "município", "UF",
                                 "código IBGE do município"};
-  for (int c = 1; c <= 5; ++c)
-    if (Texto(e->Value(c)).empty() && !(c == 5 && Texto(e->Value(3)).empty()))
-      faltas += (faltas.empty() ? "" : ", ") + std::string(campos[c - 1]);
-  const std::string nome = Texto(e->Value(0));
-  e->Close();
-  if (!faltas.empty())
-    db::RaiseApplicationError(-20001, "O destinatário " + nome + " da NF-e (cliente " + cliente +
-                                          ") não possui endereço completo: falta " + faltas + ".");
-  return entidade;
+  for (size_t k = 0; k < entidades.size(); ++k) {
+    if (clientes[k].empty()) continue;
+    std::vector<Variant> l(6);
+    if (const auto lido = lidos.find(entidades[k].AsFloat()); lido != lidos.end()) l = lido->second;
+    std::string faltas;
+    for (int c = 1; c <= 5; ++c)
+      if (Texto(l[c]).empty() && !(c == 5 && Texto(l[3]).empty()))
+        faltas += (faltas.empty() ? "" : ", ") + std::string(campos[c - 1]);
+    if (!faltas.empty())
+      db::RaiseApplicationError(-20001, "O destinatário " + Texto(l[0]) + " da NF-e (cliente " +
+                                            clientes[k] + ") não possui endereço completo: falta " +
+                                            faltas + ".");
+  }
+  if (!recusa.empty()) db::RaiseApplicationError(-20001, recusa);
+  return entidades;
 }
 
 // The invoice's day at the time of day it is written (a date without a time), and its
@@ -348,23 +382,32 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
     lidas[q->Value(14).AsFloat()] = std::move(linha);
   }
   q->Close();
-  // The NF-e rows written, new or brought up to date, whose items and key follow.
-  std::vector<Variant> escritas, nfes;
-  std::vector<bool> novas;
+  // The invoices whose NF-e row is written, new or brought up to date (an NF-e sent is left).
+  std::vector<size_t> escrever;
   for (size_t k = 0; k < notas.size(); ++k) {
-    const Variant& nota = notas[k];
-    const auto lida = lidas.find(nota.AsFloat());
+    const auto lida = lidas.find(notas[k].AsFloat());
     if (lida == lidas.end())
-      db::RaiseApplicationError(-20001, "Nota de saída " + Texto(nota) + " não encontrada.");
-    const std::vector<Variant>& l = lida->second;
+      db::RaiseApplicationError(-20001, "Nota de saída " + Texto(notas[k]) + " não encontrada.");
+    const std::string situacao = Texto(lida->second[1]);
+    if (lida->second[0].IsNullOrEmpty() || situacao.empty() || situacao == "D")
+      escrever.push_back(k);
+  }
+  if (escrever.empty()) return;
+  std::vector<Variant> escritas;
+  for (size_t k : escrever) escritas.push_back(notas[k]);
+  const std::vector<Variant> entidades = DestinatariosNfe(conn, escritas);
+  std::vector<Variant> nfes;
+  std::vector<bool> novas;
+  for (size_t e = 0; e < escrever.size(); ++e) {
+    const size_t k = escrever[e];
+    const Variant& nota = notas[k];
+    const std::vector<Variant>& l = lidas.at(nota.AsFloat());
     Variant nfe = l[0];
-    const std::string situacao = Texto(l[1]);
     const Variant nome = l[2];
     std::string natureza = Texto(l[3]);
     std::vector<Variant> cabecalho(l.begin() + 4, l.begin() + 13);
     const std::string horaSaida = Texto(l[13]);
-    if (!nfe.IsNullOrEmpty() && !situacao.empty() && situacao != "D") continue;
-    const Variant entidade = DestinatarioNfe(conn, nota);
+    const Variant& entidade = entidades[e];
     if (natureza.empty()) natureza = "VENDA";
     const double agora = conn.SysDate().Value - std::floor(conn.SysDate().Value);
     if (!cabecalho[4].IsNullOrEmpty()) {
@@ -411,11 +454,9 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
           "0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, :EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
           args);
     }
-    escritas.push_back(nota);
     nfes.push_back(nfe);
     novas.push_back(nova);
   }
-  if (escritas.empty()) return;
   GravaItens(conn, escritas, nfes, novas);
   const std::vector<Variant> chaves = ChavesAcessoNotasFiscais(conn, nfes);
   for (size_t k = 0; k < escritas.size(); ++k) {
