@@ -22,7 +22,14 @@
 // the invoice keys drawn as the orders are read and the MDF-e's load lists taken from billing's
 // read: 37 round trips a load list instead of 41 (86 statements instead of 90); at a load
 // average of 14 to 21, 61-72 load lists a second on the server instead of 60-65, 238-270 on the
-// disk.
+// disk. With the load list's invoices billed together, each step one statement for all of them
+// (their numbers drawn with the counter's advance, items, ICMS groups, discounts, taxes,
+// recipients, titles, NF-e headers, items and keys) and the MDF-e's key drawn with its states:
+// 21 round trips a load list instead of 40 (61 statements instead of 86); at a load average of 9
+// to 13, 57-63 load lists a second on the server instead of 59 (load 4), 209-258 on the disk. The
+// server's own work now sets the rate (pg_stat_statements: about 6 ms of execution and 2.5 ms of
+// planning a load list, the ICMS-group and tax reads of the items, the NF-e items' read and the
+// per-row updates the largest), not the round trips (about 40 us each).
 #include <chrono>
 #include <cmath>
 #include <cstdint>

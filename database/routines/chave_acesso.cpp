@@ -5,6 +5,10 @@
 // contingency) changes it.
 #include "core/chave_acesso.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/routines/routines.h"
@@ -17,33 +21,26 @@ std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
-// The document's key from `sql`, which selects, by :ID, the company's UF and CNPJ, the emission
-// date, model, series, number, emission type and the stored key. Null without a row or when the
-// parts make no key.
-Variant ChaveDoDocumento(db::Connection& conn, const std::string& sql, const Variant& id,
-                         int modeloPadrao) {
-  auto q = conn.Prepare(sql);
-  q->SetParam("ID", id);
-  q->Execute();
-  if (!q->Next()) return Variant::Null();
+// The document's key from a row of the company's UF and CNPJ, the emission date, model, series,
+// number, emission type and the stored key, from column `c`. Null when the parts make no key.
+Variant ChaveDaLinha(const db::Statement& q, int c, const Variant& id, int modeloPadrao) {
   PartesChaveAcesso p;
-  p.Uf = CodigoUfIbge(Texto(q->Value(0)));
-  p.Emitente = Texto(q->Value(1));
-  p.Aamm = q->Value(2).IsNullOrEmpty() ? std::string()
-                                       : FormatDateTime("yymm", q->Value(2).AsDateTime());
-  const std::string modelo = Texto(q->Value(3));
+  p.Uf = CodigoUfIbge(Texto(q.Value(c)));
+  p.Emitente = Texto(q.Value(c + 1));
+  p.Aamm = q.Value(c + 2).IsNullOrEmpty() ? std::string()
+                                          : FormatDateTime("yymm", q.Value(c + 2).AsDateTime());
+  const std::string modelo = Texto(q.Value(c + 3));
   p.Modelo = modelo.empty() ? modeloPadrao : static_cast<int>(StrToFloatDef(modelo, 0));
   std::string serie;
-  for (char c : Texto(q->Value(4)))
-    if (c >= '0' && c <= '9') serie += c;
+  for (char d : Texto(q.Value(c + 4)))
+    if (d >= '0' && d <= '9') serie += d;
   p.Serie = serie.empty() ? 0 : std::stoll(serie);
-  p.Numero = q->Value(5).IsNullOrEmpty() ? 0 : static_cast<int64_t>(q->Value(5).AsFloat());
-  p.TipoEmissao = q->Value(6).IsNullOrEmpty() ? 1 : q->Value(6).AsInteger();
-  const std::string guardada = Texto(q->Value(7));
+  p.Numero = q.Value(c + 5).IsNullOrEmpty() ? 0 : static_cast<int64_t>(q.Value(c + 5).AsFloat());
+  p.TipoEmissao = q.Value(c + 6).IsNullOrEmpty() ? 1 : q.Value(c + 6).AsInteger();
+  const std::string guardada = Texto(q.Value(c + 7));
   p.Codigo = ChaveAcessoValida(guardada)
                  ? std::stoll(guardada.substr(35, 8))
                  : CodigoNumericoChave(static_cast<int64_t>(id.AsFloat()), p.Numero);
-  q->Close();
   // A company without state or CNPJ has no key: the note is then refused when it is built.
   try {
     return Variant(MontaChaveAcesso(p));
@@ -51,6 +48,22 @@ Variant ChaveDoDocumento(db::Connection& conn, const std::string& sql, const Var
     return Variant::Null();
   }
 }
+
+// The document's key from `sql`, which selects, by :ID, ChaveDaLinha's columns. Null without a
+// row.
+Variant ChaveDoDocumento(db::Connection& conn, const std::string& sql, const Variant& id,
+                         int modeloPadrao) {
+  auto q = conn.Prepare(sql);
+  q->SetParam("ID", id);
+  q->Execute();
+  if (!q->Next()) return Variant::Null();
+  return ChaveDaLinha(*q, 0, id, modeloPadrao);
+}
+
+const char* const kColunasChaveNfe =
+    "E.UF, E.CGC, N.DATA_EMISSAO, N.MODELO_NF, N.SERIE, N.NUMERO_DOCUMENTO, N.FORMA_EMISSAO, "
+    "N.CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+    "N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL ";
 
 // CHAVE_ACESSO_NFE(invoice, origin): the key of the NF-e of an outgoing invoice (origin "S") or
 // of an inbound one ("E", "EG"); null when the invoice has no NF-e.
@@ -66,12 +79,25 @@ Variant ChaveAcessoNfe(db::RoutineCall& call) {
 }  // namespace
 
 Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal) {
-  return ChaveDoDocumento(
-      conn,
-      "SELECT E.UF, E.CGC, N.DATA_EMISSAO, N.MODELO_NF, N.SERIE, N.NUMERO_DOCUMENTO, "
-      "N.FORMA_EMISSAO, N.CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL N JOIN KAPRO_FIS.EMPRESA E ON "
-      "E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :ID",
-      idNotaFiscal, 55);
+  return ChaveDoDocumento(conn, std::string("SELECT ") + kColunasChaveNfe + "= :ID", idNotaFiscal,
+                          55);
+}
+
+std::vector<Variant> ChavesAcessoNotasFiscais(db::Connection& conn,
+                                              const std::vector<Variant>& ids) {
+  auto q = conn.Prepare(std::string("SELECT N.ID_NOTA_FISCAL, ") + kColunasChaveNfe + "IN " +
+                        ListaParametros("ID", ids.size()));
+  for (size_t k = 0; k < ids.size(); ++k) q->SetParam(static_cast<int>(k), ids[k]);
+  q->Execute();
+  std::map<double, Variant> chaves;
+  while (q->Next()) chaves[q->Value(0).AsFloat()] = ChaveDaLinha(*q, 1, q->Value(0), 55);
+  q->Close();
+  std::vector<Variant> lista;
+  for (const Variant& id : ids) {
+    const auto chave = chaves.find(id.AsFloat());
+    lista.push_back(chave == chaves.end() ? Variant::Null() : chave->second);
+  }
+  return lista;
 }
 
 void RegisterChaveAcesso(db::Connection& conn) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,37 +57,6 @@ struct Item {
   Variant Sequencial, Produto, Tipo;
   double Quantidade = 0, Peso = 0, PesoBruto = 0, Unitario = 0, Desconto = 0, AliquotaIpi = 0;
 };
-
-// The receivable titles of an invoice by its order's payment condition: one per installment,
-// each its share of the total rounded to the cent, the last one taking what rounding left, so
-// the titles add up to the invoice total. A condition without installments is one title at
-// the invoice date.
-void GeraTitulos(db::Connection& conn, const Variant& nota) {
-  auto q = conn.Prepare(
-      "SELECT NS.CODIGO_EMPRESA, NS.CODIGO_CLIENTE, NS.NOTA_SAIDA, NS.DATA_EMISSAO, "
-      "NS.VALOR_TOTAL, NS.SEQUENCIAL_PEDIDO, P.CODIGO_CONDICAO_PAGAMENTO, P.ESPECIE_COBRANCA, "
-      "P.ID_ESPECIE_COBRANCA, P.CODIGO_REPRESENTANTE "
-      "FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_VEN.PEDIDO P "
-      "ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N");
-  q->SetParam("N", nota);
-  q->Execute();
-  if (!q->Next()) return;
-  TitulosNota t;
-  t.Nota = nota;
-  t.Empresa = q->Value(0);
-  t.Cliente = q->Value(1);
-  t.Pedido = q->Value(5);
-  t.Numero = Texto(q->Value(2));
-  t.Emissao = q->Value(3).AsDateTime();
-  t.Total = Numero(q->Value(4));
-  t.Condicao = q->Value(6);
-  t.IdEspecie = q->Value(8);
-  t.Representante = q->Value(9);
-  t.Especie = Texto(q->Value(7));
-  if (t.Especie.empty()) t.Especie = "DP";
-  q->Close();
-  GeraParcelasTitulos(conn, t);
-}
 
 // GERA_TITULO(invoice, agent, collection species, payment condition): the invoice's receivable
 // titles by the condition chosen in the invoice detail, of the agent and species typed there.
@@ -160,76 +130,48 @@ void NumerosEmOrdem(std::vector<Variant>& numeros) {
             [](const Variant& a, const Variant& b) { return a.AsFloat() < b.AsFloat(); });
 }
 
-void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
-  struct Parcela {
-    double Dias, Percentual;
-  };
-  std::vector<Parcela> parcelas;
-  // Each installment draws its title's and its link's numbers as it is read.
-  std::vector<Variant> titulos, ligacoes;
-  auto p = conn.Prepare(
-      "SELECT DIAS, PERCENTUAL, KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL, "
-      "KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL FROM KAPRO_VEN.PARCELA_CONDICAO "
-      "WHERE CODIGO_CONDICAO_PAGAMENTO = :C ORDER BY PARCELA");
-  p->SetParam("C", t.Condicao);
-  p->Execute();
-  while (p->Next()) {
-    parcelas.push_back({p->AsFloat(0), p->AsFloat(1)});
-    titulos.push_back(p->Value(2));
-    ligacoes.push_back(p->Value(3));
-  }
-  p->Close();
-  if (parcelas.empty()) {
-    parcelas.push_back({0, 100});
-    auto n = conn.Prepare(
-        "SELECT KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL, "
-        "KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL FROM DUAL");
-    n->Execute();
-    n->Next();
-    titulos.push_back(n->Value(0));
-    ligacoes.push_back(n->Value(1));
-  }
-  NumerosEmOrdem(titulos);
-  NumerosEmOrdem(ligacoes);
+namespace {
 
-  // As the title screen fills a title of the collection species: its bank, its account (the
-  // bank's own when the species names none), its commitment and its title species.
-  Variant banco, conta, empenho, especieTitulo;
-  std::string especie = t.Especie;
-  auto e = conn.Prepare(
-      "SELECT EC.CODIGO_BANCO, NVL(EC.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE), "
-      "EC.CODIGO_EMPENHO, ET.CODIGO_ESPECIE FROM KAPRO_FIN.ESPECIE_COBRANCA EC LEFT JOIN "
-      "KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = EC.CODIGO_BANCO LEFT JOIN KAPRO_FIN.ESPECIE_TITULO "
-      "ET ON ET.SEQUENCIAL_ESPECIE_TITULO = EC.SEQUENCIAL_ESPECIE_TITULO "
-      "WHERE EC.ID_ESPECIE_COBRANCA = :E");
-  e->SetParam("E", t.IdEspecie);
-  e->Execute();
-  if (e->Next()) {
-    banco = e->Value(0);
-    conta = e->Value(1);
-    empenho = e->Value(2);
-    if (!e->IsNull(3)) especie = e->AsString(3);
-  }
-  e->Close();
+struct Parcela {
+  double Dias, Percentual;
+};
 
+// What an invoice's titles take besides the invoice: its installments with the title's and the
+// link's number drawn for each, and the collection species' bank, account, commitment and title
+// species (empty: the invoice's species).
+struct ParcelasNota {
+  std::vector<Parcela> Parcelas;
+  std::vector<Variant> Titulos, Ligacoes;
+  Variant Banco, Conta, Empenho;
+  std::optional<std::string> EspecieTitulo;
+};
+
+// The installments' titles and their links to the invoice, added to `linhas` and `links`.
+void LinhasTitulos(const TitulosNota& t, const ParcelasNota& p,
+                   std::vector<std::vector<Variant>>& linhas,
+                   std::vector<std::vector<Variant>>& links) {
+  const std::string especie = p.EspecieTitulo.value_or(t.Especie);
   const double emissao = t.Emissao.Value;
   double restante = t.Total;
-  std::vector<std::vector<Variant>> linhas, links;
-  for (size_t i = 0; i < parcelas.size(); ++i) {
-    const double valor = i + 1 == parcelas.size()
+  for (size_t i = 0; i < p.Parcelas.size(); ++i) {
+    const double valor = i + 1 == p.Parcelas.size()
                              ? Centavos(restante)
-                             : Centavos(t.Total * parcelas[i].Percentual / 100.0);
+                             : Centavos(t.Total * p.Parcelas[i].Percentual / 100.0);
     restante -= valor;
     linhas.push_back(
-        {titulos[i], t.Empresa, t.Empresa, t.Cliente,
+        {p.Titulos[i], t.Empresa, t.Empresa, t.Cliente,
          Variant(t.Numero + "-" + std::to_string(i + 1)), Variant(especie), t.IdEspecie,
-         Variant(TDateTime(emissao)), Variant(TDateTime(emissao + parcelas[i].Dias)),
-         Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor), t.Representante, banco,
-         conta, empenho, t.Nota, Variant(especie), t.Indice, t.Empresa});
-    links.push_back({ligacoes[i], titulos[i], t.Nota, t.Pedido});
+         Variant(TDateTime(emissao)), Variant(TDateTime(emissao + p.Parcelas[i].Dias)),
+         Variant(TDateTime(emissao + p.Parcelas[i].Dias)), Variant(valor), t.Representante, p.Banco,
+         p.Conta, p.Empenho, t.Nota, Variant(especie), t.Indice, t.Empresa});
+    links.push_back({p.Ligacoes[i], p.Titulos[i], t.Nota, t.Pedido});
   }
-  // Titles of billing: origin "F", not typed by hand, in the invoice's currency or else the
-  // company's.
+}
+
+// Titles of billing: origin "F", not typed by hand, in the invoice's currency or else the
+// company's.
+void InsereTitulos(db::Connection& conn, const std::vector<std::vector<Variant>>& linhas,
+                   const std::vector<std::vector<Variant>>& links) {
   InsereLinhas(conn,
                "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
                "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, "
@@ -246,6 +188,72 @@ void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
                "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
                "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES ",
                "(:S, :T, :N, :P)", links);
+}
+
+// The collection species' columns of ParcelasNota, from a read's four columns at `coluna`.
+void LeEspecie(db::Statement& q, int coluna, ParcelasNota& p) {
+  p.Banco = q.Value(coluna);
+  p.Conta = q.Value(coluna + 1);
+  p.Empenho = q.Value(coluna + 2);
+  if (!q.IsNull(coluna + 3)) p.EspecieTitulo = q.AsString(coluna + 3);
+}
+
+// As the title screen fills a title of the collection species: its bank, its account (the
+// bank's own when the species names none), its commitment and its title species.
+const char* const kColunasEspecie =
+    "EC.CODIGO_BANCO, NVL(EC.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE), "
+    "EC.CODIGO_EMPENHO, ET.CODIGO_ESPECIE";
+const char* const kJuncaoEspecie =
+    " LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = EC.CODIGO_BANCO LEFT JOIN "
+    "KAPRO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = EC.SEQUENCIAL_ESPECIE_TITULO";
+
+}  // namespace
+
+void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
+  ParcelasNota parcelas;
+  // Each installment draws its title's and its link's numbers as it is read.
+  auto p = conn.Prepare(
+      "SELECT DIAS, PERCENTUAL, KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL, "
+      "KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL FROM KAPRO_VEN.PARCELA_CONDICAO "
+      "WHERE CODIGO_CONDICAO_PAGAMENTO = :C ORDER BY PARCELA");
+  p->SetParam("C", t.Condicao);
+  p->Execute();
+  while (p->Next()) {
+    parcelas.Parcelas.push_back({p->AsFloat(0), p->AsFloat(1)});
+    parcelas.Titulos.push_back(p->Value(2));
+    parcelas.Ligacoes.push_back(p->Value(3));
+  }
+  p->Close();
+  if (parcelas.Parcelas.empty()) {
+    parcelas.Parcelas.push_back({0, 100});
+    auto n = conn.Prepare(
+        "SELECT KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL, "
+        "KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL FROM DUAL");
+    n->Execute();
+    n->Next();
+    parcelas.Titulos.push_back(n->Value(0));
+    parcelas.Ligacoes.push_back(n->Value(1));
+  }
+  NumerosEmOrdem(parcelas.Titulos);
+  NumerosEmOrdem(parcelas.Ligacoes);
+
+  auto e = conn.Prepare(std::string("SELECT ") + kColunasEspecie +
+                        " FROM KAPRO_FIN.ESPECIE_COBRANCA EC" + kJuncaoEspecie +
+                        " WHERE EC.ID_ESPECIE_COBRANCA = :E");
+  e->SetParam("E", t.IdEspecie);
+  e->Execute();
+  if (e->Next()) LeEspecie(*e, 0, parcelas);
+  e->Close();
+
+  std::vector<std::vector<Variant>> linhas, links;
+  LinhasTitulos(t, parcelas, linhas, links);
+  InsereTitulos(conn, linhas, links);
+}
+
+std::string ListaParametros(const std::string& nome, size_t quantos) {
+  std::string lista = "(";
+  for (size_t k = 0; k < quantos; ++k) lista += (k ? ", :" : ":") + nome + std::to_string(k);
+  return lista + ")";
 }
 
 namespace {
@@ -266,40 +274,118 @@ struct PedidoFaturar {
   Variant Nota, Nfe;  // its invoice's key and its NF-e's
 };
 
-// One outgoing invoice for an approved order of the load list, with its items, taxes, titles
-// and its NF-e row in situation "D".
-void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
-  auto serieDaEmpresa = f.Series.find(Texto(p.Empresa));
-  if (serieDaEmpresa == f.Series.end())
-    serieDaEmpresa = f.Series.emplace(Texto(p.Empresa), SerieDaNota(conn, p.Empresa, "NS")).first;
-  const SerieNota& numeracao = serieDaEmpresa->second;
-  const long long numero = ProximoNumeroNota(conn, numeracao);
-  const Variant nota = p.Nota, nfe = p.Nfe;
-  db::ExecBatched(
+// The receivable titles of the invoices by their orders' payment conditions, read in one
+// statement for all of them, each installment drawing its title's and its link's numbers, and
+// written each table in one statement (GeraParcelasTitulos's rows).
+void GeraTitulosNotas(db::Connection& conn, const std::vector<Variant>& notas) {
+  auto q = conn.Prepare(
+      std::string(
+          "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.CODIGO_EMPRESA, NS.CODIGO_CLIENTE, NS.NOTA_SAIDA, "
+          "NS.DATA_EMISSAO, NS.VALOR_TOTAL, NS.SEQUENCIAL_PEDIDO, P.CODIGO_CONDICAO_PAGAMENTO, "
+          "P.ESPECIE_COBRANCA, P.ID_ESPECIE_COBRANCA, P.CODIGO_REPRESENTANTE, PC.DIAS, "
+          "PC.PERCENTUAL, KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL, "
+          "KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL, ") +
+      kColunasEspecie +
+      " FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = "
+      "NS.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_VEN.PARCELA_CONDICAO PC ON "
+      "PC.CODIGO_CONDICAO_PAGAMENTO = P.CODIGO_CONDICAO_PAGAMENTO LEFT JOIN "
+      "KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA" +
+      kJuncaoEspecie + " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " + ListaParametros("N", notas.size()) +
+      " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA, PC.PARCELA");
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
+  q->Execute();
+  std::vector<std::pair<TitulosNota, ParcelasNota>> lidas;
+  std::vector<Variant> titulos, ligacoes;
+  while (q->Next()) {
+    if (lidas.empty() || !(lidas.back().first.Nota == q->Value(0))) {
+      TitulosNota t;
+      t.Nota = q->Value(0);
+      t.Empresa = q->Value(1);
+      t.Cliente = q->Value(2);
+      t.Numero = Texto(q->Value(3));
+      t.Emissao = q->Value(4).AsDateTime();
+      t.Total = Numero(q->Value(5));
+      t.Pedido = q->Value(6);
+      t.Condicao = q->Value(7);
+      t.Especie = Texto(q->Value(8));
+      if (t.Especie.empty()) t.Especie = "DP";
+      t.IdEspecie = q->Value(9);
+      t.Representante = q->Value(10);
+      ParcelasNota p;
+      LeEspecie(*q, 15, p);
+      lidas.emplace_back(std::move(t), std::move(p));
+    }
+    // A condition without installments is one title at the invoice date.
+    lidas.back().second.Parcelas.push_back(q->IsNull(11) ? Parcela{0, 100}
+                                                         : Parcela{q->AsFloat(11), q->AsFloat(12)});
+    titulos.push_back(q->Value(13));
+    ligacoes.push_back(q->Value(14));
+  }
+  q->Close();
+  // In the invoices' order, as one invoice at a time drew them.
+  NumerosEmOrdem(titulos);
+  NumerosEmOrdem(ligacoes);
+  std::vector<std::vector<Variant>> linhas, links;
+  size_t numero = 0;
+  for (auto& [t, p] : lidas) {
+    for (size_t i = 0; i < p.Parcelas.size(); ++i, ++numero) {
+      p.Titulos.push_back(titulos[numero]);
+      p.Ligacoes.push_back(ligacoes[numero]);
+    }
+    LinhasTitulos(t, p, linhas, links);
+  }
+  InsereTitulos(conn, linhas, links);
+}
+
+// The approved orders of the load list billed together, each statement for all of them: their
+// invoices (numbered in the orders' order), items, taxes, titles and NF-e rows in situation "D".
+void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoFaturar>& pedidos) {
+  std::map<std::string, long long> proximos;
+  for (const PedidoFaturar& p : pedidos) ++proximos[Texto(p.Empresa)];
+  for (auto& [empresa, proximo] : proximos) {
+    auto serie = f.Series.find(empresa);
+    if (serie == f.Series.end())
+      serie = f.Series.emplace(empresa, SerieDaNota(conn, Variant(empresa), "NS")).first;
+    proximo = ProximosNumerosNota(conn, serie->second, proximo);
+  }
+  std::vector<std::vector<Variant>> notas;
+  std::vector<Variant> chaves;
+  for (const PedidoFaturar& p : pedidos) {
+    const std::string empresa = Texto(p.Empresa);
+    notas.push_back({p.Nota, p.Empresa, Variant(std::to_string(proximos[empresa]++)),
+                     Variant(f.Series.at(empresa).Serie), Variant(f.Dia), Variant(f.Dia),
+                     f.Hora.empty() ? Variant::Null() : Variant(f.Hora), p.Sequencial, f.Romaneio,
+                     p.Cliente, p.Representante, p.Categoria, p.Condicao, p.Especie,
+                     f.Transportadora, p.TipoFrete, p.Frete});
+    chaves.push_back(p.Nota);
+  }
+  InsereLinhas(
       conn,
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
       "DATA_EMISSAO, DATA_SAIDA, HORA_SAIDA, SITUACAO, ORIGEM, SEQUENCIAL_PEDIDO, "
       "SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
       "SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, "
-      "FRETE) VALUES (:N, :E, :NUM, :S, :D, :D2, :H, 'G', 'A', :P, :R, :C, :REP, :CAT, :COND, "
-      ":ESP, :T, :TF, :F)",
-      {nota, p.Empresa, Variant(std::to_string(numero)), Variant(numeracao.Serie), Variant(f.Dia),
-       Variant(f.Dia), f.Hora.empty() ? Variant::Null() : Variant(f.Hora), p.Sequencial, f.Romaneio,
-       p.Cliente, p.Representante, p.Categoria, p.Condicao, p.Especie, f.Transportadora,
-       p.TipoFrete, p.Frete});
+      "FRETE) VALUES ",
+      "(:N, :E, :NUM, :S, :D, :D2, :H, 'G', 'A', :P, :R, :C, :REP, :CAT, :COND, :ESP, :T, :TF, "
+      ":F)",
+      notas);
 
   // Each item draws its invoice item's number as it is read.
-  std::vector<Item> itens;
+  std::map<double, size_t> doPedido;
+  for (size_t k = 0; k < pedidos.size(); ++k) doPedido[Numero(pedidos[k].Sequencial)] = k;
+  std::vector<std::vector<Item>> itens(pedidos.size());
   std::vector<Variant> numeros;
   auto i = conn.Prepare(
       "SELECT I.SEQUENCIAL_ITEM, NVL(I.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO), I.TIPO_UNIDADE, "
       "NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE), NVL(I.QUANTIDADE_PESO, I.PESO_LIQUIDO), "
       "NVL(I.QUANTIDADE_PESO_BRUTO, I.PESO_BRUTO), I.VALOR_UNITARIO, NVL(I.DESCONTO, 0), "
-      "KAPRO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL "
-      "FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :P "
-      "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0 AND NVL(I.SITUACAO_ITEM, 'A') <> 'C' "
+      "KAPRO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, I.SEQUENCIAL_PEDIDO "
+      "FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO IN " +
+      ListaParametros("P", pedidos.size()) +
+      " AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0 AND NVL(I.SITUACAO_ITEM, 'A') <> 'C' "
       "ORDER BY I.SEQUENCIAL_ITEM");
-  i->SetParam("P", p.Sequencial);
+  for (size_t k = 0; k < pedidos.size(); ++k)
+    i->SetParam(static_cast<int>(k), pedidos[k].Sequencial);
   i->Execute();
   while (i->Next()) {
     Item it;
@@ -311,22 +397,25 @@ void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
     it.PesoBruto = Numero(i->Value(5));
     it.Unitario = Numero(i->Value(6));
     it.Desconto = Numero(i->Value(7));
-    itens.push_back(std::move(it));
+    itens[doPedido.at(Numero(i->Value(9)))].push_back(std::move(it));
     numeros.push_back(i->Value(8));
   }
   i->Close();
+  // In the orders' order, as one order at a time drew them.
   NumerosEmOrdem(numeros);
 
   std::vector<std::vector<Variant>> linhas;
-  for (size_t k = 0; k < itens.size(); ++k) {
-    const Item& it = itens[k];
-    // Net price, and the value by unit or by weight.
-    const double liquido = it.Unitario - it.Unitario * it.Desconto / 100.0;
-    const bool peso = Texto(it.Tipo) == "P";
-    const double valor = Centavos((peso ? it.Peso : it.Quantidade) * liquido);
-    linhas.push_back({numeros[k], nota, it.Produto, it.Sequencial, it.Tipo, Variant(it.Quantidade),
-                      Variant(it.Peso), Variant(it.PesoBruto), Variant(it.Unitario),
-                      Variant(it.Desconto), Variant(valor)});
+  size_t numero = 0;
+  for (size_t k = 0; k < pedidos.size(); ++k) {
+    for (const Item& it : itens[k]) {
+      // Net price, and the value by unit or by weight.
+      const double liquido = it.Unitario - it.Unitario * it.Desconto / 100.0;
+      const bool peso = Texto(it.Tipo) == "P";
+      const double valor = Centavos((peso ? it.Peso : it.Quantidade) * liquido);
+      linhas.push_back({numeros[numero++], pedidos[k].Nota, it.Produto, it.Sequencial, it.Tipo,
+                        Variant(it.Quantidade), Variant(it.Peso), Variant(it.PesoBruto),
+                        Variant(it.Unitario), Variant(it.Desconto), Variant(valor)});
+    }
   }
   InsereLinhas(conn,
                "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, "
@@ -335,17 +424,22 @@ void FaturaPedido(db::Connection& conn, Faturando& f, const PedidoFaturar& p) {
                "VALOR_TOTAL) VALUES ",
                "(:I, :N, :PR, :IP, :TU, :Q, :PE, :PB, :VU, :DE, :VT)", linhas);
 
-  AplicaGrupoIcmsItens(conn, nota);
-  DescontosPedidoNota(conn, nota, p.Sequencial);
-  TributaNotaSaida(conn, nota);
-  GeraTitulos(conn, nota);
-  DescontoFinanceiroTitulos(conn, nota, p.DescontoFinanceiro);
+  AplicaGrupoIcmsItens(conn, chaves);
+  DescontosPedidoNotas(conn, chaves);
+  TributaNotasSaida(conn, chaves);
+  GeraTitulosNotas(conn, chaves);
+  for (const PedidoFaturar& p : pedidos)
+    DescontoFinanceiroTitulos(conn, p.Nota, p.DescontoFinanceiro);
 
-  GravaNfeNotaSaida(conn, nota, nfe);
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
-                  "WHERE SEQUENCIAL_PEDIDO = :P",
-                  {Variant(f.Dia), p.Sequencial});
+  std::vector<Variant> nfes;
+  for (const PedidoFaturar& p : pedidos) nfes.push_back(p.Nfe);
+  GravaNfeNotasSaida(conn, chaves, nfes);
+  for (const PedidoFaturar& p : pedidos) {
+    db::ExecBatched(conn,
+                    "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
+                    "WHERE SEQUENCIAL_PEDIDO = :P",
+                    {Variant(f.Dia), p.Sequencial});
+  }
 }
 
 // FATURAMENTO(load list [, billing date]): bills every approved order of the load list that
@@ -371,7 +465,7 @@ Variant Faturamento(db::RoutineCall& call) {
   r->Close();
   f.Dia = Dia(call.Arg(1), conn);
   ConfereDataAberta(conn, Numero(empresa), controle, f.Dia);
-  f.Series.emplace(Texto(empresa), SerieDaNota(conn, empresa, "NS", serie, especie));
+  f.Series.emplace(Texto(empresa), SerieDosParametros(empresa, "NS", serie, especie));
 
   std::vector<PedidoFaturar> pedidos;
   auto p = conn.Prepare(
@@ -406,7 +500,7 @@ Variant Faturamento(db::RoutineCall& call) {
   if (pedidos.empty())
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui pedidos aprovados para faturar.");
-  for (const PedidoFaturar& pedido : pedidos) FaturaPedido(conn, f, pedido);
+  FaturaPedidos(conn, f, pedidos);
   return Variant();
 }
 
@@ -473,7 +567,7 @@ Variant CalculaPesoB(db::RoutineCall& call) {
 
 // TRIBUTACAO(invoice): taxes and totals of one invoice again (after its items changed).
 Variant Tributacao(db::RoutineCall& call) {
-  TributaNotaSaida(call.Conn, call.Arg(0));
+  TributaNotasSaida(call.Conn, {call.Arg(0)});
   return Variant();
 }
 

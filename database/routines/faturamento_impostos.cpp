@@ -3,6 +3,7 @@
 // on the invoice and its titles, and the invoice's totals from its items.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ PisCofins PisCofinsDoItem(db::Connection& conn, const Variant& classe, const Var
 
 }  // namespace
 
-void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
+void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas) {
   // The company pays IPI when the configuration recovers it.
   auto q = conn.Prepare(
       std::string("SELECT I.SEQUENCIAL_ITEM_SAIDA, G.CODIGO_SITUACAO_TRIBUTARIA, G.ALIQUOTA, "
@@ -132,8 +133,10 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
       "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = "
       "NS.SEQUENCIAL_CATEGORIA_PEDIDO "
       "LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
-      "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY I.SEQUENCIAL_ITEM_SAIDA");
-  q->SetParam("N", nota);
+      "WHERE I.SEQUENCIAL_NOTA_SAIDA IN " +
+      ListaParametros("N", notas.size()) +
+      " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
   std::vector<std::vector<Variant>> lidos;
   while (q->Next()) {
@@ -174,36 +177,48 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota) {
       itens);
 }
 
-void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido) {
+void DescontosPedidoNotas(db::Connection& conn, const std::vector<Variant>& notas) {
   auto q = conn.Prepare(
-      "SELECT NVL(P.DESCONTO_PROMOCIONAL, 0), NVL(P.DESCONTO_ESPECIAL, 0), "
-      "CASE WHEN C.SUFRAMA IS NOT NULL AND (C.DATA_VALIDADE_SUFRAMA IS NULL OR "
-      "P.DATA_EMISSAO <= C.DATA_VALIDADE_SUFRAMA) THEN 1 ELSE 0 END, "
-      "(SELECT NVL(SUM(VALOR_TOTAL), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
-      "WHERE SEQUENCIAL_NOTA_SAIDA = :N) "
-      "FROM KAPRO_VEN.PEDIDO P LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = "
-      "P.CODIGO_CLIENTE WHERE P.SEQUENCIAL_PEDIDO = :P");
-  q->SetParam("N", nota);
-  q->SetParam("P", pedido);
+      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NVL(P.DESCONTO_PROMOCIONAL, 0), "
+      "NVL(P.DESCONTO_ESPECIAL, 0), CASE WHEN C.SUFRAMA IS NOT NULL AND "
+      "(C.DATA_VALIDADE_SUFRAMA IS NULL OR P.DATA_EMISSAO <= C.DATA_VALIDADE_SUFRAMA) THEN 1 ELSE "
+      "0 END, (SELECT NVL(SUM(VALOR_TOTAL), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I "
+      "WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) "
+      "FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = "
+      "NS.SEQUENCIAL_PEDIDO LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = "
+      "P.CODIGO_CLIENTE WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
+      ListaParametros("N", notas.size()) + " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA");
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
-  if (!q->Next()) return;
-  const double promocional = Numero(q->Value(0)), especial = Numero(q->Value(1));
-  const bool suframa = Numero(q->Value(2)) == 1;
-  const double produtos = Numero(q->Value(3));
-  q->Close();
-  // The promotional rate of a customer under Suframa is the free-zone discount.
   struct Desconto {
     const char* Tipo;
     double Percentual;
   };
-  for (const Desconto& d : {Desconto{suframa ? "SF" : "PR", promocional}, {"ES", especial}}) {
-    if (d.Percentual <= 0) continue;
-    const double valor = Centavos(produtos * d.Percentual / 100.0);
-    db::ExecBatched(conn,
-                    "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
-                    "SEQUENCIAL_NOTA_SAIDA, TIPO, PERCENTUAL, VALOR) VALUES "
-                    "(KAPRO_MAT.SQ_NOTA_SAIDA_DESCONTO.NEXTVAL, :N, :T, :P, :V)",
-                    {nota, Variant(d.Tipo), Variant(d.Percentual), Variant(valor)});
+  struct DaNota {
+    Variant Nota;
+    double Produtos;
+    Desconto Descontos[2];
+  };
+  std::vector<DaNota> lidas;
+  while (q->Next()) {
+    const double promocional = Numero(q->Value(1)), especial = Numero(q->Value(2));
+    // The promotional rate of a customer under Suframa is the free-zone discount.
+    const bool suframa = Numero(q->Value(3)) == 1;
+    lidas.push_back({q->Value(0),
+                     Numero(q->Value(4)),
+                     {{suframa ? "SF" : "PR", promocional}, {"ES", especial}}});
+  }
+  q->Close();
+  for (const DaNota& n : lidas) {
+    for (const Desconto& d : n.Descontos) {
+      if (d.Percentual <= 0) continue;
+      const double valor = Centavos(n.Produtos * d.Percentual / 100.0);
+      db::ExecBatched(conn,
+                      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+                      "SEQUENCIAL_NOTA_SAIDA, TIPO, PERCENTUAL, VALOR) VALUES "
+                      "(KAPRO_MAT.SQ_NOTA_SAIDA_DESCONTO.NEXTVAL, :N, :T, :P, :V)",
+                      {n.Nota, Variant(d.Tipo), Variant(d.Percentual), Variant(valor)});
+    }
   }
 }
 
@@ -236,29 +251,33 @@ std::vector<double> Rateio(double total, const std::vector<double>& valores) {
   return partes;
 }
 
-// The invoice's recipient as the DIFAL sees it, as its NF-e declares it: a customer without
-// state registration (or marked a non-taxpayer) pays no ICMS; one registered (not exempt) and
-// marked final consumer is a taxpayer final consumer. The recipient is the entity the customer
-// is linked to, else the one of its CNPJ/CPF.
-ContextoDifal ConsumidorDaNota(db::Connection& conn, const Variant& nota) {
+// The invoices' recipients as the DIFAL sees them, as their NF-e declares them, by invoice: a
+// customer without state registration (or marked a non-taxpayer) pays no ICMS; one registered
+// (not exempt) and marked final consumer is a taxpayer final consumer. The recipient is the
+// entity the customer is linked to, else the one of its CNPJ/CPF.
+std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
+                                                     const std::vector<Variant>& notas) {
   auto q = conn.Prepare(
-      "SELECT NVL(C.NAO_CONTRIBUINTE_ICMS, 0), NVL(C.CONSUMIDOR_FINAL, 0), CASE WHEN "
-      "E.ID_ENTIDADE IS NULL THEN 'ISENTO' ELSE UPPER(E.RG_INSCRICAO) END FROM "
-      "KAPRO_MAT.NOTA_SAIDA NS "
+      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NVL(C.NAO_CONTRIBUINTE_ICMS, 0), "
+      "NVL(C.CONSUMIDOR_FINAL, 0), CASE WHEN E.ID_ENTIDADE IS NULL THEN 'ISENTO' ELSE "
+      "UPPER(E.RG_INSCRICAO) END FROM KAPRO_MAT.NOTA_SAIDA NS "
       "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN "
       "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE(
-          "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N");
-  q->SetParam("N", nota);
+          "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
+      ListaParametros("N", notas.size()));
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
-  ContextoDifal c;
-  if (q->Next()) {
-    const Variant inscricao = q->Value(2);
-    c.NaoContribuinte = Numero(q->Value(0)) == 1 || inscricao.IsNull();
+  std::map<double, ContextoDifal> consumidores;
+  while (q->Next()) {
+    ContextoDifal c;
+    const Variant inscricao = q->Value(3);
+    c.NaoContribuinte = Numero(q->Value(1)) == 1 || inscricao.IsNull();
     c.ConsumidorFinalContribuinte =
-        !c.NaoContribuinte && Texto(inscricao) != "ISENTO" && Numero(q->Value(1)) == 1;
+        !c.NaoContribuinte && Texto(inscricao) != "ISENTO" && Numero(q->Value(2)) == 1;
+    consumidores.emplace(q->AsFloat(0), c);
   }
   q->Close();
-  return c;
+  return consumidores;
 }
 
 // PIS and COFINS of situations 04 to 09 (no contribution on the operation) have no base.
@@ -268,7 +287,7 @@ bool SemContribuicao(const std::string& cst) {
 
 }  // namespace
 
-void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
+void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) {
   struct Item {
     Variant Id;
     double Valor = 0, Aliquota = 0, Reducao = 0, AliquotaIpi = 0, Margem = 0, ReducaoSt = 0,
@@ -276,7 +295,15 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
     std::string Cst, CstPisCofins, FormaDifal;
     DifalItem Difal;
   };
-  std::vector<Item> itens;
+  // An invoice's items with its discount, freight, insurance, expenses and recipient.
+  struct Nota {
+    Variant Chave;
+    std::vector<Item> Itens;
+    std::vector<double> Valores;
+    double Desconto = 0, Frete = 0, Seguro = 0, Despesas = 0;
+    ContextoDifal Consumidor;
+  };
+  std::vector<Nota> lidas;
   auto q = conn.Prepare(
       std::string("SELECT I.SEQUENCIAL_ITEM_SAIDA, NVL(I.VALOR_TOTAL, 0), "
                   "NVL(I.ALIQUOTA_ICMS, 0), NVL(I.ALIQUOTA_REDUCAO, 0), "
@@ -289,15 +316,24 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
                   "I.CODIGO_SITUACAO_PIS_COFINS, NVL(I.ALIQUOTA_PIS, 0), "
                   "NVL(I.ALIQUOTA_COFINS, 0), NVL(I.ALIQ_ICMS_INTERNA_UF_DESTINO, 0), "
                   "NVL(I.ALIQ_INT_REDUCAO_DEST_DIFAL, 0), NVL(I.PERCENTUAL_ICMS_INTER_PART, 0), "
-                  "NVL(I.PERCENTUAL_COMBATE_POBREZA, 0), NVL(G.FORMA_DIFAL_CONSUMIDOR_FINAL, 'N') "
-                  "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
-                  "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
-      kGrupoDoItem + "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY I.SEQUENCIAL_ITEM_SAIDA");
-  q->SetParam("N", nota);
+                  "NVL(I.PERCENTUAL_COMBATE_POBREZA, 0), NVL(G.FORMA_DIFAL_CONSUMIDOR_FINAL, 'N'), "
+                  "I.SEQUENCIAL_NOTA_SAIDA ") +
+      "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
+      "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA " +
+      kGrupoDoItem + "WHERE I.SEQUENCIAL_NOTA_SAIDA IN " + ListaParametros("N", notas.size()) +
+      " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
-  double desconto = 0, frete = 0, seguro = 0, despesas = 0;
-  std::vector<double> valores;
   while (q->Next()) {
+    if (lidas.empty() || !(lidas.back().Chave == q->Value(21))) {
+      Nota n;
+      n.Chave = q->Value(21);
+      n.Desconto = Numero(q->Value(9));
+      n.Frete = Numero(q->Value(10));
+      n.Seguro = Numero(q->Value(11));
+      n.Despesas = Numero(q->Value(12));
+      lidas.push_back(std::move(n));
+    }
     Item it;
     it.Id = q->Value(0);
     it.Valor = Numero(q->Value(1));
@@ -308,10 +344,6 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
     it.Margem = Numero(q->Value(6));
     it.ReducaoSt = Numero(q->Value(7));
     it.Interno = Numero(q->Value(8));
-    desconto = Numero(q->Value(9));
-    frete = Numero(q->Value(10));
-    seguro = Numero(q->Value(11));
-    despesas = Numero(q->Value(12));
     it.CstPisCofins = Texto(q->Value(13));
     it.AliquotaPis = Numero(q->Value(14));
     it.AliquotaCofins = Numero(q->Value(15));
@@ -320,71 +352,77 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
     it.Difal.Partilha = Numero(q->Value(18));
     it.Difal.Pobreza = Numero(q->Value(19));
     it.FormaDifal = Texto(q->Value(20));
-    valores.push_back(it.Valor);
-    itens.push_back(std::move(it));
+    lidas.back().Valores.push_back(it.Valor);
+    lidas.back().Itens.push_back(std::move(it));
   }
   q->Close();
 
-  // The invoice's discounts (its discount rows), freight, insurance and other expenses are
-  // shared among its items by value. The ICMS, IPI and ST bases are the item's value less its
-  // discount plus its freight, insurance and expenses; PIS and COFINS are on its value less its
-  // discount.
-  const std::vector<double> descontos = Rateio(desconto, valores), fretes = Rateio(frete, valores),
-                            seguros = Rateio(seguro, valores), outras = Rateio(despesas, valores);
-  const ContextoDifal consumidor = ConsumidorDaNota(conn, nota);
+  const std::map<double, ContextoDifal> consumidores = ConsumidoresDasNotas(conn, notas);
   std::vector<std::vector<Variant>> linhas;
-  for (size_t i = 0; i < itens.size(); ++i) {
-    Item& it = itens[i];
-    const double liquido = it.Valor - descontos[i];
-    const double operacao = liquido + fretes[i] + seguros[i] + outras[i];
-    const double base =
-        SemIcmsProprio(it.Cst) ? 0 : Centavos(operacao * (100.0 - it.Reducao) / 100.0);
-    const double icms = Centavos(base * it.Aliquota / 100.0);
-    const double ipi = Centavos(operacao * it.AliquotaIpi / 100.0);
-    double baseSt = 0, st = 0, aliquotaSt = 0, margem = 0;
-    if (CobraSubstituicao(it.Cst) && it.Interno > 0) {
-      aliquotaSt = it.Interno;
-      margem = it.Margem;
-      baseSt =
-          Centavos((operacao + ipi) * (1.0 + it.Margem / 100.0) * (100.0 - it.ReducaoSt) / 100.0);
-      st = std::max(0.0, Centavos(baseSt * it.Interno / 100.0 - icms));
+  for (Nota& n : lidas) {
+    const auto consumidor = consumidores.find(n.Chave.AsFloat());
+    if (consumidor != consumidores.end()) n.Consumidor = consumidor->second;
+    // The invoice's discounts (its discount rows), freight, insurance and other expenses are
+    // shared among its items by value. The ICMS, IPI and ST bases are the item's value less its
+    // discount plus its freight, insurance and expenses; PIS and COFINS are on its value less its
+    // discount.
+    const std::vector<double> descontos = Rateio(n.Desconto, n.Valores),
+                              fretes = Rateio(n.Frete, n.Valores),
+                              seguros = Rateio(n.Seguro, n.Valores),
+                              outras = Rateio(n.Despesas, n.Valores);
+    for (size_t i = 0; i < n.Itens.size(); ++i) {
+      Item& it = n.Itens[i];
+      const double liquido = it.Valor - descontos[i];
+      const double operacao = liquido + fretes[i] + seguros[i] + outras[i];
+      const double base =
+          SemIcmsProprio(it.Cst) ? 0 : Centavos(operacao * (100.0 - it.Reducao) / 100.0);
+      const double icms = Centavos(base * it.Aliquota / 100.0);
+      const double ipi = Centavos(operacao * it.AliquotaIpi / 100.0);
+      double baseSt = 0, st = 0, aliquotaSt = 0, margem = 0;
+      if (CobraSubstituicao(it.Cst) && it.Interno > 0) {
+        aliquotaSt = it.Interno;
+        margem = it.Margem;
+        baseSt =
+            Centavos((operacao + ipi) * (1.0 + it.Margem / 100.0) * (100.0 - it.ReducaoSt) / 100.0);
+        st = std::max(0.0, Centavos(baseSt * it.Interno / 100.0 - icms));
+      }
+      const bool contribui = !it.CstPisCofins.empty() && !SemContribuicao(it.CstPisCofins);
+      const double basePc = contribui ? Centavos(liquido) : 0;
+      // The DIFAL of an item whose treatment gives the destination's rate.
+      DifalItem& d = it.Difal;
+      const bool difal = d.AliquotaInterna > 0;
+      if (difal) {
+        d.AliquotaIcms = it.Aliquota;
+        d.BaseIcms = base;
+        d.ValorIcms = icms;
+        d.ValorTotal = operacao;
+        ContextoDifal ctx = n.Consumidor;
+        ctx.Forma = it.FormaDifal;
+        CalculaDifal(d, ctx);
+      }
+      auto valorDifal = [difal](double v) { return difal ? Variant(v) : Variant::Null(); };
+      linhas.push_back({it.Id,
+                        Variant(descontos[i]),
+                        Variant(fretes[i]),
+                        Variant(seguros[i]),
+                        Variant(outras[i]),
+                        Variant(base),
+                        Variant(icms),
+                        Variant(ipi),
+                        Variant(baseSt),
+                        Variant(aliquotaSt),
+                        Variant(st),
+                        Variant(margem),
+                        Variant(basePc),
+                        Variant(Centavos(basePc * it.AliquotaPis / 100.0)),
+                        Variant(Centavos(basePc * it.AliquotaCofins / 100.0)),
+                        valorDifal(d.AliquotaInter),
+                        valorDifal(d.Base),
+                        valorDifal(d.ValorPobreza),
+                        valorDifal(d.ValorDestino),
+                        valorDifal(d.ValorRemetente),
+                        difal ? Variant(d.Forma) : Variant::Null()});
     }
-    const bool contribui = !it.CstPisCofins.empty() && !SemContribuicao(it.CstPisCofins);
-    const double basePc = contribui ? Centavos(liquido) : 0;
-    // The DIFAL of an item whose treatment gives the destination's rate.
-    DifalItem& d = it.Difal;
-    const bool difal = d.AliquotaInterna > 0;
-    if (difal) {
-      d.AliquotaIcms = it.Aliquota;
-      d.BaseIcms = base;
-      d.ValorIcms = icms;
-      d.ValorTotal = operacao;
-      ContextoDifal ctx = consumidor;
-      ctx.Forma = it.FormaDifal;
-      CalculaDifal(d, ctx);
-    }
-    auto valorDifal = [difal](double v) { return difal ? Variant(v) : Variant::Null(); };
-    linhas.push_back({it.Id,
-                      Variant(descontos[i]),
-                      Variant(fretes[i]),
-                      Variant(seguros[i]),
-                      Variant(outras[i]),
-                      Variant(base),
-                      Variant(icms),
-                      Variant(ipi),
-                      Variant(baseSt),
-                      Variant(aliquotaSt),
-                      Variant(st),
-                      Variant(margem),
-                      Variant(basePc),
-                      Variant(Centavos(basePc * it.AliquotaPis / 100.0)),
-                      Variant(Centavos(basePc * it.AliquotaCofins / 100.0)),
-                      valorDifal(d.AliquotaInter),
-                      valorDifal(d.Base),
-                      valorDifal(d.ValorPobreza),
-                      valorDifal(d.ValorDestino),
-                      valorDifal(d.ValorRemetente),
-                      difal ? Variant(d.Forma) : Variant::Null()});
   }
   AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
                  {"VALOR_DESCONTO",
@@ -412,32 +450,33 @@ void TributaNotaSaida(db::Connection& conn, const Variant& nota) {
   // The products before discounts, as the NF-e declares them; the discount is what the items'
   // own rates took off plus the invoice's shared among them.
   const char* const soma = "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE SEQUENCIAL_NOTA_SAIDA = :N";
-  db::ExecBatched(
-      conn,
+  const std::string totais =
       std::string(
           "UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
           "), 0) ") +
-          soma +
-          "), DESCONTO = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
-          " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0)), 0) " +
-          soma + "), BASE_CALCULO_ICMS = (SELECT NVL(SUM(BASE_CALCULO_ICMS), 0) " + soma +
-          "), VALOR_ICMS = (SELECT NVL(SUM(VALOR_ICMS), 0) " + soma +
-          "), VALOR_IPI = (SELECT NVL(SUM(VALOR_IPI), 0) " + soma +
-          "), BASE_ICMS_SUBSTITUICAO = (SELECT NVL(SUM(BASE_CALCULO_ICMS_ST), 0) " + soma +
-          "), VALOR_ICMS_SUBSTITUICAO = (SELECT NVL(SUM(VALOR_ICMS_ST), 0) " + soma +
-          "), VALOR_ICMS_ST = (SELECT NVL(SUM(VALOR_ICMS_ST), 0) " + soma +
-          "), VALOR_PIS = (SELECT NVL(SUM(VALOR_PIS), 0) " + soma +
-          "), VALOR_COFINS = (SELECT NVL(SUM(VALOR_COFINS), 0) " + soma +
-          "), PESO_LIQUIDO = (SELECT NVL(SUM(PESO), 0) " + soma +
-          "), PESO_BRUTO = (SELECT NVL(SUM(PESO_BRUTO), 0) " + soma +
-          ") WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-      {nota});
-  db::ExecBatched(
-      conn,
-      "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = NVL(TOTAL_PRODUTOS, 0) + NVL(VALOR_IPI, 0) "
-      "+ NVL(VALOR_ICMS_SUBSTITUICAO, 0) + NVL(FRETE, 0) + NVL(VALOR_SEGURO, 0) + "
-      "NVL(DESPESAS_ACESSORIAS, 0) - NVL(DESCONTO, 0) WHERE SEQUENCIAL_NOTA_SAIDA = :N",
-      {nota});
+      soma +
+      "), DESCONTO = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+      " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0)), 0) " +
+      soma + "), BASE_CALCULO_ICMS = (SELECT NVL(SUM(BASE_CALCULO_ICMS), 0) " + soma +
+      "), VALOR_ICMS = (SELECT NVL(SUM(VALOR_ICMS), 0) " + soma +
+      "), VALOR_IPI = (SELECT NVL(SUM(VALOR_IPI), 0) " + soma +
+      "), BASE_ICMS_SUBSTITUICAO = (SELECT NVL(SUM(BASE_CALCULO_ICMS_ST), 0) " + soma +
+      "), VALOR_ICMS_SUBSTITUICAO = (SELECT NVL(SUM(VALOR_ICMS_ST), 0) " + soma +
+      "), VALOR_ICMS_ST = (SELECT NVL(SUM(VALOR_ICMS_ST), 0) " + soma +
+      "), VALOR_PIS = (SELECT NVL(SUM(VALOR_PIS), 0) " + soma +
+      "), VALOR_COFINS = (SELECT NVL(SUM(VALOR_COFINS), 0) " + soma +
+      "), PESO_LIQUIDO = (SELECT NVL(SUM(PESO), 0) " + soma +
+      "), PESO_BRUTO = (SELECT NVL(SUM(PESO_BRUTO), 0) " + soma +
+      ") WHERE SEQUENCIAL_NOTA_SAIDA = :N";
+  for (const Variant& nota : notas) {
+    db::ExecBatched(conn, totais, {nota});
+    db::ExecBatched(
+        conn,
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = NVL(TOTAL_PRODUTOS, 0) + NVL(VALOR_IPI, 0) "
+        "+ NVL(VALOR_ICMS_SUBSTITUICAO, 0) + NVL(FRETE, 0) + NVL(VALOR_SEGURO, 0) + "
+        "NVL(DESPESAS_ACESSORIAS, 0) - NVL(DESCONTO, 0) WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+        {nota});
+  }
 }
 
 }  // namespace kapro::database::routines

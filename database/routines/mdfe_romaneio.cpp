@@ -151,18 +151,25 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
 }  // namespace
 
 void GeraMdfesRomaneio(db::Connection& conn, const Variant& romaneio) {
-  auto q = conn.Prepare("SELECT " + kUfDescarga + ", MAX(NS.CODIGO_EMPRESA)" +
-                        std::string(kDestinatario) +
-                        " WHERE NS.SEQUENCIAL_ROMANEIO = :R GROUP BY 1 ORDER BY 1");
+  // Each state draws its manifest's key as it is read.
+  auto q = conn.Prepare("SELECT X.*, KAPRO_FIS.SQ_MDFE.NEXTVAL FROM (SELECT " + kUfDescarga +
+                        " UF, MAX(NS.CODIGO_EMPRESA) EMPRESA" + std::string(kDestinatario) +
+                        " WHERE NS.SEQUENCIAL_ROMANEIO = :R GROUP BY 1) X ORDER BY 1");
   q->SetParam("R", romaneio);
   q->Execute();
   std::vector<std::pair<Variant, Variant>> estados;
-  while (q->Next()) estados.emplace_back(q->Value(0), q->Value(1));
+  std::vector<Variant> chaves;
+  while (q->Next()) {
+    estados.emplace_back(q->Value(0), q->Value(1));
+    chaves.push_back(q->Value(2));
+  }
   q->Close();
+  NumerosEmOrdem(chaves);
   // Each numbered after the company's largest MDF-e number, in the states' order, in the
   // caller's transaction.
-  for (const auto& [uf, empresa] : estados) {
-    const Variant mdfe = conn.SelectValue("SELECT KAPRO_FIS.SQ_MDFE.NEXTVAL FROM DUAL");
+  for (size_t k = 0; k < estados.size(); ++k) {
+    const auto& [uf, empresa] = estados[k];
+    const Variant& mdfe = chaves[k];
     db::ExecBatched(conn,
                     "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
                     "NUMERO_MDFE, SERIE, SITUACAO_MDFE, FORMA_EMISSAO, DATA_EMISSAO, UF_FIM) "

@@ -3,6 +3,7 @@
 // with their tax rules and values, and its access key.
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,64 +31,86 @@ std::string Texto(const Variant& v) {
 // situation the item declares 49 (other outgoing operations) without tax. Its DIFAL is billing's.
 #define KAPRO_ACRESCIMOS \
   "NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + NVL(I.VALOR_OUTRAS_DESPESAS, 0)"
-const char* const kItens =
-    "SELECT 1 FONTE, I.SEQUENCIAL_ITEM_SAIDA ORDEM, TO_CHAR(I.SEQUENCIAL_PRODUTO) PRODUTO, "
-    "NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL) "
-    "NCM, KAPRO.SO_NUMERO(COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
-    "TO_CHAR(S.CODIGO_NATUREZA_OPERACAO), (SELECT TO_CHAR(MAX(G.CODIGO_NATUREZA_OPERACAO)) FROM "
-    "KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = "
-    "S.SEQUENCIAL_CATEGORIA_PEDIDO))) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN 'KG' ELSE "
-    "NVL(I.CODIGO_UNIDADE_MEDIDA, "
-    "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END UNIDADE, " KAPRO_QUANTIDADE_ITEM_SAIDA
-    " QUANTIDADE, I.VALOR_UNITARIO UNITARIO, " KAPRO_BRUTO_ITEM_SAIDA
-    " VALOR_TOTAL, KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA) CST, I.ALIQUOTA_ICMS, NULL "
-    "MODALIDADE, I.ALIQUOTA_REDUCAO, I.BASE_CALCULO_ICMS, I.VALOR_ICMS, CASE WHEN "
-    "NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0 THEN 4 END MODALIDADE_ST, I.BASE_CALCULO_ICMS_ST "
-    "BASE_ST, I.VALOR_ICMS_ST VALOR_ST, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN '50' END CST_IPI, "
-    "I.ALIQUOTA_IPI, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN I.VALOR_TOTAL - "
-    "NVL(I.VALOR_DESCONTO, 0) + " KAPRO_ACRESCIMOS
-    " END BASE_IPI, I.VALOR_IPI, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_PIS, "
-    "NVL(I.ALIQUOTA_PIS, 0) ALIQUOTA_PIS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) BASE_PIS, "
-    "NVL(I.VALOR_PIS, 0) VALOR_PIS, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_COFINS, "
-    "NVL(I.ALIQUOTA_COFINS, 0) ALIQUOTA_COFINS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) BASE_COFINS, "
-    "NVL(I.VALOR_COFINS, 0) VALOR_COFINS, " KAPRO_BRUTO_ITEM_SAIDA
-    " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0) DESCONTO, I.VALOR_FRETE FRETE, "
-    "I.SEQUENCIAL_ITEM_PEDIDO, NULL ITEM_SERVICO, P.CODIGO_MATERIAL, I.VALOR_SEGURO SEGURO, "
-    "I.VALOR_OUTRAS_DESPESAS OUTRAS, I.ALIQUOTA_ICMS_ST, I.PERCENTUAL_MVA_ST, NULL REDUCAO_ST, "
-    "I.ALIQ_ICMS_INTERNA_UF_DESTINO INTERNA_DESTINO, I.ALIQUOTA_ICMS_INTER INTERESTADUAL, "
-    "I.PERCENTUAL_ICMS_INTER_PART PARTILHA, I.PERCENTUAL_COMBATE_POBREZA POBREZA, "
-    "I.BASE_CALCULO_ICMS_UF_DESTINO BASE_DESTINO, I.VALOR_COMBATE_POBREZA FCP_DESTINO, "
-    "I.VALOR_ICMS_INTER_UF_DESTINO ICMS_DESTINO, I.VALOR_ICMS_INTER_UF_REM ICMS_REMETENTE, P.CEST, "
-    "SUBSTR(PD.PEDIDO_CLIENTE, 1, 15) PEDIDO_CLIENTE, IP.CODIGO_ITEM_PEDIDO_CLIENTE, NULL "
-    "BASE_ST_RETIDO, NULL ALIQUOTA_ST_RETIDO, NULL VALOR_ST_RETIDO "
-    "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "
-    "KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA LEFT JOIN "
-    "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO LEFT JOIN "
-    "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO LEFT JOIN "
-    "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE "
-    "I.SEQUENCIAL_NOTA_SAIDA = :N "
-    "UNION ALL "
-    "SELECT 2, I.SEQUENCIAL_ITEM_NOTA_SERVICO, TO_CHAR(I.CODIGO_PRODUTO), NVL(I.DESCRICAO, "
-    "P.NOME), KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), KAPRO.SO_NUMERO(TO_CHAR(NVL("
-    "I.CODIGO_NATUREZA_OPERACAO, S.CODIGO_NATUREZA_OPERACAO))), NVL(I.CODIGO_UNIDADE_MEDIDA, "
-    "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)), NVL(I.QUANTIDADE, I.PESO), "
-    "I.VALOR_UNITARIO, I.VALOR_TOTAL, KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA), "
-    "NVL(I.ALIQUOTA_ICMS_NFE, I.ICMS), I.MODALIDADE_ICMS, I.REDUCAO_BASE_ICMS, "
-    "I.BASE_CALCULO_ICMS, I.VALOR_ICMS_NFE, I.MODALIDADE_ICMS_ST, I.BASE_CALCULO_ICMS_ST, "
-    "I.VALOR_ICMS_ST, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_IPI), I.IPI, I.BASE_CALCULO_IPI, "
-    "I.IPI_VALOR, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_PIS), I.ALIQUOTA_PERCENTUAL_PIS, "
-    "I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_COFINS), "
-    "I.ALIQUOTA_PERCENTUAL_COFINS, I.BASE_CALCULO_COFINS, I.VALOR_COFINS_NFE, "
-    "I.DESCONTO_VALOR, I.VALOR_FRETE, NULL, I.SEQUENCIAL_ITEM_NOTA_SERVICO, P.CODIGO_MATERIAL, "
-    "NULL, I.DESPESAS_ACESSORIAS, I.ALIQUOTA_ICMS_ST, NULL, I.REDUCAO_BASE_ICMS_ST, "
-    "I.ALIQ_ICMS_INTERNA_UF_DESTINO, I.ALIQUOTA_ICMS_INTER, I.PERCENTUAL_ICMS_INTER_PART, "
-    "I.PERCENTUAL_COMBATE_POBREZA, I.BASE_CALCULO_ICMS_UF_DESTINO, I.VALOR_COMBATE_POBREZA, "
-    "I.VALOR_ICMS_INTER_UF_DESTINO, I.VALOR_ICMS_INTER_UF_REM, P.CEST, NULL, NULL, "
-    "I.BASE_CALCULO_ICMS_ST_RETIDO, I.ALIQUOTA_ICMS_ST_RETIDO, I.VALOR_ICMS_ST_RETIDO "
-    "FROM KAPRO_MAT.ITEM_NOTA_SERVICO I JOIN KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = "
-    "I.SEQUENCIAL_NOTA_SAIDA LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = "
-    "I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :N AND NVL(I.TIPO, 'P') = 'P' "
-    "ORDER BY 1, 2";
+// `notas`: the invoices' condition ("= :N" or an IN list); each item gives its invoice last.
+std::string ItensSql(const std::string& notas) {
+  return std::string(
+             "SELECT 1 FONTE, I.SEQUENCIAL_ITEM_SAIDA ORDEM, TO_CHAR(I.SEQUENCIAL_PRODUTO) "
+             "PRODUTO, "
+             "NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, "
+             "KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL) "
+             "NCM, KAPRO.SO_NUMERO(COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
+             "TO_CHAR(S.CODIGO_NATUREZA_OPERACAO), (SELECT "
+             "TO_CHAR(MAX(G.CODIGO_NATUREZA_OPERACAO)) FROM "
+             "KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = "
+             "S.SEQUENCIAL_CATEGORIA_PEDIDO))) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN "
+             "'KG' ELSE "
+             "NVL(I.CODIGO_UNIDADE_MEDIDA, "
+             "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END "
+             "UNIDADE, " KAPRO_QUANTIDADE_ITEM_SAIDA
+             " QUANTIDADE, I.VALOR_UNITARIO UNITARIO, " KAPRO_BRUTO_ITEM_SAIDA
+             " VALOR_TOTAL, KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA) CST, I.ALIQUOTA_ICMS, "
+             "NULL "
+             "MODALIDADE, I.ALIQUOTA_REDUCAO, I.BASE_CALCULO_ICMS, I.VALOR_ICMS, CASE WHEN "
+             "NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0 THEN 4 END MODALIDADE_ST, I.BASE_CALCULO_ICMS_ST "
+             "BASE_ST, I.VALOR_ICMS_ST VALOR_ST, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN '50' END "
+             "CST_IPI, "
+             "I.ALIQUOTA_IPI, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN I.VALOR_TOTAL - "
+             "NVL(I.VALOR_DESCONTO, 0) + " KAPRO_ACRESCIMOS
+             " END BASE_IPI, I.VALOR_IPI, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_PIS, "
+             "NVL(I.ALIQUOTA_PIS, 0) ALIQUOTA_PIS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) BASE_PIS, "
+             "NVL(I.VALOR_PIS, 0) VALOR_PIS, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_COFINS, "
+             "NVL(I.ALIQUOTA_COFINS, 0) ALIQUOTA_COFINS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) "
+             "BASE_COFINS, "
+             "NVL(I.VALOR_COFINS, 0) VALOR_COFINS, " KAPRO_BRUTO_ITEM_SAIDA
+             " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0) DESCONTO, I.VALOR_FRETE FRETE, "
+             "I.SEQUENCIAL_ITEM_PEDIDO, NULL ITEM_SERVICO, P.CODIGO_MATERIAL, I.VALOR_SEGURO "
+             "SEGURO, "
+             "I.VALOR_OUTRAS_DESPESAS OUTRAS, I.ALIQUOTA_ICMS_ST, I.PERCENTUAL_MVA_ST, NULL "
+             "REDUCAO_ST, "
+             "I.ALIQ_ICMS_INTERNA_UF_DESTINO INTERNA_DESTINO, I.ALIQUOTA_ICMS_INTER INTERESTADUAL, "
+             "I.PERCENTUAL_ICMS_INTER_PART PARTILHA, I.PERCENTUAL_COMBATE_POBREZA POBREZA, "
+             "I.BASE_CALCULO_ICMS_UF_DESTINO BASE_DESTINO, I.VALOR_COMBATE_POBREZA FCP_DESTINO, "
+             "I.VALOR_ICMS_INTER_UF_DESTINO ICMS_DESTINO, I.VALOR_ICMS_INTER_UF_REM "
+             "ICMS_REMETENTE, P.CEST, "
+             "SUBSTR(PD.PEDIDO_CLIENTE, 1, 15) PEDIDO_CLIENTE, IP.CODIGO_ITEM_PEDIDO_CLIENTE, NULL "
+             "BASE_ST_RETIDO, NULL ALIQUOTA_ST_RETIDO, NULL VALOR_ST_RETIDO, "
+             "I.SEQUENCIAL_NOTA_SAIDA NOTA "
+             "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "
+             "KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA LEFT "
+             "JOIN "
+             "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO LEFT JOIN "
+             "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO LEFT JOIN "
+             "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE "
+             "I.SEQUENCIAL_NOTA_SAIDA ") +
+         notas +
+         " UNION ALL "
+         "SELECT 2, I.SEQUENCIAL_ITEM_NOTA_SERVICO, TO_CHAR(I.CODIGO_PRODUTO), NVL(I.DESCRICAO, "
+         "P.NOME), KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), KAPRO.SO_NUMERO(TO_CHAR(NVL("
+         "I.CODIGO_NATUREZA_OPERACAO, S.CODIGO_NATUREZA_OPERACAO))), NVL(I.CODIGO_UNIDADE_MEDIDA, "
+         "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)), NVL(I.QUANTIDADE, I.PESO), "
+         "I.VALOR_UNITARIO, I.VALOR_TOTAL, KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA), "
+         "NVL(I.ALIQUOTA_ICMS_NFE, I.ICMS), I.MODALIDADE_ICMS, I.REDUCAO_BASE_ICMS, "
+         "I.BASE_CALCULO_ICMS, I.VALOR_ICMS_NFE, I.MODALIDADE_ICMS_ST, I.BASE_CALCULO_ICMS_ST, "
+         "I.VALOR_ICMS_ST, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_IPI), I.IPI, I.BASE_CALCULO_IPI, "
+         "I.IPI_VALOR, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_PIS), I.ALIQUOTA_PERCENTUAL_PIS, "
+         "I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_COFINS), "
+         "I.ALIQUOTA_PERCENTUAL_COFINS, I.BASE_CALCULO_COFINS, I.VALOR_COFINS_NFE, "
+         "I.DESCONTO_VALOR, I.VALOR_FRETE, NULL, I.SEQUENCIAL_ITEM_NOTA_SERVICO, "
+         "P.CODIGO_MATERIAL, "
+         "NULL, I.DESPESAS_ACESSORIAS, I.ALIQUOTA_ICMS_ST, NULL, I.REDUCAO_BASE_ICMS_ST, "
+         "I.ALIQ_ICMS_INTERNA_UF_DESTINO, I.ALIQUOTA_ICMS_INTER, I.PERCENTUAL_ICMS_INTER_PART, "
+         "I.PERCENTUAL_COMBATE_POBREZA, I.BASE_CALCULO_ICMS_UF_DESTINO, I.VALOR_COMBATE_POBREZA, "
+         "I.VALOR_ICMS_INTER_UF_DESTINO, I.VALOR_ICMS_INTER_UF_REM, P.CEST, NULL, NULL, "
+         "I.BASE_CALCULO_ICMS_ST_RETIDO, I.ALIQUOTA_ICMS_ST_RETIDO, I.VALOR_ICMS_ST_RETIDO, "
+         "I.SEQUENCIAL_NOTA_SAIDA "
+         "FROM KAPRO_MAT.ITEM_NOTA_SERVICO I JOIN KAPRO_MAT.NOTA_SAIDA S ON "
+         "S.SEQUENCIAL_NOTA_SAIDA = "
+         "I.SEQUENCIAL_NOTA_SAIDA LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = "
+         "I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA " +
+         notas +
+         " AND NVL(I.TIPO, 'P') = 'P' "
+         "ORDER BY NOTA, 1, 2";
+}
 #undef KAPRO_ACRESCIMOS
 
 // The columns each item reads after its source and source item.
@@ -108,31 +131,38 @@ Variant Cst(const Variant& v, size_t digitos) {
   return Variant(t.substr(t.size() - digitos));
 }
 
-// One NF-e item as `kItens` reads it: its source (1 billed, 2 typed), its source item and the
-// values in the order of kLinhaItemNfe's parameters after the NF-e's, the number and the origin.
+// One NF-e item as ItensSql reads it: its source (1 billed, 2 typed), its source item, the
+// values in the order of kLinhaItemNfe's parameters after the NF-e's, the number and the origin,
+// its invoice and the number drawn for it.
 struct ItemNfe {
   int fonte = 0;
   Variant item;
   std::vector<Variant> valores;
+  Variant nota, numero;
 };
 
-// With `numeros`, each item draws the number of its NF-e item as it is read, in order.
-std::vector<ItemNfe> ItensNfe(db::Connection& conn, const Variant& nota,
-                              std::vector<Variant>* numeros = nullptr) {
+// The items of the invoices, by invoice; with `numerar`, each draws the number of its NF-e item
+// as it is read, given in the items' order.
+std::vector<ItemNfe> ItensNfe(db::Connection& conn, const std::vector<Variant>& notas,
+                              bool numerar) {
   std::vector<ItemNfe> itens;
-  auto q = conn.Prepare(numeros ? std::string("SELECT X.*, KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL FROM (") +
-                                      kItens + ") X ORDER BY 1, 2"
-                                : std::string(kItens));
-  q->SetParam("N", nota);
+  const std::string sql = ItensSql("IN " + ListaParametros("N", notas.size()));
+  auto q = conn.Prepare(numerar ? "SELECT X.*, KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL FROM (" + sql +
+                                      ") X ORDER BY X.NOTA, X.FONTE, X.ORDEM"
+                                : sql);
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
+  std::vector<Variant> numeros;
   while (q->Next()) {
-    ItemNfe it{static_cast<int>(q->Value(0).AsInteger()), q->Value(1), {}};
+    ItemNfe it{static_cast<int>(q->Value(0).AsInteger()), q->Value(1), {}, {}, {}};
     for (int c = 2; c < 2 + kColunasItem; ++c) it.valores.push_back(q->Value(c));
-    if (numeros) numeros->push_back(q->Value(2 + kColunasItem));
+    it.nota = q->Value(2 + kColunasItem);
+    if (numerar) numeros.push_back(q->Value(3 + kColunasItem));
     itens.push_back(std::move(it));
   }
   q->Close();
-  if (numeros) NumerosEmOrdem(*numeros);
+  NumerosEmOrdem(numeros);
+  for (size_t k = 0; k < numeros.size(); ++k) itens[k].numero = numeros[k];
   return itens;
 }
 
@@ -175,16 +205,21 @@ void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::ve
                ValoresItemNfe(nfe, numero, std::move(it)));
 }
 
-// A new NF-e row has no items to take away.
-void GravaItens(db::Connection& conn, const Variant& nota, const Variant& nfe, bool nova) {
-  if (!nova)
-    db::ExecBatched(conn, "DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfe});
-  std::vector<Variant> numeros;
+// The NF-e rows `nfes` of the invoices `notas` get their invoices' items, numbered from 1 each;
+// a new NF-e row has no items to take away.
+void GravaItens(db::Connection& conn, const std::vector<Variant>& notas,
+                const std::vector<Variant>& nfes, const std::vector<bool>& novas) {
+  for (size_t k = 0; k < notas.size(); ++k)
+    if (!novas[k])
+      db::ExecBatched(conn, "DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfes[k]});
+  std::map<double, size_t> daNota;
+  for (size_t k = 0; k < notas.size(); ++k) daNota[notas[k].AsFloat()] = k;
   std::vector<std::vector<Variant>> linhas;
-  for (ItemNfe& it : ItensNfe(conn, nota, &numeros)) {
-    linhas.push_back(
-        ValoresItemNfe(nfe, static_cast<int>(linhas.size()) + 1, std::move(it.valores)));
-    linhas.back().insert(linhas.back().begin(), numeros[linhas.size() - 1]);
+  std::vector<int> numeros(notas.size(), 0);
+  for (ItemNfe& it : ItensNfe(conn, notas, true)) {
+    const size_t k = daNota.at(it.nota.AsFloat());
+    linhas.push_back(ValoresItemNfe(nfes[k], ++numeros[k], std::move(it.valores)));
+    linhas.back().insert(linhas.back().begin(), it.numero);
   }
   InsereLinhas(conn, kInsereItemNfe, std::string("(:ID, ") + kLinhaItemNfe, linhas);
 }
@@ -200,66 +235,100 @@ bool DocumentoValido(const std::string& digitos) {
 // supplier's entity). Refuses, naming the customer, one without CNPJ/CPF (unless abroad), one
 // whose CNPJ/CPF has wrong check digits, one linked to an entity of another document (or of
 // none) and one without an entity; for model 55, a recipient in Brazil without a whole address
-// (the missing fields named). Returns the entity.
-Variant DestinatarioNfe(db::Connection& conn, const Variant& nota) {
+// (the missing fields named). Returns each invoice's entity; the first invoice refused, in their
+// order, refuses them all.
+std::vector<Variant> DestinatariosNfe(db::Connection& conn, const std::vector<Variant>& notas) {
   auto q = conn.Prepare(
       "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
       "UPPER(C.UF) = 'EX' THEN 1 ELSE 0 END, C.ID_ENTIDADE, KAPRO.SO_NUMERO(EL.CPF_CNPJ), "
       "EL.ID_ENTIDADE, (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
-      "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR) FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+      "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR), S.SEQUENCIAL_NOTA_SAIDA FROM "
+      "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
       "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE "
-      "EL ON EL.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("C") " WHERE S.SEQUENCIAL_NOTA_SAIDA = :N");
-  q->SetParam("N", nota);
+      "EL ON EL.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("C") " WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
+      ListaParametros("N", notas.size()));
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
-  q->Next();
-  if (q->Value(0).IsNullOrEmpty()) {
-    const Variant fornecedor = q->Value(7);
-    q->Close();
-    return fornecedor;
+  std::map<double, std::vector<Variant>> lidas;
+  while (q->Next()) {
+    std::vector<Variant> linha;
+    for (int c = 0; c < 8; ++c) linha.push_back(q->Value(c));
+    lidas[q->Value(8).AsFloat()] = std::move(linha);
   }
-  const std::string cliente = Texto(q->Value(0)) + " - " + Texto(q->Value(1));
-  const std::string documento = Texto(q->Value(2));
-  const bool exterior = q->Value(3).AsInteger() == 1;
-  const Variant ligada = q->Value(4), entidade = q->Value(6);
-  const std::string documentoEntidade = Texto(q->Value(5));
   q->Close();
-  if (documento.empty() && !exterior)
-    db::RaiseApplicationError(
-        -20001, "O cliente " + cliente + " não possui CNPJ/CPF cadastrado para a NF-e.");
-  if (!exterior && !documento.empty() && !DocumentoValido(documento))
-    db::RaiseApplicationError(-20001, "O cliente " + cliente + " possui CNPJ/CPF " + documento +
-                                          " com dígito verificador inválido.");
-  if (!ligada.IsNullOrEmpty() && !documento.empty() && documentoEntidade != documento)
-    db::RaiseApplicationError(
-        -20001,
-        "O cliente " + cliente + " (CNPJ/CPF " + documento + ") está ligado à entidade " +
-            Texto(ligada) +
-            (documentoEntidade.empty() ? ", que não tem CNPJ/CPF."
-                                       : " de outro CNPJ/CPF (" + documentoEntidade + ")."));
-  if (entidade.IsNullOrEmpty())
-    db::RaiseApplicationError(-20001, "O cliente " + cliente +
-                                          " não possui entidade cadastrada com o CNPJ/CPF " +
-                                          documento + " para a NF-e.");
-  if (exterior) return entidade;
-  auto e = conn.Prepare(
-      "SELECT E.NOME, E.ENDERECO, E.BAIRRO, E.CIDADE, E.UF, (SELECT MIN(CI.CODIGO_MUNICIPIO_IBGE) "
-      "FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = UPPER(E.CIDADE) AND CI.UF = "
-      "UPPER(E.UF)) FROM KAPRO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = :E");
-  e->SetParam("E", entidade);
-  e->Execute();
-  e->Next();
-  std::string faltas;
+  // Each invoice's entity, its customer's name where its address is to be checked, and the
+  // first refusal of its customer's document (the invoices after it are not looked at).
+  std::vector<Variant> entidades;
+  std::vector<std::string> clientes;
+  std::string recusa;
+  for (const Variant& nota : notas) {
+    std::vector<Variant> l(8);
+    if (const auto lida = lidas.find(nota.AsFloat()); lida != lidas.end()) l = lida->second;
+    if (l[0].IsNullOrEmpty()) {
+      entidades.push_back(l[7]);
+      clientes.emplace_back();
+      continue;
+    }
+    const std::string cliente = Texto(l[0]) + " - " + Texto(l[1]);
+    const std::string documento = Texto(l[2]);
+    const bool exterior = l[3].AsInteger() == 1;
+    const Variant ligada = l[4], entidade = l[6];
+    const std::string documentoEntidade = Texto(l[5]);
+    if (documento.empty() && !exterior)
+      recusa = "O cliente " + cliente + " não possui CNPJ/CPF cadastrado para a NF-e.";
+    else if (!exterior && !documento.empty() && !DocumentoValido(documento))
+      recusa = "O cliente " + cliente + " possui CNPJ/CPF " + documento +
+               " com dígito verificador inválido.";
+    else if (!ligada.IsNullOrEmpty() && !documento.empty() && documentoEntidade != documento)
+      recusa = "O cliente " + cliente + " (CNPJ/CPF " + documento + ") está ligado à entidade " +
+               Texto(ligada) +
+               (documentoEntidade.empty() ? ", que não tem CNPJ/CPF."
+                                          : " de outro CNPJ/CPF (" + documentoEntidade + ").");
+    else if (entidade.IsNullOrEmpty())
+      recusa = "O cliente " + cliente + " não possui entidade cadastrada com o CNPJ/CPF " +
+               documento + " para a NF-e.";
+    if (!recusa.empty()) break;
+    entidades.push_back(entidade);
+    clientes.push_back(exterior ? std::string() : cliente);
+  }
+  // The addresses of the recipients in Brazil, of the invoices before the refusal.
+  std::vector<Variant> enderecos;
+  for (size_t k = 0; k < entidades.size(); ++k)
+    if (!clientes[k].empty()) enderecos.push_back(entidades[k]);
+  std::map<double, std::vector<Variant>> lidos;
+  if (!enderecos.empty()) {
+    auto e = conn.Prepare(
+        "SELECT E.NOME, E.ENDERECO, E.BAIRRO, E.CIDADE, E.UF, (SELECT "
+        "MIN(CI.CODIGO_MUNICIPIO_IBGE) FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = "
+        "UPPER(E.CIDADE) AND CI.UF = UPPER(E.UF)), E.ID_ENTIDADE FROM KAPRO_VEN.ENTIDADE E "
+        "WHERE E.ID_ENTIDADE IN " +
+        ListaParametros("E", enderecos.size()));
+    for (size_t k = 0; k < enderecos.size(); ++k) e->SetParam(static_cast<int>(k), enderecos[k]);
+    e->Execute();
+    while (e->Next()) {
+      std::vector<Variant> linha;
+      for (int c = 0; c < 6; ++c) linha.push_back(e->Value(c));
+      lidos[e->Value(6).AsFloat()] = std::move(linha);
+    }
+    e->Close();
+  }
   const char* const campos[] = {"logradouro", "bairro", "município", "UF",
                                 "código IBGE do município"};
-  for (int c = 1; c <= 5; ++c)
-    if (Texto(e->Value(c)).empty() && !(c == 5 && Texto(e->Value(3)).empty()))
-      faltas += (faltas.empty() ? "" : ", ") + std::string(campos[c - 1]);
-  const std::string nome = Texto(e->Value(0));
-  e->Close();
-  if (!faltas.empty())
-    db::RaiseApplicationError(-20001, "O destinatário " + nome + " da NF-e (cliente " + cliente +
-                                          ") não possui endereço completo: falta " + faltas + ".");
-  return entidade;
+  for (size_t k = 0; k < entidades.size(); ++k) {
+    if (clientes[k].empty()) continue;
+    std::vector<Variant> l(6);
+    if (const auto lido = lidos.find(entidades[k].AsFloat()); lido != lidos.end()) l = lido->second;
+    std::string faltas;
+    for (int c = 1; c <= 5; ++c)
+      if (Texto(l[c]).empty() && !(c == 5 && Texto(l[3]).empty()))
+        faltas += (faltas.empty() ? "" : ", ") + std::string(campos[c - 1]);
+    if (!faltas.empty())
+      db::RaiseApplicationError(-20001, "O destinatário " + Texto(l[0]) + " da NF-e (cliente " +
+                                            clientes[k] + ") não possui endereço completo: falta " +
+                                            faltas + ".");
+  }
+  if (!recusa.empty()) db::RaiseApplicationError(-20001, recusa);
+  return entidades;
 }
 
 // The invoice's day at the time of day it is written (a date without a time), and its
@@ -275,99 +344,145 @@ double HoraDoTexto(const std::string& hhmm) {
   return (h * 3600.0 + m * 60.0 + s) / 86400.0;
 }
 
+// The NF-e row's key, on it and on its invoice.
+void GravaChave(db::Connection& conn, const Variant& idNotaFiscal, const Variant& chave) {
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
+                  {chave, idNotaFiscal});
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET CHAVE_ACESSO_NFE = :C WHERE ID_NOTA_FISCAL = :F",
+                  {chave, idNotaFiscal});
+}
+
 }  // namespace
 
 // Writes the invoice's NF-e row in "D" (or brings the one it has in "D" up to date): company,
 // number, series, dates, values, recipient, nature of operation, category, items and key. An
 // NF-e already sent is left as it is.
-void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe) {
+void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
+                        const std::vector<Variant>& novasNfe) {
   auto q = conn.Prepare(
       "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
       "FROM KAPRO_MAT.NATUREZA_OPERACAO N WHERE N.CODIGO_NATUREZA_OPERACAO = "
       "S.CODIGO_NATUREZA_OPERACAO), CP.DESCRICAO), S.CODIGO_EMPRESA, S.NOTA_SAIDA, S.SERIE, "
       "S.SEQUENCIAL_ROMANEIO, S.DATA_EMISSAO, S.DATA_SAIDA, S.VALOR_TOTAL, S.TOTAL_PRODUTOS, "
-      "S.SEQUENCIAL_CATEGORIA_PEDIDO, S.HORA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+      "S.SEQUENCIAL_CATEGORIA_PEDIDO, S.HORA_SAIDA, S.SEQUENCIAL_NOTA_SAIDA FROM "
+      "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
       "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL LEFT JOIN "
       "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN "
       "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
-      "S.SEQUENCIAL_CATEGORIA_PEDIDO WHERE S.SEQUENCIAL_NOTA_SAIDA = :N");
-  q->SetParam("N", nota);
+      "S.SEQUENCIAL_CATEGORIA_PEDIDO WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
+      ListaParametros("N", notas.size()));
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
-  if (!q->Next())
-    db::RaiseApplicationError(-20001, "Nota de saída " + Texto(nota) + " não encontrada.");
-  Variant nfe = q->Value(0);
-  const std::string situacao = Texto(q->Value(1));
-  const Variant nome = q->Value(2);
-  std::string natureza = Texto(q->Value(3));
-  std::vector<Variant> cabecalho;
-  for (int c = 4; c < 13; ++c) cabecalho.push_back(q->Value(c));
-  const std::string horaSaida = Texto(q->Value(13));
-  q->Close();
-  if (!nfe.IsNullOrEmpty() && !situacao.empty() && situacao != "D") return;
-  const Variant entidade = DestinatarioNfe(conn, nota);
-  if (natureza.empty()) natureza = "VENDA";
-  const double agora = conn.SysDate().Value - std::floor(conn.SysDate().Value);
-  if (!cabecalho[4].IsNullOrEmpty()) {
-    const TDateTime emissao = ComHora(cabecalho[4], agora);
-    cabecalho[4] = Variant(emissao);
-    if (!cabecalho[5].IsNullOrEmpty()) {
-      const double hora = HoraDoTexto(horaSaida);
-      const TDateTime saida = ComHora(cabecalho[5], hora < 0 ? agora : hora);
-      cabecalho[5] = Variant(saida.Value < emissao.Value ? emissao : saida);
-    }
+  std::map<double, std::vector<Variant>> lidas;
+  while (q->Next()) {
+    std::vector<Variant> linha;
+    for (int c = 0; c < 14; ++c) linha.push_back(q->Value(c));
+    lidas[q->Value(14).AsFloat()] = std::move(linha);
   }
-  const std::vector<Variant> valores{
-      cabecalho[0], Variant(StrToFloatDef(Digitos(Texto(cabecalho[1])), 0)),
-      cabecalho[2], cabecalho[3],
-      cabecalho[4], cabecalho[5],
-      cabecalho[6], cabecalho[7],
-      cabecalho[8], entidade,
-      nome,         Variant(natureza.substr(0, 60))};
-  if (!nfe.IsNullOrEmpty()) {
-    std::vector<Variant> args = valores;
-    args.push_back(nfe);
+  q->Close();
+  // The invoices whose NF-e row is written, new or brought up to date (an NF-e sent is left).
+  std::vector<size_t> escrever;
+  for (size_t k = 0; k < notas.size(); ++k) {
+    const auto lida = lidas.find(notas[k].AsFloat());
+    if (lida == lidas.end())
+      db::RaiseApplicationError(-20001, "Nota de saída " + Texto(notas[k]) + " não encontrada.");
+    const std::string situacao = Texto(lida->second[1]);
+    if (lida->second[0].IsNullOrEmpty() || situacao.empty() || situacao == "D")
+      escrever.push_back(k);
+  }
+  if (escrever.empty()) return;
+  std::vector<Variant> escritas;
+  for (size_t k : escrever) escritas.push_back(notas[k]);
+  const std::vector<Variant> entidades = DestinatariosNfe(conn, escritas);
+  std::vector<Variant> nfes;
+  std::vector<bool> novas;
+  for (size_t e = 0; e < escrever.size(); ++e) {
+    const size_t k = escrever[e];
+    const Variant& nota = notas[k];
+    const std::vector<Variant>& l = lidas.at(nota.AsFloat());
+    Variant nfe = l[0];
+    const Variant nome = l[2];
+    std::string natureza = Texto(l[3]);
+    std::vector<Variant> cabecalho(l.begin() + 4, l.begin() + 13);
+    const std::string horaSaida = Texto(l[13]);
+    const Variant& entidade = entidades[e];
+    if (natureza.empty()) natureza = "VENDA";
+    const double agora = conn.SysDate().Value - std::floor(conn.SysDate().Value);
+    if (!cabecalho[4].IsNullOrEmpty()) {
+      const TDateTime emissao = ComHora(cabecalho[4], agora);
+      cabecalho[4] = Variant(emissao);
+      if (!cabecalho[5].IsNullOrEmpty()) {
+        const double hora = HoraDoTexto(horaSaida);
+        const TDateTime saida = ComHora(cabecalho[5], hora < 0 ? agora : hora);
+        cabecalho[5] = Variant(saida.Value < emissao.Value ? emissao : saida);
+      }
+    }
+    const std::vector<Variant> valores{
+        cabecalho[0], Variant(StrToFloatDef(Digitos(Texto(cabecalho[1])), 0)),
+        cabecalho[2], cabecalho[3],
+        cabecalho[4], cabecalho[5],
+        cabecalho[6], cabecalho[7],
+        cabecalho[8], entidade,
+        nome,         Variant(natureza.substr(0, 60))};
+    const bool nova = nfe.IsNullOrEmpty();
+    if (!nova) {
+      std::vector<Variant> args = valores;
+      args.push_back(nfe);
+      db::ExecBatched(
+          conn,
+          "UPDATE KAPRO_NFE.NOTA_FISCAL SET CODIGO_EMPRESA = :EMP, NUMERO_DOCUMENTO = :NUM, SERIE "
+          "= :SER, SEQUENCIAL_ROMANEIO = :ROM, DATA_EMISSAO = :EM, DATA_SAIDA_ENTRADA = :SA, "
+          "VALOR_TOTAL = :VT, VALOR_PRODUTOS = :VP, CATEGORIA = :CAT, ID_ENTIDADE_DEST = :E, "
+          "NOME_DEST = :D, NATUREZA_OPERACAO = :O WHERE ID_NOTA_FISCAL = :F",
+          args);
+    } else {
+      // A new row is written whole, and the invoice takes it with its key.
+      nfe = novasNfe[k].IsNullOrEmpty()
+                ? conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL")
+                : novasNfe[k];
+      std::vector<Variant> args{nfe, nota};
+      args.insert(args.end(), valores.begin(), valores.end());
+      db::ExecBatched(
+          conn,
+          "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
+          "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, USUARIO_CRIACAO, "
+          "DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SEQUENCIAL_ROMANEIO, "
+          "DATA_EMISSAO, DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, CATEGORIA, "
+          "ID_ENTIDADE_DEST, NOME_DEST, NATUREZA_OPERACAO) VALUES (:F, 'D', 1, 1, 'NF', 'NS', :N, "
+          "0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, :EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
+          args);
+    }
+    nfes.push_back(nfe);
+    novas.push_back(nova);
+  }
+  GravaItens(conn, escritas, nfes, novas);
+  const std::vector<Variant> chaves = ChavesAcessoNotasFiscais(conn, nfes);
+  for (size_t k = 0; k < escritas.size(); ++k) {
+    if (!novas[k]) {
+      GravaChave(conn, nfes[k], chaves[k]);
+      continue;
+    }
+    db::ExecBatched(conn,
+                    "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
+                    {chaves[k], nfes[k]});
     db::ExecBatched(
         conn,
-        "UPDATE KAPRO_NFE.NOTA_FISCAL SET CODIGO_EMPRESA = :EMP, NUMERO_DOCUMENTO = :NUM, SERIE = "
-        ":SER, SEQUENCIAL_ROMANEIO = :ROM, DATA_EMISSAO = :EM, DATA_SAIDA_ENTRADA = :SA, "
-        "VALOR_TOTAL = :VT, VALOR_PRODUTOS = :VP, CATEGORIA = :CAT, ID_ENTIDADE_DEST = :E, "
-        "NOME_DEST = :D, NATUREZA_OPERACAO = :O WHERE ID_NOTA_FISCAL = :F",
-        args);
-    GravaItens(conn, nota, nfe, false);
-    GravaChaveAcesso(conn, nfe);
-    return;
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F, CHAVE_ACESSO_NFE = :C WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = :N",
+        {nfes[k], chaves[k], escritas[k]});
   }
-  // A new row is written whole, and the invoice takes it with its key.
-  nfe = novaNfe.IsNullOrEmpty()
-            ? conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL")
-            : novaNfe;
-  std::vector<Variant> args{nfe, nota};
-  args.insert(args.end(), valores.begin(), valores.end());
-  db::ExecBatched(
-      conn,
-      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
-      "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, USUARIO_CRIACAO, "
-      "DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SEQUENCIAL_ROMANEIO, DATA_EMISSAO, "
-      "DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, CATEGORIA, ID_ENTIDADE_DEST, NOME_DEST, "
-      "NATUREZA_OPERACAO) VALUES (:F, 'D', 1, 1, 'NF', 'NS', :N, 0, '55', USER, SYSDATE, :EMP, "
-      ":NUM, :SER, :ROM, :EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
-      args);
-  GravaItens(conn, nota, nfe, true);
-  const Variant chave = ChaveAcessoNotaFiscal(conn, nfe);
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
-                  {chave, nfe});
-  db::ExecBatched(
-      conn,
-      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F, CHAVE_ACESSO_NFE = :C WHERE "
-      "SEQUENCIAL_NOTA_SAIDA = :N",
-      {nfe, chave, nota});
+}
+
+void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe) {
+  GravaNfeNotasSaida(conn, {nota}, {novaNfe});
 }
 
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
                            const Variant& item) {
   int numero = 0;
-  for (ItemNfe& it : ItensNfe(conn, nota)) {
+  for (ItemNfe& it : ItensNfe(conn, {nota}, false)) {
     ++numero;
     if (it.fonte != fonte || it.item.AsFloat() != item.AsFloat()) continue;
     conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F AND NUMERO_ITEM = :N",
@@ -378,13 +493,7 @@ void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Vari
 }
 
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal) {
-  const Variant chave = ChaveAcessoNotaFiscal(conn, idNotaFiscal);
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
-                  {chave, idNotaFiscal});
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET CHAVE_ACESSO_NFE = :C WHERE ID_NOTA_FISCAL = :F",
-                  {chave, idNotaFiscal});
+  GravaChave(conn, idNotaFiscal, ChaveAcessoNotaFiscal(conn, idNotaFiscal));
 }
 
 void RegisterNfeNotaSaida(db::Connection& conn) {

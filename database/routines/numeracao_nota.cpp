@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/routines/routines.h"
+#include "platform/db/batch.h"
 
 namespace kapro::database::routines {
 
@@ -51,19 +52,26 @@ double MaiorNumeroGuardado(db::Connection& conn, const SerieNota& serie) {
   return std::max({saida, nfe, entrada});
 }
 
-bool Avanca(db::Connection& conn, const SerieNota& serie) {
-  return conn.ExecSQL(
-             std::string("UPDATE KAPRO_MAT.NUMERACAO_NFE SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1") +
-                 kChave,
-             Chave(serie)) > 0;
+const char* const kAvanca =
+    "UPDATE KAPRO_MAT.NUMERACAO_NFE SET ULTIMO_NUMERO = ULTIMO_NUMERO + :QUANTOS";
+
+std::vector<Variant> Avanco(const SerieNota& serie, long long quantos) {
+  std::vector<Variant> args = Chave(serie);
+  args.insert(args.begin(), Variant(quantos));
+  return args;
+}
+
+Variant UltimoNumero(db::Connection& conn, const SerieNota& serie) {
+  return conn.SelectValue(std::string("SELECT ULTIMO_NUMERO FROM KAPRO_MAT.NUMERACAO_NFE") + kChave,
+                          Chave(serie));
 }
 
 }  // namespace
 
 SerieNota SerieDaNota(db::Connection& conn, const Variant& empresa, const std::string& tipo,
                       const std::string& serie, const std::string& especie) {
-  SerieNota s{empresa, tipo, serie, especie};
-  if (s.Serie.empty() || s.Especie.empty()) {
+  std::string lidaSerie = serie, lidaEspecie = especie;
+  if (serie.empty() || especie.empty()) {
     auto q = conn.Prepare(
         "SELECT SERIE, ESPECIE, SERIE_NFSE, ESPECIE_NFSE FROM KAPRO_VEN.PARAMETROS "
         "WHERE CODIGO_EMPRESA = :EMPRESA");
@@ -71,10 +79,16 @@ SerieNota SerieDaNota(db::Connection& conn, const Variant& empresa, const std::s
     q->Execute();
     if (q->Next()) {
       const bool nfse = tipo == "NFS";
-      if (s.Serie.empty()) s.Serie = Texto(q->Value(nfse ? 2 : 0));
-      if (s.Especie.empty()) s.Especie = Texto(q->Value(nfse ? 3 : 1));
+      if (lidaSerie.empty()) lidaSerie = Texto(q->Value(nfse ? 2 : 0));
+      if (lidaEspecie.empty()) lidaEspecie = Texto(q->Value(nfse ? 3 : 1));
     }
   }
+  return SerieDosParametros(empresa, tipo, lidaSerie, lidaEspecie);
+}
+
+SerieNota SerieDosParametros(const Variant& empresa, const std::string& tipo,
+                             const std::string& serie, const std::string& especie) {
+  SerieNota s{empresa, tipo, serie, especie};
   // Billing's rule: an NF-e series the parameters leave empty is "1".
   if (s.Serie.empty() && tipo != "NFS") s.Serie = "1";
   if (s.Serie.empty())
@@ -85,30 +99,37 @@ SerieNota SerieDaNota(db::Connection& conn, const Variant& empresa, const std::s
 }
 
 // The counter row is advanced first, so two desks queue on it (the server's row lock, the
-// embedded database's write lock) and each reads back its own number. A missing row starts past
-// every number the series already carries; two desks creating it at once find the other's row.
-long long ProximoNumeroNota(db::Connection& conn, const SerieNota& serie) {
-  if (!Avanca(conn, serie)) {
+// embedded database's write lock) and each reads back its own numbers; the server gets the
+// advance with the read-back in one round trip. A counter that reads back nothing has no row: it
+// starts past every number the series already carries; two desks creating it at once find the
+// other's row.
+long long ProximosNumerosNota(db::Connection& conn, const SerieNota& serie, long long quantos) {
+  db::ExecBatched(conn, std::string(kAvanca) + kChave, Avanco(serie, quantos));
+  Variant ultimo = UltimoNumero(conn, serie);
+  if (ultimo.IsNullOrEmpty()) {
     const double maior = MaiorNumeroGuardado(conn, serie);
     try {
       conn.ExecSQL(
           "INSERT INTO KAPRO_MAT.NUMERACAO_NFE (CODIGO_EMPRESA, TIPO, SERIE, ESPECIE, "
           "ULTIMO_NUMERO) VALUES (:EMPRESA, :TIPO, :SERIE, :ESPECIE, :NUMERO)",
           {serie.Empresa, Variant(serie.Tipo), Variant(serie.Serie), Variant(serie.Especie),
-           Variant(maior + 1)});
+           Variant(maior + static_cast<double>(quantos))});
     } catch (const EDatabaseError& e) {
-      if (db::UniqueKey(e) != "KAPRO_MAT.UX_NUMERACAO_NFE" || !Avanca(conn, serie)) throw;
+      if (db::UniqueKey(e) != "KAPRO_MAT.UX_NUMERACAO_NFE" ||
+          conn.ExecSQL(std::string(kAvanca) + kChave, Avanco(serie, quantos)) == 0)
+        throw;
     }
+    ultimo = UltimoNumero(conn, serie);
   }
-  return conn
-      .SelectValue(std::string("SELECT ULTIMO_NUMERO FROM KAPRO_MAT.NUMERACAO_NFE") + kChave,
-                   Chave(serie))
-      .AsInteger();
+  return ultimo.AsInteger() - quantos + 1;
+}
+
+long long ProximoNumeroNota(db::Connection& conn, const SerieNota& serie) {
+  return ProximosNumerosNota(conn, serie, 1);
 }
 
 long long NumeroNotaSugerido(db::Connection& conn, const SerieNota& serie) {
-  const Variant ultimo = conn.SelectValue(
-      std::string("SELECT ULTIMO_NUMERO FROM KAPRO_MAT.NUMERACAO_NFE") + kChave, Chave(serie));
+  const Variant ultimo = UltimoNumero(conn, serie);
   if (!ultimo.IsNullOrEmpty()) return ultimo.AsInteger() + 1;
   return static_cast<long long>(MaiorNumeroGuardado(conn, serie)) + 1;
 }
@@ -118,8 +139,7 @@ long long NumeroNotaSugerido(db::Connection& conn, const SerieNota& serie) {
 void DevolveNumerosNota(db::Connection& conn, const SerieNota& serie,
                         const std::vector<long long>& numeros) {
   const std::set<long long> desfeitos(numeros.begin(), numeros.end());
-  const Variant atual = conn.SelectValue(
-      std::string("SELECT ULTIMO_NUMERO FROM KAPRO_MAT.NUMERACAO_NFE") + kChave, Chave(serie));
+  const Variant atual = UltimoNumero(conn, serie);
   if (atual.IsNullOrEmpty()) return;
   long long ultimo = atual.AsInteger();
   while (desfeitos.count(ultimo)) --ultimo;

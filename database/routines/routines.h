@@ -63,6 +63,9 @@ void RegisterChaveAcesso(db::Connection& conn);
 // The access key of an NF-e row by the published rule, from the row and its company; the row's
 // stored numeric code is kept. Null without the row.
 Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal);
+// The same for many NF-e rows in one read, in their order.
+std::vector<Variant> ChavesAcessoNotasFiscais(db::Connection& conn,
+                                              const std::vector<Variant>& ids);
 // Stores the key above in the NF-e row and in its outgoing invoice.
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
 // The town (KAPRO_FIN.CIDADE.ID_CIDADE) of the entity aliased D: by its name and state, as the
@@ -85,6 +88,9 @@ void RegisterNfeNotaSaida(db::Connection& conn);
 // sent is left as it is). A new row takes `novaNfe` when given (a number already drawn from
 // KAPRO_NFE.SQ_NOTA_FISCAL).
 void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe = {});
+// The same for many invoices, each statement for all of them (`novasNfe`: each one's new key).
+void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
+                        const std::vector<Variant>& novasNfe);
 // Writes again the NF-e item of one item of the outgoing invoice (source 1 billed
 // KAPRO_VEN.ITEM_SAIDA_PRODUTO, 2 typed KAPRO_MAT.ITEM_NOTA_SERVICO), at its number.
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
@@ -188,6 +194,8 @@ void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::
                     const std::vector<std::string>& colunas,
                     const std::vector<std::vector<Variant>>& linhas);
 void NumerosEmOrdem(std::vector<Variant>& numeros);
+// "(:N0, :N1, ...)": `quantos` parameters named after `nome`, for an IN list.
+std::string ListaParametros(const std::string& nome, size_t quantos);
 
 // Taxes of a billed invoice (faturamento_impostos.cpp). AplicaGrupoIcmsItens gives each item
 // the situation, ICMS rate, base reduction and operation of its product's ICMS group for the
@@ -207,10 +215,10 @@ void NumerosEmOrdem(std::vector<Variant>& numeros);
 // destination (5 in the company's state, 6 in another, 7 abroad) and its PIS/COFINS situation and
 // rates from the product's fiscal class, and refuses an item whose group has no row for the
 // destination.
-void AplicaGrupoIcmsItens(db::Connection& conn, const Variant& nota);
-void DescontosPedidoNota(db::Connection& conn, const Variant& nota, const Variant& pedido);
+void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas);
+void DescontosPedidoNotas(db::Connection& conn, const std::vector<Variant>& notas);
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro);
-void TributaNotaSaida(db::Connection& conn, const Variant& nota);
+void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas);
 // The load list's MDF-e that billing made, after an undo: still unsent, it carries only the
 // invoices left (documents and totals), and goes with its typed rows when none is left; a
 // manifest already sent refuses the undo (mdfe_romaneio.cpp).
@@ -231,7 +239,12 @@ struct SerieNota {
 // series is refused.
 SerieNota SerieDaNota(db::Connection& conn, const Variant& empresa, const std::string& tipo,
                       const std::string& serie = {}, const std::string& especie = {});
+// The same from the parameters' series and species the caller read (empty where they have none).
+SerieNota SerieDosParametros(const Variant& empresa, const std::string& tipo,
+                             const std::string& serie, const std::string& especie);
 long long ProximoNumeroNota(db::Connection& conn, const SerieNota& serie);
+// The first of `quantos` numbers in a row, drawn at once.
+long long ProximosNumerosNota(db::Connection& conn, const SerieNota& serie, long long quantos);
 // The number the next draw would give, drawing none (KAPRO_MAT.PROXIMO_NUMERO_NFE).
 long long NumeroNotaSugerido(db::Connection& conn, const SerieNota& serie);
 void DevolveNumerosNota(db::Connection& conn, const SerieNota& serie,

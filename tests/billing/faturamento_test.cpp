@@ -201,6 +201,55 @@ TEST_F(FaturamentoTest, ErroNoMdfeNaoDeixaNotaItemTituloNemNfe) {
   ExpectNadaFaturado();
 }
 
+// A failure at the load list's second invoice, after the first one's rows were sent, leaves
+// nothing of either and gives both numbers back: its customer's CPF with a wrong check digit
+// (refused by the NF-e's recipient), or its number already on another invoice of the series
+// (refused by the database in the invoices' one insert).
+TEST_F(FaturamentoTest, FalhaNaSegundaNotaNaoDeixaNenhumaENumeracaoVolta) {
+  struct Caso {
+    const char* Nome;
+    std::vector<const char*> Preparo, Desfaz;
+    const char* Erro;
+  };
+  const Caso casos[] = {
+      {"destinatário recusado",
+       {"INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, UF) VALUES (9102, "
+        "'Cliente Errado', '111.444.777-36', 'SP')",
+        "UPDATE KAPRO_VEN.PEDIDO SET CODIGO_CLIENTE = 9102 WHERE SEQUENCIAL_PEDIDO = 90012"},
+       {"UPDATE KAPRO_VEN.PEDIDO SET CODIGO_CLIENTE = 1 WHERE SEQUENCIAL_PEDIDO = 90012",
+        "DELETE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 9102"},
+       "O cliente 9102 - Cliente Errado possui CNPJ/CPF 11144477736 com dígito verificador "
+       "inválido."},
+      {"número já usado",
+       {"INSERT INTO KAPRO_MAT.NUMERACAO_NFE (CODIGO_EMPRESA, TIPO, SERIE, ESPECIE, "
+        "ULTIMO_NUMERO) VALUES (91, 'NS', '7', 'NFe', 0)",
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SERIE) VALUES (-1, 91, '2', '7')"},
+       {"DELETE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = -1",
+        "DELETE FROM KAPRO_MAT.NUMERACAO_NFE WHERE CODIGO_EMPRESA = 91"},
+       "UX_NOTA_SAIDA_NUMERO"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.Nome);
+    for (const char* sql : caso.Preparo) Exec(sql);
+    const char* const contador =
+        "SELECT NVL(MAX(ULTIMO_NUMERO), 0) FROM KAPRO_MAT.NUMERACAO_NFE WHERE CODIGO_EMPRESA = 91";
+    const double antes = Numero(contador);
+    try {
+      FaturaRomaneio(*conn, 9001, Opcoes());
+      ADD_FAILURE() << "billed";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(caso.Erro), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Numero(contador), antes);
+    for (const char* sql : caso.Desfaz) Exec(sql);
+    ExpectNadaFaturado();
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 9001 AND "
+                     "SITUACAO = 'F'"),
+              0);
+  }
+}
+
 TEST_F(FaturamentoTest, BoletoFalhandoDepoisDoCommitDeixaOFaturamento) {
   OpcoesFaturamento o = Opcoes();
   o.GeraBoletos = [](double) { throw std::runtime_error("Faixa de nosso número esgotada"); };
