@@ -256,8 +256,9 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(db::Connection& conn, QWidget* owner)
   upd_Fretes.DeleteSQL.SetText(
       "DELETE /*PRG#14960*/ FROM KAPRO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :OLD_ID_FRETE_CTRC");
   Q_Fretes.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"VALOR_TOTAL", "PESO_FRETE", "TOTAL_NF_TRANSPORTADA"})
+    for (const char* c : {"VALOR_TOTAL", "TOTAL_NF_TRANSPORTADA"})
       q.FieldByName(c).DisplayFormat = ",0.00";
+    q.FieldByName("PESO_FRETE").DisplayFormat = ",0.000";
     // The bill's amounts shown and typed with two decimals, as money is.
     for (const char* c : {"VALOR_SUBTOTAL", "VALOR_SEC_CAT", "VALOR_DESPESAS", "VALOR_PEDAGIO",
                           "VALOR_OUTROS", "BASE_CALCULO", "VALOR_ICMS", "VALOR_TOTAL"})

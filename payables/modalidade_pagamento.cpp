@@ -36,7 +36,9 @@ bool PontoFlutuante(const data::Field& f) {
 
 std::string TextoCampo(const data::Field& f) {
   if (f.IsNull()) return {};
-  return PontoFlutuante(f) ? FormatFloat("0.##", f.AsFloat()) : f.AsString();
+  if (!PontoFlutuante(f)) return f.AsString();
+  return data::ShownScale(f) >= 0 ? data::ShownText(f, "", f.Value())
+                                  : FormatFloat("0.##", f.AsFloat());
 }
 
 std::string Maiusculas(const std::string& s) {
@@ -209,6 +211,8 @@ void GravaValorGrade(data::DataSet& m, const std::string& nomeCampo, const std::
   data::Field& f = m.FieldByName(nomeCampo);
   if (RetiraEspacos(valor).empty())
     f.Clear();
+  else if (PontoFlutuante(f))
+    f.SetAsString(QString::fromStdString(valor).remove('.').toStdString());  // thousands points
   else
     f.SetAsString(valor);
 }

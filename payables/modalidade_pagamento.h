@@ -72,7 +72,7 @@ Rejeicao CortaCodigoBoleto(data::DataSet& modalidade, const std::string& codigo,
                            const std::vector<EntradaCodBar>& entradas);
 
 // One row of the boleto field grid: the column, its label and its current value as text
-// (numbers with "0.##", a single blank when empty).
+// (numbers as the fields show them, "1.250,00", a single blank when empty).
 struct LinhaGradeBoleto {
   std::string NomeCampo, Descricao, Valor;
 };

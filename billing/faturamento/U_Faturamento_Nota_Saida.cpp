@@ -28,12 +28,11 @@ namespace {
   "(SELECT SUM(L.PESO) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO_LOTE L WHERE " \
   "L.ID_ITEM_SAIDA_PRODUTO = I.SEQUENCIAL_ITEM_SAIDA)"
 #define KAPRO_LIQUIDO "(I.VALOR_UNITARIO - I.VALOR_UNITARIO * NVL(I.DESCONTO, 0) / 100)"
-// The value by weight W: W for a product sold by the kilo when the item has no unit of its own,
-// the product's gross weight for an item in kilos, else the quantity.
-#define KAPRO_REGRA_K_PRECO(W, PRECO)                                                              \
-  "ROUND(CASE WHEN I.CODIGO_UNIDADE_MEDIDA IS NULL THEN CASE WHEN P.UNIDADE_MEDIDA = 'KG' THEN " W \
-  " ELSE I.QUANTIDADE END WHEN I.CODIGO_UNIDADE_MEDIDA = 'KG' THEN P.PESO_BRUTO ELSE "             \
-  "I.QUANTIDADE END * " PRECO ", 2)"
+// The value by weight W: W for an item in kilos, or for a product sold by the kilo when the item
+// has no unit of its own, else the quantity.
+#define KAPRO_REGRA_K_PRECO(W, PRECO)                                             \
+  "ROUND(CASE WHEN NVL(I.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA) = 'KG' THEN " W \
+  " ELSE I.QUANTIDADE END * " PRECO ", 2)"
 #define KAPRO_REGRA_K(W) KAPRO_REGRA_K_PRECO(W, KAPRO_LIQUIDO)
 // An item's value at PRECO as most companies count it: by its weighings when it has them.
 #define KAPRO_VALOR_ITEM(PRECO)                                                       \

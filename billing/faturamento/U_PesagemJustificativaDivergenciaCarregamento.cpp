@@ -158,22 +158,21 @@ void TF_PesagemJustificativaDivergenciaCarregamento::AjustaGrade() {
 void TF_PesagemJustificativaDivergenciaCarregamento::CarregaDados() {
   const TDadosJustificativa& d = dadosJustificativa;
   pnlMensagemSuperior->setText(QString::fromStdString(d.strMensagem));
-  std::array<std::string, 5> titulos, valores;
+  // Tares in whole kilos; a load's weights, the truck's beside what it carries, in grams.
+  std::array<std::string, 5> titulos;
+  const char* mascara = "###,###,##0.000";
   if (d.tipo == 'T') {
     titulos = {"Pesagem Anterior", "Pesagem Atual", "Diferença", "Limite Maior", "Limite Menor"};
-    valores = {Kg("###,###,##0", d.pesagem1), Kg("###,###,##0", d.pesagem2),
-               Kg("###,###,##0", d.diferenca), Kg("###,###,##0", d.limiteMaior),
-               Kg("###,###,##0", d.limiteMenor)};
+    mascara = "###,###,##0";
   } else {
     titulos = {"Pesagem Caminhão", "Peso Carregamento", "Diferença", "Limite Maior",
                "Limite Menor"};
-    valores = {Kg("###,###,##0", d.pesagem1), Kg("###,###,##0.000", d.pesagem2),
-               Kg("###,###,##0.000", d.diferenca), Kg("###,###,##0", d.limiteMaior),
-               Kg("###,###,##0", d.limiteMenor)};
   }
+  const std::array<double, 5> valores = {d.pesagem1, d.pesagem2, d.diferenca, d.limiteMaior,
+                                         d.limiteMenor};
   for (size_t i = 0; i < 5; ++i) {
     pnlCol[i]->setText(QString::fromStdString(titulos[i]));
-    pnlLin[i]->setText(QString::fromStdString(valores[i]));
+    pnlLin[i]->setText(QString::fromStdString(Kg(mascara, valores[i])));
   }
   AjustaGrade();
 }

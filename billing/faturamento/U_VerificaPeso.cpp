@@ -24,6 +24,27 @@ std::string Texto(data::Query& q, const char* campo) {
   return q.FieldByName(campo).AsString();
 }
 
+// What the justification shows of weighing `idPesagem` the billing form's Q_Pesagem and
+// Q_PesoRomaneios hold: the scale's net weight against what its load lists shipped, within the
+// limits of the truck's fleet type, else the company's.
+void PreencheDivergencia(TF_Faturamento& f, double idPesagem, TDadosJustificativa& d) {
+  data::Query& frota = f.Q_PesoTipoFrota;
+  frota.Close();
+  frota.ParamByName("ID_PESAGEM").SetAsFloat(idPesagem);
+  frota.Open();
+  d.tipo = 'P';
+  d.idPesagem = idPesagem;
+  d.pesagem1 = Numero(f.Q_Pesagem, "PESO_LIQUIDO_PESAGEM");
+  d.pesagem2 = Numero(f.Q_PesoRomaneios, "PESO_TOTAL_EXPEDIDO");
+  d.diferenca = d.pesagem1 - d.pesagem2;
+  const bool daFrota = !frota.IsEmpty();
+  data::Query& limites = daFrota ? frota : f.Q_Parametros;
+  d.limiteMaior = Numero(limites, daFrota ? "PESO_MAXIMO_FROTA_BALANCAO" : "PESO_MAXIMO_BALANCAO");
+  d.limiteMenor = Numero(limites, daFrota ? "PESO_MINIMO_FROTA_BALANCAO" : "PESO_MINIMO_BALANCAO");
+  d.romaneio = Texto(f.Q_PesoRomaneios, "ROMANEIO");
+  d.strMensagem = "\"Diferença de peso maior que o limite permitido\"";
+}
+
 }  // namespace
 
 TF_VerificaPeso::TF_VerificaPeso(db::Connection& conn, TF_Faturamento& faturamento, QWidget* owner)
@@ -157,29 +178,12 @@ void TF_VerificaPeso::btnLiberarDivergenciaClick() {
   const double idPesagem = Numero(faturamento_.Q_Pesagem, "ID_PESAGEM");
   faturamento_.Q_PesoRomaneios.Close();
   faturamento_.Q_PesoRomaneios.Open();
-  data::Query& frota = faturamento_.Q_PesoTipoFrota;
-  frota.Close();
-  frota.ParamByName("ID_PESAGEM").SetAsFloat(idPesagem);
-  frota.Open();
   auto justificativa =
       std::make_unique<TF_PesagemJustificativaDivergenciaCarregamento>(conn_, this);
   TDadosJustificativa& d = justificativa->dadosJustificativa;
+  PreencheDivergencia(faturamento_, idPesagem, d);
   d.codigoEmpresa = Numero(faturamento_.Q_Romaneio, "CODIGO_EMPRESA");
-  d.tipo = 'P';
-  d.idPesagem = idPesagem;
-  d.pesagem1 = Numero(faturamento_.Q_Pesagem, "PESO_LIQUIDO_PESAGEM");
-  d.pesagem2 = Numero(faturamento_.Q_PesoRomaneios, "PESO_TOTAL_EXPEDIDO");
-  d.diferenca = diferencaPeso;
-  if (!frota.IsEmpty()) {
-    d.limiteMaior = Numero(frota, "PESO_MAXIMO_FROTA_BALANCAO");
-    d.limiteMenor = Numero(frota, "PESO_MINIMO_FROTA_BALANCAO");
-  } else {
-    d.limiteMaior = Numero(faturamento_.Q_Parametros, "PESO_MAXIMO_BALANCAO");
-    d.limiteMenor = Numero(faturamento_.Q_Parametros, "PESO_MINIMO_BALANCAO");
-  }
-  d.romaneio = Texto(faturamento_.Q_PesoRomaneios, "ROMANEIO");
   d.usuario = usuario;
-  d.strMensagem = "\"Diferença de peso maior que o limite permitido\"";
   if (justificativa->ShowModal() == ui::ModalResult::Ok) SetModalResult(ui::ModalResult::Ok);
 }
 
@@ -233,26 +237,13 @@ const RegistraForm kJustificativa(
       f->Q_PesoRomaneios.Open();
       TF_PesagemJustificativaDivergenciaCarregamento j(conn);
       TDadosJustificativa& d = j.dadosJustificativa;
+      PreencheDivergencia(*f, pesagem, d);
       d.codigoEmpresa = conn.SelectValue(
                                 "SELECT CODIGO_EMPRESA FROM KAPRO_VEN.ROMANEIO WHERE "
                                 "SEQUENCIAL_ROMANEIO = :R",
                                 {Variant(romaneio)})
                             .AsFloat();
-      d.idPesagem = pesagem;
-      d.pesagem1 = Numero(f->Q_Pesagem, "PESO_LIQUIDO_PESAGEM");
-      d.pesagem2 = Numero(f->Q_PesoRomaneios, "PESO_TOTAL_EXPEDIDO");
-      d.diferenca = d.pesagem1 - d.pesagem2;
-      const Variant maior = conn.SelectValue(
-          "SELECT PESO_MAXIMO_BALANCAO FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
-          {Variant(d.codigoEmpresa)});
-      const Variant menor = conn.SelectValue(
-          "SELECT PESO_MINIMO_BALANCAO FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
-          {Variant(d.codigoEmpresa)});
-      d.limiteMaior = maior.IsNullOrEmpty() ? 0 : maior.AsFloat();
-      d.limiteMenor = menor.IsNullOrEmpty() ? 0 : menor.AsFloat();
-      d.romaneio = Texto(f->Q_PesoRomaneios, "ROMANEIO");
       d.usuario = argumentos.at("USUARIO");
-      d.strMensagem = "\"Diferença de peso maior que o limite permitido\"";
       j.ShowModal();
     });
 

@@ -420,9 +420,11 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
 
   Q_Nota_Fiscal.AfterScroll = [this](data::DataSet&) { Q_Nota_FiscalAfterScroll(); };
   Q_Nota_Fiscal.AfterOpen = [this](data::DataSet& q) {
-    for (const char* c : {"VALOR_TOTAL", "FRETE", "QUANTIDADE_VOLUMES", "PESO_BRUTO",
-                          "PESO_LIQUIDO", "TOTAL_PRODUTOS"})
+    for (const char* c : {"VALOR_TOTAL", "FRETE", "QUANTIDADE_VOLUMES", "TOTAL_PRODUTOS"})
       if (data::Field* f = q.FindField(c)) f->DisplayFormat = ",0.00";
+    // Weights with the three places of their columns.
+    for (const char* c : {"PESO_BRUTO", "PESO_LIQUIDO"})
+      if (data::Field* f = q.FindField(c)) f->DisplayFormat = ",0.000";
     if (data::Field* f = q.FindField("DATA_EMISSAO")) f->DisplayFormat = "dd/mm/yyyy";
     if (data::Field* f = q.FindField("DATA_SAIDA")) f->DisplayFormat = "dd/mm/yyyy";
   };

@@ -165,9 +165,8 @@ TF_DistribuicaoMarchantPeso::TF_DistribuicaoMarchantPeso(db::Connection& conn, d
   Q_Produto.AfterOpen = [this](data::DataSet& q) {
     Formata(q,
             {"PESO", "PESO_MEDIO_PRODUTO", "PESO_MEDIO_EMBARCADO", "PESO_MEDIO_DISTRIBUIR",
-             "PESO_A_DISTRIBUIR"},
-            ",0.00");
-    Formata(q, {"QUANTIDADE"}, "0.##");
+             "PESO_A_DISTRIBUIR", "QUANTIDADE"},
+            ",0.000");
     Formata(q, {"VALOR_UNITARIO"}, "###,##0.00");
     btnAdiciona->setEnabled(!q.IsEmpty());
   };

@@ -165,14 +165,11 @@ TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(db::Connection& conn, double romaneio, do
   setObjectName("F_Gera_Nota_Saida");
   SetCaption("Gera Nota Fiscal");
   Q_Item_Pedido.SQL.SetText(SqlItensPedido(geracao.Distribuir()));
-  Q_Item_Pedido.AfterOpen = [](data::DataSet& q) {
-    Formata(q, {"PESO"}, ",0.00");
-    Formata(q, {"QUANTIDADE"}, "0");
-  };
+  Q_Item_Pedido.AfterOpen = [](data::DataSet& q) { Formata(q, {"PESO", "QUANTIDADE"}, ",0.000"); };
   Q_Item_Saida.SQL.SetText(kSqlItensNota);
   Q_Item_Saida.AfterOpen = [this](data::DataSet& q) {
-    Formata(q, {"QUANTIDADE"}, "0");
-    Formata(q, {"VALOR_UNITARIO", "VALOR_TOTAL", "PESO"}, ",0.00");
+    Formata(q, {"QUANTIDADE", "PESO"}, ",0.000");
+    Formata(q, {"VALOR_UNITARIO", "VALOR_TOTAL"}, ",0.00");
     Formata(q, {"DESCONTO"}, ",0.000");
     double pecas = 0, quilos = 0;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -180,8 +177,8 @@ TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(db::Connection& conn, double romaneio, do
       quilos += Num(q.FieldByName("PESO").Value());
     }
     q.First();
-    Rotulo(DBText3, Texto(pecas, "0"));
-    Rotulo(DBText4, Texto(quilos, ",0.00"));
+    Rotulo(DBText3, Texto(pecas, ",0.000"));
+    Rotulo(DBText4, Texto(quilos, ",0.000"));
   };
 
   QWidget* c = Client();
@@ -452,7 +449,7 @@ void TF_Gera_Nota_Saida::AtivaQuery() {
                                   "S.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_ROMANEIO = :R AND "
                                   "N.SITUACAO NOT IN ('C', 'R')",
                                   {Variant(geracao.Romaneio())})),
-            ",0.00"));
+            ",0.000"));
 }
 
 void TF_Gera_Nota_Saida::B_SairClick() {

@@ -91,6 +91,7 @@ void Formata(data::DataSet& item) {
     if (data::Field* f = item.FindField(c)) f->DisplayFormat = ",0.00";
   if (data::Field* f = item.FindField("QUANTIDADE_UND")) f->DisplayFormat = ",0.0000";
   if (data::Field* f = item.FindField("VALOR_UNITARIO")) f->DisplayFormat = ",0.000000";
+  item.DisplayFormatsChanged();  // the controls already show the item
 }
 
 }  // namespace

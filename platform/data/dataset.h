@@ -99,6 +99,8 @@ class DataSet {
   // fields (pfInKey) hold the current record's values, else on the same position. Refused
   // while cached updates are pending, which a new read would lose.
   void Refresh();
+  // Tells the controls the fields' display formats changed: they show their values again.
+  void DisplayFormatsChanged() { Notify(DataEvent::DataSetChange); }
 
   // Navigation over the visible records (filtered, cached deletions hidden).
   void First();

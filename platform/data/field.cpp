@@ -92,10 +92,21 @@ std::string Mask(int places, bool thousands) {
   return places == 0 ? mask : mask + "." + std::string(static_cast<size_t>(places), '0');
 }
 
+// A FormatDateTime mask ("dd/mm/yyyy hh:nn"): a number mask holds none of these letters.
+bool IsDateMask(const std::string& mask) {
+  for (std::string_view part : {"dd", "mm", "yy", "hh", "nn"})
+    if (mask.find(part) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
+bool IsCodeField(const Field& field) {
+  return CodeName(field.FieldName());
+}
+
 int ShownScale(const Field& field) {
-  if (!IsFractionalType(field.DataType()) || CodeName(field.FieldName())) return -1;
+  if (!IsFractionalType(field.DataType()) || IsCodeField(field)) return -1;
   if (field.Scale() >= 0) return field.Scale();
   if (field.DataType() == FieldType::Currency || NameBegins(field.FieldName(), "VALOR")) return 2;
   if (NameBegins(field.FieldName(), "PESO")) return 3;
@@ -104,7 +115,10 @@ int ShownScale(const Field& field) {
 
 std::string ShownText(const Field& field, const std::string& mask, const Variant& value) {
   if (value.IsNullOrEmpty()) return "";
-  if (!mask.empty() && IsNumericType(field.DataType())) return FormatFloat(mask, value.AsFloat());
+  // A date an expression hands over as a number (the embedded back end's NVL of two dates).
+  if (!mask.empty() && IsNumericType(field.DataType()))
+    return IsDateMask(mask) ? FormatDateTime(mask, TDateTime(value.AsFloat()))
+                            : FormatFloat(mask, value.AsFloat());
   if (!mask.empty() && IsDateType(field.DataType()))
     return FormatDateTime(mask, value.AsDateTime());
   const std::string own = Mask(ShownScale(field), true);

@@ -64,6 +64,8 @@ std::string EditedText(const Field& field, const Variant& value);
 // 2 for a currency or a name beginning "VALOR", 3 for one beginning "PESO"; -1 for the name of
 // a code or key (CODIGO, SEQUENCIAL, NUMERO, ID, CFOP...) and when nothing tells.
 int ShownScale(const Field& field);
+// Whether the name of `field` says it holds a code or a key, a number shown plain.
+bool IsCodeField(const Field& field);
 
 class Field {
  public:

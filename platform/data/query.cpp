@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <string>
 
 #include "platform/data/data_source.h"
+#include "platform/db/sql_lexer.h"
 
 namespace kapro::data {
 
@@ -26,6 +29,33 @@ FieldType FieldTypeOf(const db::Column& column) {
 }
 
 namespace {
+// The places of each column the statement names right after a ROUND(..., n) ("ROUND(I.PESO, 3)
+// PESO" or "... AS PESO"), by the column's name in capitals: a rounded expression stands for a
+// number of n places, which neither back end types.
+std::map<std::string, int> RoundedColumns(const std::string& sql) {
+  const std::vector<db::Token> t = db::Tokenize(sql);
+  std::map<std::string, int> scales;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!db::IsWord(t[i], "ROUND")) continue;
+    const size_t open = db::NextCode(t, i);
+    if (!db::IsSymbol(t, open, "(")) continue;
+    const size_t close = db::Match(t, open, true);
+    const size_t places = db::PrevCode(t, close);
+    if (close == open || places >= t.size() || t[places].Kind != db::TokenKind::Number ||
+        !db::IsSymbol(t, db::PrevCode(t, places), ","))
+      continue;
+    size_t name = db::NextCode(t, close);
+    if (name < t.size() && db::IsWord(t[name], "AS")) name = db::NextCode(t, name);
+    if (name >= t.size() || !db::IsWordToken(t[name]) || db::IsWord(t[name], "FROM")) continue;
+    const size_t after = db::NextCode(t, name);
+    if (after < t.size() && !db::IsSymbol(t, after, ",") && !db::IsWord(t[after], "FROM")) continue;
+    std::string_view alias = t[name].Text;
+    if (t[name].Kind == db::TokenKind::QuotedIdent) alias = alias.substr(1, alias.size() - 2);
+    scales[db::UpperAscii(alias)] = std::stoi(std::string(t[places].Text));
+  }
+  return scales;
+}
+
 bool IsBlock(const std::string& sql) {
   size_t start = sql.find_first_not_of(" \t\r\n");
   if (start == std::string::npos) return false;
@@ -141,10 +171,15 @@ void Query::OpenCursor() {
   statement_->Execute();
   bool has_row = statement_->Next();
   BeginFields();
+  const std::map<std::string, int> rounded = RoundedColumns(Text());
   for (int i = 0; i < statement_->ColumnCount(); ++i) {
     const db::Column& column = statement_->ColumnAt(i);
-    AddField(column.Name, FieldTypeOf(column), column.Size,
-             column.Precision > 0 ? column.Scale : -1);
+    int scale = column.Precision > 0 ? column.Scale : -1;
+    if (scale < 0 && column.Type == db::FieldType::Float) {
+      const auto it = rounded.find(db::UpperAscii(column.Name));
+      if (it != rounded.end()) scale = it->second;
+    }
+    AddField(column.Name, FieldTypeOf(column), column.Size, scale);
   }
   EndFields();
   Row row = NewRow();

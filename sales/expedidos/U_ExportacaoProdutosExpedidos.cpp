@@ -61,9 +61,9 @@ ui::DBGrid* GradeCaixas(const char* nome, data::DataSource* fonte, QWidget* pai)
     return c;
   };
   g->SetColumns({col("NUMERO_CAIXA", "Número Caixa", 130), col("PRODUTO", "Produto", 260),
-                 col("DATA_PRODUCAO", "Data Produção", 90), col("PESO", "Peso", 80, "##,###,##0.0"),
-                 col("QUANTIDADE", "Qtde", 50), col("CODIGO_SIF", "SIF", 50),
-                 col("ID_ITEM_PEDIDO_LOTE", "Seq Item Lote", 90)});
+                 col("DATA_PRODUCAO", "Data Produção", 90),
+                 col("PESO", "Peso", 80, "##,###,##0.000"), col("QUANTIDADE", "Qtde", 50),
+                 col("CODIGO_SIF", "SIF", 50), col("ID_ITEM_PEDIDO_LOTE", "Seq Item Lote", 90)});
   g->SetDataSource(fonte);
   return g;
 }

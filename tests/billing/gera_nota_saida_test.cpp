@@ -251,7 +251,7 @@ TEST_F(GeraNotaSaida, FormularioGeraNotaEItem) {
         EXPECT_FALSE(f->b_executa->isEnabled());
         EXPECT_TRUE(f->SpeedButton3->isEnabled());
         EXPECT_EQ(f->Q_Item_Saida.RecordCount(), 1);
-        EXPECT_EQ(f->DBText4->text().toStdString(), "20,00");
+        EXPECT_EQ(f->DBText4->text().toStdString(), "20,000");
         EXPECT_EQ(f->Q_Item_Pedido.RecordCount(), 1);  // only the charcoal is left
         dialogos.Answer(ui::ModalResult::Yes);
         f->B_Sair->Click();

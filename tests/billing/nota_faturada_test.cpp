@@ -1226,6 +1226,28 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
                    "340401"));
 }
 
+// Company 1 is a meat packer: each item of demo invoice 5001 is valued by its own weight in
+// kilos (50 x 38,50 = 1.925,00; 100,5 x 42,90 = 4.311,45), a unit item by its quantity
+// (20 x 12,75 = 255,00): 6.491,45 of products, as stored.
+TEST_F(NotaFaturada, DetailValuesItemsInKilosByTheirWeight) {
+  TF_Nota_Faturada& f = Abre(5001);
+  Vai(f, "5001");
+  std::vector<std::string> valores;
+  std::string produtos;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    for (d->Q_Item_Saida.First(); !d->Q_Item_Saida.Eof(); d->Q_Item_Saida.Next())
+      valores.push_back(d->Q_Item_Saida.FieldByName("VALOR_TOTAL").DisplayText());
+    produtos = d->lblTotalItens->text().toStdString();
+    ui::CloseWindow(w);
+  });
+  f.b_modificaClick();
+  EXPECT_EQ(valores, (std::vector<std::string>{"1.925,00", "4.311,45", "255,00"}));
+  EXPECT_EQ(produtos, "6.491,45");
+}
+
 // An item of 10 at 20,00 less its own 10 % (180,00) and two discount rows billing shared over
 // it (15,00 and 5,00): deleting the first takes its share off the item, and the invoice keeps
 // the products before discounts (200,00) and the discount as a value (20,00 + 5,00).

@@ -27,6 +27,7 @@
 #include "database/loader.h"
 #include "database/routines/routines.h"
 #include "framework/app/exports.h"
+#include "framework/app/form_registry.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/sql_text.h"
@@ -402,7 +403,7 @@ TEST_F(Faturamento, PesagemDentroEForaDaTolerancia) {
       });
   Fatura(f, 3403);
   EXPECT_EQ(mostrada, "250,000");
-  EXPECT_EQ(figuras, "8.000 Kg|7.750,000 Kg|250,000 Kg|200 Kg|100 Kg|");
+  EXPECT_EQ(figuras, "8.000,000 Kg|7.750,000 Kg|250,000 Kg|200,000 Kg|100,000 Kg|");
   EXPECT_EQ(NotasDoRomaneio(3403), 1);
   EXPECT_EQ(Valor("SELECT DIFERENCA_PESO || '/' || USUARIO_LIBERACAO_PESO || '/' || "
                   "JUSTIFICATIVA_LIBERACAO_PESO FROM KAPRO_VEN.ROMANEIO WHERE "
@@ -1372,6 +1373,25 @@ TEST_F(Faturamento, AbasInteirasSobreOsDadosDeDemonstracao) {
 
 namespace kapro {
 namespace {
+
+// Opened by itself on demo load list 3403, the justification shows what the billing check
+// would: the scale's 7.850 kg against the 7.750 kg shipped, within the limits of the truck's
+// fleet type (200 and 100 kg), every weight of the load with its three places.
+TEST_F(Faturamento, JustificativaAbertaSoMostraOsLimitesDaFrota) {
+  std::string figuras;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* j = dynamic_cast<TF_PesagemJustificativaDivergenciaCarregamento*>(w);
+    ASSERT_NE(j, nullptr);
+    for (ui::Label* l : j->pnlLin) figuras += l->text().toStdString() + "|";
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(*conn_, "TF_PesagemJustificativaDivergenciaCarregamento",
+                               {"SEQUENCIAL_ROMANEIO=3403", "USUARIO=DEMO"},
+                               [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_EQ(figuras, "7.850,000 Kg|7.750,000 Kg|100,000 Kg|200,000 Kg|100,000 Kg|");
+}
 
 TEST_F(Faturamento, JustificativaDaDivergenciaRecusasESemEmail) {
   auto justifica = [&](char tipo, const char* texto) {

@@ -59,6 +59,23 @@ class ItemEntradaForm : public DatabaseTest {
   TF_Nota_Entrada_Detalhe_Novo* detalhe_ = nullptr;
 };
 
+// The item's own formats reach the edits already showing it: the unit price of 3,20 with its
+// six places.
+TEST_F(ItemEntradaForm, OsFormatosDoItemChegamAosCamposJaMostrados) {
+  ASSERT_TRUE(detalhe_->Q_Item_Entrada.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  std::string preco;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    preco = f->DBEdit3->text().toStdString();
+    f->Close();
+  });
+  detalhe_->b_modifica_itemClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(preco, "3,200000");
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));

@@ -758,6 +758,14 @@ TEST_F(Modalidades, BoletoDigitadoELidoDoLeitorSerial) {
       f.Q_Grid.Post();
       f.SetaValorCampoBoleto(false);
       EXPECT_EQ(m.FieldByName("FATOR_VENCIMENTO").AsString(), "1235");
+      // The line's value shows as money does and is typed back with its thousands point.
+      ASSERT_TRUE(f.Q_Grid.Locate("NOME_CAMPO", {Variant("VALOR_DOCUMENTO")}));
+      EXPECT_EQ(f.Q_Grid.FieldByName("VALOR_CAMPO").AsString(), "1.250,00");
+      f.Q_Grid.Edit();
+      f.Q_Grid.FieldByName("VALOR_CAMPO").SetAsString("1.300,50");
+      f.Q_Grid.Post();
+      f.SetaValorCampoBoleto(false);
+      EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1300.5);
 
       // The reader: the bar code in two pieces, blanks around it.
       p->TipoLayout->SetItemIndex(0);

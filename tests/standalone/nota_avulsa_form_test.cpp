@@ -114,6 +114,22 @@ TEST_F(NotaAvulsaForm, SituationFiltersAndRowRights) {
   EXPECT_EQ(Notas().count(5501), 0u);
 }
 
+// Demo invoice 5501 adds up as its NF-e must: products 1.000,00 + 600,00, IPI 30,00, other
+// expenses 20,00 and freight 40,00 make 1.690,00, the value of its one title.
+TEST_F(NotaAvulsaForm, DemoInvoiceAddsUp) {
+  EXPECT_EQ(Valor("SELECT SUM(VALOR_TOTAL) || '|' || SUM(IPI_VALOR) FROM "
+                  "KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 5501")
+                .AsString(),
+            "1600|30");
+  EXPECT_EQ(Valor("SELECT N.TOTAL_PRODUTOS || '|' || N.VALOR_IPI || '|' || "
+                  "N.DESPESAS_ACESSORIAS || '|' || N.FRETE || '|' || N.VALOR_TOTAL || '|' || "
+                  "T.VALOR FROM KAPRO_MAT.NOTA_SAIDA N JOIN KAPRO_FIN.TITULO_RECEBER T ON "
+                  "T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA WHERE "
+                  "N.SEQUENCIAL_NOTA_SAIDA = 5501")
+                .AsString(),
+            "1600|30|20|40|1690|1690");
+}
+
 TEST_F(NotaAvulsaForm, DeletionIsRefusedWithItemsOrTitles) {
   Vai(5501);  // items and a title
   lista_->B_ExcluiClick();

@@ -79,7 +79,9 @@ TEST_F(QueryTest, NumbersShowWithTheirColumnsPlacesInTheBrazilianForm) {
   Query q(conn.get());
   q.SQL.Add(
       "SELECT I.*, I.QUANTIDADE * 4.8 PESO_TOTAL, I.VALOR_TOTAL * 2 VALOR_DOBRO, "
-      "I.VALOR_TOTAL + 1 OUTRO, I.SEQUENCIAL_ITEM + 0 CODIGO FROM KAPRO_VEN.ITEM I");
+      "I.VALOR_TOTAL + 1 OUTRO, I.SEQUENCIAL_ITEM + 0 CODIGO, ROUND(I.QUANTIDADE * 2, 3) "
+      "QUANTIDADE_DOBRO, ROUND(NVL(I.VALOR_TOTAL, 0) + 1, 2) AS \"Soma\", ROUND(I.FATOR, 1) + 1 "
+      "FATOR_MAIS FROM KAPRO_VEN.ITEM I");
   q.Open();
   const struct {
     const char* field;
@@ -97,6 +99,10 @@ TEST_F(QueryTest, NumbersShowWithTheirColumnsPlacesInTheBrazilianForm) {
       {"VALOR_DOBRO", "11.713,50", "11713,50"},
       {"OUTRO", "5857,75", "5857,75"},
       {"CODIGO", "250101", "250101"},
+      // A rounded expression has the places it is rounded to.
+      {"QUANTIDADE_DOBRO", "171,000", "171,000"},
+      {"Soma", "5.857,75", "5857,75"},
+      {"FATOR_MAIS", "1235,5", "1235,5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
@@ -107,6 +113,9 @@ TEST_F(QueryTest, NumbersShowWithTheirColumnsPlacesInTheBrazilianForm) {
   // A display format still rules.
   q.FieldByName("VALOR_TOTAL").DisplayFormat = "0.0";
   EXPECT_EQ(q.FieldByName("VALOR_TOTAL").DisplayText(), "5856,8");
+  // A date mask on a number (a date an expression hands over as days) shows the date.
+  q.FieldByName("FATOR").DisplayFormat = "dd/mm/yyyy hh:nn";
+  EXPECT_EQ(q.FieldByName("FATOR").DisplayText(), "18/05/1903 12:00");
   // The places travel with the field into a copy of the rows.
   MemTable copia;
   copia.LoadFrom(q);
