@@ -250,6 +250,8 @@ TotaisAvulsa Calcula_Valores(const EntradaTotaisAvulsa& e) {
       irrf > 10 ? p + ipi - irrf - inss - d - deducaoIss : t.VALOR_IPI + p - inss - d - deducaoIss;
   if (st > 0) total += st;
   t.VALOR_TOTAL = e.DespesasAcessorias > 0 ? total + e.DespesasAcessorias : total;
+  // The items declare the freight (vFrete), so the invoice's total holds it as its NF-e does.
+  if (e.Frete > 0) t.VALOR_TOTAL += e.Frete;
   t.VICMSMONORETEN = mono;
   if (mono > 0) t.VALOR_TOTAL += mono;
   if (t.VALOR_TOTAL < 0) t.VALOR_TOTAL = 0;

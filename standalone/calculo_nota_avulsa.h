@@ -122,6 +122,7 @@ struct EntradaTotaisAvulsa {
   std::vector<ItemNotaAvulsa> Itens;
   double DescontosNota = 0;  // sum of VALOR of KAPRO_MAT.NOTA_SAIDA_DESCONTO
   double TotalProdutos = 0, ValorIpi = 0, DespesasAcessorias = 0, DescontoValor = 0;
+  double Frete = 0;        // the header's FRETE, spread over the items as their VALOR_FRETE
   bool IncideIss = false;  // the list's Incide_ISS
   bool LancarItemValorTotal = false, NotaComplementar = false;
 };

@@ -249,6 +249,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       Calcula_Valores();
     });
   };
+  edtFrete->OnExit = [this] { RunAction([this] { Calcula_Valores(); }); };
   ui::Lay(
       tsNota,
       ui::Column(
@@ -944,6 +945,7 @@ void TF_Nota_Avulsa_Detalhe::Calcula_Valores() {
   e.TotalProdutos = Numero(nota, "TOTAL_PRODUTOS");
   e.ValorIpi = Numero(nota, "VALOR_IPI");
   e.DespesasAcessorias = Numero(nota, "DESPESAS_ACESSORIAS");
+  e.Frete = Numero(nota, "FRETE");
   e.DescontoValor = Numero(nota, "DESCONTO_VALOR");
   e.IncideIss = lista_.Incide_ISS == 1;
   for (Q_Item_Servico.First(); !Q_Item_Servico.Eof(); Q_Item_Servico.Next())

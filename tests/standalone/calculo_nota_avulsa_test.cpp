@@ -289,6 +289,11 @@ TEST(CalculaValores, InvoiceTotals) {
   completo.Itens[1].ISS = 2;
   completo.IncideIss = true;
   completo.DespesasAcessorias = 20;
+  EntradaTotaisAvulsa comFrete;
+  comFrete.Itens = {Item(1, 1600)};
+  comFrete.Itens[0].IPI_VALOR = 30;
+  comFrete.DespesasAcessorias = 20;
+  comFrete.Frete = 40;
   const Caso casos[] = {
       // IRRF of exactly 10.00 is not deducted; 10.01 is.
       {"irrf 10.00", irrf10, 1000, 1000},
@@ -300,6 +305,8 @@ TEST(CalculaValores, InvoiceTotals) {
       {"never negative", negativo, 50, 0},
       // 200 + IPI 14 - ISS 2 + ST 6 + expenses 20 + single phase 1.5.
       {"full", completo, 200, 239.5},
+      // The freight the items declare as vFrete is in the total: 1600 + 30 + 20 + 40.
+      {"freight", comFrete, 1600, 1690},
   };
   for (const Caso& c : casos) {
     const TotaisAvulsa t = Calcula_Valores(c.entrada);
