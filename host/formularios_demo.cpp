@@ -116,7 +116,7 @@ const FormDemo kForms[] = {
      "SEQUENCIAL_ITEM_ENTRADA=95002 TIPO=P CODIGO_EMPRESA=1"},
     {"TF_Nota_Entrada_Detalhe_Item_RegrasImposto",
      "ID_PARAMETRO_IMP_ENT_ICMS=9001 ID_PARAMETRO_IMP_ENT_IPI=0 ID_PARAMETRO_IMP_ENT_PISCOFINS=0"},
-    {"TF_Nota_Entrada_ExportarXml", "EMPRESA=1 DATA_INICIAL= DATA_FINAL="},
+    {"TF_Nota_Entrada_ExportarXml", "EMPRESA=1 DATA_INICIAL=01/09/2026 DATA_FINAL=30/09/2026"},
     {"TF_Nota_Faturada_CTRC", "SEQUENCIAL_ROMANEIO=4200", nullptr, 1,
      "asks how the freight bills are made"},
     {"TF_Receituarios", "NOTAS=349001"},

@@ -294,7 +294,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_DIFERENCIAL_ALIQUOTA", "Base Diferencial"},
              {"VALOR_DIFERENCIAL_ALIQUOTA", "Valor Diferencial"},
              {"FORMA_CALCULO_DIFAL", "Forma Cálculo"}},
-            3, btnCalculoDifal));
+            4, btnCalculoDifal));
   auto* caixasPrev = new QWidget(tbPrevidencia);
   lblPrevProcessoPrincipal =
       new ui::Button("lblPrevProcessoPrincipal", "Detalhes Principal", caixasPrev);
@@ -335,7 +335,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
             {"PREV_TOTAL_PRINCIPAL", "Total Principal"},
             {"PREV_TOTAL_ADICIONAL", "Total Adicional"},
             {"PREV_TOTAL_GERAL", "Total Geral"}},
-           3, caixasPrev));
+           4, caixasPrev));
   for (ui::DBEdit* e : previdencia) {
     const std::string campo = e->Link.FieldName();
     if (campo.rfind("PREV_TOTAL", 0) == 0 || campo.rfind("PREV_VALOR_PROCESSO", 0) == 0) {
@@ -511,10 +511,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         ciap,
         ui::Column(
             {cbGerarCIAP,
-             ui::Fields({{"lblValorCredito", "Valor ICMS Unitário", {ui::Chars(credito, 12)}},
-                         {"lblNumeroParcela", "Número Parcela(s)", {ui::Chars(parcelas, 4)}},
-                         {"lblValorParcela", "Valor Parcela", {ui::Chars(edtValorParcela, 12)}},
-                         {"lblValorOriginal", "Valor Original CIAP", {ui::Chars(original, 12)}}}),
+             ui::Row(
+                 {ui::Fields({{"lblValorCredito", "Valor ICMS Unitário", {ui::Chars(credito, 12)}},
+                              {"lblNumeroParcela", "Número Parcela(s)", {ui::Chars(parcelas, 4)}}}),
+                  ui::Fields(
+                      {{"lblValorParcela", "Valor Parcela", {ui::Chars(edtValorParcela, 12)}},
+                       {"lblValorOriginal", "Valor Original CIAP", {ui::Chars(original, 12)}}})}),
              bGerarParcelas, ui::Stretch()}));
     auto* grade = new ui::DBGrid("cxgCiap", tbPatrimonio);
     grade->SetReadOnly(true);
