@@ -46,12 +46,20 @@ std::string TextoDe(QWidget* w) {
   return celulas;
 }
 
-// A form to open and what to check in the first window it shows.
+// A form to open and what to check in the first window it shows, and in the texts of all (each
+// window's title and labels, joined).
 struct Pedido {
   const char* classe;
   const char* chaves;  // null: the keys abrir --lista gives
   std::function<void(QWidget*)> confere;
+  std::function<void(const std::string&)> textos = nullptr;
 };
+
+std::string TextosDaJanela(QWidget* janela) {
+  std::string t = janela->windowTitle().toStdString();
+  for (auto* l : janela->findChildren<QLabel*>()) t += "\n" + l->text().toStdString();
+  return t;
+}
 
 // The shown window's faults at 1366 x 768: it is larger than the screen, a visible control
 // lies outside its parent (cut by it or scrolled out of sight), or a grid's column title is
@@ -110,13 +118,15 @@ std::function<void(QWidget*)> Mostra(std::vector<std::pair<const char*, const ch
 
 class FormulariosNaTela : public HostTest {
  protected:
-  // Opens each form of `pedidos` in `biblioteca` on one fresh demo and checks its first window.
-  void Abre(const char* biblioteca, const std::vector<Pedido>& pedidos) {
+  // Opens each form of `pedidos` in `biblioteca` on one fresh demo, the company sending through
+  // a local e-document server (or, without `servidor`, through a port nothing listens on), and
+  // checks what it shows.
+  void Abre(const char* biblioteca, const std::vector<Pedido>& pedidos, bool servidor = true) {
     ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
     qputenv("KAPRO_ROLE_PASSWORD", "R0LE-HOST-TESTE");
     qputenv("KAPRO_DB_PASSWORD", db::testing::kDemoPassword);
     edoc::ServidorEdocLocal edoc;
-    ApontaServidorEdoc(edoc.Porta());
+    ApontaServidorEdoc(servidor ? edoc.Porta() : 1);
     CallOptions o;
     const std::string arquivo =
         HostLibrary::Resolve(biblioteca, QFileInfo(KAPRO_HOST_EXE).path().toStdString());
@@ -141,9 +151,11 @@ class FormulariosNaTela : public HostTest {
           std::vector<const char*> argumentos;
           for (const std::string& t : textos) argumentos.push_back(t.c_str());
           int janelas = 0;
+          std::string vistos;
           ui::ModalRunner runner;
           runner.SetFallback([&](QWidget* w) {
-            if (janelas++ == 0) p.confere(w);
+            if (janelas++ == 0 && p.confere) p.confere(w);
+            vistos += TextosDaJanela(w) + "\n";
             QPointer<QWidget> vivo(w);
             ui::CloseWindow(w);
             if (vivo && vivo->isVisible()) vivo->hide();
@@ -159,6 +171,7 @@ class FormulariosNaTela : public HostTest {
           runner.HandleOpenWindows();
           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
           EXPECT_GT(janelas, 0);
+          if (p.textos) p.textos(vistos);
         }
         return 0;
       };
@@ -194,6 +207,24 @@ TEST_F(FormulariosNaTela, Vendrix) {
            {"TF_Faturamento_Detalhe", nullptr, CabeNaTela()},
            {"TF_LiberacaoPrecoProduto", nullptr, CabeNaTela(false)},
        });
+}
+
+// A listed form that asks the e-document server as it shows says so in the list: without the
+// server it opens with the certificate's refusal.
+TEST_F(FormulariosNaTela, OsQuePedemOServidorDeDocumentosDizemNaLista) {
+  std::vector<Pedido> pedidos;
+  for (const FormDemo& f : FormsDemo()) {
+    if (f.Chaves == nullptr || !std::string(f.Classe).starts_with("TF_eDoc")) continue;
+    const std::string motivo = f.Motivo != nullptr ? f.Motivo : "";
+    pedidos.push_back({f.Classe, nullptr, nullptr, [motivo](const std::string& vistos) {
+                         if (vistos.find("localizar o certificado digital") != std::string::npos) {
+                           EXPECT_NE(motivo.find("erp-host edoc-servidor 8765"), std::string::npos)
+                               << vistos;
+                         }
+                       }});
+  }
+  EXPECT_GE(pedidos.size(), 7u);
+  Abre("Vendrix", pedidos, false);
 }
 
 TEST_F(FormulariosNaTela, Finarel) {
