@@ -213,7 +213,7 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(db::Connection& conn, QWidget
                  ui::Grow(DTVProduto),
                  Panel1,
              }));
-  resize(980, 600);
+  resize(1100, 600);
   OnShow = [this] { FormShow(); };
 }
 

@@ -33,7 +33,7 @@ TF_Faturamento_Detalhe::TF_Faturamento_Detalhe(db::Connection& conn, QWidget* ow
     : TF_Single_Form(owner), Q_Pedido(&conn), conn_(conn) {
   setObjectName("F_Faturamento_Detalhe");
   SetCaption("Detalhe do Romaneio");
-  resize(900, 420);
+  resize(960, 420);
   b_volta_expedicao =
       ToolBar1->AddButton("b_volta_expedicao", "&Voltar para Expedição", "Continuar Expedição");
   Q_Pedido.SQL.SetText(kSqlPedido);
