@@ -33,6 +33,7 @@
 #include "inbound/lote_item_entrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/screen_fit.h"
 
 namespace kapro {
 
@@ -551,6 +552,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
 
   ui::Lay(Client(), ui::Column({pnlCodigo, pnlValores, estoqueGrupo, ui::Grow(tributacao, 3),
                                 ui::Grow(PageControl1, 1)}));
+  // The tallest pages scroll within their tabs, so the form fits a 768-pixel screen.
+  for (QWidget* pagina : {static_cast<QWidget*>(tbMonofasico), static_cast<QWidget*>(tbDifal),
+                          static_cast<QWidget*>(tbPrevidencia), static_cast<QWidget*>(tbImportacao),
+                          static_cast<QWidget*>(tbPatrimonio)})
+    ui::ScrollPage(pagina);
 
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   almox->OnExit = [this] { RunAction([this] { DBEdit11Exit(); }); };

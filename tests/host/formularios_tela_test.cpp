@@ -204,6 +204,7 @@ TEST_F(FormulariosNaTela, Vendrix) {
            {"TF_Gera_Nota_Saida", nullptr, Mostra({{"Label4", "BOA MESA CAMPINAS"}})},
            {"TF_Fretes_CTRC_Detalhe", nullptr, CabeNaTela()},
            {"TF_Nota_Entrada_Detalhe_Novo", nullptr, CabeNaTela()},
+           {"TF_Nota_Entrada_Detalhe_Item_Novo", nullptr, CabeNaTela()},
            {"TF_Faturamento_Detalhe", nullptr, CabeNaTela()},
            {"TF_LiberacaoPrecoProduto", nullptr, CabeNaTela(false)},
        });
