@@ -523,17 +523,21 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
   ui::Lay(
       notas,
       ui::Column(
-          {ui::Lay(
-               new ui::GroupBox("gbMercadoria", " Mercadoria Transportada ", notas),
-               ui::Row({ui::Caption("lblNaturezaCaption", "Natureza da Carga"),
-                        ui::Chars(DBEditNatureza, 8), b_Natureza, ui::Grow(lblNatureza),
-                        ui::Caption("lblQuantidade", "Quantidade"), ui::Chars(DBEditQuantidade, 8),
-                        ui::Caption("lblUnidade", "Unidade Medida"), ui::Chars(cbUnidadeMedida, 10),
-                        ui::Caption("lblEspecie", "Espécie"), ui::Chars(DBEditEspecie, 10),
-                        ui::Caption("lblPesoFatura", "Peso (Kg)"), ui::Chars(DBEditPesoFatura, 10),
-                        ui::Caption("lblM3", "M³ / L"), ui::Chars(DBEditM3, 8),
-                        ui::Caption("lblValorMercadoria", "Valor da Mercadoria"),
-                        ui::Chars(DBEditValorMercadoria, 10)})),
+          {ui::Lay(new ui::GroupBox("gbMercadoria", " Mercadoria Transportada ", notas),
+                   // Two rows, so the page fits a 1366-pixel screen.
+                   ui::Column(
+                       {ui::Row({ui::Caption("lblNaturezaCaption", "Natureza da Carga"),
+                                 ui::Chars(DBEditNatureza, 8), b_Natureza, ui::Grow(lblNatureza),
+                                 ui::Caption("lblQuantidade", "Quantidade"),
+                                 ui::Chars(DBEditQuantidade, 8),
+                                 ui::Caption("lblUnidade", "Unidade Medida"),
+                                 ui::Chars(cbUnidadeMedida, 10)}),
+                        ui::Row({ui::Caption("lblEspecie", "Espécie"), ui::Chars(DBEditEspecie, 10),
+                                 ui::Caption("lblPesoFatura", "Peso (Kg)"),
+                                 ui::Chars(DBEditPesoFatura, 10), ui::Caption("lblM3", "M³ / L"),
+                                 ui::Chars(DBEditM3, 8),
+                                 ui::Caption("lblValorMercadoria", "Valor da Mercadoria"),
+                                 ui::Chars(DBEditValorMercadoria, 10), ui::Stretch()})})),
            ui::Lay(new ui::GroupBox("gbNotas", "Dados Notas Fiscais Transportadas", notas),
                    ui::Column({ui::Grow(DBGridNotas)}))}));
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));

@@ -16,6 +16,12 @@ namespace kapro::host {
 
 namespace {
 
+// What the forms that ask the company's e-document server as they show need first: the demo's
+// company sends through a local one.
+constexpr const char* kServidorEdoc =
+    "the local e-document server first (erp-host edoc-servidor 8765), else it opens with \"Não "
+    "foi possível localizar o certificado digital...\"";
+
 // Keys of the fresh demo (init --demo) that open each form; the local servers a form asks as
 // it shows are named in docs/host.md.
 const FormDemo kForms[] = {
@@ -58,7 +64,7 @@ const FormDemo kForms[] = {
     {"TF_Faturamento", "", nullptr, 1,
      "it opens on today's pending load lists, and the demo's of today are all released for "
      "billing: tick Aptos a Faturar"},
-    {"TF_Faturamento_Detalhe", "SEQUENCIAL_ROMANEIO=4200"},
+    {"TF_Faturamento_Detalhe", "SEQUENCIAL_ROMANEIO=39880"},
     {"TF_Nota_Faturada", "SEQUENCIAL_ROMANEIO=5001"},
     {"TF_Nota_Faturada_Detalhe_Impressao", "SEQUENCIAL_ROMANEIO=3407 CODIGO_EMPRESA=1"},
     {"TF_DistribuicaoMarchant", "SEQUENCIAL_ROMANEIO=88100 CODIGO_CLIENTE=88201"},
@@ -75,13 +81,13 @@ const FormDemo kForms[] = {
     {"TF_ImprimeDocumento", "", nullptr, 1, "asks which document to print"},
     {"TF_Nota_Entrada_Novo", "ABA=0"},
     {"TF_Nota_Entrada_Detalhe_Novo", "SEQUENCIAL_NOTA_ENTRADA=95001 ABA=0"},
-    {"TF_eDoc", "CODIGO_EMPRESA=1 ID_NOTA_FISCAL=0 SEQUENCIAL_ROMANEIO=4200"},
-    {"TF_eDoc_NFSe", "CODIGO_EMPRESA=1 NOTAS=4251,4252,4253,4254"},
-    {"TF_eDoc_CTeServidor", "CODIGO_EMPRESA=1 CTE=0"},
+    {"TF_eDoc", "CODIGO_EMPRESA=1 ID_NOTA_FISCAL=0 SEQUENCIAL_ROMANEIO=4200", kServidorEdoc},
+    {"TF_eDoc_NFSe", "CODIGO_EMPRESA=1 NOTAS=4251,4252,4253,4254", kServidorEdoc},
+    {"TF_eDoc_CTeServidor", "CODIGO_EMPRESA=1 CTE=0", kServidorEdoc},
     {"TF_eDoc_CTe", nullptr,
      "the simulated fiscal components first (KAPRO_EDOC_PASTA_CONFIG=DB.componentes): "
      "CTE=0 VIAGEM=0"},
-    {"TF_eDoc_MDFe", "CODIGO_EMPRESA=1 MDFES=7150,7151"},
+    {"TF_eDoc_MDFe", "CODIGO_EMPRESA=1 MDFES=7150,7151", kServidorEdoc},
     {"TF_AdicionaPedidoRomaneioCarregamento",
      "CODIGO_EMPRESA=1 DATA=01/12/2026 DATA_FINAL=31/12/2026 ROMANEIO=0"},
     {"TF_AprovacaoTituloPagarDetalhe", "SEQUENCIAL_TITULO_RECEBER=560301"},
@@ -103,22 +109,20 @@ const FormDemo kForms[] = {
     {"TF_Faturamento_Nota_Saida", "SEQUENCIAL_ROMANEIO=5001 NOTA_SAIDA=5001"},
     {"TF_Faturamento_Nota_Saida_Item", "SEQUENCIAL_NOTA_SAIDA=5001 SEQUENCIAL_ITEM_SAIDA=500101"},
     {"TF_Faturamento_Romaneio", "ROMANEIO=4200"},
-    {"TF_GerarFrete", "SEQUENCIAL_ROMANEIO=4200"},
+    {"TF_GerarFrete", "SEQUENCIAL_ROMANEIO=3404"},
     {"TF_HistoricoTransacaoPagamento", "SEQUENCIAL_PEDIDO=39001"},
     {"TF_MotivoDevolucaoDetalhe", "CODIGO_MOTIVO_DEVOLUCAO_VENDA=1"},
     {"TF_MsgRegraNaoLocalizada",
      "SEQUENCIAL_NOTA_ENTRADA=95001 FALTA_ICMS=1 FALTA_IPI=0 FALTA_PISCOFINS=0"},
     {"TF_MultiCTe", "SEQUENCIAL_ROMANEIO=4200"},
-    {"TF_Nota_Avulsa_Detalhe_Documentos_Referenciados", "SEQUENCIAL_NOTA_SAIDA=5501 TIPO=0"},
+    {"TF_Nota_Avulsa_Detalhe_Documentos_Referenciados", "SEQUENCIAL_NOTA_SAIDA=5510 TIPO=1"},
     {"TF_Nota_Avulsa_Detalhe_item_exportacao",
      "SEQUENCIAL_NOTA_SAIDA=5530 SEQUENCIAL_ITEM_NOTA_SERVICO=5530 ID_ITEM_NOTA_EXPORTACAO=5530"},
     {"TF_Nota_Entrada_Detalhe_Item_Processos",
      "SEQUENCIAL_ITEM_ENTRADA=95002 TIPO=P CODIGO_EMPRESA=1"},
     {"TF_Nota_Entrada_Detalhe_Item_RegrasImposto",
      "ID_PARAMETRO_IMP_ENT_ICMS=9001 ID_PARAMETRO_IMP_ENT_IPI=0 ID_PARAMETRO_IMP_ENT_PISCOFINS=0"},
-    {"TF_Nota_Entrada_ExportarXml", "EMPRESA=1 DATA_INICIAL=01/12/2026 DATA_FINAL=31/12/2026",
-     nullptr, 1,
-     "no inbound invoice of the demo was entered from an XML yet; one imported is listed"},
+    {"TF_Nota_Entrada_ExportarXml", "EMPRESA=1 DATA_INICIAL=01/09/2026 DATA_FINAL=30/09/2026"},
     {"TF_Nota_Faturada_CTRC", "SEQUENCIAL_ROMANEIO=4200", nullptr, 1,
      "asks how the freight bills are made"},
     {"TF_Receituarios", "NOTAS=349001"},
@@ -186,9 +190,9 @@ const FormDemo kForms[] = {
      "a second window of TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=5101 on a new "
      "instruction; leaving it asks whether to save it",
      2, "a new record the clerk types"},
-    {"TF_eDocImpressaoDocumentos", "CODIGO_EMPRESA=1 CTE=7420"},
-    {"TF_eDoc_OrdemCompra", "CODIGO_EMPRESA=1 ID_ORDEM_COMPRA_GADO=4710"},
-    {"TF_eDoc_Viagem", "CODIGO_EMPRESA=1 VIAGEM=7301"},
+    {"TF_eDocImpressaoDocumentos", "CODIGO_EMPRESA=1 CTE=7420", kServidorEdoc},
+    {"TF_eDoc_OrdemCompra", "CODIGO_EMPRESA=1 ID_ORDEM_COMPRA_GADO=4710", kServidorEdoc},
+    {"TF_eDoc_Viagem", "CODIGO_EMPRESA=1 VIAGEM=7301", kServidorEdoc},
 };
 
 // The library's forms and their keys through its host entry, as lines "FORM<TAB>KEY...".

@@ -164,9 +164,9 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(db::Connection& conn, QWidget
   ui::GridColumn venda =
       coluna("colVendaLiberada", "VENDA_LIBERADA", "Forçar Venda Liberada", true);
   venda.CheckBox = true;
-  ui::GridColumn altera = coluna("colAlteraComissao", "ALTERA_COMISSAO", " ", true);
+  // Titled, so the clerk knows the box makes the row's commission replace the usual one.
+  ui::GridColumn altera = coluna("colAlteraComissao", "ALTERA_COMISSAO", "Altera Comissão", true);
   altera.CheckBox = true;
-  altera.Width = 24;
   DTVProduto->SetColumns(
       {coluna("colCodigo", "CODIGO_PRODUTO", "Código", true), descricao,
        coluna("colPeso", "PESO_MINIMO_LIBERACAO", "Peso Mínimo", true, "###,##0.000"),
@@ -213,7 +213,7 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(db::Connection& conn, QWidget
                  ui::Grow(DTVProduto),
                  Panel1,
              }));
-  resize(980, 600);
+  resize(1100, 600);
   OnShow = [this] { FormShow(); };
 }
 

@@ -20,6 +20,7 @@ constexpr const char* kSqlPedido =
     "R.SEQUENCIAL_ROMANEIO) = :sequencial_romaneio ORDER BY P.ORDEM_CARREGAMENTO, "
     "P.SEQUENCIAL_ROMANEIO, P.SEQUENCIAL_PEDIDO";
 
+// A width of 0 fits the column to its caption and its values.
 ui::GridColumn Coluna(const char* campo, const char* legenda, int largura) {
   ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
   c.Width = largura;
@@ -32,7 +33,7 @@ TF_Faturamento_Detalhe::TF_Faturamento_Detalhe(db::Connection& conn, QWidget* ow
     : TF_Single_Form(owner), Q_Pedido(&conn), conn_(conn) {
   setObjectName("F_Faturamento_Detalhe");
   SetCaption("Detalhe do Romaneio");
-  resize(900, 420);
+  resize(960, 420);
   b_volta_expedicao =
       ToolBar1->AddButton("b_volta_expedicao", "&Voltar para Expedição", "Continuar Expedição");
   Q_Pedido.SQL.SetText(kSqlPedido);
@@ -46,8 +47,8 @@ TF_Faturamento_Detalhe::TF_Faturamento_Detalhe(db::Connection& conn, QWidget* ow
   DBGrid2->SetReadOnly(true);
   DBGrid2->SetColumns(
       {Coluna("SEQUENCIAL_ROMANEIO", "Romaneio", 70), Coluna("NUMERO_PEDIDO", "Número Pedido", 95),
-       Coluna("ORDEM_CARREGAMENTO", "Sequência", 70), Coluna("DATA_EMISSAO", "Data Emissão", 85),
-       Coluna("DATA_CHEGADA", "Data Chegada", 85), Coluna("CODIGO_CLIENTE", "Cliente", 60),
+       Coluna("ORDEM_CARREGAMENTO", "Sequência", 70), Coluna("DATA_EMISSAO", "Data Emissão", 0),
+       Coluna("DATA_CHEGADA", "Data Chegada", 0), Coluna("CODIGO_CLIENTE", "Cliente", 60),
        Coluna("RAZAO_SOCIAL", "Razão Social", 240), Coluna("CODIGO_REPRESENTANTE", "Agente", 60),
        Coluna("SITUACAO_PEDIDO", "Situação", 85)});
   ui::Lay(Client(), ui::Column({ui::Grow(DBGrid2)}));

@@ -33,6 +33,7 @@
 #include "inbound/lote_item_entrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/screen_fit.h"
 
 namespace kapro {
 
@@ -295,7 +296,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_DIFERENCIAL_ALIQUOTA", "Base Diferencial"},
              {"VALOR_DIFERENCIAL_ALIQUOTA", "Valor Diferencial"},
              {"FORMA_CALCULO_DIFAL", "Forma Cálculo"}},
-            3, btnCalculoDifal));
+            4, btnCalculoDifal));
   auto* caixasPrev = new QWidget(tbPrevidencia);
   lblPrevProcessoPrincipal =
       new ui::Button("lblPrevProcessoPrincipal", "Detalhes Principal", caixasPrev);
@@ -336,7 +337,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
             {"PREV_TOTAL_PRINCIPAL", "Total Principal"},
             {"PREV_TOTAL_ADICIONAL", "Total Adicional"},
             {"PREV_TOTAL_GERAL", "Total Geral"}},
-           3, caixasPrev));
+           4, caixasPrev));
   for (ui::DBEdit* e : previdencia) {
     const std::string campo = e->Link.FieldName();
     if (campo.rfind("PREV_TOTAL", 0) == 0 || campo.rfind("PREV_VALOR_PROCESSO", 0) == 0) {
@@ -512,10 +513,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         ciap,
         ui::Column(
             {cbGerarCIAP,
-             ui::Fields({{"lblValorCredito", "Valor ICMS Unitário", {ui::Chars(credito, 12)}},
-                         {"lblNumeroParcela", "Número Parcela(s)", {ui::Chars(parcelas, 4)}},
-                         {"lblValorParcela", "Valor Parcela", {ui::Chars(edtValorParcela, 12)}},
-                         {"lblValorOriginal", "Valor Original CIAP", {ui::Chars(original, 12)}}}),
+             ui::Row(
+                 {ui::Fields({{"lblValorCredito", "Valor ICMS Unitário", {ui::Chars(credito, 12)}},
+                              {"lblNumeroParcela", "Número Parcela(s)", {ui::Chars(parcelas, 4)}}}),
+                  ui::Fields(
+                      {{"lblValorParcela", "Valor Parcela", {ui::Chars(edtValorParcela, 12)}},
+                       {"lblValorOriginal", "Valor Original CIAP", {ui::Chars(original, 12)}}})}),
              bGerarParcelas, ui::Stretch()}));
     auto* grade = new ui::DBGrid("cxgCiap", tbPatrimonio);
     grade->SetReadOnly(true);
@@ -550,6 +553,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
 
   ui::Lay(Client(), ui::Column({pnlCodigo, pnlValores, estoqueGrupo, ui::Grow(tributacao, 3),
                                 ui::Grow(PageControl1, 1)}));
+  // The tallest pages scroll within their tabs, so the form fits a 768-pixel screen.
+  for (QWidget* pagina : {static_cast<QWidget*>(tbMonofasico), static_cast<QWidget*>(tbDifal),
+                          static_cast<QWidget*>(tbPrevidencia), static_cast<QWidget*>(tbImportacao),
+                          static_cast<QWidget*>(tbPatrimonio)})
+    ui::ScrollPage(pagina);
 
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   almox->OnExit = [this] { RunAction([this] { DBEdit11Exit(); }); };

@@ -124,7 +124,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao(
             {"Marítima", "Fluvial", "Lacustre", "Aérea", "Postar", "Ferroviária", "Rodoviária",
              "Conduto / Rede Transmissão", "Meios Próprios", "Entrada / Saída Ficta", "Courier",
              "Em mãos", "Por reboque"},
-            {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}, 2);
+            {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}, 3);
   rgTipoIntermediador = grupo(
       intermediador, "rgTipoIntermediador", "Tipo Intermediador", "IMPORT_TIPO_INTERMEDIADOR",
       {"Importação por conta própria", "Importação por conta e ordem", "Importação por encomenda"},

@@ -380,7 +380,8 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   grdCompensados->ShowFooter = true;
   grdCompensados->RefreshFooter();
   ui::Lay(tbsTituloReceber, ui::Column({ui::Grow(grdCompensados)}));
-  ui::Lay(TabSheetCusto, ui::Column({ui::Grow(GrCusto), ui::Grow(pgcTitulos)}));
+  // The titles beside the cost split: one under the other the page passed a 768-pixel screen.
+  ui::Lay(TabSheetCusto, ui::Row({ui::Grow(GrCusto), ui::Grow(pgcTitulos)}));
 
   TabSheetEquipamento = PageControl1->AddPage("TabSheetEquipamento", "Histórico do Bem");
   view_HistoricoEquip = Grade("view_HistoricoEquip", TabSheetEquipamento, &DS_HistoricoEquip,

@@ -10,6 +10,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 
 namespace kapro::ui {
@@ -252,7 +253,9 @@ void Edit::focusOutEvent(QFocusEvent* event) {
 void CheckTypedDate(const std::string& text) {
   TDateTime value;
   if (text.empty() || TryStrToDateTime(text, value)) return;
-  throw EConvertError("'" + text + "' não é uma data válida.");
+  // The refusal in the message box every warning uses, not the error form of failures.
+  MessageDlg("'" + text + "' não é uma data válida.", MsgDlgType::Error, {ModalResult::Ok});
+  throw EAbort();
 }
 
 Memo::Memo(const std::string& name, QWidget* parent, const ComponentClass& kind)

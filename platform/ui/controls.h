@@ -138,7 +138,8 @@ class Edit : public QLineEdit, public Component {
   QString maskLiterals_;  // the text of the masked edit with nothing entered
 };
 
-// Raises the date edits' message when `text` is neither empty nor a date (or a time).
+// When `text` is neither empty nor a date (or a time), shows the date edits' refusal in a
+// message box and aborts (EAbort) what was under way.
 void CheckTypedDate(const std::string& text);
 
 class Memo : public QPlainTextEdit, public Component {

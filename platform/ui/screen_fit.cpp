@@ -23,9 +23,10 @@ QScrollArea* NewScroll(QWidget* parent) {
 }
 
 // The window's own layout and its loose controls move to an inner widget that scrolls.
-void ScrollWholeContent(QWidget* window) {
+void ScrollWholeContent(QWidget* window, const char* scrollName = kScroll,
+                        const char* contentName = "FormContent") {
   auto* inner = new QWidget;
-  inner->setObjectName("FormContent");
+  inner->setObjectName(contentName);
   inner->setMinimumSize(window->minimumSize());
   const QList<QWidget*> loose = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   if (QLayout* own = window->layout()) inner->setLayout(own);
@@ -41,6 +42,7 @@ void ScrollWholeContent(QWidget* window) {
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   QScrollArea* scroll = NewScroll(window);
+  scroll->setObjectName(scrollName);
   scroll->setWidget(inner);
   layout->addWidget(scroll);
 }
@@ -67,6 +69,10 @@ bool Fits(QSize size, QSize room) {
 }
 
 }  // namespace
+
+void ScrollPage(QWidget* page) {
+  ScrollWholeContent(page, "PageScroll", "PageContent");
+}
 
 QSize ScreenRoom(const QWidget* window) {
   QScreen* screen =

@@ -17,4 +17,8 @@ QSize ScreenRoom(const QWidget* window);
 // view); null scrolls the whole content. A part is put into its scroll area once.
 void FitScreen(QWidget* window, QWidget* scrolled);
 
+// Puts the content of `page` (a tab's page, laid out) into a scroll area of its own, so the
+// page asks no more height of its tabs than the other pages do and scrolls when it needs more.
+void ScrollPage(QWidget* page);
+
 }  // namespace kapro::ui

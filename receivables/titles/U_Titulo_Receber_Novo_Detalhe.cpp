@@ -220,26 +220,32 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   for (const char* c : {"DBEdit21", "DBEdit22", "DBEdit23"}) Edits.at(c)->SetReadOnly(true);
   ui::Lay(pnNotaEntrada, ui::Row({ui::Fields({campo("DBEdit21")}), ui::Fields({campo("DBEdit22")}),
                                   ui::Fields({campo("DBEdit23")}), ui::Stretch()}));
-  ui::Lay(documento,
-          ui::Column(
-              {ui::Row({ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"),
-                                    campo("DBEdit16"), campo("DBEdit15"), campo("DBEdit12"),
-                                    campo("DBEdit8")}),
-                        ui::Fields({campo("DBEdit27"),
-                                    campo("DBEdit17"),
-                                    campo("DBEdit30"),
-                                    campo("DBEdit11"),
-                                    campo("DBEdit14"),
-                                    campo("edtCedente"),
-                                    {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
-                        ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
-                                    campo("RadiveDBDateTimeEdit3"), campo("DBEdit13"),
-                                    comCifra("DBEdit4", DBTextMoeda1), campo("DBEdit5"),
-                                    campo("DBEdit6"), campo("DBEdit7"), campo("DBDateEdit4"),
-                                    comCifra("DBEdit9", DBTextMoeda2), campo("DBEdit20")}),
-                        RadiveDBRadioGroup1}),
-               ui::Row({Label40, ui::Chars(DBText26, 20), ui::Stretch()}), GroupBoxUsuarios,
-               pnCotacaoDia, pnNotaEntrada, ui::Stretch()}));
+  ui::Lay(
+      documento,
+      ui::Column(
+          {ui::Row({ui::Column({ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"),
+                                            campo("DBEdit16"), campo("DBEdit15"), campo("DBEdit12"),
+                                            campo("DBEdit8")}),
+                                ui::Stretch()}),
+                    // The origin under the middle column: beside the dates it
+                    // pushed the page past a 1366-pixel screen.
+                    ui::Column({ui::Fields({campo("DBEdit27"),
+                                            campo("DBEdit17"),
+                                            campo("DBEdit30"),
+                                            campo("DBEdit11"),
+                                            campo("DBEdit14"),
+                                            campo("edtCedente"),
+                                            {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
+                                RadiveDBRadioGroup1, ui::Stretch()}),
+                    ui::Column(
+                        {ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
+                                     campo("RadiveDBDateTimeEdit3"), campo("DBEdit13"),
+                                     comCifra("DBEdit4", DBTextMoeda1), campo("DBEdit5"),
+                                     campo("DBEdit6"), campo("DBEdit7"), campo("DBDateEdit4"),
+                                     comCifra("DBEdit9", DBTextMoeda2), campo("DBEdit20")}),
+                         ui::Stretch()})}),
+           ui::Row({Label40, ui::Chars(DBText26, 20), ui::Stretch()}), GroupBoxUsuarios,
+           pnCotacaoDia, pnNotaEntrada, ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   Boleto = std::make_unique<AbaBoletoTitulo>(conn, lista_, *this);
   PageControl1->addTab(Boleto->TabBoleto, "Boleto");

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/format.h"
@@ -11,6 +12,7 @@
 #include "platform/data/mem_table.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
 
@@ -100,6 +102,12 @@ TEST_P(DateEdit, TypedDatesReachTheFieldAndAnInvalidOneIsRefusedWithItsMessage) 
       // Clearing the date empties the field.
       {"10/01/2027", true, "", "", nullptr},
   };
+  // A library hands failures to its error form; the refusal is a message box all the same.
+  std::vector<std::string> falhas;
+  SetExceptionHandler([&falhas](const std::exception& e) { falhas.push_back(e.what()); });
+  struct Restaura {
+    ~Restaura() { SetExceptionHandler(nullptr); }
+  } restaura;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " <- " + c.typed);
     RecordingDialogs dialogs;
@@ -128,6 +136,7 @@ TEST_P(DateEdit, TypedDatesReachTheFieldAndAnInvalidOneIsRefusedWithItsMessage) 
     }
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].text, c.refusal);
+    EXPECT_EQ(falhas, std::vector<std::string>{});
     // The refused text stays for correcting, the field keeps its value, the edit the focus.
     EXPECT_EQ(f.edit->Text(), c.typed);
     if (f.DataAware()) {
