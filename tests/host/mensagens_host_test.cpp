@@ -2,6 +2,8 @@
 // refuses, is Portuguese.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "tests/host/host_runner.h"
 
 namespace kapro::host {
@@ -52,6 +54,42 @@ TEST_F(HostTest, RefusalsOfTheHostAndOfTheDatabaseArePortuguese) {
     if (c.soSqlite && db::testing::OnServer()) continue;
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.texto))) << r.err.toStdString();
     EXPECT_FALSE(TemIngles(r.err)) << r.err.toStdString();
+  }
+}
+
+// A supplier's XML with a date that names no day is refused with the field and the value, and
+// nothing of it is stored.
+TEST_F(HostTest, ImportedXmlWithAnImpossibleDateIsRefusedNamingTheField) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  QFile modelo(KAPRO_SOURCE_DIR "/database/demo/files/nfe_serra_azul_7711.xml");
+  ASSERT_TRUE(modelo.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(modelo.readAll());
+  const struct {
+    const char* de;
+    const char* para;
+    const char* motivo;
+  } casos[] = {
+      {"<dVenc>2027-01-20<", "<dVenc>2027-13-45<",
+       "o vencimento da duplicata 001 (dVenc) não é uma data válida: 2027-13-45"},
+      {"<dhEmi>2026-12-21T", "<dhEmi>2026-12-32T",
+       "a data de emissão (ide/dhEmi) não é uma data válida: 2026-12-32T09:00:00-03:00"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.para);
+    ASSERT_TRUE(xml.contains(QString::fromUtf8(c.de)));
+    QFile arquivo(dir.filePath("d2.xml"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(
+        QString(xml).replace(QString::fromUtf8(c.de), QString::fromUtf8(c.para)).toUtf8());
+    arquivo.close();
+    const Result r = RunHost({"importar-xml", db, arquivo.fileName(), "--categoria", "77001"});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("erp-host: Arquivo XML inválido: " + QString::fromUtf8(c.motivo)))
+        << r.err.toStdString();
+    const Result notas = RunHost({"sql", db,
+                                  "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                                  "NOTA_ENTRADA = 7711"});
+    EXPECT_EQ(notas.out.split('\n', Qt::SkipEmptyParts).last(), "0") << notas.err.toStdString();
   }
 }
 
