@@ -98,14 +98,16 @@ PGconn* PgLogon(const std::string& dbname, const std::string& user, const std::s
   values.push_back(nullptr);
   PGconn* pg = PQconnectdbParams(keys.data(), values.data(), 1);
   if (PQstatus(pg) != CONNECTION_OK) {
-    std::string message = pg ? PQerrorMessage(pg) : "out of memory";
+    std::string message = pg ? PQerrorMessage(pg) : "memória insuficiente";
     while (!message.empty() && message.back() == '\n') message.pop_back();
     PQfinish(pg);
     if (message.find("authentication failed") != std::string::npos ||
         message.find("role \"") != std::string::npos ||
         message.find("not permitted to log in") != std::string::npos)
       throw EDatabaseError("usuário/senha inválidos; logon negado", -1017);
-    throw EDatabaseError(message, -12541);
+    // The library's own words follow, for whoever sets the connection up.
+    throw EDatabaseError(
+        "Não foi possível conectar ao servidor do banco de dados.\nDetalhe: " + message, -12541);
   }
   PQsetNoticeProcessor(
       pg, [](void*, const char*) {}, nullptr);  // notices are no errors

@@ -36,13 +36,18 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     code = -2289;
     const size_t quote = message.find('"');
     message =
-        "sequence " +
+        "A sequência " +
         (quote == std::string::npos
              ? std::string()
              : UpperAscii(message.substr(quote + 1, message.find('"', quote + 1) - quote - 1))) +
-        " does not exist";
+        " não existe";
   } else if (s == "22P02" || s == "22003" || s == "22018") {
     code = -1722;
+    // The server's "invalid input syntax for type numeric: "x"" as the embedded back end words it.
+    const size_t quote = message.find(": \"");
+    if (message.starts_with("invalid input syntax for type ") && quote != std::string::npos &&
+        message.ends_with('"'))
+      message = "Número inválido: " + message.substr(quote + 3, message.size() - quote - 4);
   } else if (s == "23505") {
     code = kUniqueKeyCode;
     if (!constraint.empty())
@@ -74,6 +79,7 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     code = -932;  // inconsistent datatypes
   } else if (s == "22012") {
     code = -1476;
+    message = "O divisor é igual a zero";
   } else if (s == "28P01" || s == "28000") {
     code = -1017;
   }

@@ -809,7 +809,7 @@ int64_t SqliteConnection::NextVal(std::string_view name) {
                                      nullptr) != SQLITE_OK) {
       sqlite3_finalize(*slot);
       *slot = nullptr;
-      throw EDatabaseError("sequence " + seq + " does not exist", -2289);
+      throw EDatabaseError("A sequência " + seq + " não existe", -2289);
     }
   sqlite3_bind_text(nextVal_, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
   const auto given = given_.find(seq);
@@ -823,7 +823,7 @@ int64_t SqliteConnection::NextVal(std::string_view name) {
   sqlite3_clear_bindings(nextVal_);
   if ((rc & 0xff) == SQLITE_BUSY) throw BusyError(draw);
   if (rc != SQLITE_DONE) throw EDatabaseError(message, rc, draw);
-  if (sqlite3_changes(db_) == 0) throw EDatabaseError("sequence " + seq + " does not exist", -2289);
+  if (sqlite3_changes(db_) == 0) throw EDatabaseError("A sequência " + seq + " não existe", -2289);
   sqlite3_bind_text(lastVal_, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
   const int found = sqlite3_step(lastVal_);
   const int64_t value = found == SQLITE_ROW ? sqlite3_column_int64(lastVal_, 0) : 0;
@@ -871,7 +871,8 @@ int64_t SqliteConnection::CurrVal(const std::string& name) const {
   const std::string seq = SequenceName(name);
   auto it = currval_.find(seq);
   if (it == currval_.end())
-    throw EDatabaseError("sequence " + seq + ".CURRVAL is not yet defined in this session", -8002);
+    throw EDatabaseError("A sequência " + seq + ".CURRVAL ainda não foi definida nesta sessão",
+                         -8002);
   return it->second;
 }
 
@@ -1151,7 +1152,7 @@ void SqliteStatement::ExecuteCreateSequence() {
     if (negative) ++at;
     if (at >= w.size() || w[at].empty() ||
         w[at].find_first_not_of("0123456789") != std::string::npos)
-      throw EDatabaseError("invalid number in sequence definition", -1722, p_->sql);
+      throw EDatabaseError("Número inválido na definição da sequência", -1722, p_->sql);
     value = std::stoll(w[at]) * (negative ? -1 : 1);
   };
   for (size_t k = 3; k + 1 < w.size(); ++k) {
@@ -1174,7 +1175,7 @@ void SqliteStatement::ExecuteCreateSequence() {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) {
     if (rc == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_CONSTRAINT)
-      throw EDatabaseError("name is already used by an existing object", -955, p_->sql);
+      throw EDatabaseError("O nome já é usado por um objeto existente", -955, p_->sql);
     conn_.Fail(p_->sql);
   }
 }

@@ -46,6 +46,21 @@ TEST_F(HostTest, RefusalsOfTheHostAndOfTheDatabaseArePortuguese) {
        1,
        "Erro de sintaxe no comando SQL perto de \"SELEC\"",
        true},
+      // The functions' refusals, worded alike by both back ends.
+      {{"sql", db, "SELECT 1/0 FROM KAPRO.DUAL"}, 1, "erp-host: O divisor é igual a zero", false},
+      {{"sql", db, "SELECT TO_NUMBER('abc') FROM KAPRO.DUAL"},
+       1,
+       "erp-host: Número inválido: abc",
+       false},
+      {{"sql", db, "SELECT TO_DATE('31/13/2026', 'DD/MM/YYYY') FROM KAPRO.DUAL"},
+       1,
+       "erp-host: Mês inválido",
+       false},
+      // A server that does not answer: the library's detail after the host's words.
+      {{"sql", "postgresql://kapro@127.0.0.1:1/nada", "SELECT 1"},
+       1,
+       "erp-host: Não foi possível conectar ao servidor do banco de dados.\nDetalhe: ",
+       false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -53,6 +68,29 @@ TEST_F(HostTest, RefusalsOfTheHostAndOfTheDatabaseArePortuguese) {
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
     if (c.soSqlite && db::testing::OnServer()) continue;
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.texto))) << r.err.toStdString();
+    EXPECT_FALSE(TemIngles(r.err)) << r.err.toStdString();
+  }
+}
+
+// What the operator reads of a file that is not there and of a title the bank has not numbered.
+TEST_F(HostTest, MissingFileAndUnnumberedTitleArePortuguese) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString nada = dir.filePath("nada.ret");
+  const struct {
+    QStringList args;
+    QString texto;
+  } casos[] = {
+      {{"retorno-pagamento", db, nada, "--banco", "237"},
+       "erp-host: Não foi possível abrir o arquivo \"" + nada +
+           "\": arquivo ou pasta não encontrado\n"},
+      {{"boleto", db, "5101", "--pdf", dir.filePath("b.pdf")},
+       "erp-host: Nosso Número em branco ou Inválido (.)!\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Result r = RunHost(c.args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.endsWith(c.texto)) << r.err.toStdString();
     EXPECT_FALSE(TemIngles(r.err)) << r.err.toStdString();
   }
 }
