@@ -7,6 +7,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/motivo_xml.h"
+#include "core/nao_converte.h"
 
 namespace kapro::entrada::importacao {
 
@@ -167,7 +168,7 @@ std::string Tomador(const pugi::xml_node& inf) {
     try {
       codigo = std::stoi(t);
     } catch (const std::exception&) {
-      throw EConvertError("'" + t + "' is not a valid integer value");
+      throw NaoEInteiro(t);
     }
   }
   static const char* const kPartes[] = {"rem", "exped", "receb", "dest"};
