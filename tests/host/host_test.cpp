@@ -98,7 +98,7 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
       // A server's database is there before init: the loader finds the system's tables.
       {{"init", db},
        server ? 1 : 2,
-       server ? "already holds the system's tables" : "o banco de dados já existe"},
+       server ? "O banco de dados já contém as tabelas do sistema" : "o banco de dados já existe"},
       {{"sql", dir.filePath("nada.db"), "select 1 from dual"}, 2, "banco de dados não encontrado"},
       {{"sql", db, "select * from KAPRO.NAO_EXISTE"}, 1, "NAO_EXISTE"},
       {{"call", dir.filePath("nada.db"), "Vendrix", "ex_x"}, 2, "banco de dados não encontrado"},
