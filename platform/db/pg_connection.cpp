@@ -318,7 +318,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
   }
   for (size_t k = 0; k < tokens.size(); ++k)
     if (IsSymbol(tokens, k, ";") && NextCode(tokens, k) < tokens.size())
-      throw EDatabaseError("only one statement may be executed at a time", 0, p->sql);
+      throw EDatabaseError("Só um comando pode ser executado de cada vez", 0, p->sql);
   if (words.size() >= 5 && words[0] == "CREATE" && words[1] == "GLOBAL" &&
       words[2] == "TEMPORARY") {
     const std::string name =
@@ -382,7 +382,7 @@ std::unique_ptr<Statement> PgConnection::PrepareReadOnly(std::string_view sql) {
   const std::vector<std::string> words = Words(Tokenize(sql));
   const bool query = !words.empty() && (words[0] == "SELECT" || words[0] == "WITH");
   if (p->kind != PgPrepared::Kind::Plain || !query)
-    throw EDatabaseError("only a query that reads is allowed here", 0, std::string(sql));
+    throw EDatabaseError("Aqui só é permitida uma consulta que lê dados", 0, std::string(sql));
   p->readOnly = true;  // the server refuses its writes (a read-only savepoint or transaction)
   return std::make_unique<PgStatement>(*this, std::move(p));
 }

@@ -70,7 +70,7 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     for (size_t at; (at = name.find("__")) != std::string::npos;) name.replace(at, 2, ".");
     if (name.starts_with("KAPRO.") && UpperAscii(sql).find(name) == std::string::npos)
       name.erase(0, 6);  // written without its schema
-    message = "routine " + name + " is not available";
+    message = "A rotina " + name + " não está disponível";
   } else if (s == "42883") {
     code = -6550;
   } else if (s == "42601") {
@@ -292,11 +292,13 @@ RoutineKind RoutineRegistry::Resolve(const std::string& name, std::string& canon
 Variant RoutineRegistry::Call(Connection& conn, std::string_view fullName,
                               std::vector<Variant>& args) const {
   const RoutineSpec* spec = Find(fullName);
-  if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
+  if (!spec)
+    throw EDatabaseError("A rotina " + UpperAscii(fullName) + " não está disponível", -6550);
   const int n = static_cast<int>(args.size());
   if (n < spec->MinArgs || (spec->MaxArgs >= 0 && n > spec->MaxArgs))
     throw EDatabaseError(
-        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", -6550);
+        "Número ou tipos de argumentos errados na chamada de '" + std::string(fullName) + "'",
+        -6550);
   RoutineCall call{conn, args};
   return spec->Body(call);
 }

@@ -467,7 +467,7 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
                          &tail) != SQLITE_OK)
     ThrowSqlite(db_, p->sql);
   if (tail && !OnlyComments(Tokenize(tail)))
-    throw EDatabaseError("only one statement may be executed at a time", 0, p->sql);
+    throw EDatabaseError("Só um comando pode ser executado de cada vez", 0, p->sql);
   if (!p->stmt) {  // nothing but a ";"
     p->kind = Prepared::Kind::NoOp;
     return p;
@@ -539,7 +539,7 @@ std::unique_ptr<Statement> SqliteConnection::PrepareReadOnly(std::string_view sq
   const std::vector<std::string> words = Words(Tokenize(sql));
   const bool query = !words.empty() && (words[0] == "SELECT" || words[0] == "WITH");
   if (p->kind != Prepared::Kind::Plain || !query || !sqlite3_stmt_readonly(p->stmt))
-    throw EDatabaseError("only a query that reads is allowed here", 0, std::string(sql));
+    throw EDatabaseError("Aqui só é permitida uma consulta que lê dados", 0, std::string(sql));
   return std::make_unique<SqliteStatement>(*this, std::move(p));
 }
 
@@ -748,7 +748,8 @@ Variant SqliteConnection::CallRoutine(std::string_view fullName, std::vector<Var
     return out.at(0);
   }
   const RoutineSpec* spec = FindRoutine(fullName, nullptr);
-  if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
+  if (!spec)
+    throw EDatabaseError("A rotina " + UpperAscii(fullName) + " não está disponível", -6550);
   if (spec->ReadsOnly || InTransaction()) return Invoke(*spec, fullName, args);
   Variant result;
   Atomically(UpperAscii(fullName), [&] { result = Invoke(*spec, fullName, args); });
@@ -760,7 +761,8 @@ Variant SqliteConnection::Invoke(const RoutineSpec& spec, std::string_view fullN
   const int n = static_cast<int>(args.size());
   if (n < spec.MinArgs || (spec.MaxArgs >= 0 && n > spec.MaxArgs))
     throw EDatabaseError(
-        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", -6550);
+        "Número ou tipos de argumentos errados na chamada de '" + std::string(fullName) + "'",
+        -6550);
   RoutineCall call{*this, args};
   return spec.Body(call);
 }
