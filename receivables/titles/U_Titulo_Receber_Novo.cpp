@@ -21,7 +21,6 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/C_FiltroGlobal.h"
 #include "framework/forms/boleto_impressao.h"
-#include "framework/forms/codigos_campo.h"
 #include "framework/forms/restricoes.h"
 #include "framework/reports/U_Preview7.h"
 #include "platform/ui/dialogs.h"
