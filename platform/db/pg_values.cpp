@@ -20,6 +20,13 @@ TDateTime ParseTimestamp(const char* text) {
   return EncodeDateTime({year, month, day}, {hour, minute, whole, std::min(ms, 999)});
 }
 
+// The first name in double quotes of a server message; empty when there is none.
+std::string Aspas(const std::string& message) {
+  const size_t a = message.find('"');
+  const size_t b = a == std::string::npos ? a : message.find('"', a + 1);
+  return b == std::string::npos ? std::string() : message.substr(a + 1, b - a - 1);
+}
+
 }  // namespace
 
 EDatabaseError ServerError(std::string_view state, std::string message, const std::string& sql,
@@ -61,8 +68,12 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     code = -8002;
   } else if (s == "42P01") {
     code = -942;
+    if (const std::string nome = Aspas(message); !nome.empty())
+      message = "Tabela não encontrada: " + UpperAscii(nome);
   } else if (s == "42703") {
     code = -904;
+    if (const std::string nome = Aspas(message); !nome.empty())
+      message = "Coluna não encontrada: " + UpperAscii(nome);
   } else if (s == "42883" && message.starts_with("function ")) {
     // A routine the server lacks, named as the system writes it (KAPRO.PKG__F is KAPRO.PKG.F).
     code = -6550;
@@ -75,6 +86,11 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     code = -6550;
   } else if (s == "42601") {
     code = -900;
+    // Worded as the embedded back end words its syntax errors.
+    if (message.starts_with("syntax error at or near \""))
+      message = "Erro de sintaxe no comando SQL perto de " + message.substr(24);
+    else if (message == "syntax error at end of input")
+      message = "Comando SQL incompleto";
   } else if (s == "42804" && message.find("cannot be matched") != std::string::npos) {
     code = -932;  // inconsistent datatypes
   } else if (s == "22012") {

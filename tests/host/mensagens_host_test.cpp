@@ -9,7 +9,7 @@
 namespace kapro::host {
 namespace {
 
-// English that reached operators: the host's usage errors and SQLite's own texts.
+// English that reached operators: the host's usage errors and the databases' own texts.
 bool TemIngles(const QString& texto) {
   for (const char* palavra :
        {"takes", "needs", "unknown", "not found", "invalid", "saved", "no such",
@@ -24,49 +24,35 @@ TEST_F(HostTest, RefusalsOfTheHostAndOfTheDatabaseArePortuguese) {
     QStringList args;
     int code;
     const char* texto;
-    bool soSqlite;  // the database's text: the server words its own
   } casos[] = {
-      {{"faturar", db}, 2, "faturar recebe DB SEQUENCIAL_ROMANEIO...", false},
-      {{"faturar", db, "3402", "--data", "31/02/2027"},
-       2,
-       "--data recebe uma data DD/MM/AAAA",
-       false},
-      {{"faturar", db, "3402", "--dia"}, 2, "opção desconhecida para faturar: --dia", false},
-      {{"instrucao", db, "5101"}, 2, "instrucao recebe DB SEQUENCIAL_TITULO_RECEBER...", false},
-      {{"instrucao", db, "5101", "--codigo"}, 2, "--codigo precisa de um valor", false},
-      {{"cte", db}, 2, "cte recebe DB e um ou mais identificadores", false},
-      {{"mdfe", db, "x"}, 2, "mdfe recebe identificadores de documento (números): x", false},
-      {{"mdfe", db, "1", "--lote"}, 2, "opção desconhecida para mdfe: --lote", false},
-      {{"sql", db, "SELECT * FROM KAPRO_FIN.NADA"},
-       1,
-       "Tabela não encontrada: KAPRO_FIN.NADA",
-       true},
-      {{"sql", db, "SELECT NADA FROM KAPRO.DUAL"}, 1, "Coluna não encontrada: NADA", true},
+      {{"faturar", db}, 2, "faturar recebe DB SEQUENCIAL_ROMANEIO..."},
+      {{"faturar", db, "3402", "--data", "31/02/2027"}, 2, "--data recebe uma data DD/MM/AAAA"},
+      {{"faturar", db, "3402", "--dia"}, 2, "opção desconhecida para faturar: --dia"},
+      {{"instrucao", db, "5101"}, 2, "instrucao recebe DB SEQUENCIAL_TITULO_RECEBER..."},
+      {{"instrucao", db, "5101", "--codigo"}, 2, "--codigo precisa de um valor"},
+      {{"cte", db}, 2, "cte recebe DB e um ou mais identificadores"},
+      {{"mdfe", db, "x"}, 2, "mdfe recebe identificadores de documento (números): x"},
+      {{"mdfe", db, "1", "--lote"}, 2, "opção desconhecida para mdfe: --lote"},
+      {{"sql", db, "SELECT * FROM KAPRO_FIN.NADA"}, 1, "Tabela não encontrada: KAPRO_FIN.NADA"},
+      {{"sql", db, "SELECT NADA FROM KAPRO.DUAL"}, 1, "Coluna não encontrada: NADA"},
       {{"sql", db, "SELEC 1 FROM KAPRO.DUAL"},
        1,
-       "Erro de sintaxe no comando SQL perto de \"SELEC\"",
-       true},
+       "Erro de sintaxe no comando SQL perto de \"SELEC\""},
       // The functions' refusals, worded alike by both back ends.
-      {{"sql", db, "SELECT 1/0 FROM KAPRO.DUAL"}, 1, "erp-host: O divisor é igual a zero", false},
-      {{"sql", db, "SELECT TO_NUMBER('abc') FROM KAPRO.DUAL"},
-       1,
-       "erp-host: Número inválido: abc",
-       false},
+      {{"sql", db, "SELECT 1/0 FROM KAPRO.DUAL"}, 1, "erp-host: O divisor é igual a zero"},
+      {{"sql", db, "SELECT TO_NUMBER('abc') FROM KAPRO.DUAL"}, 1, "erp-host: Número inválido: abc"},
       {{"sql", db, "SELECT TO_DATE('31/13/2026', 'DD/MM/YYYY') FROM KAPRO.DUAL"},
        1,
-       "erp-host: Mês inválido",
-       false},
+       "erp-host: Mês inválido"},
       // A server that does not answer: the library's detail after the host's words.
       {{"sql", "postgresql://kapro@127.0.0.1:1/nada", "SELECT 1"},
        1,
-       "erp-host: Não foi possível conectar ao servidor do banco de dados.\nDetalhe: ",
-       false},
+       "erp-host: Não foi possível conectar ao servidor do banco de dados.\nDetalhe: "},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
     const Result r = RunHost(c.args);
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
-    if (c.soSqlite && db::testing::OnServer()) continue;
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.texto))) << r.err.toStdString();
     EXPECT_FALSE(TemIngles(r.err)) << r.err.toStdString();
   }
