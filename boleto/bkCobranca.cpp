@@ -6,6 +6,7 @@
 #include "boleto/bkBancos.h"
 #include "boleto/bkTexto.h"
 #include "core/exceptions.h"
+#include "core/nao_converte.h"
 
 namespace kapro {
 namespace {
@@ -27,7 +28,7 @@ const TbkBancoRegras& RegrasDoBoleto(std::string_view codigo3) {
 // An empty nosso número would give a code full of zeros: refused with the conversion error the
 // digit routines raise for a text that is not a number.
 void ExigirNossoNumero(const TbkTitulo& t) {
-  if (Aparar(t.NossoNumero).empty()) throw EConvertError("'' is not a valid integer value");
+  if (Aparar(t.NossoNumero).empty()) throw NaoEInteiro("");
 }
 
 constexpr int64_t kMaiorValorCodigoBarra = 9'999'999'999;  // cents in ten digits

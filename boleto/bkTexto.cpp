@@ -10,6 +10,7 @@
 #include "core/Rotinas.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/nao_converte.h"
 
 namespace kapro {
 namespace {
@@ -183,8 +184,7 @@ void RecusarDigito(std::string_view texto, size_t posicao) {
   size_t inicio = posicao, fim = posicao + 1;
   while (inicio > 0 && posicao - inicio < 3 && continuacao(inicio)) --inicio;
   while (fim < texto.size() && fim - inicio < 4 && continuacao(fim)) ++fim;
-  throw EConvertError("'" + std::string(texto.substr(inicio, fim - inicio)) +
-                      "' is not a valid integer value");
+  throw NaoEInteiro(std::string(texto.substr(inicio, fim - inicio)));
 }
 
 void RecusarNaoDigito(std::string_view digitos, const RegraDigito& regra) {

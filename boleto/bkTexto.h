@@ -32,7 +32,7 @@ void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
                       bool alinharEsquerda = false, char preenchimento = '0');
 
 // The conversion error of the platform for the character that starts or continues at byte
-// `posicao` of the UTF-8 text, quoted whole ("'A' is not a valid integer value").
+// `posicao` of the UTF-8 text, quoted whole ("'A' não é um número inteiro válido").
 [[noreturn]] void RecusarDigito(std::string_view texto, size_t posicao);
 
 // One configurable weighted check digit.

@@ -11,6 +11,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/nao_converte.h"
 
 namespace kapro {
 namespace {
@@ -116,7 +117,7 @@ std::string NumeroComZeros(std::string_view texto, int largura) {
 
 // Each "9" of the mask takes the next digit; digits beyond the mask are dropped.
 std::string Mascara(std::string_view numero, int largura, std::string_view mascara) {
-  if (SoNumeros(numero).empty()) throw EConvertError("'' is not a valid floating point value");
+  if (SoNumeros(numero).empty()) throw NaoENumero("");
   const std::string digitos = NumeroComZeros(numero, largura);
   std::string out;
   size_t i = 0;

@@ -2,6 +2,7 @@
 #include "core/Rotinas.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/nao_converte.h"
 
 namespace kapro {
 namespace {
@@ -9,9 +10,7 @@ namespace {
 // The text's characters, which must all be digits, as the run time converts them one by one.
 std::string SomenteDigitos(std::string_view texto) {
   for (char32_t c : Utf8ToU32(texto))
-    if (c < '0' || c > '9')
-      throw EConvertError("'" + U32ToUtf8(std::u32string_view(&c, 1)) +
-                          "' is not a valid integer value");
+    if (c < '0' || c > '9') throw NaoEInteiro(U32ToUtf8(std::u32string_view(&c, 1)));
   return std::string(texto);
 }
 

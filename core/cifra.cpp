@@ -4,6 +4,7 @@
 
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/nao_converte.h"
 
 namespace kapro {
 namespace {
@@ -36,7 +37,7 @@ unsigned ValorHexa(std::string_view par) {
                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
                                          : -1;
-    if (d < 0) throw EConvertError("'$" + std::string(par) + "' is not a valid integer value");
+    if (d < 0) throw NaoEInteiro("$" + std::string(par));
     value = value * 16 + static_cast<unsigned>(d);
   }
   return value;

@@ -8,6 +8,7 @@
 
 #include "core/decimal.h"
 #include "core/exceptions.h"
+#include "core/nao_converte.h"
 
 namespace kapro {
 namespace {
@@ -414,8 +415,7 @@ bool TryStrToInt(std::string_view text, int64_t& value) {
 
 int64_t StrToInt(std::string_view text) {
   int64_t value = 0;
-  if (!TryStrToInt(text, value))
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  if (!TryStrToInt(text, value)) throw NaoEInteiro(std::string(text));
   return value;
 }
 
@@ -439,8 +439,7 @@ bool TryStrToFloat(std::string_view text, double& value, const FormatSettings& f
 
 double StrToFloat(std::string_view text, const FormatSettings& fs) {
   double value = 0.0;
-  if (!TryStrToFloat(text, value, fs))
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  if (!TryStrToFloat(text, value, fs)) throw NaoENumero(std::string(text));
   return value;
 }
 
@@ -453,14 +452,12 @@ Currency StrToCurr(std::string_view text, const FormatSettings& fs) {
   Decimal d;
   const bool parsed = detail::ParseDecimal(TrimBlanks(text), fs.DecimalSeparator, d);
   if (parsed) detail::RoundToDecimals(d, 4);
-  if (!parsed || d.Exponent > 15)
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  if (!parsed || d.Exponent > 15) throw NaoENumero(std::string(text));
   std::string scaled = d.IntegerDigits() + d.FractionDigits();
   scaled.resize(d.IntegerDigits().size() + 4, '0');
   int64_t magnitude = 0;
   const auto [end, ec] = std::from_chars(scaled.data(), scaled.data() + scaled.size(), magnitude);
-  if (ec != std::errc())
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  if (ec != std::errc()) throw NaoENumero(std::string(text));
   return Currency::FromScaled(d.Negative ? -magnitude : magnitude);
 }
 

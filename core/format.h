@@ -34,7 +34,7 @@ std::string CurrToStrF(Currency value, FloatFormat format, int digits,
 std::string IntToStr(int64_t value);
 
 // Conversions from text raise EConvertError with the run time's message
-// ("'abc' is not a valid integer value", "... floating point value", "... date").
+// ("'abc' não é um número inteiro válido", "... um número válido", "... uma data válida").
 int64_t StrToInt(std::string_view text);
 bool TryStrToInt(std::string_view text, int64_t& value);
 int64_t StrToIntDef(std::string_view text, int64_t fallback);

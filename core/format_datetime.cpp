@@ -4,6 +4,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/nao_converte.h"
 
 namespace kapro {
 namespace {
@@ -395,8 +396,7 @@ bool TryStrToDate(std::string_view text, TDateTime& value, const FormatSettings&
 
 TDateTime StrToDate(std::string_view text, const FormatSettings& fs) {
   TDateTime value;
-  if (!TryStrToDate(text, value, fs))
-    throw EConvertError("'" + std::string(text) + "' is not a valid date");
+  if (!TryStrToDate(text, value, fs)) throw NaoEData(std::string(text));
   return value;
 }
 
@@ -405,7 +405,7 @@ TDateTime StrToTime(std::string_view text, const FormatSettings& fs) {
   TDateTime t;
   const bool ok = ScanTime(sc, fs, t);
   sc.Blanks();
-  if (!ok || !sc.AtEnd()) throw EConvertError("'" + std::string(text) + "' is not a valid time");
+  if (!ok || !sc.AtEnd()) throw NaoEHora(std::string(text));
   return t;
 }
 
@@ -427,8 +427,7 @@ bool TryStrToDateTime(std::string_view text, TDateTime& value, const FormatSetti
 
 TDateTime StrToDateTime(std::string_view text, const FormatSettings& fs) {
   TDateTime value;
-  if (!TryStrToDateTime(text, value, fs))
-    throw EConvertError("'" + std::string(text) + "' is not a valid date and time");
+  if (!TryStrToDateTime(text, value, fs)) throw NaoEDataHora(std::string(text));
   return value;
 }
 

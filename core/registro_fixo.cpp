@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/encoding.h"
+#include "core/nao_converte.h"
 
 namespace kapro {
 
@@ -444,7 +445,7 @@ std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::s
 
 int64_t LerDigitos(std::string_view texto) {
   if (texto.empty() || texto.size() > 18 || !IsAsciiDigits(texto)) {
-    throw EConvertError("'" + std::string(texto) + "' is not a valid integer value");
+    throw NaoEInteiro(std::string(texto));
   }
   int64_t valor = 0;
   for (char c : texto) valor = valor * 10 + (c - '0');

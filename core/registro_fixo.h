@@ -149,7 +149,7 @@ std::string LerCampo(const CampoFixo& campo, std::string_view registro);
 const CampoFixo& CampoDoLayout(const LayoutFixo& layout, std::string_view nome);
 
 // A number read from a bank file: digits only, at most 18 of them; a sign, a blank, "$" or "0x"
-// raises EConvertError ("'x' is not a valid integer value").
+// raises EConvertError ("'x' não é um número inteiro válido").
 int64_t LerDigitos(std::string_view texto);
 // The named numeric field of a record through LerDigitos; a refusal names the field.
 int64_t LerNumero(const LayoutFixo& layout, std::string_view registro, std::string_view nome);

@@ -17,7 +17,7 @@ namespace kapro {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path) {
-  throw Exception(what + " \"" + path.string() + "\": " + std::strerror(errno));
+  throw Exception(what + " \"" + path.string() + "\": " + MotivoFalhaArquivo(errno));
 }
 
 // The temporary name of a write of `path`: the name, ".tmp" and digits.
@@ -35,6 +35,33 @@ bool IsTemporaryOf(const std::string& name, const std::string& file) {
 }
 
 }  // namespace
+
+std::string MotivoFalhaArquivo(int erro) {
+  switch (erro) {
+    case ENOENT:
+      return "arquivo ou pasta não encontrado";
+    case EACCES:
+    case EPERM:
+      return "permissão negada";
+    case EISDIR:
+      return "é uma pasta";
+    case ENOTDIR:
+      return "parte do caminho não é uma pasta";
+    case EEXIST:
+      return "o arquivo já existe";
+    case ENOSPC:
+      return "não há espaço no disco";
+    case EROFS:
+      return "o disco é somente leitura";
+    case ENAMETOOLONG:
+      return "nome longo demais";
+    case EMFILE:
+    case ENFILE:
+      return "arquivos abertos demais";
+    default:
+      return std::strerror(erro);
+  }
+}
 
 SyncedWriteCalls& CurrentSyncedWriteCalls() {
   static SyncedWriteCalls calls{::fsync, ::rename};

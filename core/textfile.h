@@ -6,6 +6,10 @@
 
 namespace kapro {
 
+// The reason a call on a file failed (`erro`, an errno value), in Portuguese; the system's own
+// words for a rare one.
+std::string MotivoFalhaArquivo(int erro);
+
 // Writes the UTF-8 lines in Windows-1252, each followed by CR LF. The file appears whole or
 // not at all: the text goes to a temporary file beside `path`, which is then renamed.
 // Raises Exception with the path and the system's reason when the file cannot be written,

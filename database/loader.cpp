@@ -81,7 +81,8 @@ void GrantRole(db::Connection& conn, const CreateOptions& options) {
 void CreateDatabase(const std::string& path, const CreateOptions& options) {
   namespace fs = std::filesystem;
   const bool server = db::IsServerDatabase(path);
-  if (!server && fs::exists(path)) throw EDatabaseError("database file already exists: " + path);
+  if (!server && fs::exists(path))
+    throw EDatabaseError("O arquivo do banco de dados já existe: " + path);
   try {
     db::ConnectParams params;
     params.Database = path;
@@ -93,7 +94,7 @@ void CreateDatabase(const std::string& path, const CreateOptions& options) {
     if (server && conn->SelectValue("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE "
                                     "TABLE_SCHEMA = 'kapro' AND TABLE_NAME = 'config_kapro'")
                           .AsInteger() != 0)
-      throw EDatabaseError("the database already holds the system's tables: " + path);
+      throw EDatabaseError("O banco de dados já contém as tabelas do sistema: " + path);
     db::Transaction tx(*conn);
     RunScripts(*conn, "schema/", false);
     if (!options.RolePassword.empty()) db::SaveRole(*conn, "KAPRO_USER", options.RolePassword);
@@ -125,7 +126,7 @@ void RegisterDatabase(db::Connection& conn) {
 
 std::unique_ptr<db::Connection> OpenDatabase(db::ConnectParams params) {
   if (!db::IsServerDatabase(params.Database) && !std::filesystem::exists(params.Database))
-    throw EDatabaseError("database file not found: " + params.Database);
+    throw EDatabaseError("Arquivo do banco de dados não encontrado: " + params.Database);
   params.Create = false;
   auto conn = db::Connection::Open(params);
   RegisterDatabase(*conn);

@@ -8,6 +8,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/nao_converte.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/sql_text.h"
 #include "freight/monitoramento_viagens.h"
@@ -177,8 +178,7 @@ long long IntegracaoMonitoramento::TokenApisul() const {
     usados = 0;
   }
   if (token.empty() || usados != token.size())
-    throw EConvertError("'" + std::string(token.empty() ? "" : "********") +
-                        "' is not a valid integer value");
+    throw NaoEInteiro(std::string(token.empty() ? "" : "********"));
   return valor;
 }
 

@@ -17,6 +17,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "core/textfile.h"
 #include "edoc/notas_demo.h"
 #include "framework/app/session_setup.h"
 #include "host/capture.h"
@@ -793,6 +794,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(veja erp-host --help)\n";
     return 2;
+  } catch (const std::filesystem::filesystem_error& e) {
+    // The library's text is English: the path and the reason as the host words them.
+    err << "erp-host: Não foi possível usar "
+        << (e.path1().empty() ? std::string("o arquivo") : "\"" + e.path1().string() + "\"") << ": "
+        << MotivoFalhaArquivo(e.code().value()) << "\n";
+    return 1;
   } catch (const std::exception& e) {
     err << "erp-host: " << e.what() << "\n";
     return 1;

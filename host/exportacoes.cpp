@@ -92,7 +92,7 @@ std::string FormsDe(const char* biblioteca) {
   for (const FormExport& f : kFormExports)
     if (strcasecmp(f.Biblioteca, biblioteca) == 0)
       texto += std::string(texto.empty() ? "" : ", ") + f.Nome;
-  return texto.empty() ? "none" : texto;
+  return texto.empty() ? "nenhuma" : texto;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/nao_converte.h"
 #include "framework/app/form_registry.h"
 #include "framework/app/library_database.h"
 #include "framework/app/session_setup.h"
@@ -308,7 +309,7 @@ void TF_CEP::SincronizaTabelas() {
     const std::string& ibge = Dados.CodigoMunicipio;
     if (ibge.empty() || !std::all_of(ibge.begin(), ibge.end(),
                                      [](unsigned char c) { return std::isdigit(c) != 0; }))
-      throw EConvertError("'" + ibge + "' is not a valid integer value");
+      throw NaoEInteiro(ibge);
     Dados.IDCidade = ProximoSequencial(conn_, "KAPRO_FIN.SQ_CIDADE");
     conn_.ExecSQL(
         "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) "

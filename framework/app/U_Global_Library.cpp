@@ -57,14 +57,14 @@ void TGlobal_Library::SaveLog(const std::string& mensagem, const std::string& no
   const std::string file =
       (nome.empty() ? std::string("Notificacoes_") : nome) + FormatDateTime("yymmdd", now) + ".txt";
   std::ofstream out(folder / file, std::ios::app | std::ios::binary);
-  if (!out) throw Exception("File access denied: " + (folder / file).string());
+  if (!out) throw Exception("Acesso negado ao arquivo: " + (folder / file).string());
   if (mensagem.find("INICIO") != std::string::npos)
     out << mensagem << "\r\n";
   else if (mensagem.find("FIM") != std::string::npos)
     out << mensagem << "\r\n\r\n";
   else
     out << FormatDateTime("dd/mm/yyyy hh:nn:ss", now) << " - " << mensagem << "\r\n";
-  if (!out.flush()) throw Exception("I/O error writing " + (folder / file).string());
+  if (!out.flush()) throw Exception("Falha ao gravar o arquivo " + (folder / file).string());
 }
 
 void BancoraLoad() {

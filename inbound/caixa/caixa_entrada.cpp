@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <cstdio>
 #include <optional>
 
 #include "core/Rotinas.h"
@@ -119,11 +118,12 @@ void GravaXml(db::Connection& conn, const TDocumentoCaixa& doc, const std::strin
 
 // dhEmi's first 19 characters read as date and time (a zone after them is dropped).
 TDateTime DataHoraXml(const std::string& texto) {
-  int a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
-  if (texto.size() < 19 || std::sscanf(texto.substr(0, 19).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &a,
-                                       &m, &d, &h, &mi, &s) != 6)
-    throw EConvertError("'" + texto.substr(0, 19) + "' is not a valid date and time");
-  return EncodeDateTime({a, m, d}, {h, mi, s, 0});
+  const std::optional<TDateTime> d =
+      texto.size() < 19 ? std::nullopt : importacao::LeDataXml(texto.substr(0, 19));
+  if (!d)
+    throw EConvertError("A data de emissão (ide/dhEmi) não é uma data e hora válida: '" + texto +
+                        "'");
+  return *d;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/motivo_xml.h"
+#include "core/nao_converte.h"
 
 namespace kapro::entrada::importacao {
 
@@ -15,6 +16,28 @@ namespace {
 std::string T(const pugi::xml_node& n, const char* caminho) {
   const pugi::xml_node e = n.first_element_by_path(caminho);
   return e ? e.child_value() : std::string();
+}
+
+[[noreturn]] void Invalido(const std::string& motivo) {
+  throw Exception("Arquivo XML inválido: " + motivo);
+}
+
+// A date of the document, as written; one that is there but names no day refuses the document
+// with the field (`campo`: what it is and its element) and the value.
+std::string D(const pugi::xml_node& n, const char* caminho, const std::string& campo) {
+  std::string texto = T(n, caminho);
+  if (!texto.empty() && !LeDataXml(texto)) Invalido(campo + " não é uma data válida: " + texto);
+  return texto;
+}
+
+// The value of the digits t[ini, ini + n), or -1 when one of them is not a digit.
+int Digitos(const std::string& t, size_t ini, size_t n) {
+  int v = 0;
+  for (size_t i = ini; i < ini + n; ++i) {
+    if (i >= t.size() || t[i] < '0' || t[i] > '9') return -1;
+    v = v * 10 + (t[i] - '0');
+  }
+  return v;
 }
 
 // Fields of one ICMS group of an NF-e item, by the columns of the readers' table.
@@ -145,7 +168,7 @@ std::string Tomador(const pugi::xml_node& inf) {
     try {
       codigo = std::stoi(t);
     } catch (const std::exception&) {
-      throw EConvertError("'" + t + "' is not a valid integer value");
+      throw NaoEInteiro(t);
     }
   }
   static const char* const kPartes[] = {"rem", "exped", "receb", "dest"};
@@ -179,8 +202,9 @@ void NotasCarregadas(const pugi::xml_node& inf, TDocumentoXml& d) {
   pugi::xml_node papel = rem.child("infNF");
   if (!papel) papel = inf.child("infCTeNorm").child("infNF");
   for (; papel; papel = papel.next_sibling("infNF"))
-    d.NotasPapel.push_back({"", T(papel, "dEmi"), T(papel, "serie"), T(papel, "nDoc"),
-                            T(papel, "mod"), T(papel, "vNF")});
+    d.NotasPapel.push_back(
+        {"", D(papel, "dEmi", "a data de emissão da nota " + T(papel, "nDoc") + " (infNF/dEmi)"),
+         T(papel, "serie"), T(papel, "nDoc"), T(papel, "mod"), T(papel, "vNF")});
   for (pugi::xml_node e = rem.child("infNFe"); e; e = e.next_sibling("infNFe"))
     d.NotasEletronicas.push_back({T(e, "chave"), "", "", "", "", ""});
 }
@@ -197,15 +221,23 @@ std::string Soma(const std::string& a, const std::string& b) {
   return std::string(texto, fim.ptr);
 }
 
-[[noreturn]] void Invalido(const std::string& motivo) {
-  throw Exception("Arquivo XML inválido: " + motivo);
-}
-
 }  // namespace
 
 std::string DataDoXml(const std::string& texto) {
   auto parte = [&](size_t ini, size_t n) { return ini < texto.size() ? texto.substr(ini, n) : ""; };
   return parte(8, 2) + "/" + parte(5, 2) + "/" + parte(0, 4);
+}
+
+std::optional<TDateTime> LeDataXml(const std::string& t) {
+  TDateTime dia, hora;
+  if (t.size() < 10 || t[4] != '-' || t[7] != '-' ||
+      !TryEncodeDate(Digitos(t, 0, 4), Digitos(t, 5, 2), Digitos(t, 8, 2), dia))
+    return std::nullopt;
+  if (t.size() == 10) return dia;
+  if (t.size() < 19 || t[10] != 'T' || t[13] != ':' || t[16] != ':' ||
+      !TryEncodeTime(Digitos(t, 11, 2), Digitos(t, 14, 2), Digitos(t, 17, 2), 0, hora))
+    return std::nullopt;
+  return dia + hora.Value;
 }
 
 TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
@@ -233,9 +265,10 @@ TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
   for (const pugi::xpath_node& e : raiz.select_nodes("//*[local-name()='tpEvento']"))
     if (std::string(e.node().child_value()) == "110111") d.EventoCancelamento = true;
   const std::string id = inf.attribute("Id").value();
-  d.DataEmissao = DataDoXml(T(inf, "ide/dhEmi"));
+  d.DataEmissao = DataDoXml(D(inf, "ide/dhEmi", "a data de emissão (ide/dhEmi)"));
   // The oldest NF-e layout carries its date in dEmi.
-  if (primeirosLeiautes && d.DataEmissao == "//") d.DataEmissao = DataDoXml(T(inf, "ide/dEmi"));
+  if (primeirosLeiautes && d.DataEmissao == "//")
+    d.DataEmissao = DataDoXml(D(inf, "ide/dEmi", "a data de emissão (ide/dEmi)"));
   d.Serie = T(inf, "ide/serie");
   d.CNPJEmitente = T(inf, "emit/CNPJ");
   if (d.CNPJEmitente.empty()) d.CNPJEmitente = T(inf, "emit/CPF");
@@ -319,7 +352,10 @@ TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
   }
   for (pugi::xml_node dup = inf.first_element_by_path("cobr/dup"); dup;
        dup = dup.next_sibling("dup"))
-    d.Duplicatas.push_back({T(dup, "nDup"), T(dup, "dVenc"), T(dup, "vDup")});
+    d.Duplicatas.push_back(
+        {T(dup, "nDup"),
+         D(dup, "dVenc", "o vencimento da duplicata " + T(dup, "nDup") + " (dVenc)"),
+         T(dup, "vDup")});
   return d;
 }
 

@@ -3,8 +3,11 @@
 // values as the document writes them (texts, "." before the decimals), the emitter and the
 // recipient or taker, the items with their tax groups, the duplicates or the CT-e billing and
 // the documents a CT-e refers to. Read with pugixml, which never fetches external entities.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/datetime.h"
 
 namespace kapro::entrada::importacao {
 
@@ -81,5 +84,9 @@ TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes = fa
 
 // "dd/mm/yyyy" of a "yyyy-mm-dd..." text by its characters; "//" for an empty one.
 std::string DataDoXml(const std::string& texto);
+
+// The day of an XML date "yyyy-mm-dd", with the time of day when "Thh:mm:ss" follows (a zone
+// after it is dropped); nothing when the text is not such a date or names no day of the calendar.
+std::optional<TDateTime> LeDataXml(const std::string& texto);
 
 }  // namespace kapro::entrada::importacao

@@ -6,6 +6,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/nao_converte.h"
 #include "framework/db/helpers.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "platform/db/oracle_format.h"
@@ -16,8 +17,7 @@ double Num(const std::string& texto) {
   if (texto.empty()) return 0;
   double v = 0;
   const auto [p, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
-  if (ec != std::errc() || p != texto.data() + texto.size())
-    throw EConvertError("'" + texto + "' is not a valid floating point value");
+  if (ec != std::errc() || p != texto.data() + texto.size()) throw NaoENumero(texto);
   return v;
 }
 

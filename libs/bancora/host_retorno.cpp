@@ -115,7 +115,8 @@ void Postados(db::Connection& conn, const TF_ArquivoRetornoDetalhe& form, double
   const ResultadoProcessamento& p = form.UltimoProcessamento;
   Linhas(conn,
          "SELECT 'postado', I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_OCORRENCIA, I.VALOR_PAGO, "
-         "I.LIQUIDADO, I.MOTIVO FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
+         "CASE WHEN I.LIQUIDADO = 1 THEN 'Sim' WHEN I.LIQUIDADO = 0 THEN 'Não' END, I.MOTIVO "
+         "FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
          "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
          "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM",
          retorno, 6,

@@ -10,6 +10,7 @@
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "core/format.h"
 #include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/saida_host.h"
 #include "framework/db/clausula_in.h"
 #include "framework/forms/boleto_impressao.h"
 #include "platform/ui/environment.h"
@@ -44,7 +45,7 @@ std::vector<double> Liberados(db::Connection& sessao, std::span<const double> ti
         "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
         {Variant(t)});
     recusas[t] = {FloatToStr(t) + "\t" + (numero.IsNullOrEmpty() ? "" : numero.AsString()) +
-                  "\trecusado\t" + dialogos.Messages().back().text};
+                  "\t\t\trecusado\t" + dialogos.Messages().back().text};
   }
   return liberados;
 }
@@ -55,6 +56,14 @@ bool EmiteBoletos(std::span<const double> titulos, const std::string& pdf, bool 
                   LinhaEmissaoHost linha, void* contexto) {
   db::Connection& sessao = DataModule_Library->Database1;
   auto escreve = [&](int tipo, const std::string& texto) { linha(tipo, texto.c_str(), contexto); };
+  // The titles' rows in key order, under the header naming their columns.
+  auto escreveTitulos = [&](const std::map<double, std::vector<std::string>>& linhas) {
+    if (linhas.empty()) return;
+    escreve(0, CabecalhoSaida("título",
+                              {"número", "nosso número", "linha digitável", "situação", "motivo"}));
+    for (const auto& [titulo, textos] : linhas)
+      for (const std::string& texto : textos) escreve(0, texto);
+  };
   TF_eDocImpressaoBoleto f(sessao);
   f.ImpressaoBoletoPelaTelaTituloReceber = true;
   f.Imprimir = 0;
@@ -74,7 +83,7 @@ bool EmiteBoletos(std::span<const double> titulos, const std::string& pdf, bool 
       ok = f.GerarBoleto("M", "N", 0, hoje, "", false, email, false) && ok;
     } catch (...) {
       LimpaClausulaIn(sessao, 10);
-      for (const auto& [titulo, textos] : linhas) escreve(0, textos.front());
+      escreveTitulos(linhas);
       throw;
     }
     LimpaClausulaIn(sessao, 10);
@@ -84,17 +93,17 @@ bool EmiteBoletos(std::span<const double> titulos, const std::string& pdf, bool 
     const std::string inicio = FloatToStr(r.SequencialTitulo) + "\t" + r.NumeroTitulo + "\t";
     if (r.Recusa.empty()) {
       textos.push_back(inicio + r.NossoNumero + "\t" + r.LinhaDigitavel + "\t" +
-                       (r.Reaproveitado ? "reaproveitado" : "emitido"));
+                       (r.Reaproveitado ? "reaproveitado" : "emitido") + "\t");
     } else {
-      textos.push_back(inicio + "recusado\t" + r.Recusa);
-      for (const std::string& d : r.Divergencias) textos.push_back("\t\tdivergência: " + d);
+      textos.push_back(inicio + "\t\trecusado\t" + r.Recusa);
+      for (const std::string& d : r.Divergencias)
+        textos.push_back(inicio + "\t\tdivergência\t" + d);
     }
     emitidos += r.Emitido;
     reaproveitados += r.Reaproveitado;
     recusados += !r.Recusa.empty();
   }
-  for (const auto& [titulo, textos] : linhas)
-    for (const std::string& texto : textos) escreve(0, texto);
+  escreveTitulos(linhas);
   if (!pdf.empty() && !f.ArquivoJuntado().empty()) {
     GravaPdf(f.ArquivoJuntado(), pdf);
     escreve(0, "gravado " + pdf);

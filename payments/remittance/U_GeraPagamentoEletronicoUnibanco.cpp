@@ -6,6 +6,7 @@
 #include "bankfiles/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
+#include "core/nao_converte.h"
 #include "core/registro_fixo.h"
 #include "payments/frame/digitos.h"
 #include "payments/remittance/layouts_pagamento240.h"
@@ -569,8 +570,7 @@ std::string ValorControleUnibanco(std::string_view favorecido, std::string_view 
   const auto numero = [](std::string_view texto) {
     uint64_t n = 0;
     for (char c : texto) {
-      if (c < '0' || c > '9')
-        throw EConvertError("'" + std::string(texto) + "' is not a valid integer value");
+      if (c < '0' || c > '9') throw NaoEInteiro(std::string(texto));
       n = n * 10 + static_cast<uint64_t>(c - '0');
     }
     return n;

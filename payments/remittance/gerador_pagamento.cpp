@@ -139,7 +139,7 @@ void GravaArquivo(ExecucaoPagamento& execucao, const std::string& bytes) {
     }
     if (errno != EEXIST)
       throw Exception("Não foi possível criar o arquivo " + execucao.NomeArquivo + ": " +
-                      std::strerror(errno));
+                      MotivoFalhaArquivo(errno));
     OutroNome(execucao);
   }
 }

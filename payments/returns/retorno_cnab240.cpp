@@ -5,6 +5,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/nao_converte.h"
 #include "core/registro_fixo.h"
 #include "payments/frame/digitos.h"
 #include "payments/returns/retorno_comum.h"
@@ -337,8 +338,7 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
       r.SITUACAO = ok ? "OK" : "REJEITADO";
       if (ok) {
         r.DATA_PAGAMENTO = DataDMA(data);
-        if (r.DATA_PAGAMENTO.IsNull())
-          throw EConvertError("'" + std::string(data) + "' is not a valid date");
+        if (r.DATA_PAGAMENTO.IsNull()) throw NaoEData(std::string(data));
       }
     }
     form.DadosRetorno.push_back(std::move(r));

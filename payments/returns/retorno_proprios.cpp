@@ -3,6 +3,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/nao_converte.h"
 #include "payments/frame/digitos.h"
 #include "payments/returns/retorno_comum.h"
 
@@ -45,7 +46,7 @@ bool Algum(const std::array<std::string, 5>& codigos,
 }
 
 Variant DataPagamento(const Variant& data, std::string_view campo) {
-  if (data.IsNull()) throw EConvertError("'" + std::string(campo) + "' is not a valid date");
+  if (data.IsNull()) throw NaoEData(std::string(campo));
   return data;
 }
 

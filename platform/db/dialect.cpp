@@ -198,7 +198,7 @@ struct Mapper {
     // A dotted name called is a routine (a package's, or one of a schema): none is registered.
     if (!pg && call && parts.size() >= 2 && !quoted.front() &&
         (parts.size() > 2 || !IsSchemaName(parts[0]) || !NamesTable(start)))
-      throw EDatabaseError("routine " + Join(parts, 0, parts.size(), ".") + " is not available",
+      throw EDatabaseError("A rotina " + Join(parts, 0, parts.size(), ".") + " não está disponível",
                            -6550);
     if (!pg && parts.size() >= 2 && !quoted.front() && IsSchemaName(parts[0])) {
       out.Text += parts[0] + "__" + parts[1];

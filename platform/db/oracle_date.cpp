@@ -98,7 +98,7 @@ std::vector<Element> Parse(std::string_view picture) {
     if (matched) continue;
     const unsigned char c = picture[i];
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-      throw EDatabaseError("date format not recognized: " + std::string(picture), -1821);
+      throw EDatabaseError("Máscara de data não reconhecida: " + std::string(picture), -1821);
     out.push_back({"", std::string(1, picture[i]), "", kLiteral});
     ++i;
   }
@@ -265,7 +265,7 @@ TDateTime ParseDatePicture(std::string_view text, std::string_view picture, TDat
     int value = 0;
     while (i < text.size() && i - start < width && text[i] >= '0' && text[i] <= '9')
       value = value * 10 + (text[i++] - '0');
-    if (i == start) Bad(-1858, "a non-numeric character was found where a numeric was expected");
+    if (i == start) Bad(-1858, "Caractere não numérico encontrado onde se esperava um número");
     return value;
   };
   auto name = [&](const auto& names) -> int {
@@ -277,7 +277,7 @@ TDateTime ParseDatePicture(std::string_view text, std::string_view picture, TDat
         return static_cast<int>(k) + 1;
       }
     }
-    Bad(-1843, "not a valid month");
+    Bad(-1843, "Mês inválido");
   };
   for (const Element& e : CachedPicture<std::vector<Element>, Parse>(picture)) {
     const std::string& n = e.name;
@@ -317,23 +317,23 @@ TDateTime ParseDatePicture(std::string_view text, std::string_view picture, TDat
       pm = rest == "PM" || rest == "P.M.";
       i += n.size();
     } else if (n != "FM" && n != "FX") {
-      Bad(-1821, "date format not recognized for input: " + n);
+      Bad(-1821, "Máscara de data não reconhecida para a entrada: " + n);
     }
   }
   while (i < text.size() && text[i] == ' ') ++i;
-  if (i < text.size()) Bad(-1830, "date format picture ends before converting entire input string");
+  if (i < text.size()) Bad(-1830, "A máscara de data termina antes de converter todo o texto");
   if (meridian) {
-    if (hour < 1 || hour > 12) Bad(-1849, "hour must be between 1 and 12");
+    if (hour < 1 || hour > 12) Bad(-1849, "A hora deve estar entre 1 e 12");
     hour = hour % 12 + (pm ? 12 : 0);
   }
-  if (month < 1 || month > 12) Bad(-1843, "not a valid month");
+  if (month < 1 || month > 12) Bad(-1843, "Mês inválido");
   if (year < 1 || year > 9999)
-    Bad(-1841, "(full) year must be between -4713 and +9999, and not be 0");
+    Bad(-1841, "O ano (completo) deve estar entre -4713 e +9999, e não ser 0");
   if (day < 1 || day > DaysInAMonth(year, month))
-    Bad(-1847, "day of month must be between 1 and last day of month");
-  if (hour > 23) Bad(-1850, "hour must be between 0 and 23");
-  if (minute > 59) Bad(-1851, "minutes must be between 0 and 59");
-  if (second > 59) Bad(-1852, "seconds must be between 0 and 59");
+    Bad(-1847, "O dia do mês deve estar entre 1 e o último dia do mês");
+  if (hour > 23) Bad(-1850, "A hora deve estar entre 0 e 23");
+  if (minute > 59) Bad(-1851, "Os minutos devem estar entre 0 e 59");
+  if (second > 59) Bad(-1852, "Os segundos devem estar entre 0 e 59");
   return Compose(year, month, day, TimeParts{hour, minute, second, 0});
 }
 
@@ -351,7 +351,7 @@ TDateTime TruncDate(TDateTime value, std::string_view unit) {
     return Compose(d.Year, d.Month, d.Day, {t.Hour, 0, 0, 0});
   if (u == "MI") return Compose(d.Year, d.Month, d.Day, {t.Hour, t.Minute, 0, 0});
   if (u == "D" || u == "DY" || u == "DAY") return DateOf(value) - (DayOfWeek(value) - 1);
-  Bad(-1899, "bad precision specifier: " + u);
+  Bad(-1899, "Especificador de precisão inválido: " + u);
 }
 
 TDateTime AddMonths(TDateTime value, int months) {

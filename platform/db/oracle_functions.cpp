@@ -235,7 +235,7 @@ void Divisor(sqlite3_context* ctx, int, Args argv) {
   const bool zero = (type == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) == 0) ||
                     ((type == SQLITE_FLOAT || type == SQLITE_TEXT) &&
                      sqlite3_value_double(argv[0]) == 0 && !IsNull(argv[0]));
-  if (zero) throw EDatabaseError("divisor is equal to zero", -1476);
+  if (zero) throw EDatabaseError("O divisor é igual a zero", -1476);
   ResultArgument(ctx, argv[0]);
 }
 

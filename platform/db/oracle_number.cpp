@@ -132,11 +132,11 @@ double ToDouble(const Decimal& d) {
 }
 
 [[noreturn]] void BadFormat(std::string_view picture) {
-  throw EDatabaseError("invalid number format model: " + std::string(picture), -1481);
+  throw EDatabaseError("Máscara de número inválida: " + std::string(picture), -1481);
 }
 
 [[noreturn]] void InvalidNumber(std::string_view text) {
-  throw EDatabaseError("invalid number: " + std::string(text), -1722);
+  throw EDatabaseError("Número inválido: " + std::string(text), -1722);
 }
 
 struct NumberPicture {

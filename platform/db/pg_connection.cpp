@@ -98,14 +98,16 @@ PGconn* PgLogon(const std::string& dbname, const std::string& user, const std::s
   values.push_back(nullptr);
   PGconn* pg = PQconnectdbParams(keys.data(), values.data(), 1);
   if (PQstatus(pg) != CONNECTION_OK) {
-    std::string message = pg ? PQerrorMessage(pg) : "out of memory";
+    std::string message = pg ? PQerrorMessage(pg) : "memória insuficiente";
     while (!message.empty() && message.back() == '\n') message.pop_back();
     PQfinish(pg);
     if (message.find("authentication failed") != std::string::npos ||
         message.find("role \"") != std::string::npos ||
         message.find("not permitted to log in") != std::string::npos)
       throw EDatabaseError("usuário/senha inválidos; logon negado", -1017);
-    throw EDatabaseError(message, -12541);
+    // The library's own words follow, for whoever sets the connection up.
+    throw EDatabaseError(
+        "Não foi possível conectar ao servidor do banco de dados.\nDetalhe: " + message, -12541);
   }
   PQsetNoticeProcessor(
       pg, [](void*, const char*) {}, nullptr);  // notices are no errors
@@ -316,7 +318,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
   }
   for (size_t k = 0; k < tokens.size(); ++k)
     if (IsSymbol(tokens, k, ";") && NextCode(tokens, k) < tokens.size())
-      throw EDatabaseError("only one statement may be executed at a time", 0, p->sql);
+      throw EDatabaseError("Só um comando pode ser executado de cada vez", 0, p->sql);
   if (words.size() >= 5 && words[0] == "CREATE" && words[1] == "GLOBAL" &&
       words[2] == "TEMPORARY") {
     const std::string name =
@@ -380,7 +382,7 @@ std::unique_ptr<Statement> PgConnection::PrepareReadOnly(std::string_view sql) {
   const std::vector<std::string> words = Words(Tokenize(sql));
   const bool query = !words.empty() && (words[0] == "SELECT" || words[0] == "WITH");
   if (p->kind != PgPrepared::Kind::Plain || !query)
-    throw EDatabaseError("only a query that reads is allowed here", 0, std::string(sql));
+    throw EDatabaseError("Aqui só é permitida uma consulta que lê dados", 0, std::string(sql));
   p->readOnly = true;  // the server refuses its writes (a read-only savepoint or transaction)
   return std::make_unique<PgStatement>(*this, std::move(p));
 }

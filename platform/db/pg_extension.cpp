@@ -355,10 +355,10 @@ Datum kx_table(PG_FUNCTION_ARGS) {
                 std::vector<kapro::Variant>& args) {
               const kapro::db::TableFunctionSpec* spec = conn.Routines().FindTable(full);
               if (!spec)
-                throw kapro::EDatabaseError("routine " + full + " is not available", -6550);
+                throw kapro::EDatabaseError("A rotina " + full + " não está disponível", -6550);
               if (static_cast<int>(args.size()) != spec->Args)
                 throw kapro::EDatabaseError(
-                    "wrong number or types of arguments in call to '" + full + "'", -6550);
+                    "Número ou tipos de argumentos errados na chamada de '" + full + "'", -6550);
               kapro::db::RoutineCall routine{conn, args};
               const kapro::db::RowSet set = spec->Body(routine);
               rows = set.Rows.size();

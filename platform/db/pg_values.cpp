@@ -20,6 +20,13 @@ TDateTime ParseTimestamp(const char* text) {
   return EncodeDateTime({year, month, day}, {hour, minute, whole, std::min(ms, 999)});
 }
 
+// The first name in double quotes of a server message; empty when there is none.
+std::string Aspas(const std::string& message) {
+  const size_t a = message.find('"');
+  const size_t b = a == std::string::npos ? a : message.find('"', a + 1);
+  return b == std::string::npos ? std::string() : message.substr(a + 1, b - a - 1);
+}
+
 }  // namespace
 
 EDatabaseError ServerError(std::string_view state, std::string message, const std::string& sql,
@@ -36,13 +43,18 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     code = -2289;
     const size_t quote = message.find('"');
     message =
-        "sequence " +
+        "A sequência " +
         (quote == std::string::npos
              ? std::string()
              : UpperAscii(message.substr(quote + 1, message.find('"', quote + 1) - quote - 1))) +
-        " does not exist";
+        " não existe";
   } else if (s == "22P02" || s == "22003" || s == "22018") {
     code = -1722;
+    // The server's "invalid input syntax for type numeric: "x"" as the embedded back end words it.
+    const size_t quote = message.find(": \"");
+    if (message.starts_with("invalid input syntax for type ") && quote != std::string::npos &&
+        message.ends_with('"'))
+      message = "Número inválido: " + message.substr(quote + 3, message.size() - quote - 4);
   } else if (s == "23505") {
     code = kUniqueKeyCode;
     if (!constraint.empty())
@@ -56,8 +68,12 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     code = -8002;
   } else if (s == "42P01") {
     code = -942;
+    if (const std::string nome = Aspas(message); !nome.empty())
+      message = "Tabela não encontrada: " + UpperAscii(nome);
   } else if (s == "42703") {
     code = -904;
+    if (const std::string nome = Aspas(message); !nome.empty())
+      message = "Coluna não encontrada: " + UpperAscii(nome);
   } else if (s == "42883" && message.starts_with("function ")) {
     // A routine the server lacks, named as the system writes it (KAPRO.PKG__F is KAPRO.PKG.F).
     code = -6550;
@@ -65,15 +81,21 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     for (size_t at; (at = name.find("__")) != std::string::npos;) name.replace(at, 2, ".");
     if (name.starts_with("KAPRO.") && UpperAscii(sql).find(name) == std::string::npos)
       name.erase(0, 6);  // written without its schema
-    message = "routine " + name + " is not available";
+    message = "A rotina " + name + " não está disponível";
   } else if (s == "42883") {
     code = -6550;
   } else if (s == "42601") {
     code = -900;
+    // Worded as the embedded back end words its syntax errors.
+    if (message.starts_with("syntax error at or near \""))
+      message = "Erro de sintaxe no comando SQL perto de " + message.substr(24);
+    else if (message == "syntax error at end of input")
+      message = "Comando SQL incompleto";
   } else if (s == "42804" && message.find("cannot be matched") != std::string::npos) {
     code = -932;  // inconsistent datatypes
   } else if (s == "22012") {
     code = -1476;
+    message = "O divisor é igual a zero";
   } else if (s == "28P01" || s == "28000") {
     code = -1017;
   }
@@ -286,11 +308,13 @@ RoutineKind RoutineRegistry::Resolve(const std::string& name, std::string& canon
 Variant RoutineRegistry::Call(Connection& conn, std::string_view fullName,
                               std::vector<Variant>& args) const {
   const RoutineSpec* spec = Find(fullName);
-  if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
+  if (!spec)
+    throw EDatabaseError("A rotina " + UpperAscii(fullName) + " não está disponível", -6550);
   const int n = static_cast<int>(args.size());
   if (n < spec->MinArgs || (spec->MaxArgs >= 0 && n > spec->MaxArgs))
     throw EDatabaseError(
-        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", -6550);
+        "Número ou tipos de argumentos errados na chamada de '" + std::string(fullName) + "'",
+        -6550);
   RoutineCall call{conn, args};
   return spec->Body(call);
 }

@@ -467,7 +467,7 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
                          &tail) != SQLITE_OK)
     ThrowSqlite(db_, p->sql);
   if (tail && !OnlyComments(Tokenize(tail)))
-    throw EDatabaseError("only one statement may be executed at a time", 0, p->sql);
+    throw EDatabaseError("Só um comando pode ser executado de cada vez", 0, p->sql);
   if (!p->stmt) {  // nothing but a ";"
     p->kind = Prepared::Kind::NoOp;
     return p;
@@ -539,7 +539,7 @@ std::unique_ptr<Statement> SqliteConnection::PrepareReadOnly(std::string_view sq
   const std::vector<std::string> words = Words(Tokenize(sql));
   const bool query = !words.empty() && (words[0] == "SELECT" || words[0] == "WITH");
   if (p->kind != Prepared::Kind::Plain || !query || !sqlite3_stmt_readonly(p->stmt))
-    throw EDatabaseError("only a query that reads is allowed here", 0, std::string(sql));
+    throw EDatabaseError("Aqui só é permitida uma consulta que lê dados", 0, std::string(sql));
   return std::make_unique<SqliteStatement>(*this, std::move(p));
 }
 
@@ -748,7 +748,8 @@ Variant SqliteConnection::CallRoutine(std::string_view fullName, std::vector<Var
     return out.at(0);
   }
   const RoutineSpec* spec = FindRoutine(fullName, nullptr);
-  if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
+  if (!spec)
+    throw EDatabaseError("A rotina " + UpperAscii(fullName) + " não está disponível", -6550);
   if (spec->ReadsOnly || InTransaction()) return Invoke(*spec, fullName, args);
   Variant result;
   Atomically(UpperAscii(fullName), [&] { result = Invoke(*spec, fullName, args); });
@@ -760,7 +761,8 @@ Variant SqliteConnection::Invoke(const RoutineSpec& spec, std::string_view fullN
   const int n = static_cast<int>(args.size());
   if (n < spec.MinArgs || (spec.MaxArgs >= 0 && n > spec.MaxArgs))
     throw EDatabaseError(
-        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", -6550);
+        "Número ou tipos de argumentos errados na chamada de '" + std::string(fullName) + "'",
+        -6550);
   RoutineCall call{*this, args};
   return spec.Body(call);
 }
@@ -809,7 +811,7 @@ int64_t SqliteConnection::NextVal(std::string_view name) {
                                      nullptr) != SQLITE_OK) {
       sqlite3_finalize(*slot);
       *slot = nullptr;
-      throw EDatabaseError("sequence " + seq + " does not exist", -2289);
+      throw EDatabaseError("A sequência " + seq + " não existe", -2289);
     }
   sqlite3_bind_text(nextVal_, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
   const auto given = given_.find(seq);
@@ -823,7 +825,7 @@ int64_t SqliteConnection::NextVal(std::string_view name) {
   sqlite3_clear_bindings(nextVal_);
   if ((rc & 0xff) == SQLITE_BUSY) throw BusyError(draw);
   if (rc != SQLITE_DONE) throw EDatabaseError(message, rc, draw);
-  if (sqlite3_changes(db_) == 0) throw EDatabaseError("sequence " + seq + " does not exist", -2289);
+  if (sqlite3_changes(db_) == 0) throw EDatabaseError("A sequência " + seq + " não existe", -2289);
   sqlite3_bind_text(lastVal_, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
   const int found = sqlite3_step(lastVal_);
   const int64_t value = found == SQLITE_ROW ? sqlite3_column_int64(lastVal_, 0) : 0;
@@ -871,7 +873,8 @@ int64_t SqliteConnection::CurrVal(const std::string& name) const {
   const std::string seq = SequenceName(name);
   auto it = currval_.find(seq);
   if (it == currval_.end())
-    throw EDatabaseError("sequence " + seq + ".CURRVAL is not yet defined in this session", -8002);
+    throw EDatabaseError("A sequência " + seq + ".CURRVAL ainda não foi definida nesta sessão",
+                         -8002);
   return it->second;
 }
 
@@ -1151,7 +1154,7 @@ void SqliteStatement::ExecuteCreateSequence() {
     if (negative) ++at;
     if (at >= w.size() || w[at].empty() ||
         w[at].find_first_not_of("0123456789") != std::string::npos)
-      throw EDatabaseError("invalid number in sequence definition", -1722, p_->sql);
+      throw EDatabaseError("Número inválido na definição da sequência", -1722, p_->sql);
     value = std::stoll(w[at]) * (negative ? -1 : 1);
   };
   for (size_t k = 3; k + 1 < w.size(); ++k) {
@@ -1174,7 +1177,7 @@ void SqliteStatement::ExecuteCreateSequence() {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) {
     if (rc == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_CONSTRAINT)
-      throw EDatabaseError("name is already used by an existing object", -955, p_->sql);
+      throw EDatabaseError("O nome já é usado por um objeto existente", -955, p_->sql);
     conn_.Fail(p_->sql);
   }
 }

@@ -813,7 +813,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
   // The rights hold whatever the buttons showed.
   if (!VerificaDireito(inserindo, !inserindo, false)) Abort();
   if (F_Detalhe->isVisible() && !prorrogando_) F_Detalhe->VerificaCamposTravados();
-  if (F_Detalhe->isVisible()) F_Detalhe->RecusaCodigosSemCadastro();
+  if (F_Detalhe->isVisible()) F_Detalhe->RecusaContaSemCadastro();
   if (inserindo) q.FieldByName("MANUAL").SetAsFloat(q.FieldByName("ORIGEM").AsString() == "D");
   q.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO",
@@ -924,15 +924,16 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
   }
 }
 
-// A code whose row is missing (its looked-up name empty) is refused as an inactive entity.
+// A code no row holds is refused as not registered, one of an inactive entity as inactive.
 void TF_Titulo_Receber_Novo::VerificaEntidade(const char* codigo, const char* tabela,
                                               const char* papel) {
   const data::Field& campo = Q_Titulo_Receber.FieldByName(codigo);
   if (campo.IsNull() || campo.AsFloat() == 0) return;
   const char* chave =
       std::string(tabela) == "KAPRO_FIN.CLIENTE" ? "CODIGO_CLIENTE" : "CODIGO_REPRESENTANTE";
-  if (!EntidadeCadastroInativa(conn_, tabela, chave, campo.Value())) return;
-  ExibeMensagem(MensagemEntidadeInativa(papel), TtipoMensagem::erro);
+  const std::string recusa = RecusaEntidade(conn_, tabela, chave, campo.Value(), papel);
+  if (recusa.empty()) return;
+  ExibeMensagem(recusa, TtipoMensagem::erro);
   Abort();
 }
 

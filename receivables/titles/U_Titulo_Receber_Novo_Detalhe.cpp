@@ -29,8 +29,7 @@ namespace kapro {
 
 // Control, bound column and caption of the title's fields, in the order of the screen (the
 // order Tab follows); for a code, the column that shows its name and where the name is read
-// when the code is left, and whether its exit step refuses a code without a row itself (as an
-// inactive entity or account).
+// when the code is left (a code its table lacks is refused before the field's own exit step).
 struct CampoTitulo {
   const char* Controle;
   const char* Coluna;
@@ -39,7 +38,6 @@ struct CampoTitulo {
   const char* Tabela = nullptr;
   const char* ColunaNome = nullptr;
   const char* Chave = nullptr;
-  bool RecusaPropria = false;
 };
 namespace {
 
@@ -48,11 +46,11 @@ FabricaAssistenteDevolucao FabricaAssistente = nullptr;
 const CampoTitulo kCampos[] = {
     {"DBEdit1", "NUMERO_TITULO", "Número"},
     {"DBEdit2", "CODIGO_CLIENTE", "Cliente", "RAZAO_SOCIAL_CLIENTE", "KAPRO_FIN.CLIENTE",
-     "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
     {"DBEdit3", "CODIGO_EMPENHO", "Empenho", "DESCRICAO_EMPENHO", "KAPRO_GER.EMPENHO", "DESCRICAO",
-     "CODIGO_EMPENHO", true},
+     "CODIGO_EMPENHO"},
     {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente", "RAZAO_SOCIAL_REPRESENTANTE",
-     "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE", true},
+     "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE"},
     {"DBEdit15", "CODIGO_OBJETO_CUSTO", "Objeto de Custo", "DESCRICAO_OBJETO_CUSTO",
      "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO"},
     {"DBEdit12", "CODIGO_ESPECIE", "Espécie", "DESCRICAO_ESPECIE_TITULO",
@@ -66,9 +64,9 @@ const CampoTitulo kCampos[] = {
     {"DBEdit11", "CODIGO_EMPRESA_LOCAL", "Local", "RAZAO_SOCIAL_EMPRESA_ORIGEM",
      "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
     {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente", "EMITENTE", "KAPRO_FIN.CLIENTE",
-     "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
     {"edtCedente", "CODIGO_CEDENTE", "Cedente", "RAZAO_SOCIAL_CEDENTE", "KAPRO_FIN.CLIENTE",
-     "RAZAO_SOCIAL", "CODIGO_CLIENTE", true},
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
     {"RadiveDBDateTimeEdit1", "DATA_EMISSAO", "Emissão"},
     {"RadiveDBDateTimeEdit2", "DATA_VENCIMENTO_ORIGINAL", "Vencimento Original"},
     {"RadiveDBDateTimeEdit3", "DATA_VENCIMENTO", "Vencimento"},
@@ -137,8 +135,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     nome->SetDataField(c.Descricao);
     nomes[c.Controle] = nome;
     if (c.Tabela == nullptr) continue;
-    if (!c.RecusaPropria)
-      DeclaraCodigo(conn, lista_.Q_Titulo_Receber, c.Coluna, c.Legenda, c.Tabela, c.Chave);
+    DeclaraCodigo(conn, lista_.Q_Titulo_Receber, c.Coluna, c.Legenda, c.Tabela, c.Chave);
     e->OnExit = [this, &c] { RunAction([this, &c] { SaidaCampo(c); }); };
     const std::string botao = BotaoPesquisa(c.Controle);
     ui::SpeedButton* b = nullptr;
@@ -657,20 +654,13 @@ void TF_Titulo_Receber_Novo_Detalhe::VerificaCamposTravados() {
   }
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::RecusaCodigosSemCadastro() {
+void TF_Titulo_Receber_Novo_Detalhe::RecusaContaSemCadastro() {
   data::Query& q = lista_.Q_Titulo_Receber;
-  auto mudou = [&q](const data::Field& f) {
-    return q.State() == data::DataSetState::Insert ||
-           f.Value().AsString() != f.OldValue().AsString();
-  };
-  for (const CampoTitulo& c : kCampos) {
-    if (!c.RecusaPropria) continue;
-    const data::Field& f = q.FieldByName(c.Coluna);
-    if (mudou(f)) RecusaCodigoNaoCadastrado(conn_, f, c.Legenda, c.Tabela, c.Chave);
-  }
   // The account's exit clears the account an unknown number named, keeping the number typed.
   const data::Field& numero = q.FieldByName("NUMERO_CONTA");
-  if (!numero.IsNull() && q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull() && mudou(numero)) {
+  const bool mudou = q.State() == data::DataSetState::Insert ||
+                     numero.Value().AsString() != numero.OldValue().AsString();
+  if (!numero.IsNull() && q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull() && mudou) {
     ui::MessageDlg(MensagemCodigoNaoCadastrado("Conta Corrente", numero.AsString()),
                    ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     Abort();

@@ -96,10 +96,9 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void AplicaRegras(const std::map<std::string, EstadoCampo>& regras);
   // Refuses (message and silent abort) a save that changed a field the rules lock.
   void VerificaCamposTravados();
-  // Refuses (message naming the field and silent abort) a save with a code, changed or new,
-  // its table lacks in the fields whose exit step checks the code itself, and an account
-  // number no account of the bank holds.
-  void RecusaCodigosSemCadastro();
+  // Refuses (message naming the field and silent abort) a save with an account number, changed
+  // or new, that no account of the bank holds.
+  void RecusaContaSemCadastro();
   // Opens "Gerar Parcelas Contas Receber" on the title; afterwards the list stands on the last
   // title made.
   void b_parcelaClick();
@@ -199,7 +198,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
 
  private:
   void LigaCampos();
-  // A client, beneficiary, issuer or agent of an inactive entity: message and silent stop.
+  // A client, beneficiary, issuer or agent without a row or of an inactive entity: message and
+  // silent stop.
   void RecusaInativo(const char* tabela, const char* chave, const Variant& codigo,
                      const char* papel);
   void AbreSubTabelas();

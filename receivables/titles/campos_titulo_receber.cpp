@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
@@ -89,8 +90,9 @@ void TF_Titulo_Receber_Novo_Detalhe::LigaCampos() {
 
 void TF_Titulo_Receber_Novo_Detalhe::RecusaInativo(const char* tabela, const char* chave,
                                                    const Variant& codigo, const char* papel) {
-  if (!EntidadeCadastroInativa(conn_, tabela, chave, codigo)) return;
-  ExibeMensagem(MensagemEntidadeInativa(papel), TtipoMensagem::erro);
+  const std::string recusa = RecusaEntidade(conn_, tabela, chave, codigo, papel);
+  if (recusa.empty()) return;
+  ExibeMensagem(recusa, TtipoMensagem::erro);
   Abort();
 }
 
@@ -141,6 +143,9 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit() {
 std::string TF_Titulo_Receber_Novo_Detalhe::RecusaEmpenho(const Variant& empenho,
                                                           const Variant& empresa) {
   const std::string codigo = Texto(empenho);
+  if (BuscaValorCampo(conn_, "KAPRO_GER.EMPENHO", "CODIGO_EMPENHO", "CODIGO_EMPENHO", "", empenho)
+          .IsNullOrEmpty())
+    return MensagemCodigoNaoCadastrado("Empenho", codigo);
   if (plano_contas_unificado != 0) {
     auto st = conn_.Prepare(
         "SELECT KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL), E.ATIVO, "

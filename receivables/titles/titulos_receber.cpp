@@ -11,6 +11,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/codigos_campo.h"
 #include "platform/ui/rows.h"
 
 namespace kapro {
@@ -719,6 +720,13 @@ std::string VerificaAdiantamento(db::Connection& conn, double adiantamento, doub
 std::string MensagemEntidadeInativa(const std::string& papel) {
   return "Atenção! Esse " + papel +
          " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+}
+
+std::string RecusaEntidade(db::Connection& conn, const char* tabela, const char* chave,
+                           const Variant& codigo, const std::string& papel) {
+  if (BuscaValorCampo(conn, tabela, chave, chave, "", codigo).IsNullOrEmpty())
+    return MensagemCodigoNaoCadastrado(papel, codigo.IsNullOrEmpty() ? "" : codigo.AsString());
+  return EntidadeCadastroInativa(conn, tabela, chave, codigo) ? MensagemEntidadeInativa(papel) : "";
 }
 
 bool PodeAlterarTitulo(db::Connection& conn) {

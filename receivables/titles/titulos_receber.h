@@ -125,6 +125,12 @@ std::string VerificaAdiantamento(db::Connection& conn, double adiantamento, doub
 // "Atenção! Esse <papel> encontra-se inativado no Sistema. ..."
 std::string MensagemEntidadeInativa(const std::string& papel);
 
+// Why the code of a client, beneficiary, issuer or agent (its table's key `chave`) is refused:
+// "<papel>: código N não cadastrado!" when no row holds it, the inactive entity's text when its
+// entity is inactive; empty when taken.
+std::string RecusaEntidade(db::Connection& conn, const char* tabela, const char* chave,
+                           const Variant& codigo, const std::string& papel);
+
 // The user's right to change titles (ALTERAR_TITULO of his employee row).
 bool PodeAlterarTitulo(db::Connection& conn);
 

@@ -32,11 +32,11 @@ TEST(CampoLivre, AJoinedPieceIsFormattedOnce) {
   };
   TbkTitulo t = TituloExemplo("748");
   t.Cedente.CodigoCedente = "9876?";
-  EXPECT_EQ(erro(t), "' ' is not a valid integer value");
+  EXPECT_EQ(erro(t), "' ' não é um número inteiro válido");
   EXPECT_THROW(t.DigitoNossoNumero(), EConvertError);
   t = TituloExemplo("399");
   t.Cedente.ContaBancaria.DigitoConta = "?";
-  EXPECT_EQ(erro(t), "' ' is not a valid integer value");
+  EXPECT_EQ(erro(t), "' ' não é um número inteiro válido");
   // A character of several bytes is quoted whole.
   t.CobrancaRegistrada = 0;
   t.NossoNumero = "12\u00aa4";
@@ -44,7 +44,7 @@ TEST(CampoLivre, AJoinedPieceIsFormattedOnce) {
     t.DigitoNossoNumero();
     ADD_FAILURE() << "a letter in the nosso número";
   } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'\u00aa' is not a valid integer value");
+    EXPECT_STREQ(e.what(), "'\u00aa' não é um número inteiro válido");
   }
 }
 

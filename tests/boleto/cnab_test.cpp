@@ -536,7 +536,7 @@ TEST_F(CnabTest, ReturnAmountsAreDigitsOnly) {
     c.NomeArquivo = dir_ / "retorno.ret";
     Gravar(c.NomeArquivo, linhas);
     EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
-              "'" + std::string(valor) + "' is not a valid integer value");
+              "'" + std::string(valor) + "' não é um número inteiro válido");
   }
 }
 

@@ -121,14 +121,14 @@ TEST(CodigoBarra, BadInputGivesTheEngineMessages) {
   EXPECT_EQ(mensagem(t), "Os boletos para o banco 000 não estão disponíveis");
   t = TituloExemplo("237");
   t.NossoNumero = "12A45";
-  EXPECT_EQ(mensagem(t), "'A' is not a valid integer value");
+  EXPECT_EQ(mensagem(t), "'A' não é um número inteiro válido");
   t.NossoNumero = "";
-  EXPECT_EQ(mensagem(t), "'' is not a valid integer value");
+  EXPECT_EQ(mensagem(t), "'' não é um número inteiro válido");
   t.NossoNumero = "  ";
   EXPECT_THROW(t.DigitoNossoNumero(), EConvertError);
   t = TituloExemplo("341");
   t.Cedente.ContaBancaria.CodigoAgencia = "12-4";
-  EXPECT_EQ(mensagem(t), "'-' is not a valid integer value");
+  EXPECT_EQ(mensagem(t), "'-' não é um número inteiro válido");
 }
 
 // Bank 229 has no rules of its own: its boleto is bank 237's, code, digit and all.

@@ -126,7 +126,7 @@ TEST(StrToInt, ParsesAndRefuses) {
     StrToInt("abc");
     FAIL();
   } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
+    EXPECT_STREQ(e.what(), "'abc' não é um número inteiro válido");
   }
 }
 
@@ -221,7 +221,7 @@ TEST(StrToDate, RefusesInvalidDates) {
     StrToDate("31/02/2024");
     FAIL();
   } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'31/02/2024' is not a valid date");
+    EXPECT_STREQ(e.what(), "'31/02/2024' não é uma data válida");
   }
 }
 

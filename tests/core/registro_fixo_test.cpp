@@ -264,7 +264,8 @@ TEST(RegistroFixo, NumbersReadAreDigitsOnly) {
     (void)LerNumero(kTeste, "0x7FF", "NUMERO");
     ADD_FAILURE() << "hexadecimal";
   } catch (const ECampoRegistro& e) {
-    EXPECT_STREQ(e.what(), "Campo NUMERO do registro TESTE: '0x7FF' is not a valid integer value");
+    EXPECT_STREQ(e.what(),
+                 "Campo NUMERO do registro TESTE: '0x7FF' não é um número inteiro válido");
   }
 }
 

@@ -8,13 +8,14 @@
 namespace kapro::host {
 namespace {
 
-// The title lines of a run: key, title number, then "emitido"/"recusado" and the reason.
+// The title lines of a run (below their header): key, title number, then "emitido"/"recusado"
+// and the reason.
 QStringList Titulos(const Result& r) {
   QStringList linhas;
   for (const QString& l : r.out.split('\n')) {
     const QStringList c = l.split('\t');
-    if (c.size() < 3) continue;
-    linhas << c[0] + "|" + c[1] + "|" + (c[2] == "recusado" ? "recusado|" + c.value(3) : c.last());
+    if (c.size() < 6 || l.startsWith('#')) continue;
+    linhas << c[0] + "|" + c[1] + "|" + c[4] + (c[4] == "recusado" ? "|" + c[5] : "");
   }
   return linhas;
 }
@@ -38,6 +39,9 @@ TEST_F(HostTest, EmitirBoletosSoComContaHomologadaENotaTransmitida) {
     ASSERT_EQ(RunHost({"sql", db, sql}).code, 0) << sql;
   Result r = RunHost({"emitir-boletos", db, "9103", "9104", "9105"});
   EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.out.startsWith(
+      QString::fromUtf8("#título\tnúmero\tnosso número\tlinha digitável\tsituação\tmotivo\n")))
+      << r.out.toStdString();
   EXPECT_EQ(
       Titulos(r),
       (QStringList{

@@ -203,7 +203,9 @@ TEST_F(HostTest, ABilledSicoobTitleHasOneBarCodeIssuedOrPrinted) {
   const QString linha = "75691.30698 01098.765405 00000.190017 6 17090000047500";
   const Result emitido = RunHost({"emitir-boletos", db, "100000000"});
   ASSERT_EQ(emitido.code, 0) << emitido.err.toStdString();
-  EXPECT_TRUE(emitido.out.startsWith("100000000\t98014-1\t1\t" + linha + "\temitido\n"))
+  EXPECT_TRUE(emitido.out.startsWith(
+      QString::fromUtf8("#título\tnúmero\tnosso número\tlinha digitável\tsituação\tmotivo\n") +
+      "100000000\t98014-1\t1\t" + linha + "\temitido\t\n"))
       << emitido.out.toStdString();
   const Result impresso = RunHost({"boleto", db, "100000000", "--png", dir.path()});
   ASSERT_EQ(impresso.code, 0) << impresso.err.toStdString();

@@ -98,7 +98,7 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
       // A server's database is there before init: the loader finds the system's tables.
       {{"init", db},
        server ? 1 : 2,
-       server ? "already holds the system's tables" : "o banco de dados já existe"},
+       server ? "O banco de dados já contém as tabelas do sistema" : "o banco de dados já existe"},
       {{"sql", dir.filePath("nada.db"), "select 1 from dual"}, 2, "banco de dados não encontrado"},
       {{"sql", db, "select * from KAPRO.NAO_EXISTE"}, 1, "NAO_EXISTE"},
       {{"call", dir.filePath("nada.db"), "Vendrix", "ex_x"}, 2, "banco de dados não encontrado"},
@@ -1134,14 +1134,16 @@ TEST_F(HostTest, EmitirBoletosIssuesStoresAndReprintsTheDemoTitles) {
       RunHost(QStringList{"emitir-boletos", db} + titulos + QStringList{"--pdf", pdf, "--email"});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();  // 9106, below its species' minimum, too
   const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(linhas.size(), 8) << r.out.toStdString();
-  EXPECT_EQ(linhas[6], "gravado " + pdf);
-  EXPECT_EQ(linhas[7], QString::fromUtf8(
+  ASSERT_EQ(linhas.size(), 9) << r.out.toStdString();
+  EXPECT_EQ(linhas[0],
+            QString::fromUtf8("#título\tnúmero\tnosso número\tlinha digitável\tsituação\tmotivo"));
+  EXPECT_EQ(linhas[7], "gravado " + pdf);
+  EXPECT_EQ(linhas[8], QString::fromUtf8(
                            "6 boleto(s) gerado(s), 0 reaproveitado(s), 0 título(s) recusado(s)."));
   EXPECT_TRUE(r.err.contains(QString::fromUtf8("ATENÇÃO! Conta Corrente em Homologação!")));
   for (int i = 0; i < 6; ++i) {
-    const QStringList campos = linhas[i].split('\t');
-    ASSERT_EQ(campos.size(), 5) << linhas[i].toStdString();
+    const QStringList campos = linhas[i + 1].split('\t');
+    ASSERT_EQ(campos.size(), 6) << linhas[i + 1].toStdString();
     EXPECT_EQ(campos[0], titulos[i]);
     EXPECT_EQ(campos[4], "emitido");
     const QString codigo = CodigoDaLinha(campos[3]);
@@ -1162,7 +1164,7 @@ TEST_F(HostTest, EmitirBoletosIssuesStoresAndReprintsTheDemoTitles) {
   r = RunHost({"emitir-boletos", db, "9101", "9102"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const QStringList de_novo = r.out.split('\n', Qt::SkipEmptyParts);
-  for (int i = 0; i < 2; ++i)
+  for (int i = 1; i < 3; ++i)
     EXPECT_EQ(de_novo[i], QString(linhas[i]).replace("emitido", "reaproveitado"));
 }
 
@@ -1348,6 +1350,12 @@ TEST_F(HostTest, RetornoProcessarPostsAHandWrittenReturnOnce) {
   Result r = RunHost({"retorno", db, copias[0], "--conta", "10", "--processar"});
   ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("processado\t3 linha(s) postada(s)\t0 rejeitada(s)"))
+      << r.out.toStdString();
+  // 1001 and 1003 paid and settled, 1002 written off and still open.
+  EXPECT_TRUE(r.out.contains(
+      QString::fromUtf8("#postado\ttítulo\tocorrência\tvalor pago\tliquidado\tmotivo\n"
+                        "postado\t1001\t6\t1.480,50\tSim\t\npostado\t1002\t9\t0,00\tNão\t\n"
+                        "postado\t1003\t6\t1.000,00\tSim\t\n")))
       << r.out.toStdString();
   const QString titulos =
       "SELECT SEQUENCIAL_TITULO_RECEBER AS T, "

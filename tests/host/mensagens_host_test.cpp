@@ -2,12 +2,14 @@
 // refuses, is Portuguese.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "tests/host/host_runner.h"
 
 namespace kapro::host {
 namespace {
 
-// English that reached operators: the host's usage errors and SQLite's own texts.
+// English that reached operators: the host's usage errors and the databases' own texts.
 bool TemIngles(const QString& texto) {
   for (const char* palavra :
        {"takes", "needs", "unknown", "not found", "invalid", "saved", "no such",
@@ -22,36 +24,96 @@ TEST_F(HostTest, RefusalsOfTheHostAndOfTheDatabaseArePortuguese) {
     QStringList args;
     int code;
     const char* texto;
-    bool soSqlite;  // the database's text: the server words its own
   } casos[] = {
-      {{"faturar", db}, 2, "faturar recebe DB SEQUENCIAL_ROMANEIO...", false},
-      {{"faturar", db, "3402", "--data", "31/02/2027"},
-       2,
-       "--data recebe uma data DD/MM/AAAA",
-       false},
-      {{"faturar", db, "3402", "--dia"}, 2, "opção desconhecida para faturar: --dia", false},
-      {{"instrucao", db, "5101"}, 2, "instrucao recebe DB SEQUENCIAL_TITULO_RECEBER...", false},
-      {{"instrucao", db, "5101", "--codigo"}, 2, "--codigo precisa de um valor", false},
-      {{"cte", db}, 2, "cte recebe DB e um ou mais identificadores", false},
-      {{"mdfe", db, "x"}, 2, "mdfe recebe identificadores de documento (números): x", false},
-      {{"mdfe", db, "1", "--lote"}, 2, "opção desconhecida para mdfe: --lote", false},
-      {{"sql", db, "SELECT * FROM KAPRO_FIN.NADA"},
-       1,
-       "Tabela não encontrada: KAPRO_FIN.NADA",
-       true},
-      {{"sql", db, "SELECT NADA FROM KAPRO.DUAL"}, 1, "Coluna não encontrada: NADA", true},
+      {{"faturar", db}, 2, "faturar recebe DB SEQUENCIAL_ROMANEIO..."},
+      {{"faturar", db, "3402", "--data", "31/02/2027"}, 2, "--data recebe uma data DD/MM/AAAA"},
+      {{"faturar", db, "3402", "--dia"}, 2, "opção desconhecida para faturar: --dia"},
+      {{"instrucao", db, "5101"}, 2, "instrucao recebe DB SEQUENCIAL_TITULO_RECEBER..."},
+      {{"instrucao", db, "5101", "--codigo"}, 2, "--codigo precisa de um valor"},
+      {{"cte", db}, 2, "cte recebe DB e um ou mais identificadores"},
+      {{"mdfe", db, "x"}, 2, "mdfe recebe identificadores de documento (números): x"},
+      {{"mdfe", db, "1", "--lote"}, 2, "opção desconhecida para mdfe: --lote"},
+      {{"sql", db, "SELECT * FROM KAPRO_FIN.NADA"}, 1, "Tabela não encontrada: KAPRO_FIN.NADA"},
+      {{"sql", db, "SELECT NADA FROM KAPRO.DUAL"}, 1, "Coluna não encontrada: NADA"},
       {{"sql", db, "SELEC 1 FROM KAPRO.DUAL"},
        1,
-       "Erro de sintaxe no comando SQL perto de \"SELEC\"",
-       true},
+       "Erro de sintaxe no comando SQL perto de \"SELEC\""},
+      // The functions' refusals, worded alike by both back ends.
+      {{"sql", db, "SELECT 1/0 FROM KAPRO.DUAL"}, 1, "erp-host: O divisor é igual a zero"},
+      {{"sql", db, "SELECT TO_NUMBER('abc') FROM KAPRO.DUAL"}, 1, "erp-host: Número inválido: abc"},
+      {{"sql", db, "SELECT TO_DATE('31/13/2026', 'DD/MM/YYYY') FROM KAPRO.DUAL"},
+       1,
+       "erp-host: Mês inválido"},
+      // A server that does not answer: the library's detail after the host's words.
+      {{"sql", "postgresql://kapro@127.0.0.1:1/nada", "SELECT 1"},
+       1,
+       "erp-host: Não foi possível conectar ao servidor do banco de dados.\nDetalhe: "},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
     const Result r = RunHost(c.args);
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
-    if (c.soSqlite && db::testing::OnServer()) continue;
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.texto))) << r.err.toStdString();
     EXPECT_FALSE(TemIngles(r.err)) << r.err.toStdString();
+  }
+}
+
+// What the operator reads of a file that is not there and of a title the bank has not numbered.
+TEST_F(HostTest, MissingFileAndUnnumberedTitleArePortuguese) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString nada = dir.filePath("nada.ret");
+  const struct {
+    QStringList args;
+    QString texto;
+  } casos[] = {
+      {{"retorno-pagamento", db, nada, "--banco", "237"},
+       "erp-host: Não foi possível abrir o arquivo \"" + nada +
+           "\": arquivo ou pasta não encontrado\n"},
+      {{"boleto", db, "5101", "--pdf", dir.filePath("b.pdf")},
+       "erp-host: Nosso Número em branco ou Inválido (.)!\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Result r = RunHost(c.args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.endsWith(c.texto)) << r.err.toStdString();
+    EXPECT_FALSE(TemIngles(r.err)) << r.err.toStdString();
+  }
+}
+
+// A supplier's XML with a date that names no day is refused with the field and the value, and
+// nothing of it is stored.
+TEST_F(HostTest, ImportedXmlWithAnImpossibleDateIsRefusedNamingTheField) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  QFile modelo(KAPRO_SOURCE_DIR "/database/demo/files/nfe_serra_azul_7711.xml");
+  ASSERT_TRUE(modelo.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(modelo.readAll());
+  const struct {
+    const char* de;
+    const char* para;
+    const char* motivo;
+  } casos[] = {
+      {"<dVenc>2027-01-20<", "<dVenc>2027-13-45<",
+       "o vencimento da duplicata 001 (dVenc) não é uma data válida: 2027-13-45"},
+      {"<dhEmi>2026-12-21T", "<dhEmi>2026-12-32T",
+       "a data de emissão (ide/dhEmi) não é uma data válida: 2026-12-32T09:00:00-03:00"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.para);
+    ASSERT_TRUE(xml.contains(QString::fromUtf8(c.de)));
+    QFile arquivo(dir.filePath("d2.xml"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(
+        QString(xml).replace(QString::fromUtf8(c.de), QString::fromUtf8(c.para)).toUtf8());
+    arquivo.close();
+    const Result r = RunHost({"importar-xml", db, arquivo.fileName(), "--categoria", "77001"});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("erp-host: Arquivo XML inválido: " + QString::fromUtf8(c.motivo)))
+        << r.err.toStdString();
+    const Result notas = RunHost({"sql", db,
+                                  "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                                  "NOTA_ENTRADA = 7711"});
+    EXPECT_EQ(notas.out.split('\n', Qt::SkipEmptyParts).last(), "0") << notas.err.toStdString();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -350,6 +351,41 @@ TEST(DocumentoXml, LeCTeDasDuasVersoesERecusaOQueNaoEDocumento) {
     }
   }
   EXPECT_EQ(DataDoXml(""), "//");
+}
+
+// A date that names no day refuses the document with the field and the value, whichever date
+// of the document it is.
+TEST(DocumentoXml, DataImpossivelRecusaODocumentoComOCampoEOValor) {
+  const struct {
+    const char* arquivo;
+    const char* de;
+    const char* para;
+    const char* motivo;
+  } casos[] = {
+      {"nfe_1234.xml", "<dVenc>2026-12-20<", "<dVenc>2027-13-45<",
+       "o vencimento da duplicata 001 (dVenc) não é uma data válida: 2027-13-45"},
+      {"nfe_1234.xml", "<dhEmi>2026-12-15T10:30", "<dhEmi>2026-02-30T10:30",
+       "a data de emissão (ide/dhEmi) não é uma data válida: 2026-02-30T10:30:00-03:00"},
+      {"nfe_1234.xml", "<dhEmi>2026-12-15T10:30", "<dhEmi>2026-12-15T25:30",
+       "a data de emissão (ide/dhEmi) não é uma data válida: 2026-12-15T25:30:00-03:00"},
+      {"cte_104_777.xml", "<dEmi>2010-11-09<", "<dEmi>09/11/2010<",
+       "a data de emissão da nota 5555 (infNF/dEmi) não é uma data válida: 09/11/2010"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.para);
+    std::string xml = Fixture(c.arquivo);
+    ASSERT_NE(xml.find(c.de), std::string::npos);
+    xml.replace(xml.find(c.de), std::strlen(c.de), c.para);
+    try {
+      LeDocumentoXml(xml, true);
+      ADD_FAILURE() << "lido";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.what(), "Arquivo XML inválido: " + std::string(c.motivo));
+    }
+  }
+  EXPECT_EQ(LeDataXml("2027-02-28"), EncodeDate(2027, 2, 28));
+  EXPECT_EQ(LeDataXml("2024-03-05T10:15:00-03:00"),
+            EncodeDate(2024, 3, 5) + EncodeTime(10, 15, 0, 0).Value);
 }
 
 TEST_F(Importacao, MapeiaPorCodigoAprendidoEPeloDeParaDaCategoria) {

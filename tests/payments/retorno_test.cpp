@@ -176,7 +176,7 @@ TEST(RetornoCNAB240, RefusesFilesOfAnotherWidthBankOrCutShortAndKeepsNoRow) {
   std::vector<std::string> data = bom;
   data[data.size() - 4].replace(144, 8, "31132025");
   r.Grava(data);
-  EXPECT_EQ(r.Le(ProcessarRetornoCNAB240), "'31132025' is not a valid date");
+  EXPECT_EQ(r.Le(ProcessarRetornoCNAB240), "'31132025' não é uma data válida");
   EXPECT_TRUE(r.form.DadosRetorno.empty());
 }
 

@@ -63,6 +63,13 @@ TEST_F(CodigosTitulo, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
       {"DBEdit13", "CODIGO_INDICE", "15022027", "Moeda: código 15022027 não cadastrado!"},
       {"DBEdit30", "CODIGO_EMPRESA", "999", "Empresa: código 999 não cadastrado!"},
       {"DBEdit11", "CODIGO_EMPRESA_LOCAL", "999", "Local: código 999 não cadastrado!"},
+      // Fields whose own exit refuses an inactive entity or account: a code without a row is
+      // refused as not registered, before their own step.
+      {"DBEdit2", "CODIGO_CLIENTE", "99999", "Cliente: código 99999 não cadastrado!"},
+      {"DBEdit3", "CODIGO_EMPENHO", "99999", "Empenho: código 99999 não cadastrado!"},
+      {"DBEdit16", "CODIGO_REPRESENTANTE", "99999", "Agente: código 99999 não cadastrado!"},
+      {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "99999", "Emitente: código 99999 não cadastrado!"},
+      {"edtCedente", "CODIGO_CEDENTE", "99999", "Cedente: código 99999 não cadastrado!"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.controle);
@@ -81,38 +88,73 @@ TEST_F(CodigosTitulo, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
   }
 }
 
-// The fields whose exit checks the code in its own way (an inactive entity, an account of the
-// bank) refuse at the save a code no row holds, the field named, whatever leaving showed.
-TEST_F(CodigosTitulo, OwnCheckedCodesWithoutARowAreRefusedAtTheSave) {
+// The account number's exit looks the account up in its own way (its refusal its own); the save
+// refuses a number no account of the bank holds, the field named.
+TEST_F(CodigosTitulo, UnknownAccountNumberIsRefusedAtTheSave) {
+  const std::string antes = Guardado("SEQUENCIAL_CONTA_CORRENTE");
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(*w);
+    teste::DigitaESai(w, d.Edits.at("DBEdit17"), "99999");
+    const size_t base = dialogs.Messages().size();
+    EXPECT_THROW(d.Grava(), EAbort);
+    ASSERT_EQ(dialogs.Messages().size(), base + 1);
+    EXPECT_EQ(dialogs.Messages()[base].text, "Conta Corrente: código 99999 não cadastrado!");
+    EXPECT_EQ(Guardado("SEQUENCIAL_CONTA_CORRENTE"), antes);
+    d.MainTable->Cancel();
+    w->hide();
+  });
+  Abre5200(runner);
+  EXPECT_EQ(Guardado("SEQUENCIAL_CONTA_CORRENTE"), antes);
+}
+
+// A code of a row that is there but inactive keeps its own refusal on leaving, not the one of a
+// code without a row.
+TEST_F(CodigosTitulo, InactiveCodeKeepsItsOwnRefusal) {
+  // Codes of rows with an entity, which is made inactive.
+  const std::string cliente = Texto(
+      "SELECT MIN(C.CODIGO_CLIENTE) FROM KAPRO_FIN.CLIENTE C JOIN KAPRO_VEN.ENTIDADE E ON "
+      "E.ID_ENTIDADE = C.ID_ENTIDADE WHERE C.CODIGO_CLIENTE NOT IN (SELECT CODIGO_CLIENTE FROM "
+      "KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5200)");
+  const std::string agente = Texto(
+      "SELECT MIN(R.CODIGO_REPRESENTANTE) FROM KAPRO_FIN.REPRESENTANTE R JOIN KAPRO_VEN.ENTIDADE "
+      "E ON E.ID_ENTIDADE = R.ID_ENTIDADE");
+  const std::string empenho = Texto("SELECT MIN(CODIGO_EMPENHO) FROM KAPRO_GER.EMPENHO");
+  ASSERT_FALSE(cliente.empty() || agente.empty() || empenho.empty());
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE IN (SELECT ID_ENTIDADE FROM "
+      "KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = " +
+      cliente +
+      " UNION SELECT ID_ENTIDADE FROM KAPRO_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = " +
+      agente + ")");
+  conn->ExecSQL("UPDATE KAPRO_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = " + empenho);
+  auto inativo = [](const char* papel) {
+    return "Atenção! Esse " + std::string(papel) +
+           " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+  };
   const struct {
     const char* controle;
-    const char* coluna;
-    const char* mensagem;
+    std::string codigo, mensagem;
   } casos[] = {
-      {"edtCedente", "CODIGO_CEDENTE", "Cedente: código 99999 não cadastrado!"},
-      {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente: código 99999 não cadastrado!"},
-      {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente: código 99999 não cadastrado!"},
-      {"DBEdit17", "SEQUENCIAL_CONTA_CORRENTE", "Conta Corrente: código 99999 não cadastrado!"},
+      {"DBEdit2", cliente, inativo("Cliente")},     {"DBEdit14", cliente, inativo("Emitente")},
+      {"edtCedente", cliente, inativo("Cedente")},  {"DBEdit16", agente, inativo("Agente")},
+      {"DBEdit3", empenho, "Empenho Desativado!!"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.controle);
-    const std::string antes = Guardado(c.coluna);
     ui::RecordingDialogs dialogs;
     ui::ScopedDialogs scoped{dialogs};
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
       auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(*w);
-      teste::DigitaESai(w, d.Edits.at(c.controle), "99999");
-      const size_t base = dialogs.Messages().size();
-      EXPECT_THROW(d.Grava(), EAbort);
-      ASSERT_EQ(dialogs.Messages().size(), base + 1);
-      EXPECT_EQ(dialogs.Messages()[base].text, c.mensagem);
-      EXPECT_EQ(Guardado(c.coluna), antes);
+      teste::DigitaESai(w, d.Edits.at(c.controle), c.codigo.c_str());
+      EXPECT_EQ(dialogs.Messages().empty() ? "" : dialogs.Messages().back().text, c.mensagem);
       d.MainTable->Cancel();
       w->hide();
     });
     Abre5200(runner);
-    EXPECT_EQ(Guardado(c.coluna), antes);
   }
 }
 

@@ -196,25 +196,22 @@ TEST_F(GravacaoTitulo, RefusalsLeaveTheRowUnsavedWithTheirMessage) {
        },
        "Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de "
        "Entidades! "},
-      // A code with no row (its name looked up empty) is refused as an inactive entity.
+      // A code with no row is refused as not registered, the field named.
       {"client that does not exist",
        {},
        [](data::Query& q) {
          q.FieldByName("CODIGO_CLIENTE").SetAsFloat(99999);
          q.FieldByName("RAZAO_SOCIAL_CLIENTE").Clear();
        },
-       "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
-       "Entidades! "},
+       "Cliente: código 99999 não cadastrado!"},
       {"agent that does not exist",
        {},
        [](data::Query& q) { q.FieldByName("CODIGO_REPRESENTANTE").SetAsFloat(99999); },
-       "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de "
-       "Entidades! "},
+       "Agente: código 99999 não cadastrado!"},
       {"issuer that does not exist",
        {},
        [](data::Query& q) { q.FieldByName("CODIGO_CLIENTE_EMITENTE").SetAsFloat(99999); },
-       "Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de "
-       "Entidades! "},
+       "Emitente: código 99999 não cadastrado!"},
       {"invoice origin outside billing",
        {},
        [](data::Query& q) { q.FieldByName("ORIGEM").SetAsString("F"); },
@@ -502,9 +499,7 @@ TEST_F(GravacaoTitulo, LeavingFieldsLooksUpFillsAndRefuses) {
            "Entidades! ");
     EXPECT_EQ(Q().FieldByName("CODIGO_CEDENTE").AsInteger(), 5002);  // kept
     Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(99999);
-    recusa([&] { d.DBEdit2Exit(); },
-           "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
-           "Entidades! ");
+    recusa([&] { d.DBEdit2Exit(); }, "Cliente: código 99999 não cadastrado!");
     EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(), "");
 
     // Account: inactive, unknown, not financial; with the unified chart, not the last level.
@@ -516,7 +511,7 @@ TEST_F(GravacaoTitulo, LeavingFieldsLooksUpFillsAndRefuses) {
     for (const Conta& c : {
              Conta{5003, "UPDATE KAPRO_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = 5003",
                    "Empenho Desativado!!"},
-             Conta{9999, "", "Empenho Desativado!!"},
+             Conta{9999, "", "Empenho: código 9999 não cadastrado!"},
              Conta{5002, "UPDATE KAPRO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 0",
                    "Empenho não ativado para Financeiro!!"},
          }) {
@@ -829,9 +824,6 @@ TEST(RegrasEdicaoCobranca, CollectionKindImportedNumberAndIssuer) {
 // left and again on saving, and nothing is stored; the known customer saves the typed values.
 TEST_F(GravacaoTitulo, TypedTitleIsSavedAndAnUnknownCustomerRefused) {
   TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
-  const std::string inativo =
-      "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
-      "Entidades! ";
   auto digita = [&](const char* campo, const char* texto) {
     ui::DBEdit* e = d.Edits.at(campo);
     e->setFocus();
@@ -852,7 +844,7 @@ TEST_F(GravacaoTitulo, TypedTitleIsSavedAndAnUnknownCustomerRefused) {
     const size_t antes = dialogs.Messages().size();
     digita("DBEdit2", "99999");
     ASSERT_EQ(dialogs.Messages().size(), antes + 1);
-    EXPECT_EQ(UltimaMensagem(), inativo);
+    EXPECT_EQ(UltimaMensagem(), "Cliente: código 99999 não cadastrado!");
     d.B_Grava->click();
     ASSERT_EQ(dialogs.Messages().size(), antes + 2);
     EXPECT_EQ(UltimaMensagem(), "Cliente: código 99999 não cadastrado!");

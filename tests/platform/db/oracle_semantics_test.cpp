@@ -402,10 +402,11 @@ TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefuse
   };
   const Refusal cases[] = {
       {"SELECT KAPRO_FIN.PKG_X.CALCULA(1) FROM DUAL",
-       "routine KAPRO_FIN.PKG_X.CALCULA is not available"},
-      {"SELECT KAPRO.NAO_HA(ID) FROM KAPRO_FIN.T", "routine KAPRO.NAO_HA is not available"},
-      {"SELECT PKG_Y.CALCULA(1) FROM KAPRO_FIN.T", "routine PKG_Y.CALCULA is not available"},
-      {"BEGIN KAPRO_FIN.PKG_X.GRAVA(:a); END;", "routine KAPRO_FIN.PKG_X.GRAVA is not available"},
+       "A rotina KAPRO_FIN.PKG_X.CALCULA não está disponível"},
+      {"SELECT KAPRO.NAO_HA(ID) FROM KAPRO_FIN.T", "A rotina KAPRO.NAO_HA não está disponível"},
+      {"SELECT PKG_Y.CALCULA(1) FROM KAPRO_FIN.T", "A rotina PKG_Y.CALCULA não está disponível"},
+      {"BEGIN KAPRO_FIN.PKG_X.GRAVA(:a); END;",
+       "A rotina KAPRO_FIN.PKG_X.GRAVA não está disponível"},
       {"SELECT A.ID FROM KAPRO_FIN.T A, KAPRO_FIN.T B WHERE A.ID = B.N (+)", "(+)"},
       {"SELECT ID FROM KAPRO_FIN.T WHERE ROWNUM = 1", "ROWNUM"},
   };

@@ -85,7 +85,7 @@ TEST_F(UniqueKeys, CallersGiveTheirTextToTheKeysTheyWrite) {
   EXPECT_EQ(raised("INSERT INTO KAPRO_FIN.DOC VALUES (1, 1, 14, NULL)"),
             UniqueKeyMessage("KAPRO_FIN.DOC_PKEY"));
   const std::string other = raised("INSERT INTO KAPRO_FIN.NADA VALUES (1)");
-  EXPECT_NE(other.find(testing::OnServer() ? "nada" : "NADA"), std::string::npos)
+  EXPECT_NE(other.find("Tabela não encontrada: KAPRO_FIN.NADA"), std::string::npos)
       << "other failures pass as they are: " << other;
 }
 
