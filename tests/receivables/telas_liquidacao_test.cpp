@@ -25,6 +25,7 @@
 #include "receivables/settlement/U_Recebimento_Titulo_Cheque_Detalhe.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Conversao.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_liquidacao.h"
 
@@ -293,6 +294,38 @@ TEST_F(TelaLiquidacao, ChequeVencidoERecusado) {
   EXPECT_NE(Mensagens().find("Data de vencimento não pode ser menor que a data atual!"),
             std::string::npos);
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_FIN.CHEQUE_PRE"), "0");
+}
+
+// The cheque's bank and species: a code their tables lack is refused on leaving and at the save,
+// the field named, and no cheque is stored.
+TEST_F(TelaLiquidacao, ChequeComBancoOuEspecieSemCadastroRecusado) {
+  const struct {
+    const char* campo;
+    const char* mensagem;
+  } casos[] = {{"DBEdit1", "Banco: código 999 não cadastrado!"},
+               {"DBEdit5", "Espécie: código 999 não cadastrado!"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.campo);
+    form->Q_Titulo_Aberto.SetRecNo(3);
+    Tipo("62");
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      TF_Recebimento_Titulo_Cheque* c = F_Recebimento_Titulo_Cheque;
+      c->Edit3->SetText("12345");
+      c->AdicionaClick();
+      c->B_Cancela->Click();
+    });
+    runner.Then([&](QWidget*) {
+      TF_Recebimento_Titulo_Cheque_Detalhe* d = F_Recebimento_Titulo_Cheque->Detalhe();
+      teste::RecusadoAoSairEAoGravar(d, d->findChild<ui::DBEdit*>(caso.campo), "999", caso.mensagem,
+                                     dialogs, [d] { d->B_GravaClick(); });
+      F_Recebimento_Titulo_Cheque->Q_Cheque_Pre.Cancel();
+      d->B_Sair->Click();
+    });
+    form->b_baixarClick();
+    EXPECT_TRUE(runner.Done());
+    EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_FIN.CHEQUE_PRE"), "0");
+  }
 }
 
 TEST_F(TelaLiquidacao, ConversaoEmTresNovosTitulos) {
