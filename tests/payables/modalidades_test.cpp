@@ -3090,20 +3090,18 @@ TEST_F(Modalidades, CodigosSemCadastroRecusadosNaGravacao) {
   const auto grava = [](TF_Titulo_Pagar_Detalhe_Modalidade& f) { return [&f] { f.Grava(); }; };
   // The modality's bank: its exit's words on leaving, the shared words at the save.
   NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
-    teste::DigitaESai(w, f.DBEdit2, "999");
-    EXPECT_EQ(UltimaMensagem(), "Banco não Localizado! Por favor, verifique!");
-    EXPECT_THROW(f.Grava(), EAbort);
-    EXPECT_EQ(UltimaMensagem(), "Banco Modalidade: código 999 não cadastrado!");
+    teste::RecusadoNaGravacao(w, f.DBEdit2, "999", "Banco não Localizado! Por favor, verifique!",
+                              "Banco Modalidade: código 999 não cadastrado!", dialogs_, grava(f));
   });
   // The supplier's bank of a credit to an account.
   NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
     TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 41);
     ASSERT_TRUE(p);
     ASSERT_GE(EscolheForma(f, *p, "01"), 0);
-    teste::DigitaESai(w, p->Credito->findChild<ui::DBEdit*>("dbeCodBancoForntabBanrisul"), "999");
-    EXPECT_EQ(UltimaMensagem(), "Banco do Fornecedor não Localizado! Por favor, verifique!");
-    EXPECT_THROW(f.Grava(), EAbort);
-    EXPECT_EQ(UltimaMensagem(), "Banco do Fornecedor: código 999 não cadastrado!");
+    teste::RecusadoNaGravacao(w, p->Credito->findChild<ui::DBEdit*>("dbeCodBancoForntabBanrisul"),
+                              "999", "Banco do Fornecedor não Localizado! Por favor, verifique!",
+                              "Banco do Fornecedor: código 999 não cadastrado!", dialogs_,
+                              grava(f));
   });
   // The boleto's bar-code type, refused as it is left.
   NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
