@@ -572,12 +572,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       });
     };
   cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
-  // The item's code fields and the tables that hold their codes: the material's, the
-  // warehouse's and the CFOP's exits refuse an unknown code in their own words, the save too.
+  // The item's code fields and the tables that hold their codes: the material's and the CFOP's
+  // exits refuse an unknown code in their own words, the save too (the item's own checks refuse
+  // a warehouse the material lacks).
   data::DataSet& dados = *ds_.GetDataSet();
   const char* const proprios[][4] = {
       {"CODIGO_MATERIAL", "Material", "KAPRO_MAT.MATERIAL", "CODIGO_MATERIAL"},
-      {"CODIGO_ALMOXARIFADO", "Almoxarifado", "KAPRO_MAT.ALMOXARIFADO", "CODIGO_ALMOXARIFADO"},
       {"CODIGO_NATUREZA_OPERACAO", "CFOP", "KAPRO_MAT.NATUREZA_OPERACAO",
        "CODIGO_NATUREZA_OPERACAO"},
   };

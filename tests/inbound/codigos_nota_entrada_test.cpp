@@ -70,7 +70,7 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
 }
 
 // The item's code fields on the demo invoice's first item: the tax situations refused as they
-// are left; the material, the warehouse and the CFOP, refused on leaving in their own words,
+// are left; the material and the CFOP, refused on leaving in their own words,
 // again at the save with the field named; nothing stored.
 TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
   const struct {
@@ -88,8 +88,6 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
        "Situação Tributária PIS/COFINS: código 98 não cadastrado!"},
       {"CODIGO_MATERIAL", "CODIGO_MATERIAL", "999999", true,
        "Material: código 999999 não cadastrado!"},
-      {"CODIGO_ALMOXARIFADO", "CODIGO_ALMOXARIFADO", "99999", true,
-       "Almoxarifado: código 99999 não cadastrado!"},
       {"CODIGO_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO", "9999", true,
        "CFOP: código 9999 não cadastrado!"},
   };
