@@ -536,6 +536,37 @@ class Modalidades : public ::testing::Test {
     runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
     f.NovoRegistro(d.Q_Titulo_Modalidade);
   }
+  // Bank 341's statement mapping on a new row, over a credit history 9901 and a debit history
+  // 9902: `passo` runs in the mapping's dialog, `depois` once it is closed; the bank is left
+  // unsaved.
+  void NoMapaDoExtrato(const std::function<void(TF_Banco_Detalhe&, QWidget*)>& passo,
+                       const std::function<void(TF_Banco_Detalhe&)>& depois = {}) {
+    for (const char* sql :
+         {"INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) "
+          "VALUES ('TSTC', 'Crédito de teste', 'C')",
+          "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) "
+          "VALUES ('TSTD', 'Débito de teste', 'D')",
+          "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+          "CODIGO_ESPECIE_MOVIMENTO) VALUES (9901, 'PIX RECEBIDO', 'TSTC')",
+          "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+          "CODIGO_ESPECIE_MOVIMENTO) VALUES (9902, 'TARIFA', 'TSTD')"})
+      conn_->ExecSQL(sql);
+    TF_Banco bancos(*conn_);
+    bancos.Q_Banco.Open();
+    ASSERT_TRUE(bancos.Q_Banco.Locate("CODIGO_BANCO", {Variant(341.0)}));
+    TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      ui::ModalRunner mapa;
+      mapa.Then([&](QWidget* m) { passo(d, m); });
+      d.ComandoExtrato(0);
+      if (depois) depois(d);
+      d.Cancela();
+      if (bancos.Q_Banco.State() != data::DataSetState::Browse) bancos.Q_Banco.Cancel();
+      w->close();
+    });
+    bancos.B_AlteraClick();
+  }
   std::string UltimaMensagem() {
     const auto m = dialogs_.Messages();
     return m.empty() ? "" : m.back().text;
@@ -1134,61 +1165,37 @@ namespace {
 // A statement mapping of a bank: the defaults of a new one, an empty description refused, a
 // credit code of a debit species and a code that does not exist refused, then saved.
 TEST_F(Modalidades, MapeamentoDoExtratoBancario) {
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES "
-      "('TSTC', 'Crédito de teste', 'C')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES "
-      "('TSTD', 'Débito de teste', 'D')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
-      "CODIGO_ESPECIE_MOVIMENTO) VALUES (9901, 'PIX RECEBIDO', 'TSTC')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
-      "CODIGO_ESPECIE_MOVIMENTO) VALUES (9902, 'TARIFA', 'TSTD')");
-  TF_Banco bancos(*conn_);
-  bancos.Q_Banco.Open();
-  ASSERT_TRUE(bancos.Q_Banco.Locate("CODIGO_BANCO", {Variant(341.0)}));
-  TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
   std::vector<std::string> recusas;
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
-    ui::ModalRunner mapa;
-    mapa.Then([&](QWidget* m) {
-      TF_Banco_Detalhe_Extrato_Bancario& f = *d.F_Banco_Detalhe_Extrato_Bancario;
-      data::Query& q = d.Q_HistConcBanco;
-      EXPECT_EQ(q.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
-      EXPECT_EQ(q.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
-      auto tenta = [&](const std::function<void()>& acao) {
-        try {
-          acao();
-        } catch (const EAbort&) {
-          recusas.push_back(UltimaMensagem());
+  NoMapaDoExtrato(
+      [&](TF_Banco_Detalhe& d, QWidget* m) {
+        TF_Banco_Detalhe_Extrato_Bancario& f = *d.F_Banco_Detalhe_Extrato_Bancario;
+        data::Query& q = d.Q_HistConcBanco;
+        EXPECT_EQ(q.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
+        EXPECT_EQ(q.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
+        auto tenta = [&](const std::function<void()>& acao) {
+          try {
+            acao();
+          } catch (const EAbort&) {
+            recusas.push_back(UltimaMensagem());
+          }
+        };
+        tenta([&] { f.Grava(); });
+        q.FieldByName("HISTORICO_CORRESPONDENTE").SetAsString("PIX RECEBIDO");
+        for (double codigo : {9902.0, 9999.0}) {
+          q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(codigo);
+          tenta([&] { f.HistoricoExit(true); });
         }
-      };
-      tenta([&] { f.Grava(); });
-      q.FieldByName("HISTORICO_CORRESPONDENTE").SetAsString("PIX RECEBIDO");
-      for (double codigo : {9902.0, 9999.0}) {
-        q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(codigo);
-        tenta([&] { f.HistoricoExit(true); });
-      }
-      q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(9901);
-      f.HistoricoExit(true);
-      q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9901);
-      tenta([&] { f.HistoricoExit(false); });
-      q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9902);
-      f.HistoricoExit(false);
-      EXPECT_EQ(q.FieldByName("DESC_HIST_DEB").AsString(), "TARIFA");
-      f.B_Grava->Click();
-      if (m->isVisible()) m->close();
-    });
-    d.ComandoExtrato(0);
-    EXPECT_EQ(d.Q_HistConcBanco.RecordCount(), 1);
-    d.Cancela();
-    if (bancos.Q_Banco.State() != data::DataSetState::Browse) bancos.Q_Banco.Cancel();
-    w->close();
-  });
-  bancos.B_AlteraClick();
+        q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(9901);
+        f.HistoricoExit(true);
+        q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9901);
+        tenta([&] { f.HistoricoExit(false); });
+        q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9902);
+        f.HistoricoExit(false);
+        EXPECT_EQ(q.FieldByName("DESC_HIST_DEB").AsString(), "TARIFA");
+        f.B_Grava->Click();
+        if (m->isVisible()) m->close();
+      },
+      [](TF_Banco_Detalhe& d) { EXPECT_EQ(d.Q_HistConcBanco.RecordCount(), 1); });
   EXPECT_EQ(recusas, (std::vector<std::string>{"Campo descrição precisa ser preenchido.",
                                                "Histórico Bancário não é do tipo 'Crédito'.",
                                                "Histórico Bancário Inexistente.",
@@ -3122,45 +3129,29 @@ namespace kapro {
 namespace {
 
 // The statement mapping's histories, refused on leaving in their own words (above), are refused
-// at the save too, the field named, and no mapping is stored.
+// at the save too, the field named, and no mapping is stored; Tab follows the screen.
 TEST_F(Modalidades, HistoricoDoExtratoSemCadastroRecusadoNaGravacao) {
-  TF_Banco bancos(*conn_);
-  bancos.Q_Banco.Open();
-  ASSERT_TRUE(bancos.Q_Banco.Locate("CODIGO_BANCO", {Variant(341.0)}));
-  TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES "
-      "('TSTC', 'Crédito de teste', 'C')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
-      "CODIGO_ESPECIE_MOVIMENTO) VALUES (9901, 'PIX RECEBIDO', 'TSTC')");
   std::vector<std::string> recusas;
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
-    ui::ModalRunner mapa;
-    mapa.Then([&](QWidget* m) {
-      TF_Banco_Detalhe_Extrato_Bancario& f = *d.F_Banco_Detalhe_Extrato_Bancario;
-      data::Query& q = d.Q_HistConcBanco;
-      q.FieldByName("HISTORICO_CORRESPONDENTE").SetAsString("PIX RECEBIDO");
-      const struct { const char *credito, *debito; } casos[] = {{"9999", ""}, {"9901", "9999"}};
-      for (const auto& c : casos) {
-        q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsString(c.credito);
-        if (*c.debito != '\0') q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsString(c.debito);
-        try {
-          f.Grava();
-        } catch (const EAbort&) {
-          recusas.push_back(UltimaMensagem());
-        }
+  NoMapaDoExtrato([&](TF_Banco_Detalhe& d, QWidget* m) {
+    TF_Banco_Detalhe_Extrato_Bancario& f = *d.F_Banco_Detalhe_Extrato_Bancario;
+    data::Query& q = d.Q_HistConcBanco;
+    // Tab follows the screen: the description, the credit history, the debit history.
+    EXPECT_EQ(teste::ProximaEdicao(f.DBEditDescricao, &f), f.DBEditCredito);
+    EXPECT_EQ(teste::ProximaEdicao(f.DBEditCredito, &f), f.DBEditDebito);
+    q.FieldByName("HISTORICO_CORRESPONDENTE").SetAsString("PIX RECEBIDO");
+    const struct { const char *credito, *debito; } casos[] = {{"9999", ""}, {"9901", "9999"}};
+    for (const auto& c : casos) {
+      q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsString(c.credito);
+      if (*c.debito != '\0') q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsString(c.debito);
+      try {
+        f.Grava();
+      } catch (const EAbort&) {
+        recusas.push_back(UltimaMensagem());
       }
-      q.Cancel();
-      m->close();
-    });
-    d.ComandoExtrato(0);
-    d.Cancela();
-    if (bancos.Q_Banco.State() != data::DataSetState::Browse) bancos.Q_Banco.Cancel();
-    w->close();
+    }
+    q.Cancel();
+    m->close();
   });
-  bancos.B_AlteraClick();
   EXPECT_EQ(recusas,
             (std::vector<std::string>{"Histórico Bancário Crédito: código 9999 não cadastrado!",
                                       "Histórico Bancário Débito: código 9999 não cadastrado!"}));

@@ -922,7 +922,7 @@ namespace kapro {
 namespace {
 
 // An instruction no row holds: the dialog's exit refuses it in its own words, the save again
-// with the field named, and nothing is stored.
+// with the field named, and nothing is stored; Tab follows the screen.
 TEST_F(Abas, AnUnknownInstructionIsRefusedAtTheSave) {
   TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
   const auto linhas = [this] {
@@ -943,6 +943,9 @@ TEST_F(Abas, AnUnknownInstructionIsRefusedAtTheSave) {
   });
   runner.Then([&](QWidget* w) {
     TF_Titulo_Receber_Novo_Detalhe_Instrucao& i = *F_Titulo_Receber_Novo_Detalhe_Instrucao;
+    // Tab follows the screen: the date, the instruction, its complement.
+    EXPECT_EQ(teste::ProximaEdicao(i.RadiveDBDateTimeEdit1, &i), i.DBEdit1);
+    EXPECT_EQ(teste::ProximaEdicao(i.DBEdit1, &i), i.DBEdit2);
     teste::DigitaESai(w, i.DBEdit1, "99999");
     mensagens.push_back(ultima());
     EXPECT_THROW(i.Grava(), EAbort);
