@@ -479,9 +479,9 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
       "E.SEQUENCIAL_ITEM = :SEQUENCIAL_ITEM ORDER BY E.ID_ITEM_PEDIDO_EXPORTACAO");
 
   // The item's code fields and the tables that hold their codes: each exit refuses an unknown
-  // code in its own words, and the save refuses it as well.
+  // code in its own words, and the save refuses it as well (the item's own rules refuse a
+  // product no line of the agent holds).
   const char* const codigos[][4] = {
-      {"CODIGO_PRODUTO", "Produto", "KAPRO_VEN.PRODUTO", "CODIGO_PRODUTO"},
       {"ID_CAMPANHA_FIFO", "Campanha", "KAPRO_VEN.CAMPANHA_FIFO", "ID_CAMPANHA_FIFO"},
       {"ID_DESTINO_ABATE", "Mercado Destino", "KAPRO_PEC.DESTINO_ABATE", "ID_DESTINO_ABATE"},
       {"ID_ORDEM_VENDA", "Ordem de Venda", "KAPRO_VEN.ORDEM_VENDA", "ID_ORDEM_VENDA"},

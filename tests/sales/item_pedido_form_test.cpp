@@ -589,7 +589,6 @@ TEST_F(ItemPedidoForm, CodigosSemCadastroRecusadosNaGravacao) {
     Variant codigo;
     const char* mensagem;
   } casos[] = {
-      {"CODIGO_PRODUTO", Variant(99999), "Produto: código 99999 não cadastrado!"},
       {"ID_CAMPANHA_FIFO", Variant(99999), "Campanha: código 99999 não cadastrado!"},
       {"ID_DESTINO_ABATE", Variant(99999), "Mercado Destino: código 99999 não cadastrado!"},
       {"ID_ORDEM_VENDA", Variant(99999), "Ordem de Venda: código 99999 não cadastrado!"},
