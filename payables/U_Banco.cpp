@@ -8,6 +8,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -418,6 +419,13 @@ TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(db::Connect
   DBEditDescricao->SetCharCase(ui::CharCase::ecUpperCase);
   DBEditCredito = Edita("DBEditCredito", Client(), ds, "CODIGO_HISTORICO_BANCARIO");
   DBEditDebito = Edita("DBEditDebito", Client(), ds, "CODIGO_HISTORICO_BANCARIO_DEB");
+  // Their exits refuse an unknown history in their words; the save refuses it as well.
+  DeclaraCodigoNaGravacao(conn_, banco_.Q_HistConcBanco, "CODIGO_HISTORICO_BANCARIO",
+                          "Histórico Bancário Crédito", "KAPRO_FIN.HISTORICO_BANCARIO",
+                          "CODIGO_HISTORICO_BANCARIO");
+  DeclaraCodigoNaGravacao(conn_, banco_.Q_HistConcBanco, "CODIGO_HISTORICO_BANCARIO_DEB",
+                          "Histórico Bancário Débito", "KAPRO_FIN.HISTORICO_BANCARIO",
+                          "CODIGO_HISTORICO_BANCARIO");
   auto descricao = [this, ds](const char* nome, const char* campo) {
     auto* t = new ui::DBText(nome, Client());
     t->SetDataSource(ds);

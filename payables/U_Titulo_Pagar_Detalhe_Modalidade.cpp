@@ -12,6 +12,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -279,6 +280,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         if (l) l->setText(ligado ? "Leitor CodBar ativado" : "Leitor CodBar desativado");
   };
   pagar::PreparaConsultaModalidades(detalhe_.Q_Titulo_Modalidade, upd_);
+  // The banks' own exits refuse an unknown bank in their words; the save refuses it as well.
+  DeclaraCodigoNaGravacao(conn_, detalhe_.Q_Titulo_Modalidade, "CODIGO_BANCO_MODALIDADE",
+                          "Banco Modalidade", "KAPRO_FIN.BANCO", "CODIGO_BANCO");
+  DeclaraCodigoNaGravacao(conn_, detalhe_.Q_Titulo_Modalidade, "CODIGO_BANCO_FORNECEDOR",
+                          "Banco do Fornecedor", "KAPRO_FIN.BANCO", "CODIGO_BANCO");
+  DeclaraCodigo(conn_, detalhe_.Q_Titulo_Modalidade, "ID_TIPO_CODBAR", "Tipo CodBar",
+                "KAPRO_FIN.TIPO_CODBAR", "ID_TIPO_CODBAR");
   if (!detalhe_.Q_Titulo_Modalidade.AfterInsert)
     detalhe_.Q_Titulo_Modalidade.AfterInsert = [this](data::DataSet& m) {
       m.FieldByName("ID_TITULO_PAGAR_MODALIDADE")
@@ -1156,6 +1164,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
   data::DataSet& m = *MainTable;
+  // A code no table holds is refused before the rules that read it.
+  m.CheckChangedCodes();
   if (Numero(m.FieldByName("CODIGO_BANCO_MODALIDADE")) == 41) {
     const pagar::Rejeicao r = pagar::ChecaPixBanrisul(
         rgpBanrisulCamaraCompensacao->ItemIndex() == 2,

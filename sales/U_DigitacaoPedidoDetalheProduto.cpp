@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -476,6 +477,20 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
       "KAPRO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = E.SEQUENCIAL_NOTA_ENTRADA LEFT "
       "JOIN KAPRO_MAT.FORNECEDOR FO ON FO.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR WHERE "
       "E.SEQUENCIAL_ITEM = :SEQUENCIAL_ITEM ORDER BY E.ID_ITEM_PEDIDO_EXPORTACAO");
+
+  // The item's code fields and the tables that hold their codes: each exit refuses an unknown
+  // code in its own words, and the save refuses it as well (the item's own rules refuse a
+  // product no line of the agent holds).
+  const char* const codigos[][4] = {
+      {"ID_CAMPANHA_FIFO", "Campanha", "KAPRO_VEN.CAMPANHA_FIFO", "ID_CAMPANHA_FIFO"},
+      {"ID_DESTINO_ABATE", "Mercado Destino", "KAPRO_PEC.DESTINO_ABATE", "ID_DESTINO_ABATE"},
+      {"ID_ORDEM_VENDA", "Ordem de Venda", "KAPRO_VEN.ORDEM_VENDA", "ID_ORDEM_VENDA"},
+      {"CODIGO_PRODUTO_FATURAMENTO", "Produto Faturamento", "KAPRO_VEN.PRODUTO", "CODIGO_PRODUTO"},
+      {"UNIDADE_MEDIDA_FATURAMENTO", "Código Unidade Medida", "KAPRO_MAT.UNIDADE_MEDIDA",
+       "CODIGO_UNIDADE_MEDIDA"},
+  };
+  for (const auto& c : codigos)
+    DeclaraCodigoNaGravacao(conn_, *ds_->GetDataSet(), c[0], c[1], c[2], c[3]);
 
   // Handlers.
   new AoEntrar(Codigo_Produto, [this] {

@@ -14,6 +14,7 @@
 #include "framework/db/regras_fiscais.h"
 #include "framework/db/regras_negocio.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/regras_avisos.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -414,6 +415,18 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
         Recalcula();
     });
   };
+  // The item's tax codes and the tables that hold them; the CFOP's and the PIS/COFINS
+  // situation's exits refuse an unknown code in their own words, the save as well.
+  DeclaraCodigo(conn_, nota_.Q_Item_Servico, "CODIGO_SITUACAO_TRIBUTARIA",
+                "Situação Tributária ICMS", "KAPRO_FIS.SITUACAO_TRIBUTARIA",
+                "CODIGO_SITUACAO_TRIBUTARIA");
+  DeclaraCodigo(conn_, nota_.Q_Item_Servico, "SITUACAO_TRIBUTARIA_IPI", "Situação Tributária IPI",
+                "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI");
+  DeclaraCodigoNaGravacao(conn_, nota_.Q_Item_Servico, "SITUACAO_TRIBUTARIA_PIS",
+                          "Situação Tributária PIS/COFINS",
+                          "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS");
+  DeclaraCodigoNaGravacao(conn_, nota_.Q_Item_Servico, "CODIGO_NATUREZA_OPERACAO", "CFOP",
+                          "KAPRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO");
   // The values entered with are those the form opened with or the last exit left.
   DBEdit10->OnExit = [this] { RunAction([this] { DBEdit10Exit(); }); };
   DBEditaliqdeson->OnExit = [this] { RunAction([this] { DBEditaliqdesonExit(); }); };

@@ -21,12 +21,31 @@ void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
   Abort();
 }
 
+namespace {
+
+void Declara(db::Connection& conn, data::DataSet& dados, const std::string& campo,
+             const std::string& legenda, const std::string& tabela, const std::string& chave,
+             bool aoSair) {
+  dados.SetCodeCheck(
+      campo,
+      [&conn, legenda, tabela, chave](const data::Field& field) {
+        RecusaCodigoNaoCadastrado(conn, field, legenda, tabela, chave);
+      },
+      aoSair);
+}
+
+}  // namespace
+
 void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                    const std::string& legenda, const std::string& tabela,
                    const std::string& chave) {
-  dados.SetCodeCheck(campo, [&conn, legenda, tabela, chave](const data::Field& field) {
-    RecusaCodigoNaoCadastrado(conn, field, legenda, tabela, chave);
-  });
+  Declara(conn, dados, campo, legenda, tabela, chave, true);
+}
+
+void DeclaraCodigoNaGravacao(db::Connection& conn, data::DataSet& dados, const std::string& campo,
+                             const std::string& legenda, const std::string& tabela,
+                             const std::string& chave) {
+  Declara(conn, dados, campo, legenda, tabela, chave, false);
 }
 
 }  // namespace kapro

@@ -25,4 +25,10 @@ void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
 void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                    const std::string& legenda, const std::string& tabela, const std::string& chave);
 
+// As DeclaraCodigo for a field whose own exit step refuses an unknown code in its own words:
+// leaving the field is left to that step, and the save refuses the code the same way.
+void DeclaraCodigoNaGravacao(db::Connection& conn, data::DataSet& dados, const std::string& campo,
+                             const std::string& legenda, const std::string& tabela,
+                             const std::string& chave);
+
 }  // namespace kapro

@@ -12,6 +12,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/bem_item_entrada.h"
 #include "inbound/distribuicao_item_entrada.h"
@@ -580,6 +581,25 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       });
     };
   cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
+  // The item's code fields and the tables that hold their codes: the material's and the CFOP's
+  // exits refuse an unknown code in their own words, the save too (the item's own checks refuse
+  // a warehouse the material lacks).
+  data::DataSet& dados = *ds_.GetDataSet();
+  const char* const proprios[][4] = {
+      {"CODIGO_MATERIAL", "Material", "KAPRO_MAT.MATERIAL", "CODIGO_MATERIAL"},
+      {"CODIGO_NATUREZA_OPERACAO", "CFOP", "KAPRO_MAT.NATUREZA_OPERACAO",
+       "CODIGO_NATUREZA_OPERACAO"},
+  };
+  for (const auto& c : proprios) DeclaraCodigoNaGravacao(conn_, dados, c[0], c[1], c[2], c[3]);
+  const char* const codigos[][4] = {
+      {"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária ICMS", "KAPRO_FIS.SITUACAO_TRIBUTARIA",
+       "CODIGO_SITUACAO_TRIBUTARIA"},
+      {"SITUACAO_TRIBUTARIA_IPI", "Situação Tributária IPI", "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI",
+       "CODIGO_SITUACAO_IPI"},
+      {"SITUACAO_TRIBUTARIA_PIS", "Situação Tributária PIS/COFINS",
+       "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS"},
+  };
+  for (const auto& c : codigos) DeclaraCodigo(conn_, dados, c[0], c[1], c[2], c[3]);
   for (ui::DBEdit* e : impostos) e->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))

@@ -666,14 +666,16 @@ void DataSet::CheckRequiredFields() const {
       throw EDatabaseError("O campo '" + field->DisplayName() + "' precisa ter um valor");
 }
 
-void DataSet::SetCodeCheck(const std::string& field, std::function<void(const Field&)> check) {
+void DataSet::SetCodeCheck(const std::string& field, std::function<void(const Field&)> check,
+                           bool on_leaving) {
   for (CodeCheck& c : code_checks_) {
     if (SameTextCI(c.field, field)) {
       c.check = std::move(check);
+      c.on_leaving = on_leaving;
       return;
     }
   }
-  code_checks_.push_back({field, std::move(check)});
+  code_checks_.push_back({field, std::move(check), on_leaving});
 }
 
 const DataSet::CodeCheck* DataSet::FindCodeCheck(std::string_view field) const {
@@ -683,7 +685,8 @@ const DataSet::CodeCheck* DataSet::FindCodeCheck(std::string_view field) const {
 }
 
 bool DataSet::HasCodeCheck(const Field& field) const {
-  return FindCodeCheck(field.FieldName()) != nullptr;
+  const CodeCheck* c = FindCodeCheck(field.FieldName());
+  return c != nullptr && c->on_leaving;
 }
 
 void DataSet::CheckCode(const Field& field) const {

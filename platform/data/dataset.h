@@ -131,11 +131,16 @@ class DataSet {
   // Code fields: `field` holds codes some table must hold, and `check` raises (naming the
   // field) for a value that is not one of them. Only a code the record being edited changed
   // (any code of a new record) is checked, never a null one: the code the record was read
-  // with is its own. An edit of the field checks as it is left; Post checks every code field
+  // with is its own. An edit of the field checks as it is left (unless `on_leaving` is false: a
+  // field whose exit step checks the code in its own words); Post checks every code field
   // before it writes.
-  void SetCodeCheck(const std::string& field, std::function<void(const Field&)> check);
+  void SetCodeCheck(const std::string& field, std::function<void(const Field&)> check,
+                    bool on_leaving = true);
+  // Whether the edit of `field` checks its code as it is left.
   bool HasCodeCheck(const Field& field) const;
   void CheckCode(const Field& field) const;
+  // Checks every code field as Post does first (for a save whose own checks run before Post).
+  void CheckChangedCodes() const;
 
   // Editing.
   void Insert();
@@ -268,7 +273,6 @@ class DataSet {
   void BeginInsert(bool append);
   void CheckCanModify() const;
   void CheckRequiredFields() const;
-  void CheckChangedCodes() const;
   void PostRecord();
   void DeleteRecord();
   int FindRecordIndex(uint64_t id) const;
@@ -324,6 +328,7 @@ class DataSet {
   struct CodeCheck {
     std::string field;
     std::function<void(const Field&)> check;
+    bool on_leaving = true;
   };
   std::vector<CodeCheck> code_checks_;
   const CodeCheck* FindCodeCheck(std::string_view field) const;

@@ -11,6 +11,7 @@
 #include "core/kapro_util.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/codigos_campo.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "receivables/settlement/U_Recebimento_Titulo.h"
@@ -59,6 +60,10 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(
   lbCliente = new ui::Label("lbCliente", "", c);
   lbEmpenho = new ui::Label("lbEmpenho", "", c);
   lbLegendaEmpenho = new ui::Label("lbLegendaEmpenho", "Empenho", c);
+  DeclaraCodigo(conn_, dialogo.Q_Cheque_Pre, "CODIGO_BANCO", "Banco", "KAPRO_FIN.BANCO",
+                "CODIGO_BANCO");
+  DeclaraCodigo(conn_, dialogo.Q_Cheque_Pre, "CODIGO_ESPECIE", "Espécie",
+                "KAPRO_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE");
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   DBEdit5->OnExit = [this] { RunAction([this] { DBEdit5Exit(); }); };
   DBEdit4->OnExit = [this] { RunAction([this] { DBEdit4Exit(); }); };

@@ -8,6 +8,7 @@
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/codigos_campo.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "receivables/titles/abas_titulo_receber.h"
@@ -51,6 +52,9 @@ TF_Titulo_Receber_Novo_Detalhe_Instrucao::TF_Titulo_Receber_Novo_Detalhe_Instruc
   DBMemo1 = new ui::DBMemo("DBMemo1", c);
   DBMemo1->SetDataSource(&instrucoes);
   DBMemo1->SetDataField("OBSERVACAO");
+  // The exit refuses an unknown instruction in its words; the save refuses it as well.
+  DeclaraCodigoNaGravacao(conn_, *instrucoes.GetDataSet(), "CODIGO_INSTRUCAO_COBRANCA", "Instrução",
+                          "KAPRO_FIN.INSTRUCAO_COBRANCA", "CODIGO_INSTRUCAO_COBRANCA");
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   b_instrucao->OnClick = [this] { b_instrucaoClick(); };
   auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), DBEdit1);

@@ -8,6 +8,7 @@
 
 #include "core/exceptions.h"
 #include "framework/app/form_registry.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -63,6 +64,68 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
   });
   EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Novo",
                                {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0"},
+                               [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
+// The item's code fields on the demo invoice's first item: the tax situations refused as they
+// are left; the material and the CFOP, refused on leaving in their own words,
+// again at the save with the field named; nothing stored.
+TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
+  const struct {
+    const char* campo;     // the item's field
+    const char* guardada;  // its column in the table
+    const char* codigo;
+    bool propria;  // the exit refuses in its own words
+    const char* mensagem;
+  } casos[] = {
+      {"CODIGO_SITUACAO_TRIBUTARIA", "SITUACAO_TRIBUTARIA", "999", false,
+       "Situação Tributária ICMS: código 999 não cadastrado!"},
+      {"SITUACAO_TRIBUTARIA_IPI", "SITUACAO_TRIBUTARIA_IPI", "98", false,
+       "Situação Tributária IPI: código 98 não cadastrado!"},
+      {"SITUACAO_TRIBUTARIA_PIS", "SITUACAO_TRIBUTARIA_PIS", "98", false,
+       "Situação Tributária PIS/COFINS: código 98 não cadastrado!"},
+      {"CODIGO_MATERIAL", "CODIGO_MATERIAL", "999999", true,
+       "Material: código 999999 não cadastrado!"},
+      {"CODIGO_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO", "9999", true,
+       "CFOP: código 9999 não cadastrado!"},
+  };
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& item = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo&>(*w);
+    const std::string chave = item.MainTable->FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsString();
+    const auto guardado = [&](const std::string& coluna) {
+      return Texto("SELECT " + coluna +
+                   " FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = " + chave);
+    };
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.campo);
+      const std::string antes = guardado(c.guardada);
+      const std::string lido = item.MainTable->FieldByName(c.campo).AsString();
+      ui::DBEdit* edit = nullptr;
+      for (QWidget* filho : item.findChildren<QWidget*>())
+        if (auto* e = dynamic_cast<ui::DBEdit*>(filho);
+            edit == nullptr && e != nullptr && e->Link.FieldName() == c.campo)
+          edit = e;
+      ASSERT_NE(edit, nullptr);
+      if (!c.propria) {
+        teste::RecusadoAoSairEAoGravar(w, edit, c.codigo, c.mensagem, dialogs,
+                                       [&item] { item.Grava(); });
+      } else {
+        teste::RecusadoNaGravacao(w, edit, c.codigo, "", c.mensagem, dialogs,
+                                  [&item] { item.Grava(); });
+      }
+      EXPECT_EQ(guardado(c.guardada), antes);
+      item.MainTable->FieldByName(c.campo).SetAsString(lido);
+    }
+    item.MainTable->Cancel();
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Item_Novo",
+                               {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0", "PAGINA=0"},
                                [](const std::string& m) { ADD_FAILURE() << m; }),
             ResultadoAbertura::Aberto);
   EXPECT_TRUE(runner.Done());

@@ -163,6 +163,10 @@ class NotaEntrada : public ::testing::Test {
 };
 
 TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
+  // The lines' CFOP, as an item's CFOP is one the table holds.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+      "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')");
   lista_->FormShow();
   data::Query& q = lista_->Q_Nota_Entrada;
   TF_Nota_Entrada_Detalhe_Novo& d = *lista_->F_Nota_Entrada_Detalhe_Novo;

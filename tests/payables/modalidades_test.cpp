@@ -37,6 +37,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/create_test_database.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -534,6 +535,37 @@ class Modalidades : public ::testing::Test {
     });
     runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
     f.NovoRegistro(d.Q_Titulo_Modalidade);
+  }
+  // Bank 341's statement mapping on a new row, over a credit history 9901 and a debit history
+  // 9902: `passo` runs in the mapping's dialog, `depois` once it is closed; the bank is left
+  // unsaved.
+  void NoMapaDoExtrato(const std::function<void(TF_Banco_Detalhe&, QWidget*)>& passo,
+                       const std::function<void(TF_Banco_Detalhe&)>& depois = {}) {
+    for (const char* sql :
+         {"INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) "
+          "VALUES ('TSTC', 'Crédito de teste', 'C')",
+          "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) "
+          "VALUES ('TSTD', 'Débito de teste', 'D')",
+          "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+          "CODIGO_ESPECIE_MOVIMENTO) VALUES (9901, 'PIX RECEBIDO', 'TSTC')",
+          "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+          "CODIGO_ESPECIE_MOVIMENTO) VALUES (9902, 'TARIFA', 'TSTD')"})
+      conn_->ExecSQL(sql);
+    TF_Banco bancos(*conn_);
+    bancos.Q_Banco.Open();
+    ASSERT_TRUE(bancos.Q_Banco.Locate("CODIGO_BANCO", {Variant(341.0)}));
+    TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      ui::ModalRunner mapa;
+      mapa.Then([&](QWidget* m) { passo(d, m); });
+      d.ComandoExtrato(0);
+      if (depois) depois(d);
+      d.Cancela();
+      if (bancos.Q_Banco.State() != data::DataSetState::Browse) bancos.Q_Banco.Cancel();
+      w->close();
+    });
+    bancos.B_AlteraClick();
   }
   std::string UltimaMensagem() {
     const auto m = dialogs_.Messages();
@@ -1141,61 +1173,37 @@ namespace {
 // A statement mapping of a bank: the defaults of a new one, an empty description refused, a
 // credit code of a debit species and a code that does not exist refused, then saved.
 TEST_F(Modalidades, MapeamentoDoExtratoBancario) {
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES "
-      "('TSTC', 'Crédito de teste', 'C')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES "
-      "('TSTD', 'Débito de teste', 'D')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
-      "CODIGO_ESPECIE_MOVIMENTO) VALUES (9901, 'PIX RECEBIDO', 'TSTC')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
-      "CODIGO_ESPECIE_MOVIMENTO) VALUES (9902, 'TARIFA', 'TSTD')");
-  TF_Banco bancos(*conn_);
-  bancos.Q_Banco.Open();
-  ASSERT_TRUE(bancos.Q_Banco.Locate("CODIGO_BANCO", {Variant(341.0)}));
-  TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
   std::vector<std::string> recusas;
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
-    ui::ModalRunner mapa;
-    mapa.Then([&](QWidget* m) {
-      TF_Banco_Detalhe_Extrato_Bancario& f = *d.F_Banco_Detalhe_Extrato_Bancario;
-      data::Query& q = d.Q_HistConcBanco;
-      EXPECT_EQ(q.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
-      EXPECT_EQ(q.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
-      auto tenta = [&](const std::function<void()>& acao) {
-        try {
-          acao();
-        } catch (const EAbort&) {
-          recusas.push_back(UltimaMensagem());
+  NoMapaDoExtrato(
+      [&](TF_Banco_Detalhe& d, QWidget* m) {
+        TF_Banco_Detalhe_Extrato_Bancario& f = *d.F_Banco_Detalhe_Extrato_Bancario;
+        data::Query& q = d.Q_HistConcBanco;
+        EXPECT_EQ(q.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
+        EXPECT_EQ(q.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
+        auto tenta = [&](const std::function<void()>& acao) {
+          try {
+            acao();
+          } catch (const EAbort&) {
+            recusas.push_back(UltimaMensagem());
+          }
+        };
+        tenta([&] { f.Grava(); });
+        q.FieldByName("HISTORICO_CORRESPONDENTE").SetAsString("PIX RECEBIDO");
+        for (double codigo : {9902.0, 9999.0}) {
+          q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(codigo);
+          tenta([&] { f.HistoricoExit(true); });
         }
-      };
-      tenta([&] { f.Grava(); });
-      q.FieldByName("HISTORICO_CORRESPONDENTE").SetAsString("PIX RECEBIDO");
-      for (double codigo : {9902.0, 9999.0}) {
-        q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(codigo);
-        tenta([&] { f.HistoricoExit(true); });
-      }
-      q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(9901);
-      f.HistoricoExit(true);
-      q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9901);
-      tenta([&] { f.HistoricoExit(false); });
-      q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9902);
-      f.HistoricoExit(false);
-      EXPECT_EQ(q.FieldByName("DESC_HIST_DEB").AsString(), "TARIFA");
-      f.B_Grava->Click();
-      if (m->isVisible()) m->close();
-    });
-    d.ComandoExtrato(0);
-    EXPECT_EQ(d.Q_HistConcBanco.RecordCount(), 1);
-    d.Cancela();
-    if (bancos.Q_Banco.State() != data::DataSetState::Browse) bancos.Q_Banco.Cancel();
-    w->close();
-  });
-  bancos.B_AlteraClick();
+        q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(9901);
+        f.HistoricoExit(true);
+        q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9901);
+        tenta([&] { f.HistoricoExit(false); });
+        q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9902);
+        f.HistoricoExit(false);
+        EXPECT_EQ(q.FieldByName("DESC_HIST_DEB").AsString(), "TARIFA");
+        f.B_Grava->Click();
+        if (m->isVisible()) m->close();
+      },
+      [](TF_Banco_Detalhe& d) { EXPECT_EQ(d.Q_HistConcBanco.RecordCount(), 1); });
   EXPECT_EQ(recusas, (std::vector<std::string>{"Campo descrição precisa ser preenchido.",
                                                "Histórico Bancário não é do tipo 'Crédito'.",
                                                "Histórico Bancário Inexistente.",
@@ -3077,5 +3085,89 @@ TEST_F(Modalidades, TituloDoHSBCAoMostrar) {
   f.AlteraRegistro(d.Q_Titulo_Modalidade);
   EXPECT_EQ(obtido, "TabSheet2/Banco Bradesco S.A./9201");
 }
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The modality's code fields: the banks, whose exits refuse an unknown bank in their own
+// words, and the bar-code type are refused again at the save, the field named, and no row is
+// stored.
+TEST_F(Modalidades, CodigosSemCadastroRecusadosNaGravacao) {
+  const auto linhas = [this] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+               "SEQUENCIAL_TITULO_PAGAR = 9111")
+        .AsInteger();
+  };
+  const int antes = linhas();
+  const auto grava = [](TF_Titulo_Pagar_Detalhe_Modalidade& f) { return [&f] { f.Grava(); }; };
+  // The modality's bank: its exit's words on leaving, the shared words at the save.
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
+    teste::RecusadoNaGravacao(w, f.DBEdit2, "999", "Banco não Localizado! Por favor, verifique!",
+                              "Banco Modalidade: código 999 não cadastrado!", dialogs_, grava(f));
+  });
+  // The supplier's bank of a credit to an account.
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 41);
+    ASSERT_TRUE(p);
+    ASSERT_GE(EscolheForma(f, *p, "01"), 0);
+    teste::RecusadoNaGravacao(w, p->Credito->findChild<ui::DBEdit*>("dbeCodBancoForntabBanrisul"),
+                              "999", "Banco do Fornecedor não Localizado! Por favor, verifique!",
+                              "Banco do Fornecedor: código 999 não cadastrado!", dialogs_,
+                              grava(f));
+  });
+  // The boleto's bar-code type, refused as it is left.
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 237);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->TipoCodBar);
+    f.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(237);
+    teste::RecusadoAoSairEAoGravar(w, p->TipoCodBar, "99999",
+                                   "Tipo CodBar: código 99999 não cadastrado!", dialogs_, grava(f));
+  });
+  EXPECT_EQ(linhas(), antes);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The statement mapping's histories, refused on leaving in their own words (above), are refused
+// at the save too, the field named, and no mapping is stored; Tab follows the screen.
+TEST_F(Modalidades, HistoricoDoExtratoSemCadastroRecusadoNaGravacao) {
+  std::vector<std::string> recusas;
+  NoMapaDoExtrato([&](TF_Banco_Detalhe& d, QWidget* m) {
+    TF_Banco_Detalhe_Extrato_Bancario& f = *d.F_Banco_Detalhe_Extrato_Bancario;
+    data::Query& q = d.Q_HistConcBanco;
+    // Tab follows the screen: the description, the credit history, the debit history.
+    EXPECT_EQ(teste::ProximaEdicao(f.DBEditDescricao, &f), f.DBEditCredito);
+    EXPECT_EQ(teste::ProximaEdicao(f.DBEditCredito, &f), f.DBEditDebito);
+    q.FieldByName("HISTORICO_CORRESPONDENTE").SetAsString("PIX RECEBIDO");
+    const struct { const char *credito, *debito; } casos[] = {{"9999", ""}, {"9901", "9999"}};
+    for (const auto& c : casos) {
+      q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsString(c.credito);
+      if (*c.debito != '\0') q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsString(c.debito);
+      try {
+        f.Grava();
+      } catch (const EAbort&) {
+        recusas.push_back(UltimaMensagem());
+      }
+    }
+    q.Cancel();
+    m->close();
+  });
+  EXPECT_EQ(recusas,
+            (std::vector<std::string>{"Histórico Bancário Crédito: código 9999 não cadastrado!",
+                                      "Histórico Bancário Débito: código 9999 não cadastrado!"}));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE "
+                  "CODIGO_BANCO = 341")
+                .AsInteger(),
+            0);
+}
+
 }  // namespace
 }  // namespace kapro

@@ -23,6 +23,7 @@
 #include "receivables/titles/abas_titulo_receber.h"
 #include "receivables/titles/relatorio_titulo_manual.h"
 #include "tests/database/parametros_vendas.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
 #include "tests/receivables/tela_receber.h"
@@ -912,6 +913,53 @@ TEST_F(Abas, OriginDocumentAndMonthlyFees) {
     itens.push_back(r->text().toStdString());
   EXPECT_EQ(itens, (std::vector<std::string>{"Diversos", "Previsões", "Faturamento", "Contrato",
                                              "Adiantamento", "Mensalidades", "Conversão"}));
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// An instruction no row holds: the dialog's exit refuses it in its own words, the save again
+// with the field named, and nothing is stored; Tab follows the screen.
+TEST_F(Abas, AnUnknownInstructionIsRefusedAtTheSave) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  const auto linhas = [this] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
+               "SEQUENCIAL_TITULO_RECEBER = 5200")
+        .AsInteger();
+  };
+  const int antes = linhas();
+  const auto ultima = [&] {
+    return dialogs.Messages().empty() ? "" : dialogs.Messages().back().text;
+  };
+  std::vector<std::string> mensagens;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    d.Abas->b_add_instrucaoClick();
+    w->close();
+  });
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao& i = *F_Titulo_Receber_Novo_Detalhe_Instrucao;
+    // Tab follows the screen: the date, the instruction, its complement.
+    EXPECT_EQ(teste::ProximaEdicao(i.RadiveDBDateTimeEdit1, &i), i.DBEdit1);
+    EXPECT_EQ(teste::ProximaEdicao(i.DBEdit1, &i), i.DBEdit2);
+    teste::DigitaESai(w, i.DBEdit1, "99999");
+    mensagens.push_back(ultima());
+    EXPECT_THROW(i.Grava(), EAbort);
+    mensagens.push_back(ultima());
+    d.Abas->DSQ_Instrucao_Titulo.GetDataSet()->Cancel();
+    i.Cancela();
+    w->close();
+  });
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(5200)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(mensagens, (std::vector<std::string>{"A instrução de cobrança informada não é válida.",
+                                                 "Instrução: código 99999 não cadastrado!"}));
+  EXPECT_EQ(linhas(), antes);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <filesystem>
+#include <functional>
 
 #include "core/kapro_util.h"
 #include "framework/app/form_registry.h"
@@ -25,6 +26,7 @@
 #include "receivables/settlement/U_Recebimento_Titulo_Cheque_Detalhe.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Conversao.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_liquidacao.h"
 
@@ -63,6 +65,21 @@ class TelaLiquidacao : public ::testing::Test {
     EXPECT_EQ(ui::CutControls(w), std::vector<std::string>{}) << nome;
     w->grab().save(QString::fromStdString(
         (std::filesystem::temp_directory_path() / ("kapro_" + nome + ".png")).string()));
+  }
+  // A new cheque for the fourth open title: `passo` runs in its detail dialog.
+  void NoNovoCheque(const std::function<void(TF_Recebimento_Titulo_Cheque_Detalhe&)>& passo) {
+    form->Q_Titulo_Aberto.SetRecNo(3);
+    Tipo("62");
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      TF_Recebimento_Titulo_Cheque* c = F_Recebimento_Titulo_Cheque;
+      c->Edit3->SetText("12345");
+      c->AdicionaClick();
+      c->B_Cancela->Click();
+    });
+    runner.Then([&](QWidget*) { passo(*F_Recebimento_Titulo_Cheque->Detalhe()); });
+    form->b_baixarClick();
+    EXPECT_TRUE(runner.Done());
   }
   std::string Mensagens() {
     std::string r;
@@ -270,29 +287,53 @@ TEST_F(TelaLiquidacao, ChequeLidoDoLeitorSerial) {
 }
 
 TEST_F(TelaLiquidacao, ChequeVencidoERecusado) {
-  form->Q_Titulo_Aberto.SetRecNo(3);
-  Tipo("62");
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget*) {
-    TF_Recebimento_Titulo_Cheque* c = F_Recebimento_Titulo_Cheque;
-    c->Edit3->SetText("12345");
-    c->AdicionaClick();
-    c->B_Cancela->Click();
-  });
-  runner.Then([&](QWidget*) {
-    TF_Recebimento_Titulo_Cheque_Detalhe* d = F_Recebimento_Titulo_Cheque->Detalhe();
-    data::Query& q = F_Recebimento_Titulo_Cheque->Q_Cheque_Pre;
-    q.FieldByName("VENCIMENTO").SetValue(Variant(EncodeDate(2025, 3, 9)));
-    d->B_Grava->Click();  // refused: the dialog stays
-    EXPECT_TRUE(d->isVisible());
-    d->B_Sair->Click();
-  });
   // The refusal, then the question on leaving with changes.
   dialogs.Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
-  form->b_baixarClick();
+  NoNovoCheque([&](TF_Recebimento_Titulo_Cheque_Detalhe& d) {
+    data::Query& q = F_Recebimento_Titulo_Cheque->Q_Cheque_Pre;
+    q.FieldByName("VENCIMENTO").SetValue(Variant(EncodeDate(2025, 3, 9)));
+    d.B_Grava->Click();  // refused: the dialog stays
+    EXPECT_TRUE(d.isVisible());
+    d.B_Sair->Click();
+  });
   EXPECT_NE(Mensagens().find("Data de vencimento não pode ser menor que a data atual!"),
             std::string::npos);
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_FIN.CHEQUE_PRE"), "0");
+}
+
+// The cheque's bank and species: a code their tables lack is refused on leaving and at the save,
+// the field named, and no cheque is stored.
+TEST_F(TelaLiquidacao, ChequeComBancoOuEspecieSemCadastroRecusado) {
+  const struct {
+    const char* campo;
+    const char* mensagem;
+  } casos[] = {{"DBEdit1", "Banco: código 999 não cadastrado!"},
+               {"DBEdit5", "Espécie: código 999 não cadastrado!"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.campo);
+    NoNovoCheque([&](TF_Recebimento_Titulo_Cheque_Detalhe& d) {
+      teste::RecusadoAoSairEAoGravar(&d, d.findChild<ui::DBEdit*>(caso.campo), "999", caso.mensagem,
+                                     dialogs, [&d] { d.B_GravaClick(); });
+      F_Recebimento_Titulo_Cheque->Q_Cheque_Pre.Cancel();
+      d.B_Sair->Click();
+    });
+    EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_FIN.CHEQUE_PRE"), "0");
+  }
+}
+
+// Tab goes down the cheque's fields as the screen shows them.
+TEST_F(TelaLiquidacao, TabDoChequeSegueATela) {
+  const char* ordem[] = {"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit5", "DBEdit6",
+                         "DBEdit4", "DBEdit7", "DBEdit8", "DBEdit9", "DBEdit10"};
+  NoNovoCheque([&](TF_Recebimento_Titulo_Cheque_Detalhe& d) {
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
+      QWidget* proximo = teste::ProximaEdicao(d.findChild<ui::DBEdit*>(ordem[i]), &d);
+      ASSERT_NE(proximo, nullptr) << ordem[i];
+      EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
+    }
+    F_Recebimento_Titulo_Cheque->Q_Cheque_Pre.Cancel();
+    d.B_Sair->Click();
+  });
 }
 
 TEST_F(TelaLiquidacao, ConversaoEmTresNovosTitulos) {

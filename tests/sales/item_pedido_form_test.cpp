@@ -577,3 +577,41 @@ TEST_F(ItemPedidoForm, CotaDeVendasEEstoqueComercialDaVersao2) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The item's code fields, whose exits refuse an unknown code in their own words (above): the
+// save refuses each too, the field named, and the stored item keeps its codes.
+TEST_F(ItemPedidoForm, CodigosSemCadastroRecusadosNaGravacao) {
+  const struct {
+    const char* campo;
+    Variant codigo;
+    const char* mensagem;
+  } casos[] = {
+      {"ID_CAMPANHA_FIFO", Variant(99999), "Campanha: código 99999 não cadastrado!"},
+      {"ID_DESTINO_ABATE", Variant(99999), "Mercado Destino: código 99999 não cadastrado!"},
+      {"ID_ORDEM_VENDA", Variant(99999), "Ordem de Venda: código 99999 não cadastrado!"},
+      {"CODIGO_PRODUTO_FATURAMENTO", Variant(99999),
+       "Produto Faturamento: código 99999 não cadastrado!"},
+      {"UNIDADE_MEDIDA_FATURAMENTO", Variant("ZZ"),
+       "Código Unidade Medida: código ZZ não cadastrado!"},
+  };
+  const std::string sql =
+      "SELECT CODIGO_PRODUTO || '/' || COALESCE(ID_CAMPANHA_FIFO, 0) || '/' || "
+      "COALESCE(ID_DESTINO_ABATE, 0) || '/' || COALESCE(ID_ORDEM_VENDA, 0) || '/' || "
+      "COALESCE(CODIGO_PRODUTO_FATURAMENTO, 0) || '/' || COALESCE(UNIDADE_MEDIDA_FATURAMENTO, "
+      "'-') FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39011";
+  const std::string antes = Valor(sql).AsString();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campo);
+    TF_DigitacaoPedidoDetalheProduto& d = Item(39011);
+    Poe(c.campo, c.codigo);
+    EXPECT_EQ(Recusa([&] { d.Grava(); }), c.mensagem);
+    form->Q_Item_Pedido.Cancel();
+  }
+  EXPECT_EQ(Valor(sql).AsString(), antes);
+}
+
+}  // namespace
+}  // namespace kapro

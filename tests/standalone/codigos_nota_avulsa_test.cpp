@@ -71,5 +71,59 @@ TEST_F(CodigosNotaAvulsa, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingI
   EXPECT_TRUE(runner.Done());
 }
 
+// The item's tax codes on the demo's item 5501: the ICMS and IPI situations refused as they are
+// left; the CFOP and the PIS/COFINS situation, refused on leaving in their own words, again at
+// the save with the field named; nothing stored.
+TEST_F(CodigosNotaAvulsa, UnknownTaxCodesOfTheItemAreRefusedAndNothingIsStored) {
+  using I = TF_Nota_Avulsa_Detalhe_Item;
+  const struct {
+    ui::DBEdit* I::*edit;
+    const char* coluna;
+    const char* codigo;
+    const char* saida;  // the exit's own refusal ("": not checked), nullptr: the shared one
+    const char* mensagem;
+  } casos[] = {
+      {&I::edtCst, "CODIGO_SITUACAO_TRIBUTARIA", "999", nullptr,
+       "Situação Tributária ICMS: código 999 não cadastrado!"},
+      {&I::DBEdit18, "SITUACAO_TRIBUTARIA_IPI", "98", nullptr,
+       "Situação Tributária IPI: código 98 não cadastrado!"},
+      {&I::DBEdit43, "SITUACAO_TRIBUTARIA_PIS", "98", "Situação Tributária não cadastrada!",
+       "Situação Tributária PIS/COFINS: código 98 não cadastrado!"},
+      {&I::edtCfop, "CODIGO_NATUREZA_OPERACAO", "9999", "", "CFOP: código 9999 não cadastrado!"},
+  };
+  const auto guardado = [this](const std::string& coluna) {
+    return Texto("SELECT " + coluna +
+                 " FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5501");
+  };
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& item = dynamic_cast<I&>(*w);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.coluna);
+      const std::string antes = guardado(c.coluna);
+      const std::string lido = item.MainTable->FieldByName(c.coluna).AsString();
+      if (c.saida == nullptr) {
+        teste::RecusadoAoSairEAoGravar(w, item.*c.edit, c.codigo, c.mensagem, dialogs,
+                                       [&item] { item.Grava(); });
+      } else {
+        teste::RecusadoNaGravacao(w, item.*c.edit, c.codigo, c.saida, c.mensagem, dialogs,
+                                  [&item] { item.Grava(); });
+      }
+      EXPECT_EQ(guardado(c.coluna), antes);
+      item.MainTable->FieldByName(c.coluna).SetAsString(lido);
+    }
+    item.MainTable->Cancel();
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(
+                *conn, "TF_Nota_Avulsa_Detalhe_Item",
+                {"SEQUENCIAL_NOTA_SAIDA=5501", "SEQUENCIAL_ITEM_NOTA_SERVICO=5501", "ABA=0"},
+                [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
 }  // namespace
 }  // namespace kapro::avulsa

@@ -28,14 +28,15 @@ struct Tela {
   int saidas = 0;      // the form's own exit step of the code
   int saidasNome = 0;  // the next field's
 
-  explicit Tela(const char* inicial) {
+  explicit Tela(const char* inicial, bool aoSair = true) {
     tabela.AddFieldDef("CODIGO_CLIENTE", data::FieldType::Integer);
     tabela.AddFieldDef("NOME", data::FieldType::String, 40);
     tabela.CreateDataSet();
     tabela.Append();
     if (*inicial != '\0') tabela.FieldByName("CODIGO_CLIENTE").SetAsString(inicial);
     tabela.Post();
-    DeclaraCodigo(*db.conn, tabela, "CODIGO_CLIENTE", "Cliente", "KAPRO.CLIENTE_TESTE", "CODIGO");
+    (aoSair ? DeclaraCodigo : DeclaraCodigoNaGravacao)(*db.conn, tabela, "CODIGO_CLIENTE",
+                                                       "Cliente", "KAPRO.CLIENTE_TESTE", "CODIGO");
     codigo = ui::Bound(new ui::DBEdit("DBEdit1", &form), &fonte, "CODIGO_CLIENTE");
     codigo->OnExit = [this] { ++saidas; };
     nome = ui::Bound(new ui::DBEdit("DBEdit2", &form), &fonte, "NOME");
@@ -120,6 +121,20 @@ TEST_F(CodigosCampo, TheRecordsOwnCodeAnEmptyOneAndZeroAreNotChecked) {
   ASSERT_EQ(dialogs.Messages().size(), 1u);
   EXPECT_EQ(dialogs.Messages()[0].text, "Cliente: código 8 não cadastrado!");
   t.tabela.Cancel();
+}
+
+// A field whose own exit step refuses in its own words: leaving it runs that step alone, and
+// the post refuses the code in the shared words.
+TEST_F(CodigosCampo, ACodeCheckedAtTheSaveAloneLeavesTheExitToTheFormsStep) {
+  Tela t("1", false);
+  t.Digita(t.codigo, "9");
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(t.saidas, 1);
+  EXPECT_THROW(t.tabela.Post(), EAbort);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "Cliente: código 9 não cadastrado!");
+  t.tabela.Cancel();
+  EXPECT_EQ(t.tabela.FieldByName("CODIGO_CLIENTE").AsString(), "1");
 }
 
 }  // namespace

@@ -46,6 +46,24 @@ inline void RecusadoAoSairEAoGravar(QWidget* janela, ui::DBEdit* edit, const cha
   EXPECT_EQ(dialogs.Messages()[base + 1].text, mensagem);
 }
 
+// As RecusadoAoSairEAoGravar for a field whose own exit step refuses the code in its own words
+// (`propria`, "" when not checked): that refusal on leaving, the shared `mensagem` at the save.
+inline void RecusadoNaGravacao(QWidget* janela, ui::DBEdit* edit, const char* codigo,
+                               const std::string& propria, const std::string& mensagem,
+                               const ui::RecordingDialogs& dialogs,
+                               const std::function<void()>& grava) {
+  const size_t base = dialogs.Messages().size();
+  DigitaESai(janela, edit, codigo);
+  ASSERT_GT(dialogs.Messages().size(), base);
+  if (!propria.empty()) {
+    EXPECT_EQ(dialogs.Messages().back().text, propria);
+  }
+  const size_t saida = dialogs.Messages().size();
+  EXPECT_THROW(grava(), EAbort);
+  ASSERT_GT(dialogs.Messages().size(), saida);
+  EXPECT_EQ(dialogs.Messages().back().text, mensagem);
+}
+
 // The data edit Tab goes to after `campo`; with `janela`, the next one it shows.
 inline QWidget* ProximaEdicao(QWidget* campo, const QWidget* janela = nullptr) {
   QWidget* proximo = campo->nextInFocusChain();
