@@ -530,15 +530,23 @@ void Linha400::Avanca() {
   }
   colunasDiretas_ = semPercentual_ == nullptr && !(q_.Eof() && q_.Bof());
   titulo_ = Aparada(Texto("NUMERO_TITULO"));
-  // The rows are held apart in memory: the row after the next is fetched into the cache while
-  // this one is written, its values read at once when it comes. (A forward-only query has no
-  // next row to look at.)
+  // The rows are held apart in memory: the values of the third row ahead are fetched into the
+  // cache while this one is written, and the texts of the second ahead too long to sit inside
+  // its values (which came in while the last row was written), so that each is read at once
+  // when it comes. (A forward-only query has no next row to look at.)
   if (q_.Eof() || q_.UniDirectional) return;
   const int atual = q_.CurrentPosition();
-  if (const data::Record* adiante = q_.VisibleRecord(atual + 2)) {
+  if (const data::Record* adiante = q_.VisibleRecord(atual + 3)) {
     const auto* valores = reinterpret_cast<const char*>(adiante->values.data());
     const size_t bytes = adiante->values.size() * sizeof(Variant);
     for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
+  }
+  if (const data::Record* adiante = q_.VisibleRecord(atual + 2)) {
+    for (const Variant& v : adiante->values) {
+      if (const std::string* s = v.StringIf(); s != nullptr && s->size() > 15) {
+        __builtin_prefetch(s->data());
+      }
+    }
   }
 }
 
@@ -587,8 +595,18 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
       larguras.push_back(l->largura);
   }
   // Room for a record a row and header and trailer, of the widest layout, as the file is built
-  // (a forward-only query does not know its rows ahead).
-  std::string bytes;
+  // (a forward-only query does not know its rows ahead). The file is built in a buffer the
+  // thread keeps from one generation to the next: a fresh one of a large remittance is tens of
+  // megabytes the system must hand over page by page each time. Past kGuardado it is let go.
+  constexpr size_t kGuardado = size_t{64} << 20;
+  thread_local std::string bytes;
+  bytes.clear();
+  struct Solta {
+    std::string& b;
+    ~Solta() {
+      if (b.capacity() > kGuardado) std::string().swap(b);
+    }
+  } solta{bytes};
   const int linhas = q.UniDirectional ? 0 : q.RecordCount();
   bytes.reserve(static_cast<size_t>(linhas + 2) *
                 static_cast<size_t>(*std::max_element(larguras.begin(), larguras.end()) + 2));
