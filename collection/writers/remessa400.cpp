@@ -470,13 +470,11 @@ void Linha400::EscreveColuna(const CampoEscrito400& destino, const data::Field* 
     if (texto.empty()) texto = Aparada(TextoOutro(*campo));
   }
   if (coluna.livre) {
-    // Free text that needs only its case changed is upper-cased into the field itself.
+    // Free text is folded into the field itself, cut to it.
     if (destino.Tipo == TipoCampo::Texto) {
-      const size_t n = std::min(texto.size(), destino.Largura);
-      if (TextoNomeSimples(texto, destino.Bytes, n)) {
-        std::memset(destino.Bytes + n, ' ', destino.Largura - n);
-        return;
-      }
+      const size_t n = TextoNomeNoCampo(texto, destino.Bytes, destino.Largura);
+      std::memset(destino.Bytes + n, ' ', destino.Largura - n);
+      return;
     }
     texto = TextoNomeEm(texto, livre_);
   } else if (coluna.maiusculas) {
