@@ -210,7 +210,7 @@ const RegraCampo kRegras[] = {
     {"MULTA_ITAU", [](const Linha400& l) {
        const std::string codigo = CodigoMulta(l);
        if (codigo == "1") return SemZerosAEsquerda(l, "VALOR_MULTA_FORMATADO");
-       return codigo == "2" ? SemZerosAEsquerda(l, "PORCENTAGEM_MULTA_2C") : std::string(); }},
+       return codigo == "2" ? SemZerosAEsquerda(l, "PORCENTAGEM_MULTA_2C") : std::string_view(); }},
     {"NUMERO_CONTA_ITAU", [](const Linha400& l) { return std::string(l.Texto("NUMERO_CONTA")); }},
     {"DIGITO_CONTA", Coluna400{"DIGITO_CONTA_CORRENTE"}},
     {"NOME_EMPRESA_ITAU", [](const Linha400& l) { return std::string(l.Texto("NOME_EMPRESA")); }},
