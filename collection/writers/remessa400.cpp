@@ -573,23 +573,15 @@ void Linha400::Avanca() {
   }
   colunasDiretas_ = semPercentual_ == nullptr && !(q_.Eof() && q_.Bof());
   titulo_ = Aparada(Texto("NUMERO_TITULO"));
-  // The rows are held apart in memory: the values of the third row ahead are fetched into the
-  // cache while this one is written, and the texts of the second ahead too long to sit inside
-  // its values (which came in while the last row was written), so that each is read at once
-  // when it comes. (A forward-only query has no next row to look at.)
+  // The rows are held apart in memory: the row after the next is fetched into the cache while
+  // this one is written, its values read at once when it comes. (A forward-only query has no
+  // next row to look at.)
   if (q_.Eof() || q_.UniDirectional) return;
   const int atual = q_.CurrentPosition();
-  if (const data::Record* adiante = q_.VisibleRecord(atual + 3)) {
+  if (const data::Record* adiante = q_.VisibleRecord(atual + 2)) {
     const auto* valores = reinterpret_cast<const char*>(adiante->values.data());
     const size_t bytes = adiante->values.size() * sizeof(Variant);
     for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
-  }
-  if (const data::Record* adiante = q_.VisibleRecord(atual + 2)) {
-    for (const Variant& v : adiante->values) {
-      if (const std::string* s = v.StringIf(); s != nullptr && s->size() > 15) {
-        __builtin_prefetch(s->data());
-      }
-    }
   }
 }
 
