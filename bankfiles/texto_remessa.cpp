@@ -248,6 +248,12 @@ size_t Dobra(std::string_view texto, const std::array<char, 128>& ascii, char* d
   for (size_t i = 0; i < texto.size();) {
     const auto primeiro = static_cast<unsigned char>(texto[i]);
     if (primeiro < 0x80) {
+      // Past the cut only what is not ASCII is read, eight bytes at a time.
+      if (n >= limite) {
+        while (i + 8 <= texto.size() && (Palavra(texto.data() + i) & kAltos) == 0) i += 8;
+        while (i < texto.size() && static_cast<unsigned char>(texto[i]) < 0x80) ++i;
+        continue;
+      }
       // Eight bytes at a time while they need no more than their case changed, up to the first
       // that does (written too, and written over after).
       if (i + 8 <= texto.size() && n + 8 <= limite) {
@@ -260,7 +266,7 @@ size_t Dobra(std::string_view texto, const std::array<char, 128>& ascii, char* d
         i += simples;
         if (simples != 0) continue;
       }
-      if (n < limite) destino[n++] = ascii[primeiro];
+      destino[n++] = ascii[primeiro];
       ++i;
       continue;
     }
