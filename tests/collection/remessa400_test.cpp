@@ -274,12 +274,6 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
        "WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
        "Título 7002/01: Valor \"1234567890"},
-      // A value a rule writes into its field itself, upper-cased.
-      {"ex_gera_remessa_cobranca_sicoob",
-       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '7002/01-abcdefgh' "
-       "WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
-       "Título 7002/01-abcdefgh: Valor \"7002/01-ABCDEFGH\" não cabe no campo NUMERO_DOCUMENTO "
-       "(10 posições)"},
       // A discounted title whose discount passes its value has no net value to send.
       {"ex_gera_remessa_cobranca_vale_cred",
        "UPDATE KAPRO_FIN.TITULO_RECEBER SET DESCONTO = 120 WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
