@@ -113,10 +113,8 @@ const RegraCampo kRegras[] = {
     {"JUROS_MENSAIS", [](const Linha400& l, const CampoEscrito400& c) {
        Taxa(l, "PORCENTAGEM_MORA_DIARIA", 30.0 * 10000, "JUROS_MENSAIS", c); }},
     {"MULTA_SICOOB", [](const Linha400& l, const CampoEscrito400& c) { Taxa(l, "PORCENTAGEM_MULTA", 10000, "MULTA_SICOOB", c); }},
-    {"MENSAGEM_MULTA", [](const Linha400& l) {
-       return std::string(MensagensNoTrailer(l) ? "Após vencimento cobrar multa de 2% e" : ""); }},
-    {"MENSAGEM_JUROS", [](const Linha400& l) {
-       return std::string(MensagensNoTrailer(l) ? "Juros de mora de 0,3% ao dia" : ""); }},
+    {"MENSAGEM_MULTA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MensagensNoTrailer(l) ? "Após vencimento cobrar multa de 2% e" : ""); }},
+    {"MENSAGEM_JUROS", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MensagensNoTrailer(l) ? "Juros de mora de 0,3% ao dia" : ""); }},
 };
 // clang-format on
 
