@@ -238,28 +238,35 @@ constexpr size_t MaiorDobra() {
   return maior;
 }
 
-// The folded text into `saida`, whose buffer is reused.
-void Dobra(std::string_view texto, const std::array<char, 128>& ascii, std::string& saida) {
+// The folded text written at `destino`, its first `limite` bytes: how many were written. The
+// text is read to its end all the same, so that invalid UTF-8 past the cut still refuses it.
+size_t Dobra(std::string_view texto, const std::array<char, 128>& ascii, char* destino,
+             size_t limite) {
   const auto& latin1 = DobrasLatin1();
-  saida.resize(texto.size() * MaiorDobra());
-  char* destino = saida.data();
   const bool maiusculas = ascii['a'] == 'A';
+  size_t n = 0;
   for (size_t i = 0; i < texto.size();) {
     const auto primeiro = static_cast<unsigned char>(texto[i]);
     if (primeiro < 0x80) {
+      // Past the cut only what is not ASCII is read, eight bytes at a time.
+      if (n >= limite) {
+        while (i + 8 <= texto.size() && (Palavra(texto.data() + i) & kAltos) == 0) i += 8;
+        while (i < texto.size() && static_cast<unsigned char>(texto[i]) < 0x80) ++i;
+        continue;
+      }
       // Eight bytes at a time while they need no more than their case changed, up to the first
       // that does (written too, and written over after).
-      if (i + 8 <= texto.size()) {
+      if (i + 8 <= texto.size() && n + 8 <= limite) {
         uint64_t x = Palavra(texto.data() + i);
         const uint64_t fora = Fora(x);
         if (maiusculas) x ^= Minusculas(x) >> 2;  // 0x20 off each lower-case letter
-        std::memcpy(destino, &x, sizeof x);
+        std::memcpy(destino + n, &x, sizeof x);
         const size_t simples = fora == 0 ? 8 : static_cast<size_t>(std::countr_zero(fora)) / 8;
-        destino += simples;
+        n += simples;
         i += simples;
         if (simples != 0) continue;
       }
-      *destino++ = ascii[primeiro];
+      destino[n++] = ascii[primeiro];
       ++i;
       continue;
     }
@@ -273,9 +280,17 @@ void Dobra(std::string_view texto, const std::array<char, 128>& ascii, std::stri
       if (!NextCodePoint(texto, i, c)) throw EConvertError("Texto UTF-8 inválido");
       dobrado = Dobrado(c);
     }
-    for (const char d : dobrado) *destino++ = ascii[static_cast<unsigned char>(d)];
+    for (const char d : dobrado) {
+      if (n < limite) destino[n++] = ascii[static_cast<unsigned char>(d)];
+    }
   }
-  saida.resize(static_cast<size_t>(destino - saida.data()));
+  return n;
+}
+
+// The folded text into `saida`, whose buffer is reused.
+void Dobra(std::string_view texto, const std::array<char, 128>& ascii, std::string& saida) {
+  saida.resize(texto.size() * MaiorDobra());
+  saida.resize(Dobra(texto, ascii, saida.data(), saida.size()));
 }
 
 std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
@@ -358,28 +373,8 @@ std::string_view TextoNomeEm(std::string_view texto, std::string& saida) {
   return saida;
 }
 
-bool TextoNomeSimples(std::string_view texto, char* destino, size_t n) {
-  const std::array<char, 128>& ascii = AsciiNome();
-  size_t i = 0;
-  for (; i + 8 <= texto.size(); i += 8) {
-    uint64_t x = Palavra(texto.data() + i);
-    if (Fora(x) != 0) return false;
-    if (i >= n) continue;
-    x ^= Minusculas(x) >> 2;
-    if (i + 8 <= n) {
-      std::memcpy(destino + i, &x, sizeof x);
-    } else {
-      for (size_t j = i; j < n; ++j, x >>= 8) destino[j] = static_cast<char>(x & 0xFF);
-    }
-  }
-  for (; i < texto.size(); ++i) {
-    const auto b = static_cast<unsigned char>(texto[i]);
-    if (b >= 0x80 || (static_cast<unsigned char>(ascii[b]) != b && (b < 'a' || b > 'z'))) {
-      return false;
-    }
-    if (i < n) destino[i] = ascii[b];
-  }
-  return true;
+size_t TextoNomeNoCampo(std::string_view texto, char* destino, size_t largura) {
+  return Dobra(texto, AsciiNome(), destino, largura);
 }
 
 std::string TextoBanco(std::string_view texto) {

@@ -20,10 +20,9 @@ std::string_view MaiusculasEm(std::string_view texto, std::string& saida);
 std::string TextoNome(std::string_view texto);
 // The same as a view: `texto` itself when it is already so, else `saida`, whose buffer is reused.
 std::string_view TextoNomeEm(std::string_view texto, std::string& saida);
-// Whether a text is free text as it stands but for its case (ASCII without a control character,
-// DEL or a quote), as most names and addresses are; if so its first `n` bytes upper-cased, as
-// TextoNome gives them, are written at `destino`.
-bool TextoNomeSimples(std::string_view texto, char* destino, size_t n);
+// Free text as TextoNome gives it, folded straight into a field: its first `largura` bytes
+// written at `destino`, and how many (folded text is ASCII, a byte a character).
+size_t TextoNomeNoCampo(std::string_view texto, char* destino, size_t largura);
 // Free text folded with its case kept, for the texts a layout sends as written (messages).
 std::string TextoBanco(std::string_view texto);
 

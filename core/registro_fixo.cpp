@@ -64,14 +64,30 @@ uint64_t Controles(uint64_t x) {
   return (((x - 0x20 * kUns) & ~x) | ((del - kUns) & ~del)) & kAltos;
 }
 
+// Sixteen bytes compared at once (the machine's vector registers where it has them).
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// The bytes of sixteen below 0x20 or equal to 0x7F, as bytes of all ones.
+Bytes16 Controles16(const char* p) {
+  Bytes16 v;
+  std::memcpy(&v, p, sizeof v);
+  return reinterpret_cast<Bytes16>((v < 0x20) | (v == 0x7F));
+}
+
 // Whether a text holds a byte Controle refuses: records are clean but for a fault, so long
-// texts are read whole, without a branch per word.
+// texts are read whole, without a branch per block.
 bool TemControle(std::string_view texto) {
   const size_t n = texto.size();
   if (n < 8) return !Palavras(texto, [](uint64_t x) { return Controles(x) == 0; });
-  uint64_t fora = Controles(Le<uint64_t>(texto.data() + n - 8));
-  for (size_t i = 0; i + 8 < n; i += 8) fora |= Controles(Le<uint64_t>(texto.data() + i));
-  return fora != 0;
+  if (n < 16) {
+    return (Controles(Le<uint64_t>(texto.data())) |
+            Controles(Le<uint64_t>(texto.data() + n - 8))) != 0;
+  }
+  Bytes16 fora = Controles16(texto.data() + n - 16);
+  for (size_t i = 0; i + 16 < n; i += 16) fora |= Controles16(texto.data() + i);
+  uint64_t metades[2];
+  std::memcpy(metades, &fora, sizeof metades);
+  return (metades[0] | metades[1]) != 0;
 }
 
 // Whether every byte of a text is printable ASCII (0x20 to 0x7E): such a value needs neither

@@ -44,18 +44,17 @@
 // (trimmed, or folded as free text) are declared as that column, found once per run by the
 // frame and read from the row without a rule's call or a search by name. Writing the values
 // is now 26 %, the frame's loop with those columns 13 %, folding free text 10 %.
-// Then, measured with the build before alternated (load 9 to 10; callgrind, 5,000 records):
-// 11,400 instructions a record (from 13,500), 495,000-511,000 records/s (from 235,000-292,000)
-// against the engine's 2.35-2.47 million either way, 0.20-0.21 of it (from 0.10-0.12). Each
-// layout's fields are resolved once into steps (the field's bytes, width and its kind's writer;
-// the rule or the column) and a record is filled in one pass, values written straight into its
-// bytes: plain free text upper-cased in place, whole numbers as digits, codes upper-cased only
-// when they need it. The rows of a query that keeps them are fetched into the cache two ahead:
-// half the writer's time was waiting on a row's values. Inclusive a record now: reading and
-// writing the columns 6,300 (accented free text folded 1,450 of it), computed rules 2,000
-// (numbers read from text and written back, the nosso número), the file check 500; besides the
-// instructions, the page faults of the file's buffer and the file's write. 0.4 of the engine
-// needs the rules themselves to write into the record and the rows' values kept together.
+// Then, alternated with the build before (load 8 to 11; callgrind, 5,000 records): 10,260
+// instructions a record (from 11,430), 570,000-700,000 records/s (from 443,000-510,000) against
+// the engine's 2.2-2.5 million either way, 0.23-0.32 of it (from 0.19-0.21). The file is built
+// in a buffer the thread keeps between generations, so its pages are not handed over afresh;
+// free text is folded straight into its field; computed rules write their fields themselves
+// (digits, upper case, zero fill, folded text) instead of returning a text; the file check
+// reads sixteen bytes at a time. What is left, wall clock: the file's write about a quarter
+// (the system zeroing the new file's pages), reading and writing the columns a third, folding
+// free text a sixth; instructions a record: columns 5,600 (1,700 of it folding), computed
+// rules 2,500 (a rate read from text, the nosso número), the file check 300. 0.4 of the engine
+// needs the rows' values kept together and the file's pages not zeroed again on each write.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

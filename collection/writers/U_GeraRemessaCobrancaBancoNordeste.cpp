@@ -75,8 +75,7 @@ const RegraCampo kRegras[] = {
     {"MULTA_INTEIRA", [](const Linha400& l) {
        const auto inteira = static_cast<long long>(std::trunc(l.Numero("PORCENTAGEM_MULTA")));
        return Primeiros(std::to_string(inteira), 2); }},
-    {"CARTEIRA_REMESSA", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1), 1); }},
+    {"CARTEIRA_REMESSA", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1), 1); }},
     {"IDENTIFICACAO_14",
      [](const Linha400& l) { return Primeiro(l, "IDENTIFICACAO_EMPRESA_COBRANCA", 14); }},
     {"NOSSO_NUMERO_NORDESTE", [](const Linha400& l) { return Zeros(l, "NOSSO_NUMERO", 8); }},

@@ -106,7 +106,7 @@ bool Avalista(const Linha400& l) {
 const RegraCampo kRegras[] = {
     {"TIPO_INSCRICAO_PARTE", [](const Linha400& l) {
        return Aparado(l.Texto(PelaEmpresa(l) ? "TIPO_INSCRICAO_SACADOR" : "TIPO_INSCRICAO_AGENCIA")); }},
-    {"MULTA_BANESTES", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "1" : "0"); }},
+    {"MULTA_BANESTES", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "1" : "0"); }},
     {"PERCENTUAL_MULTA_BANESTES", [](const Linha400& l) {
        return MultaPercentual(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string(); }},
     {"TIPO_EMPRESA_AVALISTA", [](const Linha400& l) {
@@ -115,8 +115,7 @@ const RegraCampo kRegras[] = {
     {"INSCRICAO_EMPRESA_AVALISTA", [](const Linha400& l) {
        return Avalista(l) ? TInterfaceRemessa::RetZero(Aparada(l.Texto("INSCRICAO_EMPRESA")), 14)
                           : std::string(); }},
-    {"CARTEIRA_BANESTES", [](const Linha400& l) {
-       return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "00501" : "00000"); }},
+    {"CARTEIRA_BANESTES", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Inteiro("IMPRIME_BOLETO") == 1 ? "00501" : "00000"); }},
     {"VALOR_MULTA_BANESTES",
      [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MULTA_FORMATADO"); }},
     {"SACADOR_AVALISTA", ColunaLivre("SACADOR_AVALISTA")},

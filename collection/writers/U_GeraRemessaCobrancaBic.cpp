@@ -95,16 +95,14 @@ const LayoutFixo kRegistro2Bic{"BIC_REGISTRO_2", 400, kRegistro2};
 const RegraCampo kRegras[] = {
     {"AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
     {"TIPO_COBRANCA", Coluna400{"TIPO_COBRANCA"}},
-    {"CARTEIRA_BIC", [](const Linha400& l) {
-       return std::string(l.Numero("IMPRIME_BOLETO") == 1 && l.Texto("CARTEIRA_IMPRESSAO") == "09"
-                              ? "00900" : "00000"); }},
+    {"CARTEIRA_BIC", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Numero("IMPRIME_BOLETO") == 1 && l.Texto("CARTEIRA_IMPRESSAO") == "09" ? "00900" : "00000"); }},
     {"ESPECIE_BIC", [](const Linha400& l) {
        return l.Nulo("ESPECIE_BOLETO") ? std::string("01") : Aparado(l.Texto("ESPECIE_BOLETO")); }},
     // Without a fine amount the daily interest; with one, the fine over 30 days.
     {"MORA_BIC", [](const Linha400& l) {
        const double multa = l.Numero("VALOR_MULTA");
        return multa <= 0 ? Aparado(l.Texto("VALOR_MORA_DIARIA")) : Centavos(multa / 30, true); }},
-    {"CODIGO_MULTA_BIC", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : "3"); }},
+    {"CODIGO_MULTA_BIC", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "2" : "3"); }},
     {"DATA_MULTA_BIC", [](const Linha400& l) {
        return MultaPercentual(l) ? Aparado(l.Texto("DATA_VENCIMENTO")) : std::string(); }},
     {"PERCENTUAL_MULTA_BIC", [](const Linha400& l) {

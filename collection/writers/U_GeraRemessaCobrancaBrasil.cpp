@@ -131,7 +131,7 @@ bool MultaBrasil(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"NOSSO_NUMERO_17", [](const Linha400& l) { return NossoNumeroPreenchido(l, 17); }},
+    {"NOSSO_NUMERO_17", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPreenchido(l, 17, c); }},
     {"PREFIXO_TITULO", [](const Linha400& l) {
        const std::string carteira = Aparado(l.Texto("CARTEIRA_IMPRESSAO"));
        return std::string(carteira == "31" || carteira == "51" ? "SD" : "AI"); }},
@@ -157,7 +157,7 @@ const RegraCampo kRegras[] = {
                   ? TInterfaceRemessa::RetZero(DiasProtesto06(l), 2) : std::string(); }},
     {"DIAS_PROTESTO_EXODUS", [](const Linha400& l) {
        return ProtestoPelaInstrucao06(l) ? DiasProtesto06(l) : std::string("00"); }},
-    {"CODIGO_MULTA_BRASIL", [](const Linha400& l) { return std::string(MultaBrasil(l) ? "2" : "9"); }},
+    {"CODIGO_MULTA_BRASIL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaBrasil(l) ? "2" : "9"); }},
     {"DATA_MULTA_BRASIL", [](const Linha400& l) {
        return MultaBrasil(l) ? Aparado(l.Texto("DATA_MULTA")) : std::string(); }},
     {"PERCENTUAL_MULTA_BRASIL", [](const Linha400& l) {

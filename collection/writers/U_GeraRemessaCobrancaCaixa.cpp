@@ -117,16 +117,15 @@ bool Protestar(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"EMISSAO_CAIXA", [](const Linha400& l) {
-       return std::string(Imprime(l) ? "20" : "11"); }},
+    {"EMISSAO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Imprime(l) ? "20" : "11"); }},
     {"MODALIDADE_CAIXA", [](const Linha400& l) {
        if (Imprime(l)) return std::string(CobrancaRegistrada(l) ? "14" : "24");
        return std::string(CobrancaRegistrada(l) ? "11" : "21"); }},
-    {"MODALIDADE_MENSAGEM", [](const Linha400& l) { return std::string(CobrancaRegistrada(l) ? "11" : "21"); }},
+    {"MODALIDADE_MENSAGEM", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(CobrancaRegistrada(l) ? "11" : "21"); }},
     {"NOSSO_NUMERO_CAIXA", [](const Linha400& l) {
        return Imprime(l) ? NossoNumeroPreenchido(l, 15) : std::string(15, '0'); }},
-    {"REGISTRO_CAIXA", [](const Linha400& l) { return std::string(CobrancaRegistrada(l) ? "01" : "02"); }},
-    {"PROTESTO_CAIXA", [](const Linha400& l) { return std::string(Protestar(l) ? "01" : "02"); }},
+    {"REGISTRO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(CobrancaRegistrada(l) ? "01" : "02"); }},
+    {"PROTESTO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Protestar(l) ? "01" : "02"); }},
     {"DATA_MULTA_CAIXA", [](const Linha400& l) {
        return l.Numero("VALOR_MULTA_FORMATADO") > 0 ? Aparado(l.Texto("DATA_MULTA")) : std::string(); }},
     {"VALOR_MULTA_FORMATADO", Coluna400{"VALOR_MULTA_FORMATADO"}},
@@ -134,8 +133,7 @@ const RegraCampo kRegras[] = {
     {"DIAS_CAIXA", [](const Linha400& l) {
        return Aparado(l.Texto(Protestar(l) ? "DIAS_PROTESTO" : "DIAS_DEVOLUCAO")); }},
     {"DATA_MORA", Coluna400{"DATA_MORA"}},
-    {"METODO_MORA", [](const Linha400& l) {
-       return std::string(l.Texto("CALCULO_MORA") == "METODO_C" ? "3" : "1"); }},
+    {"METODO_MORA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("CALCULO_MORA") == "METODO_C" ? "3" : "1"); }},
     {"MENSAGEM_BOLETO", [](const Linha400& l) { return TextoBanco(MensagemBoleto(l, 104)); }},
 };
 // clang-format on

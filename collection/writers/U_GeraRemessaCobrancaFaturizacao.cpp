@@ -157,7 +157,7 @@ const RegraCampo kRegras[] = {
        }
        return TInterfaceRemessa::RetZero(nn, 9); }},
     {"EMISSAO_CP",
-     [](const Linha400& l) { return std::string(l.Inteiro("IMPRIME_BOLETO") != 0 ? "2" : "1"); }},
+     [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Inteiro("IMPRIME_BOLETO") != 0 ? "2" : "1"); }},
     // The identifier holds nine zeros when the title has none.
     {"IDENTIFICADOR_TITULO",
      [](const Linha400& l) { return Primeiros(Aparada(l.Texto("IDENTIFICADOR_TITULO_BANCO")), 8); }},

@@ -67,8 +67,8 @@ std::string CodigoPine(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"CODIGO_PINE", CodigoPine},
-    {"CODIGO_PINE_ZEROS", [](const Linha400& l) { return TInterfaceRemessa::RetZero(CodigoPine(l), 8); }},
-    {"NOSSO_NUMERO_CARTEIRA_D", [](const Linha400& l) { return NossoNumeroCarteira(l, "D"); }},
+    {"CODIGO_PINE_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(CodigoPine(l), 8); }},
+    {"NOSSO_NUMERO_CARTEIRA_D", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroCarteira(l, "D", c); }},
     {"NOSSO_NUMERO_13_OUTROS", [](const Linha400& l) {
        return l.Numero("CODIGO_BANCO") == 224 ? std::string(13, '0') : NossoNumeroPreenchido(l, 13); }},
     {"ESPECIE_BOLETO", Coluna400{"ESPECIE_BOLETO"}},

@@ -189,11 +189,9 @@ const RegraCampo kRegras[] = {
        return F::FormataCampo(F::FormataCampo(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 'N', 17, true) +
                                   F::FormataCampo(l.Texto("CARTEIRA_IMPRESSAO"), 'N', 3, true),
                               'N', 20, true); }},
-    {"ESPECIE_CITIBANK", [](const Linha400& l) {
-       return std::string(l.Texto("ESPECIE_BOLETO") == "DM" ? "02" : "00"); }},
+    {"ESPECIE_CITIBANK", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("ESPECIE_BOLETO") == "DM" ? "02" : "00"); }},
     {"TIPO_COBRANCA", Coluna400{"TIPO_COBRANCA"}},
-    {"EMISSAO_CITIBANK", [](const Linha400& l) {
-       return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "07" : "01"); }},
+    {"EMISSAO_CITIBANK", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Inteiro("IMPRIME_BOLETO") == 1 ? "07" : "01"); }},
     {"INSTRUCAO_1_CORTADA", [](const Linha400& l) {
        return F::FormataCampo(l.Texto("INSTRUCAO_1"), 'N', 2, true); }},
     {"OBSERVACAO_UNIBANCO", [](const Linha400& l) {

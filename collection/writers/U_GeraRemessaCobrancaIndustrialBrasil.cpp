@@ -186,10 +186,10 @@ const RegraCampo kRegrasAbc[] = {
        return NossoNumeroAbc13(l, l.Nulo("NOSSO_NUMERO_BCOCORRESPONDENTE")
                                       ? std::string()
                                       : NossoNumeroAte(l, "NOSSO_NUMERO_BCOCORRESPONDENTE", 13, 13)); }},
-    {"MULTA_ABC", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : ""); }},
+    {"MULTA_ABC", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "2" : ""); }},
     {"PERCENTUAL_MULTA_ABC", [](const Linha400& l) {
        return MultaPercentual(l) ? NossoNumeroAte(l, "PORCENTAGEM_MULTA_4C", 13, 13) : std::string(); }},
-    {"INDICADOR_MULTA_ABC", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : ""); }},
+    {"INDICADOR_MULTA_ABC", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "01" : ""); }},
     {"CARTEIRA_ABC", [](const Linha400& l) {
        return BancoRemessa(l) == 341 ? std::string("A") : std::string(l.Texto("CARTEIRA_IMPRESSAO")); }},
     {"BANCO_ABC", [](const Linha400& l) {

@@ -58,8 +58,7 @@ const LayoutFixo kDetalheIndusval{"INDUSVAL_DETALHE", 400, kDetalhe};
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"INSTRUCAO_ABATIMENTO", [](const Linha400& l) {
-       return std::string(l.Numero("VALOR_ABATIMENTO") > 0 ? "07" : "00"); }},
+    {"INSTRUCAO_ABATIMENTO", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Numero("VALOR_ABATIMENTO") > 0 ? "07" : "00"); }},
     {"PORCENTAGEM_MORA_DIARIA",
      Coluna400{"PORCENTAGEM_MORA_DIARIA"}},
 };

@@ -210,29 +210,27 @@ const RegraCampo kRegras[] = {
     {"MULTA_ITAU", [](const Linha400& l) {
        const std::string codigo = CodigoMulta(l);
        if (codigo == "1") return SemZerosAEsquerda(l, "VALOR_MULTA_FORMATADO");
-       return codigo == "2" ? SemZerosAEsquerda(l, "PORCENTAGEM_MULTA_2C") : std::string(); }},
-    {"NUMERO_CONTA_ITAU", [](const Linha400& l) { return std::string(l.Texto("NUMERO_CONTA")); }},
+       return codigo == "2" ? SemZerosAEsquerda(l, "PORCENTAGEM_MULTA_2C") : std::string_view(); }},
+    {"NUMERO_CONTA_ITAU", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("NUMERO_CONTA")); }},
     {"DIGITO_CONTA", Coluna400{"DIGITO_CONTA_CORRENTE"}},
-    {"NOME_EMPRESA_ITAU", [](const Linha400& l) { return std::string(l.Texto("NOME_EMPRESA")); }},
+    {"NOME_EMPRESA_ITAU", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("NOME_EMPRESA")); }},
     {"PREFIXO_AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
     {"NUMERO_INSCRICAO", Coluna400{"NUMERO_INSCRICAO"}},
-    {"SEQUENCIAL_TITULO", [](const Linha400& l) { return std::string(l.Texto("SEQUENCIAL_TITULO_RECEBER")); }},
-    {"NUMERO_TITULO_BANCO", [](const Linha400& l) { return std::string(l.Texto("NUMERO_TITULO_BANCO")); }},
+    {"SEQUENCIAL_TITULO", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("SEQUENCIAL_TITULO_RECEBER")); }},
+    {"NUMERO_TITULO_BANCO", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("NUMERO_TITULO_BANCO")); }},
     {"CARTEIRA_ITAU", Coluna400{"CARTEIRA"}},
-    {"NUMERO_TITULO_BRUTO", [](const Linha400& l) { return std::string(l.Texto("NUMERO_TITULO")); }},
+    {"NUMERO_TITULO_BRUTO", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("NUMERO_TITULO")); }},
     {"DESCONTO_ITAU", Coluna400{"DESCONTO"}},
     {"TIPO_INSCRICAO_ITAU", Coluna400{"TIPO_INSCRICAO"}},
     {"CNPJ", Coluna400{"CNPJ"}},
-    {"RAZAO_SOCIAL", [](const Linha400& l) { return std::string(l.Texto("RAZAO_SOCIAL")); }},
-    {"ENDERECO_ITAU", [](const Linha400& l) { return std::string(l.Texto("ENDERECO")); }},
-    {"BAIRRO_ITAU", [](const Linha400& l) { return std::string(l.Texto("BAIRRO")); }},
-    {"CEP_ITAU", [](const Linha400& l) { return std::string(l.Texto("CEP")); }},
-    {"CIDADE_ITAU", [](const Linha400& l) { return std::string(l.Texto("CIDADE")); }},
-    {"UF_ITAU", [](const Linha400& l) { return std::string(l.Texto("UF")); }},
-    {"TIPO_AVALISTA", [](const Linha400& l) {
-       return std::string(l.EnderecoAvalista().at(4) == "J" ? "02" : "01"); }},
-    {"INSCRICAO_AVALISTA", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparada(l.EnderecoAvalista().at(5)), 14); }},
+    {"RAZAO_SOCIAL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("RAZAO_SOCIAL")); }},
+    {"ENDERECO_ITAU", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("ENDERECO")); }},
+    {"BAIRRO_ITAU", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("BAIRRO")); }},
+    {"CEP_ITAU", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("CEP")); }},
+    {"CIDADE_ITAU", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("CIDADE")); }},
+    {"UF_ITAU", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("UF")); }},
+    {"TIPO_AVALISTA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.EnderecoAvalista().at(4) == "J" ? "02" : "01"); }},
+    {"INSCRICAO_AVALISTA", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.EnderecoAvalista().at(5)), 14); }},
 };
 // clang-format on
 

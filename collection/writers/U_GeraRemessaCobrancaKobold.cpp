@@ -96,10 +96,8 @@ std::string NossoNumeroKobold(const Linha400& l) {
 const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_KOBOLD", NossoNumeroKobold},
     {"VALOR_ABERTO", Coluna400{"VALOR_ABERTO"}},
-    {"ESPECIE_KOBOLD", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Primeiros(l.Texto("ESPECIE_BOLETO"), 1), 1); }},
-    {"NOTA_FISCAL_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOTA_FISCAL"))), 10); }},
+    {"ESPECIE_KOBOLD", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Primeiros(l.Texto("ESPECIE_BOLETO"), 1), 1); }},
+    {"NOTA_FISCAL_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Maiusculas(Aparada(l.Texto("NOTA_FISCAL"))), 10); }},
     {"FONE_FINAL", [](const Linha400& l) { return Livre(Ultimos(l.Texto("FONE_CLIENTE"), 10)); }},
 };
 // clang-format on

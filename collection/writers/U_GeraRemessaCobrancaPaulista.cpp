@@ -136,8 +136,7 @@ const RegraCampo kRegras[] = {
     {"SEU_NUMERO_PAULISTA", [](const Linha400& l) {
        const std::string seu = Maiusculas(Aparada(l.Texto("SEU_NUMERO")));
        return seu.substr(std::min<size_t>(2, seu.size()), 8) + seu.substr(std::min<size_t>(12, seu.size())); }},
-    {"NOSSO_NUMERO_BRADESCO_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO_BRADESCO"))), 12); }},
+    {"NOSSO_NUMERO_BRADESCO_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO_BRADESCO"))), 12); }},
     {"DATA_DESCONTO_INICIO", Coluna400{"DATA_DESCONTO"}},
     {"VALOR_DESCONTO_INICIO", Coluna400{"VALOR_DESCONTO"}},
     {"MENSAGEM_1", LinhaMensagem<1>},

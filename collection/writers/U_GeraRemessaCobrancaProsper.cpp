@@ -86,16 +86,12 @@ const LayoutDerivado kDetalheCruzeiro(
 // clang-format off
 const RegraCampo kRegras[] = {
     {"USO_BANCO_COBRANCA", Coluna400{"USO_BANCO_COBRANCA"}},
-    {"NOSSO_NUMERO_ESQUERDA", [](const Linha400& l) { return Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))); }},
-    {"NOSSO_NUMERO_ZERADO", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparada(l.Texto("NOSSO_NUMERO")), 12); }},
-    {"IDENTIFICACAO_12", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 12); }},
+    {"NOSSO_NUMERO_ESQUERDA", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(Aparada(l.Texto("NOSSO_NUMERO"))); }},
+    {"NOSSO_NUMERO_ZERADO", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("NOSSO_NUMERO")), 12); }},
+    {"IDENTIFICACAO_12", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 12); }},
     {"CHAVE_TITULO", Coluna400{"SEQUENCIAL_TITULO_RECEBER"}},
-    {"DESCONTO_NUMERO", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_DESCONTO"), l, "DESCONTO_NUMERO"); }},
-    {"ABATIMENTO_NUMERO", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_ABATIMENTO"), l, "ABATIMENTO_NUMERO"); }},
+    {"DESCONTO_NUMERO", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_DESCONTO"), l, "DESCONTO_NUMERO", c); }},
+    {"ABATIMENTO_NUMERO", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_ABATIMENTO"), l, "ABATIMENTO_NUMERO", c); }},
 };
 // clang-format on
 

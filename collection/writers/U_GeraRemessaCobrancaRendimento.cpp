@@ -48,7 +48,7 @@ const LayoutDerivado kDetalheRendimentoV2(
 // clang-format off
 const RegraCampo kRegras[] = {
     {"MOEDA_RENDIMENTO",
-     [](const Linha400& l) { return std::string(l.Numero("MOEDA") == 9 ? "1" : "2"); }},
+     [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Numero("MOEDA") == 9 ? "1" : "2"); }},
     {"CONTA_SEU_NUMERO", [](const Linha400& l) { return Primeiros(Aparada(l.Texto("SEU_NUMERO")), 10); }},
     {"NOSSO_NUMERO_RENDIMENTO", [](const Linha400& l) {
        const bool bradesco = l.Texto("CODIGO_BANCO") == "237";

@@ -99,7 +99,7 @@ const RegraCampo kRegras[] = {
        return Especie(l, {"DM", "01", "NP", "02", "RC", "05", "DS", "12"}); }},
     {"NOME_EMPRESA_BRUTO", [](const Linha400& l) { return TextoNome(l.Texto("NOME_EMPRESA")); }},
     {"CODIGO_MULTA_VALOR",
-     [](const Linha400& l) { return std::string(MultaPorValor(l) ? "2" : "0"); }},
+     [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPorValor(l) ? "2" : "0"); }},
     {"PERCENTUAL_MULTA_VALOR", [](const Linha400& l) {
        return MultaPorValor(l) ? Inteiro(l.Numero("PORCENTAGEM_MULTA") * 100, l, "MULTA")
                                : std::string(); }},

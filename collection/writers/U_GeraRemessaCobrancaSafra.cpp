@@ -140,8 +140,7 @@ std::pair<const char*, const char*> InstrucoesV3(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegrasSafra[] = {
-    {"NOSSO_NUMERO_SAFRA", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))), 9); }},
+    {"NOSSO_NUMERO_SAFRA", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))), 9); }},
     {"PROTESTO", [](const Linha400& l) {
        return Protesto(l) ? std::to_string(l.Inteiro("DIAS_PROTESTO")) : std::string(); }},
     {"CARTEIRA_SAFRA", [](const Linha400& l) {
@@ -149,7 +148,7 @@ const RegraCampo kRegrasSafra[] = {
        return std::string(tipo == 0 ? "1" : tipo == 1 || tipo == 4 ? "2" : "0"); }},
     {"INSTRUCAO_SAFRA_1", [](const Linha400&) { return std::string("01"); }},
     {"INSTRUCAO_SAFRA_2",
-     [](const Linha400& l) { return std::string(Protesto(l) ? "10" : "00"); }},
+     [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Protesto(l) ? "10" : "00"); }},
     {"JUROS", [](const Linha400& l) {
        return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA")); }},
     {"DATA_DESCONTO_SAFRA", Coluna400{"DATA_DESCONTO"}},
@@ -158,12 +157,11 @@ const RegraCampo kRegrasSafra[] = {
     {"QTD_TITULOS", Coluna400{"QTD_TITULOS"}},
     {"VALOR_TOTAL_TITULOS",
      [](const Linha400& l) { return Centavos(l.Numero("VALOR_TOTAL_TITULOS")); }},
-    {"VALOR_ABATIMENTO", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_ABATIMENTO"), l, "VALOR_ABATIMENTO"); }},
+    {"VALOR_ABATIMENTO", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_ABATIMENTO"), l, "VALOR_ABATIMENTO", c); }},
 };
 
 const RegraCampo kRegrasV1[] = {
-    {"INSTRUCAO_SAFRA_1", [](const Linha400& l) { return std::string(Mora(l) ? "01" : "08"); }},
+    {"INSTRUCAO_SAFRA_1", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Mora(l) ? "01" : "08"); }},
     {"JUROS", [](const Linha400& l) {
        return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA"),
                        true); }},
@@ -171,32 +169,29 @@ const RegraCampo kRegrasV1[] = {
        const std::string data = Aparado(l.Texto("DATA_DESCONTO"));
        return data == "000000" && l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO") > 0
                   ? Aparado(l.Texto("DATA_VENCIMENTO")) : data; }},
-    {"DESCONTO_SAFRA", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l, "DESCONTO_SAFRA"); }},
+    {"DESCONTO_SAFRA", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l, "DESCONTO_SAFRA", c); }},
     {"ABATIMENTO_SAFRA", [](const Linha400&) { return std::string(); }},
 };
 
 const RegraCampo kRegrasV2[] = {
-    {"INSTRUCAO_SAFRA_1", [](const Linha400& l) { return std::string(Mora(l) ? "01" : "08"); }},
+    {"INSTRUCAO_SAFRA_1", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Mora(l) ? "01" : "08"); }},
     {"JUROS", [](const Linha400& l) {
        return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA"),
                        true); }},
     {"DATA_DESCONTO_SAFRA", DataDescontoV2},
-    {"DESCONTO_SAFRA", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_DESCONTO"), l, "DESCONTO_SAFRA"); }},
+    {"DESCONTO_SAFRA", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_DESCONTO"), l, "DESCONTO_SAFRA", c); }},
     {"ABATIMENTO_SAFRA", [](const Linha400& l) {
        return AbatimentoProprio(l) ? std::string()
                                    : Inteiro(l.Numero("VALOR_ABATIMENTO"), l, "ABATIMENTO_SAFRA"); }},
 };
 
 const RegraCampo kRegrasV3[] = {
-    {"INSTRUCAO_SAFRA_1", [](const Linha400& l) { return std::string(InstrucoesV3(l).first); }},
-    {"INSTRUCAO_SAFRA_2", [](const Linha400& l) { return std::string(InstrucoesV3(l).second); }},
+    {"INSTRUCAO_SAFRA_1", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(InstrucoesV3(l).first); }},
+    {"INSTRUCAO_SAFRA_2", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(InstrucoesV3(l).second); }},
     {"JUROS", [](const Linha400& l) {
        return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO"), true); }},
     {"DATA_DESCONTO_SAFRA", DataDescontoV2},
-    {"DESCONTO_SAFRA", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_DESCONTO"), l, "DESCONTO_SAFRA"); }},
+    {"DESCONTO_SAFRA", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_DESCONTO"), l, "DESCONTO_SAFRA", c); }},
     // Without a rebate, a registration with a fine sends the fine's date and percentage.
     {"ABATIMENTO_SAFRA", [](const Linha400& l) {
        const double valor = AbatimentoProprio(l) ? 0 : l.Numero("VALOR_ABATIMENTO");

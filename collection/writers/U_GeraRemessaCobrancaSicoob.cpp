@@ -100,24 +100,21 @@ bool MensagensNoTrailer(const Linha400& l) {
 }
 
 // A rate of the row as the bank's whole number of ten-thousandths of a per cent.
-std::string Taxa(const Linha400& l, std::string_view coluna, double fator, std::string_view campo) {
-  return Inteiro(l.Numero(coluna) * fator, l, campo);
+void Taxa(const Linha400& l, std::string_view coluna, double fator, std::string_view campo,
+          const CampoEscrito400& c) {
+  Inteiro(l.Numero(coluna) * fator, l, campo, c);
 }
 
 // clang-format off
 const RegraCampo kRegras[] = {
     {"AGENCIA_COBRADORA", Coluna400{"PREFIXO_AGENCIA"}},
     {"DIGITO_AGENCIA_COBRADORA", ColunaMaiuscula("DIGITO_AGENCIA")},
-    {"ACEITE_SICOOB", [](const Linha400& l) {
-       return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "1" : "0"); }},
-    {"JUROS_MENSAIS", [](const Linha400& l) {
-       return Taxa(l, "PORCENTAGEM_MORA_DIARIA", 30.0 * 10000, "JUROS_MENSAIS"); }},
-    {"MULTA_SICOOB",
-     [](const Linha400& l) { return Taxa(l, "PORCENTAGEM_MULTA", 10000, "MULTA_SICOOB"); }},
-    {"MENSAGEM_MULTA", [](const Linha400& l) {
-       return std::string(MensagensNoTrailer(l) ? "Após vencimento cobrar multa de 2% e" : ""); }},
-    {"MENSAGEM_JUROS", [](const Linha400& l) {
-       return std::string(MensagensNoTrailer(l) ? "Juros de mora de 0,3% ao dia" : ""); }},
+    {"ACEITE_SICOOB", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(AceiteSim(l) ? "1" : "0"); }},
+    {"JUROS_MENSAIS", [](const Linha400& l, const CampoEscrito400& c) {
+       Taxa(l, "PORCENTAGEM_MORA_DIARIA", 30.0 * 10000, "JUROS_MENSAIS", c); }},
+    {"MULTA_SICOOB", [](const Linha400& l, const CampoEscrito400& c) { Taxa(l, "PORCENTAGEM_MULTA", 10000, "MULTA_SICOOB", c); }},
+    {"MENSAGEM_MULTA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MensagensNoTrailer(l) ? "Após vencimento cobrar multa de 2% e" : ""); }},
+    {"MENSAGEM_JUROS", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MensagensNoTrailer(l) ? "Juros de mora de 0,3% ao dia" : ""); }},
 };
 // clang-format on
 

@@ -232,8 +232,7 @@ std::string LinhasMensagem(std::string_view texto) {
 const RegraCampo kRegras[] = {
     {"CEDENTE_SICREDI", [](const Linha400& l) {
        return RemoveAcentos(Primeiros(Aparada(l.Texto("CODIGO_CEDENTE_FORMATADO")), 5)); }},
-    {"TIPO_COBRANCA_SICREDI", [](const Linha400& l) {
-       return std::string(CobrancaRegistrada(l) ? "AA" : "C"); }},
+    {"TIPO_COBRANCA_SICREDI", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(CobrancaRegistrada(l) ? "AA" : "C"); }},
     // The bank prints the boleto: the writer's own sixteen characters, filled to the group.
     {"EMISSAO_SICREDI", [](const Linha400& l) {
        if (!Imprime(l)) return std::string(9, ' ') + " B S A ";
@@ -242,8 +241,7 @@ const RegraCampo kRegras[] = {
     {"MULTA_SICREDI", [](const Linha400& l) { return Centavos(l.Numero("PORCENTAGEM_MULTA")); }},
     {"NUMERO_TITULO_2_11", [](const Linha400& l) { return NumeroTitulo(l, 2); }},
     {"NUMERO_TITULO_1_10", [](const Linha400& l) { return NumeroTitulo(l, 1); }},
-    {"ESPECIE_SICREDI", [](const Linha400& l) {
-       return F::RetZero(Aparada(l.Texto("ESPECIE_BOLETO")), 1); }},
+    {"ESPECIE_SICREDI", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("ESPECIE_BOLETO")), 1); }},
     {"PROTESTO_SICREDI", [](const Linha400& l) {
        if (!CobrancaRegistrada(l)) return std::string();
        return std::string(l.Numero("PROTESTAR") == 1 ? "06" : "00"); }},

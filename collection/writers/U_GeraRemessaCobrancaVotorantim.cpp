@@ -72,8 +72,7 @@ const LayoutFixo kDetalheVotorantim{"VOTORANTIM_DETALHE", 400, kDetalhe};
 // clang-format off
 const RegraCampo kRegras[] = {
     {"NUMERO_TITULO_VOTORANTIM", Coluna400{"NUMERO_TITULO"}},
-    {"PROTESTO_VOTORANTIM", [](const Linha400& l) {
-       return std::string(l.Inteiro("DIAS_PROTESTO") < 1 ? "05" : "81"); }},
+    {"PROTESTO_VOTORANTIM", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Inteiro("DIAS_PROTESTO") < 1 ? "05" : "81"); }},
 };
 // clang-format on
 

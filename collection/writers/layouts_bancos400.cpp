@@ -20,20 +20,20 @@ const RegraCampo kRegras[] = {
     {"CEDENTE", Coluna400{"CODIGO_CEDENTE"}},
     {"DIGITO_CEDENTE", Coluna400{"DIGITO_CEDENTE"}},
     {"VARIACAO", Coluna400{"VARIACAO_CARTEIRA"}},
-    {"NUMERO_DOCUMENTO", [](const Linha400& l) { return Maiusculas(l.Texto("NUMERO_TITULO")); }},
+    {"NUMERO_DOCUMENTO", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(l.Texto("NUMERO_TITULO")); }},
     {"CONVENIO", Coluna400{"CODIGO_EMPRESA_BANCO"}},
-    {"INDICADOR_AVALISTA", [](const Linha400& l) {
-       return std::string(l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? "A" : ""); }},
+    {"INDICADOR_AVALISTA", [](const Linha400& l, const CampoEscrito400& c) {
+       c.Valor(l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? "A" : ""); }},
     {"ACEITE_REGISTRADA", [](const Linha400& l) {
-       return CobrancaRegistrada(l) ? Aparado(l.Texto("ACEITE_COBRANCA")) : std::string(); }},
-    {"TIPO_INSCRICAO_NUMERO", [](const Linha400& l) {
-       return Inteiro(l.Numero("TIPO_INSCRICAO_CLIENTE"), l, "TIPO_INSCRICAO_NUMERO"); }},
+       return CobrancaRegistrada(l) ? Aparada(l.Texto("ACEITE_COBRANCA")) : std::string_view(); }},
+    {"TIPO_INSCRICAO_NUMERO", [](const Linha400& l, const CampoEscrito400& c) {
+       Inteiro(l.Numero("TIPO_INSCRICAO_CLIENTE"), l, "TIPO_INSCRICAO_NUMERO", c); }},
     {"TIPO_INSCRICAO_IDENTIDADE", [](const Linha400& l) {
        return Aparada(l.Texto(PeloAvalista(l) ? "TIPO_INSCRICAO_SACADOR3" : "TIPO_INSCRICAO_EMPRESA")); }},
     {"INSCRICAO_IDENTIDADE", [](const Linha400& l) {
        return Aparada(l.Texto(PeloAvalista(l) ? "INSCRICAO_EMPRESA_SACADOR" : "INSCRICAO_EMPRESA")); }},
-    {"NOME_IDENTIDADE", [](const Linha400& l) {
-       return l.Livre(PeloAvalista(l) ? "SACADOR_AVALISTA" : "NOME_EMPRESA"); }},
+    {"NOME_IDENTIDADE", [](const Linha400& l, const CampoEscrito400& c) {
+       c.Livre(Aparada(l.Texto(PeloAvalista(l) ? "SACADOR_AVALISTA" : "NOME_EMPRESA"))); }},
 };
 // clang-format on
 

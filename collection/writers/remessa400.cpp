@@ -27,9 +27,10 @@ std::string Prefixo(const std::string& titulo) {
 }
 
 // Rule D2: the nosso número upper-cased and trimmed; ".", "0" or nothing is twelve zeros.
-std::string NossoNumeroD2(const Linha400& l, std::string_view coluna) {
-  const std::string nn = Maiusculas(Aparada(l.Texto(coluna)));
-  return nn.empty() || nn == "." || nn == "0" ? std::string(12, '0') : nn;
+void NossoNumeroD2(const Linha400& l, std::string_view coluna, const CampoEscrito400& c) {
+  std::string maiusculas;
+  const std::string_view nn = MaiusculasEm(Aparada(l.Texto(coluna)), maiusculas);
+  c.Valor(nn.empty() || nn == "." || nn == "0" ? std::string_view("000000000000") : nn);
 }
 
 bool Multa(const Linha400& l) {
@@ -53,38 +54,34 @@ const RegraCampo kRegrasComuns[] = {
     {"BENEFICIARIO", [](const Linha400& l) { return std::string_view(l.Beneficiario()); }},
     {"CONTA", [](const Linha400& l) { return std::string_view(l.Conta()); }},
     {"SEU_NUMERO", ColunaMaiuscula("SEU_NUMERO")},
-    {"CODIGO_MULTA", [](const Linha400& l) { return std::string(Multa(l) ? "2" : "0"); }},
+    {"CODIGO_MULTA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Multa(l) ? "2" : "0"); }},
     {"PERCENTUAL_MULTA", [](const Linha400& l) {
        return Multa(l) ? Coluna(l, "PORCENTAGEM_MULTA_CHAR") : std::string_view(); }},
-    {"NOSSO_NUMERO", [](const Linha400& l) { return NossoNumeroD2(l, "NOSSO_NUMERO"); }},
-    {"NOSSO_NUMERO_BRADESCO",
-     [](const Linha400& l) { return NossoNumeroD2(l, "NOSSO_NUMERO_BRADESCO"); }},
-    {"EMISSAO_BOLETO",
-     [](const Linha400& l) { return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "2" : "1"); }},
+    {"NOSSO_NUMERO", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroD2(l, "NOSSO_NUMERO", c); }},
+    {"NOSSO_NUMERO_BRADESCO", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroD2(l, "NOSSO_NUMERO_BRADESCO", c); }},
+    {"EMISSAO_BOLETO", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Inteiro("IMPRIME_BOLETO") == 1 ? "2" : "1"); }},
     {"INSTRUCAO", Coluna400{"CODIGO_INSTRUCAO_COBRANCA"}},
     {"NUMERO_TITULO", ColunaMaiuscula("NUMERO_TITULO")},
     // Layouts that send the title's first ten characters, the rest left out.
-    {"NUMERO_TITULO_10", [](const Linha400& l) {
-       return Primeiros(Maiusculas(Coluna(l, "NUMERO_TITULO")), 10); }},
-    {"NUMERO_TITULO_10_ORIGINAL",
-     [](const Linha400& l) { return Primeiros(Coluna(l, "NUMERO_TITULO"), 10); }},
-    {"NUMERO_TITULO_10_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Primeiros(Maiusculas(Coluna(l, "NUMERO_TITULO")), 10), 10); }},
+    {"NUMERO_TITULO_10", [](const Linha400& l, const CampoEscrito400& c) {
+       std::string m; c.Valor(PrimeirosDe(MaiusculasEm(Coluna(l, "NUMERO_TITULO"), m), 10)); }},
+    {"NUMERO_TITULO_10_ORIGINAL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(PrimeirosDe(Coluna(l, "NUMERO_TITULO"), 10)); }},
+    {"NUMERO_TITULO_10_ZEROS", [](const Linha400& l, const CampoEscrito400& c) {
+       std::string m; c.Zerado(PrimeirosDe(MaiusculasEm(Coluna(l, "NUMERO_TITULO"), m), 10), 10); }},
     {"VENCIMENTO", Coluna400{"DATA_VENCIMENTO"}},
     {"VALOR", Coluna400{"VALOR"}},
-    {"ESPECIE", [](const Linha400& l) {
+    {"ESPECIE", [](const Linha400& l, const CampoEscrito400& c) {
        const std::string_view e = l.Texto("ESPECIE_BOLETO");
-       return std::string(e == "DM" ? "01" : e == "NP" ? "02" : "99"); }},
-    {"ACEITE",
-     [](const Linha400& l) { return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "N"); }},
+       c.Valor(e == "DM" ? "01" : e == "NP" ? "02" : "99"); }},
+    {"ACEITE", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "N"); }},
     {"EMISSAO", Coluna400{"DATA_EMISSAO"}},
     {"INSTRUCAO_1", Coluna400{"INSTRUCAO_1"}},
     {"INSTRUCAO_2", Coluna400{"INSTRUCAO_2"}},
     {"MORA", Coluna400{"VALOR_MORA_DIARIA"}},
     {"DATA_DESCONTO", Coluna400{"DATA_DESCONTO"}},
-    {"DESCONTO", [](const Linha400& l) {
-       if (!DescontoDobrado(l)) return std::string(Coluna(l, "VALOR_DESCONTO"));
-       return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l, "DESCONTO"); }},
+    {"DESCONTO", [](const Linha400& l, const CampoEscrito400& c) {
+       if (!DescontoDobrado(l)) return c.Valor(Coluna(l, "VALOR_DESCONTO"));
+       Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l, "DESCONTO", c); }},
     {"ABATIMENTO", [](const Linha400& l) {
        return DescontoDobrado(l) ? std::string_view() : Coluna(l, "VALOR_ABATIMENTO"); }},
     {"TIPO_INSCRICAO", Coluna400{"TIPO_INSCRICAO_CLIENTE"}},
@@ -98,9 +95,9 @@ const RegraCampo kRegrasComuns[] = {
     {"UF", ColunaLivre("UF_CLIENTE")},
     {"CEP", Coluna400{"CEP_CLIENTE"}},
     {"FONE", ColunaLivre("FONE_CLIENTE")},
-    {"AVALISTA", [](const Linha400& l) {
-       return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? l.Livre("SACADOR_AVALISTA")
-                                                          : std::string_view(); }},
+    {"AVALISTA", [](const Linha400& l, const CampoEscrito400& c) {
+       if (l.Inteiro("IMPRIME_SACADOR_AVALISTA") != 1) return c.Valor({});
+       c.Livre(Aparada(l.Texto("SACADOR_AVALISTA"))); }},
     {"CPF_AVALISTA", Coluna400{"CPF_CNPJ_AVALISTA"}},
     {"AVALISTA_PREENCHIDO",
      ColunaLivre("SACADOR_AVALISTA_PREENCHIDO")},
@@ -111,67 +108,55 @@ const RegraCampo kRegrasComuns[] = {
     {"VALOR_ABATIMENTO", Coluna400{"VALOR_ABATIMENTO"}},
     {"DIAS_PROTESTO", Coluna400{"DIAS_PROTESTO"}},
     {"MOEDA", Coluna400{"MOEDA"}},
-    {"CARTEIRA", [](const Linha400& l) { return Primeiros(l.Texto("CARTEIRA_IMPRESSAO"), 1); }},
-    {"ACEITE_AB",
-     [](const Linha400& l) { return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "B"); }},
+    {"CARTEIRA", [](const Linha400& l) { return PrimeirosDe(l.Texto("CARTEIRA_IMPRESSAO"), 1); }},
+    {"ACEITE_AB", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "B"); }},
     {"TIPO_INSCRICAO_EMPRESA", Coluna400{"TIPO_INSCRICAO_EMPRESA"}},
     {"INSCRICAO_EMPRESA", Coluna400{"INSCRICAO_EMPRESA"}},
     {"CODIGO_BANCO", Coluna400{"CODIGO_BANCO"}},
-    {"DESCONTO_SOMADO", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l,
-                      "DESCONTO_SOMADO"); }},
+    {"DESCONTO_SOMADO", [](const Linha400& l, const CampoEscrito400& c) {
+       Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l, "DESCONTO_SOMADO", c); }},
     {"TIPO_INSCRICAO_SACADOR", Coluna400{"TIPO_INSCRICAO_SACADOR"}},
     {"TIPO_INSCRICAO_SACADOR2", Coluna400{"TIPO_INSCRICAO_SACADOR2"}},
     {"INSCRICAO_EMPRESA_SACADOR",
      Coluna400{"INSCRICAO_EMPRESA_SACADOR"}},
     {"VALOR_NOTA", Coluna400{"VALOR_TOTAL_NOTA_FORMATADO"}},
     {"DATA_EMISSAO_NOTA", Coluna400{"DATA_EMISSAO_NOTA"}},
-    {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : "0"); }},
-    {"INDICADOR_MULTA", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : "00"); }},
+    {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "2" : "0"); }},
+    {"INDICADOR_MULTA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "01" : "00"); }},
     {"PORCENTAGEM_MULTA_4C", Coluna400{"PORCENTAGEM_MULTA_4C"}},
-    {"NOSSO_NUMERO_8", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparada(l.Texto("NOSSO_NUMERO")), 8); }},
-    {"ESPECIE_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparada(l.Texto("ESPECIE_BOLETO")), 2); }},
+    {"NOSSO_NUMERO_8", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("NOSSO_NUMERO")), 8); }},
+    {"ESPECIE_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("ESPECIE_BOLETO")), 2); }},
     {"CARTEIRA_IMPRESSAO", Coluna400{"CARTEIRA_IMPRESSAO"}},
-    {"NUMERO_TITULO_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparada(l.Texto("NUMERO_TITULO")), 10); }},
-    {"ACEITE_PRIMEIRA", [](const Linha400& l) {
-       return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "A" : "N"); }},
-    {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
-    {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumeroPreenchido(l, 13); }},
-    {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumeroPreenchido(l, 11); }},
+    {"NUMERO_TITULO_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("NUMERO_TITULO")), 10); }},
+    {"ACEITE_PRIMEIRA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(AceiteSim(l) ? "A" : "N"); }},
+    {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroCarteira(l, "6", c); }},
+    {"NOSSO_NUMERO_13", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPreenchido(l, 13, c); }},
+    {"NOSSO_NUMERO_11", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPreenchido(l, 11, c); }},
     {"CEP_SACADOR", Coluna400{"CEP_SACADOR"}},
     {"ESTADO_SACADOR", ColunaLivre("ESTADO_SACADOR")},
     {"LOGRADOURO_EMPRESA", ColunaLivre("LOGRADOURO_SACADOR")},
     {"BAIRRO_EMPRESA", ColunaLivre("BAIRRO_SACADOR")},
     {"CIDADE_EMPRESA", ColunaLivre("CIDADE_SACADOR")},
-    {"NOME_REMESSA", [](const Linha400& l) {
-       return Livre(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO")); }},
+    {"NOME_REMESSA", [](const Linha400& l, const CampoEscrito400& c) {
+       c.Livre(Aparada(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO"))); }},
     {"INSCRICAO_REMESSA", [](const Linha400& l) {
-       return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
-    {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
+       return Aparada(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
+    {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
     {"NOME_BANCO", ColunaLivre("NOME_BANCO")},
-    {"ACEITE_CONTA",
-     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)); }},
-    {"MORA_NUMERO", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO"); }},
-    {"NOSSO_NUMERO_10", [](const Linha400& l) { return NossoNumeroPreenchido(l, 10); }},
+    {"ACEITE_CONTA", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(PrimeirosDe(l.Texto("ACEITE_COBRANCA"), 1)); }},
+    {"MORA_NUMERO", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO", c); }},
+    {"NOSSO_NUMERO_10", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPreenchido(l, 10, c); }},
     {"VENCIMENTO_FINAL", Coluna400{"DATA_VENCIMENTO"}},
     {"CODIGO_EMPRESA_BANCO", Coluna400{"CODIGO_EMPRESA_BANCO"}},
     // The first ten characters of the title's own number: the account's key.
-    {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
-    {"IDENTIFICACAO_10", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
-    {"CARTEIRA_REMESSA",
-     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1)); }},
+    {"NOSSO_NUMERO_12", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPreenchido(l, 12, c); }},
+    {"IDENTIFICACAO_10", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
+    {"CARTEIRA_REMESSA", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(PrimeirosDe(l.Texto("CARTEIRA_REMESSA"), 1)); }},
     {"MORA_12", [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MORA_DIARIA"); }},
-    {"ENDERECO_AVALISTA",
-     [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
-    {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
-    {"CIDADE_AVALISTA", [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(2)); }},
-    {"UF_AVALISTA", [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(3)); }},
+    {"ENDERECO_AVALISTA", [](const Linha400& l, const CampoEscrito400& c) { c.Livre(Aparada(l.EnderecoAvalista().at(0))); }},
+    {"CEP_AVALISTA", [](const Linha400& l) { return Aparada(l.EnderecoAvalista().at(1)); }},
+    {"CIDADE_AVALISTA", [](const Linha400& l, const CampoEscrito400& c) { c.Livre(Aparada(l.EnderecoAvalista().at(2))); }},
+    {"UF_AVALISTA", [](const Linha400& l, const CampoEscrito400& c) { c.Livre(Aparada(l.EnderecoAvalista().at(3))); }},
 };
 // clang-format on
 
@@ -199,6 +184,9 @@ class Montador {
         case Origem::Vista:
           p.Campo.Valor(p.Regra->vista(linha_));
           break;
+        case Origem::Escrita:
+          p.Regra->escrita(linha_, p.Campo);
+          break;
         case Origem::Texto:
           p.Campo.Valor(p.Regra->regra(linha_));
           break;
@@ -210,8 +198,8 @@ class Montador {
 
  private:
   // Where a field's value comes from: the record's number, a column of the row, or a rule
-  // giving a view or a text.
-  enum class Origem : uint8_t { Numero, Coluna, Vista, Texto };
+  // giving a view, writing the field itself or giving a text.
+  enum class Origem : uint8_t { Numero, Coluna, Vista, Escrita, Texto };
   // A field of value: where it is written, its rule and a column rule's column.
   struct Passo {
     CampoEscrito400 Campo;
@@ -254,8 +242,10 @@ class Montador {
         registro.Passos.push_back(
             {campo, Origem::Coluna, regra, linha_.Resolve(regra->coluna.nome)});
       } else {
-        registro.Passos.push_back(
-            {campo, regra->vista != nullptr ? Origem::Vista : Origem::Texto, regra, nullptr});
+        const Origem fonte = regra->vista != nullptr     ? Origem::Vista
+                             : regra->escrita != nullptr ? Origem::Escrita
+                                                         : Origem::Texto;
+        registro.Passos.push_back({campo, fonte, regra, nullptr});
       }
     }
     return registro;
@@ -276,10 +266,10 @@ std::string Livre(std::string_view texto) {
   return TextoNome(Aparada(texto));
 }
 
-std::string SemZerosAEsquerda(const Linha400& l, std::string_view coluna) {
-  const std::string valor = Aparado(l.Texto(coluna));
+std::string_view SemZerosAEsquerda(const Linha400& l, std::string_view coluna) {
+  const std::string_view valor = Aparada(l.Texto(coluna));
   const size_t primeiro = valor.find_first_not_of('0');
-  return primeiro == std::string::npos ? std::string() : valor.substr(primeiro);
+  return primeiro == std::string_view::npos ? std::string_view() : valor.substr(primeiro);
 }
 
 bool DescontoDobrado(const Linha400& l) {
@@ -290,9 +280,20 @@ std::string NossoNumeroPreenchido(const Linha400& l, int largura) {
   return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))), largura);
 }
 
-std::string NossoNumeroCarteira(const Linha400& l, std::string_view carteira) {
-  return Aparado(l.Texto("CARTEIRA_IMPRESSAO")) == carteira ? NossoNumeroPreenchido(l, 11)
-                                                            : std::string(11, '0');
+void NossoNumeroPreenchido(const Linha400& l, size_t largura, const CampoEscrito400& destino) {
+  std::string maiusculas;
+  destino.Zerado(MaiusculasEm(Aparada(l.Texto("NOSSO_NUMERO")), maiusculas), largura);
+}
+
+void NossoNumeroCarteira(const Linha400& l, std::string_view carteira,
+                         const CampoEscrito400& destino) {
+  if (Aparada(l.Texto("CARTEIRA_IMPRESSAO")) != carteira) return destino.Valor("00000000000");
+  NossoNumeroPreenchido(l, 11, destino);
+}
+
+bool AceiteSim(const Linha400& l) {
+  std::string maiusculas;
+  return MaiusculasEm(PrimeirosDe(l.Texto("ACEITE_COBRANCA"), 1), maiusculas) == "S";
 }
 
 bool MultaPercentual(const Linha400& l) {
@@ -326,13 +327,17 @@ std::string SoAlfanumericos(std::string_view texto) {
   return saida;
 }
 
-std::string Primeiros(std::string_view texto, size_t n) {
+std::string_view PrimeirosDe(std::string_view texto, size_t n) {
   size_t i = 0;
   for (size_t lidos = 0; i < texto.size() && lidos < n; ++lidos) {
     do ++i;
     while (i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80);
   }
-  return std::string(texto.substr(0, i));
+  return texto.substr(0, i);
+}
+
+std::string Primeiros(std::string_view texto, size_t n) {
+  return std::string(PrimeirosDe(texto, n));
 }
 
 std::string Ultimos(std::string_view texto, size_t n) {
@@ -350,13 +355,61 @@ std::string Centavos(double valor, bool bancario) {
                                  : std::llround(centavos));
 }
 
-std::string Inteiro(double valor, const Linha400& linha, std::string_view campo) {
+namespace {
+
+long long NaoNegativo(double valor, const Linha400& linha, std::string_view campo) {
   const long long inteiro = std::llround(valor);
   if (inteiro < 0) {
     throw ECampoRegistro(Prefixo(linha.Titulo()) + "valor negativo (" + std::to_string(inteiro) +
                          ") no campo " + std::string(campo));
   }
-  return std::to_string(inteiro);
+  return inteiro;
+}
+
+}  // namespace
+
+std::string Inteiro(double valor, const Linha400& linha, std::string_view campo) {
+  return std::to_string(NaoNegativo(valor, linha, campo));
+}
+
+void Inteiro(double valor, const Linha400& linha, std::string_view campo,
+             const CampoEscrito400& destino) {
+  destino.Inteiro(NaoNegativo(valor, linha, campo));
+}
+
+void CampoEscrito400::Inteiro(long long valor) const {
+  char digitos[24];
+  const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), valor).ptr;
+  Valor(std::string_view(digitos, static_cast<size_t>(fim - digitos)));
+}
+
+void CampoEscrito400::Maiusculo(std::string_view texto) const {
+  std::string maiusculas;
+  Valor(MaiusculasEm(texto, maiusculas));
+}
+
+void CampoEscrito400::Zerado(std::string_view texto, size_t largura) const {
+  std::array<char, 64> zerado;
+  if (texto.size() >= largura) {
+    Valor(texto);
+  } else if (largura > zerado.size()) {
+    Valor(TInterfaceRemessa::RetZero(texto, static_cast<int>(largura)));
+  } else {
+    const size_t zeros = largura - texto.size();
+    std::memset(zerado.data(), '0', zeros);
+    std::memcpy(zerado.data() + zeros, texto.data(), texto.size());
+    Valor(std::string_view(zerado.data(), largura));
+  }
+}
+
+void CampoEscrito400::Livre(std::string_view texto) const {
+  if (Tipo == TipoCampo::Texto) {
+    const size_t n = TextoNomeNoCampo(texto, Bytes, Largura);
+    std::memset(Bytes + n, ' ', Largura - n);
+    return;
+  }
+  std::string livre;
+  Valor(TextoNomeEm(texto, livre));
 }
 
 Linha400::Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
@@ -449,7 +502,7 @@ std::string_view Linha400::TextoOutro(const data::Field& f) const {
 }
 
 std::string_view Linha400::ColunaPorNome(const Coluna400& coluna) const {
-  if (coluna.livre) return Livre(coluna.nome);
+  if (coluna.livre) return TextoNomeEm(Aparada(Texto(coluna.nome)), livre_);
   const std::string_view texto = Aparada(Texto(coluna.nome));
   return coluna.maiusculas ? MaiusculasEm(texto, livre_) : texto;
 }
@@ -470,23 +523,13 @@ void Linha400::EscreveColuna(const CampoEscrito400& destino, const data::Field* 
     if (texto.empty()) texto = Aparada(TextoOutro(*campo));
   }
   if (coluna.livre) {
-    // Free text that needs only its case changed is upper-cased into the field itself.
-    if (destino.Tipo == TipoCampo::Texto) {
-      const size_t n = std::min(texto.size(), destino.Largura);
-      if (TextoNomeSimples(texto, destino.Bytes, n)) {
-        std::memset(destino.Bytes + n, ' ', destino.Largura - n);
-        return;
-      }
-    }
-    texto = TextoNomeEm(texto, livre_);
-  } else if (coluna.maiusculas) {
+    destino.Livre(texto);
+    return;
+  }
+  if (coluna.maiusculas) {
     texto = MaiusculasEm(texto, livre_);
   }
   destino.Valor(texto);
-}
-
-std::string_view Linha400::Livre(std::string_view coluna) const {
-  return TextoNomeEm(Aparada(Texto(coluna)), livre_);
 }
 
 bool Linha400::Nulo(std::string_view coluna) const {
@@ -587,8 +630,18 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
       larguras.push_back(l->largura);
   }
   // Room for a record a row and header and trailer, of the widest layout, as the file is built
-  // (a forward-only query does not know its rows ahead).
-  std::string bytes;
+  // (a forward-only query does not know its rows ahead). The file is built in a buffer the
+  // thread keeps from one generation to the next: a fresh one of a large remittance is tens of
+  // megabytes the system must hand over page by page each time. Past kGuardado it is let go.
+  constexpr size_t kGuardado = size_t{64} << 20;
+  thread_local std::string bytes;
+  bytes.clear();
+  struct Solta {
+    std::string& b;
+    ~Solta() {
+      if (b.capacity() > kGuardado) std::string().swap(b);
+    }
+  } solta{bytes};
   const int linhas = q.UniDirectional ? 0 : q.RecordCount();
   bytes.reserve(static_cast<size_t>(linhas + 2) *
                 static_cast<size_t>(*std::max_element(larguras.begin(), larguras.end()) + 2));

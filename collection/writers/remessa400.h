@@ -39,15 +39,6 @@ constexpr Coluna400 ColunaLivre(std::string_view nome) {
 constexpr Coluna400 ColunaMaiuscula(std::string_view nome) {
   return {nome, false, true};
 }
-struct RegraCampo {
-  constexpr RegraCampo(std::string_view c, Regra400 r) : campo(c), regra(r) {}
-  constexpr RegraCampo(std::string_view c, RegraVista400 r) : campo(c), vista(r) {}
-  constexpr RegraCampo(std::string_view c, Coluna400 col) : campo(c), coluna(col) {}
-  std::string_view campo;
-  Regra400 regra = nullptr;
-  RegraVista400 vista = nullptr;
-  Coluna400 coluna;
-};
 // A field of value of a record as the frame writes it, resolved when the writer first renders
 // its layout: a value goes straight into the field's bytes where its kind's writer takes it,
 // else through SetIndice (which keeps a refusal for the record's build).
@@ -62,6 +53,29 @@ struct CampoEscrito400 {
   void Valor(std::string_view valor) const {
     if (!Escreve(Bytes, Largura, valor)) Registro->SetIndice(Indice, valor);
   }
+  // A whole number as its digits (a negative one with its sign, which a number field refuses).
+  void Inteiro(long long valor) const;
+  // A text upper-cased, as Maiusculas gives it.
+  void Maiusculo(std::string_view texto) const;
+  // A text zero-filled on the left to `largura` characters, as RetZero gives it (never cut).
+  void Zerado(std::string_view texto, size_t largura) const;
+  // Free text folded and upper-cased, as Livre gives it of a text already trimmed: a text
+  // field takes it folded into its bytes.
+  void Livre(std::string_view texto) const;
+};
+// A rule that writes the field's value itself, through the field's writers above: no text kept
+// in between.
+using RegraEscrita400 = void (*)(const Linha400& linha, const CampoEscrito400& campo);
+struct RegraCampo {
+  constexpr RegraCampo(std::string_view c, Regra400 r) : campo(c), regra(r) {}
+  constexpr RegraCampo(std::string_view c, RegraVista400 r) : campo(c), vista(r) {}
+  constexpr RegraCampo(std::string_view c, RegraEscrita400 r) : campo(c), escrita(r) {}
+  constexpr RegraCampo(std::string_view c, Coluna400 col) : campo(c), coluna(col) {}
+  std::string_view campo;
+  Regra400 regra = nullptr;
+  RegraVista400 vista = nullptr;
+  RegraEscrita400 escrita = nullptr;
+  Coluna400 coluna;
 };
 
 // Whether an optional record follows the row's detail.
@@ -124,8 +138,6 @@ class Linha400 {
     const data::Field* f = Campo(coluna);
     return f == nullptr ? std::string_view() : TextoDe(*f);
   }
-  // A column as free text (trimmed, folded, upper-cased), valid until the next call.
-  std::string_view Livre(std::string_view coluna) const;
   // The query's column of that name, found once (null when the query lacks it).
   const data::Field* Resolve(std::string_view coluna) const { return q_.FindField(coluna); }
   // A column rule's value from its column found by Resolve, as Texto and Livre read it by name,
@@ -264,18 +276,23 @@ bool MultaPercentual(const Linha400& linha);
 bool PelaEmpresa(const Linha400& linha);
 // The title has an invoice (NOTA_SAIDA not null).
 bool TemNotaSaida(const Linha400& linha);
-// The nosso número upper-cased and zero-filled to `largura`.
+// The nosso número upper-cased and zero-filled to `largura`, the string or into a field.
 std::string NossoNumeroPreenchido(const Linha400& linha, int largura);
+void NossoNumeroPreenchido(const Linha400& linha, size_t largura, const CampoEscrito400& destino);
 // The correspondent's nosso número (11) of the titles in the wallet given; zeros for others.
-std::string NossoNumeroCarteira(const Linha400& linha, std::string_view carteira);
+void NossoNumeroCarteira(const Linha400& linha, std::string_view carteira,
+                         const CampoEscrito400& destino);
+// The acceptance's first character, upper-cased, is "S".
+bool AceiteSim(const Linha400& linha);
 // The digits of a column without its leading zeros: the last digits of a wider column for a
 // narrower field, which refuses them when a significant digit does not fit.
-std::string SemZerosAEsquerda(const Linha400& linha, std::string_view coluna);
+std::string_view SemZerosAEsquerda(const Linha400& linha, std::string_view coluna);
 // A column trimmed and zero-filled to `largura`; longer refuses the title naming the column.
 std::string Ajustado(const Linha400& linha, std::string_view coluna, int largura);
 // Every character but the digits and the letters A to Z (either case) made a blank.
 std::string SoAlfanumericos(std::string_view texto);
 // The first or last n characters of a UTF-8 text.
+std::string_view PrimeirosDe(std::string_view texto, size_t n);
 std::string Primeiros(std::string_view texto, size_t n);
 std::string Ultimos(std::string_view texto, size_t n);
 // An amount in hundredths, as the digits of its whole number: rounded half away from zero, or
@@ -283,6 +300,9 @@ std::string Ultimos(std::string_view texto, size_t n);
 std::string Centavos(double valor, bool bancario = false);
 // A number written back as its whole decimal digits; a negative one refuses the title.
 std::string Inteiro(double valor, const Linha400& linha, std::string_view campo);
+// The same written into a field.
+void Inteiro(double valor, const Linha400& linha, std::string_view campo,
+             const CampoEscrito400& destino);
 
 // A layout made of another with some fields replaced: every field of the base that overlaps a
 // field of `trocas` gives way to it. The width grows to the last field when it passes the base.

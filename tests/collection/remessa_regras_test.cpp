@@ -238,33 +238,27 @@ TEST(TextoBancario, FoldsFreeTextToWhatEveryBankReads) {
   EXPECT_THROW(TextoNome("A\xC3"), EConvertError);
 }
 
-// Plain text (ASCII with no control character or quote) is upper-cased straight into its field,
-// cut to it, as TextoNome gives it; any other text is left to TextoNome.
-TEST(TextoBancario, PlainTextIsUpperCasedInPlaceCutToItsField) {
-  const struct {
-    const char* texto;
-    bool simples;
-  } casos[] = {
-      {"Rua das Flores, 123 - fundos", true},
-      {"CENTRO", true},
-      {"", true},
-      {"maria d'avila", false},
-      {"José", false},
-      {"Vila\tNova", false},
-      {"Avenida Independencia \"A\"", false},
-  };
-  for (const auto& caso : casos) {
-    const std::string_view texto = caso.texto;
-    for (size_t n : {size_t{0}, size_t{5}, size_t{8}, size_t{9}, size_t{17}, texto.size()}) {
-      if (n > texto.size()) continue;
+// Free text is folded straight into its field, cut to it, as TextoNome gives it: whole words
+// of plain text, folds that lengthen the text across the cut, nothing written past the field.
+TEST(TextoBancario, FreeTextIsFoldedInPlaceCutToItsField) {
+  for (const std::string_view texto :
+       {"Rua das Flores, 123 - fundos", "CENTRO", "", "maria d'avila", "José da Conceição",
+        "Vila\tNova", "Avenida Independencia \"A\"", "Straßenbaußß Müller – “Wiśniewski”",
+        "αβγ жук ☺ ©"}) {
+    const std::string nome = TextoNome(texto);
+    for (size_t n : {size_t{0}, size_t{1}, size_t{5}, size_t{8}, size_t{9}, size_t{17}, nome.size(),
+                     nome.size() + 3}) {
       SCOPED_TRACE(std::string(texto) + " " + std::to_string(n));
-      std::string campo(texto.size() + 4, '#');
-      ASSERT_EQ(TextoNomeSimples(texto, campo.data(), n), caso.simples);
-      if (!caso.simples) continue;
-      EXPECT_EQ(campo.substr(0, n), TextoNome(texto).substr(0, n));
-      EXPECT_EQ(campo.substr(n), std::string(campo.size() - n, '#'));
+      std::string campo(n + 9, '#');
+      const size_t escritos = TextoNomeNoCampo(texto, campo.data(), n);
+      EXPECT_EQ(escritos, std::min(n, nome.size()));
+      EXPECT_EQ(campo.substr(0, escritos), nome.substr(0, escritos));
+      EXPECT_EQ(campo.substr(escritos), std::string(campo.size() - escritos, '#'));
     }
   }
+  // Invalid UTF-8 past the cut still refuses the text.
+  std::string campo(4, '#');
+  EXPECT_THROW(TextoNomeNoCampo("Joao Silva\xC3", campo.data(), 4), EConvertError);
 }
 
 // A payer whose name holds letters Windows-1252 lacks (and signs it holds) reaches the file
