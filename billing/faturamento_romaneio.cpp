@@ -117,6 +117,7 @@ ResultadoFaturamento FaturaRomaneio(db::Connection& conn, double romaneio,
   ResultadoFaturamento resultado;
   {
     db::Transaction tx(conn);
+    conn.PlanOncePerStatement();
     if (opcoes.AntesDoFaturamento) opcoes.AntesDoFaturamento();
     const std::vector<Variant> dependentes = ChamaFaturamento(conn, romaneio, opcoes);
     if (opcoes.DepoisDoFaturamento) opcoes.DepoisDoFaturamento();

@@ -716,6 +716,15 @@ void PgConnection::TakeWriteLock() {
     owner_->opening_.push_back(lock);
 }
 
+void PgConnection::PlanOncePerStatement() {
+  if (!InTransaction()) return;
+  const char* const generic = "SET LOCAL plan_cache_mode = force_generic_plan";
+  if (owner_->opening_.empty())
+    Exec(generic);
+  else
+    owner_->opening_.emplace_back(generic);
+}
+
 // The last writes travel with COMMIT; a transaction that sent nothing has nothing to end.
 void PgConnection::Commit() {
   if (!InTransaction()) return;

@@ -134,6 +134,7 @@ class PgConnection final : public Connection {
   void StartTransaction() override;
   void StartTransactionWithoutWriteLock() override;
   void TakeWriteLock() override;
+  void PlanOncePerStatement() override;
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override;
