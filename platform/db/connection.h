@@ -247,10 +247,6 @@ class Connection {
   // Takes the write lock inside such a transaction, until it ends (nothing on the embedded back
   // end, which holds it already).
   virtual void TakeWriteLock() {}
-  // Until the transaction ends, its statements run by one plan each, made once: for work of many
-  // statements run the same way each time (billing), where the server would otherwise plan each
-  // run for its values. Nothing on the embedded back end, which keeps one plan a statement.
-  virtual void PlanOncePerStatement() {}
 
   // Two-phase commit, on the server back end only (the embedded one raises EDatabaseError): the
   // open transaction is prepared under `gid` (letters, digits and "_") and ends on this

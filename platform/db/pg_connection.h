@@ -134,7 +134,6 @@ class PgConnection final : public Connection {
   void StartTransaction() override;
   void StartTransactionWithoutWriteLock() override;
   void TakeWriteLock() override;
-  void PlanOncePerStatement() override;
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override;
@@ -162,6 +161,8 @@ class PgConnection final : public Connection {
   void Batch(const std::shared_ptr<const PgPrepared>& p, const std::vector<Variant>& values);
   // SendBatch of batch.h.
   void SendBatch();
+  // PlanOncePerStatement of plans.h.
+  void PlanOncePerStatement();
   // The statement mapped again with DECODE's and NVL's results typed as their first, after the
   // server refused it for mixing texts and numbers; kept in the cache in its place.
   std::shared_ptr<const PgPrepared> Recast(const PgPrepared& p);
