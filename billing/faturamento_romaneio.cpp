@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/db/batch.h"
+#include "platform/db/plans.h"
 
 namespace kapro::billing {
 
@@ -117,6 +118,7 @@ ResultadoFaturamento FaturaRomaneio(db::Connection& conn, double romaneio,
   ResultadoFaturamento resultado;
   {
     db::Transaction tx(conn);
+    db::PlanOncePerStatement(conn);
     if (opcoes.AntesDoFaturamento) opcoes.AntesDoFaturamento();
     const std::vector<Variant> dependentes = ChamaFaturamento(conn, romaneio, opcoes);
     if (opcoes.DepoisDoFaturamento) opcoes.DepoisDoFaturamento();

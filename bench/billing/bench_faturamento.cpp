@@ -8,28 +8,16 @@
 // load list's invoices and the title links had an index by invoice, each billing read every
 // invoice and link so far: 177 and 413 a second.
 // KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) bill on the server (target at
-// least 100 a second). Later, at a load average of 5: 558 and 621 a second on the disk; at 30:
-// 219 on the disk, 28 on the server (36 s), where the billing routines run in the client and
-// each of their statements is a round trip. With the invoice's items, taxes, titles and NF-e
-// items written each in one statement (82 round trips a load list instead of 183), at a load
-// average of 5-15: 36-60 load lists a second on the server instead of 26-29, 393-412 on the
-// disk (unchanged, the sync). With the invoice's, titles', NF-e's and MDF-e's writes sent with
-// the statement after them and the routines called without a block each, 37 round trips a load
-// list instead of 76 (counted with strace): at a load average of 24-34, 86-90 load lists a
-// second on the server instead of 77-82, where the client's and server's work now weigh most.
-// The bench prints the round trips a load list (the server) or the statements (the embedded
-// database), from the connection's count. With the load list read with its company's parameters,
-// the invoice keys drawn as the orders are read and the MDF-e's load lists taken from billing's
-// read: 37 round trips a load list instead of 41 (86 statements instead of 90); at a load
-// average of 14 to 21, 61-72 load lists a second on the server instead of 60-65, 238-270 on the
-// disk. With the load list's invoices billed together, each step one statement for all of them
-// (their numbers drawn with the counter's advance, items, ICMS groups, discounts, taxes,
-// recipients, titles, NF-e headers, items and keys) and the MDF-e's key drawn with its states:
-// 21 round trips a load list instead of 40 (61 statements instead of 86); at a load average of 9
-// to 13, 57-63 load lists a second on the server instead of 59 (load 4), 209-258 on the disk. The
-// server's own work now sets the rate (pg_stat_statements: about 6 ms of execution and 2.5 ms of
-// planning a load list, the ICMS-group and tax reads of the items, the NF-e items' read and the
-// per-row updates the largest), not the round trips (about 40 us each).
+// least 150 a second, at most 12 round trips a load list). The bench prints the round trips a
+// load list (the server) or the statements (the embedded database), from the connection's count.
+// Measured at a load average of 13-15: 95 load lists a second on the server, 19 round trips a
+// load list (the transaction's start with its first statement, its last writes with its commit),
+// 355 a second on the disk (60 statements); before (invoices billed set-wise, each run of a
+// statement planned by the server): 64-70 a second, 21 round trips. The server's planning went
+// from about 3.3 ms a load list to 0.1 ms (pg_stat_statements, the billing transaction planning
+// each statement once); its execution, about 7 ms a load list (the NF-e items' and the taxes'
+// reads, the items' per-row updates), and the round trips' reads that depend on the one before
+// now set the rate.
 #include <chrono>
 #include <cmath>
 #include <cstdint>

@@ -448,35 +448,30 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
                  linhas);
 
   // The products before discounts, as the NF-e declares them; the discount is what the items'
-  // own rates took off plus the invoice's shared among them.
-  const char* const soma = "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE SEQUENCIAL_NOTA_SAIDA = :N";
-  const std::string totais =
-      std::string(
-          "UPDATE KAPRO_MAT.NOTA_SAIDA SET TOTAL_PRODUTOS = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
-          "), 0) ") +
-      soma +
-      "), DESCONTO = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
-      " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0)), 0) " +
-      soma + "), BASE_CALCULO_ICMS = (SELECT NVL(SUM(BASE_CALCULO_ICMS), 0) " + soma +
-      "), VALOR_ICMS = (SELECT NVL(SUM(VALOR_ICMS), 0) " + soma +
-      "), VALOR_IPI = (SELECT NVL(SUM(VALOR_IPI), 0) " + soma +
-      "), BASE_ICMS_SUBSTITUICAO = (SELECT NVL(SUM(BASE_CALCULO_ICMS_ST), 0) " + soma +
-      "), VALOR_ICMS_SUBSTITUICAO = (SELECT NVL(SUM(VALOR_ICMS_ST), 0) " + soma +
-      "), VALOR_ICMS_ST = (SELECT NVL(SUM(VALOR_ICMS_ST), 0) " + soma +
-      "), VALOR_PIS = (SELECT NVL(SUM(VALOR_PIS), 0) " + soma +
-      "), VALOR_COFINS = (SELECT NVL(SUM(VALOR_COFINS), 0) " + soma +
-      "), PESO_LIQUIDO = (SELECT NVL(SUM(PESO), 0) " + soma +
-      "), PESO_BRUTO = (SELECT NVL(SUM(PESO_BRUTO), 0) " + soma +
-      ") WHERE SEQUENCIAL_NOTA_SAIDA = :N";
-  for (const Variant& nota : notas) {
-    db::ExecBatched(conn, totais, {nota});
+  // own rates took off plus the invoice's shared among them; the sums in one pass over each
+  // invoice's items, then the invoices' totals from them.
+  const std::string lista = ListaParametros("N", notas.size());
+  for (const Variant& nota : notas)
     db::ExecBatched(
         conn,
-        "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = NVL(TOTAL_PRODUTOS, 0) + NVL(VALOR_IPI, 0) "
-        "+ NVL(VALOR_ICMS_SUBSTITUICAO, 0) + NVL(FRETE, 0) + NVL(VALOR_SEGURO, 0) + "
-        "NVL(DESPESAS_ACESSORIAS, 0) - NVL(DESCONTO, 0) WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET (TOTAL_PRODUTOS, DESCONTO, BASE_CALCULO_ICMS, VALOR_ICMS, "
+        "VALOR_IPI, BASE_ICMS_SUBSTITUICAO, VALOR_ICMS_SUBSTITUICAO, VALOR_ICMS_ST, VALOR_PIS, "
+        "VALOR_COFINS, PESO_LIQUIDO, PESO_BRUTO) = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+        "), 0), NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+        " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0)), 0), NVL(SUM(I.BASE_CALCULO_ICMS), 0), "
+        "NVL(SUM(I.VALOR_ICMS), 0), NVL(SUM(I.VALOR_IPI), 0), NVL(SUM(I.BASE_CALCULO_ICMS_ST), 0), "
+        "NVL(SUM(I.VALOR_ICMS_ST), 0), NVL(SUM(I.VALOR_ICMS_ST), 0), NVL(SUM(I.VALOR_PIS), 0), "
+        "NVL(SUM(I.VALOR_COFINS), 0), NVL(SUM(I.PESO), 0), NVL(SUM(I.PESO_BRUTO), 0) FROM "
+        "KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE I.SEQUENCIAL_NOTA_SAIDA = :N) WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = :N",
         {nota});
-  }
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = NVL(TOTAL_PRODUTOS, 0) + "
+                  "NVL(VALOR_IPI, 0) + NVL(VALOR_ICMS_SUBSTITUICAO, 0) + NVL(FRETE, 0) + "
+                  "NVL(VALOR_SEGURO, 0) + NVL(DESPESAS_ACESSORIAS, 0) - NVL(DESCONTO, 0) WHERE "
+                  "SEQUENCIAL_NOTA_SAIDA IN " +
+                      lista,
+                  notas);
 }
 
 }  // namespace kapro::database::routines

@@ -6,6 +6,7 @@
 
 #include "platform/db/batch.h"
 #include "platform/db/pg_connection.h"
+#include "platform/db/plans.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/db/sqlite_connection.h"
 
@@ -191,6 +192,10 @@ void ExecBatchedRows(Connection& conn, const std::string& insert, const std::str
 
 void SendBatch(Connection& conn) {
   if (auto* pg = dynamic_cast<PgConnection*>(&conn)) pg->SendBatch();
+}
+
+void PlanOncePerStatement(Connection& conn) {
+  if (auto* pg = dynamic_cast<PgConnection*>(&conn)) pg->PlanOncePerStatement();
 }
 
 Variant Connection::SelectValue(std::string_view sql, const std::vector<Variant>& params) {

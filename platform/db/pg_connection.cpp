@@ -185,6 +185,7 @@ void PgConnection::ReadUserId() {
 }
 
 PGresult* PgConnection::Ask(const char* sql) {
+  SendOpening();
   ++handle_.Statements->RoundTrips;
   return PQexec(pg_, sql);
 }
@@ -192,8 +193,26 @@ PGresult* PgConnection::Ask(const char* sql) {
 PGresult* PgConnection::AskParams(const char* sql, int count, const Oid* types,
                                   const char* const* values, const int* lengths, const int* formats,
                                   int resultFormat) {
+  SendOpening();
   ++handle_.Statements->RoundTrips;
   return PQexecParams(pg_, sql, count, types, values, lengths, formats, resultFormat);
+}
+
+void PgConnection::SendOpening() {
+  if (owner_->opening_.empty()) return;
+  std::string sql;
+  for (const std::string& statement : owner_->opening_) sql += statement + ";";
+  owner_->opening_.clear();
+  ++handle_.Statements->RoundTrips;
+  PGresult* res = PQexec(pg_, sql.c_str());
+  if (PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK) {
+    PQclear(res);
+    return;
+  }
+  const EDatabaseError error = ResultError(res, pg_, sql, false);
+  PQclear(res);
+  if (PQtransactionStatus(pg_) != PQTRANS_IDLE) PQclear(Ask("ROLLBACK"));
+  throw error;
 }
 
 void PgConnection::Exec(const char* sql) {
@@ -447,9 +466,12 @@ PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
 // its second run, its release after. On failure what ran is undone before the error result is
 // given back; when a write of the batch failed, the batch is undone whole and run again a write
 // at a time (RunAgain), so the failure raised is that write's, and then the statement after it.
-PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Parameters* params) {
+PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Parameters* params,
+                                 bool commit) {
   std::vector<Batched> batch = std::move(owner_->batch_);
   owner_->batch_.clear();
+  const std::vector<std::string> opening = std::move(owner_->opening_);
+  owner_->opening_.clear();
   struct Item {
     const PgPrepared* Statement;
     const Parameters* Values;
@@ -471,7 +493,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
     item.Name = item.Parse ? "kapro_" + std::to_string(++handle_.Statements->Count) : it->second;
     if (item.Parse) it->second = item.Name;  // a later item of the same text runs it
   }
-  enum class Step { Utility, Parse, Statement };
+  enum class Step { Opening, Utility, Parse, Statement };
   std::vector<std::pair<Step, size_t>> steps;
   bool sent = PQenterPipelineMode(pg_) == 1;
   size_t at = 0;
@@ -479,6 +501,10 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
     sent = sent && PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     steps.emplace_back(Step::Utility, at);
   };
+  for (const std::string& statement : opening) {
+    utility(statement.c_str());
+    steps.back().first = Step::Opening;
+  }
   for (; at < items.size(); ++at) {
     const Item& item = items[at];
     const Parameters& values = *item.Values;
@@ -509,12 +535,14 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
       utility("RELEASE SAVEPOINT KAPRO_ST");
     }
   }
+  if (commit) utility("COMMIT");
   sent = sent && PQpipelineSync(pg_) == 1;
   ++handle_.Statements->RoundTrips;
   // Each command gives its result and then a null; the sync ends the round trip.
   PGresult* statement = nullptr;
   PGresult* failure = nullptr;
   size_t failed = items.size();
+  bool unopened = false;
   for (const auto& [step, item] : sent ? steps : decltype(steps)()) {
     PGresult* res = PQgetResult(pg_);
     if (!res) break;
@@ -523,6 +551,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
     if (!failure && !Succeeded(res) && PQresultStatus(res) != PGRES_PIPELINE_ABORTED) {
       failure = res;
       failed = item;
+      unopened = step == Step::Opening;
     } else if (step == Step::Statement && !failure && p && item + 1 == items.size()) {
       statement = res;
     } else {
@@ -540,11 +569,16 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
     if (item.Parse && !item.Parsed) handle_.Statements->Names[item.Key].clear();
   if (!failure) return statement;
   PQclear(statement);
+  if (unopened || (!sent && !opening.empty())) {
+    // The transaction did not open: nothing of it ran.
+    if (PQtransactionStatus(pg_) != PQTRANS_IDLE) PQclear(Ask("ROLLBACK"));
+    return failure;
+  }
   if (failed < batch.size()) {
     PQclear(Ask("ROLLBACK TO SAVEPOINT KAPRO_BATCH; RELEASE SAVEPOINT KAPRO_BATCH"));
     PQclear(failure);
     RunAgain(batch);
-    return p ? Pipeline(p, guard, params) : nullptr;
+    return p || commit ? Pipeline(p, guard, params, commit) : nullptr;
   }
   const Guard undone = failed < items.size() ? items[failed].Guarded : Guard::None;
   if (undone == Guard::ReadOnlyTransaction)
@@ -662,7 +696,7 @@ PGresult* PgConnection::RunBound(const PgPrepared& p, Parameters& params) {
 // a counter (a nosso número, a file number) and writes it back in one transaction, which two
 // desks at once on the server would otherwise both read before either writes.
 void PgConnection::Begin() {
-  Exec(("BEGIN; SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")").c_str());
+  owner_->opening_ = {"BEGIN", "SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")"};
 }
 
 void PgConnection::StartTransaction() {
@@ -672,18 +706,42 @@ void PgConnection::StartTransaction() {
 
 void PgConnection::StartTransactionWithoutWriteLock() {
   if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
-  Exec("BEGIN");
+  owner_->opening_ = {"BEGIN"};
 }
 
 void PgConnection::TakeWriteLock() {
-  if (InTransaction())
-    Exec(("SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")").c_str());
+  if (!InTransaction()) return;
+  const std::string lock = "SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")";
+  if (owner_->opening_.empty())
+    Exec(lock.c_str());
+  else
+    owner_->opening_.push_back(lock);
 }
 
+void PgConnection::PlanOncePerStatement() {
+  if (!InTransaction()) return;
+  const char* const generic = "SET LOCAL plan_cache_mode = force_generic_plan";
+  if (owner_->opening_.empty())
+    Exec(generic);
+  else
+    owner_->opening_.emplace_back(generic);
+}
+
+// The last writes travel with COMMIT; a transaction that sent nothing has nothing to end.
 void PgConnection::Commit() {
   if (!InTransaction()) return;
+  if (owner_->batch_.empty() && !owner_->opening_.empty()) {
+    owner_->opening_.clear();
+    return;
+  }
   try {
-    Exec("COMMIT");
+    if (owner_->batch_.empty()) {
+      Exec("COMMIT");
+    } else if (PGresult* res = Pipeline(nullptr, Guard::None, nullptr, true)) {
+      const EDatabaseError error = ResultError(res, pg_, "COMMIT", false);
+      PQclear(res);
+      throw error;
+    }
   } catch (const EDatabaseError&) {
     SessionSettingsUndone();  // a transaction that fails to commit is rolled back
     throw;
@@ -692,13 +750,17 @@ void PgConnection::Commit() {
 
 void PgConnection::Rollback() {
   if (!InTransaction()) return;
-  SessionSettingsUndone();
   DropBatch();
+  if (!owner_->opening_.empty()) {  // nothing was sent
+    owner_->opening_.clear();
+    return;
+  }
+  SessionSettingsUndone();
   Exec("ROLLBACK");
 }
 
 bool PgConnection::InTransaction() const {
-  return PQtransactionStatus(pg_) != PQTRANS_IDLE;
+  return !owner_->opening_.empty() || PQtransactionStatus(pg_) != PQTRANS_IDLE;
 }
 
 namespace {
@@ -766,7 +828,9 @@ void PgConnection::Atomically(const std::function<void()>& work) {
     if (InTransaction()) {
       SessionSettingsUndone();
       DropBatch();  // made after the savepoint, which Exec sent them before
-      if (own) {
+      if (own && !owner_->opening_.empty()) {
+        owner_->opening_.clear();  // nothing was sent
+      } else if (own) {
         PQclear(Ask("ROLLBACK"));
       } else {
         PQclear(Ask("ROLLBACK TO SAVEPOINT KAPRO_BLOCK"));

@@ -161,6 +161,8 @@ class PgConnection final : public Connection {
   void Batch(const std::shared_ptr<const PgPrepared>& p, const std::vector<Variant>& values);
   // SendBatch of batch.h.
   void SendBatch();
+  // PlanOncePerStatement of plans.h.
+  void PlanOncePerStatement();
   // The statement mapped again with DECODE's and NVL's results typed as their first, after the
   // server refused it for mixing texts and numbers; kept in the cache in its place.
   std::shared_ptr<const PgPrepared> Recast(const PgPrepared& p);
@@ -200,19 +202,26 @@ class PgConnection final : public Connection {
   void SessionSettingsUndone() { owner_->synced_.reset(); }
   void Refuse(const char* what) const;
   void Exec(const char* sql);
-  // PQexec and PQexecParams on the session's connection, counted in RoundTrips.
+  // PQexec and PQexecParams on the session's connection, counted in RoundTrips; the
+  // transaction's opening goes first when it waits (SendOpening).
   PGresult* Ask(const char* sql);
   PGresult* AskParams(const char* sql, int count, const Oid* types, const char* const* values,
                       const int* lengths, const int* formats, int resultFormat);
+  // The transaction opens with the next request: BEGIN (and the write lock) wait in opening_
+  // and travel ahead of the first statement, in its round trip.
   void Begin();
+  // The waiting opening sent on its own, ahead of a request that cannot carry it.
+  void SendOpening();
   // A role's change, made again while another database changes the role at once.
   PGresult* Send(const std::string& text, bool savepoint);
   struct Parameters;
   Parameters Bind(const PgPrepared& p, const std::vector<Variant>& values);
   PGresult* RunBound(const PgPrepared& p, Parameters& params);
   enum class Guard { None, Savepoint, ReadOnly, ReadOnlyTransaction };
-  // Sends the batch, then the statement (none: the batch alone), in one round trip.
-  PGresult* Pipeline(const PgPrepared* p, Guard guard, const Parameters* params);
+  // Sends the transaction's waiting opening, the batch, then the statement (none: the batch
+  // alone) and, with `commit`, COMMIT, in one round trip.
+  PGresult* Pipeline(const PgPrepared* p, Guard guard, const Parameters* params,
+                     bool commit = false);
   // The batch's writes from the one that failed in a pipeline on, run one at a time, so the
   // failure raised is that write's (and one the server retries is retried).
   struct Batched;
@@ -238,6 +247,8 @@ class PgConnection final : public Connection {
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
   // Writes waiting to go with the next statement (on the session's opener).
   std::vector<Batched> batch_;
+  // The statements that open the transaction, not sent yet (on the session's opener).
+  std::vector<std::string> opening_;
   PgStatements statements_;        // the session's when opened here (PgHandle::Statements)
   std::set<std::string> schemas_;  // schemas known to exist
   // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary

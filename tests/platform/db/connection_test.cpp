@@ -324,6 +324,50 @@ TEST_F(ConnectionTest, RoundTripsCountWhatWaitsForTheDatabase) {
   EXPECT_EQ(conn->RoundTrips() - fim, testing::OnServer() ? 1u : 0u);
 }
 
+// On the server the transaction's start travels with its first statement and its last writes
+// with COMMIT; a transaction that sent nothing costs none.
+TEST_F(ConnectionTest, ATransactionOpensWithItsFirstStatementAndClosesWithItsLastWrites) {
+  const char* const insere = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES (:I, 'b', :V)";
+  const uint64_t inicio = conn->RoundTrips();
+  conn->StartTransaction();
+  EXPECT_TRUE(conn->InTransaction());
+  conn->Rollback();
+  EXPECT_FALSE(conn->InTransaction());
+  if (testing::OnServer()) {
+    EXPECT_EQ(conn->RoundTrips() - inicio, 0u);
+  }
+  conn->StartTransaction();
+  EXPECT_EQ(Count(), 1);
+  if (testing::OnServer()) {
+    EXPECT_EQ(conn->RoundTrips() - inicio, 1u);
+  }
+  ExecBatched(*conn, insere, {Variant(2), Variant(2)});
+  ExecBatched(*conn, insere, {Variant(3), Variant(3)});
+  const uint64_t escritas = conn->RoundTrips();
+  conn->Commit();
+  EXPECT_FALSE(conn->InTransaction());
+  EXPECT_EQ(conn->RoundTrips() - escritas, testing::OnServer() ? 1u : 0u);
+  EXPECT_EQ(Count(), 3);
+}
+
+// A last write that fails with COMMIT fails the commit and leaves none of the transaction.
+TEST_F(ConnectionTest, ALastWriteFailingWithTheCommitLeavesNothing) {
+  const char* const insere = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES (:I, 'b', :V)";
+  {
+    Transaction tx(*conn);
+    ExecBatched(*conn, insere, {Variant(2), Variant(2)});
+    try {
+      ExecBatched(*conn, insere, {Variant(1), Variant(1)});  // the fixture's row
+      tx.Commit();
+      FAIL() << "the commit succeeded";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Code(), kUniqueKeyCode);
+    }
+  }
+  EXPECT_FALSE(conn->InTransaction());
+  EXPECT_EQ(Count(), 1);
+}
+
 // One statement run with values of different types: each run reads its value as given.
 TEST_F(ConnectionTest, AStatementRunsAgainWithValuesOfOtherTypes) {
   auto st = conn->Prepare("SELECT :V FROM DUAL");
