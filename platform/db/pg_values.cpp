@@ -62,6 +62,15 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
                                  UpperAscii(constraint));
   } else if (s == "23502") {
     code = -1400;
+    // "null value in column "c" of relation "t" violates ..." as the embedded back end words it.
+    const size_t coluna = message.find("column \""), tabela = message.find("relation \"");
+    if (coluna != std::string::npos && tabela != std::string::npos) {
+      const std::string nome = Aspas(message.substr(tabela)) + "." + Aspas(message.substr(coluna));
+      message = "Campo obrigatório não informado: " +
+                UpperAscii(schema.empty() ? nome : std::string(schema) + "." + nome);
+    } else {
+      message = "Campo obrigatório não informado";
+    }
   } else if (s == "23503") {
     code = -2291;
   } else if (s == "55000" && message.find("currval") != std::string::npos) {

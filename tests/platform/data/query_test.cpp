@@ -487,9 +487,7 @@ TEST_F(QueryTest, UpdateErrorSeesTheDatabaseError) {
   q.OnUpdateError = [&](DataSet& ds, const EDatabaseError& error, UpdateKind,
                         UpdateAction& action) {
     ++calls;
-    EXPECT_NE(std::string(error.what())
-                  .find(db::testing::OnServer() ? "not-null" : "Campo obrigatório não informado"),
-              std::string::npos)
+    EXPECT_NE(std::string(error.what()).find("Campo obrigatório não informado"), std::string::npos)
         << error.what();
     ds.FieldByName("CLIENTE");  // the record stays readable
     action = calls == 1 ? UpdateAction::Retry : UpdateAction::Fail;

@@ -193,7 +193,7 @@ TEST_F(ConnectionTest, FailuresCarryTheStatementAndTheDatabaseMessage) {
       {"INSERT INTO KAPRO_FIN.TITULO (ID) VALUES (:id)",
        {Variant(7)},
        "Campo obrigatório não informado: KAPRO_FIN.TITULO.NOME",
-       "not-null constraint"},
+       "Campo obrigatório não informado: KAPRO_FIN.TITULO.NOME"},
   };
   for (const Case& c : cases) {
     try {
