@@ -3119,6 +3119,19 @@ TEST_F(Modalidades, CodigosSemCadastroRecusadosNaGravacao) {
     teste::RecusadoAoSairEAoGravar(w, p->TipoCodBar, "99999",
                                    "Tipo CodBar: código 99999 não cadastrado!", dialogs_, grava(f));
   });
+  // The INSS payment code, text in the row, a number in its table: "01007" is code 1007; a
+  // code the table lacks or a text that is no number is refused at the save.
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget*) {
+    data::Field& codigo = f.MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS");
+    codigo.SetAsString("01007");
+    EXPECT_NO_THROW(f.MainTable->CheckChangedCodes());
+    for (const char* c : {"999", "1O07"}) {
+      codigo.SetAsString(c);
+      EXPECT_THROW(f.Grava(), EAbort) << c;
+      EXPECT_EQ(UltimaMensagem(),
+                std::string("Código de Pagamento: código ") + c + " não cadastrado!");
+    }
+  });
   EXPECT_EQ(linhas(), antes);
 }
 
