@@ -1,6 +1,7 @@
 #include "standalone/U_Nota_Avulsa.h"
 
 #include <QRadioButton>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -427,6 +428,15 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                           "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS");
   DeclaraCodigoNaGravacao(conn_, nota_.Q_Item_Servico, "CODIGO_NATUREZA_OPERACAO", "CFOP",
                           "KAPRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO");
+  // The unit the product gives and the asset's write-off kind, cost object and location.
+  for (const auto& c :
+       {std::array<const char*, 4>{"CODIGO_UNIDADE_MEDIDA", "Unidade", "KAPRO_MAT.UNIDADE_MEDIDA",
+                                   "CODIGO_UNIDADE_MEDIDA"},
+        {"ID_TIPO_BAIXA_BEM", "Tipo Baixa", "KAPRO_FIS.TIPO_BAIXA_BEM", "ID_TIPO_BAIXA_BEM"},
+        {"CODIGO_OBJETO_CUSTO_BEM", "Objeto Custo", "KAPRO_GER.OBJETO_CUSTO",
+         "CODIGO_OBJETO_CUSTO"},
+        {"ID_LOCAL_BEM", "Local", "KAPRO_FIS.LOCAL", "ID_LOCAL"}})
+    DeclaraCodigo(conn_, nota_.Q_Item_Servico, c[0], c[1], c[2], c[3]);
   // The values entered with are those the form opened with or the last exit left.
   DBEdit10->OnExit = [this] { RunAction([this] { DBEdit10Exit(); }); };
   DBEditaliqdeson->OnExit = [this] { RunAction([this] { DBEditaliqdesonExit(); }); };

@@ -71,9 +71,10 @@ TEST_F(CodigosNotaAvulsa, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingI
   EXPECT_TRUE(runner.Done());
 }
 
-// The item's tax codes on the demo's item 5501: the ICMS and IPI situations refused as they are
-// left; the CFOP and the PIS/COFINS situation, refused on leaving in their own words, again at
-// the save with the field named; nothing stored.
+// The item's codes on the demo's item 5501: the ICMS and IPI situations, the unit and the
+// asset's write-off kind, cost object and location refused as they are left; the CFOP and the
+// PIS/COFINS situation, refused on leaving in their own words, again at the save with the field
+// named; nothing stored.
 TEST_F(CodigosNotaAvulsa, UnknownTaxCodesOfTheItemAreRefusedAndNothingIsStored) {
   using I = TF_Nota_Avulsa_Detalhe_Item;
   const struct {
@@ -87,6 +88,13 @@ TEST_F(CodigosNotaAvulsa, UnknownTaxCodesOfTheItemAreRefusedAndNothingIsStored) 
        "Situação Tributária ICMS: código 999 não cadastrado!"},
       {&I::DBEdit18, "SITUACAO_TRIBUTARIA_IPI", "98", nullptr,
        "Situação Tributária IPI: código 98 não cadastrado!"},
+      {&I::edtUnidade, "CODIGO_UNIDADE_MEDIDA", "ZZ", nullptr,
+       "Unidade: código ZZ não cadastrado!"},
+      {&I::DBEdit26, "ID_TIPO_BAIXA_BEM", "99999", nullptr,
+       "Tipo Baixa: código 99999 não cadastrado!"},
+      {&I::DBEdit27, "CODIGO_OBJETO_CUSTO_BEM", "99999", nullptr,
+       "Objeto Custo: código 99999 não cadastrado!"},
+      {&I::DBEdit28, "ID_LOCAL_BEM", "99999", nullptr, "Local: código 99999 não cadastrado!"},
       {&I::DBEdit43, "SITUACAO_TRIBUTARIA_PIS", "98", "Situação Tributária não cadastrada!",
        "Situação Tributária PIS/COFINS: código 98 não cadastrado!"},
       {&I::edtCfop, "CODIGO_NATUREZA_OPERACAO", "9999", "", "CFOP: código 9999 não cadastrado!"},
