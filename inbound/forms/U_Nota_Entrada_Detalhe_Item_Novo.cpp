@@ -589,6 +589,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
        "CODIGO_SITUACAO_IPI"},
       {"SITUACAO_TRIBUTARIA_PIS", "Situação Tributária PIS/COFINS",
        "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS"},
+      {"CODIGO_FORNECEDOR_EXPORTADOR", "Exportador", "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
+      {"ID_CATEGORIA_BEM", "Categoria do Bem", "KAPRO_FIS.CATEGORIA", "ID_CATEGORIA"},
+      {"CODIGO_MARCA_BEM", "Marca", "KAPRO_FIS.MARCA_BEM", "CODIGO_MARCA_BEM"},
+      {"CODIGO_MODELO_BEM", "Modelo", "KAPRO_FIS.MODELO_BEM", "CODIGO_MODELO_BEM"},
+      {"CODIGO_OBJETO_CUSTO_BEM", "Objeto Custo", "KAPRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO"},
+      {"ID_LOCAL_BEM", "Local", "KAPRO_FIS.LOCAL", "ID_LOCAL"},
   };
   for (const auto& c : codigos) DeclaraCodigo(conn_, dados, c[0], c[1], c[2], c[3]);
   for (ui::DBEdit* e : impostos) e->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
