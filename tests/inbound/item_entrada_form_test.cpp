@@ -379,6 +379,12 @@ TEST_F(ItemEntradaForm, DadosDeImportacaoEAdicoes) {
       EXPECT_THROW(a->Grava(), EAbort);
       EXPECT_EQ(UltimaMensagem(), "O campo número adição deve ser informado!");
       q.FieldByName("NUMERO_ADICAO").SetAsString("002");
+      // A manufacturer the suppliers lack is refused as the field is left and at the save.
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(99999);
+      EXPECT_THROW(a->DBEdtCodFabricante->CheckTypedCode(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "Código Fabricante: código 99999 não cadastrado!");
+      EXPECT_THROW(a->Grava(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "Código Fabricante: código 99999 não cadastrado!");
       q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(95510);
       a->DBEdtCodFabricanteExit();
       EXPECT_TRUE(q.FieldByName("RAZAO_SOCIAL_FABRICANTE").IsNull());
