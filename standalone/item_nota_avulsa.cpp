@@ -21,6 +21,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/tab_order.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "standalone/U_Nota_Avulsa_Exportacao.h"
 #include "standalone/calculo_nota_avulsa.h"
@@ -113,6 +114,10 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                          {"lblDescPerc", "Desconto %", {ui::Chars(edtDescontoPerc, 8)}},
                          {"lblDescValor", "Desconto Valor", {ui::Chars(edtDescontoValor, 12)}}})}),
            ui::Stretch()}));
+  // Tab goes down the first column, the CFOP below the unit, then down the second.
+  ui::TabOrder({edtProduto, edtDescricao, edtUnidade, edtNomeUnidade, edtCfop, edtPauta,
+                edtAlmoxarifado, edtNomeAlmoxarifado, edtQuantidade, edtPeso, edtUnitario, edtTotal,
+                edtDescontoPerc, edtDescontoValor});
   ui::TabSheet* icms = PageControl1->AddPage("tsICMS", "ICMS");
   edtCst = Edita("edtCst", icms, ds, "CODIGO_SITUACAO_TRIBUTARIA");
   b_situacao = new ui::SpeedButton("b_situacao", "", icms);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/app/form_registry.h"
 #include "platform/ui/modal.h"
@@ -122,6 +123,34 @@ TEST_F(CodigosNotaAvulsa, UnknownTaxCodesOfTheItemAreRefusedAndNothingIsStored) 
       EXPECT_EQ(guardado(c.coluna), antes);
       item.MainTable->FieldByName(c.coluna).SetAsString(lido);
     }
+    item.MainTable->Cancel();
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(
+                *conn, "TF_Nota_Avulsa_Detalhe_Item",
+                {"SEQUENCIAL_NOTA_SAIDA=5501", "SEQUENCIAL_ITEM_NOTA_SERVICO=5501", "ABA=0"},
+                [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
+// Tab follows the item's screen: down the first column (the CFOP below the unit), then the
+// second.
+TEST_F(CodigosNotaAvulsa, TabOfTheItemFollowsTheScreen) {
+  using I = TF_Nota_Avulsa_Detalhe_Item;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& item = dynamic_cast<I&>(*w);
+    const std::vector<ui::DBEdit*> ordem = {
+        item.edtProduto,      item.edtDescricao,    item.edtUnidade,      item.edtNomeUnidade,
+        item.edtCfop,         item.edtPauta,        item.edtAlmoxarifado, item.edtNomeAlmoxarifado,
+        item.edtQuantidade,   item.edtPeso,         item.edtUnitario,     item.edtTotal,
+        item.edtDescontoPerc, item.edtDescontoValor};
+    for (size_t i = 0; i + 1 < ordem.size(); ++i)
+      EXPECT_EQ(teste::ProximaEdicao(ordem[i]), ordem[i + 1])
+          << "after " << ordem[i]->objectName().toStdString();
     item.MainTable->Cancel();
     w->hide();
   });
