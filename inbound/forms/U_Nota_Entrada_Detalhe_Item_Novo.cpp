@@ -34,6 +34,7 @@
 #include "inbound/lote_item_entrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 
 namespace kapro {
 
@@ -168,6 +169,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                {"lblIpiValor", "Valor IPI", {c(DBEdit15)}},
                                {"lblFrete", "Valor Frete", {c(DBEdit46)}}}),
                    ui::Fields({{"lblTotal", "Valor Total", {c(total)}}}), ui::Stretch()}));
+  // Tab follows the screen: the code rows left to right, then the values column by column.
+  ui::TabOrder({DBEdit1,  nome,     Edit1,    almox,    nomeAlmox, aplicacao, cfop,
+                nomeCfop, ncm,      DBEdit13, unidade,  estoque,   custo,     DBEdit3,
+                DBEdit12, DBEdit17, DBEdit14, DBEdit15, DBEdit46,  total});
 
   auto* estoqueGrupo = new ui::GroupBox("GroupBoxEstoque", "Estoque", Client());
   ui::Lay(estoqueGrupo,

@@ -186,5 +186,31 @@ TEST_F(CodigosNotaEntrada, TabFollowsTheOrderOnTheScreen) {
   EXPECT_TRUE(runner.Done());
 }
 
+// Tab of the item follows the screen: the code rows left to right, then the values column by
+// column.
+TEST_F(CodigosNotaEntrada, TabOfTheItemFollowsTheScreen) {
+  const char* ordem[] = {
+      "DBEdit1",   "DBEdit2",  "DBEdit11",          "DBEditAlmox",     "DBEdit18", "DBEditNatureza",
+      "DBEditNCM", "DBEdit13", "DBLookupComboBox1", "DBTxtQdtEstoque", "DBEdit10", "DBEdit3",
+      "DBEdit12",  "DBEdit17", "DBEdit14",          "DBEdit15",        "DBEdit46", "DBEditTotal"};
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
+      QWidget* proximo = teste::ProximaEdicao(w->findChild<ui::DBEdit*>(ordem[i]));
+      ASSERT_NE(proximo, nullptr) << ordem[i];
+      EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
+    }
+    dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo&>(*w).MainTable->Cancel();
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Item_Novo",
+                               {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0", "PAGINA=0"},
+                               [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
 }  // namespace
 }  // namespace kapro
