@@ -3141,6 +3141,30 @@ TEST_F(Modalidades, CodigosSemCadastroRecusadosNaGravacao) {
 namespace kapro {
 namespace {
 
+// Tab follows the screen: the footer's bank to its value; on a credit to an account, the
+// favoured party, the document, then the bank, agency and account rows with their digits.
+TEST_F(Modalidades, TabDaModalidadeSegueATela) {
+  NaNovaModalidade(9111, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget*) {
+    EXPECT_EQ(teste::ProximaEdicao(f.DBEdit2), f.DBEditValor);
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, 41);
+    ASSERT_TRUE(p);
+    const auto campo = [p](const char* coluna) -> QWidget* {
+      for (auto* e : p->Credito->findChildren<ui::DBEdit*>())
+        if (e->Link.FieldName() == coluna) return e;
+      return nullptr;
+    };
+    const char* ordem[] = {"RAZAO_SOCIAL_FAVORECIDO",   "CNPJ_CPF_FAVORECIDO",
+                           "CODIGO_BANCO_FORNECEDOR",   "CODIGO_AGENCIA_FORNECEDOR",
+                           "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+                           "DIGITO_CONTA_FORNECEDOR"};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
+      QWidget* atual = campo(ordem[i]);
+      ASSERT_NE(atual, nullptr) << ordem[i];
+      EXPECT_EQ(teste::ProximaEdicao(atual), campo(ordem[i + 1])) << "after " << ordem[i];
+    }
+  });
+}
+
 // The statement mapping's histories, refused on leaving in their own words (above), are refused
 // at the save too, the field named, and no mapping is stored; Tab follows the screen.
 TEST_F(Modalidades, HistoricoDoExtratoSemCadastroRecusadoNaGravacao) {
