@@ -11,15 +11,18 @@ std::string MensagemCodigoNaoCadastrado(const std::string& legenda, const std::s
   return legenda + ": código " + codigo + " não cadastrado!";
 }
 
-void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
-                               const std::string& legenda, const std::string& tabela,
-                               const std::string& chave, ChaveCodigo tipo) {
+namespace {
+
+// Refuses `texto` (`valor` as typed) when `tabela` lacks it.
+void Recusa(db::Connection& conn, const std::string& texto, const Variant& valor,
+            const std::string& legenda, const std::string& tabela, const std::string& chave,
+            ChaveCodigo tipo) {
   // Code 0 is the desks' "none", as an empty code is.
-  if (field.IsNull() || field.AsString().empty() || field.AsString() == "0") return;
-  Variant codigo = field.Value();
+  if (texto.empty() || texto == "0") return;
+  Variant codigo = valor;
   if (tipo == ChaveCodigo::Numero) {
     double numero = 0;
-    if (TryStrToFloat(field.AsString(), numero)) {
+    if (TryStrToFloat(texto, numero)) {
       if (numero == 0) return;
       codigo = Variant(numero);
     } else {
@@ -28,9 +31,23 @@ void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
   }
   if (!codigo.IsNull() && !BuscaValorCampo(conn, tabela, chave, chave, "", codigo).IsNullOrEmpty())
     return;
-  ui::MessageDlg(MensagemCodigoNaoCadastrado(legenda, field.AsString()), ui::MsgDlgType::Error,
+  ui::MessageDlg(MensagemCodigoNaoCadastrado(legenda, texto), ui::MsgDlgType::Error,
                  {ui::ModalResult::Ok});
   Abort();
+}
+
+}  // namespace
+
+void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
+                               const std::string& legenda, const std::string& tabela,
+                               const std::string& chave, ChaveCodigo tipo) {
+  if (!field.IsNull()) Recusa(conn, field.AsString(), field.Value(), legenda, tabela, chave, tipo);
+}
+
+void RecusaCodigoNaoCadastrado(db::Connection& conn, const std::string& codigo,
+                               const std::string& legenda, const std::string& tabela,
+                               const std::string& chave, ChaveCodigo tipo) {
+  Recusa(conn, codigo, Variant(codigo), legenda, tabela, chave, tipo);
 }
 
 namespace {

@@ -22,6 +22,10 @@ enum class ChaveCodigo { Campo, Numero };
 void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
                                const std::string& legenda, const std::string& tabela,
                                const std::string& chave, ChaveCodigo tipo = ChaveCodigo::Campo);
+// As above for a code typed in an edit bound to no field (a dialog's own edit).
+void RecusaCodigoNaoCadastrado(db::Connection& conn, const std::string& codigo,
+                               const std::string& legenda, const std::string& tabela,
+                               const std::string& chave, ChaveCodigo tipo = ChaveCodigo::Campo);
 
 // Declares `campo` of `dados` a code of `tabela`, whose column `chave` holds the codes: an
 // unknown code shows the refusal as an error and ends the step silently (the edit keeps the

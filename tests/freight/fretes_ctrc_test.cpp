@@ -1239,5 +1239,41 @@ TEST_F(FretesCTRC, OCFOPDaNotaEOFreteDoManifestoSemCadastroSaoRecusados) {
   EXPECT_EQ(linhas("MANIFESTO_CARGA"), manifestos);
 }
 
+// The title dialog's codes typed and confirmed without leaving them: an unknown cost object,
+// species or account refused, the field named, the dialog kept open and nothing printed.
+TEST_F(FretesCTRC, ODialogoDoTituloRecusaCodigosSemCadastro) {
+  ConfiguraFrete();
+  const std::string situacao = Situacao(1201);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Titulo*>(w);
+    ASSERT_NE(d, nullptr);
+    const struct {
+      TF_Fretes_CTRC_Titulo::Codigo TF_Fretes_CTRC_Titulo::*campo;
+      const char* mensagem;
+    } casos[] = {
+        {&TF_Fretes_CTRC_Titulo::ObjetoReceber, "Objeto de Custo: código 99999 não cadastrado!"},
+        {&TF_Fretes_CTRC_Titulo::Especie, "Espécie Cobrança: código 99999 não cadastrado!"},
+        {&TF_Fretes_CTRC_Titulo::ContaReceber, "Empenho: código 99999 não cadastrado!"},
+    };
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.mensagem);
+      ui::Edit* edit = (d->*c.campo).Edit;
+      const std::string antes = edit->Text();
+      edit->setEnabled(true);
+      edit->SetText("99999");
+      EXPECT_THROW(d->B_OKClick(), EAbort);
+      EXPECT_EQ(Textos().back(), c.mensagem);
+      EXPECT_TRUE(w->isVisible());
+      edit->SetText(antes);
+    }
+    ui::CloseWindow(w);
+  });
+  Seleciona({1201});
+  lista_->B_ImprimeClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Situacao(1201), situacao);
+}
+
 }  // namespace
 }  // namespace kapro::frete
