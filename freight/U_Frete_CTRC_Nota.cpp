@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -139,6 +140,8 @@ TF_Frete_CTRC_Nota::TF_Frete_CTRC_Nota(db::Connection& conn, data::Query& notas,
   rgEspecie->OnClick = [this] { RunAction([this] { Paineis(true); }); };
   QObject::connect(ckPropria, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { Paineis(false); }); });
+  DeclaraCodigo(conn_, notas_, "CODIGO_NATUREZA_OPERACAO", "CFOP", "KAPRO_MAT.NATUREZA_OPERACAO",
+                "CODIGO_NATUREZA_OPERACAO");
   edtNotaSaida->OnExit = [this] { RunAction([this] { NotaSaidaExit(); }); };
   b_NotaSaida->OnClick = [this] { RunAction([this] { NotaSaidaClick(); }); };
   edtNotaSaida->OnKeyDown = [this](int& key, int) {

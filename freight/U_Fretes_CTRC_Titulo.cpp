@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
@@ -202,6 +203,29 @@ void TF_Fretes_CTRC_Titulo::FormShow() {
 }
 
 void TF_Fretes_CTRC_Titulo::B_OKClick() {
+  // A code typed and not left (its exit clears an unknown one) is refused as the form's are.
+  const std::string empenho = lblContaReceber->text().toStdString();
+  const struct {
+    Codigo& campo;
+    std::string legenda;
+    const char *tabela, *chave;
+  } codigos[] = {
+      {ObjetoPagar, "Objeto de Custo", "KAPRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO"},
+      {ContaPagar, "Conta Contábil", "KAPRO_GER.EMPENHO", "CODIGO_EMPENHO"},
+      {ObjetoReceber, "Objeto de Custo", "KAPRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO"},
+      {Especie, "Espécie Cobrança", "KAPRO_FIN.ESPECIE_COBRANCA", "ID_ESPECIE_COBRANCA"},
+      {ContaReceber, empenho, "KAPRO_GER.EMPENHO", "CODIGO_EMPENHO"},
+  };
+  for (const auto& c : codigos) {
+    if (!c.campo.Edit->isVisibleTo(this)) continue;
+    try {
+      RecusaCodigoNaoCadastrado(conn_, c.campo.Edit->Text(), c.legenda, c.tabela, c.chave,
+                                ChaveCodigo::Numero);
+    } catch (const EAbort&) {
+      if (c.campo.Edit->isEnabled()) c.campo.Edit->setFocus();
+      throw;
+    }
+  }
   lista_.objeto_custo = ObjetoPagar.Edit->Text();
   lista_.observacao = memoObservacaoPagar->Text();
   lista_.observacao_receber = memoObservacaoReceber->Text();

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "freight/U_Fretes_CTRC.h"
 #include "freight/impressao_frete_ctrc.h"
@@ -59,6 +60,8 @@ TF_ManifestoCargaDetalhe::TF_ManifestoCargaDetalhe(db::Connection& conn, TF_Mani
   ui::SetGlyph(b_Frete, ui::Glyph::Ellipsis);
   b_Notas = new ui::SpeedButton("b_Notas", "Notas do Frete (F8)", Client());
   B_ExcluiItem = new ui::SpeedButton("B_ExcluiItem", "&Exclui", Client(), "Exclui Registro");
+  DeclaraCodigo(conn_, lista_.Q_ManifestoCarga, "NUMERO_CTRC", "Frete CTRC", "KAPRO_PEC.FRETE_CTRC",
+                "NUMERO_CTRC");
   DBEditFrete->OnExit = [this] { RunAction([this] { DBEditFreteExit(); }); };
   b_Frete->OnClick = [this] { RunAction([this] { b_FreteClick(); }); };
   b_Notas->OnClick = [this] { RunAction([this] { b_NotasClick(); }); };

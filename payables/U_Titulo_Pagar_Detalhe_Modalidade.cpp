@@ -287,6 +287,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
                           "Banco do Fornecedor", "KAPRO_FIN.BANCO", "CODIGO_BANCO");
   DeclaraCodigo(conn_, detalhe_.Q_Titulo_Modalidade, "ID_TIPO_CODBAR", "Tipo CodBar",
                 "KAPRO_FIN.TIPO_CODBAR", "ID_TIPO_CODBAR");
+  // The INSS payment code is typed as text; its table keys it by number.
+  DeclaraCodigoNaGravacao(conn_, detalhe_.Q_Titulo_Modalidade, "CODIGO_PARAMETRO_PAG_INSS",
+                          "Código de Pagamento", "KAPRO_RH.PARAMETRO_PAGAMENTO_INSS", "CODIGO",
+                          ChaveCodigo::Numero);
   if (!detalhe_.Q_Titulo_Modalidade.AfterInsert)
     detalhe_.Q_Titulo_Modalidade.AfterInsert = [this](data::DataSet& m) {
       m.FieldByName("ID_TITULO_PAGAR_MODALIDADE")

@@ -12,6 +12,7 @@
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/codigos_campo.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
 #include "payables/auxiliares_detalhe_pagar.h"
@@ -84,6 +85,8 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(db::Connection& con
       ui::Column(
           {ui::Fields({{"lblValor", "Valor", {ui::Chars(DBEdit1, 14)}}}), gbDestino, pnlHistorico,
            ui::Row({ui::Chars(L_Distribuido, 28), ui::Chars(L_ADistribuir, 28), ui::Stretch()})}));
+  DeclaraCodigo(conn_, Linha(), "CODIGO_HISTORICO", "Histórico Contábil", "KAPRO_FIS.HISTORICO",
+                "CODIGO_HISTORICO");
   FirstTabField = DBEdit1;
   const std::tuple<ui::DBEdit*, ui::SpeedButton*, void (TF_Titulo_Pagar_Detalhe_Custo::*)(),
                    void (TF_Titulo_Pagar_Detalhe_Custo::*)()>

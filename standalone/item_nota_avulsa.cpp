@@ -1,6 +1,7 @@
 #include "standalone/U_Nota_Avulsa.h"
 
 #include <QRadioButton>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/tab_order.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "standalone/U_Nota_Avulsa_Exportacao.h"
 #include "standalone/calculo_nota_avulsa.h"
@@ -112,6 +114,10 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                          {"lblDescPerc", "Desconto %", {ui::Chars(edtDescontoPerc, 8)}},
                          {"lblDescValor", "Desconto Valor", {ui::Chars(edtDescontoValor, 12)}}})}),
            ui::Stretch()}));
+  // Tab goes down the first column, the CFOP below the unit, then down the second.
+  ui::TabOrder({edtProduto, edtDescricao, edtUnidade, edtNomeUnidade, edtCfop, edtPauta,
+                edtAlmoxarifado, edtNomeAlmoxarifado, edtQuantidade, edtPeso, edtUnitario, edtTotal,
+                edtDescontoPerc, edtDescontoValor});
   ui::TabSheet* icms = PageControl1->AddPage("tsICMS", "ICMS");
   edtCst = Edita("edtCst", icms, ds, "CODIGO_SITUACAO_TRIBUTARIA");
   b_situacao = new ui::SpeedButton("b_situacao", "", icms);
@@ -427,6 +433,15 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                           "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS");
   DeclaraCodigoNaGravacao(conn_, nota_.Q_Item_Servico, "CODIGO_NATUREZA_OPERACAO", "CFOP",
                           "KAPRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO");
+  // The unit the product gives and the asset's write-off kind, cost object and location.
+  for (const auto& c :
+       {std::array<const char*, 4>{"CODIGO_UNIDADE_MEDIDA", "Unidade", "KAPRO_MAT.UNIDADE_MEDIDA",
+                                   "CODIGO_UNIDADE_MEDIDA"},
+        {"ID_TIPO_BAIXA_BEM", "Tipo Baixa", "KAPRO_FIS.TIPO_BAIXA_BEM", "ID_TIPO_BAIXA_BEM"},
+        {"CODIGO_OBJETO_CUSTO_BEM", "Objeto Custo", "KAPRO_GER.OBJETO_CUSTO",
+         "CODIGO_OBJETO_CUSTO"},
+        {"ID_LOCAL_BEM", "Local", "KAPRO_FIS.LOCAL", "ID_LOCAL"}})
+    DeclaraCodigo(conn_, nota_.Q_Item_Servico, c[0], c[1], c[2], c[3]);
   // The values entered with are those the form opened with or the last exit left.
   DBEdit10->OnExit = [this] { RunAction([this] { DBEdit10Exit(); }); };
   DBEditaliqdeson->OnExit = [this] { RunAction([this] { DBEditaliqdesonExit(); }); };

@@ -21,6 +21,7 @@
 #include "framework/db/regras_negocio.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/login_dialog.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
@@ -486,6 +487,16 @@ void MontagemRomaneio::CriaRomaneio() {
   liga(b_motorista, DBEdit8, &M::b_motoristaClick, &M::DBEdit8Exit);
   liga(b_entregador, DBEdit9, &M::b_entregadorClick, &M::DBEdit9Exit);
   liga(b_entregador2, DBE_Entregador2, &M::b_entregador2Click, &M::DBE_Entregador2Exit);
+  // The header's codes; the vehicle's exit refuses an unknown vehicle in its own words.
+  data::MemTable& r = Q_RomaneioTMP;
+  DeclaraCodigo(conn_, r, "SEQUENCIAL_TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA",
+                "SEQUENCIAL_TRANSPORTADORA");
+  DeclaraCodigoNaGravacao(conn_, r, "CODIGO_VEICULO", "Veículo", "KAPRO_FRO.EQUIPAMENTO",
+                          "CODIGO_EQUIPAMENTO");
+  for (const auto& [campo, legenda] :
+       {std::pair{"CODIGO_MOTORISTA", "Motorista"}, std::pair{"CODIGO_ENTREGADOR", "Entregador 1"},
+        std::pair{"CODIGO_ENTREGADOR2", "Entregador 2"}})
+    DeclaraCodigo(conn_, r, campo, legenda, "KAPRO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO");
   HabilitaDadosRomaneio(false);
 }
 
@@ -1028,6 +1039,8 @@ void MontagemRomaneio::btnGravaRomaneioClick() {
     Aviso("Não há pedidos selecionados.");
     Abort();
   }
+  // A code the header's tables lack is refused before the question.
+  c.CheckChangedCodes();
   if (!Confirma("Deseja liberar o Romaneio para o Faturamento?")) return;
   if (c.State() == DataSetState::Edit || c.State() == DataSetState::Insert) c.Post();
   t.DisableControls();

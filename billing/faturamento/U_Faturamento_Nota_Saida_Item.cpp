@@ -11,6 +11,7 @@
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/codigos_campo.h"
 #include "platform/ui/layout.h"
 
 namespace kapro::faturamento {
@@ -59,10 +60,11 @@ TF_Faturamento_Nota_Saida_Item::TF_Faturamento_Nota_Saida_Item(db::Connection& c
   DBText2 = texto("DBText2", "DESCRICAO_PRODUTO");
   DBEdit3 = edit("DBEdit3", "QUANTIDADE");
   DBEdit4 = edit("DBEdit4", "VALOR_UNITARIO");
-  DBEdit5 = edit("DBEdit5", "DESCONTO");
   DBEdit2 = edit("DBEdit2", "PESO");
   DBEdit2->setEnabled(false);
   ui::SetColor(DBEdit2, ui::MenuColor());
+  // Below the fields, out of view on this desk: Tab reaches it after them.
+  DBEdit5 = edit("DBEdit5", "DESCONTO");
   Label5 = new ui::Label("Label5", "Desconto", c);
   Label7 = new ui::Label("Label7", "%", c);
   RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "", c);
@@ -195,6 +197,7 @@ void TF_Faturamento_Nota_Saida_Item::FormShow() {
   ui::SetColor(DBEdit1, alterando ? ui::MenuColor() : QColor(Qt::white));
   b_produto->setEnabled(!alterando);
   FirstTabField = alterando ? static_cast<QWidget*>(DBEdit3) : DBEdit1;
+  DeclaraCodigo(conn_, Item(), "CODIGO_PRODUTO", "Produto", "KAPRO_VEN.PRODUTO", "CODIGO_PRODUTO");
   TF_DetailGrid2::FormShow();
   AbrePesagens();
   for (QWidget* w : {static_cast<QWidget*>(DBEdit5), static_cast<QWidget*>(Label5),

@@ -1,6 +1,7 @@
 #include "framework/forms/codigos_campo.h"
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 
@@ -10,26 +11,54 @@ std::string MensagemCodigoNaoCadastrado(const std::string& legenda, const std::s
   return legenda + ": código " + codigo + " não cadastrado!";
 }
 
-void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
-                               const std::string& legenda, const std::string& tabela,
-                               const std::string& chave) {
+namespace {
+
+// Refuses `texto` (`valor` as typed) when `tabela` lacks it.
+void Recusa(db::Connection& conn, const std::string& texto, const Variant& valor,
+            const std::string& legenda, const std::string& tabela, const std::string& chave,
+            ChaveCodigo tipo) {
   // Code 0 is the desks' "none", as an empty code is.
-  if (field.IsNull() || field.AsString() == "0") return;
-  if (!BuscaValorCampo(conn, tabela, chave, chave, "", field.Value()).IsNullOrEmpty()) return;
-  ui::MessageDlg(MensagemCodigoNaoCadastrado(legenda, field.AsString()), ui::MsgDlgType::Error,
+  if (texto.empty() || texto == "0") return;
+  Variant codigo = valor;
+  if (tipo == ChaveCodigo::Numero) {
+    double numero = 0;
+    if (TryStrToFloat(texto, numero)) {
+      if (numero == 0) return;
+      codigo = Variant(numero);
+    } else {
+      codigo = Variant::Null();
+    }
+  }
+  if (!codigo.IsNull() && !BuscaValorCampo(conn, tabela, chave, chave, "", codigo).IsNullOrEmpty())
+    return;
+  ui::MessageDlg(MensagemCodigoNaoCadastrado(legenda, texto), ui::MsgDlgType::Error,
                  {ui::ModalResult::Ok});
   Abort();
+}
+
+}  // namespace
+
+void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
+                               const std::string& legenda, const std::string& tabela,
+                               const std::string& chave, ChaveCodigo tipo) {
+  if (!field.IsNull()) Recusa(conn, field.AsString(), field.Value(), legenda, tabela, chave, tipo);
+}
+
+void RecusaCodigoNaoCadastrado(db::Connection& conn, const std::string& codigo,
+                               const std::string& legenda, const std::string& tabela,
+                               const std::string& chave, ChaveCodigo tipo) {
+  Recusa(conn, codigo, Variant(codigo), legenda, tabela, chave, tipo);
 }
 
 namespace {
 
 void Declara(db::Connection& conn, data::DataSet& dados, const std::string& campo,
              const std::string& legenda, const std::string& tabela, const std::string& chave,
-             bool aoSair) {
+             bool aoSair, ChaveCodigo tipo) {
   dados.SetCodeCheck(
       campo,
-      [&conn, legenda, tabela, chave](const data::Field& field) {
-        RecusaCodigoNaoCadastrado(conn, field, legenda, tabela, chave);
+      [&conn, legenda, tabela, chave, tipo](const data::Field& field) {
+        RecusaCodigoNaoCadastrado(conn, field, legenda, tabela, chave, tipo);
       },
       aoSair);
 }
@@ -37,15 +66,15 @@ void Declara(db::Connection& conn, data::DataSet& dados, const std::string& camp
 }  // namespace
 
 void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
-                   const std::string& legenda, const std::string& tabela,
-                   const std::string& chave) {
-  Declara(conn, dados, campo, legenda, tabela, chave, true);
+                   const std::string& legenda, const std::string& tabela, const std::string& chave,
+                   ChaveCodigo tipo) {
+  Declara(conn, dados, campo, legenda, tabela, chave, true, tipo);
 }
 
 void DeclaraCodigoNaGravacao(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                              const std::string& legenda, const std::string& tabela,
-                             const std::string& chave) {
-  Declara(conn, dados, campo, legenda, tabela, chave, false);
+                             const std::string& chave, ChaveCodigo tipo) {
+  Declara(conn, dados, campo, legenda, tabela, chave, false, tipo);
 }
 
 }  // namespace kapro

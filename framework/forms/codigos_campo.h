@@ -13,22 +13,31 @@ namespace kapro {
 // The refusal of a code the table lacks: "<legenda>: código <código> não cadastrado!".
 std::string MensagemCodigoNaoCadastrado(const std::string& legenda, const std::string& codigo);
 
+// How the typed code meets the table's key: as the field holds it, or as a number (a text
+// field whose key column is numeric: "021" is code 21, a text that is no number no code).
+enum class ChaveCodigo { Campo, Numero };
+
 // Refuses `field`, a code of `tabela` (its codes in `chave`), when the table lacks it: the
 // refusal shown as an error and the step ended silently. Empty and 0 are the desks' "none".
 void RecusaCodigoNaoCadastrado(db::Connection& conn, const data::Field& field,
                                const std::string& legenda, const std::string& tabela,
-                               const std::string& chave);
+                               const std::string& chave, ChaveCodigo tipo = ChaveCodigo::Campo);
+// As above for a code typed in an edit bound to no field (a dialog's own edit).
+void RecusaCodigoNaoCadastrado(db::Connection& conn, const std::string& codigo,
+                               const std::string& legenda, const std::string& tabela,
+                               const std::string& chave, ChaveCodigo tipo = ChaveCodigo::Campo);
 
 // Declares `campo` of `dados` a code of `tabela`, whose column `chave` holds the codes: an
 // unknown code shows the refusal as an error and ends the step silently (the edit keeps the
 // typed code and the focus; the save stops before writing). Code 0 stands for none.
 void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
-                   const std::string& legenda, const std::string& tabela, const std::string& chave);
+                   const std::string& legenda, const std::string& tabela, const std::string& chave,
+                   ChaveCodigo tipo = ChaveCodigo::Campo);
 
 // As DeclaraCodigo for a field whose own exit step refuses an unknown code in its own words:
 // leaving the field is left to that step, and the save refuses the code the same way.
 void DeclaraCodigoNaGravacao(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                              const std::string& legenda, const std::string& tabela,
-                             const std::string& chave);
+                             const std::string& chave, ChaveCodigo tipo = ChaveCodigo::Campo);
 
 }  // namespace kapro

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/codigos_campo.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/forms/campo_dados.h"
 #include "platform/ui/layout.h"
@@ -82,6 +83,13 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
   TF_DetailGrid2::FormShow();
+  // The destination's codes, whose exits refuse an unknown code in their own words.
+  data::DataSet& linha = *ds_.GetDataSet();
+  DeclaraCodigoNaGravacao(conn_, linha, "CODIGO_EMPENHO", "Conta Contábil", "KAPRO_GER.EMPENHO",
+                          "CODIGO_EMPENHO");
+  DeclaraCodigoNaGravacao(conn_, linha, "CODIGO_OBJETO_CUSTO", "Objeto Custo",
+                          "KAPRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO");
+  DeclaraCodigoNaGravacao(conn_, linha, "CODIGO_BEM", "Bem", "KAPRO_FIS.BEM", "CODIGO_BEM");
   linhaBem_->setVisible(InformarEquipamento);
   if (auto* rotulo = qobject_cast<QWidget*>(linhaBem_->property("rotulo").value<QObject*>()))
     rotulo->setVisible(InformarEquipamento);

@@ -35,6 +35,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/screen_fit.h"
+#include "platform/ui/tab_order.h"
 
 namespace kapro {
 
@@ -170,6 +171,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                {"lblIpiValor", "Valor IPI", {c(DBEdit15)}},
                                {"lblFrete", "Valor Frete", {c(DBEdit46)}}}),
                    ui::Fields({{"lblTotal", "Valor Total", {c(total)}}}), ui::Stretch()}));
+  // Tab follows the screen: the code rows left to right, then the values column by column.
+  ui::TabOrder({DBEdit1,  nome,     Edit1,    almox,    nomeAlmox, aplicacao, cfop,
+                nomeCfop, ncm,      DBEdit13, unidade,  estoque,   custo,     DBEdit3,
+                DBEdit12, DBEdit17, DBEdit14, DBEdit15, DBEdit46,  total});
 
   auto* estoqueGrupo = new ui::GroupBox("GroupBoxEstoque", "Estoque", Client());
   ui::Lay(estoqueGrupo,
@@ -598,6 +603,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
        "CODIGO_SITUACAO_IPI"},
       {"SITUACAO_TRIBUTARIA_PIS", "Situação Tributária PIS/COFINS",
        "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS"},
+      {"CODIGO_FORNECEDOR_EXPORTADOR", "Exportador", "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
+      {"ID_CATEGORIA_BEM", "Categoria do Bem", "KAPRO_FIS.CATEGORIA", "ID_CATEGORIA"},
+      {"CODIGO_MARCA_BEM", "Marca", "KAPRO_FIS.MARCA_BEM", "CODIGO_MARCA_BEM"},
+      {"CODIGO_MODELO_BEM", "Modelo", "KAPRO_FIS.MODELO_BEM", "CODIGO_MODELO_BEM"},
+      {"CODIGO_OBJETO_CUSTO_BEM", "Objeto Custo", "KAPRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO"},
+      {"ID_LOCAL_BEM", "Local", "KAPRO_FIS.LOCAL", "ID_LOCAL"},
   };
   for (const auto& c : codigos) DeclaraCodigo(conn_, dados, c[0], c[1], c[2], c[3]);
   for (ui::DBEdit* e : impostos) e->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };

@@ -230,8 +230,16 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       {"CODIGO_INDICE", "Moeda", "KAPRO_FIN.INDICE", "CODIGO_INDICE"},
       {"SEQUENCIAL_TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA",
        "SEQUENCIAL_TRANSPORTADORA"},
+      {"ID_CONTRATO", "Contrato", "KAPRO_FIN.CONTRATO", "ID_CONTRATO"},
   };
   for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Nota_Entrada, c[0], c[1], c[2], c[3]);
+  // The commission closings, whose exits refuse an unknown closing in their own words.
+  DeclaraCodigoNaGravacao(conn_, lista_.Q_Nota_Entrada, "ID_CONTA_CORRENTE_AGENTE",
+                          "Fechamento Comissão Venda", "KAPRO_FIN.CONTA_CORRENTE_AGENTE",
+                          "ID_CONTA_CORRENTE_AGENTE");
+  DeclaraCodigoNaGravacao(conn_, lista_.Q_Nota_Entrada, "ID_CONTA_CORRENTE_ENTIDADE",
+                          "Fechamento Comissão Compra", "KAPRO_VEN.CONTA_CORRENTE_ENTIDADE",
+                          "ID_CONTA_CORRENTE_ENTIDADE");
   // Tab follows the screen: down the header's first column, the second, the password, then the
   // totals column by column.
   const auto e = [this](const char* nome) -> QWidget* { return findChild<ui::DBEdit*>(nome); };

@@ -12,6 +12,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/bem_item_entrada.h"
 #include "inbound/distribuicao_item_entrada.h"
@@ -199,6 +200,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao(
   grdAdicao->OnDblClick = [this] { b_ModificaAdicao->Click(); };
 
   Q_Adicao.SQL.SetText(entrada::kSqlAdicao);
+  DeclaraCodigo(conn_, Q_Adicao, "CODIGO_FORNECEDOR", "Código Fabricante", "KAPRO_MAT.FORNECEDOR",
+                "CODIGO_FORNECEDOR");
   Q_Adicao.SetCachedUpdates(true);
   Q_Adicao.SetUpdateObject(&Upd_Adiciao);
   entrada::ComandosTabela(

@@ -18,6 +18,7 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "tests/billing/mesa_demo.h"
 #include "tests/database/parametros_vendas.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -671,6 +672,49 @@ TEST_F(FormacaoLote, AFailedConfirmationWritesNothing) {
   EXPECT_EQ(Ultima().rfind("Falha ao inserir a Remessa Formação Lote. Erro: ", 0), 0u);
   EXPECT_EQ(Vinculos(),
             (std::map<double, std::pair<double, std::string>>{{899521, {300, "RE-OUTRO"}}}));
+}
+
+// The header's codes of a new load list: the carrier, the driver and the deliverers refused as
+// they are left and at the release, the vehicle on leaving in its own words and at the release
+// in the shared ones; the load list is not stored.
+TEST_F(Montagem, UnknownCodesOfTheHeaderAreRefusedAndNothingIsStored) {
+  MontagemRomaneio& m = Abre();
+  Adiciona(m, {89101});
+  const double romaneio = Romaneio(m);
+  data::MemTable& r = m.Q_RomaneioTMP;
+  const struct {
+    ui::DBEdit* MontagemRomaneio::*edit;
+    const char* coluna;
+    const char* saida;  // the exit's own refusal, nullptr: the shared one
+    const char* mensagem;
+  } casos[] = {
+      {&MontagemRomaneio::DBEdit2, "SEQUENCIAL_TRANSPORTADORA", nullptr,
+       "Transportadora: código 99999 não cadastrado!"},
+      {&MontagemRomaneio::DBEdit7, "CODIGO_VEICULO", "Atenção! Veículo não localizado. Verifique!",
+       "Veículo: código 99999 não cadastrado!"},
+      {&MontagemRomaneio::DBEdit8, "CODIGO_MOTORISTA", nullptr,
+       "Motorista: código 99999 não cadastrado!"},
+      {&MontagemRomaneio::DBEdit9, "CODIGO_ENTREGADOR", nullptr,
+       "Entregador 1: código 99999 não cadastrado!"},
+      {&MontagemRomaneio::DBE_Entregador2, "CODIGO_ENTREGADOR2", nullptr,
+       "Entregador 2: código 99999 não cadastrado!"},
+  };
+  const auto libera = [&m] { m.btnGravaRomaneioClick(); };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.coluna);
+    if (r.State() == data::DataSetState::Browse) r.Edit();
+    const Variant antes = r.FieldByName(c.coluna).Value();
+    if (c.saida == nullptr)
+      teste::RecusadoAoSairEAoGravar(form_.get(), m.*c.edit, "99999", c.mensagem, dialogs_, libera);
+    else
+      teste::RecusadoNaGravacao(form_.get(), m.*c.edit, "99999", c.saida, c.mensagem, dialogs_,
+                                libera);
+    r.FieldByName(c.coluna).SetValue(antes);
+  }
+  r.Cancel();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
+                   {Variant(romaneio)}),
+            0);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "billing/faturamento/U_Faturamento_Nota_Saida_Item.h"
 #include "core/exceptions.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/db/fixture.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro {
@@ -145,6 +147,25 @@ TEST_F(NotaSaidaItem, WeighingsMustMatchTheQuantity) {
     }
     itens_->Cancel();
   }
+}
+
+// A new item on screen: an unknown product refused as it is left and at the save, the item not
+// posted; Tab goes down the fields as they stand.
+TEST_F(NotaSaidaItem, UnknownProductIsRefusedAndTabFollowsTheScreen) {
+  fonte_.SetDataSet(itens_.get());
+  itens_->Append();
+  form_->Show();
+  teste::RecusadoAoSairEAoGravar(form_.get(), form_->DBEdit1, "99999",
+                                 "Produto: código 99999 não cadastrado!", dialogs_,
+                                 [this] { form_->Grava(); });
+  EXPECT_EQ(itens_->State(), data::DataSetState::Insert);
+  const std::vector<ui::DBEdit*> ordem = {form_->DBEdit1, form_->DBEdit3, form_->DBEdit4,
+                                          form_->DBEdit2};
+  for (size_t i = 0; i + 1 < ordem.size(); ++i)
+    EXPECT_EQ(teste::ProximaEdicao(ordem[i]), ordem[i + 1])
+        << "after " << ordem[i]->objectName().toStdString();
+  itens_->Cancel();
+  form_->hide();
 }
 
 }  // namespace

@@ -988,6 +988,7 @@ TEST_F(FretesCTRC, APesquisaDaNFePropriaGuardaANotaDeSaida) {
         auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
         ASSERT_NE(d, nullptr);
         d->IncluiNota();
+        dialogs_.Answer(ui::ModalResult::No);
         ui::CloseWindow(w);
       })
       .Then([&](QWidget* w) {
@@ -1190,6 +1191,88 @@ TEST_F(FretesCTRC, ATabulacaoSegueATela) {
   dialogs_.Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
   lista_->B_AlteraClick();
   EXPECT_TRUE(runner.Done());
+}
+
+// The bill's transported invoice and the load manifest: an unknown CFOP or freight bill refused
+// on leaving and at the save, the field named, and no row of either stored.
+TEST_F(FretesCTRC, OCFOPDaNotaEOFreteDoManifestoSemCadastroSaoRecusados) {
+  const auto linhas = [this](const char* tabela) {
+    return conn_->SelectValue(std::string("SELECT COUNT(*) FROM KAPRO_PEC.") + tabela).AsInteger();
+  };
+  const int notas = linhas("FRETE_CTRC_NOTA");
+  const int manifestos = linhas("MANIFESTO_CARGA");
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        d->IncluiNota();
+        dialogs_.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        auto* n = dynamic_cast<TF_Frete_CTRC_Nota*>(w);
+        ASSERT_NE(n, nullptr);
+        teste::RecusadoAoSairEAoGravar(w, n->edtCFOP, "9999", "CFOP: código 9999 não cadastrado!",
+                                       dialogs_, [n] { n->Grava(); });
+        n->MainTable->Cancel();
+        ui::CloseWindow(w);
+      });
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(linhas("FRETE_CTRC_NOTA"), notas);
+
+  Seleciona({1202});
+  ui::ModalRunner manifesto;
+  manifesto.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_ManifestoCargaDetalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    teste::RecusadoAoSairEAoGravar(w, d->DBEditFrete, "99999",
+                                   "Frete CTRC: código 99999 não cadastrado!", dialogs_,
+                                   [d] { d->Grava(); });
+    d->MainTable->Cancel();
+    w->hide();
+  });
+  lista_->B_ManifestoClick();
+  EXPECT_TRUE(manifesto.Done());
+  EXPECT_EQ(linhas("MANIFESTO_CARGA"), manifestos);
+}
+
+// The title dialog's codes typed and confirmed without leaving them: an unknown cost object,
+// species or account refused, the field named, the dialog kept open and nothing printed.
+TEST_F(FretesCTRC, ODialogoDoTituloRecusaCodigosSemCadastro) {
+  ConfiguraFrete();
+  const std::string situacao = Situacao(1201);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Fretes_CTRC_Titulo*>(w);
+    ASSERT_NE(d, nullptr);
+    const struct {
+      TF_Fretes_CTRC_Titulo::Codigo TF_Fretes_CTRC_Titulo::*campo;
+      const char* mensagem;
+    } casos[] = {
+        {&TF_Fretes_CTRC_Titulo::ObjetoReceber, "Objeto de Custo: código 99999 não cadastrado!"},
+        {&TF_Fretes_CTRC_Titulo::Especie, "Espécie Cobrança: código 99999 não cadastrado!"},
+        {&TF_Fretes_CTRC_Titulo::ContaReceber, "Empenho: código 99999 não cadastrado!"},
+    };
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.mensagem);
+      ui::Edit* edit = (d->*c.campo).Edit;
+      const std::string antes = edit->Text();
+      edit->setEnabled(true);
+      edit->SetText("99999");
+      EXPECT_THROW(d->B_OKClick(), EAbort);
+      EXPECT_EQ(Textos().back(), c.mensagem);
+      EXPECT_TRUE(w->isVisible());
+      edit->SetText(antes);
+    }
+    ui::CloseWindow(w);
+  });
+  Seleciona({1201});
+  lista_->B_ImprimeClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Situacao(1201), situacao);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
       {"DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria: código 999 não cadastrado!"},
       {"DBEdit31", "CODIGO_INDICE", "Moeda: código 999 não cadastrado!"},
       {"DBEdit_Transp", "SEQUENCIAL_TRANSPORTADORA", "Transportadora: código 999 não cadastrado!"},
+      {"edtContrato", "ID_CONTRATO", "Contrato: código 999 não cadastrado!"},
   };
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scoped{dialogs};
@@ -59,6 +60,23 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
       EXPECT_EQ(Guardado(c.coluna), antes);
       d.MainTable->FieldByName(c.coluna).SetAsString(antes);
     }
+    // The commission closings, refused on leaving by their own exits when the desk checks them,
+    // are refused at the save in the shared words.
+    for (const auto& [coluna, mensagem] :
+         {std::pair{"ID_CONTA_CORRENTE_AGENTE",
+                    "Fechamento Comissão Venda: código 999 não cadastrado!"},
+          std::pair{"ID_CONTA_CORRENTE_ENTIDADE",
+                    "Fechamento Comissão Compra: código 999 não cadastrado!"}}) {
+      SCOPED_TRACE(coluna);
+      const std::string antes = Guardado(coluna);
+      if (d.MainTable->State() == data::DataSetState::Browse) d.MainTable->Edit();
+      d.MainTable->FieldByName(coluna).SetAsString("999");
+      EXPECT_THROW(d.Grava(), EAbort);
+      ASSERT_FALSE(dialogs.Messages().empty());
+      EXPECT_EQ(dialogs.Messages().back().text, mensagem);
+      EXPECT_EQ(Guardado(coluna), antes);
+      d.MainTable->FieldByName(coluna).SetAsString(antes);
+    }
     d.MainTable->Cancel();
     w->hide();
   });
@@ -69,9 +87,10 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
   EXPECT_TRUE(runner.Done());
 }
 
-// The item's code fields on the demo invoice's first item: the tax situations refused as they
-// are left; the material and the CFOP, refused on leaving in their own words,
-// again at the save with the field named; nothing stored.
+// The item's code fields on the demo invoice's first item: the tax situations, the asset's
+// category, brand, model, cost object and location and the exporter refused as they are left;
+// the material and the CFOP, refused on leaving in their own words, again at the save with the
+// field named; nothing stored.
 TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
   const struct {
     const char* campo;     // the item's field
@@ -86,6 +105,17 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
        "Situação Tributária IPI: código 98 não cadastrado!"},
       {"SITUACAO_TRIBUTARIA_PIS", "SITUACAO_TRIBUTARIA_PIS", "98", false,
        "Situação Tributária PIS/COFINS: código 98 não cadastrado!"},
+      {"ID_CATEGORIA_BEM", "ID_CATEGORIA_BEM", "99999", false,
+       "Categoria do Bem: código 99999 não cadastrado!"},
+      {"CODIGO_MARCA_BEM", "CODIGO_MARCA_BEM", "99999", false,
+       "Marca: código 99999 não cadastrado!"},
+      {"CODIGO_MODELO_BEM", "CODIGO_MODELO_BEM", "99999", false,
+       "Modelo: código 99999 não cadastrado!"},
+      {"CODIGO_OBJETO_CUSTO_BEM", "CODIGO_OBJETO_CUSTO_BEM", "99999", false,
+       "Objeto Custo: código 99999 não cadastrado!"},
+      {"ID_LOCAL_BEM", "ID_LOCAL_BEM", "99999", false, "Local: código 99999 não cadastrado!"},
+      {"CODIGO_FORNECEDOR_EXPORTADOR", "ID_ENTIDADE_EXPORTADOR", "99999", false,
+       "Exportador: código 99999 não cadastrado!"},
       {"CODIGO_MATERIAL", "CODIGO_MATERIAL", "999999", true,
        "Material: código 999999 não cadastrado!"},
       {"CODIGO_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO", "9999", true,
@@ -151,6 +181,32 @@ TEST_F(CodigosNotaEntrada, TabFollowsTheOrderOnTheScreen) {
   });
   EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Novo",
                                {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0"},
+                               [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
+// Tab of the item follows the screen: the code rows left to right, then the values column by
+// column.
+TEST_F(CodigosNotaEntrada, TabOfTheItemFollowsTheScreen) {
+  const char* ordem[] = {
+      "DBEdit1",   "DBEdit2",  "DBEdit11",          "DBEditAlmox",     "DBEdit18", "DBEditNatureza",
+      "DBEditNCM", "DBEdit13", "DBLookupComboBox1", "DBTxtQdtEstoque", "DBEdit10", "DBEdit3",
+      "DBEdit12",  "DBEdit17", "DBEdit14",          "DBEdit15",        "DBEdit46", "DBEditTotal"};
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) {
+      QWidget* proximo = teste::ProximaEdicao(w->findChild<ui::DBEdit*>(ordem[i]));
+      ASSERT_NE(proximo, nullptr) << ordem[i];
+      EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
+    }
+    dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo&>(*w).MainTable->Cancel();
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Item_Novo",
+                               {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0", "PAGINA=0"},
                                [](const std::string& m) { ADD_FAILURE() << m; }),
             ResultadoAbertura::Aberto);
   EXPECT_TRUE(runner.Done());

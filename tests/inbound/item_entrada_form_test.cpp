@@ -128,6 +128,16 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
       auto* dlg = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*>(d);
       ASSERT_NE(dlg, nullptr);
       data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+      // A destination code the tables lack is refused at the save, the field named.
+      for (const auto& [coluna, mensagem] :
+           {std::pair{"CODIGO_EMPENHO", "Conta Contábil: código 99999 não cadastrado!"},
+            std::pair{"CODIGO_OBJETO_CUSTO", "Objeto Custo: código 99999 não cadastrado!"},
+            std::pair{"CODIGO_BEM", "Bem: código 99999 não cadastrado!"}}) {
+        l.FieldByName(coluna).SetAsFloat(99999);
+        EXPECT_THROW(l.Post(), EAbort) << coluna;
+        EXPECT_EQ(UltimaMensagem(), mensagem);
+        l.FieldByName(coluna).Clear();
+      }
       l.FieldByName("CODIGO_EMPENHO").SetAsFloat(9510);
       dlg->DBEdit2Exit();
       EXPECT_EQ(l.FieldByName("DESCRICAO_EMPENHO").AsString(), "Material de Embalagem");
@@ -386,6 +396,12 @@ TEST_F(ItemEntradaForm, DadosDeImportacaoEAdicoes) {
       EXPECT_THROW(a->Grava(), EAbort);
       EXPECT_EQ(UltimaMensagem(), "O campo número adição deve ser informado!");
       q.FieldByName("NUMERO_ADICAO").SetAsString("002");
+      // A manufacturer the suppliers lack is refused as the field is left and at the save.
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(99999);
+      EXPECT_THROW(a->DBEdtCodFabricante->CheckTypedCode(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "Código Fabricante: código 99999 não cadastrado!");
+      EXPECT_THROW(a->Grava(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "Código Fabricante: código 99999 não cadastrado!");
       q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(95510);
       a->DBEdtCodFabricanteExit();
       EXPECT_TRUE(q.FieldByName("RAZAO_SOCIAL_FABRICANTE").IsNull());

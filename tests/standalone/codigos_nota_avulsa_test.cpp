@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/app/form_registry.h"
 #include "platform/ui/modal.h"
@@ -71,9 +72,10 @@ TEST_F(CodigosNotaAvulsa, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingI
   EXPECT_TRUE(runner.Done());
 }
 
-// The item's tax codes on the demo's item 5501: the ICMS and IPI situations refused as they are
-// left; the CFOP and the PIS/COFINS situation, refused on leaving in their own words, again at
-// the save with the field named; nothing stored.
+// The item's codes on the demo's item 5501: the ICMS and IPI situations, the unit and the
+// asset's write-off kind, cost object and location refused as they are left; the CFOP and the
+// PIS/COFINS situation, refused on leaving in their own words, again at the save with the field
+// named; nothing stored.
 TEST_F(CodigosNotaAvulsa, UnknownTaxCodesOfTheItemAreRefusedAndNothingIsStored) {
   using I = TF_Nota_Avulsa_Detalhe_Item;
   const struct {
@@ -87,6 +89,13 @@ TEST_F(CodigosNotaAvulsa, UnknownTaxCodesOfTheItemAreRefusedAndNothingIsStored) 
        "Situação Tributária ICMS: código 999 não cadastrado!"},
       {&I::DBEdit18, "SITUACAO_TRIBUTARIA_IPI", "98", nullptr,
        "Situação Tributária IPI: código 98 não cadastrado!"},
+      {&I::edtUnidade, "CODIGO_UNIDADE_MEDIDA", "ZZ", nullptr,
+       "Unidade: código ZZ não cadastrado!"},
+      {&I::DBEdit26, "ID_TIPO_BAIXA_BEM", "99999", nullptr,
+       "Tipo Baixa: código 99999 não cadastrado!"},
+      {&I::DBEdit27, "CODIGO_OBJETO_CUSTO_BEM", "99999", nullptr,
+       "Objeto Custo: código 99999 não cadastrado!"},
+      {&I::DBEdit28, "ID_LOCAL_BEM", "99999", nullptr, "Local: código 99999 não cadastrado!"},
       {&I::DBEdit43, "SITUACAO_TRIBUTARIA_PIS", "98", "Situação Tributária não cadastrada!",
        "Situação Tributária PIS/COFINS: código 98 não cadastrado!"},
       {&I::edtCfop, "CODIGO_NATUREZA_OPERACAO", "9999", "", "CFOP: código 9999 não cadastrado!"},
@@ -114,6 +123,34 @@ TEST_F(CodigosNotaAvulsa, UnknownTaxCodesOfTheItemAreRefusedAndNothingIsStored) 
       EXPECT_EQ(guardado(c.coluna), antes);
       item.MainTable->FieldByName(c.coluna).SetAsString(lido);
     }
+    item.MainTable->Cancel();
+    w->hide();
+  });
+  EXPECT_EQ(AbreFormRegistrado(
+                *conn, "TF_Nota_Avulsa_Detalhe_Item",
+                {"SEQUENCIAL_NOTA_SAIDA=5501", "SEQUENCIAL_ITEM_NOTA_SERVICO=5501", "ABA=0"},
+                [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
+}
+
+// Tab follows the item's screen: down the first column (the CFOP below the unit), then the
+// second.
+TEST_F(CodigosNotaAvulsa, TabOfTheItemFollowsTheScreen) {
+  using I = TF_Nota_Avulsa_Detalhe_Item;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& item = dynamic_cast<I&>(*w);
+    const std::vector<ui::DBEdit*> ordem = {
+        item.edtProduto,      item.edtDescricao,    item.edtUnidade,      item.edtNomeUnidade,
+        item.edtCfop,         item.edtPauta,        item.edtAlmoxarifado, item.edtNomeAlmoxarifado,
+        item.edtQuantidade,   item.edtPeso,         item.edtUnitario,     item.edtTotal,
+        item.edtDescontoPerc, item.edtDescontoValor};
+    for (size_t i = 0; i + 1 < ordem.size(); ++i)
+      EXPECT_EQ(teste::ProximaEdicao(ordem[i]), ordem[i + 1])
+          << "after " << ordem[i]->objectName().toStdString();
     item.MainTable->Cancel();
     w->hide();
   });

@@ -36,7 +36,8 @@ struct Tela {
     if (*inicial != '\0') tabela.FieldByName("CODIGO_CLIENTE").SetAsString(inicial);
     tabela.Post();
     (aoSair ? DeclaraCodigo : DeclaraCodigoNaGravacao)(*db.conn, tabela, "CODIGO_CLIENTE",
-                                                       "Cliente", "KAPRO.CLIENTE_TESTE", "CODIGO");
+                                                       "Cliente", "KAPRO.CLIENTE_TESTE", "CODIGO",
+                                                       ChaveCodigo::Campo);
     codigo = ui::Bound(new ui::DBEdit("DBEdit1", &form), &fonte, "CODIGO_CLIENTE");
     codigo->OnExit = [this] { ++saidas; };
     nome = ui::Bound(new ui::DBEdit("DBEdit2", &form), &fonte, "NOME");
