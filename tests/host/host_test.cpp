@@ -15,6 +15,9 @@
 #include <memory>
 #include <set>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -288,7 +291,18 @@ TEST_F(HostTest, ImprimirPrintsEveryReturnLayoutOverTheDemoReturns) {
 // The partner stand-ins as a user starts them: the setting gives every request its failing case,
 // a header one request alone, and each request answered is printed on a line of its own.
 TEST_F(HostTest, TheStandInsGiveTheirFailingAnswersAndRecordEachRequest) {
-  const int porta = 20000 + static_cast<int>(getpid() % 20000);
+  // Ports the system gives as free, not guessed from the process number.
+  auto portaLivre = [] {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    bind(s, reinterpret_cast<sockaddr*>(&endereco), tamanho);
+    getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+    close(s);
+    return static_cast<int>(ntohs(endereco.sin_port));
+  };
   struct Caso {
     QStringList args;
     const char* caminho;
@@ -296,12 +310,12 @@ TEST_F(HostTest, TheStandInsGiveTheirFailingAnswersAndRecordEachRequest) {
     int recusa;
     const char* linhaRecusa;
   } casos[] = {
-      {{"parceiro-servidor", "ravex", QString::number(porta)},
+      {{"parceiro-servidor", "ravex", QString::number(portaLivre())},
        "/token",
        "{}",
        400,
        "POST /token (2 bytes) -> 400 [recusa]"},
-      {{"viagem-servidor", QString::number(porta + 1)},
+      {{"viagem-servidor", QString::number(portaLivre())},
        "/SiviraFullWebService.asmx",
        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
        "<ImportarViagem xmlns=\"http://tempuri.org/\"/></soap:Body></soap:Envelope>",
