@@ -44,7 +44,7 @@ const FormDemo kForms[] = {
     {"TF_Banco", ""},
     {"TF_Banco_Detalhe", "CODIGO_BANCO=237"},
     {"TF_MotivoDevolucao", ""},
-    {"TF_Nota_Avulsa", ""},
+    {"TF_Nota_Avulsa", "DATA_INICIAL=01/12/2026 DATA_FINAL=31/12/2026"},
     {"TF_Nota_Avulsa_Detalhe", "SEQUENCIAL_NOTA_SAIDA=5501 ABA=0"},
     {"TF_Rel_Nota_Avulsa_Certificado_Inspecao", "SEQUENCIAL_NOTA_SAIDA=4501"},
     {"TF_DevolucaoDigitacaoPedido", "PEDIDO=5601 TIPO=1",

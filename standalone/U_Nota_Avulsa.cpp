@@ -732,10 +732,17 @@ TF_Nota_Avulsa_Detalhe& DetalheNoItem(db::Connection& conn, TF_Nota_Avulsa& list
   return detalhe;
 }
 
-// The list as the export opens it.
-const RegistraForm kRegistroLista("TF_Nota_Avulsa", {},
-                                  [](db::Connection& conn, const ArgumentosForm&) {
+// The list as the export opens it, with the period DATA_INICIAL to DATA_FINAL typed.
+const RegistraForm kRegistroLista("TF_Nota_Avulsa", {"DATA_INICIAL", "DATA_FINAL"},
+                                  [](db::Connection& conn, const ArgumentosForm& argumentos) {
                                     TF_Nota_Avulsa lista(conn);
+                                    lista.OnShow = [&lista, &argumentos] {
+                                      lista.FormShow();
+                                      lista.DataInicial->SetText(argumentos.at("DATA_INICIAL"));
+                                      lista.DataFinal->SetText(argumentos.at("DATA_FINAL"));
+                                      lista.Q_Nota_Saida.Close();
+                                      lista.Q_Nota_Saida.Open();
+                                    };
                                     lista.ShowModal();
                                   });
 
