@@ -696,19 +696,33 @@ bool TF_Nota_Avulsa::ExecutaPrintDialog() {
 }  // namespace kapro::avulsa
 
 namespace kapro::avulsa {
-namespace {
 
-// The list at the invoice of the arguments, one of its period.
-void ListaNaNota(TF_Nota_Avulsa& lista, const ArgumentosForm& argumentos) {
+void ListaNaNota(db::Connection& conn, TF_Nota_Avulsa& lista, const ArgumentosForm& argumentos) {
   lista.FormShow();
   const Variant nota = ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+  const Variant emissao = conn.SelectValue(
+      "SELECT DATA_EMISSAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA", {nota});
+  TDateTime inicial, final;
+  if (!emissao.IsNullOrEmpty() && TryStrToDate(lista.DataInicial->Text(), inicial) &&
+      TryStrToDate(lista.DataFinal->Text(), final)) {
+    const TDateTime dia = DateOf(emissao.AsDateTime());
+    if (dia.Value < inicial.Value) lista.DataInicial->SetText(DateToStr(dia));
+    if (dia.Value > final.Value) lista.DataFinal->SetText(DateToStr(dia));
+    if (dia.Value < inicial.Value || dia.Value > final.Value) {
+      lista.Q_Nota_Saida.Close();
+      lista.Q_Nota_Saida.Open();
+    }
+  }
   if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
     throw Exception("Nota " + nota.AsString() + " fora da lista.");
 }
 
+namespace {
+
 // The detail of the arguments' invoice, at the item of the arguments.
-TF_Nota_Avulsa_Detalhe& DetalheNoItem(TF_Nota_Avulsa& lista, const ArgumentosForm& argumentos) {
-  ListaNaNota(lista, argumentos);
+TF_Nota_Avulsa_Detalhe& DetalheNoItem(db::Connection& conn, TF_Nota_Avulsa& lista,
+                                      const ArgumentosForm& argumentos) {
+  ListaNaNota(conn, lista, argumentos);
   TF_Nota_Avulsa_Detalhe& detalhe = *lista.F_Nota_Avulsa_Detalhe;
   detalhe.AbreDetalhes();
   const Variant item =
@@ -718,10 +732,17 @@ TF_Nota_Avulsa_Detalhe& DetalheNoItem(TF_Nota_Avulsa& lista, const ArgumentosFor
   return detalhe;
 }
 
-// The list as the export opens it.
-const RegistraForm kRegistroLista("TF_Nota_Avulsa", {},
-                                  [](db::Connection& conn, const ArgumentosForm&) {
+// The list as the export opens it, with the period DATA_INICIAL to DATA_FINAL typed.
+const RegistraForm kRegistroLista("TF_Nota_Avulsa", {"DATA_INICIAL", "DATA_FINAL"},
+                                  [](db::Connection& conn, const ArgumentosForm& argumentos) {
                                     TF_Nota_Avulsa lista(conn);
+                                    lista.OnShow = [&lista, &argumentos] {
+                                      lista.FormShow();
+                                      lista.DataInicial->SetText(argumentos.at("DATA_INICIAL"));
+                                      lista.DataFinal->SetText(argumentos.at("DATA_FINAL"));
+                                      lista.Q_Nota_Saida.Close();
+                                      lista.Q_Nota_Saida.Open();
+                                    };
                                     lista.ShowModal();
                                   });
 
@@ -730,7 +751,7 @@ const RegistraForm kRegistroLista("TF_Nota_Avulsa", {},
 const RegistraForm kRegistroDetalhe("TF_Nota_Avulsa_Detalhe", {"SEQUENCIAL_NOTA_SAIDA", "ABA"},
                                     [](db::Connection& conn, const ArgumentosForm& argumentos) {
                                       TF_Nota_Avulsa lista(conn);
-                                      ListaNaNota(lista, argumentos);
+                                      ListaNaNota(conn, lista, argumentos);
                                       lista.F_Nota_Avulsa_Detalhe->PageControl1->setCurrentIndex(
                                           static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
                                       lista.B_AlteraClick();
@@ -741,7 +762,7 @@ const RegistraForm kRegistroItem(
     "TF_Nota_Avulsa_Detalhe_Item", {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_ITEM_NOTA_SERVICO", "ABA"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
       TF_Nota_Avulsa lista(conn);
-      TF_Nota_Avulsa_Detalhe& detalhe = DetalheNoItem(lista, argumentos);
+      TF_Nota_Avulsa_Detalhe& detalhe = DetalheNoItem(conn, lista, argumentos);
       detalhe.F_Nota_Avulsa_Detalhe_Item->PageControl1->setCurrentIndex(
           static_cast<int>(ArgumentoNumero(argumentos, "ABA")));
       detalhe.F_Nota_Avulsa_Detalhe_Item->AlteraRegistro(detalhe.Q_Item_Servico);
@@ -751,7 +772,8 @@ const RegistraForm kRegistroItem(
 void AbreReferenciaExportacao(db::Connection& conn, const ArgumentosForm& argumentos,
                               bool entrada) {
   TF_Nota_Avulsa lista(conn);
-  TF_Nota_Avulsa_Detalhe_Item& f = *DetalheNoItem(lista, argumentos).F_Nota_Avulsa_Detalhe_Item;
+  TF_Nota_Avulsa_Detalhe_Item& f =
+      *DetalheNoItem(conn, lista, argumentos).F_Nota_Avulsa_Detalhe_Item;
   f.AbreExportacao(entrada);
   data::Query& lista_referencias = entrada ? f.Q_ItemExportacao : f.Q_ItemExportacaoSaida;
   const Variant referencia =

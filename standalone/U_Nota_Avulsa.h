@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/form_registry.h"
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Filter.h"
 #include "framework/reports/C_EntryGrid.h"
@@ -626,5 +627,9 @@ class TF_Nota_Avulsa : public TNotaAvulsaTitulos,
   std::vector<std::string> ufs_;
   db::Connection& conn_;
 };
+
+// Shows the list at the invoice of `argumentos`' SEQUENCIAL_NOTA_SAIDA, as the host's openers
+// hand it over: the period is widened to the invoice's issue date when it misses it.
+void ListaNaNota(db::Connection& conn, TF_Nota_Avulsa& lista, const ArgumentosForm& argumentos);
 
 }  // namespace kapro::avulsa

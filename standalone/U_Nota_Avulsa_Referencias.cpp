@@ -375,26 +375,28 @@ void TF_Nota_Avulsa_Detalhe_Desconto::CalculaValorDesconto() {
 namespace kapro::avulsa {
 namespace {
 
-// The detail form's list positioned on an invoice of the list's period.
-TF_Nota_Avulsa_Detalhe& DetalheDaNota(TF_Nota_Avulsa& lista, const ArgumentosForm& argumentos) {
-  lista.FormShow();
-  const Variant nota = ValorChave(Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
-  if (!lista.Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {nota}))
-    throw Exception("Nota " + nota.AsString() + " fora da lista.");
+// The detail form's list positioned on the arguments' invoice.
+TF_Nota_Avulsa_Detalhe& DetalheDaNota(db::Connection& conn, TF_Nota_Avulsa& lista,
+                                      const ArgumentosForm& argumentos) {
+  ListaNaNota(conn, lista, argumentos);
   return *lista.F_Nota_Avulsa_Detalhe;
 }
 
-// "A&diciona" of the referenced documents, with the kind TIPO (0 to 2) chosen.
+// "A&diciona" of the referenced documents, with the kind TIPO (0 to 2) chosen and the period
+// DATA_INICIAL to DATA_FINAL typed.
 const RegistraForm kRegistroDocumentos(
-    "TF_Nota_Avulsa_Detalhe_Documentos_Referenciados", {"SEQUENCIAL_NOTA_SAIDA", "TIPO"},
+    "TF_Nota_Avulsa_Detalhe_Documentos_Referenciados",
+    {"SEQUENCIAL_NOTA_SAIDA", "TIPO", "DATA_INICIAL", "DATA_FINAL"},
     [](db::Connection& conn, const ArgumentosForm& argumentos) {
       TF_Nota_Avulsa lista(conn);
-      TF_Nota_Avulsa_Detalhe& detalhe = DetalheDaNota(lista, argumentos);
+      TF_Nota_Avulsa_Detalhe& detalhe = DetalheDaNota(conn, lista, argumentos);
       TF_Nota_Avulsa_Detalhe_Documentos_Referenciados dialogo(conn, detalhe, &detalhe);
       dialogo.vSeqeuncialNotaSaida = ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA");
       const int tipo = static_cast<int>(ArgumentoNumero(argumentos, "TIPO"));
-      dialogo.OnShow = [&dialogo, tipo] {
+      dialogo.OnShow = [&dialogo, &argumentos, tipo] {
         dialogo.FormShow();
+        dialogo.edtDataInicial->SetText(argumentos.at("DATA_INICIAL"));
+        dialogo.edtDataFinal->SetText(argumentos.at("DATA_FINAL"));
         dialogo.rgTipo->SetItemIndex(tipo);
         dialogo.rgTipoClick();
       };
@@ -406,7 +408,7 @@ const RegistraForm kRegistroContainer("TF_Nota_Avulsa_Detalhe_Container", {"SEQU
                                       [](db::Connection& conn, const ArgumentosForm& argumentos) {
                                         TF_Nota_Avulsa lista(conn);
                                         TF_Nota_Avulsa_Detalhe& detalhe =
-                                            DetalheDaNota(lista, argumentos);
+                                            DetalheDaNota(conn, lista, argumentos);
                                         detalhe.AbreReferencias();
                                         if (detalhe.Q_Container.IsEmpty())
                                           throw Exception("A nota não tem ordens de serviço.");

@@ -185,7 +185,7 @@ TEST_F(FormulariosNaTela, Vendrix) {
            // The weights and quantities of the load list's invoices (275 kg in 30 units).
            {"TF_GerarFrete", nullptr,
             Mostra({{"edtPesoNotas", "275,000"}, {"edtQtdeItens", "30,000"}})},
-           // The entity's outgoing e-documents of the last thirty days it may reference.
+           // The entity's outgoing e-documents of the period the keys give it may reference.
            {"TF_Nota_Avulsa_Detalhe_Documentos_Referenciados", nullptr,
             Mostra({{"lblEntidade", "FRIGORÍFICO VALE DO PARANAPANEMA LTDA"},
                     {"GridDocumentos", "35261211222333000181550010000006011000006019"}})},

@@ -139,6 +139,7 @@ class Modalidades : public ::testing::Test {
         db::testing::LoaderTarget((pasta_ / "modal.db").string(), servidor_);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
+    opcoes.Clock = [] { return TDateTime(kHoje.Value + 0.5); };
     database::testing::CreateTestDatabase(arquivo, opcoes);
     db::ConnectParams params;
     params.Database = arquivo;
