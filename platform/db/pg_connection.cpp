@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/db/dialect.h"
+#include "platform/db/expression_types.h"
 
 namespace kapro::db {
 
@@ -417,6 +418,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
   for (const Token& t : tokens)
     if (t.Kind == TokenKind::QuotedIdent)
       p->quoted.insert(std::string(t.Text.substr(1, t.Text.size() - 2)));
+  p->written = WrittenNames(p->sql);
   p->ddl = ddl;
   if (p->ddl && !(words.size() > 2 && words[1] == "GLOBAL")) p->schemas = SchemasOf(tokens);
   p->write = (words[0] == "INSERT" || words[0] == "UPDATE" || words[0] == "DELETE") &&
@@ -1170,8 +1172,14 @@ void PgStatement::Describe() {
   for (int i = 0; i < PQnfields(result_); ++i) {
     Column c;
     c.Type = pg::ColumnType(PQftype(result_, i), PQfmod(result_, i), c);
+    // An expression without an alias is named as the statement wrote it, as on SQLite.
     const std::string name = PQfname(result_, i);
-    c.Name = p_->quoted.count(name) ? name : UpperAscii(name);
+    const size_t k = static_cast<size_t>(i);
+    c.Name =
+        p_->written.size() == static_cast<size_t>(PQnfields(result_)) && !p_->written[k].empty()
+            ? p_->written[k]
+        : p_->quoted.count(name) ? name
+                                 : UpperAscii(name);
     columns_.push_back(std::move(c));
   }
 }

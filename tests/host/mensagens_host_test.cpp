@@ -52,7 +52,17 @@ TEST_F(HostTest, RefusalsOfTheHostAndOfTheDatabaseArePortuguese) {
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.texto))) << r.err.toStdString();
     EXPECT_FALSE(TemIngles(r.err)) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("KAPRO_")) << r.out.toStdString();  // the statement as mapped
   }
+}
+
+// sql's header names an expression as the statement wrote it, an alias or a column by its name.
+TEST_F(HostTest, SqlHeaderNamesExpressionsAsWritten) {
+  ASSERT_EQ(RunHost({"init", db}).code, 0);
+  const Result r =
+      RunHost({"sql", db, "SELECT 1/4, 3 / 4 AS Q, NVL(NULL,  2), D.DUMMY FROM KAPRO.DUAL D"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "1/4\tQ\tNVL(NULL,  2)\tDUMMY\n0,25\t0,75\t2\tX\n");
 }
 
 // A connection the server side refuses: the host's words, then why, from what the connection
