@@ -48,6 +48,7 @@ class Typer {
     std::string name;
     bool star = false;
     std::string qualifier;  // of "t.*"
+    bool aliased = false;   // the name is an alias the statement gives
   };
   std::vector<Item> SelectItems(Range r) const {
     std::vector<Item> items;
@@ -141,7 +142,7 @@ class Typer {
 
  private:
   Item MakeItem(Range r) const {
-    Item item{r, "", false, ""};
+    Item item{r, "", false, "", false};
     const Token& last = t_[r.second];
     if (IsSymbol(t_, r.second, "*")) {
       item.star = true;
@@ -153,11 +154,13 @@ class Typer {
       if (IsWord(t_[before], "AS") && before > r.first) {
         item.expr = {r.first, PrevCode(t_, before)};
         item.name = NameOf(last);
+        item.aliased = true;
         return item;
       }
       if (EndsOperand(t_[before]) && !IsSymbol(t_, before, ".")) {
         item.expr = {r.first, before};
         item.name = NameOf(last);
+        item.aliased = true;
         return item;
       }
     }
@@ -329,6 +332,14 @@ class Typer {
   std::unordered_map<std::string, Source*> names_;
 };
 
+// The outer select list's items of a statement (none when it is no query).
+std::vector<Typer::Item> OuterItems(const std::vector<Token>& tokens, const Typer& typer) {
+  const size_t first = NextCode(tokens, static_cast<size_t>(-1));
+  if (first >= tokens.size() || !(IsWord(tokens[first], "SELECT") || IsWord(tokens[first], "WITH")))
+    return {};
+  return typer.SelectItems({first, PrevCode(tokens, tokens.size())});
+}
+
 bool IsDateSink(const std::vector<Token>& tokens, size_t i) {
   return (IsWord(tokens[i], "TO_CHAR") || IsWord(tokens[i], "KAPRO_CONCAT") ||
           IsWord(tokens[i], "KAPRO_LISTAGG")) &&
@@ -341,17 +352,15 @@ TypedSql TypeExpressions(const std::string& sql, const TableLookup& tables) {
   const std::vector<Token> tokens = Tokenize(sql);
   Typer typer(tokens, tables);
   TypedSql out;
-  const size_t first = NextCode(tokens, static_cast<size_t>(-1));
-  if (first < tokens.size() && (IsWord(tokens[first], "SELECT") || IsWord(tokens[first], "WITH")))
-    for (const auto& item : typer.SelectItems({first, PrevCode(tokens, tokens.size())})) {
-      if (!item.star) {
-        out.Items.emplace_back(typer.TypeOf(item.expr));
-      } else if (const auto types = typer.StarTypes(item.qualifier)) {
-        out.Items.insert(out.Items.end(), types->begin(), types->end());
-      } else {
-        out.Items.emplace_back(std::nullopt);
-      }
+  for (const auto& item : OuterItems(tokens, typer)) {
+    if (!item.star) {
+      out.Items.emplace_back(typer.TypeOf(item.expr));
+    } else if (const auto types = typer.StarTypes(item.qualifier)) {
+      out.Items.insert(out.Items.end(), types->begin(), types->end());
+    } else {
+      out.Items.emplace_back(std::nullopt);
     }
+  }
   // Dates handed to TO_CHAR without a picture, to a concatenation or to a LISTAGG are marked
   // as dates.
   std::vector<std::pair<size_t, const char*>> marks;  // byte offset, text to insert there
@@ -373,6 +382,27 @@ TypedSql TypeExpressions(const std::string& sql, const TableLookup& tables) {
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [at, text] : marks) out.Text.insert(at, text);
   return out;
+}
+
+std::vector<std::string> WrittenNames(const std::string& sql) {
+  const std::vector<Token> tokens = Tokenize(sql);
+  const Typer typer(tokens, [](const std::string&) { return nullptr; });
+  std::vector<std::string> names;
+  for (const auto& item : OuterItems(tokens, typer)) {
+    if (item.star) return {};
+    // A column (a name, or names joined by dots) names itself.
+    bool column = true;
+    for (size_t k = item.expr.first; k <= item.expr.second && column; k = NextCode(tokens, k))
+      column = IsWordToken(tokens[k]) || IsSymbol(tokens, k, ".");
+    const Token& first = tokens[item.expr.first];
+    const Token& last = tokens[item.expr.second];
+    names.push_back(item.aliased || column
+                        ? std::string()
+                        : std::string(first.Text.data(),
+                                      static_cast<size_t>(last.Text.data() + last.Text.size() -
+                                                          first.Text.data())));
+  }
+  return names;
 }
 
 std::vector<FieldType> ColumnTypes(const std::vector<std::optional<FieldType>>& items,

@@ -34,6 +34,11 @@ struct TypedSql {
 // `sql` is SQL mapped to SQLite (MapToSqlite).
 TypedSql TypeExpressions(const std::string& sql, const TableLookup& tables);
 
+// Per item of the outer select list of `sql` as written (before any mapping): the item's own
+// text where it is an expression without an alias, else "" (a column or an alias names it
+// itself). Empty when the list has a "*" or the statement none.
+std::vector<std::string> WrittenNames(const std::string& sql);
+
 // The types of `columnCount` result columns from the items of the select list; empty when the
 // items cannot be lined up with the columns (more than one "*").
 std::vector<FieldType> ColumnTypes(const std::vector<std::optional<FieldType>>& items,

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/db/dialect.h"
+#include "platform/db/expression_types.h"
 
 namespace kapro::db {
 
@@ -75,6 +76,42 @@ void RefusePasswordInText(const std::string& database) {
         -1017);
 }
 
+// The quoted name that follows `before` in libpq's message ("" when the message has none).
+std::string QuotedAfter(const std::string& message, const std::string& before) {
+  const size_t at = message.find(before + "\"");
+  if (at == std::string::npos) return {};
+  const size_t start = at + before.size() + 1;
+  const size_t end = message.find('"', start);
+  return end == std::string::npos ? std::string() : message.substr(start, end - start);
+}
+
+// Why a connection failed, in the operator's words, from what the connection was asked (host,
+// port, database) and the kind of libpq's failure; libpq's own text for a failure of no known
+// kind.
+std::string ConnectFailureReason(PGconn* pg, const std::string& message) {
+  const std::string host = PQhost(pg) ? PQhost(pg) : "";
+  const std::string port = PQport(pg) ? PQport(pg) : "";
+  const bool socket = !host.empty() && (host.front() == '/' || host.front() == '@');
+  if (const std::string name = QuotedAfter(message, "could not translate host name ");
+      !name.empty())
+    return "servidor desconhecido: " + name;
+  if (const std::string service = QuotedAfter(message, "definition of service "); !service.empty())
+    return "serviço desconhecido: " + service;
+  if (const std::string file = QuotedAfter(message, "service file "); !file.empty())
+    return "arquivo de serviço não encontrado: " + file;
+  if (message.find("does not exist") != std::string::npos)
+    if (const std::string database = QuotedAfter(message, "database "); !database.empty())
+      return "o banco de dados \"" + database + "\" não existe";
+  if (message.find("Connection refused") != std::string::npos ||
+      (socket && message.find("No such file or directory") != std::string::npos))
+    return socket ? "nenhum servidor atende no socket " + host + ", porta " + port
+                  : "o servidor " + host + ", porta " + port + ", recusou a conexão";
+  if (message.find("timeout expired") != std::string::npos ||
+      message.find("timed out") != std::string::npos)
+    return "o servidor " + host + ", porta " + port + ", não respondeu a tempo";
+  return message;
+}
+
 // A session of the system on the server (dbname: a connection text or a database's name) as
 // `user` (empty: libpq's default) with `password` (empty: the password or service file).
 // Raises -1017 when the server refuses the user or the password.
@@ -98,16 +135,18 @@ PGconn* PgLogon(const std::string& dbname, const std::string& user, const std::s
   values.push_back(nullptr);
   PGconn* pg = PQconnectdbParams(keys.data(), values.data(), 1);
   if (PQstatus(pg) != CONNECTION_OK) {
-    std::string message = pg ? PQerrorMessage(pg) : "memória insuficiente";
+    if (!pg) throw EDatabaseError("memória insuficiente", -12541);
+    std::string message = PQerrorMessage(pg);
     while (!message.empty() && message.back() == '\n') message.pop_back();
+    const std::string reason = ConnectFailureReason(pg, message);
     PQfinish(pg);
     if (message.find("authentication failed") != std::string::npos ||
         message.find("role \"") != std::string::npos ||
+        message.find("no password supplied") != std::string::npos ||
         message.find("not permitted to log in") != std::string::npos)
       throw EDatabaseError("usuário/senha inválidos; logon negado", -1017);
-    // The library's own words follow, for whoever sets the connection up.
     throw EDatabaseError(
-        "Não foi possível conectar ao servidor do banco de dados.\nDetalhe: " + message, -12541);
+        "Não foi possível conectar ao servidor do banco de dados.\nDetalhe: " + reason, -12541);
   }
   PQsetNoticeProcessor(
       pg, [](void*, const char*) {}, nullptr);  // notices are no errors
@@ -379,6 +418,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
   for (const Token& t : tokens)
     if (t.Kind == TokenKind::QuotedIdent)
       p->quoted.insert(std::string(t.Text.substr(1, t.Text.size() - 2)));
+  p->written = WrittenNames(p->sql);
   p->ddl = ddl;
   if (p->ddl && !(words.size() > 2 && words[1] == "GLOBAL")) p->schemas = SchemasOf(tokens);
   p->write = (words[0] == "INSERT" || words[0] == "UPDATE" || words[0] == "DELETE") &&
@@ -1132,8 +1172,14 @@ void PgStatement::Describe() {
   for (int i = 0; i < PQnfields(result_); ++i) {
     Column c;
     c.Type = pg::ColumnType(PQftype(result_, i), PQfmod(result_, i), c);
+    // An expression without an alias is named as the statement wrote it, as on SQLite.
     const std::string name = PQfname(result_, i);
-    c.Name = p_->quoted.count(name) ? name : UpperAscii(name);
+    const size_t k = static_cast<size_t>(i);
+    c.Name =
+        p_->written.size() == static_cast<size_t>(PQnfields(result_)) && !p_->written[k].empty()
+            ? p_->written[k]
+        : p_->quoted.count(name) ? name
+                                 : UpperAscii(name);
     columns_.push_back(std::move(c));
   }
 }

@@ -60,6 +60,7 @@ struct PgPrepared {
   std::vector<bool> dateWhenNull;    // per parameter: a Null is sent as a date (TRUNC(:p))
   std::vector<std::string> session;  // SYSDATE / USER / UID bound after them
   std::set<std::string> quoted;      // quoted names: result columns keep their case
+  std::vector<std::string> written;  // the select list's unnamed expressions as written
   std::vector<std::string> schemas;  // schemas a DDL statement names
   bool ddl = false;
   bool readOnly = false;

@@ -55,7 +55,11 @@ void Prepared::Describe() {
   const std::vector<FieldType> inferred = ColumnTypes(items, static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     Column c = ColumnFromDecl(sqlite3_column_decltype(stmt, i));
-    c.Name = sqlite3_column_name(stmt, i);
+    // An expression without an alias is named as the statement wrote it, not as it was mapped.
+    const size_t k = static_cast<size_t>(i);
+    c.Name = written.size() == static_cast<size_t>(count) && !written[k].empty()
+                 ? written[k]
+                 : std::string(sqlite3_column_name(stmt, i));
     // A date through an expression (other types settle at the first row, as SQLite stores them).
     if (c.Type == FieldType::Unknown && !inferred.empty() &&
         inferred[static_cast<size_t>(i)] == FieldType::Date)
@@ -446,6 +450,7 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
     });
     mapped.Text = std::move(typed.Text);
     p->items = std::move(typed.Items);
+    p->written = WrittenNames(p->sql);
     if (words[0] != "SELECT" && words[0] != "DELETE") {
       std::vector<ParamScale> scales;
       mapped.Text = RoundStoredNumbers(

@@ -30,6 +30,7 @@ struct Prepared {
   std::vector<Column> columns;
   std::vector<bool> typeKnown;  // column type fixed by its declaration or its expression
   std::vector<std::optional<FieldType>> items;  // types of the select list's items
+  std::vector<std::string> written;             // the select list's unnamed expressions as written
   bool ddl = false;                             // changes the schema
   bool writes = false;                          // calls a routine that writes (RoutineSpec::Writes)
   // Per parameter: the scale its value is rounded to where it is bound (a NUMBER(p, s) column

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <vector>
 
 #include "tests/host/host_runner.h"
 
@@ -44,10 +45,6 @@ TEST_F(HostTest, RefusalsOfTheHostAndOfTheDatabaseArePortuguese) {
       {{"sql", db, "SELECT TO_DATE('31/13/2026', 'DD/MM/YYYY') FROM KAPRO.DUAL"},
        1,
        "erp-host: Mês inválido"},
-      // A server that does not answer: the library's detail after the host's words.
-      {{"sql", "postgresql://kapro@127.0.0.1:1/nada", "SELECT 1"},
-       1,
-       "erp-host: Não foi possível conectar ao servidor do banco de dados.\nDetalhe: "},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -55,7 +52,59 @@ TEST_F(HostTest, RefusalsOfTheHostAndOfTheDatabaseArePortuguese) {
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.texto))) << r.err.toStdString();
     EXPECT_FALSE(TemIngles(r.err)) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("KAPRO_")) << r.out.toStdString();  // the statement as mapped
   }
+}
+
+// sql's header names an expression as the statement wrote it, an alias or a column by its name.
+TEST_F(HostTest, SqlHeaderNamesExpressionsAsWritten) {
+  ASSERT_EQ(RunHost({"init", db}).code, 0);
+  const Result r =
+      RunHost({"sql", db, "SELECT 1/4, 3 / 4 AS Q, NVL(NULL,  2), D.DUMMY FROM KAPRO.DUAL D"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "1/4\tQ\tNVL(NULL,  2)\tDUMMY\n0,25\t0,75\t2\tX\n");
+}
+
+// A connection the server side refuses: the host's words, then why, from what the connection
+// was asked.
+TEST_F(HostTest, ServerConnectionFailuresSayWhyInPortuguese) {
+  struct Caso {
+    QString conexao;
+    QString motivo;
+  };
+  std::vector<Caso> casos = {
+      {"postgresql://kapro@127.0.0.1:1/nada", "o servidor 127.0.0.1, porta 1, recusou a conexão"},
+      {"postgresql://kapro@host-inexistente.invalid/nada",
+       "servidor desconhecido: host-inexistente.invalid"},
+      {"service=servico-inexistente-kapro", "serviço desconhecido: servico-inexistente-kapro"},
+  };
+  // A database the running test server does not have.
+  const QString servidor = qEnvironmentVariable("KAPRO_TEST_PG");
+  if (servidor.startsWith("postgresql://") && servidor.lastIndexOf('/') > 12)
+    casos.push_back({servidor.left(servidor.lastIndexOf('/') + 1) + "banco_inexistente_kapro",
+                     "o banco de dados \"banco_inexistente_kapro\" não existe"});
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.conexao.toStdString());
+    const Result r = RunHost({"sql", c.conexao, "SELECT 1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err,
+              "erp-host: Não foi possível conectar ao servidor do banco de dados.\nDetalhe: " +
+                  c.motivo + "\n");
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+  }
+}
+
+// The reasons abrir --lista gives after a form's demo keys are the operator's to read.
+TEST_F(HostTest, TheFormListExplainsInPortuguese) {
+  const Result r = RunHost({"abrir", "--lista"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  for (const QString& linha : r.out.split('\n', Qt::SkipEmptyParts)) {
+    const QString motivos = linha.section('\t', 3);
+    for (const char* palavra : {"no data", "window", " the ", " of ", "first", "asks", "leaving"})
+      EXPECT_FALSE(motivos.contains(palavra)) << linha.toStdString();
+  }
+  EXPECT_TRUE(r.out.contains("(sem dados: uma pesquisa: digita-se um CEP, uma rua ou uma cidade)"))
+      << r.out.toStdString();
 }
 
 // What the operator reads of a file that is not there and of a title the bank has not numbered.
