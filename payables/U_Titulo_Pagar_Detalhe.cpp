@@ -446,9 +446,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   const auto doc = campos(documento, std::begin(kDocumento), std::end(kDocumento));
   // The codes whose exit steps only read a name: a code without a row is refused here.
   DeclaraCodigo(conn, lista_.Q_TituloPagar, "CODIGO_BANCO", "Banco", "KAPRO_FIN.BANCO",
-                "CODIGO_BANCO");
+                "CODIGO_BANCO", ChaveCodigo::Campo, {"NOME_BANCO"});
   DeclaraCodigo(conn, lista_.Q_TituloPagar, "CODIGO_INDICE", "Moeda", "KAPRO_FIN.INDICE",
-                "CODIGO_INDICE");
+                "CODIGO_INDICE", ChaveCodigo::Campo, {"DESCRICAO_INDICE"});
   DBMemo_Observacao = new ui::DBMemo("DBMemo_Observacao", documento);
   DBMemo_Observacao->SetDataSource(ds);
   DBMemo_Observacao->SetDataField("OBSERVACAO");

@@ -6,6 +6,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -247,7 +248,17 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit() {
   st->SetParam("F", q.FieldByName("CODIGO_FORNECEDOR").Value());
   st->Execute();
   if (!st->Next()) {
+    st->Close();
     q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Clear();
+    // A supplier without a row is refused here (the save refuses it in its own words); an
+    // inactive one only loses its name.
+    try {
+      RecusaCodigoNaoCadastrado(conn_, q.FieldByName("CODIGO_FORNECEDOR"), "Fornecedor",
+                                "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR");
+    } catch (const EAbort&) {
+      FocaCampo("CODIGO_FORNECEDOR");
+      throw;
+    }
     return;
   }
   q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(st->Value(0));

@@ -1,5 +1,7 @@
 #include "framework/forms/codigos_campo.h"
 
+#include <functional>
+
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
@@ -13,10 +15,11 @@ std::string MensagemCodigoNaoCadastrado(const std::string& legenda, const std::s
 
 namespace {
 
-// Refuses `texto` (`valor` as typed) when `tabela` lacks it.
+// Refuses `texto` (`valor` as typed) when `tabela` lacks it, running `antes` before the refusal
+// is shown.
 void Recusa(db::Connection& conn, const std::string& texto, const Variant& valor,
             const std::string& legenda, const std::string& tabela, const std::string& chave,
-            ChaveCodigo tipo) {
+            ChaveCodigo tipo, const std::function<void()>& antes = nullptr) {
   // Code 0 is the desks' "none", as an empty code is.
   if (texto.empty() || texto == "0") return;
   Variant codigo = valor;
@@ -31,6 +34,7 @@ void Recusa(db::Connection& conn, const std::string& texto, const Variant& valor
   }
   if (!codigo.IsNull() && !BuscaValorCampo(conn, tabela, chave, chave, "", codigo).IsNullOrEmpty())
     return;
+  if (antes) antes();
   ui::MessageDlg(MensagemCodigoNaoCadastrado(legenda, texto), ui::MsgDlgType::Error,
                  {ui::ModalResult::Ok});
   Abort();
@@ -54,11 +58,14 @@ namespace {
 
 void Declara(db::Connection& conn, data::DataSet& dados, const std::string& campo,
              const std::string& legenda, const std::string& tabela, const std::string& chave,
-             bool aoSair, ChaveCodigo tipo) {
+             bool aoSair, ChaveCodigo tipo, const std::vector<std::string>& descricoes) {
   dados.SetCodeCheck(
       campo,
-      [&conn, legenda, tabela, chave, tipo](const data::Field& field) {
-        RecusaCodigoNaoCadastrado(conn, field, legenda, tabela, chave, tipo);
+      [&conn, &dados, legenda, tabela, chave, tipo, descricoes](const data::Field& field) {
+        if (field.IsNull()) return;
+        Recusa(conn, field.AsString(), field.Value(), legenda, tabela, chave, tipo, [&] {
+          for (const std::string& d : descricoes) dados.FieldByName(d).Clear();
+        });
       },
       aoSair);
 }
@@ -67,14 +74,15 @@ void Declara(db::Connection& conn, data::DataSet& dados, const std::string& camp
 
 void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                    const std::string& legenda, const std::string& tabela, const std::string& chave,
-                   ChaveCodigo tipo) {
-  Declara(conn, dados, campo, legenda, tabela, chave, true, tipo);
+                   ChaveCodigo tipo, const std::vector<std::string>& descricoes) {
+  Declara(conn, dados, campo, legenda, tabela, chave, true, tipo, descricoes);
 }
 
 void DeclaraCodigoNaGravacao(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                              const std::string& legenda, const std::string& tabela,
-                             const std::string& chave, ChaveCodigo tipo) {
-  Declara(conn, dados, campo, legenda, tabela, chave, false, tipo);
+                             const std::string& chave, ChaveCodigo tipo,
+                             const std::vector<std::string>& descricoes) {
+  Declara(conn, dados, campo, legenda, tabela, chave, false, tipo, descricoes);
 }
 
 }  // namespace kapro

@@ -4,6 +4,7 @@
 // refused, the field named, as the field's edit is left and again when the record is saved;
 // nothing is stored.
 #include <string>
+#include <vector>
 
 #include "platform/data/dataset.h"
 #include "platform/db/connection.h"
@@ -29,15 +30,19 @@ void RecusaCodigoNaoCadastrado(db::Connection& conn, const std::string& codigo,
 
 // Declares `campo` of `dados` a code of `tabela`, whose column `chave` holds the codes: an
 // unknown code shows the refusal as an error and ends the step silently (the edit keeps the
-// typed code and the focus; the save stops before writing). Code 0 stands for none.
+// typed code and the focus; the save stops before writing). Code 0 stands for none. The fields
+// `descricoes` show what the code names (read by the field's exit step): a refused code clears
+// them, so nothing of the code it replaced stays beside it.
 void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                    const std::string& legenda, const std::string& tabela, const std::string& chave,
-                   ChaveCodigo tipo = ChaveCodigo::Campo);
+                   ChaveCodigo tipo = ChaveCodigo::Campo,
+                   const std::vector<std::string>& descricoes = {});
 
 // As DeclaraCodigo for a field whose own exit step refuses an unknown code in its own words:
 // leaving the field is left to that step, and the save refuses the code the same way.
 void DeclaraCodigoNaGravacao(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                              const std::string& legenda, const std::string& tabela,
-                             const std::string& chave, ChaveCodigo tipo = ChaveCodigo::Campo);
+                             const std::string& chave, ChaveCodigo tipo = ChaveCodigo::Campo,
+                             const std::vector<std::string>& descricoes = {});
 
 }  // namespace kapro

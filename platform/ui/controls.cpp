@@ -224,9 +224,19 @@ namespace {
 QPointer<Edit> retomando;
 }  // namespace
 
+void Edit::Checking(const std::function<void()>& check) {
+  struct Guard {
+    bool& flag;
+    bool was;
+    ~Guard() { flag = was; }
+  } guard{checking_, checking_};
+  checking_ = true;
+  check();
+}
+
 void Edit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (retomando && retomando != this) return;
+  if (checking_ || (retomando && retomando != this)) return;
   // Leaving the window (or opening a menu or a message over it) checks nothing: the text is
   // checked when the user moves on inside the form.
   if (ChecksOnLeaving() && MovesOnInside(event)) {

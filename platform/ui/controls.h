@@ -131,9 +131,15 @@ class Edit : public QLineEdit, public Component {
   // Whether the focus moves on inside the window (not to another window, a menu or a
   // message over it): only then is what the edit holds checked.
   static bool MovesOnInside(const QFocusEvent* event);
+  // Runs `check` of what the edit holds while it may still have the focus (a save's check of
+  // the edit being worked in): the focus the check's message takes leaves the edit without
+  // checking it again or running its exit step.
+  void Checking(const std::function<void()>& check);
+  bool InCheck() const { return checking_; }
 
  private:
   const ComponentClass& kind_;
+  bool checking_ = false;
   CharCase charCase_ = CharCase::ecNormal;
   QString maskLiterals_;  // the text of the masked edit with nothing entered
 };

@@ -82,9 +82,11 @@ void DBEdit::Typed() {
 
 void DBEdit::UpdateRecord() {
   if (!pending_) return;
-  const std::string typed = Text();
-  if (TakesDate()) CheckTypedDate(typed);
-  Link.WriteText(typed);
+  Checking([this] {
+    const std::string typed = Text();
+    if (TakesDate()) CheckTypedDate(typed);
+    Link.WriteText(typed);
+  });
   pending_ = false;
 }
 
@@ -103,7 +105,7 @@ void DBEdit::AcceptText() {
 }
 
 void DBEdit::CheckTypedCode() {
-  if (ChecksCode()) Link.GetField()->Owner().CheckCode(*Link.GetField());
+  if (ChecksCode()) Checking([this] { Link.GetField()->Owner().CheckCode(*Link.GetField()); });
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event) {
@@ -113,7 +115,7 @@ void DBEdit::focusInEvent(QFocusEvent* event) {
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
   // An edit that checks on leaving writes as it checks; one left for another window writes now.
-  if (!ChecksOnLeaving() || (!TakesDate() && !MovesOnInside(event)))
+  if (!InCheck() && (!ChecksOnLeaving() || (!TakesDate() && !MovesOnInside(event))))
     RunUserAction(this, [this] { UpdateRecord(); });
   Edit::focusOutEvent(event);
   if (!pending_) Refresh();

@@ -135,7 +135,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     nome->SetDataField(c.Descricao);
     nomes[c.Controle] = nome;
     if (c.Tabela == nullptr) continue;
-    DeclaraCodigo(conn, lista_.Q_Titulo_Receber, c.Coluna, c.Legenda, c.Tabela, c.Chave);
+    DeclaraCodigo(conn, lista_.Q_Titulo_Receber, c.Coluna, c.Legenda, c.Tabela, c.Chave,
+                  ChaveCodigo::Campo, {c.Descricao});
     e->OnExit = [this, &c] { RunAction([this, &c] { SaidaCampo(c); }); };
     const std::string botao = BotaoPesquisa(c.Controle);
     ui::SpeedButton* b = nullptr;

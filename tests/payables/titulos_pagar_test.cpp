@@ -1018,31 +1018,59 @@ TEST_F(Pagar, CamposDoCabecalhoConferemOQueSeDigita) {
   q.Cancel();
 }
 
-// A bank or currency code the tables lack is refused, the field named, as its edit is left and
-// again at the save; the title keeps what it had.
-TEST_F(Pagar, BancoEMoedaInexistentesSaoRecusados) {
+// A bank, currency or supplier code the tables lack is refused, the field named, as its edit is
+// left (the name the old code showed cleared with it) and again at the save; the title keeps
+// what it had.
+TEST_F(Pagar, CodigosInexistentesSaoRecusados) {
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
   data::Query& q = lista.Q_TituloPagar;
   lista.Filtro.Chave = 9112;
   lista.AbreTitulos();
-  const std::string banco = q.FieldByName("CODIGO_BANCO").AsString();
-  for (const auto& [coluna, codigo, mensagem] :
-       {std::tuple{"CODIGO_BANCO", "999", "Banco: código 999 não cadastrado!"},
-        std::tuple{"CODIGO_INDICE", "77", "Moeda: código 77 não cadastrado!"}}) {
+  d.MainTable = &q;
+  auto guardado = [&](const std::string& coluna) {
+    return conn_
+        ->SelectValue("SELECT " + coluna +
+                      " FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9112")
+        .AsString();
+  };
+  const struct {
+    const char* coluna;
+    const char* codigo;
+    const char* descricao;
+    const char* aoSair;
+    const char* aoGravar;
+  } casos[] = {
+      {"CODIGO_BANCO", "999", "NOME_BANCO", "Banco: código 999 não cadastrado!",
+       "Banco: código 999 não cadastrado!"},
+      {"CODIGO_INDICE", "77", "DESCRICAO_INDICE", "Moeda: código 77 não cadastrado!",
+       "Moeda: código 77 não cadastrado!"},
+      // The supplier's exit reads its name; the save refuses it in its own words.
+      {"CODIGO_FORNECEDOR", "99999", "RAZAO_SOCIAL_FORNECEDOR",
+       "Fornecedor: código 99999 não cadastrado!", "Fornecedor inexistente ou inativo!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.coluna);
+    const std::string antes = guardado(c.coluna);
+    const bool fornecedor = std::string(c.coluna) == "CODIGO_FORNECEDOR";
     q.Edit();
-    q.FieldByName(coluna).SetAsString(codigo);
-    EXPECT_THROW(d.Edits.at(coluna)->CheckTypedCode(), EAbort) << coluna;
-    EXPECT_EQ(UltimaMensagem(), mensagem);
-    EXPECT_THROW(q.Post(), EAbort) << coluna;
-    EXPECT_EQ(UltimaMensagem(), mensagem);
+    // The name of the code the title had, shown beside it.
+    q.FieldByName(c.descricao).SetAsString("Anterior");
+    q.FieldByName(c.coluna).SetAsString(c.codigo);
+    d.Edits.at(c.coluna)->SetText(c.codigo);
+    EXPECT_THROW(
+        {
+          d.Edits.at(c.coluna)->CheckTypedCode();
+          if (fornecedor) d.DBEdit2Exit();
+        },
+        EAbort);
+    EXPECT_EQ(UltimaMensagem(), c.aoSair);
+    EXPECT_EQ(q.FieldByName(c.descricao).AsString(), "");
+    EXPECT_THROW(q.Post(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), c.aoGravar);
     q.Cancel();
+    EXPECT_EQ(guardado(c.coluna), antes);
   }
-  EXPECT_EQ(conn_
-                ->SelectValue("SELECT CODIGO_BANCO FROM KAPRO_FIN.TITULO_PAGAR "
-                              "WHERE SEQUENCIAL_TITULO_PAGAR = 9112")
-                .AsString(),
-            banco);
 }
 
 // Every tab of the detail form over the demo title that fills it: no control cut; with

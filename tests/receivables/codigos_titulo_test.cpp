@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/exceptions.h"
 #include "framework/app/form_registry.h"
@@ -221,6 +223,46 @@ TEST_F(CodigosTitulo, TabFollowsTheOrderOnTheScreen) {
       ASSERT_NE(proximo, nullptr) << ordem[i];
       EXPECT_EQ(proximo->objectName().toStdString(), ordem[i + 1]) << "after " << ordem[i];
     }
+    w->hide();
+  });
+  Abre5200(runner);
+}
+
+// The save of a refused code left with the focus in its field (the refusal's OK gives it back)
+// shows the refusal once, in real message boxes: the box the save's check opens does not leave
+// the field as a move to another one would.
+TEST_F(CodigosTitulo, SaveShowsTheRefusalOnce) {
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(*w);
+    std::vector<std::string> caixas;
+    int empilhadas = 0;
+    {
+      ui::ModalRunner respostas;
+      respostas.SetFallback([&](QWidget* janela) {
+        auto* caixa = qobject_cast<QMessageBox*>(janela);
+        if (caixa == nullptr) return;
+        caixas.push_back(caixa->text().toStdString());
+        for (QWidget* t : QApplication::topLevelWidgets())
+          if (t != caixa && t->isVisible() && qobject_cast<QMessageBox*>(t) != nullptr)
+            ++empilhadas;
+        caixa->accept();
+      });
+      ui::DBEdit* cedente = d.Edits.at("edtCedente");
+      teste::DigitaESai(w, cedente, "99999");
+      w->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+      QTest::qWait(50);
+      ASSERT_TRUE(cedente->hasFocus());
+      ASSERT_EQ(caixas.size(), 1u);
+      d.B_Grava->Click();
+      QTest::qWait(50);
+    }
+    const std::string recusa = "Cedente: código 99999 não cadastrado!";
+    EXPECT_EQ(caixas, (std::vector<std::string>{recusa, recusa}));
+    EXPECT_EQ(empilhadas, 0);
+    EXPECT_TRUE(w->isVisible());
+    d.MainTable->Cancel();
     w->hide();
   });
   Abre5200(runner);

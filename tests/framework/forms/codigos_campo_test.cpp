@@ -37,7 +37,7 @@ struct Tela {
     tabela.Post();
     (aoSair ? DeclaraCodigo : DeclaraCodigoNaGravacao)(*db.conn, tabela, "CODIGO_CLIENTE",
                                                        "Cliente", "KAPRO.CLIENTE_TESTE", "CODIGO",
-                                                       ChaveCodigo::Campo);
+                                                       ChaveCodigo::Campo, {});
     codigo = ui::Bound(new ui::DBEdit("DBEdit1", &form), &fonte, "CODIGO_CLIENTE");
     codigo->OnExit = [this] { ++saidas; };
     nome = ui::Bound(new ui::DBEdit("DBEdit2", &form), &fonte, "NOME");
