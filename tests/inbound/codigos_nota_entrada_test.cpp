@@ -13,6 +13,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
+#include "tests/framework/forms/codigo_recusado.h"
 #include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 
@@ -53,12 +54,9 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
     auto& d = dynamic_cast<D&>(*w);
     for (const auto& c : casos) {
       SCOPED_TRACE(c.controle);
-      const std::string antes = Guardado(c.coluna);
-      auto* edit = d.findChild<ui::DBEdit*>(c.controle);
-      ASSERT_NE(edit, nullptr);
-      teste::RecusadoAoSairEAoGravar(w, edit, "999", c.mensagem, dialogs, [&d] { d.Grava(); });
-      EXPECT_EQ(Guardado(c.coluna), antes);
-      d.MainTable->FieldByName(c.coluna).SetAsString(antes);
+      teste::RecusadoSemGravar(
+          w, d.findChild<ui::DBEdit*>(c.controle), *d.MainTable, c.coluna, "999", nullptr,
+          c.mensagem, dialogs, [&d] { d.Grava(); }, [&] { return Guardado(c.coluna); });
     }
     // The commission closings, refused on leaving by their own exits when the desk checks them,
     // are refused at the save in the shared words.
@@ -133,23 +131,14 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
     };
     for (const auto& c : casos) {
       SCOPED_TRACE(c.campo);
-      const std::string antes = guardado(c.guardada);
-      const std::string lido = item.MainTable->FieldByName(c.campo).AsString();
       ui::DBEdit* edit = nullptr;
       for (QWidget* filho : item.findChildren<QWidget*>())
         if (auto* e = dynamic_cast<ui::DBEdit*>(filho);
             edit == nullptr && e != nullptr && e->Link.FieldName() == c.campo)
           edit = e;
-      ASSERT_NE(edit, nullptr);
-      if (!c.propria) {
-        teste::RecusadoAoSairEAoGravar(w, edit, c.codigo, c.mensagem, dialogs,
-                                       [&item] { item.Grava(); });
-      } else {
-        teste::RecusadoNaGravacao(w, edit, c.codigo, "", c.mensagem, dialogs,
-                                  [&item] { item.Grava(); });
-      }
-      EXPECT_EQ(guardado(c.guardada), antes);
-      item.MainTable->FieldByName(c.campo).SetAsString(lido);
+      teste::RecusadoSemGravar(
+          w, edit, *item.MainTable, c.campo, c.codigo, c.propria ? "" : nullptr, c.mensagem,
+          dialogs, [&item] { item.Grava(); }, [&] { return guardado(c.guardada); });
     }
     item.MainTable->Cancel();
     w->hide();

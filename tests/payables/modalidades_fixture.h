@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QRadioButton>
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,7 +35,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
-#include "tests/database/create_test_database.h"
+#include "tests/database/demo_do_dia.h"
 #include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
@@ -126,39 +125,9 @@ inline void EscolheNaPesquisa(const std::string& palavra, const std::function<vo
   abre();
 }
 
-class Modalidades : public ::testing::Test {
+class Modalidades : public database::testing::DemoDoDia {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-modal-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    const std::string arquivo =
-        db::testing::LoaderTarget((pasta_ / "modal.db").string(), servidor_);
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    opcoes.Clock = [] { return TDateTime(kHoje.Value + 0.5); };
-    database::testing::CreateTestDatabase(arquivo, opcoes);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
-    conn_->SetClock([] { return TDateTime(kHoje.Value + 0.5); });
-    ambiente_.now = TDateTime(kHoje.Value + 0.5);
-    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
-    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
-  }
-  void TearDown() override {
-    dialogos_.reset();
-    env_.reset();
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
-  }
+  Modalidades() : DemoDoDia({.Prefixo = "kapro-modal", .Arquivo = "modal.db", .Hoje = kHoje}) {}
   // The list on one title, its detail form's modalities open.
   std::unique_ptr<TF_Titulo_Pagar> Lista(double titulo) {
     auto lista = std::make_unique<TF_Titulo_Pagar>(*conn_);
@@ -218,21 +187,6 @@ class Modalidades : public ::testing::Test {
     });
     bancos.B_AlteraClick();
   }
-  std::string UltimaMensagem() {
-    const auto m = dialogs_.Messages();
-    return m.empty() ? "" : m.back().text;
-  }
-  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
-    return conn_->SelectValue(sql, p);
-  }
-
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
-  ui::FixedEnvironment ambiente_;
-  std::unique_ptr<ui::ScopedEnvironment> env_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
 };
 
 }  // namespace kapro::modalidades_teste

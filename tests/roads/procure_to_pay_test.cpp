@@ -32,7 +32,7 @@
 #include "payments/returns/retorno_pagamento.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/recording_dialogs.h"
-#include "tests/database/create_test_database.h"
+#include "tests/database/demo_do_dia.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -48,37 +48,12 @@ std::string Fixture(const std::string& nome) {
   return ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/roads/fixtures" / nome);
 }
 
-class ProcureToPay : public ::testing::Test {
+// The demo's rows are dated from today, the database's clock is the entry day's.
+class ProcureToPay : public database::testing::DemoDoDia {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    static int contador = 0;
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-p2p-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "p2p.db").string(), servidor_);
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::testing::CreateTestDatabase(arquivo, opcoes);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
-    conn_->SetClock([] { return TDateTime(kHoje.Value + 0.5); });
-    ambiente_.now = TDateTime(kHoje.Value + 0.5);
-    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
-    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
-  }
-  void TearDown() override {
-    dialogos_.reset();
-    env_.reset();
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
-  }
+  ProcureToPay()
+      : DemoDoDia(
+            {.Prefixo = "kapro-p2p", .Arquivo = "p2p.db", .Hoje = kHoje, .DemoDoDia = false}) {}
 
   // The rows of a query as "a|b|c" lines, numbers with the digits they have.
   std::string Linhas(const std::string& sql, const std::vector<Variant>& ps = {}) {
@@ -134,14 +109,6 @@ class ProcureToPay : public ::testing::Test {
     r.Nota = f.SequenceNotaEntradaImportacao;
     return r;
   }
-
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
-  ui::FixedEnvironment ambiente_;
-  std::unique_ptr<ui::ScopedEnvironment> env_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
 };
 
 TEST_F(ProcureToPay, DoXmlAoTituloPago) {

@@ -10,6 +10,7 @@
 #include "platform/ui/modal.h"
 #include "standalone/U_Nota_Avulsa.h"
 #include "tests/database/database_fixture.h"
+#include "tests/framework/forms/codigo_recusado.h"
 #include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 
@@ -55,12 +56,9 @@ TEST_F(CodigosNotaAvulsa, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingI
     auto& d = dynamic_cast<D&>(*w);
     for (const auto& c : casos) {
       SCOPED_TRACE(c.coluna);
-      const std::string antes = Guardado(c.guardada);
-      const std::string lido = d.MainTable->FieldByName(c.coluna).AsString();
-      teste::RecusadoAoSairEAoGravar(w, d.*c.edit, "99999", c.mensagem, dialogs,
-                                     [&d] { d.Grava(); });
-      EXPECT_EQ(Guardado(c.guardada), antes);
-      d.MainTable->FieldByName(c.coluna).SetAsString(lido);
+      teste::RecusadoSemGravar(
+          w, d.*c.edit, *d.MainTable, c.coluna, "99999", nullptr, c.mensagem, dialogs,
+          [&d] { d.Grava(); }, [&] { return Guardado(c.guardada); });
     }
     d.MainTable->Cancel();
     w->hide();
@@ -111,17 +109,9 @@ TEST_F(CodigosNotaAvulsa, UnknownTaxCodesOfTheItemAreRefusedAndNothingIsStored) 
     auto& item = dynamic_cast<I&>(*w);
     for (const auto& c : casos) {
       SCOPED_TRACE(c.coluna);
-      const std::string antes = guardado(c.coluna);
-      const std::string lido = item.MainTable->FieldByName(c.coluna).AsString();
-      if (c.saida == nullptr) {
-        teste::RecusadoAoSairEAoGravar(w, item.*c.edit, c.codigo, c.mensagem, dialogs,
-                                       [&item] { item.Grava(); });
-      } else {
-        teste::RecusadoNaGravacao(w, item.*c.edit, c.codigo, c.saida, c.mensagem, dialogs,
-                                  [&item] { item.Grava(); });
-      }
-      EXPECT_EQ(guardado(c.coluna), antes);
-      item.MainTable->FieldByName(c.coluna).SetAsString(lido);
+      teste::RecusadoSemGravar(
+          w, item.*c.edit, *item.MainTable, c.coluna, c.codigo, c.saida, c.mensagem, dialogs,
+          [&item] { item.Grava(); }, [&] { return guardado(c.coluna); });
     }
     item.MainTable->Cancel();
     w->hide();

@@ -1,0 +1,35 @@
+#pragma once
+// One case of a desk's code-field table: a code its table lacks typed into a field of the form's
+// row and left, then the save, refused; the stored row kept as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/data/query.h"
+#include "tests/framework/forms/digita_campo.h"
+
+namespace kapro::teste {
+
+// `codigo` typed into `edit` (the field `campo` of `tabela`) and left, then `grava`: refused as
+// RecusadoAoSairEAoGravar checks, or, with `propria` (the exit's own words, "" when not checked),
+// as RecusadoNaGravacao does; what `guardado` reads of the stored row unchanged, and the field
+// given back the value it had.
+inline void RecusadoSemGravar(QWidget* janela, ui::DBEdit* edit, data::Query& tabela,
+                              const std::string& campo, const char* codigo, const char* propria,
+                              const std::string& mensagem, const ui::RecordingDialogs& dialogs,
+                              const std::function<void()>& grava,
+                              const std::function<std::string()>& guardado) {
+  ASSERT_NE(edit, nullptr);
+  const std::string antes = guardado();
+  const std::string lido = tabela.FieldByName(campo).AsString();
+  if (propria == nullptr) {
+    RecusadoAoSairEAoGravar(janela, edit, codigo, mensagem, dialogs, grava);
+  } else {
+    RecusadoNaGravacao(janela, edit, codigo, propria, mensagem, dialogs, grava);
+  }
+  EXPECT_EQ(guardado(), antes);
+  tabela.FieldByName(campo).SetAsString(lido);
+}
+
+}  // namespace kapro::teste

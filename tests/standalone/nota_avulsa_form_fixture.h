@@ -1,0 +1,94 @@
+#pragma once
+// The standalone invoice form tests over the demo database: the list shown on a database of its
+// own, its detail and item forms, and the helpers the tests share.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "core/exceptions.h"
+#include "database/loader.h"
+#include "framework/db/regras_negocio.h"
+#include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/search_dialog.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "standalone/U_Nota_Avulsa.h"
+#include "standalone/U_Nota_Avulsa_Exportacao.h"
+#include "standalone/exportacao_nota_avulsa.h"
+#include "standalone/icms_nota_avulsa.h"
+#include "tests/database/database_fixture.h"
+#include "tests/database/parametros_vendas.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro::avulsa::teste {
+
+// Closes a detail form without saving (an answered "save?" would keep it open).
+inline void Fecha(DetailFormBase& f, QWidget* w) {
+  if (f.MainTable && f.MainTable->State() != data::DataSetState::Browse) f.MainTable->Cancel();
+  f.Cancela();
+  w->close();
+}
+
+class NotaAvulsaForm : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    DatabaseTest::SetUp();
+    conn_ = Open();
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    conn_->SetClock([] { return TDateTime(EncodeDate(2026, 12, 19).Value + 0.5); });
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    lista_ = std::make_unique<TF_Nota_Avulsa>(*conn_);
+    lista_->FormShow();
+  }
+  void TearDown() override {
+    lista_.reset();
+    dialogos_.reset();
+    conn_.reset();
+    DatabaseTest::TearDown();
+  }
+  std::set<double> Notas() {
+    std::set<double> notas;
+    data::Query& q = lista_->Q_Nota_Saida;
+    for (q.First(); !q.Eof(); q.Next())
+      notas.insert(q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
+    return notas;
+  }
+  void Vai(double nota) {
+    ASSERT_TRUE(lista_->Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(nota)})) << nota;
+  }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
+    return conn_->SelectValue(sql, p);
+  }
+  std::string UltimaMensagem() {
+    const auto m = dialogs_.Messages();
+    return m.empty() ? std::string() : m.back().text;
+  }
+
+  std::unique_ptr<db::Connection> conn_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+  std::unique_ptr<TF_Nota_Avulsa> lista_;
+};
+
+// The invoice 5502 sold to the customer 4501, whose region gets a treatment of the demo ICMS
+// group 4001 in the category 5501.
+inline void TratamentoDaNota5502(db::Connection& conn) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 4501, UF = 'SP' WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = 5502");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+      "CODIGO_NATUREZA_OPERACAO) VALUES (5651, 4001, :D, 5501, '000', 12, 5101)",
+      {Variant(std::stod(RegiaoUFCliente(conn, 4501)))});
+}
+
+}  // namespace kapro::avulsa::teste
