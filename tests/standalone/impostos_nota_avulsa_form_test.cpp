@@ -11,12 +11,7 @@ TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
   conn_->ExecSQL(
       "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_COMPLEMENTO = 1 WHERE "
       "SEQUENCIAL_CATEGORIA_PEDIDO = 5501");
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  auto [d, item, itens] = AbreRelida(5502);
   auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
   auto visivel = [](ui::PageControl* p, QWidget* pagina) {
     return p->isTabVisible(p->indexOf(pagina));
@@ -95,26 +90,20 @@ TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
 // that invoice's item of the same product, or of its first item; a modified item keeps its own.
 TEST_F(NotaAvulsaForm, ImpostosDaNotaReferenciada) {
   TratamentoDaNota5502(*conn_);
-  for (const char* sql :
-       {"UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_COMPLEMENTO = 1 WHERE "
-        "SEQUENCIAL_CATEGORIA_PEDIDO = 5501",
-        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL_REFERENCIA = 5520 WHERE "
-        "SEQUENCIAL_NOTA_SAIDA = 5502",
-        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
-        "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('070', "
-        "'Com redução e substituição', 1, 1, 1)",
-        "UPDATE KAPRO_NFE.ITEM_NOTA SET CST_ICMS = '070', MODALIDADE_ICMS_ST = 4, ALIQUOTA_ICMS_ST "
-        "= 17, "
-        "ALIQUOTA_REDUCAO_ST = 10, IVA_INCISO = 'II', ALIQ_ICMS_INTERNA_UF_DESTINO = 19, "
-        "PERCENTUAL_ICMS_INTER_PART = 100, ALIQ_INT_REDUCAO_DEST_DIFAL = 5, ALIQUOTA_ICMS_INTER = "
-        "7, PERCENTUAL_COMBATE_POBREZA = 2 WHERE ID_ITEM_NOTA = 552002"})
-    conn_->ExecSQL(sql);
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  Executa(
+      {"UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_COMPLEMENTO = 1 WHERE "
+       "SEQUENCIAL_CATEGORIA_PEDIDO = 5501",
+       "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL_REFERENCIA = 5520 WHERE "
+       "SEQUENCIAL_NOTA_SAIDA = 5502",
+       "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+       "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('070', "
+       "'Com redução e substituição', 1, 1, 1)",
+       "UPDATE KAPRO_NFE.ITEM_NOTA SET CST_ICMS = '070', MODALIDADE_ICMS_ST = 4, ALIQUOTA_ICMS_ST "
+       "= 17, "
+       "ALIQUOTA_REDUCAO_ST = 10, IVA_INCISO = 'II', ALIQ_ICMS_INTERNA_UF_DESTINO = 19, "
+       "PERCENTUAL_ICMS_INTER_PART = 100, ALIQ_INT_REDUCAO_DEST_DIFAL = 5, ALIQUOTA_ICMS_INTER = "
+       "7, PERCENTUAL_COMBATE_POBREZA = 2 WHERE ID_ITEM_NOTA = 552002"});
+  auto [d, item, itens] = AbreRelida(5502);
   struct Copia {
     const char* produto;
     double codigo;
@@ -202,21 +191,14 @@ TEST_F(NotaAvulsaForm, ImpostosDaNotaReferenciada) {
 // names no situation is refused and empties them; a product without classification is refused.
 TEST_F(NotaAvulsaForm, PisCofinsDaClassificacaoNoMetodoB) {
   TratamentoDaNota5502(*conn_);
-  for (const char* sql :
-       {"UPDATE KAPRO.CONFIG_KAPRO SET METODO_PIS_COFINS = 'METODO_B'",
-        "UPDATE KAPRO_FIN.CLIENTE SET CONSUMIDOR_FINAL = 0 WHERE CODIGO_CLIENTE = 4501",
-        "UPDATE KAPRO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'J' WHERE ID_ENTIDADE = (SELECT "
-        "ID_ENTIDADE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 4501)",
-        "UPDATE KAPRO_FIS.CLASSIFICACAO_FISCAL SET CODIGO_SITUACAO_PIS_COFINS = '01', "
-        "ALIQUOTA_PIS = 1.65, ALIQUOTA_COFINS = 7.6, ID_NATUREZA_RECEITA_PIS_COFINS = 301 WHERE "
-        "ID_CLASSIFICACAO_FISCAL = 5542"})
-    conn_->ExecSQL(sql);
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  Executa({"UPDATE KAPRO.CONFIG_KAPRO SET METODO_PIS_COFINS = 'METODO_B'",
+           "UPDATE KAPRO_FIN.CLIENTE SET CONSUMIDOR_FINAL = 0 WHERE CODIGO_CLIENTE = 4501",
+           "UPDATE KAPRO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'J' WHERE ID_ENTIDADE = (SELECT "
+           "ID_ENTIDADE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 4501)",
+           "UPDATE KAPRO_FIS.CLASSIFICACAO_FISCAL SET CODIGO_SITUACAO_PIS_COFINS = '01', "
+           "ALIQUOTA_PIS = 1.65, ALIQUOTA_COFINS = 7.6, ID_NATUREZA_RECEITA_PIS_COFINS = 301 WHERE "
+           "ID_CLASSIFICACAO_FISCAL = 5542"});
+  auto [d, item, itens] = AbreRelida(5502);
   auto texto = [&](const char* c) { return itens.FieldByName(c).AsString(); };
   auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
   ui::ModalRunner runner;
@@ -290,19 +272,14 @@ TEST_F(NotaAvulsaForm, IpiNaBaseDoIcmsETributacaoMonofasicaDoProduto) {
   // diesel 87100 (blend index 14%) under CST 015 at 1.17 per litre; the beef cut 4501's IPI
   // enters the ICMS base in that category. A CST 061 treatment of the diesel: retained before
   // at 1.2 per litre.
-  for (const char* sql :
-       {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
-        "CODIGO_TIPO_TRIBUTACAO, TRIBUTACAO_MONOFASICA) VALUES ('061', 'Cobrada anteriormente "
-        "por tributação monofásica', 1, 1)",
-        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
-        "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, ADREMICMSRET) "
-        "VALUES (87101, 87100, 1, 4501, '061', 0, 1.2)"})
-    conn_->ExecSQL(sql);
-  Vai(87100);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  Executa(
+      {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+       "CODIGO_TIPO_TRIBUTACAO, TRIBUTACAO_MONOFASICA) VALUES ('061', 'Cobrada anteriormente "
+       "por tributação monofásica', 1, 1)",
+       "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+       "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, ADREMICMSRET) "
+       "VALUES (87101, 87100, 1, 4501, '061', 0, 1.2)"});
+  auto [d, item, itens] = Abre(87100);
   auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
   auto produto = [&](double codigo) {
     itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(codigo);
@@ -401,12 +378,11 @@ TEST_F(NotaAvulsaForm, ItemDeTransferenciaDeIcms) {
   // Invoice 5501's item 5501 (CST 000 at 12%) under a situation not taxed: an ICMS transfer
   // category keeps the rate and value, another clears them; on a transfer the situation exit
   // starts over without them, and 090 opens the rate, the value and the base's release box.
-  for (const char* sql :
-       {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
-        "CODIGO_TIPO_TRIBUTACAO) VALUES ('041', 'Não tributada', 2)",
-        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
-        "CODIGO_TIPO_TRIBUTACAO) VALUES ('090', 'Outras', 3)"})
-    conn_->ExecSQL(sql);
+  Executa(
+      {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+       "CODIGO_TIPO_TRIBUTACAO) VALUES ('041', 'Não tributada', 2)",
+       "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+       "CODIGO_TIPO_TRIBUTACAO) VALUES ('090', 'Outras', 3)"});
   Vai(5501);
   TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
   TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;

@@ -12,37 +12,36 @@ namespace {
 // types of classification "T" only, the locations of the cost object and those without one; an
 // inactive cost object, another write-off type or more assets than items refuse the save.
 TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
-  for (const char* sql :
-       {"INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
-        "CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL) VALUES (5621, 'TRANSFERÊNCIA DE "
-        "BENS', 1, 1, 'T')",
-        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5621 WHERE "
-        "SEQUENCIAL_NOTA_SAIDA = 5502",
-        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
-        "SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, "
-        "VALOR_TOTAL) VALUES (562101, 5502, 'P', 4501, 'BALANÇA RODOVIÁRIA', 2, 250, 500)",
-        "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5621, 1001, "
-        "'BALANÇA RODOVIÁRIA 80 T')",
-        "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5622, 1002, "
-        "'BALANÇA DE PLATAFORMA')",
-        "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO, DATA_BAIXA) VALUES (5623, "
-        "1003, 'BALANÇA ANTIGA', TO_DATE('01/12/2026', 'DD/MM/YYYY'))",
-        "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5624, 1004, "
-        "'EMPILHADEIRA')",
-        "INSERT INTO KAPRO_FIS.TIPO_BAIXA_BEM (ID_TIPO_BAIXA_BEM, DESCRICAO, CLASSIFICACAO) "
-        "VALUES (1, 'VENDA', 'V')",
-        "INSERT INTO KAPRO_FIS.TIPO_BAIXA_BEM (ID_TIPO_BAIXA_BEM, DESCRICAO, CLASSIFICACAO) "
-        "VALUES (2, 'TRANSFERÊNCIA ENTRE FILIAIS', 'T')",
-        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
-        "(5621, 'FILIAL CAMPINAS', 1)",
-        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
-        "(5622, 'FILIAL DESATIVADA', 0)",
-        "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO, CODIGO_OBJETO_CUSTO) VALUES (5621, "
-        "'PÁTIO CAMPINAS', 5621)",
-        "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO) VALUES (5622, 'ALMOXARIFADO GERAL')",
-        "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO, CODIGO_OBJETO_CUSTO) VALUES (5623, "
-        "'PÁTIO DESATIVADO', 5622)"})
-    conn_->ExecSQL(sql);
+  Executa(
+      {"INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
+       "CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL) VALUES (5621, 'TRANSFERÊNCIA DE "
+       "BENS', 1, 1, 'T')",
+       "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5621 WHERE "
+       "SEQUENCIAL_NOTA_SAIDA = 5502",
+       "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+       "SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, "
+       "VALOR_TOTAL) VALUES (562101, 5502, 'P', 4501, 'BALANÇA RODOVIÁRIA', 2, 250, 500)",
+       "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5621, 1001, "
+       "'BALANÇA RODOVIÁRIA 80 T')",
+       "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5622, 1002, "
+       "'BALANÇA DE PLATAFORMA')",
+       "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO, DATA_BAIXA) VALUES (5623, "
+       "1003, 'BALANÇA ANTIGA', TO_DATE('01/12/2026', 'DD/MM/YYYY'))",
+       "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (5624, 1004, "
+       "'EMPILHADEIRA')",
+       "INSERT INTO KAPRO_FIS.TIPO_BAIXA_BEM (ID_TIPO_BAIXA_BEM, DESCRICAO, CLASSIFICACAO) "
+       "VALUES (1, 'VENDA', 'V')",
+       "INSERT INTO KAPRO_FIS.TIPO_BAIXA_BEM (ID_TIPO_BAIXA_BEM, DESCRICAO, CLASSIFICACAO) "
+       "VALUES (2, 'TRANSFERÊNCIA ENTRE FILIAIS', 'T')",
+       "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+       "(5621, 'FILIAL CAMPINAS', 1)",
+       "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+       "(5622, 'FILIAL DESATIVADA', 0)",
+       "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO, CODIGO_OBJETO_CUSTO) VALUES (5621, "
+       "'PÁTIO CAMPINAS', 5621)",
+       "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO) VALUES (5622, 'ALMOXARIFADO GERAL')",
+       "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO, CODIGO_OBJETO_CUSTO) VALUES (5623, "
+       "'PÁTIO DESATIVADO', 5622)"});
   auto coluna = [&](const std::string& sql, int c) {
     std::set<double> r;
     auto st = conn_->Prepare(sql);
@@ -55,12 +54,7 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
   // The demo's location 9502 has no cost object; its assets 9501 and 9502 are in use.
   EXPECT_EQ(coluna(SqlLocais(5621), 1), (std::set<double>{5621, 5622, 9502}));
 
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  auto [d, item, itens] = AbreRelida(5502);
   ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(562101.0)}));
   auto bens = [&] { return coluna(SqlBensDisponiveis(562101), 2); };
   // The asset search answers with the asset's key (its third column).
@@ -413,18 +407,12 @@ TEST_F(NotaAvulsaForm, RegrasDoGrupoIcmsPeloCodigoDoProduto) {
       "ICMS_DIFERIDO_CONSUMIDOR_FINAL, CODIGO_NATUREZA_OPERACAO) VALUES (5641, 4001, :D, 5501, "
       "'000', 12, 0, 33.33, '040', 18, 66.67, 5101)",
       {Variant(std::stod(destino))});
-  for (const char* sql :
-       {"INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_GRUPO_ICMS) VALUES (5641, "
-        "'SEM UNIDADE', 4001)",
-        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_UNIDADE_MEDIDA, "
-        "SEQUENCIAL_GRUPO_ICMS) VALUES (5642, 'SEM TRATAMENTO', 'CX', 5649)"})
-    conn_->ExecSQL(sql);
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  Executa(
+      {"INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_GRUPO_ICMS) VALUES (5641, "
+       "'SEM UNIDADE', 4001)",
+       "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_UNIDADE_MEDIDA, "
+       "SEQUENCIAL_GRUPO_ICMS) VALUES (5642, 'SEM TRATAMENTO', 'CX', 5649)"});
+  auto [d, item, itens] = AbreRelida(5502);
   auto produto = [&](double codigo) {
     itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(codigo);
     item.edtProdutoExit();
@@ -488,31 +476,26 @@ TEST_F(NotaAvulsaForm, RegrasDoGrupoIcmsPeloCodigoDoProduto) {
 }
 
 TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
-  for (const char* sql :
-       {"INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('SC', 'SANTA "
-        "CATARINA', 4)",
-        "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE CODIGO_EMPRESA = 1",
-        "INSERT INTO KAPRO_FIS.EMPRESA_BENEFICIO_ICMS (CODIGO_EMPRESA, CODIGO_SITUACAO_TRIBUTARIA, "
-        "CODIGO_BENEFICIO) VALUES (1, '020', 'B20')",
-        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
-        "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
-        "FORMA_DIFAL_CONSUMIDOR_FINAL) VALUES (5591, 4001, 4, 5501, '020', 12, 'N')",
-        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
-        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, POSSUI_RESOLUCAO_SEFAZ_33, "
-        "ALIQUOTA_BENEFICIO_FISCAL, REDUCAO_BENEFICIO_FISCAL, CODIGO_AJUSTE) VALUES (5591, 5591, "
-        "'ID', 1, 12, 20, 'SC850033')",
-        "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET POSSUI_RESOLUCAO_ICMS_SEFAZ = 1 WHERE "
-        "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501",
-        "UPDATE KAPRO_FIN.CLIENTE SET NAO_CONTRIBUINTE_ICMS = 1 WHERE CODIGO_CLIENTE = 3001",
-        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, RG_INSCRICAO) VALUES "
-        "(5591, 'CASA DE CARNES BOI GORDO', 'J', '254000111')",
-        "UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 5591 WHERE CODIGO_CLIENTE = 3001"})
-    conn_->ExecSQL(sql);
-  Vai(5501);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  Executa(
+      {"INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('SC', 'SANTA "
+       "CATARINA', 4)",
+       "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE CODIGO_EMPRESA = 1",
+       "INSERT INTO KAPRO_FIS.EMPRESA_BENEFICIO_ICMS (CODIGO_EMPRESA, CODIGO_SITUACAO_TRIBUTARIA, "
+       "CODIGO_BENEFICIO) VALUES (1, '020', 'B20')",
+       "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+       "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+       "FORMA_DIFAL_CONSUMIDOR_FINAL) VALUES (5591, 4001, 4, 5501, '020', 12, 'N')",
+       "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+       "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, POSSUI_RESOLUCAO_SEFAZ_33, "
+       "ALIQUOTA_BENEFICIO_FISCAL, REDUCAO_BENEFICIO_FISCAL, CODIGO_AJUSTE) VALUES (5591, 5591, "
+       "'ID', 1, 12, 20, 'SC850033')",
+       "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET POSSUI_RESOLUCAO_ICMS_SEFAZ = 1 WHERE "
+       "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501",
+       "UPDATE KAPRO_FIN.CLIENTE SET NAO_CONTRIBUINTE_ICMS = 1 WHERE CODIGO_CLIENTE = 3001",
+       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, RG_INSCRICAO) VALUES "
+       "(5591, 'CASA DE CARNES BOI GORDO', 'J', '254000111')",
+       "UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 5591 WHERE CODIGO_CLIENTE = 3001"});
+  auto [d, item, itens] = Abre(5501);
   ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
   auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
   auto difalVisivel = [&] {
@@ -630,11 +613,7 @@ TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
 }
 
 TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
-  Vai(5501);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  auto [d, item, itens] = Abre(5501);
   ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
   auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
   auto s = [&](const char* c) { return itens.FieldByName(c).AsString(); };
@@ -726,12 +705,7 @@ TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
   conn_->ExecSQL(
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5503 WHERE "
       "SEQUENCIAL_NOTA_SAIDA = 5502");
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  auto [d, item, itens] = AbreRelida(5502);
   ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
   auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
   ui::ModalRunner runner;
@@ -767,22 +741,16 @@ TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
 
 TEST_F(NotaAvulsaForm, ProdutoOuServicoDoItem) {
   TratamentoDaNota5502(*conn_);
-  for (const char* sql :
-       {"INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL, "
-        "HABILITA_FATURAMENTO) VALUES (5651, 'FRETE BLOQUEADO', 'S', 0)",
-        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL) VALUES (5652, "
-        "'SERVIÇO SEM UNIDADE', 'S')",
-        "UPDATE KAPRO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 4501 WHERE CODIGO_MATERIAL = 5541",
-        "UPDATE KAPRO.CONFIG_KAPRO SET TABELA_PAUTA = 391",
-        "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
-        "PRECO_TABELA) VALUES (391, 5542, 31.5)"})
-    conn_->ExecSQL(sql);
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  Executa(
+      {"INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL, "
+       "HABILITA_FATURAMENTO) VALUES (5651, 'FRETE BLOQUEADO', 'S', 0)",
+       "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL) VALUES (5652, "
+       "'SERVIÇO SEM UNIDADE', 'S')",
+       "UPDATE KAPRO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 4501 WHERE CODIGO_MATERIAL = 5541",
+       "UPDATE KAPRO.CONFIG_KAPRO SET TABELA_PAUTA = 391",
+       "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+       "PRECO_TABELA) VALUES (391, 5542, 31.5)"});
+  auto [d, item, itens] = AbreRelida(5502);
   auto texto = [&](const char* c) { return itens.FieldByName(c).AsString(); };
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
@@ -866,12 +834,7 @@ TEST_F(NotaAvulsaForm, ProdutoOuServicoDoItem) {
 
 TEST_F(NotaAvulsaForm, AlmoxarifadoDoItem) {
   TratamentoDaNota5502(*conn_);
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  auto [d, item, itens] = AbreRelida(5502);
   auto almoxarifado = [&](double codigo) {
     itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(codigo);
     item.edtAlmoxarifadoExit();
@@ -917,33 +880,27 @@ TEST_F(NotaAvulsaForm, AlmoxarifadoDoItem) {
 
 TEST_F(NotaAvulsaForm, DifalStECreditoPresumidoDoGrupoNoItemNovo) {
   TratamentoDaNota5502(*conn_);
-  for (const char* sql :
-       {"UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET ALIQUOTA_INTERNA_DEST_DIFAL = 17, "
-        "ALIQ_INT_REDUCAO_DEST_DIFAL = 5, TIPO_FUNDO_POBREZA_DIFAL = 'G', "
-        "ALIQUOTA_FUNDO_POBREZA_DIFAL = 2, REDUCAO_SUBSTITUICAO = 10, ICMS_INTERNO = 18, "
-        "IVA_INCISO = 'A1' WHERE SEQUENCIAL_ITEM_GRUPO_ICMS = 5651",
-        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
-        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, POSSUI_RESOLUCAO_SEFAZ_33, "
-        "ALIQUOTA_DESONERACAO) VALUES (5651, 5651, 'ID', 1, 7)",
-        // Another company's crédito-presumido is not this invoice's.
-        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
-        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, CODIGO_EMPRESA, UF, "
-        "ALIQUOTA_CREDITO_PRESUMIDO) VALUES (5652, 5651, 'CP', 2, 'MT', 9)",
-        "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
-        "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, CODIGO_EMPRESA, UF, "
-        "ALIQUOTA_CREDITO_PRESUMIDO, ALIQUOTA_CUSTO_ICMS, ALIQUOTA_RETENCAO, "
-        "GERAR_TITULO_PAGAR_RETENCAO, CODIGO_AJUSTE, CODIGO_AJUSTE_APURACAO, ID_HISTORICO_ICMS, "
-        "OBSERVACAO) VALUES (5653, 5651, 'CP', 1, 'SP', 3, 1.5, 2, 1, 'SP020001', 'SP120001', 17, "
-        "'CRÉDITO PRESUMIDO')",
-        "INSERT INTO KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA (ID_ALIQUOTA_FUNDO_POBREZA, UF, "
-        "ID_CLASSIFICACAO_FISCAL, PERCENTUAL_FUNDO_POBREZA) VALUES (5651, 'SP', 5542, 1)"})
-    conn_->ExecSQL(sql);
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  Executa(
+      {"UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET ALIQUOTA_INTERNA_DEST_DIFAL = 17, "
+       "ALIQ_INT_REDUCAO_DEST_DIFAL = 5, TIPO_FUNDO_POBREZA_DIFAL = 'G', "
+       "ALIQUOTA_FUNDO_POBREZA_DIFAL = 2, REDUCAO_SUBSTITUICAO = 10, ICMS_INTERNO = 18, "
+       "IVA_INCISO = 'A1' WHERE SEQUENCIAL_ITEM_GRUPO_ICMS = 5651",
+       "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+       "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, POSSUI_RESOLUCAO_SEFAZ_33, "
+       "ALIQUOTA_DESONERACAO) VALUES (5651, 5651, 'ID', 1, 7)",
+       // Another company's crédito-presumido is not this invoice's.
+       "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+       "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, CODIGO_EMPRESA, UF, "
+       "ALIQUOTA_CREDITO_PRESUMIDO) VALUES (5652, 5651, 'CP', 2, 'MT', 9)",
+       "INSERT INTO KAPRO_VEN.GRUPO_ICMS_BENEFICIO_FISCAL (ID_GRUPO_ICMS_BENEFICIO_FISCAL, "
+       "SEQUENCIAL_ITEM_GRUPO_ICMS, TIPO_BENEFICIO, CODIGO_EMPRESA, UF, "
+       "ALIQUOTA_CREDITO_PRESUMIDO, ALIQUOTA_CUSTO_ICMS, ALIQUOTA_RETENCAO, "
+       "GERAR_TITULO_PAGAR_RETENCAO, CODIGO_AJUSTE, CODIGO_AJUSTE_APURACAO, ID_HISTORICO_ICMS, "
+       "OBSERVACAO) VALUES (5653, 5651, 'CP', 1, 'SP', 3, 1.5, 2, 1, 'SP020001', 'SP120001', 17, "
+       "'CRÉDITO PRESUMIDO')",
+       "INSERT INTO KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA (ID_ALIQUOTA_FUNDO_POBREZA, UF, "
+       "ID_CLASSIFICACAO_FISCAL, PERCENTUAL_FUNDO_POBREZA) VALUES (5651, 'SP', 5542, 1)"});
+  auto [d, item, itens] = AbreRelida(5502);
   auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
   auto produto = [&] {
     itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
@@ -997,12 +954,7 @@ TEST_F(NotaAvulsaForm, DifalStECreditoPresumidoDoGrupoNoItemNovo) {
 }
 
 TEST_F(NotaAvulsaForm, DescontosEValoresDigitaveisDoItem) {
-  lista_->AtualizaLista();
-  Vai(5502);
-  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
-  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
-  d.AbreDetalhes();
-  data::Query& itens = d.Q_Item_Servico;
+  auto [d, item, itens] = AbreRelida(5502);
   auto numero = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {

@@ -64,6 +64,26 @@ class NotaAvulsaForm : public database::testing::DatabaseTest {
   void Vai(double nota) {
     ASSERT_TRUE(lista_->Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(nota)})) << nota;
   }
+  void Executa(std::initializer_list<const char*> sql) {
+    for (const char* comando : sql) conn_->ExecSQL(comando);
+  }
+  // The detail form on invoice `nota` of the list, its items open.
+  struct Aberta {
+    TF_Nota_Avulsa_Detalhe& d;
+    TF_Nota_Avulsa_Detalhe_Item& item;
+    data::Query& itens;
+  };
+  Aberta Abre(double nota) {
+    Vai(nota);
+    TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+    d.AbreDetalhes();
+    return {d, *d.F_Nota_Avulsa_Detalhe_Item, d.Q_Item_Servico};
+  }
+  // The same once the list is read again.
+  Aberta AbreRelida(double nota) {
+    lista_->AtualizaLista();
+    return Abre(nota);
+  }
   Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
     return conn_->SelectValue(sql, p);
   }

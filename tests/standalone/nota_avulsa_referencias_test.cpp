@@ -14,32 +14,15 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "standalone/U_Nota_Avulsa.h"
-#include "tests/database/database_fixture.h"
 #include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
+#include "tests/standalone/nota_avulsa_form_fixture.h"
 
 namespace kapro::avulsa {
 namespace {
 
-class NotaAvulsaReferencias : public database::testing::DatabaseTest {
+class NotaAvulsaReferencias : public teste::NotaAvulsaForm {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    DatabaseTest::SetUp();
-    conn_ = Open();
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
-    conn_->SetClock([] { return TDateTime(EncodeDate(2026, 12, 19).Value + 0.5); });
-    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
-    lista_ = std::make_unique<TF_Nota_Avulsa>(*conn_);
-    lista_->FormShow();
-  }
-  void TearDown() override {
-    lista_.reset();
-    dialogos_.reset();
-    conn_.reset();
-    DatabaseTest::TearDown();
-  }
   TF_Nota_Avulsa_Detalhe& Detalhe(double nota) {
     EXPECT_TRUE(lista_->Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(nota)})) << nota;
     TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
@@ -47,10 +30,6 @@ class NotaAvulsaReferencias : public database::testing::DatabaseTest {
     return d;
   }
   int Conta(const std::string& sql) { return conn_->SelectValue(sql).AsInteger(); }
-  std::string UltimaMensagem() {
-    const auto m = dialogs_.Messages();
-    return m.empty() ? std::string() : m.back().text;
-  }
   std::set<double> Oferecidos(TF_Nota_Avulsa_Detalhe_Documentos_Referenciados& f) {
     std::set<double> ids;
     for (f.Q_Documentos.First(); !f.Q_Documentos.Eof(); f.Q_Documentos.Next())
@@ -65,11 +44,6 @@ class NotaAvulsaReferencias : public database::testing::DatabaseTest {
         "TO_DATE('15/12/2026', 'DD/MM/YYYY'), '55', 100, :CAT)",
         {Variant(id), Variant(tipo), Variant(sequencialNota), Variant(categoria)});
   }
-
-  std::unique_ptr<db::Connection> conn_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
-  std::unique_ptr<TF_Nota_Avulsa> lista_;
 };
 
 TEST_F(NotaAvulsaReferencias, DocumentsOfferedTickedAndTypedByKey) {
