@@ -323,14 +323,7 @@ TEST_F(Importacao, GeracaoAnteriorMapeiaComponentesDoCTeEItensDaNFeASeuModo) {
     std::string xml = Fixture("cte_300.xml");
     const std::string de = "<Comp><xNome>FRETE PESO</xNome><vComp>250.00</vComp></Comp>";
     xml.replace(xml.find(de), de.size(), componentes);
-    TImportacao imp;
-    imp.CodigoEmpresa = 1;
-    imp.nEspecie = "CTE";
-    imp.Xml = xml;
-    imp.DataEntrada = EncodeDate(2026, 12, 18);
-    imp.Categoria = 2;
-    imp.GeracaoAnterior = true;
-    Carrega(*conn_, imp);
+    TImportacao imp = Carregado("CTE", xml, 2, true);
     MapeiaItens(*conn_, imp);
     std::string r;
     for (const TItemImportacao& it : imp.Itens)
@@ -354,14 +347,7 @@ TEST_F(Importacao, GeracaoAnteriorMapeiaComponentesDoCTeEItensDaNFeASeuModo) {
     const size_t p = xml.find("</vProd>", xml.find(produto));
     xml.insert(p + 8, "<xPed>4521</xPed>");
   }
-  TImportacao imp;
-  imp.CodigoEmpresa = 1;
-  imp.nEspecie = "NFE";
-  imp.Xml = xml;
-  imp.DataEntrada = EncodeDate(2026, 12, 18);
-  imp.Categoria = 1;
-  imp.GeracaoAnterior = true;
-  Carrega(*conn_, imp);
+  TImportacao imp = Carregado("NFE", xml, 1, true);
   MapeiaItens(*conn_, imp);
   EXPECT_EQ(imp.OrdensDoDocumento, (std::vector<std::string>{"4521", "4521"}));
   for (const TItemImportacao& it : imp.Itens) {

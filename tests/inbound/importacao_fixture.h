@@ -161,16 +161,24 @@ class Importacao : public ::testing::Test {
     return imp;
   }
 
-  // The NF-e loaded for category 1, not mapped yet.
-  TImportacao NFeCarregada(const std::string& xml = Fixture("nfe_1234.xml")) {
+  // A document of `especie` ("NFE", "CTE", "" unnamed) loaded for `categoria` on the entry day
+  // 18/12/2026, by the earlier generation's rules when `anterior`; not mapped yet.
+  TImportacao Carregado(const std::string& especie, const std::string& xml, double categoria,
+                        bool anterior = false) {
     TImportacao imp;
     imp.CodigoEmpresa = 1;
-    imp.nEspecie = "NFE";
+    imp.nEspecie = especie;
     imp.Xml = xml;
     imp.DataEntrada = EncodeDate(2026, 12, 18);
-    imp.Categoria = 1;
+    imp.Categoria = categoria;
+    imp.GeracaoAnterior = anterior;
     Carrega(*conn_, imp);
     return imp;
+  }
+
+  // The NF-e loaded for category 1, not mapped yet.
+  TImportacao NFeCarregada(const std::string& xml = Fixture("nfe_1234.xml")) {
+    return Carregado("NFE", xml, 1);
   }
 
   // What stops the mapping of `imp` (empty when it goes through).
@@ -184,13 +192,7 @@ class Importacao : public ::testing::Test {
   }
 
   TImportacao CTePreparado(const char* arquivo) {
-    TImportacao imp;
-    imp.CodigoEmpresa = 1;
-    imp.nEspecie = "CTE";
-    imp.Xml = Fixture(arquivo);
-    imp.DataEntrada = EncodeDate(2026, 12, 18);
-    imp.Categoria = 2;
-    Carrega(*conn_, imp);
+    TImportacao imp = Carregado("CTE", Fixture(arquivo), 2);
     MapeiaItens(*conn_, imp);
     return imp;
   }

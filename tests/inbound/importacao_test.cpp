@@ -104,12 +104,7 @@ TEST(DocumentoXml, DataImpossivelRecusaODocumentoComOCampoEOValor) {
 }
 
 TEST_F(Importacao, MapeiaPorCodigoAprendidoEPeloDeParaDaCategoria) {
-  TImportacao imp;
-  imp.CodigoEmpresa = 1;
-  imp.Xml = Fixture("nfe_1234.xml");
-  imp.DataEntrada = EncodeDate(2026, 12, 18);
-  imp.Categoria = 1;
-  Carrega(*conn_, imp);
+  TImportacao imp = Carregado("", Fixture("nfe_1234.xml"), 1);
   EXPECT_EQ(imp.codFornec, 100);
   EXPECT_EQ(imp.UfDestinatario, "MS");
   EXPECT_EQ(imp.DataEmissao, EncodeDate(2026, 12, 15));
@@ -1134,13 +1129,7 @@ TEST_F(Importacao, SituacaoPisCofinsDaCategoriaPropoeAsAliquotasDoRegime) {
   for (const Caso& c : {Caso{"NULL", 1.65, 7.6}, Caso{"1", 1.65, 7.6}, Caso{"2", 0.65, 3}}) {
     conn_->ExecSQL(std::string("UPDATE KAPRO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = ") +
                    c.incidencia);
-    TImportacao imp;
-    imp.CodigoEmpresa = 1;
-    imp.nEspecie = "NFE";
-    imp.Xml = Fixture("nfe_1234.xml");
-    imp.DataEntrada = EncodeDate(2026, 12, 18);
-    imp.Categoria = 1;
-    Carrega(*conn_, imp);
+    TImportacao imp = NFeCarregada();
     MapeiaItens(*conn_, imp);
     EXPECT_TRUE(imp.permiteAlterarAliqPISCOFINS) << c.incidencia;
     for (const TItemImportacao& it : imp.Itens) {

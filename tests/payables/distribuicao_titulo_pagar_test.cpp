@@ -80,8 +80,7 @@ TEST_F(Pagar, DetalheRegeneraADistribuicaoDaNota) {
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
   data::Query& q = lista.Q_TituloPagar;
-  lista.Filtro.Chave = 9113;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9113);
   d.MainTable = &q;
   d.AtivaOuDesativa = true;
   q.Edit();
@@ -163,8 +162,7 @@ TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   data::Query& q = lista.Q_TituloPagar;
   d.MainTable = &q;
   d.AtivaOuDesativa = true;
-  lista.Filtro.Chave = 9101;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9101);
   auto itens = [&] {
     std::string texto;
     for (QRadioButton* b : d.RG_Origem->findChildren<QRadioButton*>())
@@ -349,8 +347,7 @@ TEST_F(Pagar, DialogoDaCotaConfereODestinoEOHistorico) {
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Custo& dlg = *d.F_Titulo_Pagar_Detalhe_Custo;
   data::Query& c = d.Q_Custo_Titulo_Pagar;
-  lista.Filtro.Chave = 9101;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9101);
   conn_->ExecSQL(
       "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET ORIGEM = 'A' WHERE ID_CUSTO_TITULO_PAGAR = 9101");
   d.AbreCusto();
@@ -431,8 +428,7 @@ TEST_F(Pagar, DistribuicaoPelaTabelaDeRateio) {
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
   data::Query& q = lista.Q_TituloPagar;
-  lista.Filtro.Chave = 9101;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9101);
   d.MainTable = &q;
   d.AtivaOuDesativa = true;
   q.Edit();
@@ -479,8 +475,7 @@ TEST_F(Pagar, CotaNoPlanoDeContasUnificado) {
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
   data::Query& c = d.Q_Custo_Titulo_Pagar;
-  lista.Filtro.Chave = 9101;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9101);
   d.AbreCusto();
   const std::string objetoNaoPermitido =
       "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
@@ -537,23 +532,30 @@ TEST_F(Pagar, CotaNoPlanoDeContasUnificado) {
   c.Cancel();
 }
 
-// With the unified chart of accounts, an account of several cost objects is checked against the
-// user's cost objects and the account's links before a share is stored.
-TEST_F(Pagar, CotaDeContaComVariosObjetosNoPlanoUnificado) {
+// The unified chart of accounts, with the account 9501 of the item 5003 over the cost objects 9101
+// and 9102.
+void ContaDeDoisObjetos(db::Connection& conn) {
   for (const char* sql :
        {"UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1",
-        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (9103, "
-        "'Manutenção', 1)",
         "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
         "DESCRICAO, POSSUI_CENTRO_CUSTO) VALUES (9501, 1, 5003, 'Energia', 1)",
         "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9101)",
-        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9102)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9102)"})
+    conn.ExecSQL(sql);
+}
+
+// With the unified chart of accounts, an account of several cost objects is checked against the
+// user's cost objects and the account's links before a share is stored.
+TEST_F(Pagar, CotaDeContaComVariosObjetosNoPlanoUnificado) {
+  ContaDeDoisObjetos(*conn_);
+  for (const char* sql :
+       {"INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (9103, "
+        "'Manutenção', 1)",
         "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9103)"})
     conn_->ExecSQL(sql);
   TF_Titulo_Pagar lista(*conn_);
   data::Query& c = lista.F_Titulo_Pagar_Detalhe->Q_Custo_Titulo_Pagar;
-  lista.Filtro.Chave = 9101;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9101);
   lista.F_Titulo_Pagar_Detalhe->AbreCusto();
   struct Caso {
     const char* preparo;  // nullptr: none
@@ -593,8 +595,7 @@ TEST_F(Pagar, DialogoDaCotaMostraAContaEPesquisaPeloPlano) {
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Custo& dlg = *d.F_Titulo_Pagar_Detalhe_Custo;
   data::Query& c = d.Q_Custo_Titulo_Pagar;
-  lista.Filtro.Chave = 9101;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9101);
   d.AbreCusto();
   dlg.MainTable = &c;
   c.Insert();
@@ -617,16 +618,12 @@ TEST_F(Pagar, DialogoDaCotaMostraAContaEPesquisaPeloPlano) {
   EXPECT_EQ(dlg.L_Conta_Contabil->text().toStdString(), "");
   c.Cancel();
 
+  ContaDeDoisObjetos(*conn_);
   for (const char* sql :
-       {"UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1",
-        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (9104, "
+       {"INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (9104, "
         "'Frota', 1)",
         "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO) "
-        "SELECT 9104, CODIGO_FUNCIONARIO FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = 'DEMO'",
-        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
-        "DESCRICAO, POSSUI_CENTRO_CUSTO) VALUES (9501, 1, 5003, 'Energia', 1)",
-        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9101)",
-        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (9501, 9102)"})
+        "SELECT 9104, CODIGO_FUNCIONARIO FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = 'DEMO'"})
     conn_->ExecSQL(sql);
   c.Insert();
   dlg.FormShow();
@@ -664,8 +661,7 @@ TEST_F(Pagar, CotaDoTituloDeDevolucaoGravadaDireto) {
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
   TF_Titulo_Pagar_Detalhe_Custo& dlg = *d.F_Titulo_Pagar_Detalhe_Custo;
   data::Query& q = lista.Q_TituloPagar;
-  lista.Filtro.Chave = 9101;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9101);
   lista.utiliza_devolucao = 1;
   d.MainTable = &q;
   d.AbreSubTabelas();

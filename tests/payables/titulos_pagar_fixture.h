@@ -51,6 +51,11 @@ class Pagar : public database::testing::DemoDoDia {
                    .Arquivo = "pagar.db",
                    .Hoje = kHoje,
                    .PastaTemporaria = true}) {}
+  // The list on title `chave` alone.
+  static void SoOTitulo(TF_Titulo_Pagar& lista, double chave) {
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+  }
   // A new title of supplier 9001 filled in the list's data set, not yet stored.
   void NovoTitulo(TF_Titulo_Pagar& lista, const char* numero, double valor) {
     data::Query& q = lista.Q_TituloPagar;

@@ -121,8 +121,7 @@ TEST_F(Pagar, ExclusaoRecusadaPelaOrigemEPelaAprovacao) {
     EXPECT_EQ(pagar::VerificaExclusao(*conn_, lista.Q_TituloPagar, false).Mensagem, c.mensagem);
   }
   // Created hidden by the inbound invoice form: the origin rule is skipped.
-  lista.Filtro.Chave = 9101;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9101);
   EXPECT_FALSE(pagar::VerificaExclusao(*conn_, lista.Q_TituloPagar, true));
 }
 
@@ -461,8 +460,7 @@ TEST_F(Pagar, PastaDeAnexosQueELinkRecusada) {
 TEST_F(Pagar, AnexosDaNotaDeEntradaDoTitulo) {
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
-  lista.Filtro.Chave = 9113;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9113);
   d.MainTable = &lista.Q_TituloPagar;
   d.AbreSubTabelas();
   ASSERT_TRUE(d.B_AnexosNotaEntrada->isEnabled());
@@ -631,8 +629,7 @@ TEST_F(Pagar, CodigosInexistentesSaoRecusados) {
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
   data::Query& q = lista.Q_TituloPagar;
-  lista.Filtro.Chave = 9112;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9112);
   d.MainTable = &q;
   auto guardado = [&](const std::string& coluna) {
     return conn_
@@ -732,8 +729,7 @@ TEST_F(Pagar, OrigemSemNotaDesvinculaAsNotasSeConfirmado) {
       "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9901, 9113, 100, 9101)");
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
-  lista.Filtro.Chave = 9113;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9113);
   data::Query& q = lista.Q_TituloPagar;
   d.MainTable = &q;
   d.AtivaOuDesativa = true;
@@ -834,8 +830,7 @@ TEST_F(Pagar, IntegracaoDoFaturamentoLiberaAEmpresaLocal) {
                        c.situacao + "', NUMERO_RECNO_DATAFLEX = " + c.recno +
                        ", DATA_VENCIMENTO_ORIGINAL = :V WHERE SEQUENCIAL_TITULO_PAGAR = 9101",
                    {Variant(TDateTime(kHoje.Value + c.diasAteVencer))});
-    lista.Filtro.Chave = 9101;
-    lista.AbreTitulos();
+    SoOTitulo(lista, 9101);
     q.Edit();
     d.FormShow();
     EXPECT_EQ(d.Edits.at("CODIGO_EMPRESA_LOCAL")->isEnabled(), c.local);
@@ -1043,8 +1038,7 @@ TEST_F(Pagar, FecharRecusaVencimentoAntesDoPrazoMinimo) {
       "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_EMPENHO = 77 WHERE "
       "ID_CUSTO_TITULO_PAGAR = 9101");
   TF_Titulo_Pagar lista(*conn_);
-  lista.Filtro.Chave = 9101;
-  lista.AbreTitulos();
+  SoOTitulo(lista, 9101);
   data::Query& q = lista.Q_TituloPagar;
   struct Caso {
     const char* parametro;  // the company's minimum; nullptr: no parameter row
