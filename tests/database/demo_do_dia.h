@@ -1,7 +1,7 @@
 #pragma once
 // A desk's forms over the demo database on a fixed day: a database of its own in a folder of its
-// own (with KAPRO_TEST_ON_SERVER=1 on the server), the demo user on company 1, and the
-// database's clock and the environment at noon of that day, the dialogs recorded.
+// own (with KAPRO_TEST_ON_SERVER=1 on the server), the demo user on company 1, the database's
+// clock (and unless told otherwise the environment) at noon of that day, the dialogs recorded.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +27,7 @@ struct DiaDoTeste {
   TDateTime Hoje;
   bool DemoDoDia = true;         // the demo's rows dated from Hoje, else from today
   bool PastaTemporaria = false;  // the environment's temporary folder in the test folder
+  bool Ambiente = true;          // the environment fixed at that noon, else left as it is
 };
 
 class DemoDoDia : public ::testing::Test {
@@ -55,12 +56,14 @@ class DemoDoDia : public ::testing::Test {
     conn_->Session().User = "DEMO";
     conn_->Session().Company = 1;
     conn_->SetClock([meioDia] { return meioDia; });
-    ambiente_.now = meioDia;
-    if (dia_.PastaTemporaria) {
-      ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
-      fs::create_directories(ambiente_.tempFolder);
+    if (dia_.Ambiente) {
+      ambiente_.now = meioDia;
+      if (dia_.PastaTemporaria) {
+        ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
+        fs::create_directories(ambiente_.tempFolder);
+      }
+      env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
     }
-    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
     dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
   }
   void TearDown() override {

@@ -20,39 +20,20 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
-#include "tests/database/create_test_database.h"
+#include "tests/database/demo_do_dia.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
 
-class CaixaForms : public ::testing::Test {
+// The demo's rows dated from today; the environment is left as it is.
+class CaixaForms : public database::testing::DemoDoDia {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    static std::atomic<int> contador{0};
-    pasta_ = std::filesystem::temp_directory_path() /
-             ("kapro-caixa-forms-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    std::filesystem::create_directories(pasta_);
-    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "demo.db").string(), servidor_);
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::testing::CreateTestDatabase(arquivo, opcoes);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
-    conn_->SetClock([] { return TDateTime(EncodeDate(2026, 12, 19).Value + 0.5); });
-    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
-  }
-  void TearDown() override {
-    dialogos_.reset();
-    conn_.reset();
-    servidor_.reset();
-    std::error_code e;
-    std::filesystem::remove_all(pasta_, e);
-  }
+  CaixaForms()
+      : DemoDoDia({.Prefixo = "kapro-caixa-forms",
+                   .Hoje = EncodeDate(2026, 12, 19),
+                   .DemoDoDia = false,
+                   .Ambiente = false}) {}
 
   // The demo's stored NF-e loaded in an import form, its entry date and category 9501 typed.
   void CarregaNFeDemo(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
@@ -132,11 +113,6 @@ class CaixaForms : public ::testing::Test {
     return codigos;
   }
 
-  std::filesystem::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
   bool aplicacao_direta_ = false;  // the direct-application material's rows are in
 };
 

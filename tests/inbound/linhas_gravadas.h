@@ -13,6 +13,21 @@
 
 namespace kapro::entrada::testing {
 
+// The company that receives the documents, their supplier 100 and their carrier 200, whose
+// entities' ids differ from their supplier codes.
+inline const char* const kEmitentes[] = {
+    "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, "
+    "'COMPANHIA DEMO', '98765432000110', 'MS')",
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (10, "
+    "'FRIGORIFICO PAULISTA LTDA', 1, '12345678000195', 'SP')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+    "VALUES (100, 'FRIGORIFICO PAULISTA LTDA', '12345678000195', 'SP', 10)",
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (20, "
+    "'TRANSPORTES RAPIDO LTDA', 1, '11222333000181', 'SP')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+    "VALUES (200, 'TRANSPORTES RAPIDO LTDA', '11222333000181', 'SP', 20)",
+};
+
 // A file of tests/inbound/fixtures/importacao, or of tests/inbound/golden with "golden/".
 inline std::string Fixture(const std::string& nome) {
   const std::string pasta =

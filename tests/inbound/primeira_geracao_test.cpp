@@ -23,18 +23,7 @@ using entrada::testing::Fixture;
 using entrada::testing::LinhasGravadas;
 
 const char* const kCadastros[] = {
-    "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, "
-    "'COMPANHIA DEMO', '98765432000110', 'MS')",
     "INSERT INTO KAPRO.CONFIG_KAPRO (UTILIZA_FECHAMENTO_FIN_FRETE) VALUES (1)",
-    // The entities' ids differ from their supplier codes.
-    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (10, "
-    "'FRIGORIFICO PAULISTA LTDA', 1, '12345678000195', 'SP')",
-    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
-    "VALUES (100, 'FRIGORIFICO PAULISTA LTDA', '12345678000195', 'SP', 10)",
-    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (20, "
-    "'TRANSPORTES RAPIDO LTDA', 1, '11222333000181', 'SP')",
-    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
-    "VALUES (200, 'TRANSPORTES RAPIDO LTDA', '11222333000181', 'SP', 20)",
     // The carrier pays its freight in three parcels, the first approved at once.
     "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
     "RAZAO_SOCIAL, ID_TRANSP_PARAMETROS_REGRAS, CRITERIO_APROVACAO_PARCELAS) VALUES (300, 20, "
@@ -154,6 +143,7 @@ class PrimeiraGeracao : public ::testing::Test {
   PrimeiraGeracao() {
     conn_->Session().User = "DEMO";
     conn_->Session().Company = 1;
+    for (const char* sql : entrada::testing::kEmitentes) conn_->ExecSQL(sql);
     for (const char* sql : kCadastros) conn_->ExecSQL(sql);
   }
 
