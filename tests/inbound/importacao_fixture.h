@@ -40,12 +40,6 @@ inline const char* const kCadastros[] = {
     "VALUES (5002, 'EMBALAGEM', 'UN', 1)",
     "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, APLICACAO_DIRETA) "
     "VALUES (5003, 'FRETE SOBRE COMPRAS', 'UN', 0)",
-    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('KG', "
-    "'QUILO')",
-    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', "
-    "'CAIXA')",
-    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
-    "'UNIDADE')",
     "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
     "FATOR_CONVERSAO, UNIDADE_DEFAULT) VALUES (5002, 'CX', 12, 0)",
     "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (951, 5001)",
@@ -126,7 +120,7 @@ class Importacao : public ::testing::Test {
   Importacao() {
     conn_->Session().User = "DEMO";
     conn_->Session().Company = 1;
-    for (const char* sql : testing::kEmitentes) conn_->ExecSQL(sql);
+    for (const char* sql : testing::kCadastrosComuns) conn_->ExecSQL(sql);
     for (const char* sql : kCadastros) conn_->ExecSQL(sql);
   }
 

@@ -13,9 +13,10 @@
 
 namespace kapro::entrada::testing {
 
-// The company that receives the documents, their supplier 100 and their carrier 200, whose
-// entities' ids differ from their supplier codes.
-inline const char* const kEmitentes[] = {
+// The rows both import fixtures load first: the company that receives the documents, their
+// supplier 100 and their carrier 200 (whose entities' ids differ from their supplier codes),
+// and the units of measure KG, CX and UN.
+inline const char* const kCadastrosComuns[] = {
     "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, "
     "'COMPANHIA DEMO', '98765432000110', 'MS')",
     "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, UF) VALUES (10, "
@@ -26,6 +27,12 @@ inline const char* const kEmitentes[] = {
     "'TRANSPORTES RAPIDO LTDA', 1, '11222333000181', 'SP')",
     "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
     "VALUES (200, 'TRANSPORTES RAPIDO LTDA', '11222333000181', 'SP', 20)",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('KG', "
+    "'QUILO')",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', "
+    "'CAIXA')",
+    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
+    "'UNIDADE')",
 };
 
 // A file of tests/inbound/fixtures/importacao, or of tests/inbound/golden with "golden/".

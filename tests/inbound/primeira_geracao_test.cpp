@@ -49,12 +49,6 @@ const char* const kCadastros[] = {
     "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (951, 5002)",
     "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (952, 5003)",
     "INSERT INTO KAPRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (952, 5004)",
-    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('KG', "
-    "'QUILO')",
-    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', "
-    "'CAIXA')",
-    "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', "
-    "'UNIDADE')",
     "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
     "FATOR_CONVERSAO, UNIDADE_DEFAULT) VALUES (5001, 'KG', 1, 1)",
     "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
@@ -143,7 +137,7 @@ class PrimeiraGeracao : public ::testing::Test {
   PrimeiraGeracao() {
     conn_->Session().User = "DEMO";
     conn_->Session().Company = 1;
-    for (const char* sql : entrada::testing::kEmitentes) conn_->ExecSQL(sql);
+    for (const char* sql : entrada::testing::kCadastrosComuns) conn_->ExecSQL(sql);
     for (const char* sql : kCadastros) conn_->ExecSQL(sql);
   }
 
