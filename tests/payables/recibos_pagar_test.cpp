@@ -183,14 +183,7 @@ TEST_F(Recibos, ListaImprimeOsSelecionadosOuRecusa) {
   EXPECT_EQ(UltimaMensagem(), "ATENÇÃO: É necessário selecionar o(s) Título(s) !");
 
   seleciona(9105, {9105, 9109});
-  ui::ModalRunner runner;
-  int paginas = 0;
-  runner.Then([&](QWidget* w) {
-    if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
-    w->close();
-  });
-  lista.B_ReciboClick();
-  EXPECT_EQ(paginas, 2);  // one receipt per supplier
+  EXPECT_EQ(PaginasDoPreview([&] { lista.B_ReciboClick(); }), 2);  // one receipt per supplier
 
   // A dated layout on a title never paid.
   conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_C'");

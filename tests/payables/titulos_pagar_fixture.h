@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -55,6 +56,17 @@ class Pagar : public database::testing::DemoDoDia {
   static void SoOTitulo(TF_Titulo_Pagar& lista, double chave) {
     lista.Filtro.Chave = chave;
     lista.AbreTitulos();
+  }
+  // The pages of the preview `imprime` shows, which is closed; 0 when none shows.
+  static int PaginasDoPreview(const std::function<void()>& imprime) {
+    ui::ModalRunner runner;
+    int paginas = 0;
+    runner.Then([&](QWidget* w) {
+      if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
+      w->close();
+    });
+    imprime();
+    return paginas;
   }
   // A new title of supplier 9001 filled in the list's data set, not yet stored.
   void NovoTitulo(TF_Titulo_Pagar& lista, const char* numero, double valor) {

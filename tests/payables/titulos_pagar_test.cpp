@@ -1105,14 +1105,7 @@ TEST_F(Pagar, ListagemMostraAsCaixasEOsTotais) {
   EXPECT_EQ(lista.Q_TituloPagar.RecordCount(), 12);
   EXPECT_NE(texto.find(FormatFloat("##,##0.00", original)), std::string::npos);
   EXPECT_NE(texto.find(FormatFloat("##,##0.00", pago)), std::string::npos);
-  ui::ModalRunner runner;
-  int paginas = 0;
-  runner.Then([&](QWidget* w) {
-    if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
-    w->close();
-  });
-  lista.B_PrintClick();
-  EXPECT_EQ(paginas, 1);
+  EXPECT_EQ(PaginasDoPreview([&] { lista.B_PrintClick(); }), 1);
 }
 
 }  // namespace
