@@ -78,11 +78,8 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
     d.MainTable->Cancel();
     w->hide();
   });
-  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Novo",
-                               {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0"},
-                               [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  teste::AbrePeloRegistro(*conn, "TF_Nota_Entrada_Detalhe_Novo",
+                          {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0"}, runner);
 }
 
 // The item's code fields on the demo invoice's first item: the tax situations, the asset's
@@ -143,11 +140,8 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
     item.MainTable->Cancel();
     w->hide();
   });
-  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Item_Novo",
-                               {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0", "PAGINA=0"},
-                               [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  teste::AbrePeloRegistro(*conn, "TF_Nota_Entrada_Detalhe_Item_Novo",
+                          {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0", "PAGINA=0"}, runner);
 }
 
 // Tab follows the screen: down the header's first column, then the second.
@@ -168,11 +162,8 @@ TEST_F(CodigosNotaEntrada, TabFollowsTheOrderOnTheScreen) {
     }
     w->hide();
   });
-  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Novo",
-                               {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0"},
-                               [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  teste::AbrePeloRegistro(*conn, "TF_Nota_Entrada_Detalhe_Novo",
+                          {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0"}, runner);
 }
 
 // Tab of the item follows the screen: the code rows left to right, then the values column by
@@ -194,11 +185,8 @@ TEST_F(CodigosNotaEntrada, TabOfTheItemFollowsTheScreen) {
     dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo&>(*w).MainTable->Cancel();
     w->hide();
   });
-  EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Nota_Entrada_Detalhe_Item_Novo",
-                               {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0", "PAGINA=0"},
-                               [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  teste::AbrePeloRegistro(*conn, "TF_Nota_Entrada_Detalhe_Item_Novo",
+                          {"SEQUENCIAL_NOTA_ENTRADA=95001", "ABA=0", "PAGINA=0"}, runner);
 }
 
 }  // namespace

@@ -63,11 +63,8 @@ TEST_F(CodigosNotaAvulsa, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingI
     d.MainTable->Cancel();
     w->hide();
   });
-  EXPECT_EQ(
-      AbreFormRegistrado(*conn, "TF_Nota_Avulsa_Detalhe", {"SEQUENCIAL_NOTA_SAIDA=5501", "ABA=0"},
-                         [](const std::string& m) { ADD_FAILURE() << m; }),
-      ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  teste::AbrePeloRegistro(*conn, "TF_Nota_Avulsa_Detalhe", {"SEQUENCIAL_NOTA_SAIDA=5501", "ABA=0"},
+                          runner);
 }
 
 // The item's codes on the demo's item 5501: the ICMS and IPI situations, the unit and the
@@ -116,12 +113,9 @@ TEST_F(CodigosNotaAvulsa, UnknownTaxCodesOfTheItemAreRefusedAndNothingIsStored) 
     item.MainTable->Cancel();
     w->hide();
   });
-  EXPECT_EQ(AbreFormRegistrado(
-                *conn, "TF_Nota_Avulsa_Detalhe_Item",
-                {"SEQUENCIAL_NOTA_SAIDA=5501", "SEQUENCIAL_ITEM_NOTA_SERVICO=5501", "ABA=0"},
-                [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  teste::AbrePeloRegistro(
+      *conn, "TF_Nota_Avulsa_Detalhe_Item",
+      {"SEQUENCIAL_NOTA_SAIDA=5501", "SEQUENCIAL_ITEM_NOTA_SERVICO=5501", "ABA=0"}, runner);
 }
 
 // Tab follows the item's screen: down the first column (the CFOP below the unit), then the
@@ -144,12 +138,9 @@ TEST_F(CodigosNotaAvulsa, TabOfTheItemFollowsTheScreen) {
     item.MainTable->Cancel();
     w->hide();
   });
-  EXPECT_EQ(AbreFormRegistrado(
-                *conn, "TF_Nota_Avulsa_Detalhe_Item",
-                {"SEQUENCIAL_NOTA_SAIDA=5501", "SEQUENCIAL_ITEM_NOTA_SERVICO=5501", "ABA=0"},
-                [](const std::string& m) { ADD_FAILURE() << m; }),
-            ResultadoAbertura::Aberto);
-  EXPECT_TRUE(runner.Done());
+  teste::AbrePeloRegistro(
+      *conn, "TF_Nota_Avulsa_Detalhe_Item",
+      {"SEQUENCIAL_NOTA_SAIDA=5501", "SEQUENCIAL_ITEM_NOTA_SERVICO=5501", "ABA=0"}, runner);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #pragma once
-// One case of a desk's code-field table: a code its table lacks typed into a field of the form's
-// row and left, then the save, refused; the stored row kept as it was.
+// A desk's code-field table: its form opened through the form registry, and in each case a code
+// its table lacks typed into a field of the form's row and left, then the save, refused; the
+// stored row kept as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "framework/app/form_registry.h"
 #include "platform/data/query.h"
+#include "platform/ui/modal.h"
 #include "tests/framework/forms/digita_campo.h"
 
 namespace kapro::teste {
@@ -30,6 +34,17 @@ inline void RecusadoSemGravar(QWidget* janela, ui::DBEdit* edit, data::Query& ta
   }
   EXPECT_EQ(guardado(), antes);
   tabela.FieldByName(campo).SetAsString(lido);
+}
+
+// The registered form `classe` opened with `argumentos` as its desk opens it, `runner` walking
+// it through every step.
+inline void AbrePeloRegistro(db::Connection& conn, const std::string& classe,
+                             const std::vector<std::string>& argumentos,
+                             const ui::ModalRunner& runner) {
+  EXPECT_EQ(AbreFormRegistrado(conn, classe, argumentos,
+                               [](const std::string& m) { ADD_FAILURE() << m; }),
+            ResultadoAbertura::Aberto);
+  EXPECT_TRUE(runner.Done());
 }
 
 }  // namespace kapro::teste
