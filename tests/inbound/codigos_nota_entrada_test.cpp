@@ -20,16 +20,10 @@
 namespace kapro {
 namespace {
 
-class CodigosNotaEntrada : public database::testing::SessaoDemoTest {
+class CodigosNotaEntrada : public teste::TabelaDeCodigos {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    SessaoDemoTest::SetUp();
-  }
-  std::string Guardado(const std::string& coluna) {
-    return Texto("SELECT " + coluna +
-                 " FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
-  }
+  CodigosNotaEntrada()
+      : TabelaDeCodigos("KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001") {}
 };
 
 TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {

@@ -17,16 +17,10 @@
 namespace kapro::avulsa {
 namespace {
 
-class CodigosNotaAvulsa : public database::testing::SessaoDemoTest {
+class CodigosNotaAvulsa : public teste::TabelaDeCodigos {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    SessaoDemoTest::SetUp();
-  }
-  std::string Guardado(const std::string& coluna) {
-    return Texto("SELECT " + coluna +
-                 " FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5501");
-  }
+  CodigosNotaAvulsa()
+      : TabelaDeCodigos("KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5501") {}
 };
 
 TEST_F(CodigosNotaAvulsa, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {

@@ -6,14 +6,35 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/form_registry.h"
 #include "platform/data/query.h"
 #include "platform/ui/modal.h"
+#include "tests/database/database_fixture.h"
 #include "tests/framework/forms/digita_campo.h"
+#include "tests/framework/forms/qt_app.h"
 
 namespace kapro::teste {
+
+// The demo session of a desk's code-field table, whose cases are checked against one stored row
+// (`linha`: "TABLE WHERE condition").
+class TabelaDeCodigos : public database::testing::SessaoDemoTest {
+ protected:
+  explicit TabelaDeCodigos(std::string linha) : linha_(std::move(linha)) {}
+  void SetUp() override {
+    EnsureQtApp();
+    SessaoDemoTest::SetUp();
+  }
+  // What the stored row holds in `coluna`, "" for null.
+  std::string Guardado(const std::string& coluna) {
+    return Texto("SELECT " + coluna + " FROM " + linha_);
+  }
+
+ private:
+  std::string linha_;
+};
 
 // `codigo` typed into `edit` (the field `campo` of `tabela`) and left, then `grava`: refused as
 // RecusadoAoSairEAoGravar checks, or, with `propria` (the exit's own words, "" when not checked),
