@@ -28,30 +28,24 @@
 #include "standalone/U_DevolucaoMercadoriaAssistente.h"
 #include "standalone/U_MotivoDevolucao.h"
 #include "standalone/pedido_devolucao.h"
-#include "tests/database/database_fixture.h"
 #include "tests/framework/forms/qt_app.h"
+#include "tests/standalone/nota_avulsa_form_fixture.h"
 
 namespace kapro::avulsa {
 namespace {
 
-class DevolucaoAssistente : public database::testing::DatabaseTest {
+class DevolucaoAssistente : public teste::SessaoAvulsa {
  protected:
+  DevolucaoAssistente() : SessaoAvulsa(false) {}
   void SetUp() override {
-    EnsureQtApp();
-    DatabaseTest::SetUp();
-    conn_ = Open();
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
-    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    SessaoAvulsa::SetUp();
     retorno_ = std::make_unique<TF_DevolucaoMercadoria>(*conn_);
     assistente_ = std::make_unique<TF_DevolucaoMercadoriaAssistente>(*conn_, retorno_.get());
   }
   void TearDown() override {
     assistente_.reset();
     retorno_.reset();
-    dialogos_.reset();
-    conn_.reset();
-    DatabaseTest::TearDown();
+    SessaoAvulsa::TearDown();
   }
   // The return of `pedido`, of kind `tipo`, shown on its first page.
   TF_DevolucaoMercadoriaAssistente& Abre(double pedido, int tipo, bool integral = false,
@@ -95,14 +89,7 @@ class DevolucaoAssistente : public database::testing::DatabaseTest {
     };
   }
   Variant Valor(const std::string& sql) { return conn_->SelectValue(sql); }
-  std::string UltimaMensagem() {
-    const auto m = dialogs_.Messages();
-    return m.empty() ? std::string() : m.back().text;
-  }
 
-  std::unique_ptr<db::Connection> conn_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
   std::unique_ptr<TF_DevolucaoMercadoria> retorno_;
   std::unique_ptr<TF_DevolucaoMercadoriaAssistente> assistente_;
 };

@@ -35,24 +35,49 @@ inline void Fecha(DetailFormBase& f, QWidget* w) {
   w->close();
 }
 
-class NotaAvulsaForm : public database::testing::DatabaseTest {
+// The demo database of the standalone invoice desks: the demo user on company 1 (on 19/12/2026
+// when `noDia`, else on the database's own clock), the dialogs recorded.
+class SessaoAvulsa : public database::testing::DatabaseTest {
  protected:
+  explicit SessaoAvulsa(bool noDia) : noDia_(noDia) {}
   void SetUp() override {
     EnsureQtApp();
     DatabaseTest::SetUp();
     conn_ = Open();
     conn_->Session().User = "DEMO";
     conn_->Session().Company = 1;
-    conn_->SetClock([] { return TDateTime(EncodeDate(2026, 12, 19).Value + 0.5); });
+    if (noDia_) conn_->SetClock([] { return TDateTime(EncodeDate(2026, 12, 19).Value + 0.5); });
     dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+  }
+  void TearDown() override {
+    dialogos_.reset();
+    conn_.reset();
+    DatabaseTest::TearDown();
+  }
+  std::string UltimaMensagem() {
+    const auto m = dialogs_.Messages();
+    return m.empty() ? std::string() : m.back().text;
+  }
+
+  std::unique_ptr<db::Connection> conn_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+
+ private:
+  bool noDia_;
+};
+
+class NotaAvulsaForm : public SessaoAvulsa {
+ protected:
+  NotaAvulsaForm() : SessaoAvulsa(true) {}
+  void SetUp() override {
+    SessaoAvulsa::SetUp();
     lista_ = std::make_unique<TF_Nota_Avulsa>(*conn_);
     lista_->FormShow();
   }
   void TearDown() override {
     lista_.reset();
-    dialogos_.reset();
-    conn_.reset();
-    DatabaseTest::TearDown();
+    SessaoAvulsa::TearDown();
   }
   std::set<double> Notas() {
     std::set<double> notas;
@@ -87,14 +112,7 @@ class NotaAvulsaForm : public database::testing::DatabaseTest {
   Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
     return conn_->SelectValue(sql, p);
   }
-  std::string UltimaMensagem() {
-    const auto m = dialogs_.Messages();
-    return m.empty() ? std::string() : m.back().text;
-  }
 
-  std::unique_ptr<db::Connection> conn_;
-  ui::RecordingDialogs dialogs_;
-  std::unique_ptr<ui::ScopedDialogs> dialogos_;
   std::unique_ptr<TF_Nota_Avulsa> lista_;
 };
 
