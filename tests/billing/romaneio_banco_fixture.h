@@ -65,6 +65,13 @@ class RomaneioBanco : public database::testing::DatabaseTest {
     DatabaseTest::TearDown();
   }
   void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn->ExecSQL(sql, p); }
+  // Automatic freight on, and user EXPEDICAO (97902) allowed to close freight.
+  void FreteAutomaticoDaExpedicao() {
+    database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "1");
+    Exec(
+        "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+        "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  }
   double Numero(const std::string& sql, const std::vector<Variant>& p = {}) {
     const Variant v = conn->SelectValue(sql, p);
     return v.IsNullOrEmpty() ? 0 : v.AsFloat();

@@ -82,14 +82,12 @@ TEST_F(RomaneioBanco, AlteracaoManualDoFreteAutomatico) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "1");
+  // The session's own user may work the freight.
+  FreteAutomaticoDaExpedicao();
   Exec(
       "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
       "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97901, 'FRETISTA', 'FRETISTA', 0)");
-  // The session's own user may work the freight; the modality is the issuer's.
-  Exec(
-      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
-      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  // The modality is the issuer's.
   Exec(
       "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = "
       "97100");
@@ -151,10 +149,7 @@ TEST_F(RomaneioBanco, FreteAutomaticoValoresDaTelaEPedidos) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "1");
-  Exec(
-      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
-      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  FreteAutomaticoDaExpedicao();
   Exec("UPDATE KAPRO_VEN.ROMANEIO SET VALOR_FRETE_TABELA = NULL WHERE SEQUENCIAL_ROMANEIO = 3601");
   bool visto = false;
   ui::ModalRunner runner;
@@ -233,10 +228,7 @@ TEST_F(RomaneioBanco, PainelDaTabelaFretePorTipo) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "1");
-  Exec(
-      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
-      "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (97902, 'EXPEDICAO', 'EXPEDICAO', 1)");
+  FreteAutomaticoDaExpedicao();
   bool visto = false;
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {

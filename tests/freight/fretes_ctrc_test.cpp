@@ -1123,11 +1123,7 @@ TEST_F(FretesCTRC, GravaDoDetalheGuardaEFechaComoSairSim) {
 TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
   Seleciona({1201});
   using D = TF_Fretes_CTRC_Detalhe;
-  const struct {
-    ui::DBEdit* D::*edit;
-    const char* coluna;
-    const char* mensagem;
-  } casos[] = {
+  const teste::CodigoSemCadastro<D> casos[] = {
       {&D::DBEditRemetente, "ID_ENTIDADE_REMETENTE", "Remetente: código 99999 não cadastrado!"},
       {&D::DBEditDestinatario, "ID_ENTIDADE_DESTINATARIO",
        "Destinatário: código 99999 não cadastrado!"},
@@ -1149,14 +1145,10 @@ TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
     auto* d = dynamic_cast<D*>(w);
     ASSERT_NE(d, nullptr);
     data::DataSet& q = lista_->Q_Fretes;
-    for (const auto& c : casos) {
-      SCOPED_TRACE(c.coluna);
-      const Variant antes = Coluna(1201, c.coluna);
-      teste::RecusadoAoSairEAoGravar(w, d->*c.edit, "99999", c.mensagem, dialogs_,
-                                     [d] { d->Grava(); });
-      EXPECT_EQ(Coluna(1201, c.coluna).AsString(), antes.AsString());
-      q.FieldByName(c.coluna).SetValue(antes);
-    }
+    teste::RecusaCodigosSemCadastro(
+        w, *d, casos, dialogs_, [d] { d->Grava(); },
+        [this](const char* coluna) { return Coluna(1201, coluna).AsString(); },
+        [&](const char* coluna) { q.FieldByName(coluna).SetValue(Coluna(1201, coluna)); });
     // The vehicle's exit tells of it in its own words; the save refuses it, the field named.
     const Variant veiculo = Coluna(1201, "CODIGO_VEICULO");
     teste::DigitaESai(w, d->DBEditVeiculo, "99999");

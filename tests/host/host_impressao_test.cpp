@@ -8,31 +8,33 @@ namespace kapro::host {
 namespace host_teste {
 namespace {
 
+// The return-invoice prints of Vendrix.
+const std::vector<const char*> kDevolucoes = {"ex_ImpressaoNotaDevolucaoTirolha",
+                                              "ex_impressao_nota_devolucao_polvanenorte",
+                                              "ex_impressao_nota_devolucao_hestral",
+                                              "ex_ImpressaoNotaDevolucaoHestralNovo",
+                                              "ex_impressao_nota_devolucao_nuvaro",
+                                              "ex_impressao_nota_devolucao_dunaxe",
+                                              "ex_impressao_nota_devolucao_dunaxe_continuo",
+                                              "ex_impressao_nota_devolucao_dunaxe_sarpio",
+                                              "ex_impressao_nota_devolucao_dunaxe_lenfar",
+                                              "ex_impressao_nota_devolucao_dunaxe_quelba",
+                                              "ex_impressao_nota_devolucao_dunaxe_morvel",
+                                              "ex_impressao_nota_devolucao_corvela",
+                                              "ex_impressao_nota_devolucao_corvelacp",
+                                              "ex_impressao_nota_devolucao_olmadi",
+                                              "ex_impressao_nota_devolucao_gelvaro",
+                                              "ex_ImpressaoNotaDevolucaoPessel",
+                                              "ex_impressao_nota_devolucao_pranol",
+                                              "ex_impressao_nota_devolucao_brasquel",
+                                              "ex_impressao_nota_devolucao_calvento",
+                                              "ex_impressao_nota_devolucao_ferlux"};
+
 // Every return-invoice print of Vendrix over the demo returns, as the return list form calls
 // it: the pages as text and as the printer's stream, the returns marked printed.
 TEST_F(HostTest, ImprimirPrintsEveryReturnLayoutOverTheDemoReturns) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-  const char* const exports[] = {"ex_ImpressaoNotaDevolucaoTirolha",
-                                 "ex_impressao_nota_devolucao_polvanenorte",
-                                 "ex_impressao_nota_devolucao_hestral",
-                                 "ex_ImpressaoNotaDevolucaoHestralNovo",
-                                 "ex_impressao_nota_devolucao_nuvaro",
-                                 "ex_impressao_nota_devolucao_dunaxe",
-                                 "ex_impressao_nota_devolucao_dunaxe_continuo",
-                                 "ex_impressao_nota_devolucao_dunaxe_sarpio",
-                                 "ex_impressao_nota_devolucao_dunaxe_lenfar",
-                                 "ex_impressao_nota_devolucao_dunaxe_quelba",
-                                 "ex_impressao_nota_devolucao_dunaxe_morvel",
-                                 "ex_impressao_nota_devolucao_corvela",
-                                 "ex_impressao_nota_devolucao_corvelacp",
-                                 "ex_impressao_nota_devolucao_olmadi",
-                                 "ex_impressao_nota_devolucao_gelvaro",
-                                 "ex_ImpressaoNotaDevolucaoPessel",
-                                 "ex_impressao_nota_devolucao_pranol",
-                                 "ex_impressao_nota_devolucao_brasquel",
-                                 "ex_impressao_nota_devolucao_calvento",
-                                 "ex_impressao_nota_devolucao_ferlux"};
-  for (const char* e : exports) {
+  for (const char* e : kDevolucoes) {
     const QString texto = dir.filePath(QString(e) + ".txt");
     const Result r = RunHost({"imprimir", db, "Vendrix", e, "--devolucoes", "4001", "4002", "4003",
                               "4004", "4005", "--propriedade", "4001", "--texto", texto});
@@ -171,28 +173,7 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
     const Tipo& tipo;
     std::vector<const char*> exportacoes;
   } familias[] = {
-      {"Vendrix",
-       devolucao,
-       {"ex_ImpressaoNotaDevolucaoTirolha",
-        "ex_impressao_nota_devolucao_polvanenorte",
-        "ex_impressao_nota_devolucao_hestral",
-        "ex_ImpressaoNotaDevolucaoHestralNovo",
-        "ex_impressao_nota_devolucao_nuvaro",
-        "ex_impressao_nota_devolucao_dunaxe",
-        "ex_impressao_nota_devolucao_dunaxe_continuo",
-        "ex_impressao_nota_devolucao_dunaxe_sarpio",
-        "ex_impressao_nota_devolucao_dunaxe_lenfar",
-        "ex_impressao_nota_devolucao_dunaxe_quelba",
-        "ex_impressao_nota_devolucao_dunaxe_morvel",
-        "ex_impressao_nota_devolucao_corvela",
-        "ex_impressao_nota_devolucao_corvelacp",
-        "ex_impressao_nota_devolucao_olmadi",
-        "ex_impressao_nota_devolucao_gelvaro",
-        "ex_ImpressaoNotaDevolucaoPessel",
-        "ex_impressao_nota_devolucao_pranol",
-        "ex_impressao_nota_devolucao_brasquel",
-        "ex_impressao_nota_devolucao_calvento",
-        "ex_impressao_nota_devolucao_ferlux"}},
+      {"Vendrix", devolucao, kDevolucoes},
       {"Vendrix", avulsa, {"ex_impressao_nota_avulsa_dunaxe",
                            "ex_impressao_nota_avulsa_dunaxe_sarpio",
                            "ex_impressao_nota_avulsa_dunaxe_quelba",
