@@ -65,6 +65,15 @@ class RomaneioBanco : public database::testing::DatabaseTest {
     DatabaseTest::TearDown();
   }
   void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn->ExecSQL(sql, p); }
+  // Carrier 971, which issues its MDF-e automatically, on load list 97100 at the issuer's charge.
+  void TransportadoraMdfe() {
+    Exec(
+        "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+        "MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (971, 'TRANSPORTES MDFE', 1, 1)");
+    Exec(
+        "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 971, "
+        "CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 97100");
+  }
   // Automatic freight on, and user EXPEDICAO (97902) allowed to close freight.
   void FreteAutomaticoDaExpedicao() {
     database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "1");

@@ -265,12 +265,7 @@ TEST_F(RomaneioBanco, ValesPedagio) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo(dialogos);
-  Exec(
-      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
-      "MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (971, 'TRANSPORTES MDFE', 1, 1)");
-  Exec(
-      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 971, "
-      "CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 97100");
+  TransportadoraMdfe();
   TF_Faturamento_Detalhe_Romaneio form;
   ui::ModalRunner runner;
   bool transporte = false;

@@ -378,12 +378,7 @@ TEST_F(RomaneioBanco, PagamentoFreteComComponentesEParcelas) {
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, FANTASIA, ATIVA) VALUES (9796, "
       "'TRANSPORTES PAGADORA LTDA', 'PAGADORA', 1)");
   Exec("INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (977, 'BANCO DO FRETE')");
-  Exec(
-      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
-      "MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (971, 'TRANSPORTES MDFE', 1, 1)");
-  Exec(
-      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 971, "
-      "CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 97100");
+  TransportadoraMdfe();
   auto ultima = [&] { return dialogos.Messages().back().text; };
   const TDateTime hoje = DateOf(Now());
   TF_Faturamento_Detalhe_Romaneio form;

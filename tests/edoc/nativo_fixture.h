@@ -67,16 +67,7 @@ class Nativo : public ::testing::Test {
   edoc::TServicoNFeSimulado& Simulado() {
     return dynamic_cast<edoc::TServicoNFeSimulado&>(tela->spdNFe->Servico());
   }
-  void Marca(const std::vector<int>& ids) {
-    data::Query& q = tela->Q_Romaneio;
-    for (q.First(); !q.Eof(); q.Next()) {
-      const int id = static_cast<int>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
-      q.Edit();
-      q.FieldByName("SEL").SetValue(
-          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
-      q.Post();
-    }
-  }
+  void Marca(const std::vector<int>& ids) { MarcaNotas(tela->Q_Romaneio, ids); }
   std::string Coluna(const char* coluna, int id) {
     return base.Valor(std::string("SELECT ") + coluna +
                       " FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " + std::to_string(id));

@@ -19,6 +19,7 @@
 #include "tests/database/create_test_database.h"
 #include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
+#include "tests/freight/base_frete.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::frete {
@@ -29,20 +30,10 @@ using teste::ServicoFalso;
 
 const TDateTime kAgora = EncodeDateTime({2026, 3, 10}, {9, 30, 0, 0});
 
-class Monitoramento : public ::testing::Test {
+class Monitoramento : public teste::BaseFrete {
  protected:
   void SetUp() override {
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-frete-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    const std::string arquivo =
-        db::testing::LoaderTarget((pasta_ / "frete.db").string(), servidor_);
-    database::testing::CreateTestDatabase(arquivo);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
+    AbreBanco("kapro-frete-", "frete.db");
     conn_->SetClock([this] { return agora_; });
     database::testing::ParametrosVendas(*conn_, 1, "LAYOUT_INTEGRACAO, ID_API_CARGA_PATHFIND",
                                         "'P', '7'");
@@ -71,16 +62,6 @@ class Monitoramento : public ::testing::Test {
     Recurso(6, "reverterliberacaoViagem", "/rotas/:idRoute/reverter");
   }
   void Login() { fake_.Responde("POST", "/auth", {200, R"({"token":"tok-123","expira":7200})"}); }
-  void TearDown() override {
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
-  }
-  void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn_->ExecSQL(sql, p); }
-  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
-    return conn_->SelectValue(sql, p);
-  }
   void Pedido(int seq, const char* rota, const char* poi) {
     Exec(
         "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
@@ -138,9 +119,6 @@ class Monitoramento : public ::testing::Test {
     return r;
   }
 
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
   TDateTime agora_ = kAgora;
   ServicoFalso fake_;
   std::vector<std::pair<std::string, CorLog>> linhas_;

@@ -770,27 +770,16 @@ TEST_F(Roteirizador, CancelarRotaCancelaAsRotasEOsPedidos) {
 
 // The demo's monitoring companies against the host's stand-ins: the Ravex branch sends its
 // billed trip and cancels it, the SMP branch asks for its trip's SMP, follows and cancels it.
-class MonitoramentoDemo : public ::testing::Test {
+class MonitoramentoDemo : public teste::BaseFrete {
  protected:
   void SetUp() override {
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-frete-demo-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::create_directories(pasta_);
-    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "demo.db").string(), servidor_);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::testing::CreateTestDatabase(arquivo, opcoes);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
+    AbreBanco("kapro-frete-demo-", "demo.db", opcoes);
   }
   void TearDown() override {
     unsetenv("KAPRO_APISUL_SMP_URL");
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
+    BaseFrete::TearDown();
   }
   std::unique_ptr<IntegracaoMonitoramento> Integracao(double empresa, double romaneio) {
     auto i = std::make_unique<IntegracaoMonitoramento>(*conn_);
@@ -809,9 +798,6 @@ class MonitoramentoDemo : public ::testing::Test {
     return v.IsNull() ? "null" : v.AsString();
   }
 
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
   std::vector<std::string> vermelhas_;
 };
 
