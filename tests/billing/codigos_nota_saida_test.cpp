@@ -37,11 +37,7 @@ class CodigosNotaSaida : public testing::MesaDemo {
 
 TEST_F(CodigosNotaSaida, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {
   using D = faturamento::TF_Faturamento_Nota_Saida;
-  const struct {
-    ui::DBEdit* D::*edit;
-    const char* coluna;
-    const char* mensagem;
-  } casos[] = {
+  const teste::CodigoSemCadastro<D> casos[] = {
       {&D::DBEdit5, "CODIGO_CLIENTE", "Cliente: código 99999 não cadastrado!"},
       {&D::DBEdit11, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria: código 99999 não cadastrado!"},
       {&D::DBEdit12, "SEQUENCIAL_TRANSPORTADORA", "Transportadora: código 99999 não cadastrado!"},
@@ -49,14 +45,12 @@ TEST_F(CodigosNotaSaida, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIs
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     auto& d = dynamic_cast<D&>(*w);
-    for (const auto& c : casos) {
-      SCOPED_TRACE(c.coluna);
-      const std::string antes = Guardado(c.coluna);
-      teste::RecusadoAoSairEAoGravar(w, d.*c.edit, "99999", c.mensagem, dialogs_,
-                                     [&d] { d.Grava(); });
-      EXPECT_EQ(Guardado(c.coluna), antes);
-      d.MainTable->FieldByName(c.coluna).SetAsString(antes);
-    }
+    teste::RecusaCodigosSemCadastro(
+        w, d, casos, dialogs_, [&d] { d.Grava(); },
+        [this](const char* coluna) { return Guardado(coluna); },
+        [&](const char* coluna) {
+          d.MainTable->FieldByName(coluna).SetAsString(Guardado(coluna));
+        });
     d.MainTable->Cancel();
     w->hide();
   });

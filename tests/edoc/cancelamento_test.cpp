@@ -75,14 +75,7 @@ class Cancelamento : public ::testing::Test {
   }
   // The dialog over exactly these notes of the load list, opened.
   std::unique_ptr<TF_eDocCancelamento> Dialogo(const std::vector<int>& ids) {
-    data::Query& q = tela->Q_Romaneio;
-    for (q.First(); !q.Eof(); q.Next()) {
-      const int id = static_cast<int>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
-      q.Edit();
-      q.FieldByName("SEL").SetValue(
-          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
-      q.Post();
-    }
+    MarcaNotas(tela->Q_Romaneio, ids);
     auto d = std::make_unique<TF_eDocCancelamento>(*tela, tela->selecionarNFe());
     d->FormShow();
     d->MemoJustificativaCancelamento->SetText("Pedido cancelado pelo cliente");

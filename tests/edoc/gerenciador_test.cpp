@@ -41,16 +41,7 @@ class Gerenciador : public ::testing::Test {
     EXPECT_TRUE(tela->PreparaRomaneio());
   }
   // Marks exactly these notes of the load list.
-  void Marca(const std::vector<int>& ids) {
-    data::Query& q = tela->Q_Romaneio;
-    for (q.First(); !q.Eof(); q.Next()) {
-      const int id = static_cast<int>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
-      q.Edit();
-      q.FieldByName("SEL").SetValue(
-          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
-      q.Post();
-    }
-  }
+  void Marca(const std::vector<int>& ids) { MarcaNotas(tela->Q_Romaneio, ids); }
   std::string Situacao(int id) {
     return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
                       std::to_string(id));

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,24 @@ class FretesCTRC : public database::testing::DatabaseTest {
                    {Variant(titulos ? 1 : 0)});
   }
   // Selects the bills numbered `numeros`, in that order, standing on the first.
+  // The selected bill's detail adds a transported invoice (declining to save the bill first);
+  // `nota` gets the invoice's dialog.
+  ui::ModalRunner& IncluiNota(ui::ModalRunner& runner,
+                              const std::function<void(QWidget*, TF_Frete_CTRC_Nota&)>& nota) {
+    return runner
+        .Then([this](QWidget* w) {
+          auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+          ASSERT_NE(d, nullptr);
+          d->IncluiNota();
+          dialogs_.Answer(ui::ModalResult::No);
+          ui::CloseWindow(w);
+        })
+        .Then([nota](QWidget* w) {
+          auto* n = dynamic_cast<TF_Frete_CTRC_Nota*>(w);
+          ASSERT_NE(n, nullptr);
+          nota(w, *n);
+        });
+  }
   void Seleciona(std::vector<int> numeros) {
     std::vector<int> posicoes;
     for (int numero : numeros) {
@@ -983,34 +1002,23 @@ TEST_F(FretesCTRC, APesquisaDaNFePropriaGuardaANotaDeSaida) {
   }
   Seleciona({1201});
   ui::ModalRunner runner;
-  runner
-      .Then([&](QWidget* w) {
-        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
-        ASSERT_NE(d, nullptr);
-        d->IncluiNota();
-        dialogs_.Answer(ui::ModalResult::No);
-        ui::CloseWindow(w);
-      })
-      .Then([&](QWidget* w) {
-        auto* n = dynamic_cast<TF_Frete_CTRC_Nota*>(w);
-        ASSERT_NE(n, nullptr);
-        n->NotaSaidaClick();
-        data::DataSet& q = *n->MainTable;
-        EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat(), 9862);
-        EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsFloat(), 5862);
-        EXPECT_EQ(n->lblChave->text().toStdString(), "35269862");
-        ui::CloseWindow(w);
-      })
-      .Then([&](QWidget* w) {
-        auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
-        std::vector<double> listadas;
-        for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
-          listadas.push_back(pesquisa.Query.FieldByName("Sequencial").AsFloat());
-        EXPECT_NE(std::find(listadas.begin(), listadas.end(), 9861), listadas.end());
-        EXPECT_EQ(std::find(listadas.begin(), listadas.end(), 9863), listadas.end());
-        ASSERT_TRUE(pesquisa.Query.Locate("Sequencial", {Variant(9862)}));
-        pesquisa.B_OK->Click();
-      });
+  IncluiNota(runner, [](QWidget* w, TF_Frete_CTRC_Nota& n) {
+    n.NotaSaidaClick();
+    data::DataSet& q = *n.MainTable;
+    EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat(), 9862);
+    EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsFloat(), 5862);
+    EXPECT_EQ(n.lblChave->text().toStdString(), "35269862");
+    ui::CloseWindow(w);
+  }).Then([&](QWidget* w) {
+    auto& pesquisa = dynamic_cast<SearchDialogBase&>(*w);
+    std::vector<double> listadas;
+    for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+      listadas.push_back(pesquisa.Query.FieldByName("Sequencial").AsFloat());
+    EXPECT_NE(std::find(listadas.begin(), listadas.end(), 9861), listadas.end());
+    EXPECT_EQ(std::find(listadas.begin(), listadas.end(), 9863), listadas.end());
+    ASSERT_TRUE(pesquisa.Query.Locate("Sequencial", {Variant(9862)}));
+    pesquisa.B_OK->Click();
+  });
   dialogs_.Answer(ui::ModalResult::No).Answer(ui::ModalResult::No);
   lista_->B_AlteraClick();
   EXPECT_TRUE(runner.Done());
@@ -1123,11 +1131,7 @@ TEST_F(FretesCTRC, GravaDoDetalheGuardaEFechaComoSairSim) {
 TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
   Seleciona({1201});
   using D = TF_Fretes_CTRC_Detalhe;
-  const struct {
-    ui::DBEdit* D::*edit;
-    const char* coluna;
-    const char* mensagem;
-  } casos[] = {
+  const teste::CodigoSemCadastro<D> casos[] = {
       {&D::DBEditRemetente, "ID_ENTIDADE_REMETENTE", "Remetente: código 99999 não cadastrado!"},
       {&D::DBEditDestinatario, "ID_ENTIDADE_DESTINATARIO",
        "Destinatário: código 99999 não cadastrado!"},
@@ -1149,14 +1153,10 @@ TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
     auto* d = dynamic_cast<D*>(w);
     ASSERT_NE(d, nullptr);
     data::DataSet& q = lista_->Q_Fretes;
-    for (const auto& c : casos) {
-      SCOPED_TRACE(c.coluna);
-      const Variant antes = Coluna(1201, c.coluna);
-      teste::RecusadoAoSairEAoGravar(w, d->*c.edit, "99999", c.mensagem, dialogs_,
-                                     [d] { d->Grava(); });
-      EXPECT_EQ(Coluna(1201, c.coluna).AsString(), antes.AsString());
-      q.FieldByName(c.coluna).SetValue(antes);
-    }
+    teste::RecusaCodigosSemCadastro(
+        w, *d, casos, dialogs_, [d] { d->Grava(); },
+        [this](const char* coluna) { return Coluna(1201, coluna).AsString(); },
+        [&](const char* coluna) { q.FieldByName(coluna).SetValue(Coluna(1201, coluna)); });
     // The vehicle's exit tells of it in its own words; the save refuses it, the field named.
     const Variant veiculo = Coluna(1201, "CODIGO_VEICULO");
     teste::DigitaESai(w, d->DBEditVeiculo, "99999");
@@ -1203,22 +1203,12 @@ TEST_F(FretesCTRC, OCFOPDaNotaEOFreteDoManifestoSemCadastroSaoRecusados) {
   const int manifestos = linhas("MANIFESTO_CARGA");
   Seleciona({1201});
   ui::ModalRunner runner;
-  runner
-      .Then([&](QWidget* w) {
-        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
-        ASSERT_NE(d, nullptr);
-        d->IncluiNota();
-        dialogs_.Answer(ui::ModalResult::No);
-        ui::CloseWindow(w);
-      })
-      .Then([&](QWidget* w) {
-        auto* n = dynamic_cast<TF_Frete_CTRC_Nota*>(w);
-        ASSERT_NE(n, nullptr);
-        teste::RecusadoAoSairEAoGravar(w, n->edtCFOP, "9999", "CFOP: código 9999 não cadastrado!",
-                                       dialogs_, [n] { n->Grava(); });
-        n->MainTable->Cancel();
-        ui::CloseWindow(w);
-      });
+  IncluiNota(runner, [&](QWidget* w, TF_Frete_CTRC_Nota& n) {
+    teste::RecusadoAoSairEAoGravar(w, n.edtCFOP, "9999", "CFOP: código 9999 não cadastrado!",
+                                   dialogs_, [&n] { n.Grava(); });
+    n.MainTable->Cancel();
+    ui::CloseWindow(w);
+  });
   lista_->B_AlteraClick();
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(linhas("FRETE_CTRC_NOTA"), notas);

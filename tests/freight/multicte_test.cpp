@@ -26,6 +26,7 @@
 #include "tests/database/create_test_database.h"
 #include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
+#include "tests/freight/base_frete.h"
 #include "tests/inbound/cadastro_multicte.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -49,20 +50,10 @@ const char* const kProtocolos =
     "<a:protocoloIntegracaoCarga>771</a:protocoloIntegracaoCarga>"
     "<a:protocoloIntegracaoPedido>55</a:protocoloIntegracaoPedido>";
 
-class MultiCTe : public ::testing::Test {
+class MultiCTe : public teste::BaseFrete {
  protected:
   void SetUp() override {
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-multicte-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    const std::string arquivo =
-        db::testing::LoaderTarget((pasta_ / "multicte.db").string(), servidor_);
-    database::testing::CreateTestDatabase(arquivo);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
+    AbreBanco("kapro-multicte-", "multicte.db");
     conn_->ExecSQL(
         "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, TOKEN) VALUES (12, "
         "'Multi CTe', :U, 'tok-mc')",
@@ -76,12 +67,6 @@ class MultiCTe : public ::testing::Test {
           "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
           "NOME_RECURSO) VALUES (:I, 12, :N)",
           {Variant(id++), Variant(nome)});
-  }
-  void TearDown() override {
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
   }
   Cliente Novo() {
     return Cliente(*conn_, 12, [this](const std::string& t, bool vermelho) {
@@ -138,9 +123,6 @@ class MultiCTe : public ::testing::Test {
     return c;
   }
 
-  fs::path pasta_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
   ServicoFalso fake_;
   std::vector<std::string> linhas_;
 };

@@ -17,6 +17,7 @@
 #include "freight/integracao_safetrace.h"
 #include "tests/database/create_test_database.h"
 #include "tests/database/parametros_vendas.h"
+#include "tests/freight/base_frete.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::frete {
@@ -40,20 +41,10 @@ struct Chamada {
   std::string Url, Xml, Usuario, Senha;
 };
 
-class SafeTrace : public ::testing::Test {
+class SafeTrace : public teste::BaseFrete {
  protected:
   void SetUp() override {
-    static std::atomic<int> contador{0};
-    pasta_ = fs::temp_directory_path() /
-             ("kapro-safetrace-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    const std::string arquivo =
-        db::testing::LoaderTarget((pasta_ / "safetrace.db").string(), servidor_);
-    database::testing::CreateTestDatabase(arquivo);
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn_ = database::OpenDatabase(params);
+    AbreBanco("kapro-safetrace-", "safetrace.db");
     registro_ = pasta_ / "chamadas.bin";
     setenv("KAPRO_SAFETRACE_LIB", KAPRO_SAFETRACE_FALSA, 1);
     setenv("KAPRO_SAFETRACE_REGISTRO", registro_.c_str(), 1);
@@ -64,14 +55,7 @@ class SafeTrace : public ::testing::Test {
     unsetenv("KAPRO_SAFETRACE_LIB");
     unsetenv("KAPRO_SAFETRACE_REGISTRO");
     unsetenv("KAPRO_SAFETRACE_FALHA_SE");
-    conn_.reset();
-    servidor_.reset();
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
-  }
-  void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn_->ExecSQL(sql, p); }
-  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
-    return conn_->SelectValue(sql, p);
+    BaseFrete::TearDown();
   }
 
   // A company that slaughters and debones; load list 700 with order 9001 (one box of table 55,
@@ -221,9 +205,7 @@ class SafeTrace : public ::testing::Test {
     return "";
   }
 
-  fs::path pasta_, registro_;
-  std::unique_ptr<db::testing::TestDatabase> servidor_;
-  std::unique_ptr<db::Connection> conn_;
+  fs::path registro_;
 };
 
 TEST_F(SafeTrace, OrderDocumentAsWrittenByHand) {

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,15 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "edoc/servidor_edoc_local.h"
-#include "host/commands.h"
 #include "host/formularios_demo.h"
-#include "host/library.h"
 #include "platform/data/field.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/modal.h"
-#include "tests/host/host_runner.h"
+#include "tests/host/formularios_fixture.h"
 
 namespace kapro::host {
 namespace {
@@ -177,33 +173,19 @@ struct Aberto {
   std::vector<std::string> mensagens;  // what the host entry reports
 };
 
-class FormulariosMostramDados : public HostTest {
+class FormulariosMostramDados : public FormulariosDemo {
  protected:
   // Opens every form of `biblioteca` the list gives demo keys, on one fresh demo.
   std::vector<Aberto> AbreTodos(const char* biblioteca) {
-    EXPECT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-    qputenv("KAPRO_ROLE_PASSWORD", "R0LE-HOST-TESTE");
-    qputenv("KAPRO_DB_PASSWORD", db::testing::kDemoPassword);
-    edoc::ServidorEdocLocal edoc;
-    ApontaServidorEdoc(edoc.Porta());
-    CallOptions o;
-    const std::string arquivo =
-        HostLibrary::Resolve(biblioteca, QFileInfo(KAPRO_HOST_EXE).path().toStdString());
-    SemTela(o, db.toStdString(), arquivo.c_str());
     std::vector<Aberto> abertos;
-    using LinhaFn = void (*)(const char*, void*);
     using ListaFn = void (*)(LinhaFn, void*);
-    using AbrirFn = int (*)(const char*, const char* const*, int, LinhaFn, void*);
-    const auto guarda = [](const char* linha, void* destino) {
-      static_cast<std::vector<std::string>*>(destino)->push_back(linha);
-    };
-    NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
+    NaDemo(biblioteca, true, [&](const HostLibrary& library) -> Corpo {
       const auto lista = library.FindAs<ListaFn>("Ex_Host_Lista");
       const auto abrir = library.FindAs<AbrirFn>("Ex_Host_Abrir");
       return [&, lista, abrir] {
         if (lista == nullptr || abrir == nullptr) return 1;
         std::vector<std::string> linhas;
-        lista(guarda, &linhas);
+        lista(Guarda, &linhas);
         for (const std::string& linha : linhas) {
           const std::string classe = linha.substr(0, linha.find('\t'));
           const FormDemo* demo = FormDemoDe(classe);
@@ -224,7 +206,7 @@ class FormulariosMostramDados : public HostTest {
             if (vivo && vivo->isVisible()) vivo->hide();
           });
           a.resultado = abrir(classe.c_str(), argumentos.data(),
-                              static_cast<int>(argumentos.size()), guarda, &a.mensagens);
+                              static_cast<int>(argumentos.size()), Guarda, &a.mensagens);
           runner.HandleOpenWindows();
           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
           abertos.push_back(a);

@@ -7,7 +7,6 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "edoc/servidor_edoc_local.h"
-#include "host/commands.h"
 #include "host/formularios_demo.h"
-#include "host/library.h"
 #include "platform/ui/modal.h"
-#include "tests/host/host_runner.h"
+#include "tests/host/formularios_fixture.h"
 
 namespace kapro::host {
 namespace {
@@ -116,24 +112,13 @@ std::function<void(QWidget*)> Mostra(std::vector<std::pair<const char*, const ch
   };
 }
 
-class FormulariosNaTela : public HostTest {
+class FormulariosNaTela : public FormulariosDemo {
  protected:
   // Opens each form of `pedidos` in `biblioteca` on one fresh demo, the company sending through
   // a local e-document server (or, without `servidor`, through a port nothing listens on), and
   // checks what it shows.
   void Abre(const char* biblioteca, const std::vector<Pedido>& pedidos, bool servidor = true) {
-    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-    qputenv("KAPRO_ROLE_PASSWORD", "R0LE-HOST-TESTE");
-    qputenv("KAPRO_DB_PASSWORD", db::testing::kDemoPassword);
-    edoc::ServidorEdocLocal edoc;
-    ApontaServidorEdoc(servidor ? edoc.Porta() : 1);
-    CallOptions o;
-    const std::string arquivo =
-        HostLibrary::Resolve(biblioteca, QFileInfo(KAPRO_HOST_EXE).path().toStdString());
-    SemTela(o, db.toStdString(), arquivo.c_str());
-    using LinhaFn = void (*)(const char*, void*);
-    using AbrirFn = int (*)(const char*, const char* const*, int, LinhaFn, void*);
-    NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
+    NaDemo(biblioteca, servidor, [&](const HostLibrary& library) -> Corpo {
       const auto abrir = library.FindAs<AbrirFn>("Ex_Host_Abrir");
       return [&, abrir] {
         if (abrir == nullptr) return 1;
@@ -161,10 +146,7 @@ class FormulariosNaTela : public HostTest {
             if (vivo && vivo->isVisible()) vivo->hide();
           });
           std::vector<std::string> mensagens;
-          const auto guarda = [](const char* linha, void* destino) {
-            static_cast<std::vector<std::string>*>(destino)->push_back(linha);
-          };
-          EXPECT_EQ(abrir(p.classe, argumentos.data(), static_cast<int>(argumentos.size()), guarda,
+          EXPECT_EQ(abrir(p.classe, argumentos.data(), static_cast<int>(argumentos.size()), Guarda,
                           &mensagens),
                     0)
               << (mensagens.empty() ? "" : mensagens.front());

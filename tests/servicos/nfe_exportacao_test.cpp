@@ -152,10 +152,30 @@ class ExportacaoNFeTeste : public BaseConsultas {
     agora_ = EncodeDateTime({2026, 12, 18}, {9, 5, 7, 0});
   }
 
-  ResultadoNFe Exporta(std::vector<double> chaves, double nfini = -1) {
-    const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "F");
-    ExportacaoNFe exportacao(*conn_, *fonte, "F");
+  ResultadoNFe Exporta(std::vector<double> chaves, double nfini = -1, const char* tipo = "F") {
+    const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, tipo);
+    ExportacaoNFe exportacao(*conn_, *fonte, tipo);
     return exportacao.Executa(chaves, nfini);
+  }
+
+  // The hand-written file `nome` of tests/servicos/golden.
+  static std::string Golden(const char* nome) {
+    return ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/servicos/golden" / nome);
+  }
+
+  // The run's file: its name starts with `prefixo` and it holds `esperado`.
+  static void ConfereArquivo(const ResultadoNFe& r, const std::string& prefixo,
+                             const std::string& esperado) {
+    EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind(prefixo, 0), 0u)
+        << r.Arquivo;
+    EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  }
+
+  // The file archived for inbound invoice `nota`.
+  Variant ArquivoEntrada(int nota) {
+    return conn_->SelectValue(
+        "SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+        {Variant(nota)});
   }
 
   std::vector<std::string> Arquivados() {
@@ -172,8 +192,7 @@ class ExportacaoNFeTeste : public BaseConsultas {
 
 TEST_F(ExportacaoNFeTeste, SaleFileMatchesTheHandWrittenFileAndIsArchived) {
   const ResultadoNFe r = Exporta({100000118, 100000119});
-  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
-                                             "tests/servicos/golden/nfe_romaneio_4410.txt");
+  const std::string esperado = Golden("nfe_romaneio_4410.txt");
   const std::string nome = std::filesystem::path(r.Arquivo).filename().string();
   EXPECT_EQ(nome.rfind("NFe_118-118_", 0), 0u) << nome;
   EXPECT_NE(nome.find("_18122026090507(Romaneio_4410).txt"), std::string::npos) << nome;
@@ -524,20 +543,13 @@ TEST_F(ExportacaoNFeTeste, SupplyPurchaseFileMatchesTheHandWrittenFileAndIsArchi
       "ALIQUOTA, IMPOSTO_CREDITADO) VALUES (3, 200000045, 4, 1, 700, 7.6, 53.2)",
   };
   for (const char* sql : comandos) conn_->ExecSQL(sql);
-  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "ES");
-  ExportacaoNFe exportacao(*conn_, *fonte, "ES");
-  const ResultadoNFe r = exportacao.Executa({200000045}, 500);
-  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
-                                             "tests/servicos/golden/nfe_entrada_45.txt");
+  const ResultadoNFe r = Exporta({200000045}, 500, "ES");
+  const std::string esperado = Golden("nfe_entrada_45.txt");
   const std::string nome = std::filesystem::path(r.Arquivo).filename().string();
   EXPECT_EQ(nome.rfind("NFe_45-45_", 0), 0u) << nome;
   EXPECT_NE(nome.find("_18122026090507.txt"), std::string::npos) << nome;
   EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
-  EXPECT_EQ(conn_
-                ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
-                              "SEQUENCIAL_NOTA_ENTRADA = 200000045")
-                .AsString(),
-            esperado);
+  EXPECT_EQ(ArquivoEntrada(200000045).AsString(), esperado);
   EXPECT_TRUE(Arquivados().empty());
   EXPECT_THROW(CriaFonteNFe(*conn_, "es"), Exception);
 }
@@ -663,15 +675,9 @@ TEST_F(ExportacaoNFeTeste, CattlePurchaseFileMatchesTheHandWrittenFileAndIsArchi
   const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "FE");
   ExportacaoNFe exportacao(*conn_, *fonte, "FE");
   const ResultadoNFe r = exportacao.Executa({200000061}, -1);
-  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
-                                             "tests/servicos/golden/nfe_gado_61.txt");
-  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_61-61_", 0), 0u);
-  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
-  EXPECT_EQ(conn_
-                ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
-                              "SEQUENCIAL_NOTA_ENTRADA = 200000061")
-                .AsString(),
-            esperado);
+  const std::string esperado = Golden("nfe_gado_61.txt");
+  ConfereArquivo(r, "NFe_61-61_", esperado);
+  EXPECT_EQ(ArquivoEntrada(200000061).AsString(), esperado);
 
   // A settlement of one slaughter lot that took part of the cattle marks its producer
   // invoices; with a second lot it does not.
@@ -788,23 +794,11 @@ TEST_F(ExportacaoNFeTeste, CustomerReturnFileMatchesTheHandWrittenFileAndIsArchi
       "ALIQUOTA, IMPOSTO_CREDITADO) VALUES (14, 200000046, 4, 1, 1536.25, 7.6, 105.72)",
   };
   for (const char* sql : comandos) conn_->ExecSQL(sql);
-  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "DS");
-  ExportacaoNFe exportacao(*conn_, *fonte, "DS");
-  const ResultadoNFe r = exportacao.Executa({200000047, 200000046}, -1);
-  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
-                                             "tests/servicos/golden/nfe_devolucao_46.txt");
-  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_46-46_", 0), 0u)
-      << r.Arquivo;
-  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
-  EXPECT_EQ(conn_
-                ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
-                              "SEQUENCIAL_NOTA_ENTRADA = 200000046")
-                .AsString(),
-            esperado);
-  EXPECT_TRUE(conn_
-                  ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
-                                "SEQUENCIAL_NOTA_ENTRADA = 200000047")
-                  .IsNull());
+  const ResultadoNFe r = Exporta({200000047, 200000046}, -1, "DS");
+  const std::string esperado = Golden("nfe_devolucao_46.txt");
+  ConfereArquivo(r, "NFe_46-46_", esperado);
+  EXPECT_EQ(ArquivoEntrada(200000046).AsString(), esperado);
+  EXPECT_TRUE(ArquivoEntrada(200000047).IsNull());
   ASSERT_EQ(r.NaoGeradas.size(), 1u);
   EXPECT_EQ(r.NaoGeradas[0][1], "Nota: 000000047");
   EXPECT_EQ(r.NaoGeradas[0][2], "Série: 002");
@@ -873,15 +867,9 @@ TEST_F(ExportacaoNFeTeste, ReturnToASupplierFileMatchesTheHandWrittenFileAndIsAr
       "(23, 100000130, 4, 1, 5202, 1200, 7.6, 91.2)",
   };
   for (const char* sql : comandos) conn_->ExecSQL(sql);
-  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "DE");
-  ExportacaoNFe exportacao(*conn_, *fonte, "DE");
-  const ResultadoNFe r = exportacao.Executa({100000130}, -1);
-  const std::string esperado =
-      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
-                    "tests/servicos/golden/nfe_devolucao_fornecedor_130.txt");
-  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_130-130_", 0), 0u)
-      << r.Arquivo;
-  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
+  const ResultadoNFe r = Exporta({100000130}, -1, "DE");
+  const std::string esperado = Golden("nfe_devolucao_fornecedor_130.txt");
+  ConfereArquivo(r, "NFe_130-130_", esperado);
   EXPECT_EQ(Arquivados(), std::vector<std::string>{esperado});
 }
 
@@ -945,19 +933,10 @@ TEST_F(ExportacaoNFeTeste, MembersMilkFileMatchesTheHandWrittenFile) {
       "0.05)",
   };
   for (const char* sql : comandos) conn_->ExecSQL(sql);
-  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "EC");
-  ExportacaoNFe exportacao(*conn_, *fonte, "EC");
-  const ResultadoNFe r = exportacao.Executa({200000050}, -1);
-  const std::string esperado = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
-                                             "tests/servicos/golden/nfe_cooperados_50.txt");
-  EXPECT_EQ(std::filesystem::path(r.Arquivo).filename().string().rfind("NFe_50-50_", 0), 0u)
-      << r.Arquivo;
-  EXPECT_EQ(ReadFileBytes(r.Arquivo), esperado);
-  EXPECT_EQ(conn_
-                ->SelectValue("SELECT NFE FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE "
-                              "SEQUENCIAL_NOTA_ENTRADA = 200000050")
-                .AsString(),
-            esperado);
+  const ResultadoNFe r = Exporta({200000050}, -1, "EC");
+  const std::string esperado = Golden("nfe_cooperados_50.txt");
+  ConfereArquivo(r, "NFe_50-50_", esperado);
+  EXPECT_EQ(ArquivoEntrada(200000050).AsString(), esperado);
 }
 
 TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
@@ -985,9 +964,7 @@ TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
       "10)",
   };
   for (const char* sql : comandos) conn_->ExecSQL(sql);
-  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "A");
-  ExportacaoNFe exportacao(*conn_, *fonte, "A");
-  const ResultadoNFe r = exportacao.Executa({100000121}, 500);
+  const ResultadoNFe r = Exporta({100000121}, 500, "A");
   const std::string t = ReadFileBytes(r.Arquivo);
   // A complementary invoice (finNFe 2) on the invoice's own payment term, referring to the
   // complemented invoice's access key; no load list in the file name.
@@ -1051,9 +1028,7 @@ TEST_F(ExportacaoNFeTeste, StandaloneReturnOfLivestockSettlementsToACattleProper
       "SEQUENCIAL_NOTA_ENTRADA) VALUES (2, 71, 200000072)",
   };
   for (const char* sql : comandos) conn_->ExecSQL(sql);
-  const std::unique_ptr<FonteNFe> fonte = CriaFonteNFe(*conn_, "A");
-  ExportacaoNFe exportacao(*conn_, *fonte, "A");
-  const std::string t = ReadFileBytes(exportacao.Executa({100000122}, -1).Arquivo);
+  const std::string t = ReadFileBytes(Exporta({100000122}, -1, "A").Arquivo);
   EXPECT_NE(t.find("|2|1|3|2.0.4|\rB13|35261211222333000181550020000000701000000708|\r"
                    "B14|35|2612|11222333000181|01|2|71|\rC|"),
             std::string::npos)

@@ -99,6 +99,27 @@ class Reclassificacao : public teste::BaseConsultas {
            "|";
   }
 
+  // A body the connector posts: the document `documento` of `data` with its items.
+  static std::string Corpo(const char* operacao, int id, const char* data, const char* documento,
+                           const std::vector<std::string>& itens) {
+    std::string corpo = std::string(R"({"documento":"Reclassificacao","operacao":")") + operacao +
+                        R"(","id_integracao":)" + std::to_string(id) +
+                        R"(.0,"dados":{"codigo_empresa":1.0,"data":")" + data +
+                        R"(","documento":")" + documento + R"(","itens":[)";
+    for (size_t i = 0; i < itens.size(); ++i) corpo += (i > 0 ? "," : "") + itens[i];
+    return corpo + "]}}";
+  }
+  // An item of a body: product `origem` reclassified as `destino` in store `almoxarifado`.
+  static std::string Item(int origem, int almoxarifado, int destino, const char* quantidade,
+                          const char* peso) {
+    const std::string a = std::to_string(almoxarifado) + ".0";
+    return R"({"codigo_produto_origem":)" + std::to_string(origem) +
+           R"(.0,"codigo_almoxarifado_origem":)" + a +
+           R"(,"id_endereco_origem":" ","codigo_produto_destino":)" + std::to_string(destino) +
+           R"(.0,"codigo_almoxarifado_destino":)" + a +
+           R"(,"id_endereco_destino":" ","quantidade":)" + quantidade + R"(,"peso":)" + peso + "}";
+  }
+
   ApiFalsa api;
 };
 
@@ -115,15 +136,8 @@ TEST_F(Reclassificacao, PostsTheLoadListsBoxesOfOtherProductsAndLogsTheExchange)
   EXPECT_EQ(pedidos[0].autorizacao, "Basic ZXJwOnMz");
   // The earlier order's date heads the document; the box of product 10 itself is no item.
   EXPECT_EQ(pedidos[0].corpo,
-            R"({"documento":"Reclassificacao","operacao":"delete","id_integracao":77.0,)"
-            R"("dados":{"codigo_empresa":1.0,"data":"2026-12-08 00:00:00","documento":"ROM77",)"
-            R"("itens":[{"codigo_produto_origem":20.0,"codigo_almoxarifado_origem":4.0,)"
-            R"("id_endereco_origem":" ","codigo_produto_destino":10.0,)"
-            R"("codigo_almoxarifado_destino":4.0,"id_endereco_destino":" ","quantidade":3.0,)"
-            R"("peso":27.5},{"codigo_produto_origem":30.0,"codigo_almoxarifado_origem":4.0,)"
-            R"("id_endereco_origem":" ","codigo_produto_destino":10.0,)"
-            R"("codigo_almoxarifado_destino":4.0,"id_endereco_destino":" ","quantidade":1.0,)"
-            R"("peso":8.0}]}})");
+            Corpo("delete", 77, "2026-12-08 00:00:00", "ROM77",
+                  {Item(20, 4, 10, "3.0", "27.5"), Item(30, 4, 10, "1.0", "8.0")}));
 
   EXPECT_EQ(Logs(), std::vector<std::string>{Id(0) + "Integração Concluida|0|0|EXCLUSÃO|77"});
   // The logged texts are kept as the masking of secrets writes them back (members sorted).
@@ -222,15 +236,8 @@ TEST_F(Reclassificacao, PostsTheComponentsAnInboundInvoicesReceptionsReceived) {
   const auto pedidos = api.Requisicoes();
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_EQ(pedidos[0].corpo,
-            R"({"documento":"Reclassificacao","operacao":"insert","id_integracao":300.0,)"
-            R"("dados":{"codigo_empresa":1.0,"data":"2026-12-05 00:00:00","documento":"NE300",)"
-            R"("itens":[{"codigo_produto_origem":501.0,"codigo_almoxarifado_origem":7.0,)"
-            R"("id_endereco_origem":" ","codigo_produto_destino":502.0,)"
-            R"("codigo_almoxarifado_destino":7.0,"id_endereco_destino":" ","quantidade":6.0,)"
-            R"("peso":19.0},{"codigo_produto_origem":501.0,"codigo_almoxarifado_origem":7.0,)"
-            R"("id_endereco_origem":" ","codigo_produto_destino":504.0,)"
-            R"("codigo_almoxarifado_destino":7.0,"id_endereco_destino":" ","quantidade":5.0,)"
-            R"("peso":20.0}]}})");
+            Corpo("insert", 300, "2026-12-05 00:00:00", "NE300",
+                  {Item(501, 7, 502, "6.0", "19.0"), Item(501, 7, 504, "5.0", "20.0")}));
 
   // A reception of another supplier's invoice of the same number reclassifies nothing.
   conn_->ExecSQL("UPDATE KAPRO_VEN.RECEPCAO_PRODUTO SET ID_ENTIDADE = 61");
@@ -314,25 +321,11 @@ TEST_F(Reclassificacao, PostsTheProductionTablesConvertedAndDebonedProducts) {
   const auto pedidos = api.Requisicoes();
   ASSERT_EQ(pedidos.size(), 2u);
   EXPECT_EQ(pedidos[0].corpo,
-            R"({"documento":"Reclassificacao","operacao":"insert","id_integracao":600.0,)"
-            R"("dados":{"codigo_empresa":1.0,"data":"2026-12-07 00:00:00","documento":"OP600",)"
-            R"("itens":[{"codigo_produto_origem":10.0,"codigo_almoxarifado_origem":9.0,)"
-            R"("id_endereco_origem":" ","codigo_produto_destino":20.0,)"
-            R"("codigo_almoxarifado_destino":9.0,"id_endereco_destino":" ","quantidade":2.0,)"
-            R"("peso":27.0},{"codigo_produto_origem":10.0,"codigo_almoxarifado_origem":9.0,)"
-            R"("id_endereco_origem":" ","codigo_produto_destino":30.0,)"
-            R"("codigo_almoxarifado_destino":9.0,"id_endereco_destino":" ","quantidade":1.0,)"
-            R"("peso":8.0}]}})");
+            Corpo("insert", 600, "2026-12-07 00:00:00", "OP600",
+                  {Item(10, 9, 20, "2.0", "27.0"), Item(10, 9, 30, "1.0", "8.0")}));
   EXPECT_EQ(pedidos[1].corpo,
-            R"({"documento":"Reclassificacao","operacao":"update","id_integracao":601.0,)"
-            R"("dados":{"codigo_empresa":1.0,"data":"2026-12-06 00:00:00","documento":"EP601",)"
-            R"("itens":[{"codigo_produto_origem":502.0,"codigo_almoxarifado_origem":4.0,)"
-            R"("id_endereco_origem":" ","codigo_produto_destino":10.0,)"
-            R"("codigo_almoxarifado_destino":4.0,"id_endereco_destino":" ","quantidade":2.0,)"
-            R"("peso":190.0},{"codigo_produto_origem":503.0,"codigo_almoxarifado_origem":5.0,)"
-            R"("id_endereco_origem":" ","codigo_produto_destino":10.0,)"
-            R"("codigo_almoxarifado_destino":5.0,"id_endereco_destino":" ","quantidade":1.0,)"
-            R"("peso":50.0}]}})");
+            Corpo("update", 601, "2026-12-06 00:00:00", "EP601",
+                  {Item(502, 4, 10, "2.0", "190.0"), Item(503, 5, 10, "1.0", "50.0")}));
 
   // A table that converts nothing posts nothing; a deboned order whose movements are none of
   // the reclassification has a header without items.
