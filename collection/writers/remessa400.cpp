@@ -281,8 +281,7 @@ std::string NossoNumeroPreenchido(const Linha400& l, int largura) {
 }
 
 void NossoNumeroPreenchido(const Linha400& l, size_t largura, const CampoEscrito400& destino) {
-  std::string maiusculas;
-  destino.Zerado(MaiusculasEm(Aparada(l.Texto("NOSSO_NUMERO")), maiusculas), largura);
+  destino.Zerado(Aparada(l.Texto("NOSSO_NUMERO")), largura, true);
 }
 
 void NossoNumeroCarteira(const Linha400& l, std::string_view carteira,
@@ -292,8 +291,12 @@ void NossoNumeroCarteira(const Linha400& l, std::string_view carteira,
 }
 
 bool AceiteSim(const Linha400& l) {
+  const std::string_view aceite = l.Texto("ACEITE_COBRANCA");
+  if (!aceite.empty() && static_cast<unsigned char>(aceite[0]) < 0x80) {
+    return aceite[0] == 'S' || aceite[0] == 's';
+  }
   std::string maiusculas;
-  return MaiusculasEm(PrimeirosDe(l.Texto("ACEITE_COBRANCA"), 1), maiusculas) == "S";
+  return MaiusculasEm(PrimeirosDe(aceite, 1), maiusculas) == "S";
 }
 
 bool MultaPercentual(const Linha400& l) {
@@ -383,12 +386,49 @@ void CampoEscrito400::Inteiro(long long valor) const {
   Valor(std::string_view(digitos, static_cast<size_t>(fim - digitos)));
 }
 
-void CampoEscrito400::Maiusculo(std::string_view texto) const {
-  std::string maiusculas;
-  Valor(MaiusculasEm(texto, maiusculas));
+namespace {
+
+// ASCII letters upper-cased in place, eight bytes at a time: what MaiusculasEm makes of
+// printable ASCII.
+void MaiusculasNoLugar(char* bytes, size_t n) {
+  constexpr uint64_t kUns = 0x0101010101010101ULL;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, bytes + i, sizeof x);
+    // The high bit of each byte from 'a' to 'z' (the bytes are below 0x80), moved to 0x20.
+    const uint64_t minusculas = (x + 0x1F * kUns) & ~(x + 0x05 * kUns) & (0x80 * kUns);
+    x ^= minusculas >> 2;
+    std::memcpy(bytes + i, &x, sizeof x);
+  }
+  for (; i < n; ++i) {
+    if (bytes[i] >= 'a' && bytes[i] <= 'z') bytes[i] = static_cast<char>(bytes[i] - 'a' + 'A');
+  }
 }
 
-void CampoEscrito400::Zerado(std::string_view texto, size_t largura) const {
+}  // namespace
+
+void CampoEscrito400::Maiusculo(std::string_view texto) const {
+  // Printable ASCII is written as it is and its letters upper-cased where it lies (blanks and
+  // zeros of the fill are no letters); anything else is upper-cased first.
+  if (Escreve(Bytes, Largura, texto)) return MaiusculasNoLugar(Bytes, Largura);
+  std::string maiusculas;
+  Registro->SetIndice(Indice, MaiusculasEm(texto, maiusculas));
+}
+
+void CampoEscrito400::Zerado(std::string_view texto, size_t largura, bool maiusculas) const {
+  // Printable ASCII (what the field's kind writes at once) is written where it lies, after the
+  // zeros that fill it to `largura` when that is the field's own width, then upper-cased there.
+  if (texto.size() >= largura || largura == Largura) {
+    const size_t zeros = largura > texto.size() ? largura - texto.size() : 0;
+    std::memset(Bytes, '0', zeros);
+    if (Escreve(Bytes + zeros, zeros == 0 ? Largura : texto.size(), texto)) {
+      if (maiusculas) MaiusculasNoLugar(Bytes, Largura);
+      return;
+    }
+  }
+  std::string maiusculo;
+  if (maiusculas) texto = MaiusculasEm(texto, maiusculo);
   std::array<char, 64> zerado;
   if (texto.size() >= largura) {
     Valor(texto);
@@ -414,7 +454,10 @@ void CampoEscrito400::Livre(std::string_view texto) const {
 
 Linha400::Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
                    std::span<const std::string_view> colunasPrimeiraLinha)
-    : form_(form), q_(consulta), textos_(static_cast<size_t>(consulta.FieldCount())) {
+    : form_(form),
+      q_(consulta),
+      textos_(static_cast<size_t>(consulta.FieldCount())),
+      lidos_(static_cast<size_t>(consulta.FieldCount())) {
   percentuais_ = {{{"PORCENTAGEM_MORA", "mora diária", q_.FindField("PORCENTAGEM_MORA_DIARIA"),
                     q_.FindField("VALOR_MORA_DIARIA_S_FORMATO")},
                    {"PORCENTAGEM_MULTA", "multa", q_.FindField("PORCENTAGEM_MULTA"),
@@ -526,9 +569,7 @@ void Linha400::EscreveColuna(const CampoEscrito400& destino, const data::Field* 
     destino.Livre(texto);
     return;
   }
-  if (coluna.maiusculas) {
-    texto = MaiusculasEm(texto, livre_);
-  }
+  if (coluna.maiusculas) return destino.Maiusculo(texto);
   destino.Valor(texto);
 }
 
@@ -545,7 +586,11 @@ double Linha400::Numero(std::string_view coluna) const {
   if (f->DataType() != data::FieldType::String) return v.AsFloat();
   std::string_view texto = Aparada(TextoDe(*f));
   if (texto.empty()) return 0;
+  // Rates and flags mostly repeat from row to row: the column's last text is read once.
+  Lido& lido = lidos_[static_cast<size_t>(f->Index())];
+  if (lido.Texto == texto) return lido.Valor;
   // A decimal comma reads as a point (in a buffer the row reuses).
+  const std::string_view original = texto;
   if (texto.find(',') != std::string_view::npos) {
     ponto_.assign(texto);
     std::replace(ponto_.begin(), ponto_.end(), ',', '.');
@@ -557,6 +602,8 @@ double Linha400::Numero(std::string_view coluna) const {
     throw ECampoRegistro(Prefixo(titulo_) + "o campo " + std::string(coluna) + " (\"" +
                          std::string(texto) + "\") não é um número");
   }
+  lido.Texto.assign(original);
+  lido.Valor = valor;
   return valor;
 }
 

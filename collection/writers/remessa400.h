@@ -57,8 +57,9 @@ struct CampoEscrito400 {
   void Inteiro(long long valor) const;
   // A text upper-cased, as Maiusculas gives it.
   void Maiusculo(std::string_view texto) const;
-  // A text zero-filled on the left to `largura` characters, as RetZero gives it (never cut).
-  void Zerado(std::string_view texto, size_t largura) const;
+  // A text zero-filled on the left to `largura` characters, as RetZero gives it (never cut),
+  // and upper-cased first when asked.
+  void Zerado(std::string_view texto, size_t largura, bool maiusculas = false) const;
   // Free text folded and upper-cased, as Livre gives it of a text already trimmed: a text
   // field takes it folded into its bytes.
   void Livre(std::string_view texto) const;
@@ -242,6 +243,12 @@ class Linha400 {
   mutable std::vector<std::string> dados_;
   // The texts of columns that are not texts (numbers), by column, for the current row.
   mutable std::vector<std::string> textos_;
+  // The last text of each column read as a number, and its value.
+  struct Lido {
+    std::string Texto;
+    double Valor = 0;
+  };
+  mutable std::vector<Lido> lidos_;
   mutable std::string livre_;
   mutable std::string ponto_;  // a number of decimal comma read with a point
   // The columns found so far, by the address of the name they were asked by.
