@@ -172,12 +172,9 @@ class Montador {
     registro.Valores.Inicia();
     for (const Passo& p : registro.Passos) {
       switch (p.Fonte) {
-        case Origem::Numero: {
-          char digitos[24];
-          const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), numero).ptr;
-          p.Campo.Valor(std::string_view(digitos, static_cast<size_t>(fim - digitos)));
+        case Origem::Numero:
+          p.Campo.Inteiro(numero);
           break;
-        }
         case Origem::Coluna:
           linha_.EscreveColuna(p.Campo, p.Coluna, p.Regra->coluna);
           break;
@@ -352,16 +349,31 @@ std::string Ultimos(std::string_view texto, size_t n) {
   return std::string(texto.substr(i));
 }
 
-std::string Centavos(double valor, bool bancario) {
+namespace {
+
+// std::llround without the library's call: exact below 2^53 (a double beyond it is whole).
+long long Arredondado(double valor) {
+  if (!(std::fabs(valor) < 9007199254740992.0)) return std::llround(valor);
+  const auto inteiro = static_cast<long long>(valor);          // toward zero
+  const double resto = valor - static_cast<double>(inteiro);  // exact
+  return inteiro + static_cast<long long>(resto >= 0.5) - static_cast<long long>(resto <= -0.5);
+}
+
+long long CentavosDe(double valor, bool bancario) {
   const double centavos = valor * 100;
-  return std::to_string(bancario ? static_cast<long long>(std::nearbyint(centavos))
-                                 : std::llround(centavos));
+  return bancario ? static_cast<long long>(std::nearbyint(centavos)) : Arredondado(centavos);
+}
+
+}  // namespace
+
+std::string Centavos(double valor, bool bancario) {
+  return std::to_string(CentavosDe(valor, bancario));
 }
 
 namespace {
 
 long long NaoNegativo(double valor, const Linha400& linha, std::string_view campo) {
-  const long long inteiro = std::llround(valor);
+  const long long inteiro = Arredondado(valor);
   if (inteiro < 0) {
     throw ECampoRegistro(Prefixo(linha.Titulo()) + "valor negativo (" + std::to_string(inteiro) +
                          ") no campo " + std::string(campo));
@@ -380,7 +392,24 @@ void Inteiro(double valor, const Linha400& linha, std::string_view campo,
   destino.Inteiro(NaoNegativo(valor, linha, campo));
 }
 
+void CampoEscrito400::Centavos(double valor, bool bancario) const {
+  Inteiro(CentavosDe(valor, bancario));
+}
+
 void CampoEscrito400::Inteiro(long long valor) const {
+  if (valor >= 0 && Tipo == TipoCampo::Numero && Largura != 0) {
+    // The digits from the right of the field, then its zeros; one too many refuses it below.
+    auto resto = static_cast<unsigned long long>(valor);
+    size_t n = 0;
+    do {
+      Bytes[Largura - ++n] = static_cast<char>('0' + resto % 10);
+      resto /= 10;
+    } while (resto != 0 && n < Largura);
+    if (resto == 0) {
+      std::memset(Bytes, '0', Largura - n);
+      return;
+    }
+  }
   char digitos[24];
   const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), valor).ptr;
   Valor(std::string_view(digitos, static_cast<size_t>(fim - digitos)));
@@ -608,7 +637,7 @@ double Linha400::Numero(std::string_view coluna) const {
 }
 
 long long Linha400::Inteiro(std::string_view coluna) const {
-  return std::llround(Numero(coluna));
+  return Arredondado(Numero(coluna));
 }
 
 void Linha400::Avanca() {

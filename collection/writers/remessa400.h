@@ -55,6 +55,8 @@ struct CampoEscrito400 {
   }
   // A whole number as its digits (a negative one with its sign, which a number field refuses).
   void Inteiro(long long valor) const;
+  // An amount in hundredths as the digits of its whole number, as Centavos gives them.
+  void Centavos(double valor, bool bancario = false) const;
   // A text upper-cased, as Maiusculas gives it.
   void Maiusculo(std::string_view texto) const;
   // A text zero-filled on the left to `largura` characters, as RetZero gives it (never cut),
@@ -199,7 +201,16 @@ class Linha400 {
   static bool Iguais(std::string_view a, std::string_view b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
-    if (n < 8) return a == b;
+    if (n < 8) {
+      if (n < 4) return a == b;
+      const auto metade = [](const char* p) {
+        uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+      };
+      return metade(a.data()) == metade(b.data()) &&
+             metade(a.data() + n - 4) == metade(b.data() + n - 4);
+    }
     const auto palavra = [](const char* p) {
       uint64_t w;
       std::memcpy(&w, p, sizeof w);
