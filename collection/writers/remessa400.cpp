@@ -202,7 +202,7 @@ class Montador {
     CampoEscrito400 Campo;
     Origem Fonte;
     const RegraCampo* Regra;
-    const data::Field* Coluna;
+    int Coluna;
   };
   // A record of a layout and the steps that fill its fields of value.
   struct Registro {
@@ -234,7 +234,7 @@ class Montador {
                                   r.Bytes(i), static_cast<size_t>(c.largura),
                                   c.tipo,     RegistroFixo::EscritorDe(c.tipo)};
       if (regra == nullptr) {
-        registro.Passos.push_back({campo, Origem::Numero, nullptr, nullptr});
+        registro.Passos.push_back({campo, Origem::Numero, nullptr, -1});
       } else if (!regra->coluna.nome.empty()) {
         registro.Passos.push_back(
             {campo, Origem::Coluna, regra, linha_.Resolve(regra->coluna.nome)});
@@ -242,7 +242,7 @@ class Montador {
         const Origem fonte = regra->vista != nullptr     ? Origem::Vista
                              : regra->escrita != nullptr ? Origem::Escrita
                                                          : Origem::Texto;
-        registro.Passos.push_back({campo, fonte, regra, nullptr});
+        registro.Passos.push_back({campo, fonte, regra, -1});
       }
     }
     return registro;
@@ -354,7 +354,7 @@ namespace {
 // std::llround without the library's call: exact below 2^53 (a double beyond it is whole).
 long long Arredondado(double valor) {
   if (!(std::fabs(valor) < 9007199254740992.0)) return std::llround(valor);
-  const auto inteiro = static_cast<long long>(valor);          // toward zero
+  const auto inteiro = static_cast<long long>(valor);         // toward zero
   const double resto = valor - static_cast<double>(inteiro);  // exact
   return inteiro + static_cast<long long>(resto >= 0.5) - static_cast<long long>(resto <= -0.5);
 }
@@ -579,20 +579,20 @@ std::string_view Linha400::ColunaPorNome(const Coluna400& coluna) const {
   return coluna.maiusculas ? MaiusculasEm(texto, livre_) : texto;
 }
 
-void Linha400::EscreveColuna(const CampoEscrito400& destino, const data::Field* campo,
-                             const Coluna400& coluna) const {
-  if (campo == nullptr || !colunasDiretas_) [[unlikely]] {
+void Linha400::EscreveOutraColuna(const CampoEscrito400& destino, int indice,
+                                  const Coluna400& coluna) const {
+  if (indice < 0 || !colunasDiretas_) [[unlikely]] {
     destino.Valor(ColunaPorNome(coluna));
     return;
   }
-  const Variant& v = Valor(*campo);
+  const Variant& v = q_.FieldValue(indice);
   std::string_view texto;
   std::array<char, 24> digitos;
   if (const std::string* s = v.StringIf()) {
     texto = Aparada(*s);
   } else if (!v.IsNullOrEmpty()) {
     texto = DigitosDe(v, digitos);
-    if (texto.empty()) texto = Aparada(TextoOutro(*campo));
+    if (texto.empty()) texto = Aparada(TextoOutro(q_.Fields(indice)));
   }
   if (coluna.livre) {
     destino.Livre(texto);
@@ -652,6 +652,7 @@ void Linha400::Avanca() {
   // The rows are held apart in memory: the row after the next is fetched into the cache while
   // this one is written, its values read at once when it comes. (A forward-only query has no
   // next row to look at.)
+  valores_ = nullptr;
   if (q_.Eof() || q_.UniDirectional) return;
   const int atual = q_.CurrentPosition();
   if (const data::Record* adiante = q_.VisibleRecord(atual + 2)) {
@@ -659,6 +660,10 @@ void Linha400::Avanca() {
     const size_t bytes = adiante->values.size() * sizeof(Variant);
     for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
   }
+  // Found after the rows ahead were fetched (which may move the cache's records); the row stays
+  // current, and in place, until the next.
+  const data::Record* linha = q_.VisibleRecord(atual);
+  if (linha != nullptr && q_.State() == data::DataSetState::Browse) valores_ = linha->values.data();
 }
 
 bool Linha400::TemEnderecoAvalista() const {

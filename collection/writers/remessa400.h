@@ -22,6 +22,13 @@ namespace kapro {
 
 class Linha400;
 
+// A text without its leading and trailing blanks.
+inline std::string_view Aparada(std::string_view texto) {
+  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  return texto;
+}
+
 // The value of a field, from the current row (and what the frame read once from the first).
 using Regra400 = std::string (*)(const Linha400& linha);
 // The same as a view of the row or of what the row keeps, valid while the row does: no copy.
@@ -141,13 +148,23 @@ class Linha400 {
     const data::Field* f = Campo(coluna);
     return f == nullptr ? std::string_view() : TextoDe(*f);
   }
-  // The query's column of that name, found once (null when the query lacks it).
-  const data::Field* Resolve(std::string_view coluna) const { return q_.FindField(coluna); }
+  // The index of the query's column of that name, found once (-1 when the query lacks it).
+  int Resolve(std::string_view coluna) const {
+    const data::Field* campo = q_.FindField(coluna);
+    return campo == nullptr ? -1 : campo->Index();
+  }
   // A column rule's value from its column found by Resolve, as Texto and Livre read it by name,
   // written into the record's field: straight from the row into the field's bytes
-  // (digits of a number, free text upper-cased in place) where it needs no converting.
-  void EscreveColuna(const CampoEscrito400& destino, const data::Field* campo,
-                     const Coluna400& coluna) const;
+  // (digits of a number, free text upper-cased in place) where it needs no converting. A text
+  // taken as it is, trimmed, is written at once.
+  void EscreveColuna(const CampoEscrito400& destino, int indice, const Coluna400& coluna) const {
+    if (indice >= 0 && colunasDiretas_ && !coluna.livre && !coluna.maiusculas) [[likely]] {
+      if (const std::string* texto = ValorEm(indice).StringIf()) {
+        return destino.Valor(Aparada(*texto));
+      }
+    }
+    EscreveOutraColuna(destino, indice, coluna);
+  }
   // A column read as a number: an amount of digits with implied decimals is its whole number
   // of hundredths; empty is 0. Text that is not a number refuses the title naming the column.
   double Numero(std::string_view coluna) const;
@@ -226,12 +243,20 @@ class Linha400 {
     return TextoOutro(campo);
   }
   std::string_view TextoOutro(const data::Field& campo) const;
+  // EscreveColuna of free text, a code upper-cased, a value that is not a text or a column
+  // read by name.
+  void EscreveOutraColuna(const CampoEscrito400& destino, int indice,
+                          const Coluna400& coluna) const;
   // A column rule's value where the row refuses rates or has no rows, by name.
   std::string_view ColunaPorNome(const Coluna400& coluna) const;
   // The digits of a whole number that is not a text, into `digitos`; empty for another value.
   static std::string_view DigitosDe(const Variant& valor, std::span<char, 24> digitos);
-  // A column's value in the current row, read from the query at once.
-  const Variant& Valor(const data::Field& campo) const { return q_.FieldValue(campo.Index()); }
+  // A column's value in the current row, read from the query at once: from the row's values
+  // found when the row came, while the query browses a cache of rows.
+  const Variant& Valor(const data::Field& campo) const { return ValorEm(campo.Index()); }
+  const Variant& ValorEm(int indice) const {
+    return valores_ != nullptr ? valores_[indice] : q_.FieldValue(indice);
+  }
 
   TInterfaceRemessa& form_;
   data::Query& q_;
@@ -247,6 +272,7 @@ class Linha400 {
   const Percentual* semPercentual_ = nullptr;  // into percentuais_: Linha400 is not copied
   // Columns found once may be read from the row: it refuses no rate and the query has rows.
   bool colunasDiretas_ = false;
+  const Variant* valores_ = nullptr;  // the current row's, or null: read through the query
   mutable std::string beneficiario_, conta_;
   std::vector<std::string> endereco_;
   std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;
@@ -276,12 +302,7 @@ class Linha400 {
 // file through form.GravaArquivo. ECampoRegistro leaves it with no file written.
 void GeraRemessa400(const Escritor400& escritor, TInterfaceRemessa& form);
 
-// Text fields: trimmed; free text also upper-cased and accents folded.
-inline std::string_view Aparada(std::string_view texto) {
-  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
-  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
-  return texto;
-}
+// Text fields: trimmed; free text also upper-cased and accents folded (Aparada above).
 std::string Aparado(std::string_view texto);
 std::string Livre(std::string_view texto);
 // A discounted title (TIPO_COBRANCA 2) whose instruction is more than a rebate: the rebate
