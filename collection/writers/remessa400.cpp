@@ -541,19 +541,23 @@ const data::Field* Linha400::Procura(std::string_view coluna) const {
   return &q_.FieldByName(std::string(coluna));
 }
 
-std::string_view Linha400::DigitosDe(const Variant& v, std::span<char, 24> digitos) {
+bool Linha400::InteiroDe(const Variant& v, long long& inteiro) {
   // A whole number held as a double reads as its digits, as AsString writes it, without the
   // general float formatting.
-  long long inteiro = 0;
   if (v.Type() == VarType::Integer) {
     inteiro = v.AsInteger();
-  } else if (v.Type() == VarType::Double) {
-    const double d = v.AsFloat();
-    if (d != std::trunc(d) || std::fabs(d) >= 1e15) return {};
-    inteiro = static_cast<long long>(d);
-  } else {
-    return {};
+    return true;
   }
+  if (v.Type() != VarType::Double) return false;
+  const double d = v.AsFloat();
+  if (d != std::trunc(d) || std::fabs(d) >= 1e15) return false;
+  inteiro = static_cast<long long>(d);
+  return true;
+}
+
+std::string_view Linha400::DigitosDe(const Variant& v, std::span<char, 24> digitos) {
+  long long inteiro = 0;
+  if (!InteiroDe(v, inteiro)) return {};
   const char* fim = std::to_chars(digitos.data(), digitos.data() + digitos.size(), inteiro).ptr;
   return {digitos.data(), static_cast<size_t>(fim - digitos.data())};
 }
@@ -591,6 +595,10 @@ void Linha400::EscreveOutraColuna(const CampoEscrito400& destino, int indice,
   if (const std::string* s = v.StringIf()) {
     texto = Aparada(*s);
   } else if (!v.IsNullOrEmpty()) {
+    long long inteiro = 0;
+    if (!coluna.livre && !coluna.maiusculas && InteiroDe(v, inteiro)) {
+      return destino.Inteiro(inteiro);
+    }
     texto = DigitosDe(v, digitos);
     if (texto.empty()) texto = Aparada(TextoOutro(q_.Fields(indice)));
   }

@@ -57,7 +57,7 @@ struct CampoEscrito400 {
   TipoCampo Tipo;
   RegistroFixo::Escritor Escreve;
 
-  void Valor(std::string_view valor) const {
+  [[gnu::always_inline]] void Valor(std::string_view valor) const {
     if (!Escreve(Bytes, Largura, valor)) Registro->SetIndice(Indice, valor);
   }
   // A whole number as its digits (a negative one with its sign, which a number field refuses).
@@ -251,6 +251,8 @@ class Linha400 {
   std::string_view ColunaPorNome(const Coluna400& coluna) const;
   // The digits of a whole number that is not a text, into `digitos`; empty for another value.
   static std::string_view DigitosDe(const Variant& valor, std::span<char, 24> digitos);
+  // The same number itself; false for another value.
+  static bool InteiroDe(const Variant& valor, long long& inteiro);
   // A column's value in the current row, read from the query at once: from the row's values
   // found when the row came, while the query browses a cache of rows.
   const Variant& Valor(const data::Field& campo) const { return ValorEm(campo.Index()); }
