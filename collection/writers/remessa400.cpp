@@ -650,28 +650,39 @@ long long Linha400::Inteiro(std::string_view coluna) const {
 
 void Linha400::Avanca() {
   dados_.clear();
+  valores_ = nullptr;
   semPercentual_ = nullptr;
   for (const Percentual& p : percentuais_) {
     if (q_.Eof() || p.Taxa == nullptr || p.Montante == nullptr || !p.Taxa->IsNull()) continue;
     if (!p.Montante->IsNull() && p.Montante->AsFloat() != 0) semPercentual_ = &p;
   }
   colunasDiretas_ = semPercentual_ == nullptr && !(q_.Eof() && q_.Bof());
-  titulo_ = Aparada(Texto("NUMERO_TITULO"));
-  // The rows are held apart in memory: the row after the next is fetched into the cache while
-  // this one is written, its values read at once when it comes. (A forward-only query has no
-  // next row to look at.)
-  valores_ = nullptr;
-  if (q_.Eof() || q_.UniDirectional) return;
-  const int atual = q_.CurrentPosition();
-  if (const data::Record* adiante = q_.VisibleRecord(atual + 2)) {
-    const auto* valores = reinterpret_cast<const char*>(adiante->values.data());
-    const size_t bytes = adiante->values.size() * sizeof(Variant);
-    for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
+  if (!q_.Eof()) {
+    const int atual = q_.CurrentPosition();
+    // The rows are held apart in memory: the values of the rows ahead are fetched into the
+    // cache while this one is written, the texts they keep elsewhere once their values have
+    // come, and read at once when the row comes. (A forward-only query has no next row to look
+    // at.)
+    if (!q_.UniDirectional) {
+      if (const data::Record* adiante = q_.VisibleRecord(atual + 3)) {
+        const auto* valores = reinterpret_cast<const char*>(adiante->values.data());
+        const size_t bytes = adiante->values.size() * sizeof(Variant);
+        for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
+      }
+      if (const data::Record* seguinte = q_.VisibleRecord(atual + 2)) {
+        for (const Variant& v : seguinte->values) {
+          if (const std::string* texto = v.StringIf()) __builtin_prefetch(texto->data());
+        }
+      }
+    }
+    // Found after the rows ahead were fetched (which may move the cache's records): the row
+    // stays current, and in place, until the next.
+    const data::Record* linha = q_.VisibleRecord(atual);
+    if (linha != nullptr && q_.State() == data::DataSetState::Browse) {
+      valores_ = linha->values.data();
+    }
   }
-  // Found after the rows ahead were fetched (which may move the cache's records); the row stays
-  // current, and in place, until the next.
-  const data::Record* linha = q_.VisibleRecord(atual);
-  if (linha != nullptr && q_.State() == data::DataSetState::Browse) valores_ = linha->values.data();
+  titulo_ = Aparada(Texto("NUMERO_TITULO"));
 }
 
 bool Linha400::TemEnderecoAvalista() const {
