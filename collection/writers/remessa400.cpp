@@ -398,17 +398,15 @@ void CampoEscrito400::Centavos(double valor, bool bancario) const {
 
 void CampoEscrito400::Inteiro(long long valor) const {
   if (valor >= 0 && Tipo == TipoCampo::Numero && Largura != 0) {
-    // The digits from the right of the field, then its zeros; one too many refuses it below.
+    // The field's zeros, then the digits from its right; one too many refuses it below.
+    PreencheBytes(Bytes, '0', Largura);
     auto resto = static_cast<unsigned long long>(valor);
     size_t n = 0;
     do {
       Bytes[Largura - ++n] = static_cast<char>('0' + resto % 10);
       resto /= 10;
     } while (resto != 0 && n < Largura);
-    if (resto == 0) {
-      std::memset(Bytes, '0', Largura - n);
-      return;
-    }
+    if (resto == 0) return;
   }
   char digitos[24];
   const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), valor).ptr;
@@ -450,7 +448,7 @@ void CampoEscrito400::Zerado(std::string_view texto, size_t largura, bool maiusc
   // zeros that fill it to `largura` when that is the field's own width, then upper-cased there.
   if (texto.size() >= largura || largura == Largura) {
     const size_t zeros = largura > texto.size() ? largura - texto.size() : 0;
-    std::memset(Bytes, '0', zeros);
+    PreencheBytes(Bytes, '0', zeros);
     if (Escreve(Bytes + zeros, zeros == 0 ? Largura : texto.size(), texto)) {
       if (maiusculas) MaiusculasNoLugar(Bytes, Largura);
       return;
@@ -474,7 +472,7 @@ void CampoEscrito400::Zerado(std::string_view texto, size_t largura, bool maiusc
 void CampoEscrito400::Livre(std::string_view texto) const {
   if (Tipo == TipoCampo::Texto) {
     const size_t n = TextoNomeNoCampo(texto, Bytes, Largura);
-    std::memset(Bytes + n, ' ', Largura - n);
+    PreencheBytes(Bytes + n, ' ', Largura - n);
     return;
   }
   std::string livre;
