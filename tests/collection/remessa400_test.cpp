@@ -304,10 +304,12 @@ TEST_F(Remessa400, RefusalNamesTheTitleOfItsOwnRow) {
   for (const char* titulo : {"7001/01", "7002/01", "7003/02"}) {
     SCOPED_TRACE(titulo);
     const std::string longo = std::string(titulo) + "-ABCD";
-    base.Conn->ExecSQL("SAVEPOINT caso");
-    base.Conn->ExecSQL(
-        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = :L WHERE NUMERO_TITULO = :T",
-        {Variant(longo), Variant(titulo)});
+    const auto renomeia = [&](const std::string& de, const std::string& para) {
+      base.Conn->ExecSQL(
+          "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = :P WHERE NUMERO_TITULO = :D",
+          {Variant(para), Variant(de)});
+    };
+    renomeia(titulo, longo);
     try {
       Gera(7100, "ex_gera_remessa_cobranca_bradesco");
       ADD_FAILURE() << "generated";
@@ -315,8 +317,7 @@ TEST_F(Remessa400, RefusalNamesTheTitleOfItsOwnRow) {
       EXPECT_EQ(std::string(e.what()), "Título " + longo + ": Valor \"" + longo +
                                            "\" não cabe no campo NUMERO_TITULO (10 posições)");
     }
-    base.Conn->ExecSQL("ROLLBACK TO caso");
-    base.Conn->ExecSQL("RELEASE caso");
+    renomeia(longo, titulo);
   }
 }
 
@@ -327,10 +328,10 @@ TEST_F(Remessa400, RefusalNamesTheTitleOfItsOwnRowOverBrowsedRows) {
   base.Conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET MORA_DIARIA = 0");
   for (const char* titulo : {"7001/01", "7002/01", "7003/02"}) {
     SCOPED_TRACE(titulo);
-    base.Conn->ExecSQL("SAVEPOINT caso");
+    // Only this title's nosso número is too long for its field.
     base.Conn->ExecSQL(
-        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890123' "
-        "WHERE NUMERO_TITULO = :T",
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = CASE WHEN NUMERO_TITULO = :T "
+        "THEN '1234567890123' ELSE '123' END",
         {Variant(titulo)});
     TInterfaceRemessa form(*base.Conn);
     form.nome_arquivo = (base.Saida / "sicoob.rem").string();
@@ -349,9 +350,6 @@ TEST_F(Remessa400, RefusalNamesTheTitleOfItsOwnRowOverBrowsedRows) {
                                            ": Valor \"1234567890123\" não cabe no campo "
                                            "NOSSO_NUMERO_12 (12 posições)");
     }
-    q.Close();
-    base.Conn->ExecSQL("ROLLBACK TO caso");
-    base.Conn->ExecSQL("RELEASE caso");
   }
 }
 
