@@ -156,11 +156,14 @@ class Linha400 {
   // A column rule's value from its column found by Resolve, as Texto and Livre read it by name,
   // written into the record's field: straight from the row into the field's bytes
   // (digits of a number, free text upper-cased in place) where it needs no converting. A text
-  // taken as it is, trimmed, is written at once.
+  // of the row is written at once.
   void EscreveColuna(const CampoEscrito400& destino, int indice, const Coluna400& coluna) const {
-    if (indice >= 0 && colunasDiretas_ && !coluna.livre && !coluna.maiusculas) [[likely]] {
+    if (indice >= 0 && colunasDiretas_) [[likely]] {
       if (const std::string* texto = ValorEm(indice).StringIf()) {
-        return destino.Valor(Aparada(*texto));
+        const std::string_view aparado = Aparada(*texto);
+        if (coluna.livre) return destino.Livre(aparado);
+        if (coluna.maiusculas) return destino.Maiusculo(aparado);
+        return destino.Valor(aparado);
       }
     }
     EscreveOutraColuna(destino, indice, coluna);
@@ -243,8 +246,7 @@ class Linha400 {
     return TextoOutro(campo);
   }
   std::string_view TextoOutro(const data::Field& campo) const;
-  // EscreveColuna of free text, a code upper-cased, a value that is not a text or a column
-  // read by name.
+  // EscreveColuna of a value that is not a text, or of a column read by name.
   void EscreveOutraColuna(const CampoEscrito400& destino, int indice,
                           const Coluna400& coluna) const;
   // A column rule's value where the row refuses rates or has no rows, by name.
