@@ -587,7 +587,7 @@ void Linha400::EscreveOutraColuna(const CampoEscrito400& destino, int indice,
     destino.Valor(ColunaPorNome(coluna));
     return;
   }
-  const Variant& v = q_.FieldValue(indice);
+  const Variant& v = ValorEm(indice);
   std::string_view texto;
   std::array<char, 24> digitos;
   if (const std::string* s = v.StringIf()) {

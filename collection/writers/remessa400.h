@@ -255,8 +255,8 @@ class Linha400 {
   static std::string_view DigitosDe(const Variant& valor, std::span<char, 24> digitos);
   // The same number itself; false for another value.
   static bool InteiroDe(const Variant& valor, long long& inteiro);
-  // A column's value in the current row, read from the query at once: from the row's values
-  // found when the row came, while the query browses a cache of rows.
+  // A column's value in the current row: from the row's values found when the row came, else
+  // read from the query at once.
   const Variant& Valor(const data::Field& campo) const { return ValorEm(campo.Index()); }
   const Variant& ValorEm(int indice) const {
     return valores_ != nullptr ? valores_[indice] : q_.FieldValue(indice);
