@@ -139,33 +139,6 @@ void CopiaPalavra(char* destino, const char* origem) {
     *destino = *origem;
   }
 }
-template <class Palavra>
-void Grava(char* destino, uint64_t padrao) {
-  const auto p = static_cast<Palavra>(padrao);
-  std::memcpy(destino, &p, sizeof p);
-}
-[[gnu::always_inline]] inline void Preenche(char* destino, char c, size_t n) {
-  const uint64_t padrao = static_cast<unsigned char>(c) * kUns;
-  if (n > 32) {
-    std::memset(destino, c, n);
-  } else if (n >= 16) {
-    Grava<uint64_t>(destino, padrao);
-    Grava<uint64_t>(destino + 8, padrao);
-    Grava<uint64_t>(destino + n - 16, padrao);
-    Grava<uint64_t>(destino + n - 8, padrao);
-  } else if (n >= 8) {
-    Grava<uint64_t>(destino, padrao);
-    Grava<uint64_t>(destino + n - 8, padrao);
-  } else if (n >= 4) {
-    Grava<uint32_t>(destino, padrao);
-    Grava<uint32_t>(destino + n - 4, padrao);
-  } else if (n >= 2) {
-    Grava<uint16_t>(destino, padrao);
-    Grava<uint16_t>(destino + n - 2, padrao);
-  } else if (n == 1) {
-    *destino = c;
-  }
-}
 
 // Text copied to `destino`, each character the code page does not print made a blank, so a
 // line break or a tab inside a name or an address can never split or shift a record.
@@ -193,9 +166,9 @@ void CopiaTexto(char* destino, std::string_view valor, bool imprimivel) {
       const size_t zeros = largura - valor.size();
       if (c.tipo == TipoCampo::NumeroEsquerda) {
         Copia(destino, valor.data(), valor.size());
-        Preenche(destino + valor.size(), '0', zeros);
+        PreencheBytes(destino + valor.size(), '0', zeros);
       } else {
-        Preenche(destino, '0', zeros);
+        PreencheBytes(destino, '0', zeros);
         Copia(destino + zeros, valor.data(), valor.size());
       }
       return true;
@@ -206,17 +179,17 @@ void CopiaTexto(char* destino, std::string_view valor, bool imprimivel) {
         return false;
       }
       Copia(destino, valor.data(), valor.size());
-      Preenche(destino + valor.size(), ' ', largura - valor.size());
+      PreencheBytes(destino + valor.size(), ' ', largura - valor.size());
       return true;
     case TipoCampo::TextoDireita:
       if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
-      Preenche(destino, ' ', largura - valor.size());
+      PreencheBytes(destino, ' ', largura - valor.size());
       CopiaTexto(destino + largura - valor.size(), valor, imprimivel);
       return true;
     default:
       valor = valor.substr(0, largura);
       CopiaTexto(destino, valor, imprimivel);
-      Preenche(destino + valor.size(), ' ', largura - valor.size());
+      PreencheBytes(destino + valor.size(), ' ', largura - valor.size());
       return true;
   }
 }

@@ -7,6 +7,7 @@
 // ESC...) in free text becomes a blank, and in a code or key refuses the value.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -139,6 +140,31 @@ class RegistroFixo {
   mutable size_t proximo_ = 0;          // where the next search by name starts
   mutable std::array<Dica, kDicas> dicas_{};
 };
+
+// `n` bytes of `c` at `destino`: the few bytes of a field by overlapping words, without a call.
+[[gnu::always_inline]] inline void PreencheBytes(char* destino, char c, size_t n) {
+  const uint64_t padrao = static_cast<unsigned char>(c) * 0x0101010101010101ULL;
+  const auto grava = [padrao](char* p, size_t largura) { std::memcpy(p, &padrao, largura); };
+  if (n > 32) {
+    std::memset(destino, c, n);
+  } else if (n >= 16) {
+    grava(destino, 8);
+    grava(destino + 8, 8);
+    grava(destino + n - 16, 8);
+    grava(destino + n - 8, 8);
+  } else if (n >= 8) {
+    grava(destino, 8);
+    grava(destino + n - 8, 8);
+  } else if (n >= 4) {
+    grava(destino, 4);
+    grava(destino + n - 4, 4);
+  } else if (n >= 2) {
+    grava(destino, 2);
+    grava(destino + n - 2, 2);
+  } else if (n == 1) {
+    *destino = c;
+  }
+}
 
 // The text of a named field of a record held in Windows-1252, as UTF-8; a short record gives
 // what there is of the field.

@@ -105,10 +105,10 @@ bool Avalista(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"TIPO_INSCRICAO_PARTE", [](const Linha400& l) {
-       return Aparado(l.Texto(PelaEmpresa(l) ? "TIPO_INSCRICAO_SACADOR" : "TIPO_INSCRICAO_AGENCIA")); }},
+       return Aparada(l.Texto(PelaEmpresa(l) ? "TIPO_INSCRICAO_SACADOR" : "TIPO_INSCRICAO_AGENCIA")); }},
     {"MULTA_BANESTES", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "1" : "0"); }},
     {"PERCENTUAL_MULTA_BANESTES", [](const Linha400& l) {
-       return MultaPercentual(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string(); }},
+       return MultaPercentual(l) ? Aparada(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string_view(); }},
     {"TIPO_EMPRESA_AVALISTA", [](const Linha400& l) {
        return Avalista(l) ? TInterfaceRemessa::RetZero(Primeiros(l.Texto("TIPO_INSCRICAO_EMPRESA"), 1), 1)
                           : std::string(); }},

@@ -104,9 +104,9 @@ const RegraCampo kRegras[] = {
        return multa <= 0 ? Aparado(l.Texto("VALOR_MORA_DIARIA")) : Centavos(multa / 30, true); }},
     {"CODIGO_MULTA_BIC", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "2" : "3"); }},
     {"DATA_MULTA_BIC", [](const Linha400& l) {
-       return MultaPercentual(l) ? Aparado(l.Texto("DATA_VENCIMENTO")) : std::string(); }},
+       return MultaPercentual(l) ? Aparada(l.Texto("DATA_VENCIMENTO")) : std::string_view(); }},
     {"PERCENTUAL_MULTA_BIC", [](const Linha400& l) {
-       return MultaPercentual(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string(); }},
+       return MultaPercentual(l) ? Aparada(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string_view(); }},
 };
 // clang-format on
 

@@ -113,11 +113,11 @@ const RegraCampo kRegrasVariantes[] = {
        return Inteiro(l.Numero("VALOR") - l.Numero("VALOR_DESCONTO") - l.Numero("VALOR_ABATIMENTO"),
                       l, "VALOR_LIQUIDO"); }},
     {"DATA_DESCONTO_LIQUIDO", [](const Linha400& l) {
-       return DescontoDobrado(l) ? std::string() : Aparado(l.Texto("DATA_DESCONTO")); }},
+       return DescontoDobrado(l) ? std::string_view() : Aparada(l.Texto("DATA_DESCONTO")); }},
     {"DESCONTO_LIQUIDO", [](const Linha400& l) {
-       return DescontoDobrado(l) ? std::string() : Aparado(l.Texto("VALOR_DESCONTO")); }},
+       return DescontoDobrado(l) ? std::string_view() : Aparada(l.Texto("VALOR_DESCONTO")); }},
     {"ABATIMENTO_LIQUIDO", [](const Linha400& l) {
-       return DescontoDobrado(l) ? std::string() : Aparado(l.Texto("VALOR_ABATIMENTO")); }},
+       return DescontoDobrado(l) ? std::string_view() : Aparada(l.Texto("VALOR_ABATIMENTO")); }},
 };
 // clang-format on
 

@@ -159,9 +159,9 @@ const RegraCampo kRegras[] = {
        return ProtestoPelaInstrucao06(l) ? DiasProtesto06(l) : std::string("00"); }},
     {"CODIGO_MULTA_BRASIL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaBrasil(l) ? "2" : "9"); }},
     {"DATA_MULTA_BRASIL", [](const Linha400& l) {
-       return MultaBrasil(l) ? Aparado(l.Texto("DATA_MULTA")) : std::string(); }},
+       return MultaBrasil(l) ? Aparada(l.Texto("DATA_MULTA")) : std::string_view(); }},
     {"PERCENTUAL_MULTA_BRASIL", [](const Linha400& l) {
-       return MultaBrasil(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string(); }},
+       return MultaBrasil(l) ? Aparada(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string_view(); }},
     {"DIAS_RECEBIMENTO",
      Coluna400{"DIAS_RECEB_APOS_VENCIMENTO"}},
 };

@@ -127,11 +127,11 @@ const RegraCampo kRegras[] = {
     {"REGISTRO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(CobrancaRegistrada(l) ? "01" : "02"); }},
     {"PROTESTO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Protestar(l) ? "01" : "02"); }},
     {"DATA_MULTA_CAIXA", [](const Linha400& l) {
-       return l.Numero("VALOR_MULTA_FORMATADO") > 0 ? Aparado(l.Texto("DATA_MULTA")) : std::string(); }},
+       return l.Numero("VALOR_MULTA_FORMATADO") > 0 ? Aparada(l.Texto("DATA_MULTA")) : std::string_view(); }},
     {"VALOR_MULTA_FORMATADO", Coluna400{"VALOR_MULTA_FORMATADO"}},
     {"SACADOR_AVALISTA", ColunaLivre("SACADOR_AVALISTA")},
     {"DIAS_CAIXA", [](const Linha400& l) {
-       return Aparado(l.Texto(Protestar(l) ? "DIAS_PROTESTO" : "DIAS_DEVOLUCAO")); }},
+       return Aparada(l.Texto(Protestar(l) ? "DIAS_PROTESTO" : "DIAS_DEVOLUCAO")); }},
     {"DATA_MORA", Coluna400{"DATA_MORA"}},
     {"METODO_MORA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("CALCULO_MORA") == "METODO_C" ? "3" : "1"); }},
     {"MENSAGEM_BOLETO", [](const Linha400& l) { return TextoBanco(MensagemBoleto(l, 104)); }},

@@ -140,9 +140,9 @@ const RegraCampo kRegras[] = {
      Coluna400{"TIPO_INSCRICAO_CLIENTE_NA"}},
     {"INSCRICAO_SACADO", Coluna400{"CPF_CNPJ_CLIENTE"}},
     {"TIPO_AVALISTA_NA", [](const Linha400& l) {
-       return Avalista(l) ? Aparado(l.Texto("TIPO_INSCRICAO_SAC_AVALISTA")) : std::string(); }},
+       return Avalista(l) ? Aparada(l.Texto("TIPO_INSCRICAO_SAC_AVALISTA")) : std::string_view(); }},
     {"CPF_AVALISTA_NA", [](const Linha400& l) {
-       return Avalista(l) ? Aparado(l.Texto("CPF_CNPJ_AVALISTA")) : std::string(); }},
+       return Avalista(l) ? Aparada(l.Texto("CPF_CNPJ_AVALISTA")) : std::string_view(); }},
     {"TIPO_EMPRESA_CP", [](const Linha400& l) { return TipoTrocado(l, "TIPO_INSCRICAO_EMPRESA"); }},
     {"TIPO_SACADO_CP", [](const Linha400& l) { return TipoTrocado(l, "TIPO_INSCRICAO_CLIENTE"); }},
     // The nosso número and the last character of its Itaú form, in 9, when the company prints

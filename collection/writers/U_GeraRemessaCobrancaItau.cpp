@@ -201,8 +201,8 @@ std::string CodigoMulta(const Linha400& l) {
 const RegraCampo kRegras[] = {
     {"TIPO_CARTEIRA", Coluna400{"TIPO_CARTEIRA"}},
     {"NUMERO_TITULO_ITAU", [](const Linha400& l) { return Ultimos(l.Texto("NUMERO_TITULO"), 10); }},
-    {"NOME_EMPRESA_MAE", [](const Linha400& l) {
-       return Livre(l.Texto(l.Nulo("NOME_EMPRESA_MAE") ? "NOME_EMPRESA" : "NOME_EMPRESA_MAE")); }},
+    {"NOME_EMPRESA_MAE", [](const Linha400& l, const CampoEscrito400& c) {
+       c.Livre(Aparada(l.Texto(l.Nulo("NOME_EMPRESA_MAE") ? "NOME_EMPRESA" : "NOME_EMPRESA_MAE"))); }},
     {"CHAVE_PIX", Coluna400{"QR_CODE_CHAVE_PIX"}},
     {"LOCALIZACAO_PIX", Coluna400{"QR_CODE_ID_LOCATION"}},
     {"CODIGO_MULTA_ITAU", CodigoMulta},

@@ -100,9 +100,9 @@ const RegraCampo kRegras[] = {
     {"NOME_EMPRESA_BRUTO", [](const Linha400& l) { return TextoNome(l.Texto("NOME_EMPRESA")); }},
     {"CODIGO_MULTA_VALOR",
      [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPorValor(l) ? "2" : "0"); }},
-    {"PERCENTUAL_MULTA_VALOR", [](const Linha400& l) {
-       return MultaPorValor(l) ? Inteiro(l.Numero("PORCENTAGEM_MULTA") * 100, l, "MULTA")
-                               : std::string(); }},
+    {"PERCENTUAL_MULTA_VALOR", [](const Linha400& l, const CampoEscrito400& c) {
+       if (!MultaPorValor(l)) return c.Valor({});
+       Inteiro(l.Numero("PORCENTAGEM_MULTA") * 100, l, "MULTA", c); }},
 };
 // clang-format on
 

@@ -149,21 +149,21 @@ const RegraCampo kRegrasSafra[] = {
     {"INSTRUCAO_SAFRA_1", [](const Linha400&) { return std::string("01"); }},
     {"INSTRUCAO_SAFRA_2",
      [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Protesto(l) ? "10" : "00"); }},
-    {"JUROS", [](const Linha400& l) {
-       return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA")); }},
+    {"JUROS", [](const Linha400& l, const CampoEscrito400& c) {
+       c.Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA")); }},
     {"DATA_DESCONTO_SAFRA", Coluna400{"DATA_DESCONTO"}},
     {"DESCONTO_SAFRA", Coluna400{"VALOR_DESCONTO"}},
     {"ABATIMENTO_SAFRA", Coluna400{"VALOR_ABATIMENTO"}},
     {"QTD_TITULOS", Coluna400{"QTD_TITULOS"}},
     {"VALOR_TOTAL_TITULOS",
-     [](const Linha400& l) { return Centavos(l.Numero("VALOR_TOTAL_TITULOS")); }},
+     [](const Linha400& l, const CampoEscrito400& c) { c.Centavos(l.Numero("VALOR_TOTAL_TITULOS")); }},
     {"VALOR_ABATIMENTO", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_ABATIMENTO"), l, "VALOR_ABATIMENTO", c); }},
 };
 
 const RegraCampo kRegrasV1[] = {
     {"INSTRUCAO_SAFRA_1", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Mora(l) ? "01" : "08"); }},
-    {"JUROS", [](const Linha400& l) {
-       return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA"),
+    {"JUROS", [](const Linha400& l, const CampoEscrito400& c) {
+       c.Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA"),
                        true); }},
     {"DATA_DESCONTO_SAFRA", [](const Linha400& l) {
        const std::string data = Aparado(l.Texto("DATA_DESCONTO"));
@@ -175,21 +175,21 @@ const RegraCampo kRegrasV1[] = {
 
 const RegraCampo kRegrasV2[] = {
     {"INSTRUCAO_SAFRA_1", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Mora(l) ? "01" : "08"); }},
-    {"JUROS", [](const Linha400& l) {
-       return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA"),
+    {"JUROS", [](const Linha400& l, const CampoEscrito400& c) {
+       c.Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO") + l.Numero("VALOR_MULTA_DIARIA"),
                        true); }},
     {"DATA_DESCONTO_SAFRA", DataDescontoV2},
     {"DESCONTO_SAFRA", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_DESCONTO"), l, "DESCONTO_SAFRA", c); }},
-    {"ABATIMENTO_SAFRA", [](const Linha400& l) {
-       return AbatimentoProprio(l) ? std::string()
-                                   : Inteiro(l.Numero("VALOR_ABATIMENTO"), l, "ABATIMENTO_SAFRA"); }},
+    {"ABATIMENTO_SAFRA", [](const Linha400& l, const CampoEscrito400& c) {
+       if (AbatimentoProprio(l)) return c.Valor({});
+       Inteiro(l.Numero("VALOR_ABATIMENTO"), l, "ABATIMENTO_SAFRA", c); }},
 };
 
 const RegraCampo kRegrasV3[] = {
     {"INSTRUCAO_SAFRA_1", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(InstrucoesV3(l).first); }},
     {"INSTRUCAO_SAFRA_2", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(InstrucoesV3(l).second); }},
-    {"JUROS", [](const Linha400& l) {
-       return Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO"), true); }},
+    {"JUROS", [](const Linha400& l, const CampoEscrito400& c) {
+       c.Centavos(l.Numero("VALOR_MORA_DIARIA_S_FORMATO"), true); }},
     {"DATA_DESCONTO_SAFRA", DataDescontoV2},
     {"DESCONTO_SAFRA", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_DESCONTO"), l, "DESCONTO_SAFRA", c); }},
     // Without a rebate, a registration with a fine sends the fine's date and percentage.

@@ -233,8 +233,9 @@ const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_SANTANDER", [](const Linha400& l) {
        return Primeiros(std::to_string(l.Inteiro("NOSSO_NUMERO")), 8); }},
     {"MULTA_SANTANDER", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Multa(l) ? "4" : "0"); }},
-    {"PERCENTUAL_MULTA_SANTANDER", [](const Linha400& l) {
-       return Multa(l) ? Centavos(l.Numero("PORCENTAGEM_MULTA")) : std::string(); }},
+    {"PERCENTUAL_MULTA_SANTANDER", [](const Linha400& l, const CampoEscrito400& c) {
+       if (!Multa(l)) return c.Valor({});
+       c.Centavos(l.Numero("PORCENTAGEM_MULTA")); }},
     {"AGENCIA_COBRADORA", [](const Linha400& l) {
        return l.Inteiro("IMPRIME_BOLETO") == 1
                   ? Aparado(l.Texto("PREFIXO_AGENCIA")) + Aparado(l.Texto("DIGITO_AGENCIA"))
@@ -265,7 +266,7 @@ const RegraCampo kRegras[] = {
     {"QUANTIDADE_TITULOS", [](const Linha400& l) { return Aparado(l.PrimeiraLinha("QUANTIDADE_TITULOS")); }},
     {"VALOR_TOTAL_REAL", [](const Linha400& l) { return Aparado(l.PrimeiraLinha("VALOR_TOTAL")); }},
     {"TOTAL_LINHAS", [](const Linha400& l) { return std::to_string(l.TotalLinhas()); }},
-    {"VALOR_TOTAL", [](const Linha400& l) { return Centavos(Total(l, "VALOR_TOTAL_TITULOS")); }},
+    {"VALOR_TOTAL", [](const Linha400& l, const CampoEscrito400& c) { c.Centavos(Total(l, "VALOR_TOTAL_TITULOS")); }},
     {"QTD_TITULOS", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(Total(l, "QTD_TITULOS"), l, "QTD_TITULOS", c); }},
 };
 // clang-format on

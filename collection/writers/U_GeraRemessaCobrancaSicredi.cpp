@@ -238,7 +238,7 @@ const RegraCampo kRegras[] = {
        if (!Imprime(l)) return std::string(9, ' ') + " B S A ";
        return NossoNumero9(l) + std::string(6, ' ') +
               F::RetZero(Aparada(l.Texto("DATA_INSTRUCAO")), 8) + " N B"; }},
-    {"MULTA_SICREDI", [](const Linha400& l) { return Centavos(l.Numero("PORCENTAGEM_MULTA")); }},
+    {"MULTA_SICREDI", [](const Linha400& l, const CampoEscrito400& c) { c.Centavos(l.Numero("PORCENTAGEM_MULTA")); }},
     {"NUMERO_TITULO_2_11", [](const Linha400& l) { return NumeroTitulo(l, 2); }},
     {"NUMERO_TITULO_1_10", [](const Linha400& l) { return NumeroTitulo(l, 1); }},
     {"ESPECIE_SICREDI", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("ESPECIE_BOLETO")), 1); }},

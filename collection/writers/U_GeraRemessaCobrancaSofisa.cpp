@@ -118,7 +118,7 @@ std::string CorrespondenteSofisa(const Linha400& l, int largura) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"TIPO_INSCRICAO_SOFISA", [](const Linha400& l) {
-       return Aparado(l.Texto(Avalista(l) ? "TIPO_INSCRICAO_SACADOR" : "TIPO_INSCRICAO_EMPRESA")); }},
+       return Aparada(l.Texto(Avalista(l) ? "TIPO_INSCRICAO_SACADOR" : "TIPO_INSCRICAO_EMPRESA")); }},
     {"NOSSO_NUMERO_CORRESPONDENTE_8", [](const Linha400& l) { return CorrespondenteSofisa(l, 8); }},
     {"NOSSO_NUMERO_CORRESPONDENTE_11",
      [](const Linha400& l) { return CorrespondenteSofisa(l, 11); }},
@@ -139,9 +139,9 @@ const RegraCampo kRegras[] = {
     {"BAIRRO_SACADOR", [](const Linha400& l) { return Alfanumerico(l, "BAIRRO_SACADOR"); }},
     {"CIDADE_SACADOR", [](const Linha400& l) { return Alfanumerico(l, "CIDADE_SACADOR"); }},
     {"MULTA_SOFISA", [](const Linha400& l) {
-       return Multa(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_4C")) : std::string(); }},
+       return Multa(l) ? Aparada(l.Texto("PORCENTAGEM_MULTA_4C")) : std::string_view(); }},
     {"INSCRICAO_SOFISA_V2", [](const Linha400& l) {
-       return Aparado(l.Texto(Avalista(l) ? "CPF_CNPJ_AVALISTA" : "INSCRICAO_EMPRESA")); }},
+       return Aparada(l.Texto(Avalista(l) ? "CPF_CNPJ_AVALISTA" : "INSCRICAO_EMPRESA")); }},
     {"TIPO_INSCRICAO_SACADOR4",
      Coluna400{"TIPO_INSCRICAO_SACADOR4"}},
     {"BANCO_SOFISA", [](const Linha400& l) {

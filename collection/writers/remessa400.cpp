@@ -172,12 +172,9 @@ class Montador {
     registro.Valores.Inicia();
     for (const Passo& p : registro.Passos) {
       switch (p.Fonte) {
-        case Origem::Numero: {
-          char digitos[24];
-          const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), numero).ptr;
-          p.Campo.Valor(std::string_view(digitos, static_cast<size_t>(fim - digitos)));
+        case Origem::Numero:
+          p.Campo.Inteiro(numero);
           break;
-        }
         case Origem::Coluna:
           linha_.EscreveColuna(p.Campo, p.Coluna, p.Regra->coluna);
           break;
@@ -205,7 +202,7 @@ class Montador {
     CampoEscrito400 Campo;
     Origem Fonte;
     const RegraCampo* Regra;
-    const data::Field* Coluna;
+    int Coluna;
   };
   // A record of a layout and the steps that fill its fields of value.
   struct Registro {
@@ -237,7 +234,7 @@ class Montador {
                                   r.Bytes(i), static_cast<size_t>(c.largura),
                                   c.tipo,     RegistroFixo::EscritorDe(c.tipo)};
       if (regra == nullptr) {
-        registro.Passos.push_back({campo, Origem::Numero, nullptr, nullptr});
+        registro.Passos.push_back({campo, Origem::Numero, nullptr, -1});
       } else if (!regra->coluna.nome.empty()) {
         registro.Passos.push_back(
             {campo, Origem::Coluna, regra, linha_.Resolve(regra->coluna.nome)});
@@ -245,7 +242,7 @@ class Montador {
         const Origem fonte = regra->vista != nullptr     ? Origem::Vista
                              : regra->escrita != nullptr ? Origem::Escrita
                                                          : Origem::Texto;
-        registro.Passos.push_back({campo, fonte, regra, nullptr});
+        registro.Passos.push_back({campo, fonte, regra, -1});
       }
     }
     return registro;
@@ -281,8 +278,7 @@ std::string NossoNumeroPreenchido(const Linha400& l, int largura) {
 }
 
 void NossoNumeroPreenchido(const Linha400& l, size_t largura, const CampoEscrito400& destino) {
-  std::string maiusculas;
-  destino.Zerado(MaiusculasEm(Aparada(l.Texto("NOSSO_NUMERO")), maiusculas), largura);
+  destino.Zerado(Aparada(l.Texto("NOSSO_NUMERO")), largura, true);
 }
 
 void NossoNumeroCarteira(const Linha400& l, std::string_view carteira,
@@ -292,8 +288,12 @@ void NossoNumeroCarteira(const Linha400& l, std::string_view carteira,
 }
 
 bool AceiteSim(const Linha400& l) {
+  const std::string_view aceite = l.Texto("ACEITE_COBRANCA");
+  if (!aceite.empty() && static_cast<unsigned char>(aceite[0]) < 0x80) {
+    return aceite[0] == 'S' || aceite[0] == 's';
+  }
   std::string maiusculas;
-  return MaiusculasEm(PrimeirosDe(l.Texto("ACEITE_COBRANCA"), 1), maiusculas) == "S";
+  return MaiusculasEm(PrimeirosDe(aceite, 1), maiusculas) == "S";
 }
 
 bool MultaPercentual(const Linha400& l) {
@@ -349,16 +349,31 @@ std::string Ultimos(std::string_view texto, size_t n) {
   return std::string(texto.substr(i));
 }
 
-std::string Centavos(double valor, bool bancario) {
+namespace {
+
+// std::llround without the library's call: exact below 2^53 (a double beyond it is whole).
+long long Arredondado(double valor) {
+  if (!(std::fabs(valor) < 9007199254740992.0)) return std::llround(valor);
+  const auto inteiro = static_cast<long long>(valor);         // toward zero
+  const double resto = valor - static_cast<double>(inteiro);  // exact
+  return inteiro + static_cast<long long>(resto >= 0.5) - static_cast<long long>(resto <= -0.5);
+}
+
+long long CentavosDe(double valor, bool bancario) {
   const double centavos = valor * 100;
-  return std::to_string(bancario ? static_cast<long long>(std::nearbyint(centavos))
-                                 : std::llround(centavos));
+  return bancario ? static_cast<long long>(std::nearbyint(centavos)) : Arredondado(centavos);
+}
+
+}  // namespace
+
+std::string Centavos(double valor, bool bancario) {
+  return std::to_string(CentavosDe(valor, bancario));
 }
 
 namespace {
 
 long long NaoNegativo(double valor, const Linha400& linha, std::string_view campo) {
-  const long long inteiro = std::llround(valor);
+  const long long inteiro = Arredondado(valor);
   if (inteiro < 0) {
     throw ECampoRegistro(Prefixo(linha.Titulo()) + "valor negativo (" + std::to_string(inteiro) +
                          ") no campo " + std::string(campo));
@@ -377,18 +392,70 @@ void Inteiro(double valor, const Linha400& linha, std::string_view campo,
   destino.Inteiro(NaoNegativo(valor, linha, campo));
 }
 
+void CampoEscrito400::Centavos(double valor, bool bancario) const {
+  Inteiro(CentavosDe(valor, bancario));
+}
+
 void CampoEscrito400::Inteiro(long long valor) const {
+  if (valor >= 0 && Tipo == TipoCampo::Numero && Largura != 0) {
+    // The field's zeros, then the digits from its right; one too many refuses it below.
+    PreencheBytes(Bytes, '0', Largura);
+    auto resto = static_cast<unsigned long long>(valor);
+    size_t n = 0;
+    do {
+      Bytes[Largura - ++n] = static_cast<char>('0' + resto % 10);
+      resto /= 10;
+    } while (resto != 0 && n < Largura);
+    if (resto == 0) return;
+  }
   char digitos[24];
   const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), valor).ptr;
   Valor(std::string_view(digitos, static_cast<size_t>(fim - digitos)));
 }
 
-void CampoEscrito400::Maiusculo(std::string_view texto) const {
-  std::string maiusculas;
-  Valor(MaiusculasEm(texto, maiusculas));
+namespace {
+
+// ASCII letters upper-cased in place, eight bytes at a time: what MaiusculasEm makes of
+// printable ASCII.
+void MaiusculasNoLugar(char* bytes, size_t n) {
+  constexpr uint64_t kUns = 0x0101010101010101ULL;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, bytes + i, sizeof x);
+    // The high bit of each byte from 'a' to 'z' (the bytes are below 0x80), moved to 0x20.
+    const uint64_t minusculas = (x + 0x1F * kUns) & ~(x + 0x05 * kUns) & (0x80 * kUns);
+    x ^= minusculas >> 2;
+    std::memcpy(bytes + i, &x, sizeof x);
+  }
+  for (; i < n; ++i) {
+    if (bytes[i] >= 'a' && bytes[i] <= 'z') bytes[i] = static_cast<char>(bytes[i] - 'a' + 'A');
+  }
 }
 
-void CampoEscrito400::Zerado(std::string_view texto, size_t largura) const {
+}  // namespace
+
+void CampoEscrito400::Maiusculo(std::string_view texto) const {
+  // Printable ASCII is written as it is and its letters upper-cased where it lies (blanks and
+  // zeros of the fill are no letters); anything else is upper-cased first.
+  if (Escreve(Bytes, Largura, texto)) return MaiusculasNoLugar(Bytes, Largura);
+  std::string maiusculas;
+  Registro->SetIndice(Indice, MaiusculasEm(texto, maiusculas));
+}
+
+void CampoEscrito400::Zerado(std::string_view texto, size_t largura, bool maiusculas) const {
+  // Printable ASCII (what the field's kind writes at once) is written where it lies, after the
+  // zeros that fill it to `largura` when that is the field's own width, then upper-cased there.
+  if (texto.size() >= largura || largura == Largura) {
+    const size_t zeros = largura > texto.size() ? largura - texto.size() : 0;
+    PreencheBytes(Bytes, '0', zeros);
+    if (Escreve(Bytes + zeros, zeros == 0 ? Largura : texto.size(), texto)) {
+      if (maiusculas) MaiusculasNoLugar(Bytes, Largura);
+      return;
+    }
+  }
+  std::string maiusculo;
+  if (maiusculas) texto = MaiusculasEm(texto, maiusculo);
   std::array<char, 64> zerado;
   if (texto.size() >= largura) {
     Valor(texto);
@@ -405,7 +472,7 @@ void CampoEscrito400::Zerado(std::string_view texto, size_t largura) const {
 void CampoEscrito400::Livre(std::string_view texto) const {
   if (Tipo == TipoCampo::Texto) {
     const size_t n = TextoNomeNoCampo(texto, Bytes, Largura);
-    std::memset(Bytes + n, ' ', Largura - n);
+    PreencheBytes(Bytes + n, ' ', Largura - n);
     return;
   }
   std::string livre;
@@ -414,7 +481,10 @@ void CampoEscrito400::Livre(std::string_view texto) const {
 
 Linha400::Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
                    std::span<const std::string_view> colunasPrimeiraLinha)
-    : form_(form), q_(consulta), textos_(static_cast<size_t>(consulta.FieldCount())) {
+    : form_(form),
+      q_(consulta),
+      textos_(static_cast<size_t>(consulta.FieldCount())),
+      lidos_(static_cast<size_t>(consulta.FieldCount())) {
   percentuais_ = {{{"PORCENTAGEM_MORA", "mora diária", q_.FindField("PORCENTAGEM_MORA_DIARIA"),
                     q_.FindField("VALOR_MORA_DIARIA_S_FORMATO")},
                    {"PORCENTAGEM_MULTA", "multa", q_.FindField("PORCENTAGEM_MULTA"),
@@ -469,19 +539,23 @@ const data::Field* Linha400::Procura(std::string_view coluna) const {
   return &q_.FieldByName(std::string(coluna));
 }
 
-std::string_view Linha400::DigitosDe(const Variant& v, std::span<char, 24> digitos) {
+bool Linha400::InteiroDe(const Variant& v, long long& inteiro) {
   // A whole number held as a double reads as its digits, as AsString writes it, without the
   // general float formatting.
-  long long inteiro = 0;
   if (v.Type() == VarType::Integer) {
     inteiro = v.AsInteger();
-  } else if (v.Type() == VarType::Double) {
-    const double d = v.AsFloat();
-    if (d != std::trunc(d) || std::fabs(d) >= 1e15) return {};
-    inteiro = static_cast<long long>(d);
-  } else {
-    return {};
+    return true;
   }
+  if (v.Type() != VarType::Double) return false;
+  const double d = v.AsFloat();
+  if (d != std::trunc(d) || std::fabs(d) >= 1e15) return false;
+  inteiro = static_cast<long long>(d);
+  return true;
+}
+
+std::string_view Linha400::DigitosDe(const Variant& v, std::span<char, 24> digitos) {
+  long long inteiro = 0;
+  if (!InteiroDe(v, inteiro)) return {};
   const char* fim = std::to_chars(digitos.data(), digitos.data() + digitos.size(), inteiro).ptr;
   return {digitos.data(), static_cast<size_t>(fim - digitos.data())};
 }
@@ -507,28 +581,30 @@ std::string_view Linha400::ColunaPorNome(const Coluna400& coluna) const {
   return coluna.maiusculas ? MaiusculasEm(texto, livre_) : texto;
 }
 
-void Linha400::EscreveColuna(const CampoEscrito400& destino, const data::Field* campo,
-                             const Coluna400& coluna) const {
-  if (campo == nullptr || !colunasDiretas_) [[unlikely]] {
+void Linha400::EscreveOutraColuna(const CampoEscrito400& destino, int indice,
+                                  const Coluna400& coluna) const {
+  if (indice < 0 || !colunasDiretas_) [[unlikely]] {
     destino.Valor(ColunaPorNome(coluna));
     return;
   }
-  const Variant& v = Valor(*campo);
+  const Variant& v = ValorEm(indice);
   std::string_view texto;
   std::array<char, 24> digitos;
   if (const std::string* s = v.StringIf()) {
     texto = Aparada(*s);
   } else if (!v.IsNullOrEmpty()) {
+    long long inteiro = 0;
+    if (!coluna.livre && !coluna.maiusculas && InteiroDe(v, inteiro)) {
+      return destino.Inteiro(inteiro);
+    }
     texto = DigitosDe(v, digitos);
-    if (texto.empty()) texto = Aparada(TextoOutro(*campo));
+    if (texto.empty()) texto = Aparada(TextoOutro(q_.Fields(indice)));
   }
   if (coluna.livre) {
     destino.Livre(texto);
     return;
   }
-  if (coluna.maiusculas) {
-    texto = MaiusculasEm(texto, livre_);
-  }
+  if (coluna.maiusculas) return destino.Maiusculo(texto);
   destino.Valor(texto);
 }
 
@@ -545,7 +621,11 @@ double Linha400::Numero(std::string_view coluna) const {
   if (f->DataType() != data::FieldType::String) return v.AsFloat();
   std::string_view texto = Aparada(TextoDe(*f));
   if (texto.empty()) return 0;
+  // Rates and flags mostly repeat from row to row: the column's last text is read once.
+  Lido& lido = lidos_[static_cast<size_t>(f->Index())];
+  if (lido.Texto == texto) return lido.Valor;
   // A decimal comma reads as a point (in a buffer the row reuses).
+  const std::string_view original = texto;
   if (texto.find(',') != std::string_view::npos) {
     ponto_.assign(texto);
     std::replace(ponto_.begin(), ponto_.end(), ',', '.');
@@ -557,32 +637,50 @@ double Linha400::Numero(std::string_view coluna) const {
     throw ECampoRegistro(Prefixo(titulo_) + "o campo " + std::string(coluna) + " (\"" +
                          std::string(texto) + "\") não é um número");
   }
+  lido.Texto.assign(original);
+  lido.Valor = valor;
   return valor;
 }
 
 long long Linha400::Inteiro(std::string_view coluna) const {
-  return std::llround(Numero(coluna));
+  return Arredondado(Numero(coluna));
 }
 
 void Linha400::Avanca() {
   dados_.clear();
+  valores_ = nullptr;
   semPercentual_ = nullptr;
   for (const Percentual& p : percentuais_) {
     if (q_.Eof() || p.Taxa == nullptr || p.Montante == nullptr || !p.Taxa->IsNull()) continue;
     if (!p.Montante->IsNull() && p.Montante->AsFloat() != 0) semPercentual_ = &p;
   }
   colunasDiretas_ = semPercentual_ == nullptr && !(q_.Eof() && q_.Bof());
-  titulo_ = Aparada(Texto("NUMERO_TITULO"));
-  // The rows are held apart in memory: the row after the next is fetched into the cache while
-  // this one is written, its values read at once when it comes. (A forward-only query has no
-  // next row to look at.)
-  if (q_.Eof() || q_.UniDirectional) return;
-  const int atual = q_.CurrentPosition();
-  if (const data::Record* adiante = q_.VisibleRecord(atual + 2)) {
-    const auto* valores = reinterpret_cast<const char*>(adiante->values.data());
-    const size_t bytes = adiante->values.size() * sizeof(Variant);
-    for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
+  if (!q_.Eof()) {
+    const int atual = q_.CurrentPosition();
+    // The rows are held apart in memory: the values of the rows ahead are fetched into the
+    // cache while this one is written, the texts they keep elsewhere once their values have
+    // come, and read at once when the row comes. (A forward-only query has no next row to look
+    // at.)
+    if (!q_.UniDirectional) {
+      if (const data::Record* adiante = q_.VisibleRecord(atual + 3)) {
+        const auto* valores = reinterpret_cast<const char*>(adiante->values.data());
+        const size_t bytes = adiante->values.size() * sizeof(Variant);
+        for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
+      }
+      if (const data::Record* seguinte = q_.VisibleRecord(atual + 2)) {
+        for (const Variant& v : seguinte->values) {
+          if (const std::string* texto = v.StringIf()) __builtin_prefetch(texto->data());
+        }
+      }
+    }
+    // Found after the rows ahead were fetched (which may move the cache's records): the row
+    // stays current, and in place, until the next.
+    const data::Record* linha = q_.VisibleRecord(atual);
+    if (linha != nullptr && q_.State() == data::DataSetState::Browse) {
+      valores_ = linha->values.data();
+    }
   }
+  titulo_ = Aparada(Texto("NUMERO_TITULO"));
 }
 
 bool Linha400::TemEnderecoAvalista() const {

@@ -22,6 +22,13 @@ namespace kapro {
 
 class Linha400;
 
+// A text without its leading and trailing blanks.
+inline std::string_view Aparada(std::string_view texto) {
+  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  return texto;
+}
+
 // The value of a field, from the current row (and what the frame read once from the first).
 using Regra400 = std::string (*)(const Linha400& linha);
 // The same as a view of the row or of what the row keeps, valid while the row does: no copy.
@@ -50,15 +57,18 @@ struct CampoEscrito400 {
   TipoCampo Tipo;
   RegistroFixo::Escritor Escreve;
 
-  void Valor(std::string_view valor) const {
+  [[gnu::always_inline]] void Valor(std::string_view valor) const {
     if (!Escreve(Bytes, Largura, valor)) Registro->SetIndice(Indice, valor);
   }
   // A whole number as its digits (a negative one with its sign, which a number field refuses).
   void Inteiro(long long valor) const;
+  // An amount in hundredths as the digits of its whole number, as Centavos gives them.
+  void Centavos(double valor, bool bancario = false) const;
   // A text upper-cased, as Maiusculas gives it.
   void Maiusculo(std::string_view texto) const;
-  // A text zero-filled on the left to `largura` characters, as RetZero gives it (never cut).
-  void Zerado(std::string_view texto, size_t largura) const;
+  // A text zero-filled on the left to `largura` characters, as RetZero gives it (never cut),
+  // and upper-cased first when asked.
+  void Zerado(std::string_view texto, size_t largura, bool maiusculas = false) const;
   // Free text folded and upper-cased, as Livre gives it of a text already trimmed: a text
   // field takes it folded into its bytes.
   void Livre(std::string_view texto) const;
@@ -138,13 +148,26 @@ class Linha400 {
     const data::Field* f = Campo(coluna);
     return f == nullptr ? std::string_view() : TextoDe(*f);
   }
-  // The query's column of that name, found once (null when the query lacks it).
-  const data::Field* Resolve(std::string_view coluna) const { return q_.FindField(coluna); }
+  // The index of the query's column of that name, found once (-1 when the query lacks it).
+  int Resolve(std::string_view coluna) const {
+    const data::Field* campo = q_.FindField(coluna);
+    return campo == nullptr ? -1 : campo->Index();
+  }
   // A column rule's value from its column found by Resolve, as Texto and Livre read it by name,
   // written into the record's field: straight from the row into the field's bytes
-  // (digits of a number, free text upper-cased in place) where it needs no converting.
-  void EscreveColuna(const CampoEscrito400& destino, const data::Field* campo,
-                     const Coluna400& coluna) const;
+  // (digits of a number, free text upper-cased in place) where it needs no converting. A text
+  // of the row is written at once.
+  void EscreveColuna(const CampoEscrito400& destino, int indice, const Coluna400& coluna) const {
+    if (indice >= 0 && colunasDiretas_) [[likely]] {
+      if (const std::string* texto = ValorEm(indice).StringIf()) {
+        const std::string_view aparado = Aparada(*texto);
+        if (coluna.livre) return destino.Livre(aparado);
+        if (coluna.maiusculas) return destino.Maiusculo(aparado);
+        return destino.Valor(aparado);
+      }
+    }
+    EscreveOutraColuna(destino, indice, coluna);
+  }
   // A column read as a number: an amount of digits with implied decimals is its whole number
   // of hundredths; empty is 0. Text that is not a number refuses the title naming the column.
   double Numero(std::string_view coluna) const;
@@ -198,7 +221,16 @@ class Linha400 {
   static bool Iguais(std::string_view a, std::string_view b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
-    if (n < 8) return a == b;
+    if (n < 8) {
+      if (n < 4) return a == b;
+      const auto metade = [](const char* p) {
+        uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+      };
+      return metade(a.data()) == metade(b.data()) &&
+             metade(a.data() + n - 4) == metade(b.data() + n - 4);
+    }
     const auto palavra = [](const char* p) {
       uint64_t w;
       std::memcpy(&w, p, sizeof w);
@@ -214,12 +246,21 @@ class Linha400 {
     return TextoOutro(campo);
   }
   std::string_view TextoOutro(const data::Field& campo) const;
+  // EscreveColuna of a value that is not a text, or of a column read by name.
+  void EscreveOutraColuna(const CampoEscrito400& destino, int indice,
+                          const Coluna400& coluna) const;
   // A column rule's value where the row refuses rates or has no rows, by name.
   std::string_view ColunaPorNome(const Coluna400& coluna) const;
   // The digits of a whole number that is not a text, into `digitos`; empty for another value.
   static std::string_view DigitosDe(const Variant& valor, std::span<char, 24> digitos);
-  // A column's value in the current row, read from the query at once.
-  const Variant& Valor(const data::Field& campo) const { return q_.FieldValue(campo.Index()); }
+  // The same number itself; false for another value.
+  static bool InteiroDe(const Variant& valor, long long& inteiro);
+  // A column's value in the current row: from the row's values found when the row came, else
+  // read from the query at once.
+  const Variant& Valor(const data::Field& campo) const { return ValorEm(campo.Index()); }
+  const Variant& ValorEm(int indice) const {
+    return valores_ != nullptr ? valores_[indice] : q_.FieldValue(indice);
+  }
 
   TInterfaceRemessa& form_;
   data::Query& q_;
@@ -235,6 +276,7 @@ class Linha400 {
   const Percentual* semPercentual_ = nullptr;  // into percentuais_: Linha400 is not copied
   // Columns found once may be read from the row: it refuses no rate and the query has rows.
   bool colunasDiretas_ = false;
+  const Variant* valores_ = nullptr;  // the current row's, or null: read through the query
   mutable std::string beneficiario_, conta_;
   std::vector<std::string> endereco_;
   std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;
@@ -242,6 +284,12 @@ class Linha400 {
   mutable std::vector<std::string> dados_;
   // The texts of columns that are not texts (numbers), by column, for the current row.
   mutable std::vector<std::string> textos_;
+  // The last text of each column read as a number, and its value.
+  struct Lido {
+    std::string Texto;
+    double Valor = 0;
+  };
+  mutable std::vector<Lido> lidos_;
   mutable std::string livre_;
   mutable std::string ponto_;  // a number of decimal comma read with a point
   // The columns found so far, by the address of the name they were asked by.
@@ -258,12 +306,7 @@ class Linha400 {
 // file through form.GravaArquivo. ECampoRegistro leaves it with no file written.
 void GeraRemessa400(const Escritor400& escritor, TInterfaceRemessa& form);
 
-// Text fields: trimmed; free text also upper-cased and accents folded.
-inline std::string_view Aparada(std::string_view texto) {
-  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
-  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
-  return texto;
-}
+// Text fields: trimmed; free text also upper-cased and accents folded (Aparada above).
 std::string Aparado(std::string_view texto);
 std::string Livre(std::string_view texto);
 // A discounted title (TIPO_COBRANCA 2) whose instruction is more than a rebate: the rebate

@@ -299,6 +299,60 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
 
 // A title of value 0 sends no fine when it has none (not set or 0); a fine amount on it has no
 // rate, and a writer that sends the rate refuses the title by its number instead of sending none.
+// The refusal names the title of the row refused, whichever row of the remittance it is.
+TEST_F(Remessa400, RefusalNamesTheTitleOfItsOwnRow) {
+  for (const char* titulo : {"7001/01", "7002/01", "7003/02"}) {
+    SCOPED_TRACE(titulo);
+    const std::string longo = std::string(titulo) + "-ABCD";
+    const auto renomeia = [&](const std::string& de, const std::string& para) {
+      base.Conn->ExecSQL(
+          "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = :P WHERE NUMERO_TITULO = :D",
+          {Variant(para), Variant(de)});
+    };
+    renomeia(titulo, longo);
+    try {
+      Gera(7100, "ex_gera_remessa_cobranca_bradesco");
+      ADD_FAILURE() << "generated";
+    } catch (const ECampoRegistro& e) {
+      EXPECT_EQ(std::string(e.what()), "Título " + longo + ": Valor \"" + longo +
+                                           "\" não cabe no campo NUMERO_TITULO (10 posições)");
+    }
+    renomeia(longo, titulo);
+  }
+}
+
+// The same over a query that browses its rows, as a writer may be run over rows already read.
+TEST_F(Remessa400, RefusalNamesTheTitleOfItsOwnRowOverBrowsedRows) {
+  // The nosso número as stored, and no interest rate past its field.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET MORA_DIARIA = 0");
+  for (const char* titulo : {"7001/01", "7002/01", "7003/02"}) {
+    SCOPED_TRACE(titulo);
+    // Only this title's nosso número is too long for its field.
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = CASE WHEN NUMERO_TITULO = :T "
+        "THEN '1234567890123' ELSE '123' END",
+        {Variant(titulo)});
+    TInterfaceRemessa form(*base.Conn);
+    form.nome_arquivo = (base.Saida / "sicoob.rem").string();
+    data::Query& q = form.qryRemessaCNAB400;
+    q.SQL.SetText(
+        SqlRemessaCNAB400(UsoConsultaDeclarado("ex_gera_remessa_cobranca_sicoob")->Colunas));
+    q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(7100));
+    q.ParamByName("CODIGO_BANCO").SetValue(Variant(237));
+    q.Open();
+    q.Last();
+    try {
+      GeraRemessaCobrancaSicoob(form);
+      ADD_FAILURE() << "generated";
+    } catch (const ECampoRegistro& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Título ") + titulo +
+                                           ": Valor \"1234567890123\" não cabe no campo "
+                                           "NOSSO_NUMERO_12 (12 posições)");
+    }
+  }
+}
+
 TEST_F(Remessa400, ATitleOfValueZeroAndItsFineRate) {
   base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MULTA = NULL");
   for (const auto& [multa, recusa] : {std::pair{Variant(), ""},

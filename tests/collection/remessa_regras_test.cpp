@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "bankfiles/texto_remessa.h"
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/remittance/sql_remessa.h"
+#include "collection/writers/remessa400.h"
 #include "core/exceptions.h"
+#include "core/registro_fixo.h"
 #include "core/textfile.h"
 #include "platform/db/sql_lexer.h"
 #include "tests/collection/base_cobranca.h"
@@ -135,6 +138,89 @@ TEST_F(RegrasRemessa, FinePercentageColumn) {
     q.Open();
     EXPECT_EQ(q.FieldByName("PORCENTAGEM_MULTA_CHAR").AsString(), caso.esperado);
   }
+}
+
+// A rate read as a number follows each row's own text: rows of different fines, one after the
+// other, each send theirs.
+TEST_F(RegrasRemessa, EachRowSendsItsOwnFine) {
+  Carrega("bradesco.sql");
+  Executa(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET MULTA = CASE SEQUENCIAL_TITULO_RECEBER WHEN 7003 THEN "
+      "1.25 ELSE 2.5 END");
+  const std::vector<std::string> registros = Registros(7100, "ex_gera_remessa_cobranca_bradesco");
+  ASSERT_EQ(registros.size(), 5u);
+  // The fine's code "2" and its percentage of two decimals, at 66-70, by the title at 111-117.
+  const std::map<std::string, std::string> multas = {
+      {"7002/01", "20250"}, {"7003/02", "20125"}, {"7001/01", "20250"}};
+  for (size_t i = 1; i <= 3; ++i) {
+    const std::string titulo = Posicoes(registros[i], 111, 117);
+    SCOPED_TRACE(titulo);
+    ASSERT_EQ(multas.count(titulo), 1u);
+    EXPECT_EQ(Posicoes(registros[i], 66, 70), multas.at(titulo));
+  }
+}
+
+// The writers that put a value into a field's bytes themselves give the bytes, and the refusals,
+// of the value's text written through the record.
+TEST(CampoEscrito, WritesWhatTheTextWouldGive) {
+  using T = TipoCampo;
+  constexpr CampoFixo kCampos[] = {Entre(1, 6, "NUMERO", T::Numero),
+                                   Entre(7, 11, "CODIGO", T::Codigo),
+                                   Entre(12, 19, "TEXTO", T::Texto)};
+  const LayoutFixo layout{"TESTE", 19, kCampos};
+  const struct {
+    size_t campo;  // in kCampos
+    void (*escreve)(const CampoEscrito400&);
+    const char* esperado;  // the field's bytes (Windows-1252); null: the record refuses it
+  } casos[] = {
+      {0, [](const CampoEscrito400& c) { c.Zerado("12", 6); }, "000012"},
+      {0, [](const CampoEscrito400& c) { c.Zerado("123456", 6); }, "123456"},
+      {0, [](const CampoEscrito400& c) { c.Zerado("1234567", 6); }, nullptr},
+      {0, [](const CampoEscrito400& c) { c.Zerado("1a", 6); }, nullptr},
+      {1, [](const CampoEscrito400& c) { c.Zerado("ab", 5, true); }, "000AB"},
+      {1, [](const CampoEscrito400& c) { c.Zerado("ab", 3, true); }, "0AB  "},
+      {1, [](const CampoEscrito400& c) { c.Zerado("\xC3\xA7\xC3\xA9", 5, true); }, "0\xC7\xC9  "},
+      {2, [](const CampoEscrito400& c) { c.Zerado("x", 8); }, "0000000x"},
+      {1, [](const CampoEscrito400& c) { c.Maiusculo("ab1"); }, "AB1  "},
+      {1, [](const CampoEscrito400& c) { c.Maiusculo("abcdef"); }, nullptr},
+      {2, [](const CampoEscrito400& c) { c.Maiusculo("S\xC3\xA3o"); }, "S\xC3O     "},
+      {2, [](const CampoEscrito400& c) { c.Maiusculo("abcdefghij"); }, "ABCDEFGH"},
+      {0, [](const CampoEscrito400& c) { c.Inteiro(42); }, "000042"},
+      {0, [](const CampoEscrito400& c) { c.Inteiro(0); }, "000000"},
+      {0, [](const CampoEscrito400& c) { c.Inteiro(999999); }, "999999"},
+      {0, [](const CampoEscrito400& c) { c.Inteiro(1000000); }, nullptr},
+      {0, [](const CampoEscrito400& c) { c.Inteiro(-5); }, nullptr},
+      {1, [](const CampoEscrito400& c) { c.Inteiro(42); }, "42   "},
+      {2, [](const CampoEscrito400& c) { c.Inteiro(-5); }, "-5      "},
+      // Half a cent away from zero, or to the even cent (bancario).
+      {0, [](const CampoEscrito400& c) { c.Centavos(0.125); }, "000013"},
+      {0, [](const CampoEscrito400& c) { c.Centavos(0.125, true); }, "000012"},
+      {0, [](const CampoEscrito400& c) { c.Centavos(0.375, true); }, "000038"},
+      {0, [](const CampoEscrito400& c) { c.Centavos(1234.5); }, "123450"},
+      {0, [](const CampoEscrito400& c) { c.Centavos(-0.125); }, nullptr},
+  };
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(i);
+    RegistroFixo r(layout);
+    r.Inicia();
+    const CampoFixo& f = kCampos[casos[i].campo];
+    const CampoEscrito400 campo{&r,
+                                casos[i].campo,
+                                r.Bytes(casos[i].campo),
+                                static_cast<size_t>(f.largura),
+                                f.tipo,
+                                RegistroFixo::EscritorDe(f.tipo)};
+    casos[i].escreve(campo);
+    if (casos[i].esperado == nullptr) {
+      EXPECT_THROW(r.Monta("T"), ECampoRegistro);
+      continue;
+    }
+    EXPECT_EQ(
+        r.Monta("T").substr(static_cast<size_t>(f.inicio - 1), static_cast<size_t>(f.largura)),
+        casos[i].esperado);
+  }
+  EXPECT_EQ(Centavos(0.125), "13");
+  EXPECT_EQ(Centavos(0.125, true), "12");
 }
 
 // Where a layout sends an identifier by its first characters, the rest is left out instead of
