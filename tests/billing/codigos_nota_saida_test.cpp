@@ -11,6 +11,7 @@
 #include "framework/app/form_registry.h"
 #include "platform/ui/modal.h"
 #include "tests/billing/mesa_demo.h"
+#include "tests/framework/forms/codigo_recusado.h"
 #include "tests/framework/forms/digita_campo.h"
 
 namespace kapro {
@@ -27,11 +28,8 @@ class CodigosNotaSaida : public testing::MesaDemo {
   // Opens the detail of invoice 5001 as the billed-invoice list does, `runner` walking it.
   void AbreNota5001(const ui::ModalRunner& runner) {
     dialogs_.Answer(ui::ModalResult::No);
-    EXPECT_EQ(AbreFormRegistrado(*conn_, "TF_Faturamento_Nota_Saida",
-                                 {"SEQUENCIAL_ROMANEIO=5001", "NOTA_SAIDA=5001"},
-                                 [](const std::string& m) { ADD_FAILURE() << m; }),
-              ResultadoAbertura::Aberto);
-    EXPECT_TRUE(runner.Done());
+    teste::AbrePeloRegistro(*conn_, "TF_Faturamento_Nota_Saida",
+                            {"SEQUENCIAL_ROMANEIO=5001", "NOTA_SAIDA=5001"}, runner);
   }
 };
 

@@ -113,7 +113,7 @@ TEST_F(Expedidos, BoxesMoveWithinThisDatabaseAndBackLeavingWhatTheDestinationCan
   EXPECT_EQ(Textos().front(),
             "Deseja transferir todas caixas e atualizar as quantidades dos itens de pedido "
             "origem/destino ?");
-  EXPECT_EQ(Ultima(),
+  EXPECT_EQ(UltimaMensagem(),
             "Os seguintes produtos não estão cadastrados no pedido destino e não puderam ser "
             "transferidos.\r00041522 - PICANHA BOVINA RESFRIADA\r");
   EXPECT_EQ(Numero(NoItem(415301)), 2);
@@ -190,7 +190,8 @@ TEST_F(Expedidos, AFailureAcrossTheLinkLeavesBothDatabasesAsTheyWere) {
   dialogs_.Answer(ui::ModalResult::Yes);
   f.RunAction([&f] { f.btnOrigemDestinoTodosClick(); });
   // The database's own message reaches the user.
-  EXPECT_TRUE(QString::fromStdString(Ultima()).toUpper().contains("ITEM_PEDIDO_LOTE")) << Ultima();
+  EXPECT_TRUE(QString::fromStdString(UltimaMensagem()).toUpper().contains("ITEM_PEDIDO_LOTE"))
+      << UltimaMensagem();
   EXPECT_EQ(Numero(NoItem(415201)), 2);
   EXPECT_EQ(Numero(NoItem(415202)), 1);
   EXPECT_EQ(Conta(Master(), NoItem(415301)), 0);
@@ -215,7 +216,8 @@ TEST_F(Expedidos, OnTheEmbeddedBackEndBothFilesCommitTogetherOrNotAtAll) {
   dialogs_.Answer(ui::ModalResult::Yes);
   f.RunAction([&f] { f.btnOrigemDestinoTodosClick(); });
   sqlite3_commit_hook(handle, nullptr, nullptr);
-  EXPECT_TRUE(QString::fromStdString(Ultima()).toUpper().contains("CONSTRAINT")) << Ultima();
+  EXPECT_TRUE(QString::fromStdString(UltimaMensagem()).toUpper().contains("CONSTRAINT"))
+      << UltimaMensagem();
   EXPECT_EQ(Numero(NoItem(415201)), 2);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.CONTROLE_ETIQUETA"), 0);
   EXPECT_EQ(Conta(Master(), NoItem(415301)), 0);
@@ -237,7 +239,7 @@ TEST_F(Expedidos, OnTheEmbeddedBackEndAMoveAcrossTheLinkNeedsTheFilesToItself) {
   TF_ExportacaoProdutosExpedidos& f = Prepara();
   dialogs_.Answer(ui::ModalResult::Yes);
   f.RunAction([&f] { f.btnOrigemDestinoTodosClick(); });
-  EXPECT_EQ(Ultima(),
+  EXPECT_EQ(UltimaMensagem(),
             "A transferência entre este banco de dados e o do link MASTER precisa dos dois sem "
             "outras conexões abertas. Feche o sistema nas outras estações e tente novamente.");
   EXPECT_EQ(Numero(NoItem(415201)), 2);
@@ -298,7 +300,7 @@ TEST_F(Expedidos, LookupsAndChecksRefuseWithTheirMessagesAndWriteNothing) {
     f.nedtPedOrigem->SetText(FormatFloat("0", c.origem));
     f.nedtPedDestino->SetText(FormatFloat("0", c.destino));
     EXPECT_FALSE(f.nedtPedOrigemExit() && f.nedtPedDestinoExit()) << c.nome;
-    EXPECT_EQ(Ultima(), c.mensagem) << c.nome;
+    EXPECT_EQ(UltimaMensagem(), c.mensagem) << c.nome;
   }
   // A composed product in the origin must be moved product by product.
   Exec("UPDATE KAPRO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1 WHERE SEQUENCIAL_PRODUTO = 41521");
@@ -306,7 +308,7 @@ TEST_F(Expedidos, LookupsAndChecksRefuseWithTheirMessagesAndWriteNothing) {
   f.nedtPedOrigem->SetText("41520");
   ASSERT_TRUE(f.nedtPedOrigemExit());
   EXPECT_FALSE(f.Edt_ItemOrigemExit());
-  EXPECT_EQ(Ultima(),
+  EXPECT_EQ(UltimaMensagem(),
             "O Pedido Origem possui itens com produto composto! É necessário transferir item a "
             "item!");
   f.Edt_ItemOrigem->SetText("41521");
@@ -316,7 +318,7 @@ TEST_F(Expedidos, LookupsAndChecksRefuseWithTheirMessagesAndWriteNothing) {
   ASSERT_TRUE(f.Edt_ItemDestinoExit());
   dialogs_.Answer(ui::ModalResult::Yes);
   f.btnOrigemDestinoTodosClick();
-  EXPECT_EQ(Ultima(), "Selecione o item de destino!");
+  EXPECT_EQ(UltimaMensagem(), "Selecione o item de destino!");
   EXPECT_EQ(Numero(NoItem(415201)), 2);
 }
 

@@ -134,14 +134,14 @@ TEST_F(Montagem, FindingAnOrderForExpeditionRefuses) {
   for (const auto& c : casos) {
     m.edtPedidoExpedicao->SetText(c.texto);
     m.btnLocalizaPedidos->Click();
-    EXPECT_EQ(Ultima(), c.mensagem) << c.texto;
+    EXPECT_EQ(UltimaMensagem(), c.mensagem) << c.texto;
     EXPECT_FALSE(m.Q_Pedido.Active()) << c.texto;
   }
   // An expedited order whose items are all expedited asks first; No empties the page.
   m.edtPedidoExpedicao->SetText("89101");
   dialogs_.Answer(ModalResult::No);
   m.btnLocalizaPedidos->Click();
-  EXPECT_EQ(Ultima(), "Pedido já foi expedido. Deseja alterar os dados de expedição?");
+  EXPECT_EQ(UltimaMensagem(), "Pedido já foi expedido. Deseja alterar os dados de expedição?");
   EXPECT_FALSE(m.Q_Pedido.Active());
 }
 
@@ -161,11 +161,11 @@ TEST_F(Montagem, ShippedValuesAndTheExpeditionConcluded) {
   i.Edit();
   i.FieldByName("QUANTIDADE_PESO").SetValue(Variant::Null());
   EXPECT_THROW(i.Post(), EAbort);
-  EXPECT_EQ(Ultima(), "O \"peso\" não pode ser menor zero!");
+  EXPECT_EQ(UltimaMensagem(), "O \"peso\" não pode ser menor zero!");
   i.FieldByName("QUANTIDADE_PESO").SetAsFloat(139.5);
   i.FieldByName("QUANTIDADE_EXPEDIDO").SetAsFloat(-1);
   EXPECT_THROW(i.Post(), EAbort);
-  EXPECT_EQ(Ultima(), "A \"quantidade\" não pode ser menor que zero!");
+  EXPECT_EQ(UltimaMensagem(), "A \"quantidade\" não pode ser menor que zero!");
   i.FieldByName("QUANTIDADE_EXPEDIDO").SetAsFloat(3);
   i.Post();
   EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
@@ -219,7 +219,7 @@ TEST_F(Montagem, BuildingAndReleasingANewLoadList) {
   EXPECT_EQ(m.edtRomaneio->Text(), "Novo");
   EXPECT_FALSE(m.btnGravaRomaneio->isEnabled());
   m.btnAdicionar->Click();
-  EXPECT_EQ(Ultima(), "Não foi selecionado nenhum pedido para adicionar o Romaneio.");
+  EXPECT_EQ(UltimaMensagem(), "Não foi selecionado nenhum pedido para adicionar o Romaneio.");
   Adiciona(m, {89101, 89102});
   const double romaneio = Romaneio(m);
   EXPECT_GT(romaneio, 0);
@@ -309,7 +309,7 @@ TEST_F(Montagem, AnExistingLoadListChangesAtOnce) {
   Adiciona(m, {89102});
   EXPECT_EQ(PosicoesGravadas(romaneio), (std::map<double, double>{{89101, 1}, {89102, 2}}));
   m.btnRemover->Click();
-  EXPECT_EQ(Ultima(), "Não foi selecionado um pedido para remover do Romaneio.");
+  EXPECT_EQ(UltimaMensagem(), "Não foi selecionado um pedido para remover do Romaneio.");
   m.MarcaPedidosRomaneio(0);
   Foca(m, 89101);
   m.Q_Pedido_RomaneioTMP.Edit();
@@ -333,7 +333,7 @@ TEST_F(Montagem, RefusedReleasesRecordNothing) {
   MontagemRomaneio& m = Abre();
   EXPECT_FALSE(m.btnGravaRomaneio->isEnabled());
   m.btnGravaRomaneio->Click();
-  EXPECT_EQ(Ultima(), "Não há pedidos selecionados.");
+  EXPECT_EQ(UltimaMensagem(), "Não há pedidos selecionados.");
   Exec("UPDATE KAPRO_VEN.PARAMETROS SET VALIDAR_TIPO_FRETE_ROMANEIO = 1");
   form_->Q_Parametros.Close();
   form_->Q_Parametros.Open();
@@ -341,7 +341,7 @@ TEST_F(Montagem, RefusedReleasesRecordNothing) {
   const double romaneio = Romaneio(m);
   Libera(m);
   EXPECT_EQ(dialogs_.Messages().back().caption, "Atenção");
-  EXPECT_EQ(Ultima(),
+  EXPECT_EQ(UltimaMensagem(),
             "Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de "
             "Frete diferentes. Verifique!");
   auto nadaGravado = [&] {
@@ -359,7 +359,7 @@ TEST_F(Montagem, RefusedReleasesRecordNothing) {
   form_->Q_Parametros.Open();
   Exec("DELETE FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1");
   Libera(m);
-  EXPECT_EQ(Ultima(),
+  EXPECT_EQ(UltimaMensagem(),
             "É necessário configurar o tipo da ordem do romaneio \rno programa de parâmetros de "
             "vendas. ");
   nadaGravado();
@@ -396,7 +396,7 @@ TEST_F(Montagem, AnOverdueCustomerNeedsAnAuthorisedUser) {
   EXPECT_NE(mensagens[mensagens.size() - 2].text.find(
                 "O cliente \"88202 - CASA DE CARNES SAO JORGE LTDA\" possui título vencido desde "),
             std::string::npos);
-  EXPECT_EQ(Ultima(),
+  EXPECT_EQ(UltimaMensagem(),
             "O usuário informado não possue permissão para incluir Cliente Inadimplente na "
             "Montagem de Romaneio!");
   EXPECT_EQ(PosicoesGravadas(romaneio), (std::map<double, double>{{89101, 2}}));
@@ -427,7 +427,7 @@ TEST_F(Montagem, MarchantOrdersStayOffASharedLoadList) {
   EXPECT_TRUE(Posicoes(m).empty());
   dialogs_.Answer(ModalResult::Yes);
   Adiciona(m, {89101, 89105});
-  EXPECT_EQ(Ultima(),
+  EXPECT_EQ(UltimaMensagem(),
             "É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant. Ao "
             "continuar, os pedidos 89105 não serão incluidos no romaneio. Deseja Continuar?");
   EXPECT_EQ(Posicoes(m), (std::map<double, double>{{89101, 1}}));
@@ -453,8 +453,8 @@ TEST_F(Montagem, ABlockedCustomerAtTheRegistryRefusesTheRelease) {
   const double romaneio = Romaneio(m);
   Libera(m);
   EXPECT_EQ(consultado, romaneio);
-  EXPECT_EQ(Ultima(), "OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + FormatFloat("0", romaneio) +
-                          ") possui Cliente(s) Bloqueado(s). \r\r88202");
+  EXPECT_EQ(UltimaMensagem(), "OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + FormatFloat("0", romaneio) +
+                                  ") possui Cliente(s) Bloqueado(s). \r\r88202");
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
                    {Variant(romaneio)}),
             0);
@@ -488,7 +488,7 @@ TEST_F(Montagem, TheHeadersVehicleLookup) {
     c.Edit();
     c.FieldByName("CODIGO_VEICULO").SetAsFloat(r.veiculo);
     EXPECT_THROW(m.DBEdit7Exit(), EAbort);
-    EXPECT_EQ(Ultima(), r.mensagem);
+    EXPECT_EQ(UltimaMensagem(), r.mensagem);
     c.Cancel();
   }
   c.Edit();
@@ -604,7 +604,7 @@ TEST_F(FormacaoLote, TiesAreAddedAndReplaced) {
   EXPECT_EQ(f.edtPedido->Text(), "89951");
   EXPECT_EQ(f.txtPedido->text().toStdString(), "ACOUGUE PRIMAVERA");
   EXPECT_THROW(f.B_ConfirmarClick(), EAbort);
-  EXPECT_EQ(Ultima(), "É obrigatório informar a NFe Lote.");
+  EXPECT_EQ(UltimaMensagem(), "É obrigatório informar a NFe Lote.");
   f.FIDNotaFiscal = 89980;
   f.edtNFeLoteExit();
   ASSERT_EQ(f.Q_Itens.RecordCount(), 1);
@@ -617,14 +617,14 @@ TEST_F(FormacaoLote, TiesAreAddedAndReplaced) {
   i.Edit();
   i.FieldByName("QTDE_EXPORTADA").SetAsFloat(150);
   EXPECT_THROW(i.Post(), EAbort);
-  EXPECT_EQ(Ultima(), "Atenção! É obrigatório informar o Número RE. Por favor verifique! ");
+  EXPECT_EQ(UltimaMensagem(), "Atenção! É obrigatório informar o Número RE. Por favor verifique! ");
   f.edtNumeroRE->SetText("RE-2026-1");
   f.edtNumeroREExit();
   EXPECT_EQ(i.FieldByName("NUMERO_RE").AsString(), "RE-2026-1");
   i.Edit();
   i.FieldByName("QTDE_EXPORTADA").SetAsFloat(701);
   EXPECT_THROW(i.Post(), EAbort);
-  EXPECT_EQ(Ultima(),
+  EXPECT_EQ(UltimaMensagem(),
             "Atenção! A Qtde Exportada deve ser menor ou igual a Qtde Lote. Por favor verifique! ");
   EXPECT_DOUBLE_EQ(i.FieldByName("QTDE_EXPORTADA").AsFloat(), 700);
   i.Edit();
@@ -669,7 +669,7 @@ TEST_F(FormacaoLote, AFailedConfirmationWritesNothing) {
       "VALUES (:I, 0)",
       {Variant(proxima + 2)});
   EXPECT_THROW(f.B_ConfirmarClick(), EAbort);
-  EXPECT_EQ(Ultima().rfind("Falha ao inserir a Remessa Formação Lote. Erro: ", 0), 0u);
+  EXPECT_EQ(UltimaMensagem().rfind("Falha ao inserir a Remessa Formação Lote. Erro: ", 0), 0u);
   EXPECT_EQ(Vinculos(),
             (std::map<double, std::pair<double, std::string>>{{899521, {300, "RE-OUTRO"}}}));
 }

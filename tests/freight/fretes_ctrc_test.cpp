@@ -30,8 +30,9 @@
 #include "platform/print/testing/recording_services.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
-#include "tests/database/database_fixture.h"
+#include "tests/database/demo_na_empresa.h"
 #include "tests/database/parametros_vendas.h"
+#include "tests/framework/forms/codigo_recusado.h"
 #include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 
@@ -42,14 +43,10 @@ const std::filesystem::path kGolden =
     std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/freight/golden";
 const TDateTime kDia = EncodeDate(2026, 12, 18);
 
-class FretesCTRC : public database::testing::DatabaseTest {
+class FretesCTRC : public database::testing::DemoNaEmpresa {
  protected:
   void SetUp() override {
-    EnsureQtApp();
-    DatabaseTest::SetUp();
-    conn_ = Open();
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
+    DemoNaEmpresa::SetUp();
     conn_->ExecSQL("UPDATE KAPRO_PEC.FRETE_CTRC SET DATA_EMISSAO = :D", {Variant(kDia)});
     // The desk of a company that prints its bills (the demo's company issues their CT-e).
     database::testing::ParametrosVendas(*conn_, 1, "UTILIZA_CTE", "0");
@@ -67,8 +64,7 @@ class FretesCTRC : public database::testing::DatabaseTest {
     lista_.reset();
     dialogos_.reset();
     print::SetDefaultTextPrinterServices(nullptr);
-    conn_.reset();
-    DatabaseTest::TearDown();
+    DemoNaEmpresa::TearDown();
   }
   // The freight supplier and the freight titles switch that printing needs.
   void ConfiguraFrete(bool titulos = true) {
@@ -137,7 +133,6 @@ class FretesCTRC : public database::testing::DatabaseTest {
     };
   }
 
-  std::unique_ptr<db::Connection> conn_;
   std::shared_ptr<print::RecordingTextPrinterServices> impressora_;
   ui::RecordingDialogs dialogs_;
   std::unique_ptr<ui::ScopedDialogs> dialogos_;

@@ -95,7 +95,6 @@ class NotaEntrada : public database::testing::DemoDoDia {
     d.FormShow();
     return d;
   }
-  void Exec(const std::string& sql) { conn_->ExecSQL(sql); }
   // The supplier's open advances are offered first when a title is added: left without one.
   static void SemAdiantamento(QWidget* w) {
     ASSERT_NE(dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento*>(w), nullptr);

@@ -16,37 +16,21 @@
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/database/database_fixture.h"
+#include "tests/framework/forms/codigo_recusado.h"
 #include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro {
 namespace {
 
-class CodigosTitulo : public database::testing::SessaoDemoTest {
+class CodigosTitulo : public teste::TabelaDeCodigos {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    SessaoDemoTest::SetUp();
-  }
-  std::string Guardado(const std::string& coluna) {
-    return Texto("SELECT " + coluna +
-                 " FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
-  }
-  // Types `codigo` into the field and moves on, then saves: refused each time, the field named.
-  void Percorre(TF_Titulo_Receber_Novo_Detalhe& d, const char* controle, const char* codigo,
-                const char* coluna, const char* mensagem, const ui::RecordingDialogs& dialogs) {
-    const std::string antes = Guardado(coluna);
-    ui::DBEdit* edit = d.Edits.at(controle);
-    teste::RecusadoAoSairEAoGravar(&d, edit, codigo, mensagem, dialogs, [&d] { d.Grava(); });
-    EXPECT_EQ(Guardado(coluna), antes);
-  }
+  CodigosTitulo()
+      : TabelaDeCodigos("KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5200") {}
   // Opens the detail of title 5200 as the title list does, `runner` walking it.
   void Abre5200(const ui::ModalRunner& runner) {
-    EXPECT_EQ(AbreFormRegistrado(*conn, "TF_Titulo_Receber_Novo_Detalhe",
-                                 {"SEQUENCIAL_TITULO_RECEBER=5200"},
-                                 [](const std::string& m) { ADD_FAILURE() << m; }),
-              ResultadoAbertura::Aberto);
-    EXPECT_TRUE(runner.Done());
+    teste::AbrePeloRegistro(*conn, "TF_Titulo_Receber_Novo_Detalhe",
+                            {"SEQUENCIAL_TITULO_RECEBER=5200"}, runner);
   }
 };
 
@@ -81,7 +65,9 @@ TEST_F(CodigosTitulo, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
       auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(*w);
-      Percorre(d, c.controle, c.codigo, c.coluna, c.mensagem, dialogs);
+      teste::RecusadoSemGravar(
+          w, d.Edits.at(c.controle), c.codigo, nullptr, c.mensagem, dialogs, [&d] { d.Grava(); },
+          [&] { return Guardado(c.coluna); });
       d.MainTable->Cancel();
       w->hide();
     });

@@ -18,8 +18,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/itens/U_ExpedicaoNovoConsultaClienteSefaz.h"
-#include "tests/database/database_fixture.h"
-#include "tests/framework/forms/qt_app.h"
+#include "tests/database/demo_na_empresa.h"
 
 namespace kapro {
 namespace {
@@ -47,22 +46,14 @@ const char* const kArmazem = "34567890000117";  // 3954, recipient of order 3950
 
 const QColor kVermelho(255, 0, 0), kVerde(0, 128, 0), kPreto(0, 0, 0);
 
-class ConsultaSefazRomaneio : public database::testing::DatabaseTest {
+class ConsultaSefazRomaneio : public database::testing::DemoNaEmpresa {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    DatabaseTest::SetUp();
-    conn = Open();
-    conn->Session().User = "DEMO";
-    conn->Session().Company = 1;
-  }
   void TearDown() override {
     consulta.reset();
-    conn.reset();
-    DatabaseTest::TearDown();
+    DemoNaEmpresa::TearDown();
   }
-  void Exec(const std::string& sql) { conn->ExecSQL(sql); }
-  Variant Valor(const std::string& sql) { return conn->SelectValue(sql); }
+  void Exec(const std::string& sql) { conn_->ExecSQL(sql); }
+  Variant Valor(const std::string& sql) { return conn_->SelectValue(sql); }
   std::string Texto(const std::string& sql) {
     const Variant v = Valor(sql);
     return v.IsNullOrEmpty() ? "" : v.AsString();
@@ -72,7 +63,7 @@ class ConsultaSefazRomaneio : public database::testing::DatabaseTest {
       const VarianteConsultaSefaz& variante = kConsultaSefazExpedicao) {
     auto registro = std::make_unique<RegistroFalso>(std::move(respostas));
     consultados = registro->consultados;
-    consulta = std::make_unique<ConsultaClienteSefazDialogo>(*conn, variante, nullptr,
+    consulta = std::make_unique<ConsultaClienteSefazDialogo>(*conn_, variante, nullptr,
                                                              std::move(registro));
     return *consulta;
   }
@@ -102,7 +93,6 @@ class ConsultaSefazRomaneio : public database::testing::DatabaseTest {
     return pedidos;
   }
 
-  std::unique_ptr<db::Connection> conn;
   std::unique_ptr<ConsultaClienteSefazDialogo> consulta;
   std::shared_ptr<std::vector<std::string>> consultados;
   ui::RecordingDialogs dialogos;
@@ -279,13 +269,13 @@ TEST_F(ConsultaSefazRomaneio, PedidosDeCadaVariante) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    conn->StartTransaction();
+    conn_->StartTransaction();
     for (const std::string& s : caso.preparo) Exec(s);
     Executa(todos, kConsultaSefazExpedicao);
     EXPECT_EQ(Pedidos(), caso.expedicao);
     Executa(todos, kConsultaSefazFaturamento);
     EXPECT_EQ(Pedidos(), caso.faturamento);
-    conn->Rollback();
+    conn_->Rollback();
   }
 }
 
@@ -298,7 +288,7 @@ TEST_F(ConsultaSefazRomaneio, UltimoBloqueioDecide) {
   } casos[] = {{"B", "D", "D"}, {"D", "B", "B"}};
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.esperado);
-    conn->StartTransaction();
+    conn_->StartTransaction();
     Exec(
         "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
         "CODIGO_CLIENTE, TIPO_MOTIVO, DATA, TIPO) VALUES (39590, 3951, 7, TO_DATE('20/12/2026', "
@@ -318,7 +308,7 @@ TEST_F(ConsultaSefazRomaneio, UltimoBloqueioDecide) {
          caso.c + "')");
     EXPECT_EQ(Consulta({}).ultimoTipoBloqueio(3951), caso.esperado);
     EXPECT_EQ(consulta->ultimoTipoBloqueio(3953), "N");
-    conn->Rollback();
+    conn_->Rollback();
   }
 }
 

@@ -22,7 +22,7 @@
 #include "standalone/U_Nota_Avulsa_Exportacao.h"
 #include "standalone/exportacao_nota_avulsa.h"
 #include "standalone/icms_nota_avulsa.h"
-#include "tests/database/database_fixture.h"
+#include "tests/database/demo_na_empresa.h"
 #include "tests/database/parametros_vendas.h"
 #include "tests/framework/forms/qt_app.h"
 
@@ -37,29 +37,23 @@ inline void Fecha(DetailFormBase& f, QWidget* w) {
 
 // The demo database of the standalone invoice desks: the demo user on company 1 (on 19/12/2026
 // when `noDia`, else on the database's own clock), the dialogs recorded.
-class SessaoAvulsa : public database::testing::DatabaseTest {
+class SessaoAvulsa : public database::testing::DemoNaEmpresa {
  protected:
   explicit SessaoAvulsa(bool noDia) : noDia_(noDia) {}
   void SetUp() override {
-    EnsureQtApp();
-    DatabaseTest::SetUp();
-    conn_ = Open();
-    conn_->Session().User = "DEMO";
-    conn_->Session().Company = 1;
+    DemoNaEmpresa::SetUp();
     if (noDia_) conn_->SetClock([] { return TDateTime(EncodeDate(2026, 12, 19).Value + 0.5); });
     dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
   }
   void TearDown() override {
     dialogos_.reset();
-    conn_.reset();
-    DatabaseTest::TearDown();
+    DemoNaEmpresa::TearDown();
   }
   std::string UltimaMensagem() {
     const auto m = dialogs_.Messages();
     return m.empty() ? std::string() : m.back().text;
   }
 
-  std::unique_ptr<db::Connection> conn_;
   ui::RecordingDialogs dialogs_;
   std::unique_ptr<ui::ScopedDialogs> dialogos_;
 

@@ -4,6 +4,7 @@
 // stored row kept as it was.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -36,25 +37,58 @@ class TabelaDeCodigos : public database::testing::SessaoDemoTest {
   std::string linha_;
 };
 
-// `codigo` typed into `edit` (the field `campo` of `tabela`) and left, then `grava`: refused as
-// RecusadoAoSairEAoGravar checks, or, with `propria` (the exit's own words, "" when not checked),
-// as RecusadoNaGravacao does; what `guardado` reads of the stored row unchanged, and the field
-// given back the value it had.
-inline void RecusadoSemGravar(QWidget* janela, ui::DBEdit* edit, data::Query& tabela,
-                              const std::string& campo, const char* codigo, const char* propria,
-                              const std::string& mensagem, const ui::RecordingDialogs& dialogs,
+// `codigo` typed into `edit` and left, then `grava`: refused as RecusadoAoSairEAoGravar checks,
+// or, with `propria` (the exit's own words, "" when not checked), as RecusadoNaGravacao does;
+// what `guardado` reads of the stored row unchanged.
+inline void RecusadoSemGravar(QWidget* janela, ui::DBEdit* edit, const char* codigo,
+                              const char* propria, const std::string& mensagem,
+                              const ui::RecordingDialogs& dialogs,
                               const std::function<void()>& grava,
                               const std::function<std::string()>& guardado) {
   ASSERT_NE(edit, nullptr);
   const std::string antes = guardado();
-  const std::string lido = tabela.FieldByName(campo).AsString();
   if (propria == nullptr) {
     RecusadoAoSairEAoGravar(janela, edit, codigo, mensagem, dialogs, grava);
   } else {
     RecusadoNaGravacao(janela, edit, codigo, propria, mensagem, dialogs, grava);
   }
   EXPECT_EQ(guardado(), antes);
+}
+
+// As above for the field `campo` of `tabela`, the field given back the value it had.
+inline void RecusadoSemGravar(QWidget* janela, ui::DBEdit* edit, data::Query& tabela,
+                              const std::string& campo, const char* codigo, const char* propria,
+                              const std::string& mensagem, const ui::RecordingDialogs& dialogs,
+                              const std::function<void()>& grava,
+                              const std::function<std::string()>& guardado) {
+  const std::string lido = tabela.FieldByName(campo).AsString();
+  RecusadoSemGravar(janela, edit, codigo, propria, mensagem, dialogs, grava, guardado);
   tabela.FieldByName(campo).SetAsString(lido);
+}
+
+// A code edit of a `Form`, the column it writes and the refusal of a code its table lacks.
+template <class Form>
+struct CodigoSemCadastro {
+  ui::DBEdit* Form::*edit;
+  const char* coluna;
+  const char* mensagem;
+};
+
+// Each of `casos` through RecusadoSemGravar with code 99999: its column stored as it was
+// (`guardado`), then given back to the form by `restaura`.
+template <class Form, std::size_t N>
+inline void RecusaCodigosSemCadastro(QWidget* janela, Form& form,
+                                     const CodigoSemCadastro<Form> (&casos)[N],
+                                     const ui::RecordingDialogs& dialogs,
+                                     const std::function<void()>& grava,
+                                     const std::function<std::string(const char*)>& guardado,
+                                     const std::function<void(const char*)>& restaura) {
+  for (const CodigoSemCadastro<Form>& c : casos) {
+    SCOPED_TRACE(c.coluna);
+    RecusadoSemGravar(janela, form.*c.edit, "99999", nullptr, c.mensagem, dialogs, grava,
+                      [&] { return guardado(c.coluna); });
+    restaura(c.coluna);
+  }
 }
 
 // The registered form `classe` opened with `argumentos` as its desk opens it, `runner` walking

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -45,32 +44,6 @@ inline void RecusadoAoSairEAoGravar(QWidget* janela, ui::DBEdit* edit, const cha
   EXPECT_THROW(grava(), EAbort);
   ASSERT_EQ(dialogs.Messages().size(), base + 2);
   EXPECT_EQ(dialogs.Messages()[base + 1].text, mensagem);
-}
-
-// A code edit of a `Form`, the column it writes and the refusal of a code its table lacks.
-template <class Form>
-struct CodigoSemCadastro {
-  ui::DBEdit* Form::*edit;
-  const char* coluna;
-  const char* mensagem;
-};
-
-// Each of `casos` through RecusadoAoSairEAoGravar with code 99999: its column stored as it was
-// (`guardado`), then given back to the form by `restaura`.
-template <class Form, std::size_t N>
-inline void RecusaCodigosSemCadastro(QWidget* janela, Form& form,
-                                     const CodigoSemCadastro<Form> (&casos)[N],
-                                     const ui::RecordingDialogs& dialogs,
-                                     const std::function<void()>& grava,
-                                     const std::function<std::string(const char*)>& guardado,
-                                     const std::function<void(const char*)>& restaura) {
-  for (const CodigoSemCadastro<Form>& c : casos) {
-    SCOPED_TRACE(c.coluna);
-    const std::string antes = guardado(c.coluna);
-    RecusadoAoSairEAoGravar(janela, form.*c.edit, "99999", c.mensagem, dialogs, grava);
-    EXPECT_EQ(guardado(c.coluna), antes);
-    restaura(c.coluna);
-  }
 }
 
 // As RecusadoAoSairEAoGravar for a field whose own exit step refuses the code in its own words
