@@ -5,9 +5,12 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/chave_acesso.h"
@@ -78,7 +81,7 @@ struct Falha {
 
 }  // namespace
 
-std::string RegrasNFe(const std::string& xml, std::string& cStat) {
+std::string RegrasNFe(const std::string& xml, std::string& cStat, std::time_t recebimento) {
   pugi::xml_document doc;
   if (!doc.load_string(xml.c_str())) {
     cStat = "225";
@@ -90,6 +93,10 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
     cStat = f.CStat;
     return std::string(f.Motivo);
   };
+
+  // The issuer's CNPJ (before the key, which carries it).
+  if (const std::string cnpj = Texto(emit, "CNPJ"); !cnpj.empty() && !DocumentoValido(cnpj))
+    return falha({"207", "Rejeição: CNPJ do emitente inválido"});
 
   // The access key against the note's fields and its check digit.
   const std::string id = inf.attribute("Id").value();
@@ -107,6 +114,14 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
     return falha({"208", "Rejeição: CNPJ do destinatário inválido"});
   if (const std::string cpf = Texto(dest, "CPF"); !cpf.empty() && !DocumentoValido(cpf))
     return falha({"237", "Rejeição: CPF do destinatário inválido"});
+
+  // The emission at most five minutes after the receipt and at most 30 days before it.
+  if (const std::time_t emissao = Instante(Texto(ide, "dhEmi")); emissao >= 0) {
+    if (emissao > recebimento + 5 * 60)
+      return falha({"703", "Rejeição: Data-Hora de Emissão posterior ao horário de recebimento"});
+    if (emissao < recebimento - 30 * 86400)
+      return falha({"228", "Rejeição: Data de Emissão muito atrasada"});
+  }
 
   // The destination against the two states.
   const std::string idDest = Texto(ide, "idDest");
@@ -187,6 +202,15 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
                     "Comercialização e Quantidade Comercial"});
   }
 
+  // Each item's ICMS is its base times its rate (a deferral's, the operation's ICMS), to a cent.
+  for (pugi::xml_node det : inf.children("det")) {
+    const pugi::xml_node g = Grupo(det.child("imposto"), "ICMS");
+    const char* const campo = std::string_view(g.name()) == "ICMS51" ? "vICMSOp" : "vICMS";
+    if (g.child("vBC") && g.child("pICMS") && g.child(campo) &&
+        std::fabs(Numero(g, "vBC") * Numero(g, "pICMS") / 100 - Numero(g, campo)) > 0.01 + 1e-9)
+      return falha({"528", "Rejeição: Valor do ICMS difere do produto BC e Alíquota"});
+  }
+
   // Each total against the sum of its items.
   const pugi::xml_node tot = inf.child("total").child("ICMSTot");
   struct Soma {
@@ -258,6 +282,20 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
                   "da NF."});
   cStat.clear();
   return {};
+}
+
+std::time_t Instante(const std::string& dh) {
+  std::tm tm{};
+  char sinal = 0;
+  int oh = 0, om = 0;
+  if (std::sscanf(dh.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &tm.tm_year, &tm.tm_mon,
+                  &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &sinal, &oh, &om) != 9 ||
+      (sinal != '-' && sinal != '+'))
+    return -1;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  const std::time_t deslocamento = (oh * 3600 + om * 60) * (sinal == '-' ? -1 : 1);
+  return timegm(&tm) - deslocamento;
 }
 
 std::string DataHoraAutoridade(const std::string& data) {

@@ -4,6 +4,7 @@
 // official schemas installed, the schema's verdict and then the authority's rules'. With --enviar
 // each note is sent to its company's e-document server as the manager sends it: its key, the answer
 // and the situation stored.
+#include <ctime>
 #include <iostream>
 
 #include "core/exceptions.h"
@@ -99,7 +100,8 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
       out << (falha.empty() ? " esquema OK" : " esquema: " + falha);
       // Then the authority's rules, as the local server checks them.
       std::string cStat;
-      const std::string regra = falha.empty() ? edoc::local::RegrasNFe(documento, cStat) : "";
+      const std::string regra =
+          falha.empty() ? edoc::local::RegrasNFe(documento, cStat, std::time(nullptr)) : "";
       if (falha.empty()) out << (regra.empty() ? " regras OK" : " regras: " + cStat + " " + regra);
       if (!falha.empty() || !regra.empty()) ++falhas;
     }

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -218,7 +219,7 @@ TEST_F(NfeFaturada, AnInterstateConsumerNoteDeclaresTheDestinationsIcms) {
         "vICMSUFRemet>"})
     EXPECT_TRUE(Contem(xml, trecho)) << trecho;
   std::string cStat;
-  EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat), "") << cStat;
+  EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat, std::time(nullptr)), "") << cStat;
 }
 
 // Billing's DIFAL reaches the note: load list 75001's MG order sold to a consumer without state
@@ -447,6 +448,13 @@ TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
   const std::string ms = Texto(protocolo, Variant(9790));
   EXPECT_EQ(ms.size(), 15u);
   EXPECT_EQ(ms.substr(0, 5), "150" + ano) << ms;
+  // The demo's note 4202 is dated long ago: issued yesterday, with its key from that day.
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TRUNC(SYSDATE) - 1 + 0.35 WHERE "
+      "ID_NOTA_FISCAL = 4202");
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = KAPRO_MAT.CHAVE_ACESSO_NFE(4202, 'S') "
+      "WHERE ID_NOTA_FISCAL = 4202");
   ASSERT_EQ(edoc::EnviaNFe(*conn, cliente, 4202, {}).situacao, "A");
   const std::string sp = Texto(protocolo, Variant(4202));
   EXPECT_EQ(sp.substr(0, 5), "135" + ano) << sp;

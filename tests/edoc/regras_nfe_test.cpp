@@ -2,6 +2,7 @@
 // passes, and each note that breaks one is refused with the authority's code and text.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,21 @@ const char* const kNota =
     "<vCOFINS>19.76</vCOFINS><vOutro>0.00</vOutro><vNF>386.00</vNF></ICMSTot></total>"
     "</infNFe></NFe>";
 
+// A UTC instant.
+std::time_t Utc(int ano, int mes, int dia, int hora, int minuto, int segundo) {
+  std::tm tm{};
+  tm.tm_year = ano - 1900;
+  tm.tm_mon = mes - 1;
+  tm.tm_mday = dia;
+  tm.tm_hour = hora;
+  tm.tm_min = minuto;
+  tm.tm_sec = segundo;
+  return timegm(&tm);
+}
+
+// The note was issued at 10:00 in Brasília (13:00 UTC); the server receives it half an hour later.
+const std::time_t kRecebimento = Utc(2026, 12, 18, 13, 30, 0);
+
 std::string Troca(std::string xml, const std::vector<std::pair<std::string, std::string>>& trocas) {
   for (const auto& [de, para] : trocas) {
     const size_t onde = xml.find(de);
@@ -54,7 +70,7 @@ std::string Troca(std::string xml, const std::vector<std::pair<std::string, std:
 
 TEST(RegrasNFe, ANoteThatKeepsEveryRulePasses) {
   std::string cStat = "x";
-  EXPECT_EQ(local::RegrasNFe(kNota, cStat), "");
+  EXPECT_EQ(local::RegrasNFe(kNota, cStat, kRecebimento), "");
   EXPECT_EQ(cStat, "");
 }
 
@@ -73,6 +89,15 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
       {"253",
        "Rejeição: Digito Verificador da chave de acesso composta inválida",
        {{"123456782\"", "123456783\""}, {"<cDV>2</cDV>", "<cDV>3</cDV>"}}},
+      {"207",
+       "Rejeição: CNPJ do emitente inválido",
+       {{"<CNPJ>11222333000181</CNPJ>", "<CNPJ>11222333000182</CNPJ>"}}},
+      {"207",
+       "Rejeição: CNPJ do emitente inválido",
+       {{"<CNPJ>11222333000181</CNPJ>", "<CNPJ>11111111111111</CNPJ>"}}},
+      {"703",
+       "Rejeição: Data-Hora de Emissão posterior ao horário de recebimento",
+       {{"T10:00:00-03:00", "T10:00:00-04:00"}}},
       {"208",
        "Rejeição: CNPJ do destinatário inválido",
        {{"<CNPJ>11444777000161</CNPJ>", "<CNPJ>11444777000162</CNPJ>"}}},
@@ -124,6 +149,13 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
        "Rejeição: Valor do Produto difere do produto Valor Unitário de Comercialização e "
        "Quantidade Comercial",
        {{"<vUnCom>25.5000000000</vUnCom>", "<vUnCom>25.6000000000</vUnCom>"}}},
+      {"528",
+       "Rejeição: Valor do ICMS difere do produto BC e Alíquota",
+       {{"<vICMS>46.80</vICMS></ICMS00>", "<vICMS>46.82</vICMS></ICMS00>"},
+        {"<vICMS>46.80</vICMS><vICMSDeson>", "<vICMS>46.82</vICMS><vICMSDeson>"}}},
+      {"528",
+       "Rejeição: Valor do ICMS difere do produto BC e Alíquota",
+       {{"<vBC>260.00</vBC><pICMS>18.00</pICMS>", "<vBC>260.00</vBC><pICMS>12.00</pICMS>"}}},
       {"531",
        "Rejeição: Total da BC ICMS difere do somatório dos itens",
        {{"<vBC>260.00</vBC><vICMS>46.80</vICMS><vICMSDeson>",
@@ -187,7 +219,40 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.cStat);
     std::string cStat;
-    EXPECT_EQ(local::RegrasNFe(Troca(kNota, c.trocas), cStat), c.motivo);
+    EXPECT_EQ(local::RegrasNFe(Troca(kNota, c.trocas), cStat, kRecebimento), c.motivo);
+    EXPECT_EQ(cStat, c.cStat);
+  }
+}
+
+// The emission may come up to five minutes after the receipt and up to 30 days before it; the
+// ICMS may differ from base times rate by a cent.
+TEST(RegrasNFe, TheEmissionDateAndTheItemsIcmsWithinTheirLimits) {
+  const char* const posterior =
+      "Rejeição: Data-Hora de Emissão posterior ao horário de recebimento";
+  const char* const atrasada = "Rejeição: Data de Emissão muito atrasada";
+  const std::string umCentavo =
+      Troca(kNota, {{"<vICMS>46.80</vICMS></ICMS00>", "<vICMS>46.81</vICMS></ICMS00>"},
+                    {"<vICMS>46.80</vICMS><vICMSDeson>", "<vICMS>46.81</vICMS><vICMSDeson>"}});
+  // Issued 11:00 at -02:00 is 13:00 UTC, as the note's 10:00 at -03:00.
+  const std::string outroFuso = Troca(kNota, {{"T10:00:00-03:00", "T11:00:00-02:00"}});
+  struct Caso {
+    std::string nota;
+    std::time_t recebimento;
+    const char* motivo;
+    const char* cStat;
+  } const casos[] = {
+      {kNota, Utc(2026, 12, 18, 12, 55, 0), "", ""},
+      {kNota, Utc(2026, 12, 18, 12, 54, 59), posterior, "703"},
+      {outroFuso, Utc(2026, 12, 18, 12, 55, 0), "", ""},
+      {outroFuso, Utc(2026, 12, 18, 12, 54, 59), posterior, "703"},
+      {kNota, Utc(2027, 1, 17, 13, 0, 0), "", ""},
+      {kNota, Utc(2027, 1, 17, 13, 0, 1), atrasada, "228"},
+      {umCentavo, kRecebimento, "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.recebimento));
+    std::string cStat = "x";
+    EXPECT_EQ(local::RegrasNFe(c.nota, cStat, c.recebimento), c.motivo);
     EXPECT_EQ(cStat, c.cStat);
   }
 }
@@ -202,7 +267,7 @@ TEST(RegrasNFe, AReturnWithItsPurposeAndReferencedNotePasses) {
                      "<NFref><refNFe>35261211444777000161550010000005011123456781"
                      "</refNFe></NFref></ide>"}});
   std::string cStat;
-  EXPECT_EQ(local::RegrasNFe(xml, cStat), "");
+  EXPECT_EQ(local::RegrasNFe(xml, cStat, kRecebimento), "");
 }
 
 // An interstate sale to a final consumer without state registration declares the destination's
@@ -221,7 +286,7 @@ TEST(RegrasNFe, InterstateConsumerWithTheDestinationsIcmsPasses) {
                     {"</imposto>", difal},
                     {"</COFINSOutr></COFINS></imposto>", "</COFINSOutr></COFINS>" + difal}});
   std::string cStat;
-  EXPECT_EQ(local::RegrasNFe(xml, cStat), "");
+  EXPECT_EQ(local::RegrasNFe(xml, cStat, kRecebimento), "");
 }
 
 }  // namespace

@@ -340,7 +340,7 @@ TEST_F(SafeTrace, LotsOfAUnitBehindADatabaseLink) {
       "<pesoCarcacaQuente>118.250</pesoCarcacaQuente><dataDesossa>2026-03-09 08:00:00 UTC"
       "</dataDesossa><loteDesossa>78</loteDesossa><nomeQuarto>DIANTEIRO</nomeQuarto>"
       "<sifFrigorifico>3030</sifFrigorifico><razaosocialFrigorifico>Abatedouro Norte Ltda"
-      "</razaosocialFrigorifico><cnpjFrigorifico>44555666000177</cnpjFrigorifico>"
+      "</razaosocialFrigorifico><cnpjFrigorifico>44555666000181</cnpjFrigorifico>"
       "<ufFrigorifico>PA</ufFrigorifico><municipioFrigorifico>Marabá</municipioFrigorifico>"
       "<nomePropriedade>Sítio Rio Claro</nomePropriedade><razaoSocialPropriedade>Sítio Rio Claro"
       "</razaoSocialPropriedade><cnpjPropriedade>55666777000188</cnpjPropriedade>"
