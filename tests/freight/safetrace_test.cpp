@@ -292,7 +292,7 @@ TEST_F(SafeTrace, LotsOfAUnitBehindADatabaseLink) {
     std::unique_ptr<db::Connection> remota = database::OpenDatabase(params);
     for (const char* sql : {
              "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, SIF, UF, CIDADE) "
-             "VALUES (7, 'Abatedouro Norte Ltda', '44.555.666/0001-77', '3030', 'PA', 'Marabá')",
+             "VALUES (7, 'Abatedouro Norte Ltda', '44.555.666/0001-81', '3030', 'PA', 'Marabá')",
              "INSERT INTO KAPRO_PEC.QUALIDADE_CARCACA (ID_QUALIDADE_CARCACA, DESCRICAO) VALUES "
              "(2, 'Uniforme')",
              "INSERT INTO KAPRO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, CODIGO_EMPRESA, "
