@@ -5,7 +5,6 @@
 // printers or serves the documents' PDFs, and records every request. In the SAT role it answers as
 // a checkout's SAT device instead (its coupons by integration id).
 #include <chrono>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,8 +39,9 @@ std::string FalhaDocumento(const std::string& modelo, const std::string& tx2, st
 std::string RegrasDocumentos(const std::string& xml, std::string& cStat);
 // The authority's validation rules on a received NF-e/NFC-e 4.00 XML (after its schema): the
 // rejection's text, with its code in `cStat`; empty when the note passes them all
-// (servidor_edoc_local_nfe.cpp). Its emission date is checked against `recebimento`.
-std::string RegrasNFe(const std::string& xml, std::string& cStat, std::time_t recebimento);
+// (servidor_edoc_local_nfe.cpp). Its emission is checked against `recebimento`, the server's
+// clock (2027-01-01T10:30:00) read as the issuer's local time, as the system writes `dhEmi`.
+std::string RegrasNFe(const std::string& xml, std::string& cStat, const std::string& recebimento);
 // The authorised (or denied) document: the NF-e received (`nfe`, its XML) and the authority's
 // answer.
 std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,
@@ -52,9 +52,6 @@ inline bool Respondido(const std::string& situacao) {
   return situacao == "AUTORIZADA" || situacao == "DENEGADA" || situacao == "CANCELADA" ||
          situacao == "ENCERRADA";
 }
-// A date-time of the layout (2027-01-01T10:00:00-03:00) as seconds since the epoch; -1 when it
-// is not one.
-std::time_t Instante(const std::string& dh);
 // A server time (dd/mm/yyyy hh:mm:ss) as the authority writes it in its answers (Brasília's
 // offset); now when empty.
 std::string DataHoraAutoridade(const std::string& data);

@@ -74,6 +74,18 @@ std::string ChaveDosCampos(pugi::xml_node inf) {
          Zeros(Texto(ide, "nNF"), 9) + Texto(ide, "tpEmis") + Zeros(Texto(ide, "cNF"), 8);
 }
 
+// The clock part of a date-time of the layout (2027-01-01T10:00:00, its offset apart) as seconds
+// of the calendar; -1 when it is not one.
+std::time_t Instante(const std::string& dh) {
+  std::tm tm{};
+  if (std::sscanf(dh.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                  &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6)
+    return -1;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return timegm(&tm);
+}
+
 struct Falha {
   const char* CStat;
   const char* Motivo;
@@ -81,7 +93,7 @@ struct Falha {
 
 }  // namespace
 
-std::string RegrasNFe(const std::string& xml, std::string& cStat, std::time_t recebimento) {
+std::string RegrasNFe(const std::string& xml, std::string& cStat, const std::string& recebimento) {
   pugi::xml_document doc;
   if (!doc.load_string(xml.c_str())) {
     cStat = "225";
@@ -115,11 +127,13 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat, std::time_t re
   if (const std::string cpf = Texto(dest, "CPF"); !cpf.empty() && !DocumentoValido(cpf))
     return falha({"237", "Rejeição: CPF do destinatário inválido"});
 
-  // The emission at most five minutes after the receipt and at most 30 days before it.
-  if (const std::time_t emissao = Instante(Texto(ide, "dhEmi")); emissao >= 0) {
-    if (emissao > recebimento + 5 * 60)
+  // The emission at most five minutes after the receipt and at most 30 days before it, both on
+  // the issuer's clock (the offset is the issuer's own).
+  if (const std::time_t emissao = Instante(Texto(ide, "dhEmi")), agora = Instante(recebimento);
+      emissao >= 0 && agora >= 0) {
+    if (emissao > agora + 5 * 60)
       return falha({"703", "Rejeição: Data-Hora de Emissão posterior ao horário de recebimento"});
-    if (emissao < recebimento - 30 * 86400)
+    if (emissao < agora - 30 * 86400)
       return falha({"228", "Rejeição: Data de Emissão muito atrasada"});
   }
 
@@ -282,20 +296,6 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat, std::time_t re
                   "da NF."});
   cStat.clear();
   return {};
-}
-
-std::time_t Instante(const std::string& dh) {
-  std::tm tm{};
-  char sinal = 0;
-  int oh = 0, om = 0;
-  if (std::sscanf(dh.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &tm.tm_year, &tm.tm_mon,
-                  &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &sinal, &oh, &om) != 9 ||
-      (sinal != '-' && sinal != '+'))
-    return -1;
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  const std::time_t deslocamento = (oh * 3600 + om * 60) * (sinal == '-' ? -1 : 1);
-  return timegm(&tm) - deslocamento;
 }
 
 std::string DataHoraAutoridade(const std::string& data) {

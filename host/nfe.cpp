@@ -4,7 +4,6 @@
 // official schemas installed, the schema's verdict and then the authority's rules'. With --enviar
 // each note is sent to its company's e-document server as the manager sends it: its key, the answer
 // and the situation stored.
-#include <ctime>
 #include <iostream>
 
 #include "core/exceptions.h"
@@ -101,7 +100,9 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
       // Then the authority's rules, as the local server checks them.
       std::string cStat;
       const std::string regra =
-          falha.empty() ? edoc::local::RegrasNFe(documento, cStat, std::time(nullptr)) : "";
+          falha.empty()
+              ? edoc::local::RegrasNFe(documento, cStat, edoc::local::Agora("%Y-%m-%dT%H:%M:%S"))
+              : "";
       if (falha.empty()) out << (regra.empty() ? " regras OK" : " regras: " + cStat + " " + regra);
       if (!falha.empty() || !regra.empty()) ++falhas;
     }

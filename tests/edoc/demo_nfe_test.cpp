@@ -4,7 +4,6 @@
 // supplier's) are theirs to build and stay out.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,9 +42,9 @@ TEST_F(DemoNotas, EveryStoredNoteBuildsAndPassesTheSchemaAndTheAuthoritysRules) 
       // the typing notes 4201 and 4202, the fixed documents the golden files pin.
       const bool agora = situacao == "D" && id != 4201 && id != 4202;
       const size_t dh = xml.find("<dhEmi>");
-      const std::time_t recebimento = agora || dh == std::string::npos
-                                          ? std::time(nullptr)
-                                          : edoc::local::Instante(xml.substr(dh + 7, 25));
+      const std::string recebimento = agora || dh == std::string::npos
+                                          ? edoc::local::Agora("%Y-%m-%dT%H:%M:%S")
+                                          : xml.substr(dh + 7, 19);
       if (falha.empty()) falha = edoc::local::RegrasNFe(xml, cStat, recebimento);
       if (!falha.empty() && !cStat.empty()) falha = cStat + " " + falha;
     } catch (const std::exception& e) {

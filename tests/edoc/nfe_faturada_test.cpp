@@ -8,7 +8,6 @@
 
 #include <pugixml.hpp>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -219,7 +218,8 @@ TEST_F(NfeFaturada, AnInterstateConsumerNoteDeclaresTheDestinationsIcms) {
         "vICMSUFRemet>"})
     EXPECT_TRUE(Contem(xml, trecho)) << trecho;
   std::string cStat;
-  EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat, std::time(nullptr)), "") << cStat;
+  EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat, edoc::local::Agora("%Y-%m-%dT%H:%M:%S")), "")
+      << cStat;
 }
 
 // Billing's DIFAL reaches the note: load list 75001's MG order sold to a consumer without state

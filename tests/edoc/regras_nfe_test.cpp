@@ -2,7 +2,6 @@
 // passes, and each note that breaks one is refused with the authority's code and text.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,20 +43,8 @@ const char* const kNota =
     "<vCOFINS>19.76</vCOFINS><vOutro>0.00</vOutro><vNF>386.00</vNF></ICMSTot></total>"
     "</infNFe></NFe>";
 
-// A UTC instant.
-std::time_t Utc(int ano, int mes, int dia, int hora, int minuto, int segundo) {
-  std::tm tm{};
-  tm.tm_year = ano - 1900;
-  tm.tm_mon = mes - 1;
-  tm.tm_mday = dia;
-  tm.tm_hour = hora;
-  tm.tm_min = minuto;
-  tm.tm_sec = segundo;
-  return timegm(&tm);
-}
-
-// The note was issued at 10:00 in Brasília (13:00 UTC); the server receives it half an hour later.
-const std::time_t kRecebimento = Utc(2026, 12, 18, 13, 30, 0);
+// The note was issued at 10:00 on the issuer's clock; the server receives it half an hour later.
+const std::string kRecebimento = "2026-12-18T10:30:00";
 
 std::string Troca(std::string xml, const std::vector<std::pair<std::string, std::string>>& trocas) {
   for (const auto& [de, para] : trocas) {
@@ -97,7 +84,7 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
        {{"<CNPJ>11222333000181</CNPJ>", "<CNPJ>11111111111111</CNPJ>"}}},
       {"703",
        "Rejeição: Data-Hora de Emissão posterior ao horário de recebimento",
-       {{"T10:00:00-03:00", "T10:00:00-04:00"}}},
+       {{"T10:00:00-03:00", "T10:36:00-03:00"}}},
       {"208",
        "Rejeição: CNPJ do destinatário inválido",
        {{"<CNPJ>11444777000161</CNPJ>", "<CNPJ>11444777000162</CNPJ>"}}},
@@ -233,24 +220,24 @@ TEST(RegrasNFe, TheEmissionDateAndTheItemsIcmsWithinTheirLimits) {
   const std::string umCentavo =
       Troca(kNota, {{"<vICMS>46.80</vICMS></ICMS00>", "<vICMS>46.81</vICMS></ICMS00>"},
                     {"<vICMS>46.80</vICMS><vICMSDeson>", "<vICMS>46.81</vICMS><vICMSDeson>"}});
-  // Issued 11:00 at -02:00 is 13:00 UTC, as the note's 10:00 at -03:00.
-  const std::string outroFuso = Troca(kNota, {{"T10:00:00-03:00", "T11:00:00-02:00"}});
+  // The offset is the issuer's own: the server reads its clock as the issuer's local time.
+  const std::string outroFuso = Troca(kNota, {{"T10:00:00-03:00", "T10:00:00-04:00"}});
   struct Caso {
-    std::string nota;
-    std::time_t recebimento;
+    std::string nota, recebimento;
     const char* motivo;
     const char* cStat;
   } const casos[] = {
-      {kNota, Utc(2026, 12, 18, 12, 55, 0), "", ""},
-      {kNota, Utc(2026, 12, 18, 12, 54, 59), posterior, "703"},
-      {outroFuso, Utc(2026, 12, 18, 12, 55, 0), "", ""},
-      {outroFuso, Utc(2026, 12, 18, 12, 54, 59), posterior, "703"},
-      {kNota, Utc(2027, 1, 17, 13, 0, 0), "", ""},
-      {kNota, Utc(2027, 1, 17, 13, 0, 1), atrasada, "228"},
+      {kNota, "2026-12-18T09:55:00", "", ""},
+      {kNota, "2026-12-18T09:54:59", posterior, "703"},
+      {outroFuso, "2026-12-18T09:55:00", "", ""},
+      {outroFuso, "2026-12-18T09:54:59", posterior, "703"},
+      {kNota, "2027-01-17T10:00:00", "", ""},
+      {kNota, "2027-01-17T10:00:01", atrasada, "228"},
+      {kNota, "2026-11-18T10:00:00", posterior, "703"},
       {umCentavo, kRecebimento, "", ""},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(std::to_string(c.recebimento));
+    SCOPED_TRACE(c.recebimento);
     std::string cStat = "x";
     EXPECT_EQ(local::RegrasNFe(c.nota, cStat, c.recebimento), c.motivo);
     EXPECT_EQ(cStat, c.cStat);
