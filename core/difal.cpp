@@ -15,6 +15,10 @@ double R2(double v) {
 
 }  // namespace
 
+double ValorBaseIcms(double operacao, double ipi, const ContextoDifal& ctx) {
+  return ctx.ConsumidorFinal ? operacao + ipi : operacao;
+}
+
 bool CalculaDifal(DifalItem& item, const ContextoDifal& ctx) {
   std::string forma = ctx.Forma;
   if (item.Partilha <= 0) item.Partilha = 100;

@@ -10,7 +10,12 @@ struct ContextoDifal {
   std::string Forma;                         // FORMA_DIFAL_CONSUMIDOR_FINAL: "U", "D", "N"
   bool NaoContribuinte = false;              // the recipient pays no ICMS
   bool ConsumidorFinalContribuinte = false;  // a taxpayer buying as final consumer
+  bool ConsumidorFinal = false;  // the note goes to a final consumer (its NF-e's indFinal 1)
 };
+
+// The value an item's ICMS base is taken from: its operation's value, plus its IPI when the
+// recipient is a final consumer (the IPI stays out of it only between taxpayers).
+double ValorBaseIcms(double operacao, double ipi, const ContextoDifal& ctx);
 
 // The item's values the DIFAL reads and writes (rates in percent). Read: the item's ICMS rate,
 // base and value, its total, the destination's internal rate and its base reduction. Read and

@@ -484,7 +484,7 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
       d.Xml = XmlNFeDoTx2(d.Tx2);
       if (validaEsquema_) d.FalhaEsquema = ValidaEsquemaNFe(d.Xml);
       if (validaEsquema_ && d.FalhaEsquema.empty())
-        d.FalhaRegra = local::RegrasNFe(d.Xml, d.CStatRegra);
+        d.FalhaRegra = local::RegrasNFe(d.Xml, d.CStatRegra, Agora("%Y-%m-%dT%H:%M:%S"));
     } catch (const std::exception& e) {
       if (validaEsquema_) d.FalhaEsquema = e.what();
     }

@@ -39,8 +39,9 @@ std::string FalhaDocumento(const std::string& modelo, const std::string& tx2, st
 std::string RegrasDocumentos(const std::string& xml, std::string& cStat);
 // The authority's validation rules on a received NF-e/NFC-e 4.00 XML (after its schema): the
 // rejection's text, with its code in `cStat`; empty when the note passes them all
-// (servidor_edoc_local_nfe.cpp).
-std::string RegrasNFe(const std::string& xml, std::string& cStat);
+// (servidor_edoc_local_nfe.cpp). Its emission is checked against `recebimento`, the server's
+// clock (2027-01-01T10:30:00) read as the issuer's local time, as the system writes `dhEmi`.
+std::string RegrasNFe(const std::string& xml, std::string& cStat, const std::string& recebimento);
 // The authorised (or denied) document: the NF-e received (`nfe`, its XML) and the authority's
 // answer.
 std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,

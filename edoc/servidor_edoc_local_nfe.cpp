@@ -5,9 +5,12 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/chave_acesso.h"
@@ -71,6 +74,18 @@ std::string ChaveDosCampos(pugi::xml_node inf) {
          Zeros(Texto(ide, "nNF"), 9) + Texto(ide, "tpEmis") + Zeros(Texto(ide, "cNF"), 8);
 }
 
+// The clock part of a date-time of the layout (2027-01-01T10:00:00, its offset apart) as seconds
+// of the calendar; -1 when it is not one.
+std::time_t Instante(const std::string& dh) {
+  std::tm tm{};
+  if (std::sscanf(dh.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                  &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6)
+    return -1;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return timegm(&tm);
+}
+
 struct Falha {
   const char* CStat;
   const char* Motivo;
@@ -78,7 +93,7 @@ struct Falha {
 
 }  // namespace
 
-std::string RegrasNFe(const std::string& xml, std::string& cStat) {
+std::string RegrasNFe(const std::string& xml, std::string& cStat, const std::string& recebimento) {
   pugi::xml_document doc;
   if (!doc.load_string(xml.c_str())) {
     cStat = "225";
@@ -90,6 +105,10 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
     cStat = f.CStat;
     return std::string(f.Motivo);
   };
+
+  // The issuer's CNPJ (before the key, which carries it).
+  if (const std::string cnpj = Texto(emit, "CNPJ"); !cnpj.empty() && !DocumentoValido(cnpj))
+    return falha({"207", "Rejeição: CNPJ do emitente inválido"});
 
   // The access key against the note's fields and its check digit.
   const std::string id = inf.attribute("Id").value();
@@ -107,6 +126,16 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
     return falha({"208", "Rejeição: CNPJ do destinatário inválido"});
   if (const std::string cpf = Texto(dest, "CPF"); !cpf.empty() && !DocumentoValido(cpf))
     return falha({"237", "Rejeição: CPF do destinatário inválido"});
+
+  // The emission at most five minutes after the receipt and at most 30 days before it, both on
+  // the issuer's clock (the offset is the issuer's own).
+  if (const std::time_t emissao = Instante(Texto(ide, "dhEmi")), agora = Instante(recebimento);
+      emissao >= 0 && agora >= 0) {
+    if (emissao > agora + 5 * 60)
+      return falha({"703", "Rejeição: Data-Hora de Emissão posterior ao horário de recebimento"});
+    if (emissao < agora - 30 * 86400)
+      return falha({"228", "Rejeição: Data de Emissão muito atrasada"});
+  }
 
   // The destination against the two states.
   const std::string idDest = Texto(ide, "idDest");
@@ -185,6 +214,15 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat) {
       return falha({"629",
                     "Rejeição: Valor do Produto difere do produto Valor Unitário de "
                     "Comercialização e Quantidade Comercial"});
+  }
+
+  // Each item's ICMS is its base times its rate (a deferral's, the operation's ICMS), to a cent.
+  for (pugi::xml_node det : inf.children("det")) {
+    const pugi::xml_node g = Grupo(det.child("imposto"), "ICMS");
+    const char* const campo = std::string_view(g.name()) == "ICMS51" ? "vICMSOp" : "vICMS";
+    if (g.child("vBC") && g.child("pICMS") && g.child(campo) &&
+        std::fabs(Numero(g, "vBC") * Numero(g, "pICMS") / 100 - Numero(g, campo)) > 0.01 + 1e-9)
+      return falha({"528", "Rejeição: Valor do ICMS difere do produto BC e Alíquota"});
   }
 
   // Each total against the sum of its items.

@@ -99,7 +99,10 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
       out << (falha.empty() ? " esquema OK" : " esquema: " + falha);
       // Then the authority's rules, as the local server checks them.
       std::string cStat;
-      const std::string regra = falha.empty() ? edoc::local::RegrasNFe(documento, cStat) : "";
+      const std::string regra =
+          falha.empty()
+              ? edoc::local::RegrasNFe(documento, cStat, edoc::local::Agora("%Y-%m-%dT%H:%M:%S"))
+              : "";
       if (falha.empty()) out << (regra.empty() ? " regras OK" : " regras: " + cStat + " " + regra);
       if (!falha.empty() || !regra.empty()) ++falhas;
     }

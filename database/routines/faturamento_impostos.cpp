@@ -254,7 +254,8 @@ std::vector<double> Rateio(double total, const std::vector<double>& valores) {
 // The invoices' recipients as the DIFAL sees them, as their NF-e declares them, by invoice: a
 // customer without state registration (or marked a non-taxpayer) pays no ICMS; one registered
 // (not exempt) and marked final consumer is a taxpayer final consumer. The recipient is the
-// entity the customer is linked to, else the one of its CNPJ/CPF.
+// entity the customer is linked to, else the one of its CNPJ/CPF. Each of them, and an exempt
+// one, buys as a final consumer.
 std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
                                                      const std::vector<Variant>& notas) {
   auto q = conn.Prepare(
@@ -274,6 +275,8 @@ std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
     c.NaoContribuinte = Numero(q->Value(1)) == 1 || inscricao.IsNull();
     c.ConsumidorFinalContribuinte =
         !c.NaoContribuinte && Texto(inscricao) != "ISENTO" && Numero(q->Value(2)) == 1;
+    c.ConsumidorFinal =
+        c.NaoContribuinte || Texto(inscricao) == "ISENTO" || Numero(q->Value(2)) == 1;
     consumidores.emplace(q->AsFloat(0), c);
   }
   q->Close();
@@ -364,8 +367,8 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
     if (consumidor != consumidores.end()) n.Consumidor = consumidor->second;
     // The invoice's discounts (its discount rows), freight, insurance and other expenses are
     // shared among its items by value. The ICMS, IPI and ST bases are the item's value less its
-    // discount plus its freight, insurance and expenses; PIS and COFINS are on its value less its
-    // discount.
+    // discount plus its freight, insurance and expenses (the ICMS's with the IPI for a final
+    // consumer); PIS and COFINS are on its value less its discount.
     const std::vector<double> descontos = Rateio(n.Desconto, n.Valores),
                               fretes = Rateio(n.Frete, n.Valores),
                               seguros = Rateio(n.Seguro, n.Valores),
@@ -374,10 +377,11 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
       Item& it = n.Itens[i];
       const double liquido = it.Valor - descontos[i];
       const double operacao = liquido + fretes[i] + seguros[i] + outras[i];
-      const double base =
-          SemIcmsProprio(it.Cst) ? 0 : Centavos(operacao * (100.0 - it.Reducao) / 100.0);
-      const double icms = Centavos(base * it.Aliquota / 100.0);
       const double ipi = Centavos(operacao * it.AliquotaIpi / 100.0);
+      const double valorIcms = ValorBaseIcms(operacao, ipi, n.Consumidor);
+      const double base =
+          SemIcmsProprio(it.Cst) ? 0 : Centavos(valorIcms * (100.0 - it.Reducao) / 100.0);
+      const double icms = Centavos(base * it.Aliquota / 100.0);
       double baseSt = 0, st = 0, aliquotaSt = 0, margem = 0;
       if (CobraSubstituicao(it.Cst) && it.Interno > 0) {
         aliquotaSt = it.Interno;
@@ -395,7 +399,7 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
         d.AliquotaIcms = it.Aliquota;
         d.BaseIcms = base;
         d.ValorIcms = icms;
-        d.ValorTotal = operacao;
+        d.ValorTotal = valorIcms;
         ContextoDifal ctx = n.Consumidor;
         ctx.Forma = it.FormaDifal;
         CalculaDifal(d, ctx);

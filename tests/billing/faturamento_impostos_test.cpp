@@ -31,9 +31,11 @@ class FaturamentoImpostosTest : public database::testing::DatabaseTest {
           "VALUES (7401, 'CLIENTE SP', 'SP', '11444777000161', 97401)",
           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE) "
           "VALUES (7402, 'CLIENTE MG', 'MG', '19131243000197', 97402)",
-          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ENDERECO, BAIRRO, "
-          "CIDADE, UF) VALUES (97401, 'CLIENTE SP', '11444777000161', 'RUA A', 'CENTRO', "
-          "'CAMPINAS', 'SP')",
+          // The SP customer a taxpayer that resells (its state registration), the MG one
+          // without registration.
+          "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, RG_INSCRICAO, ENDERECO, "
+          "BAIRRO, CIDADE, UF) VALUES (97401, 'CLIENTE SP', '11444777000161', '244556677118', "
+          "'RUA A', 'CENTRO', 'CAMPINAS', 'SP')",
           "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ENDERECO, BAIRRO, "
           "CIDADE, UF) VALUES (97402, 'CLIENTE MG', '19131243000197', 'RUA B', 'CENTRO', "
           "'UBERLANDIA', 'MG')",
@@ -455,6 +457,79 @@ TEST_F(FaturamentoImpostosTest, DifalDoConsumidorInterestadual) {
                     "SEQUENCIAL_ROMANEIO = :R",
                     {Variant(romaneio)}),
               "120.00|1000.00");
+    ++romaneio;
+  }
+}
+
+// The IPI stays out of the ICMS base only between taxpayers: to a final consumer (marked so, or
+// without state registration) the item's IPI enters the ICMS base and the DIFAL's. 10 units at
+// 100,00 with IPI 10 % = 100,00: to the reseller base 1.000,00, ICMS 18 % = 180,00; to a final
+// consumer base 1.100,00, ICMS 198,00. Interstate to MG at 12 % (internal 18 %, fund 2 %): to
+// the consumer without registration ICMS 132,00, single base 1.100,00, 198,00 - 132,00 = 66,00,
+// fund 22,00; to the registered hotel the double base (1.100 - 132) / 0,80 = 1.210,00,
+// 242,00 - 132,00 = 110,00 less the fund 22,00 = 88,00.
+TEST_F(FaturamentoImpostosTest, IpiNaBaseDoIcmsDoConsumidorFinal) {
+  for (const char* sql :
+       {"UPDATE KAPRO.CONFIG_KAPRO SET RECUPERA_IPI = 1",
+        "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (91, "
+        "'EMPRESA SP', 'SP')",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, "
+        "ALIQUOTA, ALIQUOTA_INTERNA_DEST_DIFAL, TIPO_FUNDO_POBREZA_DIFAL, "
+        "ALIQUOTA_FUNDO_POBREZA_DIFAL, FORMA_DIFAL_CONSUMIDOR_FINAL) VALUES (74082, 7408, 2, "
+        "7401, '000', 12, 18, 'G', 2, 'D')",
+        "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, "
+        "SEQUENCIAL_GRUPO_ICMS, DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, "
+        "ALIQUOTA) VALUES (74081, 7408, 1, 7401, '000', 18)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, SEQUENCIAL_PRODUTO, "
+        "SEQUENCIAL_GRUPO_ICMS, ID_CLASSIFICACAO_FISCAL, TRIBUTA_IPI) VALUES (74008, "
+        "'EMBUTIDO IPI', 74008, 7408, 7401, 1)",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE, "
+        "CONSUMIDOR_FINAL) VALUES (7408, 'RESTAURANTE SP', 'SP', '34028316000103', 97408, 1)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, RG_INSCRICAO, ENDERECO, "
+        "BAIRRO, CIDADE, UF) VALUES (97408, 'RESTAURANTE SP', '34028316000103', '244556677118', "
+        "'RUA G', 'CENTRO', 'CAMPINAS', 'SP')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE) "
+        "VALUES (7409, 'JOSE DA SILVA', 'SP', '52998224725', 97409)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, ENDERECO, BAIRRO, CIDADE, "
+        "UF) VALUES (97409, 'JOSE DA SILVA', '52998224725', 'RUA H', 'CENTRO', 'CAMPINAS', 'SP')",
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE, "
+        "CONSUMIDOR_FINAL) VALUES (7410, 'HOTEL MG', 'MG', '19131243000197', 97410, 1)",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, RG_INSCRICAO, ENDERECO, "
+        "BAIRRO, CIDADE, UF) VALUES (97410, 'HOTEL MG', '19131243000197', '0623079040162', "
+        "'RUA I', 'CENTRO', 'UBERLANDIA', 'MG')"})
+    conn->ExecSQL(sql);
+  const struct {
+    int Cliente;
+    // Base | ICMS | IPI; then the DIFAL's base | fund | destination | form.
+    const char* Item;
+  } casos[] = {
+      {7401, "1000.00|180.00|100.00||||"},
+      {7408, "1100.00|198.00|100.00||||"},
+      {7409, "1100.00|198.00|100.00||||"},
+      {7402, "1100.00|132.00|100.00|1100.00|22.00|66.00|U"},
+      {7410, "1100.00|132.00|100.00|1210.00|22.00|88.00|D"},
+  };
+  int romaneio = 7450;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Cliente);
+    Romaneio(romaneio);
+    Pedido(romaneio * 10, romaneio, c.Cliente, {{74008, "U", 10, 100.00}});
+    ASSERT_TRUE(FaturaRomaneio(*conn, romaneio, Opcoes()).Faturado);
+    const std::string item = c.Item;
+    EXPECT_EQ(Linha("SELECT I.BASE_CALCULO_ICMS, I.VALOR_ICMS, I.VALOR_IPI, "
+                    "I.BASE_CALCULO_ICMS_UF_DESTINO, I.VALOR_COMBATE_POBREZA, "
+                    "I.VALOR_ICMS_INTER_UF_DESTINO, I.FORMA_CALCULO_DIFAL FROM "
+                    "KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+                    "NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE "
+                    "NS.SEQUENCIAL_ROMANEIO = :R",
+                    {Variant(romaneio)}),
+              item);
+    // The invoice's totals: its base and ICMS; its value the products and the IPI.
+    EXPECT_EQ(Linha("SELECT BASE_CALCULO_ICMS, VALOR_ICMS, VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA "
+                    "WHERE SEQUENCIAL_ROMANEIO = :R",
+                    {Variant(romaneio)}),
+              item.substr(0, 14) + "|1100.00");
     ++romaneio;
   }
 }

@@ -38,7 +38,14 @@ TEST_F(DemoNotas, EveryStoredNoteBuildsAndPassesTheSchemaAndTheAuthoritysRules) 
       xml = Xml(id);
       falha = edoc::ValidaEsquemaNFe(xml);
       std::string cStat;
-      if (falha.empty()) falha = edoc::local::RegrasNFe(xml, cStat);
+      // A note in typing is sent now; one answered was received when it was issued, and so are
+      // the typing notes 4201 and 4202, the fixed documents the golden files pin.
+      const bool agora = situacao == "D" && id != 4201 && id != 4202;
+      const size_t dh = xml.find("<dhEmi>");
+      const std::string recebimento = agora || dh == std::string::npos
+                                          ? edoc::local::Agora("%Y-%m-%dT%H:%M:%S")
+                                          : xml.substr(dh + 7, 19);
+      if (falha.empty()) falha = edoc::local::RegrasNFe(xml, cStat, recebimento);
       if (!falha.empty() && !cStat.empty()) falha = cStat + " " + falha;
     } catch (const std::exception& e) {
       falha = e.what();

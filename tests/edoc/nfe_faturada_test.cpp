@@ -218,15 +218,17 @@ TEST_F(NfeFaturada, AnInterstateConsumerNoteDeclaresTheDestinationsIcms) {
         "vICMSUFRemet>"})
     EXPECT_TRUE(Contem(xml, trecho)) << trecho;
   std::string cStat;
-  EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat), "") << cStat;
+  EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat, edoc::local::Agora("%Y-%m-%dT%H:%M:%S")), "")
+      << cStat;
 }
 
 // Billing's DIFAL reaches the note: load list 75001's MG order sold to a consumer without state
 // registration under a 12 % treatment whose destination's internal rate is 18 % with a 2 %
 // poverty fund. 100 kg at 10.00 = 1,000.00: ICMS 120.00, 180.00 - 120.00 = 60.00 to MG, fund
-// 20.00; 4 boxes at 38.50 = 154.00: ICMS 18.48, 27.72 - 18.48 = 9.24, fund 3.08. Totals 23.08,
-// 69.24 and 0.00 to the issuer; the note's value stays the products' 1,154.00 plus the boxes'
-// 10 % IPI of 15.40: 1,169.40.
+// 20.00; 4 boxes at 38.50 = 154.00 with their 10 % IPI of 15.40 in the base (a final consumer):
+// 169.40, ICMS 20.33, 30.49 - 20.33 = 10.16, fund 3.39. Totals: ICMS 140.33, fund 23.39, 70.16
+// to MG and 0.00 to the issuer; the note's value stays the products' 1,154.00 plus the IPI:
+// 1,169.40.
 TEST_F(NfeFaturada, BillingsDifalIsDeclaredAndAuthorised) {
   for (const char* sql :
        {"UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET CODIGO_SITUACAO_TRIBUTARIA = '000', ALIQUOTA = 12, "
@@ -246,12 +248,13 @@ TEST_F(NfeFaturada, BillingsDifalIsDeclaredAndAuthorised) {
         "<pFCPUFDest>2.0000</pFCPUFDest><pICMSUFDest>18.0000</pICMSUFDest><pICMSInter>12.00</"
         "pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>20.00</vFCPUFDest>"
         "<vICMSUFDest>60.00</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>",
-        "<ICMSUFDest><vBCUFDest>154.00</vBCUFDest><vBCFCPUFDest>154.00</vBCFCPUFDest>"
+        "<vBC>169.40</vBC><pICMS>12.00</pICMS><vICMS>20.33</vICMS>",
+        "<ICMSUFDest><vBCUFDest>169.40</vBCUFDest><vBCFCPUFDest>169.40</vBCFCPUFDest>"
         "<pFCPUFDest>2.0000</pFCPUFDest><pICMSUFDest>18.0000</pICMSUFDest><pICMSInter>12.00</"
-        "pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>3.08</vFCPUFDest>"
-        "<vICMSUFDest>9.24</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>",
-        "<vICMS>138.48</vICMS>",
-        "<vFCPUFDest>23.08</vFCPUFDest><vICMSUFDest>69.24</vICMSUFDest><vICMSUFRemet>0.00</"
+        "pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>3.39</vFCPUFDest>"
+        "<vICMSUFDest>10.16</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>",
+        "<vBC>1169.40</vBC><vICMS>140.33</vICMS>",
+        "<vFCPUFDest>23.39</vFCPUFDest><vICMSUFDest>70.16</vICMSUFDest><vICMSUFRemet>0.00</"
         "vICMSUFRemet>",
         "<vIPI>15.40</vIPI>", "<vNF>1169.40</vNF>"})
     EXPECT_TRUE(Contem(xml, trecho)) << trecho;
@@ -447,6 +450,13 @@ TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
   const std::string ms = Texto(protocolo, Variant(9790));
   EXPECT_EQ(ms.size(), 15u);
   EXPECT_EQ(ms.substr(0, 5), "150" + ano) << ms;
+  // The demo's note 4202 is dated long ago: issued yesterday, with its key from that day.
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TRUNC(SYSDATE) - 1 + 0.35 WHERE "
+      "ID_NOTA_FISCAL = 4202");
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = KAPRO_MAT.CHAVE_ACESSO_NFE(4202, 'S') "
+      "WHERE ID_NOTA_FISCAL = 4202");
   ASSERT_EQ(edoc::EnviaNFe(*conn, cliente, 4202, {}).situacao, "A");
   const std::string sp = Texto(protocolo, Variant(4202));
   EXPECT_EQ(sp.substr(0, 5), "135" + ano) << sp;

@@ -43,6 +43,9 @@ const char* const kNota =
     "<vCOFINS>19.76</vCOFINS><vOutro>0.00</vOutro><vNF>386.00</vNF></ICMSTot></total>"
     "</infNFe></NFe>";
 
+// The note was issued at 10:00 on the issuer's clock; the server receives it half an hour later.
+const std::string kRecebimento = "2026-12-18T10:30:00";
+
 std::string Troca(std::string xml, const std::vector<std::pair<std::string, std::string>>& trocas) {
   for (const auto& [de, para] : trocas) {
     const size_t onde = xml.find(de);
@@ -54,7 +57,7 @@ std::string Troca(std::string xml, const std::vector<std::pair<std::string, std:
 
 TEST(RegrasNFe, ANoteThatKeepsEveryRulePasses) {
   std::string cStat = "x";
-  EXPECT_EQ(local::RegrasNFe(kNota, cStat), "");
+  EXPECT_EQ(local::RegrasNFe(kNota, cStat, kRecebimento), "");
   EXPECT_EQ(cStat, "");
 }
 
@@ -73,6 +76,15 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
       {"253",
        "Rejeição: Digito Verificador da chave de acesso composta inválida",
        {{"123456782\"", "123456783\""}, {"<cDV>2</cDV>", "<cDV>3</cDV>"}}},
+      {"207",
+       "Rejeição: CNPJ do emitente inválido",
+       {{"<CNPJ>11222333000181</CNPJ>", "<CNPJ>11222333000182</CNPJ>"}}},
+      {"207",
+       "Rejeição: CNPJ do emitente inválido",
+       {{"<CNPJ>11222333000181</CNPJ>", "<CNPJ>11111111111111</CNPJ>"}}},
+      {"703",
+       "Rejeição: Data-Hora de Emissão posterior ao horário de recebimento",
+       {{"T10:00:00-03:00", "T10:36:00-03:00"}}},
       {"208",
        "Rejeição: CNPJ do destinatário inválido",
        {{"<CNPJ>11444777000161</CNPJ>", "<CNPJ>11444777000162</CNPJ>"}}},
@@ -124,6 +136,13 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
        "Rejeição: Valor do Produto difere do produto Valor Unitário de Comercialização e "
        "Quantidade Comercial",
        {{"<vUnCom>25.5000000000</vUnCom>", "<vUnCom>25.6000000000</vUnCom>"}}},
+      {"528",
+       "Rejeição: Valor do ICMS difere do produto BC e Alíquota",
+       {{"<vICMS>46.80</vICMS></ICMS00>", "<vICMS>46.82</vICMS></ICMS00>"},
+        {"<vICMS>46.80</vICMS><vICMSDeson>", "<vICMS>46.82</vICMS><vICMSDeson>"}}},
+      {"528",
+       "Rejeição: Valor do ICMS difere do produto BC e Alíquota",
+       {{"<vBC>260.00</vBC><pICMS>18.00</pICMS>", "<vBC>260.00</vBC><pICMS>12.00</pICMS>"}}},
       {"531",
        "Rejeição: Total da BC ICMS difere do somatório dos itens",
        {{"<vBC>260.00</vBC><vICMS>46.80</vICMS><vICMSDeson>",
@@ -187,7 +206,40 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.cStat);
     std::string cStat;
-    EXPECT_EQ(local::RegrasNFe(Troca(kNota, c.trocas), cStat), c.motivo);
+    EXPECT_EQ(local::RegrasNFe(Troca(kNota, c.trocas), cStat, kRecebimento), c.motivo);
+    EXPECT_EQ(cStat, c.cStat);
+  }
+}
+
+// The emission may come up to five minutes after the receipt and up to 30 days before it; the
+// ICMS may differ from base times rate by a cent.
+TEST(RegrasNFe, TheEmissionDateAndTheItemsIcmsWithinTheirLimits) {
+  const char* const posterior =
+      "Rejeição: Data-Hora de Emissão posterior ao horário de recebimento";
+  const char* const atrasada = "Rejeição: Data de Emissão muito atrasada";
+  const std::string umCentavo =
+      Troca(kNota, {{"<vICMS>46.80</vICMS></ICMS00>", "<vICMS>46.81</vICMS></ICMS00>"},
+                    {"<vICMS>46.80</vICMS><vICMSDeson>", "<vICMS>46.81</vICMS><vICMSDeson>"}});
+  // The offset is the issuer's own: the server reads its clock as the issuer's local time.
+  const std::string outroFuso = Troca(kNota, {{"T10:00:00-03:00", "T10:00:00-04:00"}});
+  struct Caso {
+    std::string nota, recebimento;
+    const char* motivo;
+    const char* cStat;
+  } const casos[] = {
+      {kNota, "2026-12-18T09:55:00", "", ""},
+      {kNota, "2026-12-18T09:54:59", posterior, "703"},
+      {outroFuso, "2026-12-18T09:55:00", "", ""},
+      {outroFuso, "2026-12-18T09:54:59", posterior, "703"},
+      {kNota, "2027-01-17T10:00:00", "", ""},
+      {kNota, "2027-01-17T10:00:01", atrasada, "228"},
+      {kNota, "2026-11-18T10:00:00", posterior, "703"},
+      {umCentavo, kRecebimento, "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.recebimento);
+    std::string cStat = "x";
+    EXPECT_EQ(local::RegrasNFe(c.nota, cStat, c.recebimento), c.motivo);
     EXPECT_EQ(cStat, c.cStat);
   }
 }
@@ -202,7 +254,7 @@ TEST(RegrasNFe, AReturnWithItsPurposeAndReferencedNotePasses) {
                      "<NFref><refNFe>35261211444777000161550010000005011123456781"
                      "</refNFe></NFref></ide>"}});
   std::string cStat;
-  EXPECT_EQ(local::RegrasNFe(xml, cStat), "");
+  EXPECT_EQ(local::RegrasNFe(xml, cStat, kRecebimento), "");
 }
 
 // An interstate sale to a final consumer without state registration declares the destination's
@@ -221,7 +273,7 @@ TEST(RegrasNFe, InterstateConsumerWithTheDestinationsIcmsPasses) {
                     {"</imposto>", difal},
                     {"</COFINSOutr></COFINS></imposto>", "</COFINSOutr></COFINS>" + difal}});
   std::string cStat;
-  EXPECT_EQ(local::RegrasNFe(xml, cStat), "");
+  EXPECT_EQ(local::RegrasNFe(xml, cStat, kRecebimento), "");
 }
 
 }  // namespace

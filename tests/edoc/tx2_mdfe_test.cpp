@@ -339,6 +339,12 @@ TEST(Tx2MDFe, ServerRefusesWrongCheckDigitsNamingTheElement) {
       EXPECT_EQ(codigo, c.codigo);
     }
   }
+  // A CT-e's issuer likewise.
+  std::string codigo;
+  EXPECT_EQ(edoc::local::RegrasDocumentos(
+                "<CTe><infCte><emit><CNPJ>11222333000180</CNPJ></emit></infCte></CTe>", codigo),
+            "Rejeição: CNPJ inválido (emit/CNPJ 11222333000180)");
+  EXPECT_EQ(codigo, "207");
 }
 
 TEST(Tx2MDFe, IssuerWithoutDocumentStopsTheBuild) {
