@@ -41,10 +41,13 @@ TEST_F(CodigosNotaSaida, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIs
     ui::DBEdit* D::*edit;
     const char* coluna;
     const char* mensagem;
+    const char* nome;  // shown beside the field, cleared by the refusal
   } casos[] = {
-      {&D::DBEdit5, "CODIGO_CLIENTE", "Cliente: código 99999 não cadastrado!"},
-      {&D::DBEdit11, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria: código 99999 não cadastrado!"},
-      {&D::DBEdit12, "SEQUENCIAL_TRANSPORTADORA", "Transportadora: código 99999 não cadastrado!"},
+      {&D::DBEdit5, "CODIGO_CLIENTE", "Cliente: código 99999 não cadastrado!", "RAZAO_SOCIAL"},
+      {&D::DBEdit11, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria: código 99999 não cadastrado!",
+       "DESCRICAO_CATEGORIA"},
+      {&D::DBEdit12, "SEQUENCIAL_TRANSPORTADORA", "Transportadora: código 99999 não cadastrado!",
+       "RAZAO_SOCIAL_TRANSPORTADORA"},
   };
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
@@ -52,8 +55,11 @@ TEST_F(CodigosNotaSaida, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIs
     for (const auto& c : casos) {
       SCOPED_TRACE(c.coluna);
       const std::string antes = Guardado(c.coluna);
+      d.MainTable->Edit();
+      d.MainTable->FieldByName(c.nome).SetAsString("ANTERIOR");
       teste::RecusadoAoSairEAoGravar(w, d.*c.edit, "99999", c.mensagem, dialogs_,
                                      [&d] { d.Grava(); });
+      EXPECT_TRUE(d.MainTable->FieldByName(c.nome).IsNull());
       EXPECT_EQ(Guardado(c.coluna), antes);
       d.MainTable->FieldByName(c.coluna).SetAsString(antes);
     }
