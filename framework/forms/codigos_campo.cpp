@@ -83,9 +83,9 @@ void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string
   Declara(conn, dados, campo, legenda, tabela, chave, true, tipo, Limpa(dados, descricoes));
 }
 
-void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
-                   const std::string& legenda, const std::string& tabela, const std::string& chave,
-                   const std::function<void()>& limpa) {
+void DeclaraCodigoComRotulos(db::Connection& conn, data::DataSet& dados, const std::string& campo,
+                             const std::string& legenda, const std::string& tabela,
+                             const std::string& chave, const std::function<void()>& limpa) {
   Declara(conn, dados, campo, legenda, tabela, chave, true, ChaveCodigo::Campo, limpa);
 }
 

@@ -41,9 +41,9 @@ void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string
 
 // As DeclaraCodigo for a form that shows what the code names outside the data set (labels beside
 // the field): `limpa` clears it when a code is refused.
-void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
-                   const std::string& legenda, const std::string& tabela, const std::string& chave,
-                   const std::function<void()>& limpa);
+void DeclaraCodigoComRotulos(db::Connection& conn, data::DataSet& dados, const std::string& campo,
+                             const std::string& legenda, const std::string& tabela,
+                             const std::string& chave, const std::function<void()>& limpa);
 
 // As DeclaraCodigo for a field whose own exit step refuses an unknown code in its own words:
 // leaving the field is left to that step, and the save refuses the code the same way.
