@@ -330,7 +330,7 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
        "CODIGO_NATUREZA_OPERACAO", limpa({}, {})},
   };
   for (const auto& c : codigos)
-    DeclaraCodigo(conn_, lista_.Q_Fretes, c.campo, c.legenda, c.tabela, c.chave, c.limpa);
+    DeclaraCodigoComRotulos(conn_, lista_.Q_Fretes, c.campo, c.legenda, c.tabela, c.chave, c.limpa);
   // Tab follows the screen on the vehicle's second row: the plate's city, the driver and the
   // trip after the trailer's plate.
   ui::TabOrder(
