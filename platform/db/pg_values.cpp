@@ -27,6 +27,23 @@ std::string Aspas(const std::string& message) {
   return b == std::string::npos ? std::string() : message.substr(a + 1, b - a - 1);
 }
 
+// The refusals worded alike whatever the server's text: the state, the code and the words.
+struct Fixa {
+  std::string_view state;
+  int code;
+  const char* texto;
+};
+constexpr const char* kLogonNegado = "usuário/senha inválidos; logon negado";
+constexpr Fixa kFixas[] = {
+    {"23503", -2291,
+     "O registro referencia outro que não existe, ou é referenciado por outro registro"},
+    {"40P01", -60, "A transação entrou em impasse com outra conexão; o comando não foi executado"},
+    {"40001", -8177, "A transação conflitou com outra conexão; o comando não foi executado"},
+    {"22012", -1476, "O divisor é igual a zero"},
+    {"28P01", -1017, kLogonNegado},
+    {"28000", -1017, kLogonNegado},
+};
+
 // A refusal worded by the system: its own sentence, the server's text after it.
 std::string Detalhe(const std::string& frase, const std::string& message) {
   return frase + ".\nDetalhe: " + message;
@@ -68,7 +85,12 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   const std::string s(state), servidor = message;
   int code = 0;
-  if (s == "P0001" && message.starts_with("ORA-")) {
+  const Fixa* fixa = std::find_if(std::begin(kFixas), std::end(kFixas),
+                                  [&](const Fixa& f) { return f.state == s; });
+  if (fixa != std::end(kFixas)) {
+    code = fixa->code;
+    message = fixa->texto;
+  } else if (s == "P0001" && message.starts_with("ORA-")) {
     // raise_application_error of a routine in the server: "ORA-20001: text".
     code = -std::atoi(message.c_str() + 4);
     const size_t colon = message.find(": ");
@@ -108,9 +130,6 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     } else {
       message = "Campo obrigatório não informado";
     }
-  } else if (s == "23503") {
-    code = -2291;
-    message = "O registro referencia outro que não existe, ou é referenciado por outro registro";
   } else if (s == "23514") {
     code = -2290;
     message = constraint.empty() ? std::string("Valor não permitido por uma regra da tabela")
@@ -124,12 +143,6 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
                   ? "A coluna " + UpperAscii(coluna) +
                         " precisa estar no GROUP BY ou numa função de agregação"
                   : Detalhe("Uso inválido de agrupamento ou de função de agregação", message);
-  } else if (s == "40P01") {
-    code = -60;
-    message = "A transação entrou em impasse com outra conexão; o comando não foi executado";
-  } else if (s == "40001") {
-    code = -8177;
-    message = "A transação conflitou com outra conexão; o comando não foi executado";
   } else if (s == "55P03") {
     code = -54;
     // The embedded back end's wording of a busy database.
@@ -172,12 +185,6 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
       message = "Comando SQL incompleto";
   } else if (s == "42804" && message.find("cannot be matched") != std::string::npos) {
     code = -932;  // inconsistent datatypes
-  } else if (s == "22012") {
-    code = -1476;
-    message = "O divisor é igual a zero";
-  } else if (s == "28P01" || s == "28000") {
-    code = -1017;
-    message = "usuário/senha inválidos; logon negado";
   }
   // A routine's own refusal (P0001) is the system's text already.
   if (message == servidor && s != "P0001") message = Detalhe(Frase(s), message);

@@ -11,6 +11,7 @@
 // run with the silent abort before anything of that invoice is written, and an error on an
 // invoice leaves the invoices before it printed and numbered and the ones after it untouched.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,43 +103,52 @@ struct Pos {
 // The text in the box, when the form has it.
 void Em(print::TRDprint& rd, Pos p, const std::string& texto);
 
+// Each column's text in its box of the layout `m`.
+template <typename Layout>
+void EmColunas(print::TRDprint& rd, const Layout& m, const Registro& n,
+               std::initializer_list<std::pair<Pos Layout::*, const char*>> colunas) {
+  for (const auto& [p, coluna] : colunas) Em(rd, m.*p, n.Texto(coluna));
+}
+
 // The recipient's boxes of the header, placed by the layout `m` (its boxes codigo ... hora): the
 // operation's code, the customer's name, tax number, address and registration, the dates.
 template <typename Layout>
 void Destinatario(print::TRDprint& rd, const Layout& m, const Registro& n) {
   Em(rd, m.codigo, NaturezaComPonto(n));
-  Em(rd, m.nome, n.Texto("NOME_CLIENTE"));
   Em(rd, m.documento, DocumentoCliente(n));
-  Em(rd, m.emissao, n.Texto("DATA_EMISSAO"));
-  Em(rd, m.endereco, n.Texto("ENDERECO_CLIENTE"));
-  Em(rd, m.bairro, n.Texto("BAIRRO_CLIENTE"));
-  Em(rd, m.cep, n.Texto("CEP_CLIENTE"));
-  Em(rd, m.saida, n.Texto("DATA_SAIDA"));
-  Em(rd, m.cidade, n.Texto("CIDADE_CLIENTE"));
-  Em(rd, m.fone, n.Texto("FONE_CLIENTE"));
-  Em(rd, m.uf, n.Texto("UF_CLIENTE"));
   Em(rd, m.inscricao, InscricaoCliente(n));
-  Em(rd, m.hora, n.Texto("HORA_SAIDA"));
+  EmColunas(rd, m, n,
+            {{&Layout::nome, "NOME_CLIENTE"},
+             {&Layout::emissao, "DATA_EMISSAO"},
+             {&Layout::endereco, "ENDERECO_CLIENTE"},
+             {&Layout::bairro, "BAIRRO_CLIENTE"},
+             {&Layout::cep, "CEP_CLIENTE"},
+             {&Layout::saida, "DATA_SAIDA"},
+             {&Layout::cidade, "CIDADE_CLIENTE"},
+             {&Layout::fone, "FONE_CLIENTE"},
+             {&Layout::uf, "UF_CLIENTE"},
+             {&Layout::hora, "HORA_SAIDA"}});
 }
 
 // The carrier's and the volumes' boxes of the layout `m` (transportadora ... marcaV), the plate
 // in 12 cpi when `placa12`, and the order's number.
 template <typename Layout>
 void Transporte(print::TRDprint& rd, const Layout& m, const Registro& n, bool placa12) {
-  Em(rd, m.transportadora, n.Texto("RAZAO_SOCIAL_TRANSPORTADORA"));
-  Em(rd, m.tipoFrete, n.Texto("TIPO_FRETE"));
+  EmColunas(rd, m, n,
+            {{&Layout::transportadora, "RAZAO_SOCIAL_TRANSPORTADORA"},
+             {&Layout::tipoFrete, "TIPO_FRETE"},
+             {&Layout::cgcT, "CGC_TRANSPORTADORA"},
+             {&Layout::enderecoT, "ENDERECO_TRANSPORTADORA"},
+             {&Layout::cidadeT, "CIDADE_TRANSPORTADORA"},
+             {&Layout::ufT, "UF_TRANSPORTADORA"},
+             {&Layout::inscricaoT, "INSCRICAO_ESTADUAL_TRANSP"},
+             {&Layout::especie, "ESPECIE_VOLUMES"},
+             {&Layout::marcaV, "MARCA"}});
   if (placa12)
     rd.ImpF(m.placa.l, m.placa.c, n.Texto("PLACA_VEICULO"), print::TTipoFonte::comp12);
   else
     Em(rd, m.placa, n.Texto("PLACA_VEICULO"));
-  Em(rd, m.cgcT, n.Texto("CGC_TRANSPORTADORA"));
-  Em(rd, m.enderecoT, n.Texto("ENDERECO_TRANSPORTADORA"));
-  Em(rd, m.cidadeT, n.Texto("CIDADE_TRANSPORTADORA"));
-  Em(rd, m.ufT, n.Texto("UF_TRANSPORTADORA"));
-  Em(rd, m.inscricaoT, n.Texto("INSCRICAO_ESTADUAL_TRANSP"));
   if (n.Numero("QUANTIDADE_VOLUMES") != 0) Em(rd, m.volumes, n.Texto("QUANTIDADE_VOLUMES"));
-  Em(rd, m.especie, n.Texto("ESPECIE_VOLUMES"));
-  Em(rd, m.marcaV, n.Texto("MARCA"));
   Em(rd, m.pedido, "Pedido No. - " + n.Texto("NUMERO_PEDIDO"));
 }
 

@@ -16,10 +16,7 @@ constexpr const char* kReferencia =
 
 TEST(ServerErrors, EachClassOfRefusalIsWordedInPortuguese) {
   const struct {
-    const char* state;
-    const char* message;
-    const char* schema;
-    const char* constraint;
+    const char *state, *message, *schema, *constraint;
     int code;
     const char* text;
   } casos[] = {
@@ -63,28 +60,6 @@ TEST(ServerErrors, EachClassOfRefusalIsWordedInPortuguese) {
        -8002, "A sequência SEQ_NOTA ainda não tem valor nesta sessão"},
       {"28P01", "password authentication failed for user \"x\"", "", "", -1017,
        "usuário/senha inválidos; logon negado"},
-      {"42501", "permission denied for table titulo", "", "", 0,
-       "Sem permissão para o comando.\nDetalhe: permission denied for table titulo"},
-      {"25P02", "current transaction is aborted, commands ignored until end of transaction block",
-       "", "", 0,
-       "A transação foi interrompida por um erro anterior e precisa ser desfeita.\nDetalhe: "
-       "current transaction is aborted, commands ignored until end of transaction block"},
-      {"42P10", "for SELECT DISTINCT, ORDER BY expressions must appear in select list", "", "", 0,
-       "O comando SQL não é válido.\nDetalhe: for SELECT DISTINCT, ORDER BY expressions must "
-       "appear in select list"},
-      {"22001", "value too long for type character varying(3)", "", "", 0,
-       "Valor inválido no comando.\nDetalhe: value too long for type character varying(3)"},
-      {"23P01", "conflicting key value violates exclusion constraint \"ex\"", "", "", 0,
-       "O comando fere uma regra de integridade dos dados.\nDetalhe: conflicting key value "
-       "violates exclusion constraint \"ex\""},
-      {"53100", "could not extend file", "", "", 0,
-       "O servidor do banco de dados está sem recursos para o comando.\nDetalhe: could not extend "
-       "file"},
-      {"XX000", "cache lookup failed for type 0", "", "", 0,
-       "O servidor do banco de dados recusou o comando.\nDetalhe: cache lookup failed for type 0"},
-      {"", "server closed the connection unexpectedly\n", "", "", 0,
-       "A conexão com o servidor do banco de dados falhou.\nDetalhe: server closed the connection "
-       "unexpectedly"},
       // A routine's own refusal is the system's text already.
       {"P0001", "Título já baixado", "", "", 0, "Título já baixado"},
       {"P0001", "ORA-20001: Título já baixado", "", "", -20001, "Título já baixado"},
@@ -96,6 +71,34 @@ TEST(ServerErrors, EachClassOfRefusalIsWordedInPortuguese) {
     EXPECT_EQ(e.Code(), c.code);
     EXPECT_EQ(std::string(e.what()), c.text);
     EXPECT_EQ(e.Statement(), "SELECT 1");
+  }
+}
+
+// Any other refusal: the system's sentence for its class, then the server's text.
+TEST(ServerErrors, OtherRefusalsLeadWithASentenceAndKeepTheServersDetail) {
+  const struct {
+    const char *state, *message, *frase;
+  } casos[] = {
+      {"42501", "permission denied for table titulo", "Sem permissão para o comando"},
+      {"25P02", "current transaction is aborted, commands ignored until end of transaction block",
+       "A transação foi interrompida por um erro anterior e precisa ser desfeita"},
+      {"42P10", "for SELECT DISTINCT, ORDER BY expressions must appear in select list",
+       "O comando SQL não é válido"},
+      {"22001", "value too long for type character varying(3)", "Valor inválido no comando"},
+      {"23P01", "conflicting key value violates exclusion constraint \"ex\"",
+       "O comando fere uma regra de integridade dos dados"},
+      {"53100", "could not extend file",
+       "O servidor do banco de dados está sem recursos para o comando"},
+      {"XX000", "cache lookup failed for type 0", "O servidor do banco de dados recusou o comando"},
+      {"", "server closed the connection unexpectedly",
+       "A conexão com o servidor do banco de dados falhou"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.state);
+    const EDatabaseError e =
+        pg::ServerError(c.state, std::string(c.message) + "\n", "SELECT 1", false);
+    EXPECT_EQ(e.Code(), 0);
+    EXPECT_EQ(std::string(e.what()), std::string(c.frase) + ".\nDetalhe: " + c.message);
   }
 }
 
