@@ -98,6 +98,7 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
     const char* codigo;
     bool propria;  // the exit refuses in its own words
     const char* mensagem;
+    const char* nome = nullptr;  // shown beside the field, cleared by the refusal
   } casos[] = {
       {"CODIGO_SITUACAO_TRIBUTARIA", "SITUACAO_TRIBUTARIA", "999", false,
        "Situação Tributária ICMS: código 999 não cadastrado!"},
@@ -117,7 +118,7 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
       {"CODIGO_FORNECEDOR_EXPORTADOR", "ID_ENTIDADE_EXPORTADOR", "99999", false,
        "Exportador: código 99999 não cadastrado!"},
       {"CODIGO_MATERIAL", "CODIGO_MATERIAL", "999999", true,
-       "Material: código 999999 não cadastrado!"},
+       "Material: código 999999 não cadastrado!", "NOME_MATERIAL"},
       {"CODIGO_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO", "9999", true,
        "CFOP: código 9999 não cadastrado!"},
   };
@@ -131,6 +132,12 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
       return Texto("SELECT " + coluna +
                    " FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = " + chave);
     };
+    const Variant almoxarifado = item.MainTable->FieldByName("CODIGO_ALMOXARIFADO").Value();
+    // A warehouse the item's own check refuses takes the name of the one it replaced too.
+    item.MainTable->FieldByName("NOME_ALMOXARIFADO").SetAsString("ANTERIOR");
+    teste::DigitaESai(w, item.findChild<ui::DBEdit*>("DBEdit11"), "99999");
+    EXPECT_TRUE(item.MainTable->FieldByName("NOME_ALMOXARIFADO").IsNull());
+    item.MainTable->FieldByName("CODIGO_ALMOXARIFADO").SetValue(almoxarifado);
     for (const auto& c : casos) {
       SCOPED_TRACE(c.campo);
       const std::string antes = guardado(c.guardada);
@@ -141,12 +148,16 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
             edit == nullptr && e != nullptr && e->Link.FieldName() == c.campo)
           edit = e;
       ASSERT_NE(edit, nullptr);
+      if (c.nome) item.MainTable->FieldByName(c.nome).SetAsString("ANTERIOR");
       if (!c.propria) {
         teste::RecusadoAoSairEAoGravar(w, edit, c.codigo, c.mensagem, dialogs,
                                        [&item] { item.Grava(); });
       } else {
         teste::RecusadoNaGravacao(w, edit, c.codigo, "", c.mensagem, dialogs,
                                   [&item] { item.Grava(); });
+      }
+      if (c.nome) {
+        EXPECT_TRUE(item.MainTable->FieldByName(c.nome).IsNull());
       }
       EXPECT_EQ(guardado(c.guardada), antes);
       item.MainTable->FieldByName(c.campo).SetAsString(lido);
