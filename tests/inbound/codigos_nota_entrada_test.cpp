@@ -37,12 +37,16 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
     const char* controle;
     const char* coluna;
     const char* mensagem;
+    const char* nome = nullptr;  // shown beside the field, cleared by the refusal
   } casos[] = {
-      {"DBEdit5", "CODIGO_EMPRESA", "Empresa: código 999 não cadastrado!"},
-      {"DBEdit1", "CODIGO_FORNECEDOR", "Fornecedor: código 999 não cadastrado!"},
-      {"DBEdit_Cliente", "CODIGO_CLIENTE", "Cliente: código 999 não cadastrado!"},
-      {"DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria: código 999 não cadastrado!"},
-      {"DBEdit31", "CODIGO_INDICE", "Moeda: código 999 não cadastrado!"},
+      {"DBEdit5", "CODIGO_EMPRESA", "Empresa: código 999 não cadastrado!", "RAZAO_SOCIAL_EMPRESA"},
+      {"DBEdit1", "CODIGO_FORNECEDOR", "Fornecedor: código 999 não cadastrado!",
+       "RAZAO_SOCIAL_FORNECEDOR"},
+      {"DBEdit_Cliente", "CODIGO_CLIENTE", "Cliente: código 999 não cadastrado!",
+       "RAZAO_SOCIAL_CLIENTE"},
+      {"DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria: código 999 não cadastrado!",
+       "NOME_CATEGORIA"},
+      {"DBEdit31", "CODIGO_INDICE", "Moeda: código 999 não cadastrado!", "DESCRICAO_INDICE"},
       {"DBEdit_Transp", "SEQUENCIAL_TRANSPORTADORA", "Transportadora: código 999 não cadastrado!"},
       {"edtContrato", "ID_CONTRATO", "Contrato: código 999 não cadastrado!"},
   };
@@ -56,7 +60,12 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
       const std::string antes = Guardado(c.coluna);
       auto* edit = d.findChild<ui::DBEdit*>(c.controle);
       ASSERT_NE(edit, nullptr);
+      if (d.MainTable->State() == data::DataSetState::Browse) d.MainTable->Edit();
+      if (c.nome) d.MainTable->FieldByName(c.nome).SetAsString("ANTERIOR");
       teste::RecusadoAoSairEAoGravar(w, edit, "999", c.mensagem, dialogs, [&d] { d.Grava(); });
+      if (c.nome) {
+        EXPECT_TRUE(d.MainTable->FieldByName(c.nome).IsNull());
+      }
       EXPECT_EQ(Guardado(c.coluna), antes);
       d.MainTable->FieldByName(c.coluna).SetAsString(antes);
     }
