@@ -4,7 +4,9 @@
 #include <QShortcut>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
+#include <vector>
 
 #include "core/encoding.h"
 #include "core/exceptions.h"
@@ -290,24 +292,45 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
       if (!Campo("ID_CIDADE_PLACA").IsNull()) CidadeExit("ID_CIDADE_PLACA", lblCidadePlaca);
     });
   };
-  // The bill's code fields and the tables that hold their codes.
-  const char* const codigos[][4] = {
-      {"ID_ENTIDADE_REMETENTE", "Remetente", "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE"},
-      {"ID_ENTIDADE_DESTINATARIO", "Destinatário", "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE"},
-      {"ID_ENTIDADE_CONSIGNATARIO", "Consignatário", "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE"},
-      {"TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA"},
-      {"CODIGO_MOTORISTA", "Motorista", "KAPRO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO"},
-      {"ID_PRECO_FRETE", "Preço Frete", "KAPRO_PEC.PRECO_FRETE", "SEQUENCIAL_PRECO_FRETE"},
-      {"SITUACAO_TRIBUTACAO_ICMS", "Sit. Trib. ICMS", "KAPRO_FIS.SITUACAO_TRIBUTARIA",
-       "CODIGO_SITUACAO_TRIBUTARIA"},
-      {"ID_CIDADE_PLACA", "Cidade", "KAPRO_FIN.CIDADE", "ID_CIDADE"},
-      {"ID_CIDADE_COLETA", "Local de Coleta", "KAPRO_FIN.CIDADE", "ID_CIDADE"},
-      {"ID_CIDADE_ENTREGA", "Local da Entrega", "KAPRO_FIN.CIDADE", "ID_CIDADE"},
-      {"ID_NATUREZA_CARGA", "Natureza da Carga", "KAPRO_PEC.NATUREZA_CARGA", "ID_NATUREZA_CARGA"},
-      {"CODIGO_NATUREZA_OPERACAO", "CFOP", "KAPRO_MAT.NATUREZA_OPERACAO",
-       "CODIGO_NATUREZA_OPERACAO"},
+  // What the form shows of a code beside its field, cleared when a code is refused.
+  const auto limpa = [this](std::vector<const char*> campos, std::vector<ui::Label*> rotulos) {
+    return [this, campos, rotulos] {
+      for (const char* c : campos) Campo(c).Clear();
+      for (ui::Label* r : rotulos) r->setText({});
+    };
   };
-  for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Fretes, c[0], c[1], c[2], c[3]);
+  // The bill's code fields and the tables that hold their codes.
+  const struct {
+    const char *campo, *legenda, *tabela, *chave;
+    std::function<void()> limpa;
+  } codigos[] = {
+      {"ID_ENTIDADE_REMETENTE", "Remetente", "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE",
+       limpa({}, {lblNomeRemetente, lblEnderecoRemetente, lblCidadeRemetente, lblUFRemetente,
+                  lblCNPJRemetente, lblInscricaoRemetente})},
+      {"ID_ENTIDADE_DESTINATARIO", "Destinatário", "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE",
+       limpa({}, {lblNomeDestinatario, lblCNPJDestinatario, lblInscricaoDestinatario})},
+      {"ID_ENTIDADE_CONSIGNATARIO", "Consignatário", "KAPRO_VEN.ENTIDADE", "ID_ENTIDADE",
+       limpa({"NOME_CONSIGNATARIO", "CPF_CNPJ_CONSIGNATARIO", "RG_INSC_CONSIGNATARIO"}, {})},
+      {"TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA",
+       limpa({"RAZAO_SOCIAL_TRANSPORTADORA"}, {})},
+      {"CODIGO_MOTORISTA", "Motorista", "KAPRO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO",
+       limpa({"NOME_MOTORISTA"}, {})},
+      {"ID_PRECO_FRETE", "Preço Frete", "KAPRO_PEC.PRECO_FRETE", "SEQUENCIAL_PRECO_FRETE",
+       limpa({}, {lblDescricaoPreco, lblValorTonelada})},
+      {"SITUACAO_TRIBUTACAO_ICMS", "Sit. Trib. ICMS", "KAPRO_FIS.SITUACAO_TRIBUTARIA",
+       "CODIGO_SITUACAO_TRIBUTARIA", limpa({}, {})},
+      {"ID_CIDADE_PLACA", "Cidade", "KAPRO_FIN.CIDADE", "ID_CIDADE", limpa({}, {lblCidadePlaca})},
+      {"ID_CIDADE_COLETA", "Local de Coleta", "KAPRO_FIN.CIDADE", "ID_CIDADE",
+       limpa({}, {lblColeta})},
+      {"ID_CIDADE_ENTREGA", "Local da Entrega", "KAPRO_FIN.CIDADE", "ID_CIDADE",
+       limpa({}, {lblEntrega})},
+      {"ID_NATUREZA_CARGA", "Natureza da Carga", "KAPRO_PEC.NATUREZA_CARGA", "ID_NATUREZA_CARGA",
+       limpa({}, {lblNatureza})},
+      {"CODIGO_NATUREZA_OPERACAO", "CFOP", "KAPRO_MAT.NATUREZA_OPERACAO",
+       "CODIGO_NATUREZA_OPERACAO", limpa({}, {})},
+  };
+  for (const auto& c : codigos)
+    DeclaraCodigoComRotulos(conn_, lista_.Q_Fretes, c.campo, c.legenda, c.tabela, c.chave, c.limpa);
   // Tab follows the screen on the vehicle's second row: the plate's city, the driver and the
   // trip after the trailer's plate.
   ui::TabOrder(
@@ -742,6 +765,10 @@ void TF_Fretes_CTRC_Detalhe::VeiculoExit() {
       "SELECT /*PRG#4233*/ SUBSTR(KAPRO_FRO.DESCRICAO_EQUIPAMENTO(:V), 1, 30) FROM DUAL",
       {Campo("CODIGO_VEICULO").Value()});
   if (descricao.IsNullOrEmpty()) {
+    // Nothing of the vehicle the refused code replaced stays beside it.
+    for (const char* campo :
+         {"DESCRICAO_VEICULO", "MARCA_VEICULO", "PLACA", "UF_PLACA_V", "PLACA_CARRETA"})
+      Campo(campo).Clear();
     Informa("O veículo informado não existe cadastrado no módulo patrimonial!",
             ui::MsgDlgType::Error);
     DBEditVeiculo->setFocus();

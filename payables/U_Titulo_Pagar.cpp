@@ -13,6 +13,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
+#include "framework/db/gravacao_cache.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/restricoes.h"
 #include "framework/reports/U_Preview7.h"
@@ -27,13 +28,6 @@
 namespace kapro {
 
 namespace {
-
-const char* const kSqlEmpresa =
-    "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM (SELECT E.CODIGO_EMPRESA, "
-    "'(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL "
-    "FROM KAPRO_FIS.EMPRESA E "
-    "WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS) "
-    "UNION ALL SELECT 0, '<Todas>' FROM DUAL) ORDER BY 2";
 
 // Columns the update statements write; the others are the list's own.
 bool ColunaDaTabela(const std::string& nome) {
@@ -250,18 +244,9 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
 
   sql_titulo_pagar = pagar::kSqlTituloPagar;
   Q_TituloPagar.SQL.SetText(sql_titulo_pagar);
-  Q_TituloPagar.SetCachedUpdates(true);
-  Q_TituloPagar.SetUpdateObject(&Upd_TituloPagar);
-  std::string insere, altera, exclui;
-  pagar::ComandosGravacao(insere, altera, exclui);
-  Upd_TituloPagar.InsertSQL.SetText(insere);
-  Upd_TituloPagar.ModifySQL.SetText(altera);
-  Upd_TituloPagar.DeleteSQL.SetText(exclui);
+  GravaEmCache(Q_TituloPagar, Upd_TituloPagar, pagar::ComandosGravacao);
   Q_TituloPagar.AfterOpen = [](data::DataSet& q) {
-    for (int i = 0; i < q.FieldCount(); ++i) {
-      data::Field& f = q.Fields(i);
-      if (!ColunaDaTabela(f.FieldName())) f.ProviderFlags = 0;
-    }
+    SoLeitura(q, ColunaDaTabela);
     for (const char* c : {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS",
                           "ABATIMENTO", "DESCONTO", "MULTA", "MORA_DIARIA", "JUROS_MULTA",
                           "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA",
@@ -303,7 +288,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   QObject::connect(CheckBox2, &QCheckBox::clicked, this,
                    [this](bool) { CheckBox4->setChecked(false); });
 
-  auto empresas = conn_.Prepare(kSqlEmpresa);
+  auto empresas = conn_.Prepare(kSqlEmpresasPermitidas);
   empresas->Execute();
   std::vector<std::string> nomes;
   while (empresas->Next()) {

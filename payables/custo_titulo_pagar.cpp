@@ -86,7 +86,7 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(db::Connection& con
           {ui::Fields({{"lblValor", "Valor", {ui::Chars(DBEdit1, 14)}}}), gbDestino, pnlHistorico,
            ui::Row({ui::Chars(L_Distribuido, 28), ui::Chars(L_ADistribuir, 28), ui::Stretch()})}));
   DeclaraCodigo(conn_, Linha(), "CODIGO_HISTORICO", "Histórico Contábil", "KAPRO_FIS.HISTORICO",
-                "CODIGO_HISTORICO");
+                "CODIGO_HISTORICO", ChaveCodigo::Campo, {"DESCRICAO_HISTORICO"});
   FirstTabField = DBEdit1;
   const std::tuple<ui::DBEdit*, ui::SpeedButton*, void (TF_Titulo_Pagar_Detalhe_Custo::*)(),
                    void (TF_Titulo_Pagar_Detalhe_Custo::*)()>

@@ -318,26 +318,32 @@ const CampoPedido kCabecalho[] = {
     {"DBEditRegiao", "SEQUENCIAL_REGIAO_VENDA", "Região Venda", "REGIAO_VENDA"},
 };
 
-// The order's code fields and the tables that hold their codes.
+// The order's code fields, the tables that hold their codes and the names shown beside them.
 const struct {
   const char* Coluna;
   const char* Legenda;
   const char* Tabela;
   const char* Chave;
+  const char* Descricao;
 } kCodigos[] = {
-    {"CODIGO_ENTIDADE_REPRESENTANTE", "Agente", "KAPRO_VEN.ENTIDADE", "CODIGO_ENTIDADE"},
-    {"CODIGO_ENTIDADE_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE"},
-    {"ID_SECAO_COMERCIAL", "Seção Comercial", "KAPRO_VEN.SECAO_COMERCIAL", "ID_SECAO_COMERCIAL"},
+    {"CODIGO_ENTIDADE_REPRESENTANTE", "Agente", "KAPRO_VEN.ENTIDADE", "CODIGO_ENTIDADE",
+     "NOME_FANTASIA_REPRESENTANTE"},
+    {"CODIGO_ENTIDADE_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE", "NOME_CLIENTE"},
+    {"ID_SECAO_COMERCIAL", "Seção Comercial", "KAPRO_VEN.SECAO_COMERCIAL", "ID_SECAO_COMERCIAL",
+     "DESCRICAO_SECAO_COMERCIAL"},
     {"SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", "KAPRO_VEN.CATEGORIA_PEDIDO",
-     "SEQUENCIAL_CATEGORIA_PEDIDO"},
-    {"NUMERO_TABELA", "Tabela Preço", "KAPRO_VEN.TABELA_PRECO", "NUMERO_TABELA"},
+     "SEQUENCIAL_CATEGORIA_PEDIDO", "DESCRICAO_CATEGORIA"},
+    {"NUMERO_TABELA", "Tabela Preço", "KAPRO_VEN.TABELA_PRECO", "NUMERO_TABELA",
+     "DESCRICAO_TABELA_PRECO"},
     {"CODIGO_CONDICAO_PAGAMENTO", "Condição Pagamento", "KAPRO_VEN.CONDICAO_PAGAMENTO",
-     "CODIGO_CONDICAO_PAGAMENTO"},
-    {"ID_ESPECIE_COBRANCA", "Espécie Cobrança", "KAPRO_FIN.ESPECIE_COBRANCA",
-     "ID_ESPECIE_COBRANCA"},
-    {"CODIGO_EQUIPE_VENDA", "Equipe de Venda", "KAPRO_VEN.EQUIPE_VENDA", "CODIGO_EQUIPE_VENDA"},
-    {"SEQUENCIAL_PORTO", "Porto", "KAPRO_VEN.PORTO", "SEQUENCIAL_PORTO"},
-    {"CODIGO_CLIENTE_REMESSA", "Cliente Remessa", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE"},
+     "CODIGO_CONDICAO_PAGAMENTO", "DESCRICAO_CONDICAO_PAGAMENTO"},
+    {"ID_ESPECIE_COBRANCA", "Espécie Cobrança", "KAPRO_FIN.ESPECIE_COBRANCA", "ID_ESPECIE_COBRANCA",
+     "DESCRICAO_ESPECIE_COBRANCA"},
+    {"CODIGO_EQUIPE_VENDA", "Equipe de Venda", "KAPRO_VEN.EQUIPE_VENDA", "CODIGO_EQUIPE_VENDA",
+     "DESCRICAO_EQUIPE_VENDA"},
+    {"SEQUENCIAL_PORTO", "Porto", "KAPRO_VEN.PORTO", "SEQUENCIAL_PORTO", "DESCRICAO_PORTO"},
+    {"CODIGO_CLIENTE_REMESSA", "Cliente Remessa", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE",
+     "RAZAO_CLIENTE_REMESSA"},
 };
 
 const char* const kLinhasCredito[][3] = {
@@ -960,7 +966,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   Edits.at("DBEdit14")->OnExit = [this] { RunAction([this] { DBEdit14Exit(); }); };
   Edits.at("DBEdit15")->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
   for (const auto& c : kCodigos)
-    DeclaraCodigo(conn_, Q_Pedido, c.Coluna, c.Legenda, c.Tabela, c.Chave);
+    DeclaraCodigo(conn_, Q_Pedido, c.Coluna, c.Legenda, c.Tabela, c.Chave, ChaveCodigo::Campo,
+                  {c.Descricao});
   // Tab follows the screen: the number and date on top, down the first column of the header,
   // then the second.
   const auto e = [this](const char* nome) -> QWidget* { return Edits.at(nome); };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/sql_faturamento.h"
@@ -489,14 +490,24 @@ void MontagemRomaneio::CriaRomaneio() {
   liga(b_entregador2, DBE_Entregador2, &M::b_entregador2Click, &M::DBE_Entregador2Exit);
   // The header's codes; the vehicle's exit refuses an unknown vehicle in its own words.
   data::MemTable& r = Q_RomaneioTMP;
-  DeclaraCodigo(conn_, r, "SEQUENCIAL_TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA",
-                "SEQUENCIAL_TRANSPORTADORA");
+  // A refused code clears the name shown beside it, in the header and in its label.
+  const auto limpa = [this](const char* nome, ui::Label* rotulo) {
+    return [this, nome, rotulo] {
+      PoeCabecalho(nome, Variant::Null());
+      rotulo->setText("");
+    };
+  };
+  DeclaraCodigoComRotulos(conn_, r, "SEQUENCIAL_TRANSPORTADORA", "Transportadora",
+                          "KAPRO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA",
+                          limpa("RAZAO_SOCIAL", lblTransportadora));
   DeclaraCodigoNaGravacao(conn_, r, "CODIGO_VEICULO", "Veículo", "KAPRO_FRO.EQUIPAMENTO",
                           "CODIGO_EQUIPAMENTO");
-  for (const auto& [campo, legenda] :
-       {std::pair{"CODIGO_MOTORISTA", "Motorista"}, std::pair{"CODIGO_ENTREGADOR", "Entregador 1"},
-        std::pair{"CODIGO_ENTREGADOR2", "Entregador 2"}})
-    DeclaraCodigo(conn_, r, campo, legenda, "KAPRO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO");
+  for (const auto& [campo, legenda, nome, rotulo] :
+       {std::tuple{"CODIGO_MOTORISTA", "Motorista", "MOTORISTA_NOME", lblMotorista},
+        std::tuple{"CODIGO_ENTREGADOR", "Entregador 1", "ENTREGADOR_NOME", lblEntregador},
+        std::tuple{"CODIGO_ENTREGADOR2", "Entregador 2", "ENTREGADOR_NOME2", lblEntregador2}})
+    DeclaraCodigoComRotulos(conn_, r, campo, legenda, "KAPRO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO",
+                            limpa(nome, rotulo));
   HabilitaDadosRomaneio(false);
 }
 
@@ -1233,6 +1244,9 @@ void MontagemRomaneio::DBEdit7Exit() {
   if (veiculo != vCodigoVeiculoOld) {
     vCodigoVeiculoOld = veiculo;
     if (!existe) {
+      // Nothing of the vehicle it replaced stays beside it.
+      PoeCabecalho("VEICULO_DESCRICAO", Variant::Null());
+      lblVeiculo->setText("");
       Aviso("Atenção! Veículo não localizado. Verifique!");
       Abort();
     }

@@ -377,12 +377,15 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   // Tab follows the screen: the first row (number to exit date), then the customer's row.
   ui::TabOrder({DBEdit1, DBEdit2, DBEdit3, DBEdit4, RadiveDBDateTimeEdit1, RadiveDBDateTimeEdit2,
                 DBEdit5, DBEdit11, DBEdit15, DBEdit16, DBEdit17});
-  // The invoice's code fields and the tables that hold their codes.
-  DeclaraCodigo(conn_, nota_, "CODIGO_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE");
+  // The invoice's code fields, the tables that hold their codes and the names shown beside them.
+  DeclaraCodigo(conn_, nota_, "CODIGO_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE",
+                ChaveCodigo::Campo, {"RAZAO_SOCIAL"});
   DeclaraCodigo(conn_, nota_, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria",
-                "KAPRO_VEN.CATEGORIA_PEDIDO", "SEQUENCIAL_CATEGORIA_PEDIDO");
+                "KAPRO_VEN.CATEGORIA_PEDIDO", "SEQUENCIAL_CATEGORIA_PEDIDO", ChaveCodigo::Campo,
+                {"DESCRICAO_CATEGORIA"});
   DeclaraCodigo(conn_, nota_, "SEQUENCIAL_TRANSPORTADORA", "Transportadora",
-                "KAPRO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA");
+                "KAPRO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA", ChaveCodigo::Campo,
+                {"RAZAO_SOCIAL_TRANSPORTADORA"});
   QObject::connect(DBEdit13, &QLineEdit::editingFinished, [this] { Atualiza_Totais(); });
   QObject::connect(DBEdit14, &QLineEdit::editingFinished, [this] { Atualiza_Totais(); });
   QObject::connect(Edit1, &QLineEdit::editingFinished, [this] { Edit1Exit(); });

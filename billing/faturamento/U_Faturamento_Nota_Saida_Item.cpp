@@ -3,6 +3,8 @@
 #include <QShortcut>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -197,7 +199,11 @@ void TF_Faturamento_Nota_Saida_Item::FormShow() {
   ui::SetColor(DBEdit1, alterando ? ui::MenuColor() : QColor(Qt::white));
   b_produto->setEnabled(!alterando);
   FirstTabField = alterando ? static_cast<QWidget*>(DBEdit3) : DBEdit1;
-  DeclaraCodigo(conn_, Item(), "CODIGO_PRODUTO", "Produto", "KAPRO_VEN.PRODUTO", "CODIGO_PRODUTO");
+  DeclaraCodigo(conn_, Item(), "CODIGO_PRODUTO", "Produto", "KAPRO_VEN.PRODUTO", "CODIGO_PRODUTO",
+                ChaveCodigo::Campo,
+                Item().FindField("DESCRICAO_PRODUTO")
+                    ? std::vector<std::string>{"DESCRICAO_PRODUTO"}
+                    : std::vector<std::string>{});
   TF_DetailGrid2::FormShow();
   AbrePesagens();
   for (QWidget* w : {static_cast<QWidget*>(DBEdit5), static_cast<QWidget*>(Label5),

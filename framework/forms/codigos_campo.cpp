@@ -58,16 +58,21 @@ namespace {
 
 void Declara(db::Connection& conn, data::DataSet& dados, const std::string& campo,
              const std::string& legenda, const std::string& tabela, const std::string& chave,
-             bool aoSair, ChaveCodigo tipo, const std::vector<std::string>& descricoes) {
+             bool aoSair, ChaveCodigo tipo, const std::function<void()>& limpa) {
   dados.SetCodeCheck(
       campo,
-      [&conn, &dados, legenda, tabela, chave, tipo, descricoes](const data::Field& field) {
+      [&conn, legenda, tabela, chave, tipo, limpa](const data::Field& field) {
         if (field.IsNull()) return;
-        Recusa(conn, field.AsString(), field.Value(), legenda, tabela, chave, tipo, [&] {
-          for (const std::string& d : descricoes) dados.FieldByName(d).Clear();
-        });
+        Recusa(conn, field.AsString(), field.Value(), legenda, tabela, chave, tipo, limpa);
       },
       aoSair);
+}
+
+// Clears the fields `descricoes` of `dados`.
+std::function<void()> Limpa(data::DataSet& dados, const std::vector<std::string>& descricoes) {
+  return [&dados, descricoes] {
+    for (const std::string& d : descricoes) dados.FieldByName(d).Clear();
+  };
 }
 
 }  // namespace
@@ -75,14 +80,20 @@ void Declara(db::Connection& conn, data::DataSet& dados, const std::string& camp
 void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                    const std::string& legenda, const std::string& tabela, const std::string& chave,
                    ChaveCodigo tipo, const std::vector<std::string>& descricoes) {
-  Declara(conn, dados, campo, legenda, tabela, chave, true, tipo, descricoes);
+  Declara(conn, dados, campo, legenda, tabela, chave, true, tipo, Limpa(dados, descricoes));
+}
+
+void DeclaraCodigoComRotulos(db::Connection& conn, data::DataSet& dados, const std::string& campo,
+                             const std::string& legenda, const std::string& tabela,
+                             const std::string& chave, const std::function<void()>& limpa) {
+  Declara(conn, dados, campo, legenda, tabela, chave, true, ChaveCodigo::Campo, limpa);
 }
 
 void DeclaraCodigoNaGravacao(db::Connection& conn, data::DataSet& dados, const std::string& campo,
                              const std::string& legenda, const std::string& tabela,
                              const std::string& chave, ChaveCodigo tipo,
                              const std::vector<std::string>& descricoes) {
-  Declara(conn, dados, campo, legenda, tabela, chave, false, tipo, descricoes);
+  Declara(conn, dados, campo, legenda, tabela, chave, false, tipo, Limpa(dados, descricoes));
 }
 
 }  // namespace kapro

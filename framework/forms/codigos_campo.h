@@ -3,6 +3,7 @@
 // collection kind ...) takes only the codes the table holds. A code it does not hold is
 // refused, the field named, as the field's edit is left and again when the record is saved;
 // nothing is stored.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ void DeclaraCodigo(db::Connection& conn, data::DataSet& dados, const std::string
                    const std::string& legenda, const std::string& tabela, const std::string& chave,
                    ChaveCodigo tipo = ChaveCodigo::Campo,
                    const std::vector<std::string>& descricoes = {});
+
+// As DeclaraCodigo for a form that shows what the code names outside the data set (labels beside
+// the field): `limpa` clears it when a code is refused.
+void DeclaraCodigoComRotulos(db::Connection& conn, data::DataSet& dados, const std::string& campo,
+                             const std::string& legenda, const std::string& tabela,
+                             const std::string& chave, const std::function<void()>& limpa);
 
 // As DeclaraCodigo for a field whose own exit step refuses an unknown code in its own words:
 // leaving the field is left to that step, and the save refuses the code the same way.

@@ -590,12 +590,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   // exits refuse an unknown code in their own words, the save too (the item's own checks refuse
   // a warehouse the material lacks).
   data::DataSet& dados = *ds_.GetDataSet();
-  const char* const proprios[][4] = {
-      {"CODIGO_MATERIAL", "Material", "KAPRO_MAT.MATERIAL", "CODIGO_MATERIAL"},
-      {"CODIGO_NATUREZA_OPERACAO", "CFOP", "KAPRO_MAT.NATUREZA_OPERACAO",
-       "CODIGO_NATUREZA_OPERACAO"},
-  };
-  for (const auto& c : proprios) DeclaraCodigoNaGravacao(conn_, dados, c[0], c[1], c[2], c[3]);
+  DeclaraCodigoNaGravacao(conn_, dados, "CODIGO_MATERIAL", "Material", "KAPRO_MAT.MATERIAL",
+                          "CODIGO_MATERIAL", ChaveCodigo::Campo, {"NOME_MATERIAL"});
+  DeclaraCodigoNaGravacao(conn_, dados, "CODIGO_NATUREZA_OPERACAO", "CFOP",
+                          "KAPRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO");
   const char* const codigos[][4] = {
       {"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária ICMS", "KAPRO_FIS.SITUACAO_TRIBUTARIA",
        "CODIGO_SITUACAO_TRIBUTARIA"},
@@ -696,6 +694,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   st->SetParam(0, item.FieldByName("CODIGO_MATERIAL").AsVariant());
   st->Execute();
   if (!st->Next()) {
+    item.FieldByName("NOME_MATERIAL").Clear();  // the name of the material it replaced
     ExibeMensagem("Código Informado não é um material cadastrado!", TtipoMensagem::erro);
     DBEdit1->setFocus();
     Abort();
@@ -829,6 +828,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
         conn_, codigo.AsVariant(), nota_.FieldByName("CODIGO_EMPRESA").AsVariant(),
         item.FieldByName("CODIGO_MATERIAL").AsVariant());
     if (!a.Recusa.empty()) {
+      item.FieldByName("NOME_ALMOXARIFADO").Clear();  // the name of the warehouse it replaced
       ExibeMensagem(a.Recusa, TtipoMensagem::erro);
       if (auto* e = findChild<ui::DBEdit*>("DBEdit11")) e->setFocus();
       Abort();

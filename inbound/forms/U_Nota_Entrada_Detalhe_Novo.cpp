@@ -6,6 +6,8 @@
 #include <QTabBar>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -220,19 +222,23 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this](int) { RunAction([this] { PageControl1Change(); }); });
   FirstTabField = DBEdit1;
-  // The header's code fields and the tables that hold their codes.
-  const char* const codigos[][4] = {
-      {"CODIGO_EMPRESA", "Empresa", "KAPRO_FIS.EMPRESA", "CODIGO_EMPRESA"},
-      {"CODIGO_FORNECEDOR", "Fornecedor", "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
-      {"CODIGO_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE"},
+  // The header's code fields, the tables that hold their codes and the names shown beside them
+  // ("": none).
+  const char* const codigos[][5] = {
+      {"CODIGO_EMPRESA", "Empresa", "KAPRO_FIS.EMPRESA", "CODIGO_EMPRESA", "RAZAO_SOCIAL_EMPRESA"},
+      {"CODIGO_FORNECEDOR", "Fornecedor", "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR",
+       "RAZAO_SOCIAL_FORNECEDOR"},
+      {"CODIGO_CLIENTE", "Cliente", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE"},
       {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA",
-       "SEQUENCIAL_CATEGORIA_ENTRADA"},
-      {"CODIGO_INDICE", "Moeda", "KAPRO_FIN.INDICE", "CODIGO_INDICE"},
+       "SEQUENCIAL_CATEGORIA_ENTRADA", "NOME_CATEGORIA"},
+      {"CODIGO_INDICE", "Moeda", "KAPRO_FIN.INDICE", "CODIGO_INDICE", "DESCRICAO_INDICE"},
       {"SEQUENCIAL_TRANSPORTADORA", "Transportadora", "KAPRO_VEN.TRANSPORTADORA",
-       "SEQUENCIAL_TRANSPORTADORA"},
-      {"ID_CONTRATO", "Contrato", "KAPRO_FIN.CONTRATO", "ID_CONTRATO"},
+       "SEQUENCIAL_TRANSPORTADORA", ""},
+      {"ID_CONTRATO", "Contrato", "KAPRO_FIN.CONTRATO", "ID_CONTRATO", ""},
   };
-  for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Nota_Entrada, c[0], c[1], c[2], c[3]);
+  for (const auto& c : codigos)
+    DeclaraCodigo(conn_, lista_.Q_Nota_Entrada, c[0], c[1], c[2], c[3], ChaveCodigo::Campo,
+                  *c[4] ? std::vector<std::string>{c[4]} : std::vector<std::string>{});
   // The commission closings, whose exits refuse an unknown closing in their own words.
   DeclaraCodigoNaGravacao(conn_, lista_.Q_Nota_Entrada, "ID_CONTA_CORRENTE_AGENTE",
                           "Fechamento Comissão Venda", "KAPRO_FIN.CONTA_CORRENTE_AGENTE",

@@ -1,5 +1,6 @@
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 
+#include "framework/db/gravacao_cache.h"
 #include "inbound/caixa/forms/U_HistoricoManifesto.h"
 
 #include <QMetaObject>
@@ -27,13 +28,6 @@
 
 namespace kapro {
 namespace {
-
-const char* const kSqlEmpresa =
-    "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM (SELECT E.CODIGO_EMPRESA, "
-    "'(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL "
-    "FROM KAPRO_FIS.EMPRESA E "
-    "WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS) "
-    "UNION ALL SELECT 0, '<Todas>' FROM DUAL) ORDER BY 2";
 
 ui::GridColumn Col(const char* campo, const char* legenda, int largura, const char* formato = "") {
   ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
@@ -202,20 +196,11 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
 
   SQLOriginalNotaEntrada = entrada::kSqlNotaEntrada;
   Q_Nota_Entrada.SQL.SetText(SQLOriginalNotaEntrada);
-  Q_Nota_Entrada.SetCachedUpdates(true);
-  Q_Nota_Entrada.SetUpdateObject(&Upd_Nota_Entrada);
-  std::string insere, altera, exclui;
-  entrada::ComandosGravacaoNota(insere, altera, exclui);
-  Upd_Nota_Entrada.InsertSQL.SetText(insere);
-  Upd_Nota_Entrada.ModifySQL.SetText(altera);
-  Upd_Nota_Entrada.DeleteSQL.SetText(exclui);
+  GravaEmCache(Q_Nota_Entrada, Upd_Nota_Entrada, entrada::ComandosGravacaoNota);
   Q_Nota_Entrada.AfterOpen = [](data::DataSet& q) {
-    for (int i = 0; i < q.FieldCount(); ++i) {
-      data::Field& f = q.Fields(i);
-      // IMPRIME_NOTA is read by the change statement, never written.
-      if (!entrada::ColunaDaNota(f.FieldName()) && f.FieldName() != "IMPRIME_NOTA")
-        f.ProviderFlags = 0;
-    }
+    // IMPRIME_NOTA is read by the change statement, never written.
+    SoLeitura(q,
+              [](const std::string& c) { return entrada::ColunaDaNota(c) || c == "IMPRIME_NOTA"; });
     for (const char* c : {"TOTAL_PRODUTOS", "DESCONTOS", "FRETE", "DESPESAS_ACESSORIAS",
                           "VALOR_TOTAL", "VALOR_IPI", "VALOR_SERVICO", "VALOR_TITULO"})
       if (data::Field* f = q.FindField(c)) f->DisplayFormat = "###,###,##0.00";
@@ -237,7 +222,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   B_Pesquisa->OnClick = [this] { RunAction([this] { B_PesquisaClick(); }); };
   DBGrid1->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
 
-  auto empresas = conn_.Prepare(kSqlEmpresa);
+  auto empresas = conn_.Prepare(kSqlEmpresasPermitidas);
   empresas->Execute();
   std::vector<std::string> nomes;
   while (empresas->Next()) {

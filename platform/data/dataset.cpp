@@ -33,7 +33,7 @@ void DataSet::CheckActive() const {
 
 Field& DataSet::Fields(int index) const {
   if (index < 0 || index >= FieldCount())
-    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    throw Exception("Índice da lista fora dos limites (" + std::to_string(index) + ")");
   return *fields_[index];
 }
 

@@ -77,7 +77,7 @@ class DataSet {
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   Field& Fields(int index) const;
   Field* FindField(std::string_view name) const;    // case-insensitive
-  Field& FieldByName(std::string_view name) const;  // "Field 'X' not found"
+  Field& FieldByName(std::string_view name) const;  // "Campo 'X' não encontrado"
   std::vector<std::string> FieldNames() const;
   // Calculated fields, added after the data fields when the data set opens; OnCalcFields
   // sets their values for each record (when it is read, and as its data fields change in

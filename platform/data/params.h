@@ -53,7 +53,7 @@ class Params {
   int Count() const { return static_cast<int>(items_.size()); }
   Param& operator[](int index) const { return *items_.at(index); }
   Param* FindParam(std::string_view name) const;    // case-insensitive
-  Param& ParamByName(std::string_view name) const;  // "Parameter 'X' not found"
+  Param& ParamByName(std::string_view name) const;  // "Parâmetro 'X' não encontrado"
   Param& Add(std::string name, ParamDirection type = ParamDirection::Input);
   void Clear() {
     items_.clear();

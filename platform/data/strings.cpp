@@ -11,7 +11,7 @@ const std::string& Strings::operator[](int index) const {
 
 void Strings::CheckIndex(int index) const {
   if (index < 0 || index >= Count())
-    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    throw Exception("Índice da lista fora dos limites (" + std::to_string(index) + ")");
 }
 
 void Strings::Changed() {
@@ -25,7 +25,7 @@ void Strings::Add(std::string line) {
 
 void Strings::Insert(int index, std::string line) {
   if (index < 0 || index > Count())
-    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    throw Exception("Índice da lista fora dos limites (" + std::to_string(index) + ")");
   lines_.insert(lines_.begin() + index, std::move(line));
   Changed();
 }

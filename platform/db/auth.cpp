@@ -43,7 +43,7 @@ bool Unhex(std::string_view text, std::vector<unsigned char>& out) {
 
 std::vector<unsigned char> Derive(std::string_view password, const std::vector<unsigned char>& salt,
                                   int iterations) {
-  if (iterations < 1) throw EDatabaseError("password hashing failed");
+  if (iterations < 1) throw EDatabaseError("falha ao calcular o resumo da senha");
   const std::array<uint8_t, 32> key = Pbkdf2Sha256(password, salt, iterations);
   return {key.begin(), key.end()};
 }
@@ -123,8 +123,8 @@ Stored Lookup(Connection& conn, const PasswordTable& table, std::string_view nam
     } catch (const EDatabaseError&) {
     }
     if (!missing)
-      throw EDatabaseError(std::string("access denied: the passwords in ") + table.name +
-                               " cannot be read (" + e.what() + ")",
+      throw EDatabaseError(std::string("acesso negado: as senhas de ") + table.name +
+                               " não podem ser lidas (" + e.what() + ")",
                            e.Code());
     stored.tableMissing = true;
   }
@@ -163,7 +163,7 @@ int HashIterations(std::string_view hash) {
 std::string HashPassword(std::string_view password, int iterations) {
   std::vector<unsigned char> salt(16);
   if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
-    throw EDatabaseError("no random source for the password salt");
+    throw EDatabaseError("sem fonte aleatória para o sal da senha");
   const std::vector<unsigned char> key = Derive(password, salt, iterations);
   return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + Hex(salt.data(), salt.size()) + "$" +
          Hex(key.data(), key.size());

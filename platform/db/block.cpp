@@ -42,7 +42,7 @@ std::vector<std::pair<size_t, size_t>> Split(const std::vector<Token>& tokens, s
 }
 
 [[noreturn]] void Unsupported(const std::string& what, const std::string& sql) {
-  throw EDatabaseError("Unsupported statement in block: " + what, 0, sql);
+  throw EDatabaseError("Comando não suportado num bloco: " + what, 0, sql);
 }
 
 BlockArg Arg(const std::vector<Token>& tokens, size_t from, size_t to,
@@ -176,7 +176,7 @@ void RunBlock(Connection& conn, const Block& block, const std::vector<std::strin
       case BlockStep::Kind::Raise: {
         const std::vector<Variant> args = Evaluate(conn, step.Args, params, values);
         if (args.size() < 2)
-          throw EDatabaseError("raise_application_error needs a code and a text");
+          throw EDatabaseError("raise_application_error precisa de um código e de um texto");
         RaiseApplicationError(static_cast<int>(args[0].AsInteger()), args[1].AsString());
       }
       case BlockStep::Kind::Call: {

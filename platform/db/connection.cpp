@@ -14,13 +14,15 @@ namespace kapro::db {
 
 void Statement::SetParam(std::string_view name, const Variant& value) {
   const int index = FindParam(name);
-  if (index < 0) throw EDatabaseError("Parameter '" + std::string(name) + "' not found", 0, Sql());
+  if (index < 0)
+    throw EDatabaseError("Parâmetro '" + std::string(name) + "' não encontrado", 0, Sql());
   SetParam(index, value);
 }
 
 const Variant& Statement::Param(std::string_view name) const {
   const int index = FindParam(name);
-  if (index < 0) throw EDatabaseError("Parameter '" + std::string(name) + "' not found", 0, Sql());
+  if (index < 0)
+    throw EDatabaseError("Parâmetro '" + std::string(name) + "' não encontrado", 0, Sql());
   return Param(index);
 }
 
@@ -48,7 +50,7 @@ const Variant& RoutineCall::Arg(size_t index) const {
 void RaiseApplicationError(int code, const std::string& text) {
   if (code < -20999 || code > -20000)
     throw EDatabaseError(
-        "argument '" + std::to_string(code) + "' is out of range for raise_application_error",
+        "argumento '" + std::to_string(code) + "' fora do intervalo de raise_application_error",
         -21000);
   throw EDatabaseError(text, code);
 }
@@ -100,8 +102,8 @@ std::unique_ptr<Statement> Bound(Connection& conn, std::string_view sql,
                                  const std::vector<Variant>& params, bool batched = false) {
   auto st = conn.Prepare(sql);
   if (static_cast<int>(params.size()) != st->ParamCount())
-    throw EDatabaseError("statement has " + std::to_string(st->ParamCount()) + " parameters, " +
-                             std::to_string(params.size()) + " given",
+    throw EDatabaseError("o comando tem " + std::to_string(st->ParamCount()) + " parâmetros, " +
+                             std::to_string(params.size()) + " informados",
                          0, std::string(sql));
   for (size_t k = 0; k < params.size(); ++k) st->SetParam(static_cast<int>(k), params[k]);
   if (batched)
@@ -114,12 +116,12 @@ std::unique_ptr<Statement> Bound(Connection& conn, std::string_view sql,
 }  // namespace
 
 void Connection::PrepareTransaction(const std::string& gid) {
-  throw EDatabaseError("two-phase commit needs the server back end", 0,
+  throw EDatabaseError("a confirmação em duas fases precisa do servidor de banco de dados", 0,
                        "PREPARE TRANSACTION '" + gid + "'");
 }
 
 void Connection::FinishPrepared(const std::string& gid, bool commit) {
-  throw EDatabaseError("two-phase commit needs the server back end", 0,
+  throw EDatabaseError("a confirmação em duas fases precisa do servidor de banco de dados", 0,
                        std::string(commit ? "COMMIT" : "ROLLBACK") + " PREPARED '" + gid + "'");
 }
 
@@ -132,7 +134,8 @@ std::unique_ptr<Connection> Connection::AttachDatabase(const ConnectParams&, con
 }
 
 void Connection::SetRollbackJournal(bool) {
-  throw EDatabaseError("journal modes are the embedded back end's", 0, "PRAGMA JOURNAL_MODE");
+  throw EDatabaseError("os modos de diário são do banco de dados embutido", 0,
+                       "PRAGMA JOURNAL_MODE");
 }
 
 int64_t Connection::ExecSQL(std::string_view sql, const std::vector<Variant>& params) {

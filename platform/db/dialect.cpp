@@ -395,7 +395,8 @@ struct Mapper {
         case TokenKind::Ident:
           if (IsWord(t, "ROWNUM"))
             throw EDatabaseError(
-                "ROWNUM is not supported: write LIMIT, or ROW_NUMBER() OVER (...) in a subquery",
+                "ROWNUM não é suportado: escreva LIMIT, ou ROW_NUMBER() OVER (...) numa "
+                "subconsulta",
                 -904);
           if (IsWord(t, "TABLE") && TableCall(i)) break;
           if (IsWord(t, "MINUS")) {
@@ -446,7 +447,7 @@ struct Mapper {
           }
           if (t.Text == "(" && OuterJoinMark(i))
             throw EDatabaseError(
-                "outer joins with (+) are not supported: write LEFT JOIN ... ON instead", -1416);
+                "junções externas com (+) não são suportadas: escreva LEFT JOIN ... ON", -1416);
           // Division is exact, as on the database the system was written for: the left
           // operand turns real, so two whole numbers no longer divide as integers. On SQLite
           // a zero divisor raises there too, instead of giving Null.

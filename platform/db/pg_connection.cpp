@@ -740,12 +740,12 @@ void PgConnection::Begin() {
 }
 
 void PgConnection::StartTransaction() {
-  if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
+  if (InTransaction()) throw EDatabaseError("já há uma transação ativa", 0, "BEGIN");
   Begin();
 }
 
 void PgConnection::StartTransactionWithoutWriteLock() {
-  if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
+  if (InTransaction()) throw EDatabaseError("já há uma transação ativa", 0, "BEGIN");
   owner_->opening_ = {"BEGIN"};
 }
 
@@ -810,7 +810,7 @@ const std::string& NomeTransacaoPreparada(const std::string& gid) {
   const bool valido = !gid.empty() && gid.size() <= 64 &&
                       std::all_of(gid.begin(), gid.end(),
                                   [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-  if (!valido) throw EDatabaseError("invalid prepared transaction name", 0, gid);
+  if (!valido) throw EDatabaseError("nome inválido de transação preparada", 0, gid);
   return gid;
 }
 
@@ -818,7 +818,7 @@ const std::string& NomeTransacaoPreparada(const std::string& gid) {
 
 void PgConnection::PrepareTransaction(const std::string& gid) {
   const std::string sql = "PREPARE TRANSACTION '" + NomeTransacaoPreparada(gid) + "'";
-  if (!InTransaction()) throw EDatabaseError("no transaction to prepare", 0, sql);
+  if (!InTransaction()) throw EDatabaseError("nenhuma transação a preparar", 0, sql);
   try {
     Exec(sql.c_str());
   } catch (const EDatabaseError&) {
@@ -900,21 +900,21 @@ std::string PgConnection::ServerRoleName(std::string_view role) {
   PQclear(res);
   if (named.empty()) return name;
   if (!IsSqlName(named) || named.find('.') != std::string::npos)
-    throw EDatabaseError("invalid application role in kapro.app_role: " + named);
+    throw EDatabaseError("papel de aplicação inválido em kapro.app_role: " + named);
   return UpperAscii(named);
 }
 
 void PgConnection::SaveServerRole(std::string_view role, std::string_view password, bool login) {
   const std::string name = login ? UpperAscii(role) : ServerRoleName(role);
   if (!IsSqlName(name) || name.find('.') != std::string::npos)
-    throw EDatabaseError("invalid role name: " + name);
+    throw EDatabaseError("nome de papel inválido: " + name);
   const std::string lower = LowerAscii(name);
   const std::string secret(password);
   char* hash = PQencryptPasswordConn(pg_, secret.c_str(), lower.c_str(), nullptr);
   if (!hash) throw EDatabaseError(PQerrorMessage(pg_));
   const std::string verifier = hash;
   PQfreemem(hash);
-  if (verifier.find('\'') != std::string::npos) throw EDatabaseError("invalid password hash");
+  if (verifier.find('\'') != std::string::npos) throw EDatabaseError("resumo de senha inválido");
   const char* values[] = {lower.c_str()};
   SendBatch();
   PGresult* res = AskParams("SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr, values,
@@ -991,8 +991,8 @@ void PgConnection::EnableServerRole(const SetRoleStatement& statement,
 void PgConnection::LogOnAsRole(const std::string& serverRole, const SetRoleStatement& statement,
                                const std::vector<Variant>& values) {
   if (attached_ || InTransaction())
-    throw EDatabaseError("the role is taken when the session opens, before any other work", -1031,
-                         statement.Masked);
+    throw EDatabaseError("o papel é assumido ao abrir a sessão, antes de qualquer outro trabalho",
+                         -1031, statement.Masked);
   const std::string password = values.empty() ? statement.Password : values[0].AsString();
   PGconn* role = nullptr;
   try {
@@ -1030,16 +1030,16 @@ void PgConnection::LogOnAsRole(const std::string& serverRole, const SetRoleState
 
 // An attached connection uses the opener's routines and clock and changes neither.
 void PgConnection::Refuse(const char* what) const {
-  if (attached_) throw EDatabaseError(std::string("an attached connection cannot ") + what);
+  if (attached_) throw EDatabaseError(std::string("uma conexão anexada não pode ") + what);
 }
 
 void PgConnection::SetClock(std::function<TDateTime()> clock) {
-  Refuse("set the clock");
+  Refuse("acertar o relógio");
   clock_ = std::move(clock);
 }
 
 void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
-  Refuse("register routines");
+  Refuse("registrar rotinas");
   routines_.Register(fullName, std::move(spec));
   cache_.clear();  // statements naming it call the server's function of that name
 }
@@ -1047,7 +1047,7 @@ void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) 
 // A table function in FROM is the server's function of that name (the module's copy, built from
 // the same source); the registration tells the dialect the name.
 void PgConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
-  Refuse("register routines");
+  Refuse("registrar rotinas");
   routines_.RegisterTable(fullName, std::move(spec));
   cache_.clear();
 }
@@ -1075,7 +1075,8 @@ PgStatement::~PgStatement() {
 
 const std::string& PgStatement::ParamName(int index) const {
   if (index < 0 || index >= ParamCount())
-    throw EDatabaseError("parameter index " + std::to_string(index) + " out of range", 0, p_->sql);
+    throw EDatabaseError("índice de parâmetro " + std::to_string(index) + " fora dos limites", 0,
+                         p_->sql);
   return p_->params[static_cast<size_t>(index)];
 }
 
@@ -1195,9 +1196,10 @@ bool PgStatement::Next() {
 }
 
 void PgStatement::CheckColumn(int index) const {
-  if (!result_ || row_ < 0) throw EDatabaseError("no current row", 0, p_->sql);
+  if (!result_ || row_ < 0) throw EDatabaseError("nenhum registro corrente", 0, p_->sql);
   if (index < 0 || index >= ColumnCount())
-    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+    throw EDatabaseError("índice de coluna " + std::to_string(index) + " fora dos limites", 0,
+                         p_->sql);
 }
 
 const char* PgStatement::Raw(int index) const {
@@ -1207,7 +1209,8 @@ const char* PgStatement::Raw(int index) const {
 
 const Column& PgStatement::ColumnAt(int index) const {
   if (index < 0 || index >= ColumnCount())
-    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+    throw EDatabaseError("índice de coluna " + std::to_string(index) + " fora dos limites", 0,
+                         p_->sql);
   return columns_[static_cast<size_t>(index)];
 }
 
@@ -1254,7 +1257,7 @@ Variant PgStatement::Value(int index) const {
 }
 
 void PgStatement::ReadValues(std::pmr::vector<Variant>& out) const {
-  if (!result_ || row_ < 0) throw EDatabaseError("no current row", 0, p_->sql);
+  if (!result_ || row_ < 0) throw EDatabaseError("nenhum registro corrente", 0, p_->sql);
   for (int i = 0; i < ColumnCount(); ++i) out.push_back(Value(i));
 }
 

@@ -106,7 +106,7 @@ const char* ColumnSqlType(kapro::db::FieldType type) {
 // long jump.
 const char* Library(Oid function) {
   HeapTuple tuple = SearchSysCache1(PROCOID, ObjectIdGetDatum(function));
-  if (!HeapTupleIsValid(tuple)) elog(ERROR, "function %u not found", function);
+  if (!HeapTupleIsValid(tuple)) elog(ERROR, "função %u não encontrada", function);
   bool null = false;
   const Datum bin = SysCacheGetAttr(PROCOID, tuple, Anum_pg_proc_probin, &null);
   const char* library = null ? "kapro_pg" : TextDatumGetCString(bin);
@@ -160,7 +160,7 @@ void RunCall(const ServerCall& call, bool& connected, Run&& run) {
                                                     t)
                      : kapro::Variant::Null());
   }
-  if (SPI_connect() != SPI_OK_CONNECT) throw kapro::EDatabaseError("SPI_connect failed");
+  if (SPI_connect() != SPI_OK_CONNECT) throw kapro::EDatabaseError("SPI_connect falhou");
   connected = true;
   kapro::db::SpiConnection& conn = Routines();
   conn.Session();
@@ -298,7 +298,7 @@ Datum kx_declare(PG_FUNCTION_ARGS) {
       std::string columns;
       for (const kapro::db::Column& c : spec.Columns) {
         if (!kapro::db::IsSqlName(c.Name) || c.Name.find('.') != std::string::npos)
-          throw kapro::EDatabaseError("invalid column name: " + c.Name);
+          throw kapro::EDatabaseError("nome de coluna inválido: " + c.Name);
         columns += (columns.empty() ? "" : ", ") + c.Name + " " + ColumnSqlType(c.Type);
       }
       // Its columns may have changed since it was declared.
@@ -309,9 +309,9 @@ Datum kx_declare(PG_FUNCTION_ARGS) {
     sql = pstrdup(statements.c_str());
     return Datum(0);
   });
-  if (SPI_connect() != SPI_OK_CONNECT) elog(ERROR, "SPI_connect failed");
+  if (SPI_connect() != SPI_OK_CONNECT) elog(ERROR, "SPI_connect falhou");
   const int rc = SPI_execute(sql, false, 0);
-  if (rc < 0) elog(ERROR, "could not declare the routines: %s", SPI_result_code_string(rc));
+  if (rc < 0) elog(ERROR, "não foi possível declarar as rotinas: %s", SPI_result_code_string(rc));
   SPI_finish();
   PG_RETURN_VOID();
 }

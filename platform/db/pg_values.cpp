@@ -27,14 +27,70 @@ std::string Aspas(const std::string& message) {
   return b == std::string::npos ? std::string() : message.substr(a + 1, b - a - 1);
 }
 
+// The refusals worded alike whatever the server's text: the state, the code and the words.
+struct Fixa {
+  std::string_view state;
+  int code;
+  const char* texto;
+};
+constexpr const char* kLogonNegado = "usuário/senha inválidos; logon negado";
+constexpr Fixa kFixas[] = {
+    {"23503", -2291,
+     "O registro referencia outro que não existe, ou é referenciado por outro registro"},
+    {"40P01", -60, "A transação entrou em impasse com outra conexão; o comando não foi executado"},
+    {"40001", -8177, "A transação conflitou com outra conexão; o comando não foi executado"},
+    {"22012", -1476, "O divisor é igual a zero"},
+    {"28P01", -1017, kLogonNegado},
+    {"28000", -1017, kLogonNegado},
+};
+
+// A refusal worded by the system: its own sentence, the server's text after it.
+std::string Detalhe(const std::string& frase, const std::string& message) {
+  return frase + ".\nDetalhe: " + message;
+}
+
+// The sentence of a refusal the system has no words of its own for, by its SQLSTATE class.
+std::string Frase(const std::string& state) {
+  if (state == "42501") return "Sem permissão para o comando";
+  if (state == "25P02")
+    return "A transação foi interrompida por um erro anterior e precisa ser desfeita";
+  const std::string classe = state.substr(0, 2);
+  if (classe.empty() || classe == "08") return "A conexão com o servidor do banco de dados falhou";
+  if (classe == "42") return "O comando SQL não é válido";
+  if (classe == "22") return "Valor inválido no comando";
+  if (classe == "23") return "O comando fere uma regra de integridade dos dados";
+  if (classe == "53") return "O servidor do banco de dados está sem recursos para o comando";
+  return "O servidor do banco de dados recusou o comando";
+}
+
+// The server's "invalid input syntax for type numeric: "x"" as the embedded back end words it;
+// a text of another type named by its type.
+std::string ValorInvalido(const std::string& message) {
+  constexpr std::string_view kPrefixo = "invalid input syntax for type ";
+  const size_t quote = message.find(": \"");
+  if (!message.starts_with(kPrefixo) || quote == std::string::npos || !message.ends_with('"'))
+    return message;
+  const std::string tipo = message.substr(kPrefixo.size(), quote - kPrefixo.size());
+  const std::string valor = message.substr(quote + 3, message.size() - quote - 4);
+  for (const char* numerico :
+       {"numeric", "integer", "bigint", "smallint", "double precision", "real"})
+    if (tipo == numerico) return "Número inválido: " + valor;
+  return "Valor inválido para o tipo " + tipo + ": " + valor;
+}
+
 }  // namespace
 
 EDatabaseError ServerError(std::string_view state, std::string message, const std::string& sql,
                            bool sequences, std::string_view schema, std::string_view constraint) {
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  const std::string s(state);
+  const std::string s(state), servidor = message;
   int code = 0;
-  if (s == "P0001" && message.starts_with("ORA-")) {
+  const Fixa* fixa = std::find_if(std::begin(kFixas), std::end(kFixas),
+                                  [&](const Fixa& f) { return f.state == s; });
+  if (fixa != std::end(kFixas)) {
+    code = fixa->code;
+    message = fixa->texto;
+  } else if (s == "P0001" && message.starts_with("ORA-")) {
     // raise_application_error of a routine in the server: "ORA-20001: text".
     code = -std::atoi(message.c_str() + 4);
     const size_t colon = message.find(": ");
@@ -48,18 +104,21 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
              ? std::string()
              : UpperAscii(message.substr(quote + 1, message.find('"', quote + 1) - quote - 1))) +
         " não existe";
-  } else if (s == "22P02" || s == "22003" || s == "22018") {
+  } else if (s == "22P02" || s == "22018") {
     code = -1722;
-    // The server's "invalid input syntax for type numeric: "x"" as the embedded back end words it.
-    const size_t quote = message.find(": \"");
-    if (message.starts_with("invalid input syntax for type ") && quote != std::string::npos &&
-        message.ends_with('"'))
-      message = "Número inválido: " + message.substr(quote + 3, message.size() - quote - 4);
+    message = ValorInvalido(message);
+  } else if (s == "22003") {
+    code = -1722;
+    // "value "x" is out of range for type integer", "numeric field overflow".
+    const std::string valor = Aspas(message);
+    message = valor.empty() ? "Número maior que o permitido pela coluna"
+                            : "Número fora do intervalo permitido: " + valor;
   } else if (s == "23505") {
     code = kUniqueKeyCode;
-    if (!constraint.empty())
-      message = UniqueKeyMessage(UpperAscii(schema) + (schema.empty() ? "" : ".") +
-                                 UpperAscii(constraint));
+    message =
+        UniqueKeyMessage(constraint.empty() ? UpperAscii(Aspas(message))
+                                            : UpperAscii(schema) + (schema.empty() ? "" : ".") +
+                                                  UpperAscii(constraint));
   } else if (s == "23502") {
     code = -1400;
     // "null value in column "c" of relation "t" violates ..." as the embedded back end words it.
@@ -71,10 +130,34 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     } else {
       message = "Campo obrigatório não informado";
     }
-  } else if (s == "23503") {
-    code = -2291;
+  } else if (s == "23514") {
+    code = -2290;
+    message = constraint.empty() ? std::string("Valor não permitido por uma regra da tabela")
+                                 : "Valor não permitido pela regra " + UpperAscii(schema) +
+                                       (schema.empty() ? "" : ".") + UpperAscii(constraint);
+  } else if (s == "42803") {
+    code = -979;
+    // "column "t.c" must appear in the GROUP BY clause or be used in an aggregate function".
+    const std::string coluna = Aspas(message);
+    message = message.find("GROUP BY") != std::string::npos && !coluna.empty()
+                  ? "A coluna " + UpperAscii(coluna) +
+                        " precisa estar no GROUP BY ou numa função de agregação"
+                  : Detalhe("Uso inválido de agrupamento ou de função de agregação", message);
+  } else if (s == "55P03") {
+    code = -54;
+    // The embedded back end's wording of a busy database.
+    message =
+        "Outra conexão ocupou os registros por mais tempo que a espera permitida; o comando não "
+        "foi executado: " +
+        sql;
+  } else if (s == "57014") {
+    code = -1013;
+    message = message.find("timeout") != std::string::npos
+                  ? "O comando foi cancelado: passou do tempo limite"
+                  : "O comando foi cancelado";
   } else if (s == "55000" && message.find("currval") != std::string::npos) {
     code = -8002;
+    message = "A sequência " + UpperAscii(Aspas(message)) + " ainda não tem valor nesta sessão";
   } else if (s == "42P01") {
     code = -942;
     if (const std::string nome = Aspas(message); !nome.empty())
@@ -102,12 +185,9 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
       message = "Comando SQL incompleto";
   } else if (s == "42804" && message.find("cannot be matched") != std::string::npos) {
     code = -932;  // inconsistent datatypes
-  } else if (s == "22012") {
-    code = -1476;
-    message = "O divisor é igual a zero";
-  } else if (s == "28P01" || s == "28000") {
-    code = -1017;
   }
+  // A routine's own refusal (P0001) is the system's text already.
+  if (message == servidor && s != "P0001") message = Detalhe(Frase(s), message);
   return EDatabaseError(message, code, sql);
 }
 

@@ -104,7 +104,7 @@ class SpiStatement final : public Statement {
   }
   std::string AsBlob(int index) const override { return AsString(index); }
   Variant Value(int index) const override {
-    if (row_ < 0) throw EDatabaseError("no current row", 0, m_->Sql);
+    if (row_ < 0) throw EDatabaseError("nenhum registro corrente", 0, m_->Sql);
     Check(index, ColumnCount(), "column");
     return result_.Rows[static_cast<size_t>(row_)][static_cast<size_t>(index)];
   }

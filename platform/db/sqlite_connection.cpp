@@ -124,7 +124,7 @@ void SqliteConnection::Setup(const ConnectParams& params) {
 }
 
 SqliteConnection::SqliteConnection(sqlite3* handle) : db_(handle), attached_(true) {
-  if (!db_) throw EDatabaseError("no database handle to attach to");
+  if (!db_) throw EDatabaseError("nenhum banco de dados aberto a que anexar");
   UseSequenceTable(kSequenceTable);
 }
 
@@ -181,7 +181,7 @@ void SqliteConnection::Fail(const std::string& sql) {
 }
 
 void SqliteConnection::Refuse(const char* what) const {
-  if (attached_) throw EDatabaseError(std::string("an attached connection cannot ") + what);
+  if (attached_) throw EDatabaseError(std::string("uma conexão anexada não pode ") + what);
 }
 
 SessionContext& SqliteConnection::Session() {
@@ -202,7 +202,7 @@ SessionContext& SqliteConnection::Session() {
 
 void SqliteConnection::SetClock(std::function<TDateTime()> clock) {
   if (owner_) return owner_->SetClock(std::move(clock));
-  Refuse("set the clock");
+  Refuse("acertar o relógio");
   clock_ = std::move(clock);
 }
 
@@ -285,7 +285,7 @@ std::unique_ptr<Connection> SqliteConnection::AttachDatabase(const ConnectParams
   if (owner_) return owner_->AttachDatabase(params, schema);  // files attach to the handle's own
   const std::string name = UpperAscii(schema);
   if (!IsSqlName(name) || name.find('.') != std::string::npos || name == "MAIN" || name == "TEMP")
-    throw EDatabaseError("invalid schema name for an attached database: " + schema);
+    throw EDatabaseError("nome de esquema inválido para um banco de dados anexado: " + schema);
   // ATTACH would create a missing file.
   if (!std::filesystem::exists(params.Database))
     throw EDatabaseError("Arquivo do banco de dados não encontrado: " + params.Database);
@@ -310,7 +310,8 @@ std::unique_ptr<Connection> SqliteConnection::AttachDatabase(const ConnectParams
 // what the PRAGMA gives back. A file that cannot follow puts the others back.
 void SqliteConnection::SetRollbackJournal(bool on) {
   if (owner_) return owner_->SetRollbackJournal(on);
-  if (InTransaction()) throw EDatabaseError("the journal mode cannot change inside a transaction");
+  if (InTransaction())
+    throw EDatabaseError("o modo de diário não pode mudar dentro de uma transação");
   std::vector<std::pair<std::string, std::string>> files;  // schema and file
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, "PRAGMA DATABASE_LIST", -1, &stmt, nullptr) != SQLITE_OK)
@@ -336,8 +337,8 @@ void SqliteConnection::SetRollbackJournal(bool on) {
   for (size_t k = 0; k < files.size(); ++k) {
     if (set(files[k].first, mode)) continue;
     for (size_t back = 0; back < k; ++back) set(files[back].first, on ? "wal" : "delete");
-    throw EDatabaseError("the journal mode of " + files[k].second +
-                             " cannot change while another connection has it open",
+    throw EDatabaseError("o modo de diário de " + files[k].second +
+                             " não pode mudar enquanto outra conexão o mantém aberto",
                          SQLITE_BUSY);
   }
 }
@@ -562,7 +563,7 @@ void SqliteConnection::Recycle(std::unique_ptr<Prepared> prepared) {
 // while keeping the lock, write back the sequence numbers it gave, and commit only those.
 void SqliteConnection::StartTransaction() {
   if (owner_) return owner_->StartTransaction();
-  if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
+  if (InTransaction()) throw EDatabaseError("já há uma transação ativa", 0, "BEGIN");
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
     ThrowSqlite(db_, "BEGIN IMMEDIATE");
   if (sqlite3_exec(db_, "SAVEPOINT KAPRO_TX", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -705,7 +706,7 @@ RoutineKind SqliteConnection::Resolve(const std::string& name, std::string& cano
 }
 
 void SqliteConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
-  Refuse("register routines");
+  Refuse("registrar rotinas");
   const std::string name = UpperAscii(fullName);
   RoutineSpec& registered = routines_[name] = std::move(spec);  // a map node keeps its address
   glue_.push_back(std::make_unique<ScalarGlue>(ScalarGlue{this, name, &registered}));
@@ -728,7 +729,7 @@ void SqliteConnection::RegisterRoutine(std::string_view fullName, RoutineSpec sp
 }
 
 void SqliteConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
-  Refuse("register routines");
+  Refuse("registrar rotinas");
   const std::string name = UpperAscii(fullName);
   const bool known = tables_.count(name) > 0;
   tables_[name] = std::move(spec);  // the node keeps its address, so a known module sees it
@@ -917,7 +918,8 @@ void SqliteStatement::EndOwnTransaction(bool ok) {
 
 const std::string& SqliteStatement::ParamName(int index) const {
   if (index < 0 || index >= ParamCount())
-    throw EDatabaseError("parameter index " + std::to_string(index) + " out of range", 0, p_->sql);
+    throw EDatabaseError("índice de parâmetro " + std::to_string(index) + " fora dos limites", 0,
+                         p_->sql);
   return p_->params[static_cast<size_t>(index)];
 }
 
@@ -1065,13 +1067,15 @@ void SqliteStatement::SettleTypes() {
 }
 
 void SqliteStatement::FailColumn(int index) const {
-  if (!row_) throw EDatabaseError("no current row", 0, p_->sql);
-  throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+  if (!row_) throw EDatabaseError("nenhum registro corrente", 0, p_->sql);
+  throw EDatabaseError("índice de coluna " + std::to_string(index) + " fora dos limites", 0,
+                       p_->sql);
 }
 
 const Column& SqliteStatement::ColumnAt(int index) const {
   if (index < 0 || index >= ColumnCount())
-    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+    throw EDatabaseError("índice de coluna " + std::to_string(index) + " fora dos limites", 0,
+                         p_->sql);
   return p_->columns[static_cast<size_t>(index)];
 }
 
@@ -1134,7 +1138,7 @@ Variant SqliteStatement::Value(int index) const {
 }
 
 void SqliteStatement::ReadValues(std::pmr::vector<Variant>& out) const {
-  if (!row_) throw EDatabaseError("no current row", 0, p_->sql);
+  if (!row_) throw EDatabaseError("nenhum registro corrente", 0, p_->sql);
   // Read once: the values written below could alias them as far as the compiler knows.
   sqlite3_stmt* stmt = p_->stmt;
   const Column* columns = p_->columns.data();

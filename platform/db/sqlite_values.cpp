@@ -202,7 +202,7 @@ std::vector<Variant> DecodeValues(std::string_view text) {
   while (i < text.size()) {
     const char tag = text[i++];
     const size_t colon = text.find(':', i);
-    if (colon == std::string_view::npos) throw EDatabaseError("malformed value list");
+    if (colon == std::string_view::npos) throw EDatabaseError("lista de valores malformada");
     size_t size = 0;
     std::from_chars(text.data() + i, text.data() + colon, size);
     const std::string_view body = text.substr(colon + 1, size);

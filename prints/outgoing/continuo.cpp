@@ -27,10 +27,6 @@ FROM KAPRO_VEN.ROMANEIO R
 JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA
 WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
 
-struct Pos {
-  int l = 0, c = 0;
-};
-
 enum class Frete { Clausula, PorEstado, Nenhum };
 
 // What the three forms place differently.
@@ -312,10 +308,6 @@ const FormaPauta kPauta{.colunaTitulo = 3,
                         .preco = 11,
                         .passo = 24};
 
-void Em(print::TRDprint& rd, Pos p, const std::string& texto) {
-  if (p.l > 0) rd.Imp(p.l, p.c, texto);
-}
-
 std::string Numero(double numero) {
   return FormatFloat("000000", numero);
 }
@@ -326,19 +318,7 @@ void Cabecalho(print::TRDprint& rd, const Continuo& m, const Registro& n, double
   rd.ImpF(m.numeroCanhoto.l, m.numeroCanhoto.c, Numero(numero), TTipoFonte::expandido);
   rd.ImpF(m.natureza.l, m.natureza.c, Primeiros(n.Texto("DESCRICAO_NATUREZA_OPERACAO"), 40),
           m.fonteNatureza);
-  Em(rd, m.codigo, NaturezaComPonto(n));
-  Em(rd, m.nome, n.Texto("NOME_CLIENTE"));
-  Em(rd, m.documento, DocumentoCliente(n));
-  Em(rd, m.emissao, n.Texto("DATA_EMISSAO"));
-  Em(rd, m.endereco, n.Texto("ENDERECO_CLIENTE"));
-  Em(rd, m.bairro, n.Texto("BAIRRO_CLIENTE"));
-  Em(rd, m.cep, n.Texto("CEP_CLIENTE"));
-  Em(rd, m.saida, n.Texto("DATA_SAIDA"));
-  Em(rd, m.cidade, n.Texto("CIDADE_CLIENTE"));
-  Em(rd, m.fone, n.Texto("FONE_CLIENTE"));
-  Em(rd, m.uf, n.Texto("UF_CLIENTE"));
-  Em(rd, m.inscricao, InscricaoCliente(n));
-  Em(rd, m.hora, n.Texto("HORA_SAIDA"));
+  Destinatario(rd, m, n);
 }
 
 AreaItens Area(const Continuo& m) {
@@ -450,20 +430,9 @@ void Fechamento(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& r
   rd.Imp(m.lTotais2, m.cDespesas, valor("DESPESAS_ACESSORIAS"));
   rd.Imp(m.lTotais2, m.cIpi, valor("VALOR_TOTAL_IPI"));
   rd.Imp(m.lTotais2, 145, valor("VALOR_TOTAL"));
-  Em(rd, m.transportadora, n.Texto("RAZAO_SOCIAL_TRANSPORTADORA"));
-  Em(rd, m.tipoFrete, n.Texto("TIPO_FRETE"));
-  rd.ImpF(m.placa.l, m.placa.c, n.Texto("PLACA_VEICULO"), TTipoFonte::comp12);
-  Em(rd, m.cgcT, n.Texto("CGC_TRANSPORTADORA"));
-  Em(rd, m.enderecoT, n.Texto("ENDERECO_TRANSPORTADORA"));
-  Em(rd, m.cidadeT, n.Texto("CIDADE_TRANSPORTADORA"));
-  Em(rd, m.ufT, n.Texto("UF_TRANSPORTADORA"));
-  Em(rd, m.inscricaoT, n.Texto("INSCRICAO_ESTADUAL_TRANSP"));
-  if (n.Numero("QUANTIDADE_VOLUMES") != 0) Em(rd, m.volumes, n.Texto("QUANTIDADE_VOLUMES"));
-  Em(rd, m.especie, n.Texto("ESPECIE_VOLUMES"));
-  Em(rd, m.marcaV, n.Texto("MARCA"));
+  Transporte(rd, m, n, true);
   Em(rd, m.bruto, CompletaEsquerda(FormatFloat("###.00", n.Numero("PESO_BRUTO")), 10));
   Em(rd, m.liquido, CompletaEsquerda(FormatFloat("###.00", n.Numero("PESO_LIQUIDO")), 10));
-  Em(rd, m.pedido, "Pedido No. - " + n.Texto("NUMERO_PEDIDO"));
   const std::string produtor = LinhaProdutor(conn, n, m.tessimo);
   if (!produtor.empty()) Em(rd, m.produtor, produtor);
 

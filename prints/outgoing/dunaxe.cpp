@@ -29,10 +29,6 @@ FROM KAPRO_VEN.ROMANEIO R
 JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA
 WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
 
-struct Pos {
-  int l = 0, c = 0;
-};
-
 // What the three forms place differently (Data model and placement tables).
 struct Membro {
   Geometria pagina;
@@ -335,10 +331,6 @@ struct Forma {
   Forma(const Forma&) = delete;
 };
 
-void Em(print::TRDprint& rd, Pos p, const std::string& texto) {
-  if (p.l > 0) rd.Imp(p.l, p.c, texto);
-}
-
 void Cabecalho(print::TRDprint& rd, const Membro& m, const Registro& n, double numero) {
   Em(rd, m.marca, "XX");
   rd.ImpF(m.numero.l, m.numero.c, Numero(numero), TTipoFonte::expandido);
@@ -347,19 +339,7 @@ void Cabecalho(print::TRDprint& rd, const Membro& m, const Registro& n, double n
     rd.ImpF(m.natureza.l, m.natureza.c, natureza, TTipoFonte::comp17);
   else
     Em(rd, m.natureza, natureza);
-  Em(rd, m.codigo, NaturezaComPonto(n));
-  Em(rd, m.nome, n.Texto("NOME_CLIENTE"));
-  Em(rd, m.documento, DocumentoCliente(n));
-  Em(rd, m.emissao, n.Texto("DATA_EMISSAO"));
-  Em(rd, m.endereco, n.Texto("ENDERECO_CLIENTE"));
-  Em(rd, m.bairro, n.Texto("BAIRRO_CLIENTE"));
-  Em(rd, m.cep, n.Texto("CEP_CLIENTE"));
-  Em(rd, m.saida, n.Texto("DATA_SAIDA"));
-  Em(rd, m.cidade, n.Texto("CIDADE_CLIENTE"));
-  Em(rd, m.fone, n.Texto("FONE_CLIENTE"));
-  Em(rd, m.uf, n.Texto("UF_CLIENTE"));
-  Em(rd, m.hora, n.Texto("HORA_SAIDA"));
-  Em(rd, m.inscricao, InscricaoCliente(n));
+  Destinatario(rd, m, n);
 }
 
 // The amount in words in up to three lines of 80 from line 25; the last line it took.
@@ -406,23 +386,9 @@ void Totais(print::TRDprint& rd, const Membro& m, const Registro& n, bool freteI
   rd.Imp(m.lTotais2, m.cImpostoSubst, valor("VALOR_TOTAL_IPI"));
   rd.Imp(m.lTotais2, m.cProdutos, valor("VALOR_TOTAL"));
 
-  Em(rd, m.transportadora, n.Texto("RAZAO_SOCIAL_TRANSPORTADORA"));
-  Em(rd, m.tipoFrete, n.Texto("TIPO_FRETE"));
-  if (m.dunaxe)
-    rd.ImpF(m.placa.l, m.placa.c, n.Texto("PLACA_VEICULO"), TTipoFonte::comp12);
-  else
-    Em(rd, m.placa, n.Texto("PLACA_VEICULO"));
-  Em(rd, m.cgcT, n.Texto("CGC_TRANSPORTADORA"));
-  Em(rd, m.enderecoT, n.Texto("ENDERECO_TRANSPORTADORA"));
-  Em(rd, m.cidadeT, n.Texto("CIDADE_TRANSPORTADORA"));
-  Em(rd, m.ufT, n.Texto("UF_TRANSPORTADORA"));
-  Em(rd, m.inscricaoT, n.Texto("INSCRICAO_ESTADUAL_TRANSP"));
-  if (n.Numero("QUANTIDADE_VOLUMES") != 0) Em(rd, m.volumes, n.Texto("QUANTIDADE_VOLUMES"));
-  Em(rd, m.especie, n.Texto("ESPECIE_VOLUMES"));
-  Em(rd, m.marcaV, n.Texto("MARCA"));
+  Transporte(rd, m, n, m.dunaxe);
   Em(rd, m.bruto, FormatFloat("###.00", n.Numero("PESO_BRUTO")));
   Em(rd, m.liquido, FormatFloat("###.00", n.Numero("PESO_LIQUIDO")));
-  Em(rd, m.pedido, "Pedido No. - " + n.Texto("NUMERO_PEDIDO"));
 }
 
 // The producer line: whole on the model's form, in pieces of 48 on the plants'.

@@ -13,6 +13,11 @@
 #include "prints/returns/devolucao.h"
 
 namespace kapro::prints::saida {
+
+void Em(print::TRDprint& rd, Pos p, const std::string& texto) {
+  if (p.l > 0) rd.Imp(p.l, p.c, texto);
+}
+
 namespace {
 
 const char* const kFiltroChave =

@@ -11,6 +11,7 @@
 // run with the silent abort before anything of that invoice is written, and an error on an
 // invoice leaves the invoices before it printed and numbered and the ones after it untouched.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,62 @@ std::string NumeroSeisDigitos(double numero);
 // The number's decimal text, its last six characters when it has more (the Hestral and Brasquel
 // forms).
 std::string TextoNumero(double numero);
+
+// A box of a form: its line and column; line 0 is a box the form does not have.
+struct Pos {
+  int l = 0, c = 0;
+};
+// The text in the box, when the form has it.
+void Em(print::TRDprint& rd, Pos p, const std::string& texto);
+
+// Each column's text in its box of the layout `m`.
+template <typename Layout>
+void EmColunas(print::TRDprint& rd, const Layout& m, const Registro& n,
+               std::initializer_list<std::pair<Pos Layout::*, const char*>> colunas) {
+  for (const auto& [p, coluna] : colunas) Em(rd, m.*p, n.Texto(coluna));
+}
+
+// The recipient's boxes of the header, placed by the layout `m` (its boxes codigo ... hora): the
+// operation's code, the customer's name, tax number, address and registration, the dates.
+template <typename Layout>
+void Destinatario(print::TRDprint& rd, const Layout& m, const Registro& n) {
+  Em(rd, m.codigo, NaturezaComPonto(n));
+  Em(rd, m.documento, DocumentoCliente(n));
+  Em(rd, m.inscricao, InscricaoCliente(n));
+  EmColunas(rd, m, n,
+            {{&Layout::nome, "NOME_CLIENTE"},
+             {&Layout::emissao, "DATA_EMISSAO"},
+             {&Layout::endereco, "ENDERECO_CLIENTE"},
+             {&Layout::bairro, "BAIRRO_CLIENTE"},
+             {&Layout::cep, "CEP_CLIENTE"},
+             {&Layout::saida, "DATA_SAIDA"},
+             {&Layout::cidade, "CIDADE_CLIENTE"},
+             {&Layout::fone, "FONE_CLIENTE"},
+             {&Layout::uf, "UF_CLIENTE"},
+             {&Layout::hora, "HORA_SAIDA"}});
+}
+
+// The carrier's and the volumes' boxes of the layout `m` (transportadora ... marcaV), the plate
+// in 12 cpi when `placa12`, and the order's number.
+template <typename Layout>
+void Transporte(print::TRDprint& rd, const Layout& m, const Registro& n, bool placa12) {
+  EmColunas(rd, m, n,
+            {{&Layout::transportadora, "RAZAO_SOCIAL_TRANSPORTADORA"},
+             {&Layout::tipoFrete, "TIPO_FRETE"},
+             {&Layout::cgcT, "CGC_TRANSPORTADORA"},
+             {&Layout::enderecoT, "ENDERECO_TRANSPORTADORA"},
+             {&Layout::cidadeT, "CIDADE_TRANSPORTADORA"},
+             {&Layout::ufT, "UF_TRANSPORTADORA"},
+             {&Layout::inscricaoT, "INSCRICAO_ESTADUAL_TRANSP"},
+             {&Layout::especie, "ESPECIE_VOLUMES"},
+             {&Layout::marcaV, "MARCA"}});
+  if (placa12)
+    rd.ImpF(m.placa.l, m.placa.c, n.Texto("PLACA_VEICULO"), print::TTipoFonte::comp12);
+  else
+    Em(rd, m.placa, n.Texto("PLACA_VEICULO"));
+  if (n.Numero("QUANTIDADE_VOLUMES") != 0) Em(rd, m.volumes, n.Texto("QUANTIDADE_VOLUMES"));
+  Em(rd, m.pedido, "Pedido No. - " + n.Texto("NUMERO_PEDIDO"));
+}
 
 // The body-text helpers of a layout, at its line counter and body-line count.
 struct Corpo {

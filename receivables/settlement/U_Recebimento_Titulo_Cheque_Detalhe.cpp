@@ -61,9 +61,10 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(
   lbEmpenho = new ui::Label("lbEmpenho", "", c);
   lbLegendaEmpenho = new ui::Label("lbLegendaEmpenho", "Empenho", c);
   DeclaraCodigo(conn_, dialogo.Q_Cheque_Pre, "CODIGO_BANCO", "Banco", "KAPRO_FIN.BANCO",
-                "CODIGO_BANCO");
+                "CODIGO_BANCO", ChaveCodigo::Campo, {"BANCO"});
   DeclaraCodigo(conn_, dialogo.Q_Cheque_Pre, "CODIGO_ESPECIE", "Espécie",
-                "KAPRO_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE");
+                "KAPRO_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE", ChaveCodigo::Campo,
+                {"DESCRICAO_ESPECIE"});
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   DBEdit5->OnExit = [this] { RunAction([this] { DBEdit5Exit(); }); };
   DBEdit4->OnExit = [this] { RunAction([this] { DBEdit4Exit(); }); };

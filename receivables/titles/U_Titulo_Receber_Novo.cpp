@@ -18,6 +18,7 @@
 #include "core/kapro_util.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/clausula_in.h"
+#include "framework/db/gravacao_cache.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_FiltroGlobal.h"
 #include "framework/forms/boleto_impressao.h"
@@ -38,13 +39,6 @@
 namespace kapro {
 
 namespace {
-
-const char* const kSqlEmpresa =
-    "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM (SELECT E.CODIGO_EMPRESA, "
-    "'(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL "
-    "FROM KAPRO_FIS.EMPRESA E "
-    "WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS) "
-    "UNION ALL SELECT 0, '<Todas>' FROM DUAL) ORDER BY 2";
 
 const char* const kSemDireito = "Usuário sem permissão para esta operação.";
 
@@ -244,18 +238,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
 
   Q_Titulo_Receber.SQL.SetText(kSqlTituloReceber);
   sql_anterior = Q_Titulo_Receber.SQL.Text();
-  Q_Titulo_Receber.SetCachedUpdates(true);
-  Q_Titulo_Receber.SetUpdateObject(&UPD_Titulo_Receber);
-  std::string insere, altera, exclui;
-  ComandosGravacaoTitulo(insere, altera, exclui);
-  UPD_Titulo_Receber.InsertSQL.SetText(insere);
-  UPD_Titulo_Receber.ModifySQL.SetText(altera);
-  UPD_Titulo_Receber.DeleteSQL.SetText(exclui);
+  GravaEmCache(Q_Titulo_Receber, UPD_Titulo_Receber, ComandosGravacaoTitulo);
   Q_Titulo_Receber.AfterOpen = [this](data::DataSet& q) {
-    for (int i = 0; i < q.FieldCount(); ++i) {
-      data::Field& f = q.Fields(i);
-      if (!ColunaDaTabela(f.FieldName())) f.ProviderFlags = 0;
-    }
+    SoLeitura(q, ColunaDaTabela);
     for (const char* campo :
          {"VALOR", "VALOR_CONVERTIDO", "VALOR_CANCELADO", "VALOR_RECEBIDO", "VALOR_LUCRO_PERDA",
           "ABATIMENTO", "DESCONTO", "MULTA", "VALOR_ATUALIZADO", "VALOR_ABERTO",
@@ -273,7 +258,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
     if (!VerificaDireito(false, false, true)) Abort();
   };
   Q_Titulo_Receber.AfterPost = [this](data::DataSet&) { Q_Titulo_ReceberAfterPost(); };
-  Q_Empresa.SQL.SetText(kSqlEmpresa);
+  Q_Empresa.SQL.SetText(kSqlEmpresasPermitidas);
 
   B_Novo->OnClick = [this] { B_NovoClick(); };
   B_Altera->OnClick = [this] { B_AlteraClick(); };

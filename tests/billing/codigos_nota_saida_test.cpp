@@ -36,9 +36,11 @@ class CodigosNotaSaida : public testing::MesaDemo {
 TEST_F(CodigosNotaSaida, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsStored) {
   using D = faturamento::TF_Faturamento_Nota_Saida;
   const teste::CodigoSemCadastro<D> casos[] = {
-      {&D::DBEdit5, "CODIGO_CLIENTE", "Cliente: código 99999 não cadastrado!"},
-      {&D::DBEdit11, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria: código 99999 não cadastrado!"},
-      {&D::DBEdit12, "SEQUENCIAL_TRANSPORTADORA", "Transportadora: código 99999 não cadastrado!"},
+      {&D::DBEdit5, "CODIGO_CLIENTE", "Cliente: código 99999 não cadastrado!", "RAZAO_SOCIAL"},
+      {&D::DBEdit11, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria: código 99999 não cadastrado!",
+       "DESCRICAO_CATEGORIA"},
+      {&D::DBEdit12, "SEQUENCIAL_TRANSPORTADORA", "Transportadora: código 99999 não cadastrado!",
+       "RAZAO_SOCIAL_TRANSPORTADORA"},
   };
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {

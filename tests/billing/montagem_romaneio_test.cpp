@@ -687,28 +687,38 @@ TEST_F(Montagem, UnknownCodesOfTheHeaderAreRefusedAndNothingIsStored) {
     const char* coluna;
     const char* saida;  // the exit's own refusal, nullptr: the shared one
     const char* mensagem;
+    const char* nome;  // the name shown beside the field, cleared by the refusal
+    ui::Label* MontagemRomaneio::*rotulo;
   } casos[] = {
       {&MontagemRomaneio::DBEdit2, "SEQUENCIAL_TRANSPORTADORA", nullptr,
-       "Transportadora: código 99999 não cadastrado!"},
+       "Transportadora: código 99999 não cadastrado!", "RAZAO_SOCIAL",
+       &MontagemRomaneio::lblTransportadora},
       {&MontagemRomaneio::DBEdit7, "CODIGO_VEICULO", "Atenção! Veículo não localizado. Verifique!",
-       "Veículo: código 99999 não cadastrado!"},
+       "Veículo: código 99999 não cadastrado!", "VEICULO_DESCRICAO", &MontagemRomaneio::lblVeiculo},
       {&MontagemRomaneio::DBEdit8, "CODIGO_MOTORISTA", nullptr,
-       "Motorista: código 99999 não cadastrado!"},
+       "Motorista: código 99999 não cadastrado!", "MOTORISTA_NOME",
+       &MontagemRomaneio::lblMotorista},
       {&MontagemRomaneio::DBEdit9, "CODIGO_ENTREGADOR", nullptr,
-       "Entregador 1: código 99999 não cadastrado!"},
+       "Entregador 1: código 99999 não cadastrado!", "ENTREGADOR_NOME",
+       &MontagemRomaneio::lblEntregador},
       {&MontagemRomaneio::DBE_Entregador2, "CODIGO_ENTREGADOR2", nullptr,
-       "Entregador 2: código 99999 não cadastrado!"},
+       "Entregador 2: código 99999 não cadastrado!", "ENTREGADOR_NOME2",
+       &MontagemRomaneio::lblEntregador2},
   };
   const auto libera = [&m] { m.btnGravaRomaneioClick(); };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.coluna);
     if (r.State() == data::DataSetState::Browse) r.Edit();
     const Variant antes = r.FieldByName(c.coluna).Value();
+    r.FieldByName(c.nome).SetAsString("ANTERIOR");
+    (m.*c.rotulo)->setText("ANTERIOR");
     if (c.saida == nullptr)
       teste::RecusadoAoSairEAoGravar(form_.get(), m.*c.edit, "99999", c.mensagem, dialogs_, libera);
     else
       teste::RecusadoNaGravacao(form_.get(), m.*c.edit, "99999", c.saida, c.mensagem, dialogs_,
                                 libera);
+    EXPECT_TRUE(r.FieldByName(c.nome).IsNull());
+    EXPECT_EQ((m.*c.rotulo)->text(), "");
     r.FieldByName(c.coluna).SetValue(antes);
   }
   r.Cancel();

@@ -149,15 +149,17 @@ TEST_F(NotaSaidaItem, WeighingsMustMatchTheQuantity) {
   }
 }
 
-// A new item on screen: an unknown product refused as it is left and at the save, the item not
-// posted; Tab goes down the fields as they stand.
+// A new item on screen: an unknown product refused as it is left and at the save, its name
+// cleared and the item not posted; Tab goes down the fields as they stand.
 TEST_F(NotaSaidaItem, UnknownProductIsRefusedAndTabFollowsTheScreen) {
   fonte_.SetDataSet(itens_.get());
   itens_->Append();
   form_->Show();
+  itens_->FieldByName("DESCRICAO_PRODUTO").SetAsString("ANTERIOR");  // the name shown beside it
   teste::RecusadoAoSairEAoGravar(form_.get(), form_->DBEdit1, "99999",
                                  "Produto: código 99999 não cadastrado!", dialogs_,
                                  [this] { form_->Grava(); });
+  EXPECT_TRUE(itens_->FieldByName("DESCRICAO_PRODUTO").IsNull());
   EXPECT_EQ(itens_->State(), data::DataSetState::Insert);
   const std::vector<ui::DBEdit*> ordem = {form_->DBEdit1, form_->DBEdit3, form_->DBEdit4,
                                           form_->DBEdit2};

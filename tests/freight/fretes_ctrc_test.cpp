@@ -117,6 +117,19 @@ class FretesCTRC : public database::testing::DemoNaEmpresa {
         "SELECT " + coluna + " FROM KAPRO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = :N",
         {Variant(numero)});
   }
+  // Bill `numero`'s detail, opened by the list's change button, walked by `corpo` and hidden.
+  void NoDetalhe(int numero, const std::function<void(TF_Fretes_CTRC_Detalhe&)>& corpo) {
+    Seleciona({numero});
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+      ASSERT_NE(d, nullptr);
+      corpo(*d);
+      w->hide();
+    });
+    lista_->B_AlteraClick();
+    EXPECT_TRUE(runner.Done());
+  }
   std::vector<std::string> Textos() {
     std::vector<std::string> t;
     for (const auto& m : dialogs_.Messages()) t.push_back(m.text);
@@ -1163,6 +1176,68 @@ TEST_F(FretesCTRC, OsCodigosQueATabelaNaoTemSaoRecusadosAoSairEAoGravar) {
   });
   lista_->B_AlteraClick();
   EXPECT_TRUE(runner.Done());
+}
+
+// A refused code clears the names the form shows of the code it replaced, in the data set and in
+// the labels beside the field; nothing of it is stored.
+TEST_F(FretesCTRC, UmCodigoRecusadoLimpaOsNomesMostradosDoAnterior) {
+  using D = TF_Fretes_CTRC_Detalhe;
+  data::DataSet& q = lista_->Q_Fretes;
+  NoDetalhe(1201, [&](D& d) {
+    const auto rotulo = [&d](ui::Label* D::*l) {
+      return [&d, l] { return (d.*l)->text().toStdString(); };
+    };
+    const auto campo = [&q](const char* c) {
+      return [&q, c] { return q.FieldByName(c).AsString(); };
+    };
+    const struct {
+      ui::DBEdit* D::*edit;
+      const char* coluna;
+      std::function<std::string()> mostrado;
+    } casos[] = {
+        {&D::DBEditRemetente, "ID_ENTIDADE_REMETENTE", rotulo(&D::lblNomeRemetente)},
+        {&D::DBEditRemetente, "ID_ENTIDADE_REMETENTE", rotulo(&D::lblUFRemetente)},
+        {&D::DBEditDestinatario, "ID_ENTIDADE_DESTINATARIO", rotulo(&D::lblNomeDestinatario)},
+        {&D::DBEditConsignatario, "ID_ENTIDADE_CONSIGNATARIO", campo("NOME_CONSIGNATARIO")},
+        {&D::DBEditTransportadora, "TRANSPORTADORA", campo("RAZAO_SOCIAL_TRANSPORTADORA")},
+        {&D::DBEditMotorista, "CODIGO_MOTORISTA", campo("NOME_MOTORISTA")},
+        {&D::DBEditCidadePlaca, "ID_CIDADE_PLACA", rotulo(&D::lblCidadePlaca)},
+        {&D::DBEditColeta, "ID_CIDADE_COLETA", rotulo(&D::lblColeta)},
+        {&D::DBEditEntrega, "ID_CIDADE_ENTREGA", rotulo(&D::lblEntrega)},
+        {&D::DBEditNatureza, "ID_NATUREZA_CARGA", rotulo(&D::lblNatureza)},
+    };
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.coluna);
+      const Variant antes = Coluna(1201, c.coluna);
+      EXPECT_FALSE(c.mostrado().empty());  // the demo bill's code names something
+      teste::DigitaESai(&d, d.*c.edit, "99999");
+      EXPECT_EQ(c.mostrado(), "");
+      EXPECT_EQ(Coluna(1201, c.coluna).AsString(), antes.AsString());
+      q.FieldByName(c.coluna).SetValue(antes);
+      (d.*c.edit)->OnExit();  // the code restored shows its names again
+    }
+  });
+}
+
+// A vehicle code the fleet lacks clears the name, make, plates and state of the vehicle it
+// replaced; the refused save stores nothing of it.
+TEST_F(FretesCTRC, OVeiculoRecusadoLimpaMarcaPlacasEUFSemGravar) {
+  data::DataSet& q = lista_->Q_Fretes;
+  NoDetalhe(1201, [&](TF_Fretes_CTRC_Detalhe& d) {
+    EXPECT_EQ(q.FieldByName("MARCA_VEICULO").AsString(), "VOLVO");
+    teste::DigitaESai(&d, d.DBEditVeiculo, "99999");
+    EXPECT_EQ(Textos().back(), "O veículo informado não existe cadastrado no módulo patrimonial!");
+    for (const char* campo :
+         {"DESCRICAO_VEICULO", "MARCA_VEICULO", "PLACA", "UF_PLACA_V", "PLACA_CARRETA"}) {
+      SCOPED_TRACE(campo);
+      EXPECT_TRUE(q.FieldByName(campo).IsNull());
+    }
+    EXPECT_THROW(d.Grava(), EAbort);
+    EXPECT_EQ(Coluna(1201, "CODIGO_VEICULO").AsInteger(), 9701);
+    EXPECT_EQ(Coluna(1201, "MARCA_VEICULO").AsString() + "|" + Coluna(1201, "PLACA").AsString() +
+                  "|" + Coluna(1201, "UF_PLACA").AsString(),
+              "VOLVO|FRG9D71|SP");
+  });
 }
 
 // Tab follows the screen on the vehicle's two rows: the plate's city, the driver and the trip

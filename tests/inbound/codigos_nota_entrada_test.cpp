@@ -32,12 +32,16 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
     const char* controle;
     const char* coluna;
     const char* mensagem;
+    const char* nome = nullptr;  // shown beside the field, cleared by the refusal
   } casos[] = {
-      {"DBEdit5", "CODIGO_EMPRESA", "Empresa: código 999 não cadastrado!"},
-      {"DBEdit1", "CODIGO_FORNECEDOR", "Fornecedor: código 999 não cadastrado!"},
-      {"DBEdit_Cliente", "CODIGO_CLIENTE", "Cliente: código 999 não cadastrado!"},
-      {"DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria: código 999 não cadastrado!"},
-      {"DBEdit31", "CODIGO_INDICE", "Moeda: código 999 não cadastrado!"},
+      {"DBEdit5", "CODIGO_EMPRESA", "Empresa: código 999 não cadastrado!", "RAZAO_SOCIAL_EMPRESA"},
+      {"DBEdit1", "CODIGO_FORNECEDOR", "Fornecedor: código 999 não cadastrado!",
+       "RAZAO_SOCIAL_FORNECEDOR"},
+      {"DBEdit_Cliente", "CODIGO_CLIENTE", "Cliente: código 999 não cadastrado!",
+       "RAZAO_SOCIAL_CLIENTE"},
+      {"DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria: código 999 não cadastrado!",
+       "NOME_CATEGORIA"},
+      {"DBEdit31", "CODIGO_INDICE", "Moeda: código 999 não cadastrado!", "DESCRICAO_INDICE"},
       {"DBEdit_Transp", "SEQUENCIAL_TRANSPORTADORA", "Transportadora: código 999 não cadastrado!"},
       {"edtContrato", "ID_CONTRATO", "Contrato: código 999 não cadastrado!"},
   };
@@ -50,7 +54,7 @@ TEST_F(CodigosNotaEntrada, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothing
       SCOPED_TRACE(c.controle);
       teste::RecusadoSemGravar(
           w, d.findChild<ui::DBEdit*>(c.controle), *d.MainTable, c.coluna, "999", nullptr,
-          c.mensagem, dialogs, [&d] { d.Grava(); }, [&] { return Guardado(c.coluna); });
+          c.mensagem, dialogs, [&d] { d.Grava(); }, [&] { return Guardado(c.coluna); }, c.nome);
     }
     // The commission closings, refused on leaving by their own exits when the desk checks them,
     // are refused at the save in the shared words.
@@ -87,6 +91,7 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
     const char* codigo;
     bool propria;  // the exit refuses in its own words
     const char* mensagem;
+    const char* nome = nullptr;  // shown beside the field, cleared by the refusal
   } casos[] = {
       {"CODIGO_SITUACAO_TRIBUTARIA", "SITUACAO_TRIBUTARIA", "999", false,
        "Situação Tributária ICMS: código 999 não cadastrado!"},
@@ -106,7 +111,7 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
       {"CODIGO_FORNECEDOR_EXPORTADOR", "ID_ENTIDADE_EXPORTADOR", "99999", false,
        "Exportador: código 99999 não cadastrado!"},
       {"CODIGO_MATERIAL", "CODIGO_MATERIAL", "999999", true,
-       "Material: código 999999 não cadastrado!"},
+       "Material: código 999999 não cadastrado!", "NOME_MATERIAL"},
       {"CODIGO_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO", "9999", true,
        "CFOP: código 9999 não cadastrado!"},
   };
@@ -120,6 +125,12 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
       return Texto("SELECT " + coluna +
                    " FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = " + chave);
     };
+    const Variant almoxarifado = item.MainTable->FieldByName("CODIGO_ALMOXARIFADO").Value();
+    // A warehouse the item's own check refuses takes the name of the one it replaced too.
+    item.MainTable->FieldByName("NOME_ALMOXARIFADO").SetAsString("ANTERIOR");
+    teste::DigitaESai(w, item.findChild<ui::DBEdit*>("DBEdit11"), "99999");
+    EXPECT_TRUE(item.MainTable->FieldByName("NOME_ALMOXARIFADO").IsNull());
+    item.MainTable->FieldByName("CODIGO_ALMOXARIFADO").SetValue(almoxarifado);
     for (const auto& c : casos) {
       SCOPED_TRACE(c.campo);
       ui::DBEdit* edit = nullptr;
@@ -129,7 +140,7 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
           edit = e;
       teste::RecusadoSemGravar(
           w, edit, *item.MainTable, c.campo, c.codigo, c.propria ? "" : nullptr, c.mensagem,
-          dialogs, [&item] { item.Grava(); }, [&] { return guardado(c.guardada); });
+          dialogs, [&item] { item.Grava(); }, [&] { return guardado(c.guardada); }, c.nome);
     }
     item.MainTable->Cancel();
     w->hide();

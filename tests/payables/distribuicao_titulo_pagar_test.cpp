@@ -390,10 +390,13 @@ TEST_F(Pagar, DialogoDaCotaConfereODestinoEOHistorico) {
   }
   EXPECT_EQ(c.FieldByName("DESCRICAO_EMPENHO").AsString(), "(5003) Energia Elétrica");
   EXPECT_EQ(c.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Embalagens");
-  // A history the table lacks is refused as the field is left and at the save.
+  // A history the table lacks is refused as the field is left and at the save, the name of the
+  // one it replaced cleared.
+  c.FieldByName("DESCRICAO_HISTORICO").SetAsString("ANTERIOR");
   c.FieldByName("CODIGO_HISTORICO").SetAsFloat(99999);
   EXPECT_THROW(dlg.DBEdit4->CheckTypedCode(), EAbort);
   EXPECT_EQ(UltimaMensagem(), "Histórico Contábil: código 99999 não cadastrado!");
+  EXPECT_TRUE(c.FieldByName("DESCRICAO_HISTORICO").IsNull());
   EXPECT_THROW(c.Post(), EAbort);
   EXPECT_EQ(UltimaMensagem(), "Histórico Contábil: código 99999 não cadastrado!");
   c.FieldByName("CODIGO_HISTORICO").SetAsFloat(102);

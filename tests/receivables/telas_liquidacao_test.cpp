@@ -302,18 +302,22 @@ TEST_F(TelaLiquidacao, ChequeVencidoERecusado) {
 }
 
 // The cheque's bank and species: a code their tables lack is refused on leaving and at the save,
-// the field named, and no cheque is stored.
+// the field named, the name shown beside it cleared, and no cheque is stored.
 TEST_F(TelaLiquidacao, ChequeComBancoOuEspecieSemCadastroRecusado) {
   const struct {
     const char* campo;
     const char* mensagem;
-  } casos[] = {{"DBEdit1", "Banco: código 999 não cadastrado!"},
-               {"DBEdit5", "Espécie: código 999 não cadastrado!"}};
+    const char* nome;
+  } casos[] = {{"DBEdit1", "Banco: código 999 não cadastrado!", "BANCO"},
+               {"DBEdit5", "Espécie: código 999 não cadastrado!", "DESCRICAO_ESPECIE"}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.campo);
     NoNovoCheque([&](TF_Recebimento_Titulo_Cheque_Detalhe& d) {
+      data::DataSet& cheque = F_Recebimento_Titulo_Cheque->Q_Cheque_Pre;
+      cheque.FieldByName(caso.nome).SetAsString("ANTERIOR");
       teste::RecusadoAoSairEAoGravar(&d, d.findChild<ui::DBEdit*>(caso.campo), "999", caso.mensagem,
                                      dialogs, [&d] { d.B_GravaClick(); });
+      EXPECT_TRUE(cheque.FieldByName(caso.nome).IsNull());
       F_Recebimento_Titulo_Cheque->Q_Cheque_Pre.Cancel();
       d.B_Sair->Click();
     });

@@ -52,24 +52,36 @@ TEST_F(CodigosPedido, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
     const char* controle;
     const char* guardada;  // the order's column the field decides
     const char* mensagem;
+    const char* nome;  // shown beside the field, cleared by the refusal
   } casos[] = {
-      {"DBEdit1", "CODIGO_ENTIDADE_REPRESENTANTE", "Agente: código 99999 não cadastrado!"},
-      {"DBEdit4", "CODIGO_ENTIDADE_CLIENTE", "Cliente: código 99999 não cadastrado!"},
-      {"DBEdit9", "ID_SECAO_COMERCIAL", "Seção Comercial: código 99999 não cadastrado!"},
-      {"DBEdit3", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria: código 99999 não cadastrado!"},
-      {"DBEdit5", "SEQUENCIAL_TABELA_PRECO", "Tabela Preço: código 99999 não cadastrado!"},
-      {"DBEdit6", "CODIGO_CONDICAO_PAGAMENTO", "Condição Pagamento: código 99999 não cadastrado!"},
-      {"DBEdit11", "ID_ESPECIE_COBRANCA", "Espécie Cobrança: código 99999 não cadastrado!"},
-      {"dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe de Venda: código 99999 não cadastrado!"},
-      {"DBEdit14", "SEQUENCIAL_PORTO", "Porto: código 99999 não cadastrado!"},
-      {"DBEdit15", "CODIGO_CLIENTE_REMESSA", "Cliente Remessa: código 99999 não cadastrado!"},
+      {"DBEdit1", "CODIGO_ENTIDADE_REPRESENTANTE", "Agente: código 99999 não cadastrado!",
+       "NOME_FANTASIA_REPRESENTANTE"},
+      {"DBEdit4", "CODIGO_ENTIDADE_CLIENTE", "Cliente: código 99999 não cadastrado!",
+       "NOME_CLIENTE"},
+      {"DBEdit9", "ID_SECAO_COMERCIAL", "Seção Comercial: código 99999 não cadastrado!",
+       "DESCRICAO_SECAO_COMERCIAL"},
+      {"DBEdit3", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria: código 99999 não cadastrado!",
+       "DESCRICAO_CATEGORIA"},
+      {"DBEdit5", "SEQUENCIAL_TABELA_PRECO", "Tabela Preço: código 99999 não cadastrado!",
+       "DESCRICAO_TABELA_PRECO"},
+      {"DBEdit6", "CODIGO_CONDICAO_PAGAMENTO", "Condição Pagamento: código 99999 não cadastrado!",
+       "DESCRICAO_CONDICAO_PAGAMENTO"},
+      {"DBEdit11", "ID_ESPECIE_COBRANCA", "Espécie Cobrança: código 99999 não cadastrado!",
+       "DESCRICAO_ESPECIE_COBRANCA"},
+      {"dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe de Venda: código 99999 não cadastrado!",
+       "DESCRICAO_EQUIPE_VENDA"},
+      {"DBEdit14", "SEQUENCIAL_PORTO", "Porto: código 99999 não cadastrado!", "DESCRICAO_PORTO"},
+      {"DBEdit15", "CODIGO_CLIENTE_REMESSA", "Cliente Remessa: código 99999 não cadastrado!",
+       "RAZAO_CLIENTE_REMESSA"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.controle);
     const std::string antes = Guardado(c.guardada);
     Abre(39001);
+    form->Q_Pedido.FieldByName(c.nome).SetAsString("ANTERIOR");
     teste::RecusadoAoSairEAoGravar(form.get(), form->Edits.at(c.controle), "99999", c.mensagem,
                                    dialogos, [this] { form->Grava(); });
+    EXPECT_TRUE(form->Q_Pedido.FieldByName(c.nome).IsNull());
     EXPECT_EQ(Guardado(c.guardada), antes);
     form->Q_Pedido.Cancel();
     form->hide();

@@ -55,14 +55,23 @@ inline void RecusadoSemGravar(QWidget* janela, ui::DBEdit* edit, const char* cod
   EXPECT_EQ(guardado(), antes);
 }
 
-// As above for the field `campo` of `tabela`, the field given back the value it had.
+// As above for the field `campo` of `tabela`, the field given back the value it had; `nome`, the
+// field that shows the name of the code beside it, cleared by the refusal.
 inline void RecusadoSemGravar(QWidget* janela, ui::DBEdit* edit, data::Query& tabela,
                               const std::string& campo, const char* codigo, const char* propria,
                               const std::string& mensagem, const ui::RecordingDialogs& dialogs,
                               const std::function<void()>& grava,
-                              const std::function<std::string()>& guardado) {
+                              const std::function<std::string()>& guardado,
+                              const char* nome = nullptr) {
   const std::string lido = tabela.FieldByName(campo).AsString();
+  if (nome != nullptr) {
+    if (tabela.State() == data::DataSetState::Browse) tabela.Edit();
+    tabela.FieldByName(nome).SetAsString("ANTERIOR");
+  }
   RecusadoSemGravar(janela, edit, codigo, propria, mensagem, dialogs, grava, guardado);
+  if (nome != nullptr) {
+    EXPECT_TRUE(tabela.FieldByName(nome).IsNull()) << nome;
+  }
   tabela.FieldByName(campo).SetAsString(lido);
 }
 
@@ -72,10 +81,11 @@ struct CodigoSemCadastro {
   ui::DBEdit* Form::*edit;
   const char* coluna;
   const char* mensagem;
+  const char* nome = nullptr;  // shown beside the field, cleared by the refusal
 };
 
-// Each of `casos` through RecusadoSemGravar with code 99999: its column stored as it was
-// (`guardado`), then given back to the form by `restaura`.
+// Each of `casos` through RecusadoSemGravar with code 99999 on the form's MainTable: its column
+// stored as it was (`guardado`), then given back to the form by `restaura`.
 template <class Form, std::size_t N>
 inline void RecusaCodigosSemCadastro(QWidget* janela, Form& form,
                                      const CodigoSemCadastro<Form> (&casos)[N],
@@ -85,8 +95,15 @@ inline void RecusaCodigosSemCadastro(QWidget* janela, Form& form,
                                      const std::function<void(const char*)>& restaura) {
   for (const CodigoSemCadastro<Form>& c : casos) {
     SCOPED_TRACE(c.coluna);
+    if (c.nome != nullptr) {
+      if (form.MainTable->State() == data::DataSetState::Browse) form.MainTable->Edit();
+      form.MainTable->FieldByName(c.nome).SetAsString("ANTERIOR");
+    }
     RecusadoSemGravar(janela, form.*c.edit, "99999", nullptr, c.mensagem, dialogs, grava,
                       [&] { return guardado(c.coluna); });
+    if (c.nome != nullptr) {
+      EXPECT_TRUE(form.MainTable->FieldByName(c.nome).IsNull()) << c.nome;
+    }
     restaura(c.coluna);
   }
 }

@@ -675,7 +675,8 @@ TEST_F(LogonTest, AUserTableThatCannotBeReadRefusesTheLogon) {
     Open("qualquer", "x");
     ADD_FAILURE() << "logged on without reading the user table";
   } catch (const EDatabaseError& e) {
-    EXPECT_NE(std::string(e.what()).find("KAPRO.DB_USER cannot be read"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("as senhas de KAPRO.DB_USER não podem ser lidas"),
+              std::string::npos)
         << e.what();
   }
   auto conn = Open("");
