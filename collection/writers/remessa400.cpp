@@ -172,7 +172,6 @@ class Montador {
   void Acrescenta(std::string& saida, const LayoutFixo& layout, long long numero) {
     Registro& registro = DoLayout(layout);
     registro.Valores.Inicia();
-    const Variant* valores = linha_.Valores();
     for (const Passo& p : registro.Passos) {
       switch (p.Fonte) {
         case Origem::Numero: {
@@ -181,19 +180,6 @@ class Montador {
           p.Campo.Valor(std::string_view(digitos, static_cast<size_t>(fim - digitos)));
           break;
         }
-        case Origem::ColunaTexto:
-        case Origem::ColunaLivre:
-          // A text of the row goes straight into its field, trimmed (and folded when free text).
-          if (const std::string* texto =
-                  valores != nullptr ? valores[p.IndiceColuna].StringIf() : nullptr) {
-            if (p.Fonte == Origem::ColunaTexto) {
-              p.Campo.Valor(Aparada(*texto));
-            } else {
-              p.Campo.Livre(Aparada(*texto));
-            }
-            break;
-          }
-          [[fallthrough]];
         case Origem::Coluna:
           linha_.EscreveColuna(p.Campo, p.Coluna, p.Regra->coluna);
           break;
@@ -213,17 +199,15 @@ class Montador {
   }
 
  private:
-  // Where a field's value comes from: the record's number, a column of the row (one the query
-  // has, written as it is or as free text, read from the row's values when it holds a text), or
-  // a rule giving a view, writing the field itself or giving a text.
-  enum class Origem : uint8_t { Numero, Coluna, ColunaTexto, ColunaLivre, Vista, Escrita, Texto };
-  // A field of value: where it is written, its rule and a column rule's column and its index.
+  // Where a field's value comes from: the record's number, a column of the row, or a rule
+  // giving a view, writing the field itself or giving a text.
+  enum class Origem : uint8_t { Numero, Coluna, Vista, Escrita, Texto };
+  // A field of value: where it is written, its rule and a column rule's column.
   struct Passo {
     CampoEscrito400 Campo;
     Origem Fonte;
     const RegraCampo* Regra;
     const data::Field* Coluna;
-    int IndiceColuna;
   };
   // A record of a layout and the steps that fill its fields of value.
   struct Registro {
@@ -255,19 +239,15 @@ class Montador {
                                   r.Bytes(i), static_cast<size_t>(c.largura),
                                   c.tipo,     RegistroFixo::EscritorDe(c.tipo)};
       if (regra == nullptr) {
-        registro.Passos.push_back({campo, Origem::Numero, nullptr, nullptr, -1});
-      } else if (const Coluna400& c = regra->coluna; !c.nome.empty()) {
-        const data::Field* coluna = linha_.Resolve(c.nome);
-        const Origem fonte = coluna == nullptr || c.maiusculas ? Origem::Coluna
-                             : c.livre                         ? Origem::ColunaLivre
-                                                               : Origem::ColunaTexto;
+        registro.Passos.push_back({campo, Origem::Numero, nullptr, nullptr});
+      } else if (!regra->coluna.nome.empty()) {
         registro.Passos.push_back(
-            {campo, fonte, regra, coluna, coluna == nullptr ? -1 : coluna->Index()});
+            {campo, Origem::Coluna, regra, linha_.Resolve(regra->coluna.nome)});
       } else {
         const Origem fonte = regra->vista != nullptr     ? Origem::Vista
                              : regra->escrita != nullptr ? Origem::Escrita
                                                          : Origem::Texto;
-        registro.Passos.push_back({campo, fonte, regra, nullptr, -1});
+        registro.Passos.push_back({campo, fonte, regra, nullptr});
       }
     }
     return registro;

@@ -140,10 +140,6 @@ class Linha400 {
   }
   // The query's column of that name, found once (null when the query lacks it).
   const data::Field* Resolve(std::string_view coluna) const { return q_.FindField(coluna); }
-  // The current row's values by column index, for the columns found by Resolve: null where they
-  // are read by name (the row refuses a rate or the query has no rows) or the query reads
-  // another row than the current one.
-  const Variant* Valores() const { return colunasDiretas_ ? q_.CurrentValues() : nullptr; }
   // A column rule's value from its column found by Resolve, as Texto and Livre read it by name,
   // written into the record's field: straight from the row into the field's bytes
   // (digits of a number, free text upper-cased in place) where it needs no converting.
