@@ -205,18 +205,10 @@ class DataSet {
   // Used by fields.
   const Variant& FieldValue(int index) const {
     if (shown_row_) return (*shown_row_)[index];
-    if (const Variant* values = CurrentValues()) return values[index];
+    if (state_ == DataSetState::Browse && current_ >= 0 &&
+        current_ < static_cast<int>(view_.size()))
+      return records_[view_[current_]].values[index];
     return OtherFieldValue(index);
-  }
-  // The current record's values by field index, read in place as FieldValue reads them while
-  // browsing (a reader of many columns of each row finds the row once): valid until the data
-  // set moves, changes or leaves browsing. Null when FieldValue reads other values (a record
-  // edited or inserted, calculated fields, a record shown for its text) or none is current.
-  const Variant* CurrentValues() const {
-    if (shown_row_ || state_ != DataSetState::Browse || current_ < 0 ||
-        current_ >= static_cast<int>(view_.size()))
-      return nullptr;
-    return records_[view_[current_]].values.data();
   }
   Variant FieldOldValue(int index) const;
   void SetFieldValue(Field& field, const Variant& value);

@@ -210,42 +210,6 @@ TEST_F(DataSetTest, NavigationBookmarksAndLocate) {
   EXPECT_TRUE(t.Lookup("ID", {7}, "NOME").IsNull());
 }
 
-// The current record's values read in place are the ones its fields read while browsing, and
-// there are none to read so when the fields read another row.
-TEST_F(DataSetTest, CurrentValuesAreTheBrowsedRecordsOnly) {
-  const auto nome = [&] {
-    const Variant* valores = t.CurrentValues();
-    return valores == nullptr ? std::string("-") : valores[1].AsString();
-  };
-  EXPECT_EQ(nome(), "Ana");
-  t.Next();
-  t.Next();
-  EXPECT_EQ(nome(), "Carla");
-  EXPECT_EQ(t.CurrentValues(), &t.FieldByName("VALOR").Value() - 2);
-  t.Edit();
-  t.FieldByName("NOME").SetAsString("Carolina");
-  EXPECT_EQ(nome(), "-");  // the edit buffer, not the record
-  t.Post();
-  EXPECT_EQ(nome(), "Carolina");
-  t.Append();
-  EXPECT_EQ(nome(), "-");
-  t.Cancel();
-  std::string lidoNoTexto;
-  t.FieldByName("VALOR").OnGetText = [&](const Field&, std::string& text, bool) {
-    lidoNoTexto = nome();  // a record shown for its text, not the current one
-    text = "x";
-  };
-  ASSERT_NE(t.VisibleRecord(0), nullptr);
-  EXPECT_EQ(t.DisplayTextOf(t.FieldByName("VALOR"), *t.VisibleRecord(0)), "x");
-  EXPECT_EQ(lidoNoTexto, "-");
-  t.SetFilter("ID > 10");
-  t.SetFiltered(true);
-  EXPECT_EQ(t.CurrentValues(), nullptr);  // no record visible
-  t.SetFiltered(false);
-  t.Close();
-  EXPECT_EQ(t.CurrentValues(), nullptr);
-}
-
 TEST_F(DataSetTest, FilterExpressions) {
   struct Case {
     const char* filter;
