@@ -34,6 +34,23 @@ bool IsTemporaryOf(const std::string& name, const std::string& file) {
   return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
+// Writes all of `bytes` to the new file `fd`; false, errno set, when a write fails. A large
+// file's room on the disk is taken first, in one call: its pages then go into blocks already
+// its own instead of each being allocated as the system writes them back (which the rename over
+// an older file would start at once), several times faster for tens of megabytes. Where the disk
+// does not take the call, the write goes on as it would without it.
+bool WriteAll(int fd, const std::string& bytes) {
+  constexpr size_t kReservedFrom = size_t{1} << 20;
+  if (bytes.size() >= kReservedFrom) (void)::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size()));
+  for (size_t written = 0; written < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string MotivoFalhaArquivo(int erro) {
@@ -84,12 +101,7 @@ void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& 
     errno = reason;
     Fail("Não foi possível gravar o arquivo", path);
   };
-  for (size_t written = 0; written < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(fd, false);
-    written += static_cast<size_t>(n);
-  }
+  if (!WriteAll(fd, bytes)) fail(fd, false);
   if (calls.Fsync(fd) != 0) fail(fd, false);
   if (::close(fd) != 0) fail(-1, false);
   if (calls.Rename(temp.c_str(), path.c_str()) != 0) fail(-1, false);
@@ -115,16 +127,19 @@ void RemoveStaleTemporaries(const std::filesystem::path& path) {
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
   const std::filesystem::path temp = TemporaryOf(path);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) Fail("Não foi possível criar o arquivo", path);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      Fail("Não foi possível gravar o arquivo", path);
-    }
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) Fail("Não foi possível criar o arquivo", path);
+  bool written = WriteAll(fd, bytes);
+  int reason = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    reason = errno;
+  }
+  if (!written) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    errno = reason;
+    Fail("Não foi possível gravar o arquivo", path);
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);

@@ -2,59 +2,23 @@
 // least 1,000,000 CNAB 400 records per second on one core (values already in memory), and a
 // remittance of 100,000 instructions is generated end to end (query, writer, file) at at
 // least 50,000 instructions per second. Also measured: a bank's writer over rows already read
-// (Sicoob's CNAB 400). KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Measured on the shared 15-core machine under a load of 10 to 12 (Release), runs alternated
-// with the build before this work: the engine 1.27 to 1.43 million records/s (0.7 us a record
-// of 35 fields), from 475,000 to 850,000/s; end to end 51,000 to 65,000 instructions/s (median
-// 61,000), from 32,000 to 52,000/s (median 49,000); Sicoob's writer over rows in memory
-// 207,000 to 238,000 records/s. Instructions counted by callgrind: 87,000 an instruction end to
-// end (from 111,000), 23,000 a record for the writer in memory (from 43,000). What changed: the
-// engine formats each value into the record's bytes as it is set (constants laid once, no
-// string kept per field, the record appended by one copy; a refusal is kept and raised when the
-// record is built, in layout order as before), finds the next field of a record filled in
-// layout order at once and checks digits and control bytes eight at a time; the writers read
-// columns in place as views of the row, find each column once in a probed table (two literals
-// of one slot used to search the row's fields in turn), trim without copies and upper-case and
-// fold ASCII and Latin-1 by table; Sicoob's CNAB 400 opens only the 43 columns it reads. Where
-// the time goes now, per instruction: the title query's step (~56,000 instructions: its
-// expression columns, TO_CHAR above all, and joins), reading its rows into fields (~5,000), the
-// writer (~22,000) and the file check (~1,000); preparing the query and the homologation
-// check cost about 75 million instructions a run.
-// The end-to-end rate is wall clock: counted on CPU time it left out the server's work and
-// overstated the server back end several times. Measured again that way (Release, the machine
-// under a load of 11 to 25): SQLite 100,000 instructions in 4.6 s (21,900/s); on the server
-// (KAPRO_TEST_ON_SERVER=1, KAPRO_BENCH_INSTRUCOES=50000) 50,000 instructions in 9.7 s
-// (5,150/s, 1.0 s of it this process's CPU), from 386 to 421 s while the freshly loaded tables
-// had no statistics and the server planned the title query's joins as over empty tables: the
-// load now ends with database::RefreshStatistics (ANALYZE). At 20,000 instructions the server
-// takes 1.7 to 2.2 s with or without it.
-// Sicoob's writer over rows in memory, instructions a record (callgrind, 5,000 records,
-// --toggle-collect='kapro::GeraRemessaCobrancaSicoob*'): 14,630, from 23,170. Rules may give
-// views of the row instead of strings (trimmed columns, free text folded into a buffer the row
-// reuses or passed as it is), columns are found by an inline probe of their name's address and
-// read from the row at once, whole numbers are written as digits, the record engine checks and
-// copies each field by overlapping words and writes it inline, and the file check finds a
-// record's end by its width. Wall clock under a load of 17 to 19, before and after alternated:
-// 135,000 to 201,000 records/s before, 160,000 to 278,000 after; the engine alone 1.7 to 1.8
-// million records/s before, 2.0 to 2.8 million after. Where the rest goes: writing the values
-// into the record 23 %, reading columns 12 %, folding free text 10 %, the frame's loop 5 %, the
-// file check 3 %; a million records a second would need the layers between a rule and its field
-// (rule, column, value, trim, record) collapsed into one pass per field.
-// Then 13,500 instructions a record (from 14,640): the rules that write a column as it is
-// (trimmed, or folded as free text) are declared as that column, found once per run by the
-// frame and read from the row without a rule's call or a search by name. Writing the values
-// is now 26 %, the frame's loop with those columns 13 %, folding free text 10 %.
-// Then, alternated with the build before (load 8 to 11; callgrind, 5,000 records): 10,260
-// instructions a record (from 11,430), 570,000-700,000 records/s (from 443,000-510,000) against
-// the engine's 2.2-2.5 million either way, 0.23-0.32 of it (from 0.19-0.21). The file is built
-// in a buffer the thread keeps between generations, so its pages are not handed over afresh;
-// free text is folded straight into its field; computed rules write their fields themselves
-// (digits, upper case, zero fill, folded text) instead of returning a text; the file check
-// reads sixteen bytes at a time. What is left, wall clock: the file's write about a quarter
-// (the system zeroing the new file's pages), reading and writing the columns a third, folding
-// free text a sixth; instructions a record: columns 5,600 (1,700 of it folding), computed
-// rules 2,500 (a rate read from text, the nosso número), the file check 300. 0.4 of the engine
-// needs the rows' values kept together and the file's pages not zeroed again on each write.
+// (Sicoob's CNAB 400, header, 100,000 details and trailer, the file written), against the
+// engine in the same run. KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
+// Now (Release, load 10 to 12, --benchmark_repetitions=5, medians of two runs alternated with
+// the build before): the engine 2.46-2.48 million records/s (before 2.43-2.51); the writer over
+// rows 675,000-702,000 records/s (before 611,000-640,000), 0.27-0.29 of the engine, with the
+// computed rules and the frame's loop writing the row's values in place 773,000-779,000
+// (0.31-0.35). End to end on SQLite 68,000 instructions/s. Instructions a record (callgrind,
+// 5,000 records, --toggle-collect='kapro::GeraRemessaCobrancaSicoob*'): 10,260, 9,380 with the
+// rules in place (the engine's 4,570). Where a generation's time goes: the file's 40 MB write
+// about 45 ms when the system hands it pages not used lately (the first two of a run), 9 ms
+// when it reuses those of the file replaced (12 before the file's room was taken on the disk
+// first); the records' instructions: reading and writing the columns 5,600 (folding free text
+// 1,700 of it, the fields' writers 2,300), computed rules 2,500, the file check 300. The writer
+// runs as fast over 5,000 rows (in cache) as over 100,000, and fetching the rows' long texts
+// ahead gained nothing: it is bound by its instructions, not by reading the rows (already in
+// one arena per data set). 0.4 of the engine needs about 6,000 instructions a record with the
+// write as it is here, 7,900 with its pages reused.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

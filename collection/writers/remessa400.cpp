@@ -1,5 +1,7 @@
 #include "collection/writers/remessa400.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -252,6 +254,17 @@ class Montador {
   const Linha400& linha_;
   std::map<const LayoutFixo*, Registro> registros_;
 };
+
+// The room of a large buffer asked of the system in pages of 2 MiB where it gives them: the
+// first generation of a large file then faults in its tens of megabytes a few times instead of
+// page by page. A hint only.
+void EmPaginasGrandes(const std::string& buffer) {
+  constexpr uintptr_t kPagina = uintptr_t{2} << 20;
+  const auto base = reinterpret_cast<uintptr_t>(buffer.data());
+  const uintptr_t inicio = (base + kPagina - 1) & ~(kPagina - 1);
+  const uintptr_t fim = (base + buffer.capacity()) & ~(kPagina - 1);
+  if (fim > inicio) ::madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE);
+}
 
 }  // namespace
 
@@ -743,6 +756,7 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
   const int linhas = q.UniDirectional ? 0 : q.RecordCount();
   bytes.reserve(static_cast<size_t>(linhas + 2) *
                 static_cast<size_t>(*std::max_element(larguras.begin(), larguras.end()) + 2));
+  EmPaginasGrandes(bytes);
   montador.Acrescenta(bytes, *e.Header, 1);
   const bool contador = e.Numeracao == Numeracao400::Contador;
   long long numero = 2;

@@ -199,6 +199,30 @@ TEST_F(TextFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 }
 
+// Files of megabytes (whose room is taken before the write), replacing a longer and a shorter
+// file, read back as written and of their own length, with no temporary left.
+TEST_F(TextFile, LargeFilesReplaceOthersByteForByte) {
+  const auto path = dir_ / "remessa.rem";
+  const auto padrao = [](size_t tamanho, char inicio) {
+    std::string bytes(tamanho, ' ');
+    for (size_t i = 0; i < tamanho; ++i) bytes[i] = static_cast<char>(inicio + i % 23);
+    return bytes;
+  };
+  const std::string longo = padrao((size_t{3} << 20) + 7, 'A');
+  const std::string curto = padrao((size_t{1} << 20) + 1, 'a');
+  const std::string medio = padrao(size_t{2} << 20, '0');
+  WriteFileBytes(path, longo);
+  EXPECT_EQ(ReadFileBytes(path), longo);
+  WriteFileBytes(path, curto);
+  EXPECT_EQ(std::filesystem::file_size(path), curto.size());
+  EXPECT_EQ(ReadFileBytes(path), curto);
+  WriteFileBytesSynced(path, medio);
+  EXPECT_EQ(ReadFileBytes(path), medio);
+  WriteFileBytesSynced(path, curto);
+  EXPECT_EQ(ReadFileBytes(path), curto);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
 TEST_F(TextFile, UnwritableAndMissingPathsGiveClearErrors) {
   const auto path = dir_ / "nao_existe" / "arquivo.txt";
   try {
