@@ -254,9 +254,11 @@ std::vector<double> Rateio(double total, const std::vector<double>& valores) {
 // The invoices' recipients as the DIFAL sees them, as their NF-e declares them, by invoice: a
 // customer without state registration (or marked a non-taxpayer) pays no ICMS; one registered
 // (not exempt) and marked final consumer is a taxpayer final consumer. The recipient is the
-// entity the customer is linked to, else the one of its CNPJ/CPF.
+// entity the customer is linked to, else the one of its CNPJ/CPF. Read with the statements
+// waiting on `junto`.
 std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
-                                                     const std::vector<Variant>& notas) {
+                                                     const std::vector<Variant>& notas,
+                                                     db::Lote& junto) {
   auto q = conn.Prepare(
       "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NVL(C.NAO_CONTRIBUINTE_ICMS, 0), "
       "NVL(C.CONSUMIDOR_FINAL, 0), CASE WHEN E.ID_ENTIDADE IS NULL THEN 'ISENTO' ELSE "
@@ -266,7 +268,8 @@ std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
           "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
       ListaParametros("N", notas.size()));
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+  junto.Adiciona(*q);
+  junto.Envia();
   std::map<double, ContextoDifal> consumidores;
   while (q->Next()) {
     ContextoDifal c;
@@ -323,7 +326,10 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
       kGrupoDoItem + "WHERE I.SEQUENCIAL_NOTA_SAIDA IN " + ListaParametros("N", notas.size()) +
       " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+  // Read with the invoices' customers' tax status.
+  db::Lote lote(conn);
+  lote.Adiciona(*q);
+  const std::map<double, ContextoDifal> consumidores = ConsumidoresDasNotas(conn, notas, lote);
   while (q->Next()) {
     if (lidas.empty() || !(lidas.back().Chave == q->Value(21))) {
       Nota n;
@@ -357,7 +363,6 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
   }
   q->Close();
 
-  const std::map<double, ContextoDifal> consumidores = ConsumidoresDasNotas(conn, notas);
   std::vector<std::vector<Variant>> linhas;
   for (Nota& n : lidas) {
     const auto consumidor = consumidores.find(n.Chave.AsFloat());
