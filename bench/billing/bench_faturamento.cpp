@@ -5,9 +5,9 @@
 // KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) bill on the server (target at
 // least 150 a second, at most 12 round trips a load list). The bench prints the round trips a
 // load list (the server) or the statements (the embedded database), from the connection's count.
-// Measured in one run at a load average of 14-16: on the server 103 load lists a second, 13
+// Measured in one run at a load average of 10-12: on the server 102 load lists a second, 12
 // round trips a load list (independent reads sent together, the titles renumbered by one write),
-// and 272 a second on the disk (54 statements); before, at a load of 11-14: 93 a second with 19
+// and 376 a second on the disk (54 statements); before, at a load of 11-14: 93 a second with 19
 // round trips, and 289 a second (60 statements). The server's execution of the statements
 // (about 7 ms a load list when last counted), not the round trips, sets the rate.
 #include <chrono>
