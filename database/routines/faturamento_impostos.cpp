@@ -132,9 +132,8 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
       "CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
       "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = "
       "NS.SEQUENCIAL_CATEGORIA_PEDIDO "
-      "LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
-      "WHERE I.SEQUENCIAL_NOTA_SAIDA IN " +
-      ListaParametros("N", notas.size()) +
+      "LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA WHERE " +
+      ItensDasNotas("I", "NS", notas.size()) +
       " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();
@@ -320,7 +319,7 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
                   "I.SEQUENCIAL_NOTA_SAIDA ") +
       "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
       "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA " +
-      kGrupoDoItem + "WHERE I.SEQUENCIAL_NOTA_SAIDA IN " + ListaParametros("N", notas.size()) +
+      kGrupoDoItem + "WHERE " + ItensDasNotas("I", "NS", notas.size()) +
       " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   q->Execute();

@@ -31,24 +31,24 @@ std::string Texto(const Variant& v) {
 // situation the item declares 49 (other outgoing operations) without tax. Its DIFAL is billing's.
 #define KAPRO_ACRESCIMOS \
   "NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + NVL(I.VALOR_OUTRAS_DESPESAS, 0)"
-// `notas`: the invoices' condition ("= :N" or an IN list); each item gives its invoice last.
-std::string ItensSql(const std::string& notas) {
+// The items of `notas` invoices (:N0 ...); each item gives its invoice last.
+std::string ItensSql(size_t notas) {
   return std::string(
              "SELECT 1 FONTE, I.SEQUENCIAL_ITEM_SAIDA ORDEM, TO_CHAR(I.SEQUENCIAL_PRODUTO) "
              "PRODUTO, "
              "NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, "
-             "KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL) "
-             "NCM, KAPRO.SO_NUMERO(COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
+             "P.CLASSIFICACAO_FISCAL "
+             "NCM, COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
              "TO_CHAR(S.CODIGO_NATUREZA_OPERACAO), (SELECT "
              "TO_CHAR(MAX(G.CODIGO_NATUREZA_OPERACAO)) FROM "
              "KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = "
-             "S.SEQUENCIAL_CATEGORIA_PEDIDO))) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN "
+             "S.SEQUENCIAL_CATEGORIA_PEDIDO)) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN "
              "'KG' ELSE "
              "NVL(I.CODIGO_UNIDADE_MEDIDA, "
              "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END "
              "UNIDADE, " KAPRO_QUANTIDADE_ITEM_SAIDA
              " QUANTIDADE, I.VALOR_UNITARIO UNITARIO, " KAPRO_BRUTO_ITEM_SAIDA
-             " VALOR_TOTAL, KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA) CST, I.ALIQUOTA_ICMS, "
+             " VALOR_TOTAL, I.CODIGO_SITUACAO_TRIBUTARIA CST, I.ALIQUOTA_ICMS, "
              "NULL "
              "MODALIDADE, I.ALIQUOTA_REDUCAO, I.BASE_CALCULO_ICMS, I.VALOR_ICMS, CASE WHEN "
              "NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0 THEN 4 END MODALIDADE_ST, I.BASE_CALCULO_ICMS_ST "
@@ -80,20 +80,19 @@ std::string ItensSql(const std::string& notas) {
              "JOIN "
              "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO LEFT JOIN "
              "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO LEFT JOIN "
-             "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE "
-             "I.SEQUENCIAL_NOTA_SAIDA ") +
-         notas +
+             "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE ") +
+         ItensDasNotas("I", "S", notas) +
          " UNION ALL "
          "SELECT 2, I.SEQUENCIAL_ITEM_NOTA_SERVICO, TO_CHAR(I.CODIGO_PRODUTO), NVL(I.DESCRICAO, "
-         "P.NOME), KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), KAPRO.SO_NUMERO(TO_CHAR(NVL("
-         "I.CODIGO_NATUREZA_OPERACAO, S.CODIGO_NATUREZA_OPERACAO))), NVL(I.CODIGO_UNIDADE_MEDIDA, "
+         "P.NOME), P.CLASSIFICACAO_FISCAL, TO_CHAR(NVL("
+         "I.CODIGO_NATUREZA_OPERACAO, S.CODIGO_NATUREZA_OPERACAO)), NVL(I.CODIGO_UNIDADE_MEDIDA, "
          "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)), NVL(I.QUANTIDADE, I.PESO), "
-         "I.VALOR_UNITARIO, I.VALOR_TOTAL, KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA), "
+         "I.VALOR_UNITARIO, I.VALOR_TOTAL, I.CODIGO_SITUACAO_TRIBUTARIA, "
          "NVL(I.ALIQUOTA_ICMS_NFE, I.ICMS), I.MODALIDADE_ICMS, I.REDUCAO_BASE_ICMS, "
          "I.BASE_CALCULO_ICMS, I.VALOR_ICMS_NFE, I.MODALIDADE_ICMS_ST, I.BASE_CALCULO_ICMS_ST, "
-         "I.VALOR_ICMS_ST, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_IPI), I.IPI, I.BASE_CALCULO_IPI, "
-         "I.IPI_VALOR, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_PIS), I.ALIQUOTA_PERCENTUAL_PIS, "
-         "I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_COFINS), "
+         "I.VALOR_ICMS_ST, I.SITUACAO_TRIBUTARIA_IPI, I.IPI, I.BASE_CALCULO_IPI, "
+         "I.IPI_VALOR, I.SITUACAO_TRIBUTARIA_PIS, I.ALIQUOTA_PERCENTUAL_PIS, "
+         "I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, I.SITUACAO_TRIBUTARIA_COFINS, "
          "I.ALIQUOTA_PERCENTUAL_COFINS, I.BASE_CALCULO_COFINS, I.VALOR_COFINS_NFE, "
          "I.DESCONTO_VALOR, I.VALOR_FRETE, NULL, I.SEQUENCIAL_ITEM_NOTA_SERVICO, "
          "P.CODIGO_MATERIAL, "
@@ -106,8 +105,8 @@ std::string ItensSql(const std::string& notas) {
          "FROM KAPRO_MAT.ITEM_NOTA_SERVICO I JOIN KAPRO_MAT.NOTA_SAIDA S ON "
          "S.SEQUENCIAL_NOTA_SAIDA = "
          "I.SEQUENCIAL_NOTA_SAIDA LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = "
-         "I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA " +
-         notas +
+         "I.CODIGO_PRODUTO WHERE " +
+         ItensDasNotas("I", "S", notas) +
          " AND NVL(I.TIPO, 'P') = 'P' "
          "ORDER BY NOTA, 1, 2";
 }
@@ -131,6 +130,17 @@ Variant Cst(const Variant& v, size_t digitos) {
   return Variant(t.substr(t.size() - digitos));
 }
 
+// The codes of which the NF-e item keeps the digits alone (Null without any): of every item its
+// NCM, CFOP and ICMS situation, of a typed item also its IPI, PIS and COFINS situations; their
+// places among the values ItensSql reads after the source and the source item.
+constexpr size_t kCodigosFaturado[] = {2, 3, 8};
+constexpr size_t kCodigosDigitado[] = {2, 3, 8, 17, 21, 25};
+
+void SoDigitos(Variant& v) {
+  const std::string d = Digitos(Texto(v));
+  v = d.empty() ? Variant::Null() : Variant(d);
+}
+
 // One NF-e item as ItensSql reads it: its source (1 billed, 2 typed), its source item, the
 // values in the order of kLinhaItemNfe's parameters after the NF-e's, the number and the origin,
 // its invoice and the number drawn for it.
@@ -146,7 +156,7 @@ struct ItemNfe {
 std::vector<ItemNfe> ItensNfe(db::Connection& conn, const std::vector<Variant>& notas,
                               bool numerar) {
   std::vector<ItemNfe> itens;
-  const std::string sql = ItensSql("IN " + ListaParametros("N", notas.size()));
+  const std::string sql = ItensSql(notas.size());
   auto q = conn.Prepare(numerar ? "SELECT X.*, KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL FROM (" + sql +
                                       ") X ORDER BY X.NOTA, X.FONTE, X.ORDEM"
                                 : sql);
@@ -156,6 +166,10 @@ std::vector<ItemNfe> ItensNfe(db::Connection& conn, const std::vector<Variant>& 
   while (q->Next()) {
     ItemNfe it{static_cast<int>(q->Value(0).AsInteger()), q->Value(1), {}, {}, {}};
     for (int c = 2; c < 2 + kColunasItem; ++c) it.valores.push_back(q->Value(c));
+    if (it.fonte == 1)
+      for (size_t c : kCodigosFaturado) SoDigitos(it.valores[c]);
+    else
+      for (size_t c : kCodigosDigitado) SoDigitos(it.valores[c]);
     it.nota = q->Value(2 + kColunasItem);
     if (numerar) numeros.push_back(q->Value(3 + kColunasItem));
     itens.push_back(std::move(it));

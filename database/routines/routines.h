@@ -196,6 +196,10 @@ void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::
 void NumerosEmOrdem(std::vector<Variant>& numeros);
 // "(:N0, :N1, ...)": `quantos` parameters named after `nome`, for an IN list.
 std::string ListaParametros(const std::string& nome, size_t quantos);
+// The rows of the invoices :N0 ... (`quantos` of them) of the table `itens` joined to the invoice
+// table `notas` by the invoice: both by the invoices' list, so that the server reads each table
+// by its index (by the join alone it may read every invoice so far).
+std::string ItensDasNotas(const std::string& itens, const std::string& notas, size_t quantos);
 
 // Taxes of a billed invoice (faturamento_impostos.cpp). AplicaGrupoIcmsItens gives each item
 // the situation, ICMS rate, base reduction and operation of its product's ICMS group for the
