@@ -358,14 +358,18 @@ double HoraDoTexto(const std::string& hhmm) {
   return (h * 3600.0 + m * 60.0 + s) / 86400.0;
 }
 
-// The NF-e row's key, on it and on its invoice.
+// The NF-e row's key on its invoice; GravaChave also on the row.
+void GravaChaveNaNota(db::Connection& conn, const Variant& idNotaFiscal, const Variant& chave) {
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET CHAVE_ACESSO_NFE = :C WHERE ID_NOTA_FISCAL = :F",
+                  {chave, idNotaFiscal});
+}
+
 void GravaChave(db::Connection& conn, const Variant& idNotaFiscal, const Variant& chave) {
   db::ExecBatched(conn,
                   "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
                   {chave, idNotaFiscal});
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET CHAVE_ACESSO_NFE = :C WHERE ID_NOTA_FISCAL = :F",
-                  {chave, idNotaFiscal});
+  GravaChaveNaNota(conn, idNotaFiscal, chave);
 }
 
 }  // namespace
@@ -412,6 +416,7 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
   const std::vector<Variant> entidades = DestinatariosNfe(conn, escritas);
   std::vector<Variant> nfes;
   std::vector<bool> novas;
+  std::vector<std::vector<Variant>> novasLinhas;
   for (size_t e = 0; e < escrever.size(); ++e) {
     const size_t k = escrever[e];
     const Variant& nota = notas[k];
@@ -456,37 +461,37 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
       nfe = novasNfe[k].IsNullOrEmpty()
                 ? conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL")
                 : novasNfe[k];
-      std::vector<Variant> args{nfe, nota};
-      args.insert(args.end(), valores.begin(), valores.end());
-      db::ExecBatched(
-          conn,
-          "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
-          "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, USUARIO_CRIACAO, "
-          "DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SEQUENCIAL_ROMANEIO, "
-          "DATA_EMISSAO, DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, CATEGORIA, "
-          "ID_ENTIDADE_DEST, NOME_DEST, NATUREZA_OPERACAO) VALUES (:F, 'D', 1, 1, 'NF', 'NS', :N, "
-          "0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, :EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
-          args);
+      novasLinhas.push_back({nfe, nota});
+      novasLinhas.back().insert(novasLinhas.back().end(), valores.begin(), valores.end());
     }
     nfes.push_back(nfe);
     novas.push_back(nova);
   }
+  InsereLinhas(
+      conn,
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
+      "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, "
+      "USUARIO_CRIACAO, DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, "
+      "SEQUENCIAL_ROMANEIO, DATA_EMISSAO, DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, "
+      "CATEGORIA, ID_ENTIDADE_DEST, NOME_DEST, NATUREZA_OPERACAO) VALUES ",
+      "(:F, 'D', 1, 1, 'NF', 'NS', :N, 0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, "
+      ":EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
+      novasLinhas);
   GravaItens(conn, escritas, nfes, novas);
+  // The keys on the NF-e rows; a new row's invoice takes it with the row, an invoice of a row it
+  // had takes its key.
   const std::vector<Variant> chaves = ChavesAcessoNotasFiscais(conn, nfes);
+  std::vector<std::vector<Variant>> chavesNfe, daNota;
   for (size_t k = 0; k < escritas.size(); ++k) {
-    if (!novas[k]) {
-      GravaChave(conn, nfes[k], chaves[k]);
-      continue;
-    }
-    db::ExecBatched(conn,
-                    "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
-                    {chaves[k], nfes[k]});
-    db::ExecBatched(
-        conn,
-        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F, CHAVE_ACESSO_NFE = :C WHERE "
-        "SEQUENCIAL_NOTA_SAIDA = :N",
-        {nfes[k], chaves[k], escritas[k]});
+    chavesNfe.push_back({nfes[k], chaves[k]});
+    if (novas[k])
+      daNota.push_back({escritas[k], nfes[k], chaves[k]});
+    else
+      GravaChaveNaNota(conn, nfes[k], chaves[k]);
   }
+  AtualizaLinhas(conn, "KAPRO_NFE.NOTA_FISCAL", "ID_NOTA_FISCAL", {"CHAVE_ACESSO"}, chavesNfe);
+  AtualizaLinhas(conn, "KAPRO_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA",
+                 {"ID_NOTA_FISCAL", "CHAVE_ACESSO_NFE"}, daNota);
 }
 
 void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe) {
