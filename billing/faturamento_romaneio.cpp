@@ -96,21 +96,17 @@ const char* const kSqlAtualizaNrTituloMarchant =
 
 }  // namespace
 
+// One write whose count nobody reads, sent with the billing's next statement: each title the
+// read above gives takes its new number where it differs.
 void AtualizaNumeroTitulos(db::Connection& conn, double romaneio, bool marchant) {
-  auto q = conn.Prepare(marchant ? kSqlAtualizaNrTituloMarchant : kSqlAtualizaNrTitulo);
-  q->SetParam("ROMANEIO", Variant(romaneio));
-  q->Execute();
-  std::vector<std::pair<Variant, Variant>> novos;
-  while (q->Next()) novos.emplace_back(q->Value(0), q->Value(1));
-  q->Close();
-  auto st = conn.Prepare(
-      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = :N WHERE "
-      "SEQUENCIAL_TITULO_RECEBER = :T AND NVL(NUMERO_TITULO, ' ') <> :N");
-  for (const auto& [titulo, numero] : novos) {
-    st->SetParam("N", numero);
-    st->SetParam("T", titulo);
-    db::ExecuteBatched(*st);
-  }
+  db::ExecBatched(
+      conn,
+      std::string("UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = N.NUMERO FROM (") +
+          (marchant ? kSqlAtualizaNrTituloMarchant : kSqlAtualizaNrTitulo) +
+          ") N WHERE KAPRO_FIN.TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER = "
+          "N.SEQUENCIAL_TITULO_RECEBER AND NVL(KAPRO_FIN.TITULO_RECEBER.NUMERO_TITULO, "
+          "' ') <> N.NUMERO",
+      {Variant(romaneio)});
 }
 
 ResultadoFaturamento FaturaRomaneio(db::Connection& conn, double romaneio,

@@ -346,14 +346,33 @@ void GeraTitulosNotas(db::Connection& conn, const std::vector<Variant>& notas) {
 // The approved orders of the load list billed together, each statement for all of them: their
 // invoices (numbered in the orders' order), items, taxes, titles and NF-e rows in situation "D".
 void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoFaturar>& pedidos) {
+  // Each item draws its invoice item's number as it is read; read with the invoice numbers.
+  std::map<double, size_t> doPedido;
+  for (size_t k = 0; k < pedidos.size(); ++k) doPedido[Numero(pedidos[k].Sequencial)] = k;
+  std::vector<std::vector<Item>> itens(pedidos.size());
+  std::vector<Variant> numeros;
+  auto i = conn.Prepare(
+      "SELECT I.SEQUENCIAL_ITEM, NVL(I.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO), I.TIPO_UNIDADE, "
+      "NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE), NVL(I.QUANTIDADE_PESO, I.PESO_LIQUIDO), "
+      "NVL(I.QUANTIDADE_PESO_BRUTO, I.PESO_BRUTO), I.VALOR_UNITARIO, NVL(I.DESCONTO, 0), "
+      "KAPRO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, I.SEQUENCIAL_PEDIDO "
+      "FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO IN " +
+      ListaParametros("P", pedidos.size()) +
+      " AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0 AND NVL(I.SITUACAO_ITEM, 'A') <> 'C' "
+      "ORDER BY I.SEQUENCIAL_ITEM");
+  for (size_t k = 0; k < pedidos.size(); ++k)
+    i->SetParam(static_cast<int>(k), pedidos[k].Sequencial);
+  db::Lote comNumeros(conn);
+  comNumeros.Adiciona(*i);
   std::map<std::string, long long> proximos;
   for (const PedidoFaturar& p : pedidos) ++proximos[Texto(p.Empresa)];
   for (auto& [empresa, proximo] : proximos) {
     auto serie = f.Series.find(empresa);
     if (serie == f.Series.end())
       serie = f.Series.emplace(empresa, SerieDaNota(conn, Variant(empresa), "NS")).first;
-    proximo = ProximosNumerosNota(conn, serie->second, proximo);
+    proximo = ProximosNumerosNota(conn, serie->second, proximo, &comNumeros);
   }
+  comNumeros.Envia();
   std::vector<std::vector<Variant>> notas;
   std::vector<Variant> chaves;
   for (const PedidoFaturar& p : pedidos) {
@@ -376,23 +395,6 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
       ":F)",
       notas);
 
-  // Each item draws its invoice item's number as it is read.
-  std::map<double, size_t> doPedido;
-  for (size_t k = 0; k < pedidos.size(); ++k) doPedido[Numero(pedidos[k].Sequencial)] = k;
-  std::vector<std::vector<Item>> itens(pedidos.size());
-  std::vector<Variant> numeros;
-  auto i = conn.Prepare(
-      "SELECT I.SEQUENCIAL_ITEM, NVL(I.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO), I.TIPO_UNIDADE, "
-      "NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE), NVL(I.QUANTIDADE_PESO, I.PESO_LIQUIDO), "
-      "NVL(I.QUANTIDADE_PESO_BRUTO, I.PESO_BRUTO), I.VALOR_UNITARIO, NVL(I.DESCONTO, 0), "
-      "KAPRO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, I.SEQUENCIAL_PEDIDO "
-      "FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO IN " +
-      ListaParametros("P", pedidos.size()) +
-      " AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0 AND NVL(I.SITUACAO_ITEM, 'A') <> 'C' "
-      "ORDER BY I.SEQUENCIAL_ITEM");
-  for (size_t k = 0; k < pedidos.size(); ++k)
-    i->SetParam(static_cast<int>(k), pedidos[k].Sequencial);
-  i->Execute();
   while (i->Next()) {
     Item it;
     it.Sequencial = i->Value(0);
@@ -452,14 +454,29 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
 // has something to bill. Refuses a load list that does not exist or has no such order.
 Variant Faturamento(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
-  // The load list with its company's parameters: the date's control and the invoice series.
+  // The load list with its company's parameters (the date's control and the invoice series),
+  // read with its approved orders.
+  db::Lote lote(conn);
   auto r = conn.Prepare(
       "SELECT R.CODIGO_EMPRESA, R.HORARIO_SAIDA, R.SEQUENCIAL_TRANSPORTADORA, "
       "NVL(PA.ATIVAR_CONTROLE_DT_FATURAMENTO, 0), PA.SERIE, PA.ESPECIE "
       "FROM KAPRO_VEN.ROMANEIO R LEFT JOIN KAPRO_VEN.PARAMETROS PA "
       "ON PA.CODIGO_EMPRESA = R.CODIGO_EMPRESA WHERE R.SEQUENCIAL_ROMANEIO = :R");
   r->SetParam("R", call.Arg(0));
-  r->Execute();
+  lote.Adiciona(*r);
+  auto p = conn.Prepare(
+      "SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE, "
+      "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.ID_ESPECIE_COBRANCA, "
+      "P.TIPO_FRETE, P.VALOR_FRETE, NVL(P.DESCONTO_DUPLICATA, 0), KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL, "
+      "KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM KAPRO_VEN.PEDIDO P WHERE "
+      "P.SEQUENCIAL_ROMANEIO = :R "
+      "AND P.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PEDIDO I "
+      "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
+      "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0) "
+      "ORDER BY NVL(P.ORDEM_CARREGAMENTO, 0), P.SEQUENCIAL_PEDIDO");
+  p->SetParam("R", call.Arg(0));
+  lote.Adiciona(*p);
+  lote.Envia();
   if (!r->Next())
     db::RaiseApplicationError(kErro, "Romaneio " + Texto(call.Arg(0)) + " não encontrado.");
   Faturando f;
@@ -474,18 +491,6 @@ Variant Faturamento(db::RoutineCall& call) {
   f.Series.emplace(Texto(empresa), SerieDosParametros(empresa, "NS", serie, especie));
 
   std::vector<PedidoFaturar> pedidos;
-  auto p = conn.Prepare(
-      "SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE, "
-      "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.ID_ESPECIE_COBRANCA, "
-      "P.TIPO_FRETE, P.VALOR_FRETE, NVL(P.DESCONTO_DUPLICATA, 0), KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL, "
-      "KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM KAPRO_VEN.PEDIDO P WHERE "
-      "P.SEQUENCIAL_ROMANEIO = :R "
-      "AND P.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PEDIDO I "
-      "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
-      "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0) "
-      "ORDER BY NVL(P.ORDEM_CARREGAMENTO, 0), P.SEQUENCIAL_PEDIDO");
-  p->SetParam("R", call.Arg(0));
-  p->Execute();
   while (p->Next())
     pedidos.push_back({p->Value(0), p->Value(1), p->Value(2), p->Value(3), p->Value(4), p->Value(5),
                        p->Value(6), p->Value(7), p->Value(8), Numero(p->Value(9)), p->Value(10),
@@ -672,12 +677,15 @@ Variant FecharDataFaturamento(db::RoutineCall& call) {
 // load list that has one keeps its manifests.
 Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
+  db::Lote lote(conn);
   auto q = conn.Prepare(
       "SELECT (SELECT MIN(ID_MDFE) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R "
       "AND NVL(SITUACAO_MDFE, 'D') <> 'C'), (SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
       "SEQUENCIAL_ROMANEIO = :R) FROM DUAL");
   q->SetParam("R", call.Arg(0));
-  q->Execute();
+  lote.Adiciona(*q);
+  MdfesRomaneio mdfes(conn, lote, call.Arg(0));
+  lote.Envia();
   q->Next();
   const bool existe = !q->Value(0).IsNullOrEmpty();
   const double notas = Numero(q->Value(1));
@@ -686,7 +694,7 @@ Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
   if (notas == 0)
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui notas fiscais para gerar o MDFe.");
-  GeraMdfesRomaneio(conn, call.Arg(0));
+  mdfes.Gera();
   return Variant();
 }
 

@@ -70,7 +70,7 @@ Variant UfFim(db::Connection& conn, const Variant& mdfe) {
 namespace {
 
 void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& mdfe,
-                  const Variant& empresa, const Variant& uf) {
+                  const Variant& empresa, const Variant& uf, const std::vector<Variant>& ids) {
   db::ExecBatched(
       conn,
       "UPDATE KAPRO_FIS.MDFE SET (EMITENTE_CNPJ, EMITENTE_IE, EMITENTE_RAZAO_SOCIAL, "
@@ -119,15 +119,7 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
       "M.EMITENTE_MUNICIPIO_CODIGO, M.EMITENTE_MUNICIPIO_DESCRICAO FROM KAPRO_FIS.MDFE M WHERE "
       "M.ID_MDFE = :M AND M.EMITENTE_MUNICIPIO_CODIGO IS NOT NULL",
       {mdfe});
-  // One document row per invoice, numbered after the largest in use.
-  auto notas = conn.Prepare("SELECT NS.SEQUENCIAL_NOTA_SAIDA" + std::string(kDestinatario) +
-                            kDoEstado + " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA");
-  notas->SetParam("R", romaneio);
-  notas->SetParam("U", uf);
-  notas->Execute();
-  std::vector<Variant> ids;
-  while (notas->Next()) ids.push_back(notas->Value(0));
-  notas->Close();
+  // One document row per invoice of its state, numbered after the largest in use.
   for (const Variant& nota : ids)
     db::ExecBatched(
         conn,
@@ -150,34 +142,51 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
 
 }  // namespace
 
-void GeraMdfesRomaneio(db::Connection& conn, const Variant& romaneio) {
+MdfesRomaneio::MdfesRomaneio(db::Connection& conn, db::Lote& lote, const Variant& romaneio)
+    : conn_(conn), romaneio_(romaneio) {
   // Each state draws its manifest's key as it is read.
-  auto q = conn.Prepare("SELECT X.*, KAPRO_FIS.SQ_MDFE.NEXTVAL FROM (SELECT " + kUfDescarga +
-                        " UF, MAX(NS.CODIGO_EMPRESA) EMPRESA" + std::string(kDestinatario) +
-                        " WHERE NS.SEQUENCIAL_ROMANEIO = :R GROUP BY 1) X ORDER BY 1");
-  q->SetParam("R", romaneio);
-  q->Execute();
+  estados_ = conn.Prepare(
+      "SELECT X.*, KAPRO_FIS.SQ_MDFE.NEXTVAL FROM (SELECT " + kUfDescarga +
+      " UF, MAX(NS.CODIGO_EMPRESA) EMPRESA" + std::string(kDestinatario) +
+      " WHERE NS.SEQUENCIAL_ROMANEIO = :R AND NOT EXISTS (SELECT 1 FROM KAPRO_FIS.MDFE M WHERE "
+      "M.SEQUENCIAL_ROMANEIO = :R AND NVL(M.SITUACAO_MDFE, 'D') <> 'C') GROUP BY 1) X ORDER BY 1");
+  estados_->SetParam("R", romaneio);
+  lote.Adiciona(*estados_);
+  notas_ =
+      conn.Prepare("SELECT NS.SEQUENCIAL_NOTA_SAIDA, " + kUfDescarga + std::string(kDestinatario) +
+                   " WHERE NS.SEQUENCIAL_ROMANEIO = :R ORDER BY NS.SEQUENCIAL_NOTA_SAIDA");
+  notas_->SetParam("R", romaneio);
+  lote.Adiciona(*notas_);
+}
+
+void MdfesRomaneio::Gera() {
   std::vector<std::pair<Variant, Variant>> estados;
   std::vector<Variant> chaves;
-  while (q->Next()) {
-    estados.emplace_back(q->Value(0), q->Value(1));
-    chaves.push_back(q->Value(2));
+  while (estados_->Next()) {
+    estados.emplace_back(estados_->Value(0), estados_->Value(1));
+    chaves.push_back(estados_->Value(2));
   }
-  q->Close();
+  estados_->Close();
   NumerosEmOrdem(chaves);
+  std::vector<std::pair<Variant, std::string>> notas;
+  while (notas_->Next()) notas.emplace_back(notas_->Value(0), notas_->AsString(1));
+  notas_->Close();
   // Each numbered after the company's largest MDF-e number, in the states' order, in the
   // caller's transaction.
   for (size_t k = 0; k < estados.size(); ++k) {
     const auto& [uf, empresa] = estados[k];
     const Variant& mdfe = chaves[k];
-    db::ExecBatched(conn,
+    db::ExecBatched(conn_,
                     "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
                     "NUMERO_MDFE, SERIE, SITUACAO_MDFE, FORMA_EMISSAO, DATA_EMISSAO, UF_FIM) "
                     "SELECT :M, :E, :R, NVL(MAX(M.NUMERO_MDFE), 0) + 1, '1', 'D', 1, SYSDATE, "
                     "CASE WHEN :U = '-' THEN NULL ELSE :U END FROM KAPRO_FIS.MDFE M WHERE "
                     "M.CODIGO_EMPRESA = :E",
-                    {mdfe, empresa, romaneio, uf});
-    CompletaMdfe(conn, romaneio, mdfe, empresa, uf);
+                    {mdfe, empresa, romaneio_, uf});
+    std::vector<Variant> doEstado;
+    for (const auto& [nota, ufNota] : notas)
+      if (ufNota == uf.AsString()) doEstado.push_back(nota);
+    CompletaMdfe(conn_, romaneio_, mdfe, empresa, uf, doEstado);
   }
 }
 

@@ -61,9 +61,18 @@ std::vector<Variant> Avanco(const SerieNota& serie, long long quantos) {
   return args;
 }
 
+const std::string kUltimo =
+    std::string("SELECT ULTIMO_NUMERO FROM KAPRO_MAT.NUMERACAO_NFE") + kChave;
+
 Variant UltimoNumero(db::Connection& conn, const SerieNota& serie) {
-  return conn.SelectValue(std::string("SELECT ULTIMO_NUMERO FROM KAPRO_MAT.NUMERACAO_NFE") + kChave,
-                          Chave(serie));
+  return conn.SelectValue(kUltimo, Chave(serie));
+}
+
+// The same with the statements waiting on `junto`.
+Variant UltimoNumero(const SerieNota& serie, db::Lote& junto) {
+  db::Statement& q = junto.Adiciona(kUltimo, Chave(serie));
+  junto.Envia();
+  return q.Next() ? q.Value(0) : Variant::Null();
 }
 
 }  // namespace
@@ -103,9 +112,10 @@ SerieNota SerieDosParametros(const Variant& empresa, const std::string& tipo,
 // advance with the read-back in one round trip. A counter that reads back nothing has no row: it
 // starts past every number the series already carries; two desks creating it at once find the
 // other's row.
-long long ProximosNumerosNota(db::Connection& conn, const SerieNota& serie, long long quantos) {
+long long ProximosNumerosNota(db::Connection& conn, const SerieNota& serie, long long quantos,
+                              db::Lote* junto) {
   db::ExecBatched(conn, std::string(kAvanca) + kChave, Avanco(serie, quantos));
-  Variant ultimo = UltimoNumero(conn, serie);
+  Variant ultimo = junto ? UltimoNumero(serie, *junto) : UltimoNumero(conn, serie);
   if (ultimo.IsNullOrEmpty()) {
     const double maior = MaiorNumeroGuardado(conn, serie);
     try {

@@ -1,5 +1,6 @@
 #pragma once
 // The stored routines of the database, written in C++ and registered by full name.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "core/datetime.h"
 #include "core/variant.h"
 #include "database/routines/sql_nota_saida.h"
+#include "platform/db/batch.h"
 #include "platform/db/connection.h"
 
 namespace kapro::database::routines {
@@ -74,8 +76,18 @@ extern const char* const kCidadeEntidade;
 // The manifests in typing billing makes for load list `romaneio`, one per state of unloading of
 // its invoices (their NF-e recipients' towns'), numbered after the company's largest, each filled
 // from the company, its state's invoices, their customers and the load list, with its key
-// (mdfe_romaneio.cpp).
-void GeraMdfesRomaneio(db::Connection& conn, const Variant& romaneio);
+// (mdfe_romaneio.cpp). The reads it takes go on `lote` (its states, none drawn while the load
+// list has a manifest not cancelled, and its invoices); Gera writes the manifests after Envia.
+class MdfesRomaneio {
+ public:
+  MdfesRomaneio(db::Connection& conn, db::Lote& lote, const Variant& romaneio);
+  void Gera();
+
+ private:
+  db::Connection& conn_;
+  Variant romaneio_;
+  std::unique_ptr<db::Statement> estados_, notas_;
+};
 // The CT-e of road freight bill `frete` in a company that issues CT-e: made, or brought up to
 // date while in typing or rejected, from the bill, its invoices and the company, with its key;
 // AbreCteFreteCtrc opens it again for typing (cte_frete_ctrc.cpp).
@@ -247,8 +259,10 @@ SerieNota SerieDaNota(db::Connection& conn, const Variant& empresa, const std::s
 SerieNota SerieDosParametros(const Variant& empresa, const std::string& tipo,
                              const std::string& serie, const std::string& especie);
 long long ProximoNumeroNota(db::Connection& conn, const SerieNota& serie);
-// The first of `quantos` numbers in a row, drawn at once.
-long long ProximosNumerosNota(db::Connection& conn, const SerieNota& serie, long long quantos);
+// The first of `quantos` numbers in a row, drawn at once; the statements waiting on `junto` go
+// with the read-back.
+long long ProximosNumerosNota(db::Connection& conn, const SerieNota& serie, long long quantos,
+                              db::Lote* junto = nullptr);
 // The number the next draw would give, drawing none (KAPRO_MAT.PROXIMO_NUMERO_NFE).
 long long NumeroNotaSugerido(db::Connection& conn, const SerieNota& serie);
 void DevolveNumerosNota(db::Connection& conn, const SerieNota& serie,

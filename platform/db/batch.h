@@ -1,5 +1,6 @@
 #pragma once
 // Writes that go to the server with the statement after them.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,30 @@ void ExecBatchedRows(Connection& conn, const std::string& insert, const std::str
                      const std::vector<std::vector<Variant>>& rows);
 // Sends the writes left waiting and raises the first one's failure.
 void SendBatch(Connection& conn);
+
+// Independent statements sent together: on the server, inside a transaction, in one round trip
+// (with the writes waiting ahead of them); elsewhere each runs at Envia in order, as its Execute
+// runs it. None of them may read rows another of them writes. After Envia each statement is as
+// its Execute leaves it: a query before its first row, a write with its rows affected. A failure
+// is raised at Envia, the same as that statement's Execute raises it: the statements before it
+// stay run, it and the ones after it are not (a rollback drops them all).
+class Lote {
+ public:
+  explicit Lote(Connection& conn) : conn_(conn) {}
+  Lote(const Lote&) = delete;
+  Lote& operator=(const Lote&) = delete;
+  // Queues the statement, to run with the values its parameters hold at Envia (each statement
+  // once a Lote).
+  Statement& Adiciona(Statement& statement);
+  // Prepares the statement and binds the values to its parameters in order; the Lote keeps it.
+  Statement& Adiciona(std::string_view sql, const std::vector<Variant>& params = {});
+  // Runs the statements queued since the last Envia.
+  void Envia();
+
+ private:
+  Connection& conn_;
+  std::vector<Statement*> statements_;
+  std::vector<std::unique_ptr<Statement>> owned_;
+};
 
 }  // namespace kapro::db

@@ -96,14 +96,20 @@ ConnectParams ParseConnectionText(std::string_view text) {
 
 namespace {
 
-std::unique_ptr<Statement> Bound(Connection& conn, std::string_view sql,
-                                 const std::vector<Variant>& params, bool batched = false) {
+std::unique_ptr<Statement> WithValues(Connection& conn, std::string_view sql,
+                                      const std::vector<Variant>& params) {
   auto st = conn.Prepare(sql);
   if (static_cast<int>(params.size()) != st->ParamCount())
     throw EDatabaseError("statement has " + std::to_string(st->ParamCount()) + " parameters, " +
                              std::to_string(params.size()) + " given",
                          0, std::string(sql));
   for (size_t k = 0; k < params.size(); ++k) st->SetParam(static_cast<int>(k), params[k]);
+  return st;
+}
+
+std::unique_ptr<Statement> Bound(Connection& conn, std::string_view sql,
+                                 const std::vector<Variant>& params, bool batched = false) {
+  auto st = WithValues(conn, sql, params);
   if (batched)
     ExecuteBatched(*st);
   else
@@ -188,6 +194,30 @@ void ExecBatchedRows(Connection& conn, const std::string& insert, const std::str
     ExecBatched(conn, sql, values);
     start += count;
   }
+}
+
+Statement& Lote::Adiciona(Statement& statement) {
+  statements_.push_back(&statement);
+  return statement;
+}
+
+Statement& Lote::Adiciona(std::string_view sql, const std::vector<Variant>& params) {
+  owned_.push_back(WithValues(conn_, sql, params));
+  return Adiciona(*owned_.back());
+}
+
+void Lote::Envia() {
+  std::vector<Statement*> statements = std::move(statements_);
+  statements_.clear();
+  if (auto* pg = dynamic_cast<PgConnection*>(&conn_)) {
+    std::vector<PgStatement*> together;
+    for (Statement* st : statements) together.push_back(dynamic_cast<PgStatement*>(st));
+    if (std::find(together.begin(), together.end(), nullptr) == together.end()) {
+      pg->RunTogether(together);
+      return;
+    }
+  }
+  for (Statement* st : statements) st->Execute();
 }
 
 void SendBatch(Connection& conn) {

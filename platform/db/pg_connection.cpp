@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 #include "platform/db/dialect.h"
 #include "platform/db/expression_types.h"
@@ -508,6 +509,18 @@ PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
 // at a time (RunAgain), so the failure raised is that write's, and then the statement after it.
 PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Parameters* params,
                                  bool commit) {
+  std::vector<Sent> statements;
+  if (p) statements.push_back({p, guard, params});
+  std::vector<PGresult*> results;
+  size_t failed = 0;
+  PGresult* failure = Pipeline(statements, commit, results, failed);
+  return failure || !p ? failure : results[0];
+}
+
+PGresult* PgConnection::Pipeline(const std::vector<Sent>& statements, bool commit,
+                                 std::vector<PGresult*>& results, size_t& failed) {
+  results.assign(statements.size(), nullptr);
+  failed = statements.size();
   std::vector<Batched> batch = std::move(owner_->batch_);
   owner_->batch_.clear();
   const std::vector<std::string> opening = std::move(owner_->opening_);
@@ -522,7 +535,8 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
   std::vector<Item> items;
   for (const Batched& b : batch)
     items.push_back({b.Statement.get(), b.Values.get(), Guard::None, {}, {}, false});
-  if (p) items.push_back({p, params, guard, {}, {}, false});
+  for (const Sent& sent : statements)
+    items.push_back({sent.Statement, sent.Values, sent.Guarded, {}, {}, false});
   for (Item& item : items) {
     if (item.Statement->ddl) continue;  // a definition runs once: not kept
     item.Key = pg::StatementKey(item.Statement->text, item.Values->Types);
@@ -579,9 +593,8 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
   sent = sent && PQpipelineSync(pg_) == 1;
   ++handle_.Statements->RoundTrips;
   // Each command gives its result and then a null; the sync ends the round trip.
-  PGresult* statement = nullptr;
   PGresult* failure = nullptr;
-  size_t failed = items.size();
+  size_t failedItem = items.size();
   bool unopened = false;
   for (const auto& [step, item] : sent ? steps : decltype(steps)()) {
     PGresult* res = PQgetResult(pg_);
@@ -590,10 +603,10 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
     if (step == Step::Parse && Succeeded(res)) items[item].Parsed = true;
     if (!failure && !Succeeded(res) && PQresultStatus(res) != PGRES_PIPELINE_ABORTED) {
       failure = res;
-      failed = item;
+      failedItem = item;
       unopened = step == Step::Opening;
-    } else if (step == Step::Statement && !failure && p && item + 1 == items.size()) {
-      statement = res;
+    } else if (step == Step::Statement && !failure && item >= batch.size()) {
+      results[item - batch.size()] = res;
     } else {
       PQclear(res);
     }
@@ -602,25 +615,27 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
   PQexitPipelineMode(pg_);
   if (!sent && !failure) {
     failure = PQmakeEmptyPGresult(pg_, PGRES_FATAL_ERROR);
-    failed = 0;
+    failedItem = 0;
   }
   // A preparation that failed or never ran (not sent, or after a failure) is not kept.
   for (const Item& item : items)
     if (item.Parse && !item.Parsed) handle_.Statements->Names[item.Key].clear();
-  if (!failure) return statement;
-  PQclear(statement);
+  if (!failure) return nullptr;
   if (unopened || (!sent && !opening.empty())) {
     // The transaction did not open: nothing of it ran.
+    for (PGresult*& res : results) PQclear(std::exchange(res, nullptr));
     if (PQtransactionStatus(pg_) != PQTRANS_IDLE) PQclear(Ask("ROLLBACK"));
     return failure;
   }
-  if (failed < batch.size()) {
+  if (failedItem < batch.size()) {
     PQclear(Ask("ROLLBACK TO SAVEPOINT KAPRO_BATCH; RELEASE SAVEPOINT KAPRO_BATCH"));
     PQclear(failure);
     RunAgain(batch);
-    return p || commit ? Pipeline(p, guard, params, commit) : nullptr;
+    return !statements.empty() || commit ? Pipeline(statements, commit, results, failed) : nullptr;
   }
-  const Guard undone = failed < items.size() ? items[failed].Guarded : Guard::None;
+  if (failedItem < items.size() && sent) failed = failedItem - batch.size();
+  for (size_t k = failed; k < results.size(); ++k) PQclear(std::exchange(results[k], nullptr));
+  const Guard undone = failedItem < items.size() ? items[failedItem].Guarded : Guard::None;
   if (undone == Guard::ReadOnlyTransaction)
     PQclear(Ask("ROLLBACK"));
   else if (undone != Guard::None)
@@ -698,11 +713,49 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
   return RunBound(p, params);
 }
 
-PGresult* PgConnection::RunBound(const PgPrepared& p, Parameters& params) {
+PgConnection::Guard PgConnection::GuardOf(const PgPrepared& p) const {
   const bool transaction = InTransaction();
-  const Guard guard = p.readOnly    ? (transaction ? Guard::ReadOnly : Guard::ReadOnlyTransaction)
-                      : transaction ? Guard::Savepoint
-                                    : Guard::None;
+  return p.readOnly    ? (transaction ? Guard::ReadOnly : Guard::ReadOnlyTransaction)
+         : transaction ? Guard::Savepoint
+                       : Guard::None;
+}
+
+void PgConnection::RunTogether(const std::vector<PgStatement*>& statements) {
+  const bool plain = std::all_of(statements.begin(), statements.end(), [](PgStatement* st) {
+    return st->Prepared().kind == PgPrepared::Kind::Plain;
+  });
+  if (!InTransaction() || !plain || statements.size() < 2) {
+    for (PgStatement* st : statements) st->Execute();
+    return;
+  }
+  SyncSession();
+  std::vector<Parameters> params;
+  params.reserve(statements.size());
+  std::vector<Sent> sent;
+  for (PgStatement* st : statements) {
+    const PgPrepared& p = st->Prepared();
+    EnsureSchemas(p.schemas);
+    params.push_back(Bind(p, st->Values()));
+    sent.push_back({&p, GuardOf(p), &params.back()});
+  }
+  std::vector<PGresult*> results;
+  size_t failed = 0;
+  PGresult* failure = Pipeline(sent, false, results, failed);
+  for (size_t k = 0; k < statements.size(); ++k)
+    if (results[k]) statements[k]->Take(results[k]);
+  if (!failure) return;
+  if (failed == statements.size()) {
+    const PgPrepared& p = statements.front()->Prepared();
+    const EDatabaseError error = ResultError(failure, pg_, p.sql, p.sequences);
+    PQclear(failure);
+    throw error;
+  }
+  PQclear(failure);
+  for (size_t k = failed; k < statements.size(); ++k) statements[k]->Execute();
+}
+
+PGresult* PgConnection::RunBound(const PgPrepared& p, Parameters& params) {
+  const Guard guard = GuardOf(p);
   bool replanned = false;
   for (int tries = 0;; ++tries) {
     PGresult* res = Pipeline(&p, guard, &params);
@@ -1146,8 +1199,9 @@ void PgStatement::Run() {
     case PgPrepared::Kind::Plain:
       break;
   }
+  PGresult* result = nullptr;
   try {
-    result_ = conn_.Run(*p_, values_);
+    result = conn_.Run(*p_, values_);
   } catch (const EDatabaseError& e) {
     // (a batched write's failure, raised here, names that write)
     if (e.Code() != -932 || p_->cast || e.Statement() != p_->sql) throw;
@@ -1155,8 +1209,14 @@ void PgStatement::Run() {
     auto again = std::const_pointer_cast<PgPrepared>(conn_.Recast(*p_));
     if (readOnly) again->readOnly = true;
     p_ = std::move(again);
-    result_ = conn_.Run(*p_, values_);
+    result = conn_.Run(*p_, values_);
   }
+  Take(result);
+}
+
+void PgStatement::Take(PGresult* result) {
+  Close();
+  result_ = result;
   const char* tuples = PQcmdTuples(result_);
   rowsAffected_ = *tuples ? std::atoll(tuples) : 0;
   if (PQresultStatus(result_) == PGRES_TUPLES_OK && PQnfields(result_) > 0) {

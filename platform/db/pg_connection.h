@@ -106,6 +106,12 @@ class PgStatement final : public Statement {
   Variant Value(int index) const override;
   void ReadValues(std::pmr::vector<Variant>& out) const override;
 
+  // What RunTogether sends and gives back: the statement's text and values, and its result
+  // (the statement's from then on) taken as Execute takes it.
+  const PgPrepared& Prepared() const { return *p_; }
+  const std::vector<Variant>& Values() const { return values_; }
+  void Take(PGresult* result);
+
  private:
   void Run();
   void Describe();
@@ -158,6 +164,10 @@ class PgConnection final : public Connection {
   // statement is prepared on the server once per text and parameter types, and the savepoint,
   // the statement and its release travel in one round trip.
   PGresult* Run(const PgPrepared& p, const std::vector<Variant>& values);
+  // Lote::Envia of batch.h: inside a transaction the plain statements go in one pipeline, each
+  // under its savepoint; a failure is raised by running the statement that failed again alone,
+  // as Execute runs it (what the server retries is retried there), then the ones after it.
+  void RunTogether(const std::vector<PgStatement*>& statements);
   // Queues a write to go ahead of the next statement sent (Run), at most kBatchLimit at a time.
   void Batch(const std::shared_ptr<const PgPrepared>& p, const std::vector<Variant>& values);
   // SendBatch of batch.h.
@@ -219,10 +229,22 @@ class PgConnection final : public Connection {
   Parameters Bind(const PgPrepared& p, const std::vector<Variant>& values);
   PGresult* RunBound(const PgPrepared& p, Parameters& params);
   enum class Guard { None, Savepoint, ReadOnly, ReadOnlyTransaction };
-  // Sends the transaction's waiting opening, the batch, then the statement (none: the batch
-  // alone) and, with `commit`, COMMIT, in one round trip.
+  // Sends the transaction's waiting opening, the batch, then the statements, each with its
+  // guard, and, with `commit`, COMMIT, in one round trip. `results` gets each statement's result,
+  // nullptr from a failed one on; the failure is returned (nullptr: none) and `failed` is its
+  // statement's index, or statements.size() when the transaction did not open or nothing was
+  // sent.
+  struct Sent {
+    const PgPrepared* Statement;
+    Guard Guarded;
+    const Parameters* Values;
+  };
+  PGresult* Pipeline(const std::vector<Sent>& statements, bool commit,
+                     std::vector<PGresult*>& results, size_t& failed);
+  // The same for one statement (none: the batch alone): its result or the failure.
   PGresult* Pipeline(const PgPrepared* p, Guard guard, const Parameters* params,
                      bool commit = false);
+  Guard GuardOf(const PgPrepared& p) const;
   // The batch's writes from the one that failed in a pipeline on, run one at a time, so the
   // failure raised is that write's (and one the server retries is retried).
   struct Batched;

@@ -368,6 +368,101 @@ TEST_F(ConnectionTest, ALastWriteFailingWithTheCommitLeavesNothing) {
   EXPECT_EQ(Count(), 1);
 }
 
+// A Lote's statements run in order with their own values: on the server in one round trip with
+// the transaction's opening and the writes waiting before them; on SQLite one statement each.
+// Each is then read as after its Execute: a query's rows, a write's count.
+TEST_F(ConnectionTest, ALoteRunsItsStatementsInOrderInOneRoundTrip) {
+  const char* const insere = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES (:I, 'b', :V)";
+  conn->StartTransaction();
+  const uint64_t antes = conn->RoundTrips();
+  ExecBatched(*conn, insere, {Variant(2), Variant(20)});
+  Lote lote(*conn);
+  Statement& nomes = lote.Adiciona(
+      "SELECT ID, NOME FROM KAPRO_FIN.TITULO WHERE VALOR >= :V ORDER BY ID", {Variant(10)});
+  Statement& soma =
+      lote.Adiciona("SELECT SUM(VALOR) FROM KAPRO_FIN.TITULO WHERE ID < :I", {Variant(3)});
+  Statement& muda =
+      lote.Adiciona("UPDATE KAPRO_FIN.TITULO SET OBS = :O WHERE ID = 1", {Variant("um")});
+  auto vazia = conn->Prepare("SELECT NOME FROM KAPRO_FIN.TITULO WHERE ID = :I");
+  vazia->SetParam("I", Variant(99));
+  lote.Adiciona(*vazia);
+  lote.Adiciona(insere, {Variant(3), Variant(3)});
+  lote.Envia();
+  EXPECT_EQ(conn->RoundTrips() - antes, testing::OnServer() ? 1u : 6u);
+  std::vector<std::string> lidos;
+  while (nomes.Next()) lidos.push_back(nomes.AsString(0) + nomes.AsString(1));
+  EXPECT_EQ(lidos, (std::vector<std::string>{"1Abc", "2b"}));  // the batched row is read
+  ASSERT_TRUE(soma.Next());
+  EXPECT_DOUBLE_EQ(soma.AsFloat(0), 30.5);  // 10.5 + 20
+  EXPECT_EQ(muda.RowsAffected(), 1);
+  EXPECT_FALSE(vazia->Next());
+  // Sent again with other values; an empty Lote sends nothing.
+  vazia->SetParam("I", Variant(3));
+  lote.Adiciona(*vazia);
+  lote.Envia();
+  ASSERT_TRUE(vazia->Next());
+  EXPECT_EQ(vazia->AsString(0), "b");
+  const uint64_t vazio = conn->RoundTrips();
+  lote.Envia();
+  EXPECT_EQ(conn->RoundTrips(), vazio);
+  conn->Commit();
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(Text("SELECT OBS FROM KAPRO_FIN.TITULO WHERE ID = 1"), "um");
+}
+
+// A statement of a Lote that fails raises what it raises alone, at Envia: the statements before
+// it stay, it and the ones after it run not; the transaction goes on. Inside a block's routine,
+// the block's failure undoes the Lote's writes with the block's.
+TEST_F(ConnectionTest, ALoteStopsAtAFailedStatementAsRunAlone) {
+  const char* const insere = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES (:I, 'b', :V)";
+  std::string sozinho;
+  {
+    Transaction tx(*conn);
+    try {
+      conn->ExecSQL(insere, {Variant(1), Variant(1)});
+    } catch (const EDatabaseError& e) {
+      sozinho = e.what();
+    }
+  }
+  ASSERT_FALSE(sozinho.empty());
+  Transaction tx(*conn);
+  Lote lote(*conn);
+  Statement& antes = lote.Adiciona(insere, {Variant(2), Variant(2)});
+  lote.Adiciona("SELECT NOME FROM KAPRO_FIN.TITULO WHERE ID = :I", {Variant(1)});
+  lote.Adiciona(insere, {Variant(1), Variant(1)});  // the fixture's key
+  lote.Adiciona(insere, {Variant(3), Variant(3)});
+  Statement& depois = lote.Adiciona("UPDATE KAPRO_FIN.TITULO SET OBS = 'x'");
+  try {
+    lote.Envia();
+    ADD_FAILURE() << "the key written twice was not refused";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), kUniqueKeyCode);
+    EXPECT_EQ(e.Statement(), insere);
+    EXPECT_EQ(std::string(e.what()), sozinho);
+  }
+  EXPECT_EQ(antes.RowsAffected(), 1);
+  EXPECT_EQ(depois.RowsAffected(), 0);
+  EXPECT_TRUE(conn->InTransaction());
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(Count("OBS = 'x'"), 0);
+  conn->RegisterRoutine("KAPRO.PKG_T.ESCREVE_E_FALHA",
+                        {[&](RoutineCall& call) -> Variant {
+                           Lote dentro(call.Conn);
+                           dentro.Adiciona(insere, {Variant(4), Variant(4)});
+                           dentro.Adiciona("UPDATE KAPRO_FIN.TITULO SET OBS = 'y' WHERE ID = 2");
+                           dentro.Envia();
+                           EXPECT_EQ(Count("ID = 4 OR OBS = 'y'"), 2);
+                           RaiseApplicationError(-20001, "falhou");
+                         },
+                         0,
+                         0,
+                         {}});
+  EXPECT_THROW(conn->ExecSQL("BEGIN KAPRO.PKG_T.ESCREVE_E_FALHA; END;"), EDatabaseError);
+  EXPECT_EQ(Count("ID = 4 OR OBS = 'y'"), 0);
+  tx.Commit();
+  EXPECT_EQ(Count(), 2);
+}
+
 // One statement run with values of different types: each run reads its value as given.
 TEST_F(ConnectionTest, AStatementRunsAgainWithValuesOfOtherTypes) {
   auto st = conn->Prepare("SELECT :V FROM DUAL");
