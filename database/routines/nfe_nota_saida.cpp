@@ -151,30 +151,31 @@ struct ItemNfe {
   Variant nota, numero;
 };
 
-// The items of the invoices, by invoice; with `numerar`, each draws the number of its NF-e item
-// as it is read, given in the items' order.
-std::vector<ItemNfe> ItensNfe(db::Connection& conn, const std::vector<Variant>& notas,
-                              bool numerar) {
+// The read of the items of `notas` invoices (:N0 ...), by invoice; with `numerar`, each draws
+// the number of its NF-e item as it is read. LeItensNfe gives them, the numbers drawn in the
+// items' order.
+std::string ItensNfeSql(size_t notas, bool numerar) {
+  const std::string sql = ItensSql(notas);
+  return numerar ? "SELECT X.*, KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL FROM (" + sql +
+                       ") X ORDER BY X.NOTA, X.FONTE, X.ORDEM"
+                 : sql;
+}
+
+std::vector<ItemNfe> LeItensNfe(db::Statement& q, bool numerar) {
   std::vector<ItemNfe> itens;
-  const std::string sql = ItensSql(notas.size());
-  auto q = conn.Prepare(numerar ? "SELECT X.*, KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL FROM (" + sql +
-                                      ") X ORDER BY X.NOTA, X.FONTE, X.ORDEM"
-                                : sql);
-  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
   std::vector<Variant> numeros;
-  while (q->Next()) {
-    ItemNfe it{static_cast<int>(q->Value(0).AsInteger()), q->Value(1), {}, {}, {}};
-    for (int c = 2; c < 2 + kColunasItem; ++c) it.valores.push_back(q->Value(c));
+  while (q.Next()) {
+    ItemNfe it{static_cast<int>(q.Value(0).AsInteger()), q.Value(1), {}, {}, {}};
+    for (int c = 2; c < 2 + kColunasItem; ++c) it.valores.push_back(q.Value(c));
     if (it.fonte == 1)
       for (size_t c : kCodigosFaturado) SoDigitos(it.valores[c]);
     else
       for (size_t c : kCodigosDigitado) SoDigitos(it.valores[c]);
-    it.nota = q->Value(2 + kColunasItem);
-    if (numerar) numeros.push_back(q->Value(3 + kColunasItem));
+    it.nota = q.Value(2 + kColunasItem);
+    if (numerar) numeros.push_back(q.Value(3 + kColunasItem));
     itens.push_back(std::move(it));
   }
-  q->Close();
+  q.Close();
   NumerosEmOrdem(numeros);
   for (size_t k = 0; k < numeros.size(); ++k) itens[k].numero = numeros[k];
   return itens;
@@ -219,10 +220,11 @@ void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::ve
                ValoresItemNfe(nfe, numero, std::move(it)));
 }
 
-// The NF-e rows `nfes` of the invoices `notas` get their invoices' items, numbered from 1 each;
-// a new NF-e row has no items to take away.
+// The NF-e rows `nfes` of the invoices `notas` get their invoices' items `itens` (read numbered),
+// numbered from 1 each; a new NF-e row has no items to take away.
 void GravaItens(db::Connection& conn, const std::vector<Variant>& notas,
-                const std::vector<Variant>& nfes, const std::vector<bool>& novas) {
+                const std::vector<Variant>& nfes, const std::vector<bool>& novas,
+                std::vector<ItemNfe> itens) {
   for (size_t k = 0; k < notas.size(); ++k)
     if (!novas[k])
       db::ExecBatched(conn, "DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfes[k]});
@@ -230,7 +232,7 @@ void GravaItens(db::Connection& conn, const std::vector<Variant>& notas,
   for (size_t k = 0; k < notas.size(); ++k) daNota[notas[k].AsFloat()] = k;
   std::vector<std::vector<Variant>> linhas;
   std::vector<int> numeros(notas.size(), 0);
-  for (ItemNfe& it : ItensNfe(conn, notas, true)) {
+  for (ItemNfe& it : itens) {
     const size_t k = daNota.at(it.nota.AsFloat());
     linhas.push_back(ValoresItemNfe(nfes[k], ++numeros[k], std::move(it.valores)));
     linhas.back().insert(linhas.back().begin(), it.numero);
@@ -251,25 +253,29 @@ bool DocumentoValido(const std::string& digitos) {
 // none) and one without an entity; for model 55, a recipient in Brazil without a whole address
 // (the missing fields named). Returns each invoice's entity; the first invoice refused, in their
 // order, refuses them all.
-std::vector<Variant> DestinatariosNfe(db::Connection& conn, const std::vector<Variant>& notas) {
-  auto q = conn.Prepare(
-      "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
-      "UPPER(C.UF) = 'EX' THEN 1 ELSE 0 END, C.ID_ENTIDADE, KAPRO.SO_NUMERO(EL.CPF_CNPJ), "
-      "EL.ID_ENTIDADE, (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
-      "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR), S.SEQUENCIAL_NOTA_SAIDA FROM "
-      "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
-      "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE "
-      "EL ON EL.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("C") " WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
-      ListaParametros("N", notas.size()));
-  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+// DestinatariosSql reads the recipients of `notas` invoices (:N0 ...), DestinatariosNfe takes
+// those of the invoices `notas` from the read.
+std::string DestinatariosSql(size_t notas) {
+  return "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
+         "UPPER(C.UF) = 'EX' THEN 1 ELSE 0 END, C.ID_ENTIDADE, KAPRO.SO_NUMERO(EL.CPF_CNPJ), "
+         "EL.ID_ENTIDADE, (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
+         "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR), S.SEQUENCIAL_NOTA_SAIDA FROM "
+         "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+         "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE "
+         "EL ON EL.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE(
+             "C") " WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
+         ListaParametros("N", notas);
+}
+
+std::vector<Variant> DestinatariosNfe(db::Connection& conn, db::Statement& q,
+                                      const std::vector<Variant>& notas) {
   std::map<double, std::vector<Variant>> lidas;
-  while (q->Next()) {
+  while (q.Next()) {
     std::vector<Variant> linha;
-    for (int c = 0; c < 8; ++c) linha.push_back(q->Value(c));
-    lidas[q->Value(8).AsFloat()] = std::move(linha);
+    for (int c = 0; c < 8; ++c) linha.push_back(q.Value(c));
+    lidas[q.Value(8).AsFloat()] = std::move(linha);
   }
-  q->Close();
+  q.Close();
   // Each invoice's entity, its customer's name where its address is to be checked, and the
   // first refusal of its customer's document (the invoices after it are not looked at).
   std::vector<Variant> entidades;
@@ -379,7 +385,9 @@ void GravaChave(db::Connection& conn, const Variant& idNotaFiscal, const Variant
 // NF-e already sent is left as it is.
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe) {
-  auto q = conn.Prepare(
+  // The invoices and their recipients read together.
+  db::Lote lote(conn);
+  db::Statement& q = lote.Adiciona(
       "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
       "FROM KAPRO_MAT.NATUREZA_OPERACAO N WHERE N.CODIGO_NATUREZA_OPERACAO = "
       "S.CODIGO_NATUREZA_OPERACAO), CP.DESCRICAO), S.CODIGO_EMPRESA, S.NOTA_SAIDA, S.SERIE, "
@@ -390,16 +398,17 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
       "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN "
       "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
       "S.SEQUENCIAL_CATEGORIA_PEDIDO WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
-      ListaParametros("N", notas.size()));
-  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+          ListaParametros("N", notas.size()),
+      notas);
+  db::Statement& destinatarios = lote.Adiciona(DestinatariosSql(notas.size()), notas);
+  lote.Envia();
   std::map<double, std::vector<Variant>> lidas;
-  while (q->Next()) {
+  while (q.Next()) {
     std::vector<Variant> linha;
-    for (int c = 0; c < 14; ++c) linha.push_back(q->Value(c));
-    lidas[q->Value(14).AsFloat()] = std::move(linha);
+    for (int c = 0; c < 14; ++c) linha.push_back(q.Value(c));
+    lidas[q.Value(14).AsFloat()] = std::move(linha);
   }
-  q->Close();
+  q.Close();
   // The invoices whose NF-e row is written, new or brought up to date (an NF-e sent is left).
   std::vector<size_t> escrever;
   for (size_t k = 0; k < notas.size(); ++k) {
@@ -413,7 +422,7 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
   if (escrever.empty()) return;
   std::vector<Variant> escritas;
   for (size_t k : escrever) escritas.push_back(notas[k]);
-  const std::vector<Variant> entidades = DestinatariosNfe(conn, escritas);
+  const std::vector<Variant> entidades = DestinatariosNfe(conn, destinatarios, escritas);
   std::vector<Variant> nfes;
   std::vector<bool> novas;
   std::vector<std::vector<Variant>> novasLinhas;
@@ -477,10 +486,13 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
       "(:F, 'D', 1, 1, 'NF', 'NS', :N, 0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, "
       ":EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
       novasLinhas);
-  GravaItens(conn, escritas, nfes, novas);
-  // The keys on the NF-e rows; a new row's invoice takes it with the row, an invoice of a row it
-  // had takes its key.
-  const std::vector<Variant> chaves = ChavesAcessoNotasFiscais(conn, nfes);
+  // The items and the keys of the NF-e rows (written before them) read together; a new row's
+  // invoice takes its key with the row, an invoice of a row it had takes its key.
+  db::Statement& itens = lote.Adiciona(ItensNfeSql(escritas.size(), true), escritas);
+  db::Statement& lidasChaves = lote.Adiciona(ChavesNotasFiscaisSql(nfes.size()), nfes);
+  lote.Envia();
+  GravaItens(conn, escritas, nfes, novas, LeItensNfe(itens, true));
+  const std::vector<Variant> chaves = ChavesLidas(lidasChaves, nfes);
   std::vector<std::vector<Variant>> chavesNfe, daNota;
   for (size_t k = 0; k < escritas.size(); ++k) {
     chavesNfe.push_back({nfes[k], chaves[k]});
@@ -500,8 +512,11 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant&
 
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
                            const Variant& item) {
+  db::Lote lote(conn);
+  db::Statement& q = lote.Adiciona(ItensNfeSql(1, false), {nota});
+  lote.Envia();
   int numero = 0;
-  for (ItemNfe& it : ItensNfe(conn, {nota}, false)) {
+  for (ItemNfe& it : LeItensNfe(q, false)) {
     ++numero;
     if (it.fonte != fonte || it.item.AsFloat() != item.AsFloat()) continue;
     conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F AND NUMERO_ITEM = :N",

@@ -65,9 +65,10 @@ void RegisterChaveAcesso(db::Connection& conn);
 // The access key of an NF-e row by the published rule, from the row and its company; the row's
 // stored numeric code is kept. Null without the row.
 Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal);
-// The same for many NF-e rows in one read, in their order.
-std::vector<Variant> ChavesAcessoNotasFiscais(db::Connection& conn,
-                                              const std::vector<Variant>& ids);
+// The same for many NF-e rows in one read: ChavesNotasFiscaisSql reads `quantos` rows (:ID0
+// ...), ChavesLidas gives their keys from the read, in the order of `ids`.
+std::string ChavesNotasFiscaisSql(size_t quantos);
+std::vector<Variant> ChavesLidas(db::Statement& q, const std::vector<Variant>& ids);
 // Stores the key above in the NF-e row and in its outgoing invoice.
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
 // The town (KAPRO_FIN.CIDADE.ID_CIDADE) of the entity aliased D: by its name and state, as the
