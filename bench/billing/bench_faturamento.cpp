@@ -2,22 +2,14 @@
 // condition, so six titles per load list) on the embedded database, each as the billing desk
 // bills it: one transaction with the invoices, items, taxes, titles and NF-e rows, the titles
 // renumbered, the automatic MDF-e. Target: at least 200 load lists a second.
-// Measured (Release, the shared machine at a load average of about 8): 316 load lists a second
-// (3.2 s) on its disk, where each billing's commit waits for the disk's sync; 1,259 a second
-// (0.8 s) with the database on a memory file system. Before the titles' renumbering drove by the
-// load list's invoices and the title links had an index by invoice, each billing read every
-// invoice and link so far: 177 and 413 a second.
 // KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) bill on the server (target at
 // least 150 a second, at most 12 round trips a load list). The bench prints the round trips a
 // load list (the server) or the statements (the embedded database), from the connection's count.
-// Measured at a load average of 13-15: 95 load lists a second on the server, 19 round trips a
-// load list (the transaction's start with its first statement, its last writes with its commit),
-// 355 a second on the disk (60 statements); before (invoices billed set-wise, each run of a
-// statement planned by the server): 64-70 a second, 21 round trips. The server's planning went
-// from about 3.3 ms a load list to 0.1 ms (pg_stat_statements, the billing transaction planning
-// each statement once); its execution, about 7 ms a load list (the NF-e items' and the taxes'
-// reads, the items' per-row updates), and the round trips' reads that depend on the one before
-// now set the rate.
+// Measured in one run at a load average of 14-16: on the server 103 load lists a second, 13
+// round trips a load list (independent reads sent together, the titles renumbered by one write),
+// and 272 a second on the disk (54 statements); before, at a load of 11-14: 93 a second with 19
+// round trips, and 289 a second (60 statements). The server's execution of the statements
+// (about 7 ms a load list when last counted), not the round trips, sets the rate.
 #include <chrono>
 #include <cmath>
 #include <cstdint>

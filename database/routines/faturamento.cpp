@@ -432,8 +432,12 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
                "VALOR_TOTAL) VALUES ",
                "(:I, :N, :PR, :IP, :TU, :Q, :PE, :PB, :VU, :DE, :VT)", linhas);
 
-  AplicaGrupoIcmsItens(conn, chaves);
-  DescontosPedidoNotas(conn, chaves);
+  // The order's discounts read with the items' ICMS groups.
+  db::Lote comGrupos(conn);
+  const std::unique_ptr<db::Statement> descontos = LeDescontosPedidoNotas(conn, chaves);
+  comGrupos.Adiciona(*descontos);
+  AplicaGrupoIcmsItens(conn, chaves, comGrupos);
+  DescontosPedidoNotas(conn, *descontos);
   TributaNotasSaida(conn, chaves);
   GeraTitulosNotas(conn, chaves);
   for (const PedidoFaturar& p : pedidos)

@@ -114,7 +114,8 @@ PisCofins PisCofinsDoItem(db::Connection& conn, const Variant& classe, const Var
 
 }  // namespace
 
-void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas) {
+void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas,
+                          db::Lote& junto) {
   // The company pays IPI when the configuration recovers it.
   auto q = conn.Prepare(
       std::string("SELECT I.SEQUENCIAL_ITEM_SAIDA, G.CODIGO_SITUACAO_TRIBUTARIA, G.ALIQUOTA, "
@@ -140,7 +141,8 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
       ItensDasNotas("I", "NS", notas.size()) +
       " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+  junto.Adiciona(*q);
+  junto.Envia();
   std::vector<std::vector<Variant>> lidos;
   while (q->Next()) {
     std::vector<Variant> linha;
@@ -180,7 +182,8 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
       itens);
 }
 
-void DescontosPedidoNotas(db::Connection& conn, const std::vector<Variant>& notas) {
+std::unique_ptr<db::Statement> LeDescontosPedidoNotas(db::Connection& conn,
+                                                      const std::vector<Variant>& notas) {
   auto q = conn.Prepare(
       "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NVL(P.DESCONTO_PROMOCIONAL, 0), "
       "NVL(P.DESCONTO_ESPECIAL, 0), CASE WHEN C.SUFRAMA IS NOT NULL AND "
@@ -192,7 +195,10 @@ void DescontosPedidoNotas(db::Connection& conn, const std::vector<Variant>& nota
       "P.CODIGO_CLIENTE WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
       ListaParametros("N", notas.size()) + " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+  return q;
+}
+
+void DescontosPedidoNotas(db::Connection& conn, db::Statement& lidos) {
   struct Desconto {
     const char* Tipo;
     double Percentual;
@@ -203,15 +209,15 @@ void DescontosPedidoNotas(db::Connection& conn, const std::vector<Variant>& nota
     Desconto Descontos[2];
   };
   std::vector<DaNota> lidas;
-  while (q->Next()) {
-    const double promocional = Numero(q->Value(1)), especial = Numero(q->Value(2));
+  while (lidos.Next()) {
+    const double promocional = Numero(lidos.Value(1)), especial = Numero(lidos.Value(2));
     // The promotional rate of a customer under Suframa is the free-zone discount.
-    const bool suframa = Numero(q->Value(3)) == 1;
-    lidas.push_back({q->Value(0),
-                     Numero(q->Value(4)),
+    const bool suframa = Numero(lidos.Value(3)) == 1;
+    lidas.push_back({lidos.Value(0),
+                     Numero(lidos.Value(4)),
                      {{suframa ? "SF" : "PR", promocional}, {"ES", especial}}});
   }
-  q->Close();
+  lidos.Close();
   for (const DaNota& n : lidas) {
     for (const Desconto& d : n.Descontos) {
       if (d.Percentual <= 0) continue;
@@ -257,9 +263,11 @@ std::vector<double> Rateio(double total, const std::vector<double>& valores) {
 // The invoices' recipients as the DIFAL sees them, as their NF-e declares them, by invoice: a
 // customer without state registration (or marked a non-taxpayer) pays no ICMS; one registered
 // (not exempt) and marked final consumer is a taxpayer final consumer. The recipient is the
-// entity the customer is linked to, else the one of its CNPJ/CPF.
+// entity the customer is linked to, else the one of its CNPJ/CPF. Read with the statements
+// waiting on `junto`.
 std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
-                                                     const std::vector<Variant>& notas) {
+                                                     const std::vector<Variant>& notas,
+                                                     db::Lote& junto) {
   auto q = conn.Prepare(
       "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NVL(C.NAO_CONTRIBUINTE_ICMS, 0), "
       "NVL(C.CONSUMIDOR_FINAL, 0), CASE WHEN E.ID_ENTIDADE IS NULL THEN 'ISENTO' ELSE "
@@ -269,7 +277,8 @@ std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
           "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
       ListaParametros("N", notas.size()));
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+  junto.Adiciona(*q);
+  junto.Envia();
   std::map<double, ContextoDifal> consumidores;
   while (q->Next()) {
     ContextoDifal c;
@@ -326,7 +335,10 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
       kGrupoDoItem + "WHERE " + ItensDasNotas("I", "NS", notas.size()) +
       " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+  // Read with the invoices' customers' tax status.
+  db::Lote lote(conn);
+  lote.Adiciona(*q);
+  const std::map<double, ContextoDifal> consumidores = ConsumidoresDasNotas(conn, notas, lote);
   while (q->Next()) {
     if (lidas.empty() || !(lidas.back().Chave == q->Value(21))) {
       Nota n;
@@ -360,7 +372,6 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
   }
   q->Close();
 
-  const std::map<double, ContextoDifal> consumidores = ConsumidoresDasNotas(conn, notas);
   std::vector<std::vector<Variant>> linhas;
   for (Nota& n : lidas) {
     const auto consumidor = consumidores.find(n.Chave.AsFloat());

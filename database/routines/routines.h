@@ -232,8 +232,12 @@ std::string ItensDasNotas(const std::string& itens, const std::string& notas, si
 // destination (5 in the company's state, 6 in another, 7 abroad) and its PIS/COFINS situation and
 // rates from the product's fiscal class, and refuses an item whose group has no row for the
 // destination.
-void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas);
-void DescontosPedidoNotas(db::Connection& conn, const std::vector<Variant>& notas);
+// AplicaGrupoIcmsItens reads with the statements waiting on `junto`; DescontosPedidoNotas
+// writes from the read LeDescontosPedidoNotas prepares (to run on a Lote).
+void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas, db::Lote& junto);
+std::unique_ptr<db::Statement> LeDescontosPedidoNotas(db::Connection& conn,
+                                                      const std::vector<Variant>& notas);
+void DescontosPedidoNotas(db::Connection& conn, db::Statement& lidos);
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro);
 void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas);
 // The load list's MDF-e that billing made, after an undo: still unsent, it carries only the

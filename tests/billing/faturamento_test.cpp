@@ -135,6 +135,47 @@ TEST_F(FaturamentoTest, DuasCargasSeguidasNumeramPorSerieComTitulosENfe) {
 
 // An invoice of more items than one statement writes: each item n (n x 1,00) keeps its own
 // values, numbers and share of the 10% special discount (n / 10, the last one what is left).
+// The titles renumbered after their invoice: the invoice's number before the old number's "-"
+// part; a number without "-" stays. The marchant variant takes the titles of the first
+// invoice's order.
+TEST_F(FaturamentoTest, TitulosRenumeradosPelaNotaDeCadaUm) {
+  ASSERT_TRUE(FaturaRomaneio(*conn, 9001, Opcoes()).Faturado);
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1 WHERE CODIGO_EMPRESA = 91");
+  const std::string primeira = Valor(
+                                   "SELECT NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                                   "SEQUENCIAL_PEDIDO = 90011")
+                                   .AsString();
+  const char* const titulos =
+      "SELECT T.NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+      "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = :P ORDER BY T.DATA_VENCIMENTO";
+  for (const bool marchant : {false, true}) {
+    SCOPED_TRACE(marchant ? "marchant" : "romaneio");
+    Exec(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'R' || SUBSTR(NUMERO_TITULO, "
+        "INSTR(NUMERO_TITULO, '-')) WHERE CODIGO_EMPRESA = 91");
+    conn->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'SEMTRACO' WHERE "
+        "SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM "
+        "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_PEDIDO = 90012)");
+    {
+      db::Transaction tx(*conn);
+      AtualizaNumeroTitulos(*conn, 9001, marchant);
+      tx.Commit();
+    }
+    std::vector<std::string> lidos;
+    auto q = conn->Prepare(titulos);
+    q->SetParam("P", Variant(90011));
+    q->Execute();
+    while (q->Next()) lidos.push_back(q->AsString(0));
+    EXPECT_EQ(lidos, (std::vector<std::string>{primeira + "-1", primeira + "-2", primeira + "-3"}));
+    q->SetParam("P", Variant(90012));
+    q->Execute();
+    ASSERT_TRUE(q->Next());
+    EXPECT_EQ(q->AsString(0), "SEMTRACO");
+  }
+}
+
 TEST_F(FaturamentoTest, NotaDeMuitosItensGuardaCadaItemEmOrdem) {
   constexpr int kItens = 160;
   Romaneio(9003);
