@@ -83,15 +83,15 @@ Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal)
                           55);
 }
 
-std::vector<Variant> ChavesAcessoNotasFiscais(db::Connection& conn,
-                                              const std::vector<Variant>& ids) {
-  auto q = conn.Prepare(std::string("SELECT N.ID_NOTA_FISCAL, ") + kColunasChaveNfe + "IN " +
-                        ListaParametros("ID", ids.size()));
-  for (size_t k = 0; k < ids.size(); ++k) q->SetParam(static_cast<int>(k), ids[k]);
-  q->Execute();
+std::string ChavesNotasFiscaisSql(size_t quantos) {
+  return std::string("SELECT N.ID_NOTA_FISCAL, ") + kColunasChaveNfe + "IN " +
+         ListaParametros("ID", quantos);
+}
+
+std::vector<Variant> ChavesLidas(db::Statement& q, const std::vector<Variant>& ids) {
   std::map<double, Variant> chaves;
-  while (q->Next()) chaves[q->Value(0).AsFloat()] = ChaveDaLinha(*q, 1, q->Value(0), 55);
-  q->Close();
+  while (q.Next()) chaves[q.Value(0).AsFloat()] = ChaveDaLinha(q, 1, q.Value(0), 55);
+  q.Close();
   std::vector<Variant> lista;
   for (const Variant& id : ids) {
     const auto chave = chaves.find(id.AsFloat());

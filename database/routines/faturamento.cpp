@@ -102,26 +102,26 @@ void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::
                     const std::vector<std::string>& colunas,
                     const std::vector<std::vector<Variant>>& linhas) {
   const size_t porComando = std::max<size_t>(1, kParametrosPorComando / (colunas.size() + 1));
+  // The rows joined to the table by their key, each row read once by the key's index (a CASE
+  // over the keys would compare each row with every key, for every column). The values' columns
+  // are named column1, column2 ... on both back ends.
+  std::string sql = "UPDATE " + tabela + " SET ";
+  for (size_t c = 0; c < colunas.size(); ++c)
+    sql += (c ? ", " : "") + colunas[c] + " = V.COLUMN" + std::to_string(c + 2);
+  sql += " FROM (VALUES ";
   for (size_t inicio = 0; inicio < linhas.size(); inicio += porComando) {
     const size_t fim = std::min(linhas.size(), inicio + porComando);
-    // Parameters bind in the order they first appear: the keys with the first column's values,
-    // then each further column's values.
-    std::string sql = "UPDATE " + tabela + " SET ";
-    std::vector<Variant> valores;
-    for (size_t c = 0; c < colunas.size(); ++c) {
-      sql += (c ? ", " : "") + colunas[c] + " = CASE " + chave;
-      for (size_t n = inicio; n < fim; ++n) {
-        const std::string linha = std::to_string(n - inicio);
-        sql += " WHEN :K" + linha + " THEN :V" + linha + "_" + std::to_string(c);
-        if (c == 0) valores.push_back(linhas[n][0]);
-        valores.push_back(linhas[n][c + 1]);
+    std::string valores;
+    std::vector<Variant> parametros;
+    for (size_t n = inicio; n < fim; ++n) {
+      valores += n == inicio ? "(" : ", (";
+      for (size_t c = 0; c <= colunas.size(); ++c) {
+        valores += (c ? ", :V" : ":V") + std::to_string(parametros.size());
+        parametros.push_back(linhas[n][c]);
       }
-      sql += " END";
+      valores += ")";
     }
-    sql += " WHERE " + chave + " IN (";
-    for (size_t n = inicio; n < fim; ++n)
-      sql += (n == inicio ? ":K" : ", :K") + std::to_string(n - inicio);
-    db::ExecBatched(conn, sql + ")", valores);
+    db::ExecBatched(conn, sql + valores + ") V WHERE " + chave + " = V.COLUMN1", parametros);
   }
 }
 
@@ -254,6 +254,12 @@ std::string ListaParametros(const std::string& nome, size_t quantos) {
   std::string lista = "(";
   for (size_t k = 0; k < quantos; ++k) lista += (k ? ", :" : ":") + nome + std::to_string(k);
   return lista + ")";
+}
+
+std::string ItensDasNotas(const std::string& itens, const std::string& notas, size_t quantos) {
+  const std::string lista = ListaParametros("N", quantos);
+  return itens + ".SEQUENCIAL_NOTA_SAIDA IN " + lista + " AND " + notas +
+         ".SEQUENCIAL_NOTA_SAIDA IN " + lista;
 }
 
 namespace {

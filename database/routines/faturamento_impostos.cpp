@@ -28,15 +28,19 @@ double Centavos(double valor) {
 }
 
 // The ICMS group row of an item: the product's group, the invoice's order category and the
-// region of the customer's state (the first row when the group repeats one).
+// region of the customer's state (the first row when the group repeats one). Joined by its
+// columns, so that the server finds it by their index (joined by a subquery's key, every row of
+// the groups would be tried against each item).
 const char* const kGrupoDoItem =
     "LEFT JOIN KAPRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
     "LEFT JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
     "LEFT JOIN KAPRO_MAT.ESTADO UF ON UF.UF = CL.UF "
-    "LEFT JOIN KAPRO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_ITEM_GRUPO_ICMS = (SELECT "
-    "MIN(G2.SEQUENCIAL_ITEM_GRUPO_ICMS) FROM KAPRO_VEN.ITEM_GRUPO_ICMS G2 WHERE "
-    "G2.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS AND G2.SEQUENCIAL_CATEGORIA_PEDIDO = "
-    "NS.SEQUENCIAL_CATEGORIA_PEDIDO AND G2.DESTINO = UF.CODIGO_REGIAO_UF) ";
+    "LEFT JOIN KAPRO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_CATEGORIA_PEDIDO = "
+    "NS.SEQUENCIAL_CATEGORIA_PEDIDO AND G.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS AND "
+    "G.DESTINO = UF.CODIGO_REGIAO_UF AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_GRUPO_ICMS G2 "
+    "WHERE G2.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO AND "
+    "G2.SEQUENCIAL_GRUPO_ICMS = G.SEQUENCIAL_GRUPO_ICMS AND G2.DESTINO = G.DESTINO AND "
+    "G2.SEQUENCIAL_ITEM_GRUPO_ICMS < G.SEQUENCIAL_ITEM_GRUPO_ICMS) ";
 
 // A situation whose tax code (the CST's last two digits) charges ICMS ST on the operation.
 bool CobraSubstituicao(const std::string& cst) {
@@ -133,9 +137,8 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
       "CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
       "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = "
       "NS.SEQUENCIAL_CATEGORIA_PEDIDO "
-      "LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
-      "WHERE I.SEQUENCIAL_NOTA_SAIDA IN " +
-      ListaParametros("N", notas.size()) +
+      "LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA WHERE " +
+      ItensDasNotas("I", "NS", notas.size()) +
       " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   junto.Adiciona(*q);
@@ -331,7 +334,7 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
                   "I.SEQUENCIAL_NOTA_SAIDA ") +
       "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
       "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA " +
-      kGrupoDoItem + "WHERE I.SEQUENCIAL_NOTA_SAIDA IN " + ListaParametros("N", notas.size()) +
+      kGrupoDoItem + "WHERE " + ItensDasNotas("I", "NS", notas.size()) +
       " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   // Read with the invoices' customers' tax status.

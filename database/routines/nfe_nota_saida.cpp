@@ -31,24 +31,24 @@ std::string Texto(const Variant& v) {
 // situation the item declares 49 (other outgoing operations) without tax. Its DIFAL is billing's.
 #define KAPRO_ACRESCIMOS \
   "NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + NVL(I.VALOR_OUTRAS_DESPESAS, 0)"
-// `notas`: the invoices' condition ("= :N" or an IN list); each item gives its invoice last.
-std::string ItensSql(const std::string& notas) {
+// The items of `notas` invoices (:N0 ...); each item gives its invoice last.
+std::string ItensSql(size_t notas) {
   return std::string(
              "SELECT 1 FONTE, I.SEQUENCIAL_ITEM_SAIDA ORDEM, TO_CHAR(I.SEQUENCIAL_PRODUTO) "
              "PRODUTO, "
              "NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, "
-             "KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL) "
-             "NCM, KAPRO.SO_NUMERO(COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
+             "P.CLASSIFICACAO_FISCAL "
+             "NCM, COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
              "TO_CHAR(S.CODIGO_NATUREZA_OPERACAO), (SELECT "
              "TO_CHAR(MAX(G.CODIGO_NATUREZA_OPERACAO)) FROM "
              "KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = "
-             "S.SEQUENCIAL_CATEGORIA_PEDIDO))) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN "
+             "S.SEQUENCIAL_CATEGORIA_PEDIDO)) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN "
              "'KG' ELSE "
              "NVL(I.CODIGO_UNIDADE_MEDIDA, "
              "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END "
              "UNIDADE, " KAPRO_QUANTIDADE_ITEM_SAIDA
              " QUANTIDADE, I.VALOR_UNITARIO UNITARIO, " KAPRO_BRUTO_ITEM_SAIDA
-             " VALOR_TOTAL, KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA) CST, I.ALIQUOTA_ICMS, "
+             " VALOR_TOTAL, I.CODIGO_SITUACAO_TRIBUTARIA CST, I.ALIQUOTA_ICMS, "
              "NULL "
              "MODALIDADE, I.ALIQUOTA_REDUCAO, I.BASE_CALCULO_ICMS, I.VALOR_ICMS, CASE WHEN "
              "NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0 THEN 4 END MODALIDADE_ST, I.BASE_CALCULO_ICMS_ST "
@@ -80,20 +80,19 @@ std::string ItensSql(const std::string& notas) {
              "JOIN "
              "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO LEFT JOIN "
              "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO LEFT JOIN "
-             "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE "
-             "I.SEQUENCIAL_NOTA_SAIDA ") +
-         notas +
+             "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE ") +
+         ItensDasNotas("I", "S", notas) +
          " UNION ALL "
          "SELECT 2, I.SEQUENCIAL_ITEM_NOTA_SERVICO, TO_CHAR(I.CODIGO_PRODUTO), NVL(I.DESCRICAO, "
-         "P.NOME), KAPRO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), KAPRO.SO_NUMERO(TO_CHAR(NVL("
-         "I.CODIGO_NATUREZA_OPERACAO, S.CODIGO_NATUREZA_OPERACAO))), NVL(I.CODIGO_UNIDADE_MEDIDA, "
+         "P.NOME), P.CLASSIFICACAO_FISCAL, TO_CHAR(NVL("
+         "I.CODIGO_NATUREZA_OPERACAO, S.CODIGO_NATUREZA_OPERACAO)), NVL(I.CODIGO_UNIDADE_MEDIDA, "
          "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)), NVL(I.QUANTIDADE, I.PESO), "
-         "I.VALOR_UNITARIO, I.VALOR_TOTAL, KAPRO.SO_NUMERO(I.CODIGO_SITUACAO_TRIBUTARIA), "
+         "I.VALOR_UNITARIO, I.VALOR_TOTAL, I.CODIGO_SITUACAO_TRIBUTARIA, "
          "NVL(I.ALIQUOTA_ICMS_NFE, I.ICMS), I.MODALIDADE_ICMS, I.REDUCAO_BASE_ICMS, "
          "I.BASE_CALCULO_ICMS, I.VALOR_ICMS_NFE, I.MODALIDADE_ICMS_ST, I.BASE_CALCULO_ICMS_ST, "
-         "I.VALOR_ICMS_ST, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_IPI), I.IPI, I.BASE_CALCULO_IPI, "
-         "I.IPI_VALOR, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_PIS), I.ALIQUOTA_PERCENTUAL_PIS, "
-         "I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, KAPRO.SO_NUMERO(I.SITUACAO_TRIBUTARIA_COFINS), "
+         "I.VALOR_ICMS_ST, I.SITUACAO_TRIBUTARIA_IPI, I.IPI, I.BASE_CALCULO_IPI, "
+         "I.IPI_VALOR, I.SITUACAO_TRIBUTARIA_PIS, I.ALIQUOTA_PERCENTUAL_PIS, "
+         "I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, I.SITUACAO_TRIBUTARIA_COFINS, "
          "I.ALIQUOTA_PERCENTUAL_COFINS, I.BASE_CALCULO_COFINS, I.VALOR_COFINS_NFE, "
          "I.DESCONTO_VALOR, I.VALOR_FRETE, NULL, I.SEQUENCIAL_ITEM_NOTA_SERVICO, "
          "P.CODIGO_MATERIAL, "
@@ -106,8 +105,8 @@ std::string ItensSql(const std::string& notas) {
          "FROM KAPRO_MAT.ITEM_NOTA_SERVICO I JOIN KAPRO_MAT.NOTA_SAIDA S ON "
          "S.SEQUENCIAL_NOTA_SAIDA = "
          "I.SEQUENCIAL_NOTA_SAIDA LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = "
-         "I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA " +
-         notas +
+         "I.CODIGO_PRODUTO WHERE " +
+         ItensDasNotas("I", "S", notas) +
          " AND NVL(I.TIPO, 'P') = 'P' "
          "ORDER BY NOTA, 1, 2";
 }
@@ -131,6 +130,17 @@ Variant Cst(const Variant& v, size_t digitos) {
   return Variant(t.substr(t.size() - digitos));
 }
 
+// The codes of which the NF-e item keeps the digits alone (Null without any): of every item its
+// NCM, CFOP and ICMS situation, of a typed item also its IPI, PIS and COFINS situations; their
+// places among the values ItensSql reads after the source and the source item.
+constexpr size_t kCodigosFaturado[] = {2, 3, 8};
+constexpr size_t kCodigosDigitado[] = {2, 3, 8, 17, 21, 25};
+
+void SoDigitos(Variant& v) {
+  const std::string d = Digitos(Texto(v));
+  v = d.empty() ? Variant::Null() : Variant(d);
+}
+
 // One NF-e item as ItensSql reads it: its source (1 billed, 2 typed), its source item, the
 // values in the order of kLinhaItemNfe's parameters after the NF-e's, the number and the origin,
 // its invoice and the number drawn for it.
@@ -141,26 +151,31 @@ struct ItemNfe {
   Variant nota, numero;
 };
 
-// The items of the invoices, by invoice; with `numerar`, each draws the number of its NF-e item
-// as it is read, given in the items' order.
-std::vector<ItemNfe> ItensNfe(db::Connection& conn, const std::vector<Variant>& notas,
-                              bool numerar) {
+// The read of the items of `notas` invoices (:N0 ...), by invoice; with `numerar`, each draws
+// the number of its NF-e item as it is read. LeItensNfe gives them, the numbers drawn in the
+// items' order.
+std::string ItensNfeSql(size_t notas, bool numerar) {
+  const std::string sql = ItensSql(notas);
+  return numerar ? "SELECT X.*, KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL FROM (" + sql +
+                       ") X ORDER BY X.NOTA, X.FONTE, X.ORDEM"
+                 : sql;
+}
+
+std::vector<ItemNfe> LeItensNfe(db::Statement& q, bool numerar) {
   std::vector<ItemNfe> itens;
-  const std::string sql = ItensSql("IN " + ListaParametros("N", notas.size()));
-  auto q = conn.Prepare(numerar ? "SELECT X.*, KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL FROM (" + sql +
-                                      ") X ORDER BY X.NOTA, X.FONTE, X.ORDEM"
-                                : sql);
-  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
   std::vector<Variant> numeros;
-  while (q->Next()) {
-    ItemNfe it{static_cast<int>(q->Value(0).AsInteger()), q->Value(1), {}, {}, {}};
-    for (int c = 2; c < 2 + kColunasItem; ++c) it.valores.push_back(q->Value(c));
-    it.nota = q->Value(2 + kColunasItem);
-    if (numerar) numeros.push_back(q->Value(3 + kColunasItem));
+  while (q.Next()) {
+    ItemNfe it{static_cast<int>(q.Value(0).AsInteger()), q.Value(1), {}, {}, {}};
+    for (int c = 2; c < 2 + kColunasItem; ++c) it.valores.push_back(q.Value(c));
+    if (it.fonte == 1)
+      for (size_t c : kCodigosFaturado) SoDigitos(it.valores[c]);
+    else
+      for (size_t c : kCodigosDigitado) SoDigitos(it.valores[c]);
+    it.nota = q.Value(2 + kColunasItem);
+    if (numerar) numeros.push_back(q.Value(3 + kColunasItem));
     itens.push_back(std::move(it));
   }
-  q->Close();
+  q.Close();
   NumerosEmOrdem(numeros);
   for (size_t k = 0; k < numeros.size(); ++k) itens[k].numero = numeros[k];
   return itens;
@@ -205,10 +220,11 @@ void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::ve
                ValoresItemNfe(nfe, numero, std::move(it)));
 }
 
-// The NF-e rows `nfes` of the invoices `notas` get their invoices' items, numbered from 1 each;
-// a new NF-e row has no items to take away.
+// The NF-e rows `nfes` of the invoices `notas` get their invoices' items `itens` (read numbered),
+// numbered from 1 each; a new NF-e row has no items to take away.
 void GravaItens(db::Connection& conn, const std::vector<Variant>& notas,
-                const std::vector<Variant>& nfes, const std::vector<bool>& novas) {
+                const std::vector<Variant>& nfes, const std::vector<bool>& novas,
+                std::vector<ItemNfe> itens) {
   for (size_t k = 0; k < notas.size(); ++k)
     if (!novas[k])
       db::ExecBatched(conn, "DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F", {nfes[k]});
@@ -216,7 +232,7 @@ void GravaItens(db::Connection& conn, const std::vector<Variant>& notas,
   for (size_t k = 0; k < notas.size(); ++k) daNota[notas[k].AsFloat()] = k;
   std::vector<std::vector<Variant>> linhas;
   std::vector<int> numeros(notas.size(), 0);
-  for (ItemNfe& it : ItensNfe(conn, notas, true)) {
+  for (ItemNfe& it : itens) {
     const size_t k = daNota.at(it.nota.AsFloat());
     linhas.push_back(ValoresItemNfe(nfes[k], ++numeros[k], std::move(it.valores)));
     linhas.back().insert(linhas.back().begin(), it.numero);
@@ -237,25 +253,29 @@ bool DocumentoValido(const std::string& digitos) {
 // none) and one without an entity; for model 55, a recipient in Brazil without a whole address
 // (the missing fields named). Returns each invoice's entity; the first invoice refused, in their
 // order, refuses them all.
-std::vector<Variant> DestinatariosNfe(db::Connection& conn, const std::vector<Variant>& notas) {
-  auto q = conn.Prepare(
-      "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
-      "UPPER(C.UF) = 'EX' THEN 1 ELSE 0 END, C.ID_ENTIDADE, KAPRO.SO_NUMERO(EL.CPF_CNPJ), "
-      "EL.ID_ENTIDADE, (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
-      "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR), S.SEQUENCIAL_NOTA_SAIDA FROM "
-      "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
-      "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE "
-      "EL ON EL.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("C") " WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
-      ListaParametros("N", notas.size()));
-  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+// DestinatariosSql reads the recipients of `notas` invoices (:N0 ...), DestinatariosNfe takes
+// those of the invoices `notas` from the read.
+std::string DestinatariosSql(size_t notas) {
+  return "SELECT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, KAPRO.SO_NUMERO(C.CGC), CASE WHEN "
+         "UPPER(C.UF) = 'EX' THEN 1 ELSE 0 END, C.ID_ENTIDADE, KAPRO.SO_NUMERO(EL.CPF_CNPJ), "
+         "EL.ID_ENTIDADE, (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR F WHERE "
+         "F.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR), S.SEQUENCIAL_NOTA_SAIDA FROM "
+         "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+         "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE "
+         "EL ON EL.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE(
+             "C") " WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
+         ListaParametros("N", notas);
+}
+
+std::vector<Variant> DestinatariosNfe(db::Connection& conn, db::Statement& q,
+                                      const std::vector<Variant>& notas) {
   std::map<double, std::vector<Variant>> lidas;
-  while (q->Next()) {
+  while (q.Next()) {
     std::vector<Variant> linha;
-    for (int c = 0; c < 8; ++c) linha.push_back(q->Value(c));
-    lidas[q->Value(8).AsFloat()] = std::move(linha);
+    for (int c = 0; c < 8; ++c) linha.push_back(q.Value(c));
+    lidas[q.Value(8).AsFloat()] = std::move(linha);
   }
-  q->Close();
+  q.Close();
   // Each invoice's entity, its customer's name where its address is to be checked, and the
   // first refusal of its customer's document (the invoices after it are not looked at).
   std::vector<Variant> entidades;
@@ -344,14 +364,18 @@ double HoraDoTexto(const std::string& hhmm) {
   return (h * 3600.0 + m * 60.0 + s) / 86400.0;
 }
 
-// The NF-e row's key, on it and on its invoice.
+// The NF-e row's key on its invoice; GravaChave also on the row.
+void GravaChaveNaNota(db::Connection& conn, const Variant& idNotaFiscal, const Variant& chave) {
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET CHAVE_ACESSO_NFE = :C WHERE ID_NOTA_FISCAL = :F",
+                  {chave, idNotaFiscal});
+}
+
 void GravaChave(db::Connection& conn, const Variant& idNotaFiscal, const Variant& chave) {
   db::ExecBatched(conn,
                   "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
                   {chave, idNotaFiscal});
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET CHAVE_ACESSO_NFE = :C WHERE ID_NOTA_FISCAL = :F",
-                  {chave, idNotaFiscal});
+  GravaChaveNaNota(conn, idNotaFiscal, chave);
 }
 
 }  // namespace
@@ -361,7 +385,9 @@ void GravaChave(db::Connection& conn, const Variant& idNotaFiscal, const Variant
 // NF-e already sent is left as it is.
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe) {
-  auto q = conn.Prepare(
+  // The invoices and their recipients read together.
+  db::Lote lote(conn);
+  db::Statement& q = lote.Adiciona(
       "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
       "FROM KAPRO_MAT.NATUREZA_OPERACAO N WHERE N.CODIGO_NATUREZA_OPERACAO = "
       "S.CODIGO_NATUREZA_OPERACAO), CP.DESCRICAO), S.CODIGO_EMPRESA, S.NOTA_SAIDA, S.SERIE, "
@@ -372,16 +398,17 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
       "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN "
       "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
       "S.SEQUENCIAL_CATEGORIA_PEDIDO WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
-      ListaParametros("N", notas.size()));
-  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+          ListaParametros("N", notas.size()),
+      notas);
+  db::Statement& destinatarios = lote.Adiciona(DestinatariosSql(notas.size()), notas);
+  lote.Envia();
   std::map<double, std::vector<Variant>> lidas;
-  while (q->Next()) {
+  while (q.Next()) {
     std::vector<Variant> linha;
-    for (int c = 0; c < 14; ++c) linha.push_back(q->Value(c));
-    lidas[q->Value(14).AsFloat()] = std::move(linha);
+    for (int c = 0; c < 14; ++c) linha.push_back(q.Value(c));
+    lidas[q.Value(14).AsFloat()] = std::move(linha);
   }
-  q->Close();
+  q.Close();
   // The invoices whose NF-e row is written, new or brought up to date (an NF-e sent is left).
   std::vector<size_t> escrever;
   for (size_t k = 0; k < notas.size(); ++k) {
@@ -395,9 +422,10 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
   if (escrever.empty()) return;
   std::vector<Variant> escritas;
   for (size_t k : escrever) escritas.push_back(notas[k]);
-  const std::vector<Variant> entidades = DestinatariosNfe(conn, escritas);
+  const std::vector<Variant> entidades = DestinatariosNfe(conn, destinatarios, escritas);
   std::vector<Variant> nfes;
   std::vector<bool> novas;
+  std::vector<std::vector<Variant>> novasLinhas;
   for (size_t e = 0; e < escrever.size(); ++e) {
     const size_t k = escrever[e];
     const Variant& nota = notas[k];
@@ -442,37 +470,40 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
       nfe = novasNfe[k].IsNullOrEmpty()
                 ? conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL")
                 : novasNfe[k];
-      std::vector<Variant> args{nfe, nota};
-      args.insert(args.end(), valores.begin(), valores.end());
-      db::ExecBatched(
-          conn,
-          "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
-          "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, USUARIO_CRIACAO, "
-          "DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, SEQUENCIAL_ROMANEIO, "
-          "DATA_EMISSAO, DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, CATEGORIA, "
-          "ID_ENTIDADE_DEST, NOME_DEST, NATUREZA_OPERACAO) VALUES (:F, 'D', 1, 1, 'NF', 'NS', :N, "
-          "0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, :EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
-          args);
+      novasLinhas.push_back({nfe, nota});
+      novasLinhas.back().insert(novasLinhas.back().end(), valores.begin(), valores.end());
     }
     nfes.push_back(nfe);
     novas.push_back(nova);
   }
-  GravaItens(conn, escritas, nfes, novas);
-  const std::vector<Variant> chaves = ChavesAcessoNotasFiscais(conn, nfes);
+  InsereLinhas(
+      conn,
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
+      "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, "
+      "USUARIO_CRIACAO, DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, "
+      "SEQUENCIAL_ROMANEIO, DATA_EMISSAO, DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, "
+      "CATEGORIA, ID_ENTIDADE_DEST, NOME_DEST, NATUREZA_OPERACAO) VALUES ",
+      "(:F, 'D', 1, 1, 'NF', 'NS', :N, 0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, "
+      ":EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
+      novasLinhas);
+  // The items and the keys of the NF-e rows (written before them) read together; a new row's
+  // invoice takes its key with the row, an invoice of a row it had takes its key.
+  db::Statement& itens = lote.Adiciona(ItensNfeSql(escritas.size(), true), escritas);
+  db::Statement& lidasChaves = lote.Adiciona(ChavesNotasFiscaisSql(nfes.size()), nfes);
+  lote.Envia();
+  GravaItens(conn, escritas, nfes, novas, LeItensNfe(itens, true));
+  const std::vector<Variant> chaves = ChavesLidas(lidasChaves, nfes);
+  std::vector<std::vector<Variant>> chavesNfe, daNota;
   for (size_t k = 0; k < escritas.size(); ++k) {
-    if (!novas[k]) {
-      GravaChave(conn, nfes[k], chaves[k]);
-      continue;
-    }
-    db::ExecBatched(conn,
-                    "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = :F",
-                    {chaves[k], nfes[k]});
-    db::ExecBatched(
-        conn,
-        "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F, CHAVE_ACESSO_NFE = :C WHERE "
-        "SEQUENCIAL_NOTA_SAIDA = :N",
-        {nfes[k], chaves[k], escritas[k]});
+    chavesNfe.push_back({nfes[k], chaves[k]});
+    if (novas[k])
+      daNota.push_back({escritas[k], nfes[k], chaves[k]});
+    else
+      GravaChaveNaNota(conn, nfes[k], chaves[k]);
   }
+  AtualizaLinhas(conn, "KAPRO_NFE.NOTA_FISCAL", "ID_NOTA_FISCAL", {"CHAVE_ACESSO"}, chavesNfe);
+  AtualizaLinhas(conn, "KAPRO_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA",
+                 {"ID_NOTA_FISCAL", "CHAVE_ACESSO_NFE"}, daNota);
 }
 
 void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& novaNfe) {
@@ -481,8 +512,11 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant&
 
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
                            const Variant& item) {
+  db::Lote lote(conn);
+  db::Statement& q = lote.Adiciona(ItensNfeSql(1, false), {nota});
+  lote.Envia();
   int numero = 0;
-  for (ItemNfe& it : ItensNfe(conn, {nota}, false)) {
+  for (ItemNfe& it : LeItensNfe(q, false)) {
     ++numero;
     if (it.fonte != fonte || it.item.AsFloat() != item.AsFloat()) continue;
     conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F AND NUMERO_ITEM = :N",

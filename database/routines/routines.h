@@ -65,9 +65,10 @@ void RegisterChaveAcesso(db::Connection& conn);
 // The access key of an NF-e row by the published rule, from the row and its company; the row's
 // stored numeric code is kept. Null without the row.
 Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal);
-// The same for many NF-e rows in one read, in their order.
-std::vector<Variant> ChavesAcessoNotasFiscais(db::Connection& conn,
-                                              const std::vector<Variant>& ids);
+// The same for many NF-e rows in one read: ChavesNotasFiscaisSql reads `quantos` rows (:ID0
+// ...), ChavesLidas gives their keys from the read, in the order of `ids`.
+std::string ChavesNotasFiscaisSql(size_t quantos);
+std::vector<Variant> ChavesLidas(db::Statement& q, const std::vector<Variant>& ids);
 // Stores the key above in the NF-e row and in its outgoing invoice.
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
 // The town (KAPRO_FIN.CIDADE.ID_CIDADE) of the entity aliased D: by its name and state, as the
@@ -208,6 +209,10 @@ void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::
 void NumerosEmOrdem(std::vector<Variant>& numeros);
 // "(:N0, :N1, ...)": `quantos` parameters named after `nome`, for an IN list.
 std::string ListaParametros(const std::string& nome, size_t quantos);
+// The rows of the invoices :N0 ... (`quantos` of them) of the table `itens` joined to the invoice
+// table `notas` by the invoice: both by the invoices' list, so that the server reads each table
+// by its index (by the join alone it may read every invoice so far).
+std::string ItensDasNotas(const std::string& itens, const std::string& notas, size_t quantos);
 
 // Taxes of a billed invoice (faturamento_impostos.cpp). AplicaGrupoIcmsItens gives each item
 // the situation, ICMS rate, base reduction and operation of its product's ICMS group for the

@@ -47,6 +47,51 @@ TEST_F(DatabaseRoutines, SoNumeroKeepsTheDigits) {
   EXPECT_TRUE(conn->SelectValue("SELECT KAPRO.SO_NUMERO('abc') FROM DUAL").IsNull());
 }
 
+// The NF-e item keeps the digits alone of the codes typed with punctuation: NCM, CFOP and ICMS
+// situation of a billed item (load list 3401's), and also the IPI, PIS and COFINS situations of
+// an item typed on a standalone invoice (5511's); a code without digits is none.
+TEST_F(DatabaseRoutines, TheNfeItemKeepsTheDigitsOfItsCodes) {
+  auto conn = Open();
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;",
+                {Variant(3401), Variant(conn->SysDate())});
+  const Variant faturada = conn->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 340101");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET CLASSIFICACAO_FISCAL = '1601.00.00' WHERE CODIGO_PRODUTO = "
+      "4001");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_NATUREZA_OPERACAO = '5.101', "
+      "CODIGO_SITUACAO_TRIBUTARIA = '0.0' WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {faturada});
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_SITUACAO_TRIBUTARIA = '0.00', "
+      "SITUACAO_TRIBUTARIA_IPI = '5.3', SITUACAO_TRIBUTARIA_PIS = '0-1', "
+      "SITUACAO_TRIBUTARIA_COFINS = '-' WHERE SEQUENCIAL_NOTA_SAIDA = 5511");
+  // NCM | CFOP | origin | ICMS situation, then a typed item's IPI | PIS | COFINS situations.
+  struct Caso {
+    Variant Nota;
+    const char* Item;
+    int Colunas;
+  };
+  const Caso casos[] = {{faturada, "16010000|5101|0|000", 4},
+                        {Variant(5511), "16010000|5101|0|000|53|01|", 7}};
+  for (const Caso& c : casos) {
+    conn->ExecSQL("BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA(:N); END;", {c.Nota});
+    auto q = conn->Prepare(
+        "SELECT I.NCM, I.CFOP, I.ORIGEM_MERCADORIA, I.CST_ICMS, I.CST_IPI, I.CST_PIS, "
+        "I.CST_COFINS FROM KAPRO_NFE.ITEM_NOTA I JOIN KAPRO_MAT.NOTA_SAIDA S ON "
+        "S.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE S.SEQUENCIAL_NOTA_SAIDA = :N");
+    q->SetParam("N", c.Nota);
+    q->Execute();
+    ASSERT_TRUE(q->Next()) << c.Nota.AsString();
+    std::string item;
+    for (int k = 0; k < c.Colunas; ++k)
+      item += (k ? "|" : "") + (q->IsNull(k) ? "" : q->AsString(k));
+    EXPECT_EQ(item, c.Item) << c.Nota.AsString();
+    EXPECT_FALSE(q->Next());
+  }
+}
+
 TEST(MensagemErro, ShowsTheApplicationTextWithoutTheErrorStack) {
   struct Case {
     const char* message;

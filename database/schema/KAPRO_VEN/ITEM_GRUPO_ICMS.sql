@@ -18,3 +18,5 @@ CREATE TABLE KAPRO_VEN.ITEM_GRUPO_ICMS (
   -- The discount (percentage) a Suframa customer of the destination gets on its orders.
   DESCONTO_SUFRAMA NUMBER(7,4) DEFAULT 0
 );
+-- A treatment by its order category, group and destination, as billing looks it up.
+CREATE INDEX KAPRO_VEN.IX_ITEM_GRUPO_ICMS_CATEGORIA ON KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_GRUPO_ICMS, DESTINO);
