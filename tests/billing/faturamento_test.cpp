@@ -174,6 +174,21 @@ TEST_F(FaturamentoTest, TitulosRenumeradosPelaNotaDeCadaUm) {
     ASSERT_TRUE(q->Next());
     EXPECT_EQ(q->AsString(0), "SEMTRACO");
   }
+  // A title worth its anticipated ICMS-ST takes the prefix, longer than twenty characters.
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR_ICMSST_ANTECIPADO = VALOR WHERE NUMERO_TITULO "
+      "= '" +
+      primeira + "-1'");
+  {
+    db::Transaction tx(*conn);
+    AtualizaNumeroTitulos(*conn, 9001, false);
+    tx.Commit();
+  }
+  auto q = conn->Prepare(titulos);
+  q->SetParam("P", Variant(90011));
+  q->Execute();
+  ASSERT_TRUE(q->Next());
+  EXPECT_EQ(q->AsString(0), "ICMS Antecipado / " + primeira + "-1");
 }
 
 TEST_F(FaturamentoTest, NotaDeMuitosItensGuardaCadaItemEmOrdem) {
