@@ -477,6 +477,7 @@ std::string ServidorEdocLocal::Recebe(const std::string& arquivo, int& status) {
           AplicaRoteiros(recebidos, "EspdManNFeException", "documento", status);
       !falha.empty())
     return falha;
+  LiberaLote(documentos_, reenvios_, lote);
   for (Documento& d : recebidos) {
     // The note's XML (what the authorised document carries); with the checks on, its schema
     // and then the authority's rules.
@@ -731,6 +732,14 @@ std::string ServidorEdocLocal::RespondeSat(const std::string& comando, const Ped
   if (comando == "nfce/imprime" && p.Metodo == "GET") return Imprime("sat", p);
   status = 404;
   return excecao + "Comando desconhecido: " + comando;
+}
+
+void ServidorEdocLocal::LiberaLote(std::map<std::string, Documento>& documentos,
+                                   std::vector<Documento>& repetidos, const std::string& lote) {
+  for (auto& [chave, d] : documentos)
+    if (d.Lote == lote) d.Lote.clear();
+  for (Documento& d : repetidos)
+    if (d.Lote == lote) d.Lote.clear();
 }
 
 std::string ServidorEdocLocal::Consulta(const Pedido& p) {

@@ -189,6 +189,10 @@ class ServidorEdocLocal {
   std::string AplicaRoteiros(std::vector<Documento>& recebidos, const std::string& tipo,
                              const std::string& documento, int& status);
   Documento* Acha(const std::string& filtro);
+  // A batch number sent again names the new batch: the documents of the earlier one keep their
+  // answers by key and handle, but its consults by batch give the new one's only.
+  static void LiberaLote(std::map<std::string, Documento>& documentos,
+                         std::vector<Documento>& repetidos, const std::string& lote);
   // The MDF-e routes: send, consult, resolve, discard, cancel, close, new driver, e-mail, XML,
   // status and mode.
   struct Manifestos;

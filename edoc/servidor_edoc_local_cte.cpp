@@ -105,6 +105,7 @@ std::string ServidorEdocLocal::RecebeCTe(const std::string& arquivo, int& status
   if (const std::string falha = AplicaRoteiros(recebidos, "EspdManCTeException", "CT-e", status);
       !falha.empty())
     return falha;
+  LiberaLote(ctes_, ctesDuplicados_, lote);
   for (Documento& d : recebidos) {
     d.Lote = lote;
     if (const auto anterior = ctes_.find(d.Chave);

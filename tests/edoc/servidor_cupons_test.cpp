@@ -31,6 +31,24 @@ const std::string kConsultaNfce =
     "envemail,email,dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao="
     "TspdNFCe&Filtro=chave=";
 
+// A batch number sent again (another database on the same server) is consulted as the new
+// batch: its own document's answer, not the one an earlier batch of that number got.
+TEST(ServidorCupons, ABatchNumberSentAgainIsConsultedAsTheNewBatch) {
+  ServidorEdocLocal servidor;
+  const ClienteEdoc c = Cliente(servidor.Porta());
+  const std::string outra = "35261211222333000181650010000000081000000089";
+  for (const std::string& chave : {kChaveNfce, outra})
+    EXPECT_EQ(
+        c.Post("/ManagerAPIWeb/nfce/envia",
+               {{"arquivo", Lote({"Formato=tx2", "NumLote=41", "INCLUIR", "ID_A03=NFCE" + chave,
+                                  "SERIE_B07=1", "NNF_B08=8", "TPEMIS_B22=1", "SALVAR"})}}),
+        "OK|41|Lote recebido com sucesso");
+  const std::string linhas =
+      c.Get("/ManagerAPIWeb/nfce/consulta?Campos=chave,cstat&Visao=TspdNFCe&Filtro=lote=41");
+  EXPECT_EQ(linhas, outra + "|100\r\n");
+  EXPECT_EQ(Campos(c.Get(kConsultaNfce + kChaveNfce), "|")[2], "100");
+}
+
 TEST(ServidorCupons, NfceIsKeptByItsKeyPrintedAndCancelled) {
   ServidorEdocLocal servidor;
   const ClienteEdoc c = Cliente(servidor.Porta());
