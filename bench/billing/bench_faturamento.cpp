@@ -50,6 +50,17 @@ int main() {
         "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, "
         "DIAS, PERCENTUAL) VALUES (1, :P, :D, 33.3333)",
         {Variant(p), Variant(30 * p)});
+  // Half of the products have a fiscal class with PIS/COFINS of its own, as products do on a
+  // site.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM, "
+      "CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (1, '02013000', '01', "
+      "1.65, 7.6)");
+  for (int p = 1; p <= kItens; ++p)
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, NOME, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (:P, :P, 'PRODUTO ' || :P, :C)",
+        {Variant(p), p % 2 ? Variant(1) : Variant::Null()});
   {
     db::Transaction tx(*conn);
     auto romaneio = conn->Prepare(
