@@ -9,7 +9,10 @@
 // round trips a load list (independent reads sent together, the titles renumbered by one write),
 // and 376 a second on the disk (54 statements); before, at a load of 11-14: 93 a second with 19
 // round trips, and 289 a second (60 statements). The server's execution of the statements
-// (about 7 ms a load list when last counted), not the round trips, sets the rate.
+// (about 7 ms a load list when last counted), not the round trips, sets the rate. With half of
+// the products in a fiscal class, at a load of 13-22: 147 a second in 10 round trips (the items'
+// PIS/COFINS read in one statement sent with the items); 122 a second in 20 when each item of a
+// class was read alone.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
