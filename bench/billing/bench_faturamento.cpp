@@ -9,7 +9,10 @@
 // round trips a load list (independent reads sent together, the titles renumbered by one write),
 // and 376 a second on the disk (54 statements); before, at a load of 11-14: 93 a second with 19
 // round trips, and 289 a second (60 statements). The server's execution of the statements
-// (about 7 ms a load list when last counted), not the round trips, sets the rate.
+// (about 7 ms a load list when last counted), not the round trips, sets the rate. With half of
+// the products in a fiscal class, at a load of 13-22: 147 a second in 10 round trips (the items'
+// PIS/COFINS read in one statement sent with the items); 122 a second in 20 when each item of a
+// class was read alone.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -50,6 +53,17 @@ int main() {
         "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, "
         "DIAS, PERCENTUAL) VALUES (1, :P, :D, 33.3333)",
         {Variant(p), Variant(30 * p)});
+  // Half of the products have a fiscal class with PIS/COFINS of its own, as products do on a
+  // site.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM, "
+      "CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (1, '02013000', '01', "
+      "1.65, 7.6)");
+  for (int p = 1; p <= kItens; ++p)
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, NOME, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (:P, :P, 'PRODUTO ' || :P, :C)",
+        {Variant(p), p % 2 ? Variant(1) : Variant::Null()});
   {
     db::Transaction tx(*conn);
     auto romaneio = conn->Prepare(

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/difal.h"
@@ -77,40 +79,86 @@ std::string CfopDaOperacao(const Variant& codigo, const std::string& ufCliente,
   return cfop;
 }
 
-// The PIS/COFINS of an item: the fiscal class's row for the customer, else its row for the
-// CFOP (the natural-person table for a person or final consumer), else the class's own columns
-// (its _FISICA columns for a person or final consumer).
+// The PIS/COFINS of the invoices' items: each item takes its fiscal class's row for the
+// customer, else its row for the CFOP (the natural-person table for a person or final consumer),
+// else the class's own columns (its _FISICA columns for a person or final consumer). All the rows
+// that may apply are read in one statement, by the classes of the invoices' products, each with
+// its tier and its key (the customer, the CFOP, or none).
 struct PisCofins {
   Variant Situacao, AliquotaPis, AliquotaCofins;
 };
-PisCofins PisCofinsDoItem(db::Connection& conn, const Variant& classe, const Variant& cliente,
-                          const std::string& cfop, bool pessoa) {
-  if (classe.IsNullOrEmpty()) return {};
-  const std::string porCfop =
-      pessoa ? "KAPRO_FIS.CLASSIFICACAO_FISCAL_PC_FISICA" : "KAPRO_FIS.CLASSIFICACAO_FISCAL_PC";
-  const std::string propria =
-      pessoa ? "CODIGO_SITUACAO_PC_FISICA, ALIQUOTA_PIS_FISICA, ALIQUOTA_COFINS_FISICA"
-             : "CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS";
+enum Nivel { kDoCliente = 1, kPorCfop, kPorCfopFisica, kDaClasse, kDaClasseFisica };
+
+std::unique_ptr<db::Statement> LePisCofinsDasNotas(db::Connection& conn,
+                                                   const std::vector<Variant>& notas) {
+  const std::string itens =
+      "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+      "NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_VEN.PRODUTO PR ON "
+      "PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE " +
+      ItensDasNotas("I", "NS", notas.size());
+  const std::string classes =
+      "ID_CLASSIFICACAO_FISCAL IN (SELECT PR.ID_CLASSIFICACAO_FISCAL " + itens + ")";
+  const auto porCfop = [&](Nivel nivel, const char* tabela, const char* chave) {
+    return " UNION ALL SELECT " + std::to_string(nivel) +
+           ", ID_CLASSIFICACAO_FISCAL, SEQUENCIAL_NATUREZA_OPERACAO, CODIGO_SITUACAO_PIS_COFINS, "
+           "ALIQUOTA_PIS, ALIQUOTA_COFINS, " +
+           chave + " FROM " + tabela + " WHERE " + classes;
+  };
+  const auto daClasse = [&](Nivel nivel, const char* colunas) {
+    return " UNION ALL SELECT " + std::to_string(nivel) + ", ID_CLASSIFICACAO_FISCAL, NULL, " +
+           colunas + ", ID_CLASSIFICACAO_FISCAL FROM KAPRO_FIS.CLASSIFICACAO_FISCAL WHERE " +
+           classes;
+  };
   auto q = conn.Prepare(
-      "SELECT R.* FROM (SELECT CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS, 1 ORDEM "
-      "FROM KAPRO_FIS.CLASSIFICACAO_FISCAL_CLIENTE WHERE ID_CLASSIFICACAO_FISCAL = :CF AND "
-      "CODIGO_CLIENTE = :C UNION ALL SELECT CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, "
-      "ALIQUOTA_COFINS, 2 FROM " +
-      porCfop +
-      " WHERE ID_CLASSIFICACAO_FISCAL = :CF AND SEQUENCIAL_NATUREZA_OPERACAO = :O UNION ALL "
-      "SELECT " +
-      propria +
-      ", 3 FROM KAPRO_FIS.CLASSIFICACAO_FISCAL WHERE ID_CLASSIFICACAO_FISCAL = :CF) R "
-      "ORDER BY 4");
-  q->SetParam("CF", classe);
-  q->SetParam("C", cliente);
-  q->SetParam("O", cfop.empty() ? Variant::Null() : Variant(std::stod(cfop)));
-  q->Execute();
-  PisCofins r;
-  if (q->Next()) r = {q->Value(0), q->Value(1), q->Value(2)};
-  q->Close();
-  return r;
+      "SELECT R.* FROM (SELECT " + std::to_string(kDoCliente) +
+      " NIVEL, C.ID_CLASSIFICACAO_FISCAL, C.CODIGO_CLIENTE, C.CODIGO_SITUACAO_PIS_COFINS, "
+      "C.ALIQUOTA_PIS, C.ALIQUOTA_COFINS, C.ID_CLASSIF_FISCAL_CLIENTE LINHA FROM "
+      "KAPRO_FIS.CLASSIFICACAO_FISCAL_CLIENTE C WHERE EXISTS (SELECT 1 " +
+      itens +
+      " AND PR.ID_CLASSIFICACAO_FISCAL = C.ID_CLASSIFICACAO_FISCAL AND NS.CODIGO_CLIENTE = "
+      "C.CODIGO_CLIENTE)" +
+      porCfop(kPorCfop, "KAPRO_FIS.CLASSIFICACAO_FISCAL_PC", "ID_CLASSIFICACAO_FISCAL_PC") +
+      porCfop(kPorCfopFisica, "KAPRO_FIS.CLASSIFICACAO_FISCAL_PC_FISICA",
+              "ID_CLASSIF_FISCAL_PC_FISICA") +
+      daClasse(kDaClasse, "CODIGO_SITUACAO_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS") +
+      daClasse(kDaClasseFisica,
+               "CODIGO_SITUACAO_PC_FISICA, ALIQUOTA_PIS_FISICA, ALIQUOTA_COFINS_FISICA") +
+      ") R ORDER BY 1, 7");
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
+  return q;
 }
+
+// The rows read by LePisCofinsDasNotas, by tier, class and key (the first of each).
+class PisCofinsLidos {
+ public:
+  explicit PisCofinsLidos(db::Statement& q) {
+    while (q.Next())
+      linhas_.emplace(Chave(static_cast<int>(Numero(q.Value(0))), q.Value(1), q.Value(2)),
+                      PisCofins{q.Value(3), q.Value(4), q.Value(5)});
+    q.Close();
+  }
+
+  PisCofins DoItem(const Variant& classe, const Variant& cliente, const std::string& cfop,
+                   bool pessoa) const {
+    if (classe.IsNullOrEmpty()) return {};
+    const Variant operacao = cfop.empty() ? Variant::Null() : Variant(std::stod(cfop));
+    for (const auto& [nivel, chave] : {std::pair<Nivel, Variant>{kDoCliente, cliente},
+                                       {pessoa ? kPorCfopFisica : kPorCfop, operacao},
+                                       {pessoa ? kDaClasseFisica : kDaClasse, Variant::Null()}}) {
+      if (nivel != kDaClasse && nivel != kDaClasseFisica && chave.IsNullOrEmpty()) continue;
+      const auto l = linhas_.find(Chave(nivel, classe, chave));
+      if (l != linhas_.end()) return l->second;
+    }
+    return {};
+  }
+
+ private:
+  using Tupla = std::tuple<int, double, double>;
+  static Tupla Chave(int nivel, const Variant& classe, const Variant& chave) {
+    return {nivel, Numero(classe), Numero(chave)};
+  }
+  std::map<Tupla, PisCofins> linhas_;
+};
 
 }  // namespace
 
@@ -141,7 +189,9 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
       ItensDasNotas("I", "NS", notas.size()) +
       " ORDER BY I.SEQUENCIAL_NOTA_SAIDA, I.SEQUENCIAL_ITEM_SAIDA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
+  auto pisCofins = LePisCofinsDasNotas(conn, notas);
   junto.Adiciona(*q);
+  junto.Adiciona(*pisCofins);
   junto.Envia();
   std::vector<std::vector<Variant>> lidos;
   while (q->Next()) {
@@ -150,6 +200,7 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
     lidos.push_back(std::move(linha));
   }
   q->Close();
+  const PisCofinsLidos pisCofinsLidos(*pisCofins);
   std::vector<std::vector<Variant>> itens;
   for (const std::vector<Variant>& l : lidos) {
     // An item whose ICMS group has no treatment for its destination cannot be invoiced.
@@ -161,7 +212,7 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
     const bool contribuinteIpi = Numero(l[7]) == 1;
     const double ipi = contribuinteIpi && Numero(l[5]) == 1 ? Numero(l[6]) : 0;
     const std::string cfop = CfopDaOperacao(l[4], Texto(l[14]), Texto(l[15]));
-    const PisCofins pc = PisCofinsDoItem(conn, l[16], l[17], cfop, Numero(l[18]) == 1);
+    const PisCofins pc = pisCofinsLidos.DoItem(l[16], l[17], cfop, Numero(l[18]) == 1);
     // The destination's DIFAL rates of an interstate sale, the destination taking the whole
     // difference.
     const bool interestadual = Interestadual(Texto(l[14]), Texto(l[15]));
