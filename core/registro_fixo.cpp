@@ -140,6 +140,11 @@ void CopiaPalavra(char* destino, const char* origem) {
   }
 }
 
+// The blanks that fill a field after its text: none, often, for codes of one character.
+[[gnu::always_inline]] inline void Brancos(char* destino, size_t n) {
+  if (n != 0) PreencheBytes(destino, ' ', n);
+}
+
 // Text copied to `destino`, each character the code page does not print made a blank, so a
 // line break or a tab inside a name or an address can never split or shift a record.
 // `imprimivel`: the text is known to hold none.
@@ -164,7 +169,10 @@ void CopiaTexto(char* destino, std::string_view valor, bool imprimivel) {
       }
       if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
       const size_t zeros = largura - valor.size();
-      if (c.tipo == TipoCampo::NumeroEsquerda) {
+      if (zeros == 0) {
+        // Most numbers fill their field: no zeros to lay.
+        Copia(destino, valor.data(), valor.size());
+      } else if (c.tipo == TipoCampo::NumeroEsquerda) {
         Copia(destino, valor.data(), valor.size());
         PreencheBytes(destino + valor.size(), '0', zeros);
       } else {
@@ -179,17 +187,17 @@ void CopiaTexto(char* destino, std::string_view valor, bool imprimivel) {
         return false;
       }
       Copia(destino, valor.data(), valor.size());
-      PreencheBytes(destino + valor.size(), ' ', largura - valor.size());
+      Brancos(destino + valor.size(), largura - valor.size());
       return true;
     case TipoCampo::TextoDireita:
       if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
-      PreencheBytes(destino, ' ', largura - valor.size());
+      Brancos(destino, largura - valor.size());
       CopiaTexto(destino + largura - valor.size(), valor, imprimivel);
       return true;
     default:
       valor = valor.substr(0, largura);
       CopiaTexto(destino, valor, imprimivel);
-      PreencheBytes(destino + valor.size(), ' ', largura - valor.size());
+      Brancos(destino + valor.size(), largura - valor.size());
       return true;
   }
 }

@@ -4,21 +4,16 @@
 // least 50,000 instructions per second. Also measured: a bank's writer over rows already read
 // (Sicoob's CNAB 400, header, 100,000 details and trailer, the file written), against the
 // engine in the same run. KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Now (Release, load 10 to 12, --benchmark_repetitions=5, medians of two runs alternated with
-// the build before): the engine 2.46-2.48 million records/s (before 2.43-2.51); the writer over
-// rows 675,000-702,000 records/s (before 611,000-640,000), 0.27-0.29 of the engine, with the
-// computed rules and the frame's loop writing the row's values in place 773,000-779,000
-// (0.31-0.35). End to end on SQLite 68,000 instructions/s. Instructions a record (callgrind,
-// 5,000 records, --toggle-collect='kapro::GeraRemessaCobrancaSicoob*'): 10,260, 9,380 with the
-// rules in place (the engine's 4,570). Where a generation's time goes: the file's 40 MB write
-// about 45 ms when the system hands it pages not used lately (the first two of a run), 9 ms
-// when it reuses those of the file replaced (12 before the file's room was taken on the disk
-// first); the records' instructions: reading and writing the columns 5,600 (folding free text
-// 1,700 of it, the fields' writers 2,300), computed rules 2,500, the file check 300. The writer
-// runs as fast over 5,000 rows (in cache) as over 100,000, and fetching the rows' long texts
-// ahead gained nothing: it is bound by its instructions, not by reading the rows (already in
-// one arena per data set). 0.4 of the engine needs about 6,000 instructions a record with the
-// write as it is here, 7,900 with its pages reused.
+// Now (Release, load 8 to 22, --benchmark_repetitions=5, medians of runs alternated with the
+// build before): the engine 2.50-2.62 million records/s (before 2.42-2.54); the writer over
+// rows 797,000-880,000 records/s (before 793,000-917,000: no change the load lets one see),
+// 0.31-0.34 of the engine. End to end on SQLite 68,000 instructions/s. Instructions a record
+// (callgrind, 5,000 records, three iterations, --toggle-collect=
+// 'kapro::GeraRemessaCobrancaSicoob*'): 8,200 (before 8,890; the engine's 4,570). Where they
+// go: the frame's loop over the fields 1,500, folding free text 1,390, the number fields'
+// writer 1,040, the rules' reads of columns by name and their numbers 700, the file check 260.
+// 7% fewer instructions gave no time that shows: below about 8,900 a record the writer is no
+// longer bound by its instructions alone, and 0.4 of the engine needs more than fewer of them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

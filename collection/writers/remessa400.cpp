@@ -409,16 +409,33 @@ void CampoEscrito400::Centavos(double valor, bool bancario) const {
   Inteiro(CentavosDe(valor, bancario));
 }
 
+namespace {
+
+// "00" to "99", the digits of each number below 100.
+constexpr std::array<char, 200> kPares = [] {
+  std::array<char, 200> pares{};
+  for (int i = 0; i < 100; ++i) {
+    pares[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pares[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pares;
+}();
+
+}  // namespace
+
 void CampoEscrito400::Inteiro(long long valor) const {
   if (valor >= 0 && Tipo == TipoCampo::Numero && Largura != 0) {
     // The field's zeros, then the digits from its right; one too many refuses it below.
+    // Two digits at a time, then the last one.
     PreencheBytes(Bytes, '0', Largura);
     auto resto = static_cast<unsigned long long>(valor);
     size_t n = 0;
-    do {
+    for (; resto >= 10 && n + 2 <= Largura; n += 2, resto /= 100) {
+      std::memcpy(Bytes + Largura - n - 2, kPares.data() + 2 * (resto % 100), 2);
+    }
+    for (; resto != 0 && n < Largura; resto /= 10) {
       Bytes[Largura - ++n] = static_cast<char>('0' + resto % 10);
-      resto /= 10;
-    } while (resto != 0 && n < Largura);
+    }
     if (resto == 0) return;
   }
   char digitos[24];
@@ -671,19 +688,12 @@ void Linha400::Avanca() {
   if (!q_.Eof()) {
     const int atual = q_.CurrentPosition();
     // The rows are held apart in memory: the values of the rows ahead are fetched into the
-    // cache while this one is written, the texts they keep elsewhere once their values have
-    // come, and read at once when the row comes. (A forward-only query has no next row to look
-    // at.)
+    // cache while this one is written. (A forward-only query has no next row to look at.)
     if (!q_.UniDirectional) {
       if (const data::Record* adiante = q_.VisibleRecord(atual + 3)) {
         const auto* valores = reinterpret_cast<const char*>(adiante->values.data());
         const size_t bytes = adiante->values.size() * sizeof(Variant);
         for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
-      }
-      if (const data::Record* seguinte = q_.VisibleRecord(atual + 2)) {
-        for (const Variant& v : seguinte->values) {
-          if (const std::string* texto = v.StringIf()) __builtin_prefetch(texto->data());
-        }
       }
     }
     // Found after the rows ahead were fetched (which may move the cache's records): the row
