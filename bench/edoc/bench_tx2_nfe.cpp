@@ -74,7 +74,7 @@ void InsereEntradas(db::Connection& conn, int notas) {
       "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
       "QUANTIDADE_EXPORTADA) VALUES (:E, :E, :E, 1, 1)");
   for (int e = 1; e <= notas; ++e) {
-    PartesChaveAcesso p{35, "2601", "44555666000181", 55, 1, e, 1, e};
+    PartesChaveAcesso p{35, "2601", "44555666000343", 55, 1, e, 1, e};
     entrada->SetParam("E", Variant(e));
     entrada->SetParam("CH", Variant(MontaChaveAcesso(p)));
     entrada->Execute();

@@ -17,8 +17,8 @@
 namespace kapro::teste {
 namespace {
 
-const char* const kChaveDevolvida = "35251144555666000181550010000123451000012340";
-const char* const kChaveExportada = "35251044555666000181550010000099881000099882";
+const char* const kChaveDevolvida = "35251144555666000343550010000123451000012346";
+const char* const kChaveExportada = "35251044555666000343550010000099881000099888";
 const char* const kChaveCupom = "35251211222333000181650010000000551000000557";
 const char* const kChaveExportacao = "35251011222333000181550010000096001000096003";
 
@@ -164,7 +164,7 @@ TEST(Tx2Partes, GroupsInTheXml) {
        {"<xLocDesemb>SANTOS</xLocDesemb><UFDesemb>SP</UFDesemb><dDesemb>2025-11-25</dDesemb>",
         "<detExport><nDraw>20250099999</nDraw></detExport>",
         "<detExport><nDraw>20250012345</nDraw><exportInd><nRE>251234567890</nRE><chNFe>"
-        "35251044555666000181550010000099881000099882</chNFe><qExport>12.0000</qExport></"
+        "35251044555666000343550010000099881000099888</chNFe><qExport>12.0000</qExport></"
         "exportInd></detExport>",
         "<comb><cProdANP>820101034</cProdANP><descANP>OLEO DIESEL B S10</descANP><UFCons>SP</"
         "UFCons><pBio>14.0000</pBio><origComb><indImport>0</indImport><cUFOrig>35</"

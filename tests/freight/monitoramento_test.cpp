@@ -352,7 +352,7 @@ class Smp : public Monitoramento {
         "'RODOVIA DOS FRIGORIFICOS', 'KM 10', 'CAMPINAS', 'SP', '13000-000')");
     Exec(
         "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC) "
-        "VALUES (11, 'TRANSPORTES RAPIDOS', '44555666000181')");
+        "VALUES (11, 'TRANSPORTES RAPIDOS', '44555666000343')");
     Exec("INSERT INTO KAPRO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO) VALUES (5, 'CAVALO TRUCADO')");
     Exec(
         "UPDATE KAPRO_FRO.EQUIPAMENTO SET CODIGO_TIPO = 5, RASTREADOR = 'RS-77', "
@@ -429,22 +429,22 @@ const char* const kInsereSMP =
     "<a:DataInicioViagem>2026-03-11T07:45:00</a:DataInicioViagem>"
     "<a:IdTipoOperacao>15</a:IdTipoOperacao>"
     "<a:CNPJEmbarcador>11222333000181</a:CNPJEmbarcador>"
-    "<a:CNPJTransportadora>44555666000181</a:CNPJTransportadora>"
+    "<a:CNPJTransportadora>44555666000343</a:CNPJTransportadora>"
     "<a:Observacao>Carga resfriada</a:Observacao>"
     "<a:Veiculos>"
-    "<a:VeiculoModeloIntegracao2><a:EmitenteCNPJ>44555666000181</a:EmitenteCNPJ>"
+    "<a:VeiculoModeloIntegracao2><a:EmitenteCNPJ>44555666000343</a:EmitenteCNPJ>"
     "<a:IdTipoClassificacao>1</a:IdTipoClassificacao><a:TipoVeiculo>CAVALO TRUCADO</a:TipoVeiculo>"
     "<a:IdPerfil>1</a:IdPerfil><a:IdTipoFaturamento>2</a:IdTipoFaturamento>"
     "<a:Placa>ABC1D23</a:Placa><a:Autonomo>true</a:Autonomo>"
     "<a:Rastreadores><a:RastreadorModeloIntegracao2><a:IdFabricante>12</a:IdFabricante>"
-    "<a:EmitenteCNPJ>44555666000181</a:EmitenteCNPJ><a:Numero>RS-77</a:Numero>"
+    "<a:EmitenteCNPJ>44555666000343</a:EmitenteCNPJ><a:Numero>RS-77</a:Numero>"
     "<a:IdTipoComunicacao>3</a:IdTipoComunicacao></a:RastreadorModeloIntegracao2>"
     "</a:Rastreadores></a:VeiculoModeloIntegracao2>"
-    "<a:VeiculoModeloIntegracao2><a:EmitenteCNPJ>44555666000181</a:EmitenteCNPJ>"
+    "<a:VeiculoModeloIntegracao2><a:EmitenteCNPJ>44555666000343</a:EmitenteCNPJ>"
     "<a:IdTipoClassificacao>2</a:IdTipoClassificacao><a:TipoVeiculo>CAVALO TRUCADO</a:TipoVeiculo>"
     "<a:IdPerfil>1</a:IdPerfil><a:IdTipoFaturamento>2</a:IdTipoFaturamento>"
     "<a:Placa>TRL0001</a:Placa><a:Autonomo>true</a:Autonomo></a:VeiculoModeloIntegracao2>"
-    "<a:VeiculoModeloIntegracao2><a:EmitenteCNPJ>44555666000181</a:EmitenteCNPJ>"
+    "<a:VeiculoModeloIntegracao2><a:EmitenteCNPJ>44555666000343</a:EmitenteCNPJ>"
     "<a:IdTipoClassificacao>2</a:IdTipoClassificacao><a:TipoVeiculo>CAVALO TRUCADO</a:TipoVeiculo>"
     "<a:IdPerfil>1</a:IdPerfil><a:IdTipoFaturamento>2</a:IdTipoFaturamento>"
     "<a:Placa>TRL0002</a:Placa><a:Autonomo>true</a:Autonomo></a:VeiculoModeloIntegracao2>"

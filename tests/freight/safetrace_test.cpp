@@ -274,7 +274,7 @@ TEST_F(SafeTrace, LotsOfAUnitBehindADatabaseLink) {
     std::unique_ptr<db::Connection> remota = database::OpenDatabase(params);
     for (const char* sql : {
              "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, SIF, UF, CIDADE) "
-             "VALUES (7, 'Abatedouro Norte Ltda', '44.555.666/0001-81', '3030', 'PA', 'Marabá')",
+             "VALUES (7, 'Abatedouro Norte Ltda', '44.555.666/0003-43', '3030', 'PA', 'Marabá')",
              "INSERT INTO KAPRO_PEC.QUALIDADE_CARCACA (ID_QUALIDADE_CARCACA, DESCRICAO) VALUES "
              "(2, 'Uniforme')",
              "INSERT INTO KAPRO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, CODIGO_EMPRESA, "
@@ -322,7 +322,7 @@ TEST_F(SafeTrace, LotsOfAUnitBehindADatabaseLink) {
       "<pesoCarcacaQuente>118.250</pesoCarcacaQuente><dataDesossa>2026-03-09 08:00:00 UTC"
       "</dataDesossa><loteDesossa>78</loteDesossa><nomeQuarto>DIANTEIRO</nomeQuarto>"
       "<sifFrigorifico>3030</sifFrigorifico><razaosocialFrigorifico>Abatedouro Norte Ltda"
-      "</razaosocialFrigorifico><cnpjFrigorifico>44555666000181</cnpjFrigorifico>"
+      "</razaosocialFrigorifico><cnpjFrigorifico>44555666000343</cnpjFrigorifico>"
       "<ufFrigorifico>PA</ufFrigorifico><municipioFrigorifico>Marabá</municipioFrigorifico>"
       "<nomePropriedade>Sítio Rio Claro</nomePropriedade><razaoSocialPropriedade>Sítio Rio Claro"
       "</razaoSocialPropriedade><cnpjPropriedade>55666777000188</cnpjPropriedade>"

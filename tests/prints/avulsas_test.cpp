@@ -571,7 +571,7 @@ TEST_F(Avulsas, ZentraEscPStream) {
 TEST_F(Zentra, CorvelaHandsCompanySixToQuimica) {
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
-      "VALUES (6, 'CORVELA QUIMICA LTDA', '44555666000181', 'J')");
+      "VALUES (6, 'CORVELA QUIMICA LTDA', '44555666000343', 'J')");
   conn->ExecSQL(
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 6 WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
   for (int i = 1; i <= 14; ++i) Item(i, "P", 10);
