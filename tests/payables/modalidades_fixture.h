@@ -2,11 +2,7 @@
 // The payment modality tests' fixture: a database of its own over the demo, the title list and
 // its modality form, the statement mapping of a bank, and the helpers the tests share.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRadioButton>
 #include <algorithm>
 #include <filesystem>
@@ -38,11 +34,14 @@
 #include "tests/database/demo_do_dia.h"
 #include "tests/framework/forms/digita_campo.h"
 #include "tests/framework/forms/qt_app.h"
+#include "tests/framework/par_pty.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::modalidades_teste {
 
 namespace fs = std::filesystem;
+using teste::Espera;
+using teste::ParPty;
 
 const TDateTime kHoje = EncodeDate(2026, 12, 19);
 
@@ -54,32 +53,6 @@ const char* const kTributo = "85880000009000000642027012000000000000000789";
 const char* const kLinhaTributo = "858800000091000000642029701200000007000000007897";
 const char* const kBoleto = "23791123400001250000452090000001234500123450";
 const char* const kLinhaBoleto = "23790452029000000123145001234504112340000125000";
-
-// A pseudo-terminal pair: the reader opens `Nome`, the test writes to `Mestre`.
-struct ParPty {
-  ParPty() {
-    char nome[256];
-    EXPECT_EQ(openpty(&Mestre, &Escravo, nome, nullptr, nullptr), 0);
-    Nome = nome;
-  }
-  ~ParPty() {
-    close(Mestre);
-    close(Escravo);
-  }
-  void Escreve(const std::string& s) {
-    EXPECT_EQ(write(Mestre, s.data(), s.size()), static_cast<ssize_t>(s.size()));
-  }
-  int Mestre = -1, Escravo = -1;
-  std::string Nome;
-};
-
-template <class F>
-bool Espera(F feito) {
-  QElapsedTimer t;
-  t.start();
-  while (!feito() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return feito();
-}
 
 // Closes the modality form without saving (an answered "save?" would keep it open).
 inline void Fecha(TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {

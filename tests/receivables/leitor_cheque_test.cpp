@@ -2,45 +2,14 @@
 // workstation's row, the framing and the cut of the CMC-7 line.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "receivables/settlement/leitor_cheque.h"
 #include "tests/framework/forms/qt_app.h"
+#include "tests/framework/par_pty.h"
 #include "tests/receivables/base_liquidacao.h"
 
 namespace kapro::teste {
 namespace {
-
-// A pseudo-terminal pair: the reader opens `Nome`, the test writes to `Mestre`.
-struct ParPty {
-  ParPty() {
-    char nome[256];
-    EXPECT_EQ(openpty(&Mestre, &Escravo, nome, nullptr, nullptr), 0);
-    Nome = nome;
-  }
-  ~ParPty() {
-    close(Mestre);
-    close(Escravo);
-  }
-  void Escreve(const std::string& s) {
-    EXPECT_EQ(write(Mestre, s.data(), s.size()), static_cast<ssize_t>(s.size()));
-  }
-  int Mestre = -1, Escravo = -1;
-  std::string Nome;
-};
-
-// Runs the event loop until `feito` or two seconds pass.
-template <class F>
-bool Espera(F feito) {
-  QElapsedTimer t;
-  t.start();
-  while (!feito() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return feito();
-}
 
 TEST(LeitorCheque, LeituraSerialEmDuasPartes) {
   EnsureQtApp();
