@@ -3,12 +3,12 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
 
 #include "core/exceptions.h"
+#include "platform/net/servidor_local.h"
 
 namespace kapro {
 
@@ -84,16 +84,11 @@ ConsultasLocais::ConsultasLocais(int porta) : servidor_(std::make_unique<httplib
                       "text/xml; charset=utf-8");
     }
   });
-  porta_ = porta == 0 ? servidor_->bind_to_any_port("127.0.0.1")
-                      : (servidor_->bind_to_port("127.0.0.1", porta) ? porta : -1);
-  if (porta_ <= 0) throw Exception("A porta " + std::to_string(porta) + " não está livre.");
-  linha_ = std::thread([this] { servidor_->listen_after_bind(); });
-  while (!servidor_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  porta_ = net::IniciaServidorLocal(*servidor_, porta, linha_);
 }
 
 ConsultasLocais::~ConsultasLocais() {
-  servidor_->stop();
-  if (linha_.joinable()) linha_.join();
+  net::ParaServidorLocal(*servidor_, linha_);
 }
 
 void ConsultasLocais::Registra(Contribuinte c) {

@@ -1,6 +1,7 @@
 #include "platform/net/servidor_local.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -9,6 +10,12 @@
 namespace kapro::net {
 
 int IniciaServidorLocal(httplib::Server& servidor, int porta, std::thread& linha) {
+  // The library's default also shares the port (SO_REUSEPORT): a second server on a port in
+  // use would bind and split the requests with the first.
+  servidor.set_socket_options([](socket_t socket) {
+    int sim = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+  });
   if (porta == 0) {
     porta = servidor.bind_to_any_port("127.0.0.1");
   } else if (!servidor.bind_to_port("127.0.0.1", porta)) {
