@@ -234,7 +234,9 @@ std::vector<std::string> faltasRodoviarioMDFe(db::Connection& conn, int64_t idMd
       "SELECT M.MODAL, M.VEICULO1_PLACA, M.VEICULO1_TARA, M.VEICULO1_TIPO_RODADO, "
       "M.VEICULO1_TIPO_CARROCERIA, M.UF_FIM, (SELECT COUNT(*) FROM KAPRO_FIS.MDFE_MOTORISTA X "
       "WHERE X.ID_MDFE = M.ID_MDFE AND TRIM(X.NOME) IS NOT NULL AND LENGTH(KAPRO.SO_NUMERO(X.CPF)) "
-      "= 11) CONDUTORES, (SELECT COUNT(*) FROM KAPRO_FIS.MDFE_DOCUMENTO D JOIN KAPRO_FIN.CIDADE C "
+      "= 11) CONDUTORES, (SELECT COUNT(*) FROM KAPRO_FIS.MDFE_MOTORISTA X WHERE X.ID_MDFE = "
+      "M.ID_MDFE) MOTORISTAS, (SELECT COUNT(*) FROM KAPRO_FIS.MDFE_DOCUMENTO D JOIN "
+      "KAPRO_FIN.CIDADE C "
       "ON C.ID_CIDADE = D.MUNICIPIO_DESCARREGAMENTO_ID WHERE D.ID_MDFE = M.ID_MDFE) DESCARGAS, "
       "(SELECT COUNT(*) FROM KAPRO_FIS.MDFE_DOCUMENTO D WHERE D.ID_MDFE = M.ID_MDFE) DOCUMENTOS "
       "FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = :ID");
@@ -249,7 +251,10 @@ std::vector<std::string> faltasRodoviarioMDFe(db::Connection& conn, int64_t idMd
   if (vazio("VEICULO1_TIPO_RODADO")) faltas.push_back("tipo de rodado do veículo de tração");
   if (vazio("VEICULO1_TIPO_CARROCERIA"))
     faltas.push_back("tipo de carroceria do veículo de tração");
-  if (q.FieldByName("CONDUTORES").AsInteger() == 0) faltas.push_back("condutor com nome e CPF");
+  // Every driver the manifest carries, not only one of them.
+  const int condutores = q.FieldByName("CONDUTORES").AsInteger();
+  if (condutores == 0 || condutores < q.FieldByName("MOTORISTAS").AsInteger())
+    faltas.push_back("condutor com nome e CPF");
   if (vazio("UF_FIM")) faltas.push_back("UF de término");
   if (q.FieldByName("DOCUMENTOS").AsInteger() > q.FieldByName("DESCARGAS").AsInteger())
     faltas.push_back("município de descarregamento de cada documento");

@@ -190,6 +190,25 @@ TEST_F(MdfeRomaneio, ARoadManifestWithoutVehicleAndDriverDataIsRefusedNamingThem
   }
 }
 
+// A second driver with his CPF does not let through a first one without it.
+TEST_F(MdfeRomaneio, EveryDriverOfTheManifestNeedsNameAndCpf) {
+  auto conn = Open();
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(75001, :D); END;",
+                {Variant(conn->SysDate())});
+  conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(75001, 1); END;");
+  const Variant id = conn->SelectValue(
+      "SELECT MIN(ID_MDFE) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 75001");
+  ASSERT_FALSE(id.IsNullOrEmpty());
+  const auto idMdfe = static_cast<int64_t>(id.AsFloat());
+  ASSERT_TRUE(edoc::faltasRodoviarioMDFe(*conn, idMdfe).empty());
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDFE_MOTORISTA (ID_MDFE_MOTORISTA, ID_MDFE, NOME, CPF) VALUES "
+      "(KAPRO_FIS.SQ_MDFE_MOTORISTA.NEXTVAL, :M, 'SEGUNDO MOTORISTA', NULL)",
+      {id});
+  EXPECT_EQ(edoc::faltasRodoviarioMDFe(*conn, idMdfe),
+            std::vector<std::string>{"condutor com nome e CPF"});
+}
+
 // The clerk's road: load list 3401 billed, the freight of its first invoice generated ("Gerar
 // Frete": 2 000 kg at 250.00 a tonne), the bill completed as the detail form asks (CFOP, ICMS)
 // with its transported NF-e, and released for emission: its CT-e is in typing, closed, on a trip
