@@ -96,7 +96,8 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       the local e-document server makes it, and prints the note, its access key and, with
       the official schemas installed (scripts/install-deps), the schema's verdict and then the
       tax authority's validation rules as the local e-document server checks them ("regras
-      OK", or the rejection's code and text). --tx2 and --xml write the blocks and the
+      OK", or the rejection's code and text); without them, "esquema não verificado" and the
+      folder looked in (KAPRO_NFE_SCHEMAS). --tx2 and --xml write the blocks and the
       documents to FILE. Exit 1 when a note is outside the schema or breaks a rule. With --enviar each note is sent to its company's e-document server as the
       server-mode manager sends it, and the note, its key, the server's answer and the
       situation stored are printed. Exit 1 when a note is not authorised.
@@ -106,7 +107,8 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       The same for freight bills (CT-e 4.00) and manifests (MDF-e 3.00): each text as the
       manager builds it, its XML as the local e-document server makes it, checked against the
       official schemas (KAPRO_CTE_SCHEMAS / KAPRO_MDFE_SCHEMAS, else ../shared/schemas beside
-      the source tree) and the road modal's schema, each failing element printed. A document
+      the source tree) and the road modal's schema, each failing element printed (without
+      them, "esquema não verificado" and the folder looked in). A document
       whose data lacks what the layout requires is refused naming it. With --enviar each text
       is sent to its company's e-document server (one the authority already answered is
       refused before any request), the server's situation printed and an authorisation stored

@@ -98,7 +98,8 @@ struct ModeloDocumento {
   std::string SqlEmpresa;  // the document's company, by :ID
   std::function<std::pair<std::string, std::string>(db::Connection&, int64_t)> Texto;  // and key
   std::function<std::string(const std::string&)> Xml;
-  std::function<std::vector<std::string>(const std::string&)> Valida;       // empty: no schemas
+  std::function<std::vector<std::string>(const std::string&)> Valida;  // empty: no schemas
+  std::string Esquemas;  // the schemas' folder, named when they are not there
   std::function<void(db::Connection&, const TRetornoManager&)> Autorizado;  // stores it
   // Raises for a document the authority answered, before any request.
   std::function<void(db::Connection&, int64_t)> RecusaReenvio;

@@ -109,6 +109,8 @@ int ExecutaDocumentos(const std::string& comando, const std::vector<std::string>
         out << (erros.empty() ? " esquema OK" : " esquema:");
         for (const std::string& e : erros) out << "\n  " << e;
         if (!erros.empty()) ++falhas;
+      } else {
+        out << " esquema não verificado (esquemas oficiais ausentes em " << modelo.Esquemas << ")";
       }
       if (p.Enviar && !Envia(*conn, modelo, id, texto, chave, out)) ++falhas;
       out << "\n";
@@ -136,6 +138,7 @@ int Cte(const std::vector<std::string>& args, std::ostream& out) {
   };
   m.Xml = edoc::XmlCTeDoTx2;
   if (edoc::EsquemasCTeDisponiveis()) m.Valida = edoc::ValidaEsquemaCTe;
+  m.Esquemas = edoc::PastaEsquemasCTe();
   m.Autorizado = edoc::setarSituacaoCTeAutorizado;
   m.RecusaReenvio = edoc::recusaReenvioCTe;
   return ExecutaDocumentos("cte", args, m, out);

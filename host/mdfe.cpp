@@ -26,6 +26,7 @@ int Mdfe(const std::vector<std::string>& args, std::ostream& out) {
   };
   m.Xml = edoc::XmlMDFeDoTx2;
   if (edoc::EsquemasMDFeDisponiveis()) m.Valida = edoc::ValidaEsquemaMDFe;
+  m.Esquemas = edoc::PastaEsquemasMDFe();
   m.Autorizado = edoc::setarSituacaoMDFeAutorizado;
   m.RecusaReenvio = edoc::recusaReenvioMDFe;
   return ExecutaDocumentos("mdfe", args, m, out);

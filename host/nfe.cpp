@@ -105,6 +105,9 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
               : "";
       if (falha.empty()) out << (regra.empty() ? " regras OK" : " regras: " + cStat + " " + regra);
       if (!falha.empty() || !regra.empty()) ++falhas;
+    } else {
+      out << " esquema não verificado (esquemas oficiais ausentes em " << edoc::PastaEsquemasNFe()
+          << ")";
     }
     out << "\n";
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
 #include "edoc/servidor_edoc_local.h"
@@ -198,6 +199,23 @@ TEST_F(HostTest, AnIncompleteRoadManifestIsRefusedNamingWhatItLacks) {
                      "dados exigidos pelo leiaute: tara do veículo de tração, condutor "
                      "com nome e CPF."))
       << r.out.toStdString();
+}
+
+// Without the official schemas a document is said unchecked, not passed over in silence.
+TEST_F(HostTest, ADocumentCheckedWithoutTheSchemasIsSaidUnchecked) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString vazia = dir.filePath("sem-esquemas");
+  ASSERT_TRUE(QDir().mkpath(vazia));
+  const Result mdfe =
+      RunHost({"mdfe", db, "7201"}, "R0LE-HOST-TESTE", {{"KAPRO_MDFE_SCHEMAS", vazia}});
+  EXPECT_TRUE(
+      mdfe.out.contains(" esquema não verificado (esquemas oficiais ausentes em " + vazia + ")\n"))
+      << mdfe.out.toStdString();
+  const Result nfe =
+      RunHost({"nfe", db, "4201"}, "R0LE-HOST-TESTE", {{"KAPRO_NFE_SCHEMAS", vazia}});
+  EXPECT_TRUE(
+      nfe.out.contains(" esquema não verificado (esquemas oficiais ausentes em " + vazia + ")\n"))
+      << nfe.out.toStdString();
 }
 
 }  // namespace
