@@ -267,30 +267,12 @@ void VinculaSecoes(db::Connection& conn, const TImportacao& imp, const Linha& ca
   }
 }
 
-// What the mapping taught: the supplier's code of each material.
+// What the mapping taught: the supplier's code of each material, for a code with a digit.
 void VinculaMaterialFornecedor(db::Connection& conn, const TImportacao& imp) {
-  for (const TItemImportacao& it : imp.Itens) {
-    const std::string codigo = Digitos(it.ProdutoDe);
-    if (codigo.empty() || it.ProdutoPara == 0) continue;
-    const Linha link = Primeira(conn,
-                                "SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, "
-                                "CODIGO_MATERIAL_FORNECEDOR FROM KAPRO_MAT.MATERIAL_FORNECEDOR "
-                                "WHERE CODIGO_MATERIAL = :M AND CODIGO_FORNECEDOR = :F ORDER BY 1",
-                                {Variant(it.ProdutoPara), Variant(imp.codFornec)});
-    if (!link.empty()) {
-      if (S(link, "CODIGO_MATERIAL_FORNECEDOR") != it.ProdutoDe)
-        Exec(conn,
-             "UPDATE KAPRO_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = :COD WHERE "
-             "SEQUENCIAL_MATERIAL_FORNECEDOR = :S AND NOT EXISTS (SELECT 1 FROM "
-             "KAPRO_MAT.MATERIAL_FORNECEDOR X WHERE X.CODIGO_MATERIAL = :M AND "
-             "X.CODIGO_FORNECEDOR = :F AND X.CODIGO_MATERIAL_FORNECEDOR = :COD)",
-             {Variant(codigo), Variant(F(link, "SEQUENCIAL_MATERIAL_FORNECEDOR")),
-              Variant(it.ProdutoPara), Variant(imp.codFornec)});
-      continue;
-    }
-    InsereMaterialFornecedor(conn, imp.codFornec, it.ProdutoPara, it.DescricaoProdutoPara,
-                             Variant(codigo));
-  }
+  for (const TItemImportacao& it : imp.Itens)
+    if (!Digitos(it.ProdutoDe).empty() && it.ProdutoPara != 0)
+      AprendeCodigoFornecedor(conn, imp.codFornec, it.ProdutoPara, it.DescricaoProdutoPara,
+                              it.ProdutoDe);
 }
 
 // Consecutive lines of one material (and remittance) become one item; a marked line's

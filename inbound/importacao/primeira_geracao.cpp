@@ -584,28 +584,10 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& par
   return id;
 }
 
-// The supplier's code of each line's material, learned (digits only).
+// The supplier's code of each line's material, learned.
 void VinculaMaterialFornecedor(db::Connection& conn, const TImportacao& imp, double fornecedor) {
-  for (const TItemImportacao& l : imp.Itens) {
-    const Linha link = Primeira(conn,
-                                "SELECT MF.SEQUENCIAL_MATERIAL_FORNECEDOR, "
-                                "MF.CODIGO_MATERIAL_FORNECEDOR FROM KAPRO_MAT.MATERIAL_FORNECEDOR "
-                                "MF JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = "
-                                "MF.CODIGO_MATERIAL WHERE MF.CODIGO_MATERIAL = :M AND "
-                                "MF.CODIGO_FORNECEDOR IN (" +
-                                    std::string(kFornecedorEmitente) + ") ORDER BY 1",
-                                {Variant(l.ProdutoPara), Variant(imp.CNPJEmitente)});
-    if (!link.empty()) {
-      if (S(link, "CODIGO_MATERIAL_FORNECEDOR") != l.ProdutoDe)
-        Exec(conn,
-             "UPDATE KAPRO_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = :C WHERE "
-             "SEQUENCIAL_MATERIAL_FORNECEDOR = :S",
-             {Texto(Digitos(l.ProdutoDe)), link.at("SEQUENCIAL_MATERIAL_FORNECEDOR")});
-      continue;
-    }
-    InsereMaterialFornecedor(conn, fornecedor, l.ProdutoPara, l.DescricaoProdutoPara,
-                             Texto(Digitos(l.ProdutoDe)));
-  }
+  for (const TItemImportacao& l : imp.Itens)
+    AprendeCodigoFornecedor(conn, fornecedor, l.ProdutoPara, l.DescricaoProdutoPara, l.ProdutoDe);
 }
 
 // Consecutive lines of one material become one item: amounts and quantities summed, the

@@ -376,15 +376,31 @@ void ChecaAlmoxarifadoEUnidade(db::Connection& conn, double material, double alm
     throw UnidadeInexistente();
 }
 
-void InsereMaterialFornecedor(db::Connection& conn, double fornecedor, double material,
-                              const std::string& descricao, const Variant& codigo) {
+void AprendeCodigoFornecedor(db::Connection& conn, double fornecedor, double material,
+                             const std::string& descricao, const std::string& codigo) {
+  const Linha link = Primeira(conn,
+                              "SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR "
+                              "FROM KAPRO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = :M AND "
+                              "CODIGO_FORNECEDOR = :F ORDER BY 1",
+                              {Variant(material), Variant(fornecedor)});
+  if (link.empty()) {
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+         "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+         "CODIGO_MATERIAL_FORNECEDOR) SELECT :S, :F, M.CODIGO_MATERIAL, :D, M.UNIDADE, :C FROM "
+         "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :M",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_MATERIAL_FORNECEDOR")), Variant(fornecedor),
+          Texto(descricao), Texto(codigo), Variant(material)});
+    return;
+  }
+  if (S(link, "CODIGO_MATERIAL_FORNECEDOR") == codigo) return;
   Exec(conn,
-       "INSERT INTO KAPRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
-       "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
-       "CODIGO_MATERIAL_FORNECEDOR) SELECT :S, :F, M.CODIGO_MATERIAL, :D, M.UNIDADE, :C FROM "
-       "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :M",
-       {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_MATERIAL_FORNECEDOR")), Variant(fornecedor),
-        Texto(descricao), codigo, Variant(material)});
+       "UPDATE KAPRO_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = :C WHERE "
+       "SEQUENCIAL_MATERIAL_FORNECEDOR = :S AND NOT EXISTS (SELECT 1 FROM "
+       "KAPRO_MAT.MATERIAL_FORNECEDOR X WHERE X.CODIGO_MATERIAL = :M AND X.CODIGO_FORNECEDOR = :F "
+       "AND X.CODIGO_MATERIAL_FORNECEDOR = :C)",
+       {Texto(codigo), link.at("SEQUENCIAL_MATERIAL_FORNECEDOR"), Variant(material),
+        Variant(fornecedor)});
 }
 
 bool AnoNumeroOrdem(const std::string& ordem, Variant& ano, Variant& numero) {

@@ -134,9 +134,12 @@ class UnidadeInexistente : public Exception {
 void ChecaAlmoxarifadoEUnidade(db::Connection& conn, double material, double almoxarifado,
                                const std::string& unidade);
 
-// A supplier's code of a material learned (the material's unit and the given description).
-void InsereMaterialFornecedor(db::Connection& conn, double fornecedor, double material,
-                              const std::string& descricao, const Variant& codigo);
+// The supplier's code of a material learned as the import looks it up: the code as the
+// document sends it. The supplier's first link of the material takes the code, unless another of
+// its links of that material already carries it; without a link one is inserted (the material's
+// unit and the given description).
+void AprendeCodigoFornecedor(db::Connection& conn, double fornecedor, double material,
+                             const std::string& descricao, const std::string& codigo);
 
 // The year and number of a listed order ("year/number"); false when it has no slash.
 bool AnoNumeroOrdem(const std::string& ordem, Variant& ano, Variant& numero);

@@ -153,13 +153,14 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
                               "'35261223456789000104550010000045671000045678'")
                 .AsInteger(),
             2);
-  // The film's code is learned for the supplier; the document leaves the list.
+  // The film's code is learned for the supplier as the document sends it; the document leaves
+  // the list.
   EXPECT_EQ(conn_
                 ->SelectValue("SELECT CODIGO_MATERIAL_FORNECEDOR FROM "
                               "KAPRO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_FORNECEDOR = 9002 AND "
                               "CODIGO_MATERIAL = 95002")
                 .AsString(),
-            "77");
+            "FT-77");
   EXPECT_EQ(pagina.RxImportaXML.RecordCount(), 4);
   // The situation was consulted first; the key had its confirmation already (demo history), so
   // none is sent.

@@ -125,13 +125,15 @@ class Importacao : public ::testing::Test {
   }
 
   // The NF-e loaded and mapped for category 1, with what the user completes by hand: the
-  // materials of the two lines without a learned code, the missing DE-PARA, the cost
-  // distribution of the direct-application packaging and the purchase order.
-  TImportacao NFePreparada(const std::string& xml = Fixture("nfe_1234.xml")) {
+  // materials of the two lines without a learned code (the meat's line sent as `carne`), the
+  // missing DE-PARA, the cost distribution of the direct-application packaging and the
+  // purchase order.
+  TImportacao NFePreparada(const std::string& xml = Fixture("nfe_1234.xml"),
+                           const std::string& carne = "ABC-100") {
     TImportacao imp = NFeCarregada(xml);
     MapeiaItens(*conn_, imp);
     for (TItemImportacao& it : imp.Itens) {
-      if (it.ProdutoDe == "ABC-100") it.ProdutoPara = 5001;
+      if (it.ProdutoDe == carne) it.ProdutoPara = 5001;
       if (it.ProdutoDe == "300" || it.ProdutoDe == "200") it.ProdutoPara = 5002;
       if (it.CfopDe == "5102" || it.CfopDe == "6102") {
         it.CfopPara = it.CfopDe == "5102" ? "1102" : "2102";

@@ -313,6 +313,18 @@ TEST_F(PrimeiraGeracao, ONFeGravaOQueOGabaritoDiz) {
             imp.Xml);
 }
 
+// The boxes' code, mapped by hand, is learned as sent and maps the next load of the document.
+TEST_F(PrimeiraGeracao, OCodigoComLetrasAprendidoMapeiaANotaSeguinte) {
+  TImportacao imp = NFePreparada();
+  Grava(*conn_, imp, kHoje);
+  imp = Le("nfe_200_4321.xml");
+  ConfirmaCategoria(*conn_, imp, 1);
+  const auto caixas = std::find_if(imp.Itens.begin(), imp.Itens.end(),
+                                   [](const TItemImportacao& l) { return l.ProdutoDe == "ABC-7"; });
+  ASSERT_NE(caixas, imp.Itens.end());
+  EXPECT_EQ(caixas->ProdutoPara, 5002);
+}
+
 TEST_F(PrimeiraGeracao, OCTeGravaParcelasDoTransportadorEDocumentos) {
   TImportacao imp = Le("cte_104_777.xml");
   // Before the category, the document's bill.
