@@ -27,13 +27,17 @@ bool CSTTributacaoMonofasica(const std::string& cst) {
   return cst == "002" || cst == "015" || cst == "053" || cst == "061";
 }
 
-namespace {
-
-bool UnidadeKg(const std::string& unidade) {
+bool VendidoAoQuilo(const std::string& unidade, bool empresaAgri) {
   std::string u;
   for (char c : unidade) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u == "KG";
+  return !empresaAgri && u == "KG";
 }
+
+double QuantidadeItem(const ItemNotaAvulsa& item, bool empresaAgri) {
+  return VendidoAoQuilo(item.CODIGO_UNIDADE_MEDIDA, empresaAgri) ? item.PESO : item.QUANTIDADE;
+}
+
+namespace {
 
 // The discount pair over the gross value `bruto`: one typed, the other derived.
 void ParDesconto(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx, double bruto) {
@@ -61,7 +65,7 @@ void Diferimento(ItemNotaAvulsa& item) {
 
 void Valor_Total(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx, EstadoItemAvulsa& estado) {
   estado.ValorTotalProdutosNota = ctx.TotalProdutosNota;
-  if (!ctx.EmpresaAgri && UnidadeKg(item.CODIGO_UNIDADE_MEDIDA))
+  if (VendidoAoQuilo(item.CODIGO_UNIDADE_MEDIDA, ctx.EmpresaAgri))
     item.VALOR_TOTAL = Truncar(item.PESO * item.VALOR_UNITARIO);
   else
     item.VALOR_TOTAL = item.QUANTIDADE * item.VALOR_UNITARIO;
@@ -158,9 +162,7 @@ void Valor_Unitario(ItemNotaAvulsa& item, const ContextoItemAvulsa& ctx, EstadoI
   const double participacao = t != 0 ? t * 100 / estado.ValorTotalProdutosNota : 0;
   const double e = ctx.DespesasAcessoriasNota * participacao / 100;
   const double g = t + d - e;
-  if (ctx.EmpresaAgri) {
-    if (item.QUANTIDADE != 0) item.VALOR_UNITARIO = g / item.QUANTIDADE;
-  } else if (UnidadeKg(item.CODIGO_UNIDADE_MEDIDA)) {
+  if (VendidoAoQuilo(item.CODIGO_UNIDADE_MEDIDA, ctx.EmpresaAgri)) {
     if (item.PESO != 0) item.VALOR_UNITARIO = Truncar(g / item.PESO);
   } else if (item.QUANTIDADE != 0) {
     item.VALOR_UNITARIO = g / item.QUANTIDADE;
@@ -215,7 +217,7 @@ TotaisAvulsa Calcula_Valores(const EntradaTotaisAvulsa& e) {
   double p = 0, d = e.DescontosNota, w = 0, v = 0, inss = 0, irrf = 0, iss = 0, ipi = 0, st = 0,
          mono = 0;
   for (const ItemNotaAvulsa& it : e.Itens) {
-    const bool kg = it.CODIGO_UNIDADE_MEDIDA == "KG";
+    const bool kg = VendidoAoQuilo(it.CODIGO_UNIDADE_MEDIDA, e.EmpresaAgri);
     if (e.LancarItemValorTotal && e.NotaComplementar)
       p += it.VALOR_TOTAL;
     else if (!kg)
@@ -232,7 +234,7 @@ TotaisAvulsa Calcula_Valores(const EntradaTotaisAvulsa& e) {
     if (it.IRRF > 0) irrf += it.VALOR_TOTAL * it.IRRF / 100;
     if (it.ISS > 0) iss += it.VALOR_TOTAL * it.ISS / 100;
     if (it.IPI > 0)
-      ipi += it.IPI / 100 * ((kg ? it.PESO : it.QUANTIDADE) * it.VALOR_UNITARIO);
+      ipi += it.IPI / 100 * (QuantidadeItem(it, e.EmpresaAgri) * it.VALOR_UNITARIO);
     else
       ipi += it.IPI_VALOR;
     st += it.VALOR_ICMS_ST;

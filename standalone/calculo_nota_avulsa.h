@@ -55,6 +55,13 @@ struct ItemNotaAvulsa {
   std::string FORMA_CALCULO_DIFAL;
 };
 
+// Whether an item of the unit `unidade` (in any case) is reckoned by the kilo: its value is its
+// weight times its price and its weight is its quantity (its QUANTIDADE then counts boxes). A
+// company whose line of business is "AGRI" reckons every item on its QUANTIDADE.
+bool VendidoAoQuilo(const std::string& unidade, bool empresaAgri);
+// The quantity the item's value is reckoned on, the one its NF-e declares.
+double QuantidadeItem(const ItemNotaAvulsa& item, bool empresaAgri);
+
 // What the engine reads of the invoice and of the item form's working fields.
 struct ContextoItemAvulsa {
   bool EmpresaAgri = false;           // RamoAtividadeEmpresa "AGRI": quantity x unit value
@@ -125,6 +132,7 @@ struct EntradaTotaisAvulsa {
   double Frete = 0;        // the header's FRETE, spread over the items as their VALOR_FRETE
   bool IncideIss = false;  // the list's Incide_ISS
   bool LancarItemValorTotal = false, NotaComplementar = false;
+  bool EmpresaAgri = false;  // RamoAtividadeEmpresa "AGRI": every item on its quantity
 };
 struct TotaisAvulsa {
   double TOTAL_PRODUTOS = 0, VALOR_IPI = 0, VALOR_TOTAL = 0, DESCONTO_VALOR = 0, PESO_BRUTO = 0,

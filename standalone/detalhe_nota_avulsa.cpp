@@ -948,6 +948,7 @@ void TF_Nota_Avulsa_Detalhe::Calcula_Valores() {
   e.Frete = Numero(nota, "FRETE");
   e.DescontoValor = Numero(nota, "DESCONTO_VALOR");
   e.IncideIss = lista_.Incide_ISS == 1;
+  e.EmpresaAgri = EmpresaAgri(conn_, nota);
   for (Q_Item_Servico.First(); !Q_Item_Servico.Eof(); Q_Item_Servico.Next())
     e.Itens.push_back(LeItem(Q_Item_Servico));
   const TotaisAvulsa t = avulsa::Calcula_Valores(e);

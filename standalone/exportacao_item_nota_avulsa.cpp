@@ -240,7 +240,7 @@ void TF_Nota_Avulsa_Detalhe_Item::ValidaQuantidadeExportada() {
   data::DataSet& q = *MainTable;
   const auto recusa = RecusaQuantidadeExportada(
       conn_, q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO").Value(),
-      Texto(q, "CODIGO_UNIDADE_MEDIDA"), Numero(q, "QUANTIDADE"), Numero(q, "PESO"));
+      QuantidadeItem(LeItem(q), EmpresaAgri(conn_, nota_.Lista().Q_Nota_Saida)));
   if (!recusa) return;
   ui::MessageDlg(*recusa, MsgDlgType::Error, {ModalResult::Ok});
   Abort();

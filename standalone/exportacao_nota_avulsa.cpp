@@ -73,9 +73,7 @@ AbaExportacao ConfiguraAbaExportacao(db::Connection& conn, const Variant& catego
 }
 
 std::optional<std::string> RecusaQuantidadeExportada(db::Connection& conn, const Variant& item,
-                                                     const std::string& unidade, double quantidade,
-                                                     double peso) {
-  const double qtde = unidade == "KG" ? peso : quantidade;
+                                                     double qtde) {
   const double totalItem = conn.SelectValue(
                                    "SELECT NVL(ROUND(SUM(QUANTIDADE_EXPORTADA), 3), 0) FROM "
                                    "KAPRO_MAT.ITEM_NOTA_EXPORTACAO WHERE "

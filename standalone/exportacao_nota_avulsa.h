@@ -49,11 +49,10 @@ struct AbaExportacao {
 };
 AbaExportacao ConfiguraAbaExportacao(db::Connection& conn, const Variant& categoria);
 
-// The stored references of an item against its quantity (its weight for the unit "KG"): the
-// message when they add up to more or to less, nothing when they match.
+// The stored references of an item against its quantity `quantidade` (QuantidadeItem: its
+// weight by the kilo): the message when they add up to more or to less, nothing when they match.
 std::optional<std::string> RecusaQuantidadeExportada(db::Connection& conn, const Variant& item,
-                                                     const std::string& unidade, double quantidade,
-                                                     double peso);
+                                                     double quantidade);
 
 // The CFOPs of a remittance for lot formation (KAPRO_MAT.NATUREZA_OPERACAO), as numbers joined by
 // commas for an IN list; "0" when there is none.

@@ -57,8 +57,7 @@ double ValorBaseDesoneracao(const ItemNotaAvulsa& item, const NotaDesoneracao& n
   if (!nota.Encontrada) return 0;
   if (nota.NotaComplemento) return item.VALOR_TOTAL;
   if (nota.PontoVenda && !nota.Cupom && item.DESCONTO_VALOR == 0) return item.VALOR_TOTAL;
-  if (Maiusculas(item.CODIGO_UNIDADE_MEDIDA) == "KG") return item.PESO * item.VALOR_UNITARIO;
-  return item.QUANTIDADE * item.VALOR_UNITARIO;
+  return QuantidadeItem(item, nota.EmpresaAgri) * item.VALOR_UNITARIO;
 }
 
 void CalculaDesoneracaoResolucao(ItemNotaAvulsa& item, double base, const RegraDesoneracao& regra) {

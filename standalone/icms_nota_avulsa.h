@@ -20,6 +20,7 @@ struct NotaDesoneracao {
   bool NotaComplemento = false;  // its category's NOTA_COMPLEMENTO = 1
   bool PontoVenda = false;       // NVL(SEQUENCIAL_PDV, SEQUENCIAL_PONTO_VENDA) filled
   bool Cupom = false;            // ID_CUPOM filled
+  bool EmpresaAgri = false;      // its company reckons every item on its quantity
 };
 // The value the relief is computed on: the item total for a complement invoice and for a
 // point-of-sale invoice without coupon nor discount value, the gross value otherwise; 0 when

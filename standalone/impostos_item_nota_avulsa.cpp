@@ -572,7 +572,8 @@ void TF_Nota_Avulsa_Detalhe_Item::CalculaTributacaoMonofasica() {
   avulsa::CalculaTributacaoMonofasica(
       item, QuantidadeBaseMonofasica(
                 item.CODIGO_UNIDADE_MEDIDA,
-                UnidadeTributavelProduto(conn_, Numero(q, "SEQUENCIAL_PRODUTO")), item.QUANTIDADE));
+                UnidadeTributavelProduto(conn_, Numero(q, "SEQUENCIAL_PRODUTO")),
+                QuantidadeItem(item, EmpresaAgri(conn_, nota_.Lista().Q_Nota_Saida))));
   GravaIcms(q, item);
 }
 
@@ -690,6 +691,7 @@ void TF_Nota_Avulsa_Detalhe_Item::CalculaDesoneracaoResolucao() {
   data::DataSet& q = *MainTable;
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
   NotaDesoneracao n;
+  n.EmpresaAgri = EmpresaAgri(conn_, nota);
   auto st = conn_.Prepare(
       "SELECT /*PRG# 4489*/ NVL(N.SEQUENCIAL_PDV, N.SEQUENCIAL_PONTO_VENDA) PONTO_VENDA, "
       "N.ID_CUPOM, NVL(C.NOTA_COMPLEMENTO, 0) FROM KAPRO_MAT.NOTA_SAIDA N LEFT JOIN "
@@ -811,7 +813,7 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
                                 const TF_Nota_Avulsa_Detalhe_Item& item, data::DataSet& linha,
                                 double oldQuantidade, double oldPeso, double oldUnitario) {
   ContextoItemAvulsa ctx;
-  ctx.EmpresaAgri = RamoAtividadeEmpresa(conn, Numero(notaRow, "CODIGO_EMPRESA")) == "AGRI";
+  ctx.EmpresaAgri = EmpresaAgri(conn, notaRow);
   ctx.TotalProdutosNota = Numero(notaRow, "TOTAL_PRODUTOS");
   ctx.DespesasAcessoriasNota = Numero(notaRow, "DESPESAS_ACESSORIAS");
   const Variant pdv = notaRow.FieldByName("NOTA_PDV").Value();

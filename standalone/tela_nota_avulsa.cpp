@@ -3,6 +3,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
 #include "platform/ui/dialogs.h"
 
@@ -139,6 +140,10 @@ Destinatario LeDestinatario(db::Connection& conn, data::DataSet& nota) {
   }
   st->Close();
   return d;
+}
+
+bool EmpresaAgri(db::Connection& conn, data::DataSet& nota) {
+  return RamoAtividadeEmpresa(conn, Numero(nota, "CODIGO_EMPRESA")) == "AGRI";
 }
 
 ItemNotaAvulsa LeItem(data::DataSet& q) {

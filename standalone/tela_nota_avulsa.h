@@ -56,6 +56,9 @@ void SairPorUltimo(ui::ToolBar* barra, QWidget* sair);
 
 // The item row as the tax engine reads it.
 ItemNotaAvulsa LeItem(data::DataSet& q);
+// Whether the company of the invoice row `nota` reckons every item on its quantity (its line of
+// business is "AGRI").
+bool EmpresaAgri(db::Connection& conn, data::DataSet& nota);
 
 // The region of the customer's state as the ICMS group stores it; Null when it has none.
 Variant Destino(db::Connection& conn, data::DataSet& nota);

@@ -29,6 +29,7 @@ std::string Texto(const Variant& v) {
 // value as discount). Its ST, freight, insurance and other-expense shares, IPI (on the value
 // net of the discount plus the shares) and PIS/COFINS are billing's; without a PIS/COFINS
 // situation the item declares 49 (other outgoing operations) without tax. Its DIFAL is billing's.
+// A typed item declares the quantity its value was reckoned on: its weight when sold by the kilo.
 #define KAPRO_ACRESCIMOS \
   "NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + NVL(I.VALOR_OUTRAS_DESPESAS, 0)"
 // The items of `notas` invoices (:N0 ...); each item gives its invoice last.
@@ -86,7 +87,7 @@ std::string ItensSql(size_t notas) {
          "SELECT 2, I.SEQUENCIAL_ITEM_NOTA_SERVICO, TO_CHAR(I.CODIGO_PRODUTO), NVL(I.DESCRICAO, "
          "P.NOME), P.CLASSIFICACAO_FISCAL, TO_CHAR(NVL("
          "I.CODIGO_NATUREZA_OPERACAO, S.CODIGO_NATUREZA_OPERACAO)), NVL(I.CODIGO_UNIDADE_MEDIDA, "
-         "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)), NVL(I.QUANTIDADE, I.PESO), "
+         "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)), " KAPRO_QUANTIDADE_ITEM_AVULSO("I", "S.CODIGO_EMPRESA") ", "
          "I.VALOR_UNITARIO, I.VALOR_TOTAL, I.CODIGO_SITUACAO_TRIBUTARIA, "
          "NVL(I.ALIQUOTA_ICMS_NFE, I.ICMS), I.MODALIDADE_ICMS, I.REDUCAO_BASE_ICMS, "
          "I.BASE_CALCULO_ICMS, I.VALOR_ICMS_NFE, I.MODALIDADE_ICMS_ST, I.BASE_CALCULO_ICMS_ST, "

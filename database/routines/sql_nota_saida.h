@@ -1,5 +1,5 @@
 #pragma once
-// SQL expressions on billed invoices shared by billing, the NF-e and the invoice prints.
+// SQL expressions on outgoing invoices shared by billing, the NF-e and the invoice prints.
 
 // A billed item (KAPRO_VEN.ITEM_SAIDA_PRODUTO as I): its quantity sold (its weight when sold by
 // weight) and its value before its own discount rate, which its invoice's products total and
@@ -9,6 +9,15 @@
 #define KAPRO_BRUTO_ITEM_SAIDA                                                                   \
   "CASE WHEN NVL(I.DESCONTO, 0) = 0 THEN I.VALOR_TOTAL ELSE ROUND((" KAPRO_QUANTIDADE_ITEM_SAIDA \
   ") * I.VALOR_UNITARIO, 2) END"
+
+// An item of a standalone invoice (KAPRO_MAT.ITEM_NOTA_SERVICO as `i`) of the company `empresa`:
+// the quantity its value is reckoned on, its weight for the unit "KG" in any case (its
+// QUANTIDADE then counts boxes) unless the company's line of business is "AGRI".
+#define KAPRO_QUANTIDADE_ITEM_AVULSO(i, empresa)                                            \
+  "CASE WHEN UPPER(" i                                                                      \
+  ".CODIGO_UNIDADE_MEDIDA) = 'KG' AND NVL((SELECT RA.RAMO_ATIVIDADE FROM "                  \
+  "KAPRO_FIS.EMPRESA RA WHERE RA.CODIGO_EMPRESA = " empresa "), ' ') <> 'AGRI' THEN NVL(" i \
+  ".PESO, 0) ELSE NVL(" i ".QUANTIDADE, 0) END"
 
 // A billed invoice (KAPRO_MAT.NOTA_SAIDA as `ns`) as its prints show it, whose item lines are
 // net of the items' own discount rates: its products and its discount (its discount rows) less

@@ -58,6 +58,17 @@ TEST_F(Cambrel, GoldenPage) {
   EXPECT_EQ(Nota(5101), "N/5101");
 }
 
+// A line by the kilo (its unit in any case) shows its weight, not its boxes.
+TEST_F(Cambrel, ALineByTheKiloShowsItsWeight) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_UNIDADE_MEDIDA = 'kg', QUANTIDADE = 3, "
+      "PESO = 12.5 WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 510101");
+  ImprimeNotaSaidaAvulsaServicoCambrels(*conn, rd);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const std::string pagina = servicos->printed[0].Text();
+  EXPECT_NE(pagina.find(" 000901              012,5    DESOSSA"), std::string::npos) << pagina;
+}
+
 // A preview or a cancelled set-up leaves the record as it was; a cancel prints nothing.
 TEST_F(Cambrel, PreviewAndCancelWriteNothing) {
   print::SetupChoice previa;

@@ -268,6 +268,17 @@ TEST(CalculaValores, InvoiceTotals) {
   meioKg.Itens = {Item(0, 0.125)};
   meioKg.Itens[0].CODIGO_UNIDADE_MEDIDA = "KG";
   meioKg.Itens[0].PESO = 1;
+  // 3 boxes weighing 12.25 kg at 20.00 the kilo, the unit in lower case; for an "AGRI"
+  // company 10 boxes at 10.00 each, whatever they weigh.
+  EntradaTotaisAvulsa caixasKg;
+  caixasKg.Itens = {Item(3, 20)};
+  caixasKg.Itens[0].CODIGO_UNIDADE_MEDIDA = "kg";
+  caixasKg.Itens[0].PESO = 12.25;
+  EntradaTotaisAvulsa agri;
+  agri.Itens = {Item(10, 10)};
+  agri.Itens[0].CODIGO_UNIDADE_MEDIDA = "KG";
+  agri.Itens[0].PESO = 45;
+  agri.EmpresaAgri = true;
   EntradaTotaisAvulsa digitado;
   digitado.Itens = {Item(0, 0)};
   digitado.TotalProdutos = 80;
@@ -300,6 +311,8 @@ TEST(CalculaValores, InvoiceTotals) {
       {"irrf 10.01", irrf1001, 1001, 1001 - 10.01},
       {"half to even", meio, 0.12, 0.12},
       {"kg half up", meioKg, 0.13, 0.13},
+      {"kg in lower case by its weight", caixasKg, 245, 245},
+      {"agri by its quantity", agri, 100, 100},
       {"typed products kept", digitado, 80, 80},
       {"complementary by total", complementar, 41.17, 41.17},
       {"never negative", negativo, 50, 0},
@@ -315,6 +328,7 @@ TEST(CalculaValores, InvoiceTotals) {
   }
   const TotaisAvulsa t = Calcula_Valores(negativo);
   EXPECT_EQ(t.DESCONTO_VALOR, 70);
+  EXPECT_EQ(Calcula_Valores(caixasKg).QUANTIDADE_VOLUMES, 3);
   const TotaisAvulsa f = Calcula_Valores(completo);
   EXPECT_NEAR(f.VALOR_IPI, 14, 1e-9);
   EXPECT_EQ(f.QUANTIDADE_VOLUMES, 3);

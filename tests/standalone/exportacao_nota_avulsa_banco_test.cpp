@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "standalone/calculo_nota_avulsa.h"
 #include "standalone/exportacao_nota_avulsa.h"
 #include "tests/database/database_fixture.h"
 
@@ -100,6 +101,7 @@ TEST_F(ExportacaoBanco, ReferencesAddUpToTheItemQuantityOrWeight) {
   const Caso casos[] = {
       {"both kinds add up to the quantity", 11, "CX", 12.5, 3, ""},
       {"the weight of a KG item", 11, "KG", 1, 12.5, ""},
+      {"the weight of an item by the kilo in lower case", 11, "kg", 1, 12.5, ""},
       {"more than the quantity", 11, "CX", 10, 12.5,
        inicio + "maior que a quantidade do item da Nota! Quantidade exportada:12,5, Quantidade do "
                 "item:10.  Por Favor verifique!"},
@@ -111,11 +113,16 @@ TEST_F(ExportacaoBanco, ReferencesAddUpToTheItemQuantityOrWeight) {
                 "item:4.  Por Favor verifique!"},
       {"nothing against nothing", 13, "CX", 0, 0, ""},
   };
-  for (const Caso& c : casos)
-    EXPECT_EQ(RecusaQuantidadeExportada(*conn_, Variant(c.item), c.unidade, c.quantidade, c.peso)
+  for (const Caso& c : casos) {
+    ItemNotaAvulsa item;
+    item.CODIGO_UNIDADE_MEDIDA = c.unidade;
+    item.QUANTIDADE = c.quantidade;
+    item.PESO = c.peso;
+    EXPECT_EQ(RecusaQuantidadeExportada(*conn_, Variant(c.item), QuantidadeItem(item, false))
                   .value_or(""),
               c.mensagem)
         << c.nome;
+  }
 }
 
 TEST_F(ExportacaoBanco, LotFormationCfopsJoinedOrZero) {

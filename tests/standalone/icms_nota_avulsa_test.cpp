@@ -114,6 +114,7 @@ TEST(Desoneracao, BaseValueByInvoiceKind) {
       {"point of sale with a discount: the gross value", {true, false, true, false}, 2, 20},
       {"point of sale with a coupon: the gross value", {true, false, true, true}, 0, 20},
       {"plain invoice by weight", {true, false, false, false}, 0, 20},
+      {"agri company: by its quantity", {true, false, false, false, true}, 0, 6},
   };
   for (const Caso& c : casos) {
     item.DESCONTO_VALOR = c.desconto;

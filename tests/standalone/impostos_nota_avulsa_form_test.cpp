@@ -362,6 +362,12 @@ TEST_F(NotaAvulsaForm, IpiNaBaseDoIcmsETributacaoMonofasicaDoProduto) {
     itens.FieldByName("ADREMICMSRET").SetAsFloat(1.5);
     item.AdRemExit(false);
     EXPECT_DOUBLE_EQ(n("VICMSMONORET"), 750);
+    // Sold by the kilo, the quantity retained is its weight, not its 500 boxes.
+    itens.FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("KG");
+    itens.FieldByName("PESO").SetAsFloat(800);
+    item.Recalcula();
+    EXPECT_DOUBLE_EQ(n("QBCMONORET"), 800);
+    EXPECT_DOUBLE_EQ(n("VICMSMONORET"), 1200);
     // An ordinary CST: the monophasic columns go.
     itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
     item.DBEdit25Exit();

@@ -1,0 +1,126 @@
+// A standalone invoice's NF-e declares each item by the quantity its value was reckoned on: an
+// item sold by the kilo its weight (whatever boxes its quantity counts, whatever the case of its
+// unit), any other item its quantity; the local server's rules accept the note. A company whose
+// line of business is "AGRI" reckons every item on its quantity, and declares it.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <string>
+
+#include "edoc/envio_nfe.h"
+#include "tests/edoc/demo_nfe.h"
+
+namespace kapro::teste {
+namespace {
+
+class NfeAvulsa : public DemoNFe {
+ protected:
+  void SetUp() override {
+    DemoNFe::SetUp();
+    if (IsSkipped()) return;
+    cliente.Configura(edoc::ConfiguracaoServidorEmpresa(*conn, 1));
+  }
+
+  // Writes the invoice's NF-e row; its id.
+  int64_t Grava(int nota) {
+    conn->ExecSQL("BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA(:N); END;",
+                  {Variant(nota)});
+    return conn
+        ->SelectValue(
+            "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+            "SEQUENCIAL_NOTA_SAIDA = :N",
+            {Variant(nota)})
+        .AsInteger();
+  }
+
+  edoc::ClienteEdoc cliente;
+};
+
+struct Item {
+  const char* Unidade;
+  double Quantidade, Peso, Unitario, Total, Icms;
+  const char* qCom;  // what the NF-e declares as quantity (commercial and taxable)
+};
+
+// Invoice 5590 of customer 75001 inside the state with `itens`, ICMS 12 % on each value.
+void NotaComItens(db::Connection& conn, const std::vector<Item>& itens) {
+  double produtos = 0, icms = 0;
+  for (const Item& i : itens) produtos += i.Total, icms += i.Icms;
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, ESPECIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "ORIGEM, CODIGO_INDICE, FINALIDADE_EMISSAO, TIPO_FRETE, TOTAL_PRODUTOS, VALOR_TOTAL, "
+      "BASE_CALCULO_ICMS, VALOR_ICMS) VALUES (5590, 1, '990', '1', 'NFe', :D, :D, 75001, 5501, "
+      "'M', 1, '1', 'C', :P, :P, :P, :I)",
+      {Variant(conn.SysDate()), Variant(produtos), Variant(icms)});
+  int chave = 55900;
+  for (const Item& i : itens)
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, PESO, "
+        "VALOR_UNITARIO, VALOR_TOTAL, ICMS, BASE_CALCULO_ICMS, VALOR_ICMS_NFE, "
+        "CODIGO_SITUACAO_TRIBUTARIA, CODIGO_UNIDADE_MEDIDA, CODIGO_NATUREZA_OPERACAO) VALUES "
+        "(:K, 5590, 'P', 75001, 'PICANHA BOVINA', :Q, :W, :U, :T, 12, :T, :I, '000', :UN, 5101)",
+        {Variant(++chave), Variant(i.Quantidade), Variant(i.Peso), Variant(i.Unitario),
+         Variant(i.Total), Variant(i.Icms), Variant(i.Unidade)});
+}
+
+TEST_F(NfeAvulsa, EachItemDeclaresTheQuantityItsValueIsReckonedOnAndIsAuthorised) {
+  // By the kilo the value is the weight times the price, rounded half up on the third decimal:
+  // 45.5 x 12.345 = 561.6975 -> 561.70.
+  const std::vector<Item> itens = {
+      {"KG", 0, 45.5, 12.345, 561.70, 67.40, "45.5000"},
+      {"KG", 10, 45, 10, 450, 54, "45.0000"},
+      {"UN", 4, 10, 38.5, 154, 18.48, "4.0000"},
+      {"kg", 3, 12.25, 20, 245, 29.40, "12.2500"},
+  };
+  NotaComItens(*conn, itens);
+  const int64_t id = Grava(5590);
+  const std::string xml = Xml(id);
+  ASSERT_EQ(edoc::ValidaEsquemaNFe(xml), "");
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(xml.c_str()));
+  const pugi::xml_node inf = doc.child("NFe").child("infNFe");
+  size_t k = 0;
+  for (pugi::xml_node det : inf.children("det")) {
+    ASSERT_LT(k, itens.size());
+    const Item& i = itens[k++];
+    SCOPED_TRACE(std::string(i.Unidade) + " " + i.qCom);
+    const pugi::xml_node prod = det.child("prod");
+    EXPECT_STREQ(prod.child_value("qCom"), i.qCom);
+    EXPECT_STREQ(prod.child_value("qTrib"), i.qCom);
+    const double vProd = prod.child("vProd").text().as_double();
+    EXPECT_DOUBLE_EQ(vProd, i.Total);
+    EXPECT_LE(
+        std::fabs(prod.child("qCom").text().as_double() * prod.child("vUnCom").text().as_double() -
+                  vProd),
+        0.01);
+  }
+  EXPECT_EQ(k, itens.size());
+  const edoc::EnvioNFe envio = edoc::EnviaNFe(*conn, cliente, id, {});
+  EXPECT_EQ(envio.situacao, "A") << envio.resposta;
+}
+
+// The demo's invoice 5502: 10 boxes of ribs weighing 45 kg at 10.00 the kilo, 450.00.
+TEST_F(NfeAvulsa, TheDemosInvoiceByTheKiloDeclaresItsWeight) {
+  const std::string xml = Xml(Grava(5502));
+  EXPECT_NE(xml.find("<qCom>45.0000</qCom><vUnCom>10.0000000000</vUnCom><vProd>450.00</vProd>"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<qTrib>45.0000</qTrib>"), std::string::npos);
+}
+
+TEST_F(NfeAvulsa, AnAgriCompanyDeclaresTheQuantityOfAnItemByTheKilo) {
+  conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'AGRI' WHERE CODIGO_EMPRESA = 1");
+  NotaComItens(*conn, {{"KG", 10, 45, 10, 100, 12, "10.0000"}});
+  EXPECT_DOUBLE_EQ(conn->SelectValue("SELECT QUANTIDADE FROM KAPRO_NFE.ITEM_NOTA WHERE "
+                                     "ID_NOTA_FISCAL = :F",
+                                     {Variant(Grava(5590))})
+                       .AsFloat(),
+                   10);
+}
+
+}  // namespace
+}  // namespace kapro::teste
