@@ -124,6 +124,12 @@ const std::string kSqlContasAtivas =
     "WHERE CC.ATIVA = 'S' AND A.CODIGO_BANCO = :BANCO AND " +
     EmpresaDoRetorno("CC.CODIGO_EMPRESA") + " AND ";
 
+// Of several accounts that match, the return's own first, then the lowest key: the same on
+// every back end.
+const std::string kOrdemContas =
+    " ORDER BY CASE WHEN CC.SEQUENCIAL_CONTA_CORRENTE = :ESCOLHIDA THEN 0 ELSE 1 END, "
+    "CC.SEQUENCIAL_CONTA_CORRENTE";
+
 // The titles of a lot of keys with what the import takes of each: the columns of the title in
 // the order of CampoTitulo up to QTD_RECEBIMENTO, then its local company and its collection kind
 // (whose parameters and wallet ParametrosDoTitulo reads once each) and DATA_BAIXA.
@@ -737,13 +743,14 @@ bool TInterfaceRetorno::ContaAceita(double chave, double codigoBanco) {
 }
 
 // The accounts do not change during an import: each search runs once per import.
-double TInterfaceRetorno::PrimeiraConta(const std::string& sql,
-                                        const std::vector<Variant>& params) {
+double TInterfaceRetorno::PrimeiraConta(const std::string& sql, std::vector<Variant> params) {
   std::string chave = sql;
   for (const Variant& p : params) chave += '\x1f' + p.AsString();
   auto it = primeirasContas_.find(chave);
   if (it != primeirasContas_.end()) return it->second;
-  const Variant v = NoBanco([&] { return conn_.SelectValue(kSqlContasAtivas + sql, params); });
+  params.push_back(Inteiro(retorno_.SEQUENCIAL_CONTA_CORRENTE));
+  const Variant v =
+      NoBanco([&] { return conn_.SelectValue(kSqlContasAtivas + sql + kOrdemContas, params); });
   return primeirasContas_[std::move(chave)] = v.IsNull() ? 0 : v.AsFloat();
 }
 
@@ -769,9 +776,16 @@ void TInterfaceRetorno::LocalizaChaveConta(double codigoBanco, double numeroCont
       Recusa("Chave Conta Corrente(" + Chave(lida) + ") de outra empresa ou banco: recusada.");
   }
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
-  const auto numero = [&] { return Variant(FormatFloat("0", numeroConta)); };
+  // Account numbers are compared by their digits as numbers: "0123456" is account 123456. A line
+  // without a number finds no account by number.
+  const Variant numero = Inteiro(numeroConta);
+  const auto porNumero = [&](const std::string& coluna) {
+    if (numeroConta > 0)
+      toma(PrimeiraConta("TO_NUMBER(KAPRO.SO_NUMERO(" + coluna + ")) = :NUMERO",
+                         {banco, empresa, numero}));
+  };
   if (chaveConta == 0) {
-    toma(PrimeiraConta("CC.NUMERO_CONTA = :NUMERO", {banco, empresa, numero()}));
+    porNumero("CC.NUMERO_CONTA");
     double identificacao = 0;
     if (!TryStrToFloat(Apara(identificacaoEmpresaBanco), identificacao)) identificacao = 0;
     if (chaveConta == 0)
@@ -790,11 +804,8 @@ void TInterfaceRetorno::LocalizaChaveConta(double codigoBanco, double numeroCont
     if (liquidacao > 0) chaveConta = liquidacao;
   }
   (void)chaveTitulo;  // the settlement accounts here are kept per account and wallet
-  if (chaveConta == 0)
-    toma(PrimeiraConta("CC.NUMERO_CONTA || NVL(CC.DIGITO, '') = :NUMERO",
-                       {banco, empresa, numero()}));
-  if (chaveConta == 0 && codigoBanco == 748)
-    toma(PrimeiraConta("CC.CODIGO_CEDENTE = :NUMERO", {banco, empresa, numero()}));
+  if (chaveConta == 0) porNumero("CC.NUMERO_CONTA || NVL(CC.DIGITO, '')");
+  if (chaveConta == 0 && codigoBanco == 748) porNumero("CC.CODIGO_CEDENTE");
   if (chaveConta == 0) chaveContaOriginal = 0;
 }
 
@@ -965,21 +976,12 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
     const Variant movimento = l[Col::DATA_MOVIMENTO];
     const double diaMovimento = movimento.IsNullOrEmpty() ? 0 : movimento.AsDateTime().Value;
     const double diaDesconto = dataDesconto.IsNullOrEmpty() ? 0 : dataDesconto.AsDateTime().Value;
-    double desconto = 0, acrescimo = 0, bruto = p;
-    if (p > a) {
-      acrescimo = p - a;
-      bruto = a;
-    } else if (diaMovimento <= diaDesconto && percentual > 0 &&
-               valor(CampoTitulo::QTD_RECEBIMENTO).AsInteger() == 0) {
-      desconto = a * percentual / 100;
-      bruto = p + desconto;
-    } else if (p < a && p != 0) {
-      desconto = a - p;
-      bruto = p + desconto;
-    }
-    l[Col::VALOR_DESCONTO] = Variant(desconto);
-    l[Col::VALOR_ACRESCIMO] = Variant(acrescimo);
-    l[Col::VALOR_BRUTO] = Variant(bruto);
+    const bool noPrazo =
+        diaMovimento <= diaDesconto && valor(CampoTitulo::QTD_RECEBIMENTO).AsInteger() == 0;
+    const ValoresPagamento v = ValoresDoPagamento(a, p, noPrazo ? percentual : 0);
+    l[Col::VALOR_DESCONTO] = Variant(v.desconto);
+    l[Col::VALOR_ACRESCIMO] = Variant(v.acrescimo);
+    l[Col::VALOR_BRUTO] = Variant(v.bruto);
     l[Col::VALOR_TITULO] = Variant(a);
     l[Col::VALOR_PAGO] = Variant(p);
     l[Col::VALOR_ABERTO] = Variant(a);
@@ -1008,10 +1010,12 @@ std::string TInterfaceRetorno::BuscaRetornoCobrancaConta(double codigo_banco, do
       "FROM KAPRO_FIN.BANCO B INNER JOIN KAPRO_FIN.AGENCIA A ON A.CODIGO_BANCO = B.CODIGO_BANCO "
       "INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA "
       "WHERE B.CODIGO_BANCO = :BANCO "
-      "AND (:CONTA = 0 OR TO_NUMBER(KAPRO.SO_NUMERO(CC.NUMERO_CONTA)) = :CONTA)");
+      "AND (:CONTA = 0 OR TO_NUMBER(KAPRO.SO_NUMERO(CC.NUMERO_CONTA)) = :CONTA)" +
+      kOrdemContas);
   q->SetParam("BANCO", Inteiro(codigo_banco));
   // The account number as a number: "0087123" is account 87123.
   q->SetParam("CONTA", Inteiro(conta));
+  q->SetParam("ESCOLHIDA", Inteiro(retorno_.SEQUENCIAL_CONTA_CORRENTE));
   q->Execute();
   if (!q->Next()) {
     seqConta = 0;

@@ -209,7 +209,7 @@ class TInterfaceRetorno {
   // The titles of the bank with the nosso número numbered `digitos` in digitosArquivo_.
   const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco, size_t digitos);
   double TituloImpresso(double codigoBanco, const std::string& impresso);
-  double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
+  double PrimeiraConta(const std::string& sql, std::vector<Variant> params);
   void Recusa(const std::string& texto);
   void GravaLinha(LinhaRetorno& l, uint64_t colunas);
   // A parallel reading's new rows wait in pendentes_ and are inserted a lot at a time, each lot

@@ -1,5 +1,8 @@
 #include "collection/returns/linha_retorno.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/format.h"
 
 namespace kapro {
@@ -78,6 +81,27 @@ Variant Inteiro(double valor) {
 
 std::string Chave(double valor) {
   return FormatFloat("0", valor);
+}
+
+double Centavos(double valor) {
+  return std::round(valor * 100) / 100;
+}
+
+ValoresPagamento ValoresDoPagamento(double aberto, double pago, double percentualNoPrazo) {
+  ValoresPagamento v{.bruto = pago};
+  if (pago > aberto) {
+    v.acrescimo = Centavos(pago - aberto);
+    v.bruto = aberto;
+    return v;
+  }
+  if (percentualNoPrazo > 0)
+    // The bank may deduct less than the title's discount (its own rounding, or a discount of
+    // its own): what is given then is what leaves the title settled, never a credit beyond it.
+    v.desconto = std::min(Centavos(aberto * percentualNoPrazo / 100), Centavos(aberto - pago));
+  else if (pago < aberto && pago != 0)
+    v.desconto = Centavos(aberto - pago);
+  v.bruto = pago + v.desconto;
+  return v;
 }
 
 std::string_view Apara(std::string_view texto) {

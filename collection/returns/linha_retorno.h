@@ -90,5 +90,16 @@ std::string_view Apara(std::string_view texto);
 // A key as the statements bind it (a whole number), and as the messages write it.
 Variant Inteiro(double valor);
 std::string Chave(double valor);
+// An amount rounded to the cent (half away from zero).
+double Centavos(double valor);
+
+// What a payment books on a title: a payment above the open value is a surcharge on it; one
+// within the title's discount terms (`percentualNoPrazo` the title's discount percentage then,
+// else 0) takes the title's discount, but never more than the open value leaves unpaid; any
+// other short payment is a discount of the difference.
+struct ValoresPagamento {
+  double desconto = 0, acrescimo = 0, bruto = 0;
+};
+ValoresPagamento ValoresDoPagamento(double aberto, double pago, double percentualNoPrazo);
 
 }  // namespace kapro

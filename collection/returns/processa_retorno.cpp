@@ -41,10 +41,6 @@ Variant NuloSeZero(double v) {
   return v == 0 ? Variant::Null() : Variant(v);
 }
 
-double Centavos(double v) {
-  return std::round(v * 100) / 100;
-}
-
 // A row of the return as the processing reads it: its values by column name, the names'
 // positions shared by the rows of a lot.
 using Colunas = std::map<std::string, size_t, std::less<>>;
@@ -445,6 +441,12 @@ class Processo {
         pago = aberto;
       }
     }
+    // A bank movement needs the account the bank credited: a line whose account was not found
+    // moves no money.
+    if (insereRecebimento && recebimentoFatura == 0 && !baixado &&
+        l.N("SEQUENCIAL_CONTA_CORRENTE") <= 0)
+      throw Exception("Chave Conta Corrente(" + Chave(l.N("SEQUENCIAL_CONTA_CORRENTE")) +
+                      ") não encontrados!");
     if (l.N("EXECUTA_RET_INSTRUCAO") == 1) ValidaComplemento(instrucao, l.T("COMPLEMENTO"));
 
     // The database block of the line.
@@ -606,31 +608,22 @@ class Processo {
     q->SetParam("T", Inteiro(titulo));
     q->Execute();
     if (!q->Next()) return;
-    const double aberto = q->AsFloat(0), pago = l.N("VALOR_PAGO");
-    double bruto = pago, desconto = 0, acrescimo = 0;
-    if (pago > aberto) {
-      bruto = aberto;
-      acrescimo = Centavos(pago - aberto);
-    } else {
-      const Variant movimento = l["DATA_MOVIMENTO"];
-      const bool noPrazo = !q->IsNull(1) && (movimento.IsNullOrEmpty() ||
-                                             movimento.AsDateTime().Value <= q->AsFloat(1));
-      if (noPrazo && q->AsFloat(2) > 0 && q->AsInteger(3) == 0) {
-        desconto = Centavos(q->AsFloat(2) / 100 * aberto);
-      } else if (aberto > pago && pago != 0) {
-        desconto = Centavos(aberto - pago);
-      }
-      bruto = pago + desconto;
-    }
+    const double aberto = q->AsFloat(0);
+    const Variant movimento = l["DATA_MOVIMENTO"];
+    const bool noPrazo =
+        !q->IsNull(1) && q->AsInteger(3) == 0 &&
+        (movimento.IsNullOrEmpty() || movimento.AsDateTime().Value <= q->AsFloat(1));
+    const ValoresPagamento v =
+        ValoresDoPagamento(aberto, l.N("VALOR_PAGO"), noPrazo ? q->AsFloat(2) : 0);
     l.Define("CONTA_ACRESCIMO1", q->Value(4));
     l.Define("CONTA_DESCONTO1", q->Value(5));
     l.Define("CODIGO_TIPO_BAIXA", q->Value(6));
     l.Define("CODIGO_HISTORICO", q->Value(7));
     l.Define("CODIGO_ESPECIE_MOVIMENTO", q->Value(8));
     l.Define("VALOR_TITULO", Variant(aberto));
-    l.Define("VALOR_DESCONTO", Variant(desconto));
-    l.Define("VALOR_ACRESCIMO", Variant(acrescimo));
-    l.Define("VALOR_BRUTO", Variant(bruto));
+    l.Define("VALOR_DESCONTO", Variant(v.desconto));
+    l.Define("VALOR_ACRESCIMO", Variant(v.acrescimo));
+    l.Define("VALOR_BRUTO", Variant(v.bruto));
   }
 
   // An instruction the service returned that the title found by the row's nosso número

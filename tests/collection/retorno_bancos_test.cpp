@@ -1062,6 +1062,8 @@ TEST_F(RetornoBancos, RoundTripOfEveryOtherWriterOfTheseBanks) {
     int controle = 38, larguraControle = 25, nossoNumero = 63, larguraNossoNumero = 8, valor = 254,
         ocorrencia = 109;
     const char* sql = nullptr;  // run before the generation
+    // The company's identification the writer wrote, where the importer finds the account by it.
+    int identificacao = 0, larguraIdentificacao = 0;
   } casos[] = {
       {"safra", "safra", 38, 25, 63, 9},
       {"pine", "pine", 38, 25, 63, 14},
@@ -1078,7 +1080,7 @@ TEST_F(RetornoBancos, RoundTripOfEveryOtherWriterOfTheseBanks) {
       {"banestes", "banestes", 38, 25, 127, 8},
       {"abc_brasil", "abc_brasil", 38, 25, 95, 13},
       {"correspondente_autbank", "correspondente_autbank"},
-      {"indusval", "indusval", 38, 25, 63, 20},
+      {"indusval", "indusval", 38, 25, 63, 20, 254, 109, nullptr, 18, 20},
       {"rural", "rural", 38, 25, 63, 7},
       {"daycoval", "daycoval"},
       {"daycoval_102018", "daycoval_102018", 38, 25, 95, 13},
@@ -1152,14 +1154,18 @@ TEST_F(RetornoBancos, RoundTripOfEveryOtherWriterOfTheseBanks) {
       const int n = static_cast<int>(detalhes.size()) + 1;
       detalhes.push_back(Registro(
           400, {{1, "1"},
-                {caso.controle,
-                 r.substr(static_cast<size_t>(caso.controle == 31 ? 37 : caso.controle - 1),
-                          static_cast<size_t>(caso.larguraControle))},
+                {caso.controle, r.substr(static_cast<size_t>(caso.controle - 1),
+                                         static_cast<size_t>(caso.larguraControle))},
                 {caso.nossoNumero, Zeros(teste::NossoNumero(c, n), caso.larguraNossoNumero)},
                 {caso.ocorrencia, "06"},
                 {111, "281226"},
                 {caso.valor, Zeros(teste::Centavos(c, n), 13)},
                 {395, Zeros(n + 1, 6)}}));
+      if (caso.identificacao > 0)
+        detalhes.back().replace(static_cast<size_t>(caso.identificacao - 1),
+                                static_cast<size_t>(caso.larguraIdentificacao),
+                                r.substr(static_cast<size_t>(caso.identificacao - 1),
+                                         static_cast<size_t>(caso.larguraIdentificacao)));
     }
     ASSERT_EQ(detalhes.size(), 2u);
     const double retorno = base.NovoRetorno(c.conta);
