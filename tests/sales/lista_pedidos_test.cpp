@@ -808,6 +808,20 @@ TEST_F(ListaPedidosTest, ProductionBoxesContractOrdersAndTheSearchByNumber) {
   EXPECT_TRUE(f->ComboPeriodo->isEnabled());
 }
 
+// The order's discount is the sum of its four rates; the commercial condition's add-on mark is
+// not one of them.
+TEST_F(ListaPedidosTest, TheOrdersDiscountSumsItsFourRates) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET DESCONTO_PROMOCIONAL = 1.5, DESCONTO_ESPECIAL = 2, "
+      "DESCONTO_DUPLICATA = 3, CONDICAO_DESCONTO_VALOR = 0.5, CONDICAO_DESCONTO_ACRESCER = 1 "
+      "WHERE NUMERO_PEDIDO = 7001");
+  auto f = ListaDezembro(*conn);
+  f->Word_Search->SetText("7001");
+  f->B_LocalizaClick();
+  ASSERT_EQ(f->Q_MainTable.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(f->Q_MainTable.FieldByName("TOTAL_DESCONTOS").AsFloat(), 7.0);
+}
+
 TEST_F(ListaPedidosTest, TheCurrentOrdersItemsAndTheFooters) {
   auto f = ListaDezembro(*conn);
   const std::string todos = f->lblRodapePedido->text().toStdString();
