@@ -475,7 +475,9 @@ const char* const kSqlArquivoItau =
         "INNER") "ORDER BY I.SEQUENCIAL_INSTRUCAO_RECEBER";
 
 // Two records per instruction (the detail and its message): line numbers 2n and 2n + 1. The
-// interest of a day is the title's daily rate of its value.
+// interest of a day is the title's daily interest as the interest setting reads it.
+#define KAPRO_MORA_ARQUIVO \
+  KAPRO_SQL_VALOR_MORA("(SELECT CALCULO_MORA FROM KAPRO.CONFIG_KAPRO)", "T.VALOR", "T.MORA_DIARIA")
 const char* const kSqlArquivoReal =
     "SELECT /*PRG# 7572*/\n"
     "  'S' || T.SEQUENCIAL_TITULO_RECEBER SEQUENCIAL_TITULO_RECEBER,\n"
@@ -486,8 +488,8 @@ const char* const kSqlArquivoReal =
     "  TO_CHAR(CASE WHEN EC.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL\n"
     "    ELSE T.DATA_VENCIMENTO END, 'DDMMYY') DATA_VENCIMENTO,\n"
     "  TO_CHAR(T.VALOR, 'FM00000000000V00') VALOR,\n"
-    "  TO_CHAR(ROUND(T.VALOR * NVL(T.MORA_DIARIA, 0) / 100, 2), 'FM0000000000V00') MORA_DIARIA,\n"
-    "  ROUND(T.VALOR * NVL(T.MORA_DIARIA, 0) / 100, 2) JUROS_DIA,\n"
+    "  TO_CHAR(ROUND(" KAPRO_MORA_ARQUIVO ", 2), 'FM0000000000V00') MORA_DIARIA,\n"
+    "  ROUND(" KAPRO_MORA_ARQUIVO ", 2) JUROS_DIA,\n"
     "  TO_CHAR(T.VALOR * NVL(T.DESCONTO, 0) / 100, 'FM00000000000V00') DESCONTO,\n"
     "  TO_CHAR(NVL(KAPRO_FIN.VALOR_ABATIMENTO_REMESSA(I.SEQUENCIAL_REMESSA, T.SEQUENCIAL_TITULO_RECEBER,\n"
     "    I.SEQUENCIAL_INSTRUCAO_RECEBER, I.CODIGO_INSTRUCAO_COBRANCA), 0), 'FM00000000000V00') ABATIMENTO,\n"
@@ -511,6 +513,7 @@ const char* const kSqlArquivoReal =
     "    I.CODIGO_INSTRUCAO_COBRANCA) = 0\n"
     "ORDER BY I.SEQUENCIAL_INSTRUCAO_RECEBER";
 
+#undef KAPRO_MORA_ARQUIVO
 #undef KAPRO_SACADO_ARQUIVO
 #undef KAPRO_JUNCOES_ARQUIVO
 
