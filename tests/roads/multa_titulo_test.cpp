@@ -4,11 +4,6 @@
 // percentage of the value otherwise; the readers agree.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <QApplication>
-
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +11,12 @@
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "collection/remittance/sql_remessa.h"
 #include "core/datetime.h"
-#include "database/loader.h"
 #include "framework/db/clausula_in.h"
 #include "platform/data/query.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
-#include "tests/database/create_test_database.h"
-#include "tests/platform/db/db_fixture.h"
+#include "tests/database/database_fixture.h"
+#include "tests/framework/forms/qt_app.h"
 
 namespace kapro {
 namespace {
@@ -30,27 +24,12 @@ namespace {
 // The demo database; title 9101 (Banco do Brasil, account 3001) made worth 349,79 with a fine
 // of 7 typed on it, its account printing the observation "MULTA <valor_multa>", and a
 // remittance (9901) that registers it.
-class MultaTitulo : public ::testing::Test {
+class MultaTitulo : public database::testing::DatabaseTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char nome[] = "multa_titulo_test";
-    static char* argv[] = {nome, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureQtApp(); }
   void SetUp() override {
-    static std::atomic<int> n{0};
-    pasta = std::filesystem::temp_directory_path() /
-            ("kapro-multa-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    std::filesystem::remove_all(pasta);
-    std::filesystem::create_directories(pasta);
-    arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
-    database::CreateOptions opcoes;
-    opcoes.DemoPassword = db::testing::kDemoPassword;
-    database::testing::CreateTestDatabase(arquivo, opcoes);
-    db::ConnectParams p;
-    p.Database = arquivo;
-    conn = database::OpenDatabase(p);
+    DatabaseTest::SetUp();
+    conn = Open();
     for (const char* sql : {
              "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 349.79, MULTA = 7, MORA_DIARIA = 0 "
              "WHERE SEQUENCIAL_TITULO_RECEBER = 9101",
@@ -77,9 +56,7 @@ class MultaTitulo : public ::testing::Test {
   }
   void TearDown() override {
     conn.reset();
-    servidor.reset();
-    std::error_code e;
-    std::filesystem::remove_all(pasta, e);
+    DatabaseTest::TearDown();
   }
 
   // The observation line of the title's stored boleto, issued afresh.
@@ -100,9 +77,6 @@ class MultaTitulo : public ::testing::Test {
     return "<sem linha da multa>";
   }
 
-  std::filesystem::path pasta;
-  std::string arquivo;
-  std::unique_ptr<db::testing::TestDatabase> servidor;
   std::unique_ptr<db::Connection> conn;
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo{dialogos};
