@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "boleto/encargos_titulo.h"
 #include "boleto/issuing/boletos_armazenados.h"
 #include "boleto/issuing/componente_boleto_externo.h"
 #include "boleto/issuing/larguras_boleto.h"
@@ -172,7 +173,8 @@ SELECT
          R"SQL( PARCELA,
   NVL(CTR.TIPO_COBRANCA, 0) TIPO_COBRANCA_CARTEIRA, NVL(A.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,
   TR.ID_ESPECIE_COBRANCA, NVL(A.CIP, '000') CIP,
-  ROUND(TR.VALOR * NVL(TR.MULTA, 0) / 100, 2) VALOR_MULTA,
+  ROUND()SQL" KAPRO_SQL_VALOR_MULTA("(SELECT CALCULO_MULTA FROM KAPRO.CONFIG_KAPRO)", "TR.VALOR",
+                                    "TR.MULTA") R"SQL(, 2) VALOR_MULTA,
   NVL(CASE WHEN TR.SEQ_CONTA_CORRESPONDENTE IS NOT NULL THEN CTC.BOLETO_RESPONSABILIDADE
            ELSE A.BOLETO_RESPONSABILIDADE END, 'B') BOLETO_RESPONSABILIDADE,
   CTR.DIAS_PROTESTO, CT.CODIGO_CONVENIO_PAGAMENTO, A.LINHA_DIGITAVEL_RECIB_PAGADOR,
@@ -489,7 +491,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
       t.ValorDesconto = Dinheiro(valorDesconto);
     }
     const double mora = Numero(c, "MORA_DIARIA");
-    t.ValorMoraJuros = Dinheiro(Calculo_Mora == "METODO_C" ? mora / 100 * valor : mora);
+    t.ValorMoraJuros = Dinheiro(ValorMoraTitulo(Calculo_Mora, valor, mora));
   }
   // 18: the observation with its placeholders.
   t.GeraObsevacaoPadraoVariaveis = 0;

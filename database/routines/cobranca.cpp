@@ -5,6 +5,7 @@
 
 #include "boleto/bkCampoLivre.h"
 #include "boleto/bkTexto.h"
+#include "boleto/encargos_titulo.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "database/routines/routines.h"
@@ -204,9 +205,10 @@ Variant ValorCancelado(db::RoutineCall& call) {
       {call.Arg(0)});
 }
 
-// The late charges of a title at a date (today when none is given): the fine, a percentage
-// of the open value, once, and the daily interest for each day past due; both 0 while the
-// title is not late or nothing is open. Empty `aberto` when the title does not exist.
+// The late charges of a title at a date (today when none is given): the fine, once, and the
+// daily interest for each day past due, both over the open value as the settings read the
+// title's columns; both 0 while the title is not late or nothing is open. Empty `aberto` when
+// the title does not exist.
 struct Encargos {
   Variant aberto;
   double multa = 0, mora = 0;
@@ -215,7 +217,8 @@ struct Encargos {
 Encargos EncargosAtraso(db::RoutineCall& call) {
   auto q = call.Conn.Prepare(
       "SELECT DATA_VENCIMENTO, NVL(MULTA, 0) MULTA, NVL(MORA_DIARIA, 0) MORA, "
-      "TRUNC(NVL(:DATA, SYSDATE)) DATA "
+      "TRUNC(NVL(:DATA, SYSDATE)) DATA, (SELECT CALCULO_MULTA FROM KAPRO.CONFIG_KAPRO), "
+      "(SELECT CALCULO_MORA FROM KAPRO.CONFIG_KAPRO) "
       "FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO");
   q->SetParam("TITULO", call.Arg(0));
   q->SetParam("DATA", call.Arg(1));
@@ -228,8 +231,8 @@ Encargos EncargosAtraso(db::RoutineCall& call) {
   const double aberto = e.aberto.AsFloat();
   const double dias = std::floor(data.Value) - std::floor(q->AsDateTime(0).Value);
   if (aberto <= 0 || dias <= 0) return e;
-  e.multa = Arredonda(2, aberto * q->AsFloat(1) / 100);
-  e.mora = Arredonda(2, q->AsFloat(2) * dias);
+  e.multa = Arredonda(2, ValorMultaTitulo(q->AsString(4), aberto, q->AsFloat(1)));
+  e.mora = Arredonda(2, ValorMoraTitulo(q->AsString(5), aberto, q->AsFloat(2)) * dias);
   return e;
 }
 

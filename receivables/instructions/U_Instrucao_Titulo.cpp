@@ -9,6 +9,7 @@
 #include <memory>
 #include <tuple>
 
+#include "boleto/encargos_titulo.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -1152,15 +1153,15 @@ void TF_Instrucao_Titulo::AtualizaMoraMultaTitulo(double titulo, double especie)
   const double valor = t->AsFloat(2);
   t->Close();
   if (origem != "D" || tipo != "CO" || Texto(bancoTitulo) == Texto(banco)) return;
-  const auto metodo = [this](const char* nome) {
+  const auto calculo = [this](const char* nome) {
     try {
-      return QString::fromStdString(Texto(LeConfiguracao(conn_, nome))).toUpper() == "METODO_C";
+      return Texto(LeConfiguracao(conn_, nome));
     } catch (const std::exception&) {
-      return false;
+      return std::string();
     }
   };
-  const double moraTitulo = metodo("CALCULO_MORA") ? mora : valor * mora / 100;
-  const double multaTitulo = metodo("CALCULO_MULTA") ? valor * multa / 100 : multa;
+  const double moraTitulo = MoraDaEspecie(calculo("CALCULO_MORA"), valor, mora);
+  const double multaTitulo = MultaDaEspecie(calculo("CALCULO_MULTA"), valor, multa);
   conn_.ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET MULTA = :MULTA, MORA_DIARIA = :MORA WHERE "
       "SEQUENCIAL_TITULO_RECEBER = :T",

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "boleto/encargos_titulo.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -311,22 +312,14 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit() {
   if (RadiveDBRadioGroup1->ItemIndex() != 0 || q.State() == data::DataSetState::Browse) return;
   ui::DBEdit* juros = Edits.at("DBEdit6");
   ui::DBEdit* edMulta = Edits.at("DBEdit5");
-  // "METODO_C" keeps the interest as an amount and the fine as a percentage of the value;
-  // otherwise the other way round.
-  if (mora != 0) {
+  if (mora != 0)
     q.FieldByName("MORA_DIARIA")
-        .SetAsFloat(Maiusculas(Texto(LeConfiguracao(conn_, "CALCULO_MORA"))) == "METODO_C"
-                        ? mora
-                        : valor * mora / 100);
-  }
+        .SetAsFloat(MoraDaEspecie(Texto(LeConfiguracao(conn_, "CALCULO_MORA")), valor, mora));
   juros->setEnabled(mora == 0);
   Pinta(juros, mora == 0);
-  if (multa != 0) {
-    q.FieldByName("MULTA").SetAsFloat(Maiusculas(Texto(LeConfiguracao(conn_, "CALCULO_MULTA"))) ==
-                                              "METODO_C"
-                                          ? valor * multa / 100
-                                          : multa);
-  }
+  if (multa != 0)
+    q.FieldByName("MULTA").SetAsFloat(
+        MultaDaEspecie(Texto(LeConfiguracao(conn_, "CALCULO_MULTA")), valor, multa));
   edMulta->setEnabled(multa == 0);
   Pinta(edMulta, multa == 0);
 }

@@ -354,7 +354,7 @@ TEST_F(Remessa400, RefusalNamesTheTitleOfItsOwnRowOverBrowsedRows) {
 }
 
 TEST_F(Remessa400, ATitleOfValueZeroAndItsFineRate) {
-  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MULTA = NULL");
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MULTA = 'METODO_C'");
   for (const auto& [multa, recusa] : {std::pair{Variant(), ""},
                                       {Variant(0), ""},
                                       {Variant(2),

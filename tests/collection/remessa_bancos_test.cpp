@@ -68,7 +68,7 @@ constexpr const char* kSicoobPeloAvalista =
     "WHERE SEQUENCIAL_CONTA_CORRENTE = 8756";
 // The collection fixture's first Sicoob remittance, with its rates as amounts.
 constexpr const char* kSicoobCnab240 =
-    "UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = NULL, CALCULO_MULTA = NULL";
+    "UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = NULL, CALCULO_MULTA = 'METODO_C'";
 // A registration with a rebate of 3.00.
 constexpr const char* kAbatimento8012 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 3 WHERE SEQUENCIAL_TITULO_RECEBER = 8012";

@@ -417,5 +417,29 @@ TEST_F(RegrasRemessa, NextRunRemovesTheTemporaryACrashLeft) {
   EXPECT_EQ(ReadFileBytes(arquivo).size(), 3u * 402u);
 }
 
+// Banco Real's own query sends the daily interest the interest setting means: a percentage of
+// the value a day under METODO_C (in any case), an amount otherwise.
+TEST_F(RegrasRemessa, RealSendsTheDailyInterestTheSettingMeans) {
+  Carrega("bancos.sql");
+  const struct {
+    const char* calculo;
+    const char* mora;
+  } casos[] = {{"METODO_C", "000000000045"},  // 0,03 % of 1.500,50 = 0,45015
+               {"metodo_c", "000000000045"},
+               {nullptr, "000000000003"}};  // R$ 0,03
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.calculo ? caso.calculo : "(vazio)");
+    base->Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = :C",
+                        {caso.calculo ? Variant(caso.calculo) : Variant::Null()});
+    data::Query q(base->Conn.get());
+    q.SQL.SetText(kSqlArquivoReal);
+    q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(8980));
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_EQ(q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsString(), "S8091");
+    EXPECT_EQ(q.FieldByName("MORA_DIARIA").AsString(), caso.mora);
+  }
+}
+
 }  // namespace
 }  // namespace kapro
