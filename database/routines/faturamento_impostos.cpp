@@ -311,21 +311,19 @@ std::vector<double> Rateio(double total, const std::vector<double>& valores) {
   return partes;
 }
 
-// The invoices' recipients as the DIFAL sees them, as their NF-e declares them, by invoice: a
-// customer without state registration (or marked a non-taxpayer) pays no ICMS; one registered
-// (not exempt) and marked final consumer is a taxpayer final consumer. The recipient is the
-// entity the customer is linked to, else the one of its CNPJ/CPF. Each of them, and an exempt
-// one, buys as a final consumer. Read with the statements waiting on `junto`.
+// The invoices' recipients as their NF-e declares them, by invoice: not a taxpayer (no ICMS of
+// its own, the DIFAL on a single base), a registered taxpayer buying as final consumer, and
+// whether it buys as a final consumer at all. Read with the statements waiting on `junto`.
 std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
                                                      const std::vector<Variant>& notas,
                                                      db::Lote& junto) {
   auto q = conn.Prepare(
-      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NVL(C.NAO_CONTRIBUINTE_ICMS, 0), "
-      "NVL(C.CONSUMIDOR_FINAL, 0), CASE WHEN E.ID_ENTIDADE IS NULL THEN 'ISENTO' ELSE "
-      "UPPER(E.RG_INSCRICAO) END FROM KAPRO_MAT.NOTA_SAIDA NS "
-      "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN "
-      "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE(
-          "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
+      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, " KAPRO_INDICADOR_IE_DESTINATARIO(
+          "C", "E") ", CASE WHEN " KAPRO_CONSUMIDOR_FINAL("C", "E") " THEN 1 ELSE 0 END "
+                    "FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_FIN.CLIENTE C ON "
+                    "C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE E ON "
+                    "E.ID_ENTIDADE = " KAPRO_ENTIDADE_DESTINATARIO(
+                        "NS", "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
       ListaParametros("N", notas.size()));
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   junto.Adiciona(*q);
@@ -333,12 +331,10 @@ std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
   std::map<double, ContextoDifal> consumidores;
   while (q->Next()) {
     ContextoDifal c;
-    const Variant inscricao = q->Value(3);
-    c.NaoContribuinte = Numero(q->Value(1)) == 1 || inscricao.IsNull();
-    c.ConsumidorFinalContribuinte =
-        !c.NaoContribuinte && Texto(inscricao) != "ISENTO" && Numero(q->Value(2)) == 1;
-    c.ConsumidorFinal =
-        c.NaoContribuinte || Texto(inscricao) == "ISENTO" || Numero(q->Value(2)) == 1;
+    const double indicador = Numero(q->Value(1));
+    c.ConsumidorFinal = Numero(q->Value(2)) == 1;
+    c.NaoContribuinte = indicador == 9;
+    c.ConsumidorFinalContribuinte = indicador == 1 && c.ConsumidorFinal;
     consumidores.emplace(q->AsFloat(0), c);
   }
   q->Close();

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,78 @@ TEST_F(NfeFaturada, BillingsDifalIsDeclaredAndAuthorised) {
   const edoc::EnvioNFe envio = edoc::EnviaNFe(*conn, cliente, id, {});
   EXPECT_EQ(envio.situacao, "A") << envio.resposta;
 }
+
+// Billing and the NF-e agree on who buys as a final consumer. Load list 75001's CST 00 order
+// to the SP customer, intrastate at 18 %, reduced to 10 boxes at 100.00 with their 10 % IPI of
+// 100.00: to a final consumer the IPI enters the ICMS base, 1,100.00 and 198.00, and the note
+// says indFinal 1; to the registered reseller 1,000.00 and 180.00 with indFinal 0. indIEDest
+// is 1 for a registered taxpayer, 2 for an exempt one and 9 for one that is not a taxpayer:
+// marked so (though registered), or without registration.
+struct Destinatario {
+  const char* Nome;
+  const char* Cliente;   // the customer's flags
+  const char* Entidade;  // its entity's registration
+  const char* Icms;      // the invoice's ICMS base | ICMS
+  const char* IndFinal;
+  const char* IndIEDest;
+};
+
+void PrintTo(const Destinatario& d, std::ostream* os) {
+  *os << d.Nome;
+}
+
+class ConsumidorFinal : public NfeFaturada, public ::testing::WithParamInterface<Destinatario> {};
+
+TEST_P(ConsumidorFinal, BillingsTaxesAndTheNoteDeclareTheSameRecipient) {
+  const Destinatario& d = GetParam();
+  for (const std::string& sql :
+       {std::string("DELETE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 7501011"),
+        std::string("UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 10, QUANTIDADE_FATURAR = 10, "
+                    "VALOR_UNITARIO = 100 WHERE SEQUENCIAL_ITEM = 7501012"),
+        "UPDATE KAPRO_FIN.CLIENTE SET " + std::string(d.Cliente) + " WHERE CODIGO_CLIENTE = 75001",
+        "UPDATE KAPRO_VEN.ENTIDADE SET RG_INSCRICAO = " + std::string(d.Entidade) +
+            " WHERE ID_ENTIDADE = 75001"})
+    conn->ExecSQL(sql);
+  const int64_t id = NfeDe75001(75100);
+  ASSERT_NE(id, 0);
+  const Variant nota = conn->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :I",
+      {Variant(id)});
+  const std::string icms = d.Icms;
+  const std::string base = icms.substr(0, icms.find('|')), valor = icms.substr(icms.find('|') + 1);
+  EXPECT_EQ(Numero("SELECT BASE_CALCULO_ICMS FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                   "SEQUENCIAL_NOTA_SAIDA = :N",
+                   nota),
+            std::stod(base));
+  EXPECT_EQ(
+      Numero("SELECT VALOR_ICMS FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota),
+      std::stod(valor));
+  const std::string xml = Xml(id);
+  EXPECT_EQ(edoc::ValidaEsquemaNFe(xml), "");
+  for (const std::string& trecho :
+       {"<indFinal>" + std::string(d.IndFinal) + "</indFinal>",
+        "<indIEDest>" + std::string(d.IndIEDest) + "</indIEDest>",
+        "<vBC>" + base + "</vBC><pICMS>18.00</pICMS><vICMS>" + valor + "</vICMS>",
+        "<vBC>" + base + "</vBC><vICMS>" + valor + "</vICMS>", std::string("<vIPI>100.00</vIPI>"),
+        std::string("<vNF>1100.00</vNF>")})
+    EXPECT_TRUE(Contem(xml, trecho)) << trecho;
+  std::string cStat;
+  EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat, edoc::local::Agora("%Y-%m-%dT%H:%M:%S")), "")
+      << cStat;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinatarios, ConsumidorFinal,
+    ::testing::Values(
+        Destinatario{"Revendedor", "CONSUMIDOR_FINAL = 0", "'110042490114'", "1000.00|180.00", "0",
+                     "1"},
+        Destinatario{"MarcadoConsumidorFinal", "CONSUMIDOR_FINAL = 1", "'110042490114'",
+                     "1100.00|198.00", "1", "1"},
+        Destinatario{"NaoContribuinteInscrito", "NAO_CONTRIBUINTE_ICMS = 1", "'110042490114'",
+                     "1100.00|198.00", "1", "9"},
+        Destinatario{"SemInscricao", "CONSUMIDOR_FINAL = 0", "NULL", "1100.00|198.00", "1", "9"},
+        Destinatario{"Isento", "CONSUMIDOR_FINAL = 0", "'ISENTO'", "1100.00|198.00", "1", "2"}),
+    [](const ::testing::TestParamInfo<Destinatario>& i) { return std::string(i.param.Nome); });
 
 // A situation 60 item declares the ST charged earlier in the chain: base 6,100.00 at 18 % =
 // 1,098.00 retained (the note's own totals carry no ST).
