@@ -271,7 +271,8 @@ TEST_F(NfeFaturada, BillingsDifalIsDeclaredAndAuthorised) {
 // 100.00: to a final consumer the IPI enters the ICMS base, 1,100.00 and 198.00, and the note
 // says indFinal 1; to the registered reseller 1,000.00 and 180.00 with indFinal 0. indIEDest
 // is 1 for a registered taxpayer, 2 for an exempt one and 9 for one that is not a taxpayer:
-// marked so (though registered), or without registration.
+// marked so (though registered), or without registration; an invoice to a supplier is taxed
+// by the supplier's entity, its NF-e's recipient.
 struct Destinatario {
   const char* Nome;
   const char* Cliente;   // the customer's flags
@@ -279,6 +280,7 @@ struct Destinatario {
   const char* Icms;      // the invoice's ICMS base | ICMS
   const char* IndFinal;
   const char* IndIEDest;
+  bool Fornecedor = false;  // the invoice moved to a supplier of the same entity and taxed again
 };
 
 void PrintTo(const Destinatario& d, std::ostream* os) {
@@ -302,6 +304,17 @@ TEST_P(ConsumidorFinal, BillingsTaxesAndTheNoteDeclareTheSameRecipient) {
   const Variant nota = conn->SelectValue(
       "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :I",
       {Variant(id)});
+  if (d.Fornecedor)
+    for (const char* sql :
+         {"INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+          "(75009, 'ACOUGUE BOM CORTE LTDA', 75001)",
+          "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = NULL, CODIGO_FORNECEDOR = 75009 WHERE "
+          "SEQUENCIAL_NOTA_SAIDA = :N",
+          "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;",
+          "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA(:N); END;"})
+      conn->ExecSQL(sql, std::string(sql).find(":N") == std::string::npos
+                             ? std::vector<Variant>{}
+                             : std::vector<Variant>{nota});
   const std::string icms = d.Icms;
   const std::string base = icms.substr(0, icms.find('|')), valor = icms.substr(icms.find('|') + 1);
   EXPECT_EQ(Numero("SELECT BASE_CALCULO_ICMS FROM KAPRO_MAT.NOTA_SAIDA WHERE "
@@ -311,7 +324,8 @@ TEST_P(ConsumidorFinal, BillingsTaxesAndTheNoteDeclareTheSameRecipient) {
   EXPECT_EQ(
       Numero("SELECT VALOR_ICMS FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota),
       std::stod(valor));
-  const std::string xml = Xml(id);
+  const std::string xml = Xml(static_cast<int64_t>(Numero(
+      "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota)));
   EXPECT_EQ(edoc::ValidaEsquemaNFe(xml), "");
   for (const std::string& trecho :
        {"<indFinal>" + std::string(d.IndFinal) + "</indFinal>",
@@ -335,7 +349,9 @@ INSTANTIATE_TEST_SUITE_P(
         Destinatario{"NaoContribuinteInscrito", "NAO_CONTRIBUINTE_ICMS = 1", "'110042490114'",
                      "1100.00|198.00", "1", "9"},
         Destinatario{"SemInscricao", "CONSUMIDOR_FINAL = 0", "NULL", "1100.00|198.00", "1", "9"},
-        Destinatario{"Isento", "CONSUMIDOR_FINAL = 0", "'ISENTO'", "1100.00|198.00", "1", "2"}),
+        Destinatario{"Isento", "CONSUMIDOR_FINAL = 0", "'ISENTO'", "1100.00|198.00", "1", "2"},
+        Destinatario{"FornecedorSemInscricao", "CONSUMIDOR_FINAL = 0", "NULL", "1100.00|198.00",
+                     "1", "9", true}),
     [](const ::testing::TestParamInfo<Destinatario>& i) { return std::string(i.param.Nome); });
 
 // A situation 60 item declares the ST charged earlier in the chain: base 6,100.00 at 18 % =
