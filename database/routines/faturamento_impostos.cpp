@@ -160,6 +160,23 @@ class PisCofinsLidos {
   std::map<Tupla, PisCofins> linhas_;
 };
 
+// The CFOP and the ICMS follow the customer's state and the NF-e declares its recipient's
+// (the customer's entity): an invoice whose recipient is in another state would go out with
+// an interstate CFOP to a local recipient, or the reverse, which the authority refuses. `l` is
+// an item row of AplicaGrupoIcmsItens.
+void RecusaDestinatarioDeOutroEstado(const std::vector<Variant>& l) {
+  const std::string ufCliente = Texto(l[26]), ufDestinatario = Texto(l[25]);
+  if (l[17].IsNullOrEmpty() || l[23].IsNullOrEmpty() || ufCliente.empty() ||
+      ufCliente == ufDestinatario)
+    return;
+  db::RaiseApplicationError(
+      -20001,
+      "O cliente " + Texto(l[17]) + " - " + Texto(l[22]) + " está no estado " + ufCliente +
+          ", mas o destinatário da sua NF-e, a entidade " + Texto(l[23]) + " - " + Texto(l[24]) +
+          (ufDestinatario.empty() ? ", não tem estado" : ", está no estado " + ufDestinatario) +
+          ". Ligue o cliente à sua entidade ou corrija o estado antes de faturar.");
+}
+
 }  // namespace
 
 void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas,
@@ -177,10 +194,12 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
                   "G.TIPO_FUNDO_POBREZA_DIFAL = 'G' THEN G.ALIQUOTA_FUNDO_POBREZA_DIFAL ELSE "
                   "(SELECT MAX(F.PERCENTUAL_FUNDO_POBREZA) FROM KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA F "
                   "WHERE F.UF = CL.UF AND F.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL) "
-                  "END "
-                  "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
-                  "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
+                  "END, CL.RAZAO_SOCIAL, D.ID_ENTIDADE, D.NOME, " KAPRO_UF_DESTINATARIO(
+                      "D") ", UPPER(CL.UF) "
+                           "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
+                           "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
       kGrupoDoItem +
+      "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("CL") " " +
       "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
       "CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
       "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = "
@@ -203,6 +222,7 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
   const PisCofinsLidos pisCofinsLidos(*pisCofins);
   std::vector<std::vector<Variant>> itens;
   for (const std::vector<Variant>& l : lidos) {
+    RecusaDestinatarioDeOutroEstado(l);
     // An item whose ICMS group has no treatment for its destination cannot be invoiced.
     if (l[8].IsNullOrEmpty() && !l[11].IsNullOrEmpty())
       db::RaiseApplicationError(-20001, "Produto " + Texto(l[9]) + " - " + Texto(l[10]) +

@@ -562,5 +562,92 @@ TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
   EXPECT_EQ(servidor.Situacao(primeiro.chave), "AUTORIZADA");
 }
 
+// A customer not linked to an entity is billed and addressed as the entity of its CPF that is
+// its own: customer 3602 (MG) shares CPF 52998224725 with entities 4202 (Valinhos, SP), 7150,
+// 7403 (SP) and 9794, and its own 93602 (Pouso Alegre, MG). Its invoice of load list 3601,
+// 82.40 kg of product 5101 at 52.90 = 4,358.96, goes to MG: CFOP 6101 at 12 %, ICMS 523.08,
+// and the NF-e's recipient is 93602 in MG, idDest 2, authorised. Its own entity is the one of
+// the customer's code, else the one in its state; a recipient of the CPF only in another state
+// makes billing refuse, naming both states.
+struct RecipienteDoCpf {
+  const char* Nome;
+  const char* Ajuste;  // on top of the shared CPF
+  const char* Recusa;  // billing's refusal, or empty
+};
+
+void PrintTo(const RecipienteDoCpf& r, std::ostream* os) {
+  *os << r.Nome;
+}
+
+class EntidadeDoCpf : public NfeFaturada, public ::testing::WithParamInterface<RecipienteDoCpf> {};
+
+TEST_P(EntidadeDoCpf, BillingAndTheNoteTakeTheCustomersOwnEntity) {
+  const RecipienteDoCpf& r = GetParam();
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET CGC = '529.982.247-25', ID_ENTIDADE = NULL WHERE "
+      "CODIGO_CLIENTE = 3602");
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '52998224725' WHERE ID_ENTIDADE = 93602");
+  if (*r.Ajuste) conn->ExecSQL(r.Ajuste);
+  std::string erro;
+  std::vector<std::pair<Variant, int64_t>> notas;
+  try {
+    notas = Fatura(3601);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  if (*r.Recusa) {
+    EXPECT_NE(erro.find(r.Recusa), std::string::npos) << erro;
+    return;
+  }
+  ASSERT_EQ(erro, "");
+  const Variant nota = conn->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 3601 "
+      "AND CODIGO_CLIENTE = 3602");
+  for (const auto& [coluna, valor] :
+       {std::pair<const char*, double>{"CODIGO_NATUREZA_OPERACAO", 6101},
+        {"ALIQUOTA_ICMS", 12},
+        {"VALOR_TOTAL", 4358.96}})
+    EXPECT_EQ(Numero(std::string("SELECT ") + coluna +
+                         " FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+                     nota),
+              valor)
+        << coluna;
+  EXPECT_EQ(
+      Numero("SELECT VALOR_ICMS FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota),
+      523.08);
+  const int64_t id = static_cast<int64_t>(Numero(
+      "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota));
+  EXPECT_EQ(Texto("SELECT ID_ENTIDADE_DEST FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I",
+                  Variant(id)),
+            "93602");
+  const std::string xml = Xml(id);
+  for (const char* trecho : {"<idDest>2</idDest>", "<CFOP>6101</CFOP>", "<CPF>52998224725</CPF>",
+                             "<xLgr>RUA COMENDADOR JOSE GARCIA</xLgr>", "<cMun>3152501</cMun>",
+                             "<UF>MG</UF>", "<pICMS>12.00</pICMS><vICMS>523.08</vICMS>"})
+    EXPECT_TRUE(Contem(xml, trecho)) << trecho;
+  const edoc::EnvioNFe envio = edoc::EnviaNFe(*conn, cliente, id, {});
+  EXPECT_EQ(envio.situacao, "A") << envio.resposta;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clientes, EntidadeDoCpf,
+    ::testing::Values(
+        RecipienteDoCpf{"PeloCodigoDoCliente", "", ""},
+        RecipienteDoCpf{"PeloEstadoDoCliente",
+                        "UPDATE KAPRO_VEN.ENTIDADE SET CODIGO_ENTIDADE = NULL WHERE ID_ENTIDADE = "
+                        "93602",
+                        ""},
+        RecipienteDoCpf{"Ligado",
+                        "UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 93602 WHERE CODIGO_CLIENTE = "
+                        "3602",
+                        ""},
+        RecipienteDoCpf{
+            "SoEmOutroEstado",
+            "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '88999000000198' WHERE ID_ENTIDADE = 93602",
+            "O cliente 3602 - CASA DE CARNES SERRA AZUL está no estado MG, mas o destinatário da "
+            "sua NF-e, a entidade 4202 - JOSE CARLOS PEREIRA, está no estado SP. Ligue o cliente "
+            "à sua entidade ou corrija o estado antes de faturar."}),
+    [](const ::testing::TestParamInfo<RecipienteDoCpf>& i) { return std::string(i.param.Nome); });
+
 }  // namespace
 }  // namespace kapro::teste
