@@ -567,8 +567,8 @@ TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
 // 7403 (SP) and 9794, and its own 93602 (Pouso Alegre, MG). Its invoice of load list 3601,
 // 82.40 kg of product 5101 at 52.90 = 4,358.96, goes to MG: CFOP 6101 at 12 %, ICMS 523.08,
 // and the NF-e's recipient is 93602 in MG, idDest 2, authorised. Its own entity is the one of
-// the customer's code, else the one in its state; a recipient of the CPF only in another state
-// makes billing refuse, naming both states.
+// the customer's code, else the one in its state; a recipient in another state, or without
+// one, makes billing refuse, naming the states.
 struct RecipienteDoCpf {
   const char* Nome;
   const char* Ajuste;  // on top of the shared CPF
@@ -646,7 +646,12 @@ INSTANTIATE_TEST_SUITE_P(
             "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '88999000000198' WHERE ID_ENTIDADE = 93602",
             "O cliente 3602 - CASA DE CARNES SERRA AZUL está no estado MG, mas o destinatário da "
             "sua NF-e, a entidade 4202 - JOSE CARLOS PEREIRA, está no estado SP. Ligue o cliente "
-            "à sua entidade ou corrija o estado antes de faturar."}),
+            "à sua entidade ou corrija o estado antes de faturar."},
+        // Its own entity, of the customer's code, before the lowest id, but without a state.
+        RecipienteDoCpf{
+            "ProprioSemEstado", "UPDATE KAPRO_VEN.ENTIDADE SET UF = NULL WHERE ID_ENTIDADE = 93602",
+            "O cliente 3602 - CASA DE CARNES SERRA AZUL está no estado MG, mas o destinatário da "
+            "sua NF-e, a entidade 93602 - CASA DE CARNES SERRA AZUL, não tem estado."}),
     [](const ::testing::TestParamInfo<RecipienteDoCpf>& i) { return std::string(i.param.Nome); });
 
 }  // namespace
