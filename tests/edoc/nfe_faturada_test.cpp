@@ -597,6 +597,10 @@ TEST_P(EntidadeDoCpf, BillingAndTheNoteTakeTheCustomersOwnEntity) {
   }
   if (*r.Recusa) {
     EXPECT_NE(erro.find(r.Recusa), std::string::npos) << erro;
+    // Nothing of the load list billed.
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R",
+                     Variant(3601)),
+              0);
     return;
   }
   ASSERT_EQ(erro, "");
