@@ -4,6 +4,7 @@
 #include "core/digest.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "database/routines/sql_nota_saida.h"
 #include "edoc/cfop_devolucao.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
@@ -51,9 +52,8 @@ const char* const kDinheiro = "'FM999999999990.00'";
 // The ANP code of the item's fuel: the standalone item's own, else its product's.
 #define CODIGO_ANP "COALESCE(INS.CODIGO_PRODUTO_ANP, PRC.CODIGO_PRODUTO_ANP)"
 
-// A recipient abroad: state "EX", or no state and a country other than Brazil.
-#define KAPRO_ESTRANGEIRO \
-  "(NVL(UPPER(D.UF), ' ') = 'EX' OR D.UF IS NULL AND NVL(PA.CODIGO_BACEN, '1058') <> '1058')"
+// The recipient abroad.
+#define KAPRO_ESTRANGEIRO KAPRO_ENTIDADE_EXTERIOR("D")
 
 // The purpose: a return (4) when an item carries a return CFOP, else a normal note (1).
 const std::string& FinalidadeNFe() {
@@ -89,12 +89,9 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"cDV_B23", "SUBSTR(N.CHAVE_ACESSO, 44, 1)"},
       {"tpAmb_B24", "NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2)"},
       {"finNFe_B25", FinalidadeNFe().c_str()},
-      // A final consumer, one the destination's ICMS is due for, a recipient without state
-      // registration (or exempt) or abroad.
-      {"indFinal_B25a",
-       "CASE WHEN NVL(CL.CONSUMIDOR_FINAL, 0) = 1 OR NVL(IT.VICMSUFDEST, 0) > 0 OR "
-       "D.RG_INSCRICAO IS NULL OR UPPER(D.RG_INSCRICAO) = 'ISENTO' OR " KAPRO_ESTRANGEIRO
-       " THEN 1 ELSE 0 END"},
+      // A final consumer as billing taxes it, or one the destination's ICMS is due for.
+      {"indFinal_B25a", "CASE WHEN " KAPRO_CONSUMIDOR_FINAL(
+                            "CL", "D") " OR NVL(IT.VICMSUFDEST, 0) > 0 THEN 1 ELSE 0 END"},
       {"indPres_B25b", "9"},
       // 1: sold through the platform of the order category's intermediary.
       {"indIntermed_b25c",
@@ -133,9 +130,7 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        " AND LENGTH(KAPRO.SO_NUMERO(D.CPF_CNPJ)) < 14 THEN KAPRO.SO_NUMERO(D.CPF_CNPJ) END"},
       {"idEstrangeiro_E03a", "CASE WHEN " KAPRO_ESTRANGEIRO " THEN ' ' END"},
       {"xNome_E04", CORTE("NVL(N.NOME_DEST, D.NOME)", 60)},
-      {"indIEDest_E16a",
-       "CASE WHEN " KAPRO_ESTRANGEIRO
-       " OR D.RG_INSCRICAO IS NULL THEN 9 WHEN UPPER(D.RG_INSCRICAO) = 'ISENTO' THEN 2 ELSE 1 END"},
+      {"indIEDest_E16a", KAPRO_INDICADOR_IE_DESTINATARIO("CL", "D")},
       {"xLgr_E06", CORTE("D.ENDERECO", 60)},
       {"nro_E07", CORTE("NVL(D.NUMERO, 'S/N')", 60)},
       {"xCpl_E08", nullptr},
@@ -144,7 +139,7 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "CASE WHEN " KAPRO_ESTRANGEIRO " THEN '9999999' ELSE TO_CHAR(CD.CODIGO_MUNICIPIO_IBGE) END"},
       {"xMun_E11",
        "CASE WHEN " KAPRO_ESTRANGEIRO " THEN 'EXTERIOR' ELSE " CORTE("D.CIDADE", 60) " END"},
-      {"UF_E12", "CASE WHEN " KAPRO_ESTRANGEIRO " THEN 'EX' ELSE UPPER(D.UF) END"},
+      {"UF_E12", KAPRO_UF_DESTINATARIO("D")},
       {"CEP_E13", "CASE WHEN NOT " KAPRO_ESTRANGEIRO " THEN KAPRO.SO_NUMERO(D.CEP) END"},
       {"cPais_E14",
        "CASE WHEN " KAPRO_ESTRANGEIRO " THEN NVL(PA.CODIGO_BACEN, PA.CODIGO_PAIS) ELSE '1058' END"},

@@ -69,8 +69,8 @@ double QuantidadeBaseMonofasica(const std::string& unidade, const std::string& t
 // a released base (BASE_ICMS_MANUAL) is kept, except that suffix 61 always zeroes it.
 void CalculaTributacaoMonofasica(ItemNotaAvulsa& item, double q);
 
-// The DIFAL of the item (CalculaDifal over its columns): the recipient's NaoContribuinte is
-// NAO_CONTRIBUINTE_ICMS = 1, ConsumidorFinalContribuinte its indicator 1 and CONSUMIDOR_FINAL 1.
+// The DIFAL of the item (CalculaDifal over its columns): the recipient's NaoContribuinte is its
+// indicator 9, ConsumidorFinalContribuinte its indicator 1 and CONSUMIDOR_FINAL 1.
 using kapro::ContextoDifal;
 bool CalculaDifalConsumidorFinal(ItemNotaAvulsa& item, const ContextoDifal& ctx);
 extern const char* const kDifalNaoConfigurado;

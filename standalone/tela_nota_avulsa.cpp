@@ -3,6 +3,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "database/routines/sql_nota_saida.h"
 #include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
 #include "platform/ui/dialogs.h"
@@ -123,22 +124,30 @@ Variant Destino(db::Connection& conn, data::DataSet& nota) {
 }
 
 Destinatario LeDestinatario(db::Connection& conn, data::DataSet& nota) {
+  // The NF-e's recipient: the customer's entity, else the supplier's (never a final consumer);
+  // its ICMS standing as billing and the NF-e read it.
+  const double cliente = Numero(nota, "CODIGO_CLIENTE");
+  const double fornecedor = Numero(nota, "CODIGO_FORNECEDOR");
   Destinatario d;
+  if (cliente <= 0 && fornecedor <= 0) return d;
   auto st = conn.Prepare(
-      "SELECT /*PRG# 4489*/ CASE WHEN NVL(C.NAO_CONTRIBUINTE_ICMS, 0) = 1 OR C.UF = 'EX' THEN 9 "
-      "WHEN E.TIPO_ENTIDADE IN ('J', 'F') THEN CASE WHEN UPPER(NVL(TRIM(E.RG_INSCRICAO), "
-      "'ISENTO')) IN ('ISENTO', '') THEN 2 ELSE 1 END ELSE 9 END INDICADOR, "
-      "NVL(C.NAO_CONTRIBUINTE_ICMS, 0), NVL(C.CONSUMIDOR_FINAL, 0) FROM KAPRO_FIN.CLIENTE C "
-      "LEFT JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE "
-      "WHERE C.CODIGO_CLIENTE = :CLIENTE");
-  st->SetParam("CLIENTE", Variant(Numero(nota, "CODIGO_CLIENTE")));
+      cliente > 0
+          ? "SELECT /*PRG# 4489*/ " KAPRO_INDICADOR_IE_DESTINATARIO(
+                "C", "E") ", NVL(C.CONSUMIDOR_FINAL, 0) FROM KAPRO_FIN.CLIENTE C LEFT JOIN "
+                          "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE(
+                              "C") " WHERE C.CODIGO_CLIENTE = :CODIGO"
+          : "SELECT /*PRG# 4489*/ " KAPRO_INDICADOR_IE_DESTINATARIO(
+                "C", "E") ", 0 FROM KAPRO_MAT.FORNECEDOR F LEFT JOIN KAPRO_VEN.ENTIDADE E ON "
+                          "E.ID_ENTIDADE = F.ID_ENTIDADE LEFT JOIN KAPRO_FIN.CLIENTE C ON 1 = 0 "
+                          "WHERE F.CODIGO_FORNECEDOR = :CODIGO");
+  st->SetParam("CODIGO", Variant(cliente > 0 ? cliente : fornecedor));
   st->Execute();
   if (st->Next()) {
     d.Indicador = static_cast<int>(Numero(st->Value(0)));
-    d.NaoContribuinte = Numero(st->Value(1)) == 1;
-    d.ConsumidorFinal = Numero(st->Value(2)) == 1;
+    d.ConsumidorFinal = Numero(st->Value(1)) == 1;
   }
   st->Close();
+  d.NaoContribuinte = d.Indicador == 9;
   return d;
 }
 

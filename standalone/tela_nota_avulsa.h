@@ -63,8 +63,9 @@ bool EmpresaAgri(db::Connection& conn, data::DataSet& nota);
 // The region of the customer's state as the ICMS group stores it; Null when it has none.
 Variant Destino(db::Connection& conn, data::DataSet& nota);
 
-// The recipient as an ICMS payer: the registration indicator (1 taxpayer, 2 exempt, 9 none),
-// not a taxpayer, final consumer.
+// The recipient as an ICMS payer, as its NF-e declares it: the registration indicator (1
+// taxpayer, 2 exempt, 9 not a taxpayer, so NaoContribuinte), and the customer's final-consumer
+// flag. An invoice to neither a customer nor a supplier reads nothing (no DIFAL).
 struct Destinatario {
   int Indicador = 9;
   bool NaoContribuinte = false, ConsumidorFinal = false;

@@ -17,6 +17,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "database/routines/sql_nota_saida.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
@@ -996,8 +997,7 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(const std::string& Cami
   data::Query d(&conn_);
   d.SQL.SetText(
       "SELECT P.ENVIAR_EMAIL_BOLETO, AT.ASSUNTO, AT.MENSAGEM, PN.REMETENTE_DEFAULT, "
-      "PN.ID_PROCESSO_NOTIFICACAO, NVL(CLI.ID_ENTIDADE, (SELECT MIN(EN.ID_ENTIDADE) FROM "
-      "KAPRO_VEN.ENTIDADE EN WHERE EN.CPF_CNPJ = KAPRO.SO_NUMERO(CLI.CGC))) ID_ENTIDADE, "
+      "PN.ID_PROCESSO_NOTIFICACAO, " KAPRO_ENTIDADE_CLIENTE("CLI") " ID_ENTIDADE, "
       "CLI.RAZAO_SOCIAL, CLI.CGC "
       "CLIENTE_CNPJ, "
       "TR.CODIGO_EMPRESA, TR.SEQUENCIAL_TITULO_RECEBER, TR.DATA_VENCIMENTO, "

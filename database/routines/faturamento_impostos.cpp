@@ -160,6 +160,23 @@ class PisCofinsLidos {
   std::map<Tupla, PisCofins> linhas_;
 };
 
+// The CFOP and the ICMS follow the customer's state and the NF-e declares its recipient's
+// (the customer's entity): an invoice whose recipient is in another state would go out with
+// an interstate CFOP to a local recipient, or the reverse, which the authority refuses. `l` is
+// an item row of AplicaGrupoIcmsItens.
+void RecusaDestinatarioDeOutroEstado(const std::vector<Variant>& l) {
+  const std::string ufCliente = Texto(l[26]), ufDestinatario = Texto(l[25]);
+  if (l[17].IsNullOrEmpty() || l[23].IsNullOrEmpty() || ufCliente.empty() ||
+      ufCliente == ufDestinatario)
+    return;
+  db::RaiseApplicationError(
+      -20001,
+      "O cliente " + Texto(l[17]) + " - " + Texto(l[22]) + " está no estado " + ufCliente +
+          ", mas o destinatário da sua NF-e, a entidade " + Texto(l[23]) + " - " + Texto(l[24]) +
+          (ufDestinatario.empty() ? ", não tem estado" : ", está no estado " + ufDestinatario) +
+          ". Ligue o cliente à sua entidade ou corrija o estado antes de faturar.");
+}
+
 }  // namespace
 
 void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas,
@@ -177,10 +194,12 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
                   "G.TIPO_FUNDO_POBREZA_DIFAL = 'G' THEN G.ALIQUOTA_FUNDO_POBREZA_DIFAL ELSE "
                   "(SELECT MAX(F.PERCENTUAL_FUNDO_POBREZA) FROM KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA F "
                   "WHERE F.UF = CL.UF AND F.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL) "
-                  "END "
-                  "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
-                  "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
+                  "END, CL.RAZAO_SOCIAL, D.ID_ENTIDADE, D.NOME, " KAPRO_UF_DESTINATARIO(
+                      "D") ", UPPER(CL.UF) "
+                           "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
+                           "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
       kGrupoDoItem +
+      "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE("CL") " " +
       "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON "
       "CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
       "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = "
@@ -203,6 +222,7 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
   const PisCofinsLidos pisCofinsLidos(*pisCofins);
   std::vector<std::vector<Variant>> itens;
   for (const std::vector<Variant>& l : lidos) {
+    RecusaDestinatarioDeOutroEstado(l);
     // An item whose ICMS group has no treatment for its destination cannot be invoiced.
     if (l[8].IsNullOrEmpty() && !l[11].IsNullOrEmpty())
       db::RaiseApplicationError(-20001, "Produto " + Texto(l[9]) + " - " + Texto(l[10]) +
@@ -311,21 +331,19 @@ std::vector<double> Rateio(double total, const std::vector<double>& valores) {
   return partes;
 }
 
-// The invoices' recipients as the DIFAL sees them, as their NF-e declares them, by invoice: a
-// customer without state registration (or marked a non-taxpayer) pays no ICMS; one registered
-// (not exempt) and marked final consumer is a taxpayer final consumer. The recipient is the
-// entity the customer is linked to, else the one of its CNPJ/CPF. Each of them, and an exempt
-// one, buys as a final consumer. Read with the statements waiting on `junto`.
+// The invoices' recipients as their NF-e declares them, by invoice: not a taxpayer (no ICMS of
+// its own, the DIFAL on a single base), a registered taxpayer buying as final consumer, and
+// whether it buys as a final consumer at all. Read with the statements waiting on `junto`.
 std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
                                                      const std::vector<Variant>& notas,
                                                      db::Lote& junto) {
   auto q = conn.Prepare(
-      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NVL(C.NAO_CONTRIBUINTE_ICMS, 0), "
-      "NVL(C.CONSUMIDOR_FINAL, 0), CASE WHEN E.ID_ENTIDADE IS NULL THEN 'ISENTO' ELSE "
-      "UPPER(E.RG_INSCRICAO) END FROM KAPRO_MAT.NOTA_SAIDA NS "
-      "JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN "
-      "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = " KAPRO_ENTIDADE_CLIENTE(
-          "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
+      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, " KAPRO_INDICADOR_IE_DESTINATARIO(
+          "C", "E") ", CASE WHEN " KAPRO_CONSUMIDOR_FINAL("C", "E") " THEN 1 ELSE 0 END "
+                    "FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_FIN.CLIENTE C ON "
+                    "C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE E ON "
+                    "E.ID_ENTIDADE = " KAPRO_ENTIDADE_DESTINATARIO(
+                        "NS", "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
       ListaParametros("N", notas.size()));
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   junto.Adiciona(*q);
@@ -333,12 +351,10 @@ std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
   std::map<double, ContextoDifal> consumidores;
   while (q->Next()) {
     ContextoDifal c;
-    const Variant inscricao = q->Value(3);
-    c.NaoContribuinte = Numero(q->Value(1)) == 1 || inscricao.IsNull();
-    c.ConsumidorFinalContribuinte =
-        !c.NaoContribuinte && Texto(inscricao) != "ISENTO" && Numero(q->Value(2)) == 1;
-    c.ConsumidorFinal =
-        c.NaoContribuinte || Texto(inscricao) == "ISENTO" || Numero(q->Value(2)) == 1;
+    const double indicador = Numero(q->Value(1));
+    c.ConsumidorFinal = Numero(q->Value(2)) == 1;
+    c.NaoContribuinte = indicador == 9;
+    c.ConsumidorFinalContribuinte = indicador == 1 && c.ConsumidorFinal;
     consumidores.emplace(q->AsFloat(0), c);
   }
   q->Close();

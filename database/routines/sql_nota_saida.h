@@ -31,10 +31,49 @@
 #define KAPRO_DESCONTO_IMPRESSO_NOTA_SAIDA(ns) \
   "(" ns ".DESCONTO - " KAPRO_DESCONTO_ITENS_NOTA_SAIDA(ns) ")"
 
-// The entity of a customer (KAPRO_FIN.CLIENTE as `c`), the NF-e's recipient: the one it is
-// linked to, else the one with its CNPJ/CPF.
-#define KAPRO_ENTIDADE_CLIENTE(c)                                                           \
-  "NVL(" c                                                                                  \
-  ".ID_ENTIDADE, (SELECT MIN(EC.ID_ENTIDADE) FROM KAPRO_VEN.ENTIDADE EC WHERE "             \
-  "KAPRO.SO_NUMERO(EC.CPF_CNPJ) = KAPRO.SO_NUMERO(" c ".CGC) AND LENGTH(KAPRO.SO_NUMERO(" c \
-  ".CGC)) > 0))"
+// The entity of a customer (KAPRO_FIN.CLIENTE as `c`), the NF-e's recipient and the entity its
+// prints and boletos show: the one it is linked to, else, among those with its CNPJ/CPF, the
+// one whose code is the customer's, then one in the customer's state, then the first.
+#define KAPRO_ENTIDADE_CLIENTE(c) \
+  "COALESCE(" c ".ID_ENTIDADE, " KAPRO_ENTIDADE_DO_DOCUMENTO(                         \
+      c, " AND EC.CODIGO_ENTIDADE = " c ".CODIGO_CLIENTE") ", " KAPRO_ENTIDADE_DO_DOCUMENTO( \
+      c, " AND UPPER(EC.UF) = UPPER(" c ".UF)") ", " KAPRO_ENTIDADE_DO_DOCUMENTO(c, "") ")"
+// The first entity with the CNPJ/CPF of the customer `c` that meets `e` (" AND ...").
+#define KAPRO_ENTIDADE_DO_DOCUMENTO(c, e)                                                      \
+  "(SELECT MIN(EC.ID_ENTIDADE) FROM KAPRO_VEN.ENTIDADE EC WHERE KAPRO.SO_NUMERO(EC.CPF_CNPJ) " \
+  "= KAPRO.SO_NUMERO(" c ".CGC) AND LENGTH(KAPRO.SO_NUMERO(" c ".CGC)) > 0" e ")"
+
+// The NF-e's recipient entity of a billed invoice (KAPRO_MAT.NOTA_SAIDA as `ns`, its customer
+// KAPRO_FIN.CLIENTE as `c`, outer-joined): the customer's entity, else, without a customer, its
+// supplier's.
+#define KAPRO_ENTIDADE_DESTINATARIO(ns, c)                                        \
+  "CASE WHEN " c                                                                  \
+  ".CODIGO_CLIENTE IS NULL THEN (SELECT F.ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR " \
+  "F WHERE F.CODIGO_FORNECEDOR = " ns ".CODIGO_FORNECEDOR) ELSE " KAPRO_ENTIDADE_CLIENTE(c) " END"
+
+// A recipient entity (KAPRO_VEN.ENTIDADE as `e`) abroad: state "EX", or no state and a country
+// other than Brazil.
+#define KAPRO_ENTIDADE_EXTERIOR(e)                    \
+  "(NVL(UPPER(" e ".UF), ' ') = 'EX' OR " e           \
+  ".UF IS NULL AND NVL((SELECT PX.CODIGO_BACEN FROM " \
+  "KAPRO_FIS.PAIS PX WHERE PX.ID_PAIS = " e ".ID_PAIS), '1058') <> '1058')"
+
+// The state of a recipient entity (KAPRO_VEN.ENTIDADE as `e`) as its NF-e declares it: "EX"
+// abroad, else its state in capitals.
+#define KAPRO_UF_DESTINATARIO(e) \
+  "(CASE WHEN " KAPRO_ENTIDADE_EXTERIOR(e) " THEN 'EX' ELSE UPPER(" e ".UF) END)"
+
+// The recipient's ICMS standing, one definition for billing's taxes and the NF-e, over the
+// customer (KAPRO_FIN.CLIENTE as `c`, may be absent) and its recipient entity (KAPRO_VEN.ENTIDADE
+// as `e`). The indicator the NF-e declares (indIEDest): 9 not a taxpayer (the customer marked
+// so, the entity without state registration, or abroad), 2 a taxpayer exempt from registration
+// ("ISENTO"), 1 a registered taxpayer.
+#define KAPRO_INDICADOR_IE_DESTINATARIO(c, e)                                \
+  "(CASE WHEN NVL(" c ".NAO_CONTRIBUINTE_ICMS, 0) = 1 OR NVL(LENGTH(TRIM(" e \
+  ".RG_INSCRICAO)), 0) = 0 OR " KAPRO_ENTIDADE_EXTERIOR(                     \
+      e) " THEN 9 WHEN UPPER(TRIM(" e ".RG_INSCRICAO)) = 'ISENTO' THEN 2 ELSE 1 END)"
+// The recipient buys as a final consumer (the NF-e's indFinal 1; the item's IPI enters its ICMS
+// base): one that is not a registered taxpayer cannot resell, and a registered one does when the
+// customer is marked a final consumer.
+#define KAPRO_CONSUMIDOR_FINAL(c, e) \
+  "(NVL(" c ".CONSUMIDOR_FINAL, 0) = 1 OR " KAPRO_INDICADOR_IE_DESTINATARIO(c, e) " <> 1)"

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,94 @@ TEST_F(NfeFaturada, BillingsDifalIsDeclaredAndAuthorised) {
   EXPECT_EQ(envio.situacao, "A") << envio.resposta;
 }
 
+// Billing and the NF-e agree on who buys as a final consumer. Load list 75001's CST 00 order
+// to the SP customer, intrastate at 18 %, reduced to 10 boxes at 100.00 with their 10 % IPI of
+// 100.00: to a final consumer the IPI enters the ICMS base, 1,100.00 and 198.00, and the note
+// says indFinal 1; to the registered reseller 1,000.00 and 180.00 with indFinal 0. indIEDest
+// is 1 for a registered taxpayer, 2 for an exempt one and 9 for one that is not a taxpayer:
+// marked so (though registered), or without registration; an invoice to a supplier is taxed
+// by the supplier's entity, its NF-e's recipient.
+struct Destinatario {
+  const char* Nome;
+  const char* Cliente;   // the customer's flags
+  const char* Entidade;  // its entity's registration
+  const char* Icms;      // the invoice's ICMS base | ICMS
+  const char* IndFinal;
+  const char* IndIEDest;
+  bool Fornecedor = false;  // the invoice moved to a supplier of the same entity and taxed again
+};
+
+void PrintTo(const Destinatario& d, std::ostream* os) {
+  *os << d.Nome;
+}
+
+class ConsumidorFinal : public NfeFaturada, public ::testing::WithParamInterface<Destinatario> {};
+
+TEST_P(ConsumidorFinal, BillingsTaxesAndTheNoteDeclareTheSameRecipient) {
+  const Destinatario& d = GetParam();
+  for (const std::string& sql :
+       {std::string("DELETE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 7501011"),
+        std::string("UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 10, QUANTIDADE_FATURAR = 10, "
+                    "VALOR_UNITARIO = 100 WHERE SEQUENCIAL_ITEM = 7501012"),
+        "UPDATE KAPRO_FIN.CLIENTE SET " + std::string(d.Cliente) + " WHERE CODIGO_CLIENTE = 75001",
+        "UPDATE KAPRO_VEN.ENTIDADE SET RG_INSCRICAO = " + std::string(d.Entidade) +
+            " WHERE ID_ENTIDADE = 75001"})
+    conn->ExecSQL(sql);
+  const int64_t id = NfeDe75001(75100);
+  ASSERT_NE(id, 0);
+  const Variant nota = conn->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :I",
+      {Variant(id)});
+  if (d.Fornecedor)
+    for (const char* sql :
+         {"INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+          "(75009, 'ACOUGUE BOM CORTE LTDA', 75001)",
+          "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = NULL, CODIGO_FORNECEDOR = 75009 WHERE "
+          "SEQUENCIAL_NOTA_SAIDA = :N",
+          "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;",
+          "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GRAVA_NFE_NOTA_SAIDA(:N); END;"})
+      conn->ExecSQL(sql, std::string(sql).find(":N") == std::string::npos
+                             ? std::vector<Variant>{}
+                             : std::vector<Variant>{nota});
+  const std::string icms = d.Icms;
+  const std::string base = icms.substr(0, icms.find('|')), valor = icms.substr(icms.find('|') + 1);
+  EXPECT_EQ(Numero("SELECT BASE_CALCULO_ICMS FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                   "SEQUENCIAL_NOTA_SAIDA = :N",
+                   nota),
+            std::stod(base));
+  EXPECT_EQ(
+      Numero("SELECT VALOR_ICMS FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota),
+      std::stod(valor));
+  const std::string xml = Xml(static_cast<int64_t>(Numero(
+      "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota)));
+  EXPECT_EQ(edoc::ValidaEsquemaNFe(xml), "");
+  for (const std::string& trecho :
+       {"<indFinal>" + std::string(d.IndFinal) + "</indFinal>",
+        "<indIEDest>" + std::string(d.IndIEDest) + "</indIEDest>",
+        "<vBC>" + base + "</vBC><pICMS>18.00</pICMS><vICMS>" + valor + "</vICMS>",
+        "<vBC>" + base + "</vBC><vICMS>" + valor + "</vICMS>", std::string("<vIPI>100.00</vIPI>"),
+        std::string("<vNF>1100.00</vNF>")})
+    EXPECT_TRUE(Contem(xml, trecho)) << trecho;
+  std::string cStat;
+  EXPECT_EQ(edoc::local::RegrasNFe(xml, cStat, edoc::local::Agora("%Y-%m-%dT%H:%M:%S")), "")
+      << cStat;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinatarios, ConsumidorFinal,
+    ::testing::Values(
+        Destinatario{"Revendedor", "CONSUMIDOR_FINAL = 0", "'110042490114'", "1000.00|180.00", "0",
+                     "1"},
+        Destinatario{"MarcadoConsumidorFinal", "CONSUMIDOR_FINAL = 1", "'110042490114'",
+                     "1100.00|198.00", "1", "1"},
+        Destinatario{"NaoContribuinteInscrito", "NAO_CONTRIBUINTE_ICMS = 1", "'110042490114'",
+                     "1100.00|198.00", "1", "9"},
+        Destinatario{"SemInscricao", "CONSUMIDOR_FINAL = 0", "NULL", "1100.00|198.00", "1", "9"},
+        Destinatario{"Isento", "CONSUMIDOR_FINAL = 0", "'ISENTO'", "1100.00|198.00", "1", "2"},
+        Destinatario{"FornecedorSemInscricao", "CONSUMIDOR_FINAL = 0", "NULL", "1100.00|198.00",
+                     "1", "9", true}),
+    [](const ::testing::TestParamInfo<Destinatario>& i) { return std::string(i.param.Nome); });
+
 // A situation 60 item declares the ST charged earlier in the chain: base 6,100.00 at 18 % =
 // 1,098.00 retained (the note's own totals carry no ST).
 TEST_F(NfeFaturada, ASituation60ItemDeclaresTheStItHadRetained) {
@@ -472,6 +561,102 @@ TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
   EXPECT_EQ(Texto(protocolo, Variant(9790)), ms);
   EXPECT_EQ(servidor.Situacao(primeiro.chave), "AUTORIZADA");
 }
+
+// A customer not linked to an entity is billed and addressed as the entity of its CPF that is
+// its own: customer 3602 (MG) shares CPF 52998224725 with entities 4202 (Valinhos, SP), 7150,
+// 7403 (SP) and 9794, and its own 93602 (Pouso Alegre, MG). Its invoice of load list 3601,
+// 82.40 kg of product 5101 at 52.90 = 4,358.96, goes to MG: CFOP 6101 at 12 %, ICMS 523.08,
+// and the NF-e's recipient is 93602 in MG, idDest 2, authorised. Its own entity is the one of
+// the customer's code, else the one in its state; a recipient in another state, or without
+// one, makes billing refuse, naming the states.
+struct RecipienteDoCpf {
+  const char* Nome;
+  const char* Ajuste;  // on top of the shared CPF
+  const char* Recusa;  // billing's refusal, or empty
+};
+
+void PrintTo(const RecipienteDoCpf& r, std::ostream* os) {
+  *os << r.Nome;
+}
+
+class EntidadeDoCpf : public NfeFaturada, public ::testing::WithParamInterface<RecipienteDoCpf> {};
+
+TEST_P(EntidadeDoCpf, BillingAndTheNoteTakeTheCustomersOwnEntity) {
+  const RecipienteDoCpf& r = GetParam();
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET CGC = '529.982.247-25', ID_ENTIDADE = NULL WHERE "
+      "CODIGO_CLIENTE = 3602");
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '52998224725' WHERE ID_ENTIDADE = 93602");
+  if (*r.Ajuste) conn->ExecSQL(r.Ajuste);
+  std::string erro;
+  std::vector<std::pair<Variant, int64_t>> notas;
+  try {
+    notas = Fatura(3601);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  if (*r.Recusa) {
+    EXPECT_NE(erro.find(r.Recusa), std::string::npos) << erro;
+    // Nothing of the load list billed.
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R",
+                     Variant(3601)),
+              0);
+    return;
+  }
+  ASSERT_EQ(erro, "");
+  const Variant nota = conn->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 3601 "
+      "AND CODIGO_CLIENTE = 3602");
+  for (const auto& [coluna, valor] :
+       {std::pair<const char*, double>{"CODIGO_NATUREZA_OPERACAO", 6101},
+        {"ALIQUOTA_ICMS", 12},
+        {"VALOR_TOTAL", 4358.96}})
+    EXPECT_EQ(Numero(std::string("SELECT ") + coluna +
+                         " FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+                     nota),
+              valor)
+        << coluna;
+  EXPECT_EQ(
+      Numero("SELECT VALOR_ICMS FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota),
+      523.08);
+  const int64_t id = static_cast<int64_t>(Numero(
+      "SELECT ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", nota));
+  EXPECT_EQ(Texto("SELECT ID_ENTIDADE_DEST FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I",
+                  Variant(id)),
+            "93602");
+  const std::string xml = Xml(id);
+  for (const char* trecho : {"<idDest>2</idDest>", "<CFOP>6101</CFOP>", "<CPF>52998224725</CPF>",
+                             "<xLgr>RUA COMENDADOR JOSE GARCIA</xLgr>", "<cMun>3152501</cMun>",
+                             "<UF>MG</UF>", "<pICMS>12.00</pICMS><vICMS>523.08</vICMS>"})
+    EXPECT_TRUE(Contem(xml, trecho)) << trecho;
+  const edoc::EnvioNFe envio = edoc::EnviaNFe(*conn, cliente, id, {});
+  EXPECT_EQ(envio.situacao, "A") << envio.resposta;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clientes, EntidadeDoCpf,
+    ::testing::Values(
+        RecipienteDoCpf{"PeloCodigoDoCliente", "", ""},
+        RecipienteDoCpf{"PeloEstadoDoCliente",
+                        "UPDATE KAPRO_VEN.ENTIDADE SET CODIGO_ENTIDADE = NULL WHERE ID_ENTIDADE = "
+                        "93602",
+                        ""},
+        RecipienteDoCpf{"Ligado",
+                        "UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 93602 WHERE CODIGO_CLIENTE = "
+                        "3602",
+                        ""},
+        RecipienteDoCpf{
+            "SoEmOutroEstado",
+            "UPDATE KAPRO_VEN.ENTIDADE SET CPF_CNPJ = '88999000000198' WHERE ID_ENTIDADE = 93602",
+            "O cliente 3602 - CASA DE CARNES SERRA AZUL está no estado MG, mas o destinatário da "
+            "sua NF-e, a entidade 4202 - JOSE CARLOS PEREIRA, está no estado SP. Ligue o cliente "
+            "à sua entidade ou corrija o estado antes de faturar."},
+        // Its own entity, of the customer's code, before the lowest id, but without a state.
+        RecipienteDoCpf{
+            "ProprioSemEstado", "UPDATE KAPRO_VEN.ENTIDADE SET UF = NULL WHERE ID_ENTIDADE = 93602",
+            "O cliente 3602 - CASA DE CARNES SERRA AZUL está no estado MG, mas o destinatário da "
+            "sua NF-e, a entidade 93602 - CASA DE CARNES SERRA AZUL, não tem estado."}),
+    [](const ::testing::TestParamInfo<RecipienteDoCpf>& i) { return std::string(i.param.Nome); });
 
 }  // namespace
 }  // namespace kapro::teste

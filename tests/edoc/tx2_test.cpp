@@ -81,7 +81,17 @@ TEST(Tx2NFe, ForeignAndDocumentlessRecipients) {
     EXPECT_TRUE(tem(fora, l)) << l;
   EXPECT_FALSE(std::any_of(fora.begin(), fora.end(),
                            [](const std::string& l) { return l.starts_with("CNPJ_E02"); }));
-  base.Conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET UF = 'SP' WHERE ID_ENTIDADE = 4201");
+  // No state and a country other than Brazil is abroad too, not a taxpayer.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PAIS (ID_PAIS, CODIGO_PAIS, NOME, CODIGO_BACEN) VALUES (42, '063', "
+      "'ARGENTINA', '0639')");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET UF = NULL, ID_PAIS = 42 WHERE ID_ENTIDADE = 4201");
+  const std::vector<std::string> semUf = linhas();
+  for (const char* l : {"UF_E12=EX", "cPais_E14=0639", "indIEDest_E16a=9", "indFinal_B25a=1"})
+    EXPECT_TRUE(tem(semUf, l)) << l;
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET UF = 'SP', ID_PAIS = NULL WHERE ID_ENTIDADE = 4201");
   try {
     linhas();
     ADD_FAILURE() << "sem documento";

@@ -581,6 +581,18 @@ TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
     EXPECT_EQ(UltimaMensagem(),
               "Deseja recalcular o DIFAL? Os valores da aba DIFAL serão atualizados.");
     EXPECT_NEAR(n("VALOR_ICMS_INTER_UF_DESTINO"), 60, 1e-9);
+    // Without state registration the recipient is not a taxpayer either, unmarked, as its NF-e
+    // declares it (indIEDest 9): single base at the new 17 %, 170.00 - 120.00 = 50.00.
+    Executa({"UPDATE KAPRO_FIN.CLIENTE SET NAO_CONTRIBUINTE_ICMS = 0 WHERE CODIGO_CLIENTE = 3001",
+             "UPDATE KAPRO_VEN.ENTIDADE SET RG_INSCRICAO = NULL WHERE ID_ENTIDADE = 5591"});
+    dialogs_.Answer(ui::ModalResult::Yes);
+    item.btnCalculoDifal1Click();
+    EXPECT_NEAR(n("VALOR_ICMS_INTER_UF_DESTINO"), 50, 1e-9);
+    EXPECT_NEAR(n("VALOR_COMBATE_POBREZA"), 20, 1e-9);
+    EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "U");
+    conn_->ExecSQL(
+        "UPDATE KAPRO_VEN.ENTIDADE SET RG_INSCRICAO = '254000111' WHERE ID_ENTIDADE = "
+        "5591");
     // A taxpayer final consumer whose ICMS group computes no DIFAL: told, and nothing computed.
     conn_->ExecSQL(
         "UPDATE KAPRO_FIN.CLIENTE SET NAO_CONTRIBUINTE_ICMS = 0, CONSUMIDOR_FINAL = 1 WHERE "
@@ -610,6 +622,35 @@ TEST_F(NotaAvulsaForm, IcmsDoItemDesoneracaoCfopEDifal) {
                   "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
                 .AsString(),
             "6101|N|000");
+}
+
+// An invoice to a supplier takes the supplier's entity, its NF-e's recipient, never a final
+// consumer: without state registration it is not a taxpayer, so the single base, 18 % of
+// 1,000.00 less the 120.00 at 12 % = 60.00 to the destination.
+TEST_F(NotaAvulsaForm, DifalDeUmaNotaAoFornecedorPelaSuaEntidade) {
+  Executa(
+      {"INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE) VALUES (5592, "
+       "'FRIGORIFICO SEM IE', 'J')",
+       "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+       "(5592, 'FRIGORIFICO SEM IE', 5592)",
+       "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = NULL, CODIGO_FORNECEDOR = 5592 WHERE "
+       "SEQUENCIAL_NOTA_SAIDA = 5501"});
+  auto [d, item, itens] = AbreRelida(5501);
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  auto n = [&](const char* c) { return itens.FieldByName(c).AsFloat(); };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    itens.FieldByName("ICMS").SetAsFloat(12);
+    itens.FieldByName("BASE_CALCULO_ICMS").SetAsFloat(1000);
+    itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(120);
+    itens.FieldByName("ALIQ_ICMS_INTERNA_UF_DESTINO").SetAsFloat(18);
+    item.btnCalculoDifal1Click();
+    EXPECT_NEAR(n("VALOR_ICMS_INTER_UF_DESTINO"), 60, 1e-9);
+    EXPECT_EQ(itens.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "U");
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
