@@ -5,6 +5,7 @@
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
@@ -237,12 +238,13 @@ void AbasTituloReceber::InstrucaoAntesGravar(data::DataSet& q) {
   }
   auto s = conn_.Prepare(
       "SELECT CAMPO_MODIFICACAO, DESCRICAO, "
-      "KAPRO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(:C) FROM DUAL LEFT JOIN "
+      "KAPRO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(:C), TIPO_COMPLEMENTO FROM DUAL LEFT "
+      "JOIN "
       "KAPRO_FIN.INSTRUCAO_COBRANCA ON CODIGO_INSTRUCAO_COBRANCA = :C");
   s->SetParam("C", Variant(q.FieldByName("CODIGO_INSTRUCAO_COBRANCA").AsInteger()));
   s->Execute();
   s->Next();
-  const std::string campo = s->AsString(0), descricao = s->AsString(1);
+  const std::string campo = s->AsString(0), descricao = s->AsString(1), tipo = s->AsString(3);
   const bool permitida = !s->IsNull(1) && s->AsFloat(2) == 1;
   s->Close();
   if (!permitida) {
@@ -266,6 +268,13 @@ void AbasTituloReceber::InstrucaoAntesGravar(data::DataSet& q) {
     ExibeMensagem(
         "É necessário preencher o complemento para esta instrução! Por Favor verifique! .",
         TtipoMensagem::erro);
+    Abort();
+  }
+  // A date the bank will be sent (a new due date) is a date of the calendar.
+  TDateTime data;
+  if (tipo == "D" && !q.FieldByName("COMPLEMENTO").IsNull() &&
+      !TryStrToDate(RetiraEspacos(q.FieldByName("COMPLEMENTO").AsString()), data)) {
+    ExibeMensagem("Data inválida. Por favor, verifique!", TtipoMensagem::erro);
     Abort();
   }
 }

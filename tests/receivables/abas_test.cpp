@@ -962,5 +962,46 @@ TEST_F(Abas, AnUnknownInstructionIsRefusedAtTheSave) {
   EXPECT_EQ(linhas(), antes);
 }
 
+// A due-date change whose new date is not a date of the calendar is refused at the save, as the
+// instruction form refuses it, and nothing is stored; a real date is saved.
+TEST_F(Abas, ADueDateChangeToAnImpossibleDateIsRefused) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, "
+      "GERA_REMESSA, TIPO_COMPLEMENTO, COMPLEMENTO) VALUES (6, 'Alteração de Vencimento', 1, "
+      "'D', 1)");
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  const auto complementos = [this] {
+    return Valor(
+               "SELECT COUNT(*) || '|' || MAX(COMPLEMENTO) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
+               "SEQUENCIAL_TITULO_RECEBER = 5200 AND CODIGO_INSTRUCAO_COBRANCA = 6")
+        .AsString();
+  };
+  ASSERT_EQ(complementos(), "0|");
+  std::string recusa;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    d.Abas->b_add_instrucaoClick();
+    w->close();
+  });
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao& i = *F_Titulo_Receber_Novo_Detalhe_Instrucao;
+    data::DataSet& q = *d.Abas->DSQ_Instrucao_Titulo.GetDataSet();
+    q.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsInteger(6);
+    i.RunAction([&] { i.DBEdit1Exit(); });
+    q.FieldByName("COMPLEMENTO").SetAsString("31/02/2027");
+    EXPECT_THROW(i.Grava(), EAbort);
+    recusa = dialogs.Messages().empty() ? "" : dialogs.Messages().back().text;
+    q.FieldByName("COMPLEMENTO").SetAsString("20/03/2027");
+    i.B_Grava->Click();
+    EXPECT_FALSE(i.isVisible());
+    if (i.isVisible()) w->close();
+  });
+  runner.SetFallback([](QWidget* w) { w->close(); });
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(5200)}));
+  lista->B_AlteraClick();
+  EXPECT_EQ(recusa, "Data inválida. Por favor, verifique!");
+  EXPECT_EQ(complementos(), "1|20/03/2027");
+}
+
 }  // namespace
 }  // namespace kapro
