@@ -582,7 +582,7 @@ Variant CalculaPesoB(db::RoutineCall& call) {
 
 // TRIBUTACAO(invoice): taxes and totals of one invoice again (after its items changed), and its
 // NF-e row rewritten from them (same id, number, series and key). An invoice whose NF-e was
-// already sent is refused before anything changes.
+// already sent (and not rejected) is refused before anything changes.
 Variant Tributacao(db::RoutineCall& call) {
   const Variant nfe = NfeDaNotaAlteravel(call.Conn, call.Arg(0));
   TributaNotasSaida(call.Conn, {call.Arg(0)});

@@ -397,7 +397,13 @@ Variant NfeDaNotaAlteravel(db::Connection& conn, const Variant& nota) {
   const Variant numero = q->Value(0), nfe = q->Value(1);
   const std::string situacao = Texto(q->Value(2)), descricao = Texto(q->Value(3));
   q->Close();
-  if (!EmDigitacao(nfe, situacao))
+  // A rejected note is made again as GERAR_NFE makes it: back in typing, without the text sent.
+  if (situacao == "R")
+    conn.ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D', ARQUIVO_TX2 = NULL WHERE "
+        "ID_NOTA_FISCAL = :F",
+        {nfe});
+  else if (!EmDigitacao(nfe, situacao))
     db::RaiseApplicationError(-20001, "A Nota Fiscal " + Texto(numero) +
                                           " não pode mais ser alterada: sua NF-e já foi enviada "
                                           "(situação " +

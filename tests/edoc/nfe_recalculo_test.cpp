@@ -145,10 +145,10 @@ TEST_F(NfeRecalculo, TheNoteInTypingDeclaresTheTaxesComputedAgain) {
   EXPECT_EQ(envio.chave, chave);
 }
 
-// A note the server authorised, or one on its way there, keeps the invoice as it was sent.
+// A note the server answered, or one on its way there, keeps the invoice as it was sent.
 TEST_F(NfeRecalculo, ANoteSentRefusesTheRecomputationAndNothingChanges) {
   ASSERT_EQ(edoc::EnviaNFe(*conn, cliente, id, {}).situacao, "A");
-  for (const char* situacao : {"A", "P", "R"}) {
+  for (const char* situacao : {"A", "P", "G", "C"}) {
     SCOPED_TRACE(situacao);
     conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL = :I",
                   {Variant(situacao), Variant(id)});
@@ -169,6 +169,19 @@ TEST_F(NfeRecalculo, ANoteSentRefusesTheRecomputationAndNothingChanges) {
     }
     EXPECT_EQ(Estado(), antes);
   }
+}
+
+// A rejected note is typed again: back in "D" without the text sent, with the new values.
+TEST_F(NfeRecalculo, ARejectedNoteIsWrittenAgainInTyping) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'R', ARQUIVO_TX2 = 'enviado' WHERE "
+      "ID_NOTA_FISCAL = :I",
+      {Variant(id)});
+  Tributa();
+  EXPECT_EQ(Linhas("SELECT N.SITUACAO, NVL(N.ARQUIVO_TX2, '-'), N.VALOR_TOTAL, (SELECT "
+                   "SUM(I.VALOR_SEGURO) FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = "
+                   "N.ID_NOTA_FISCAL) FROM KAPRO_NFE.NOTA_FISCAL N WHERE N.SEQUENCIAL_NOTA = :N"),
+            Linhas("SELECT 'D', '-', 5474.5, 10.01 FROM DUAL WHERE :N IS NOT NULL"));
 }
 
 }  // namespace
