@@ -732,9 +732,14 @@ void TF_Faturamento_Nota_Saida::b_exclui_descontoClick() {
 }
 
 void TF_Faturamento_Nota_Saida::b_gerarClick() {
+  // The save and the taxes (with the NF-e) are one change: an invoice whose NF-e was sent
+  // refuses the taxes and keeps its stored row.
+  std::optional<db::Transaction> t;
+  if (!conn_.InTransaction()) t.emplace(conn_);
   GravaNota();
   const Variant nota = nota_.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
   conn_.ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;", {nota});
+  if (t) t->Commit();
   Q_Tributacao_Saida.Close();
   Q_Tributacao_Saida.Open();
   const Variant codigo =

@@ -580,9 +580,13 @@ Variant CalculaPesoB(db::RoutineCall& call) {
   return Variant();
 }
 
-// TRIBUTACAO(invoice): taxes and totals of one invoice again (after its items changed).
+// TRIBUTACAO(invoice): taxes and totals of one invoice again (after its items changed), and its
+// NF-e row rewritten from them (same id, number, series and key). An invoice whose NF-e was
+// already sent (and not rejected) is refused before anything changes.
 Variant Tributacao(db::RoutineCall& call) {
+  const Variant nfe = NfeDaNotaAlteravel(call.Conn, call.Arg(0));
   TributaNotasSaida(call.Conn, {call.Arg(0)});
+  if (!nfe.IsNullOrEmpty()) GravaNfeNotaSaida(call.Conn, call.Arg(0));
   return Variant();
 }
 

@@ -379,7 +379,37 @@ void GravaChave(db::Connection& conn, const Variant& idNotaFiscal, const Variant
   GravaChaveNaNota(conn, idNotaFiscal, chave);
 }
 
+// An NF-e row still in typing (or none yet) follows its invoice; one sent is left as it is.
+bool EmDigitacao(const Variant& idNotaFiscal, const std::string& situacao) {
+  return idNotaFiscal.IsNullOrEmpty() || situacao.empty() || situacao == "D";
+}
+
 }  // namespace
+
+Variant NfeDaNotaAlteravel(db::Connection& conn, const Variant& nota) {
+  auto q = conn.Prepare(
+      "SELECT S.NOTA_SAIDA, NF.ID_NOTA_FISCAL, NF.SITUACAO, KAPRO_NFE.DESCRICAO_SITUACAO("
+      "NF.SITUACAO) FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON "
+      "NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL WHERE S.SEQUENCIAL_NOTA_SAIDA = :N");
+  q->SetParam("N", nota);
+  q->Execute();
+  if (!q->Next()) return Variant::Null();
+  const Variant numero = q->Value(0), nfe = q->Value(1);
+  const std::string situacao = Texto(q->Value(2)), descricao = Texto(q->Value(3));
+  q->Close();
+  // A rejected note is made again as GERAR_NFE makes it: back in typing, without the text sent.
+  if (situacao == "R")
+    conn.ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D', ARQUIVO_TX2 = NULL WHERE "
+        "ID_NOTA_FISCAL = :F",
+        {nfe});
+  else if (!EmDigitacao(nfe, situacao))
+    db::RaiseApplicationError(-20001, "A Nota Fiscal " + Texto(numero) +
+                                          " não pode mais ser alterada: sua NF-e já foi enviada "
+                                          "(situação " +
+                                          descricao + ").");
+  return nfe;
+}
 
 // Writes the invoice's NF-e row in "D" (or brings the one it has in "D" up to date): company,
 // number, series, dates, values, recipient, nature of operation, category, items and key. An
@@ -416,9 +446,7 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
     const auto lida = lidas.find(notas[k].AsFloat());
     if (lida == lidas.end())
       db::RaiseApplicationError(-20001, "Nota de saída " + Texto(notas[k]) + " não encontrada.");
-    const std::string situacao = Texto(lida->second[1]);
-    if (lida->second[0].IsNullOrEmpty() || situacao.empty() || situacao == "D")
-      escrever.push_back(k);
+    if (EmDigitacao(lida->second[0], Texto(lida->second[1]))) escrever.push_back(k);
   }
   if (escrever.empty()) return;
   std::vector<Variant> escritas;

@@ -104,6 +104,10 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant&
 // The same for many invoices, each statement for all of them (`novasNfe`: each one's new key).
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe);
+// The NF-e row of outgoing invoice `nota` before its values change (null when it has none);
+// refuses an invoice whose NF-e has left typing (in process, authorised, ...): it can no longer
+// change. A rejected NF-e goes back to typing to be written again.
+Variant NfeDaNotaAlteravel(db::Connection& conn, const Variant& nota);
 // Writes again the NF-e item of one item of the outgoing invoice (source 1 billed
 // KAPRO_VEN.ITEM_SAIDA_PRODUTO, 2 typed KAPRO_MAT.ITEM_NOTA_SERVICO), at its number.
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,

@@ -151,6 +151,42 @@ TEST_F(NotaFaturada, DeletedDiscountRowLeavesTheItemsAndTheStoredTotals) {
   EXPECT_EQ(Numero(std::string("SELECT VALOR_TOTAL") + nota), 175);
 }
 
+// An invoice whose NF-e was authorised: "Gerar" refuses, and what was typed does not reach the
+// invoice either.
+TEST_F(NotaFaturada, GerarOfAnInvoiceWhoseNfeWasSentChangesNothing) {
+  Exec(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, ORIGEM, SEQUENCIAL_NOTA) "
+      "VALUES (990001, 'A', 'NS', 340401)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = 990001 WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "340401");
+  const char* const estado =
+      "SELECT NVL(MARCA, '-') || '|' || VALOR_TOTAL || '|' || NVL(VALOR_ICMS, 0) FROM "
+      "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340401";
+  const std::string antes = conn_->SelectValue(estado).AsString();
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9001");
+  std::string erro;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    f.Q_Nota_Fiscal.FieldByName("MARCA").SetAsString("FRIGODEMO");
+    try {
+      d->b_gerarClick();
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    ui::CloseWindow(w);
+  });
+  f.b_modificaClick();
+  EXPECT_NE(erro.find("A Nota Fiscal 9001 não pode mais ser alterada: sua NF-e já foi enviada "
+                      "(situação Autorizada)."),
+            std::string::npos)
+      << erro;
+  EXPECT_EQ(conn_->SelectValue(estado).AsString(), antes);
+}
+
 // A title added to the invoice through the receivable titles' detail form: refused without
 // agent, then preset from the invoice and the collection species (no other origin, no new title
 // from there), saved linked to the invoice; then changed through the same form.
