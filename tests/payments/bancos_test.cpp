@@ -2,6 +2,7 @@
 // byte against the file composed by hand from the bank's layout, and passed by the checker.
 #include <gtest/gtest.h>
 
+#include "core/format.h"
 #include "core/textfile.h"
 #include "payments/frame/digitos.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
@@ -491,38 +492,88 @@ TEST(RetornoDoEnvio, ItauAndSantanderFindACreditByItsZeroFilledNumber) {
   }
 }
 
-// Itau's GPS segment N, 14-digit amounts at 44-57 and 86-99, read back as written.
-TEST(RetornoDoEnvio, ItauReadsTheAmountsOfItsGpsSegmentWhereTheWriterPutsThem) {
-  RetornoDoEnvio r(341, "CNAB 240",
-                   std::string(kPreparoItau) +
-                       ";UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = "
-                       "'17', CODIGO_PARAMETRO_PAG_INSS = '2100', EXERCICIO = '032025', "
-                       "ID_CONTRIBUINTE = '12.345.678/0001-95' "
-                       "WHERE ID_TITULO_PAGAR_MODALIDADE = 9906",
-                   GeraPagamentoEletronicoItau);
-  std::vector<std::string> retorno;
-  std::string gps;
-  for (std::string l : r.Escritas()) {
-    if (l[7] == '3') l.replace(230, 2, "00");
-    if (l[7] == '3' && l[13] == 'N') gps = l;
-    retorno.push_back(l);
+// Itau's segment N of each tax, 14-digit amounts where that tax's block has them, read back as
+// written: title 906 (450.10, due 20/03/2025) of run 710, paid 10/03/2025.
+TEST(RetornoDoEnvio, ItauReadsEachTaxSegmentWhereTheWriterPutsItsAmountsAndDates) {
+  constexpr const char* kModalidade =
+      ";UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET ID_CONTRIBUINTE = '12.345.678/0001-95', ";
+  const struct {
+    std::string preparo;
+    const char* bloco;  // positions 18-135 as written, up to the payment date
+    const char* vencimento;
+  } casos[] = {
+      {std::string(kModalidade) +
+           "MODALIDADE_PAGAMENTO = '17', CODIGO_PARAMETRO_PAG_INSS = '2100', "
+           "EXERCICIO = '032025' WHERE ID_TITULO_PAGAR_MODALIDADE = 9906",
+       "01"
+       "2100"
+       "032025"
+       "12345678000195"
+       "00000000045010"
+       "00000000000000"
+       "00000000000000"
+       "00000000045010"
+       "10032025",
+       "10/03/2025"},
+      {"",  // the fixture's DARF
+       "02"
+       "0561"
+       "0"
+       "12345678000195"
+       "28022025"
+       "00000000000012345"
+       "00000000045010"
+       "00000000000000"
+       "00000000000000"
+       "00000000045010"
+       "20032025"
+       "10032025",
+       "20/03/2025"},
+      {std::string(kModalidade) +
+           "MODALIDADE_PAGAMENTO = '25', TIPO_CONTRIBUINTE = 2, EXERCICIO = '2025', "
+           "RENAVAM = '1234-5678-9', UNIDADE_FEDERATIVA = 'SP', CODIGO_MUNICIPIO = '12345', "
+           "PLACA = 'ABC1D23', NUMERO_PARCELA_NOTIFICACAO = '1' "
+           "WHERE ID_TITULO_PAGAR_MODALIDADE = 9906",
+       "07"
+       "    "
+       "2"
+       "12345678000195"
+       "2025"
+       "123456789"
+       "SP"
+       "12345"
+       "0000123"
+       "1"
+       "00000000045010"
+       "00000000000000"
+       "00000000045010"
+       "20032025"
+       "10032025",
+       "20/03/2025"},
+  };
+  for (const auto& c : casos) {
+    RetornoDoEnvio r(341, "CNAB 240", std::string(kPreparoItau) + c.preparo,
+                     GeraPagamentoEletronicoItau);
+    std::vector<std::string> retorno;
+    std::string n;
+    for (std::string l : r.Escritas()) {
+      if (l[7] == '3') l.replace(230, 2, "00");
+      if (l[7] == '3' && l[13] == 'N') n = l;
+      retorno.push_back(l);
+    }
+    const std::string bloco = c.bloco;
+    ASSERT_EQ(n.substr(17, bloco.size()), bloco);
+    r.Le(retorno, ProcessarRetornoItau);
+    const LinhaRetorno* linha = r.Da(9906);
+    ASSERT_NE(linha, nullptr) << bloco.substr(0, 2);
+    EXPECT_EQ(LinhaTabulada(*linha),
+              "OK\t00\t\t\t\t\tFRIGORIFICO ACAI LTDA\t906\t1206\t450.10\t10/03/2025")
+        << bloco.substr(0, 2);
+    EXPECT_DOUBLE_EQ(linha->VALOR_DOCUMENTO.AsFloat(), 450.10) << bloco.substr(0, 2);
+    EXPECT_EQ(FormatDateTime("dd\"/\"mm\"/\"yyyy", linha->DATA_VENCIMENTO.AsDateTime()),
+              c.vencimento)
+        << bloco.substr(0, 2);
   }
-  ASSERT_EQ(gps.substr(17, 90),
-            "01"
-            "2100"
-            "032025"
-            "12345678000195"
-            "00000000045010"
-            "00000000000000"
-            "00000000000000"
-            "00000000045010"
-            "10032025");
-  r.Le(retorno, ProcessarRetornoItau);
-  const LinhaRetorno* n = r.Da(9906);
-  ASSERT_NE(n, nullptr);
-  EXPECT_EQ(LinhaTabulada(*n),
-            "OK\t00\t\t\t\t\tFRIGORIFICO ACAI LTDA\t906\t1206\t450.10\t10/03/2025");
-  EXPECT_DOUBLE_EQ(n->VALOR_DOCUMENTO.AsFloat(), 450.10);
 }
 
 }  // namespace
