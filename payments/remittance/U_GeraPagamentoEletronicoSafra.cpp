@@ -199,7 +199,7 @@ void LeiauteSafra::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& p) 
   const bool favorecido = !p.Nulo("RAZAO_SOCIAL_FAVORECIDO");
   r.Set("INSCRICAO_FAVORECIDO",
         Inscricao14(p.Texto(favorecido ? "CPF_FAVORECIDO" : "CPF_FORNECEDOR")));
-  r.Set("TIPO_DOCUMENTO", TextoNome(p.Texto("TIPO_DOCUMENTO")));
+  r.Set("TIPO_DOCUMENTO", TextoNome(p.Texto("TIPO_DOCUMENTO_MODALIDADE")));
   r.Set("NUMERO_DOCUMENTO", NumeroTituloSemSeparadores(p.Texto("NUMERO_TITULO")));
   const std::string pessoa = p.Texto(favorecido ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA");
   r.Set("TIPO_PESSOA", credito ? TipoInscricao(pessoa) : "");

@@ -20,7 +20,8 @@ struct ColunasSegmento {
   Faixa chave, fornecedor, banco, agencia, digitoAgencia, conta, digitoConta;
   Faixa valorDocumento, valorPagamento, vencimento, pagamento;
   enum class Conta { Completa, Nula, Concessionaria } contas = Conta::Completa;
-  int bancoConcessionaria = 0;  // segment O: the bank whose branch and account are read
+  int bancoConcessionaria = 0;    // segment O: the bank whose branch and account are read
+  std::string_view tributo = {};  // segment N: the tax code at 18-19 they are for; "" any
 };
 
 enum class Veredito { Generico, Real, Itau, Santander, Hsbc };
@@ -34,7 +35,7 @@ struct LeitorCNAB240 {
   Chave chave;
   // J-52 complements skipped: 0 none, 1 column 15 blank and 18-19 "52", 2 18-19 "52".
   int j52;
-  std::array<ColunasSegmento, 5> segmentos;
+  std::array<ColunasSegmento, 9> segmentos;
 };
 
 using C = ColunasSegmento::Conta;
@@ -56,6 +57,15 @@ constexpr ColunasSegmento Com(ColunasSegmento s, Faixa documento, Faixa pago, Fa
   return s;
 }
 
+// Itau's segment N of one tax: its amounts and dates where the writer puts that tax's block.
+constexpr ColunasSegmento Tributo(ColunasSegmento s, std::string_view tributo, Faixa documento,
+                                  Faixa pago, Faixa vencimento, Faixa data) {
+  s = Com(s, documento, pago, data);
+  s.vencimento = vencimento;
+  s.tributo = tributo;
+  return s;
+}
+
 constexpr ColunasSegmento BancoDoArquivo(ColunasSegmento s) {
   s.banco = {1, 3};
   return s;
@@ -71,41 +81,36 @@ constexpr LeitorCNAB240 kReal{356,
                               Chave::Campo,
                               0,
                               {Com(kA, {120, 134}, {120, 134}, {94, 101}), kJ, kO, kN, {}}};
-constexpr LeitorCNAB240 kItau{341,
-                              Cabecalho::Ignorado,
-                              Veredito::Itau,
-                              Chave::Campo,
-                              0,
-                              {Com(kA, {120, 134}, {163, 177}, {155, 162}),
-                               Com(kJ, {100, 114}, {153, 167}, {145, 152}),
-                               ColunasSegmento{'O',
-                                               {175, 194},
-                                               {66, 95},
-                                               {18, 20},
-                                               {38, 41},
-                                               {},
-                                               {42, 48},
-                                               {},
-                                               {122, 136},
-                                               {122, 136},
-                                               {96, 103},
-                                               {137, 144},
-                                               C::Concessionaria,
-                                               341},
-                               ColunasSegmento{'N',
-                                               {196, 215},
-                                               {166, 195},
-                                               {1, 3},
-                                               {},
-                                               {},
-                                               {},
-                                               {},
-                                               {44, 58},
-                                               {86, 100},
-                                               {100, 107},
-                                               {100, 107},
-                                               C::Nula},
-                               {}}};
+// Itau's segment N where its writer puts each tax's block (14-digit amounts), chosen by the tax
+// code at 18-19: DARF, DARF Simples, GARE, IPVA and DPVAT; the GPS block for any other code.
+constexpr ColunasSegmento kNItau{'N', {196, 215}, {166, 195}, {1, 3},     {},         {},     {},
+                                 {},  {44, 57},   {86, 99},   {100, 107}, {100, 107}, C::Nula};
+constexpr LeitorCNAB240 kItau{
+    341,
+    Cabecalho::Ignorado,
+    Veredito::Itau,
+    Chave::Campo,
+    0,
+    {Com(kA, {120, 134}, {163, 177}, {155, 162}), Com(kJ, {100, 114}, {153, 167}, {145, 152}),
+     ColunasSegmento{'O',
+                     {175, 194},
+                     {66, 95},
+                     {18, 20},
+                     {38, 41},
+                     {},
+                     {42, 48},
+                     {},
+                     {122, 136},
+                     {122, 136},
+                     {96, 103},
+                     {137, 144},
+                     C::Concessionaria,
+                     341},
+     Tributo(kNItau, "02", {64, 77}, {106, 119}, {120, 127}, {128, 135}),
+     Tributo(kNItau, "03", {64, 77}, {106, 119}, {120, 127}, {128, 135}),
+     Tributo(kNItau, "05", {83, 96}, {125, 138}, {139, 146}, {147, 154}),
+     Tributo(kNItau, "07", {67, 80}, {95, 108}, {109, 116}, {117, 124}),
+     Tributo(kNItau, "08", {67, 80}, {95, 108}, {109, 116}, {117, 124}), kNItau}};
 constexpr LeitorCNAB240 kSantander{33,
                                    Cabecalho::Santander,
                                    Veredito::Santander,
@@ -222,7 +227,11 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
     const char segmento = l[13];
     const ColunasSegmento* colunas = nullptr;
     for (const ColunasSegmento& s : leitor.segmentos) {
-      if (s.segmento == segmento && segmento != 0) colunas = &s;
+      if (s.segmento == segmento && segmento != 0 &&
+          (s.tributo.empty() || l.substr(17, 2) == s.tributo)) {
+        colunas = &s;
+        break;
+      }
     }
     if (!colunas) continue;
     const bool complemento52 = l.substr(17, 2) == "52";

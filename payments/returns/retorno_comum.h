@@ -23,7 +23,8 @@ std::string TextoRetorno(std::string_view linha, size_t p, size_t q);
 // An amount in cents: the field's digits / 100. A field that is not digits only (a sign, a
 // blank inside) raises EConvertError.
 double ValorRetorno(std::string_view linha, size_t p, size_t q);
-// A key or number of a line: its digits (at most 18, nothing else) as a number, or nothing.
+// A key or number of a line: its digits (nothing else) as a number, whatever its leading
+// zeros; nothing when it is empty, not digits only, or over 18 digits after those zeros.
 std::optional<double> NumeroCampo(std::string_view campo);
 // A date of day, month and year (DDMMYYYY, or DDMMYY with the years of this century); Null
 // for zeros or a date that does not exist.

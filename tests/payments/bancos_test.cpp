@@ -2,7 +2,9 @@
 // byte against the file composed by hand from the bank's layout, and passed by the checker.
 #include <gtest/gtest.h>
 
+#include "core/format.h"
 #include "core/textfile.h"
+#include "payments/frame/digitos.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
@@ -17,6 +19,7 @@
 #include "payments/remittance/gerador_pagamento.h"
 #include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"
+#include "payments/returns/retorno_pagamento.h"
 #include "platform/db/sql_lexer.h"
 #include "tests/payments/base_pagamentos.h"
 
@@ -79,15 +82,16 @@ constexpr const char* kPreparoHSBC =
     "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '4321' "
     "WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
 
-// Safra's own modality codes: a credit, a boleto paid by its bar code, a TED and a bill.
+// Safra's own modality codes: a credit, a boleto paid by its bar code, a TED and a bill; the
+// document kinds of the first two as the modality form stores them (the bill has none).
 constexpr const char* kPreparoSafra =
     "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
     "AND SEQUENCIAL_TITULO_PAGAR = 906;"
     "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = 'CC', "
-    "INDICATIVO_FORMA_PAGAMENTO = '01', CODIGO_ISPB = '60746948' "
+    "INDICATIVO_FORMA_PAGAMENTO = '01', CODIGO_ISPB = '60746948', TIPO_DOCUMENTO = 'nf' "
     "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901;"
     "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = 'COB', "
-    "INDICATIVO_FORMA_PAGAMENTO = '01', "
+    "INDICATIVO_FORMA_PAGAMENTO = '01', TIPO_DOCUMENTO = 'DUP', "
     "CODIGO_BARRA_BOLETO = '34197102100002000001090000123456789012345678' "
     "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902;"
     "UPDATE KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA SET MODALIDADE_PAGAMENTO = 'TED' "
@@ -388,6 +392,188 @@ TEST(PagamentoBancos, ARunWithoutPaymentsEndsWithoutAFileWhereTheLayoutSaysSo) {
                               "WHERE SEQUENCIAL_PAGAMENTO = 710")
                 .AsString(),
             "-");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Our own payment files as their banks answer them, read back by the bank's return reader.
+struct RetornoDoEnvio {
+  EnvioBanco envio;
+  ProcessarRetornoForm form;
+
+  RetornoDoEnvio(int banco, const std::string& leiaute, const std::string& preparo,
+                 EscritorPagamento escritor)
+      : envio(banco, leiaute, preparo) {
+    EXPECT_TRUE(envio.Gera(escritor)) << ::testing::PrintToString(envio.mensagens);
+  }
+  std::vector<std::string> Escritas() const {
+    return LinhasArquivoBanco(envio.senha.ArquivoGerado);
+  }
+  void Le(const std::vector<std::string>& linhas, LeitorRetorno leitor) {
+    form.EditArquivo = (envio.base.Pasta / "retorno.ret").string();
+    std::string bytes;
+    for (const std::string& l : linhas) bytes += l + "\r\n";
+    WriteFileBytes(form.EditArquivo, bytes);
+    ProcessarRetornoForm* f = &form;
+    ChamaLeitorRetorno(*envio.base.Conn, &f, leitor);
+    if (form.Falha) ADD_FAILURE() << Falha();
+  }
+  std::string Falha() const {
+    try {
+      std::rethrow_exception(form.Falha);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+  const LinhaRetorno* Da(int modalidade) const {
+    for (const LinhaRetorno& r : form.DadosRetorno)
+      if (r.ID_TITULO_PAGAR_MODALIDADE.AsInteger() == modalidade) return &r;
+    return nullptr;
+  }
+};
+
+// Safra echoes our "D" + item zero-filled to 24 digits in 38-62: each item is found by it.
+TEST(RetornoDoEnvio, SafraFindsItsItemsByTheZeroFilledNumberTheWriterSent) {
+  RetornoDoEnvio r(422, "CNAB 400", kPreparoSafra, GeraPagamentoEletronicoSafra);
+  std::vector<std::string> retorno = {"02" + std::string(398, ' ')};
+  for (const std::string& l : r.Escritas()) {
+    if (l[0] != '1' || l[37] != 'D') continue;
+    std::string d(400, ' ');
+    d.replace(37, 25, l.substr(37, 25));
+    d.replace(107, 3, "L02");
+    d.replace(152, 13, "0000000100000");
+    d.replace(217, 13, "0000000100000");
+    d.replace(384, 6, "100325");
+    retorno.push_back(d);
+  }
+  retorno.push_back("9" + std::string(399, ' '));
+  ASSERT_EQ(retorno.size(), 5u);
+  EXPECT_EQ(retorno[1].substr(37, 25), "D000000000000000000001201");
+  r.Le(retorno, ProcessarRetornoSafra);
+  std::vector<std::string> lidas;
+  for (const LinhaRetorno& l : r.form.DadosRetorno)
+    lidas.push_back(LinhaTabulada(l) + "\t" + l.ID_TITULO_PAGAR_MODALIDADE.AsString());
+  EXPECT_EQ(lidas, (std::vector<std::string>{
+                       "OK\t00\t00\t00\t00\t00\t\t\t1201\t1000.00\t10/03/2025\t9901",
+                       "OK\t00\t00\t00\t00\t00\t\t\t1202\t1000.00\t10/03/2025\t9902",
+                       "OK\t00\t00\t00\t00\t00\t\t\t1204\t1000.00\t10/03/2025\t9904"}));
+}
+
+// A CNAB 240 bank that echoes the number of a credit zero-filled to 20 digits in 74-93.
+TEST(RetornoDoEnvio, ItauAndSantanderFindACreditByItsZeroFilledNumber) {
+  const struct {
+    int banco;
+    const char* preparo;
+    EscritorPagamento escritor;
+    LeitorRetorno leitor;
+  } casos[] = {
+      {341, kPreparoItau, GeraPagamentoEletronicoItau, ProcessarRetornoItau},
+      {33, kPreparoSantander, GeraPagamentoEletronicoSantander, ProcessarRetornoSantander},
+  };
+  for (const auto& c : casos) {
+    RetornoDoEnvio r(c.banco, "CNAB 240", c.preparo, c.escritor);
+    std::vector<std::string> retorno;
+    for (std::string l : r.Escritas()) {
+      if (l[7] == '0') l[142] = '2';
+      if (l[7] == '3') l.replace(230, 2, "00");
+      if (l[7] == '3' && l[13] == 'A' && l.substr(73, 20) == "1201                ")
+        l.replace(73, 20, "00000000000000001201");
+      retorno.push_back(l);
+    }
+    r.Le(retorno, c.leitor);
+    const LinhaRetorno* credito = r.Da(9901);
+    ASSERT_NE(credito, nullptr) << c.banco;
+    EXPECT_EQ(credito->NUMERO_PAGAMENTO.AsString(), "00000000000000001201") << c.banco;
+    EXPECT_EQ(credito->NUMERO_TITULO.AsString(), "901") << c.banco;
+  }
+}
+
+// Itau's segment N of each tax, 14-digit amounts where that tax's block has them, read back as
+// written: title 906 (450.10, due 20/03/2025) of run 710, paid 10/03/2025.
+TEST(RetornoDoEnvio, ItauReadsEachTaxSegmentWhereTheWriterPutsItsAmountsAndDates) {
+  constexpr const char* kModalidade =
+      ";UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET ID_CONTRIBUINTE = '12.345.678/0001-95', ";
+  const struct {
+    std::string preparo;
+    const char* bloco;  // positions 18-135 as written, up to the payment date
+    const char* vencimento;
+  } casos[] = {
+      {std::string(kModalidade) +
+           "MODALIDADE_PAGAMENTO = '17', CODIGO_PARAMETRO_PAG_INSS = '2100', "
+           "EXERCICIO = '032025' WHERE ID_TITULO_PAGAR_MODALIDADE = 9906",
+       "01"
+       "2100"
+       "032025"
+       "12345678000195"
+       "00000000045010"
+       "00000000000000"
+       "00000000000000"
+       "00000000045010"
+       "10032025",
+       "10/03/2025"},
+      {"",  // the fixture's DARF
+       "02"
+       "0561"
+       "0"
+       "12345678000195"
+       "28022025"
+       "00000000000012345"
+       "00000000045010"
+       "00000000000000"
+       "00000000000000"
+       "00000000045010"
+       "20032025"
+       "10032025",
+       "20/03/2025"},
+      {std::string(kModalidade) +
+           "MODALIDADE_PAGAMENTO = '25', TIPO_CONTRIBUINTE = 2, EXERCICIO = '2025', "
+           "RENAVAM = '1234-5678-9', UNIDADE_FEDERATIVA = 'SP', CODIGO_MUNICIPIO = '12345', "
+           "PLACA = 'ABC1D23', NUMERO_PARCELA_NOTIFICACAO = '1' "
+           "WHERE ID_TITULO_PAGAR_MODALIDADE = 9906",
+       "07"
+       "    "
+       "2"
+       "12345678000195"
+       "2025"
+       "123456789"
+       "SP"
+       "12345"
+       "0000123"
+       "1"
+       "00000000045010"
+       "00000000000000"
+       "00000000045010"
+       "20032025"
+       "10032025",
+       "20/03/2025"},
+  };
+  for (const auto& c : casos) {
+    RetornoDoEnvio r(341, "CNAB 240", std::string(kPreparoItau) + c.preparo,
+                     GeraPagamentoEletronicoItau);
+    std::vector<std::string> retorno;
+    std::string n;
+    for (std::string l : r.Escritas()) {
+      if (l[7] == '3') l.replace(230, 2, "00");
+      if (l[7] == '3' && l[13] == 'N') n = l;
+      retorno.push_back(l);
+    }
+    const std::string bloco = c.bloco;
+    ASSERT_EQ(n.substr(17, bloco.size()), bloco);
+    r.Le(retorno, ProcessarRetornoItau);
+    const LinhaRetorno* linha = r.Da(9906);
+    ASSERT_NE(linha, nullptr) << bloco.substr(0, 2);
+    EXPECT_EQ(LinhaTabulada(*linha),
+              "OK\t00\t\t\t\t\tFRIGORIFICO ACAI LTDA\t906\t1206\t450.10\t10/03/2025")
+        << bloco.substr(0, 2);
+    EXPECT_DOUBLE_EQ(linha->VALOR_DOCUMENTO.AsFloat(), 450.10) << bloco.substr(0, 2);
+    EXPECT_EQ(FormatDateTime("dd\"/\"mm\"/\"yyyy", linha->DATA_VENCIMENTO.AsDateTime()),
+              c.vencimento)
+        << bloco.substr(0, 2);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/textfile.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/form_envio.h"
+#include "payments/returns/retorno_comum.h"
 #include "payments/returns/retorno_pagamento.h"
 #include "tests/payments/base_pagamentos.h"
 
@@ -403,6 +404,27 @@ TEST(RetornoSafra, ReadsKindsCodesAndTwoDigitYears) {
   EXPECT_EQ(r.form.DadosRetorno[0].CAMPO_TOTAL.AsString(), "341/1234/0000012345");
   r.Grava({Linha(400, {{1, "0"}, {2, "1"}}), Linha(400, {{1, "9"}})});
   EXPECT_EQ(r.Le(ProcessarRetornoSafra), "abort");
+}
+
+// A number field is its value whatever its leading zeros; only more than 18 digits after
+// them, or anything but digits, is no number.
+TEST(RetornoPagamento, NumberFieldsKeepTheirValueWhateverTheirLeadingZeros) {
+  const struct {
+    const char* campo;
+    std::optional<double> numero;
+  } casos[] = {
+      {"8811", 8811},
+      {"00000000000000008811", 8811},
+      {"000000000000000000001201", 1201},
+      {"000000000000000000000000", 0},
+      {"000000999999999999999999", 999999999999999999.0},
+      {"1234567890123456789", std::nullopt},
+      {"0000001234567890123456789", std::nullopt},
+      {"", std::nullopt},
+      {"00 12", std::nullopt},
+      {"D1201", std::nullopt},
+  };
+  for (const auto& c : casos) EXPECT_EQ(NumeroCampo(c.campo), c.numero) << c.campo;
 }
 
 TEST(RetornoPagamento, BankCodesChooseTheirReaders) {

@@ -1,9 +1,10 @@
 -- The payments of the runs as the payment files read them: titles (TIPO 'D', by their item)
 -- and transfers between the company's own accounts (TIPO 'T', by their transfer id). DATA_BAIXA
--- is the title's settlement date. The favoured party and the bill's payment date are the
--- modality's as captured, else the supplier's and the run's. The run's total and count are not
--- here: a column summing the run's items would be computed again for every payment; the file's
--- query adds them once.
+-- is the title's settlement date. TIPO_DOCUMENTO is the title's type ("01", "02"...);
+-- TIPO_DOCUMENTO_MODALIDADE is the document kind the modality names for its bank ("DUP",
+-- "NF"...). The favoured party and the bill's payment date are the modality's as captured, else
+-- the supplier's and the run's. The run's total and count are not here: a column summing the
+-- run's items would be computed again for every payment; the file's query adds them once.
 CREATE VIEW KAPRO_FIN.V_ARQUIVO_PAGAMENTO AS
 SELECT 'D' TIPO, I.SEQUENCIAL_PAGAMENTO, I.SEQUENCIAL_ITEM_PAGAMENTO, T.SEQUENCIAL_TITULO_PAGAR,
        T.CODIGO_FORNECEDOR, F.CGC CGC_FORNECEDOR, M.MODALIDADE_PAGAMENTO, M.FINALIDADE_DOC,
@@ -46,7 +47,8 @@ SELECT 'D' TIPO, I.SEQUENCIAL_PAGAMENTO, I.SEQUENCIAL_ITEM_PAGAMENTO, T.SEQUENCI
        M.INDICATIVO_FORMA_PAGAMENTO, M.CODIGO_FILIAL, M.DESCRICAO_MODALIDADE,
        M.NUMERO_TITULO_BANCO,
        (SELECT B.NOME FROM KAPRO_FIN.BANCO B WHERE B.CODIGO_BANCO = M.CODIGO_BANCO_FORNECEDOR)
-         NOME_BANCO_FORNECEDOR
+         NOME_BANCO_FORNECEDOR,
+       M.TIPO_DOCUMENTO TIPO_DOCUMENTO_MODALIDADE
   FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO I
   JOIN KAPRO_FIN.PAGAMENTO_ELETRONICO P ON P.SEQUENCIAL_PAGAMENTO = I.SEQUENCIAL_PAGAMENTO
   JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = I.SEQUENCIAL_TITULO_PAGAR
@@ -69,7 +71,7 @@ SELECT 'T', X.SEQUENCIAL_PAGAMENTO, X.ID_ITEM_PAGAMENTO_TRANSF, 0, 0, E.CGC,
        LPAD(REPLACE(REPLACE(REPLACE(E.CGC, '.', ''), '-', ''), '/', ''), 15, '0'), NULL, NULL,
        NULL, 0, 0, P.DATA_PAGAMENTO, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
        NULL, 0, NULL, NULL, NULL, NULL,
-       (SELECT B.NOME FROM KAPRO_FIN.BANCO B WHERE B.CODIGO_BANCO = C.CODIGO_BANCO)
+       (SELECT B.NOME FROM KAPRO_FIN.BANCO B WHERE B.CODIGO_BANCO = C.CODIGO_BANCO), NULL
   FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA X
   JOIN KAPRO_FIN.PAGAMENTO_ELETRONICO P ON P.SEQUENCIAL_PAGAMENTO = X.SEQUENCIAL_PAGAMENTO
   JOIN KAPRO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = X.SEQUENCIAL_CONTA_DESTINO
