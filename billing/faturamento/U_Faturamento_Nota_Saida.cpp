@@ -231,7 +231,7 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
        Coluna("QUANTIDADE", "Qtde", 80, ",0.000"), Coluna("PESO", "Peso", 80, ",0.000"),
        Coluna("UNIDADE", "Unidade", 60), Coluna("VALOR_UNITARIO", "Valor Unitário", 100, ",0.000"),
        Coluna("VALOR_UNITARIO_PAUTA", "Valor Unit. Pauta", 112, "0.000"),
-       Coluna("DESCONTO", "Desc. (%)", 70, "0.00"),
+       Coluna("DESCONTO", "Desc. (%)", 70, "0.00##"),
        Coluna("VALOR_TOTAL", "Valor Total", 100, ",0.00")});
   Panel4 = new ui::Panel("Panel4", itens);
   B_Adiciona = new ui::SpeedButton("B_Adiciona", "&Adiciona", Panel4);

@@ -113,7 +113,8 @@ TEST_F(NotaFaturada, DetailValuesItemsInKilosByTheirWeight) {
 // (300 x 18,90 = 5.670,00) and its unit item by its 10 boxes (10 x 45,00 = 450,00), 6.120,00 of
 // products, less the order's special 2 % (122,40) plus its 30,00 of freight: 6.027,60. Invoice
 // 98015 has 100 units at 10,00 less 2,3456 %: 100 x 9,76544 = 976,54 (23,46 off 1.000,00). The
-// form shows the billed values, and totals recomputed without a change store them again.
+// form shows the billed values and the rate whole, and totals recomputed without a change store
+// them again.
 TEST_F(NotaFaturada, DetailShowsAndKeepsWhatBillingValued) {
   Exec(
       "UPDATE KAPRO_VEN.PEDIDO SET DESCONTO_ESPECIAL = 2, VALOR_FRETE = 30 WHERE "
@@ -127,12 +128,19 @@ TEST_F(NotaFaturada, DetailShowsAndKeepsWhatBillingValued) {
   ASSERT_TRUE(billing::FaturaRomaneio(*conn_, 3402, o).Faturado);
   struct Caso {
     const char* nota;
-    std::vector<std::string> itens;
+    std::vector<std::string> itens, taxas;
     const char *produtos, *total;
     double totalProdutos, desconto, valorTotal;
   } casos[] = {
-      {"98014", {"5.670,00", "450,00"}, "6.120,00", "6.027,60", 6120, 122.40, 6027.60},
-      {"98015", {"976,54"}, "976,54", "976,54", 1000, 23.46, 976.54},
+      {"98014",
+       {"5.670,00", "450,00"},
+       {"0,00", "0,00"},
+       "6.120,00",
+       "6.027,60",
+       6120,
+       122.40,
+       6027.60},
+      {"98015", {"976,54"}, {"2,3456"}, "976,54", "976,54", 1000, 23.46, 976.54},
   };
   const char* const totais[] = {"TOTAL_PRODUTOS", "DESCONTO", "VALOR_TOTAL"};
   for (const Caso& c : casos) {
@@ -147,14 +155,16 @@ TEST_F(NotaFaturada, DetailShowsAndKeepsWhatBillingValued) {
     ASSERT_NEAR(cobrado(2), c.valorTotal, 0.001);
     TF_Nota_Faturada& f = Abre(3402);
     Vai(f, c.nota);
-    std::vector<std::string> itens;
+    std::vector<std::string> itens, taxas;
     std::string produtos, total;
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
       auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
       ASSERT_NE(d, nullptr);
-      for (d->Q_Item_Saida.First(); !d->Q_Item_Saida.Eof(); d->Q_Item_Saida.Next())
+      for (d->Q_Item_Saida.First(); !d->Q_Item_Saida.Eof(); d->Q_Item_Saida.Next()) {
         itens.push_back(d->Q_Item_Saida.FieldByName("VALOR_TOTAL").DisplayText());
+        taxas.push_back(d->Q_Item_Saida.FieldByName("DESCONTO").DisplayText());
+      }
       produtos = d->lblTotalItens->text().toStdString();
       total = d->lblTotal->text().toStdString();
       // What leaving the freight runs, then saved.
@@ -163,6 +173,7 @@ TEST_F(NotaFaturada, DetailShowsAndKeepsWhatBillingValued) {
     });
     f.b_modificaClick();
     EXPECT_EQ(itens, c.itens);
+    EXPECT_EQ(taxas, c.taxas);
     EXPECT_EQ(produtos, c.produtos);
     EXPECT_EQ(total, c.total);
     EXPECT_NEAR(cobrado(0), c.totalProdutos, 0.001);
