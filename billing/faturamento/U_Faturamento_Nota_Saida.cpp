@@ -726,8 +726,9 @@ void TF_Faturamento_Nota_Saida::b_gerarClick() {
   const Variant descricao =
       conn_.SelectValue("SELECT KAPRO_VEN.DESCRICAO_NATUREZA(:N) FROM DUAL", {nota});
   if (nota_.State() != data::DataSetState::Browse) {
-    // The products and discount the taxes were just computed with, so the save keeps them.
-    for (const char* campo : {"TOTAL_PRODUTOS", "DESCONTO"})
+    // The products, discount and total the taxes were just computed with, so the save keeps
+    // them.
+    for (const char* campo : {"TOTAL_PRODUTOS", "DESCONTO", "VALOR_TOTAL"})
       nota_.FieldByName(campo).SetValue(
           conn_.SelectValue(std::string("SELECT ") + campo +
                                 " FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",

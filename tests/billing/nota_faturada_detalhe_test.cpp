@@ -185,6 +185,28 @@ TEST_F(NotaFaturada, DetailShowsAndKeepsWhatBillingValued) {
                    2.3456);
 }
 
+// Insurance of 10,00 put on billed invoice 98015 (12 x 45,00 = 540,00): "Gerar" totals it in
+// (550,00), and saving the form keeps that total.
+TEST_F(NotaFaturada, DetailSavesTheTotalTheTaxesGave) {
+  billing::OpcoesFaturamento o;
+  o.RamoAtividade = "FRIG";
+  o.DataFaturamento = TDateTime(std::floor(conn_->SysDate().Value));
+  ASSERT_TRUE(billing::FaturaRomaneio(*conn_, 3402, o).Faturado);
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_SEGURO = 10 WHERE NOTA_SAIDA = '98015'");
+  TF_Nota_Faturada& f = Abre(3402);
+  Vai(f, "98015");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    d->b_gerarClick();
+    d->B_Grava->Click();
+  });
+  f.b_modificaClick();
+  EXPECT_NEAR(Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '98015'"),
+              550, 0.001);
+}
+
 // An item of 10 at 20,00 less its own 10 % (180,00) and two discount rows billing shared over
 // it (15,00 and 5,00): deleting the first takes its share off the item, and the invoice keeps
 // the products before discounts (200,00) and the discount as a value (20,00 + 5,00).
