@@ -109,6 +109,14 @@ TEST_F(NotaFaturada, DetailValuesItemsInKilosByTheirWeight) {
   EXPECT_EQ(produtos, "6.491,45");
 }
 
+// The load list billed as a meat packer bills it, today.
+bool FaturaDoDia(db::Connection& conn, double romaneio) {
+  billing::OpcoesFaturamento o;
+  o.RamoAtividade = "FRIG";
+  o.DataFaturamento = TDateTime(std::floor(conn.SysDate().Value));
+  return billing::FaturaRomaneio(conn, romaneio, o).Faturado;
+}
+
 // Load list 3402 billed by the meat packer: invoice 98014 values its weight item by its 300 kg
 // (300 x 18,90 = 5.670,00) and its unit item by its 10 boxes (10 x 45,00 = 450,00), 6.120,00 of
 // products, less the order's special 2 % (122,40) plus its 30,00 of freight: 6.027,60. Invoice
@@ -122,10 +130,7 @@ TEST_F(NotaFaturada, DetailShowsAndKeepsWhatBillingValued) {
   Exec(
       "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 100, QUANTIDADE_FATURAR = 100, "
       "VALOR_UNITARIO = 10, DESCONTO = 2.3456 WHERE SEQUENCIAL_ITEM = 3402021");
-  billing::OpcoesFaturamento o;
-  o.RamoAtividade = "FRIG";
-  o.DataFaturamento = TDateTime(std::floor(conn_->SysDate().Value));
-  ASSERT_TRUE(billing::FaturaRomaneio(*conn_, 3402, o).Faturado);
+  ASSERT_TRUE(FaturaDoDia(*conn_, 3402));
   struct Caso {
     const char* nota;
     std::vector<std::string> itens, taxas;
@@ -188,10 +193,7 @@ TEST_F(NotaFaturada, DetailShowsAndKeepsWhatBillingValued) {
 // Insurance of 10,00 put on billed invoice 98015 (12 x 45,00 = 540,00): "Gerar" totals it in
 // (550,00), and saving the form keeps that total.
 TEST_F(NotaFaturada, DetailSavesTheTotalTheTaxesGave) {
-  billing::OpcoesFaturamento o;
-  o.RamoAtividade = "FRIG";
-  o.DataFaturamento = TDateTime(std::floor(conn_->SysDate().Value));
-  ASSERT_TRUE(billing::FaturaRomaneio(*conn_, 3402, o).Faturado);
+  ASSERT_TRUE(FaturaDoDia(*conn_, 3402));
   Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_SEGURO = 10 WHERE NOTA_SAIDA = '98015'");
   TF_Nota_Faturada& f = Abre(3402);
   Vai(f, "98015");
