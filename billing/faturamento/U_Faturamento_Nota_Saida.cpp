@@ -7,6 +7,7 @@
 #include "billing/faturamento/U_nota_faturada.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "database/routines/sql_nota_saida.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/auditoria.h"
 #include "framework/db/helpers.h"
@@ -33,7 +34,6 @@ namespace {
 #define KAPRO_REGRA_K_PRECO(W, PRECO)                                             \
   "ROUND(CASE WHEN NVL(I.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA) = 'KG' THEN " W \
   " ELSE I.QUANTIDADE END * " PRECO ", 2)"
-#define KAPRO_REGRA_K(W) KAPRO_REGRA_K_PRECO(W, KAPRO_LIQUIDO)
 // An item's value at PRECO as most companies count it: by its weighings when it has them.
 #define KAPRO_VALOR_ITEM(PRECO)                                                       \
   "CASE WHEN " KAPRO_PESAGENS                                                         \
@@ -57,22 +57,24 @@ const char* const kSqlItens =
     "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = "
     "I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
     "I.SEQUENCIAL_ITEM_SAIDA";
-// Meat-packing companies: the item's own quantity, valued by its weight.
-const char* const kSqlItensMetodoC =
-    KAPRO_COLUNAS_ITEM "I.QUANTIDADE, " KAPRO_REGRA_K("I.PESO") " VALOR_TOTAL "
+// Meat-packing companies: the item's own quantity and the value it was billed at (by its weight
+// or its quantity, as its unit type says, at its own discount rate).
+const char* const kSqlItensMetodoC = KAPRO_COLUNAS_ITEM
+    "I.QUANTIDADE, I.VALOR_TOTAL "
     "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = "
     "I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
     "I.SEQUENCIAL_ITEM_SAIDA";
 
-// What the items' own discount rates take off their values, by each company's rule.
+// What the items' own discount rates take off their values: by the list's rule, or for
+// meat-packing companies off the values billed.
 #define KAPRO_DESCONTO_ITENS(VALOR)                                     \
   "SELECT NVL(SUM(" VALOR                                               \
   "), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_VEN.PRODUTO P " \
   "ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = :N"
 const char* const kSqlDescontoItens = KAPRO_DESCONTO_ITENS(
     KAPRO_VALOR_ITEM("I.VALOR_UNITARIO") " - " KAPRO_VALOR_ITEM(KAPRO_LIQUIDO));
-const char* const kSqlDescontoItensMetodoC = KAPRO_DESCONTO_ITENS(
-    KAPRO_REGRA_K_PRECO("I.PESO", "I.VALOR_UNITARIO") " - " KAPRO_REGRA_K("I.PESO"));
+const char* const kSqlDescontoItensMetodoC =
+    KAPRO_DESCONTO_ITENS(KAPRO_BRUTO_ITEM_SAIDA " - NVL(I.VALOR_TOTAL, 0)");
 
 const char* const kSqlDescontos =
     "SELECT D.SEQUENCIAL_NOTA_SAIDA_DESCONTO, D.SEQUENCIAL_NOTA_SAIDA, D.TIPO, D.PERCENTUAL, "
@@ -229,7 +231,7 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
        Coluna("QUANTIDADE", "Qtde", 80, ",0.000"), Coluna("PESO", "Peso", 80, ",0.000"),
        Coluna("UNIDADE", "Unidade", 60), Coluna("VALOR_UNITARIO", "Valor Unitário", 100, ",0.000"),
        Coluna("VALOR_UNITARIO_PAUTA", "Valor Unit. Pauta", 112, "0.000"),
-       Coluna("DESCONTO", "Desc. (%)", 70, "0.00"),
+       Coluna("DESCONTO", "Desc. (%)", 70, "0.00##"),
        Coluna("VALOR_TOTAL", "Valor Total", 100, ",0.00")});
   Panel4 = new ui::Panel("Panel4", itens);
   B_Adiciona = new ui::SpeedButton("B_Adiciona", "&Adiciona", Panel4);
@@ -540,7 +542,6 @@ void TF_Faturamento_Nota_Saida::Atualiza_Totais() {
 }
 
 void TF_Faturamento_Nota_Saida::Totais(bool naNota) {
-  const bool frig = Frig();
   const Variant nota = nota_.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value();
   double produtos = 0, quantidade = 0;
   const int atual = Q_Item_Saida.RecNo();
@@ -551,37 +552,21 @@ void TF_Faturamento_Nota_Saida::Totais(bool naNota) {
   }
   if (atual > 0) Q_Item_Saida.SetRecNo(atual);
   Q_Item_Saida.EnableControls();
-  auto imposto = [&](int tipo, int tributacao) {
-    const Variant v = conn_.SelectValue(
-        std::string("SELECT SUM(IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE "
-                    "SEQUENCIAL_NOTA_SAIDA = :N AND CODIGO_TIPO_IMPOSTO = :T") +
-            (tributacao ? " AND CODIGO_TIPO_TRIBUTACAO = :TR" : ""),
-        tributacao ? std::vector<Variant>{nota, Variant(tipo), Variant(tributacao)}
-                   : std::vector<Variant>{nota, Variant(tipo)});
+  auto soma = [&](const char* sql) {
+    const Variant v = conn_.SelectValue(sql, {nota});
     return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
   };
-  const Variant desconto =
-      conn_.SelectValue(std::string("SELECT SUM(VALOR) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE "
-                                    "SEQUENCIAL_NOTA_SAIDA = :N") +
-                            (frig ? " AND NVL(TIPO, ' ') <> 'ES'" : ""),
-                        {nota});
-  const double descontos = desconto.IsNullOrEmpty() ? 0 : desconto.AsFloat();
-  double frete = 0, ipi = 0, substituicao = 0;
-  if (!frig) {
-    if (Metodo() == "METODO_D")
-      ipi = imposto(2, 0);
-    else
-      frete = Valor(nota_.FieldByName("FRETE"));
-  } else {
-    ipi = imposto(2, 0);
-    substituicao = imposto(1, 5);
-    const Variant fixo = conn_.SelectValue(
-        "SELECT FRETE_VALOR_FIXO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
-        "SEQUENCIAL_CATEGORIA_PEDIDO = :C",
-        {nota_.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").Value()});
-    if (!fixo.IsNullOrEmpty() && fixo.AsFloat() == 1) frete = Valor(nota_.FieldByName("FRETE"));
-  }
-  const double total = std::round((produtos - descontos + frete + ipi + substituicao) * 100) / 100;
+  // As billing totals the invoice: every discount row, the items' IPI and ST, the freight, the
+  // insurance and the other expenses.
+  const double descontos =
+      soma("SELECT SUM(VALOR) FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA = :N");
+  const double impostos = soma(
+      "SELECT SUM(NVL(VALOR_IPI, 0) + NVL(VALOR_ICMS_ST, 0)) FROM "
+      "KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N");
+  double despesas = 0;
+  for (const char* campo : {"FRETE", "VALOR_SEGURO", "DESPESAS_ACESSORIAS"})
+    if (data::Field* f = nota_.FindField(campo)) despesas += Valor(*f);
+  const double total = std::round((produtos - descontos + despesas + impostos) * 100) / 100;
   lblProdutos->setText(QString::fromStdString(FormatFloat(",0.00", produtos)));
   lblDescontos->setText(QString::fromStdString(FormatFloat(",0.00", descontos)));
   lblTotal->setText(QString::fromStdString(FormatFloat(",0.00", total)));
@@ -593,8 +578,7 @@ void TF_Faturamento_Nota_Saida::Totais(bool naNota) {
   if (nota_.State() != data::DataSetState::Browse) {
     // Stored as billing stores them and the NF-e declares them: the products before the items'
     // own rates, the discount those rates plus the invoice's rows.
-    const double taxas =
-        conn_.SelectValue(frig ? kSqlDescontoItensMetodoC : kSqlDescontoItens, {nota}).AsFloat();
+    const double taxas = soma(Frig() ? kSqlDescontoItensMetodoC : kSqlDescontoItens);
     nota_.FieldByName("VALOR_TOTAL").SetAsFloat(total);
     nota_.FieldByName("TOTAL_PRODUTOS").SetAsFloat(std::round((produtos + taxas) * 100) / 100);
     nota_.FieldByName("DESCONTO").SetAsFloat(std::round((taxas + descontos) * 100) / 100);
@@ -747,8 +731,9 @@ void TF_Faturamento_Nota_Saida::b_gerarClick() {
   const Variant descricao =
       conn_.SelectValue("SELECT KAPRO_VEN.DESCRICAO_NATUREZA(:N) FROM DUAL", {nota});
   if (nota_.State() != data::DataSetState::Browse) {
-    // The products and discount the taxes were just computed with, so the save keeps them.
-    for (const char* campo : {"TOTAL_PRODUTOS", "DESCONTO"})
+    // The products, discount and total the taxes were just computed with, so the save keeps
+    // them.
+    for (const char* campo : {"TOTAL_PRODUTOS", "DESCONTO", "VALOR_TOTAL"})
       nota_.FieldByName(campo).SetValue(
           conn_.SelectValue(std::string("SELECT ") + campo +
                                 " FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",

@@ -9,6 +9,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/valor_item.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
@@ -33,7 +34,8 @@ bool Editando(const data::DataSet& q) {
 
 double ValorItemNotaSaida(bool frig, const std::string& tipoUnidade, double quantidade, double peso,
                           double preco, double desconto) {
-  const double base = frig && tipoUnidade == "P" ? peso : quantidade;
+  // A meat packer's item is reckoned as billing reckons it.
+  const double base = frig ? QuantidadeValorItem(tipoUnidade, quantidade, peso) : quantidade;
   return Arredonda(2, base * preco - base * preco * desconto / 100);
 }
 

@@ -62,8 +62,8 @@ class TF_Faturamento_Nota_Saida_Item : public TF_DetailGrid2 {
   data::DataSet& nota_;
 };
 
-// The item value: quantity (or, for a weight item of a FRIG company, the weight) times the price
-// less the discount, rounded to cents half to even.
+// The item value: quantity (or, for a FRIG company, what billing reckons the item on:
+// QuantidadeValorItem) times the price less the discount, rounded to cents half to even.
 double ValorItemNotaSaida(bool frig, const std::string& tipoUnidade, double quantidade, double peso,
                           double preco, double desconto);
 

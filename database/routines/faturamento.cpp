@@ -11,6 +11,7 @@
 
 #include "core/encoding.h"
 #include "core/format.h"
+#include "core/valor_item.h"
 #include "database/routines/routines.h"
 #include "platform/db/batch.h"
 
@@ -418,8 +419,8 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
     for (const Item& it : itens[k]) {
       // Net price, and the value by unit or by weight.
       const double liquido = it.Unitario - it.Unitario * it.Desconto / 100.0;
-      const bool peso = Texto(it.Tipo) == "P";
-      const double valor = Centavos((peso ? it.Peso : it.Quantidade) * liquido);
+      const double valor =
+          Centavos(QuantidadeValorItem(Texto(it.Tipo), it.Quantidade, it.Peso) * liquido);
       linhas.push_back({numeros[numero++], pedidos[k].Nota, it.Produto, it.Sequencial, it.Tipo,
                         Variant(it.Quantidade), Variant(it.Peso), Variant(it.PesoBruto),
                         Variant(it.Unitario), Variant(it.Desconto), Variant(valor)});

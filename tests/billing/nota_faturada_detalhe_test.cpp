@@ -2,6 +2,9 @@
 // titles, the customer search, the weights by method and the header's checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "billing/faturamento_romaneio.h"
 #include "tests/billing/nota_faturada_fixture.h"
 
 namespace kapro {
@@ -104,6 +107,106 @@ TEST_F(NotaFaturada, DetailValuesItemsInKilosByTheirWeight) {
   f.b_modificaClick();
   EXPECT_EQ(valores, (std::vector<std::string>{"1.925,00", "4.311,45", "255,00"}));
   EXPECT_EQ(produtos, "6.491,45");
+}
+
+// The load list billed as a meat packer bills it, today.
+bool FaturaDoDia(db::Connection& conn, double romaneio) {
+  billing::OpcoesFaturamento o;
+  o.RamoAtividade = "FRIG";
+  o.DataFaturamento = TDateTime(std::floor(conn.SysDate().Value));
+  return billing::FaturaRomaneio(conn, romaneio, o).Faturado;
+}
+
+// Load list 3402 billed by the meat packer: invoice 98014 values its weight item by its 300 kg
+// (300 x 18,90 = 5.670,00) and its unit item by its 10 boxes (10 x 45,00 = 450,00), 6.120,00 of
+// products, less the order's special 2 % (122,40) plus its 30,00 of freight: 6.027,60. Invoice
+// 98015 has 100 units at 10,00 less 2,3456 %: 100 x 9,76544 = 976,54 (23,46 off 1.000,00). The
+// form shows the billed values and the rate whole, and totals recomputed without a change store
+// them again.
+TEST_F(NotaFaturada, DetailShowsAndKeepsWhatBillingValued) {
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET DESCONTO_ESPECIAL = 2, VALOR_FRETE = 30 WHERE "
+      "SEQUENCIAL_PEDIDO = 340201");
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 100, QUANTIDADE_FATURAR = 100, "
+      "VALOR_UNITARIO = 10, DESCONTO = 2.3456 WHERE SEQUENCIAL_ITEM = 3402021");
+  ASSERT_TRUE(FaturaDoDia(*conn_, 3402));
+  struct Caso {
+    const char* nota;
+    std::vector<std::string> itens, taxas;
+    const char *produtos, *total;
+    double totalProdutos, desconto, valorTotal;
+  } casos[] = {
+      {"98014",
+       {"5.670,00", "450,00"},
+       {"0,00", "0,00"},
+       "6.120,00",
+       "6.027,60",
+       6120,
+       122.40,
+       6027.60},
+      {"98015", {"976,54"}, {"2,3456"}, "976,54", "976,54", 1000, 23.46, 976.54},
+  };
+  const char* const totais[] = {"TOTAL_PRODUTOS", "DESCONTO", "VALOR_TOTAL"};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nota);
+    auto cobrado = [&](int coluna) {
+      return Numero(std::string("SELECT ") + totais[coluna] +
+                        " FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = :N",
+                    {Variant(std::string(c.nota))});
+    };
+    ASSERT_NEAR(cobrado(0), c.totalProdutos, 0.001);
+    ASSERT_NEAR(cobrado(1), c.desconto, 0.001);
+    ASSERT_NEAR(cobrado(2), c.valorTotal, 0.001);
+    TF_Nota_Faturada& f = Abre(3402);
+    Vai(f, c.nota);
+    std::vector<std::string> itens, taxas;
+    std::string produtos, total;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+      ASSERT_NE(d, nullptr);
+      for (d->Q_Item_Saida.First(); !d->Q_Item_Saida.Eof(); d->Q_Item_Saida.Next()) {
+        itens.push_back(d->Q_Item_Saida.FieldByName("VALOR_TOTAL").DisplayText());
+        taxas.push_back(d->Q_Item_Saida.FieldByName("DESCONTO").DisplayText());
+      }
+      produtos = d->lblTotalItens->text().toStdString();
+      total = d->lblTotal->text().toStdString();
+      // What leaving the freight runs, then saved.
+      d->Atualiza_Totais();
+      d->B_Grava->Click();
+    });
+    f.b_modificaClick();
+    EXPECT_EQ(itens, c.itens);
+    EXPECT_EQ(taxas, c.taxas);
+    EXPECT_EQ(produtos, c.produtos);
+    EXPECT_EQ(total, c.total);
+    EXPECT_NEAR(cobrado(0), c.totalProdutos, 0.001);
+    EXPECT_NEAR(cobrado(1), c.desconto, 0.001);
+    EXPECT_NEAR(cobrado(2), c.valorTotal, 0.001);
+  }
+  EXPECT_DOUBLE_EQ(Numero("SELECT DESCONTO FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
+                          "SEQUENCIAL_ITEM_PEDIDO = 3402021"),
+                   2.3456);
+}
+
+// Insurance of 10,00 put on billed invoice 98015 (12 x 45,00 = 540,00): "Gerar" totals it in
+// (550,00), and saving the form keeps that total.
+TEST_F(NotaFaturada, DetailSavesTheTotalTheTaxesGave) {
+  ASSERT_TRUE(FaturaDoDia(*conn_, 3402));
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_SEGURO = 10 WHERE NOTA_SAIDA = '98015'");
+  TF_Nota_Faturada& f = Abre(3402);
+  Vai(f, "98015");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    d->b_gerarClick();
+    d->B_Grava->Click();
+  });
+  f.b_modificaClick();
+  EXPECT_NEAR(Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '98015'"),
+              550, 0.001);
 }
 
 // An item of 10 at 20,00 less its own 10 % (180,00) and two discount rows billing shared over
