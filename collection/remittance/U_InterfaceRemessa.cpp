@@ -41,6 +41,14 @@ bool TInterfaceRemessa::GravaArquivo(const std::string& bytes, std::span<const i
   return true;
 }
 
+bool TInterfaceRemessa::GravaArquivo(StreamedFile& arquivo) {
+  arquivo.Finish();
+  GravacaoRecusada = AntesDeGravar && !AntesDeGravar();
+  if (GravacaoRecusada) return false;
+  arquivo.Commit();
+  return true;
+}
+
 std::string TInterfaceRemessa::RetZero(std::string_view ZEROS, int QUANT) {
   const int falta = QUANT - static_cast<int>(ZEROS.size());
   return falta > 0 ? std::string(static_cast<size_t>(falta), '0') + std::string(ZEROS)

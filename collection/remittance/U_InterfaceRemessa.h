@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/textfile.h"
 #include "framework/app/TipoMensagem.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
@@ -45,6 +46,10 @@ class TInterfaceRemessa {
   // (empty: the first record's), or holding a control character, raise ECampoRegistro before
   // anything is written.
   bool GravaArquivo(const std::string& bytes, std::span<const int> larguras = {});
+  // The same for a file written as it was built, each chunk checked on its way (with Grava
+  // unset): a refusal of the check raises as above; the file is put in place once AntesDeGravar
+  // allows it, else its temporary is left for `arquivo` to remove.
+  bool GravaArquivo(StreamedFile& arquivo);
   std::function<bool()> AntesDeGravar;
   // Writes the checked bytes in place of GravaArquivo's own write (the generation stamps the
   // remittance and writes the file in one transaction); false, nothing written, when it

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "bankfiles/texto_remessa.h"
@@ -17,6 +18,7 @@
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/percentual_remessa.h"
 #include "core/Rotinas.h"
+#include "core/textfile.h"
 
 namespace kapro {
 
@@ -750,23 +752,35 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     if (l != nullptr && std::find(larguras.begin(), larguras.end(), l->largura) == larguras.end())
       larguras.push_back(l->largura);
   }
+  // A file the generation writes itself (Grava) is built whole; any other is written as it is
+  // built, a chunk at a time, each checked before it is written.
+  std::optional<StreamedFile> arquivo;
+  if (!form.Grava) {
+    arquivo.emplace(form.nome_arquivo,
+                    [&larguras, anteriores = size_t{0}](std::string_view bloco) mutable {
+                      anteriores = VerificarArquivo(bloco, larguras, anteriores);
+                    });
+  }
   // Room for a record a row and header and trailer, of the widest layout, as the file is built
   // (a forward-only query does not know its rows ahead). The file is built in a buffer the
   // thread keeps from one generation to the next: a fresh one of a large remittance is tens of
   // megabytes the system must hand over page by page each time. Past kGuardado it is let go.
   constexpr size_t kGuardado = size_t{64} << 20;
-  thread_local std::string bytes;
-  bytes.clear();
+  thread_local std::string inteiro;
+  inteiro.clear();
   struct Solta {
     std::string& b;
     ~Solta() {
       if (b.capacity() > kGuardado) std::string().swap(b);
     }
-  } solta{bytes};
-  const int linhas = q.UniDirectional ? 0 : q.RecordCount();
-  bytes.reserve(static_cast<size_t>(linhas + 2) *
-                static_cast<size_t>(*std::max_element(larguras.begin(), larguras.end()) + 2));
-  EmPaginasGrandes(bytes);
+  } solta{inteiro};
+  if (!arquivo) {
+    const int linhas = q.UniDirectional ? 0 : q.RecordCount();
+    inteiro.reserve(static_cast<size_t>(linhas + 2) *
+                    static_cast<size_t>(*std::max_element(larguras.begin(), larguras.end()) + 2));
+    EmPaginasGrandes(inteiro);
+  }
+  std::string& bytes = arquivo ? arquivo->Chunk() : inteiro;
   montador.Acrescenta(bytes, *e.Header, 1);
   const bool contador = e.Numeracao == Numeracao400::Contador;
   long long numero = 2;
@@ -781,10 +795,15 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
         montador.Acrescenta(bytes, *opcional.Layout, numero++);
       }
     }
+    if (arquivo) arquivo->Flush();
     q.Next();
   }
   montador.Acrescenta(bytes, *e.Trailer, contador ? numero : linha.TotalLinhas());
-  form.GravaArquivo(bytes, larguras);
+  if (arquivo) {
+    form.GravaArquivo(*arquivo);
+  } else {
+    form.GravaArquivo(inteiro, larguras);
+  }
 }
 
 LayoutDerivado::LayoutDerivado(std::string_view nome, const LayoutFixo& base,
