@@ -278,6 +278,9 @@ void StreamedFile::Consume(std::string& chunk) {
   // After a failed write the chunks are still checked: a refusal comes before the failure.
   if (fd_ < 0 || writeError_ != 0) return;
   if (WriteAll(fd_, chunk, written_)) {
+    // The chunk's way to the disk is started at once, here: else the rename over an older file
+    // starts it for the whole file, in the caller's time.
+    (void)::sync_file_range(fd_, written_, static_cast<off_t>(chunk.size()), SYNC_FILE_RANGE_WRITE);
     written_ += static_cast<off_t>(chunk.size());
   } else {
     writeError_ = errno;

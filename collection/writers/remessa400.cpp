@@ -697,6 +697,13 @@ void Linha400::Avanca() {
         const size_t bytes = adiante->values.size() * sizeof(Variant);
         for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
       }
+      // And the texts of the row after next, whose values came in a row ago: its long texts
+      // are held elsewhere still.
+      if (const data::Record* proxima = q_.VisibleRecord(atual + 2)) {
+        for (const Variant& valor : proxima->values) {
+          if (const std::string* texto = valor.StringIf()) __builtin_prefetch(texto->data());
+        }
+      }
     }
     // Found after the rows ahead were fetched (which may move the cache's records): the row
     // stays current, and in place, until the next.
