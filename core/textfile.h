@@ -57,7 +57,7 @@ SyncedWriteCalls& CurrentSyncedWriteCalls();
 class StreamedFile {
  public:
   using Check = std::function<void(std::string_view chunk)>;
-  static constexpr size_t kChunk = size_t{2} << 20;
+  static constexpr size_t kChunk = size_t{4} << 20;
 
   explicit StreamedFile(std::filesystem::path path, Check check = {});
   ~StreamedFile();
