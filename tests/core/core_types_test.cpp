@@ -249,10 +249,15 @@ void Escreve(StreamedFile& arquivo, std::string_view bytes) {
 
 // A file of no bytes, of less than a chunk (written by the caller) and of several (by the
 // file's thread) is the bytes given, in place of the older file; the check saw each byte once,
-// in order, in pieces cut after a CR LF.
+// in order, in pieces cut after a CR LF. Of the older files replaced, one at most is left open.
 TEST_F(TextFile, StreamedFileOfAnySizeIsTheBytesGiven) {
   const auto path = dir_ / "remessa.rem";
-  for (const size_t registros : {size_t{0}, size_t{3}, 3 * StreamedFile::kChunk / 12 + 5}) {
+  const auto abertos = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
+  const auto antes = abertos();
+  const size_t muitos = 3 * StreamedFile::kChunk / 12 + 5;
+  for (const size_t registros : {size_t{0}, size_t{3}, muitos, muitos, size_t{3}}) {
     SCOPED_TRACE(registros);
     WriteFileBytes(path, "antigo");
     const std::string bytes = Registros(registros);
@@ -271,6 +276,7 @@ TEST_F(TextFile, StreamedFileOfAnySizeIsTheBytesGiven) {
     EXPECT_TRUE(cortes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
   }
+  EXPECT_LE(abertos(), antes + 1);
 }
 
 // The write calls fail with ENOSPC from the `n`th on, for as long as it lives.
