@@ -3,13 +3,9 @@
 // title is refused, the generation's check refuses the file or the disk fills.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include "bench/collection/remessas_bench.h"
 #include "collection/remittance/U_InterfaceRemessa.h"
@@ -19,6 +15,7 @@
 #include "core/registro_fixo.h"
 #include "core/textfile.h"
 #include "tests/collection/base_cobranca.h"
+#include "tests/core/disco_cheio.h"
 
 namespace kapro {
 namespace {
@@ -73,25 +70,6 @@ TEST_F(RemessaEmBlocos, FileOfManyChunksIsTheFileBuiltWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(base.Saida), {}), 1);
 }
 
-// Write calls that fail with ENOSPC after the first, for as long as it lives.
-class DiscoCheio {
- public:
-  DiscoCheio() : antes_(CurrentSyncedWriteCalls()) {
-    escritas_ = 0;
-    CurrentSyncedWriteCalls().Write = [](int fd, const void* bytes, size_t count) -> ssize_t {
-      if (escritas_++ > 0) return errno = ENOSPC, -1;
-      return ::write(fd, bytes, count);
-    };
-  }
-  ~DiscoCheio() { CurrentSyncedWriteCalls() = antes_; }
-  DiscoCheio(const DiscoCheio&) = delete;
-  DiscoCheio& operator=(const DiscoCheio&) = delete;
-
- private:
-  static inline std::atomic<int> escritas_{0};
-  SyncedWriteCalls antes_;
-};
-
 // The older file stays whole and no temporary is left, whatever stops the file after its first
 // chunks were written: the last title refused, the generation's check refusing the file (a
 // refusal, not an error) or a full disk (the message of any failed write).
@@ -119,8 +97,8 @@ TEST_F(RemessaEmBlocos, FileStoppedAfterItsFirstChunksLeavesTheOlderOne) {
     form.AntesDeGravar = [&] { return !caso.recusa; };
     std::string mensagem;
     try {
-      std::optional<DiscoCheio> cheio;
-      if (caso.cheio) cheio.emplace();
+      std::optional<teste::DiscoCheio> cheio;
+      if (caso.cheio) cheio.emplace(2);
       Gera();
     } catch (const Exception& e) {
       mensagem = e.Message();

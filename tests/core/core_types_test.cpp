@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -15,6 +13,7 @@
 #include "core/registro_fixo.h"
 #include "core/textfile.h"
 #include "core/variant.h"
+#include "tests/core/disco_cheio.h"
 
 namespace kapro {
 namespace {
@@ -279,25 +278,6 @@ TEST_F(TextFile, StreamedFileOfAnySizeIsTheBytesGiven) {
   EXPECT_LE(abertos(), antes + 1);
 }
 
-// The write calls fail with ENOSPC from the `n`th on, for as long as it lives.
-class DiscoCheio {
- public:
-  explicit DiscoCheio(int n) : antes_(CurrentSyncedWriteCalls()) {
-    restantes_ = n - 1;
-    CurrentSyncedWriteCalls().Write = [](int fd, const void* bytes, size_t count) -> ssize_t {
-      if (restantes_-- <= 0) return errno = ENOSPC, -1;
-      return ::write(fd, bytes, count);
-    };
-  }
-  ~DiscoCheio() { CurrentSyncedWriteCalls() = antes_; }
-  DiscoCheio(const DiscoCheio&) = delete;
-  DiscoCheio& operator=(const DiscoCheio&) = delete;
-
- private:
-  static inline std::atomic<int> restantes_{0};
-  SyncedWriteCalls antes_;
-};
-
 // A record the check refuses in a late chunk, a full disk, a caller that gives up midway or a
 // folder that is not there: the older file stays as it was and no temporary is left. The
 // refusal numbers its record in the whole file and comes before a failed write.
@@ -335,7 +315,7 @@ TEST_F(TextFile, StreamedFileRefusedOrFailedLeavesTheOlderFile) {
     WriteFileBytes(path, "antigo");
     std::string mensagem;
     try {
-      std::optional<DiscoCheio> cheio;
+      std::optional<teste::DiscoCheio> cheio;
       if (caso.escritaQueFalha != 0) cheio.emplace(caso.escritaQueFalha);
       const int larguras[] = {10};
       size_t anteriores = 0;
