@@ -4,16 +4,24 @@
 // least 50,000 instructions per second. Also measured: a bank's writer over rows already read
 // (Sicoob's CNAB 400, header, 100,000 details and trailer, the file written), against the
 // engine in the same run. KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Now (Release, load 8 to 22, --benchmark_repetitions=5, medians of runs alternated with the
-// build before): the engine 2.50-2.62 million records/s (before 2.42-2.54); the writer over
-// rows 797,000-880,000 records/s (before 793,000-917,000: no change the load lets one see),
-// 0.31-0.34 of the engine. End to end on SQLite 68,000 instructions/s. Instructions a record
+// Now (Release, load 3 to 11, --benchmark_repetitions=5, medians of runs alternated with the
+// build before): the engine 2.56-2.67 million records/s (before 2.57-2.63); the writer over
+// rows 1.11-1.17 million records/s at load 3 (before 831,000-848,000), 0.43-0.45 of the engine
+// (before 0.32-0.33), and 1.11 million, 0.42, at load 9 to 11 (before 0.32). The
+// writer's file is written as it is built (StreamedFile): chunks of 4 MiB, each checked and
+// written by a thread of the file's own while the next is built, which takes the page cache's
+// 38 ms a generation and the file check off the writer's time; the rows' texts are fetched
+// into the cache two rows ahead; and the 40 MB file each generation replaces is let go by the
+// next generation's thread (on this machine's disk, with no journal and discard on, freeing
+// its blocks waits 10 to 18 ms for the disk, which the rename paid). End to end on SQLite (the
+// file built whole, the generation writes it) 68,000 instructions/s. Instructions a record
 // (callgrind, 5,000 records, three iterations, --toggle-collect=
-// 'kapro::GeraRemessaCobrancaSicoob*'): 8,200 (before 8,890; the engine's 4,570). Where they
-// go: the frame's loop over the fields 1,500, folding free text 1,390, the number fields'
-// writer 1,040, the rules' reads of columns by name and their numbers 700, the file check 260.
-// 7% fewer instructions gave no time that shows: below about 8,900 a record the writer is no
-// longer bound by its instructions alone, and 0.4 of the engine needs more than fewer of them.
+// 'kapro::GeraRemessaCobrancaSicoob*'): 8,530 (before 8,200; the engine's 4,570): 330 more
+// for fetching the texts ahead; a file of more than a chunk checks its records on the file's
+// thread (260 a record). Where they go: the frame's loop over the fields 1,500, folding free
+// text 1,390, the number fields' writer 1,040, the rules' reads of columns by name and their
+// numbers 700. Below about 8,900 a record the writer is bound by the memory of its rows more
+// than by its instructions: 7% fewer of them gave no time that shows.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
