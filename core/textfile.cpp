@@ -1,7 +1,6 @@
 #include "core/textfile.h"
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -96,19 +95,6 @@ std::string TakeChunk() {
   chunk.reserve(StreamedFile::kChunk + StreamedFile::kChunk / 8);
   return chunk;
 }
-// An older file that a streamed one replaced, still open: the system frees its blocks when it
-// is closed, which on a disk that discards freed blocks at once waits for the disk (about 10 ms
-// for 40 MB). The next streamed file's thread closes it, beside that file's building, instead of
-// the rename making the caller wait.
-std::atomic<int>& ReplacedFile() {
-  static std::atomic<int> fd{-1};
-  return fd;
-}
-void CloseReplaced(int fd) {
-  const int before = ReplacedFile().exchange(fd);
-  if (before >= 0) ::close(before);
-}
-
 void KeepChunk(std::string chunk) {
   constexpr size_t kKept = 4;
   chunk.clear();
@@ -244,7 +230,6 @@ void StreamedFile::Open() {
 void StreamedFile::HandOver() {
   if (!thread_.joinable()) {
     Open();
-    threaded_ = true;
     thread_ = std::thread([this] { Run(); });
   }
   std::string next;
@@ -265,7 +250,6 @@ void StreamedFile::HandOver() {
 }
 
 void StreamedFile::Run() {
-  CloseReplaced(-1);
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return closing_ || !full_.empty(); });
@@ -339,17 +323,8 @@ void StreamedFile::Commit() {
     errno = writeError_;
     Fail("Não foi possível gravar o arquivo", path_);
   }
-  // A large file keeps the one it replaces open for the next one's thread to let go.
-  const int older =
-      threaded_ ? ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
-  try {
-    ReplaceBy(temp_, path_);
-  } catch (...) {
-    if (older >= 0) ::close(older);
-    throw;
-  }
+  ReplaceBy(temp_, path_);
   committed_ = true;
-  if (older >= 0) CloseReplaced(older);
 }
 
 void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes) {

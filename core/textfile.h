@@ -53,9 +53,7 @@ SyncedWriteCalls& CurrentSyncedWriteCalls();
 // raises the write's failure as WriteFileBytes does, or puts the file in place. Destroyed before
 // Commit (a refusal, an exception), it removes its temporary and leaves `path` untouched. The
 // thread starts with the first full chunk (a small file is written by the caller) and is joined
-// before the object goes. The chunks' buffers are kept for the next file. The older file a large
-// one replaces is let go by the next large file's thread (or when the program ends): freeing its
-// blocks, which may wait for the disk, then runs beside that file's building.
+// before the object goes. The chunks' buffers are kept for the next file.
 class StreamedFile {
  public:
   using Check = std::function<void(std::string_view chunk)>;
@@ -88,7 +86,7 @@ class StreamedFile {
   int openError_ = 0, writeError_ = 0;
   off_t written_ = 0;
   std::exception_ptr refusal_;
-  bool finished_ = false, committed_ = false, threaded_ = false;
+  bool finished_ = false, committed_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> full_;
