@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,9 +57,37 @@ bool WriteAll(int fd, std::string_view bytes, off_t offset = 0) {
   return true;
 }
 
-// The temporary of a write of `path`, created for writing; -1 and errno when it cannot be.
-int CreateTemporary(const std::filesystem::path& temp) {
-  return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// The temporary of a write of `path`, created for writing (a synced one readable by others
+// only); -1 and errno when it cannot be.
+int CreateTemporary(const std::filesystem::path& temp, bool synced) {
+  return synced ? ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)
+                : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+// The temporary `temp`, written whole through `fd`, put in place of `path` so that a crash
+// leaves the whole file or none: its bytes reach the disk before the rename, the folder's entry
+// after it. A failed step removes the temporary (and the file once renamed) and raises with the
+// step's reason; `fd` is closed either way.
+void PlaceSynced(int fd, const std::filesystem::path& temp, const std::filesystem::path& path) {
+  const SyncedWriteCalls& calls = CurrentSyncedWriteCalls();
+  const auto fail = [&](int aberto, bool renamed) {
+    const int reason = errno;
+    if (aberto >= 0) ::close(aberto);
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    if (renamed) std::filesystem::remove(path, ignored);
+    errno = reason;
+    Fail("Não foi possível gravar o arquivo", path);
+  };
+  if (calls.Fsync(fd) != 0) fail(fd, false);
+  if (::close(fd) != 0) fail(-1, false);
+  if (calls.Rename(temp.c_str(), path.c_str()) != 0) fail(-1, false);
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) fail(-1, true);
+  if (calls.Fsync(dir) != 0) fail(dir, true);
+  ::close(dir);
 }
 
 // The written temporary put in place of `path`; removed when the rename fails.
@@ -137,48 +166,36 @@ SyncedWriteCalls& CurrentSyncedWriteCalls() {
 }
 
 void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes) {
-  const SyncedWriteCalls& calls = CurrentSyncedWriteCalls();
   const std::filesystem::path temp = TemporaryOf(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = CreateTemporary(temp, true);
   if (fd < 0) Fail("Não foi possível criar o arquivo", path);
-  // A failed step removes the temporary (and the file once renamed) and reports the step's
-  // errno; `aberto` is closed first.
-  const auto fail = [&](int aberto, bool renamed) {
+  if (!WriteAll(fd, bytes)) {
     const int reason = errno;
-    if (aberto >= 0) ::close(aberto);
+    ::close(fd);
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
-    if (renamed) std::filesystem::remove(path, ignored);
     errno = reason;
     Fail("Não foi possível gravar o arquivo", path);
-  };
-  if (!WriteAll(fd, bytes)) fail(fd, false);
-  if (calls.Fsync(fd) != 0) fail(fd, false);
-  if (::close(fd) != 0) fail(-1, false);
-  if (calls.Rename(temp.c_str(), path.c_str()) != 0) fail(-1, false);
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) fail(-1, true);
-  if (calls.Fsync(dir) != 0) fail(dir, true);
-  ::close(dir);
+  }
+  PlaceSynced(fd, temp, path);
 }
 
-void RemoveStaleTemporaries(const std::filesystem::path& path) {
+void RemoveStaleTemporaries(const std::filesystem::path& path, const std::filesystem::path& kept) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   const std::string file = path.filename().string();
   std::error_code ec;
   std::vector<std::filesystem::path> stale;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (IsTemporaryOf(entry.path().filename().string(), file)) stale.push_back(entry.path());
+    if (IsTemporaryOf(entry.path().filename().string(), file) && entry.path() != kept)
+      stale.push_back(entry.path());
   }
   for (const auto& p : stale) std::filesystem::remove(p, ec);
 }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
   const std::filesystem::path temp = TemporaryOf(path);
-  const int fd = CreateTemporary(temp);
+  const int fd = CreateTemporary(temp, false);
   if (fd < 0) Fail("Não foi possível criar o arquivo", path);
   bool written = WriteAll(fd, bytes);
   int reason = errno;
@@ -195,11 +212,12 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   ReplaceBy(temp, path);
 }
 
-StreamedFile::StreamedFile(std::filesystem::path path, Check check)
+StreamedFile::StreamedFile(std::filesystem::path path, Check check, bool synced)
     : path_(std::move(path)),
       temp_(TemporaryOf(path_)),
       check_(std::move(check)),
-      chunk_(TakeChunk()) {}
+      chunk_(TakeChunk()),
+      synced_(synced) {}
 
 StreamedFile::~StreamedFile() {
   if (thread_.joinable()) {
@@ -223,7 +241,7 @@ StreamedFile::~StreamedFile() {
 
 void StreamedFile::Open() {
   if (fd_ >= 0 || openError_ != 0) return;
-  fd_ = CreateTemporary(temp_);
+  fd_ = CreateTemporary(temp_, synced_);
   if (fd_ < 0) openError_ = errno;
 }
 
@@ -303,10 +321,6 @@ void StreamedFile::Finish() {
       Consume(chunk_);
     }
     chunk_.clear();
-    if (fd_ >= 0) {
-      if (::close(fd_) != 0 && writeError_ == 0) writeError_ = errno;
-      fd_ = -1;
-    }
   }
   if (refusal_) std::rethrow_exception(refusal_);
 }
@@ -317,13 +331,19 @@ void StreamedFile::Commit() {
     errno = openError_;
     Fail("Não foi possível criar o arquivo", path_);
   }
-  if (writeError_ != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(temp_, ignored);
-    errno = writeError_;
-    Fail("Não foi possível gravar o arquivo", path_);
+  const int fd = std::exchange(fd_, -1);
+  if (synced_ && writeError_ == 0) {
+    PlaceSynced(fd, temp_, path_);
+  } else {
+    if (::close(fd) != 0 && writeError_ == 0) writeError_ = errno;
+    if (writeError_ != 0) {
+      std::error_code ignored;
+      std::filesystem::remove(temp_, ignored);
+      errno = writeError_;
+      Fail("Não foi possível gravar o arquivo", path_);
+    }
+    ReplaceBy(temp_, path_);
   }
-  ReplaceBy(temp_, path_);
   committed_ = true;
 }
 

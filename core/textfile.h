@@ -35,8 +35,10 @@ void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes
 // entry after it, so a crash leaves the whole file or none. A failed step removes the temporary
 // and the file, and raises Exception with the path and the system's reason.
 void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes);
-// Removes the temporaries that a write of `path` left when the program stopped midway.
-void RemoveStaleTemporaries(const std::filesystem::path& path);
+// Removes the temporaries that a write of `path` left when the program stopped midway, but for
+// `kept` (a write of it still under way).
+void RemoveStaleTemporaries(const std::filesystem::path& path,
+                            const std::filesystem::path& kept = {});
 // The system calls of the writes above and of StreamedFile that tests replace to make a step
 // fail (-1 and errno); by default fsync, rename and write.
 struct SyncedWriteCalls {
@@ -59,7 +61,8 @@ class StreamedFile {
   using Check = std::function<void(std::string_view chunk)>;
   static constexpr size_t kChunk = size_t{4} << 20;
 
-  explicit StreamedFile(std::filesystem::path path, Check check = {});
+  // `synced`: put in place as WriteFileBytesSynced puts its file.
+  explicit StreamedFile(std::filesystem::path path, Check check = {}, bool synced = false);
   ~StreamedFile();
   StreamedFile(const StreamedFile&) = delete;
   StreamedFile& operator=(const StreamedFile&) = delete;
@@ -71,6 +74,8 @@ class StreamedFile {
   }
   void Finish();
   void Commit();
+  // The temporary the file is written to until Commit.
+  const std::filesystem::path& Temporary() const { return temp_; }
 
  private:
   void Open();
@@ -86,7 +91,7 @@ class StreamedFile {
   int openError_ = 0, writeError_ = 0;
   off_t written_ = 0;
   std::exception_ptr refusal_;
-  bool finished_ = false, committed_ = false;
+  bool finished_ = false, committed_ = false, synced_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> full_;

@@ -35,7 +35,8 @@ bool TInterfaceRemessa::GravaArquivo(const std::string& bytes, std::span<const i
   } else {
     VerificarArquivo(bytes, larguras);
   }
-  GravacaoRecusada = (AntesDeGravar && !AntesDeGravar()) || (Grava && !Grava(bytes));
+  GravacaoRecusada = (AntesDeGravar && !AntesDeGravar()) ||
+                     (Grava && !Grava([&] { WriteFileBytesSynced(nome_arquivo, bytes); }, {}));
   if (GravacaoRecusada) return false;
   if (!Grava) WriteFileBytes(nome_arquivo, bytes);
   return true;
@@ -43,9 +44,10 @@ bool TInterfaceRemessa::GravaArquivo(const std::string& bytes, std::span<const i
 
 bool TInterfaceRemessa::GravaArquivo(StreamedFile& arquivo) {
   arquivo.Finish();
-  GravacaoRecusada = AntesDeGravar && !AntesDeGravar();
+  GravacaoRecusada = (AntesDeGravar && !AntesDeGravar()) ||
+                     (Grava && !Grava([&] { arquivo.Commit(); }, arquivo.Temporary()));
   if (GravacaoRecusada) return false;
-  arquivo.Commit();
+  if (!Grava) arquivo.Commit();
   return true;
 }
 

@@ -1,7 +1,5 @@
 #include "collection/writers/remessa400.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <utility>
 
 #include "bankfiles/texto_remessa.h"
@@ -256,17 +253,6 @@ class Montador {
   const Linha400& linha_;
   std::map<const LayoutFixo*, Registro> registros_;
 };
-
-// The room of a large buffer asked of the system in pages of 2 MiB where it gives them: the
-// first generation of a large file then faults in its tens of megabytes a few times instead of
-// page by page. A hint only.
-void EmPaginasGrandes(const std::string& buffer) {
-  constexpr uintptr_t kPagina = uintptr_t{2} << 20;
-  const auto base = reinterpret_cast<uintptr_t>(buffer.data());
-  const uintptr_t inicio = (base + kPagina - 1) & ~(kPagina - 1);
-  const uintptr_t fim = (base + buffer.capacity()) & ~(kPagina - 1);
-  if (fim > inicio) ::madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE);
-}
 
 }  // namespace
 
@@ -759,35 +745,15 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     if (l != nullptr && std::find(larguras.begin(), larguras.end(), l->largura) == larguras.end())
       larguras.push_back(l->largura);
   }
-  // A file the generation writes itself (Grava) is built whole; any other is written as it is
-  // built, a chunk at a time, each checked before it is written.
-  std::optional<StreamedFile> arquivo;
-  if (!form.Grava) {
-    arquivo.emplace(form.nome_arquivo,
-                    [&larguras, anteriores = size_t{0}](std::string_view bloco) mutable {
-                      anteriores = VerificarArquivo(bloco, larguras, anteriores);
-                    });
-  }
-  // Room for a record a row and header and trailer, of the widest layout, as the file is built
-  // (a forward-only query does not know its rows ahead). The file is built in a buffer the
-  // thread keeps from one generation to the next: a fresh one of a large remittance is tens of
-  // megabytes the system must hand over page by page each time. Past kGuardado it is let go.
-  constexpr size_t kGuardado = size_t{64} << 20;
-  thread_local std::string inteiro;
-  inteiro.clear();
-  struct Solta {
-    std::string& b;
-    ~Solta() {
-      if (b.capacity() > kGuardado) std::string().swap(b);
-    }
-  } solta{inteiro};
-  if (!arquivo) {
-    const int linhas = q.UniDirectional ? 0 : q.RecordCount();
-    inteiro.reserve(static_cast<size_t>(linhas + 2) *
-                    static_cast<size_t>(*std::max_element(larguras.begin(), larguras.end()) + 2));
-    EmPaginasGrandes(inteiro);
-  }
-  std::string& bytes = arquivo ? arquivo->Chunk() : inteiro;
+  // The file is written as it is built, a chunk at a time, each checked before it is written;
+  // synced when the generation puts it (Grava).
+  StreamedFile arquivo(
+      form.nome_arquivo,
+      [&larguras, anteriores = size_t{0}](std::string_view bloco) mutable {
+        anteriores = VerificarArquivo(bloco, larguras, anteriores);
+      },
+      static_cast<bool>(form.Grava));
+  std::string& bytes = arquivo.Chunk();
   montador.Acrescenta(bytes, *e.Header, 1);
   const bool contador = e.Numeracao == Numeracao400::Contador;
   long long numero = 2;
@@ -802,15 +768,11 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
         montador.Acrescenta(bytes, *opcional.Layout, numero++);
       }
     }
-    if (arquivo) arquivo->Flush();
+    arquivo.Flush();
     q.Next();
   }
   montador.Acrescenta(bytes, *e.Trailer, contador ? numero : linha.TotalLinhas());
-  if (arquivo) {
-    form.GravaArquivo(*arquivo);
-  } else {
-    form.GravaArquivo(inteiro, larguras);
-  }
+  form.GravaArquivo(arquivo);
 }
 
 LayoutDerivado::LayoutDerivado(std::string_view nome, const LayoutFixo& base,

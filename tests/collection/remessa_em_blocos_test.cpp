@@ -1,6 +1,7 @@
-// A bank file of 400 positions larger than one chunk, written by the writer over rows already
-// read as it is built: the same bytes as a file built whole, and nothing left of it when a late
-// title is refused, the generation's check refuses the file or the disk fills.
+// A bank file of 400 positions larger than one chunk, written as it is built: by the real
+// generation the same bytes as by the writer over the rows alone, every record whole across the
+// chunks' seams; nothing left of it when a late title is refused, the generation's check refuses
+// the file, the disk fills or another desk stamps the remittance once the file is streamed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "bench/collection/remessas_bench.h"
+#include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/remittance/U_InterfaceRemessa.h"
 #include "collection/remittance/sql_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
@@ -15,6 +17,7 @@
 #include "core/registro_fixo.h"
 #include "core/textfile.h"
 #include "tests/collection/base_cobranca.h"
+#include "tests/collection/golden400.h"
 #include "tests/core/disco_cheio.h"
 
 namespace kapro {
@@ -30,8 +33,9 @@ class RemessaEmBlocos : public ::testing::Test {
  protected:
   RemessaEmBlocos() {
     base.Conn->ExecSQL(
-        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET LAYOUT_REMESSA = 1 "
-        "WHERE SEQUENCIAL_CONTA_CORRENTE = 10");
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = "
+        "'ex_gera_remessa_cobranca_sicoob', LAYOUT_REMESSA = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = "
+        "10");
     bench::PreencheRemessas(*base.Conn, kTitulos, static_cast<int>(kRemessa), 1);
     form.rgLayout = kLayoutCnab400;
     form.nome_arquivo = (base.Saida / "sicoob.rem").string();
@@ -49,24 +53,58 @@ class RemessaEmBlocos : public ::testing::Test {
     GeraRemessaCobrancaSicoob(form);
   }
 
+  OpcoesGeracao Opcoes() const {
+    OpcoesGeracao opcoes;
+    opcoes.Pasta = base.Saida;
+    opcoes.Resolvedor = teste::ResolveRemessa400;
+    return opcoes;
+  }
+  bool Carimbada() {
+    return !base.Conn
+                ->SelectValue(
+                    "SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                    {Variant(kRemessa)})
+                .IsNull();
+  }
+
   teste::BaseCobranca base;
   TInterfaceRemessa form{*base.Conn};
 };
 
-TEST_F(RemessaEmBlocos, FileOfManyChunksIsTheFileBuiltWhole) {
-  std::string inteiro;
-  form.Grava = [&](const std::string& bytes) {
-    inteiro = bytes;
-    return true;
+// Sicoob's writer, with another desk stamping the remittance once the file is streamed (its
+// temporary beside the name) and before this desk claims it.
+db::Connection* outraMesa = nullptr;
+bool temporarioAntesDoCarimbo = false;
+void SicoobCarimbadaPorOutraMesa(TInterfaceRemessa** form) {
+  TInterfaceRemessa& f = **form;
+  f.AntesDeGravar = [&f, antes = f.AntesDeGravar] {
+    const fs::path nome(f.nome_arquivo);
+    for (const auto& entrada : fs::directory_iterator(nome.parent_path()))
+      temporarioAntesDoCarimbo |=
+          entrada.path().filename().string().starts_with(nome.filename().string() + ".tmp");
+    outraMesa->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = SYSDATE");
+    return !antes || antes();
   };
+  ChamaRotinaExportada(form, RotinaRemessa400("ex_gera_remessa_cobranca_sicoob"));
+}
+
+TEST_F(RemessaEmBlocos, GeneratedFileOfManyChunksIsTheWritersFile) {
   Gera();
-  ASSERT_EQ(inteiro.size(), static_cast<size_t>(kTitulos + 2) * 402);
-  EXPECT_FALSE(fs::exists(form.nome_arquivo));
-  form.Grava = nullptr;
-  WriteFileBytes(form.nome_arquivo, "antigo");
-  Gera();
-  EXPECT_FALSE(form.GravacaoRecusada);
-  EXPECT_TRUE(ReadFileBytes(form.nome_arquivo) == inteiro);
+  const std::string doEscritor = ReadFileBytes(form.nome_arquivo);
+  fs::remove(form.nome_arquivo);
+  const ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, kRemessa, Opcoes());
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  EXPECT_TRUE(Carimbada());
+  const std::string gerado = ReadFileBytes(r.NomeArquivo);
+  // Header, one detail a title and trailer, numbered 1 on in positions 395 to 400.
+  ASSERT_EQ(gerado.size(), static_cast<size_t>(kTitulos + 2) * 402);
+  for (int k = 0; k < kTitulos + 2; ++k) {
+    const std::string_view registro = std::string_view(gerado).substr(k * 402u, 402);
+    std::string numero = std::to_string(k + 1);
+    numero.insert(0, 6 - numero.size(), '0');
+    ASSERT_EQ(registro.substr(394), numero + "\r\n") << "record " << k + 1;
+  }
+  EXPECT_TRUE(gerado == doEscritor);
   EXPECT_EQ(std::distance(fs::directory_iterator(base.Saida), {}), 1);
 }
 
@@ -112,6 +150,30 @@ TEST_F(RemessaEmBlocos, FileStoppedAfterItsFirstChunksLeavesTheOlderOne) {
     EXPECT_TRUE(ReadFileBytes(form.nome_arquivo) == "antigo");
     EXPECT_EQ(std::distance(fs::directory_iterator(base.Saida), {}), 1);
   }
+}
+
+TEST_F(RemessaEmBlocos, StampRefusedAfterTheStreamLeavesNothing) {
+  const ResultadoGeracao primeira = GeraArquivoRemessa(*base.Conn, kRemessa, Opcoes());
+  ASSERT_TRUE(primeira.Gerada);
+  WriteFileBytes(primeira.NomeArquivo, "antigo");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL, NOME_ARQUIVO = NULL");
+  outraMesa = base.Conn.get();
+  OpcoesGeracao opcoes = Opcoes();
+  opcoes.Resolvedor = [](std::string_view) -> RotinaRemessa { return SicoobCarimbadaPorOutraMesa; };
+  const ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, kRemessa, opcoes);
+  EXPECT_TRUE(temporarioAntesDoCarimbo);
+  EXPECT_FALSE(r.Gerada);
+  ASSERT_FALSE(r.Mensagens.empty());
+  EXPECT_EQ(r.Mensagens.back(),
+            "Esta remessa foi gerada em outra estação enquanto esta a gerava. O arquivo desta "
+            "estação não foi gravado.");
+  EXPECT_TRUE(base.Conn
+                  ->SelectValue("SELECT NOME_ARQUIVO FROM KAPRO_FIN.REMESSA WHERE "
+                                "SEQUENCIAL_REMESSA = :S",
+                                {Variant(kRemessa)})
+                  .IsNull());
+  EXPECT_TRUE(ReadFileBytes(primeira.NomeArquivo) == "antigo");
+  EXPECT_EQ(std::distance(fs::directory_iterator(base.Saida), {}), 1);
 }
 
 }  // namespace
