@@ -4,17 +4,18 @@
 // least 50,000 instructions per second. Also measured: a bank's writer over rows already read
 // (Sicoob's CNAB 400, header, 100,000 details and trailer, the file written), against the
 // engine in the same run. KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Now (Release, load 3 to 11, --benchmark_repetitions=5, medians of runs alternated with the
-// build before): the engine 2.56-2.67 million records/s (before 2.57-2.63); the writer over
-// rows 1.11-1.17 million records/s at load 3 (before 831,000-848,000), 0.43-0.45 of the engine
-// (before 0.32-0.33), and 1.11 million, 0.42, at load 9 to 11 (before 0.32). The
-// writer's file is written as it is built (StreamedFile): chunks of 4 MiB, each checked and
-// written by a thread of the file's own while the next is built, which takes the page cache's
-// 38 ms a generation and the file check off the writer's time; the rows' texts are fetched
-// into the cache two rows ahead; and the 40 MB file each generation replaces is let go by the
-// next generation's thread (on this machine's disk, with no journal and discard on, freeing
-// its blocks waits 10 to 18 ms for the disk, which the rename paid). End to end on SQLite (the
-// file built whole, the generation writes it) 68,000 instructions/s. Instructions a record
+// Now (Release, load 9 to 16 on the 15-core machine, --benchmark_repetitions=5, medians of
+// three runs alternated with main's build): the engine 2.52-2.57 million records/s (main's
+// 2.46-2.58); the writer over rows 719,000-918,000 records/s (main's 782,000-839,000), 0.28-0.36
+// of the engine (main's 0.32-0.33): below 0.4. Its CPU time is 88-94 ms an iteration against
+// main's 115-122, but its real time 109-139 ms: the rename over the 40 MB file the previous
+// iteration wrote waits for the disk to free that file's blocks (this machine's disk discards
+// them at once), which a clerk's generation, writing a new name, seldom pays. The writer's file
+// is written as it is built (StreamedFile): chunks of 4 MiB, each checked and written by a
+// thread of the file's own while the next is built; the rows' texts are fetched into the cache
+// two rows ahead. The real generation streams the same way and puts the file in place synced in
+// the stamp's transaction: end to end on SQLite (BM_Remessa400PontaAPonta, medians of three)
+// 82,400-84,200 instructions/s, main's 72,600-73,600. Instructions a record
 // (callgrind, 5,000 records, three iterations, --toggle-collect=
 // 'kapro::GeraRemessaCobrancaSicoob*'): 8,530 (before 8,200; the engine's 4,570): 330 more
 // for fetching the texts ahead; a file of more than a chunk checks its records on the file's
