@@ -152,11 +152,25 @@ TEST_F(RemessaEmBlocos, FileStoppedAfterItsFirstChunksLeavesTheOlderOne) {
   }
 }
 
-TEST_F(RemessaEmBlocos, StampRefusedAfterTheStreamLeavesNothing) {
+// Once the file is streamed, the stamp refused (another desk stamped the remittance) or the disk
+// full: no stamp, the older file as it was and no temporary.
+TEST_F(RemessaEmBlocos, StampRefusedOrDiskFullAfterTheStreamLeavesNothing) {
   const ResultadoGeracao primeira = GeraArquivoRemessa(*base.Conn, kRemessa, Opcoes());
   ASSERT_TRUE(primeira.Gerada);
-  WriteFileBytes(primeira.NomeArquivo, "antigo");
-  base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL, NOME_ARQUIVO = NULL");
+  const auto reabre = [&] {
+    WriteFileBytes(primeira.NomeArquivo, "antigo");
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL, NOME_ARQUIVO = NULL");
+  };
+  const auto nadaFicou = [&] {
+    EXPECT_TRUE(base.Conn
+                    ->SelectValue("SELECT NOME_ARQUIVO FROM KAPRO_FIN.REMESSA WHERE "
+                                  "SEQUENCIAL_REMESSA = :S",
+                                  {Variant(kRemessa)})
+                    .IsNull());
+    EXPECT_TRUE(ReadFileBytes(primeira.NomeArquivo) == "antigo");
+    EXPECT_EQ(std::distance(fs::directory_iterator(base.Saida), {}), 1);
+  };
+  reabre();
   outraMesa = base.Conn.get();
   OpcoesGeracao opcoes = Opcoes();
   opcoes.Resolvedor = [](std::string_view) -> RotinaRemessa { return SicoobCarimbadaPorOutraMesa; };
@@ -167,13 +181,24 @@ TEST_F(RemessaEmBlocos, StampRefusedAfterTheStreamLeavesNothing) {
   EXPECT_EQ(r.Mensagens.back(),
             "Esta remessa foi gerada em outra estação enquanto esta a gerava. O arquivo desta "
             "estação não foi gravado.");
+  nadaFicou();
+
+  reabre();
+  std::string mensagem;
+  try {
+    const teste::DiscoCheio cheio(2);
+    (void)GeraArquivoRemessa(*base.Conn, kRemessa, Opcoes());
+  } catch (const Exception& e) {
+    mensagem = e.Message();
+  }
+  EXPECT_EQ(mensagem, "Não foi possível gravar o arquivo \"" + primeira.NomeArquivo +
+                          "\": não há espaço no disco");
   EXPECT_TRUE(base.Conn
-                  ->SelectValue("SELECT NOME_ARQUIVO FROM KAPRO_FIN.REMESSA WHERE "
+                  ->SelectValue("SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE "
                                 "SEQUENCIAL_REMESSA = :S",
                                 {Variant(kRemessa)})
                   .IsNull());
-  EXPECT_TRUE(ReadFileBytes(primeira.NomeArquivo) == "antigo");
-  EXPECT_EQ(std::distance(fs::directory_iterator(base.Saida), {}), 1);
+  nadaFicou();
 }
 
 }  // namespace
