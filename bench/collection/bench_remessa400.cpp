@@ -4,19 +4,21 @@
 // least 50,000 instructions per second. Also measured: a bank's writer over rows already read
 // (Sicoob's CNAB 400, header, 100,000 details and trailer, the file written), against the
 // engine in the same run. KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Now (Release, load 9 to 16 on the 15-core machine, --benchmark_repetitions=5, medians of
-// three runs alternated with main's build): the engine 2.52-2.57 million records/s (main's
-// 2.46-2.58); the writer over rows 719,000-918,000 records/s (main's 782,000-839,000), 0.28-0.36
-// of the engine (main's 0.32-0.33): below 0.4. Its CPU time is 88-94 ms an iteration against
-// main's 115-122, but its real time 109-139 ms: the rename over the 40 MB file the previous
-// iteration wrote waits for the disk to free that file's blocks (this machine's disk discards
-// them at once), which a clerk's generation, writing a new name, seldom pays. The writer's file
-// is written as it is built (StreamedFile): chunks of 4 MiB, each checked and written by a
-// thread of the file's own while the next is built; the rows' texts are fetched into the cache
-// two rows ahead. The real generation streams the same way and puts the file in place synced in
-// the stamp's transaction: end to end on SQLite (BM_Remessa400PontaAPonta, medians of three)
-// 82,400-84,200 instructions/s, main's 72,600-73,600. Instructions a record
-// (callgrind, 5,000 records, three iterations, --toggle-collect=
+// Now (Release, --benchmark_repetitions=5, medians of runs alternated with main's build): at load 9
+// to 16 the engine 2.52-2.57 million records/s (main's 2.46-2.58), the writer over rows
+// 719,000-918,000 records/s (main's 782,000-839,000), 0.28-0.36 of the engine (main's 0.32-0.33);
+// at load 4 to 6 the engine 2.61 million (main's 2.64-2.70), the writer 997,000-1.08 million,
+// 0.38-0.41 (main's 789,000-833,000, 0.30-0.31). Below 0.4, but for one run at the lightest load
+// (0.41). Its CPU time is 86-94 ms an iteration against main's 115-127, but its real time 92-139
+// ms: the rename over the 40 MB file the previous iteration wrote waits for the disk to free that
+// file's blocks (this machine's disk discards them at once), which a clerk's generation, writing a
+// new name, seldom pays. The writer's file is written as it is built (StreamedFile): chunks of 4
+// MiB, each checked and written by a thread of the file's own while the next is built; the rows'
+// texts are fetched into the cache two rows ahead. The real generation streams the same way and
+// puts the file in place synced in the stamp's transaction: end to end on SQLite
+// (BM_Remessa400PontaAPonta, medians of three) 82,400-84,200 instructions/s at load 4 to 16, main's
+// 72,600-74,700. Instructions a record (callgrind, 5,000 records, three iterations,
+// --toggle-collect=
 // 'kapro::GeraRemessaCobrancaSicoob*'): 8,530 (before 8,200; the engine's 4,570): 330 more
 // for fetching the texts ahead; a file of more than a chunk checks its records on the file's
 // thread (260 a record). Where they go: the frame's loop over the fields 1,500, folding free
