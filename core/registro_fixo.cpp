@@ -389,8 +389,8 @@ void VerificarArquivo(std::string_view bytes, int largura) {
   VerificarArquivo(bytes, larguras);
 }
 
-void VerificarArquivo(std::string_view bytes, std::span<const int> larguras) {
-  size_t numero = 0;
+size_t VerificarArquivo(std::string_view bytes, std::span<const int> larguras, size_t anteriores) {
+  size_t numero = anteriores;
   for (size_t inicio = 0; inicio < bytes.size();) {
     // A record of a width given ended by CR LF with no control character before it: no CR
     // inside, so it ends there.
@@ -420,6 +420,7 @@ void VerificarArquivo(std::string_view bytes, std::span<const int> larguras) {
                            std::to_string(larguras.front()) + ". Nada foi gravado.");
     }
   }
+  return numero;
 }
 
 const CampoFixo& CampoDoLayout(const LayoutFixo& layout, std::string_view nome) {

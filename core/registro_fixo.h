@@ -187,8 +187,11 @@ std::string ArquivoRegistros(std::span<const std::string> registros, int largura
 // CR or LF among them) raises ECampoRegistro, so that nothing is written.
 void VerificarArquivo(std::string_view bytes, int largura = -1);
 // The same check for a file whose records may have any of the widths given (a CNAB 444
-// remittance: header and trailer of 400, details of 444).
-void VerificarArquivo(std::string_view bytes, std::span<const int> larguras);
+// remittance: header and trailer of 400, details of 444). A file checked a piece at a time (each
+// cut after a CR LF) passes the count of records before the piece, so that a refusal numbers
+// its record as in the whole file; returns the count after it.
+size_t VerificarArquivo(std::string_view bytes, std::span<const int> larguras,
+                        size_t anteriores = 0);
 
 // Problems of a layout: fields out of order, overlapping, outside the record, of no width,
 // gaps and widths not adding up (complete layouts), repeated names, constants of the wrong

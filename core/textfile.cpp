@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,21 +35,100 @@ bool IsTemporaryOf(const std::string& name, const std::string& file) {
   return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
-// Writes all of `bytes` to the new file `fd`; false, errno set, when a write fails. A large
-// file's room on the disk is taken first, in one call: its pages then go into blocks already
-// its own instead of each being allocated as the system writes them back (which the rename over
-// an older file would start at once), several times faster for tens of megabytes. Where the disk
-// does not take the call, the write goes on as it would without it.
-bool WriteAll(int fd, const std::string& bytes) {
+// Writes all of `bytes` to the new file `fd` at `offset`, where the file ends; false, errno set,
+// when a write fails. A large piece's room on the disk is taken first, in one call: its pages
+// then go into blocks already its own instead of each being allocated as the system writes them
+// back (which the rename over an older file would start at once), several times faster for tens
+// of megabytes. Where the disk does not take the call, the write goes on as it would without it.
+bool WriteAll(int fd, std::string_view bytes, off_t offset = 0) {
   constexpr size_t kReservedFrom = size_t{1} << 20;
-  if (bytes.size() >= kReservedFrom) (void)::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size()));
+  if (bytes.size() >= kReservedFrom)
+    (void)::fallocate(fd, 0, offset, static_cast<off_t>(bytes.size()));
+  const auto write = CurrentSyncedWriteCalls().Write;
   for (size_t written = 0; written < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
     written += static_cast<size_t>(n);
   }
   return true;
+}
+
+// The temporary of a write of `path`, created for writing (a synced one readable by others
+// only); -1 and errno when it cannot be.
+int CreateTemporary(const std::filesystem::path& temp, bool synced) {
+  return synced ? ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)
+                : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+// The temporary `temp`, written whole through `fd`, put in place of `path` so that a crash
+// leaves the whole file or none: its bytes reach the disk before the rename, the folder's entry
+// after it. A failed step removes the temporary (and the file once renamed) and raises with the
+// step's reason; `fd` is closed either way.
+void PlaceSynced(int fd, const std::filesystem::path& temp, const std::filesystem::path& path) {
+  const SyncedWriteCalls& calls = CurrentSyncedWriteCalls();
+  const auto fail = [&](int aberto, bool renamed) {
+    const int reason = errno;
+    if (aberto >= 0) ::close(aberto);
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    if (renamed) std::filesystem::remove(path, ignored);
+    errno = reason;
+    Fail("Não foi possível gravar o arquivo", path);
+  };
+  if (calls.Fsync(fd) != 0) fail(fd, false);
+  if (::close(fd) != 0) fail(-1, false);
+  if (calls.Rename(temp.c_str(), path.c_str()) != 0) fail(-1, false);
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) fail(-1, true);
+  if (calls.Fsync(dir) != 0) fail(dir, true);
+  ::close(dir);
+}
+
+// The written temporary put in place of `path`; removed when the rename fails.
+void ReplaceBy(const std::filesystem::path& temp, const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw Exception("Não foi possível gravar o arquivo \"" + path.string() + "\": " + ec.message());
+  }
+}
+
+// Empty buffers of StreamedFile's chunks, kept from one file to the next.
+std::mutex& ChunkPoolMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::vector<std::string>& ChunkPool() {
+  static std::vector<std::string> pool;
+  return pool;
+}
+std::string TakeChunk() {
+  {
+    const std::lock_guard lock(ChunkPoolMutex());
+    if (!ChunkPool().empty()) {
+      std::string chunk = std::move(ChunkPool().back());
+      ChunkPool().pop_back();
+      return chunk;
+    }
+  }
+  std::string chunk;
+  // Room for a chunk and the records that pass its mark before it is handed over.
+  chunk.reserve(StreamedFile::kChunk + StreamedFile::kChunk / 8);
+  return chunk;
+}
+void KeepChunk(std::string chunk) {
+  constexpr size_t kKept = 4;
+  chunk.clear();
+  const std::lock_guard lock(ChunkPoolMutex());
+  if (ChunkPool().size() < kKept) ChunkPool().push_back(std::move(chunk));
 }
 
 }  // namespace
@@ -81,53 +161,41 @@ std::string MotivoFalhaArquivo(int erro) {
 }
 
 SyncedWriteCalls& CurrentSyncedWriteCalls() {
-  static SyncedWriteCalls calls{::fsync, ::rename};
+  static SyncedWriteCalls calls{::fsync, ::rename, ::write};
   return calls;
 }
 
 void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes) {
-  const SyncedWriteCalls& calls = CurrentSyncedWriteCalls();
   const std::filesystem::path temp = TemporaryOf(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = CreateTemporary(temp, true);
   if (fd < 0) Fail("Não foi possível criar o arquivo", path);
-  // A failed step removes the temporary (and the file once renamed) and reports the step's
-  // errno; `aberto` is closed first.
-  const auto fail = [&](int aberto, bool renamed) {
+  if (!WriteAll(fd, bytes)) {
     const int reason = errno;
-    if (aberto >= 0) ::close(aberto);
+    ::close(fd);
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
-    if (renamed) std::filesystem::remove(path, ignored);
     errno = reason;
     Fail("Não foi possível gravar o arquivo", path);
-  };
-  if (!WriteAll(fd, bytes)) fail(fd, false);
-  if (calls.Fsync(fd) != 0) fail(fd, false);
-  if (::close(fd) != 0) fail(-1, false);
-  if (calls.Rename(temp.c_str(), path.c_str()) != 0) fail(-1, false);
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) fail(-1, true);
-  if (calls.Fsync(dir) != 0) fail(dir, true);
-  ::close(dir);
+  }
+  PlaceSynced(fd, temp, path);
 }
 
-void RemoveStaleTemporaries(const std::filesystem::path& path) {
+void RemoveStaleTemporaries(const std::filesystem::path& path, const std::filesystem::path& kept) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   const std::string file = path.filename().string();
   std::error_code ec;
   std::vector<std::filesystem::path> stale;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (IsTemporaryOf(entry.path().filename().string(), file)) stale.push_back(entry.path());
+    if (IsTemporaryOf(entry.path().filename().string(), file) && entry.path() != kept)
+      stale.push_back(entry.path());
   }
   for (const auto& p : stale) std::filesystem::remove(p, ec);
 }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
   const std::filesystem::path temp = TemporaryOf(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = CreateTemporary(temp, false);
   if (fd < 0) Fail("Não foi possível criar o arquivo", path);
   bool written = WriteAll(fd, bytes);
   int reason = errno;
@@ -141,13 +209,142 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
     errno = reason;
     Fail("Não foi possível gravar o arquivo", path);
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw Exception("Não foi possível gravar o arquivo \"" + path.string() + "\": " + ec.message());
+  ReplaceBy(temp, path);
+}
+
+StreamedFile::StreamedFile(std::filesystem::path path, Check check, bool synced)
+    : path_(std::move(path)),
+      temp_(TemporaryOf(path_)),
+      check_(std::move(check)),
+      chunk_(TakeChunk()),
+      synced_(synced) {}
+
+StreamedFile::~StreamedFile() {
+  if (thread_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      closing_ = true;
+      // Abandoned: what is still queued is neither checked nor written.
+      if (!finished_) full_.clear();
+    }
+    changed_.notify_all();
+    thread_.join();
   }
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_) {
+    std::error_code ignored;
+    std::filesystem::remove(temp_, ignored);
+  }
+  KeepChunk(std::move(chunk_));
+  for (std::string& chunk : empty_) KeepChunk(std::move(chunk));
+}
+
+void StreamedFile::Open() {
+  if (fd_ >= 0 || openError_ != 0) return;
+  fd_ = CreateTemporary(temp_, synced_);
+  if (fd_ < 0) openError_ = errno;
+}
+
+void StreamedFile::HandOver() {
+  if (!thread_.joinable()) {
+    Open();
+    thread_ = std::thread([this] { Run(); });
+  }
+  std::string next;
+  bool kept = false;
+  {
+    // At most two chunks wait: the caller then waits for the disk.
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return full_.size() < 2; });
+    full_.push_back(std::move(chunk_));
+    if (!empty_.empty()) {
+      next = std::move(empty_.back());
+      empty_.pop_back();
+      kept = true;
+    }
+  }
+  changed_.notify_all();
+  chunk_ = kept ? std::move(next) : TakeChunk();
+}
+
+void StreamedFile::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return closing_ || !full_.empty(); });
+    if (full_.empty()) return;
+    std::string chunk = std::move(full_.front());
+    full_.pop_front();
+    lock.unlock();
+    changed_.notify_all();
+    Consume(chunk);
+    chunk.clear();
+    lock.lock();
+    empty_.push_back(std::move(chunk));
+  }
+}
+
+void StreamedFile::Consume(std::string& chunk) {
+  if (refusal_) return;
+  if (check_) {
+    try {
+      check_(chunk);
+    } catch (...) {
+      refusal_ = std::current_exception();
+      return;
+    }
+  }
+  // After a failed write the chunks are still checked: a refusal comes before the failure.
+  if (fd_ < 0 || writeError_ != 0) return;
+  if (WriteAll(fd_, chunk, written_)) {
+    // The chunk's way to the disk is started at once, here: else the rename over an older file
+    // starts it for the whole file, in the caller's time.
+    (void)::sync_file_range(fd_, written_, static_cast<off_t>(chunk.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<off_t>(chunk.size());
+  } else {
+    writeError_ = errno;
+  }
+}
+
+void StreamedFile::Finish() {
+  if (!finished_) {
+    if (thread_.joinable()) {
+      HandOver();
+      {
+        const std::lock_guard lock(mutex_);
+        finished_ = closing_ = true;
+      }
+      changed_.notify_all();
+      thread_.join();
+    } else {
+      finished_ = true;
+      Open();
+      Consume(chunk_);
+    }
+    chunk_.clear();
+  }
+  if (refusal_) std::rethrow_exception(refusal_);
+}
+
+void StreamedFile::Commit() {
+  Finish();
+  if (openError_ != 0) {
+    errno = openError_;
+    Fail("Não foi possível criar o arquivo", path_);
+  }
+  const int fd = std::exchange(fd_, -1);
+  if (synced_ && writeError_ == 0) {
+    PlaceSynced(fd, temp_, path_);
+  } else {
+    if (::close(fd) != 0 && writeError_ == 0) writeError_ = errno;
+    if (writeError_ != 0) {
+      std::error_code ignored;
+      std::filesystem::remove(temp_, ignored);
+      errno = writeError_;
+      Fail("Não foi possível gravar o arquivo", path_);
+    }
+    ReplaceBy(temp_, path_);
+  }
+  committed_ = true;
 }
 
 void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes) {

@@ -1,8 +1,18 @@
 #pragma once
 // Text files in the system's ANSI code page (Windows-1252), lines ended by CR LF.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace kapro {
 
@@ -25,15 +35,71 @@ void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes
 // entry after it, so a crash leaves the whole file or none. A failed step removes the temporary
 // and the file, and raises Exception with the path and the system's reason.
 void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes);
-// Removes the temporaries that a write of `path` left when the program stopped midway.
-void RemoveStaleTemporaries(const std::filesystem::path& path);
-// The system calls of WriteFileBytesSynced that tests replace to make a step fail (-1 and
-// errno); by default fsync and rename.
+// Removes the temporaries that a write of `path` left when the program stopped midway, but for
+// `kept` (a write of it still under way).
+void RemoveStaleTemporaries(const std::filesystem::path& path,
+                            const std::filesystem::path& kept = {});
+// The system calls of the writes above and of StreamedFile that tests replace to make a step
+// fail (-1 and errno); by default fsync, rename and write.
 struct SyncedWriteCalls {
   int (*Fsync)(int fd);
   int (*Rename)(const char* from, const char* to);
+  ssize_t (*Write)(int fd, const void* bytes, size_t count);
 };
 SyncedWriteCalls& CurrentSyncedWriteCalls();
+// A file written whole or not at all, as WriteFileBytes writes it, while its bytes are still
+// being made: the caller fills Chunk() with whole records and calls Flush() after each; a full
+// chunk goes to a thread of the object's own, which checks it (`check`, when given, raising to
+// refuse the file) and writes it to the temporary file beside `path` while the caller fills the
+// next. Finish() waits for every chunk and raises the first chunk's refusal; Commit() then
+// raises the write's failure as WriteFileBytes does, or puts the file in place. Destroyed before
+// Commit (a refusal, an exception), it removes its temporary and leaves `path` untouched. The
+// thread starts with the first full chunk (a small file is written by the caller) and is joined
+// before the object goes. The chunks' buffers are kept for the next file.
+class StreamedFile {
+ public:
+  using Check = std::function<void(std::string_view chunk)>;
+  static constexpr size_t kChunk = size_t{4} << 20;
+
+  // `synced`: put in place as WriteFileBytesSynced puts its file.
+  explicit StreamedFile(std::filesystem::path path, Check check = {}, bool synced = false);
+  ~StreamedFile();
+  StreamedFile(const StreamedFile&) = delete;
+  StreamedFile& operator=(const StreamedFile&) = delete;
+
+  // The chunk being filled: the same string all along, emptied as it is handed over.
+  std::string& Chunk() { return chunk_; }
+  void Flush() {
+    if (chunk_.size() >= kChunk) HandOver();
+  }
+  void Finish();
+  void Commit();
+  // The temporary the file is written to until Commit.
+  const std::filesystem::path& Temporary() const { return temp_; }
+
+ private:
+  void Open();
+  void HandOver();
+  void Run();
+  // Checks and writes a chunk, on the thread or, before it starts, on the caller's.
+  void Consume(std::string& chunk);
+
+  std::filesystem::path path_, temp_;
+  Check check_;
+  std::string chunk_;
+  int fd_ = -1;
+  int openError_ = 0, writeError_ = 0;
+  off_t written_ = 0;
+  std::exception_ptr refusal_;
+  bool finished_ = false, committed_ = false, synced_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> full_;
+  std::vector<std::string> empty_;
+  bool closing_ = false;
+  std::thread thread_;
+};
+
 // The same for a text already in its final form (no line endings added).
 void WriteAnsiText(const std::filesystem::path& path, const std::string& utf8Text);
 // Reads a Windows-1252 file and returns its lines in UTF-8; CR LF, LF and CR all end a

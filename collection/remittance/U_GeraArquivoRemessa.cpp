@@ -343,13 +343,14 @@ void AbreConsultaRemessa(TInterfaceRemessa& form, double sequencialRemessa, int 
 // Stamps the remittance, with the homologation keys the check noted, in one transaction that
 // claims it first: when another desk stamped it meanwhile, false with the message, no file
 // written and nothing changed. The temporaries an earlier write of the same file left when it
-// stopped midway are removed; `grava` then writes the file, its bytes on the disk, and only then
-// is the stamp committed. When it refuses (false, having said why) the transaction rolls back
-// and the result is false. An error rolls the transaction back and removes the file once written
-// (never what stood in its place).
+// stopped midway are removed (but `temporario`, the file being put); `grava` then writes the file,
+// its bytes on the disk, and only then is the stamp committed. When it refuses (false, having said
+// why) the transaction rolls back and the result is false. An error rolls the transaction back and
+// removes the file once written (never what stood in its place).
 bool CarimbaRemessa(TInterfaceRemessa& form, db::Connection& conn, double sequencialRemessa,
                     const std::vector<ChaveHomologacaoPendente>& chaves,
-                    const std::function<bool()>& grava) {
+                    const std::function<bool()>& grava,
+                    const std::filesystem::path& temporario = {}) {
   bool escrito = false;
   try {
     db::Transaction escrita(conn);
@@ -365,7 +366,7 @@ bool CarimbaRemessa(TInterfaceRemessa& form, db::Connection& conn, double sequen
       return false;
     }
     GravaChavesHomologacao(conn, chaves);
-    RemoveStaleTemporaries(form.nome_arquivo);
+    RemoveStaleTemporaries(form.nome_arquivo, temporario);
     if (!grava()) return false;
     escrito = true;
     escrita.Commit();
@@ -508,13 +509,16 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
       divergencia = ExisteDivergenciaHomologacao(conn, sequencialRemessa);
       return !divergencia;
     };
-    // The writer's bytes are written once the remittance is claimed, in the stamp's
-    // transaction.
-    form.Grava = [&](const std::string& bytes) {
-      return CarimbaRemessa(form, conn, sequencialRemessa, chaves, [&] {
-        WriteFileBytesSynced(form.nome_arquivo, bytes);
-        return true;
-      });
+    // The writer's file (its bytes, or the temporary it streamed them to) is put in place,
+    // synced, once the remittance is claimed, in the stamp's transaction.
+    form.Grava = [&](const std::function<void()>& poe, const std::filesystem::path& temporario) {
+      return CarimbaRemessa(
+          form, conn, sequencialRemessa, chaves,
+          [&] {
+            poe();
+            return true;
+          },
+          temporario);
     };
     bool gerado = false;
     if (uso != nullptr && uso->UmaPassada) {

@@ -35,9 +35,19 @@ bool TInterfaceRemessa::GravaArquivo(const std::string& bytes, std::span<const i
   } else {
     VerificarArquivo(bytes, larguras);
   }
-  GravacaoRecusada = (AntesDeGravar && !AntesDeGravar()) || (Grava && !Grava(bytes));
+  GravacaoRecusada = (AntesDeGravar && !AntesDeGravar()) ||
+                     (Grava && !Grava([&] { WriteFileBytesSynced(nome_arquivo, bytes); }, {}));
   if (GravacaoRecusada) return false;
   if (!Grava) WriteFileBytes(nome_arquivo, bytes);
+  return true;
+}
+
+bool TInterfaceRemessa::GravaArquivo(StreamedFile& arquivo) {
+  arquivo.Finish();
+  GravacaoRecusada = (AntesDeGravar && !AntesDeGravar()) ||
+                     (Grava && !Grava([&] { arquivo.Commit(); }, arquivo.Temporary()));
+  if (GravacaoRecusada) return false;
+  if (!Grava) arquivo.Commit();
   return true;
 }
 

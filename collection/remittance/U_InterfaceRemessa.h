@@ -4,12 +4,14 @@
 // variable that holds the TInterfaceRemessa of the remittance being generated; it reads the
 // prepared queries and writes the file named by nome_arquivo.
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/textfile.h"
 #include "framework/app/TipoMensagem.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
@@ -45,11 +47,18 @@ class TInterfaceRemessa {
   // (empty: the first record's), or holding a control character, raise ECampoRegistro before
   // anything is written.
   bool GravaArquivo(const std::string& bytes, std::span<const int> larguras = {});
+  // The same for a file written as it was built, each chunk checked on its way: a refusal of
+  // the check raises as above; the file is put in place once AntesDeGravar allows it, else its
+  // temporary is left for `arquivo` to remove. A file put through Grava must be synced.
+  bool GravaArquivo(StreamedFile& arquivo);
   std::function<bool()> AntesDeGravar;
-  // Writes the checked bytes in place of GravaArquivo's own write (the generation stamps the
-  // remittance and writes the file in one transaction); false, nothing written, when it
-  // refused with its message.
-  std::function<bool(const std::string& bytes)> Grava;
+  // Runs the put of the checked file (`poe`: the file written synced, in place) instead of
+  // GravaArquivo's own plain write: the generation stamps the remittance and puts the file in
+  // one transaction. `temporario` is the streamed file's temporary, spared when the generation
+  // removes stale ones (empty for bytes written whole). False, nothing written, when it refused
+  // with its message.
+  std::function<bool(const std::function<void()>& poe, const std::filesystem::path& temporario)>
+      Grava;
   int rgLayout = kLayoutCnab400;
   data::Query qryRemessaCNAB400;
   data::Query Q_Banco;

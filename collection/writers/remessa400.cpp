@@ -1,7 +1,5 @@
 #include "collection/writers/remessa400.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -17,6 +15,7 @@
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/percentual_remessa.h"
 #include "core/Rotinas.h"
+#include "core/textfile.h"
 
 namespace kapro {
 
@@ -254,17 +253,6 @@ class Montador {
   const Linha400& linha_;
   std::map<const LayoutFixo*, Registro> registros_;
 };
-
-// The room of a large buffer asked of the system in pages of 2 MiB where it gives them: the
-// first generation of a large file then faults in its tens of megabytes a few times instead of
-// page by page. A hint only.
-void EmPaginasGrandes(const std::string& buffer) {
-  constexpr uintptr_t kPagina = uintptr_t{2} << 20;
-  const auto base = reinterpret_cast<uintptr_t>(buffer.data());
-  const uintptr_t inicio = (base + kPagina - 1) & ~(kPagina - 1);
-  const uintptr_t fim = (base + buffer.capacity()) & ~(kPagina - 1);
-  if (fim > inicio) ::madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE);
-}
 
 }  // namespace
 
@@ -695,6 +683,13 @@ void Linha400::Avanca() {
         const size_t bytes = adiante->values.size() * sizeof(Variant);
         for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(valores + i);
       }
+      // And the texts of the row after next, whose values came in a row ago: its long texts
+      // are held elsewhere still.
+      if (const data::Record* proxima = q_.VisibleRecord(atual + 2)) {
+        for (const Variant& valor : proxima->values) {
+          if (const std::string* texto = valor.StringIf()) __builtin_prefetch(texto->data());
+        }
+      }
     }
     // Found after the rows ahead were fetched (which may move the cache's records): the row
     // stays current, and in place, until the next.
@@ -750,23 +745,15 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     if (l != nullptr && std::find(larguras.begin(), larguras.end(), l->largura) == larguras.end())
       larguras.push_back(l->largura);
   }
-  // Room for a record a row and header and trailer, of the widest layout, as the file is built
-  // (a forward-only query does not know its rows ahead). The file is built in a buffer the
-  // thread keeps from one generation to the next: a fresh one of a large remittance is tens of
-  // megabytes the system must hand over page by page each time. Past kGuardado it is let go.
-  constexpr size_t kGuardado = size_t{64} << 20;
-  thread_local std::string bytes;
-  bytes.clear();
-  struct Solta {
-    std::string& b;
-    ~Solta() {
-      if (b.capacity() > kGuardado) std::string().swap(b);
-    }
-  } solta{bytes};
-  const int linhas = q.UniDirectional ? 0 : q.RecordCount();
-  bytes.reserve(static_cast<size_t>(linhas + 2) *
-                static_cast<size_t>(*std::max_element(larguras.begin(), larguras.end()) + 2));
-  EmPaginasGrandes(bytes);
+  // The file is written as it is built, a chunk at a time, each checked before it is written;
+  // synced when the generation puts it (Grava).
+  StreamedFile arquivo(
+      form.nome_arquivo,
+      [&larguras, anteriores = size_t{0}](std::string_view bloco) mutable {
+        anteriores = VerificarArquivo(bloco, larguras, anteriores);
+      },
+      static_cast<bool>(form.Grava));
+  std::string& bytes = arquivo.Chunk();
   montador.Acrescenta(bytes, *e.Header, 1);
   const bool contador = e.Numeracao == Numeracao400::Contador;
   long long numero = 2;
@@ -781,10 +768,11 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
         montador.Acrescenta(bytes, *opcional.Layout, numero++);
       }
     }
+    arquivo.Flush();
     q.Next();
   }
   montador.Acrescenta(bytes, *e.Trailer, contador ? numero : linha.TotalLinhas());
-  form.GravaArquivo(bytes, larguras);
+  form.GravaArquivo(arquivo);
 }
 
 LayoutDerivado::LayoutDerivado(std::string_view nome, const LayoutFixo& base,

@@ -3,12 +3,17 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/datetime.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/registro_fixo.h"
 #include "core/textfile.h"
 #include "core/variant.h"
+#include "tests/core/disco_cheio.h"
 
 namespace kapro {
 namespace {
@@ -221,6 +226,105 @@ TEST_F(TextFile, LargeFilesReplaceOthersByteForByte) {
   WriteFileBytesSynced(path, curto);
   EXPECT_EQ(ReadFileBytes(path), curto);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+// Records of ten digits, the first numbered `desde`, each ended by CR LF.
+std::string Registros(size_t n, size_t desde = 1) {
+  std::string bytes;
+  for (size_t i = desde; i < desde + n; ++i) {
+    const std::string numero = std::to_string(i);
+    bytes += std::string(10 - numero.size(), '0') + numero + "\r\n";
+  }
+  return bytes;
+}
+
+// Hands the bytes to the file record by record, as a writer builds them.
+void Escreve(StreamedFile& arquivo, std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); i += 12) {
+    arquivo.Chunk().append(bytes.substr(i, 12));
+    arquivo.Flush();
+  }
+}
+
+// A file of no bytes, of less than a chunk (written by the caller) and of several (by the
+// file's thread) is the bytes given, in place of the older file; the check saw each byte once,
+// in order, in pieces cut after a CR LF.
+TEST_F(TextFile, StreamedFileOfAnySizeIsTheBytesGiven) {
+  const auto path = dir_ / "remessa.rem";
+  for (const size_t registros : {size_t{0}, size_t{3}, 3 * StreamedFile::kChunk / 12 + 5}) {
+    SCOPED_TRACE(registros);
+    WriteFileBytes(path, "antigo");
+    const std::string bytes = Registros(registros);
+    std::string vistos;
+    bool cortes = true;
+    {
+      StreamedFile arquivo(path, [&](std::string_view pedaco) {
+        vistos += pedaco;
+        cortes = cortes && (pedaco.empty() || pedaco.ends_with("\r\n"));
+      });
+      Escreve(arquivo, bytes);
+      arquivo.Commit();
+    }
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(vistos, bytes);
+    EXPECT_TRUE(cortes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  }
+}
+
+// A record the check refuses in a late chunk, a full disk, a caller that gives up midway or a
+// folder that is not there: the older file stays as it was and no temporary is left. The
+// refusal numbers its record in the whole file and comes before a failed write.
+TEST_F(TextFile, StreamedFileRefusedOrFailedLeavesTheOlderFile) {
+  const auto path = dir_ / "remessa.rem";
+  const size_t muitos = 3 * StreamedFile::kChunk / 12;
+  std::string recusado = Registros(muitos) + "0000000001\r\n" + Registros(9, muitos + 2);
+  recusado[12 * muitos + 3] = '\t';
+  const std::string arquivo = "\"" + path.string() + "\": ";
+  const struct Caso {
+    const char* nome;
+    std::string bytes;
+    int escritaQueFalha;  // 0: none
+    bool desiste;
+    std::filesystem::path destino;
+    std::string mensagem;  // empty: no error
+  } casos[] = {
+      {"recusado", recusado, 0, false, path,
+       "Registro " + std::to_string(muitos + 1) +
+           ": caractere de controle na posição 4. Nada foi gravado."},
+      {"recusado e disco cheio", recusado, 1, false, path,
+       "Registro " + std::to_string(muitos + 1) +
+           ": caractere de controle na posição 4. Nada foi gravado."},
+      {"disco cheio", Registros(muitos), 2, false, path,
+       "Não foi possível gravar o arquivo " + arquivo + "não há espaço no disco"},
+      {"pequeno em disco cheio", Registros(3), 1, false, path,
+       "Não foi possível gravar o arquivo " + arquivo + "não há espaço no disco"},
+      {"desiste", Registros(muitos), 0, true, path, ""},
+      {"sem pasta", Registros(muitos), 0, false, dir_ / "nao_existe" / "remessa.rem",
+       "Não foi possível criar o arquivo \"" + (dir_ / "nao_existe" / "remessa.rem").string() +
+           "\": arquivo ou pasta não encontrado"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    WriteFileBytes(path, "antigo");
+    std::string mensagem;
+    try {
+      std::optional<teste::DiscoCheio> cheio;
+      if (caso.escritaQueFalha != 0) cheio.emplace(caso.escritaQueFalha);
+      const int larguras[] = {10};
+      size_t anteriores = 0;
+      StreamedFile streamed(caso.destino, [&](std::string_view pedaco) {
+        anteriores = VerificarArquivo(pedaco, larguras, anteriores);
+      });
+      Escreve(streamed, caso.bytes);
+      if (!caso.desiste) streamed.Commit();
+    } catch (const Exception& e) {
+      mensagem = e.Message();
+    }
+    EXPECT_EQ(mensagem, caso.mensagem);
+    EXPECT_EQ(ReadFileBytes(path), "antigo");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  }
 }
 
 TEST_F(TextFile, UnwritableAndMissingPathsGiveClearErrors) {
