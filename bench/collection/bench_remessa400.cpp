@@ -126,7 +126,14 @@ void BM_Escritor400EmMemoria(benchmark::State& state) {
   q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
   q.Open();
   q.Last();
-  for (auto _ : state) GeraRemessaCobrancaSicoob(form);
+  for (auto _ : state) {
+    GeraRemessaCobrancaSicoob(form);
+    // The file of this iteration is removed untimed: the next would otherwise measure the disk
+    // freeing it, which a generation under a new name does not pay.
+    state.PauseTiming();
+    std::filesystem::remove(form.nome_arquivo);
+    state.ResumeTiming();
+  }
   state.counters["records/s"] = benchmark::Counter(
       static_cast<double>(kInstrucoes + 2) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
