@@ -5,6 +5,7 @@
 #include <QFile>
 #include <string>
 
+#include "tests/host/host_fixture.h"
 #include "tests/host/host_runner.h"
 
 namespace kapro::host {
@@ -129,6 +130,25 @@ TEST_F(HostBoletoArmazenado, RefusesWhatDoesNotFit) {
     const Result emitido = RunHost({"emitir-boletos", db, c.titulo});
     EXPECT_TRUE(emitido.out.contains(QString::fromUtf8(c.mensagem))) << emitido.out.toStdString();
   }
+}
+
+// Under "metodo_c" (any case) the stored daily interest is a percentage of the value: 0,033 % of
+// title 11013's 1.234,05 is 0,41 a day, the issuing run's line, printed when the account's
+// observation asks for the standard lines.
+TEST_F(HostBoletoArmazenado, InterestOfADayUnderMetodoC) {
+  for (const char* sql :
+       {"UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = 'metodo_c'",
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET MORA_DIARIA = 0.033 "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = 11013",
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET UTILIZA_OBSERVACAO_BOLETO = 1, "
+        "GERAR_OBS_PADRAO_VARIAVEIS = 1, OBSERVACAO_BOLETO = 'Pagavel em qualquer banco.' "
+        "WHERE SEQUENCIAL_CONTA_CORRENTE = 9104"})
+    ASSERT_EQ(RunHost({"sql", db, sql}).code, 0) << sql;
+  const QString pdf = dir.filePath("11013.pdf");
+  const Result r = RunHost({"boleto", db, "11013", "--pdf", pdf});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QString texto = host_teste::Ferramenta("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_TRUE(texto.contains("Cobrar juros de R$ 0,41 por dia de atraso")) << texto.toStdString();
 }
 
 }  // namespace
