@@ -623,8 +623,6 @@ TbkTitulo TF_eDocImpressaoBoleto::TituloArmazenado(double sequencial) {
   campos_.reset();
   TbkTitulo t = PreencheModelo(q, Texto(q, "NUMERO_TITULO_BANCO"), 0).Titulo;
   campos_.reset();
-  t.CodigoELinha();
-  RecusaNumeroQueNaoCabe(t);
   return t;
 }
 

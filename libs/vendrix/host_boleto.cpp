@@ -7,9 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "boleto/bkTexto.h"
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "boleto/issuing/larguras_boleto.h"
 #include "boleto/saida/bkPreencherBoleto.h"
 #include "boleto/saida/bkSaidaBoleto.h"
 #include "core/exceptions.h"
@@ -64,8 +66,10 @@ void ExigeCobranca(const db::Statement& s, double sequencial) {
                     " não foi encontrada.");
 }
 
-// The boleto of a stored title, filled as the issuing run fills it, with the QR code it stored.
-TbkTitulo LerTitulo(db::Statement& s, TF_eDocImpressaoBoleto& emissao, double sequencial) {
+// The boleto of a stored title, filled as the issuing run fills it, with the QR code it stored,
+// and its form; refused as the run refuses it (a piece wider than its place in the bar code).
+std::pair<TbkTitulo, FormularioBoleto> LerTitulo(db::Statement& s, TF_eDocImpressaoBoleto& emissao,
+                                                 double sequencial, TDateTime hoje) {
   s.SetParam("titulo", sequencial);
   s.Execute();
   if (!s.Next()) throw Exception("Título a receber não encontrado: " + FloatToStr(sequencial));
@@ -73,17 +77,18 @@ TbkTitulo LerTitulo(db::Statement& s, TF_eDocImpressaoBoleto& emissao, double se
   const std::string numero = s.AsString(s.FindColumn("NUMERO_TITULO"));
   const std::string pix = s.AsString(s.FindColumn("QR_CODE_COPIA_COLA"));
   s.Close();
-  TbkTitulo t;
-  try {
-    t = emissao.TituloArmazenado(sequencial);
-  } catch (const std::exception& e) {
-    throw Exception("Título " + numero + ": " + e.what());
-  }
+  TbkTitulo t = emissao.TituloArmazenado(sequencial);
   if (!pix.empty()) {
     t.EmissaoQrCode.Gerar = 1;
     t.QRCodePix.QrCode = pix;
   }
-  return t;
+  FormularioBoleto f = FormularioPreenchido(t, hoje);
+  try {
+    RecusaNumeroQueNaoCabe(t);
+  } catch (const std::exception& e) {
+    throw Exception("Título " + numero + ": " + e.what());
+  }
+  return {std::move(t), std::move(f)};
 }
 
 // The pages of a boleto one below the other in one picture of `dpi`.
@@ -116,8 +121,7 @@ void ImprimeBoletos(std::span<const double> titulos, const std::string& pdf,
     linha(0, cabecalho.c_str(), contexto);
   }
   for (double sequencial : titulos) {
-    TbkTitulo t = LerTitulo(*consulta, emissao, sequencial);
-    const FormularioBoleto f = FormularioPreenchido(t, hoje);
+    auto [t, f] = LerTitulo(*consulta, emissao, sequencial, hoje);
     const TbkCobCodBar codigo = t.CodigoBarra();
     std::string saida =
         FloatToStr(sequencial) + "\t" + codigo.Codigo + "\t" + codigo.LinhaDigitavel();
