@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boleto/encargos_titulo.h"
 #include "boleto/issuing/observacao_boleto.h"
 #include "core/Rotinas.h"
 #include "core/encoding.h"
@@ -569,14 +570,15 @@ void TF_Nota_Faturada_Detalhe_Impressao::PreencheDocumentoCobreBemX(const data::
     d.DataVencimento = Data(t.FieldByName("DATA_VENCIMENTO"));
   d.DataProcessamento = FormatDateTime("dd/mm/yyyy", hoje);
   d.ValorDocumento = Numero(t, "VALOR");
-  if (Calculo_Mora == "METODO_C")
+  if (CalculoMetodoC(Calculo_Mora))
     d.PercentualJurosDiaAtraso = Numero(t, "MORA_DIARIA");
   else
     d.ValorJurosDiaAtraso = Numero(t, "MORA_DIARIA");
-  if (Calculo_Multa == "METODO_A")
-    d.PercentualMultaAtraso = Numero(t, "MULTA");
+  // The title's stored fine: an amount under METODO_C, else a percentage of the value.
+  if (CalculoMetodoC(Calculo_Multa))
+    d.valorMultaAtraso = Numero(t, "MULTA_TITULO");
   else
-    d.valorMultaAtraso = Numero(t, "MULTA");
+    d.PercentualMultaAtraso = Numero(t, "MULTA_TITULO");
   d.ValorDesconto =
       DescontoAbatimentoBoleto(Numero(t, "CODIGO_EMPRESA")) ? Numero(t, "DESCONTO_ABATIMENTO") : 0;
   d.ValorOutrosAcrescimos = 0;

@@ -96,7 +96,7 @@ LEFT JOIN KAPRO_FIN.PARAMETROS_COBRANCA PC ON PC.ID_PARAMETRO_COBRANCA =
 // run read. A: the issuing account (the title's own, else the bank's default); CT the title's own
 // account, CC the bank's default; CTC the correspondent account. The criterion blocks are
 // switched by the run (CRITERIO-00 the titles under key 10, CRITERIO-01 the invoices under key
-// 9) and the order clause appended after the closing ") T".
+// 9, CRITERIO-02 one stored title) and the order clause appended after the closing ") T".
 std::string MontaSqlTitulos(const VarianteSqlTitulos& v) {
   const std::string cobranca = std::string("WHEN ") + v.CobrancaPresente;
   return std::string(R"SQL(/*PRG# 9070*/
@@ -168,6 +168,7 @@ SELECT
   A.CODIGO_EMPRESA_BANCO, A.IDENTIFICACAO_EMPRESA_COBRANCA,
   A.SEQUENCIAL_CONTA_CORRENTE SEQ_CONTA_CORRENTE_DEFAULT, A.NUMERO_CONTA CONTA_CORRENTE_DEFAULT,
   A.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT, A.ID_TIPO_CONTA TIPO_CONTA, E.PERCENTUAL_MULTA MULTA,
+  TR.MULTA MULTA_TITULO,
   NVL(E.TIPO_IDENTIFICADOR_BOLETO, 4) TIPO_IDENTIFICADOR_BOLETO,
   NVL(E.COBRANCA_REGISTRADA, 1) COBRANCA_REGISTRADA,
   )SQL" + v.Parcela +
@@ -236,6 +237,9 @@ WHERE TR.DATA_BAIXA IS NULL
     WHERE R9.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER
       AND R9.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 9))
 /*CRITERIO-01(F)*/
+/*CRITERIO-02(R)
+  AND TR.SEQUENCIAL_TITULO_RECEBER = ::TITULO
+CRITERIO-02(R)*/
 ) T)SQL";
 }
 
@@ -602,6 +606,24 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   m.Pecas.DescontoAbatimentoBoleto = parametros_.DescontoAbatimentoBoleto;
   m.LinhasInstrucao = LinhasInstrucaoBoleto(observacao, t.Instrucoes);
   return m;
+}
+
+TbkTitulo TF_eDocImpressaoBoleto::TituloArmazenado(double sequencial) {
+  const std::string sql =
+      AtivaCriterioTexto(sql_boleto_laser, {"CRITERIO-00", "CRITERIO-01"}, false);
+  data::Query q(&conn_);
+  q.SQL.SetText(AtivaCriterioTexto(sql, {"CRITERIO-02"}, true));
+  q.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
+  q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{std::floor(ui::Env().Now().Value)}));
+  q.ParamByName("TITULO").SetValue(Variant(sequencial));
+  q.Open();
+  if (q.IsEmpty())
+    throw Exception("O título a receber " + FloatToStr(sequencial) +
+                    " não tem boleto a imprimir: está baixado ou sua espécie não é de cobrança.");
+  campos_.reset();
+  TbkTitulo t = PreencheModelo(q, Texto(q, "NUMERO_TITULO_BANCO"), 0).Titulo;
+  campos_.reset();
+  return t;
 }
 
 ModeloPreenchido TF_eDocImpressaoBoleto::PreparaTitulo(const data::DataSet& q,

@@ -150,6 +150,9 @@ class TF_eDocImpressaoBoleto {
   // parameters are read with the first title filled.
   ModeloPreenchido PreencheModelo(const data::DataSet& titulo, const std::string& nossoNumero,
                                   int OpcaoValor);
+  // The boleto of the stored title `sequencial` as its run filled it: the title query's row with
+  // its stored nosso número. The QR code is not made again.
+  TbkTitulo TituloArmazenado(double sequencial);
   // The PIX charge of a filled title when its account and species ask for one: the charge is
   // sent to the provider and its QR code put on the boleto. Errors propagate.
   void CobrancaPix(const data::DataSet& titulo, TbkTitulo& t);

@@ -3,6 +3,7 @@
 // sends the company's code in seven digits and the interest date, version 3 the interest
 // method and the wallet's first instruction.
 #include "bankfiles/texto_remessa.h"
+#include "boleto/encargos_titulo.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
@@ -133,7 +134,7 @@ const RegraCampo kRegras[] = {
     {"DIAS_CAIXA", [](const Linha400& l) {
        return Aparada(l.Texto(Protestar(l) ? "DIAS_PROTESTO" : "DIAS_DEVOLUCAO")); }},
     {"DATA_MORA", Coluna400{"DATA_MORA"}},
-    {"METODO_MORA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("CALCULO_MORA") == "METODO_C" ? "3" : "1"); }},
+    {"METODO_MORA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(CalculoMetodoC(l.Texto("CALCULO_MORA")) ? "3" : "1"); }},
     {"MENSAGEM_BOLETO", [](const Linha400& l) { return TextoBanco(MensagemBoleto(l, 104)); }},
 };
 // clang-format on

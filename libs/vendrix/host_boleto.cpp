@@ -7,9 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "boleto/bkTexto.h"
-#include "boleto/issuing/parcela_boleto.h"
+#include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "boleto/issuing/larguras_boleto.h"
 #include "boleto/saida/bkPreencherBoleto.h"
 #include "boleto/saida/bkSaidaBoleto.h"
 #include "core/exceptions.h"
@@ -21,68 +23,22 @@
 namespace kapro {
 namespace {
 
-// A receivable title with its account, agency, wallet, customer and company; its discount is a
-// rate of its value until the discount date. The joins are
-// outer so that a title missing one of them is told apart from a title that does not exist.
-const std::string kTitulo = std::string(R"(
-SELECT TR.NUMERO_TITULO_BANCO, TR.NUMERO_TITULO, TR.CODIGO_ESPECIE, TR.DATA_EMISSAO,
-       TR.DATA_VENCIMENTO, TR.VALOR, TR.MORA_DIARIA, ROUND(TR.VALOR * TR.DESCONTO / 100, 2) AS
-       VALOR_DESCONTO, TR.DATA_DESCONTO, TR.ABATIMENTO,
-       TR.OBSERVACAO, TR.QR_CODE_COPIA_COLA, )") +
-                            kSqlParcelaBoleto + R"( AS PARCELA,
+// What a stored title's boleto needs checked before it is filled, and its stored QR code. The
+// joins are outer so that a title missing one of them is told apart from a title that does not
+// exist.
+constexpr const char* kTitulo = R"(
+SELECT TR.NUMERO_TITULO, TR.QR_CODE_COPIA_COLA,
        TR.CODIGO_BANCO AS BANCO_TITULO, TR.SEQUENCIAL_CONTA_CORRENTE AS CONTA_TITULO,
        TR.CODIGO_CLIENTE AS CLIENTE_TITULO, TR.CODIGO_EMPRESA AS EMPRESA_TITULO,
        c.SEQUENCIAL_CONTA_CORRENTE AS CONTA_ACHADA, c.SEQUENCIAL_AGENCIA AS AGENCIA_CONTA,
        a.SEQUENCIAL_AGENCIA AS AGENCIA_ACHADA, cl.CODIGO_CLIENTE AS CLIENTE_ACHADO,
-       em.CODIGO_EMPRESA AS EMPRESA_ACHADA,
-       c.CODIGO_BANCO, a.CODIGO_AGENCIA, a.DIGITO AS DIGITO_AGENCIA, c.NUMERO_CONTA,
-       c.DIGITO AS DIGITO_CONTA, c.CODIGO_CEDENTE, c.DIGITO_CEDENTE,
-       c.IDENTIFICACAO_EMPRESA_COBRANCA, c.CODIGO_EMPRESA_BANCO, c.USO_BANCO_COBRANCA,
-       c.BOLETO_RESPONSABILIDADE, c.ACEITE_COBRANCA, c.NOME_BENEFICIARIO,
-       c.IMPRIME_SACADOR_AVALISTA, c.SACADOR_AVALISTA, c.TIPO_PESSOA_AVALISTA,
-       c.CPF_CNPJ_AVALISTA,
-       NVL(e.CODIGO_CARTEIRA, ca.CARTEIRA_IMPRESSAO) AS CARTEIRA,
-       NVL(e.COBRANCA_REGISTRADA, 1) AS COBRANCA_REGISTRADA,
-       cl.RAZAO_SOCIAL AS SACADO, cl.TIPO_PESSOA, cl.CGC, cl.ENDERECO, cl.NUMERO, cl.BAIRRO,
-       cl.CEP, cl.UF, ci.DESCRICAO AS CIDADE,
-       em.RAZAO_SOCIAL AS EMPRESA, em.CGC AS CGC_EMPRESA, em.TIPO_PESSOA AS TIPO_EMPRESA,
-       em.ENDERECO AS ENDERECO_EMPRESA, em.NUMERO AS NUMERO_EMPRESA,
-       em.BAIRRO AS BAIRRO_EMPRESA, em.CEP AS CEP_EMPRESA, em.CIDADE AS CIDADE_EMPRESA,
-       em.UF AS UF_EMPRESA
+       em.CODIGO_EMPRESA AS EMPRESA_ACHADA
   FROM KAPRO_FIN.TITULO_RECEBER TR
   LEFT JOIN KAPRO_FIN.CONTA_CORRENTE c ON c.SEQUENCIAL_CONTA_CORRENTE = TR.SEQUENCIAL_CONTA_CORRENTE
   LEFT JOIN KAPRO_FIN.AGENCIA a ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA
   LEFT JOIN KAPRO_FIN.CLIENTE cl ON cl.CODIGO_CLIENTE = TR.CODIGO_CLIENTE
   LEFT JOIN KAPRO_FIS.EMPRESA em ON em.CODIGO_EMPRESA = TR.CODIGO_EMPRESA
-  LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA e ON e.ID_ESPECIE_COBRANCA = TR.ID_ESPECIE_COBRANCA
-  LEFT JOIN KAPRO_FIN.CARTEIRA ca ON ca.ID_CARTEIRA = e.ID_CARTEIRA
-  LEFT JOIN KAPRO_FIN.CEP ce ON ce.CEP = cl.CEP
-  LEFT JOIN KAPRO_FIN.CIDADE ci ON ci.ID_CIDADE = ce.CODIGO_CIDADE
  WHERE TR.SEQUENCIAL_TITULO_RECEBER = :titulo)";
-
-std::string Digitos(const std::string& texto) {
-  std::string d;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9') d += c;
-  }
-  return d;
-}
-
-TTipoInscricao Inscricao(const std::string& tipoPessoa) {
-  return tipoPessoa == "F" ? tiPessoaFisica : tipoPessoa == "J" ? tiPessoaJuridica : tiOutro;
-}
-
-TEspecieDocumento Especie(const std::string& codigo) {
-  if (codigo == "DM") return edDuplicataMercantil;
-  if (codigo == "DS") return edDuplicataServico;
-  if (codigo == "NP") return edNotaPromissoria;
-  if (codigo == "RC") return edRecibo;
-  return edOutros;
-}
-
-Currency Dinheiro(const db::Statement& s, int coluna) {
-  return Currency::FromDouble(s.AsFloat(coluna));
-}
 
 // Refuses a title whose row lacks what its boleto is made of, naming what is missing.
 void ExigeCobranca(const db::Statement& s, double sequencial) {
@@ -110,87 +66,29 @@ void ExigeCobranca(const db::Statement& s, double sequencial) {
                     " não foi encontrada.");
 }
 
-// The boleto model of a stored title read by the query kTitulo, prepared once for every title:
-// a fresh model per title.
-TbkTitulo LerTitulo(db::Statement& s, double sequencial) {
+// The boleto of a stored title, filled as the issuing run fills it, with the QR code it stored,
+// and its form; refused as the run refuses it (a piece wider than its place in the bar code).
+std::pair<TbkTitulo, FormularioBoleto> LerTitulo(db::Statement& s, TF_eDocImpressaoBoleto& emissao,
+                                                 double sequencial, TDateTime hoje) {
   s.SetParam("titulo", sequencial);
   s.Execute();
   if (!s.Next()) throw Exception("Título a receber não encontrado: " + FloatToStr(sequencial));
   ExigeCobranca(s, sequencial);
-  auto c = [&](const char* nome) { return s.FindColumn(nome); };
-  auto texto = [&](const char* nome) { return s.AsString(c(nome)); };
-  TbkTitulo t;
-  TbkCedente& ced = t.Cedente;
-  TbkContaBancaria& conta = ced.ContaBancaria;
-  conta.Banco.SetCodigo(texto("CODIGO_BANCO"));
-  conta.CodigoAgencia = texto("CODIGO_AGENCIA");
-  conta.DigitoAgencia = texto("DIGITO_AGENCIA");
-  conta.NumeroConta = texto("NUMERO_CONTA");
-  conta.DigitoConta = texto("DIGITO_CONTA");
-  conta.UsoBanco = texto("USO_BANCO_COBRANCA");
-  conta.BoletoResponsabilidade = texto("BOLETO_RESPONSABILIDADE");
-  conta.ImprimirDigitoBoleto = 1;
-  ced.CodigoCedente = texto("CODIGO_CEDENTE");
-  ced.DigitoCodigoCedente = texto("DIGITO_CEDENTE");
-  ced.IdentificacaoEmpresa = texto("IDENTIFICACAO_EMPRESA_COBRANCA");
-  ced.CodigoEmpresaBanco = texto("CODIGO_EMPRESA_BANCO");
-  ced.CodigoConvenio = ced.CodigoEmpresaBanco;
-  const std::string beneficiario = texto("NOME_BENEFICIARIO");
-  ced.RazaoSocial = texto("EMPRESA");
-  ced.Nome = beneficiario.empty() ? ced.RazaoSocial : beneficiario;
-  ced.TipoInscricao = Inscricao(texto("TIPO_EMPRESA"));
-  ced.NumeroCPFCGC = Digitos(texto("CGC_EMPRESA"));
-  TbkEndereco& e = ced.Endereco;
-  e.Rua = texto("ENDERECO_EMPRESA");
-  e.Numero = texto("NUMERO_EMPRESA");
-  e.Bairro = texto("BAIRRO_EMPRESA");
-  e.Cidade = texto("CIDADE_EMPRESA");
-  e.Estado = texto("UF_EMPRESA");
-  e.CEP = Digitos(texto("CEP_EMPRESA"));
-  ced.EnderecoCedente = e.Rua + (e.Numero.empty() ? "" : ", " + e.Numero) + " - " + e.Bairro +
-                        " - " + e.Cidade + "/" + e.Estado.str() + " - CEP " +
-                        AplicarMascara("00000-000;0; ", e.CEP.str());
-  if (s.AsInteger(c("IMPRIME_SACADOR_AVALISTA")) == 1) {
-    t.SacadoAvalista.Nome = texto("SACADOR_AVALISTA");
-    t.SacadoAvalista.TipoInscricao = Inscricao(texto("TIPO_PESSOA_AVALISTA"));
-    t.SacadoAvalista.NumeroCPFCGC = Digitos(texto("CPF_CNPJ_AVALISTA"));
-  }
-  TbkPessoa& sac = t.Sacado;
-  sac.Nome = texto("SACADO");
-  sac.TipoInscricao = Inscricao(texto("TIPO_PESSOA"));
-  sac.NumeroCPFCGC = Digitos(texto("CGC"));
-  sac.Endereco.Rua = texto("ENDERECO");
-  sac.Endereco.Numero = texto("NUMERO");
-  sac.Endereco.Bairro = texto("BAIRRO");
-  sac.Endereco.Cidade = texto("CIDADE");
-  sac.Endereco.Estado = texto("UF");
-  sac.Endereco.CEP = Digitos(texto("CEP"));
-  t.NossoNumero = texto("NUMERO_TITULO_BANCO");
-  t.NumeroDocumento = texto("NUMERO_TITULO");
-  t.SeuNumero = t.NumeroDocumento;
-  t.Parcela = texto("PARCELA");
-  t.Carteira = texto("CARTEIRA");
-  t.CobrancaRegistrada = static_cast<int>(s.AsInteger(c("COBRANCA_REGISTRADA")));
-  t.AceiteDocumento = texto("ACEITE_COBRANCA") == "S" ? adSim : adNao;
-  t.EspecieDocumento = Especie(texto("CODIGO_ESPECIE"));
-  t.DataDocumento = s.AsDateTime(c("DATA_EMISSAO"));
-  t.DataVencimento = s.AsDateTime(c("DATA_VENCIMENTO"));
-  t.ValorDocumento = Dinheiro(s, c("VALOR"));
-  t.ValorAbatimento = Dinheiro(s, c("ABATIMENTO"));
-  t.ValorDesconto = Dinheiro(s, c("VALOR_DESCONTO"));
-  t.DataDesconto = s.AsDateTime(c("DATA_DESCONTO"));
-  t.ValorMoraJuros = Dinheiro(s, c("MORA_DIARIA"));
-  t.GeraObsevacaoPadraoVariaveis = 1;
-  for (const QString& linha : QString::fromStdString(texto("OBSERVACAO")).split('\n')) {
-    if (!linha.trimmed().isEmpty()) t.Instrucoes.push_back(linha.trimmed().toStdString());
-  }
-  const std::string pix = texto("QR_CODE_COPIA_COLA");
+  const std::string numero = s.AsString(s.FindColumn("NUMERO_TITULO"));
+  const std::string pix = s.AsString(s.FindColumn("QR_CODE_COPIA_COLA"));
+  s.Close();
+  TbkTitulo t = emissao.TituloArmazenado(sequencial);
   if (!pix.empty()) {
     t.EmissaoQrCode.Gerar = 1;
     t.QRCodePix.QrCode = pix;
   }
-  s.Close();
-  return t;
+  FormularioBoleto f = FormularioPreenchido(t, hoje);
+  try {
+    RecusaNumeroQueNaoCabe(t);
+  } catch (const std::exception& e) {
+    throw Exception("Título " + numero + ": " + e.what());
+  }
+  return {std::move(t), std::move(f)};
 }
 
 // The pages of a boleto one below the other in one picture of `dpi`.
@@ -215,6 +113,7 @@ void ImprimeBoletos(std::span<const double> titulos, const std::string& pdf,
   std::optional<PdfBoletos> arquivo;
   if (!pdf.empty()) arquivo.emplace(pdf);
   const auto consulta = sessao.PrepareReadOnly(kTitulo);
+  TF_eDocImpressaoBoleto emissao(sessao);
   if (!titulos.empty()) {
     const std::string cabecalho =
         arquivo ? CabecalhoSaida("título", {"código de barras", "linha digitável"})
@@ -222,8 +121,7 @@ void ImprimeBoletos(std::span<const double> titulos, const std::string& pdf,
     linha(0, cabecalho.c_str(), contexto);
   }
   for (double sequencial : titulos) {
-    TbkTitulo t = LerTitulo(*consulta, sequencial);
-    const FormularioBoleto f = FormularioPreenchido(t, hoje);
+    auto [t, f] = LerTitulo(*consulta, emissao, sequencial, hoje);
     const TbkCobCodBar codigo = t.CodigoBarra();
     std::string saida =
         FloatToStr(sequencial) + "\t" + codigo.Codigo + "\t" + codigo.LinhaDigitavel();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boleto/encargos_titulo.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
@@ -79,12 +80,20 @@ void ImprimeBoletos(const LayoutBoleto& layout, db::Connection& conn, data::Data
                     print::TRDprint& rd) {
   boletos.Open();
   const double primeiro = boletos.FieldByName("numero_primeiro_boleto").AsFloat();
+  const bool comMora = std::find(layout.colunas.begin(), layout.colunas.end(), "MORA_DIARIA") !=
+                       layout.colunas.end();
+  const Variant calculoMora = comMora ? LeConfiguracao(conn, "calculo_mora") : Variant();
+  const std::string mora = calculoMora.IsNullOrEmpty() ? "" : calculoMora.AsString();
   boletos.First();
   std::vector<Registro> titulos;
   for (; !boletos.Eof(); boletos.Next()) {
     Registro r;
     for (const std::string& c : layout.colunas) r.Define(c, boletos.FieldByName(c).Value());
     r.Define("NUMERO_BOLETO", Variant(primeiro + static_cast<double>(titulos.size())));
+    // The layouts print the interest of a day as an amount.
+    if (comMora)
+      r.Define("MORA_DIARIA",
+               Variant(ValorMoraTitulo(mora, r.Numero("VALOR"), r.Numero("MORA_DIARIA"))));
     if (layout.observacoes) Observacoes(conn, r);
     titulos.push_back(std::move(r));
   }

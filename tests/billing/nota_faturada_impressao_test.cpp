@@ -303,7 +303,7 @@ TEST_F(NotaFaturadaImpressao, ComponentAccountAndDocumentOfATitle) {
   Exec(
       "UPDATE KAPRO_FIS.EMPRESA SET EMAIL_FINANCEIRO = 'financeiro@empresa.com.br' "
       "WHERE CODIGO_EMPRESA = 1");
-  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = 'METODO_C', CALCULO_MULTA = 'METODO_B'");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = 'metodo_c', CALCULO_MULTA = 'METODO_B'");
   auto d = Dialogo();
   d->B_ImpressaoLaserClick();
   ASSERT_EQ(contas.size(), 1u);
@@ -325,11 +325,12 @@ TEST_F(NotaFaturadaImpressao, ComponentAccountAndDocumentOfATitle) {
   EXPECT_FALSE(doc.CNPJSacado.empty());
   EXPECT_EQ(doc.DataVencimento, "31/05/2027");
   EXPECT_DOUBLE_EQ(doc.ValorDocumento, 50);
-  // METODO_C: the interest as a percentage only; the fine as a value only.
+  // Interest under metodo_c: the title's 0,02 as a percentage only; the fine under METODO_B: the
+  // title's 2 as a percentage only.
   EXPECT_EQ(doc.PercentualJurosDiaAtraso, 0.02);
   EXPECT_FALSE(doc.ValorJurosDiaAtraso.has_value());
-  EXPECT_EQ(doc.valorMultaAtraso, 2.0);
-  EXPECT_FALSE(doc.PercentualMultaAtraso.has_value());
+  EXPECT_EQ(doc.PercentualMultaAtraso, 2.0);
+  EXPECT_FALSE(doc.valorMultaAtraso.has_value());
   EXPECT_DOUBLE_EQ(doc.ValorDesconto, 0);
   // A placeholder written twice is replaced twice; no rebate gives no rebate text.
   EXPECT_EQ(doc.PadroesBoleto.InstrucoesCaixa, "NF 9005 9005");
@@ -337,6 +338,14 @@ TEST_F(NotaFaturadaImpressao, ComponentAccountAndDocumentOfATitle) {
   EXPECT_TRUE(doc.CalculaDacNossoNumero);  // shorter than the mask
   ASSERT_EQ(doc.EnderecosEmailSacado.size(), 1u);
   EXPECT_EQ(doc.EnderecosEmailSacado[0].Nome, doc.NomeSacado);
+
+  // The fine under metodo_c: the title's 2 is an amount.
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MULTA = 'metodo_c'");
+  contas.clear();
+  Dialogo()->B_ImpressaoLaserClick();
+  ASSERT_EQ(contas.size(), 1u);
+  EXPECT_EQ(contas[0].DocumentosCobranca.at(0).valorMultaAtraso, 2.0);
+  EXPECT_FALSE(contas[0].DocumentosCobranca.at(0).PercentualMultaAtraso.has_value());
 
   // A bank with its own receipt HTML; a folder stored with its backslash keeps one.
   Exec("UPDATE KAPRO_FIN.BANCO SET HTML_BOLETO_COBREBEMX = '<html/>' WHERE CODIGO_BANCO = 1");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
@@ -149,6 +150,26 @@ TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
     const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
     teste::ComparaGolden400(r, caso.golden);
     EXPECT_TRUE(Estampada(caso.remessa));
+  }
+}
+
+// Caixa's version 3 sends the interest method 3 (a percentage a day) for the interest setting
+// METODO_C in any case, else 1.
+TEST_F(RemessaBancos, CaixaInterestMethodInAnyCase) {
+  for (const auto& [calculo, metodo] : {std::pair{"metodo_c", '3'}, std::pair{"METODO_B", '1'}}) {
+    SCOPED_TRACE(calculo);
+    Renova();
+    base->Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = :C", {Variant(calculo)});
+    const ResultadoGeracao r = Gera(8600, "ex_gera_remessa_cobranca_caixav3");
+    ASSERT_TRUE(r.Gerada);
+    std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+    int detalhes = 0;
+    for (std::string linha; std::getline(arquivo, linha);) {
+      if (linha.empty() || linha[0] != '1') continue;
+      ++detalhes;
+      EXPECT_EQ(linha.at(76), metodo) << linha;
+    }
+    EXPECT_EQ(detalhes, 3);
   }
 }
 

@@ -82,6 +82,23 @@ TEST_F(Boletos, GoldenPages) {
   EXPECT_EQ(rd->TamanhoQteLPP, print::TLinha::Oito);
 }
 
+// Under "metodo_c" (any case) the stored daily interest is a percentage of the value: 9001's
+// 0,41 % of 1.234,50 is R$ 5,06 a day on both layouts that print it.
+TEST_F(Boletos, InterestOfADayUnderMetodoC) {
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = 'metodo_c'");
+  const std::pair<Layout, const char*> casos[] = {
+      {ImprimeBoletosBancoDoBrasil, "Permanencia por dia: R$ 5,06"},
+      {ImprimeBoletosBradesco, "R$ 5,06"},
+  };
+  for (const auto& [layout, texto] : casos) {
+    servicos->printed.clear();
+    Imprime(layout, {9001}, 1000);
+    ASSERT_EQ(servicos->printed.size(), 1u);
+    EXPECT_NE(Impresso().find(texto), std::string::npos) << Impresso();
+    EXPECT_EQ(Impresso().find("R$ 0,41"), std::string::npos) << Impresso();
+  }
+}
+
 // The series from the typed first number, stored once the set-up is confirmed; a cancelled
 // set-up prints and numbers nothing; the same titles may print again on their own numbers.
 TEST_F(Boletos, NumberingAfterTheSetUp) {
