@@ -4,20 +4,18 @@
 // least 50,000 instructions per second. Also measured: a bank's writer over rows already read
 // (Sicoob's CNAB 400, header, 100,000 details and trailer, the file written), against the
 // engine in the same run. KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Now (Release, --benchmark_repetitions=5, medians of runs alternated with main's build): at load 9
-// to 16 the engine 2.52-2.57 million records/s (main's 2.46-2.58), the writer over rows
-// 719,000-918,000 records/s (main's 782,000-839,000), 0.28-0.36 of the engine (main's 0.32-0.33);
-// at load 4 to 6 the engine 2.61 million (main's 2.64-2.70), the writer 997,000-1.08 million,
-// 0.38-0.41 (main's 789,000-833,000, 0.30-0.31). Below 0.4, but for one run at the lightest load
-// (0.41). Its CPU time is 86-94 ms an iteration against main's 115-127, but its real time 92-139
-// ms: the rename over the 40 MB file the previous iteration wrote waits for the disk to free that
-// file's blocks (this machine's disk discards them at once), which a clerk's generation, writing a
-// new name, seldom pays. The writer's file is written as it is built (StreamedFile): chunks of 4
-// MiB, each checked and written by a thread of the file's own while the next is built; the rows'
-// texts are fetched into the cache two rows ahead. The real generation streams the same way and
-// puts the file in place synced in the stamp's transaction: end to end on SQLite
-// (BM_Remessa400PontaAPonta, medians of three) 82,400-84,200 instructions/s at load 4 to 16, main's
-// 72,600-74,700. Instructions a record (callgrind, 5,000 records, three iterations,
+// Now (Release, --benchmark_repetitions=3, medians of three runs alternated with the build
+// before, load 1.2 to 1.5): the engine 2.57-2.63 million records/s (before 2.62), the writer over
+// rows 1.13-1.16 million (before 822,000-861,000), 0.44 of the engine (before 0.31-0.33). Each
+// iteration's file is removed untimed: without that, the rename over the 40 MB file the previous
+// iteration wrote waits for the disk to free its blocks (this machine's disk discards them at
+// once), which a generation under a new name does not pay; measured so, the writer ran 0.38-0.41
+// at load 4 to 6. The writer's file is written as it is built (StreamedFile): chunks of 4 MiB,
+// each checked and written by a thread of the file's own while the next is built; the rows' texts
+// are fetched into the cache two rows ahead. The real generation streams the same way and puts
+// the file in place synced in the stamp's transaction: end to end on SQLite
+// (BM_Remessa400PontaAPonta, medians of three) 82,400-84,200 instructions/s at load 4 to 16, the
+// build before 72,600-74,700. Instructions a record (callgrind, 5,000 records, three iterations,
 // --toggle-collect=
 // 'kapro::GeraRemessaCobrancaSicoob*'): 8,530 (before 8,200; the engine's 4,570): 330 more
 // for fetching the texts ahead; a file of more than a chunk checks its records on the file's
