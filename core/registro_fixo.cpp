@@ -442,11 +442,14 @@ std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::s
 }
 
 int64_t LerDigitos(std::string_view texto) {
-  if (texto.empty() || texto.size() > 18 || !IsAsciiDigits(texto)) {
+  // A bank zero-fills a number to its field's width: the zeros ahead do not count.
+  const std::string_view algarismos =
+      texto.substr(std::min(texto.find_first_not_of('0'), texto.size()));
+  if (texto.empty() || algarismos.size() > 18 || !IsAsciiDigits(texto)) {
     throw NaoEInteiro(std::string(texto));
   }
   int64_t valor = 0;
-  for (char c : texto) valor = valor * 10 + (c - '0');
+  for (char c : algarismos) valor = valor * 10 + (c - '0');
   return valor;
 }
 

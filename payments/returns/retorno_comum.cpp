@@ -25,15 +25,11 @@ double ValorRetorno(std::string_view linha, size_t p, size_t q) {
 }
 
 std::optional<double> NumeroCampo(std::string_view campo) {
-  if (campo.empty()) return std::nullopt;
-  for (char c : campo) {
-    if (c < '0' || c > '9') return std::nullopt;
+  try {
+    return static_cast<double>(LerDigitos(campo));
+  } catch (const EConvertError&) {
+    return std::nullopt;
   }
-  const size_t zeros = campo.find_first_not_of('0');
-  if (zeros == std::string_view::npos) return 0.0;
-  const std::string_view algarismos = campo.substr(zeros);
-  if (algarismos.size() > 18) return std::nullopt;
-  return static_cast<double>(LerDigitos(algarismos));
 }
 
 namespace {

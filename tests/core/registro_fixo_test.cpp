@@ -254,8 +254,12 @@ TEST(RegistroFixo, KindWritersLayValuesAsSetIndiceOrDeclineThem) {
 TEST(RegistroFixo, NumbersReadAreDigitsOnly) {
   EXPECT_EQ(LerDigitos("000123"), 123);
   EXPECT_EQ(LerDigitos("999999999999999999"), 999999999999999999);
-  for (const char* texto : {"", " 12", "+12", "-12", "$7FFF", "0x7FFF", "1 2",
-                            "1234567890123456789", "1234567:9", "123456/89", "12345678\xB9"}) {
+  // Zero-filled past 18 positions, as banks echo a number to their field's width.
+  EXPECT_EQ(LerDigitos("000000000000000000000001201"), 1201);
+  EXPECT_EQ(LerDigitos("00000000000000000000"), 0);
+  for (const char* texto :
+       {"", " 12", "+12", "-12", "$7FFF", "0x7FFF", "1 2", "1234567890123456789",
+        "01234567890123456789", "1234567:9", "123456/89", "12345678\xB9"}) {
     EXPECT_THROW(LerDigitos(texto), EConvertError) << texto;
   }
   const std::string registro = "0004200000";
