@@ -93,9 +93,17 @@ void TF_Erro::Translate(const std::exception& e) {
   const std::string message = e.what();
   if (message.find("CTB_ONLINE") != std::string::npos) return TranslateContabil();
   sMensagemTecnica = message;
-  const Variant shown = DataModule_Library->Database1.SelectValue(
-      "select KAPRO.pkg_erro.mensagem_erro(:1) mensagem from dual", {message});
-  Memo1->setPlainText(QString::fromStdString(QuebrasDeLinha(shown.AsString())));
+  // The user's own error is shown when its translation cannot be read.
+  std::string shown;
+  try {
+    shown =
+        DataModule_Library->Database1
+            .SelectValue("select KAPRO.pkg_erro.mensagem_erro(:1) mensagem from dual", {message})
+            .AsString();
+  } catch (const std::exception&) {
+    shown = message;
+  }
+  Memo1->setPlainText(QString::fromStdString(QuebrasDeLinha(shown)));
   ui::ShowModal(this);
 }
 

@@ -28,12 +28,15 @@ struct ErroTest : ::testing::Test {
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scope{dialogs};
   std::vector<std::string> calls;
-  int inconsistencias = 0;  // rows grava_inconsistencia records
+  int inconsistencias = 0;     // rows grava_inconsistencia records
+  bool traducaoFalha = false;  // the translation raises
 
   void SetUp() override {
     testing::EnsureQtApp();
     database.prepare = [this](db::Connection& c) {
-      c.RegisterRoutine("KAPRO.PKG_ERRO.MENSAGEM_ERRO", Spec([](db::RoutineCall& call) -> Variant {
+      c.RegisterRoutine("KAPRO.PKG_ERRO.MENSAGEM_ERRO",
+                        Spec([this](db::RoutineCall& call) -> Variant {
+                          if (traducaoFalha) throw EDatabaseError("ORA-06550: PKG_ERRO inválido");
                           const std::string m = call.Arg(0).AsString();
                           if (m.find("NULO") != std::string::npos) return Variant::Null();
                           return "Não foi possível gravar.\nVerifique os dados.";
@@ -97,6 +100,22 @@ TEST_F(ErroTest, NullTranslationShowsAnEmptyWindowButKeepsTheTechnicalText) {
   });
   F_Erro->Translate(Exception("VALOR NULO"));
   EXPECT_EQ(F_Erro->sMensagemTecnica, "VALOR NULO");
+  EXPECT_TRUE(runner.Done());
+}
+
+// A translation that fails shows the user's own error in the error form; nothing escapes.
+TEST_F(ErroTest, FailedTranslationShowsTheOwnErrorInTheForm) {
+  traducaoFalha = true;
+  QString shown;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_EQ(w, F_Erro);
+    shown = F_Erro->Memo1->toPlainText();
+    F_Erro->SpeedButton1->click();
+  });
+  EXPECT_NO_THROW(F_Erro->Translate(EDatabaseError("ORA-20001: Cliente bloqueado")));
+  EXPECT_EQ(shown, "ORA-20001: Cliente bloqueado");
+  EXPECT_EQ(F_Erro->sMensagemTecnica, "ORA-20001: Cliente bloqueado");
   EXPECT_TRUE(runner.Done());
 }
 
