@@ -6,11 +6,9 @@
 #include "boleto/issuing/componente_boleto_externo.h"
 #include "boleto/issuing/nosso_numero.h"
 #include "boleto/saida/bkSaidaBoleto.h"
-#include "core/exceptions.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/boleto_impressao.h"
-#include "platform/ui/dialogs.h"
 
 namespace kapro {
 
@@ -53,6 +51,10 @@ int TImpressaoBoletoLaser::Imprime() {
   int impressos = 0;
   for (q.First(); !q.Eof(); q.Next()) {
     const double titulo = q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+    // An account of the outside component prints through it where one is installed, else
+    // through the boleto model as every other title.
+    const bool externo = q.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1 && Externo &&
+                         ComponenteBoletoExternoInstalado();
     std::string nossoNumero;
     try {
       nossoNumero = GeraNossoNumero(conn_, titulo);
@@ -69,16 +71,8 @@ int TImpressaoBoletoLaser::Imprime() {
         q.FieldByName(correspondente ? "SEQ_CONTA_CORRESPONDENTE" : "SEQ_CONTA_CORRENTE_DEFAULT")
             .AsFloat();
     AcabouFaixaNN(conn_, banco, Variant(sequencial_conta));
-    if (q.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1) {
-      try {
-        if (!Externo) throw ComponenteBoletoExternoIndisponivel();
-        Externo(q, nossoNumero);
-      } catch (const ComponenteBoletoExternoIndisponivel& e) {
-        recusas_.push_back("Título " + q.FieldByName("NUMERO_TITULO_RECEBER").AsString() + ": " +
-                           e.what());
-        ui::MessageDlg(recusas_.back(), ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-        continue;
-      }
+    if (externo) {
+      Externo(q, nossoNumero);
       ++impressos;
       continue;
     }

@@ -36,8 +36,8 @@ class TImpressaoBoletoLaser {
   // The host's changes to a filled title before it goes out; none by default.
   std::function<void(const data::DataSet& titulo, ModeloPreenchido& m)> Ajuste;
   // A title of an account flagged UTILIZA_COBREBEMX, with its nosso número, goes to the outside
-  // boleto component instead. Unset, or raising ComponenteBoletoExternoIndisponivel: the title
-  // is refused with that text and the run goes on.
+  // boleto component instead, when one is installed; unset, or without a component, the title
+  // is printed through the boleto model as the others.
   std::function<void(const data::DataSet& titulo, const std::string& nossoNumero)> Externo;
 
   // The account of the current title whose range is checked.

@@ -22,6 +22,10 @@ std::unique_ptr<IComponenteBoletoExterno> CriaComponenteBoletoExterno() {
   return Fabrica()();
 }
 
+bool ComponenteBoletoExternoInstalado() {
+  return Fabrica() != nullptr;
+}
+
 void DefineFabricaComponenteBoletoExterno(FabricaComponenteBoletoExterno fabrica) {
   Fabrica() = fabrica;
 }

@@ -83,6 +83,8 @@ class IComponenteBoletoExterno {
 // A new instance of the installed component; ComponenteBoletoExternoIndisponivel without one.
 using FabricaComponenteBoletoExterno = std::unique_ptr<IComponenteBoletoExterno> (*)();
 std::unique_ptr<IComponenteBoletoExterno> CriaComponenteBoletoExterno();
+// True when a component is installed (CriaComponenteBoletoExterno gives one).
+bool ComponenteBoletoExternoInstalado();
 // Replaces the factory (nullptr: the default again).
 void DefineFabricaComponenteBoletoExterno(FabricaComponenteBoletoExterno fabrica);
 

@@ -248,27 +248,32 @@ TEST_F(NotaFaturadaImpressao, RefusalsOfBothRuns) {
   EXPECT_EQ(dialogs_.Messages()[0].caption, ".:: Advertência ::.");
 }
 
-TEST_F(NotaFaturadaImpressao, LaserRunNumbersAtTheRangeEndAndSendsComponentTitlesAside) {
+TEST_F(NotaFaturadaImpressao,
+       LaserRunNumbersAtTheRangeEndAndPrintsComponentTitlesWithoutComponent) {
   TituloComponente();
   auto d = Dialogo();
   std::vector<std::string>& faixa = faixa_;
   d->B_ImpressaoLaserClick();
   // 340711 takes 9 (the next, 10, is the range end: the range-ended text, printed all the same).
-  ASSERT_EQ(impressos_.size(), 1u);
+  // No component installed: 340714 is printed by the boleto model as the others, with 41 of its
+  // account's range after the prefix 99.
+  ASSERT_EQ(impressos_.size(), 2u);
   EXPECT_EQ(impressos_[0].NossoNumero, "123456709");
   EXPECT_EQ(impressos_[0].Sacado.NumeroCPFCGC.size(), 14u);
+  EXPECT_EQ(impressos_[1].NossoNumero, "9941");
+  EXPECT_EQ(impressos_[1].ValorDocumento, Currency::FromDouble(50));
   EXPECT_EQ(faixa, std::vector<std::string>{
                        "A faixa de nosso-número da conta corrente 12345-6(Conta BB) acabou!\n"
                        "Nosso-Número: \n Atual  -> 10\n Limite -> 10\n\nEntre em contato com o "
                        "Banco BANCO DO BRASIL, para obter uma nova faixa."});
-  // No component installed: 340714 is refused with the issuing run's text and keeps its number.
-  EXPECT_EQ(Textos(), std::vector<std::string>{"Título 9005/04: " +
-                                               std::string(kComponenteBoletoExternoIndisponivel)});
+  EXPECT_TRUE(Textos().empty());
+  EXPECT_TRUE(d->Laser.Recusas().empty());
   EXPECT_EQ(Texto("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER "
                   "WHERE SEQUENCIAL_TITULO_RECEBER = 340714"),
             "9941");
 
-  // The range is now used up: 340711 again without its number is refused, 340714 goes on.
+  // The range is now used up: 340711 again without its number is refused; with a component
+  // installed 340714 goes to it.
   Exec(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL "
       "WHERE SEQUENCIAL_TITULO_RECEBER = 340711");
