@@ -144,6 +144,41 @@ bool RefusedTail(const std::vector<Token>& tokens, size_t from) {
   return false;
 }
 
+// The row value "(a, b) = (x, y)" or "(a, b) = (SELECT x, y ...)" at [first, last]: each value
+// wrapped for its column. False when it is neither form or its values do not match the columns.
+bool WrapRowValue(Rewriter& r, size_t first, size_t last) {
+  const std::vector<Token>& tokens = r.tokens;
+  const size_t close = Match(tokens, first, true);
+  if (close >= last) return false;
+  std::vector<std::optional<int>> scales;
+  for (size_t c = NextCode(tokens, first); c < close; c = NextCode(tokens, c))
+    if (IsWordToken(tokens[c])) scales.push_back(r.ScaleOf(NameOf(tokens[c])));
+  const size_t eq = NextCode(tokens, close);
+  const size_t open = NextCode(tokens, eq);
+  if (!IsSymbol(tokens, eq, "=") || !IsSymbol(tokens, open, "(") ||
+      Match(tokens, open, true) != last)
+    return false;
+  size_t from = NextCode(tokens, open);
+  const bool query = from < last && IsWord(tokens[from], "SELECT");
+  if (query) from = NextCode(tokens, from);
+  if (query && from < last && (IsWord(tokens[from], "DISTINCT") || IsWord(tokens[from], "ALL")))
+    return false;
+  std::vector<std::pair<size_t, size_t>> items;
+  const size_t end = r.Items(from, items, [&](size_t at) {
+    return at == last || (query && (IsWord(tokens[at], "FROM") || IsWord(tokens[at], "WHERE") ||
+                                    IsWord(tokens[at], "UNION")));
+  });
+  if (items.size() != scales.size() || (query && end < last && IsWord(tokens[end], "UNION")))
+    return false;
+  bool changed = false;
+  for (size_t n = 0; n < items.size(); ++n)
+    if (scales[n]) {
+      r.WrapText(items[n].first, items[n].second, *scales[n]);
+      changed = true;
+    }
+  return changed;
+}
+
 }  // namespace
 
 std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup& columns,
@@ -180,16 +215,21 @@ std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup&
   if (!insert) {
     while (k < tokens.size() && !at(k, "SET")) k = NextCode(tokens, k);
     if (k >= tokens.size() || RefusedTail(tokens, k)) return sql;
-    // Each "col = expr" of the SET list; a row value "(a, b) = ..." stays as written.
+    // Each "col = expr" of the SET list, and each column of a row value "(a, b) = (x, y)" or
+    // "(a, b) = (SELECT x, y ...)".
     std::vector<std::pair<size_t, size_t>> assignments;
     r.Items(NextCode(tokens, k), assignments, [&](size_t i) {
       return IsSymbol(tokens, i, ";") || at(i, "FROM") || at(i, "WHERE") || at(i, "ORDER") ||
              at(i, "LIMIT");
     });
     for (const auto& [first, last] : assignments) {
-      const size_t eq = NextCode(tokens, first);
-      if (first >= tokens.size() || !IsWordToken(tokens[first]) || !IsSymbol(tokens, eq, "="))
+      if (first >= tokens.size()) continue;
+      if (IsSymbol(tokens, first, "(")) {
+        changed = WrapRowValue(r, first, last) || changed;
         continue;
+      }
+      const size_t eq = NextCode(tokens, first);
+      if (!IsWordToken(tokens[first]) || !IsSymbol(tokens, eq, "=")) continue;
       changed = r.Wrap(NextCode(tokens, eq), last, r.ScaleOf(NameOf(tokens[first]))) || changed;
     }
     r.Settle();

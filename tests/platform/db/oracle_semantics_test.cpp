@@ -117,6 +117,12 @@ TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
   conn->ExecSQL("INSERT INTO KAPRO_FIN.T (ID, VALOR, ISS) VALUES (8, :w, :w), (9, :w, :w)",
                 {Variant(2.675)});
   conn->ExecSQL("INSERT INTO KAPRO_FIN.T (ID, VALOR, N) VALUES (10, :w, :w)", {Variant(2.675)});
+  // A row value takes each column's scale, from a query's columns or from a list.
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.T SET (VALOR, ISS, S, N) = (SELECT SUM(VALOR) - 92.59, 100 / 3, 'x', "
+      "2.5 FROM KAPRO_FIN.T WHERE ID = 2) WHERE ID = 2");
+  conn->ExecSQL("UPDATE KAPRO_FIN.T SET S = 'y', (VALOR, ISS) = (:a, 0.005) WHERE ID = 3",
+                {Variant(39.55 - 31.64)});
   const Case stored[] = {
       {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 1", "33.33|-2.68|3"},
       {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 4", "2.68|59.97|-3"},
@@ -126,6 +132,8 @@ TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
       {"SELECT VALOR, S FROM KAPRO_FIN.T WHERE ID = 7", "2.68|'2.675'"},
       {"SELECT VALOR, ISS FROM KAPRO_FIN.T WHERE ID IN (8, 9)", "2.68|2.68;2.68|2.68"},
       {"SELECT VALOR, N FROM KAPRO_FIN.T WHERE ID = 10", "2.68|3"},
+      {"SELECT VALOR, ISS, S, N FROM KAPRO_FIN.T WHERE ID = 2", "7.91|33.33|'x'|3"},
+      {"SELECT VALOR, ISS, S FROM KAPRO_FIN.T WHERE ID = 3", "7.91|0.01|'y'"},
       {"SELECT SUM(VALOR) * 3 FROM KAPRO_FIN.T WHERE ID IN (1, 11)", "199.98"},
       // The nearest double of the decimal, so equal amounts compare equal.
       {"SELECT (SELECT COUNT(*) FROM KAPRO_FIN.T WHERE VALOR = 115), "
