@@ -57,56 +57,83 @@ void ChamaMdfe(db::Connection& conn, double romaneio, const std::vector<Variant>
   }
 }
 
-// Receivable titles to renumber after their invoice, with their new number: the invoice number
-// followed by the old number from its "-", prefixed for the anticipated ICMS-ST title. The load
-// list and the lists it is master of, each by its own index, so that the invoices are found by
-// theirs (one condition with OR would read every invoice).
+// The invoices whose titles take their number: not printed ("I"), of a company in production,
+// of a category with fiscal value and without an NF-e text file.
+#define KAPRO_NOTA_RENUMERA(ns)                                                                   \
+  "NVL(" ns                                                                                       \
+  ".SITUACAO, 'G') <> 'I' AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.CATEGORIA_PEDIDO CP "           \
+  "WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = " ns                                                    \
+  ".SEQUENCIAL_CATEGORIA_PEDIDO AND "                                                             \
+  "NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) <> 0) AND EXISTS (SELECT 1 FROM KAPRO_VEN.PARAMETROS " \
+  "PA WHERE PA.CODIGO_EMPRESA = " ns                                                              \
+  ".CODIGO_EMPRESA AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1) AND "                                   \
+  "NOT EXISTS (SELECT 1 FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE ATX WHERE ATX.SEQUENCIAL_NOTA_SAIDA "    \
+  "= " ns ".SEQUENCIAL_NOTA_SAIDA)"
+
+// A receivable title's new number: the invoice number followed by the old number from its "-",
+// prefixed for the anticipated ICMS-ST title.
+#define KAPRO_NUMERO_TITULO_RECEBER                                                           \
+  "CASE WHEN TR.VALOR = TR.VALOR_ICMSST_ANTECIPADO THEN 'ICMS Antecipado / ' ELSE '' END || " \
+  "NS.NOTA_SAIDA || SUBSTR(TR.NUMERO_TITULO, INSTR(TR.NUMERO_TITULO, '-')) NUMERO"
+
+// Receivable titles to renumber after their invoice, with their new number. The load list and
+// the lists it is master of, each by its own index, so that the invoices are found by theirs
+// (one condition with OR would read every invoice).
 const char* const kSqlAtualizaNrTitulo =
-    "SELECT /*PRG#8110*/ TR.SEQUENCIAL_TITULO_RECEBER, CASE WHEN TR.VALOR = "
-    "TR.VALOR_ICMSST_ANTECIPADO THEN 'ICMS Antecipado / ' ELSE '' END || NS.NOTA_SAIDA || "
-    "SUBSTR(TR.NUMERO_TITULO, INSTR(TR.NUMERO_TITULO, '-')) NUMERO FROM "
-    "KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = "
-    "NS.CODIGO_EMPRESA JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON "
+    "SELECT /*PRG#8110*/ TR.SEQUENCIAL_TITULO_RECEBER, " KAPRO_NUMERO_TITULO_RECEBER
+    " FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON "
     "RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND RT.SEQUENCIAL_PEDIDO = "
     "NS.SEQUENCIAL_PEDIDO JOIN KAPRO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = "
-    "RT.SEQUENCIAL_TITULO_RECEBER LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON "
-    "CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO WHERE "
-    "NS.SEQUENCIAL_ROMANEIO IN (SELECT RO.SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.ROMANEIO RO WHERE "
-    "RO.SEQUENCIAL_ROMANEIO = :ROMANEIO UNION ALL SELECT RO.SEQUENCIAL_ROMANEIO FROM "
-    "KAPRO_VEN.ROMANEIO RO WHERE RO.SEQUENCIAL_ROMANEIO_MESTRE = :ROMANEIO) "
-    "AND NVL(NS.SITUACAO, 'G') <> 'I' AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1 AND "
-    "NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0 AND INSTR(TR.NUMERO_TITULO, '-') > 0 AND "
-    "NOT EXISTS (SELECT 1 FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE ATX WHERE ATX.SEQUENCIAL_NOTA_SAIDA = "
-    "NS.SEQUENCIAL_NOTA_SAIDA)";
+    "RT.SEQUENCIAL_TITULO_RECEBER WHERE NS.SEQUENCIAL_ROMANEIO IN (SELECT RO.SEQUENCIAL_ROMANEIO "
+    "FROM KAPRO_VEN.ROMANEIO RO WHERE RO.SEQUENCIAL_ROMANEIO = :ROMANEIO UNION ALL SELECT "
+    "RO.SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.ROMANEIO RO WHERE RO.SEQUENCIAL_ROMANEIO_MESTRE = "
+    ":ROMANEIO) AND " KAPRO_NOTA_RENUMERA("NS") " AND INSTR(TR.NUMERO_TITULO, '-') > 0";
 
-// The marchant variant: the titles of the order of the first invoice of the load list's own
-// orders (whatever their invoice).
+// The marchant variant's invoice: the first of the load list's own orders.
+#define KAPRO_NOTA_MARCHANT                                                                    \
+  "(SELECT N1.SEQUENCIAL_NOTA_SAIDA, N1.NOTA_SAIDA, N1.SEQUENCIAL_PEDIDO FROM "                \
+  "KAPRO_MAT.NOTA_SAIDA N1 WHERE N1.SEQUENCIAL_ROMANEIO = :ROMANEIO AND " KAPRO_NOTA_RENUMERA( \
+      "N1") " ORDER BY N1.SEQUENCIAL_NOTA_SAIDA LIMIT 1) NS"
+
+// Its receivable titles: those of the invoice's order, whatever their invoice.
 const char* const kSqlAtualizaNrTituloMarchant =
-    "SELECT /*PRG#8110*/ TR.SEQUENCIAL_TITULO_RECEBER, NS.NOTA_SAIDA || "
-    "SUBSTR(TR.NUMERO_TITULO, INSTR(TR.NUMERO_TITULO, '-')) NUMERO FROM (SELECT "
-    "N1.SEQUENCIAL_NOTA_SAIDA, N1.NOTA_SAIDA, N1.SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA N1 "
-    "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N1.CODIGO_EMPRESA WHERE "
-    "N1.SEQUENCIAL_ROMANEIO = :ROMANEIO AND NVL(N1.SITUACAO, 'G') <> 'I' AND "
-    "PA.IDENTIFICACAO_AMBIENTE_NFE = 1 AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE "
-    "ATX WHERE ATX.SEQUENCIAL_NOTA_SAIDA = N1.SEQUENCIAL_NOTA_SAIDA) ORDER BY "
-    "N1.SEQUENCIAL_NOTA_SAIDA LIMIT 1) NS JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON "
-    "RT.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO JOIN KAPRO_FIN.TITULO_RECEBER TR ON "
-    "TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER WHERE "
-    "INSTR(TR.NUMERO_TITULO, '-') > 0";
+    "SELECT /*PRG#8110*/ TR.SEQUENCIAL_TITULO_RECEBER, " KAPRO_NUMERO_TITULO_RECEBER
+    " FROM " KAPRO_NOTA_MARCHANT
+    " JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_PEDIDO = "
+    "NS.SEQUENCIAL_PEDIDO JOIN KAPRO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = "
+    "RT.SEQUENCIAL_TITULO_RECEBER WHERE INSTR(TR.NUMERO_TITULO, '-') > 0";
+
+// Its payable titles, those of the invoice: the old number's letters without "-", the invoice
+// number, then the old number from its "-", or else "-" and the title's place among them.
+const char* const kSqlAtualizaNrTituloPagarMarchant =
+    "SELECT /*PRG#8110*/ X.SEQUENCIAL_TITULO_PAGAR, TRIM(REPLACE(KAPRO.SO_CARACTER("
+    "X.NUMERO_TITULO), '-', '')) || X.NOTA_SAIDA || CASE WHEN INSTR(X.NUMERO_TITULO, '-') > 0 "
+    "THEN SUBSTR(X.NUMERO_TITULO, INSTR(X.NUMERO_TITULO, '-')) ELSE '-' || X.POSICAO END NUMERO "
+    "FROM (SELECT TP.SEQUENCIAL_TITULO_PAGAR, TP.NUMERO_TITULO, NS.NOTA_SAIDA, ROW_NUMBER() OVER "
+    "(ORDER BY TP.SEQUENCIAL_TITULO_PAGAR) POSICAO FROM " KAPRO_NOTA_MARCHANT
+    " JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_PAGAR RP ON RP.SEQUENCIAL_NOTA_SAIDA = "
+    "NS.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = "
+    "RP.SEQUENCIAL_TITULO_PAGAR) X";
+
+// Each title the read `numeros` gives takes its new number where it differs.
+void Renumera(db::Connection& conn, const std::string& tabela, const std::string& chave,
+              const char* numeros, double romaneio) {
+  db::ExecBatched(conn,
+                  "UPDATE " + tabela + " SET NUMERO_TITULO = N.NUMERO FROM (" + numeros +
+                      ") N WHERE " + tabela + "." + chave + " = N." + chave + " AND NVL(" + tabela +
+                      ".NUMERO_TITULO, ' ') <> N.NUMERO",
+                  {Variant(romaneio)});
+}
 
 }  // namespace
 
-// One write whose count nobody reads, sent with the billing's next statement: each title the
-// read above gives takes its new number where it differs.
+// Writes whose counts nobody reads, sent with the billing's next statement.
 void AtualizaNumeroTitulos(db::Connection& conn, double romaneio, bool marchant) {
-  db::ExecBatched(
-      conn,
-      std::string("UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = N.NUMERO FROM (") +
-          (marchant ? kSqlAtualizaNrTituloMarchant : kSqlAtualizaNrTitulo) +
-          ") N WHERE KAPRO_FIN.TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER = "
-          "N.SEQUENCIAL_TITULO_RECEBER AND NVL(KAPRO_FIN.TITULO_RECEBER.NUMERO_TITULO, "
-          "' ') <> N.NUMERO",
-      {Variant(romaneio)});
+  Renumera(conn, "KAPRO_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
+           marchant ? kSqlAtualizaNrTituloMarchant : kSqlAtualizaNrTitulo, romaneio);
+  if (marchant)
+    Renumera(conn, "KAPRO_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
+             kSqlAtualizaNrTituloPagarMarchant, romaneio);
 }
 
 ResultadoFaturamento FaturaRomaneio(db::Connection& conn, double romaneio,

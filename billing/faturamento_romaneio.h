@@ -39,7 +39,10 @@ struct ResultadoFaturamento {
 // their invoice: the invoice number followed by the old number from its "-", prefixed
 // "ICMS Antecipado / " for a title worth its anticipated ICMS-ST; only invoices not yet printed
 // ("I"), of companies in production, of categories with fiscal value and without an NF-e text
-// file. `marchant`: the titles of the order of the first such invoice of the load list itself.
+// file. `marchant`: the receivable titles of the order of the first such invoice of the load
+// list itself, and the payable titles of that invoice (KAPRO_FIN.RELACIONAMENTO_TITULO_PAGAR):
+// the old number's letters without "-", the invoice number and the old number from its "-" (a
+// number without one: "-" and its place among the invoice's payable titles, by key).
 void AtualizaNumeroTitulos(db::Connection& conn, double romaneio, bool marchant);
 
 // Bills the load list. A database error rolls everything back and propagates.

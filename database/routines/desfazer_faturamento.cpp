@@ -23,14 +23,25 @@ std::string Texto(const Variant& v) {
 std::optional<TituloMovimentado> TituloMovimentadoDasNotas(
     db::Connection& conn, const std::string& notas,
     const std::vector<std::pair<std::string, Variant>>& params) {
+  // The instruction typed on the title and not yet sent, the first by its key.
+  const char* const kDigitada =
+      "(SELECT MIN(I.SEQUENCIAL_INSTRUCAO_RECEBER) FROM KAPRO_FIN.INSTRUCAO_TITULO I WHERE "
+      "I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND I.SEQUENCIAL_REMESSA IS "
+      "NULL)";
   auto q = conn.Prepare(
-      "SELECT NS.NOTA_SAIDA, T.NUMERO_TITULO, T.DATA_BAIXA, "
-      "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO RE WHERE "
-      "RE.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) + "
-      "CASE WHEN NVL(T.VALOR_RECEBIDO, 0) <> 0 THEN 1 ELSE 0 END, "
-      "(SELECT MIN(I.SEQUENCIAL_REMESSA) FROM KAPRO_FIN.INSTRUCAO_TITULO I WHERE "
-      "I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND I.SEQUENCIAL_REMESSA IS NOT "
-      "NULL) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON "
+      std::string(
+          "SELECT NS.NOTA_SAIDA, T.NUMERO_TITULO, T.DATA_BAIXA, "
+          "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO RE WHERE "
+          "RE.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) + "
+          "CASE WHEN NVL(T.VALOR_RECEBIDO, 0) <> 0 THEN 1 ELSE 0 END, "
+          "(SELECT MIN(I.SEQUENCIAL_REMESSA) FROM KAPRO_FIN.INSTRUCAO_TITULO I WHERE "
+          "I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND I.SEQUENCIAL_REMESSA IS "
+          "NOT NULL), (SELECT I.CODIGO_INSTRUCAO_COBRANCA || ' - ' || C.DESCRICAO FROM "
+          "KAPRO_FIN.INSTRUCAO_TITULO I LEFT JOIN KAPRO_FIN.INSTRUCAO_COBRANCA C ON "
+          "C.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA WHERE "
+          "I.SEQUENCIAL_INSTRUCAO_RECEBER = ") +
+      kDigitada +
+      ") FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON "
       "R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T ON "
       "T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER WHERE "
       "NS.SEQUENCIAL_NOTA_SAIDA IN " +
@@ -38,8 +49,8 @@ std::optional<TituloMovimentado> TituloMovimentadoDasNotas(
       " AND (T.DATA_BAIXA IS NOT NULL OR NVL(T.VALOR_RECEBIDO, 0) <> 0 OR EXISTS (SELECT 1 FROM "
       "KAPRO_FIN.RECEBIMENTO_TITULO RE WHERE RE.SEQUENCIAL_TITULO_RECEBER = "
       "T.SEQUENCIAL_TITULO_RECEBER) OR EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I WHERE "
-      "I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND I.SEQUENCIAL_REMESSA IS NOT "
-      "NULL)) ORDER BY NS.SEQUENCIAL_NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER");
+      "I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)) "
+      "ORDER BY NS.SEQUENCIAL_NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER");
   for (const auto& [nome, valor] : params) q->SetParam(nome, valor);
   q->Execute();
   if (!q->Next()) return std::nullopt;
@@ -51,8 +62,11 @@ std::optional<TituloMovimentado> TituloMovimentadoDasNotas(
     t.Motivo = "já foi baixado";
   else if (!q->Value(3).IsNullOrEmpty() && q->Value(3).AsFloat() > 0)
     t.Motivo = "possui recebimento parcial";
-  else
+  else if (!q->Value(4).IsNullOrEmpty())
     t.Motivo = "está registrado no banco (instrução enviada na remessa " + Texto(q->Value(4)) + ")";
+  else
+    t.Motivo =
+        "possui a instrução " + Texto(q->Value(5)) + " digitada e ainda não enviada ao banco";
   return t;
 }
 
@@ -61,7 +75,7 @@ std::optional<TituloMovimentado> TituloMovimentadoDasNotas(
 // items, NF-e rows and invoices are deleted, the orders return to "A", the series' counter goes
 // back over the undone numbers at its top and the load list's unsent MDF-e keeps only the
 // invoices left. Refused, with nothing changed, while an NF-e of them has left "D" or a title of
-// them is settled, partly received or registered at the bank.
+// them is settled, partly received, registered at the bank or has an instruction typed.
 Variant DesfazerFaturamento(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const bool doPedido = !call.Arg(1).IsNullOrEmpty();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boleto/encargos_titulo.h"
 #include "core/encoding.h"
 #include "core/format.h"
 #include "core/valor_item.h"
@@ -138,17 +139,41 @@ struct Parcela {
 };
 
 // What an invoice's titles take besides the invoice: its installments with the title's and the
-// link's number drawn for each, and the collection species' bank, account, commitment and title
-// species (empty: the invoice's species).
+// link's number drawn for each, and the collection species' bank, account, commitment, title
+// species (empty: the invoice's species) and, for a collection ("CO") species, its fine and daily
+// interest percentages (0: none).
 struct ParcelasNota {
   std::vector<Parcela> Parcelas;
   std::vector<Variant> Titulos, Ligacoes;
   Variant Banco, Conta, Empenho;
   std::optional<std::string> EspecieTitulo;
+  double Multa = 0, Mora = 0;
 };
 
+// The fine and interest settings of KAPRO.CONFIG_KAPRO, read once per billing.
+struct CalculoEncargos {
+  std::string Multa, Mora;
+};
+
+CalculoEncargos LeCalculoEncargos(db::Connection& conn) {
+  auto q = conn.Prepare("SELECT CALCULO_MULTA, CALCULO_MORA FROM KAPRO.CONFIG_KAPRO");
+  q->Execute();
+  CalculoEncargos c;
+  if (q->Next()) {
+    c.Multa = Texto(q->Value(0));
+    c.Mora = Texto(q->Value(1));
+  }
+  return c;
+}
+
+// As the title screen stores a title's charges from its species: nothing when the species has
+// none.
+Variant Encargo(double percentual, double valor) {
+  return percentual == 0 ? Variant::Null() : Variant(valor);
+}
+
 // The installments' titles and their links to the invoice, added to `linhas` and `links`.
-void LinhasTitulos(const TitulosNota& t, const ParcelasNota& p,
+void LinhasTitulos(const TitulosNota& t, const ParcelasNota& p, const CalculoEncargos& calculo,
                    std::vector<std::vector<Variant>>& linhas,
                    std::vector<std::vector<Variant>>& links) {
   const std::string especie = p.EspecieTitulo.value_or(t.Especie);
@@ -159,12 +184,29 @@ void LinhasTitulos(const TitulosNota& t, const ParcelasNota& p,
                              ? Centavos(restante)
                              : Centavos(t.Total * p.Parcelas[i].Percentual / 100.0);
     restante -= valor;
-    linhas.push_back(
-        {p.Titulos[i], t.Empresa, t.Empresa, t.Cliente,
-         Variant(t.Numero + "-" + std::to_string(i + 1)), Variant(especie), t.IdEspecie,
-         Variant(TDateTime(emissao)), Variant(TDateTime(emissao + p.Parcelas[i].Dias)),
-         Variant(TDateTime(emissao + p.Parcelas[i].Dias)), Variant(valor), t.Representante, p.Banco,
-         p.Conta, p.Empenho, t.Nota, Variant(especie), t.Indice, t.Empresa});
+    const Variant multa = Encargo(p.Multa, MultaDaEspecie(calculo.Multa, valor, p.Multa));
+    const Variant mora = Encargo(p.Mora, MoraDaEspecie(calculo.Mora, valor, p.Mora));
+    linhas.push_back({p.Titulos[i],
+                      t.Empresa,
+                      t.Empresa,
+                      t.Cliente,
+                      Variant(t.Numero + "-" + std::to_string(i + 1)),
+                      Variant(especie),
+                      t.IdEspecie,
+                      Variant(TDateTime(emissao)),
+                      Variant(TDateTime(emissao + p.Parcelas[i].Dias)),
+                      Variant(TDateTime(emissao + p.Parcelas[i].Dias)),
+                      Variant(valor),
+                      t.Representante,
+                      p.Banco,
+                      p.Conta,
+                      p.Empenho,
+                      t.Nota,
+                      Variant(especie),
+                      t.Indice,
+                      t.Empresa,
+                      multa,
+                      mora});
     links.push_back({p.Ligacoes[i], p.Titulos[i], t.Nota, t.Pedido});
   }
 }
@@ -179,11 +221,11 @@ void InsereTitulos(db::Connection& conn, const std::vector<std::vector<Variant>>
                "ID_ESPECIE_COBRANCA, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, "
                "VALOR, CODIGO_REPRESENTANTE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
                "CODIGO_EMPENHO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, MANUAL, "
-               "CODIGO_INDICE) VALUES ",
+               "CODIGO_INDICE, MULTA, MORA_DIARIA) VALUES ",
                "(:T, :E, :L, :C, :NUM, :ESP, :IDESP, :EM, :VENC, :VENC2, :V, :R, :B, :CC, :EMP, "
                ":N, (SELECT SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_FIN.ESPECIE_TITULO WHERE "
                "CODIGO_ESPECIE = :ESP2), 'F', 0, NVL(:I, (SELECT CODIGO_INDICE FROM "
-               "KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E2)))",
+               "KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E2)), :MULTA, :MORA)",
                linhas);
   InsereLinhas(conn,
                "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
@@ -191,19 +233,23 @@ void InsereTitulos(db::Connection& conn, const std::vector<std::vector<Variant>>
                "(:S, :T, :N, :P)", links);
 }
 
-// The collection species' columns of ParcelasNota, from a read's four columns at `coluna`.
+// The collection species' columns of ParcelasNota, from a read's six columns at `coluna`.
 void LeEspecie(db::Statement& q, int coluna, ParcelasNota& p) {
   p.Banco = q.Value(coluna);
   p.Conta = q.Value(coluna + 1);
   p.Empenho = q.Value(coluna + 2);
   if (!q.IsNull(coluna + 3)) p.EspecieTitulo = q.AsString(coluna + 3);
+  p.Multa = Numero(q.Value(coluna + 4));
+  p.Mora = Numero(q.Value(coluna + 5));
 }
 
 // As the title screen fills a title of the collection species: its bank, its account (the
-// bank's own when the species names none), its commitment and its title species.
+// bank's own when the species names none), its commitment, its title species and, of a
+// collection species, its fine and daily interest.
 const char* const kColunasEspecie =
     "EC.CODIGO_BANCO, NVL(EC.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE), "
-    "EC.CODIGO_EMPENHO, ET.CODIGO_ESPECIE";
+    "EC.CODIGO_EMPENHO, ET.CODIGO_ESPECIE, CASE WHEN EC.TIPO = 'CO' THEN EC.PERCENTUAL_MULTA END, "
+    "CASE WHEN EC.TIPO = 'CO' THEN EC.PERCENTUAL_MORA_DIARIA END";
 const char* const kJuncaoEspecie =
     " LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = EC.CODIGO_BANCO LEFT JOIN "
     "KAPRO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = EC.SEQUENCIAL_ESPECIE_TITULO";
@@ -247,7 +293,7 @@ void GeraParcelasTitulos(db::Connection& conn, const TitulosNota& t) {
   e->Close();
 
   std::vector<std::vector<Variant>> linhas, links;
-  LinhasTitulos(t, parcelas, linhas, links);
+  LinhasTitulos(t, parcelas, LeCalculoEncargos(conn), linhas, links);
   InsereTitulos(conn, linhas, links);
 }
 
@@ -333,13 +379,14 @@ void GeraTitulosNotas(db::Connection& conn, const std::vector<Variant>& notas) {
   NumerosEmOrdem(titulos);
   NumerosEmOrdem(ligacoes);
   std::vector<std::vector<Variant>> linhas, links;
+  const CalculoEncargos calculo = LeCalculoEncargos(conn);
   size_t numero = 0;
   for (auto& [t, p] : lidas) {
     for (size_t i = 0; i < p.Parcelas.size(); ++i, ++numero) {
       p.Titulos.push_back(titulos[numero]);
       p.Ligacoes.push_back(ligacoes[numero]);
     }
-    LinhasTitulos(t, p, linhas, links);
+    LinhasTitulos(t, p, calculo, linhas, links);
   }
   InsereTitulos(conn, linhas, links);
 }

@@ -125,8 +125,9 @@ void RegisterFaturamento(db::Connection& conn);
 Variant DesfazerFaturamento(db::RoutineCall& call);
 // The first title (by invoice, then title) of the invoices `notas` (a parenthesised query of
 // SEQUENCIAL_NOTA_SAIDA over the named `params`) that money or the bank already reached, which
-// neither an undo nor a cancellation may delete: settled, partly received, or registered by an
-// instruction sent in a remittance; `Motivo` says which, after the title's name.
+// neither an undo nor a cancellation may delete: settled, partly received, registered by an
+// instruction sent in a remittance, or holding a bank instruction typed and not yet sent (which
+// only a user with the right deletes); `Motivo` says which, after the title's name.
 struct TituloMovimentado {
   std::string Nota, Titulo, Motivo;
   bool Baixado = false;

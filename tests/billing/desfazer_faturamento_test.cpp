@@ -1,6 +1,7 @@
 // Undoing a billed load list or cancelling an invoice: refused, with nothing changed, while a
-// title of the invoices is settled, partly received or registered at the bank; the MDF-e of a
-// partial undo keeps only the invoices left, with their documents and totals.
+// title of the invoices is settled, partly received, registered at the bank or holds a typed
+// instruction; the MDF-e of a partial undo keeps only the invoices left, with their documents
+// and totals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -188,16 +189,20 @@ TEST_F(DesfazerFaturamentoTest, TituloRegistradoNoBancoRecusa) {
                 "remessa 77). Cancelamento não efetuado.");
 }
 
-// An instruction typed but not yet sent in a remittance does not keep the title at the bank.
-TEST_F(DesfazerFaturamentoTest, InstrucaoAindaNaoEnviadaNaoRecusa) {
-  Fatura();
-  conn->ExecSQL(
-      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
-      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (880001, 1, :T, "
-      "TRUNC(SYSDATE))",
-      {Variant(std::stod(SegundoTitulo()))});
-  Desfaz();
-  EXPECT_EQ(Faturado(), "0.00|0.00|0.00|0.00|0.00");
+// An instruction typed but not yet sent belongs to the title, and only a user with the right
+// deletes it: the undo names it and refuses, leaving no instruction without its title.
+TEST_F(DesfazerFaturamentoTest, InstrucaoDigitadaAindaNaoEnviadaRecusa) {
+  ConfereRecusa({"INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+                 "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (880001, 4, "
+                 ":T, TRUNC(SYSDATE))"},
+                "O título 2-2 da Nota Fiscal 2 possui a instrução 4 - Concessão de Abatimento "
+                "digitada e ainda não enviada ao banco. Faturamento não desfeito.",
+                "O título 2-2 da Nota Fiscal 2 possui a instrução 4 - Concessão de Abatimento "
+                "digitada e ainda não enviada ao banco. Cancelamento não efetuado.");
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO I WHERE NOT EXISTS (SELECT 1 "
+                   "FROM KAPRO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = "
+                   "I.SEQUENCIAL_TITULO_RECEBER)"),
+            "0.00");
 }
 
 // Undoing order 88012 of the two: the MDF-e keeps invoice 1's document alone and carries its

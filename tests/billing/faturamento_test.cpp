@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "billing/faturamento_romaneio.h"
 #include "database/routines/routines.h"
+#include "tests/database/colunas_com_escala.h"
 #include "tests/database/database_fixture.h"
 
 namespace kapro::billing {
@@ -189,6 +192,69 @@ TEST_F(FaturamentoTest, TitulosRenumeradosPelaNotaDeCadaUm) {
   q->Execute();
   ASSERT_TRUE(q->Next());
   EXPECT_EQ(q->AsString(0), "ICMS Antecipado / " + primeira + "-1");
+}
+
+// The marchant variant renumbers the payable titles of its invoice too: the old number's letters
+// without "-", the invoice number and the old number from its "-", or "-" and the title's place
+// among the invoice's payable titles; those of another invoice, and every payable title in the
+// ordinary variant, keep theirs. An invoice of a category without fiscal value is passed over.
+TEST_F(FaturamentoTest, MarchantRenumeraOsTitulosAPagarDaNota) {
+  ASSERT_TRUE(FaturaRomaneio(*conn, 9001, Opcoes()).Faturado);
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1 WHERE CODIGO_EMPRESA = 91");
+  const auto nota = [&](int pedido) {
+    return Valor("SELECT NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = " +
+                 std::to_string(pedido))
+        .AsString();
+  };
+  const std::string primeira = nota(90011), segunda = nota(90012);
+  const std::pair<int, const char*> titulos[] = {
+      {91003, "AB12CD"}, {91001, "MAR-7"}, {91002, "5531"}, {91004, "OUTRA-1"}};
+  for (const auto& [chave, numero] : titulos) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+        "CODIGO_FORNECEDOR, NUMERO_TITULO) VALUES (:T, 91, 1, :N)",
+        {Variant(chave), Variant(numero)});
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_PAGAR (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_SAIDA) SELECT :T, :T, SEQUENCIAL_NOTA_SAIDA "
+        "FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P",
+        {Variant(chave), Variant(chave == 91004 ? 90012 : 90011)});
+  }
+  const auto numeros = [&] {
+    std::vector<std::string> lidos;
+    auto q = conn->Prepare(
+        "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR BETWEEN "
+        "91001 AND 91004 ORDER BY SEQUENCIAL_TITULO_PAGAR");
+    q->Execute();
+    while (q->Next()) lidos.push_back(q->AsString(0));
+    return lidos;
+  };
+  const auto renumera = [&](bool marchant) {
+    db::Transaction tx(*conn);
+    AtualizaNumeroTitulos(*conn, 9001, marchant);
+    tx.Commit();
+  };
+  const std::vector<std::string> antes = {"MAR-7", "5531", "AB12CD", "OUTRA-1"};
+  renumera(false);
+  EXPECT_EQ(numeros(), antes);
+  // The first invoice of a category without fiscal value: the marchant takes the second one,
+  // whose payable title keeps the number from its "-".
+  Exec(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
+      "GERA_DOC_SEM_VALIDADE_FISCAL) VALUES (9101, 'SEM VALIDADE', 1, 1)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 9101 WHERE "
+      "SEQUENCIAL_PEDIDO = 90011");
+  renumera(true);
+  EXPECT_EQ(numeros(),
+            (std::vector<std::string>{"MAR-7", "5531", "AB12CD", "OUTRA" + segunda + "-1"}));
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = NULL WHERE "
+      "SEQUENCIAL_PEDIDO = 90011");
+  renumera(true);
+  EXPECT_EQ(numeros(),
+            (std::vector<std::string>{"MAR" + primeira + "-7", primeira + "-2",
+                                      "ABCD" + primeira + "-3", "OUTRA" + segunda + "-1"}));
 }
 
 TEST_F(FaturamentoTest, NotaDeMuitosItensGuardaCadaItemEmOrdem) {
@@ -374,6 +440,99 @@ TEST_F(FaturamentoTest, DatasDeFaturamentoAbremEFechamComAsRecusas) {
   EXPECT_THROW(conn->ExecSQL(abrir, {Variant(91), hoje}), std::exception);  // closed
   EXPECT_THROW(FaturaRomaneio(*conn, 9001, Opcoes()), std::exception);
   conn->ExecSQL(abrir, {Variant(91), amanha});
+}
+
+// The titles take their collection species' fine (2 %) and daily interest (0,033 %) as the title
+// screen stores them: under "METODO_C" (any case) the fine is 2 % of the value and the interest
+// the 0,033 rate; otherwise the fine is the 2 rate and the interest 0,033 % of the value a day.
+// A species that is not of collection ("CA") and an order without species give neither.
+TEST_F(FaturamentoTest, TitulosLevamMultaEMoraDaEspecieComoATelaDeTitulos) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+      "PERCENTUAL_MULTA, PERCENTUAL_MORA_DIARIA) VALUES (9101, 'COBRANCA', 'CO', 2, 0.033)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+      "PERCENTUAL_MULTA, PERCENTUAL_MORA_DIARIA) VALUES (9102, 'CARTEIRA', 'CA', 2, 0.033)");
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9101 WHERE SEQUENCIAL_PEDIDO = 90021");
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9102 WHERE SEQUENCIAL_PEDIDO = 90011");
+  // 7 x 1.000,00: titles of 2.333,33, 2.333,33 and 2.333,34.
+  Exec("UPDATE KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 1000 WHERE SEQUENCIAL_PEDIDO = 90021");
+  if (Numero("SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO") == 0)
+    Exec("INSERT INTO KAPRO.CONFIG_KAPRO (ATIVA_LOG_AUDITORIA) VALUES (0)");
+  const struct {
+    const char *multa, *mora;  // CALCULO_MULTA, CALCULO_MORA; null when empty
+    double multa1, multa3;     // the fine of the 2.333,33 and of the 2.333,34 title
+    double mora1, mora3;       // their daily interest
+  } casos[] = {
+      // 2.333,33 x 0,033 % = 0,76999889; 2.333,34 x 0,033 % = 0,77000220.
+      {nullptr, nullptr, 2, 2, 0.77, 0.77},
+      // 2 % of 2.333,33 = 46,6666; of 2.333,34 = 46,6668.
+      {"METODO_C", "METODO_C", 46.6666, 46.6668, 0.033, 0.033},
+      {"metodo_c", "METODO_A", 46.6666, 46.6668, 0.77, 0.77},
+      {"METODO_A", "metodo_c", 2, 2, 0.033, 0.033},
+  };
+  const char* const encargos =
+      "SELECT T.VALOR, T.MULTA, T.MORA_DIARIA FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+      "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = :P ORDER BY T.DATA_VENCIMENTO";
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.multa ? caso.multa : "-") + "/" + (caso.mora ? caso.mora : "-"));
+    conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MULTA = :M, CALCULO_MORA = :J",
+                  {caso.multa ? Variant(caso.multa) : Variant::Null(),
+                   caso.mora ? Variant(caso.mora) : Variant::Null()});
+    ASSERT_TRUE(FaturaRomaneio(*conn, 9001, Opcoes()).Faturado);
+    ASSERT_TRUE(FaturaRomaneio(*conn, 9002, Opcoes()).Faturado);
+    auto q = conn->Prepare(encargos);
+    q->SetParam("P", Variant(90021));
+    q->Execute();
+    const std::pair<double, double> esperados[] = {
+        {caso.multa1, caso.mora1}, {caso.multa1, caso.mora1}, {caso.multa3, caso.mora3}};
+    for (const auto& [multa, mora] : esperados) {
+      ASSERT_TRUE(q->Next());
+      EXPECT_DOUBLE_EQ(q->AsFloat(1), multa) << q->AsFloat(0);
+      EXPECT_DOUBLE_EQ(q->AsFloat(2), mora) << q->AsFloat(0);
+    }
+    EXPECT_FALSE(q->Next());
+    for (int pedido : {90011, 90012}) {
+      q->SetParam("P", Variant(pedido));
+      q->Execute();
+      ASSERT_TRUE(q->Next()) << pedido;
+      do {
+        EXPECT_TRUE(q->IsNull(1) && q->IsNull(2)) << pedido;
+      } while (q->Next());
+    }
+    Exec("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(9001); END;");
+    Exec("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(9002); END;");
+  }
+}
+
+// Every number billing writes to a column of a scale is that number at its scale, as the server
+// keeps it: 39,55 less 20 % leaves 31,64 and a discount of 7,91 (not 7,909999999999997), which a
+// search for 7,91 finds.
+TEST_F(FaturamentoTest, ValoresGravadosNaEscalaDaColuna) {
+  Romaneio(9003);
+  Pedido(90031, 9003, "A", 9101, {{"U", 1, 0, 39.55, 20}, {"U", 3, 0, 0.1, 0}});
+  for (int r : {9001, 9002, 9003}) ASSERT_TRUE(FaturaRomaneio(*conn, r, Opcoes()).Faturado);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 90031 "
+                   "AND DESCONTO = 7.91 AND TOTAL_PRODUTOS = 39.85 AND VALOR_TOTAL = 31.94"),
+            1);
+  const std::pair<const char*, const char*> tabelas[] = {
+      {"KAPRO_MAT.NOTA_SAIDA", "CODIGO_EMPRESA = 91"},
+      {"KAPRO_VEN.ITEM_SAIDA_PRODUTO",
+       "SEQUENCIAL_NOTA_SAIDA IN (SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+       "CODIGO_EMPRESA = 91)"},
+      {"KAPRO_FIN.TITULO_RECEBER", "CODIGO_EMPRESA = 91"},
+  };
+  for (const auto& [tabela, dasNotas] : tabelas) {
+    const auto colunas = database::testing::ColunasComEscala(tabela);
+    EXPECT_GT(colunas.size(), 3u) << tabela;
+    for (const auto& [coluna, escala] : colunas)
+      EXPECT_EQ(
+          Numero("SELECT COUNT(*) FROM " + std::string(tabela) + " WHERE " + dasNotas + " AND " +
+                 coluna + " <> ROUND(" + coluna + ", " + std::to_string(escala) + ")"),
+          0)
+          << tabela << "." << coluna;
+  }
 }
 
 }  // namespace
