@@ -125,6 +125,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   Upd_PedidoFrete.ModifySQL.SetText(romaneio::kSqlModificaPedidoFrete);
   Q_PedidoFrete.SetUpdateObject(&Upd_PedidoFrete);
   Q_PedidoFrete.AfterOpen = [this](data::DataSet& q) {
+    PreparaRetencaoFrete(q);
     Formata(q, {"VALOR_FRETE", "VALOR_FRETE_PAGAR"}, "#,###,###,##0.0000");
     Formata(q,
             {"DESPESA_ADICIONAL", "PESO_BRUTO", "FRETE_BASE_ICMS_RETENCAO",
@@ -978,6 +979,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
   vReterICMSFrete = ParametroNumero("CALCULA_FRETE_AUTOMATICO") == 0 && interestadual &&
                     ParametroNumero("RETENCAO_ICMS_FRETE") == 1 &&
                     Q_Romaneio.FieldByName("FRETE").AsString() == "E";
+  MostraRetencaoFrete();
   if (automatico) AtualizaValoresTela();
   HabilitaBotoesFrete();
   if (frete) AtualizaFretePedidos();

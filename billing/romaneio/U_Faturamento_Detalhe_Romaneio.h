@@ -234,6 +234,10 @@ class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
   // freight recalculated when they or the apportionment changed.
   void Q_PedidoFreteAfterPost();
   void ReabrePedidoFrete();
+  // The retention on freight of the manual grid, shown and typed only where it applies: a base
+  // or rate typed gives the retained value; a CFOP of no operation is cleared with its error.
+  void PreparaRetencaoFrete(data::DataSet& q);
+  void MostraRetencaoFrete();
   // The price table for the load list's distance.
   void ReabreTabelaPreco();
   // The price-table panel by its first row (the freight buttons' rules, or with

@@ -7,6 +7,7 @@
 #include "billing/romaneio/romaneio_banco.h"
 #include "billing/romaneio/sql_romaneio.h"
 #include "core/format.h"
+#include "framework/db/helpers.h"
 #include "framework/forms/login_dialog.h"
 #include "platform/ui/dialogs.h"
 
@@ -18,6 +19,46 @@ using detalhe_romaneio::Poe;
 using detalhe_romaneio::PoeFrete;
 using detalhe_romaneio::Recusa;
 using romaneio::ERecusa;
+
+namespace {
+
+constexpr const char* kColunasRetencao[] = {"FRETE_BASE_ICMS_RETENCAO",
+                                            "FRETE_ALIQUOTA_ICMS_RETENCAO",
+                                            "FRETE_VALOR_ICMS_RETENCAO", "FRETE_CFOP_RETENCAO"};
+
+}  // namespace
+
+void TF_Faturamento_Detalhe_Romaneio::PreparaRetencaoFrete(data::DataSet& q) {
+  const auto valor = [&q](data::Field&) {
+    q.FieldByName("FRETE_VALOR_ICMS_RETENCAO")
+        .SetAsFloat(
+            romaneio::RetencaoIcmsFrete(q.FieldByName("FRETE_BASE_ICMS_RETENCAO").AsFloat(),
+                                        q.FieldByName("FRETE_ALIQUOTA_ICMS_RETENCAO").AsFloat()));
+  };
+  q.FieldByName("FRETE_BASE_ICMS_RETENCAO").OnChange = valor;
+  q.FieldByName("FRETE_ALIQUOTA_ICMS_RETENCAO").OnChange = valor;
+  q.FieldByName("FRETE_CFOP_RETENCAO").OnChange = [this](data::Field& cfop) {
+    if (cfop.IsNull()) return;
+    if (!BuscaValorCampo(*conn_, "KAPRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO",
+                         "CODIGO_NATUREZA_OPERACAO", "", cfop.Value())
+             .IsNullOrEmpty())
+      return;
+    cfop.Clear();
+    ui::MessageDlg("O cfop informado não foi encontrado, por favor verifique!",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  };
+}
+
+void TF_Faturamento_Detalhe_Romaneio::MostraRetencaoFrete() {
+  std::vector<ui::GridColumn> colunas = cxGrid1DBTableView1->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    for (const char* r : kColunasRetencao)
+      if (c.FieldName == r) {
+        c.Visible = vReterICMSFrete;
+        c.Editable = vReterICMSFrete && c.FieldName != "FRETE_VALOR_ICMS_RETENCAO";
+      }
+  cxGrid1DBTableView1->SetColumns(std::move(colunas));
+}
 
 void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick() {
   const bool aberto = Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull();

@@ -366,6 +366,73 @@ TEST_F(RomaneioBanco, FreteManualRateadoPorPedido) {
                    45);
 }
 
+// The retention on freight typed in the manual per-order grid: its columns shown (and the base,
+// rate and CFOP typed) only where it applies; base 1.234,56 at 12 % retains 148,15
+// (148,1472); a CFOP of no operation is cleared with its error, one of an operation stays.
+TEST_F(RomaneioBanco, RetencaoDoFreteDigitadaNaGrade) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  database::testing::ParametrosVendas(*conn, 1, "CALCULA_FRETE_AUTOMATICO", "0");
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET FRETE = 'E' WHERE SEQUENCIAL_ROMANEIO = 3601");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, OPERACAO) "
+      "VALUES (6352, 'PRESTACAO DE SERVICO DE TRANSPORTE', 'S')");
+  const auto colunas = [](TF_Faturamento_Detalhe_Romaneio* f) {
+    std::string vistas;
+    for (const ui::GridColumn& c : f->cxGrid1DBTableView1->Model()->Columns())
+      if (c.FieldName.find("RETENCAO") != std::string::npos)
+        vistas += std::string(c.Visible ? "V" : "-") + (c.Editable ? "E" : "-") + " ";
+    return vistas;
+  };
+  Variant interestadual;  // the order to another state
+  const auto retencao = [&](const char* coluna) {
+    return conn->SelectValue(
+        std::string("SELECT ") + coluna + " FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+        {interestadual});
+  };
+  for (const bool aplica : {false, true}) {
+    SCOPED_TRACE(aplica);
+    database::testing::ParametrosVendas(*conn, 1, "RETENCAO_ICMS_FRETE", aplica ? "1" : "0");
+    std::string vistas;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+      vistas = colunas(f);
+      if (aplica) {
+        data::Query& q = f->Q_PedidoFrete;
+        for (q.First(); !q.Eof(); q.Next())
+          if (q.FieldByName("PEDIDO_INTERESTADUAL").AsFloat() == 1) break;
+        ASSERT_FALSE(q.Eof());
+        interestadual = q.FieldByName("SEQUENCIAL_PEDIDO").Value();
+        const auto posta = [&](const char* campo, const Variant& v) {
+          for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName("SEQUENCIAL_PEDIDO").Value() == interestadual) break;
+          q.Edit();
+          q.FieldByName(campo).SetValue(v);
+          q.Post();
+        };
+        posta("FRETE_ALIQUOTA_ICMS_RETENCAO", Variant(12.0));
+        posta("FRETE_BASE_ICMS_RETENCAO", Variant(1234.56));
+        posta("FRETE_CFOP_RETENCAO", Variant("9999"));
+        EXPECT_EQ(dialogos.Messages().back().text,
+                  "O cfop informado não foi encontrado, por favor verifique!");
+        EXPECT_TRUE(retencao("FRETE_CFOP_RETENCAO").IsNull());
+        posta("FRETE_CFOP_RETENCAO", Variant("6352"));
+      }
+      dialogos.Answer(ui::ModalResult::No);
+      ui::CloseWindow(w);
+    });
+    TF_Faturamento_Detalhe_Romaneio form;
+    form.Abre(*conn, 3601, true);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_EQ(vistas, aplica ? "VE VE V- VE " : "-- -- -- -- ");
+  }
+  EXPECT_DOUBLE_EQ(retencao("FRETE_VALOR_ICMS_RETENCAO").AsFloat(), 148.15);
+  EXPECT_DOUBLE_EQ(retencao("FRETE_BASE_ICMS_RETENCAO").AsFloat(), 1234.56);
+  EXPECT_EQ(retencao("FRETE_CFOP_RETENCAO").AsString(), "6352");
+}
+
 // A freight payment by instalments through its three dialogs: the bank code looked up, the
 // component of type "other" needing a description, the dialog kept open until the
 // instalments and the advance make up the contract, an instalment due before another refused,
