@@ -767,6 +767,19 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
   QObject::connect(DBCheckBox2, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { AtualizaValoresTela(); }); });
   btnControlePallet->OnClick = [this] { RunAction([this] { btnControlePalletClick(); }); };
+  // With the pallet control on, a key typed in the pallets edit is refused with where to go.
+  DBEdit5->OnKeyDown = [this](int& key, int) {
+    const bool tecla = (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) ||
+                       key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    if (!tecla || !Q_Romaneio.Active() ||
+        Q_Romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() != 1)
+      return;
+    key = 0;
+    ui::MessageDlg(
+        "Atenção! O controle de pallet está ativo, informe a quantidade de pallets clicando no "
+        "botão Controle Pallet! ",
+        ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  };
   btn_Adiciona->OnClick = [this] { RunAction([this] { btn_AdicionaClick(); }); };
   btn_excluir->OnClick = [this] { RunAction([this] { btn_excluirClick(); }); };
   DBGrid2->OnCellEdited = [this](int, const Variant&) { RunAction([this] { DBGrid2ColExit(); }); };

@@ -433,6 +433,36 @@ TEST_F(RomaneioBanco, RetencaoDoFreteDigitadaNaGrade) {
   EXPECT_EQ(retencao("FRETE_CFOP_RETENCAO").AsString(), "6352");
 }
 
+// With the pallet control on, a key typed in the pallets edit is refused with the way to the
+// pallet form; without it the key goes through.
+TEST_F(RomaneioBanco, PalletsDigitadosComOControleAtivoSaoRecusados) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  for (const bool controle : {false, true}) {
+    SCOPED_TRACE(controle);
+    database::testing::ParametrosVendas(*conn, 1, "ATIVAR_CONTROLE_PALLET", controle ? "1" : "0");
+    int tecla = -1;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+      tecla = Qt::Key_5;
+      f->DBEdit5->OnKeyDown(tecla, 0);
+      dialogos.Answer(ui::ModalResult::No);
+      ui::CloseWindow(w);
+    });
+    TF_Faturamento_Detalhe_Romaneio form;
+    form.Abre(*conn, 3601, true);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_EQ(tecla, controle ? 0 : Qt::Key_5);
+    const bool avisou = !dialogos.Messages().empty() &&
+                        dialogos.Messages().back().text ==
+                            "Atenção! O controle de pallet está ativo, informe a quantidade de "
+                            "pallets clicando no botão Controle Pallet! ";
+    EXPECT_EQ(avisou, controle);
+  }
+}
+
 // A freight payment by instalments through its three dialogs: the bank code looked up, the
 // component of type "other" needing a description, the dialog kept open until the
 // instalments and the advance make up the contract, an instalment due before another refused,
