@@ -61,6 +61,19 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
                                 "SEQUENCIAL_PEDIDO = :PEDIDO",
                                 {Pedido("SEQUENCIAL_PEDIDO")})))
     Recusa({"Quantidade de itens maior que a quantidade permitida."});
+  // 6. A shipped item keeps its embark mode until its shipment is reversed.
+  if (!inserindo && !(campo("MODO_EMBARQUE") == it.FieldByName("MODO_EMBARQUE").OldValue()) &&
+      !conn_
+           .SelectValue(
+               "SELECT 1 FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = :I",
+               {campo("SEQUENCIAL_ITEM_PEDIDO")})
+           .IsNullOrEmpty()) {
+    if (F_DigitacaoPedidoDetalheProduto != nullptr)
+      F_DigitacaoPedidoDetalheProduto->FocaEditAposMensagem();
+    throw Exception(
+        "Existe Expedição efetuada para este item!\rFaça o estorno para poder alterar a \"Forma de "
+        "Expedição\"!");
+  }
   // 7. Quantity.
   const double quantidade = Num(campo("QUANTIDADE"));
   if (quantidade <= 0)

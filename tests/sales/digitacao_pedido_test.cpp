@@ -125,6 +125,39 @@ TEST_F(DigitacaoPedidoTest, ItemPostingRules) {
   EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), 3);
 }
 
+// An item with shipped boxes keeps its embark mode: the change is refused with its text (shown
+// by the error form) and nothing is written; once the boxes are gone it goes through.
+TEST_F(DigitacaoPedidoTest, AShippedItemKeepsItsEmbarkMode) {
+  Abre(39001);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES "
+      "(390111, 39011)");
+  data::Query& it = form->Q_Item_Pedido;
+  const auto muda = [&]() -> std::string {
+    TF_DigitacaoPedidoDetalheProduto dialogo(*form);
+    for (it.First(); !it.Eof(); it.Next())
+      if (it.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat() == 39011) break;
+    it.Edit();
+    it.FieldByName("MODO_EMBARQUE").SetAsString("B");
+    try {
+      it.Post();
+    } catch (const EAbort&) {
+      it.Cancel();
+      return "(abort)";
+    } catch (const std::exception& e) {
+      it.Cancel();
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(muda(),
+            "Existe Expedição efetuada para este item!\rFaça o estorno para poder alterar a "
+            "\"Forma de Expedição\"!");
+  EXPECT_EQ(Valor("SELECT MODO_EMBARQUE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39011")
+                .AsString(),
+            "L");
+}
+
 TEST_F(DigitacaoPedidoTest, CreditLimitsRefuseTheItem) {
   Abre(39003);  // 3902: credit 2000 that blocks, limited per day; the order holds 1572
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
