@@ -311,6 +311,11 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void B_ExcluiClick();
   // The posting rules of an item (BeforePost of Q_Item_Pedido).
   void Q_Item_PedidoBeforePost();
+  // What the platform's grouping carries of the item changed (its billing columns, product,
+  // quantity, or its price with the billing criterion in use).
+  bool MudouParaAgrupamento() const;
+  // The refusal of changing an item of `pedido` under the grouping; null when none.
+  const char* RecusaAgrupamento(const Variant& pedido);
   // An existing item is being changed (the change command), not a new one added.
   bool modifica_item = false;
   // After an item shipped by weight ("L") is posted, when the company cuts orders: a quantity

@@ -166,6 +166,11 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
   if (unitario == 0)
     Recusa(
         {"O item está com o valor unitário zerado. Verifique!", true, pedido::Foco::ValorUnitario});
+  // 29. With the sales platform's grouping, an order already grouped (its grouping invoiced)
+  // and a grouping's own order take no change of what the grouping carries.
+  if (!inserindo && Txt(LeConfiguracao(conn_, "UTILIZA_PEDIDO_PLATAFORMA")) == "1" &&
+      MudouParaAgrupamento())
+    if (const char* recusa = RecusaAgrupamento(Pedido("SEQUENCIAL_PEDIDO"))) Recusa({recusa, true});
   // 30. A billed order takes no change.
   if (Txt(conn_.SelectValue("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
                             {Pedido("SEQUENCIAL_PEDIDO")})) == "F")
@@ -202,6 +207,44 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
   const std::string unidade = Txt(campo("TIPO_UNIDADE_MEDIDA"));
   if (unidade == "KG") it.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("P");
   if (unidade == "UN") it.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("U");
+}
+
+bool TF_DigitacaoPedidoDetalhe::MudouParaAgrupamento() const {
+  const data::Query& it = Q_Item_Pedido;
+  const auto mudou = [&it](const char* nome) {
+    const data::Field* f = it.FindField(nome);
+    return f != nullptr && !(f->Value() == f->OldValue());
+  };
+  for (const char* c :
+       {"CODIGO_PRODUTO_FATURAMENTO", "UNIDADE_MEDIDA_FATURAMENTO", "QUANTIDADE_FATURAMENTO",
+        "VALOR_UNITARIO_FATURAMENTO", "SEQUENCIAL_PRODUTO", "QUANTIDADE"})
+    if (mudou(c)) return true;
+  const TF_DigitacaoPedidoDetalheProduto* f = F_DigitacaoPedidoDetalheProduto;
+  return mudou("VALOR_UNITARIO") && f != nullptr && f->vVisualizaCriterioFat == 1;
+}
+
+const char* TF_DigitacaoPedidoDetalhe::RecusaAgrupamento(const Variant& pedido) {
+  if (Num(conn_.SelectValue(
+          "SELECT PEDIDO_PLATAFORMA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+          {pedido})) == 1) {
+    const bool agrupado =
+        Num(conn_.SelectValue(
+            "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO I JOIN "
+            "KAPRO_VEN.DISTRIBUICAO_PEDIDO D ON D.ID_DISTRIBUICAO_PEDIDO = "
+            "I.ID_DISTRIBUICAO_PEDIDO JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = "
+            "D.SEQUENCIAL_PEDIDO AND NVL(NS.SITUACAO, 'X') <> 'C' WHERE I.SEQUENCIAL_PEDIDO = :P",
+            {pedido})) > 0;
+    return agrupado ? "Alteração não permitida! O Pedido já foi agrupado pelo programa de "
+                      "Agrupamento de Pedidos!"
+                    : nullptr;
+  }
+  return conn_.SelectValue(
+                  "SELECT 1 FROM KAPRO_VEN.DISTRIBUICAO_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+                  {pedido})
+                 .IsNullOrEmpty()
+             ? nullptr
+             : "Alteração não permitida! Este Pedido foi gerado pelo Agrupamento de Pedidos. É "
+               "necessário Desfazer o Agrupamento para efetuar a alteração!";
 }
 
 void TF_DigitacaoPedidoDetalhe::ComandoItem(

@@ -158,6 +158,55 @@ TEST_F(DigitacaoPedidoTest, AShippedItemKeepsItsEmbarkMode) {
             "L");
 }
 
+// With the sales platform's grouping on: the grouping's own order, and a platform order whose
+// grouping is invoiced, refuse a change of the quantity; a change of what the grouping does not
+// carry (the embark mode) goes through.
+TEST_F(DigitacaoPedidoTest, TheGroupingRefusesChangesOfItsOrders) {
+  for (const char* sql :
+       {"UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_PEDIDO_PLATAFORMA = '1'",
+        "INSERT INTO KAPRO_VEN.DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, SEQUENCIAL_PEDIDO) "
+        "VALUES (39901, 39001)"})
+    conn->ExecSQL(sql);
+  const auto muda = [&](const char* campo, const Variant& valor) -> std::string {
+    TF_DigitacaoPedidoDetalheProduto dialogo(*form);
+    data::Query& it = form->Q_Item_Pedido;
+    const size_t antes = dialogos.Messages().size();
+    for (it.First(); !it.Eof(); it.Next())
+      if (it.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat() == 39011) break;
+    it.Edit();
+    it.FieldByName(campo).SetValue(valor);
+    try {
+      it.Post();
+    } catch (const EAbort&) {
+      it.Cancel();
+      const auto mensagens = dialogos.Messages();
+      return mensagens.size() > antes ? mensagens.back().text : "(abort without message)";
+    }
+    return "";
+  };
+  Abre(39001);
+  EXPECT_EQ(muda("QUANTIDADE", Variant(86.0)),
+            "Alteração não permitida! Este Pedido foi gerado pelo Agrupamento de Pedidos. É "
+            "necessário Desfazer o Agrupamento para efetuar a alteração!");
+  EXPECT_EQ(muda("MODO_EMBARQUE", Variant("B")), "");
+  // A platform order grouped into 39001, whose invoice is not cancelled.
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 1 WHERE SEQUENCIAL_PEDIDO = 39001",
+        "INSERT INTO KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, "
+        "SEQUENCIAL_PEDIDO) VALUES (39901, 39001)",
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, "
+        "SEQUENCIAL_PEDIDO, SITUACAO, NOTA_SAIDA, SERIE) VALUES (39901, 1, 39001, 'G', '39901', "
+        "'9')"})
+    conn->ExecSQL(sql);
+  Abre(39001);
+  EXPECT_EQ(muda("QUANTIDADE", Variant(86.0)),
+            "Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de "
+            "Pedidos!");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA = 39901");
+  EXPECT_EQ(muda("QUANTIDADE", Variant(86.0)), "");
+}
+
 TEST_F(DigitacaoPedidoTest, CreditLimitsRefuseTheItem) {
   Abre(39003);  // 3902: credit 2000 that blocks, limited per day; the order holds 1572
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
