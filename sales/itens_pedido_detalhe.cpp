@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -155,6 +156,33 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
                        {tabela, sequencialProduto})
           .IsNullOrEmpty())
     Recusa({"Este produto não pertence à esta tabela! "});
+  // 19-21. The shipped data: the stored ones while the item has boxes, else none; a raised
+  // quantity is not shipped yet; the embark mode decides unless the manual shipping is the
+  // simplified one.
+  {
+    auto l = conn_.Prepare(
+        "SELECT I.EXPEDIDO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, "
+        "COUNT(L.SEQUENCIAL_ITEM_PEDIDO) FROM KAPRO_VEN.ITEM_PEDIDO I LEFT JOIN "
+        "KAPRO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM WHERE "
+        "I.SEQUENCIAL_ITEM = :I GROUP BY I.EXPEDIDO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO");
+    l->SetParam("I", campo("SEQUENCIAL_ITEM_PEDIDO"));
+    l->Execute();
+    const bool comCaixas = l->Next() && l->AsFloat(3) > 0;
+    for (const auto& [coluna, lida] :
+         {std::pair{"EXPEDIDO_ITEM", 0}, std::pair{"QUANTIDADE_EXPEDIDO", 1},
+          std::pair{"QUANTIDADE_PESO", 2}})
+      it.FieldByName(coluna).SetValue(comCaixas ? l->Value(lida) : Variant(0.0));
+    l->Close();
+  }
+  if (const TF_DigitacaoPedidoDetalheProduto* f = F_DigitacaoPedidoDetalheProduto;
+      f != nullptr && quantidade > f->Quantidade)
+    it.FieldByName("EXPEDIDO_ITEM").SetAsFloat(0);
+  if (Parametro("EXPEDICAO_MANUAL_SIMPLIFICADA") != 1) {
+    const std::string modo = Txt(campo("MODO_EMBARQUE"));
+    if (modo == "B") it.FieldByName("EXPEDIDO_ITEM").SetAsFloat(1);
+    if (modo == "L" && Num(campo("QUANTIDADE_EXPEDIDO")) == 0 && Num(campo("QUANTIDADE_PESO")) == 0)
+      it.FieldByName("EXPEDIDO_ITEM").SetAsFloat(0);
+  }
   // 22-23. The stored price is truncated to 4 decimals by the database.
   double unitario = Num(campo("VALOR_UNITARIO"));
   if (unitario < aceito.PisoFifo && regime.CampanhaFifo > 0)

@@ -207,6 +207,49 @@ TEST_F(DigitacaoPedidoTest, TheGroupingRefusesChangesOfItsOrders) {
   EXPECT_EQ(muda("QUANTIDADE", Variant(86.0)), "");
 }
 
+// The shipped flag an item is written with: the stored one while it has boxes, cleared when its
+// quantity is raised; an item of embark mode "B" is shipped, one of "L" without shipped
+// quantities is not, unless the manual shipping is the simplified one.
+TEST_F(DigitacaoPedidoTest, TheShippedFlagOfAPostedItem) {
+  const auto posta = [&](const char* campo, const Variant& valor) {
+    Abre(39001);
+    TF_DigitacaoPedidoDetalheProduto dialogo(*form);
+    dialogo.Quantidade = 85.5;
+    data::Query& it = form->Q_Item_Pedido;
+    for (it.First(); !it.Eof(); it.Next())
+      if (it.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat() == 39011) break;
+    it.Edit();
+    it.FieldByName(campo).SetValue(valor);
+    try {
+      it.Post();
+    } catch (const EAbort&) {
+      ADD_FAILURE() << campo << ": "
+                    << (dialogos.Messages().empty() ? "" : dialogos.Messages().back().text);
+      it.Cancel();
+    }
+    return Valor("SELECT EXPEDIDO FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39011")
+        .AsFloat();
+  };
+  // No boxes: "B" ships, "L" does not.
+  EXPECT_EQ(posta("MODO_EMBARQUE", Variant("B")), 1);
+  EXPECT_EQ(posta("MODO_EMBARQUE", Variant("L")), 0);
+  // Boxes of 85,5 kg shipped: the stored flag stays, and goes with a raised quantity.
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_EXPEDIDO = 85.5, "
+        "QUANTIDADE_PESO = 85.5 WHERE SEQUENCIAL_ITEM = 39011",
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) "
+        "VALUES (390111, 39011)"})
+    conn->ExecSQL(sql);
+  EXPECT_EQ(posta("VALOR_UNITARIO", Variant(68.6)), 1);
+  EXPECT_EQ(posta("QUANTIDADE", Variant(90.0)), 0);
+  // The simplified manual shipping leaves the flag to the boxes.
+  conn->ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM = 39011");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1 WHERE CODIGO_EMPRESA = 1");
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE ID_ITEM_PEDIDO_LOTE = 390111");
+  EXPECT_EQ(posta("MODO_EMBARQUE", Variant("B")), 0);
+}
+
 TEST_F(DigitacaoPedidoTest, CreditLimitsRefuseTheItem) {
   Abre(39003);  // 3902: credit 2000 that blocks, limited per day; the order holds 1572
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
