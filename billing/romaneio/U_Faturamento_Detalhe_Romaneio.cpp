@@ -739,6 +739,11 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
                          {"lblTitPesoBruto", "Peso Bruto Romaneio", {lblPesoBruto}},
                          {"lblTitPesoLiquido", "Peso Liquido Romaneio", {lblPesoLiquido}},
                          {"lblTitPesoBalancao", "Peso Balanção", {lblPesoBalancao}},
+                         {"lblTitCapacidadeVeiculo",
+                          "Capacidade Veículo",
+                          {ui::Chars(Texto("DBTCapacidadeVeiculo", "CAPACIDADE_CARGA", &DS_Romaneio,
+                                           pFrete),
+                                     14)}},
                          {"lblTitDistancia", "Distância Km", {lblDistancia}},
                          {"lblTitValorEntrega", "Taxa Entrega", {ui::Chars(DBTValorEntrega, 14)}}}),
              ui::Stretch()}));

@@ -11,7 +11,7 @@ TF_Faturamento_Detalhe_Romaneio_Frete::TF_Faturamento_Detalhe_Romaneio_Frete(
     QWidget* owner)
     : TF_DetailGrid5(owner), permite_(permite) {
   setObjectName("F_Faturamento_Detalhe_Romaneio_Frete");
-  SetCaption("Alteração do Frete");
+  SetCaption("Valor Frete");
   B_Novo->setVisible(false);
   Novo1->setVisible(false);
   auto edita = [&](const char* nome, const char* campo) {
@@ -27,13 +27,14 @@ TF_Faturamento_Detalhe_Romaneio_Frete::TF_Faturamento_Detalhe_Romaneio_Frete(
   edtDespesaAdicional = edita("edtDespesaAdicional", "DESPESA_ADICIONAL_FRETE");
   edtJustificativa = edita("edtJustificativa", "JUSTIFICATIVA_ALTERACAO_FRETE");
   auto* LbValorFrete = new ui::Label("LbValorFrete", legendaValor, Client());
-  ui::Lay(Client(),
-          ui::Fields({{LbValorFrete, {ui::Chars(edtValorFrete, 14)}},
-                      {"lblValorDescarga", "Valor Descarga", {ui::Chars(edtValorDescarga, 14)}},
-                      {"lblValorPedagio", "Valor Pedágio", {ui::Chars(edtValorPedagio, 14)}},
-                      {"lblValorSeguro", "Valor Seguro", {ui::Chars(edtValorSeguro, 14)}},
-                      {"lblDespAdicional", "Desp. Adicional", {ui::Chars(edtDespesaAdicional, 14)}},
-                      {"lblJustificativa", "Justificativa", {ui::Chars(edtJustificativa, 50)}}}));
+  ui::Lay(
+      Client(),
+      ui::Fields({{LbValorFrete, {ui::Chars(edtValorFrete, 14)}},
+                  {"lblValorDescarga", "Valor Descarga", {ui::Chars(edtValorDescarga, 14)}},
+                  {"lblValorPedagio", "Valor Pedágio", {ui::Chars(edtValorPedagio, 14)}},
+                  {"lblValorSeguro", "Valor Seguro", {ui::Chars(edtValorSeguro, 14)}},
+                  {"lblDespAdicional", "Despesa Adicional", {ui::Chars(edtDespesaAdicional, 14)}},
+                  {"lblJustificativa", "Justificativa", {ui::Chars(edtJustificativa, 50)}}}));
   FirstTabField = edtValorFrete;
   edtValorFrete->OnExit = [this] {
     if (edtValorFreteExit) RunAction(edtValorFreteExit);
