@@ -149,6 +149,21 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     it.FieldByName("VALOR_UNITARIO_MINIMO").SetAsFloat(*aceito.ValorUnitarioMinimo);
   if (aceito.PesoMinimoNegociado)
     it.FieldByName("PESO_MINIMO_NEGOCIADO").SetAsFloat(*aceito.PesoMinimoNegociado);
+  // 15. A representative paid on the price (commission composition "O") takes the table value
+  // of the list, or with the setting "T" the table's own value.
+  if (Txt(conn_.SelectValue(
+          "SELECT TC.COMPOSICAO FROM KAPRO_FIN.REPRESENTANTE R JOIN KAPRO_FIN.TIPO_COMISSAO TC "
+          "ON TC.ID_TIPO_COMISSAO = R.ID_TIPO_COMISSAO WHERE R.CODIGO_REPRESENTANTE = :R",
+          {Pedido("CODIGO_REPRESENTANTE")})) == "O")
+    it.FieldByName("VALOR_UNITARIO_TABELA")
+        .SetValue(
+            Txt(LeConfiguracao(conn_, "valor_unitario_tabela_preco")) == "T"
+                ? conn_.SelectValue(
+                      "SELECT KAPRO_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA(:T, :P, :L, "
+                      ":C, :CLIENTE, :REGIAO) VALOR_TABELA FROM DUAL",
+                      {tabela, sequencialProduto, linha, Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
+                       Pedido("CODIGO_CLIENTE"), Pedido("SEQUENCIAL_REGIAO_VENDA")})
+                : Variant(lista.PrecoMinimoTabela));
   // 18. The product must be on the table.
   if (conn_
           .SelectValue("SELECT 1 FROM KAPRO_VEN.ITEM_PRECO WHERE SEQUENCIAL_TABELA_PRECO = :T AND "

@@ -250,6 +250,24 @@ TEST_F(DigitacaoPedidoTest, TheShippedFlagOfAPostedItem) {
   EXPECT_EQ(posta("MODO_EMBARQUE", Variant("B")), 0);
 }
 
+// A representative paid on the price (commission composition "O") with the setting "T": the
+// item's table value is the table's own price for the product (52,40 on table 391).
+TEST_F(DigitacaoPedidoTest, ARepresentativePaidOnThePriceTakesTheTablesValue) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) VALUES "
+        "(39901, 'SOBRE O PRECO', 'O')",
+        "UPDATE KAPRO_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = 39901 WHERE CODIGO_REPRESENTANTE "
+        "= (SELECT CODIGO_REPRESENTANTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001)",
+        "UPDATE KAPRO.CONFIG_KAPRO SET VALOR_UNITARIO_TABELA_PRECO = 'T'"})
+    conn->ExecSQL(sql);
+  Abre(39001);
+  EXPECT_EQ(Posta("3902", 10, "KG", 55), "");
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_UNITARIO_TABELA FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                         "SEQUENCIAL_PEDIDO = 39001 AND CODIGO_PRODUTO = 3902")
+                       .AsFloat(),
+                   52.4);
+}
+
 TEST_F(DigitacaoPedidoTest, CreditLimitsRefuseTheItem) {
   Abre(39003);  // 3902: credit 2000 that blocks, limited per day; the order holds 1572
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
