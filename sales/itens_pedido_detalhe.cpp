@@ -26,6 +26,7 @@
 #include "sales/U_MotivoSintegra.h"
 #include "sales/cartao/U_HistoricoTransacaoPagamento.h"
 #include "sales/cartao/checkout_cartao.h"
+#include "sales/itens/item_pedido_regras.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/consulta_sefaz_cliente.h"
 #include "sales/pedido_cabecalho.h"
@@ -209,6 +210,29 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
   if (unitario == 0)
     Recusa(
         {"O item está com o valor unitário zerado. Verifique!", true, pedido::Foco::ValorUnitario});
+  // 25-26. A billing unit must be one of the billed product's conversions and differ from the
+  // item's own unit when the billing criterion is in use.
+  if (const std::string unidade =
+          QString::fromStdString(Txt(campo("UNIDADE_MEDIDA_FATURAMENTO"))).trimmed().toStdString();
+      !unidade.empty()) {
+    const std::string faturado =
+        QString::fromStdString(Txt(campo("CODIGO_PRODUTO_FATURAMENTO"))).trimmed().toStdString();
+    if (!item::UnidadeFaturamento(
+            conn_, faturado.empty() ? campo("CODIGO_PRODUTO") : Variant(faturado), unidade))
+      Recusa(
+          {"Unidade de Medida não permitida! É preciso cadastrar esta unidade de medida nas "
+           "conversões de unidade do cadastro de produto."});
+  }
+  if (const TF_DigitacaoPedidoDetalheProduto* f = F_DigitacaoPedidoDetalheProduto;
+      f != nullptr && f->vVisualizaCriterioFat == 1 &&
+      Txt(campo("UNIDADE_MEDIDA_FATURAMENTO")) == f->vUnidadeMedida) {
+    ui::MessageDlg(
+        "A unidade de medida do critério de faturamento tem que ser diferente da unidade de "
+        "medida informada no folder geral opção \"Tipo de Medida\".",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    if (f->DBEdit6->isVisible() && f->DBEdit6->isEnabled()) f->DBEdit6->setFocus();
+    Abort();
+  }
   // 29. With the sales platform's grouping, an order already grouped (its grouping invoiced)
   // and a grouping's own order take no change of what the grouping carries.
   if (!inserindo && Txt(LeConfiguracao(conn_, "UTILIZA_PEDIDO_PLATAFORMA")) == "1" &&

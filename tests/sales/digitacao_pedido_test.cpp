@@ -268,6 +268,48 @@ TEST_F(DigitacaoPedidoTest, ARepresentativePaidOnThePriceTakesTheTablesValue) {
                    52.4);
 }
 
+// The billing unit of an item is refused when the billed product has no conversion to it, and
+// when, with the billing criterion in use, it is the item's own unit.
+TEST_F(DigitacaoPedidoTest, TheBillingUnitOfAnItem) {
+  Abre(39001);
+  const auto posta = [&](const char* unidade, int criterio) -> std::string {
+    TF_DigitacaoPedidoDetalheProduto dialogo(*form);
+    dialogo.vVisualizaCriterioFat = criterio;
+    dialogo.vUnidadeMedida = "KG";
+    data::Query& it = form->Q_Item_Pedido;
+    const size_t antes = dialogos.Messages().size();
+    for (it.First(); !it.Eof(); it.Next())
+      if (it.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat() == 39011) break;
+    it.Edit();
+    it.FieldByName("UNIDADE_MEDIDA_FATURAMENTO").SetAsString(unidade);
+    try {
+      it.Post();
+    } catch (const EAbort&) {
+      it.Cancel();
+      return dialogos.Messages().size() > antes ? dialogos.Messages().back().text : "(abort)";
+    }
+    return "";
+  };
+  // The product's material converts to kilos, not to ZZ.
+  for (const char* sql :
+       {"UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 39901 WHERE CODIGO_PRODUTO = 3901",
+        "INSERT INTO KAPRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO) "
+        "VALUES (39901, 'KG')",
+        "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) SELECT 'KG', "
+        "'QUILO' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KAPRO_MAT.UNIDADE_MEDIDA WHERE "
+        "CODIGO_UNIDADE_MEDIDA = 'KG')",
+        "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('ZZ', "
+        "'SEM CONVERSAO')"})
+    conn->ExecSQL(sql);
+  EXPECT_EQ(posta("ZZ", 0),
+            "Unidade de Medida não permitida! É preciso cadastrar esta unidade de medida nas "
+            "conversões de unidade do cadastro de produto.");
+  EXPECT_EQ(posta("KG", 1),
+            "A unidade de medida do critério de faturamento tem que ser diferente da unidade de "
+            "medida informada no folder geral opção \"Tipo de Medida\".");
+  EXPECT_EQ(posta("KG", 0), "");
+}
+
 TEST_F(DigitacaoPedidoTest, CreditLimitsRefuseTheItem) {
   Abre(39003);  // 3902: credit 2000 that blocks, limited per day; the order holds 1572
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
