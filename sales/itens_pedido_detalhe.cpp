@@ -242,6 +242,26 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
   if (Txt(conn_.SelectValue("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
                             {Pedido("SEQUENCIAL_PEDIDO")})) == "F")
     Recusa({"Alteração não permitida! O Pedido já foi faturado!", true});
+  // 32. A customer that wants its purchase order in the invoice's XML wants the item's too.
+  if (Num(conn_.SelectValue(
+          "SELECT EXIGE_INF_PEDIDO_COMPRA_XML FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
+          {Pedido("CODIGO_CLIENTE")})) == 1) {
+    const auto exige = [](const char* mensagem,
+                          ui::DBEdit* (*edit)(TF_DigitacaoPedidoDetalheProduto&)) {
+      ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      if (TF_DigitacaoPedidoDetalheProduto* f = F_DigitacaoPedidoDetalheProduto) {
+        ui::DBEdit* e = edit(*f);
+        if (e->isVisible() && e->isEnabled()) e->setFocus();
+      }
+      Abort();
+    };
+    if (Num(campo("CODIGO_ITEM_PEDIDO_CLIENTE")) <= 0)
+      exige("ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!",
+            [](TF_DigitacaoPedidoDetalheProduto& f) { return f.edtItemPedidoCliente; });
+    if (Txt(campo("CODIGO_PRODUTO_CLIENTE")).empty())
+      exige("ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!",
+            [](TF_DigitacaoPedidoDetalheProduto& f) { return f.edtCodigoProdutoCliente; });
+  }
   // The item's value at the truncated price, and the weight column.
   const double peso = porPeso ? quantidade : quantidade * pesoLiquido;
   it.FieldByName("PESO_ITEM").SetAsFloat(peso);

@@ -310,6 +310,37 @@ TEST_F(DigitacaoPedidoTest, TheBillingUnitOfAnItem) {
   EXPECT_EQ(posta("KG", 0), "");
 }
 
+// A customer that wants its purchase order in the invoice's XML refuses an item without the
+// customer's item number, then without the customer's product code.
+TEST_F(DigitacaoPedidoTest, ACustomerThatWantsItsPurchaseOrderWantsTheItemsToo) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1 WHERE CODIGO_CLIENTE = (SELECT "
+      "CODIGO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001)");
+  Abre(39001);
+  const auto posta = [&](const Variant& item, const Variant& produto) -> std::string {
+    TF_DigitacaoPedidoDetalheProduto dialogo(*form);
+    data::Query& it = form->Q_Item_Pedido;
+    const size_t antes = dialogos.Messages().size();
+    for (it.First(); !it.Eof(); it.Next())
+      if (it.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat() == 39011) break;
+    it.Edit();
+    it.FieldByName("CODIGO_ITEM_PEDIDO_CLIENTE").SetValue(item);
+    it.FieldByName("CODIGO_PRODUTO_CLIENTE").SetValue(produto);
+    try {
+      it.Post();
+    } catch (const EAbort&) {
+      it.Cancel();
+      return dialogos.Messages().size() > antes ? dialogos.Messages().back().text : "(abort)";
+    }
+    return "";
+  };
+  EXPECT_EQ(posta(Variant::Null(), Variant("C-9")),
+            "ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!");
+  EXPECT_EQ(posta(Variant(10), Variant::Null()),
+            "ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!");
+  EXPECT_EQ(posta(Variant(10), Variant("C-9")), "");
+}
+
 TEST_F(DigitacaoPedidoTest, CreditLimitsRefuseTheItem) {
   Abre(39003);  // 3902: credit 2000 that blocks, limited per day; the order holds 1572
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
