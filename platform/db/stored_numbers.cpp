@@ -170,6 +170,18 @@ bool WrapRowValue(Rewriter& r, size_t first, size_t last) {
   });
   if (items.size() != scales.size() || (query && end < last && IsWord(tokens[end], "UNION")))
     return false;
+  // A query's column named by an alias ("SUM(X) S", "X AS S") leaves the row value as written.
+  for (const auto& [itemFirst, itemLast] : items) {
+    if (itemLast >= tokens.size() || itemLast == itemFirst || !IsWordToken(tokens[itemLast]) ||
+        IsWord(tokens[itemLast], "END"))
+      continue;
+    const size_t before = PrevCode(tokens, itemLast);
+    if (before < tokens.size() && !IsSymbol(tokens, before, ".") &&
+        !IsSymbol(tokens, before, "||") &&
+        (IsSymbol(tokens, before, ")") || IsWordToken(tokens[before]) ||
+         tokens[before].Kind == TokenKind::Number || tokens[before].Kind == TokenKind::String))
+      return false;
+  }
   bool changed = false;
   for (size_t n = 0; n < items.size(); ++n)
     if (scales[n]) {

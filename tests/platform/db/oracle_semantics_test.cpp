@@ -123,6 +123,10 @@ TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
       "2.5 FROM KAPRO_FIN.T WHERE ID = 2) WHERE ID = 2");
   conn->ExecSQL("UPDATE KAPRO_FIN.T SET S = 'y', (VALOR, ISS) = (:a, 0.005) WHERE ID = 3",
                 {Variant(39.55 - 31.64)});
+  // A query's columns named by aliases: the statement runs as written.
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.T SET (N, S) = (SELECT MAX(X.N) M, 'z' AS T FROM KAPRO_FIN.T X) WHERE "
+      "ID = 6");
   const Case stored[] = {
       {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 1", "33.33|-2.68|3"},
       {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 4", "2.68|59.97|-3"},
@@ -134,6 +138,7 @@ TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
       {"SELECT VALOR, N FROM KAPRO_FIN.T WHERE ID = 10", "2.68|3"},
       {"SELECT VALOR, ISS, S, N FROM KAPRO_FIN.T WHERE ID = 2", "7.91|33.33|'x'|3"},
       {"SELECT VALOR, ISS, S FROM KAPRO_FIN.T WHERE ID = 3", "7.91|0.01|'y'"},
+      {"SELECT N, S FROM KAPRO_FIN.T WHERE ID = 6", "7|'z'"},
       {"SELECT SUM(VALOR) * 3 FROM KAPRO_FIN.T WHERE ID IN (1, 11)", "199.98"},
       // The nearest double of the decimal, so equal amounts compare equal.
       {"SELECT (SELECT COUNT(*) FROM KAPRO_FIN.T WHERE VALOR = 115), "
