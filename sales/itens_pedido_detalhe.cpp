@@ -262,6 +262,20 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
       exige("ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!",
             [](TF_DigitacaoPedidoDetalheProduto& f) { return f.edtCodigoProdutoCliente; });
   }
+  // 33. A category that moves stock by an auxiliary quantity (billing method M) wants it on an
+  // item shipped by boxes.
+  if (vCalculoFaturamento == "METODO_M" && Txt(campo("MODO_EMBARQUE")) == "B" &&
+      Num(campo("QUANTIDADE_AUXILIAR")) <= 0 &&
+      Num(conn_.SelectValue("SELECT INFORMAR_QTDE_AUX_MOV_ESTOQUE FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+                            "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                            {Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")})) == 1) {
+    ui::MessageDlg("ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    if (TF_DigitacaoPedidoDetalheProduto* f = F_DigitacaoPedidoDetalheProduto;
+        f != nullptr && f->DBEdit10->isVisible() && f->DBEdit10->isEnabled())
+      f->DBEdit10->setFocus();
+    Abort();
+  }
   // The item's value at the truncated price, and the weight column.
   const double peso = porPeso ? quantidade : quantidade * pesoLiquido;
   it.FieldByName("PESO_ITEM").SetAsFloat(peso);

@@ -341,6 +341,39 @@ TEST_F(DigitacaoPedidoTest, ACustomerThatWantsItsPurchaseOrderWantsTheItemsToo) 
   EXPECT_EQ(posta(Variant(10), Variant("C-9")), "");
 }
 
+// Billing method M and a category that moves stock by an auxiliary quantity: an item shipped by
+// boxes is refused without one; with it, or shipped by hand, it goes through.
+TEST_F(DigitacaoPedidoTest, TheAuxiliaryQuantityOfABoxShippedItem) {
+  for (const char* sql :
+       {"UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_M'",
+        "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1 WHERE "
+        "SEQUENCIAL_CATEGORIA_PEDIDO = (SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM KAPRO_VEN.PEDIDO "
+        "WHERE SEQUENCIAL_PEDIDO = 39001)"})
+    conn->ExecSQL(sql);
+  Abre(39001);
+  const auto posta = [&](const char* modo, const Variant& auxiliar) -> std::string {
+    TF_DigitacaoPedidoDetalheProduto dialogo(*form);
+    data::Query& it = form->Q_Item_Pedido;
+    const size_t antes = dialogos.Messages().size();
+    for (it.First(); !it.Eof(); it.Next())
+      if (it.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat() == 39011) break;
+    it.Edit();
+    it.FieldByName("MODO_EMBARQUE").SetAsString(modo);
+    it.FieldByName("QUANTIDADE_AUXILIAR").SetValue(auxiliar);
+    try {
+      it.Post();
+    } catch (const EAbort&) {
+      it.Cancel();
+      return dialogos.Messages().size() > antes ? dialogos.Messages().back().text : "(abort)";
+    }
+    return "";
+  };
+  EXPECT_EQ(posta("B", Variant::Null()),
+            "ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!");
+  EXPECT_EQ(posta("L", Variant::Null()), "");
+  EXPECT_EQ(posta("B", Variant(12.0)), "");
+}
+
 TEST_F(DigitacaoPedidoTest, CreditLimitsRefuseTheItem) {
   Abre(39003);  // 3902: credit 2000 that blocks, limited per day; the order holds 1572
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
