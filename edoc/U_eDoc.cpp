@@ -24,6 +24,7 @@
 #include "edoc/carta_frete.h"
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/documentos_edoc.h"
+#include "edoc/envio_nfe.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/modos_contingencia.h"
@@ -954,9 +955,7 @@ void TF_eDoc::dadosCancelamento(const std::string& justificativa, const std::str
 }
 
 std::string TF_eDoc::descricaoSituacaoNFe(const std::string& letra) {
-  const Variant v =
-      conn_.SelectValue("SELECT KAPRO_NFE.DESCRICAO_SITUACAO(:S) FROM DUAL", {Variant(letra)});
-  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+  return edoc::DescricaoSituacaoNFe(conn_, letra);
 }
 
 void TF_eDoc::tratarRetornoDocumento(int64_t id, const std::string& chave, TRetornoManager& r,
