@@ -81,7 +81,8 @@ const char* const kSqlItens =
 // The coupon's payments: the terminal's card sales not cancelled, and the typed ones; the
 // operator by its id, else by the terminal's network and card administrator.
 const char* const kSqlPagamentos =
-    "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, R.VALOR, R.ORIGEM, R.TIPO_PAGAMENTO, "
+    "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, F.DESCRICAO DESCRICAO_FORMA, R.VALOR, R.ORIGEM, "
+    "R.TIPO_PAGAMENTO, "
     "R.CODIGO_AUTORIZACAO, R.NOME_ADMINISTRADORA, COALESCE(O.DESCRICAO, OR2.DESCRICAO) "
     "OPERADORA, COALESCE(O.CNPJ, OR2.CNPJ) CNPJ_OPERADORA FROM KAPRO_PDV.CUPOM_RECEBIMENTO R "
     "JOIN KAPRO_PDV.FORMA_PAGAMENTO F ON F.ID_FORMA_PAGAMENTO = R.ID_FORMA_PAGAMENTO "
@@ -564,6 +565,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     GerarTags(
         linhas,
         {{"tPag_YA02", codigo},
+         {"xPag_YA02a", edoc::DescricaoMeioPagamento(codigo, pagamento("DESCRICAO_FORMA"))},
          {"vPag_YA03", Decimal(dinheiro ? valor + troco : valor, 2)},
          {"tpIntegra_YA04a", integracao},
          {"CNPJ_YA05", seCartao(intermediador && !cnpjIntermediador.empty()

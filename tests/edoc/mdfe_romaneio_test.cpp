@@ -142,6 +142,42 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
   EXPECT_NE(chaves[1], chaves[2]);
 }
 
+// 75001 billed, its customer of Belo Horizonte moved to Salvador (BA): the company's state SP does
+// not border BA, so the BA manifest declares the state its route crosses, MG, and passes the
+// schemas; the SP one declares none.
+TEST_F(MdfeRomaneio, AManifestToAStateThatDoesNotBorderTheStartDeclaresItsRoute) {
+  auto conn = Open();
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+      "(75009, 'SALVADOR', 'BA', 2927408)");
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(75001, :D); END;",
+                {Variant(conn->SysDate())});
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET CIDADE = 'SALVADOR', UF = 'BA', CEP = '40020000' WHERE "
+      "ID_ENTIDADE = 75002");
+  conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(75001, 1); END;");
+  for (const auto& [uf, percurso] : {std::pair<std::string, long>{"BA", 1}, {"SP", 0}}) {
+    SCOPED_TRACE(uf);
+    const Variant id = conn->SelectValue(
+        "SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 75001 AND UF_FIM = :U",
+        {Variant(uf)});
+    ASSERT_FALSE(id.IsNullOrEmpty());
+    edoc::TMDFe mdfe;
+    mdfe.id_mdfe = static_cast<int64_t>(id.AsFloat());
+    edoc::gerarTX2MDFe(*conn, mdfe, 1, {});
+    const auto& l = mdfe.MDFe;
+    EXPECT_EQ(std::count(l.begin(), l.end(), "incluirinfPercurso"), percurso);
+    EXPECT_EQ(std::count(l.begin(), l.end(), "UFPer_24=MG"), percurso);
+    const std::string xml = edoc::XmlMDFeDoTx2(edoc::TextoTx2(l));
+    EXPECT_EQ(xml.find("<infPercurso><UFPer>MG</UFPer></infPercurso>") != std::string::npos,
+              percurso == 1)
+        << xml;
+    if (edoc::EsquemasMDFeDisponiveis()) {
+      EXPECT_EQ(edoc::ValidaEsquemaMDFe(xml), std::vector<std::string>());
+    }
+  }
+}
+
 // Undoing 75001's billing takes both its unsent manifests; one already sent stops the undo.
 TEST_F(MdfeRomaneio, UndoingTheBillingTakesEveryManifestOfTheLoadList) {
   auto conn = Open();

@@ -583,6 +583,26 @@ TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
   EXPECT_EQ(servidor.Situacao(primeiro.chave), "AUTORIZADA");
 }
 
+// The event's schema takes a justification of 15 to 255 characters: the server refuses 14 (215,
+// the note stays authorised) and 256, and takes 15 ("ç" one character, two bytes).
+TEST_F(NfeFaturada, TheServerRefusesACancellationJustificationOutsideItsLength) {
+  const std::vector<std::pair<Variant, int64_t>> notas = Fatura(3401);
+  ASSERT_EQ(notas.size(), 1u);
+  const edoc::EnvioNFe envio = edoc::EnviaNFe(*conn, cliente, notas[0].second, {});
+  ASSERT_EQ(envio.situacao, "A") << envio.resposta;
+  const auto cancela = [&](const std::string& justificativa) {
+    return cliente.Post("/ManagerAPIWeb/nfe/cancela",
+                        {{"ChaveNota", envio.chave}, {"Justificativa", justificativa}});
+  };
+  const std::string recusa =
+      "OK|215|Rejeição: Falha no Schema XML do evento (xJust: de 15 a 255 caracteres)";
+  EXPECT_EQ(cancela("Erro digitação"), recusa);  // 14 characters
+  EXPECT_EQ(cancela(std::string(256, 'x')), recusa);
+  EXPECT_EQ(servidor.Situacao(envio.chave), "AUTORIZADA");
+  EXPECT_EQ(cancela("Erro na digitaç"), "OK|135|Cancelamento homologado");  // 15
+  EXPECT_EQ(servidor.Situacao(envio.chave), "CANCELADA");
+}
+
 // A customer not linked to an entity is billed and addressed as the entity of its CPF that is
 // its own: customer 3602 (MG) shares CPF 52998224725 with entities 4202 (Valinhos, SP), 7150,
 // 7403 (SP) and 9794, and its own 93602 (Pouso Alegre, MG). Its invoice of load list 3601,
