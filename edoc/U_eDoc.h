@@ -598,7 +598,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
       *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer,
-      *btnExportaRomaneioExcel, *BtnCertificados, *btnDocumentos, *BtnMonitoramento;
+      *btnExportaRomaneioExcel, *BtnCertificados, *btnDocumentos, *btnComprovante,
+      *BtnMonitoramento;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;
