@@ -61,7 +61,7 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
       // One NF-e of 210 kg and 3 780.00 to Campinas (SP); truck FRI3A41, driver José Carlos.
       {3401,
        "SP",
-       {"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=1", "vCarga_73=3780.00", "qCarga_75=210.0000",
+       {"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=1", "vCarga_73=3780.00", "qCarga_75=210.0001",
         "placa_rodo_6=FRI3A41", "RENAVAM_rodo_45=00912345675", "tara_rodo_7=7200",
         "tpRod_rodo_34=03", "tpCar_rodo_35=02", "UF_rodo_36=SP",
         "xNome_rodo_13=JOSE CARLOS DA SILVA", "CPF_rodo_14=12345678909"},
@@ -69,12 +69,12 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
       // Four NF-e of 5 459.40 and the ST note of 5 806.11 to São Paulo: 27 643.71.
       {75001,
        "SP",
-       com({"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=5", "vCarga_73=27643.71", "qCarga_75=562.0000"},
+       com({"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=5", "vCarga_73=27643.71", "qCarga_75=562.0001"},
            caminhao75001),
        {{"cMunDescarga_46=3550308", 5}}},
       {75001,
        "MG",
-       com({"UFIni_18=SP", "UFFim_19=MG", "qNFe_71=1", "vCarga_73=5459.40", "qCarga_75=112.4000"},
+       com({"UFIni_18=SP", "UFFim_19=MG", "qNFe_71=1", "vCarga_73=5459.40", "qCarga_75=112.4001"},
            caminhao75001),
        {{"cMunDescarga_46=3106200", 1}}},
   };

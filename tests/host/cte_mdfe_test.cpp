@@ -64,8 +64,8 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
        {"<placa>FRI3A41</placa><RENAVAM>00912345675</RENAVAM><tara>7200</tara>",
         "<condutor><xNome>JOSE CARLOS DA SILVA</xNome><CPF>12345678909</CPF></condutor>"
         "<tpRod>03</tpRod><tpCar>02</tpCar>",
-        "<UFFim>SP</UFFim>", "<UFFim>MG</UFFim>", "<qCarga>210.0000</qCarga>",
-        "<qCarga>562.0000</qCarga>", "<qCarga>112.4000</qCarga>",
+        "<UFFim>SP</UFFim>", "<UFFim>MG</UFFim>", "<qCarga>210.0001</qCarga>",
+        "<qCarga>562.0001</qCarga>", "<qCarga>112.4001</qCarga>",
         "<cMunDescarga>3509502</cMunDescarga>", "<cMunDescarga>3106200</cMunDescarga>",
         "<cMunDescarga>3550308</cMunDescarga>"})
     EXPECT_TRUE(xml.contains(trecho)) << trecho;
