@@ -36,6 +36,7 @@ using edoc::Trim;
 
 using edoc::Aviso;
 using edoc::Confirma;
+using edoc::Erro;
 using edoc::Texto;
 
 namespace edoc {
@@ -172,7 +173,22 @@ void TF_eDoc::enviarXmlSafeTrace() {
       [this](const std::string& texto, unsigned cor) { exibirLog(texto, static_cast<int>(cor)); });
 }
 
+bool TF_eDoc::recusaEntradaComDevolucao(data::Query& q) {
+  if (PageControl1->ActivePage() != TabSheetOrdemCompra) return false;
+  bool entrada = false, devolucao = false;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const double tipo = q.FieldByName("TIPO_DOCUMENTO").AsFloat();
+    entrada = entrada || tipo == 0;
+    devolucao = devolucao || tipo == 1;
+  }
+  q.First();
+  if (!(entrada && devolucao)) return false;
+  Erro("Por favor, selecione e envie primeiro a Nota de Entrada e depois a Nota de Devolução!");
+  return true;
+}
+
 void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
+  if (recusaEntradaComDevolucao(q)) return;
   exibirLog("Montando lote de envio NFe...", kCorPreto);
   const TFormaEmissao forma = formaEmissaoNFe();
   std::vector<int64_t> ids;

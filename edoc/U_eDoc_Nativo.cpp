@@ -409,6 +409,7 @@ void TF_eDoc_Nativo::consultarReciboNFe(const std::string& numero, int quantidad
 }
 
 void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
+  if (recusaEntradaComDevolucao(q)) return;
   // Without the components nothing is marked in processing: the notes stay in typing.
   spdNFe->ExigeServico();
   try {

@@ -304,7 +304,7 @@ void GravaRetornoNFe(db::Connection& conn, TRetornoManager& r, const AcoesRetorn
     acoes.Descarta(r.chaveAcesso);
     SituacaoDigitacaoNFe(conn, id);
     Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO(:ID, 1, NULL); END;",
-          {Variant(id)}, "Problemas ao setar a forma de Emissão! ");
+          {Variant(id)}, "Problemas ao setar a forma de Emissão para Contingência! ");
   }
 }
 
