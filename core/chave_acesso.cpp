@@ -1,5 +1,7 @@
 #include "core/chave_acesso.h"
 
+#include <random>
+
 #include <array>
 #include <utility>
 
@@ -72,10 +74,12 @@ std::string MontaChaveAcesso(const PartesChaveAcesso& p) {
   return base + std::to_string(DigitoChaveAcesso(base));
 }
 
-int64_t CodigoNumericoChave(int64_t id, int64_t numero) {
+int64_t CodigoNumericoChave(int64_t numero) {
   constexpr int64_t kModulo = 100000000;
-  int64_t codigo = (id % kModulo * 48271 + 12345679) % kModulo;
-  if (codigo == numero % kModulo) codigo = (codigo + 1) % kModulo;
+  static thread_local std::mt19937_64 gerador{std::random_device{}()};
+  std::uniform_int_distribution<int64_t> digitos(0, kModulo - 1);
+  int64_t codigo = digitos(gerador);
+  while (codigo == numero) codigo = digitos(gerador);
   return codigo;
 }
 

@@ -34,9 +34,9 @@ bool ChaveAcessoValida(std::string_view chave);
 // The key of the parts; a part that does not fit its width raises EConvertError naming it.
 std::string MontaChaveAcesso(const PartesChaveAcesso& partes);
 
-// The numeric code of a document that has none yet: a fixed scramble of the document's id, so
-// that a key made again keeps it, never equal to the document's number (the layout refuses a
-// code equal to the number).
-int64_t CodigoNumericoChave(int64_t id, int64_t numero);
+// The numeric code of a document that has none yet: eight random digits (the authority asks a
+// code nobody can foresee), never the document's number (it refuses a code equal to the number).
+// The caller stores the key, so that a key made again keeps its code.
+int64_t CodigoNumericoChave(int64_t numero);
 
 }  // namespace kapro

@@ -188,17 +188,25 @@ void TF_Inutilizacao_eDoc::inutilizarFaixa() {
                                                        : p.FieldByName(nome).AsString();
   };
   const std::string ano = FormatFloat("0", StrToFloatDef(campo("ANO"), 0));
-  if (tipo_ == 0 && OnInutilizarNFe) {
+  // The company's mode decides: "M" voids at the e-document server, any other through the
+  // native manager's component (NF-e); an NFS-e always at the server.
+  if (tipo_ == 0 && campo("MENSAGEIRO") != "M") {
+    if (!OnInutilizarNFe)
+      throw Exception("O componente fiscal da emissão própria não está disponível neste sistema.");
     const TRetornoManager r = OnInutilizarNFe(ano, campo("CNPJ"), "55", Trim(edtSerie->Text()),
                                               Trim(edtFaixaInicial->Text()),
                                               Trim(edtFaixaFinal->Text()), edtMotivo->Text());
-    if (r.codigoRetorno != "102")
-      throw Exception(r.descricaoRetorno.empty() ? r.codigoRetorno : r.descricaoRetorno);
-    registraInutilizacao(r.protocolo, r.descricaoRetorno);
+    // The authority's answer is shown whatever it is; only 102 (voided) is kept, with the
+    // return's XML.
+    ultimoProtocolo = r.protocolo;
+    ultimoRetorno = r.descricaoRetorno;
+    Mensagem(r.codigoRetorno + " - " + r.descricaoRetorno, ui::MsgDlgType::Information);
+    if (r.codigoRetorno != "102") Abort();
+    std::string xml;
+    for (const std::string& linha : r.XML) xml += linha + "\r\n";
+    registraInutilizacao(r.protocolo, xml);
     return;
   }
-  if (tipo_ == 0 && campo("MENSAGEIRO") != "M")
-    throw Exception("O componente fiscal da emissão própria não está disponível neste sistema.");
   const edoc::ConfiguracaoServidor c = edoc::ConfiguracaoDosParametros(p);
   edoc::ClienteEdoc cliente;
   cliente.Configura(c);
@@ -223,24 +231,34 @@ void TF_Inutilizacao_eDoc::validaException(const std::string& retorno) {
 void TF_Inutilizacao_eDoc::validaRetornoInutilizacao(const std::string& retorno) {
   std::string protocolo, s;
   edoc::LeRespostaInutilizacao(retorno, false, protocolo, s);
-  registraInutilizacao(protocolo, s);
+  ultimoProtocolo = protocolo;
+  ultimoRetorno = s;
+  registraInutilizacao(protocolo, {});
+  Mensagem(s, ui::MsgDlgType::Information);
 }
 
 void TF_Inutilizacao_eDoc::registraInutilizacao(const std::string& protocolo,
-                                                const std::string& s) {
-  ultimoProtocolo = protocolo;
-  ultimoRetorno = s;
+                                                const std::string& xml) {
+  const Variant id = Variant(ProximoSequencial(conn_, "KAPRO_MAT.SQ_INUTILIZACAO_NFE"));
   conn_.ExecSQL(
       "INSERT INTO KAPRO_MAT.INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL, "
       "NUMERO_FINAL, DATA_CRIACAO, USUARIO_CRIACAO, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, "
       "INDICADOR_OPERACAO) VALUES (:ID, :SERIE, :INI, :FIM, SYSDATE, USER, :MOTIVO, :EMPRESA, "
       ":PROTOCOLO, :OPERACAO)",
-      {Variant(ProximoSequencial(conn_, "KAPRO_MAT.SQ_INUTILIZACAO_NFE")),
-       Variant(Trim(edtSerie->Text())), Variant(StrToFloatDef(Trim(edtFaixaInicial->Text()), 0)),
+      {id, Variant(Trim(edtSerie->Text())),
+       Variant(StrToFloatDef(Trim(edtFaixaInicial->Text()), 0)),
        Variant(StrToFloatDef(Trim(edtFaixaFinal->Text()), 0)),
        Variant(QString::fromStdString(edtMotivo->Text()).left(60).toStdString()),
        EmpresaAtual(conn_), Variant(protocolo), Variant(cbxOperacao->ItemIndex() == 0 ? 0 : 1)});
-  Mensagem(s, ui::MsgDlgType::Information);
+  if (!xml.empty()) {
+    try {
+      conn_.ExecSQL(
+          "UPDATE KAPRO_MAT.INUTILIZACAO_NFE SET XML = :XML WHERE ID_INUTILIZACAO_NFE = :ID",
+          {Variant(xml), id});
+    } catch (const std::exception& e) {
+      throw Exception(std::string("Problemas ao setar o XML da inutilizacao!\r") + e.what());
+    }
+  }
   edtSerie->SetText("");
   edtFaixaInicial->SetText("");
   edtFaixaFinal->SetText("");

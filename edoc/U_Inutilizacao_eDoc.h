@@ -69,7 +69,9 @@ class TF_Inutilizacao_eDoc : public TCF_Global_Form7 {
 
  private:
   void inutilizarFaixa();
-  void registraInutilizacao(const std::string& protocolo, const std::string& texto);
+  // Stores the accepted voiding with its protocol (and the native return's XML) and clears the
+  // entry.
+  void registraInutilizacao(const std::string& protocolo, const std::string& xml);
   db::Connection& conn_;
   double tipo_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "edoc/carta_frete.h"
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/documentos_edoc.h"
+#include "edoc/envio_nfe.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/modos_contingencia.h"
@@ -409,6 +410,7 @@ void TF_eDoc::MontaTela() {
   btnInutiliza = botao("btnInutiliza", "Inutiliza");
   BtnCertificados = botao("BtnCertificados", "Certificados");
   btnDocumentos = botao("btnDocumentos", "Documentos");
+  btnComprovante = botao("btnComprovante", "Comprovantes");
   btnTermoCompromisso = botao("btnTermoCompromisso", "Termo Compromisso");
   BtnMonitoramento = botao("BtnMonitoramento", "Monitoramento");
   BtnMonitoramento->setVisible(false);
@@ -443,6 +445,7 @@ void TF_eDoc::MontaTela() {
   btnContingencia->OnClick = [this] { btnContingenciaClick(); };
   BtnCertificados->OnClick = [this] { BtnCertificadosClick(); };
   btnDocumentos->OnClick = [this] { btnDocumentosClick(); };
+  btnComprovante->OnClick = [this] { btnComprovanteClick(*this); };
   btnTermoCompromisso->OnClick = [this] { btnTermoCompromissoClick(); };
   btnTermoCompromisso->setVisible(false);
   QObject::connect(PageControl1, &QTabWidget::currentChanged, btnTermoCompromisso,
@@ -497,12 +500,13 @@ void TF_eDoc::MontaTela() {
   pnlAlerta->setVisible(false);
 
   lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
-  ui::Lay(Panel1,
-          ui::Column(
-              {ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, LblDanfeDacte, btnImprime,
-                        btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza, btnDocumentos,
-                        btnTermoCompromisso, BtnCertificados, BtnMonitoramento, ui::Stretch()}),
-               pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
+  ui::Lay(
+      Panel1,
+      ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, LblDanfeDacte,
+                           btnImprime, btnPreview, btnReenviaEmail, btnExportaXml, btnInutiliza,
+                           btnDocumentos, BtnCertificados, btnComprovante, BtnMonitoramento,
+                           btnTermoCompromisso, ui::Stretch()}),
+                  pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
 
   // Companies that print their invoices on paper forms.
   Pnl_Impressao = new ui::Panel("Pnl_Impressao", Client());
@@ -560,6 +564,8 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   Panel4->setVisible(aba != TabSheetNFe);
   btnDesfazer->setVisible(aba == TabSheetRomaneio);
   btnExportaRomaneioExcel->setVisible(aba == TabSheetRomaneio);
+  // The delivery receipts of the NF-e and load-list views.
+  btnComprovante->setVisible(aba == TabSheetNFe || aba == TabSheetRomaneio);
   // What a received document's view hides or disables comes back for the other views.
   const bool dfe = aba == TabSheetDFe;
   for (QWidget* w :
@@ -699,7 +705,13 @@ void TF_eDoc::AplicaLayout(bool soImpressao, int altura) {
 }
 
 void TF_eDoc::gerenciarRomaneio() {
-  if (PreparaRomaneio()) ShowModal();
+  // The load lists given are the view's only: cleared whatever happens.
+  try {
+    if (PreparaRomaneio()) ShowModal();
+  } catch (...) {
+    LimpaClausulaIn(conn_, 14);
+    throw;
+  }
   LimpaClausulaIn(conn_, 14);
 }
 
@@ -954,9 +966,7 @@ void TF_eDoc::dadosCancelamento(const std::string& justificativa, const std::str
 }
 
 std::string TF_eDoc::descricaoSituacaoNFe(const std::string& letra) {
-  const Variant v =
-      conn_.SelectValue("SELECT KAPRO_NFE.DESCRICAO_SITUACAO(:S) FROM DUAL", {Variant(letra)});
-  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+  return edoc::DescricaoSituacaoNFe(conn_, letra);
 }
 
 void TF_eDoc::tratarRetornoDocumento(int64_t id, const std::string& chave, TRetornoManager& r,

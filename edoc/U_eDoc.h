@@ -448,6 +448,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The company of the current row of the tab's list (the session's without one).
   double EmpresaDaLista();
   virtual void enviarLoteNFe(data::Query& q, TRetornoManager& r);
+  // On the purchase-order tab, a selection of inbound notes and returns together is refused
+  // (the inbound ones go first): true when it was, with the message shown.
+  bool recusaEntradaComDevolucao(data::Query& q);
   virtual void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
   // The number, series and key the database holds now, into the row and the active list.
   void atualizarNumeroNFe(data::Query& nota);
@@ -598,7 +601,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
       *btnInverterSelecao, *btnContingencia, *btnObservacoes, *btnDesfazer,
-      *btnExportaRomaneioExcel, *BtnCertificados, *btnDocumentos, *BtnMonitoramento;
+      *btnExportaRomaneioExcel, *BtnCertificados, *btnDocumentos, *btnComprovante,
+      *BtnMonitoramento;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;

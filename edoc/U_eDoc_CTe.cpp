@@ -922,7 +922,8 @@ bool TF_eDoc::verificaCertificadoVencido(const std::string& resposta) {
 
 void TF_eDoc::exibirFalhaComunicacao(bool visivel, const std::string& texto) {
   QFont fonte = memoFalhaComunicacao->font();
-  if (texto.size() > 99) {
+  // Characters, not bytes: an accented message is no longer for its accents.
+  if (QString::fromStdString(texto).size() > 99) {
     fonte.setPointSize(8);
     fonte.setBold(false);
     memoFalhaComunicacao->setFont(fonte);

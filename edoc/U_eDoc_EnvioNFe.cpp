@@ -36,6 +36,7 @@ using edoc::Trim;
 
 using edoc::Aviso;
 using edoc::Confirma;
+using edoc::Erro;
 using edoc::Texto;
 
 namespace edoc {
@@ -172,7 +173,22 @@ void TF_eDoc::enviarXmlSafeTrace() {
       [this](const std::string& texto, unsigned cor) { exibirLog(texto, static_cast<int>(cor)); });
 }
 
+bool TF_eDoc::recusaEntradaComDevolucao(data::Query& q) {
+  if (PageControl1->ActivePage() != TabSheetOrdemCompra) return false;
+  bool entrada = false, devolucao = false;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const double tipo = q.FieldByName("TIPO_DOCUMENTO").AsFloat();
+    entrada = entrada || tipo == 0;
+    devolucao = devolucao || tipo == 1;
+  }
+  q.First();
+  if (!(entrada && devolucao)) return false;
+  Erro("Por favor, selecione e envie primeiro a Nota de Entrada e depois a Nota de Devolução!");
+  return true;
+}
+
 void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
+  if (recusaEntradaComDevolucao(q)) return;
   exibirLog("Montando lote de envio NFe...", kCorPreto);
   const TFormaEmissao forma = formaEmissaoNFe();
   std::vector<int64_t> ids;
@@ -247,13 +263,19 @@ void TF_eDoc::gerenciaResultadoNFe(TRetornoManager& r, bool lote) {
   };
   acoes.Processando = [this, lote](const TRetornoManager& p) {
     const auto id = static_cast<int64_t>(p.id_documento);
-    setarSituacaoNFeProcessamento(id);
+    // Only a note still in process: another desk may have stored its answer meanwhile.
+    if (!edoc::SituacaoProcessamentoNFe(conn_, id, std::string("P"))) return;
     validarRegraTransportadora(id);
     if (p.EPEC && lote) {
       descartarNFe(p.chaveAcesso);
       TRetornoManager outro;
       reenviarNFe(id, p.chaveAcesso, outro);
     }
+  };
+  acoes.Consulta = [this, id = static_cast<int64_t>(r.id_documento)](const std::string& chave) {
+    TRetornoManager c;
+    consultarNFe(chave, c, id);
+    return c;
   };
   edoc::GravaRetornoNFe(conn_, r, acoes);
 }
@@ -341,15 +363,10 @@ void TF_eDoc::resolverNFe(int64_t id, const std::string& chave, TRetornoManager&
 }
 
 void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) {
-  const std::string resposta = cliente_.Get(
-      "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,"
-      "envemail,email,dtCancelamento,dtAutorizacao,numero,serie,nprotcanc&Filtro=chave=" +
-      chave);
-  // An exception answer (a key the server does not know) is read as a row without a situation:
-  // the resolve then asks the server, which brings such a note back to typing.
-  edoc::lerRetornoManager(edoc::Antes(SubstituiTexto(resposta, "\r", ""), "\n"),
-                          cliente_.Delimitador(), static_cast<double>(id), edoc::AbaEdoc::NFe, r,
-                          [this](const std::string& s) { return descricaoSituacaoNFe(s); });
+  // A key the server does not know gives a row without a situation: the resolve then asks the
+  // server, which brings such a note back to typing.
+  edoc::ConsultaNFe(cliente_, chave, id, r,
+                    [this](const std::string& s) { return descricaoSituacaoNFe(s); });
 }
 
 // ---- Database writes ----

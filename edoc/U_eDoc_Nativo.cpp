@@ -409,6 +409,7 @@ void TF_eDoc_Nativo::consultarReciboNFe(const std::string& numero, int quantidad
 }
 
 void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
+  if (recusaEntradaComDevolucao(q)) return;
   // Without the components nothing is marked in processing: the notes stay in typing.
   spdNFe->ExigeServico();
   try {
@@ -757,32 +758,35 @@ void TF_eDoc_Nativo::carregarModosNFe() {
   GroupBoxMotivoContingencia->setVisible(spdNFe->ModoOperacao != edoc::TModoOperacao::moNormal);
 }
 
+namespace edoc {
+std::string TextoStatusServico(const std::function<std::string()>& consulta, std::string& codigo) {
+  codigo.clear();
+  try {
+    TRetornoManager r;
+    lerRetornoStatusServico(consulta(), r);
+    codigo = r.situacao;
+    return r.situacao == "107" ? "Serviço em operação" : r.descricaoRetorno;
+  } catch (const std::exception&) {
+    return "Não foi possível verificar o status do serviço";
+  }
+}
+}  // namespace edoc
+
 void TF_eDoc_Nativo::statusServicoNFe() {
   const edoc::TModoOperacao modo = spdNFe->ModoOperacao;
-  const auto status = [this] {
-    TRetornoManager r;
-    lerRetornoStatusServico(spdNFe->StatusDoServico(), r);
-    return r;
-  };
-  try {
-    spdNFe->ModoOperacao = edoc::TModoOperacao::moNormal;
-    const TRetornoManager normal = status();
-    lblSefaz->setText(QString::fromStdString(normal.situacao + " - " + normal.descricaoRetorno));
-    if (normal.situacao != "107") {
-      const std::string uf = spdNFe->UF;
-      if (EmLista(kEstadosSvcAn, uf))
-        spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCAN;
-      else if (EmLista(kEstadosSvcRs, uf))
-        spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCRS;
-      const TRetornoManager contingencia = status();
-      lblScan->setText(
-          QString::fromStdString(contingencia.situacao + " - " + contingencia.descricaoRetorno));
-    } else {
-      lblScan->setText("Status do serviço não consultado - SEFAZ em Operação");
-    }
-  } catch (...) {
-    spdNFe->ModoOperacao = modo;
-    throw;
+  const auto status = [this] { return spdNFe->StatusDoServico(); };
+  std::string codigo;
+  spdNFe->ModoOperacao = edoc::TModoOperacao::moNormal;
+  lblSefaz->setText(QString::fromStdString(edoc::TextoStatusServico(status, codigo)));
+  if (codigo != "107") {
+    const std::string uf = spdNFe->UF;
+    if (EmLista(kEstadosSvcAn, uf))
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCAN;
+    else if (EmLista(kEstadosSvcRs, uf))
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCRS;
+    lblScan->setText(QString::fromStdString(edoc::TextoStatusServico(status, codigo)));
+  } else {
+    lblScan->setText("Status do serviço não consultado - SEFAZ em Operação");
   }
   spdNFe->ModoOperacao = modo;
 }

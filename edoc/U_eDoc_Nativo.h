@@ -6,7 +6,9 @@
 // IntervaloConsulta, NumeroTentativas) and eDOC.ini ([NFe] Printer).
 #include <QAction>
 #include <QMenu>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "edoc/U_eDoc.h"
 #include "edoc/componente_fiscal.h"
@@ -18,6 +20,13 @@ namespace kapro {
 class TAbasCTe;
 class TAbasMDFe;
 class TF_Inutilizacao_eDoc;
+
+namespace edoc {
+// A status label of the native manager from a component's service-status answer (`consulta`):
+// "Serviço em operação" for code 107, else the answer's text; "Não foi possível verificar o
+// status do serviço" when the call fails. `codigo` gets the answer's code (empty on failure).
+std::string TextoStatusServico(const std::function<std::string()>& consulta, std::string& codigo);
+}  // namespace edoc
 
 class TF_eDoc_Nativo : public TF_eDoc {
  public:

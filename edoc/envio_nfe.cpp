@@ -18,6 +18,12 @@ std::string Situacao(db::Connection& conn, int64_t id) {
   return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
 }
 
+Variant NumeroNFe(db::Connection& conn, int64_t id) {
+  return conn.SelectValue(
+      "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+      {Variant(id)});
+}
+
 void Registra(const PassosEnvioNFe& passos, const std::string& texto) {
   if (passos.Log) passos.Log(texto);
 }
@@ -43,13 +49,28 @@ void RecusaReenvio(const DocumentoEnviado& documento, const Variant& numero,
 
 namespace {
 
-// Puts the first `quantas` notes of the batch back in the situations they had before the send.
+// Puts the first `quantas` notes of the batch back in the situations they had before the send,
+// those still in process (another desk may have stored an answer meanwhile).
 void RestauraSituacoes(db::Connection& conn, const std::vector<int64_t>& ids,
                        const std::vector<std::string>& anteriores, size_t quantas) {
   for (size_t i = 0; i < quantas; ++i)
-    Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL = :ID",
+    Grava(conn,
+          "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL = :ID AND "
+          "SITUACAO = 'P'",
           {anteriores[i].empty() ? Variant::Null() : Variant(anteriores[i]), Variant(ids[i])},
           "Problemas ao restaurar a situação da NFe\r");
+}
+
+// Sets the note in process from the situation `lida` the check read. When another desk changed it
+// meanwhile, from the situation it stands in now, unless that one is an answer (refused as a send
+// again). The situation it replaced.
+std::string MarcaEmProcesso(db::Connection& conn, int64_t id, std::string lida) {
+  for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    if (SituacaoProcessamentoNFe(conn, id, lida)) return lida;
+    lida = Situacao(conn, id);
+    RecusaReenvio({"NFe", true}, NumeroNFe(conn, id), lida);
+  }
+  throw Exception("Problemas ao setar a NFe em processamento\r");
 }
 
 }  // namespace
@@ -84,12 +105,15 @@ ConfiguracaoServidor ConfiguracaoServidorEmpresa(db::Connection& conn, double em
   return c;
 }
 
-void SituacaoProcessamentoNFe(db::Connection& conn, int64_t id) {
-  Grava(conn,
-        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U "
-        "WHERE ID_NOTA_FISCAL = :ID",
-        {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
-        "Problemas ao setar a NFe em processamento\r");
+bool SituacaoProcessamentoNFe(db::Connection& conn, int64_t id,
+                              const std::optional<std::string>& lida) {
+  std::vector<Variant> valores{Variant(Trim(UsuarioBanco(conn))), Variant(id)};
+  if (lida) valores.push_back(lida->empty() ? Variant(" ") : Variant(*lida));
+  return Grava(conn,
+               std::string("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', "
+                           "USUARIO_TRANSMISSAO = :U WHERE ID_NOTA_FISCAL = :ID") +
+                   (lida ? " AND COALESCE(NULLIF(TRIM(SITUACAO), ''), ' ') = :S" : ""),
+               valores, "Problemas ao setar a NFe em processamento\r") > 0;
 }
 
 void SituacaoDigitacaoNFe(db::Connection& conn, int64_t id) {
@@ -108,6 +132,65 @@ void GravaXmlNFe(db::Connection& conn, const ClienteEdoc& cliente, const TRetorn
         "Problemas ao gravar o XML da NFe\r");
 }
 
+void ConsultaNFe(const ClienteEdoc& cliente, const std::string& chave, int64_t id,
+                 TRetornoManager& r,
+                 const std::function<std::string(const std::string&)>& descricao) {
+  const std::string resposta = cliente.Get(
+      "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,"
+      "envemail,email,dtCancelamento,dtAutorizacao,numero,serie,nprotcanc&Filtro=chave=" +
+      chave);
+  // An exception answer (a key the server does not know) is read as a row without a situation.
+  lerRetornoManager(Antes(SubstituiTexto(resposta, "\r", ""), "\n"), cliente.Delimitador(),
+                    static_cast<double>(id), AbaEdoc::NFe, r, descricao);
+}
+
+std::string DescricaoSituacaoNFe(db::Connection& conn, const std::string& letra) {
+  const Variant v =
+      conn.SelectValue("SELECT KAPRO_NFE.DESCRICAO_SITUACAO(:S) FROM DUAL", {Variant(letra)});
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+std::string ProtocoloDaResposta(const std::string& motivo) {
+  const size_t inicio = motivo.find("[nProt:");
+  if (inicio == std::string::npos) return {};
+  const size_t fim = motivo.find(']', inicio);
+  return fim == std::string::npos ? std::string()
+                                  : Trim(motivo.substr(inicio + 7, fim - inicio - 7));
+}
+
+namespace {
+
+// "[dhAut:AAAA-MM-DDThh:mm:ss...]" of an answer as dd/mm/yyyy hh:mm:ss; empty when absent.
+std::string DataAutorizacaoDaResposta(const std::string& motivo) {
+  const size_t inicio = motivo.find("[dhAut:");
+  if (inicio == std::string::npos || motivo.size() < inicio + 26) return {};
+  const std::string d = motivo.substr(inicio + 7, 19);
+  if (d[4] != '-' || d[7] != '-' || d[10] != 'T') return {};
+  return d.substr(8, 2) + "/" + d.substr(5, 2) + "/" + d.substr(0, 4) + " " + d.substr(11, 8);
+}
+
+// A refusal naming the authority's protocol settled: the server's row for the key when it holds
+// the answer, else the protocol (and date) the refusal names, denied for a 205.
+void AssentaProtocolo(TRetornoManager& r, const AcoesRetornoNFe& acoes) {
+  const std::string protocolo = ProtocoloDaResposta(r.descricaoRetorno);
+  if (protocolo.empty() || Respondida(r.situacao)) return;
+  if (acoes.Consulta) {
+    TRetornoManager c = acoes.Consulta(r.chaveAcesso);
+    if (c.situacao == "A" || c.situacao == "G") {
+      c.id_documento = r.id_documento;
+      if (c.protocolo.empty()) c.protocolo = protocolo;
+      if (c.numero_documento.empty()) c.numero_documento = r.numero_documento;
+      r = c;
+      return;
+    }
+  }
+  r.situacao = Trim(r.codigoRetorno) == "205" ? "G" : "A";
+  r.protocolo = protocolo;
+  r.dataAutorizacao = DataAutorizacaoDaResposta(r.descricaoRetorno);
+}
+
+}  // namespace
+
 void DescartaNFe(const ClienteEdoc& cliente, const std::string& chave) {
   try {
     validaException(cliente.Post("/ManagerAPIWeb/nfe/descarta", {{"chaveNota", chave}}),
@@ -125,12 +208,7 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
   std::vector<std::string> anteriores;
   for (int64_t id : ids) {
     anteriores.push_back(Situacao(conn, id));
-    RecusaReenvio(
-        {"NFe", true},
-        conn.SelectValue(
-            "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
-            {Variant(id)}),
-        anteriores.back());
+    RecusaReenvio({"NFe", true}, NumeroNFe(conn, id), anteriores.back());
   }
   if (!passos.Reenvio) {
     const std::string config = cliente.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");
@@ -150,7 +228,7 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
   size_t marcadas = 0;
   try {
     for (int64_t id : ids) {
-      SituacaoProcessamentoNFe(conn, id);
+      anteriores[marcadas] = MarcaEmProcesso(conn, id, anteriores[marcadas]);
       ++marcadas;
       Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA(:ID); END;",
             {Variant(id)}, "Problemas na Validação\r");
@@ -202,10 +280,9 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
   return respostas;
 }
 
-void GravaRetornoNFe(db::Connection& conn, const TRetornoManager& r, const AcoesRetornoNFe& acoes) {
+void GravaRetornoNFe(db::Connection& conn, TRetornoManager& r, const AcoesRetornoNFe& acoes) {
   const auto id = static_cast<int64_t>(r.id_documento);
-  // An answer in process or to type again (a duplicate, say) leaves a note the authority
-  // answered as it is.
+  AssentaProtocolo(r, acoes);
   if ((r.situacao == "P" || r.situacao == "D") && Respondida(Situacao(conn, id))) return;
   if (r.situacao == "A") {
     Grava(conn,
@@ -227,7 +304,7 @@ void GravaRetornoNFe(db::Connection& conn, const TRetornoManager& r, const Acoes
     acoes.Descarta(r.chaveAcesso);
     SituacaoDigitacaoNFe(conn, id);
     Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO(:ID, 1, NULL); END;",
-          {Variant(id)}, "Problemas ao setar a forma de Emissão! ");
+          {Variant(id)}, "Problemas ao setar a forma de Emissão para Contingência! ");
   }
 }
 
@@ -236,19 +313,20 @@ EnvioNFe EnviaNFe(db::Connection& conn, const ClienteEdoc& cliente, int64_t id,
   const RespostaNFe resposta = EnviaLoteNFe(conn, cliente, {id}, opcoes, {}).front();
   EnvioNFe envio{resposta.chave, {}, {}};
   if (!resposta.linha.empty()) {
+    const auto descricao = [&conn](const std::string& s) { return DescricaoSituacaoNFe(conn, s); };
     TRetornoManager r;
     lerRetornoManager(resposta.linha, cliente.Delimitador(), static_cast<double>(id), AbaEdoc::NFe,
-                      r, [&conn](const std::string& s) {
-                        const Variant v = conn.SelectValue(
-                            "SELECT KAPRO_NFE.DESCRICAO_SITUACAO(:S) FROM DUAL", {Variant(s)});
-                        return v.IsNullOrEmpty() ? std::string() : v.AsString();
-                      });
+                      r, descricao);
     r.id_documento = static_cast<double>(id);
-    GravaRetornoNFe(conn, r,
-                    {[&](const TRetornoManager& a) { GravaXmlNFe(conn, cliente, a); },
-                     [&](const std::string& chave) { DescartaNFe(cliente, chave); },
-                     {},
-                     {}});
+    AcoesRetornoNFe acoes;
+    acoes.GravaXml = [&](const TRetornoManager& a) { GravaXmlNFe(conn, cliente, a); };
+    acoes.Descarta = [&](const std::string& chave) { DescartaNFe(cliente, chave); };
+    acoes.Consulta = [&](const std::string& chave) {
+      TRetornoManager c;
+      ConsultaNFe(cliente, chave, id, c, descricao);
+      return c;
+    };
+    GravaRetornoNFe(conn, r, acoes);
     envio.resposta = Trim(r.codigoRetorno) + " " + r.descricaoRetorno;
   }
   envio.situacao = Situacao(conn, id);

@@ -4,6 +4,7 @@
 // each key read, and the situation an answer gives stored.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,24 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
                                       const std::vector<int64_t>& ids, const OpcoesTx2& opcoes,
                                       const PassosEnvioNFe& passos);
 
-// The note in process, with the user who sends it.
-void SituacaoProcessamentoNFe(db::Connection& conn, int64_t id);
+// The note in process, with the user who sends it. With `lida`, only while its situation is still
+// that one ("" for none), so a desk never marks in process a note another one stored meanwhile:
+// false when it was not.
+bool SituacaoProcessamentoNFe(db::Connection& conn, int64_t id,
+                              const std::optional<std::string>& lida = std::nullopt);
 // The note back in typing.
 void SituacaoDigitacaoNFe(db::Connection& conn, int64_t id);
 // The authorised note's XML: the answer's, else the server's for the key ("  " when it has none).
 void GravaXmlNFe(db::Connection& conn, const ClienteEdoc& cliente, const TRetornoManager& r);
+// The server's row for the key (its consult by key) into r; a key the server does not know gives
+// a row without a situation. `descricao` gives a situation letter's description.
+void ConsultaNFe(const ClienteEdoc& cliente, const std::string& chave, int64_t id,
+                 TRetornoManager& r,
+                 const std::function<std::string(const std::string&)>& descricao);
+// The description of a note's situation letter (KAPRO_NFE.DESCRICAO_SITUACAO).
+std::string DescricaoSituacaoNFe(db::Connection& conn, const std::string& letra);
+// The authority's protocol an answer names in its text ("[nProt:...]"); empty when none.
+std::string ProtocoloDaResposta(const std::string& motivo);
 // Discards the key's note on the server.
 void DescartaNFe(const ClienteEdoc& cliente, const std::string& chave);
 
@@ -69,11 +82,17 @@ struct AcoesRetornoNFe {
   std::function<void(const std::string&)> Descarta;         // "D", with the key
   std::function<void(const TRetornoManager&)> Cancelada;    // "C"; nothing when empty
   std::function<void(const TRetornoManager&)> Processando;  // "P"; nothing when empty
+  // The server's row for a key (a refusal naming the authority's protocol is settled by it);
+  // without it the protocol the refusal names is taken.
+  std::function<TRetornoManager(const std::string& chave)> Consulta;
 };
 
 // Stores the situation of the answer `r` (id_documento the note): A with its date, protocol and
-// XML, G denied, D discarded on the server and back in typing under normal emission.
-void GravaRetornoNFe(db::Connection& conn, const TRetornoManager& r, const AcoesRetornoNFe& acoes);
+// XML, G denied, D discarded on the server and back in typing under normal emission. A refusal
+// that names the authority's protocol (a duplicate of a note it authorised or denied) is that
+// answer: the key's row on the server when it has one, else authorised with the protocol named.
+// An answer in process or to type again leaves a note another desk stored answered as it is.
+void GravaRetornoNFe(db::Connection& conn, TRetornoManager& r, const AcoesRetornoNFe& acoes);
 
 struct EnvioNFe {
   std::string chave;     // the note's access key

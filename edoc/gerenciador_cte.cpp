@@ -125,13 +125,8 @@ std::vector<std::string> LinhasDe(const std::string& texto) {
 
 // The status line of one server.
 std::string TextoStatus(edoc::TspdCTe& spd) {
-  try {
-    TRetornoManager r;
-    lerRetornoStatusServico(spd.StatusDoServico(), r);
-    return r.situacao == "107" ? "Serviço em operação" : r.descricaoRetorno;
-  } catch (const std::exception&) {
-    return "Não foi possível verificar o status do serviço";
-  }
+  std::string codigo;
+  return edoc::TextoStatusServico([&spd] { return spd.StatusDoServico(); }, codigo);
 }
 
 }  // namespace

@@ -104,14 +104,9 @@ void TGerenciadorMDFe::alterarModoMDFe(const std::string& descricao) {
 }
 
 void TGerenciadorMDFe::statusServicoMDFe() {
-  try {
-    TRetornoManager r;
-    lerRetornoStatusServico(tela_.spdMDFe->StatusDoServico(), r);
-    tela_.lblSefaz->setText(QString::fromStdString(
-        r.situacao == "107" ? std::string("Serviço em operação") : r.descricaoRetorno));
-  } catch (const std::exception&) {
-    tela_.lblSefaz->setText("Não foi possível verificar o status do serviço");
-  }
+  std::string codigo;
+  tela_.lblSefaz->setText(QString::fromStdString(
+      edoc::TextoStatusServico([this] { return tela_.spdMDFe->StatusDoServico(); }, codigo)));
   tela_.lblScan->setText("");
 }
 

@@ -4,11 +4,12 @@
 
 namespace kapro {
 
-void Grava(db::Connection& conn, const std::string& sql, const std::vector<Variant>& valores,
-           const std::string& prefixo) {
+int64_t Grava(db::Connection& conn, const std::string& sql, const std::vector<Variant>& valores,
+              const std::string& prefixo) {
   try {
-    conn.ExecSQL(sql, valores);
+    const int64_t linhas = conn.ExecSQL(sql, valores);
     conn.Commit();
+    return linhas;
   } catch (const std::exception& e) {
     throw Exception(prefixo + e.what());
   }

@@ -1,5 +1,6 @@
 #pragma once
 // The one-statement writes of the e-document managers.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,10 @@
 
 namespace kapro {
 
-// Runs `sql` with `valores` and commits; a failure raises `prefixo` followed by the database's
-// message.
-void Grava(db::Connection& conn, const std::string& sql, const std::vector<Variant>& valores,
-           const std::string& prefixo);
+// Runs `sql` with `valores` and commits, giving the rows it wrote; a failure raises `prefixo`
+// followed by the database's message.
+int64_t Grava(db::Connection& conn, const std::string& sql, const std::vector<Variant>& valores,
+              const std::string& prefixo);
 
 // `escrita` between the switches of the replication mode, switched off also when it fails.
 template <class F>

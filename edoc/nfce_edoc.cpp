@@ -57,12 +57,22 @@ const char* const kSqlCabecalho =
     "'HH24:MI:SS') DHEMI, E.RAZAO_SOCIAL, E.NOME_FANTASIA, E.CGC, E.ENDERECO, E.NUMERO, "
     "E.BAIRRO, E.CIDADE, E.UF, E.CEP, E.INSCRICAO_ESTADUAL, CL.RAZAO_SOCIAL CLIENTE, "
     "C.CODIGO_EMPRESA, NVL(CP.UTILIZA_INTERMEDIADOR, 0) UTILIZA_INTERMEDIADOR, "
-    "CP.CNPJ_INTERMEDIADOR, CP.IDENTIFICACAO_PERFIL "
+    "CP.CNPJ_INTERMEDIADOR, CP.IDENTIFICACAO_PERFIL, E.FONE, NVL(E.CRT, 3) CRT, (SELECT "
+    "MIN(CI.CODIGO_MUNICIPIO_IBGE) FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = "
+    "UPPER(E.CIDADE) AND CI.UF = UPPER(E.UF)) MUNICIPIO_IBGE "
     "FROM KAPRO_PDV.CUPOM C JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA "
     "LEFT JOIN KAPRO_PDV.CLIENTE CL ON CL.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
     "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
     "C.SEQUENCIAL_CATEGORIA_PEDIDO "
     "WHERE C.ID_CUPOM = :ID_CUPOM";
+
+// The coupon's operations by the value of their items, the largest first, with the name of the
+// nature of operation of each.
+const char* const kSqlNaturezas =
+    "SELECT I.CODIGO_OPERACAO, MIN(N.NOME) NOME, SUM(I.QUANTIDADE * I.VALOR_UNITARIO) VALOR "
+    "FROM KAPRO_PDV.CUPOM_ITEM I LEFT JOIN KAPRO_MAT.NATUREZA_OPERACAO N ON "
+    "N.CODIGO_NATUREZA_OPERACAO = I.CODIGO_OPERACAO WHERE I.ID_CUPOM = :ID_CUPOM "
+    "GROUP BY I.CODIGO_OPERACAO ORDER BY 3 DESC, 1";
 
 const char* const kSqlItens =
     "SELECT I.CODIGO_PRODUTO, PR.DESCRICAO, CF.CODIGO_NCM, I.CODIGO_OPERACAO, PR.UNIDADE, "
@@ -81,7 +91,8 @@ const char* const kSqlItens =
 // The coupon's payments: the terminal's card sales not cancelled, and the typed ones; the
 // operator by its id, else by the terminal's network and card administrator.
 const char* const kSqlPagamentos =
-    "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, R.VALOR, R.ORIGEM, R.TIPO_PAGAMENTO, "
+    "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, F.DESCRICAO DESCRICAO_FORMA, R.VALOR, R.ORIGEM, "
+    "R.TIPO_PAGAMENTO, "
     "R.CODIGO_AUTORIZACAO, R.NOME_ADMINISTRADORA, COALESCE(O.DESCRICAO, OR2.DESCRICAO) "
     "OPERADORA, COALESCE(O.CNPJ, OR2.CNPJ) CNPJ_OPERADORA FROM KAPRO_PDV.CUPOM_RECEBIMENTO R "
     "JOIN KAPRO_PDV.FORMA_PAGAMENTO F ON F.ID_FORMA_PAGAMENTO = R.ID_FORMA_PAGAMENTO "
@@ -401,12 +412,24 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
         indicadorPagamento = "1";
   }
   const bool dataHora = !nfe || nfe310 || versaoNFe_ == "4.00";
+  // The nature of operation: code and name of the one of the largest item total.
+  data::Query naturezas(&conn_);
+  naturezas.SQL.SetText(kSqlNaturezas);
+  naturezas.ParamByName("ID_CUPOM").SetAsFloat(idCupom);
+  naturezas.Open();
+  const std::string natureza =
+      naturezas.IsEmpty()
+          ? std::string()
+          : edoc::Trim(edoc::Trim(Texto(naturezas.FieldByName("CODIGO_OPERACAO").Value())) + " " +
+                       edoc::Trim(Texto(naturezas.FieldByName("NOME").Value())));
+  // The company's phone: its digits in twelve places, the first left out.
+  const std::string fone = CompletaZeros(SoNumeros(campo("FONE")), 12).substr(1);
   std::vector<CampoTx2> cabecalho = {
       {"ID_A03", (nfe ? "NFE" : "NFCE") + chave},
       {"VERSAO_A02", nfe ? versaoNFe_ : versaoNFCe_},
       {"CUF_B02", chave.substr(0, 2)},
       {"CNF_B03", FloatToStr(idCupom)},
-      {"NATOP_B04", "VENDA"},
+      {"NATOP_B04", QString::fromStdString(natureza).left(60).toStdString()},
       {"INDPAG_B05", indicadorPagamento},
       {"MOD_B06", nfe ? "55" : "65"},
       {"SERIE_B07", nfe ? campo("SERIE_NFE") : campo("SERIE")},
@@ -414,6 +437,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
       {dataHora ? "DHEMI_B09" : "DEMI_B09", campo("DHEMI")},
       {"TPNF_B11", "1"},
       {"IDDEST_B11A", "1"},
+      {"CMUNFG_B12", campo("MUNICIPIO_IBGE")},
       {"TPIMP_B21", nfe ? "1" : "4"},
       {"TPEMIS_B22", campo("TIPO_EMISSAO_NFCE").empty() ? "1" : campo("TIPO_EMISSAO_NFCE")},
       {"CDV_B23", chave.substr(43, 1)},
@@ -433,12 +457,15 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
       {"XLGR_C06", campo("ENDERECO")},
       {"NRO_C07", campo("NUMERO").empty() ? "SN" : campo("NUMERO")},
       {"XBAIRRO_C09", campo("BAIRRO")},
+      {"CMUN_C10", campo("MUNICIPIO_IBGE")},
       {"XMUN_C11", campo("CIDADE")},
       {"UF_C12", campo("UF")},
       {"CEP_C13", SoNumeros(campo("CEP"))},
       {"CPAIS_C14", "1058"},
       {"XPAIS_C15", "BRASIL"},
+      {"FONE_C16", SoNumeros(campo("FONE")).empty() ? std::nullopt : std::optional(fone)},
       {"IE_C17", SoNumeros(campo("INSCRICAO_ESTADUAL"))},
+      {"CRT_C21", campo("CRT")},
   };
   const std::string cpf = SoNumeros(campo("CPF"));
   if (!cpf.empty() && cpf != "00000000000") {
@@ -564,6 +591,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     GerarTags(
         linhas,
         {{"tPag_YA02", codigo},
+         {"xPag_YA02a", edoc::DescricaoMeioPagamento(codigo, pagamento("DESCRICAO_FORMA"))},
          {"vPag_YA03", Decimal(dinheiro ? valor + troco : valor, 2)},
          {"tpIntegra_YA04a", integracao},
          {"CNPJ_YA05", seCartao(intermediador && !cnpjIntermediador.empty()

@@ -26,6 +26,13 @@ std::string Agora(const char* formato, int dias) {
   return texto;
 }
 
+bool JustificativaValida(const std::string& justificativa) {
+  // Characters, not bytes: a UTF-8 continuation byte starts none.
+  const auto caracteres = std::count_if(justificativa.begin(), justificativa.end(),
+                                        [](char c) { return (c & 0xC0) != 0x80; });
+  return caracteres >= 15 && caracteres <= 255;
+}
+
 std::vector<std::string> Linhas(const std::string& texto) {
   std::vector<std::string> linhas;
   std::istringstream in(texto);
@@ -357,6 +364,8 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
       status = 500;
       return "Falha interna do servidor";
     }
+    if (!local::JustificativaValida(p.Campo("Justificativa")))
+      return "OK" + d_ + "215" + d_ + local::kJustificativaInvalida;
     if (!d->second.Script.CancelamentoAceito)
       return "OK" + d_ + "573" + d_ + "Rejeição: Duplicidade de evento";
     d->second.Situacao = "CANCELADA";

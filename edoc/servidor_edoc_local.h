@@ -34,7 +34,7 @@ std::string FaltasLayout(const std::string& modelo, const std::string& tx2);
 // its check digits (RegrasDocumentos); the refusal's code in `cStat` (225 for the layout and the
 // schemas).
 std::string FalhaDocumento(const std::string& modelo, const std::string& tx2, std::string& cStat);
-// The check digits of every CNPJ, CPF and RENAVAM a CT-e or MDF-e XML carries: the refusal
+// The check digits of every CNPJ, CPF and RENAVAM a CT-e, MDF-e or NF-e XML carries: the refusal
 // naming the first that fails (its path and value), with its code in `cStat`; empty when all pass.
 std::string RegrasDocumentos(const std::string& xml, std::string& cStat);
 // The authority's validation rules on a received NF-e/NFC-e 4.00 XML (after its schema): the
@@ -46,6 +46,11 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat, const std::str
 // answer.
 std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,
                     const std::string& recebimento, bool denegada);
+// A cancellation's justification as the event's schema takes it (xJust): 15 to 255 characters.
+bool JustificativaValida(const std::string& justificativa);
+// The refusal of a cancellation event whose justification the schema does not take.
+inline constexpr const char* kJustificativaInvalida =
+    "Rejeição: Falha no Schema XML do evento (xJust: de 15 a 255 caracteres)";
 // A situation the authority gave and keeps: a key sent again in it is answered as a duplicate
 // (204) and the document stays as it was.
 inline bool Respondido(const std::string& situacao) {

@@ -64,6 +64,8 @@ std::string ServidorEdocLocal::RespondeCTe(const std::string& operacao, const Pe
       return "Falha interna do servidor";
     }
     const std::string protocolo = local::ProtocoloAgora(chave, proximoProtocolo_++);
+    if (!local::JustificativaValida(p.Campo("Justificativa")))
+      return protocolo + d_ + "215" + d_ + local::kJustificativaInvalida;
     if (!d->second.Script.CancelamentoAceito)
       return protocolo + d_ + "219" + d_ + "Rejeição: Circulação do CT-e verificada";
     d->second.Situacao = "CANCELADA";

@@ -114,8 +114,9 @@ bool RenavamValido(const std::string& texto) {
 // The element's path from below the document's root group ("rem/CNPJ", "veicTracao/RENAVAM").
 std::string Caminho(pugi::xml_node n) {
   std::string caminho = n.name();
-  for (pugi::xml_node p = n.parent(); p && p.parent() && std::string_view(p.name()) != "infCte" &&
-                                      std::string_view(p.name()) != "infMDFe";
+  for (pugi::xml_node p = n.parent();
+       p && p.parent() && std::string_view(p.name()) != "infCte" &&
+       std::string_view(p.name()) != "infMDFe" && std::string_view(p.name()) != "infNFe";
        p = p.parent())
     if (std::string_view(p.name()) != "infModal" && std::string_view(p.name()) != "rodo")
       caminho = std::string(p.name()) + "/" + caminho;

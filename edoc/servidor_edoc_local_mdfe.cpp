@@ -213,7 +213,7 @@ std::string ServidorEdocLocal::RespondeMdfe(const std::string& operacao, const s
   if (operacao == "cancela" && metodo == "POST") {
     Manifestos::Manifesto* m = autorizado(p.Campo("ChaveNota"));
     if (!m) return excecao + "EspdManMDFeException" + d_ + "MDF-e não autorizado";
-    if (p.Campo("Justificativa").size() < 15 || p.Campo("DHEvento").empty())
+    if (!local::JustificativaValida(p.Campo("Justificativa")) || p.Campo("DHEvento").empty())
       return excecao + "EspdManMDFeException" + d_ + "Evento de cancelamento incompleto";
     const std::string protocolo = local::ProtocoloAgora(m->Chave, mdfe.protocolo++);
     if (!m->Script.CancelamentoAceito)

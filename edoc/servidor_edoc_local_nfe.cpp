@@ -1,5 +1,6 @@
 // The local server's check of a received NF-e/NFC-e 4.00 beyond its schema: the authority's
-// validation rules on the access key, the recipient's document, the destination and the CFOP,
+// validation rules on the access key, every document it carries (the recipient's, the carrier's),
+// the payments, the destination and the CFOP,
 // the recipient's address, the interstate-consumer ICMS and the totals against their items,
 // each answered with the authority's code and text; and the authorised document (nfeProc).
 #include <pugixml.hpp>
@@ -120,12 +121,30 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat, const std::str
                   "dos campos correspondentes"});
   if (!ChaveAcessoValida(chave))
     return falha({"253", "Rejeição: Digito Verificador da chave de acesso composta inválida"});
+  // The key's numeric code is not the note's number.
+  if (std::atol(Texto(ide, "cNF").c_str()) == std::atol(Texto(ide, "nNF").c_str()))
+    return falha({"897", "Rejeição: Código numérico em formato inválido"});
 
   // The recipient's document.
   if (const std::string cnpj = Texto(dest, "CNPJ"); !cnpj.empty() && !DocumentoValido(cnpj))
     return falha({"208", "Rejeição: CNPJ do destinatário inválido"});
   if (const std::string cpf = Texto(dest, "CPF"); !cpf.empty() && !DocumentoValido(cpf))
     return falha({"237", "Rejeição: CPF do destinatário inválido"});
+
+  // The carrier's document, and every other CNPJ and CPF the note carries.
+  const pugi::xml_node transporta = inf.child("transp").child("transporta");
+  if (const std::string cnpj = Texto(transporta, "CNPJ"); !cnpj.empty() && !DocumentoValido(cnpj))
+    return falha({"542", "Rejeição: CNPJ do Transportador inválido"});
+  if (const std::string cpf = Texto(transporta, "CPF"); !cpf.empty() && !DocumentoValido(cpf))
+    return falha({"543", "Rejeição: CPF do Transportador inválido"});
+  if (std::string outro = RegrasDocumentos(xml, cStat); !outro.empty()) return outro;
+
+  // A payment of means 99 ("Outros") describes itself.
+  for (pugi::xml_node det : inf.child("pag").children("detPag"))
+    if (Texto(det, "tPag") == "99" && Texto(det, "xPag").empty())
+      return falha({"441",
+                    "Rejeição: Obrigatório o preenchimento da descrição do meio de pagamento "
+                    "(xPag) para meio de pagamento 99-Outros"});
 
   // The emission at most five minutes after the receipt and at most 30 days before it, both on
   // the issuer's clock (the offset is the issuer's own).

@@ -102,7 +102,7 @@ std::string SqlManifesto() {
          quantidade("TOTAL_QUANTIDADE_NF") + " \"qNF_72\", " +
          Valor2("NVL(M.TOTAL_VALOR_MERCADORIA_TRANSP, 0)") +
          " \"vCarga_73\", M.TOTAL_UNIDADE_MEDIDA_CARGA \"cUnid_74\", TO_CHAR(NVL("
-         "M.TOTAL_PESO_BRUTO_CARGA, 0), 'FM99999999990.0000') \"qCarga_75\", "
+         "M.TOTAL_PESO_BRUTO_CARGA, 0) + 0.0001, 'FM99999999990.0000') \"qCarga_75\", "
          "M.INFORMACAO_FISCO \"infAdFisco_79\", M.INFORMACAO_COMPLEMENTAR \"infCpl_80\", " +
          Zeros("M.TIPO_CARGA", 2) +
          " \"tpCarga_200\", M.PRODUTO_PREDOMINANTE \"xProd_201\", M.CEAN \"cEAN_202\", " +

@@ -421,10 +421,19 @@ std::string obterPerfilNota(db::Connection& conn, int64_t idNota) {
 
 namespace {
 
+// Each row a YA group; a means 99 with its description (the row's xPag_YA02a, else "Outros").
 void EscrevePagamentos(std::vector<std::string>& linhas, data::DataSet& q) {
   for (q.First(); !q.Eof(); q.Next()) {
     linhas.push_back("INCLUIRPARTE=YA");
+    const size_t inicio = linhas.size();
     incluirTagsTx2(linhas, q);
+    const auto xPag =
+        std::find_if(linhas.begin() + static_cast<std::ptrdiff_t>(inicio), linhas.end(),
+                     [](const std::string& l) { return l.starts_with("xPag_YA02a="); });
+    const std::string descricao = xPag == linhas.end() ? std::string() : xPag->substr(11);
+    if (xPag != linhas.end()) linhas.erase(xPag);
+    if (const auto d = DescricaoMeioPagamento(q.FieldByName("tPag_YA02").AsString(), descricao))
+      linhas.insert(linhas.begin() + static_cast<std::ptrdiff_t>(inicio) + 1, "xPag_YA02a=" + *d);
     linhas.push_back("SALVARPARTE=YA");
   }
 }
@@ -442,6 +451,13 @@ void VerificaCodigoPagamento(const std::string& tPag, const Variant& inicio,
 }
 
 }  // namespace
+
+std::optional<std::string> DescricaoMeioPagamento(const std::string& tPag,
+                                                  const std::string& descricao) {
+  if (Trim(tPag) != "99") return std::nullopt;
+  const std::string d = Trim(descricao).substr(0, 60);
+  return Trim(d).size() < 2 ? std::string("Outros") : Trim(d);
+}
 
 void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t idNota,
                             const std::string& ambiente) {
@@ -464,7 +480,7 @@ void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linh
   // transaction: the acquirer's CNPJ, the brand and the authorisation code.
   data::Query cartao(&conn);
   cartao.SQL.SetText(
-      "SELECT NVL(N.FORMA_PGTO_SEFAZ, '03') \"tPag_YA02\", NULL \"xPag_YA02a\", "
+      "SELECT NVL(N.FORMA_PGTO_SEFAZ, '03') \"tPag_YA02\", C.DESCRICAO \"xPag_YA02a\", "
       "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00') \"vPag_YA03\", CASE WHEN "
       "NVL(C.TIPO_INTEGRACAO_API, 0) = 1 THEN '1' ELSE '2' END \"tpIntegra_YA04a\", "
       "KAPRO.SO_NUMERO(CR.CNPJ) \"CNPJ_YA05\", " +
@@ -498,7 +514,8 @@ void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linh
         "SELECT CASE WHEN N.FORMA_PGTO_SEFAZ IS NOT NULL THEN N.FORMA_PGTO_SEFAZ WHEN "
         "N.TIPO_DOCUMENTO = 0 THEN '99' WHEN C.TIPO = 'AV' THEN '01' WHEN C.TIPO = 'CH' THEN "
         "'02' WHEN C.TIPO = 'CA' THEN '05' WHEN C.TIPO = 'CO' THEN '15' ELSE '99' END "
-        "\"tPag_YA02\", CASE WHEN N.FORMA_PGTO_SEFAZ = '90' THEN '0.00' ELSE "
+        "\"tPag_YA02\", C.DESCRICAO \"xPag_YA02a\", CASE WHEN N.FORMA_PGTO_SEFAZ = '90' THEN "
+        "'0.00' ELSE "
         "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00') END \"vPag_YA03\", N.ID_NOTA_FISCAL FROM "
         "KAPRO_NFE.NOTA_FISCAL N LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = "
         "N.ID_NOTA_FISCAL LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = "

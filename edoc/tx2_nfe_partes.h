@@ -2,6 +2,7 @@
 // The NF-e batch's groups beyond the header and the item row: the referenced documents (Nref),
 // an item's import declaration (DI/ADI), presumed credit (I05G), export (detExport/ExportInd) and
 // fuel origin (LA18), and the payments (YA), with the technical-note dates they depend on.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,14 @@ void GeraPartesOrigemCombustivelItem(db::Connection& conn, std::vector<std::stri
 std::string obterIntermediadorNota(db::Connection& conn, int64_t idNota);
 std::string obterPerfilNota(db::Connection& conn, int64_t idNota);
 
-// The YA groups of the NF-e, and the intermediary's YB group when the batch says it was sold
+// The description (xPag_YA02a) a payment of means 99 ("Outros") carries, as the authority asks:
+// the one given, blanks trimmed and cut to the layout's 60 characters, else "Outros"; none for
+// any other means.
+std::optional<std::string> DescricaoMeioPagamento(const std::string& tPag,
+                                                  const std::string& descricao);
+
+// The YA groups of the NF-e (a means 99 with its collection species' description), and the
+// intermediary's YB group when the batch says it was sold
 // through one. Codes 16 to 19 before note 2020.006 raise ENFeVoltaDigitacao;
 // without the note in force the intermediary indicator line is taken out of the batch.
 void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t idNota,

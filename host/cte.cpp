@@ -93,7 +93,7 @@ bool Envia(db::Connection& conn, const ModeloDocumento& modelo, double id, const
 int ExecutaDocumentos(const std::string& comando, const std::vector<std::string>& args,
                       const ModeloDocumento& modelo, std::ostream& out) {
   const Pedido p = LePedido(comando, args);
-  std::unique_ptr<db::Connection> conn = OpenSession(p.Banco, p.Usuario);
+  std::unique_ptr<db::Connection> conn = OpenDeskSession(p.Banco, p.Usuario);
   std::string textos, documentos;
   int falhas = 0;
   for (double id : p.Ids) {
@@ -119,8 +119,9 @@ int ExecutaDocumentos(const std::string& comando, const std::vector<std::string>
       ++falhas;
     }
   }
-  if (!p.Tx2.empty()) WriteFileBytes(p.Tx2, textos);
-  if (!p.Xml.empty()) WriteFileBytes(p.Xml, documentos);
+  // Only what was built: a run whose documents were all refused leaves no file behind.
+  if (!p.Tx2.empty() && !textos.empty()) WriteFileBytes(p.Tx2, textos);
+  if (!p.Xml.empty() && !documentos.empty()) WriteFileBytes(p.Xml, documentos);
   return falhas == 0 ? 0 : 1;
 }
 

@@ -56,4 +56,8 @@ std::unique_ptr<db::Connection> OpenSession(const std::string& path, const std::
   return session;
 }
 
+std::unique_ptr<db::Connection> OpenDeskSession(const std::string& path, const std::string& user) {
+  return OpenSession(path, user.empty() ? "DEMO" : user, UserPassword());
+}
+
 }  // namespace kapro::host

@@ -18,5 +18,8 @@ void CreateDatabase(const std::string& path, bool demo);
 // password is set (KAPRO_ROLE_PASSWORD, RolePassword in kapro.ini).
 std::unique_ptr<db::Connection> OpenSession(const std::string& path, const std::string& user = {},
                                             const std::string& password = {});
+// The session of a command that works as a desk: logged on as `user`, else as the demo's user
+// DEMO, with the user's password (UserPassword), as the desks' commands are.
+std::unique_ptr<db::Connection> OpenDeskSession(const std::string& path, const std::string& user);
 
 }  // namespace kapro::host

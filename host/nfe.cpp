@@ -78,7 +78,7 @@ int Nfe(const std::vector<std::string>& args, std::ostream& out) {
       throw UsageError("nfe recebe chaves de notas (números): " + positional[i]);
     notas.push_back(id);
   }
-  std::unique_ptr<db::Connection> conn = OpenSession(positional[0], user);
+  std::unique_ptr<db::Connection> conn = OpenDeskSession(positional[0], user);
   if (enviar) return Envia(*conn, notas, out);
   std::string textos, documentos;
   const bool valida = edoc::EsquemasNFeDisponiveis();

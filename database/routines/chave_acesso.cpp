@@ -23,7 +23,7 @@ std::string Texto(const Variant& v) {
 
 // The document's key from a row of the company's UF and CNPJ, the emission date, model, series,
 // number, emission type and the stored key, from column `c`. Null when the parts make no key.
-Variant ChaveDaLinha(const db::Statement& q, int c, const Variant& id, int modeloPadrao) {
+Variant ChaveDaLinha(const db::Statement& q, int c, int modeloPadrao) {
   PartesChaveAcesso p;
   p.Uf = CodigoUfIbge(Texto(q.Value(c)));
   p.Emitente = Texto(q.Value(c + 1));
@@ -38,9 +38,8 @@ Variant ChaveDaLinha(const db::Statement& q, int c, const Variant& id, int model
   p.Numero = q.Value(c + 5).IsNullOrEmpty() ? 0 : static_cast<int64_t>(q.Value(c + 5).AsFloat());
   p.TipoEmissao = q.Value(c + 6).IsNullOrEmpty() ? 1 : q.Value(c + 6).AsInteger();
   const std::string guardada = Texto(q.Value(c + 7));
-  p.Codigo = ChaveAcessoValida(guardada)
-                 ? std::stoll(guardada.substr(35, 8))
-                 : CodigoNumericoChave(static_cast<int64_t>(id.AsFloat()), p.Numero);
+  p.Codigo = ChaveAcessoValida(guardada) ? std::stoll(guardada.substr(35, 8))
+                                          : CodigoNumericoChave(p.Numero);
   // A company without state or CNPJ has no key: the note is then refused when it is built.
   try {
     return Variant(MontaChaveAcesso(p));
@@ -57,7 +56,7 @@ Variant ChaveDoDocumento(db::Connection& conn, const std::string& sql, const Var
   q->SetParam("ID", id);
   q->Execute();
   if (!q->Next()) return Variant::Null();
-  return ChaveDaLinha(*q, 0, id, modeloPadrao);
+  return ChaveDaLinha(*q, 0, modeloPadrao);
 }
 
 const char* const kColunasChaveNfe =
@@ -90,7 +89,7 @@ std::string ChavesNotasFiscaisSql(size_t quantos) {
 
 std::vector<Variant> ChavesLidas(db::Statement& q, const std::vector<Variant>& ids) {
   std::map<double, Variant> chaves;
-  while (q.Next()) chaves[q.Value(0).AsFloat()] = ChaveDaLinha(q, 1, q.Value(0), 55);
+  while (q.Next()) chaves[q.Value(0).AsFloat()] = ChaveDaLinha(q, 1, 55);
   q.Close();
   std::vector<Variant> lista;
   for (const Variant& id : ids) {

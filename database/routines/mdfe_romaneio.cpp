@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/percurso_uf.h"
 #include "database/routines/routines.h"
 #include "platform/db/batch.h"
 
@@ -133,6 +134,18 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
             "NS.VALOR_TOTAL" +
             kDestinatario + " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N",
         {mdfe, nota});
+  // The states the route crosses from the company's state (the state of start) to the state of
+  // end, when the two do not border each other.
+  const Variant inicio = conn.SelectValue(
+      "SELECT UPPER(TRIM(UF)) FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E", {empresa});
+  for (const std::string& estado :
+       EstadosDoPercurso(inicio.IsNullOrEmpty() ? std::string() : inicio.AsString(),
+                         uf.IsNullOrEmpty() ? std::string() : uf.AsString()))
+    db::ExecBatched(conn,
+                    "INSERT INTO KAPRO_FIS.MDFE_UF_PERCURSO (ID_MDFE_UF_PERCURSO, ID_MDFE, UF) "
+                    "SELECT NVL(MAX(X.ID_MDFE_UF_PERCURSO), 0) + 1, :M, :U FROM "
+                    "KAPRO_FIS.MDFE_UF_PERCURSO X",
+                    {mdfe, Variant(estado)});
   db::ExecBatched(
       conn,
       "UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = KAPRO_MAT.CHAVE_ACESSO_MDFE(ID_MDFE) WHERE "

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/chave_acesso.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -53,7 +55,20 @@ TEST(ChaveAcesso, BuiltFromItsPartsInTheirWidths) {
   EXPECT_THROW(MontaChaveAcesso(semUf), EConvertError);
   EXPECT_EQ(CodigoUfIbge("sp"), 35);
   EXPECT_EQ(CodigoUfIbge("EX"), 0);
-  EXPECT_NE(CodigoNumericoChave(7, CodigoNumericoChave(7, 0)), CodigoNumericoChave(7, 0));
+}
+
+// The code of a new key is drawn, never the document's number: 200 draws for number 7 all differ
+// from it, and they are not all the same.
+TEST(ChaveAcesso, TheNumericCodeIsDrawnAndNeverTheNumber) {
+  std::set<int64_t> codigos;
+  for (int i = 0; i < 200; ++i) {
+    const int64_t c = CodigoNumericoChave(7);
+    EXPECT_NE(c, 7);
+    EXPECT_GE(c, 0);
+    EXPECT_LT(c, 100000000);
+    codigos.insert(c);
+  }
+  EXPECT_GT(codigos.size(), 190u);
 }
 
 using ChaveAcessoBanco = testing::DatabaseTest;
@@ -67,7 +82,11 @@ TEST_F(ChaveAcessoBanco, EveryDemoNoteHasAValidKey) {
   int notas = 0;
   while (q->Next()) {
     ++notas;
-    EXPECT_TRUE(ChaveAcessoValida(q->Value(1).AsString())) << q->Value(0).AsString();
+    const std::string chave = q->Value(1).AsString();
+    EXPECT_TRUE(ChaveAcessoValida(chave)) << q->Value(0).AsString();
+    // Its numeric code is not the note's number, which the authority refuses.
+    EXPECT_NE(std::stoll(chave.substr(35, 8)), std::stoll(chave.substr(25, 9)))
+        << q->Value(0).AsString();
   }
   EXPECT_GE(notas, 27);
 }

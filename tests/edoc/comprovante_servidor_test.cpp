@@ -2,7 +2,10 @@
 // and dialog.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDoc_Nativo.h"
 #include "edoc/prompts_edoc.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
@@ -48,6 +51,55 @@ TEST(ComprovanteServidor, RecusaEDialogo) {
   tela.btnComprovantePy->Click();
   EXPECT_TRUE(modal.Done());
   EXPECT_TRUE(dialogo);
+}
+
+// "Comprovantes" of the operation panel, in both managers: on the NF-e and load-list views, not
+// on the purchase-order one; the same receipts as the print panel's "Comprovante".
+TEST(ComprovanteServidor, ComprovantesDoPainelDeOperacoes) {
+  EnsureQtApp();
+  BaseEdoc base;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  base.ApontaServidor(1);
+  for (const bool nativo : {false, true}) {
+    SCOPED_TRACE(nativo ? "nativo" : "servidor");
+    LimpaClausulaIn(*base.Conn, 14);
+    InsereClausulaIn(*base.Conn, 14, Variant(4200));
+    std::unique_ptr<TF_eDoc> tela = nativo ? std::make_unique<TF_eDoc_Nativo>(*base.Conn)
+                                           : std::make_unique<TF_eDoc>(*base.Conn);
+    EXPECT_EQ(tela->btnComprovante->text().toStdString(), "Comprovantes");
+    ASSERT_TRUE(tela->PreparaRomaneio());
+    EXPECT_FALSE(tela->btnComprovante->isHidden());
+    data::Query& q = tela->Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next()) {
+      q.Edit();
+      q.FieldByName("SEL").SetValue(Variant(0));
+      q.Post();
+    }
+    tela->btnComprovante->Click();
+    EXPECT_EQ(dialogs.Messages().back().text,
+              "Nenhum Documento Selecionado para Impressão do Comprovante!");
+    tela->PreparaOrdemCompra(0);
+    EXPECT_TRUE(tela->btnComprovante->isHidden());
+    tela->PreparaNFe(4201);
+    EXPECT_FALSE(tela->btnComprovante->isHidden());
+  }
+}
+
+// A load-list view that fails (the company's server not configured) still leaves list key 14
+// empty, so the next view does not list these load lists.
+TEST(ComprovanteServidor, AVistaDeRomaneiosQueFalhaLimpaAChave14) {
+  EnsureQtApp();
+  BaseEdoc base;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = NULL WHERE CODIGO_EMPRESA = 1");
+  base.Conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_NFE = 1 WHERE CODIGO_EMPRESA = 1");
+  LimpaClausulaIn(*base.Conn, 14);
+  InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  TF_eDoc tela(*base.Conn);
+  EXPECT_THROW(tela.gerenciarRomaneio(), std::exception);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14"), "0");
 }
 
 }  // namespace

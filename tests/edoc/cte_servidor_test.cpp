@@ -441,6 +441,17 @@ TEST_F(CTeServidor, StatusCertificateAndMode) {
   EXPECT_FALSE(tela->btnEnvia->isEnabled());
   EXPECT_FALSE(tela->verificaCertificadoVencido("AMBIENTE=Homologação"));
   EXPECT_TRUE(tela->pnlFalhaComunicacao->isHidden());
+  // Up to 99 characters (accents count once) large and bold; 120 small, the text as it came.
+  std::string noventa = "abcdef";  // 7 x 12 characters + 6: 90 characters, 104 bytes
+  for (int i = 0; i < 7; ++i) noventa += "Comunicação ";
+  tela->exibirFalhaComunicacao(true, noventa);
+  EXPECT_EQ(tela->memoFalhaComunicacao->font().pointSize(), 12);
+  EXPECT_TRUE(tela->memoFalhaComunicacao->font().bold());
+  const std::string cento = std::string(120, 'x');
+  tela->exibirFalhaComunicacao(true, cento);
+  EXPECT_EQ(tela->memoFalhaComunicacao->font().pointSize(), 8);
+  EXPECT_EQ(tela->memoFalhaComunicacao->toPlainText().toStdString(), cento);
+  tela->exibirFalhaComunicacao(false, "");
   EXPECT_TRUE(tela->btnEnvia->isEnabled());
 
   tela->comboModo->SetItemIndex(1);

@@ -142,7 +142,7 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
           "pIPI><vIPI>15.40</vIPI></IPITrib></IPI>",
           "<vIPI>15.40</vIPI><vIPIDevol>0.00</vIPIDevol>",
           "<PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr>",
-          "<modFrete>0</modFrete><transporta><CNPJ>33444555000166</CNPJ>",
+          "<modFrete>0</modFrete><transporta><CNPJ>33444555000181</CNPJ>",
           "<veicTransp><placa>KAP7A51</placa><UF>SP</UF></veicTransp>", "<nLacre>L-75001</nLacre>",
           "<dup><nDup>001</nDup>", "<nDup>002</nDup>", "<infRespTec><CNPJ>11222333000181</CNPJ>"})
       EXPECT_TRUE(Contem(*xml, trecho)) << c.grupo << " " << trecho;

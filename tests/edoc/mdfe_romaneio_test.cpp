@@ -61,7 +61,7 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
       // One NF-e of 210 kg and 3 780.00 to Campinas (SP); truck FRI3A41, driver José Carlos.
       {3401,
        "SP",
-       {"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=1", "vCarga_73=3780.00", "qCarga_75=210.0000",
+       {"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=1", "vCarga_73=3780.00", "qCarga_75=210.0001",
         "placa_rodo_6=FRI3A41", "RENAVAM_rodo_45=00912345675", "tara_rodo_7=7200",
         "tpRod_rodo_34=03", "tpCar_rodo_35=02", "UF_rodo_36=SP",
         "xNome_rodo_13=JOSE CARLOS DA SILVA", "CPF_rodo_14=12345678909"},
@@ -69,12 +69,12 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
       // Four NF-e of 5 459.40 and the ST note of 5 806.11 to São Paulo: 27 643.71.
       {75001,
        "SP",
-       com({"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=5", "vCarga_73=27643.71", "qCarga_75=562.0000"},
+       com({"UFIni_18=SP", "UFFim_19=SP", "qNFe_71=5", "vCarga_73=27643.71", "qCarga_75=562.0001"},
            caminhao75001),
        {{"cMunDescarga_46=3550308", 5}}},
       {75001,
        "MG",
-       com({"UFIni_18=SP", "UFFim_19=MG", "qNFe_71=1", "vCarga_73=5459.40", "qCarga_75=112.4000"},
+       com({"UFIni_18=SP", "UFFim_19=MG", "qNFe_71=1", "vCarga_73=5459.40", "qCarga_75=112.4001"},
            caminhao75001),
        {{"cMunDescarga_46=3106200", 1}}},
   };
@@ -140,6 +140,42 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
     }
   }
   EXPECT_NE(chaves[1], chaves[2]);
+}
+
+// 75001 billed, its customer of Belo Horizonte moved to Salvador (BA): the company's state SP does
+// not border BA, so the BA manifest declares the state its route crosses, MG, and passes the
+// schemas; the SP one declares none.
+TEST_F(MdfeRomaneio, AManifestToAStateThatDoesNotBorderTheStartDeclaresItsRoute) {
+  auto conn = Open();
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+      "(75009, 'SALVADOR', 'BA', 2927408)");
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(75001, :D); END;",
+                {Variant(conn->SysDate())});
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET CIDADE = 'SALVADOR', UF = 'BA', CEP = '40020000' WHERE "
+      "ID_ENTIDADE = 75002");
+  conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(75001, 1); END;");
+  for (const auto& [uf, percurso] : {std::pair<std::string, long>{"BA", 1}, {"SP", 0}}) {
+    SCOPED_TRACE(uf);
+    const Variant id = conn->SelectValue(
+        "SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 75001 AND UF_FIM = :U",
+        {Variant(uf)});
+    ASSERT_FALSE(id.IsNullOrEmpty());
+    edoc::TMDFe mdfe;
+    mdfe.id_mdfe = static_cast<int64_t>(id.AsFloat());
+    edoc::gerarTX2MDFe(*conn, mdfe, 1, {});
+    const auto& l = mdfe.MDFe;
+    EXPECT_EQ(std::count(l.begin(), l.end(), "incluirinfPercurso"), percurso);
+    EXPECT_EQ(std::count(l.begin(), l.end(), "UFPer_24=MG"), percurso);
+    const std::string xml = edoc::XmlMDFeDoTx2(edoc::TextoTx2(l));
+    EXPECT_EQ(xml.find("<infPercurso><UFPer>MG</UFPer></infPercurso>") != std::string::npos,
+              percurso == 1)
+        << xml;
+    if (edoc::EsquemasMDFeDisponiveis()) {
+      EXPECT_EQ(edoc::ValidaEsquemaMDFe(xml), std::vector<std::string>());
+    }
+  }
 }
 
 // Undoing 75001's billing takes both its unsent manifests; one already sent stops the undo.

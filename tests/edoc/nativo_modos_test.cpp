@@ -11,7 +11,7 @@ namespace {
 TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   AbreSimulado();
   tela->atualizarStatusServico();
-  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "107 - Serviço em Operação (simulado)");
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em operação");
   EXPECT_EQ(tela->lblScan->text().toStdString(),
             "Status do serviço não consultado - SEFAZ em Operação");
   EXPECT_TRUE(tela->Log().empty());
@@ -28,14 +28,18 @@ TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   tela->TimerAtualizaStatus.stop();
   tela->btnAtualiza->setEnabled(true);
   tela->atualizarStatusServico();
-  EXPECT_EQ(tela->lblSefaz->text().toStdString(),
-            "108 - Serviço Paralisado Momentaneamente (simulado)");
-  EXPECT_EQ(tela->lblScan->text().toStdString(),
-            "108 - Serviço Paralisado Momentaneamente (simulado)");
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço Paralisado Momentaneamente (simulado)");
+  EXPECT_EQ(tela->lblScan->text().toStdString(), "Serviço Paralisado Momentaneamente (simulado)");
   EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
   EXPECT_TRUE(LogTem("Consultando Status do Serviço...", kCorPreto));
   EXPECT_FALSE(tela->TimerAtualizaStatus.isActive());
   EXPECT_FALSE(tela->btnAtualiza->isEnabled());
+
+  // Without the component the call fails: both labels say so, the mode stays.
+  Abre("[Componente]\nAmbiente=1\n");
+  tela->statusServicoNFe();
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Não foi possível verificar o status do serviço");
+  EXPECT_EQ(tela->lblScan->text().toStdString(), "Não foi possível verificar o status do serviço");
 }
 
 TEST_F(Nativo, AvisoDeVencimentoDoCertificado) {

@@ -416,8 +416,9 @@ TEST_F(Nativo, NotaEpecReenviadaUmaSoVez) {
   EXPECT_TRUE(LogTem("NFe: 000004206 : Código 204  Rejeição: Duplicidade de NF-e", kCorVermelho));
 }
 
-// A range voided through the component is stored with the authority's protocol; the same
-// range again is refused and stored once; without the components the dialog says why.
+// A range voided through the component is stored with the authority's protocol and its return
+// XML, the answer shown as "102 - ..."; the same range again is shown with its code and stored
+// once; without the components the dialog says why.
 TEST_F(Nativo, InutilizacaoPeloComponente) {
   AbreSimulado();
   TF_Inutilizacao_eDoc d(*base.Conn);
@@ -430,19 +431,22 @@ TEST_F(Nativo, InutilizacaoPeloComponente) {
   };
   preenche();
   EXPECT_TRUE(d.inutiliza());
-  EXPECT_EQ(dialogs.Messages().back().text, "Inutilização de número homologado (simulado)");
+  EXPECT_EQ(dialogs.Messages().back().text, "102 - Inutilização de número homologado (simulado)");
   EXPECT_EQ(d.ultimoProtocolo.size(), 15u);
   EXPECT_EQ(base.Valor("SELECT NUMERO_PROTOCOLO || ' ' || NUMERO_INICIAL || '-' || NUMERO_FINAL "
                        "FROM KAPRO_MAT.INUTILIZACAO_NFE"),
             d.ultimoProtocolo + " 4300-4305");
+  const std::string xml = base.Valor("SELECT XML FROM KAPRO_MAT.INUTILIZACAO_NFE");
+  EXPECT_NE(xml.find("<infInut"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<nProt>" + d.ultimoProtocolo + "</nProt>"), std::string::npos) << xml;
   d.edtSerie->SetText("1");
   d.edtFaixaInicial->SetText("4305");
   d.edtFaixaFinal->SetText("4310");
   d.edtMotivo->SetText("Numeração pulada por falha");
   EXPECT_FALSE(d.inutiliza());
   EXPECT_EQ(dialogs.Messages().back().text,
-            "Problemas ao inutilizar faixa de numeração!\rRejeição: Uma NF-e da faixa já está "
-            "inutilizada na Base de dados da SEFAZ (simulado)");
+            "256 - Rejeição: Uma NF-e da faixa já está inutilizada na Base de dados da SEFAZ "
+            "(simulado)");
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
 
   Abre("[Componente]\nAmbiente=1\n");

@@ -192,7 +192,8 @@ TEST_F(CupomNativo, ResendFollowsWhatTheServerKnows) {
   // Cancelled at the server only: the cancellation is recorded and the answer is false.
   Autoriza(75002);
   edoc::ClienteEdoc cliente = nfce.Cliente();
-  cliente.Post("/ManagerAPIWeb/nfce/cancela", {{"ChaveNota", Chave(75002)}});
+  cliente.Post("/ManagerAPIWeb/nfce/cancela",
+               {{"ChaveNota", Chave(75002)}, {"Justificativa", "Cancelamento da NFCe"}});
   EXPECT_FALSE(reenvia(75002));
   EXPECT_EQ(Cupom(75002, "SITUACAO || '|' || CANCELAMENTO_MOTIVO || '|' || CANCELAMENTO_USER"),
             "C|Cancelamento da NFCe|DEMO");

@@ -346,6 +346,32 @@ TEST_F(Nfce, ItemTaxGroupsAndTotalsEqualTheGolden) {
   EXPECT_EQ(std::vector<std::string>(inicio, fim), LinhasGolden("nfce_88010_itens.tx2"));
 }
 
+// The header's issuer and operation come from the data: Campinas (3509502) as the town of the
+// event and of the issuer, the phone 1932145000 in twelve digits less the first (01932145000),
+// regime 3, and the nature of the larger operation: 5102 (1.5 x 30.00 = 45.00) over 5405 (2 x
+// 10.00 = 20.00), by its code and name.
+TEST_F(Nfce, TheHeaderTakesTheIssuersTownPhoneRegimeAndTheNatureOfOperation) {
+  for (const std::string& sql : std::vector<std::string>{
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+           "(5102, 'VENDA DE MERCADORIA ADQUIRIDA OU RECEBIDA DE TERCEIROS')",
+           "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+           "(88099, 'Campinas', 'SP', 3509502)",
+           "UPDATE KAPRO_FIS.EMPRESA SET CIDADE = 'CAMPINAS', UF = 'SP', FONE = '(19) 3214-5000', "
+           "CRT = 3 WHERE CODIGO_EMPRESA = 1",
+           "INSERT INTO KAPRO_PDV.CUPOM_ITEM (ID_CUPOM_ITEM, ID_CUPOM, SEQUENCIAL_INS, "
+           "CODIGO_PRODUTO, CODIGO_OPERACAO, QUANTIDADE, VALOR_UNITARIO, ORIGEM, CODIGO_ICMS, "
+           "CST_PIS, CST_COFINS) VALUES (880191, 88001, 91, 8801, '5405', 2, 10, 0, '060', '06', "
+           "'06')",
+       })
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  const std::vector<std::string> tx2 = nfce.gerarTX2NFCe(88001, TTipoEnvioNFCe::teNFCE);
+  for (const char* linha :
+       {"NATOP_B04=5102 VENDA DE MERCADORIA ADQUIRIDA OU RECEBIDA DE TERCEIROS",
+        "CMUNFG_B12=3509502", "CMUN_C10=3509502", "FONE_C16=01932145000", "CRT_C21=3"})
+    EXPECT_NE(std::find(tx2.begin(), tx2.end(), linha), tx2.end()) << linha;
+}
+
 // An NF-e from the checkout carries the item's IPI; an NFC-e never does. The ST group comes from
 // the item's own ST values and enters the note's total.
 TEST_F(Nfce, IpiOnlyOnTheCheckoutsNFeAndTheStGroup) {

@@ -498,11 +498,33 @@ TEST_F(NfeFaturada, ANoteTheAuthorityAnsweredIsNeverSentAgain) {
                         {[](const TRetornoManager&) {},
                          [](const std::string&) { ADD_FAILURE(); },
                          {},
-                         [](const TRetornoManager&) { ADD_FAILURE(); }});
+                         [](const TRetornoManager&) { ADD_FAILURE(); },
+                         {}});
   EXPECT_EQ(Texto(situacao, Variant(id)), "A");
   EXPECT_EQ(Texto("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I",
                   Variant(id)),
             protocolo);
+  // A duplicate naming the authority's protocol, with no row of the server to read: the note in
+  // process is authorised with the protocol and the date the answer names.
+  conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', NUMERO_PROTOCOLO = NULL WHERE "
+      "ID_NOTA_FISCAL = :I",
+      {Variant(id)});
+  r.codigoRetorno = "204";
+  r.descricaoRetorno =
+      "Rejeição: Duplicidade de NF-e [nProt:135270000000777][dhAut:2027-01-01T10:31:02-03:00]";
+  bool xml = false;
+  edoc::GravaRetornoNFe(*conn, r,
+                        {[&xml](const TRetornoManager&) { xml = true; },
+                         [](const std::string&) { ADD_FAILURE(); },
+                         {},
+                         [](const TRetornoManager&) { ADD_FAILURE(); },
+                         {}});
+  EXPECT_TRUE(xml);
+  EXPECT_EQ(Texto("SELECT SITUACAO || ' ' || NUMERO_PROTOCOLO || ' ' || TO_CHAR(DATA_AUTORIZACAO, "
+                  "'DD/MM/YYYY HH24:MI:SS') FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :I",
+                  Variant(id)),
+            "A 135270000000777 01/01/2027 10:31:02");
   // The server's exception: nothing was sent, the note stays in typing with the answer told.
   servidor.Roteiriza(Texto("SELECT CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = "
                            ":I",
@@ -519,8 +541,8 @@ TEST_F(NfeFaturada, ANoteTheAuthorityAnsweredIsNeverSentAgain) {
 
 // The server's protocol is the note's state, the year of its answer and a sequence: an MS note
 // authorised this year gets 150YY... and an SP one 135YY..., each its own. The MS key sent again
-// while its note waits in process is answered as a duplicate with its first protocol; the note
-// stays in process and keeps that protocol.
+// while its note waits in process is answered as a duplicate with its first protocol: the note
+// is authorised, with that protocol.
 TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
   conn->ExecSQL(
       "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
@@ -554,12 +576,31 @@ TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
   conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 9790");
   const edoc::EnvioNFe segundo = edoc::EnviaNFe(*conn, cliente97, 9790, {});
   EXPECT_EQ(segundo.chave, primeiro.chave);
-  EXPECT_TRUE(
-      segundo.resposta.starts_with("204 Rejeição: Duplicidade de NF-e [nProt:" + ms + "][dhAut:"))
-      << segundo.resposta;
-  EXPECT_EQ(segundo.situacao, "P");
+  // The duplicate names the first protocol: the note is authorised, as the key's row says.
+  EXPECT_EQ(segundo.resposta, "100 Autorizado o uso da NF-e");
+  EXPECT_EQ(segundo.situacao, "A");
   EXPECT_EQ(Texto(protocolo, Variant(9790)), ms);
   EXPECT_EQ(servidor.Situacao(primeiro.chave), "AUTORIZADA");
+}
+
+// The event's schema takes a justification of 15 to 255 characters: the server refuses 14 (215,
+// the note stays authorised) and 256, and takes 15 ("ç" one character, two bytes).
+TEST_F(NfeFaturada, TheServerRefusesACancellationJustificationOutsideItsLength) {
+  const std::vector<std::pair<Variant, int64_t>> notas = Fatura(3401);
+  ASSERT_EQ(notas.size(), 1u);
+  const edoc::EnvioNFe envio = edoc::EnviaNFe(*conn, cliente, notas[0].second, {});
+  ASSERT_EQ(envio.situacao, "A") << envio.resposta;
+  const auto cancela = [&](const std::string& justificativa) {
+    return cliente.Post("/ManagerAPIWeb/nfe/cancela",
+                        {{"ChaveNota", envio.chave}, {"Justificativa", justificativa}});
+  };
+  const std::string recusa =
+      "OK|215|Rejeição: Falha no Schema XML do evento (xJust: de 15 a 255 caracteres)";
+  EXPECT_EQ(cancela("Erro digitação"), recusa);  // 14 characters
+  EXPECT_EQ(cancela(std::string(256, 'x')), recusa);
+  EXPECT_EQ(servidor.Situacao(envio.chave), "AUTORIZADA");
+  EXPECT_EQ(cancela("Erro na digitaç"), "OK|135|Cancelamento homologado");  // 15
+  EXPECT_EQ(servidor.Situacao(envio.chave), "CANCELADA");
 }
 
 // A customer not linked to an entity is billed and addressed as the entity of its CPF that is

@@ -171,6 +171,26 @@ TEST_F(OrdemCompra, MarcasESelecao) {
   EXPECT_EQ(dialogs.Messages().size(), 0u);  // no 50-note question for an order
 }
 
+// Inbound invoice 9101 with the returns 9103 and 9104 in one send: refused before anything is
+// marked or sent, in both managers.
+TEST_F(OrdemCompra, EntradaEDevolucaoNaoVaoNoMesmoLote) {
+  ASSERT_TRUE(tela.PreparaOrdemCompra(90));
+  TRetornoManager r;
+  const std::string recusa =
+      "Por favor, selecione e envie primeiro a Nota de Entrada e depois a Nota de Devolução!";
+  tela.enviarLoteNFe(tela.selecionarNFe(), r);
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text, recusa);
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 9101"),
+            "D");
+  TF_eDoc servidor(*base.Conn);
+  ASSERT_TRUE(servidor.PreparaOrdemCompra(90));
+  servidor.enviarLoteNFe(servidor.selecionarNFe(), r);
+  EXPECT_EQ(dialogs.Messages().back().text, recusa);
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 9101"),
+            "D");
+}
+
 // The slaughter lots of the order's settlements against the federal-inspection tallies of
 // their day: only a closed tally (closing date and a situation other than open) that counts the
 // lot blocks the order.

@@ -59,6 +59,14 @@ TEST(RegrasNFe, ANoteThatKeepsEveryRulePasses) {
   std::string cStat = "x";
   EXPECT_EQ(local::RegrasNFe(kNota, cStat, kRecebimento), "");
   EXPECT_EQ(cStat, "");
+  // With a carrier of valid CNPJ and a means 99 that describes itself.
+  EXPECT_EQ(local::RegrasNFe(Troca(kNota, {{"</total>",
+                                            "</total><transp><modFrete>0</modFrete><transporta>"
+                                            "<CNPJ>33444555000181</CNPJ></transporta></transp>"
+                                            "<pag><detPag><tPag>99</tPag><xPag>Outros</xPag>"
+                                            "<vPag>386.00</vPag></detPag></pag>"}}),
+                             cStat, kRecebimento),
+            "");
 }
 
 TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
@@ -197,6 +205,31 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
         {"</ide>",
          "<NFref><refNFe>35261211444777000161550010000005011123456781</refNFe></NFref>"
          "</ide>"}}},
+      // The key's numeric code equal to the note's number (00001001; check digit 8).
+      {"897",
+       "Rejeição: Código numérico em formato inválido",
+       {{"123456782\"", "000010018\""},
+        {"<cNF>12345678</cNF>", "<cNF>00001001</cNF>"},
+        {"<cDV>2</cDV>", "<cDV>8</cDV>"}}},
+      // The carrier's document, and any other the note carries, with their check digits.
+      {"542",
+       "Rejeição: CNPJ do Transportador inválido",
+       {{"</total>",
+         "</total><transp><modFrete>0</modFrete><transporta><CNPJ>33444555000166</CNPJ>"
+         "</transporta></transp>"}}},
+      {"543",
+       "Rejeição: CPF do Transportador inválido",
+       {{"</total>",
+         "</total><transp><modFrete>0</modFrete><transporta><CPF>12345678900</CPF>"
+         "</transporta></transp>"}}},
+      {"208",
+       "Rejeição: CNPJ inválido (autXML/CNPJ 11444777000162)",
+       {{"</infNFe>", "<autXML><CNPJ>11444777000162</CNPJ></autXML></infNFe>"}}},
+      // A payment of means 99 without its description.
+      {"441",
+       "Rejeição: Obrigatório o preenchimento da descrição do meio de pagamento (xPag) para "
+       "meio de pagamento 99-Outros",
+       {{"</total>", "</total><pag><detPag><tPag>99</tPag><vPag>386.00</vPag></detPag></pag>"}}},
       {"321",
        "Rejeição: NF-e de devolução de mercadoria não possui documento referenciado",
        {{"<CFOP>5101</CFOP>", "<CFOP>5201</CFOP>"},

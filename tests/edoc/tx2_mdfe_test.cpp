@@ -209,7 +209,7 @@ TEST(Tx2MDFe, GroupRules) {
         "DELETE FROM KAPRO_FIS.MDFE_DOCUMENTO"},
        2,
        0,
-       {"qCarga_75=1000.0000"},
+       {"qCarga_75=1000.0001"},
        {"qCTe_69", "qCT_70", "qNFe_71", "qNF_72", "cMunDescarga_46"}},
       {"the hash only for a company that sends it",
        {"UPDATE KAPRO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 0"},

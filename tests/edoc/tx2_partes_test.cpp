@@ -230,8 +230,10 @@ TEST(Tx2Partes, PaymentMeans) {
       {"AV", nullptr, 1, {"tPag_YA02=01", "vPag_YA03=312.00"}},
       {"CH", nullptr, 1, {"tPag_YA02=02", "vPag_YA03=312.00"}},
       {"CA", nullptr, 1, {"tPag_YA02=05", "vPag_YA03=312.00"}},
-      {"XX", nullptr, 1, {"tPag_YA02=99", "vPag_YA03=312.00"}},
-      {"CO", nullptr, 0, {"tPag_YA02=99", "vPag_YA03=312.00"}},
+      // Means 99 described by the collection species (9501, "BOLETO").
+      {"XX", nullptr, 1, {"tPag_YA02=99", "xPag_YA02a=BOLETO", "vPag_YA03=312.00"}},
+      {"CO", nullptr, 0, {"tPag_YA02=99", "xPag_YA02a=BOLETO", "vPag_YA03=312.00"}},
+      {"CO", "99", 1, {"tPag_YA02=99", "xPag_YA02a=BOLETO", "vPag_YA03=312.00"}},
       {"CO", "03", 1, {"tPag_YA02=03", "vPag_YA03=312.00"}},
       {"CO", "90", 1, {"tPag_YA02=90", "vPag_YA03=0.00"}},
   };
@@ -247,10 +249,21 @@ TEST(Tx2Partes, PaymentMeans) {
          Variant(caso.Documento)});
     const std::vector<std::string> lote = Lote(base, 4202);
     const auto ya = std::find(lote.begin(), lote.end(), "INCLUIRPARTE=YA");
-    ASSERT_LE(ya + 4, lote.end()) << caso.Tipo;
-    EXPECT_EQ(std::vector<std::string>(ya + 1, ya + 3), caso.Linhas) << caso.Tipo;
-    EXPECT_EQ(ya[3], "SALVARPARTE=YA");
+    const auto fim = std::find(ya, lote.end(), "SALVARPARTE=YA");
+    ASSERT_NE(fim, lote.end()) << caso.Tipo;
+    EXPECT_EQ(std::vector<std::string>(ya + 1, fim), caso.Linhas) << caso.Tipo;
   }
+}
+
+// A means 99 always carries its description: the one given, trimmed and cut to 60, else
+// "Outros" (one character is too short for the layout); other means none.
+TEST(Tx2Partes, DescriptionOfTheOtherMeans) {
+  const std::string longa(70, 'X');
+  EXPECT_EQ(edoc::DescricaoMeioPagamento("99", "  PIX DA LOJA  "), "PIX DA LOJA");
+  EXPECT_EQ(edoc::DescricaoMeioPagamento("99", ""), "Outros");
+  EXPECT_EQ(edoc::DescricaoMeioPagamento("99", "X"), "Outros");
+  EXPECT_EQ(edoc::DescricaoMeioPagamento("99", longa), std::string(60, 'X'));
+  EXPECT_EQ(edoc::DescricaoMeioPagamento("01", "DINHEIRO"), std::nullopt);
 }
 
 // An order paid by card: one YA group with the integration, the acquirer's CNPJ, the brand's

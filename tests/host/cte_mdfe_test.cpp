@@ -64,8 +64,8 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
        {"<placa>FRI3A41</placa><RENAVAM>00912345675</RENAVAM><tara>7200</tara>",
         "<condutor><xNome>JOSE CARLOS DA SILVA</xNome><CPF>12345678909</CPF></condutor>"
         "<tpRod>03</tpRod><tpCar>02</tpCar>",
-        "<UFFim>SP</UFFim>", "<UFFim>MG</UFFim>", "<qCarga>210.0000</qCarga>",
-        "<qCarga>562.0000</qCarga>", "<qCarga>112.4000</qCarga>",
+        "<UFFim>SP</UFFim>", "<UFFim>MG</UFFim>", "<qCarga>210.0001</qCarga>",
+        "<qCarga>562.0001</qCarga>", "<qCarga>112.4001</qCarga>",
         "<cMunDescarga>3509502</cMunDescarga>", "<cMunDescarga>3106200</cMunDescarga>",
         "<cMunDescarga>3550308</cMunDescarga>"})
     EXPECT_TRUE(xml.contains(trecho)) << trecho;
@@ -183,7 +183,7 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
 }
 
 // A manifest of a load list without its truck's register data nor a registered driver is
-// refused naming what it lacks, and the run fails.
+// refused naming what it lacks, and the run fails leaving no XML file behind.
 TEST_F(HostTest, AnIncompleteRoadManifestIsRefusedNamingWhatItLacks) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
   ASSERT_EQ(
@@ -192,8 +192,11 @@ TEST_F(HostTest, AnIncompleteRoadManifestIsRefusedNamingWhatItLacks) {
       0);
   ASSERT_EQ(RunHost({"sql", db, "DELETE FROM KAPRO_FIS.MDFE_MOTORISTA WHERE ID_MDFE = 7201"}).code,
             0);
-  const Result r = RunHost({"mdfe", db, "7201"});
+  const QString arquivo = dir.filePath("recusado.xml");
+  const Result r = RunHost({"mdfe", db, "7201", "--xml", arquivo, "--tx2", arquivo + ".tx2"});
   EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(QFile::exists(arquivo));
+  EXPECT_FALSE(QFile::exists(arquivo + ".tx2"));
   EXPECT_TRUE(
       r.out.contains("7201 falha: Atenção! O MDF-e 201 não pode ser gerado: faltam os "
                      "dados exigidos pelo leiaute: tara do veículo de tração, condutor "

@@ -113,6 +113,11 @@ TEST_F(HostTest, TheDemoLoadListsBillIntoNotesTheLocalServerAuthorises) {
   };
   for (const auto& [trecho, vezes] : trechos) EXPECT_EQ(Vezes(xml, trecho), vezes) << trecho;
   EXPECT_EQ(Vezes(xml, "<NFref><refNFe>" + chave40 + "</refNFe></NFref>"), 1);
+  // Every payment of means 99 describes itself; carrier 3401 (75001's six notes and 3401's)
+  // has its CNPJ's check digits.
+  EXPECT_GT(Vezes(xml, "<tPag>99</tPag>"), 0);
+  EXPECT_EQ(Vezes(xml, "<tPag>99</tPag><xPag>"), Vezes(xml, "<tPag>99</tPag>"));
+  EXPECT_EQ(Vezes(xml, "<transporta><CNPJ>33444555000181</CNPJ>"), 7);
 
   const Result enviado = RunHost(QStringList{"nfe", db} + notas + QStringList{"--enviar"});
   EXPECT_EQ(enviado.code, 0) << enviado.out.toStdString();

@@ -170,7 +170,7 @@ TEST_F(FormulariosNaTela, Vendrix) {
            // The entity's outgoing e-documents of the period the keys give it may reference.
            {"TF_Nota_Avulsa_Detalhe_Documentos_Referenciados", nullptr,
             Mostra({{"lblEntidade", "FRIGORÍFICO VALE DO PARANAPANEMA LTDA"},
-                    {"GridDocumentos", "35261211222333000181550010000006011000006019"}})},
+                    {"GridDocumentos", "35261211222333000181550010000006011826734610"}})},
            // The invoice entered from its kept XML, in the month asked.
            {"TF_Nota_Entrada_ExportarXml", nullptr,
             Mostra({{"view_NotasEntrada", "|18800|FECHADA|"},
