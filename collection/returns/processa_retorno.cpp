@@ -378,10 +378,15 @@ class Processo {
     // off) moves no money: it records the bank's occurrence on the title only.
     const double acrescimo = l.N("VALOR_ACRESCIMO"), desconto = l.N("VALOR_DESCONTO");
     const bool movimento = l.N("EXECUTA_MOV_BANCARIO") == 1 && l.N("VALOR_PAGO") > 0;
+    // Paid more than twice what the title holds open: no charge of the title comes near it, so
+    // the line is held for the clerk whatever the company's rules.
+    const bool alemDoTitulo =
+        titulo > 0 && l.N("VALOR_PAGO") - l.N("VALOR_TITULO") > l.N("VALOR_TITULO");
     const bool retida =
-        movimento && ((p_.tipoDesconto == "N" && l.N("VALOR_TITULO") > l.N("VALOR_PAGO")) ||
-                      (p_.tipoAcrescimo == "N" && acrescimo > 0 && l.N("VENCIDO") == 0) ||
-                      (p_.tipoAcrescimo == "T" && acrescimo > 0));
+        movimento &&
+        (alemDoTitulo || (p_.tipoDesconto == "N" && l.N("VALOR_TITULO") > l.N("VALOR_PAGO")) ||
+         (p_.tipoAcrescimo == "N" && acrescimo > 0 && l.N("VENCIDO") == 0) ||
+         (p_.tipoAcrescimo == "T" && acrescimo > 0));
     int insereInstrucao = 0, insereRecebimento = 0, insereAbatimento = 0, parcial = 0;
     if (retida) {
       item.motivo = acrescimo <= 0 ? "Titulo com desconto" : "Titulo com acréscimo";
