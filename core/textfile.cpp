@@ -57,11 +57,15 @@ bool WriteAll(int fd, std::string_view bytes, off_t offset = 0) {
   return true;
 }
 
-// The temporary of a write of `path`, created for writing (a synced one readable by others
-// only); -1 and errno when it cannot be.
+int OpenFile(const char* path, int flags, mode_t mode) {
+  return ::open(path, flags, mode);
+}
+
+// The temporary of a write of `path`, created new for writing, never through a link (a synced
+// one readable by others only); -1 and errno when it cannot be.
 int CreateTemporary(const std::filesystem::path& temp, bool synced) {
-  return synced ? ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)
-                : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return CurrentSyncedWriteCalls().Open(
+      temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, synced ? 0644 : 0666);
 }
 
 // The temporary `temp`, written whole through `fd`, put in place of `path` so that a crash
@@ -161,23 +165,53 @@ std::string MotivoFalhaArquivo(int erro) {
 }
 
 SyncedWriteCalls& CurrentSyncedWriteCalls() {
-  static SyncedWriteCalls calls{::fsync, ::rename, ::write};
+  static SyncedWriteCalls calls{::fsync, ::rename, ::write, OpenFile};
   return calls;
 }
 
-void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes) {
-  const std::filesystem::path temp = TemporaryOf(path);
-  const int fd = CreateTemporary(temp, true);
-  if (fd < 0) Fail("Não foi possível criar o arquivo", path);
-  if (!WriteAll(fd, bytes)) {
-    const int reason = errno;
-    ::close(fd);
+TemporaryFile::TemporaryFile(std::filesystem::path path, bool synced)
+    : path_(std::move(path)), temp_(TemporaryOf(path_)), synced_(synced) {
+  fd_ = CreateTemporary(temp_, synced_);
+  if (fd_ < 0) Fail("Não foi possível criar o arquivo", path_);
+}
+
+TemporaryFile::~TemporaryFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_) {
     std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    errno = reason;
-    Fail("Não foi possível gravar o arquivo", path);
+    std::filesystem::remove(temp_, ignored);
   }
-  PlaceSynced(fd, temp, path);
+}
+
+void TemporaryFile::Failed(const char* what) {
+  const int reason = errno;
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  std::error_code ignored;
+  std::filesystem::remove(temp_, ignored);
+  errno = reason;
+  Fail(what, path_);
+}
+
+void TemporaryFile::Write(std::string_view bytes) {
+  if (!WriteAll(fd_, bytes, written_)) Failed("Não foi possível gravar o arquivo");
+  written_ += static_cast<off_t>(bytes.size());
+}
+
+void TemporaryFile::Commit() {
+  const int fd = std::exchange(fd_, -1);
+  if (synced_) {
+    PlaceSynced(fd, temp_, path_);
+  } else {
+    if (::close(fd) != 0) Failed("Não foi possível gravar o arquivo");
+    ReplaceBy(temp_, path_);
+  }
+  committed_ = true;
+}
+
+void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes) {
+  TemporaryFile file(path, true);
+  file.Write(bytes);
+  file.Commit();
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& path, const std::filesystem::path& kept) {
@@ -194,22 +228,9 @@ void RemoveStaleTemporaries(const std::filesystem::path& path, const std::filesy
 }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
-  const std::filesystem::path temp = TemporaryOf(path);
-  const int fd = CreateTemporary(temp, false);
-  if (fd < 0) Fail("Não foi possível criar o arquivo", path);
-  bool written = WriteAll(fd, bytes);
-  int reason = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    reason = errno;
-  }
-  if (!written) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    errno = reason;
-    Fail("Não foi possível gravar o arquivo", path);
-  }
-  ReplaceBy(temp, path);
+  TemporaryFile file(path);
+  file.Write(bytes);
+  file.Commit();
 }
 
 StreamedFile::StreamedFile(std::filesystem::path path, Check check, bool synced)
@@ -231,7 +252,7 @@ StreamedFile::~StreamedFile() {
     thread_.join();
   }
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_) {
+  if (created_ && !committed_) {
     std::error_code ignored;
     std::filesystem::remove(temp_, ignored);
   }
@@ -242,7 +263,10 @@ StreamedFile::~StreamedFile() {
 void StreamedFile::Open() {
   if (fd_ >= 0 || openError_ != 0) return;
   fd_ = CreateTemporary(temp_, synced_);
-  if (fd_ < 0) openError_ = errno;
+  if (fd_ < 0)
+    openError_ = errno;
+  else
+    created_ = true;
 }
 
 void StreamedFile::HandOver() {

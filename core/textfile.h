@@ -39,14 +39,44 @@ void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& 
 // `kept` (a write of it still under way).
 void RemoveStaleTemporaries(const std::filesystem::path& path,
                             const std::filesystem::path& kept = {});
-// The system calls of the writes above and of StreamedFile that tests replace to make a step
-// fail (-1 and errno); by default fsync, rename and write.
+// The system calls of the writes above, of TemporaryFile and of StreamedFile that tests replace
+// to make a step fail (-1 and errno) or to plant a file under a temporary's name before it is
+// opened; by default fsync, rename, write and open.
 struct SyncedWriteCalls {
   int (*Fsync)(int fd);
   int (*Rename)(const char* from, const char* to);
   ssize_t (*Write)(int fd, const void* bytes, size_t count);
+  int (*Open)(const char* path, int flags, mode_t mode);
 };
 SyncedWriteCalls& CurrentSyncedWriteCalls();
+// A file that appears whole or not at all, written through its descriptor: the bytes go to a
+// temporary beside `path` (the name, ".tmp" and digits) that is created new, so a file or a link
+// planted under that name is never written through (the write fails instead). Commit puts it in
+// place of `path` (`synced`: as WriteFileBytesSynced puts its file); destroyed before, it removes
+// the temporary and leaves `path` as it was. Raises Exception with the path and the system's
+// reason.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::filesystem::path path, bool synced = false);
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int Descriptor() const { return fd_; }
+  const std::filesystem::path& Temporary() const { return temp_; }
+  // Writes all of `bytes` at the end of what is written.
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  [[noreturn]] void Failed(const char* what);
+
+  std::filesystem::path path_, temp_;
+  bool synced_;
+  int fd_ = -1;
+  off_t written_ = 0;
+  bool committed_ = false;
+};
 // A file written whole or not at all, as WriteFileBytes writes it, while its bytes are still
 // being made: the caller fills Chunk() with whole records and calls Flush() after each; a full
 // chunk goes to a thread of the object's own, which checks it (`check`, when given, raising to
@@ -91,7 +121,8 @@ class StreamedFile {
   int openError_ = 0, writeError_ = 0;
   off_t written_ = 0;
   std::exception_ptr refusal_;
-  bool finished_ = false, committed_ = false, synced_;
+  // created_: the temporary is the object's own, removed unless committed.
+  bool finished_ = false, committed_ = false, created_ = false, synced_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> full_;

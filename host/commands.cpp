@@ -177,7 +177,8 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       VALOR_PAGAMENTO, DATA_PAGAMENTO. Nothing is written to the database. Exit 1 with the
       reader's message when the file is refused.
 
-  erp-host retorno DB FILE --conta SEQUENCIAL_CONTA_CORRENTE [--processar] [--user NAME]
+  erp-host retorno DB FILE --conta SEQUENCIAL_CONTA_CORRENTE [--processar]
+                  [--excluir-nao-localizados] [--user NAME]
       Imports the bank return FILE into a new return on the account's bank through Bancora's
       return forms without a display, every dialog answered as a user who confirms; prints
       the messages shown, one tab-separated line per return row (line, occurrence, nosso
@@ -185,7 +186,9 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       summary line. With --processar the return is processed and each line posted is
       printed, then the processing's summary; as the form does, a processed FILE is renamed
       with the extension .BAK (pass a copy). Exit 1 with the form's message when the file is
-      refused or the processing rejected.
+      refused or the processing rejected. With --excluir-nao-localizados a processing
+      rejected by lines whose title was not found excludes those lines, as the desk's
+      "Excluir" does (one "excluída" line each), and runs again.
 
   erp-host faturar DB SEQUENCIAL_ROMANEIO... [--data DD/MM/AAAA] [--user NAME]
       Bills each load list through Vendrix's billing desk without a display, its "&Faturar"

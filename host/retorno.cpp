@@ -1,4 +1,5 @@
-// erp-host retorno DB FILE --conta SEQUENCIAL_CONTA_CORRENTE [--processar] [--user NAME]
+// erp-host retorno DB FILE --conta SEQUENCIAL_CONTA_CORRENTE [--processar]
+//   [--excluir-nao-localizados] [--user NAME]
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +18,7 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   CallOptions o;
   std::vector<std::string> positional;
   double conta = 0;
-  bool processar = false;
+  bool processar = false, excluir = false;
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&]() -> std::string {
@@ -29,6 +30,8 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         throw UsageError("--conta recebe o SEQUENCIAL_CONTA_CORRENTE da conta (um número)");
     } else if (a == "--processar") {
       processar = true;
+    } else if (a == "--excluir-nao-localizados") {
+      excluir = true;
     } else if (a == "--user") {
       o.session.user = value();
     } else if (a.rfind("--", 0) == 0) {
@@ -46,7 +49,7 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
   using LinhaFn = void (*)(const char*, void*);
   using ProgressoFn = void (*)(size_t, size_t, void*);
-  using ImportaFn = int (*)(double, const char*, bool, LinhaFn, void*, ProgressoFn);
+  using ImportaFn = int (*)(double, const char*, bool, bool, LinhaFn, void*, ProgressoFn);
   // The lines read, on a terminal only: a file or a pipe gets the result alone.
   const ProgressoFn escreve = [](size_t lidas, size_t total, void*) {
     std::fprintf(stderr, "\r%zu de %zu linhas%s", lidas, total, lidas == total ? "\n" : "");
@@ -59,7 +62,7 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return [&, importa] {
       std::vector<std::string> linhas;
       const int resultado = importa(
-          conta, arquivo.c_str(), processar,
+          conta, arquivo.c_str(), processar, excluir,
           [](const char* linha, void* destino) {
             static_cast<std::vector<std::string>*>(destino)->push_back(linha);
           },

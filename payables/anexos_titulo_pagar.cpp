@@ -7,10 +7,13 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "core/pasta_privada.h"
+#include "core/textfile.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
@@ -133,15 +136,11 @@ std::string SalvaAnexo(db::Connection& conn, double id, OrigemAnexo origem) {
   const fs::path pasta = fs::path(PastaAnexos()) / ((nota ? "nota-" : "") + FormatFloat("0", id));
   GarantePastaPrivada(pasta.string());
   const fs::path destino = pasta / nome;
-  const fs::path temporario = pasta / (nome + ".tmp");
-  {
-    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw Exception("Não foi possível gravar o arquivo " + destino.string());
-  }
-  fs::permissions(temporario, fs::perms::owner_read | fs::perms::owner_write,
-                  fs::perm_options::replace);
-  fs::rename(temporario, destino);
+  TemporaryFile arquivo(destino);
+  if (::fchmod(arquivo.Descriptor(), 0600) != 0)
+    throw Exception("Não foi possível gravar o arquivo " + destino.string());
+  arquivo.Write(bytes);
+  arquivo.Commit();
   return destino.string();
 }
 

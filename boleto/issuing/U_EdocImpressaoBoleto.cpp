@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "boleto/encargos_titulo.h"
+#include "boleto/entidade_cliente.h"
 #include "boleto/issuing/boletos_armazenados.h"
 #include "boleto/issuing/componente_boleto_externo.h"
 #include "boleto/issuing/larguras_boleto.h"
@@ -17,7 +18,6 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
-#include "database/routines/sql_nota_saida.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "collection/returns/digitos_nosso_numero.h"
+#include "boleto/digitos_nosso_numero.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 

@@ -107,19 +107,12 @@ class TF_PreviewBoleto : public ui::Form {
 
 }  // namespace
 
-PdfBoletos::PdfBoletos(std::string caminho) : caminho_(std::move(caminho)) {
-  temporario_ = caminho_ + ".tmp";
-}
+PdfBoletos::PdfBoletos(std::string caminho) : caminho_(std::move(caminho)) {}
 
-PdfBoletos::~PdfBoletos() {
-  if (concluido_ || !pdf_) return;
-  pdf_.reset();
-  std::error_code ignorado;
-  std::filesystem::remove(temporario_, ignorado);
-}
+PdfBoletos::~PdfBoletos() = default;
 
 void PdfBoletos::Adicionar(const FormularioBoleto& f) {
-  if (!pdf_) pdf_ = std::make_unique<PdfDireto>(temporario_, f.Titulo);
+  if (!pdf_) pdf_ = std::make_unique<PdfDireto>(caminho_, f.Titulo);
   for (const auto& pagina : PaginarFormulario(f)) PintarPagina(pagina, pdf_->NovaPagina());
 }
 
@@ -134,10 +127,6 @@ int PdfBoletos::Paginas() const {
 void PdfBoletos::Concluir() {
   if (!pdf_) throw Exception("Nenhum boleto para gravar em " + caminho_);
   pdf_->Concluir();
-  std::error_code erro;
-  std::filesystem::rename(temporario_, caminho_, erro);
-  if (erro) throw Exception("Não foi possível gravar o arquivo " + caminho_);
-  concluido_ = true;
 }
 
 QImage ImagemPagina(const FormularioBoleto& f, int indice, double dpi) {

@@ -18,7 +18,7 @@ inline constexpr double kModuloBarrasMm = 0.254;
 // Paints one page of a form (its sections with their tops) on a page-sized surface.
 void PintarPagina(const std::vector<SecaoNaPagina>& pagina, TelaBoleto& tela);
 
-// Many boletos into one PDF file, written through a temporary file and renamed when closed.
+// Many boletos into one PDF file, written through a temporary file and put in place when closed.
 // The file is written directly (standard fonts, content compressed page by page): the
 // system's PDF engine positions every glyph on its own and is ten times slower.
 class PdfBoletos {
@@ -37,9 +37,8 @@ class PdfBoletos {
   void Concluir();
 
  private:
-  std::string caminho_, temporario_;
+  std::string caminho_;
   std::unique_ptr<PdfDireto> pdf_;
-  bool concluido_ = false;
 };
 
 // Page `indice` (0-based) of the filled form as a picture of `dpi` dots per inch.

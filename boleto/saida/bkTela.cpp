@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <mutex>
 
+#include <unistd.h>
+
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/textfile.h"
 
 namespace kapro {
 
@@ -201,9 +204,13 @@ class Compressor {
 class PdfDireto::Escritor : public TelaBoleto {
  public:
   Escritor(const std::string& caminho, const std::string& titulo)
-      : caminho_(caminho), titulo_(titulo) {
-    arquivo_ = std::fopen(caminho.c_str(), "wb");
-    if (arquivo_ == nullptr) throw Exception("Não foi possível gravar o arquivo " + caminho);
+      : caminho_(caminho), titulo_(titulo), temporario_(caminho) {
+    const int descritor = ::dup(temporario_.Descriptor());
+    arquivo_ = descritor < 0 ? nullptr : ::fdopen(descritor, "wb");
+    if (arquivo_ == nullptr) {
+      if (descritor >= 0) ::close(descritor);
+      throw Exception("Não foi possível gravar o arquivo " + caminho);
+    }
     Gravar("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     offsets_.assign(kPrimeiroLivre, 0);
   }
@@ -254,9 +261,10 @@ class PdfDireto::Escritor : public TelaBoleto {
               " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     Gravar(tabela);
     const bool ok = std::fflush(arquivo_) == 0 && !std::ferror(arquivo_);
-    std::fclose(arquivo_);
+    const bool fechado = std::fclose(arquivo_) == 0;
     arquivo_ = nullptr;
-    if (!ok) throw Exception("Não foi possível gravar o arquivo " + caminho_);
+    if (!ok || !fechado) throw Exception("Não foi possível gravar o arquivo " + caminho_);
+    temporario_.Commit();
   }
 
   int Paginas() const { return static_cast<int>(paginas_.size()) + (aberta_ ? 1 : 0); }
@@ -481,6 +489,7 @@ class PdfDireto::Escritor : public TelaBoleto {
   }
 
   std::string caminho_, titulo_;
+  TemporaryFile temporario_;
   std::FILE* arquivo_ = nullptr;
   std::vector<long> offsets_;
   std::vector<int> paginas_;

@@ -64,7 +64,8 @@ class TelaQPainter : public TelaBoleto {
 
 // A PDF file written page by page: the standard fonts Helvetica and Helvetica-Bold (the metrics
 // of Arial) in Windows-1252, each picture stored once per file, each page's content
-// compressed. Written to `caminho` as it goes; the caller renames or removes it.
+// compressed. Written as it goes to a temporary beside `caminho` (TemporaryFile), put in place
+// by Concluir; destroyed before, it leaves `caminho` as it was.
 class PdfDireto {
  public:
   explicit PdfDireto(const std::string& caminho, const std::string& titulo);

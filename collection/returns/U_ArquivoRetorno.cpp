@@ -49,6 +49,17 @@ const char* const kSqlEmpresa =
     "FROM KAPRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA IN (SELECT * FROM KAPRO.EMPRESAS_PERMITIDAS) "
     "ORDER BY 2";
 
+// The banks a return is read for: those with a return routine, their own or one of their
+// accounts' (the import takes the account's before the bank's), and those with an account of the
+// outside boleto component.
+const char* const kSqlBancosRetorno =
+    "SELECT B.NOME \"Nome\", B.CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO B "
+    "WHERE (B.RETORNO_COBRANCA_ELETRONICA IS NOT NULL OR EXISTS (SELECT 1 FROM "
+    "KAPRO_FIN.CONTA_CORRENTE CC INNER JOIN KAPRO_FIN.AGENCIA A "
+    "ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA WHERE A.CODIGO_BANCO = B.CODIGO_BANCO "
+    "AND (CC.RETORNO_COBRANCA_ELETRONICA IS NOT NULL OR CC.UTILIZA_COBREBEMX = 1)))";
+constexpr const char* kBancoSemRetorno = "Banco Não Encontrado ou sem Rotina de Retorno cadastrada";
+
 void Adverte(const std::string& texto) {
   ui::MessageBox(texto, ".:: Advertência ::.", ui::MsgIcon::Warning);
   Abort();
@@ -134,10 +145,20 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& conn, QWidget* owner)
   B_Novo->OnClick = [this] { NovoRetorno(); };
   B_Altera->OnClick = [this] { B_AlteraClick(); };
   btnIgnorado->OnClick = [this] { btnIgnoradoClick(); };
+  // A typed bank must be one a return is read for; none typed lists every bank's returns.
   nedtCodBanco->OnExit = [this] {
-    const Variant nome =
-        conn_.SelectValue("SELECT NOME FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = :B",
-                          {Variant(StrToFloatDef(nedtCodBanco->Text(), 0))});
+    const double banco = StrToFloatDef(nedtCodBanco->Text(), 0);
+    const Variant nome = banco == 0
+                             ? Variant::Null()
+                             : conn_.SelectValue(std::string("SELECT \"Nome\" FROM (") +
+                                                     kSqlBancosRetorno + ") WHERE \"Código\" = :B",
+                                                 {Variant(banco)});
+    if (banco != 0 && nome.IsNullOrEmpty()) {
+      ui::MessageDlg(kBancoSemRetorno, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      lblBanco->setText(QString::fromUtf8(kBancoSemRetorno));
+      nedtCodBanco->setFocus();
+      return;
+    }
     lblBanco->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
   };
   FormShow();
@@ -175,7 +196,12 @@ void TF_ArquivoRetorno::FormShow() {
 
 void TF_ArquivoRetorno::btnBancoClick() {
   nedtCodBanco->setFocus();
-  const Variant banco = PesquisaBanco(conn_, this, "");
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(std::string(kSqlBancosRetorno) +
+                             " AND UPPER(B.NOME) LIKE :wordsearch ORDER BY B.NOME");
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant banco = pesquisa.Open();
   if (banco.IsNullOrEmpty()) return;
   nedtCodBanco->SetText(FormatFloat("0", banco.AsFloat()));
   nedtCodBanco->OnExit();

@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "collection/returns/digitos_nosso_numero.h"
+#include "boleto/digitos_nosso_numero.h"
 #include "collection/returns/processa_retorno.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"

@@ -378,10 +378,15 @@ class Processo {
     // off) moves no money: it records the bank's occurrence on the title only.
     const double acrescimo = l.N("VALOR_ACRESCIMO"), desconto = l.N("VALOR_DESCONTO");
     const bool movimento = l.N("EXECUTA_MOV_BANCARIO") == 1 && l.N("VALOR_PAGO") > 0;
+    // Paid more than twice what the title holds open: no charge of the title comes near it, so
+    // the line is held for the clerk whatever the company's rules.
+    const bool alemDoTitulo =
+        titulo > 0 && l.N("VALOR_PAGO") - l.N("VALOR_TITULO") > l.N("VALOR_TITULO");
     const bool retida =
-        movimento && ((p_.tipoDesconto == "N" && l.N("VALOR_TITULO") > l.N("VALOR_PAGO")) ||
-                      (p_.tipoAcrescimo == "N" && acrescimo > 0 && l.N("VENCIDO") == 0) ||
-                      (p_.tipoAcrescimo == "T" && acrescimo > 0));
+        movimento &&
+        (alemDoTitulo || (p_.tipoDesconto == "N" && l.N("VALOR_TITULO") > l.N("VALOR_PAGO")) ||
+         (p_.tipoAcrescimo == "N" && acrescimo > 0 && l.N("VENCIDO") == 0) ||
+         (p_.tipoAcrescimo == "T" && acrescimo > 0));
     int insereInstrucao = 0, insereRecebimento = 0, insereAbatimento = 0, parcial = 0;
     if (retida) {
       item.motivo = acrescimo <= 0 ? "Titulo com desconto" : "Titulo com acréscimo";
@@ -876,6 +881,19 @@ std::string MensagemArquivoProcessado(double retorno) {
          "! Nada foi lançado.";
 }
 
+// A closing step of a run (its commit or rollback, the log and the marks), whose error is told
+// with what the user is to do.
+template <class Passo>
+void Fechamento(Passo&& passo) {
+  try {
+    passo();
+  } catch (const std::exception& e) {
+    throw Exception(std::string(e.what()) +
+                    "\rProblemas ao executar processo.\rVerifique os erros e tente processar "
+                    "novamente!");
+  }
+}
+
 }  // namespace
 
 int BuscaInstrucaoBanco(db::Connection& conn, int instrucaoRecebida, int banco) {
@@ -1034,24 +1052,26 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
         return resultado;
       }
       if (!cancelado && !processo.Falhou()) {
-        conn.ExecSQL(
-            "UPDATE KAPRO_FIN.LOG_RETORNO SET IMPORTADOS = :P, REJEITADOS = 0, PROCESSADO = 1, "
-            "EXCLUIDO = :E WHERE ID_LOG_RETORNO = :ID",
-            {Variant(processo.postados), Variant(processo.excluidos), Inteiro(processo.idLog)});
-        if (!resumo.empty()) {
-          // The file's bytes bound straight from where they were read (no further copy).
-          auto guarda = conn.Prepare(
-              "UPDATE KAPRO_FIN.RETORNO SET ARQUIVO_RETORNO = :A WHERE SEQUENCIAL_RETORNO = :R");
-          guarda->SetParam("A", Variant(ReadFileBytes(arquivo)));
-          guarda->SetParam("R", retorno);
-          guarda->Execute();
-        }
-        if (servicoWeb)
+        Fechamento([&] {
           conn.ExecSQL(
-              "UPDATE KAPRO_FIN.RETORNO SET SITUACAO_PLUGBOLETO = 'Processado' "
-              "WHERE SEQUENCIAL_RETORNO = :R",
-              {retorno});
-        tx.Commit();
+              "UPDATE KAPRO_FIN.LOG_RETORNO SET IMPORTADOS = :P, REJEITADOS = 0, PROCESSADO = 1, "
+              "EXCLUIDO = :E WHERE ID_LOG_RETORNO = :ID",
+              {Variant(processo.postados), Variant(processo.excluidos), Inteiro(processo.idLog)});
+          if (!resumo.empty()) {
+            // The file's bytes bound straight from where they were read (no further copy).
+            auto guarda = conn.Prepare(
+                "UPDATE KAPRO_FIN.RETORNO SET ARQUIVO_RETORNO = :A WHERE SEQUENCIAL_RETORNO = :R");
+            guarda->SetParam("A", Variant(ReadFileBytes(arquivo)));
+            guarda->SetParam("R", retorno);
+            guarda->Execute();
+          }
+          if (servicoWeb)
+            conn.ExecSQL(
+                "UPDATE KAPRO_FIN.RETORNO SET SITUACAO_PLUGBOLETO = 'Processado' "
+                "WHERE SEQUENCIAL_RETORNO = :R",
+                {retorno});
+          tx.Commit();
+        });
         if (!resumo.empty()) {
           std::filesystem::path bak(arquivo);
           bak.replace_extension(".BAK");
@@ -1077,7 +1097,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
     return resultado;
   }
   // Rolled back: the failed lines, their errors and the log are written after the rollback.
-  {
+  Fechamento([&] {
     db::Transaction tx(conn);
     const double log = LogDoRetorno(conn, sequencialRetorno);
     conn.ExecSQL(
@@ -1097,7 +1117,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
            Inteiro(f.linha), Variant(f.mensagem.substr(0, 4000))});
     }
     tx.Commit();
-  }
+  });
   resultado.Rejeitados = static_cast<int>(processo.falhas.size());
   resultado.Excluidos = processo.excluidos;
   mensageiro("Existe " + std::to_string(resultado.Rejeitados) +

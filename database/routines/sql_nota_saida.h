@@ -1,5 +1,6 @@
 #pragma once
 // SQL expressions on outgoing invoices shared by billing, the NF-e and the invoice prints.
+#include "boleto/entidade_cliente.h"
 
 // A billed item (KAPRO_VEN.ITEM_SAIDA_PRODUTO as I): its quantity sold (its weight when sold by
 // weight) and its value before its own discount rate, which its invoice's products total and
@@ -30,18 +31,6 @@
   "(" ns ".TOTAL_PRODUTOS - " KAPRO_DESCONTO_ITENS_NOTA_SAIDA(ns) ")"
 #define KAPRO_DESCONTO_IMPRESSO_NOTA_SAIDA(ns) \
   "(" ns ".DESCONTO - " KAPRO_DESCONTO_ITENS_NOTA_SAIDA(ns) ")"
-
-// The entity of a customer (KAPRO_FIN.CLIENTE as `c`), the NF-e's recipient and the entity its
-// prints and boletos show: the one it is linked to, else, among those with its CNPJ/CPF, the
-// one whose code is the customer's, then one in the customer's state, then the first.
-#define KAPRO_ENTIDADE_CLIENTE(c) \
-  "COALESCE(" c ".ID_ENTIDADE, " KAPRO_ENTIDADE_DO_DOCUMENTO(                         \
-      c, " AND EC.CODIGO_ENTIDADE = " c ".CODIGO_CLIENTE") ", " KAPRO_ENTIDADE_DO_DOCUMENTO( \
-      c, " AND UPPER(EC.UF) = UPPER(" c ".UF)") ", " KAPRO_ENTIDADE_DO_DOCUMENTO(c, "") ")"
-// The first entity with the CNPJ/CPF of the customer `c` that meets `e` (" AND ...").
-#define KAPRO_ENTIDADE_DO_DOCUMENTO(c, e)                                                      \
-  "(SELECT MIN(EC.ID_ENTIDADE) FROM KAPRO_VEN.ENTIDADE EC WHERE KAPRO.SO_NUMERO(EC.CPF_CNPJ) " \
-  "= KAPRO.SO_NUMERO(" c ".CGC) AND LENGTH(KAPRO.SO_NUMERO(" c ".CGC)) > 0" e ")"
 
 // The NF-e's recipient entity of a billed invoice (KAPRO_MAT.NOTA_SAIDA as `ns`, its customer
 // KAPRO_FIN.CLIENTE as `c`, outer-joined): the customer's entity, else, without a customer, its

@@ -10,6 +10,7 @@
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
 #include "collection/returns/importa_retorno.h"
 #include "core/format.h"
+#include "core/pasta_privada.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/saida_host.h"
 #include "platform/ui/guard.h"
@@ -79,9 +80,8 @@ void Processa(db::Connection& conn, TF_ArquivoRetornoDetalhe& form, double retor
       std::error_code erro;
       std::filesystem::remove_all(caminho, erro);
     }
-  } pasta{std::filesystem::temp_directory_path() /
-          ("erp-host-retorno-" + std::to_string(getpid()))};
-  std::filesystem::create_directories(pasta.caminho);
+  } pasta{PastaTemporariaPrivada() + "erp-host-retorno-" + std::to_string(getpid())};
+  GarantePastaPrivada(pasta.caminho.string());
   const std::filesystem::path copia = pasta.caminho / std::filesystem::path(arquivo).filename();
   std::filesystem::copy_file(arquivo, copia, std::filesystem::copy_options::overwrite_existing);
   NomeiaArquivo(conn, retorno, copia.string());
@@ -92,6 +92,37 @@ void Processa(db::Connection& conn, TF_ArquivoRetornoDetalhe& form, double retor
     throw;
   }
   NomeiaArquivo(conn, retorno, arquivo);
+}
+
+// The desk's way past lines whose title was not found, which stop the processing: the clerk
+// ticks them in the grid, excludes them ("Excluir") and processes again. True when a line of
+// the run rejected was such a line and is now excluded; each is named in the result.
+bool ExcluiNaoLocalizados(TF_ArquivoRetornoDetalhe& form, std::vector<std::string>& resultado) {
+  data::Query& linhas = form.cdsRetorno;
+  bool marcou = false;
+  for (linhas.First(); !linhas.Eof(); linhas.Next()) {
+    const bool semTitulo = linhas.FieldByName("SEQUENCIAL_TITULO_RECEBER").IsNull() ||
+                           linhas.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat() <= 0;
+    if (!semTitulo || linhas.FieldByName("REJEITADO").AsString() != "1") continue;
+    linhas.Edit();
+    linhas.FieldByName("SELECIONA").SetValue(Variant(1));
+    linhas.Post();
+    resultado.push_back("excluída	linha " + linhas.FieldByName("LINHA").AsString() +
+                        "	título não localizado");
+    marcou = true;
+  }
+  if (marcou) form.btnExcluir->Click();
+  return marcou;
+}
+
+// Processes the return; with `excluir`, a run rejected by lines whose title was not found runs
+// again without them, as the desk's clerk would.
+void ProcessaExcluindo(db::Connection& conn, TF_ArquivoRetornoDetalhe& form, double retorno,
+                       const std::string& arquivo, bool excluir,
+                       std::vector<std::string>& resultado) {
+  Processa(conn, form, retorno, arquivo, resultado);
+  if (excluir && !form.UltimoProcessamento.Processado && ExcluiNaoLocalizados(form, resultado))
+    Processa(conn, form, retorno, arquivo, resultado);
 }
 
 // The first `colunas` columns of each row of the query for the return, tab-separated, below
@@ -132,7 +163,8 @@ void Postados(db::Connection& conn, const TF_ArquivoRetornoDetalhe& form, double
 }  // namespace kapro
 
 int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, bool processar,
-                           LinhaRetornoHost linha, void* contexto, ProgressoRetornoHost progresso) {
+                           bool excluirNaoLocalizados, LinhaRetornoHost linha, void* contexto,
+                           ProgressoRetornoHost progresso) {
   using namespace kapro;
   UsuarioRetorno usuario(arquivo ? arquivo : "");
   std::vector<std::string> resultado;
@@ -164,7 +196,8 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
         TF_ArquivoRetornoDetalhe form(conn, pendente, empresa);
         resultado.push_back("retorno " + FormatFloat("0", pendente) +
                             "\timportado antes e não processado: processando");
-        Processa(conn, form, pendente, usuario.Arquivo(), resultado);
+        ProcessaExcluindo(conn, form, pendente, usuario.Arquivo(), excluirNaoLocalizados,
+                          resultado);
         Postados(conn, form, pendente, resultado);
         sucesso = form.UltimoProcessamento.Processado;
         return;
@@ -216,7 +249,7 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
                           " linha(s) com erro");
       sucesso = !processar;
       if (!processar) return;
-      Processa(conn, form, retorno, usuario.Arquivo(), resultado);
+      ProcessaExcluindo(conn, form, retorno, usuario.Arquivo(), excluirNaoLocalizados, resultado);
       Postados(conn, form, retorno, resultado);
       sucesso = form.UltimoProcessamento.Processado;
     });

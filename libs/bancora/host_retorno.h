@@ -16,6 +16,9 @@ using ProgressoRetornoHost = void (*)(size_t lidas, size_t total, void* contexto
 
 // 0 when the file was imported (and, with `processar`, the return processed); 1 when the form
 // refused or failed (its messages are the lines), and the return made for it is deleted again.
+// `excluirNaoLocalizados`: a processing rejected by lines whose title was not found excludes
+// them as the desk's clerk does ("Excluir") and runs again.
 KAPRO_EXPORT int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo,
-                                        bool processar, LinhaRetornoHost linha, void* contexto,
+                                        bool processar, bool excluirNaoLocalizados,
+                                        LinhaRetornoHost linha, void* contexto,
                                         ProgressoRetornoHost progresso);

@@ -9,6 +9,7 @@
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "core/format.h"
+#include "core/textfile.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/saida_host.h"
 #include "framework/db/clausula_in.h"
@@ -19,13 +20,10 @@
 namespace kapro {
 namespace {
 
-// The run's merged boletos copied to `destino` through a file beside it and a rename.
+// The run's merged boletos copied to `destino`, which appears whole or not at all.
 void GravaPdf(const std::string& juntado, const std::string& destino) {
-  const std::string temporario = destino + ".tmp";
-  std::filesystem::copy_file(juntado, temporario,
-                             std::filesystem::copy_options::overwrite_existing);
+  WriteFileBytes(destino, ReadFileBytes(juntado));
   std::filesystem::remove(juntado);
-  std::filesystem::rename(temporario, destino);
 }
 
 // The title screens hand a title to the worker only when its boleto is released: its account

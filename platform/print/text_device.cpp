@@ -1,9 +1,10 @@
 #include "platform/print/text_device.h"
 
 #include <QProcess>
-#include <QSaveFile>
+#include <algorithm>
 
 #include "core/exceptions.h"
+#include "core/textfile.h"
 #include "platform/print/escp.h"
 #include "platform/print/plain_text.h"
 
@@ -48,16 +49,9 @@ FileDevice::FileDevice(std::filesystem::path path, int copies)
 
 void FileDevice::Output(const TextDocument& document) {
   const std::string bytes = EncodeEscP(document);
-  QSaveFile file(QString::fromStdString(path_.string()));
-  bool ok = file.open(QIODevice::WriteOnly);
-  for (int copy = 0; ok && copy < std::max(copies_, 1); ++copy) {
-    ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-         static_cast<qint64>(bytes.size());
-  }
-  if (!ok || !file.commit()) {
-    throw Exception("Não foi possível gravar o arquivo \"" + path_.string() +
-                    "\": " + file.errorString().toStdString());
-  }
+  TemporaryFile file(path_);
+  for (int copy = 0; copy < std::max(copies_, 1); ++copy) file.Write(bytes);
+  file.Commit();
 }
 
 void PlainTextDevice::Output(const TextDocument& document) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boleto/encargos_titulo.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -23,6 +24,22 @@ namespace kapro {
 Variant CifraMoedaNacional(db::Connection& conn) {
   return conn.SelectValue(KAPRO_SQL_CIFRA_MOEDA_NACIONAL);
 }
+
+// The updated value of a title in the national currency, as the package gives it (0 once
+// settled): what is open today (receipts dated after today taken back) with the fine, once,
+// and the daily interest of each day past due, both over that open value.
+#define KAPRO_SQL_ABERTO_HOJE                                          \
+  "(T.VALOR - COALESCE(T.ABATIMENTO, 0) - CASE WHEN T.VALOR_RECEBIDO " \
+  "- COALESCE(FUT.VALOR, 0) > 0 THEN T.VALOR_RECEBIDO - COALESCE(FUT.VALOR, 0) ELSE 0.0 END)"
+#define KAPRO_SQL_DIAS_ATRASO "(TRUNC(SYSDATE) - TRUNC(T.DATA_VENCIMENTO))"
+#define KAPRO_SQL_ATUALIZADO_NACIONAL \
+  "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0.0 WHEN " KAPRO_SQL_ABERTO_HOJE                 \
+  " > 0 AND " KAPRO_SQL_DIAS_ATRASO " > 0 THEN ROUND(" KAPRO_SQL_ABERTO_HOJE " + ROUND(" \
+  KAPRO_SQL_VALOR_MULTA("(SELECT MAX(CALCULO_MULTA) FROM KAPRO.CONFIG_KAPRO)",            \
+                        KAPRO_SQL_ABERTO_HOJE, "T.MULTA")                                 \
+  ", 2) + ROUND((" KAPRO_SQL_VALOR_MORA("(SELECT MAX(CALCULO_MORA) FROM KAPRO.CONFIG_KAPRO)", \
+                                       KAPRO_SQL_ABERTO_HOJE, "T.MORA_DIARIA")            \
+  ") * " KAPRO_SQL_DIAS_ATRASO ", 2), 2) ELSE " KAPRO_SQL_ABERTO_HOJE " END"
 
 const char* const kSqlTituloReceber =
     "SELECT * FROM (\n"
@@ -80,8 +97,8 @@ const char* const kSqlTituloReceber =
     " CASE WHEN K.MN IS NOT NULL THEN TO_CHAR(T.DATA_EMISSAO, 'DD/MM/YYYY')\n"
     "  || ' - ' || TO_CHAR(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO),\n"
     "  'FM9990D00000') END AS COTACAO_EMISSAO,\n"
-    " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
-    "  THEN (T.VALOR - COALESCE(T.ABATIMENTO, 0) - COALESCE(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
+    " CASE WHEN K.MN IS NULL THEN " KAPRO_SQL_ATUALIZADO_NACIONAL
+    "\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
     "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER) * NVL(\n"
     "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO), 0),\n"
@@ -100,8 +117,8 @@ const char* const kSqlTituloReceber =
     "  T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE), T.CODIGO_INDICE), 2)\n"
     "  * KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)) END\n"
     "  AS VALOR_ABERTO,\n"
-    " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
-    "  THEN (T.VALOR - COALESCE(T.ABATIMENTO, 0) - COALESCE(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
+    " CASE WHEN K.MN IS NULL THEN " KAPRO_SQL_ATUALIZADO_NACIONAL
+    "\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
     "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER)\n"
     "  ELSE ROUND(T.VALOR - KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(\n"

@@ -2,10 +2,15 @@
 // rendered pages.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "boleto/bkBancos.h"
@@ -13,6 +18,8 @@
 #include "boleto/saida/bkQrCode.h"
 #include "boleto/saida/bkSaidaBoleto.h"
 #include "core/exceptions.h"
+#include "core/textfile.h"
+#include "platform/print/text_device.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
@@ -340,6 +347,97 @@ TEST_F(SaidaBoleto, PreviewPrintsOnTheChosenPrinter) {
   EXPECT_NE(Texto(salvo).find(t.CodigoBarra().LinhaDigitavel()), std::string::npos);
   ASSERT_EQ(dialogs.All().size(), 2u);
   EXPECT_EQ(dialogs.All()[1].file.filter.substr(0, 18), "Arquivos PDF (*.pd");
+}
+
+// A link another user plants under each temporary name of a write, just before the writer opens
+// it, and under the name "<file>.tmp": the write fails, and the file the links point to, the
+// file being written and the folder keep what they held.
+class LinkPlantado {
+ public:
+  explicit LinkPlantado(fs::path alvo) : antes_(CurrentSyncedWriteCalls()) {
+    Alvo() = std::move(alvo);
+    Plantados() = 0;
+    CurrentSyncedWriteCalls().Open = [](const char* caminho, int flags, mode_t modo) {
+      if (::symlink(Alvo().c_str(), caminho) == 0) ++Plantados();
+      return ::open(caminho, flags, modo);
+    };
+  }
+  ~LinkPlantado() { CurrentSyncedWriteCalls() = antes_; }
+  LinkPlantado(const LinkPlantado&) = delete;
+  LinkPlantado& operator=(const LinkPlantado&) = delete;
+  static int& Plantados() {
+    static int n = 0;
+    return n;
+  }
+
+ private:
+  static fs::path& Alvo() {
+    static fs::path alvo;
+    return alvo;
+  }
+  SyncedWriteCalls antes_;
+};
+
+TEST_F(SaidaBoleto, EveryWriterLeavesThePlantedLinksTargetUntouched) {
+  const TbkTitulo titulo = teste::TituloExemplo("756");
+  print::TextDocument impresso;
+  impresso.pages.emplace_back();
+  impresso.pages.back().Write(1, 1, "Cheque", print::DefaultStyle(print::TSize::S10cpp, {}));
+  const std::string bytes = "0011234500000         2\r\n";
+  struct Caso {
+    const char* escritor;
+    std::function<void(const fs::path&)> grava;
+  };
+  const std::vector<Caso> casos = {
+      {"texto", [&](const fs::path& a) { WriteAnsiLines(a, {"linha"}); }},
+      {"bytes", [&](const fs::path& a) { WriteFileBytes(a, bytes); }},
+      {"arquivo de banco", [&](const fs::path& a) { WriteFileBytesSynced(a, bytes); }},
+      {"arquivo de banco em blocos",
+       [&](const fs::path& a) {
+         StreamedFile arquivo(a, {}, true);
+         arquivo.Chunk() = bytes;
+         arquivo.Commit();
+       }},
+      {"temporário",
+       [&](const fs::path& a) {
+         TemporaryFile arquivo(a);
+         arquivo.Write(bytes);
+         arquivo.Commit();
+       }},
+      {"PDF de boletos",
+       [&](const fs::path& a) {
+         TbkTitulo t = titulo;
+         PdfBoletos pdf(a.string());
+         pdf.Adicionar(t, EncodeDate(2025, 3, 10));
+         pdf.Concluir();
+       }},
+      {"impressão em arquivo",
+       [&](const fs::path& a) { print::FileDevice(a, 1).Output(impresso); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.escritor);
+    const fs::path pasta = pasta_ / c.escritor;
+    fs::create_directories(pasta);
+    const fs::path alvo = pasta / "alvo.txt", arquivo = pasta / "saida.dat";
+    WriteFileBytes(alvo, "do outro usuário");
+    fs::create_symlink(alvo, pasta / "saida.dat.tmp");
+    {
+      LinkPlantado link(alvo);
+      EXPECT_THROW(c.grava(arquivo), Exception);
+      EXPECT_EQ(LinkPlantado::Plantados(), 1);
+    }
+    EXPECT_EQ(ReadFileBytes(alvo), "do outro usuário");
+    EXPECT_FALSE(fs::exists(arquivo));
+    size_t entradas = 0;
+    for (const auto& e : fs::directory_iterator(pasta)) {
+      ++entradas;
+      if (e.path() != alvo) {
+        EXPECT_TRUE(fs::is_symlink(e.path())) << e.path();
+      }
+    }
+    // The target, the link at "<file>.tmp" and the one planted at the temporary's name.
+    EXPECT_EQ(entradas, 3u);
+  }
 }
 
 }  // namespace

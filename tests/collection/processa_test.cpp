@@ -452,5 +452,27 @@ TEST_F(Processa, AWriteTheServerRefusesNamesItsLine) {
             0);
 }
 
+// A closing step that fails (here the log's store at the commit) is told with what the user
+// is to do, and nothing of the run stays: no money moved, the return open.
+TEST_F(Processa, AFailedClosingStepSaysWhatToDo) {
+  if (db::testing::OnServer()) GTEST_SKIP() << "the fault is a SQLite trigger";
+  const double retorno = Importado();
+  base.Conn->ExecSQL(
+      "CREATE TRIGGER KAPRO_FIN.TR_FALHA BEFORE UPDATE ON KAPRO_FIN.LOG_RETORNO "
+      "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+  try {
+    base.Processa(retorno);
+    ADD_FAILURE() << "processed";
+  } catch (const Exception& e) {
+    const std::string texto = e.what();
+    EXPECT_NE(texto.find("falha simulada"), std::string::npos) << texto;
+    EXPECT_TRUE(texto.ends_with(
+        "\rProblemas ao executar processo.\rVerifique os erros e tente processar novamente!"))
+        << texto;
+  }
+  EXPECT_EQ(Movimentos(), 0);
+  EXPECT_EQ(LeRetorno(*base.Conn, retorno).PROCESSADO, 0);
+}
+
 }  // namespace
 }  // namespace kapro

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 
 #include "collection/returns/U_ArquivoRetorno.h"
@@ -217,6 +219,34 @@ TEST_F(FormsRetorno, TitleDialogAndDeletingAReturn) {
   EXPECT_EQ(Linhas(retorno), 3);
 }
 
+// The codes the return list's bank search offers for `palavra`; `escolhido`, when offered, is
+// chosen, else the search is closed.
+std::vector<int64_t> BancosOferecidos(TF_ArquivoRetorno& lista, const char* palavra,
+                                      int64_t escolhido = 0) {
+  ui::ModalRunner janelas;
+  std::vector<int64_t> oferecidos;
+  janelas.Then([&](QWidget* w) {
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(w);
+    if (pesquisa == nullptr) {
+      ADD_FAILURE() << "no bank search";
+      ui::CloseWindow(w);
+      return;
+    }
+    pesquisa->Word_Search->SetText(palavra);
+    pesquisa->B_PesquisaClick();
+    data::Query& q = pesquisa->Query;
+    for (q.First(); !q.Eof(); q.Next()) oferecidos.push_back(q.Fields(1).AsInteger());
+    for (q.First(); !q.Eof() && q.Fields(1).AsInteger() != escolhido; q.Next()) {
+    }
+    if (escolhido != 0 && !q.Eof())
+      pesquisa->B_OK->Click();
+    else
+      ui::CloseWindow(w);
+  });
+  lista.btnBanco->Click();
+  return oferecidos;
+}
+
 // With no bank typed the list holds every bank's returns, each with its bank; a bank narrows
 // it. The bank's search finds it by name and fills the code and the name.
 TEST_F(FormsRetorno, ReturnListOfEveryBankAndTheBankSearch) {
@@ -239,25 +269,34 @@ TEST_F(FormsRetorno, ReturnListOfEveryBankAndTheBankSearch) {
   lista.B_LocalizaClick();
   EXPECT_EQ(listados(), (std::vector<std::pair<double, double>>{{sicoob, 756}}));
 
-  ui::ModalRunner janelas;
-  janelas.Then([](QWidget* w) {
-    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal*>(w);
-    if (pesquisa == nullptr) {
-      ADD_FAILURE() << "no bank search";
-      ui::CloseWindow(w);
-      return;
-    }
-    pesquisa->Word_Search->SetText("SANTANDER");
-    pesquisa->B_PesquisaClick();
-    data::Query& q = pesquisa->Query;
-    for (q.First(); !q.Eof() && q.Fields(1).AsInteger() != 33; q.Next()) {
-    }
-    EXPECT_FALSE(q.Eof());
-    pesquisa->B_OK->Click();
-  });
-  lista.btnBanco->Click();
+  const std::vector<int64_t> oferecidos = BancosOferecidos(lista, "SANTANDER", 33);
+  EXPECT_EQ(std::count(oferecidos.begin(), oferecidos.end(), 33), 1);
   EXPECT_EQ(lista.nedtCodBanco->Text(), "33");
   EXPECT_EQ(lista.lblBanco->text().toStdString(), "Banco Santander (Brasil) S.A.");
+}
+
+// The bank is one a return is read for: a bank without a return routine (of its own or of an
+// account) is neither offered by the search nor taken when typed.
+TEST_F(FormsRetorno, TheBankIsOneWithAReturnRoutine) {
+  TF_ArquivoRetorno lista(*base.Conn);
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (990, 'BANCO SEM RETORNO')");
+  lista.nedtCodBanco->SetText("990");
+  dialogos.Answer(ui::ModalResult::Ok);
+  lista.nedtCodBanco->OnExit();
+  ASSERT_FALSE(dialogos.Messages().empty());
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Banco Não Encontrado ou sem Rotina de Retorno cadastrada");
+  EXPECT_EQ(lista.lblBanco->text().toStdString(),
+            "Banco Não Encontrado ou sem Rotina de Retorno cadastrada");
+  lista.nedtCodBanco->SetText("756");
+  lista.nedtCodBanco->OnExit();
+  EXPECT_NE(lista.lblBanco->text().toStdString(),
+            "Banco Não Encontrado ou sem Rotina de Retorno cadastrada");
+
+  const std::vector<int64_t> oferecidos = BancosOferecidos(lista, "BANCO");
+  EXPECT_FALSE(oferecidos.empty());
+  EXPECT_EQ(std::count(oferecidos.begin(), oferecidos.end(), 990), 0);
 }
 
 }  // namespace

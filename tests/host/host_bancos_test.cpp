@@ -2,6 +2,9 @@
 // answers, return files imported and processed, the billing desk and the NF-e send.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "tests/host/host_fixture.h"
 
 namespace kapro::host {
@@ -386,6 +389,82 @@ TEST_F(HostTest, RetornoProcessarPostsAHandWrittenReturnOnce) {
       << r.out.toStdString();
   EXPECT_EQ(RunHost({"sql", db, titulos}).out, esperadoTitulos);
   EXPECT_EQ(RunHost({"sql", db, movimentos}).out, esperadoMovimentos);
+}
+
+// The hand-written return of the demo's account 10 with `troca` applied (a piece of a line,
+// counted from 0, replaced by text of the same width), written under `pasta`.
+QString RetornoAlterado(const QString& pasta,
+                        const std::vector<std::tuple<int, int, QString>>& troca) {
+  QFile modelo(KAPRO_SOURCE_DIR "/tests/collection/fixtures/retorno_liquidacoes.ret");
+  EXPECT_TRUE(modelo.open(QIODevice::ReadOnly));
+  QList<QByteArray> linhas = modelo.readAll().split('\n');
+  for (const auto& [linha, posicao, texto] : troca)
+    linhas[linha].replace(posicao - 1, texto.size(), texto.toLatin1());
+  QDir().mkpath(pasta);
+  const QString arquivo = pasta + "/CB281226.RET";
+  QFile f(arquivo);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(linhas.join('\n'));
+  return arquivo;
+}
+
+// Title 1003's line names a nosso número and a document no title has: the processing stops on
+// it. As the desk's clerk does, --excluir-nao-localizados excludes it and processes the rest:
+// 1001 and 1002 are posted, the line is ignored, 1003 stays open.
+TEST_F(HostTest, RetornoExcludesTheLinesWhoseTitleIsNotFoundWhenAsked) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const std::vector<std::tuple<int, int, QString>> semTitulo = {
+      {6, 38, "0000000097"}, {6, 59, "1999"}, {6, 106, "0000000010000000000001999"}};
+  Result r = RunHost({"retorno", db, RetornoAlterado(dir.filePath("a"), semTitulo), "--conta", "10",
+                      "--processar"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Existe 1 linha(s) com inconsistência no Retorno."))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("não processado\t0 linha(s) postada(s)\t1 rejeitada(s)"))
+      << r.err.toStdString();
+  // The same file again: its return, imported and not processed, is processed now.
+  r = RunHost({"retorno", db, RetornoAlterado(dir.filePath("b"), semTitulo), "--conta", "10",
+               "--processar", "--excluir-nao-localizados"});
+  ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(QString::fromUtf8("excluída\tlinha 3\ttítulo não localizado\n")))
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(
+      QString::fromUtf8("postado\t1001\t6\t1.480,50\tSim\t\npostado\t1002\t9\t0,00\tNão\t\n")))
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("processado\t2 linha(s) postada(s)\t0 rejeitada(s)\t1 ignorada(s)"))
+      << r.out.toStdString();
+  EXPECT_EQ(RunHost({"sql", db,
+                     "SELECT SEQUENCIAL_TITULO_RECEBER AS T, TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY') "
+                     "AS BAIXA FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN "
+                     "(1001, 1003) ORDER BY 1"})
+                .out,
+            "T\tBAIXA\n1001\t28/12/2026\n1003\t\n");
+}
+
+// The bank's 15-digit paid value at its largest, 9.999.999.999.999,99, on title 1001 of
+// 1.500,50: no charge of the title comes near it, so the line is held for the clerk ("Titulo
+// com acréscimo", not settled): no receipt, no movement, the title open; the other lines post.
+TEST_F(HostTest, RetornoHoldsAPaidValueFarBeyondTheTitle) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const Result r =
+      RunHost({"retorno", db, RetornoAlterado(dir.filePath("a"), {{3, 78, "999999999999999"}}),
+               "--conta", "10", "--processar"});
+  ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(
+      QString::fromUtf8("postado\t1001\t6\t9.999.999.999.999,99\tNão\tTitulo com acréscimo\n")))
+      << r.out.toStdString();
+  EXPECT_EQ(RunHost({"sql", db,
+                     "SELECT SEQUENCIAL_TITULO_RECEBER AS T, TO_CHAR(ROUND((VALOR - "
+                     "NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0)) * 100)) AS ABERTO, "
+                     "TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY') AS BAIXA FROM KAPRO_FIN.TITULO_RECEBER "
+                     "WHERE SEQUENCIAL_TITULO_RECEBER IN (1001, 1003) ORDER BY 1"})
+                .out,
+            "T\tABERTO\tBAIXA\n1001\t150050\t\n1003\t0\t28/12/2026\n");
+  EXPECT_EQ(RunHost({"sql", db,
+                     "SELECT TO_CHAR(ROUND(VALOR * 100)) AS CENTAVOS FROM "
+                     "KAPRO_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R' ORDER BY 1"})
+                .out,
+            "CENTAVOS\n100000\n");
 }
 
 // The billing desk bills the demo's load list 3402 as a confirming user: its two invoices with

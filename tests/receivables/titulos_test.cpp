@@ -267,6 +267,77 @@ TEST_F(Titulos, CancelledAndReceivedValuesAgreeWithTheDatabase) {
   EXPECT_EQ(Q().FieldByName("VALOR_CANCELADO").DisplayText(), "250,00");
 }
 
+// The updated value of a title in reais is what is open today with the fine, once, and the
+// daily interest of each day past due, as the fine and interest settings read the title's
+// MULTA and MORA_DIARIA; the list, the title's refresh and the package agree.
+TEST_F(Titulos, UpdatedValueCarriesTheFineAndTheInterestOfTheDaysPastDue) {
+  db::Connection& c = *base.Conn;
+  struct Caso {
+    int chave;
+    const char* titulo;
+    const char* calculo;  // CALCULO_MULTA and CALCULO_MORA
+    int vence;            // due date, days from today
+    double multa, mora, recebido, abatimento;
+    bool baixado;
+    double atualizado;
+  };
+  const Caso casos[] = {
+      // 1000 x 2% = 20 and 0,50 a day for 10 days = 5.
+      {5821, "10 days late, rate fine and daily amount", "", -10, 2, 0.5, 0, 0, false, 1025},
+      // 12,50 and 1000 x 0,1% a day for 10 days = 10.
+      {5822, "10 days late, fine amount and daily rate", "METODO_C", -10, 12.5, 0.1, 0, 0, false,
+       1022.5},
+      // 700 open: 700 x 2% = 14 and 0,50 x 10 = 5.
+      {5823, "partly received, late", "", -10, 2, 0.5, 300, 0, false, 719},
+      // 950 open: 950 x 2% = 19 and 0,50 x 3 = 1,50.
+      {5824, "rebated, 3 days late", "", -3, 2, 0.5, 0, 50, false, 970.5},
+      {5825, "not yet due", "", 5, 2, 0.5, 0, 0, false, 1000},
+      {5826, "due today", "", 0, 2, 0.5, 0, 0, false, 1000},
+      {5827, "settled late", "", -10, 2, 0.5, 1000, 0, true, 0},
+      {5828, "rebated in full, late", "", -10, 2, 0.5, 0, 1000, false, 0},
+  };
+  auto titulo = c.Prepare(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, "
+      "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, VALOR_RECEBIDO, ABATIMENTO, MULTA, "
+      "MORA_DIARIA, DATA_BAIXA, CODIGO_EMPENHO, ORIGEM, MANUAL, CODIGO_INDICE, USUARIO_CRIACAO) "
+      "VALUES (:CHAVE, 1, 1, 5001, :NUMERO, 'DM', :EMISSAO, :DIA, :DIA, 1000, :RECEBIDO, "
+      ":ABATIMENTO, :MULTA, :MORA, :BAIXA, 5001, 'D', 1, 1, 'DEMO')");
+  for (const Caso& k : casos) {
+    titulo->SetParam("CHAVE", Variant(k.chave));
+    titulo->SetParam("NUMERO", Variant(std::to_string(k.chave) + "/1"));
+    titulo->SetParam("EMISSAO", Variant(kHoje + (-20)));
+    titulo->SetParam("DIA", Variant(kHoje + k.vence));
+    titulo->SetParam("RECEBIDO", Variant(k.recebido));
+    titulo->SetParam("ABATIMENTO", Variant(k.abatimento));
+    titulo->SetParam("MULTA", Variant(k.multa));
+    titulo->SetParam("MORA", Variant(k.mora));
+    titulo->SetParam("BAIXA", k.baixado ? Variant(kHoje + (-1)) : Variant::Null());
+    titulo->Execute();
+  }
+  c.ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (MOEDA_NACIONAL) VALUES (1)");
+  Situacao(true, true, true);
+  for (const Caso& k : casos) {
+    c.ExecSQL(std::string("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MULTA = '") + k.calculo +
+              "', CALCULO_MORA = '" + k.calculo + "'");
+    lista->B_PesquisaClick();
+    ASSERT_TRUE(Q().Locate("CHAVE", {Variant(k.chave)})) << k.titulo;
+    for (const char* campo : {"VALOR_ATUALIZADO", "VALOR_ATUALIZADO_DOLAR"})
+      EXPECT_NEAR(Q().FieldByName(campo).AsFloat(), k.atualizado, 1e-9) << k.titulo << campo;
+    EXPECT_NEAR(Valor("SELECT KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:T) FROM DUAL",
+                      {Variant(k.chave)})
+                    .AsFloat(),
+                k.atualizado, 1e-9)
+        << k.titulo;
+    // The refresh after a bank instruction reads the same updated value.
+    Q().Edit();
+    Q().FieldByName("VALOR_ATUALIZADO").SetAsFloat(1);
+    lista->F_Detalhe->RecarregaTituloReceber(true);
+    EXPECT_NEAR(Q().FieldByName("VALOR_ATUALIZADO").AsFloat(), k.atualizado, 1e-9) << k.titulo;
+    Q().Cancel();
+  }
+}
+
 // The return invoices of a title's outgoing invoice: the list shows the highest number (as a
 // number) with its species and series, and the detail shows them in its return-invoice panel.
 TEST_F(Titulos, ReturnInvoiceOfTheOutgoingInvoice) {

@@ -88,7 +88,7 @@ TEST_F(DevicesTest, AnUnwritableFileGivesAClearMessageAndLeavesNoFile) {
   const fs::path file = dir / "sem-pasta" / "nota.prn";
   FileDevice device(file, 1);
   const std::string message = Message(device);
-  EXPECT_EQ(message.rfind("Não foi possível gravar o arquivo \"" + file.string() + "\": ", 0), 0u)
+  EXPECT_EQ(message.rfind("Não foi possível criar o arquivo \"" + file.string() + "\": ", 0), 0u)
       << message;
   EXPECT_FALSE(fs::exists(file));
 }
