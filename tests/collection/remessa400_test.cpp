@@ -270,10 +270,6 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
       {"ex_gera_remessa_cobranca_bradesco",
        "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123456' WHERE SEQUENCIAL_AGENCIA = 237",
        "Valor \"123456\" não cabe no campo PREFIXO_AGENCIA (5 posições)"},
-      {"ex_gera_remessa_cobranca_kobold",
-       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
-       "WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
-       "Título 7002/01: Valor \"1234567890"},
       // A discounted title whose discount passes its value has no net value to send.
       {"ex_gera_remessa_cobranca_vale_cred",
        "UPDATE KAPRO_FIN.TITULO_RECEBER SET DESCONTO = 120 WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
@@ -294,6 +290,44 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
     EXPECT_FALSE(Estampada(7100));
     base.Conn->ExecSQL("ROLLBACK TO caso");
     base.Conn->ExecSQL("RELEASE caso");
+  }
+}
+
+// Kobold: a nosso número whose check digit makes it longer than 10 characters is cut to its
+// first 10, and the header keeps the company's name as stored; TrendBank and ZFAC write the name
+// upper-cased without accents.
+TEST_F(Remessa400, KoboldCutsTheNossoNumeroAndKeepsTheCompanyNameAsStored) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 7002");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorífico Açaí Ltda' WHERE CODIGO_EMPRESA = "
+      "1");
+  const struct {
+    const char* rotina;
+    std::string nome;
+  } casos[] = {{"ex_gera_remessa_cobranca_kobold",
+                "Frigor\xED"
+                "fico A\xE7"
+                "a\xED Ltda         "},
+               {"ex_gera_remessa_cobranca_trend_bank", "FRIGORIFICO ACAI LTDA         "},
+               {"ex_gera_remessa_cobranca_zfac", "FRIGORIFICO ACAI LTDA         "}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.rotina);
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL, NOME_ARQUIVO = NULL");
+    for (const fs::directory_entry& f : fs::directory_iterator(base.Saida)) fs::remove(f.path());
+    const ResultadoGeracao r = Gera(7100, caso.rotina);
+    ASSERT_TRUE(r.Gerada) << ::testing::PrintToString(r.Mensagens);
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    EXPECT_EQ(bytes.substr(47, 30), caso.nome);
+    if (std::string_view(caso.rotina) != "ex_gera_remessa_cobranca_kobold") continue;
+    const size_t titulo = bytes.find("7002/01   ");
+    ASSERT_NE(titulo, std::string::npos);
+    const size_t detalhe = titulo - 110;
+    // The account's bank (237) delivers the number in 11 digits and its own digit,
+    // "01234567890" and one more; with the firm's digit it is cut to its first 10.
+    EXPECT_EQ(bytes.substr(detalhe + 62, 10), "0123456789");
+    EXPECT_EQ(bytes.substr(detalhe + 400, 2), "\r\n");
   }
 }
 
