@@ -255,6 +255,37 @@ TEST(PagamentoCNAB240, ARunAlreadySentIsRefusedNamingItsFile) {
             5);
 }
 
+// A run whose earlier send recorded its file and stopped before the mark: the file in place is
+// checked and, refused, left as it is with the run unsent, never written again under another
+// name; once it is gone, the run is written anew under its name.
+TEST(PagamentoCNAB240, ARecordedFileLeftInPlaceIsCheckedNotWrittenAgain) {
+  Envio e;
+  const auto arquivo = e.base.Saida / "PG080301.REM";
+  WriteFileBytes(arquivo, "incompleto\r\n");
+  e.base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET ARQUIVO_RESERVADO = :A "
+      "WHERE SEQUENCIAL_PAGAMENTO = 700",
+      {arquivo.string()});
+  EXPECT_FALSE(e.Gera());
+  EXPECT_EQ(e.mensagens.back(),
+            "O arquivo " + arquivo.string() +
+                ", gravado por um envio anterior desta remessa, foi recusado pela verificação; o "
+                "pagamento não foi marcado como enviado. Remova o arquivo para gerá-lo novamente.");
+  EXPECT_EQ(ReadFileBytes(arquivo), "incompleto\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(e.base.Saida),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(e.Situacao(), "");
+  // The host sends again with its forms as it passes them, the accumulators at zero.
+  std::filesystem::remove(arquivo);
+  e.mensagens.clear();
+  e.senha = SenhaConfirmada(e.mensagens);
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(e.senha.ArquivoGerado, arquivo.string());
+  EXPECT_EQ(ReadFileBytes(arquivo), Golden("cnab240_pagamento.rem"));
+  EXPECT_EQ(e.Situacao(), "E");
+}
+
 // The checker on files made line by line.
 struct Verificacao {
   teste::BasePagamentos base;
