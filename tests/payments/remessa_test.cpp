@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -62,6 +63,24 @@ TEST(PagamentoCNAB240, PixRunsAndBank41CarryTheirHeaderFields) {
   EXPECT_EQ(linhas[0].substr(171, 20), "PIX                 ");
   EXPECT_EQ(linhas[1].substr(11, 5), "01089");  // credits: the account's layout version
   EXPECT_EQ(linhas[7].substr(11, 5), "11012");
+}
+
+// Segment O's bill reference is written as every text of the segment: upper-cased, without
+// accents, so no byte of the file is above 127.
+TEST(PagamentoCNAB240, TheBillReferenceOfSegmentOIsCleaned) {
+  Envio e;
+  e.base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET NOSSO_NUMERO = 'Água-0327' "
+      "WHERE ID_TITULO_PAGAR_MODALIDADE = 9904");
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  const std::string bytes = ReadFileBytes(e.senha.ArquivoGerado);
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 128; }));
+  const std::vector<std::string> linhas = ReadAnsiLines(e.senha.ArquivoGerado);
+  const auto o = std::find_if(linhas.begin(), linhas.end(),
+                              [](const std::string& l) { return l[7] == '3' && l[13] == 'O'; });
+  ASSERT_NE(o, linhas.end());
+  EXPECT_EQ(o->substr(142, 20), "AGUA-0327           ");
 }
 
 TEST(PagamentoCNAB240, ProblemsAreLoggedForTheRunAndCancelItWithoutAFile) {
