@@ -294,8 +294,8 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
 }
 
 // Kobold: a nosso número whose check digit makes it longer than 10 characters is cut to its
-// first 10, and the header keeps the company's name as stored; TrendBank and ZFAC write the name
-// upper-cased without accents.
+// first 10, the company's code to its first 8, and the header keeps the company's name as
+// stored; TrendBank and ZFAC write the name upper-cased without accents.
 TEST_F(Remessa400, KoboldCutsTheNossoNumeroAndKeepsTheCompanyNameAsStored) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
@@ -303,6 +303,7 @@ TEST_F(Remessa400, KoboldCutsTheNossoNumeroAndKeepsTheCompanyNameAsStored) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorífico Açaí Ltda' WHERE CODIGO_EMPRESA = "
       "1");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '1234567890'");
   const struct {
     const char* rotina;
     std::string nome;
@@ -320,6 +321,8 @@ TEST_F(Remessa400, KoboldCutsTheNossoNumeroAndKeepsTheCompanyNameAsStored) {
     ASSERT_TRUE(r.Gerada) << ::testing::PrintToString(r.Mensagens);
     const std::string bytes = ReadFileBytes(r.NomeArquivo);
     EXPECT_EQ(bytes.substr(47, 30), caso.nome);
+    EXPECT_EQ(bytes.substr(32, 8), "12345678");
+    EXPECT_EQ(bytes.substr(402 + 22, 8), "12345678");
     if (std::string_view(caso.rotina) != "ex_gera_remessa_cobranca_kobold") continue;
     const size_t titulo = bytes.find("7002/01   ");
     ASSERT_NE(titulo, std::string::npos);
