@@ -91,7 +91,11 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
       "SELECT COUNT(*) FROM KAPRO_FIN.LOG_REMESSA_PAGFOR WHERE SEQUENCIAL_PAGAMENTO = :S", {run});
   if (!problemas && registros.AsInteger() == 0) return recusa;
   execucao.ErroRemessa = 1;
-  if (senha.RelatorioLog) senha.RelatorioLog(execucao.Base, execucao.Envio.Q_Pagamento);
+  // The run is cancelled with its message even when the report cannot be shown.
+  try {
+    if (senha.RelatorioLog) senha.RelatorioLog(execucao.Base, execucao.Envio.Q_Pagamento);
+  } catch (const std::exception&) {
+  }
   execucao.Mensagem(TipoMensagem::Informacao, "Envio do arquivo cancelado !");
   Abort();
 }

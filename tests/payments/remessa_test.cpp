@@ -122,6 +122,21 @@ TEST(PagamentoCNAB240, ProblemsAreLoggedForTheRunAndCancelItWithoutAFile) {
   EXPECT_EQ(e.mensagens.size(), 6u);
 }
 
+// A report that cannot be shown still cancels the run with its message, silently.
+TEST(PagamentoCNAB240, AProblemReportThatFailsStillCancelsTheRun) {
+  Envio e;
+  e.base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET DATA_BAIXA = TO_DATE('01/03/2025', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_TITULO_PAGAR = 901");
+  e.senha.RelatorioLog = [](db::Connection&, const RegistroConsulta&) {
+    throw Exception("sem impressora");
+  };
+  EXPECT_FALSE(e.Gera());
+  EXPECT_EQ(e.mensagens, std::vector<std::string>{"Envio do arquivo cancelado !"});
+  EXPECT_THROW(std::rethrow_exception(e.senha.Falha), EAbort);
+  EXPECT_TRUE(std::filesystem::is_empty(e.base.Saida));
+}
+
 TEST(PagamentoCNAB240, ThePaymentsOfNoBatchAreProblemsNotLeftOut) {
   Envio e;
   e.envio.SQLLote =
