@@ -241,10 +241,12 @@ bool EnviadoComEsteArquivo(const ExecucaoPagamento& execucao) {
              .AsInteger() > 0;
 }
 
-// A rejected file keeps a name no bank upload takes for a remittance.
+// A rejected file keeps a name no bank upload takes for a remittance; one that cannot be renamed
+// is removed.
 void Rejeita(const ExecucaoPagamento& execucao) {
-  std::error_code ignorado;
-  std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO", ignorado);
+  std::error_code erro;
+  std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO", erro);
+  if (erro) std::filesystem::remove(execucao.NomeArquivo, erro);
 }
 
 }  // namespace

@@ -264,6 +264,16 @@ TEST(PagamentoCNAB240, AFileTheCheckerRejectsIsRenamedAndTheRunStaysUnsent) {
   EXPECT_EQ(e.Situacao(), "");
 }
 
+// A rejected file that cannot take the rejected name (a folder holds it) is removed instead.
+TEST(PagamentoCNAB240, ARejectedFileThatCannotBeRenamedIsRemoved) {
+  Envio e;
+  e.envio.Q_Pagamento["CODIGO_BANCO"] = 341;
+  std::filesystem::create_directories(e.base.Saida / "PG080301.REM.REJEITADO" / "ocupado");
+  EXPECT_FALSE(e.Gera());
+  EXPECT_FALSE(std::filesystem::exists(e.base.Saida / "PG080301.REM"));
+  EXPECT_EQ(e.Situacao(), "");
+}
+
 TEST(PagamentoCNAB240, ARunAlreadySentIsRefusedNamingItsFile) {
   Envio e;
   ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
