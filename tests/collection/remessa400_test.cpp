@@ -334,6 +334,19 @@ TEST_F(Remessa400, KoboldCutsTheNossoNumeroAndKeepsTheCompanyNameAsStored) {
   }
 }
 
+// Banco Rural: the company's collection identification is its first 14 characters, in the
+// header at 27-40 and in each detail at 18-31.
+TEST_F(Remessa400, RuralCutsTheCollectionIdentificationTo14) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IDENTIFICACAO_EMPRESA_COBRANCA = '1234567890123456'");
+  const ResultadoGeracao r = Gera(7100, "ex_gera_remessa_cobranca_rural");
+  ASSERT_TRUE(r.Gerada) << ::testing::PrintToString(r.Mensagens);
+  const std::string bytes = ReadFileBytes(r.NomeArquivo);
+  EXPECT_EQ(bytes.substr(26, 14), "12345678901234");
+  EXPECT_EQ(bytes.substr(402 + 17, 14), "12345678901234");
+  EXPECT_EQ(bytes.substr(400, 2), "\r\n");
+}
+
 // A title of value 0 sends no fine when it has none (not set or 0); a fine amount on it has no
 // rate, and a writer that sends the rate refuses the title by its number instead of sending none.
 // The refusal names the title of the row refused, whichever row of the remittance it is.
