@@ -21,7 +21,7 @@ constexpr CampoFixo kHeader[] = {
     Entre(21, 32, "", T::Brancos),
     Entre(33, 40, "CODIGO_EMPRESA_KOBOLD", T::Numero),
     Entre(41, 47, "", T::Brancos),
-    Entre(48, 77, "NOME_EMPRESA_KOBOLD", T::Texto),
+    Entre(48, 77, "NOME_EMPRESA_ARMAZENADO", T::Texto),
     Entre(78, 95, "", T::Brancos),
     Entre(96, 101, "DATA_REMESSA", T::Numero),
     Entre(102, 394, "", T::Brancos),
@@ -100,7 +100,6 @@ std::string NossoNumeroKobold(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_KOBOLD", NossoNumeroKobold},
-    {"NOME_EMPRESA_KOBOLD", [](const Linha400& l) { return PrimeirosDe(l.Texto("NOME_EMPRESA"), 30); }},
     {"CODIGO_EMPRESA_KOBOLD", [](const Linha400& l) { return PrimeirosDe(Aparada(l.Texto("CODIGO_EMPRESA_BANCO")), 8); }},
     {"VALOR_ABERTO", Coluna400{"VALOR_ABERTO"}},
     {"ESPECIE_KOBOLD", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Primeiros(l.Texto("ESPECIE_BOLETO"), 1), 1); }},

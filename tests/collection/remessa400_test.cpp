@@ -347,6 +347,67 @@ TEST_F(Remessa400, RuralCutsTheCollectionIdentificationTo14) {
   EXPECT_EQ(bytes.substr(400, 2), "\r\n");
 }
 
+// Where a layout takes a value's first characters, a longer value is cut, not refused: in the
+// header or the first detail (title 7002) of each writer, each case on a fresh fixture.
+struct CasoCorte {
+  const char* rotina;
+  const char* sql;
+  size_t posicao;  // 1-based, in the file's bytes
+  const char* esperado;
+  const char* preparo = nullptr;  // the writer's own set-up, as its golden has it
+};
+
+constexpr const char* kIdentificacao20 =
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IDENTIFICACAO_EMPRESA_COBRANCA = '12345678901234567890'";
+constexpr const char* kNossoNumero10 =
+    "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
+    "WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
+constexpr const char* kEspecie3 = "UPDATE KAPRO_FIN.CARTEIRA SET ESPECIE_BOLETO = 'DMI'";
+// The bank prints the boleto (the nosso número goes as the title holds it), and the set-up of
+// each writer's golden.
+constexpr const char* kBancoImprime =
+    "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237";
+constexpr const char* kBicBancoImprime =
+    "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237;"
+    "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123' WHERE SEQUENCIAL_AGENCIA = 237";
+constexpr const char* kFirmaBancoImprime =
+    "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237;"
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '456789'";
+
+constexpr CasoCorte kCortes[] = {
+    // Voiter's header keeps the company's name as stored.
+    {"ex_gera_remessa_cobranca_voiter",
+     "UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorífico Açaí Ltda' WHERE CODIGO_EMPRESA = 1",
+     47,
+     "Frigor\xED"
+     "fico A\xE7"
+     "a\xED Ltda         "},
+    {"ex_gera_remessa_cobranca_voiter", kIdentificacao20, 27, "123456789012345678"},
+    {"ex_gera_remessa_cobranca_voiter", kIdentificacao20, 402 + 18, "123456789012345678"},
+    {"ex_gera_remessa_cobranca_voiter", kNossoNumero10, 402 + 63, "12345678", kBancoImprime},
+    {"ex_gera_remessa_cobranca_bic", kNossoNumero10, 402 + 63, "12345678", kBicBancoImprime},
+    {"ex_gera_remessa_cobranca_voiter", kEspecie3, 402 + 148, "DM"},
+    {"ex_gera_remessa_cobranca_creditpartners", kEspecie3, 402 + 148, "DM", kFirmaBancoImprime},
+    {"ex_gera_remessa_cobranca_cruzeirodosul", kEspecie3, 402 + 148, "DM"},
+};
+
+class Remessa400Corte : public Remessa400, public ::testing::WithParamInterface<CasoCorte> {};
+
+TEST_P(Remessa400Corte, ALongerValueKeepsItsFirstCharacters) {
+  const CasoCorte& caso = GetParam();
+  if (caso.preparo != nullptr) {
+    for (const std::string& comando : db::SplitStatements(caso.preparo))
+      base.Conn->ExecSQL(comando);
+  }
+  base.Conn->ExecSQL(caso.sql);
+  const ResultadoGeracao r = Gera(7100, caso.rotina);
+  ASSERT_TRUE(r.Gerada) << ::testing::PrintToString(r.Mensagens);
+  const std::string esperado = caso.esperado;
+  EXPECT_EQ(ReadFileBytes(r.NomeArquivo).substr(caso.posicao - 1, esperado.size()), esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritores, Remessa400Corte, ::testing::ValuesIn(kCortes));
+
 // A title of value 0 sends no fine when it has none (not set or 0); a fine amount on it has no
 // rate, and a writer that sends the rate refuses the title by its number instead of sending none.
 // The refusal names the title of the row refused, whichever row of the remittance it is.
