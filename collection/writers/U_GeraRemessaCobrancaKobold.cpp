@@ -19,7 +19,7 @@ constexpr CampoFixo kHeader[] = {
     Entre(10, 11, "", K, "01"),
     Entre(12, 20, "", K, "COBRANCA "),
     Entre(21, 32, "", T::Brancos),
-    Entre(33, 40, "CODIGO_EMPRESA_KOBOLD", T::Numero),
+    Entre(33, 40, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
     Entre(41, 47, "", T::Brancos),
     Entre(48, 77, "NOME_EMPRESA_ARMAZENADO", T::Texto),
     Entre(78, 95, "", T::Brancos),
@@ -31,7 +31,7 @@ constexpr CampoFixo kHeader[] = {
 constexpr CampoFixo kDetalhe[] = {
     Entre(1, 1, "", K, "1"),
     Entre(2, 22, "", T::Brancos),
-    Entre(23, 30, "CODIGO_EMPRESA_KOBOLD", T::Numero),
+    Entre(23, 30, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
     Entre(31, 62, "SEU_NUMERO", T::Codigo),
     Entre(63, 72, "NOSSO_NUMERO_KOBOLD", T::Codigo),
     Entre(73, 76, "", T::Zeros),
@@ -100,7 +100,6 @@ std::string NossoNumeroKobold(const Linha400& l) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_KOBOLD", NossoNumeroKobold},
-    {"CODIGO_EMPRESA_KOBOLD", [](const Linha400& l) { return PrimeirosDe(Aparada(l.Texto("CODIGO_EMPRESA_BANCO")), 8); }},
     {"VALOR_ABERTO", Coluna400{"VALOR_ABERTO"}},
     {"ESPECIE_KOBOLD", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Primeiros(l.Texto("ESPECIE_BOLETO"), 1), 1); }},
     {"NOTA_FISCAL_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Maiusculas(Aparada(l.Texto("NOTA_FISCAL"))), 10); }},

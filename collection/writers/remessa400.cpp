@@ -129,6 +129,8 @@ const RegraCampo kRegrasComuns[] = {
     {"ESPECIE_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("ESPECIE_BOLETO")), 2); }},
     // The species' first two characters ("DMI" gives "DM").
     {"ESPECIE_2", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("ESPECIE_BOLETO")), 2), 2); }},
+    // The company's code at the bank, its first characters as the field holds, zero-filled.
+    {"CODIGO_EMPRESA_PRIMEIROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("CODIGO_EMPRESA_BANCO")), c.Largura), c.Largura); }},
     // The company's name as stored, its first 30 characters.
     {"NOME_EMPRESA_ARMAZENADO", [](const Linha400& l) { return PrimeirosDe(l.Texto("NOME_EMPRESA"), 30); }},
     {"CARTEIRA_IMPRESSAO", Coluna400{"CARTEIRA_IMPRESSAO"}},

@@ -362,6 +362,8 @@ constexpr const char* kIdentificacao20 =
 constexpr const char* kNossoNumero10 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
     "WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
+constexpr const char* kCodigoNaFirma16 =
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '1234567890123456'";
 constexpr const char* kEspecie3 = "UPDATE KAPRO_FIN.CARTEIRA SET ESPECIE_BOLETO = 'DMI'";
 // The bank prints the boleto (the nosso número goes as the title holds it), and the set-up of
 // each writer's golden.
@@ -370,6 +372,11 @@ constexpr const char* kBancoImprime =
 constexpr const char* kBicBancoImprime =
     "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237;"
     "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123' WHERE SEQUENCIAL_AGENCIA = 237";
+constexpr const char* kBanestesBancoImprime =
+    "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237;"
+    "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6';"
+    "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET CODIGO_INSTRUCAO_BANCO = '24' "
+    "WHERE CODIGO_BANCO = 237 AND CODIGO_INSTRUCAO_COBRANCA = 6";
 constexpr const char* kFirmaBancoImprime =
     "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237;"
     "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '456789'";
@@ -389,6 +396,15 @@ constexpr CasoCorte kCortes[] = {
     {"ex_gera_remessa_cobranca_voiter", kEspecie3, 402 + 148, "DM"},
     {"ex_gera_remessa_cobranca_creditpartners", kEspecie3, 402 + 148, "DM", kFirmaBancoImprime},
     {"ex_gera_remessa_cobranca_cruzeirodosul", kEspecie3, 402 + 148, "DM"},
+    // The company's code at the bank: its first 14 at Banco Industrial, 11 at Banestes.
+    {"ex_gera_remessa_cobranca_industrial_brasil", kCodigoNaFirma16, 27, "12345678901234",
+     kCarteira6},
+    {"ex_gera_remessa_cobranca_industrial_brasil", kCodigoNaFirma16, 402 + 18, "12345678901234",
+     kCarteira6},
+    {"ex_gera_remessa_cobranca_banestes", kCodigoNaFirma16, 27, "12345678901",
+     kBanestesBancoImprime},
+    {"ex_gera_remessa_cobranca_banestes", kCodigoNaFirma16, 402 + 18, "12345678901",
+     kBanestesBancoImprime},
 };
 
 class Remessa400Corte : public Remessa400, public ::testing::WithParamInterface<CasoCorte> {};
