@@ -148,6 +148,15 @@ std::string Utf8ToCp1252(std::string_view text) {
   return out;
 }
 
+std::string TextoDoRetorno(std::string bytes) {
+  if (IsAscii(bytes) || !IsValidUtf8(bytes)) return bytes;
+  try {
+    return Utf8ToCp1252(bytes);
+  } catch (const EConvertError&) {
+    return bytes;  // a character the banks' code page lacks: read as it is
+  }
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

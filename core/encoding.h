@@ -49,6 +49,10 @@ std::string Utf8ToCp1252(std::string_view text);
 // Every byte has a meaning (the five unassigned ones map to the C1 controls).
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// A bank file's bytes in the banks' code page (Windows-1252): a file an editor saved again as
+// UTF-8 is converted back, so its lines keep their width in characters.
+std::string TextoDoRetorno(std::string bytes);
+
 // The bytes of an XML document as UTF-8 text for the parsers, which read UTF-8 only: an
 // encoding="ISO-8859-1" (Latin-1) or "windows-1252" declaration is decoded from Windows-1252
 // (the superset the senders mean by either) and the declaration then says "UTF-8"; any other

@@ -812,15 +812,6 @@ std::string TextoMotivos(const ImportadorRetorno& imp, int ocorrencia, std::stri
   return texto;
 }
 
-std::string TextoDoRetorno(std::string bytes) {
-  if (IsAscii(bytes) || !IsValidUtf8(bytes)) return bytes;
-  try {
-    return Utf8ToCp1252(bytes);
-  } catch (const EConvertError&) {
-    return bytes;  // a character the banks' code page lacks: read as it is
-  }
-}
-
 std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno& variante,
                                    int banco) {
   if (bytes.empty()) return "O arquivo de retorno está vazio.";

@@ -8,6 +8,7 @@
 
 #include "collection/returns/U_InterfaceRetorno.h"
 #include "collection/returns/layouts_retorno.h"
+#include "core/encoding.h"
 #include "core/variant.h"
 
 namespace kapro {
@@ -18,10 +19,6 @@ namespace kapro {
 void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& importador);
 // The importer exported under `exportacao` (the exports forward here).
 void ImportaRetornoPorNome(TInterfaceRetorno& form, std::string_view exportacao);
-
-// A return file's bytes in the banks' code page (Windows-1252): a file an editor saved again
-// as UTF-8 is converted back, so its lines keep their width in characters.
-std::string TextoDoRetorno(std::string bytes);
 
 // The file's problem as a message, or empty when every line has the layout's width, the
 // first line is the file header of `banco`, the last the trailer, every byte is text, every

@@ -13,7 +13,7 @@ using T = TipoCampo;
 constexpr T K = T::Constante;
 
 const LayoutDerivado kHeaderBanestes("BANESTES_HEADER", kHeaderBradesco400,
-                                     {Entre(27, 37, "CODIGO_EMPRESA", T::Numero),
+                                     {Entre(27, 37, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
                                       Entre(38, 46, "", T::Brancos),
                                       Entre(47, 76, "NOME_REMESSA", T::Texto),
                                       Entre(77, 94, "", K, "021BANESTES       "),
@@ -23,7 +23,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(1, 1, "", K, "1"),
     Entre(2, 3, "TIPO_INSCRICAO_PARTE", T::Numero),
     Entre(4, 17, "INSCRICAO_REMESSA", T::Numero),
-    Entre(18, 28, "CODIGO_EMPRESA", T::Numero),
+    Entre(18, 28, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
     Entre(29, 37, "", T::Brancos),
     Entre(38, 62, "SEU_NUMERO", T::Codigo),
     Entre(63, 72, "NOSSO_NUMERO_10", T::Codigo),
@@ -69,7 +69,7 @@ constexpr CampoFixo kAvalista[] = {
     Entre(1, 1, "", K, "1"),
     Entre(2, 3, "TIPO_INSCRICAO_EMPRESA", T::Numero),
     Entre(4, 17, "INSCRICAO_EMPRESA", T::Numero),
-    Entre(18, 28, "CODIGO_EMPRESA", T::Numero),
+    Entre(18, 28, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
     Entre(29, 37, "", T::Brancos),
     Entre(38, 62, "SEU_NUMERO", T::Codigo),
     Entre(63, 72, "NOSSO_NUMERO_10", T::Codigo),

@@ -87,7 +87,7 @@ const LayoutDerivado kDetalheCreditPartners(
      Entre(63, 79, "NOSSO_NUMERO_CP", T::Codigo), Entre(80, 82, "", T::Brancos),
      Entre(83, 83, "EMISSAO_CP", T::Codigo), Entre(87, 94, "IDENTIFICADOR_TITULO", T::Numero),
      Entre(111, 120, "NUMERO_TITULO_10_ORIGINAL", T::Codigo),
-     Entre(148, 149, "ESPECIE_ZEROS", T::Codigo), Entre(150, 150, "", T::Brancos),
+     Entre(148, 149, "ESPECIE_2", T::Codigo), Entre(150, 150, "", T::Brancos),
      Entre(180, 192, "VALOR_DESCONTO", T::Numero), Entre(193, 205, "", T::Zeros),
      Entre(206, 218, "VALOR_ABATIMENTO", T::Numero), Entre(219, 220, "TIPO_SACADO_CP", T::Codigo),
      Entre(370, 371, "TIPO_AVALISTA_CP", T::Codigo),

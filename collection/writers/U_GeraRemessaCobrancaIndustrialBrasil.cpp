@@ -16,7 +16,7 @@ using T = TipoCampo;
 constexpr T K = T::Constante;
 
 const LayoutDerivado kHeaderIndustrial("INDUSTRIAL_HEADER", kHeaderBradesco400,
-                                       {Entre(27, 40, "CODIGO_EMPRESA", T::Numero),
+                                       {Entre(27, 40, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
                                         Entre(41, 46, "", T::Brancos),
                                         Entre(77, 94, "", K, "604BCO INDUSTRIAL "),
                                         Entre(101, 394, "", T::Brancos)});
@@ -26,7 +26,7 @@ const LayoutDerivado kHeaderIndustrialV2("INDUSTRIAL_V2_HEADER", kHeaderIndustri
 const LayoutDerivado kDetalheIndustrial(
     "INDUSTRIAL_DETALHE", kDetalheOutrosBancos400,
     {Entre(2, 3, "TIPO_INSCRICAO_SACADOR", T::Numero), Entre(4, 17, "INSCRICAO_EMPRESA", T::Numero),
-     Entre(18, 31, "CODIGO_EMPRESA", T::Numero), Entre(32, 37, "", T::Brancos),
+     Entre(18, 31, "CODIGO_EMPRESA_PRIMEIROS", T::Numero), Entre(32, 37, "", T::Brancos),
      Entre(63, 70, "NOSSO_NUMERO_8", T::Codigo), Entre(71, 107, "", T::Brancos),
      Entre(108, 108, "CARTEIRA", T::Codigo), Entre(111, 120, "NUMERO_TITULO_ZEROS", T::Codigo),
      Entre(140, 142, "", K, "604"), Entre(148, 149, "", K, "01"),

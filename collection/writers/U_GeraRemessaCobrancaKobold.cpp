@@ -19,9 +19,9 @@ constexpr CampoFixo kHeader[] = {
     Entre(10, 11, "", K, "01"),
     Entre(12, 20, "", K, "COBRANCA "),
     Entre(21, 32, "", T::Brancos),
-    Entre(33, 40, "CODIGO_EMPRESA", T::Numero),
+    Entre(33, 40, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
     Entre(41, 47, "", T::Brancos),
-    Entre(48, 77, "NOME_EMPRESA", T::Texto),
+    Entre(48, 77, "NOME_EMPRESA_ARMAZENADO", T::Texto),
     Entre(78, 95, "", T::Brancos),
     Entre(96, 101, "DATA_REMESSA", T::Numero),
     Entre(102, 394, "", T::Brancos),
@@ -31,7 +31,7 @@ constexpr CampoFixo kHeader[] = {
 constexpr CampoFixo kDetalhe[] = {
     Entre(1, 1, "", K, "1"),
     Entre(2, 22, "", T::Brancos),
-    Entre(23, 30, "CODIGO_EMPRESA", T::Numero),
+    Entre(23, 30, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
     Entre(31, 62, "SEU_NUMERO", T::Codigo),
     Entre(63, 72, "NOSSO_NUMERO_KOBOLD", T::Codigo),
     Entre(73, 76, "", T::Zeros),
@@ -63,6 +63,10 @@ constexpr CampoFixo kDetalhe[] = {
 const LayoutFixo kHeaderKobold{"KOBOLD_HEADER", 400, kHeader};
 const LayoutFixo kDetalheKobold{"KOBOLD_DETALHE", 400, kDetalhe};
 
+// TrendBank and ZFAC write the company's name upper-cased and without accents.
+const LayoutDerivado kHeaderFactoring("FACTORING_HEADER", kHeaderKobold,
+                                      {Entre(48, 77, "NOME_EMPRESA", T::Texto)});
+
 const LayoutDerivado kDetalheTrendBank(
     "TRENDBANK_DETALHE", kDetalheKobold,
     {Entre(2, 22, "", T::Zeros), Entre(63, 70, "", T::Zeros),
@@ -79,7 +83,7 @@ const LayoutDerivado kDetalheZFAC("ZFAC_DETALHE", kDetalheKobold,
                                    Entre(250, 262, "VALOR_ABATIMENTO", T::Numero)});
 
 // The nosso número followed by the check digit the database gives for agency, account, wallet
-// and number; "." and "0" go without one.
+// and number ("." and "0" go without one), its first 10 characters.
 std::string NossoNumeroKobold(const Linha400& l) {
   const std::string numero(l.Texto("NOSSO_NUMERO"));
   if (numero == "." || numero == "0") return TInterfaceRemessa::RetZero(numero, 10);
@@ -89,7 +93,8 @@ std::string NossoNumeroKobold(const Linha400& l) {
   const Variant digito = l.Form().qryRemessaCNAB400.CheckedConnection().SelectValue(
       "SELECT KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_KOBOLD(:P_NUMERO) DIGITO FROM DUAL",
       {Variant(chave)});
-  return TInterfaceRemessa::RetZero(numero + (digito.IsNull() ? "" : digito.AsString()), 10);
+  return TInterfaceRemessa::RetZero(
+      Primeiros(numero + (digito.IsNull() ? "" : digito.AsString()), 10), 10);
 }
 
 // clang-format off
@@ -102,12 +107,12 @@ const RegraCampo kRegras[] = {
 };
 // clang-format on
 
-Escritor400 Factoring(const LayoutFixo& detalhe, std::string_view cnab240,
+Escritor400 Factoring(const LayoutFixo& header, const LayoutFixo& detalhe, std::string_view cnab240,
                       std::string_view layout) {
   Escritor400 e;
   e.MensagemCnab240 = cnab240;
   e.MensagemLayout = layout;
-  e.Header = &kHeaderKobold;
+  e.Header = &header;
   e.Detalhe = &detalhe;
   e.Trailer = &kTrailerBradesco400;
   e.Regras = kRegras;
@@ -117,27 +122,29 @@ Escritor400 Factoring(const LayoutFixo& detalhe, std::string_view cnab240,
 }  // namespace
 
 std::vector<const LayoutFixo*> LayoutsKobold() {
-  return {&kHeaderKobold, &kDetalheKobold, &kDetalheTrendBank.Layout(), &kDetalheZFAC.Layout()};
+  return {&kHeaderKobold, &kHeaderFactoring.Layout(), &kDetalheKobold, &kDetalheTrendBank.Layout(),
+          &kDetalheZFAC.Layout()};
 }
 
 void GeraRemessaCobrancaKobold(TInterfaceRemessa& form) {
-  static const Escritor400 e =
-      Factoring(kDetalheKobold, "Layout \"CNAB240\" não disponível para a Factoring Kobold.",
-                "Layout não disponível para a Factoring Kobold.");
+  static const Escritor400 e = Factoring(
+      kHeaderKobold, kDetalheKobold, "Layout \"CNAB240\" não disponível para a Factoring Kobold.",
+      "Layout não disponível para a Factoring Kobold.");
   GeraRemessa400(e, form);
 }
 
 void GeraRemessaCobrancaTrendBank(TInterfaceRemessa& form) {
   static const Escritor400 e =
-      Factoring(kDetalheTrendBank, "Layout \"CNAB240\" não disponível para o Banco TrendBank.",
+      Factoring(kHeaderFactoring, kDetalheTrendBank,
+                "Layout \"CNAB240\" não disponível para o Banco TrendBank.",
                 "Layout não disponível para o Banco TrendBank.");
   GeraRemessa400(e, form);
 }
 
 void GeraRemessaCobrancaZFAC(TInterfaceRemessa& form) {
-  static const Escritor400 e =
-      Factoring(kDetalheZFAC, "Layout \"CNAB240\" não disponível para a Factoring ZFAC.",
-                "Layout não disponível para a Factoring ZFAC.");
+  static const Escritor400 e = Factoring(kHeaderFactoring, kDetalheZFAC,
+                                         "Layout \"CNAB240\" não disponível para a Factoring ZFAC.",
+                                         "Layout não disponível para a Factoring ZFAC.");
   GeraRemessa400(e, form);
 }
 

@@ -77,7 +77,7 @@ const LayoutDerivado kDetalheCruzeiro(
     "CRUZEIRO_DETALHE", kDetalheProsper,
     {Entre(4, 17, "INSCRICAO_EMPRESA", T::Codigo), Entre(63, 74, "NOSSO_NUMERO_ZERADO", T::Codigo),
      Entre(83, 85, "", K, "237"), Entre(111, 120, "CHAVE_TITULO", T::Codigo),
-     Entre(148, 149, "ESPECIE_ZEROS", T::Codigo), Entre(150, 150, "ACEITE", T::Codigo),
+     Entre(148, 149, "ESPECIE_2", T::Codigo), Entre(150, 150, "ACEITE", T::Codigo),
      Entre(157, 158, "INSTRUCAO_1", T::Numero), Entre(159, 160, "INSTRUCAO_2", T::Numero),
      Entre(161, 173, "MORA_NUMERO", T::Numero), Entre(180, 192, "DESCONTO_NUMERO", T::Numero),
      Entre(206, 218, "ABATIMENTO_NUMERO", T::Numero), Entre(352, 381, "AVALISTA", T::Texto),

@@ -17,7 +17,7 @@ constexpr CampoFixo kHeader[] = {
     Entre(3, 9, "", K, "REMESSA"),
     Entre(10, 11, "", K, "01"),
     Entre(12, 26, "", K, "COBRANCA       "),
-    Entre(27, 40, "IDENTIFICACAO_EMPRESA", T::Numero),
+    Entre(27, 40, "IDENTIFICACAO_RURAL", T::Numero),
     Entre(41, 46, "", T::Brancos),
     Entre(47, 76, "RAZAO_SOCIAL", T::Texto),
     Entre(77, 79, "CODIGO_BANCO", T::Numero),
@@ -31,7 +31,7 @@ constexpr CampoFixo kHeader[] = {
 constexpr CampoFixo kDetalhe[] = {
     Entre(1, 1, "", K, "1"),
     Entre(2, 17, "", T::Brancos),
-    Entre(18, 31, "IDENTIFICACAO_EMPRESA", T::Numero),
+    Entre(18, 31, "IDENTIFICACAO_RURAL", T::Numero),
     Entre(32, 33, "DIAS_PROTESTO", T::Numero),
     Entre(34, 35, "MOEDA", T::Numero),
     Entre(36, 36, "", K, "2"),
@@ -82,6 +82,7 @@ const RegraCampo kRegras[] = {
        return Livre(l.Form().Q_Parametros.FieldByName("RAZAO_SOCIAL").AsString()); }},
     {"CODIGO_BANCO", [](const Linha400& l) {
        return Aparado(l.Form().Q_Banco.FieldByName("CODIGO_BANCO").AsString()); }},
+    {"IDENTIFICACAO_RURAL", [](const Linha400& l) { return PrimeirosDe(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 14); }},
     {"NOSSO_NUMERO_RURAL", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Maiusculas(Ultimos(Aparada(l.Texto("NOSSO_NUMERO")), 8)), 8); }},
     {"AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
     {"EMISSAO_RURAL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Inteiro("IMPRIME_BOLETO") == 1 ? "01" : "21"); }},

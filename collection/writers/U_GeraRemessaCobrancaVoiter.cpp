@@ -14,6 +14,7 @@ constexpr T K = T::Constante;
 const LayoutDerivado kHeaderVoiter("VOITER_HEADER", kHeaderBradesco400,
                                    {Entre(27, 44, "IDENTIFICACAO_18", T::Codigo),
                                     Entre(45, 46, "", T::Brancos),
+                                    Entre(47, 76, "NOME_EMPRESA_ARMAZENADO", T::Texto),
                                     Entre(77, 94, "", K, "653VOITER         "),
                                     Entre(101, 394, "", T::Brancos)});
 
@@ -34,7 +35,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(121, 126, "VENCIMENTO", T::Numero),
     Entre(127, 139, "VALOR", T::Numero),
     Entre(140, 147, "", T::Brancos),
-    Entre(148, 149, "ESPECIE_ZEROS", T::Codigo),
+    Entre(148, 149, "ESPECIE_2", T::Codigo),
     Entre(150, 150, "ACEITE", T::Codigo),
     Entre(151, 156, "EMISSAO", T::Numero),
     Entre(157, 158, "INSTRUCAO_1", T::Codigo),
@@ -60,7 +61,7 @@ const LayoutFixo kDetalheVoiter{"VOITER_DETALHE", 400, kDetalhe};
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"IDENTIFICACAO_18", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 18); }},
+    {"IDENTIFICACAO_18", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 18), 18); }},
     {"TIPO_CARTEIRA", Coluna400{"TIPO_CARTEIRA"}},
     {"NUMERO_TITULO_FINAL",
      [](const Linha400& l) { return Ultimos(Aparada(l.Texto("NUMERO_TITULO")), 10); }},

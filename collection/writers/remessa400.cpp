@@ -125,8 +125,14 @@ const RegraCampo kRegrasComuns[] = {
     {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "2" : "0"); }},
     {"INDICADOR_MULTA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "01" : "00"); }},
     {"PORCENTAGEM_MULTA_4C", Coluna400{"PORCENTAGEM_MULTA_4C"}},
-    {"NOSSO_NUMERO_8", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("NOSSO_NUMERO")), 8); }},
+    {"NOSSO_NUMERO_8", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("NOSSO_NUMERO")), 8), 8); }},
     {"ESPECIE_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("ESPECIE_BOLETO")), 2); }},
+    // The species' first two characters ("DMI" gives "DM").
+    {"ESPECIE_2", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("ESPECIE_BOLETO")), 2), 2); }},
+    // The company's code at the bank, its first characters as the field holds, zero-filled.
+    {"CODIGO_EMPRESA_PRIMEIROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("CODIGO_EMPRESA_BANCO")), c.Largura), c.Largura); }},
+    // The company's name as stored, its first 30 characters.
+    {"NOME_EMPRESA_ARMAZENADO", [](const Linha400& l) { return PrimeirosDe(l.Texto("NOME_EMPRESA"), 30); }},
     {"CARTEIRA_IMPRESSAO", Coluna400{"CARTEIRA_IMPRESSAO"}},
     {"NUMERO_TITULO_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("NUMERO_TITULO")), 10); }},
     {"ACEITE_PRIMEIRA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(AceiteSim(l) ? "A" : "N"); }},

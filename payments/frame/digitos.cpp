@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/encoding.h"
 #include "core/textfile.h"
 
 namespace kapro {
@@ -60,7 +61,7 @@ std::vector<std::string_view> SeparaLinhas(std::string_view bytes) {
 }
 
 std::vector<std::string> LinhasArquivoBanco(const std::string& caminho) {
-  const std::string bytes = ReadFileBytes(caminho);
+  const std::string bytes = TextoDoRetorno(ReadFileBytes(caminho));
   std::vector<std::string> linhas;
   for (std::string_view l : SeparaLinhas(bytes)) linhas.emplace_back(l);
   return linhas;

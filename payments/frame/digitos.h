@@ -27,7 +27,8 @@ std::string DataDDMMAAAA(TDateTime data);
 // The lines of a bank file's bytes (CR LF, LF or CR end a line; a last line without an
 // ending still counts), as views into them.
 std::vector<std::string_view> SeparaLinhas(std::string_view bytes);
-// The lines of a bank file as its Windows-1252 bytes.
+// The lines of a bank file as its Windows-1252 bytes (a file saved again as UTF-8 converted
+// back, so a line's width counts its characters).
 std::vector<std::string> LinhasArquivoBanco(const std::string& caminho);
 
 }  // namespace kapro

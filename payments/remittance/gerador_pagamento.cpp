@@ -91,7 +91,11 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
       "SELECT COUNT(*) FROM KAPRO_FIN.LOG_REMESSA_PAGFOR WHERE SEQUENCIAL_PAGAMENTO = :S", {run});
   if (!problemas && registros.AsInteger() == 0) return recusa;
   execucao.ErroRemessa = 1;
-  if (senha.RelatorioLog) senha.RelatorioLog(execucao.Base, execucao.Envio.Q_Pagamento);
+  // The run is cancelled with its message even when the report cannot be shown.
+  try {
+    if (senha.RelatorioLog) senha.RelatorioLog(execucao.Base, execucao.Envio.Q_Pagamento);
+  } catch (const std::exception&) {
+  }
   execucao.Mensagem(TipoMensagem::Informacao, "Envio do arquivo cancelado !");
   Abort();
 }
@@ -108,13 +112,32 @@ void OutroNome(ExecucaoPagamento& execucao) {
   execucao.NomePuro = std::filesystem::path(*outro).stem().string();
 }
 
-// Steps 5 to 8: the file's full name, in the account's folder, not taken yet.
-void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute) {
+// The file an earlier send of the run recorded before writing it and did not mark as sent;
+// empty when there is none.
+std::string ArquivoReservado(db::Connection& base, double sequencialPagamento) {
+  return base
+      .SelectValue(
+          "SELECT ARQUIVO_RESERVADO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+          "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO "
+          "AND NVL(SITUACAO, ' ') <> 'E'",
+          {sequencialPagamento})
+      .AsString();
+}
+
+// Steps 5 to 8: the file's full name, in the account's folder, not taken yet. The file an
+// earlier send recorded and left in place is the run's file: true, and the name is that file's.
+bool NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute,
+                   const std::string& reservado) {
   const std::string pasta(Apara(execucao.Parametro("DIRETORIO_ARQUIVO_REMESSA").AsString()));
   if (!execucao.Envio.Q_Parametro || pasta.empty()) {
     execucao.Mensagem(TipoMensagem::Erro,
                       "É necessário parametrizar o diretório do arquivo de remessa!");
     Abort();
+  }
+  if (!reservado.empty() && std::filesystem::exists(reservado)) {
+    execucao.NomeArquivo = reservado;
+    execucao.NomePuro = std::filesystem::path(reservado).stem().string();
+    return true;
   }
   const Variant remessa =
       execucao.Base.SelectValue(execucao.Envio.SQLRemessa, {execucao.Pagamento("DATA_PAGAMENTO")});
@@ -125,23 +148,7 @@ void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute)
   execucao.NomeArquivo =
       (std::filesystem::path(pasta) / (execucao.NomePuro + leiaute.Extensao())).string();
   while (std::filesystem::exists(execucao.NomeArquivo)) OutroNome(execucao);
-}
-
-// Writes the file under its name unless a file of that name exists, then asks for another: a
-// name another desk took meanwhile is never written over, so two runs never share a file.
-void GravaArquivo(ExecucaoPagamento& execucao, const std::string& bytes) {
-  for (;;) {
-    const int arquivo = ::open(execucao.NomeArquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (arquivo >= 0) {
-      ::close(arquivo);
-      WriteFileBytes(execucao.NomeArquivo, bytes);
-      return;
-    }
-    if (errno != EEXIST)
-      throw Exception("Não foi possível criar o arquivo " + execucao.NomeArquivo + ": " +
-                      MotivoFalhaArquivo(errno));
-    OutroNome(execucao);
-  }
+  return false;
 }
 
 // The refusal of a run already sent, naming the file it was sent in; empty while it is not.
@@ -156,17 +163,63 @@ std::string RecusaEnviado(db::Connection& base, double sequencialPagamento) {
          consulta->AsString(0) + ".";
 }
 
+// Records the file's name in the run before the file is written, in place of `anterior` (what
+// the run held when the send read it). A run another desk claimed or sent meanwhile is refused
+// with the message, and nothing is written.
+void ReservaArquivo(ExecucaoPagamento& execucao, std::string& anterior) {
+  const double run = execucao.SequencialPagamento();
+  const std::string condicao =
+      anterior.empty() ? "ARQUIVO_RESERVADO IS NULL" : "ARQUIVO_RESERVADO = :ANTERIOR";
+  std::vector<Variant> parametros = {execucao.NomeArquivo, run};
+  if (!anterior.empty()) parametros.emplace_back(anterior);
+  if (execucao.Base.ExecSQL("UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO "
+                            "SET ARQUIVO_RESERVADO = :ARQUIVO "
+                            "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO "
+                            "AND NVL(SITUACAO, ' ') <> 'E' AND " +
+                                condicao,
+                            parametros) == 0) {
+    const std::string enviado = RecusaEnviado(execucao.Base, run);
+    execucao.Mensagem(TipoMensagem::Aviso,
+                      !enviado.empty() ? enviado
+                                       : "Esta remessa foi gerada em outra estação enquanto esta "
+                                         "a gerava. O arquivo desta estação não foi gravado.");
+    Abort();
+  }
+  anterior = execucao.NomeArquivo;
+}
+
+// Writes the file under its name, recorded in the run first, unless a file of that name exists,
+// then asks for another: a name another desk took meanwhile is never written over, so two runs
+// never share a file. The bytes reach the disk before the run can be marked as sent.
+void GravaArquivo(ExecucaoPagamento& execucao, const std::string& bytes, std::string anterior) {
+  for (;;) {
+    ReservaArquivo(execucao, anterior);
+    const int arquivo = ::open(execucao.NomeArquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (arquivo >= 0) {
+      ::close(arquivo);
+      WriteFileBytesSynced(execucao.NomeArquivo, bytes);
+      return;
+    }
+    if (errno != EEXIST)
+      throw Exception("Não foi possível criar o arquivo " + execucao.NomeArquivo + ": " +
+                      MotivoFalhaArquivo(errno));
+    OutroNome(execucao);
+  }
+}
+
 // Step 12 after a check that passed: the account's counter, the file's name and the sent
-// state, all or nothing (in the caller's transaction when one is open). A run another desk
-// marked sent meanwhile keeps its own file: this one is refused. Returns false then.
+// state, all or nothing (in the caller's transaction when one is open), for the file the run
+// recorded. A run another desk marked sent or claimed meanwhile keeps its own file: this one is
+// refused. Returns false then.
 bool MarcaEnviado(ExecucaoPagamento& execucao) {
   std::optional<db::Transaction> transacao;
   if (!execucao.Base.InTransaction()) transacao.emplace(execucao.Base);
-  if (execucao.Base.ExecSQL("UPDATE /*PRG #7863*/ KAPRO_FIN.PAGAMENTO_ELETRONICO "
-                            "SET NOME_ARQUIVO = :NOME_ARQUIVO_PURO, SITUACAO = 'E' "
-                            "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO "
-                            "AND NVL(SITUACAO, ' ') <> 'E'",
-                            {execucao.NomePuro, execucao.SequencialPagamento()}) == 0)
+  if (execucao.Base.ExecSQL(
+          "UPDATE /*PRG #7863*/ KAPRO_FIN.PAGAMENTO_ELETRONICO "
+          "SET NOME_ARQUIVO = :NOME_ARQUIVO_PURO, SITUACAO = 'E' "
+          "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO "
+          "AND NVL(SITUACAO, ' ') <> 'E' AND ARQUIVO_RESERVADO = :ARQUIVO",
+          {execucao.NomePuro, execucao.SequencialPagamento(), execucao.NomeArquivo}) == 0)
     return false;
   execucao.Base.ExecSQL(
       "UPDATE /*PRG #7863*/ KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
@@ -177,9 +230,23 @@ bool MarcaEnviado(ExecucaoPagamento& execucao) {
   return true;
 }
 
-// A rejected file keeps a name no bank upload takes for a remittance.
+// Whether the run was marked sent with this send's file (by another desk that finished it).
+bool EnviadoComEsteArquivo(const ExecucaoPagamento& execucao) {
+  return execucao.Base
+             .SelectValue(
+                 "SELECT COUNT(*) FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+                 "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO AND SITUACAO = 'E' "
+                 "AND ARQUIVO_RESERVADO = :ARQUIVO",
+                 {execucao.SequencialPagamento(), execucao.NomeArquivo})
+             .AsInteger() > 0;
+}
+
+// A rejected file keeps a name no bank upload takes for a remittance; one that cannot be renamed
+// is removed.
 void Rejeita(const ExecucaoPagamento& execucao) {
-  std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO");
+  std::error_code erro;
+  std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO", erro);
+  if (erro) std::filesystem::remove(execucao.NomeArquivo, erro);
 }
 
 }  // namespace
@@ -295,7 +362,10 @@ void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
   const std::string recusa = VerificaPagamentos(execucao, leiaute);
   // A run without payments ends here, quietly, for the layouts that write no file for it.
   if (execucao.Pagamentos == 0 && !leiaute.ArquivoSemPagamentos()) return;
-  NomeiaArquivo(execucao, leiaute);
+  const std::string reservado = ArquivoReservado(execucao.Base, execucao.SequencialPagamento());
+  // An earlier send wrote the run's file and stopped before its mark: that file is checked and
+  // marked, never written again under another name.
+  const bool pendente = NomeiaArquivo(execucao, leiaute, reservado);
   std::string bytes;
   try {
     if (!recusa.empty()) throw ECampoRegistro(recusa);
@@ -308,23 +378,43 @@ void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
     execucao.Mensagem(TipoMensagem::Erro, e.what());
     Abort();
   }
-  GravaArquivo(execucao, bytes);
+  if (!pendente) GravaArquivo(execucao, bytes, reservado);
+  // A failure once this send's file is in place renames it; the file of an earlier send stays
+  // as it was found.
+  const auto rejeita = [&] {
+    if (!pendente) Rejeita(execucao);
+  };
+  const auto recusado = [&] {
+    rejeita();
+    execucao.Mensagem(TipoMensagem::Erro,
+                      pendente ? "O arquivo " + execucao.NomeArquivo +
+                                     ", gravado por um envio anterior desta remessa, foi recusado "
+                                     "pela verificação; o pagamento não foi marcado como enviado. "
+                                     "Remova o arquivo para gerá-lo novamente."
+                               : "Arquivo " + execucao.NomeArquivo +
+                                     ".REJEITADO recusado pela verificação; o "
+                                     "pagamento não foi marcado como enviado.");
+  };
   try {
     ValidaArquivoRemessa(execucao);
   } catch (...) {
     execucao.ErroRemessa = 1;
-    Rejeita(execucao);
+    recusado();
     throw;
   }
   if (execucao.ErroRemessa != 0) {
-    Rejeita(execucao);
-    execucao.Mensagem(TipoMensagem::Erro, "Arquivo " + execucao.NomeArquivo +
-                                              ".REJEITADO recusado pela verificação; o "
-                                              "pagamento não foi marcado como enviado.");
+    recusado();
     Abort();
   }
-  if (!MarcaEnviado(execucao)) {
-    Rejeita(execucao);
+  bool marcado = false;
+  try {
+    marcado = MarcaEnviado(execucao);
+  } catch (...) {
+    rejeita();
+    throw;
+  }
+  if (!marcado) {
+    if (!EnviadoComEsteArquivo(execucao)) rejeita();
     execucao.Mensagem(TipoMensagem::Aviso,
                       RecusaEnviado(execucao.Base, execucao.SequencialPagamento()));
     Abort();

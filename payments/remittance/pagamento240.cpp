@@ -479,7 +479,7 @@ void LeiautePagamento240::Preenche(Registro240 tipo, RegistroFixo& r, const Exec
       Poe(r, "DATA_PAGAMENTO", PagamentoConta(p));
       Poe(r, "VALOR_PAGAMENTO", valor);
       Poe(r, "SEU_NUMERO", TextoNome(referencia), true);
-      Poe(r, "NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"), true);
+      Poe(r, "NOSSO_NUMERO", TextoNome(p.Texto("NOSSO_NUMERO")), true);
       break;
     case Registro240::W:
       Poe(r, "RECEITA", p.Texto("CODIGO_RECEITA_TRIBUTO"), true);

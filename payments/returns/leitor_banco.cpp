@@ -18,9 +18,9 @@ std::function<void(db::Connection&, ProcessarRetornoForm&)> LeitorDoBanco(
     case 33:
       return ProcessarRetornoSantander;
     case 237: {
-      const std::vector<std::string> linhas = LinhasArquivoBanco(arquivo);
-      return !linhas.empty() && linhas.front().size() == 500 ? ProcessarRetornoBradesco
-                                                             : ProcessarRetornoBradescoCNAB240;
+      const std::vector<std::string> linhas = LinhasRetorno(arquivo);
+      return linhas.front().size() == 500 ? ProcessarRetornoBradesco
+                                          : ProcessarRetornoBradescoCNAB240;
     }
     case 341:
       return ProcessarRetornoItau;

@@ -177,7 +177,6 @@ bool AlgumCodigo(const std::array<std::string, 5>& codigos, std::string_view cod
 // Refuses a file that is not a CNAB 240 file of the reader's bank, or is cut short.
 void VerificaArquivo(const std::vector<std::string>& linhas, int banco) {
   VerificaLargura(linhas, 240, "CNAB 240");
-  if (linhas.empty()) return;
   const std::string& header = linhas.front();
   if (header[7] != '0') throw Exception("Arquivo de retorno sem o registro Header do arquivo!");
   int64_t codigo = 0;
@@ -190,12 +189,12 @@ void VerificaArquivo(const std::vector<std::string>& linhas, int banco) {
 
 void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB240& leitor) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasArquivoBanco(form.EditArquivo);
+  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
   VerificaArquivo(linhas, leitor.banco);
   ItensPagamento itens(base);
   const int64_t limite = static_cast<int64_t>(linhas.size()) - 2;
   size_t i = 0;
-  if (leitor.cabecalho != Cabecalho::NoLaco && !linhas.empty()) {
+  if (leitor.cabecalho != Cabecalho::NoLaco) {
     const std::string& header = linhas[i++];
     if (leitor.cabecalho == Cabecalho::Santander && header[142] == '1') RecusaRemessa(form);
     if (leitor.cabecalho == Cabecalho::Hsbc) {

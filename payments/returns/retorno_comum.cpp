@@ -70,6 +70,12 @@ Variant DataAMD(std::string_view campo) {
   return DataCampo(campo, 0, 4, 6);
 }
 
+std::vector<std::string> LinhasRetorno(const std::string& arquivo) {
+  std::vector<std::string> linhas = LinhasArquivoBanco(arquivo);
+  if (linhas.empty()) throw Exception("O arquivo de retorno está vazio.");
+  return linhas;
+}
+
 void RecusaRemessa(ProcessarRetornoForm& form) {
   if (form.Aviso) form.Aviso("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
   Abort();

@@ -37,6 +37,9 @@ std::string TextoNulo(const Variant& valor);
 // BANCO "/" AGENCIA "-" DIGITO_AGENCIA "/" CONTA_CORRENTE "-" DIGITO_CONTA_CORRENTE.
 std::string FormaCompleta(const LinhaRetorno& linha);
 
+// The lines of the return file (LinhasArquivoBanco); an empty file is refused.
+std::vector<std::string> LinhasRetorno(const std::string& arquivo);
+
 // A return file that is a remittance: the warning, then the silent abort.
 [[noreturn]] void RecusaRemessa(ProcessarRetornoForm& form);
 // Refuses a file with a line whose width is not `largura`, naming the line.

@@ -54,9 +54,8 @@ Variant DataPagamento(const Variant& data, std::string_view campo) {
 
 void ProcessarRetornoBradesco(db::Connection& base, ProcessarRetornoForm& form) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasArquivoBanco(form.EditArquivo);
+  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
   VerificaLargura(linhas, 500, "Pagfor");
-  if (linhas.empty()) return;
   const std::string& header = linhas.front();
   if (header[105] == '0') RecusaRemessa(form);
   form.TipoRetorno = static_cast<int32_t>(StrToInt(header.substr(67, 1)));
@@ -154,7 +153,7 @@ constexpr LinhaUnibanco kTipo2Sub6{{357, 367}, {13, 42},  {},       {2, 5},   {}
 
 void ProcessarRetornoUnibanco(db::Connection& base, ProcessarRetornoForm& form) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasArquivoBanco(form.EditArquivo);
+  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
   VerificaLargura(linhas, 500, "Unibanco");
   ItensPagamento itens(base);
   int64_t candidatos = 0;
@@ -238,9 +237,8 @@ void ProcessarRetornoUnibanco(db::Connection& base, ProcessarRetornoForm& form) 
 
 void ProcessarRetornoSafra(db::Connection& base, ProcessarRetornoForm& form) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasArquivoBanco(form.EditArquivo);
+  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
   VerificaLargura(linhas, 400, "Safra");
-  if (linhas.empty()) return;
   if (linhas.front()[1] == '1') RecusaRemessa(form);
   ItensPagamento itens(base);
   const int64_t limite = static_cast<int64_t>(linhas.size()) - 2;

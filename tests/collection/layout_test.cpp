@@ -30,7 +30,7 @@ std::vector<const LayoutFixo*> TodosLayouts() {
 
 TEST(LayoutFixo, EveryRegisteredLayoutIsSound) {
   const std::vector<const LayoutFixo*> todos = TodosLayouts();
-  EXPECT_EQ(todos.size(), 222u);
+  EXPECT_EQ(todos.size(), 223u);
   for (const LayoutFixo* layout : todos) {
     EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
   }

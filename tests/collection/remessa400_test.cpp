@@ -270,10 +270,6 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
       {"ex_gera_remessa_cobranca_bradesco",
        "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123456' WHERE SEQUENCIAL_AGENCIA = 237",
        "Valor \"123456\" não cabe no campo PREFIXO_AGENCIA (5 posições)"},
-      {"ex_gera_remessa_cobranca_kobold",
-       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
-       "WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
-       "Título 7002/01: Valor \"1234567890"},
       // A discounted title whose discount passes its value has no net value to send.
       {"ex_gera_remessa_cobranca_vale_cred",
        "UPDATE KAPRO_FIN.TITULO_RECEBER SET DESCONTO = 120 WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
@@ -296,6 +292,137 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
     base.Conn->ExecSQL("RELEASE caso");
   }
 }
+
+// Kobold: a nosso número whose check digit makes it longer than 10 characters is cut to its
+// first 10, the company's code to its first 8, and the header keeps the company's name as
+// stored; TrendBank and ZFAC write the name upper-cased without accents.
+TEST_F(Remessa400, KoboldCutsTheNossoNumeroAndKeepsTheCompanyNameAsStored) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 7002");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorífico Açaí Ltda' WHERE CODIGO_EMPRESA = "
+      "1");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '1234567890'");
+  const struct {
+    const char* rotina;
+    std::string nome;
+  } casos[] = {{"ex_gera_remessa_cobranca_kobold",
+                "Frigor\xED"
+                "fico A\xE7"
+                "a\xED Ltda         "},
+               {"ex_gera_remessa_cobranca_trend_bank", "FRIGORIFICO ACAI LTDA         "},
+               {"ex_gera_remessa_cobranca_zfac", "FRIGORIFICO ACAI LTDA         "}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.rotina);
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL, NOME_ARQUIVO = NULL");
+    for (const fs::directory_entry& f : fs::directory_iterator(base.Saida)) fs::remove(f.path());
+    const ResultadoGeracao r = Gera(7100, caso.rotina);
+    ASSERT_TRUE(r.Gerada) << ::testing::PrintToString(r.Mensagens);
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    EXPECT_EQ(bytes.substr(47, 30), caso.nome);
+    EXPECT_EQ(bytes.substr(32, 8), "12345678");
+    EXPECT_EQ(bytes.substr(402 + 22, 8), "12345678");
+    if (std::string_view(caso.rotina) != "ex_gera_remessa_cobranca_kobold") continue;
+    const size_t titulo = bytes.find("7002/01   ");
+    ASSERT_NE(titulo, std::string::npos);
+    const size_t detalhe = titulo - 110;
+    // The account's bank (237) delivers the number in 11 digits and its own digit,
+    // "01234567890" and one more; with the firm's digit it is cut to its first 10.
+    EXPECT_EQ(bytes.substr(detalhe + 62, 10), "0123456789");
+    EXPECT_EQ(bytes.substr(detalhe + 400, 2), "\r\n");
+  }
+}
+
+// Banco Rural: the company's collection identification is its first 14 characters, in the
+// header at 27-40 and in each detail at 18-31.
+TEST_F(Remessa400, RuralCutsTheCollectionIdentificationTo14) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IDENTIFICACAO_EMPRESA_COBRANCA = '1234567890123456'");
+  const ResultadoGeracao r = Gera(7100, "ex_gera_remessa_cobranca_rural");
+  ASSERT_TRUE(r.Gerada) << ::testing::PrintToString(r.Mensagens);
+  const std::string bytes = ReadFileBytes(r.NomeArquivo);
+  EXPECT_EQ(bytes.substr(26, 14), "12345678901234");
+  EXPECT_EQ(bytes.substr(402 + 17, 14), "12345678901234");
+  EXPECT_EQ(bytes.substr(400, 2), "\r\n");
+}
+
+// Where a layout takes a value's first characters, a longer value is cut, not refused: in the
+// header or the first detail (title 7002) of each writer, each case on a fresh fixture.
+struct CasoCorte {
+  const char* rotina;
+  const char* sql;
+  size_t posicao;  // 1-based, in the file's bytes
+  const char* esperado;
+  const char* preparo = nullptr;  // the writer's own set-up, as its golden has it
+};
+
+constexpr const char* kIdentificacao20 =
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IDENTIFICACAO_EMPRESA_COBRANCA = '12345678901234567890'";
+constexpr const char* kNossoNumero10 =
+    "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
+    "WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
+constexpr const char* kCodigoNaFirma16 =
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '1234567890123456'";
+constexpr const char* kEspecie3 = "UPDATE KAPRO_FIN.CARTEIRA SET ESPECIE_BOLETO = 'DMI'";
+// The bank prints the boleto (the nosso número goes as the title holds it), and the set-up of
+// each writer's golden.
+constexpr const char* kBancoImprime =
+    "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237";
+constexpr const char* kBicBancoImprime =
+    "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237;"
+    "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123' WHERE SEQUENCIAL_AGENCIA = 237";
+constexpr const char* kBanestesBancoImprime =
+    "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237;"
+    "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6';"
+    "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET CODIGO_INSTRUCAO_BANCO = '24' "
+    "WHERE CODIGO_BANCO = 237 AND CODIGO_INSTRUCAO_COBRANCA = 6";
+constexpr const char* kFirmaBancoImprime =
+    "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237;"
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '456789'";
+
+constexpr CasoCorte kCortes[] = {
+    // Voiter's header keeps the company's name as stored.
+    {"ex_gera_remessa_cobranca_voiter",
+     "UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorífico Açaí Ltda' WHERE CODIGO_EMPRESA = 1",
+     47,
+     "Frigor\xED"
+     "fico A\xE7"
+     "a\xED Ltda         "},
+    {"ex_gera_remessa_cobranca_voiter", kIdentificacao20, 27, "123456789012345678"},
+    {"ex_gera_remessa_cobranca_voiter", kIdentificacao20, 402 + 18, "123456789012345678"},
+    {"ex_gera_remessa_cobranca_voiter", kNossoNumero10, 402 + 63, "12345678", kBancoImprime},
+    {"ex_gera_remessa_cobranca_bic", kNossoNumero10, 402 + 63, "12345678", kBicBancoImprime},
+    {"ex_gera_remessa_cobranca_voiter", kEspecie3, 402 + 148, "DM"},
+    {"ex_gera_remessa_cobranca_creditpartners", kEspecie3, 402 + 148, "DM", kFirmaBancoImprime},
+    {"ex_gera_remessa_cobranca_cruzeirodosul", kEspecie3, 402 + 148, "DM"},
+    // The company's code at the bank: its first 14 at Banco Industrial, 11 at Banestes.
+    {"ex_gera_remessa_cobranca_industrial_brasil", kCodigoNaFirma16, 27, "12345678901234",
+     kCarteira6},
+    {"ex_gera_remessa_cobranca_industrial_brasil", kCodigoNaFirma16, 402 + 18, "12345678901234",
+     kCarteira6},
+    {"ex_gera_remessa_cobranca_banestes", kCodigoNaFirma16, 27, "12345678901",
+     kBanestesBancoImprime},
+    {"ex_gera_remessa_cobranca_banestes", kCodigoNaFirma16, 402 + 18, "12345678901",
+     kBanestesBancoImprime},
+};
+
+class Remessa400Corte : public Remessa400, public ::testing::WithParamInterface<CasoCorte> {};
+
+TEST_P(Remessa400Corte, ALongerValueKeepsItsFirstCharacters) {
+  const CasoCorte& caso = GetParam();
+  if (caso.preparo != nullptr) {
+    for (const std::string& comando : db::SplitStatements(caso.preparo))
+      base.Conn->ExecSQL(comando);
+  }
+  base.Conn->ExecSQL(caso.sql);
+  const ResultadoGeracao r = Gera(7100, caso.rotina);
+  ASSERT_TRUE(r.Gerada) << ::testing::PrintToString(r.Mensagens);
+  const std::string esperado = caso.esperado;
+  EXPECT_EQ(ReadFileBytes(r.NomeArquivo).substr(caso.posicao - 1, esperado.size()), esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritores, Remessa400Corte, ::testing::ValuesIn(kCortes));
 
 // A title of value 0 sends no fine when it has none (not set or 0); a fine amount on it has no
 // rate, and a writer that sends the rate refuses the title by its number instead of sending none.

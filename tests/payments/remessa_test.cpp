@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -64,6 +65,24 @@ TEST(PagamentoCNAB240, PixRunsAndBank41CarryTheirHeaderFields) {
   EXPECT_EQ(linhas[7].substr(11, 5), "11012");
 }
 
+// Segment O's bill reference is written as every text of the segment: upper-cased, without
+// accents, so no byte of the file is above 127.
+TEST(PagamentoCNAB240, TheBillReferenceOfSegmentOIsCleaned) {
+  Envio e;
+  e.base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET NOSSO_NUMERO = 'Água-0327' "
+      "WHERE ID_TITULO_PAGAR_MODALIDADE = 9904");
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  const std::string bytes = ReadFileBytes(e.senha.ArquivoGerado);
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 128; }));
+  const std::vector<std::string> linhas = ReadAnsiLines(e.senha.ArquivoGerado);
+  const auto o = std::find_if(linhas.begin(), linhas.end(),
+                              [](const std::string& l) { return l[7] == '3' && l[13] == 'O'; });
+  ASSERT_NE(o, linhas.end());
+  EXPECT_EQ(o->substr(142, 20), "AGUA-0327           ");
+}
+
 TEST(PagamentoCNAB240, ProblemsAreLoggedForTheRunAndCancelItWithoutAFile) {
   Envio e;
   e.base.Conn->ExecSQL(
@@ -101,6 +120,21 @@ TEST(PagamentoCNAB240, ProblemsAreLoggedForTheRunAndCancelItWithoutAFile) {
   e.senha.Falha = nullptr;
   EXPECT_FALSE(e.Gera());
   EXPECT_EQ(e.mensagens.size(), 6u);
+}
+
+// A report that cannot be shown still cancels the run with its message, silently.
+TEST(PagamentoCNAB240, AProblemReportThatFailsStillCancelsTheRun) {
+  Envio e;
+  e.base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET DATA_BAIXA = TO_DATE('01/03/2025', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_TITULO_PAGAR = 901");
+  e.senha.RelatorioLog = [](db::Connection&, const RegistroConsulta&) {
+    throw Exception("sem impressora");
+  };
+  EXPECT_FALSE(e.Gera());
+  EXPECT_EQ(e.mensagens, std::vector<std::string>{"Envio do arquivo cancelado !"});
+  EXPECT_THROW(std::rethrow_exception(e.senha.Falha), EAbort);
+  EXPECT_TRUE(std::filesystem::is_empty(e.base.Saida));
 }
 
 TEST(PagamentoCNAB240, ThePaymentsOfNoBatchAreProblemsNotLeftOut) {
@@ -230,6 +264,16 @@ TEST(PagamentoCNAB240, AFileTheCheckerRejectsIsRenamedAndTheRunStaysUnsent) {
   EXPECT_EQ(e.Situacao(), "");
 }
 
+// A rejected file that cannot take the rejected name (a folder holds it) is removed instead.
+TEST(PagamentoCNAB240, ARejectedFileThatCannotBeRenamedIsRemoved) {
+  Envio e;
+  e.envio.Q_Pagamento["CODIGO_BANCO"] = 341;
+  std::filesystem::create_directories(e.base.Saida / "PG080301.REM.REJEITADO" / "ocupado");
+  EXPECT_FALSE(e.Gera());
+  EXPECT_FALSE(std::filesystem::exists(e.base.Saida / "PG080301.REM"));
+  EXPECT_EQ(e.Situacao(), "");
+}
+
 TEST(PagamentoCNAB240, ARunAlreadySentIsRefusedNamingItsFile) {
   Envio e;
   ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
@@ -253,6 +297,37 @@ TEST(PagamentoCNAB240, ARunAlreadySentIsRefusedNamingItsFile) {
                               "WHERE P.SEQUENCIAL_PAGAMENTO = 700")
                 .AsInteger(),
             5);
+}
+
+// A run whose earlier send recorded its file and stopped before the mark: the file in place is
+// checked and, refused, left as it is with the run unsent, never written again under another
+// name; once it is gone, the run is written anew under its name.
+TEST(PagamentoCNAB240, ARecordedFileLeftInPlaceIsCheckedNotWrittenAgain) {
+  Envio e;
+  const auto arquivo = e.base.Saida / "PG080301.REM";
+  WriteFileBytes(arquivo, "incompleto\r\n");
+  e.base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET ARQUIVO_RESERVADO = :A "
+      "WHERE SEQUENCIAL_PAGAMENTO = 700",
+      {arquivo.string()});
+  EXPECT_FALSE(e.Gera());
+  EXPECT_EQ(e.mensagens.back(),
+            "O arquivo " + arquivo.string() +
+                ", gravado por um envio anterior desta remessa, foi recusado pela verificação; o "
+                "pagamento não foi marcado como enviado. Remova o arquivo para gerá-lo novamente.");
+  EXPECT_EQ(ReadFileBytes(arquivo), "incompleto\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(e.base.Saida),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(e.Situacao(), "");
+  // The host sends again with its forms as it passes them, the accumulators at zero.
+  std::filesystem::remove(arquivo);
+  e.mensagens.clear();
+  e.senha = SenhaConfirmada(e.mensagens);
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(e.senha.ArquivoGerado, arquivo.string());
+  EXPECT_EQ(ReadFileBytes(arquivo), Golden("cnab240_pagamento.rem"));
+  EXPECT_EQ(e.Situacao(), "E");
 }
 
 // The checker on files made line by line.

@@ -181,6 +181,34 @@ TEST(RetornoCNAB240, RefusesFilesOfAnotherWidthBankOrCutShortAndKeepsNoRow) {
   EXPECT_TRUE(r.form.DadosRetorno.empty());
 }
 
+// A file an editor saved again as UTF-8: an accented name counts as one column, so the line
+// keeps its 240 and reads as it did without the accent, the accent kept in the name.
+TEST(RetornoCNAB240, AFileSavedAsUtf8CountsCharactersNotBytes) {
+  Retorno r;
+  std::vector<std::string> linhas = r.RetornoDoPagamento("001");
+  const size_t a = 2;  // the first segment A, crediting JOSE ACOUGUE ME at 44-73
+  ASSERT_EQ(linhas[a].substr(43, 4), "JOSE");
+  linhas[a].replace(46, 1, "É");
+  ASSERT_EQ(linhas[a].size(), 241u);
+  r.Grava(linhas);
+  ASSERT_EQ(r.Le(ProcessarRetornoCNAB240), "");
+  std::vector<std::string> esperadas = kPagamentos;
+  esperadas[0].replace(esperadas[0].find("JOSE"), 4, "JOSÉ");
+  EXPECT_EQ(r.Linhas(), esperadas);
+}
+
+// An empty return file is refused by every reader, naming why.
+TEST(RetornoPagamento, AnEmptyFileIsRefused) {
+  Retorno r;
+  r.Grava({});
+  for (const LeitorRetorno leitor : {ProcessarRetornoCNAB240, ProcessarRetornoBradesco,
+                                     ProcessarRetornoUnibanco, ProcessarRetornoSafra}) {
+    EXPECT_EQ(r.Le(leitor), "O arquivo de retorno está vazio.");
+    EXPECT_TRUE(r.form.DadosRetorno.empty());
+  }
+  EXPECT_THROW(LeitorDoBanco("237", r.form.EditArquivo), Exception);
+}
+
 TEST(RetornoCNAB240, VerdictsByBank) {
   Retorno r;
   std::vector<std::string> base = r.RetornoDoPagamento("001");
