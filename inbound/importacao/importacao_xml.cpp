@@ -680,6 +680,8 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Xml = XmlEmUtf8(imp.Xml);
   imp.Documento = LeDocumentoXml(imp.Xml);
   const TDocumentoXml& d = imp.Documento;
+  if (const std::string outraChave = ProtocoloDeOutraChave(d); !outraChave.empty())
+    throw Exception(outraChave);
   // Of the entities with the sender's tax number, a supplier's first.
   const Linha ent = Primeira(
       conn,

@@ -48,6 +48,8 @@ void ExecutaWS(TImportacao& imp) {
   imp.Xml = XmlEmUtf8(imp.Xml);
   imp.Documento = LeDocumentoXml(imp.Xml, true);
   const TDocumentoXml& d = imp.Documento;
+  if (const std::string outraChave = ProtocoloDeOutraChave(d); !outraChave.empty())
+    throw Exception(outraChave);
   imp.CTe = d.CTe;
   imp.CNPJDestinatario = d.CNPJDestinatario;
   imp.CNPJEmitente = d.CNPJEmitente;
