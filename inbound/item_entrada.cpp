@@ -31,6 +31,8 @@ const std::vector<const char*> kColunasItemEntrada = {"QUANTIDADE_CONVERSAO",
                                                       "ALIQUOTA_DESONERACAO",
                                                       "VALOR_DESONERACAO",
                                                       "MOTIVO_DESONERACAO_ICMS",
+                                                      "COD_AJUSTE_ICMS_DESONERADO",
+                                                      "POSSUI_RESOLUCAO_ICMS_SEFAZ",
                                                       "TRIBUTACAO_ALTERADA_MANUAL",
                                                       "NAO_CONSIDERA_DESCONTO",
                                                       "BASE_CALCULO_ICMS_ST",
@@ -216,6 +218,13 @@ SituacaoIcms LeSituacaoIcms(db::Connection& conn, const std::string& cst) {
     s.Diferimento = static_cast<int>(V(st->Value(3)));
   }
   return s;
+}
+
+bool RegimeEspecial(db::Connection& conn, const data::DataSet& nota) {
+  return V(conn.SelectValue("SELECT NVL(POSSUI_REGIME_ESPECIAL, 0) FROM "
+                            "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA "
+                            "= :C",
+                            {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
 }
 
 }  // namespace
@@ -579,13 +588,72 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
   Poe(item, "VALOR_COFINS_NFE", t.ValorCofins);
   Poe(item, "BASE_CALCULO_ISS", t.BaseIss);
   Poe(item, "VALOR_ISS", t.ValorIss);
-  if (f.ValorDesoneracao && N(item, "ALIQUOTA_DESONERACAO") > 0) {
-    const fiscal::IcmsDesonerado d = fiscal::CalculaICMSDesonerado(
-        N(item, "BASE_CALCULO_ICMS"), N(item, "ICMS"), N(item, "ALIQUOTA_DESONERACAO"));
-    Poe(item, "VALOR_ICMS_NFE", d.ValorIcms);
-    Poe(item, "VALOR_DESONERACAO", d.ValorDesonerado);
+  // The special regime's relief comes off the ICMS; no other category's does.
+  if (f.ValorDesoneracao && RegimeEspecial(conn, nota)) {
+    if (N(item, "ALIQUOTA_DESONERACAO") > 0) {
+      const fiscal::IcmsDesonerado d = fiscal::CalculaICMSDesonerado(
+          N(item, "BASE_CALCULO_ICMS"), N(item, "ICMS"), N(item, "ALIQUOTA_DESONERACAO"));
+      Poe(item, "VALOR_ICMS_NFE", d.ValorIcms);
+      Poe(item, "VALOR_DESONERACAO", d.ValorDesonerado);
+    } else if (N(item, "VALOR_DESONERACAO") > 0) {
+      Poe(item, "VALOR_DESONERACAO", 0);
+    }
   }
   if (monofasico) CalculaMonofasico(conn, item);
+}
+
+void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  const Variant empresa(N(nota, "CODIGO_EMPRESA"));
+  const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
+  const SituacaoIcms situacao = LeSituacaoIcms(conn, cst);
+  fiscal::EntradaDesoneracao e;
+  e.Metodo = S(LeConfiguracao(conn, "calculo_faturamento"));
+  e.Resolucao = N(item, "POSSUI_RESOLUCAO_ICMS_SEFAZ") == 1;
+  const data::Field* suframa = nota.FindField("SUFRAMA");
+  e.SuframaNulo = suframa == nullptr || suframa->IsNull();
+  e.TemSuframa = !T(nota, "SUFRAMA").empty();
+  const data::Field* validade = nota.FindField("DATA_VALIDADE_SUFRAMA");
+  e.SuframaValido =
+      e.TemSuframa && validade != nullptr && !validade->IsNull() &&
+      nota.FieldByName("DATA_ENTRADA").AsDateTime().Value <= validade->AsDateTime().Value;
+  e.OrgaoPublico = N(nota, "ORGAO_PUBLICO") == 1;
+  e.Aliquota = N(item, "ALIQUOTA_DESONERACAO");
+  e.Beneficio =
+      V(conn.SelectValue("SELECT NVL(MAX(EXIGE_BENEFICIO_FISCAL_ICMS), 0) FROM KAPRO_FIS.EMPRESA "
+                         "WHERE CODIGO_EMPRESA = :E",
+                         {empresa})) == 1 &&
+      e.Aliquota > 0 &&
+      V(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA_BENEFICIO_ICMS WHERE "
+                         "CODIGO_EMPRESA = :E AND CODIGO_SITUACAO_TRIBUTARIA = :C",
+                         {empresa, Variant(cst)})) > 0;
+  e.TipoTributacao = situacao.Tipo;
+  e.Diferimento = situacao.Diferimento;
+  e.TipoReducao = situacao.Reducao;
+  e.Reducao = N(item, "REDUCAO_ICMS");
+  e.ValorMercadoria = N(item, "VALOR_MERCADORIA");
+  e.Base = N(item, "BASE_CALCULO_ICMS");
+  const fiscal::ResultadoDesoneracao r = fiscal::CalculaDesoneracao(e);
+  using Acao = fiscal::ResultadoDesoneracao::Efeito;
+  if (r.Acao == Acao::Limpa) {
+    if (N(item, "VALOR_DESONERACAO") > 0) {
+      Poe(item, "VALOR_DESONERACAO", 0);
+      item.FieldByName("MOTIVO_DESONERACAO_ICMS").Clear();
+      item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").Clear();
+    }
+    return;
+  }
+  if (r.Acao != Acao::Define) return;
+  Poe(item, "VALOR_DESONERACAO", r.Valor);
+  if (N(item, "VALOR_DESONERACAO") <= 0) return;
+  Poe(item, "MOTIVO_DESONERACAO_ICMS", r.Motivo);
+  if (!r.ComAjuste) return;
+  std::string codigo = T(item, "COD_AJUSTE_ICMS_DESONERADO");
+  if (codigo.empty())
+    codigo = S(conn.SelectValue(
+        "SELECT MIN(CODIGO_AJUSTE) FROM KAPRO_MAT.CATEGORIA_AJUSTES_EFD WHERE UF = :U AND "
+        "FINALIDADE = 'ID' AND SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+        {Variant(T(nota, "UF_EMPRESA")), Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))}));
+  item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").SetAsString(codigo);
 }
 
 void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {

@@ -95,6 +95,13 @@ struct FlagsSituacao {
 void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
                       const FlagsSituacao& f);
 
+// CalculaValorDesoneracao: the relief amount by the billing method, the header's client
+// (SUFRAMA, public body), the company's ICMS benefit for the item's situation and the
+// situation's taxation; a positive relief takes its reason and, from the type step, the
+// adjustment code (the item's own, else the category's for the company's state). The ICMS
+// value is not touched.
+void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+
 // calculaICMSMonofasico on the item row (nothing for a situation that is not monophasic).
 void CalculaMonofasico(db::Connection& conn, data::DataSet& item);
 

@@ -609,7 +609,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       {"ID_LOCAL_BEM", "Local", "KAPRO_FIS.LOCAL", "ID_LOCAL"},
   };
   for (const auto& c : codigos) DeclaraCodigo(conn_, dados, c[0], c[1], c[2], c[3]);
-  for (ui::DBEdit* e : impostos) e->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
+  for (ui::DBEdit* e : impostos)
+    e->OnExit = [this, e] { RunAction([this, e] { RecalculaImpostos(e->Link.FieldName()); }); };
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
       QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
@@ -662,7 +663,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   data::DataSet& item = *ds_.GetDataSet();
   for (const char* c : {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
-                        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE"}) {
+                        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
+                        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -850,13 +852,27 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
   entrada::RecalculaValores(conn_, item, nota_);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos() {
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& campo) {
   data::DataSet& item = *ds_.GetDataSet();
   if (!EmEdicao(item) || !executaVerificaSituacao) return;
+  const bool desoneracao = campo == "ALIQUOTA_DESONERACAO";
+  bool mudou = false;
+  if (desoneracao || campo == "REDUCAO_ICMS") {
+    const data::Field* f = item.FindField(campo);
+    const auto antigo = valoresAntigos_.find(campo);
+    mudou = antigo != valoresAntigos_.end() &&
+            antigo->second != (f == nullptr || f->IsNull() ? 0 : f->AsFloat());
+  }
+  if (desoneracao && mudou) {
+    item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
+    AplicaLiberacoes();
+  }
   entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
-  f.ValorDesoneracao = item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
+  f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
   entrada::RecalculaValores(conn_, item, nota_);
+  if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
+  GuardaValores();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPrevidencia() {

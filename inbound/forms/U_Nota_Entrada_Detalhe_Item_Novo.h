@@ -44,8 +44,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void DBEdit18Exit();
   // The value edits' exit: values, average cost and every tax recomputed.
   void RecalculaTudo();
-  // The tax edits' exit: the taxes recomputed with the releases as they stand.
-  void RecalculaImpostos();
+  // The tax edits' exit (the field left, empty for the other callers): the taxes recomputed
+  // with the releases as they stand; a changed relief rate clears the relief's release and,
+  // like a changed reduction, computes the relief again.
+  void RecalculaImpostos(const std::string& campo = {});
   void btnCalculoDifalClick();
   // The withholding's base, rate and release edits: the retentions and their totals.
   void CalculaPrevidencia();

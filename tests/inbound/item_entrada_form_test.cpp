@@ -297,6 +297,80 @@ TEST_F(ItemEntradaForm, ItemIntocadoFechaSemPerguntar) {
   }
 }
 
+// A relief rate typed on the 6,400.00 line (ICMS 12 % of 6,400.00 = 768.00, situation "000":
+// taxed, no deferral, no reduction type): the relief by the billing method, the company's
+// benefit and the item's resolution flag; only a special-regime category takes it off the ICMS.
+TEST_F(ItemEntradaForm, DesoneracaoDigitadaNoItem) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA_BENEFICIO_ICMS (CODIGO_EMPRESA, CODIGO_SITUACAO_TRIBUTARIA) "
+      "SELECT 1, '000' FROM DUAL UNION ALL SELECT 1, '060' FROM DUAL");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.CATEGORIA_AJUSTES_EFD (SEQUENCIAL_CATEGORIA_ENTRADA, UF, "
+      "FINALIDADE, CODIGO_AJUSTE) SELECT 9501, UF, 'ID', 'XX10000001' FROM KAPRO_FIS.EMPRESA "
+      "WHERE CODIGO_EMPRESA = 1");
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  const struct {
+    const char* metodo;
+    int exige, regime, resolucao;
+    const char* cst;
+    double icms, desoneracao;
+    const char *motivo, *ajuste;
+  } casos[] = {
+      // Not one of the Part's methods: the relief is left as it is, the credit too.
+      {"METODO_A", 0, 0, 0, "000", 768, 0, "", ""},
+      // The special regime: ICMS of the base less 12 % (5,632.00 x 12 % = 675.84), the relief
+      // the rest (92.16), no reason.
+      {"METODO_A", 0, 1, 0, "000", 675.84, 92.16, "", ""},
+      // Benefit held, no resolution: 12 % of the base, reason 9, no code.
+      {"METODO_M", 1, 0, 0, "000", 768, 768, "9", ""},
+      // With the resolution a taxed situation without deferral or reduction type clears it.
+      {"METODO_M", 1, 0, 1, "000", 768, 0, "", ""},
+      // Type 2 (not taxed, no ICMS): 6,400.00 / 0.88 x 0.12, reason 9, the category's code.
+      {"METODO_M", 1, 0, 1, "060", 0, 6400.0 / 0.88 * 0.12, "9", "XX10000001"},
+      // METODO_E without the resolution changes nothing (what the reset left: no relief).
+      {"METODO_E", 1, 0, 0, "000", 768, 0, "", ""},
+      // The company requires no benefit: cleared.
+      {"METODO_M", 0, 0, 0, "000", 768, 0, "", ""},
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.metodo) + " " + c.cst + " " + std::to_string(c.resolucao) +
+                   std::to_string(c.regime) + std::to_string(c.exige));
+      conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = :M",
+                     {Variant(std::string(c.metodo))});
+      conn().ExecSQL(
+          "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = :E WHERE "
+          "CODIGO_EMPRESA = 1",
+          {Variant(c.exige)});
+      conn().ExecSQL(
+          "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET POSSUI_REGIME_ESPECIAL = :R "
+          "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501",
+          {Variant(c.regime)});
+      item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.cst);
+      item.FieldByName("POSSUI_RESOLUCAO_ICMS_SEFAZ").SetAsFloat(c.resolucao);
+      item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(3.2);
+      item.FieldByName("ICMS").SetAsFloat(12);
+      f->RecalculaTudo();
+      for (const double aliquota : {0.0, 12.0}) {
+        item.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(aliquota);
+        f->RecalculaImpostos("ALIQUOTA_DESONERACAO");
+      }
+      EXPECT_NEAR(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), c.icms, 1e-9);
+      EXPECT_NEAR(item.FieldByName("VALOR_DESONERACAO").AsFloat(), c.desoneracao, 1e-6);
+      EXPECT_EQ(item.FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), c.motivo);
+      EXPECT_EQ(item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), c.ajuste);
+    }
+    f->Close();
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  detalhe_->b_modifica_itemClick();
+  EXPECT_TRUE(runner.Done());
+}
+
 // The import page of the casings invoice's line: the names of what the demo typed, the two
 // choices of the intermediary page, exporters and manufacturers looked up among the active
 // suppliers, and an addition refused until it has its number and manufacturer, the item saved
