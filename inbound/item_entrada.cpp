@@ -153,7 +153,8 @@ const std::vector<const char*> kColunasItemEntrada = {"QUANTIDADE_CONVERSAO",
                                                       "RESPONSAVEL_BEM",
                                                       "OBSERVACAO_LOCAL_BEM",
                                                       "CODIGO_AGREGADO",
-                                                      "ID_AGREGADO"};
+                                                      "ID_AGREGADO",
+                                                      "SEQUENCIAL_NOTA_SAIDA"};
 
 void ComandosTabela(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
                     const std::vector<const char*>& colunas) {
@@ -600,6 +601,92 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     }
   }
   if (monofasico) CalculaMonofasico(conn, item);
+}
+
+namespace {
+
+// The supplier's storage-remittance invoices (situation 'I') with an item of the material; both
+// codes are numbers written by the program.
+std::string DeNotasRemessa(double fornecedor, double material) {
+  return "FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = "
+         "NS.CODIGO_CLIENTE JOIN KAPRO_MAT.FORNECEDOR FO ON FO.ID_ENTIDADE = CL.ID_ENTIDADE LEFT "
+         "JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO JOIN "
+         "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+         "NVL(PD.SEQUENCIAL_CATEGORIA_PEDIDO, NS.SEQUENCIAL_CATEGORIA_PEDIDO) WHERE NS.SITUACAO = "
+         "'I' AND NVL(CP.REMESSA_ARMAZENAGEM, 0) = 1 AND FO.CODIGO_FORNECEDOR = " +
+         FormatFloat("0", fornecedor) +
+         " AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO IT JOIN KAPRO_VEN.PRODUTO PR "
+         "ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE IT.SEQUENCIAL_NOTA_SAIDA = "
+         "NS.SEQUENCIAL_NOTA_SAIDA AND PR.CODIGO_MATERIAL = " +
+         FormatFloat("0", material) + ")";
+}
+
+}  // namespace
+
+std::string SqlPesquisaNotaRemessa(double fornecedor, double material) {
+  return "SELECT NS.NOTA_SAIDA \"Nota Saída\", MAX(NS.DATA_SAIDA) \"Data Saída\" " +
+         DeNotasRemessa(fornecedor, material) + " GROUP BY NS.NOTA_SAIDA ORDER BY 2";
+}
+
+double NotaRemessa(db::Connection& conn, double fornecedor, double material,
+                   const std::string& numero) {
+  if (numero.empty()) return 0;
+  return V(conn.SelectValue("SELECT MAX(NS.SEQUENCIAL_NOTA_SAIDA) " +
+                                DeNotasRemessa(fornecedor, material) + " AND NS.NOTA_SAIDA = :N",
+                            {Variant(numero)}));
+}
+
+std::string SqlPesquisaAlmoxarifado(double empresa, double material) {
+  return "SELECT A.NOME \"Nome\", A.CODIGO_ALMOXARIFADO \"Código\" FROM KAPRO_MAT.V_ALMOXARIFADO A "
+         "WHERE A.CODIGO_EMPRESA = " +
+         FormatFloat("0", empresa) +
+         " AND EXISTS (SELECT 1 FROM KAPRO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = "
+         "A.CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = " +
+         FormatFloat("0", material) + " AND E.ATIVO = 1) ORDER BY A.NOME";
+}
+
+AplicacaoDireta VerificaAplicacaoDireta(db::Connection& conn, data::DataSet& item,
+                                        const data::DataSet& nota) {
+  AplicacaoDireta r;
+  auto st = conn.Prepare(
+      "SELECT NVL(APLICACAO_DIRETA, 0), TIPO_MATERIAL FROM KAPRO_MAT.MATERIAL WHERE "
+      "CODIGO_MATERIAL = :M");
+  st->SetParam(0, Variant(N(item, "CODIGO_MATERIAL")));
+  st->Execute();
+  if (!st->Next()) return r;
+  const bool padrao = V(st->Value(0)) == 1;
+  const std::string tipo = S(st->Value(1));
+  st->Close();
+  const bool edicao =
+      item.State() == data::DataSetState::Edit || item.State() == data::DataSetState::Insert;
+  if (tipo == "P") {
+    if (N(item, "APLICACAO_DIRETA") == 1) {
+      if (edicao) Poe(item, "APLICACAO_DIRETA", 0);
+      r.Recusa =
+          "ATENÇÃO! Não é possível selecionar a opção Aplicação Direta pois se trata de um "
+          "produto e Aplicação Direta somente é permitido para Material e Serviço. Por favor "
+          "verifique.";
+    }
+    return r;
+  }
+  if (tipo == "S") {
+    if (edicao) Poe(item, "APLICACAO_DIRETA", 1);
+    r.Habilitada = false;
+    return r;
+  }
+  // A material on an approved item of an order this invoice delivers keeps the user's choice.
+  const bool naOrdem =
+      V(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_MAT.V_ORDEM_COMPRA_ENTREGUE O JOIN KAPRO_MAT.ITEM_COMPRA IC "
+          "ON IC.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA AND IC.ANO_ORDEM_COMPRA = "
+          "O.ANO_ORDEM_COMPRA WHERE O.SEQUENCIAL_NOTA_ENTRADA = :N AND IC.CODIGO_MATERIAL = :M "
+          "AND IC.APROVADO = 1",
+          {Variant(N(nota, "SEQUENCIAL_NOTA_ENTRADA")), Variant(N(item, "CODIGO_MATERIAL"))})) > 0;
+  if (tipo == "M" && !naOrdem && edicao) {
+    if (padrao) Poe(item, "APLICACAO_DIRETA", 1);
+    r.Habilitada = !padrao;
+  }
+  return r;
 }
 
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {

@@ -132,19 +132,29 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   auto* nomeAlmox = edit(pnlCodigo, "DBEditAlmox", "NOME_ALMOXARIFADO", true);
   auto* cfop = edit(pnlCodigo, "DBEdit18", "CODIGO_NATUREZA_OPERACAO");
   auto* nomeCfop = edit(pnlCodigo, "DBEditNatureza", "DESCRICAO_NATUREZA_OPERACAO", true);
-  auto* aplicacao =
+  auto* aplicacao = cbTipoAplicacao =
       Caixa(pnlCodigo, ds_, "cbTipoAplicacao", "Aplicação Direta", "APLICACAO_DIRETA");
+  QObject::connect(aplicacao, &QAbstractButton::clicked, this,
+                   [this] { RunAction([this] { cbTipoAplicacaoClick(); }); });
+  b_almoxarifado = entrada::tela::BotaoPesquisa(pnlCodigo, "b_almoxarifado", almox);
+  b_almoxarifado->OnClick = [this] { RunAction([this] { b_almoxarifadoClick(); }); };
+  edtNotaRemessa = edit(pnlCodigo, "edtNotaRemessa", "NOTA_REMESSA");
+  edtNotaRemessa->OnExit = [this] { RunAction([this] { edtNotaRemessaExit(); }); };
+  btnNotaRemessa = entrada::tela::BotaoPesquisa(pnlCodigo, "btnNotaRemessa", edtNotaRemessa);
+  btnNotaRemessa->OnClick = [this] { RunAction([this] { btnNotaRemessaClick(); }); };
   ui::Lay(pnlCodigo,
-          ui::Fields(
-              {{"lblMaterial",
-                "Material",
-                {ui::Chars(DBEdit1, 8), b_fornecedor, ui::Grow(nome),
-                 ui::Caption("lblEdit1", "Código Fabricante"), ui::Chars(Edit1, 14)}},
-               {"lblAlmox", "Almoxarifado", {ui::Chars(almox, 6), ui::Grow(nomeAlmox), aplicacao}},
-               {"lblCfop",
-                "CFOP",
-                {ui::Chars(cfop, 6), ui::Grow(nomeCfop), ui::Caption("lblNCM", "NCM"),
-                 ui::Chars(ncm, 10)}}}));
+          ui::Fields({{"lblMaterial",
+                       "Material",
+                       {ui::Chars(DBEdit1, 8), b_fornecedor, ui::Grow(nome),
+                        ui::Caption("lblEdit1", "Código Fabricante"), ui::Chars(Edit1, 14)}},
+                      {"lblAlmox",
+                       "Almoxarifado",
+                       {ui::Chars(almox, 6), b_almoxarifado, ui::Grow(nomeAlmox), aplicacao}},
+                      {"lblCfop",
+                       "CFOP",
+                       {ui::Chars(cfop, 6), ui::Grow(nomeCfop), ui::Caption("lblNCM", "NCM"),
+                        ui::Chars(ncm, 10), ui::Caption("lblNotaRemessa", "Nota Remessa"),
+                        ui::Chars(edtNotaRemessa, 9), btnNotaRemessa}}}));
 
   auto* pnlValores = new ui::GroupBox("pnlValores", "", Client());
   DBEdit13 = edit(pnlValores, "DBEdit13", "QUANTIDADE_CONVERSAO");
@@ -633,6 +643,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   executaVerificaSituacao = true;
   Formata(*ds_.GetDataSet());
   GuardaValores();
+  MostraNotaRemessa();
+  verificaAplicacaoDireta();
   AbreDistribuicao();
   AbreLotes();
   AbreCiap();
@@ -728,6 +740,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
       DBEdit11Exit();
     }
   }
+  verificaAplicacaoDireta();
   if (entrada::ImpostoEntradaAutomatico(conn_, nota_)) {
     const entrada::FaltaRegras falta = entrada::AplicaRegrasImpostoEntrada(conn_, item, nota_);
     if (falta.Alguma()) {

@@ -40,6 +40,20 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   ui::SpeedButton* b_fornecedor;
   // The warehouse's exit: one of the company's that stocks the material actively.
   void DBEdit11Exit();
+  // The stock destination (destino_item_entrada.cpp): the warehouse search, the "Aplicação
+  // Direta" switch and its rules, the remittance note with its search and check.
+  ui::SpeedButton* b_almoxarifado;
+  void b_almoxarifadoClick();
+  ui::DBCheckBox* cbTipoAplicacao;
+  void cbTipoAplicacaoClick();
+  void verificaAplicacaoDireta();
+  ui::DBEdit* edtNotaRemessa;
+  ui::SpeedButton* btnNotaRemessa;
+  void btnNotaRemessaClick();
+  void edtNotaRemessaExit();
+  // The remittance note's caption, edit and button, shown when the category returns storage
+  // remittances.
+  void MostraNotaRemessa();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.
   void DBEdit18Exit();
   // The value edits' exit: values, average cost and every tax recomputed.

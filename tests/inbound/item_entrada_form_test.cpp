@@ -17,6 +17,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/item_entrada.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/db/fixture.h"
@@ -364,6 +365,72 @@ TEST_F(ItemEntradaForm, DesoneracaoDigitadaNoItem) {
       EXPECT_EQ(item.FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), c.motivo);
       EXPECT_EQ(item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), c.ajuste);
     }
+    f->Close();
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  detalhe_->b_modifica_itemClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// The casings line's destination: "Aplicação Direta" by the material's kind and default, the
+// warehouse search over the company's warehouses stocking it actively (951; 952's stock row is
+// inactive), and a remittance note that is none of the supplier's storage remittances.
+TEST_F(ItemEntradaForm, DestinoDoItem) {
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  const struct {
+    const char* tipo;
+    int padrao, marcado;
+    const char* recusa;
+    int aplicacao;
+    bool habilitada;
+  } casos[] = {
+      {"P", 0, 1,
+       "ATENÇÃO! Não é possível selecionar a opção Aplicação Direta pois se trata de um produto "
+       "e Aplicação Direta somente é permitido para Material e Serviço. Por favor verifique.",
+       0, true},
+      {"S", 0, 0, "", 1, false},
+      {"M", 1, 0, "", 1, false},
+      {"M", 0, 1, "", 1, true},
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.tipo) + std::to_string(c.padrao) + std::to_string(c.marcado));
+      conn().ExecSQL(
+          "UPDATE KAPRO_MAT.MATERIAL SET TIPO_MATERIAL = :T, APLICACAO_DIRETA = :A WHERE "
+          "CODIGO_MATERIAL = 95001",
+          {Variant(std::string(c.tipo)), Variant(c.padrao)});
+      f->cbTipoAplicacao->setEnabled(true);
+      item.FieldByName("APLICACAO_DIRETA").SetAsFloat(c.marcado);
+      if (*c.recusa) {
+        EXPECT_THROW(f->verificaAplicacaoDireta(), EAbort);
+        EXPECT_EQ(UltimaMensagem(), c.recusa);
+      } else {
+        f->verificaAplicacaoDireta();
+      }
+      EXPECT_EQ(item.FieldByName("APLICACAO_DIRETA").AsFloat(), c.aplicacao);
+      EXPECT_EQ(f->cbTipoAplicacao->isEnabled(), c.habilitada);
+    }
+    auto st = conn().Prepare(entrada::SqlPesquisaAlmoxarifado(1, 95001));
+    st->Execute();
+    ASSERT_TRUE(st->Next());
+    EXPECT_EQ(st->AsString(0), "ALMOXARIFADO CENTRAL");
+    EXPECT_EQ(st->AsFloat(1), 951);
+    EXPECT_FALSE(st->Next());
+    st->Close();
+    // A number the supplier has no storage remittance under is refused; an empty one clears.
+    item.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(1);
+    item.FieldByName("NOTA_REMESSA").SetAsString("424242");
+    EXPECT_THROW(f->edtNotaRemessaExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Atenção! Nota Remessa não localizada. Por favor verifique.");
+    EXPECT_TRUE(item.FieldByName("SEQUENCIAL_NOTA_SAIDA").IsNull());
+    item.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(1);
+    item.FieldByName("NOTA_REMESSA").Clear();
+    f->edtNotaRemessaExit();
+    EXPECT_TRUE(item.FieldByName("SEQUENCIAL_NOTA_SAIDA").IsNull());
     f->Close();
   });
   dialogs_.Answer(ui::ModalResult::No);
