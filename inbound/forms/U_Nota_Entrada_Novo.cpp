@@ -480,6 +480,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost() {
   TF_Nota_Entrada_Detalhe_Novo& d = *F_Nota_Entrada_Detalhe_Novo;
   EstadoDetalheNota detalhe;
   detalhe.ErroChaveAcessoSefaz = d.ChaveSefaz.ErroChaveAcessoSefaz;
+  detalhe.vNFE_Produtor_Rural = d.vNFE_Produtor_Rural;
   detalhe.NotaFechada = d.b_conferir_nota->text() != "&Fechar Nota";
   detalhe.Visivel = d.isVisible();
   detalhe.ChaveHabilitada = d.DBEdit_ChaveAcessoNFe->isEnabled();

@@ -273,6 +273,27 @@ TEST_F(NotaEntrada, NotaPropriaNumeradaPeloContador) {
   entrada::NumeroPropriaNaGravacao(*conn_, q);
   EXPECT_EQ(q.FieldByName("NOTA_ENTRADA").AsString(), "43");
   q.Cancel();
+  // A rural producer's category: the producer's series and species, numbered by the rural
+  // producer's counter of series 920 (new, so its first number), not the company's.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET NFE_PRODUTOR_RURAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET SERIE_NFE_ENT_PRODUTOR_RURAL = '920', "
+      "ESPECIE_NFE_ENT_PRODUTOR_RURAL = 'NFP' WHERE CODIGO_EMPRESA = 1");
+  const entrada::EfeitosCategoria rural = nova();
+  EXPECT_TRUE(rural.ProdutorRural);
+  ASSERT_TRUE(entrada::NumeracaoPropria(*conn_, q, rural, true));
+  entrada::NumeroPropriaNaGravacao(*conn_, q);
+  EXPECT_EQ(q.FieldByName("SERIE").AsString() + "|" + q.FieldByName("ESPECIE").AsString() + "|" +
+                q.FieldByName("NOTA_ENTRADA").AsString(),
+            "920|NFP|1");
+  q.Cancel();
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT TIPO || '|' || ULTIMO_NUMERO FROM KAPRO_MAT.NUMERACAO_NFE "
+                              "WHERE CODIGO_EMPRESA = 1 AND SERIE = '920'")
+                .AsString(),
+            "NSP|1");
 }
 
 TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
