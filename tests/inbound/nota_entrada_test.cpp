@@ -296,6 +296,23 @@ TEST_F(NotaEntrada, NotaPropriaNumeradaPeloContador) {
             "NSP|1");
 }
 
+// The list's "e&Doc" on an invoice without an NF-e of its own tells so; "Exportar para Excel"
+// writes the grid's rows to the file chosen.
+TEST_F(NotaEntrada, EDocEExportacaoDaLista) {
+  lista_->AtualizaConsulta(95001);
+  ASSERT_TRUE(lista_->Q_Nota_Entrada.FieldByName("ID_NOTA_FISCAL").IsNull());
+  lista_->BtneDocClick();
+  EXPECT_EQ(UltimaMensagem(),
+            "Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!");
+  const std::filesystem::path arquivo = std::filesystem::path(::testing::TempDir()) /
+                                        ("notas-" + std::to_string(::getpid()) + ".xlsx");
+  std::filesystem::remove(arquivo);
+  dialogs_.AnswerFile(arquivo.string());
+  lista_->btn_ExportaExcelNotaEntradaClick();
+  EXPECT_GT(std::filesystem::file_size(arquivo), 0u);
+  std::filesystem::remove(arquivo);
+}
+
 TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   data::Query& itens = d.Q_Item_Entrada;
