@@ -680,6 +680,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
+  situacaoAntiga_ = item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
@@ -876,6 +877,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     mudou = antigo != valoresAntigos_.end() &&
             antigo->second != (f == nullptr || f->IsNull() ? 0 : f->AsFloat());
   }
+  if (campo == "CODIGO_SITUACAO_TRIBUTARIA")
+    mudou = item.FieldByName(campo).AsString() != situacaoAntiga_;
   if (desoneracao && mudou) {
     item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
     AplicaLiberacoes();

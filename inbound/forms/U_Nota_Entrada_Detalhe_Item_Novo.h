@@ -60,7 +60,7 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void RecalculaTudo();
   // The tax edits' exit (the field left, empty for the other callers): the taxes recomputed
   // with the releases as they stand; a changed relief rate clears the relief's release and,
-  // like a changed reduction, computes the relief again.
+  // like a changed reduction or ICMS situation, computes the relief again.
   void RecalculaImpostos(const std::string& campo = {});
   void btnCalculoDifalClick();
   // The withholding's base, rate and release edits: the retentions and their totals.
@@ -188,6 +188,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The value edits' values when shown or last left: a different value on leaving clears the
   // releases of the taxes it drives.
   std::map<std::string, double> valoresAntigos_;
+  // The ICMS situation as the last exit left it (a new situation computes the relief again).
+  std::string situacaoAntiga_;
   void GuardaValores();
   void CriaAbaImportacao(
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);

@@ -365,6 +365,19 @@ TEST_F(ItemEntradaForm, DesoneracaoDigitadaNoItem) {
       EXPECT_EQ(item.FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), c.motivo);
       EXPECT_EQ(item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), c.ajuste);
     }
+    // A new situation computes the relief again: "060" with the benefit and the resolution
+    // gives 6,400.00 / 0.88 x 0.12 with reason 9; the same situation left again changes nothing.
+    conn().ExecSQL(
+        "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE "
+        "CODIGO_EMPRESA = 1");
+    item.FieldByName("POSSUI_RESOLUCAO_ICMS_SEFAZ").SetAsFloat(1);
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("060");
+    f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
+    EXPECT_NEAR(item.FieldByName("VALOR_DESONERACAO").AsFloat(), 6400.0 / 0.88 * 0.12, 1e-6);
+    EXPECT_EQ(item.FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), "9");
+    item.FieldByName("VALOR_DESONERACAO").SetAsFloat(1);
+    f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
+    EXPECT_EQ(item.FieldByName("VALOR_DESONERACAO").AsFloat(), 1);
     f->Close();
   });
   dialogs_.Answer(ui::ModalResult::No);
