@@ -689,6 +689,15 @@ AplicacaoDireta VerificaAplicacaoDireta(db::Connection& conn, data::DataSet& ite
   return r;
 }
 
+void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item) {
+  if (item.State() != data::DataSetState::Edit && item.State() != data::DataSetState::Insert)
+    return;
+  const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
+  if (fiscal::SituacaoMonofasica(cst) || LeSituacaoIcms(conn, cst).Tipo != 1) return;
+  if (N(item, "VALOR_ICMS_DESTACADO_NFE") != N(item, "VALOR_ICMS_NFE"))
+    Poe(item, "VALOR_ICMS_DESTACADO_NFE", N(item, "VALOR_ICMS_NFE"));
+}
+
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
   const Variant empresa(N(nota, "CODIGO_EMPRESA"));
   const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");

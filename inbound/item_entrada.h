@@ -117,6 +117,10 @@ struct AplicacaoDireta {
 AplicacaoDireta VerificaAplicacaoDireta(db::Connection& conn, data::DataSet& item,
                                         const data::DataSet& nota);
 
+// atualizaICMSDestacado: a taxed item that is not monophasic highlights the ICMS it books
+// (VALOR_ICMS_DESTACADO_NFE := VALOR_ICMS_NFE), while the item is edited.
+void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item);
+
 // CalculaValorDesoneracao: the relief amount by the billing method, the header's client
 // (SUFRAMA, public body), the company's ICMS benefit for the item's situation and the
 // situation's taxation; a positive relief takes its reason and, from the type step, the

@@ -864,6 +864,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
   }
   entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
   entrada::RecalculaValores(conn_, item, nota_);
+  entrada::AtualizaIcmsDestacado(conn_, item);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& campo) {
@@ -887,6 +888,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
   entrada::RecalculaValores(conn_, item, nota_);
+  entrada::AtualizaIcmsDestacado(conn_, item);
   if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
   GuardaValores();
 }

@@ -361,6 +361,10 @@ TEST_F(ItemEntradaForm, DesoneracaoDigitadaNoItem) {
         f->RecalculaImpostos("ALIQUOTA_DESONERACAO");
       }
       EXPECT_NEAR(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), c.icms, 1e-9);
+      // A taxed line highlights the ICMS it books.
+      if (std::string(c.cst) == "000") {
+        EXPECT_NEAR(item.FieldByName("VALOR_ICMS_DESTACADO_NFE").AsFloat(), c.icms, 1e-9);
+      }
       EXPECT_NEAR(item.FieldByName("VALOR_DESONERACAO").AsFloat(), c.desoneracao, 1e-6);
       EXPECT_EQ(item.FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), c.motivo);
       EXPECT_EQ(item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), c.ajuste);
