@@ -161,6 +161,19 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
     if (!idModelo.IsNullOrEmpty()) Poe(nota, "ID_MODELO_DOCUMENTO_EFD", idModelo);
     if (modeloNota == "55") Poe(nota, "ESPECIE", Variant("NFe"));
   }
+  // A rural producer's NF-e takes the producer's species and series.
+  if (e.ProdutorRural) {
+    auto p = conn.Prepare(
+        "SELECT ESPECIE_NFE_ENT_PRODUTOR_RURAL, SERIE_NFE_ENT_PRODUTOR_RURAL FROM "
+        "KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA");
+    p->SetParam("EMPRESA", ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()));
+    p->Execute();
+    if (p->Next()) {
+      if (!p->Value(0).IsNullOrEmpty()) Poe(nota, "ESPECIE", p->Value(0));
+      if (!p->Value(1).IsNullOrEmpty()) Poe(nota, "SERIE", p->Value(1));
+    }
+    p->Close();
+  }
   // Only a freight invoice has a destination state; the fixed-asset credit has no totals.
   if (!e.Frete) Limpa(nota, {"UF_DESTINO"});
   if (e.CreditoAtivo)

@@ -283,6 +283,9 @@ TEST_F(NotaEntrada, NotaPropriaNumeradaPeloContador) {
       "ESPECIE_NFE_ENT_PRODUTOR_RURAL = 'NFP' WHERE CODIGO_EMPRESA = 1");
   const entrada::EfeitosCategoria rural = nova();
   EXPECT_TRUE(rural.ProdutorRural);
+  // The category alone gives the producer's species and series.
+  EXPECT_EQ(q.FieldByName("SERIE").AsString() + "|" + q.FieldByName("ESPECIE").AsString(),
+            "920|NFP");
   ASSERT_TRUE(entrada::NumeracaoPropria(*conn_, q, rural, true));
   entrada::NumeroPropriaNaGravacao(*conn_, q);
   EXPECT_EQ(q.FieldByName("SERIE").AsString() + "|" + q.FieldByName("ESPECIE").AsString() + "|" +
