@@ -105,7 +105,7 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
       "0), NVL(C.VALIDA_COMISSAO_COMPRA, 0), NVL(C.VALIDA_FECHAMENTO_FRETE_COMPRA, 0), "
       "NVL(C.CONTRATO_DESPESA, 0), NVL(C.RELACIONAR_DOCUMENTOS, 0), NVL(C.UTILIZA_INVOICE, 0), "
       "NVL(C.SOLICITA_NUMERO_RECEPCAO, 0), NVL(C.SOLICITAR_BOLETIM_OCORRENCIA, 0), "
-      "NVL(C.EXIGE_ORDEM_ABASTECIMENTO, 0) FROM "
+      "NVL(C.EXIGE_ORDEM_ABASTECIMENTO, 0), NVL(C.NFE_PRODUTOR_RURAL, 0) FROM "
       "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C WHERE "
       "C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND (NVL(C.ATIVA, 1) = 1 OR :INSERINDO = 0) "
       "AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR EXISTS (SELECT 1 FROM "
@@ -137,6 +137,7 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
   e.SolicitarBoletim = st->AsFloat(20) == 1;
   e.ExigeAbastecimento = st->AsFloat(21) == 1;
   e.ExigeAnimais = st->AsFloat(10) == 1;
+  e.ProdutorRural = !e.Devolucao && st->AsFloat(22) == 1;
   const Variant nome = st->Value(0), modelo = st->Value(8), idModelo = st->Value(9),
                 animais = st->Value(10), complemento = st->Value(11);
   const Variant devolucao(st->AsFloat(1)), frete(st->AsFloat(2)), imprime(st->AsFloat(6)),
@@ -160,6 +161,19 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
     if (!idModelo.IsNullOrEmpty()) Poe(nota, "ID_MODELO_DOCUMENTO_EFD", idModelo);
     if (modeloNota == "55") Poe(nota, "ESPECIE", Variant("NFe"));
   }
+  // A rural producer's NF-e takes the producer's species and series.
+  if (e.ProdutorRural) {
+    auto p = conn.Prepare(
+        "SELECT ESPECIE_NFE_ENT_PRODUTOR_RURAL, SERIE_NFE_ENT_PRODUTOR_RURAL FROM "
+        "KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA");
+    p->SetParam("EMPRESA", ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()));
+    p->Execute();
+    if (p->Next()) {
+      if (!p->Value(0).IsNullOrEmpty()) Poe(nota, "ESPECIE", p->Value(0));
+      if (!p->Value(1).IsNullOrEmpty()) Poe(nota, "SERIE", p->Value(1));
+    }
+    p->Close();
+  }
   // Only a freight invoice has a destination state; the fixed-asset credit has no totals.
   if (!e.Frete) Limpa(nota, {"UF_DESTINO"});
   if (e.CreditoAtivo)
@@ -177,12 +191,19 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
 namespace {
 
 // The next number (`rotina` draws it or only tells it) of the company's NF-e counter of the
-// invoice's series and species: the model-55 one the outgoing invoices share.
+// invoice's series and species: the model-55 one the outgoing invoices share ("NS"), or a rural
+// producer's ("NSP"), so no number of a series is given twice.
 Variant NumeroDoContador(db::Connection& conn, data::DataSet& nota, const char* rotina) {
-  const Variant numero =
-      conn.SelectValue(std::string("SELECT KAPRO_MAT.") + rotina + "(:E, :T, :S, :P) FROM DUAL",
-                       {ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()), Variant("NS"),
-                        nota.FieldByName("SERIE").Value(), nota.FieldByName("ESPECIE").Value()});
+  const bool produtor =
+      conn.SelectValue(
+              "SELECT NVL(NFE_PRODUTOR_RURAL, 0) * (1 - NVL(DEVOLUCAO, 0)) FROM "
+              "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+              {ValorChave(nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value())})
+          .AsString() == "1";
+  const Variant numero = conn.SelectValue(
+      std::string("SELECT KAPRO_MAT.") + rotina + "(:E, :T, :S, :P) FROM DUAL",
+      {ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()), Variant(produtor ? "NSP" : "NS"),
+       nota.FieldByName("SERIE").Value(), nota.FieldByName("ESPECIE").Value()});
   return Variant(FormatFloat("0", numero.AsFloat()));
 }
 
@@ -193,15 +214,16 @@ bool NumeracaoPropria(db::Connection& conn, data::DataSet& nota, const EfeitosCa
   if (!e.Encontrada || !e.ImprimeNota) return false;
   auto st = conn.Prepare(
       "SELECT NVL(CONTROLA_NUMERACAO_NOTA, 0), SERIE_MATERIA_PRIMA, ESPECIE_MATERIA_PRIMA, "
-      "SERIE_DEVOLUCAO_SAIDA, ESPECIE_DEVOLUCAO_SAIDA FROM KAPRO_VEN.PARAMETROS WHERE "
-      "CODIGO_EMPRESA = :EMPRESA");
+      "SERIE_DEVOLUCAO_SAIDA, ESPECIE_DEVOLUCAO_SAIDA, SERIE_NFE_ENT_PRODUTOR_RURAL, "
+      "ESPECIE_NFE_ENT_PRODUTOR_RURAL FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA");
   st->SetParam("EMPRESA", ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()));
   st->Execute();
   const bool achou = st->Next();
   const bool controla = achou && st->AsFloat(0) == 1;
   const bool devolucaoSaida = utilizaNfe && e.Devolucao;
-  const Variant serie = achou ? st->Value(devolucaoSaida ? 3 : 1) : Variant::Null();
-  const Variant especie = achou ? st->Value(devolucaoSaida ? 4 : 2) : Variant::Null();
+  const int coluna = devolucaoSaida ? 3 : e.ProdutorRural ? 5 : 1;
+  const Variant serie = achou ? st->Value(coluna) : Variant::Null();
+  const Variant especie = achou ? st->Value(coluna + 1) : Variant::Null();
   st->Close();
   if (!utilizaNfe && !(e.Devolucao && controla)) return false;
   if (nota.State() != data::DataSetState::Insert) return true;

@@ -37,6 +37,8 @@ struct EfeitosCategoria {
   // SOLICITAR_BOLETIM_OCORRENCIA, EXIGE_ORDEM_ABASTECIMENTO and EXIGE_ORDEM_COMPRA_ANIMAIS: the
   // header group of occurrence reports, fuelling orders or cattle orders.
   bool SolicitarBoletim = false, ExigeAbastecimento = false, ExigeAnimais = false;
+  // NFE_PRODUTOR_RURAL: a rural producer's own NF-e.
+  bool ProdutorRural = false;
 };
 // DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
 // and species defaults and the origin "M"; the issuer kind follows the return flag.
@@ -44,8 +46,9 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota);
 
 // The company's own inbound NF-e: a category that prints it, for a company that uses NF-e (or,
 // on a customer's return, that controls its invoice numbers). Such an invoice is of origin "D"
-// with the series and species of the sales parameters (the raw material's; the return's when
-// the company uses NF-e) and its number comes from the company's NF-e counter of that series:
+// with the series and species of the sales parameters (the raw material's, a rural producer's
+// category the producer's; the return's when the company uses NF-e) and its number comes from
+// the company's NF-e counter of that series (the rural producer's counter for its category):
 // shown as the next one while it is typed, drawn when it is stored. True when it applies (the
 // species, series and number are not typed then).
 bool NumeracaoPropria(db::Connection& conn, data::DataSet& nota, const EfeitosCategoria& e,

@@ -31,6 +31,8 @@ const std::vector<const char*> kColunasItemEntrada = {"QUANTIDADE_CONVERSAO",
                                                       "ALIQUOTA_DESONERACAO",
                                                       "VALOR_DESONERACAO",
                                                       "MOTIVO_DESONERACAO_ICMS",
+                                                      "COD_AJUSTE_ICMS_DESONERADO",
+                                                      "POSSUI_RESOLUCAO_ICMS_SEFAZ",
                                                       "TRIBUTACAO_ALTERADA_MANUAL",
                                                       "NAO_CONSIDERA_DESCONTO",
                                                       "BASE_CALCULO_ICMS_ST",
@@ -151,7 +153,8 @@ const std::vector<const char*> kColunasItemEntrada = {"QUANTIDADE_CONVERSAO",
                                                       "RESPONSAVEL_BEM",
                                                       "OBSERVACAO_LOCAL_BEM",
                                                       "CODIGO_AGREGADO",
-                                                      "ID_AGREGADO"};
+                                                      "ID_AGREGADO",
+                                                      "SEQUENCIAL_NOTA_SAIDA"};
 
 void ComandosTabela(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
                     const std::vector<const char*>& colunas) {
@@ -216,6 +219,13 @@ SituacaoIcms LeSituacaoIcms(db::Connection& conn, const std::string& cst) {
     s.Diferimento = static_cast<int>(V(st->Value(3)));
   }
   return s;
+}
+
+bool RegimeEspecial(db::Connection& conn, const data::DataSet& nota) {
+  return V(conn.SelectValue("SELECT NVL(POSSUI_REGIME_ESPECIAL, 0) FROM "
+                            "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA "
+                            "= :C",
+                            {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
 }
 
 }  // namespace
@@ -579,13 +589,167 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
   Poe(item, "VALOR_COFINS_NFE", t.ValorCofins);
   Poe(item, "BASE_CALCULO_ISS", t.BaseIss);
   Poe(item, "VALOR_ISS", t.ValorIss);
-  if (f.ValorDesoneracao && N(item, "ALIQUOTA_DESONERACAO") > 0) {
-    const fiscal::IcmsDesonerado d = fiscal::CalculaICMSDesonerado(
-        N(item, "BASE_CALCULO_ICMS"), N(item, "ICMS"), N(item, "ALIQUOTA_DESONERACAO"));
-    Poe(item, "VALOR_ICMS_NFE", d.ValorIcms);
-    Poe(item, "VALOR_DESONERACAO", d.ValorDesonerado);
+  // The special regime's relief comes off the ICMS; no other category's does.
+  if (f.ValorDesoneracao && RegimeEspecial(conn, nota)) {
+    if (N(item, "ALIQUOTA_DESONERACAO") > 0) {
+      const fiscal::IcmsDesonerado d = fiscal::CalculaICMSDesonerado(
+          N(item, "BASE_CALCULO_ICMS"), N(item, "ICMS"), N(item, "ALIQUOTA_DESONERACAO"));
+      Poe(item, "VALOR_ICMS_NFE", d.ValorIcms);
+      Poe(item, "VALOR_DESONERACAO", d.ValorDesonerado);
+    } else if (N(item, "VALOR_DESONERACAO") > 0) {
+      Poe(item, "VALOR_DESONERACAO", 0);
+    }
   }
   if (monofasico) CalculaMonofasico(conn, item);
+}
+
+namespace {
+
+// The supplier's storage-remittance invoices (situation 'I') with an item of the material; both
+// codes are numbers written by the program.
+std::string DeNotasRemessa(double fornecedor, double material) {
+  return "FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = "
+         "NS.CODIGO_CLIENTE JOIN KAPRO_MAT.FORNECEDOR FO ON FO.ID_ENTIDADE = CL.ID_ENTIDADE LEFT "
+         "JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO JOIN "
+         "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+         "NVL(PD.SEQUENCIAL_CATEGORIA_PEDIDO, NS.SEQUENCIAL_CATEGORIA_PEDIDO) WHERE NS.SITUACAO = "
+         "'I' AND NVL(CP.REMESSA_ARMAZENAGEM, 0) = 1 AND FO.CODIGO_FORNECEDOR = " +
+         FormatFloat("0", fornecedor) +
+         " AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO IT JOIN KAPRO_VEN.PRODUTO PR "
+         "ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE IT.SEQUENCIAL_NOTA_SAIDA = "
+         "NS.SEQUENCIAL_NOTA_SAIDA AND PR.CODIGO_MATERIAL = " +
+         FormatFloat("0", material) + ")";
+}
+
+}  // namespace
+
+std::string SqlPesquisaNotaRemessa(double fornecedor, double material) {
+  return "SELECT NS.NOTA_SAIDA \"Nota Saída\", MAX(NS.DATA_SAIDA) \"Data Saída\" " +
+         DeNotasRemessa(fornecedor, material) + " GROUP BY NS.NOTA_SAIDA ORDER BY 2";
+}
+
+double NotaRemessa(db::Connection& conn, double fornecedor, double material,
+                   const std::string& numero) {
+  if (numero.empty()) return 0;
+  return V(conn.SelectValue("SELECT MAX(NS.SEQUENCIAL_NOTA_SAIDA) " +
+                                DeNotasRemessa(fornecedor, material) + " AND NS.NOTA_SAIDA = :N",
+                            {Variant(numero)}));
+}
+
+std::string SqlPesquisaAlmoxarifado(double empresa, double material) {
+  return "SELECT A.NOME \"Nome\", A.CODIGO_ALMOXARIFADO \"Código\" FROM KAPRO_MAT.V_ALMOXARIFADO A "
+         "WHERE A.CODIGO_EMPRESA = " +
+         FormatFloat("0", empresa) +
+         " AND EXISTS (SELECT 1 FROM KAPRO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = "
+         "A.CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = " +
+         FormatFloat("0", material) + " AND E.ATIVO = 1) ORDER BY A.NOME";
+}
+
+AplicacaoDireta VerificaAplicacaoDireta(db::Connection& conn, data::DataSet& item,
+                                        const data::DataSet& nota) {
+  AplicacaoDireta r;
+  auto st = conn.Prepare(
+      "SELECT NVL(APLICACAO_DIRETA, 0), TIPO_MATERIAL FROM KAPRO_MAT.MATERIAL WHERE "
+      "CODIGO_MATERIAL = :M");
+  st->SetParam(0, Variant(N(item, "CODIGO_MATERIAL")));
+  st->Execute();
+  if (!st->Next()) return r;
+  const bool padrao = V(st->Value(0)) == 1;
+  const std::string tipo = S(st->Value(1));
+  st->Close();
+  const bool edicao =
+      item.State() == data::DataSetState::Edit || item.State() == data::DataSetState::Insert;
+  if (tipo == "P") {
+    if (N(item, "APLICACAO_DIRETA") == 1) {
+      if (edicao) Poe(item, "APLICACAO_DIRETA", 0);
+      r.Recusa =
+          "ATENÇÃO! Não é possível selecionar a opção Aplicação Direta pois se trata de um "
+          "produto e Aplicação Direta somente é permitido para Material e Serviço. Por favor "
+          "verifique.";
+    }
+    return r;
+  }
+  if (tipo == "S") {
+    if (edicao) Poe(item, "APLICACAO_DIRETA", 1);
+    r.Habilitada = false;
+    return r;
+  }
+  // A material on an approved item of an order this invoice delivers keeps the user's choice.
+  const bool naOrdem =
+      V(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_MAT.V_ORDEM_COMPRA_ENTREGUE O JOIN KAPRO_MAT.ITEM_COMPRA IC "
+          "ON IC.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA AND IC.ANO_ORDEM_COMPRA = "
+          "O.ANO_ORDEM_COMPRA WHERE O.SEQUENCIAL_NOTA_ENTRADA = :N AND IC.CODIGO_MATERIAL = :M "
+          "AND IC.APROVADO = 1",
+          {Variant(N(nota, "SEQUENCIAL_NOTA_ENTRADA")), Variant(N(item, "CODIGO_MATERIAL"))})) > 0;
+  if (tipo == "M" && !naOrdem && edicao) {
+    if (padrao) Poe(item, "APLICACAO_DIRETA", 1);
+    r.Habilitada = !padrao;
+  }
+  return r;
+}
+
+void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item) {
+  if (item.State() != data::DataSetState::Edit && item.State() != data::DataSetState::Insert)
+    return;
+  const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
+  if (fiscal::SituacaoMonofasica(cst) || LeSituacaoIcms(conn, cst).Tipo != 1) return;
+  if (N(item, "VALOR_ICMS_DESTACADO_NFE") != N(item, "VALOR_ICMS_NFE"))
+    Poe(item, "VALOR_ICMS_DESTACADO_NFE", N(item, "VALOR_ICMS_NFE"));
+}
+
+void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  const Variant empresa(N(nota, "CODIGO_EMPRESA"));
+  const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
+  const SituacaoIcms situacao = LeSituacaoIcms(conn, cst);
+  fiscal::EntradaDesoneracao e;
+  e.Metodo = S(LeConfiguracao(conn, "calculo_faturamento"));
+  e.Resolucao = N(item, "POSSUI_RESOLUCAO_ICMS_SEFAZ") == 1;
+  const data::Field* suframa = nota.FindField("SUFRAMA");
+  e.SuframaNulo = suframa == nullptr || suframa->IsNull();
+  e.TemSuframa = !T(nota, "SUFRAMA").empty();
+  const data::Field* validade = nota.FindField("DATA_VALIDADE_SUFRAMA");
+  e.SuframaValido =
+      e.TemSuframa && validade != nullptr && !validade->IsNull() &&
+      nota.FieldByName("DATA_ENTRADA").AsDateTime().Value <= validade->AsDateTime().Value;
+  e.OrgaoPublico = N(nota, "ORGAO_PUBLICO") == 1;
+  e.Aliquota = N(item, "ALIQUOTA_DESONERACAO");
+  e.Beneficio =
+      V(conn.SelectValue("SELECT NVL(MAX(EXIGE_BENEFICIO_FISCAL_ICMS), 0) FROM KAPRO_FIS.EMPRESA "
+                         "WHERE CODIGO_EMPRESA = :E",
+                         {empresa})) == 1 &&
+      e.Aliquota > 0 &&
+      V(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA_BENEFICIO_ICMS WHERE "
+                         "CODIGO_EMPRESA = :E AND CODIGO_SITUACAO_TRIBUTARIA = :C",
+                         {empresa, Variant(cst)})) > 0;
+  e.TipoTributacao = situacao.Tipo;
+  e.Diferimento = situacao.Diferimento;
+  e.TipoReducao = situacao.Reducao;
+  e.Reducao = N(item, "REDUCAO_ICMS");
+  e.ValorMercadoria = N(item, "VALOR_MERCADORIA");
+  e.Base = N(item, "BASE_CALCULO_ICMS");
+  const fiscal::ResultadoDesoneracao r = fiscal::CalculaDesoneracao(e);
+  using Acao = fiscal::ResultadoDesoneracao::Efeito;
+  if (r.Acao == Acao::Limpa) {
+    if (N(item, "VALOR_DESONERACAO") > 0) {
+      Poe(item, "VALOR_DESONERACAO", 0);
+      item.FieldByName("MOTIVO_DESONERACAO_ICMS").Clear();
+      item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").Clear();
+    }
+    return;
+  }
+  if (r.Acao != Acao::Define) return;
+  Poe(item, "VALOR_DESONERACAO", r.Valor);
+  if (N(item, "VALOR_DESONERACAO") <= 0) return;
+  Poe(item, "MOTIVO_DESONERACAO_ICMS", r.Motivo);
+  if (!r.ComAjuste) return;
+  std::string codigo = T(item, "COD_AJUSTE_ICMS_DESONERADO");
+  if (codigo.empty())
+    codigo = S(conn.SelectValue(
+        "SELECT MIN(CODIGO_AJUSTE) FROM KAPRO_MAT.CATEGORIA_AJUSTES_EFD WHERE UF = :U AND "
+        "FINALIDADE = 'ID' AND SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+        {Variant(T(nota, "UF_EMPRESA")), Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))}));
+  item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").SetAsString(codigo);
 }
 
 void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {

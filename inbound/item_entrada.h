@@ -95,6 +95,39 @@ struct FlagsSituacao {
 void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
                       const FlagsSituacao& f);
 
+// The remittance-note search over the supplier's storage remittances in situation 'I' that
+// carry a product of the material, and the note a typed number names among them (0 when none
+// or the number is empty).
+std::string SqlPesquisaNotaRemessa(double fornecedor, double material);
+double NotaRemessa(db::Connection& conn, double fornecedor, double material,
+                   const std::string& numero);
+
+// The warehouse search: the company's warehouses that stock the material actively, "Nome" and
+// "Código".
+std::string SqlPesquisaAlmoxarifado(double empresa, double material);
+
+// verificaAplicacaoDireta: a product is refused "Aplicação Direta" (the box unticked, the
+// message returned); a service is always one, with the box locked; a material outside the
+// approved items of the orders the invoice delivers takes its own default, the box locked
+// when that is 1. Habilitada is what the box becomes, nothing when it stays as it is.
+struct AplicacaoDireta {
+  std::string Recusa;
+  std::optional<bool> Habilitada;
+};
+AplicacaoDireta VerificaAplicacaoDireta(db::Connection& conn, data::DataSet& item,
+                                        const data::DataSet& nota);
+
+// atualizaICMSDestacado: a taxed item that is not monophasic highlights the ICMS it books
+// (VALOR_ICMS_DESTACADO_NFE := VALOR_ICMS_NFE), while the item is edited.
+void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item);
+
+// CalculaValorDesoneracao: the relief amount by the billing method, the header's client
+// (SUFRAMA, public body), the company's ICMS benefit for the item's situation and the
+// situation's taxation; a positive relief takes its reason and, from the type step, the
+// adjustment code (the item's own, else the category's for the company's state). The ICMS
+// value is not touched.
+void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+
 // calculaICMSMonofasico on the item row (nothing for a situation that is not monophasic).
 void CalculaMonofasico(db::Connection& conn, data::DataSet& item);
 

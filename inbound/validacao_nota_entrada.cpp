@@ -11,6 +11,7 @@
 #include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
 #include "inbound/documentos_relacionados.h"
+#include "platform/data/query.h"
 #include "platform/ui/dialogs.h"
 
 namespace kapro {
@@ -66,7 +67,56 @@ void VerificaEntidade(db::Connection& conn, data::DataSet& nota, const char* cod
   if (EntidadeAtiva(conn, entidade.AsFloat()) == 0) Recusa(mensagem);
 }
 
+// Step 12, the emitter's document (a rural property issues under its own), and the key
+// checked by ValidaChaveAcesso (14.4) against the record.
+std::string ProblemasChave(db::Connection& conn, data::DataSet& nota, const std::string& chave,
+                           int orgao, const std::string& cnpjEmpresa) {
+  std::string emitente =
+      Vazio(nota, "CODIGO_FORNECEDOR") ? Texto(nota, "CGC_CLIENTE") : Texto(nota, "CGC_FORNECEDOR");
+  if (!Vazio(nota, "ID_PROPRIEDADE_RURAL")) {
+    const Variant documento =
+        conn.SelectValue(std::string("SELECT ") + entrada::kSqlDocumentoPropriedade +
+                             " FROM KAPRO_PEC.PROPRIEDADE_RURAL P WHERE "
+                             "P.ID_PROPRIEDADE_RURAL = :P",
+                         {nota.FieldByName("ID_PROPRIEDADE_RURAL").AsVariant()});
+    emitente = documento.IsNullOrEmpty() ? std::string() : documento.AsString();
+  }
+  return ValidaChaveAcesso(
+      chave, orgao, SoNumeros(emitente), nota.FieldByName("DATA_EMISSAO").AsDateTime(),
+      static_cast<int>(Inteiro(Texto(nota, "CODIGO_MODELO_DOCUMENTO")).value_or(0)),
+      static_cast<int>(*Inteiro(Texto(nota, "SERIE"))),
+      static_cast<int>(Inteiro(Texto(nota, "NOTA_ENTRADA")).value_or(0)), cnpjEmpresa);
+}
+
 }  // namespace
+
+std::string AvisoChaveNotaImportada(db::Connection& conn, double sequencial) {
+  data::Query nota(&conn);
+  nota.SQL.SetText(
+      "SELECT N.CHAVE_ACESSO_NFE, N.SERIE, N.NOTA_ENTRADA, N.DATA_EMISSAO, "
+      "NVL(N.CODIGO_MODELO_DOCUMENTO, MD.CODIGO_MODELO) CODIGO_MODELO_DOCUMENTO, "
+      "N.CODIGO_FORNECEDOR, N.ID_PROPRIEDADE_RURAL, F.CGC "
+      "CGC_FORNECEDOR, C.CGC CGC_CLIENTE, ES.CODIGO_ORGAO_SEFAZ, E.CGC CGC_EMPRESA, "
+      "MD.ELETRONICO FROM KAPRO_MAT.NOTA_ENTRADA N JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA "
+      "= N.CODIGO_EMPRESA LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
+      "N.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+      "LEFT JOIN KAPRO_MAT.ESTADO ES ON ES.UF = CASE WHEN F.CGC IS NULL THEN C.UF ELSE F.UF END "
+      "LEFT JOIN KAPRO_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = "
+      "N.ID_MODELO_DOCUMENTO_EFD WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N");
+  nota.ParamByName("N").SetAsFloat(sequencial);
+  nota.Open();
+  const std::string chave = Trim(Texto(nota, "CHAVE_ACESSO_NFE"));
+  // Only the key's own check warns here: what the other steps refuse is theirs.
+  if (nota.IsEmpty() || Texto(nota, "ELETRONICO") != "1" || chave.empty() ||
+      !Inteiro(Texto(nota, "SERIE")) || nota.FieldByName("DATA_EMISSAO").IsNull())
+    return {};
+  // A state without its code at the tax authority leaves the key's length and digit.
+  if (Numero(nota, "CODIGO_ORGAO_SEFAZ") == 0)
+    return ValidaChaveAcesso(chave, 0, "", nota.FieldByName("DATA_EMISSAO").AsDateTime(), 0, 0, 0,
+                             "");
+  return ProblemasChave(conn, nota, chave, static_cast<int>(Numero(nota, "CODIGO_ORGAO_SEFAZ")),
+                        SoNumeros(Texto(nota, "CGC_EMPRESA")));
+}
 
 void ConfirmaNotaSemelhante(db::Connection& conn, const DadosNotaSemelhante& n) {
   const std::optional<long long> numero = Inteiro(n.Numero);
@@ -240,23 +290,8 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
       Recusa("É Necessário informar o Código do Orgão Sefaz para o Estado " + uf +
                  ", Esse Código deve ser informado no Cadastro de estado!",
              MsgDlgType::Warning);
-    // 12. A rural property issues under its own document.
-    std::string emitente = Vazio(nota, "CODIGO_FORNECEDOR") ? Texto(nota, "CGC_CLIENTE")
-                                                            : Texto(nota, "CGC_FORNECEDOR");
-    if (!Vazio(nota, "ID_PROPRIEDADE_RURAL")) {
-      const Variant documento =
-          conn.SelectValue(std::string("SELECT ") + entrada::kSqlDocumentoPropriedade +
-                               " FROM KAPRO_PEC.PROPRIEDADE_RURAL P WHERE "
-                               "P.ID_PROPRIEDADE_RURAL = :P",
-                           {nota.FieldByName("ID_PROPRIEDADE_RURAL").AsVariant()});
-      emitente = documento.IsNullOrEmpty() ? std::string() : documento.AsString();
-    }
-    const std::string problemas = ValidaChaveAcesso(
-        chave, orgao, SoNumeros(emitente), nota.FieldByName("DATA_EMISSAO").AsDateTime(),
-        static_cast<int>(Inteiro(Texto(nota, "CODIGO_MODELO_DOCUMENTO")).value_or(0)),
-        static_cast<int>(*Inteiro(Texto(nota, "SERIE"))),
-        static_cast<int>(Inteiro(Texto(nota, "NOTA_ENTRADA")).value_or(0)),
-        SoNumeros(lista.CnpjEmpresaLista));
+    const std::string problemas =
+        ProblemasChave(conn, nota, chave, orgao, SoNumeros(lista.CnpjEmpresaLista));
     if (!problemas.empty()) {
       ui::MessageDlg(problemas, MsgDlgType::Warning, {ModalResult::Ok});
       if (detalhe.Visivel) {

@@ -80,6 +80,11 @@ void ConfirmaNotaSemelhante(db::Connection& conn, const DadosNotaSemelhante& n);
 void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDetalheNota& detalhe,
                        const ParametrosListaNota& lista);
 
+// The import's closing of an invoice it stored: what ValidaChaveAcesso finds wrong with an
+// electronic document's key (empty when the key fits), shown as a warning while the closing
+// goes on.
+std::string AvisoChaveNotaImportada(db::Connection& conn, double sequencial);
+
 // The first invoice of the complement chain NF starts, or NF itself. A chain that comes back
 // to an invoice already walked ends at the last invoice before the repetition.
 TRetornoNFOrigem BuscaNFOrigem(db::Connection& conn, TRetornoNFOrigem NF);

@@ -285,6 +285,12 @@ void RegistraXmlManual(db::Connection& conn, const std::string& cnpjEmpresa,
     log.push_back({"Erro ao encontrar a estrutura do XML.", kVermelho});
     return;
   }
+  // A protocol of another key would book this file under that key.
+  const std::string outraChave = importacao::ProtocoloDeOutraChave(d);
+  if (!outraChave.empty()) {
+    log.push_back({outraChave, kVermelho});
+    return;
+  }
   const std::string dhEmi = inf.first_element_by_path("ide/dhEmi").child_value();
   const std::string valor = d.CTe ? inf.first_element_by_path("vPrest/vTPrest").child_value()
                                   : inf.first_element_by_path("total/ICMSTot/vNF").child_value();
@@ -405,6 +411,8 @@ TDocumentoImportacao PreparaImportacao(db::Connection& conn, double empresa,
         "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de "
         "Acesso: " +
         doc.Chave);
+  const std::string outraChave = importacao::ProtocoloDeOutraChave(d);
+  if (!outraChave.empty()) return erro(outraChave);
   // The file's own protocol: a denied document or one the file shows cancelled is no purchase.
   const std::string cStat = RetiraEspacos(d.SituacaoProtocolo);
   if (cStat == "110" || cStat == "301" || cStat == "302")

@@ -122,6 +122,34 @@ double DesoneracaoF3(double Aliquota, double Reducao, double ValorMercadoria) {
          ValorMercadoria;
 }
 
+ResultadoDesoneracao CalculaDesoneracao(const EntradaDesoneracao& e) {
+  using Acao = ResultadoDesoneracao::Efeito;
+  const ResultadoDesoneracao nada, limpa{Acao::Limpa};
+  const double f1 = DesoneracaoF1(e.Aliquota, e.Base);
+  const auto define = [](double valor, int motivo, bool ajuste) {
+    return ResultadoDesoneracao{Acao::Define, valor, motivo, ajuste};
+  };
+  const std::string& m = e.Metodo;
+  const bool suframaPrimeiro = m == "METODO_M" || m == "METODO_H";
+  if (!suframaPrimeiro && m != "METODO_E" && m != "METODO_O" && m != "METODO_P") return nada;
+  if ((m == "METODO_O" || m == "METODO_P") && e.TemSuframa) return nada;
+  if (suframaPrimeiro && ((e.TemSuframa && e.SuframaValido) || e.OrgaoPublico))
+    return define(f1, e.OrgaoPublico && e.SuframaNulo ? 8 : 7, false);
+  if (!e.Beneficio) return limpa;
+  if (!e.Resolucao) return m == "METODO_M" ? define(f1, 9, false) : nada;
+  // The type step.
+  const double f2 = DesoneracaoF2(e.Aliquota, e.ValorMercadoria);
+  if (e.TipoTributacao == 2) return define(f2, 9, true);
+  if (e.TipoTributacao == 1) {
+    if (e.Diferimento != 0 || e.TipoReducao < 1)
+      return e.Aliquota > 0 && e.Diferimento == 1 ? define(f2, 9, true) : limpa;
+    return e.Aliquota > 0 && e.Reducao > 0
+               ? define(DesoneracaoF3(e.Aliquota, e.Reducao, e.ValorMercadoria), 9, true)
+               : limpa;
+  }
+  return e.Aliquota > 0 ? define(f2, 9, true) : limpa;
+}
+
 double QuantidadeUnidadeTributavel(double Quantidade, const std::string& UnidadeCompra,
                                    const std::string& UnidadeTributavel) {
   std::string compra;

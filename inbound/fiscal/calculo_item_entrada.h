@@ -95,6 +95,30 @@ double DesoneracaoF1(double Aliquota, double Base);
 double DesoneracaoF2(double Aliquota, double ValorMercadoria);
 double DesoneracaoF3(double Aliquota, double Reducao, double ValorMercadoria);
 
+// CalculaValorDesoneracao's inputs: the billing method (calculo_faturamento), the item's
+// resolution flag (POSSUI_RESOLUCAO_ICMS_SEFAZ), the header's client (a SUFRAMA registration
+// still valid on the entry day, a public body), whether the company's ICMS benefit holds for
+// the situation (required by the company, a relief rate above 0, a row for the situation),
+// the situation's taxation type, deferral and reduction type, and the item's values.
+struct EntradaDesoneracao {
+  std::string Metodo;
+  bool Resolucao = false;
+  bool TemSuframa = false, SuframaNulo = true, SuframaValido = false, OrgaoPublico = false;
+  bool Beneficio = false;
+  int TipoTributacao = 0, Diferimento = 0, TipoReducao = 0;
+  double Aliquota = 0, Reducao = 0, ValorMercadoria = 0, Base = 0;
+};
+// What it does to the item: nothing, set VALOR_DESONERACAO to Valor (with the reason, and the
+// adjustment code when ComAjuste, once the value is above 0), or clear the relief.
+struct ResultadoDesoneracao {
+  enum class Efeito { Nenhuma, Define, Limpa };
+  Efeito Acao = Efeito::Nenhuma;
+  double Valor = 0;
+  int Motivo = 0;
+  bool ComAjuste = false;
+};
+ResultadoDesoneracao CalculaDesoneracao(const EntradaDesoneracao& e);
+
 // ---------------------------------------------------------------- monophasic fuel ICMS
 
 // The purchase quantity in the product's taxable unit: KG -> TON / 1000, KG -> G x 1000,

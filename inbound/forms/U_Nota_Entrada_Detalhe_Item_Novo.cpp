@@ -132,19 +132,29 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   auto* nomeAlmox = edit(pnlCodigo, "DBEditAlmox", "NOME_ALMOXARIFADO", true);
   auto* cfop = edit(pnlCodigo, "DBEdit18", "CODIGO_NATUREZA_OPERACAO");
   auto* nomeCfop = edit(pnlCodigo, "DBEditNatureza", "DESCRICAO_NATUREZA_OPERACAO", true);
-  auto* aplicacao =
+  auto* aplicacao = cbTipoAplicacao =
       Caixa(pnlCodigo, ds_, "cbTipoAplicacao", "Aplicação Direta", "APLICACAO_DIRETA");
+  QObject::connect(aplicacao, &QAbstractButton::clicked, this,
+                   [this] { RunAction([this] { cbTipoAplicacaoClick(); }); });
+  b_almoxarifado = entrada::tela::BotaoPesquisa(pnlCodigo, "b_almoxarifado", almox);
+  b_almoxarifado->OnClick = [this] { RunAction([this] { b_almoxarifadoClick(); }); };
+  edtNotaRemessa = edit(pnlCodigo, "edtNotaRemessa", "NOTA_REMESSA");
+  edtNotaRemessa->OnExit = [this] { RunAction([this] { edtNotaRemessaExit(); }); };
+  btnNotaRemessa = entrada::tela::BotaoPesquisa(pnlCodigo, "btnNotaRemessa", edtNotaRemessa);
+  btnNotaRemessa->OnClick = [this] { RunAction([this] { btnNotaRemessaClick(); }); };
   ui::Lay(pnlCodigo,
-          ui::Fields(
-              {{"lblMaterial",
-                "Material",
-                {ui::Chars(DBEdit1, 8), b_fornecedor, ui::Grow(nome),
-                 ui::Caption("lblEdit1", "Código Fabricante"), ui::Chars(Edit1, 14)}},
-               {"lblAlmox", "Almoxarifado", {ui::Chars(almox, 6), ui::Grow(nomeAlmox), aplicacao}},
-               {"lblCfop",
-                "CFOP",
-                {ui::Chars(cfop, 6), ui::Grow(nomeCfop), ui::Caption("lblNCM", "NCM"),
-                 ui::Chars(ncm, 10)}}}));
+          ui::Fields({{"lblMaterial",
+                       "Material",
+                       {ui::Chars(DBEdit1, 8), b_fornecedor, ui::Grow(nome),
+                        ui::Caption("lblEdit1", "Código Fabricante"), ui::Chars(Edit1, 14)}},
+                      {"lblAlmox",
+                       "Almoxarifado",
+                       {ui::Chars(almox, 6), b_almoxarifado, ui::Grow(nomeAlmox), aplicacao}},
+                      {"lblCfop",
+                       "CFOP",
+                       {ui::Chars(cfop, 6), ui::Grow(nomeCfop), ui::Caption("lblNCM", "NCM"),
+                        ui::Chars(ncm, 10), ui::Caption("lblNotaRemessa", "Nota Remessa"),
+                        ui::Chars(edtNotaRemessa, 9), btnNotaRemessa}}}));
 
   auto* pnlValores = new ui::GroupBox("pnlValores", "", Client());
   DBEdit13 = edit(pnlValores, "DBEdit13", "QUANTIDADE_CONVERSAO");
@@ -217,14 +227,14 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                ui::Stretch()}));
   junta(Aba(tbICMS, ds_,
             {{"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária"},
-             {"ICMS", "Alíquota ICMS"},
-             {"REDUCAO_ICMS", "% Redução"},
+             {"ICMS", "Alíquota"},
+             {"REDUCAO_ICMS", "Aliquota Redução"},
              {"BASE_CALCULO_ICMS", "Base Cálculo"},
-             {"VALOR_ICMS_NFE", "Valor ICMS"},
-             {"ICMS_DIFERIDO", "% Diferimento"},
-             {"ALIQUOTA_DESONERACAO", "% Desoneração"},
+             {"VALOR_ICMS_NFE", "Valor Imposto"},
+             {"ICMS_DIFERIDO", "ICMS Diferido"},
+             {"ALIQUOTA_DESONERACAO", "Alíq. Desoneração"},
              {"VALOR_DESONERACAO", "Valor Desoneração"},
-             {"VALOR_ICMS_DESTACADO_NFE", "ICMS Destacado"}},
+             {"VALOR_ICMS_DESTACADO_NFE", "ICMS Destacado Nota"}},
             3, caixasIcms));
   junta(Aba(tbMonofasico, ds_,
             {{"QBCMONORETEN", "Qtde Base Retenção"},
@@ -609,7 +619,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       {"ID_LOCAL_BEM", "Local", "KAPRO_FIS.LOCAL", "ID_LOCAL"},
   };
   for (const auto& c : codigos) DeclaraCodigo(conn_, dados, c[0], c[1], c[2], c[3]);
-  for (ui::DBEdit* e : impostos) e->OnExit = [this] { RunAction([this] { RecalculaImpostos(); }); };
+  for (ui::DBEdit* e : impostos)
+    e->OnExit = [this, e] { RunAction([this, e] { RecalculaImpostos(e->Link.FieldName()); }); };
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
       QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
@@ -632,6 +643,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   executaVerificaSituacao = true;
   Formata(*ds_.GetDataSet());
   GuardaValores();
+  MostraNotaRemessa();
+  verificaAplicacaoDireta();
   AbreDistribuicao();
   AbreLotes();
   AbreCiap();
@@ -662,10 +675,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   data::DataSet& item = *ds_.GetDataSet();
   for (const char* c : {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
-                        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE"}) {
+                        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
+                        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
+  situacaoAntiga_ = item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
@@ -726,6 +741,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
       DBEdit11Exit();
     }
   }
+  verificaAplicacaoDireta();
   if (entrada::ImpostoEntradaAutomatico(conn_, nota_)) {
     const entrada::FaltaRegras falta = entrada::AplicaRegrasImpostoEntrada(conn_, item, nota_);
     if (falta.Alguma()) {
@@ -848,15 +864,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
   }
   entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
   entrada::RecalculaValores(conn_, item, nota_);
+  entrada::AtualizaIcmsDestacado(conn_, item);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos() {
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& campo) {
   data::DataSet& item = *ds_.GetDataSet();
   if (!EmEdicao(item) || !executaVerificaSituacao) return;
+  const bool desoneracao = campo == "ALIQUOTA_DESONERACAO";
+  bool mudou = false;
+  if (desoneracao || campo == "REDUCAO_ICMS") {
+    const data::Field* f = item.FindField(campo);
+    const auto antigo = valoresAntigos_.find(campo);
+    mudou = antigo != valoresAntigos_.end() &&
+            antigo->second != (f == nullptr || f->IsNull() ? 0 : f->AsFloat());
+  }
+  if (campo == "CODIGO_SITUACAO_TRIBUTARIA")
+    mudou = item.FieldByName(campo).AsString() != situacaoAntiga_;
+  if (desoneracao && mudou) {
+    item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
+    AplicaLiberacoes();
+  }
   entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
-  f.ValorDesoneracao = item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
+  f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
   entrada::RecalculaValores(conn_, item, nota_);
+  entrada::AtualizaIcmsDestacado(conn_, item);
+  if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
+  GuardaValores();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPrevidencia() {

@@ -40,12 +40,28 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   ui::SpeedButton* b_fornecedor;
   // The warehouse's exit: one of the company's that stocks the material actively.
   void DBEdit11Exit();
+  // The stock destination (destino_item_entrada.cpp): the warehouse search, the "Aplicação
+  // Direta" switch and its rules, the remittance note with its search and check.
+  ui::SpeedButton* b_almoxarifado;
+  void b_almoxarifadoClick();
+  ui::DBCheckBox* cbTipoAplicacao;
+  void cbTipoAplicacaoClick();
+  void verificaAplicacaoDireta();
+  ui::DBEdit* edtNotaRemessa;
+  ui::SpeedButton* btnNotaRemessa;
+  void btnNotaRemessaClick();
+  void edtNotaRemessaExit();
+  // The remittance note's caption, edit and button, shown when the category returns storage
+  // remittances.
+  void MostraNotaRemessa();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.
   void DBEdit18Exit();
   // The value edits' exit: values, average cost and every tax recomputed.
   void RecalculaTudo();
-  // The tax edits' exit: the taxes recomputed with the releases as they stand.
-  void RecalculaImpostos();
+  // The tax edits' exit (the field left, empty for the other callers): the taxes recomputed
+  // with the releases as they stand; a changed relief rate clears the relief's release and,
+  // like a changed reduction or ICMS situation, computes the relief again.
+  void RecalculaImpostos(const std::string& campo = {});
   void btnCalculoDifalClick();
   // The withholding's base, rate and release edits: the retentions and their totals.
   void CalculaPrevidencia();
@@ -172,6 +188,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The value edits' values when shown or last left: a different value on leaving clears the
   // releases of the taxes it drives.
   std::map<std::string, double> valoresAntigos_;
+  // The ICMS situation as the last exit left it (a new situation computes the relief again).
+  std::string situacaoAntiga_;
   void GuardaValores();
   void CriaAbaImportacao(
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);

@@ -355,6 +355,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
                               e.RelacionarDocumentos);
   PageControl1->setTabVisible(PageControl1->indexOf(TabInvoice), e.Invoices);
   vNF_Frete = frete;
+  vNFE_Produtor_Rural = e.ProdutorRural ? 1 : 0;
   contrato_despesa = e.ContratoDespesa ? 1 : 0;
   valida_comissao = e.ValidaComissao;
   valida_comissao_compra = e.ValidaComissaoCompra;

@@ -231,6 +231,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The dialog of the row being added or changed (null otherwise).
   TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo* F_Documento = nullptr;
   bool vNF_Frete = false;
+  // The category is a rural producer's own NF-e (its series 920 to 969 are checked on saving).
+  int vNFE_Produtor_Rural = 0;
   void b_addDocumentosRelacionadosClick();
   void B_modificaRefClick();
   void b_delDocumentosRelacionadosClick();

@@ -9,12 +9,14 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "edoc/U_ControleTipoDocumento.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/auditoria.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal5Report.h"
 #include "framework/forms/login_dialog.h"
 #include "framework/forms/restricoes.h"
+#include "framework/reports/planilha.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/caixa/multicte.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
@@ -60,6 +62,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   b_imprime_nota = ToolBar1->AddButton("b_imprime_nota", "&Imprime Nota", "Imprime a nota");
   BtnImprime1 = ToolBar1->AddButton("BtnImprime1", "Im&pressão", "Imprime a nota corrente");
   b_recibo = ToolBar1->AddButton("b_recibo", "&Recibo", "Imprime o recibo da nota");
+  BtneDoc = ToolBar1->AddButton("BtneDoc", "e&Doc", "Abrir gerenciador eDoc");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
   auto* barra = new ui::Panel("pnlPesquisa", Client());
@@ -106,6 +109,8 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   CkbCanceladas->setStyleSheet("color: #808080");
   CkbFechadas->setStyleSheet("color: #0000FF");
   B_Pesquisa = new ui::SpeedButton("B_Pesquisa", "Pesquisar", filtro);
+  btn_ExportaExcelNotaEntrada =
+      new ui::SpeedButton("btn_ExportaExcelNotaEntrada", "Exportar para Excel", filtro);
   ui::Lay(
       filtro,
       ui::Row({ui::Fields({{"lblPeriodo",
@@ -116,7 +121,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
                      "Situação",
                      {CkbAbertas, CkbAdvertencia, CkbDivergentes, CkbCanceladas}},
                     {"lblSituacao2", "", {CkbDenegadas, ChkAgAnalise, ChkAnalisado, CkbFechadas}}}),
-               ui::Stretch(), ui::Column({B_Pesquisa})}));
+               ui::Stretch(), ui::Column({B_Pesquisa, btn_ExportaExcelNotaEntrada})}));
 
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());
   DBGrid1->SetReadOnly(true);
@@ -171,7 +176,8 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   PaginaMultiCTe =
       new TF_Caixa_Entrada_MultiCTe(conn, tsMulti, [this] { return EmpresaSelecionada(); });
   ui::Lay(tsMulti, ui::Column({ui::Grow(PaginaMultiCTe)}));
-  connect(pgPrincipal, &QTabWidget::currentChanged, this, [this, tsXml, tsMulti] {
+  connect(pgPrincipal, &QTabWidget::currentChanged, this, [this, tsNotasEntrada, tsXml, tsMulti] {
+    BtneDoc->setEnabled(pgPrincipal->currentWidget() == tsNotasEntrada);
     if (pgPrincipal->currentWidget() == tsXml && !PaginaXml->RxImportaXML.Active())
       RunAction([this] { PaginaXml->btnLocalizarClick(); });
     if (pgPrincipal->currentWidget() == tsMulti)
@@ -185,6 +191,10 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
     PosicionaInconsistencia(chave, nota, situacao);
   };
   btnLocaliza->OnClick = [this] { RunAction([this] { btnLocalizaClick(); }); };
+  BtneDoc->OnClick = [this] { RunAction([this] { BtneDocClick(); }); };
+  btn_ExportaExcelNotaEntrada->OnClick = [this] {
+    RunAction([this] { btn_ExportaExcelNotaEntradaClick(); });
+  };
   QObject::connect(ComboCampo, &QComboBox::activated, this, [this] { ComboCampoCloseUp(); });
   QObject::connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
   QObject::connect(Word_Search, &QLineEdit::editingFinished, this,
@@ -412,6 +422,24 @@ void TF_Nota_Entrada_Novo::AbreNotaImportada(double nota) {
   F_Nota_Entrada_Detalhe_Novo->AlteraRegistro(Q_Nota_Entrada);
 }
 
+void TF_Nota_Entrada_Novo::BtneDocClick() {
+  if (Q_Nota_Entrada.IsEmpty() || Q_Nota_Entrada.FieldByName("ID_NOTA_FISCAL").IsNull()) {
+    ui::MessageDlg("Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    return;
+  }
+  IImplementsEdoc* tela = nullptr;
+  obterTelaEdoc(0, tela, conn_, Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").AsFloat());
+  tela->fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+  tela->gerenciarNFe(static_cast<int>(Q_Nota_Entrada.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+  Q_Nota_Entrada.Close();
+  Q_Nota_Entrada.Open();
+}
+
+void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick() {
+  if (Q_Nota_Entrada.Active() && !Q_Nota_Entrada.IsEmpty()) ExportaGridExcel(*DBGrid1);
+}
+
 void TF_Nota_Entrada_Novo::B_NovoClick() {
   if (EmpresaSelecionada() == 0) {
     ui::MessageBox("Empresa não foi selecionada.", "Informação", ui::MsgIcon::Information);
@@ -480,6 +508,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost() {
   TF_Nota_Entrada_Detalhe_Novo& d = *F_Nota_Entrada_Detalhe_Novo;
   EstadoDetalheNota detalhe;
   detalhe.ErroChaveAcessoSefaz = d.ChaveSefaz.ErroChaveAcessoSefaz;
+  detalhe.vNFE_Produtor_Rural = d.vNFE_Produtor_Rural;
   detalhe.NotaFechada = d.b_conferir_nota->text() != "&Fechar Nota";
   detalhe.Visivel = d.isVisible();
   detalhe.ChaveHabilitada = d.DBEdit_ChaveAcessoNFe->isEnabled();

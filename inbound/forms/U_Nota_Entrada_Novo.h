@@ -41,6 +41,11 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   ui::SpeedButton *btnLocaliza, *btnPesquisaEmitente;
   ui::Label* lbEmitente;
   ui::DBGrid* DBGrid1;
+  // "e&Doc": the e-document manager on the current invoice's NF-e; "Exportar para Excel": the
+  // invoice grid as a spreadsheet (only with rows).
+  ui::SpeedButton *BtneDoc, *btn_ExportaExcelNotaEntrada;
+  void BtneDocClick();
+  void btn_ExportaExcelNotaEntradaClick();
   ui::PageControl* pgPrincipal;
   TF_Caixa_Entrada_XML* PaginaXml;
   TF_Caixa_Entrada_MultiCTe* PaginaMultiCTe;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "core/Rotinas.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/motivo_xml.h"
@@ -222,6 +223,17 @@ std::string Soma(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::string ChaveDoDocumento(const TDocumentoXml& d) {
+  return SoNumeros(d.ChaveAcessoNFe);
+}
+
+std::string ProtocoloDeOutraChave(const TDocumentoXml& d) {
+  const std::string propria = ChaveDoDocumento(d), protocolo = RetiraEspacos(d.ChaveProtocolo);
+  if (protocolo.empty() || protocolo == propria) return {};
+  return "O protocolo do XML é da chave " + protocolo + " e não da chave do documento " + propria +
+         ": o arquivo não pode ser registrado nem importado.";
+}
 
 std::string DataDoXml(const std::string& texto) {
   auto parte = [&](size_t ini, size_t n) { return ini < texto.size() ? texto.substr(ini, n) : ""; };

@@ -82,6 +82,13 @@ struct TDocumentoXml {
 // ICMS40 group's value from vICMS instead of vICMSDeson.
 TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes = false);
 
+// The document's own key: the digits of its infNFe/@Id or infCte/@Id.
+std::string ChaveDoDocumento(const TDocumentoXml& d);
+
+// When the file's protocol answers another key than the document's own, the refusal naming
+// both; empty when it answers this one or the file has no protocol.
+std::string ProtocoloDeOutraChave(const TDocumentoXml& d);
+
 // "dd/mm/yyyy" of a "yyyy-mm-dd..." text by its characters; "//" for an empty one.
 std::string DataDoXml(const std::string& texto);
 

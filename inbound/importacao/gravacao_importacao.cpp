@@ -345,7 +345,9 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
   const bool automatico = imp.ImpostoEntradaAutomatico;
   // One freight mapping learned per import.
   bool parametroGravado = false;
-  for (TItemImportacao& it : itens) {
+  const PartesCabecalho cabecalho = PartesDoCabecalho(imp.Documento, itens);
+  for (size_t linha = 0; linha < itens.size(); ++linha) {
+    TItemImportacao& it = itens[linha];
     // The previous generation looks the unit up as it is written.
     ChecaAlmoxarifadoEUnidade(
         conn, it.ProdutoPara, it.CodigoAlmoxarifado,
@@ -440,7 +442,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(mercadoria),
           Variant(mercadoria + (it.ValorIPI > 0 ? it.ValorIPI : 0)),
           Variant(it.DescontoItem),
-          Variant(ParteDescontoNota(imp.Documento, itens, it)),
+          Variant(cabecalho.Desconto[linha]),
           Variant(it.ReducaoIcms),
           Texto(it.CfopPara),
           Texto(it.IcmsPara),
@@ -468,8 +470,8 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           Variant(valorPis),
           Variant(valorCofins),
           Variant(credPis),
-          Variant(it.ValorFrete),
-          Variant(it.DespesasAcessorias),
+          Variant(it.ValorFrete + cabecalho.Frete[linha]),
+          Variant(it.DespesasAcessorias + cabecalho.Despesas[linha]),
           Variant(automatico ? 0 : 1),
           automatico ? NumOuNulo(it.IdRegraIcms) : Variant::Null(),
           automatico ? NumOuNulo(it.IdRegraIpi) : Variant::Null(),

@@ -524,39 +524,14 @@ void TitulosCTe(db::Connection& conn, TImportacao& imp, bool carregando) {
   }
 }
 
-namespace {
-
-// The sender's storage-remittance invoices with an item of the material; both codes are numbers
-// written by the program.
-std::string DeNotasRemessa(const TImportacao& imp, double material) {
-  return "FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = "
-         "NS.CODIGO_CLIENTE JOIN KAPRO_MAT.FORNECEDOR FO ON FO.ID_ENTIDADE = CL.ID_ENTIDADE LEFT "
-         "JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO JOIN "
-         "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
-         "NVL(PD.SEQUENCIAL_CATEGORIA_PEDIDO, NS.SEQUENCIAL_CATEGORIA_PEDIDO) WHERE NS.SITUACAO = "
-         "'I' AND NVL(CP.REMESSA_ARMAZENAGEM, 0) = 1 AND FO.CODIGO_FORNECEDOR = " +
-         FormatFloat("0", imp.codFornec) +
-         " AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO IT JOIN KAPRO_VEN.PRODUTO PR "
-         "ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE IT.SEQUENCIAL_NOTA_SAIDA = "
-         "NS.SEQUENCIAL_NOTA_SAIDA AND PR.CODIGO_MATERIAL = " +
-         FormatFloat("0", material) + ")";
-}
-
-}  // namespace
-
 std::string SqlPesquisaNotaRemessa(const TImportacao& imp, double material) {
-  return "SELECT NS.NOTA_SAIDA \"Nota Saída\", MAX(NS.DATA_SAIDA) \"Data Saída\" " +
-         DeNotasRemessa(imp, material) + " GROUP BY NS.NOTA_SAIDA ORDER BY 2";
+  return entrada::SqlPesquisaNotaRemessa(imp.codFornec, material);
 }
 
 bool ValidaNotaRemessa(db::Connection& conn, const TImportacao& imp, TItemImportacao& item) {
-  item.SequencialNotaSaida = 0;
+  item.SequencialNotaSaida =
+      entrada::NotaRemessa(conn, imp.codFornec, item.ProdutoPara, item.NotaRemessa);
   if (item.NotaRemessa.empty()) return true;
-  const Variant v =
-      conn.SelectValue("SELECT MAX(NS.SEQUENCIAL_NOTA_SAIDA) " +
-                           DeNotasRemessa(imp, item.ProdutoPara) + " AND NS.NOTA_SAIDA = :N",
-                       {Variant(item.NotaRemessa)});
-  if (!v.IsNullOrEmpty()) item.SequencialNotaSaida = v.AsFloat();
   return item.SequencialNotaSaida != 0;
 }
 
@@ -680,6 +655,8 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Xml = XmlEmUtf8(imp.Xml);
   imp.Documento = LeDocumentoXml(imp.Xml);
   const TDocumentoXml& d = imp.Documento;
+  if (const std::string outraChave = ProtocoloDeOutraChave(d); !outraChave.empty())
+    throw Exception(outraChave);
   // Of the entities with the sender's tax number, a supplier's first.
   const Linha ent = Primeira(
       conn,

@@ -48,6 +48,8 @@ void ExecutaWS(TImportacao& imp) {
   imp.Xml = XmlEmUtf8(imp.Xml);
   imp.Documento = LeDocumentoXml(imp.Xml, true);
   const TDocumentoXml& d = imp.Documento;
+  if (const std::string outraChave = ProtocoloDeOutraChave(d); !outraChave.empty())
+    throw Exception(outraChave);
   imp.CTe = d.CTe;
   imp.CNPJDestinatario = d.CNPJDestinatario;
   imp.CNPJEmitente = d.CNPJEmitente;
@@ -632,7 +634,9 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
                 const std::vector<TItemImportacao>& itens, double nota, bool& aplicacaoDireta) {
   bool custoMedio = false, parametroGravado = false;
   const bool ordemDireta = OrdemCompraDireta(conn, imp.OrdensCompra);
-  for (const TItemImportacao& it : itens) {
+  const PartesCabecalho cabecalho = PartesDoCabecalho(imp.Documento, itens);
+  for (size_t linha = 0; linha < itens.size(); ++linha) {
+    const TItemImportacao& it = itens[linha];
     const double item = ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA");
     ChecaAlmoxarifadoEUnidade(conn, it.ProdutoPara, it.CodigoAlmoxarifado, it.UnidadeMaterial);
     if (it.AplicacaoDireta == 1) aplicacaoDireta = true;
@@ -727,9 +731,9 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
           Variant(ouLiquido(it.BaseCalculoPIS)),
           Variant(ouLiquido(it.BaseCalculoCofins)),
           Variant(it.DescontoItem),
-          Variant(ParteDescontoNota(imp.Documento, itens, it)),
-          Variant(it.DespesasAcessorias),
-          Variant(it.ValorFrete)});
+          Variant(cabecalho.Desconto[linha]),
+          Variant(it.DespesasAcessorias + cabecalho.Despesas[linha]),
+          Variant(it.ValorFrete + cabecalho.Frete[linha])});
     // A CT-e service without parameters teaches them once per import.
     if (imp.CTe && !parametroGravado)
       parametroGravado =

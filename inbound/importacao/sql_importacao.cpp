@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/nao_converte.h"
 #include "framework/db/helpers.h"
+#include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "platform/db/oracle_format.h"
 
@@ -25,13 +26,34 @@ double R2(double v) {
   return db::RoundHalfAway(v, 2);
 }
 
-double ParteDescontoNota(const TDocumentoXml& d, const std::vector<TItemImportacao>& itens,
-                         const TItemImportacao& it) {
+PartesCabecalho PartesDoCabecalho(const TDocumentoXml& d,
+                                  const std::vector<TItemImportacao>& itens) {
+  std::vector<double> valores;
+  double soma = 0;
+  for (const TItemImportacao& it : itens) {
+    valores.push_back(it.ProdutoValor);
+    soma += it.ProdutoValor;
+  }
+  auto semProprio = [&](double TItemImportacao::*proprio) {
+    return std::none_of(itens.begin(), itens.end(),
+                        [&](const TItemImportacao& l) { return l.*proprio != 0; });
+  };
+  const std::vector<double> zeros(itens.size(), 0.0);
+  PartesCabecalho p{zeros, zeros, zeros};
+  // The discount share is each line's own rounding, as the stock cost's routine takes it.
   const double produtos = Num(d.TotalProdutos);
-  const bool linhasComDesconto = std::any_of(
-      itens.begin(), itens.end(), [](const TItemImportacao& l) { return l.DescontoItem != 0; });
-  if (linhasComDesconto || produtos == 0) return 0;
-  return R2(Num(d.Descontos) * it.ProdutoValor / produtos);
+  if (semProprio(&TItemImportacao::DescontoItem) && produtos != 0)
+    for (size_t i = 0; i < itens.size(); ++i)
+      p.Desconto[i] = R2(Num(d.Descontos) * itens[i].ProdutoValor / produtos);
+  // The charges are read from the lines as they are: the last line takes the cents left.
+  auto cobranca = [&](const std::string& cabecalho, double TItemImportacao::*proprio,
+                      std::vector<double>& partes) {
+    if (semProprio(proprio) && soma != 0 && Num(cabecalho) != 0)
+      partes = fiscal::RateiaProporcional(Num(cabecalho), valores);
+  };
+  cobranca(d.ValorFrete, &TItemImportacao::ValorFrete, p.Frete);
+  cobranca(d.DespesasAcessorias, &TItemImportacao::DespesasAcessorias, p.Despesas);
+  return p;
 }
 
 std::string Sem(std::string texto, const std::string& parte) {

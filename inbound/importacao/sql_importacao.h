@@ -19,10 +19,16 @@ namespace kapro::entrada::importacao::sql {
 double Num(const std::string& texto);
 // Two decimals, half away from zero on the decimal value (20.955 is 20.96).
 double R2(double v);
-// A line's share of the header discount by its value, R2, as the stock cost takes it: only when
-// no line of `itens` carries a discount of its own (the lines are then already net of it).
-double ParteDescontoNota(const TDocumentoXml& d, const std::vector<TItemImportacao>& itens,
-                         const TItemImportacao& it);
+// The lines' shares of the header's discount, freight and other expenses by their value, as
+// the stock cost and the closing take them: each amount only when no line of `itens` carries
+// one of its own (the lines are then already net of the discount, or carry the charge); zeros
+// otherwise. The discount's share is rounded line by line (R2); the charges' last line takes
+// the cents the others leave.
+struct PartesCabecalho {
+  std::vector<double> Desconto, Frete, Despesas;
+};
+PartesCabecalho PartesDoCabecalho(const TDocumentoXml& d,
+                                  const std::vector<TItemImportacao>& itens);
 // `texto` without every occurrence of `parte`.
 std::string Sem(std::string texto, const std::string& parte);
 // Zeros on the left up to three characters; longer texts unchanged.

@@ -104,7 +104,9 @@ void Importa(const std::string& arquivo, double categoria, bool fechar, Escritur
       "SELECT MAX(ID_MDECONSULTARETORNO) FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K AND "
       "XML_DOWNLOAD = 'S'",
       {Variant(chave)});
-  if (id.IsNullOrEmpty()) throw Exception("O arquivo não foi registrado na caixa de entrada.");
+  if (id.IsNullOrEmpty())
+    throw Exception("O arquivo não foi registrado na caixa de entrada" +
+                    (log.empty() ? std::string(".") : ": " + log.back().Texto));
   const entrada::caixa::TDocumentoCaixa doc = entrada::caixa::LeDocumento(conn, id.AsFloat());
   log.clear();
   const entrada::caixa::TDocumentoImportacao prep =

@@ -292,6 +292,21 @@ TEST_F(CaixaEntrada, RegistraXmlManualComAssinaturaVerificadaOuNao) {
                 " não foi verificada: o XML pode ter sido alterado depois de emitido.\rDeseja "
                 "importá-lo mesmo assim?");
 
+  // A file whose protocol answers another key registers nothing under either key.
+  conn_->ExecSQL("DELETE FROM KAPRO_FIS.MDE_XMLNFE");
+  conn_->ExecSQL("DELETE FROM KAPRO_FIS.MDE_CONSULTARETORNO");
+  const std::string outra = "35261212345678000195550010000099991000099990";
+  std::string deOutra = Fixture("nfe_1234.xml");
+  deOutra.replace(deOutra.find("<chNFe>") + 7, 44, outra);
+  log.clear();
+  RegistraXmlManual(*conn_, "98765432000110", deOutra, log);
+  EXPECT_EQ(log, (TResultado{{"O protocolo do XML é da chave " + outra +
+                                  " e não da chave do documento " + std::string(kChaveNFe) +
+                                  ": o arquivo não pode ser registrado nem importado.",
+                              kVermelho}}));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDE_CONSULTARETORNO"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIS.MDE_XMLNFE"), "0");
+
   // A key that already has an inbound invoice is refused.
   conn_->ExecSQL(
       "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
@@ -366,6 +381,17 @@ TEST_F(CaixaEntrada, ProtocoloDoArquivoDecide) {
   EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE "
                   "ID_MDECONSULTARETORNO = 1"),
             "CANCELADA");
+  // A protocol that answers another key is no protocol of this document: refused naming both.
+  const std::string outra = "35261212345678000195550010000099991000099990";
+  std::string deOutra = original;
+  deOutra.replace(deOutra.find("<chNFe>") + 7, 44, outra);
+  conn_->ExecSQL("UPDATE KAPRO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :X", {Variant(deOutra)});
+  TResultado recusa;
+  EXPECT_TRUE(PreparaImportacao(*conn_, 1, LeDocumento(*conn_, 1), recusa).Xml.empty());
+  EXPECT_EQ(recusa, (TResultado{{"O protocolo do XML é da chave " + outra +
+                                     " e não da chave do documento " + std::string(kChaveNFe) +
+                                     ": o arquivo não pode ser registrado nem importado.",
+                                 kVermelho}}));
   // Without a protocol the document is imported as not verified.
   const size_t inicio = original.find("<protNFe"), fimProt = original.find("</protNFe>");
   std::string semProtocolo = original;

@@ -3,6 +3,9 @@
 // formulas, the monophasic fuel ICMS, the DIFAL shares and the withholding totals.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <optional>
 #include <string>
 
@@ -188,6 +191,74 @@ TEST(CalculoItemEntrada, FormulasDeDesoneracao) {
   // (1 - 0.12 x 0.9) x 1000 / 0.88 - 1000
   EXPECT_NEAR(DesoneracaoF3(12, 10, 1000), 13.636364, 1e-6);
   EXPECT_DOUBLE_EQ(DesoneracaoF2(100, 1000), 0);  // no division by zero
+}
+
+// The relief's SUFRAMA and public-body step and the type step's branches: merchandise 1,000.00,
+// base 800.00, relief rate 12 %, reduction 10 %.
+TEST(CalculoItemEntrada, DesoneracaoPorMetodo) {
+  using Acao = ResultadoDesoneracao::Efeito;
+  auto caso = [](const char* metodo) {
+    EntradaDesoneracao e;
+    e.Metodo = metodo;
+    e.Aliquota = 12;
+    e.Reducao = 10;
+    e.ValorMercadoria = 1000;
+    e.Base = 800;
+    return e;
+  };
+  struct Esperado {
+    Acao acao;
+    double valor;
+    int motivo;
+    bool ajuste;
+  };
+  std::vector<std::pair<EntradaDesoneracao, Esperado>> casos;
+  // A valid SUFRAMA registration: 12 % of the base, reason 7, even without the benefit.
+  EntradaDesoneracao e = caso("METODO_H");
+  e.TemSuframa = e.SuframaValido = true;
+  e.SuframaNulo = false;
+  casos.push_back({e, {Acao::Define, 96, 7, false}});
+  // A public body without SUFRAMA: reason 8.
+  e = caso("METODO_M");
+  e.OrgaoPublico = true;
+  casos.push_back({e, {Acao::Define, 96, 8, false}});
+  // An expired registration falls through to the benefit, which does not hold: cleared.
+  e = caso("METODO_M");
+  e.TemSuframa = true;
+  e.SuframaNulo = false;
+  casos.push_back({e, {Acao::Limpa, 0, 0, false}});
+  // METODO_O never touches the relief of an invoice with a SUFRAMA registration.
+  e.Metodo = "METODO_O";
+  e.Beneficio = e.Resolucao = true;
+  casos.push_back({e, {Acao::Nenhuma, 0, 0, false}});
+  // METODO_E skips the SUFRAMA step: with the benefit and the resolution, the type step.
+  e = caso("METODO_E");
+  e.TemSuframa = e.SuframaValido = true;
+  e.Beneficio = e.Resolucao = true;
+  e.TipoTributacao = 2;
+  casos.push_back({e, {Acao::Define, 1000 / 0.88 * 0.12, 9, true}});
+  // Taxed with a reduction type and no deferral: F3.
+  e.TipoTributacao = 1;
+  e.TipoReducao = 1;
+  casos.push_back({e, {Acao::Define, (1 - 0.12 * 0.9) * 1000 / 0.88 - 1000, 9, true}});
+  // Taxed and deferred: F2.
+  e.Diferimento = 1;
+  casos.push_back({e, {Acao::Define, 1000 / 0.88 * 0.12, 9, true}});
+  // Another type without a rate: cleared.
+  e.TipoTributacao = 3;
+  e.Aliquota = 0;
+  casos.push_back({e, {Acao::Limpa, 0, 0, false}});
+  // A method outside the five changes nothing.
+  casos.push_back({caso("METODO_A"), {Acao::Nenhuma, 0, 0, false}});
+  for (size_t i = 0; i < casos.size(); ++i) {
+    SCOPED_TRACE(i);
+    const ResultadoDesoneracao r = CalculaDesoneracao(casos[i].first);
+    const Esperado& x = casos[i].second;
+    EXPECT_EQ(r.Acao, x.acao);
+    EXPECT_NEAR(r.Valor, x.valor, 1e-9);
+    EXPECT_EQ(r.Motivo, x.motivo);
+    EXPECT_EQ(r.ComAjuste, x.ajuste);
+  }
 }
 
 TEST(CalculoItemEntrada, IcmsMonofasico) {

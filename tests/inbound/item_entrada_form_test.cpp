@@ -17,6 +17,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/item_entrada.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/db/fixture.h"
@@ -295,6 +296,163 @@ TEST_F(ItemEntradaForm, ItemIntocadoFechaSemPerguntar) {
       EXPECT_EQ(UltimaMensagem(), "Dados alterados. Deseja gravar o registro?");
     }
   }
+}
+
+// A relief rate typed on the 6,400.00 line (ICMS 12 % of 6,400.00 = 768.00, situation "000":
+// taxed, no deferral, no reduction type): the relief by the billing method, the company's
+// benefit and the item's resolution flag; only a special-regime category takes it off the ICMS.
+TEST_F(ItemEntradaForm, DesoneracaoDigitadaNoItem) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA_BENEFICIO_ICMS (CODIGO_EMPRESA, CODIGO_SITUACAO_TRIBUTARIA) "
+      "SELECT 1, '000' FROM DUAL UNION ALL SELECT 1, '060' FROM DUAL");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.CATEGORIA_AJUSTES_EFD (SEQUENCIAL_CATEGORIA_ENTRADA, UF, "
+      "FINALIDADE, CODIGO_AJUSTE) SELECT 9501, UF, 'ID', 'XX10000001' FROM KAPRO_FIS.EMPRESA "
+      "WHERE CODIGO_EMPRESA = 1");
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  const struct {
+    const char* metodo;
+    int exige, regime, resolucao;
+    const char* cst;
+    double icms, desoneracao;
+    const char *motivo, *ajuste;
+  } casos[] = {
+      // Not one of the Part's methods: the relief is left as it is, the credit too.
+      {"METODO_A", 0, 0, 0, "000", 768, 0, "", ""},
+      // The special regime: ICMS of the base less 12 % (5,632.00 x 12 % = 675.84), the relief
+      // the rest (92.16), no reason.
+      {"METODO_A", 0, 1, 0, "000", 675.84, 92.16, "", ""},
+      // Benefit held, no resolution: 12 % of the base, reason 9, no code.
+      {"METODO_M", 1, 0, 0, "000", 768, 768, "9", ""},
+      // With the resolution a taxed situation without deferral or reduction type clears it.
+      {"METODO_M", 1, 0, 1, "000", 768, 0, "", ""},
+      // Type 2 (not taxed, no ICMS): 6,400.00 / 0.88 x 0.12, reason 9, the category's code.
+      {"METODO_M", 1, 0, 1, "060", 0, 6400.0 / 0.88 * 0.12, "9", "XX10000001"},
+      // METODO_E without the resolution changes nothing (what the reset left: no relief).
+      {"METODO_E", 1, 0, 0, "000", 768, 0, "", ""},
+      // The company requires no benefit: cleared.
+      {"METODO_M", 0, 0, 0, "000", 768, 0, "", ""},
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.metodo) + " " + c.cst + " " + std::to_string(c.resolucao) +
+                   std::to_string(c.regime) + std::to_string(c.exige));
+      conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = :M",
+                     {Variant(std::string(c.metodo))});
+      conn().ExecSQL(
+          "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = :E WHERE "
+          "CODIGO_EMPRESA = 1",
+          {Variant(c.exige)});
+      conn().ExecSQL(
+          "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET POSSUI_REGIME_ESPECIAL = :R "
+          "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501",
+          {Variant(c.regime)});
+      item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.cst);
+      item.FieldByName("POSSUI_RESOLUCAO_ICMS_SEFAZ").SetAsFloat(c.resolucao);
+      item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(3.2);
+      item.FieldByName("ICMS").SetAsFloat(12);
+      f->RecalculaTudo();
+      for (const double aliquota : {0.0, 12.0}) {
+        item.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(aliquota);
+        f->RecalculaImpostos("ALIQUOTA_DESONERACAO");
+      }
+      EXPECT_NEAR(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), c.icms, 1e-9);
+      // A taxed line highlights the ICMS it books.
+      if (std::string(c.cst) == "000") {
+        EXPECT_NEAR(item.FieldByName("VALOR_ICMS_DESTACADO_NFE").AsFloat(), c.icms, 1e-9);
+      }
+      EXPECT_NEAR(item.FieldByName("VALOR_DESONERACAO").AsFloat(), c.desoneracao, 1e-6);
+      EXPECT_EQ(item.FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), c.motivo);
+      EXPECT_EQ(item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), c.ajuste);
+    }
+    // A new situation computes the relief again: "060" with the benefit and the resolution
+    // gives 6,400.00 / 0.88 x 0.12 with reason 9; the same situation left again changes nothing.
+    conn().ExecSQL(
+        "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE "
+        "CODIGO_EMPRESA = 1");
+    item.FieldByName("POSSUI_RESOLUCAO_ICMS_SEFAZ").SetAsFloat(1);
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("060");
+    f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
+    EXPECT_NEAR(item.FieldByName("VALOR_DESONERACAO").AsFloat(), 6400.0 / 0.88 * 0.12, 1e-6);
+    EXPECT_EQ(item.FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), "9");
+    item.FieldByName("VALOR_DESONERACAO").SetAsFloat(1);
+    f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
+    EXPECT_EQ(item.FieldByName("VALOR_DESONERACAO").AsFloat(), 1);
+    f->Close();
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  detalhe_->b_modifica_itemClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// The casings line's destination: "Aplicação Direta" by the material's kind and default, the
+// warehouse search over the company's warehouses stocking it actively (951; 952's stock row is
+// inactive), and a remittance note that is none of the supplier's storage remittances.
+TEST_F(ItemEntradaForm, DestinoDoItem) {
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  const struct {
+    const char* tipo;
+    int padrao, marcado;
+    const char* recusa;
+    int aplicacao;
+    bool habilitada;
+  } casos[] = {
+      {"P", 0, 1,
+       "ATENÇÃO! Não é possível selecionar a opção Aplicação Direta pois se trata de um produto "
+       "e Aplicação Direta somente é permitido para Material e Serviço. Por favor verifique.",
+       0, true},
+      {"S", 0, 0, "", 1, false},
+      {"M", 1, 0, "", 1, false},
+      {"M", 0, 1, "", 1, true},
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.tipo) + std::to_string(c.padrao) + std::to_string(c.marcado));
+      conn().ExecSQL(
+          "UPDATE KAPRO_MAT.MATERIAL SET TIPO_MATERIAL = :T, APLICACAO_DIRETA = :A WHERE "
+          "CODIGO_MATERIAL = 95001",
+          {Variant(std::string(c.tipo)), Variant(c.padrao)});
+      f->cbTipoAplicacao->setEnabled(true);
+      item.FieldByName("APLICACAO_DIRETA").SetAsFloat(c.marcado);
+      if (*c.recusa) {
+        EXPECT_THROW(f->verificaAplicacaoDireta(), EAbort);
+        EXPECT_EQ(UltimaMensagem(), c.recusa);
+      } else {
+        f->verificaAplicacaoDireta();
+      }
+      EXPECT_EQ(item.FieldByName("APLICACAO_DIRETA").AsFloat(), c.aplicacao);
+      EXPECT_EQ(f->cbTipoAplicacao->isEnabled(), c.habilitada);
+    }
+    auto st = conn().Prepare(entrada::SqlPesquisaAlmoxarifado(1, 95001));
+    st->Execute();
+    ASSERT_TRUE(st->Next());
+    EXPECT_EQ(st->AsString(0), "ALMOXARIFADO CENTRAL");
+    EXPECT_EQ(st->AsFloat(1), 951);
+    EXPECT_FALSE(st->Next());
+    st->Close();
+    // A number the supplier has no storage remittance under is refused; an empty one clears.
+    item.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(1);
+    item.FieldByName("NOTA_REMESSA").SetAsString("424242");
+    EXPECT_THROW(f->edtNotaRemessaExit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Atenção! Nota Remessa não localizada. Por favor verifique.");
+    EXPECT_TRUE(item.FieldByName("SEQUENCIAL_NOTA_SAIDA").IsNull());
+    item.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(1);
+    item.FieldByName("NOTA_REMESSA").Clear();
+    f->edtNotaRemessaExit();
+    EXPECT_TRUE(item.FieldByName("SEQUENCIAL_NOTA_SAIDA").IsNull());
+    f->Close();
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  detalhe_->b_modifica_itemClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 // The import page of the casings invoice's line: the names of what the demo typed, the two

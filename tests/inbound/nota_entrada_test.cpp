@@ -273,6 +273,47 @@ TEST_F(NotaEntrada, NotaPropriaNumeradaPeloContador) {
   entrada::NumeroPropriaNaGravacao(*conn_, q);
   EXPECT_EQ(q.FieldByName("NOTA_ENTRADA").AsString(), "43");
   q.Cancel();
+  // A rural producer's category: the producer's series and species, numbered by the rural
+  // producer's counter of series 920 (new, so its first number), not the company's.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET NFE_PRODUTOR_RURAL = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET SERIE_NFE_ENT_PRODUTOR_RURAL = '920', "
+      "ESPECIE_NFE_ENT_PRODUTOR_RURAL = 'NFP' WHERE CODIGO_EMPRESA = 1");
+  const entrada::EfeitosCategoria rural = nova();
+  EXPECT_TRUE(rural.ProdutorRural);
+  // The category alone gives the producer's species and series.
+  EXPECT_EQ(q.FieldByName("SERIE").AsString() + "|" + q.FieldByName("ESPECIE").AsString(),
+            "920|NFP");
+  ASSERT_TRUE(entrada::NumeracaoPropria(*conn_, q, rural, true));
+  entrada::NumeroPropriaNaGravacao(*conn_, q);
+  EXPECT_EQ(q.FieldByName("SERIE").AsString() + "|" + q.FieldByName("ESPECIE").AsString() + "|" +
+                q.FieldByName("NOTA_ENTRADA").AsString(),
+            "920|NFP|1");
+  q.Cancel();
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT TIPO || '|' || ULTIMO_NUMERO FROM KAPRO_MAT.NUMERACAO_NFE "
+                              "WHERE CODIGO_EMPRESA = 1 AND SERIE = '920'")
+                .AsString(),
+            "NSP|1");
+}
+
+// The list's "e&Doc" on an invoice without an NF-e of its own tells so; "Exportar para Excel"
+// writes the grid's rows to the file chosen.
+TEST_F(NotaEntrada, EDocEExportacaoDaLista) {
+  lista_->AtualizaConsulta(95001);
+  ASSERT_TRUE(lista_->Q_Nota_Entrada.FieldByName("ID_NOTA_FISCAL").IsNull());
+  lista_->BtneDocClick();
+  EXPECT_EQ(UltimaMensagem(),
+            "Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!");
+  const std::filesystem::path arquivo = std::filesystem::path(::testing::TempDir()) /
+                                        ("notas-" + std::to_string(::getpid()) + ".xlsx");
+  std::filesystem::remove(arquivo);
+  dialogs_.AnswerFile(arquivo.string());
+  lista_->btn_ExportaExcelNotaEntradaClick();
+  EXPECT_GT(std::filesystem::file_size(arquivo), 0u);
+  std::filesystem::remove(arquivo);
 }
 
 TEST_F(NotaEntrada, LancamentoDoItemRecusado) {

@@ -398,6 +398,21 @@ TEST_F(ProcureToPay, DocumentosDoFornecedorEmSequencia) {
       "SELECT NOTA_ENTRADA, VALOR_TOTAL, DESPESAS_ACESSORIAS, SITUACAO, (SELECT COUNT(*) FROM "
       "KAPRO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) FROM "
       "KAPRO_MAT.NOTA_ENTRADA N WHERE SEQUENCIAL_NOTA_ENTRADA = :N";
+  // The header-only discount's document with freight 10.00, insurance 5.00 and other expenses
+  // 2.01 on its header only, and no discount.
+  std::string despesasCabecalho = Fixture("nfe_77001_desconto_nota.xml");
+  for (const auto& [de, para] : std::vector<std::pair<std::string, std::string>>{
+           {"35261277123456000173550010000077191771900197",
+            "35261277123456000173550010000077201772000204"},
+           {"<nNF>7719<", "<nNF>7720<"},
+           {"<vFrete>0.00<", "<vFrete>10.00<"},
+           {"<vSeg>0.00<", "<vSeg>5.00<"},
+           {"<vDesc>0.03<", "<vDesc>0.00<"},
+           {"<vOutro>0.00<", "<vOutro>2.01<"},
+           {"<vNF>999.97<", "<vNF>1017.01<"},
+           {"<vDup>999.97<", "<vDup>1017.01<"}})
+    for (size_t at; (at = despesasCabecalho.find(de)) != std::string::npos;)
+      despesasCabecalho.replace(at, de.size(), para);
   const struct {
     std::string arquivo, cabecalho, itens;
   } documentos[] = {
@@ -435,6 +450,14 @@ TEST_F(ProcureToPay, DocumentosDoFornecedorEmSequencia) {
       {Fixture("nfe_77001_desconto_nota.xml"), "7719|999,97|0|F|1\n",
        "77001|500|0|0|90|0|8,25|38|0|18,1865\n"
        "77003|500|0|0|60|0|8,25|38|0|1,96865\n"},
+      // Only the header's freight 10.00 and expenses 7.01 (insurance 5.00 and other 2.01),
+      // shared as its discount: freight 5.00 and 5.00; expenses 3.50 (350.5 cents, half to
+      // even) and the 3.51 left. Closed, the lines making 1017.01. Butter 500.00 - 90.00 -
+      // 8.25 - 38.00 + 5.00 + 3.50 = 372.25 / 20 kg; pots 500.00 - 60.00 - 8.25 - 38.00 +
+      // 5.00 + 3.51 = 402.26 / 200.
+      {despesasCabecalho, "7720|1017,01|7,01|F|1\n",
+       "77001|500|5|3,5|90|0|8,25|38|0|18,6125\n"
+       "77003|500|5|3,51|60|0|8,25|38|0|2,0113\n"},
   };
   for (const auto& d : documentos) {
     const std::string xml =

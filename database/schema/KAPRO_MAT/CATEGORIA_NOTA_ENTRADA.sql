@@ -46,7 +46,11 @@ CREATE TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (
   SERVICOS NUMBER(1) DEFAULT 0,
   ID_MODALIDADE_TRANSPORTE NUMBER(10),
   -- 1: the XML import asks each item's boxes or pieces ("Qtde Cx/Pç").
-  UTILIZA_QUANTIDADE_CAIXA NUMBER(1) DEFAULT 0
+  UTILIZA_QUANTIDADE_CAIXA NUMBER(1) DEFAULT 0,
+  -- 1: the items take the special-regime ICMS relief.
+  POSSUI_REGIME_ESPECIAL NUMBER(1) DEFAULT 0,
+  -- 1: the invoice is a rural producer's own NF-e (its series and counter).
+  NFE_PRODUTOR_RURAL NUMBER(1) DEFAULT 0
 );
 -- The users a category with UTILIZA_PERMISSAO_USUARIO = 1 is granted to.
 CREATE TABLE KAPRO_MAT.CATEGORIA_ENTRADA_USUARIO (

@@ -14,6 +14,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
+#include "framework/reports/planilha.h"
 #include "inbound/caixa/forms/U_HistoricoManifesto.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
@@ -86,17 +87,18 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
   btnDesfazerIgnorarImportacao->setVisible(false);
   btnExportarXML = new ui::SpeedButton("btnExportarXML", "Exportar XML em pasta local", barra);
   btnArquivoRTM = new ui::SpeedButton("btnArquivoRTM", "Download DaNFe/DaCTe", barra);
-  ui::Lay(
-      barra,
-      ui::Column(
-          {ui::Row({ui::Fields({{"lblPeriodoEmissao",
-                                 "Período Emissão",
-                                 {ui::Chars(cxDataInicial, 10), ui::Chars(cxDataFinal, 10)}}}),
-                    cbExibiDocumentosImportacaoXmllgnorada, btnLocalizar, ui::Stretch(),
-                    b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}),
-           // The commands on a row of their own, so the page fits a 1366 px desk.
-           ui::Row({b_importa_nota, b_mde, btnImportarManual, btnIgnorarImportacao,
-                    btnDesfazerIgnorarImportacao, btnExportarXML, btnArquivoRTM, ui::Stretch()})}));
+  btnExportaExcel = new ui::SpeedButton("btnExportaExcel", "Exportar para Excel", barra);
+  ui::Lay(barra,
+          ui::Column(
+              {ui::Row({ui::Fields({{"lblPeriodoEmissao",
+                                     "Período Emissão",
+                                     {ui::Chars(cxDataInicial, 10), ui::Chars(cxDataFinal, 10)}}}),
+                        cbExibiDocumentosImportacaoXmllgnorada, btnLocalizar, ui::Stretch(),
+                        b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}),
+               // The commands on a row of their own, so the page fits a 1366 px desk.
+               ui::Row({b_importa_nota, b_mde, btnImportarManual, btnIgnorarImportacao,
+                        btnDesfazerIgnorarImportacao, btnExportarXML, btnArquivoRTM,
+                        btnExportaExcel, ui::Stretch()})}));
 
   view_ImportacaoXml = new ui::DBGrid("view_ImportacaoXml", this);
   view_ImportacaoXml->SetDataSource(&DS_ImportaXML);
@@ -192,6 +194,7 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
   b_SelecionarTodos->OnClick = acao([this] { MarcaTodos(1); });
   b_DesmarcarTodos->OnClick = acao([this] { MarcaTodos(0); });
   b_InverterSelecao->OnClick = acao([this] { MarcaTodos(-1); });
+  btnExportaExcel->OnClick = acao([this] { btnExportaExcelClick(); });
   connect(cbExibiDocumentosImportacaoXmllgnorada, &QCheckBox::toggled, this, [this](bool on) {
     btnIgnorarImportacao->setVisible(!on);
     btnDesfazerIgnorarImportacao->setVisible(on);
@@ -365,6 +368,10 @@ void TF_Caixa_Entrada_XML::MarcaTodos(int marca) {
   }
   RxImportaXML.First();
   RxImportaXML.EnableControls();
+}
+
+void TF_Caixa_Entrada_XML::btnExportaExcelClick() {
+  if (RxImportaXML.Active() && !RxImportaXML.IsEmpty()) ExportaGridExcel(*view_ImportacaoXml);
 }
 
 void TF_Caixa_Entrada_XML::b_importa_notaClick() {

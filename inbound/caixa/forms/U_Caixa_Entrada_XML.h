@@ -61,6 +61,9 @@ class TF_Caixa_Entrada_XML : public QWidget {
   void ValidaEspecieSelecionada();
   // 1 ticks every row, 0 clears them, -1 inverts.
   void MarcaTodos(int marca);
+  // "Exportar para Excel": the XML grid as a spreadsheet (only with rows).
+  ui::SpeedButton* btnExportaExcel;
+  void btnExportaExcelClick();
   void EscreveResultado(const std::string& texto, int cor);
 
  private:

@@ -24,6 +24,7 @@
 #include "inbound/importacao/primeira_geracao.h"
 #include "inbound/importacao/secoes_importacao.h"
 #include "inbound/importacao/sql_importacao.h"
+#include "inbound/validacao_nota_entrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -1224,6 +1225,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     ui::MessageBox(e.Aviso, "Nota Entrada", ui::MsgIcon::Information);
     throw;
   }
+  // The closing runs hidden: a key that does not fit the invoice is told and the closing goes on.
+  const std::string avisoChave = AvisoChaveNotaImportada(conn_, SequenceNotaEntradaImportacao);
+  if (!avisoChave.empty())
+    ui::MessageDlg(avisoChave, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
   if (!entrada::importacao::ConfereNotaImportada(conn_, SequenceNotaEntradaImportacao,
                                                  Componentes)) {
     ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Importado com inconsistências!",

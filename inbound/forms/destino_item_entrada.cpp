@@ -1,0 +1,117 @@
+// The item form's stock destination: the warehouse search, "Aplicação Direta" and the
+// remittance note of a storage return.
+#include "core/exceptions.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/search_dialog.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "inbound/forms/grade_nota_entrada.h"
+#include "inbound/item_entrada.h"
+
+namespace kapro {
+
+using entrada::tela::EmEdicao;
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {
+  if (auto* e = findChild<ui::DBEdit*>("DBEdit11")) e->setFocus();
+  data::DataSet& item = *ds_.GetDataSet();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      entrada::SqlPesquisaAlmoxarifado(nota_.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                                       item.FieldByName("CODIGO_MATERIAL").AsFloat()));
+  pesquisa.ResultField = 2;
+  const Variant codigo = pesquisa.Open();
+  if (codigo.IsNullOrEmpty()) return;
+  if (!EmEdicao(item)) item.Edit();
+  item.FieldByName("CODIGO_ALMOXARIFADO").SetValue(codigo);
+  DBEdit11Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verificaAplicacaoDireta() {
+  data::DataSet& item = *ds_.GetDataSet();
+  const entrada::AplicacaoDireta a = entrada::VerificaAplicacaoDireta(conn_, item, nota_);
+  if (a.Habilitada) cbTipoAplicacao->setEnabled(*a.Habilitada);
+  if (!a.Recusa.empty()) {
+    ExibeMensagem(a.Recusa, TtipoMensagem::erro);
+    Abort();
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbTipoAplicacaoClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (Q_Objeto_Custo_Empenho.Active() && !Q_Objeto_Custo_Empenho.IsEmpty() && isVisible()) {
+    if (EmEdicao(item)) item.FieldByName("APLICACAO_DIRETA").SetAsFloat(1);
+    ExibeMensagem(
+        "Não é possível desabilitar esta opção, pois existe uma ou mais distribuições "
+        "financeiras relacionadas !",
+        TtipoMensagem::erro);
+    Abort();
+  }
+  verificaAplicacaoDireta();
+  const bool exigeObjeto =
+      BuscaValorCampo(conn_, "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA", "OBJETO_CUSTO_ITEM_NOTA_ENTRADA",
+                      "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                      nota_.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant())
+          .AsString() == "1";
+  // Without the category's cost objects an item that is no longer a direct application keeps
+  // no distribution.
+  if (!exigeObjeto && item.FieldByName("APLICACAO_DIRETA").AsFloat() != 1)
+    conn_.ExecSQL(
+        "DELETE FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND "
+        "CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A",
+        {nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant(),
+         item.FieldByName("CODIGO_MATERIAL").AsVariant(),
+         item.FieldByName("CODIGO_ALMOXARIFADO").AsVariant()});
+  AbreDistribuicao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::MostraNotaRemessa() {
+  const bool mostra =
+      BuscaValorCampo(conn_, "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA", "REALIZAR_APONTAMENTO_RET_REM",
+                      "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                      nota_.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant())
+          .AsString() == "1";
+  for (QWidget* w : {static_cast<QWidget*>(edtNotaRemessa), static_cast<QWidget*>(btnNotaRemessa),
+                     findChild<QWidget*>("lblNotaRemessa")})
+    if (w != nullptr) w->setVisible(mostra);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnNotaRemessaClick() {
+  if (!btnNotaRemessa->isEnabled()) return;
+  edtNotaRemessa->setFocus();
+  data::DataSet& item = *ds_.GetDataSet();
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = entrada::SqlPesquisaNotaRemessa(nota_.FieldByName("CODIGO_FORNECEDOR").AsFloat(),
+                                          item.FieldByName("CODIGO_MATERIAL").AsFloat());
+  a.ResultField = 1;
+  const Variant numero = pesquisa.Open(a);
+  if (numero.IsNullOrEmpty()) return;
+  if (!EmEdicao(item)) item.Edit();
+  item.FieldByName("NOTA_REMESSA").SetValue(numero);
+  edtNotaRemessaExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!EmEdicao(item)) return;
+  const std::string numero = item.FieldByName("NOTA_REMESSA").AsString();
+  data::Field& nota = item.FieldByName("SEQUENCIAL_NOTA_SAIDA");
+  if (numero.empty()) {
+    nota.Clear();
+    return;
+  }
+  const double remessa =
+      entrada::NotaRemessa(conn_, nota_.FieldByName("CODIGO_FORNECEDOR").AsFloat(),
+                           item.FieldByName("CODIGO_MATERIAL").AsFloat(), numero);
+  if (remessa == 0) {
+    ExibeMensagem("Atenção! Nota Remessa não localizada. Por favor verifique.",
+                  TtipoMensagem::informacao);
+    nota.Clear();
+    Abort();
+  }
+  nota.SetAsFloat(remessa);
+}
+
+}  // namespace kapro
