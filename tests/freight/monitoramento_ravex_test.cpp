@@ -341,6 +341,29 @@ TEST_F(RavexCadastros, EnviaPedidosComClienteProdutosEItens) {
       linhas_.end());
 }
 
+// A shipped item weighs what was shipped; an empty or zero shipped weight falls back to the
+// quantity (20.5).
+class RavexPesoExpedido
+    : public RavexCadastros,
+      public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(RavexPesoExpedido, OPesoDoPedido) {
+  Exec(std::string("UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_PESO = ") +
+       GetParam().first);
+  RespostasPedido();
+  Integracao()->EnviaPedidos();
+  const std::string pedido = Corpo("/pedidos");
+  EXPECT_NE(pedido.find(std::string(R"("pesoBruto":")") + GetParam().second +
+                        R"(","pesoLiquido":")" + GetParam().second + R"(")"),
+            std::string::npos)
+      << pedido;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pesos, RavexPesoExpedido,
+                         ::testing::Values(std::make_pair("18.25", "18.25"),
+                                           std::make_pair("NULL", "20.50"),
+                                           std::make_pair("0", "20.50")));
+
 TEST_F(RavexCadastros, UmaCidadeNaoEncontradaParaNoPontoDeReferencia) {
   RespostasPedido(false);
   auto i = Integracao();
