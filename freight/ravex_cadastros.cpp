@@ -398,6 +398,7 @@ bool IntegracaoMonitoramento::enviarTipoVeiculo(double AIdAPI, const std::string
                                 .Inicio = "Enviando Tipo Veículo...",
                                 .Sucesso = "Tipo Veículo enviado com sucesso...",
                                 .Identificador = "Envio de Tipo Veículo Concluído",
+                                .Pendente = "Envio de Tipo Veículo Pendente",
                                 .Falha = "Atenção! Falha no Envio do Tipo Veículo - ",
                                 .Console = kVerifique,
                                 .ParaNaExcecao = true};

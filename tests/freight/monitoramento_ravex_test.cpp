@@ -427,6 +427,26 @@ TEST_F(RavexCadastros, EnviaCargaComOTipoATransportadoraEOVeiculo) {
   EXPECT_TRUE(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FRO.EQUIPAMENTO").IsNull());
 }
 
+// A vehicle type the partner refuses stops the send in silence with its pending identifier.
+TEST_F(RavexCadastros, UmTipoDeVeiculoRecusadoParaOEnvio) {
+  Exec(
+      "INSERT INTO KAPRO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CAPACIDADE_M3, CAPACIDADE_KG) "
+      "VALUES (4, 'Truck', 60, 14000)");
+  Exec("UPDATE KAPRO_FRO.EQUIPAMENTO SET CODIGO_TIPO = 4, ID_INTEGRACAO_RAVEX = NULL");
+  fake_.Responde("POST", "/tiposveiculo", {200, R"({"success":false})"});
+  auto i = Integracao();
+  i->vCodigoEquipamento = 3;
+  i->EnviaCarga();
+  EXPECT_EQ(i->vIdentificador, "Envio de Tipo Veículo Pendente");
+  const auto vermelhas = Linhas(CorLog::Vermelho);
+  EXPECT_NE(std::find(vermelhas.begin(), vermelhas.end(),
+                      R"(Atenção! Falha no Envio do Tipo Veículo - {"success":false}, verifique )"
+                      "no console de integração"),
+            vermelhas.end());
+  EXPECT_EQ(Corpo("/veiculos"), "(none)");
+  EXPECT_TRUE(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FRO.TIPO_FROTA").IsNull());
+}
+
 }  // namespace
 }  // namespace monitoramento_teste
 }  // namespace kapro::frete
