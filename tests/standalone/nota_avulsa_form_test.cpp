@@ -404,6 +404,7 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
       itens.FieldByName("ICMS").SetAsFloat(i.icms);
       itens.FieldByName("IPI").SetAsFloat(i.ipi);
       itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5101);
+      SituacoesDemo(itens);
       item.Recalcula();
       item.Grava();
       Fecha(item, w);
