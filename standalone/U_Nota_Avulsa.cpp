@@ -514,6 +514,11 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
               {categoria, q.FieldByName("CODIGO_EMPRESA").Value()})
           .IsNullOrEmpty())
     Recusa("Categoria não encontrada ou não permitida para a Empresa da Nota!");
+  if (d.pnlPorto->isVisibleTo(d.tsTransportador) && Texto(q, "SEQUENCIAL_PORTO").empty() &&
+      Texto(q, "SITUACAO") != "F")
+    Recusa(
+        "Categoria informada define que se trata de uma nota de Exportação, portanto é "
+        "obrigatório informar o Porto Embarque da aba transportes! Por favor verifique!");
   if (Numero(q, "CODIGO_CLIENTE") != 0) {
     if (EntidadeCadastroInativa(conn_, "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE",
                                 q.FieldByName("CODIGO_CLIENTE").Value()))

@@ -495,6 +495,34 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
   nota.Cancel();
 }
 
+// An invoice of an export category is stored only with its port of embarkation, unless it is
+// finished.
+TEST_F(NotaAvulsaReferencias, ExportInvoiceIsStoredOnlyWithItsPort) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP' WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = (SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM "
+      "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5510)");
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
+  data::Query& nota = lista_->Q_Nota_Saida;
+  d.ConfiguraTelaCategoria();
+  ASSERT_TRUE(d.pnlPorto->isVisibleTo(d.tsTransportador));
+  for (const char* situacao : {"D", "F"}) {
+    nota.Edit();
+    nota.FieldByName("SEQUENCIAL_PORTO").Clear();
+    nota.FieldByName("SITUACAO").SetAsString(situacao);
+    if (situacao[0] == 'F') {
+      EXPECT_NO_THROW(nota.Post());
+      continue;
+    }
+    EXPECT_THROW(nota.Post(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Categoria informada define que se trata de uma nota de Exportação, portanto é "
+              "obrigatório informar o Porto Embarque da aba transportes! Por favor verifique!");
+    nota.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(391);
+    EXPECT_NO_THROW(nota.Post());
+  }
+}
+
 // The rural property follows the customer's relationships by the billing method and the
 // company's line of business; leaving it names one of the customer's properties only.
 TEST_F(NotaAvulsaReferencias, RuralPropertyOfTheCustomer) {
