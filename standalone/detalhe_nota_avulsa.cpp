@@ -645,7 +645,7 @@ void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
   B_Reprocessar->setEnabled(ativa);
   B_Fechar->setText(QString::fromUtf8(ativa ? "Fec&har" : "&Reabrir"));
   B_Fechar->setToolTip(
-      QString::fromUtf8(ativa ? "Efetua o Fechamento da Nota Fiscal" : "Reabre a Nota Fiscal"));
+      QString::fromUtf8(ativa ? "Efetua o Fechamento da Nota Fiscal" : "Reabri a Nota Fiscal"));
 }
 
 void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
