@@ -82,11 +82,11 @@ constexpr const char* kItemPedido =
     "ORDER BY IP.SEQUENCIAL_ITEM";
 
 // The weight of an order's first product, in product-code order: a shipped item (not loaded
-// in bulk) weighs what was shipped; an item sold by unit its quantity times its average weight;
-// one sold by weight its quantity.
+// in bulk) weighs what was shipped (its quantity when no weight or 0 was shipped); an item sold
+// by unit its quantity times its average weight; one sold by weight its quantity.
 constexpr const char* kPesoPrimeiroProduto =
     "SELECT SUM(CASE WHEN IP.EXPEDIDO = 1 AND NVL(IP.MODO_EMBARQUE, ' ') <> 'B' "
-    "THEN NVL(IP.QUANTIDADE_PESO, IP.QUANTIDADE) "
+    "THEN NVL(NULLIF(IP.QUANTIDADE_PESO, 0), IP.QUANTIDADE) "
     "WHEN IP.TIPO_UNIDADE = 'U' "
     "THEN NVL(IP.QUANTIDADE, 1) * NVL(IP.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO) "
     "ELSE IP.QUANTIDADE END) AS peso_bruto "
@@ -398,6 +398,7 @@ bool IntegracaoMonitoramento::enviarTipoVeiculo(double AIdAPI, const std::string
                                 .Inicio = "Enviando Tipo Veículo...",
                                 .Sucesso = "Tipo Veículo enviado com sucesso...",
                                 .Identificador = "Envio de Tipo Veículo Concluído",
+                                .Pendente = "Envio de Tipo Veículo Pendente",
                                 .Falha = "Atenção! Falha no Envio do Tipo Veículo - ",
                                 .Console = kVerifique,
                                 .ParaNaExcecao = true};

@@ -470,6 +470,33 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
                     : BuscaValorCampo(conn_, "KAPRO_VEN.CONDICAO_PAGAMENTO",
                                       "SEQUENCIAL_CONDICAO_PAGAMENTO", "CODIGO_CONDICAO_PAGAMENTO",
                                       "", q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").Value()));
+  // The order typed: its key and load list; an unknown number is refused, none clears both.
+  const std::string pedido = RetiraEspacos(Texto(q, "NUMERO_PEDIDO"));
+  Variant sequencialPedido = Variant::Null(), romaneio = Variant::Null();
+  if (!pedido.empty()) {
+    auto p = conn_.Prepare(
+        "SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.PEDIDO WHERE NUMERO_PEDIDO = "
+        ":NUMERO AND CODIGO_EMPRESA = :EMPRESA");
+    p->SetParam("NUMERO", Variant(pedido));
+    p->SetParam("EMPRESA", q.FieldByName("CODIGO_EMPRESA").Value());
+    p->Execute();
+    if (!p->Next()) Recusa("Pedido inexistente!");
+    sequencialPedido = p->Value(0);
+    romaneio = p->Value(1);
+  }
+  q.FieldByName("SEQUENCIAL_PEDIDO").SetValue(sequencialPedido);
+  q.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(romaneio);
+  // Under METODO_C and METODO_F an invoice to a rural property is of the property's state.
+  const std::string calculo = Texto(LeConfiguracao(conn_, "CALCULO_FATURAMENTO"));
+  if ((calculo == "METODO_C" || calculo == "METODO_F") &&
+      !RetiraEspacos(d.edtPropriedade->text().toStdString()).empty()) {
+    const Variant uf = conn_.SelectValue(
+        "SELECT CI.UF FROM KAPRO_COOP.PROPRIEDADE_RURAL P INNER JOIN KAPRO_FIN.CEP C ON C.CEP = "
+        "P.CEP INNER JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = C.CODIGO_CIDADE WHERE "
+        "P.ID_PROPRIEDADE_RURAL = :P",
+        {q.FieldByName("ID_PROPRIEDADE_RURAL").Value()});
+    if (!uf.IsNullOrEmpty()) q.FieldByName("UF").SetValue(uf);
+  }
   // A changed total discards the titles so that they can be generated again.
   if (!inserindo && Numero(q.FieldByName("VALOR_TOTAL").Value()) !=
                         Numero(q.FieldByName("VALOR_TOTAL").OldValue())) {
@@ -514,6 +541,11 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
               {categoria, q.FieldByName("CODIGO_EMPRESA").Value()})
           .IsNullOrEmpty())
     Recusa("Categoria não encontrada ou não permitida para a Empresa da Nota!");
+  if (d.pnlPorto->isVisibleTo(d.tsTransportador) && Texto(q, "SEQUENCIAL_PORTO").empty() &&
+      Texto(q, "SITUACAO") != "F")
+    Recusa(
+        "Categoria informada define que se trata de uma nota de Exportação, portanto é "
+        "obrigatório informar o Porto Embarque da aba transportes! Por favor verifique!");
   if (Numero(q, "CODIGO_CLIENTE") != 0) {
     if (EntidadeCadastroInativa(conn_, "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE",
                                 q.FieldByName("CODIGO_CLIENTE").Value()))

@@ -22,6 +22,7 @@
 #include "receivables/titles/notas_titulo.h"
 #include "standalone/U_Nota_Avulsa_Referencias.h"
 #include "standalone/icms_nota_avulsa.h"
+#include "standalone/verificacao_item_nota_avulsa.h"
 
 namespace kapro::avulsa {
 
@@ -143,6 +144,9 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // The save checks of the item's assets (active cost object, a transfer's write-off type).
   void ValidaPatrimonio();
   int QuantidadeBens();
+  // The tax page that shows, and the edit of a refused field on it (the save's checks).
+  avulsa::PaginaImpostos PaginasDeImpostos() const;
+  QWidget* EditDoCampo(avulsa::CampoRecusado campo) const;
 
   // The ICMS family: the situation with its deferral and the relief of the company's fiscal
   // benefit, the base reduction, the DIFAL tab of an interstate or foreign CFOP, the CFOP
@@ -403,6 +407,8 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   void ComandoTitulo(int comando);
   // Warns when the titles do not add up to the invoice total.
   void Total_Titulo();
+  // A refused item row: its message, its edit focused on the item form, the post aborted.
+  void RecusaItemSe(const std::optional<avulsa::RecusaItem>& recusa);
   ui::Button *b_add_trib, *b_modifica_trib, *b_exclui_trib;
   TF_Nota_Avulsa_Detalhe_Tributacao* F_Nota_Avulsa_Detalhe_Tributacao;
   // "Adi&ciona" (0), "Modi&fica" (1) and "Exclu&i   " (2) of the tax lines.

@@ -14,6 +14,7 @@
 #include "framework/db/regras_fiscais.h"
 #include "framework/db/regras_negocio.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/U_KAPRO.h"
 #include "framework/forms/codigos_campo.h"
 #include "framework/forms/regras_avisos.h"
 #include "framework/forms/search_dialog.h"
@@ -346,16 +347,22 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       if (item.v_controle_patrimonial == 1 && NOTA_SERVICO_ELETRONICA == 0) item.ValidaPatrimonio();
     }
     if (NOTA_SERVICO_ELETRONICA == 0) {
+      const bool metodoB = Texto(LeConfiguracao(conn_, "METODO_PIS_COFINS")) == "METODO_B";
+      const ContextoVerificacaoItem ctx{item.PaginasDeImpostos(), metodoB};
+      if (item.isVisible()) RecusaItemSe(VerificaImpostosItem(conn_, q, ctx));
       if (!item.ValidaProdutoServico()) Abort();
-      // METODO_B: an item without a registered PIS situation takes its classification's rule.
       const std::string pis = Texto(q, "SITUACAO_TRIBUTARIA_PIS");
-      if (Texto(LeConfiguracao(conn_, "METODO_PIS_COFINS")) == "METODO_B" &&
-          (pis.empty() || conn_
-                              .SelectValue("SELECT /*PRG# 4488*/ 1 FROM "
-                                           "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
-                                           "CODIGO_SITUACAO_PIS_COFINS = :C",
-                                           {Variant(pis)})
-                              .IsNullOrEmpty()))
+      if (item.isVisible())
+        RecusaItemSe(VerificaPisCofinsItem(conn_, q, ctx,
+                                           [&item] { item.parametros_pis_cofins_metodo_b(); }));
+      // METODO_B: an item without a registered PIS situation takes its classification's rule.
+      else if (metodoB && (pis.empty() || conn_
+                                              .SelectValue("SELECT /*PRG# 4488*/ 1 FROM "
+                                                           "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_"
+                                                           "COFINS WHERE "
+                                                           "CODIGO_SITUACAO_PIS_COFINS = :C",
+                                                           {Variant(pis)})
+                                              .IsNullOrEmpty()))
         item.parametros_pis_cofins_metodo_b();
       // A warehouse named must stock the item's material.
       if (Numero(q, "CODIGO_ALMOXARIFADO") != 0 &&
@@ -385,7 +392,8 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       Abort();
     }
     q.FieldByName("ALIQUOTA_ICMS_NFE").SetValue(q.FieldByName("ICMS").Value());
-    for (const char* c : {"VALOR_COMBATE_POBREZA"})
+    for (const char* c :
+         {"VALOR_ICMS_INTER_UF_REM", "VALOR_ICMS_INTER_UF_DESTINO", "VALOR_COMBATE_POBREZA"})
       if (Numero(q, c) < 0) q.FieldByName(c).SetAsFloat(0);
   };
   // The item's asset links and export references go with it.
@@ -637,7 +645,7 @@ void TF_Nota_Avulsa_Detalhe::AtivaDesativaTela(bool ativa) {
   B_Reprocessar->setEnabled(ativa);
   B_Fechar->setText(QString::fromUtf8(ativa ? "Fec&har" : "&Reabrir"));
   B_Fechar->setToolTip(
-      QString::fromUtf8(ativa ? "Efetua o Fechamento da Nota Fiscal" : "Reabre a Nota Fiscal"));
+      QString::fromUtf8(ativa ? "Efetua o Fechamento da Nota Fiscal" : "Reabri a Nota Fiscal"));
 }
 
 void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
@@ -849,6 +857,17 @@ void TF_Nota_Avulsa_Detalhe::ComandoTitulo(int comando) {
   else
     motor.B_AlteraClick();
   Total_Titulo();
+}
+
+void TF_Nota_Avulsa_Detalhe::RecusaItemSe(const std::optional<RecusaItem>& recusa) {
+  if (!recusa) return;
+  if (recusa->Atencao)
+    ui::MessageBox(recusa->Mensagem, "Atenção", ui::MsgIcon::Error);
+  else
+    ui::MessageDlg(recusa->Mensagem, recusa->Aviso ? MsgDlgType::Warning : MsgDlgType::Error,
+                   {ModalResult::Ok});
+  FocaCampo(F_Nota_Avulsa_Detalhe_Item->EditDoCampo(recusa->Campo));
+  Abort();
 }
 
 void TF_Nota_Avulsa_Detalhe::Total_Titulo() {

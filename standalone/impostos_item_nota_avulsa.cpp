@@ -759,6 +759,33 @@ bool TF_Nota_Avulsa_Detalhe_Item::PaginaVisivel(QWidget* pagina) const {
   return pagina && PageControl1->isTabVisible(PageControl1->indexOf(pagina));
 }
 
+avulsa::PaginaImpostos TF_Nota_Avulsa_Detalhe_Item::PaginasDeImpostos() const {
+  if (PaginaVisivel(PageControl1->findChild<QWidget*>("tsICMS")))
+    return avulsa::PaginaImpostos::Unica;
+  return pcImpostosComplemento->isTabVisible(pcImpostosComplemento->indexOf(tsIVA))
+             ? avulsa::PaginaImpostos::Iva
+             : avulsa::PaginaImpostos::Complemento;
+}
+
+QWidget* TF_Nota_Avulsa_Detalhe_Item::EditDoCampo(avulsa::CampoRecusado campo) const {
+  const bool unica = PaginasDeImpostos() == avulsa::PaginaImpostos::Unica;
+  switch (campo) {
+    case avulsa::CampoRecusado::Diferido:
+      return DBEdit4icmsdiferido;
+    case avulsa::CampoRecusado::SituacaoIcms:
+      return unica ? static_cast<QWidget*>(edtCst) : DBEdit47;
+    case avulsa::CampoRecusado::Rubro:
+      return edtRubro;
+    case avulsa::CampoRecusado::SituacaoIpi:
+      return unica ? DBEdit18 : DBEdit48;
+    case avulsa::CampoRecusado::SituacaoPis:
+      return unica ? DBEdit43 : DBEdit29;
+    case avulsa::CampoRecusado::SituacaoCofins:
+      return DBEdit40;
+  }
+  return nullptr;
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::ConfiguraAbaDifal() {
   const std::string cfop = Texto(*MainTable, "CODIGO_NATUREZA_OPERACAO");
   const bool interestadual = !cfop.empty() && (cfop[0] == '6' || cfop[0] == '7');

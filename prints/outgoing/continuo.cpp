@@ -495,11 +495,8 @@ void ImprimeContinuo(db::Connection& conn, TF_Nota_Faturada& form, const Continu
       const Variant seq = nota.Valor("SEQUENCIAL_NOTA_SAIDA");
       Cabecalho(rd, m, nota, numero);
       nota.Define("SUFRAMA_NOTA", Variant(static_cast<int64_t>(Suframa(nota))));
-      const Parametros chaves = {{"NOTA", Variant(static_cast<int64_t>(numero))},
-                                 {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
-                                 {"SEQUENCIAL_NOTA_SAIDA", seq}};
-      Executa(conn, form, Comando::AtualizaTitulo, chaves);
-      Fatura(rd, form, m, nota, Executa(conn, form, Comando::Fatura, chaves));
+      Fatura(rd, form, m, nota,
+             Executa(conn, form, Comando::Fatura, {{"SEQUENCIAL_NOTA_SAIDA", seq}}));
 
       const auto itens =
           Executa(conn, form, Comando::ItemNotaFrig, {{"SEQUENCIAL_NOTA_SAIDA", seq}});

@@ -467,7 +467,7 @@ void ImprimeNoMembro(db::Connection& conn, TF_Nota_Faturada& form, const Membro&
   ImprimeNota(conn, form, rd, m, nota);
 }
 
-// One invoice on a member's form (NotaModelo): the titles renumbered to the form number.
+// One invoice on a member's form (NotaModelo).
 void ImprimeNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const Membro& m,
                  Registro& nota) {
   NotaModelo(conn, form, rd, nota, [&](double numero) {
@@ -475,12 +475,9 @@ void ImprimeNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& 
     Cabecalho(rd, m, nota, numero);
     const bool suframa = Suframa(nota);
     nota.Define("SUFRAMA_NOTA", Variant(static_cast<int64_t>(suframa)));
-    const Parametros chaves = {{"NOTA", Variant(static_cast<int64_t>(numero))},
-                               {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
-                               {"SEQUENCIAL_NOTA_SAIDA", seq}};
-    Executa(conn, form, Comando::AtualizaTitulo, chaves);
     const int linhaTitulos = m.dunaxe ? Extenso(rd, form, nota) : 17;
-    Parcelas(rd, m, Executa(conn, form, Comando::Fatura, chaves), linhaTitulos);
+    Parcelas(rd, m, Executa(conn, form, Comando::Fatura, {{"SEQUENCIAL_NOTA_SAIDA", seq}}),
+             linhaTitulos);
 
     const Forma forma(m);
     std::vector<Registro> itens;

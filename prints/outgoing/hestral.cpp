@@ -2,6 +2,7 @@
 // `clausula_in`) in one document, each on its own form pages: 20 item lines to the first page,
 // 19 after a carried amount, the totals and the transport on the last page.
 
+#include "prints/layout/hestral.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
@@ -168,7 +169,7 @@ const Bloco kFolhaContinua =
           Lit(50, 102, "*******"),
           Lit(50, 119, "*******"),
           Linha51(),
-          Lit(53, 78, "CODIGO DO POSTO FISCAL: 521-6"),
+          Lit(53, 78, kPostoFiscalHestral),
           Txt(59, 78, "REPRESENTANTE_FANTASIA"),
           Calc(64, 124,
                [](const Registro& r) { return TextoNumero(r.Numero("NUMERO_FORMULARIO")); })};
@@ -208,7 +209,7 @@ const Bloco kFechamento = {
     Num(50, 102, "PESO_BRUTO", "#,##0.000").Alinha(9, Ajuste::CompletaEsquerda),
     Num(50, 119, "PESO_LIQUIDO", "#,##0.000").Alinha(9, Ajuste::CompletaEsquerda),
     Linha51(),
-    Lit(53, 78, "CODIGO DO POSTO FISCAL: 521-6"),
+    Lit(53, 78, kPostoFiscalHestral),
     Calc(58, 24,
          [](const Registro& r) {
            return "ICMS do Frete R$ " + FormatFloat(kDinheiro, r.Numero("VALOR_ICMS_FRETE")) +

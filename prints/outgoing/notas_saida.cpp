@@ -24,11 +24,6 @@ const char* const kFiltroChave =
     "\n AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE "
     "= 0)\n ORDER BY NOTA_SAIDA.NOTA_SAIDA";
 
-// The company's last form number, the one ProximaNota counts from.
-const char* const kSqlGuardaSequencia =
-    "UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :NOTA WHERE CODIGO_EMPRESA = "
-    ":EMPRESA";
-
 const char* const kSqlClassificacoes = R"(SELECT /*PRG#7592*/ DISTINCT CF.CODIGO_CLASSIFICACAO,
   CF.CODIGO_NCM AS CLASSIFICACAO_FISCAL
 FROM KAPRO_FIS.CLASSIFICACAO_FISCAL CF
@@ -405,23 +400,23 @@ void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& r
   rd.Setup();
   rd.OpcoesPreview.BotaoImprimir =
       rd.OpcoesPreview.Preview ? print::TBotaoPreview::Inativo : print::TBotaoPreview::Ativo;
-  const bool atualiza = nota.Texto("SITUACAO") != "I";
+  // A reprint prints the run's number on the sheet and writes nothing: the invoice, its titles
+  // and the numbering stay as its first print left them.
+  const bool primeira = nota.Texto("SITUACAO") != "I";
   NaTransacao(conn, rd, [&] {
     if (form.controla_formulario == 0)
       form.numero_nota_inicial = ProximaNota(conn, nota.Valor("CODIGO_EMPRESA"));
     const double numero = form.numero_nota_inicial;
+    const Variant numeroFolha(static_cast<int64_t>(numero));
+    if (primeira)
+      Executa(conn, form, TF_Nota_Faturada::Comando::AtualizaTitulo,
+              {{"NOTA", numeroFolha},
+               {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
+               {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")}});
     compoe(numero);
-    // A reprint sent keeps the titles renumbered for its page and uses up its number; only a
-    // first print is marked.
-    if (rd.OpcoesPreview.Preview) return false;
-    if (!atualiza) {
-      if (form.controla_formulario == 0)
-        conn.ExecSQL(kSqlGuardaSequencia,
-                     {Variant(static_cast<int64_t>(numero)), nota.Valor("CODIGO_EMPRESA")});
-      return true;
-    }
+    if (rd.OpcoesPreview.Preview || !primeira) return false;
     Executa(conn, form, TF_Nota_Faturada::Comando::AtualizaNotaC,
-            {{"NOTA", Variant(static_cast<int64_t>(numero))},
+            {{"NOTA", numeroFolha},
              {"EMPRESA", nota.Valor("CODIGO_EMPRESA")},
              {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
              {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")},
@@ -429,7 +424,8 @@ void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& r
              {"ESPECIE", nota.Valor("ESPECIE_CATEGORIA")}});
     return true;
   });
-  if (!rd.OpcoesPreview.Preview && form.controla_formulario > 0) form.numero_nota_inicial += 1;
+  if (!rd.OpcoesPreview.Preview && primeira && form.controla_formulario > 0)
+    form.numero_nota_inicial += 1;
   rd.Fechar();
 }
 

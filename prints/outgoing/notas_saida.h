@@ -6,10 +6,12 @@
 // A run reads the invoices the form listed (the print query rebuilt on the form's design text),
 // then lays out each invoice and writes its number and printed mark in one short transaction of
 // its own, after its page is complete: an invoice printed for real is committed before its
-// document goes to the printer; a preview, a reprint or a refused invoice writes nothing (the
-// titles renumbered for the page are rolled back with it). A cancelled printer set-up ends the
-// run with the silent abort before anything of that invoice is written, and an error on an
-// invoice leaves the invoices before it printed and numbered and the ones after it untouched.
+// document goes to the printer; a preview or a refused invoice writes nothing (the titles
+// renumbered for the page are rolled back with it). What a reprint writes is the layout's:
+// nothing on the model layouts, its number and mark on the forms that number every sheet. A
+// cancelled printer set-up ends the run with the silent abort before anything of that invoice is
+// written, and an error on an invoice leaves the invoices before it printed and numbered and the
+// ones after it untouched.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -209,12 +211,13 @@ std::string LinhaProdutor(db::Connection& conn, const Registro& nota, bool tessi
 // nothing, for any other company.
 bool ImprimeNaPlanta(db::Connection& conn, TF_Nota_Faturada& form, Registro& nota);
 
-// One invoice of the model layouts (Tirolha and the Dunaxe forms): its own document and set-up
-// dialog (a preview's print button inactive), the form number (the company's next one when
-// `controla_formulario` is 0), the page `compoe` lays out with it (the titles it renumbers are
-// kept when the page is really printed, a reprint too), and Q_Atualiza_NotaC for a real print of
-// an invoice not yet printed; a reprint sent on the counter stores its number as the company's
-// last. After any print sent a typed number advances: no two sheets share a number.
+// One invoice of the model layouts (Tirolha, the Dunaxe, Olmadi, Pessel and Ombrel forms): its
+// own document and set-up dialog (a preview's print button inactive), the form number (the
+// company's next one when `controla_formulario` is 0), the invoice's titles renumbered to it
+// (Q_Atualiza_Titulo), the page `compoe` lays out with it, and Q_Atualiza_NotaC, after which a
+// typed number advances. A preview writes nothing; a reprint (SITUACAO "I") prints the run's
+// number with the titles as they stand and writes nothing: the counter stays and a typed number
+// does not advance.
 void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, Registro& nota,
                 const std::function<void(double numero)>& compoe);
 

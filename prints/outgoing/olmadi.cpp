@@ -333,10 +333,6 @@ void Compoe(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, c
   nota.Define("NUMERO_FORMULARIO", Variant(numero));
   nota.Define("SUFRAMA_NOTA", Variant(static_cast<int64_t>(Suframa(nota))));
   Imprime(rd, Cabecalho(m), nota);
-  Executa(conn, form, Comando::AtualizaTitulo,
-          {{"NOTA", Variant(static_cast<int64_t>(numero))},
-           {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
-           {"SEQUENCIAL_NOTA_SAIDA", seq}});
   Parcelas(conn, form, rd, m, seq);
   Variant tipoFrete;
   const auto itens = Corpo20(conn, form, rd, m, nota, tipoFrete);

@@ -127,11 +127,8 @@ void ImprimeNotaSaidaTirolha(db::Connection& conn, TF_Nota_Faturada& form) {
       nota.Define("NUMERO_FORMULARIO", Variant(numero));
       Imprime(rd, TirolhaCabecalho, nota);
       nota.Define("SUFRAMA_NOTA", Variant(static_cast<int64_t>(Suframa(nota))));
-      const Parametros chaves = {{"NOTA", Variant(static_cast<int64_t>(numero))},
-                                 {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
-                                 {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")}};
-      Executa(conn, form, Comando::AtualizaTitulo, chaves);
-      Parcelas(rd, Executa(conn, form, Comando::Fatura, chaves));
+      Parcelas(rd, Executa(conn, form, Comando::Fatura,
+                           {{"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")}}));
       const Variant tipoFrete = CorpoFixo(conn, form, rd, nota, kCorpo);
 
       const auto parametros =

@@ -1,14 +1,13 @@
 // Hestral's older and newer forms: the rural property of the entry invoice itself, a number
 // drawn from the company's sequence for a return printed the first time, 19 item lines on the
 // first page, and the issuer's tax-post code on every page.
+#include "prints/layout/hestral.h"
 #include "prints/returns/layouts.h"
 
 namespace kapro::prints::devolucao {
 namespace {
 
 using namespace campos;
-
-const char* const kPostoFiscal = "CODIGO DO POSTO FISCAL: 482-3";
 
 const char* const kSqlPropriedade = R"(SELECT ENDERECO, BAIRRO, CIDADE, INSCRICAO_ESTADUAL, CEP, UF,
   CNPJ, TELEFONE
@@ -95,7 +94,7 @@ LayoutDevolucao Cria(std::string nome, Bloco produto) {
                           Lit(50, 64, "DIVERSAS"),
                           Lit(50, 102, "*******"),
                           Lit(50, 119, "*******"),
-                          Lit(53, 78, kPostoFiscal),
+                          Lit(53, 78, kPostoFiscalHestral),
                           NumeroDigitos(64, 124)};
   l.fechamento = {
       TrechoObservacao(36, 33, 1, 80),
@@ -120,7 +119,7 @@ LayoutDevolucao Cria(std::string nome, Bloco produto) {
       Txt(50, 46, "ESPECIE_VOLUMES"),
       Peso(50, 102, "PESO_BRUTO"),
       Peso(50, 119, "PESO_LIQUIDO"),
-      Lit(53, 78, kPostoFiscal),
+      Lit(53, 78, kPostoFiscalHestral),
       NumeroDigitos(64, 124),
   };
   return l;

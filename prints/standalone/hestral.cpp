@@ -8,6 +8,7 @@
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "prints/layout/hestral.h"
 #include "prints/standalone/layouts.h"
 
 namespace kapro::prints::avulsa {
@@ -17,9 +18,6 @@ using print::TTipoFonte;
 using namespace campos;
 
 constexpr int kLinhas = 14;
-
-// The firm's tax post, as on its return form.
-const char* const kPostoFiscal = "CODIGO DO POSTO FISCAL: 482-3";
 
 const char* const kSqlCabecalho = R"(SELECT N.SEQUENCIAL_NOTA_SAIDA, N.CODIGO_EMPRESA, N.NOTA_SAIDA,
   N.SEQUENCIAL_PEDIDO, N.ESPECIE, N.SERIE, N.DATA_SAIDA, N.DATA_EMISSAO, N.TOTAL_PRODUTOS,
@@ -184,7 +182,7 @@ class Folhas {
       rd.Imp(++linha_, 32, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", soma_));
       static const Bloco kEnchimentos = Enchimentos();
       Imprime(rd, kEnchimentos, n_.r);
-      rd.Imp(53, 78, kPostoFiscal);
+      rd.Imp(53, 78, kPostoFiscalHestral);
       rd.Imp(64, 124, TextoNumero(n_.r));
       rd.Novapagina();
       Cabecalho(n_, false);
@@ -283,7 +281,7 @@ void CorpoHestral(Nota& n, bool novo) {
       Num(50, 102, "PESO_BRUTO", "#,##0.000").Alinha(9, Ajuste::CompletaEsquerda),
       Num(50, 119, "PESO_LIQUIDO", "#,##0.000").Alinha(9, Ajuste::CompletaEsquerda)};
   Imprime(rd, transporte, r);
-  rd.Imp(53, 78, kPostoFiscal);
+  rd.Imp(53, 78, kPostoFiscalHestral);
   rd.Imp(64, 124, TextoNumero(r));
 }
 

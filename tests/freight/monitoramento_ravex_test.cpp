@@ -341,6 +341,29 @@ TEST_F(RavexCadastros, EnviaPedidosComClienteProdutosEItens) {
       linhas_.end());
 }
 
+// A shipped item weighs what was shipped; an empty or zero shipped weight falls back to the
+// quantity (20.5).
+class RavexPesoExpedido
+    : public RavexCadastros,
+      public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(RavexPesoExpedido, OPesoDoPedido) {
+  Exec(std::string("UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_PESO = ") +
+       GetParam().first);
+  RespostasPedido();
+  Integracao()->EnviaPedidos();
+  const std::string pedido = Corpo("/pedidos");
+  EXPECT_NE(pedido.find(std::string(R"("pesoBruto":")") + GetParam().second +
+                        R"(","pesoLiquido":")" + GetParam().second + R"(")"),
+            std::string::npos)
+      << pedido;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pesos, RavexPesoExpedido,
+                         ::testing::Values(std::make_pair("18.25", "18.25"),
+                                           std::make_pair("NULL", "20.50"),
+                                           std::make_pair("0", "20.50")));
+
 TEST_F(RavexCadastros, UmaCidadeNaoEncontradaParaNoPontoDeReferencia) {
   RespostasPedido(false);
   auto i = Integracao();
@@ -402,6 +425,26 @@ TEST_F(RavexCadastros, EnviaCargaComOTipoATransportadoraEOVeiculo) {
   EXPECT_EQ(fake_.Pedidos().size(), antes + 1);  // the carrier lookup (the token is reused)
   EXPECT_EQ(Linhas(CorLog::Destaque).back(), "Transportadora não localizada");
   EXPECT_TRUE(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FRO.EQUIPAMENTO").IsNull());
+}
+
+// A vehicle type the partner refuses stops the send in silence with its pending identifier.
+TEST_F(RavexCadastros, UmTipoDeVeiculoRecusadoParaOEnvio) {
+  Exec(
+      "INSERT INTO KAPRO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CAPACIDADE_M3, CAPACIDADE_KG) "
+      "VALUES (4, 'Truck', 60, 14000)");
+  Exec("UPDATE KAPRO_FRO.EQUIPAMENTO SET CODIGO_TIPO = 4, ID_INTEGRACAO_RAVEX = NULL");
+  fake_.Responde("POST", "/tiposveiculo", {200, R"({"success":false})"});
+  auto i = Integracao();
+  i->vCodigoEquipamento = 3;
+  i->EnviaCarga();
+  EXPECT_EQ(i->vIdentificador, "Envio de Tipo Veículo Pendente");
+  const auto vermelhas = Linhas(CorLog::Vermelho);
+  EXPECT_NE(std::find(vermelhas.begin(), vermelhas.end(),
+                      R"(Atenção! Falha no Envio do Tipo Veículo - {"success":false}, verifique )"
+                      "no console de integração"),
+            vermelhas.end());
+  EXPECT_EQ(Corpo("/veiculos"), "(none)");
+  EXPECT_TRUE(Valor("SELECT ID_INTEGRACAO_RAVEX FROM KAPRO_FRO.TIPO_FROTA").IsNull());
 }
 
 }  // namespace

@@ -89,10 +89,10 @@ TEST_F(HostTest, ImprimirPreviewNeitherNumbersNorMarks) {
   EXPECT_EQ(RunHost({"sql", db, titulos}).out, "T\n1001-1\n");
 }
 
-// A reprint sent uses up the number it printed its titles with: the next invoice, from the
-// company's counter or from a typed number, gets the following one, so no two invoices' titles
-// share a number.
-TEST_F(HostTest, ImprimirReprintUsesUpItsNumber) {
+// A reprint prints the run's number and writes nothing: the invoice and its titles keep their
+// numbers, and the next invoice, from the company's counter or from a typed number, gets the
+// number the reprint printed.
+TEST_F(HostTest, ImprimirReprintLeavesTheNumberingWhereItWas) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
   const QString texto = dir.filePath("t.txt");
   const QString estado =
@@ -108,15 +108,19 @@ TEST_F(HostTest, ImprimirReprintUsesUpItsNumber) {
     EXPECT_EQ(r.code, 0) << layout << ": " << r.err.toStdString();
   };
   imprime("ex_ImpressaoNotaSaidaTirolha", {"--notas", "5001"});
-  imprime("ex_impressao_nota_saida_dunaxe", {"--notas", "5001"});  // reprint: titles 1002
+  imprime("ex_impressao_nota_saida_dunaxe", {"--notas", "5001"});  // reprint on 1002
   imprime("ex_ImpressaoNotaSaidaTirolha", {"--notas", "5002"});
-  EXPECT_EQ(RunHost({"sql", db, estado}).out, "S\n5001:I/1001\n5002:I/1003\n5006:N/5006\n");
-  EXPECT_EQ(RunHost({"sql", db, titulos}).out, "T\n1002-1\n1003-1\n");
-  // Typed numbers: the reprint of 5001 takes 700, invoice 5006 the next one.
+  EXPECT_EQ(RunHost({"sql", db, estado}).out, "S\n5001:I/1001\n5002:I/1002\n5006:N/5006\n");
+  EXPECT_EQ(RunHost({"sql", db,
+                     "select SEQUENCIA_NOTA AS Q from KAPRO_MAT.NOTA_SAIDA_SEQUENCIA "
+                     "where CODIGO_EMPRESA = 1"})
+                .out,
+            "Q\n1002\n");
+  // Typed numbers: the reprint of 5001 prints 700 and does not advance it; 5006 takes 700.
   ASSERT_EQ(RunHost({"sql", db, "update KAPRO.CONFIG_KAPRO set CONTROLA_FORMULARIO = 1"}).code, 0);
   imprime("ex_ImpressaoNotaSaidaTirolha", {"--notas", "5001", "5006", "--numero-inicial", "700"});
-  EXPECT_EQ(RunHost({"sql", db, estado}).out, "S\n5001:I/1001\n5002:I/1003\n5006:I/701\n");
-  EXPECT_EQ(RunHost({"sql", db, titulos}).out, "T\n700-1\n1003-1\n");
+  EXPECT_EQ(RunHost({"sql", db, estado}).out, "S\n5001:I/1001\n5002:I/1002\n5006:I/700\n");
+  EXPECT_EQ(RunHost({"sql", db, titulos}).out, "T\n1001-1\n1002-1\n");
 }
 
 // A number drawn from the company's counter passes the numbers its invoices already hold: a

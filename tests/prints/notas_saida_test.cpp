@@ -78,7 +78,8 @@ TEST_F(NotasSaida, EachInvoiceNumberedAndMarkedAfterItsPage) {
 }
 
 // The typed first number advances by one per invoice printed; a reprint prints the run's
-// number, keeps its own, gives its titles the printed number and uses that number up.
+// number and writes nothing: the invoice keeps its number, its titles theirs, and the typed
+// number does not advance.
 TEST_F(NotasSaida, TypedNumberAdvancesPerPrintedInvoice) {
   conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 1");
   EXPECT_FALSE(Escolhe({5001}));  // the number must be given
@@ -88,12 +89,33 @@ TEST_F(NotasSaida, TypedNumberAdvancesPerPrintedInvoice) {
   ImprimeNotaSaidaTirolha(*conn, *form);
   ASSERT_EQ(servicos->printed.size(), 3u);
   EXPECT_EQ(Nota(5001), "I/500");
+  EXPECT_EQ(Titulos(5001), "500-1,500-2,500-3,500-4,500-5");
   EXPECT_EQ(Nota(5002), "I/5002");
   EXPECT_NE(Linha(1, 4).find("000501"), std::string::npos);
-  EXPECT_EQ(Titulos(5002), "501-1");
-  EXPECT_EQ(Nota(5006), "I/502");
-  EXPECT_EQ(form->numero_nota_inicial, 503);
-  EXPECT_EQ(Sequencia(1), "502");
+  EXPECT_NE(servicos->printed.at(1).Text().find("5002-1  "), std::string::npos);
+  EXPECT_EQ(Titulos(5002), "5002-1");
+  EXPECT_EQ(Nota(5006), "I/501");
+  EXPECT_NE(Linha(2, 4).find("000501"), std::string::npos);
+  EXPECT_EQ(form->numero_nota_inicial, 502);
+  EXPECT_EQ(Sequencia(1), "501");
+}
+
+// On the company's counter a reprint prints the next number and leaves the counter where it
+// was, so the next invoice printed gets that number.
+TEST_F(NotasSaida, ReprintLeavesTheCounterWhereItWas) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 5002");
+  ASSERT_TRUE(Escolhe({5001, 5002, 5006}));
+  ImprimeNotaSaidaTirolha(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 3u);
+  EXPECT_EQ(Nota(5001), "I/7001");
+  EXPECT_NE(Linha(1, 4).find("007002"), std::string::npos);
+  EXPECT_EQ(Nota(5002), "I/5002");
+  EXPECT_EQ(Titulos(5002), "5002-1");
+  EXPECT_EQ(Nota(5006), "I/7002");
+  EXPECT_EQ(Sequencia(1), "7002");
+  EXPECT_EQ(Sql("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE DATA_IMPRESSAO_NOTA IS NOT NULL"),
+            "2");
 }
 
 // A preview writes nothing (the titles renumbered for the page included) and keeps the number;

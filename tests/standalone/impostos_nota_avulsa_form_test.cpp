@@ -246,7 +246,8 @@ TEST_F(NotaAvulsaForm, PisCofinsDaClassificacaoNoMetodoB) {
   // Saved without a PIS situation, an item takes its classification's rule.
   conn_->ExecSQL(
       "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET ID_CLASSIFICACAO_FISCAL = 5542, "
-      "SITUACAO_TRIBUTARIA_PIS = NULL WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 5503");
+      "SITUACAO_TRIBUTARIA_PIS = NULL, SITUACAO_TRIBUTARIA_IPI = '50' WHERE "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO = 5503");
   d.AbreDetalhes();
   ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
   ui::ModalRunner grava;

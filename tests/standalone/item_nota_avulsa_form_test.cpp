@@ -42,6 +42,7 @@ TEST_F(NotaAvulsaForm, BensDoItemDeUmaTransferencia) {
        "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO) VALUES (5622, 'ALMOXARIFADO GERAL')",
        "INSERT INTO KAPRO_FIS.LOCAL (ID_LOCAL, DESCRICAO, CODIGO_OBJETO_CUSTO) VALUES (5623, "
        "'PÁTIO DESATIVADO', 5622)"});
+  SituacoesDemoNosItens(5502);
   auto coluna = [&](const std::string& sql, int c) {
     std::set<double> r;
     auto st = conn_->Prepare(sql);
@@ -202,6 +203,7 @@ TEST_F(NotaAvulsaForm, ReferenciasDeExportacaoDoItem) {
            "TO_DATE('05/12/2026', 'DD/MM/YYYY'), 4501, 5631)",
        })
     conn_->ExecSQL(sql);
+  SituacoesDemoNosItens(5502);
   lista_->AtualizaLista();
   Vai(5502);
   TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
@@ -900,6 +902,7 @@ TEST_F(NotaAvulsaForm, AlmoxarifadoDoItem) {
     EXPECT_TRUE(itens.FieldByName("DESCRICAO_ALMOXARIFADO").IsNull());
     // The item's before-post refuses a warehouse without the material's stock.
     itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
+    SituacoesDemo(itens);
     EXPECT_THROW(itens.Post(), EAbort);
     EXPECT_EQ(UltimaMensagem(),
               "Almoxarifado não cadastrado para este material, verifique o cadastro de Materiais "
@@ -917,6 +920,66 @@ TEST_F(NotaAvulsaForm, AlmoxarifadoDoItem) {
                   "CODIGO_PRODUTO = 5542")
                 .AsString(),
             "952 5542");
+}
+
+// A goods item is stored only with a deferred ICMS share between 0 and 100 and with its ICMS,
+// IPI and PIS/COFINS situations; stored, it carries the situations' names, COFINS follows PIS
+// and a negative DIFAL value becomes 0.
+TEST_F(NotaAvulsaForm, SituacoesExigidasAoGravarOItem) {
+  TratamentoDaNota5502(*conn_);
+  auto [d, item, itens] = AbreRelida(5502);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    itens.FieldByName("CODIGO_PRODUTO").SetAsFloat(5542);
+    item.edtProdutoExit();
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(952);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(2);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(40);
+    SituacoesDemo(itens);
+    struct Caso {
+      const char* campo;
+      Variant valor;
+      const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"ICMS_DIFERIDO", Variant(100.5),
+         "Atenção! Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!"},
+        {"ICMS_DIFERIDO", Variant(-0.5),
+         "Atenção! Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por favor "
+         "verifique!"},
+        {"CODIGO_SITUACAO_TRIBUTARIA", Variant::Null(),
+         "Situação tributária do ICMS não informada ou inválida!"},
+        {"SITUACAO_TRIBUTARIA_IPI", Variant::Null(),
+         "Situação tributária do IPI não informada ou inválida!"},
+        {"SITUACAO_TRIBUTARIA_PIS", Variant::Null(),
+         "É necessário informar a situação tributária de PIS/COFINS!"},
+    };
+    for (const Caso& c : casos) {
+      const Variant antes = itens.FieldByName(c.campo).Value();
+      itens.FieldByName(c.campo).SetValue(c.valor);
+      EXPECT_THROW(itens.Post(), EAbort) << c.campo;
+      EXPECT_EQ(UltimaMensagem(), c.mensagem) << c.campo;
+      itens.FieldByName(c.campo).SetValue(antes);
+    }
+    // The deferred share's refusals are boxes captioned "Atenção".
+    EXPECT_EQ(dialogs_.Messages().at(dialogs_.Messages().size() - std::size(casos)).caption,
+              "Atenção");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_COFINS").SetAsString("50");
+    itens.FieldByName("VALOR_ICMS_INTER_UF_REM").SetAsFloat(-3);
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+  const char* const gravado =
+      " FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 5502 AND CODIGO_PRODUTO = "
+      "5542";
+  EXPECT_EQ(Valor(std::string("SELECT DESCRICAO_SITUACAO_TRIBUTARIA || '|' || "
+                              "DESCRICAO_SITUACAO_IPI || '|' || SITUACAO_TRIBUTARIA_COFINS") +
+                  gravado)
+                .AsString(),
+            "Tributada integralmente|Saída tributada|01");
+  EXPECT_EQ(Valor(std::string("SELECT VALOR_ICMS_INTER_UF_REM") + gravado).AsFloat(), 0);
 }
 
 TEST_F(NotaAvulsaForm, DifalStECreditoPresumidoDoGrupoNoItemNovo) {

@@ -86,6 +86,24 @@ class NotaAvulsaForm : public SessaoAvulsa {
   void Executa(std::initializer_list<const char*> sql) {
     for (const char* comando : sql) conn_->ExecSQL(comando);
   }
+  // The demo's outgoing situations on the stored items of invoice `nota` that have none.
+  void SituacoesDemoNosItens(double nota) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_SITUACAO_TRIBUTARIA = "
+        "NVL(CODIGO_SITUACAO_TRIBUTARIA, '000'), SITUACAO_TRIBUTARIA_IPI = "
+        "NVL(SITUACAO_TRIBUTARIA_IPI, '50'), SITUACAO_TRIBUTARIA_PIS = "
+        "NVL(SITUACAO_TRIBUTARIA_PIS, '01'), SITUACAO_TRIBUTARIA_COFINS = "
+        "NVL(SITUACAO_TRIBUTARIA_COFINS, '01') WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+        {Variant(nota)});
+  }
+  // The demo's outgoing situations on an item that has none: ICMS 000, IPI 50, PIS/COFINS 01.
+  static void SituacoesDemo(data::DataSet& item) {
+    for (const auto& [campo, codigo] : {std::pair{"CODIGO_SITUACAO_TRIBUTARIA", "000"},
+                                        {"SITUACAO_TRIBUTARIA_IPI", "50"},
+                                        {"SITUACAO_TRIBUTARIA_PIS", "01"},
+                                        {"SITUACAO_TRIBUTARIA_COFINS", "01"}})
+      if (item.FieldByName(campo).IsNull()) item.FieldByName(campo).SetAsString(codigo);
+  }
   // The detail form on invoice `nota` of the list, its items open.
   struct Aberta {
     TF_Nota_Avulsa_Detalhe& d;

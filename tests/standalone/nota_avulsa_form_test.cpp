@@ -404,6 +404,7 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
       itens.FieldByName("ICMS").SetAsFloat(i.icms);
       itens.FieldByName("IPI").SetAsFloat(i.ipi);
       itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5101);
+      SituacoesDemo(itens);
       item.Recalcula();
       item.Grava();
       Fecha(item, w);
@@ -466,6 +467,7 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
   EXPECT_EQ(nota.FieldByName("SITUACAO").AsString(), "G");
   d.AtivaDesativaTela(false);
   EXPECT_EQ(d.B_Fechar->text().toStdString(), "&Reabrir");
+  EXPECT_EQ(d.B_Fechar->toolTip().toStdString(), "Reabri a Nota Fiscal");
   d.B_FecharClick();
   EXPECT_TRUE(nota.FieldByName("SITUACAO").IsNull());
   EXPECT_EQ(nota.FieldByName("SITUACAO_NOTA").AsString(), "P");

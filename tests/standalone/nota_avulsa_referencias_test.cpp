@@ -495,6 +495,65 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
   nota.Cancel();
 }
 
+// An invoice of an export category is stored only with its port of embarkation, unless it is
+// finished.
+TEST_F(NotaAvulsaReferencias, ExportInvoiceIsStoredOnlyWithItsPort) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP' WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = (SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM "
+      "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5510)");
+  TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
+  data::Query& nota = lista_->Q_Nota_Saida;
+  d.ConfiguraTelaCategoria();
+  ASSERT_TRUE(d.pnlPorto->isVisibleTo(d.tsTransportador));
+  for (const char* situacao : {"D", "F"}) {
+    nota.Edit();
+    nota.FieldByName("SEQUENCIAL_PORTO").Clear();
+    nota.FieldByName("SITUACAO").SetAsString(situacao);
+    if (situacao[0] == 'F') {
+      EXPECT_NO_THROW(nota.Post());
+      continue;
+    }
+    EXPECT_THROW(nota.Post(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Categoria informada define que se trata de uma nota de Exportação, portanto é "
+              "obrigatório informar o Porto Embarque da aba transportes! Por favor verifique!");
+    nota.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(391);
+    EXPECT_NO_THROW(nota.Post());
+  }
+}
+
+// The save takes the typed order's key and load list (an unknown number is refused, none
+// clears both) and, under METODO_C, the state of the rural property's postal code.
+TEST_F(NotaAvulsaReferencias, SaveTakesTheOrderAndThePropertysState) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO) SELECT 5593, 5593, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO, 77 FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "5510");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, CEP) VALUES (5593, "
+      "'FAZENDA SERRA', '89801000')");
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
+  Detalhe(5510);
+  data::Query& nota = lista_->Q_Nota_Saida;
+  auto campo = [&](const char* c) { return nota.FieldByName(c).AsString(); };
+  nota.Edit();
+  nota.FieldByName("NUMERO_PEDIDO").SetAsString("5599");
+  EXPECT_THROW(nota.Post(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Pedido inexistente!");
+  nota.FieldByName("NUMERO_PEDIDO").SetAsString("5593");
+  nota.FieldByName("ID_PROPRIEDADE_RURAL").SetAsFloat(5593);
+  nota.Post();
+  EXPECT_EQ(campo("SEQUENCIAL_PEDIDO") + "|" + campo("SEQUENCIAL_ROMANEIO") + "|" + campo("UF"),
+            "5593|77|SC");
+  nota.Edit();
+  nota.FieldByName("NUMERO_PEDIDO").Clear();
+  nota.Post();
+  EXPECT_TRUE(nota.FieldByName("SEQUENCIAL_PEDIDO").IsNull());
+  EXPECT_TRUE(nota.FieldByName("SEQUENCIAL_ROMANEIO").IsNull());
+}
+
 // The rural property follows the customer's relationships by the billing method and the
 // company's line of business; leaving it names one of the customer's properties only.
 TEST_F(NotaAvulsaReferencias, RuralPropertyOfTheCustomer) {
