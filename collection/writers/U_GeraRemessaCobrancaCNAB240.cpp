@@ -9,6 +9,7 @@
 #include "collection/writers/percentual_remessa.h"
 #include "collection/writers/remessa400.h"
 #include "core/Rotinas.h"
+#include "core/datetime.h"
 #include "core/format.h"
 #include "core/textfile.h"
 #include "platform/db/oracle_format.h"
@@ -24,16 +25,16 @@ using F = TInterfaceRemessa;
 // clang-format off
 enum Coluna : uint8_t {
     ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
-    CIDADE_CLIENTE, CODIGO_BANCO_REMESSA, CODIGO_INSTRUCAO_COBRANCA, CONTA_CORRENTE,
-    CPF_CNPJ_AVALISTA, CPF_CNPJ_CLIENTE, DATA_DESCONTO_240, DATA_EMISSAO_240,
-    DATA_HORA_REMESSA_240, DATA_MULTA_240, DATA_REMESSA_240, DATA_VENCIMENTO_240,
+    CGC_CLIENTE, CIDADE_CLIENTE, CODIGO_BANCO_REMESSA, CODIGO_INSTRUCAO_COBRANCA, CONTA_CORRENTE,
+    CPF_CNPJ_AVALISTA, D, DATA_DESCONTO_TITULO, DATA_EMISSAO_TITULO,
+    DATA_HORA_REMESSA_240, DATA_REMESSA_240,
     DENSIDADE_GRAVACAO, DIAS_PROTESTO, DIGITO_AGENCIA, DIGITO_CONTA_CORRENTE, ENDERECO_CLIENTE,
     IDENTIFICACAO_EMPRESA_COBRANCA, IMPRIME_BOLETO, IMPRIME_SACADOR_AVALISTA, INSCRICAO_EMPRESA,
     INSCRICAO_EMPRESA_SACADOR, MOEDA, NOME_BANCO_REMESSA, NOME_EMPRESA, NOSSO_NUMERO,
     NOSSO_NUMERO_BCOCORRESPONDENTE,
     NUMERO_REMESSA, NUMERO_TITULO, PORCENTAGEM_MORA_DIARIA, PORCENTAGEM_MORA_MES,
     PORCENTAGEM_MULTA, PORCENTAGEM_MULTA_2C, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
-    SACADOR_AVALISTA, SEU_NUMERO, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
+    SACADOR_AVALISTA, SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_TITULO_RECEBER, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
     TIPO_INSCRICAO_CLIENTE, TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SACADOR3,
     TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
     VALOR_DESCONTO, VALOR_MORA_DIARIA_133, VALOR_MORA_DIARIA_S_FORMATO, VALOR_MULTA, VALOR_TITULO,
@@ -42,10 +43,9 @@ enum Coluna : uint8_t {
     kTotalColunas};
 constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
-    "CEP_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA", "CODIGO_INSTRUCAO_COBRANCA",
-    "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "CPF_CNPJ_CLIENTE", "DATA_DESCONTO_240",
-    "DATA_EMISSAO_240", "DATA_HORA_REMESSA_240", "DATA_MULTA_240", "DATA_REMESSA_240",
-    "DATA_VENCIMENTO_240",
+    "CEP_CLIENTE", "CGC_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA",
+    "CODIGO_INSTRUCAO_COBRANCA", "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "D",
+    "DATA_DESCONTO_TITULO", "DATA_EMISSAO_TITULO", "DATA_HORA_REMESSA_240", "DATA_REMESSA_240",
     "DENSIDADE_GRAVACAO", "DIAS_PROTESTO", "DIGITO_AGENCIA", "DIGITO_CONTA_CORRENTE",
     "ENDERECO_CLIENTE", "IDENTIFICACAO_EMPRESA_COBRANCA", "IMPRIME_BOLETO",
     "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "INSCRICAO_EMPRESA_SACADOR", "MOEDA",
@@ -53,7 +53,7 @@ constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "NOME_EMPRESA", "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA",
     "NUMERO_TITULO", "PORCENTAGEM_MORA_DIARIA", "PORCENTAGEM_MORA_MES", "PORCENTAGEM_MULTA",
     "PORCENTAGEM_MULTA_2C", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
-    "SEU_NUMERO", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
+    "SEQUENCIAL_CONTA_CORRENTE", "SEQUENCIAL_TITULO_RECEBER", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
     "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SACADOR3",
     "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
     "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133",
@@ -187,10 +187,26 @@ class Escritor {
     const Variant& v = Campo(coluna).Value();
     if (const std::string* texto = v.StringIf()) return *texto;
     std::string& texto = textos_[coluna];
-    texto = v.AsString();
+    if (v.Type() == VarType::Integer) {
+      char digitos[24];
+      const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), v.AsInteger()).ptr;
+      texto.assign(digitos, static_cast<size_t>(fim - digitos));
+    } else {
+      texto = v.AsString();
+    }
     return texto;
   }
-  double Numero(Coluna coluna) const { return Campo(coluna).AsFloat(); }
+  double Numero(Coluna coluna) const {
+    const std::string* texto = Campo(coluna).Value().StringIf();
+    if (texto == nullptr) return Campo(coluna).AsFloat();
+    // Rates and flags mostly repeat from row to row: a column's last text is read once.
+    Lido& lido = lidos_[coluna];
+    if (lido.Lido && lido.Texto == *texto) return lido.Valor;
+    lido.Valor = Campo(coluna).AsFloat();
+    lido.Texto = *texto;
+    lido.Lido = true;
+    return lido.Valor;
+  }
   // The column upper-cased, or folded and upper-cased (free text), in its own buffer.
   std::string_view Maiusculo(Coluna coluna) const {
     return MaiusculasEm(Texto(coluna), convertidos_[coluna]);
@@ -214,6 +230,66 @@ class Escritor {
     if (Campo(percentual).IsNull() && Numero(montante) != 0)
       throw ECampoRegistro(SemPercentual(std::string(titulo_), nome, Numero(montante)));
   }
+  // A date of the row `dias` after it as TO_CHAR(date, 'DDMMYYYY') writes it, into `saida`; ""
+  // for Null.
+  std::string_view Data(Coluna coluna, std::string& saida, double dias = 0) const {
+    const Variant& v = Campo(coluna).Value();
+    if (v.IsNullOrEmpty()) return {};
+    const TDateTime data = v.AsDateTime() + dias;
+    const DateParts d = DecodeDate(data);
+    if (d.Year < 0 || d.Year > 9999) return saida = db::FormatDatePicture(data, "DDMMYYYY");
+    saida.resize(8);
+    for (const auto& [inicio, valor] :
+         {std::pair{0, d.Day}, {2, d.Month}, {4, d.Year / 100}, {6, d.Year % 100}}) {
+      saida[static_cast<size_t>(inicio)] = static_cast<char>('0' + valor / 10);
+      saida[static_cast<size_t>(inicio) + 1] = static_cast<char>('0' + valor % 10);
+    }
+    return saida;
+  }
+  // A whole number of the row as TO_CHAR(n, 'FM0...0') of `largura` zeros writes it, appended
+  // to `saida`; nothing for Null.
+  void Zerado(Coluna coluna, int largura, std::string& saida) const {
+    const Variant& v = Campo(coluna).Value();
+    if (v.IsNullOrEmpty()) return;
+    if (v.Type() == VarType::Integer && v.AsInteger() >= 0) {
+      char digitos[24];
+      const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), v.AsInteger()).ptr;
+      const auto n = static_cast<int>(fim - digitos);
+      if (n <= largura) {
+        saida.append(static_cast<size_t>(largura - n), '0').append(digitos, static_cast<size_t>(n));
+        return;
+      }
+    }
+    saida +=
+        db::FormatNumberPicture(v.AsFloat(), "FM" + std::string(static_cast<size_t>(largura), '0'));
+  }
+  // The company's use (segment P, 196-220): the account's key in 10 digits and the title's in
+  // 15.
+  std::string_view SeuNumero() {
+    seuNumero_.clear();
+    Zerado(SEQUENCIAL_CONTA_CORRENTE, 10, seuNumero_);
+    Zerado(SEQUENCIAL_TITULO_RECEBER, 15, seuNumero_);
+    return MaiusculasEm(seuNumero_, convertidos_[SEQUENCIAL_TITULO_RECEBER]);
+  }
+  // The payer's tax number without its points, dashes, slashes and blanks, then without "CPF".
+  std::string_view Inscricao() {
+    std::string& digitos = convertidos_[CGC_CLIENTE];
+    digitos.clear();
+    for (const char c : Texto(CGC_CLIENTE)) {
+      if (c != '.' && c != '-' && c != '/' && c != ' ') digitos += c;
+    }
+    size_t escritos = 0;
+    for (size_t i = 0; i < digitos.size();) {
+      if (digitos.compare(i, 3, "CPF") == 0) {
+        i += 3;
+      } else {
+        digitos[escritos++] = digitos[i++];
+      }
+    }
+    digitos.resize(escritos);
+    return digitos;
+  }
+
   // RetZero of the column to n digits; longer values are refused by the field.
   std::string Ajusta(Coluna coluna, int n) const { return F::RetZero(Texto(coluna), n); }
 
@@ -359,18 +435,20 @@ class Escritor {
         .Set("EMISSAO_BOLETO", emissao)
         .Set("DISTRIBUICAO_BOLETO", emissao)
         .Set("NUMERO_DOCUMENTO", Maiusculo(NUMERO_TITULO))
-        .Set("VENCIMENTO", Texto(DATA_VENCIMENTO_240))
+        .Set("VENCIMENTO", Data(D, vencimento_))
         .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR"))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
-        .Set("DATA_EMISSAO", Texto(DATA_EMISSAO_240))
-        .Set("DATA_JUROS", !sicoob_                           ? Texto(DATA_VENCIMENTO_240)
-                           : Numero(PORCENTAGEM_MORA_MES) > 0 ? Texto(DATA_MULTA_240)
+        .Set("DATA_EMISSAO", Data(DATA_EMISSAO_TITULO, emissao_))
+        .Set("DATA_JUROS", !sicoob_                           ? Data(D, vencimento_)
+                           : Numero(PORCENTAGEM_MORA_MES) > 0 ? Data(D, seguinte_, 1)
                                                               : "00000000")
         .Set("CODIGO_DESCONTO", Numero(VALOR_DESCONTO) > 0 ? "1" : "0")
-        .Set("DATA_DESCONTO", Texto(DATA_DESCONTO_240))
+        .Set("DATA_DESCONTO", Campo(DATA_DESCONTO_TITULO).IsNull()
+                                  ? "00000000"
+                                  : Data(DATA_DESCONTO_TITULO, desconto_))
         .Set("DESCONTO", Texto(VALOR_DESCONTO))
         .Set("ABATIMENTO", Montante(VALOR_ABATIMENTO, A, p, "ABATIMENTO"))
-        .Set("USO_EMPRESA", Maiusculo(SEU_NUMERO))
+        .Set("USO_EMPRESA", SeuNumero())
         .Set("MOEDA", Texto(MOEDA))
         .Set("USO_LIVRE", banco_ == 133 ? "0" : "");
     if (banco_ == 133) {
@@ -396,7 +474,7 @@ class Escritor {
     }
     RegistroFixo& q = Detalhe(segmentoQ_);
     q.Set("TIPO_INSCRICAO", TipoInscricao(Texto(TIPO_INSCRICAO_CLIENTE)))
-        .Set("INSCRICAO", Texto(CPF_CNPJ_CLIENTE))
+        .Set("INSCRICAO", Inscricao())
         .Set("NOME", Nome(RAZAO_SOCIAL_CLIENTE))
         .Set("ENDERECO", Nome(ENDERECO_CLIENTE))
         .Set("BAIRRO", Nome(BAIRRO_CLIENTE))
@@ -429,8 +507,8 @@ class Escritor {
     RegistroFixo& r = Detalhe(segmentoR_);
     const bool multa = Numero(PORCENTAGEM_MULTA) > 0;
     r.Set("CODIGO_MULTA", multa ? "2" : "0")
-        .Set("DATA_MULTA", !sicoob_ ? Texto(DATA_VENCIMENTO_240)
-                           : multa  ? Texto(DATA_MULTA_240)
+        .Set("DATA_MULTA", !sicoob_ ? Data(D, vencimento_)
+                           : multa  ? Data(D, seguinte_, 1)
                                     : "00000000")
         .Set("MULTA", Texto(PORCENTAGEM_MULTA_2C));
     return r;
@@ -455,7 +533,15 @@ class Escritor {
   std::array<const data::Field*, kTotalColunas> campos_;
   // Texts of the row's values that are not texts, and values converted, by column.
   mutable std::array<std::string, kTotalColunas> textos_, convertidos_;
-  std::string titulo_, nossoNumero_, correspondente_;
+  // The last text of each column read as a number, and its value.
+  struct Lido {
+    std::string Texto;
+    double Valor = 0;
+    bool Lido = false;
+  };
+  mutable std::array<Lido, kTotalColunas> lidos_;
+  std::string titulo_, nossoNumero_, correspondente_, seuNumero_;
+  std::string vencimento_, seguinte_, emissao_, desconto_;
   RegistroFixo segmentoP_{kSegmentoP240}, segmentoQ_{kSegmentoQ240}, segmentoR_{kSegmentoR240};
   mutable std::string blocoDetalhe_;
   const bool sicoob_;
