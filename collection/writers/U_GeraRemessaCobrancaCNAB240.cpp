@@ -191,8 +191,13 @@ class Escritor {
       char digitos[24];
       const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), v.AsInteger()).ptr;
       texto.assign(digitos, static_cast<size_t>(fim - digitos));
-    } else {
+      escritos_[coluna] = false;
+    } else if (v.Type() != VarType::Double || !escritos_[coluna] ||
+               v.AsFloat() != numeros_[coluna]) {
+      // A number repeated from the row before keeps its text.
       texto = v.AsString();
+      escritos_[coluna] = v.Type() == VarType::Double;
+      if (escritos_[coluna]) numeros_[coluna] = v.AsFloat();
     }
     return texto;
   }
@@ -533,6 +538,9 @@ class Escritor {
   std::array<const data::Field*, kTotalColunas> campos_;
   // Texts of the row's values that are not texts, and values converted, by column.
   mutable std::array<std::string, kTotalColunas> textos_, convertidos_;
+  // The number whose text textos_ holds, where escritos_ says it holds one.
+  mutable std::array<double, kTotalColunas> numeros_{};
+  mutable std::array<bool, kTotalColunas> escritos_{};
   // The last text of each column read as a number, and its value.
   struct Lido {
     std::string Texto;
