@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "bankfiles/texto_remessa.h"
 #include "collection/writers/layouts_cnab240.h"
@@ -32,14 +33,12 @@ enum Coluna : uint8_t {
     IDENTIFICACAO_EMPRESA_COBRANCA, IMPRIME_BOLETO, IMPRIME_SACADOR_AVALISTA, INSCRICAO_EMPRESA,
     INSCRICAO_EMPRESA_SACADOR, MOEDA, NOME_BANCO_REMESSA, NOME_EMPRESA, NOSSO_NUMERO,
     NOSSO_NUMERO_BCOCORRESPONDENTE,
-    NUMERO_REMESSA, NUMERO_TITULO, PORCENTAGEM_MORA_DIARIA, PORCENTAGEM_MORA_MES,
-    PORCENTAGEM_MULTA, PORCENTAGEM_MULTA_2C, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
+    NUMERO_REMESSA, NUMERO_TITULO, FR, M, P, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
     SACADOR_AVALISTA, SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_TITULO_RECEBER, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
     TIPO_INSCRICAO_CLIENTE, TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SACADOR3,
     TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
-    VALOR_DESCONTO, VALOR_MORA_DIARIA_133, VALOR_MORA_DIARIA_S_FORMATO, VALOR_MULTA, VALOR_TITULO,
-    VERSAO_LEIAUTE_ARQUIVO,
-    VERSAO_LEIAUTE_LOTE, A,
+    VALOR_DESCONTO, VALOR_MULTA, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
+    VERSAO_LEIAUTE_LOTE, A, X,
     kTotalColunas};
 constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
@@ -51,14 +50,12 @@ constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "INSCRICAO_EMPRESA_SACADOR", "MOEDA",
     "NOME_BANCO_REMESSA",
     "NOME_EMPRESA", "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA",
-    "NUMERO_TITULO", "PORCENTAGEM_MORA_DIARIA", "PORCENTAGEM_MORA_MES", "PORCENTAGEM_MULTA",
-    "PORCENTAGEM_MULTA_2C", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
+    "NUMERO_TITULO", "FR", "M", "P", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
     "SEQUENCIAL_CONTA_CORRENTE", "SEQUENCIAL_TITULO_RECEBER", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
     "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SACADOR3",
     "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
-    "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133",
-    "VALOR_MORA_DIARIA_S_FORMATO", "VALOR_MULTA", "VALOR_TITULO",
-    "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A"};
+    "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MULTA", "VALOR_TITULO",
+    "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A", "X"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
 const std::vector<std::string>& kColunas = ColunasRemessaCnab240();
@@ -138,9 +135,7 @@ class Escritor {
       AntecipaProxima();
       totais.Soma(Campo(TIPO_COBRANCA_CARTEIRA), Campo(VALOR_TITULO));
       titulo_ = Texto(NUMERO_TITULO);
-      if (banco_ != 133)
-        Percentual(PORCENTAGEM_MORA_DIARIA, VALOR_MORA_DIARIA_S_FORMATO, "mora diária");
-      Percentual(PORCENTAGEM_MULTA, VALOR_MULTA, "multa");
+      Encargos();
       Segmento(bytes, SegmentoP(), ++segmentos);
       Segmento(bytes, SegmentoQ(), ++segmentos);
       Segmento(bytes, SegmentoR(), ++segmentos);
@@ -230,10 +225,48 @@ class Escritor {
                          std::string(campo) + " (" + std::to_string(r.Campo(campo).largura) +
                          " posições)");
   }
-  // An interest or fine amount without its rate (the title's value is 0) refuses the title.
-  void Percentual(Coluna percentual, Coluna montante, std::string_view nome) const {
-    if (Campo(percentual).IsNull() && Numero(montante) != 0)
-      throw ECampoRegistro(SemPercentual(std::string(titulo_), nome, Numero(montante)));
+  // The row's interest and fine as the query's formatted columns gave them, from the base
+  // values P (the daily interest rate), M (its amount) and FR (the fine rate), each read once:
+  // the same pictures and roundings, Null where they are Null. An interest or fine amount
+  // without its rate (the title's value is 0) refuses the title.
+  void Encargos() {
+    const bool formatados = Numero(X) == 0;
+    const double banco = Numero(CODIGO_BANCO_REMESSA);
+    moraDiaria_.reset();
+    moraMes_.reset();
+    if (banco_ == 133) {
+      juros133_ = Campo(M).IsNull() ? std::string()
+                                    : db::FormatNumberPicture(Numero(M), "FM0000000000000V00");
+    } else if (Campo(P).IsNull()) {
+      const double montante = Campo(M).IsNull() ? 0
+                              : formatados      ? Numero(M)
+                                                : db::RoundHalfAway(Numero(M), 2);
+      if (montante != 0)
+        throw ECampoRegistro(SemPercentual(std::string(titulo_), "mora diária", montante));
+    } else {
+      const double taxa = Numero(P);
+      moraDiaria_ = banco == 756 ? db::NumberToText(db::RoundHalfAway(taxa, 2))
+                    : formatados ? db::FormatNumberPicture(taxa, "FM00000000000V00")
+                                 : db::NumberToText(taxa);
+      moraMes_ = std::string(Aparada(
+          banco == 756 ? db::FormatNumberPicture(db::RoundHalfAway(taxa, 2) * 30, "00000000000V00")
+          : banco == 1 || formatados
+              ? db::FormatNumberPicture(db::RoundHalfAway(taxa * 30, 2), "FM0000000000000V00")
+              : db::FormatNumberPicture(taxa * 30, "00000000000V00")));
+    }
+    multa_.reset();
+    if (Campo(FR).IsNull()) {
+      if (Numero(VALOR_MULTA) != 0)
+        throw ECampoRegistro(SemPercentual(std::string(titulo_), "multa", Numero(VALOR_MULTA)));
+      multa2c_.clear();
+    } else {
+      multa_ = db::RoundHalfAway(Numero(FR), 2);
+      multa2c_ = Aparada(db::FormatNumberPicture(Numero(FR), "FM0000000000000V00"));
+    }
+  }
+  // A rate's text read as a number, as the query's column was read: Null is 0.
+  static double NumeroDe(const std::optional<std::string>& texto) {
+    return texto ? Variant(*texto).AsFloat() : 0;
   }
   // A date of the row `dias` after it as TO_CHAR(date, 'DDMMYYYY') writes it, into `saida`; ""
   // for Null.
@@ -444,9 +477,9 @@ class Escritor {
         .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR"))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
         .Set("DATA_EMISSAO", Data(DATA_EMISSAO_TITULO, emissao_))
-        .Set("DATA_JUROS", !sicoob_                           ? Data(D, vencimento_)
-                           : Numero(PORCENTAGEM_MORA_MES) > 0 ? Data(D, seguinte_, 1)
-                                                              : "00000000")
+        .Set("DATA_JUROS", !sicoob_                 ? Data(D, vencimento_)
+                           : NumeroDe(moraMes_) > 0 ? Data(D, seguinte_, 1)
+                                                    : "00000000")
         .Set("CODIGO_DESCONTO", Numero(VALOR_DESCONTO) > 0 ? "1" : "0")
         .Set("DATA_DESCONTO", Campo(DATA_DESCONTO_TITULO).IsNull()
                                   ? "00000000"
@@ -457,10 +490,10 @@ class Escritor {
         .Set("MOEDA", Texto(MOEDA))
         .Set("USO_LIVRE", banco_ == 133 ? "0" : "");
     if (banco_ == 133) {
-      p.Set("CODIGO_JUROS", "1").Set("JUROS", Texto(VALOR_MORA_DIARIA_133));
+      p.Set("CODIGO_JUROS", "1").Set("JUROS", juros133_);
     } else {
-      p.Set("CODIGO_JUROS", Numero(PORCENTAGEM_MORA_DIARIA) > 0 ? "2" : "0")
-          .Set("JUROS", Texto(PORCENTAGEM_MORA_MES));
+      p.Set("CODIGO_JUROS", NumeroDe(moraDiaria_) > 0 ? "2" : "0")
+          .Set("JUROS", moraMes_ ? std::string_view(*moraMes_) : std::string_view());
     }
     if (protesto <= 0) {
       p.Set("CODIGO_PROTESTO", "3").Set("PRAZO_PROTESTO", sicoob_ ? Texto(DIAS_PROTESTO) : "00");
@@ -510,12 +543,12 @@ class Escritor {
 
   RegistroFixo& SegmentoR() {
     RegistroFixo& r = Detalhe(segmentoR_);
-    const bool multa = Numero(PORCENTAGEM_MULTA) > 0;
+    const bool multa = multa_.value_or(0) > 0;
     r.Set("CODIGO_MULTA", multa ? "2" : "0")
         .Set("DATA_MULTA", !sicoob_ ? Data(D, vencimento_)
                            : multa  ? Data(D, seguinte_, 1)
                                     : "00000000")
-        .Set("MULTA", Texto(PORCENTAGEM_MULTA_2C));
+        .Set("MULTA", multa2c_);
     return r;
   }
 
@@ -550,6 +583,10 @@ class Escritor {
   mutable std::array<Lido, kTotalColunas> lidos_;
   std::string titulo_, nossoNumero_, correspondente_, seuNumero_;
   std::string vencimento_, seguinte_, emissao_, desconto_;
+  // The row's interest and fine (Encargos).
+  std::optional<std::string> moraDiaria_, moraMes_;
+  std::optional<double> multa_;
+  std::string juros133_, multa2c_;
   RegistroFixo segmentoP_{kSegmentoP240}, segmentoQ_{kSegmentoQ240}, segmentoR_{kSegmentoR240};
   mutable std::string blocoDetalhe_;
   const bool sicoob_;
