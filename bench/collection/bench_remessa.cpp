@@ -23,6 +23,15 @@
 // beyond the noise: non-integer keys stored by key (WITHOUT ROWID); rows read over the
 // previous row's values to keep their texts' storage; the file built as one buffer instead of
 // one string per record; TO_CHAR's picture kind cached per statement.
+// Then the writer's road was taken (each step measured under callgrind, 20,000 instructions,
+// and in runs alternated with the code before): the records written into the streamed file as
+// the rows are read, their values read in place (117,500 instructions of the processor a title
+// to 110,200); the dates, the payer's tax number and the company's use laid out by the writer
+// from the stored values (100,600); numbers repeated from the row before keep their text
+// (99,300); the interest and fine rates formatted by the writer from the base values P, M and FR,
+// each computed once by the query instead of once a column (91,000). Release, wall clock, load
+// 11.3 to 11.8: 107,500-109,900 instructions/s (the code before the series 58,800-68,900). On
+// the server (20,000 instructions, load 8.3 to 8.6): 20,400-21,900/s (before 18,600-19,100).
 //
 // On the PostgreSQL back end: KAPRO_TEST_ON_SERVER=1 with KAPRO_TEST_PG naming a server (the
 // text `scripts/pg-cluster start` prints, KAPRO_PG_LIBDIR at build-rel/database), e.g.

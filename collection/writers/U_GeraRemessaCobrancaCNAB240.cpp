@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 
-#include "bankfiles/cnab240.h"
 #include "bankfiles/texto_remessa.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/percentual_remessa.h"
+#include "collection/writers/remessa400.h"
 #include "core/Rotinas.h"
+#include "core/datetime.h"
 #include "core/format.h"
+#include "core/textfile.h"
 #include "platform/db/oracle_format.h"
 
 namespace kapro {
@@ -22,41 +26,36 @@ using F = TInterfaceRemessa;
 // clang-format off
 enum Coluna : uint8_t {
     ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
-    CIDADE_CLIENTE, CODIGO_BANCO_REMESSA, CODIGO_INSTRUCAO_COBRANCA, CONTA_CORRENTE,
-    CPF_CNPJ_AVALISTA, CPF_CNPJ_CLIENTE, DATA_DESCONTO_240, DATA_EMISSAO_240,
-    DATA_HORA_REMESSA_240, DATA_MULTA_240, DATA_REMESSA_240, DATA_VENCIMENTO_240,
+    CGC_CLIENTE, CIDADE_CLIENTE, CODIGO_BANCO_REMESSA, CODIGO_INSTRUCAO_COBRANCA, CONTA_CORRENTE,
+    CPF_CNPJ_AVALISTA, D, DATA_DESCONTO_TITULO, DATA_EMISSAO_TITULO,
+    DATA_HORA_REMESSA_240, DATA_REMESSA_240,
     DENSIDADE_GRAVACAO, DIAS_PROTESTO, DIGITO_AGENCIA, DIGITO_CONTA_CORRENTE, ENDERECO_CLIENTE,
     IDENTIFICACAO_EMPRESA_COBRANCA, IMPRIME_BOLETO, IMPRIME_SACADOR_AVALISTA, INSCRICAO_EMPRESA,
     INSCRICAO_EMPRESA_SACADOR, MOEDA, NOME_BANCO_REMESSA, NOME_EMPRESA, NOSSO_NUMERO,
     NOSSO_NUMERO_BCOCORRESPONDENTE,
-    NUMERO_REMESSA, NUMERO_TITULO, PORCENTAGEM_MORA_DIARIA, PORCENTAGEM_MORA_MES,
-    PORCENTAGEM_MULTA, PORCENTAGEM_MULTA_2C, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
-    SACADOR_AVALISTA, SEU_NUMERO, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
+    NUMERO_REMESSA, NUMERO_TITULO, FR, M, P, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
+    SACADOR_AVALISTA, SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_TITULO_RECEBER, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
     TIPO_INSCRICAO_CLIENTE, TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SACADOR3,
     TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
-    VALOR_DESCONTO, VALOR_MORA_DIARIA_133, VALOR_MORA_DIARIA_S_FORMATO, VALOR_MULTA, VALOR_TITULO,
-    VERSAO_LEIAUTE_ARQUIVO,
-    VERSAO_LEIAUTE_LOTE, A,
+    VALOR_DESCONTO, VALOR_MULTA, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
+    VERSAO_LEIAUTE_LOTE, A, X,
     kTotalColunas};
 constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
-    "CEP_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA", "CODIGO_INSTRUCAO_COBRANCA",
-    "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "CPF_CNPJ_CLIENTE", "DATA_DESCONTO_240",
-    "DATA_EMISSAO_240", "DATA_HORA_REMESSA_240", "DATA_MULTA_240", "DATA_REMESSA_240",
-    "DATA_VENCIMENTO_240",
+    "CEP_CLIENTE", "CGC_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA",
+    "CODIGO_INSTRUCAO_COBRANCA", "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "D",
+    "DATA_DESCONTO_TITULO", "DATA_EMISSAO_TITULO", "DATA_HORA_REMESSA_240", "DATA_REMESSA_240",
     "DENSIDADE_GRAVACAO", "DIAS_PROTESTO", "DIGITO_AGENCIA", "DIGITO_CONTA_CORRENTE",
     "ENDERECO_CLIENTE", "IDENTIFICACAO_EMPRESA_COBRANCA", "IMPRIME_BOLETO",
     "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "INSCRICAO_EMPRESA_SACADOR", "MOEDA",
     "NOME_BANCO_REMESSA",
     "NOME_EMPRESA", "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA",
-    "NUMERO_TITULO", "PORCENTAGEM_MORA_DIARIA", "PORCENTAGEM_MORA_MES", "PORCENTAGEM_MULTA",
-    "PORCENTAGEM_MULTA_2C", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
-    "SEU_NUMERO", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
+    "NUMERO_TITULO", "FR", "M", "P", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
+    "SEQUENCIAL_CONTA_CORRENTE", "SEQUENCIAL_TITULO_RECEBER", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
     "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SACADOR3",
     "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
-    "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133",
-    "VALOR_MORA_DIARIA_S_FORMATO", "VALOR_MULTA", "VALOR_TITULO",
-    "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A"};
+    "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MULTA", "VALOR_TITULO",
+    "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A", "X"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
 const std::vector<std::string>& kColunas = ColunasRemessaCnab240();
@@ -103,6 +102,8 @@ class Totais {
   std::array<Total, 4> totais_ = {{{kSimples}, {kVinculada}, {kCaucionada}, {kDescontada}}};
 };
 
+// The records are written as the rows are read, each into the file's chunk as it is filled,
+// with the values read in place from the row; one lot, numbered 1.
 class Escritor {
  public:
   Escritor(TInterfaceRemessa& form, bool sicoob)
@@ -110,30 +111,61 @@ class Escritor {
     for (size_t c = 0; c < campos_.size(); ++c) campos_[c] = &q_.FieldByName(kColunas[c]);
   }
 
-  std::vector<std::string> Gera() {
+  void Gera() {
     q_.First();
     banco_ = sicoob_ ? 756 : static_cast<int>(Campo(CODIGO_BANCO_REMESSA).AsInteger());
     codigoBanco_ = sicoob_ ? "756" : Ajusta(CODIGO_BANCO_REMESSA, 3);
-    Arquivo240 arquivo(HeaderArquivo(), Comeco(kTrailerArquivo240));
-    Lote240& lote = arquivo.NovoLote(HeaderLote(),
-                                     Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240));
+    // Each chunk is checked (widths and control characters) and written on the file's thread;
+    // synced when the generation puts it (Grava).
+    StreamedFile arquivo(
+        form_.nome_arquivo,
+        [anteriores = size_t{0}](std::string_view bloco) mutable {
+          static constexpr int kLargura[] = {240};
+          anteriores = VerificarArquivo(bloco, kLargura, anteriores);
+        },
+        static_cast<bool>(form_.Grava));
+    std::string& bytes = arquivo.Chunk();
+    Acrescenta(bytes, HeaderArquivo(), {});
+    RegistroFixo header = HeaderLote();
+    header.Set("LOTE", kLote);
+    Acrescenta(bytes, header, {});
     Totais totais;
+    long long segmentos = 0;
     for (; !q_.Eof(); q_.Next()) {
       AntecipaProxima();
       totais.Soma(Campo(TIPO_COBRANCA_CARTEIRA), Campo(VALOR_TITULO));
-      const std::string titulo = Texto(NUMERO_TITULO);
-      if (banco_ != 133)
-        Percentual(PORCENTAGEM_MORA_DIARIA, VALOR_MORA_DIARIA_S_FORMATO, "mora diária", titulo);
-      Percentual(PORCENTAGEM_MULTA, VALOR_MULTA, "multa", titulo);
-      lote.AdicionaSegmento(SegmentoP(titulo), titulo);
-      lote.AdicionaSegmento(SegmentoQ(titulo), titulo);
-      lote.AdicionaSegmento(SegmentoR(), titulo);
+      titulo_ = Texto(NUMERO_TITULO);
+      Encargos();
+      Segmento(bytes, SegmentoP(), ++segmentos);
+      Segmento(bytes, SegmentoQ(), ++segmentos);
+      Segmento(bytes, SegmentoR(), ++segmentos);
+      arquivo.Flush();
     }
-    TotaisLote(totais, lote.Trailer());
-    return arquivo.Linhas();
+    RegistroFixo trailer = Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240);
+    trailer.Set("LOTE", kLote).Set("QTDE_REGISTROS_LOTE", std::to_string(segmentos + 2));
+    TotaisLote(totais, trailer);
+    Acrescenta(bytes, trailer, {});
+    RegistroFixo final = Comeco(kTrailerArquivo240);
+    final.Set("QTDE_LOTES", kLote).Set("QTDE_REGISTROS", std::to_string(segmentos + 4));
+    Acrescenta(bytes, final, {});
+    form_.GravaArquivo(arquivo);
   }
 
  private:
+  static constexpr std::string_view kLote = "1";
+
+  static void Acrescenta(std::string& bytes, const RegistroFixo& r, std::string_view titulo) {
+    r.MontaEm(bytes, titulo);
+    bytes += "\r\n";
+  }
+  void Segmento(std::string& bytes, RegistroFixo& r, long long numero) const {
+    char digitos[24];
+    const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), numero).ptr;
+    r.Set("LOTE", kLote)
+        .Set("NUMERO_REGISTRO", std::string_view(digitos, static_cast<size_t>(fim - digitos)));
+    Acrescenta(bytes, r, titulo_);
+  }
+
   // Asks the processor for the values the writer reads of the next row while this one is
   // written: a row holds every column of the query, and its values are far apart in memory.
   // (A forward-only query has no next row to look at.)
@@ -144,24 +176,158 @@ class Escritor {
     for (const data::Field* campo : campos_) __builtin_prefetch(&proxima->values[campo->Index()]);
   }
   const data::Field& Campo(Coluna coluna) const { return *campos_[coluna]; }
-  std::string Texto(Coluna coluna) const { return Campo(coluna).AsString(); }
-  double Numero(Coluna coluna) const { return Campo(coluna).AsFloat(); }
+  // The column's text ("" for Null), read in place: valid until the row changes or the same
+  // column of a value that is not a text is read again.
+  std::string_view Texto(Coluna coluna) const {
+    const Variant& v = Campo(coluna).Value();
+    if (const std::string* texto = v.StringIf()) return *texto;
+    std::string& texto = textos_[coluna];
+    if (v.Type() == VarType::Integer) {
+      char digitos[24];
+      const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), v.AsInteger()).ptr;
+      texto.assign(digitos, static_cast<size_t>(fim - digitos));
+      escritos_[coluna] = false;
+    } else if (v.Type() != VarType::Double || !escritos_[coluna] ||
+               v.AsFloat() != numeros_[coluna]) {
+      // A number repeated from the row before keeps its text.
+      texto = v.AsString();
+      escritos_[coluna] = v.Type() == VarType::Double;
+      if (escritos_[coluna]) numeros_[coluna] = v.AsFloat();
+    }
+    return texto;
+  }
+  double Numero(Coluna coluna) const {
+    const std::string* texto = Campo(coluna).Value().StringIf();
+    if (texto == nullptr) return Campo(coluna).AsFloat();
+    // Rates and flags mostly repeat from row to row: a column's last text is read once.
+    Lido& lido = lidos_[coluna];
+    if (lido.Lido && lido.Texto == *texto) return lido.Valor;
+    lido.Valor = Campo(coluna).AsFloat();
+    lido.Texto = *texto;
+    lido.Lido = true;
+    return lido.Valor;
+  }
+  // The column upper-cased, or folded and upper-cased (free text), in its own buffer.
+  std::string_view Maiusculo(Coluna coluna) const {
+    return MaiusculasEm(Texto(coluna), convertidos_[coluna]);
+  }
+  std::string_view Nome(Coluna coluna) const {
+    return TextoNomeEm(Texto(coluna), convertidos_[coluna]);
+  }
   // An amount as the query formats it (`formatada`); a picture too narrow for it gives "#" signs,
   // and the refusal then quotes the amount itself (`bruta`).
-  std::string Montante(Coluna formatada, Coluna bruta, const RegistroFixo& r,
-                       std::string_view campo, const std::string& titulo) const {
-    std::string texto = Texto(formatada);
-    if (texto.find('#') == std::string::npos) return texto;
-    throw ECampoRegistro("Título " + titulo + ": Valor " + FormatFloat("#,##0.00", Numero(bruta)) +
-                         " não cabe no campo " + std::string(campo) + " (" +
-                         std::to_string(r.Campo(campo).largura) + " posições)");
+  std::string_view Montante(Coluna formatada, Coluna bruta, const RegistroFixo& r,
+                            std::string_view campo) const {
+    const std::string_view texto = Texto(formatada);
+    if (texto.find('#') == std::string_view::npos) return texto;
+    throw ECampoRegistro("Título " + std::string(titulo_) + ": Valor " +
+                         FormatFloat("#,##0.00", Numero(bruta)) + " não cabe no campo " +
+                         std::string(campo) + " (" + std::to_string(r.Campo(campo).largura) +
+                         " posições)");
   }
-  // An interest or fine amount without its rate (the title's value is 0) refuses the title.
-  void Percentual(Coluna percentual, Coluna montante, std::string_view nome,
-                  const std::string& titulo) const {
-    if (Campo(percentual).IsNull() && Numero(montante) != 0)
-      throw ECampoRegistro(SemPercentual(titulo, nome, Numero(montante)));
+  // The row's interest and fine as the query's formatted columns gave them, from the base
+  // values P (the daily interest rate), M (its amount) and FR (the fine rate), each read once:
+  // the same pictures and roundings, Null where they are Null. An interest or fine amount
+  // without its rate (the title's value is 0) refuses the title.
+  void Encargos() {
+    const bool formatados = Numero(X) == 0;
+    const double banco = Numero(CODIGO_BANCO_REMESSA);
+    moraDiaria_.reset();
+    moraMes_.reset();
+    if (banco_ == 133) {
+      juros133_ = Campo(M).IsNull() ? std::string()
+                                    : db::FormatNumberPicture(Numero(M), "FM0000000000000V00");
+    } else if (Campo(P).IsNull()) {
+      const double montante = Campo(M).IsNull() ? 0
+                              : formatados      ? Numero(M)
+                                                : db::RoundHalfAway(Numero(M), 2);
+      if (montante != 0)
+        throw ECampoRegistro(SemPercentual(std::string(titulo_), "mora diária", montante));
+    } else {
+      const double taxa = Numero(P);
+      moraDiaria_ = banco == 756 ? db::NumberToText(db::RoundHalfAway(taxa, 2))
+                    : formatados ? db::FormatNumberPicture(taxa, "FM00000000000V00")
+                                 : db::NumberToText(taxa);
+      moraMes_ = std::string(Aparada(
+          banco == 756 ? db::FormatNumberPicture(db::RoundHalfAway(taxa, 2) * 30, "00000000000V00")
+          : banco == 1 || formatados
+              ? db::FormatNumberPicture(db::RoundHalfAway(taxa * 30, 2), "FM0000000000000V00")
+              : db::FormatNumberPicture(taxa * 30, "00000000000V00")));
+    }
+    multa_.reset();
+    if (Campo(FR).IsNull()) {
+      if (Numero(VALOR_MULTA) != 0)
+        throw ECampoRegistro(SemPercentual(std::string(titulo_), "multa", Numero(VALOR_MULTA)));
+      multa2c_.clear();
+    } else {
+      multa_ = db::RoundHalfAway(Numero(FR), 2);
+      multa2c_ = Aparada(db::FormatNumberPicture(Numero(FR), "FM0000000000000V00"));
+    }
   }
+  // A rate's text read as a number, as the query's column was read: Null is 0.
+  static double NumeroDe(const std::optional<std::string>& texto) {
+    return texto ? Variant(*texto).AsFloat() : 0;
+  }
+  // A date of the row `dias` after it as TO_CHAR(date, 'DDMMYYYY') writes it, into `saida`; ""
+  // for Null.
+  std::string_view Data(Coluna coluna, std::string& saida, double dias = 0) const {
+    const Variant& v = Campo(coluna).Value();
+    if (v.IsNullOrEmpty()) return {};
+    const TDateTime data = v.AsDateTime() + dias;
+    const DateParts d = DecodeDate(data);
+    if (d.Year < 0 || d.Year > 9999) return saida = db::FormatDatePicture(data, "DDMMYYYY");
+    saida.resize(8);
+    for (const auto& [inicio, valor] :
+         {std::pair{0, d.Day}, {2, d.Month}, {4, d.Year / 100}, {6, d.Year % 100}}) {
+      saida[static_cast<size_t>(inicio)] = static_cast<char>('0' + valor / 10);
+      saida[static_cast<size_t>(inicio) + 1] = static_cast<char>('0' + valor % 10);
+    }
+    return saida;
+  }
+  // A whole number of the row as TO_CHAR(n, 'FM0...0') of `largura` zeros writes it, appended
+  // to `saida`; nothing for Null.
+  void Zerado(Coluna coluna, int largura, std::string& saida) const {
+    const Variant& v = Campo(coluna).Value();
+    if (v.IsNullOrEmpty()) return;
+    if (v.Type() == VarType::Integer && v.AsInteger() >= 0) {
+      char digitos[24];
+      const char* fim = std::to_chars(std::begin(digitos), std::end(digitos), v.AsInteger()).ptr;
+      const auto n = static_cast<int>(fim - digitos);
+      if (n <= largura) {
+        saida.append(static_cast<size_t>(largura - n), '0').append(digitos, static_cast<size_t>(n));
+        return;
+      }
+    }
+    saida +=
+        db::FormatNumberPicture(v.AsFloat(), "FM" + std::string(static_cast<size_t>(largura), '0'));
+  }
+  // The company's use (segment P, 196-220): the account's key in 10 digits and the title's in
+  // 15.
+  std::string_view SeuNumero() {
+    seuNumero_.clear();
+    Zerado(SEQUENCIAL_CONTA_CORRENTE, 10, seuNumero_);
+    Zerado(SEQUENCIAL_TITULO_RECEBER, 15, seuNumero_);
+    return MaiusculasEm(seuNumero_, convertidos_[SEQUENCIAL_TITULO_RECEBER]);
+  }
+  // The payer's tax number without its points, dashes, slashes and blanks, then without "CPF".
+  std::string_view Inscricao() {
+    std::string& digitos = convertidos_[CGC_CLIENTE];
+    digitos.clear();
+    for (const char c : Texto(CGC_CLIENTE)) {
+      if (c != '.' && c != '-' && c != '/' && c != ' ') digitos += c;
+    }
+    size_t escritos = 0;
+    for (size_t i = 0; i < digitos.size();) {
+      if (digitos.compare(i, 3, "CPF") == 0) {
+        i += 3;
+      } else {
+        digitos[escritos++] = digitos[i++];
+      }
+    }
+    digitos.resize(escritos);
+    return digitos;
+  }
+
   // RetZero of the column to n digits; longer values are refused by the field.
   std::string Ajusta(Coluna coluna, int n) const { return F::RetZero(Texto(coluna), n); }
 
@@ -172,24 +338,24 @@ class Escritor {
   }
 
   // Character 2 of "01"/"02": the inscription kind in one digit.
-  static std::string TipoInscricao(const std::string& tipo) {
-    return F::RetZero(tipo.size() >= 2 ? tipo.substr(1, 1) : std::string(), 1);
+  static std::string_view TipoInscricao(std::string_view tipo) {
+    return tipo.size() >= 2 ? tipo.substr(1, 1) : std::string_view("0");
   }
 
   // The company as the file names it: Sicoob's writer names the guarantor when the account
   // says so (TIPO_CNPJ_REMESSA "S").
   bool PeloAvalista() const { return sicoob_ && Texto(TIPO_CNPJ_REMESSA) == "S"; }
-  std::string TipoInscricaoEmpresa() const {
+  std::string_view TipoInscricaoEmpresa() const {
     return TipoInscricao(Texto(PeloAvalista() ? TIPO_INSCRICAO_SACADOR3 : TIPO_INSCRICAO_EMPRESA));
   }
-  std::string InscricaoEmpresa() const {
+  std::string_view InscricaoEmpresa() const {
     return Texto(PeloAvalista() ? INSCRICAO_EMPRESA_SACADOR : INSCRICAO_EMPRESA);
   }
-  std::string NomeEmpresa() const {
-    return TextoNome(Texto(PeloAvalista() ? SACADOR_AVALISTA : NOME_EMPRESA));
+  std::string_view NomeEmpresa() const {
+    return Nome(PeloAvalista() ? SACADOR_AVALISTA : NOME_EMPRESA);
   }
 
-  std::string Convenio() const {
+  std::string_view Convenio() const {
     if (banco_ == 341 || banco_ == 756) return {};
     return Texto(IDENTIFICACAO_EMPRESA_COBRANCA);
   }
@@ -203,12 +369,13 @@ class Escritor {
     if (banco_ == 341) {
       bloco = "0" + Parte(PREFIXO_AGENCIA, 4) + " 0000000" + Parte(CONTA_CORRENTE, 5) + " ";
     } else {
-      bloco = Parte(PREFIXO_AGENCIA, 5) + F::RetSpace(Maiusculas(Texto(DIGITO_AGENCIA)), 1) +
+      bloco = Parte(PREFIXO_AGENCIA, 5) + F::RetSpace(Maiusculo(DIGITO_AGENCIA), 1) +
               Parte(CONTA_CORRENTE, 12) + F::RetSpace(Texto(DIGITO_CONTA_CORRENTE), 1);
     }
     bloco += fecho;
     if (bloco.size() != 20) {
-      throw ECampoRegistro("Agência, conta ou dígitos da conta " + Texto(CONTA_CORRENTE) +
+      throw ECampoRegistro("Agência, conta ou dígitos da conta " +
+                           std::string(Texto(CONTA_CORRENTE)) +
                            " não cabem no bloco da conta (20 posições)");
     }
     return bloco;
@@ -236,7 +403,7 @@ class Escritor {
         .Set("CONVENIO", Convenio())
         .Set("CONTA", BlocoConta("0"))
         .Set("NOME_EMPRESA", NomeEmpresa())
-        .Set("NOME_BANCO", sicoob_ ? "SICOOB" : TextoNome(Texto(NOME_BANCO_REMESSA)))
+        .Set("NOME_BANCO", sicoob_ ? "SICOOB" : Nome(NOME_BANCO_REMESSA))
         .Set("DATA_HORA_GERACAO", Texto(DATA_HORA_REMESSA_240))
         .Set("NUMERO_REMESSA", Texto(NUMERO_REMESSA))
         .Set("VERSAO_LAYOUT", sicoob_ ? "081" : Texto(VERSAO_LEIAUTE_ARQUIVO))
@@ -260,23 +427,25 @@ class Escritor {
     return h;
   }
 
-  // The title's identification at the bank (segment P, 38-57).
-  std::string NossoNumero(const std::string& titulo) const {
-    const std::string nn = Maiusculas(Texto(NOSSO_NUMERO));
+  // The title's identification at the bank (segment P, 38-57), in nossoNumero_.
+  std::string_view NossoNumero() {
+    const std::string_view nn = Maiusculo(NOSSO_NUMERO);
     auto cabe = [&](size_t n) {
       if (nn.size() > n) {
-        throw ECampoRegistro("Título " + titulo + ": nosso número \"" + nn + "\" não cabe em " +
-                             std::to_string(n) + " posições");
+        throw ECampoRegistro("Título " + std::string(titulo_) + ": nosso número \"" +
+                             std::string(nn) + "\" não cabe em " + std::to_string(n) + " posições");
       }
     };
     if (banco_ == 756) {
       cabe(10);
-      const std::string modalidade = Numero(TIPO_COBRANCA) == 1 ? "03" : "01";
-      return F::RetZero(nn, 10) + "01" + modalidade + "4" + std::string(5, ' ');
+      nossoNumero_.assign(10 - nn.size(), '0').append(nn).append("01");
+      nossoNumero_.append(Numero(TIPO_COBRANCA) == 1 ? "03" : "01").append("4     ");
+      return nossoNumero_;
     }
     if (banco_ == 133) {
       cabe(11);
-      return "00000000" + F::RetZero(nn, 12);
+      nossoNumero_.assign(20 - nn.size(), '0').append(nn);
+      return nossoNumero_;
     }
     cabe(banco_ == 1 && form_.rgLayout == kLayoutCnab240 ? 17 : 20);
     return nn;
@@ -289,40 +458,42 @@ class Escritor {
     return r;
   }
 
-  RegistroFixo& SegmentoP(const std::string& titulo) {
+  RegistroFixo& SegmentoP() {
     RegistroFixo& p = Detalhe(segmentoP_);
-    const std::string emissao = Numero(IMPRIME_BOLETO) == 0 ? "1" : "2";
+    const std::string_view emissao = Numero(IMPRIME_BOLETO) == 0 ? "1" : "2";
     const double protesto = Numero(DIAS_PROTESTO);
     // Sicoob's writer sends the whole wallet, refused when it does not fit.
-    std::string carteira =
-        sicoob_ ? RetiraEspacos(Texto(CARTEIRA_IMPRESSAO)) : Texto(CARTEIRA_IMPRESSAO).substr(0, 1);
+    std::string_view carteira = Texto(CARTEIRA_IMPRESSAO);
+    carteira = sicoob_ ? Aparada(carteira) : carteira.substr(0, 1);
     if (carteira.empty()) carteira = "0";
-    const std::string aceite = Maiusculas(Texto(ACEITE_COBRANCA));
+    const std::string_view aceite = Maiusculo(ACEITE_COBRANCA);
     p.Set("CONTA", BlocoDetalhe())
-        .Set("NOSSO_NUMERO", NossoNumero(titulo))
+        .Set("NOSSO_NUMERO", NossoNumero())
         .Set("CARTEIRA", carteira)
         .Set("EMISSAO_BOLETO", emissao)
         .Set("DISTRIBUICAO_BOLETO", emissao)
-        .Set("NUMERO_DOCUMENTO", Maiusculas(Texto(NUMERO_TITULO)))
-        .Set("VENCIMENTO", Texto(DATA_VENCIMENTO_240))
-        .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR", titulo))
+        .Set("NUMERO_DOCUMENTO", Maiusculo(NUMERO_TITULO))
+        .Set("VENCIMENTO", Data(D, vencimento_))
+        .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR"))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
-        .Set("DATA_EMISSAO", Texto(DATA_EMISSAO_240))
-        .Set("DATA_JUROS", !sicoob_                           ? Texto(DATA_VENCIMENTO_240)
-                           : Numero(PORCENTAGEM_MORA_MES) > 0 ? Texto(DATA_MULTA_240)
-                                                              : "00000000")
+        .Set("DATA_EMISSAO", Data(DATA_EMISSAO_TITULO, emissao_))
+        .Set("DATA_JUROS", !sicoob_                 ? Data(D, vencimento_)
+                           : NumeroDe(moraMes_) > 0 ? Data(D, seguinte_, 1)
+                                                    : "00000000")
         .Set("CODIGO_DESCONTO", Numero(VALOR_DESCONTO) > 0 ? "1" : "0")
-        .Set("DATA_DESCONTO", Texto(DATA_DESCONTO_240))
+        .Set("DATA_DESCONTO", Campo(DATA_DESCONTO_TITULO).IsNull()
+                                  ? "00000000"
+                                  : Data(DATA_DESCONTO_TITULO, desconto_))
         .Set("DESCONTO", Texto(VALOR_DESCONTO))
-        .Set("ABATIMENTO", Montante(VALOR_ABATIMENTO, A, p, "ABATIMENTO", titulo))
-        .Set("USO_EMPRESA", Maiusculas(Texto(SEU_NUMERO)))
+        .Set("ABATIMENTO", Montante(VALOR_ABATIMENTO, A, p, "ABATIMENTO"))
+        .Set("USO_EMPRESA", SeuNumero())
         .Set("MOEDA", Texto(MOEDA))
         .Set("USO_LIVRE", banco_ == 133 ? "0" : "");
     if (banco_ == 133) {
-      p.Set("CODIGO_JUROS", "1").Set("JUROS", Texto(VALOR_MORA_DIARIA_133));
+      p.Set("CODIGO_JUROS", "1").Set("JUROS", juros133_);
     } else {
-      p.Set("CODIGO_JUROS", Numero(PORCENTAGEM_MORA_DIARIA) > 0 ? "2" : "0")
-          .Set("JUROS", Texto(PORCENTAGEM_MORA_MES));
+      p.Set("CODIGO_JUROS", NumeroDe(moraDiaria_) > 0 ? "2" : "0")
+          .Set("JUROS", moraMes_ ? std::string_view(*moraMes_) : std::string_view());
     }
     if (protesto <= 0) {
       p.Set("CODIGO_PROTESTO", "3").Set("PRAZO_PROTESTO", sicoob_ ? Texto(DIAS_PROTESTO) : "00");
@@ -333,46 +504,51 @@ class Escritor {
     return p;
   }
 
-  RegistroFixo& SegmentoQ(const std::string& titulo) {
-    if (RetiraEspacos(Texto(ENDERECO_CLIENTE)).empty() || Texto(CEP_CLIENTE).empty()) {
-      throw ECampoRegistro("Título " + titulo + ": o sacado " + Texto(RAZAO_SOCIAL_CLIENTE) +
+  RegistroFixo& SegmentoQ() {
+    if (Aparada(Texto(ENDERECO_CLIENTE)).empty() || Texto(CEP_CLIENTE).empty()) {
+      throw ECampoRegistro("Título " + std::string(titulo_) + ": o sacado " +
+                           std::string(Texto(RAZAO_SOCIAL_CLIENTE)) +
                            " não tem endereço de cobrança nem endereço com CEP.");
     }
     RegistroFixo& q = Detalhe(segmentoQ_);
     q.Set("TIPO_INSCRICAO", TipoInscricao(Texto(TIPO_INSCRICAO_CLIENTE)))
-        .Set("INSCRICAO", Texto(CPF_CNPJ_CLIENTE))
-        .Set("NOME", TextoNome(Texto(RAZAO_SOCIAL_CLIENTE)))
-        .Set("ENDERECO", TextoNome(Texto(ENDERECO_CLIENTE)))
-        .Set("BAIRRO", TextoNome(Texto(BAIRRO_CLIENTE)))
+        .Set("INSCRICAO", Inscricao())
+        .Set("NOME", Nome(RAZAO_SOCIAL_CLIENTE))
+        .Set("ENDERECO", Nome(ENDERECO_CLIENTE))
+        .Set("BAIRRO", Nome(BAIRRO_CLIENTE))
         .Set("CEP", Texto(CEP_CLIENTE))
-        .Set("CIDADE", TextoNome(Texto(CIDADE_CLIENTE)))
-        .Set("UF", TextoNome(Texto(UF_CLIENTE)))
+        .Set("CIDADE", Nome(CIDADE_CLIENTE))
+        .Set("UF", Nome(UF_CLIENTE))
         .Set("BANCO_CORRESPONDENTE", Texto(BANCO_CORRESPONDENTE))
         .Set("NOSSO_NUMERO_CORRESPONDENTE", NossoNumeroCorrespondente());
-    const bool avalista = Numero(IMPRIME_SACADOR_AVALISTA) == 1;
-    q.Set("TIPO_INSCRICAO_AVALISTA",
-          avalista ? TipoInscricao(Texto(TIPO_INSCRICAO_SAC_AVAL_240)) : std::string())
-        .Set("INSCRICAO_AVALISTA",
-             avalista ? F::RetZero(Texto(CPF_CNPJ_AVALISTA), 15) : std::string())
-        .Set("NOME_AVALISTA",
-             avalista ? TextoNome(RetiraEspacos(Texto(SACADOR_AVALISTA))) : std::string());
+    if (Numero(IMPRIME_SACADOR_AVALISTA) == 1) {
+      q.Set("TIPO_INSCRICAO_AVALISTA", TipoInscricao(Texto(TIPO_INSCRICAO_SAC_AVAL_240)))
+          .Set("INSCRICAO_AVALISTA", F::RetZero(Texto(CPF_CNPJ_AVALISTA), 15))
+          .Set("NOME_AVALISTA",
+               TextoNomeEm(Aparada(Texto(SACADOR_AVALISTA)), convertidos_[SACADOR_AVALISTA]));
+    } else {
+      q.Set("TIPO_INSCRICAO_AVALISTA", {}).Set("INSCRICAO_AVALISTA", {}).Set("NOME_AVALISTA", {});
+    }
     return q;
   }
 
   // Sicoob's writer leaves an empty correspondent's number blank.
-  std::string NossoNumeroCorrespondente() const {
-    const std::string nn = Maiusculas(Texto(NOSSO_NUMERO_BCOCORRESPONDENTE));
-    return sicoob_ && nn.empty() ? std::string() : F::RetZero(nn, 20);
+  std::string_view NossoNumeroCorrespondente() {
+    const std::string_view nn = Maiusculo(NOSSO_NUMERO_BCOCORRESPONDENTE);
+    if (sicoob_ && nn.empty()) return {};
+    if (nn.size() >= 20) return nn;
+    correspondente_.assign(20 - nn.size(), '0').append(nn);
+    return correspondente_;
   }
 
   RegistroFixo& SegmentoR() {
     RegistroFixo& r = Detalhe(segmentoR_);
-    const bool multa = Numero(PORCENTAGEM_MULTA) > 0;
+    const bool multa = multa_.value_or(0) > 0;
     r.Set("CODIGO_MULTA", multa ? "2" : "0")
-        .Set("DATA_MULTA", !sicoob_ ? Texto(DATA_VENCIMENTO_240)
-                           : multa  ? Texto(DATA_MULTA_240)
+        .Set("DATA_MULTA", !sicoob_ ? Data(D, vencimento_)
+                           : multa  ? Data(D, seguinte_, 1)
                                     : "00000000")
-        .Set("MULTA", Texto(PORCENTAGEM_MULTA_2C));
+        .Set("MULTA", multa2c_);
     return r;
   }
 
@@ -393,6 +569,24 @@ class Escritor {
   TInterfaceRemessa& form_;
   data::Query& q_;
   std::array<const data::Field*, kTotalColunas> campos_;
+  // Texts of the row's values that are not texts, and values converted, by column.
+  mutable std::array<std::string, kTotalColunas> textos_, convertidos_;
+  // The number whose text textos_ holds, where escritos_ says it holds one.
+  mutable std::array<double, kTotalColunas> numeros_{};
+  mutable std::array<bool, kTotalColunas> escritos_{};
+  // The last text of each column read as a number, and its value.
+  struct Lido {
+    std::string Texto;
+    double Valor = 0;
+    bool Lido = false;
+  };
+  mutable std::array<Lido, kTotalColunas> lidos_;
+  std::string titulo_, nossoNumero_, correspondente_, seuNumero_;
+  std::string vencimento_, seguinte_, emissao_, desconto_;
+  // The row's interest and fine (Encargos).
+  std::optional<std::string> moraDiaria_, moraMes_;
+  std::optional<double> multa_;
+  std::string juros133_, multa2c_;
   RegistroFixo segmentoP_{kSegmentoP240}, segmentoQ_{kSegmentoQ240}, segmentoR_{kSegmentoR240};
   mutable std::string blocoDetalhe_;
   const bool sicoob_;
@@ -407,12 +601,11 @@ void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form) {
     form.ExibeMensagem("Layout não disponível para o Banco informado.", TtipoMensagem::erro);
     return;
   }
-  // The records are already Windows-1252: they go to the file as they are, in one write.
-  form.GravaArquivo(ArquivoRegistros(Escritor(form, false).Gera(), 240));
+  Escritor(form, false).Gera();
 }
 
 void GeraRemessaCobrancaCNAB240Sicoob(TInterfaceRemessa& form) {
-  form.GravaArquivo(ArquivoRegistros(Escritor(form, true).Gera(), 240));
+  Escritor(form, true).Gera();
 }
 
 const std::vector<std::string>& ColunasRemessaCnab240() {

@@ -340,6 +340,29 @@ TEST_F(Remessa, ATitleOfValueZeroIsWrittenBesideTheOthers) {
   }
 }
 
+// The month's interest rate of segment P (30 daily rates over the title's value) rounds on its
+// decimals, half away from zero, as each bank's picture asks: 0,0335% a day on a title of 100,00
+// is 1,005% a month, sent as 1,01 by Banco do Brasil; Sicoob rounds the daily rate first (0,03)
+// and sends 0,90.
+TEST_F(Remessa, MonthInterestRateRoundsOnItsDecimals) {
+  struct Caso {
+    double remessa, titulo;
+    const char* juros;
+  };
+  for (const Caso& c :
+       std::initializer_list<Caso>{{4, 2001, "000000000000101"}, {1, 1001, "000000000000090"}}) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET MORA_DIARIA = 0.0335, VALOR = 100 "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+        {Variant(c.titulo)});
+    const ResultadoGeracao r = Gera(c.remessa);
+    ASSERT_TRUE(r.Gerada) << c.remessa << ": " << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+    const std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+    EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "CODIGO_JUROS"), "2") << c.remessa;
+    EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "JUROS"), c.juros) << c.remessa;
+  }
+}
+
 // The writer adds the lot totals up as it walks the rows: the same as the query's totals for
 // every kind of collection, amounts with cents the binary form does not hold exactly included.
 TEST_F(Remessa, LotTotalsAreTheQueryTotalsForEveryKind) {
