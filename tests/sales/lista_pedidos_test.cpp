@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -501,6 +502,22 @@ std::unique_ptr<lista::TF_DigitacaoPedido> ListaDezembro(db::Connection& conn) {
   f->DataFinal->SetText("31/12/2026");
   f->B_LocalizaClick();
   return f;
+}
+
+// Enter in the search box searches; the one order found opens for change only when the user
+// may change it, so an expedited order is only shown, without a refusal.
+TEST_F(ListaPedidosTest, EnterInTheSearchBoxSearchesWithoutRefusingTheOrderFound) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_PEDIDO = 39001");
+  auto f = ListaDezembro(*conn);
+  const size_t antes = dialogos.Messages().size();
+  f->Word_Search->setFocus();
+  QTest::keyClicks(f->Word_Search, "7001");
+  QTest::keyClick(f->Word_Search, Qt::Key_Return);
+  ASSERT_EQ(f->Q_MainTable.RecordCount(), 1);
+  EXPECT_EQ(f->Q_MainTable.FieldByName("NUMERO_PEDIDO").AsFloat(), 7001);
+  EXPECT_EQ(dialogos.Messages().size(), antes);
+  EXPECT_TRUE(f->B_Altera->isEnabled());
 }
 
 TEST_F(ListaPedidosTest, TheListsActionsRefuseWhatTheOrderDoesNotAllow) {
