@@ -14,6 +14,7 @@
 #include "platform/print/report_output.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "sales/lista/U_Adiciona_Pedido_Romaneio.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/U_DigitacaoPedidoCancelamento.h"
 #include "sales/lista/U_DigitacaoPedidoConsultaSaldo.h"
@@ -502,6 +503,23 @@ std::unique_ptr<lista::TF_DigitacaoPedido> ListaDezembro(db::Connection& conn) {
   f->DataFinal->SetText("31/12/2026");
   f->B_LocalizaClick();
   return f;
+}
+
+// Esc in "Selecione o Romaneio" cancels it, whatever the box holds; it confirms nothing.
+TEST_F(ListaPedidosTest, EscCancelsTheLoadListChoice) {
+  for (const char* texto : {"", " ", "880"}) {
+    SCOPED_TRACE(texto);
+    TF_DigitacaoPedidoSelecionaRomaneio d(*conn);
+    d.show();
+    d.NumEdit1->setFocus();
+    QTest::keyClicks(d.NumEdit1, texto);
+    const size_t antes = dialogos.Messages().size();
+    QTest::keyClick(d.NumEdit1, Qt::Key_Escape);
+    EXPECT_EQ(d.cancela, 1);
+    EXPECT_EQ(d.escolhido, 0);
+    EXPECT_EQ(dialogos.Messages().size(), antes);
+    EXPECT_FALSE(d.isVisible());
+  }
 }
 
 // Enter in the search box searches; the one order found opens for change only when the user
