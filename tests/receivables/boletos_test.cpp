@@ -119,6 +119,24 @@ TEST_F(BoletosTitulo, StoredBoletosAreViewedAndRefusalsBecomeInconsistencies) {
             "Título 9103/02: Não é permitido gerar boleto de títulos liquidados!");
 }
 
+// "Visualiza" on a desk without a PDF viewer: the boleto is issued and the clerk is told why
+// it does not show.
+TEST_F(BoletosTitulo, AViewWithoutAPdfViewerSaysWhy) {
+  AbreLista({9101});
+  dialogos.opens = false;
+  dialogos.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner modal;
+  modal.Then(Visualiza("Boleto pedido pelo cliente"));
+  lista->b_Boleto->click();
+  EXPECT_TRUE(modal.Done());
+  EXPECT_EQ(Boletos(9101), 1);
+  ASSERT_EQ(dialogos.opened.size(), 1u);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não foi possível mostrar o arquivo " + dialogos.opened[0] +
+                ": esta estação não tem um programa que o abra (para PDF, um visualizador de "
+                "PDF). O arquivo foi gravado e pode ser aberto por outro programa.");
+}
+
 TEST_F(BoletosTitulo, TheDialogRefusesAShortJustificationAndABaseDateBeforeTheDueDate) {
   TF_Titulo_Receber_Novo_Detalhe_Boleto d(*conn, nullptr);
   d.setSequencialTitulo(9101);
