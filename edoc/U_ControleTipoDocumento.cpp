@@ -10,6 +10,7 @@
 #include "edoc/componente_fiscal.h"
 #include "framework/app/U_Library.h"
 #include "framework/app/session_setup.h"
+#include "inbound/componente_fiscal.h"
 #include "platform/data/query.h"
 
 namespace kapro {
@@ -108,10 +109,7 @@ void carregarParametrosEdoc(db::Connection& conn, double CodigoEmpresa) {
 namespace edoc {
 
 std::string pastaConfiguracaoComponentes() {
-  const std::string pasta = ReadSetting("KAPRO_EDOC_PASTA_CONFIG", "PastaConfiguracao", "eDoc");
-  if (!pasta.empty()) return pasta;
-  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString()
-                                      : std::string(".");
+  return entrada::PastaComponentesFiscais();
 }
 
 void configurarNFe(TspdNFe& c) {

@@ -305,7 +305,10 @@ bool TF_eDoc::PreparaCTe() {
 }
 
 void TF_eDoc::gerenciarCTe() {
-  if (PreparaCTe()) ShowModal();
+  if (!PreparaCTe()) return;
+  // The service's environment and situation shown as the manager opens, as "Atualiza" asks.
+  btnAtualiza->Click();
+  ShowModal();
 }
 
 bool TF_eDoc::abaCTeAtiva() const {

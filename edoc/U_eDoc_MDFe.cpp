@@ -242,6 +242,8 @@ void TF_eDoc::gerenciarMDFe() {
     Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
     return;
   }
+  // The service's environment and situation shown as the manager opens, as "Atualiza" asks.
+  btnAtualiza->Click();
   ShowModal();
 }
 

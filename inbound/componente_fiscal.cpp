@@ -2,10 +2,15 @@
 
 #include <zlib.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <pugixml.hpp>
 
 #include "core/digest.h"
 #include "core/exceptions.h"
+#include "framework/app/session_setup.h"
 #include "platform/net/http.h"
 
 namespace kapro::entrada {
@@ -88,6 +93,27 @@ FabricaComponente ComponentesIndisponiveis() {
                     std::string(especie == "CTE" ? "CT-e" : "NF-e") +
                     ") não estão disponíveis nesta instalação: a situação da chave de acesso "
                     "não pode ser consultada na SEFAZ.");
+  };
+}
+
+std::string PastaComponentesFiscais() {
+  const std::string pasta = ReadSetting("KAPRO_EDOC_PASTA_CONFIG", "PastaConfiguracao", "eDoc");
+  if (!pasta.empty()) return pasta;
+  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString()
+                                      : std::string(".");
+}
+
+FabricaComponente ComponentesDaInstalacao() {
+  return [](double empresa, const std::string& especie) -> std::unique_ptr<IComponenteFiscal> {
+    const QString arquivo = QDir(QString::fromStdString(PastaComponentesFiscais()))
+                                .filePath(especie == "CTE" ? "cteConfig.ini" : "nfeConfig.ini");
+    QSettings ini(arquivo, QSettings::IniFormat);
+    const bool simulado =
+        QFileInfo(arquivo).isReadable() &&
+        ini.value("Componente/Implementacao").toString().compare("Simulado", Qt::CaseInsensitive) ==
+            0;
+    if (!simulado) return ComponentesIndisponiveis()(empresa, especie);
+    return std::make_unique<ComponenteFiscalSimulado>();
   };
 }
 

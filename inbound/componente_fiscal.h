@@ -60,8 +60,18 @@ TDistribuicao LeDistribuicao(const std::string& resposta);
 using FabricaComponente =
     std::function<std::unique_ptr<IComponenteFiscal>(double empresa, const std::string& especie)>;
 
-// The factory of this installation: raises that the components are not available.
+// A factory that raises that the components are not available.
 FabricaComponente ComponentesIndisponiveis();
+
+// The folder of the fiscal components' configuration files: the setting
+// KAPRO_EDOC_PASTA_CONFIG / PastaConfiguracao of [eDoc], else the program's folder.
+std::string PastaComponentesFiscais();
+
+// The factory of this installation: the simulated component when the kind's configuration file
+// ("nfeConfig.ini" for NF-e, "cteConfig.ini" for CT-e) in that folder says [Componente]
+// Implementacao=Simulado, as the e-document managers' components read it; otherwise
+// ComponentesIndisponiveis.
+FabricaComponente ComponentesDaInstalacao();
 
 // A component that answers what it is given and records every call ("consulta CHAVE",
 // "manifesto CHAVE", "ct CHAVE", "nsu NSU", "desacordo CHAVE"). The distribution answer by key

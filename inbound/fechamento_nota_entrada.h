@@ -29,7 +29,7 @@ struct ContextoFechamento {
   // The fiscal-document components that consult the access key at the tax authority and send
   // the recipient's manifestation ("100", "150" and "1" are authorised; the cancelled codes
   // refuse the close, any other answer too, as not verified).
-  FabricaComponente Componentes = ComponentesIndisponiveis();
+  FabricaComponente Componentes = ComponentesDaInstalacao();
   // The CNPJ of the invoice's company the manifestation is sent with (the list's Q_Empresa);
   // empty: the company's row.
   std::string CnpjEmpresa;

@@ -29,6 +29,15 @@ namespace kapro {
 
 namespace {
 
+// The approval state of the row and the text the list shows for it.
+void PoeSituacao(data::DataSet& q, const Variant& situacao) {
+  static const std::pair<const char*, const char*> kSituacoes[] = {
+      {"N", "Pendente"}, {"V", "Vistado"}, {"A", "Aprovado"}, {"R", "Não Aprovado"}};
+  q.FieldByName("SITUACAO_APROVACAO").SetValue(situacao);
+  for (const auto& [letra, texto] : kSituacoes)
+    if (situacao.AsString() == letra) q.FieldByName("SITUACAO").SetValue(Variant(texto));
+}
+
 // Columns the update statements write; the others are the list's own.
 bool ColunaDaTabela(const std::string& nome) {
   static const char* const kComputadas[] = {"VALOR_TITULO",
@@ -383,6 +392,8 @@ bool TF_Titulo_Pagar::PermiteAlterarAprovados() {
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterInsert() {
   pagar::DefaultsNovoTitulo(conn_, Q_TituloPagar, EmpresaSelecionada(), ui::Env().Now());
+  // Stored pending: the list shows it so from the start.
+  PoeSituacao(Q_TituloPagar, Variant(std::string("N")));
 }
 
 pagar::Recusa TF_Titulo_Pagar::VerificaTitulo() {
@@ -411,13 +422,8 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterEdit() {
   if (!st->Next()) return;
   const Variant situacao = st->Value(0), vencimento = st->Value(1);
   st->Close();
-  static const std::pair<const char*, const char*> kSituacoes[] = {
-      {"N", "Pendente"}, {"V", "Vistado"}, {"A", "Aprovado"}, {"R", "Não Aprovado"}};
-  if (situacao.AsString() != q.FieldByName("SITUACAO_APROVACAO").AsString()) {
-    q.FieldByName("SITUACAO_APROVACAO").SetValue(situacao);
-    for (const auto& [letra, texto] : kSituacoes)
-      if (situacao.AsString() == letra) q.FieldByName("SITUACAO").SetValue(Variant(texto));
-  }
+  if (situacao.AsString() != q.FieldByName("SITUACAO_APROVACAO").AsString())
+    PoeSituacao(q, situacao);
   if (!vencimento.IsNullOrEmpty() &&
       vencimento.AsString() != q.FieldByName("DATA_VENCIMENTO").AsString())
     q.FieldByName("DATA_VENCIMENTO").SetValue(vencimento);

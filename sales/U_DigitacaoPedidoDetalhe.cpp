@@ -483,15 +483,19 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       {"DBEdit11", &TF_DigitacaoPedidoDetalhe::DBEdit11Exit},
       {"DBEdit5", &TF_DigitacaoPedidoDetalhe::DBEdit5Exit},
       {"DBEdit9", &TF_DigitacaoPedidoDetalhe::DBEdit9Exit}};
-  for (const auto& [controle, saida] : saidas)
-    Edits.at(controle)->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
+  for (const auto& [controle, saida] : saidas) {
+    ui::DBEdit* e = Edits.at(controle);
+    e->OnExit = [this, e, saida] { SaiDoCampo(e, saida); };
+  }
   ui::DBEdit* numero = Edit(Edits, ds, "DBEditNumero", "NUMERO_PEDIDO", cabecalho);
   numero->SetReadOnly(true);
   ui::DBEdit* emissao = Edit(Edits, ds, "DBEditEmissao", "DATA_EMISSAO", cabecalho);
   emissao->SetReadOnly(true);
   CheckBox1 = new ui::CheckBox("CheckBox1", "Data Entrega", cabecalho);
   ui::DBEdit* entrega = Edit(Edits, ds, "RadiveDBDateTimeEdit1", "DATA_ENTREGA", cabecalho);
-  entrega->OnExit = [this] { RunAction([this] { RadiveDBDateTimeEdit1Exit(); }); };
+  entrega->OnExit = [this, entrega] {
+    SaiDoCampo(entrega, &TF_DigitacaoPedidoDetalhe::RadiveDBDateTimeEdit1Exit);
+  };
   QObject::connect(CheckBox1, &QCheckBox::clicked, this, [this] {
     RunAction([this] {
       HabilitaDataEntrega();
@@ -508,7 +512,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   pnlNotaDevolucao = new ui::Panel("pnlNotaDevolucao", cabecalho);
   ui::DBEdit* notaDevolucao =
       Edit(Edits, ds, "DBNotaDevolucao", "NOTA_DEVOLUCAO", pnlNotaDevolucao);
-  notaDevolucao->OnExit = [this] { RunAction([this] { DBNotaDevolucaoExit(); }); };
+  notaDevolucao->OnExit = [this, notaDevolucao] {
+    SaiDoCampo(notaDevolucao, &TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit);
+  };
   b_nota_dev = new ui::SpeedButton("b_nota_dev", "...", pnlNotaDevolucao);
   b_nota_dev->OnClick = [this] { RunAction([this] { b_nota_devClick(); }); };
   ui::Lay(pnlNotaDevolucao,
@@ -704,7 +710,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       "gbQtdeNegociadaMixProduto", "Quantidade Negociada Por Pedido (Mix de Produtos)", produtos);
   ui::DBEdit* prevista =
       Edit(Edits, ds, "edtQuantidadePrevista", "QUANTIDADE_PREVISTA", gbQtdeNegociadaMixProduto);
-  prevista->OnExit = [this] { RunAction([this] { edtQuantidadePrevistaExit(); }); };
+  prevista->OnExit = [this, prevista] {
+    SaiDoCampo(prevista, &TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit);
+  };
   DBText9 = Texto(ds, "DBText9", "RESTANTE_MIX_PRODUTO", gbQtdeNegociadaMixProduto);
   btnCalcular = new ui::Button("btnCalcular", "&Calcular", gbQtdeNegociadaMixProduto);
   btnCalcular->setToolTip("Calcula Preço Mínimo para os itens do pedido");

@@ -208,6 +208,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   bool Agente_OK = false, Cliente_OK = false, Secao_OK = false, Categoria_OK = false,
        TabelaPreco_OK = false, CondicaoPagamento_OK = false, EspeciePagamento_OK = false,
        NotaDevolucao_Ok = true, DataEntrega_OK = true, QuantidadePrevista_OK = true;
+  // The exit running was the clerk's move to another field of the form (Tab, Enter, a click).
+  bool focoEscolhido = false;
   double vcodClienteAntigo = 0, vcodClienteNovo = 0;
   ui::Label* Label20;  // "Limite p/ Pedido" or "Limite p/ Dia"
   pedido::LinhaCredito CreditoCliente;
@@ -340,8 +342,10 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void CarregaClienteRegiao();
   void PoeEspecie(const Variant& especie);
   // For a new order whose header is ready, item entry; else the field before the first one
-  // missing takes the focus.
+  // missing takes the focus, unless the clerk has just moved it to a field of his choice.
   void CabecalhoCompleto();
+  // Runs a header field's exit as the field loses the focus.
+  void SaiDoCampo(QWidget* campo, void (TF_DigitacaoPedidoDetalhe::*saida)());
   // The delivery options, the place's search and lookup as the ticked option and the order's
   // state allow.
   void OpcoesLocalEntrega();

@@ -1,5 +1,6 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
+#include <QApplication>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -363,10 +364,23 @@ void TF_DigitacaoPedidoDetalhe::CabecalhoCompleto() {
                                                 {QuantidadePrevista_OK, "edtQuantidadePrevista"}};
   for (const auto& [pronto, controle] : ordem)
     if (!pronto) {
-      Foca(controle);
+      if (!focoEscolhido) Foca(controle);
       return;
     }
   B_AdicionaClick();
+}
+
+void TF_DigitacaoPedidoDetalhe::SaiDoCampo(QWidget* campo,
+                                           void (TF_DigitacaoPedidoDetalhe::*saida)()) {
+  // The focus has already gone where the clerk sent it when the field hears of its leaving.
+  QWidget* destino = QApplication::focusWidget();
+  struct Restaura {
+    bool& flag;
+    bool antes;
+    ~Restaura() { flag = antes; }
+  } restaura{focoEscolhido, focoEscolhido};
+  focoEscolhido = destino != nullptr && destino != campo && isAncestorOf(destino);
+  RunAction([this, saida] { (this->*saida)(); });
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {

@@ -633,7 +633,26 @@ void TF_Nota_Avulsa::AtualizaLista() {
                             : Variant::Null();
   Q_Nota_Saida.Close();
   Q_Nota_Saida.Open();
-  if (!chave.IsNullOrEmpty()) Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {chave});
+  if (chave.IsNullOrEmpty() || Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {chave})) return;
+  // An invoice whose issue date the save put outside the period leaves the list: the clerk is
+  // told where it went.
+  auto st = conn_.Prepare(
+      "SELECT NOTA_SAIDA, DATA_EMISSAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N");
+  st->SetParam("N", chave);
+  st->Execute();
+  if (!st->Next() || st->IsNull(1)) return;
+  const std::string numero = st->IsNull(0) ? std::string() : st->AsString(0);
+  const TDateTime emissao = DateOf(st->AsDateTime(1));
+  st->Close();
+  const TDateTime inicial = Q_Nota_Saida.ParamByName("DATA_INICIAL").AsDateTime(),
+                  final = Q_Nota_Saida.ParamByName("DATA_FINAL").AsDateTime();
+  if (emissao.Value >= inicial.Value && emissao.Value <= final.Value) return;
+  ui::MessageDlg("A nota " + numero + " foi gravada com emissão em " +
+                     FormatDateTime("dd/mm/yyyy", emissao) + ", fora do período da lista (" +
+                     FormatDateTime("dd/mm/yyyy", inicial) + " a " +
+                     FormatDateTime("dd/mm/yyyy", final) +
+                     "): ela aparece na lista com um período que inclua essa data.",
+                 MsgDlgType::Information, {ModalResult::Ok});
 }
 
 void TF_Nota_Avulsa::b_eDocClick() {

@@ -350,7 +350,7 @@ CamposTitulo& TF_eDocImpressaoBoleto::Campos(const data::DataSet& q) {
 }
 
 void TF_eDocImpressaoBoleto::Avisar(const std::string& texto) {
-  if (Aviso) Aviso(texto);
+  if (Aviso && avisados_.insert(texto).second) Aviso(texto);
 }
 
 bool TF_eDocImpressaoBoleto::GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -162,7 +163,9 @@ class TF_eDocImpressaoBoleto {
   static std::string SqlTitulos(const std::string& Texto, const std::string& Origem);
 
  private:
+  // Each notice once for the form's runs, however many titles raise it.
   void Avisar(const std::string& texto);
+  std::set<std::string> avisados_;
   // A title of the run waiting for its nosso número: its row and its result.
   struct TituloPendente {
     int Registro;

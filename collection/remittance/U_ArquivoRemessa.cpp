@@ -232,11 +232,14 @@ TF_ArquivoRemessa::TF_ArquivoRemessa(db::Connection& conn, QWidget* owner)
   EDT_ContaCorrente->OnChange = [this] {
     V_PesquisarConta = true;
     FContaDuplicada = false;
+    ContaEscolhida = false;
   };
   EDT_ContaCorrente->OnExit = [this] { EDT_ContaCorrenteExit(); };
   EDT_ContaCorrente->installEventFilter(this);
-  QObject::connect(DBKLP_Empresa, qOverload<int>(&QComboBox::activated), this,
-                   [this](int) { V_PesquisarConta = true; });
+  QObject::connect(DBKLP_Empresa, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    V_PesquisarConta = true;
+    ContaEscolhida = false;
+  });
   auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), EDT_ContaCorrente);
   f3->setContext(Qt::WidgetShortcut);
   QObject::connect(f3, &QShortcut::activated, this,
@@ -283,11 +286,13 @@ bool TF_ArquivoRemessa::VerificaDireito(Direito direito) {
 
 void TF_ArquivoRemessa::LimpaConta() {
   Sequencial_CT_Corrente = 0;
+  ContaEscolhida = false;
   EDT_ContaCorrente->clear();
   for (ui::Label* l : {LBL_NomeBanco, LBL_DescBanco, LBL_DescAgencia}) l->setText("-");
 }
 
 double TF_ArquivoRemessa::PesquisaSequencialCC(double ANumeroConta) {
+  if (ContaEscolhida) return Sequencial_CT_Corrente;
   auto st = conn_.Prepare(
       " SELECT SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE "
       " WHERE NUMERO_CONTA = :NUMERO_CONTA AND ATIVA = 'S' AND   CODIGO_EMPRESA = :EMPRESA     ");
@@ -338,7 +343,7 @@ bool TF_ArquivoRemessa::MostraConta(double sequencialConta) {
 }
 
 void TF_ArquivoRemessa::EDT_ContaCorrenteExit() {
-  if (!V_PesquisarConta) return;
+  if (!V_PesquisarConta || ContaEscolhida) return;
   V_PesquisarConta = false;
   const std::string numero = EDT_ContaCorrente->text().trimmed().toStdString();
   if (numero.empty()) {
@@ -427,6 +432,7 @@ void TF_ArquivoRemessa::B_ContaClick() {
   LBL_NomeBanco->setText(QString::fromStdString(Q_Conta.FieldByName("NOME_BANCO").AsString()));
   DescricaoContaBanco = EDT_ContaCorrente->Text() + " - " + LBL_NomeBanco->text().toStdString();
   V_PesquisarConta = false;
+  ContaEscolhida = true;
 }
 
 void TF_ArquivoRemessa::B_LocalizaClick() {
@@ -563,14 +569,19 @@ void TF_ArquivoRemessa::Main_CDSBeforePost() {
       "CODIGO_EMPRESA = :EMPRESA",
       {banco, empresa});
   if (!Main_CDS.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull()) return;
-  const Variant conta = conn_.SelectValue(
-      "SELECT /*PRG# 7571*/ C.SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE C "
-      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
-      "WHERE C.ATIVA = 'S' AND A.CODIGO_BANCO = :CODIGO_BANCO AND C.NUMERO_CONTA = :NUMERO_CONTA "
-      "AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
-      "FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
-      "ORDER BY C.SEQUENCIAL_CONTA_CORRENTE",
-      {banco, ValorChave(Variant(StrToFloat(EDT_ContaCorrente->Text()))), empresa});
+  // Of several accounts with the number, the one picked in the search.
+  const Variant conta =
+      ContaEscolhida
+          ? Variant(Sequencial_CT_Corrente)
+          : conn_.SelectValue(
+                "SELECT /*PRG# 7571*/ C.SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE C "
+                "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+                "WHERE C.ATIVA = 'S' AND A.CODIGO_BANCO = :CODIGO_BANCO AND C.NUMERO_CONTA = "
+                ":NUMERO_CONTA "
+                "AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
+                "FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
+                "ORDER BY C.SEQUENCIAL_CONTA_CORRENTE",
+                {banco, ValorChave(Variant(StrToFloat(EDT_ContaCorrente->Text()))), empresa});
   if (conta.IsNullOrEmpty()) {
     ExibeMensagem("Conta Corrente não informada ou inválida para o banco informado !",
                   TtipoMensagem::alerta);

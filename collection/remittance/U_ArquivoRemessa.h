@@ -50,6 +50,8 @@ class TF_ArquivoRemessa : public TCF_EntryGrid7 {
   bool FContaDuplicada = false;
   // The account box or the company changed since the last account lookup.
   bool V_PesquisarConta = false;
+  // The account in the box was picked in the search: its number needs no lookup.
+  bool ContaEscolhida = false;
   // Name of the account chosen by typing its number.
   std::string FNomeConta;
   // Queues the XML notifications; unset: through a TF_Notify owned by the form.
@@ -59,8 +61,9 @@ class TF_ArquivoRemessa : public TCF_EntryGrid7 {
   double EmpresaSelecionada() const;
   // The remittance mode (TIPO_REMESSA) of the typed account; "" when it has none.
   std::string TipoParametrizacaoBoleto();
-  // The id of the company's active account with that number. None or several: a message,
-  // the account cleared (several: the account search), and a silent abort.
+  // The id of the company's active account with that number (the account picked in the search,
+  // when it was). None or several: a message, the account cleared (several: the account
+  // search), and a silent abort.
   double PesquisaSequencialCC(double ANumeroConta);
   // Deletes the list's empty remittances created today (no instructions, no charge
   // parameters); a failure leaves them.

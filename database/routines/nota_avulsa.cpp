@@ -117,51 +117,14 @@ Variant RateioValorDesconto(db::RoutineCall& call) {
   return Variant();
 }
 
-// GERA_TRIBUTACAO_NOTA_AVULSA(nota): the generated tax lines (ORIGEM 'A') written again from
-// the items, one per CFOP and rate: ICMS (type 1) from the ICMS bases and values, IPI (type 2)
-// from the IPI bases and values; a line without tax is exempt (2). Typed lines stay.
+// GERA_TRIBUTACAO_NOTA_AVULSA(nota): the generated tax lines from the standalone invoice's
+// items.
 Variant GeraTributacaoNotaAvulsa(db::RoutineCall& call) {
-  db::Connection& conn = call.Conn;
-  const Variant nota = call.Arg(0);
-  conn.ExecSQL(
-      "DELETE FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND ORIGEM = 'A'",
-      {nota});
-  struct Imposto {
-    int tipo;
-    const char* aliquota;
-    const char* base;
-    const char* valor;
-  };
-  static const Imposto kImpostos[] = {
+  static const ImpostoItens kImpostos[] = {
       {1, "NVL(ICMS, 0)", "NVL(BASE_CALCULO_ICMS, 0)", "NVL(VALOR_ICMS_NFE, 0)"},
       {2, "NVL(IPI, 0)", "NVL(BASE_CALCULO_IPI, 0)", "NVL(IPI_VALOR, 0)"},
   };
-  for (const Imposto& imposto : kImpostos) {
-    const std::string sql = std::string("SELECT CODIGO_NATUREZA_OPERACAO, ") + imposto.aliquota +
-                            ", SUM(" + imposto.base + "), SUM(" + imposto.valor +
-                            ") FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = "
-                            ":NOTA AND CODIGO_NATUREZA_OPERACAO IS NOT NULL GROUP BY "
-                            "CODIGO_NATUREZA_OPERACAO, " +
-                            imposto.aliquota + " ORDER BY 1, 2";
-    auto q = conn.Prepare(sql);
-    q->SetParam("NOTA", nota);
-    q->Execute();
-    while (q->Next()) {
-      const double aliquota = Numero(q->Value(1));
-      const double valor = Centavos(Numero(q->Value(3)));
-      const bool tributado = aliquota > 0 && valor > 0;
-      conn.ExecSQL(
-          "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
-          "SEQUENCIAL_NOTA_SAIDA, CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, "
-          "CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, ORIGEM) VALUES "
-          "(KAPRO_FIS.SQ_TRIBUTACAO_SAIDA.NEXTVAL, :NOTA, :CFOP, :TIPO, :TRIBUTACAO, :BASE, "
-          ":ALIQUOTA, :VALOR, 'A')",
-          {nota, q->Value(0), Variant(static_cast<int64_t>(imposto.tipo)),
-           Variant(static_cast<int64_t>(tributado ? 1 : 2)),
-           Variant(tributado ? Centavos(Numero(q->Value(2))) : 0.0), Variant(aliquota),
-           Variant(valor)});
-    }
-  }
+  GeraTributacaoSaida(call.Conn, call.Arg(0), "KAPRO_MAT.ITEM_NOTA_SERVICO", kImpostos);
   return Variant();
 }
 
@@ -338,6 +301,39 @@ void RegisterNotaAvulsa(db::Connection& conn) {
                        SoLeitura(Funcao(3, SomaIpiBaseCalculoIcms, db::FieldType::Float)));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PRODUTO_ORIGEM_COMBUSTIVEL.PRODUTO_TRIBUTACAO_MONOFASICA",
                        SoLeitura(Funcao(2, ProdutoTributacaoMonofasica, db::FieldType::Float)));
+}
+
+void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::string& itens,
+                         std::span<const ImpostoItens> impostos) {
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND ORIGEM = 'A'",
+      {nota});
+  for (const ImpostoItens& imposto : impostos) {
+    const std::string sql = std::string("SELECT CODIGO_NATUREZA_OPERACAO, ") + imposto.Aliquota +
+                            ", SUM(" + imposto.Base + "), SUM(" + imposto.Valor + ") FROM " +
+                            itens +
+                            " WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_NATUREZA_OPERACAO "
+                            "IS NOT NULL GROUP BY CODIGO_NATUREZA_OPERACAO, " +
+                            imposto.Aliquota + " ORDER BY 1, 2";
+    auto q = conn.Prepare(sql);
+    q->SetParam("NOTA", nota);
+    q->Execute();
+    while (q->Next()) {
+      const double aliquota = Numero(q->Value(1));
+      const double valor = Centavos(Numero(q->Value(3)));
+      const bool tributado = aliquota > 0 && valor > 0;
+      conn.ExecSQL(
+          "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+          "SEQUENCIAL_NOTA_SAIDA, CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, "
+          "CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, ORIGEM) VALUES "
+          "(KAPRO_FIS.SQ_TRIBUTACAO_SAIDA.NEXTVAL, :NOTA, :CFOP, :TIPO, :TRIBUTACAO, :BASE, "
+          ":ALIQUOTA, :VALOR, 'A')",
+          {nota, q->Value(0), Variant(static_cast<int64_t>(imposto.Tipo)),
+           Variant(static_cast<int64_t>(tributado ? 1 : 2)),
+           Variant(tributado ? Centavos(Numero(q->Value(2))) : 0.0), Variant(aliquota),
+           Variant(valor)});
+    }
+  }
 }
 
 }  // namespace kapro::database::routines

@@ -2,6 +2,7 @@
 // The stored routines of the database, written in C++ and registered by full name.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,6 +246,16 @@ std::unique_ptr<db::Statement> LeDescontosPedidoNotas(db::Connection& conn,
 void DescontosPedidoNotas(db::Connection& conn, db::Statement& lidos);
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro);
 void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas);
+// The generated tax lines (ORIGEM 'A') of an outgoing invoice written again from its items in
+// the table `itens`: for each tax, one line per CFOP and rate with the sums of the base and
+// value expressions, taxed (1) when it carries tax, else exempt (2). Typed lines stay
+// (nota_avulsa.cpp).
+struct ImpostoItens {
+  int Tipo;  // CODIGO_TIPO_IMPOSTO: 1 ICMS, 2 IPI
+  const char *Aliquota, *Base, *Valor;
+};
+void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::string& itens,
+                         std::span<const ImpostoItens> impostos);
 // The load list's MDF-e that billing made, after an undo: still unsent, it carries only the
 // invoices left (documents and totals), and goes with its typed rows when none is left; a
 // manifest already sent refuses the undo (mdfe_romaneio.cpp).

@@ -34,7 +34,11 @@ bool IsPdfComponent(const std::string& dll) {
 
 bool AbreArquivo(const std::string& arquivo) {
   if (!IsFile(arquivo)) return false;
-  ui::Dialogs().OpenDocument(arquivo);
+  if (!ui::Dialogs().OpenDocument(arquivo))
+    ui::MessageDlg("Não foi possível mostrar o arquivo " + arquivo +
+                       ": esta estação não tem um programa que o abra (para PDF, um visualizador "
+                       "de PDF). O arquivo foi gravado e pode ser aberto por outro programa.",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
   return true;
 }
 

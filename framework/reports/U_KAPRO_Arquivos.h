@@ -7,8 +7,8 @@
 
 namespace kapro {
 
-// True when the file exists (it is then handed to the desktop); a failure of the associated
-// program is not reported.
+// True when the file exists (it is then handed to the desktop); a desktop without a program
+// for it is told in a warning naming the file.
 bool AbreArquivo(const std::string& arquivo);
 bool ImprimeArquivo(const std::string& arquivo);
 

@@ -159,7 +159,7 @@ double ImportaMultiCTe(db::Connection& conn, double empresa, const TLinhaMultiCT
     imp.MultiCte_DESCR_OBJETO_CUSTO_MC = descricaoObjeto;
     const double nota = importacao::Grava(conn, imp, hoje);
     // The invoice is committed; a refused closing check fails the row all the same.
-    if (!importacao::ConfereNotaImportada(conn, nota, ComponentesIndisponiveis()))
+    if (!importacao::ConfereNotaImportada(conn, nota, ComponentesDaInstalacao()))
       throw Exception("Erro ao importar nota " + imp.Documento.NumeroNota +
                       " - Multi CTe importado com inconsistências");
     return nota;

@@ -258,7 +258,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   bool PainelConsultaChave = false;
   // The outside services of the access-key check and of the closing's consult; tests set fakes.
   entrada::ServicosChave ServicosSefaz;
-  entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
+  entrada::FabricaComponente Componentes = entrada::ComponentesDaInstalacao();
   // The justification of a divergence write-off (the dialog's memo); tests answer it.
   std::function<std::optional<std::string>()> PedeJustificativa;
 

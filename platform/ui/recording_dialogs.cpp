@@ -91,7 +91,7 @@ std::optional<PrintSettings> RecordingDialogs::Print(const PrintSettings& settin
 
 bool RecordingDialogs::OpenDocument(const std::string& path) {
   opened.push_back(path);
-  return true;
+  return opens;
 }
 bool RecordingDialogs::PrintDocument(const std::string& path) {
   printed.push_back(path);

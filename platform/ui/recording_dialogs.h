@@ -39,6 +39,8 @@ class RecordingDialogs : public DialogService {
   std::string clipboard;
   std::vector<std::string> opened;
   std::vector<std::string> printed;
+  // Whether the desktop has a program for what it is asked to open.
+  bool opens = true;
 
   ModalResult Message(const MessageRequest& request) override;
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt,

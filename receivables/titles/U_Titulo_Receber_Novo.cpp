@@ -513,6 +513,14 @@ void TF_Titulo_Receber_Novo::InsereInconsistencia(double titulo, const std::stri
       "SEQUENCIAL_TITULO_RECEBER, MENSAGEM) VALUES "
       "(KAPRO_FIN.SQ_TITULO_RECEB_INCONSISTENCIA.NEXTVAL, :T, :M)",
       {Variant(titulo), Variant(mensagem)});
+  const std::string numero = conn_
+                                 .SelectValue(
+                                     "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                                     "SEQUENCIAL_TITULO_RECEBER = :T",
+                                     {Variant(titulo)})
+                                 .AsString();
+  Boletos.Recusas.push_back(mensagem.starts_with("Título ") ? mensagem
+                                                            : "Título " + numero + ": " + mensagem);
 }
 
 bool TF_Titulo_Receber_Novo::TituloAptoBoleto(double titulo) {
@@ -626,6 +634,12 @@ void TF_Titulo_Receber_Novo::b_BoletoClick() {
     throw;
   }
   reabre();
+  // The titles left without a boleto say why, as a single title's refusal does.
+  if (!Boletos.Recusas.empty()) {
+    std::string texto;
+    for (const std::string& r : Boletos.Recusas) texto += (texto.empty() ? "" : "\n") + r;
+    ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  }
 }
 
 void TF_Titulo_Receber_Novo::BoletosMarcados() {

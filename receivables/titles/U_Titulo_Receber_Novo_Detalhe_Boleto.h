@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "core/datetime.h"
@@ -27,6 +28,8 @@ struct ExecucaoBoletos {
   bool ErroHomologacao = false;
   // Records why a title got no boleto (the list's InsereInconsistencia).
   std::function<void(double, const std::string&)> InsereInconsistencia;
+  // What the run refused, each title named, for the message at its end.
+  std::vector<std::string> Recusas;
 };
 
 class TF_Titulo_Receber_Novo_Detalhe_Boleto : public TF_Print_Form5 {

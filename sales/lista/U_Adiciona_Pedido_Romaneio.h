@@ -53,6 +53,8 @@ class TF_DigitacaoPedidoSelecionaRomaneio : public TF_Single_Form5 {
   ui::SpeedButton *SpeedButton1, *SpeedButton3;
   void SpeedButton1Click();
   void B_SairClick() override;
+  // Esc cancels: "Sair" is the dialog's "Ok".
+  void Sair1Click() override { SpeedButton3->Click(); }
   // The offered load lists: not sealed, of the last 90 days, approved by a user of their
   // region (or of a team of one of their orders).
   std::string SqlRomaneios() const;

@@ -130,8 +130,10 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn, QWidget* owner)
     RunAction([this] {
       if (QString::fromStdString(Word_Search->Text()).trimmed().isEmpty()) return;
       B_LocalizaClick();
+      // The one order found opens for change when the user may change it; else the search
+      // shows it.
       if (!ChamadaTelaDetalhe && ComboCampo->ItemIndex() == 0 && ComboOperador->ItemIndex() == 3 &&
-          Q_MainTable.RecordCount() == 1)
+          Q_MainTable.RecordCount() == 1 && RecusaAlteracao().empty())
         B_AlteraClick();
     });
   });
@@ -682,28 +684,28 @@ void TF_DigitacaoPedido::B_NovoClick() {
   AbreDetalhe(true);
 }
 
+std::string TF_DigitacaoPedido::RecusaAlteracao() {
+  if (origem != "CA") return {};
+  const bool expedido = Txt(Q_MainTable.FieldByName("CONDICAO_PEDIDO")) == "EXPEDIDO" ||
+                        Num(Q_MainTable.FieldByName("MODO_EMBARQUE")) > 0;
+  if (expedido && Permissao("ALTERAR_PEDIDOS") != 1)
+    return "ATENÇÃO! Usuário sem permissão para alterar pedido Expedido! Verifique as "
+           "permissões do funcionário!";
+  if (!expedido && Txt(Q_MainTable.FieldByName("CATG_NECESSITA_APROVACAO")) == "S" &&
+      Txt(Q_MainTable.FieldByName("SITUACAO")) == "A" &&
+      Txt(Q_MainTable.FieldByName("SITUACAO_PED")) == "Aprovado" &&
+      Permissao("ALTERA_PEDIDO_APROVADO") != 1)
+    return "ATENÇÃO! Usuário sem permissão para alterar pedido Aprovado! Verifique as "
+           "permissões do funcionário!";
+  return {};
+}
+
 void TF_DigitacaoPedido::B_AlteraClick() {
   if (Q_MainTable.IsEmpty()) return;
-  if (origem == "CA") {
-    const bool expedido = Txt(Q_MainTable.FieldByName("CONDICAO_PEDIDO")) == "EXPEDIDO" ||
-                          Num(Q_MainTable.FieldByName("MODO_EMBARQUE")) > 0;
-    if (expedido && Permissao("ALTERAR_PEDIDOS") != 1) {
-      Aviso(
-          "ATENÇÃO! Usuário sem permissão para alterar pedido Expedido! Verifique as "
-          "permissões do funcionário!");
-      B_Altera->setEnabled(false);
-      return;
-    }
-    if (!expedido && Txt(Q_MainTable.FieldByName("CATG_NECESSITA_APROVACAO")) == "S" &&
-        Txt(Q_MainTable.FieldByName("SITUACAO")) == "A" &&
-        Txt(Q_MainTable.FieldByName("SITUACAO_PED")) == "Aprovado" &&
-        Permissao("ALTERA_PEDIDO_APROVADO") != 1) {
-      Aviso(
-          "ATENÇÃO! Usuário sem permissão para alterar pedido Aprovado! Verifique as "
-          "permissões do funcionário!");
-      B_Altera->setEnabled(false);
-      return;
-    }
+  if (const std::string recusa = RecusaAlteracao(); !recusa.empty()) {
+    Aviso(recusa);
+    B_Altera->setEnabled(false);
+    return;
   }
   Log = TextoAlteracao();
   AbreDetalhe(false);

@@ -73,6 +73,8 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
 
   void FormShow() override;
   void B_LocalizaClick() override;
+  // Why the user may not change the current order ("" when he may).
+  std::string RecusaAlteracao();
   void B_AlteraClick() override;
   void B_NovoClick();
   void B_CancelaClick();

@@ -87,6 +87,50 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
                    "340401"));
 }
 
+// "Gerar" on the Valores page: the taxes of the invoice's items shown in its tax grid, one line
+// per CFOP and rate (the item of 472,50 at 12 % of ICMS, without IPI), as stored for the prints.
+TEST_F(NotaFaturada, GerarShowsTheInvoicesTaxLines) {
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_NATUREZA_OPERACAO = '5101', ALIQUOTA_ICMS = "
+      "12, CODIGO_SITUACAO_TRIBUTARIA = '00' WHERE SEQUENCIAL_ITEM_SAIDA = 340401");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9001");
+  std::vector<std::string> antes, depois;
+  const auto linhas = [](TF_Faturamento_Nota_Saida* d) {
+    std::vector<std::string> l;
+    data::Query& q = d->Q_Tributacao_Saida;
+    for (q.First(); !q.Eof(); q.Next())
+      l.push_back(q.FieldByName("IMPOSTO").AsString() + "|" +
+                  q.FieldByName("TRIBUTACAO").AsString() + "|" +
+                  q.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString() + "|" +
+                  FormatFloat("0.00", q.FieldByName("BASE_CALCULO").AsFloat()) + "|" +
+                  FormatFloat("0.00", q.FieldByName("ALIQUOTA").AsFloat()) + "|" +
+                  FormatFloat("0.00", q.FieldByName("IMPOSTO_DEBITADO").AsFloat()));
+    return l;
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+    ASSERT_NE(d, nullptr);
+    antes = linhas(d);
+    d->b_gerar->click();
+    depois = linhas(d);
+    EXPECT_EQ(d->DBGrid2->Model()->rowCount(), static_cast<int>(depois.size()));
+    d->B_Sair->Click();
+  });
+  dialogs_.Answer(ui::ModalResult::No);
+  f.b_modificaClick();
+  EXPECT_TRUE(antes.empty());
+  const std::string icms =
+      Valor("SELECT DESCRICAO FROM KAPRO_FIS.TIPO_IMPOSTO WHERE CODIGO_TIPO_IMPOSTO = 1")
+          .AsString();
+  const std::string ipi =
+      Valor("SELECT DESCRICAO FROM KAPRO_FIS.TIPO_IMPOSTO WHERE CODIGO_TIPO_IMPOSTO = 2")
+          .AsString();
+  EXPECT_EQ(depois, (std::vector<std::string>{icms + "|Tributado|5101|472,50|12,00|56,70",
+                                              ipi + "|Isentas|5101|0,00|0,00|0,00"}));
+}
+
 // Company 1 is a meat packer: each item of demo invoice 5001 is valued by its own weight in
 // kilos (50 x 38,50 = 1.925,00; 100,5 x 42,90 = 4.311,45), a unit item by its quantity
 // (20 x 12,75 = 255,00): 6.491,45 of products, as stored.

@@ -368,9 +368,9 @@ TEST_F(Emissao, ARunOverSeveralBanksStoresEachBoletoAndReportsTheRefusedTitle) {
   EXPECT_EQ(f.MensagemFinal(),
             "6 boleto(s) gerado(s), 0 reaproveitado(s), 0 título(s) recusado(s).");
   EXPECT_EQ(f.Boletos().size(), 6u);
-  // Itaú's pair is in homologation: the key and its history row are recorded, with a warning.
-  EXPECT_NE(std::find(avisos.begin(), avisos.end(), "ATENÇÃO! Conta Corrente em Homologação!"),
-            avisos.end());
+  // Itaú's pair is in homologation: the key and its history row are recorded, with one warning
+  // for the run.
+  EXPECT_EQ(std::count(avisos.begin(), avisos.end(), "ATENÇÃO! Conta Corrente em Homologação!"), 1);
   EXPECT_FALSE(Texto("SELECT CHAVE_BOLETO FROM KAPRO_FIN.HOMOLOGACAO_BOLETO "
                      "WHERE ID_HOMOLOGACAO_BOLETO = 9001")
                    .empty());

@@ -200,10 +200,30 @@ TEST_F(Lista, DuplicatedNumberOpensTheSearchRestrictedToIt) {
   EXPECT_FALSE(lista.FContaDuplicada);
   EXPECT_FALSE(lista.V_PesquisarConta);
 
-  // The filter's search and a new remittance stop in the number lookup.
+  // The account picked is the answer: the filter's search and a new remittance take it
+  // without asking again.
+  for (int i = 0; i < 20; ++i) Valor("SELECT KAPRO_FIN.SQ_REMESSA.NEXTVAL FROM DUAL");
+  const size_t mensagens = dialogos.Messages().size();
+  const auto daConta = [this] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_CONTA_CORRENTE = 40 "
+               "AND CODIGO_BANCO = 341")
+        .AsInteger();
+  };
+  const int64_t antes = daConta();
+  lista.kqFiltro1->Param(lista.kqFiltro1);
+  EXPECT_EQ(lista.Main_QRY.ParamByName("SEQUENCIAL_CT_CORRENTE").AsFloat(), 40);
   runner.Then([](QWidget* w) { ui::CloseWindow(w); });
-  EXPECT_THROW(lista.kqFiltro1->Param(lista.kqFiltro1), EAbort);
-  EXPECT_EQ(dialogos.Messages().back().caption, "Atenção");
+  lista.B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(dialogos.Messages().size(), mensagens);
+  EXPECT_EQ(daConta(), antes + 1);
+  EXPECT_EQ(lista.Sequencial_CT_Corrente, 40);
+
+  // Typed again, the number is looked up again.
+  runner.Then([](QWidget* w) { ui::CloseWindow(w); });
+  lista.EDT_ContaCorrente->clear();
+  Digita("12345");
   EXPECT_EQ(Ultima(), kContaDuplicada);
   // Cancelled search: one blank in the box, no account.
   EXPECT_EQ(lista.EDT_ContaCorrente->text(), " ");

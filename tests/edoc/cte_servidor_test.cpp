@@ -423,6 +423,23 @@ TEST_F(CTeServidor, SelectionChecksStopBeforeAnyWrite) {
   EXPECT_TRUE(Pedidos("/ManagerAPIWeb/cte/email").empty());
 }
 
+// The manager opens showing the service's environment and situation, without "Atualiza".
+TEST_F(CTeServidor, OpensWithTheServicesEnvironmentAndSituation) {
+  TF_eDoc gerenciador(*base.Conn);
+  std::string ambiente, sefaz;
+  ui::ModalRunner modal;
+  modal.Then([&](QWidget* w) {
+    ambiente = gerenciador.lblAmbiente->text().toStdString();
+    sefaz = gerenciador.lblSefaz->text().toStdString();
+    ui::CloseWindow(w);
+  });
+  gerenciador.gerenciarCTe();
+  EXPECT_TRUE(modal.Done());
+  EXPECT_EQ(ambiente, "Homologação");
+  EXPECT_EQ(sefaz, "Serviço em Operação");
+  EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status").size(), 1u);
+}
+
 // The status at most once a timer period, an expired certificate in its answer, and the mode
 // change to FS-DA asking for the reason.
 TEST_F(CTeServidor, StatusCertificateAndMode) {

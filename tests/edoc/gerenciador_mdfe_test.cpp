@@ -444,6 +444,22 @@ TEST_F(GerenciadorMDFe, CommandChecksAndTripListing) {
   EXPECT_TRUE(tela.documentoEmMDFeAtivo(0, 7101));
 }
 
+// The manager opens showing the service's environment and situation, without "Atualiza".
+TEST_F(GerenciadorMDFe, OpensWithTheServicesEnvironmentAndSituation) {
+  TF_eDoc tela(*base.Conn);
+  std::string ambiente, sefaz;
+  ui::ModalRunner modal;
+  modal.Then([&](QWidget* w) {
+    ambiente = tela.lblAmbiente->text().toStdString();
+    sefaz = tela.lblSefaz->text().toStdString();
+    ui::CloseWindow(w);
+  });
+  tela.gerenciarMDFe();
+  EXPECT_TRUE(modal.Done());
+  EXPECT_EQ(ambiente, "Homologação");
+  EXPECT_EQ(sefaz, "Serviço em Operação");
+}
+
 // Nothing listed: the warning and no form.
 TEST_F(GerenciadorMDFe, NothingToManage) {
   LimpaClausulaIn(*base.Conn, 16);

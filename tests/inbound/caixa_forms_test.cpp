@@ -193,6 +193,48 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
             "3");
 }
 
+// With the installation's fiscal components simulated (the demo's configuration), "Gerar Nota
+// Entrada" consults the key through them and opens the import of the ticked NF-e.
+TEST_F(CaixaForms, GerarNotaEntradaUsaOsComponentesSimuladosDaInstalacao) {
+  const fs::path pasta =
+      fs::temp_directory_path() / ("kapro-componentes-caixa-" + std::to_string(::getpid()));
+  fs::create_directories(pasta);
+  std::ofstream(pasta / "nfeConfig.ini") << "[Componente]\nImplementacao=Simulado\nAmbiente=2\n";
+  ::setenv("KAPRO_EDOC_PASTA_CONFIG", pasta.c_str(), 1);
+  struct Limpa {
+    fs::path p;
+    ~Limpa() {
+      ::unsetenv("KAPRO_EDOC_PASTA_CONFIG");
+      std::error_code e;
+      fs::remove_all(p, e);
+    }
+  } limpa{pasta};
+  QWidget janela;
+  TF_Caixa_Entrada_XML pagina(*conn_, &janela, [] { return 1.0; });
+  pagina.cxDataInicial->SetText("01/12/2026");
+  pagina.cxDataFinal->SetText("31/12/2026");
+  pagina.btnLocalizar->click();
+  ASSERT_EQ(pagina.RxImportaXML.RecordCount(), 5);
+  pagina.RxImportaXML.Last();
+  pagina.RxImportaXML.Edit();
+  pagina.RxImportaXML.FieldByName("CHECK_").SetAsInteger(1);
+  pagina.RxImportaXML.Post();
+  std::string remetente;
+  ui::ModalRunner roteiro;
+  roteiro.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    remetente = f->L_Remetente->text().toStdString();
+    ui::CloseWindow(f);
+  });
+  pagina.b_importa_nota->click();
+  EXPECT_TRUE(roteiro.Done()) << pagina.redtResultado->toPlainText().toStdString();
+  EXPECT_EQ(remetente, "EMBALAGENS PAULISTA S.A.");
+  // Without the configuration the components are refused, as before.
+  ::unsetenv("KAPRO_EDOC_PASTA_CONFIG");
+  EXPECT_THROW(entrada::ComponentesDaInstalacao()(1, "NFE"), Exception);
+}
+
 TEST_F(CaixaForms, ExportaOXmlDasNotasEscolhidasNaPastaDaEmpresa) {
   const std::string base = (pasta_ / "xml").string();
   const std::string k1 = "35240311222333000181550010000010011000010010";
@@ -1333,6 +1375,31 @@ TEST_F(CaixaForms, ImportacaoFechaANotaOuAvisaDasInconsistencias) {
   EXPECT_EQ(importa(), "A");
   EXPECT_EQ(dialogs_.Messages().back().text, "Documento 4567 - Importado com inconsistências!");
   EXPECT_EQ(dialogs_.Messages().back().caption, "Atenção");
+}
+
+// Saved where the fiscal components are not installed: the import ends on its success, the
+// confirmation that could not be sent told as a warning.
+TEST_F(CaixaForms, ImportacaoGravadaSemComponentesTerminaNoSucesso) {
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  AbreComItemDeAplicacaoDireta(f);
+  f.BIncluirDistribuicaoClick();
+  f.RxMDistribuicaoCusto.Edit();
+  f.RxMDistribuicaoCusto.FieldByName("CodigoContaContabil").SetAsFloat(99311);
+  f.RxMDistribuicaoCusto.FieldByName("Valor").SetAsFloat(800);
+  f.RxMDistribuicaoCusto.Post();
+  f.Componentes = entrada::ComponentesIndisponiveis();
+  const size_t antes = dialogs_.Messages().size();
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.B_Grava->click();
+  EXPECT_GT(f.SequenceNotaEntradaImportacao, 0);
+  ASSERT_EQ(dialogs_.Messages().size(), antes + 2);
+  EXPECT_EQ(dialogs_.Messages()[antes].icon, ui::MsgIcon::Warning);
+  EXPECT_EQ(dialogs_.Messages()[antes].text,
+            "Chave de Acesso 35261223456789000104550010000045671000045678 não pode ser "
+            "manifestada pelo seguinte motivo: Os componentes de documentos fiscais (NF-e) não "
+            "estão disponíveis nesta instalação: a situação da chave de acesso não pode ser "
+            "consultada na SEFAZ.!");
+  EXPECT_EQ(dialogs_.Messages().back().text, "Documento 4567 - Dados Importados com sucesso.");
 }
 
 // The hidden "Imprimir Divergencias" of both import forms: today's divergences of the company,

@@ -33,6 +33,13 @@ TEST_F(Pagar, NovoTituloGravadoComOsPadroesEAsColunasDosArquivosDePagamento) {
                   {Variant(chave)})
                 .AsString(),
             "./1/19/12/2026");
+  // Stored pending, and so shown in the list's "Situação".
+  EXPECT_EQ(q.FieldByName("SITUACAO").AsString(), "Pendente");
+  EXPECT_EQ(Valor("SELECT SITUACAO_APROVACAO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = :T",
+                  {Variant(chave)})
+                .AsString(),
+            "N");
 }
 
 TEST_F(Pagar, GravacaoRecusadaNaoEscreveNada) {

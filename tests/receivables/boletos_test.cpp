@@ -104,7 +104,7 @@ TEST_F(BoletosTitulo, StoredBoletosAreViewedAndRefusalsBecomeInconsistencies) {
   dialogos.Answer(ui::ModalResult::Yes);
   ui::ModalRunner modal;
   modal.Then(Visualiza("Segunda via do boleto"));
-  lista->b_BoletoClick();
+  lista->b_Boleto->click();
   // The dialog came up for 9101, the first stored one, with its inputs open (9104 had no
   // boleto): its "Visualiza" issues a new boleto of the title.
   EXPECT_EQ(Boletos(9101), 2);
@@ -113,6 +113,28 @@ TEST_F(BoletosTitulo, StoredBoletosAreViewedAndRefusalsBecomeInconsistencies) {
   EXPECT_EQ(Inconsistencias(9104),
             std::vector<std::string>{"Não foi informado a Conta Corrente no Título a Receber!"});
   EXPECT_EQ(dialogos.opened.size(), 1u);
+  // The run ends telling the clerk what it refused.
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Título 9104/01: Não foi informado a Conta Corrente no Título a Receber!\n"
+            "Título 9103/02: Não é permitido gerar boleto de títulos liquidados!");
+}
+
+// "Visualiza" on a desk without a PDF viewer: the boleto is issued and the clerk is told why
+// it does not show.
+TEST_F(BoletosTitulo, AViewWithoutAPdfViewerSaysWhy) {
+  AbreLista({9101});
+  dialogos.opens = false;
+  dialogos.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner modal;
+  modal.Then(Visualiza("Boleto pedido pelo cliente"));
+  lista->b_Boleto->click();
+  EXPECT_TRUE(modal.Done());
+  EXPECT_EQ(Boletos(9101), 1);
+  ASSERT_EQ(dialogos.opened.size(), 1u);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não foi possível mostrar o arquivo " + dialogos.opened[0] +
+                ": esta estação não tem um programa que o abra (para PDF, um visualizador de "
+                "PDF). O arquivo foi gravado e pode ser aberto por outro programa.");
 }
 
 TEST_F(BoletosTitulo, TheDialogRefusesAShortJustificationAndABaseDateBeforeTheDueDate) {

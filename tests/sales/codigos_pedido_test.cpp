@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -35,6 +36,28 @@ class CodigosPedido : public teste::BaseDigitacao {
     form->FormShow();
     form->show();
   }
+  void AbreNovo() {
+    form.reset();
+    lista = std::make_unique<lista::TF_DigitacaoPedido>(*conn);
+    lista->FormShow();
+    form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
+    form->AbrePedido(0);
+    form->Q_Pedido.Insert();
+    form->FormShow();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  static std::string Foco() {
+    QWidget* w = QApplication::focusWidget();
+    return w != nullptr ? w->objectName().toStdString() : std::string();
+  }
+  static void Digita(const char* texto, Qt::Key tecla = Qt::Key_Tab) {
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+    QTest::keyClick(QApplication::focusWidget(), tecla);
+    QApplication::processEvents();
+  }
+  std::string Campo(const char* coluna) { return form->Q_Pedido.FieldByName(coluna).AsString(); }
   std::string Guardado(const char* coluna) {
     const Variant v = Valor(std::string("SELECT ") + coluna +
                             " FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001");
@@ -86,6 +109,36 @@ TEST_F(CodigosPedido, UnknownCodesAreRefusedOnLeavingAndAtTheSaveAndNothingIsSto
     form->Q_Pedido.Cancel();
     form->hide();
   }
+}
+
+// A new order typed as a clerk types it: Tab and a click take the focus where the clerk sends
+// it, though the header still lacks a field, and what is typed next goes into that field.
+TEST_F(CodigosPedido, ANewOrdersFieldsAreFilledInTheOrderTheClerkGoes) {
+  AbreNovo();
+  form->Edits.at("DBEdit1")->setFocus();
+  Digita("391");
+  EXPECT_EQ(Foco(), "DBEdit4");
+  // The customer brings its category and charge kind; the price table is still to come.
+  Digita("3901");
+  EXPECT_EQ(Campo("SEQUENCIAL_CATEGORIA_PEDIDO"), "391");
+  EXPECT_FALSE(form->TabelaPreco_OK);
+  EXPECT_EQ(Foco(), "DBEdit3");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(Foco(), "RadiveDBDateTimeEdit1");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(Foco(), "DBEdit3");
+  ui::DBEdit* tabela = form->Edits.at("DBEdit5");
+  QTest::mouseClick(tabela, Qt::LeftButton);
+  EXPECT_EQ(Foco(), "DBEdit5");
+  Digita("101");
+  EXPECT_EQ(Campo("NUMERO_TABELA"), "101");
+  EXPECT_EQ(Campo("SEQUENCIAL_CATEGORIA_PEDIDO"), "391");
+  EXPECT_EQ(Campo("CODIGO_ENTIDADE_REPRESENTANTE"), "391");
+  EXPECT_EQ(Campo("CODIGO_ENTIDADE_CLIENTE"), "3901");
+  EXPECT_EQ(Foco(), "DBEdit6");
+  EXPECT_TRUE(dialogos.Messages().empty());
+  form->Q_Pedido.Cancel();
+  form->hide();
 }
 
 // Tab follows the screen: the number and date on top, down the header's first column (the

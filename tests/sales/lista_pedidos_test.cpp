@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "platform/print/report_output.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "sales/lista/U_Adiciona_Pedido_Romaneio.h"
 #include "sales/lista/U_DigitacaoPedido.h"
 #include "sales/lista/U_DigitacaoPedidoCancelamento.h"
 #include "sales/lista/U_DigitacaoPedidoConsultaSaldo.h"
@@ -501,6 +503,39 @@ std::unique_ptr<lista::TF_DigitacaoPedido> ListaDezembro(db::Connection& conn) {
   f->DataFinal->SetText("31/12/2026");
   f->B_LocalizaClick();
   return f;
+}
+
+// Esc in "Selecione o Romaneio" cancels it, whatever the box holds; it confirms nothing.
+TEST_F(ListaPedidosTest, EscCancelsTheLoadListChoice) {
+  for (const char* texto : {"", " ", "880"}) {
+    SCOPED_TRACE(texto);
+    TF_DigitacaoPedidoSelecionaRomaneio d(*conn);
+    d.show();
+    d.NumEdit1->setFocus();
+    QTest::keyClicks(d.NumEdit1, texto);
+    const size_t antes = dialogos.Messages().size();
+    QTest::keyClick(d.NumEdit1, Qt::Key_Escape);
+    EXPECT_EQ(d.cancela, 1);
+    EXPECT_EQ(d.escolhido, 0);
+    EXPECT_EQ(dialogos.Messages().size(), antes);
+    EXPECT_FALSE(d.isVisible());
+  }
+}
+
+// Enter in the search box searches; the one order found opens for change only when the user
+// may change it, so an expedited order is only shown, without a refusal.
+TEST_F(ListaPedidosTest, EnterInTheSearchBoxSearchesWithoutRefusingTheOrderFound) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_PEDIDO = 39001");
+  auto f = ListaDezembro(*conn);
+  const size_t antes = dialogos.Messages().size();
+  f->Word_Search->setFocus();
+  QTest::keyClicks(f->Word_Search, "7001");
+  QTest::keyClick(f->Word_Search, Qt::Key_Return);
+  ASSERT_EQ(f->Q_MainTable.RecordCount(), 1);
+  EXPECT_EQ(f->Q_MainTable.FieldByName("NUMERO_PEDIDO").AsFloat(), 7001);
+  EXPECT_EQ(dialogos.Messages().size(), antes);
+  EXPECT_TRUE(f->B_Altera->isEnabled());
 }
 
 TEST_F(ListaPedidosTest, TheListsActionsRefuseWhatTheOrderDoesNotAllow) {

@@ -3,6 +3,7 @@
 // service whose taxes and totals follow, closing with divergences and without, reopening, and
 // the cancellation dialog writing off the titles with bank instructions; the screens, the
 // numbering, the freight modalities and the header by the parameters.
+#include "core/format.h"
 #include "tests/standalone/nota_avulsa_form_fixture.h"
 
 namespace kapro::avulsa::teste {
@@ -156,6 +157,30 @@ TEST_F(NotaAvulsaForm, SavingRulesOfTheInvoiceRow) {
   nota.FieldByName("VALOR_TOTAL").SetAsFloat(1700);
   d.Grava();
   EXPECT_EQ(titulos(), 0);
+
+  // Saved with an issue date before the list's period: it leaves the list, and the clerk is
+  // told.
+  Vai(5502);
+  nota.Edit();
+  const TDateTime inicio = lista_->Q_Nota_Saida.ParamByName("DATA_INICIAL").AsDateTime();
+  const TDateTime fim = lista_->Q_Nota_Saida.ParamByName("DATA_FINAL").AsDateTime();
+  nota.FieldByName("DATA_EMISSAO").SetAsDateTime(TDateTime(inicio.Value - 5));
+  d.B_Grava->Click();
+  EXPECT_FALSE(lista_->Q_Nota_Saida.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(5502)}));
+  EXPECT_EQ(UltimaMensagem(), "A nota " +
+                                  Valor("SELECT NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                                        "SEQUENCIAL_NOTA_SAIDA = 5502")
+                                      .AsString() +
+                                  " foi gravada com emissão em " +
+                                  FormatDateTime("dd/mm/yyyy", TDateTime(inicio.Value - 5)) +
+                                  ", fora do período da lista (" +
+                                  FormatDateTime("dd/mm/yyyy", inicio) + " a " +
+                                  FormatDateTime("dd/mm/yyyy", fim) +
+                                  "): ela aparece na lista com um período que inclua essa data.");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET DATA_EMISSAO = :D WHERE SEQUENCIAL_NOTA_SAIDA = 5502",
+      {Variant(fim)});
+  lista_->AtualizaLista();
 
   // Printed by hand: saved as issued.
   Vai(5502);

@@ -37,7 +37,7 @@ class TF_Caixa_Entrada_XML : public QWidget {
   data::MemTable RxImportaXML;
   data::DataSource DS_ImportaXML{&RxImportaXML};
   // The fiscal components (not available unless a simulated one is configured).
-  entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
+  entrada::FabricaComponente Componentes = entrada::ComponentesDaInstalacao();
   entrada::caixa::FabricaImpressao Impressao = entrada::caixa::ImpressaoIndisponivel();
   // Handed to the import forms: the inbox's refresh after an import is saved.
   std::function<void(double)> AtualizaAposGravar;

@@ -1237,18 +1237,28 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     Close();
     return;
   }
-  // The invoice is committed: a refused confirmation leaves it and keeps the form open.
+  // The invoice is committed: a refused confirmation leaves it and keeps the form open; one
+  // that cannot be sent, for want of the fiscal components, is told and the import ends.
   if (nEspecie == "NFE") {
+    std::string semComponentes;
+    try {
+      Componentes(CodigoEmpresa, "NFE");
+    } catch (const Exception& e) {
+      semComponentes = e.what();
+    }
     const Variant cnpj = BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "",
                                          Variant(CodigoEmpresa));
     const std::string motivo =
-        entrada::caixa::ConfirmaOperacao(conn_, Componentes, CodigoEmpresa, nChaveAcesso,
-                                         cnpj.IsNullOrEmpty() ? "" : cnpj.AsString());
+        !semComponentes.empty()
+            ? semComponentes
+            : entrada::caixa::ConfirmaOperacao(conn_, Componentes, CodigoEmpresa, nChaveAcesso,
+                                               cnpj.IsNullOrEmpty() ? "" : cnpj.AsString());
     if (!motivo.empty()) {
       ui::MessageDlg("Chave de Acesso " + nChaveAcesso +
                          " não pode ser manifestada pelo seguinte motivo: " + motivo + "!",
-                     ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-      Abort();
+                     semComponentes.empty() ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning,
+                     {ui::ModalResult::Ok});
+      if (semComponentes.empty()) Abort();
     }
   }
   ui::MessageBox("Documento " + imp_.Documento.NumeroNota + " - Dados Importados com sucesso.",

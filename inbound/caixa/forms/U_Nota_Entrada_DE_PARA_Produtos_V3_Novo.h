@@ -31,7 +31,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // new invoice, opened in the inbound invoice form. Empty without an inbox.
   std::function<void(double)> AtualizaAposGravar;
   // The fiscal components of the confirmation sent after an NF-e import.
-  entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
+  entrada::FabricaComponente Componentes = entrada::ComponentesDaInstalacao();
 
   ui::SpeedButton *B_Novo, *B_Grava, *B_Sair;
   // "&DANFE" (an NF-e only) and the current item's entry-tax rules (automatic taxes only).

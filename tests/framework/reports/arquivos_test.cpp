@@ -73,6 +73,17 @@ TEST_F(ArquivosTest, OpenAndPrintHandTheFileToTheDesktopOnlyWhenItExists) {
   EXPECT_EQ(dialogs.printed, std::vector<std::string>{file.string()});
 }
 
+TEST_F(ArquivosTest, ADesktopWithoutAViewerIsToldInAWarning) {
+  const fs::path file = Pdf("doc", 1);
+  dialogs.opens = false;
+  EXPECT_TRUE(AbreArquivo(file.string()));
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text,
+            "Não foi possível mostrar o arquivo " + file.string() +
+                ": esta estação não tem um programa que o abra (para PDF, um visualizador de "
+                "PDF). O arquivo foi gravado e pode ser aberto por outro programa.");
+}
+
 TEST_F(ArquivosTest, MergingThreePdfsKeepsTheirPagesInListOrder) {
   const std::string target = JuntaPDFs(
       {Pdf("Terceiro", 1).string(), Pdf("Primeiro", 2).string(), Pdf("Segundo", 3).string()},
