@@ -1392,9 +1392,11 @@ TEST_F(CaixaForms, ImportacaoGravadaSemComponentesTerminaNoSucesso) {
   dialogs_.Answer(ui::ModalResult::Ok);
   f.B_Grava->click();
   EXPECT_GT(f.SequenceNotaEntradaImportacao, 0);
-  ASSERT_EQ(dialogs_.Messages().size(), antes + 2);
+  // The fixture's key has a wrong check digit: its warning comes first, and the closing goes on.
+  ASSERT_EQ(dialogs_.Messages().size(), antes + 3);
   EXPECT_EQ(dialogs_.Messages()[antes].icon, ui::MsgIcon::Warning);
-  EXPECT_EQ(dialogs_.Messages()[antes].text,
+  EXPECT_EQ(dialogs_.Messages()[antes + 1].icon, ui::MsgIcon::Warning);
+  EXPECT_EQ(dialogs_.Messages()[antes + 1].text,
             "Chave de Acesso 35261223456789000104550010000045671000045678 não pode ser "
             "manifestada pelo seguinte motivo: Os componentes de documentos fiscais (NF-e) não "
             "estão disponíveis nesta instalação: a situação da chave de acesso não pode ser "
