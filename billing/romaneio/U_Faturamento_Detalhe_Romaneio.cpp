@@ -1181,8 +1181,11 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
                                    r.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE").AsString()))
     Recusa("É Necessário informar uma Justificativa maior que 15 caracteres",
            ui::MsgDlgType::Warning);
-  if (comTransporte && r.FieldByName("GERAR_CONHECIMENTO_TRANSPORTE").AsFloat() == 1 &&
-      r.FieldByName("ID_CTE_PEDIDO").IsNull()) {
+  double geraConhecimento = 0;
+  if (comTransporte &&
+      romaneio::TransportadoraTerceiro(*conn_, r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value(),
+                                       geraConhecimento) &&
+      geraConhecimento == 1 && r.FieldByName("ID_CTE_PEDIDO").IsNull()) {
     ui::MessageDlg(
         "Atenção! A Transportadora informada está parametrizada para gerar "
         "Conhecimento de Transporte.\nÉ necessário informar o Pedido CT-e. ",

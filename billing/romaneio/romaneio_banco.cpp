@@ -565,6 +565,20 @@ void FechaFrete(db::Connection& conn, double romaneio, bool fechar) {
         {Variant(romaneio)});
 }
 
+bool TransportadoraTerceiro(db::Connection& conn, const Variant& transportadora,
+                            double& geraConhecimento) {
+  geraConhecimento = 0;
+  auto q = conn.Prepare(
+      "SELECT NVL(T.GERAR_CONHECIMENTO_TRANSPORTE, 0), (SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA E "
+      "WHERE KAPRO.SO_NUMERO(E.CGC) = KAPRO.SO_NUMERO(T.CGC)) FROM KAPRO_VEN.TRANSPORTADORA T "
+      "WHERE T.SEQUENCIAL_TRANSPORTADORA = :T");
+  q->SetParam(0, transportadora);
+  q->Execute();
+  if (!q->Next()) return true;
+  geraConhecimento = q->Value(0).AsFloat();
+  return q->AsInteger(1) == 0;
+}
+
 bool GeraMDFeTransportadora(db::Connection& conn, double empresa, double transportadora) {
   auto ambos = [&](const std::string& sql, const Variant& chave) {
     auto q = conn.Prepare(sql);

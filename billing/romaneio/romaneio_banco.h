@@ -99,6 +99,10 @@ void DesfazImportacaoRetorno(db::Connection& conn, double romaneio);
 void FechaFrete(db::Connection& conn, double romaneio, bool fechar);
 // The MDF-e rule of the transport tab: the carrier's own flags, else the company's own carrier's.
 bool GeraMDFeTransportadora(db::Connection& conn, double empresa, double transportadora);
+// A third party's carrier: no company has its CNPJ digits. `geraConhecimento` takes the
+// carrier's GERAR_CONHECIMENTO_TRANSPORTE, 0 when there is no such carrier.
+bool TransportadoraTerceiro(db::Connection& conn, const Variant& transportadora,
+                            double& geraConhecimento);
 // The checks on leaving the CT-e order edit ("" when it passes).
 std::string ConferePedidoCTe(db::Connection& conn, const Variant& pedidoCte, double transportadora);
 // The ICMS retention of the manual freight, for every interstate order of the load list: the

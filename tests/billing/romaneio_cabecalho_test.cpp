@@ -342,6 +342,41 @@ TEST_F(RomaneioBanco, LacreETipoOperacaoNaGravacao) {
             975);
 }
 
+// A carrier that issues freight bills asks for the CT-e order at the save only when it is a
+// third party's: a carrier with a company's CNPJ (digits compared) carries its own load.
+TEST_F(RomaneioBanco, PedidoCteSoDeTransportadoraDeTerceiro) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, "
+      "GERAR_CONHECIMENTO_TRANSPORTE) VALUES (973, 'TRANSPORTES CTE', '99888777000166', 1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, "
+      "GERAR_CONHECIMENTO_TRANSPORTE) VALUES (974, 'FROTA PROPRIA', '11.222.333/0001-81', 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 973, CODIGO_MODALIDADE_FRETE = "
+      "0 WHERE SEQUENCIAL_ROMANEIO = 97100");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& r = f->Q_Romaneio;
+    EXPECT_THROW(f->B_GravaClick(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção! A Transportadora informada está parametrizada para gerar Conhecimento "
+              "de Transporte.\nÉ necessário informar o Pedido CT-e. ");
+    r.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(Variant(974));
+    f->DBEdit2Exit();
+    f->B_GravaClick();
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Numero("SELECT SEQUENCIAL_TRANSPORTADORA FROM KAPRO_VEN.ROMANEIO WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100"),
+            974);
+}
+
 // The GTIN of a product: the material's own bar code first; a product made here takes the
 // lowest of its EANs within a homologated range of the range's length; a bought one the lowest
 // EAN; internal codes never.
