@@ -1204,6 +1204,9 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
   g.pesagem = r.FieldByName("ID_PESAGEM").Value();
   g.solicitaPlaca = ParametroNumero("SOLICITA_PLACA_EXPEDICAO") == 1;
   g.controlePallet = r.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() == 1;
+  g.localExpedicao = r.FieldByName("LOCAL_EXPEDICAO").AsString();
+  g.notaRetorno = r.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+  g.armazem = r.FieldByName("ID_ARMAZEM_EXPORTACAO").Value();
   const std::string recusa = romaneio::ConfereGravacaoRomaneio(*conn_, g);
   if (recusa == "É necessário informar uma pesagem para este romaneio.") {
     ui::MessageBox(recusa, "Faturamento", ui::MsgIcon::Error, ui::MsgBoxButtons::Ok);

@@ -50,9 +50,13 @@ struct GravacaoRomaneio {
   Variant transportadora, motorista, entregador, entregador2, pesagem;
   bool solicitaPlaca = false;   // SOLICITA_PLACA_EXPEDICAO of the billing parameters
   bool controlePallet = false;  // ATIVAR_CONTROLE_PALLET of the load list
+  // Shipped through an export warehouse ("A"): its return note and the warehouse.
+  std::string localExpedicao;
+  Variant notaRetorno, armazem;
 };
-// The posting checks on hooks, the weighing, inactive registrations and pallets per order, in
-// that order: the first refusal's text ("" when the row passes).
+// The posting checks on hooks, the weighing, the warehouse's return note, inactive
+// registrations and pallets per order, in that order: the first refusal's text ("" when the row
+// passes).
 std::string ConfereGravacaoRomaneio(db::Connection& conn, const GravacaoRomaneio& g);
 
 // --- Credit -------------------------------------------------------------------------------

@@ -167,6 +167,46 @@ TEST_F(RomaneioBanco, ConferenciasDaGravacao) {
   EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
 }
 
+// Shipped through an export warehouse, the return note must be an inbound invoice of the
+// warehouse administrator's supplier registration, and of no other load list.
+TEST_F(RomaneioBanco, NotaDeRetornoDoAdministradorDoArmazem) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.ARMAZEM_EXPORTACAO (ID_ARMAZEM_EXPORTACAO, DESCRICAO, ID_ENTIDADE) "
+      "VALUES (9761, 'ARMAZEM PORTO', 9760)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(9762, 'ADMINISTRADORA DO ARMAZEM', 9760)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(9763, 'OUTRO FORNECEDOR', 9769)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR) VALUES "
+      "(97641, 9762)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR) VALUES "
+      "(97642, 9763)");
+  const std::string recusa =
+      "Nota Fiscal de Retorno não pertence ao Administrador do Armazém ou está vinculada a "
+      "outro Romaneio! ";
+  GravacaoRomaneio g;
+  g.romaneio = 97100;
+  g.localExpedicao = "A";
+  g.armazem = Variant(9761);
+  g.notaRetorno = Variant(97641);
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
+  g.notaRetorno = Variant(97642);
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), recusa);
+  // Another load list already holds the administrator's note.
+  Exec(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (97101, 97101, 1, 97641)");
+  g.notaRetorno = Variant(97641);
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), recusa);
+  // Shipped from the plant, the note is not checked.
+  g.localExpedicao = "L";
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
+}
+
 // Pallets per order: the boneless boxes' pallets counted when nothing is stored, none for an
 // order of bone-in products only, the save writing only counts above zero and the total.
 TEST_F(RomaneioBanco, ControleDePallets) {
