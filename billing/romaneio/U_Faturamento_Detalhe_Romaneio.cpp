@@ -1193,6 +1193,13 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
     edtPedidoCTe->setFocus();
     Abort();
   }
+  // A load list without transport of its own keeps no delivery sector.
+  const Variant setor = r.FieldByName("CODIGO_SETOR_ENTREGA").Value();
+  r.FieldByName("ID_SETOR_ENTREGA")
+      .SetValue(comTransporte && !setor.IsNullOrEmpty()
+                    ? BuscaValorCampo(*conn_, "KAPRO_VEN.SETOR_ENTREGA", "ID_SETOR_ENTREGA",
+                                      "CODIGO_SETOR_ENTREGA", "", setor)
+                    : Variant::Null());
   romaneio::GravacaoRomaneio g;
   g.romaneio = Romaneio();
   g.modalidade = modalidade;

@@ -417,6 +417,42 @@ TEST_F(RomaneioBanco, PedidoCteSoDeTransportadoraDeTerceiro) {
             974);
 }
 
+// The save takes the delivery sector's id from its code, and none without transport of the
+// load list's own (modalities 2 and 9).
+TEST_F(RomaneioBanco, SetorDeEntregaNaGravacao) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO) "
+      "VALUES (9701, 97, 'LITORAL NORTE')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO) "
+      "VALUES (9702, 98, 'SERRA')");
+  const auto grava = [&](int modalidade) {
+    Exec(
+        "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = :M, CODIGO_SETOR_ENTREGA = 98, "
+        "ID_SETOR_ENTREGA = 9701 WHERE SEQUENCIAL_ROMANEIO = 97100",
+        {Variant(modalidade)});
+    ui::ModalRunner runner;
+    runner.Then(
+        [&](QWidget* w) { static_cast<TF_Faturamento_Detalhe_Romaneio*>(w)->B_GravaClick(); });
+    TF_Faturamento_Detalhe_Romaneio form;
+    form.Abre(*conn, 97100, false);
+    EXPECT_TRUE(runner.Done());
+    return Numero(
+        "SELECT ID_SETOR_ENTREGA FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
+        "97100");
+  };
+  EXPECT_EQ(grava(9), 0);
+  EXPECT_EQ(grava(2), 0);
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES "
+      "(972, 'TRANSPORTES')");
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 972");
+  EXPECT_EQ(grava(1), 9702);
+}
+
 // The GTIN of a product: the material's own bar code first; a product made here takes the
 // lowest of its EANs within a homologated range of the range's length; a bought one the lowest
 // EAN; internal codes never.
