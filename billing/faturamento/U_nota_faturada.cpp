@@ -26,6 +26,7 @@
 #include "platform/ui/layout.h"
 #include "prints/duplicatas/sql_duplicatas.h"
 #include "prints/outgoing/notas_faturadas.h"
+#include "sales/lista/romaneio_pedidos.h"
 
 namespace kapro {
 
@@ -1106,9 +1107,9 @@ RomaneioNotaFaturada LeRomaneio(db::Connection& conn, double romaneio) {
       conn,
       std::vector<std::string>{
           "SELECT R.CODIGO_EMPRESA, R.DISTRIBUIR, (SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO PE "
-          "WHERE PE.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND PE.CODIGO_REPRESENTANTE = "
-          "PE.ID_ENTIDADE_CLIENTE) MARCHANT FROM KAPRO_VEN.ROMANEIO R WHERE "
-          "R.SEQUENCIAL_ROMANEIO = :R"},
+          "WHERE PE.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND " +
+          romaneio::SqlPedidoMarchant("PE") +
+          ") MARCHANT FROM KAPRO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = :R"},
       {{"R", Variant(romaneio)}});
   if (!q->IsEmpty()) {
     r.empresa = Numero(q->FieldByName("CODIGO_EMPRESA"));

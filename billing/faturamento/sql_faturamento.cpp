@@ -1,5 +1,7 @@
 #include "billing/faturamento/sql_faturamento.h"
 
+#include "sales/lista/romaneio_pedidos.h"
+
 namespace kapro::faturamento {
 
 namespace {
@@ -31,9 +33,9 @@ std::string AgregadoPedidos(const char* periodo) {
          " AND (NS.SITUACAO IN ('C', 'R', 'I') OR (NS.SITUACAO = 'G' AND "
          "NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) <> 0))) END) NOTAS_IMPRESSAS, "
          "MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM, "
-         // Marchant orders: the representative is the customer's own entity.
-         "SUM(CASE WHEN PE.CODIGO_REPRESENTANTE = PE.ID_ENTIDADE_CLIENTE THEN 1 ELSE 0 END) "
-         "MARCHANT "
+         "SUM(CASE WHEN " +
+         romaneio::SqlPedidoMarchant("PE") +
+         " THEN 1 ELSE 0 END) MARCHANT "
          "FROM KAPRO_VEN.ROMANEIO RO "
          "JOIN KAPRO_VEN.PEDIDO PE ON PE.SEQUENCIAL_ROMANEIO = RO.SEQUENCIAL_ROMANEIO "
          "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP "

@@ -1181,8 +1181,11 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
                                    r.FieldByName("JUSTIFICATIVA_ALTERACAO_FRETE").AsString()))
     Recusa("É Necessário informar uma Justificativa maior que 15 caracteres",
            ui::MsgDlgType::Warning);
-  if (comTransporte && r.FieldByName("GERAR_CONHECIMENTO_TRANSPORTE").AsFloat() == 1 &&
-      r.FieldByName("ID_CTE_PEDIDO").IsNull()) {
+  double geraConhecimento = 0;
+  if (comTransporte &&
+      romaneio::TransportadoraTerceiro(*conn_, r.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value(),
+                                       geraConhecimento) &&
+      geraConhecimento == 1 && r.FieldByName("ID_CTE_PEDIDO").IsNull()) {
     ui::MessageDlg(
         "Atenção! A Transportadora informada está parametrizada para gerar "
         "Conhecimento de Transporte.\nÉ necessário informar o Pedido CT-e. ",
@@ -1190,6 +1193,13 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
     edtPedidoCTe->setFocus();
     Abort();
   }
+  // A load list without transport of its own keeps no delivery sector.
+  const Variant setor = r.FieldByName("CODIGO_SETOR_ENTREGA").Value();
+  r.FieldByName("ID_SETOR_ENTREGA")
+      .SetValue(comTransporte && !setor.IsNullOrEmpty()
+                    ? BuscaValorCampo(*conn_, "KAPRO_VEN.SETOR_ENTREGA", "ID_SETOR_ENTREGA",
+                                      "CODIGO_SETOR_ENTREGA", "", setor)
+                    : Variant::Null());
   romaneio::GravacaoRomaneio g;
   g.romaneio = Romaneio();
   g.modalidade = modalidade;
@@ -1201,6 +1211,9 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
   g.pesagem = r.FieldByName("ID_PESAGEM").Value();
   g.solicitaPlaca = ParametroNumero("SOLICITA_PLACA_EXPEDICAO") == 1;
   g.controlePallet = r.FieldByName("ATIVAR_CONTROLE_PALLET").AsFloat() == 1;
+  g.localExpedicao = r.FieldByName("LOCAL_EXPEDICAO").AsString();
+  g.notaRetorno = r.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+  g.armazem = r.FieldByName("ID_ARMAZEM_EXPORTACAO").Value();
   const std::string recusa = romaneio::ConfereGravacaoRomaneio(*conn_, g);
   if (recusa == "É necessário informar uma pesagem para este romaneio.") {
     ui::MessageBox(recusa, "Faturamento", ui::MsgIcon::Error, ui::MsgBoxButtons::Ok);

@@ -315,6 +315,18 @@ std::string ConfereGravacaoRomaneio(db::Connection& conn, const GravacaoRomaneio
   }
   if (comTransporte && g.solicitaPlaca && g.pesagem.IsNullOrEmpty())
     return "É necessário informar uma pesagem para este romaneio.";
+  // The return note is the warehouse administrator's inbound invoice, of no other load list.
+  if (g.localExpedicao == "A" && !g.notaRetorno.IsNullOrEmpty() &&
+      Numero(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA NE JOIN KAPRO_MAT.FORNECEDOR F ON "
+          "F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR JOIN KAPRO_VEN.ARMAZEM_EXPORTACAO A ON "
+          "A.ID_ENTIDADE = F.ID_ENTIDADE WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :N AND "
+          "A.ID_ARMAZEM_EXPORTACAO = :A AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ROMANEIO RO "
+          "WHERE RO.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND "
+          "RO.SEQUENCIAL_ROMANEIO <> :R)",
+          {g.notaRetorno, g.armazem, r})) == 0)
+    return "Nota Fiscal de Retorno não pertence ao Administrador do Armazém ou está vinculada a "
+           "outro Romaneio! ";
   if (comTransporte) {
     struct Cadastro {
       const Variant& codigo;
@@ -563,6 +575,20 @@ void FechaFrete(db::Connection& conn, double romaneio, bool fechar) {
         "UPDATE KAPRO_VEN.ROMANEIO SET DATA_FECHAMENTO_FRETE = NULL, "
         "USUARIO_FECHAMENTO_FRETE = NULL WHERE SEQUENCIAL_ROMANEIO = :R",
         {Variant(romaneio)});
+}
+
+bool TransportadoraTerceiro(db::Connection& conn, const Variant& transportadora,
+                            double& geraConhecimento) {
+  geraConhecimento = 0;
+  auto q = conn.Prepare(
+      "SELECT NVL(T.GERAR_CONHECIMENTO_TRANSPORTE, 0), (SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA E "
+      "WHERE KAPRO.SO_NUMERO(E.CGC) = KAPRO.SO_NUMERO(T.CGC)) FROM KAPRO_VEN.TRANSPORTADORA T "
+      "WHERE T.SEQUENCIAL_TRANSPORTADORA = :T");
+  q->SetParam(0, transportadora);
+  q->Execute();
+  if (!q->Next()) return true;
+  geraConhecimento = q->Value(0).AsFloat();
+  return q->AsInteger(1) == 0;
 }
 
 bool GeraMDFeTransportadora(db::Connection& conn, double empresa, double transportadora) {

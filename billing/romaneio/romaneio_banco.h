@@ -50,9 +50,13 @@ struct GravacaoRomaneio {
   Variant transportadora, motorista, entregador, entregador2, pesagem;
   bool solicitaPlaca = false;   // SOLICITA_PLACA_EXPEDICAO of the billing parameters
   bool controlePallet = false;  // ATIVAR_CONTROLE_PALLET of the load list
+  // Shipped through an export warehouse ("A"): its return note and the warehouse.
+  std::string localExpedicao;
+  Variant notaRetorno, armazem;
 };
-// The posting checks on hooks, the weighing, inactive registrations and pallets per order, in
-// that order: the first refusal's text ("" when the row passes).
+// The posting checks on hooks, the weighing, the warehouse's return note, inactive
+// registrations and pallets per order, in that order: the first refusal's text ("" when the row
+// passes).
 std::string ConfereGravacaoRomaneio(db::Connection& conn, const GravacaoRomaneio& g);
 
 // --- Credit -------------------------------------------------------------------------------
@@ -99,6 +103,10 @@ void DesfazImportacaoRetorno(db::Connection& conn, double romaneio);
 void FechaFrete(db::Connection& conn, double romaneio, bool fechar);
 // The MDF-e rule of the transport tab: the carrier's own flags, else the company's own carrier's.
 bool GeraMDFeTransportadora(db::Connection& conn, double empresa, double transportadora);
+// A third party's carrier: no company has its CNPJ digits. `geraConhecimento` takes the
+// carrier's GERAR_CONHECIMENTO_TRANSPORTE, 0 when there is no such carrier.
+bool TransportadoraTerceiro(db::Connection& conn, const Variant& transportadora,
+                            double& geraConhecimento);
 // The checks on leaving the CT-e order edit ("" when it passes).
 std::string ConferePedidoCTe(db::Connection& conn, const Variant& pedidoCte, double transportadora);
 // The ICMS retention of the manual freight, for every interstate order of the load list: the

@@ -485,13 +485,8 @@ bool TF_AdicionaPedidoRomaneio::CriaOuEscolheRomaneio(const data::DataSet& refer
     }
     const double marchant =
         Variant(conn_.SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO M WHERE "
-                                  "M.SEQUENCIAL_ROMANEIO = :R AND EXISTS (SELECT 1 FROM "
-                                  "KAPRO_FIN.REPRESENTANTE RM INNER JOIN "
-                                  "KAPRO_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = "
-                                  "RM.ID_TIPO_COMISSAO INNER JOIN KAPRO_FIN.CLIENTE CM ON "
-                                  "CM.CODIGO_CLIENTE = M.CODIGO_CLIENTE WHERE "
-                                  "RM.CODIGO_REPRESENTANTE = M.CODIGO_REPRESENTANTE AND "
-                                  "TM.COMPOSICAO = 'R' AND RM.ID_ENTIDADE = CM.ID_ENTIDADE)",
+                                  "M.SEQUENCIAL_ROMANEIO = :R AND " +
+                                      romaneio::SqlPedidoMarchant("M"),
                                   {Variant(selecao.escolhido)}))
             .AsFloat();
     if (marchant > 0) {

@@ -8,6 +8,14 @@
 
 namespace kapro::romaneio {
 
+std::string SqlPedidoMarchant(const std::string& pedido) {
+  return "EXISTS (SELECT 1 FROM KAPRO_FIN.REPRESENTANTE RM INNER JOIN KAPRO_FIN.TIPO_COMISSAO TM "
+         "ON TM.ID_TIPO_COMISSAO = RM.ID_TIPO_COMISSAO INNER JOIN KAPRO_FIN.CLIENTE CM ON "
+         "CM.CODIGO_CLIENTE = " +
+         pedido + ".CODIGO_CLIENTE WHERE RM.CODIGO_REPRESENTANTE = " + pedido +
+         ".CODIGO_REPRESENTANTE AND TM.COMPOSICAO = 'R' AND RM.ID_ENTIDADE = CM.ID_ENTIDADE)";
+}
+
 namespace {
 
 double Num(const Variant& v) {
@@ -29,13 +37,7 @@ std::string ValorPedido(bool carregamento) {
          "PEDIDO.SEQUENCIAL_PEDIDO)";
 }
 
-// An order is a marchant order when its representative's commission composes by 'R' and the
-// representative is the customer itself.
-const char* const kMarchant =
-    "EXISTS (SELECT 1 FROM KAPRO_FIN.REPRESENTANTE RM INNER JOIN KAPRO_FIN.TIPO_COMISSAO TM ON "
-    "TM.ID_TIPO_COMISSAO = RM.ID_TIPO_COMISSAO INNER JOIN KAPRO_FIN.CLIENTE CM ON "
-    "CM.CODIGO_CLIENTE = M.CODIGO_CLIENTE WHERE RM.CODIGO_REPRESENTANTE = M.CODIGO_REPRESENTANTE "
-    "AND TM.COMPOSICAO = 'R' AND RM.ID_ENTIDADE = CM.ID_ENTIDADE)";
+const std::string kMarchant = SqlPedidoMarchant("M");
 
 std::string Colunas(bool carregamento) {
   return std::string(

@@ -12,6 +12,10 @@
 
 namespace kapro::romaneio {
 
+// The condition that the order under the alias `pedido` is a marchant order: its
+// representative is the customer's own entity, on a commission type composed by "R".
+std::string SqlPedidoMarchant(const std::string& pedido);
+
 // The list-table key under which the order list hands over the orders of its grid.
 inline constexpr int CHAVE_PEDIDOS_LISTA = 2;
 // The key under which the orders to take off a load list are passed.

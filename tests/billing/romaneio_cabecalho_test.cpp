@@ -167,6 +167,46 @@ TEST_F(RomaneioBanco, ConferenciasDaGravacao) {
   EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
 }
 
+// Shipped through an export warehouse, the return note must be an inbound invoice of the
+// warehouse administrator's supplier registration, and of no other load list.
+TEST_F(RomaneioBanco, NotaDeRetornoDoAdministradorDoArmazem) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.ARMAZEM_EXPORTACAO (ID_ARMAZEM_EXPORTACAO, DESCRICAO, ID_ENTIDADE) "
+      "VALUES (9761, 'ARMAZEM PORTO', 9760)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(9762, 'ADMINISTRADORA DO ARMAZEM', 9760)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+      "(9763, 'OUTRO FORNECEDOR', 9769)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR) VALUES "
+      "(97641, 9762)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR) VALUES "
+      "(97642, 9763)");
+  const std::string recusa =
+      "Nota Fiscal de Retorno não pertence ao Administrador do Armazém ou está vinculada a "
+      "outro Romaneio! ";
+  GravacaoRomaneio g;
+  g.romaneio = 97100;
+  g.localExpedicao = "A";
+  g.armazem = Variant(9761);
+  g.notaRetorno = Variant(97641);
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
+  g.notaRetorno = Variant(97642);
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), recusa);
+  // Another load list already holds the administrator's note.
+  Exec(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (97101, 97101, 1, 97641)");
+  g.notaRetorno = Variant(97641);
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), recusa);
+  // Shipped from the plant, the note is not checked.
+  g.localExpedicao = "L";
+  EXPECT_EQ(ConfereGravacaoRomaneio(*conn, g), "");
+}
+
 // Pallets per order: the boneless boxes' pallets counted when nothing is stored, none for an
 // order of bone-in products only, the save writing only counts above zero and the total.
 TEST_F(RomaneioBanco, ControleDePallets) {
@@ -340,6 +380,77 @@ TEST_F(RomaneioBanco, LacreETipoOperacaoNaGravacao) {
   EXPECT_EQ(Numero("SELECT ID_TIPO_OPERACAO_TRANSP FROM KAPRO_VEN.ROMANEIO WHERE "
                    "SEQUENCIAL_ROMANEIO = 97100"),
             975);
+}
+
+// A carrier that issues freight bills asks for the CT-e order at the save only when it is a
+// third party's: a carrier with a company's CNPJ (digits compared) carries its own load.
+TEST_F(RomaneioBanco, PedidoCteSoDeTransportadoraDeTerceiro) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, "
+      "GERAR_CONHECIMENTO_TRANSPORTE) VALUES (973, 'TRANSPORTES CTE', '99888777000166', 1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, "
+      "GERAR_CONHECIMENTO_TRANSPORTE) VALUES (974, 'FROTA PROPRIA', '11.222.333/0001-81', 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 973, CODIGO_MODALIDADE_FRETE = "
+      "0 WHERE SEQUENCIAL_ROMANEIO = 97100");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    data::Query& r = f->Q_Romaneio;
+    EXPECT_THROW(f->B_GravaClick(), EAbort);
+    EXPECT_EQ(dialogos.Messages().back().text,
+              "Atenção! A Transportadora informada está parametrizada para gerar Conhecimento "
+              "de Transporte.\nÉ necessário informar o Pedido CT-e. ");
+    r.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(Variant(974));
+    f->DBEdit2Exit();
+    f->B_GravaClick();
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Numero("SELECT SEQUENCIAL_TRANSPORTADORA FROM KAPRO_VEN.ROMANEIO WHERE "
+                   "SEQUENCIAL_ROMANEIO = 97100"),
+            974);
+}
+
+// The save takes the delivery sector's id from its code, and none without transport of the
+// load list's own (modalities 2 and 9).
+TEST_F(RomaneioBanco, SetorDeEntregaNaGravacao) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  Exec(
+      "INSERT INTO KAPRO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO) "
+      "VALUES (9701, 97, 'LITORAL NORTE')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO) "
+      "VALUES (9702, 98, 'SERRA')");
+  const auto grava = [&](int modalidade) {
+    Exec(
+        "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = :M, CODIGO_SETOR_ENTREGA = 98, "
+        "ID_SETOR_ENTREGA = 9701 WHERE SEQUENCIAL_ROMANEIO = 97100",
+        {Variant(modalidade)});
+    ui::ModalRunner runner;
+    runner.Then(
+        [&](QWidget* w) { static_cast<TF_Faturamento_Detalhe_Romaneio*>(w)->B_GravaClick(); });
+    TF_Faturamento_Detalhe_Romaneio form;
+    form.Abre(*conn, 97100, false);
+    EXPECT_TRUE(runner.Done());
+    return Numero(
+        "SELECT ID_SETOR_ENTREGA FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
+        "97100");
+  };
+  EXPECT_EQ(grava(9), 0);
+  EXPECT_EQ(grava(2), 0);
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES "
+      "(972, 'TRANSPORTES')");
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 972");
+  EXPECT_EQ(grava(1), 9702);
 }
 
 // The GTIN of a product: the material's own bar code first; a product made here takes the

@@ -1052,11 +1052,41 @@ TEST_F(Faturamento, DocumentosInconsistentesLevamOsRomaneiosAoPainel) {
   EXPECT_NE(documentos.front().find("/Não"), std::string::npos);
 }
 
-TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
-  // A marchant order: its representative is the customer's own entity.
+// Order 340201 made a marchant order: its representative 88201 is its customer's own entity, on
+// a commission type composed by "R".
+void PedidoMarchant(db::Connection& conn) {
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) "
+      "VALUES (88101, 'REPASSE', 'R')");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, "
+      "ID_ENTIDADE, ID_TIPO_COMISSAO) SELECT 88201, 'MARCHANT', ID_ENTIDADE, 88101 FROM "
+      "KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 5002");
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 88201 WHERE SEQUENCIAL_PEDIDO = 340201");
+}
+
+TEST_F(Faturamento, PedidosMarchantDaListaPelaComissaoDoRepresentante) {
+  TF_Faturamento& f = Abre();
+  const auto marchant = [&] {
+    Letras(f);
+    EXPECT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(3402)}));
+    return f.Q_Romaneio.FieldByName("MARCHANT").AsFloat();
+  };
+  // A representative code equal to the customer's entity id is no marchant order by itself.
   Exec(
       "UPDATE KAPRO_VEN.PEDIDO SET ID_ENTIDADE_CLIENTE = 77, CODIGO_REPRESENTANTE = 77 "
       "WHERE SEQUENCIAL_PEDIDO = 340201");
+  EXPECT_EQ(marchant(), 0);
+  PedidoMarchant(*conn_);
+  EXPECT_EQ(marchant(), 1);
+  // The same representative on a standard commission.
+  Exec("UPDATE KAPRO_FIN.TIPO_COMISSAO SET COMPOSICAO = 'S' WHERE ID_TIPO_COMISSAO = 88101");
+  EXPECT_EQ(marchant(), 0);
+}
+
+TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
+  PedidoMarchant(*conn_);
   TF_Faturamento& f = Abre();
   std::vector<std::string> abertas;
   int notasNaAbertura = -1;
