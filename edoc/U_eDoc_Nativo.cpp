@@ -25,6 +25,7 @@
 #include "edoc/nfce_cupom.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/verificacoes_edoc.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -410,6 +411,21 @@ void TF_eDoc_Nativo::consultarReciboNFe(const std::string& numero, int quantidad
 
 void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
   if (recusaEntradaComDevolucao(q)) return;
+  // A load list shipped on an acquirer's account goes once its acquirer's key and the shipment's
+  // closing are typed.
+  if (PageControl1->ActivePage() == TabSheetRomaneio && Q_Romaneio.Active() &&
+      !Q_Romaneio.IsEmpty() &&
+      edoc::RomaneioSemChaveAdquirente(
+          conn_, Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger(),
+          [this](const std::string& texto, int cor) { exibirLog(texto, cor); })) {
+    exibirLog(TraduzMensagemErro(
+                  conn_,
+                  "Não foi possível transmitir a nota. Para faturamentos do tipo Remessa por Conta "
+                  "e Ordem é necessário informar a Chave de Acesso da Nota de Venda do Adquirente "
+                  "no Fechamento do Romaneio e Fechar a Remessa."),
+              kCorVermelho);
+    return;
+  }
   // Without the components nothing is marked in processing: the notes stay in typing.
   spdNFe->ExigeServico();
   try {

@@ -30,9 +30,10 @@ std::vector<std::string> Linhas(const std::string& texto);
 // (naming each) or whose key's check digit is wrong; empty when the text has them all.
 std::string FaltasLayout(const std::string& modelo, const std::string& tx2);
 // That refusal, else, with the official schemas installed, the document's XML checked against
-// them (and the road modal's content against the modal's), each failing element named, and then
-// its check digits (RegrasDocumentos); the refusal's code in `cStat` (225 for the layout and the
-// schemas).
+// them (and the road modal's content against the modal's), each failing element named, then for
+// an MDF-e its route (618 when its states of start and end do not border each other and it
+// declares no `infPercurso`) and its check digits (RegrasDocumentos); the refusal's code in
+// `cStat` (225 for the layout and the schemas).
 std::string FalhaDocumento(const std::string& modelo, const std::string& tx2, std::string& cStat);
 // The check digits of every CNPJ, CPF and RENAVAM a CT-e, MDF-e or NF-e XML carries: the refusal
 // naming the first that fails (its path and value), with its code in `cStat`; empty when all pass.

@@ -9,6 +9,7 @@
 
 #include "core/Rotinas.h"
 #include "core/chave_acesso.h"
+#include "core/percurso_uf.h"
 #include "edoc/servidor_edoc_local.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_cte_xml.h"
@@ -179,6 +180,25 @@ std::string FaltasLayout(const std::string& modelo, const std::string& tx2) {
   return {};
 }
 
+namespace {
+
+// A manifest whose state of end does not border its state of start declares the states between
+// (infPercurso); the refusal, with its code in `cStat`, when it declares none.
+std::string FaltaPercurso(const std::string& xml, std::string& cStat) {
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str())) return {};
+  const pugi::xml_node ide = doc.first_child().child("infMDFe").child("ide");
+  if (ide.child("infPercurso") ||
+      EstadosDoPercurso(ide.child("UFIni").child_value(), ide.child("UFFim").child_value()).empty())
+    return {};
+  cStat = "618";
+  return "Rejeição: UF de percurso não informada (UFIni " +
+         std::string(ide.child("UFIni").child_value()) + ", UFFim " +
+         ide.child("UFFim").child_value() + " não limítrofes)";
+}
+
+}  // namespace
+
 std::string FalhaDocumento(const std::string& modelo, const std::string& tx2, std::string& cStat) {
   cStat = "225";
   if (std::string falta = FaltasLayout(modelo, tx2); !falta.empty()) return falta;
@@ -194,8 +214,11 @@ std::string FalhaDocumento(const std::string& modelo, const std::string& tx2, st
   }
   std::string falha;
   for (const std::string& e : erros) falha += (falha.empty() ? "" : "; ") + e;
-  if (falha.empty()) return RegrasDocumentos(xml, cStat);
-  return "Rejeição: Falha no Schema XML do " + std::string(cte ? "CT-e" : "MDF-e") + ": " + falha;
+  if (!falha.empty())
+    return "Rejeição: Falha no Schema XML do " + std::string(cte ? "CT-e" : "MDF-e") + ": " + falha;
+  if (!cte)
+    if (std::string percurso = FaltaPercurso(xml, cStat); !percurso.empty()) return percurso;
+  return RegrasDocumentos(xml, cStat);
 }
 
 }  // namespace kapro::edoc::local

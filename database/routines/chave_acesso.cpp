@@ -39,7 +39,7 @@ Variant ChaveDaLinha(const db::Statement& q, int c, int modeloPadrao) {
   p.TipoEmissao = q.Value(c + 6).IsNullOrEmpty() ? 1 : q.Value(c + 6).AsInteger();
   const std::string guardada = Texto(q.Value(c + 7));
   p.Codigo = ChaveAcessoValida(guardada) ? std::stoll(guardada.substr(35, 8))
-                                          : CodigoNumericoChave(p.Numero);
+                                         : CodigoNumericoChave(p.Numero);
   // A company without state or CNPJ has no key: the note is then refused when it is built.
   try {
     return Variant(MontaChaveAcesso(p));

@@ -174,6 +174,18 @@ TEST_F(MdfeRomaneio, AManifestToAStateThatDoesNotBorderTheStartDeclaresItsRoute)
         << xml;
     if (edoc::EsquemasMDFeDisponiveis()) {
       EXPECT_EQ(edoc::ValidaEsquemaMDFe(xml), std::vector<std::string>());
+      // The local server takes it, and refuses the BA one without its route.
+      std::string cStat;
+      EXPECT_EQ(edoc::local::FalhaDocumento("mdfe", edoc::TextoTx2(l), cStat), "");
+      if (percurso == 1) {
+        std::vector<std::string> semPercurso;
+        for (const std::string& linha : l)
+          if (linha.find("nfPercurso") == std::string::npos && linha != "UFPer_24=MG")
+            semPercurso.push_back(linha);
+        EXPECT_EQ(edoc::local::FalhaDocumento("mdfe", edoc::TextoTx2(semPercurso), cStat),
+                  "Rejeição: UF de percurso não informada (UFIni SP, UFFim BA não limítrofes)");
+        EXPECT_EQ(cStat, "618");
+      }
     }
   }
 }

@@ -416,6 +416,27 @@ TEST_F(Nativo, NotaEpecReenviadaUmaSoVez) {
   EXPECT_TRUE(LogTem("NFe: 000004206 : Código 204  Rejeição: Duplicidade de NF-e", kCorVermelho));
 }
 
+// Load list 4200 shipped on an acquirer's account (its orders' category asks for the acquirer's
+// key) without the shipment closed: the send stops with the reason in red, nothing is marked.
+TEST_F(Nativo, RemessaPorContaEOrdemSemChaveNaoTransmite) {
+  AbreSimulado();
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "EXIGIR_CHAVE_ADIQUIRENTE_ROMAN) VALUES (4299, 1)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 4299 WHERE SEQUENCIAL_ROMANEIO "
+      "= 4200");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET DATA_FECHAMENTO_REMESSA = NULL WHERE SEQUENCIAL_ROMANEIO = "
+      "4200");
+  base.Conn->Commit();
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_TRUE(LogTem("Para faturamentos do tipo Remessa por Conta e Ordem é necessário informar",
+                     kCorVermelho));
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+}
+
 // A range voided through the component is stored with the authority's protocol and its return
 // XML, the answer shown as "102 - ..."; the same range again is shown with its code and stored
 // once; without the components the dialog says why.
