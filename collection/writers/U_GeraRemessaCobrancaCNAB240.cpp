@@ -8,6 +8,7 @@
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/percentual_remessa.h"
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/format.h"
 #include "platform/db/oracle_format.h"
 
@@ -194,24 +195,22 @@ class Escritor {
     return Texto(IDENTIFICACAO_EMPRESA_COBRANCA);
   }
 
-  // The 20-character account block; `fecho` closes it.
+  // The 20-character account block; `fecho` closes it. Agency, account and their digits are cut
+  // to their parts; the company's identification is refused when longer than the block.
   std::string BlocoConta(const char* fecho) const {
     if (form_.rgLayout == kLayoutCnab400 && !sicoob_) {
-      return Ajusta(IDENTIFICACAO_EMPRESA_COBRANCA, 20);
+      const std::string identificacao = Ajusta(IDENTIFICACAO_EMPRESA_COBRANCA, 20);
+      if (identificacao.size() > 20) {
+        throw ECampoRegistro("Campo IDENTIFICACAO_EMPRESA_COBRANCA: valor \"" + identificacao +
+                             "\" não cabe em 20 posições");
+      }
+      return identificacao;
     }
-    std::string bloco;
     if (banco_ == 341) {
-      bloco = "0" + Parte(PREFIXO_AGENCIA, 4) + " 0000000" + Parte(CONTA_CORRENTE, 5) + " ";
-    } else {
-      bloco = Parte(PREFIXO_AGENCIA, 5) + F::RetSpace(Maiusculas(Texto(DIGITO_AGENCIA)), 1) +
-              Parte(CONTA_CORRENTE, 12) + F::RetSpace(Texto(DIGITO_CONTA_CORRENTE), 1);
+      return "0" + Parte(PREFIXO_AGENCIA, 4) + " 0000000" + Parte(CONTA_CORRENTE, 5) + " " + fecho;
     }
-    bloco += fecho;
-    if (bloco.size() != 20) {
-      throw ECampoRegistro("Agência, conta ou dígitos da conta " + Texto(CONTA_CORRENTE) +
-                           " não cabem no bloco da conta (20 posições)");
-    }
-    return bloco;
+    return Parte(PREFIXO_AGENCIA, 5) + F::RetSpace(Maiusculas(Primeiros(DIGITO_AGENCIA, 1)), 1) +
+           Parte(CONTA_CORRENTE, 12) + F::RetSpace(Primeiros(DIGITO_CONTA_CORRENTE, 1), 1) + fecho;
   }
   // The account block of the lot header and the P segments: the remittance's account, the same
   // on every row.
@@ -219,14 +218,20 @@ class Escritor {
     if (blocoDetalhe_.empty()) blocoDetalhe_ = BlocoConta(" ");
     return blocoDetalhe_;
   }
-  // A number of the account block, refused when longer than its part.
-  std::string Parte(Coluna coluna, int n) const {
-    const std::string valor = Ajusta(coluna, n);
-    if (static_cast<int>(valor.size()) > n) {
-      throw ECampoRegistro("Campo " + kColunas[coluna] + ": valor \"" + valor + "\" não cabe em " +
-                           std::to_string(n) + " posições");
+  // The first n characters of the column.
+  std::string Primeiros(Coluna coluna, size_t n) const {
+    std::string texto = Texto(coluna);
+    size_t fim = 0;
+    char32_t c = 0;
+    for (size_t k = 0; k < n && fim < texto.size(); ++k) {
+      if (!NextCodePoint(texto, fim, c)) throw EConvertError("Texto UTF-8 inválido");
     }
-    return valor;
+    texto.resize(fim);
+    return texto;
+  }
+  // A number of the account block: its first n characters, zero-filled to n.
+  std::string Parte(Coluna coluna, size_t n) const {
+    return F::RetZero(Primeiros(coluna, n), static_cast<int>(n));
   }
 
   RegistroFixo HeaderArquivo() const {
@@ -260,26 +265,20 @@ class Escritor {
     return h;
   }
 
-  // The title's identification at the bank (segment P, 38-57).
-  std::string NossoNumero(const std::string& titulo) const {
-    const std::string nn = Maiusculas(Texto(NOSSO_NUMERO));
-    auto cabe = [&](size_t n) {
-      if (nn.size() > n) {
-        throw ECampoRegistro("Título " + titulo + ": nosso número \"" + nn + "\" não cabe em " +
-                             std::to_string(n) + " posições");
-      }
-    };
+  // The title's identification at the bank (segment P, 38-57): banks 756, 133 and 001 on the
+  // FEBRABAN layout take the first characters their part holds; the others the whole number,
+  // refused when longer than the field.
+  std::string NossoNumero() const {
     if (banco_ == 756) {
-      cabe(10);
       const std::string modalidade = Numero(TIPO_COBRANCA) == 1 ? "03" : "01";
-      return F::RetZero(nn, 10) + "01" + modalidade + "4" + std::string(5, ' ');
+      return F::RetZero(Maiusculas(Primeiros(NOSSO_NUMERO, 10)), 10) + "01" + modalidade + "4" +
+             std::string(5, ' ');
     }
-    if (banco_ == 133) {
-      cabe(11);
-      return "00000000" + F::RetZero(nn, 12);
+    if (banco_ == 133) return "00000000" + F::RetZero(Maiusculas(Primeiros(NOSSO_NUMERO, 11)), 12);
+    if (banco_ == 1 && form_.rgLayout == kLayoutCnab240) {
+      return Maiusculas(Primeiros(NOSSO_NUMERO, 17));
     }
-    cabe(banco_ == 1 && form_.rgLayout == kLayoutCnab240 ? 17 : 20);
-    return nn;
+    return Maiusculas(Texto(NOSSO_NUMERO));
   }
 
   // The segments are filled again for each title, every field set anew.
@@ -295,15 +294,15 @@ class Escritor {
     const double protesto = Numero(DIAS_PROTESTO);
     // Sicoob's writer sends the whole wallet, refused when it does not fit.
     std::string carteira =
-        sicoob_ ? RetiraEspacos(Texto(CARTEIRA_IMPRESSAO)) : Texto(CARTEIRA_IMPRESSAO).substr(0, 1);
+        RetiraEspacos(sicoob_ ? Texto(CARTEIRA_IMPRESSAO) : Primeiros(CARTEIRA_IMPRESSAO, 1));
     if (carteira.empty()) carteira = "0";
     const std::string aceite = Maiusculas(Texto(ACEITE_COBRANCA));
     p.Set("CONTA", BlocoDetalhe())
-        .Set("NOSSO_NUMERO", NossoNumero(titulo))
+        .Set("NOSSO_NUMERO", NossoNumero())
         .Set("CARTEIRA", carteira)
         .Set("EMISSAO_BOLETO", emissao)
         .Set("DISTRIBUICAO_BOLETO", emissao)
-        .Set("NUMERO_DOCUMENTO", Maiusculas(Texto(NUMERO_TITULO)))
+        .Set("NUMERO_DOCUMENTO", Maiusculas(Primeiros(NUMERO_TITULO, 15)))
         .Set("VENCIMENTO", Texto(DATA_VENCIMENTO_240))
         .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR", titulo))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
@@ -315,7 +314,7 @@ class Escritor {
         .Set("DATA_DESCONTO", Texto(DATA_DESCONTO_240))
         .Set("DESCONTO", Texto(VALOR_DESCONTO))
         .Set("ABATIMENTO", Montante(VALOR_ABATIMENTO, A, p, "ABATIMENTO", titulo))
-        .Set("USO_EMPRESA", Maiusculas(Texto(SEU_NUMERO)))
+        .Set("USO_EMPRESA", Maiusculas(Primeiros(SEU_NUMERO, 25)))
         .Set("MOEDA", Texto(MOEDA))
         .Set("USO_LIVRE", banco_ == 133 ? "0" : "");
     if (banco_ == 133) {
@@ -361,7 +360,7 @@ class Escritor {
 
   // Sicoob's writer leaves an empty correspondent's number blank.
   std::string NossoNumeroCorrespondente() const {
-    const std::string nn = Maiusculas(Texto(NOSSO_NUMERO_BCOCORRESPONDENTE));
+    const std::string nn = Maiusculas(Primeiros(NOSSO_NUMERO_BCOCORRESPONDENTE, 20));
     return sicoob_ && nn.empty() ? std::string() : F::RetZero(nn, 20);
   }
 
