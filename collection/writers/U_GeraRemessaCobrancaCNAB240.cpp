@@ -11,6 +11,7 @@
 #include "collection/writers/remessa400.h"
 #include "core/Rotinas.h"
 #include "core/datetime.h"
+#include "core/encoding.h"
 #include "core/format.h"
 #include "core/textfile.h"
 #include "platform/db/oracle_format.h"
@@ -104,6 +105,16 @@ class Totais {
 
 // The records are written as the rows are read, each into the file's chunk as it is filled,
 // with the values read in place from the row; one lot, numbered 1.
+// The first n characters of a text.
+std::string_view PrimeirosDe(std::string_view texto, size_t n) {
+  size_t fim = 0;
+  char32_t c = 0;
+  for (size_t k = 0; k < n && fim < texto.size(); ++k) {
+    if (!NextCodePoint(texto, fim, c)) throw EConvertError("Texto UTF-8 inválido");
+  }
+  return texto.substr(0, fim);
+}
+
 class Escritor {
  public:
   Escritor(TInterfaceRemessa& form, bool sicoob)
@@ -360,25 +371,22 @@ class Escritor {
     return Texto(IDENTIFICACAO_EMPRESA_COBRANCA);
   }
 
-  // The 20-character account block; `fecho` closes it.
+  // The 20-character account block; `fecho` closes it. Agency, account and their digits are cut
+  // to their parts; the company's identification is refused when longer than the block.
   std::string BlocoConta(const char* fecho) const {
     if (form_.rgLayout == kLayoutCnab400 && !sicoob_) {
-      return Ajusta(IDENTIFICACAO_EMPRESA_COBRANCA, 20);
+      const std::string identificacao = Ajusta(IDENTIFICACAO_EMPRESA_COBRANCA, 20);
+      if (identificacao.size() > 20) {
+        throw ECampoRegistro("Campo IDENTIFICACAO_EMPRESA_COBRANCA: valor \"" + identificacao +
+                             "\" não cabe em 20 posições");
+      }
+      return identificacao;
     }
-    std::string bloco;
     if (banco_ == 341) {
-      bloco = "0" + Parte(PREFIXO_AGENCIA, 4) + " 0000000" + Parte(CONTA_CORRENTE, 5) + " ";
-    } else {
-      bloco = Parte(PREFIXO_AGENCIA, 5) + F::RetSpace(Maiusculo(DIGITO_AGENCIA), 1) +
-              Parte(CONTA_CORRENTE, 12) + F::RetSpace(Texto(DIGITO_CONTA_CORRENTE), 1);
+      return "0" + Parte(PREFIXO_AGENCIA, 4) + " 0000000" + Parte(CONTA_CORRENTE, 5) + " " + fecho;
     }
-    bloco += fecho;
-    if (bloco.size() != 20) {
-      throw ECampoRegistro("Agência, conta ou dígitos da conta " +
-                           std::string(Texto(CONTA_CORRENTE)) +
-                           " não cabem no bloco da conta (20 posições)");
-    }
-    return bloco;
+    return Parte(PREFIXO_AGENCIA, 5) + F::RetSpace(Maiusculas(Primeiros(DIGITO_AGENCIA, 1)), 1) +
+           Parte(CONTA_CORRENTE, 12) + F::RetSpace(Primeiros(DIGITO_CONTA_CORRENTE, 1), 1) + fecho;
   }
   // The account block of the lot header and the P segments: the remittance's account, the same
   // on every row.
@@ -386,14 +394,13 @@ class Escritor {
     if (blocoDetalhe_.empty()) blocoDetalhe_ = BlocoConta(" ");
     return blocoDetalhe_;
   }
-  // A number of the account block, refused when longer than its part.
-  std::string Parte(Coluna coluna, int n) const {
-    const std::string valor = Ajusta(coluna, n);
-    if (static_cast<int>(valor.size()) > n) {
-      throw ECampoRegistro("Campo " + kColunas[coluna] + ": valor \"" + valor + "\" não cabe em " +
-                           std::to_string(n) + " posições");
-    }
-    return valor;
+  // The first n characters of the column.
+  std::string_view Primeiros(Coluna coluna, size_t n) const {
+    return PrimeirosDe(Texto(coluna), n);
+  }
+  // A number of the account block: its first n characters, zero-filled to n.
+  std::string Parte(Coluna coluna, size_t n) const {
+    return F::RetZero(Primeiros(coluna, n), static_cast<int>(n));
   }
 
   RegistroFixo HeaderArquivo() const {
@@ -427,27 +434,24 @@ class Escritor {
     return h;
   }
 
-  // The title's identification at the bank (segment P, 38-57), in nossoNumero_.
+  // The title's identification at the bank (segment P, 38-57), in nossoNumero_: banks 756, 133
+  // and 001 on the FEBRABAN layout take the first characters their part holds; the others the
+  // whole number, refused when longer than the field.
   std::string_view NossoNumero() {
     const std::string_view nn = Maiusculo(NOSSO_NUMERO);
-    auto cabe = [&](size_t n) {
-      if (nn.size() > n) {
-        throw ECampoRegistro("Título " + std::string(titulo_) + ": nosso número \"" +
-                             std::string(nn) + "\" não cabe em " + std::to_string(n) + " posições");
-      }
-    };
+    const auto primeiros = [&](size_t n) { return PrimeirosDe(nn, n); };
     if (banco_ == 756) {
-      cabe(10);
-      nossoNumero_.assign(10 - nn.size(), '0').append(nn).append("01");
+      const std::string_view parte = primeiros(10);
+      nossoNumero_.assign(10 - parte.size(), '0').append(parte).append("01");
       nossoNumero_.append(Numero(TIPO_COBRANCA) == 1 ? "03" : "01").append("4     ");
       return nossoNumero_;
     }
     if (banco_ == 133) {
-      cabe(11);
-      nossoNumero_.assign(20 - nn.size(), '0').append(nn);
+      const std::string_view parte = primeiros(11);
+      nossoNumero_.assign(20 - parte.size(), '0').append(parte);
       return nossoNumero_;
     }
-    cabe(banco_ == 1 && form_.rgLayout == kLayoutCnab240 ? 17 : 20);
+    if (banco_ == 1 && form_.rgLayout == kLayoutCnab240) return primeiros(17);
     return nn;
   }
 
@@ -464,7 +468,7 @@ class Escritor {
     const double protesto = Numero(DIAS_PROTESTO);
     // Sicoob's writer sends the whole wallet, refused when it does not fit.
     std::string_view carteira = Texto(CARTEIRA_IMPRESSAO);
-    carteira = sicoob_ ? Aparada(carteira) : carteira.substr(0, 1);
+    carteira = Aparada(sicoob_ ? carteira : Primeiros(CARTEIRA_IMPRESSAO, 1));
     if (carteira.empty()) carteira = "0";
     const std::string_view aceite = Maiusculo(ACEITE_COBRANCA);
     p.Set("CONTA", BlocoDetalhe())
@@ -472,7 +476,7 @@ class Escritor {
         .Set("CARTEIRA", carteira)
         .Set("EMISSAO_BOLETO", emissao)
         .Set("DISTRIBUICAO_BOLETO", emissao)
-        .Set("NUMERO_DOCUMENTO", Maiusculo(NUMERO_TITULO))
+        .Set("NUMERO_DOCUMENTO", Maiusculas(Primeiros(NUMERO_TITULO, 15)))
         .Set("VENCIMENTO", Data(D, vencimento_))
         .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR"))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
@@ -534,7 +538,7 @@ class Escritor {
 
   // Sicoob's writer leaves an empty correspondent's number blank.
   std::string_view NossoNumeroCorrespondente() {
-    const std::string_view nn = Maiusculo(NOSSO_NUMERO_BCOCORRESPONDENTE);
+    const std::string_view nn = PrimeirosDe(Maiusculo(NOSSO_NUMERO_BCOCORRESPONDENTE), 20);
     if (sicoob_ && nn.empty()) return {};
     if (nn.size() >= 20) return nn;
     correspondente_.assign(20 - nn.size(), '0').append(nn);

@@ -144,9 +144,9 @@ ui::GridColumn Coluna(const char* campo, const char* legenda, const char* format
 
 // The local company's list of accounts of a bank, directly or through a branch.
 const char* const kSqlContas =
-    "SELECT CC.NUMERO_CONTA AS \"Número\", CC.NOME AS \"Descrição\", A.CODIGO_BANCO AS "
-    "\"Banco\", B.NOME AS \"Nome Banco\", A.CODIGO_AGENCIA AS \"Agência\", A.NOME AS "
-    "\"Nome Agência\", CC.SEQUENCIAL_CONTA_CORRENTE AS \"Chave\" "
+    "SELECT CC.NUMERO_CONTA AS \"Número\", CC.NOME_CONTA_CORRENTE AS \"Descrição\", "
+    "A.CODIGO_BANCO AS \"Banco\", B.NOME AS \"Nome Banco\", A.CODIGO_AGENCIA AS \"Agência\", "
+    "A.NOME AS \"Nome Agência\", CC.SEQUENCIAL_CONTA_CORRENTE AS \"Chave\" "
     "FROM KAPRO_FIN.CONTA_CORRENTE CC "
     "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
     "INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO "
@@ -157,8 +157,8 @@ const char* const kSqlContas =
 
 void TContaCorrente::carregaDados(db::Connection& conn, double sequencial) {
   auto s = conn.Prepare(
-      "SELECT CC.NUMERO_CONTA, CC.NOME, A.CODIGO_BANCO, B.NOME, A.CODIGO_AGENCIA, A.NOME, "
-      "CC.SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE CC "
+      "SELECT CC.NUMERO_CONTA, CC.NOME_CONTA_CORRENTE, A.CODIGO_BANCO, B.NOME, A.CODIGO_AGENCIA, "
+      "A.NOME, CC.SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE CC "
       "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
       "INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO "
       "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :C");
@@ -551,7 +551,7 @@ void TF_Instrucao_Titulo::Vincula(data::Query& q) {
   if (temParam("EMPRESA")) q.ParamByName("EMPRESA").SetAsFloat(Empresa());
   if (temParam("CODIGO_EMPRESA_LOCAL"))
     q.ParamByName("CODIGO_EMPRESA_LOCAL")
-        .SetAsFloat(pnlContaCorrente->isVisible() ? Numero(EdtEmpresaLocal->Text()) : 0);
+        .SetAsFloat(ComContaCorrente() ? Numero(EdtEmpresaLocal->Text()) : 0);
   if (CheckBox1->isChecked() && temParam("DATA_INICIAL")) {
     TDateTime de, ate;
     TryStrToDate(RetiraEspacos(RadiveDateTimeEdit1->Text()), de);
@@ -584,7 +584,7 @@ void TF_Instrucao_Titulo::AtualizaMoraMulta(bool alteraEspecie, double idEspecie
   }
   pnlMoraMulta->setVisible(true);
   auto s = conn_.Prepare(
-      "SELECT PERCENTUAL_MORA_DIARIA, MULTA FROM KAPRO_FIN.ESPECIE_COBRANCA "
+      "SELECT PERCENTUAL_MORA_DIARIA, PERCENTUAL_MULTA FROM KAPRO_FIN.ESPECIE_COBRANCA "
       "WHERE ID_ESPECIE_COBRANCA = :E");
   s->SetParam("E", Variant(idEspecie));
   s->Execute();
@@ -756,7 +756,7 @@ bool TF_Instrucao_Titulo::SelecionaContaCorrente(bool pesquisar) {
   if (pesquisar && b_pesquisaContaCorrente->isEnabled()) {
     const Variant v = PesquisaLiquidacao(
         conn_, this, std::string(kSqlContas) + "ORDER BY A.CODIGO_BANCO, CC.NUMERO_CONTA", 7, false,
-        {banco, local, local});
+        {banco, local});
     chave = v.IsNullOrEmpty() ? 0 : v.AsFloat();
   }
   if (RetiraEspacos(EdtContaCorrente->Text()).empty() && !pesquisar)
@@ -765,18 +765,13 @@ bool TF_Instrucao_Titulo::SelecionaContaCorrente(bool pesquisar) {
         "de Espécie de Cobrança.",
         EdtContaCorrente);
   std::string sql = kSqlContas;
-  std::vector<Variant> parametros{banco, local, local};
-  if (!pesquisar) {
-    sql += "AND CC.NUMERO_CONTA = :NUMERO ";
-    parametros.push_back(Variant(RetiraEspacos(EdtContaCorrente->Text())));
-  }
-  if (chave != 0) {
-    sql += "AND CC.SEQUENCIAL_CONTA_CORRENTE = :CHAVE ";
-    parametros.push_back(Variant(chave));
-  }
+  if (!pesquisar) sql += "AND CC.NUMERO_CONTA = :NUMERO ";
+  if (chave != 0) sql += "AND CC.SEQUENCIAL_CONTA_CORRENTE = :CHAVE ";
   auto contas = conn_.Prepare(sql);
-  for (size_t i = 0; i < parametros.size(); ++i)
-    contas->SetParam(static_cast<int>(i), parametros[i]);
+  contas->SetParam("BANCO", banco);
+  contas->SetParam("LOCAL", local);
+  if (!pesquisar) contas->SetParam("NUMERO", Variant(RetiraEspacos(EdtContaCorrente->Text())));
+  if (chave != 0) contas->SetParam("CHAVE", Variant(chave));
   contas->Execute();
   int linhas = 0;
   while (contas->Next()) {
@@ -793,7 +788,7 @@ bool TF_Instrucao_Titulo::SelecionaContaCorrente(bool pesquisar) {
   if (linhas > 1) {
     const Variant v = PesquisaLiquidacao(
         conn_, this, std::string(kSqlContas) + "ORDER BY A.CODIGO_BANCO, CC.NUMERO_CONTA", 7, false,
-        {banco, local, local});
+        {banco, local});
     chave = v.IsNullOrEmpty() ? 0 : v.AsFloat();
   }
   contaCorrenteSelecionada.carregaDados(conn_, chave);
@@ -872,7 +867,7 @@ void TF_Instrucao_Titulo::PreencheLinha(const std::string& data, const std::stri
   Q_Instrucao.FieldByName("DATA_VENCIMENTO").SetValue(Q_Titulo.FieldByName("Vencimento").Value());
   Q_Instrucao.FieldByName("VALOR").SetValue(Q_Titulo.FieldByName("Valor").Value());
   Q_Instrucao.FieldByName("FAVORECIDO").SetValue(Q_Titulo.FieldByName("Favorecido").Value());
-  if (pnlContaCorrente->isVisible())
+  if (ComContaCorrente())
     Q_Instrucao.FieldByName("SEQUENCIAL_CONTA_CORRENTE")
         .SetAsFloat(contaCorrenteSelecionada.getSequencialContaCorrente());
   if (!comDados) return;
@@ -884,7 +879,7 @@ void TF_Instrucao_Titulo::PreencheLinha(const std::string& data, const std::stri
 
 void TF_Instrucao_Titulo::b_adicionaClick() {
   if (!Q_Titulo.Active() || Q_Titulo.IsEmpty()) return;
-  if (pnlContaCorrente->isVisible() && !SelecionaContaCorrente(false)) return;
+  if (ComContaCorrente() && !SelecionaContaCorrente(false)) return;
   const Instrucao ins = LeInstrucao(conn_, Edit_Instrucao->Text());
   if (RetiraEspacos(Edit_Instrucao->Text()).empty() || !ins.existe) {
     ExibeMensagem(kInvalida, TtipoMensagem::erro);
@@ -1127,7 +1122,8 @@ void TF_Instrucao_Titulo::b_confirmarClick() {
 // After a species change of a manual title to another bank's registered collection.
 void TF_Instrucao_Titulo::AtualizaMoraMultaTitulo(double titulo, double especie) {
   auto s = conn_.Prepare(
-      "SELECT TIPO, CODIGO_BANCO, PERCENTUAL_MORA_DIARIA, MULTA FROM KAPRO_FIN.ESPECIE_COBRANCA "
+      "SELECT TIPO, CODIGO_BANCO, PERCENTUAL_MORA_DIARIA, PERCENTUAL_MULTA "
+      "FROM KAPRO_FIN.ESPECIE_COBRANCA "
       "WHERE ID_ESPECIE_COBRANCA = :E");
   s->SetParam("E", Variant(especie));
   s->Execute();

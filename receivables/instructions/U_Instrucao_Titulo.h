@@ -128,6 +128,9 @@ class TF_Instrucao_Titulo : public TF_Single_Form {
 
  private:
   bool InstrucaoAlteraEspecie();
+  // The account panel is up (a species change to a registered collection), whether or not the
+  // form itself is on the screen.
+  bool ComContaCorrente() const { return !pnlContaCorrente->isHidden(); }
   void AtualizaMoraMulta(bool alteraEspecie, double idEspecie);
   void AbreTitulos(const std::string& sql);
   void Vincula(data::Query& q);

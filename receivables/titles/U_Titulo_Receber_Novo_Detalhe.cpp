@@ -304,6 +304,21 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     if (!adicionando || RegistroAlterado(&q)) Grava();
     if (q.State() == data::DataSetState::Browse) q.Edit();
   };
+  // The instruction's commit carries the title row as stored; an instruction that left the
+  // title without an updated value makes the list search again on closing.
+  Abas->AoGravarInstrucao = [this](bool excluindo) { RecarregaTituloReceber(excluindo); };
+  Abas->DepoisInstrucao = [this](AbasTituloReceber::OperacaoInstrucao operacao) {
+    data::Query& q = lista_.Q_Titulo_Receber;
+    using Op = AbasTituloReceber::OperacaoInstrucao;
+    if (operacao == Op::Adiciona && !q.FieldByName("VALOR_ATUALIZADO").IsNull() &&
+        q.FieldByName("VALOR_ATUALIZADO").AsFloat() == 0)
+      gerou_abatimento_integral = 1;
+    if (operacao != Op::Modifica) {
+      HabilitaEmpresaLocal(!PossuiInstrucaoModificacao("L"));
+      HabilitaDesconto(!PossuiInstrucaoModificacao("T"));
+    }
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+  };
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this] { RunAction([this] { PageControl1Change(); }); });
   {

@@ -210,9 +210,13 @@ void AbasTituloReceber::MontaInstrucoes() {
 }
 
 TF_Titulo_Receber_Novo_Detalhe_Instrucao& AbasTituloReceber::DialogoInstrucao() {
-  if (instrucao_ == nullptr)
+  if (instrucao_ == nullptr) {
     instrucao_ =
         new TF_Titulo_Receber_Novo_Detalhe_Instrucao(conn_, DSQ_Instrucao_Titulo, titulo_, &form_);
+    instrucao_->OnCommit = [this](bool excluindo) {
+      if (AoGravarInstrucao) AoGravarInstrucao(excluindo);
+    };
+  }
   return *instrucao_;
 }
 
@@ -287,6 +291,7 @@ void AbasTituloReceber::b_add_instrucaoClick() {
   if (AntesInstrucao) AntesInstrucao(true);
   DialogoInstrucao().NovoRegistro(Q_Instrucao);
   EstadoBotoesInstrucao();
+  if (DepoisInstrucao) DepoisInstrucao(OperacaoInstrucao::Adiciona);
 }
 
 void AbasTituloReceber::b_mod_InstrucaoClick() {
@@ -294,6 +299,7 @@ void AbasTituloReceber::b_mod_InstrucaoClick() {
   if (AntesInstrucao) AntesInstrucao(false);
   DialogoInstrucao().AlteraRegistro(Q_Instrucao);
   EstadoBotoesInstrucao();
+  if (DepoisInstrucao) DepoisInstrucao(OperacaoInstrucao::Modifica);
 }
 
 void AbasTituloReceber::b_del_instrucaoClick() {
@@ -344,6 +350,7 @@ void AbasTituloReceber::b_del_instrucaoClick() {
   }
   DialogoInstrucao().ExcluiRegistro(Q_Instrucao);
   EstadoBotoesInstrucao();
+  if (DepoisInstrucao) DepoisInstrucao(OperacaoInstrucao::Exclui);
 }
 
 }  // namespace kapro

@@ -67,8 +67,13 @@ class AbasTituloReceber {
   data::Query Q_Instrucao;
   data::UpdateSQL Upd_Instrucao;
   data::DataSource DSQ_Instrucao_Titulo{&Q_Instrucao};
-  // Before an instruction is added (true) or changed: the detail form saves the title.
+  // Before an instruction is added (true) or changed: the detail form saves the title. Inside
+  // the dialog's save or delete transaction: the title row is read again. After an add, change
+  // or delete: the detail form follows the title's new state.
+  enum class OperacaoInstrucao { Adiciona, Modifica, Exclui };
   std::function<void(bool adicionando)> AntesInstrucao;
+  std::function<void(bool excluindo)> AoGravarInstrucao;
+  std::function<void(OperacaoInstrucao)> DepoisInstrucao;
   void b_add_instrucaoClick();
   void b_mod_InstrucaoClick();
   void b_del_instrucaoClick();

@@ -460,6 +460,32 @@ TEST_F(Remessa, GuarantorNameAndNossoNumeroEdges) {
   EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "NOSSO_NUMERO"), "0" + std::string(19, ' '));
 }
 
+// Banco do Brasil on the FEBRABAN layout: the agency's and the account's digits, the wallet,
+// the title's number and the bank's number are their first characters, not refusals.
+TEST_F(Remessa, FebrabanLayoutWritesTheFirstCharactersOfItsCutFields) {
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.AGENCIA SET DIGITO = 'x9' WHERE SEQUENCIAL_AGENCIA = 2");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET DIGITO = '07' WHERE SEQUENCIAL_CONTA_CORRENTE = 20");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0, CARTEIRA_IMPRESSAO = ' 17' "
+      "WHERE ID_CARTEIRA = 2");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'pedido-abcdefghij/03', "
+      "NUMERO_TITULO_BANCO = '12345678901234567890' WHERE SEQUENCIAL_TITULO_RECEBER = 2001");
+  const ResultadoGeracao r = Gera(4);
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  const std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+  ASSERT_EQ(linhas.size(), 7u);
+  EXPECT_EQ(LerCampo(kHeaderArquivo240, linhas[0], "CONTA"),
+            "01234X0000000987650"
+            "0");
+  EXPECT_EQ(LerCampo(kHeaderLote240, linhas[1], "CONTA"), "01234X0000000987650 ");
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "CONTA"), "01234X0000000987650 ");
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "NOSSO_NUMERO"), "12345678901234567   ");
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "CARTEIRA"), "0");
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "NUMERO_DOCUMENTO"), "PEDIDO-ABCDEFGH");
+}
+
 // A rebate given in the remittance that registers the title reaches the bank on the
 // registration, added to the title's own; its own row stays out of the file.
 TEST_F(Remessa, RebateGivenWithTheRegistrationIsSentOnIt) {

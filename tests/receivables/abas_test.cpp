@@ -962,6 +962,53 @@ TEST_F(Abas, AnUnknownInstructionIsRefusedAtTheSave) {
   EXPECT_EQ(linhas(), antes);
 }
 
+// An instruction's save carries the title as the database left it into the list row (no
+// pending change of its own); one that leaves the title without an updated value makes the
+// list search again on closing, and a local-company instruction locks that field at once.
+TEST_F(Abas, AnInstructionRefreshesTheTitleAndItsLocks) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, "
+      "GERA_REMESSA, TIPO_COMPLEMENTO, COMPLEMENTO, CAMPO_MODIFICACAO) VALUES (21, "
+      "'Alteração de Empresa Local', 1, 'V', 0, 'L')");
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  const double valor =
+      Valor("SELECT VALOR FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5200")
+          .AsFloat();
+  ASSERT_GT(valor, 0);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_TRUE(d.Edits.at("DBEdit11")->isEnabled());
+    EXPECT_NE(Q().FieldByName("VALOR_ATUALIZADO").AsFloat(), 0);
+    d.Abas->b_add_instrucaoClick();
+    EXPECT_FALSE(d.Edits.at("DBEdit11")->isEnabled());
+    EXPECT_EQ(Q().State(), data::DataSetState::Edit);
+    EXPECT_FALSE(Q().UpdatesPending());
+    EXPECT_DOUBLE_EQ(Q().FieldByName("ABATIMENTO").AsFloat(), valor);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_ATUALIZADO").AsFloat(), 0);
+    EXPECT_EQ(d.gerou_abatimento_integral, 1);
+    w->close();
+  });
+  runner.Then([&](QWidget*) {
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao& i = *F_Titulo_Receber_Novo_Detalhe_Instrucao;
+    d.Abas->DSQ_Instrucao_Titulo.GetDataSet()
+        ->FieldByName("CODIGO_INSTRUCAO_COBRANCA")
+        .SetAsInteger(21);
+    i.RunAction([&] { i.DBEdit1Exit(); });
+    // What the database does to the title with the instruction: its whole value abated.
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = VALOR "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
+    i.B_Grava->Click();
+  });
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(5200)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
+                  "SEQUENCIAL_TITULO_RECEBER = 5200 AND CODIGO_INSTRUCAO_COBRANCA = 21")
+                .AsInteger(),
+            1);
+}
+
 // A due-date change whose new date is not a date of the calendar is refused at the save, as the
 // instruction form refuses it, and nothing is stored; a real date is saved.
 TEST_F(Abas, ADueDateChangeToAnImpossibleDateIsRefused) {

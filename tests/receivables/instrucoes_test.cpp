@@ -162,6 +162,43 @@ TEST_F(TelaInstrucao, UmTituloDepoisVariosRemoveEConfirma) {
   EXPECT_EQ(dialogs.Messages().back().text, "Operação confirmada !");
 }
 
+// A species change to another bank's registered collection: the species' rates shown, and the
+// manual title then carries the species' fine (a percentage, as CALCULO_MULTA is not
+// "METODO_C") and its daily interest as an amount (50,00 x 0,5 % = 0,25 a day).
+TEST_F(TelaInstrucao, TrocaDeEspecieLevaMultaEMoraDaEspecie) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, "
+      "GERA_REMESSA, TIPO_COMPLEMENTO, COMPLEMENTO, CAMPO_MODIFICACAO) VALUES (31, "
+      "'Alteração de Espécie', 1, 'C', 1, 'I')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, "
+      "CODIGO_BANCO, PERCENTUAL_MULTA, PERCENTUAL_MORA_DIARIA) VALUES (6191, 'Sicoob "
+      "Registrada', 'CO', 756, 2, 0.5)");
+  Abre();
+  Instrucao("31");
+  form->Edit_Especie->SetText("6191");
+  form->Edit_EspecieExit();
+  EXPECT_EQ(form->lblMultaValor->text().toStdString(), "2,00");
+  EXPECT_EQ(form->lblMoraDiariaValor->text().toStdString(), "0,50");
+  form->EdtEmpresaLocal->SetText("1");
+  form->SelecionaEmpresaLocal(false);
+  form->EdtContaCorrente->SetText("12345");
+  ASSERT_TRUE(form->SelecionaContaCorrente(false));
+  Posiciona(6102);
+  form->b_adicionaClick();
+  form->b_confirmarClick();
+  EXPECT_EQ(Instrucoes(), "6102:31:6191");
+  EXPECT_EQ(base.Texto("SELECT SEQ_CONTA_CORRENTE FROM KAPRO_FIN.INSTRUCAO_TITULO"), "10");
+  for (auto [coluna, esperado] : {std::pair{"MULTA", 2.0}, std::pair{"MORA_DIARIA", 0.25}})
+    EXPECT_NEAR(base.Conn
+                    ->SelectValue(std::string("SELECT ") + coluna +
+                                  " FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                                  "SEQUENCIAL_TITULO_RECEBER = 6102")
+                    .AsFloat(),
+                esperado, 1e-9)
+        << coluna;
+}
+
 TEST_F(TelaInstrucao, RecusasDaInstrucaoEDoComplemento) {
   Abre();
   Instrucao("77");
