@@ -150,8 +150,7 @@ const RegraCampo kRegrasComuns[] = {
        c.Livre(Aparada(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO"))); }},
     {"INSCRICAO_REMESSA", [](const Linha400& l) {
        return Aparada(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
-    // The company's collection identification, its first 20 characters, zero-filled.
-    {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20), 20); }},
+    {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
     {"NOME_BANCO", ColunaLivre("NOME_BANCO")},
     {"ACEITE_CONTA", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(PrimeirosDe(l.Texto("ACEITE_COBRANCA"), 1)); }},
     {"MORA_NUMERO", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO", c); }},

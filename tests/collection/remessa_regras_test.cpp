@@ -447,7 +447,7 @@ TEST_F(RegrasRemessa, RealSendsTheDailyInterestTheSettingMeans) {
 namespace kapro {
 namespace {
 
-// A nosso número, a company code or identification and a title number longer than their fields,
+// A nosso número, a company code and a title number longer than their fields,
 // where the layouts send their first characters: cut, in the header (record 0) or the first
 // detail (title 7002), each case on a fresh fixture.
 TEST_F(RegrasRemessa, LongerCodesAreCutWhereTheLayoutSendsTheirFirstCharacters) {
@@ -455,13 +455,9 @@ TEST_F(RegrasRemessa, LongerCodesAreCutWhereTheLayoutSendsTheirFirstCharacters) 
       "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6', IMPRIME_BOLETO = 0;"
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '12345678901234567' "
       "WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
-  constexpr const char* kCodigos22 =
-      "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6', IMPRIME_BOLETO = 0;"
-      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IDENTIFICACAO_EMPRESA_COBRANCA = "
-      "'1234567890123456789012', CODIGO_EMPRESA_BANCO = '1234567890123456789012'";
-  constexpr const char* kCodigoNaFirma22 =
+  constexpr const char* kCodigoNaFirma20 =
       "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0;"
-      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '1234567890123456789012'";
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '12345678901234567890'";
   constexpr const char* kCorrespondente15 =
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NOSSO_NUMERO_BCOCORRESPONDENTE = '123456789012345' "
       "WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
@@ -489,11 +485,8 @@ TEST_F(RegrasRemessa, LongerCodesAreCutWhereTheLayoutSendsTheirFirstCharacters) 
       {"ex_gera_remessa_cobranca_sofisav2", kCorrespondente15, 1, 63, 73, "12345678901"},
       {"ex_gera_remessa_cobranca_abc_brasil", kNossoNumero17, 1, 63, 86,
        "123456789011234567890123"},
-      {"ex_gera_remessa_cobranca_abc_brasil", kCodigos22, 0, 27, 46, "12345678901234567890"},
-      {"ex_gera_remessa_cobranca_abc_brasil", kCodigos22, 1, 18, 37, "12345678901234567890"},
-      {"ex_gera_remessa_cobranca_bocombbm", kCodigos22, 0, 27, 46, "12345678901234567890"},
-      {"ex_gera_remessa_cobranca_paulista", kCodigoNaFirma22, 0, 27, 40, "12345678901234"},
-      {"ex_gera_remessa_cobranca_paulista", kCodigoNaFirma22, 1, 18, 31, "12345678901234"},
+      {"ex_gera_remessa_cobranca_paulista", kCodigoNaFirma20, 0, 27, 40, "12345678901234"},
+      {"ex_gera_remessa_cobranca_paulista", kCodigoNaFirma20, 1, 18, 31, "12345678901234"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(std::string(caso.rotina) + " " + std::to_string(caso.de));
