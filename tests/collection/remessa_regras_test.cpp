@@ -483,6 +483,7 @@ TEST_F(RegrasRemessa, LongerCodesAreCutWhereTheLayoutSendsTheirFirstCharacters) 
       {"ex_gera_remessa_cobranca_sofisa", kNossoNumero17, 1, 71, 83, "1234567890123"},
       {"ex_gera_remessa_cobranca_sofisa", kCorrespondente15, 1, 63, 70, "12345678"},
       {"ex_gera_remessa_cobranca_sofisav2", kCorrespondente15, 1, 63, 73, "12345678901"},
+      {"ex_gera_remessa_cobranca_daycoval_102018", kCorrespondente15, 1, 63, 70, "12345678"},
       {"ex_gera_remessa_cobranca_abc_brasil", kNossoNumero17, 1, 63, 86,
        "123456789011234567890123"},
       {"ex_gera_remessa_cobranca_paulista", kCodigoNaFirma20, 0, 27, 40, "12345678901234"},
