@@ -71,11 +71,10 @@ const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_CORRESPONDENTE_102018", [](const Linha400& l) {
        return BlocoY2(l) ? NossoNumeroCorrespondente(l) : std::string(); }},
     {"USO_BANCO_102018", [](const Linha400& l) { return BlocoY2(l) ? UsoBanco(l) : std::string(); }},
-    {"NOSSO_NUMERO_DAYCOVAL", [](const Linha400& l) {
+    // The title's own nosso número at Daycoval, else the correspondent's: its first 8.
+    {"NOSSO_NUMERO_DAYCOVAL", [](const Linha400& l, const CampoEscrito400& c) {
        const bool proprio = Aparado(l.Texto("CODIGO_BANCO")) == "707";
-       return TInterfaceRemessa::RetZero(
-           Maiusculas(Aparada(l.Texto(proprio ? "NOSSO_NUMERO" : "NOSSO_NUMERO_BCOCORRESPONDENTE"))),
-           8); }},
+       c.Zerado(PrimeirosDe(Aparada(l.Texto(proprio ? "NOSSO_NUMERO" : "NOSSO_NUMERO_BCOCORRESPONDENTE")), 8), 8, true); }},
     {"ABATIMENTO_INSTRUCAO", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparada(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "04"
                   ? Aparado(l.Texto("VALOR_ABATIMENTO")) : std::string(); }},

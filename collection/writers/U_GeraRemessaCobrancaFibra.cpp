@@ -23,16 +23,17 @@ const LayoutDerivado kHeaderFibraV5("FIBRA_V5_HEADER", kHeaderFibra,
                                     {Entre(27, 46, "IDENTIFICACAO_EMPRESA", T::Codigo)});
 
 const LayoutDerivado kDetalheFibra("FIBRA_DETALHE", kDetalheOutrosBancos400,
-                                   {Entre(111, 120, "NUMERO_TITULO_10", T::Codigo),
+                                   {Entre(63, 74, "NOSSO_NUMERO_PRIMEIROS", T::Codigo),
+                                    Entre(111, 120, "NUMERO_TITULO_10", T::Codigo),
                                     Entre(140, 142, "", K, "224")});
 
 const LayoutDerivado kDetalheFibraV3("FIBRA_V3_DETALHE", kDetalheFibra,
                                      {Entre(63, 70, "", T::Zeros),
-                                      Entre(71, 83, "NOSSO_NUMERO_13", T::Codigo),
+                                      Entre(71, 83, "NOSSO_NUMERO_PRIMEIROS", T::Codigo),
                                       Entre(140, 142, "CODIGO_BANCO", T::Numero)});
 const LayoutDerivado kDetalheFibraV4("FIBRA_V4_DETALHE", kDetalheFibra,
                                      {Entre(63, 73, "NOSSO_NUMERO_CARTEIRA_6", T::Codigo),
-                                      Entre(74, 86, "NOSSO_NUMERO_13", T::Codigo),
+                                      Entre(74, 86, "NOSSO_NUMERO_PRIMEIROS", T::Codigo),
                                       Entre(87, 89, "", T::Brancos),
                                       Entre(90, 90, "CODIGO_MULTA_PERCENTUAL", T::Codigo),
                                       Entre(91, 103, "PORCENTAGEM_MULTA_4C", T::Numero),
@@ -53,7 +54,7 @@ const LayoutDerivado kHeaderPine("PINE_HEADER", kHeaderFibra,
                                   Entre(77, 94, "", K, "643PINE S/A       ")});
 const LayoutDerivado kDetalhePine(
     "PINE_DETALHE", kDetalheFibraV4,
-    {Entre(18, 37, "CODIGO_PINE", T::Codigo), Entre(63, 73, "NOSSO_NUMERO_11", T::Codigo),
+    {Entre(18, 37, "CODIGO_PINE", T::Codigo), Entre(63, 73, "NOSSO_NUMERO_PRIMEIROS", T::Codigo),
      Entre(74, 86, "", T::Brancos), Entre(108, 108, "CARTEIRA", T::Codigo),
      Entre(111, 120, "NUMERO_TITULO_ZEROS", T::Codigo), Entre(143, 146, "", T::Zeros),
      Entre(147, 147, "", K, "0"), Entre(148, 149, "", K, "01"),
@@ -69,8 +70,9 @@ const RegraCampo kRegras[] = {
     {"CODIGO_PINE", CodigoPine},
     {"CODIGO_PINE_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(CodigoPine(l), 8); }},
     {"NOSSO_NUMERO_CARTEIRA_D", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroCarteira(l, "D", c); }},
-    {"NOSSO_NUMERO_13_OUTROS", [](const Linha400& l) {
-       return l.Numero("CODIGO_BANCO") == 224 ? std::string(13, '0') : NossoNumeroPreenchido(l, 13); }},
+    {"NOSSO_NUMERO_13_OUTROS", [](const Linha400& l, const CampoEscrito400& c) {
+       if (l.Numero("CODIGO_BANCO") == 224) return c.Valor(std::string(13, '0'));
+       NossoNumeroPrimeiros(l, 13, c); }},
     {"ESPECIE_BOLETO", Coluna400{"ESPECIE_BOLETO"}},
 };
 // clang-format on

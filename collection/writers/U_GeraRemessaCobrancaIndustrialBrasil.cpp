@@ -96,15 +96,10 @@ Escritor400 IndustrialNota(const LayoutFixo& detalhe, const LayoutFixo& nota) {
 long long BancoRemessa(const Linha400& l) {
   return l.Inteiro("CODIGO_BANCO_REMESSA");
 }
-// The first `largura` characters of a nosso número meant for a field of `campo` positions,
-// zero-filled; refused when it has more.
+// The first `largura` characters of a nosso número, upper-cased and zero-filled to `campo`.
 std::string NossoNumeroAte(const Linha400& l, std::string_view coluna, size_t largura, int campo) {
-  const std::string nn = Maiusculas(Aparada(l.Texto(coluna)));
-  if (nn.size() > largura) {
-    throw ECampoRegistro("Título " + l.Titulo() + ": Valor \"" + nn + "\" não cabe no campo " +
-                         std::string(coluna) + " (" + std::to_string(largura) + " posições)");
-  }
-  return TInterfaceRemessa::RetZero(nn, campo);
+  return TInterfaceRemessa::RetZero(Maiusculas(Primeiros(Aparada(l.Texto(coluna)), largura)),
+                                    campo);
 }
 bool Carteira6(const Linha400& l) {
   return l.Texto("CARTEIRA_IMPRESSAO") == "6";

@@ -25,7 +25,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(18, 37, "IDENTIFICACAO_EMPRESA", T::Codigo),
     Entre(38, 62, "SEU_NUMERO", T::Codigo),
     Entre(63, 70, "", T::Brancos),
-    Entre(71, 82, "NOSSO_NUMERO_12", T::Codigo),
+    Entre(71, 82, "NOSSO_NUMERO_PRIMEIROS", T::Codigo),
     Entre(83, 92, "", T::Brancos),
     Entre(93, 93, "", K, "2"),
     Entre(94, 107, "", T::Brancos),

@@ -15,7 +15,7 @@ using T = TipoCampo;
 constexpr T K = T::Constante;
 
 const LayoutDerivado kHeaderPaulista("PAULISTA_HEADER", kHeaderBradesco400,
-                                     {Entre(27, 40, "CODIGO_EMPRESA", T::Numero),
+                                     {Entre(27, 40, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
                                       Entre(41, 46, "", T::Brancos),
                                       Entre(47, 76, "NOME_REMESSA", T::Texto),
                                       Entre(77, 94, "", K, "611Banco Paulista "),
@@ -24,7 +24,7 @@ const LayoutDerivado kHeaderPaulista("PAULISTA_HEADER", kHeaderBradesco400,
 constexpr CampoFixo kDetalhe[] = {
     Entre(1, 1, "", K, "1"),
     Entre(2, 17, "", T::Brancos),
-    Entre(18, 31, "CODIGO_EMPRESA", T::Numero),
+    Entre(18, 31, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
     Entre(32, 37, "", T::Brancos),
     Entre(38, 58, "SEU_NUMERO_PAULISTA", T::Codigo),
     Entre(59, 70, "NOSSO_NUMERO_BRADESCO_ZEROS", T::Codigo),
@@ -68,7 +68,7 @@ constexpr CampoFixo kDetalhe[] = {
 constexpr CampoFixo kMensagem[] = {
     Entre(1, 2, "", K, "21"),
     Entre(3, 17, "", T::Brancos),
-    Entre(18, 31, "CODIGO_EMPRESA", T::Numero),
+    Entre(18, 31, "CODIGO_EMPRESA_PRIMEIROS", T::Numero),
     Entre(32, 37, "", T::Brancos),
     Entre(38, 106, "MENSAGEM_1", T::Texto),
     Entre(107, 107, "", K, "3"),

@@ -40,7 +40,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(18, 31, "IDENTIFICACAO_EMPRESA", T::Numero),
     Entre(32, 37, "", T::Brancos),
     Entre(38, 62, "SEU_NUMERO", T::Codigo),
-    Entre(63, 71, "NOSSO_NUMERO_SAFRA", T::Codigo),
+    Entre(63, 71, "NOSSO_NUMERO_PRIMEIROS", T::Codigo),
     Entre(72, 101, "", T::Brancos),
     Entre(102, 102, "", K, "0"),
     Entre(103, 104, "MOEDA", T::Numero),
@@ -140,7 +140,6 @@ std::pair<const char*, const char*> InstrucoesV3(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegrasSafra[] = {
-    {"NOSSO_NUMERO_SAFRA", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO"))), 9); }},
     {"PROTESTO", [](const Linha400& l) {
        return Protesto(l) ? std::to_string(l.Inteiro("DIAS_PROTESTO")) : std::string(); }},
     {"CARTEIRA_SAFRA", [](const Linha400& l) {

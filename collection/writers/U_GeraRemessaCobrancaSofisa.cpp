@@ -111,8 +111,10 @@ std::string Alfanumerico(const Linha400& l, std::string_view coluna) {
   return SoAlfanumericos(Livre(l.Texto(coluna)));
 }
 std::string CorrespondenteSofisa(const Linha400& l, int largura) {
-  return TInterfaceRemessa::RetZero(Maiusculas(Aparada(l.Texto("NOSSO_NUMERO_BCOCORRESPONDENTE"))),
-                                    largura);
+  return TInterfaceRemessa::RetZero(
+      Maiusculas(Primeiros(Aparada(l.Texto("NOSSO_NUMERO_BCOCORRESPONDENTE")),
+                           static_cast<size_t>(largura))),
+      largura);
 }
 
 // clang-format off
@@ -126,7 +128,7 @@ const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_SOFISA", [](const Linha400& l) {
        const std::string nn = Aparado(l.Texto("NOSSO_NUMERO"));
        return TInterfaceRemessa::RetZero(
-           Maiusculas(nn == "341" ? Aparado(l.Texto("NUMERO_TITULO_BANCO")) : nn), 13); }},
+           Maiusculas(Primeiros(nn == "341" ? Aparado(l.Texto("NUMERO_TITULO_BANCO")) : nn, 13)), 13); }},
     {"ESPECIE_BOLETO", Coluna400{"ESPECIE_BOLETO"}},
     {"ENDERECO_ALFANUMERICO", [](const Linha400& l) { return Alfanumerico(l, "ENDERECO_CLIENTE"); }},
     {"BAIRRO_ALFANUMERICO", [](const Linha400& l) { return Alfanumerico(l, "BAIRRO_CLIENTE"); }},

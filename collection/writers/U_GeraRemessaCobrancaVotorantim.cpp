@@ -33,10 +33,10 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(18, 29, "", T::Brancos),
     Entre(30, 37, "CODIGO_EMPRESA_BANCO", T::Codigo),
     Entre(38, 62, "SEU_NUMERO", T::Codigo),
-    Entre(63, 72, "NOSSO_NUMERO_10", T::Codigo),
+    Entre(63, 72, "NOSSO_NUMERO_PRIMEIROS", T::Codigo),
     Entre(73, 75, "CARTEIRA_IMPRESSAO", T::Numero),
     Entre(76, 77, "INSTRUCAO", T::Numero),
-    Entre(78, 87, "NUMERO_TITULO_VOTORANTIM", T::Codigo),
+    Entre(78, 87, "NUMERO_TITULO_10_ORIGINAL", T::Codigo),
     Entre(88, 93, "VENCIMENTO", T::Numero),
     Entre(94, 106, "VALOR", T::Numero),
     Entre(107, 116, "", K, "6550000101"),
@@ -71,7 +71,6 @@ const LayoutFixo kDetalheVotorantim{"VOTORANTIM_DETALHE", 400, kDetalhe};
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"NUMERO_TITULO_VOTORANTIM", Coluna400{"NUMERO_TITULO"}},
     {"PROTESTO_VOTORANTIM", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Inteiro("DIAS_PROTESTO") < 1 ? "05" : "81"); }},
 };
 // clang-format on

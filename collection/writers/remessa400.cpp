@@ -139,6 +139,8 @@ const RegraCampo kRegrasComuns[] = {
     {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroCarteira(l, "6", c); }},
     {"NOSSO_NUMERO_13", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPreenchido(l, 13, c); }},
     {"NOSSO_NUMERO_11", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPreenchido(l, 11, c); }},
+    // The nosso número by its first characters as the field holds, upper-cased, zero-filled.
+    {"NOSSO_NUMERO_PRIMEIROS", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPrimeiros(l, c.Largura, c); }},
     {"CEP_SACADOR", Coluna400{"CEP_SACADOR"}},
     {"ESTADO_SACADOR", ColunaLivre("ESTADO_SACADOR")},
     {"LOGRADOURO_EMPRESA", ColunaLivre("LOGRADOURO_SACADOR")},
@@ -288,10 +290,14 @@ void NossoNumeroPreenchido(const Linha400& l, size_t largura, const CampoEscrito
   destino.Zerado(Aparada(l.Texto("NOSSO_NUMERO")), largura, true);
 }
 
+void NossoNumeroPrimeiros(const Linha400& l, size_t largura, const CampoEscrito400& destino) {
+  destino.Zerado(PrimeirosDe(Aparada(l.Texto("NOSSO_NUMERO")), largura), largura, true);
+}
+
 void NossoNumeroCarteira(const Linha400& l, std::string_view carteira,
                          const CampoEscrito400& destino) {
   if (Aparada(l.Texto("CARTEIRA_IMPRESSAO")) != carteira) return destino.Valor("00000000000");
-  NossoNumeroPreenchido(l, 11, destino);
+  NossoNumeroPrimeiros(l, 11, destino);
 }
 
 bool AceiteSim(const Linha400& l) {

@@ -322,7 +322,10 @@ bool TemNotaSaida(const Linha400& linha);
 // The nosso número upper-cased and zero-filled to `largura`, the string or into a field.
 std::string NossoNumeroPreenchido(const Linha400& linha, int largura);
 void NossoNumeroPreenchido(const Linha400& linha, size_t largura, const CampoEscrito400& destino);
-// The correspondent's nosso número (11) of the titles in the wallet given; zeros for others.
+// The nosso número's first `largura` characters, upper-cased and zero-filled into a field.
+void NossoNumeroPrimeiros(const Linha400& linha, size_t largura, const CampoEscrito400& destino);
+// The correspondent's nosso número (its first 11) of the titles in the wallet given; zeros for
+// others.
 void NossoNumeroCarteira(const Linha400& linha, std::string_view carteira,
                          const CampoEscrito400& destino);
 // The acceptance's first character, upper-cased, is "S".

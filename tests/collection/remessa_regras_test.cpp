@@ -443,3 +443,61 @@ TEST_F(RegrasRemessa, RealSendsTheDailyInterestTheSettingMeans) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// A nosso número, a company code and a title number longer than their fields,
+// where the layouts send their first characters: cut, in the header (record 0) or the first
+// detail (title 7002), each case on a fresh fixture.
+TEST_F(RegrasRemessa, LongerCodesAreCutWhereTheLayoutSendsTheirFirstCharacters) {
+  constexpr const char* kNossoNumero17 =
+      "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6', IMPRIME_BOLETO = 0;"
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '12345678901234567' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
+  constexpr const char* kCodigoNaFirma20 =
+      "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0;"
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '12345678901234567890'";
+  constexpr const char* kCorrespondente15 =
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NOSSO_NUMERO_BCOCORRESPONDENTE = '123456789012345' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
+  constexpr const char* kTitulo14 =
+      "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0;"
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'abc7002/01-XYZ' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
+  const struct {
+    const char* rotina;
+    const char* sql;
+    size_t registro, de, ate;
+    const char* esperado;
+  } casos[] = {
+      {"ex_gera_remessa_cobranca_safra", kNossoNumero17, 1, 63, 71, "123456789"},
+      {"ex_gera_remessa_cobranca_votorantim", kNossoNumero17, 1, 63, 72, "1234567890"},
+      {"ex_gera_remessa_cobranca_votorantim", kTitulo14, 1, 78, 87, "abc7002/01"},
+      {"ex_gera_remessa_cobranca_pine", kNossoNumero17, 1, 63, 73, "12345678901"},
+      {"ex_gera_remessa_cobranca_fibra", kNossoNumero17, 1, 63, 74, "123456789012"},
+      {"ex_gera_remessa_cobranca_fibra_v3", kNossoNumero17, 1, 71, 83, "1234567890123"},
+      {"ex_gera_remessa_cobranca_fibra_v4", kNossoNumero17, 1, 63, 86, "123456789011234567890123"},
+      {"ex_gera_remessa_cobranca_fibra_v5", kNossoNumero17, 1, 74, 86, "1234567890123"},
+      {"ex_gera_remessa_cobranca_indusval", kNossoNumero17, 1, 71, 82, "123456789012"},
+      {"ex_gera_remessa_cobranca_sofisa", kNossoNumero17, 1, 71, 83, "1234567890123"},
+      {"ex_gera_remessa_cobranca_sofisa", kCorrespondente15, 1, 63, 70, "12345678"},
+      {"ex_gera_remessa_cobranca_sofisav2", kCorrespondente15, 1, 63, 73, "12345678901"},
+      {"ex_gera_remessa_cobranca_daycoval_102018", kCorrespondente15, 1, 63, 70, "12345678"},
+      {"ex_gera_remessa_cobranca_abc_brasil", kNossoNumero17, 1, 63, 86,
+       "123456789011234567890123"},
+      {"ex_gera_remessa_cobranca_paulista", kCodigoNaFirma20, 0, 27, 40, "12345678901234"},
+      {"ex_gera_remessa_cobranca_paulista", kCodigoNaFirma20, 1, 18, 31, "12345678901234"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.rotina) + " " + std::to_string(caso.de));
+    Carrega("bradesco.sql");
+    Executa(caso.sql);
+    const std::vector<std::string> registros = Registros(7100, caso.rotina);
+    if (registros.size() < 3) continue;  // refused: Registros has said why
+    EXPECT_EQ(Posicoes(registros[caso.registro], caso.de, caso.ate), caso.esperado);
+  }
+}
+
+}  // namespace
+}  // namespace kapro

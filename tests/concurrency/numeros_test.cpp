@@ -527,8 +527,12 @@ TEST_F(Concorrencia, APaymentRunWhoseMarkFailsOnceLeavesOneFileToSend) {
       }
       while (arquivos(".REM").empty() && waitpid(pid, nullptr, WNOHANG) == 0) {
       }
+      // Held while the lock is taken: a file written in memory leaves the desk no time between
+      // its name and its mark otherwise.
+      kill(pid, SIGSTOP);
       outra->StartTransaction();
       outra->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.BANCO");
+      kill(pid, SIGCONT);
       if (!espera) {
         // The file in place, whole (its temporary renamed over the name taken).
         while (!arquivos(".REM").empty() &&
