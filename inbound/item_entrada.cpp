@@ -228,6 +228,26 @@ bool RegimeEspecial(db::Connection& conn, const data::DataSet& nota) {
                             {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
 }
 
+// Some line of the invoice carries a discount of its own: the other lines as stored, this one
+// as it is now.
+bool LinhasComDesconto(db::Connection& conn, const data::DataSet& item) {
+  const double outros = V(conn.SelectValue(
+      "SELECT NVL(SUM(VALOR_DESCONTO_ITEM), 0) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_ITEM_ENTRADA <> :I",
+      {Variant(N(item, "SEQUENCIAL_NOTA_ENTRADA")), Variant(N(item, "SEQUENCIAL_ITEM_ENTRADA"))}));
+  return outros + N(item, "VALOR_DESCONTO_ITEM") != 0;
+}
+
+// A "090" item of a transfer or special-regime category keeps its typed rate.
+bool TransferenciaIcms(db::Connection& conn, const data::DataSet& nota, const std::string& cst) {
+  return cst == "090" &&
+         V(conn.SelectValue("SELECT CASE WHEN NVL(NOTA_TRANSFERENCIA_ICMS, 0) = 1 OR "
+                            "NVL(POSSUI_REGIME_ESPECIAL, 0) = 1 THEN 1 ELSE 0 END FROM "
+                            "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA "
+                            "= :C",
+                            {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
+}
+
 }  // namespace
 
 const char* const kSqlTipoSituacaoIpi =
@@ -431,16 +451,8 @@ std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const da
   if (m.ValorMercadoria) Poe(item, "VALOR_MERCADORIA", *m.ValorMercadoria);
   Poe(item, "VALOR_TOTAL",
       N(item, "VALOR_MERCADORIA") + N(item, "VALOR_IPI") + N(item, "VALOR_ICMS_ST"));
-  // The other lines' own discounts, as stored, and this line's as it is now.
-  const double outrosDescontos =
-      conn.SelectValue(
-              "SELECT NVL(SUM(VALOR_DESCONTO_ITEM), 0) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
-              "SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_ITEM_ENTRADA <> :I",
-              {Variant(N(item, "SEQUENCIAL_NOTA_ENTRADA")),
-               Variant(N(item, "SEQUENCIAL_ITEM_ENTRADA"))})
-          .AsFloat();
   fiscal::CustoItemEntrada c;
-  c.ItensComDesconto = outrosDescontos + N(item, "VALOR_DESCONTO_ITEM") != 0;
+  c.ItensComDesconto = LinhasComDesconto(conn, item);
   c.ValorMercadoria = N(item, "VALOR_MERCADORIA");
   c.TotalProdutosNota = N(nota, "TOTAL_PRODUTOS");
   c.DescontosNota = N(nota, "DESCONTOS");
@@ -488,9 +500,10 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
   const int tipoPis =
       TipoTributacao(conn, "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
                      T(item, "SITUACAO_TRIBUTARIA_PIS"));
-  // Reduction of an untaxed situation, or of one without base reduction.
+  const bool transferencia = TransferenciaIcms(conn, nota, cst);
+  // Rate and reduction of an untaxed situation, or reduction of one without base reduction.
   if (icms.Tipo != 1) {
-    Poe(item, "ICMS", 0);
+    if (!transferencia) Poe(item, "ICMS", 0);
     Poe(item, "REDUCAO_ICMS", 0);
   } else if (icms.Reducao == 0) {
     Poe(item, "REDUCAO_ICMS", 0);
@@ -516,7 +529,10 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     a.Reducao = N(item, "REDUCAO_ICMS");
     a.BaseCalculo = N(item, "BASE_CALCULO_ICMS");
     a.ValorICMS = N(item, "VALOR_ICMS_NFE");
-    a.DescontosNota = N(nota, "DESCONTOS");
+    // As the invoice-wide recalculation does: the invoice's discount is shared only when no
+    // line carries one of its own (the header then holds their sum), and the shares go by the
+    // merchandise net of the line's own discount.
+    a.DescontosNota = LinhasComDesconto(conn, item) ? 0 : N(nota, "DESCONTOS");
     a.ValorMercadoria = N(item, "VALOR_MERCADORIA");
     a.TotalNota = N(nota, "TOTAL_PRODUTOS") + N(nota, "VALOR_SERVICO");
     a.DespesasNota = N(nota, "DESPESAS_ACESSORIAS");
@@ -524,13 +540,17 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     // The situation's own type, also on the first run after it changed.
     a.TipoTributacao = icms.Tipo;
     a.Rateia = 1;
-    a.AtualizaBase = f.Base ? 1 : 0;
+    // An import or complement invoice keeps the base it was given.
+    const bool mantemBase =
+        (N(nota, "IMPORTACAO") == 1 || N(nota, "CATEGORIA_NOTA_COMPLEMENTO") == 1) &&
+        N(item, "BASE_CALCULO_ICMS") != 0;
+    a.AtualizaBase = f.Base && !mantemBase ? 1 : 0;
+    a.SomenteValor = transferencia ? 1 : 0;
     a.CalculaValor = 1;
     a.SequencialNota = N(nota, "SEQUENCIAL_NOTA_ENTRADA");
     a.SequencialItem = N(item, "SEQUENCIAL_ITEM_ENTRADA");
     a.NaoConsideraDesconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1 ? 1 : 0;
     a.PercentualDiferimento = N(item, "ICMS_DIFERIDO");
-    a.DescontoItemValor = N(item, "VALOR_DESCONTO_ITEM");
     CalculaBaseICMS(conn, a);
     if (!monofasico) {
       Poe(item, "ICMS", a.Aliquota);

@@ -81,7 +81,8 @@ class ItemEntradaTest : public DatabaseTest {
         "FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
         "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
         "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
-        "M.ID_CLASSIFICACAO_FISCAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N");
+        "M.ID_CLASSIFICACAO_FISCAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY "
+        "I.SEQUENCIAL_ITEM_ENTRADA");
     item_->SetCachedUpdates(true);
     item_->ParamByName("N").SetAsFloat(chave);
     item_->Open();
@@ -397,6 +398,87 @@ TEST_F(ItemEntradaTest, ValorAlteradoLimpaAsLiberacoes) {
     for (int i = 0; i < 7; ++i)
       EXPECT_EQ(F(caixas[i]), i < c.limpas ? 0 : 1) << c.campo << " " << caixas[i];
   }
+}
+
+TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO) VALUES ('952', 'Tributada teste', 1, 0)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO) SELECT '090', 'Outras', 3, 0 FROM DUAL WHERE "
+      "NOT EXISTS (SELECT 1 FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA "
+      "= '090')");
+  conn().ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA SET CODIGO_TIPO_TRIBUTACAO = 3 WHERE "
+      "CODIGO_SITUACAO_TRIBUTARIA = '090'");
+  // Invoice 7701: 10 x 100.00, expenses 10.00, freight 50.00, the header's discount 20.00.
+  struct Caso {
+    const char* Nome;
+    const char* Categoria;  // column set to 1 on category 7701, or none
+    const char* Situacao;
+    double Base;  // the stored base
+    double BaseEsperada, Icms, ValorIcms, DescontoNota;
+  };
+  const Caso casos[] = {
+      // 1,000 + 10 + 50 - 20 (the header's discount shared) = 1,040 at 18 %.
+      {"ordinaria", nullptr, "952", 1500, 1040, 18, 187.2, 20},
+      // An import keeps the base it was given, and the ICMS is 18 % of it.
+      {"importacao", "IMPORTACAO", "952", 1500, 1500, 18, 270, 20},
+      {"complemento", "NOTA_COMPLEMENTO", "952", 1500, 1500, 18, 270, 20},
+      // A transfer's "090" keeps the typed rate; its ICMS comes from the base as it stands.
+      {"transferencia", "NOTA_TRANSFERENCIA_ICMS", "090", 500, 500, 18, 90, 20},
+      {"regime especial", "POSSUI_REGIME_ESPECIAL", "090", 500, 500, 18, 90, 20},
+      // Any other category's "090" bears no ICMS, its base rebuilt.
+      {"090 comum", nullptr, "090", 500, 1040, 0, 0, 20},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 0, NOTA_COMPLEMENTO = 0, "
+        "NOTA_TRANSFERENCIA_ICMS = 0, POSSUI_REGIME_ESPECIAL = 0 WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+    if (c.Categoria != nullptr)
+      conn().ExecSQL(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.Categoria +
+                     " = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+    Abre(7701);
+    item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.Situacao);
+    item_->FieldByName("ICMS").SetAsFloat(18);
+    item_->FieldByName("BASE_CALCULO_ICMS").SetAsFloat(c.Base);
+    Recalcula();
+    EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 1000);
+    EXPECT_DOUBLE_EQ(F("DESCONTO_NOTA"), c.DescontoNota);
+    EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), c.BaseEsperada);
+    EXPECT_DOUBLE_EQ(F("ICMS"), c.Icms);
+    EXPECT_NEAR(F("VALOR_ICMS_NFE"), c.ValorIcms, 1e-9);
+  }
+
+  // Two lines of 1,000.00, the first with 100.00 of its own (the header's discount their sum):
+  // nothing more is shared, and the first line's base is its 900.00 with its expenses' share
+  // (10.00 x 900 / 2,000) and its freight: 954.50, at 18 % 171.81, as the invoice-wide
+  // recalculation books it.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 2000, DESCONTOS = 100 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 7701");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = 100, VALOR_TOTAL = 900 WHERE "
+      "SEQUENCIAL_ITEM_ENTRADA = 7701");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, QUANTIDADE_CONVERSAO, QUANTIDADE_UND, "
+      "VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, VALOR_TOTAL, DESPESAS_ACESSORIAS) VALUES (7702, "
+      "7701, 95001, 951, 10, 10, 100, 1000, 1000, 5)");
+  Abre(7701);
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("952");
+  item_->FieldByName("ICMS").SetAsFloat(18);
+  item_->FieldByName("BASE_CALCULO_ICMS").SetAsFloat(0);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 900);
+  EXPECT_DOUBLE_EQ(F("DESCONTO_NOTA"), 0);
+  EXPECT_DOUBLE_EQ(F("DESPESAS_ACESSORIAS"), 4.5);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 954.5);
+  EXPECT_NEAR(F("VALOR_ICMS_NFE"), 171.81, 1e-9);
+  EXPECT_NEAR(F("BASE_CALCULO_PIS"), 954.5, 1e-9);
 }
 
 TEST_F(ItemEntradaTest, SituacaoAlteradaCalculaPeloNovoTipo) {
