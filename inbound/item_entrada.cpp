@@ -427,6 +427,35 @@ bool CfopComDifal(const data::DataSet& item) {
   return !cfop.empty() && (cfop[0] == '2' || cfop[0] == '3');
 }
 
+std::string RecusaAlteracaoMonofasica(const std::string& situacaoGravada,
+                                      const std::string& situacaoNova, bool inserindo) {
+  if (inserindo) return {};
+  const bool era = fiscal::SituacaoMonofasica(situacaoGravada),
+             sera = fiscal::SituacaoMonofasica(situacaoNova);
+  if (era && !sera)
+    return "Não é possível gravar! A Situação Tributária de ICMS deste item é de Tributação "
+           "Monofásica e não pode ser modificada para outra que não seja do mesmo tipo!";
+  if (!era && sera)
+    return "Não é possível gravar! A Situação Tributária de ICMS deste item NÃO é de Tributação "
+           "Monofásica e não pode ser modificada para uma que seja do tipo Monofásico. A "
+           "alteração deve ser feita para uma situação tributária do mesmo tipo.";
+  return {};
+}
+
+void TrocaSituacaoIcms(data::DataSet& item) {
+  Poe(item, "VALOR_ICMS_DESTACADO_NFE", 0);
+  if (fiscal::SituacaoMonofasica(T(item, "CODIGO_SITUACAO_TRIBUTARIA"))) {
+    for (const char* c : {"LIBERA_QBCMONORETEN", "LIBERA_VICMSMONORETEN", "LIBERA_QBCMONORET",
+                          "LIBERA_VICMSMONORET"})
+      Poe(item, c, 0);
+    return;
+  }
+  for (const char* c : {"QBCMONORETEN", "ADREMICMSRETEN", "VICMSMONORETEN", "QBCMONORET",
+                        "ADREMICMSRET", "VICMSMONORET", "VICMSMONOOP", "VICMSMONODIF"})
+    Poe(item, c, 0);
+  Poe(item, "MOTREDADREM", 9);
+}
+
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado) {
   if (campoAlterado == "QUANTIDADE_CAIXA") return;
   std::vector<const char*> caixas = {"TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_ICMS_NFE",
@@ -797,6 +826,10 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   fiscal::LiberacaoMonofasico l;
   l.Base = Liberado(item, "TRIBUTACAO_ALTERADA_MANUAL");
   l.Valor = Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+  l.QBCMonoReten = Liberado(item, "LIBERA_QBCMONORETEN");
+  l.VIcmsMonoReten = Liberado(item, "LIBERA_VICMSMONORETEN");
+  l.QBCMonoRet = Liberado(item, "LIBERA_QBCMONORET");
+  l.VIcmsMonoRet = Liberado(item, "LIBERA_VICMSMONORET");
   fiscal::CalculaIcmsMonofasico(m, cst, q, l, T(item, "CODIGO_PRODUTO_ANP"));
   Poe(item, "BASE_CALCULO_ICMS", m.Base);
   Poe(item, "VALOR_ICMS_NFE", m.ValorIcms);

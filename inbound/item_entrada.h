@@ -73,6 +73,15 @@ std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& co
 // database's conversion factor of the material's purchase unit (not rounded).
 void QuantidadeEstoque(db::Connection& conn, data::DataSet& item);
 
+// validaAlteracaoMonofasica: an item stored with a monophasic situation keeps one, and one stored
+// without never takes one (an item being inserted takes either); the refusal, or empty.
+std::string RecusaAlteracaoMonofasica(const std::string& situacaoGravada,
+                                      const std::string& situacaoNova, bool inserindo);
+
+// A changed ICMS situation: the highlighted ICMS cleared; a monophasic one clears the four
+// monophasic releases, any other every monophasic field (the reason back to 9).
+void TrocaSituacaoIcms(data::DataSet& item);
+
 // A changed value clears the manual releases of the taxes it drives (the relief's too for the
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);

@@ -66,6 +66,10 @@ const Liberacao kLiberacoes[] = {
     {"chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE", "DB_VALOR_PIS_NFE"},
     {"chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE", "DB_VALOR_COFINS_NFE"},
     {"chkLiberadoISS", "LIBERADO_VALOR_ISS", "DB_VALOR_ISS"},
+    {"CkB_Libera_qBCMonoReten", "LIBERA_QBCMONORETEN", "DB_QBCMONORETEN"},
+    {"CkB_LiberavICMSMonoReten", "LIBERA_VICMSMONORETEN", "DB_VICMSMONORETEN"},
+    {"CkB_LiberaqBCMonoRet", "LIBERA_QBCMONORET", "DB_QBCMONORET"},
+    {"CkB_LiberavICMSMonoRet", "LIBERA_VICMSMONORET", "DB_VICMSMONORET"},
     {"chkLiberaRetencaoPrincipal", "LIBERA_RETENCAO_PRINCIPAL", "DB_PREV_RETENCAO_PRINCIPAL"},
     {"chkLiberaRetencaoAdicional", "LIBERA_RETENCAO_ADICIONAL", "DB_PREV_RETENCAO_ADICIONAL"}};
 
@@ -236,6 +240,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"VALOR_DESONERACAO", "Valor Desoneração"},
              {"VALOR_ICMS_DESTACADO_NFE", "ICMS Destacado Nota"}},
             3, caixasIcms));
+  auto* caixasMonofasico = new QWidget(tbMonofasico);
+  ui::Lay(caixasMonofasico, ui::Row({Caixa(caixasMonofasico, ds_, "CkB_Libera_qBCMonoReten",
+                                           "Liberar Qtde Base Retenção", "LIBERA_QBCMONORETEN"),
+                                     Caixa(caixasMonofasico, ds_, "CkB_LiberavICMSMonoReten",
+                                           "Liberar ICMS Retenção", "LIBERA_VICMSMONORETEN"),
+                                     Caixa(caixasMonofasico, ds_, "CkB_LiberaqBCMonoRet",
+                                           "Liberar Qtde Base Retido", "LIBERA_QBCMONORET"),
+                                     Caixa(caixasMonofasico, ds_, "CkB_LiberavICMSMonoRet",
+                                           "Liberar ICMS Retido", "LIBERA_VICMSMONORET"),
+                                     ui::Stretch()}));
   junta(Aba(tbMonofasico, ds_,
             {{"QBCMONORETEN", "Qtde Base Retenção"},
              {"ADREMICMSRETEN", "Ad Rem Retenção"},
@@ -247,7 +261,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"VICMSMONODIF", "ICMS Diferido"},
              {"PERCENTUAL_INDICE_MISTURA", "% Índice Mistura"},
              {"PERCENTUAL_DESTINO", "% Destino"},
-             {"MOTREDADREM", "Motivo Redução"}}));
+             {"MOTREDADREM", "Motivo Redução"}},
+            3, caixasMonofasico));
   junta(Aba(tbICMSST, ds_,
             {{"ALIQUOTA_ICMS_ST", "% MVA"},
              {"ALIQUOTA_REDUCAO_ICMS_ST", "% Redução ST"},
@@ -641,6 +656,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   TF_DetailGrid2::FormShow();
   executaVerificaSituacao = true;
+  situacaoGravada_ = ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
   Formata(*ds_.GetDataSet());
   GuardaValores();
   MostraNotaRemessa();
@@ -878,8 +894,25 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     mudou = antigo != valoresAntigos_.end() &&
             antigo->second != (f == nullptr || f->IsNull() ? 0 : f->AsFloat());
   }
-  if (campo == "CODIGO_SITUACAO_TRIBUTARIA")
-    mudou = item.FieldByName(campo).AsString() != situacaoAntiga_;
+  if (campo == "CODIGO_SITUACAO_TRIBUTARIA") {
+    const std::string nova = item.FieldByName(campo).AsString();
+    mudou = nova != situacaoAntiga_;
+    if (mudou) {
+      const std::string recusa = entrada::RecusaAlteracaoMonofasica(
+          situacaoGravada_, nova, item.State() == data::DataSetState::Insert);
+      if (!recusa.empty()) {
+        // The item keeps its kind: the situation goes back to the last one it took.
+        item.FieldByName(campo).SetAsString(situacaoAntiga_);
+        ExibeMensagem(recusa, TtipoMensagem::informacao);
+        if (auto* e = findChild<ui::DBEdit*>("DB_CODIGO_SITUACAO_TRIBUTARIA")) e->setFocus();
+        return;
+      }
+      entrada::TrocaSituacaoIcms(item);
+      AplicaLiberacoes();
+      PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico),
+                                  fiscal::SituacaoMonofasica(nova));
+    }
+  }
   if (desoneracao && mudou) {
     item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
     AplicaLiberacoes();

@@ -190,6 +190,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   std::map<std::string, double> valoresAntigos_;
   // The ICMS situation as the last exit left it (a new situation computes the relief again).
   std::string situacaoAntiga_;
+  // The ICMS situation the item had when the form was shown (its monophasic kind).
+  std::string situacaoGravada_;
   void GuardaValores();
   void CriaAbaImportacao(
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);

@@ -528,6 +528,81 @@ TEST_F(ItemEntradaTest, IcmsMonofasicoNaUnidadeTributavel) {
   EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 14.81);
 }
 
+TEST_F(ItemEntradaTest, IcmsMonofasicoLiberadoMantemOValorDigitado) {
+  // Suffix 15: 10,000 litres, mixture 12 %, ad rem 1.10, retention ad rem 0.95, destination 40 %.
+  Abre(7701);
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("015");
+  item_->FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("L");
+  item_->FieldByName("CODIGO_PRODUTO_ANP").SetAsString("420102004");
+  for (auto [c, v] : {std::pair{"QUANTIDADE_UND", 10000.0},
+                      {"ICMS", 1.1},
+                      {"PERCENTUAL_INDICE_MISTURA", 12.0},
+                      {"ADREMICMSRETEN", 0.95},
+                      {"PERCENTUAL_DESTINO", 40.0},
+                      {"VICMSMONORETEN", 500.0},
+                      {"LIBERA_VICMSMONORETEN", 1.0}})
+    item_->FieldByName(c).SetAsFloat(v);
+  CalculaMonofasico(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 8800);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 9680);
+  EXPECT_DOUBLE_EQ(F("QBCMONORETEN"), 1200);
+  // Released: neither the formula nor the destination's share touches it.
+  EXPECT_DOUBLE_EQ(F("VICMSMONORETEN"), 500);
+
+  // The quantity typed and released instead: 0.95 x 1,000 = 950.00, 40 % of it 380.00.
+  item_->FieldByName("LIBERA_VICMSMONORETEN").SetAsFloat(0);
+  item_->FieldByName("LIBERA_QBCMONORETEN").SetAsFloat(1);
+  item_->FieldByName("QBCMONORETEN").SetAsFloat(1000);
+  CalculaMonofasico(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("QBCMONORETEN"), 1000);
+  EXPECT_DOUBLE_EQ(F("VICMSMONORETEN"), 380);
+
+  // Suffix 61: the retained quantity released at 300 takes ad rem 0.5 -> 150.00.
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("061");
+  item_->FieldByName("ADREMICMSRET").SetAsFloat(0.5);
+  item_->FieldByName("QBCMONORET").SetAsFloat(300);
+  item_->FieldByName("LIBERA_QBCMONORET").SetAsFloat(1);
+  CalculaMonofasico(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("QBCMONORET"), 300);
+  EXPECT_DOUBLE_EQ(F("VICMSMONORET"), 150);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 0);
+}
+
+TEST_F(ItemEntradaTest, SituacaoMantemOTipoMonofasicoDoItem) {
+  const std::string deMonofasica =
+      "Não é possível gravar! A Situação Tributária de ICMS deste item é de Tributação "
+      "Monofásica e não pode ser modificada para outra que não seja do mesmo tipo!";
+  const std::string paraMonofasica =
+      "Não é possível gravar! A Situação Tributária de ICMS deste item NÃO é de Tributação "
+      "Monofásica e não pode ser modificada para uma que seja do tipo Monofásico. A alteração "
+      "deve ser feita para uma situação tributária do mesmo tipo.";
+  EXPECT_EQ(RecusaAlteracaoMonofasica("015", "000", false), deMonofasica);
+  EXPECT_EQ(RecusaAlteracaoMonofasica("000", "061", false), paraMonofasica);
+  // "102" is not monophasic: the origin digit counts.
+  EXPECT_EQ(RecusaAlteracaoMonofasica("102", "053", false), paraMonofasica);
+  EXPECT_EQ(RecusaAlteracaoMonofasica("015", "061", false), "");
+  EXPECT_EQ(RecusaAlteracaoMonofasica("000", "020", false), "");
+  EXPECT_EQ(RecusaAlteracaoMonofasica("", "002", true), "");
+
+  Abre(7701);
+  for (const char* c : {"QBCMONORETEN", "ADREMICMSRETEN", "VICMSMONORETEN", "VICMSMONOOP",
+                        "LIBERA_QBCMONORETEN", "LIBERA_VICMSMONORET", "VALOR_ICMS_DESTACADO_NFE"})
+    item_->FieldByName(c).SetAsFloat(1);
+  item_->FieldByName("MOTREDADREM").SetAsFloat(1);
+  // To another monophasic situation: only its releases go.
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("053");
+  TrocaSituacaoIcms(*item_);
+  EXPECT_DOUBLE_EQ(F("LIBERA_QBCMONORETEN") + F("LIBERA_VICMSMONORET"), 0);
+  EXPECT_DOUBLE_EQ(F("QBCMONORETEN"), 1);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_DESTACADO_NFE"), 0);
+  // To an ordinary one: every monophasic field, the reason back to 9.
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+  TrocaSituacaoIcms(*item_);
+  EXPECT_DOUBLE_EQ(F("QBCMONORETEN") + F("ADREMICMSRETEN") + F("VICMSMONORETEN") + F("VICMSMONOOP"),
+                   0);
+  EXPECT_DOUBLE_EQ(F("MOTREDADREM"), 9);
+}
+
 TEST_F(ItemEntradaTest, PartilhaDifalComAsFuncoesDoBanco) {
   Abre(7701);
   for (auto [c, v] : {std::pair{"BASE_CALCULO_ICMS", 1000.0},
