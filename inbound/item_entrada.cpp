@@ -308,63 +308,84 @@ FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item
                          {Variant(N(nota, "CODIGO_CLIENTE"))});
   const int parte = static_cast<int>(V(entidade));
 
-  const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
-      conn, categoria, T(nota, "UF_CLIENTE_FORNECEDOR"), T(nota, "UF_EMPRESA"),
-      static_cast<int>(N(nota, "NATUREZA_ESTABELECIMENTO")), enquadramento, classificacao, data);
-  if (RegraEncontrada(icms)) {
-    Poe(item, "ID_PARAMETRO_IMP_ENT_ICMS", V(icms[kIcmsId]));
-    PoeRegraNumero(item, "CODIGO_NATUREZA_OPERACAO", icms[kIcmsCfop]);
-    PoeRegraTexto(item, "CODIGO_SITUACAO_TRIBUTARIA", icms[kIcmsCst]);
-    // The situation's exit: its taxation type is in place before the rate is stored.
-    if (!S(icms[kIcmsCst]).empty()) {
-      FlagsSituacao situacao;
-      situacao.ValorIcms = !Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
-      VerificaSituacao(conn, item, nota, situacao);
+  // Each tax's lookup and its values; a failure names its tax and stops the others.
+  const auto passo = [&falta](const char* texto, const auto& regra) {
+    if (!falta.Erro.empty()) return;
+    try {
+      regra();
+    } catch (const std::exception& e) {
+      falta.Erro = std::string(texto) + e.what();
     }
-    Poe(item, "ICMS", V(icms[kIcmsAliquota]));
-    Poe(item, "REDUCAO_ICMS", V(icms[kIcmsReducao]));
-    Poe(item, "ALIQUOTA_ICMS_ST", V(icms[kIcmsStMva]));
-    Poe(item, "ALIQUOTA_REDUCAO_ICMS_ST", V(icms[kIcmsStReducao]));
-    Poe(item, "ICMS_DIFERIDO", V(icms[kIcmsDiferimento]));
-    PoeRegraNumero(item, "DIFERENCIAL_ALIQUOTA", icms[kIcmsDiferencial]);
-    PoeFlag(item, "CREDITA_ICMS", icms[kIcmsCredita]);
-    PoeFlag(item, "CREDITA_ICMS_ST", icms[kIcmsCreditaSt]);
-    PoeFlag(item, "CREDITA_DIFERENCIAL_ALIQUOTA", icms[kIcmsCreditaDifal]);
-    if (!S(icms[kIcmsFormatoStRetido]).empty())
-      Poe(item, "FORMATO_ICMS_ST_RETIDO", V(icms[kIcmsFormatoStRetido]));
-    PoeRegraNumero(item, "ALIQUOTA_ESTADO_ORIGEM", icms[kIcmsAliquotaOrigem]);
-    PoeRegraNumero(item, "ALIQUOTA_ICMS_INTERNO", icms[kIcmsAliquotaInterno]);
-    PoeRegraNumero(item, "MOTREDADREM", icms[kIcmsMotivoAdRem]);
-    PoeRegraNumero(item, "ADREMICMSRETEN", icms[kIcmsAdRemRetencao]);
-    PoeRegraNumero(item, "ADREMICMSRET", icms[kIcmsAdRemRetido]);
-    PoeRegraNumero(item, "PERCENTUAL_DESTINO", icms[kIcmsPercentualDestino]);
-  } else {
-    falta.Icms = true;
-  }
-  const TRetornaRegra ipi =
-      buscaRegraImpostoEntradaIPI(conn, categoria, classificacao, parte, data);
-  if (RegraEncontrada(ipi)) {
-    Poe(item, "ID_PARAMETRO_IMP_ENT_IPI", V(ipi[kIpiId]));
-    PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_IPI", ipi[kIpiCst]);
-    Poe(item, "IPI", V(ipi[kIpiAliquota]));
-    PoeFlag(item, "CREDITA_IPI", ipi[kIpiCredita]);
-  } else {
-    falta.Ipi = true;
-  }
-  const TRetornaRegra pis =
-      buscaRegraImpostoEntradaPISCOFINS(conn, categoria, classificacao, enquadramento, parte, data);
-  if (RegraEncontrada(pis)) {
-    Poe(item, "ID_PARAMETRO_IMP_ENT_PISCOFINS", V(pis[kPisId]));
-    PoeRegraTexto(item, "CODIGO_BASE_CREDITO", pis[kPisBaseCredito]);
-    PoeRegraTexto(item, "CODIGO_TIPO_CREDITO", pis[kPisTipoCredito]);
-    PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_PIS", pis[kPisCst]);
-    Poe(item, "ALIQUOTA_PERCENTUAL_PIS", V(pis[kPisAliquotaPis]));
-    Poe(item, "ALIQUOTA_PERCENTUAL_COFINS", V(pis[kPisAliquotaCofins]));
-    PoeFlag(item, "CREDITA_PIS", pis[kPisCreditaPis]);
-    PoeFlag(item, "CREDITA_COFINS", pis[kPisCreditaCofins]);
-  } else {
-    falta.PisCofins = true;
-  }
+  };
+  passo("Ocorreu um erro ao buscar as Regras de Impostos de ICMS para entrada desse produto: \r",
+        [&] {
+          const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
+              conn, categoria, T(nota, "UF_CLIENTE_FORNECEDOR"), T(nota, "UF_EMPRESA"),
+              static_cast<int>(N(nota, "NATUREZA_ESTABELECIMENTO")), enquadramento, classificacao,
+              data);
+          if (RegraEncontrada(icms)) {
+            Poe(item, "ID_PARAMETRO_IMP_ENT_ICMS", V(icms[kIcmsId]));
+            PoeRegraNumero(item, "CODIGO_NATUREZA_OPERACAO", icms[kIcmsCfop]);
+            PoeRegraTexto(item, "CODIGO_SITUACAO_TRIBUTARIA", icms[kIcmsCst]);
+            // The situation's exit: its taxation type is in place before the rate is stored.
+            if (!S(icms[kIcmsCst]).empty()) {
+              FlagsSituacao situacao;
+              situacao.ValorIcms = !Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+              VerificaSituacao(conn, item, nota, situacao);
+            }
+            Poe(item, "ICMS", V(icms[kIcmsAliquota]));
+            Poe(item, "REDUCAO_ICMS", V(icms[kIcmsReducao]));
+            Poe(item, "ALIQUOTA_ICMS_ST", V(icms[kIcmsStMva]));
+            Poe(item, "ALIQUOTA_REDUCAO_ICMS_ST", V(icms[kIcmsStReducao]));
+            Poe(item, "ICMS_DIFERIDO", V(icms[kIcmsDiferimento]));
+            PoeRegraNumero(item, "DIFERENCIAL_ALIQUOTA", icms[kIcmsDiferencial]);
+            PoeFlag(item, "CREDITA_ICMS", icms[kIcmsCredita]);
+            PoeFlag(item, "CREDITA_ICMS_ST", icms[kIcmsCreditaSt]);
+            PoeFlag(item, "CREDITA_DIFERENCIAL_ALIQUOTA", icms[kIcmsCreditaDifal]);
+            if (!S(icms[kIcmsFormatoStRetido]).empty())
+              Poe(item, "FORMATO_ICMS_ST_RETIDO", V(icms[kIcmsFormatoStRetido]));
+            PoeRegraNumero(item, "ALIQUOTA_ESTADO_ORIGEM", icms[kIcmsAliquotaOrigem]);
+            PoeRegraNumero(item, "ALIQUOTA_ICMS_INTERNO", icms[kIcmsAliquotaInterno]);
+            PoeRegraNumero(item, "MOTREDADREM", icms[kIcmsMotivoAdRem]);
+            PoeRegraNumero(item, "ADREMICMSRETEN", icms[kIcmsAdRemRetencao]);
+            PoeRegraNumero(item, "ADREMICMSRET", icms[kIcmsAdRemRetido]);
+            PoeRegraNumero(item, "PERCENTUAL_DESTINO", icms[kIcmsPercentualDestino]);
+          } else {
+            falta.Icms = true;
+          }
+        });
+  passo("Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: \r",
+        [&] {
+          const TRetornaRegra ipi =
+              buscaRegraImpostoEntradaIPI(conn, categoria, classificacao, parte, data);
+          if (RegraEncontrada(ipi)) {
+            Poe(item, "ID_PARAMETRO_IMP_ENT_IPI", V(ipi[kIpiId]));
+            PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_IPI", ipi[kIpiCst]);
+            Poe(item, "IPI", V(ipi[kIpiAliquota]));
+            PoeFlag(item, "CREDITA_IPI", ipi[kIpiCredita]);
+          } else {
+            falta.Ipi = true;
+          }
+        });
+  passo(
+      "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse produto: "
+      "\r",
+      [&] {
+        const TRetornaRegra pis = buscaRegraImpostoEntradaPISCOFINS(conn, categoria, classificacao,
+                                                                    enquadramento, parte, data);
+        if (RegraEncontrada(pis)) {
+          Poe(item, "ID_PARAMETRO_IMP_ENT_PISCOFINS", V(pis[kPisId]));
+          PoeRegraTexto(item, "CODIGO_BASE_CREDITO", pis[kPisBaseCredito]);
+          PoeRegraTexto(item, "CODIGO_TIPO_CREDITO", pis[kPisTipoCredito]);
+          PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_PIS", pis[kPisCst]);
+          Poe(item, "ALIQUOTA_PERCENTUAL_PIS", V(pis[kPisAliquotaPis]));
+          Poe(item, "ALIQUOTA_PERCENTUAL_COFINS", V(pis[kPisAliquotaCofins]));
+          PoeFlag(item, "CREDITA_PIS", pis[kPisCreditaPis]);
+          PoeFlag(item, "CREDITA_COFINS", pis[kPisCreditaCofins]);
+        } else {
+          falta.PisCofins = true;
+        }
+      });
   return falta;
 }
 

@@ -26,6 +26,9 @@ extern const std::vector<const char*> kColunasItemEntrada;
 
 struct FaltaRegras {
   bool Icms = false, Ipi = false, PisCofins = false;
+  // A failure while a tax's rule was looked up or applied: its message with the error's text;
+  // the taxes after it were not looked up.
+  std::string Erro;
   bool Alguma() const { return Icms || Ipi || PisCofins; }
 };
 
@@ -34,7 +37,7 @@ struct FaltaRegras {
 bool ImpostoEntradaAutomatico(db::Connection& conn, const data::DataSet& nota);
 
 // The three lookups with the header and the item's fiscal class; each found rule's values go
-// into the item with its id. Database errors reach the caller.
+// into the item with its id. A failure is named by its tax in Erro.
 FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item,
                                        const data::DataSet& nota);
 // limpaImpostosRegra: every rule-driven field cleared.

@@ -760,6 +760,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   verificaAplicacaoDireta();
   if (entrada::ImpostoEntradaAutomatico(conn_, nota_)) {
     const entrada::FaltaRegras falta = entrada::AplicaRegrasImpostoEntrada(conn_, item, nota_);
+    if (!falta.Erro.empty()) {
+      ExibeMensagem(falta.Erro, TtipoMensagem::erro);
+      entrada::LimpaImpostosRegra(item);
+      DBEdit1->setFocus();
+      return;
+    }
     if (falta.Alguma()) {
       TF_MsgRegraNaoLocalizada aviso(nota_, item, this);
       aviso.ChamaTela(falta.Icms, falta.Ipi, falta.PisCofins);

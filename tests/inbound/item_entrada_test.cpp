@@ -169,6 +169,21 @@ TEST_F(ItemEntradaTest, RegraNaoEncontradaLimpaOsImpostos) {
   EXPECT_FALSE(ImpostoEntradaAutomatico(conn(), *nota_));
 }
 
+TEST_F(ItemEntradaTest, ErroNaRegraNomeiaOImpostoEParaAsSeguintes) {
+  // The IPI rules cannot be read: the error, named by its tax, is no missing rule.
+  conn().ExecSQL("DROP TABLE KAPRO_FIS.PARAMETRO_IMP_ENT_IPI");
+  Abre(7701);
+  const FaltaRegras falta = AplicaRegrasImpostoEntrada(conn(), *item_, *nota_);
+  const std::string texto =
+      "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: \r";
+  ASSERT_GT(falta.Erro.size(), texto.size());
+  EXPECT_EQ(falta.Erro.substr(0, texto.size()), texto);
+  EXPECT_FALSE(falta.Alguma());
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_ICMS"), 7701);
+  // The PIS/COFINS rule was not looked up.
+  EXPECT_TRUE(item_->FieldByName("ID_PARAMETRO_IMP_ENT_PISCOFINS").IsNull());
+}
+
 TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
   for (const char* sql :
        {"INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
