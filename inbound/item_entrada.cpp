@@ -539,6 +539,59 @@ FlagsSituacao FlagsSituacao::TodosImpostos(const data::DataSet& item) {
   return f;
 }
 
+namespace {
+
+// A rate or base of the IPI, PIS/COFINS and ISS tabs: the releases its change clears, the
+// values it recomputes and whether the cost follows.
+struct CampoTributo {
+  const char* Campo;
+  std::vector<const char*> Liberacoes;
+  bool Ipi, Pis, Cofins, Iss, Custo;
+};
+const CampoTributo kCamposTributo[] = {
+    {"IPI", {"LIBERADO_VALOR_IPI_NFE"}, true, false, false, false, true},
+    {"BASE_CALCULO_IPI", {"LIBERADO_VALOR_IPI_NFE"}, true, false, false, false, false},
+    {"BASE_CALCULO_PIS",
+     {"LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_COFINS_NFE"},
+     false,
+     true,
+     true,
+     false,
+     false},
+    {"BASE_CALCULO_COFINS", {"LIBERADO_VALOR_COFINS_NFE"}, false, true, true, false, false},
+    {"ALIQUOTA_PERCENTUAL_PIS", {"LIBERADO_VALOR_PIS_NFE"}, false, true, false, false, true},
+    {"ALIQUOTA_PERCENTUAL_COFINS", {"LIBERADO_VALOR_COFINS_NFE"}, false, false, true, false, true},
+    {"BASE_CALCULO_ISS", {"LIBERADO_VALOR_ISS"}, false, false, false, true, false},
+    {"ALIQUOTA_ISS", {"LIBERADO_VALOR_ISS"}, false, false, false, true, false},
+};
+
+const CampoTributo* AchaCampoTributo(const std::string& campo) {
+  for (const CampoTributo& c : kCamposTributo)
+    if (campo == c.Campo) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<FlagsSituacao> FlagsCampoTributo(data::DataSet& item, const std::string& campo,
+                                               bool mudou) {
+  const CampoTributo* c = AchaCampoTributo(campo);
+  if (c == nullptr) return std::nullopt;
+  if (mudou)
+    for (const char* l : c->Liberacoes) Poe(item, l, 0);
+  FlagsSituacao f;
+  f.ValorIpi = c->Ipi && !Liberado(item, "LIBERADO_VALOR_IPI_NFE");
+  f.ValorPis = c->Pis && !Liberado(item, "LIBERADO_VALOR_PIS_NFE");
+  f.ValorCofins = c->Cofins && !Liberado(item, "LIBERADO_VALOR_COFINS_NFE");
+  f.ValorIss = c->Iss && !Liberado(item, "LIBERADO_VALOR_ISS");
+  return f;
+}
+
+bool CampoTributoRecalculaCusto(const std::string& campo) {
+  const CampoTributo* c = AchaCampoTributo(campo);
+  return c != nullptr && c->Custo;
+}
+
 void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
                       const FlagsSituacao& f) {
   if (T(nota, "SITUACAO") == "F") return;

@@ -102,6 +102,14 @@ struct FlagsSituacao {
   // Every flag a value change sets, each value flag only while its release is not checked.
   static FlagsSituacao TodosImpostos(const data::DataSet& item);
 };
+// The exit of an IPI, PIS/COFINS or ISS rate or base: when the value changed, the releases of
+// the taxes it drives are cleared; the flags recompute those taxes' values (each only while not
+// released), never a base. Empty for any other field.
+std::optional<FlagsSituacao> FlagsCampoTributo(data::DataSet& item, const std::string& campo,
+                                               bool mudou);
+// The fields of FlagsCampoTributo whose exit then recomputes the item's cost.
+bool CampoTributoRecalculaCusto(const std::string& campo);
+
 // verifica_situacao over the item's ICMS, IPI and PIS/COFINS situations. Nothing for a closed
 // invoice ("F").
 void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,

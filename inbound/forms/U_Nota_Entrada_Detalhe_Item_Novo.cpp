@@ -692,7 +692,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   data::DataSet& item = *ds_.GetDataSet();
   for (const char* c : {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
                         "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
-                        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS"}) {
+                        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS", "IPI", "BASE_CALCULO_IPI",
+                        "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_PIS",
+                        "ALIQUOTA_PERCENTUAL_COFINS", "BASE_CALCULO_ISS", "ALIQUOTA_ISS"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -894,11 +896,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   if (!EmEdicao(item) || !executaVerificaSituacao) return;
   const bool desoneracao = campo == "ALIQUOTA_DESONERACAO";
   bool mudou = false;
-  if (desoneracao || campo == "REDUCAO_ICMS") {
+  if (const auto antigo = valoresAntigos_.find(campo); antigo != valoresAntigos_.end()) {
     const data::Field* f = item.FindField(campo);
-    const auto antigo = valoresAntigos_.find(campo);
-    mudou = antigo != valoresAntigos_.end() &&
-            antigo->second != (f == nullptr || f->IsNull() ? 0 : f->AsFloat());
+    mudou = antigo->second != (f == nullptr || f->IsNull() ? 0 : f->AsFloat());
+  }
+  if (const auto tributo = entrada::FlagsCampoTributo(item, campo, mudou)) {
+    AplicaLiberacoes();
+    entrada::VerificaSituacao(conn_, item, nota_, *tributo);
+    if (entrada::CampoTributoRecalculaCusto(campo)) entrada::RecalculaValores(conn_, item, nota_);
+    GuardaValores();
+    return;
   }
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") {
     const std::string nova = item.FieldByName(campo).AsString();
