@@ -917,6 +917,46 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
 }
 
+TipoImpostoPrevidencia AplicaTipoImpostoPrevidencia(db::Connection& conn, data::DataSet& item,
+                                                    const data::DataSet& nota) {
+  TipoImpostoPrevidencia r;
+  auto st = conn.Prepare(
+      "SELECT NVL(T.REINF_ALIQUOTA_PRINCIPAL, 0), NVL(T.REINF_ALIQUOTA_CPRB, 0), "
+      "NVL(T.REINF_ALIQUOTA_15_ANOS, 0), NVL(T.REINF_ALIQUOTA_20_ANOS, 0), "
+      "NVL(T.REINF_ALIQUOTA_25_ANOS, 0), NVL(T.PERMITIR_ALIQUOTAS_DIVERSAS, 0) FROM "
+      "KAPRO_FIS.TIPO_IMPOSTO T WHERE T.CODIGO_TIPO_IMPOSTO = :C AND NVL(T.ENTRADA, 0) = 1 AND "
+      "NVL(T.REINF_RETENCAO_PREVIDENCIARIA, 0) = 1 AND (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 1 "
+      "OR (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 0 AND EXISTS (SELECT 1 FROM "
+      "KAPRO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA C WHERE C.CODIGO_TIPO_IMPOSTO = "
+      "T.CODIGO_TIPO_IMPOSTO AND C.SEQUENCIAL_CATEGORIA_ENTRADA = :CAT)))");
+  st->SetParam("C", Variant(N(item, "CODIGO_TIPO_IMPOSTO")));
+  st->SetParam("CAT", Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA")));
+  st->Execute();
+  if (!st->Next()) {
+    r.Recusa =
+        "Código tipo imposto informado não foi encontrado.\n Verifique o cadastro de Tipo "
+        "Imposto!";
+    return r;
+  }
+  double a[6];
+  for (int i = 0; i < 6; ++i) a[i] = V(st->Value(i));
+  st->Close();
+  const bool receitaBruta =
+      V(conn.SelectValue("SELECT NVL(PREVIDENCIA_SOBRE_RECEITA_BRU, 0) FROM KAPRO_MAT.FORNECEDOR "
+                         "WHERE CODIGO_FORNECEDOR = :F",
+                         {Variant(N(nota, "CODIGO_FORNECEDOR"))})) == 1;
+  Poe(item, "PREV_ALIQUOTA", receitaBruta ? a[1] : a[0]);
+  Poe(item, "PREV_ALIQUOTA_15_ANOS", a[2]);
+  Poe(item, "PREV_ALIQUOTA_20_ANOS", a[3]);
+  Poe(item, "PREV_ALIQUOTA_25_ANOS", a[4]);
+  for (const char* c : {"PREV_BASE_CALCULO", "PREV_RETENCAO_SUBCONTRATADO", "PREV_BASE_15_ANOS",
+                        "PREV_BASE_20_ANOS", "PREV_BASE_25_ANOS", "PREV_RETENCAO_ADICIONAL"})
+    if (item.FieldByName(c).IsNull()) Poe(item, c, 0);
+  CalculaRetencaoPrevidencia(conn, item);
+  r.AliquotasDiversas = a[5] != 0;
+  return r;
+}
+
 void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
   auto st = conn.Prepare(
       "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA(:P_PREV_BASE_CALCULO, "

@@ -151,6 +151,16 @@ void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const da
 // calculaICMSMonofasico on the item row (nothing for a situation that is not monophasic).
 void CalculaMonofasico(db::Connection& conn, data::DataSet& item);
 
+// The withholding tax type's exit: a social-security withholding type of entries the invoice's
+// category may use gives the item its rates (the gross-revenue rate for a supplier contributing
+// on its gross revenue), empty bases count as 0 and the retentions are computed again.
+struct TipoImpostoPrevidencia {
+  std::string Recusa;              // the type does not qualify: its warning
+  bool AliquotasDiversas = false;  // the item may type other rates
+};
+TipoImpostoPrevidencia AplicaTipoImpostoPrevidencia(db::Connection& conn, data::DataSet& item,
+                                                    const data::DataSet& nota);
+
 // CalculaRetencaoPrevidencia: the database's principal and additional retentions into the
 // item (each only while its release is not checked), then the totals less the subcontracted
 // retention and the amounts of suspension processes (not rounded).

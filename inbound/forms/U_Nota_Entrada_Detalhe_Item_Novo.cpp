@@ -375,6 +375,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       e->SetReadOnly(true);
       continue;
     }
+    if (campo == "CODIGO_TIPO_IMPOSTO") {
+      e->OnExit = [this, e] { RunAction([this, e] { TipoImpostoExit(*e); }); };
+      continue;
+    }
     e->OnExit = [this] { RunAction([this] { CalculaPrevidencia(); }); };
   }
 
@@ -937,6 +941,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   entrada::AtualizaIcmsDestacado(conn_, item);
   if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
   GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TipoImpostoExit(ui::DBEdit& edit) {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!EmEdicao(item) || item.FieldByName("CODIGO_TIPO_IMPOSTO").IsNull()) return;
+  const entrada::TipoImpostoPrevidencia t =
+      entrada::AplicaTipoImpostoPrevidencia(conn_, item, nota_);
+  if (!t.Recusa.empty()) {
+    ExibeMensagem(t.Recusa, TtipoMensagem::alerta);
+    edit.setFocus();
+    return;
+  }
+  for (const char* c :
+       {"PREV_ALIQUOTA", "PREV_ALIQUOTA_15_ANOS", "PREV_ALIQUOTA_20_ANOS", "PREV_ALIQUOTA_25_ANOS"})
+    if (auto* e = findChild<ui::DBEdit*>(QString("DB_") + c)) e->SetReadOnly(!t.AliquotasDiversas);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPrevidencia() {

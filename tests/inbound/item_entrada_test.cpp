@@ -673,6 +673,45 @@ TEST_F(ItemEntradaTest, RetencaoPrevidenciaria) {
   EXPECT_DOUBLE_EQ(F("PREV_TOTAL_PRINCIPAL"), -56);
 }
 
+TEST_F(ItemEntradaTest, TipoImpostoDaRetencaoDaAsAliquotas) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, ENTRADA, "
+      "REINF_RETENCAO_PREVIDENCIARIA, PERMITIR_TODAS_CATEGORIAS, REINF_ALIQUOTA_PRINCIPAL, "
+      "REINF_ALIQUOTA_CPRB, REINF_ALIQUOTA_15_ANOS, REINF_ALIQUOTA_20_ANOS, "
+      "REINF_ALIQUOTA_25_ANOS, PERMITIR_ALIQUOTAS_DIVERSAS) VALUES (971, 'INSS RETIDO', 1, 1, 0, "
+      "11, 3.5, 4, 3, 2, 0)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, ENTRADA, "
+      "REINF_RETENCAO_PREVIDENCIARIA) VALUES (972, 'IRRF', 1, 0)");
+  const std::string recusa =
+      "Código tipo imposto informado não foi encontrado.\n Verifique o cadastro de Tipo Imposto!";
+  Abre(7701);
+  item_->FieldByName("PREV_BASE_CALCULO").SetAsFloat(1000);
+  // Not a withholding, and a type the category is not among.
+  for (double tipo : {972.0, 971.0}) {
+    item_->FieldByName("CODIGO_TIPO_IMPOSTO").SetAsFloat(tipo);
+    EXPECT_EQ(AplicaTipoImpostoPrevidencia(conn(), *item_, *nota_).Recusa, recusa) << tipo;
+  }
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA (CODIGO_TIPO_IMPOSTO, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (971, 7701)");
+  TipoImpostoPrevidencia t = AplicaTipoImpostoPrevidencia(conn(), *item_, *nota_);
+  EXPECT_EQ(t.Recusa, "");
+  EXPECT_FALSE(t.AliquotasDiversas);
+  EXPECT_DOUBLE_EQ(F("PREV_ALIQUOTA"), 11);
+  EXPECT_DOUBLE_EQ(F("PREV_ALIQUOTA_15_ANOS") + F("PREV_ALIQUOTA_20_ANOS"), 7);
+  EXPECT_DOUBLE_EQ(F("PREV_ALIQUOTA_25_ANOS"), 2);
+  EXPECT_DOUBLE_EQ(F("PREV_BASE_15_ANOS"), 0);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 110);
+  // A supplier contributing on its gross revenue takes the CPRB rate: 3.5 % of 1,000.00.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET PREVIDENCIA_SOBRE_RECEITA_BRU = 1 WHERE CODIGO_FORNECEDOR "
+      "= 9002");
+  t = AplicaTipoImpostoPrevidencia(conn(), *item_, *nota_);
+  EXPECT_DOUBLE_EQ(F("PREV_ALIQUOTA"), 3.5);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 35);
+}
+
 TEST_F(ItemEntradaTest, ParcelasDoCiap) {
   conn().ExecSQL(
       "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
