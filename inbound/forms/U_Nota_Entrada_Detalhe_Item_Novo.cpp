@@ -640,6 +640,17 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   for (const auto& c : codigos) DeclaraCodigo(conn_, dados, c[0], c[1], c[2], c[3]);
   for (ui::DBEdit* e : impostos)
     e->OnExit = [this, e] { RunAction([this, e] { RecalculaImpostos(e->Link.FieldName()); }); };
+  // Leaving the discount in or out of the bases clears the six releases and computes again.
+  if (auto* caixa = findChild<ui::DBCheckBox*>("cbNaoConsideraDesconto"))
+    QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
+      RunAction([this] {
+        data::DataSet& item = *ds_.GetDataSet();
+        if (!EmEdicao(item) || !executaVerificaSituacao) return;
+        entrada::LimpaLiberacoes(item, "NAO_CONSIDERA_DESCONTO");
+        AplicaLiberacoes();
+        entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
+      });
+    });
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
       QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {

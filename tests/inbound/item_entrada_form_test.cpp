@@ -127,6 +127,15 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
       item.FieldByName(c).SetAsFloat(0);
     item.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
     f->RecalculaTudo();
+    // "Não Considerar Desconto nos Impostos" clears the releases and computes again.
+    item.FieldByName("LIBERADO_VALOR_ICMS_NFE").SetAsFloat(1);
+    item.FieldByName("VALOR_ICMS_NFE").SetAsFloat(500);
+    auto* semDesconto = f->findChild<ui::DBCheckBox*>("cbNaoConsideraDesconto");
+    ASSERT_NE(semDesconto, nullptr);
+    semDesconto->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERADO_VALOR_ICMS_NFE").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), 840);
+    semDesconto->click();
 
     // The first expense becomes a line, saved with the item.
     ui::ModalRunner despesas;
