@@ -402,14 +402,15 @@ void LimpaImpostosRegra(data::DataSet& item) {
 std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
   const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant();
   auto st = conn.Prepare(
-      "SELECT TIPO_NATUREZA, NOME FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+      "SELECT TIPO_NATUREZA, NOME, OPERACAO FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
       "CODIGO_NATUREZA_OPERACAO = :C");
   st->SetParam(0, cfop);
   st->Execute();
   if (!st->Next()) return "É necessário informar um CFOP válido! Por favor verifique!";
-  const std::string tipo = S(st->Value(0)), nome = S(st->Value(1));
+  const std::string tipo = S(st->Value(0)), nome = S(st->Value(1)), operacao = S(st->Value(2));
   st->Close();
   const bool iva = V(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA")) == 5860;
+  if (!iva && operacao != "E") return "O CFOP informado não é de Entrada! Por favor, verifique! ";
   if (N(nota, "EH_FRETE") != 0) return {};
   if (!iva) {
     const std::string empresa = T(nota, "UF_EMPRESA"),

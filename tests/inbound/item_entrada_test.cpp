@@ -186,12 +186,14 @@ TEST_F(ItemEntradaTest, ErroNaRegraNomeiaOImpostoEParaAsSeguintes) {
 
 TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
   for (const char* sql :
-       {"INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
-        "VALUES (1949, 'OUTRA ENTRADA', 'DE')",
-        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
-        "VALUES (2949, 'OUTRA ENTRADA DE OUTRO ESTADO', 'FE')",
-        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
-        "VALUES (3949, 'OUTRA ENTRADA DO EXTERIOR', 'EI')"})
+       {"INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (1949, 'OUTRA ENTRADA', 'DE', 'E')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (2949, 'OUTRA ENTRADA DE OUTRO ESTADO', 'FE', 'E')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (3949, 'OUTRA ENTRADA DO EXTERIOR', 'EI', 'E')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (5949, 'OUTRA SAIDA', 'DE', 'S')"})
     conn().ExecSQL(sql);
   const std::string dentro = "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
   const std::string fora = "Não pode utilizar este CFOP, pois não é Fora do Estado!";
@@ -208,9 +210,9 @@ TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
                         {"MS", 1949, fora},
                         {"EX", 3949, ""},
                         {"EX", 2949, exterior},
-                        {"SP", 9999,
-                         "É necessário informar um CFOP válido! Por "
-                         "favor verifique!"}};
+                        {"SP", 9999, "É necessário informar um CFOP válido! Por favor verifique!"},
+                        // An outgoing CFOP is no entry's, whatever its kind.
+                        {"SP", 5949, "O CFOP informado não é de Entrada! Por favor, verifique! "}};
   for (const Caso& c : casos) {
     conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET UF = :U WHERE CODIGO_FORNECEDOR = 9002",
                    {Variant(std::string(c.uf))});
@@ -226,6 +228,10 @@ TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
   Abre(7701);
   item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(1949);
   EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_), "");
+  // It is still an entry's.
+  item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5949);
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_),
+            "O CFOP informado não é de Entrada! Por favor, verifique! ");
 }
 
 TEST_F(ItemEntradaTest, AlmoxarifadoDoMaterial) {
