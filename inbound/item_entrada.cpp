@@ -228,6 +228,26 @@ bool RegimeEspecial(db::Connection& conn, const data::DataSet& nota) {
                             {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
 }
 
+// Some line of the invoice carries a discount of its own: the other lines as stored, this one
+// as it is now.
+bool LinhasComDesconto(db::Connection& conn, const data::DataSet& item) {
+  const double outros = V(conn.SelectValue(
+      "SELECT NVL(SUM(VALOR_DESCONTO_ITEM), 0) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_ITEM_ENTRADA <> :I",
+      {Variant(N(item, "SEQUENCIAL_NOTA_ENTRADA")), Variant(N(item, "SEQUENCIAL_ITEM_ENTRADA"))}));
+  return outros + N(item, "VALOR_DESCONTO_ITEM") != 0;
+}
+
+// A "090" item of a transfer or special-regime category keeps its typed rate.
+bool TransferenciaIcms(db::Connection& conn, const data::DataSet& nota, const std::string& cst) {
+  return cst == "090" &&
+         V(conn.SelectValue("SELECT CASE WHEN NVL(NOTA_TRANSFERENCIA_ICMS, 0) = 1 OR "
+                            "NVL(POSSUI_REGIME_ESPECIAL, 0) = 1 THEN 1 ELSE 0 END FROM "
+                            "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA "
+                            "= :C",
+                            {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
+}
+
 }  // namespace
 
 const char* const kSqlTipoSituacaoIpi =
@@ -288,63 +308,84 @@ FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item
                          {Variant(N(nota, "CODIGO_CLIENTE"))});
   const int parte = static_cast<int>(V(entidade));
 
-  const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
-      conn, categoria, T(nota, "UF_CLIENTE_FORNECEDOR"), T(nota, "UF_EMPRESA"),
-      static_cast<int>(N(nota, "NATUREZA_ESTABELECIMENTO")), enquadramento, classificacao, data);
-  if (RegraEncontrada(icms)) {
-    Poe(item, "ID_PARAMETRO_IMP_ENT_ICMS", V(icms[kIcmsId]));
-    PoeRegraNumero(item, "CODIGO_NATUREZA_OPERACAO", icms[kIcmsCfop]);
-    PoeRegraTexto(item, "CODIGO_SITUACAO_TRIBUTARIA", icms[kIcmsCst]);
-    // The situation's exit: its taxation type is in place before the rate is stored.
-    if (!S(icms[kIcmsCst]).empty()) {
-      FlagsSituacao situacao;
-      situacao.ValorIcms = !Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
-      VerificaSituacao(conn, item, nota, situacao);
+  // Each tax's lookup and its values; a failure names its tax and stops the others.
+  const auto passo = [&falta](const char* texto, const auto& regra) {
+    if (!falta.Erro.empty()) return;
+    try {
+      regra();
+    } catch (const std::exception& e) {
+      falta.Erro = std::string(texto) + e.what();
     }
-    Poe(item, "ICMS", V(icms[kIcmsAliquota]));
-    Poe(item, "REDUCAO_ICMS", V(icms[kIcmsReducao]));
-    Poe(item, "ALIQUOTA_ICMS_ST", V(icms[kIcmsStMva]));
-    Poe(item, "ALIQUOTA_REDUCAO_ICMS_ST", V(icms[kIcmsStReducao]));
-    Poe(item, "ICMS_DIFERIDO", V(icms[kIcmsDiferimento]));
-    PoeRegraNumero(item, "DIFERENCIAL_ALIQUOTA", icms[kIcmsDiferencial]);
-    PoeFlag(item, "CREDITA_ICMS", icms[kIcmsCredita]);
-    PoeFlag(item, "CREDITA_ICMS_ST", icms[kIcmsCreditaSt]);
-    PoeFlag(item, "CREDITA_DIFERENCIAL_ALIQUOTA", icms[kIcmsCreditaDifal]);
-    if (!S(icms[kIcmsFormatoStRetido]).empty())
-      Poe(item, "FORMATO_ICMS_ST_RETIDO", V(icms[kIcmsFormatoStRetido]));
-    PoeRegraNumero(item, "ALIQUOTA_ESTADO_ORIGEM", icms[kIcmsAliquotaOrigem]);
-    PoeRegraNumero(item, "ALIQUOTA_ICMS_INTERNO", icms[kIcmsAliquotaInterno]);
-    PoeRegraNumero(item, "MOTREDADREM", icms[kIcmsMotivoAdRem]);
-    PoeRegraNumero(item, "ADREMICMSRETEN", icms[kIcmsAdRemRetencao]);
-    PoeRegraNumero(item, "ADREMICMSRET", icms[kIcmsAdRemRetido]);
-    PoeRegraNumero(item, "PERCENTUAL_DESTINO", icms[kIcmsPercentualDestino]);
-  } else {
-    falta.Icms = true;
-  }
-  const TRetornaRegra ipi =
-      buscaRegraImpostoEntradaIPI(conn, categoria, classificacao, parte, data);
-  if (RegraEncontrada(ipi)) {
-    Poe(item, "ID_PARAMETRO_IMP_ENT_IPI", V(ipi[kIpiId]));
-    PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_IPI", ipi[kIpiCst]);
-    Poe(item, "IPI", V(ipi[kIpiAliquota]));
-    PoeFlag(item, "CREDITA_IPI", ipi[kIpiCredita]);
-  } else {
-    falta.Ipi = true;
-  }
-  const TRetornaRegra pis =
-      buscaRegraImpostoEntradaPISCOFINS(conn, categoria, classificacao, enquadramento, parte, data);
-  if (RegraEncontrada(pis)) {
-    Poe(item, "ID_PARAMETRO_IMP_ENT_PISCOFINS", V(pis[kPisId]));
-    PoeRegraTexto(item, "CODIGO_BASE_CREDITO", pis[kPisBaseCredito]);
-    PoeRegraTexto(item, "CODIGO_TIPO_CREDITO", pis[kPisTipoCredito]);
-    PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_PIS", pis[kPisCst]);
-    Poe(item, "ALIQUOTA_PERCENTUAL_PIS", V(pis[kPisAliquotaPis]));
-    Poe(item, "ALIQUOTA_PERCENTUAL_COFINS", V(pis[kPisAliquotaCofins]));
-    PoeFlag(item, "CREDITA_PIS", pis[kPisCreditaPis]);
-    PoeFlag(item, "CREDITA_COFINS", pis[kPisCreditaCofins]);
-  } else {
-    falta.PisCofins = true;
-  }
+  };
+  passo("Ocorreu um erro ao buscar as Regras de Impostos de ICMS para entrada desse produto: \r",
+        [&] {
+          const TRetornaRegra icms = buscaRegraImpostoEntradaICMS(
+              conn, categoria, T(nota, "UF_CLIENTE_FORNECEDOR"), T(nota, "UF_EMPRESA"),
+              static_cast<int>(N(nota, "NATUREZA_ESTABELECIMENTO")), enquadramento, classificacao,
+              data);
+          if (RegraEncontrada(icms)) {
+            Poe(item, "ID_PARAMETRO_IMP_ENT_ICMS", V(icms[kIcmsId]));
+            PoeRegraNumero(item, "CODIGO_NATUREZA_OPERACAO", icms[kIcmsCfop]);
+            PoeRegraTexto(item, "CODIGO_SITUACAO_TRIBUTARIA", icms[kIcmsCst]);
+            // The situation's exit: its taxation type is in place before the rate is stored.
+            if (!S(icms[kIcmsCst]).empty()) {
+              FlagsSituacao situacao;
+              situacao.ValorIcms = !Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+              VerificaSituacao(conn, item, nota, situacao);
+            }
+            Poe(item, "ICMS", V(icms[kIcmsAliquota]));
+            Poe(item, "REDUCAO_ICMS", V(icms[kIcmsReducao]));
+            Poe(item, "ALIQUOTA_ICMS_ST", V(icms[kIcmsStMva]));
+            Poe(item, "ALIQUOTA_REDUCAO_ICMS_ST", V(icms[kIcmsStReducao]));
+            Poe(item, "ICMS_DIFERIDO", V(icms[kIcmsDiferimento]));
+            PoeRegraNumero(item, "DIFERENCIAL_ALIQUOTA", icms[kIcmsDiferencial]);
+            PoeFlag(item, "CREDITA_ICMS", icms[kIcmsCredita]);
+            PoeFlag(item, "CREDITA_ICMS_ST", icms[kIcmsCreditaSt]);
+            PoeFlag(item, "CREDITA_DIFERENCIAL_ALIQUOTA", icms[kIcmsCreditaDifal]);
+            if (!S(icms[kIcmsFormatoStRetido]).empty())
+              Poe(item, "FORMATO_ICMS_ST_RETIDO", V(icms[kIcmsFormatoStRetido]));
+            PoeRegraNumero(item, "ALIQUOTA_ESTADO_ORIGEM", icms[kIcmsAliquotaOrigem]);
+            PoeRegraNumero(item, "ALIQUOTA_ICMS_INTERNO", icms[kIcmsAliquotaInterno]);
+            PoeRegraNumero(item, "MOTREDADREM", icms[kIcmsMotivoAdRem]);
+            PoeRegraNumero(item, "ADREMICMSRETEN", icms[kIcmsAdRemRetencao]);
+            PoeRegraNumero(item, "ADREMICMSRET", icms[kIcmsAdRemRetido]);
+            PoeRegraNumero(item, "PERCENTUAL_DESTINO", icms[kIcmsPercentualDestino]);
+          } else {
+            falta.Icms = true;
+          }
+        });
+  passo("Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: \r",
+        [&] {
+          const TRetornaRegra ipi =
+              buscaRegraImpostoEntradaIPI(conn, categoria, classificacao, parte, data);
+          if (RegraEncontrada(ipi)) {
+            Poe(item, "ID_PARAMETRO_IMP_ENT_IPI", V(ipi[kIpiId]));
+            PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_IPI", ipi[kIpiCst]);
+            Poe(item, "IPI", V(ipi[kIpiAliquota]));
+            PoeFlag(item, "CREDITA_IPI", ipi[kIpiCredita]);
+          } else {
+            falta.Ipi = true;
+          }
+        });
+  passo(
+      "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse produto: "
+      "\r",
+      [&] {
+        const TRetornaRegra pis = buscaRegraImpostoEntradaPISCOFINS(conn, categoria, classificacao,
+                                                                    enquadramento, parte, data);
+        if (RegraEncontrada(pis)) {
+          Poe(item, "ID_PARAMETRO_IMP_ENT_PISCOFINS", V(pis[kPisId]));
+          PoeRegraTexto(item, "CODIGO_BASE_CREDITO", pis[kPisBaseCredito]);
+          PoeRegraTexto(item, "CODIGO_TIPO_CREDITO", pis[kPisTipoCredito]);
+          PoeRegraTexto(item, "SITUACAO_TRIBUTARIA_PIS", pis[kPisCst]);
+          Poe(item, "ALIQUOTA_PERCENTUAL_PIS", V(pis[kPisAliquotaPis]));
+          Poe(item, "ALIQUOTA_PERCENTUAL_COFINS", V(pis[kPisAliquotaCofins]));
+          PoeFlag(item, "CREDITA_PIS", pis[kPisCreditaPis]);
+          PoeFlag(item, "CREDITA_COFINS", pis[kPisCreditaCofins]);
+        } else {
+          falta.PisCofins = true;
+        }
+      });
   return falta;
 }
 
@@ -361,14 +402,15 @@ void LimpaImpostosRegra(data::DataSet& item) {
 std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
   const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant();
   auto st = conn.Prepare(
-      "SELECT TIPO_NATUREZA, NOME FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+      "SELECT TIPO_NATUREZA, NOME, OPERACAO FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
       "CODIGO_NATUREZA_OPERACAO = :C");
   st->SetParam(0, cfop);
   st->Execute();
   if (!st->Next()) return "É necessário informar um CFOP válido! Por favor verifique!";
-  const std::string tipo = S(st->Value(0)), nome = S(st->Value(1));
+  const std::string tipo = S(st->Value(0)), nome = S(st->Value(1)), operacao = S(st->Value(2));
   st->Close();
   const bool iva = V(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA")) == 5860;
+  if (!iva && operacao != "E") return "O CFOP informado não é de Entrada! Por favor, verifique! ";
   if (N(nota, "EH_FRETE") != 0) return {};
   if (!iva) {
     const std::string empresa = T(nota, "UF_EMPRESA"),
@@ -407,6 +449,35 @@ bool CfopComDifal(const data::DataSet& item) {
   return !cfop.empty() && (cfop[0] == '2' || cfop[0] == '3');
 }
 
+std::string RecusaAlteracaoMonofasica(const std::string& situacaoGravada,
+                                      const std::string& situacaoNova, bool inserindo) {
+  if (inserindo) return {};
+  const bool era = fiscal::SituacaoMonofasica(situacaoGravada),
+             sera = fiscal::SituacaoMonofasica(situacaoNova);
+  if (era && !sera)
+    return "Não é possível gravar! A Situação Tributária de ICMS deste item é de Tributação "
+           "Monofásica e não pode ser modificada para outra que não seja do mesmo tipo!";
+  if (!era && sera)
+    return "Não é possível gravar! A Situação Tributária de ICMS deste item NÃO é de Tributação "
+           "Monofásica e não pode ser modificada para uma que seja do tipo Monofásico. A "
+           "alteração deve ser feita para uma situação tributária do mesmo tipo.";
+  return {};
+}
+
+void TrocaSituacaoIcms(data::DataSet& item) {
+  Poe(item, "VALOR_ICMS_DESTACADO_NFE", 0);
+  if (fiscal::SituacaoMonofasica(T(item, "CODIGO_SITUACAO_TRIBUTARIA"))) {
+    for (const char* c : {"LIBERA_QBCMONORETEN", "LIBERA_VICMSMONORETEN", "LIBERA_QBCMONORET",
+                          "LIBERA_VICMSMONORET"})
+      Poe(item, c, 0);
+    return;
+  }
+  for (const char* c : {"QBCMONORETEN", "ADREMICMSRETEN", "VICMSMONORETEN", "QBCMONORET",
+                        "ADREMICMSRET", "VICMSMONORET", "VICMSMONOOP", "VICMSMONODIF"})
+    Poe(item, c, 0);
+  Poe(item, "MOTREDADREM", 9);
+}
+
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado) {
   if (campoAlterado == "QUANTIDADE_CAIXA") return;
   std::vector<const char*> caixas = {"TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_ICMS_NFE",
@@ -431,16 +502,8 @@ std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const da
   if (m.ValorMercadoria) Poe(item, "VALOR_MERCADORIA", *m.ValorMercadoria);
   Poe(item, "VALOR_TOTAL",
       N(item, "VALOR_MERCADORIA") + N(item, "VALOR_IPI") + N(item, "VALOR_ICMS_ST"));
-  // The other lines' own discounts, as stored, and this line's as it is now.
-  const double outrosDescontos =
-      conn.SelectValue(
-              "SELECT NVL(SUM(VALOR_DESCONTO_ITEM), 0) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
-              "SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_ITEM_ENTRADA <> :I",
-              {Variant(N(item, "SEQUENCIAL_NOTA_ENTRADA")),
-               Variant(N(item, "SEQUENCIAL_ITEM_ENTRADA"))})
-          .AsFloat();
   fiscal::CustoItemEntrada c;
-  c.ItensComDesconto = outrosDescontos + N(item, "VALOR_DESCONTO_ITEM") != 0;
+  c.ItensComDesconto = LinhasComDesconto(conn, item);
   c.ValorMercadoria = N(item, "VALOR_MERCADORIA");
   c.TotalProdutosNota = N(nota, "TOTAL_PRODUTOS");
   c.DescontosNota = N(nota, "DESCONTOS");
@@ -477,6 +540,59 @@ FlagsSituacao FlagsSituacao::TodosImpostos(const data::DataSet& item) {
   return f;
 }
 
+namespace {
+
+// A rate or base of the IPI, PIS/COFINS and ISS tabs: the releases its change clears, the
+// values it recomputes and whether the cost follows.
+struct CampoTributo {
+  const char* Campo;
+  std::vector<const char*> Liberacoes;
+  bool Ipi, Pis, Cofins, Iss, Custo;
+};
+const CampoTributo kCamposTributo[] = {
+    {"IPI", {"LIBERADO_VALOR_IPI_NFE"}, true, false, false, false, true},
+    {"BASE_CALCULO_IPI", {"LIBERADO_VALOR_IPI_NFE"}, true, false, false, false, false},
+    {"BASE_CALCULO_PIS",
+     {"LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_COFINS_NFE"},
+     false,
+     true,
+     true,
+     false,
+     false},
+    {"BASE_CALCULO_COFINS", {"LIBERADO_VALOR_COFINS_NFE"}, false, true, true, false, false},
+    {"ALIQUOTA_PERCENTUAL_PIS", {"LIBERADO_VALOR_PIS_NFE"}, false, true, false, false, true},
+    {"ALIQUOTA_PERCENTUAL_COFINS", {"LIBERADO_VALOR_COFINS_NFE"}, false, false, true, false, true},
+    {"BASE_CALCULO_ISS", {"LIBERADO_VALOR_ISS"}, false, false, false, true, false},
+    {"ALIQUOTA_ISS", {"LIBERADO_VALOR_ISS"}, false, false, false, true, false},
+};
+
+const CampoTributo* AchaCampoTributo(const std::string& campo) {
+  for (const CampoTributo& c : kCamposTributo)
+    if (campo == c.Campo) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<FlagsSituacao> FlagsCampoTributo(data::DataSet& item, const std::string& campo,
+                                               bool mudou) {
+  const CampoTributo* c = AchaCampoTributo(campo);
+  if (c == nullptr) return std::nullopt;
+  if (mudou)
+    for (const char* l : c->Liberacoes) Poe(item, l, 0);
+  FlagsSituacao f;
+  f.ValorIpi = c->Ipi && !Liberado(item, "LIBERADO_VALOR_IPI_NFE");
+  f.ValorPis = c->Pis && !Liberado(item, "LIBERADO_VALOR_PIS_NFE");
+  f.ValorCofins = c->Cofins && !Liberado(item, "LIBERADO_VALOR_COFINS_NFE");
+  f.ValorIss = c->Iss && !Liberado(item, "LIBERADO_VALOR_ISS");
+  return f;
+}
+
+bool CampoTributoRecalculaCusto(const std::string& campo) {
+  const CampoTributo* c = AchaCampoTributo(campo);
+  return c != nullptr && c->Custo;
+}
+
 void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
                       const FlagsSituacao& f) {
   if (T(nota, "SITUACAO") == "F") return;
@@ -488,9 +604,10 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
   const int tipoPis =
       TipoTributacao(conn, "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
                      T(item, "SITUACAO_TRIBUTARIA_PIS"));
-  // Reduction of an untaxed situation, or of one without base reduction.
+  const bool transferencia = TransferenciaIcms(conn, nota, cst);
+  // Rate and reduction of an untaxed situation, or reduction of one without base reduction.
   if (icms.Tipo != 1) {
-    Poe(item, "ICMS", 0);
+    if (!transferencia) Poe(item, "ICMS", 0);
     Poe(item, "REDUCAO_ICMS", 0);
   } else if (icms.Reducao == 0) {
     Poe(item, "REDUCAO_ICMS", 0);
@@ -516,7 +633,10 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     a.Reducao = N(item, "REDUCAO_ICMS");
     a.BaseCalculo = N(item, "BASE_CALCULO_ICMS");
     a.ValorICMS = N(item, "VALOR_ICMS_NFE");
-    a.DescontosNota = N(nota, "DESCONTOS");
+    // As the invoice-wide recalculation does: the invoice's discount is shared only when no
+    // line carries one of its own (the header then holds their sum), and the shares go by the
+    // merchandise net of the line's own discount.
+    a.DescontosNota = LinhasComDesconto(conn, item) ? 0 : N(nota, "DESCONTOS");
     a.ValorMercadoria = N(item, "VALOR_MERCADORIA");
     a.TotalNota = N(nota, "TOTAL_PRODUTOS") + N(nota, "VALOR_SERVICO");
     a.DespesasNota = N(nota, "DESPESAS_ACESSORIAS");
@@ -524,13 +644,17 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     // The situation's own type, also on the first run after it changed.
     a.TipoTributacao = icms.Tipo;
     a.Rateia = 1;
-    a.AtualizaBase = f.Base ? 1 : 0;
+    // An import or complement invoice keeps the base it was given.
+    const bool mantemBase =
+        (N(nota, "IMPORTACAO") == 1 || N(nota, "CATEGORIA_NOTA_COMPLEMENTO") == 1) &&
+        N(item, "BASE_CALCULO_ICMS") != 0;
+    a.AtualizaBase = f.Base && !mantemBase ? 1 : 0;
+    a.SomenteValor = transferencia ? 1 : 0;
     a.CalculaValor = 1;
     a.SequencialNota = N(nota, "SEQUENCIAL_NOTA_ENTRADA");
     a.SequencialItem = N(item, "SEQUENCIAL_ITEM_ENTRADA");
     a.NaoConsideraDesconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1 ? 1 : 0;
     a.PercentualDiferimento = N(item, "ICMS_DIFERIDO");
-    a.DescontoItemValor = N(item, "VALOR_DESCONTO_ITEM");
     CalculaBaseICMS(conn, a);
     if (!monofasico) {
       Poe(item, "ICMS", a.Aliquota);
@@ -777,6 +901,10 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   fiscal::LiberacaoMonofasico l;
   l.Base = Liberado(item, "TRIBUTACAO_ALTERADA_MANUAL");
   l.Valor = Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+  l.QBCMonoReten = Liberado(item, "LIBERA_QBCMONORETEN");
+  l.VIcmsMonoReten = Liberado(item, "LIBERA_VICMSMONORETEN");
+  l.QBCMonoRet = Liberado(item, "LIBERA_QBCMONORET");
+  l.VIcmsMonoRet = Liberado(item, "LIBERA_VICMSMONORET");
   fiscal::CalculaIcmsMonofasico(m, cst, q, l, T(item, "CODIGO_PRODUTO_ANP"));
   Poe(item, "BASE_CALCULO_ICMS", m.Base);
   Poe(item, "VALOR_ICMS_NFE", m.ValorIcms);
@@ -788,6 +916,46 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   Poe(item, "VICMSMONODIF", m.VIcmsMonoDif);
   Poe(item, "VALOR_ICMS_DESTACADO_NFE", 0);
   Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
+}
+
+TipoImpostoPrevidencia AplicaTipoImpostoPrevidencia(db::Connection& conn, data::DataSet& item,
+                                                    const data::DataSet& nota) {
+  TipoImpostoPrevidencia r;
+  auto st = conn.Prepare(
+      "SELECT NVL(T.REINF_ALIQUOTA_PRINCIPAL, 0), NVL(T.REINF_ALIQUOTA_CPRB, 0), "
+      "NVL(T.REINF_ALIQUOTA_15_ANOS, 0), NVL(T.REINF_ALIQUOTA_20_ANOS, 0), "
+      "NVL(T.REINF_ALIQUOTA_25_ANOS, 0), NVL(T.PERMITIR_ALIQUOTAS_DIVERSAS, 0) FROM "
+      "KAPRO_FIS.TIPO_IMPOSTO T WHERE T.CODIGO_TIPO_IMPOSTO = :C AND NVL(T.ENTRADA, 0) = 1 AND "
+      "NVL(T.REINF_RETENCAO_PREVIDENCIARIA, 0) = 1 AND (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 1 "
+      "OR (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 0 AND EXISTS (SELECT 1 FROM "
+      "KAPRO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA C WHERE C.CODIGO_TIPO_IMPOSTO = "
+      "T.CODIGO_TIPO_IMPOSTO AND C.SEQUENCIAL_CATEGORIA_ENTRADA = :CAT)))");
+  st->SetParam("C", Variant(N(item, "CODIGO_TIPO_IMPOSTO")));
+  st->SetParam("CAT", Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA")));
+  st->Execute();
+  if (!st->Next()) {
+    r.Recusa =
+        "Código tipo imposto informado não foi encontrado.\n Verifique o cadastro de Tipo "
+        "Imposto!";
+    return r;
+  }
+  double a[6];
+  for (int i = 0; i < 6; ++i) a[i] = V(st->Value(i));
+  st->Close();
+  const bool receitaBruta =
+      V(conn.SelectValue("SELECT NVL(PREVIDENCIA_SOBRE_RECEITA_BRU, 0) FROM KAPRO_MAT.FORNECEDOR "
+                         "WHERE CODIGO_FORNECEDOR = :F",
+                         {Variant(N(nota, "CODIGO_FORNECEDOR"))})) == 1;
+  Poe(item, "PREV_ALIQUOTA", receitaBruta ? a[1] : a[0]);
+  Poe(item, "PREV_ALIQUOTA_15_ANOS", a[2]);
+  Poe(item, "PREV_ALIQUOTA_20_ANOS", a[3]);
+  Poe(item, "PREV_ALIQUOTA_25_ANOS", a[4]);
+  for (const char* c : {"PREV_BASE_CALCULO", "PREV_RETENCAO_SUBCONTRATADO", "PREV_BASE_15_ANOS",
+                        "PREV_BASE_20_ANOS", "PREV_BASE_25_ANOS", "PREV_RETENCAO_ADICIONAL"})
+    if (item.FieldByName(c).IsNull()) Poe(item, c, 0);
+  CalculaRetencaoPrevidencia(conn, item);
+  r.AliquotasDiversas = a[5] != 0;
+  return r;
 }
 
 void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {

@@ -26,6 +26,9 @@ extern const std::vector<const char*> kColunasItemEntrada;
 
 struct FaltaRegras {
   bool Icms = false, Ipi = false, PisCofins = false;
+  // A failure while a tax's rule was looked up or applied: its message with the error's text;
+  // the taxes after it were not looked up.
+  std::string Erro;
   bool Alguma() const { return Icms || Ipi || PisCofins; }
 };
 
@@ -34,7 +37,7 @@ struct FaltaRegras {
 bool ImpostoEntradaAutomatico(db::Connection& conn, const data::DataSet& nota);
 
 // The three lookups with the header and the item's fiscal class; each found rule's values go
-// into the item with its id. Database errors reach the caller.
+// into the item with its id. A failure is named by its tax in Erro.
 FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item,
                                        const data::DataSet& nota);
 // limpaImpostosRegra: every rule-driven field cleared.
@@ -73,6 +76,15 @@ std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& co
 // database's conversion factor of the material's purchase unit (not rounded).
 void QuantidadeEstoque(db::Connection& conn, data::DataSet& item);
 
+// validaAlteracaoMonofasica: an item stored with a monophasic situation keeps one, and one stored
+// without never takes one (an item being inserted takes either); the refusal, or empty.
+std::string RecusaAlteracaoMonofasica(const std::string& situacaoGravada,
+                                      const std::string& situacaoNova, bool inserindo);
+
+// A changed ICMS situation: the highlighted ICMS cleared; a monophasic one clears the four
+// monophasic releases, any other every monophasic field (the reason back to 9).
+void TrocaSituacaoIcms(data::DataSet& item);
+
 // A changed value clears the manual releases of the taxes it drives (the relief's too for the
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);
@@ -90,6 +102,14 @@ struct FlagsSituacao {
   // Every flag a value change sets, each value flag only while its release is not checked.
   static FlagsSituacao TodosImpostos(const data::DataSet& item);
 };
+// The exit of an IPI, PIS/COFINS or ISS rate or base: when the value changed, the releases of
+// the taxes it drives are cleared; the flags recompute those taxes' values (each only while not
+// released), never a base. Empty for any other field.
+std::optional<FlagsSituacao> FlagsCampoTributo(data::DataSet& item, const std::string& campo,
+                                               bool mudou);
+// The fields of FlagsCampoTributo whose exit then recomputes the item's cost.
+bool CampoTributoRecalculaCusto(const std::string& campo);
+
 // verifica_situacao over the item's ICMS, IPI and PIS/COFINS situations. Nothing for a closed
 // invoice ("F").
 void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
@@ -130,6 +150,16 @@ void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const da
 
 // calculaICMSMonofasico on the item row (nothing for a situation that is not monophasic).
 void CalculaMonofasico(db::Connection& conn, data::DataSet& item);
+
+// The withholding tax type's exit: a social-security withholding type of entries the invoice's
+// category may use gives the item its rates (the gross-revenue rate for a supplier contributing
+// on its gross revenue), empty bases count as 0 and the retentions are computed again.
+struct TipoImpostoPrevidencia {
+  std::string Recusa;              // the type does not qualify: its warning
+  bool AliquotasDiversas = false;  // the item may type other rates
+};
+TipoImpostoPrevidencia AplicaTipoImpostoPrevidencia(db::Connection& conn, data::DataSet& item,
+                                                    const data::DataSet& nota);
 
 // CalculaRetencaoPrevidencia: the database's principal and additional retentions into the
 // item (each only while its release is not checked), then the totals less the subcontracted

@@ -66,6 +66,10 @@ const Liberacao kLiberacoes[] = {
     {"chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE", "DB_VALOR_PIS_NFE"},
     {"chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE", "DB_VALOR_COFINS_NFE"},
     {"chkLiberadoISS", "LIBERADO_VALOR_ISS", "DB_VALOR_ISS"},
+    {"CkB_Libera_qBCMonoReten", "LIBERA_QBCMONORETEN", "DB_QBCMONORETEN"},
+    {"CkB_LiberavICMSMonoReten", "LIBERA_VICMSMONORETEN", "DB_VICMSMONORETEN"},
+    {"CkB_LiberaqBCMonoRet", "LIBERA_QBCMONORET", "DB_QBCMONORET"},
+    {"CkB_LiberavICMSMonoRet", "LIBERA_VICMSMONORET", "DB_VICMSMONORET"},
     {"chkLiberaRetencaoPrincipal", "LIBERA_RETENCAO_PRINCIPAL", "DB_PREV_RETENCAO_PRINCIPAL"},
     {"chkLiberaRetencaoAdicional", "LIBERA_RETENCAO_ADICIONAL", "DB_PREV_RETENCAO_ADICIONAL"}};
 
@@ -236,6 +240,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"VALOR_DESONERACAO", "Valor Desoneração"},
              {"VALOR_ICMS_DESTACADO_NFE", "ICMS Destacado Nota"}},
             3, caixasIcms));
+  auto* caixasMonofasico = new QWidget(tbMonofasico);
+  ui::Lay(caixasMonofasico, ui::Row({Caixa(caixasMonofasico, ds_, "CkB_Libera_qBCMonoReten",
+                                           "Liberar Qtde Base Retenção", "LIBERA_QBCMONORETEN"),
+                                     Caixa(caixasMonofasico, ds_, "CkB_LiberavICMSMonoReten",
+                                           "Liberar ICMS Retenção", "LIBERA_VICMSMONORETEN"),
+                                     Caixa(caixasMonofasico, ds_, "CkB_LiberaqBCMonoRet",
+                                           "Liberar Qtde Base Retido", "LIBERA_QBCMONORET"),
+                                     Caixa(caixasMonofasico, ds_, "CkB_LiberavICMSMonoRet",
+                                           "Liberar ICMS Retido", "LIBERA_VICMSMONORET"),
+                                     ui::Stretch()}));
   junta(Aba(tbMonofasico, ds_,
             {{"QBCMONORETEN", "Qtde Base Retenção"},
              {"ADREMICMSRETEN", "Ad Rem Retenção"},
@@ -247,7 +261,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"VICMSMONODIF", "ICMS Diferido"},
              {"PERCENTUAL_INDICE_MISTURA", "% Índice Mistura"},
              {"PERCENTUAL_DESTINO", "% Destino"},
-             {"MOTREDADREM", "Motivo Redução"}}));
+             {"MOTREDADREM", "Motivo Redução"}},
+            3, caixasMonofasico));
   junta(Aba(tbICMSST, ds_,
             {{"ALIQUOTA_ICMS_ST", "% MVA"},
              {"ALIQUOTA_REDUCAO_ICMS_ST", "% Redução ST"},
@@ -358,6 +373,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
     const std::string campo = e->Link.FieldName();
     if (campo.rfind("PREV_TOTAL", 0) == 0 || campo.rfind("PREV_VALOR_PROCESSO", 0) == 0) {
       e->SetReadOnly(true);
+      continue;
+    }
+    if (campo == "CODIGO_TIPO_IMPOSTO") {
+      e->OnExit = [this, e] { RunAction([this, e] { TipoImpostoExit(*e); }); };
       continue;
     }
     e->OnExit = [this] { RunAction([this] { CalculaPrevidencia(); }); };
@@ -621,6 +640,17 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   for (const auto& c : codigos) DeclaraCodigo(conn_, dados, c[0], c[1], c[2], c[3]);
   for (ui::DBEdit* e : impostos)
     e->OnExit = [this, e] { RunAction([this, e] { RecalculaImpostos(e->Link.FieldName()); }); };
+  // Leaving the discount in or out of the bases clears the six releases and computes again.
+  if (auto* caixa = findChild<ui::DBCheckBox*>("cbNaoConsideraDesconto"))
+    QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
+      RunAction([this] {
+        data::DataSet& item = *ds_.GetDataSet();
+        if (!EmEdicao(item) || !executaVerificaSituacao) return;
+        entrada::LimpaLiberacoes(item, "NAO_CONSIDERA_DESCONTO");
+        AplicaLiberacoes();
+        entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
+      });
+    });
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
       QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
@@ -641,6 +671,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   TF_DetailGrid2::FormShow();
   executaVerificaSituacao = true;
+  situacaoGravada_ = ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
   Formata(*ds_.GetDataSet());
   GuardaValores();
   MostraNotaRemessa();
@@ -676,7 +707,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   data::DataSet& item = *ds_.GetDataSet();
   for (const char* c : {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
                         "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
-                        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS"}) {
+                        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS", "IPI", "BASE_CALCULO_IPI",
+                        "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_PIS",
+                        "ALIQUOTA_PERCENTUAL_COFINS", "BASE_CALCULO_ISS", "ALIQUOTA_ISS"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -744,6 +777,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   verificaAplicacaoDireta();
   if (entrada::ImpostoEntradaAutomatico(conn_, nota_)) {
     const entrada::FaltaRegras falta = entrada::AplicaRegrasImpostoEntrada(conn_, item, nota_);
+    if (!falta.Erro.empty()) {
+      ExibeMensagem(falta.Erro, TtipoMensagem::erro);
+      entrada::LimpaImpostosRegra(item);
+      DBEdit1->setFocus();
+      return;
+    }
     if (falta.Alguma()) {
       TF_MsgRegraNaoLocalizada aviso(nota_, item, this);
       aviso.ChamaTela(falta.Icms, falta.Ipi, falta.PisCofins);
@@ -872,14 +911,36 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   if (!EmEdicao(item) || !executaVerificaSituacao) return;
   const bool desoneracao = campo == "ALIQUOTA_DESONERACAO";
   bool mudou = false;
-  if (desoneracao || campo == "REDUCAO_ICMS") {
+  if (const auto antigo = valoresAntigos_.find(campo); antigo != valoresAntigos_.end()) {
     const data::Field* f = item.FindField(campo);
-    const auto antigo = valoresAntigos_.find(campo);
-    mudou = antigo != valoresAntigos_.end() &&
-            antigo->second != (f == nullptr || f->IsNull() ? 0 : f->AsFloat());
+    mudou = antigo->second != (f == nullptr || f->IsNull() ? 0 : f->AsFloat());
   }
-  if (campo == "CODIGO_SITUACAO_TRIBUTARIA")
-    mudou = item.FieldByName(campo).AsString() != situacaoAntiga_;
+  if (const auto tributo = entrada::FlagsCampoTributo(item, campo, mudou)) {
+    AplicaLiberacoes();
+    entrada::VerificaSituacao(conn_, item, nota_, *tributo);
+    if (entrada::CampoTributoRecalculaCusto(campo)) entrada::RecalculaValores(conn_, item, nota_);
+    GuardaValores();
+    return;
+  }
+  if (campo == "CODIGO_SITUACAO_TRIBUTARIA") {
+    const std::string nova = item.FieldByName(campo).AsString();
+    mudou = nova != situacaoAntiga_;
+    if (mudou) {
+      const std::string recusa = entrada::RecusaAlteracaoMonofasica(
+          situacaoGravada_, nova, item.State() == data::DataSetState::Insert);
+      if (!recusa.empty()) {
+        // The item keeps its kind: the situation goes back to the last one it took.
+        item.FieldByName(campo).SetAsString(situacaoAntiga_);
+        ExibeMensagem(recusa, TtipoMensagem::informacao);
+        if (auto* e = findChild<ui::DBEdit*>("DB_CODIGO_SITUACAO_TRIBUTARIA")) e->setFocus();
+        return;
+      }
+      entrada::TrocaSituacaoIcms(item);
+      AplicaLiberacoes();
+      PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico),
+                                  fiscal::SituacaoMonofasica(nova));
+    }
+  }
   if (desoneracao && mudou) {
     item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
     AplicaLiberacoes();
@@ -891,6 +952,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   entrada::AtualizaIcmsDestacado(conn_, item);
   if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
   GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TipoImpostoExit(ui::DBEdit& edit) {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!EmEdicao(item) || item.FieldByName("CODIGO_TIPO_IMPOSTO").IsNull()) return;
+  const entrada::TipoImpostoPrevidencia t =
+      entrada::AplicaTipoImpostoPrevidencia(conn_, item, nota_);
+  if (!t.Recusa.empty()) {
+    ExibeMensagem(t.Recusa, TtipoMensagem::alerta);
+    edit.setFocus();
+    return;
+  }
+  for (const char* c :
+       {"PREV_ALIQUOTA", "PREV_ALIQUOTA_15_ANOS", "PREV_ALIQUOTA_20_ANOS", "PREV_ALIQUOTA_25_ANOS"})
+    if (auto* e = findChild<ui::DBEdit*>(QString("DB_") + c)) e->SetReadOnly(!t.AliquotasDiversas);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPrevidencia() {

@@ -62,6 +62,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // with the releases as they stand; a changed relief rate clears the relief's release and,
   // like a changed reduction or ICMS situation, computes the relief again.
   void RecalculaImpostos(const std::string& campo = {});
+  // The withholding tax type left: its rates into the item, or its warning.
+  void TipoImpostoExit(ui::DBEdit& edit);
   void btnCalculoDifalClick();
   // The withholding's base, rate and release edits: the retentions and their totals.
   void CalculaPrevidencia();
@@ -190,6 +192,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   std::map<std::string, double> valoresAntigos_;
   // The ICMS situation as the last exit left it (a new situation computes the relief again).
   std::string situacaoAntiga_;
+  // The ICMS situation the item had when the form was shown (its monophasic kind).
+  std::string situacaoGravada_;
   void GuardaValores();
   void CriaAbaImportacao(
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);

@@ -21,6 +21,7 @@
 #include "inbound/item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
+#include "platform/ui/dialogs.h"
 
 namespace kapro::entrada::importacao {
 
@@ -61,6 +62,17 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
       Recusa(
           "Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
           "Categoria Informada é Obrigatório.");
+    // A title of another supplier than the invoice's goes on only when the user says so.
+    const bool outroFornecedor =
+        std::any_of(imp.Titulos.begin(), imp.Titulos.end(),
+                    [&](const TTituloImportacao& t) { return t.Fornecedor != imp.codFornec; });
+    if (outroFornecedor &&
+        ui::MessageDlg("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da "
+                       "Nota de Entrada.\nDeseja realmente importar a nota, sendo o fornecedor "
+                       "do título diferente do fornecedor da nota?",
+                       ui::MsgDlgType::Confirmation,
+                       {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+      Recusa("Operação não realizada!");
   }
   ChecaChaveNaoImportada(conn, imp.CodigoEmpresa, imp.Documento.ChaveAcessoNFe);
   if (!imp.Documento.CTe) return;

@@ -372,6 +372,40 @@ TEST_F(Importacao, MesmaNotaSobOutraChavePerguntaAntes) {
   }
 }
 
+TEST_F(Importacao, TituloDeOutroFornecedorPerguntaAntes) {
+  for (ui::ModalResult resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    ui::RecordingDialogs dialogos;
+    dialogos.Answer(resposta);
+    ui::ScopedDialogs escopo(dialogos);
+    TImportacao imp = NFePreparada();
+    ASSERT_FALSE(imp.Titulos.empty());
+    // Another code of the sender's entity (the carrier's branch, say).
+    if (resposta == ui::ModalResult::No)
+      conn_->ExecSQL(
+          "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE, "
+          "SITUACAO) SELECT 9901, RAZAO_SOCIAL, ID_ENTIDADE, 'A' FROM KAPRO_MAT.FORNECEDOR WHERE "
+          "CODIGO_FORNECEDOR = :F",
+          {Variant(imp.codFornec)});
+    imp.Titulos.back().Fornecedor = 9901;
+    if (resposta == ui::ModalResult::No) {
+      try {
+        Grava(*conn_, imp, kHoje);
+        ADD_FAILURE();
+      } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Operação não realizada!");
+      }
+    } else {
+      EXPECT_GT(Grava(*conn_, imp, kHoje), 0);
+    }
+    ASSERT_EQ(dialogos.Messages().size(), 1u);
+    EXPECT_EQ(dialogos.Messages()[0].text,
+              "O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de "
+              "Entrada.\nDeseja realmente importar a nota, sendo o fornecedor do título "
+              "diferente do fornecedor da nota?");
+    EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), resposta == ui::ModalResult::No ? 0 : 1);
+  }
+}
+
 // The items credit ICMS and IPI by the category's switches; the previous generation credits
 // what its situations tax (the film's IPI 053 is not taxed), whatever the category says.
 TEST_F(Importacao, CreditoDeIcmsEIpiDosItensPelaCategoria) {

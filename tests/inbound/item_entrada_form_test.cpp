@@ -96,6 +96,47 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
     EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_IPI_NFE").AsFloat(), 350);
     EXPECT_NEAR(item.FieldByName("VALOR_PIS_NFE").AsFloat(), 115.5, 1e-9);
 
+    // A typed IPI base stays, its change clears the IPI's release: 5 % of 6,000.00.
+    auto sai = [&](const char* campo, double valor) {
+      f->RecalculaImpostos();
+      item.FieldByName(campo).SetAsFloat(valor);
+      f->RecalculaImpostos(campo);
+    };
+    item.FieldByName("LIBERADO_VALOR_IPI_NFE").SetAsFloat(1);
+    item.FieldByName("VALOR_IPI_NFE").SetAsFloat(333);
+    sai("BASE_CALCULO_IPI", 6000);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_IPI").AsFloat(), 6000);
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERADO_VALOR_IPI_NFE").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_IPI_NFE").AsFloat(), 300);
+    // A new PIS rate clears the PIS release only: 2 % of 7,000.00; the released COFINS stays.
+    for (const char* c : {"LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_COFINS_NFE"})
+      item.FieldByName(c).SetAsFloat(1);
+    item.FieldByName("VALOR_PIS_NFE").SetAsFloat(100);
+    item.FieldByName("VALOR_COFINS_NFE").SetAsFloat(200);
+    sai("ALIQUOTA_PERCENTUAL_PIS", 2);
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERADO_VALOR_PIS_NFE").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERADO_VALOR_COFINS_NFE").AsFloat(), 1);
+    EXPECT_NEAR(item.FieldByName("VALOR_PIS_NFE").AsFloat(), 140, 1e-9);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_COFINS_NFE").AsFloat(), 200);
+    // The same rate typed again clears nothing.
+    item.FieldByName("LIBERADO_VALOR_PIS_NFE").SetAsFloat(1);
+    item.FieldByName("VALOR_PIS_NFE").SetAsFloat(100);
+    sai("ALIQUOTA_PERCENTUAL_PIS", 2);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_PIS_NFE").AsFloat(), 100);
+    for (const char* c : {"LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_COFINS_NFE"})
+      item.FieldByName(c).SetAsFloat(0);
+    item.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
+    f->RecalculaTudo();
+    // "Não Considerar Desconto nos Impostos" clears the releases and computes again.
+    item.FieldByName("LIBERADO_VALOR_ICMS_NFE").SetAsFloat(1);
+    item.FieldByName("VALOR_ICMS_NFE").SetAsFloat(500);
+    auto* semDesconto = f->findChild<ui::DBCheckBox*>("cbNaoConsideraDesconto");
+    ASSERT_NE(semDesconto, nullptr);
+    semDesconto->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERADO_VALOR_ICMS_NFE").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), 840);
+    semDesconto->click();
+
     // The first expense becomes a line, saved with the item.
     ui::ModalRunner despesas;
     despesas.Then([&](QWidget* d) {

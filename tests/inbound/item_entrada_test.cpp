@@ -81,7 +81,8 @@ class ItemEntradaTest : public DatabaseTest {
         "FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
         "KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
         "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
-        "M.ID_CLASSIFICACAO_FISCAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N");
+        "M.ID_CLASSIFICACAO_FISCAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY "
+        "I.SEQUENCIAL_ITEM_ENTRADA");
     item_->SetCachedUpdates(true);
     item_->ParamByName("N").SetAsFloat(chave);
     item_->Open();
@@ -168,14 +169,31 @@ TEST_F(ItemEntradaTest, RegraNaoEncontradaLimpaOsImpostos) {
   EXPECT_FALSE(ImpostoEntradaAutomatico(conn(), *nota_));
 }
 
+TEST_F(ItemEntradaTest, ErroNaRegraNomeiaOImpostoEParaAsSeguintes) {
+  // The IPI rules cannot be read: the error, named by its tax, is no missing rule.
+  conn().ExecSQL("DROP TABLE KAPRO_FIS.PARAMETRO_IMP_ENT_IPI");
+  Abre(7701);
+  const FaltaRegras falta = AplicaRegrasImpostoEntrada(conn(), *item_, *nota_);
+  const std::string texto =
+      "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: \r";
+  ASSERT_GT(falta.Erro.size(), texto.size());
+  EXPECT_EQ(falta.Erro.substr(0, texto.size()), texto);
+  EXPECT_FALSE(falta.Alguma());
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_ICMS"), 7701);
+  // The PIS/COFINS rule was not looked up.
+  EXPECT_TRUE(item_->FieldByName("ID_PARAMETRO_IMP_ENT_PISCOFINS").IsNull());
+}
+
 TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
   for (const char* sql :
-       {"INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
-        "VALUES (1949, 'OUTRA ENTRADA', 'DE')",
-        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
-        "VALUES (2949, 'OUTRA ENTRADA DE OUTRO ESTADO', 'FE')",
-        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA) "
-        "VALUES (3949, 'OUTRA ENTRADA DO EXTERIOR', 'EI')"})
+       {"INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (1949, 'OUTRA ENTRADA', 'DE', 'E')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (2949, 'OUTRA ENTRADA DE OUTRO ESTADO', 'FE', 'E')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (3949, 'OUTRA ENTRADA DO EXTERIOR', 'EI', 'E')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (5949, 'OUTRA SAIDA', 'DE', 'S')"})
     conn().ExecSQL(sql);
   const std::string dentro = "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
   const std::string fora = "Não pode utilizar este CFOP, pois não é Fora do Estado!";
@@ -192,9 +210,9 @@ TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
                         {"MS", 1949, fora},
                         {"EX", 3949, ""},
                         {"EX", 2949, exterior},
-                        {"SP", 9999,
-                         "É necessário informar um CFOP válido! Por "
-                         "favor verifique!"}};
+                        {"SP", 9999, "É necessário informar um CFOP válido! Por favor verifique!"},
+                        // An outgoing CFOP is no entry's, whatever its kind.
+                        {"SP", 5949, "O CFOP informado não é de Entrada! Por favor, verifique! "}};
   for (const Caso& c : casos) {
     conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET UF = :U WHERE CODIGO_FORNECEDOR = 9002",
                    {Variant(std::string(c.uf))});
@@ -210,6 +228,10 @@ TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
   Abre(7701);
   item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(1949);
   EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_), "");
+  // It is still an entry's.
+  item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5949);
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_),
+            "O CFOP informado não é de Entrada! Por favor, verifique! ");
 }
 
 TEST_F(ItemEntradaTest, AlmoxarifadoDoMaterial) {
@@ -399,6 +421,87 @@ TEST_F(ItemEntradaTest, ValorAlteradoLimpaAsLiberacoes) {
   }
 }
 
+TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO) VALUES ('952', 'Tributada teste', 1, 0)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+      "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO) SELECT '090', 'Outras', 3, 0 FROM DUAL WHERE "
+      "NOT EXISTS (SELECT 1 FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA "
+      "= '090')");
+  conn().ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA SET CODIGO_TIPO_TRIBUTACAO = 3 WHERE "
+      "CODIGO_SITUACAO_TRIBUTARIA = '090'");
+  // Invoice 7701: 10 x 100.00, expenses 10.00, freight 50.00, the header's discount 20.00.
+  struct Caso {
+    const char* Nome;
+    const char* Categoria;  // column set to 1 on category 7701, or none
+    const char* Situacao;
+    double Base;  // the stored base
+    double BaseEsperada, Icms, ValorIcms, DescontoNota;
+  };
+  const Caso casos[] = {
+      // 1,000 + 10 + 50 - 20 (the header's discount shared) = 1,040 at 18 %.
+      {"ordinaria", nullptr, "952", 1500, 1040, 18, 187.2, 20},
+      // An import keeps the base it was given, and the ICMS is 18 % of it.
+      {"importacao", "IMPORTACAO", "952", 1500, 1500, 18, 270, 20},
+      {"complemento", "NOTA_COMPLEMENTO", "952", 1500, 1500, 18, 270, 20},
+      // A transfer's "090" keeps the typed rate; its ICMS comes from the base as it stands.
+      {"transferencia", "NOTA_TRANSFERENCIA_ICMS", "090", 500, 500, 18, 90, 20},
+      {"regime especial", "POSSUI_REGIME_ESPECIAL", "090", 500, 500, 18, 90, 20},
+      // Any other category's "090" bears no ICMS, its base rebuilt.
+      {"090 comum", nullptr, "090", 500, 1040, 0, 0, 20},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 0, NOTA_COMPLEMENTO = 0, "
+        "NOTA_TRANSFERENCIA_ICMS = 0, POSSUI_REGIME_ESPECIAL = 0 WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+    if (c.Categoria != nullptr)
+      conn().ExecSQL(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.Categoria +
+                     " = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+    Abre(7701);
+    item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.Situacao);
+    item_->FieldByName("ICMS").SetAsFloat(18);
+    item_->FieldByName("BASE_CALCULO_ICMS").SetAsFloat(c.Base);
+    Recalcula();
+    EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 1000);
+    EXPECT_DOUBLE_EQ(F("DESCONTO_NOTA"), c.DescontoNota);
+    EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), c.BaseEsperada);
+    EXPECT_DOUBLE_EQ(F("ICMS"), c.Icms);
+    EXPECT_NEAR(F("VALOR_ICMS_NFE"), c.ValorIcms, 1e-9);
+  }
+
+  // Two lines of 1,000.00, the first with 100.00 of its own (the header's discount their sum):
+  // nothing more is shared, and the first line's base is its 900.00 with its expenses' share
+  // (10.00 x 900 / 2,000) and its freight: 954.50, at 18 % 171.81, as the invoice-wide
+  // recalculation books it.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 2000, DESCONTOS = 100 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 7701");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = 100, VALOR_TOTAL = 900 WHERE "
+      "SEQUENCIAL_ITEM_ENTRADA = 7701");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, QUANTIDADE_CONVERSAO, QUANTIDADE_UND, "
+      "VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, VALOR_TOTAL, DESPESAS_ACESSORIAS) VALUES (7702, "
+      "7701, 95001, 951, 10, 10, 100, 1000, 1000, 5)");
+  Abre(7701);
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("952");
+  item_->FieldByName("ICMS").SetAsFloat(18);
+  item_->FieldByName("BASE_CALCULO_ICMS").SetAsFloat(0);
+  Recalcula();
+  EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 900);
+  EXPECT_DOUBLE_EQ(F("DESCONTO_NOTA"), 0);
+  EXPECT_DOUBLE_EQ(F("DESPESAS_ACESSORIAS"), 4.5);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 954.5);
+  EXPECT_NEAR(F("VALOR_ICMS_NFE"), 171.81, 1e-9);
+  EXPECT_NEAR(F("BASE_CALCULO_PIS"), 954.5, 1e-9);
+}
+
 TEST_F(ItemEntradaTest, SituacaoAlteradaCalculaPeloNovoTipo) {
   // The item kept the type of an untaxed situation; its situation is now a taxed one.
   conn().ExecSQL(
@@ -444,6 +547,81 @@ TEST_F(ItemEntradaTest, IcmsMonofasicoNaUnidadeTributavel) {
   CalculaMonofasico(conn(), *item_);
   EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 12);
   EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 14.81);
+}
+
+TEST_F(ItemEntradaTest, IcmsMonofasicoLiberadoMantemOValorDigitado) {
+  // Suffix 15: 10,000 litres, mixture 12 %, ad rem 1.10, retention ad rem 0.95, destination 40 %.
+  Abre(7701);
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("015");
+  item_->FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("L");
+  item_->FieldByName("CODIGO_PRODUTO_ANP").SetAsString("420102004");
+  for (auto [c, v] : {std::pair{"QUANTIDADE_UND", 10000.0},
+                      {"ICMS", 1.1},
+                      {"PERCENTUAL_INDICE_MISTURA", 12.0},
+                      {"ADREMICMSRETEN", 0.95},
+                      {"PERCENTUAL_DESTINO", 40.0},
+                      {"VICMSMONORETEN", 500.0},
+                      {"LIBERA_VICMSMONORETEN", 1.0}})
+    item_->FieldByName(c).SetAsFloat(v);
+  CalculaMonofasico(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 8800);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 9680);
+  EXPECT_DOUBLE_EQ(F("QBCMONORETEN"), 1200);
+  // Released: neither the formula nor the destination's share touches it.
+  EXPECT_DOUBLE_EQ(F("VICMSMONORETEN"), 500);
+
+  // The quantity typed and released instead: 0.95 x 1,000 = 950.00, 40 % of it 380.00.
+  item_->FieldByName("LIBERA_VICMSMONORETEN").SetAsFloat(0);
+  item_->FieldByName("LIBERA_QBCMONORETEN").SetAsFloat(1);
+  item_->FieldByName("QBCMONORETEN").SetAsFloat(1000);
+  CalculaMonofasico(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("QBCMONORETEN"), 1000);
+  EXPECT_DOUBLE_EQ(F("VICMSMONORETEN"), 380);
+
+  // Suffix 61: the retained quantity released at 300 takes ad rem 0.5 -> 150.00.
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("061");
+  item_->FieldByName("ADREMICMSRET").SetAsFloat(0.5);
+  item_->FieldByName("QBCMONORET").SetAsFloat(300);
+  item_->FieldByName("LIBERA_QBCMONORET").SetAsFloat(1);
+  CalculaMonofasico(conn(), *item_);
+  EXPECT_DOUBLE_EQ(F("QBCMONORET"), 300);
+  EXPECT_DOUBLE_EQ(F("VICMSMONORET"), 150);
+  EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 0);
+}
+
+TEST_F(ItemEntradaTest, SituacaoMantemOTipoMonofasicoDoItem) {
+  const std::string deMonofasica =
+      "Não é possível gravar! A Situação Tributária de ICMS deste item é de Tributação "
+      "Monofásica e não pode ser modificada para outra que não seja do mesmo tipo!";
+  const std::string paraMonofasica =
+      "Não é possível gravar! A Situação Tributária de ICMS deste item NÃO é de Tributação "
+      "Monofásica e não pode ser modificada para uma que seja do tipo Monofásico. A alteração "
+      "deve ser feita para uma situação tributária do mesmo tipo.";
+  EXPECT_EQ(RecusaAlteracaoMonofasica("015", "000", false), deMonofasica);
+  EXPECT_EQ(RecusaAlteracaoMonofasica("000", "061", false), paraMonofasica);
+  // "102" is not monophasic: the origin digit counts.
+  EXPECT_EQ(RecusaAlteracaoMonofasica("102", "053", false), paraMonofasica);
+  EXPECT_EQ(RecusaAlteracaoMonofasica("015", "061", false), "");
+  EXPECT_EQ(RecusaAlteracaoMonofasica("000", "020", false), "");
+  EXPECT_EQ(RecusaAlteracaoMonofasica("", "002", true), "");
+
+  Abre(7701);
+  for (const char* c : {"QBCMONORETEN", "ADREMICMSRETEN", "VICMSMONORETEN", "VICMSMONOOP",
+                        "LIBERA_QBCMONORETEN", "LIBERA_VICMSMONORET", "VALOR_ICMS_DESTACADO_NFE"})
+    item_->FieldByName(c).SetAsFloat(1);
+  item_->FieldByName("MOTREDADREM").SetAsFloat(1);
+  // To another monophasic situation: only its releases go.
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("053");
+  TrocaSituacaoIcms(*item_);
+  EXPECT_DOUBLE_EQ(F("LIBERA_QBCMONORETEN") + F("LIBERA_VICMSMONORET"), 0);
+  EXPECT_DOUBLE_EQ(F("QBCMONORETEN"), 1);
+  EXPECT_DOUBLE_EQ(F("VALOR_ICMS_DESTACADO_NFE"), 0);
+  // To an ordinary one: every monophasic field, the reason back to 9.
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+  TrocaSituacaoIcms(*item_);
+  EXPECT_DOUBLE_EQ(F("QBCMONORETEN") + F("ADREMICMSRETEN") + F("VICMSMONORETEN") + F("VICMSMONOOP"),
+                   0);
+  EXPECT_DOUBLE_EQ(F("MOTREDADREM"), 9);
 }
 
 TEST_F(ItemEntradaTest, PartilhaDifalComAsFuncoesDoBanco) {
@@ -499,6 +677,45 @@ TEST_F(ItemEntradaTest, RetencaoPrevidenciaria) {
   EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 99);
   EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_ADICIONAL"), 15.02);
   EXPECT_DOUBLE_EQ(F("PREV_TOTAL_PRINCIPAL"), -56);
+}
+
+TEST_F(ItemEntradaTest, TipoImpostoDaRetencaoDaAsAliquotas) {
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, ENTRADA, "
+      "REINF_RETENCAO_PREVIDENCIARIA, PERMITIR_TODAS_CATEGORIAS, REINF_ALIQUOTA_PRINCIPAL, "
+      "REINF_ALIQUOTA_CPRB, REINF_ALIQUOTA_15_ANOS, REINF_ALIQUOTA_20_ANOS, "
+      "REINF_ALIQUOTA_25_ANOS, PERMITIR_ALIQUOTAS_DIVERSAS) VALUES (971, 'INSS RETIDO', 1, 1, 0, "
+      "11, 3.5, 4, 3, 2, 0)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, ENTRADA, "
+      "REINF_RETENCAO_PREVIDENCIARIA) VALUES (972, 'IRRF', 1, 0)");
+  const std::string recusa =
+      "Código tipo imposto informado não foi encontrado.\n Verifique o cadastro de Tipo Imposto!";
+  Abre(7701);
+  item_->FieldByName("PREV_BASE_CALCULO").SetAsFloat(1000);
+  // Not a withholding, and a type the category is not among.
+  for (double tipo : {972.0, 971.0}) {
+    item_->FieldByName("CODIGO_TIPO_IMPOSTO").SetAsFloat(tipo);
+    EXPECT_EQ(AplicaTipoImpostoPrevidencia(conn(), *item_, *nota_).Recusa, recusa) << tipo;
+  }
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA (CODIGO_TIPO_IMPOSTO, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (971, 7701)");
+  TipoImpostoPrevidencia t = AplicaTipoImpostoPrevidencia(conn(), *item_, *nota_);
+  EXPECT_EQ(t.Recusa, "");
+  EXPECT_FALSE(t.AliquotasDiversas);
+  EXPECT_DOUBLE_EQ(F("PREV_ALIQUOTA"), 11);
+  EXPECT_DOUBLE_EQ(F("PREV_ALIQUOTA_15_ANOS") + F("PREV_ALIQUOTA_20_ANOS"), 7);
+  EXPECT_DOUBLE_EQ(F("PREV_ALIQUOTA_25_ANOS"), 2);
+  EXPECT_DOUBLE_EQ(F("PREV_BASE_15_ANOS"), 0);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 110);
+  // A supplier contributing on its gross revenue takes the CPRB rate: 3.5 % of 1,000.00.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET PREVIDENCIA_SOBRE_RECEITA_BRU = 1 WHERE CODIGO_FORNECEDOR "
+      "= 9002");
+  t = AplicaTipoImpostoPrevidencia(conn(), *item_, *nota_);
+  EXPECT_DOUBLE_EQ(F("PREV_ALIQUOTA"), 3.5);
+  EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 35);
 }
 
 TEST_F(ItemEntradaTest, ParcelasDoCiap) {

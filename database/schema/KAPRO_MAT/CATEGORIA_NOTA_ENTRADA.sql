@@ -49,6 +49,8 @@ CREATE TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (
   UTILIZA_QUANTIDADE_CAIXA NUMBER(1) DEFAULT 0,
   -- 1: the items take the special-regime ICMS relief.
   POSSUI_REGIME_ESPECIAL NUMBER(1) DEFAULT 0,
+  -- 1: an ICMS transfer; a "090" item keeps its typed rate and its ICMS is computed from it.
+  NOTA_TRANSFERENCIA_ICMS NUMBER(1) DEFAULT 0,
   -- 1: the invoice is a rural producer's own NF-e (its series and counter).
   NFE_PRODUTOR_RURAL NUMBER(1) DEFAULT 0
 );

@@ -17,5 +17,7 @@ CREATE TABLE KAPRO_MAT.FORNECEDOR (
   -- The supplier's salesman, printed on the payment protocol of its titles.
   NOME_VENDEDOR VARCHAR2(60),
   -- The CNPJ of the supplier's head office: branches share its purchase orders.
-  CGC_MATRIZ VARCHAR2(20)
+  CGC_MATRIZ VARCHAR2(20),
+  -- 1: the supplier's social-security contribution is on its gross revenue (CPRB).
+  PREVIDENCIA_SOBRE_RECEITA_BRU NUMBER(1) DEFAULT 0
 );
