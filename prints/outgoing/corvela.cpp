@@ -130,10 +130,12 @@ Bloco Rodape(const PosRodape& p) {
   };
 }
 
-// The columns of the carrier lines 44 and 46 and of the volume line 48, and the order's line;
-// the totals, carrier and volume lines `desce` lines further down.
+// The columns of the carrier lines 44 and 46 and of the volume line 48, the column of the freight
+// type's asterisks on a continued page, and the order's line; the totals, carrier and volume
+// lines `desce` lines further down.
 struct Transporte {
   int linha44[4], linha46[4], linha48[5];
+  int estrelasFrete;
   int linhaPedido;
   int desce = 0;
 };
@@ -143,7 +145,7 @@ Bloco Estrelas(const Transporte& t) {
   return Repete(39 + t.desce, {12, 44, 80, 110, 138}, "******") +
          Repete(41 + t.desce, {12, 44, 80, 110, 138}, "******") +
          Bloco{Lit(44 + t.desce, t.linha44[0], "****************"),
-               Lit(44 + t.desce, t.linha44[1], "**"),
+               Lit(44 + t.desce, t.estrelasFrete, "**"),
                Lit(44 + t.desce, t.linha44[2], "********"),
                Lit(44 + t.desce, t.linha44[3], "********"),
                Lit(46 + t.desce, t.linha46[0], "****************"),
@@ -267,6 +269,7 @@ struct Forma {
   int linhaCotacao;               // its exchange rate
   int linhaResumo, colunaResumo;  // the ICMS summary's title
   int linhaPauta;                 // the price list's title; one line lower below a summary row
+  int limitePauta;                // its lines stay above this line (one higher over pages)
   bool vencimentos;
   int linhaFolha, linhaFolhaExportacao, colunaFolha;  // the page count of the last page
   int linhaClassificacao, linhaClassificacaoExportacao, colunaClassificacao;
@@ -318,7 +321,7 @@ void PautaFiscal(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, p
   const int inicio = linha == f.linhaPauta ? f.linhaPauta + 1 : f.linhaPauta;
   linha = inicio;
   const Variant tabela = conn.SelectValue(Marca(f, kSqlPauta));
-  const int limite = f.linhaPauta + (paginas <= 1 ? 4 : 3);
+  const int limite = paginas <= 1 ? f.limitePauta : f.limitePauta - 1;
   for (const Registro& item : itens) {
     const auto reducao = Executa(conn, form, Comando::VerificaReducao,
                                  {{"SEQUENCIAL_PRODUTO", item.Valor("SEQUENCIAL_PRODUTO")},
@@ -532,7 +535,7 @@ Forma CriaQuimica() {
       Txt(16, 96, "UF_CLIENTE"),
       Calc(16, 106, InscricaoCliente),
   };
-  const Transporte t{{4, 100, 104, 128}, {4, 84, 122, 128}, {12, 22, 52, 118, 144}, 50};
+  const Transporte t{{4, 100, 104, 128}, {4, 84, 122, 128}, {12, 22, 52, 118, 144}, 100, 50};
   f.rodape = Rodape({61, 31, 60, 96, "Valor Total: ", 62, 142, 62, 31});
   f.area = Area(f.primeira, 19, 56, 3, Estrelas(t) + f.rodape);
   f.semLacreVazio = true;
@@ -567,6 +570,7 @@ Forma CriaQuimica() {
   f.linhaResumo = 51;
   f.colunaResumo = 3;
   f.linhaPauta = 52;
+  f.limitePauta = 56;
   f.vencimentos = true;
   f.linhaFolha = 56;
   f.linhaFolhaExportacao = 56;
@@ -607,7 +611,7 @@ Forma CriaCorvela() {
            })
           .Se([](const Registro& r) { return r.Numero("UTILIZA_SELO_FISCAL") == 1; }),
   };
-  const Transporte t{{2, 99, 102, 128}, {2, 82, 120, 128}, {12, 20, 50, 116, 142}, 49};
+  const Transporte t{{2, 99, 102, 128}, {2, 82, 120, 128}, {12, 20, 50, 116, 142}, 98, 49};
   f.rodape = Rodape({61, 30, 60, 95, "Valor Total: ", 62, 144, 62, 30});
   f.area = Area(f.primeira, 19, 56, 2, Bloco{Lit(36, 12, kLegal)} + Estrelas(t) + f.rodape);
   f.semLacreVazio = false;
@@ -641,6 +645,7 @@ Forma CriaCorvela() {
   f.linhaResumo = 50;
   f.colunaResumo = 2;
   f.linhaPauta = 52;
+  f.limitePauta = 56;
   f.vencimentos = false;
   f.linhaFolha = 56;
   f.linhaFolhaExportacao = 58;
@@ -681,7 +686,7 @@ Forma CriaCorvelaCP() {
            })
           .Se([](const Registro& r) { return r.Numero("UTILIZA_SELO_FISCAL") == 1; }),
   };
-  const Transporte t{{2, 99, 102, 128}, {2, 82, 120, 128}, {12, 20, 50, 116, 142}, 52, 3};
+  const Transporte t{{2, 99, 102, 128}, {2, 82, 120, 128}, {12, 20, 50, 116, 142}, 98, 52, 3};
   f.rodape = Rodape({63, 63, 50, 115, "Total: ", 63, 144, 64, 30});
   f.area = Area(f.primeira, 24, 52, 2,
                 Bloco{Lit(39, 12, kLegal)} + Estrelas(t) +
@@ -717,6 +722,7 @@ Forma CriaCorvelaCP() {
   f.linhaResumo = 53;
   f.colunaResumo = 2;
   f.linhaPauta = 55;
+  f.limitePauta = 60;
   f.vencimentos = false;
   f.linhaFolha = 52;
   f.linhaFolhaExportacao = 52;

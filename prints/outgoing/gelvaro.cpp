@@ -142,9 +142,15 @@ void Parcelas(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd,
   }
 }
 
+// The server's time as the page's header prints it.
+void HoraDaPagina(db::Connection& conn, Registro& nota) {
+  nota.Define("HORA_IMPRESSAO", Variant(FormatDateTime("hh:nn:ss", DataServidor(conn))));
+}
+
 // The item rows from the page's first line, a page turned after a full page when rows follow
 // (its carried amount, footer and header); the page count.
-int Itens(print::TRDprint& rd, const Forma& f, Registro& nota, const std::vector<Registro>& itens) {
+int Itens(db::Connection& conn, print::TRDprint& rd, const Forma& f, Registro& nota,
+          const std::vector<Registro>& itens) {
   const int total = static_cast<int>(itens.size());
   const int paginas = total == 0 ? 1 : (total + f.capacidade - 1) / f.capacidade;
   nota.Define("PAGINAS", Variant(int64_t{paginas}));
@@ -188,6 +194,7 @@ int Itens(print::TRDprint& rd, const Forma& f, Registro& nota, const std::vector
       Imprime(rd, f.rodapeContinua, nota);
       rd.Novapagina();
       nota.Define("PAGINA_CONTINUADA", Variant(int64_t{1}));
+      HoraDaPagina(conn, nota);
       Imprime(rd, f.cabecalho, nota);
       linha = f.linhaItens;
       naPagina = 0;
@@ -210,13 +217,13 @@ void Documento(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd
     const Variant seq = nota.Valor("SEQUENCIAL_NOTA_SAIDA");
     form.numero_nota_inicial = nota.Numero("NOTA_SAIDA");
     nota.Define("NUMERO_FORMULARIO", Variant(form.numero_nota_inicial));
-    nota.Define("HORA_IMPRESSAO", Variant(FormatDateTime("hh:nn:ss", DataServidor(conn))));
+    HoraDaPagina(conn, nota);
     nota.Define("SUFRAMA_NOTA", Variant(static_cast<int64_t>(Suframa(nota))));
     Imprime(rd, f.cabecalho, nota);
     Parcelas(conn, form, rd, f, nota);
     std::vector<Registro> itens = Executa(conn, form, statement, {{"SEQUENCIAL_NOTA_SAIDA", seq}});
     for (Registro& i : itens) i.Define("SUFRAMA_NOTA", nota.Valor("SUFRAMA_NOTA"));
-    const int paginas = Itens(rd, f, nota, itens);
+    const int paginas = Itens(conn, rd, f, nota, itens);
 
     const auto parametros =
         Executa(conn, form, Comando::Parametros, {{"CODIGO_EMPRESA", EmpresaAtual(conn)}});

@@ -231,16 +231,14 @@ std::vector<std::string> QuebraEmLinhas(const std::string& texto, int largura) {
       linhas.push_back(resto);
       break;
     }
-    // The last blank within the line's width, else the width itself.
-    const std::string cabe = Primeiros(resto, largura + 1);
-    size_t corte = cabe.find_last_of(" \t");
-    std::string linha;
-    if (corte == std::string::npos || corte == 0) {
-      linha = Primeiros(resto, largura);
-      corte = linha.size();
-    } else {
-      linha = cabe.substr(0, corte);
+    // The last blank within the line's width; a longer word goes whole to the next blank.
+    size_t corte = Primeiros(resto, largura + 1).find_last_of(" \t");
+    if (corte == std::string::npos || corte == 0) corte = resto.find_first_of(" \t", 1);
+    if (corte == std::string::npos) {
+      linhas.push_back(resto);
+      break;
     }
+    const std::string linha = resto.substr(0, corte);
     while (corte < resto.size() && branco(resto[corte])) ++corte;
     resto.erase(0, corte);
     linhas.push_back(linha);

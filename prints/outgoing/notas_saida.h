@@ -85,7 +85,7 @@ std::string NaturezaComPonto(const Registro& r);
 bool Suframa(const Registro& r);
 
 // The text's lines joined and word-wrapped into lines of at most `largura` characters, broken
-// at spaces and tabs (a word longer than a line is cut).
+// at spaces and tabs (a word longer than a line stays whole on a line of its own).
 std::vector<std::string> QuebraEmLinhas(const std::string& texto, int largura);
 
 // A form number of more than six digits whose last six are zeros is never printed: the next one.

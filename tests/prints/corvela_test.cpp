@@ -158,6 +158,7 @@ TEST_F(Corvela, RowsFillingTheContinuedPage) {
   const size_t pagina = 67;  // 66 lines and the form feed
   EXPECT_EQ(linhas.at(33).substr(27), "A TRANSPORTAR....    6.006,00");
   EXPECT_EQ(linhas.at(55).substr(1), "Folha 01 / 03 - Continua...");
+  EXPECT_EQ(linhas.at(43).substr(96, 6), " **  *");  // the freight type's "**" at column 98
   EXPECT_EQ(linhas.at(pagina + 19).substr(9), "DE TRANSPORTE .....  6.006,00");
   EXPECT_EQ(linhas.at(pagina + 32).substr(4, 4), "5101");
   EXPECT_EQ(linhas.at(pagina + 33).substr(27), "A TRANSPORTAR....    11.583,00");
@@ -177,6 +178,37 @@ TEST_F(Corvela, CorvelaCPGoldenPage) {
   EXPECT_EQ(servicos->printed[0].porta, "fila_vendas");
   EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenSaida("corvelacp_5001.txt")));
   EXPECT_EQ(Nota(5001), "I/5001");
+}
+
+// CorvelaCP's price list on the last of two pages runs down to line 59: the summary row on 54,
+// the title on 55, the invoice's own row and three added rows on 56 to 59, the classifications
+// on 60. Each added row: (10 x 45 - 429) less 20% = 16,80, its ICMS at 12% 2,02.
+TEST_F(Corvela, CorvelaCPPriceListOverPagesDownToLine59) {
+  for (int n = 1; n <= 10; ++n)
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO, CODIGO_UNIDADE_MEDIDA, "
+        "TIPO_UNIDADE_MEDIDA, VALOR_TOTAL, VALOR_UNITARIO_PAUTA) VALUES (" +
+        std::to_string(5001900 + n) + ", 5001, 5101, 1, 10, 42.9, 'KG', 'P', 429, 0)");
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaCorvelaCP(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  ASSERT_EQ(servicos->printed[0].document.pages.size(), 2u);
+  const auto linhas = print::Linhas(Impresso());
+  const size_t pagina = 67;  // 66 lines and the form feed
+  EXPECT_EQ(linhas.at(pagina + 54).substr(1, 13), "Pauta Fiscal:");
+  // The rows of one product come in no set order: one line of each kind of row.
+  int proprias = 0, acrescidas = 0;
+  for (size_t linha = 55; linha <= 58; ++linha) {
+    const std::string& texto = linhas.at(pagina + linha);
+    ASSERT_GE(texto.size(), 22u) << linha;
+    EXPECT_EQ(texto.substr(15, 7), "   5101") << linha;
+    proprias += texto.find("168,84  20,26") != std::string::npos;
+    acrescidas += texto.find("16,80   2,02") != std::string::npos;
+  }
+  EXPECT_EQ(proprias, 1);
+  EXPECT_EQ(acrescidas, 3);
+  EXPECT_EQ(linhas.at(pagina + 59).substr(1, 15), "02013-02013000 ");
 }
 
 // A preview chosen in CorvelaCP's set-up dialog shows the invoice and marks nothing.

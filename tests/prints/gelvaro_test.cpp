@@ -62,6 +62,31 @@ TEST_F(Gelvaro, PranolGoldenPage) {
   EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenSaida("pranol_5001.txt")));
 }
 
+// Pranol's header repeats on a continued page with the server's time of that page.
+TEST_F(Gelvaro, PranolContinuedPageTakesItsOwnTime) {
+  auto segundos = std::make_shared<int>(0);
+  conn->SetClock([segundos] { return EncodeDateTime({2026, 12, 18}, {14, 30, (*segundos)++, 0}); });
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO, CODIGO_UNIDADE_MEDIDA, "
+      "TIPO_UNIDADE_MEDIDA) SELECT SEQUENCIAL_ITEM_SAIDA * 10 + K.N, 5001, SEQUENCIAL_PRODUTO, 1, "
+      "10, 10, 'KG', 'P' FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO, (SELECT 1 AS N FROM DUAL UNION ALL "
+      "SELECT 2 FROM DUAL UNION ALL SELECT 3 FROM DUAL UNION ALL SELECT 4 FROM DUAL UNION "
+      "ALL SELECT 5 FROM DUAL UNION ALL SELECT 6 FROM DUAL) K "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 5001");
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaPranol(*conn, *form);
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  ASSERT_EQ(servicos->previewed[0].document.pages.size(), 2u);
+  const auto linhas = print::Linhas(Impresso());
+  const size_t pagina = 97;  // 96 lines and the form feed
+  const std::string primeira = linhas.at(19).substr(151, 8);
+  const std::string segunda = linhas.at(pagina + 19).substr(151, 8);
+  EXPECT_EQ(primeira.substr(0, 6), "14:30:");
+  EXPECT_EQ(segunda.substr(0, 6), "14:30:");
+  EXPECT_GT(segunda, primeira);
+}
+
 // Twelve rows on the Gelvaro form: eleven on the first page, the carried amount, the asterisks
 // and "Folha 01 / 02 - Continua..."; the carry line on the second page and the twelfth row below
 // it, the legal text and "Folha 02 / 02". Without a serie the invoice is marked with serie 1.

@@ -61,5 +61,20 @@ TEST_F(Valdemor, NumbersAndRemarkLine) {
   EXPECT_EQ(Nota(5001), "I/300");
 }
 
+// The body remark is wrapped at its blanks into lines of 61 from line 34, column 11; a word
+// longer than a line stays whole on a line of its own.
+TEST_F(Valdemor, ALongWordOfTheRemarkStaysWhole) {
+  const std::string palavra = "REF:" + std::string(66, '9');
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'CONFORME PEDIDO " + palavra +
+                " ENTREGA IMEDIATA' WHERE SEQUENCIAL_NOTA_SAIDA = 5001");
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaValdemor(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const auto linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas.at(33), std::string(10, ' ') + "CONFORME PEDIDO");
+  EXPECT_EQ(linhas.at(34), std::string(10, ' ') + palavra);
+  EXPECT_EQ(linhas.at(35).substr(0, 26), std::string(10, ' ') + "ENTREGA IMEDIATA");
+}
+
 }  // namespace
 }  // namespace kapro::teste
