@@ -83,15 +83,33 @@ CamposDoRegistro CamposDe(const RegistroRetorno& r) {
   return campos;
 }
 
-// The text of a cut of a line, trimmed: its field, or the piece of it the cut names.
-std::string Cortado(const Corte& c, const CampoFixo* campo, std::string_view linha) {
-  if (c.campo.empty()) return std::string(c.constante);
-  std::string texto = LerCampo(*campo, linha);
+// A field of a line as LerCampo reads it: a view of the line's bytes when they are ASCII, else
+// the text converted into `convertido`.
+std::string_view Lido(const CampoFixo& campo, std::string_view linha, std::string& convertido) {
+  const auto inicio = static_cast<size_t>(campo.inicio - 1);
+  if (inicio >= linha.size()) return {};
+  const std::string_view texto = linha.substr(inicio, static_cast<size_t>(campo.largura));
+  if (IsAscii(texto)) return texto;
+  convertido = LerCampo(campo, linha);
+  return convertido;
+}
+
+// The text of a cut of a line, trimmed: its field, or the piece of it the cut names; a view of
+// the line, of the cut's constant or of `convertido`.
+std::string_view Cortado(const Corte& c, const CampoFixo* campo, std::string_view linha,
+                         std::string& convertido) {
+  if (c.campo.empty()) return c.constante;
+  std::string_view texto = Lido(*campo, linha, convertido);
   if (c.desde > 0) {
     const size_t desde = static_cast<size_t>(c.desde - 1);
-    texto = desde < texto.size() ? texto.substr(desde, static_cast<size_t>(c.largura)) : "";
+    texto = desde < texto.size() ? texto.substr(desde, static_cast<size_t>(c.largura))
+                                 : std::string_view();
   }
-  return std::string(Apara(texto));
+  return Apara(texto);
+}
+std::string Cortado(const Corte& c, const CampoFixo* campo, std::string_view linha) {
+  std::string convertido;
+  return std::string(Cortado(c, campo, linha, convertido));
 }
 
 // What a money or long-date cut of a line holds that is no amount or no date, as the rest of
@@ -105,23 +123,25 @@ std::string CampoIlegivel(const Corte& c, const CampoFixo* campo, std::string_vi
   if (c.campo.empty() ||
       (!dinheiro && c.conversao != Conversao::DataLonga && c.conversao != Conversao::DataAnoMesDia))
     return {};
-  const std::string texto = Cortado(c, campo, linha);
+  std::string convertido;
+  const std::string_view texto = Cortado(c, campo, linha, convertido);
   const std::string nome(c.campo);
   if (dinheiro) {
     if (texto.empty() && (brancoZero || linha.size() < static_cast<size_t>(campo->inicio)))
       return {};
     if (texto.empty()) return "o campo " + nome + " em branco, que não é um valor.";
     if (texto.size() <= 18 && IsAsciiDigits(texto)) return {};
-    return "\"" + texto + "\" no campo " + nome + ", que não é um valor.";
+    return "\"" + std::string(texto) + "\" no campo " + nome + ", que não é um valor.";
   }
-  if (texto.find_first_not_of('0') == std::string::npos) return {};
+  if (texto.find_first_not_of('0') == std::string_view::npos) return {};
   if (!DataRetorno(texto, c.conversao, 0).IsNull()) return {};
-  return "\"" + texto + "\" no campo " + nome + ", que não é uma data.";
+  return "\"" + std::string(texto) + "\" no campo " + nome + ", que não é uma data.";
 }
 
 bool Casa(const RegistroRetorno& r, const CamposDoRegistro& campos, std::string_view linha) {
+  std::string convertido;
   for (size_t i = 0; i < r.testes.size(); ++i)
-    if (Apara(LerCampo(*campos.testes[i], linha)) != r.testes[i].valor) return false;
+    if (Apara(Lido(*campos.testes[i], linha, convertido)) != r.testes[i].valor) return false;
   return true;
 }
 
@@ -293,18 +313,19 @@ class Leitura {
     std::exception_ptr falha;
   };
   void Acha(std::span<const std::string_view> linhas, Achados& a) const {
+    std::string convertido;
     for (std::string_view linha : linhas) {
       const RegistroRetorno* r = a.tipos.emplace_back(TipoDaLinha(linha));
       if (!r) continue;
       for (const Corte& c : r->cortes)
         if (c.destino == Destino::ContaArquivo) {
-          a.conta = NumeroRetorno(Corta(*r, linha, c));
+          a.conta = NumeroRetorno(Corta(*r, linha, c, convertido));
         } else if (c.destino == Destino::ChaveTitulo) {
-          a.chaves.push_back(NumeroRetorno(Corta(*r, linha, c)));
+          a.chaves.push_back(NumeroRetorno(Corta(*r, linha, c, convertido)));
         } else if (c.destino == Destino::SegundoNossoNumero) {
           a.nossosNumeros.push_back(Corta(*r, linha, c));
         } else if (c.destino == Destino::Coluna && c.coluna == Col::NOSSO_NUMERO) {
-          const Variant v = Converte(Corta(*r, linha, c), c.conversao);
+          const Variant v = Converte(Corta(*r, linha, c, convertido), c.conversao);
           a.nossosNumeros.push_back(v.IsNullOrEmpty() ? std::string() : v.AsString());
         }
     }
@@ -373,11 +394,17 @@ class Leitura {
   std::string Corta(const RegistroRetorno& r, std::string_view linha, const Corte& c) const {
     return Cortado(c, Campos(r).cortes[static_cast<size_t>(&c - r.cortes.data())], linha);
   }
+  // The same as a view (see Cortado).
+  std::string_view Corta(const RegistroRetorno& r, std::string_view linha, const Corte& c,
+                         std::string& convertido) const {
+    return Cortado(c, Campos(r).cortes[static_cast<size_t>(&c - r.cortes.data())], linha,
+                   convertido);
+  }
 
-  Variant Converte(const std::string& texto, Conversao conversao) const {
+  Variant Converte(std::string_view texto, Conversao conversao) const {
     switch (conversao) {
       case Conversao::Texto:
-        return Variant(texto);
+        return Variant(std::string(texto));
       case Conversao::Numero:
         return Variant(NumeroRetorno(texto));
       case Conversao::NumeroTexto:
@@ -405,19 +432,20 @@ class Leitura {
   void CortaLinha(const RegistroRetorno* r, std::string_view linha, LinhaCortada& lida) const {
     if (!r || (r->papel != Papel::Detalhe && r->papel != Papel::Complemento)) return;
     lida.cortes.resize(r->cortes.size());
+    std::string convertido;
     for (size_t k = 0; k < r->cortes.size(); ++k) {
       const Corte& c = r->cortes[k];
       CorteLido& corte = lida.cortes[k];
       switch (c.destino) {
         case Destino::Coluna:
         case Destino::SomaColuna:
-          corte.valor = Converte(Corta(*r, linha, c), c.conversao);
+          corte.valor = Converte(Corta(*r, linha, c, convertido), c.conversao);
           break;
         case Destino::ChaveTitulo:
         case Destino::ChaveConta:
         case Destino::NumeroConta:
         case Destino::IdentificadorTitulo:
-          corte.numero = NumeroRetorno(Corta(*r, linha, c));
+          corte.numero = NumeroRetorno(Corta(*r, linha, c, convertido));
           break;
         case Destino::Motivos:
           // Flags are counted from the field's first column.
