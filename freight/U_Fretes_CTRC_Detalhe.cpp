@@ -779,8 +779,8 @@ void TF_Fretes_CTRC_Detalhe::VeiculoExit() {
   DBEditCidadePlaca->setFocus();
   auto st = conn_.Prepare(
       "SELECT SUBSTR(M.DESCRICAO, 1, 15), E.PLACA, E.UF_PLACA, E.PLACA_CARRETA FROM "
-      "KAPRO_FRO.EQUIPAMENTO E JOIN KAPRO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA WHERE "
-      "E.CODIGO_EQUIPAMENTO = :V");
+      "KAPRO_FRO.EQUIPAMENTO E LEFT JOIN KAPRO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA "
+      "WHERE E.CODIGO_EQUIPAMENTO = :V");
   st->SetParam("V", Variant(Numero("CODIGO_VEICULO")));
   st->Execute();
   if (st->Next()) {

@@ -1237,6 +1237,15 @@ TEST_F(FretesCTRC, OVeiculoRecusadoLimpaMarcaPlacasEUFSemGravar) {
     EXPECT_EQ(Coluna(1201, "MARCA_VEICULO").AsString() + "|" + Coluna(1201, "PLACA").AsString() +
                   "|" + Coluna(1201, "UF_PLACA").AsString(),
               "VOLVO|FRG9D71|SP");
+    // A vehicle of the fleet without a make brings its plate and state all the same.
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA, "
+        "UF_PLACA) VALUES (9799, 'CARRETA SEM MARCA', 'TST1A23', 'MT')");
+    teste::DigitaESai(&d, d.DBEditVeiculo, "9799");
+    EXPECT_EQ(q.FieldByName("DESCRICAO_VEICULO").AsString(), "CARRETA SEM MARCA");
+    EXPECT_EQ(q.FieldByName("PLACA").AsString() + "|" + q.FieldByName("UF_PLACA_V").AsString(),
+              "TST1A23|MT");
+    EXPECT_EQ(d.DBEditPlaca->Text(), "TST1A23");
   });
 }
 
