@@ -562,7 +562,8 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
                                  ui::Caption("lblValorMercadoria", "Valor da Mercadoria"),
                                  ui::Chars(DBEditValorMercadoria, 10), ui::Stretch()})})),
            ui::Lay(new ui::GroupBox("gbNotas", "Dados Notas Fiscais Transportadas", notas),
-                   ui::Column({ui::Grow(DBGridNotas)}))}));
+                   ui::Column({ui::Row({b_IncluiNota, b_AlteraNota, b_ExcluiNota, ui::Stretch()}),
+                               ui::Grow(DBGridNotas)}))}));
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
   FirstTabField = DBEditNumero;
 }
