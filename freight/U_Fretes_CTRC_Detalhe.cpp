@@ -562,7 +562,8 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
                                  ui::Caption("lblValorMercadoria", "Valor da Mercadoria"),
                                  ui::Chars(DBEditValorMercadoria, 10), ui::Stretch()})})),
            ui::Lay(new ui::GroupBox("gbNotas", "Dados Notas Fiscais Transportadas", notas),
-                   ui::Column({ui::Grow(DBGridNotas)}))}));
+                   ui::Column({ui::Row({b_IncluiNota, b_AlteraNota, b_ExcluiNota, ui::Stretch()}),
+                               ui::Grow(DBGridNotas)}))}));
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
   FirstTabField = DBEditNumero;
 }
@@ -779,8 +780,8 @@ void TF_Fretes_CTRC_Detalhe::VeiculoExit() {
   DBEditCidadePlaca->setFocus();
   auto st = conn_.Prepare(
       "SELECT SUBSTR(M.DESCRICAO, 1, 15), E.PLACA, E.UF_PLACA, E.PLACA_CARRETA FROM "
-      "KAPRO_FRO.EQUIPAMENTO E JOIN KAPRO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA WHERE "
-      "E.CODIGO_EQUIPAMENTO = :V");
+      "KAPRO_FRO.EQUIPAMENTO E LEFT JOIN KAPRO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA "
+      "WHERE E.CODIGO_EQUIPAMENTO = :V");
   st->SetParam("V", Variant(Numero("CODIGO_VEICULO")));
   st->Execute();
   if (st->Next()) {

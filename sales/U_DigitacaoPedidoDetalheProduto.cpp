@@ -14,6 +14,7 @@
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/tab_order.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheReserva.h"
 #include "sales/itens/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
@@ -245,6 +246,9 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
              {ui::Row({rgModoEmbarque, dbRgTipoUnidadeMedida, rgTipoVenda, ui::Stretch()}),
               ui::Row({ui::Grow(esquerda),
                        ui::Column({gbEstoqueVirtual, gbEstoqueDisponibilidade, ui::Stretch()})})}));
+
+  // Tab goes from the product to its quantity and price; the shipping choices come after.
+  ui::TabOrder({Codigo_Produto, DBEdit2, DBEdit3, DBEditDesconto});
 
   // --- Critério Expedição ---
   QWidget* c = TabCriterioExpedicao;

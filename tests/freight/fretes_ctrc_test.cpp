@@ -1219,6 +1219,29 @@ TEST_F(FretesCTRC, UmCodigoRecusadoLimpaOsNomesMostradosDoAnterior) {
   });
 }
 
+// The transported invoices' buttons sit side by side in their group above the grid, not
+// stacked over the page's first caption.
+TEST_F(FretesCTRC, OsBotoesDasNotasFicamNaLinhaDoGrupo) {
+  NoDetalhe(1201, [&](TF_Fretes_CTRC_Detalhe& d) {
+    auto* pagina = d.findChild<QWidget*>("TS_Notas");
+    auto* grupo = d.findChild<QWidget*>("gbNotas");
+    ASSERT_NE(pagina, nullptr);
+    ASSERT_NE(grupo, nullptr);
+    d.PageControl1->setCurrentWidget(pagina);
+    QApplication::processEvents();
+    const QRect noGrupo(grupo->mapTo(pagina, QPoint(0, 0)), grupo->size());
+    std::vector<QRect> areas;
+    for (ui::SpeedButton* b : {d.b_IncluiNota, d.b_AlteraNota, d.b_ExcluiNota}) {
+      SCOPED_TRACE(b->objectName().toStdString());
+      ASSERT_TRUE(b->isVisibleTo(&d));
+      const QRect area(b->mapTo(pagina, QPoint(0, 0)), b->size());
+      EXPECT_TRUE(noGrupo.contains(area));
+      for (const QRect& outra : areas) EXPECT_FALSE(area.intersects(outra));
+      areas.push_back(area);
+    }
+  });
+}
+
 // A vehicle code the fleet lacks clears the name, make, plates and state of the vehicle it
 // replaced; the refused save stores nothing of it.
 TEST_F(FretesCTRC, OVeiculoRecusadoLimpaMarcaPlacasEUFSemGravar) {
@@ -1237,6 +1260,15 @@ TEST_F(FretesCTRC, OVeiculoRecusadoLimpaMarcaPlacasEUFSemGravar) {
     EXPECT_EQ(Coluna(1201, "MARCA_VEICULO").AsString() + "|" + Coluna(1201, "PLACA").AsString() +
                   "|" + Coluna(1201, "UF_PLACA").AsString(),
               "VOLVO|FRG9D71|SP");
+    // A vehicle of the fleet without a make brings its plate and state all the same.
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA, "
+        "UF_PLACA) VALUES (9799, 'CARRETA SEM MARCA', 'TST1A23', 'MT')");
+    teste::DigitaESai(&d, d.DBEditVeiculo, "9799");
+    EXPECT_EQ(q.FieldByName("DESCRICAO_VEICULO").AsString(), "CARRETA SEM MARCA");
+    EXPECT_EQ(q.FieldByName("PLACA").AsString() + "|" + q.FieldByName("UF_PLACA_V").AsString(),
+              "TST1A23|MT");
+    EXPECT_EQ(d.DBEditPlaca->Text(), "TST1A23");
   });
 }
 

@@ -110,6 +110,23 @@ TEST_F(ItemPedidoForm, ProdutoDigitadoTomaOsPadroesEOTotal) {
   EXPECT_TRUE(item::PermiteAlterarPreco(*conn, Variant(391)));
 }
 
+// Tab goes Produto, Quantidade, Valor Unitário, Desconto; the shipping choices come after.
+TEST_F(ItemPedidoForm, TabVaiDoProdutoAQuantidadeEAoPreco) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item();
+  d.show();
+  const auto proximo = [&d](QWidget* w) {
+    do w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&d) || !w->isEnabled());
+    return w;
+  };
+  std::vector<std::string> ordem;
+  for (QWidget* w = d.Codigo_Produto; ordem.size() < 4; w = proximo(w))
+    ordem.push_back(w->objectName().toStdString());
+  EXPECT_EQ(ordem,
+            (std::vector<std::string>{"Codigo_Produto", "DBEdit2", "DBEdit3", "DBEditDesconto"}));
+  d.hide();
+}
+
 TEST_F(ItemPedidoForm, RecusasDoProdutoDaCampanhaEDaUnidadeDeFaturamento) {
   TF_DigitacaoPedidoDetalheProduto& d = Item();
   Poe("CODIGO_PRODUTO", Variant(3999));
