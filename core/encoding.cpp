@@ -98,6 +98,15 @@ size_t Utf8Length(std::string_view text) {
   return n;
 }
 
+std::string_view Utf8Prefix(std::string_view text, size_t n) {
+  size_t fim = 0;
+  char32_t c = 0;
+  for (size_t k = 0; k < n && fim < text.size(); ++k) {
+    if (!NextCodePoint(text, fim, c)) throw EConvertError("Texto UTF-8 inválido");
+  }
+  return text.substr(0, fim);
+}
+
 bool IsAscii(std::string_view text) {
   // Eight bytes at a time: the text is ASCII when no byte has its high bit set.
   size_t i = 0;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/datetime.h"
+#include "core/encoding.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "edoc/texto_edoc.h"
@@ -455,8 +456,9 @@ void VerificaCodigoPagamento(const std::string& tPag, const Variant& inicio,
 std::optional<std::string> DescricaoMeioPagamento(const std::string& tPag,
                                                   const std::string& descricao) {
   if (Trim(tPag) != "99") return std::nullopt;
-  const std::string d = Trim(descricao).substr(0, 60);
-  return Trim(d).size() < 2 ? std::string("Outros") : Trim(d);
+  // The field holds 2 to 60 characters, not bytes.
+  const std::string d = Trim(std::string(Utf8Prefix(Trim(descricao), 60)));
+  return Utf8Length(d) < 2 ? std::string("Outros") : d;
 }
 
 void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t idNota,

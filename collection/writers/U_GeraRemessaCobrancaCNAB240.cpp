@@ -105,16 +105,6 @@ class Totais {
 
 // The records are written as the rows are read, each into the file's chunk as it is filled,
 // with the values read in place from the row; one lot, numbered 1.
-// The first n characters of a text.
-std::string_view PrimeirosDe(std::string_view texto, size_t n) {
-  size_t fim = 0;
-  char32_t c = 0;
-  for (size_t k = 0; k < n && fim < texto.size(); ++k) {
-    if (!NextCodePoint(texto, fim, c)) throw EConvertError("Texto UTF-8 inválido");
-  }
-  return texto.substr(0, fim);
-}
-
 class Escritor {
  public:
   Escritor(TInterfaceRemessa& form, bool sicoob)
@@ -395,9 +385,7 @@ class Escritor {
     return blocoDetalhe_;
   }
   // The first n characters of the column.
-  std::string_view Primeiros(Coluna coluna, size_t n) const {
-    return PrimeirosDe(Texto(coluna), n);
-  }
+  std::string_view Primeiros(Coluna coluna, size_t n) const { return Utf8Prefix(Texto(coluna), n); }
   // A number of the account block: its first n characters, zero-filled to n.
   std::string Parte(Coluna coluna, size_t n) const {
     return F::RetZero(Primeiros(coluna, n), static_cast<int>(n));
@@ -439,7 +427,7 @@ class Escritor {
   // whole number, refused when longer than the field.
   std::string_view NossoNumero() {
     const std::string_view nn = Maiusculo(NOSSO_NUMERO);
-    const auto primeiros = [&](size_t n) { return PrimeirosDe(nn, n); };
+    const auto primeiros = [&](size_t n) { return Utf8Prefix(nn, n); };
     if (banco_ == 756) {
       const std::string_view parte = primeiros(10);
       nossoNumero_.assign(10 - parte.size(), '0').append(parte).append("01");
@@ -538,7 +526,7 @@ class Escritor {
 
   // Sicoob's writer leaves an empty correspondent's number blank.
   std::string_view NossoNumeroCorrespondente() {
-    const std::string_view nn = PrimeirosDe(Maiusculo(NOSSO_NUMERO_BCOCORRESPONDENTE), 20);
+    const std::string_view nn = Utf8Prefix(Maiusculo(NOSSO_NUMERO_BCOCORRESPONDENTE), 20);
     if (sicoob_ && nn.empty()) return {};
     if (nn.size() >= 20) return nn;
     correspondente_.assign(20 - nn.size(), '0').append(nn);

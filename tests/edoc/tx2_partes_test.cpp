@@ -263,6 +263,11 @@ TEST(Tx2Partes, DescriptionOfTheOtherMeans) {
   EXPECT_EQ(edoc::DescricaoMeioPagamento("99", ""), "Outros");
   EXPECT_EQ(edoc::DescricaoMeioPagamento("99", "X"), "Outros");
   EXPECT_EQ(edoc::DescricaoMeioPagamento("99", longa), std::string(60, 'X'));
+  // Characters, not bytes: an accented letter is never cut in two, nor counted twice.
+  EXPECT_EQ(edoc::DescricaoMeioPagamento("99", std::string(57, 'P') + "ãçéõ"),
+            std::string(57, 'P') + "ãçé");
+  EXPECT_EQ(edoc::DescricaoMeioPagamento("99", "é"), "Outros");
+  EXPECT_EQ(edoc::DescricaoMeioPagamento("99", "çã"), "çã");
   EXPECT_EQ(edoc::DescricaoMeioPagamento("01", "DINHEIRO"), std::nullopt);
 }
 
