@@ -79,13 +79,16 @@ void AcompanhaFrete(db::Connection& conn, int64_t id, const char* situacao) {
 
 }  // namespace
 
+// A CT-e sent without passing through processing takes the storing desk's user.
 void setarSituacaoCTeAutorizado(db::Connection& conn, const TRetornoManager& r) {
   if (r.situacao != "A") return;
   Grava(conn,
         "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A', DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY "
-        "HH24:MI:SS'), NUMERO_PROTOCOLO = :P WHERE ID_CTE = :ID",
+        "HH24:MI:SS'), NUMERO_PROTOCOLO = :P, USUARIO_TRANSMISSAO = NVL(USUARIO_TRANSMISSAO, "
+        ":U) WHERE ID_CTE = :ID",
         {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-         Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
+         Variant(r.protocolo), Variant(Trim(UsuarioBanco(conn))),
+         Variant(static_cast<int64_t>(r.id_documento))},
         "Problemas ao setar a CTe para Autorizada\r");
   AcompanhaFrete(conn, static_cast<int64_t>(r.id_documento), "A");
 }

@@ -25,12 +25,15 @@ void setarSituacaoMDFeProcessamento(db::Connection& conn, int64_t id) {
         "Problemas ao setar a MDFe em processamento\r");
 }
 
+// A manifest sent without passing through processing takes the storing desk's user.
 void setarSituacaoMDFeAutorizado(db::Connection& conn, const TRetornoManager& r) {
   Grava(conn,
         "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A', DATA_AUTORIZACAO = TO_DATE(:D, "
-        "'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P WHERE ID_MDFE = :ID",
+        "'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P, USUARIO_TRANSMISSAO = "
+        "NVL(USUARIO_TRANSMISSAO, :U) WHERE ID_MDFE = :ID",
         {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-         Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
+         Variant(r.protocolo), Variant(Trim(UsuarioBanco(conn))),
+         Variant(static_cast<int64_t>(r.id_documento))},
         "Problemas ao setar a MDFe para Autorizada\r");
 }
 

@@ -84,6 +84,11 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
   const QString protocoloSp = "A 135" + QDate::currentDate().toString("yy");
   for (const QString& p : protocolos)
     EXPECT_TRUE(p.startsWith(protocoloSp) && p.endsWith(" com data")) << p.toStdString();
+  EXPECT_EQ(Linhas(RunHost({"sql", db,
+                            "SELECT DISTINCT USUARIO_TRANSMISSAO FROM KAPRO_FIS.MDFE WHERE "
+                            "ID_MDFE IN (" +
+                                manifestos.join(", ") + ")"})),
+            QStringList({"DEMO"}));
   const QString numero =
       Linhas(RunHost({"sql", db,
                       "SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = " + manifestos[0]}))
@@ -164,6 +169,11 @@ TEST_F(HostTest, BilledLoadListsManifestsAndTheDemosCTeAreCheckedAndAuthorised) 
   ASSERT_EQ(protocoloCte.size(), 1);
   EXPECT_TRUE(protocoloCte[0].startsWith(protocoloSp)) << protocoloCte[0].toStdString();
   EXPECT_EQ(protocoloCte[0].size(), protocoloSp.size() + 10) << protocoloCte[0].toStdString();
+  EXPECT_EQ(Linhas(RunHost({"sql", db,
+                            "SELECT DISTINCT USUARIO_TRANSMISSAO FROM KAPRO_FIS.CTE WHERE ID_CTE "
+                            "IN (" +
+                                ctes.join(", ") + ")"})),
+            QStringList({"DEMO"}));
   // The bill follows its CT-e.
   EXPECT_EQ(Linhas(RunHost({"sql", db,
                             "SELECT DISTINCT SITUACAO_CTE FROM KAPRO_PEC.FRETE_CTRC WHERE "
