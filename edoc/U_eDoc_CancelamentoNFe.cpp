@@ -65,7 +65,8 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
                          FormatFloat("00000000", q.FieldByName("NUMERO_DOCUMENTO").AsFloat()) +
                          "] \rcontem Ocorrencia de Devolução não podendo ser cancelada!",
                      ui::MsgDlgType::Information, {ui::ModalResult::Ok});
-      continue;
+      q.First();
+      Abort();
     }
     if (Texto(q.FieldByName("SITUACAO")) != "A")
       lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
