@@ -335,6 +335,17 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
       // The document goes on at its own pace: the consults tell its outcome.
       return "OK" + d_ + "RPS em resolução";
     }
+    if (operacao == "cancela" && metodo == "POST") {
+      Documento* d = AchaNfse("cnpj=" + p.Campo("CNPJ") + " and nrps=" + p.Campo("NumRPS") +
+                              " and serie=" + p.Campo("SerieRPS"));
+      if (!d || d->Situacao != "AUTORIZADA")
+        return excecao + "EspdManNFSeException" + d_ + "RPS " + p.Campo("NumRPS") +
+               " não autorizado";
+      d->Situacao = "CANCELADA";
+      d->ProtocoloCancelamento = std::to_string(proximoProtocolo_++);
+      d->DataCancelamento = Agora();
+      return "OK" + d_ + "CANCELADA" + d_ + "NFS-e cancelada";
+    }
     if (operacao == "email" && metodo == "POST") {
       const std::string para = p.Campo("EmailTomador");
       if (para.empty()) return excecao + "EspdManException" + d_ + "Tomador sem e-mail";
