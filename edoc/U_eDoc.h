@@ -505,6 +505,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The XML the export writes (the server's copy here); raises an error answer.
   virtual std::string xmlExportacaoNFe(const std::string& chave, int64_t id);
   void gerenciaExportacao(data::Query& q, const std::string& caminho);
+  void exportarXmlNFSe(int64_t id, const std::string& pasta);
   // The observations dialog for the selected notes (all in typing, or one cancelled).
   bool verificaSelecaoObservacoes(data::Query& q);
   void observacoes();

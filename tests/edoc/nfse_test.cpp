@@ -421,6 +421,50 @@ TEST_F(Nfse, CancelledOnTheManagersTabByItsRps) {
   EXPECT_EQ(tela.Log().back().Texto, "EspdManNFSeException RPS 123 não autorizado");
 }
 
+// "Exporta XML" on the NFS-e tab asks the server for the note's own number and issue date and
+// the company's city, and saves the XML it points to under the number; a note the server does
+// not hold is a failure and leaves no file.
+TEST_F(Nfse, XmlExportedByItsOwnNumber) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET CIDADE = 'LINS' WHERE CODIGO_EMPRESA = 1");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TO_DATE('18/12/2026', 'DD/MM/YYYY') WHERE "
+      "ID_NOTA_FISCAL IN (9101, 9102)");
+  base.Conn->Commit();
+  nfse.gerenciaEnvioNFSe({9101});
+  ASSERT_EQ(Situacao(9101), "A");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 9102");
+  base.Conn->Commit();
+  TF_eDoc tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  InsereClausulaIn(*base.Conn, 10, Variant(9101));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  tela.Q_NFSe.First();
+  tela.Q_NFSe.Edit();
+  tela.Q_NFSe.FieldByName("SEL").SetValue(Variant(1));
+  tela.Q_NFSe.Post();
+  servidor.LimpaPedidos();
+  tela.configurarManager();
+  tela.gerenciaExportacao(tela.selecionarNFe(), base.Pasta.string());
+  const auto pedidos = servidor.Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  EXPECT_EQ(pedidos.front().Caminho, "/ManagerAPIWeb/nfse/exportaxml");
+  for (const auto& [campo, valor] :
+       {std::pair{"DtInicial", "18/12/2026"}, std::pair{"DtFinal", "18/12/2026"},
+        std::pair{"NInicial", "123"}, std::pair{"NFinal", "123"}, std::pair{"Tipo", "EMISSAO"},
+        std::pair{"NomeCidade", "LINS"}, std::pair{"URL", "1"},
+        std::pair{"CNPJ", "11222333000181"}})
+    EXPECT_EQ(pedidos.front().Campo(campo), valor) << campo;
+  EXPECT_NE(ReadFileBytes(base.Pasta / "123.xml").find("<Numero>123</Numero>"), std::string::npos);
+
+  // 124 was never sent: the server holds none, nothing is saved.
+  EXPECT_THROW(tela.exportarXmlNFSe(9102, base.Pasta.string()), Exception);
+  EXPECT_FALSE(std::filesystem::exists(base.Pasta / "124.xml"));
+  EXPECT_NE(dialogs.Messages().back().text.find("Problemas ao exportar XML!"), std::string::npos);
+}
+
 // The NFS-e preview: the authorised note's PDF fetched by RPS number and opened, the one in
 // typing shown in the conference report; a cancelled note is not shown without the company's
 // cancelled mark.
