@@ -467,6 +467,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void cancelarNFe(const std::string& chave, int64_t id);
   // An authorised note free of live manifests, cancelled at the database and the authority.
   virtual void cancelarNFeAutorizada(const std::string& chave, int64_t id);
+  void cancelarNFSeAutorizada(int64_t id);
   // A cancellation the authority did not confirm: the refusal logged; a note it still holds as
   // authorised (`situacaoConsultada` "A") is authorised again, any other stays in process.
   void cancelamentoNFeRecusado(int64_t id, const std::string& situacaoConsultada,
@@ -504,6 +505,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The XML the export writes (the server's copy here); raises an error answer.
   virtual std::string xmlExportacaoNFe(const std::string& chave, int64_t id);
   void gerenciaExportacao(data::Query& q, const std::string& caminho);
+  void exportarXmlNFSe(int64_t id, const std::string& pasta);
   // The observations dialog for the selected notes (all in typing, or one cancelled).
   bool verificaSelecaoObservacoes(data::Query& q);
   void observacoes();

@@ -65,7 +65,8 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
                          FormatFloat("00000000", q.FieldByName("NUMERO_DOCUMENTO").AsFloat()) +
                          "] \rcontem Ocorrencia de Devolução não podendo ser cancelada!",
                      ui::MsgDlgType::Information, {ui::ModalResult::Ok});
-      continue;
+      q.First();
+      Abort();
     }
     if (Texto(q.FieldByName("SITUACAO")) != "A")
       lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
@@ -152,7 +153,49 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
         manifesto.AsString() + "\"!");
     return;
   }
+  if (abaNFSeAtiva()) return cancelarNFSeAutorizada(id);
   cancelarNFeAutorizada(chave, id);
+}
+
+// A service invoice is cancelled at the server by its RPS; its situation is the resolve's, from
+// the server's consult.
+void TF_eDoc::cancelarNFSeAutorizada(int64_t id) {
+  setarSituacaoNFeProcessamento(id);
+  if (!cancelamento_.cancelamento_nota) return;
+  try {
+    exibirLog("Configurando Cancelamento...", kCorPreto);
+    const std::string data = dataCancelamentoNFe(id);
+    data::Query rps(&conn_);
+    rps.SQL.SetText(
+        "SELECT NUMERO_DOCUMENTO, SERIE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID");
+    rps.ParamByName("ID").SetValue(Variant(id));
+    rps.Open();
+    edoc::cancelarSemTransacaoAberta(
+        conn_, [&] { cancelarNFeBancoNaData(id, data); },
+        [&] {
+          exibirLog("Carregando dados Cancelamento...", kCorPreto);
+          const std::string resposta =
+              cliente_.Post("/ManagerAPIWeb/nfse/cancela",
+                            {{"NomeCidade", Texto(Q_Parametros.FieldByName("CIDADE"))},
+                             {"SerieRPS", Texto(rps.FieldByName("SERIE"))},
+                             {"NumRPS", Texto(rps.FieldByName("NUMERO_DOCUMENTO"))},
+                             {"IDIntegracao", std::to_string(id)},
+                             {"CNPJ", cliente_.Cnpj()},
+                             {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
+          exibirLog("Recebendo Retorno...", kCorPreto);
+          edoc::validaException(resposta, cliente_.Delimitador());
+          return true;
+        },
+        [] {});
+    mensagemRetorno = "Cancelamento de NFSe feito com sucesso!";
+    exibirLog("", kCorVerde);
+    exibirLog(mensagemRetorno, kCorVerde);
+  } catch (const std::exception& e) {
+    Erro(
+        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+        "vermelho no campo \"Progresso\" !");
+    throw Exception(e.what());
+  }
 }
 
 void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {

@@ -20,6 +20,7 @@
 #include "edoc/comprovantes_edoc.h"
 #include "edoc/dialogos_edoc.h"
 #include "edoc/grava_edoc.h"
+#include "edoc/impressao_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/app/form_registry.h"
 #include "framework/app/rotinas_configuradas.h"
@@ -305,8 +306,42 @@ void TF_eDoc::exportarDocumentoDestinado(const std::string&, const std::string&,
 }
 
 void TF_eDoc::gerenciaExportacao(data::Query& q, const std::string& caminho) {
-  for (q.First(); !q.Eof(); q.Next())
-    exportarXmlNFe(Texto(q.FieldByName("CHAVE_ACESSO")), caminho, edoc::IdNotaFiscal(q));
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (abaNFSeAtiva())
+      exportarXmlNFSe(edoc::IdNotaFiscal(q), caminho);
+    else
+      exportarXmlNFe(Texto(q.FieldByName("CHAVE_ACESSO")), caminho, edoc::IdNotaFiscal(q));
+  }
+}
+
+// The server hands out the address of the service invoice's XML, asked by its own number and
+// issue date; the file is named by the number.
+void TF_eDoc::exportarXmlNFSe(int64_t id, const std::string& pasta) {
+  data::Query nota(&conn_);
+  nota.SQL.SetText(
+      "SELECT NUMERO_DOCUMENTO, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') EMISSAO FROM "
+      "KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID");
+  nota.ParamByName("ID").SetValue(Variant(id));
+  nota.Open();
+  const std::string numero = Texto(nota.FieldByName("NUMERO_DOCUMENTO"));
+  const std::string emissao = Texto(nota.FieldByName("EMISSAO"));
+  ExportaXml(numero, pasta, [&] {
+    const std::string endereco = cliente_.PostCorpo(
+        "/ManagerAPIWeb/nfse/exportaxml",
+        edoc::CorpoLinhas({{"DtInicial", emissao},
+                           {"DtFinal", emissao},
+                           {"NInicial", numero},
+                           {"NFinal", numero},
+                           {"Tipo", "EMISSAO"},
+                           {"NomeCidade", Texto(Q_Parametros.FieldByName("CIDADE"))},
+                           {"URL", "1"},
+                           {"CNPJ", cliente_.Cnpj()}}));
+    edoc::validaException(endereco, cliente_.Delimitador());
+    const std::string xml = edoc::BaixaDoServidor(cliente_, endereco, "XML");
+    if (xml.find_first_not_of(" \t\r\n") == std::string::npos)
+      throw Exception("O XML da NFS-e " + numero + " veio vazio.");
+    return xml;
+  });
 }
 
 std::string TF_eDoc::xmlExportacaoNFe(const std::string& chave, int64_t) {

@@ -13,22 +13,28 @@
 
 namespace kapro::edoc {
 
-std::string BaixaPdfServidor(const ClienteEdoc& cliente, const std::string& endereco,
-                             const std::string& nome) {
+std::string BaixaDoServidor(const ClienteEdoc& cliente, const std::string& endereco,
+                            const std::string& tipo) {
   const std::string alvo = Trim(endereco);
   const QUrl url(QString::fromStdString(alvo));
   const QUrl servidor(QString::fromStdString(cliente.ServerURL()));
   if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
       url.host() != servidor.host())
-    throw Exception("O endereço do PDF não é do servidor de documentos eletrônicos: " + alvo);
+    throw Exception("O endereço do " + tipo +
+                    " não é do servidor de documentos eletrônicos: " + alvo);
+  net::HttpRequest pedido;
+  pedido.Url = alvo;
+  pedido.TimeoutMs = TimeoutServidorEdoc();
+  return net::SendOk(pedido).Body;
+}
+
+std::string BaixaPdfServidor(const ClienteEdoc& cliente, const std::string& endereco,
+                             const std::string& nome) {
   const bool seguro = !nome.empty() && std::all_of(nome.begin(), nome.end(), [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
   });
   if (!seguro) throw Exception("Nome de documento inválido: " + nome);
-  net::HttpRequest pedido;
-  pedido.Url = alvo;
-  pedido.TimeoutMs = TimeoutServidorEdoc();
-  const std::string pdf = net::SendOk(pedido).Body;
+  const std::string pdf = BaixaDoServidor(cliente, endereco, "PDF");
   if (!pdf.starts_with("%PDF-")) throw Exception("O arquivo recebido não é um PDF.");
   const std::filesystem::path destino =
       std::filesystem::path(ui::Env().TempFolder()) / (nome + ".pdf");

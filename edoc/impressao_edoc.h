@@ -12,6 +12,11 @@
 
 namespace kapro::edoc {
 
+// The body at `endereco`, which must be on the e-document server's host (`tipo` names the
+// document in the refusal).
+std::string BaixaDoServidor(const ClienteEdoc& cliente, const std::string& endereco,
+                            const std::string& tipo);
+
 // Fetches the PDF at `endereco` into the private temporary folder as `nome` + ".pdf" (`nome`
 // of letters and digits only) and returns its path; an address of another host, or an answer
 // that is not a PDF, raises.

@@ -300,6 +300,14 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     }
     return PdfDocumento(nome);
   }
+  if (caminho.starts_with("/xml/") && metodo == "GET") {
+    const auto xml = xmlsNfse_.find(Antes(caminho.substr(5), ".xml"));
+    if (xml == xmlsNfse_.end()) {
+      status = 404;
+      return "XML não encontrado";
+    }
+    return xml->second;
+  }
   const std::string prefixo = "/ManagerAPIWeb/";
   if (!caminho.starts_with(prefixo)) {
     status = 404;
@@ -334,6 +342,28 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
       }
       // The document goes on at its own pace: the consults tell its outcome.
       return "OK" + d_ + "RPS em resolução";
+    }
+    if (operacao == "exportaxml" && metodo == "POST") {
+      const Documento* d = AchaNfse("cnpj=" + p.Campo("CNPJ") + " and nrps=" + p.Campo("NInicial"));
+      if (!d || p.Campo("NFinal") != d->Numero || d->Situacao == "REJEITADA")
+        return excecao + "EspdManNFSeException" + d_ + "Nenhuma NFS-e no intervalo " +
+               p.Campo("NInicial") + "-" + p.Campo("NFinal");
+      xmlsNfse_[d->Numero] = "<CompNfse><Nfse><InfNfse><Numero>" + d->Numero +
+                             "</Numero><IdIntegracao>" + d->IdIntegracao +
+                             "</IdIntegracao><Situacao>" + d->Situacao +
+                             "</Situacao></InfNfse></Nfse></CompNfse>";
+      return "http://127.0.0.1:" + std::to_string(porta_) + "/xml/" + d->Numero + ".xml";
+    }
+    if (operacao == "cancela" && metodo == "POST") {
+      Documento* d = AchaNfse("cnpj=" + p.Campo("CNPJ") + " and nrps=" + p.Campo("NumRPS") +
+                              " and serie=" + p.Campo("SerieRPS"));
+      if (!d || d->Situacao != "AUTORIZADA")
+        return excecao + "EspdManNFSeException" + d_ + "RPS " + p.Campo("NumRPS") +
+               " não autorizado";
+      d->Situacao = "CANCELADA";
+      d->ProtocoloCancelamento = std::to_string(proximoProtocolo_++);
+      d->DataCancelamento = Agora();
+      return "OK" + d_ + "CANCELADA" + d_ + "NFS-e cancelada";
     }
     if (operacao == "email" && metodo == "POST") {
       const std::string para = p.Campo("EmailTomador");

@@ -220,7 +220,8 @@ class ServidorEdocLocal {
   std::map<std::string, Documento> ctes_;    // by access key
   std::vector<Documento> ctesDuplicados_;    // answered 204, for their batch's consult
   std::vector<Impressao> impressoes_;
-  std::set<std::string> pdfs_;  // the PDF names handed out
+  std::set<std::string> pdfs_;                   // the PDF names handed out
+  std::map<std::string, std::string> xmlsNfse_;  // the NFS-e XML handed out, by number
   Papel papel_;
   Inutilizacao inutilizacao_ = Inutilizacao::Aceita;
   std::string modo_ = "Normal", modoCte_ = "Normal";

@@ -3,6 +3,7 @@
 // XML's export, the recipient's e-mails, the contingency and the number voiding.
 #include <gtest/gtest.h>
 
+#include "edoc/U_eDocCancelamento.h"
 #include "tests/edoc/nativo_fixture.h"
 
 namespace kapro::teste {
@@ -500,19 +501,33 @@ TEST_F(Nativo, NFCeNaoEEnviadaPeloGerenciador) {
   EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
 }
 
-// A note whose order has a goods-return report is left out of the cancellation with a notice.
-TEST_F(Nativo, CancelamentoRecusadoComOcorrenciaDeDevolucao) {
+// A note whose order has a goods-return report stops the whole cancellation with its notice:
+// neither it nor the other selected note is cancelled.
+TEST_F(Nativo, CancelamentoParadoComOcorrenciaDeDevolucao) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO) "
       "VALUES (1, 4291)");
   base.Conn->Commit();
   AbreSimulado();
-  Marca({4204});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  Marca({4201, 4204});
+  const size_t antes = dialogs.Messages().size();
+  dialogs.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner runner;
+  runner.SetFallback([](QWidget* w) {
+    if (auto* d = dynamic_cast<TF_eDocCancelamento*>(w)) {
+      d->MemoJustificativaCancelamento->SetText("Pedido cancelado pelo cliente");
+      d->B_OKClick();
+    }
+  });
   tela->btnCancelaClick();
-  ASSERT_EQ(dialogs.Messages().size(), 2u);
-  EXPECT_EQ(dialogs.Messages()[0].text,
+  const std::vector<ui::MessageRequest> mensagens = dialogs.Messages();
+  ASSERT_EQ(mensagens.size(), antes + 1);
+  EXPECT_EQ(mensagens.back().text,
             "Nota fiscal [00004204] \rcontem Ocorrencia de Devolução não podendo ser cancelada!");
-  EXPECT_EQ(dialogs.Messages()[1].text, "Atenção! Selecione uma nota para prosseguir! ");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
   EXPECT_EQ(Coluna("SITUACAO", 4204), "A");
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
 #include "edoc/documentos_edoc.h"
 #include "edoc/nfse_edoc.h"
 #include "edoc/prompts_edoc.h"
@@ -351,6 +352,117 @@ TEST_F(Nfse, TheManagersTab) {
             "Para a(s) NFSe(s) 124 selecionada(s) não é permitido envio de email! Somente é "
             "permitido enviar e-mail de NFSes Autorizadas ou Canceladas! ");
   EXPECT_TRUE(servidor.Pedidos().empty());
+}
+
+// "Cancela" on the NFS-e tab asks the server by the RPS and commits the database cancellation;
+// the note's situation comes from the server at the resolve.
+TEST_F(Nfse, CancelledOnTheManagersTabByItsRps) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  nfse.gerenciaEnvioNFSe({9101});
+  ASSERT_EQ(Situacao(9101), "A");
+  TF_eDoc tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  InsereClausulaIn(*base.Conn, 10, Variant(9101));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  data::Query& q = tela.Q_NFSe;
+  q.First();
+  q.Edit();
+  q.FieldByName("SEL").SetValue(Variant(1));
+  q.Post();
+  servidor.LimpaPedidos();
+  dialogs.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner runner;
+  runner.SetFallback([](QWidget* w) {
+    if (auto* d = dynamic_cast<TF_eDocCancelamento*>(w)) {
+      d->MemoJustificativaCancelamento->SetText("Servico prestado em duplicidade");
+      d->B_OKClick();
+    }
+  });
+  tela.btnCancelaClick();
+  EXPECT_EQ(servidor.SituacaoNfse("9101"), "CANCELADA");
+  const auto pedidos = servidor.Pedidos();
+  const auto cancela = std::find_if(pedidos.begin(), pedidos.end(), [](const auto& p) {
+    return p.Caminho == "/ManagerAPIWeb/nfse/cancela";
+  });
+  ASSERT_NE(cancela, pedidos.end());
+  EXPECT_EQ(cancela->Campo("NumRPS"), "123");
+  EXPECT_EQ(cancela->Campo("SerieRPS"), "1");
+  EXPECT_EQ(cancela->Campo("IDIntegracao"), "9101");
+  EXPECT_EQ(cancela->Campo("CNPJ"), "11222333000181");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 9101"),
+            "C");
+  EXPECT_EQ(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "ID_NOTA_FISCAL = 9101"),
+            "Servico prestado em duplicidade");
+  EXPECT_EQ(Situacao(9101), "P");
+  EXPECT_EQ(tela.Log().back().Texto, "Cancelamento de NFSe feito com sucesso!");
+  nfse.gerenciaResolucaoNFSe({9101});
+  EXPECT_EQ(Situacao(9101), "C");
+
+  // Already cancelled at the server: its refusal, and the database cancellation rolled back.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', JUSTIFICATIVA_CANCELAMENTO = NULL WHERE "
+      "ID_NOTA_FISCAL = 9101");
+  base.Conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N' WHERE ID_NOTA_FISCAL = 9101");
+  base.Conn->Commit();
+  LimpaClausulaIn(*base.Conn, 10);
+  InsereClausulaIn(*base.Conn, 10, Variant(9101));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  q.First();
+  q.Edit();
+  q.FieldByName("SEL").SetValue(Variant(1));
+  q.Post();
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  tela.btnCancelaClick();
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 9101"),
+            "N");
+  EXPECT_EQ(tela.Log().back().Texto, "EspdManNFSeException RPS 123 não autorizado");
+}
+
+// "Exporta XML" on the NFS-e tab asks the server for the note's own number and issue date and
+// the company's city, and saves the XML it points to under the number; a note the server does
+// not hold is a failure and leaves no file.
+TEST_F(Nfse, XmlExportedByItsOwnNumber) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET CIDADE = 'LINS' WHERE CODIGO_EMPRESA = 1");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET DATA_EMISSAO = TO_DATE('18/12/2026', 'DD/MM/YYYY') WHERE "
+      "ID_NOTA_FISCAL IN (9101, 9102)");
+  base.Conn->Commit();
+  nfse.gerenciaEnvioNFSe({9101});
+  ASSERT_EQ(Situacao(9101), "A");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 9102");
+  base.Conn->Commit();
+  TF_eDoc tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  InsereClausulaIn(*base.Conn, 10, Variant(9101));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  tela.Q_NFSe.First();
+  tela.Q_NFSe.Edit();
+  tela.Q_NFSe.FieldByName("SEL").SetValue(Variant(1));
+  tela.Q_NFSe.Post();
+  servidor.LimpaPedidos();
+  tela.configurarManager();
+  tela.gerenciaExportacao(tela.selecionarNFe(), base.Pasta.string());
+  const auto pedidos = servidor.Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  EXPECT_EQ(pedidos.front().Caminho, "/ManagerAPIWeb/nfse/exportaxml");
+  for (const auto& [campo, valor] :
+       {std::pair{"DtInicial", "18/12/2026"}, std::pair{"DtFinal", "18/12/2026"},
+        std::pair{"NInicial", "123"}, std::pair{"NFinal", "123"}, std::pair{"Tipo", "EMISSAO"},
+        std::pair{"NomeCidade", "LINS"}, std::pair{"URL", "1"},
+        std::pair{"CNPJ", "11222333000181"}})
+    EXPECT_EQ(pedidos.front().Campo(campo), valor) << campo;
+  EXPECT_NE(ReadFileBytes(base.Pasta / "123.xml").find("<Numero>123</Numero>"), std::string::npos);
+
+  // 124 was never sent: the server holds none, nothing is saved.
+  EXPECT_THROW(tela.exportarXmlNFSe(9102, base.Pasta.string()), Exception);
+  EXPECT_FALSE(std::filesystem::exists(base.Pasta / "124.xml"));
+  EXPECT_NE(dialogs.Messages().back().text.find("Problemas ao exportar XML!"), std::string::npos);
 }
 
 // The NFS-e preview: the authorised note's PDF fetched by RPS number and opened, the one in
