@@ -7,8 +7,8 @@
 #include "bankfiles/texto_remessa.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/percentual_remessa.h"
+#include "collection/writers/remessa400.h"
 #include "core/Rotinas.h"
-#include "core/encoding.h"
 #include "core/format.h"
 #include "platform/db/oracle_format.h"
 
@@ -220,14 +220,7 @@ class Escritor {
   }
   // The first n characters of the column.
   std::string Primeiros(Coluna coluna, size_t n) const {
-    std::string texto = Texto(coluna);
-    size_t fim = 0;
-    char32_t c = 0;
-    for (size_t k = 0; k < n && fim < texto.size(); ++k) {
-      if (!NextCodePoint(texto, fim, c)) throw EConvertError("Texto UTF-8 inválido");
-    }
-    texto.resize(fim);
-    return texto;
+    return std::string(PrimeirosDe(Texto(coluna), n));
   }
   // A number of the account block: its first n characters, zero-filled to n.
   std::string Parte(Coluna coluna, size_t n) const {
