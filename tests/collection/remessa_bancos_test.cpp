@@ -198,6 +198,27 @@ TEST_F(RemessaBancos, AccountPartsAreTheirFirstCharacters) {
   }
 }
 
+// Itaú's CNAB 400: the account's collection identification, the bank's number and the
+// species are their first characters the fields hold.
+TEST_F(RemessaBancos, ItauCutsTheIdentificationNumberAndSpecies) {
+  Executa(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IDENTIFICACAO_EMPRESA_COBRANCA = '05001234567899' "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 8341;"
+      "UPDATE KAPRO_FIN.CARTEIRA SET ESPECIE_BOLETO = 'DMI' WHERE ID_CARTEIRA = 8341;"
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 8021");
+  const ResultadoGeracao r = Gera(8400, "ex_gera_remessa_cobranca_itau_jan00");
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+  std::string linha;
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(26, 12), "050012345678");
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(17, 12), "050012345678");
+  EXPECT_EQ(linha.substr(62, 8), "12345678");
+  EXPECT_EQ(linha.substr(147, 2), "DM");
+}
+
 // Caixa's version 3 sends the interest method 3 (a percentage a day) for the interest setting
 // METODO_C in any case, else 1.
 TEST_F(RemessaBancos, CaixaInterestMethodInAnyCase) {
