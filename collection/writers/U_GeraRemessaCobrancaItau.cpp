@@ -203,7 +203,7 @@ const RegraCampo kRegras[] = {
     // instructions are their first characters the field holds.
     {"IDENTIFICACAO_EMPRESA", ColunaCortada("IDENTIFICACAO_EMPRESA_COBRANCA")},
     {"NOSSO_NUMERO_8", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("NOSSO_NUMERO")), 8), 8); }},
-    {"ESPECIE_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("ESPECIE_BOLETO")), 2), 2); }},
+    {"ESPECIE_ZEROS", EspecieCortada},
     {"INSTRUCAO_1", ColunaCortada("INSTRUCAO_1")},
     {"INSTRUCAO_2", ColunaCortada("INSTRUCAO_2")},
     {"TIPO_CARTEIRA", Coluna400{"TIPO_CARTEIRA"}},

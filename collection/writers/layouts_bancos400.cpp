@@ -49,6 +49,10 @@ bool Registro01(const Linha400& l) {
   return TInterfaceRemessa::RetZero(Aparada(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "01";
 }
 
+void EspecieCortada(const Linha400& l, const CampoEscrito400& c) {
+  c.Zerado(PrimeirosDe(Aparada(l.Texto("ESPECIE_BOLETO")), 2), 2);
+}
+
 bool CobrancaRegistrada(const Linha400& l) {
   return l.Numero("COBRANCA_REGISTRADA") == 1;
 }

@@ -219,6 +219,18 @@ TEST_F(RemessaBancos, ItauCutsTheIdentificationNumberAndSpecies) {
   EXPECT_EQ(linha.substr(147, 2), "DM");
 }
 
+// Santander's species is its first two characters.
+TEST_F(RemessaBancos, SantanderCutsTheSpecies) {
+  Executa("UPDATE KAPRO_FIN.CARTEIRA SET ESPECIE_BOLETO = '017' WHERE ID_CARTEIRA = 8033");
+  const ResultadoGeracao r = Gera(8500, "ex_gera_remessa_cobranca_santander");
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+  std::string linha;
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(147, 2), "01");
+}
+
 // Caixa's version 3 sends the interest method 3 (a percentage a day) for the interest setting
 // METODO_C in any case, else 1.
 TEST_F(RemessaBancos, CaixaInterestMethodInAnyCase) {
