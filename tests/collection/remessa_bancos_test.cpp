@@ -219,6 +219,21 @@ TEST_F(RemessaBancos, ItauCutsTheIdentificationNumberAndSpecies) {
   EXPECT_EQ(linha.substr(147, 2), "DM");
 }
 
+// Caixa's bank number, when the company prints the boleto, is its first fifteen characters.
+TEST_F(RemessaBancos, CaixaCutsTheBankNumber) {
+  Executa(
+      "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 1 WHERE ID_CARTEIRA = 8104;"
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '14000000000001234' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 8041");
+  const ResultadoGeracao r = Gera(8600, "ex_gera_remessa_cobranca_caixa");
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+  std::string linha;
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(58, 15), "140000000000012");
+}
+
 // Santander's species is its first two characters.
 TEST_F(RemessaBancos, SantanderCutsTheSpecies) {
   Executa("UPDATE KAPRO_FIN.CARTEIRA SET ESPECIE_BOLETO = '017' WHERE ID_CARTEIRA = 8033");
