@@ -234,6 +234,19 @@ TEST_F(RemessaBancos, CaixaCutsTheBankNumber) {
   EXPECT_EQ(linha.substr(58, 15), "140000000000012");
 }
 
+// HSBC's account key is the first 4 of the agency, 5 of the account and 2 of its digit.
+TEST_F(RemessaBancos, HsbcAccountKeyCutsItsParts) {
+  Executa(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '1234567' "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 8399");
+  const ResultadoGeracao r = Gera(8800, "ex_gera_remessa_cobranca_hsbc");
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+  std::string linha;
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(33, 11), "00171234506");
+}
+
 // Santander's species is its first two characters.
 TEST_F(RemessaBancos, SantanderCutsTheSpecies) {
   Executa("UPDATE KAPRO_FIN.CARTEIRA SET ESPECIE_BOLETO = '017' WHERE ID_CARTEIRA = 8033");
