@@ -123,8 +123,10 @@ const RegraCampo kRegras[] = {
        if (Imprime(l)) return std::string(CobrancaRegistrada(l) ? "14" : "24");
        return std::string(CobrancaRegistrada(l) ? "11" : "21"); }},
     {"MODALIDADE_MENSAGEM", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(CobrancaRegistrada(l) ? "11" : "21"); }},
-    {"NOSSO_NUMERO_CAIXA", [](const Linha400& l) {
-       return Imprime(l) ? NossoNumeroPreenchido(l, 15) : std::string(15, '0'); }},
+    // The bank's number is its first fifteen characters.
+    {"NOSSO_NUMERO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) {
+       if (!Imprime(l)) return c.Valor("000000000000000");
+       c.Zerado(PrimeirosDe(Aparada(l.Texto("NOSSO_NUMERO")), 15), 15, true); }},
     {"REGISTRO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(CobrancaRegistrada(l) ? "01" : "02"); }},
     {"PROTESTO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Protestar(l) ? "01" : "02"); }},
     {"DATA_MULTA_CAIXA", [](const Linha400& l) {

@@ -172,12 +172,16 @@ const LayoutFixo kDetalheUnibancoLayout{"UNIBANCO_DETALHE", 400, kDetalheUnibanc
 const LayoutDerivado kTrailerUnibanco("UNIBANCO_TRAILER", kTrailerBradesco400,
                                       {Entre(2, 394, "", T::Zeros)});
 
+std::string ParteConta(const Linha400& l, std::string_view coluna, int n) {
+  return F::RetZero(Primeiros(Aparada(l.Texto(coluna)), static_cast<size_t>(n)), n);
+}
+
 // clang-format off
 const RegraCampo kRegras[] = {
-    // Agency 4, account 5 and its digit 2, each zero-filled; a longer part refuses the title.
+    // The first 4 of the agency, 5 of the account and 2 of its digit, each zero-filled.
     {"CONTA_HSBC", [](const Linha400& l) {
-       return Ajustado(l, "PREFIXO_AGENCIA", 4) + Ajustado(l, "CONTA_CORRENTE", 5) +
-              Ajustado(l, "DIGITO_CONTA_CORRENTE", 2); }},
+       return ParteConta(l, "PREFIXO_AGENCIA", 4) + ParteConta(l, "CONTA_CORRENTE", 5) +
+              ParteConta(l, "DIGITO_CONTA_CORRENTE", 2); }},
     {"TIPO_INSCRICAO_HSBC", [](const Linha400& l) {
        const long long tipo = l.Inteiro("TIPO_INSCRICAO_CLIENTE");
        return tipo == 1 || tipo == 2 ? Aparado(l.Texto("TIPO_INSCRICAO_CLIENTE")) : std::string("99"); }},

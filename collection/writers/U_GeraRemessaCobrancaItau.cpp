@@ -199,6 +199,13 @@ std::string CodigoMulta(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
+    // The account's identification, the bank's number, the species and the wallet's
+    // instructions are their first characters the field holds.
+    {"IDENTIFICACAO_EMPRESA", ColunaCortada("IDENTIFICACAO_EMPRESA_COBRANCA")},
+    {"NOSSO_NUMERO_8", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("NOSSO_NUMERO")), 8), 8); }},
+    {"ESPECIE_ZEROS", EspecieCortada},
+    {"INSTRUCAO_1", ColunaCortada("INSTRUCAO_1")},
+    {"INSTRUCAO_2", ColunaCortada("INSTRUCAO_2")},
     {"TIPO_CARTEIRA", Coluna400{"TIPO_CARTEIRA"}},
     {"NUMERO_TITULO_ITAU", [](const Linha400& l) { return Ultimos(l.Texto("NUMERO_TITULO"), 10); }},
     {"NOME_EMPRESA_MAE", [](const Linha400& l, const CampoEscrito400& c) {

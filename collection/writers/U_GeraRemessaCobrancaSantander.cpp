@@ -224,6 +224,10 @@ std::string ComplementoConta(const Linha400& l, const char* letra) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
+    // The species and the wallet's instructions are their first two characters.
+    {"ESPECIE_ZEROS", EspecieCortada},
+    {"INSTRUCAO_1", ColunaCortada("INSTRUCAO_1")},
+    {"INSTRUCAO_2", ColunaCortada("INSTRUCAO_2")},
     {"CODIGO_TRANSMISSAO", [](const Linha400& l) {
        return Primeiros(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 20); }},
     {"CODIGO_CLIENTE", [](const Linha400& l) {

@@ -107,8 +107,9 @@ void Taxa(const Linha400& l, std::string_view coluna, double fator, std::string_
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"AGENCIA_COBRADORA", Coluna400{"PREFIXO_AGENCIA"}},
-    {"DIGITO_AGENCIA_COBRADORA", ColunaMaiuscula("DIGITO_AGENCIA")},
+    {"CEDENTE", ColunaCortada("CODIGO_CEDENTE")},
+    {"AGENCIA_COBRADORA", ColunaCortada("PREFIXO_AGENCIA")},
+    {"DIGITO_AGENCIA_COBRADORA", ColunaCortada("DIGITO_AGENCIA", true)},
     {"ACEITE_SICOOB", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(AceiteSim(l) ? "1" : "0"); }},
     {"JUROS_MENSAIS", [](const Linha400& l, const CampoEscrito400& c) {
        Taxa(l, "PORCENTAGEM_MORA_DIARIA", 30.0 * 10000, "JUROS_MENSAIS", c); }},

@@ -13,13 +13,15 @@ bool PeloAvalista(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
-    {"DIGITO_AGENCIA", ColunaMaiuscula("DIGITO_AGENCIA")},
-    {"NUMERO_CONTA", Coluna400{"CONTA_CORRENTE"}},
-    {"DIGITO_CONTA", Coluna400{"DIGITO_CONTA_CORRENTE"}},
+    // The agency, the account and their digits, the company's digit and the wallet's variation
+    // are their first characters the field holds.
+    {"AGENCIA", ColunaCortada("PREFIXO_AGENCIA")},
+    {"DIGITO_AGENCIA", ColunaCortada("DIGITO_AGENCIA", true)},
+    {"NUMERO_CONTA", ColunaCortada("CONTA_CORRENTE")},
+    {"DIGITO_CONTA", ColunaCortada("DIGITO_CONTA_CORRENTE")},
     {"CEDENTE", Coluna400{"CODIGO_CEDENTE"}},
-    {"DIGITO_CEDENTE", Coluna400{"DIGITO_CEDENTE"}},
-    {"VARIACAO", Coluna400{"VARIACAO_CARTEIRA"}},
+    {"DIGITO_CEDENTE", ColunaCortada("DIGITO_CEDENTE")},
+    {"VARIACAO", ColunaCortada("VARIACAO_CARTEIRA")},
     {"NUMERO_DOCUMENTO", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(l.Texto("NUMERO_TITULO")); }},
     {"CONVENIO", Coluna400{"CODIGO_EMPRESA_BANCO"}},
     {"INDICADOR_AVALISTA", [](const Linha400& l, const CampoEscrito400& c) {
@@ -45,6 +47,10 @@ std::span<const RegraCampo> RegrasBancos400() {
 
 bool Registro01(const Linha400& l) {
   return TInterfaceRemessa::RetZero(Aparada(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "01";
+}
+
+void EspecieCortada(const Linha400& l, const CampoEscrito400& c) {
+  c.Zerado(PrimeirosDe(Aparada(l.Texto("ESPECIE_BOLETO")), 2), 2);
 }
 
 bool CobrancaRegistrada(const Linha400& l) {

@@ -23,6 +23,9 @@ std::span<const RegraCampo> RegrasBancos400();
 // Also ACEITE_REGISTRADA (the account's acceptance for registered collection, else blank) and
 // TIPO_INSCRICAO_NUMERO (the payer's inscription kind as a whole number).
 
+// The species' first two characters, zero-filled (the layouts that cut it).
+void EspecieCortada(const Linha400& linha, const CampoEscrito400& campo);
+
 // The row's instruction is a registration ("01").
 bool Registro01(const Linha400& linha);
 // The title's collection is registered (COBRANCA_REGISTRADA 1).

@@ -614,7 +614,8 @@ std::string_view Linha400::ColunaPorNome(const Coluna400& coluna) const {
 void Linha400::EscreveOutraColuna(const CampoEscrito400& destino, int indice,
                                   const Coluna400& coluna) const {
   if (indice < 0 || !colunasDiretas_) [[unlikely]] {
-    destino.Valor(ColunaPorNome(coluna));
+    const std::string_view texto = ColunaPorNome(coluna);
+    destino.Valor(coluna.primeiros ? PrimeirosDe(texto, destino.Largura) : texto);
     return;
   }
   const Variant& v = ValorEm(indice);
@@ -624,12 +625,13 @@ void Linha400::EscreveOutraColuna(const CampoEscrito400& destino, int indice,
     texto = Aparada(*s);
   } else if (!v.IsNullOrEmpty()) {
     long long inteiro = 0;
-    if (!coluna.livre && !coluna.maiusculas && InteiroDe(v, inteiro)) {
+    if (!coluna.livre && !coluna.maiusculas && !coluna.primeiros && InteiroDe(v, inteiro)) {
       return destino.Inteiro(inteiro);
     }
     texto = DigitosDe(v, digitos);
     if (texto.empty()) texto = Aparada(TextoOutro(q_.Fields(indice)));
   }
+  if (coluna.primeiros) texto = PrimeirosDe(texto, destino.Largura);
   if (coluna.livre) {
     destino.Livre(texto);
     return;

@@ -29,22 +29,30 @@ inline std::string_view Aparada(std::string_view texto) {
   return texto;
 }
 
+// The first n characters of a UTF-8 text.
+std::string_view PrimeirosDe(std::string_view texto, size_t n);
+
 // The value of a field, from the current row (and what the frame read once from the first).
 using Regra400 = std::string (*)(const Linha400& linha);
 // The same as a view of the row or of what the row keeps, valid while the row does: no copy.
 using RegraVista400 = std::string_view (*)(const Linha400& linha);
 // A column of the row as it is, trimmed; free text is also folded and upper-cased, a code may be
-// upper-cased. The frame finds the column once per run and writes it straight into the record.
+// upper-cased, and a column the layout cuts is its first characters the field holds. The frame
+// finds the column once per run and writes it straight into the record.
 struct Coluna400 {
   std::string_view nome;
   bool livre = false;
   bool maiusculas = false;
+  bool primeiros = false;
 };
 constexpr Coluna400 ColunaLivre(std::string_view nome) {
   return {nome, true};
 }
 constexpr Coluna400 ColunaMaiuscula(std::string_view nome) {
   return {nome, false, true};
+}
+constexpr Coluna400 ColunaCortada(std::string_view nome, bool maiusculas = false) {
+  return {nome, false, maiusculas, true};
 }
 // A field of value of a record as the frame writes it, resolved when the writer first renders
 // its layout: a value goes straight into the field's bytes where its kind's writer takes it,
@@ -160,7 +168,8 @@ class Linha400 {
   void EscreveColuna(const CampoEscrito400& destino, int indice, const Coluna400& coluna) const {
     if (indice >= 0 && colunasDiretas_) [[likely]] {
       if (const std::string* texto = ValorEm(indice).StringIf()) {
-        const std::string_view aparado = Aparada(*texto);
+        std::string_view aparado = Aparada(*texto);
+        if (coluna.primeiros) aparado = PrimeirosDe(aparado, destino.Largura);
         if (coluna.livre) return destino.Livre(aparado);
         if (coluna.maiusculas) return destino.Maiusculo(aparado);
         return destino.Valor(aparado);
@@ -337,8 +346,7 @@ std::string_view SemZerosAEsquerda(const Linha400& linha, std::string_view colun
 std::string Ajustado(const Linha400& linha, std::string_view coluna, int largura);
 // Every character but the digits and the letters A to Z (either case) made a blank.
 std::string SoAlfanumericos(std::string_view texto);
-// The first or last n characters of a UTF-8 text.
-std::string_view PrimeirosDe(std::string_view texto, size_t n);
+// The first or last n characters of a UTF-8 text (PrimeirosDe above).
 std::string Primeiros(std::string_view texto, size_t n);
 std::string Ultimos(std::string_view texto, size_t n);
 // An amount in hundredths, as the digits of its whole number: rounded half away from zero, or

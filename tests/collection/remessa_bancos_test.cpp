@@ -153,6 +153,112 @@ TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
   }
 }
 
+// Sicoob's and Banco do Brasil's CNAB 400: the agency, the account, the company's code, their
+// digits and the wallet's variation are their first characters the fields hold.
+TEST_F(RemessaBancos, AccountPartsAreTheirFirstCharacters) {
+  const struct {
+    const char* rotina;
+    double remessa;
+    const char* sql;
+    std::string header;   // positions 27-40
+    std::string detalhe;  // positions 18-31
+    int variacao;         // first position of the wallet's variation
+    std::string valorVariacao;
+  } casos[] = {
+      {"ex_gera_remessa_cobranca_sicoob", 8100,
+       "UPDATE KAPRO_FIN.AGENCIA SET DIGITO = 'x9' WHERE SEQUENCIAL_AGENCIA = 1;"
+       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '1234567890', DIGITO = '61', "
+       "CODIGO_CEDENTE = '1234567890', DIGITO_CEDENTE = '45' WHERE SEQUENCIAL_CONTA_CORRENTE = "
+       "8756;"
+       "UPDATE KAPRO_FIN.CARTEIRA SET VARIACAO = '0123' WHERE ID_CARTEIRA = 8756",
+       "3069X123456784", "3069X123456786", 86, "012"},
+      {"ex_gera_remessa_cobranca_brasil", 8300,
+       "UPDATE KAPRO_FIN.AGENCIA SET DIGITO = 'x9' WHERE SEQUENCIAL_AGENCIA = 2;"
+       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '123456789', DIGITO = '07' "
+       "WHERE SEQUENCIAL_CONTA_CORRENTE = 8001;"
+       "UPDATE KAPRO_FIN.CARTEIRA SET VARIACAO = '01934' WHERE ID_CARTEIRA = 8001",
+       "1234X123456780", "1234X123456780", 92, "019"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.rotina);
+    Renova();
+    Executa(caso.sql);
+    const ResultadoGeracao r = Gera(caso.remessa, caso.rotina);
+    ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+    std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+    std::string linha;
+    ASSERT_TRUE(std::getline(arquivo, linha));
+    EXPECT_EQ(linha.substr(26, 14), caso.header);
+    ASSERT_TRUE(std::getline(arquivo, linha));
+    EXPECT_EQ(linha.substr(17, 14), caso.detalhe);
+    EXPECT_EQ(linha.substr(caso.variacao - 1, 3), caso.valorVariacao);
+    if (caso.remessa == 8100) {
+      EXPECT_EQ(linha.substr(142, 5), "3069X");
+    }
+  }
+}
+
+// Itaú's CNAB 400: the account's collection identification, the bank's number and the
+// species are their first characters the fields hold.
+TEST_F(RemessaBancos, ItauCutsTheIdentificationNumberAndSpecies) {
+  Executa(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IDENTIFICACAO_EMPRESA_COBRANCA = '05001234567899' "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 8341;"
+      "UPDATE KAPRO_FIN.CARTEIRA SET ESPECIE_BOLETO = 'DMI' WHERE ID_CARTEIRA = 8341;"
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 8021");
+  const ResultadoGeracao r = Gera(8400, "ex_gera_remessa_cobranca_itau_jan00");
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+  std::string linha;
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(26, 12), "050012345678");
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(17, 12), "050012345678");
+  EXPECT_EQ(linha.substr(62, 8), "12345678");
+  EXPECT_EQ(linha.substr(147, 2), "DM");
+}
+
+// Caixa's bank number, when the company prints the boleto, is its first fifteen characters.
+TEST_F(RemessaBancos, CaixaCutsTheBankNumber) {
+  Executa(
+      "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 1 WHERE ID_CARTEIRA = 8104;"
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '14000000000001234' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 8041");
+  const ResultadoGeracao r = Gera(8600, "ex_gera_remessa_cobranca_caixa");
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+  std::string linha;
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(58, 15), "140000000000012");
+}
+
+// HSBC's account key is the first 4 of the agency, 5 of the account and 2 of its digit.
+TEST_F(RemessaBancos, HsbcAccountKeyCutsItsParts) {
+  Executa(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '1234567' "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 8399");
+  const ResultadoGeracao r = Gera(8800, "ex_gera_remessa_cobranca_hsbc");
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+  std::string linha;
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(33, 11), "00171234506");
+}
+
+// Santander's species is its first two characters.
+TEST_F(RemessaBancos, SantanderCutsTheSpecies) {
+  Executa("UPDATE KAPRO_FIN.CARTEIRA SET ESPECIE_BOLETO = '017' WHERE ID_CARTEIRA = 8033");
+  const ResultadoGeracao r = Gera(8500, "ex_gera_remessa_cobranca_santander");
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  std::istringstream arquivo(ReadFileBytes(r.NomeArquivo));
+  std::string linha;
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  ASSERT_TRUE(std::getline(arquivo, linha));
+  EXPECT_EQ(linha.substr(147, 2), "01");
+}
+
 // Caixa's version 3 sends the interest method 3 (a percentage a day) for the interest setting
 // METODO_C in any case, else 1.
 TEST_F(RemessaBancos, CaixaInterestMethodInAnyCase) {
