@@ -470,16 +470,34 @@ TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {
     EXPECT_EQ(Situacao(c.nota), antes);
     executa(c.desfaz);
   }
-  // With an approving level over the titles the creator reopens.
+  // A level over an advance of the invoice is not a level over its titles.
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 1");
-  Exec(
-      "UPDATE KAPRO_FIN.ESPECIE_TITULO SET ID_TIPO_ALCADA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = "
-      "9101");
   Exec("INSERT INTO KAPRO_GER.TIPO_ALCADA (ID_TIPO_ALCADA, DESCRICAO) VALUES (1, 'PAGAMENTOS')");
   Exec("INSERT INTO KAPRO_GER.ALCADA (ID_ALCADA, ID_TIPO_ALCADA) VALUES (1, 1)");
   Exec(
       "INSERT INTO KAPRO_GER.ALCADA_HIERARQUIA (ID_ALCADA_HIERARQUIA, ID_ALCADA, "
       "CODIGO_FUNCIONARIO, TIPO) VALUES (1, 1, 1, 'A')");
+  Exec(
+      "UPDATE KAPRO_FIN.ESPECIE_TITULO SET ID_TIPO_ALCADA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = "
+      "9102");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ESPECIE_TITULO, "
+      "ORIGEM) SELECT 95099, CODIGO_EMPRESA, CODIGO_FORNECEDOR, 'ADT-1', 95002, 9102, 'A' FROM "
+      "KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 95001");
+  try {
+    entrada::ReabreNota(*conn_, 95002, {});
+    ADD_FAILURE() << "reopened with a level over the advance only";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor "
+              "efetue o cancelamento da aprovação para depois reabrir a nota!");
+  }
+  Exec("DELETE FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 95099");
+  // With an approving level over the titles the creator reopens.
+  Exec(
+      "UPDATE KAPRO_FIN.ESPECIE_TITULO SET ID_TIPO_ALCADA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = "
+      "9101");
   EXPECT_EQ(entrada::ReabreNota(*conn_, 95002, {}).Situacao, "A");
   EXPECT_EQ(Situacao(95002), "A");
 }
