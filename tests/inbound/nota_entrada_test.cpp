@@ -2,6 +2,7 @@
 // the refusals of closing and reopening, freight apportioned, costs distributed, closing and
 // reopening, a cancelled access key, a divergence written off through the workflow, the
 // reclassification webhook failing after the save and the invoice's prints.
+#include "framework/db/helpers.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
 namespace kapro::nota_entrada_teste {
@@ -573,6 +574,28 @@ TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
                    "SEQUENCIAL_NOTA_ENTRADA = 95004 AND ORIGEM = 'A' AND CODIGO_OBJETO_CUSTO = "
                    "9102"),
             640);
+  // A link to an invoice entered two days before the freight invoice is asked for.
+  data::Query& links = frete.Q_Frete_Nota;
+  const int antes = links.RecordCount();
+  const TDateTime hoje = DateOf(DataServidor(*conn_));
+  const std::string pergunta = "A nota entrada 775 a qual irá fazer o rateio possui data entrada " +
+                               FormatDateTime("dd/mm/yyyy", hoje - 2) +
+                               " diferente da nota do frete " + FormatDateTime("dd/mm/yyyy", hoje) +
+                               ", deseja prosseguir ?";
+  for (const ui::ModalResult resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    links.Insert();
+    links.FieldByName("SEQUENCIAL_NOTA_RATEADA").SetAsFloat(95005);
+    dialogs_.Answer(resposta);
+    try {
+      links.Post();
+      EXPECT_EQ(resposta, ui::ModalResult::Yes);
+    } catch (const EAbort&) {
+      EXPECT_EQ(resposta, ui::ModalResult::No);
+      links.Cancel();
+    }
+    EXPECT_EQ(UltimaMensagem(), pergunta);
+  }
+  EXPECT_EQ(links.RecordCount(), antes + 1);
 
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 30");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
