@@ -16,6 +16,9 @@ void CarregaCliente(db::Connection& conn, data::DataSet& nota, bool porCnpj);
 void SaidaEmpresa(db::Connection& conn, data::DataSet& nota);
 // DBEdit31Exit: the currency's description.
 void SaidaMoeda(db::Connection& conn, data::DataSet& nota);
+// DBEdit13Exit: the carrier's name and plate; an unknown carrier or an inactive entity is
+// refused, a code of 0 or less only clears the name.
+void SaidaTransportadora(db::Connection& conn, data::DataSet& nota);
 
 // What the category tells the form.
 struct EfeitosCategoria {

@@ -176,6 +176,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     };
   };
   saida(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
+  saida(findChild<ui::DBEdit*>("DBEdit_Transp"),
+        [this] { entrada::SaidaTransportadora(conn_, lista_.Q_Nota_Entrada); });
   B_ModeloDocumento->OnClick = [this] { RunAction([this] { B_ModeloDocumentoClick(); }); };
   b_NF_Origem->OnClick = [this] { RunAction([this] { b_NF_OrigemClick(); }); };
   saida(DBEdit1, [this] {

@@ -109,6 +109,41 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
               "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
               "Entidades! ");
   }
+  // The carrier: its name and plate, refused when unknown or of an inactive entity.
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "PLACA_VEICULO) VALUES (95001, 'TRANSPORTES RIO CLARO', 'ABC1D23')");
+  struct Caso {
+    double codigo;
+    const char* mensagem;
+    const char* nome;
+  };
+  for (const Caso& c : {Caso{95001, "", "TRANSPORTES RIO CLARO"}, Caso{0, "", ""},
+                        Caso{95999, "Tranportadora não encontrada ou não cadastrada!", ""}}) {
+    q.FieldByName("RAZAO_SOCIAL").SetAsString("ANTIGA");
+    q.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(c.codigo);
+    try {
+      entrada::SaidaTransportadora(*conn_, q);
+      EXPECT_STREQ(c.mensagem, "") << c.codigo;
+      EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL").AsString(), c.nome);
+    } catch (const entrada::ERecusaNota& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensagem);
+    }
+  }
+  q.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(95001);
+  entrada::SaidaTransportadora(*conn_, q);
+  EXPECT_EQ(q.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+  Exec(
+      "UPDATE KAPRO_VEN.TRANSPORTADORA SET ID_ENTIDADE = 95001 WHERE SEQUENCIAL_TRANSPORTADORA "
+      "= 95001");
+  try {
+    entrada::SaidaTransportadora(*conn_, q);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
+              "Cadastro de Entidades! ");
+  }
   q.FieldByName("CODIGO_EMPRESA").SetAsFloat(77);
   EXPECT_THROW(entrada::SaidaEmpresa(*conn_, q), entrada::ERecusaNota);
   EXPECT_TRUE(q.FieldByName("CODIGO_EMPRESA").IsNull());
