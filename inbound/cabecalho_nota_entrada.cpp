@@ -120,6 +120,14 @@ void SaidaTransportadora(db::Connection& conn, data::DataSet& nota) {
         TipoRecusa::Erro);
 }
 
+void SaidaCidadeFrete(db::Connection& conn, data::DataSet& nota, const char* cidade,
+                      const char* descricao) {
+  if (!Editando(nota)) return;
+  Poe(nota, descricao,
+      BuscaValorCampo(conn, "KAPRO_FIN.CIDADE", "DESCRICAO", "ID_CIDADE", "",
+                      nota.FieldByName(cidade).Value()));
+}
+
 EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
   EfeitosCategoria e;
   auto st = conn.Prepare(

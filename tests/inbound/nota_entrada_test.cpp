@@ -144,6 +144,14 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
               "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
               "Cadastro de Entidades! ");
   }
+  // The freight's cities by code; an unknown one leaves the name empty, without a word.
+  q.FieldByName("ORIGEM_FRETE").SetAsFloat(3001);
+  q.FieldByName("DESTINO_FRETE").SetAsFloat(95999);
+  q.FieldByName("CID_DEST_DESC").SetAsString("ANTIGA");
+  entrada::SaidaCidadeFrete(*conn_, q, "ORIGEM_FRETE", "CID_ORIG_DESC");
+  entrada::SaidaCidadeFrete(*conn_, q, "DESTINO_FRETE", "CID_DEST_DESC");
+  EXPECT_EQ(q.FieldByName("CID_ORIG_DESC").AsString(), "Chapecó");
+  EXPECT_TRUE(q.FieldByName("CID_DEST_DESC").IsNull());
   q.FieldByName("CODIGO_EMPRESA").SetAsFloat(77);
   EXPECT_THROW(entrada::SaidaEmpresa(*conn_, q), entrada::ERecusaNota);
   EXPECT_TRUE(q.FieldByName("CODIGO_EMPRESA").IsNull());
