@@ -94,6 +94,40 @@ void SaidaMoeda(db::Connection& conn, data::DataSet& nota) {
                       nota.FieldByName("CODIGO_INDICE").Value()));
 }
 
+void SaidaTransportadora(db::Connection& conn, data::DataSet& nota) {
+  if (!Editando(nota)) return;
+  const data::Field& codigo = nota.FieldByName("SEQUENCIAL_TRANSPORTADORA");
+  if (codigo.IsNull() || codigo.AsFloat() <= 0) {
+    Limpa(nota, {"RAZAO_SOCIAL"});
+    return;
+  }
+  auto st = conn.Prepare(
+      "SELECT PLACA_VEICULO, RAZAO_SOCIAL, ID_ENTIDADE FROM KAPRO_VEN.TRANSPORTADORA WHERE "
+      "SEQUENCIAL_TRANSPORTADORA = :T");
+  st->SetParam("T", Variant(codigo.AsFloat()));
+  st->Execute();
+  if (!st->Next())
+    throw ERecusaNota("Tranportadora não encontrada ou não cadastrada!", TipoRecusa::Advertencia);
+  Poe(nota, "PLACA_VEICULO", st->IsNull(0) ? Variant::Null() : Variant(st->AsString(0)));
+  Poe(nota, "RAZAO_SOCIAL", st->IsNull(1) ? Variant::Null() : Variant(st->AsString(1)));
+  const bool semEntidade = st->IsNull(2);
+  const double entidade = semEntidade ? 0 : st->AsFloat(2);
+  st->Close();
+  if (!semEntidade && EntidadeAtiva(conn, entidade) == 0)
+    throw ERecusaNota(
+        "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+        "Entidades! ",
+        TipoRecusa::Erro);
+}
+
+void SaidaCidadeFrete(db::Connection& conn, data::DataSet& nota, const char* cidade,
+                      const char* descricao) {
+  if (!Editando(nota)) return;
+  Poe(nota, descricao,
+      BuscaValorCampo(conn, "KAPRO_FIN.CIDADE", "DESCRICAO", "ID_CIDADE", "",
+                      nota.FieldByName(cidade).Value()));
+}
+
 EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
   EfeitosCategoria e;
   auto st = conn.Prepare(

@@ -16,6 +16,13 @@ void CarregaCliente(db::Connection& conn, data::DataSet& nota, bool porCnpj);
 void SaidaEmpresa(db::Connection& conn, data::DataSet& nota);
 // DBEdit31Exit: the currency's description.
 void SaidaMoeda(db::Connection& conn, data::DataSet& nota);
+// DBEdit13Exit: the carrier's name and plate; an unknown carrier or an inactive entity is
+// refused, a code of 0 or less only clears the name.
+void SaidaTransportadora(db::Connection& conn, data::DataSet& nota);
+// DBEdit19Exit, DBEdit22Exit: the freight's origin or destination city's name, empty for a
+// city that does not exist.
+void SaidaCidadeFrete(db::Connection& conn, data::DataSet& nota, const char* cidade,
+                      const char* descricao);
 
 // What the category tells the form.
 struct EfeitosCategoria {

@@ -274,16 +274,19 @@ ResultadoFechamento ReabreNota(db::Connection& conn, double nota, const Contexto
   VerificaNotaDevolucao(conn, nota, c);
   if (Configuracao(conn, "APROVACAO_PAGAMENTO") == 1 &&
       (c.Origem == "M" || c.Origem == "D" || c.Origem == "R")) {
-    // The invoice's titles: linked through VENCIMENTOS_NOTA, else its own.
+    // The invoice's titles: linked through VENCIMENTOS_NOTA, else its own; neither cancelled
+    // approvals nor advances. Both checks below look at these titles only.
+    const std::string titulosDaNota =
+        " WHERE NVL(T.SITUACAO_APROVACAO, 'N') <> 'C' AND NVL(T.ORIGEM, 'M') NOT IN ('A', 'T') "
+        "AND (T.SEQUENCIAL_TITULO_PAGAR IN (SELECT V.SEQUENCIAL_TITULO_PAGAR FROM "
+        "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA) OR "
+        "(T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NOT EXISTS (SELECT 1 FROM "
+        "KAPRO_MAT.VENCIMENTOS_NOTA X WHERE X.SEQUENCIAL_NOTA_ENTRADA = :NOTA)))";
     auto st = conn.Prepare(
         "SELECT T.SITUACAO_APROVACAO, NVL(E.NECESSITA_APROVACAO, 0) FROM KAPRO_FIN.TITULO_PAGAR "
         "T LEFT JOIN KAPRO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = "
-        "T.SEQUENCIAL_ESPECIE_TITULO WHERE NVL(T.SITUACAO_APROVACAO, 'N') <> 'C' AND "
-        "NVL(T.ORIGEM, 'M') NOT IN ('A', 'T') AND (T.SEQUENCIAL_TITULO_PAGAR IN (SELECT "
-        "V.SEQUENCIAL_TITULO_PAGAR FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE "
-        "V.SEQUENCIAL_NOTA_ENTRADA = :NOTA) OR (T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NOT "
-        "EXISTS (SELECT 1 FROM KAPRO_MAT.VENCIMENTOS_NOTA X WHERE X.SEQUENCIAL_NOTA_ENTRADA = "
-        ":NOTA)))");
+        "T.SEQUENCIAL_ESPECIE_TITULO" +
+        titulosDaNota);
     st->SetParam("NOTA", Variant(nota));
     st->Execute();
     bool titulos = false, aprovados = false, necessita = false;
@@ -309,14 +312,13 @@ ResultadoFechamento ReabreNota(db::Connection& conn, double nota, const Contexto
     if (titulos && aprovados && parametro("APROVA_TITULO_FECHAMENTO_NOTA") == 0 &&
         parametro("PERMITE_APROVACAO_CRIADOR") == 1 && necessita &&
         Conta(conn,
-              "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_FIN.ESPECIE_TITULO E ON "
-              "E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO JOIN KAPRO_GER.ALCADA A "
-              "ON A.ID_TIPO_ALCADA = E.ID_TIPO_ALCADA JOIN KAPRO_GER.ALCADA_HIERARQUIA H ON "
-              "H.ID_ALCADA = A.ID_ALCADA JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = "
-              "H.CODIGO_FUNCIONARIO WHERE F.USERNAME = USER AND H.TIPO IN ('V', 'A') AND "
-              "(T.SEQUENCIAL_NOTA_ENTRADA = :NOTA OR T.SEQUENCIAL_TITULO_PAGAR IN (SELECT "
-              "V.SEQUENCIAL_TITULO_PAGAR FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE "
-              "V.SEQUENCIAL_NOTA_ENTRADA = :NOTA))",
+              ("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_FIN.ESPECIE_TITULO E ON "
+               "E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO JOIN KAPRO_GER.ALCADA "
+               "A ON A.ID_TIPO_ALCADA = E.ID_TIPO_ALCADA JOIN KAPRO_GER.ALCADA_HIERARQUIA H ON "
+               "H.ID_ALCADA = A.ID_ALCADA JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = "
+               "H.CODIGO_FUNCIONARIO" +
+               titulosDaNota + " AND F.USERNAME = USER AND H.TIPO IN ('V', 'A')")
+                  .c_str(),
               nota) == 0)
       throw ERecusaNota(
           "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue "

@@ -3,9 +3,11 @@
 #include "core/format.h"
 #include "framework/db/calcula_base_icms.h"
 #include "framework/db/helpers.h"
+#include "inbound/boletim_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
+#include "platform/data/query.h"
 
 namespace kapro::entrada {
 
@@ -447,6 +449,21 @@ Variant AlmoxarifadoPadrao(db::Connection& conn, const Variant& material, const 
 bool CfopComDifal(const data::DataSet& item) {
   const std::string cfop = T(item, "CODIGO_NATUREZA_OPERACAO");
   return !cfop.empty() && (cfop[0] == '2' || cfop[0] == '3');
+}
+
+std::string BoletimPrendeValores(db::Connection& conn, const data::DataSet& nota) {
+  const double categoria = N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA");
+  if (V(conn.SelectValue("SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) FROM "
+                         "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                         {Variant(categoria)})) != 1)
+    return {};
+  data::Query boletins(&conn);
+  boletins.SQL.SetText(SqlBoletinsNota());
+  boletins.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(N(nota, "SEQUENCIAL_NOTA_ENTRADA"));
+  boletins.Open();
+  if (boletins.IsEmpty()) return {};
+  return "Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia "
+         "vinculado na Nota de Entrada ";
 }
 
 std::string RecusaAlteracaoMonofasica(const std::string& situacaoGravada,

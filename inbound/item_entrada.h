@@ -76,6 +76,11 @@ std::optional<MaterialFornecedor> MaterialPorCodigoFornecedor(db::Connection& co
 // database's conversion factor of the material's purchase unit (not rounded).
 void QuantidadeEstoque(db::Connection& conn, data::DataSet& item);
 
+// verificaBoletimNotaEntrada: an invoice whose category asks for occurrence reports and that
+// has one keeps its items' purchase quantity, unit price and merchandise value; the warning, or
+// empty when they may change.
+std::string BoletimPrendeValores(db::Connection& conn, const data::DataSet& nota);
+
 // validaAlteracaoMonofasica: an item stored with a monophasic situation keeps one, and one stored
 // without never takes one (an item being inserted takes either); the refusal, or empty.
 std::string RecusaAlteracaoMonofasica(const std::string& situacaoGravada,

@@ -672,6 +672,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   TF_DetailGrid2::FormShow();
   executaVerificaSituacao = true;
   situacaoGravada_ = ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+  // An invoice bound to occurrence reports keeps its items' quantity, price and value.
+  const std::string boletim = entrada::BoletimPrendeValores(conn_, nota_);
+  for (ui::DBEdit* e : {DBEdit13, DBEdit3, DBEdit14}) {
+    e->setEnabled(boletim.empty());
+    e->setToolTip(QString::fromStdString(boletim));
+  }
   Formata(*ds_.GetDataSet());
   GuardaValores();
   MostraNotaRemessa();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Rotinas.h"
@@ -176,6 +177,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     };
   };
   saida(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
+  saida(findChild<ui::DBEdit*>("DBEdit_Transp"),
+        [this] { entrada::SaidaTransportadora(conn_, lista_.Q_Nota_Entrada); });
+  for (auto [edit, cidade, descricao] : {std::tuple{"DBEdit19", "ORIGEM_FRETE", "CID_ORIG_DESC"},
+                                         std::tuple{"DBEdit22", "DESTINO_FRETE", "CID_DEST_DESC"}})
+    saida(findChild<ui::DBEdit*>(edit), [this, cidade, descricao] {
+      entrada::SaidaCidadeFrete(conn_, lista_.Q_Nota_Entrada, cidade, descricao);
+    });
   B_ModeloDocumento->OnClick = [this] { RunAction([this] { B_ModeloDocumentoClick(); }); };
   b_NF_Origem->OnClick = [this] { RunAction([this] { b_NF_OrigemClick(); }); };
   saida(DBEdit1, [this] {

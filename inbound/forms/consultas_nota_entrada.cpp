@@ -230,6 +230,29 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
         .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_FRETE_NOTA_ENTRADA"));
     q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
   };
+  // A linked invoice entered on another day than the freight invoice is linked only when asked.
+  Q_Frete_Nota.BeforePost = [this](data::DataSet& q) {
+    auto st = conn_.Prepare(
+        "SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+    st->SetParam("NOTA", q.FieldByName("SEQUENCIAL_NOTA_RATEADA").AsVariant());
+    st->Execute();
+    if (!st->Next() || st->IsNull(1)) return;
+    const std::string numero = st->AsString(0);
+    const std::string entrada = FormatDateTime("dd/mm/yyyy", st->AsDateTime(1));
+    st->Close();
+    const data::Field& f = lista_.Q_Nota_Entrada.FieldByName("DATA_ENTRADA");
+    const std::string frete = f.IsNull() ? "" : FormatDateTime("dd/mm/yyyy", f.AsDateTime());
+    if (entrada == frete) return;
+    if (ui::MessageDlg("A nota entrada " + numero +
+                           " a qual irá fazer o rateio possui data "
+                           "entrada " +
+                           entrada + " diferente da nota do frete " + frete +
+                           ", deseja prosseguir ?",
+                       ui::MsgDlgType::Confirmation,
+                       {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+      Abort();
+  };
   Q_DistribuicaoCusto.SQL.SetText(kSqlCusto);
   Q_DistribuicaoCusto.SetCachedUpdates(true);
   Q_DistribuicaoCusto.SetUpdateObject(&Upd_DistribuicaoCusto);

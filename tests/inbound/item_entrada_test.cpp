@@ -718,6 +718,27 @@ TEST_F(ItemEntradaTest, TipoImpostoDaRetencaoDaAsAliquotas) {
   EXPECT_DOUBLE_EQ(F("PREV_RETENCAO_PRINCIPAL"), 35);
 }
 
+TEST_F(ItemEntradaTest, BoletimDeOcorrenciaPrendeOsValoresDosItens) {
+  const std::string aviso =
+      "Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia vinculado "
+      "na Nota de Entrada ";
+  Abre(7701);
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SEQUENCIAL_PEDIDO) VALUES (97011, 1, '4455', 9701)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, "
+      "SEQUENCIAL_PEDIDO, OPERACAO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9701, 1, 9701, 'I', 7701)");
+  // The category asks for no report: the values stay open.
+  EXPECT_EQ(BoletimPrendeValores(conn(), *nota_), "");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+  EXPECT_EQ(BoletimPrendeValores(conn(), *nota_), aviso);
+  conn().ExecSQL("DELETE FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV");
+  EXPECT_EQ(BoletimPrendeValores(conn(), *nota_), "");
+}
+
 TEST_F(ItemEntradaTest, ParcelasDoCiap) {
   conn().ExecSQL(
       "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "

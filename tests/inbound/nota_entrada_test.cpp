@@ -2,6 +2,7 @@
 // the refusals of closing and reopening, freight apportioned, costs distributed, closing and
 // reopening, a cancelled access key, a divergence written off through the workflow, the
 // reclassification webhook failing after the save and the invoice's prints.
+#include "framework/db/helpers.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
 namespace kapro::nota_entrada_teste {
@@ -108,6 +109,49 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
               "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
               "Entidades! ");
   }
+  // The carrier: its name and plate, refused when unknown or of an inactive entity.
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
+      "PLACA_VEICULO) VALUES (95001, 'TRANSPORTES RIO CLARO', 'ABC1D23')");
+  struct Caso {
+    double codigo;
+    const char* mensagem;
+    const char* nome;
+  };
+  for (const Caso& c : {Caso{95001, "", "TRANSPORTES RIO CLARO"}, Caso{0, "", ""},
+                        Caso{95999, "Tranportadora não encontrada ou não cadastrada!", ""}}) {
+    q.FieldByName("RAZAO_SOCIAL").SetAsString("ANTIGA");
+    q.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(c.codigo);
+    try {
+      entrada::SaidaTransportadora(*conn_, q);
+      EXPECT_STREQ(c.mensagem, "") << c.codigo;
+      EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL").AsString(), c.nome);
+    } catch (const entrada::ERecusaNota& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensagem);
+    }
+  }
+  q.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(95001);
+  entrada::SaidaTransportadora(*conn_, q);
+  EXPECT_EQ(q.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+  Exec(
+      "UPDATE KAPRO_VEN.TRANSPORTADORA SET ID_ENTIDADE = 95001 WHERE SEQUENCIAL_TRANSPORTADORA "
+      "= 95001");
+  try {
+    entrada::SaidaTransportadora(*conn_, q);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
+              "Cadastro de Entidades! ");
+  }
+  // The freight's cities by code; an unknown one leaves the name empty, without a word.
+  q.FieldByName("ORIGEM_FRETE").SetAsFloat(3001);
+  q.FieldByName("DESTINO_FRETE").SetAsFloat(95999);
+  q.FieldByName("CID_DEST_DESC").SetAsString("ANTIGA");
+  entrada::SaidaCidadeFrete(*conn_, q, "ORIGEM_FRETE", "CID_ORIG_DESC");
+  entrada::SaidaCidadeFrete(*conn_, q, "DESTINO_FRETE", "CID_DEST_DESC");
+  EXPECT_EQ(q.FieldByName("CID_ORIG_DESC").AsString(), "Chapecó");
+  EXPECT_TRUE(q.FieldByName("CID_DEST_DESC").IsNull());
   q.FieldByName("CODIGO_EMPRESA").SetAsFloat(77);
   EXPECT_THROW(entrada::SaidaEmpresa(*conn_, q), entrada::ERecusaNota);
   EXPECT_TRUE(q.FieldByName("CODIGO_EMPRESA").IsNull());
@@ -470,16 +514,34 @@ TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {
     EXPECT_EQ(Situacao(c.nota), antes);
     executa(c.desfaz);
   }
-  // With an approving level over the titles the creator reopens.
+  // A level over an advance of the invoice is not a level over its titles.
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 1");
-  Exec(
-      "UPDATE KAPRO_FIN.ESPECIE_TITULO SET ID_TIPO_ALCADA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = "
-      "9101");
   Exec("INSERT INTO KAPRO_GER.TIPO_ALCADA (ID_TIPO_ALCADA, DESCRICAO) VALUES (1, 'PAGAMENTOS')");
   Exec("INSERT INTO KAPRO_GER.ALCADA (ID_ALCADA, ID_TIPO_ALCADA) VALUES (1, 1)");
   Exec(
       "INSERT INTO KAPRO_GER.ALCADA_HIERARQUIA (ID_ALCADA_HIERARQUIA, ID_ALCADA, "
       "CODIGO_FUNCIONARIO, TIPO) VALUES (1, 1, 1, 'A')");
+  Exec(
+      "UPDATE KAPRO_FIN.ESPECIE_TITULO SET ID_TIPO_ALCADA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = "
+      "9102");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ESPECIE_TITULO, "
+      "ORIGEM) SELECT 95099, CODIGO_EMPRESA, CODIGO_FORNECEDOR, 'ADT-1', 95002, 9102, 'A' FROM "
+      "KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 95001");
+  try {
+    entrada::ReabreNota(*conn_, 95002, {});
+    ADD_FAILURE() << "reopened with a level over the advance only";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor "
+              "efetue o cancelamento da aprovação para depois reabrir a nota!");
+  }
+  Exec("DELETE FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 95099");
+  // With an approving level over the titles the creator reopens.
+  Exec(
+      "UPDATE KAPRO_FIN.ESPECIE_TITULO SET ID_TIPO_ALCADA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = "
+      "9101");
   EXPECT_EQ(entrada::ReabreNota(*conn_, 95002, {}).Situacao, "A");
   EXPECT_EQ(Situacao(95002), "A");
 }
@@ -555,6 +617,28 @@ TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
                    "SEQUENCIAL_NOTA_ENTRADA = 95004 AND ORIGEM = 'A' AND CODIGO_OBJETO_CUSTO = "
                    "9102"),
             640);
+  // A link to an invoice entered two days before the freight invoice is asked for.
+  data::Query& links = frete.Q_Frete_Nota;
+  const int antes = links.RecordCount();
+  const TDateTime hoje = DateOf(DataServidor(*conn_));
+  const std::string pergunta = "A nota entrada 775 a qual irá fazer o rateio possui data entrada " +
+                               FormatDateTime("dd/mm/yyyy", hoje - 2) +
+                               " diferente da nota do frete " + FormatDateTime("dd/mm/yyyy", hoje) +
+                               ", deseja prosseguir ?";
+  for (const ui::ModalResult resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    links.Insert();
+    links.FieldByName("SEQUENCIAL_NOTA_RATEADA").SetAsFloat(95005);
+    dialogs_.Answer(resposta);
+    try {
+      links.Post();
+      EXPECT_EQ(resposta, ui::ModalResult::Yes);
+    } catch (const EAbort&) {
+      EXPECT_EQ(resposta, ui::ModalResult::No);
+      links.Cancel();
+    }
+    EXPECT_EQ(UltimaMensagem(), pergunta);
+  }
+  EXPECT_EQ(links.RecordCount(), antes + 1);
 
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 30");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
