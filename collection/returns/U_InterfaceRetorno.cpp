@@ -362,7 +362,12 @@ DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno) {
 }
 
 TInterfaceRetorno::TInterfaceRetorno(db::Connection& conn, const DadosRetorno& retorno)
-    : codigo_banco(retorno.CODIGO_BANCO), conn_(conn), retorno_(retorno) {}
+    : codigo_banco(retorno.CODIGO_BANCO), conn_(conn), retorno_(retorno) {
+  for (Variant& v : linhaNova_.valores) v = Variant::Null();
+  linhaNova_[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
+  for (const auto& [coluna, valor] : kPadroesLinha) linhaNova_[coluna] = valor;
+  linhaNova_[Col::COMPLEMENTO] = Variant("");
+}
 
 bool TInterfaceRetorno::ExibeMensagem(const std::string& texto, TtipoMensagem tipo) {
   Mensagens.push_back(texto);
@@ -1039,11 +1044,9 @@ LinhaRetorno& TInterfaceRetorno::Append() {
   if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
   atual_ = 1 - ultima_;
   LinhaRetorno& l = Atual();
-  for (Variant& v : l.valores)
-    if (!v.IsNull()) v = Variant::Null();
-  l[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
-  for (const auto& [coluna, valor] : kPadroesLinha) l[coluna] = valor;
-  l[Col::COMPLEMENTO] = Variant("");
+  // Only the values a new row's differ from are set: most rows keep the defaults.
+  for (size_t i = 0; i < l.valores.size(); ++i)
+    if (!MesmoValor(l.valores[i], linhaNova_.valores[i])) l.valores[i] = linhaNova_.valores[i];
   recusa_.clear();
   editando_ = true;
   inserido_ = false;
