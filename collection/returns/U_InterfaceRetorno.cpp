@@ -218,8 +218,14 @@ bool ValorDaTabela(const Variant& v, const Variant* padrao) {
     const std::string* valor = v.StringIf();
     return valor && *valor == *texto;
   }
+  // Read in place: every row asks it of each of its defaults.
+  const auto numero = [](const Variant& n) {
+    if (const int64_t* i = n.ValueIf<int64_t>()) return static_cast<double>(*i);
+    if (const double* d = n.ValueIf<double>()) return *d;
+    return n.AsFloat();
+  };
   return (v.Type() == VarType::Integer || v.Type() == VarType::Double) &&
-         v.AsFloat() == padrao->AsFloat();
+         numero(v) == numero(*padrao);
 }
 
 // The columns of a new row the insert writes.
