@@ -218,8 +218,14 @@ bool ValorDaTabela(const Variant& v, const Variant* padrao) {
     const std::string* valor = v.StringIf();
     return valor && *valor == *texto;
   }
+  // Read in place: every row asks it of each of its defaults.
+  const auto numero = [](const Variant& n) {
+    if (const int64_t* i = n.ValueIf<int64_t>()) return static_cast<double>(*i);
+    if (const double* d = n.ValueIf<double>()) return *d;
+    return n.AsFloat();
+  };
   return (v.Type() == VarType::Integer || v.Type() == VarType::Double) &&
-         v.AsFloat() == padrao->AsFloat();
+         numero(v) == numero(*padrao);
 }
 
 // The columns of a new row the insert writes.
@@ -362,7 +368,12 @@ DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno) {
 }
 
 TInterfaceRetorno::TInterfaceRetorno(db::Connection& conn, const DadosRetorno& retorno)
-    : codigo_banco(retorno.CODIGO_BANCO), conn_(conn), retorno_(retorno) {}
+    : codigo_banco(retorno.CODIGO_BANCO), conn_(conn), retorno_(retorno) {
+  for (Variant& v : linhaNova_.valores) v = Variant::Null();
+  linhaNova_[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
+  for (const auto& [coluna, valor] : kPadroesLinha) linhaNova_[coluna] = valor;
+  linhaNova_[Col::COMPLEMENTO] = Variant("");
+}
 
 bool TInterfaceRetorno::ExibeMensagem(const std::string& texto, TtipoMensagem tipo) {
   Mensagens.push_back(texto);
@@ -1039,11 +1050,9 @@ LinhaRetorno& TInterfaceRetorno::Append() {
   if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
   atual_ = 1 - ultima_;
   LinhaRetorno& l = Atual();
-  for (Variant& v : l.valores)
-    if (!v.IsNull()) v = Variant::Null();
-  l[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
-  for (const auto& [coluna, valor] : kPadroesLinha) l[coluna] = valor;
-  l[Col::COMPLEMENTO] = Variant("");
+  // Only the values a new row's differ from are set: most rows keep the defaults.
+  for (size_t i = 0; i < l.valores.size(); ++i)
+    if (!MesmoValor(l.valores[i], linhaNova_.valores[i])) l.valores[i] = linhaNova_.valores[i];
   recusa_.clear();
   editando_ = true;
   inserido_ = false;

@@ -250,6 +250,9 @@ class TInterfaceRetorno {
 
   db::Connection& conn_;
   DadosRetorno retorno_;
+  // A new row's values (Append): Null but for the return's key, the defaults and the empty
+  // complement.
+  LinhaRetorno linhaNova_;
   std::array<LinhaRetorno, 2> linhas_;
   size_t atual_ = 0, ultima_ = 1;  // the current row and the last posted one in linhas_
   bool editando_ = false, inserido_ = false, ultimaGravada_ = false, gravando_ = false;
