@@ -301,6 +301,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void DBEdit9Exit();
   // The dollar index of the order's table (companies of country 5860; 0 otherwise).
   void ValidaIndiceDolar();
+  // Whether the order's values are in the foreign currency of its table's dollar index.
+  bool ValoresEmMoedaEstrangeira();
   // The discounts tab as the representative and the customer allow it.
   void Visualiza_Descontos();
   QWidget* TabSheet1;

@@ -628,8 +628,8 @@ double TF_DigitacaoPedidoDetalheProduto::RetornaSequencialProduto(double ACod) {
 void TF_DigitacaoPedidoDetalheProduto::FormShow() {
   TF_DetailGrid5::FormShow();
   const bool novo = Inserindo();
-  for (const char* c : {"VALOR_TOTAL", "VALOR_TOTAL_FATURAMENTO"})
-    if (data::Field* f = pedido_.Q_Item_Pedido.FindField(c)) f->DisplayFormat = ",0.00";
+  if (data::Field* f = pedido_.Q_Item_Pedido.FindField("QUANTIDADE"))
+    f->DisplayFormat = "###,###,##0.000";
   simplificada_ = Parametro("EXPEDICAO_MANUAL_SIMPLIFICADA") == 1;
   // 1. Sale type only where production to order is used.
   const bool encomenda = Parametro("UTILIZA_PRODUCAO_ENCOMENDA") == 1;

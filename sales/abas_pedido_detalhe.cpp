@@ -468,6 +468,20 @@ void TF_DigitacaoPedidoDetalhe::AbreItens() {
   Q_Item_Pedido.ParamByName("V_INDICE_DOLAR").SetAsFloat(vIndiceDolar);
   Q_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
   Q_Item_Pedido.Open();
+  const auto formato = [this](const char* campo, const char* mascara) {
+    if (data::Field* f = Q_Item_Pedido.FindField(campo)) f->DisplayFormat = mascara;
+  };
+  formato("DESCONTO", "#,###,###,##0.00");
+  for (const char* c : {"VALOR_UNITARIO", "VALOR_UNITARIO_FATURAMENTO"}) formato(c, "###,##0.0000");
+  for (const char* c : {"PRECO_CUSTO", "PESO_MINIMO_EXPEDICAO", "VALOR_TOTAL_FATURAMENTO"})
+    formato(c, "###,##0.00");
+  for (const char* c :
+       {"QUANTIDADE_FATURAMENTO", "QUANTIDADE_AUXILIAR", "QUANTIDADE_EXPEDIDO", "PESO_ITEM"})
+    formato(c, "###,###0.000");
+  formato("QUANTIDADE_ITEM", "###,##0.#");
+  const bool estrangeira = ValoresEmMoedaEstrangeira();
+  formato("VALOR_TOTAL", estrangeira ? "###,###0.000" : "#,###,###,##0.00");
+  formato("VALOR_TOTAL_GERAL_PEDIDO", estrangeira ? "###,##0.000" : "###,##0.00");
   // The minimum price is shown beside the item, never stored.
   Q_Item_Pedido.FieldByName("PRECO_MINIMO").OnGetText = [this](const data::Field&,
                                                                std::string& texto, bool) {

@@ -713,6 +713,11 @@ void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar() {
     vIndiceDolar = indice->Codigo;
 }
 
+bool TF_DigitacaoPedidoDetalhe::ValoresEmMoedaEstrangeira() {
+  return vIndiceDolar != 0 && Num(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) == 5860 &&
+         Num(LeConfiguracao(conn_, "MOEDA_ESTRANGEIRA1")) == vIndiceDolar;
+}
+
 void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
   data::Query& m = Q_Pedido;
   const std::string numero = Txt(Pedido("NUMERO_TABELA"));

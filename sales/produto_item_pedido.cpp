@@ -273,10 +273,7 @@ double TF_DigitacaoPedidoDetalheProduto::BuscaPrecoProduto(const std::string&) {
 
 void TF_DigitacaoPedidoDetalheProduto::Valor_Total() {
   AtualizaPesoMedio();
-  const bool estrangeira =
-      Num(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) == 5860 &&
-      Num(LeConfiguracao(conn_, "MOEDA_ESTRANGEIRA1")) == pedido_.vIndiceDolar &&
-      pedido_.vIndiceDolar != 0;
+  const bool estrangeira = pedido_.ValoresEmMoedaEstrangeira();
   PoeItem("VALOR_TOTAL",
           Variant(item::ValorTotal(Num(Item("QUANTIDADE")), Num(Item("VALOR_UNITARIO")),
                                    Num(Item("DESCONTO")), Unidade(),

@@ -29,7 +29,7 @@ void TkqDBEdit::keyPressEvent(QKeyEvent* event) {
 
 void TkqDBEdit::focusOutEvent(QFocusEvent* event) {
   const TTipo tipo = QuorvaneOptions.Types;
-  if (QuorvaneOptions.Validate && tipo != TTipo::Normal) {
+  if (QuorvaneOptions.Validate && tipo != TTipo::Normal && MovesOnInside(event)) {
     const bool valido = tipo == TTipo::Cnpj ? ValidaCNPJ(Text()) : ValidaCPF(Text());
     if (!valido) {
       ui::MessageDlg(

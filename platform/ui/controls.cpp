@@ -236,10 +236,10 @@ void Edit::Checking(const std::function<void()>& check) {
 
 void Edit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (checking_ || (retomando && retomando != this)) return;
-  // Leaving the window (or opening a menu or a message over it) checks nothing: the text is
-  // checked when the user moves on inside the form.
-  if (ChecksOnLeaving() && MovesOnInside(event)) {
+  // Leaving the window (or opening a menu, a lookup or a message over it) checks nothing and
+  // runs no exit step: both run when the user moves on inside the form.
+  if (checking_ || (retomando && retomando != this) || !MovesOnInside(event)) return;
+  if (ChecksOnLeaving()) {
     bool accepted = false;
     RunUserAction(this, [&] {
       AcceptText();

@@ -1,7 +1,11 @@
 #include "platform/ui/screen_fit.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -83,7 +87,58 @@ QSize ScreenRoom(const QWidget* window) {
   return screen->availableGeometry().size() - frame;
 }
 
+namespace {
+
+void Fit(QWidget* window, QWidget* scrolled);
+
+constexpr const char* kRefit = "RefitOnFrame";
+
+// Fits the window once more when the window manager has framed it (the frame guessed before
+// it showed may be smaller), and keeps the framed window within the screen's free area.
+class RefitOnFrame : public QObject {
+ public:
+  RefitOnFrame(QWidget* window, QWidget* scrolled)
+      : QObject(window), window_(window), scrolled_(scrolled) {
+    setObjectName(kRefit);
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        window_->frameGeometry().size() != window_->geometry().size()) {
+      window_->removeEventFilter(this);
+      Fit(window_, scrolled_);
+      KeepOnScreen();
+      deleteLater();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void KeepOnScreen() {
+    QScreen* screen = window_->screen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window_->frameGeometry();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1));
+    if (x != frame.left() || y != frame.top()) window_->move(x, y);
+  }
+  QWidget* window_;
+  QPointer<QWidget> scrolled_;
+};
+
+}  // namespace
+
 void FitScreen(QWidget* window, QWidget* scrolled) {
+  Fit(window, scrolled);
+  const bool framed = window->frameGeometry().size() != window->geometry().size();
+  if (!framed && window->findChild<QObject*>(kRefit, Qt::FindDirectChildrenOnly) == nullptr)
+    new RefitOnFrame(window, scrolled);
+}
+
+namespace {
+
+void Fit(QWidget* window, QWidget* scrolled) {
   const QSize room = ScreenRoom(window);
   if (QLayout* layout = window->layout()) layout->activate();
   const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
@@ -99,5 +154,7 @@ void FitScreen(QWidget* window, QWidget* scrolled) {
   window->setMaximumSize(window->maximumSize().expandedTo(window->minimumSize()));
   window->resize(size.boundedTo(room));
 }
+
+}  // namespace
 
 }  // namespace kapro::ui

@@ -14,7 +14,8 @@ QSize ScreenRoom(const QWidget* window);
 
 // Fits `window` into ScreenRoom. `scrolled` is the part that scrolls when the content does not
 // fit (a part laid out in the window's layout, e.g. the area below a tool bar that stays in
-// view); null scrolls the whole content. A part is put into its scroll area once.
+// view); null scrolls the whole content. A part is put into its scroll area once. A window not
+// framed yet is fitted again once its frame is known, and kept within the free area.
 void FitScreen(QWidget* window, QWidget* scrolled);
 
 // Puts the content of `page` (a tab's page, laid out) into a scroll area of its own, so the

@@ -3,6 +3,7 @@
 // the one-by-one send, the resolve, the refused cancellation and the selection checks.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 
@@ -438,6 +439,24 @@ TEST_F(CTeServidor, OpensWithTheServicesEnvironmentAndSituation) {
   EXPECT_EQ(ambiente, "Homologação");
   EXPECT_EQ(sefaz, "Serviço em Operação");
   EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status").size(), 1u);
+}
+
+// "Atualiza" clicked in the CT-e tab, once the status timer gives it back, asks the CT-e status
+// again and never the NF-e's.
+TEST_F(CTeServidor, AtualizaAsksTheCTeStatus) {
+  TF_eDoc gerenciador(*base.Conn);
+  ui::ModalRunner modal;
+  modal.Then([&](QWidget* w) {
+    servidor.LimpaPedidos();
+    gerenciador.TimerAtualizaStatus.stop();
+    gerenciador.btnAtualiza->setEnabled(true);
+    QTest::mouseClick(gerenciador.btnAtualiza, Qt::LeftButton);
+    ui::CloseWindow(w);
+  });
+  gerenciador.gerenciarCTe();
+  EXPECT_TRUE(modal.Done());
+  EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status").size(), 1u);
+  EXPECT_EQ(Pedidos("/ManagerAPIWeb/nfe/status").size(), 0u);
 }
 
 // The status at most once a timer period, an expired certificate in its answer, and the mode

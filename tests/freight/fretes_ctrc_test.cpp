@@ -865,6 +865,42 @@ TEST_F(FretesCTRC, APropriedadeRuralEAPesquisaDeEntidadesDoDetalhe) {
   EXPECT_TRUE(runner.Done());
 }
 
+// F3 in the empty cargo nature opens its lookup over the field: the field's required-field box
+// waits until the clerk leaves the field inside the bill, not over the lookup.
+TEST_F(FretesCTRC, APesquisaAbertaSobreUmCampoObrigatorioVazioNaoTrazOAviso) {
+  const std::string aviso = "A Natureza da Carga é de preenchimento Obrigatório!";
+  Seleciona({1201});
+  ui::ModalRunner runner;
+  std::vector<std::string> naPesquisa;
+  runner
+      .Then([&](QWidget* w) {
+        auto* d = dynamic_cast<TF_Fretes_CTRC_Detalhe*>(w);
+        ASSERT_NE(d, nullptr);
+        lista_->Q_Fretes.FieldByName("ID_NATUREZA_CARGA").Clear();
+        for (QWidget* c = d->DBEditNatureza; c != w; c = c->parentWidget()) c->show();
+        d->DBEditNatureza->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(d->DBEditNatureza, Qt::Key_F3);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(d->DBEditNatureza->hasFocus());
+        // Moving on inside the bill asks for it.
+        QTest::keyClick(d->DBEditNatureza, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(Textos().back(), aviso);
+        dialogs_.Answer(ui::ModalResult::No);
+        ui::CloseWindow(w);
+      })
+      .Then([&](QWidget* w) {
+        ASSERT_NE(dynamic_cast<SearchDialogBase*>(w), nullptr);
+        naPesquisa = Textos();
+        ui::CloseWindow(w);
+      });
+  lista_->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(std::count(naPesquisa.begin(), naPesquisa.end(), aviso), 0);
+}
+
 // The trip is searched by its button only (F3 leaves it alone) and the chosen code is stored.
 TEST_F(FretesCTRC, AViagemDaTransportadoraVemDoBotao) {
   conn_->ExecSQL(

@@ -19,6 +19,7 @@
 #include "sales/itens/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
 #include "sales/itens/U_DigitacaoPedidoDetalheProdutoExportacao.h"
 #include "sales/lista/U_DigitacaoPedido.h"
+#include "tests/framework/forms/digita_campo.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -124,6 +125,31 @@ TEST_F(ItemPedidoForm, TabVaiDoProdutoAQuantidadeEAoPreco) {
     ordem.push_back(w->objectName().toStdString());
   EXPECT_EQ(ordem,
             (std::vector<std::string>{"Codigo_Produto", "DBEdit2", "DBEdit3", "DBEditDesconto"}));
+  d.hide();
+}
+
+// A figure typed shows in its field's format once the clerk leaves the field.
+TEST_F(ItemPedidoForm, FigurasDigitadasFormatadasAoSairDoCampo) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item();
+  d.show();
+  teste::DigitaESai(&d, d.Codigo_Produto, "3901");
+  // The price and the discount first: without a quantity leaving the price saves nothing.
+  const struct {
+    ui::DBEdit* edit;
+    const char* digitado;
+    const char* mostrado;
+  } casos[] = {
+      {d.DBEdit3, "485", "485,0000"},
+      {d.DBEditDesconto, "0", "0,00"},
+      {d.DBEdit2, "10", "10,000"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    teste::DigitaESai(&d, c.edit, c.digitado);
+    EXPECT_FALSE(c.edit->hasFocus());
+    EXPECT_EQ(c.edit->text().toStdString(), c.mostrado);
+  }
+  EXPECT_EQ(d.DBTextTotal->text().toStdString(), "4.850,00");
   d.hide();
 }
 

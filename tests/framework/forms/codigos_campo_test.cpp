@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
 #include <QTest>
 
 #include "core/exceptions.h"
@@ -136,6 +138,78 @@ TEST_F(CodigosCampo, ACodeCheckedAtTheSaveAloneLeavesTheExitToTheFormsStep) {
   EXPECT_EQ(dialogs.Messages()[0].text, "Cliente: código 9 não cadastrado!");
   t.tabela.Cancel();
   EXPECT_EQ(t.tabela.FieldByName("CODIGO_CLIENTE").AsString(), "1");
+}
+
+// A window over the form, opened and active until it is closed, as a lookup or a message box is.
+struct JanelaPorCima {
+  QDialog janela;
+  JanelaPorCima() {
+    janela.setModal(true);
+    janela.show();
+    janela.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+  }
+  ~JanelaPorCima() {
+    janela.close();
+    QApplication::processEvents();
+  }
+};
+
+// Each message is shown in a real window over the form before it is answered.
+class AvisosEmJanelas : public ui::RecordingDialogs {
+ public:
+  ui::ModalResult Message(const ui::MessageRequest& request) override {
+    JanelaPorCima aviso;
+    return RecordingDialogs::Message(request);
+  }
+};
+
+// Focus that leaves the form for another window, a menu or a message over it is not the clerk
+// moving on: the field's exit step waits until the clerk leaves the field inside the form.
+TEST_F(CodigosCampo, AWindowOrAMenuOverTheFormRunsNoExitStep) {
+  Tela t("1");
+  for (const Qt::FocusReason motivo : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+    QFocusEvent saida(QEvent::FocusOut, motivo);
+    QApplication::sendEvent(t.codigo, &saida);
+  }
+  EXPECT_EQ(t.saidas, 0);
+  {
+    JanelaPorCima pesquisa;
+    EXPECT_EQ(t.saidas, 0) << "a lookup opened over the field";
+  }
+  t.form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&t.form));
+  t.codigo->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(t.saidas, 0);
+  QTest::keyClick(t.codigo, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(t.saidas, 1);
+  EXPECT_TRUE(t.nome->hasFocus());
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// A refused code's box takes the focus from the field the Tab reached: that field's own check
+// (a required field's box) does not open a second box over the first.
+TEST_F(CodigosCampo, OneWrongCodeOneBox) {
+  AvisosEmJanelas avisos;
+  ui::ScopedDialogs emJanelas{avisos};
+  Tela t("1");
+  t.nome->OnExit = [&t] {
+    ++t.saidasNome;
+    if (t.nome->Text().empty())
+      ui::MessageDlg("Nome obrigatório!", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  };
+  t.Digita(t.codigo, "9");
+  ASSERT_EQ(avisos.Messages().size(), 1u);
+  EXPECT_EQ(avisos.Messages()[0].text, "Cliente: código 9 não cadastrado!");
+  EXPECT_EQ(t.saidasNome, 0);
+  t.form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&t.form));
+  QApplication::processEvents();
+  EXPECT_TRUE(t.codigo->hasFocus());
+  EXPECT_EQ(t.codigo->Text(), "9");
+  t.tabela.Cancel();
 }
 
 }  // namespace

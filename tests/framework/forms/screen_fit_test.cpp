@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "framework/forms/C_Global_Form.h"
@@ -56,8 +57,29 @@ TEST(ScreenFit, AFormLargerThanTheScreenTakesItsSizeAndScrollsBelowTheToolBar) {
       EXPECT_GE(f.conteudo->height(), c.minimo.height());
       EXPECT_FALSE(rolagem->isAncestorOf(f.form.ToolBar1));
     } else {
-      EXPECT_EQ(f.form.size(), c.design.boundedTo(room));
+      // Shown, the room is less the window's own frame.
+      EXPECT_EQ(f.form.size(), c.design.boundedTo(ui::ScreenRoom(&f.form)));
     }
+    f.form.close();
+  }
+}
+
+// Under a window manager the frame is the manager's: a window too tall for the screen keeps its
+// frame on the screen too. Run on an X server with a manager, e.g. Xvfb at 1366x768 and
+// openbox, with QT_QPA_PLATFORM=xcb; skipped offscreen.
+TEST(ScreenFit, AFramedWindowStaysOnTheScreen) {
+  EnsureQtApp();
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QSize design : {QSize(900, 900), QSize(900, 760)}) {
+    SCOPED_TRACE(design.height());
+    FormDe f({800, 400}, design);
+    f.form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
+    QTest::qWait(300);
+    EXPECT_TRUE(area.contains(f.form.frameGeometry()))
+        << f.form.frameGeometry().y() << "+" << f.form.frameGeometry().height() << " in "
+        << area.height();
     f.form.close();
   }
 }
