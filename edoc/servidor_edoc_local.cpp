@@ -8,6 +8,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "core/encoding.h"
 #include "edoc/esquema_nfe.h"
 #include "edoc/nfe_xml.h"
 #include "edoc/texto_edoc.h"
@@ -27,10 +28,10 @@ std::string Agora(const char* formato, int dias) {
 }
 
 bool JustificativaValida(const std::string& justificativa) {
-  // Characters, not bytes: a UTF-8 continuation byte starts none.
-  const auto caracteres = std::count_if(justificativa.begin(), justificativa.end(),
-                                        [](char c) { return (c & 0xC0) != 0x80; });
-  return caracteres >= 15 && caracteres <= 255;
+  // Characters, not bytes; the schema's text starts and ends with a visible character.
+  const size_t caracteres = Utf8Length(justificativa);
+  return caracteres >= 15 && caracteres <= 255 && justificativa.front() != ' ' &&
+         justificativa.back() != ' ';
 }
 
 std::vector<std::string> Linhas(const std::string& texto) {

@@ -47,7 +47,8 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat, const std::str
 // answer.
 std::string NfeProc(const std::string& nfe, const std::string& chave, const std::string& protocolo,
                     const std::string& recebimento, bool denegada);
-// A cancellation's justification as the event's schema takes it (xJust): 15 to 255 characters.
+// A cancellation's justification as the event's schema takes it (xJust): 15 to 255 characters,
+// the first and the last not blank.
 bool JustificativaValida(const std::string& justificativa);
 // The refusal of a cancellation event whose justification the schema does not take.
 inline constexpr const char* kJustificativaInvalida =

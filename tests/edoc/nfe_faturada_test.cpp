@@ -583,8 +583,9 @@ TEST_F(NfeFaturada, AKeySentAgainIsADuplicateOfItsFirstProtocol) {
   EXPECT_EQ(servidor.Situacao(primeiro.chave), "AUTORIZADA");
 }
 
-// The event's schema takes a justification of 15 to 255 characters: the server refuses 14 (215,
-// the note stays authorised) and 256, and takes 15 ("ç" one character, two bytes).
+// The event's schema takes a justification of 15 to 255 characters, none blank at either end:
+// the server refuses 14 (215, the note stays authorised), 256 and blanks, and takes 15 ("ç" one
+// character, two bytes).
 TEST_F(NfeFaturada, TheServerRefusesACancellationJustificationOutsideItsLength) {
   const std::vector<std::pair<Variant, int64_t>> notas = Fatura(3401);
   ASSERT_EQ(notas.size(), 1u);
@@ -598,6 +599,8 @@ TEST_F(NfeFaturada, TheServerRefusesACancellationJustificationOutsideItsLength) 
       "OK|215|Rejeição: Falha no Schema XML do evento (xJust: de 15 a 255 caracteres)";
   EXPECT_EQ(cancela("Erro digitação"), recusa);  // 14 characters
   EXPECT_EQ(cancela(std::string(256, 'x')), recusa);
+  EXPECT_EQ(cancela(std::string(20, ' ')), recusa);
+  EXPECT_EQ(cancela(" Erro de digitação"), recusa);
   EXPECT_EQ(servidor.Situacao(envio.chave), "AUTORIZADA");
   EXPECT_EQ(cancela("Erro na digitaç"), "OK|135|Cancelamento homologado");  // 15
   EXPECT_EQ(servidor.Situacao(envio.chave), "CANCELADA");
