@@ -952,6 +952,9 @@ TEST_F(Faturamento, ListaDePedidosAntesDeFaturar) {
 // "Pe&didos" needs exactly one ticked load list and lists its orders.
 TEST_F(Faturamento, PedidosDeUmRomaneioMarcado) {
   TF_Faturamento& f = Abre();
+  EXPECT_EQ(f.b_Pedidos->toolTip().toStdString(), "Exibir Pedidos do Romaneio");
+  EXPECT_EQ(f.b_distribuir->toolTip().toStdString(), "Distribuir Pedidos");
+  EXPECT_EQ(f.b_Agrupar->toolTip().toStdString(), "Agrupar romaneios faturados em único romaneio");
   Letras(f);
   f.b_Pedidos->Click();
   EXPECT_EQ(Textos().back(), "Não foi selecionado um romaneio para exibir os pedidos.");
@@ -1104,6 +1107,28 @@ TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
   EXPECT_TRUE(f.distribuido);
   EXPECT_EQ(abertas, std::vector<std::string>{"F_Gera_Nota_Saida"});
   EXPECT_EQ(notasNaAbertura, 2);  // the billing was committed before the form opened
+}
+
+// "Dis&tribuir" without a marchant distribution mode opens the invoice generation with the
+// automatic search stopped, and starts it again afterwards.
+TEST_F(Faturamento, DistribuirAbreAGeracaoDeNotasSemPesquisaAutomatica) {
+  database::testing::ParametrosVendas(*conn_, 1, "PESQUISA_AUTOMATICA_ROMANEIO", "1");
+  TF_Faturamento& f = Abre();
+  Letras(f);
+  ASSERT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(3402)}));
+  ASSERT_TRUE(f.Timer1.isActive());
+  std::vector<std::string> abertas;
+  bool timerNaAbertura = true;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    abertas.push_back(w->objectName().toStdString());
+    timerNaAbertura = f.Timer1.isActive();
+    ui::CloseWindow(w);
+  });
+  f.b_distribuir->Click();
+  EXPECT_EQ(abertas, std::vector<std::string>{"F_Gera_Nota_Saida"});
+  EXPECT_FALSE(timerNaAbertura);
+  EXPECT_TRUE(f.Timer1.isActive());
 }
 
 TEST_F(Faturamento, OrdemDeEntregaUmaPaginaPorRomaneio) {
