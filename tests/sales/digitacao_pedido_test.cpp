@@ -784,13 +784,15 @@ TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
 }
 
 TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
-  Abre(39005);  // mix table 102: items of 60 and 64, forecast 100
+  // Mix table 102, forecast 100: 60 boxes (factor 1) and 64 kg of 5 kg packs (factor 0.2),
+  // so the order counts 60 + 12.8 x 0.2 = 62.56 items, 63 to the unit.
+  Abre(39005);
   ASSERT_TRUE(form->gbQtdeNegociadaMixProduto->isVisibleTo(form.get()));
   ASSERT_TRUE(form->btnCalcular->isEnabled());
   form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
   form->edtQuantidadePrevistaExit();
-  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "26");
-  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(90);
+  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "87");
+  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(60);
   form->edtQuantidadePrevistaExit();
   EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "0");  // never below zero
   form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
@@ -811,7 +813,7 @@ TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
   EXPECT_EQ(Valor("SELECT QUANTIDADE_PREVISTA || '/' || RESTANTE_MIX_PRODUTO FROM "
                   "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005")
                 .AsString(),
-            "124/0");
+            "63/0");
   EXPECT_DOUBLE_EQ(Valor(unitarios).AsFloat(), 86 + 18.9);  // the table's minimums
   EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_UNITARIO_MINIMO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
                          "SEQUENCIAL_ITEM = 39052")
