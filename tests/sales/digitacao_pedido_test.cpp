@@ -1122,6 +1122,31 @@ TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
             "que zero");
 }
 
+// A table negotiating per item asks the release for the item's count (its factor quantity):
+// 64 kg of 5 kg packs at factor 0.2 are 12.8 x 0.2 = 2.56 items.
+TEST_F(DigitacaoPedidoTest, AReleasePerItemAsksForTheItemCount) {
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'I' WHERE "
+      "SEQUENCIAL_TABELA_PRECO = 392");
+  Abre(39005);
+  ASSERT_TRUE(form->Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(39052.0)}));
+  double pedida = -1;
+  ui::ModalRunner libera;
+  libera.Then([&](QWidget* w) {
+    pedida = form->F_LiberacaoPreco->vLiberacaoTelaPedido->PESO_MINIMO_LIBERACAO;
+    dynamic_cast<TF_LiberacaoPrecoDetalhe&>(*w).B_GravaClick();
+  });
+  form->btnLiberarPrecoVendaClick();
+  EXPECT_TRUE(libera.Done());
+  EXPECT_NEAR(pedida, 2.56, 1e-9);
+  EXPECT_DOUBLE_EQ(Valor("SELECT PESO_MINIMO_LIBERACAO FROM KAPRO_VEN.LIBERACAO_PRECO WHERE "
+                         "SEQUENCIAL_ITEM_PEDIDO = 39052")
+                       .AsFloat(),
+                   2.56)
+      << dialogos.Messages().back().text;
+}
+
 // The items grid: "Nº Itens" and "Preço Mínimo" for tables that vary by units sold, a price
 // below the minimum marked for users who release prices, cancelled and wholly cut items coloured.
 TEST_F(DigitacaoPedidoTest, TheItemsGridShowsMinimumPricesAndMarksItems) {
