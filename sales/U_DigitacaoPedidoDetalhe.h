@@ -287,7 +287,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void edtQuantidadePrevistaExit();
   // Reprices every item to its minimum for the quantity the order reached (one transaction).
   void btnCalcularClick();
-  // The quantity of the order's items that are not cancelled, to the unit (ties to even).
+  // The item count (factor quantity) of the order's items that are not cancelled, to the unit
+  // (ties to even).
   double TotalQuantidadeItens();
   void B_SolicitaCreditoClick();
   // Header exits: representative, customer, category, payment condition, charge kind.

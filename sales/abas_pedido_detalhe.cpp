@@ -76,7 +76,7 @@ void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick() {
     r.DATA = Txt(Pedido("DATA_EMISSAO"));
     const std::string tipo = Txt(Pedido("TIPO_QTDE_NEGOCIADA"));
     if (tipo == "P") r.PESO_MINIMO_LIBERACAO = Num(Pedido("QUANTIDADE_PREVISTA"));
-    if (tipo == "I") r.PESO_MINIMO_LIBERACAO = Num(campo("QUANTIDADE"));
+    if (tipo == "I") r.PESO_MINIMO_LIBERACAO = Num(campo("QUANTIDADE_ITEM_FATOR"));
     r.SEQUENCIAL_CONDICAO_PAGAMENTO = Num(Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"));
     r.CODIGO_CONDICAO_PAGAMENTO = Num(Pedido("CODIGO_CONDICAO_PAGAMENTO"));
     r.SEQUENCIAL_ITEM_PEDIDO = Num(campo("SEQUENCIAL_ITEM_PEDIDO"));

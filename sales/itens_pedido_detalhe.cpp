@@ -445,7 +445,7 @@ double TF_DigitacaoPedidoDetalhe::TotalQuantidadeItens() {
   double total = 0;
   for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next())
     if (Txt(Q_Item_Pedido.FieldByName("ROTULO").Value()) != "CANCELADO")
-      total += Num(Q_Item_Pedido.FieldByName("QUANTIDADE").Value());
+      total += Num(Q_Item_Pedido.FieldByName("QUANTIDADE_ITEM_FATOR").Value());
   return pedido::ArredondaDecimais(0, total);
 }
 

@@ -148,7 +148,7 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
 
   B_Localiza = ToolBar1->AddButton("B_Localiza", "&Localiza", "Executa a consulta (F9)");
   b_frete = ToolBar1->AddButton("b_frete", "Fre&te");
-  b_distribuir = ToolBar1->AddButton("b_distribuir", "Dis&tribuir");
+  b_distribuir = ToolBar1->AddButton("b_distribuir", "Dis&tribuir", "Distribuir Pedidos");
   b_ordem_entrega = ToolBar1->AddButton("b_ordem_entrega", "&Ordem Entrega", "", 100);
   SpeedButton2 = ToolBar1->AddButton("SpeedButton2", "Seleciona &Todos", "", 110);
   b_frete->hide();
@@ -289,6 +289,8 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
   b_Monitoramento = new ui::Button("b_Monitoramento", "Monitoramento", pnlBotoesFuncoes);
   b_Agrupar = new ui::Button("b_Agrupar", "&Agrupar", pnlBotoesFuncoes);
   b_MultiCTe = new ui::Button("b_MultiCTe", "&Multi CTe", pnlBotoesFuncoes);
+  b_Pedidos->setToolTip("Exibir Pedidos do Romaneio");
+  b_Agrupar->setToolTip("Agrupar romaneios faturados em único romaneio");
   ui::Lay(pnlBotoesFuncoes, ui::Row({b_Pedidos, b_fechamento, b_faturar, b_eDoc, b_Monitoramento,
                                      b_Agrupar, ui::Stretch(), b_MultiCTe}));
   cxGrid1DBTableView1 = new ui::DBGrid("cxGrid1DBTableView1", tbsFaturamento);
@@ -609,8 +611,10 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
           TF_DistribuicaoMarchantPeso(conn_, romaneio).ShowModal();
         return;
       }
-      if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty())
-        GeraNotasManuais(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+      if (!Q_Romaneio.Active() || Q_Romaneio.IsEmpty()) return;
+      Timer1.stop();
+      GeraNotasManuais(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+      ReligaTimer();
     });
   };
   SpeedButton2->OnClick = [this] {

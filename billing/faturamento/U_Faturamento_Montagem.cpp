@@ -1231,7 +1231,8 @@ void MontagemRomaneio::DBEdit7Exit() {
   const double veiculo = std::trunc(Num(r.FieldByName("CODIGO_VEICULO")));
   auto v = conn_.Prepare(
       "SELECT /*PRG#4407*/ SUBSTR(DESCRICAO_EQUIPAMENTO, 1, 30), CAPACIDADE_CARGA, "
-      "ATIVO_INATIVO, PLACA, UF_PLACA FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
+      "ATIVO_INATIVO, NVL(PLACA_CARRETA, PLACA), UF_PLACA FROM KAPRO_FRO.EQUIPAMENTO WHERE "
+      "CODIGO_EQUIPAMENTO = :V");
   v->SetParam("V", Variant(veiculo));
   v->Execute();
   const bool existe = v->Next();

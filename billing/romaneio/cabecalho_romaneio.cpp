@@ -324,7 +324,8 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit7Exit() {
   {
     auto v = conn_->Prepare(
         "SELECT /*PRG#4407*/ SUBSTR(DESCRICAO_EQUIPAMENTO, 1, 30), CAPACIDADE_CARGA, "
-        "ATIVO_INATIVO, PLACA FROM KAPRO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :V");
+        "ATIVO_INATIVO, NVL(PLACA_CARRETA, PLACA) FROM KAPRO_FRO.EQUIPAMENTO WHERE "
+        "CODIGO_EQUIPAMENTO = :V");
     v->SetParam("V", Variant(std::trunc(veiculo)));
     v->Execute();
     const bool existe = v->Next();

@@ -106,6 +106,15 @@ TEST_F(RomaneioBanco, TransportadoraEVeiculoNoCabecalho) {
     f->DBEdit7Exit();
     EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "TRUCK TESTE");
     EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsFloat(), 1);
+    // A vehicle with a trailer gives the empty plate the trailer's.
+    Exec(
+        "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA, "
+        "PLACA_CARRETA, ATIVO_INATIVO) VALUES (97903, 'CARRETA TESTE', 'XYZ1A11', 'CAR2B22', "
+        "'A')");
+    r.FieldByName("PLACA_VEICULO").Clear();
+    r.FieldByName("CODIGO_VEICULO").SetValue(Variant(97903));
+    f->DBEdit7Exit();
+    EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "CAR2B22");
     dialogos.Answer(ui::ModalResult::No);
     ui::CloseWindow(w);
   });

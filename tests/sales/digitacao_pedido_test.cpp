@@ -784,13 +784,15 @@ TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
 }
 
 TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
-  Abre(39005);  // mix table 102: items of 60 and 64, forecast 100
+  // Mix table 102, forecast 100: 60 boxes (factor 1) and 64 kg of 5 kg packs (factor 0.2),
+  // so the order counts 60 + 12.8 x 0.2 = 62.56 items, 63 to the unit.
+  Abre(39005);
   ASSERT_TRUE(form->gbQtdeNegociadaMixProduto->isVisibleTo(form.get()));
   ASSERT_TRUE(form->btnCalcular->isEnabled());
   form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
   form->edtQuantidadePrevistaExit();
-  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "26");
-  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(90);
+  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "87");
+  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(60);
   form->edtQuantidadePrevistaExit();
   EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "0");  // never below zero
   form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
@@ -811,7 +813,7 @@ TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
   EXPECT_EQ(Valor("SELECT QUANTIDADE_PREVISTA || '/' || RESTANTE_MIX_PRODUTO FROM "
                   "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005")
                 .AsString(),
-            "124/0");
+            "63/0");
   EXPECT_DOUBLE_EQ(Valor(unitarios).AsFloat(), 86 + 18.9);  // the table's minimums
   EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_UNITARIO_MINIMO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
                          "SEQUENCIAL_ITEM = 39052")
@@ -1118,6 +1120,31 @@ TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
   EXPECT_EQ(dialogos.Messages().back().text,
             "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior "
             "que zero");
+}
+
+// A table negotiating per item asks the release for the item's count (its factor quantity):
+// 64 kg of 5 kg packs at factor 0.2 are 12.8 x 0.2 = 2.56 items.
+TEST_F(DigitacaoPedidoTest, AReleasePerItemAsksForTheItemCount) {
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'I' WHERE "
+      "SEQUENCIAL_TABELA_PRECO = 392");
+  Abre(39005);
+  ASSERT_TRUE(form->Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(39052.0)}));
+  double pedida = -1;
+  ui::ModalRunner libera;
+  libera.Then([&](QWidget* w) {
+    pedida = form->F_LiberacaoPreco->vLiberacaoTelaPedido->PESO_MINIMO_LIBERACAO;
+    dynamic_cast<TF_LiberacaoPrecoDetalhe&>(*w).B_GravaClick();
+  });
+  form->btnLiberarPrecoVendaClick();
+  EXPECT_TRUE(libera.Done());
+  EXPECT_NEAR(pedida, 2.56, 1e-9);
+  EXPECT_DOUBLE_EQ(Valor("SELECT PESO_MINIMO_LIBERACAO FROM KAPRO_VEN.LIBERACAO_PRECO WHERE "
+                         "SEQUENCIAL_ITEM_PEDIDO = 39052")
+                       .AsFloat(),
+                   2.56)
+      << dialogos.Messages().back().text;
 }
 
 // The items grid: "Nº Itens" and "Preço Mínimo" for tables that vary by units sold, a price
