@@ -899,7 +899,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
                    this, [this] { RunAction([this] { AbreConversao(); }); });
   for (const char* c : {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO",
                         "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
-    Edits.at(c)->OnExit = [this] { RunAction([this] { Calcula_Valor_Liquido(); }); };
+    Edits.at(c)->OnExit = [this, c] { RunAction([this, c] { SaidaValores(c); }); };
   for (const char* c : {"VALOR", "VALOR_FECHAMENTO_CAMBIO"})
     Edits.at(c)->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };
   Edits.at("NUMERO_TITULO")->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };

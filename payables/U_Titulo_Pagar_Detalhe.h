@@ -306,7 +306,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ResumoHistoricoPagamento ResumoImpressao();
   // The origin and destination titles of the current conversion item.
   void AbreConversao();
-  // Leaving a value: fine and interest from their rates, the amount payable today.
+  // Leaving a fine, interest or discount field: its rule, then the amount payable today.
+  void SaidaValores(const std::string& coluna);
+  // The amount payable today into the record being edited.
   void Calcula_Valor_Liquido();
   // The amount payable today of the title as it stands in the record.
   double ValorPagarHoje();

@@ -1,6 +1,8 @@
-// The header's lookups of the payable title detail form, the favoured party and the contract.
+// The payable title detail form: its header lookups, the favoured party and the contract, and
+// the rules of the fine, interest and discount fields.
 #include <QShortcut>
 #include <algorithm>
+#include <cmath>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -10,6 +12,7 @@
 #include "framework/forms/search_dialog.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
 
 namespace kapro {
@@ -186,6 +189,55 @@ void TF_Titulo_Pagar_Detalhe::Pesquisa(const std::string& coluna) {
   // The enrolment is written as text.
   q.FieldByName(coluna).SetValue(coluna == "DOCUMENTO" ? Variant(Numero(escolhido)) : escolhido);
   if (Edits.at(coluna)->OnExit) Edits.at(coluna)->OnExit();
+}
+
+void TF_Titulo_Pagar_Detalhe::SaidaValores(const std::string& coluna) {
+  data::Query& q = lista_.Q_TituloPagar;
+  auto n = [&](const char* c) { return Num(q.FieldByName(c).Value()); };
+  auto zera = [&](const char* c) { q.FieldByName(c).SetAsFloat(0); };
+  if (Editando(q)) {
+    if (coluna == "JUROS_MULTA" && n("JUROS_MULTA") > 0)
+      q.FieldByName("MULTA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MULTA")));
+    if (coluna == "JUROS_MORA" && n("JUROS_MORA") > 0) {
+      q.FieldByName("MORA_DIARIA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MORA")));
+      if (n("MORA_DIARIA") != 0 && n("VALOR_JUROS") != 0) zera("VALOR_JUROS");
+    }
+    // Daily or fixed interest, a discount or a daily one: the one left clears the other.
+    if (coluna == "VALOR_JUROS" && n("VALOR_JUROS") != 0 && n("MORA_DIARIA") != 0) {
+      zera("MORA_DIARIA");
+      zera("JUROS_MORA");
+    }
+    if (coluna == "DESCONTO") {
+      const bool desconto = n("DESCONTO") != 0;
+      Edits.at("DATA_DESCONTO")->setEnabled(desconto);
+      Edits.at("DESC_TIPO_DESCONTO")->setEnabled(desconto);
+      if (desconto) {
+        if (n("DESCONTO_DIARIO") != 0) zera("DESCONTO_DIARIO");
+        FocaCampo("DESC_TIPO_DESCONTO");
+      } else {
+        q.FieldByName("DATA_DESCONTO").Clear();
+        FocaCampo("DESCONTO_DIARIO");
+      }
+    }
+    if (coluna == "DESCONTO_DIARIO" && n("DESCONTO_DIARIO") > 0 && n("DESCONTO") > 0) {
+      zera("DESCONTO");
+      q.FieldByName("DATA_DESCONTO").Clear();
+    }
+  }
+  if (coluna == "MULTA" || coluna == "DATA_DESCONTO") {
+    const Variant vencimento = q.FieldByName("DATA_VENCIMENTO").Value();
+    const Variant limite = q.FieldByName("DATA_DESCONTO").Value();
+    if (!vencimento.IsNullOrEmpty() && !limite.IsNullOrEmpty() &&
+        std::floor(vencimento.AsDateTime().Value) < std::floor(limite.AsDateTime().Value)) {
+      ui::MessageDlg(
+          "ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de "
+          "Vencimento do Título!",
+          ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      if (Editando(q)) q.FieldByName("DATA_DESCONTO").Clear();
+      if (Edits.at("DATA_DESCONTO")->isEnabled()) FocaCampo("DATA_DESCONTO");
+    }
+  }
+  Calcula_Valor_Liquido();
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit20Exit() {

@@ -622,6 +622,61 @@ TEST_F(Pagar, CamposDoCabecalhoConferemOQueSeDigita) {
   q.Cancel();
 }
 
+// Leaving a rate computes its amount; of daily and fixed interest, and of a discount and a daily
+// one, the field left clears the other; a typed fine stays; a discount limit after the due date
+// is cleared with its warning.
+TEST_F(Pagar, SaidasDeMultaJurosEDesconto) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9112;
+  lista.AbreTitulos();
+  d.MainTable = &q;
+  q.Edit();
+  auto poe = [&](const char* c, double v) { q.FieldByName(c).SetAsFloat(v); };
+  auto n = [&](const char* c) { return q.FieldByName(c).AsFloat(); };
+  poe("VALOR", 1000);
+  poe("JUROS_MULTA", 2);
+  d.SaidaValores("JUROS_MULTA");
+  EXPECT_DOUBLE_EQ(n("MULTA"), 20);
+  poe("MULTA", 7);
+  d.SaidaValores("MULTA");
+  EXPECT_DOUBLE_EQ(n("MULTA"), 7);
+  poe("VALOR_JUROS", 5);
+  poe("JUROS_MORA", 0.1);
+  d.SaidaValores("JUROS_MORA");
+  EXPECT_DOUBLE_EQ(n("MORA_DIARIA"), 1);
+  EXPECT_DOUBLE_EQ(n("VALOR_JUROS"), 0);
+  poe("VALOR_JUROS", 5);
+  d.SaidaValores("VALOR_JUROS");
+  EXPECT_DOUBLE_EQ(n("MORA_DIARIA"), 0);
+  EXPECT_DOUBLE_EQ(n("JUROS_MORA"), 0);
+  EXPECT_DOUBLE_EQ(n("VALOR_JUROS"), 5);
+  poe("DESCONTO_DIARIO", 2);
+  poe("DESCONTO", 10);
+  d.SaidaValores("DESCONTO");
+  EXPECT_DOUBLE_EQ(n("DESCONTO_DIARIO"), 0);
+  EXPECT_TRUE(d.Edits.at("DATA_DESCONTO")->isEnabled());
+  q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(EncodeDate(2026, 12, 21));
+  q.FieldByName("DATA_DESCONTO").SetAsDateTime(EncodeDate(2026, 12, 20));
+  d.SaidaValores("DATA_DESCONTO");
+  EXPECT_FALSE(q.FieldByName("DATA_DESCONTO").IsNull());
+  poe("DESCONTO_DIARIO", 2);
+  d.SaidaValores("DESCONTO_DIARIO");
+  EXPECT_DOUBLE_EQ(n("DESCONTO"), 0);
+  EXPECT_TRUE(q.FieldByName("DATA_DESCONTO").IsNull());
+  q.FieldByName("DATA_DESCONTO").SetAsDateTime(EncodeDate(2026, 12, 22));
+  d.SaidaValores("DATA_DESCONTO");
+  EXPECT_EQ(UltimaMensagem(),
+            "ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de Vencimento "
+            "do Título!");
+  EXPECT_TRUE(q.FieldByName("DATA_DESCONTO").IsNull());
+  d.SaidaValores("DESCONTO");
+  EXPECT_FALSE(d.Edits.at("DATA_DESCONTO")->isEnabled());
+  q.Cancel();
+}
+
 // A bank, currency or supplier code the tables lack is refused, the field named, as its edit is
 // left (the name the old code showed cleared with it) and again at the save; the title keeps
 // what it had.
