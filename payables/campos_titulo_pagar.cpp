@@ -349,12 +349,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit18Exit() {
   if (!Editando(q) || q.FieldByName("ORIGEM").AsString() != "T" ||
       RetiraEspacos(Edits.at("ID_CONTRATO")->Text()).empty())
     return;
-  const Variant pertence = conn_.SelectValue(
-      "SELECT 1 FROM KAPRO_FIN.CONTRATO C INNER JOIN KAPRO_FIN.TIPO_CONTRATO TC ON "
-      "TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO WHERE C.ID_CONTRATO = :C AND TC.TIPO IN ('FO', "
-      "'DP', 'CG') AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :F)",
-      {q.FieldByName("ID_CONTRATO").Value(), q.FieldByName("CODIGO_FORNECEDOR").Value()});
-  if (pertence.IsNullOrEmpty()) {
+  if (!pagar::ContratoDoFornecedor(conn_, q.FieldByName("ID_CONTRATO").Value(),
+                                   q.FieldByName("CODIGO_FORNECEDOR").Value())) {
     ui::MessageDlg("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning,
                    {ui::ModalResult::Ok});
     FocaCampo("ID_CONTRATO");

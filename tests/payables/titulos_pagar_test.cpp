@@ -59,6 +59,13 @@ TEST_F(Pagar, GravacaoRecusadaNaoEscreveNada) {
        "Empresa não permitida para este usuário! "},
       {"contrato", [](data::Query& q) { q.FieldByName("ORIGEM").SetAsString("T"); },
        "É necessário informar o contrato !"},
+      {"contrato de outro fornecedor",
+       [](data::Query& q) {
+         q.FieldByName("ORIGEM").SetAsString("T");
+         q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+         q.FieldByName("ID_CONTRATO").SetAsFloat(9101);
+       },
+       "Este contrato não pertence a este fornecedor !"},
       {"matrícula de outra empresa",
        [](data::Query& q) {
          q.FieldByName("ORIGEM").SetAsString("C");
