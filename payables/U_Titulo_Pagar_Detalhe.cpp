@@ -1049,13 +1049,15 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     e->SetReadOnly(SoLeitura(coluna));
     if (!SoLeitura(coluna)) e->setEnabled(true);
   }
-  // "Conversão" only for a conversion's title, "Folha Pagamento" never chosen here.
+  // "Conversão" only for a conversion's title, "Adiantamento" only from a supplier advance,
+  // "Folha Pagamento" never chosen here.
   {
     const std::vector<QWidget*> itens = ItensOrigem();
-    const size_t conversao = RG_Origem->Values.size() - 2;
+    const size_t conversao = RG_Origem->Values.size() - 2, adiantamento = 2;
     for (size_t i = 0; i < itens.size(); ++i)
-      itens[i]->setEnabled(i == conversao ? q.FieldByName("ORIGEM").AsString() == "O"
-                                          : i + 1 != itens.size() || !editando);
+      itens[i]->setEnabled(i == conversao      ? q.FieldByName("ORIGEM").AsString() == "O"
+                           : i == adiantamento ? AdiantamentoFornecedorDetalhe
+                                               : i + 1 != itens.size() || !editando);
   }
   DBMemo_Observacao->setEnabled(true);
   // Restricted editing: only the number, the observations and the distribution.

@@ -223,6 +223,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
 
   bool AtivaOuDesativa = true;
+  // Opened from a supplier advance: the origin "Adiantamento" may be chosen.
+  bool AdiantamentoFornecedorDetalhe = false;
   bool v_nota_entrada_fechado = false;
   int gerou_parcela = 0;
   // Set when the clerk stored the title ("Gravar", or Yes to the close question); whoever

@@ -684,6 +684,27 @@ TEST_F(Pagar, SaidasDeMultaJurosEDesconto) {
   q.Cancel();
 }
 
+// The origin "Adiantamento" is offered only when the form was opened from a supplier advance.
+TEST_F(Pagar, OrigemAdiantamentoSoDoAdiantamento) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9113;
+  lista.AbreTitulos();
+  d.MainTable = &q;
+  q.Edit();
+  for (const bool adiantamento : {false, true}) {
+    d.AdiantamentoFornecedorDetalhe = adiantamento;
+    d.FormShow();
+    const auto itens = d.RG_Origem->findChildren<QRadioButton*>();
+    EXPECT_EQ(itens.at(2)->text().toStdString(), "Adiantamento");
+    EXPECT_EQ(itens.at(2)->isEnabled(), adiantamento);
+    EXPECT_TRUE(itens.at(1)->isEnabled());
+  }
+  q.Cancel();
+}
+
 // A bank, currency or supplier code the tables lack is refused, the field named, as its edit is
 // left (the name the old code showed cleared with it) and again at the save; the title keeps
 // what it had.
