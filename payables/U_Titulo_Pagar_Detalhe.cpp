@@ -1036,6 +1036,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   PageControl1->setCurrentIndex(0);
   AbreSubTabelas();
   PaineisMoeda();
+  VerificaFechamentoCambio();
   pnlOrdemVenda->setVisible(CompensadoComReceber());
   MostraOrdemVenda();
   if (Num(q.FieldByName("PEDIDO_CHEQUE")) == 1)

@@ -310,6 +310,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void AbreConversao();
   // Leaving a fine, interest or discount field: its rule, then the amount payable today.
   void SaidaValores(const std::string& coluna);
+  // The exchange closing shows for a title in a foreign currency; one in the national currency
+  // being edited has it cleared.
+  void VerificaFechamentoCambio();
   // The amount payable today into the record being edited.
   void Calcula_Valor_Liquido();
   // The amount payable today of the title as it stands in the record.

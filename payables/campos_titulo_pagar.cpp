@@ -61,7 +61,8 @@ void TF_Titulo_Pagar_Detalhe::LigaCampos() {
       {"DATA_VENCIMENTO_ORIGINAL", &TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit},
       {"ID_CONTRATO", &TF_Titulo_Pagar_Detalhe::DBEdit18Exit},
       {"CODIGO_FAVORECIDO", &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit},
-      {"ID_ORDEM_VENDA", &TF_Titulo_Pagar_Detalhe::edtOrdemExpExit}};
+      {"ID_ORDEM_VENDA", &TF_Titulo_Pagar_Detalhe::edtOrdemExpExit},
+      {"CODIGO_INDICE", &TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio}};
   for (const auto& [coluna, saida] : saidas)
     Edits.at(coluna)->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
   for (const auto& [coluna, botao] : Botoes) {
@@ -238,6 +239,29 @@ void TF_Titulo_Pagar_Detalhe::SaidaValores(const std::string& coluna) {
     }
   }
   Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio() {
+  data::Query& q = lista_.Q_TituloPagar;
+  bool estrangeira = false;
+  if (q.Active() && !q.IsEmpty()) {
+    try {
+      const Variant nacional = LeConfiguracao(conn_, "MOEDA_NACIONAL");
+      estrangeira = q.FieldByName("CODIGO_INDICE").AsString() != nacional.AsString();
+    } catch (const std::exception&) {
+      estrangeira = false;
+    }
+  }
+  for (const char* c : {"DATA_FECHAMENTO_CAMBIO", "VALOR_FECHAMENTO_CAMBIO"}) {
+    Edits.at(c)->setVisible(estrangeira);
+    if (QWidget* l = findChild<QWidget*>(QString("lbl") + c)) l->setVisible(estrangeira);
+  }
+  // A title in the national currency keeps no exchange closing.
+  if (estrangeira || !Editando(q)) return;
+  if (!q.FieldByName("DATA_FECHAMENTO_CAMBIO").IsNull())
+    q.FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
+  if (Num(q.FieldByName("VALOR_FECHAMENTO_CAMBIO").Value()) != 0)
+    q.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit20Exit() {

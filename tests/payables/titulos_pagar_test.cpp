@@ -705,6 +705,34 @@ TEST_F(Pagar, OrigemAdiantamentoSoDoAdiantamento) {
   q.Cancel();
 }
 
+// The exchange closing shows for a title in another currency and keeps its rate; a title in
+// the national currency shows none and loses a rate it had.
+TEST_F(Pagar, FechamentoCambioSoEmMoedaEstrangeira) {
+  const std::string nacional = Valor("SELECT MOEDA_NACIONAL FROM KAPRO.CONFIG_KAPRO").AsString();
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9112;
+  lista.AbreTitulos();
+  d.MainTable = &q;
+  q.Edit();
+  auto fechamento = [&](const std::string& indice) {
+    q.FieldByName("CODIGO_INDICE").SetAsString(indice);
+    q.FieldByName("DATA_FECHAMENTO_CAMBIO").SetAsDateTime(EncodeDate(2026, 12, 21));
+    q.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(5.25);
+    d.VerificaFechamentoCambio();
+  };
+  fechamento(nacional + "9");
+  EXPECT_FALSE(d.Edits.at("VALOR_FECHAMENTO_CAMBIO")->isHidden());
+  EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_FECHAMENTO_CAMBIO").AsFloat(), 5.25);
+  fechamento(nacional);
+  EXPECT_TRUE(d.Edits.at("VALOR_FECHAMENTO_CAMBIO")->isHidden());
+  EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_FECHAMENTO_CAMBIO").AsFloat(), 0);
+  EXPECT_TRUE(q.FieldByName("DATA_FECHAMENTO_CAMBIO").IsNull());
+  q.Cancel();
+}
+
 // A bank, currency or supplier code the tables lack is refused, the field named, as its edit is
 // left (the name the old code showed cleared with it) and again at the save; the title keeps
 // what it had.
