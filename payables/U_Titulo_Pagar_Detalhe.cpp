@@ -899,7 +899,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
                    this, [this] { RunAction([this] { AbreConversao(); }); });
   for (const char* c : {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO",
                         "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
-    Edits.at(c)->OnExit = [this] { RunAction([this] { Calcula_Valor_Liquido(); }); };
+    Edits.at(c)->OnExit = [this, c] { RunAction([this, c] { SaidaValores(c); }); };
   for (const char* c : {"VALOR", "VALOR_FECHAMENTO_CAMBIO"})
     Edits.at(c)->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };
   Edits.at("NUMERO_TITULO")->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
@@ -1036,6 +1036,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   PageControl1->setCurrentIndex(0);
   AbreSubTabelas();
   PaineisMoeda();
+  VerificaFechamentoCambio();
   pnlOrdemVenda->setVisible(CompensadoComReceber());
   MostraOrdemVenda();
   if (Num(q.FieldByName("PEDIDO_CHEQUE")) == 1)
@@ -1049,13 +1050,15 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     e->SetReadOnly(SoLeitura(coluna));
     if (!SoLeitura(coluna)) e->setEnabled(true);
   }
-  // "Conversão" only for a conversion's title, "Folha Pagamento" never chosen here.
+  // "Conversão" only for a conversion's title, "Adiantamento" only from a supplier advance,
+  // "Folha Pagamento" never chosen here.
   {
     const std::vector<QWidget*> itens = ItensOrigem();
-    const size_t conversao = RG_Origem->Values.size() - 2;
+    const size_t conversao = RG_Origem->Values.size() - 2, adiantamento = 2;
     for (size_t i = 0; i < itens.size(); ++i)
-      itens[i]->setEnabled(i == conversao ? q.FieldByName("ORIGEM").AsString() == "O"
-                                          : i + 1 != itens.size() || !editando);
+      itens[i]->setEnabled(i == conversao      ? q.FieldByName("ORIGEM").AsString() == "O"
+                           : i == adiantamento ? AdiantamentoFornecedorDetalhe
+                                               : i + 1 != itens.size() || !editando);
   }
   DBMemo_Observacao->setEnabled(true);
   // Restricted editing: only the number, the observations and the distribution.

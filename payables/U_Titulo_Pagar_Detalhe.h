@@ -223,6 +223,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
 
   bool AtivaOuDesativa = true;
+  // Opened from a supplier advance: the origin "Adiantamento" may be chosen.
+  bool AdiantamentoFornecedorDetalhe = false;
   bool v_nota_entrada_fechado = false;
   int gerou_parcela = 0;
   // Set when the clerk stored the title ("Gravar", or Yes to the close question); whoever
@@ -306,7 +308,12 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ResumoHistoricoPagamento ResumoImpressao();
   // The origin and destination titles of the current conversion item.
   void AbreConversao();
-  // Leaving a value: fine and interest from their rates, the amount payable today.
+  // Leaving a fine, interest or discount field: its rule, then the amount payable today.
+  void SaidaValores(const std::string& coluna);
+  // The exchange closing shows for a title in a foreign currency; one in the national currency
+  // being edited has it cleared.
+  void VerificaFechamentoCambio();
+  // The amount payable today into the record being edited.
   void Calcula_Valor_Liquido();
   // The amount payable today of the title as it stands in the record.
   double ValorPagarHoje();

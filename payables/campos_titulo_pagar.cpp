@@ -1,6 +1,8 @@
-// The header's lookups of the payable title detail form, the favoured party and the contract.
+// The payable title detail form: its header lookups, the favoured party and the contract, and
+// the rules of the fine, interest and discount fields.
 #include <QShortcut>
 #include <algorithm>
+#include <cmath>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -10,6 +12,7 @@
 #include "framework/forms/search_dialog.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
 
 namespace kapro {
@@ -58,7 +61,8 @@ void TF_Titulo_Pagar_Detalhe::LigaCampos() {
       {"DATA_VENCIMENTO_ORIGINAL", &TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit},
       {"ID_CONTRATO", &TF_Titulo_Pagar_Detalhe::DBEdit18Exit},
       {"CODIGO_FAVORECIDO", &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit},
-      {"ID_ORDEM_VENDA", &TF_Titulo_Pagar_Detalhe::edtOrdemExpExit}};
+      {"ID_ORDEM_VENDA", &TF_Titulo_Pagar_Detalhe::edtOrdemExpExit},
+      {"CODIGO_INDICE", &TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio}};
   for (const auto& [coluna, saida] : saidas)
     Edits.at(coluna)->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
   for (const auto& [coluna, botao] : Botoes) {
@@ -188,6 +192,78 @@ void TF_Titulo_Pagar_Detalhe::Pesquisa(const std::string& coluna) {
   if (Edits.at(coluna)->OnExit) Edits.at(coluna)->OnExit();
 }
 
+void TF_Titulo_Pagar_Detalhe::SaidaValores(const std::string& coluna) {
+  data::Query& q = lista_.Q_TituloPagar;
+  auto n = [&](const char* c) { return Num(q.FieldByName(c).Value()); };
+  auto zera = [&](const char* c) { q.FieldByName(c).SetAsFloat(0); };
+  if (Editando(q)) {
+    if (coluna == "JUROS_MULTA" && n("JUROS_MULTA") > 0)
+      q.FieldByName("MULTA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MULTA")));
+    if (coluna == "JUROS_MORA" && n("JUROS_MORA") > 0) {
+      q.FieldByName("MORA_DIARIA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MORA")));
+      if (n("MORA_DIARIA") != 0 && n("VALOR_JUROS") != 0) zera("VALOR_JUROS");
+    }
+    // Daily or fixed interest, a discount or a daily one: the one left clears the other.
+    if (coluna == "VALOR_JUROS" && n("VALOR_JUROS") != 0 && n("MORA_DIARIA") != 0) {
+      zera("MORA_DIARIA");
+      zera("JUROS_MORA");
+    }
+    if (coluna == "DESCONTO") {
+      const bool desconto = n("DESCONTO") != 0;
+      Edits.at("DATA_DESCONTO")->setEnabled(desconto);
+      Edits.at("DESC_TIPO_DESCONTO")->setEnabled(desconto);
+      if (desconto) {
+        if (n("DESCONTO_DIARIO") != 0) zera("DESCONTO_DIARIO");
+        FocaCampo("DESC_TIPO_DESCONTO");
+      } else {
+        q.FieldByName("DATA_DESCONTO").Clear();
+        FocaCampo("DESCONTO_DIARIO");
+      }
+    }
+    if (coluna == "DESCONTO_DIARIO" && n("DESCONTO_DIARIO") > 0 && n("DESCONTO") > 0) {
+      zera("DESCONTO");
+      q.FieldByName("DATA_DESCONTO").Clear();
+    }
+  }
+  if (coluna == "MULTA" || coluna == "DATA_DESCONTO") {
+    const Variant vencimento = q.FieldByName("DATA_VENCIMENTO").Value();
+    const Variant limite = q.FieldByName("DATA_DESCONTO").Value();
+    if (!vencimento.IsNullOrEmpty() && !limite.IsNullOrEmpty() &&
+        std::floor(vencimento.AsDateTime().Value) < std::floor(limite.AsDateTime().Value)) {
+      ui::MessageDlg(
+          "ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de "
+          "Vencimento do Título!",
+          ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      if (Editando(q)) q.FieldByName("DATA_DESCONTO").Clear();
+      if (Edits.at("DATA_DESCONTO")->isEnabled()) FocaCampo("DATA_DESCONTO");
+    }
+  }
+  Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio() {
+  data::Query& q = lista_.Q_TituloPagar;
+  bool estrangeira = false;
+  if (q.Active() && !q.IsEmpty()) {
+    try {
+      const Variant nacional = LeConfiguracao(conn_, "MOEDA_NACIONAL");
+      estrangeira = q.FieldByName("CODIGO_INDICE").AsString() != nacional.AsString();
+    } catch (const std::exception&) {
+      estrangeira = false;
+    }
+  }
+  for (const char* c : {"DATA_FECHAMENTO_CAMBIO", "VALOR_FECHAMENTO_CAMBIO"}) {
+    Edits.at(c)->setVisible(estrangeira);
+    if (QWidget* l = findChild<QWidget*>(QString("lbl") + c)) l->setVisible(estrangeira);
+  }
+  // A title in the national currency keeps no exchange closing.
+  if (estrangeira || !Editando(q)) return;
+  if (!q.FieldByName("DATA_FECHAMENTO_CAMBIO").IsNull())
+    q.FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
+  if (Num(q.FieldByName("VALOR_FECHAMENTO_CAMBIO").Value()) != 0)
+    q.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+}
+
 void TF_Titulo_Pagar_Detalhe::DBEdit20Exit() {
   data::Query& q = lista_.Q_TituloPagar;
   if (!Editando(q) || RetiraEspacos(Edits.at("CODIGO_EMPRESA")->Text()).empty()) return;
@@ -297,12 +373,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit18Exit() {
   if (!Editando(q) || q.FieldByName("ORIGEM").AsString() != "T" ||
       RetiraEspacos(Edits.at("ID_CONTRATO")->Text()).empty())
     return;
-  const Variant pertence = conn_.SelectValue(
-      "SELECT 1 FROM KAPRO_FIN.CONTRATO C INNER JOIN KAPRO_FIN.TIPO_CONTRATO TC ON "
-      "TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO WHERE C.ID_CONTRATO = :C AND TC.TIPO IN ('FO', "
-      "'DP', 'CG') AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :F)",
-      {q.FieldByName("ID_CONTRATO").Value(), q.FieldByName("CODIGO_FORNECEDOR").Value()});
-  if (pertence.IsNullOrEmpty()) {
+  if (!pagar::ContratoDoFornecedor(conn_, q.FieldByName("ID_CONTRATO").Value(),
+                                   q.FieldByName("CODIGO_FORNECEDOR").Value())) {
     ui::MessageDlg("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning,
                    {ui::ModalResult::Ok});
     FocaCampo("ID_CONTRATO");

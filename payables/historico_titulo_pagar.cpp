@@ -51,11 +51,6 @@ const char* const kSqlResumo =
 void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {
   data::Query& q = lista_.Q_TituloPagar;
   if (q.State() != data::DataSetState::Edit && q.State() != data::DataSetState::Insert) return;
-  auto n = [&](const char* c) { return Num(q.FieldByName(c)); };
-  if (n("JUROS_MULTA") > 0)
-    q.FieldByName("MULTA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MULTA")));
-  if (n("JUROS_MORA") > 0)
-    q.FieldByName("MORA_DIARIA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MORA")));
   q.FieldByName("VALOR_LIQUIDO").SetAsFloat(ValorPagarHoje());
 }
 

@@ -567,6 +567,17 @@ double AbatimentoOcorrencias(db::Connection& conn, const Variant& chave) {
   return Centavos(soma);
 }
 
+bool ContratoDoFornecedor(db::Connection& conn, const Variant& contrato,
+                          const Variant& fornecedor) {
+  return !conn.SelectValue(
+                  "SELECT 1 FROM KAPRO_FIN.CONTRATO C INNER JOIN KAPRO_FIN.TIPO_CONTRATO TC ON "
+                  "TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO WHERE C.ID_CONTRATO = :C AND TC.TIPO "
+                  "IN ('FO', 'DP', 'CG') AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR "
+                  "= :F)",
+                  {contrato, fornecedor})
+              .IsNullOrEmpty();
+}
+
 Recusa VerificaGravacao(db::Connection& conn, data::DataSet& q, const ContextoGravacao& ctx) {
   using T = TipoRecusa;
   if (Txt(q, "MODALIDADE_PAGAMENTO").empty())
@@ -622,8 +633,13 @@ Recusa VerificaGravacao(db::Connection& conn, data::DataSet& q, const ContextoGr
             T::Erro, "CODIGO_FORNECEDOR");
     }
   }
-  if (Txt(q, "ORIGEM") == "T" && Num(q, "ID_CONTRATO") == 0)
-    return Recusou("É necessário informar o contrato !", T::Aviso, "ID_CONTRATO");
+  if (Txt(q, "ORIGEM") == "T" && Num(q, "CONTRATO_CAMBIO") == 0) {
+    if (Num(q, "ID_CONTRATO") == 0)
+      return Recusou("É necessário informar o contrato !", T::Aviso, "ID_CONTRATO");
+    if (!ContratoDoFornecedor(conn, q.FieldByName("ID_CONTRATO").Value(),
+                              q.FieldByName("CODIGO_FORNECEDOR").Value()))
+      return Recusou("Este contrato não pertence a este fornecedor !", T::Aviso, "ID_CONTRATO");
+  }
   const double abatimento =
       AbatimentoOcorrencias(conn, q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
   if (Num(q, "ABATIMENTO") != abatimento) q.FieldByName("ABATIMENTO").SetAsFloat(abatimento);

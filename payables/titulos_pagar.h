@@ -86,6 +86,10 @@ struct ContextoGravacao {
 // first refusal.
 Recusa VerificaGravacao(db::Connection& conn, data::DataSet& q, const ContextoGravacao& contexto);
 
+// The contract exists, of a type a payable title takes ("FO", "DP", "CG"), and belongs to the
+// supplier or to no supplier.
+bool ContratoDoFornecedor(db::Connection& conn, const Variant& contrato, const Variant& fornecedor);
+
 // The rules before a title is deleted. `origemOculta` is the list's v_origem "O".
 Recusa VerificaExclusao(db::Connection& conn, const data::DataSet& q, bool origemOculta);
 

@@ -154,8 +154,8 @@ TEST_F(Pagar, NotaFechadaEImpostoTravamOTitulo) {
 }
 
 // While the list shows, a loose title may only become "Outras Despesas"; hidden behind another
-// form's call, its origin choices stay; "Conversão" is offered only to a conversion's title and
-// "Folha Pagamento" never while editing.
+// form's call, its origin choices stay; "Conversão" is offered only to a conversion's title,
+// "Adiantamento" only from a supplier advance and "Folha Pagamento" never while editing.
 TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
@@ -171,7 +171,7 @@ TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   };
   q.Edit();
   d.FormShow();
-  EXPECT_EQ(itens(), "1111100");
+  EXPECT_EQ(itens(), "1101100");
   q.Cancel();
   lista.show();
   q.Edit();

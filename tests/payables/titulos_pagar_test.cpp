@@ -66,6 +66,13 @@ TEST_F(Pagar, GravacaoRecusadaNaoEscreveNada) {
        "Empresa não permitida para este usuário! "},
       {"contrato", [](data::Query& q) { q.FieldByName("ORIGEM").SetAsString("T"); },
        "É necessário informar o contrato !"},
+      {"contrato de outro fornecedor",
+       [](data::Query& q) {
+         q.FieldByName("ORIGEM").SetAsString("T");
+         q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+         q.FieldByName("ID_CONTRATO").SetAsFloat(9101);
+       },
+       "Este contrato não pertence a este fornecedor !"},
       {"matrícula de outra empresa",
        [](data::Query& q) {
          q.FieldByName("ORIGEM").SetAsString("C");
@@ -626,6 +633,110 @@ TEST_F(Pagar, CamposDoCabecalhoConferemOQueSeDigita) {
   ASSERT_EQ(d.Q_NotaEntrada.RecordCount(), 1);
   EXPECT_EQ(d.Q_NotaEntrada.FieldByName("ORDEM_COMPRA").AsString(), "770, 771");
   EXPECT_DOUBLE_EQ(d.Q_NotaEntrada.FieldByName("VALOR_PAGO").AsFloat(), 7800);
+  q.Cancel();
+}
+
+// Leaving a rate computes its amount; of daily and fixed interest, and of a discount and a daily
+// one, the field left clears the other; a typed fine stays; a discount limit after the due date
+// is cleared with its warning.
+TEST_F(Pagar, SaidasDeMultaJurosEDesconto) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9112;
+  lista.AbreTitulos();
+  d.MainTable = &q;
+  q.Edit();
+  auto poe = [&](const char* c, double v) { q.FieldByName(c).SetAsFloat(v); };
+  auto n = [&](const char* c) { return q.FieldByName(c).AsFloat(); };
+  poe("VALOR", 1000);
+  poe("JUROS_MULTA", 2);
+  d.SaidaValores("JUROS_MULTA");
+  EXPECT_DOUBLE_EQ(n("MULTA"), 20);
+  poe("MULTA", 7);
+  d.SaidaValores("MULTA");
+  EXPECT_DOUBLE_EQ(n("MULTA"), 7);
+  poe("VALOR_JUROS", 5);
+  poe("JUROS_MORA", 0.1);
+  d.SaidaValores("JUROS_MORA");
+  EXPECT_DOUBLE_EQ(n("MORA_DIARIA"), 1);
+  EXPECT_DOUBLE_EQ(n("VALOR_JUROS"), 0);
+  poe("VALOR_JUROS", 5);
+  d.SaidaValores("VALOR_JUROS");
+  EXPECT_DOUBLE_EQ(n("MORA_DIARIA"), 0);
+  EXPECT_DOUBLE_EQ(n("JUROS_MORA"), 0);
+  EXPECT_DOUBLE_EQ(n("VALOR_JUROS"), 5);
+  poe("DESCONTO_DIARIO", 2);
+  poe("DESCONTO", 10);
+  d.SaidaValores("DESCONTO");
+  EXPECT_DOUBLE_EQ(n("DESCONTO_DIARIO"), 0);
+  EXPECT_TRUE(d.Edits.at("DATA_DESCONTO")->isEnabled());
+  q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(EncodeDate(2026, 12, 21));
+  q.FieldByName("DATA_DESCONTO").SetAsDateTime(EncodeDate(2026, 12, 20));
+  d.SaidaValores("DATA_DESCONTO");
+  EXPECT_FALSE(q.FieldByName("DATA_DESCONTO").IsNull());
+  poe("DESCONTO_DIARIO", 2);
+  d.SaidaValores("DESCONTO_DIARIO");
+  EXPECT_DOUBLE_EQ(n("DESCONTO"), 0);
+  EXPECT_TRUE(q.FieldByName("DATA_DESCONTO").IsNull());
+  q.FieldByName("DATA_DESCONTO").SetAsDateTime(EncodeDate(2026, 12, 22));
+  d.SaidaValores("DATA_DESCONTO");
+  EXPECT_EQ(UltimaMensagem(),
+            "ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de Vencimento "
+            "do Título!");
+  EXPECT_TRUE(q.FieldByName("DATA_DESCONTO").IsNull());
+  d.SaidaValores("DESCONTO");
+  EXPECT_FALSE(d.Edits.at("DATA_DESCONTO")->isEnabled());
+  q.Cancel();
+}
+
+// The origin "Adiantamento" is offered only when the form was opened from a supplier advance.
+TEST_F(Pagar, OrigemAdiantamentoSoDoAdiantamento) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9113;
+  lista.AbreTitulos();
+  d.MainTable = &q;
+  q.Edit();
+  for (const bool adiantamento : {false, true}) {
+    d.AdiantamentoFornecedorDetalhe = adiantamento;
+    d.FormShow();
+    const auto itens = d.RG_Origem->findChildren<QRadioButton*>();
+    EXPECT_EQ(itens.at(2)->text().toStdString(), "Adiantamento");
+    EXPECT_EQ(itens.at(2)->isEnabled(), adiantamento);
+    EXPECT_TRUE(itens.at(1)->isEnabled());
+  }
+  q.Cancel();
+}
+
+// The exchange closing shows for a title in another currency and keeps its rate; a title in
+// the national currency shows none and loses a rate it had.
+TEST_F(Pagar, FechamentoCambioSoEmMoedaEstrangeira) {
+  const std::string nacional = Valor("SELECT MOEDA_NACIONAL FROM KAPRO.CONFIG_KAPRO").AsString();
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9112;
+  lista.AbreTitulos();
+  d.MainTable = &q;
+  q.Edit();
+  auto fechamento = [&](const std::string& indice) {
+    q.FieldByName("CODIGO_INDICE").SetAsString(indice);
+    q.FieldByName("DATA_FECHAMENTO_CAMBIO").SetAsDateTime(EncodeDate(2026, 12, 21));
+    q.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(5.25);
+    d.VerificaFechamentoCambio();
+  };
+  fechamento(nacional + "9");
+  EXPECT_FALSE(d.Edits.at("VALOR_FECHAMENTO_CAMBIO")->isHidden());
+  EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_FECHAMENTO_CAMBIO").AsFloat(), 5.25);
+  fechamento(nacional);
+  EXPECT_TRUE(d.Edits.at("VALOR_FECHAMENTO_CAMBIO")->isHidden());
+  EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_FECHAMENTO_CAMBIO").AsFloat(), 0);
+  EXPECT_TRUE(q.FieldByName("DATA_FECHAMENTO_CAMBIO").IsNull());
   q.Cancel();
 }
 
