@@ -99,12 +99,12 @@ size_t Utf8Length(std::string_view text) {
 }
 
 std::string_view Utf8Prefix(std::string_view text, size_t n) {
-  size_t fim = 0;
-  char32_t c = 0;
-  for (size_t k = 0; k < n && fim < text.size(); ++k) {
-    if (!NextCodePoint(text, fim, c)) throw EConvertError("Texto UTF-8 inválido");
+  size_t i = 0;
+  for (size_t lidos = 0; i < text.size() && lidos < n; ++lidos) {
+    do ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80);
   }
-  return text.substr(0, fim);
+  return text.substr(0, i);
 }
 
 bool IsAscii(std::string_view text) {

@@ -25,7 +25,7 @@ constexpr bool AsciiDigits8(uint64_t word) {
 }
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view text);
-// The first n characters of a UTF-8 text; malformed input raises EConvertError.
+// The first n characters (code points) of a UTF-8 text.
 std::string_view Utf8Prefix(std::string_view text, size_t n);
 
 // Decodes the code point at byte `i`, moving `i` past it; false on malformed input.

@@ -126,7 +126,7 @@ const RegraCampo kRegras[] = {
     // The bank's number is its first fifteen characters.
     {"NOSSO_NUMERO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) {
        if (!Imprime(l)) return c.Valor("000000000000000");
-       c.Zerado(PrimeirosDe(Aparada(l.Texto("NOSSO_NUMERO")), 15), 15, true); }},
+       c.Zerado(Utf8Prefix(Aparada(l.Texto("NOSSO_NUMERO")), 15), 15, true); }},
     {"REGISTRO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(CobrancaRegistrada(l) ? "01" : "02"); }},
     {"PROTESTO_CAIXA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Protestar(l) ? "01" : "02"); }},
     {"DATA_MULTA_CAIXA", [](const Linha400& l) {

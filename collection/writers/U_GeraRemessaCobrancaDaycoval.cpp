@@ -74,7 +74,7 @@ const RegraCampo kRegras[] = {
     // The title's own nosso número at Daycoval, else the correspondent's: its first 8.
     {"NOSSO_NUMERO_DAYCOVAL", [](const Linha400& l, const CampoEscrito400& c) {
        const bool proprio = Aparado(l.Texto("CODIGO_BANCO")) == "707";
-       c.Zerado(PrimeirosDe(Aparada(l.Texto(proprio ? "NOSSO_NUMERO" : "NOSSO_NUMERO_BCOCORRESPONDENTE")), 8), 8, true); }},
+       c.Zerado(Utf8Prefix(Aparada(l.Texto(proprio ? "NOSSO_NUMERO" : "NOSSO_NUMERO_BCOCORRESPONDENTE")), 8), 8, true); }},
     {"ABATIMENTO_INSTRUCAO", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparada(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "04"
                   ? Aparado(l.Texto("VALOR_ABATIMENTO")) : std::string(); }},

@@ -202,7 +202,7 @@ const RegraCampo kRegras[] = {
     // The account's identification, the bank's number, the species and the wallet's
     // instructions are their first characters the field holds.
     {"IDENTIFICACAO_EMPRESA", ColunaCortada("IDENTIFICACAO_EMPRESA_COBRANCA")},
-    {"NOSSO_NUMERO_8", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("NOSSO_NUMERO")), 8), 8); }},
+    {"NOSSO_NUMERO_8", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Utf8Prefix(Aparada(l.Texto("NOSSO_NUMERO")), 8), 8); }},
     {"ESPECIE_ZEROS", EspecieCortada},
     {"INSTRUCAO_1", ColunaCortada("INSTRUCAO_1")},
     {"INSTRUCAO_2", ColunaCortada("INSTRUCAO_2")},

@@ -82,7 +82,7 @@ const RegraCampo kRegras[] = {
        return Livre(l.Form().Q_Parametros.FieldByName("RAZAO_SOCIAL").AsString()); }},
     {"CODIGO_BANCO", [](const Linha400& l) {
        return Aparado(l.Form().Q_Banco.FieldByName("CODIGO_BANCO").AsString()); }},
-    {"IDENTIFICACAO_RURAL", [](const Linha400& l) { return PrimeirosDe(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 14); }},
+    {"IDENTIFICACAO_RURAL", [](const Linha400& l) { return Utf8Prefix(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 14); }},
     {"NOSSO_NUMERO_RURAL", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Maiusculas(Ultimos(Aparada(l.Texto("NOSSO_NUMERO")), 8)), 8); }},
     {"AGENCIA", Coluna400{"PREFIXO_AGENCIA"}},
     {"EMISSAO_RURAL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Inteiro("IMPRIME_BOLETO") == 1 ? "01" : "21"); }},

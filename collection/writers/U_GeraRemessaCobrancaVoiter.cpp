@@ -61,7 +61,7 @@ const LayoutFixo kDetalheVoiter{"VOITER_DETALHE", 400, kDetalhe};
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"IDENTIFICACAO_18", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 18), 18); }},
+    {"IDENTIFICACAO_18", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Utf8Prefix(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 18), 18); }},
     {"TIPO_CARTEIRA", Coluna400{"TIPO_CARTEIRA"}},
     {"NUMERO_TITULO_FINAL",
      [](const Linha400& l) { return Ultimos(Aparada(l.Texto("NUMERO_TITULO")), 10); }},

@@ -50,7 +50,7 @@ bool Registro01(const Linha400& l) {
 }
 
 void EspecieCortada(const Linha400& l, const CampoEscrito400& c) {
-  c.Zerado(PrimeirosDe(Aparada(l.Texto("ESPECIE_BOLETO")), 2), 2);
+  c.Zerado(Utf8Prefix(Aparada(l.Texto("ESPECIE_BOLETO")), 2), 2);
 }
 
 bool CobrancaRegistrada(const Linha400& l) {

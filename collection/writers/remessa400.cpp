@@ -65,10 +65,10 @@ const RegraCampo kRegrasComuns[] = {
     {"NUMERO_TITULO", ColunaMaiuscula("NUMERO_TITULO")},
     // Layouts that send the title's first ten characters, the rest left out.
     {"NUMERO_TITULO_10", [](const Linha400& l, const CampoEscrito400& c) {
-       std::string m; c.Valor(PrimeirosDe(MaiusculasEm(Coluna(l, "NUMERO_TITULO"), m), 10)); }},
-    {"NUMERO_TITULO_10_ORIGINAL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(PrimeirosDe(Coluna(l, "NUMERO_TITULO"), 10)); }},
+       std::string m; c.Valor(Utf8Prefix(MaiusculasEm(Coluna(l, "NUMERO_TITULO"), m), 10)); }},
+    {"NUMERO_TITULO_10_ORIGINAL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(Utf8Prefix(Coluna(l, "NUMERO_TITULO"), 10)); }},
     {"NUMERO_TITULO_10_ZEROS", [](const Linha400& l, const CampoEscrito400& c) {
-       std::string m; c.Zerado(PrimeirosDe(MaiusculasEm(Coluna(l, "NUMERO_TITULO"), m), 10), 10); }},
+       std::string m; c.Zerado(Utf8Prefix(MaiusculasEm(Coluna(l, "NUMERO_TITULO"), m), 10), 10); }},
     {"VENCIMENTO", Coluna400{"DATA_VENCIMENTO"}},
     {"VALOR", Coluna400{"VALOR"}},
     {"ESPECIE", [](const Linha400& l, const CampoEscrito400& c) {
@@ -109,7 +109,7 @@ const RegraCampo kRegrasComuns[] = {
     {"VALOR_ABATIMENTO", Coluna400{"VALOR_ABATIMENTO"}},
     {"DIAS_PROTESTO", Coluna400{"DIAS_PROTESTO"}},
     {"MOEDA", Coluna400{"MOEDA"}},
-    {"CARTEIRA", [](const Linha400& l) { return PrimeirosDe(l.Texto("CARTEIRA_IMPRESSAO"), 1); }},
+    {"CARTEIRA", [](const Linha400& l) { return Utf8Prefix(l.Texto("CARTEIRA_IMPRESSAO"), 1); }},
     {"ACEITE_AB", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "B"); }},
     {"TIPO_INSCRICAO_EMPRESA", Coluna400{"TIPO_INSCRICAO_EMPRESA"}},
     {"INSCRICAO_EMPRESA", Coluna400{"INSCRICAO_EMPRESA"}},
@@ -125,14 +125,14 @@ const RegraCampo kRegrasComuns[] = {
     {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "2" : "0"); }},
     {"INDICADOR_MULTA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(MultaPercentual(l) ? "01" : "00"); }},
     {"PORCENTAGEM_MULTA_4C", Coluna400{"PORCENTAGEM_MULTA_4C"}},
-    {"NOSSO_NUMERO_8", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("NOSSO_NUMERO")), 8), 8); }},
+    {"NOSSO_NUMERO_8", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Utf8Prefix(Aparada(l.Texto("NOSSO_NUMERO")), 8), 8); }},
     {"ESPECIE_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("ESPECIE_BOLETO")), 2); }},
     // The species' first two characters ("DMI" gives "DM").
-    {"ESPECIE_2", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("ESPECIE_BOLETO")), 2), 2); }},
+    {"ESPECIE_2", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Utf8Prefix(Aparada(l.Texto("ESPECIE_BOLETO")), 2), 2); }},
     // The company's code at the bank, its first characters as the field holds, zero-filled.
-    {"CODIGO_EMPRESA_PRIMEIROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(PrimeirosDe(Aparada(l.Texto("CODIGO_EMPRESA_BANCO")), c.Largura), c.Largura); }},
+    {"CODIGO_EMPRESA_PRIMEIROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Utf8Prefix(Aparada(l.Texto("CODIGO_EMPRESA_BANCO")), c.Largura), c.Largura); }},
     // The company's name as stored, its first 30 characters.
-    {"NOME_EMPRESA_ARMAZENADO", [](const Linha400& l) { return PrimeirosDe(l.Texto("NOME_EMPRESA"), 30); }},
+    {"NOME_EMPRESA_ARMAZENADO", [](const Linha400& l) { return Utf8Prefix(l.Texto("NOME_EMPRESA"), 30); }},
     {"CARTEIRA_IMPRESSAO", Coluna400{"CARTEIRA_IMPRESSAO"}},
     {"NUMERO_TITULO_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("NUMERO_TITULO")), 10); }},
     {"ACEITE_PRIMEIRA", [](const Linha400& l, const CampoEscrito400& c) { c.Valor(AceiteSim(l) ? "A" : "N"); }},
@@ -152,7 +152,7 @@ const RegraCampo kRegrasComuns[] = {
        return Aparada(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
     {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
     {"NOME_BANCO", ColunaLivre("NOME_BANCO")},
-    {"ACEITE_CONTA", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(PrimeirosDe(l.Texto("ACEITE_COBRANCA"), 1)); }},
+    {"ACEITE_CONTA", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(Utf8Prefix(l.Texto("ACEITE_COBRANCA"), 1)); }},
     {"MORA_NUMERO", [](const Linha400& l, const CampoEscrito400& c) { Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO", c); }},
     {"NOSSO_NUMERO_10", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPreenchido(l, 10, c); }},
     {"VENCIMENTO_FINAL", Coluna400{"DATA_VENCIMENTO"}},
@@ -160,7 +160,7 @@ const RegraCampo kRegrasComuns[] = {
     // The first ten characters of the title's own number: the account's key.
     {"NOSSO_NUMERO_12", [](const Linha400& l, const CampoEscrito400& c) { NossoNumeroPreenchido(l, 12, c); }},
     {"IDENTIFICACAO_10", [](const Linha400& l, const CampoEscrito400& c) { c.Zerado(Aparada(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
-    {"CARTEIRA_REMESSA", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(PrimeirosDe(l.Texto("CARTEIRA_REMESSA"), 1)); }},
+    {"CARTEIRA_REMESSA", [](const Linha400& l, const CampoEscrito400& c) { c.Maiusculo(Utf8Prefix(l.Texto("CARTEIRA_REMESSA"), 1)); }},
     {"MORA_12", [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MORA_DIARIA"); }},
     {"ENDERECO_AVALISTA", [](const Linha400& l, const CampoEscrito400& c) { c.Livre(Aparada(l.EnderecoAvalista().at(0))); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparada(l.EnderecoAvalista().at(1)); }},
@@ -291,7 +291,7 @@ void NossoNumeroPreenchido(const Linha400& l, size_t largura, const CampoEscrito
 }
 
 void NossoNumeroPrimeiros(const Linha400& l, size_t largura, const CampoEscrito400& destino) {
-  destino.Zerado(PrimeirosDe(Aparada(l.Texto("NOSSO_NUMERO")), largura), largura, true);
+  destino.Zerado(Utf8Prefix(Aparada(l.Texto("NOSSO_NUMERO")), largura), largura, true);
 }
 
 void NossoNumeroCarteira(const Linha400& l, std::string_view carteira,
@@ -306,7 +306,7 @@ bool AceiteSim(const Linha400& l) {
     return aceite[0] == 'S' || aceite[0] == 's';
   }
   std::string maiusculas;
-  return MaiusculasEm(PrimeirosDe(aceite, 1), maiusculas) == "S";
+  return MaiusculasEm(Utf8Prefix(aceite, 1), maiusculas) == "S";
 }
 
 bool MultaPercentual(const Linha400& l) {
@@ -340,17 +340,8 @@ std::string SoAlfanumericos(std::string_view texto) {
   return saida;
 }
 
-std::string_view PrimeirosDe(std::string_view texto, size_t n) {
-  size_t i = 0;
-  for (size_t lidos = 0; i < texto.size() && lidos < n; ++lidos) {
-    do ++i;
-    while (i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80);
-  }
-  return texto.substr(0, i);
-}
-
 std::string Primeiros(std::string_view texto, size_t n) {
-  return std::string(PrimeirosDe(texto, n));
+  return std::string(Utf8Prefix(texto, n));
 }
 
 std::string Ultimos(std::string_view texto, size_t n) {
@@ -615,7 +606,7 @@ void Linha400::EscreveOutraColuna(const CampoEscrito400& destino, int indice,
                                   const Coluna400& coluna) const {
   if (indice < 0 || !colunasDiretas_) [[unlikely]] {
     const std::string_view texto = ColunaPorNome(coluna);
-    destino.Valor(coluna.primeiros ? PrimeirosDe(texto, destino.Largura) : texto);
+    destino.Valor(coluna.primeiros ? Utf8Prefix(texto, destino.Largura) : texto);
     return;
   }
   const Variant& v = ValorEm(indice);
@@ -631,7 +622,7 @@ void Linha400::EscreveOutraColuna(const CampoEscrito400& destino, int indice,
     texto = DigitosDe(v, digitos);
     if (texto.empty()) texto = Aparada(TextoOutro(q_.Fields(indice)));
   }
-  if (coluna.primeiros) texto = PrimeirosDe(texto, destino.Largura);
+  if (coluna.primeiros) texto = Utf8Prefix(texto, destino.Largura);
   if (coluna.livre) {
     destino.Livre(texto);
     return;

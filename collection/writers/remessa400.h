@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "collection/remittance/U_InterfaceRemessa.h"
+#include "core/encoding.h"
 #include "core/registro_fixo.h"
 
 namespace kapro {
@@ -28,9 +29,6 @@ inline std::string_view Aparada(std::string_view texto) {
   while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
   return texto;
 }
-
-// The first n characters of a UTF-8 text.
-std::string_view PrimeirosDe(std::string_view texto, size_t n);
 
 // The value of a field, from the current row (and what the frame read once from the first).
 using Regra400 = std::string (*)(const Linha400& linha);
@@ -169,7 +167,7 @@ class Linha400 {
     if (indice >= 0 && colunasDiretas_) [[likely]] {
       if (const std::string* texto = ValorEm(indice).StringIf()) {
         std::string_view aparado = Aparada(*texto);
-        if (coluna.primeiros) aparado = PrimeirosDe(aparado, destino.Largura);
+        if (coluna.primeiros) aparado = Utf8Prefix(aparado, destino.Largura);
         if (coluna.livre) return destino.Livre(aparado);
         if (coluna.maiusculas) return destino.Maiusculo(aparado);
         return destino.Valor(aparado);
@@ -346,7 +344,7 @@ std::string_view SemZerosAEsquerda(const Linha400& linha, std::string_view colun
 std::string Ajustado(const Linha400& linha, std::string_view coluna, int largura);
 // Every character but the digits and the letters A to Z (either case) made a blank.
 std::string SoAlfanumericos(std::string_view texto);
-// The first or last n characters of a UTF-8 text (PrimeirosDe above).
+// The first or last n characters of a UTF-8 text.
 std::string Primeiros(std::string_view texto, size_t n);
 std::string Ultimos(std::string_view texto, size_t n);
 // An amount in hundredths, as the digits of its whole number: rounded half away from zero, or
