@@ -24,6 +24,18 @@
 
 namespace kapro {
 
+namespace {
+
+// The cancellation's failure: told, then raised with its own text.
+[[noreturn]] void FalhaNoCancelamento(const std::exception& e) {
+  edoc::Erro(
+      "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+      "vermelho no campo \"Progresso\" !");
+  throw Exception(e.what());
+}
+
+}  // namespace
+
 using edoc::Trim;
 
 using edoc::Aviso;
@@ -191,10 +203,7 @@ void TF_eDoc::cancelarNFSeAutorizada(int64_t id) {
     exibirLog("", kCorVerde);
     exibirLog(mensagemRetorno, kCorVerde);
   } catch (const std::exception& e) {
-    Erro(
-        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
-        "vermelho no campo \"Progresso\" !");
-    throw Exception(e.what());
+    FalhaNoCancelamento(e);
   }
 }
 
@@ -237,10 +246,7 @@ void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
     exibirLog("", kCorVerde);
     exibirLog(mensagemRetorno, kCorVerde);
   } catch (const std::exception& e) {
-    Erro(
-        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
-        "vermelho no campo \"Progresso\" !");
-    throw Exception(e.what());
+    FalhaNoCancelamento(e);
   }
 }
 
