@@ -333,7 +333,7 @@ TEST_F(LibsTest, ItemFormsOpenWithTheirFiguresInTheBrazilianForm) {
         {"DBEditTotal", "6.400,00"}}},
       {"TF_DigitacaoPedidoDetalheProduto",
        {"SEQUENCIAL_PEDIDO=39001", "SEQUENCIAL_ITEM_PEDIDO=39011", "ABA=0"},
-       {{"DBEdit3", "68,50"}, {"DBTextTotal", "5.856,75"}}},
+       {{"DBEdit3", "68,5000"}, {"DBTextTotal", "5.856,75"}}},
       {"TF_Nota_Faturada", {"SEQUENCIAL_ROMANEIO=5001"}, {{"DBText1", "340,500"}}},
   };
   for (const auto& c : casos) {
