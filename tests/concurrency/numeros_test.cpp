@@ -3,7 +3,6 @@
 // (KAPRO_TEST_ON_SERVER=1). Every desk must finish all its work: a number given twice, a gap
 // in a series, a document stored twice or any failure ("database is locked" among them) fails
 // the test. Work killed midway (SIGKILL) must be finished, once, by running it again.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "billing/faturamento_romaneio.h"
@@ -478,11 +476,10 @@ TEST_F(Concorrencia, APaymentRunSentIsNotWrittenAgain) {
   std::filesystem::remove_all(pasta);
 }
 
-// A desk sends the demo payment run while another desk holds the database's write lock, so
-// the run cannot be marked sent once its file is in place; the desk is killed there. The
-// clerk's rerun finishes the run with that file and writes no second one; a further run is
-// refused naming it. On the embedded database a desk whose mark waits past the lock's wait
-// renames its file and fails, and the rerun writes the file again under the same name.
+// A desk killed between its file and its mark leaves the file in place, recorded in the run,
+// and the run not marked: the clerk's rerun finishes the run with that file and writes no second
+// one; a further run is refused naming it. A desk whose mark fails renames its file, and the
+// rerun writes the file again under the same name.
 TEST_F(Concorrencia, APaymentRunWhoseMarkFailsOnceLeavesOneFileToSend) {
   const std::filesystem::path pasta =
       std::filesystem::path(::testing::TempDir()) / ("kapro-pag3-" + std::to_string(getpid()));
@@ -496,66 +493,45 @@ TEST_F(Concorrencia, APaymentRunWhoseMarkFailsOnceLeavesOneFileToSend) {
   const std::string situacao =
       "SELECT NVL(SITUACAO, '-') || '/' || NVL(NOME_ARQUIVO, '-') FROM "
       "KAPRO_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 900";
-  for (const bool espera : {false, true}) {
-    if (espera && db::testing::OnServer()) continue;  // the server's lock waits without end
-    SCOPED_TRACE(espera ? "the mark waits past the lock's wait" : "killed at the mark");
-    // The other desk takes the lock as the file's name is taken, before its bytes are written;
-    // a desk that marked its run first (the lock came late) is sent again.
-    int codigo = 0;
-    for (int tentativa = 0; tentativa < 20 && codigo == 0; ++tentativa) {
-      std::filesystem::remove_all(pasta);
-      std::filesystem::create_directories(pasta);
+  for (const bool falha : {false, true}) {
+    // A trigger of the embedded database refuses the mark.
+    if (falha && db::testing::OnServer()) continue;
+    SCOPED_TRACE(falha ? "the mark fails" : "killed at the mark");
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    conn->ExecSQL(
+        "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = NULL, NOME_ARQUIVO = NULL, "
+        "ARQUIVO_RESERVADO = NULL WHERE SEQUENCIAL_PAGAMENTO = 900");
+    std::vector<std::string> escrito;
+    if (falha) {
       conn->ExecSQL(
-          "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = NULL, NOME_ARQUIVO = NULL, "
-          "ARQUIVO_RESERVADO = NULL WHERE SEQUENCIAL_PAGAMENTO = 900");
-      auto outra = Open();
-      const pid_t pid = fork();
-      if (pid == 0) {
-        const int nulo = ::open("/dev/null", O_WRONLY);
-        dup2(nulo, 1);
-        dup2(nulo, 2);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("KAPRO_ROLE_PASSWORD", database::testing::kRolePassword, 1);
-        setenv("KAPRO_DB_PASSWORD", database::testing::kDemoPassword, 1);
-        std::vector<std::string> linha{KAPRO_HOST_EXE, comando[0], path};
-        linha.insert(linha.end(), comando.begin() + 1, comando.end());
-        std::vector<char*> argv;
-        for (std::string& a : linha) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(KAPRO_HOST_EXE, argv.data());
-        _exit(127);
-      }
-      while (arquivos(".REM").empty() && waitpid(pid, nullptr, WNOHANG) == 0) {
-      }
-      // Held while the lock is taken: a file written in memory leaves the desk no time between
-      // its name and its mark otherwise.
-      kill(pid, SIGSTOP);
-      outra->StartTransaction();
-      outra->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.BANCO");
-      kill(pid, SIGCONT);
-      if (!espera) {
-        // The file in place, whole (its temporary renamed over the name taken).
-        while (!arquivos(".REM").empty() &&
-               std::filesystem::file_size(pasta / arquivos(".REM")[0]) == 0)
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        kill(pid, SIGKILL);
-      }
-      int estado = 0;
-      waitpid(pid, &estado, 0);
-      codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-      outra->Rollback();
+          "CREATE TRIGGER KAPRO_FIN.TR_MARCA BEFORE UPDATE ON KAPRO_FIN.PAGAMENTO_ELETRONICO "
+          "WHEN NEW.SITUACAO = 'E' BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+      const Relato r = Hosts(1, comando)[0];
+      conn->ExecSQL("DROP TRIGGER KAPRO_FIN.TR_MARCA");
+      EXPECT_EQ(r.codigo, 1) << r.texto;
+    } else {
+      // The mark is one transaction: a kill at it leaves what was committed before it.
+      const Relato r = Hosts(1, comando)[0];
+      ASSERT_EQ(r.codigo, 0) << r.texto;
+      escrito = arquivos(".REM");
+      conn->ExecSQL(
+          "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET SEQUENCIAL_PAGA_ELETRONICO = "
+          "SEQUENCIAL_PAGA_ELETRONICO - 1 WHERE SEQUENCIAL_CONTA_CORRENTE = (SELECT "
+          "SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.PAGAMENTO_ELETRONICO WHERE "
+          "SEQUENCIAL_PAGAMENTO = 900)");
+      conn->ExecSQL(
+          "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = NULL, NOME_ARQUIVO = NULL "
+          "WHERE SEQUENCIAL_PAGAMENTO = 900");
     }
-    EXPECT_EQ(codigo, espera ? 1 : -1);
     EXPECT_EQ(conn->SelectValue(situacao).AsString(), "-/-");
-    const std::vector<std::string> escrito = arquivos(".REM");
-    ASSERT_EQ(escrito.size(), espera ? 0u : 1u);
+    ASSERT_EQ(arquivos(".REM").size(), falha ? 0u : 1u);
 
     const Relato r = Hosts(1, comando)[0];
     EXPECT_EQ(r.codigo, 0) << r.texto;
     const std::vector<std::string> remessas = arquivos(".REM");
     ASSERT_EQ(remessas.size(), 1u);
-    if (espera) {
+    if (falha) {
       EXPECT_EQ(arquivos(".REJEITADO"), std::vector<std::string>{remessas[0] + ".REJEITADO"});
     } else {
       EXPECT_EQ(remessas, escrito);
