@@ -54,7 +54,16 @@ inline Result RunHost(const QStringList& args, const QString& rolePassword = "R0
   QProcess process;
   process.setProcessEnvironment(HostEnvironment(rolePassword, settings));
   process.start(KAPRO_HOST_EXE, args);
-  process.waitForFinished(60000);
+  // A run that does not end is a failure (a running process's exit code reads 0); a loaded
+  // machine under the sanitizers takes minutes over a demo.
+  if (!process.waitForFinished(300000)) {
+    process.kill();
+    process.waitForFinished();
+    Result r = Finished(process);
+    r.code = -1;
+    r.err += "erp-host did not finish within 5 minutes";
+    return r;
+  }
   return Finished(process);
 }
 
