@@ -13,9 +13,10 @@
 // (about 7 ms a load list when last counted), not the round trips, sets the rate. With half of
 // the products in a fiscal class, at a load of 13-22: 147 a second in 10 round trips (the items'
 // PIS/COFINS read in one statement sent with the items); 122 a second in 20 when each item of a
-// class was read alone. At a load of 25-37: 183-195 a second on the server, 59 statements in 11
+// class was read alone. At a load of 25-37: 183-204 a second on the server, 58 statements in 10
 // round trips (the invoices' tax lines written from their items by the server, with nothing read
-// back; 18 round trips when they were read and written here), and 242 a second on the disk.
+// back, the route's start read with the manifests' states; 18 round trips before), and 242 a
+// second on the disk.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
