@@ -3,8 +3,9 @@
 // bills it: one transaction with the invoices, items, taxes, titles and NF-e rows, the titles
 // renumbered, the automatic MDF-e. Target: at least 200 load lists a second.
 // KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) bill on the server (target at
-// least 150 a second, at most 12 round trips a load list). The bench prints the round trips a
-// load list (the server) or the statements (the embedded database), from the connection's count.
+// least 150 a second, at most 6 round trips and 60 statements a load list). The bench prints the
+// statements and the round trips a load list, from the connection's counts (on the embedded
+// database each statement is a round trip).
 // Measured in one run at a load average of 10-12: on the server 102 load lists a second, 12
 // round trips a load list (independent reads sent together, the titles renumbered by one write),
 // and 376 a second on the disk (54 statements); before, at a load of 11-14: 93 a second with 19
@@ -12,7 +13,10 @@
 // (about 7 ms a load list when last counted), not the round trips, sets the rate. With half of
 // the products in a fiscal class, at a load of 13-22: 147 a second in 10 round trips (the items'
 // PIS/COFINS read in one statement sent with the items); 122 a second in 20 when each item of a
-// class was read alone.
+// class was read alone. At a load of 25-37: 183-204 a second on the server, 58 statements in 10
+// round trips (the invoices' tax lines written from their items by the server, with nothing read
+// back, the route's start read with the manifests' states; 18 round trips before), and 242 a
+// second on the disk.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -116,18 +120,20 @@ int main() {
   };
   const double historico = fatura(1, kHistorico);
   database::RefreshStatistics(*conn);
-  const uint64_t viagens = conn->RoundTrips();
+  const uint64_t viagens = conn->RoundTrips(), comandos = conn->StatementsRun();
   const double segundos = fatura(kHistorico + 1, kHistorico + kRomaneios);
   const double viagensPorRomaneio = static_cast<double>(conn->RoundTrips() - viagens) / kRomaneios;
+  const double comandosPorRomaneio =
+      static_cast<double>(conn->StatementsRun() - comandos) / kRomaneios;
   const Variant notas = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA");
   const Variant titulos = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER");
   std::printf(
-      "%d load lists of %d items billed in %.2f s%s: %.0f load lists/s, %.1f %s a load list "
-      "(%s invoices, %s titles in all); the %d before them, into empty tables: %.2f s, %.0f/s\n",
+      "%d load lists of %d items billed in %.2f s%s: %.0f load lists/s, %.1f statements and "
+      "%.1f round trips a load list (%s invoices, %s titles in all); the %d before them, into "
+      "empty tables: %.2f s, %.0f/s\n",
       kRomaneios, kPedidos * kItens, segundos, servidor ? " on the server" : "",
-      kRomaneios / segundos, viagensPorRomaneio, servidor ? "round trips" : "statements",
-      notas.AsString().c_str(), titulos.AsString().c_str(), kHistorico, historico,
-      kHistorico / historico);
+      kRomaneios / segundos, comandosPorRomaneio, viagensPorRomaneio, notas.AsString().c_str(),
+      titulos.AsString().c_str(), kHistorico, historico, kHistorico / historico);
   conn.reset();
   return 0;
 }

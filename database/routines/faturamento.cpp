@@ -155,15 +155,24 @@ struct CalculoEncargos {
   std::string Multa, Mora;
 };
 
-CalculoEncargos LeCalculoEncargos(db::Connection& conn) {
-  auto q = conn.Prepare("SELECT CALCULO_MULTA, CALCULO_MORA FROM KAPRO.CONFIG_KAPRO");
-  q->Execute();
+constexpr const char* kSqlCalculoEncargos =
+    "SELECT CALCULO_MULTA, CALCULO_MORA FROM KAPRO.CONFIG_KAPRO";
+
+// From the settings' query once it ran.
+CalculoEncargos LeCalculoEncargos(db::Statement& q) {
   CalculoEncargos c;
-  if (q->Next()) {
-    c.Multa = Texto(q->Value(0));
-    c.Mora = Texto(q->Value(1));
+  if (q.Next()) {
+    c.Multa = Texto(q.Value(0));
+    c.Mora = Texto(q.Value(1));
   }
+  q.Close();
   return c;
+}
+
+CalculoEncargos LeCalculoEncargos(db::Connection& conn) {
+  auto q = conn.Prepare(kSqlCalculoEncargos);
+  q->Execute();
+  return LeCalculoEncargos(*q);
 }
 
 // As the title screen stores a title's charges from its species: nothing when the species has
@@ -346,7 +355,11 @@ void GeraTitulosNotas(db::Connection& conn, const std::vector<Variant>& notas) {
       kJuncaoEspecie + " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " + ListaParametros("N", notas.size()) +
       " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA, PC.PARCELA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  q->Execute();
+  auto encargos = conn.Prepare(kSqlCalculoEncargos);
+  db::Lote lote(conn);
+  lote.Adiciona(*q);
+  lote.Adiciona(*encargos);
+  lote.Envia();
   std::vector<std::pair<TitulosNota, ParcelasNota>> lidas;
   std::vector<Variant> titulos, ligacoes;
   while (q->Next()) {
@@ -379,7 +392,7 @@ void GeraTitulosNotas(db::Connection& conn, const std::vector<Variant>& notas) {
   NumerosEmOrdem(titulos);
   NumerosEmOrdem(ligacoes);
   std::vector<std::vector<Variant>> linhas, links;
-  const CalculoEncargos calculo = LeCalculoEncargos(conn);
+  const CalculoEncargos calculo = LeCalculoEncargos(*encargos);
   size_t numero = 0;
   for (auto& [t, p] : lidas) {
     for (size_t i = 0; i < p.Parcelas.size(); ++i, ++numero) {

@@ -70,8 +70,10 @@ Variant UfFim(db::Connection& conn, const Variant& mdfe) {
 
 namespace {
 
+// `inicio`: the company's state, where the route starts.
 void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& mdfe,
-                  const Variant& empresa, const Variant& uf, const std::vector<Variant>& ids) {
+                  const Variant& empresa, const Variant& uf, const Variant& inicio,
+                  const std::vector<Variant>& ids) {
   db::ExecBatched(
       conn,
       "UPDATE KAPRO_FIS.MDFE SET (EMITENTE_CNPJ, EMITENTE_IE, EMITENTE_RAZAO_SOCIAL, "
@@ -136,8 +138,6 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
         {mdfe, nota});
   // The states the route crosses from the company's state (the state of start) to the state of
   // end, when the two do not border each other.
-  const Variant inicio = conn.SelectValue(
-      "SELECT UPPER(TRIM(UF)) FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E", {empresa});
   for (const std::string& estado :
        EstadosDoPercurso(inicio.IsNullOrEmpty() ? std::string() : inicio.AsString(),
                          uf.IsNullOrEmpty() ? std::string() : uf.AsString()))
@@ -157,10 +157,11 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
 
 MdfesRomaneio::MdfesRomaneio(db::Connection& conn, db::Lote& lote, const Variant& romaneio)
     : conn_(conn), romaneio_(romaneio) {
-  // Each state draws its manifest's key as it is read.
+  // Each state draws its manifest's key as it is read, with its company's state.
   estados_ = conn.Prepare(
-      "SELECT X.*, KAPRO_FIS.SQ_MDFE.NEXTVAL FROM (SELECT " + kUfDescarga +
-      " UF, MAX(NS.CODIGO_EMPRESA) EMPRESA" + std::string(kDestinatario) +
+      "SELECT X.*, KAPRO_FIS.SQ_MDFE.NEXTVAL, (SELECT UPPER(TRIM(E.UF)) FROM KAPRO_FIS.EMPRESA E "
+      "WHERE E.CODIGO_EMPRESA = X.EMPRESA) FROM (SELECT " +
+      kUfDescarga + " UF, MAX(NS.CODIGO_EMPRESA) EMPRESA" + std::string(kDestinatario) +
       " WHERE NS.SEQUENCIAL_ROMANEIO = :R AND NOT EXISTS (SELECT 1 FROM KAPRO_FIS.MDFE M WHERE "
       "M.SEQUENCIAL_ROMANEIO = :R AND NVL(M.SITUACAO_MDFE, 'D') <> 'C') GROUP BY 1) X ORDER BY 1");
   estados_->SetParam("R", romaneio);
@@ -174,10 +175,11 @@ MdfesRomaneio::MdfesRomaneio(db::Connection& conn, db::Lote& lote, const Variant
 
 void MdfesRomaneio::Gera() {
   std::vector<std::pair<Variant, Variant>> estados;
-  std::vector<Variant> chaves;
+  std::vector<Variant> chaves, inicios;
   while (estados_->Next()) {
     estados.emplace_back(estados_->Value(0), estados_->Value(1));
     chaves.push_back(estados_->Value(2));
+    inicios.push_back(estados_->Value(3));
   }
   estados_->Close();
   NumerosEmOrdem(chaves);
@@ -199,7 +201,7 @@ void MdfesRomaneio::Gera() {
     std::vector<Variant> doEstado;
     for (const auto& [nota, ufNota] : notas)
       if (ufNota == uf.AsString()) doEstado.push_back(nota);
-    CompletaMdfe(conn_, romaneio_, mdfe, empresa, uf, doEstado);
+    CompletaMdfe(conn_, romaneio_, mdfe, empresa, uf, inicios[k], doEstado);
   }
 }
 

@@ -305,35 +305,28 @@ void RegisterNotaAvulsa(db::Connection& conn) {
 
 void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::string& itens,
                          std::span<const ImpostoItens> impostos) {
-  conn.ExecSQL(
+  db::ExecBatched(
+      conn,
       "DELETE FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND ORIGEM = 'A'",
       {nota});
-  for (const ImpostoItens& imposto : impostos) {
-    const std::string sql = std::string("SELECT CODIGO_NATUREZA_OPERACAO, ") + imposto.Aliquota +
-                            ", SUM(" + imposto.Base + "), SUM(" + imposto.Valor + ") FROM " +
-                            itens +
-                            " WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_NATUREZA_OPERACAO "
-                            "IS NOT NULL GROUP BY CODIGO_NATUREZA_OPERACAO, " +
-                            imposto.Aliquota + " ORDER BY 1, 2";
-    auto q = conn.Prepare(sql);
-    q->SetParam("NOTA", nota);
-    q->Execute();
-    while (q->Next()) {
-      const double aliquota = Numero(q->Value(1));
-      const double valor = Centavos(Numero(q->Value(3)));
-      const bool tributado = aliquota > 0 && valor > 0;
-      conn.ExecSQL(
-          "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
-          "SEQUENCIAL_NOTA_SAIDA, CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, "
-          "CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, ORIGEM) VALUES "
-          "(KAPRO_FIS.SQ_TRIBUTACAO_SAIDA.NEXTVAL, :NOTA, :CFOP, :TIPO, :TRIBUTACAO, :BASE, "
-          ":ALIQUOTA, :VALOR, 'A')",
-          {nota, q->Value(0), Variant(static_cast<int64_t>(imposto.Tipo)),
-           Variant(static_cast<int64_t>(tributado ? 1 : 2)),
-           Variant(tributado ? Centavos(Numero(q->Value(2))) : 0.0), Variant(aliquota),
-           Variant(valor)});
-    }
-  }
+  // A line is taxed when its rate and its tax in cents are above 0; an untaxed line has no base.
+  for (const ImpostoItens& imposto : impostos)
+    db::ExecBatched(
+        conn,
+        std::string(
+            "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+            "SEQUENCIAL_NOTA_SAIDA, CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, "
+            "CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, ORIGEM) SELECT "
+            "KAPRO_FIS.SQ_TRIBUTACAO_SAIDA.NEXTVAL, :NOTA, G.CFOP, :TIPO, CASE WHEN G.ALIQUOTA > "
+            "0 AND G.VALOR > 0 THEN 1 ELSE 2 END, CASE WHEN G.ALIQUOTA > 0 AND G.VALOR > 0 THEN "
+            "G.BASE ELSE 0 END, G.ALIQUOTA, G.VALOR, 'A' FROM (SELECT CODIGO_NATUREZA_OPERACAO "
+            "CFOP, ") +
+            imposto.Aliquota + " ALIQUOTA, ROUND(SUM(" + imposto.Base + "), 2) BASE, ROUND(SUM(" +
+            imposto.Valor + "), 2) VALOR FROM " + itens +
+            " WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_NATUREZA_OPERACAO IS NOT NULL "
+            "GROUP BY CODIGO_NATUREZA_OPERACAO, " +
+            imposto.Aliquota + ") G ORDER BY G.CFOP, G.ALIQUOTA",
+        {nota, Variant(static_cast<int64_t>(imposto.Tipo))});
 }
 
 }  // namespace kapro::database::routines

@@ -279,6 +279,9 @@ class Connection {
   // trips (a pipeline of batched writes and the statement after them is one); on the embedded
   // back end, the statements run.
   virtual uint64_t RoundTrips() const = 0;
+  // The system's statements this connection ran so far (on the server, each one of a round
+  // trip's; the protocol's own, as a transaction's opening, not counted).
+  virtual uint64_t StatementsRun() const { return RoundTrips(); }
 
   // The clock of SYSDATE (the process clock by default).
   virtual void SetClock(std::function<TDateTime()> clock) = 0;

@@ -227,6 +227,7 @@ void PgConnection::ReadUserId() {
 PGresult* PgConnection::Ask(const char* sql) {
   SendOpening();
   ++handle_.Statements->RoundTrips;
+  ++handle_.Statements->Run;
   return PQexec(pg_, sql);
 }
 
@@ -235,6 +236,7 @@ PGresult* PgConnection::AskParams(const char* sql, int count, const Oid* types,
                                   int resultFormat) {
   SendOpening();
   ++handle_.Statements->RoundTrips;
+  ++handle_.Statements->Run;
   return PQexecParams(pg_, sql, count, types, values, lengths, formats, resultFormat);
 }
 
@@ -547,6 +549,7 @@ PGresult* PgConnection::Pipeline(const std::vector<Sent>& statements, bool commi
     item.Name = item.Parse ? "kapro_" + std::to_string(++handle_.Statements->Count) : it->second;
     if (item.Parse) it->second = item.Name;  // a later item of the same text runs it
   }
+  handle_.Statements->Run += items.size();
   enum class Step { Opening, Utility, Parse, Statement };
   std::vector<std::pair<Step, size_t>> steps;
   bool sent = PQenterPipelineMode(pg_) == 1;

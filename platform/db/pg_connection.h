@@ -28,6 +28,7 @@ struct PgStatements {
   uint64_t Count = 0;
   // Requests sent and waited for on the session (a pipeline is one).
   uint64_t RoundTrips = 0;
+  uint64_t Run = 0;  // statements sent
 };
 
 class PgConnection;
@@ -151,6 +152,7 @@ class PgConnection final : public Connection {
                                                 int olderThanSeconds) override;
   SessionContext& Session() override { return owner_->session_; }
   uint64_t RoundTrips() const override { return handle_.Statements->RoundTrips; }
+  uint64_t StatementsRun() const override { return handle_.Statements->Run; }
   void SetClock(std::function<TDateTime()> clock) override;
   TDateTime SysDate() const override { return owner_->clock_ ? owner_->clock_() : Now(); }
 
