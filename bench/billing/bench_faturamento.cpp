@@ -13,9 +13,10 @@
 // (about 7 ms a load list when last counted), not the round trips, sets the rate. With half of
 // the products in a fiscal class, at a load of 13-22: 147 a second in 10 round trips (the items'
 // PIS/COFINS read in one statement sent with the items); 122 a second in 20 when each item of a
-// class was read alone. At a load of 25-37: 183-204 a second on the server, 58 statements in 10
+// class was read alone. At a load of 25-37: 181-204 a second on the server, 58 statements in 9
 // round trips (the invoices' tax lines written from their items by the server, with nothing read
-// back, the route's start read with the manifests' states; 18 round trips before), and 242 a
+// back, the route's start read with the manifests' states, the NF-e rows' reads sent with the
+// titles'; 18 round trips before), and 242 a
 // second on the disk.
 #include <chrono>
 #include <cmath>

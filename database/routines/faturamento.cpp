@@ -339,7 +339,8 @@ struct PedidoFaturar {
 // The receivable titles of the invoices by their orders' payment conditions, read in one
 // statement for all of them, each installment drawing its title's and its link's numbers, and
 // written each table in one statement (GeraParcelasTitulos's rows).
-void GeraTitulosNotas(db::Connection& conn, const std::vector<Variant>& notas) {
+// The read goes in `lote`, with what the caller queued there.
+void GeraTitulosNotas(db::Connection& conn, const std::vector<Variant>& notas, db::Lote& lote) {
   auto q = conn.Prepare(
       std::string(
           "SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.CODIGO_EMPRESA, NS.CODIGO_CLIENTE, NS.NOTA_SAIDA, "
@@ -356,7 +357,6 @@ void GeraTitulosNotas(db::Connection& conn, const std::vector<Variant>& notas) {
       " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA, PC.PARCELA");
   for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
   auto encargos = conn.Prepare(kSqlCalculoEncargos);
-  db::Lote lote(conn);
   lote.Adiciona(*q);
   lote.Adiciona(*encargos);
   lote.Envia();
@@ -500,13 +500,16 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
   AplicaGrupoIcmsItens(conn, chaves, comGrupos);
   DescontosPedidoNotas(conn, *descontos);
   TributaNotasSaida(conn, chaves);
-  GeraTitulosNotas(conn, chaves);
+  // The NF-e rows' reads go with the titles' (the titles change nothing they read).
+  db::Lote comTitulos(conn);
+  LeituraNfeNotas leitura(comTitulos, chaves);
+  GeraTitulosNotas(conn, chaves, comTitulos);
   for (const PedidoFaturar& p : pedidos)
     DescontoFinanceiroTitulos(conn, p.Nota, p.DescontoFinanceiro);
 
   std::vector<Variant> nfes;
   for (const PedidoFaturar& p : pedidos) nfes.push_back(p.Nfe);
-  GravaNfeNotasSaida(conn, chaves, nfes);
+  GravaNfeNotasSaida(conn, chaves, nfes, leitura);
   for (const PedidoFaturar& p : pedidos) {
     db::ExecBatched(conn,
                     "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "

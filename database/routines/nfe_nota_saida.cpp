@@ -411,28 +411,37 @@ Variant NfeDaNotaAlteravel(db::Connection& conn, const Variant& nota) {
   return nfe;
 }
 
+LeituraNfeNotas::LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& notas)
+    : Notas(lote.Adiciona(
+          "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
+          "FROM KAPRO_MAT.NATUREZA_OPERACAO N WHERE N.CODIGO_NATUREZA_OPERACAO = "
+          "S.CODIGO_NATUREZA_OPERACAO), CP.DESCRICAO), S.CODIGO_EMPRESA, S.NOTA_SAIDA, S.SERIE, "
+          "S.SEQUENCIAL_ROMANEIO, S.DATA_EMISSAO, S.DATA_SAIDA, S.VALOR_TOTAL, S.TOTAL_PRODUTOS, "
+          "S.SEQUENCIAL_CATEGORIA_PEDIDO, S.HORA_SAIDA, S.SEQUENCIAL_NOTA_SAIDA FROM "
+          "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+          "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL LEFT JOIN "
+          "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN "
+          "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
+          "S.SEQUENCIAL_CATEGORIA_PEDIDO WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
+              ListaParametros("N", notas.size()),
+          notas)),
+      Destinatarios(lote.Adiciona(DestinatariosSql(notas.size()), notas)) {}
+
+void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
+                        const std::vector<Variant>& novasNfe) {
+  db::Lote lote(conn);
+  LeituraNfeNotas leitura(lote, notas);
+  lote.Envia();
+  GravaNfeNotasSaida(conn, notas, novasNfe, leitura);
+}
+
 // Writes the invoice's NF-e row in "D" (or brings the one it has in "D" up to date): company,
 // number, series, dates, values, recipient, nature of operation, category, items and key. An
 // NF-e already sent is left as it is.
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
-                        const std::vector<Variant>& novasNfe) {
-  // The invoices and their recipients read together.
-  db::Lote lote(conn);
-  db::Statement& q = lote.Adiciona(
-      "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
-      "FROM KAPRO_MAT.NATUREZA_OPERACAO N WHERE N.CODIGO_NATUREZA_OPERACAO = "
-      "S.CODIGO_NATUREZA_OPERACAO), CP.DESCRICAO), S.CODIGO_EMPRESA, S.NOTA_SAIDA, S.SERIE, "
-      "S.SEQUENCIAL_ROMANEIO, S.DATA_EMISSAO, S.DATA_SAIDA, S.VALOR_TOTAL, S.TOTAL_PRODUTOS, "
-      "S.SEQUENCIAL_CATEGORIA_PEDIDO, S.HORA_SAIDA, S.SEQUENCIAL_NOTA_SAIDA FROM "
-      "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
-      "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL LEFT JOIN "
-      "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN "
-      "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
-      "S.SEQUENCIAL_CATEGORIA_PEDIDO WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
-          ListaParametros("N", notas.size()),
-      notas);
-  db::Statement& destinatarios = lote.Adiciona(DestinatariosSql(notas.size()), notas);
-  lote.Envia();
+                        const std::vector<Variant>& novasNfe, LeituraNfeNotas& leitura) {
+  db::Statement& q = leitura.Notas;
+  db::Statement& destinatarios = leitura.Destinatarios;
   std::map<double, std::vector<Variant>> lidas;
   while (q.Next()) {
     std::vector<Variant> linha;
@@ -517,6 +526,7 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
       novasLinhas);
   // The items and the keys of the NF-e rows (written before them) read together; a new row's
   // invoice takes its key with the row, an invoice of a row it had takes its key.
+  db::Lote lote(conn);
   db::Statement& itens = lote.Adiciona(ItensNfeSql(escritas.size(), true), escritas);
   db::Statement& lidasChaves = lote.Adiciona(ChavesNotasFiscaisSql(nfes.size()), nfes);
   lote.Envia();

@@ -105,6 +105,15 @@ void GravaNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant&
 // The same for many invoices, each statement for all of them (`novasNfe`: each one's new key).
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe);
+// The invoices and their recipients as GravaNfeNotasSaida reads them, queued on a batch the
+// caller sends (with reads of its own) before the write below; the batch keeps the statements.
+struct LeituraNfeNotas {
+  LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& notas);
+  db::Statement& Notas;
+  db::Statement& Destinatarios;
+};
+void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
+                        const std::vector<Variant>& novasNfe, LeituraNfeNotas& leitura);
 // The NF-e row of outgoing invoice `nota` before its values change (null when it has none);
 // refuses an invoice whose NF-e has left typing (in process, authorised, ...): it can no longer
 // change. A rejected NF-e goes back to typing to be written again.
