@@ -16,8 +16,7 @@
 // class was read alone. At a load of 25-37: 181-204 a second on the server, 58 statements in 9
 // round trips (the invoices' tax lines written from their items by the server, with nothing read
 // back, the route's start read with the manifests' states, the NF-e rows' reads sent with the
-// titles'; 18 round trips before), and 242 a
-// second on the disk.
+// titles'; 18 round trips before), and 242 a second on the disk.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
