@@ -367,7 +367,9 @@ class FalhaGravacao {
   FalhaGravacao(bool fsync, bool rename) : antes_(CurrentSyncedWriteCalls()) {
     if (fsync) CurrentSyncedWriteCalls().Fsync = [](int) { return errno = EIO, -1; };
     if (rename)
-      CurrentSyncedWriteCalls().Rename = [](const char*, const char*) { return errno = EXDEV, -1; };
+      CurrentSyncedWriteCalls().Rename = [](int, const char*, int, const char*) {
+        return errno = EXDEV, -1;
+      };
   }
   ~FalhaGravacao() { CurrentSyncedWriteCalls() = antes_; }
   FalhaGravacao(const FalhaGravacao&) = delete;
