@@ -464,7 +464,7 @@ TEST_F(HostTest, RetornoHoldsAPaidValueFarBeyondTheTitle) {
       "ignorada(s)\n")))
       << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(QString::fromUtf8(
-      "Foram processadas 3 linhas.\r1 linha(s) retida(s) para conferência: valor pago acima do "
+      "Foram processadas 3 linhas.\n1 linha(s) retida(s) para conferência: valor pago acima do "
       "dobro do valor do título, nada foi baixado.")))
       << r.out.toStdString();
   EXPECT_EQ(RunHost({"sql", db, "SELECT IMPORTADOS FROM KAPRO_FIN.LOG_RETORNO"}).out,
