@@ -219,6 +219,37 @@ TEST_F(CnabTest, Caixa400RemittanceMatchesGoldenAndSendsWriteOffs) {
             "Ocorrência inválida em remessa - Nosso número: 1001 / Seu número: SN1");
 }
 
+// Bank 104's CNAB 400 header, first detail and trailer put together by hand from the layout's
+// tables, field by field, for the first title above (nosso número 1000: 1 x 5 = 5, its modulus-11
+// digit 11 - 5 = 6).
+TEST_F(CnabTest, Caixa400RecordsAreTheLayoutsFieldByField) {
+  TbkCobranca c = Cobranca("104", 2);
+  for (int k = 0; k < c.Titulos.Count(); ++k) c.Titulos[k].Carteira = "09";
+  c.Titulos[0].Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
+  ASSERT_TRUE(c.GerarRemessa());
+  const auto l = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(l.size(), 4u);
+  const auto b = [](size_t n) { return std::string(n, ' '); };
+  const auto z = [](size_t n) { return std::string(n, '0'); };
+  const std::string cabecalho = "01REMESSA01" + ("COBRANCA" + b(7)) + "1234" + "00000098765" + "4" +
+                                b(4) + ("FRIGORIFICO SAO JOAO LTDA" + b(5)) + "104" +
+                                ("C ECON FEDERAL" + b(1)) + "160326" + b(289) + "23456" + "000001";
+  const std::string detalhe =
+      "1" + std::string("02") + "12345678000195" + "1234" + "00000098765" + "4" + b(2) + "00" +
+      ("SN0" + b(22)) + "0000001000" + "6" + b(3) + "NAO RECEBER APOS 30 DIAS  MULT" + "09" + "01" +
+      ("SN0" + b(7)) + "100426" + "0000000154321" + "104" + z(5) + "09" + "N" + "010326" + b(4) +
+      z(13) + z(6) + z(13) + z(13) + z(13) + "01" + "00012345678909" +
+      ("ACOUGUE BOI GORDO" + b(23)) + ("RUA DAS PALMEIRAS 120 SALA 2" + b(12)) + ("CENTRO" + b(6)) +
+      "89801000" + ("CHAPECO" + b(8)) + "SC" + z(6) + z(10) + b(22) + "00" + "00" + "1" + "000002";
+  const std::string trailer = "9" + b(393) + "000004";
+  EXPECT_EQ(l[0], cabecalho);
+  EXPECT_EQ(l[1], detalhe);
+  EXPECT_EQ(l[3], trailer);
+  // Nosso número 1001: 1 x 2 + 1 x 5 = 7, digit 11 - 7 = 4; record 3.
+  EXPECT_EQ(l[2].substr(62, 11), "00000010014");
+  EXPECT_EQ(l[2].substr(394), "000003");
+}
+
 // ---- Returns, written the way the bank writes them.
 
 // The bank code is written as it comes, even when it is no number.
