@@ -111,6 +111,30 @@ TEST_F(CnabTest, Itau400RemittanceMatchesGolden) {
   EXPECT_EQ(linhas[3].substr(147, 3), "99A");
 }
 
+// Bank 341's CNAB 400 header and first detail put together by hand from the layout's tables:
+// the account split "00" + 5 digits, nosso número of 8, the bank's name, a discount of 1,2345
+// written as 123 cents without a discount date, the payer's name in 30 positions and 10 blanks.
+TEST_F(CnabTest, Itau400RecordsAreTheLayoutsFieldByField) {
+  TbkCobranca c = Cobranca("341", 1);
+  c.Titulos[0].ValorDesconto = Currency::FromScaled(12'345);
+  ASSERT_TRUE(c.GerarRemessa());
+  const auto l = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(l.size(), 3u);
+  const auto b = [](size_t n) { return std::string(n, ' '); };
+  const auto z = [](size_t n) { return std::string(n, '0'); };
+  EXPECT_EQ(l[0], "01REMESSA01" + ("COBRANCA" + b(7)) + "1234" + "00" + "98765" + "4" + b(8) +
+                      ("FRIGORIFICO SAO JOAO LTDA" + b(5)) + "341" + "BANCO ITAU S.A." + "160326" +
+                      b(294) + "000001");
+  EXPECT_EQ(l[1], "1" + std::string("02") + "12345678000195" + "1234" + "00" + "98765" + "4" +
+                      b(8) + ("SN0" + b(22)) + "00001000" + z(13) + "109" + b(21) + "I" + "01" +
+                      ("1234/1" + b(4)) + "100426" + "0000000154321" + "341" + z(5) + "01" + "N" +
+                      "010326" + b(4) + z(13) + "000000" + "0000000000123" + z(13) + z(13) + "01" +
+                      "00012345678909" + ("ACOUGUE BOI GORDO" + b(13)) + b(10) +
+                      ("RUA DAS PALMEIRAS 120 SALA 2" + b(12)) + ("CENTRO" + b(6)) + "89801000" +
+                      ("CHAPECO" + b(8)) + "SC" + b(43) + "000002");
+  EXPECT_EQ(l[2], "9" + b(393) + "000003");
+}
+
 TEST_F(CnabTest, RemittanceRefusals) {
   TbkCobranca c = Cobranca("341", 2);
   c.Titulos[1].TipoOcorrencia = toRemessaConcederDesconto;
