@@ -207,6 +207,45 @@ TEST_F(CnabTest, Caixa240RemittanceMatchesGolden) {
   EXPECT_EQ(l[7].substr(23, 6), "000008");
 }
 
+// Bank 104's CNAB 240 records of one title put together by hand from the layout's tables: the
+// agency/account digit of "01234" + "000000098765" (weighted sum 220, remainder 0: "0"), interest
+// of 0,50 without a date, a discount of 1,00 until 05/04/2026, protest after 20 days and
+// write-off after 234.
+TEST_F(CnabTest, Caixa240RecordsAreTheLayoutsFieldByField) {
+  TbkCobranca c = Cobranca("104", 1);
+  c.LayoutArquivo = laCNAB240;
+  TbkTitulo& t = c.Titulos[0];
+  t.ValorMoraJuros = Currency::FromScaled(5'000);
+  t.ValorDesconto = Currency::FromScaled(10'000);
+  t.DataDesconto = EncodeDate(2026, 4, 5);
+  t.DataProtesto = t.DataVencimento + 20;
+  t.DataBaixa = t.DataVencimento + 234;
+  ASSERT_TRUE(c.GerarRemessa());
+  const auto l = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(l.size(), 6u);
+  const auto b = [](size_t n) { return std::string(n, ' '); };
+  const auto z = [](size_t n) { return std::string(n, '0'); };
+  const std::string conta = "01234" + std::string("5") + "000000098765" + "4" + "0";
+  const std::string nome = "FRIGORIFICO SAO JOAO LTDA" + b(5);
+  EXPECT_EQ(l[0], "10400000" + b(9) + "2" + "12345678000195" + "0000000001234567" + b(4) + conta +
+                      nome + ("CAIXA ECONOMICA FEDERAL" + b(7)) + b(10) + "1" + "16032026" +
+                      "140509" + "123456" + "030" + z(5) + b(20) + b(20) + b(29));
+  EXPECT_EQ(l[1], "10400011R0100020 2" + std::string("012345678000195") + "0000000001234567" +
+                      b(4) + conta + nome + b(40) + b(40) + "00123456" + "16032026" + b(8) + b(33));
+  EXPECT_EQ(l[2], "1040001300001P 01" + conta + b(9) + "00000001000" + "111" + "22" +
+                      "00000000SN0" + b(4) + "10042026" + "000000000154321" + z(5) + " " + "02" +
+                      "N" + "01032026" + "1" + z(8) + "000000000000050" + "1" + "05042026" +
+                      "000000000000100" + z(15) + z(15) + ("SN0" + b(22)) + "1" + "20" + "1" +
+                      "234" + "09" + b(10) + b(1));
+  EXPECT_EQ(l[3], "1040001300002Q 01" + std::string("1") + "000012345678909" +
+                      ("ACOUGUE BOI GORDO" + b(23)) + ("RUA DAS PALMEIRAS 120 SALA 2" + b(12)) +
+                      ("CENTRO" + b(9)) + "89801000" + ("CHAPECO" + b(8)) + "SC" + "0" + z(15) +
+                      b(40) + b(3) + b(20) + b(8));
+  EXPECT_EQ(l[4],
+            "10400015" + b(9) + "000004" + z(6) + z(17) + b(23) + z(6) + z(17) + b(31) + b(117));
+  EXPECT_EQ(l[5], "10499999" + b(9) + "000001" + "000006" + b(6) + b(205));
+}
+
 TEST_F(CnabTest, Caixa240OneTitleCountsSixRecords) {
   TbkCobranca c = Cobranca("104", 1);
   c.LayoutArquivo = laCNAB240;
