@@ -475,6 +475,76 @@ TEST_F(CnabTest, Itau400ReturnGivesTheTitles) {
   EXPECT_TRUE(tem("Valor desconto   : 2,00"));
 }
 
+// A line of `largura` blanks with each text put at its 1-based position, as the bank writes it.
+std::string Posicionado(size_t largura, std::initializer_list<std::pair<size_t, std::string>> a) {
+  std::string linha(largura, ' ');
+  for (const auto& [posicao, texto] : a) linha.replace(posicao - 1, texto.size(), texto);
+  return linha;
+}
+
+// Bank 341's return put together by hand at the positions of its layout, field by field (not
+// through the engine's own layout), and every field the reader takes from it.
+TEST_F(CnabTest, Itau400ReturnReadsEachFieldAtItsPosition) {
+  const std::string cabecalho = Posicionado(400, {{1, "02RETORNO01COBRANCA"},
+                                                  {47, "FRIGORIFICO SAO JOAO LTDA"},
+                                                  {77, "341"},
+                                                  {95, "170326"},
+                                                  {109, "00042"},
+                                                  {395, "000001"}});
+  const std::string detalhe = Posicionado(400, {{1, "102"},
+                                                {4, "12345678000195"},
+                                                {18, "1234"},
+                                                {24, "98765"},
+                                                {29, "4"},
+                                                {38, "NF 1234/1"},
+                                                {63, "00001001"},
+                                                {83, "109"},
+                                                {109, "06"},
+                                                {153, "0000000154321"},
+                                                {174, "08"},
+                                                {176, "0000000000250"},
+                                                {215, "0000000000100"},
+                                                {228, "0000000000200"},
+                                                {241, "0000000000300"},
+                                                {267, "0000000000400"},
+                                                {280, "0000000000500"},
+                                                {296, "180326"},
+                                                {325, "ACOUGUE BOI GORDO"},
+                                                {395, "000002"}});
+  const std::string fim = Posicionado(400, {{1, "9"}, {395, "000003"}});
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  Gravar(c.NomeArquivo, {cabecalho, detalhe, fim});
+  ASSERT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 3, 17));
+  ASSERT_EQ(c.Titulos.Count(), 1);
+  const TbkTitulo& t = c.Titulos[0];
+  EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
+  EXPECT_EQ(t.Cedente.NumeroCPFCGC, "12345678000195");
+  EXPECT_EQ(t.Cedente.Nome, "FRIGORIFICO SAO JOAO LTDA");
+  EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, "1234");
+  EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, "98765");
+  EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, "4");
+  EXPECT_EQ(t.Cedente.CodigoCedente, "98765");
+  EXPECT_EQ(t.Cedente.DigitoCodigoCedente, "4");
+  EXPECT_EQ(t.SeuNumero, "NF 1234/1" + std::string(16, ' '));  // kept untrimmed, as read
+  EXPECT_EQ(t.NossoNumero, "00001001");
+  EXPECT_EQ(t.Carteira, "109");
+  EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
+  EXPECT_EQ(t.ValorDocumento, Currency::FromScaled(15'432'100));
+  EXPECT_EQ(t.EspecieDocumento, edDuplicataServico);
+  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromScaled(25'000));
+  EXPECT_EQ(t.ValorIOF, Currency::FromScaled(10'000));
+  EXPECT_EQ(t.ValorAbatimento, Currency::FromScaled(20'000));
+  EXPECT_EQ(t.ValorDesconto, Currency::FromScaled(30'000));
+  EXPECT_EQ(t.ValorMoraJuros, Currency::FromScaled(40'000));
+  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromScaled(50'000));
+  EXPECT_EQ(t.DataCredito, EncodeDate(2026, 3, 18));
+  EXPECT_EQ(t.Sacado.TipoInscricao, tiOutro);
+  EXPECT_EQ(t.Sacado.Nome, "ACOUGUE BOI GORDO" + std::string(13, ' '));
+}
+
 TEST(Relatorio, LinesFollowTheTitle) {
   TbkCobranca c;
   c.TipoMovimento = tmRemessaTeste;
