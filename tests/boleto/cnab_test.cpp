@@ -545,6 +545,66 @@ TEST_F(CnabTest, Itau400ReturnReadsEachFieldAtItsPosition) {
   EXPECT_EQ(t.Sacado.Nome, "ACOUGUE BOI GORDO" + std::string(13, ' '));
 }
 
+// Bank 104's CNAB 400 return put together by hand at the positions of its layout: the
+// occurrence's three characters at 80-82 (099: refused, kept as the motive too).
+TEST_F(CnabTest, Caixa400ReturnReadsEachFieldAtItsPosition) {
+  const std::string cabecalho = Posicionado(400, {{1, "02RETORNO01COBRANCA"},
+                                                  {47, "FRIGORIFICO SAO JOAO LTDA"},
+                                                  {77, "104"},
+                                                  {95, "170326"},
+                                                  {390, "00042"},
+                                                  {395, "000001"}});
+  const std::string detalhe = Posicionado(400, {{1, "101"},
+                                                {4, "12345678909"},
+                                                {18, "1234"},
+                                                {22, "00000098765"},
+                                                {33, "4"},
+                                                {38, "SN0"},
+                                                {63, "0000001000"},
+                                                {80, "099"},
+                                                {107, "09"},
+                                                {153, "0000000154321"},
+                                                {176, "0000000000250"},
+                                                {215, "0000000000100"},
+                                                {228, "0000000000200"},
+                                                {241, "0000000000300"},
+                                                {267, "0000000000400"},
+                                                {280, "0000000000500"},
+                                                {294, "180370"},
+                                                {325, "ACOUGUE BOI GORDO"},
+                                                {395, "000002"}});
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  Gravar(c.NomeArquivo, {cabecalho, detalhe, Posicionado(400, {{1, "9"}, {395, "000003"}})});
+  ASSERT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.LayoutArquivo, laCNAB400);
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 3, 17));
+  ASSERT_EQ(c.Titulos.Count(), 1);
+  const TbkTitulo& t = c.Titulos[0];
+  EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaFisica);
+  EXPECT_EQ(t.Cedente.NumeroCPFCGC, "12345678909   ");
+  EXPECT_EQ(t.Cedente.Nome, "FRIGORIFICO SAO JOAO LTDA");
+  EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), "104");
+  EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, "1234");
+  EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, "00000098765");
+  EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, "4");
+  EXPECT_EQ(t.SeuNumero, "SN0" + std::string(22, ' '));
+  EXPECT_EQ(t.NossoNumero, "0000001000");
+  EXPECT_EQ(t.TipoOcorrencia, toRetornoRegistroRecusado);
+  EXPECT_EQ(t.MotivoRejeicaoComando, "099");
+  EXPECT_EQ(t.Carteira, "09");
+  EXPECT_EQ(t.ValorDocumento, Currency::FromScaled(15'432'100));
+  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromScaled(25'000));
+  EXPECT_EQ(t.ValorIOF, Currency::FromScaled(10'000));
+  EXPECT_EQ(t.ValorAbatimento, Currency::FromScaled(20'000));
+  EXPECT_EQ(t.ValorDesconto, Currency::FromScaled(30'000));
+  EXPECT_EQ(t.ValorMoraJuros, Currency::FromScaled(40'000));
+  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromScaled(50'000));
+  EXPECT_EQ(t.DataCredito, EncodeDate(1970, 3, 18));
+  EXPECT_EQ(t.Sacado.Nome, "ACOUGUE BOI GORDO" + std::string(13, ' '));
+}
+
 TEST(Relatorio, LinesFollowTheTitle) {
   TbkCobranca c;
   c.TipoMovimento = tmRemessaTeste;
