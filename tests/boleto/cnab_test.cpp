@@ -605,6 +605,78 @@ TEST_F(CnabTest, Caixa400ReturnReadsEachFieldAtItsPosition) {
   EXPECT_EQ(t.Sacado.Nome, "ACOUGUE BOI GORDO" + std::string(13, ' '));
 }
 
+// Bank 104's CNAB 240 return put together by hand at the positions of its layout: the file
+// header's beneficiary, the batch header's number and date, segments T and U of one title, the
+// batch and file trailers (never read as titles).
+TEST_F(CnabTest, Caixa240ReturnReadsEachFieldAtItsPosition) {
+  const std::string cabecalho = Posicionado(240, {{1, "10400000"},
+                                                  {18, "2"},
+                                                  {19, "12345678000195"},
+                                                  {33, "0000000001234567"},
+                                                  {53, "01234"},
+                                                  {58, "5"},
+                                                  {59, "000000098765"},
+                                                  {71, "4"},
+                                                  {73, "FRIGORIFICO SAO JOAO LTDA"},
+                                                  {143, "2"}});
+  const std::string lote =
+      Posicionado(240, {{1, "10400011T01"}, {184, "00000042"}, {192, "17032026"}});
+  const std::string t = Posicionado(240, {{1, "1040001300001T 06"},
+                                          {47, "0000001000"},
+                                          {59, "SN0"},
+                                          {74, "10042026"},
+                                          {82, "000000000154321"},
+                                          {133, "1"},
+                                          {134, "000012345678909"},
+                                          {149, "ACOUGUE BOI GORDO"},
+                                          {199, "000000000000250"},
+                                          {214, "0000000000"}});
+  const std::string u = Posicionado(240, {{1, "1040001300002U 06"},
+                                          {18, "000000000000400"},
+                                          {33, "000000000000300"},
+                                          {48, "000000000000200"},
+                                          {63, "000000000000100"},
+                                          {108, "000000000000600"},
+                                          {123, "000000000000500"},
+                                          {146, "18032026"}});
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  Gravar(c.NomeArquivo, {cabecalho, lote, t, u, Posicionado(240, {{1, "10400015"}}),
+                         Posicionado(240, {{1, "10499999"}})});
+  ASSERT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.LayoutArquivo, laCNAB240);
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 3, 17));
+  ASSERT_EQ(c.Titulos.Count(), 1);
+  const TbkTitulo& a = c.Titulos[0];
+  EXPECT_EQ(a.Cedente.TipoInscricao, tiPessoaJuridica);
+  EXPECT_EQ(a.Cedente.NumeroCPFCGC, "12345678000195");
+  EXPECT_EQ(a.Cedente.CodigoCedente, "0000000001234567");
+  EXPECT_EQ(a.Cedente.Nome, "FRIGORIFICO SAO JOAO LTDA");
+  EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "104");
+  EXPECT_EQ(a.Cedente.ContaBancaria.CodigoAgencia, "01234");
+  EXPECT_EQ(a.Cedente.ContaBancaria.DigitoAgencia, "5");
+  EXPECT_EQ(a.Cedente.ContaBancaria.NumeroConta, "000000098765");
+  EXPECT_EQ(a.Cedente.ContaBancaria.DigitoConta, "4");
+  EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);
+  EXPECT_EQ(a.NossoNumero, "0000001000");
+  EXPECT_EQ(a.SeuNumero, "SN0" + std::string(8, ' '));
+  EXPECT_EQ(a.DataVencimento, EncodeDate(2026, 4, 10));
+  EXPECT_EQ(a.ValorDocumento, Currency::FromScaled(15'432'100));
+  EXPECT_EQ(a.Sacado.TipoInscricao, tiPessoaFisica);
+  EXPECT_EQ(a.Sacado.NumeroCPFCGC, "000012345678909");
+  EXPECT_EQ(a.Sacado.Nome, "ACOUGUE BOI GORDO");
+  EXPECT_EQ(a.ValorDespesaCobranca, Currency::FromScaled(25'000));
+  EXPECT_EQ(a.MotivoRejeicaoComando, "0000000000");
+  EXPECT_EQ(a.ValorMoraJuros, Currency::FromScaled(40'000));
+  EXPECT_EQ(a.ValorDesconto, Currency::FromScaled(30'000));
+  EXPECT_EQ(a.ValorAbatimento, Currency::FromScaled(20'000));
+  EXPECT_EQ(a.ValorIOF, Currency::FromScaled(10'000));
+  EXPECT_EQ(a.ValorOutrasDespesas, Currency::FromScaled(60'000));
+  EXPECT_EQ(a.ValorOutrosCreditos, Currency::FromScaled(50'000));
+  EXPECT_EQ(a.DataCredito, EncodeDate(2026, 3, 18));
+}
+
 TEST(Relatorio, LinesFollowTheTitle) {
   TbkCobranca c;
   c.TipoMovimento = tmRemessaTeste;
