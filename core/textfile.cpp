@@ -21,7 +21,7 @@ namespace {
   throw Exception(what + " \"" + path.string() + "\": " + MotivoFalhaArquivo(errno));
 }
 
-// The temporary name of a write of `path`: the name, ".tmp" and digits.
+// The temporary folder's name of a write of `path`: the name, ".tmp" and digits.
 std::filesystem::path TemporaryOf(const std::filesystem::path& path) {
   std::random_device rd;
   std::filesystem::path temp = path;
@@ -57,52 +57,14 @@ bool WriteAll(int fd, std::string_view bytes, off_t offset = 0) {
   return true;
 }
 
-int OpenFile(const char* path, int flags, mode_t mode) {
-  return ::open(path, flags, mode);
-}
-
-// The temporary of a write of `path`, created new for writing, never through a link (a synced
-// one readable by others only); -1 and errno when it cannot be.
-int CreateTemporary(const std::filesystem::path& temp, bool synced) {
-  return CurrentSyncedWriteCalls().Open(
-      temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, synced ? 0644 : 0666);
-}
-
-// The temporary `temp`, written whole through `fd`, put in place of `path` so that a crash
-// leaves the whole file or none: its bytes reach the disk before the rename, the folder's entry
-// after it. A failed step removes the temporary (and the file once renamed) and raises with the
-// step's reason; `fd` is closed either way.
-void PlaceSynced(int fd, const std::filesystem::path& temp, const std::filesystem::path& path) {
-  const SyncedWriteCalls& calls = CurrentSyncedWriteCalls();
-  const auto fail = [&](int aberto, bool renamed) {
-    const int reason = errno;
-    if (aberto >= 0) ::close(aberto);
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    if (renamed) std::filesystem::remove(path, ignored);
-    errno = reason;
-    Fail("Não foi possível gravar o arquivo", path);
-  };
-  if (calls.Fsync(fd) != 0) fail(fd, false);
-  if (::close(fd) != 0) fail(-1, false);
-  if (calls.Rename(temp.c_str(), path.c_str()) != 0) fail(-1, false);
+// The folder of `path`, "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
   std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) fail(-1, true);
-  if (calls.Fsync(dir) != 0) fail(dir, true);
-  ::close(dir);
+  return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// The written temporary put in place of `path`; removed when the rename fails.
-void ReplaceBy(const std::filesystem::path& temp, const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw Exception("Não foi possível gravar o arquivo \"" + path.string() + "\": " + ec.message());
-  }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Empty buffers of StreamedFile's chunks, kept from one file to the next.
@@ -165,29 +127,96 @@ std::string MotivoFalhaArquivo(int erro) {
 }
 
 SyncedWriteCalls& CurrentSyncedWriteCalls() {
-  static SyncedWriteCalls calls{::fsync, ::rename, ::write, OpenFile};
+  static SyncedWriteCalls calls{::fsync, ::renameat, ::write, ::mkdir};
   return calls;
 }
 
+PrivateTemporary::PrivateTemporary(const std::filesystem::path& path)
+    : folder_(TemporaryOf(path)), file_(folder_ / path.filename()) {}
+
+PrivateTemporary::~PrivateTemporary() {
+  Remove();
+  if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+int PrivateTemporary::Create(bool synced) {
+  if (CurrentSyncedWriteCalls().Mkdir(folder_.c_str(), 0700) != 0) return -1;
+  made_ = true;
+  folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folderFd_ < 0) return -1;
+  // Another user may have swapped a folder of theirs in under the name before it was opened.
+  struct stat info {};
+  if (::fstat(folderFd_, &info) != 0) return -1;
+  if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+    ::close(std::exchange(folderFd_, -1));
+    made_ = false;
+    errno = EEXIST;
+    return -1;
+  }
+  return ::openat(folderFd_, file_.filename().c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, synced ? 0644 : 0666);
+}
+
+void PrivateTemporary::Remove() {
+  if (!made_) return;
+  made_ = false;
+  if (folderFd_ >= 0) ::unlinkat(folderFd_, file_.filename().c_str(), 0);
+  // The folder under the name is removed only while it is this write's own.
+  struct stat held {
+  }, named{};
+  if (folderFd_ < 0 || (::fstat(folderFd_, &held) == 0 && ::lstat(folder_.c_str(), &named) == 0 &&
+                        SameFile(held, named)))
+    ::rmdir(folder_.c_str());
+}
+
+void PrivateTemporary::Place(int fd, bool synced, const std::filesystem::path& path) {
+  const SyncedWriteCalls& calls = CurrentSyncedWriteCalls();
+  const auto fail = [&](int open, bool renamed) {
+    const int reason = errno;
+    if (open >= 0) ::close(open);
+    Remove();
+    std::error_code ignored;
+    if (renamed) std::filesystem::remove(path, ignored);
+    errno = reason;
+    Fail("Não foi possível gravar o arquivo", path);
+  };
+  if (synced && calls.Fsync(fd) != 0) fail(fd, false);
+  struct stat written {
+  }, named{};
+  if (::fstat(fd, &written) != 0) fail(fd, false);
+  if (::fstatat(folderFd_, file_.filename().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !SameFile(written, named)) {
+    ::close(fd);
+    Remove();
+    throw Exception("Não foi possível gravar o arquivo \"" + path.string() +
+                    "\": o arquivo temporário foi trocado por outro");
+  }
+  if (::close(fd) != 0) fail(-1, false);
+  if (calls.Rename(folderFd_, file_.filename().c_str(), AT_FDCWD, path.c_str()) != 0)
+    fail(-1, false);
+  if (synced) {
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) fail(-1, true);
+    if (calls.Fsync(dir) != 0) fail(dir, true);
+    ::close(dir);
+  }
+  Remove();
+}
+
 TemporaryFile::TemporaryFile(std::filesystem::path path, bool synced)
-    : path_(std::move(path)), temp_(TemporaryOf(path_)), synced_(synced) {
-  fd_ = CreateTemporary(temp_, synced_);
+    : path_(std::move(path)), temp_(path_), synced_(synced) {
+  fd_ = temp_.Create(synced_);
   if (fd_ < 0) Fail("Não foi possível criar o arquivo", path_);
 }
 
 TemporaryFile::~TemporaryFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_) {
-    std::error_code ignored;
-    std::filesystem::remove(temp_, ignored);
-  }
 }
 
 void TemporaryFile::Failed(const char* what) {
   const int reason = errno;
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  std::error_code ignored;
-  std::filesystem::remove(temp_, ignored);
+  temp_.Remove();
   errno = reason;
   Fail(what, path_);
 }
@@ -198,14 +227,7 @@ void TemporaryFile::Write(std::string_view bytes) {
 }
 
 void TemporaryFile::Commit() {
-  const int fd = std::exchange(fd_, -1);
-  if (synced_) {
-    PlaceSynced(fd, temp_, path_);
-  } else {
-    if (::close(fd) != 0) Failed("Não foi possível gravar o arquivo");
-    ReplaceBy(temp_, path_);
-  }
-  committed_ = true;
+  temp_.Place(std::exchange(fd_, -1), synced_, path_);
 }
 
 void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes) {
@@ -215,16 +237,15 @@ void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& 
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& path, const std::filesystem::path& kept) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
   const std::string file = path.filename().string();
   std::error_code ec;
   std::vector<std::filesystem::path> stale;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (IsTemporaryOf(entry.path().filename().string(), file) && entry.path() != kept)
+  for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), ec)) {
+    if (IsTemporaryOf(entry.path().filename().string(), file) && entry.path() != kept.parent_path())
       stale.push_back(entry.path());
   }
-  for (const auto& p : stale) std::filesystem::remove(p, ec);
+  // A folder's links are removed, never followed.
+  for (const auto& p : stale) std::filesystem::remove_all(p, ec);
 }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
@@ -235,7 +256,7 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 
 StreamedFile::StreamedFile(std::filesystem::path path, Check check, bool synced)
     : path_(std::move(path)),
-      temp_(TemporaryOf(path_)),
+      temp_(path_),
       check_(std::move(check)),
       chunk_(TakeChunk()),
       synced_(synced) {}
@@ -252,21 +273,14 @@ StreamedFile::~StreamedFile() {
     thread_.join();
   }
   if (fd_ >= 0) ::close(fd_);
-  if (created_ && !committed_) {
-    std::error_code ignored;
-    std::filesystem::remove(temp_, ignored);
-  }
   KeepChunk(std::move(chunk_));
   for (std::string& chunk : empty_) KeepChunk(std::move(chunk));
 }
 
 void StreamedFile::Open() {
   if (fd_ >= 0 || openError_ != 0) return;
-  fd_ = CreateTemporary(temp_, synced_);
-  if (fd_ < 0)
-    openError_ = errno;
-  else
-    created_ = true;
+  fd_ = temp_.Create(synced_);
+  if (fd_ < 0) openError_ = errno;
 }
 
 void StreamedFile::HandOver() {
@@ -356,19 +370,13 @@ void StreamedFile::Commit() {
     Fail("Não foi possível criar o arquivo", path_);
   }
   const int fd = std::exchange(fd_, -1);
-  if (synced_ && writeError_ == 0) {
-    PlaceSynced(fd, temp_, path_);
-  } else {
-    if (::close(fd) != 0 && writeError_ == 0) writeError_ = errno;
-    if (writeError_ != 0) {
-      std::error_code ignored;
-      std::filesystem::remove(temp_, ignored);
-      errno = writeError_;
-      Fail("Não foi possível gravar o arquivo", path_);
-    }
-    ReplaceBy(temp_, path_);
+  if (writeError_ != 0) {
+    ::close(fd);
+    temp_.Remove();
+    errno = writeError_;
+    Fail("Não foi possível gravar o arquivo", path_);
   }
-  committed_ = true;
+  temp_.Place(fd, synced_, path_);
 }
 
 void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes) {

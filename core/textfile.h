@@ -36,22 +36,51 @@ void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes
 // and the file, and raises Exception with the path and the system's reason.
 void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes);
 // Removes the temporaries that a write of `path` left when the program stopped midway, but for
-// `kept` (a write of it still under way).
+// `kept` (the Temporary() of a write of it still under way).
 void RemoveStaleTemporaries(const std::filesystem::path& path,
                             const std::filesystem::path& kept = {});
 // The system calls of the writes above, of TemporaryFile and of StreamedFile that tests replace
 // to make a step fail (-1 and errno) or to plant a file under a temporary's name before it is
-// opened; by default fsync, rename, write and open.
+// made; by default fsync, renameat, write and mkdir.
 struct SyncedWriteCalls {
   int (*Fsync)(int fd);
-  int (*Rename)(const char* from, const char* to);
+  int (*Rename)(int fromFolder, const char* from, int toFolder, const char* to);
   ssize_t (*Write)(int fd, const void* bytes, size_t count);
-  int (*Open)(const char* path, int flags, mode_t mode);
+  int (*Mkdir)(const char* path, mode_t mode);
 };
 SyncedWriteCalls& CurrentSyncedWriteCalls();
+// The temporary of a write of `path`: a file named as `path` in a folder of its own beside it
+// (the name, ".tmp" and digits) that only its owner can enter, held by its descriptor. A file,
+// link or folder planted under the folder's name is never written through (the creation fails),
+// and the file put in place is always the one created: no other user can swap it, and a folder
+// swapped in under the folder's name is not the one renamed from.
+class PrivateTemporary {
+ public:
+  explicit PrivateTemporary(const std::filesystem::path& path);
+  // Removes the temporary and its folder unless placed.
+  ~PrivateTemporary();
+  PrivateTemporary(const PrivateTemporary&) = delete;
+  PrivateTemporary& operator=(const PrivateTemporary&) = delete;
+
+  const std::filesystem::path& File() const { return file_; }
+  // Creates the folder and the file new, returning the file's descriptor (a synced one readable
+  // by others only); -1 and errno when either cannot be.
+  int Create(bool synced);
+  // Puts the file written whole through `fd` (closed either way) in place of `path`, `synced` as
+  // WriteFileBytesSynced puts its file. Raises Exception with the path and the reason when a step
+  // fails or the file under the temporary's name is no longer the one written, leaving no
+  // temporary (and, synced, no file once renamed).
+  void Place(int fd, bool synced, const std::filesystem::path& path);
+  void Remove();
+
+ private:
+  std::filesystem::path folder_, file_;
+  int folderFd_ = -1;
+  bool made_ = false;
+};
 // A file that appears whole or not at all, written through its descriptor: the bytes go to a
-// temporary beside `path` (the name, ".tmp" and digits) that is created new, so a file or a link
-// planted under that name is never written through (the write fails instead). Commit puts it in
+// PrivateTemporary of `path`, so a file or a link planted under its name is never written
+// through (the write fails instead) nor put in place. Commit puts it in
 // place of `path` (`synced`: as WriteFileBytesSynced puts its file); destroyed before, it removes
 // the temporary and leaves `path` as it was. Raises Exception with the path and the system's
 // reason.
@@ -63,7 +92,7 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   int Descriptor() const { return fd_; }
-  const std::filesystem::path& Temporary() const { return temp_; }
+  const std::filesystem::path& Temporary() const { return temp_.File(); }
   // Writes all of `bytes` at the end of what is written.
   void Write(std::string_view bytes);
   void Commit();
@@ -71,16 +100,16 @@ class TemporaryFile {
  private:
   [[noreturn]] void Failed(const char* what);
 
-  std::filesystem::path path_, temp_;
+  std::filesystem::path path_;
+  PrivateTemporary temp_;
   bool synced_;
   int fd_ = -1;
   off_t written_ = 0;
-  bool committed_ = false;
 };
 // A file written whole or not at all, as WriteFileBytes writes it, while its bytes are still
 // being made: the caller fills Chunk() with whole records and calls Flush() after each; a full
 // chunk goes to a thread of the object's own, which checks it (`check`, when given, raising to
-// refuse the file) and writes it to the temporary file beside `path` while the caller fills the
+// refuse the file) and writes it to a PrivateTemporary of `path` while the caller fills the
 // next. Finish() waits for every chunk and raises the first chunk's refusal; Commit() then
 // raises the write's failure as WriteFileBytes does, or puts the file in place. Destroyed before
 // Commit (a refusal, an exception), it removes its temporary and leaves `path` untouched. The
@@ -105,7 +134,7 @@ class StreamedFile {
   void Finish();
   void Commit();
   // The temporary the file is written to until Commit.
-  const std::filesystem::path& Temporary() const { return temp_; }
+  const std::filesystem::path& Temporary() const { return temp_.File(); }
 
  private:
   void Open();
@@ -114,15 +143,15 @@ class StreamedFile {
   // Checks and writes a chunk, on the thread or, before it starts, on the caller's.
   void Consume(std::string& chunk);
 
-  std::filesystem::path path_, temp_;
+  std::filesystem::path path_;
+  PrivateTemporary temp_;
   Check check_;
   std::string chunk_;
   int fd_ = -1;
   int openError_ = 0, writeError_ = 0;
   off_t written_ = 0;
   std::exception_ptr refusal_;
-  // created_: the temporary is the object's own, removed unless committed.
-  bool finished_ = false, committed_ = false, created_ = false, synced_;
+  bool finished_ = false, synced_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> full_;

@@ -5,6 +5,7 @@
 
 #include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
 #include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
+#include "collection/remittance/U_RelacaoFalhas.h"
 #include "collection/remittance/acoes_remessa.h"
 #include "collection/remittance/relatorio_divergencias.h"
 #include "core/encoding.h"
@@ -135,8 +136,8 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
   DBT_Arquivo->setFont(sublinhado);
   DBT_Arquivo->setCursor(Qt::PointingHandCursor);
   DBT_Arquivo->installEventFilter(this);
-  LBL_Mensagem->setStyleSheet("color: navy; font-weight: bold;");
   LBL_Mensagem->setWordWrap(true);
+  LBL_Mensagem->installEventFilter(this);
   rgLayout = new ui::RadioGroup("rgLayout", " Layout do Arquivo  ", Client());
   rgLayout->SetItems({"CNAB240 Febraban", "CNAB 400", "CNAB 444", "CNAB240 Autbank"});
   rgLayout->SetItemIndex(kLayoutCnab400);
@@ -285,8 +286,7 @@ void TF_ArquivoRemessaDetalhe::AbreSituacao() {
   Q_SituacaoRemessa.Close();
   Q_SituacaoRemessa.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa_));
   Q_SituacaoRemessa.Open();
-  LBL_Mensagem->setText(
-      QString::fromStdString(Q_SituacaoRemessa.FieldByName("MENSAGEM").AsString()));
+  AtualizaMensagensRemessa();
   const data::Field& layoutConta = Q_SituacaoRemessa.FieldByName("LAYOUT_REMESSA");
   if (!layoutConta.IsNull()) rgLayout->SetItemIndex(static_cast<int>(layoutConta.AsInteger()));
   b_Enviar->setText(TipoRemessa() == "PA" ? "Enviar Arquivo" : "Ge&rar Arquivo");
@@ -462,9 +462,42 @@ void TF_ArquivoRemessaDetalhe::InverteSelecao() {
   });
 }
 
+// The service's message, or the count of the rejections it returned, which a click lists.
+void TF_ArquivoRemessaDetalhe::AtualizaMensagensRemessa() {
+  falhas_ = static_cast<int>(
+      conn_
+          .SelectValue("SELECT COUNT(*) AS QT_ERROS FROM KAPRO_FIN.ERROS_REMESSA_PLUGBOLETO "
+                       "WHERE SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA",
+                       {Variant(sequencialRemessa_)})
+          .AsFloat());
+  QFont fonte = LBL_Mensagem->font();
+  fonte.setUnderline(falhas_ > 0);
+  LBL_Mensagem->setFont(fonte);
+  if (falhas_ == 0) {
+    LBL_Mensagem->setText(
+        QString::fromStdString(Q_SituacaoRemessa.FieldByName("MENSAGEM").AsString()));
+    LBL_Mensagem->setStyleSheet("color: navy; font-weight: bold;");
+    LBL_Mensagem->unsetCursor();
+  } else {
+    LBL_Mensagem->setText(
+        QString::fromStdString("Existem " + std::to_string(falhas_) + " falha(s)"));
+    LBL_Mensagem->setStyleSheet("color: red; font-weight: bold;");
+    LBL_Mensagem->setCursor(Qt::PointingHandCursor);
+  }
+}
+
+void TF_ArquivoRemessaDetalhe::EvMostraErrosRemessa() {
+  TF_RelacaoFalhas falhas(conn_, this);
+  falhas.MostraErros(static_cast<int>(sequencialRemessa_));
+}
+
 bool TF_ArquivoRemessaDetalhe::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBT_Arquivo && event->type() == QEvent::MouseButtonRelease) {
     RunAction([this] { DBT_ArquivoClick(); });
+    return true;
+  }
+  if (watched == LBL_Mensagem && falhas_ > 0 && event->type() == QEvent::MouseButtonRelease) {
+    RunAction([this] { EvMostraErrosRemessa(); });
     return true;
   }
   return TCF_DetailGrid7::eventFilter(watched, event);

@@ -77,6 +77,8 @@ class TF_ArquivoRemessaDetalhe : public TCF_DetailGrid7 {
   void B_SelecionarTodosClick() { AlteraSelecao(0, 1); }
   void B_DesmarcarTodosClick() { AlteraSelecao(1, 0); }
   void B_InverterSelecaoClick() { InverteSelecao(); }
+  // Lists the rejections the web service returned for the remittance.
+  void EvMostraErrosRemessa();
   // Opens the generated file with the desktop's program, or says it is missing.
   void DBT_ArquivoClick();
   void VisualizaArquivoPlugBoleto();
@@ -85,13 +87,14 @@ class TF_ArquivoRemessaDetalhe : public TCF_DetailGrid7 {
   std::vector<double> InstrucoesMarcadas();
 
  protected:
-  // A click on the file name views the file.
+  // A click on the file name views the file; one on the count of failures lists them.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool Mensagem(const std::string& texto, TtipoMensagem tipo);
   void AbreInstrucoes();
   void AbreSituacao();
+  void AtualizaMensagensRemessa();
   void AtualizaBotoes();
   // Sets SELECIONA to `para` on every row where it is `de`.
   void AlteraSelecao(int de, int para);
@@ -109,6 +112,7 @@ class TF_ArquivoRemessaDetalhe : public TCF_DetailGrid7 {
 
   db::Connection& conn_;
   double sequencialRemessa_;
+  int falhas_ = 0;  // the web service's rejections of the remittance
 };
 
 }  // namespace kapro

@@ -203,7 +203,7 @@ class Processo {
         codigoUsuario_(std::to_string(CodigoUsuarioBanco(conn))) {}
 
   std::vector<Falha> falhas;
-  int postados = 0, excluidos = 0;
+  int postados = 0, retidos = 0, excluidos = 0;
   double idLog = 0;
   // A write of the lots sent together failed: which line it was is known only running again
   // statement by statement.
@@ -388,7 +388,9 @@ class Processo {
          (p_.tipoAcrescimo == "N" && acrescimo > 0 && l.N("VENCIDO") == 0) ||
          (p_.tipoAcrescimo == "T" && acrescimo > 0));
     int insereInstrucao = 0, insereRecebimento = 0, insereAbatimento = 0, parcial = 0;
-    if (retida) {
+    if (alemDoTitulo && movimento) {
+      item.motivo = kMotivoRetidaConferencia;
+    } else if (retida) {
       item.motivo = acrescimo <= 0 ? "Titulo com desconto" : "Titulo com acréscimo";
     } else {
       insereInstrucao = static_cast<int>(l.N("EXECUTA_RET_INSTRUCAO"));
@@ -569,7 +571,7 @@ class Processo {
       item.pago = l.N("VALOR_PAGO");
     }
     GravaItem(item);
-    ++postados;
+    ++(alemDoTitulo && movimento ? retidos : postados);
   }
 
   ItemLog Item(const Linha& l) {
@@ -1010,17 +1012,22 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       }
       processo.CarregaParametros();
       processo.idLog = LogDoRetorno(conn, sequencialRetorno);
-      // The lines a cancelled run posted count with this run's.
-      processo.postados = static_cast<int>(Numero(conn.SelectValue(
+      // The lines a cancelled run posted or held count with this run's.
+      const int tomadas = static_cast<int>(Numero(conn.SelectValue(
           "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
           "PROCESSADO = 1" +
               std::string(servicoWeb ? "" : " AND NVL(EXCLUIDO, 0) = 0"),
           {retorno})));
+      processo.retidos = static_cast<int>(Numero(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO_ITEM WHERE ID_LOG_RETORNO = :L AND "
+          "MOTIVO = :M",
+          {Inteiro(processo.idLog), Variant(kMotivoRetidaConferencia)})));
+      processo.postados = tomadas - processo.retidos;
       int feitas = static_cast<int>(Numero(conn.SelectValue(
           "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
           "PROCESSADO = 1",
           {retorno})));
-      processo.excluidos = feitas - processo.postados;
+      processo.excluidos = feitas - tomadas;
       LotesDeLinhas leitor(conn, sequencialRetorno);
       cancelado = progresso && !progresso(feitas, linhas);
       while (!cancelado) {
@@ -1042,6 +1049,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
         tx.Commit();
         resultado.Lotes = lotes;
         resultado.Postados = processo.postados;
+        resultado.Retidos = processo.retidos;
         resultado.Excluidos = processo.excluidos;
         mensageiro("Processamento cancelado! " +
                        (lotes == 1 ? std::string("1 lote foi processado")
@@ -1053,10 +1061,13 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       }
       if (!cancelado && !processo.Falhou()) {
         Fechamento([&] {
+          // IMPORTADOS: the lines the run took in, the held with the posted, as the list's total
+          // of the return counts them.
           conn.ExecSQL(
               "UPDATE KAPRO_FIN.LOG_RETORNO SET IMPORTADOS = :P, REJEITADOS = 0, PROCESSADO = 1, "
               "EXCLUIDO = :E WHERE ID_LOG_RETORNO = :ID",
-              {Variant(processo.postados), Variant(processo.excluidos), Inteiro(processo.idLog)});
+              {Variant(processo.postados + processo.retidos), Variant(processo.excluidos),
+               Inteiro(processo.idLog)});
           if (!resumo.empty()) {
             // The file's bytes bound straight from where they were read (no further copy).
             auto guarda = conn.Prepare(
@@ -1080,9 +1091,15 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
         }
         resultado.Processado = true;
         resultado.Postados = processo.postados;
+        resultado.Retidos = processo.retidos;
         resultado.Excluidos = processo.excluidos;
         mensageiro("Processamento concluído!\rForam processadas " +
-                       std::to_string(processo.postados) + " linhas.",
+                       std::to_string(processo.postados + processo.retidos) + " linhas." +
+                       (processo.retidos > 0
+                            ? "\r" + std::to_string(processo.retidos) +
+                                  " linha(s) retida(s) para conferência: valor pago acima do "
+                                  "dobro do valor do título, nada foi baixado."
+                            : std::string()),
                    TtipoMensagem::informacao, ".:: Confirma Processamento Retorno ::.");
         return resultado;
       }

@@ -19,9 +19,14 @@
 
 namespace kapro {
 
+// The log item's reason of a line held for the clerk because it paid more than twice what its
+// title holds open: no receipt is posted, and the line counts as held, not posted.
+inline constexpr const char* kMotivoRetidaConferencia = "Valor pago acima do dobro do título";
+
 struct ResultadoProcessamento {
   bool Processado = false;  // the run was committed
   int Postados = 0;
+  int Retidos = 0;  // held for the clerk (kMotivoRetidaConferencia)
   int Rejeitados = 0;
   int Excluidos = 0;
   int Lotes = 0;  // the lots a cancelled run kept

@@ -1,6 +1,8 @@
 #include "framework/forms/C_PesquisaGlobal_kq.h"
 
+#include <QBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 namespace kapro {
 
@@ -16,6 +18,14 @@ bool IsNumeric(data::FieldType t) {
 TF_PesquisaGlobal_kq::TF_PesquisaGlobal_kq(db::Connection* connection, QWidget* owner)
     : SearchDialogBase(connection, owner, Generation::Seventh) {
   setObjectName("F_PesquisaGlobal_kq");
+  // The search bar's captions, each before its control.
+  if (auto* barra = qobject_cast<QBoxLayout*>(Panel1->layout())) {
+    for (const auto& [nome, legenda, controle] :
+         {std::tuple<const char*, const char*, QWidget*>{"Label1", "Campo", ComboBox1},
+          {"Label2", "Operador", ComboBox2},
+          {"Label3", "Procurar por", Word_Search}})
+      barra->insertWidget(barra->indexOf(controle), new ui::Label(nome, legenda, Panel1));
+  }
   Word_Search->OnChange = [this] {
     B_Localiza->setEnabled(!Word_Search->text().isEmpty());
     if (packetRecord_ == -1) FiltraLocal();

@@ -140,21 +140,25 @@ void Linhas(db::Connection& conn, const std::string& sql, double retorno, int co
   }
 }
 
-// The posted rows of the return the detail form processed, and its summary.
+// The log items of the return the detail form processed (each posted, held for the clerk or
+// ignored), and its summary.
 void Postados(db::Connection& conn, const TF_ArquivoRetornoDetalhe& form, double retorno,
               std::vector<std::string>& destino) {
   const ResultadoProcessamento& p = form.UltimoProcessamento;
   Linhas(conn,
-         "SELECT 'postado', I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_OCORRENCIA, I.VALOR_PAGO, "
-         "CASE WHEN I.LIQUIDADO = 1 THEN 'Sim' WHEN I.LIQUIDADO = 0 THEN 'Não' END, I.MOTIVO "
-         "FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
-         "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
-         "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM",
+         "SELECT CASE WHEN I.MOTIVO = '" + std::string(kMotivoRetidaConferencia) +
+             "' THEN 'retido' WHEN I.MOTIVO = 'Linha Ignorada' THEN 'ignorado' ELSE 'postado' "
+             "END, I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_OCORRENCIA, I.VALOR_PAGO, "
+             "CASE WHEN I.LIQUIDADO = 1 THEN 'Sim' WHEN I.LIQUIDADO = 0 THEN 'Não' END, I.MOTIVO "
+             "FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
+             "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
+             "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM",
          retorno, 6,
          CabecalhoSaida("postado", {"título", "ocorrência", "valor pago", "liquidado", "motivo"}),
          destino);
   destino.push_back(std::string(p.Processado ? "processado" : "não processado") + "\t" +
                     std::to_string(p.Postados) + " linha(s) postada(s)\t" +
+                    std::to_string(p.Retidos) + " retida(s) para conferência\t" +
                     std::to_string(p.Rejeitados) + " rejeitada(s)\t" + std::to_string(p.Excluidos) +
                     " ignorada(s)");
 }

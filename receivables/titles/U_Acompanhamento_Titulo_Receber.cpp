@@ -8,8 +8,10 @@ TF_Acompanhamento_Titulo_Receber::TF_Acompanhamento_Titulo_Receber(data::DataSou
                                                                    QWidget* owner)
     : TF_DetailGrid5(owner) {
   setObjectName("F_Acompanhamento_Titulo_Receber");
-  SetCaption("Comentários");
-  DBMemoComentario = new ui::DBMemo("DBMemoComentario", Client(), ui::cls::TDBMemo);
+  SetCaption("Acompanhamento de Cobrança");
+  auto* comentarios = new ui::GroupBox("gbComentarios", "Comentários", Client());
+  DBMemoComentario = new ui::DBMemo("DBMemoComentario", comentarios, ui::cls::TDBMemo);
+  ui::Lay(comentarios, ui::Column({ui::Grow(ui::Pixels(DBMemoComentario, 480, 160))}));
   DBMemoComentario->SetDataSource(&comentario);
   DBMemoComentario->SetDataField("COMENTARIO");
   cbProxAcompanhamento =
@@ -18,7 +20,7 @@ TF_Acompanhamento_Titulo_Receber::TF_Acompanhamento_Titulo_Receber(data::DataSou
       new ui::DBEdit("DBEDATA_PROX_OCORRENCIA", Client(), ui::cls::TcxDBDateEdit);
   DBEDATA_PROX_OCORRENCIA->SetDataSource(&comentario);
   DBEDATA_PROX_OCORRENCIA->SetDataField("DATA_PROX_OCORRENCIA");
-  ui::Lay(Client(), ui::Column({ui::Grow(ui::Pixels(DBMemoComentario, 480, 160)),
+  ui::Lay(Client(), ui::Column({ui::Grow(comentarios),
                                 ui::Row({cbProxAcompanhamento,
                                          ui::Chars(DBEDATA_PROX_OCORRENCIA, 10), ui::Stretch()})}));
   QObject::connect(cbProxAcompanhamento, &QCheckBox::clicked, this,

@@ -6,16 +6,15 @@
 #include <QShortcut>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "boleto/issuing/relatorio_divergencia_boleto.h"
 #include "core/Rotinas.h"
-#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/format_settings.h"
 #include "core/kapro_util.h"
+#include "core/textfile.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/gravacao_cache.h"
@@ -764,9 +763,7 @@ void TF_Titulo_Receber_Novo::ExportaCSV(const std::string& arquivo) {
   }
   Q_Titulo_Receber.First();
   Q_Titulo_Receber.EnableControls();
-  std::ofstream out(nome, std::ios::binary | std::ios::trunc);
-  if (!out) throw Exception("Não foi possível criar o arquivo " + nome);
-  out << Utf8ToCp1252(texto);
+  WriteAnsiText(nome, texto);
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {

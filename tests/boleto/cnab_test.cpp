@@ -111,6 +111,30 @@ TEST_F(CnabTest, Itau400RemittanceMatchesGolden) {
   EXPECT_EQ(linhas[3].substr(147, 3), "99A");
 }
 
+// Bank 341's CNAB 400 header and first detail put together by hand from the layout's tables:
+// the account split "00" + 5 digits, nosso número of 8, the bank's name, a discount of 1,2345
+// written as 123 cents without a discount date, the payer's name in 30 positions and 10 blanks.
+TEST_F(CnabTest, Itau400RecordsAreTheLayoutsFieldByField) {
+  TbkCobranca c = Cobranca("341", 1);
+  c.Titulos[0].ValorDesconto = Currency::FromScaled(12'345);
+  ASSERT_TRUE(c.GerarRemessa());
+  const auto l = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(l.size(), 3u);
+  const auto b = [](size_t n) { return std::string(n, ' '); };
+  const auto z = [](size_t n) { return std::string(n, '0'); };
+  EXPECT_EQ(l[0], "01REMESSA01" + ("COBRANCA" + b(7)) + "1234" + "00" + "98765" + "4" + b(8) +
+                      ("FRIGORIFICO SAO JOAO LTDA" + b(5)) + "341" + "BANCO ITAU S.A." + "160326" +
+                      b(294) + "000001");
+  EXPECT_EQ(l[1], "1" + std::string("02") + "12345678000195" + "1234" + "00" + "98765" + "4" +
+                      b(8) + ("SN0" + b(22)) + "00001000" + z(13) + "109" + b(21) + "I" + "01" +
+                      ("1234/1" + b(4)) + "100426" + "0000000154321" + "341" + z(5) + "01" + "N" +
+                      "010326" + b(4) + z(13) + "000000" + "0000000000123" + z(13) + z(13) + "01" +
+                      "00012345678909" + ("ACOUGUE BOI GORDO" + b(13)) + b(10) +
+                      ("RUA DAS PALMEIRAS 120 SALA 2" + b(12)) + ("CENTRO" + b(6)) + "89801000" +
+                      ("CHAPECO" + b(8)) + "SC" + b(43) + "000002");
+  EXPECT_EQ(l[2], "9" + b(393) + "000003");
+}
+
 TEST_F(CnabTest, RemittanceRefusals) {
   TbkCobranca c = Cobranca("341", 2);
   c.Titulos[1].TipoOcorrencia = toRemessaConcederDesconto;
@@ -183,6 +207,45 @@ TEST_F(CnabTest, Caixa240RemittanceMatchesGolden) {
   EXPECT_EQ(l[7].substr(23, 6), "000008");
 }
 
+// Bank 104's CNAB 240 records of one title put together by hand from the layout's tables: the
+// agency/account digit of "01234" + "000000098765" (weighted sum 220, remainder 0: "0"), interest
+// of 0,50 without a date, a discount of 1,00 until 05/04/2026, protest after 20 days and
+// write-off after 234.
+TEST_F(CnabTest, Caixa240RecordsAreTheLayoutsFieldByField) {
+  TbkCobranca c = Cobranca("104", 1);
+  c.LayoutArquivo = laCNAB240;
+  TbkTitulo& t = c.Titulos[0];
+  t.ValorMoraJuros = Currency::FromScaled(5'000);
+  t.ValorDesconto = Currency::FromScaled(10'000);
+  t.DataDesconto = EncodeDate(2026, 4, 5);
+  t.DataProtesto = t.DataVencimento + 20;
+  t.DataBaixa = t.DataVencimento + 234;
+  ASSERT_TRUE(c.GerarRemessa());
+  const auto l = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(l.size(), 6u);
+  const auto b = [](size_t n) { return std::string(n, ' '); };
+  const auto z = [](size_t n) { return std::string(n, '0'); };
+  const std::string conta = "01234" + std::string("5") + "000000098765" + "4" + "0";
+  const std::string nome = "FRIGORIFICO SAO JOAO LTDA" + b(5);
+  EXPECT_EQ(l[0], "10400000" + b(9) + "2" + "12345678000195" + "0000000001234567" + b(4) + conta +
+                      nome + ("CAIXA ECONOMICA FEDERAL" + b(7)) + b(10) + "1" + "16032026" +
+                      "140509" + "123456" + "030" + z(5) + b(20) + b(20) + b(29));
+  EXPECT_EQ(l[1], "10400011R0100020 2" + std::string("012345678000195") + "0000000001234567" +
+                      b(4) + conta + nome + b(40) + b(40) + "00123456" + "16032026" + b(8) + b(33));
+  EXPECT_EQ(l[2], "1040001300001P 01" + conta + b(9) + "00000001000" + "111" + "22" +
+                      "00000000SN0" + b(4) + "10042026" + "000000000154321" + z(5) + " " + "02" +
+                      "N" + "01032026" + "1" + z(8) + "000000000000050" + "1" + "05042026" +
+                      "000000000000100" + z(15) + z(15) + ("SN0" + b(22)) + "1" + "20" + "1" +
+                      "234" + "09" + b(10) + b(1));
+  EXPECT_EQ(l[3], "1040001300002Q 01" + std::string("1") + "000012345678909" +
+                      ("ACOUGUE BOI GORDO" + b(23)) + ("RUA DAS PALMEIRAS 120 SALA 2" + b(12)) +
+                      ("CENTRO" + b(9)) + "89801000" + ("CHAPECO" + b(8)) + "SC" + "0" + z(15) +
+                      b(40) + b(3) + b(20) + b(8));
+  EXPECT_EQ(l[4],
+            "10400015" + b(9) + "000004" + z(6) + z(17) + b(23) + z(6) + z(17) + b(31) + b(117));
+  EXPECT_EQ(l[5], "10499999" + b(9) + "000001" + "000006" + b(6) + b(205));
+}
+
 TEST_F(CnabTest, Caixa240OneTitleCountsSixRecords) {
   TbkCobranca c = Cobranca("104", 1);
   c.LayoutArquivo = laCNAB240;
@@ -217,6 +280,37 @@ TEST_F(CnabTest, Caixa400RemittanceMatchesGoldenAndSendsWriteOffs) {
   c.Titulos[1].TipoOcorrencia = toRemessaProtestar;
   EXPECT_EQ(Mensagem([&] { c.GerarRemessa(); }),
             "Ocorrência inválida em remessa - Nosso número: 1001 / Seu número: SN1");
+}
+
+// Bank 104's CNAB 400 header, first detail and trailer put together by hand from the layout's
+// tables, field by field, for the first title above (nosso número 1000: 1 x 5 = 5, its modulus-11
+// digit 11 - 5 = 6).
+TEST_F(CnabTest, Caixa400RecordsAreTheLayoutsFieldByField) {
+  TbkCobranca c = Cobranca("104", 2);
+  for (int k = 0; k < c.Titulos.Count(); ++k) c.Titulos[k].Carteira = "09";
+  c.Titulos[0].Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
+  ASSERT_TRUE(c.GerarRemessa());
+  const auto l = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(l.size(), 4u);
+  const auto b = [](size_t n) { return std::string(n, ' '); };
+  const auto z = [](size_t n) { return std::string(n, '0'); };
+  const std::string cabecalho = "01REMESSA01" + ("COBRANCA" + b(7)) + "1234" + "00000098765" + "4" +
+                                b(4) + ("FRIGORIFICO SAO JOAO LTDA" + b(5)) + "104" +
+                                ("C ECON FEDERAL" + b(1)) + "160326" + b(289) + "23456" + "000001";
+  const std::string detalhe =
+      "1" + std::string("02") + "12345678000195" + "1234" + "00000098765" + "4" + b(2) + "00" +
+      ("SN0" + b(22)) + "0000001000" + "6" + b(3) + "NAO RECEBER APOS 30 DIAS  MULT" + "09" + "01" +
+      ("SN0" + b(7)) + "100426" + "0000000154321" + "104" + z(5) + "09" + "N" + "010326" + b(4) +
+      z(13) + z(6) + z(13) + z(13) + z(13) + "01" + "00012345678909" +
+      ("ACOUGUE BOI GORDO" + b(23)) + ("RUA DAS PALMEIRAS 120 SALA 2" + b(12)) + ("CENTRO" + b(6)) +
+      "89801000" + ("CHAPECO" + b(8)) + "SC" + z(6) + z(10) + b(22) + "00" + "00" + "1" + "000002";
+  const std::string trailer = "9" + b(393) + "000004";
+  EXPECT_EQ(l[0], cabecalho);
+  EXPECT_EQ(l[1], detalhe);
+  EXPECT_EQ(l[3], trailer);
+  // Nosso número 1001: 1 x 2 + 1 x 5 = 7, digit 11 - 7 = 4; record 3.
+  EXPECT_EQ(l[2].substr(62, 11), "00000010014");
+  EXPECT_EQ(l[2].substr(394), "000003");
 }
 
 // ---- Returns, written the way the bank writes them.
@@ -379,6 +473,208 @@ TEST_F(CnabTest, Itau400ReturnGivesTheTitles) {
   EXPECT_TRUE(tem(" Nome / CNPJ     : FRIGORIFICO SAO JOAO / 12.345.678/0001-95"));
   EXPECT_TRUE(tem(" Banco/Ag./Conta : 341-7 - Banco Itaú S.A. / 1234 / 98765-4"));
   EXPECT_TRUE(tem("Valor desconto   : 2,00"));
+}
+
+// A line of `largura` blanks with each text put at its 1-based position, as the bank writes it.
+std::string Posicionado(size_t largura, std::initializer_list<std::pair<size_t, std::string>> a) {
+  std::string linha(largura, ' ');
+  for (const auto& [posicao, texto] : a) linha.replace(posicao - 1, texto.size(), texto);
+  return linha;
+}
+
+// Bank 341's return put together by hand at the positions of its layout, field by field (not
+// through the engine's own layout), and every field the reader takes from it.
+TEST_F(CnabTest, Itau400ReturnReadsEachFieldAtItsPosition) {
+  const std::string cabecalho = Posicionado(400, {{1, "02RETORNO01COBRANCA"},
+                                                  {47, "FRIGORIFICO SAO JOAO LTDA"},
+                                                  {77, "341"},
+                                                  {95, "170326"},
+                                                  {109, "00042"},
+                                                  {395, "000001"}});
+  const std::string detalhe = Posicionado(400, {{1, "102"},
+                                                {4, "12345678000195"},
+                                                {18, "1234"},
+                                                {24, "98765"},
+                                                {29, "4"},
+                                                {38, "NF 1234/1"},
+                                                {63, "00001001"},
+                                                {83, "109"},
+                                                {109, "06"},
+                                                {153, "0000000154321"},
+                                                {174, "08"},
+                                                {176, "0000000000250"},
+                                                {215, "0000000000100"},
+                                                {228, "0000000000200"},
+                                                {241, "0000000000300"},
+                                                {267, "0000000000400"},
+                                                {280, "0000000000500"},
+                                                {296, "180326"},
+                                                {325, "ACOUGUE BOI GORDO"},
+                                                {395, "000002"}});
+  const std::string fim = Posicionado(400, {{1, "9"}, {395, "000003"}});
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  Gravar(c.NomeArquivo, {cabecalho, detalhe, fim});
+  ASSERT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 3, 17));
+  ASSERT_EQ(c.Titulos.Count(), 1);
+  const TbkTitulo& t = c.Titulos[0];
+  EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
+  EXPECT_EQ(t.Cedente.NumeroCPFCGC, "12345678000195");
+  EXPECT_EQ(t.Cedente.Nome, "FRIGORIFICO SAO JOAO LTDA");
+  EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, "1234");
+  EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, "98765");
+  EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, "4");
+  EXPECT_EQ(t.Cedente.CodigoCedente, "98765");
+  EXPECT_EQ(t.Cedente.DigitoCodigoCedente, "4");
+  EXPECT_EQ(t.SeuNumero, "NF 1234/1" + std::string(16, ' '));  // kept untrimmed, as read
+  EXPECT_EQ(t.NossoNumero, "00001001");
+  EXPECT_EQ(t.Carteira, "109");
+  EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
+  EXPECT_EQ(t.ValorDocumento, Currency::FromScaled(15'432'100));
+  EXPECT_EQ(t.EspecieDocumento, edDuplicataServico);
+  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromScaled(25'000));
+  EXPECT_EQ(t.ValorIOF, Currency::FromScaled(10'000));
+  EXPECT_EQ(t.ValorAbatimento, Currency::FromScaled(20'000));
+  EXPECT_EQ(t.ValorDesconto, Currency::FromScaled(30'000));
+  EXPECT_EQ(t.ValorMoraJuros, Currency::FromScaled(40'000));
+  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromScaled(50'000));
+  EXPECT_EQ(t.DataCredito, EncodeDate(2026, 3, 18));
+  EXPECT_EQ(t.Sacado.TipoInscricao, tiOutro);
+  EXPECT_EQ(t.Sacado.Nome, "ACOUGUE BOI GORDO" + std::string(13, ' '));
+}
+
+// Bank 104's CNAB 400 return put together by hand at the positions of its layout: the
+// occurrence's three characters at 80-82 (099: refused, kept as the motive too).
+TEST_F(CnabTest, Caixa400ReturnReadsEachFieldAtItsPosition) {
+  const std::string cabecalho = Posicionado(400, {{1, "02RETORNO01COBRANCA"},
+                                                  {47, "FRIGORIFICO SAO JOAO LTDA"},
+                                                  {77, "104"},
+                                                  {95, "170326"},
+                                                  {390, "00042"},
+                                                  {395, "000001"}});
+  const std::string detalhe = Posicionado(400, {{1, "101"},
+                                                {4, "12345678909"},
+                                                {18, "1234"},
+                                                {22, "00000098765"},
+                                                {33, "4"},
+                                                {38, "SN0"},
+                                                {63, "0000001000"},
+                                                {80, "099"},
+                                                {107, "09"},
+                                                {153, "0000000154321"},
+                                                {176, "0000000000250"},
+                                                {215, "0000000000100"},
+                                                {228, "0000000000200"},
+                                                {241, "0000000000300"},
+                                                {267, "0000000000400"},
+                                                {280, "0000000000500"},
+                                                {294, "180370"},
+                                                {325, "ACOUGUE BOI GORDO"},
+                                                {395, "000002"}});
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  Gravar(c.NomeArquivo, {cabecalho, detalhe, Posicionado(400, {{1, "9"}, {395, "000003"}})});
+  ASSERT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.LayoutArquivo, laCNAB400);
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 3, 17));
+  ASSERT_EQ(c.Titulos.Count(), 1);
+  const TbkTitulo& t = c.Titulos[0];
+  EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaFisica);
+  EXPECT_EQ(t.Cedente.NumeroCPFCGC, "12345678909   ");
+  EXPECT_EQ(t.Cedente.Nome, "FRIGORIFICO SAO JOAO LTDA");
+  EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), "104");
+  EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, "1234");
+  EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, "00000098765");
+  EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, "4");
+  EXPECT_EQ(t.SeuNumero, "SN0" + std::string(22, ' '));
+  EXPECT_EQ(t.NossoNumero, "0000001000");
+  EXPECT_EQ(t.TipoOcorrencia, toRetornoRegistroRecusado);
+  EXPECT_EQ(t.MotivoRejeicaoComando, "099");
+  EXPECT_EQ(t.Carteira, "09");
+  EXPECT_EQ(t.ValorDocumento, Currency::FromScaled(15'432'100));
+  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromScaled(25'000));
+  EXPECT_EQ(t.ValorIOF, Currency::FromScaled(10'000));
+  EXPECT_EQ(t.ValorAbatimento, Currency::FromScaled(20'000));
+  EXPECT_EQ(t.ValorDesconto, Currency::FromScaled(30'000));
+  EXPECT_EQ(t.ValorMoraJuros, Currency::FromScaled(40'000));
+  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromScaled(50'000));
+  EXPECT_EQ(t.DataCredito, EncodeDate(1970, 3, 18));
+  EXPECT_EQ(t.Sacado.Nome, "ACOUGUE BOI GORDO" + std::string(13, ' '));
+}
+
+// Bank 104's CNAB 240 return put together by hand at the positions of its layout: the file
+// header's beneficiary, the batch header's number and date, segments T and U of one title, the
+// batch and file trailers (never read as titles).
+TEST_F(CnabTest, Caixa240ReturnReadsEachFieldAtItsPosition) {
+  const std::string cabecalho = Posicionado(240, {{1, "10400000"},
+                                                  {18, "2"},
+                                                  {19, "12345678000195"},
+                                                  {33, "0000000001234567"},
+                                                  {53, "01234"},
+                                                  {58, "5"},
+                                                  {59, "000000098765"},
+                                                  {71, "4"},
+                                                  {73, "FRIGORIFICO SAO JOAO LTDA"},
+                                                  {143, "2"}});
+  const std::string lote =
+      Posicionado(240, {{1, "10400011T01"}, {184, "00000042"}, {192, "17032026"}});
+  const std::string t = Posicionado(240, {{1, "1040001300001T 06"},
+                                          {47, "0000001000"},
+                                          {59, "SN0"},
+                                          {74, "10042026"},
+                                          {82, "000000000154321"},
+                                          {133, "1"},
+                                          {134, "000012345678909"},
+                                          {149, "ACOUGUE BOI GORDO"},
+                                          {199, "000000000000250"},
+                                          {214, "0000000000"}});
+  const std::string u = Posicionado(240, {{1, "1040001300002U 06"},
+                                          {18, "000000000000400"},
+                                          {33, "000000000000300"},
+                                          {48, "000000000000200"},
+                                          {63, "000000000000100"},
+                                          {108, "000000000000600"},
+                                          {123, "000000000000500"},
+                                          {146, "18032026"}});
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  Gravar(c.NomeArquivo, {cabecalho, lote, t, u, Posicionado(240, {{1, "10400015"}}),
+                         Posicionado(240, {{1, "10499999"}})});
+  ASSERT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.LayoutArquivo, laCNAB240);
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 3, 17));
+  ASSERT_EQ(c.Titulos.Count(), 1);
+  const TbkTitulo& a = c.Titulos[0];
+  EXPECT_EQ(a.Cedente.TipoInscricao, tiPessoaJuridica);
+  EXPECT_EQ(a.Cedente.NumeroCPFCGC, "12345678000195");
+  EXPECT_EQ(a.Cedente.CodigoCedente, "0000000001234567");
+  EXPECT_EQ(a.Cedente.Nome, "FRIGORIFICO SAO JOAO LTDA");
+  EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "104");
+  EXPECT_EQ(a.Cedente.ContaBancaria.CodigoAgencia, "01234");
+  EXPECT_EQ(a.Cedente.ContaBancaria.DigitoAgencia, "5");
+  EXPECT_EQ(a.Cedente.ContaBancaria.NumeroConta, "000000098765");
+  EXPECT_EQ(a.Cedente.ContaBancaria.DigitoConta, "4");
+  EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);
+  EXPECT_EQ(a.NossoNumero, "0000001000");
+  EXPECT_EQ(a.SeuNumero, "SN0" + std::string(8, ' '));
+  EXPECT_EQ(a.DataVencimento, EncodeDate(2026, 4, 10));
+  EXPECT_EQ(a.ValorDocumento, Currency::FromScaled(15'432'100));
+  EXPECT_EQ(a.Sacado.TipoInscricao, tiPessoaFisica);
+  EXPECT_EQ(a.Sacado.NumeroCPFCGC, "000012345678909");
+  EXPECT_EQ(a.Sacado.Nome, "ACOUGUE BOI GORDO");
+  EXPECT_EQ(a.ValorDespesaCobranca, Currency::FromScaled(25'000));
+  EXPECT_EQ(a.MotivoRejeicaoComando, "0000000000");
+  EXPECT_EQ(a.ValorMoraJuros, Currency::FromScaled(40'000));
+  EXPECT_EQ(a.ValorDesconto, Currency::FromScaled(30'000));
+  EXPECT_EQ(a.ValorAbatimento, Currency::FromScaled(20'000));
+  EXPECT_EQ(a.ValorIOF, Currency::FromScaled(10'000));
+  EXPECT_EQ(a.ValorOutrasDespesas, Currency::FromScaled(60'000));
+  EXPECT_EQ(a.ValorOutrosCreditos, Currency::FromScaled(50'000));
+  EXPECT_EQ(a.DataCredito, EncodeDate(2026, 3, 18));
 }
 
 TEST(Relatorio, LinesFollowTheTitle) {

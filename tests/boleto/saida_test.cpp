@@ -349,7 +349,7 @@ TEST_F(SaidaBoleto, PreviewPrintsOnTheChosenPrinter) {
   EXPECT_EQ(dialogs.All()[1].file.filter.substr(0, 18), "Arquivos PDF (*.pd");
 }
 
-// A link another user plants under each temporary name of a write, just before the writer opens
+// A link another user plants under each temporary name of a write, just before the writer makes
 // it, and under the name "<file>.tmp": the write fails, and the file the links point to, the
 // file being written and the folder keep what they held.
 class LinkPlantado {
@@ -357,9 +357,9 @@ class LinkPlantado {
   explicit LinkPlantado(fs::path alvo) : antes_(CurrentSyncedWriteCalls()) {
     Alvo() = std::move(alvo);
     Plantados() = 0;
-    CurrentSyncedWriteCalls().Open = [](const char* caminho, int flags, mode_t modo) {
+    CurrentSyncedWriteCalls().Mkdir = [](const char* caminho, mode_t modo) {
       if (::symlink(Alvo().c_str(), caminho) == 0) ++Plantados();
-      return ::open(caminho, flags, modo);
+      return ::mkdir(caminho, modo);
     };
   }
   ~LinkPlantado() { CurrentSyncedWriteCalls() = antes_; }

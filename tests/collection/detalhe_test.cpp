@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
+#include "collection/remittance/U_RelacaoFalhas.h"
 #include "core/pasta_privada.h"
 #include "core/textfile.h"
 #include "framework/app/exports.h"
@@ -488,6 +491,46 @@ TEST_F(Detalhe, AnAutomaticRemittanceShowsItsDocumentFromAPrivateFile) {
     EXPECT_EQ(ReadFileBytes(aberto), "[\"ID-1001\"]");
     fs::remove(aberto);
   }
+}
+
+// The web service's rejections of a remittance: the message box counts them in red, and a
+// click lists them in "Relação de Falhas - Remessa"; without any it shows the service's message.
+TEST_F(Detalhe, TheServicesRejectionsAreCountedAndListed) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.REMESSA SET MENSAGEM = 'Remessa Encaminhada ao Banco' "
+      "WHERE SEQUENCIAL_REMESSA = 1");
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 1);
+  form.FormShow();
+  EXPECT_EQ(form.LBL_Mensagem->text().toStdString(), "Remessa Encaminhada ao Banco");
+  for (const auto& [id, erro] : {std::pair{1, "Título 1001: CEP do pagador inválido"},
+                                 std::pair{2, "Título 1002: vencimento anterior à emissão"}})
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.ERROS_REMESSA_PLUGBOLETO (ID_ERROS_REMESSA_PLUGBOLETO, "
+        "SEQUENCIAL_REMESSA, ERRO) VALUES (:I, 1, :E)",
+        {Variant(id), Variant(erro)});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ERROS_REMESSA_PLUGBOLETO (ID_ERROS_REMESSA_PLUGBOLETO, "
+      "SEQUENCIAL_REMESSA, ERRO) VALUES (3, 2, 'de outra remessa')");
+  form.FormShow();
+  EXPECT_EQ(form.LBL_Mensagem->text().toStdString(), "Existem 2 falha(s)");
+  EXPECT_NE(form.LBL_Mensagem->styleSheet().indexOf("red"), -1);
+  std::vector<std::string> listadas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& falhas = dynamic_cast<TF_RelacaoFalhas&>(*w);
+    EXPECT_EQ(falhas.Caption(), "Relação de Falhas - Remessa");
+    for (falhas.SDS_RelacaoFalhas.First(); !falhas.SDS_RelacaoFalhas.Eof();
+         falhas.SDS_RelacaoFalhas.Next())
+      listadas.push_back(falhas.SDS_RelacaoFalhas.FieldByName("ERRO").AsString());
+    w->close();
+  });
+  QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.LBL_Mensagem, &clique);
+  EXPECT_TRUE(runner.Done());
+  std::sort(listadas.begin(), listadas.end());
+  EXPECT_EQ(listadas, (std::vector<std::string>{"Título 1001: CEP do pagador inválido",
+                                                "Título 1002: vencimento anterior à emissão"}));
 }
 
 }  // namespace

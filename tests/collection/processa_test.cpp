@@ -233,6 +233,47 @@ TEST_F(Processa, RebateAndPartialSettlementAsTheLogAndInstructionsShowThem) {
   }
 }
 
+// 1001 paid 9.999.999.999.999,99 on its 1.500,50 open: held for the clerk, it counts as held,
+// not posted, in the result, the closing message and after a cancelled run that kept its lot;
+// the log's total of the return still takes it in (3 lines).
+TEST_F(Processa, ALineHeldForTheClerkCountsAsHeldNotPosted) {
+  for (const bool cancelaAntes : {false, true}) {
+    SCOPED_TRACE(cancelaAntes ? "after a cancelled run" : "in one run");
+    teste::BaseRetorno nova;
+    const double retorno = nova.NovoRetorno(10);
+    ASSERT_TRUE(nova.Importa(retorno, "CB281226.RET", ArquivoLiquidacoes()).Importado);
+    nova.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET VALOR_PAGO = 9999999999999.99 "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = 1001");
+    if (cancelaAntes) {
+      int chamadas = 0;
+      const ResultadoProcessamento c = ProcessaRetorno(
+          *nova.Conn, retorno, 1,
+          [&](const std::string& texto, TtipoMensagem, const std::string&) {
+            nova.Mensagens.push_back(texto);
+            return true;
+          },
+          [&](int, int) { return ++chamadas == 1; });
+      ASSERT_EQ(c.Lotes, 1) << nova.Mensagens.back();
+      EXPECT_EQ(c.Postados, 2);
+      EXPECT_EQ(c.Retidos, 1);
+    }
+    const ResultadoProcessamento p = nova.Processa(retorno);
+    ASSERT_TRUE(p.Processado) << nova.Mensagens.back();
+    EXPECT_EQ(p.Postados, 2);
+    EXPECT_EQ(p.Retidos, 1);
+    EXPECT_EQ(nova.Mensagens.back(),
+              "Processamento concluído!\rForam processadas 3 linhas.\r1 linha(s) retida(s) para "
+              "conferência: valor pago acima do dobro do valor do título, nada foi baixado.");
+    EXPECT_EQ(nova.Conta("SELECT IMPORTADOS FROM KAPRO_FIN.LOG_RETORNO"), 3);
+    EXPECT_EQ(nova.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO_ITEM WHERE "
+                         "SEQUENCIAL_TITULO_RECEBER = 1001 AND LIQUIDADO = 0 AND MOTIVO = "
+                         "'Valor pago acima do dobro do título'"),
+              1);
+    EXPECT_FALSE(LeTitulo(*nova.Conn, 1001).baixa.has_value());
+  }
+}
+
 // Processed once: the same return again, and another copy of its file imported into a new
 // return, are refused and post nothing; the file is kept in the return and renamed.
 TEST_F(Processa, AReturnAndAnotherCopyOfItsFileArePostedOnce) {

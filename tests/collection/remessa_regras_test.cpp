@@ -367,7 +367,9 @@ class FalhaGravacao {
   FalhaGravacao(bool fsync, bool rename) : antes_(CurrentSyncedWriteCalls()) {
     if (fsync) CurrentSyncedWriteCalls().Fsync = [](int) { return errno = EIO, -1; };
     if (rename)
-      CurrentSyncedWriteCalls().Rename = [](const char*, const char*) { return errno = EXDEV, -1; };
+      CurrentSyncedWriteCalls().Rename = [](int, const char*, int, const char*) {
+        return errno = EXDEV, -1;
+      };
   }
   ~FalhaGravacao() { CurrentSyncedWriteCalls() = antes_; }
   FalhaGravacao(const FalhaGravacao&) = delete;
@@ -407,12 +409,17 @@ TEST_F(RegrasRemessa, NextRunRemovesTheTemporaryACrashLeft) {
       "WHERE SEQUENCIAL_REMESSA = 7000");
   const fs::path orfao = arquivo.string() + ".tmp123456";
   const fs::path outro = base->Saida / "OUTRO.REM.tmp99";
+  // A write's own folder, with its half-written file, as a stop midway leaves it.
+  const fs::path pastaOrfa = arquivo.string() + ".tmp777";
+  fs::create_directory(pastaOrfa);
+  WriteFileBytes(pastaOrfa / arquivo.filename(), "meio arquivo");
   WriteFileBytes(orfao, "meio arquivo");
   WriteFileBytes(outro, "de outra remessa");
   const ResultadoGeracao segunda = Gera(7000, "ex_gera_remessa_cobranca_bradesco");
   ASSERT_TRUE(segunda.Gerada);
   EXPECT_EQ(segunda.NomeArquivo, primeira.NomeArquivo);
   EXPECT_FALSE(fs::exists(orfao));
+  EXPECT_FALSE(fs::exists(pastaOrfa));
   EXPECT_TRUE(fs::exists(outro));
   EXPECT_EQ(ReadFileBytes(arquivo).size(), 3u * 402u);
 }

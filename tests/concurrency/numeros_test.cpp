@@ -429,7 +429,9 @@ TEST_F(Concorrencia, AReturnKilledBetweenImportAndProcessingIsFinishedOnceByTheS
   const std::vector<std::string> comando{"retorno", arquivo, "--conta", "10", "--processar"};
   const Relato r = Hosts(1, comando)[0];
   EXPECT_EQ(r.codigo, 0) << r.texto;
-  EXPECT_NE(r.texto.find("processado\t3 linha(s) postada(s)\t0 rejeitada(s)"), std::string::npos)
+  EXPECT_NE(r.texto.find(
+                "processado\t3 linha(s) postada(s)\t0 retida(s) para conferência\t0 rejeitada(s)"),
+            std::string::npos)
       << r.texto;
   const std::string esperado = "1001:0:28/12/2026 1002:25000: 1003:0:28/12/2026 2";
   EXPECT_EQ(estado(), esperado) << antes;

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/encoding.h"
@@ -324,6 +326,78 @@ TEST_F(TextFile, StreamedFileRefusedOrFailedLeavesTheOlderFile) {
     EXPECT_EQ(mensagem, caso.mensagem);
     EXPECT_EQ(ReadFileBytes(path), "antigo");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  }
+}
+
+// Another user's swap of the temporary once it is written: the file under its name traded for
+// one of theirs or for a link is never put in place (the write fails, the older file and the
+// link's target stay), and a folder of theirs put under the temporary folder's name is not the
+// one the written file is taken from.
+TEST_F(TextFile, ATemporarySwappedAfterItWasWrittenIsNeverPutInPlace) {
+  namespace fs = std::filesystem;
+  const fs::path path = dir_ / "remessa.rem", alvo = dir_ / "alvo.txt", levado = dir_ / "levado";
+  enum class Troca { arquivo, link, pasta };
+  const auto troca = [&](Troca t, const fs::path& temporario) {
+    const fs::path trocado = t == Troca::pasta ? temporario.parent_path() : temporario;
+    fs::rename(trocado, levado);
+    if (t == Troca::pasta) fs::create_directory(trocado);
+    if (t == Troca::link)
+      fs::create_symlink(alvo, trocado);
+    else
+      WriteFileBytes(temporario, "do outro usuário");
+  };
+  struct Escritor {
+    const char* nome;
+    std::function<void(const std::function<void(const fs::path&)>&)> grava;
+  };
+  const std::vector<Escritor> escritores = {
+      {"temporário",
+       [&](const auto& antes) {
+         TemporaryFile arquivo(path);
+         arquivo.Write("novo");
+         antes(arquivo.Temporary());
+         arquivo.Commit();
+       }},
+      {"arquivo de banco",
+       [&](const auto& antes) {
+         TemporaryFile arquivo(path, true);
+         arquivo.Write("novo");
+         antes(arquivo.Temporary());
+         arquivo.Commit();
+       }},
+      {"em blocos",
+       [&](const auto& antes) {
+         StreamedFile arquivo(path);
+         arquivo.Chunk() = "novo";
+         arquivo.Finish();
+         antes(arquivo.Temporary());
+         arquivo.Commit();
+       }},
+  };
+  for (const Escritor& e : escritores) {
+    for (const Troca t : {Troca::arquivo, Troca::link, Troca::pasta}) {
+      SCOPED_TRACE(std::string(e.nome) + " " + std::to_string(static_cast<int>(t)));
+      WriteFileBytes(path, "antigo");
+      WriteFileBytes(alvo, "do outro usuário");
+      std::string mensagem;
+      try {
+        e.grava([&](const fs::path& temporario) { troca(t, temporario); });
+      } catch (const Exception& ex) {
+        mensagem = ex.Message();
+      }
+      EXPECT_FALSE(fs::is_symlink(path));
+      EXPECT_EQ(ReadFileBytes(alvo), "do outro usuário");
+      if (t == Troca::pasta) {
+        EXPECT_EQ(mensagem, "");
+        EXPECT_EQ(ReadFileBytes(path), "novo");
+      } else {
+        EXPECT_EQ(mensagem, "Não foi possível gravar o arquivo \"" + path.string() +
+                                "\": o arquivo temporário foi trocado por outro");
+        EXPECT_EQ(ReadFileBytes(path), "antigo");
+      }
+      for (const auto& entrada : fs::directory_iterator(dir_))
+        if (entrada.path() != path && entrada.path() != alvo) fs::remove_all(entrada.path());
+    }
   }
 }
 

@@ -359,7 +359,8 @@ TEST_F(HostTest, RetornoProcessarPostsAHandWrittenReturnOnce) {
   }
   Result r = RunHost({"retorno", db, copias[0], "--conta", "10", "--processar"});
   ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
-  EXPECT_TRUE(r.out.contains("processado\t3 linha(s) postada(s)\t0 rejeitada(s)"))
+  EXPECT_TRUE(r.out.contains(
+      "processado\t3 linha(s) postada(s)\t0 retida(s) para conferência\t0 rejeitada(s)"))
       << r.out.toStdString();
   // 1001 and 1003 paid and settled, 1002 written off and still open.
   EXPECT_TRUE(r.out.contains(
@@ -420,7 +421,8 @@ TEST_F(HostTest, RetornoExcludesTheLinesWhoseTitleIsNotFoundWhenAsked) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("Existe 1 linha(s) com inconsistência no Retorno."))
       << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("não processado\t0 linha(s) postada(s)\t1 rejeitada(s)"))
+  EXPECT_TRUE(r.err.contains(
+      "não processado\t0 linha(s) postada(s)\t0 retida(s) para conferência\t1 rejeitada(s)"))
       << r.err.toStdString();
   // The same file again: its return, imported and not processed, is processed now.
   r = RunHost({"retorno", db, RetornoAlterado(dir.filePath("b"), semTitulo), "--conta", "10",
@@ -431,7 +433,9 @@ TEST_F(HostTest, RetornoExcludesTheLinesWhoseTitleIsNotFoundWhenAsked) {
   EXPECT_TRUE(r.out.contains(
       QString::fromUtf8("postado\t1001\t6\t1.480,50\tSim\t\npostado\t1002\t9\t0,00\tNão\t\n")))
       << r.out.toStdString();
-  EXPECT_TRUE(r.out.contains("processado\t2 linha(s) postada(s)\t0 rejeitada(s)\t1 ignorada(s)"))
+  EXPECT_TRUE(
+      r.out.contains("processado\t2 linha(s) postada(s)\t0 retida(s) para conferência\t0 "
+                     "rejeitada(s)\t1 ignorada(s)"))
       << r.out.toStdString();
   EXPECT_EQ(RunHost({"sql", db,
                      "SELECT SEQUENCIAL_TITULO_RECEBER AS T, TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY') "
@@ -442,8 +446,9 @@ TEST_F(HostTest, RetornoExcludesTheLinesWhoseTitleIsNotFoundWhenAsked) {
 }
 
 // The bank's 15-digit paid value at its largest, 9.999.999.999.999,99, on title 1001 of
-// 1.500,50: no charge of the title comes near it, so the line is held for the clerk ("Titulo
-// com acréscimo", not settled): no receipt, no movement, the title open; the other lines post.
+// 1.500,50: no charge of the title comes near it, so the line is held for the clerk (not
+// settled): no receipt, no movement, the title open; the other lines post. The summary and the
+// closing message count it as held, not posted; the log's total still takes it in.
 TEST_F(HostTest, RetornoHoldsAPaidValueFarBeyondTheTitle) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
   const Result r =
@@ -451,8 +456,19 @@ TEST_F(HostTest, RetornoHoldsAPaidValueFarBeyondTheTitle) {
                "--conta", "10", "--processar"});
   ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(
-      QString::fromUtf8("postado\t1001\t6\t9.999.999.999.999,99\tNão\tTitulo com acréscimo\n")))
+      QString::fromUtf8("retido\t1001\t6\t9.999.999.999.999,99\tNão\tValor pago acima do dobro "
+                        "do título\npostado\t1002\t9\t0,00\tNão\t\npostado\t1003\t6\t")))
       << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QString::fromUtf8(
+      "processado\t2 linha(s) postada(s)\t1 retida(s) para conferência\t0 rejeitada(s)\t0 "
+      "ignorada(s)\n")))
+      << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QString::fromUtf8(
+      "Foram processadas 3 linhas.\n1 linha(s) retida(s) para conferência: valor pago acima do "
+      "dobro do valor do título, nada foi baixado.")))
+      << r.out.toStdString();
+  EXPECT_EQ(RunHost({"sql", db, "SELECT IMPORTADOS FROM KAPRO_FIN.LOG_RETORNO"}).out,
+            "IMPORTADOS\n3\n");
   EXPECT_EQ(RunHost({"sql", db,
                      "SELECT SEQUENCIAL_TITULO_RECEBER AS T, TO_CHAR(ROUND((VALOR - "
                      "NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0)) * 100)) AS ABERTO, "

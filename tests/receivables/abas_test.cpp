@@ -435,6 +435,7 @@ TEST_F(Abas, CommentsByTheirAuthorAndAsTheParametersAllow) {
   // The change: the whole comment is saved.
   runner.Then([&](QWidget* w) {
     auto& f = dynamic_cast<TF_Acompanhamento_Titulo_Receber&>(*w);
+    EXPECT_EQ(f.Caption(), "Acompanhamento de Cobrança");
     EXPECT_TRUE(f.cbProxAcompanhamento->isChecked());
     EXPECT_TRUE(f.DBEDATA_PROX_OCORRENCIA->isEnabled());
     d.Abas->Q_Comentario.FieldByName("COMENTARIO").SetAsString(longo);

@@ -23,6 +23,7 @@
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "receivables/titles/relatorio_titulos.h"
+#include "tests/core/disco_cheio.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
 #include "tests/receivables/tela_receber.h"
@@ -1084,6 +1085,12 @@ TEST_F(Titulos, CsvExportQuotesAndKeepsTheExtension) {
   const std::string texto = ReadFileBytes(arquivo);
   EXPECT_NE(texto.find(",\"BOA COMPRA, FILIAL\",5001,5001,"), std::string::npos) << texto;
   EXPECT_NE(texto.find(",12500.00,,0.00,"), std::string::npos) << texto;
+  // A disk that fills up midway says so and leaves the file written before.
+  {
+    const teste::DiscoCheio cheio(1);
+    EXPECT_THROW(lista->ExportaCSV(arquivo), Exception);
+  }
+  EXPECT_EQ(ReadFileBytes(arquivo), texto);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 #include <memory>
 
@@ -29,6 +30,12 @@ TEST_F(Lookup, LabelsCaptionsAndTheLocalFilter) {
   std::unique_ptr<TF_PesquisaGlobal_kq> dialog(ui::CreateForm<TF_PesquisaGlobal_kq>(db.conn.get()));
   dialog->ExtraiCampos(kSql);
   EXPECT_EQ(dialog->Campos, (std::vector<std::string>{"Código", "Nome"}));
+  for (const auto& [nome, legenda] : {std::pair{"Label1", "Campo"}, std::pair{"Label2", "Operador"},
+                                      std::pair{"Label3", "Procurar por"}}) {
+    const auto* label = dialog->Panel1->findChild<QLabel*>(nome);
+    ASSERT_NE(label, nullptr) << nome;
+    EXPECT_EQ(label->text().toStdString(), legenda);
+  }
   ui::ModalRunner runner;
   runner.Then([&](QWidget*) {
     EXPECT_EQ(dialog->DBGrid1->Model()->rowCount(), 4);  // MG left out by the bound parameter
