@@ -142,12 +142,22 @@ class TF_GerarParcelasContasPagar : public TF_Global_Form {
  public:
   TF_GerarParcelasContasPagar(db::Connection& conn, QWidget* owner);
   ui::Edit *Edit1, *Edit2, *cxDateEdit1, *EditEmpresaLocal, *cxDateEdit2;
-  ui::Label* Label7;
+  ui::Label *Label7, *Label10;
   ui::RadioGroup *RadiveRadioGroup1, *cxRadioGroup1;
-  ui::SpeedButton* B_OK;
+  ui::Panel* Panel2;  // the forecast's paying company and issue date
+  ui::SpeedButton *B_OK, *B_Local;
   double Titulo = 0;
   double v_new_sequencial = 0;
+  // What the detail form holds: the first due date, the paying company and its name, the
+  // issue date (the mode and the forecast panel start from them).
+  std::string PrimeiroVencimento, EmpresaLocal, RazaoSocialLocal, Emissao;
+  void FormShow();
   void B_OKClick();
+  void RadiveRadioGroup1Click();
+  void cxRadioGroup1Click();
+  void B_LocalClick();
+  void EditEmpresaLocalExit();
+  void Edit1Exit();
 
  private:
   db::Connection& conn_;

@@ -328,6 +328,95 @@ TEST_F(Pagar, ParcelasCopiamADistribuicaoNumaTransacao) {
             12500);
 }
 
+// "Dia Fixo" adds months as the database does: a base on a month's last day keeps to the last
+// day of each month after it; "Data Fixa" gives every installment the base date.
+TEST_F(Pagar, ParcelasDeDiaFixoSomamMesesComoOBanco) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET NUMERO_TITULO = '7100-1' WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9101");
+  const struct {
+    pagar::ModoVencimento modo;
+    TDateTime base;
+    std::vector<std::string> vencimentos;
+  } casos[] = {
+      {pagar::ModoVencimento::DiaFixo, EncodeDate(2025, 4, 30), {"31/05/2025", "30/06/2025"}},
+      {pagar::ModoVencimento::DiaFixo,
+       EncodeDate(2025, 1, 31),
+       {"28/02/2025", "31/03/2025", "30/04/2025"}},
+      {pagar::ModoVencimento::DataFixa, EncodeDate(2025, 1, 31), {"31/01/2025", "31/01/2025"}},
+  };
+  for (const auto& c : casos) {
+    pagar::PedidoParcelas p;
+    p.Origem = 9101;
+    p.Modo = c.modo;
+    p.Quantidade = static_cast<int>(c.vencimentos.size());
+    p.DataBase = c.base;
+    const pagar::ResultadoParcelas r = pagar::GeraParcelas(*conn_, p);
+    ASSERT_FALSE(r.Motivo) << r.Motivo.Mensagem;
+    std::vector<std::string> vencimentos;
+    for (double chave : r.Chaves) {
+      vencimentos.push_back(Valor("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
+                                  "KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                                  {Variant(chave)})
+                                .AsString());
+      conn_->ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                     {Variant(chave)});
+      conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                     {Variant(chave)});
+    }
+    EXPECT_EQ(vencimentos, c.vencimentos);
+  }
+}
+
+// The installments dialog: each due-date mode shows its own field, the forecast panel comes
+// with "Previsão" filled from the title, the paying company's name follows its code, and
+// forecasts are made with origin P, the company and the issue date chosen.
+TEST_F(Pagar, DialogoDeParcelasMostraOModoEAPrevisao) {
+  TF_GerarParcelasContasPagar f(*conn_, nullptr);
+  f.Titulo = 9101;
+  f.PrimeiroVencimento = "05/01/2027";
+  f.EmpresaLocal = "1";
+  f.RazaoSocialLocal = "EMPRESA DO TITULO";
+  f.Emissao = "01/12/2026";
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET NUMERO_TITULO = '7200-1' WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9101");
+  f.FormShow();
+  EXPECT_FALSE(f.Panel2->isVisibleTo(&f));
+  EXPECT_TRUE(f.Edit2->isVisibleTo(&f));
+  EXPECT_FALSE(f.cxDateEdit1->isVisibleTo(&f));
+  f.RadiveRadioGroup1->SetItemIndex(0);
+  f.RadiveRadioGroup1Click();
+  EXPECT_TRUE(f.cxDateEdit1->isVisibleTo(&f));
+  EXPECT_FALSE(f.Edit2->isVisibleTo(&f));
+  EXPECT_EQ(f.cxDateEdit1->Text(), "05/01/2027");
+  f.cxRadioGroup1->SetItemIndex(1);
+  f.cxRadioGroup1Click();
+  EXPECT_TRUE(f.Panel2->isVisibleTo(&f));
+  EXPECT_EQ(f.EditEmpresaLocal->Text(), "1");
+  EXPECT_EQ(f.Label10->text().toStdString(), "EMPRESA DO TITULO");
+  EXPECT_EQ(f.cxDateEdit2->Text(), "01/12/2026");
+  const std::string nome =
+      Valor("SELECT RAZAO_SOCIAL FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString();
+  f.EditEmpresaLocalExit();
+  EXPECT_EQ(f.Label10->text().toStdString(), nome);
+  f.Edit1->SetText("");
+  f.Edit1Exit();
+  EXPECT_EQ(UltimaMensagem(), "Digite a quantidade de parcelas !");
+  f.Edit1->SetText("2");
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  f.B_OKClick();
+  EXPECT_EQ(UltimaMensagem(), "Parcelas geradas com sucesso !");
+  ASSERT_NE(f.v_new_sequencial, 0);
+  EXPECT_EQ(Valor("SELECT ORIGEM || ' ' || CODIGO_EMPRESA_LOCAL || ' ' || NUMERO_TITULO || ' ' || "
+                  "TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') || ' ' || "
+                  "TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = :T",
+                  {Variant(f.v_new_sequencial)})
+                .AsString(),
+            "P 1 7200-3 01/12/2026 05/01/2027");
+}
+
 TEST_F(Pagar, CotasCopiadasSeguemOValorNovo) {
   conn_->ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR");
   conn_->ExecSQL(
