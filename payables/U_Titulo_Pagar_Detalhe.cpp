@@ -609,6 +609,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
              Col("USUARIO", "Usuário", 90), Col("ID_OCORRENCIA_PAGAR", "Ocorrência", 80),
              Col("DESCRICAO_OCORRENCIA", "Descrição", 200), Col("COMPLEMENTO", "Complemento", 120),
              Col("OBSERVACAO_MOSTRAR", "Observação", 260)});
+  QObject::connect(DBGrid4, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    RunAction([this, i] { DBGrid4CellClick(i.column()); });
+  });
   b_add_ocorrencia = new ui::Button("b_add_ocorrencia", "Adiciona", ocorrencias);
   b_del_ocorrencia = new ui::Button("b_del_ocorrencia", "Exclui", ocorrencias);
   ui::Lay(ocorrencias, ui::Column({ui::Row({b_add_ocorrencia, b_del_ocorrencia, ui::Stretch()}),

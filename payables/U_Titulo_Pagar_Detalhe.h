@@ -35,13 +35,24 @@ class TF_Titulo_Pagar_Detalhe_Ocorrencia : public TF_DetailGrid2 {
   ui::DBText* DBText_Descricao;
   ui::Edit* RadiveMaskEdit1;
   ui::DBMemo* DBMemo_Observacao;
+  ui::SpeedButton* b_ocorrencia;
   void FormShow() override;
   // Leaving the occurrence type: permission, complement field and description.
   void DBEdit1Exit();
+  // The occurrence types the user may use, searched by their description (also F3).
+  void b_ocorrenciaClick();
 
  private:
   db::Connection& conn_;
   TF_Titulo_Pagar_Detalhe& detalhe_;
+};
+
+// "Observação": an occurrence's whole remark, read-only.
+class TF_Titulo_Pagar_Ocorrencia : public TF_Single_Form5 {
+ public:
+  explicit TF_Titulo_Pagar_Ocorrencia(QWidget* owner);
+  ~TF_Titulo_Pagar_Ocorrencia() override { DestroyControls(); }
+  ui::Memo* mObservacao;
 };
 
 // One attachment: the chosen file and its description.
@@ -306,6 +317,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   // favoured party's document caption and mask.
   void PageControl1Change();
   void b_add_ocorrenciaClick();
+  // A click on the description (the fifth column) shows the occurrence's whole remark.
+  void DBGrid4CellClick(int coluna);
   void b_del_ocorrenciaClick();
   void B_AdicionaAnexosClick();
   void B_ModificaAnexosClick();

@@ -516,6 +516,68 @@ TEST_F(Pagar, OcorrenciaDeAbatimentoComAnexo) {
             fs::perms::owner_all);
 }
 
+// Leaving the occurrence type sets the complement up by the type: the title's number to
+// overwrite, "." for a type without complement, a date typed under its mask and stored without
+// its separators, free text for a number; a click on the description shows the whole remark.
+TEST_F(Pagar, ComplementoDaOcorrenciaSegueOTipo) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9102;
+  lista.AbreTitulos();
+  d.MainTable = &lista.Q_TituloPagar;
+  d.AbreSubTabelas();
+  data::Query& o = d.Q_HistoricoOcorrencia;
+  TF_Titulo_Pagar_Detalhe_Ocorrencia& f = *d.F_Titulo_Pagar_Detalhe_Ocorrencia;
+  const std::string numero = lista.Q_TituloPagar.FieldByName("NUMERO_TITULO").AsString();
+  const struct {
+    double tipo;
+    const char* digitado;  // typed into the complement after leaving the type; "" nothing
+    std::string complemento;
+    bool habilitado;
+  } casos[] = {
+      {2, "", numero, true},
+      {4, "", ".", false},
+      {3, "01022027", "01022027", true},
+      {1, "150,25", "150,25", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    o.Insert();
+    f.FormShow();
+    o.FieldByName("ID_OCORRENCIA_PAGAR").SetAsFloat(c.tipo);
+    f.DBEdit1Exit();
+    if (*c.digitado) {
+      f.RadiveMaskEdit1->setFocus();
+      f.RadiveMaskEdit1->setCursorPosition(0);
+      f.RadiveMaskEdit1->insert(c.digitado);
+    }
+    EXPECT_EQ(o.FieldByName("COMPLEMENTO").AsString(), c.complemento);
+    EXPECT_EQ(f.RadiveMaskEdit1->isEnabled(), c.habilitado);
+    EXPECT_FALSE(o.FieldByName("DESCRICAO_OCORRENCIA").AsString().empty());
+    o.Cancel();
+  }
+  o.Insert();
+  o.FieldByName("ID_OCORRENCIA_PAGAR").SetAsFloat(4);
+  o.FieldByName("COMPLEMENTO").SetAsString(".");
+  o.FieldByName("OBSERVACAO").SetAsString(std::string(300, 'x'));
+  d.F_Titulo_Pagar_Detalhe_Ocorrencia->MainTable = &o;
+  d.F_Titulo_Pagar_Detalhe_Ocorrencia->Grava();
+  d.AbreSubTabelas();
+  ui::ModalRunner runner;
+  std::string mostrado;
+  runner.Then([&](QWidget* w) {
+    mostrado =
+        dynamic_cast<TF_Titulo_Pagar_Ocorrencia&>(*w).mObservacao->toPlainText().toStdString();
+    w->close();
+  });
+  o.Last();
+  d.DBGrid4CellClick(3);  // another column shows nothing
+  d.DBGrid4CellClick(4);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(mostrado, std::string(300, 'x'));
+}
+
 TEST(NomeAnexo, NomesSegurosEProgramasNaoAbertos) {
   EXPECT_EQ(pagar::NomeArquivoAnexo("Nota fiscal 12.3.pdf"), "Nota_fiscal_12_3.pdf");
   EXPECT_EQ(pagar::NomeArquivoAnexo("recibo.pdf.pdf"), "recibo.pdf");
