@@ -167,6 +167,9 @@ TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(db::Connection& c
           ui::Column({ui::Fields({{"lblArquivo", "Arquivo", {ui::Grow(edtArquivo), B_Anexo}},
                                   {"lblDescricao", "Descrição", {ui::Grow(edtDescricao)}}})}));
   B_Anexo->OnClick = [this] { B_AnexoClick(); };
+  edtArquivo->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) B_Anexo->Click();
+  };
   B_Grava->OnClick = [this] { B_GravaClick(); };
 }
 
