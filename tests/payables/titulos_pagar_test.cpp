@@ -688,6 +688,35 @@ TEST_F(Pagar, SolicitacaoDeLimiteDeCredito) {
                   {Variant(id)})
                 .AsString(),
             "PPDDEMO");
+  // The captions follow the customer's person type; the head office's order limit shows only
+  // for a branch of a network.
+  const auto rotulo = [&](const char* nome) {
+    return lista.F_Detalhe->findChild<QLabel*>(nome)->text().toStdString();
+  };
+  const auto rede = [&] {
+    return !lista.F_Detalhe->gridSituacao->isColumnHidden(
+        lista.F_Detalhe->gridSituacao->Model()->ColumnIndex("colVALOR_LIMITE_PEDIDO_REDE"));
+  };
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'F', CGC_MATRIZ = NULL WHERE CODIGO_CLIENTE = "
+      "5001");
+  lista.B_LocalizaClick();
+  ASSERT_TRUE(q.Locate("ID_LIMITE_SOLICITACAO", {Variant(id)}));
+  lista.F_Detalhe->FormShow();
+  EXPECT_EQ(rotulo("lblCnpjCaption"), "CPF ");
+  EXPECT_EQ(rotulo("lblRazaoCaption"), "Nome ");
+  EXPECT_FALSE(rede());
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'J', CGC_MATRIZ = '11222333000181' WHERE "
+      "CODIGO_CLIENTE = 5001");
+  if (q.State() != data::DataSetState::Browse) q.Cancel();
+  lista.B_LocalizaClick();
+  ASSERT_TRUE(q.Locate("ID_LIMITE_SOLICITACAO", {Variant(id)}));
+  lista.F_Detalhe->FormShow();
+  EXPECT_EQ(rotulo("lblCnpjCaption"), "CNPJ ");
+  EXPECT_EQ(rotulo("lblRazaoCaption"), "Razão Social ");
+  EXPECT_TRUE(rede());
+  if (q.State() != data::DataSetState::Browse) q.Cancel();
   // An approved request keeps its value.
   ASSERT_TRUE(q.Locate("ID_LIMITE_SOLICITACAO", {Variant(9102.0)}));
   q.Edit();
