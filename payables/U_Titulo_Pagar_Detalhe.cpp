@@ -84,7 +84,7 @@ const CampoTitulo kDocumento[] = {
     {"ABATIMENTO", "Abatimento", 12},
     {"DESPESAS", "Despesas", 12},
     {"TAXA_BOLETO", "Taxa Boleto", 12},
-    {"CODIGO_BANCO", "Banco", 5, "NOME_BANCO", "b_Banco"},
+    {"CODIGO_BANCO", "Banco Portador", 5, "NOME_BANCO", "b_Banco"},
     {"NUMERO_TITULO_BANCO", "Nº Título Banco", 16},
     {"VALOR_ATUALIZADO", "Valor Atualizado", 14},
     {"VALOR_LIQUIDO", "Valor Líquido", 14},
