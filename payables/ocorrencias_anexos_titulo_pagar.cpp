@@ -230,6 +230,14 @@ void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick() {
     Abort();
   }
   GravaSePreciso();
+  const double logistica = Num(Q_HistoricoOcorrencia.FieldByName("ID_OCORRENCIA_LOGISTICA"));
+  if (logistica > 0) {
+    ui::MessageDlg("Operação não permitida! A Ocorrência pertence a Ocorrência de Logística (" +
+                       FormatFloat("0", logistica) +
+                       "). Por favor, efetue a exclusão pela tela de Ocorrência de Logística.",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  }
   F_Titulo_Pagar_Detalhe_Ocorrencia->ExcluiRegistro(Q_HistoricoOcorrencia);
   RecarregaTitulo();
   AbreSubTabelas();

@@ -578,6 +578,32 @@ TEST_F(Pagar, ComplementoDaOcorrenciaSegueOTipo) {
   EXPECT_EQ(mostrado, std::string(300, 'x'));
 }
 
+// An occurrence a logistics occurrence recorded is deleted from the logistics side only.
+TEST_F(Pagar, OcorrenciaDaLogisticaNaoSeExcluiPeloTitulo) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, ID_OCORRENCIA_PAGAR, "
+      "SEQUENCIAL_TITULO_PAGAR, DATA, USUARIO, COMPLEMENTO) VALUES (9801, 4, 9102, SYSDATE, "
+      "'DEMO', '.')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.OCORRENCIA_LOGISTICA (ID_OCORRENCIA_LOGISTICA, "
+      "ID_HISTORICO_OCORRENCIA) VALUES (77, 9801)");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9102;
+  lista.AbreTitulos();
+  d.MainTable = &lista.Q_TituloPagar;
+  d.AbreSubTabelas();
+  ASSERT_TRUE(d.Q_HistoricoOcorrencia.Locate("ID_HISTORICO_OCORRENCIA", {Variant(9801.0)}));
+  EXPECT_THROW(d.b_del_ocorrenciaClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Operação não permitida! A Ocorrência pertence a Ocorrência de Logística (77). Por "
+            "favor, efetue a exclusão pela tela de Ocorrência de Logística.");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_OCORRENCIA WHERE "
+                   "ID_HISTORICO_OCORRENCIA = 9801"),
+            1);
+}
+
 TEST(NomeAnexo, NomesSegurosEProgramasNaoAbertos) {
   EXPECT_EQ(pagar::NomeArquivoAnexo("Nota fiscal 12.3.pdf"), "Nota_fiscal_12_3.pdf");
   EXPECT_EQ(pagar::NomeArquivoAnexo("recibo.pdf.pdf"), "recibo.pdf");
