@@ -158,6 +158,7 @@ std::string Utf8ToCp1252(std::string_view text) {
 }
 
 std::string TextoDoRetorno(std::string bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);  // an editor's byte-order mark
   if (IsAscii(bytes) || !IsValidUtf8(bytes)) return bytes;
   try {
     return Utf8ToCp1252(bytes);

@@ -52,7 +52,8 @@ std::string Utf8ToCp1252(std::string_view text);
 std::string Cp1252ToUtf8(std::string_view bytes);
 
 // A bank file's bytes in the banks' code page (Windows-1252): a file an editor saved again as
-// UTF-8 is converted back, so its lines keep their width in characters.
+// UTF-8 is converted back, so its lines keep their width in characters; a UTF-8 byte-order
+// mark before the first line is dropped.
 std::string TextoDoRetorno(std::string bytes);
 
 // The bytes of an XML document as UTF-8 text for the parsers, which read UTF-8 only: an

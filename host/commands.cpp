@@ -170,9 +170,10 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
 
   erp-host retorno-pagamento DB FILE --banco CODE [--user NAME]
       Reads the bank's payment return FILE with Finarel's return reader of bank CODE (001
-      Banco do Brasil, 033 Santander, 237 Bradesco (CNAB 240, or Pagfor for a 500-column
-      file), 341 Itau, 356 Real, 399 HSBC, 409 Unibanco, 422 Safra, any other code the
-      generic CNAB 240 reader) and prints one tab-separated line per result row:
+      Banco do Brasil, 033 Santander, 237 Bradesco (CNAB 240, or Pagfor when the first line
+      is no CNAB 240 header of the bank), 341 Itau, 356 Real, 399 HSBC, 409 Unibanco, 422
+      Safra, any other code the generic CNAB 240 reader) and prints one tab-separated line
+      per result row:
       SITUACAO, the occurrences IR1 to IR5, FORNECEDOR, NUMERO_TITULO, NUMERO_PAGAMENTO,
       VALOR_PAGAMENTO, DATA_PAGAMENTO. Nothing is written to the database. Exit 1 with the
       reader's message when the file is refused.

@@ -12,6 +12,7 @@
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/menu.h"
 
 namespace kapro {
 
@@ -644,6 +645,30 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(db::Connection& conn, TF_Banco& lista, QWidge
                    [this] { RunAction([this] { ExcluiTipo(); }); });
   QObject::connect(B_CopiaTipo, &QPushButton::clicked, this,
                    [this] { RunAction([this] { CopiaTipo(); }); });
+  // The grid's pop-up menu runs each button while the button is enabled.
+  struct ItemMenu {
+    ui::Button* botao;
+    const char* legenda;
+    QKeySequence atalho;
+  };
+  const auto menu = [this](ui::DBGrid* grade, const std::string& nome,
+                           std::initializer_list<ItemMenu> itens) {
+    auto* popup = new ui::PopupMenu(nome, this);
+    int n = 0;
+    for (const ItemMenu& item : itens) {
+      ui::Button* b = item.botao;
+      popup->Add(nome + "Item" + std::to_string(++n), item.legenda, item.atalho, [b] {
+        if (b->isEnabled()) b->click();
+      });
+    }
+    grade->Popup = popup;
+    grade->OnTitleClick = [grade](int coluna) { CliqueTituloPesquisa(*grade, coluna); };
+  };
+  menu(DBGridTipos, "PopupMenuTipos",
+       {{B_AdicionaTipo, "Adiciona", QKeySequence(Qt::Key_Insert)},
+        {B_ModificaTipo, "Modifica", QKeySequence("Ctrl+Return")},
+        {B_ExcluiTipo, "Exclui", QKeySequence("Ctrl+Del")},
+        {B_CopiaTipo, "Cópia", QKeySequence()}});
   auto* legenda = new ui::Label(
       "lblPadrao", "<span style='color:navy'>&#9632;</span> Código de Barra Padrão", tipos);
   ui::Lay(tipos, ui::Column({ui::Row({B_AdicionaTipo, B_ModificaTipo, B_ExcluiTipo, B_CopiaTipo,
@@ -671,6 +696,10 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(db::Connection& conn, TF_Banco& lista, QWidge
     ++comando;
   }
   DBGridExtrato->OnDblClick = [this] { B_ModificaExtrato->Click(); };
+  menu(DBGridExtrato, "PopupMenuExtrato",
+       {{B_AdicionaExtrato, "Adiciona", QKeySequence(Qt::Key_Insert)},
+        {B_ModificaExtrato, "Modifica", QKeySequence("Ctrl+Return")},
+        {B_ExcluiExtrato, "Exclui", QKeySequence("Ctrl+Del")}});
   ui::Lay(
       extrato,
       ui::Column({ui::Row({B_AdicionaExtrato, B_ModificaExtrato, B_ExcluiExtrato, ui::Stretch()}),

@@ -55,6 +55,21 @@ ui::GridColumn Col(const char* campo, const char* legenda, const char* banda, in
   return c;
 }
 
+// The customer's situation; the head office's order limit only for a branch of a network.
+std::vector<ui::GridColumn> ColunasSituacao(bool rede) {
+  const char* f = "#,###,###,##0.00";
+  std::vector<ui::GridColumn> colunas = {
+      Col("VALOR_LIMITE_PEDIDO", "Limite Pedido", "", 110, f),
+      Col("VALOR_LIMITE_PEDIDO_REDE", "Limite Pedido Rede", "", 120, f),
+      Col("VALOR_CREDITO_TOTAL", "Limite Crédito", "", 110, f),
+      Col("VALOR_TOLERANCIA_CTG", "Tolerância", "", 90, f),
+      Col("VALOR_DEBITO_FINANCEIRO", "Débito", "", 110, f),
+      Col("VALOR_DEBITO_PED_EXIBICAO", "Pedidos", "", 100, f),
+      Col("VALOR_DISPONIVEL_EXIBICAO", "Saldo", "", 110, f)};
+  colunas[1].Visible = rede;
+  return colunas;
+}
+
 bool Editando(const data::DataSet& q) {
   return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
 }
@@ -88,13 +103,7 @@ TF_Solicita_Alteracao_Limite_Credito_Detalhe::TF_Solicita_Alteracao_Limite_Credi
   gridSituacao = new ui::DBGrid("gridSituacao", Client());
   gridSituacao->SetReadOnly(true);
   gridSituacao->SetDataSource(&DS_Situacao_Cliente);
-  const char* f = "#,###,###,##0.00";
-  gridSituacao->SetColumns({Col("VALOR_LIMITE_PEDIDO", "Limite Pedido", "", 110, f),
-                            Col("VALOR_CREDITO_TOTAL", "Limite Crédito", "", 110, f),
-                            Col("VALOR_TOLERANCIA_CTG", "Tolerância", "", 90, f),
-                            Col("VALOR_DEBITO_FINANCEIRO", "Débito", "", 110, f),
-                            Col("VALOR_DEBITO_PED_EXIBICAO", "Pedidos", "", 100, f),
-                            Col("VALOR_DISPONIVEL_EXIBICAO", "Saldo", "", 110, f)});
+  gridSituacao->SetColumns(ColunasSituacao(false));
   ui::Lay(
       Client(),
       ui::Column(
@@ -138,6 +147,17 @@ void TF_Solicita_Alteracao_Limite_Credito_Detalhe::AbreSituacao() {
           ? std::string()
           : Q_Situacao_Cliente.FieldByName("DESCRICAO_SITUACAO").AsString();
   lblSituacaoCliente->setText(QString::fromStdString(situacao));
+  gridSituacao->SetColumns(
+      ColunasSituacao(!Q_Situacao_Cliente.IsEmpty() &&
+                      !Q_Situacao_Cliente.FieldByName("CGC_MATRIZ").AsString().empty()));
+}
+
+void TF_Solicita_Alteracao_Limite_Credito_Detalhe::RotulosDaPessoa(const std::string& tipo) {
+  if (tipo != "F" && tipo != "J") return;
+  for (const auto& [nome, texto] :
+       {std::pair{"lblCnpjCaption", tipo == "F" ? "CPF " : "CNPJ "},
+        std::pair{"lblRazaoCaption", tipo == "F" ? "Nome " : "Razão Social "}})
+    if (auto* rotulo = findChild<QLabel*>(nome)) rotulo->setText(texto);
 }
 
 void TF_Solicita_Alteracao_Limite_Credito_Detalhe::FormShow() {
@@ -163,6 +183,7 @@ void TF_Solicita_Alteracao_Limite_Credito_Detalhe::FormShow() {
                                                  q.FieldByName("DATA").DisplayText()));
   lblAprovador->setText(QString::fromStdString(q.FieldByName("USUARIO_APROVACAO").AsString()));
   lblOrigem->setText(QString::fromStdString(q.FieldByName("ORIGEM_SOLICITACAO").AsString()));
+  RotulosDaPessoa(q.FieldByName("TIPO_PESSOA").AsString());
   AbreSituacao();
   DBE_CodigoExit();
 }
@@ -193,6 +214,7 @@ void TF_Solicita_Alteracao_Limite_Credito_Detalhe::DBE_CodigoExit() {
     documento = documento.substr(0, 3) + "." + documento.substr(3, 3) + "." +
                 documento.substr(6, 3) + "-" + documento.substr(9);
   lblCnpj->setText(QString::fromStdString(documento));
+  RotulosDaPessoa(tipo);
   lblRazao->setText(QString::fromStdString(razao.IsNullOrEmpty() ? "" : razao.AsString()));
 }
 

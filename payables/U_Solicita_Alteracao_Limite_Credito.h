@@ -41,6 +41,9 @@ class TF_Solicita_Alteracao_Limite_Credito_Detalhe : public TF_DetailGrid5 {
 
  private:
   void AbreSituacao();
+  // The document's and the name's captions by person type ("F" CPF and Nome, "J" CNPJ and
+  // Razão Social); another type leaves them.
+  void RotulosDaPessoa(const std::string& tipo);
   db::Connection& conn_;
   TF_Solicita_Alteracao_Limite_Credito& lista_;
 };

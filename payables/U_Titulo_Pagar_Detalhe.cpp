@@ -84,7 +84,7 @@ const CampoTitulo kDocumento[] = {
     {"ABATIMENTO", "Abatimento", 12},
     {"DESPESAS", "Despesas", 12},
     {"TAXA_BOLETO", "Taxa Boleto", 12},
-    {"CODIGO_BANCO", "Banco", 5, "NOME_BANCO", "b_Banco"},
+    {"CODIGO_BANCO", "Banco Portador", 5, "NOME_BANCO", "b_Banco"},
     {"NUMERO_TITULO_BANCO", "Nº Título Banco", 16},
     {"VALOR_ATUALIZADO", "Valor Atualizado", 14},
     {"VALOR_LIQUIDO", "Valor Líquido", 14},
@@ -128,9 +128,11 @@ const char* const kSqlOcorrencia =
     "SELECT /*PRG #4044*/ H.ID_HISTORICO_OCORRENCIA, H.ID_OCORRENCIA_PAGAR, "
     "H.SEQUENCIAL_TITULO_PAGAR, H.DATA, H.USUARIO, H.COMPLEMENTO, H.OBSERVACAO, H.DATA_CRIACAO, "
     "H.ORIGEM, H.SEQUENCIAL_NOTA_ENTRADA, O.DESCRICAO DESCRICAO_OCORRENCIA, O.CAMPO_MODIFICACAO, "
-    "SUBSTR(H.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR FROM KAPRO_FIN.HISTORICO_OCORRENCIA H "
+    "SUBSTR(H.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR, L.ID_OCORRENCIA_LOGISTICA FROM "
+    "KAPRO_FIN.HISTORICO_OCORRENCIA H "
     "LEFT JOIN KAPRO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR "
-    "WHERE H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
+    "LEFT JOIN KAPRO_FIN.OCORRENCIA_LOGISTICA L ON L.ID_HISTORICO_OCORRENCIA = "
+    "H.ID_HISTORICO_OCORRENCIA WHERE H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
     "ORDER BY H.DATA_CRIACAO, H.SEQUENCIAL_TITULO_PAGAR";
 
 // The inbound invoices the title pays: its own invoice when that has no maturities, else the
@@ -609,6 +611,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
              Col("USUARIO", "Usuário", 90), Col("ID_OCORRENCIA_PAGAR", "Ocorrência", 80),
              Col("DESCRICAO_OCORRENCIA", "Descrição", 200), Col("COMPLEMENTO", "Complemento", 120),
              Col("OBSERVACAO_MOSTRAR", "Observação", 260)});
+  QObject::connect(DBGrid4, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    RunAction([this, i] { DBGrid4CellClick(i.column()); });
+  });
   b_add_ocorrencia = new ui::Button("b_add_ocorrencia", "Adiciona", ocorrencias);
   b_del_ocorrencia = new ui::Button("b_del_ocorrencia", "Exclui", ocorrencias);
   ui::Lay(ocorrencias, ui::Column({ui::Row({b_add_ocorrencia, b_del_ocorrencia, ui::Stretch()}),
@@ -827,7 +832,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       "DELETE /*PRG #4044*/ FROM KAPRO_FIN.HISTORICO_OCORRENCIA WHERE ID_HISTORICO_OCORRENCIA = "
       ":OLD_ID_HISTORICO_OCORRENCIA");
   Q_HistoricoOcorrencia.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"DESCRICAO_OCORRENCIA", "CAMPO_MODIFICACAO", "OBSERVACAO_MOSTRAR"})
+    for (const char* c : {"DESCRICAO_OCORRENCIA", "CAMPO_MODIFICACAO", "OBSERVACAO_MOSTRAR",
+                          "ID_OCORRENCIA_LOGISTICA"})
       q.FieldByName(c).ProviderFlags = 0;
   };
   Q_HistoricoOcorrencia.AfterInsert = [this](data::DataSet& q) {

@@ -35,13 +35,24 @@ class TF_Titulo_Pagar_Detalhe_Ocorrencia : public TF_DetailGrid2 {
   ui::DBText* DBText_Descricao;
   ui::Edit* RadiveMaskEdit1;
   ui::DBMemo* DBMemo_Observacao;
+  ui::SpeedButton* b_ocorrencia;
   void FormShow() override;
   // Leaving the occurrence type: permission, complement field and description.
   void DBEdit1Exit();
+  // The occurrence types the user may use, searched by their description (also F3).
+  void b_ocorrenciaClick();
 
  private:
   db::Connection& conn_;
   TF_Titulo_Pagar_Detalhe& detalhe_;
+};
+
+// "Observação": an occurrence's whole remark, read-only.
+class TF_Titulo_Pagar_Ocorrencia : public TF_Single_Form5 {
+ public:
+  explicit TF_Titulo_Pagar_Ocorrencia(QWidget* owner);
+  ~TF_Titulo_Pagar_Ocorrencia() override { DestroyControls(); }
+  ui::Memo* mObservacao;
 };
 
 // One attachment: the chosen file and its description.
@@ -142,12 +153,22 @@ class TF_GerarParcelasContasPagar : public TF_Global_Form {
  public:
   TF_GerarParcelasContasPagar(db::Connection& conn, QWidget* owner);
   ui::Edit *Edit1, *Edit2, *cxDateEdit1, *EditEmpresaLocal, *cxDateEdit2;
-  ui::Label* Label7;
+  ui::Label *Label7, *Label10;
   ui::RadioGroup *RadiveRadioGroup1, *cxRadioGroup1;
-  ui::SpeedButton* B_OK;
+  ui::Panel* Panel2;  // the forecast's paying company and issue date
+  ui::SpeedButton *B_OK, *B_Local;
   double Titulo = 0;
   double v_new_sequencial = 0;
+  // What the detail form holds: the first due date, the paying company and its name, the
+  // issue date (the mode and the forecast panel start from them).
+  std::string PrimeiroVencimento, EmpresaLocal, RazaoSocialLocal, Emissao;
+  void FormShow();
   void B_OKClick();
+  void RadiveRadioGroup1Click();
+  void cxRadioGroup1Click();
+  void B_LocalClick();
+  void EditEmpresaLocalExit();
+  void Edit1Exit();
 
  private:
   db::Connection& conn_;
@@ -296,6 +317,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   // favoured party's document caption and mask.
   void PageControl1Change();
   void b_add_ocorrenciaClick();
+  // A click on the description (the fifth column) shows the occurrence's whole remark.
+  void DBGrid4CellClick(int coluna);
   void b_del_ocorrenciaClick();
   void B_AdicionaAnexosClick();
   void B_ModificaAnexosClick();

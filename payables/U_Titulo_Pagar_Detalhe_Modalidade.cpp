@@ -752,7 +752,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       p.Grade->OnCellEdited = [this](int, const Variant&) { SetaValorCampoBoleto(false); };
       if (b.codigo == 1 || b.codigo == 356) {
         p.Fgts = new ui::DBCheckBox(b.codigo == 1 ? "ckPagFGTSBB" : "ckPagFGTSReal",
-                                    "Pagamento FGTS", p.Titulo);
+                                    "Pagamento de FGTS", p.Titulo);
         p.Fgts->SetDataSource(ds);
         p.Fgts->SetDataField("PAGAMENTO_FGTS");
         QObject::connect(p.Fgts, &QCheckBox::clicked, this,

@@ -19,6 +19,9 @@ namespace kapro {
 
 namespace detalhe_pagar {
 
+// The search over the companies permitted to the user ("Código Empresa", "Razão Social").
+extern const char* const kSqlEmpresas;
+
 inline double Num(const data::Field& f) {
   return f.IsNull() ? 0.0 : f.AsFloat();
 }

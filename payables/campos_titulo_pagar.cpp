@@ -12,6 +12,7 @@
 #include "framework/forms/search_dialog.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/auxiliares_detalhe_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
 
@@ -32,11 +33,6 @@ std::string Numero(const Variant& v) {
   return FormatFloat("0", Num(v));
 }
 
-const char* const kSqlEmpresas =
-    "SELECT E.CODIGO_EMPRESA \"Código Empresa\", E.RAZAO_SOCIAL \"Razão Social\" FROM "
-    "KAPRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM "
-    "KAPRO.EMPRESAS_PERMITIDAS P)";
-
 // The species permitted to the session user.
 const char* const kEspeciePermitida =
     "EXISTS (SELECT 1 FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO EU WHERE "
@@ -50,6 +46,15 @@ const char* const kFavorecidosDe =
     "F2.ID_ENTIDADE = CCE.ID_ENTIDADE ";
 
 }  // namespace
+
+namespace detalhe_pagar {
+
+const char* const kSqlEmpresas =
+    "SELECT E.CODIGO_EMPRESA \"Código Empresa\", E.RAZAO_SOCIAL \"Razão Social\" FROM "
+    "KAPRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM "
+    "KAPRO.EMPRESAS_PERMITIDAS P)";
+
+}  // namespace detalhe_pagar
 
 void TF_Titulo_Pagar_Detalhe::LigaCampos() {
   const std::pair<const char*, void (TF_Titulo_Pagar_Detalhe::*)()> saidas[] = {
@@ -122,7 +127,7 @@ void TF_Titulo_Pagar_Detalhe::Pesquisa(const std::string& coluna) {
   if (!Editando(q)) return;
   PesquisaArgs a;
   if (coluna == "CODIGO_EMPRESA" || coluna == "CODIGO_EMPRESA_LOCAL") {
-    a.SQL = kSqlEmpresas;
+    a.SQL = detalhe_pagar::kSqlEmpresas;
   } else if (coluna == "CODIGO_ESPECIE") {
     a.SQL = std::string(
                 "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_ESPECIE \"Código\" FROM "

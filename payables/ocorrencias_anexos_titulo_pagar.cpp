@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
@@ -38,6 +39,7 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(
   DBEdit1 = new ui::DBEdit("DBEdit1", Client());
   DBEdit1->SetDataSource(ds);
   DBEdit1->SetDataField("ID_OCORRENCIA_PAGAR");
+  b_ocorrencia = new ui::SpeedButton("b_ocorrencia", "...", Client());
   DBText_Descricao = new ui::DBText("DBText_Descricao", Client());
   DBText_Descricao->SetDataSource(ds);
   DBText_Descricao->SetDataField("DESCRICAO_OCORRENCIA");
@@ -45,17 +47,26 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(
   DBMemo_Observacao = new ui::DBMemo("DBMemo_Observacao", Client());
   DBMemo_Observacao->SetDataSource(ds);
   DBMemo_Observacao->SetDataField("OBSERVACAO");
-  ui::Lay(Client(),
-          ui::Column({ui::Fields(
-              {{"lblData", "Data", {ui::Chars(DBEdit_Data, 10)}},
-               {"lblOcorrencia", "Ocorrência", {ui::Chars(DBEdit1, 6), ui::Grow(DBText_Descricao)}},
-               {"lblComplemento", "Complemento", {ui::Chars(RadiveMaskEdit1, 30)}},
-               {"lblObservacao", "Observação", {ui::Grow(DBMemo_Observacao)}}})}));
+  ui::Lay(
+      Client(),
+      ui::Column({ui::Fields({{"lblData", "Data", {ui::Chars(DBEdit_Data, 10)}},
+                              {"lblOcorrencia",
+                               "Ocorrência",
+                               {ui::Chars(DBEdit1, 6), b_ocorrencia, ui::Grow(DBText_Descricao)}},
+                              {"lblComplemento", "Complemento", {ui::Chars(RadiveMaskEdit1, 30)}},
+                              {"lblObservacao", "Observação", {ui::Grow(DBMemo_Observacao)}}})}));
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  b_ocorrencia->OnClick = [this] { b_ocorrenciaClick(); };
+  DBEdit1->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_ocorrencia->isEnabled()) b_ocorrencia->Click();
+  };
   QObject::connect(RadiveMaskEdit1, &QLineEdit::textChanged, this, [this](const QString& t) {
     data::DataSet& o = detalhe_.Q_HistoricoOcorrencia;
+    // A date's mask keeps its separators out of the complement.
+    std::string texto = t.toStdString();
+    if (!RadiveMaskEdit1->inputMask().isEmpty()) texto = SubstituiTexto(texto, "/", "");
     if (o.State() == data::DataSetState::Insert || o.State() == data::DataSetState::Edit)
-      o.FieldByName("COMPLEMENTO").SetValue(Variant(t.toStdString()));
+      o.FieldByName("COMPLEMENTO").SetValue(Variant(texto));
   });
   FirstTabField = DBEdit1;
 }
@@ -65,6 +76,23 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::FormShow() {
   DBEdit_Data->setEnabled(false);
   RadiveMaskEdit1->clear();
   RadiveMaskEdit1->setInputMask("");
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick() {
+  data::DataSet& o = detalhe_.Q_HistoricoOcorrencia;
+  if (o.State() != data::DataSetState::Insert && o.State() != data::DataSetState::Edit) return;
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT O.DESCRICAO \"Descrição\", O.ID_OCORRENCIA_PAGAR \"Código\" FROM "
+      "KAPRO_FIN.OCORRENCIA_PAGAR O WHERE UPPER(O.DESCRICAO) LIKE :wordsearch AND "
+      "KAPRO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) = 1 "
+      "ORDER BY O.DESCRICAO");
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant escolhido = pesquisa.Open();
+  if (escolhido.IsNullOrEmpty()) return;
+  o.FieldByName("ID_OCORRENCIA_PAGAR").SetValue(escolhido);
+  DBEdit1Exit();
 }
 
 void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit() {
@@ -102,6 +130,27 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit() {
   o.FieldByName("DESCRICAO_OCORRENCIA").SetValue(Variant(descricao));
 }
 
+TF_Titulo_Pagar_Ocorrencia::TF_Titulo_Pagar_Ocorrencia(QWidget* owner) : TF_Single_Form5(owner) {
+  setObjectName("F_Titulo_Pagar_Ocorrencia");
+  SetCaption("Observação");
+  resize(480, 260);
+  mObservacao = new ui::Memo("mObservacao", Client());
+  mObservacao->SetReadOnly(true);
+  mObservacao->clear();
+  ui::Lay(Client(), ui::Column({ui::Grow(mObservacao)}));
+}
+
+void TF_Titulo_Pagar_Detalhe::DBGrid4CellClick(int coluna) {
+  if (coluna != 4 || Q_HistoricoOcorrencia.IsEmpty() ||
+      Q_HistoricoOcorrencia.FieldByName("OBSERVACAO_MOSTRAR").AsString().empty())
+    return;
+  TF_Titulo_Pagar_Ocorrencia f(this);
+  f.mObservacao->setPlainText(
+      QString::fromStdString(Q_HistoricoOcorrencia.FieldByName("OBSERVACAO").AsString()));
+  f.ShowModal();
+  if (Q_HistoricoOcorrencia.State() == data::DataSetState::Browse) Q_HistoricoOcorrencia.Edit();
+}
+
 // ---------------------------------------------------------------- attachment entry
 
 TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(db::Connection& conn, QWidget* owner)
@@ -118,6 +167,9 @@ TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(db::Connection& c
           ui::Column({ui::Fields({{"lblArquivo", "Arquivo", {ui::Grow(edtArquivo), B_Anexo}},
                                   {"lblDescricao", "Descrição", {ui::Grow(edtDescricao)}}})}));
   B_Anexo->OnClick = [this] { B_AnexoClick(); };
+  edtArquivo->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) B_Anexo->Click();
+  };
   B_Grava->OnClick = [this] { B_GravaClick(); };
 }
 
@@ -178,6 +230,14 @@ void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick() {
     Abort();
   }
   GravaSePreciso();
+  const double logistica = Num(Q_HistoricoOcorrencia.FieldByName("ID_OCORRENCIA_LOGISTICA"));
+  if (logistica > 0) {
+    ui::MessageDlg("Operação não permitida! A Ocorrência pertence a Ocorrência de Logística (" +
+                       FormatFloat("0", logistica) +
+                       "). Por favor, efetue a exclusão pela tela de Ocorrência de Logística.",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  }
   F_Titulo_Pagar_Detalhe_Ocorrencia->ExcluiRegistro(Q_HistoricoOcorrencia);
   RecarregaTitulo();
   AbreSubTabelas();

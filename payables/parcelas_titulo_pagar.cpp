@@ -7,6 +7,7 @@
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
 #include "payables/auxiliares_detalhe_pagar.h"
@@ -40,29 +41,94 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(db::Connection& conn, Q
   cxRadioGroup1 = new ui::RadioGroup("cxRadioGroup1", "Origem", Client());
   cxRadioGroup1->SetItems({"Manter  Origem", "Previsão"});
   cxRadioGroup1->SetItemIndex(0);
-  EditEmpresaLocal = new ui::Edit("EditEmpresaLocal", Client());
-  cxDateEdit2 = new ui::Edit("cxDateEdit2", Client());
-  ui::Lay(Client(),
-          ui::Column({ui::Fields({{"lblParcelas", "Parcelas", {ui::Chars(Edit1, 6)}},
-                                  {"lblValor", "Valor", {ui::Chars(Label7, 16)}},
-                                  {"lblData", "Data", {ui::Chars(cxDateEdit1, 10)}},
-                                  {"lblPrazo", "Prazo", {ui::Chars(Edit2, 6)}}}),
-                      RadiveRadioGroup1, cxRadioGroup1,
-                      ui::Fields({{"lblLocal", "Local", {ui::Chars(EditEmpresaLocal, 6)}},
-                                  {"lblEmissao", "Emissão", {ui::Chars(cxDateEdit2, 10)}}})}));
+  Panel2 = new ui::Panel("Panel2", Client());
+  EditEmpresaLocal = new ui::Edit("EditEmpresaLocal", Panel2);
+  B_Local = new ui::SpeedButton("B_Local", "...", Panel2);
+  Label10 = new ui::Label("Label10", "", Panel2);
+  cxDateEdit2 = new ui::Edit("cxDateEdit2", Panel2);
+  ui::Lay(
+      Panel2,
+      ui::Fields({{"Label8", "Local", {ui::Chars(EditEmpresaLocal, 6), B_Local, ui::Grow(Label10)}},
+                  {"Label9", "Emissão", {ui::Chars(cxDateEdit2, 10)}}}));
+  ui::Lay(Client(), ui::Column({ui::Fields({{"lblParcelas", "Parcelas", {ui::Chars(Edit1, 6)}},
+                                            {"lblValor", "Valor", {ui::Chars(Label7, 16)}},
+                                            {"lblData", "Data", {ui::Chars(cxDateEdit1, 10)}},
+                                            {"lblPrazo", "Prazo", {ui::Chars(Edit2, 6)}}}),
+                                RadiveRadioGroup1, cxRadioGroup1, Panel2}));
   B_OK->OnClick = [this] { B_OKClick(); };
+  B_Local->OnClick = [this] { B_LocalClick(); };
+  RadiveRadioGroup1->OnClick = [this] { RadiveRadioGroup1Click(); };
+  cxRadioGroup1->OnClick = [this] { cxRadioGroup1Click(); };
+  EditEmpresaLocal->OnExit = [this] { EditEmpresaLocalExit(); };
+  EditEmpresaLocal->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) B_LocalClick();
+  };
+  Edit1->OnExit = [this] { Edit1Exit(); };
+  OnShow = [this] { FormShow(); };
+}
+
+void TF_GerarParcelasContasPagar::FormShow() {
+  double n = 0;
+  if (TryStrToFloat(RetiraEspacos(Edit1->Text()), n)) Edit1->SetText(FormatFloat("####", n));
+  v_new_sequencial = 0;
+  cxRadioGroup1->SetItemIndex(0);
+  Panel2->setVisible(false);
+  RadiveRadioGroup1Click();
+}
+
+// Mode 0 shows the base date (the first due date again), mode 2 the days between installments;
+// mode 1 counts months from the base date it keeps.
+void TF_GerarParcelasContasPagar::RadiveRadioGroup1Click() {
+  const int modo = RadiveRadioGroup1->ItemIndex();
+  if (modo == 0) cxDateEdit1->SetText(PrimeiroVencimento);
+  for (const char* nome : {"lblData", "cxDateEdit1"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(modo == 0);
+  for (const char* nome : {"lblPrazo", "Edit2"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(modo == 2);
+}
+
+void TF_GerarParcelasContasPagar::cxRadioGroup1Click() {
+  const bool previsao = cxRadioGroup1->ItemIndex() == 1;
+  Panel2->setVisible(previsao);
+  if (!previsao) return;
+  EditEmpresaLocal->SetText(EmpresaLocal);
+  Label10->setText(QString::fromStdString(RazaoSocialLocal));
+  cxDateEdit2->SetText(Emissao);
+}
+
+void TF_GerarParcelasContasPagar::B_LocalClick() {
+  PesquisaArgs a;
+  a.SQL = kSqlEmpresas;
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  const Variant escolhido = pesquisa.Open(a);
+  if (escolhido.IsNullOrEmpty()) return;
+  EditEmpresaLocal->SetText(escolhido.AsString());
+  EditEmpresaLocalExit();
+}
+
+void TF_GerarParcelasContasPagar::EditEmpresaLocalExit() {
+  double codigo = 0;
+  const bool numero = TryStrToFloat(RetiraEspacos(EditEmpresaLocal->Text()), codigo);
+  const Variant nome = numero ? BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL",
+                                                "CODIGO_EMPRESA", "", Variant(codigo))
+                              : Variant::Null();
+  Label10->setText(QString::fromStdString(nome.IsNull() ? std::string() : nome.AsString()));
+}
+
+void TF_GerarParcelasContasPagar::Edit1Exit() {
+  if (!RetiraEspacos(Edit1->Text()).empty()) return;
+  ui::MessageDlg("Digite a quantidade de parcelas !", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  Edit1->setFocus();
 }
 
 void TF_GerarParcelasContasPagar::B_OKClick() {
   if (RetiraEspacos(Edit1->Text()).empty()) {
-    ui::MessageDlg("Digite a quantidade de parcelas !", ui::MsgDlgType::Error,
-                   {ui::ModalResult::Ok});
-    Edit1->setFocus();
+    Edit1Exit();
     Abort();
   }
   pagar::PedidoParcelas p;
   p.Origem = Titulo;
-  p.Quantidade = static_cast<int>(StrToFloat(RetiraEspacos(Edit1->Text())));
+  p.Quantidade = static_cast<int>(StrToInt(RetiraEspacos(Edit1->Text())));
   if (p.Quantidade <= 0) return;  // nothing to create, nothing to report
   if (ui::MessageDlg("Confirma a criação das parcelas?", ui::MsgDlgType::Information,
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
@@ -81,6 +147,13 @@ void TF_GerarParcelasContasPagar::B_OKClick() {
   const pagar::ResultadoParcelas r = pagar::GeraParcelas(conn_, p);
   if (r.Motivo) RecusaTitulo(r.Motivo);
   v_new_sequencial = r.Chaves.empty() ? 0 : r.Chaves.back();
+  // The last installment's value: the invoice's remainder when it closes the invoice.
+  if (!r.Chaves.empty())
+    Label7->setText(QString::fromStdString(FormatFloat(
+        "##,###,##0.00",
+        Num(conn_.SelectValue(
+            "SELECT VALOR FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+            {Variant(v_new_sequencial)})))));
   ui::MessageDlg("Parcelas geradas com sucesso !", ui::MsgDlgType::Information,
                  {ui::ModalResult::Ok});
   Edit1->setFocus();
@@ -98,7 +171,11 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
   dialogo.Titulo = Chave();
   dialogo.Label7->setText(
       QString::fromStdString(FormatFloat("##,###,##0.00", Num(q.FieldByName("VALOR")))));
-  dialogo.cxDateEdit1->SetText(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").DisplayText());
+  dialogo.PrimeiroVencimento = q.FieldByName("DATA_VENCIMENTO_ORIGINAL").DisplayText();
+  dialogo.cxDateEdit1->SetText(dialogo.PrimeiroVencimento);
+  dialogo.EmpresaLocal = q.FieldByName("CODIGO_EMPRESA_LOCAL").AsString();
+  dialogo.RazaoSocialLocal = q.FieldByName("RAZAO_SOCIAL_LOCAL").AsString();
+  dialogo.Emissao = q.FieldByName("DATA_EMISSAO").DisplayText();
   numero = q.FieldByName("NUMERO_TITULO").AsString();
   dialogo.ShowModal();
   const double k = dialogo.v_new_sequencial != 0 ? dialogo.v_new_sequencial : Chave();

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bankfiles/largura_retorno.h"
 #include "core/datetime.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
@@ -847,17 +848,13 @@ std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno
     return "O arquivo escolhido não é um arquivo de retorno em texto: contém caracteres de "
            "controle.";
   const std::vector<std::string_view> linhas = Linhas(bytes);
-  // A line shorter than the layout (its trailing blanks stripped) is read with its missing
-  // columns empty; a longer one belongs to another layout.
+  if (const auto i = LinhaAlemDaLargura(linhas, static_cast<size_t>(variante.largura)))
+    return "A linha " + std::to_string(*i + 1) + " do arquivo tem " +
+           std::to_string(linhas[*i].size()) + " posições; o layout do retorno tem " +
+           std::to_string(variante.largura) + ".";
   size_t ultima = 0;
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    if (linhas[i].empty()) continue;
-    ultima = i;
-    if (static_cast<int>(linhas[i].size()) > variante.largura)
-      return "A linha " + std::to_string(i + 1) + " do arquivo tem " +
-             std::to_string(linhas[i].size()) + " posições; o layout do retorno tem " +
-             std::to_string(variante.largura) + ".";
-  }
+  for (size_t i = 0; i < linhas.size(); ++i)
+    if (!linhas[i].empty()) ultima = i;
   std::vector<CamposDoRegistro> campos;
   for (const RegistroRetorno& r : variante.registros) campos.push_back(CamposDe(r));
   const auto registro = [&](std::string_view linha) {

@@ -18,9 +18,10 @@ std::function<void(db::Connection&, ProcessarRetornoForm&)> LeitorDoBanco(
     case 33:
       return ProcessarRetornoSantander;
     case 237: {
-      const std::vector<std::string> linhas = LinhasRetorno(arquivo);
-      return linhas.front().size() == 500 ? ProcessarRetornoBradesco
-                                          : ProcessarRetornoBradescoCNAB240;
+      // A CNAB 240 header opens with the bank's code; a Pagfor header with its record type 0.
+      const std::string header = LinhasRetorno(arquivo).front();
+      return header.size() > 240 || !header.starts_with("237") ? ProcessarRetornoBradesco
+                                                               : ProcessarRetornoBradescoCNAB240;
     }
     case 341:
       return ProcessarRetornoItau;

@@ -175,7 +175,7 @@ bool AlgumCodigo(const std::array<std::string, 5>& codigos, std::string_view cod
 }
 
 // Refuses a file that is not a CNAB 240 file of the reader's bank, or is cut short.
-void VerificaArquivo(const std::vector<std::string>& linhas, int banco) {
+void VerificaArquivo(std::vector<std::string>& linhas, int banco) {
   VerificaLargura(linhas, 240, "CNAB 240");
   const std::string& header = linhas.front();
   if (header[7] != '0') throw Exception("Arquivo de retorno sem o registro Header do arquivo!");
@@ -189,7 +189,7 @@ void VerificaArquivo(const std::vector<std::string>& linhas, int banco) {
 
 void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB240& leitor) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
+  std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
   VerificaArquivo(linhas, leitor.banco);
   ItensPagamento itens(base);
   const int64_t limite = static_cast<int64_t>(linhas.size()) - 2;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bankfiles/largura_retorno.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -81,14 +82,12 @@ void RecusaRemessa(ProcessarRetornoForm& form) {
   Abort();
 }
 
-void VerificaLargura(const std::vector<std::string>& linhas, size_t largura,
-                     std::string_view leiaute) {
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    if (linhas[i].size() != largura)
-      throw Exception("Arquivo de retorno inválido: a linha " + std::to_string(i + 1) + " tem " +
-                      std::to_string(linhas[i].size()) + " posições, o leiaute " +
-                      std::string(leiaute) + " tem " + std::to_string(largura) + "!");
-  }
+void VerificaLargura(std::vector<std::string>& linhas, size_t largura, std::string_view leiaute) {
+  if (const auto i = LinhaAlemDaLargura(linhas, largura))
+    throw Exception("Arquivo de retorno inválido: a linha " + std::to_string(*i + 1) + " tem " +
+                    std::to_string(linhas[*i].size()) + " posições, o leiaute " +
+                    std::string(leiaute) + " tem " + std::to_string(largura) + "!");
+  for (std::string& linha : linhas) linha.resize(largura, ' ');
 }
 
 ItensPagamento::ItensPagamento(db::Connection& base)

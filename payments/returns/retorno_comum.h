@@ -42,9 +42,9 @@ std::vector<std::string> LinhasRetorno(const std::string& arquivo);
 
 // A return file that is a remittance: the warning, then the silent abort.
 [[noreturn]] void RecusaRemessa(ProcessarRetornoForm& form);
-// Refuses a file with a line whose width is not `largura`, naming the line.
-void VerificaLargura(const std::vector<std::string>& linhas, size_t largura,
-                     std::string_view leiaute);
+// Refuses a file with a line wider than `largura`, naming the line; a shorter line lost its
+// trailing blanks and gets them back (LinhaAlemDaLargura).
+void VerificaLargura(std::vector<std::string>& linhas, size_t largura, std::string_view leiaute);
 
 // What a payment line matched: the title (or transfer) number and the modality id.
 struct ItemRetorno {

@@ -54,7 +54,7 @@ Variant DataPagamento(const Variant& data, std::string_view campo) {
 
 void ProcessarRetornoBradesco(db::Connection& base, ProcessarRetornoForm& form) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
+  std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
   VerificaLargura(linhas, 500, "Pagfor");
   const std::string& header = linhas.front();
   if (header[105] == '0') RecusaRemessa(form);
@@ -153,7 +153,7 @@ constexpr LinhaUnibanco kTipo2Sub6{{357, 367}, {13, 42},  {},       {2, 5},   {}
 
 void ProcessarRetornoUnibanco(db::Connection& base, ProcessarRetornoForm& form) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
+  std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
   VerificaLargura(linhas, 500, "Unibanco");
   ItensPagamento itens(base);
   int64_t candidatos = 0;
@@ -237,7 +237,7 @@ void ProcessarRetornoUnibanco(db::Connection& base, ProcessarRetornoForm& form) 
 
 void ProcessarRetornoSafra(db::Connection& base, ProcessarRetornoForm& form) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
+  std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
   VerificaLargura(linhas, 400, "Safra");
   if (linhas.front()[1] == '1') RecusaRemessa(form);
   ItensPagamento itens(base);

@@ -115,13 +115,17 @@ std::string ConnectFailureReason(PGconn* pg, const std::string& message) {
 
 // A session of the system on the server (dbname: a connection text or a database's name) as
 // `user` (empty: libpq's default) with `password` (empty: the password or service file).
-// Raises -1017 when the server refuses the user or the password.
-PGconn* PgLogon(const std::string& dbname, const std::string& user, const std::string& password) {
+// A lock another session holds (the write lock, a row) is waited for `esperaMs` at most, as the
+// embedded back end's busy timeout, then the statement fails (55P03). Raises -1017 when the
+// server refuses the user or the password.
+PGconn* PgLogon(const std::string& dbname, const std::string& user, const std::string& password,
+                int esperaMs) {
+  const std::string options =
+      "-c search_path=kapro_sys,pg_catalog,public -c DateStyle=ISO -c TimeZone=UTC "
+      "-c extra_float_digits=3 -c lock_timeout=" +
+      std::to_string(std::max(esperaMs, 1));
   std::vector<const char*> keys{"dbname", "options", "client_encoding", "application_name"};
-  std::vector<const char*> values{dbname.c_str(),
-                                  "-c search_path=kapro_sys,pg_catalog,public -c DateStyle=ISO "
-                                  "-c TimeZone=UTC -c extra_float_digits=3",
-                                  "UTF8", "kapro"};
+  std::vector<const char*> values{dbname.c_str(), options.c_str(), "UTF8", "kapro"};
   // A user name is a role's name, unquoted: the server keeps it in lower case.
   const std::string lower = LowerAscii(user);
   if (!lower.empty()) {
@@ -170,11 +174,12 @@ struct PgConnection::Batched {
   std::unique_ptr<Parameters> Values;  // Data points into Bound
 };
 
-PgConnection::PgConnection(const ConnectParams& params) : database_(params.Database) {
+PgConnection::PgConnection(const ConnectParams& params)
+    : database_(params.Database), esperaMs_(params.BusyTimeoutMs) {
   // The password travels as a connection keyword, never in a command line or the URL; without
   // one libpq reads its password file or the service file.
   RefusePasswordInText(params.Database);
-  pg_ = PgLogon(params.Database, params.UserName, params.Password);
+  pg_ = PgLogon(params.Database, params.UserName, params.Password, esperaMs_);
   handle_.Conn = pg_;
   handle_.Temporaries = &temporaries_;
   handle_.Statements = &statements_;
@@ -287,6 +292,8 @@ void PgConnection::InstallFunctions() {
   if (current()) return;
   const std::string lock = "SELECT pg_advisory_lock(" + std::to_string(kInstallLock) + ")";
   const std::string unlock = "SELECT pg_advisory_unlock(" + std::to_string(kInstallLock) + ")";
+  // Another desk's installation is waited for to its end, however long the session's lock wait.
+  Exec("SET lock_timeout = 0");
   Exec(lock.c_str());
   try {
     if (!current()) {
@@ -299,9 +306,11 @@ void PgConnection::InstallFunctions() {
     }
   } catch (...) {
     PQclear(Ask(unlock.c_str()));
+    PQclear(Ask("RESET lock_timeout"));
     throw;
   }
   Exec(unlock.c_str());
+  Exec("RESET lock_timeout");
 }
 
 // The session's values as the server's settings kapro.*: what the functions schema (the
@@ -1053,7 +1062,7 @@ void PgConnection::LogOnAsRole(const std::string& serverRole, const SetRoleState
   PGconn* role = nullptr;
   try {
     // The user's own session names the server; its database is this one.
-    role = PgLogon(database_, serverRole, password);
+    role = PgLogon(database_, serverRole, password, esperaMs_);
   } catch (const EDatabaseError& e) {
     if (e.Code() != -1017) throw;
     throw EDatabaseError("senha inválida para o papel " + statement.Role, -1979, statement.Masked);

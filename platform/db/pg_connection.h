@@ -259,8 +259,9 @@ class PgConnection final : public Connection {
   PGconn* pg_ = nullptr;
   // The user's own logon once the session went on as the application role (LogOnAsRole).
   PGconn* login_ = nullptr;
-  // The connection text the session opened with.
+  // The connection text the session opened with, and its wait for another session's lock.
   std::string database_;
+  int esperaMs_ = 5000;
   PgHandle handle_;
   bool attached_ = false;
   PgConnection* owner_ = this;  // the opener (PgHandle::Owner); this one when opened here

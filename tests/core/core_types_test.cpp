@@ -176,6 +176,18 @@ TEST(Encoding, Windows1252RoundTripAndRefusal) {
   EXPECT_EQ(Utf8ToU32("aç€😀"), U"aç€😀");
 }
 
+// A return file an editor saved as UTF-8, with or without a byte-order mark, reads in the
+// banks' code page; a file in that code page is left as it is.
+TEST(Encoding, ReturnFilesReadInTheBanksCodePage) {
+  EXPECT_EQ(TextoDoRetorno("\xEF\xBB\xBF"
+                           "02RETORNO"),
+            "02RETORNO");
+  EXPECT_EQ(TextoDoRetorno("\xEF\xBB\xBF"
+                           "JOS\xC3\x89"),
+            "JOS\xC9");
+  EXPECT_EQ(TextoDoRetorno("JOS\xC9"), "JOS\xC9");
+}
+
 class TextFile : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -43,7 +43,23 @@ TEST_F(Modalidades, MapeamentoDoExtratoBancario) {
         f.B_Grava->Click();
         if (m->isVisible()) m->close();
       },
-      [](TF_Banco_Detalhe& d) { EXPECT_EQ(d.Q_HistConcBanco.RecordCount(), 1); });
+      [](TF_Banco_Detalhe& d) {
+        EXPECT_EQ(d.Q_HistConcBanco.RecordCount(), 1);
+        // Both grids' pop-up menus carry the tab's commands with their keys.
+        const auto itens = [](ui::DBGrid* grade) {
+          std::vector<std::string> r;
+          for (const ui::MenuItem* i : grade->Popup->Items())
+            r.push_back(i->text().toStdString() + "|" +
+                        i->shortcut().toString(QKeySequence::PortableText).toStdString());
+          return r;
+        };
+        EXPECT_EQ(
+            itens(d.DBGridExtrato),
+            (std::vector<std::string>{"Adiciona|Ins", "Modifica|Ctrl+Return", "Exclui|Ctrl+Del"}));
+        EXPECT_EQ(itens(d.DBGridTipos),
+                  (std::vector<std::string>{"Adiciona|Ins", "Modifica|Ctrl+Return",
+                                            "Exclui|Ctrl+Del", "Cópia|"}));
+      });
   EXPECT_EQ(recusas, (std::vector<std::string>{"Campo descrição precisa ser preenchido.",
                                                "Histórico Bancário não é do tipo 'Crédito'.",
                                                "Histórico Bancário Inexistente.",

@@ -328,6 +328,95 @@ TEST_F(Pagar, ParcelasCopiamADistribuicaoNumaTransacao) {
             12500);
 }
 
+// "Dia Fixo" adds months as the database does: a base on a month's last day keeps to the last
+// day of each month after it; "Data Fixa" gives every installment the base date.
+TEST_F(Pagar, ParcelasDeDiaFixoSomamMesesComoOBanco) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET NUMERO_TITULO = '7100-1' WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9101");
+  const struct {
+    pagar::ModoVencimento modo;
+    TDateTime base;
+    std::vector<std::string> vencimentos;
+  } casos[] = {
+      {pagar::ModoVencimento::DiaFixo, EncodeDate(2025, 4, 30), {"31/05/2025", "30/06/2025"}},
+      {pagar::ModoVencimento::DiaFixo,
+       EncodeDate(2025, 1, 31),
+       {"28/02/2025", "31/03/2025", "30/04/2025"}},
+      {pagar::ModoVencimento::DataFixa, EncodeDate(2025, 1, 31), {"31/01/2025", "31/01/2025"}},
+  };
+  for (const auto& c : casos) {
+    pagar::PedidoParcelas p;
+    p.Origem = 9101;
+    p.Modo = c.modo;
+    p.Quantidade = static_cast<int>(c.vencimentos.size());
+    p.DataBase = c.base;
+    const pagar::ResultadoParcelas r = pagar::GeraParcelas(*conn_, p);
+    ASSERT_FALSE(r.Motivo) << r.Motivo.Mensagem;
+    std::vector<std::string> vencimentos;
+    for (double chave : r.Chaves) {
+      vencimentos.push_back(Valor("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
+                                  "KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                                  {Variant(chave)})
+                                .AsString());
+      conn_->ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                     {Variant(chave)});
+      conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                     {Variant(chave)});
+    }
+    EXPECT_EQ(vencimentos, c.vencimentos);
+  }
+}
+
+// The installments dialog: each due-date mode shows its own field, the forecast panel comes
+// with "Previsão" filled from the title, the paying company's name follows its code, and
+// forecasts are made with origin P, the company and the issue date chosen.
+TEST_F(Pagar, DialogoDeParcelasMostraOModoEAPrevisao) {
+  TF_GerarParcelasContasPagar f(*conn_, nullptr);
+  f.Titulo = 9101;
+  f.PrimeiroVencimento = "05/01/2027";
+  f.EmpresaLocal = "1";
+  f.RazaoSocialLocal = "EMPRESA DO TITULO";
+  f.Emissao = "01/12/2026";
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET NUMERO_TITULO = '7200-1' WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9101");
+  f.FormShow();
+  EXPECT_FALSE(f.Panel2->isVisibleTo(&f));
+  EXPECT_TRUE(f.Edit2->isVisibleTo(&f));
+  EXPECT_FALSE(f.cxDateEdit1->isVisibleTo(&f));
+  f.RadiveRadioGroup1->SetItemIndex(0);
+  f.RadiveRadioGroup1Click();
+  EXPECT_TRUE(f.cxDateEdit1->isVisibleTo(&f));
+  EXPECT_FALSE(f.Edit2->isVisibleTo(&f));
+  EXPECT_EQ(f.cxDateEdit1->Text(), "05/01/2027");
+  f.cxRadioGroup1->SetItemIndex(1);
+  f.cxRadioGroup1Click();
+  EXPECT_TRUE(f.Panel2->isVisibleTo(&f));
+  EXPECT_EQ(f.EditEmpresaLocal->Text(), "1");
+  EXPECT_EQ(f.Label10->text().toStdString(), "EMPRESA DO TITULO");
+  EXPECT_EQ(f.cxDateEdit2->Text(), "01/12/2026");
+  const std::string nome =
+      Valor("SELECT RAZAO_SOCIAL FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString();
+  f.EditEmpresaLocalExit();
+  EXPECT_EQ(f.Label10->text().toStdString(), nome);
+  f.Edit1->SetText("");
+  f.Edit1Exit();
+  EXPECT_EQ(UltimaMensagem(), "Digite a quantidade de parcelas !");
+  f.Edit1->SetText("2");
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  f.B_OKClick();
+  EXPECT_EQ(UltimaMensagem(), "Parcelas geradas com sucesso !");
+  ASSERT_NE(f.v_new_sequencial, 0);
+  EXPECT_EQ(Valor("SELECT ORIGEM || ' ' || CODIGO_EMPRESA_LOCAL || ' ' || NUMERO_TITULO || ' ' || "
+                  "TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') || ' ' || "
+                  "TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = :T",
+                  {Variant(f.v_new_sequencial)})
+                .AsString(),
+            "P 1 7200-3 01/12/2026 05/01/2027");
+}
+
 TEST_F(Pagar, CotasCopiadasSeguemOValorNovo) {
   conn_->ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR");
   conn_->ExecSQL(
@@ -425,6 +514,94 @@ TEST_F(Pagar, OcorrenciaDeAbatimentoComAnexo) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("%PDF-1.4\0\x01", 10));
   EXPECT_EQ(fs::status(aberto.parent_path().parent_path()).permissions() & fs::perms::all,
             fs::perms::owner_all);
+}
+
+// Leaving the occurrence type sets the complement up by the type: the title's number to
+// overwrite, "." for a type without complement, a date typed under its mask and stored without
+// its separators, free text for a number; a click on the description shows the whole remark.
+TEST_F(Pagar, ComplementoDaOcorrenciaSegueOTipo) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9102;
+  lista.AbreTitulos();
+  d.MainTable = &lista.Q_TituloPagar;
+  d.AbreSubTabelas();
+  data::Query& o = d.Q_HistoricoOcorrencia;
+  TF_Titulo_Pagar_Detalhe_Ocorrencia& f = *d.F_Titulo_Pagar_Detalhe_Ocorrencia;
+  const std::string numero = lista.Q_TituloPagar.FieldByName("NUMERO_TITULO").AsString();
+  const struct {
+    double tipo;
+    const char* digitado;  // typed into the complement after leaving the type; "" nothing
+    std::string complemento;
+    bool habilitado;
+  } casos[] = {
+      {2, "", numero, true},
+      {4, "", ".", false},
+      {3, "01022027", "01022027", true},
+      {1, "150,25", "150,25", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    o.Insert();
+    f.FormShow();
+    o.FieldByName("ID_OCORRENCIA_PAGAR").SetAsFloat(c.tipo);
+    f.DBEdit1Exit();
+    if (*c.digitado) {
+      f.RadiveMaskEdit1->setFocus();
+      f.RadiveMaskEdit1->setCursorPosition(0);
+      f.RadiveMaskEdit1->insert(c.digitado);
+    }
+    EXPECT_EQ(o.FieldByName("COMPLEMENTO").AsString(), c.complemento);
+    EXPECT_EQ(f.RadiveMaskEdit1->isEnabled(), c.habilitado);
+    EXPECT_FALSE(o.FieldByName("DESCRICAO_OCORRENCIA").AsString().empty());
+    o.Cancel();
+  }
+  o.Insert();
+  o.FieldByName("ID_OCORRENCIA_PAGAR").SetAsFloat(4);
+  o.FieldByName("COMPLEMENTO").SetAsString(".");
+  o.FieldByName("OBSERVACAO").SetAsString(std::string(300, 'x'));
+  d.F_Titulo_Pagar_Detalhe_Ocorrencia->MainTable = &o;
+  d.F_Titulo_Pagar_Detalhe_Ocorrencia->Grava();
+  d.AbreSubTabelas();
+  ui::ModalRunner runner;
+  std::string mostrado;
+  runner.Then([&](QWidget* w) {
+    mostrado =
+        dynamic_cast<TF_Titulo_Pagar_Ocorrencia&>(*w).mObservacao->toPlainText().toStdString();
+    w->close();
+  });
+  o.Last();
+  d.DBGrid4CellClick(3);  // another column shows nothing
+  d.DBGrid4CellClick(4);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(mostrado, std::string(300, 'x'));
+}
+
+// An occurrence a logistics occurrence recorded is deleted from the logistics side only.
+TEST_F(Pagar, OcorrenciaDaLogisticaNaoSeExcluiPeloTitulo) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, ID_OCORRENCIA_PAGAR, "
+      "SEQUENCIAL_TITULO_PAGAR, DATA, USUARIO, COMPLEMENTO) VALUES (9801, 4, 9102, SYSDATE, "
+      "'DEMO', '.')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.OCORRENCIA_LOGISTICA (ID_OCORRENCIA_LOGISTICA, "
+      "ID_HISTORICO_OCORRENCIA) VALUES (77, 9801)");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9102;
+  lista.AbreTitulos();
+  d.MainTable = &lista.Q_TituloPagar;
+  d.AbreSubTabelas();
+  ASSERT_TRUE(d.Q_HistoricoOcorrencia.Locate("ID_HISTORICO_OCORRENCIA", {Variant(9801.0)}));
+  EXPECT_THROW(d.b_del_ocorrenciaClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Operação não permitida! A Ocorrência pertence a Ocorrência de Logística (77). Por "
+            "favor, efetue a exclusão pela tela de Ocorrência de Logística.");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_OCORRENCIA WHERE "
+                   "ID_HISTORICO_OCORRENCIA = 9801"),
+            1);
 }
 
 TEST(NomeAnexo, NomesSegurosEProgramasNaoAbertos) {
@@ -537,6 +714,35 @@ TEST_F(Pagar, SolicitacaoDeLimiteDeCredito) {
                   {Variant(id)})
                 .AsString(),
             "PPDDEMO");
+  // The captions follow the customer's person type; the head office's order limit shows only
+  // for a branch of a network.
+  const auto rotulo = [&](const char* nome) {
+    return lista.F_Detalhe->findChild<QLabel*>(nome)->text().toStdString();
+  };
+  const auto rede = [&] {
+    return !lista.F_Detalhe->gridSituacao->isColumnHidden(
+        lista.F_Detalhe->gridSituacao->Model()->ColumnIndex("colVALOR_LIMITE_PEDIDO_REDE"));
+  };
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'F', CGC_MATRIZ = NULL WHERE CODIGO_CLIENTE = "
+      "5001");
+  lista.B_LocalizaClick();
+  ASSERT_TRUE(q.Locate("ID_LIMITE_SOLICITACAO", {Variant(id)}));
+  lista.F_Detalhe->FormShow();
+  EXPECT_EQ(rotulo("lblCnpjCaption"), "CPF ");
+  EXPECT_EQ(rotulo("lblRazaoCaption"), "Nome ");
+  EXPECT_FALSE(rede());
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'J', CGC_MATRIZ = '11222333000181' WHERE "
+      "CODIGO_CLIENTE = 5001");
+  if (q.State() != data::DataSetState::Browse) q.Cancel();
+  lista.B_LocalizaClick();
+  ASSERT_TRUE(q.Locate("ID_LIMITE_SOLICITACAO", {Variant(id)}));
+  lista.F_Detalhe->FormShow();
+  EXPECT_EQ(rotulo("lblCnpjCaption"), "CNPJ ");
+  EXPECT_EQ(rotulo("lblRazaoCaption"), "Razão Social ");
+  EXPECT_TRUE(rede());
+  if (q.State() != data::DataSetState::Browse) q.Cancel();
   // An approved request keeps its value.
   ASSERT_TRUE(q.Locate("ID_LIMITE_SOLICITACAO", {Variant(9102.0)}));
   q.Edit();

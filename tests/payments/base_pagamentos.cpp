@@ -21,9 +21,8 @@ BasePagamentos::BasePagamentos() {
   std::filesystem::create_directories(Saida);
   const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
   database::testing::CreateTestDatabase(arquivo, {});
-  db::ConnectParams params;
-  params.Database = arquivo;
-  Conn = database::OpenDatabase(params);
+  Parametros.Database = arquivo;
+  Conn = database::OpenDatabase(Parametros);
   for (const char* fixture : {"pagamentos.sql", "bancos.sql"}) {
     const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
                                           "tests/payments/fixtures" / fixture);

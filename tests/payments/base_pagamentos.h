@@ -19,6 +19,7 @@ struct BasePagamentos {
   std::filesystem::path Pasta;                          // temporary folder, removed at the end
   std::filesystem::path Saida;                          // Pasta / "pagamentos", created empty
   std::unique_ptr<db::testing::TestDatabase> Servidor;  // the database on the server
+  db::ConnectParams Parametros;                         // what Conn opened, for another desk
   std::unique_ptr<db::Connection> Conn;
 };
 

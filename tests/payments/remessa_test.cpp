@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <map>
 #include <set>
 
+#include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/textfile.h"
+#include "database/loader.h"
 #include "payments/frame/digitos.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/form_envio.h"
@@ -327,6 +331,45 @@ TEST(PagamentoCNAB240, ARecordedFileLeftInPlaceIsCheckedNotWrittenAgain) {
   ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
   EXPECT_EQ(e.senha.ArquivoGerado, arquivo.string());
   EXPECT_EQ(ReadFileBytes(arquivo), Golden("cnab240_pagamento.rem"));
+  EXPECT_EQ(e.Situacao(), "E");
+}
+
+// A send while another desk holds the database's write lock waits the desk's lock wait, then
+// ends with the busy database named, no file written and the run unsent; once the other desk
+// is done, the send writes its one file.
+TEST(PagamentoCNAB240, ASendWaitsForAnotherDesksLockOnlyItsBoundedWait) {
+  Envio e;
+  db::ConnectParams params = e.base.Parametros;
+  params.BusyTimeoutMs = 300;
+  auto desk = database::OpenDatabase(params);
+  desk->SetClock(
+      [] { return TDateTime(EncodeDate(2025, 3, 8).Value + EncodeTime(14, 30, 15, 0).Value); });
+  EnvioPagamento envio = CarregaEnvioPagamento(*desk, 700);
+  (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = e.base.Saida.string();
+  auto outra = database::OpenDatabase(e.base.Parametros);
+  outra->StartTransaction();
+  outra->ExecSQL("UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = SITUACAO");
+  std::vector<std::string> mensagens;
+  SenhaPagamento senha = SenhaConfirmada(mensagens);
+  auto envia = std::async(std::launch::async, [&] {
+    EnvioPagamento* formulario = &envio;
+    ChamaEscritorPagamento(&formulario, &senha, GeraPagamentoEletronicoCNAB240);
+  });
+  const bool terminou = envia.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  EXPECT_TRUE(terminou) << "the send still waits for the other desk";
+  outra->Rollback();
+  envia.get();
+  ASSERT_TRUE(senha.Falha);
+  try {
+    std::rethrow_exception(senha.Falha);
+  } catch (const EDatabaseError& erro) {
+    EXPECT_NE(std::string(erro.what()).find("Outra conexão ocupou"), std::string::npos)
+        << erro.what();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(e.base.Saida));
+  EXPECT_EQ(e.Situacao(), "");
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(e.senha.ArquivoGerado, (e.base.Saida / "PG080301.REM").string());
   EXPECT_EQ(e.Situacao(), "E");
 }
 

@@ -160,11 +160,11 @@ TEST(RetornoCNAB240, BankReadersReadTheSegmentsTheirLayoutsShareWithTheWriter) {
 TEST(RetornoCNAB240, RefusesFilesOfAnotherWidthBankOrCutShortAndKeepsNoRow) {
   Retorno r;
   const std::vector<std::string> bom = r.RetornoDoPagamento("001");
-  std::vector<std::string> curta = bom;
-  curta[3].resize(200);
-  r.Grava(curta);
+  std::vector<std::string> longa = bom;
+  longa[3] += "X";
+  r.Grava(longa);
   EXPECT_EQ(r.Le(ProcessarRetornoCNAB240),
-            "Arquivo de retorno inválido: a linha 4 tem 200 posições, o leiaute CNAB 240 tem 240!");
+            "Arquivo de retorno inválido: a linha 4 tem 241 posições, o leiaute CNAB 240 tem 240!");
   r.Grava(bom);
   EXPECT_EQ(r.Le(ProcessarRetornoItau),
             "Arquivo de retorno do banco 001: este leitor lê os retornos do banco 341!");
@@ -195,6 +195,56 @@ TEST(RetornoCNAB240, AFileSavedAsUtf8CountsCharactersNotBytes) {
   std::vector<std::string> esperadas = kPagamentos;
   esperadas[0].replace(esperadas[0].find("JOSE"), 4, "JOSÉ");
   EXPECT_EQ(r.Linhas(), esperadas);
+}
+
+// A file an editor or a bank portal saved again, with a byte-order mark before its header and
+// the trailing blanks of its lines stripped, reads as the file the bank sent.
+TEST(RetornoPagamento, AByteOrderMarkAndStrippedTrailingBlanksReadAsTheBanksFile) {
+  const auto regrava = [](std::vector<std::string> linhas) {
+    size_t encurtadas = 0;
+    for (std::string& l : linhas) {
+      const size_t largura = l.size();
+      l.erase(l.find_last_not_of(' ') + 1);
+      encurtadas += l.size() < largura;
+    }
+    EXPECT_EQ(encurtadas, linhas.size());
+    linhas.front().insert(0, "\xEF\xBB\xBF");
+    return linhas;
+  };
+  Retorno r;
+  r.Grava(regrava(r.RetornoDoPagamento("001")));
+  ASSERT_EQ(r.Le(ProcessarRetornoCNAB240), "");
+  EXPECT_EQ(r.Linhas(), kPagamentos);
+  // Pagfor: the header keeps 106 columns, the detail 421; Bradesco's reader is still Pagfor,
+  // and the line reads as it does in the bank's own file.
+  const std::vector<std::string> pagfor = {Linha(500, {{1, "0"}, {68, "2"}, {106, "2"}}),
+                                           Linha(500, {{1, "1"},
+                                                       {3, "98765432000110"},
+                                                       {18, "JOSE"},
+                                                       {96, "237"},
+                                                       {99, "04321"},
+                                                       {104, "9"},
+                                                       {105, "0000001234567"},
+                                                       {118, "8"},
+                                                       {120, "D1002"},
+                                                       {166, "20250315"},
+                                                       {195, "0000180000"},
+                                                       {205, "000000018000000"},
+                                                       {250, "01"},
+                                                       {264, "31"},
+                                                       {266, "20250310"},
+                                                       {279, "BD"},
+                                                       {416, "DUP-77"}}),
+                                           Linha(500, {{1, "9"}})};
+  r.Grava(pagfor);
+  ASSERT_EQ(r.Le(ProcessarRetornoBradesco), "");
+  const std::vector<std::string> original = r.Linhas();
+  ASSERT_EQ(original.size(), 1u);
+  r.Grava(regrava(pagfor));
+  using Leitor = void (*)(db::Connection&, ProcessarRetornoForm&);
+  EXPECT_EQ(*LeitorDoBanco("237", r.form.EditArquivo).target<Leitor>(), &ProcessarRetornoBradesco);
+  ASSERT_EQ(r.Le(ProcessarRetornoBradesco), "");
+  EXPECT_EQ(r.Linhas(), original);
 }
 
 // An empty return file is refused by every reader, naming why.
