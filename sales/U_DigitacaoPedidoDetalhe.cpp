@@ -159,7 +159,8 @@ const char* const kHistoricoReentrega =
 // The order's commission entries, with their balance (credits less debits).
 const char* const kComissoes =
     "SELECT /*PRG#270*/ C.DATA_CRIACAO, C.DATA_LIBERACAO, C.DESCRICAO_ESPECIE_COMISSAO NOME, "
-    "C.OPERACAO, C.DOCUMENTO, C.VALOR_BASE, C.ALIQUOTA ALIQUOTA_COMISSAO, C.VALOR_COMISSAO, "
+    "C.OPERACAO, C.DOCUMENTO, C.SEQUENCIAL_TITULO_RECEBER SEQUENCIAL_TITULO_LIBERACAO, "
+    "C.VALOR_BASE, C.ALIQUOTA ALIQUOTA_COMISSAO, C.VALOR_COMISSAO, "
     "(SELECT SUM(CASE WHEN X.OPERACAO = 'C' THEN X.VALOR_COMISSAO ELSE -X.VALOR_COMISSAO END) "
     "FROM KAPRO_FIN.CONTA_CORRENTE_AGENTE X WHERE X.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) "
     "VALOR_COMISSAO_TOTAL FROM KAPRO_FIN.CONTA_CORRENTE_AGENTE C "
@@ -947,9 +948,10 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
        Coluna("colComEspecie", "NOME", "Espécie", 200, ""),
        Coluna("colComOperacao", "OPERACAO", "Operação", 0, ""),
        Coluna("colComDocumento", "DOCUMENTO", "Documento", 0, ""),
-       Coluna("colComBase", "VALOR_BASE", "Valor Base", 0, "#,###,###,##0.00"),
-       Coluna("colComAliquota", "ALIQUOTA_COMISSAO", "Alíquota", 0, "##0.0000"),
-       Coluna("colComValor", "VALOR_COMISSAO", "Valor Comissão", 0, "#,###,###,##0.00")});
+       Coluna("colComTitulo", "SEQUENCIAL_TITULO_LIBERACAO", "Título Liberação", 0, ""),
+       Coluna("colComBase", "VALOR_BASE", "Valor Base", 0, "###,###0.00"),
+       Coluna("colComAliquota", "ALIQUOTA_COMISSAO", "Aliquota (%)", 0, "###,###0.00"),
+       Coluna("colComValor", "VALOR_COMISSAO", "Valor Comissão", 0, "###,###0.00")});
   cxGridComissao->SetReadOnly(true);
   lblTotalComissao = new ui::Label("lblTotalComissao", "", tabComissao);
   ui::Lay(tabComissao, ui::Column({ui::Grow(cxGridComissao), lblTotalComissao}));

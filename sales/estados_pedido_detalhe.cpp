@@ -347,7 +347,7 @@ void TF_DigitacaoPedidoDetalhe::AbreComissoes() {
                            ? 0
                            : Num(Q_ItemComissao.FieldByName("VALOR_COMISSAO_TOTAL").Value());
   lblTotalComissao->setText(
-      QString::fromStdString("Total Comissão: " + FormatFloat("#,###,###,##0.00", total)));
+      QString::fromStdString("Total Comissão: " + FormatFloat("###,##0.00", total)));
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaObservacoesDistribuicao() {

@@ -76,6 +76,13 @@ Situacao ClassificaSituacao(const DadosSituacao& d) {
   return s;
 }
 
+std::string SqlPedidoPlataformaAgrupado(const std::string& pedido) {
+  return "CASE WHEN NVL(" + pedido +
+         ".PEDIDO_PLATAFORMA, 0) = 1 AND EXISTS (SELECT 1 FROM "
+         "KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP WHERE IDP.SEQUENCIAL_PEDIDO = " +
+         pedido + ".SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END";
+}
+
 Situacao SituacaoDoPedido(db::Connection& conn, const Variant& sequencialPedido) {
   auto st = conn.Prepare(
       "SELECT /*PRG#270*/ P.SITUACAO, NVL(P.FECHADO, 0), "
@@ -102,8 +109,9 @@ Situacao SituacaoDoPedido(db::Connection& conn, const Variant& sequencialPedido)
       "CASE WHEN NVL(T.VARIACAO_UNIDADE_VENDIDA, 0) = 0 THEN 0 "
       "WHEN T.VARIACAO_UNIDADE_VENDIDA = 1 AND NVL(T.TIPO_QTDE_NEGOCIADA, 'I') <> 'P' THEN 0 "
       "WHEN T.VARIACAO_UNIDADE_VENDIDA = 1 THEN 1 END, "
-      "P.SITUACAO_SINTEGRA, NVL(P.DESCONTO_ESPECIAL, 0), P.SEQUENCIAL_ROMANEIO "
-      "FROM KAPRO_VEN.PEDIDO P "
+      "P.SITUACAO_SINTEGRA, NVL(P.DESCONTO_ESPECIAL, 0), P.SEQUENCIAL_ROMANEIO, " +
+      SqlPedidoPlataformaAgrupado("P") +
+      " FROM KAPRO_VEN.PEDIDO P "
       "LEFT JOIN KAPRO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = P.SEQUENCIAL_TABELA_PRECO "
       "LEFT JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
       "WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_PEDIDO > 0");
@@ -125,6 +133,7 @@ Situacao SituacaoDoPedido(db::Connection& conn, const Variant& sequencialPedido)
   d.SituacaoSintegra = st->IsNull(11) ? "" : st->AsString(11);
   d.DescontoEspecial = st->AsFloat(12);
   d.TemRomaneio = !st->IsNull(13);
+  d.PedidoPlataforma = static_cast<int>(st->AsFloat(14));
   return ClassificaSituacao(d);
 }
 

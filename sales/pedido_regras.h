@@ -35,6 +35,9 @@ struct Situacao {
 };
 
 Situacao ClassificaSituacao(const DadosSituacao& d);
+// V_PEDIDO_PLATAFORMA of the order aliased `pedido`: 1 for a platform order whose items a
+// grouping took (ITEM_DISTRIBUICAO_PEDIDO), else 0.
+std::string SqlPedidoPlataformaAgrupado(const std::string& pedido);
 // The stored order's situation (the order must exist).
 Situacao SituacaoDoPedido(db::Connection& conn, const Variant& sequencialPedido);
 // RGB of the situation text's font; nothing for a text without its own colour.
