@@ -515,11 +515,14 @@ bool TF_AdicionaPedidoRomaneio::PodeIncluir(double pedido) {
                                            Txt(Q_Pedidos.FieldByName("RAZAO_SOCIAL_CLIENTE")));
 }
 
-void TF_AdicionaPedidoRomaneio::IncluiPedidosRomaneio(const std::vector<double>& pedidos) {
+void TF_AdicionaPedidoRomaneio::IncluiPedidosRomaneio(const std::vector<double>& pedidos,
+                                                      double ordem) {
+  // Only an order that passes its checks and is linked takes the next position.
   for (double pedido : pedidos)
-    if (PodeIncluir(pedido))
-      romaneio::VinculaPedido(conn_, pedido, Romaneio(), usuarioInclusaoRomaneio_,
-                              dataInclusaoRomaneio_);
+    if (PodeIncluir(pedido) &&
+        romaneio::VinculaPedido(conn_, pedido, Romaneio(), usuarioInclusaoRomaneio_,
+                                dataInclusaoRomaneio_, ordem + 1))
+      ++ordem;
 }
 
 double TF_AdicionaPedidoRomaneio::MaiorPosicao() {
@@ -569,9 +572,7 @@ void TF_AdicionaPedidoRomaneio::Adiciona(const std::vector<double>& escolhidos, 
     incluir = normais;
   }
   // Positions after the highest one already on the load list.
-  double ordem = MaiorPosicao();
-  for (double pedido : incluir) romaneio::AtualizaOrdemCarregamento(conn_, pedido, ++ordem);
-  IncluiPedidosRomaneio(incluir);
+  IncluiPedidosRomaneio(incluir, MaiorPosicao());
   if (!existe_romaneio) romaneio::RenumeraPosicoes(conn_, lista_.Empresa, Romaneio());
   AbrePedidos();
   AbreRomaneio();

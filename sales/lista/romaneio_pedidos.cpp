@@ -218,20 +218,23 @@ bool LiberadoParaExpedicao(const std::string& situacaoProducao, bool utilizaProd
          situacaoProducao == "FI";
 }
 
-void VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
+bool VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
                    TDateTime data, std::optional<double> ordem) {
-  if (ordem) {
-    conn.ExecSQL(
-        "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :R, "
-        "USUARIO_INCLUSAO_ROMANEIO = :U, DATA_INCLUSAO_ROMANEIO = :D, ORDEM_CARREGAMENTO = :O "
-        "WHERE SEQUENCIAL_PEDIDO = :P",
-        {Variant(romaneio), Variant(usuario), Variant(data), Variant(*ordem), Variant(pedido)});
-    return;
-  }
-  conn.ExecSQL(
-      "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :R, "
-      "USUARIO_INCLUSAO_ROMANEIO = :U, DATA_INCLUSAO_ROMANEIO = :D WHERE SEQUENCIAL_PEDIDO = :P",
-      {Variant(romaneio), Variant(usuario), Variant(data), Variant(pedido)});
+  // One statement: an order another user linked meanwhile stays where it is.
+  const std::string livre = " WHERE SEQUENCIAL_PEDIDO = :P AND SEQUENCIAL_ROMANEIO IS NULL";
+  if (ordem)
+    return conn.ExecSQL(
+               "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :R, "
+               "USUARIO_INCLUSAO_ROMANEIO = :U, DATA_INCLUSAO_ROMANEIO = :D, "
+               "ORDEM_CARREGAMENTO = :O" +
+                   livre,
+               {Variant(romaneio), Variant(usuario), Variant(data), Variant(*ordem),
+                Variant(pedido)}) == 1;
+  return conn.ExecSQL(
+             "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :R, "
+             "USUARIO_INCLUSAO_ROMANEIO = :U, DATA_INCLUSAO_ROMANEIO = :D" +
+                 livre,
+             {Variant(romaneio), Variant(usuario), Variant(data), Variant(pedido)}) == 1;
 }
 
 void PosicaoUnica(db::Connection& conn, const std::vector<double>& pedidos, double ordem) {

@@ -63,9 +63,9 @@ void AtualizaOrdemCarregamento(db::Connection& conn, double pedido, double ordem
 // An order in production may go on a load list only when released ("ES", "FI"), and only where
 // the company works with production to order.
 bool LiberadoParaExpedicao(const std::string& situacaoProducao, bool utilizaProducaoEncomenda);
-// Links the order to the load list with who authorised it and when.
-// With a position, the same update gives it.
-void VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
+// Links the order to the load list with who authorised it and when; false when the order is
+// already on a load list (nothing written). With a position, the same update gives it.
+bool VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
                    TDateTime data, std::optional<double> ordem = std::nullopt);
 // Gives the orders of the load list the positions 1, 2, 3 ... in the order of `sql` (one of
 // the load-list statements above).

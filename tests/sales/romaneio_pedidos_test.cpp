@@ -250,10 +250,29 @@ TEST_F(RomaneioPedidosTest, AnOrderInProductionIsSkippedWhereTheCompanyProducesT
                   form->sequencial_romaneio),
             2);
   EXPECT_EQ(form->Q_Pedidos.RecordCount(), 1);
+  // The skipped order takes no position; the linked ones are numbered without a gap.
+  EXPECT_EQ(Posicoes(), "39001:1 39003:2");
+  EXPECT_EQ(Conta("SELECT NVL(ORDEM_CARREGAMENTO, 0) FROM KAPRO_VEN.PEDIDO WHERE "
+                  "SEQUENCIAL_PEDIDO = 39002"),
+            0);
   // Elsewhere the production state does not hold the order back.
   EXPECT_TRUE(romaneio::LiberadoParaExpedicao("EP", false));
   EXPECT_TRUE(romaneio::LiberadoParaExpedicao("FI", true));
   EXPECT_FALSE(romaneio::LiberadoParaExpedicao("PL", true));
+}
+
+// An order another user put on a load list after the list was read stays on that one, and
+// the orders linked here are numbered without it.
+TEST_F(RomaneioPedidosTest, AnOrderLinkedMeanwhileElsewhereKeepsItsLoadList) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES "
+      "(88001, 1)");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 88001, ORDEM_CARREGAMENTO = 5 "
+      "WHERE SEQUENCIAL_PEDIDO = 39002");
+  AdicionaTodos();
+  EXPECT_EQ(Posicoes(), "39001:1 39003:2");
+  EXPECT_EQ(PosicoesDe(88001, "SEQUENCIAL_PEDIDO"), "39002:5");
 }
 
 // By loading order: open orders offered, positions kept on linking, cost objects matched,
