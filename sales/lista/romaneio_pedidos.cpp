@@ -282,6 +282,21 @@ void RenumeraPosicoes(db::Connection& conn, double empresa, double romaneio,
     AtualizaOrdemCarregamento(conn, pedidos[i], static_cast<double>(i + 1));
 }
 
+bool ExcluiRomaneioVazio(db::Connection& conn, double romaneio, bool confereItens) {
+  if (Num(conn.SelectValue(
+          "SELECT /*PRG# 0231*/ COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R",
+          {Variant(romaneio)})) != 0)
+    return false;
+  conn.ExecSQL(std::string("DELETE /*PRG# 0231*/ FROM KAPRO_VEN.ROMANEIO WHERE "
+                           "SEQUENCIAL_ROMANEIO = :R AND USUARIO_VISTO = :U AND NOT EXISTS "
+                           "(SELECT 1 FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R)") +
+                   (confereItens ? " AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_ROMANEIO IR "
+                                   "WHERE IR.SEQUENCIAL_ROMANEIO = :R)"
+                                 : ""),
+               {Variant(romaneio), Variant(UsuarioBanco(conn))});
+  return true;
+}
+
 Remocao RemovePedidos(db::Connection& conn, double empresa, double romaneio,
                       const std::vector<double>& pedidos, const ModoRemocao& modo) {
   Remocao r;
@@ -302,22 +317,8 @@ Remocao RemovePedidos(db::Connection& conn, double empresa, double romaneio,
       "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO "
       "= 0 WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0)");
   LimpaClausulaIn(conn, CHAVE_REMOCAO);
-  r.Vazio =
-      Num(conn.SelectValue(
-          "SELECT /*PRG# 0231*/ COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R",
-          {Variant(romaneio)})) == 0;
-  if (r.Vazio) {
-    conn.ExecSQL(
-        std::string("DELETE /*PRG# 0231*/ FROM KAPRO_VEN.ROMANEIO WHERE "
-                    "SEQUENCIAL_ROMANEIO = :R AND USUARIO_VISTO = :U AND NOT EXISTS "
-                    "(SELECT 1 FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R)") +
-            (modo.ConfereItensRomaneio
-                 ? " AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_ROMANEIO IR WHERE "
-                   "IR.SEQUENCIAL_ROMANEIO = :R)"
-                 : ""),
-        {Variant(romaneio), Variant(UsuarioBanco(conn))});
-    return r;
-  }
+  r.Vazio = ExcluiRomaneioVazio(conn, romaneio, modo.ConfereItensRomaneio);
+  if (r.Vazio) return r;
   if (modo.OrdemExibida.empty()) {
     RenumeraPosicoes(conn, empresa, romaneio);
     return r;

@@ -71,6 +71,9 @@ bool VinculaPedido(db::Connection& conn, double pedido, double romaneio, const s
 // the load-list statements above).
 void RenumeraPosicoes(db::Connection& conn, double empresa, double romaneio,
                       const std::string& sql = SQL_PEDIDOS_ROMANEIO);
+// A load list left without orders is deleted when it is the user's (and, with `confereItens`,
+// has no load-list items); true when it has no orders.
+bool ExcluiRomaneioVazio(db::Connection& conn, double romaneio, bool confereItens = false);
 // Gives the orders the same position in one update.
 void PosicaoUnica(db::Connection& conn, const std::vector<double>& pedidos, double ordem);
 // Takes the orders off the load list (position 0); a billed one refuses the whole removal with

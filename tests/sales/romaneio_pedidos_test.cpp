@@ -261,6 +261,25 @@ TEST_F(RomaneioPedidosTest, AnOrderInProductionIsSkippedWhereTheCompanyProducesT
   EXPECT_FALSE(romaneio::LiberadoParaExpedicao("PL", true));
 }
 
+// A new load list whose orders are all skipped is not left behind empty and pending.
+TEST_F(RomaneioPedidosTest, ANewLoadListWhoseOrdersAreAllSkippedIsNotKept) {
+  const int antes = Conta("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_PRODUCAO = 'EP' WHERE SEQUENCIAL_PEDIDO IN "
+      "(39001, 39002, 39003)");
+  lista.UtilizaProducaoEncomenda = true;
+  form = std::make_unique<TF_AdicionaPedidoRomaneio>(*conn, lista);
+  form->FormShow();
+  SelecionaTudo(form->DBGrid1);
+  form->b_AdicionaClick();
+  EXPECT_EQ(dialogos.Messages().size(), 3u);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO"), antes);
+  EXPECT_TRUE(form->sequencial_romaneio.empty());
+  EXPECT_EQ(form->Q_Pedidos.RecordCount(), 3);
+  EXPECT_TRUE(form->B_Sair->isEnabled());
+  EXPECT_FALSE(form->b_enviar->isEnabled());
+}
+
 // An order another user put on a load list after the list was read stays on that one, and
 // the orders linked here are numbered without it.
 TEST_F(RomaneioPedidosTest, AnOrderLinkedMeanwhileElsewhereKeepsItsLoadList) {
