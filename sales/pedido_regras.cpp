@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/format.h"
 
 namespace kapro::pedido {
@@ -466,7 +467,8 @@ void FechaPedido(db::Connection& conn, const Variant& sequencialPedido,
   const Variant motivo = conn.SelectValue(
       "SELECT /*PRG#270*/ KAPRO_VEN.PKG_PEDIDO.VALIDAR_PEDIDO(:SEQUENCIAL_PEDIDO) FROM DUAL",
       {sequencialPedido});
-  if (!motivo.IsNullOrEmpty()) db::RaiseApplicationError(-20001, motivo.AsString().substr(0, 250));
+  if (!motivo.IsNullOrEmpty())
+    db::RaiseApplicationError(-20001, std::string(Utf8Prefix(motivo.AsString(), 250)));
   conn.ExecSQL(
       "UPDATE /*PRG#270*/ KAPRO_VEN.PEDIDO SET FECHADO = 1, REVALIDAR_PEDIDO = 0, "
       "SITUACAO_PRODUCAO = :SITUACAO_PRODUCAO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
@@ -608,8 +610,8 @@ std::vector<ModalidadeFrete> ModalidadesFrete(db::Connection& conn, const Varian
     ModalidadeFrete m;
     m.Codigo = st->AsFloat(0);
     if (!nfe4 && (m.Codigo == 3 || m.Codigo == 4)) continue;
-    m.Descricao = (FormatFloat("0", m.Codigo) + " - " + (st->IsNull(1) ? "" : st->AsString(1)))
-                      .substr(0, 120);
+    m.Descricao = std::string(Utf8Prefix(
+        FormatFloat("0", m.Codigo) + " - " + (st->IsNull(1) ? "" : st->AsString(1)), 120));
     const bool doCliente = !propria.IsNullOrEmpty() && Numero(propria) == m.Codigo;
     m.Padrao = doCliente || (!padrao.IsNullOrEmpty() && Numero(padrao) == m.Codigo) ? 1 : 0;
     m.CobrarFrete = doCliente ? cobrar : 0;
