@@ -1380,7 +1380,17 @@ TEST_F(DigitacaoPedidoTest, TheCreditAnalysisSuppliersLogo) {
   Abre(39001);
   EXPECT_FALSE(visivel(form->pnlLogoAnaliseCredito));
   EXPECT_TRUE(visivel(form->B_SolicitaCredito));
+  EXPECT_TRUE(form->B_SolicitaCredito->isEnabled());
+  EXPECT_EQ(form->B_SolicitaCredito->toolTip().toStdString(), "Criar Solicitação de Crédito");
   EXPECT_TRUE(visivel(form->btnAtualizaLimiteCredito));
+  // A user without the request permission sees the button, disabled, and why.
+  conn->ExecSQL("UPDATE KAPRO_VEN.PERMISSAO_ANALISE_CREDITO SET SOLICITAR_CREDITO = 0");
+  Abre(39001);
+  EXPECT_TRUE(visivel(form->B_SolicitaCredito));
+  EXPECT_FALSE(form->B_SolicitaCredito->isEnabled());
+  EXPECT_EQ(form->B_SolicitaCredito->toolTip().toStdString(),
+            "Você não possui permissão para Solicitar Crédito!");
+  conn->ExecSQL("UPDATE KAPRO_VEN.PERMISSAO_ANALISE_CREDITO SET SOLICITAR_CREDITO = 1");
 
   QImage imagem(64, 16, QImage::Format_RGB32);
   imagem.fill(QColor(0, 90, 160));
