@@ -971,8 +971,8 @@ TEST_F(DigitacaoPedidoTest, ObservationsCommissionAndDistribution) {
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
       "CODIGO_REPRESENTANTE, DATA_CRIACAO, DESCRICAO_ESPECIE_COMISSAO, OPERACAO, VALOR_BASE, "
-      "ALIQUOTA, VALOR_COMISSAO, SEQUENCIAL_PEDIDO) VALUES "
-      "(1, 1, 391, SYSDATE, 'VENDA', 'C', 8339.75, 3, 250.19, 39001)");
+      "ALIQUOTA, VALOR_COMISSAO, SEQUENCIAL_PEDIDO, SEQUENCIAL_TITULO_RECEBER) VALUES "
+      "(1, 1, 391, SYSDATE, 'VENDA', 'C', 8339.75, 3, 250.19, 39001, 77001)");
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
       "CODIGO_REPRESENTANTE, DATA_CRIACAO, DESCRICAO_ESPECIE_COMISSAO, OPERACAO, VALOR_BASE, "
@@ -986,6 +986,9 @@ TEST_F(DigitacaoPedidoTest, ObservationsCommissionAndDistribution) {
   form->PageControl1->setCurrentWidget(form->tabComissao);
   EXPECT_EQ(form->Q_ItemComissao.RecordCount(), 2);
   EXPECT_EQ(form->lblTotalComissao->text().toStdString(), "Total Comissão: 220,19");
+  // Each entry names the title whose settlement released it.
+  form->Q_ItemComissao.First();
+  EXPECT_EQ(form->Q_ItemComissao.FieldByName("SEQUENCIAL_TITULO_LIBERACAO").AsFloat(), 77001);
 
   // Distribution: its tab follows the order's flag and the check box.
   EXPECT_FALSE(
