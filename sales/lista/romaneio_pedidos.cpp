@@ -1,6 +1,7 @@
 #include "sales/lista/romaneio_pedidos.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
@@ -386,21 +387,15 @@ bool InverteSeOrdemEntrega(db::Connection& conn, double empresa, double romaneio
 
 bool EnviaExpedicao(db::Connection& conn, double empresa, double romaneio,
                     const std::string& observacoes, bool ordemEntrega) {
-  if (!conn.InTransaction()) conn.StartTransaction();
-  try {
-    if (ordemEntrega && !InverteSeOrdemEntrega(conn, empresa, romaneio)) {
-      conn.Rollback();
-      return false;
-    }
-    conn.ExecSQL(
-        "UPDATE /*PRG# 0231*/ KAPRO_VEN.ROMANEIO SET EXPEDIDO = 1, OBSERVACOES = :O WHERE "
-        "SEQUENCIAL_ROMANEIO = :R",
-        {Variant(observacoes), Variant(romaneio)});
-    conn.Commit();
-  } catch (...) {
-    conn.Rollback();
-    throw;
-  }
+  // Its own transaction, or the caller's when one is open (a refusal writes nothing).
+  std::optional<db::Transaction> t;
+  if (!conn.InTransaction()) t.emplace(conn);
+  if (ordemEntrega && !InverteSeOrdemEntrega(conn, empresa, romaneio)) return false;
+  conn.ExecSQL(
+      "UPDATE /*PRG# 0231*/ KAPRO_VEN.ROMANEIO SET EXPEDIDO = 1, OBSERVACOES = :O WHERE "
+      "SEQUENCIAL_ROMANEIO = :R",
+      {Variant(observacoes), Variant(romaneio)});
+  if (t) t->Commit();
   return true;
 }
 

@@ -654,6 +654,12 @@ TEST_F(ListaPedidosTest, TheOperationsOtherFormsCall) {
   EXPECT_EQ(f->verificaPedidoTemRoteirizador(2, 39003).idRoteirizador, 0);
   f->excluiPedidoRoteirizador(2, 71);  // another company's: kept
   EXPECT_EQ(f->verificaPedidoTemRoteirizador(1, 39003).idRoteirizadorPedido, 71);
+  // Inside the caller's transaction the deletion joins it: a rollback keeps the row.
+  conn->StartTransaction();
+  f->excluiPedidoRoteirizador(1, 71);
+  EXPECT_TRUE(conn->InTransaction());
+  conn->Rollback();
+  EXPECT_EQ(f->verificaPedidoTemRoteirizador(1, 39003).idRoteirizadorPedido, 71);
   f->excluiPedidoRoteirizador(1, 71);
   EXPECT_EQ(f->verificaPedidoTemRoteirizador(1, 39003).idRoteirizador, 0);
   // An order with its items and integration rows; another company's order row stays.
