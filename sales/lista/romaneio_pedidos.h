@@ -99,10 +99,10 @@ double PesoRomaneio(db::Connection& conn, double romaneio);
 // VALIDAR_TIPO_FRETE_ROMANEIO of the company: its orders share one freight mode (a null mode is
 // a mode of its own); true for an empty load list or when the company does not check it.
 bool FreteUnicoRomaneio(db::Connection& conn, double empresa, double romaneio);
-// Sends the load list to shipping in one transaction (a transaction already open is committed
-// with it): with the company's delivery order the positions are reversed first, then EXPEDIDO
-// = 1 and the observations. Without the company's sales parameters nothing is written and the
-// answer is false. Without `ordemEntrega` the parameters are not read and nothing is reversed.
+// Sends the load list to shipping in one transaction (joining one already open): with the company's
+// delivery order the positions are reversed first, then EXPEDIDO = 1 and the observations. Without
+// the company's sales parameters nothing is written and the answer is false. Without `ordemEntrega`
+// the parameters are not read and nothing is reversed.
 bool EnviaExpedicao(db::Connection& conn, double empresa, double romaneio,
                     const std::string& observacoes, bool ordemEntrega = true);
 

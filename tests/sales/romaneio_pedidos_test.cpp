@@ -280,6 +280,21 @@ TEST_F(RomaneioPedidosTest, ANewLoadListWhoseOrdersAreAllSkippedIsNotKept) {
   EXPECT_FALSE(form->b_enviar->isEnabled());
 }
 
+// Sending inside a transaction of the caller joins it: its rollback keeps the load list pending.
+TEST_F(RomaneioPedidosTest, SendingInsideTheCallersTransactionJoinsIt) {
+  AdicionaTodos();
+  const std::string pendente =
+      "SELECT NVL(EXPEDIDO, 0) FROM KAPRO_VEN.ROMANEIO WHERE "
+      "SEQUENCIAL_ROMANEIO = " +
+      form->sequencial_romaneio;
+  conn->StartTransaction();
+  EXPECT_TRUE(romaneio::EnviaExpedicao(*conn, 1, Romaneio(), "", false));
+  EXPECT_TRUE(conn->InTransaction());
+  EXPECT_EQ(Conta(pendente), 1);
+  conn->Rollback();
+  EXPECT_EQ(Conta(pendente), 0);
+}
+
 // An order another user put on a load list after the list was read stays on that one, and
 // the orders linked here are numbered without it.
 TEST_F(RomaneioPedidosTest, AnOrderLinkedMeanwhileElsewhereKeepsItsLoadList) {
