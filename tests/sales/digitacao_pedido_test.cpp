@@ -745,6 +745,20 @@ TEST_F(DigitacaoPedidoTest, TheCustomerExitRefusesAndTheCreditRequestOpens) {
   EXPECT_TRUE(runner.Done());
 }
 
+// An order opened with a charge kind that checks the instalments' minimum shows that minimum,
+// as typing the kind shows it.
+TEST_F(DigitacaoPedidoTest, AnOpenedOrderShowsItsChargeKindsMinimumInstalment) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET VALIDA_MINIMO_PARCELAS = 1, VALOR_MINIMO_PARCELA = "
+      "1234.5 WHERE ID_ESPECIE_COBRANCA = (SELECT ID_ESPECIE_COBRANCA FROM KAPRO_VEN.PEDIDO WHERE "
+      "SEQUENCIAL_PEDIDO = 39001)");
+  Abre(39001);
+  EXPECT_EQ(Campo("DESCR_VALOR_MIN_PARCELA"), "1.234,50");
+  conn->ExecSQL("UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET VALIDA_MINIMO_PARCELAS = 0");
+  Abre(39001);
+  EXPECT_EQ(Campo("DESCR_VALOR_MIN_PARCELA"), "Não há");
+}
+
 // The tabs each demo order shows; with KAPRO_CAPTURAS naming a folder, a picture of each.
 TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
   const char* const pasta = std::getenv("KAPRO_CAPTURAS");
