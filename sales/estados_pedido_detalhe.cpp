@@ -469,9 +469,25 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     dblkModalidadeFreteCloseUp();
   } else {
     Edits.at("edtValorFrete")->SetReadOnly(true);
-    // Nothing of a closed order is saved on leaving it: no save question.
-    exibeMensagem = false;
+    // Nothing of a closed order is saved on leaving it: no save question; but while its NF-e
+    // is still being typed ("D") the order's observation may be changed and saved.
+    exibeMensagem = NotaEmDigitacao();
+    if (exibeMensagem) {
+      DBMemo5->SetReadOnly(false);
+      B_Grava->setEnabled(true);
+    }
   }
+}
+
+bool TF_DigitacaoPedidoDetalhe::NotaEmDigitacao() {
+  return !conn_
+              .SelectValue(
+                  "SELECT /*PRG#270*/ 1 FROM KAPRO_MAT.NOTA_SAIDA S INNER JOIN "
+                  "KAPRO_NFE.NOTA_FISCAL "
+                  "F ON F.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL WHERE S.SEQUENCIAL_PEDIDO = :P AND "
+                  "F.SITUACAO = 'D'",
+                  {Pedido("SEQUENCIAL_PEDIDO")})
+              .IsNullOrEmpty();
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {

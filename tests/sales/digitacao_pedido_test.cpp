@@ -980,6 +980,23 @@ TEST_F(DigitacaoPedidoTest, ObservationsCommissionAndDistribution) {
   Abre(39002);  // closed: the observations are read-only
   EXPECT_TRUE(form->DBMemo3->ReadOnly());
   EXPECT_TRUE(form->DBMemo5->ReadOnly());
+  EXPECT_FALSE(form->exibeMensagem);
+  // While its NF-e is still being typed the order's observation may be changed and saved.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, TIPO_DOCUMENTO) "
+      "VALUES (39902, 'D', 1)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO, "
+      "SITUACAO, NOTA_SAIDA, SERIE, ID_NOTA_FISCAL) VALUES (39902, 1, 39002, 'G', '39902', '9', "
+      "39902)");
+  Abre(39002);
+  EXPECT_TRUE(form->DBMemo3->ReadOnly());
+  EXPECT_FALSE(form->DBMemo5->ReadOnly());
+  EXPECT_TRUE(form->B_Grava->isEnabled());
+  EXPECT_TRUE(form->exibeMensagem);
+  conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 39902");
+  Abre(39002);
+  EXPECT_TRUE(form->DBMemo5->ReadOnly());
 
   // The commission tab: the order's entries, credits less debits.
   conn->ExecSQL(
