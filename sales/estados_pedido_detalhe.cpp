@@ -377,11 +377,12 @@ bool TF_DigitacaoPedidoDetalhe::ativaConsultaSEFAZ(const Variant& categoriaPedid
 
 bool TF_DigitacaoPedidoDetalhe::alterarPedido() {
   return Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() && Num(Pedido("FECHADO")) != 1 &&
-         Txt(Pedido("SITUACAO_PED")) != "Faturado" && Num(Pedido("PEDIDO_REFATURADO")) != 1 &&
+         Txt(Pedido("SITUACAO_PED")) != "Faturado" &&
          Txt(Pedido("CONDICAO_PEDIDO")) != "FATURADO" &&
          (Txt(Pedido("CONDICAO_PEDIDO")) != "CANCELADO" ||
           pedido::PossuiPedidosDistribuicao(conn_, Pedido("SEQUENCIAL_PEDIDO"))) &&
-         Pedido("NUMERO_LACRE").IsNullOrEmpty();
+         Pedido("NUMERO_LACRE").IsNullOrEmpty() &&
+         !pedido::PedidoRefaturado(conn_, Pedido("SEQUENCIAL_PEDIDO"));
 }
 
 void TF_DigitacaoPedidoDetalhe::atualizaSituacao() {

@@ -497,6 +497,14 @@ void ReabrePedido(db::Connection& conn, const Variant& sequencialPedido, bool co
   t.Commit();
 }
 
+bool PedidoRefaturado(db::Connection& conn, const Variant& sequencialPedido) {
+  return !conn.SelectValue(
+                  "SELECT 1 FROM KAPRO_VEN.BOLETIM_PEDIDO_REFATURADO WHERE "
+                  "SEQUENCIAL_PEDIDO = :P",
+                  {sequencialPedido})
+              .IsNullOrEmpty();
+}
+
 bool PossuiPedidosDistribuicao(db::Connection& conn, const Variant& sequencialPedido) {
   return !conn.SelectValue(
                   "SELECT /*PRG#270*/ 1 FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :P "

@@ -148,6 +148,8 @@ void FechaPedido(db::Connection& conn, const Variant& sequencialPedido,
 void ReabrePedido(db::Connection& conn, const Variant& sequencialPedido, bool comDistribuicao);
 // True when the order has store orders generated from it.
 bool PossuiPedidosDistribuicao(db::Connection& conn, const Variant& sequencialPedido);
+// Re-billed: the order was re-billed from an occurrence report (BOLETIM_PEDIDO_REFATURADO).
+bool PedidoRefaturado(db::Connection& conn, const Variant& sequencialPedido);
 // The first check that forbids reopening the order for the session's user, or nothing.
 std::optional<Recusa> MotivoNaoReabrir(db::Connection& conn, const Variant& sequencialPedido);
 

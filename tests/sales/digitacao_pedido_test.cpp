@@ -745,6 +745,19 @@ TEST_F(DigitacaoPedidoTest, TheCustomerExitRefusesAndTheCreditRequestOpens) {
   EXPECT_TRUE(runner.Done());
 }
 
+// An order re-billed from an occurrence report can no longer be changed on the form.
+TEST_F(DigitacaoPedidoTest, AReBilledOrderCannotBeChanged) {
+  Abre(39001);
+  EXPECT_TRUE(form->alterarPedido());
+  EXPECT_TRUE(form->B_Adiciona->isEnabled());
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_PEDIDO) VALUES (501, 39001)");
+  Abre(39001);
+  EXPECT_FALSE(form->alterarPedido());
+  EXPECT_FALSE(form->B_Adiciona->isEnabled());
+}
+
 // An order opened with a charge kind that checks the instalments' minimum shows that minimum,
 // as typing the kind shows it.
 TEST_F(DigitacaoPedidoTest, AnOpenedOrderShowsItsChargeKindsMinimumInstalment) {
