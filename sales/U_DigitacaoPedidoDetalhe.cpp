@@ -54,7 +54,8 @@ const char* const kPedido =
     "CASE WHEN ND.SEQUENCIAL_NOTA_ENTRADA IS NULL THEN NULL ELSE 'Nota: ' || ND.NOTA_ENTRADA || "
     "' Série: ' || ND.SERIE END DESC_ENTRADA_DEV, ND.NOTA_ENTRADA NRO_NOTA_DEV, "
     "CASE WHEN E.ID_ESPECIE_COBRANCA IS NULL THEN NULL WHEN NVL(E.VALIDA_MINIMO_PARCELAS, 0) <> 1 "
-    "THEN 'Não há' ELSE NULL END DESCR_VALOR_MIN_PARCELA, C.ID_ENTIDADE ID_ENTIDADE_CLIENTE_CAD, "
+    "THEN 'Não há' ELSE TO_CHAR(NVL(E.VALOR_MINIMO_PARCELA, 0), 'FM999G999G990D00') END "
+    "DESCR_VALOR_MIN_PARCELA, C.ID_ENTIDADE ID_ENTIDADE_CLIENTE_CAD, "
     "' ' SITUACAO_PED, ' ' SITUACAO_PEDIDO, ' ' CONDICAO_PEDIDO "
     "FROM KAPRO_VEN.PEDIDO P "
     "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE "
@@ -159,7 +160,8 @@ const char* const kHistoricoReentrega =
 // The order's commission entries, with their balance (credits less debits).
 const char* const kComissoes =
     "SELECT /*PRG#270*/ C.DATA_CRIACAO, C.DATA_LIBERACAO, C.DESCRICAO_ESPECIE_COMISSAO NOME, "
-    "C.OPERACAO, C.DOCUMENTO, C.VALOR_BASE, C.ALIQUOTA ALIQUOTA_COMISSAO, C.VALOR_COMISSAO, "
+    "C.OPERACAO, C.DOCUMENTO, C.SEQUENCIAL_TITULO_RECEBER SEQUENCIAL_TITULO_LIBERACAO, "
+    "C.VALOR_BASE, C.ALIQUOTA ALIQUOTA_COMISSAO, C.VALOR_COMISSAO, "
     "(SELECT SUM(CASE WHEN X.OPERACAO = 'C' THEN X.VALOR_COMISSAO ELSE -X.VALOR_COMISSAO END) "
     "FROM KAPRO_FIN.CONTA_CORRENTE_AGENTE X WHERE X.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) "
     "VALOR_COMISSAO_TOTAL FROM KAPRO_FIN.CONTA_CORRENTE_AGENTE C "
@@ -947,9 +949,10 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
        Coluna("colComEspecie", "NOME", "Espécie", 200, ""),
        Coluna("colComOperacao", "OPERACAO", "Operação", 0, ""),
        Coluna("colComDocumento", "DOCUMENTO", "Documento", 0, ""),
-       Coluna("colComBase", "VALOR_BASE", "Valor Base", 0, "#,###,###,##0.00"),
-       Coluna("colComAliquota", "ALIQUOTA_COMISSAO", "Alíquota", 0, "##0.0000"),
-       Coluna("colComValor", "VALOR_COMISSAO", "Valor Comissão", 0, "#,###,###,##0.00")});
+       Coluna("colComTitulo", "SEQUENCIAL_TITULO_LIBERACAO", "Título Liberação", 0, ""),
+       Coluna("colComBase", "VALOR_BASE", "Valor Base", 0, "###,###0.00"),
+       Coluna("colComAliquota", "ALIQUOTA_COMISSAO", "Aliquota (%)", 0, "###,###0.00"),
+       Coluna("colComValor", "VALOR_COMISSAO", "Valor Comissão", 0, "###,###0.00")});
   cxGridComissao->SetReadOnly(true);
   lblTotalComissao = new ui::Label("lblTotalComissao", "", tabComissao);
   ui::Lay(tabComissao, ui::Column({ui::Grow(cxGridComissao), lblTotalComissao}));

@@ -276,6 +276,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   bool alterarPedido();
   void atualizaSituacao();
   void HabilitaEdicaoPedido();
+  // The order has an NF-e still being typed (situation "D").
+  bool NotaEmDigitacao();
   void AtualizaBotaoFechar();
   void AtualizaCreditoCliente();
   void AbreItens();

@@ -71,7 +71,19 @@ void TF_DigitacaoPedidoDetalhe::AtualizaCreditoCliente() {
   else
     imgFoto->setPixmap(
         imagem.scaled(imgFoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  B_SolicitaCredito->setVisible(!logo && Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
+  // Q_ValidaBotaoSolicitaCredito: the session company's switch and the user's permission row.
+  const Variant empresa = EmpresaAtual(conn_);
+  const bool ativo = Num(conn_.SelectValue("SELECT ATIVAR_CONTROLE_ANALI_CREDITO FROM "
+                                           "KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+                                           {empresa})) == 1;
+  const bool solicita =
+      Num(conn_.SelectValue("SELECT SOLICITAR_CREDITO FROM KAPRO_VEN.PERMISSAO_ANALISE_CREDITO "
+                            "WHERE CODIGO_EMPRESA = :E AND USUARIO = :U",
+                            {empresa, Variant(UsuarioBanco(conn_))})) == 1;
+  B_SolicitaCredito->setVisible(!logo && ativo);
+  B_SolicitaCredito->setEnabled(solicita);
+  B_SolicitaCredito->setToolTip(solicita ? "Criar Solicitação de Crédito"
+                                         : "Você não possui permissão para Solicitar Crédito!");
   dbObsAtualizacaoLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl && !logo);
   btnAtualizaLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl && !logo);
   dbObsAtualizacaoLimiteCredito->setText(

@@ -347,7 +347,7 @@ void TF_DigitacaoPedidoDetalhe::AbreComissoes() {
                            ? 0
                            : Num(Q_ItemComissao.FieldByName("VALOR_COMISSAO_TOTAL").Value());
   lblTotalComissao->setText(
-      QString::fromStdString("Total Comissão: " + FormatFloat("#,###,###,##0.00", total)));
+      QString::fromStdString("Total Comissão: " + FormatFloat("###,##0.00", total)));
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaObservacoesDistribuicao() {
@@ -377,11 +377,12 @@ bool TF_DigitacaoPedidoDetalhe::ativaConsultaSEFAZ(const Variant& categoriaPedid
 
 bool TF_DigitacaoPedidoDetalhe::alterarPedido() {
   return Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() && Num(Pedido("FECHADO")) != 1 &&
-         Txt(Pedido("SITUACAO_PED")) != "Faturado" && Num(Pedido("PEDIDO_REFATURADO")) != 1 &&
+         Txt(Pedido("SITUACAO_PED")) != "Faturado" &&
          Txt(Pedido("CONDICAO_PEDIDO")) != "FATURADO" &&
          (Txt(Pedido("CONDICAO_PEDIDO")) != "CANCELADO" ||
           pedido::PossuiPedidosDistribuicao(conn_, Pedido("SEQUENCIAL_PEDIDO"))) &&
-         Pedido("NUMERO_LACRE").IsNullOrEmpty();
+         Pedido("NUMERO_LACRE").IsNullOrEmpty() &&
+         !pedido::PedidoRefaturado(conn_, Pedido("SEQUENCIAL_PEDIDO"));
 }
 
 void TF_DigitacaoPedidoDetalhe::atualizaSituacao() {
@@ -469,9 +470,25 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     dblkModalidadeFreteCloseUp();
   } else {
     Edits.at("edtValorFrete")->SetReadOnly(true);
-    // Nothing of a closed order is saved on leaving it: no save question.
-    exibeMensagem = false;
+    // Nothing of a closed order is saved on leaving it: no save question; but while its NF-e
+    // is still being typed ("D") the order's observation may be changed and saved.
+    exibeMensagem = NotaEmDigitacao();
+    if (exibeMensagem) {
+      DBMemo5->SetReadOnly(false);
+      B_Grava->setEnabled(true);
+    }
   }
+}
+
+bool TF_DigitacaoPedidoDetalhe::NotaEmDigitacao() {
+  return !conn_
+              .SelectValue(
+                  "SELECT /*PRG#270*/ 1 FROM KAPRO_MAT.NOTA_SAIDA S INNER JOIN "
+                  "KAPRO_NFE.NOTA_FISCAL "
+                  "F ON F.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL WHERE S.SEQUENCIAL_PEDIDO = :P AND "
+                  "F.SITUACAO = 'D'",
+                  {Pedido("SEQUENCIAL_PEDIDO")})
+              .IsNullOrEmpty();
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {

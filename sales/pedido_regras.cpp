@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/format.h"
 
 namespace kapro::pedido {
@@ -76,6 +77,13 @@ Situacao ClassificaSituacao(const DadosSituacao& d) {
   return s;
 }
 
+std::string SqlPedidoPlataformaAgrupado(const std::string& pedido) {
+  return "CASE WHEN NVL(" + pedido +
+         ".PEDIDO_PLATAFORMA, 0) = 1 AND EXISTS (SELECT 1 FROM "
+         "KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP WHERE IDP.SEQUENCIAL_PEDIDO = " +
+         pedido + ".SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END";
+}
+
 Situacao SituacaoDoPedido(db::Connection& conn, const Variant& sequencialPedido) {
   auto st = conn.Prepare(
       "SELECT /*PRG#270*/ P.SITUACAO, NVL(P.FECHADO, 0), "
@@ -102,8 +110,9 @@ Situacao SituacaoDoPedido(db::Connection& conn, const Variant& sequencialPedido)
       "CASE WHEN NVL(T.VARIACAO_UNIDADE_VENDIDA, 0) = 0 THEN 0 "
       "WHEN T.VARIACAO_UNIDADE_VENDIDA = 1 AND NVL(T.TIPO_QTDE_NEGOCIADA, 'I') <> 'P' THEN 0 "
       "WHEN T.VARIACAO_UNIDADE_VENDIDA = 1 THEN 1 END, "
-      "P.SITUACAO_SINTEGRA, NVL(P.DESCONTO_ESPECIAL, 0), P.SEQUENCIAL_ROMANEIO "
-      "FROM KAPRO_VEN.PEDIDO P "
+      "P.SITUACAO_SINTEGRA, NVL(P.DESCONTO_ESPECIAL, 0), P.SEQUENCIAL_ROMANEIO, " +
+      SqlPedidoPlataformaAgrupado("P") +
+      " FROM KAPRO_VEN.PEDIDO P "
       "LEFT JOIN KAPRO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = P.SEQUENCIAL_TABELA_PRECO "
       "LEFT JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
       "WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_PEDIDO > 0");
@@ -125,6 +134,7 @@ Situacao SituacaoDoPedido(db::Connection& conn, const Variant& sequencialPedido)
   d.SituacaoSintegra = st->IsNull(11) ? "" : st->AsString(11);
   d.DescontoEspecial = st->AsFloat(12);
   d.TemRomaneio = !st->IsNull(13);
+  d.PedidoPlataforma = static_cast<int>(st->AsFloat(14));
   return ClassificaSituacao(d);
 }
 
@@ -457,7 +467,8 @@ void FechaPedido(db::Connection& conn, const Variant& sequencialPedido,
   const Variant motivo = conn.SelectValue(
       "SELECT /*PRG#270*/ KAPRO_VEN.PKG_PEDIDO.VALIDAR_PEDIDO(:SEQUENCIAL_PEDIDO) FROM DUAL",
       {sequencialPedido});
-  if (!motivo.IsNullOrEmpty()) db::RaiseApplicationError(-20001, motivo.AsString().substr(0, 250));
+  if (!motivo.IsNullOrEmpty())
+    db::RaiseApplicationError(-20001, std::string(Utf8Prefix(motivo.AsString(), 250)));
   conn.ExecSQL(
       "UPDATE /*PRG#270*/ KAPRO_VEN.PEDIDO SET FECHADO = 1, REVALIDAR_PEDIDO = 0, "
       "SITUACAO_PRODUCAO = :SITUACAO_PRODUCAO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
@@ -484,6 +495,14 @@ void ReabrePedido(db::Connection& conn, const Variant& sequencialPedido, bool co
         {sequencialPedido});
   }
   t.Commit();
+}
+
+bool PedidoRefaturado(db::Connection& conn, const Variant& sequencialPedido) {
+  return !conn.SelectValue(
+                  "SELECT 1 FROM KAPRO_VEN.BOLETIM_PEDIDO_REFATURADO WHERE "
+                  "SEQUENCIAL_PEDIDO = :P",
+                  {sequencialPedido})
+              .IsNullOrEmpty();
 }
 
 bool PossuiPedidosDistribuicao(db::Connection& conn, const Variant& sequencialPedido) {
@@ -599,8 +618,8 @@ std::vector<ModalidadeFrete> ModalidadesFrete(db::Connection& conn, const Varian
     ModalidadeFrete m;
     m.Codigo = st->AsFloat(0);
     if (!nfe4 && (m.Codigo == 3 || m.Codigo == 4)) continue;
-    m.Descricao = (FormatFloat("0", m.Codigo) + " - " + (st->IsNull(1) ? "" : st->AsString(1)))
-                      .substr(0, 120);
+    m.Descricao = std::string(Utf8Prefix(
+        FormatFloat("0", m.Codigo) + " - " + (st->IsNull(1) ? "" : st->AsString(1)), 120));
     const bool doCliente = !propria.IsNullOrEmpty() && Numero(propria) == m.Codigo;
     m.Padrao = doCliente || (!padrao.IsNullOrEmpty() && Numero(padrao) == m.Codigo) ? 1 : 0;
     m.CobrarFrete = doCliente ? cobrar : 0;

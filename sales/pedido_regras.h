@@ -35,6 +35,9 @@ struct Situacao {
 };
 
 Situacao ClassificaSituacao(const DadosSituacao& d);
+// V_PEDIDO_PLATAFORMA of the order aliased `pedido`: 1 for a platform order whose items a
+// grouping took (ITEM_DISTRIBUICAO_PEDIDO), else 0.
+std::string SqlPedidoPlataformaAgrupado(const std::string& pedido);
 // The stored order's situation (the order must exist).
 Situacao SituacaoDoPedido(db::Connection& conn, const Variant& sequencialPedido);
 // RGB of the situation text's font; nothing for a text without its own colour.
@@ -145,6 +148,8 @@ void FechaPedido(db::Connection& conn, const Variant& sequencialPedido,
 void ReabrePedido(db::Connection& conn, const Variant& sequencialPedido, bool comDistribuicao);
 // True when the order has store orders generated from it.
 bool PossuiPedidosDistribuicao(db::Connection& conn, const Variant& sequencialPedido);
+// Re-billed: the order was re-billed from an occurrence report (BOLETIM_PEDIDO_REFATURADO).
+bool PedidoRefaturado(db::Connection& conn, const Variant& sequencialPedido);
 // The first check that forbids reopening the order for the session's user, or nothing.
 std::optional<Recusa> MotivoNaoReabrir(db::Connection& conn, const Variant& sequencialPedido);
 

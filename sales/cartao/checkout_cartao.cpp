@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/encoding.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "sales/cartao/conector_integracao.h"
@@ -109,13 +110,15 @@ Pedido LePedido(db::Connection& conn, const std::string& id) {
       base = Num(i->Value(2)) != 0 ? Num(i->Value(2)) : quantidade;
     else if (unidade && quilo)
       base = quantidade * Num(i->Value(4));
-    std::string nome = Txt(i->Value(9)).substr(0, 20);
-    nome.resize(20, ' ');
+    // Characters, not bytes: an accent is never cut in half.
+    const std::string produto = Txt(i->Value(9));
+    std::string nome(Utf8Prefix(produto, 20));
+    nome.append(20 - Utf8Length(nome), ' ');
     descricao += (descricao.empty() ? "" : ",") + nome + " - " + FormatFloat("#,##0.000", peso) +
                  "(KG) - R$" +
                  FormatFloat("#,##0.00", std::round(base * Num(i->Value(6)) * 100) / 100) + "|";
   }
-  descricao = descricao.substr(0, 512);
+  descricao = std::string(Utf8Prefix(descricao, 512));
   for (size_t k; (k = descricao.find("|,")) != std::string::npos;) descricao.replace(k, 2, "|");
   p.DescricaoProdutos = descricao;
   return p;

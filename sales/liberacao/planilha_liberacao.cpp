@@ -188,7 +188,7 @@ void GravaLinha(db::Connection& conn, const Planilha& p, const LinhaPlanilha& l,
         insere->Execute();
       }
     }
-    conn.Commit();
+    if (propria) conn.Commit();
   } catch (...) {
     if (propria && conn.InTransaction()) conn.Rollback();
     throw;

@@ -515,11 +515,16 @@ bool TF_AdicionaPedidoRomaneio::PodeIncluir(double pedido) {
                                            Txt(Q_Pedidos.FieldByName("RAZAO_SOCIAL_CLIENTE")));
 }
 
-void TF_AdicionaPedidoRomaneio::IncluiPedidosRomaneio(const std::vector<double>& pedidos) {
+int TF_AdicionaPedidoRomaneio::IncluiPedidosRomaneio(const std::vector<double>& pedidos,
+                                                     double ordem) {
+  // Only an order that passes its checks and is linked takes the next position.
+  int vinculados = 0;
   for (double pedido : pedidos)
-    if (PodeIncluir(pedido))
-      romaneio::VinculaPedido(conn_, pedido, Romaneio(), usuarioInclusaoRomaneio_,
-                              dataInclusaoRomaneio_);
+    if (PodeIncluir(pedido) &&
+        romaneio::VinculaPedido(conn_, pedido, Romaneio(), usuarioInclusaoRomaneio_,
+                                dataInclusaoRomaneio_, ordem + vinculados + 1))
+      ++vinculados;
+  return vinculados;
 }
 
 double TF_AdicionaPedidoRomaneio::MaiorPosicao() {
@@ -569,9 +574,14 @@ void TF_AdicionaPedidoRomaneio::Adiciona(const std::vector<double>& escolhidos, 
     incluir = normais;
   }
   // Positions after the highest one already on the load list.
-  double ordem = MaiorPosicao();
-  for (double pedido : incluir) romaneio::AtualizaOrdemCarregamento(conn_, pedido, ++ordem);
-  IncluiPedidosRomaneio(incluir);
+  if (IncluiPedidosRomaneio(incluir, MaiorPosicao()) == 0 && !mostrado && !existe_romaneio) {
+    // Every order of a new load list was skipped: no empty load list is left pending.
+    romaneio::ExcluiRomaneioVazio(conn_, Romaneio());
+    sequencial_romaneio.clear();
+    AbrePedidos();
+    Ocioso();
+    return;
+  }
   if (!existe_romaneio) romaneio::RenumeraPosicoes(conn_, lista_.Empresa, Romaneio());
   AbrePedidos();
   AbreRomaneio();

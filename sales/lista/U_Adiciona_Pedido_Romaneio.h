@@ -128,7 +128,8 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   bool CriaOuEscolheRomaneio(const data::DataSet& referencia);
   // The production release and the overdue customer of an available order.
   bool PodeIncluir(double pedido);
-  void IncluiPedidosRomaneio(const std::vector<double>& pedidos);
+  // The number of orders linked.
+  int IncluiPedidosRomaneio(const std::vector<double>& pedidos, double ordem);
   // The highest position on the load list (0 without orders).
   double MaiorPosicao();
   double Romaneio() const;

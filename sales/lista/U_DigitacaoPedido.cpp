@@ -759,7 +759,6 @@ void TF_DigitacaoPedido::excluiPedidoRoteirizador(int codigoEmpresa, int idRotei
       "AND CODIGO_EMPRESA = :E",
       {Variant(static_cast<double>(idRoteirizadorPedido)),
        Variant(static_cast<double>(codigoEmpresa))});
-  conn_.Commit();
 }
 
 void TF_DigitacaoPedido::excluiIntegracao(int, int sequencialPedido) {

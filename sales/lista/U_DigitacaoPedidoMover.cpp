@@ -1,5 +1,7 @@
 #include "sales/lista/U_DigitacaoPedidoMover.h"
 
+#include <optional>
+
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
@@ -165,8 +167,9 @@ void TF_DigitacaoPedidoMover::Desfaz() {
     return;
   }
   const Variant sequencial = pedido_.FieldByName("SEQUENCIAL_PEDIDO").Value();
-  const bool iniciou = !conn_.InTransaction();
-  if (iniciou) conn_.StartTransaction();
+  // Its own transaction, or the caller's when one is open.
+  std::optional<db::Transaction> t;
+  if (!conn_.InTransaction()) t.emplace(conn_);
   try {
     conn_.ExecSQL("DELETE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", {sequencial});
     conn_.ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :P",
@@ -179,9 +182,10 @@ void TF_DigitacaoPedidoMover::Desfaz() {
         "SEQUENCIAL_MOTIVO_CANCELAMENTO = NULL WHERE CODIGO_EMPRESA = :E AND NUMERO_PEDIDO = :N",
         {pedido_.FieldByName("SITUACAO_MOVIDO").Value(), movido,
          pedido_.FieldByName("NUMERO_PEDIDO").Value()});
-    conn_.Commit();
+    if (t) t->Commit();
   } catch (const std::exception& e) {
-    conn_.Rollback();
+    if (!t) throw;
+    t.reset();
     ui::MessageDlg(e.what(), ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "core/Rotinas.h"
 #include "core/format.h"
+#include "sales/pedido_regras.h"
 
 namespace kapro::lista_pedidos {
 
@@ -134,11 +135,9 @@ std::string MontaSql() {
   return "SELECT /*PRG# 0263*/ L.* FROM (SELECT B.*, " + situacao +
          " SITUACAO_PED, CASE WHEN B.SITUACAO = 'C' THEN 'CA' WHEN B.QUANTIA_ITENS > 0 AND "
          "B.VALOR_TOTAL >= B.PEDIDO_MINIMO THEN 'C' ELSE 'E' END SITUACAO_PEDIDO, CASE WHEN "
-         "B.SITUACAO = 'C' THEN 'CANCELADO' WHEN B.NOTA_SAIDA > 0 OR (NVL(B.PEDIDO_PLATAFORMA, 0) "
-         "= "
-         "1 AND EXISTS (SELECT 1 FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE D INNER JOIN "
-         "KAPRO_VEN.ITEM_PEDIDO DI ON DI.SEQUENCIAL_ITEM = D.SEQUENCIAL_ITEM_PEDIDO WHERE "
-         "DI.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO)) OR (NVL(B.DESCONTO_ESPECIAL, 0) = 100 AND "
+         "B.SITUACAO = 'C' THEN 'CANCELADO' WHEN B.NOTA_SAIDA > 0 OR " +
+         pedido::SqlPedidoPlataformaAgrupado("B") +
+         " = 1 OR (NVL(B.DESCONTO_ESPECIAL, 0) = 100 AND "
          "B.SITUACAO = 'F') THEN 'FATURADO' WHEN B.SEQUENCIAL_ROMANEIO IS NULL THEN 'ABERTO' ELSE "
          "'EXPEDIDO' END CONDICAO_PEDIDO, CASE B.SITUACAO_SINTEGRA WHEN 'N' THEN 'Não foi possível "
          "consultar...' WHEN 'H' THEN 'HABILITADO' WHEN 'B' THEN 'NÃO HABILITADO - VENDA "

@@ -1,6 +1,7 @@
 #include "sales/lista/romaneio_pedidos.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
@@ -218,20 +219,23 @@ bool LiberadoParaExpedicao(const std::string& situacaoProducao, bool utilizaProd
          situacaoProducao == "FI";
 }
 
-void VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
+bool VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
                    TDateTime data, std::optional<double> ordem) {
-  if (ordem) {
-    conn.ExecSQL(
-        "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :R, "
-        "USUARIO_INCLUSAO_ROMANEIO = :U, DATA_INCLUSAO_ROMANEIO = :D, ORDEM_CARREGAMENTO = :O "
-        "WHERE SEQUENCIAL_PEDIDO = :P",
-        {Variant(romaneio), Variant(usuario), Variant(data), Variant(*ordem), Variant(pedido)});
-    return;
-  }
-  conn.ExecSQL(
-      "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :R, "
-      "USUARIO_INCLUSAO_ROMANEIO = :U, DATA_INCLUSAO_ROMANEIO = :D WHERE SEQUENCIAL_PEDIDO = :P",
-      {Variant(romaneio), Variant(usuario), Variant(data), Variant(pedido)});
+  // One statement: an order another user linked meanwhile stays where it is.
+  const std::string livre = " WHERE SEQUENCIAL_PEDIDO = :P AND SEQUENCIAL_ROMANEIO IS NULL";
+  if (ordem)
+    return conn.ExecSQL(
+               "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :R, "
+               "USUARIO_INCLUSAO_ROMANEIO = :U, DATA_INCLUSAO_ROMANEIO = :D, "
+               "ORDEM_CARREGAMENTO = :O" +
+                   livre,
+               {Variant(romaneio), Variant(usuario), Variant(data), Variant(*ordem),
+                Variant(pedido)}) == 1;
+  return conn.ExecSQL(
+             "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :R, "
+             "USUARIO_INCLUSAO_ROMANEIO = :U, DATA_INCLUSAO_ROMANEIO = :D" +
+                 livre,
+             {Variant(romaneio), Variant(usuario), Variant(data), Variant(pedido)}) == 1;
 }
 
 void PosicaoUnica(db::Connection& conn, const std::vector<double>& pedidos, double ordem) {
@@ -279,6 +283,21 @@ void RenumeraPosicoes(db::Connection& conn, double empresa, double romaneio,
     AtualizaOrdemCarregamento(conn, pedidos[i], static_cast<double>(i + 1));
 }
 
+bool ExcluiRomaneioVazio(db::Connection& conn, double romaneio, bool confereItens) {
+  if (Num(conn.SelectValue(
+          "SELECT /*PRG# 0231*/ COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R",
+          {Variant(romaneio)})) != 0)
+    return false;
+  conn.ExecSQL(std::string("DELETE /*PRG# 0231*/ FROM KAPRO_VEN.ROMANEIO WHERE "
+                           "SEQUENCIAL_ROMANEIO = :R AND USUARIO_VISTO = :U AND NOT EXISTS "
+                           "(SELECT 1 FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R)") +
+                   (confereItens ? " AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_ROMANEIO IR "
+                                   "WHERE IR.SEQUENCIAL_ROMANEIO = :R)"
+                                 : ""),
+               {Variant(romaneio), Variant(UsuarioBanco(conn))});
+  return true;
+}
+
 Remocao RemovePedidos(db::Connection& conn, double empresa, double romaneio,
                       const std::vector<double>& pedidos, const ModoRemocao& modo) {
   Remocao r;
@@ -299,22 +318,8 @@ Remocao RemovePedidos(db::Connection& conn, double empresa, double romaneio,
       "UPDATE /*PRG# 0231*/ KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO "
       "= 0 WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0)");
   LimpaClausulaIn(conn, CHAVE_REMOCAO);
-  r.Vazio =
-      Num(conn.SelectValue(
-          "SELECT /*PRG# 0231*/ COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R",
-          {Variant(romaneio)})) == 0;
-  if (r.Vazio) {
-    conn.ExecSQL(
-        std::string("DELETE /*PRG# 0231*/ FROM KAPRO_VEN.ROMANEIO WHERE "
-                    "SEQUENCIAL_ROMANEIO = :R AND USUARIO_VISTO = :U AND NOT EXISTS "
-                    "(SELECT 1 FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R)") +
-            (modo.ConfereItensRomaneio
-                 ? " AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_ROMANEIO IR WHERE "
-                   "IR.SEQUENCIAL_ROMANEIO = :R)"
-                 : ""),
-        {Variant(romaneio), Variant(UsuarioBanco(conn))});
-    return r;
-  }
+  r.Vazio = ExcluiRomaneioVazio(conn, romaneio, modo.ConfereItensRomaneio);
+  if (r.Vazio) return r;
   if (modo.OrdemExibida.empty()) {
     RenumeraPosicoes(conn, empresa, romaneio);
     return r;
@@ -382,21 +387,15 @@ bool InverteSeOrdemEntrega(db::Connection& conn, double empresa, double romaneio
 
 bool EnviaExpedicao(db::Connection& conn, double empresa, double romaneio,
                     const std::string& observacoes, bool ordemEntrega) {
-  if (!conn.InTransaction()) conn.StartTransaction();
-  try {
-    if (ordemEntrega && !InverteSeOrdemEntrega(conn, empresa, romaneio)) {
-      conn.Rollback();
-      return false;
-    }
-    conn.ExecSQL(
-        "UPDATE /*PRG# 0231*/ KAPRO_VEN.ROMANEIO SET EXPEDIDO = 1, OBSERVACOES = :O WHERE "
-        "SEQUENCIAL_ROMANEIO = :R",
-        {Variant(observacoes), Variant(romaneio)});
-    conn.Commit();
-  } catch (...) {
-    conn.Rollback();
-    throw;
-  }
+  // Its own transaction, or the caller's when one is open (a refusal writes nothing).
+  std::optional<db::Transaction> t;
+  if (!conn.InTransaction()) t.emplace(conn);
+  if (ordemEntrega && !InverteSeOrdemEntrega(conn, empresa, romaneio)) return false;
+  conn.ExecSQL(
+      "UPDATE /*PRG# 0231*/ KAPRO_VEN.ROMANEIO SET EXPEDIDO = 1, OBSERVACOES = :O WHERE "
+      "SEQUENCIAL_ROMANEIO = :R",
+      {Variant(observacoes), Variant(romaneio)});
+  if (t) t->Commit();
   return true;
 }
 

@@ -63,14 +63,17 @@ void AtualizaOrdemCarregamento(db::Connection& conn, double pedido, double ordem
 // An order in production may go on a load list only when released ("ES", "FI"), and only where
 // the company works with production to order.
 bool LiberadoParaExpedicao(const std::string& situacaoProducao, bool utilizaProducaoEncomenda);
-// Links the order to the load list with who authorised it and when.
-// With a position, the same update gives it.
-void VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
+// Links the order to the load list with who authorised it and when; false when the order is
+// already on a load list (nothing written). With a position, the same update gives it.
+bool VinculaPedido(db::Connection& conn, double pedido, double romaneio, const std::string& usuario,
                    TDateTime data, std::optional<double> ordem = std::nullopt);
 // Gives the orders of the load list the positions 1, 2, 3 ... in the order of `sql` (one of
 // the load-list statements above).
 void RenumeraPosicoes(db::Connection& conn, double empresa, double romaneio,
                       const std::string& sql = SQL_PEDIDOS_ROMANEIO);
+// A load list left without orders is deleted when it is the user's (and, with `confereItens`,
+// has no load-list items); true when it has no orders.
+bool ExcluiRomaneioVazio(db::Connection& conn, double romaneio, bool confereItens = false);
 // Gives the orders the same position in one update.
 void PosicaoUnica(db::Connection& conn, const std::vector<double>& pedidos, double ordem);
 // Takes the orders off the load list (position 0); a billed one refuses the whole removal with
@@ -96,10 +99,10 @@ double PesoRomaneio(db::Connection& conn, double romaneio);
 // VALIDAR_TIPO_FRETE_ROMANEIO of the company: its orders share one freight mode (a null mode is
 // a mode of its own); true for an empty load list or when the company does not check it.
 bool FreteUnicoRomaneio(db::Connection& conn, double empresa, double romaneio);
-// Sends the load list to shipping in one transaction (a transaction already open is committed
-// with it): with the company's delivery order the positions are reversed first, then EXPEDIDO
-// = 1 and the observations. Without the company's sales parameters nothing is written and the
-// answer is false. Without `ordemEntrega` the parameters are not read and nothing is reversed.
+// Sends the load list to shipping in one transaction (joining one already open): with the company's
+// delivery order the positions are reversed first, then EXPEDIDO = 1 and the observations. Without
+// the company's sales parameters nothing is written and the answer is false. Without `ordemEntrega`
+// the parameters are not read and nothing is reversed.
 bool EnviaExpedicao(db::Connection& conn, double empresa, double romaneio,
                     const std::string& observacoes, bool ordemEntrega = true);
 

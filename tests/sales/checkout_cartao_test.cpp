@@ -115,6 +115,20 @@ TEST_F(CheckoutCartaoTest, ALinkIsSentWithANewTokenAndRecorded) {
   EXPECT_FALSE(nlohmann::json::parse(api.Requisicoes()[2].corpo).contains("showDescription"));
 }
 
+// The link's description takes the first 20 characters of each product's name: an accent at
+// the cut is kept whole, and the text sent is valid UTF-8.
+TEST_F(CheckoutCartaoTest, TheDescriptionCutsProductNamesByCharacter) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET NOME = 'LINGUIÇA TOSCANA FRÁGIL' WHERE CODIGO_PRODUTO IN "
+      "(SELECT CODIGO_PRODUTO FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001)");
+  ASSERT_EQ(checkout.CriarLinkPagamento("39001", retorno), "OK") << retorno;
+  const std::vector<Requisicao> r = api.Requisicoes();
+  ASSERT_EQ(r.size(), 2u);
+  const std::string descricao = nlohmann::json::parse(r[1].corpo)["description"];
+  const std::string esperado = "LINGUIÇA TOSCANA FRÁ - ";
+  EXPECT_EQ(descricao.substr(0, esperado.size()), esperado);
+}
+
 TEST_F(CheckoutCartaoTest, CaptureAndVoidFollowTheInvoiceTotal) {
   conn->ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = 'tok', VALIDADE_TOKEN = SYSDATE + 1");
   conn->ExecSQL(

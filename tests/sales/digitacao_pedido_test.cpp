@@ -745,6 +745,33 @@ TEST_F(DigitacaoPedidoTest, TheCustomerExitRefusesAndTheCreditRequestOpens) {
   EXPECT_TRUE(runner.Done());
 }
 
+// An order re-billed from an occurrence report can no longer be changed on the form.
+TEST_F(DigitacaoPedidoTest, AReBilledOrderCannotBeChanged) {
+  Abre(39001);
+  EXPECT_TRUE(form->alterarPedido());
+  EXPECT_TRUE(form->B_Adiciona->isEnabled());
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_PEDIDO) VALUES (501, 39001)");
+  Abre(39001);
+  EXPECT_FALSE(form->alterarPedido());
+  EXPECT_FALSE(form->B_Adiciona->isEnabled());
+}
+
+// An order opened with a charge kind that checks the instalments' minimum shows that minimum,
+// as typing the kind shows it.
+TEST_F(DigitacaoPedidoTest, AnOpenedOrderShowsItsChargeKindsMinimumInstalment) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET VALIDA_MINIMO_PARCELAS = 1, VALOR_MINIMO_PARCELA = "
+      "1234.5 WHERE ID_ESPECIE_COBRANCA = (SELECT ID_ESPECIE_COBRANCA FROM KAPRO_VEN.PEDIDO WHERE "
+      "SEQUENCIAL_PEDIDO = 39001)");
+  Abre(39001);
+  EXPECT_EQ(Campo("DESCR_VALOR_MIN_PARCELA"), "1.234,50");
+  conn->ExecSQL("UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET VALIDA_MINIMO_PARCELAS = 0");
+  Abre(39001);
+  EXPECT_EQ(Campo("DESCR_VALOR_MIN_PARCELA"), "Não há");
+}
+
 // The tabs each demo order shows; with KAPRO_CAPTURAS naming a folder, a picture of each.
 TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
   const char* const pasta = std::getenv("KAPRO_CAPTURAS");
@@ -966,13 +993,30 @@ TEST_F(DigitacaoPedidoTest, ObservationsCommissionAndDistribution) {
   Abre(39002);  // closed: the observations are read-only
   EXPECT_TRUE(form->DBMemo3->ReadOnly());
   EXPECT_TRUE(form->DBMemo5->ReadOnly());
+  EXPECT_FALSE(form->exibeMensagem);
+  // While its NF-e is still being typed the order's observation may be changed and saved.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, TIPO_DOCUMENTO) "
+      "VALUES (39902, 'D', 1)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO, "
+      "SITUACAO, NOTA_SAIDA, SERIE, ID_NOTA_FISCAL) VALUES (39902, 1, 39002, 'G', '39902', '9', "
+      "39902)");
+  Abre(39002);
+  EXPECT_TRUE(form->DBMemo3->ReadOnly());
+  EXPECT_FALSE(form->DBMemo5->ReadOnly());
+  EXPECT_TRUE(form->B_Grava->isEnabled());
+  EXPECT_TRUE(form->exibeMensagem);
+  conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 39902");
+  Abre(39002);
+  EXPECT_TRUE(form->DBMemo5->ReadOnly());
 
   // The commission tab: the order's entries, credits less debits.
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
       "CODIGO_REPRESENTANTE, DATA_CRIACAO, DESCRICAO_ESPECIE_COMISSAO, OPERACAO, VALOR_BASE, "
-      "ALIQUOTA, VALOR_COMISSAO, SEQUENCIAL_PEDIDO) VALUES "
-      "(1, 1, 391, SYSDATE, 'VENDA', 'C', 8339.75, 3, 250.19, 39001)");
+      "ALIQUOTA, VALOR_COMISSAO, SEQUENCIAL_PEDIDO, SEQUENCIAL_TITULO_RECEBER) VALUES "
+      "(1, 1, 391, SYSDATE, 'VENDA', 'C', 8339.75, 3, 250.19, 39001, 77001)");
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
       "CODIGO_REPRESENTANTE, DATA_CRIACAO, DESCRICAO_ESPECIE_COMISSAO, OPERACAO, VALOR_BASE, "
@@ -986,6 +1030,9 @@ TEST_F(DigitacaoPedidoTest, ObservationsCommissionAndDistribution) {
   form->PageControl1->setCurrentWidget(form->tabComissao);
   EXPECT_EQ(form->Q_ItemComissao.RecordCount(), 2);
   EXPECT_EQ(form->lblTotalComissao->text().toStdString(), "Total Comissão: 220,19");
+  // Each entry names the title whose settlement released it.
+  form->Q_ItemComissao.First();
+  EXPECT_EQ(form->Q_ItemComissao.FieldByName("SEQUENCIAL_TITULO_LIBERACAO").AsFloat(), 77001);
 
   // Distribution: its tab follows the order's flag and the check box.
   EXPECT_FALSE(
@@ -1380,7 +1427,17 @@ TEST_F(DigitacaoPedidoTest, TheCreditAnalysisSuppliersLogo) {
   Abre(39001);
   EXPECT_FALSE(visivel(form->pnlLogoAnaliseCredito));
   EXPECT_TRUE(visivel(form->B_SolicitaCredito));
+  EXPECT_TRUE(form->B_SolicitaCredito->isEnabled());
+  EXPECT_EQ(form->B_SolicitaCredito->toolTip().toStdString(), "Criar Solicitação de Crédito");
   EXPECT_TRUE(visivel(form->btnAtualizaLimiteCredito));
+  // A user without the request permission sees the button, disabled, and why.
+  conn->ExecSQL("UPDATE KAPRO_VEN.PERMISSAO_ANALISE_CREDITO SET SOLICITAR_CREDITO = 0");
+  Abre(39001);
+  EXPECT_TRUE(visivel(form->B_SolicitaCredito));
+  EXPECT_FALSE(form->B_SolicitaCredito->isEnabled());
+  EXPECT_EQ(form->B_SolicitaCredito->toolTip().toStdString(),
+            "Você não possui permissão para Solicitar Crédito!");
+  conn->ExecSQL("UPDATE KAPRO_VEN.PERMISSAO_ANALISE_CREDITO SET SOLICITAR_CREDITO = 1");
 
   QImage imagem(64, 16, QImage::Format_RGB32);
   imagem.fill(QColor(0, 90, 160));

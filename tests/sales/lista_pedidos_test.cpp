@@ -22,6 +22,7 @@
 #include "sales/lista/consulta_sefaz_cliente.h"
 #include "sales/lista/lista_pedidos.h"
 #include "sales/lista/romaneio_pedidos.h"
+#include "sales/pedido_regras.h"
 #include "tests/sales/base_digitacao.h"
 #include "tests/sales/base_pedidos.h"
 
@@ -442,6 +443,44 @@ TEST_F(ListaPedidosTest, TheListGivesEachOrderItsSituation) {
   }
 }
 
+// A platform order counts as billed once a grouping took its items, in the list and on the
+// form alike; a store-chain distribution of its items is no grouping.
+TEST_F(ListaPedidosTest, APlatformOrderIsBilledOnceAGroupingTookItsItems) {
+  auto condicao = [this] {
+    lista_pedidos::Busca b = BuscaDezembro();
+    b.campo = lista_pedidos::Campo::NumeroPedido;
+    b.Texto = "7003";
+    const lista_pedidos::Consulta c = lista_pedidos::MontaConsulta(b);
+    auto st = conn->Prepare(c.Sql);
+    for (const auto& [nome, valor] : c.Parametros) st->SetParam(nome, valor);
+    st->Execute();
+    EXPECT_TRUE(st->Next());
+    const std::string lista = st->AsString(st->FindColumn("CONDICAO_PEDIDO"));
+    EXPECT_EQ(pedido::SituacaoDoPedido(*conn, Variant(39003.0)).CondicaoPedido, lista);
+    return lista;
+  };
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 1, SEQUENCIAL_ROMANEIO = NULL "
+      "WHERE SEQUENCIAL_PEDIDO = 39003");
+  EXPECT_EQ(condicao(), "ABERTO");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, "
+      "SEQUENCIAL_ITEM_PEDIDO) SELECT SEQUENCIAL_ITEM, SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO "
+      "WHERE "
+      "SEQUENCIAL_PEDIDO = 39003");
+  EXPECT_EQ(condicao(), "ABERTO");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, "
+      "SEQUENCIAL_PEDIDO) VALUES (77, 39004)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, "
+      "SEQUENCIAL_PEDIDO) VALUES (77, 39003)");
+  EXPECT_EQ(condicao(), "FATURADO");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 0 WHERE SEQUENCIAL_PEDIDO = 39003");
+  EXPECT_EQ(condicao(), "ABERTO");
+}
+
 TEST_F(ListaPedidosTest, TheSearchNarrowsByFieldPeriodAndSituations) {
   using lista_pedidos::Campo;
   lista_pedidos::Busca b = BuscaDezembro();
@@ -614,6 +653,12 @@ TEST_F(ListaPedidosTest, TheOperationsOtherFormsCall) {
   EXPECT_EQ(r.idRoteirizadorPedido, 71);
   EXPECT_EQ(f->verificaPedidoTemRoteirizador(2, 39003).idRoteirizador, 0);
   f->excluiPedidoRoteirizador(2, 71);  // another company's: kept
+  EXPECT_EQ(f->verificaPedidoTemRoteirizador(1, 39003).idRoteirizadorPedido, 71);
+  // Inside the caller's transaction the deletion joins it: a rollback keeps the row.
+  conn->StartTransaction();
+  f->excluiPedidoRoteirizador(1, 71);
+  EXPECT_TRUE(conn->InTransaction());
+  conn->Rollback();
   EXPECT_EQ(f->verificaPedidoTemRoteirizador(1, 39003).idRoteirizadorPedido, 71);
   f->excluiPedidoRoteirizador(1, 71);
   EXPECT_EQ(f->verificaPedidoTemRoteirizador(1, 39003).idRoteirizador, 0);

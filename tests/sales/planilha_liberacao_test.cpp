@@ -156,6 +156,21 @@ TEST_F(PlanilhaLiberacaoTest, RowsAreWrittenAtOnceAndReadBackForTheirPeriod) {
   EXPECT_TRUE(g->Q_Produtos.IsEmpty());
 }
 
+// Inside a transaction of the caller a row's save joins it: nothing is committed behind it.
+TEST_F(PlanilhaLiberacaoTest, ARowSavedInsideTheCallersTransactionJoinsIt) {
+  std::unique_ptr<TF_LiberacaoPrecoProduto> f = Abre("01/03/2027", "05/03/2027");
+  ASSERT_TRUE(f->Pronta());
+  conn->StartTransaction();
+  f->B_AdicionaClick();
+  f->Q_Produtos.FieldByName("CODIGO_PRODUTO").SetAsFloat(3903);
+  f->Q_Produtos.FieldByName("PRECO_LIBERADO").SetAsFloat(84.5);
+  f->Q_Produtos.Post();
+  EXPECT_TRUE(conn->InTransaction());
+  EXPECT_EQ(Conta("SEQUENCIAL_PRODUTO = 3903 AND CODIGO_CLIENTE = 3901"), 1);
+  conn->Rollback();
+  EXPECT_EQ(Conta("SEQUENCIAL_PRODUTO = 3903 AND CODIGO_CLIENTE = 3901"), 0);
+}
+
 TEST_F(PlanilhaLiberacaoTest, TabOrEnterInTheCommissionOfANewRowSavesItAndStartsTheNext) {
   std::unique_ptr<TF_LiberacaoPrecoProduto> f = Abre("01/03/2027", "05/03/2027");
   f->show();

@@ -250,10 +250,63 @@ TEST_F(RomaneioPedidosTest, AnOrderInProductionIsSkippedWhereTheCompanyProducesT
                   form->sequencial_romaneio),
             2);
   EXPECT_EQ(form->Q_Pedidos.RecordCount(), 1);
+  // The skipped order takes no position; the linked ones are numbered without a gap.
+  EXPECT_EQ(Posicoes(), "39001:1 39003:2");
+  EXPECT_EQ(Conta("SELECT NVL(ORDEM_CARREGAMENTO, 0) FROM KAPRO_VEN.PEDIDO WHERE "
+                  "SEQUENCIAL_PEDIDO = 39002"),
+            0);
   // Elsewhere the production state does not hold the order back.
   EXPECT_TRUE(romaneio::LiberadoParaExpedicao("EP", false));
   EXPECT_TRUE(romaneio::LiberadoParaExpedicao("FI", true));
   EXPECT_FALSE(romaneio::LiberadoParaExpedicao("PL", true));
+}
+
+// A new load list whose orders are all skipped is not left behind empty and pending.
+TEST_F(RomaneioPedidosTest, ANewLoadListWhoseOrdersAreAllSkippedIsNotKept) {
+  const int antes = Conta("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_PRODUCAO = 'EP' WHERE SEQUENCIAL_PEDIDO IN "
+      "(39001, 39002, 39003)");
+  lista.UtilizaProducaoEncomenda = true;
+  form = std::make_unique<TF_AdicionaPedidoRomaneio>(*conn, lista);
+  form->FormShow();
+  SelecionaTudo(form->DBGrid1);
+  form->b_AdicionaClick();
+  EXPECT_EQ(dialogos.Messages().size(), 3u);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO"), antes);
+  EXPECT_TRUE(form->sequencial_romaneio.empty());
+  EXPECT_EQ(form->Q_Pedidos.RecordCount(), 3);
+  EXPECT_TRUE(form->B_Sair->isEnabled());
+  EXPECT_FALSE(form->b_enviar->isEnabled());
+}
+
+// Sending inside a transaction of the caller joins it: its rollback keeps the load list pending.
+TEST_F(RomaneioPedidosTest, SendingInsideTheCallersTransactionJoinsIt) {
+  AdicionaTodos();
+  const std::string pendente =
+      "SELECT NVL(EXPEDIDO, 0) FROM KAPRO_VEN.ROMANEIO WHERE "
+      "SEQUENCIAL_ROMANEIO = " +
+      form->sequencial_romaneio;
+  conn->StartTransaction();
+  EXPECT_TRUE(romaneio::EnviaExpedicao(*conn, 1, Romaneio(), "", false));
+  EXPECT_TRUE(conn->InTransaction());
+  EXPECT_EQ(Conta(pendente), 1);
+  conn->Rollback();
+  EXPECT_EQ(Conta(pendente), 0);
+}
+
+// An order another user put on a load list after the list was read stays on that one, and
+// the orders linked here are numbered without it.
+TEST_F(RomaneioPedidosTest, AnOrderLinkedMeanwhileElsewhereKeepsItsLoadList) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES "
+      "(88001, 1)");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 88001, ORDEM_CARREGAMENTO = 5 "
+      "WHERE SEQUENCIAL_PEDIDO = 39002");
+  AdicionaTodos();
+  EXPECT_EQ(Posicoes(), "39001:1 39003:2");
+  EXPECT_EQ(PosicoesDe(88001, "SEQUENCIAL_PEDIDO"), "39002:5");
 }
 
 // By loading order: open orders offered, positions kept on linking, cost objects matched,
