@@ -193,6 +193,9 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   ui::TabSheet* tbICMSST;
   ui::DBEdit *edtBaseC, *edtAliquotaP, *edtAliquotaR, *edtValor, *edtBaseCS, *edtAliquotaRS,
       *edtAliquotaS, *edtValorS;
+  // "Base ICMS calculada com Pauta" of the ST (cxBaseICMS, cxDBRadioGroup1) and of the
+  // complement ICMS (cxDBRadioGroup2): 1 "Sim", 3 "Não".
+  ui::DBRadioGroup *cxBaseICMS, *cxDBRadioGroup1, *cxDBRadioGroup2;
   // "Formato" of the ICMS retained before: empty or one of the formats (Q_ICMSST).
   ui::DBLookupComboBox* cxFormato;
   data::Query Q_ICMSST;
@@ -242,10 +245,10 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   ui::TabSheet *TabSheetComplemento, *tsICMSComplemento, *tsICMS_ST, *tsIPI, *tsPIS, *tsCOFINS,
       *tsOutrosComplemento, *tsIVA;
   ui::PageControl* pcImpostosComplemento;
-  ui::DBEdit *DBEdit46, *DBEdit47, *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit52, *DBEdit22, *DBEdit23,
-      *DBEdit26ST, *DBEdit48, *DBEdit37, *DBEdit38, *DBEdit39, *DBEdit29, *DBEdit31, *DBEdit32,
-      *DBEdit33, *DBEdit40, *DBEdit34, *DBEdit35, *DBEdit36, *DBEdit12, *DBEdit17, *DBEdit24,
-      *edtRubro, *edtInciso, *edtBaseCalculo, *edtAliquota, *edtValorImposto,
+  ui::DBEdit *DBEdit46, *DBEdit47, *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit52, *DBEdit22, *DBEdit41,
+      *DBEdit42, *DBEdit23, *DBEdit48, *DBEdit37, *DBEdit38, *DBEdit39, *DBEdit29, *DBEdit31,
+      *DBEdit32, *DBEdit33, *DBEdit40, *DBEdit34, *DBEdit35, *DBEdit36, *DBEdit12, *DBEdit17,
+      *DBEdit24, *edtRubro, *edtInciso, *edtBaseCalculo, *edtAliquota, *edtValorImposto,
       *edtAliquotaDesoneracao, *edtValorDesoneracao;
   ui::DBCheckBox *chkLiberadaBasePIS2, *chkLiberadaBaseCofins2;
   ui::SpeedButton *SpeedButton9, *b_situacao_pis, *b_situacao_cofins, *btnRubro;

@@ -318,16 +318,21 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
   DBEdit10->setEnabled(tributado && V_CodigoTipoReducao != 0);
   DBEdit6->setEnabled(tributado);
   DBEdit4icmsdiferido->setEnabled(V_Diferimento == 1);
-  for (QWidget* e :
-       std::initializer_list<QWidget*>{edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, cxFormato,
-                                       edtBaseCS, edtAliquotaRS, edtAliquotaS, edtValorS})
+  for (QWidget* e : std::initializer_list<QWidget*>{
+           cxBaseICMS, edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, cxFormato, edtBaseCS,
+           edtAliquotaRS, edtAliquotaS, edtValorS, cxDBRadioGroup1})
     e->setEnabled(substituicao);
+  // The complement ST: its values on a taxed ICMS, its reduction only with a reduction type.
+  for (QWidget* e : {DBEdit22, DBEdit41, DBEdit23}) e->setEnabled(substituicao && tributado);
+  DBEdit42->setEnabled(substituicao && tributado && V_CodigoTipoReducao != 0);
   // The retained-ST formats, read again for a situation with substitution.
   if (substituicao) Q_ICMSST.Close();
   if (!Q_ICMSST.Active()) Q_ICMSST.Open();
   if (!Editando(q)) return;
   ItemNotaAvulsa item = LeItem(q);
-  AplicaSubstituicao(item, substituicao, tributado);
+  AplicaSubstituicao(item, substituicao, tributado, V_CodigoTipoReducao != 0);
+  if (substituicao && q.FieldByName("MODALIDADE_ICMS_ST").IsNull())
+    q.FieldByName("MODALIDADE_ICMS_ST").SetValue(q.FieldByName("MODALIDADE_ICMS").Value());
   for (const auto& [campo, valor] :
        {std::pair<const char*, double>{"BASE_CALCULO_ICMS_ST", item.BASE_CALCULO_ICMS_ST},
         {"ALIQUOTA_ICMS_ST", item.ALIQUOTA_ICMS_ST},

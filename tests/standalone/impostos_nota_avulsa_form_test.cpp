@@ -86,6 +86,59 @@ TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
   EXPECT_TRUE(iva.Done());
 }
 
+// A complement invoice's ICMS ST page under a situation with substitution: the reduction is
+// open only with a reduction type (otherwise cleared), a save with it open and not positive is
+// refused, and an empty ST base mode takes the ICMS one.
+TEST_F(NotaAvulsaForm, StDaNotaComplementar) {
+  Executa(
+      {"UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_COMPLEMENTO = 1 WHERE "
+       "SEQUENCIAL_CATEGORIA_PEDIDO = 5501",
+       "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+       "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('170', "
+       "'Reduzida com ST', 1, 1, 1)",
+       "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+       "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('110', "
+       "'Tributada com ST', 1, 0, 1)"});
+  auto [d, item, itens] = AbreRelida(5502);
+  const char* const recusa =
+      "Os Valores do ICMS ST Devem ser Preenchidos Para a Situação Tributária ICMS Selecionada.";
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    item.PageControl1->SetActivePage(item.TabSheetComplemento);
+    itens.FieldByName("MODALIDADE_ICMS").SetAsFloat(1);
+    itens.FieldByName("MODALIDADE_ICMS_ST").SetValue(Variant());
+    itens.FieldByName("ALIQUOTA_ICMS_ST").SetAsFloat(18);
+    itens.FieldByName("REDUCAO_BASE_ICMS_ST").SetAsFloat(0);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("170");
+    item.DBEdit25Exit();
+    EXPECT_TRUE(item.DBEdit42->isEnabled());
+    EXPECT_TRUE(item.DBEdit41->isEnabled());
+    EXPECT_TRUE(item.cxDBRadioGroup1->isEnabled());
+    EXPECT_DOUBLE_EQ(itens.FieldByName("MODALIDADE_ICMS_ST").AsFloat(), 1);
+    EXPECT_THROW(item.B_GravaClick(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), recusa);
+    EXPECT_EQ(dialogs_.Messages().back().icon, ui::MsgIcon::Information);
+    // A situation without a reduction type closes the reduction and clears it.
+    itens.FieldByName("REDUCAO_BASE_ICMS_ST").SetAsFloat(10);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("110");
+    item.DBEdit25Exit();
+    EXPECT_FALSE(item.DBEdit42->isEnabled());
+    EXPECT_TRUE(item.DBEdit41->isEnabled());
+    EXPECT_DOUBLE_EQ(itens.FieldByName("REDUCAO_BASE_ICMS_ST").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(itens.FieldByName("ALIQUOTA_ICMS_ST").AsFloat(), 18);
+    // Without substitution the whole complement ST is closed.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    for (QWidget* e : std::initializer_list<QWidget*>{item.cxDBRadioGroup1, item.DBEdit22,
+                                                      item.DBEdit41, item.DBEdit42, item.DBEdit23})
+      EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(itens.FieldByName("ALIQUOTA_ICMS_ST").AsFloat(), 0);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+}
+
 // A complement invoice of the e-invoice 5520: a new item takes the CFOP and the tax rules of
 // that invoice's item of the same product, or of its first item; a modified item keeps its own.
 TEST_F(NotaAvulsaForm, ImpostosDaNotaReferenciada) {
