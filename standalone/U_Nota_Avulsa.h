@@ -160,6 +160,15 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // 1: the IPI value enters the ICMS base, by the product's rule for the invoice's category and
   // customer (taken on every exit of the product code).
   int V_SomaIpiBaseCalculoIcms = 0;
+  // The ICMS and FECP deductions from the PIS and COFINS bases: the company's, and those of the
+  // ICMS treatment of the item's product for the customer's region and the invoice's category,
+  // which hold instead when that treatment has an exception of its own. Read when the form is
+  // shown.
+  struct DeducoesPisCofins {
+    int IcmsPis = 0, IcmsCofins = 0, FecpPis = 0, FecpCofins = 0;
+  };
+  DeducoesPisCofins v_empresa_deduz, v_grupo_icms_deduz;
+  int v_grupo_icms_possui_excecao_base_pis_cofins = 0;
   // "Tributação Monofásica" of a fuel product on the ICMS tab: the retention's quantity base,
   // ad rem rate and value, and the same retained before; the values are computed.
   ui::Panel* Pn_TributacaoMonofasica;
@@ -296,6 +305,7 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
  private:
   void ConfiguraCamposDesoneracao();
   void CarregaBeneficioIcmsDesonerado();
+  void CarregaDeducoesBasePisCofins();
   // The ICMS taxation of the situation: the reduction enabled by its kind, a situation not
   // taxed clearing rate, value and reduction (an ICMS transfer keeps them).
   void VerificaSituacaoIcms();

@@ -517,6 +517,7 @@ TF_Nota_Avulsa_Detalhe_Item::~TF_Nota_Avulsa_Detalhe_Item() {
 void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   TF_DetailGrid2::FormShow();
   v_base_cheia = 0;
+  CarregaDeducoesBasePisCofins();
   data::DataSet& q = *MainTable;
   old_quantidade = Numero(q, "QUANTIDADE");
   old_peso = Numero(q, "PESO");

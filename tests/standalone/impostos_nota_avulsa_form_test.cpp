@@ -139,6 +139,59 @@ TEST_F(NotaAvulsaForm, StDaNotaComplementar) {
   EXPECT_TRUE(runner.Done());
 }
 
+// The ICMS taken out of the PIS and COFINS bases: by the company's rule, or by the rule of the
+// ICMS treatment of the item's product when that treatment has an exception of its own. Item
+// 5503: 45 kg at 10,00 = 450,00, ICMS 12% = 54,00, so a base less the ICMS is 396,00.
+TEST_F(NotaAvulsaForm, IcmsDeduzidoDasBasesDePisECofins) {
+  TratamentoDaNota5502(*conn_);
+  conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1 WHERE CODIGO_EMPRESA = 1");
+  struct Caso {
+    const char* nome;
+    double basePis, pis, baseCofins, cofins;
+  };
+  const Caso empresa{"the company's rule: PIS only", 396, 6.534, 450, 34.2};
+  const Caso grupo{"the treatment's exception: COFINS only", 450, 7.425, 396, 30.096};
+  auto confere = [&](const Caso& c) {
+    auto [d, item, itens] = AbreRelida(5502);
+    ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
+    auto n = [&](const char* campo) { return itens.FieldByName(campo).AsFloat(); };
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      SCOPED_TRACE(c.nome);
+      itens.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
+      itens.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetAsFloat(7.6);
+      item.Recalcula();
+      EXPECT_DOUBLE_EQ(n("VALOR_TOTAL"), 450);
+      EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 54);
+      EXPECT_DOUBLE_EQ(n("BASE_CALCULO_PIS"), c.basePis);
+      EXPECT_NEAR(n("VALOR_PIS_NFE"), c.pis, 1e-9);
+      EXPECT_DOUBLE_EQ(n("BASE_CALCULO_COFINS"), c.baseCofins);
+      EXPECT_NEAR(n("VALOR_COFINS_NFE"), c.cofins, 1e-9);
+      Fecha(item, w);
+    });
+    item.AlteraRegistro(itens);
+    EXPECT_TRUE(runner.Done());
+  };
+  confere(empresa);
+  // A treatment of the group of the product's material for the customer's region and the
+  // invoice's category.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 94501 WHERE CODIGO_PRODUTO = 4501");
+  conn_->ExecSQL(
+      "DELETE FROM KAPRO_VEN.ITEM_GRUPO_ICMS WHERE DESTINO = :D AND SEQUENCIAL_CATEGORIA_PEDIDO = "
+      "5501 AND SEQUENCIAL_GRUPO_ICMS = (SELECT SEQUENCIAL_GRUPO_ICMS FROM KAPRO_VEN.PRODUTO "
+      "WHERE CODIGO_PRODUTO = 4501)",
+      {Variant(std::stod(RegiaoUFCliente(*conn_, 4501)))});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+      "POSSUI_EXCECAO_BASE_PIS_COFINS, DEDUZ_ICMS_BASE_PIS, DEDUZ_ICMS_BASE_COFINS) SELECT 5652, "
+      "SEQUENCIAL_GRUPO_ICMS, :D, 5501, '000', 12, 1, 0, 1 FROM KAPRO_VEN.PRODUTO WHERE "
+      "CODIGO_PRODUTO = 4501",
+      {Variant(std::stod(RegiaoUFCliente(*conn_, 4501)))});
+  confere(grupo);
+}
+
 // A complement invoice of the e-invoice 5520: a new item takes the CFOP and the tax rules of
 // that invoice's item of the same product, or of its first item; a modified item keeps its own.
 TEST_F(NotaAvulsaForm, ImpostosDaNotaReferenciada) {
