@@ -139,6 +139,60 @@ TEST_F(NotaAvulsaForm, StDaNotaComplementar) {
   EXPECT_TRUE(runner.Done());
 }
 
+// A new item starts with zero values, the ICMS base not from the guideline price and no base
+// released; the ICMS and ST base modes are stored, and a released-base flag left empty is
+// stored as 0.
+TEST_F(NotaAvulsaForm, ModalidadesEBasesLiberadasDoItem) {
+  auto [d, item, itens] = Abre(5501);
+  ui::ModalRunner novo;
+  novo.Then([&](QWidget* w) {
+    for (const char* c : {"QUANTIDADE",
+                          "VALOR_UNITARIO",
+                          "VALOR_TOTAL",
+                          "PESO",
+                          "INSS",
+                          "IRRF",
+                          "ISS",
+                          "IPI",
+                          "ICMS",
+                          "REDUCAO_BASE_ICMS",
+                          "DESCONTO_PERCENTUAL",
+                          "DESCONTO_VALOR",
+                          "IPI_VALOR",
+                          "DESPESAS_ACESSORIAS",
+                          "ICMS_DIFERIDO",
+                          "PERCENTUAL_INDICE_MISTURA",
+                          "BASE_ICMS_MANUAL",
+                          "BASE_ICMS_ST_MANUAL",
+                          "BASE_PIS_MANUAL",
+                          "BASE_COFINS_MANUAL"}) {
+      EXPECT_FALSE(itens.FieldByName(c).IsNull()) << c;
+      EXPECT_EQ(itens.FieldByName(c).AsFloat(), 0) << c;
+    }
+    EXPECT_EQ(itens.FieldByName("MODALIDADE_ICMS").AsFloat(), 3);
+    EXPECT_EQ(itens.FieldByName("MOTREDADREM").AsFloat(), 9);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(novo.Done());
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  ui::ModalRunner altera;
+  altera.Then([&](QWidget* w) {
+    itens.FieldByName("MODALIDADE_ICMS").SetAsFloat(1);
+    itens.FieldByName("MODALIDADE_ICMS_ST").SetAsFloat(4);
+    itens.FieldByName("BASE_COFINS_MANUAL").SetValue(Variant());
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(altera.Done());
+  EXPECT_EQ(Valor("SELECT MODALIDADE_ICMS || '|' || MODALIDADE_ICMS_ST || '|' || "
+                  "BASE_COFINS_MANUAL FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsString(),
+            "1|4|0");
+}
+
 // The ICMS taken out of the PIS and COFINS bases: by the company's rule, or by the rule of the
 // ICMS treatment of the item's product when that treatment has an exception of its own. Item
 // 5503: 45 kg at 10,00 = 450,00, ICMS 12% = 54,00, so a base less the ICMS is 396,00.
