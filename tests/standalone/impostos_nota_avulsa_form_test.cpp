@@ -140,8 +140,8 @@ TEST_F(NotaAvulsaForm, StDaNotaComplementar) {
 }
 
 // A new item starts with zero values, the ICMS base not from the guideline price and no base
-// released; the ICMS and ST base modes are stored, and a released-base flag left empty is
-// stored as 0.
+// released; the ICMS and ST base modes and the PIS/COFINS revenue nature and remark are stored,
+// and a released-base flag left empty is stored as 0.
 TEST_F(NotaAvulsaForm, ModalidadesEBasesLiberadasDoItem) {
   auto [d, item, itens] = Abre(5501);
   ui::ModalRunner novo;
@@ -181,16 +181,20 @@ TEST_F(NotaAvulsaForm, ModalidadesEBasesLiberadasDoItem) {
     itens.FieldByName("MODALIDADE_ICMS").SetAsFloat(1);
     itens.FieldByName("MODALIDADE_ICMS_ST").SetAsFloat(4);
     itens.FieldByName("BASE_COFINS_MANUAL").SetValue(Variant());
+    // The revenue nature and remark the classification's PIS/COFINS rule gives.
+    itens.FieldByName("ID_NATUREZA_RECEITA_PIS_COFINS").SetAsFloat(301);
+    itens.FieldByName("ID_OBSERVACAO_PIS_COFINS").SetAsFloat(7);
     item.Grava();
     Fecha(item, w);
   });
   item.AlteraRegistro(itens);
   EXPECT_TRUE(altera.Done());
   EXPECT_EQ(Valor("SELECT MODALIDADE_ICMS || '|' || MODALIDADE_ICMS_ST || '|' || "
-                  "BASE_COFINS_MANUAL FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "BASE_COFINS_MANUAL || '|' || ID_NATUREZA_RECEITA_PIS_COFINS || '|' || "
+                  "ID_OBSERVACAO_PIS_COFINS FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
                   "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
                 .AsString(),
-            "1|4|0");
+            "1|4|0|301|7");
 }
 
 // The ICMS taken out of the PIS and COFINS bases: by the company's rule, or by the rule of the
