@@ -523,8 +523,12 @@ void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
   old_produto = Texto(q, "CODIGO_PRODUTO");
-  LigaCodigo(Texto(q, "TIPO") == "S");
   ConfiguraPatrimonio();
+  // A service e-invoice's item is a service, its kind not to be changed.
+  if (nota_servico_eletronica == 1 && Editando(q) && Texto(q, "TIPO") != "S")
+    q.FieldByName("TIPO").SetAsString("S");
+  RadiveDBRadioGroup1->setEnabled(nota_servico_eletronica != 1);
+  LigaCodigo(Texto(q, "TIPO") == "S");
   ConfiguraCamposDesoneracao();
   V_SomaIpiBaseCalculoIcms = 0;
   old_adRemICMSReten = std::max(0.0, Numero(q, "ADREMICMSRETEN"));
