@@ -64,7 +64,7 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   ui::DBRadioGroup* RadiveDBRadioGroup1;
   ui::DBEdit *edtProduto, *edtDescricao, *edtUnidade, *edtQuantidade, *edtPeso, *edtUnitario,
       *edtTotal, *edtDescontoPerc, *edtDescontoValor, *edtCfop, *edtCst, *DBEdit6, *DBEdit10,
-      *DBEdit19, *DBEdit20, *DBEdit1, *DBEdit13, *DBEdit44, *DBEdit45, *edtIss;
+      *DBEdit19, *DBEdit20, *DBEdit1, *DBEdit13, *DBEdit44, *DBEdit45, *edtIss, *DBEdit5, *DBEdit4;
 
   void FormShow() override;
   // The product code as the form last took it in.

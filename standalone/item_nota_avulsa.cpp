@@ -240,7 +240,14 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   DBEdit13 = Edita("DBEdit13", outros, ds, "IPI_VALOR");
   DBEdit44 = Edita("DBEdit44", outros, ds, "ALIQUOTA_PERCENTUAL_PIS");
   DBEdit45 = Edita("DBEdit45", outros, ds, "ALIQUOTA_PERCENTUAL_COFINS");
-  edtIss = Edita("edtIss", outros, ds, "ISS");
+  // "Outros Impostos": the INSS, IRRF and ISS rates the invoice's totals withhold.
+  auto* outrosImpostos = new ui::GroupBox("TabSheet3", "Outros Impostos", outros);
+  DBEdit5 = Edita("DBEdit5", outrosImpostos, ds, "INSS");
+  DBEdit4 = Edita("DBEdit4", outrosImpostos, ds, "IRRF");
+  edtIss = Edita("edtIss", outrosImpostos, ds, "ISS");
+  ui::Lay(outrosImpostos, ui::Fields({{"lblInssGoods", "INSS", {ui::Chars(DBEdit5, 8)}},
+                                      {"lblIrrfGoods", "IRRF", {ui::Chars(DBEdit4, 8)}},
+                                      {"lblIss", "ISS", {ui::Chars(edtIss, 8)}}}));
   DBEdit18 = Edita("DBEdit18", outros, ds, "SITUACAO_TRIBUTARIA_IPI");
   DBEdt_BaseCalculoPIS = Edita("DBEdt_BaseCalculoPIS", outros, ds, "BASE_CALCULO_PIS");
   DBEdt_BaseCalculoCOFINS = Edita("DBEdt_BaseCalculoCOFINS", outros, ds, "BASE_CALCULO_COFINS");
@@ -285,9 +292,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                            {"lblBaseCofins",
                             "Base Cálculo COFINS",
                             {ui::Chars(DBEdt_BaseCalculoCOFINS, 12), chkLiberadaBaseCofins}},
-                           {"lblValorCofins", "Valor COFINS", {ui::Chars(DBEdt_ValorCOFINS, 12)}},
-                           {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
-               ui::Stretch()}));
+                           {"lblValorCofins", "Valor COFINS", {ui::Chars(DBEdt_ValorCOFINS, 12)}}}),
+               ui::Row({outrosImpostos, ui::Stretch()}), ui::Stretch()}));
   tsPatrimonio = PageControl1->AddPage("tsPatrimonio", "Patrimônio");
   pcPatrimonio = new ui::PageControl("pcPatrimonio", tsPatrimonio);
   tbBens = pcPatrimonio->AddPage("tbBens", "Bens");
@@ -641,7 +647,7 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
                               {"lblValorDesoneracao",
                                "Valor Desoneração",
                                {ui::Chars(edtValorDesoneracao, 12)}}}),
-                  cxDBRadioGroup2, ui::Stretch()}));
+                  ui::Row({cxDBRadioGroup2, ui::Stretch()}), ui::Stretch()}));
   DBEdit47->OnExit = [this] { RunAction([this] { DBEdit25Exit(); }); };
   b_situacao2->OnClick = [this] {
     RunAction([this] {
@@ -659,7 +665,7 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
   DBEdit42 = Edita("DBEdit42", tsICMS_ST, ds, "REDUCAO_BASE_ICMS_ST");
   DBEdit23 = Edita("DBEdit23", tsICMS_ST, ds, "VALOR_ICMS_ST");
   ui::Lay(tsICMS_ST,
-          ui::Column({cxDBRadioGroup1,
+          ui::Column({ui::Row({cxDBRadioGroup1, ui::Stretch()}),
                       ui::Fields({{"lblBaseSt2", "Base Cálculo", {ui::Chars(DBEdit22, 12)}},
                                   {"lblAliquotaSt2", "Alíquota", {ui::Chars(DBEdit41, 8)}},
                                   {"lblReducaoSt2", "Redução", {ui::Chars(DBEdit42, 8)}},

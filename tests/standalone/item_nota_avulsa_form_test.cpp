@@ -728,6 +728,13 @@ TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
     item.DBEdit25Exit();
     EXPECT_EQ(n("BASE_CALCULO_ICMS_ST") + n("ALIQUOTA_ICMS_ST") + n("VALOR_ICMS_ST"), 0);
     EXPECT_FALSE(item.edtAliquotaP->isEnabled());
+    // The withheld INSS and IRRF rates show on the goods page's "Outros Impostos".
+    QWidget* outros = item.PageControl1->findChild<QWidget*>("tsOutros");
+    for (auto [edit, campo] : {std::pair{item.DBEdit5, "INSS"}, std::pair{item.DBEdit4, "IRRF"}}) {
+      EXPECT_TRUE(edit->isVisibleTo(outros)) << campo;
+      itens.FieldByName(campo).SetAsFloat(11);
+      EXPECT_EQ(edit->Text().substr(0, 2), "11") << campo;
+    }
     item.Grava();
     Fecha(item, w);
   });
