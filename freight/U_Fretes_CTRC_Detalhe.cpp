@@ -796,7 +796,7 @@ void TF_Fretes_CTRC_Detalhe::VeiculoExit() {
 void TF_Fretes_CTRC_Detalhe::PrecoFreteExit() {
   if (Numero("ID_PRECO_FRETE") != 0) {
     auto st = conn_.Prepare(
-        "SELECT FRETE, CIDADE, TIPO_FRETE FROM KAPRO_PEC.PRECO_FRETE WHERE "
+        "SELECT FRETE, CIDADE, TIPO_FRETE, VALOR_PEDAGIO FROM KAPRO_PEC.PRECO_FRETE WHERE "
         "SEQUENCIAL_PRECO_FRETE = :P AND CODIGO_EMPRESA = :E");
     st->SetParam("P", Campo("ID_PRECO_FRETE").Value());
     st->SetParam("E", Variant(lista_.EmpresaSelecionada()));
@@ -810,6 +810,9 @@ void TF_Fretes_CTRC_Detalhe::PrecoFreteExit() {
     Valor_Frete = st->Value(0).IsNullOrEmpty() ? 0 : st->Value(0).AsFloat();
     lblDescricaoPreco->setText(Q(st->Value(1)));
     if (!st->Value(2).IsNullOrEmpty()) Campo("TIPO_PRECO").SetValue(st->Value(2));
+    // Another price chosen after the form opened brings its toll.
+    if (!InicForm && Campo("ID_PRECO_FRETE").Value() != v_old_id_preco_frete)
+      Campo("VALOR_PEDAGIO").SetAsFloat(st->Value(3).IsNullOrEmpty() ? 0 : st->Value(3).AsFloat());
     lblValorTonelada->setText(QString::fromStdString(FormatFloat("###,##0.00", Valor_Frete)));
     SubtotalEnter();
     Calcula_Total();

@@ -674,9 +674,11 @@ void IntegracaoMonitoramento::Executa(
     (this->*operacao)(vIdApi, vLetra);
   } catch (const std::exception& e) {
     vJsonRetorno = e.what();
+    // "Envia" and "Envia Carga" tell the last answer's status ("Envia Carga" not a 404) in red.
     const bool envia = botao == "Envia";
-    if (envia) {
-      if (vStatusCode == 404 || vStatusCode == 400)
+    const bool vermelho = envia || botao == "Envia Carga";
+    if (vermelho) {
+      if ((envia && vStatusCode == 404) || vStatusCode == 400)
         vJsonRetorno = "Falha de Comunicação, verifique a URL no Cadastro de API";
       else if (vStatusCode == 403)
         vJsonRetorno = "Falha de Comunicação, verifique as regras de Acesso a Internet";
@@ -685,7 +687,7 @@ void IntegracaoMonitoramento::Executa(
       else if (IgualSemCaixa(vJsonRetorno, "Operation aborted"))
         vJsonRetorno.clear();
     }
-    exibirLog(vJsonRetorno, envia ? CorLog::Vermelho : CorLog::Preto);
+    exibirLog(vJsonRetorno, vermelho ? CorLog::Vermelho : CorLog::Preto);
     GravaLogIntegracao(envia ? vRecurso : vNomeRecursoAberto, 0, vIdentificador, vJsonRetorno,
                        vJsonEnvio, Chave(), vStatusCode, vIdApi);
   }

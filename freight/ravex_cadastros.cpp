@@ -611,11 +611,11 @@ void IntegracaoMonitoramento::OperacaoEnviaCarga(double AIdAPI, const std::strin
 }
 
 void IntegracaoMonitoramento::EnviaPedidos() {
-  Executa("Envia", &IntegracaoMonitoramento::OperacaoEnviaPedido);
+  Executa("Envia Pedido", &IntegracaoMonitoramento::OperacaoEnviaPedido);
 }
 
 void IntegracaoMonitoramento::EnviaCarga() {
-  Executa("Envia", &IntegracaoMonitoramento::OperacaoEnviaCarga);
+  Executa("Envia Carga", &IntegracaoMonitoramento::OperacaoEnviaCarga);
 }
 
 }  // namespace kapro::frete

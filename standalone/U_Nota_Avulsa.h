@@ -64,7 +64,7 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   ui::DBRadioGroup* RadiveDBRadioGroup1;
   ui::DBEdit *edtProduto, *edtDescricao, *edtUnidade, *edtQuantidade, *edtPeso, *edtUnitario,
       *edtTotal, *edtDescontoPerc, *edtDescontoValor, *edtCfop, *edtCst, *DBEdit6, *DBEdit10,
-      *DBEdit19, *DBEdit20, *DBEdit1, *DBEdit13, *DBEdit44, *DBEdit45, *edtIss;
+      *DBEdit19, *DBEdit20, *DBEdit1, *DBEdit13, *DBEdit44, *DBEdit45, *edtIss, *DBEdit5, *DBEdit4;
 
   void FormShow() override;
   // The product code as the form last took it in.
@@ -160,6 +160,15 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   // 1: the IPI value enters the ICMS base, by the product's rule for the invoice's category and
   // customer (taken on every exit of the product code).
   int V_SomaIpiBaseCalculoIcms = 0;
+  // The ICMS and FECP deductions from the PIS and COFINS bases: the company's, and those of the
+  // ICMS treatment of the item's product for the customer's region and the invoice's category,
+  // which hold instead when that treatment has an exception of its own. Read when the form is
+  // shown.
+  struct DeducoesPisCofins {
+    int IcmsPis = 0, IcmsCofins = 0, FecpPis = 0, FecpCofins = 0;
+  };
+  DeducoesPisCofins v_empresa_deduz, v_grupo_icms_deduz;
+  int v_grupo_icms_possui_excecao_base_pis_cofins = 0;
   // "Tributação Monofásica" of a fuel product on the ICMS tab: the retention's quantity base,
   // ad rem rate and value, and the same retained before; the values are computed.
   ui::Panel* Pn_TributacaoMonofasica;
@@ -193,6 +202,9 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   ui::TabSheet* tbICMSST;
   ui::DBEdit *edtBaseC, *edtAliquotaP, *edtAliquotaR, *edtValor, *edtBaseCS, *edtAliquotaRS,
       *edtAliquotaS, *edtValorS;
+  // "Base ICMS calculada com Pauta" of the ST (cxBaseICMS, cxDBRadioGroup1) and of the
+  // complement ICMS (cxDBRadioGroup2): 1 "Sim", 3 "Não".
+  ui::DBRadioGroup *cxBaseICMS, *cxDBRadioGroup1, *cxDBRadioGroup2;
   // "Formato" of the ICMS retained before: empty or one of the formats (Q_ICMSST).
   ui::DBLookupComboBox* cxFormato;
   data::Query Q_ICMSST;
@@ -242,10 +254,10 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
   ui::TabSheet *TabSheetComplemento, *tsICMSComplemento, *tsICMS_ST, *tsIPI, *tsPIS, *tsCOFINS,
       *tsOutrosComplemento, *tsIVA;
   ui::PageControl* pcImpostosComplemento;
-  ui::DBEdit *DBEdit46, *DBEdit47, *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit52, *DBEdit22, *DBEdit23,
-      *DBEdit26ST, *DBEdit48, *DBEdit37, *DBEdit38, *DBEdit39, *DBEdit29, *DBEdit31, *DBEdit32,
-      *DBEdit33, *DBEdit40, *DBEdit34, *DBEdit35, *DBEdit36, *DBEdit12, *DBEdit17, *DBEdit24,
-      *edtRubro, *edtInciso, *edtBaseCalculo, *edtAliquota, *edtValorImposto,
+  ui::DBEdit *DBEdit46, *DBEdit47, *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit52, *DBEdit22, *DBEdit41,
+      *DBEdit42, *DBEdit23, *DBEdit48, *DBEdit37, *DBEdit38, *DBEdit39, *DBEdit29, *DBEdit31,
+      *DBEdit32, *DBEdit33, *DBEdit40, *DBEdit34, *DBEdit35, *DBEdit36, *DBEdit12, *DBEdit17,
+      *DBEdit24, *edtRubro, *edtInciso, *edtBaseCalculo, *edtAliquota, *edtValorImposto,
       *edtAliquotaDesoneracao, *edtValorDesoneracao;
   ui::DBCheckBox *chkLiberadaBasePIS2, *chkLiberadaBaseCofins2;
   ui::SpeedButton *SpeedButton9, *b_situacao_pis, *b_situacao_cofins, *btnRubro;
@@ -293,6 +305,7 @@ class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
  private:
   void ConfiguraCamposDesoneracao();
   void CarregaBeneficioIcmsDesonerado();
+  void CarregaDeducoesBasePisCofins();
   // The ICMS taxation of the situation: the reduction enabled by its kind, a situation not
   // taxed clearing rate, value and reduction (an ICMS transfer keeps them).
   void VerificaSituacaoIcms();

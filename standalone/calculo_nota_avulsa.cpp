@@ -200,7 +200,7 @@ EdicaoSituacao AplicaSituacoes(ItemNotaAvulsa& item, const TiposSituacao& t, boo
   return e;
 }
 
-void AplicaSubstituicao(ItemNotaAvulsa& item, bool substituicao, bool tributado) {
+void AplicaSubstituicao(ItemNotaAvulsa& item, bool substituicao, bool tributado, bool comReducao) {
   if (!substituicao) {
     item.BASE_CALCULO_ICMS_ST = item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST =
         item.VALOR_ICMS_ST = 0;
@@ -210,7 +210,10 @@ void AplicaSubstituicao(ItemNotaAvulsa& item, bool substituicao, bool tributado)
     item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST = item.VALOR_ICMS_ST =
         item.BASE_CALCULO_ICMS_ST_RETIDO = item.ALIQUOTA_RED_ICMS_ST_RETIDO =
             item.ALIQUOTA_ICMS_ST_RETIDO = item.VALOR_ICMS_ST_RETIDO = 0;
-  if (!tributado) item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST = item.VALOR_ICMS_ST = 0;
+  if (!tributado)
+    item.ALIQUOTA_ICMS_ST = item.REDUCAO_BASE_ICMS_ST = item.VALOR_ICMS_ST = 0;
+  else if (!comReducao)
+    item.REDUCAO_BASE_ICMS_ST = 0;
 }
 
 TotaisAvulsa Calcula_Valores(const EntradaTotaisAvulsa& e) {

@@ -121,8 +121,9 @@ EdicaoSituacao AplicaSituacoes(ItemNotaAvulsa& item, const TiposSituacao& t, boo
 
 // The ICMS substitution part of verifica_situacao: a situation without substitution clears
 // the ST base, rate, reduction and value; with substitution a rate not positive clears the rest
-// of the ST (the base stays), and a situation not taxed clears rate, reduction and value.
-void AplicaSubstituicao(ItemNotaAvulsa& item, bool substituicao, bool tributado);
+// of the ST (the base stays), a situation not taxed clears rate, reduction and value, and a
+// taxed one without a reduction type (`comReducao` false) the reduction.
+void AplicaSubstituicao(ItemNotaAvulsa& item, bool substituicao, bool tributado, bool comReducao);
 
 // The header totals from the items (Calcula_Valores).
 struct EntradaTotaisAvulsa {

@@ -78,6 +78,11 @@ const char* const kColunasItem[] = {"SEQUENCIAL_ITEM_NOTA_SERVICO",
                                     "VALOR_COFINS_NFE",
                                     "BASE_PIS_MANUAL",
                                     "BASE_COFINS_MANUAL",
+                                    "BASE_ICMS_ST_MANUAL",
+                                    "MODALIDADE_ICMS",
+                                    "MODALIDADE_ICMS_ST",
+                                    "ID_NATUREZA_RECEITA_PIS_COFINS",
+                                    "ID_OBSERVACAO_PIS_COFINS",
                                     "BASE_CALCULO_ICMS_ST",
                                     "VALOR_ICMS_ST",
                                     "BASE_CALCULO_ICMS_UF_DESTINO",
@@ -164,6 +169,13 @@ const char* const kColunasTributacao[] = {"SEQUENCIAL_TRIBUTACAO_SAIDA",
                                           "IMPOSTO_DEBITADO",
                                           "OBSERVACOES",
                                           "ALIQUOTA_ICMS_CORRESP"};
+
+// The item's released-base flags and its resolution-33 flag are stored as 0 when empty.
+bool ZeroQuandoVazioItem(const std::string& coluna) {
+  return coluna == "BASE_ICMS_MANUAL" || coluna == "BASE_ICMS_ST_MANUAL" ||
+         coluna == "BASE_PIS_MANUAL" || coluna == "BASE_COFINS_MANUAL" ||
+         coluna == "POSSUI_RESOLUCAO_ICMS_SEFAZ";
+}
 
 }  // namespace
 
@@ -324,15 +336,34 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   Q_Item_Servico.SetCachedUpdates(true);
   Q_Item_Servico.SetUpdateObject(&Upd_Item_Servico);
   DefineAtualizacao(Upd_Item_Servico, "KAPRO_MAT.ITEM_NOTA_SERVICO", "SEQUENCIAL_ITEM_NOTA_SERVICO",
-                    kColunasItem, NuncaZero);
+                    kColunasItem, ZeroQuandoVazioItem);
   Q_Item_Servico.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("SEQUENCIAL_ITEM_NOTA_SERVICO")
         .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_ITEM_NOTA_SERVICO"));
     q.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Nota());
     q.FieldByName("TIPO").SetAsString("P");
-    for (const char* c : {"QUANTIDADE", "PESO", "VALOR_UNITARIO", "VALOR_TOTAL", "ICMS", "IPI",
-                          "IPI_VALOR", "BASE_ICMS_MANUAL", "BASE_PIS_MANUAL", "BASE_COFINS_MANUAL"})
+    for (const char* c : {"QUANTIDADE",
+                          "VALOR_UNITARIO",
+                          "VALOR_TOTAL",
+                          "PESO",
+                          "INSS",
+                          "IRRF",
+                          "ISS",
+                          "IPI",
+                          "ICMS",
+                          "REDUCAO_BASE_ICMS",
+                          "DESCONTO_PERCENTUAL",
+                          "DESCONTO_VALOR",
+                          "IPI_VALOR",
+                          "DESPESAS_ACESSORIAS",
+                          "ICMS_DIFERIDO",
+                          "PERCENTUAL_INDICE_MISTURA",
+                          "BASE_ICMS_MANUAL",
+                          "BASE_ICMS_ST_MANUAL",
+                          "BASE_PIS_MANUAL",
+                          "BASE_COFINS_MANUAL"})
       q.FieldByName(c).SetAsFloat(0);
+    q.FieldByName("MODALIDADE_ICMS").SetAsFloat(3);
     q.FieldByName("MOTREDADREM").SetAsFloat(9);
   };
   // The item before-post: the item form's recalculation while it shows, the ICMS rate printed

@@ -270,6 +270,41 @@ void TF_Nota_Avulsa_Detalhe_Item::ConfiguraCamposDesoneracao() {
     e->setVisible(V_exige_beneficio_fiscal_icms == 1);
 }
 
+void TF_Nota_Avulsa_Detalhe_Item::CarregaDeducoesBasePisCofins() {
+  data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
+  v_empresa_deduz = v_grupo_icms_deduz = {};
+  v_grupo_icms_possui_excecao_base_pis_cofins = 0;
+  auto inteiro = [](const Variant& v) { return static_cast<int>(Numero(v)); };
+  auto empresa = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ DEDUZ_ICMS_PIS, DEDUZ_ICMS_COFINS, DEDUZ_FECP_BASE_PIS, "
+      "DEDUZ_FECP_BASE_COFINS FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA");
+  empresa->SetParam("EMPRESA", nota.FieldByName("CODIGO_EMPRESA").Value());
+  empresa->Execute();
+  if (empresa->Next())
+    v_empresa_deduz = {inteiro(empresa->Value(0)), inteiro(empresa->Value(1)),
+                       inteiro(empresa->Value(2)), inteiro(empresa->Value(3))};
+  empresa->Close();
+  // The treatment of the ICMS group of a product of the item's product's material.
+  auto grupo = conn_.Prepare(
+      "SELECT /*PRG# 4489*/ IG.POSSUI_EXCECAO_BASE_PIS_COFINS, IG.DEDUZ_ICMS_BASE_PIS, "
+      "IG.DEDUZ_ICMS_BASE_COFINS, IG.DEDUZ_FECP_BASE_PIS, IG.DEDUZ_FECP_BASE_COFINS FROM "
+      "KAPRO_VEN.ITEM_GRUPO_ICMS IG INNER JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_GRUPO_ICMS = "
+      "IG.SEQUENCIAL_GRUPO_ICMS WHERE P.CODIGO_MATERIAL = (SELECT PR.CODIGO_MATERIAL FROM "
+      "KAPRO_VEN.PRODUTO PR WHERE PR.CODIGO_PRODUTO = :PRODUTO) AND IG.DESTINO = :DESTINO AND "
+      "IG.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA ORDER BY P.CODIGO_PRODUTO, "
+      "IG.SEQUENCIAL_ITEM_GRUPO_ICMS");
+  grupo->SetParam("PRODUTO", Variant(Numero(*MainTable, "CODIGO_PRODUTO")));
+  grupo->SetParam("DESTINO", Destino(conn_, nota));
+  grupo->SetParam("CATEGORIA", Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_PEDIDO")));
+  grupo->Execute();
+  if (grupo->Next()) {
+    v_grupo_icms_possui_excecao_base_pis_cofins = inteiro(grupo->Value(0));
+    v_grupo_icms_deduz = {inteiro(grupo->Value(1)), inteiro(grupo->Value(2)),
+                          inteiro(grupo->Value(3)), inteiro(grupo->Value(4))};
+  }
+  grupo->Close();
+}
+
 void TF_Nota_Avulsa_Detalhe_Item::CarregaBeneficioIcmsDesonerado() {
   data::DataSet& nota = nota_.Lista().Q_Nota_Saida;
   auto st = conn_.Prepare(
@@ -318,16 +353,21 @@ void TF_Nota_Avulsa_Detalhe_Item::VerificaSituacaoIcms() {
   DBEdit10->setEnabled(tributado && V_CodigoTipoReducao != 0);
   DBEdit6->setEnabled(tributado);
   DBEdit4icmsdiferido->setEnabled(V_Diferimento == 1);
-  for (QWidget* e :
-       std::initializer_list<QWidget*>{edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, cxFormato,
-                                       edtBaseCS, edtAliquotaRS, edtAliquotaS, edtValorS})
+  for (QWidget* e : std::initializer_list<QWidget*>{
+           cxBaseICMS, edtBaseC, edtAliquotaP, edtAliquotaR, edtValor, cxFormato, edtBaseCS,
+           edtAliquotaRS, edtAliquotaS, edtValorS, cxDBRadioGroup1})
     e->setEnabled(substituicao);
+  // The complement ST: its values on a taxed ICMS, its reduction only with a reduction type.
+  for (QWidget* e : {DBEdit22, DBEdit41, DBEdit23}) e->setEnabled(substituicao && tributado);
+  DBEdit42->setEnabled(substituicao && tributado && V_CodigoTipoReducao != 0);
   // The retained-ST formats, read again for a situation with substitution.
   if (substituicao) Q_ICMSST.Close();
   if (!Q_ICMSST.Active()) Q_ICMSST.Open();
   if (!Editando(q)) return;
   ItemNotaAvulsa item = LeItem(q);
-  AplicaSubstituicao(item, substituicao, tributado);
+  AplicaSubstituicao(item, substituicao, tributado, V_CodigoTipoReducao != 0);
+  if (substituicao && q.FieldByName("MODALIDADE_ICMS_ST").IsNull())
+    q.FieldByName("MODALIDADE_ICMS_ST").SetValue(q.FieldByName("MODALIDADE_ICMS").Value());
   for (const auto& [campo, valor] :
        {std::pair<const char*, double>{"BASE_CALCULO_ICMS_ST", item.BASE_CALCULO_ICMS_ST},
         {"ALIQUOTA_ICMS_ST", item.ALIQUOTA_ICMS_ST},
@@ -852,6 +892,13 @@ ContextoItemAvulsa ContextoItem(db::Connection& conn, data::DataSet& notaRow,
   ctx.CampoDesconto = item.campoDesconto;
   ctx.SomaIpiBaseCalculoIcms = item.V_SomaIpiBaseCalculoIcms == 1;
   ctx.TransferenciaIcms = item.NFE_transferencia_icms == 1;
+  const TF_Nota_Avulsa_Detalhe_Item::DeducoesPisCofins& deduz =
+      item.v_grupo_icms_possui_excecao_base_pis_cofins == 1 ? item.v_grupo_icms_deduz
+                                                            : item.v_empresa_deduz;
+  ctx.DeduzIcmsPis = deduz.IcmsPis == 1;
+  ctx.DeduzFecpPis = deduz.FecpPis == 1;
+  ctx.DeduzIcmsCofins = deduz.IcmsCofins == 1;
+  ctx.DeduzFecpCofins = deduz.FecpCofins == 1;
   ctx.QuantidadeAlterada = Numero(linha, "QUANTIDADE") != oldQuantidade ||
                            Numero(linha, "PESO") != oldPeso ||
                            Numero(linha, "VALOR_UNITARIO") != oldUnitario;

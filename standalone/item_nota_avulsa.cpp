@@ -37,6 +37,21 @@ namespace kapro::avulsa {
 
 using namespace tela;
 
+namespace {
+
+// "Base ICMS calculada com Pauta": the base from the guideline price (1) or not (3).
+ui::DBRadioGroup* RadioPauta(const std::string& nome, QWidget* pai, data::DataSource* ds,
+                             const std::string& campo) {
+  auto* r = new ui::DBRadioGroup(nome, "Base ICMS calculada com Pauta", pai);
+  r->SetItems({"Sim", "Não"});
+  r->Values = {"1", "3"};
+  r->SetDataSource(ds);
+  r->SetDataField(campo);
+  return r;
+}
+
+}  // namespace
+
 // Item form
 
 TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
@@ -186,6 +201,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   auto* grupoCredito = new ui::GroupBox("gbAproveitamento", "Aproveitamento de Crédito", tbICMSST);
   auto* grupoSemCredito =
       new ui::GroupBox("gbSemAproveitamento", "Sem Aproveitamento de Crédito", tbICMSST);
+  cxBaseICMS = RadioPauta("cxBaseICMS", grupoCredito, ds, "MODALIDADE_ICMS_ST");
   edtBaseC = Edita("edtBaseC", grupoCredito, ds, "BASE_CALCULO_ICMS_ST");
   edtAliquotaP = Edita("edtAliquotaP", grupoCredito, ds, "ALIQUOTA_ICMS_ST");
   edtAliquotaR = Edita("edtAliquotaR", grupoCredito, ds, "REDUCAO_BASE_ICMS_ST");
@@ -202,10 +218,12 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   cxFormato->SetDataSource(ds);
   cxFormato->SetDataField("FORMATO_ICMS_ST_RETIDO");
   cxFormato->SetList(&DS_ICMSST, "CODIGO", "DESCRICAO");
-  ui::Lay(grupoCredito, ui::Fields({{"lblBaseSt", "Base Cálculo", {ui::Chars(edtBaseC, 12)}},
-                                    {"lblAliquotaSt", "Alíquota", {ui::Chars(edtAliquotaP, 8)}},
-                                    {"lblReducaoSt", "Redução", {ui::Chars(edtAliquotaR, 8)}},
-                                    {"lblValorSt", "Valor", {ui::Chars(edtValor, 12)}}}));
+  ui::Lay(grupoCredito,
+          ui::Column(
+              {cxBaseICMS, ui::Fields({{"lblBaseSt", "Base Cálculo", {ui::Chars(edtBaseC, 12)}},
+                                       {"lblAliquotaSt", "Alíquota", {ui::Chars(edtAliquotaP, 8)}},
+                                       {"lblReducaoSt", "Redução", {ui::Chars(edtAliquotaR, 8)}},
+                                       {"lblValorSt", "Valor", {ui::Chars(edtValor, 12)}}})}));
   ui::Lay(grupoSemCredito,
           ui::Fields({{"lblFormatoStRetido", "Formato", {ui::Chars(cxFormato, 44)}},
                       {"lblBaseStRetido", "Base Cálculo", {ui::Chars(edtBaseCS, 12)}},
@@ -222,7 +240,14 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
   DBEdit13 = Edita("DBEdit13", outros, ds, "IPI_VALOR");
   DBEdit44 = Edita("DBEdit44", outros, ds, "ALIQUOTA_PERCENTUAL_PIS");
   DBEdit45 = Edita("DBEdit45", outros, ds, "ALIQUOTA_PERCENTUAL_COFINS");
-  edtIss = Edita("edtIss", outros, ds, "ISS");
+  // "Outros Impostos": the INSS, IRRF and ISS rates the invoice's totals withhold.
+  auto* outrosImpostos = new ui::GroupBox("TabSheet3", "Outros Impostos", outros);
+  DBEdit5 = Edita("DBEdit5", outrosImpostos, ds, "INSS");
+  DBEdit4 = Edita("DBEdit4", outrosImpostos, ds, "IRRF");
+  edtIss = Edita("edtIss", outrosImpostos, ds, "ISS");
+  ui::Lay(outrosImpostos, ui::Fields({{"lblInssGoods", "INSS", {ui::Chars(DBEdit5, 8)}},
+                                      {"lblIrrfGoods", "IRRF", {ui::Chars(DBEdit4, 8)}},
+                                      {"lblIss", "ISS", {ui::Chars(edtIss, 8)}}}));
   DBEdit18 = Edita("DBEdit18", outros, ds, "SITUACAO_TRIBUTARIA_IPI");
   DBEdt_BaseCalculoPIS = Edita("DBEdt_BaseCalculoPIS", outros, ds, "BASE_CALCULO_PIS");
   DBEdt_BaseCalculoCOFINS = Edita("DBEdt_BaseCalculoCOFINS", outros, ds, "BASE_CALCULO_COFINS");
@@ -267,9 +292,8 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                            {"lblBaseCofins",
                             "Base Cálculo COFINS",
                             {ui::Chars(DBEdt_BaseCalculoCOFINS, 12), chkLiberadaBaseCofins}},
-                           {"lblValorCofins", "Valor COFINS", {ui::Chars(DBEdt_ValorCOFINS, 12)}},
-                           {"lblIss", "Alíquota ISS", {ui::Chars(edtIss, 8)}}}),
-               ui::Stretch()}));
+                           {"lblValorCofins", "Valor COFINS", {ui::Chars(DBEdt_ValorCOFINS, 12)}}}),
+               ui::Row({outrosImpostos, ui::Stretch()}), ui::Stretch()}));
   tsPatrimonio = PageControl1->AddPage("tsPatrimonio", "Patrimônio");
   pcPatrimonio = new ui::PageControl("pcPatrimonio", tsPatrimonio);
   tbBens = pcPatrimonio->AddPage("tbBens", "Bens");
@@ -499,13 +523,18 @@ TF_Nota_Avulsa_Detalhe_Item::~TF_Nota_Avulsa_Detalhe_Item() {
 void TF_Nota_Avulsa_Detalhe_Item::FormShow() {
   TF_DetailGrid2::FormShow();
   v_base_cheia = 0;
+  CarregaDeducoesBasePisCofins();
   data::DataSet& q = *MainTable;
   old_quantidade = Numero(q, "QUANTIDADE");
   old_peso = Numero(q, "PESO");
   old_unitario = Numero(q, "VALOR_UNITARIO");
   old_produto = Texto(q, "CODIGO_PRODUTO");
-  LigaCodigo(Texto(q, "TIPO") == "S");
   ConfiguraPatrimonio();
+  // A service e-invoice's item is a service, its kind not to be changed.
+  if (nota_servico_eletronica == 1 && Editando(q) && Texto(q, "TIPO") != "S")
+    q.FieldByName("TIPO").SetAsString("S");
+  RadiveDBRadioGroup1->setEnabled(nota_servico_eletronica != 1);
+  LigaCodigo(Texto(q, "TIPO") == "S");
   ConfiguraCamposDesoneracao();
   V_SomaIpiBaseCalculoIcms = 0;
   old_adRemICMSReten = std::max(0.0, Numero(q, "ADREMICMSRETEN"));
@@ -599,6 +628,7 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
   DBEdit50 = Edita("DBEdit50", tsICMSComplemento, ds, "REDUCAO_BASE_ICMS");
   DBEdit51 = Edita("DBEdit51", tsICMSComplemento, ds, "BASE_CALCULO_ICMS");
   DBEdit52 = Edita("DBEdit52", tsICMSComplemento, ds, "VALOR_ICMS_NFE");
+  cxDBRadioGroup2 = RadioPauta("cxDBRadioGroup2", tsICMSComplemento, ds, "MODALIDADE_ICMS");
   edtAliquotaDesoneracao =
       Edita("edtAliquotaDesoneracao", tsICMSComplemento, ds, "ALIQUOTA_DESONERACAO");
   edtValorDesoneracao = Edita("edtValorDesoneracao", tsICMSComplemento, ds, "VALOR_DESONERACAO");
@@ -607,8 +637,8 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
       ui::Column({ui::Fields({{"lblCst2",
                                "Situação Tributária ICMS",
                                {ui::Chars(DBEdit47, 5), b_situacao2, ui::Grow(lblSituacaoIcms2)}},
-                              {"lblAliquota2", "Alíquota", {ui::Chars(DBEdit49, 8)}},
-                              {"lblReducao2", "Redução", {ui::Chars(DBEdit50, 8)}},
+                              {"lblAliquota2", "Aliq.", {ui::Chars(DBEdit49, 8)}},
+                              {"lblReducao2", "Aliq. Redução", {ui::Chars(DBEdit50, 8)}},
                               {"lblBase2", "Base Cálculo", {ui::Chars(DBEdit51, 12)}},
                               {"lblValor2", "Valor Imposto", {ui::Chars(DBEdit52, 12)}},
                               {"lblAliquotaDesoneracao",
@@ -617,7 +647,7 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
                               {"lblValorDesoneracao",
                                "Valor Desoneração",
                                {ui::Chars(edtValorDesoneracao, 12)}}}),
-                  ui::Stretch()}));
+                  ui::Row({cxDBRadioGroup2, ui::Stretch()}), ui::Stretch()}));
   DBEdit47->OnExit = [this] { RunAction([this] { DBEdit25Exit(); }); };
   b_situacao2->OnClick = [this] {
     RunAction([this] {
@@ -629,13 +659,17 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
   };
 
   tsICMS_ST = pcImpostosComplemento->AddPage("tsICMS_ST", "ICMS ST");
+  cxDBRadioGroup1 = RadioPauta("cxDBRadioGroup1", tsICMS_ST, ds, "MODALIDADE_ICMS_ST");
   DBEdit22 = Edita("DBEdit22", tsICMS_ST, ds, "BASE_CALCULO_ICMS_ST");
-  DBEdit23 = Edita("DBEdit23", tsICMS_ST, ds, "ALIQUOTA_ICMS_ST");
-  DBEdit26ST = Edita("DBEdit26ST", tsICMS_ST, ds, "VALOR_ICMS_ST");
+  DBEdit41 = Edita("DBEdit41", tsICMS_ST, ds, "ALIQUOTA_ICMS_ST");
+  DBEdit42 = Edita("DBEdit42", tsICMS_ST, ds, "REDUCAO_BASE_ICMS_ST");
+  DBEdit23 = Edita("DBEdit23", tsICMS_ST, ds, "VALOR_ICMS_ST");
   ui::Lay(tsICMS_ST,
-          ui::Column({ui::Fields({{"lblBaseSt2", "Base Cálculo", {ui::Chars(DBEdit22, 12)}},
-                                  {"lblAliquotaSt2", "Alíquota", {ui::Chars(DBEdit23, 8)}},
-                                  {"lblValorSt2", "Valor", {ui::Chars(DBEdit26ST, 12)}}}),
+          ui::Column({ui::Row({cxDBRadioGroup1, ui::Stretch()}),
+                      ui::Fields({{"lblBaseSt2", "Base Cálculo", {ui::Chars(DBEdit22, 12)}},
+                                  {"lblAliquotaSt2", "Alíquota", {ui::Chars(DBEdit41, 8)}},
+                                  {"lblReducaoSt2", "Redução", {ui::Chars(DBEdit42, 8)}},
+                                  {"lblValorSt2", "Valor", {ui::Chars(DBEdit23, 12)}}}),
                       ui::Stretch()}));
 
   tsIPI = pcImpostosComplemento->AddPage("tsIPI", "IPI");
@@ -773,7 +807,7 @@ void TF_Nota_Avulsa_Detalhe_Item::CriaAbaComplemento() {
                [this] { edtRubroExit(); });
     });
   };
-  for (ui::DBEdit* e : {DBEdit49, DBEdit50, DBEdit38, edtAliquota})
+  for (ui::DBEdit* e : {DBEdit49, DBEdit50, DBEdit38, DBEdit41, DBEdit42, edtAliquota})
     e->OnExit = [this] { RunAction([this] { Recalcula(); }); };
   ui::Lay(TabSheetComplemento,
           ui::Column({ui::Fields({{"lblCfop2", "CFOP", {ui::Chars(DBEdit46, 7)}}}),
@@ -879,6 +913,13 @@ void TF_Nota_Avulsa_Detalhe_Item::ImpostoComplementoExit(bool pis) {
 }
 
 void TF_Nota_Avulsa_Detalhe_Item::B_GravaClick() {
+  if (DBEdit42->isEnabled() && PageControl1->ActivePage() == TabSheetComplemento &&
+      Numero(*MainTable, "REDUCAO_BASE_ICMS_ST") <= 0) {
+    Recusa(
+        "Os Valores do ICMS ST Devem ser Preenchidos Para a Situação Tributária ICMS "
+        "Selecionada.",
+        MsgDlgType::Information);
+  }
   ValidaQuantidadeExportada();
   TF_DetailGrid2::B_GravaClick();
 }

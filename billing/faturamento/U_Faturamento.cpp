@@ -291,6 +291,7 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
   b_MultiCTe = new ui::Button("b_MultiCTe", "&Multi CTe", pnlBotoesFuncoes);
   b_Pedidos->setToolTip("Exibir Pedidos do Romaneio");
   b_Agrupar->setToolTip("Agrupar romaneios faturados em único romaneio");
+  b_MultiCTe->setToolTip("Abrir Gerenciador Multi CTe");
   ui::Lay(pnlBotoesFuncoes, ui::Row({b_Pedidos, b_fechamento, b_faturar, b_eDoc, b_Monitoramento,
                                      b_Agrupar, ui::Stretch(), b_MultiCTe}));
   cxGrid1DBTableView1 = new ui::DBGrid("cxGrid1DBTableView1", tbsFaturamento);

@@ -60,8 +60,10 @@ TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(db::Connection& conn, QWidget* ow
       c);
   aviso->setWordWrap(true);
   RadiveRadioGroup1 = new ui::RadioGroup("RadiveRadioGroup1", "Tipo", c);
-  RadiveRadioGroup1->SetItems({"Devolução", "Refaturamento", "Tipo 2", "Tipo 3", "Tipo 4", "Tipo 5",
-                               "Tipo 6", "Tipo 7", "Tipo 8"});
+  RadiveRadioGroup1->SetItems({"Devolução", "Refaturamento", "Instruções", "Bonificação",
+                               "Retorno de Bonificação", "Devolução Rejeitada", "Classificação",
+                               "Devolução com Título a Pagar",
+                               "Devolução com Abatimento Outra Venda"});
   RadiveRadioGroup1->SetItemIndex(0);
   RadiveRadioGroup2 = new ui::RadioGroup("RadiveRadioGroup2", "Abrangência", c);
   RadiveRadioGroup2->SetItems({"Parcial", "Integral"});

@@ -680,7 +680,10 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
       *conn_, 1, "IDENTIFICACAO_AMBIENTE_CTE, CONTROLA_CTRC_EMPRESA, ICMS_PAGO_TOMADOR", "2, 1, 1");
   conn_->ExecSQL(
       "INSERT INTO KAPRO_PEC.PRECO_FRETE (SEQUENCIAL_PRECO_FRETE, CODIGO_EMPRESA, CIDADE, "
-      "TIPO_FRETE, FRETE) VALUES (9801, 1, 'RIBEIRAO PRETO', 1, 80)");
+      "TIPO_FRETE, FRETE, VALOR_PEDAGIO) VALUES (9801, 1, 'RIBEIRAO PRETO', 1, 80, 7.3)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PRECO_FRETE (SEQUENCIAL_PRECO_FRETE, CODIGO_EMPRESA, CIDADE, "
+      "TIPO_FRETE, FRETE, VALOR_PEDAGIO) VALUES (9802, 1, 'RIBEIRAO PRETO', 2, 80, 12.5)");
   conn_->ExecSQL(
       "INSERT INTO KAPRO_VEN.NATUREZA_OPERACAO_FRETE (ID_NATUREZA_OPERACAO_FRETE, UF_REMETENTE, "
       "UF_DESTINATARIO, CODIGO_NATUREZA_OPERACAO) VALUES (1, 'SP', 'SP', 5353)");
@@ -705,10 +708,24 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
     EXPECT_EQ(q.FieldByName("CODIGO_NATUREZA_OPERACAO").AsFloat(), 5353);
     // 2500 kg at 80.00 a tonne, a toll and the ICMS the service taker pays.
     q.FieldByName("PESO_FRETE").SetAsFloat(2500);
+    // The first price of the opened form leaves the toll; another price chosen brings its own,
+    // the same price again leaves the typed one.
+    d->PrecoFreteEnter();
     q.FieldByName("ID_PRECO_FRETE").SetAsFloat(9801);
     d->PrecoFreteExit();
+    EXPECT_TRUE(q.FieldByName("VALOR_PEDAGIO").IsNull() ||
+                q.FieldByName("VALOR_PEDAGIO").AsFloat() == 0);
     EXPECT_EQ(q.FieldByName("VALOR_SUBTOTAL").AsFloat(), 200);
     EXPECT_EQ(q.FieldByName("TIPO_PRECO").AsString(), "1");
+    d->PrecoFreteEnter();
+    q.FieldByName("ID_PRECO_FRETE").SetAsFloat(9802);
+    d->PrecoFreteExit();
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_PEDAGIO").AsFloat(), 12.5);
+    EXPECT_EQ(q.FieldByName("TIPO_PRECO").AsString(), "2");
+    q.FieldByName("VALOR_PEDAGIO").SetAsFloat(10);
+    d->PrecoFreteEnter();
+    d->PrecoFreteExit();
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_PEDAGIO").AsFloat(), 10);
     q.FieldByName("VALOR_PEDAGIO").SetAsFloat(12.5);
     q.FieldByName("ALIQUOTA").SetAsFloat(12);
     d->Calcula_Total();

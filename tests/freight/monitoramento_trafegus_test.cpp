@@ -65,6 +65,32 @@ TEST_F(Trafegus, ResolveEfetivaAViagemAgendada) {
                              " | Integração Concluida | Sucesso | 31");
 }
 
+// A scheduled trip refuses "Envia" only: "Envia Carga" and "Envia Pedidos" are their own buttons
+// and pass the load list's state.
+TEST_F(Trafegus, UmaViagemAgendadaRecusaSoOEnvio) {
+  Status("1");
+  const std::string recusa = "Atenção Viagem Agendada, utilize a opção resolve!";
+  auto i = Integracao();
+  i->Envia();
+  EXPECT_EQ(Linhas(CorLog::Vermelho).at(0), recusa);
+  for (void (IntegracaoMonitoramento::*botao)() :
+       {&IntegracaoMonitoramento::EnviaCarga, &IntegracaoMonitoramento::EnviaPedidos}) {
+    linhas_.clear();
+    auto outra = Integracao();
+    ((*outra).*botao)();
+    for (CorLog cor : {CorLog::Vermelho, CorLog::Preto}) {
+      const auto linhas = Linhas(cor);
+      EXPECT_EQ(std::find(linhas.begin(), linhas.end(), recusa), linhas.end());
+    }
+    ASSERT_FALSE(linhas_.empty());
+    EXPECT_EQ(linhas_.front().first, "Executando Autenticação");
+  }
+  // "Envia Carga" stopped by its own step tells the silent stop as an empty red line.
+  linhas_.clear();
+  Integracao()->EnviaCarga();
+  EXPECT_EQ(Linhas(CorLog::Vermelho).back(), "");
+}
+
 TEST_F(Trafegus, UmaEfetivacaoRecusadaFicaAgendada) {
   Status("1");
   // Another status than 201 (a 200 included) leaves the trip scheduled, with the answer in red.

@@ -436,15 +436,17 @@ TEST(Situacoes, IpiPisAndCofinsClearedByTheirKinds) {
 TEST(Situacoes, SubstitutionClearedByTheSituation) {
   struct Caso {
     const char* nome;
-    bool st, tributado;
+    bool st, tributado, comReducao;
     double aliquota;
-    double base, aliquotaFinal, valor, retido;
+    double base, aliquotaFinal, reducao, valor, retido;
   };
   const Caso casos[] = {
-      {"no substitution: all of it", false, true, 18, 0, 0, 0, 40},
-      {"substitution, taxed: kept", true, true, 18, 500, 18, 90, 40},
-      {"substitution without a rate: the rest but the base", true, true, 0, 500, 0, 0, 0},
-      {"substitution, not taxed: rate and value", true, false, 18, 500, 0, 0, 40},
+      {"no substitution: all of it", false, true, true, 18, 0, 0, 0, 0, 40},
+      {"substitution, taxed: kept", true, true, true, 18, 500, 18, 10, 90, 40},
+      {"substitution, taxed, no reduction type: the reduction", true, true, false, 18, 500, 18, 0,
+       90, 40},
+      {"substitution without a rate: the rest but the base", true, true, true, 0, 500, 0, 0, 0, 0},
+      {"substitution, not taxed: rate and value", true, false, true, 18, 500, 0, 0, 0, 40},
   };
   for (const Caso& c : casos) {
     ItemNotaAvulsa item;
@@ -453,10 +455,10 @@ TEST(Situacoes, SubstitutionClearedByTheSituation) {
     item.REDUCAO_BASE_ICMS_ST = 10;
     item.VALOR_ICMS_ST = 90;
     item.VALOR_ICMS_ST_RETIDO = 40;
-    AplicaSubstituicao(item, c.st, c.tributado);
+    AplicaSubstituicao(item, c.st, c.tributado, c.comReducao);
     EXPECT_EQ(item.BASE_CALCULO_ICMS_ST, c.base) << c.nome;
     EXPECT_EQ(item.ALIQUOTA_ICMS_ST, c.aliquotaFinal) << c.nome;
-    EXPECT_EQ(item.REDUCAO_BASE_ICMS_ST, c.aliquotaFinal == 0 ? 0 : 10) << c.nome;
+    EXPECT_EQ(item.REDUCAO_BASE_ICMS_ST, c.reducao) << c.nome;
     EXPECT_EQ(item.VALOR_ICMS_ST, c.valor) << c.nome;
     EXPECT_EQ(item.VALOR_ICMS_ST_RETIDO, c.retido) << c.nome;
   }

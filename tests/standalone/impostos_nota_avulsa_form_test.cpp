@@ -86,6 +86,170 @@ TEST_F(NotaAvulsaForm, PaginaDeImpostosDaNotaComplementarEDoIva) {
   EXPECT_TRUE(iva.Done());
 }
 
+// A complement invoice's ICMS ST page under a situation with substitution: the reduction is
+// open only with a reduction type (otherwise cleared), a save with it open and not positive is
+// refused, and an empty ST base mode takes the ICMS one.
+TEST_F(NotaAvulsaForm, StDaNotaComplementar) {
+  Executa(
+      {"UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET NOTA_COMPLEMENTO = 1 WHERE "
+       "SEQUENCIAL_CATEGORIA_PEDIDO = 5501",
+       "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+       "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('170', "
+       "'Reduzida com ST', 1, 1, 1)",
+       "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, "
+       "CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_REDUCAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('110', "
+       "'Tributada com ST', 1, 0, 1)"});
+  auto [d, item, itens] = AbreRelida(5502);
+  const char* const recusa =
+      "Os Valores do ICMS ST Devem ser Preenchidos Para a Situação Tributária ICMS Selecionada.";
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    item.PageControl1->SetActivePage(item.TabSheetComplemento);
+    itens.FieldByName("MODALIDADE_ICMS").SetAsFloat(1);
+    itens.FieldByName("MODALIDADE_ICMS_ST").SetValue(Variant());
+    itens.FieldByName("ALIQUOTA_ICMS_ST").SetAsFloat(18);
+    itens.FieldByName("REDUCAO_BASE_ICMS_ST").SetAsFloat(0);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("170");
+    item.DBEdit25Exit();
+    EXPECT_TRUE(item.DBEdit42->isEnabled());
+    EXPECT_TRUE(item.DBEdit41->isEnabled());
+    EXPECT_TRUE(item.cxDBRadioGroup1->isEnabled());
+    EXPECT_DOUBLE_EQ(itens.FieldByName("MODALIDADE_ICMS_ST").AsFloat(), 1);
+    EXPECT_THROW(item.B_GravaClick(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), recusa);
+    EXPECT_EQ(dialogs_.Messages().back().icon, ui::MsgIcon::Information);
+    // A situation without a reduction type closes the reduction and clears it.
+    itens.FieldByName("REDUCAO_BASE_ICMS_ST").SetAsFloat(10);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("110");
+    item.DBEdit25Exit();
+    EXPECT_FALSE(item.DBEdit42->isEnabled());
+    EXPECT_TRUE(item.DBEdit41->isEnabled());
+    EXPECT_DOUBLE_EQ(itens.FieldByName("REDUCAO_BASE_ICMS_ST").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(itens.FieldByName("ALIQUOTA_ICMS_ST").AsFloat(), 18);
+    // Without substitution the whole complement ST is closed.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    item.DBEdit25Exit();
+    for (QWidget* e : std::initializer_list<QWidget*>{item.cxDBRadioGroup1, item.DBEdit22,
+                                                      item.DBEdit41, item.DBEdit42, item.DBEdit23})
+      EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(itens.FieldByName("ALIQUOTA_ICMS_ST").AsFloat(), 0);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(runner.Done());
+}
+
+// A new item starts with zero values, the ICMS base not from the guideline price and no base
+// released; the ICMS and ST base modes and the PIS/COFINS revenue nature and remark are stored,
+// and a released-base flag left empty is stored as 0.
+TEST_F(NotaAvulsaForm, ModalidadesEBasesLiberadasDoItem) {
+  auto [d, item, itens] = Abre(5501);
+  ui::ModalRunner novo;
+  novo.Then([&](QWidget* w) {
+    for (const char* c : {"QUANTIDADE",
+                          "VALOR_UNITARIO",
+                          "VALOR_TOTAL",
+                          "PESO",
+                          "INSS",
+                          "IRRF",
+                          "ISS",
+                          "IPI",
+                          "ICMS",
+                          "REDUCAO_BASE_ICMS",
+                          "DESCONTO_PERCENTUAL",
+                          "DESCONTO_VALOR",
+                          "IPI_VALOR",
+                          "DESPESAS_ACESSORIAS",
+                          "ICMS_DIFERIDO",
+                          "PERCENTUAL_INDICE_MISTURA",
+                          "BASE_ICMS_MANUAL",
+                          "BASE_ICMS_ST_MANUAL",
+                          "BASE_PIS_MANUAL",
+                          "BASE_COFINS_MANUAL"}) {
+      EXPECT_FALSE(itens.FieldByName(c).IsNull()) << c;
+      EXPECT_EQ(itens.FieldByName(c).AsFloat(), 0) << c;
+    }
+    EXPECT_EQ(itens.FieldByName("MODALIDADE_ICMS").AsFloat(), 3);
+    EXPECT_EQ(itens.FieldByName("MOTREDADREM").AsFloat(), 9);
+    Fecha(item, w);
+  });
+  item.NovoRegistro(itens);
+  EXPECT_TRUE(novo.Done());
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  ui::ModalRunner altera;
+  altera.Then([&](QWidget* w) {
+    itens.FieldByName("MODALIDADE_ICMS").SetAsFloat(1);
+    itens.FieldByName("MODALIDADE_ICMS_ST").SetAsFloat(4);
+    itens.FieldByName("BASE_COFINS_MANUAL").SetValue(Variant());
+    // The revenue nature and remark the classification's PIS/COFINS rule gives.
+    itens.FieldByName("ID_NATUREZA_RECEITA_PIS_COFINS").SetAsFloat(301);
+    itens.FieldByName("ID_OBSERVACAO_PIS_COFINS").SetAsFloat(7);
+    item.Grava();
+    Fecha(item, w);
+  });
+  item.AlteraRegistro(itens);
+  EXPECT_TRUE(altera.Done());
+  EXPECT_EQ(Valor("SELECT MODALIDADE_ICMS || '|' || MODALIDADE_ICMS_ST || '|' || "
+                  "BASE_COFINS_MANUAL || '|' || ID_NATUREZA_RECEITA_PIS_COFINS || '|' || "
+                  "ID_OBSERVACAO_PIS_COFINS FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
+                  "SEQUENCIAL_ITEM_NOTA_SERVICO = 5501")
+                .AsString(),
+            "1|4|0|301|7");
+}
+
+// The ICMS taken out of the PIS and COFINS bases: by the company's rule, or by the rule of the
+// ICMS treatment of the item's product when that treatment has an exception of its own. Item
+// 5503: 45 kg at 10,00 = 450,00, ICMS 12% = 54,00, so a base less the ICMS is 396,00.
+TEST_F(NotaAvulsaForm, IcmsDeduzidoDasBasesDePisECofins) {
+  TratamentoDaNota5502(*conn_);
+  conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1 WHERE CODIGO_EMPRESA = 1");
+  struct Caso {
+    const char* nome;
+    double basePis, pis, baseCofins, cofins;
+  };
+  const Caso empresa{"the company's rule: PIS only", 396, 6.534, 450, 34.2};
+  const Caso grupo{"the treatment's exception: COFINS only", 450, 7.425, 396, 30.096};
+  auto confere = [&](const Caso& c) {
+    auto [d, item, itens] = AbreRelida(5502);
+    ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5503.0)}));
+    auto n = [&](const char* campo) { return itens.FieldByName(campo).AsFloat(); };
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      SCOPED_TRACE(c.nome);
+      itens.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
+      itens.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetAsFloat(7.6);
+      item.Recalcula();
+      EXPECT_DOUBLE_EQ(n("VALOR_TOTAL"), 450);
+      EXPECT_DOUBLE_EQ(n("VALOR_ICMS_NFE"), 54);
+      EXPECT_DOUBLE_EQ(n("BASE_CALCULO_PIS"), c.basePis);
+      EXPECT_NEAR(n("VALOR_PIS_NFE"), c.pis, 1e-9);
+      EXPECT_DOUBLE_EQ(n("BASE_CALCULO_COFINS"), c.baseCofins);
+      EXPECT_NEAR(n("VALOR_COFINS_NFE"), c.cofins, 1e-9);
+      Fecha(item, w);
+    });
+    item.AlteraRegistro(itens);
+    EXPECT_TRUE(runner.Done());
+  };
+  confere(empresa);
+  // A treatment of the group of the product's material for the customer's region and the
+  // invoice's category.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 94501 WHERE CODIGO_PRODUTO = 4501");
+  conn_->ExecSQL(
+      "DELETE FROM KAPRO_VEN.ITEM_GRUPO_ICMS WHERE DESTINO = :D AND SEQUENCIAL_CATEGORIA_PEDIDO = "
+      "5501 AND SEQUENCIAL_GRUPO_ICMS = (SELECT SEQUENCIAL_GRUPO_ICMS FROM KAPRO_VEN.PRODUTO "
+      "WHERE CODIGO_PRODUTO = 4501)",
+      {Variant(std::stod(RegiaoUFCliente(*conn_, 4501)))});
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+      "POSSUI_EXCECAO_BASE_PIS_COFINS, DEDUZ_ICMS_BASE_PIS, DEDUZ_ICMS_BASE_COFINS) SELECT 5652, "
+      "SEQUENCIAL_GRUPO_ICMS, :D, 5501, '000', 12, 1, 0, 1 FROM KAPRO_VEN.PRODUTO WHERE "
+      "CODIGO_PRODUTO = 4501",
+      {Variant(std::stod(RegiaoUFCliente(*conn_, 4501)))});
+  confere(grupo);
+}
+
 // A complement invoice of the e-invoice 5520: a new item takes the CFOP and the tax rules of
 // that invoice's item of the same product, or of its first item; a modified item keeps its own.
 TEST_F(NotaAvulsaForm, ImpostosDaNotaReferenciada) {

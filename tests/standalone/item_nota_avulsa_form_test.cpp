@@ -728,6 +728,13 @@ TEST_F(NotaAvulsaForm, SituacoesIpiEPisCofinsDoItem) {
     item.DBEdit25Exit();
     EXPECT_EQ(n("BASE_CALCULO_ICMS_ST") + n("ALIQUOTA_ICMS_ST") + n("VALOR_ICMS_ST"), 0);
     EXPECT_FALSE(item.edtAliquotaP->isEnabled());
+    // The withheld INSS and IRRF rates show on the goods page's "Outros Impostos".
+    QWidget* outros = item.PageControl1->findChild<QWidget*>("tsOutros");
+    for (auto [edit, campo] : {std::pair{item.DBEdit5, "INSS"}, std::pair{item.DBEdit4, "IRRF"}}) {
+      EXPECT_TRUE(edit->isVisibleTo(outros)) << campo;
+      itens.FieldByName(campo).SetAsFloat(11);
+      EXPECT_EQ(edit->Text().substr(0, 2), "11") << campo;
+    }
     item.Grava();
     Fecha(item, w);
   });
@@ -756,6 +763,10 @@ TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
     struct Caso {
       double iss, valor;
     };
+    // The goods item of a service e-invoice opens as a service, its kind locked.
+    EXPECT_EQ(itens.FieldByName("TIPO").AsString(), "S");
+    EXPECT_FALSE(item.RadiveDBRadioGroup1->isEnabled());
+    EXPECT_EQ(item.lblProduto->text().toStdString(), "Serviço");
     for (const Caso& c : {Caso{5, 22.5}, Caso{0, 0}}) {
       itens.FieldByName("ISS").SetAsFloat(c.iss);
       item.edtIss->OnExit();
@@ -780,6 +791,16 @@ TEST_F(NotaAvulsaForm, IssDeUmaNotaDeServicoEletronica) {
   });
   item.AlteraRegistro(itens);
   EXPECT_TRUE(runner.Done());
+  // Another invoice's item opens with its kind free again.
+  auto [d2, item2, itens2] = AbreRelida(5501);
+  ASSERT_TRUE(itens2.Locate("SEQUENCIAL_ITEM_NOTA_SERVICO", {Variant(5501.0)}));
+  ui::ModalRunner outra;
+  outra.Then([&](QWidget* w) {
+    EXPECT_TRUE(item2.RadiveDBRadioGroup1->isEnabled());
+    Fecha(item2, w);
+  });
+  item2.AlteraRegistro(itens2);
+  EXPECT_TRUE(outra.Done());
 }
 
 TEST_F(NotaAvulsaForm, ProdutoOuServicoDoItem) {

@@ -21,5 +21,11 @@ CREATE TABLE KAPRO_FIS.EMPRESA (
   EMAIL_FINANCEIRO VARCHAR2(100),
   -- The municipal registration and the economic activity (CNAE) the NF-e names.
   INSCRICAO_MUNICIPAL VARCHAR2(20),
-  CNAE VARCHAR2(10)
+  CNAE VARCHAR2(10),
+  -- 1: the ICMS (and the poverty fund, FECP) is taken out of the PIS and COFINS bases of the
+  -- company's standalone invoices, unless the item's ICMS treatment has rules of its own.
+  DEDUZ_ICMS_PIS NUMBER(1) DEFAULT 0,
+  DEDUZ_ICMS_COFINS NUMBER(1) DEFAULT 0,
+  DEDUZ_FECP_BASE_PIS NUMBER(1) DEFAULT 0,
+  DEDUZ_FECP_BASE_COFINS NUMBER(1) DEFAULT 0
 );

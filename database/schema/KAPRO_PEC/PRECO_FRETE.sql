@@ -6,5 +6,7 @@ CREATE TABLE KAPRO_PEC.PRECO_FRETE (
   UF CHAR(2),
   TIPO_FRETE NUMBER(1),
   FRETE NUMBER(15,2),
-  ALIQUOTA_ICMS NUMBER(5,2)
+  ALIQUOTA_ICMS NUMBER(5,2),
+  -- The toll a freight bill of this price takes when the price is chosen.
+  VALOR_PEDAGIO NUMBER(15,2)
 );

@@ -16,7 +16,14 @@ CREATE TABLE KAPRO_VEN.ITEM_GRUPO_ICMS (
   -- 1: the remark applies only to customers under the RICMS decree 49113 regime.
   REGIME_RICMS_DECRETO_49113 NUMBER(1) DEFAULT 0,
   -- The discount (percentage) a Suframa customer of the destination gets on its orders.
-  DESCONTO_SUFRAMA NUMBER(7,4) DEFAULT 0
+  DESCONTO_SUFRAMA NUMBER(7,4) DEFAULT 0,
+  -- 1: the treatment's own rules take the ICMS (and FECP) out of the PIS and COFINS bases, in
+  -- place of the company's.
+  POSSUI_EXCECAO_BASE_PIS_COFINS NUMBER(1) DEFAULT 0,
+  DEDUZ_ICMS_BASE_PIS NUMBER(1) DEFAULT 0,
+  DEDUZ_ICMS_BASE_COFINS NUMBER(1) DEFAULT 0,
+  DEDUZ_FECP_BASE_PIS NUMBER(1) DEFAULT 0,
+  DEDUZ_FECP_BASE_COFINS NUMBER(1) DEFAULT 0
 );
 -- A treatment by its order category, group and destination, as billing looks it up.
 CREATE INDEX KAPRO_VEN.IX_ITEM_GRUPO_ICMS_CATEGORIA ON KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_GRUPO_ICMS, DESTINO);
