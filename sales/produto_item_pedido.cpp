@@ -485,7 +485,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_CampanhaClick() {
       " AND TO_DATE('" + FormatDateTime("dd/mm/yyyy", Pedido("DATA_EMISSAO").AsDateTime()) +
       "', 'DD/MM/YYYY') BETWEEN TRUNC(C.DATA_VIGENCIA_INICIAL) AND TRUNC(C.DATA_VIGENCIA_FINAL) "
       "ORDER BY C.DATA_VIGENCIA_INICIAL DESC";
-  const Variant escolhida = Pesquisa(sql, 1, 2, 3);
+  const Variant escolhida = Pesquisa(sql, 1, 2, 3, true, "Pesquisa Campanha FIFO");
   if (escolhida.IsNullOrEmpty()) return;
   PoeItem("ID_CAMPANHA_FIFO", escolhida);
   edtI_CamanhaFIFOExit();

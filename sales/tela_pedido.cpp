@@ -24,8 +24,9 @@ std::string Txt(const Variant& v) {
 }
 
 Variant Pesquisa(db::Connection& conn, QWidget* dono, const std::string& sql, int resultado,
-                 int coluna, int operador, bool barra) {
+                 int coluna, int operador, bool barra, const std::string& titulo) {
   TF_PesquisaGlobal5 pesquisa(&conn, dono);
+  if (!titulo.empty()) pesquisa.SetCaption(titulo);
   PesquisaArgs a;
   a.SQL = sql;
   a.ResultField = resultado;

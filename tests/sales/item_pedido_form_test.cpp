@@ -447,6 +447,51 @@ TEST_F(ItemPedidoForm, DatasDoCriterioEPesquisasDaOrdemEDoDestino) {
   EXPECT_EQ(Campo("DESCRICAO_DESTINO_ABATE").AsString(), "MERCADO INTERNO");
 }
 
+// The billing criteria's searches, by F3 in their edits: every product by description (the code
+// under "Cod. Produto"), then the conversion units of the billing product just chosen.
+TEST_F(ItemPedidoForm, PesquisasDoProdutoEDaUnidadeDeFaturamento) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  std::vector<std::string> colunas, unidades;
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto& s = dynamic_cast<SearchDialogBase&>(*w);
+        for (int i = 0; i < s.Query.FieldCount(); ++i)
+          colunas.push_back(s.Query.Fields(i).FieldName());
+        EXPECT_TRUE(s.Query.Locate("Cod. Produto", {Variant(3903)}));
+        s.B_OK->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto& s = dynamic_cast<SearchDialogBase&>(*w);
+        for (s.Query.First(); !s.Query.Eof(); s.Query.Next())
+          unidades.push_back(s.Query.FieldByName("Código").AsString());
+        s.Query.Locate("Código", {Variant("PC")});
+        s.B_OK->Click();
+      });
+  for (QWidget* edit : std::initializer_list<QWidget*>{d.edtProdutoFaturamento, d.DBEdit6}) {
+    int tecla = Qt::Key_F3;
+    static_cast<ui::DBEdit*>(edit)->OnKeyDown(tecla, 0);
+    EXPECT_EQ(tecla, 0);
+  }
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(colunas, (std::vector<std::string>{"Descrição", "Cod. Produto"}));
+  EXPECT_EQ(Campo("CODIGO_PRODUTO_FATURAMENTO").AsFloat(), 3903);
+  EXPECT_EQ(Campo("NOME_PRODUTO_FATURAMENTO").AsString(), "HAMBURGUER BOVINO CAIXA 36 UN");
+  EXPECT_EQ(unidades, (std::vector<std::string>{"PC"}));
+  EXPECT_EQ(Campo("UNIDADE_MEDIDA_FATURAMENTO").AsString(), "PC");
+  EXPECT_EQ(Campo("DESC_UNIDADE_MEDIDA_FAT").AsString(), "PECA");
+  // The campaign search says what it looks for.
+  std::string titulo;
+  runner.Then([&](QWidget* w) {
+    auto& s = dynamic_cast<SearchDialogBase&>(*w);
+    titulo = s.Caption();
+    s.B_Cancela->Click();
+  });
+  d.B_CampanhaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(titulo, "Pesquisa Campanha FIFO");
+}
+
 }  // namespace
 }  // namespace kapro
 
