@@ -414,9 +414,16 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
                               seHabilitado(b_adicionartitulo));
   MenuItem2 = PopupMenu2->Add("MenuItem2", "&Modificar Títulos", QKeySequence(),
                               seHabilitado(b_modificartitulo));
-  for (auto [tecla, pagina] : {std::pair{Qt::Key_I, 0}, std::pair{Qt::Key_P, 1},
-                               std::pair{Qt::Key_V, 2}, std::pair{Qt::Key_U, 3}})
-    PopupMenu2->Add("Aba" + std::to_string(pagina), "", QKeySequence(Qt::ALT | tecla),
+  // The hidden items that switch the tabs.
+  const struct {
+    const char* nome;
+    Qt::Key tecla;
+  } abas[] = {{"Itens1", Qt::Key_I},
+              {"Transporte1", Qt::Key_P},
+              {"Valores1", Qt::Key_V},
+              {"Ttulos1", Qt::Key_U}};
+  for (int pagina = 0; pagina < 4; ++pagina)
+    PopupMenu2->Add(abas[pagina].nome, "", QKeySequence(Qt::ALT | abas[pagina].tecla),
                     [this, pagina] { PageControl1->setCurrentIndex(pagina); });
 
   F_Faturamento_Nota_Saida_Item =
