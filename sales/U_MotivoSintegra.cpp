@@ -9,7 +9,9 @@ TF_MotivoSintegra::TF_MotivoSintegra(QWidget* owner) : TCF_Dialog_Form7(owner) {
   setObjectName("F_MotivoSintegra");
   SetCaption("Motivo para Liberação do Pedido");
   B_OK->setText("&Ok");
+  B_OK->setToolTip("Ok e Fechar a tela");
   B_Cancela->setText("&Cancelar");
+  B_Cancela->setToolTip("Cancelar");
   Memo1 = new ui::Memo("Memo1", Client());
   ui::Lay(Client(), ui::Column({ui::Grow(Memo1)}));
   resize(420, 220);

@@ -293,6 +293,8 @@ namespace {
 
 TEST_F(ItemPedidoForm, MotivoDeLiberacaoSoRecusaOVazio) {
   TF_MotivoSintegra motivo;
+  EXPECT_EQ(motivo.B_OK->toolTip().toStdString(), "Ok e Fechar a tela");
+  EXPECT_EQ(motivo.B_Cancela->toolTip().toStdString(), "Cancelar");
   motivo.FormShow();
   motivo.B_OKClick();
   EXPECT_FALSE(motivo.ok);
