@@ -762,8 +762,12 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow() {
     w->setEnabled(!expedido);
   // 21.
   Gravou = false;
-  pnlProdutoCliente->hide();
-  pnlItemPedidoQtdeAuxiliar->hide();
+  // The customer's item codes and the auxiliary quantity where the order's saving asks them.
+  pnlProdutoCliente->setVisible(ExigePedidoCompraXML(conn_, Pedido("CODIGO_CLIENTE")));
+  pnlItemPedidoQtdeAuxiliar->setVisible(
+      Txt(Item("MODO_EMBARQUE")) == "B" &&
+      ExigeQuantidadeAuxiliar(conn_, pedido_.vCalculoFaturamento,
+                              Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")));
   // 22.
   AplicaPermissaoAlteracao();
   ConfiguraExportacao();

@@ -111,6 +111,60 @@ TEST_F(ItemPedidoForm, ProdutoDigitadoTomaOsPadroesEOTotal) {
   EXPECT_TRUE(item::PermiteAlterarPreco(*conn, Variant(391)));
 }
 
+// A customer that wants its purchase order in the invoice's XML gets the item's customer codes
+// on the form, and a new item takes the code the customer's latest order gave the product; a
+// category that moves stock by an auxiliary quantity (billing method M) shows that quantity for an
+// item shipped by hand.
+TEST_F(ItemPedidoForm, CodigosDoClienteEQuantidadeAuxiliarQuandoExigidos) {
+  TF_DigitacaoPedidoDetalheProduto& antes = Item();
+  EXPECT_FALSE(antes.pnlProdutoCliente->isVisibleTo(&antes));
+  EXPECT_FALSE(antes.pnlItemPedidoQtdeAuxiliar->isVisibleTo(&antes));
+  form->Q_Item_Pedido.Cancel();
+  for (const char* sql : {
+           "UPDATE KAPRO_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1 WHERE CODIGO_CLIENTE = "
+           "3901",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, SITUACAO, DATA_EMISSAO) VALUES (39098, 39098, 1, 3901, 'F', SYSDATE)",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, SITUACAO, DATA_EMISSAO) VALUES (39099, 39099, 1, 3901, 'F', SYSDATE)",
+           "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, CODIGO_PRODUTO_CLIENTE) "
+           "VALUES (390981, 39098, 3901, 3901, 1, 'P', 1, 'PIC-ANTIGO')",
+           "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, CODIGO_PRODUTO_CLIENTE) "
+           "VALUES (390991, 39099, 3901, 3901, 1, 'P', 1, 'PIC-7')",
+           "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (390992, 39099, "
+           "3901, 3901, 1, 'P', 1)",
+       })
+    conn->ExecSQL(sql);
+  TF_DigitacaoPedidoDetalheProduto& d = Item();
+  EXPECT_TRUE(d.pnlProdutoCliente->isVisibleTo(&d));
+  Poe("CODIGO_PRODUTO", Variant(3901));
+  d.Codigo_ProdutoExit();
+  EXPECT_EQ(Campo("CODIGO_PRODUTO_CLIENTE").AsString(), "PIC-7");
+  Poe("CODIGO_PRODUTO_CLIENTE", Variant("MEU-1"));
+  d.Codigo_ProdutoExit();
+  EXPECT_EQ(Campo("CODIGO_PRODUTO_CLIENTE").AsString(), "MEU-1");
+  form->Q_Item_Pedido.Cancel();
+
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_M'");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_ITEM = 39012");
+  TF_DigitacaoPedidoDetalheProduto& manual = Item(39012);
+  EXPECT_TRUE(manual.pnlItemPedidoQtdeAuxiliar->isVisibleTo(&manual));
+  Poe("MODO_EMBARQUE", Variant("L"));
+  manual.rgModoEmbarqueClick();
+  EXPECT_FALSE(manual.pnlItemPedidoQtdeAuxiliar->isVisibleTo(&manual));
+  Poe("MODO_EMBARQUE", Variant("B"));
+  manual.rgModoEmbarqueClick();
+  EXPECT_TRUE(manual.pnlItemPedidoQtdeAuxiliar->isVisibleTo(&manual));
+  form->Q_Item_Pedido.Cancel();
+}
+
 // Tab goes Produto, Quantidade, Valor Unitário, Desconto; the shipping choices come after.
 TEST_F(ItemPedidoForm, TabVaiDoProdutoAQuantidadeEAoPreco) {
   TF_DigitacaoPedidoDetalheProduto& d = Item();
