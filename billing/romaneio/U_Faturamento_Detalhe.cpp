@@ -35,7 +35,7 @@ TF_Faturamento_Detalhe::TF_Faturamento_Detalhe(db::Connection& conn, QWidget* ow
     : TF_Single_Form(owner), Q_Pedido(&conn), conn_(conn) {
   setObjectName("F_Faturamento_Detalhe");
   SetCaption("Detalhe do Romaneio");
-  resize(960, 420);
+  resize(1100, 420);
   b_volta_expedicao =
       ToolBar1->AddButton("b_volta_expedicao", "&Voltar para Expedição", "Continuar Expedição");
   Q_Pedido.SQL.SetText(kSqlPedido);
@@ -52,7 +52,7 @@ TF_Faturamento_Detalhe::TF_Faturamento_Detalhe(db::Connection& conn, QWidget* ow
        Coluna("ORDEM_CARREGAMENTO", "Sequência", 70), Coluna("DATA_EMISSAO", "Data Emissão", 0),
        Coluna("DATA_CHEGADA", "Data Chegada", 0), Coluna("CODIGO_CLIENTE", "Cliente", 60),
        Coluna("RAZAO_SOCIAL", "Razão Social", 240), Coluna("CODIGO_REPRESENTANTE", "Agente", 60),
-       Coluna("RAZAO_SOCIAL_REPRESENTANTE", "Razão Social", 200),
+       Coluna("RAZAO_SOCIAL_REPRESENTANTE", "Razão Social", 180),
        Coluna("SITUACAO_PEDIDO", "Situação", 85)});
   ui::Lay(Client(), ui::Column({ui::Grow(DBGrid2)}));
   b_volta_expedicao->OnClick = [this] { RunAction([this] { b_volta_expedicaoClick(); }); };
