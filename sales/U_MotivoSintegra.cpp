@@ -1,5 +1,7 @@
 #include "sales/U_MotivoSintegra.h"
 
+#include <QShortcut>
+
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -16,6 +18,9 @@ TF_MotivoSintegra::TF_MotivoSintegra(QWidget* owner) : TCF_Dialog_Form7(owner) {
   ui::Lay(Client(), ui::Column({ui::Grow(Memo1)}));
   resize(420, 220);
   OnShow = [this] { FormShow(); };
+  // Esc is the close key of the reason's single form, whose close button is "&Ok".
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  QObject::connect(esc, &QShortcut::activated, this, [this] { B_OK->Click(); });
 }
 
 void TF_MotivoSintegra::B_OKClick() {

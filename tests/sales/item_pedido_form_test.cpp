@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -358,6 +359,20 @@ TEST_F(ItemPedidoForm, MotivoDeLiberacaoSoRecusaOVazio) {
   motivo.B_OKClick();
   EXPECT_TRUE(motivo.ok);
   EXPECT_EQ(dialogos.Messages().size(), avisos);
+  // Esc confirms as "&Ok" does: refused while the reason is empty.
+  TF_MotivoSintegra esc;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    QTest::keyClick(esc.Memo1, Qt::Key_Escape);
+    EXPECT_TRUE(esc.isVisible());
+    EXPECT_EQ(dialogos.Messages().size(), avisos + 1);
+    esc.Memo1->SetText("SEFAZ FORA DO AR");
+    QTest::keyClick(esc.Memo1, Qt::Key_Escape);
+  });
+  esc.ShowModal();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(esc.ok);
+  EXPECT_EQ(dialogos.Messages().back().text, "Informe um Motivo!");
 }
 
 }  // namespace
