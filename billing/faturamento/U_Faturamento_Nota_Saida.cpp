@@ -5,6 +5,7 @@
 
 #include "billing/faturamento/U_Faturamento_Nota_Saida_Item.h"
 #include "billing/faturamento/U_nota_faturada.h"
+#include "billing/montagem/tela_distribuicao.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/routines/sql_nota_saida.h"
@@ -376,6 +377,15 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   b_modificartitulo->OnClick = [this] { b_modificartituloClick(); };
   DBGrid4->OnDblClick = [this] { b_modificartituloClick(); };
   DBEdit12->OnExit = [this] { RunAction([this] { DBEdit12Exit(); }); };
+  // F3 in a code field clicks its search button.
+  for (auto [campo, botao] : {std::pair<ui::Edit*, ui::SpeedButton*>{DBEdit4, b_pedido},
+                              {DBEdit5, b_cliente},
+                              {DBEdit11, b_categoria},
+                              {DBEdit12, b_transportadora},
+                              {Edit1, b_especie_cobranca},
+                              {Edit2, b_agente},
+                              {Edit3, b_condicao}})
+    montagem::tela::F3Clica(campo, botao);
   // Tab follows the screen: the first row (number to exit date), then the customer's row.
   ui::TabOrder({DBEdit1, DBEdit2, DBEdit3, DBEdit4, RadiveDBDateTimeEdit1, RadiveDBDateTimeEdit2,
                 DBEdit5, DBEdit11, DBEdit15, DBEdit16, DBEdit17});

@@ -459,7 +459,10 @@ TEST_F(NotaFaturada, DetailCustomerSearchKeepsToTheOrdersRepresentative) {
     } else if (auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w)) {
       d->b_clienteClick();
       Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
-      d->b_clienteClick();
+      // F3 in the customer's code field is its search button.
+      int f3 = Qt::Key_F3;
+      d->DBEdit5->OnKeyDown(f3, 0);
+      EXPECT_EQ(f3, 0);
       ui::CloseWindow(w);
     }
   });
