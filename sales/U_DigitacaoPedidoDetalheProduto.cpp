@@ -541,7 +541,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   for (auto [edit, botao] :
        {std::pair{edtOrdemVenda, B_OrdemVenda}, std::pair{edtDestinoAbate, B_DestinoAbate},
         std::pair{edtProdutoFaturamento, B_ProdutoFaturamento},
-        std::pair{DBEdit6, B_UnidadeFaturamento}})
+        std::pair{DBEdit6, B_UnidadeFaturamento}, std::pair{edtI_CamanhaFIFO, B_Campanha}})
     edit->OnKeyDown = [botao](int& key, int) {
       if (key == Qt::Key_F3 && botao->isEnabled()) {
         key = 0;

@@ -558,7 +558,8 @@ TEST_F(ItemPedidoForm, PesquisasDoProdutoEDaUnidadeDeFaturamento) {
     titulo = s.Caption();
     s.B_Cancela->Click();
   });
-  d.B_CampanhaClick();
+  int f3 = Qt::Key_F3;
+  d.edtI_CamanhaFIFO->OnKeyDown(f3, 0);  // the campaign's F3 is its search
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(titulo, "Pesquisa Campanha FIFO");
 }
