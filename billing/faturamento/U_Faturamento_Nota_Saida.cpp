@@ -256,11 +256,14 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   DBMemoCorpo->SetDataField("OBSERVACOES_CORPO");
   DBMemoCorpo->setMaximumHeight(48);
   lblTotalItens = new ui::Label("lblTotalItens", "", itens);
-  ui::Lay(itens,
-          ui::Column(
-              {ui::Grow(ui::Row({ui::Grow(DBGrid1), Panel4})), volumes,
-               ui::Row({ui::Caption("Label14", "Observação Corpo"), ui::Grow(DBMemoCorpo),
-                        ui::Caption("Label15", "Total Produtos"), ui::Chars(lblTotalItens, 14)})}));
+  // The memos' captions are their keys.
+  ui::Label* Label14 = ui::Caption("Label14", "&Observação Corpo");
+  Label14->setBuddy(DBMemoCorpo);
+  ui::Lay(
+      itens,
+      ui::Column({ui::Grow(ui::Row({ui::Grow(DBGrid1), Panel4})), volumes,
+                  ui::Row({Label14, ui::Grow(DBMemoCorpo), ui::Caption("Label15", "Total Produtos"),
+                           ui::Chars(lblTotalItens, 14)})}));
   // Transport.
   ui::TabSheet* transporte = PageControl1->AddPage("TabTransporte", "Trans&porte");
   DBEdit12 = edit("DBEdit12", "SEQUENCIAL_TRANSPORTADORA", transporte);
@@ -276,13 +279,15 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   DBMemoObservacoes = new ui::DBMemo("DBMemoObservacoes", transporte);
   DBMemoObservacoes->SetDataSource(&DS_Nota);
   DBMemoObservacoes->SetDataField("OBSERVACOES");
+  ui::Label* Label19 = ui::Caption("Label19", "&Observações");
+  Label19->setBuddy(DBMemoObservacoes);
   ui::Lay(transporte,
           ui::Column({ui::Row({ui::Caption("Label16", "Transportadora"), ui::Chars(DBEdit12, 8),
                                b_transportadora, ui::Grow(DBText3)}),
                       ui::Row({ui::Caption("Label17", "Valor Frete"), ui::Chars(DBEdit13, 12),
                                ui::Caption("Label18", "Alíquota Frete"), ui::Chars(DBEdit14, 8),
                                RadiveDBRadioGroup1, ui::Stretch()}),
-                      ui::Caption("Label19", "Observações"), ui::Grow(DBMemoObservacoes)}));
+                      Label19, ui::Grow(DBMemoObservacoes)}));
   // Values.
   ui::TabSheet* valores = PageControl1->AddPage("TabValores", "&Valores");
   lblProdutos = new ui::Label("lblProdutos", "", valores);
