@@ -530,6 +530,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   edtProdutoFaturamento->OnExit = [this] { RunAction([this] { edtProdutoFaturamentoExit(); }); };
   DBEdit6->OnExit = [this] { RunAction([this] { DBEdit6Exit(); }); };
   B_UnidadeFaturamento->OnClick = [this] { RunAction([this] { B_UnidadeFaturamentoClick(); }); };
+  B_ProdutoFaturamento->OnClick = [this] { RunAction([this] { B_ProdutoFaturamentoClick(); }); };
   edtQuantidadeFaturamento->OnExit = [this] { CalculaValorFaturamento(); };
   edtValorUnitarioFaturamento->OnExit = [this] { CalculaValorFaturamento(); };
   edtDestinoAbate->OnExit = [this] { RunAction([this] { edtDestinoAbateExit(); }); };
@@ -538,7 +539,9 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
   B_DestinoAbate->OnClick = [this] { RunAction([this] { B_DestinoAbateClick(); }); };
   // F3 opens the search while its button is enabled.
   for (auto [edit, botao] :
-       {std::pair{edtOrdemVenda, B_OrdemVenda}, std::pair{edtDestinoAbate, B_DestinoAbate}})
+       {std::pair{edtOrdemVenda, B_OrdemVenda}, std::pair{edtDestinoAbate, B_DestinoAbate},
+        std::pair{edtProdutoFaturamento, B_ProdutoFaturamento},
+        std::pair{DBEdit6, B_UnidadeFaturamento}, std::pair{edtI_CamanhaFIFO, B_Campanha}})
     edit->OnKeyDown = [botao](int& key, int) {
       if (key == Qt::Key_F3 && botao->isEnabled()) {
         key = 0;
@@ -613,8 +616,9 @@ bool TF_DigitacaoPedidoDetalheProduto::Refaturamento() {
 }
 
 Variant TF_DigitacaoPedidoDetalheProduto::Pesquisa(const std::string& sql, int resultado,
-                                                   int coluna, int operador, bool barra) {
-  return tela_pedido::Pesquisa(conn_, this, sql, resultado, coluna, operador, barra);
+                                                   int coluna, int operador, bool barra,
+                                                   const std::string& titulo) {
+  return tela_pedido::Pesquisa(conn_, this, sql, resultado, coluna, operador, barra, titulo);
 }
 
 double TF_DigitacaoPedidoDetalheProduto::RetornaSequencialProduto(double ACod) {
@@ -758,8 +762,12 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow() {
     w->setEnabled(!expedido);
   // 21.
   Gravou = false;
-  pnlProdutoCliente->hide();
-  pnlItemPedidoQtdeAuxiliar->hide();
+  // The customer's item codes and the auxiliary quantity where the order's saving asks them.
+  pnlProdutoCliente->setVisible(ExigePedidoCompraXML(conn_, Pedido("CODIGO_CLIENTE")));
+  pnlItemPedidoQtdeAuxiliar->setVisible(
+      Txt(Item("MODO_EMBARQUE")) == "B" &&
+      ExigeQuantidadeAuxiliar(conn_, pedido_.vCalculoFaturamento,
+                              Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")));
   // 22.
   AplicaPermissaoAlteracao();
   ConfiguraExportacao();

@@ -156,6 +156,7 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   void edtProdutoFaturamentoExit();
   void DBEdit6Exit();
   void B_UnidadeFaturamentoClick();
+  void B_ProdutoFaturamentoClick();
   void edtDestinoAbateExit();
   void edtOrdemVendaExit();
   void chkDesativarContratoClick();
@@ -212,7 +213,7 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   double QuilosItem();
   bool Refaturamento();
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador,
-                   bool barra = true);
+                   bool barra = true, const std::string& titulo = {});
   TF_DigitacaoPedidoDetalhe& pedido_;
   db::Connection& conn_;
   data::DataSource* ds_;

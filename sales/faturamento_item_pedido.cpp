@@ -34,6 +34,17 @@ void TF_DigitacaoPedidoDetalheProduto::edtProdutoFaturamentoExit() {
   PoeItem("NOME_PRODUTO_FATURAMENTO", nome.IsNull() ? Variant::Null() : nome);
 }
 
+void TF_DigitacaoPedidoDetalheProduto::B_ProdutoFaturamentoClick() {
+  edtProdutoFaturamento->setFocus();
+  const Variant codigo = Pesquisa(
+      "SELECT P.NOME \"Descrição\", P.CODIGO_PRODUTO \"Cod. Produto\" FROM KAPRO_VEN.PRODUTO P "
+      "ORDER BY P.NOME",
+      2, 2, 3);
+  if (codigo.IsNullOrEmpty()) return;
+  PoeItem("CODIGO_PRODUTO_FATURAMENTO", codigo);
+  edtProdutoFaturamentoExit();
+}
+
 void TF_DigitacaoPedidoDetalheProduto::DBEdit6Exit() {
   DBEdit6->UpdateRecord();
   const std::string unidade =

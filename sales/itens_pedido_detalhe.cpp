@@ -243,9 +243,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
                             {Pedido("SEQUENCIAL_PEDIDO")})) == "F")
     Recusa({"Alteração não permitida! O Pedido já foi faturado!", true});
   // 32. A customer that wants its purchase order in the invoice's XML wants the item's too.
-  if (Num(conn_.SelectValue(
-          "SELECT EXIGE_INF_PEDIDO_COMPRA_XML FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
-          {Pedido("CODIGO_CLIENTE")})) == 1) {
+  if (ExigePedidoCompraXML(conn_, Pedido("CODIGO_CLIENTE"))) {
     const auto exige = [](const char* mensagem,
                           ui::DBEdit* (*edit)(TF_DigitacaoPedidoDetalheProduto&)) {
       ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
@@ -264,11 +262,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
   }
   // 33. A category that moves stock by an auxiliary quantity (billing method M) wants it on an
   // item shipped by boxes.
-  if (vCalculoFaturamento == "METODO_M" && Txt(campo("MODO_EMBARQUE")) == "B" &&
-      Num(campo("QUANTIDADE_AUXILIAR")) <= 0 &&
-      Num(conn_.SelectValue("SELECT INFORMAR_QTDE_AUX_MOV_ESTOQUE FROM KAPRO_VEN.CATEGORIA_PEDIDO "
-                            "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
-                            {Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")})) == 1) {
+  if (Txt(campo("MODO_EMBARQUE")) == "B" && Num(campo("QUANTIDADE_AUXILIAR")) <= 0 &&
+      ExigeQuantidadeAuxiliar(conn_, vCalculoFaturamento, Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"))) {
     ui::MessageDlg("ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!",
                    ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
     if (TF_DigitacaoPedidoDetalheProduto* f = F_DigitacaoPedidoDetalheProduto;

@@ -166,6 +166,20 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit() {
   // 13. Stock.
   if (!codigo.empty()) Estoque_Vendas(Item("CODIGO_PRODUTO"));
   if (sequencial_produto > 0) AbreCota();
+  // 14. The customer's own code of the product, as its last order gave it.
+  if (!codigo.empty() && Txt(Item("CODIGO_PRODUTO_CLIENTE")).empty() &&
+      ExigePedidoCompraXML(conn_, Pedido("CODIGO_CLIENTE"))) {
+    const Variant anterior = conn_.SelectValue(
+        "SELECT I.CODIGO_PRODUTO_CLIENTE FROM KAPRO_VEN.ITEM_PEDIDO I JOIN KAPRO_VEN.PRODUTO P ON "
+        "P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO JOIN KAPRO_VEN.PEDIDO PE ON "
+        "PE.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO WHERE P.CODIGO_PRODUTO = :PRODUTO AND "
+        "PE.CODIGO_CLIENTE = :CLIENTE AND PE.CODIGO_EMPRESA = :EMPRESA AND PE.SEQUENCIAL_PEDIDO <> "
+        ":PEDIDO AND I.CODIGO_PRODUTO_CLIENTE IS NOT NULL ORDER BY PE.SEQUENCIAL_PEDIDO DESC, "
+        "I.SEQUENCIAL_ITEM DESC",
+        {Item("CODIGO_PRODUTO"), Pedido("CODIGO_CLIENTE"), Pedido("CODIGO_EMPRESA"),
+         Pedido("SEQUENCIAL_PEDIDO")});
+    if (!anterior.IsNullOrEmpty()) PoeItem("CODIGO_PRODUTO_CLIENTE", anterior);
+  }
   // 15. Campaign offer.
   if (Item("CODIGO_PRODUTO").IsNullOrEmpty()) {
     PnlItemPedidoCampanhaFIFO->hide();
@@ -351,6 +365,9 @@ void TF_DigitacaoPedidoDetalheProduto::rgModoEmbarqueClick() {
     pnlItemPedidoQtdeAuxiliar->hide();
   } else if (simplificada_) {
     rgModoEmbarque->setEnabled(false);
+  } else if (ExigeQuantidadeAuxiliar(conn_, pedido_.vCalculoFaturamento,
+                                     Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"))) {
+    pnlItemPedidoQtdeAuxiliar->show();
   }
 }
 
@@ -485,7 +502,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_CampanhaClick() {
       " AND TO_DATE('" + FormatDateTime("dd/mm/yyyy", Pedido("DATA_EMISSAO").AsDateTime()) +
       "', 'DD/MM/YYYY') BETWEEN TRUNC(C.DATA_VIGENCIA_INICIAL) AND TRUNC(C.DATA_VIGENCIA_FINAL) "
       "ORDER BY C.DATA_VIGENCIA_INICIAL DESC";
-  const Variant escolhida = Pesquisa(sql, 1, 2, 3);
+  const Variant escolhida = Pesquisa(sql, 1, 2, 3, true, "Pesquisa Campanha FIFO");
   if (escolhida.IsNullOrEmpty()) return;
   PoeItem("ID_CAMPANHA_FIFO", escolhida);
   edtI_CamanhaFIFOExit();

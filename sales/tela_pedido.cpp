@@ -1,6 +1,7 @@
 #include "sales/tela_pedido.h"
 
 #include "framework/forms/search_dialog.h"
+#include "platform/db/connection.h"
 
 namespace kapro::tela_pedido {
 
@@ -23,9 +24,24 @@ std::string Txt(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
+bool ExigePedidoCompraXML(db::Connection& conn, const Variant& cliente) {
+  return Num(conn.SelectValue(
+             "SELECT EXIGE_INF_PEDIDO_COMPRA_XML FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
+             {cliente})) == 1;
+}
+
+bool ExigeQuantidadeAuxiliar(db::Connection& conn, const std::string& calculoFaturamento,
+                             const Variant& categoria) {
+  return calculoFaturamento == "METODO_M" &&
+         Num(conn.SelectValue("SELECT INFORMAR_QTDE_AUX_MOV_ESTOQUE FROM "
+                              "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                              {categoria})) == 1;
+}
+
 Variant Pesquisa(db::Connection& conn, QWidget* dono, const std::string& sql, int resultado,
-                 int coluna, int operador, bool barra) {
+                 int coluna, int operador, bool barra, const std::string& titulo) {
   TF_PesquisaGlobal5 pesquisa(&conn, dono);
+  if (!titulo.empty()) pesquisa.SetCaption(titulo);
   PesquisaArgs a;
   a.SQL = sql;
   a.ResultField = resultado;

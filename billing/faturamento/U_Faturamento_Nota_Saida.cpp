@@ -5,6 +5,7 @@
 
 #include "billing/faturamento/U_Faturamento_Nota_Saida_Item.h"
 #include "billing/faturamento/U_nota_faturada.h"
+#include "billing/montagem/tela_distribuicao.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/routines/sql_nota_saida.h"
@@ -255,11 +256,14 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   DBMemoCorpo->SetDataField("OBSERVACOES_CORPO");
   DBMemoCorpo->setMaximumHeight(48);
   lblTotalItens = new ui::Label("lblTotalItens", "", itens);
-  ui::Lay(itens,
-          ui::Column(
-              {ui::Grow(ui::Row({ui::Grow(DBGrid1), Panel4})), volumes,
-               ui::Row({ui::Caption("Label14", "Observação Corpo"), ui::Grow(DBMemoCorpo),
-                        ui::Caption("Label15", "Total Produtos"), ui::Chars(lblTotalItens, 14)})}));
+  // The memos' captions are their keys.
+  ui::Label* Label14 = ui::Caption("Label14", "&Observação Corpo");
+  Label14->setBuddy(DBMemoCorpo);
+  ui::Lay(
+      itens,
+      ui::Column({ui::Grow(ui::Row({ui::Grow(DBGrid1), Panel4})), volumes,
+                  ui::Row({Label14, ui::Grow(DBMemoCorpo), ui::Caption("Label15", "Total Produtos"),
+                           ui::Chars(lblTotalItens, 14)})}));
   // Transport.
   ui::TabSheet* transporte = PageControl1->AddPage("TabTransporte", "Trans&porte");
   DBEdit12 = edit("DBEdit12", "SEQUENCIAL_TRANSPORTADORA", transporte);
@@ -275,13 +279,15 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   DBMemoObservacoes = new ui::DBMemo("DBMemoObservacoes", transporte);
   DBMemoObservacoes->SetDataSource(&DS_Nota);
   DBMemoObservacoes->SetDataField("OBSERVACOES");
+  ui::Label* Label19 = ui::Caption("Label19", "&Observações");
+  Label19->setBuddy(DBMemoObservacoes);
   ui::Lay(transporte,
           ui::Column({ui::Row({ui::Caption("Label16", "Transportadora"), ui::Chars(DBEdit12, 8),
                                b_transportadora, ui::Grow(DBText3)}),
                       ui::Row({ui::Caption("Label17", "Valor Frete"), ui::Chars(DBEdit13, 12),
                                ui::Caption("Label18", "Alíquota Frete"), ui::Chars(DBEdit14, 8),
                                RadiveDBRadioGroup1, ui::Stretch()}),
-                      ui::Caption("Label19", "Observações"), ui::Grow(DBMemoObservacoes)}));
+                      Label19, ui::Grow(DBMemoObservacoes)}));
   // Values.
   ui::TabSheet* valores = PageControl1->AddPage("TabValores", "&Valores");
   lblProdutos = new ui::Label("lblProdutos", "", valores);
@@ -376,6 +382,15 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
   b_modificartitulo->OnClick = [this] { b_modificartituloClick(); };
   DBGrid4->OnDblClick = [this] { b_modificartituloClick(); };
   DBEdit12->OnExit = [this] { RunAction([this] { DBEdit12Exit(); }); };
+  // F3 in a code field clicks its search button.
+  for (auto [campo, botao] : {std::pair<ui::Edit*, ui::SpeedButton*>{DBEdit4, b_pedido},
+                              {DBEdit5, b_cliente},
+                              {DBEdit11, b_categoria},
+                              {DBEdit12, b_transportadora},
+                              {Edit1, b_especie_cobranca},
+                              {Edit2, b_agente},
+                              {Edit3, b_condicao}})
+    montagem::tela::F3Clica(campo, botao);
   // Tab follows the screen: the first row (number to exit date), then the customer's row.
   ui::TabOrder({DBEdit1, DBEdit2, DBEdit3, DBEdit4, RadiveDBDateTimeEdit1, RadiveDBDateTimeEdit2,
                 DBEdit5, DBEdit11, DBEdit15, DBEdit16, DBEdit17});
@@ -414,9 +429,16 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(db::Connection& conn, data:
                               seHabilitado(b_adicionartitulo));
   MenuItem2 = PopupMenu2->Add("MenuItem2", "&Modificar Títulos", QKeySequence(),
                               seHabilitado(b_modificartitulo));
-  for (auto [tecla, pagina] : {std::pair{Qt::Key_I, 0}, std::pair{Qt::Key_P, 1},
-                               std::pair{Qt::Key_V, 2}, std::pair{Qt::Key_U, 3}})
-    PopupMenu2->Add("Aba" + std::to_string(pagina), "", QKeySequence(Qt::ALT | tecla),
+  // The hidden items that switch the tabs.
+  const struct {
+    const char* nome;
+    Qt::Key tecla;
+  } abas[] = {{"Itens1", Qt::Key_I},
+              {"Transporte1", Qt::Key_P},
+              {"Valores1", Qt::Key_V},
+              {"Ttulos1", Qt::Key_U}};
+  for (int pagina = 0; pagina < 4; ++pagina)
+    PopupMenu2->Add(abas[pagina].nome, "", QKeySequence(Qt::ALT | abas[pagina].tecla),
                     [this, pagina] { PageControl1->setCurrentIndex(pagina); });
 
   F_Faturamento_Nota_Saida_Item =

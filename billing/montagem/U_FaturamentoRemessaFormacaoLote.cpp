@@ -109,6 +109,8 @@ TF_FaturamentoRemessaFormacaoLote::TF_FaturamentoRemessaFormacaoLote(db::Connect
   new Entrada(edtNFeLote, [this] { edtNFeLoteEnter(); });
   edtNFeLote->OnExit = [this] { RunAction([this] { edtNFeLoteExit(); }); };
   edtNumeroRE->OnExit = [this] { RunAction([this] { edtNumeroREExit(); }); };
+  montagem::tela::F3Clica(edtPedido, btnPedido);
+  montagem::tela::F3Clica(edtNFeLote, btnNFeLote);
 }
 
 TF_FaturamentoRemessaFormacaoLote::~TF_FaturamentoRemessaFormacaoLote() {

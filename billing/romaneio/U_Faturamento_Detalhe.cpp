@@ -11,12 +11,14 @@ namespace {
 
 constexpr const char* kSqlPedido =
     "SELECT P.SEQUENCIAL_ROMANEIO, P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, P.ORDEM_CARREGAMENTO, "
-    "P.DATA_EMISSAO, P.DATA_ENTREGA DATA_CHEGADA, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, "
-    "P.CODIGO_REPRESENTANTE, P.SITUACAO, NVL(P.EXPEDIDO, 0) EXPEDIDO, CASE P.SITUACAO WHEN 'A' "
-    "THEN 'ABERTO' WHEN 'E' THEN 'EXPEDIDO' WHEN 'F' THEN 'FATURADO' WHEN 'C' THEN 'CANCELADO' "
-    "END SITUACAO_PEDIDO FROM KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.ROMANEIO R ON "
-    "R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO LEFT JOIN KAPRO_FIN.CLIENTE C ON "
-    "C.CODIGO_CLIENTE = P.CODIGO_CLIENTE WHERE NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, "
+    "P.DATA_EMISSAO, P.DATA_CHEGADA, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, "
+    "P.CODIGO_REPRESENTANTE, RE.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, P.SITUACAO, "
+    "NVL(P.EXPEDIDO, 0) EXPEDIDO, CASE P.SITUACAO WHEN 'A' THEN 'ABERTO' WHEN 'E' THEN "
+    "'EXPEDIDO' WHEN 'F' THEN 'FATURADO' WHEN 'C' THEN 'CANCELADO' END SITUACAO_PEDIDO FROM "
+    "KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = "
+    "P.SEQUENCIAL_ROMANEIO LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE "
+    "LEFT JOIN KAPRO_FIN.REPRESENTANTE RE ON RE.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE "
+    "WHERE NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, "
     "R.SEQUENCIAL_ROMANEIO) = :sequencial_romaneio ORDER BY P.ORDEM_CARREGAMENTO, "
     "P.SEQUENCIAL_ROMANEIO, P.SEQUENCIAL_PEDIDO";
 
@@ -33,7 +35,7 @@ TF_Faturamento_Detalhe::TF_Faturamento_Detalhe(db::Connection& conn, QWidget* ow
     : TF_Single_Form(owner), Q_Pedido(&conn), conn_(conn) {
   setObjectName("F_Faturamento_Detalhe");
   SetCaption("Detalhe do Romaneio");
-  resize(960, 420);
+  resize(1100, 420);
   b_volta_expedicao =
       ToolBar1->AddButton("b_volta_expedicao", "&Voltar para Expedição", "Continuar Expedição");
   Q_Pedido.SQL.SetText(kSqlPedido);
@@ -50,6 +52,7 @@ TF_Faturamento_Detalhe::TF_Faturamento_Detalhe(db::Connection& conn, QWidget* ow
        Coluna("ORDEM_CARREGAMENTO", "Sequência", 70), Coluna("DATA_EMISSAO", "Data Emissão", 0),
        Coluna("DATA_CHEGADA", "Data Chegada", 0), Coluna("CODIGO_CLIENTE", "Cliente", 60),
        Coluna("RAZAO_SOCIAL", "Razão Social", 240), Coluna("CODIGO_REPRESENTANTE", "Agente", 60),
+       Coluna("RAZAO_SOCIAL_REPRESENTANTE", "Razão Social", 180),
        Coluna("SITUACAO_PEDIDO", "Situação", 85)});
   ui::Lay(Client(), ui::Column({ui::Grow(DBGrid2)}));
   b_volta_expedicao->OnClick = [this] { RunAction([this] { b_volta_expedicaoClick(); }); };

@@ -11,6 +11,7 @@
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/C_PesquisaGlobal5Report.h"
 #include "framework/forms/search_dialog.h"
+#include "framework/forms/traducao.h"
 #include "platform/ui/guard.h"
 
 namespace kapro {
@@ -56,6 +57,7 @@ void LibrarySync(void* handle) {
   int64_t language = 1;
   if (!TryStrToInt(database.Param("LANGUAGE"), language)) language = 1;
   DataModule_Library->siLangDispatcher_Main.ActiveLanguage = int(language);
+  DefineIdiomaAtivo(int(language));
 }
 
 void AoSairDaBiblioteca(std::function<void()> acao) {
@@ -68,6 +70,7 @@ void LibraryExit() {
     acoes.back()();
   ui::SetExceptionHandler({});
   SetServerClock({}, false);
+  DefineIdiomaAtivo(1);
   delete std::exchange(F_PesquisaGlobal, nullptr);
   delete std::exchange(F_PesquisaGlobal2, nullptr);
   delete std::exchange(F_PesquisaGlobal5, nullptr);

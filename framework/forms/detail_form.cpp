@@ -5,6 +5,7 @@
 #include "framework/db/sql_text.h"
 #include "framework/forms/enter_rule.h"
 #include "framework/forms/restricoes.h"
+#include "framework/forms/traducao.h"
 #include "platform/ui/db_controls.h"
 
 namespace kapro {
@@ -14,6 +15,18 @@ using ui::ModalResult;
 
 const char* const DetailFormBase::IDS_0 = "Deseja excluir registro?";
 const char* const DetailFormBase::IDS_1 = "Dados alterados. Deseja gravar o registro?";
+
+namespace {
+// The fifth generation's translation component; the second has its texts built in.
+const TextoTraduzido kIDS_0{DetailFormBase::IDS_0, "Desea borrar el registro?",
+                            "Do you delete record?"};
+const TextoTraduzido kIDS_1{DetailFormBase::IDS_1, "Desea gravar el registro?",
+                            "Do you save record?"};
+}  // namespace
+
+std::string DetailFormBase::Mensagem(const TextoTraduzido& texto) const {
+  return generation_ == Generation::Fifth ? Traduz(texto) : texto[0];
+}
 
 DetailFormBase::DetailFormBase(QWidget* owner, Generation generation)
     : TF_Global_Form(owner), generation_(generation) {
@@ -150,8 +163,8 @@ void DetailFormBase::ConsultaRegistro(data::Query& MTable) {
 
 void DetailFormBase::Exclui(data::Query& MTable, bool ask, ModalResult answer) {
   if (ask)
-    answer =
-        ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No});
+    answer = ui::MessageDlg(Mensagem(kIDS_0), ui::MsgDlgType::Confirmation,
+                            {ModalResult::Yes, ModalResult::No});
   if (answer != ModalResult::Yes) return;
   MainTable = &MTable;
   Transacao([this] { MainTable->Delete(); }, true, [this] { Cancela(); });
@@ -267,7 +280,7 @@ void DetailFormBase::FormClose(ui::CloseAction& action) {
   }
   if (MainTable == nullptr || NO_Update || !MainTable->CachedUpdates()) return;
   if (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable)) return;
-  switch (ui::MessageDlg(IDS_1, ui::MsgDlgType::Confirmation,
+  switch (ui::MessageDlg(Mensagem(kIDS_1), ui::MsgDlgType::Confirmation,
                          {ModalResult::Yes, ModalResult::No, ModalResult::Cancel})) {
     case ModalResult::Yes:
       Grava();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/forms/C_Global_Form.h"
+#include "framework/forms/traducao.h"
 #include "platform/data/query.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
@@ -75,6 +76,8 @@ class DetailFormBase : public TF_Global_Form {
  protected:
   // Asks IDS_0 (or takes `answer`) and deletes the current record of MTable on Yes.
   void Exclui(data::Query& MTable, bool ask, ui::ModalResult answer);
+  // A message in the active language for the fifth generation, in Portuguese for the second.
+  std::string Mensagem(const TextoTraduzido& texto) const;
   Generation generation_;
 
  private:

@@ -6,6 +6,7 @@
 
 #include "framework/forms/C_FiltroGlobal.h"
 #include "framework/forms/C_FiltroGlobal2.h"
+#include "framework/forms/traducao.h"
 #include "framework/reports/U_Listagem5.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/data/update_sql.h"
@@ -165,6 +166,10 @@ void TF_EntryGridBase::LeRestricoes() {
 
 std::string TF_EntryGridBase::TituloListagem() const {
   return "Listagem " + Caption();
+}
+
+std::string TF_EntryGrid5::TituloListagem() const {
+  return Traduz({"Listagem ", "Listado", "Report"}) + Caption();
 }
 
 void TF_EntryGrid2::B_PrintClick() {

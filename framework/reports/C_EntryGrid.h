@@ -120,6 +120,10 @@ class TF_EntryGrid5 : public TF_EntryGridBase {
   void B_PrintClick() override;
   // Binds Ativa_Desativa_Botoes to MainTable's open, post and delete events.
   void SetMainTable(data::Query* query);
+
+ protected:
+  // The listing title of the active language and the form's caption.
+  std::string TituloListagem() const;
 };
 
 }  // namespace kapro

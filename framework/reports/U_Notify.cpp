@@ -15,6 +15,7 @@
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/estilos_grade.h"
 #include "framework/forms/search_dialog.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
 #include "platform/db/connection.h"
@@ -120,6 +121,7 @@ TF_Notify::TF_Notify(db::Connection& conexao, QWidget* owner)
                                ui::GridColumn::Of("colRazao", "RAZAO_SOCIAL", "Razão Social"),
                                ui::GridColumn::Of("colEmail", "EMAIL", "e-mail")});
   grdDestinatario->SetReadOnly(false);
+  AplicaFolhaEstilos(*grdDestinatario, FolhaDefault());
   auto* botoes = new QHBoxLayout;
   b_SelecionarTodos = new ui::SpeedButton("b_SelecionarTodos", "Selecionar Todos", Client());
   b_DesmarcarTodos = new ui::SpeedButton("b_DesmarcarTodos", "Desmarcar Todos", Client());

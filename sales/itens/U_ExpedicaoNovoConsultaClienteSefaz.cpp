@@ -330,6 +330,11 @@ TF_ExpedicaoNovoConsultaClienteSefaz::TF_ExpedicaoNovoConsultaClienteSefaz(
 TF_ExpedicaoLogin::TF_ExpedicaoLogin(db::Connection* connection, QWidget* owner)
     : LoginDialogBase(connection, owner) {
   setObjectName("F_ExpedicaoLogin");
+  // Its captions are the edits' keys.
+  Label2->setText("&Usuário");
+  Label2->setBuddy(Usuario);
+  Label3->setText("&Senha");
+  Label3->setBuddy(Senha);
   OnShow = [this] {
     PreencheUsuario();
     Conectou = 0;

@@ -603,6 +603,21 @@ TEST_F(FormacaoLote, TiesAreAddedAndReplaced) {
   f.FormShow();
   EXPECT_EQ(f.edtPedido->Text(), "89951");
   EXPECT_EQ(f.txtPedido->text().toStdString(), "ACOUGUE PRIMAVERA");
+  // F3 in the order and NF-e fields runs their searches.
+  {
+    int buscas = 0;
+    ui::ModalRunner runner;
+    runner.SetFallback([&](QWidget* w) {
+      ++buscas;
+      ui::CloseWindow(w);
+    });
+    for (ui::Edit* campo : {f.edtPedido, f.edtNFeLote}) {
+      int f3 = Qt::Key_F3;
+      campo->OnKeyDown(f3, 0);
+    }
+    EXPECT_EQ(buscas, 2);
+  }
+  EXPECT_EQ(f.edtPedido->Text(), "89951");
   EXPECT_THROW(f.B_ConfirmarClick(), EAbort);
   EXPECT_EQ(UltimaMensagem(), "É obrigatório informar a NFe Lote.");
   f.FIDNotaFiscal = 89980;

@@ -2,6 +2,7 @@
 // titles, the customer search, the weights by method and the header's checks.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <cmath>
 
 #include "billing/faturamento_romaneio.h"
@@ -36,6 +37,12 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
     EXPECT_FALSE(d->DBEdit13->isEnabled());
     EXPECT_FALSE(d->DBEdit4->isEnabled());
     EXPECT_TRUE(d->DBEdit8->isEnabled());
+    // The observations' captions lead to their memos.
+    const auto* corpo = d->findChild<QLabel*>("Label14");
+    ASSERT_NE(corpo, nullptr);
+    EXPECT_EQ(corpo->text().toStdString(), "&Observação Corpo");
+    EXPECT_EQ(corpo->buddy(), d->DBMemoCorpo);
+    EXPECT_EQ(d->findChild<QLabel*>("Label19")->buddy(), d->DBMemoObservacoes);
     EXPECT_EQ(d->Q_Item_Saida.RecordCount(), 1);
     // The agent missing, then the species, then the condition.
     d->Edit1->SetText("0");
@@ -459,7 +466,10 @@ TEST_F(NotaFaturada, DetailCustomerSearchKeepsToTheOrdersRepresentative) {
     } else if (auto* d = dynamic_cast<TF_Faturamento_Nota_Saida*>(w)) {
       d->b_clienteClick();
       Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
-      d->b_clienteClick();
+      // F3 in the customer's code field is its search button.
+      int f3 = Qt::Key_F3;
+      d->DBEdit5->OnKeyDown(f3, 0);
+      EXPECT_EQ(f3, 0);
       ui::CloseWindow(w);
     }
   });

@@ -306,17 +306,34 @@ TEST_F(Faturamento, PedidosDeUmRomaneioMarcado) {
   f.b_Pedidos->Click();
   EXPECT_EQ(Textos().back(), "Não foi selecionado um romaneio para exibir os pedidos.");
   f.MarcaRomaneio(3402, true);
-  std::vector<std::string> pedidos;
+  // The order's own arrival date and its representative's name beside the code.
+  Exec(
+      "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (3499, "
+      "'AGENTE DO LESTE LTDA')");
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 3499, DATA_ENTREGA = NULL, "
+      "DATA_CHEGADA = TO_DATE('04/01/2027', 'DD/MM/YYYY') WHERE SEQUENCIAL_PEDIDO = 340201");
+  std::vector<std::string> pedidos, legendas;
+  std::string chegada, agente;
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     auto& d = dynamic_cast<TF_Faturamento_Detalhe&>(*w);
     for (d.Q_Pedido.First(); !d.Q_Pedido.Eof(); d.Q_Pedido.Next())
       pedidos.push_back(d.Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsString());
+    d.Q_Pedido.Locate("SEQUENCIAL_PEDIDO", {Variant(340201)});
+    chegada = d.Q_Pedido.FieldByName("DATA_CHEGADA").DisplayText();
+    agente = d.Q_Pedido.FieldByName("RAZAO_SOCIAL_REPRESENTANTE").AsString();
+    for (const ui::GridColumn& c : d.DBGrid2->Model()->Columns()) legendas.push_back(c.Caption);
     ui::CloseWindow(w);
   });
   f.b_Pedidos->Click();
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(pedidos, (std::vector<std::string>{"340201", "340202"}));
+  EXPECT_EQ(chegada, "04/01/2027");
+  EXPECT_EQ(agente, "AGENTE DO LESTE LTDA");
+  EXPECT_EQ(legendas, (std::vector<std::string>{
+                          "Romaneio", "Número Pedido", "Sequência", "Data Emissão", "Data Chegada",
+                          "Cliente", "Razão Social", "Agente", "Razão Social", "Situação"}));
   for (double r : {3401.0, 3403.0}) f.MarcaRomaneio(r, true);
   f.b_Pedidos->Click();
   EXPECT_EQ(Textos().back(), "É permitido selecionar apenas 1 romaneio para exibir os pedidos .");

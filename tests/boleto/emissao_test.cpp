@@ -234,6 +234,42 @@ TEST_F(Emissao, RangeCheckShowsItsWarningForm) {
   EXPECT_EQ(nada.Unscripted(), 0);
 }
 
+// The range of account 3001 ends at 10 and warns 3 numbers early: the last number given out
+// (NOSSO_NUMERO_ATUAL) decides. The next number equal to the end is "acabou!" yet still usable.
+TEST_F(Emissao, RangeEndAndEarlyWarningBoundaries) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'C' WHERE CODIGO_BANCO = 1");
+  const struct {
+    int atual, flag;
+    Variant resta;
+    bool acabou;
+    const char* mensagem;  // its start and its figures; "" none
+  } casos[] = {
+      {6, 1, Variant(3), false, ""},
+      {7, 1, Variant(3), false, " está acabando!!\rNosso-Número: \r Atual  -> 8\r Limite -> 10"},
+      {7, 0, Variant(3), false, ""},
+      {8, 1, Variant(), false, ""},
+      {9, 0, Variant(3), false, " acabou!\rNosso-Número: \r Atual  -> 10\r Limite -> 10"},
+      {10, 1, Variant(3), true, " acabou!\rNosso-Número: \r Atual  -> 11\r Limite -> 10"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.atual);
+    conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 10, "
+        "NOSSO_NUMERO_ATUAL = :A, FLAG_MENSAGEM = :F, QUANTIDADE_RESTA_MSG = :R WHERE "
+        "SEQUENCIAL_CONTA_CORRENTE = 3001",
+        {Variant(c.atual), Variant(c.flag), c.resta});
+    const FaixaNossoNumero f = VerificaFaixaNossoNumero(*conn, 1, 3001);
+    EXPECT_EQ(f.Acabou, c.acabou);
+    if (std::string(c.mensagem).empty()) {
+      EXPECT_EQ(f.Mensagem, "");
+      continue;
+    }
+    EXPECT_EQ(f.Mensagem.rfind("A faixa de nosso-número ", 0), 0u) << f.Mensagem;
+    EXPECT_NE(f.Mensagem.find("da conta corrente "), std::string::npos) << f.Mensagem;
+    EXPECT_NE(f.Mensagem.find(c.mensagem), std::string::npos) << f.Mensagem;
+  }
+}
+
 TEST_F(Emissao, AnExhaustedRangeRefusesAndWarnsBeforeItRunsOut) {
   conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'C' WHERE CODIGO_BANCO = 1");
   conn->ExecSQL(

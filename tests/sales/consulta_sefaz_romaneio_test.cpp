@@ -363,6 +363,8 @@ TEST_F(ConsultaSefazRomaneio, LiberacaoPelaSenhaDoProprioUsuario) {
     runner.Then([&](QWidget* w) {
       auto* login = dynamic_cast<TF_ExpedicaoLogin*>(w);
       ASSERT_NE(login, nullptr);
+      EXPECT_EQ(login->Label2->text().toStdString(), "&Usuário");
+      EXPECT_EQ(login->Label3->buddy(), login->Senha);
       EXPECT_EQ(login->Usuario->Text(), "DEMO");
       login->Senha->SetText("errada");
       login->B_OK->Click();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -109,6 +110,60 @@ TEST_F(ItemPedidoForm, ProdutoDigitadoTomaOsPadroesEOTotal) {
   EXPECT_EQ(d.lbDescMedia->text().toStdString(), "Unidade Média :");
   // A table whose type locks prices gives the looked-up price and its origin.
   EXPECT_TRUE(item::PermiteAlterarPreco(*conn, Variant(391)));
+}
+
+// A customer that wants its purchase order in the invoice's XML gets the item's customer codes
+// on the form, and a new item takes the code the customer's latest order gave the product; a
+// category that moves stock by an auxiliary quantity (billing method M) shows that quantity for an
+// item shipped by hand.
+TEST_F(ItemPedidoForm, CodigosDoClienteEQuantidadeAuxiliarQuandoExigidos) {
+  TF_DigitacaoPedidoDetalheProduto& antes = Item();
+  EXPECT_FALSE(antes.pnlProdutoCliente->isVisibleTo(&antes));
+  EXPECT_FALSE(antes.pnlItemPedidoQtdeAuxiliar->isVisibleTo(&antes));
+  form->Q_Item_Pedido.Cancel();
+  for (const char* sql : {
+           "UPDATE KAPRO_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1 WHERE CODIGO_CLIENTE = "
+           "3901",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, SITUACAO, DATA_EMISSAO) VALUES (39098, 39098, 1, 3901, 'F', SYSDATE)",
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, SITUACAO, DATA_EMISSAO) VALUES (39099, 39099, 1, 3901, 'F', SYSDATE)",
+           "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, CODIGO_PRODUTO_CLIENTE) "
+           "VALUES (390981, 39098, 3901, 3901, 1, 'P', 1, 'PIC-ANTIGO')",
+           "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, CODIGO_PRODUTO_CLIENTE) "
+           "VALUES (390991, 39099, 3901, 3901, 1, 'P', 1, 'PIC-7')",
+           "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (390992, 39099, "
+           "3901, 3901, 1, 'P', 1)",
+       })
+    conn->ExecSQL(sql);
+  TF_DigitacaoPedidoDetalheProduto& d = Item();
+  EXPECT_TRUE(d.pnlProdutoCliente->isVisibleTo(&d));
+  Poe("CODIGO_PRODUTO", Variant(3901));
+  d.Codigo_ProdutoExit();
+  EXPECT_EQ(Campo("CODIGO_PRODUTO_CLIENTE").AsString(), "PIC-7");
+  Poe("CODIGO_PRODUTO_CLIENTE", Variant("MEU-1"));
+  d.Codigo_ProdutoExit();
+  EXPECT_EQ(Campo("CODIGO_PRODUTO_CLIENTE").AsString(), "MEU-1");
+  form->Q_Item_Pedido.Cancel();
+
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_M'");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 391");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_ITEM = 39012");
+  TF_DigitacaoPedidoDetalheProduto& manual = Item(39012);
+  EXPECT_TRUE(manual.pnlItemPedidoQtdeAuxiliar->isVisibleTo(&manual));
+  Poe("MODO_EMBARQUE", Variant("L"));
+  manual.rgModoEmbarqueClick();
+  EXPECT_FALSE(manual.pnlItemPedidoQtdeAuxiliar->isVisibleTo(&manual));
+  Poe("MODO_EMBARQUE", Variant("B"));
+  manual.rgModoEmbarqueClick();
+  EXPECT_TRUE(manual.pnlItemPedidoQtdeAuxiliar->isVisibleTo(&manual));
+  form->Q_Item_Pedido.Cancel();
 }
 
 // Tab goes Produto, Quantidade, Valor Unitário, Desconto; the shipping choices come after.
@@ -293,6 +348,8 @@ namespace {
 
 TEST_F(ItemPedidoForm, MotivoDeLiberacaoSoRecusaOVazio) {
   TF_MotivoSintegra motivo;
+  EXPECT_EQ(motivo.B_OK->toolTip().toStdString(), "Ok e Fechar a tela");
+  EXPECT_EQ(motivo.B_Cancela->toolTip().toStdString(), "Cancelar");
   motivo.FormShow();
   motivo.B_OKClick();
   EXPECT_FALSE(motivo.ok);
@@ -302,6 +359,20 @@ TEST_F(ItemPedidoForm, MotivoDeLiberacaoSoRecusaOVazio) {
   motivo.B_OKClick();
   EXPECT_TRUE(motivo.ok);
   EXPECT_EQ(dialogos.Messages().size(), avisos);
+  // Esc confirms as "&Ok" does: refused while the reason is empty.
+  TF_MotivoSintegra esc;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    QTest::keyClick(esc.Memo1, Qt::Key_Escape);
+    EXPECT_TRUE(esc.isVisible());
+    EXPECT_EQ(dialogos.Messages().size(), avisos + 1);
+    esc.Memo1->SetText("SEFAZ FORA DO AR");
+    QTest::keyClick(esc.Memo1, Qt::Key_Escape);
+  });
+  esc.ShowModal();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(esc.ok);
+  EXPECT_EQ(dialogos.Messages().back().text, "Informe um Motivo!");
 }
 
 }  // namespace
@@ -445,6 +516,52 @@ TEST_F(ItemPedidoForm, DatasDoCriterioEPesquisasDaOrdemEDoDestino) {
   EXPECT_EQ(Campo("DESC_ORDEM_VENDA").AsString(), "CONTRATO HAMBURGUER 2026");
   EXPECT_EQ(destinos, (std::vector<std::string>{"4101"}));
   EXPECT_EQ(Campo("DESCRICAO_DESTINO_ABATE").AsString(), "MERCADO INTERNO");
+}
+
+// The billing criteria's searches, by F3 in their edits: every product by description (the code
+// under "Cod. Produto"), then the conversion units of the billing product just chosen.
+TEST_F(ItemPedidoForm, PesquisasDoProdutoEDaUnidadeDeFaturamento) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item(39012);
+  std::vector<std::string> colunas, unidades;
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto& s = dynamic_cast<SearchDialogBase&>(*w);
+        for (int i = 0; i < s.Query.FieldCount(); ++i)
+          colunas.push_back(s.Query.Fields(i).FieldName());
+        EXPECT_TRUE(s.Query.Locate("Cod. Produto", {Variant(3903)}));
+        s.B_OK->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto& s = dynamic_cast<SearchDialogBase&>(*w);
+        for (s.Query.First(); !s.Query.Eof(); s.Query.Next())
+          unidades.push_back(s.Query.FieldByName("Código").AsString());
+        s.Query.Locate("Código", {Variant("PC")});
+        s.B_OK->Click();
+      });
+  for (QWidget* edit : std::initializer_list<QWidget*>{d.edtProdutoFaturamento, d.DBEdit6}) {
+    int tecla = Qt::Key_F3;
+    static_cast<ui::DBEdit*>(edit)->OnKeyDown(tecla, 0);
+    EXPECT_EQ(tecla, 0);
+  }
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(colunas, (std::vector<std::string>{"Descrição", "Cod. Produto"}));
+  EXPECT_EQ(Campo("CODIGO_PRODUTO_FATURAMENTO").AsFloat(), 3903);
+  EXPECT_EQ(Campo("NOME_PRODUTO_FATURAMENTO").AsString(), "HAMBURGUER BOVINO CAIXA 36 UN");
+  EXPECT_EQ(unidades, (std::vector<std::string>{"PC"}));
+  EXPECT_EQ(Campo("UNIDADE_MEDIDA_FATURAMENTO").AsString(), "PC");
+  EXPECT_EQ(Campo("DESC_UNIDADE_MEDIDA_FAT").AsString(), "PECA");
+  // The campaign search says what it looks for.
+  std::string titulo;
+  runner.Then([&](QWidget* w) {
+    auto& s = dynamic_cast<SearchDialogBase&>(*w);
+    titulo = s.Caption();
+    s.B_Cancela->Click();
+  });
+  int f3 = Qt::Key_F3;
+  d.edtI_CamanhaFIFO->OnKeyDown(f3, 0);  // the campaign's F3 is its search
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(titulo, "Pesquisa Campanha FIFO");
 }
 
 }  // namespace

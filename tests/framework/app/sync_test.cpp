@@ -6,6 +6,7 @@
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/U_Library.h"
 #include "framework/app/session_setup.h"
+#include "framework/forms/traducao.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/app/fixture.h"
 
@@ -54,6 +55,7 @@ TEST_F(SyncTest, DBSyncReadsTheSessionRowsInOrderDeletesThemAndSetsTheLanguage) 
     if (c.language) expected.push_back(std::string("LANGUAGE=") + c.language);
     EXPECT_EQ(DataModule_Library->Database1.Params(), expected);
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.ActiveLanguage, c.active);
+    EXPECT_EQ(IdiomaAtivo(), c.active) << "the forms' translations follow the dispatcher";
     EXPECT_EQ(host->SelectValue("select count(*) from KAPRO.KAPRO_SESSION"), Variant(1));
     EXPECT_TRUE(log.empty()) << "attaching the host's handle runs no session set-up";
     LibraryExit();

@@ -5,6 +5,7 @@
 #include "core/exceptions.h"
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_DetailGrid5.h"
+#include "framework/forms/traducao.h"
 #include "platform/data/data_source.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
@@ -224,6 +225,35 @@ TEST_F(DetailForm, DeleteAsksOrTakesTheGivenAnswer) {
   form5->ExcluiRegistro(clientes.query, false, 6);
   EXPECT_EQ(db.Count(), 3);
   EXPECT_EQ(dialogs.Messages().size(), 2u);
+}
+
+// The fifth generation asks in the session's language (a language it does not hold asks in
+// Portuguese); the second always in Portuguese.
+TEST_F(DetailForm, DeleteQuestionInTheActiveLanguage) {
+  auto* form2 = ui::CreateForm<DetalheCliente<TF_DetailGrid2>>(&source);
+  std::unique_ptr<QWidget> owner2(form2);
+  auto* form5 = ui::CreateForm<DetalheCliente<TF_DetailGrid5>>(&source);
+  std::unique_ptr<QWidget> owner5(form5);
+  const struct {
+    int idioma;
+    const char* pergunta5;
+  } casos[] = {{1, "Deseja excluir registro?"},
+               {2, "Desea borrar el registro?"},
+               {3, "Do you delete record?"},
+               {7, "Deseja excluir registro?"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.idioma);
+    DefineIdiomaAtivo(c.idioma);
+    dialogs.Answer(ModalResult::No).Answer(ModalResult::No);
+    form5->ExcluiRegistro(clientes.query, true, 0);
+    form2->ExcluiRegistro(clientes.query);
+    const auto m = dialogs.Messages();
+    ASSERT_GE(m.size(), 2u);
+    EXPECT_EQ(m[m.size() - 2].text, c.pergunta5);
+    EXPECT_EQ(m.back().text, "Deseja excluir registro?");
+  }
+  DefineIdiomaAtivo(1);
+  EXPECT_EQ(db.Count(), 5);
 }
 
 TEST_F(DetailForm, ExitHandlerOfTheEditRunsBeforeTheSaveAndCanStopIt) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "database/loader.h"
+#include "framework/forms/estilos_grade.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
@@ -97,6 +98,27 @@ class NotifyTest : public ::testing::Test {
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scopedDialogs{dialogs};
 };
+
+// The recipients' grid wears the library's "Default" style sheet ("Windows Standard"): Verdana
+// of 11 pixels, even rows #F1F0ED, odd rows white, the selection white on #0A246A.
+TEST_F(NotifyTest, RecipientGridTakesTheDefaultStyleSheet) {
+  EXPECT_EQ(FolhaDefault().Legenda, "Windows Standard");
+  EXPECT_EQ(FolhaDefault2().CabecalhoBanda, 12);
+  EXPECT_EQ(EstiloRepositorio(7).Fundo, QColor(0xDE, 0xDE, 0xBC));
+  EXPECT_FALSE(EstiloRepositorio(7).Texto.isValid());
+  EXPECT_EQ(EstiloRepositorio(17).Texto, QColor(0xD4, 0xD0, 0xC8));
+  EXPECT_EQ(EstiloRepositorio(22).AlturaFonte, 13);
+  EXPECT_TRUE(EstiloRepositorio(14).Fonte.empty());
+  TF_Notify form(*conn);
+  const ui::DBGrid& g = *form.grdDestinatario;
+  EXPECT_EQ(g.font().family().toStdString(), "Verdana");
+  EXPECT_EQ(g.font().pixelSize(), 11);
+  EXPECT_TRUE(g.alternatingRowColors());
+  EXPECT_EQ(g.palette().color(QPalette::Base), QColor(0xF1, 0xF0, 0xED));
+  EXPECT_EQ(g.palette().color(QPalette::AlternateBase), QColor(Qt::white));
+  EXPECT_EQ(g.palette().color(QPalette::Highlight), QColor(0x0A, 0x24, 0x6A));
+  EXPECT_EQ(g.palette().color(QPalette::HighlightedText), QColor(Qt::white));
+}
 
 TEST_F(NotifyTest, SendingWritesOneNotificationPerSelectedEntityWithItsAttachments) {
   TF_Notify form(*conn);
