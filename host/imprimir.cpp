@@ -3,6 +3,8 @@
 //                   --boletos TITULO... --primeiro-numero N | --certificados ID... |
 //                   --duplicatas ID...)
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
+#include <sys/stat.h>
+
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <filesystem>
@@ -57,6 +59,21 @@ const char* const kSqlDevolucao =
     "SELECT 1 FROM KAPRO_VEN.DEVOLUCAO_CLIENTE WHERE ID_DEVOLUCAO_CLIENTE = :ID";
 const char* const kSqlAvulsa =
     "SELECT 1 FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :ID AND ORIGEM = 'M'";
+
+// A file as it stands, without following a link: none, or its inode, time and size.
+struct Estado {
+  bool existe = false;
+  ino_t inode = 0;
+  int64_t segundos = 0, nanos = 0;
+  off_t tamanho = 0;
+  bool operator==(const Estado&) const = default;
+};
+
+Estado EstadoDe(const std::filesystem::path& caminho) {
+  struct stat st {};
+  if (::lstat(caminho.c_str(), &st) != 0) return {};
+  return {true, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+}
 
 // The return list form as the host shows it: the returns chosen, the first under the cursor, a
 // user who confirms the print dialog.
@@ -257,10 +274,10 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       auto impressora = std::make_shared<Impressora>(arquivo, *saida);
       print::TRDprint rd(impressora);
       // A layout that writes its own printer file (Filcor) sends it to the port: the output.
-      if (*saida != Saida::Preview) {
-        rd.PortaComunicacao = arquivo.string();
-        std::filesystem::remove(arquivo);
-      }
+      if (*saida != Saida::Preview) rd.PortaComunicacao = arquivo.string();
+      // The output's file is left as it stands until the run writes it (a refused run leaves
+      // it): a file written goes in place through a temporary, so it is another file.
+      const Estado antes = EstadoDe(arquivo);
       // A preview is chosen before the layout runs: it shows the pages and writes nothing.
       if (*saida == Saida::Preview) rd.OpcoesPreview.Preview = true;
       ListaDevolucoes lista(devolucoes.empty() ? 0 : devolucoes.front(), propriedade);
@@ -320,8 +337,8 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
         library.FindAs<ExportaFn>(positional[2])(&lista, &rd);
       for (const std::string& m : mensagens) err << "erp-host: " << QuebrasDeLinha(m) << "\n";
       // Blank pages and an empty printer file are nothing printed.
-      const bool vazio =
-          !std::filesystem::exists(arquivo) || std::filesystem::file_size(arquivo) == 0;
+      const Estado depois = EstadoDe(arquivo);
+      const bool vazio = !depois.existe || depois == antes || depois.tamanho == 0;
       if (impressora->documentos == 0 && vazio) {
         err << "erp-host: nada foi impresso\n";
         return 1;

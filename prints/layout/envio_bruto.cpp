@@ -2,21 +2,22 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "core/exceptions.h"
+#include "core/textfile.h"
 
 namespace kapro::prints {
 namespace {
 
+// Whole or not at all, through the private temporary: a link at the name is replaced, never
+// followed.
 void Grava(const QString& caminho, const std::string& bytes, const std::string& falha) {
-  QSaveFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::WriteOnly) ||
-      arquivo.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !arquivo.commit())
-    throw Exception(falha + arquivo.errorString().toStdString());
+  try {
+    WriteFileBytes(caminho.toStdString(), bytes);
+  } catch (const std::exception& e) {
+    throw Exception(falha + e.what());
+  }
 }
 
 }  // namespace

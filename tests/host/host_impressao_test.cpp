@@ -2,6 +2,7 @@
 // print export, boletos on forms and as PDF, certificates, duplicatas and the boleto issuing.
 #include <gtest/gtest.h>
 
+#include "core/textfile.h"
 #include "tests/host/host_fixture.h"
 
 namespace kapro::host {
@@ -281,9 +282,12 @@ TEST_F(HostTest, ImprimirOfEveryPrintExportPrintsOrRefusesAMissingKey) {
       Result r = RunHost(base + f.tipo.chave + QStringList{"--texto", texto});
       EXPECT_EQ(r.code, 0) << f.biblioteca << " " << e << ": " << r.err.toStdString();
       EXPECT_GT(QFileInfo(texto).size(), 0) << e;
+      const std::string impresso = ReadFileBytes(texto.toStdString());
       r = RunHost(base + f.tipo.inexistente + QStringList{"--texto", texto});
       EXPECT_NE(r.code, 0) << f.biblioteca << " " << e;
       EXPECT_TRUE(r.err.contains(f.tipo.recusa)) << e << ": " << r.err.toStdString();
+      // A refused run leaves the output's file as it was.
+      EXPECT_EQ(ReadFileBytes(texto.toStdString()), impresso) << e;
     }
   // A layout that finds none of the listed invoices of its kind closes a blank page: refused.
   for (const char* e : {"ex_impressao_nota_saida_brasquel", "ex_impressao_nota_saida_calvento"}) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "platform/db/sql_lexer.h"
@@ -532,15 +534,20 @@ TEST_F(Avulsas, HestralTakesThePropertyAndNumbersBeforeThePages) {
 
 // Filcor writes its own ESC/P file and sends it to the printer port as it is (a port holding a
 // path is that file); the invoice is marked once the file has gone out, with its own number and
-// the series "U" when forms are not controlled. A file that cannot go out marks nothing.
+// the series "U" when forms are not controlled. A file that cannot go out marks nothing. A link
+// at the port's path is replaced by the file, the file it points at left as it was.
 TEST_F(Avulsas, FilcorSendsItsOwnFileAndMarksAfterIt) {
   rd->PortaComunicacao = (pasta / "dir-que-nao-existe" / "nota.prn").string();
   Escolhe({4501});
   EXPECT_THROW(ImprimeNotaAvulsaFilcor(*conn, nullptr, *rd), Exception);
   EXPECT_EQ(Nota(4501), "G/4567");
 
+  WriteFileBytes(pasta / "alheio.txt", "ALHEIO\n");
+  std::filesystem::create_symlink(pasta / "alheio.txt", pasta / "nota.prn");
   rd->PortaComunicacao = (pasta / "nota.prn").string();
   ImprimeNotaAvulsaFilcor(*conn, nullptr, *rd);
+  EXPECT_EQ(ReadFileBytes(pasta / "alheio.txt"), "ALHEIO\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(pasta / "nota.prn"));
   EXPECT_TRUE(
       print::MatchesGolden(ReadFileBytes(pasta / "nota.prn"), GoldenAvulsa("filcor_4501.prn")));
   EXPECT_EQ(Nota(4501), "I/4567");
