@@ -1109,19 +1109,29 @@ std::string TNFCeEdoc::RespostaStatus(const std::string& raiz, QTextEdit* mmFita
   return resposta;
 }
 
-TStatusNFCe TNFCeEdoc::ConsultaStatus(const std::string& raiz, QTextEdit* mmFita,
-                                      bool validaExcecao) {
-  const std::string resposta = RespostaStatus(raiz, mmFita);
-  if (validaExcecao) edoc::validaException(resposta, cliente_.Delimitador());
-  return ValidarStatusNFCe(resposta);
+TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
+  return ValidarStatusNFCe(RespostaStatus(Raiz(TTipoEnvioNFCe::teNFCE), mmFita));
 }
 
-TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
-  return ConsultaStatus(Raiz(TTipoEnvioNFCe::teNFCE), mmFita, false);
+std::string TNFCeEdoc::RespostaStatusNFe(QTextEdit* mmFita) {
+  const std::string resposta = RespostaStatus(Raiz(TTipoEnvioNFCe::TeNFE), mmFita);
+  alertaCertificado_ = verificaCertificadoVencido(resposta);
+  if (!alertaCertificado_.empty()) return {};
+  edoc::validaException(resposta, cliente_.Delimitador());
+  return resposta;
 }
 
 TStatusNFCe TNFCeEdoc::ConsultarStatusNFe(QTextEdit* mmFita) {
-  return ConsultaStatus(Raiz(TTipoEnvioNFCe::TeNFE), mmFita, true);
+  const std::string resposta = RespostaStatusNFe(mmFita);
+  return resposta.empty() ? TStatusNFCe{} : ValidarStatusNFCe(resposta);
+}
+
+std::string TNFCeEdoc::verificaCertificadoVencido(const std::string& retorno) {
+  const std::string maiusculo = edoc::Maiusculas(retorno);
+  const size_t onde = maiusculo.find("CERTIFICADO VENCIDO EM");
+  if (onde == std::string::npos) return {};
+  const std::string& texto = maiusculo.size() == retorno.size() ? retorno : maiusculo;
+  return "Atenção! " + QString::fromStdString(texto.substr(onde)).left(43).toStdString();
 }
 
 void TNFCeEdoc::DescartarNFCe(double id_cupom, const std::string& chave_Acesso, QTextEdit* mmFita,

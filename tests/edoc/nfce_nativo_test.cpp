@@ -359,6 +359,11 @@ TEST_F(ModosNativo, ServerModesAndStatus) {
   EXPECT_EQ(nfce.ConsultarStatusNFeParametros(), "");
   EXPECT_EQ(nfce.alertaCertificado(), "Atenção! Certificado vencido em 10/12/2026 - renove ");
   EXPECT_EQ(nfce.ConsultarStatusNFe(nullptr).Ambiente, "");
+  // The server mode's status reports it the same way.
+  TNFCeEdoc& servidorModo = nfce;
+  EXPECT_EQ(servidorModo.TNFCeEdoc::ConsultarStatusNFe(nullptr).Ambiente, "");
+  EXPECT_EQ(servidorModo.alertaCertificado(),
+            "Atenção! Certificado vencido em 10/12/2026 - renove ");
   fake.Responde("GET", "/ManagerAPIWeb/nfe/status",
                 {200,
                  "AMBIENTE=Produção|MODOATUAL=SVCRS|SCAN=107|Serviço SVC em Operação|NORMAL="
