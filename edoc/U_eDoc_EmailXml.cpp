@@ -111,17 +111,32 @@ void TF_eDoc::btnReenviaEmailClick() {
   } catch (const EAbort&) {
     return;
   }
-  if (!Confirma("Deseja reenviar o email da nota Fiscal eletrônica?")) return;
+  if (Confirma("Deseja reenviar o email da nota Fiscal eletrônica?")) {
+    LimpaLog();
+    habilitaBotoes(false, false);
+    try {
+      configurarManager();
+      gerenciaReenvioemails(q);
+    } catch (const std::exception& e) {
+      exibirLog(e.what(), kCorVermelho);
+    }
+    habilitaBotoes(true, false);
+    emailsAposEnvioRomaneio(selecionarNFe());
+  }
+  // The company that e-mails its boletos sends those of the selection again, whatever was
+  // answered for the notes.
+  const Variant enviaBoletos = conn_.SelectValue(
+      "SELECT ENVIAR_EMAIL_BOLETO FROM KAPRO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA",
+      {Q_Parametros.Active() && !Q_Parametros.IsEmpty()
+           ? Q_Parametros.FieldByName("CODIGO_EMPRESA").Value()
+           : Variant::Null()});
+  if (enviaBoletos.IsNullOrEmpty() || enviaBoletos.AsInteger() != 1 ||
+      !Confirma("Deseja reenviar o email dos boletos das nota Fiscal eletrônica?"))
+    return;
   LimpaLog();
   habilitaBotoes(false, false);
-  try {
-    configurarManager();
-    gerenciaReenvioemails(q);
-  } catch (const std::exception& e) {
-    exibirLog(e.what(), kCorVermelho);
-  }
+  enviarBoletosNFe(selecionarNFe(), opReenviar);
   habilitaBotoes(true, false);
-  emailsAposEnvioRomaneio(selecionarNFe());
 }
 
 void TF_eDoc::gerenciaReenvioemails(data::Query& q) {
