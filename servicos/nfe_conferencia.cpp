@@ -30,8 +30,16 @@ const char* const kSqlNotas =
     "NVL(T.BASE_ICMS_ST, 0) BASE_ICMS_ST, NVL(T.VALOR_ICMS_ST, 0) VALOR_ICMS_ST, "
     "NVL(T.VALOR_FRETE, 0) VALOR_FRETE, NVL(T.VALOR_SEGURO, 0) VALOR_SEGURO, "
     "NVL(T.VALOR_DESCONTO, 0) VALOR_DESCONTO, NVL(T.VALOR_OUTRAS, 0) VALOR_OUTRAS, "
-    "NVL(T.VALOR_IPI, 0) VALOR_IPI "
+    "NVL(T.VALOR_IPI, 0) VALOR_IPI, TR.RAZAO_SOCIAL NOME_TRANSPORTADORA, "
+    "CASE UPPER(S.TIPO_FRETE) WHEN 'C' THEN 1 WHEN 'F' THEN 2 END MODALIDADE_FRETES, "
+    "NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) PLACA_VEICULO, S.ESPECIE_VOLUMES, S.PESO_BRUTO, "
+    "S.PESO_LIQUIDO "
     "FROM KAPRO_NFE.NOTA_FISCAL N "
+    "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+    "LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = "
+    "S.SEQUENCIAL_TRANSPORTADORA "
+    "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NVL(S.SEQUENCIAL_ROMANEIO, "
+    "N.SEQUENCIAL_ROMANEIO) "
     "LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(I.BASE_CALCULO_ICMS) BASE_ICMS, "
     "SUM(I.VALOR_ICMS) VALOR_ICMS, SUM(I.BASE_CALCULO_ICMS_ST) BASE_ICMS_ST, "
     "SUM(I.VALOR_ICMS_ST) VALOR_ICMS_ST, SUM(I.VALOR_FRETE) VALOR_FRETE, "
@@ -109,7 +117,7 @@ void ConferenciaNFe::MontaCabecalho() {
   grupo.NewPage = true;
   print::Band& b = grupo.header;
   b.name = "ppGroupHeaderBand2";
-  b.height = 81;
+  b.height = 92;
 
   // Issuer and document.
   ReportItem logo;
@@ -174,6 +182,19 @@ void ConferenciaNFe::MontaCabecalho() {
       Campo(b, linhas[l][c].rotulo, linhas[l][c].campo, c * coluna, 64 + l * 7, coluna - 1,
             Align::Right, "#,##0.00");
   Campo(b, "VALOR TOTAL DA NOTA", "VALOR_TOTAL", w - 39, 71, 39, Align::Right, "#,##0.00");
+
+  // Carrier and volumes: the freight paid by the issuer (1) or by the recipient (2).
+  Secao(b, "lbTransportador", "Transportador / Volumes Transportados", 79, w);
+  Campo(b, "RAZÃO SOCIAL", "NOME_TRANSPORTADORA", 0, 83, 70);
+  Campo(b, "FRETE POR CONTA", "MODALIDADE_FRETES", 72, 83, 8, Align::Center);
+  b.items.push_back(
+      ReportItem::Label("lbEmitente", "1-Emitente", QRectF(81, 83, 20, 3.5), kRotulo));
+  b.items.push_back(ReportItem::Label("lbDestinatarioFrete", "2-Destinatario",
+                                      QRectF(81, 86.5, 20, 3.5), kRotulo));
+  Campo(b, "PLACA DO VEÍCULO", "PLACA_VEICULO", 102, 83, 22);
+  Campo(b, "ESPÉCIE", "ESPECIE_VOLUMES", 126, 83, 24);
+  Campo(b, "PESO BRUTO", "PESO_BRUTO", 152, 83, 22, Align::Right, "#,##0.000");
+  Campo(b, "PESO LÍQUIDO", "PESO_LIQUIDO", 176, 83, w - 176, Align::Right, "#,##0.000");
 
   // Before the items: the record's items.
   b.BeforePrint = [this](print::Band&) {
