@@ -386,15 +386,6 @@ TEST_F(ExportacaoNFeTeste, ConferenceCopyPrintsTheRunsRecordsOrSaysThereAreNone)
       "VALOR_IPI) VALUES (1, 7001, 1, '1010', 'PICANHA BOVINA RESFRIADA', '02013000', '5101', "
       "'KG', 152.3, 42.5, 6472.75, '020', 6000, 12, 720, 150, 0, 0)");
 
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES "
-      "(9701, 'TRANSPORTES RAPIDO SUL LTDA')");
-  conn_->ExecSQL(
-      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
-      "ID_NOTA_FISCAL, SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, PLACA_VEICULO, ESPECIE_VOLUMES, "
-      "PESO_BRUTO, PESO_LIQUIDO) VALUES (97001, 1, '97001', 7001, 9701, 'F', 'ABC1D23', "
-      "'CAIXAS', 160.5, 152.3)");
-
   // The copy of the records under list key 2.
   InsereClausulaIn(*conn_, 2, Variant(7001));
   ConferenciaNFe copia(*conn_, [] { return std::string("não é uma imagem"); });
@@ -408,9 +399,10 @@ TEST_F(ExportacaoNFeTeste, ConferenceCopyPrintsTheRunsRecordsOrSaysThereAreNone)
         // The tax totals sum the items: a base of 6,000.00 at 12% (720.00), freight 150.00.
         "BASE DE CÁLCULO DO ICMS", "6.000,00", "720,00", "VALOR DO FRETE", "150,00", "12,00",
         "VALOR DO IPI", "BC ICMS",
-        // Carried by the recipient's freight (FOB: 2), with the plate, volumes and weights.
-        "Transportador / Volumes Transportados", "TRANSPORTES RAPIDO SUL LTDA", "FRETE POR CONTA",
-        "1-Emitente", "2-Destinatario", "ABC1D23", "CAIXAS", "160,500", "152,300"})
+        // The invoice's carrier, freight paid by the issuer (CIF: 1), the load list's plate,
+        // the volumes and weights.
+        "Transportador / Volumes Transportados", "TRANSPORTES RAPIDO LTDA\nFRETE POR CONTA\n1\n",
+        "1-Emitente", "2-Destinatario", "ABC-1D23", "CAIXAS", "250,000", "232,300"})
     EXPECT_NE(pagina.find(texto), std::string::npos) << texto << "\n" << pagina;
   LimpaClausulaIn(*conn_, 2);
 
