@@ -3,7 +3,9 @@
 #include "edoc/dialogos_edoc.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextCursor>
+#include <QTime>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -982,8 +984,16 @@ std::string TNFCeEdoc::ResolverNFCe(double id_cupom, const std::string& chave_Ac
           mmFita, id_cupom);
     } else {
       Log("Resolvendo...", mmFita, id_cupom);
+      QElapsedTimer tempo;
+      tempo.start();
       resultado = ReplaceCaracteres(
           cliente_.Post(Raiz(TipoEnvio) + "resolve", {{"chaveNota", chave_Acesso}}));
+      if (Nativo())
+        Log("Tempo de processamento Sefaz..: " + QTime(0, 0)
+                                                     .addMSecs(static_cast<int>(tempo.elapsed()))
+                                                     .toString("HH:mm:ss")
+                                                     .toStdString(),
+            mmFita, id_cupom);
       edoc::validaException(resultado, cliente_.Delimitador());
       const TRetornoManager r = consultarNFCeChave(chave_Acesso, TipoEnvio, id_cupom);
       tratarRetornoNFCe(r, mmFita, TipoEnvio);
@@ -1274,7 +1284,10 @@ void TNFCeEdoc::EnviarEmailNFCe(double idCupom, const std::string& Emails,
 
 void TNFCeEdoc::RecuperarXMLNFCe(const std::string& chave_acesso, QTextEdit* mmFita,
                                  double id_Cupom, TTipoEnvioNFCe TipoEnvio) {
-  if (edoc::Trim(chave_acesso).empty()) return;
+  if (edoc::Trim(chave_acesso).empty()) {
+    if (Nativo()) Log("Não existe chave gerada para recuperar o xml.", mmFita, id_Cupom);
+    return;
+  }
   Log(kTracos, mmFita, id_Cupom);
   Log("Recuperando o xml...", mmFita, id_Cupom);
   const bool nfe = TipoEnvio == TTipoEnvioNFCe::TeNFE;

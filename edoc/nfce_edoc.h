@@ -105,6 +105,8 @@ class TNFCeEdoc {
   const edoc::ClienteEdoc& Cliente() const { return cliente_; }
 
  protected:
+  // The native manager's coupons log the resolve's time and a recovery without a key.
+  virtual bool Nativo() const { return false; }
   std::string Raiz(TTipoEnvioNFCe tipo) const;
   // The server settings of the company with the print settings of the checkout (0: any).
   void AbreParametrosNFCe(data::Query& q, int empresa, double Sequencial_PDV) const;

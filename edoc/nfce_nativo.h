@@ -63,6 +63,7 @@ class TNFCeNativo : public TNFCeEdoc {
                              TTipoConexao TipoConexao);
 
  protected:
+  bool Nativo() const override { return true; }
   TTipoConexao tipoConexao_ = TTipoConexao::tcDBE;
 };
 

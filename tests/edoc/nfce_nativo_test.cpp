@@ -159,6 +159,14 @@ TEST_F(CupomNativo, SentPrintedCancelledVoidedAndDiscarded) {
   nfce.DescartarNFCe(75004, Chave(75004), &fita, TTipoEnvioNFCe::teNFCE);
   EXPECT_EQ(servidor.Situacao(Chave(75004)), "");
   EXPECT_TRUE(Tem(Fita(), "   Descartando NFCe..."));
+
+  // The resolve logs the time the authority took; an XML asked without a key says so.
+  servidor.Roteiriza(Chave(75005), {ServidorEdocLocal::Desfecho::Autoriza, 2, true});
+  EXPECT_FALSE(nfce.EnviarNFCe(75005, &fita, TFormaEmissao{}));
+  nfce.ResolverNFCe(75005, Chave(75005), &fita, TTipoEnvioNFCe::teNFCE);
+  EXPECT_TRUE(Tem(Fita(), "Tempo de processamento Sefaz..: 00:00:")) << Fita();
+  nfce.RecuperarXMLNFCe("", &fita, 75005, TTipoEnvioNFCe::teNFCE);
+  EXPECT_TRUE(Tem(Fita(), "Não existe chave gerada para recuperar o xml."));
 }
 
 // The re-send asks the server first: what it has authorised or cancelled is only brought into

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <filesystem>
 
@@ -463,6 +464,11 @@ TEST_F(Nfce, PreviewAndTheNFeServiceStatus) {
   EXPECT_EQ(servidor.Pedidos().front().Caminho, "/ManagerAPIWeb/nfe/imprime");
   EXPECT_TRUE(servidor.Impressoes().back().Pdf);
   EXPECT_NE(Fita().find("  Gerando PDF..."), std::string::npos);
+
+  // The server mode logs nothing for an XML asked without a key.
+  const size_t linhas = fita.document()->lineCount();
+  nfce.RecuperarXMLNFCe("", &fita, 88002, TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(fita.document()->lineCount(), linhas);
 
   const TStatusNFCe s = nfce.ConsultarStatusNFe(&fita);
   EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfe/status");
