@@ -34,6 +34,7 @@ double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
 using edoc::Contem;
+using edoc::IniciaisMaiusculas;
 using edoc::Maiusculas;
 using edoc::Trim;
 bool Contido(const std::string& valor, std::initializer_list<const char*> lista) {
@@ -67,20 +68,6 @@ std::optional<std::string> Valor(const std::string& s) {
 std::optional<std::string> SeNaoVazio(const std::string& s) {
   if (s.empty()) return std::nullopt;
   return s;
-}
-// Every word with its first letter in upper case and the rest in lower case.
-std::string IniciaisMaiusculas(const std::string& texto) {
-  QString s = QString::fromStdString(texto).toLower();
-  bool inicio = true;
-  for (QChar& c : s) {
-    if (c.isLetterOrNumber()) {
-      if (inicio) c = c.toUpper();
-      inicio = false;
-    } else {
-      inicio = true;
-    }
-  }
-  return s.toStdString();
 }
 
 // The coupon with its checkout, the company's point-of-sale parameters and the address of its

@@ -114,9 +114,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // Export ("Exportar": the XML the distribution stored, to a file the user names), print or
   // preview ("Imprimir", "Visualizar": its DANFE or DACTE opened) of the received document.
   void processarDocumentoDestinado(const std::string& vTipo);
-  // The received document's DANFE (species "NFE") or DACTE ("CTE") of `xml` as the PDF `pdf`.
-  virtual void exportarDocumentoDestinado(const std::string& especie, const std::string& xml,
-                                          const std::string& pdf);
+  // Print or preview of the received document (its stored XML in `xml`): the server's DANFE or
+  // DACTE, printed on the user's printer or opened as a PDF.
+  virtual void mostrarDocumentoDestinado(const std::string& vTipo, data::Query& xml);
   // The company issues paper invoices only: its sales parameters exist and do not ask for NF-e.
   bool SoImpressao();
   // The print panel in place of the e-document operations, or the operations at that height.

@@ -21,6 +21,7 @@
 #include "edoc/dialogos_edoc.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/impressao_edoc.h"
+#include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/app/form_registry.h"
 #include "framework/app/rotinas_configuradas.h"
@@ -111,17 +112,32 @@ void TF_eDoc::btnReenviaEmailClick() {
   } catch (const EAbort&) {
     return;
   }
-  if (!Confirma("Deseja reenviar o email da nota Fiscal eletrônica?")) return;
+  if (Confirma("Deseja reenviar o email da nota Fiscal eletrônica?")) {
+    LimpaLog();
+    habilitaBotoes(false, false);
+    try {
+      configurarManager();
+      gerenciaReenvioemails(q);
+    } catch (const std::exception& e) {
+      exibirLog(e.what(), kCorVermelho);
+    }
+    habilitaBotoes(true, false);
+    emailsAposEnvioRomaneio(selecionarNFe());
+  }
+  // The company that e-mails its boletos sends those of the selection again, whatever was
+  // answered for the notes.
+  const Variant enviaBoletos = conn_.SelectValue(
+      "SELECT ENVIAR_EMAIL_BOLETO FROM KAPRO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA",
+      {Q_Parametros.Active() && !Q_Parametros.IsEmpty()
+           ? Q_Parametros.FieldByName("CODIGO_EMPRESA").Value()
+           : Variant::Null()});
+  if (enviaBoletos.IsNullOrEmpty() || enviaBoletos.AsInteger() != 1 ||
+      !Confirma("Deseja reenviar o email dos boletos das nota Fiscal eletrônica?"))
+    return;
   LimpaLog();
   habilitaBotoes(false, false);
-  try {
-    configurarManager();
-    gerenciaReenvioemails(q);
-  } catch (const std::exception& e) {
-    exibirLog(e.what(), kCorVermelho);
-  }
+  enviarBoletosNFe(selecionarNFe(), opReenviar);
   habilitaBotoes(true, false);
-  emailsAposEnvioRomaneio(selecionarNFe());
 }
 
 void TF_eDoc::gerenciaReenvioemails(data::Query& q) {
@@ -241,9 +257,6 @@ void TF_eDoc::processarDocumentoDestinado(const std::string& vTipo) {
         ":CHAVE AND ARQUIVO_XML IS NOT NULL");
     xml.ParamByName("CHAVE").SetValue(Q_NotasDestinadas.FieldByName("CHAVE_ACESSO_NFE").Value());
     xml.Open();
-    const std::string chave = Texto(Q_NotasDestinadas.FieldByName("CHAVE_ACESSO_NFE"));
-    const std::string numero = Texto(Q_NotasDestinadas.FieldByName("NOTA_ENTRADA"));
-    const std::string especie = Texto(Q_NotasDestinadas.FieldByName("ESPECIE"));
     if (vTipo == "Exportar") {
       if (xml.IsEmpty()) {
         exibirLog("Documento eletrônico ainda não disponibilizado pela Sefaz...", kCorVermelho);
@@ -260,36 +273,7 @@ void TF_eDoc::processarDocumentoDestinado(const std::string& vTipo) {
       }
     } else {
       LimpaLog();
-      if (especie != "NFE" && especie != "CTE") throw EAbort();
-      if (xml.IsEmpty()) {
-        Aviso("Nenhum Documento Selecionado para ser Impresso!");
-        throw EAbort();
-      }
-      const bool nfe = especie == "NFE";
-      exibirLog(nfe ? "Buscando documentos eletrônicos..." : "Buscando documento eletrônico...",
-                kCorPreto);
-      const QDir temporario(QString::fromStdString(obterDiretorioTemporario()));
-      const std::string pdf =
-          temporario.filePath(QString::fromStdString(chave + ".pdf")).toStdString();
-      std::filesystem::remove(pdf);
-      if (Texto(Q_NotasDestinadas.FieldByName("SITUACAO_NOTA")) == "Fechada") {
-        exibirLog(
-            std::string(nfe ? "Realizando download da NF-e " : "Realizando download da CT-e ") +
-                numero + " ...",
-            kCorPreto);
-        exportarDocumentoDestinado(especie, Texto(xml.FieldByName("ARQUIVO_XML")), pdf);
-      }
-      if (std::filesystem::exists(pdf)) {
-        exibirLog("Donwload realizado com sucesso, abrindo arquivo ...",
-                  nfe ? kCorPreto : kCorVerde);
-        const std::string unido =
-            temporario
-                .filePath(QString::fromStdString((nfe ? "Danfe" : "Dactes") +
-                                                 FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"))
-                .toStdString();
-        std::filesystem::copy_file(pdf, unido, std::filesystem::copy_options::overwrite_existing);
-        ui::Dialogs().OpenDocument(unido);
-      }
+      mostrarDocumentoDestinado(vTipo, xml);
     }
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
@@ -298,11 +282,44 @@ void TF_eDoc::processarDocumentoDestinado(const std::string& vTipo) {
   habilitaBotoes(true, false);
 }
 
-void TF_eDoc::exportarDocumentoDestinado(const std::string&, const std::string&,
-                                         const std::string&) {
-  throw Exception(
-      "O documento auxiliar de um documento recebido é gerado pelos componentes fiscais, que "
-      "este gerenciador não usa.");
+void TF_eDoc::mostrarDocumentoDestinado(const std::string& vTipo, data::Query&) {
+  const std::string chave = Texto(Q_NotasDestinadas.FieldByName("CHAVE_ACESSO_NFE"));
+  const std::string especie = Texto(Q_NotasDestinadas.FieldByName("ESPECIE"));
+  if (especie != "NFE" && especie != "CTE") return;
+  const bool nfe = especie == "NFE";
+  exibirLog("Buscando documento eletrônico...", kCorPreto);
+  exibirLog(std::string(nfe ? "Realizando download da NF-e " : "Realizando download da CT-e ") +
+                Texto(Q_NotasDestinadas.FieldByName("NOTA_ENTRADA")) + " ...",
+            kCorPreto);
+  const std::string caminho = std::string(nfe ? "/ManagerAPIWeb/nfe/imprime?ChaveNota="
+                                              : "/ManagerAPIWeb/cte/imprime?ChaveNota=") +
+                              net::FormEncode(chave);
+  const bool imprime = vTipo == "Imprimir";
+  std::string pedido = caminho + (nfe ? "&url=1&ModoImpressao=PDF" : "&url=1");
+  if (imprime)
+    pedido = nfe ? caminho + "&Impressora=" + net::FormEncode(impressoraServidor()) +
+                       "&ModoImpressao=Impressora&quantidade=1&Url=0"
+                 : caminho + "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1";
+  configurarManager();
+  const std::string resposta = cliente_.Get(pedido);
+  if (edoc::Contem(edoc::Maiusculas(resposta), "EXCEPTION")) {
+    exibirLog(resposta, kCorVermelho);
+    return;
+  }
+  if (imprime) {
+    ui::MessageDlg("Documento impresso na impressora padrão!", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    return;
+  }
+  // One document: its file under the merged name.
+  const std::string pdf = edoc::BaixaPdfServidor(cliente_, edoc::Trim(resposta), SoNumeros(chave));
+  const std::string unido =
+      (std::filesystem::path(pdf).parent_path() /
+       ((nfe ? "Danfe" : "Dactes") + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"))
+          .string();
+  std::filesystem::copy_file(pdf, unido, std::filesystem::copy_options::overwrite_existing);
+  exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", kCorVerde);
+  ui::Dialogs().OpenDocument(unido);
 }
 
 void TF_eDoc::gerenciaExportacao(data::Query& q, const std::string& caminho) {

@@ -94,6 +94,10 @@ void TF_eDoc::btnEnviaClick() {
 
 void TF_eDoc::btnResolveClick() {
   if (mdfeVisivel()) return comandoMDFe('R');
+  if (FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe) {
+    Aviso("Atenção! Operação não permitida. Resolver documento NFC-e deve ser feito pelo PDV!");
+    return;
+  }
   if (!eventoPermitido("o Evento de Resolver")) return;
   comBotoesDesabilitados([this] {
     if (abaNFSeAtiva())

@@ -854,6 +854,39 @@ void TF_eDoc_Nativo::alterarModoNFe(const std::string& modo) {
   }
 }
 
+void TF_eDoc_Nativo::mostrarDocumentoDestinado(const std::string&, data::Query& xml) {
+  const std::string chave = Texto(Q_NotasDestinadas.FieldByName("CHAVE_ACESSO_NFE"));
+  const std::string numero = Texto(Q_NotasDestinadas.FieldByName("NOTA_ENTRADA"));
+  const std::string especie = Texto(Q_NotasDestinadas.FieldByName("ESPECIE"));
+  if (especie != "NFE" && especie != "CTE") return;
+  if (xml.IsEmpty()) {
+    edoc::Aviso("Nenhum Documento Selecionado para ser Impresso!");
+    return;
+  }
+  const bool nfe = especie == "NFE";
+  exibirLog(nfe ? "Buscando documentos eletrônicos..." : "Buscando documento eletrônico...",
+            kCorPreto);
+  const QDir temporario(QString::fromStdString(obterDiretorioTemporario()));
+  const std::string pdf = temporario.filePath(QString::fromStdString(chave + ".pdf")).toStdString();
+  std::filesystem::remove(pdf);
+  if (Texto(Q_NotasDestinadas.FieldByName("SITUACAO_NOTA")) == "Fechada") {
+    exibirLog(std::string(nfe ? "Realizando download da NF-e " : "Realizando download da CT-e ") +
+                  numero + " ...",
+              kCorPreto);
+    exportarDocumentoDestinado(especie, Texto(xml.FieldByName("ARQUIVO_XML")), pdf);
+  }
+  if (std::filesystem::exists(pdf)) {
+    exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", nfe ? kCorPreto : kCorVerde);
+    const std::string unido =
+        temporario
+            .filePath(QString::fromStdString((nfe ? "Danfe" : "Dactes") +
+                                             FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"))
+            .toStdString();
+    std::filesystem::copy_file(pdf, unido, std::filesystem::copy_options::overwrite_existing);
+    ui::Dialogs().OpenDocument(unido);
+  }
+}
+
 void TF_eDoc_Nativo::exportarDocumentoDestinado(const std::string& especie, const std::string& xml,
                                                 const std::string& pdf) {
   if (especie == "CTE") {

@@ -77,9 +77,11 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // names it), EPEC; the first one chosen.
   void carregarModosNFe() override;
   void carregarModosJanelaNFe() override { carregarModosNFe(); }
-  // The DANFE of a received NF-e through the NF-e component; a CT-e's DACTE is not offered.
+  // The received document's DANFE or DACTE made by the components from its stored XML.
+  void mostrarDocumentoDestinado(const std::string& vTipo, data::Query& xml) override;
+  // The DANFE (species "NFE") or DACTE ("CTE") of `xml` as the PDF `pdf`.
   void exportarDocumentoDestinado(const std::string& especie, const std::string& xml,
-                                  const std::string& pdf) override;
+                                  const std::string& pdf);
   // The component's operation mode for the mode text.
   void alterarModoNFe(const std::string& modo) override;
   // Once confirmed: processing, the database cancellation in a transaction, the event through

@@ -3,7 +3,9 @@
 #include "edoc/dialogos_edoc.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextCursor>
+#include <QTime>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "edoc/impressao_edoc.h"
 #include "edoc/nfce_cupom.h"
 #include "edoc/texto_edoc.h"
+#include "edoc/tx2_nfe.h"
 #include "edoc/tx2_nfe_partes.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
@@ -54,14 +57,31 @@ const char* const kSqlCabecalho =
     "SELECT C.CHAVE_ACESSO, C.NUMERO_CUPOM, C.SERIE, C.NUMERO_DOCUMENTO, C.SERIE_NFE, "
     "C.TIPO_EMISSAO_NFCE, C.CPF, C.EMAIL, C.VALOR_APROXIMADO_TRIBUTOS, C.VALOR_TOTAL_TRIBUTOS, "
     "C.VALOR_TROCO, TO_CHAR(C.DATA_EMISSAO, 'YYYY-MM-DD') || 'T' || TO_CHAR(C.DATA_EMISSAO, "
-    "'HH24:MI:SS') DHEMI, E.RAZAO_SOCIAL, E.NOME_FANTASIA, E.CGC, E.ENDERECO, E.NUMERO, "
+    "'HH24:MI:SS') DHEMI, " KAPRO_DATA_HORA_EMITENTE("C.DATA_EMISSAO") " DHEMI_FUSO, "
+    "E.RAZAO_SOCIAL, E.NOME_FANTASIA, E.CGC, E.ENDERECO, E.NUMERO, "
     "E.BAIRRO, E.CIDADE, E.UF, E.CEP, E.INSCRICAO_ESTADUAL, CL.RAZAO_SOCIAL CLIENTE, "
     "C.CODIGO_EMPRESA, NVL(CP.UTILIZA_INTERMEDIADOR, 0) UTILIZA_INTERMEDIADOR, "
     "CP.CNPJ_INTERMEDIADOR, CP.IDENTIFICACAO_PERFIL, E.FONE, NVL(E.CRT, 3) CRT, (SELECT "
     "MIN(CI.CODIGO_MUNICIPIO_IBGE) FROM KAPRO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = "
-    "UPPER(E.CIDADE) AND CI.UF = UPPER(E.UF)) MUNICIPIO_IBGE "
+    "UPPER(E.CIDADE) AND CI.UF = UPPER(E.UF)) MUNICIPIO_IBGE, "
+    "C.OBSERVACOES, NVL(C.INSCRICAO_ESTADUAL, CL.INSCRICAO_ESTADUAL) IE_DESTINATARIO, "
+    "CL.SUFRAMA, CL.UF CLIENTE_UF, PR.ID_PROPRIEDADE_RURAL, PR.CNPJ_PROPRIEDADE, "
+    "CASE WHEN PR.ID_PROPRIEDADE_RURAL IS NULL THEN CL.ENDERECO ELSE PR.ENDERECO END CLI_END, "
+    "CASE WHEN PR.ID_PROPRIEDADE_RURAL IS NULL THEN CL.NUMERO ELSE PR.NUMERO END CLI_NUMERO, "
+    "CASE WHEN PR.ID_PROPRIEDADE_RURAL IS NULL THEN CL.BAIRRO ELSE PR.BAIRRO END CLI_BAIRRO, "
+    "CASE WHEN PR.ID_PROPRIEDADE_RURAL IS NULL THEN CL.CEP ELSE PR.CEP END CLI_CEP, "
+    "CASE WHEN PR.ID_PROPRIEDADE_RURAL IS NULL THEN CL.FONE ELSE PR.FONE END CLI_FONE, "
+    "CC.CODIGO_MUNICIPIO_IBGE CLI_MUNICIPIO_IBGE, CC.DESCRICAO CLI_MUNI, NVL(CC.UF, CL.UF) "
+    "CLI_UF, NP.CNPJ_RESP_TECNICO, NP.NOME_RESP_TECNICO, NP.EMAIL_RESP_TECNICO, "
+    "NP.FONE_RESP_TECNICO "
     "FROM KAPRO_PDV.CUPOM C JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA "
     "LEFT JOIN KAPRO_PDV.CLIENTE CL ON CL.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
+    "LEFT JOIN KAPRO_PDV.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL "
+    "LEFT JOIN KAPRO_FIN.CEP CE ON CE.CEP = CASE WHEN PR.ID_PROPRIEDADE_RURAL IS NULL THEN CL.CEP "
+    "ELSE PR.CEP END "
+    "LEFT JOIN KAPRO_FIN.CIDADE CC ON CC.ID_CIDADE = CE.CODIGO_CIDADE "
+    "LEFT JOIN KAPRO_NFE.PARAMETROS NP ON NP.CODIGO_EMPRESA = C.CODIGO_EMPRESA "
+    "LEFT JOIN KAPRO_MAT.ESTADO ES ON ES.UF = UPPER(E.UF) "
     "LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
     "C.SEQUENCIAL_CATEGORIA_PEDIDO "
     "WHERE C.ID_CUPOM = :ID_CUPOM";
@@ -251,6 +271,53 @@ bool ContemAlgum(const std::string& texto, std::initializer_list<const char*> pa
   return false;
 }
 
+std::optional<std::string> SeNaoVazio(const std::string& s) {
+  return s.empty() ? std::nullopt : std::optional(s);
+}
+
+// The consumer of the coupon: none for an unidentified one (no CPF or eleven zeros) or a
+// foreigner; the rural property's CNPJ when it has its own, else the coupon's CPF or CNPJ; the
+// address of the property, else of the customer, when it has a street.
+std::vector<CampoTx2> Destinatario(const std::function<std::string(const char*)>& campo,
+                                   bool homologacao, bool nfe, bool comIndicador) {
+  const std::string cpf = SoNumeros(campo("CPF"));
+  if (cpf.empty() || cpf == "00000000000" || campo("CLIENTE_UF") == "EX") return {};
+  const std::string cnpjPropriedade = SoNumeros(campo("CNPJ_PROPRIEDADE"));
+  std::vector<CampoTx2> d;
+  if (!cnpjPropriedade.empty())
+    d.push_back({"CNPJ_E02", cnpjPropriedade});
+  else
+    d.push_back({cpf.size() == 14 ? "CNPJ_E02" : "CPF_E03", cpf});
+  d.push_back({"XNOME_E04", homologacao
+                                ? std::optional<std::string>(
+                                      "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
+                                : SeNaoVazio(campo("CLIENTE"))});
+  if (!campo("CLI_END").empty()) {
+    const std::string numero = campo("CLI_NUMERO");
+    d.insert(d.end(), {{"XLGR_E06", campo("CLI_END")},
+                       {"NRO_E07", numero.empty() ? "S/N" : numero},
+                       {"XBAIRRO_E09", SeNaoVazio(campo("CLI_BAIRRO"))},
+                       {"CMUN_E10", SeNaoVazio(campo("CLI_MUNICIPIO_IBGE"))},
+                       {"XMUN_E11", SeNaoVazio(edoc::IniciaisMaiusculas(campo("CLI_MUNI")))},
+                       {"UF_E12", SeNaoVazio(campo("CLI_UF"))},
+                       {"CEP_E13", SeNaoVazio(SoNumeros(campo("CLI_CEP")))},
+                       {"CPAIS_E14", "1058"},
+                       {"XPAIS_E15", "BRASIL"},
+                       {"FONE_E16", SeNaoVazio(SoNumeros(campo("CLI_FONE")))}});
+  }
+  // The NF-e names the registration: a company with one is a contributor (1), one exempt or
+  // without it 2, a person 9; the NFC-e's consumer is always a non-contributor.
+  const std::string inscricao = edoc::Maiusculas(campo("IE_DESTINATARIO"));
+  const bool isenta = inscricao == "ISENTO" || inscricao == "ISENTA";
+  const std::string ie = isenta ? std::string() : SoNumeros(inscricao);
+  const bool pessoa = d.front().first == "CPF_E03";
+  if (nfe) d.push_back({"IE_E17", pessoa ? std::nullopt : SeNaoVazio(ie)});
+  if (comIndicador)
+    d.push_back({"INDIEDEST_E16A", !nfe || pessoa ? "9" : (ie.empty() ? "2" : "1")});
+  d.push_back({"ISUF_E18", SeNaoVazio(SoNumeros(campo("SUFRAMA")).substr(0, 9))});
+  return d;
+}
+
 using edoc::Aviso;
 
 }  // namespace
@@ -428,13 +495,13 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
       {"ID_A03", (nfe ? "NFE" : "NFCE") + chave},
       {"VERSAO_A02", nfe ? versaoNFe_ : versaoNFCe_},
       {"CUF_B02", chave.substr(0, 2)},
-      {"CNF_B03", FloatToStr(idCupom)},
+      {"CNF_B03", chave.substr(35, 8)},
       {"NATOP_B04", QString::fromStdString(natureza).left(60).toStdString()},
       {"INDPAG_B05", indicadorPagamento},
       {"MOD_B06", nfe ? "55" : "65"},
       {"SERIE_B07", nfe ? campo("SERIE_NFE") : campo("SERIE")},
       {"NNF_B08", nfe ? campo("NUMERO_DOCUMENTO") : campo("NUMERO_CUPOM")},
-      {dataHora ? "DHEMI_B09" : "DEMI_B09", campo("DHEMI")},
+      {dataHora ? "DHEMI_B09" : "DEMI_B09", campo(dataHora ? "DHEMI_FUSO" : "DHEMI")},
       {"TPNF_B11", "1"},
       {"IDDEST_B11A", "1"},
       {"CMUNFG_B12", campo("MUNICIPIO_IBGE")},
@@ -467,16 +534,17 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
       {"IE_C17", SoNumeros(campo("INSCRICAO_ESTADUAL"))},
       {"CRT_C21", campo("CRT")},
   };
-  const std::string cpf = SoNumeros(campo("CPF"));
-  if (!cpf.empty() && cpf != "00000000000") {
-    cabecalho.push_back({cpf.size() == 14 ? "CNPJ_E02" : "CPF_E03", cpf});
-    cabecalho.push_back({"XNOME_E04", homologacao ? "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - "
-                                                    "SEM VALOR FISCAL"
-                                                  : campo("CLIENTE")});
-    if (nfe || versaoNFCe_ != "3.00") cabecalho.push_back({"INDIEDEST_E16A", "9"});
-  }
+  for (CampoTx2& c : Destinatario(campo, homologacao, nfe, nfe || versaoNFCe_ != "3.00"))
+    cabecalho.push_back(std::move(c));
+  cabecalho.push_back({"INFCPL_Z03", SeNaoVazio(campo("OBSERVACOES"))});
   // The coupon's items carry no relieved ICMS.
   cabecalho.push_back({"VICMSDESON_W04A", nfe ? std::nullopt : desde400("0.00")});
+  if (!SoNumeros(campo("CNPJ_RESP_TECNICO")).empty()) {
+    cabecalho.push_back({"CNPJ_ZD02", SoNumeros(campo("CNPJ_RESP_TECNICO"))});
+    cabecalho.push_back({"XCONTATO_ZD04", SeNaoVazio(campo("NOME_RESP_TECNICO"))});
+    cabecalho.push_back({"EMAIL_ZD05", SeNaoVazio(campo("EMAIL_RESP_TECNICO"))});
+    cabecalho.push_back({"FONE_ZD06", SeNaoVazio(SoNumeros(campo("FONE_RESP_TECNICO")))});
+  }
 
   data::Query itens(&conn_);
   itens.SQL.SetText(kSqlItens);
@@ -498,6 +566,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     const std::string cest = SoNumeros(Texto(v("CEST")));
     std::vector<CampoTx2> item = {
         {"NITEM_H02", std::to_string(numero)},
+        {"CEAN_I03", " "},
         {"CPROD_I02", Texto(v("CODIGO_PRODUTO"))},
         {"XPROD_I04", homologacao && numero == 1
                           ? "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"
@@ -509,6 +578,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
         {"QCOM_I10", Decimal(quantidade, 4)},
         {"VUNCOM_I10A", Decimal(unitario, 2)},
         {"VPROD_I11", Decimal(total, 2)},
+        {"cEANTrib_I12", " "},
         {"UTRIB_I13", Texto(v("UNIDADE"))},
         {"QTRIB_I14", Decimal(quantidade, 4)},
         {"VUNTRIB_I14A", Decimal(unitario, 2)},
@@ -527,6 +597,7 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   const std::vector<CampoTx2> totais = {
       {"VBC_W03", Decimal(impostos.base, 2)},
       {"VICMS_W04", Decimal(impostos.icms, 2)},
+      {"vICMSDeson_W04a", nfe ? desde400("0.00") : std::nullopt},
       {"VFCP_W04H", desde400(Decimal(impostos.fcp, 2))},
       {"VBCST_W05", Decimal(impostos.baseSt, 2)},
       {"VST_W06", Decimal(impostos.st, 2)},
@@ -913,8 +984,16 @@ std::string TNFCeEdoc::ResolverNFCe(double id_cupom, const std::string& chave_Ac
           mmFita, id_cupom);
     } else {
       Log("Resolvendo...", mmFita, id_cupom);
+      QElapsedTimer tempo;
+      tempo.start();
       resultado = ReplaceCaracteres(
           cliente_.Post(Raiz(TipoEnvio) + "resolve", {{"chaveNota", chave_Acesso}}));
+      if (Nativo())
+        Log("Tempo de processamento Sefaz..: " + QTime(0, 0)
+                                                     .addMSecs(static_cast<int>(tempo.elapsed()))
+                                                     .toString("HH:mm:ss")
+                                                     .toStdString(),
+            mmFita, id_cupom);
       edoc::validaException(resultado, cliente_.Delimitador());
       const TRetornoManager r = consultarNFCeChave(chave_Acesso, TipoEnvio, id_cupom);
       tratarRetornoNFCe(r, mmFita, TipoEnvio);
@@ -1040,19 +1119,29 @@ std::string TNFCeEdoc::RespostaStatus(const std::string& raiz, QTextEdit* mmFita
   return resposta;
 }
 
-TStatusNFCe TNFCeEdoc::ConsultaStatus(const std::string& raiz, QTextEdit* mmFita,
-                                      bool validaExcecao) {
-  const std::string resposta = RespostaStatus(raiz, mmFita);
-  if (validaExcecao) edoc::validaException(resposta, cliente_.Delimitador());
-  return ValidarStatusNFCe(resposta);
+TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
+  return ValidarStatusNFCe(RespostaStatus(Raiz(TTipoEnvioNFCe::teNFCE), mmFita));
 }
 
-TStatusNFCe TNFCeEdoc::ConsultarStatusNFCe(QTextEdit* mmFita) {
-  return ConsultaStatus(Raiz(TTipoEnvioNFCe::teNFCE), mmFita, false);
+std::string TNFCeEdoc::RespostaStatusNFe(QTextEdit* mmFita) {
+  const std::string resposta = RespostaStatus(Raiz(TTipoEnvioNFCe::TeNFE), mmFita);
+  alertaCertificado_ = verificaCertificadoVencido(resposta);
+  if (!alertaCertificado_.empty()) return {};
+  edoc::validaException(resposta, cliente_.Delimitador());
+  return resposta;
 }
 
 TStatusNFCe TNFCeEdoc::ConsultarStatusNFe(QTextEdit* mmFita) {
-  return ConsultaStatus(Raiz(TTipoEnvioNFCe::TeNFE), mmFita, true);
+  const std::string resposta = RespostaStatusNFe(mmFita);
+  return resposta.empty() ? TStatusNFCe{} : ValidarStatusNFCe(resposta);
+}
+
+std::string TNFCeEdoc::verificaCertificadoVencido(const std::string& retorno) {
+  const std::string maiusculo = edoc::Maiusculas(retorno);
+  const size_t onde = maiusculo.find("CERTIFICADO VENCIDO EM");
+  if (onde == std::string::npos) return {};
+  const std::string& texto = maiusculo.size() == retorno.size() ? retorno : maiusculo;
+  return "Atenção! " + QString::fromStdString(texto.substr(onde)).left(43).toStdString();
 }
 
 void TNFCeEdoc::DescartarNFCe(double id_cupom, const std::string& chave_Acesso, QTextEdit* mmFita,
@@ -1195,7 +1284,10 @@ void TNFCeEdoc::EnviarEmailNFCe(double idCupom, const std::string& Emails,
 
 void TNFCeEdoc::RecuperarXMLNFCe(const std::string& chave_acesso, QTextEdit* mmFita,
                                  double id_Cupom, TTipoEnvioNFCe TipoEnvio) {
-  if (edoc::Trim(chave_acesso).empty()) return;
+  if (edoc::Trim(chave_acesso).empty()) {
+    if (Nativo()) Log("Não existe chave gerada para recuperar o xml.", mmFita, id_Cupom);
+    return;
+  }
   Log(kTracos, mmFita, id_Cupom);
   Log("Recuperando o xml...", mmFita, id_Cupom);
   const bool nfe = TipoEnvio == TTipoEnvioNFCe::TeNFE;

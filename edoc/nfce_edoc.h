@@ -94,13 +94,19 @@ class TNFCeEdoc {
   // The card brand code of an operator's or card administrator's name ("99": none).
   static std::string BandeiraCartao(const std::string& nome);
   TStatusNFCe ConsultarStatusNFCe(QTextEdit* mmFita);
-  // The NF-e service's status; an exception answer raises (after it is logged).
+  // The NF-e service's status, logged; an expired certificate is only logged (its alert set),
+  // any other exception answer raises.
   TStatusNFCe ConsultarStatusNFe(QTextEdit* mmFita);
+  // "Atenção! " and the expiry phrase of a status answer that reports it, else empty.
+  static std::string verificaCertificadoVencido(const std::string& retorno);
+  const std::string& alertaCertificado() const { return alertaCertificado_; }
 
   bool exceptionStandBy() const { return exceptionStandBy_; }
   const edoc::ClienteEdoc& Cliente() const { return cliente_; }
 
  protected:
+  // The native manager's coupons log the resolve's time and a recovery without a key.
+  virtual bool Nativo() const { return false; }
   std::string Raiz(TTipoEnvioNFCe tipo) const;
   // The server settings of the company with the print settings of the checkout (0: any).
   void AbreParametrosNFCe(data::Query& q, int empresa, double Sequencial_PDV) const;
@@ -118,7 +124,9 @@ class TNFCeEdoc {
   std::string BaixaPdf(const std::string& endereco, const std::string& chave) const;
   // The address of the DANFCE's PDF the server makes for the key.
   std::string EnderecoDanfce(const std::string& chave_acesso, bool segundaVia);
-  TStatusNFCe ConsultaStatus(const std::string& raiz, QTextEdit* mmFita, bool validaExcecao);
+  // The NF-e service's status answer; empty, with the alert set, when the certificate has
+  // expired; an exception answer raises.
+  std::string RespostaStatusNFe(QTextEdit* mmFita);
   // The status answer of the service under `raiz`, logged.
   std::string RespostaStatus(const std::string& raiz, QTextEdit* mmFita);
 
@@ -131,6 +139,7 @@ class TNFCeEdoc {
   // The layout versions of the NF-e (company) and of the NFC-e (checkout parameters).
   std::string versaoNFe_ = "4.00", versaoNFCe_ = "4.00";
   bool exceptionStandBy_ = false;
+  std::string alertaCertificado_;
 };
 
 }  // namespace kapro

@@ -270,28 +270,13 @@ void TNFCeNativo::AlterarModoNFeParametros(const std::string& modo) {
   }
 }
 
-std::string TNFCeNativo::verificaCertificadoVencido(const std::string& retorno) {
-  const std::string maiusculo = edoc::Maiusculas(retorno);
-  const size_t onde = maiusculo.find("CERTIFICADO VENCIDO EM");
-  if (onde == std::string::npos) return {};
-  const std::string& texto = maiusculo.size() == retorno.size() ? retorno : maiusculo;
-  return "Atenção! " + Primeiros(texto.substr(onde), 43);
-}
-
 TStatusNFCe TNFCeNativo::ConsultarStatusNFe(QTextEdit* mmFita) {
-  const std::string resposta = RespostaStatus(Raiz(TTipoEnvioNFCe::TeNFE), mmFita);
-  alertaCertificado_ = verificaCertificadoVencido(resposta);
-  if (!alertaCertificado_.empty()) return {};
-  edoc::validaException(resposta, cliente_.Delimitador());
-  return ValidarStatusNFeParametros(resposta);
+  const std::string resposta = RespostaStatusNFe(mmFita);
+  return resposta.empty() ? TStatusNFCe{} : ValidarStatusNFeParametros(resposta);
 }
 
 std::string TNFCeNativo::ConsultarStatusNFeParametros() {
-  const std::string resposta = cliente_.Get("/ManagerAPIWeb/nfe/status");
-  alertaCertificado_ = verificaCertificadoVencido(resposta);
-  if (!alertaCertificado_.empty()) return {};
-  edoc::validaException(resposta, cliente_.Delimitador());
-  return resposta;
+  return RespostaStatusNFe(nullptr);
 }
 
 TStatusNFCe TNFCeNativo::ValidarStatusNFeParametros(const std::string& retorno) {

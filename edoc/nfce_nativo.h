@@ -46,16 +46,12 @@ class TNFCeNativo : public TNFCeEdoc {
   // Code "1", "5" (FS-DA) or "9" (offline); failures end in a dialog.
   void SetarModoManagerNFCe(const std::string& modo);
   void AlterarModoNFeParametros(const std::string& modo);
-  // The NF-e service's status, logged; an expired certificate is only logged (its alert set),
-  // any other exception answer raises.
+  // The NF-e service's status as ConsultarStatusNFe, read with the modes of the NF-e service.
   TStatusNFCe ConsultarStatusNFe(QTextEdit* mmFita);
   // Empty when the certificate has expired (the alert is set instead).
   std::string ConsultarStatusNFeParametros();
   // Modes: 0 Normal, 1 FS-DA, 2 DPEC, 3 SCAN, 4 SVC-AN or EPEC, 5 SVC-RS.
   static TStatusNFCe ValidarStatusNFeParametros(const std::string& retorno);
-  // "Atenção! " and the expiry phrase of a status answer that reports it, else empty.
-  static std::string verificaCertificadoVencido(const std::string& retorno);
-  const std::string& alertaCertificado() const { return alertaCertificado_; }
 
   // The emission type of the company's active terminals, and one log row per online terminal.
   void AtualizarTipoEmissaoPDVs(const std::string& TipoEmissao, TTipoConexao TipoConexao,
@@ -67,10 +63,8 @@ class TNFCeNativo : public TNFCeEdoc {
                              TTipoConexao TipoConexao);
 
  protected:
+  bool Nativo() const override { return true; }
   TTipoConexao tipoConexao_ = TTipoConexao::tcDBE;
-
- private:
-  std::string alertaCertificado_;
 };
 
 }  // namespace kapro

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -368,7 +369,11 @@ std::string XmlNFeDoTx2(const std::string& bloco) {
   pugi::xml_node nfe = doc.append_child("NFe");
   nfe.append_attribute("xmlns") = "http://www.portalfiscal.inf.br/nfe";
   pugi::xml_node inf = nfe.append_child("infNFe");
-  const std::string id = Valor(nota, "ID_A03");
+  // The checkout names its documents "NFCE" or "NFE" before the key; the document's Id is
+  // always "NFe" and the key.
+  const std::string campoId = Valor(nota, "ID_A03");
+  const std::string id =
+      "NFe" + campoId.substr(std::min(campoId.find_first_of("0123456789"), campoId.size()));
   inf.append_attribute("Id") = id.c_str();
   inf.append_attribute("versao") = Valor(nota, "versao_A02").c_str();
   Identificacao(inf, nota);

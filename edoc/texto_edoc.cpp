@@ -66,4 +66,18 @@ std::string DecodificaForm(std::string_view texto) {
   return saida;
 }
 
+std::string IniciaisMaiusculas(std::string_view texto) {
+  QString s = QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())).toLower();
+  bool inicio = true;
+  for (QChar& c : s) {
+    if (c.isLetterOrNumber()) {
+      if (inicio) c = c.toUpper();
+      inicio = false;
+    } else {
+      inicio = true;
+    }
+  }
+  return s.toStdString();
+}
+
 }  // namespace kapro::edoc

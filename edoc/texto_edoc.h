@@ -16,6 +16,8 @@ std::vector<std::string> Campos(std::string_view texto, std::string_view delimit
 std::string Depois(std::string_view texto, std::string_view marca);
 // The text before the first occurrence of `marca` (the whole text when it is absent).
 std::string Antes(std::string_view texto, std::string_view marca);
+// Every word with its first letter in upper case and the rest in lower case.
+std::string IniciaisMaiusculas(std::string_view texto);
 // Percent-decoding of a form value ("+" is a blank).
 std::string DecodificaForm(std::string_view texto);
 

@@ -40,11 +40,7 @@ const char* const kDinheiro = "'FM999999999990.00'";
 // A text cut to the length the layout allows.
 #define CORTE(x, n) "SUBSTR(" x ", 1, " #n ")"
 
-// The issuer's time zone: its state's, else by the state (Acre, the western states, the rest).
-#define FUSO                                                                                 \
-  "COALESCE(ES.FUSO_HORARIO, CASE WHEN E.UF = 'AC' THEN '-05:00' WHEN E.UF IN ('AM', 'RO', " \
-  "'RR', 'MT', 'MS') THEN '-04:00' ELSE '-03:00' END)"
-#define DATA_HORA(x) "TO_CHAR(" x ", 'YYYY-MM-DD') || 'T' || TO_CHAR(" x ", 'HH24:MI:SS') || " FUSO
+#define DATA_HORA(x) KAPRO_DATA_HORA_EMITENTE(x)
 
 // A plate as the layout takes it: upper case, without the hyphen or the space of the plate mask.
 #define PLACA(x) "REPLACE(REPLACE(UPPER(" x "), '-', ''), ' ', '')"

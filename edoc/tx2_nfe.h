@@ -9,6 +9,14 @@
 
 #include "edoc/U_ControleTipoDocumento.h"
 
+// SQL of a date and time with the issuer's time zone: its state's (KAPRO_MAT.ESTADO as ES),
+// else by the state of the company (E): Acre, the western states, the rest.
+#define KAPRO_FUSO_EMITENTE                                                                  \
+  "COALESCE(ES.FUSO_HORARIO, CASE WHEN E.UF = 'AC' THEN '-05:00' WHEN E.UF IN ('AM', 'RO', " \
+  "'RR', 'MT', 'MS') THEN '-04:00' ELSE '-03:00' END)"
+#define KAPRO_DATA_HORA_EMITENTE(x) \
+  "TO_CHAR(" x ", 'YYYY-MM-DD') || 'T' || TO_CHAR(" x ", 'HH24:MI:SS') || " KAPRO_FUSO_EMITENTE
+
 namespace kapro::data {
 class DataSet;
 }

@@ -25,8 +25,28 @@ const char* const kSqlNotas =
     "EN.ENDERECO || ',' || EN.NUMERO ENDERECO_DESTINATARIO, EN.BAIRRO BAIRRO_DESTINATARIO, "
     "EN.CIDADE MUNICIPIO_DESTINATARIO, EN.UF UF_DESTINATARIO, EN.CEP CEP_DESTINATARIO, "
     "N.DATA_EMISSAO DATA_EMISSAO_NOTA, N.DATA_SAIDA_ENTRADA DATA_SAIDA_ENTRADA_NOTA, "
-    "TO_CHAR(SYSDATE, 'HH24:MI') HORA_SAIDA, N.VALOR_PRODUTOS, N.VALOR_TOTAL "
+    "TO_CHAR(SYSDATE, 'HH24:MI') HORA_SAIDA, N.VALOR_PRODUTOS, N.VALOR_TOTAL, "
+    "NVL(T.BASE_ICMS, 0) BASE_ICMS, NVL(T.VALOR_ICMS, 0) VALOR_ICMS, "
+    "NVL(T.BASE_ICMS_ST, 0) BASE_ICMS_ST, NVL(T.VALOR_ICMS_ST, 0) VALOR_ICMS_ST, "
+    "NVL(T.VALOR_FRETE, 0) VALOR_FRETE, NVL(T.VALOR_SEGURO, 0) VALOR_SEGURO, "
+    "NVL(T.VALOR_DESCONTO, 0) VALOR_DESCONTO, NVL(T.VALOR_OUTRAS, 0) VALOR_OUTRAS, "
+    "NVL(T.VALOR_IPI, 0) VALOR_IPI, TR.RAZAO_SOCIAL NOME_TRANSPORTADORA, "
+    "CASE UPPER(S.TIPO_FRETE) WHEN 'C' THEN 1 WHEN 'F' THEN 2 END MODALIDADE_FRETES, "
+    "NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) PLACA_VEICULO, S.ESPECIE_VOLUMES, S.PESO_BRUTO, "
+    "S.PESO_LIQUIDO "
     "FROM KAPRO_NFE.NOTA_FISCAL N "
+    "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+    "LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = "
+    "S.SEQUENCIAL_TRANSPORTADORA "
+    "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NVL(S.SEQUENCIAL_ROMANEIO, "
+    "N.SEQUENCIAL_ROMANEIO) "
+    "LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(I.BASE_CALCULO_ICMS) BASE_ICMS, "
+    "SUM(I.VALOR_ICMS) VALOR_ICMS, SUM(I.BASE_CALCULO_ICMS_ST) BASE_ICMS_ST, "
+    "SUM(I.VALOR_ICMS_ST) VALOR_ICMS_ST, SUM(I.VALOR_FRETE) VALOR_FRETE, "
+    "SUM(I.VALOR_SEGURO) VALOR_SEGURO, SUM(I.VALOR_DESCONTO) VALOR_DESCONTO, "
+    "SUM(I.VALOR_OUTRAS_DESPESAS) VALOR_OUTRAS, SUM(I.VALOR_IPI) VALOR_IPI "
+    "FROM KAPRO_NFE.ITEM_NOTA I GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = "
+    "N.ID_NOTA_FISCAL "
     "LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
     "LEFT JOIN KAPRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
     "WHERE N.ID_NOTA_FISCAL IN (SELECT CL.NUMERO FROM KAPRO.CLAUSULA_IN CL WHERE CL.CHAVE = 2) "
@@ -34,7 +54,8 @@ const char* const kSqlNotas =
 
 const char* const kSqlItens =
     "SELECT CODIGO_PRODUTO, DESCRICAO, NCM, CST_ICMS, CFOP, UNIDADE, QUANTIDADE, "
-    "VALOR_UNITARIO, VALOR_TOTAL FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :ID_NOTA "
+    "VALOR_UNITARIO, VALOR_TOTAL, BASE_CALCULO_ICMS, VALOR_ICMS, VALOR_IPI, ALIQUOTA_ICMS, "
+    "ALIQUOTA_IPI FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :ID_NOTA "
     "ORDER BY NUMERO_ITEM /*PRG #8110*/";
 
 // A caption above its field, in a box of the section.
@@ -96,7 +117,7 @@ void ConferenciaNFe::MontaCabecalho() {
   grupo.NewPage = true;
   print::Band& b = grupo.header;
   b.name = "ppGroupHeaderBand2";
-  b.height = 74;
+  b.height = 92;
 
   // Issuer and document.
   ReportItem logo;
@@ -142,8 +163,38 @@ void ConferenciaNFe::MontaCabecalho() {
 
   // Totals.
   Secao(b, "lbCalculo", "Cálculo do Imposto", 60, w);
-  Campo(b, "VALOR TOTAL DOS PRODUTOS", "VALOR_PRODUTOS", 0, 64, 60, Align::Right, "#,##0.00");
-  Campo(b, "VALOR TOTAL DA NOTA", "VALOR_TOTAL", w - 60, 64, 60, Align::Right, "#,##0.00");
+  struct Total {
+    const char *rotulo, *campo;
+  };
+  const Total linhas[2][5] = {{{"BASE DE CÁLCULO DO ICMS", "BASE_ICMS"},
+                               {"VALOR DO ICMS", "VALOR_ICMS"},
+                               {"BASE DE CÁLCULO ICMS ST", "BASE_ICMS_ST"},
+                               {"VALOR DO ICMS ST", "VALOR_ICMS_ST"},
+                               {"VALOR TOTAL DOS PRODUTOS", "VALOR_PRODUTOS"}},
+                              {{"VALOR DO FRETE", "VALOR_FRETE"},
+                               {"VALOR DO SEGURO", "VALOR_SEGURO"},
+                               {"DESCONTO", "VALOR_DESCONTO"},
+                               {"OUTRAS DESPESAS", "VALOR_OUTRAS"},
+                               {"VALOR DO IPI", "VALOR_IPI"}}};
+  const double coluna = (w - 40) / 5;
+  for (int l = 0; l < 2; ++l)
+    for (int c = 0; c < 5; ++c)
+      Campo(b, linhas[l][c].rotulo, linhas[l][c].campo, c * coluna, 64 + l * 7, coluna - 1,
+            Align::Right, "#,##0.00");
+  Campo(b, "VALOR TOTAL DA NOTA", "VALOR_TOTAL", w - 39, 71, 39, Align::Right, "#,##0.00");
+
+  // Carrier and volumes: the freight paid by the issuer (1) or by the recipient (2).
+  Secao(b, "lbTransportador", "Transportador / Volumes Transportados", 79, w);
+  Campo(b, "RAZÃO SOCIAL", "NOME_TRANSPORTADORA", 0, 83, 70);
+  Campo(b, "FRETE POR CONTA", "MODALIDADE_FRETES", 72, 83, 8, Align::Center);
+  b.items.push_back(
+      ReportItem::Label("lbEmitente", "1-Emitente", QRectF(81, 83, 20, 3.5), kRotulo));
+  b.items.push_back(ReportItem::Label("lbDestinatarioFrete", "2-Destinatario",
+                                      QRectF(81, 86.5, 20, 3.5), kRotulo));
+  Campo(b, "PLACA DO VEÍCULO", "PLACA_VEICULO", 102, 83, 22);
+  Campo(b, "ESPÉCIE", "ESPECIE_VOLUMES", 126, 83, 24);
+  Campo(b, "PESO BRUTO", "PESO_BRUTO", 152, 83, 22, Align::Right, "#,##0.000");
+  Campo(b, "PESO LÍQUIDO", "PESO_LIQUIDO", 176, 83, w - 176, Align::Right, "#,##0.000");
 
   // Before the items: the record's items.
   b.BeforePrint = [this](print::Band&) {
@@ -171,15 +222,20 @@ void ConferenciaNFe::MontaItens() {
     const char* formato;
   };
   const Coluna colunas[] = {
-      {"CÓDIGO", "CODIGO_PRODUTO", 0, 16, Align::Left, ""},
-      {"DESCRIÇÃO DO PRODUTO/SERVIÇO", "DESCRICAO", 17, 64, Align::Left, ""},
-      {"NCM", "NCM", 82, 15, Align::Left, ""},
-      {"CST", "CST_ICMS", 99, 7, Align::Left, ""},
-      {"CFOP", "CFOP", 107, 8, Align::Left, ""},
-      {"UN", "UNIDADE", 116, 6, Align::Left, ""},
-      {"QUANT.", "QUANTIDADE", 123, 20, Align::Right, "#,##0.0000"},
-      {"V. UNITÁRIO", "VALOR_UNITARIO", 144, 20, Align::Right, "#,##0.0000"},
-      {"V. TOTAL", "VALOR_TOTAL", 165, 31, Align::Right, "#,##0.00"},
+      {"CÓDIGO", "CODIGO_PRODUTO", 0, 11, Align::Left, ""},
+      {"DESCRIÇÃO DO PRODUTO/SERVIÇO", "DESCRICAO", 12, 37, Align::Left, ""},
+      {"NCM", "NCM", 50, 15, Align::Left, ""},
+      {"CST", "CST_ICMS", 66, 6, Align::Left, ""},
+      {"CFOP", "CFOP", 73, 7, Align::Left, ""},
+      {"UN", "UNIDADE", 81, 5, Align::Left, ""},
+      {"QUANT.", "QUANTIDADE", 87, 14, Align::Right, "#,##0.0000"},
+      {"V. UNITÁRIO", "VALOR_UNITARIO", 102, 16, Align::Right, "#,##0.0000"},
+      {"V. TOTAL", "VALOR_TOTAL", 119, 15, Align::Right, "#,##0.00"},
+      {"BC ICMS", "BASE_CALCULO_ICMS", 135, 15, Align::Right, "#,##0.00"},
+      {"V. ICMS", "VALOR_ICMS", 151, 13, Align::Right, "#,##0.00"},
+      {"V. IPI", "VALOR_IPI", 165, 12, Align::Right, "#,##0.00"},
+      {"ALÍQ. ICMS", "ALIQUOTA_ICMS", 178, 9, Align::Right, "0.00"},
+      {"ALÍQ. IPI", "ALIQUOTA_IPI", 188, 8, Align::Right, "0.00"},
   };
   subReport.rows = &itens_;
   subReport.header.height = 9;

@@ -7,6 +7,7 @@
 
 #include "core/textfile.h"
 #include "edoc/U_eDoc_Nativo.h"
+#include "tests/collection/servico_falso.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -202,6 +203,53 @@ TEST_F(DocumentoDestinado, VisualizaODacteDeUmCTeRecebido) {
   const fs::path aberto = dialogs.opened[0];
   EXPECT_EQ(aberto.filename().string().substr(0, 6), "Dactes");
   EXPECT_EQ(ReadFileBytes(aberto).substr(0, 5), "%PDF-");
+}
+
+// The server-mode manager asks the e-document server for the received document: its PDF
+// downloaded and opened as "Danfe" + time stamp, or the print on the user's printer; an exception
+// answer is logged in red and nothing opens.
+TEST_F(DocumentoDestinado, ServidorVisualizaEImprime) {
+  ServicoFalso fake;
+  const std::string endereco = fake.Endereco();
+  base.ApontaServidor(std::stoi(endereco.substr(endereco.rfind(':') + 1)));
+  TF_eDoc servidor(*base.Conn);
+  servidor.fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+  GuardaXml();
+  base.Conn->Commit();
+  ASSERT_TRUE(servidor.PreparaNFe(9301));
+  const auto logTem = [&servidor](const std::string& texto, int cor) {
+    for (const auto& l : servidor.Log())
+      if (l.Texto == texto && l.Cor == cor) return true;
+    return false;
+  };
+  fake.Responde("GET", "/ManagerAPIWeb/nfe/imprime", {200, endereco + "/pdf/" + kChave});
+  fake.Responde("GET", "/pdf/", {200, "%PDF-1.4 danfe"});
+  servidor.btnPreview->click();
+  const auto pedidos = fake.Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  EXPECT_EQ(pedidos[0].Caminho, "/ManagerAPIWeb/nfe/imprime");
+  EXPECT_EQ(pedidos[0].Alvo,
+            "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + kChave + "&url=1&ModoImpressao=PDF");
+  EXPECT_TRUE(logTem("Buscando documento eletrônico...", kCorPreto));
+  EXPECT_TRUE(logTem("Realizando download da NF-e 8123 ...", kCorPreto));
+  EXPECT_TRUE(logTem("Donwload realizado com sucesso, abrindo arquivo ...", kCorVerde));
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(fs::path(dialogs.opened[0]).filename().string().substr(0, 5), "Danfe");
+  EXPECT_EQ(ReadFileBytes(dialogs.opened[0]).substr(0, 5), "%PDF-");
+
+  fake.Responde("GET", "/ManagerAPIWeb/nfe/imprime", {200, "OK|Documento impresso"});
+  servidor.btnImprime->click();
+  const auto impressao = fake.Pedidos().back();
+  EXPECT_EQ(impressao.Caminho, "/ManagerAPIWeb/nfe/imprime");
+  EXPECT_TRUE(impressao.Alvo.ends_with("&ModoImpressao=Impressora&quantidade=1&Url=0"))
+      << impressao.Alvo;
+  EXPECT_EQ(dialogs.Messages().back().text, "Documento impresso na impressora padrão!");
+
+  fake.Responde("GET", "/ManagerAPIWeb/nfe/imprime",
+                {200, "EXCEPTION|EspdManException|Documento não encontrado"});
+  servidor.btnPreview->click();
+  EXPECT_TRUE(logTem("EXCEPTION|EspdManException|Documento não encontrado", kCorVermelho));
+  EXPECT_EQ(dialogs.opened.size(), 1u);
 }
 
 }  // namespace

@@ -618,6 +618,34 @@ TEST_F(Nativo, BoletosAposAutorizacao) {
       EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 9)"), "0");
     }
   }
+
+  // The e-mail re-send offers the boletos again where the company e-mails them, also when the
+  // notes' own e-mail was declined.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO = 'CO'");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 0");
+  base.Conn->Commit();
+  for (const bool envia : {false, true}) {
+    if (envia) {
+      base.Conn->ExecSQL("UPDATE KAPRO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 1");
+      if (base.Valor("SELECT COUNT(*) FROM KAPRO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = 1") == "0")
+        base.Conn->ExecSQL(
+            "INSERT INTO KAPRO_FIN.PARAMETROS (CODIGO_EMPRESA, ENVIAR_EMAIL_BOLETO) VALUES (1, 1)");
+      base.Conn->Commit();
+    }
+    tela->LimpaLog();
+    const size_t antes = dialogs.Messages().size();
+    dialogs.Answer(ui::ModalResult::No);
+    if (envia) dialogs.Answer(ui::ModalResult::Yes);
+    tela->btnReenviaEmailClick();
+    const std::vector<ui::MessageRequest> perguntas = dialogs.Messages();
+    ASSERT_GE(perguntas.size(), antes + 1) << envia;
+    EXPECT_EQ(perguntas[antes].text, "Deseja reenviar o email da nota Fiscal eletrônica?");
+    EXPECT_EQ(perguntas.size() > antes + 1 &&
+                  perguntas[antes + 1].text ==
+                      "Deseja reenviar o email dos boletos das nota Fiscal eletrônica?",
+              envia);
+    EXPECT_EQ(LogTem(iniciando, kCorPreto), envia);
+  }
 }
 
 // The check copy of NF-e without a DANFE: one page per NF-e under list key 5, each with its own

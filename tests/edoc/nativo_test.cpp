@@ -485,7 +485,7 @@ TEST_F(Nativo, InutilizacaoPeloComponente) {
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
 }
 
-// An NFC-e opened as an NF-e is sent by the point of sale only.
+// An NFC-e opened as an NF-e is sent and resolved by the point of sale only.
 TEST_F(Nativo, NFCeNaoEEnviadaPeloGerenciador) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET MODELO_NF = '65' WHERE ID_NOTA_FISCAL = 4201");
@@ -496,6 +496,12 @@ TEST_F(Nativo, NFCeNaoEEnviadaPeloGerenciador) {
   EXPECT_EQ(dialogs.Messages().back().text,
             "Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
   EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->Commit();
+  tela->btnResolveClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Operação não permitida. Resolver documento NFC-e deve ser feito pelo PDV!");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "P");
   ASSERT_TRUE(tela->PreparaNFe(4202));
   tela->btnEnviaClick();
   EXPECT_EQ(Coluna("SITUACAO", 4202), "A");

@@ -159,6 +159,14 @@ TEST_F(CupomNativo, SentPrintedCancelledVoidedAndDiscarded) {
   nfce.DescartarNFCe(75004, Chave(75004), &fita, TTipoEnvioNFCe::teNFCE);
   EXPECT_EQ(servidor.Situacao(Chave(75004)), "");
   EXPECT_TRUE(Tem(Fita(), "   Descartando NFCe..."));
+
+  // The resolve logs the time the authority took; an XML asked without a key says so.
+  servidor.Roteiriza(Chave(75005), {ServidorEdocLocal::Desfecho::Autoriza, 2, true});
+  EXPECT_FALSE(nfce.EnviarNFCe(75005, &fita, TFormaEmissao{}));
+  nfce.ResolverNFCe(75005, Chave(75005), &fita, TTipoEnvioNFCe::teNFCE);
+  EXPECT_TRUE(Tem(Fita(), "Tempo de processamento Sefaz..: 00:00:")) << Fita();
+  nfce.RecuperarXMLNFCe("", &fita, 75005, TTipoEnvioNFCe::teNFCE);
+  EXPECT_TRUE(Tem(Fita(), "Não existe chave gerada para recuperar o xml."));
 }
 
 // The re-send asks the server first: what it has authorised or cancelled is only brought into
@@ -359,6 +367,11 @@ TEST_F(ModosNativo, ServerModesAndStatus) {
   EXPECT_EQ(nfce.ConsultarStatusNFeParametros(), "");
   EXPECT_EQ(nfce.alertaCertificado(), "Atenção! Certificado vencido em 10/12/2026 - renove ");
   EXPECT_EQ(nfce.ConsultarStatusNFe(nullptr).Ambiente, "");
+  // The server mode's status reports it the same way.
+  TNFCeEdoc& servidorModo = nfce;
+  EXPECT_EQ(servidorModo.TNFCeEdoc::ConsultarStatusNFe(nullptr).Ambiente, "");
+  EXPECT_EQ(servidorModo.alertaCertificado(),
+            "Atenção! Certificado vencido em 10/12/2026 - renove ");
   fake.Responde("GET", "/ManagerAPIWeb/nfe/status",
                 {200,
                  "AMBIENTE=Produção|MODOATUAL=SVCRS|SCAN=107|Serviço SVC em Operação|NORMAL="

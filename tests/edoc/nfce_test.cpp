@@ -6,11 +6,15 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <filesystem>
 
+#include "core/chave_acesso.h"
 #include "core/textfile.h"
+#include "edoc/esquema_nfe.h"
 #include "edoc/nfce_edoc.h"
+#include "edoc/nfe_xml.h"
 #include "edoc/texto_edoc.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/recording_dialogs.h"
@@ -461,6 +465,11 @@ TEST_F(Nfce, PreviewAndTheNFeServiceStatus) {
   EXPECT_TRUE(servidor.Impressoes().back().Pdf);
   EXPECT_NE(Fita().find("  Gerando PDF..."), std::string::npos);
 
+  // The server mode logs nothing for an XML asked without a key.
+  const size_t linhas = fita.document()->lineCount();
+  nfce.RecuperarXMLNFCe("", &fita, 88002, TTipoEnvioNFCe::teNFCE);
+  EXPECT_EQ(fita.document()->lineCount(), linhas);
+
   const TStatusNFCe s = nfce.ConsultarStatusNFe(&fita);
   EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfe/status");
   EXPECT_EQ(s.Ambiente, "=Homologação");  // the sign kept
@@ -661,6 +670,154 @@ TEST_F(Nfce, TheManagersLogIsKeptOnlyWhenAskedAndAfterThePreviousOne) {
   nfce.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 8, TOrigemEnvio_Log::oePDV);
   nfce.RegistrarLogNFCe("Reenvio pendente", nullptr, 88001);
   EXPECT_EQ(Cupom(88001, "LOG_OPERACAO_ENVIO"), "Reenvio pendente");
+}
+
+// The consumer's address, registration and SUFRAMA number, the coupon's observations and the
+// technical responsible: a company buyer named by its CNPJ with the customer's address (town by
+// its postal code, in initial capitals; no number gives "S/N"); on the NF-e its registration
+// makes it a contributor. A rural property with its own CNPJ stands in for the buyer; an exempt
+// one is indicator 2; an unidentified consumer and a foreigner have no consumer at all. Every
+// document passes the official schema, and the local server authorises the NFC-e with its checks.
+TEST_F(Nfce, TheConsumersAddressRegistrationObservationsAndTechnicalResponsible) {
+  for (const std::string& sql : std::vector<std::string>{
+           "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES "
+           "(5102, 'VENDA DE MERCADORIA')",
+           "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+           "(88099, 'CAMPINAS', 'SP', 3509502)",
+           "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+           "(88098, 'SAO JOAO DA BOA VISTA', 'SP', 3549102)",
+           "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('13015100', 88099)",
+           "INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('13870970', 88098)",
+           "UPDATE KAPRO_FIS.EMPRESA SET CIDADE = 'CAMPINAS', UF = 'SP', INSCRICAO_ESTADUAL = "
+           "'244.000.111.119' WHERE CODIGO_EMPRESA = 1",
+           "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) "
+           "VALUES (8891, '0201.20.20')",
+           "UPDATE KAPRO_PDV.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 8891 WHERE CODIGO_PRODUTO = "
+           "8801",
+           "UPDATE KAPRO_NFE.PARAMETROS SET CNPJ_RESP_TECNICO = '03007331000141', "
+           "NOME_RESP_TECNICO = 'SUPORTE FISCAL', EMAIL_RESP_TECNICO = 'fiscal@exemplo.com.br', "
+           "FONE_RESP_TECNICO = '(11) 4004-1000' WHERE CODIGO_EMPRESA = 1",
+           "INSERT INTO KAPRO_PDV.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, BAIRRO, "
+           "CEP, UF, FONE, INSCRICAO_ESTADUAL, SUFRAMA) VALUES (8891, 'ACOUGUE BOI GORDO LTDA', "
+           "'RUA DAS PALMEIRAS', NULL, 'CENTRO', '13015100', 'SP', '(19) 3232-1100', "
+           "'244.123.456.119', '20.000.123-4')",
+           "INSERT INTO KAPRO_PDV.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, CODIGO_CLIENTE, "
+           "DESCRICAO, CNPJ_PROPRIEDADE, ENDERECO, NUMERO, BAIRRO, CEP, FONE) VALUES (8891, 8891, "
+           "'FAZENDA SANTA RITA', '45.612.378/0001-84', 'ESTRADA DO CAFE', 'KM 4', 'ZONA RURAL', "
+           "'13870970', '1936331200')",
+           "UPDATE KAPRO_PDV.CUPOM SET CPF = '77889966000156', CODIGO_CLIENTE = 8891, OBSERVACOES "
+           "= 'ENTREGAR NA DOCA 2', EMAIL = NULL, SERIE_NFE = '2', NUMERO_DOCUMENTO = 501 WHERE "
+           "ID_CUPOM = 88001",
+           "UPDATE KAPRO_PDV.CUPOM SET CPF = '12345678909', CODIGO_CLIENTE = 8891, "
+           "ID_PROPRIEDADE_RURAL = 8891, INSCRICAO_ESTADUAL = 'ISENTO', SERIE_NFE = '2', "
+           "NUMERO_DOCUMENTO = 502 WHERE ID_CUPOM = 88002",
+           "UPDATE KAPRO_PDV.CUPOM SET CPF = '00000000000', CODIGO_CLIENTE = 8891 WHERE ID_CUPOM "
+           "= 88003",
+       })
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  const auto bloco = [](const std::vector<std::string>& tx2) {
+    std::string texto;
+    for (const std::string& l : tx2) texto += l + "\r\n";
+    return texto;
+  };
+  // From the first consumer line to the technical responsible's phone.
+  const auto consumidor = [](const std::vector<std::string>& tx2) {
+    const auto de = std::find_if(tx2.begin(), tx2.end(), [](const std::string& l) {
+      return l.starts_with("CNPJ_E02=") || l.starts_with("CPF_E03=");
+    });
+    const auto ate = std::find_if(tx2.begin(), tx2.end(),
+                                  [](const std::string& l) { return l.starts_with("FONE_ZD06="); });
+    return de < ate ? std::vector<std::string>(de, ate + 1) : std::vector<std::string>();
+  };
+  const std::vector<std::string> nfceTx2 = nfce.gerarTX2NFCe(88001, TTipoEnvioNFCe::teNFCE);
+  const std::vector<std::string> nfeTx2 = nfce.gerarTX2NFCe(88001, TTipoEnvioNFCe::TeNFE);
+  const std::vector<std::string> endereco = {
+      "XLGR_E06=RUA DAS PALMEIRAS", "NRO_E07=S/N",        "XBAIRRO_E09=CENTRO", "CMUN_E10=3509502",
+      "XMUN_E11=Campinas",          "UF_E12=SP",          "CEP_E13=13015100",   "CPAIS_E14=1058",
+      "XPAIS_E15=BRASIL",           "FONE_E16=1932321100"};
+  const std::vector<std::string> responsavel = {
+      "CNPJ_ZD02=03007331000141", "XCONTATO_ZD04=SUPORTE FISCAL",
+      "EMAIL_ZD05=fiscal@exemplo.com.br", "FONE_ZD06=1140041000"};
+  std::vector<std::string> esperado = {
+      "CNPJ_E02=77889966000156",
+      "XNOME_E04=NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR "
+      "FISCAL"};
+  esperado.insert(esperado.end(), endereco.begin(), endereco.end());
+  std::vector<std::string> esperadoNfe = esperado;
+  esperado.insert(esperado.end(), {"INDIEDEST_E16A=9", "ISUF_E18=200001234",
+                                   "INFCPL_Z03=ENTREGAR NA DOCA 2", "VICMSDESON_W04A=0.00"});
+  esperado.insert(esperado.end(), responsavel.begin(), responsavel.end());
+  EXPECT_EQ(consumidor(nfceTx2), esperado);
+  esperadoNfe.insert(esperadoNfe.end(), {"IE_E17=244123456119", "INDIEDEST_E16A=1",
+                                         "ISUF_E18=200001234", "INFCPL_Z03=ENTREGAR NA DOCA 2"});
+  esperadoNfe.insert(esperadoNfe.end(), responsavel.begin(), responsavel.end());
+  EXPECT_EQ(consumidor(nfeTx2), esperadoNfe);
+  // The key's numeric code, of eight digits, and the nature's code and name.
+  for (const char* linha : {"CNF_B03=00088001", "NATOP_B04=5102 VENDA DE MERCADORIA"})
+    EXPECT_NE(std::find(nfceTx2.begin(), nfceTx2.end(), linha), nfceTx2.end()) << linha;
+
+  // The property's CNPJ and address; exempt of registration on the NF-e.
+  const std::vector<std::string> propriedade = nfce.gerarTX2NFCe(88002, TTipoEnvioNFCe::TeNFE);
+  std::vector<std::string> esperadoPropriedade = {
+      "CNPJ_E02=45612378000184",
+      "XNOME_E04=NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL",
+      "XLGR_E06=ESTRADA DO CAFE",
+      "NRO_E07=KM 4",
+      "XBAIRRO_E09=ZONA RURAL",
+      "CMUN_E10=3549102",
+      "XMUN_E11=Sao Joao Da Boa Vista",
+      "UF_E12=SP",
+      "CEP_E13=13870970",
+      "CPAIS_E14=1058",
+      "XPAIS_E15=BRASIL",
+      "FONE_E16=1936331200",
+      "INDIEDEST_E16A=2",
+      "ISUF_E18=200001234"};
+  esperadoPropriedade.insert(esperadoPropriedade.end(), responsavel.begin(), responsavel.end());
+  EXPECT_EQ(consumidor(propriedade), esperadoPropriedade);
+
+  // No consumer: eleven zeros, or a customer abroad.
+  const std::vector<std::string> anonimo = nfce.gerarTX2NFCe(88003, TTipoEnvioNFCe::teNFCE);
+  base.Conn->ExecSQL("UPDATE KAPRO_PDV.CLIENTE SET UF = 'EX' WHERE CODIGO_CLIENTE = 8891");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CEP SET CODIGO_CIDADE = 0");
+  base.Conn->Commit();
+  const std::vector<std::string> exterior = nfce.gerarTX2NFCe(88001, TTipoEnvioNFCe::teNFCE);
+  for (const auto* tx2 : {&anonimo, &exterior})
+    for (const std::string& l : *tx2) EXPECT_EQ(l.find("_E"), std::string::npos) << l;
+
+  for (const auto* tx2 : {&nfceTx2, &nfeTx2, &propriedade, &anonimo})
+    EXPECT_EQ(edoc::ValidaEsquemaNFe(edoc::XmlNFeDoTx2(bloco(*tx2))), "") << bloco(*tx2);
+
+  base.Conn->ExecSQL("UPDATE KAPRO_PDV.CLIENTE SET UF = 'SP' WHERE CODIGO_CLIENTE = 8891");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CEP SET CODIGO_CIDADE = 88099 WHERE CEP = '13015100'");
+  base.Conn->Commit();
+  // The authority's rules need the key of this month.
+  PartesChaveAcesso partes;
+  partes.Uf = 35;
+  partes.Aamm = Cupom(88001, "TO_CHAR(SYSDATE, 'YYMM')");
+  partes.Emitente = "11222333000181";
+  partes.Modelo = 65;
+  partes.Serie = 1;
+  partes.Numero = 1;
+  partes.Codigo = 12345678;
+  const std::string chave = MontaChaveAcesso(partes);
+  base.Conn->ExecSQL("UPDATE KAPRO_PDV.CUPOM SET CHAVE_ACESSO = :C WHERE ID_CUPOM = 88001",
+                     {Variant(chave)});
+  base.Conn->Commit();
+  servidor.DefineValidacaoEsquema(true);
+  ASSERT_TRUE(nfce.EnviarNFCe(88001, &fita, TFormaEmissao{})) << Fita();
+  EXPECT_EQ(Cupom(88001, "SITUACAO"), "A");
+  const std::string xml = servidor.Xml(chave);
+  EXPECT_NE(xml.find("<infNFe Id=\"NFe" + chave + "\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<cNF>12345678</cNF>"), std::string::npos) << xml;
+  for (const char* parte :
+       {"<enderDest><xLgr>RUA DAS PALMEIRAS</xLgr><nro>S/N</nro><xBairro>CENTRO</xBairro>"
+        "<cMun>3509502</cMun><xMun>Campinas</xMun><UF>SP</UF><CEP>13015100</CEP>",
+        "<indIEDest>9</indIEDest><ISUF>200001234</ISUF></dest>",
+        "<infAdic><infCpl>ENTREGAR NA DOCA 2</infCpl></infAdic>",
+        "<infRespTec><CNPJ>03007331000141</CNPJ><xContato>SUPORTE FISCAL</xContato>"})
+    EXPECT_NE(xml.find(parte), std::string::npos) << parte << "\n" << xml;
 }
 
 }  // namespace

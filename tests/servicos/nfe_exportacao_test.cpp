@@ -382,8 +382,9 @@ TEST_F(ExportacaoNFeTeste, ConferenceCopyPrintsTheRunsRecordsOrSaysThereAreNone)
   conn_->ExecSQL(
       "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
       "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
-      "CST_ICMS) VALUES (1, 7001, 1, '1010', 'PICANHA BOVINA RESFRIADA', '02013000', '5101', "
-      "'KG', 152.3, 42.5, 6472.75, '000')");
+      "CST_ICMS, BASE_CALCULO_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_FRETE, ALIQUOTA_IPI, "
+      "VALOR_IPI) VALUES (1, 7001, 1, '1010', 'PICANHA BOVINA RESFRIADA', '02013000', '5101', "
+      "'KG', 152.3, 42.5, 6472.75, '020', 6000, 12, 720, 150, 0, 0)");
 
   // The copy of the records under list key 2.
   InsereClausulaIn(*conn_, 2, Variant(7001));
@@ -394,7 +395,14 @@ TEST_F(ExportacaoNFeTeste, ConferenceCopyPrintsTheRunsRecordsOrSaysThereAreNone)
        {"FRIGORIFICO TESTE LTDA", "11.222.333/0001-81", "00007001", "SUPERMERCADO BOA CARNE LTDA",
         "44.555.666/0001-72", "AV BRASIL,1500", "18/12/2026", "VENDA DE PRODUCAO",
         "PICANHA BOVINA RESFRIADA", "02013000", "152,3000", "42,5000", "6.472,75", "8.062,75",
-        "Dados do Produto/Serviço", "Dados Adicionais"})
+        "Dados do Produto/Serviço", "Dados Adicionais",
+        // The tax totals sum the items: a base of 6,000.00 at 12% (720.00), freight 150.00.
+        "BASE DE CÁLCULO DO ICMS", "6.000,00", "720,00", "VALOR DO FRETE", "150,00", "12,00",
+        "VALOR DO IPI", "BC ICMS",
+        // The invoice's carrier, freight paid by the issuer (CIF: 1), the load list's plate,
+        // the volumes and weights.
+        "Transportador / Volumes Transportados", "TRANSPORTES RAPIDO LTDA\nFRETE POR CONTA\n1\n",
+        "1-Emitente", "2-Destinatario", "ABC-1D23", "CAIXAS", "250,000", "232,300"})
     EXPECT_NE(pagina.find(texto), std::string::npos) << texto << "\n" << pagina;
   LimpaClausulaIn(*conn_, 2);
 
