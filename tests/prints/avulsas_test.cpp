@@ -967,6 +967,24 @@ TEST_F(Zentra, GelvaroCarriesTheEleventhProduct) {
   EXPECT_EQ(paginas[1][25].substr(7, 4), "P 11");
 }
 
+// Gelvaro prints an item's operation code whole when its first decimal is 0 and with one decimal
+// otherwise, after the sign's blank: 1101.1 and 2102.1 (whose binary fraction lies under a
+// tenth) keep their decimal, 5103 prints whole.
+TEST_F(Zentra, GelvaroItemOperationCodeKeepsItsDecimal) {
+  for (int i = 1; i <= 3; ++i) Item(i, "P", 10);
+  for (const auto& [item, cfop] : {std::pair{1, 1101.1}, {2, 2102.1}, {3, 5103.0}})
+    conn->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_NATUREZA_OPERACAO = :C "
+        "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = :I",
+        {Variant(cfop), Variant(item)});
+  Escolhe({4510});
+  ImprimeNotaAvulsaGelvaro(*conn, nullptr, *rd);
+  const auto folha = Paginas(Impresso())[0];
+  EXPECT_EQ(folha[24].substr(30, 8), " 1101.1 ");  // line 25, column 31
+  EXPECT_EQ(folha[25].substr(30, 8), " 2102.1 ");
+  EXPECT_EQ(folha[26].substr(30, 6), " 5103 ");
+}
+
 // Gelvaro's services: five lines a pass from line 39, the tax withheld as a running total under
 // each taxed service (not counted as a line); the sixth and seventh on the next sheet.
 TEST_F(Zentra, GelvaroServicesFiveAPassWithTheWithheldTax) {
