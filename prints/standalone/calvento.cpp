@@ -217,12 +217,12 @@ class Contagem {
   bool pendente_ = false;
 };
 
-// The lines the item area takes before the pieces of long descriptions: each item line (a
-// service's only when `servicos` share it) and each line of its remark.
-int LinhasContadas(const std::vector<Registro>& itens, bool servicos) {
+// The lines counted before the pieces of long descriptions: one per item, whatever its kind
+// (Ulmeno's services too, though they print in their own area), and each line of its remark.
+int LinhasContadas(const std::vector<Registro>& itens) {
   int linhas = 0;
   for (const Registro& i : itens) {
-    if (servicos || i.Texto("TIPO") == "P") ++linhas;
+    ++linhas;
     if (!i.Nulo("OBSERVACAO")) linhas += Comprimento(i.Texto("OBSERVACAO")) > 55 ? 2 : 1;
   }
   return linhas;
@@ -354,7 +354,7 @@ void CorpoUlmeno(Nota& n) {
 
   const auto itens =
       Consulta(n.conn, kSqlItensUlmeno.c_str(), {{"SEQ_NOTA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
-  Contagem c(n, kUlmeno, LinhasContadas(itens, false));
+  Contagem c(n, kUlmeno, LinhasContadas(itens));
   double produtos = 0, servicos = 0;
   for (const Registro& i : itens) {
     c.soma += i.Numero("VALOR_TOTAL");
@@ -467,7 +467,7 @@ void CorpoCalvento(Nota& n) {
   Titulos(n, 17, {2, 17, 31}, {50, 65, 78});
   const auto itens =
       Consulta(n.conn, kSqlItens.c_str(), {{"SEQ_NOTA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
-  Contagem c(n, kCalvento, LinhasContadas(itens, true));
+  Contagem c(n, kCalvento, LinhasContadas(itens));
   for (const Registro& i : itens) ItemContado(n, c, i, kItemCalvento, 36, 7, 7, false);
 
   Pedacos(rd, RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO")), 36, 7, 90, 4);
@@ -552,7 +552,7 @@ void CorpoGrendo(Nota& n) {
       Consulta(n.conn, kSqlItens.c_str(), {{"SEQ_NOTA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
   r.Define("DOCUMENTO", Variant(DocumentoPorTipo(r)));
   CabecalhoGrendo(n);
-  Contagem c(n, kGrendo, LinhasContadas(itens, true));
+  Contagem c(n, kGrendo, LinhasContadas(itens));
   for (const Registro& i : itens) ItemContado(n, c, i, kItemGrendo, 40, 14, 5, true);
 
   const std::string corpo = RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO"));

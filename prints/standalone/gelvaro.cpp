@@ -76,11 +76,12 @@ double Valor(Nota& n, const char* sql) {
 }
 
 // The item's operation code as the column's text: whole when its first decimal is 0, else with
-// one decimal, after a blank for the sign.
+// one decimal, after a blank for the sign. The column holds one decimal, read from the tenths
+// (the binary fraction of 1101.1 lies under a tenth).
 std::string CfopItem(const Registro& i) {
   if (i.Nulo("CFOP_ITEM")) return {};
   const double cfop = i.Numero("CFOP_ITEM");
-  const bool inteiro = std::trunc((cfop - std::trunc(cfop)) * 10) == 0;
+  const bool inteiro = std::llround(cfop * 10) % 10 == 0;
   char texto[32];
   std::snprintf(texto, sizeof texto, inteiro ? "%5.0f" : "%7.1f", cfop);
   return texto;

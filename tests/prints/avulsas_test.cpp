@@ -858,6 +858,30 @@ TEST_F(Zentra, CalventoCarriesTheFourteenthItem) {
   EXPECT_EQ(segunda[43].substr(81), "0,00");  // the invoice's total on the last page
 }
 
+// Calvento: 25 items fill a first page of 13 lines and a second of 12; the check after the last
+// item still turns the page (the count allows three), so the totals stand on a third page under
+// the brought-forward amount. A seven-digit form number shows its last six at the feet and whole
+// at the tops.
+TEST_F(Zentra, CalventoFullSecondPageAndASevenDigitNumber) {
+  for (int i = 1; i <= 25; ++i) Item(i, "P", 10);
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = '1234567' WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  Escolhe({4510});
+  ImprimeNotaAvulsaCalvento(*conn, nullptr, *rd);
+  const auto paginas = Paginas(Impresso());
+  ASSERT_EQ(paginas.size(), 3u);
+  EXPECT_EQ(paginas[0][62], "    234567");
+  EXPECT_EQ(paginas[1][1].substr(62), "XX                     1234567");
+  EXPECT_EQ(paginas[1][21], "DE TRANSPORTE ..... 130,00");
+  EXPECT_EQ(paginas[1][33].substr(6, 4), "P 25");  // line 34
+  EXPECT_EQ(paginas[1][34].substr(27), "A TRANSPORTAR....    250,00");
+  EXPECT_EQ(paginas[1][62], "    234567");
+  EXPECT_EQ(paginas[2][21], "DE TRANSPORTE ..... 250,00");
+  EXPECT_TRUE(paginas[2][22].empty());
+  EXPECT_EQ(paginas[2][41].substr(7, 4), "0,00");  // the totals on the last page
+  EXPECT_EQ(Nota(4510), "I/1234567");
+}
+
 // Grendo: 19 item lines on the first page, the 20th on the next one under the brought-forward
 // amount at column 28.
 TEST_F(Zentra, GrendoCarriesTheTwentiethItem) {
@@ -891,6 +915,26 @@ TEST_F(Zentra, UlmenoTurnsThePageAfterFiveServices) {
   EXPECT_EQ(paginas[1][20], "DE TRANSPORTE ..... 500,00");
   EXPECT_EQ(paginas[1][34].substr(1), "S 6");
   EXPECT_EQ(paginas[1][37].substr(81), "600,00");  // the services' total
+}
+
+// Ulmeno counts every item, services too: eight products fill the item area and a service makes
+// the count 9, so the page turns after the eighth product and the service follows the
+// brought-forward amount on the second page.
+TEST_F(Zentra, UlmenoCountsTheServicesWithTheProducts) {
+  for (int i = 1; i <= 8; ++i) Item(i, "P", 10);
+  Item(9, "S", 100);
+  Escolhe({4510});
+  ImprimeNotaAvulsaUlmeno(*conn, nullptr, *rd);
+  const auto paginas = Paginas(Impresso());
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(paginas[0][27].substr(6, 3), "P 8");  // line 28
+  EXPECT_EQ(paginas[0][28].substr(27), "A TRANSPORTAR....    80,00");
+  EXPECT_TRUE(paginas[0][32].empty());  // no service on the first page
+  EXPECT_EQ(paginas[0][61], "    1001");
+  EXPECT_EQ(paginas[1][20], "DE TRANSPORTE ..... 80,00");
+  EXPECT_EQ(paginas[1][34], " S 9");               // line 35
+  EXPECT_EQ(paginas[1][37].substr(81), "100,00");  // the services' total
+  EXPECT_EQ(paginas[1][40].substr(81), "80,00");   // the products' total
 }
 
 // Gelvaro left in preview marks nothing and its preview cannot print; with the preview switched
@@ -928,6 +972,24 @@ TEST_F(Zentra, GelvaroCarriesTheEleventhProduct) {
   EXPECT_EQ(paginas[1][17].substr(73), "14:30:05");
   EXPECT_EQ(paginas[1][24].substr(7), "DE TRANSPORTE ..... 100,00");
   EXPECT_EQ(paginas[1][25].substr(7, 4), "P 11");
+}
+
+// Gelvaro prints an item's operation code whole when its first decimal is 0 and with one decimal
+// otherwise, after the sign's blank: 1101.1 and 2102.1 (whose binary fraction lies under a
+// tenth) keep their decimal, 5103 prints whole.
+TEST_F(Zentra, GelvaroItemOperationCodeKeepsItsDecimal) {
+  for (int i = 1; i <= 3; ++i) Item(i, "P", 10);
+  for (const auto& [item, cfop] : {std::pair{1, 1101.1}, {2, 2102.1}, {3, 5103.0}})
+    conn->ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_NATUREZA_OPERACAO = :C "
+        "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = :I",
+        {Variant(cfop), Variant(item)});
+  Escolhe({4510});
+  ImprimeNotaAvulsaGelvaro(*conn, nullptr, *rd);
+  const auto folha = Paginas(Impresso())[0];
+  EXPECT_EQ(folha[24].substr(30, 8), " 1101.1 ");  // line 25, column 31
+  EXPECT_EQ(folha[25].substr(30, 8), " 2102.1 ");
+  EXPECT_EQ(folha[26].substr(30, 6), " 5103 ");
 }
 
 // Gelvaro's services: five lines a pass from line 39, the tax withheld as a running total under
