@@ -320,6 +320,31 @@ VencimentoTitulo VencimentoNovoTitulo(db::Connection& conn, double nota) {
   return v;
 }
 
+DescontoTitulo DescontoContratualTitulo(db::Connection& conn, double nota, double valor,
+                                        const Variant& vencimento) {
+  DescontoTitulo d;
+  const Variant gera = conn.SelectValue(
+      "SELECT NVL(P.GERA_DESC_TIT_ACORDO_COMERCIAL, 0) FROM KAPRO_VEN.PARAMETROS P JOIN "
+      "KAPRO_MAT.NOTA_ENTRADA N ON N.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE "
+      "N.SEQUENCIAL_NOTA_ENTRADA = :N",
+      {Variant(nota)});
+  if (gera.IsNullOrEmpty() || gera.AsFloat() != 1) return d;
+  const Variant taxa = conn.SelectValue(
+      "SELECT MAX(NVL(IP.DESCONTO_CONTRATUAL, 0)) FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN "
+      "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA_DEV = "
+      "B.ID_BOLETIM_OCORRENCIA_DEV JOIN KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = "
+      "B.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO WHERE "
+      "B.SEQUENCIAL_NOTA_ENTRADA = :N",
+      {Variant(nota)});
+  const double q = taxa.IsNullOrEmpty() ? 0 : taxa.AsFloat();
+  if (fiscal::ArredondaFiscal(q * valor / 100) <= 0) return d;
+  d.Taxa = q;
+  const TDateTime hoje(std::floor(DataServidor(conn).Value));
+  d.Data = vencimento.IsNullOrEmpty() || vencimento.AsDateTime().Value < hoje.Value ? Variant(hoje)
+                                                                                    : vencimento;
+  return d;
+}
+
 double VinculaAdiantamento(db::Connection& conn, double nota, double titulo) {
   auto st = conn.Prepare(
       "SELECT NUMERO_TITULO, DATA_BAIXA FROM KAPRO_FIN.TITULO_PAGAR WHERE "

@@ -86,6 +86,17 @@ struct VencimentoTitulo {
 };
 VencimentoTitulo VencimentoNovoTitulo(db::Connection& conn, double nota);
 
+// The contractual discount of a new title (the company's GERA_DESC_TIT_ACORDO_COMERCIAL 1): the
+// highest DESCONTO_CONTRATUAL of the sales-order items the invoice's occurrence reports return,
+// as a rate, taken only when it is worth a cent of `valor`; from `vencimento`, or today when
+// that is past. Taxa 0: no discount.
+struct DescontoTitulo {
+  double Taxa = 0;
+  Variant Data;
+};
+DescontoTitulo DescontoContratualTitulo(db::Connection& conn, double nota, double valor,
+                                        const Variant& vencimento);
+
 // Links an advance to the invoice; an unsettled advance is refused. Returns the amount the
 // invoice consumes of it.
 double VinculaAdiantamento(db::Connection& conn, double nota, double titulo);

@@ -978,6 +978,10 @@ double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
   const Variant automatico = LeConfiguracao(conn_, "INSERE_TITULO_AUTOMATICO_NF");
   const bool gravaAntes = !automatico.IsNullOrEmpty() && automatico.AsFloat() == 1;
   if (vencimento.DaCondicao || gravaAntes) dados.Vencimento = vencimento.Data;
+  const entrada::DescontoTitulo desconto = entrada::DescontoContratualTitulo(
+      conn_, Nota(), Num(n.FieldByName("VALOR_TOTAL")), vencimento.Data);
+  dados.TaxaDesconto = desconto.Taxa;
+  dados.DataDesconto = desconto.Data;
   struct Restaura {
     ~Restaura() { pagar::NotaEntradaAberta = nullptr; }
   } restaura;

@@ -1404,5 +1404,31 @@ TEST_F(Importacao, NFeEmWindows1252ImportaComOsAcentos) {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8.substr(utf8.find("?>") + 2));
 }
 
+// Two lines of one material become one item whose PIS and COFINS are the rates over the
+// summed base: 20,20 x 1,65 % = 0,3333 gives 0,33 (the lines' own 0,17 + 0,17 would be 0,34),
+// 20,20 x 7,6 % = 1,5352 gives 1,54.
+TEST_F(Importacao, ItemDeLinhasAgrupadasTemPisECofinsDaBaseSomada) {
+  std::string xml = Fixture("nfe_1234.xml");
+  auto troca = [&xml](const std::string& de, const std::string& para) {
+    for (size_t p; (p = xml.find(de)) != std::string::npos;) xml.replace(p, de.size(), para);
+  };
+  troca("<PIS><PISNT><CST>07</CST></PISNT></PIS>",
+        "<PIS><PISAliq><CST>01</CST><vBC>10.10</vBC><pPIS>1.65</pPIS><vPIS>0.17</vPIS>"
+        "</PISAliq></PIS>");
+  troca("<COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS>",
+        "<COFINS><COFINSAliq><CST>01</CST><vBC>10.10</vBC><pCOFINS>7.60</pCOFINS>"
+        "<vCOFINS>0.77</vCOFINS></COFINSAliq></COFINS>");
+  TImportacao imp = NFePreparada(xml);
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoPara == 5002) it.CofinsPara = "50";
+  Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(Linhas("ITEM_ENTRADA",
+                   "BASE_CALCULO_PIS, ALIQUOTA_PIS, VALOR_PIS_NFE, BASE_CALCULO_COFINS, "
+                   "ALIQUOTA_COFINS, VALOR_COFINS_NFE",
+                   "1", "CODIGO_MATERIAL = 5002"),
+            "ITEM_ENTRADA|BASE_CALCULO_PIS=20.2|ALIQUOTA_PIS=1.65|VALOR_PIS_NFE=0.33|"
+            "BASE_CALCULO_COFINS=20.2|ALIQUOTA_COFINS=7.6|VALOR_COFINS_NFE=1.54\n");
+}
+
 }  // namespace
 }  // namespace kapro::entrada::importacao::teste

@@ -66,6 +66,12 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
     itens.FieldByName("VALOR_ICMS").SetAsFloat(l.icms);
     itens.FieldByName("VALOR_IPI").SetAsFloat(l.ipi);
     itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
+    // Posted with its codes: ICMS taxed at the line's rate, IPI and PIS/COFINS not taxed.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    itens.FieldByName("ICMS").SetAsFloat(l.aliquotaIcms);
+    itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(l.icms);
+    itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("03");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("70");
     itens.Post();
   }
   d.Grava();
@@ -361,8 +367,27 @@ TEST_F(NotaEntrada, EDocEExportacaoDaLista) {
 }
 
 TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
+  for (const char* sql :
+       {"DELETE FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO IN (2101, 6101)",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (6101, 'VENDA', 'FE', 'S')",
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+        "CODIGO_TIPO_TRIBUTACAO, DIFERIMENTO, SUBSTITUICAO_TRIBUTARIA) VALUES ('851', 1, 1, 0)",
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
+        "CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA) VALUES ('810', 1, 1)",
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+        "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, OPERACAO) VALUES ('T1', 1, 0, 'E')",
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+        "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, OPERACAO) VALUES ('T2', 2, 0, 'E')",
+        "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+        "CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, OPERACAO) VALUES ('T4', 4, 0, 'E')"})
+    Exec(sql);
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   data::Query& itens = d.Q_Item_Entrada;
+  // A line that passes: an entry CFOP, ICMS taxed at 12 % worth 3,84, IPI and PIS/COFINS not
+  // taxed.
   auto linha = [&] {
     itens.Insert();
     itens.FieldByName("CODIGO_MATERIAL").SetAsFloat(95001);
@@ -370,7 +395,12 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
     itens.FieldByName("VALOR_UNITARIO").SetAsFloat(3.2);
     itens.FieldByName("VALOR_TOTAL").SetAsFloat(32);
     itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
+    itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(2101);
     itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    itens.FieldByName("ICMS").SetAsFloat(12);
+    itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(3.84);
+    itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("03");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("T2");
   };
   auto poe = [&](const char* campo, const Variant& v) {
     return [&itens, campo, v] { itens.FieldByName(campo).SetValue(v); };
@@ -385,6 +415,38 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
        "Quantidade de estoque deve ser maior que ZERO!\rVerifique a quantidade de compra ou o "
        "fator de conversão(Cadastro do Material) da unidade de medida informada!"},
       {"diferido 100", poe("ICMS_DIFERIDO", Variant(100.0)), ""},
+      {"CFOP de saída", poe("CODIGO_NATUREZA_OPERACAO", Variant(6101.0)),
+       "O CFOP informado não é de Entrada! Por favor, verifique! "},
+      {"ICMS tributado sem alíquota", poe("ICMS", Variant(0.0)),
+       "A alíquota de ICMS deve ser maior que zero. Por favor verifique!"},
+      {"ICMS tributado sem valor", poe("VALOR_ICMS_NFE", Variant::Null()),
+       "O valor de ICMS deve ser maior que zero. Por favor verifique!"},
+      {"ICMS diferido sem valor",
+       [&] {
+         itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("851");
+         itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(0);
+       },
+       ""},
+      {"CST de IPI de saída", poe("SITUACAO_TRIBUTARIA_IPI", Variant("53")),
+       "Código Situação Tributária de IPI informado não é de operações de entrada. Por Favor "
+       "verifique!"},
+      {"PIS tributado com COFINS sem alíquota",
+       [&] {
+         itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("T1");
+         itens.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
+         itens.FieldByName("VALOR_PIS_NFE").SetAsFloat(0.53);
+       },
+       "A alíquota de PIS/Cofins deve ser maior que zero. Por favor verifique!"},
+      {"CST de PIS/COFINS de outro tipo para sem aviso",
+       poe("SITUACAO_TRIBUTARIA_PIS", Variant("T4")), ""},
+      {"ST sem base", poe("CODIGO_SITUACAO_TRIBUTARIA", Variant("810")),
+       "Informe Base Calculo ICMS ST "},
+      {"ST retido sem formato", poe("VALOR_ICMS_ST", Variant(5.0)),
+       "Quando ICMS ST Sem Aproveitamento de Crédito e for informado o valor de ICMS ST, é "
+       "Obrigatório Informar o Formato!"},
+      {"CST de redução sem redução", poe("CODIGO_SITUACAO_TRIBUTARIA", Variant("020")),
+       "Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar "
+       "a Aliquota de Redução."},
       {"diferido acima de 100", poe("ICMS_DIFERIDO", Variant(100.01)),
        "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!"},
       {"diferido negativo", poe("ICMS_DIFERIDO", Variant(-0.01)),
@@ -414,7 +476,11 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
     dialogs_ = ui::RecordingDialogs();
     linha();
     c.prepara();
-    if (std::string(c.mensagem).empty()) {
+    if (std::string(c.nome) == "CST de PIS/COFINS de outro tipo para sem aviso") {
+      EXPECT_THROW(itens.Post(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), "");
+      itens.Cancel();
+    } else if (std::string(c.mensagem).empty()) {
       itens.Post();
       EXPECT_EQ(UltimaMensagem(), "");
       EXPECT_EQ(itens.FieldByName("NOME_ALMOXARIFADO").AsString(), "ALMOXARIFADO CENTRAL");
@@ -427,6 +493,36 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
     }
     lista_->Q_Nota_Entrada.FieldByName("FORMA_CALCULO_DIFAL").Clear();
   }
+  // A code without PIS/COFINS zeroes the rates and values typed; COFINS takes PIS's code.
+  dialogs_ = ui::RecordingDialogs();
+  linha();
+  itens.FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(1.65);
+  itens.FieldByName("VALOR_PIS_NFE").SetAsFloat(0.53);
+  itens.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetAsFloat(7.6);
+  itens.Post();
+  EXPECT_EQ(UltimaMensagem(), "");
+  EXPECT_EQ(itens.FieldByName("ALIQUOTA_PERCENTUAL_PIS").AsFloat(), 0);
+  EXPECT_EQ(itens.FieldByName("VALOR_PIS_NFE").AsFloat(), 0);
+  EXPECT_EQ(itens.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").AsFloat(), 0);
+  EXPECT_EQ(itens.FieldByName("SITUACAO_TRIBUTARIA_COFINS").AsString(), "T2");
+  itens.Delete();
+  // A natural-person supplier may not take a code that does not permit it.
+  Exec(
+      "UPDATE KAPRO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'F' WHERE ID_ENTIDADE = (SELECT "
+      "ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 9002)");
+  linha();
+  EXPECT_THROW(itens.Post(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Situação Tributária T2 de Pis/Cofins não permitida para pessoa física!\rVerifique "
+            "o parâmetro \"Permite Lançamento para Pessoa Fisica\" no cadastro de Situação "
+            "Tributária de Pis/Cofins.");
+  itens.Cancel();
+  Exec(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET PERMITE_PESSOA_FISICA = 1 WHERE "
+      "CODIGO_SITUACAO_PIS_COFINS = 'T2'");
+  linha();
+  itens.Post();
+  itens.Delete();
   // Unattended, the freight-platform import gets its own error instead of a dialog.
   d.ImportandoMultiCTe = true;
   linha();

@@ -4,6 +4,10 @@
 // advances.
 #include "tests/inbound/nota_entrada_fixture.h"
 
+#include <cmath>
+
+#include "framework/db/helpers.h"
+
 namespace kapro::nota_entrada_teste {
 namespace {
 
@@ -178,6 +182,73 @@ TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
                 .AsDateTime()
                 .Value,
             dia(13, 1, 2027));
+}
+
+// GERA_DESC_TIT_ACORDO_COMERCIAL: the new title of 95001 (8.872,50, entered yesterday) carries
+// the highest contractual discount of the order items its occurrence report returns (3 % over
+// 2,5 %) as a rate, until its due date, or from today when that date is past.
+TEST_F(NotaEntrada, DescontoContratualDoTitulo) {
+  const double pedido = Numero("SELECT MIN(SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO");
+  ASSERT_GT(pedido, 0);
+  const std::string p = FloatToStr(pedido);
+  struct Item {
+    int id, produto;
+    double desconto;
+  };
+  for (const Item& i : {Item{95101, 1, 2.5}, Item{95102, 2, 3}, Item{95103, 3, 9}})
+    Exec(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, CODIGO_PRODUTO, "
+        "SEQUENCIAL_PRODUTO, DESCONTO_CONTRATUAL, SEQUENCIAL_PEDIDO, QUANTIDADE, TIPO_UNIDADE, "
+        "VALOR_UNITARIO) VALUES (" +
+        std::to_string(i.id) + ", " + std::to_string(i.produto) + ", " + std::to_string(i.produto) +
+        ", " + std::to_string(i.desconto) + ", " + p + ", 1, 'U', 1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_ENTRADA) VALUES (95101, " +
+      p + ", 95001)");
+  // The report returns products 1 and 2; product 3's 9 % is another item's.
+  for (const char* it : {"(95101, 95101, 1)", "(95102, 95101, 2)"})
+    Exec(std::string("INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM "
+                     "(ID_BOLETIM_OCORRENCIA_DEV_ITEM, ID_BOLETIM_OCORRENCIA_DEV, "
+                     "SEQUENCIAL_PRODUTO) VALUES ") +
+         it);
+  const double hoje = std::floor(kapro::DataServidor(*conn_).Value);
+  const Variant passado(TDateTime(hoje - 1)), futuro(TDateTime(hoje + 4));
+  // Off by default.
+  EXPECT_EQ(entrada::DescontoContratualTitulo(*conn_, 95001, 8872.5, futuro).Taxa, 0);
+  if (Numero("SELECT COUNT(*) FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1") == 0)
+    Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+  Exec(
+      "UPDATE KAPRO_VEN.PARAMETROS SET GERA_DESC_TIT_ACORDO_COMERCIAL = 1 WHERE "
+      "CODIGO_EMPRESA = 1");
+  entrada::DescontoTitulo d = entrada::DescontoContratualTitulo(*conn_, 95001, 8872.5, futuro);
+  EXPECT_DOUBLE_EQ(d.Taxa, 3);
+  EXPECT_EQ(d.Data.AsDateTime().Value, hoje + 4);
+  d = entrada::DescontoContratualTitulo(*conn_, 95001, 8872.5, passado);
+  EXPECT_EQ(d.Data.AsDateTime().Value, hoje);
+  // 3 % of 0,10 is 0,003: not a cent, no discount.
+  EXPECT_EQ(entrada::DescontoContratualTitulo(*conn_, 95001, 0.10, futuro).Taxa, 0);
+
+  // Through the form, the title stored first: due on the entry day (yesterday), so the
+  // discount holds from today.
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET INSERE_TITULO_AUTOMATICO_NF = 1");
+  Exec("UPDATE KAPRO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = NULL WHERE CODIGO_EMPRESA = 1");
+  TF_Nota_Entrada_Detalhe_Novo& f = Abre(95001);
+  ui::ModalRunner runner;
+  runner.Then(SemAdiantamento).Then([](QWidget* w) {
+    dynamic_cast<TF_Titulo_Pagar_Detalhe&>(*w).B_GravaClick();
+  });
+  f.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  auto st = conn_->Prepare(
+      "SELECT DESCONTO, TIPO_DESCONTO, DATA_DESCONTO, VALOR FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'M'");
+  st->Execute();
+  ASSERT_TRUE(st->Next());
+  EXPECT_DOUBLE_EQ(st->AsFloat(0), 3);  // the rate, not 266,18
+  EXPECT_EQ(st->AsString(1), "P");
+  EXPECT_EQ(st->Value(2).AsDateTime().Value, hoje);
+  EXPECT_DOUBLE_EQ(st->AsFloat(3), 8872.5);
 }
 
 // INSERE_TITULO_AUTOMATICO_NF: the new title is stored before the clerk sees it, due on the
