@@ -4,6 +4,7 @@
 // before and inside the transaction, an import that fails at its titles leaving nothing, the
 // purchase orders' costs, the category's sections, the supplier's advances and the CFOPs and
 // tax situations the category proposes.
+#include "inbound/fechamento_nota_entrada.h"
 #include "tests/inbound/importacao_fixture.h"
 
 namespace kapro::entrada::importacao::teste {
@@ -1421,13 +1422,20 @@ TEST_F(Importacao, ItemDeLinhasAgrupadasTemPisECofinsDaBaseSomada) {
   TImportacao imp = NFePreparada(xml);
   for (TItemImportacao& it : imp.Itens)
     if (it.ProdutoPara == 5002) it.CofinsPara = "50";
-  Grava(*conn_, imp, kHoje);
-  EXPECT_EQ(Linhas("ITEM_ENTRADA",
-                   "BASE_CALCULO_PIS, ALIQUOTA_PIS, VALOR_PIS_NFE, BASE_CALCULO_COFINS, "
-                   "ALIQUOTA_COFINS, VALOR_COFINS_NFE",
-                   "1", "CODIGO_MATERIAL = 5002"),
-            "ITEM_ENTRADA|BASE_CALCULO_PIS=20.2|ALIQUOTA_PIS=1.65|VALOR_PIS_NFE=0.33|"
-            "BASE_CALCULO_COFINS=20.2|ALIQUOTA_COFINS=7.6|VALOR_COFINS_NFE=1.54\n");
+  const double nota = Grava(*conn_, imp, kHoje);
+  const std::string esperado =
+      "ITEM_ENTRADA|BASE_CALCULO_PIS=20.2|ALIQUOTA_PIS=1.65|VALOR_PIS_NFE=0.33|"
+      "BASE_CALCULO_COFINS=20.2|ALIQUOTA_COFINS=7.6|VALOR_COFINS_NFE=1.54\n";
+  const auto pisCofins = [&] {
+    return Linhas("ITEM_ENTRADA",
+                  "BASE_CALCULO_PIS, ALIQUOTA_PIS, VALOR_PIS_NFE, BASE_CALCULO_COFINS, "
+                  "ALIQUOTA_COFINS, VALOR_COFINS_NFE",
+                  "1", "CODIGO_MATERIAL = 5002");
+  };
+  EXPECT_EQ(pisCofins(), esperado);
+  // The closing's recalculation of the items keeps them.
+  entrada::FechaNota(*conn_, nota, entrada::ContextoFechamento());
+  EXPECT_EQ(pisCofins(), esperado);
 }
 
 }  // namespace
