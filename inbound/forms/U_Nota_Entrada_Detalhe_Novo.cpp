@@ -30,6 +30,7 @@
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
@@ -94,6 +95,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   btnProtocolo = ToolBar1->AddButton("btnProtocolo", "Protocolo", "Protocolo de pagamento");
   MontaTela();
   LigaConsultas();
+  PreparaOutrosImpostos();
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
   b_baixar->OnClick = [this] { RunAction([this] { b_baixarClick(); }); };
   b_gera_tributacao->OnClick = [this] { RunAction([this] { b_gera_tributacaoClick(); }); };
@@ -279,6 +281,7 @@ TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
   delete F_Consulta_Divergencia_Detalhe_Novo;
   delete F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
   delete F_Nota_Entrada_Detalhe_Ordem_Novo;
+  delete F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
   DestroyControls();
 }
 
@@ -295,6 +298,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     q->Open();
   }
+  AbreOutrosImpostos();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   AbreDocumentosRelacionados();
   if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) SomaInvoices();
@@ -415,11 +419,14 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
   b_conferir_nota->setText(status || s == "O" ? "&Fechar Nota" : "&Reabrir Nota");
   b_conferir_nota->setEnabled(s != "C" && s != "R");
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           b_add_item, b_exclui_item, b_gera_tributacao, b_add_frete, b_exclui_frete,
-           b_rateia_frete, b_AdicionaCusto, b_ExcluiCusto, b_add_vencimento, b_exclui_vencimento,
-           b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, SpeedButton4, SpeedButton6,
-           b_NumeroInvoice, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{b_add_item,       b_exclui_item,        b_gera_tributacao,
+                                       b_add_tributacao, b_add_frete,          b_exclui_frete,
+                                       b_rateia_frete,   b_AdicionaCusto,      b_ExcluiCusto,
+                                       b_add_vencimento, b_exclui_vencimento,  b_AdicionaHistorico,
+                                       b_ModificaHist,   b_ExcluiHistorico,    SpeedButton4,
+                                       SpeedButton6,     b_NumeroInvoice,      DBEdit4,
+                                       DBEdit8,          DBEdit_ChaveAcessoNFe})
     w->setEnabled(status);
   // The header, totals and transport data are edited only while the invoice may change;
   // what is computed or read from elsewhere stays read-only.
@@ -743,9 +750,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
   // The pending change is asked for first; the data sets close only when the form does.
   TF_DetailGrid2::FormClose(action);
   if (action == ui::CloseAction::caNone) return;
-  for (data::Query* q :
-       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
-        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO, &Q_HistoricoEquip})
+  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
+                         &Q_Titulo_Pagar, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue,
+                         &Q_BO, &Q_HistoricoEquip, &Q_Outra_Tributacao})
     q->Close();
   if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
     const double nota = Nota();

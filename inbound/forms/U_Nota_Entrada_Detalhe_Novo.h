@@ -23,6 +23,7 @@ class TF_Nota_Entrada_Detalhe_Novo;
 class TF_Titulo_Pagar;
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
 class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
+class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 
 // One line of the cost distribution, or one invoice a freight invoice apportions.
 class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {
@@ -210,6 +211,23 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   data::UpdateSQL Upd_NotaEntradaInvoice;
   data::DataSource DS_NotaEntradaInvoice{&Q_NotaEntradaInvoice};
   double valor_total_invoice = 0;
+  // " Outros Impostos " of the taxes page: the withholdings and other tax types, added,
+  // changed and deleted in "Detalhes Imposto" (lines the generation made stay as they are).
+  ui::GroupBox *GrIcmsIpi, *GrOutrosImpostos;
+  ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao;
+  ui::DBGrid* view_OutrosImpostos;
+  data::Query Q_Outra_Tributacao;
+  data::UpdateSQL Upd_Outra_Tributacao;
+  data::DataSource DS_Outra_Tributacao{&Q_Outra_Tributacao};
+  TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
+      nullptr;
+  void b_add_tributacaoClick();
+  void b_modifica_tributacaoClick();
+  void b_del_tributacaoClick();
+  void AbreOutrosImpostos();
+  // "Modifica" for typed lines, "Exclui" for typed lines of an invoice still open.
+  void HabilitaOutrosImpostos();
+  void PreparaOutrosImpostos();
   // "Protocolo": the payment protocol of the invoice's titles in the preview.
   void btnProtocoloClick();
   void SpeedButton4Click();
