@@ -74,6 +74,41 @@ void ChecaStRetido(db::Connection& conn, data::DataSet& item, const Recusa& recu
         TipoRecusa::Erro, kFormato, false);
 }
 
+// validaDadosImportacao: the first gap of the line's import document.
+template <class Recusa>
+void ChecaDadosImportacao(const data::DataSet& item, const Recusa& recusa) {
+  struct Dado {
+    const char* Campo;
+    int Falta;  // 0 null, 1 empty, 2 zero or null
+    const char* Texto;
+    const char* Controle;
+  };
+  static const Dado kDados[] = {
+      {"TIPO_DI", 0, "o Tipo DI!", "cxDBRadioGroup2"},
+      {"NUMERO_DI", 1, "o Número DI!", "DBEdit62"},
+      {"DATA_REGISTRO_DI", 1, "a Data Registro DI!", "cxDBDateEdit1"},
+      {"ID_ENTIDADE_EXPORTADOR", 1, nullptr, "DBEdtExportador"},
+      {"UF_DESEMBARACO", 1, "a UF Desembaraço!", "DBEdit66"},
+      {"LOCAL_DESEMBARACO", 1, "o Local Desembaraço!", "DBEdit67"},
+      {"DATA_DESEMBARACO", 1, "a Data Desembaraco!", "cxDBDateEdit2"},
+      {"BASE_CALCULO_IMPORTACAO", 2, "a base de Cálculo do Imposto de Importação!", "DBEdit26"},
+      {"DESPESAS_ADUANEIRAS", 0, "o valor de despesas aduaneiras!", "DBEdit36"},
+      {"IOF", 0, "o imposto sobre operações financeiras (IOF)!", "DBEdit64"},
+  };
+  for (const Dado& d : kDados) {
+    const data::Field* f = item.FindField(d.Campo);
+    if (f == nullptr) continue;
+    const bool falta = d.Falta == 0   ? f->IsNull()
+                       : d.Falta == 1 ? f->AsString().empty()
+                                      : f->IsNull() || f->AsFloat() == 0;
+    if (!falta) continue;
+    recusa(d.Texto == nullptr
+               ? std::string("Código do exportador incorreto ou não informado!")
+               : std::string("Para nota de importação é necessário informar ") + d.Texto,
+           TipoRecusa::Advertencia, d.Controle, false);
+  }
+}
+
 // COFINS takes PIS's situation, the rates their percentages, and without a highlighted ICMS
 // the COFINS base is PIS's.
 void CopiaPisCofins(data::DataSet& item) {
@@ -141,13 +176,14 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
                       ValorChave(nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value()));
   categoria->Execute();
   bool estoque = false, ordem = false, contrato = false, complemento = false, remessa = false,
-       ressarcimento = false;
+       ressarcimento = false, importacao = false;
   double transferencia = 0;
   if (categoria->Next()) {
     estoque = categoria->AsString(0) == "S";
     ordem = categoria->AsFloat(1) == 1;
     contrato = categoria->AsFloat(2) == 1;
     complemento = categoria->AsFloat(3) == 1;
+    importacao = categoria->AsFloat(4) == 1;
     transferencia = categoria->AsFloat(5);
     remessa = categoria->AsFloat(6) == 1;
     ressarcimento = categoria->AsFloat(7) == 1;
@@ -195,6 +231,7 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
   if (item.FieldByName("UF_DESEMBARACO").AsString() == "EX")
     recusa("UF do desembaraço deve ser diferente de EX!", TipoRecusa::Advertencia, "DBEdit66",
            true);
+  if (importacao) ChecaDadosImportacao(item, recusa);
   if (Num(item, "VALOR_UNITARIO") < 0)
     recusa(
         "O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o valor de "

@@ -49,6 +49,14 @@ class ItemEntradaForm : public DatabaseTest {
         "VALOR_IPI_NFE = ROUND(VALOR_TOTAL * 5 / 100, 2), SITUACAO_TRIBUTARIA_PIS = '50', "
         "ALIQUOTA_PERCENTUAL_PIS = 1.65, VALOR_PIS_NFE = ROUND(VALOR_TOTAL * 1.65 / 100, 2), "
         "ALIQUOTA_PERCENTUAL_COFINS = 7.6, VALOR_COFINS_NFE = ROUND(VALOR_TOTAL * 7.6 / 100, 2)");
+    // The import's line has its whole import document.
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET TIPO_DI = NVL(TIPO_DI, 0), NUMERO_DI = NVL(NUMERO_DI, "
+        "'2612345678'), DATA_REGISTRO_DI = NVL(DATA_REGISTRO_DI, TRUNC(SYSDATE) - 7), "
+        "UF_DESEMBARACO = NVL(UF_DESEMBARACO, 'SP'), LOCAL_DESEMBARACO = NVL(LOCAL_DESEMBARACO, "
+        "'PORTO DE SANTOS'), DATA_DESEMBARACO = NVL(DATA_DESEMBARACO, TRUNC(SYSDATE) - 6), "
+        "BASE_CALCULO_IMPORTACAO = NVL(BASE_CALCULO_IMPORTACAO, 27350), DESPESAS_ADUANEIRAS = "
+        "NVL(DESPESAS_ADUANEIRAS, 0), IOF = NVL(IOF, 0) WHERE SEQUENCIAL_ITEM_ENTRADA = 95006");
     dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
     lista_ = std::make_unique<TF_Nota_Entrada_Novo>(conn());
     lista_->AtualizaConsulta(95001);
@@ -596,6 +604,8 @@ TEST_F(ItemEntradaForm, DadosDeImportacaoEAdicoes) {
     f->DBEdit66Exit();
     EXPECT_EQ(item.FieldByName("UF_DESEMBARACO_DESCRICAO").AsString(), "");
     EXPECT_EQ(f->Q_Adicao.RecordCount(), 1);
+    // An import's line is stored only with its customs state.
+    item.FieldByName("UF_DESEMBARACO").SetAsString("SP");
 
     // An addition: the item is stored first; number and an active manufacturer are required.
     item.FieldByName("LOCAL_DESEMBARACO").SetAsString("PORTO DE PARANAGUA");
