@@ -860,13 +860,65 @@ void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaCustoClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
+  const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
+  if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
+      std::floor(desde.AsDateTime().Value) > std::floor(entrada.AsDateTime().Value)) {
+    ui::MessageDlg("Data de Entrada menor que a Data do Sistema de Custo!!!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
   GravaEAltera();
+  double distribuido = 0;
+  for (Q_DistribuicaoCusto.First(); !Q_DistribuicaoCusto.Eof(); Q_DistribuicaoCusto.Next())
+    distribuido += Num(Q_DistribuicaoCusto.FieldByName("VALOR"));
+  if (fiscal::Centavos(Num(n.FieldByName("VALOR_TOTAL")) - distribuido) == 0 &&
+      fiscal::Centavos(distribuido) > 0) {
+    ui::MessageDlg("Não há mais Saldo a ser Distribuído!!!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
   F_Nota_Entrada_Detalhe_Custo_Novo->NovoRegistro(Q_DistribuicaoCusto);
   AbreDetalhes();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::PermissaoDistribuicao(int operacao, bool todosTitulos) {
+  auto recusa = [](const std::string& m) {
+    ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  };
+  // The user's right, then the titles already approved: from the current one to the last on
+  // a change, the current one on a deletion (without titles, the right alone).
+  do {
+    if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, Q_Titulo_Pagar, operacao))
+      recusa(r.Mensagem);
+    if (!Q_Titulo_Pagar.IsEmpty()) Q_Titulo_Pagar.Next();
+  } while (todosTitulos && !Q_Titulo_Pagar.Eof());
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::b_ModificaCustoClick() {
   if (Q_DistribuicaoCusto.IsEmpty()) return;
+  auto informa = [](const std::string& m) {
+    ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  };
+  if (!conn_
+           .SelectValue(
+               "SELECT MIN(1) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+               "SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_EMPENHO = :E",
+               {Variant(Nota()), Q_DistribuicaoCusto.FieldByName("CODIGO_EMPENHO").Value()})
+           .IsNullOrEmpty())
+    informa(
+        "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
+        "distribuição do item. Por favor, altere a distribuição pelo item !");
+  if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A")
+    informa(
+        "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
+        "distribuição do item.\rCaso deseje alterá-lo, verifique as configurações de Conta "
+        "Contábil e Objeto de Custo do Material!");
+  lista_.NotaImportada = false;
+  PermissaoDistribuicao(1, true);
   F_Nota_Entrada_Detalhe_Custo_Novo->AlteraRegistro(Q_DistribuicaoCusto);
   AbreDetalhes();
 }
@@ -875,6 +927,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
   if (Q_DistribuicaoCusto.IsEmpty()) return;
   // The system's own row (ORIGEM A) is rebuilt by the cost routine, never deleted by hand.
   if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A") return;
+  PermissaoDistribuicao(2, false);
   F_Nota_Entrada_Detalhe_Custo_Novo->ExcluiRegistro(Q_DistribuicaoCusto);
   AbreDetalhes();
 }

@@ -333,6 +333,10 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_AdicionaCustoClick();
   void b_ModificaCustoClick();
   void b_ExcluiCustoClick();
+  // PERMITE_EXCLUIR_DISTRIB_FIN of the user (`operacao` 1 change, 2 delete) and, under payment
+  // approval, ALTERAR_DISTRIBUICAO for the approved or seen titles: the current one, or from it
+  // to the last (`todosTitulos`). A refusal is shown and aborts.
+  void PermissaoDistribuicao(int operacao, bool todosTitulos);
   void b_add_vencimentoClick();
   void b_modifica_vencimentoClick();
   void b_exclui_vencimentoClick();

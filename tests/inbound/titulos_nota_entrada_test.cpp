@@ -251,6 +251,55 @@ TEST_F(NotaEntrada, DescontoContratualDoTitulo) {
   EXPECT_DOUBLE_EQ(st->AsFloat(3), 8872.5);
 }
 
+// The financial distribution of 95001 (8.872,50, entered yesterday): no line before the cost
+// system's date nor once all is distributed; a line of the items' distribution or the system's
+// is changed through the items; changing and deleting need the user's right.
+TEST_F(NotaEntrada, DistribuicaoFinanceiraRecusada) {
+  auto ultima = [this](const std::function<void()>& f) {
+    dialogs_ = ui::RecordingDialogs();
+    EXPECT_THROW(f(), EAbort);
+    return UltimaMensagem();
+  };
+  // The system's row of the demo goes: the lines are this test's.
+  Exec("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  EXPECT_EQ(ultima([&] { d.b_AdicionaCustoClick(); }),
+            "Data de Entrada menor que a Data do Sistema de Custo!!!");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = NULL");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_EMPENHO, VALOR, ORIGEM) VALUES (95101, 95001, 7001, 8000, 'M')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_EMPENHO, VALOR, ORIGEM) VALUES (95102, 95001, 7002, 872.5, 'A')");
+  d.AbreDetalhes();
+  EXPECT_EQ(ultima([&] { d.b_AdicionaCustoClick(); }), "Não há mais Saldo a ser Distribuído!!!");
+  data::Query& c = d.Q_DistribuicaoCusto;
+  ASSERT_TRUE(c.Locate("ORIGEM", {Variant("A")}));
+  EXPECT_EQ(ultima([&] { d.b_ModificaCustoClick(); }),
+            "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
+            "distribuição do item.\rCaso deseje alterá-lo, verifique as configurações de Conta "
+            "Contábil e Objeto de Custo do Material!");
+  ASSERT_TRUE(c.Locate("ORIGEM", {Variant("M")}));
+  Exec("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 0 WHERE USERNAME = 'DEMO'");
+  EXPECT_EQ(ultima([&] { d.b_ModificaCustoClick(); }),
+            "Usuário não possui permissão para alterar a Distribuição Financeira !");
+  EXPECT_EQ(ultima([&] { d.b_ExcluiCustoClick(); }),
+            "Usuário não possui permissão para excluir a Distribuição Financeira !");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            2);
+  // The account of a line the items distribute is changed through the item.
+  Exec(
+      "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_EMPENHO, VALOR) VALUES (95991, 95001, "
+      "95001, 7001, 100)");
+  EXPECT_EQ(ultima([&] { d.b_ModificaCustoClick(); }),
+            "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
+            "distribuição do item. Por favor, altere a distribuição pelo item !");
+}
+
 // INSERE_TITULO_AUTOMATICO_NF: the new title is stored before the clerk sees it, due on the
 // entry date (18/12); the clerk who leaves without saving removes it again, the one who saves
 // keeps it.
