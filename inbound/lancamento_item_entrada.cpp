@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/item_entrada.h"
 #include "inbound/situacao_tributaria_item.h"
 
 namespace kapro::entrada {
@@ -106,6 +107,36 @@ void ChecaDadosImportacao(const data::DataSet& item, const Recusa& recusa) {
                ? std::string("Código do exportador incorreto ou não informado!")
                : std::string("Para nota de importação é necessário informar ") + d.Texto,
            TipoRecusa::Advertencia, d.Controle, false);
+  }
+}
+
+// The CIAP value of an asset line: none without CIAP; the base as the original for an
+// acquisition or a return, a typed original above the base for a transfer of fewer than 48
+// instalments.
+template <class Recusa>
+void ChecaCiap(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
+               const Recusa& recusa) {
+  data::Field* original = item.FindField("VALOR_ORIGINAL_CIAP_BEM");
+  if (original == nullptr) return;
+  if (Num(item, "GERAR_CIAP_BEM") != 1) {
+    original->SetAsFloat(0);
+    return;
+  }
+  const ControlePatrimonial patrimonio = LeControlePatrimonial(conn, nota);
+  if (!patrimonio.Ativo) return;
+  if (patrimonio.Operacao == 'A' || patrimonio.Operacao == 'R') {
+    original->SetAsFloat(Num(item, "VALOR_BASE_CIAP_BEM"));
+  } else if (patrimonio.Operacao == 'T') {
+    if (Num(item, "VALOR_ORIGINAL_CIAP_BEM") == 0)
+      recusa("Por Favor Informe o Valor Original do CIAP!", TipoRecusa::Erro, "", true);
+    if (Num(item, "NUMERO_PARCELA_CIAP_BEM") < 48 &&
+        Num(item, "VALOR_BASE_CIAP_BEM") >= Num(item, "VALOR_ORIGINAL_CIAP_BEM")) {
+      original->SetAsFloat(0);
+      recusa(
+          "O Valor Original do CIAP tem que ser maior que o Valor Base do Ciap, pois a Quantidade "
+          "de Parcelas é menor que 48. Por Favor Verifique!",
+          TipoRecusa::Erro, "", true);
+    }
   }
 }
 
@@ -239,6 +270,7 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
         TipoRecusa::Advertencia, "", true);
   if (!ressarcimento) ChecaStRetido(conn, item, recusa);
   CopiaPisCofins(item);
+  ChecaCiap(conn, item, nota, recusa);
   if (Num(item, "IMPRIME_OBS_LIVROS") == 1)
     for (const char* c :
          {"IMPRIME_OBS_CST_ICMS_NOTA", "IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_ALIQUOTA_REDUCAO",

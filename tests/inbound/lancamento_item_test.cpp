@@ -1,5 +1,6 @@
 // The checks before a line of an inbound invoice is posted, over the demo invoices: quantities,
 // deferral, CFOP and tax codes, retained ST, warehouse, DIFAL and an import's document.
+#include "inbound/lancamento_item_entrada.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
 namespace kapro::nota_entrada_teste {
@@ -176,6 +177,71 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
   }
   itens.Cancel();
   d.ImportandoMultiCTe = false;
+}
+
+// CIAP of an asset line: without CIAP no original value; a category transferring assets ('T')
+// needs a typed original, above the base when the line has fewer than 48 instalments; one
+// acquiring them ('A') takes the base as the original.
+TEST_F(NotaEntrada, ValorOriginalDoCiap) {
+  Exec("DELETE FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 2101");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+      "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::Query& itens = d.Q_Item_Entrada;
+  itens.Insert();
+  for (const auto& [campo, valor] :
+       std::vector<std::pair<const char*, Variant>>{{"CODIGO_MATERIAL", Variant(95001.0)},
+                                                    {"QUANTIDADE", Variant(1.0)},
+                                                    {"VALOR_UNITARIO", Variant(1200.0)},
+                                                    {"VALOR_TOTAL", Variant(1200.0)},
+                                                    {"CODIGO_ALMOXARIFADO", Variant(951.0)},
+                                                    {"CODIGO_NATUREZA_OPERACAO", Variant(2101.0)},
+                                                    {"CODIGO_SITUACAO_TRIBUTARIA", Variant("000")},
+                                                    {"ICMS", Variant(12.0)},
+                                                    {"VALOR_ICMS_NFE", Variant(144.0)},
+                                                    {"SITUACAO_TRIBUTARIA_IPI", Variant("03")},
+                                                    {"SITUACAO_TRIBUTARIA_PIS", Variant("70")},
+                                                    {"VALOR_BASE_CIAP_BEM", Variant(1000.0)},
+                                                    {"VALOR_ORIGINAL_CIAP_BEM", Variant(900.0)}})
+    itens.FieldByName(campo).SetValue(valor);
+  auto checa = [&]() -> std::string {
+    try {
+      entrada::ChecaLancamentoItem(*conn_, itens, lista_->Q_Nota_Entrada, {});
+    } catch (const entrada::ERecusaNota& e) {
+      return e.what();
+    }
+    return {};
+  };
+  itens.FieldByName("GERAR_CIAP_BEM").SetAsFloat(0);
+  EXPECT_EQ(checa(), "");
+  EXPECT_EQ(itens.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), 0);
+  itens.FieldByName("GERAR_CIAP_BEM").SetAsFloat(1);
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+      "OPERACAO_CONTROLE_PATRIMONIAL = 'T' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_EQ(checa(), "Por Favor Informe o Valor Original do CIAP!");
+  const std::string menor =
+      "O Valor Original do CIAP tem que ser maior que o Valor Base do Ciap, pois a Quantidade de "
+      "Parcelas é menor que 48. Por Favor Verifique!";
+  struct Caso {
+    double parcelas, original;
+    std::string recusa;
+    double fica;
+  };
+  for (const Caso& c :
+       {Caso{47, 1000, menor, 0}, Caso{47, 1000.01, "", 1000.01}, Caso{48, 1000, "", 1000}}) {
+    itens.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(c.parcelas);
+    itens.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(c.original);
+    EXPECT_EQ(checa(), c.recusa) << c.parcelas << " " << c.original;
+    EXPECT_DOUBLE_EQ(itens.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), c.fica);
+  }
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET OPERACAO_CONTROLE_PATRIMONIAL = 'A' WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_EQ(checa(), "");
+  EXPECT_EQ(itens.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), 1000);
+  itens.Cancel();
 }
 
 // A line of import invoice 95006 (category 9504) needs its whole import document: the first
