@@ -419,14 +419,13 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
   b_conferir_nota->setText(status || s == "O" ? "&Fechar Nota" : "&Reabrir Nota");
   b_conferir_nota->setEnabled(s != "C" && s != "R");
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{b_add_item,       b_exclui_item,        b_gera_tributacao,
-                                       b_add_tributacao, b_add_frete,          b_exclui_frete,
-                                       b_rateia_frete,   b_AdicionaCusto,      b_ExcluiCusto,
-                                       b_add_vencimento, b_exclui_vencimento,  b_AdicionaHistorico,
-                                       b_ModificaHist,   b_ExcluiHistorico,    SpeedButton4,
-                                       SpeedButton6,     b_NumeroInvoice,      DBEdit4,
-                                       DBEdit8,          DBEdit_ChaveAcessoNFe})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           b_add_item,           b_exclui_item,   b_gera_tributacao, b_add_tributacao,
+           b_exclui_tributacao,  b_add_frete,     b_exclui_frete,    b_rateia_frete,
+           b_AdicionaCusto,      b_ExcluiCusto,   b_add_vencimento,  b_exclui_vencimento,
+           b_AdicionaHistorico,  b_ModificaHist,  b_ExcluiHistorico, SpeedButton4,
+           SpeedButton6,         b_NumeroInvoice, DBEdit4,           DBEdit8,
+           DBEdit_ChaveAcessoNFe})
     w->setEnabled(status);
   // The header, totals and transport data are edited only while the invoice may change;
   // what is computed or read from elsewhere stays read-only.
@@ -486,6 +485,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
 void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (n.State() == data::DataSetState::Inactive) return;
+  if (PageControl1->ActivePage() == TabSheetImpostos) EntraImpostos();
   if (PageControl1->ActivePage() == TabSheetCusto && n.FieldByName("SITUACAO").AsString() != "F" &&
       !Bloqueado) {
     GravaEAltera();

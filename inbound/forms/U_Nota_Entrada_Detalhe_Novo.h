@@ -214,7 +214,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // " Outros Impostos " of the taxes page: the withholdings and other tax types, added,
   // changed and deleted in "Detalhes Imposto" (lines the generation made stay as they are).
   ui::GroupBox *GrIcmsIpi, *GrOutrosImpostos;
-  ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao;
+  ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao, *b_exclui_tributacao;
   ui::DBGrid* view_OutrosImpostos;
   data::Query Q_Outra_Tributacao;
   data::UpdateSQL Upd_Outra_Tributacao;
@@ -225,6 +225,12 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_modifica_tributacaoClick();
   void b_del_tributacaoClick();
   void AbreOutrosImpostos();
+  // Entering the taxes page: an invoice without tax lines gets them generated, then both grids
+  // are read again.
+  void EntraImpostos();
+  // Deletes the current line of the taxes grid, then enters the page again (an invoice left
+  // without lines gets them generated again).
+  void b_exclui_tributacaoClick();
   // "Modifica" for typed lines, "Exclui" for typed lines of an invoice still open.
   void HabilitaOutrosImpostos();
   void PreparaOutrosImpostos();

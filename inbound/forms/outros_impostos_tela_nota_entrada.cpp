@@ -7,6 +7,7 @@
 #include "inbound/forms/grade_nota_entrada.h"
 #include "inbound/item_entrada.h"
 #include "inbound/outros_impostos_nota_entrada.h"
+#include "platform/ui/dialogs.h"
 
 namespace kapro {
 namespace {
@@ -78,6 +79,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PreparaOutrosImpostos() {
       conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
                     {Variant(Nota())});
   };
+  b_exclui_tributacao->OnClick = [this] { RunAction([this] { b_exclui_tributacaoClick(); }); };
   b_add_tributacao->OnClick = [this] { RunAction([this] { b_add_tributacaoClick(); }); };
   b_modifica_tributacao->OnClick = [this] { RunAction([this] { b_modifica_tributacaoClick(); }); };
   b_del_tributacao->OnClick = [this] { RunAction([this] { b_del_tributacaoClick(); }); };
@@ -93,6 +95,42 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreOutrosImpostos() {
   Q_Outra_Tributacao.ParamByName("FRETE").SetAsFloat(Num(n.FieldByName("EH_FRETE")));
   Q_Outra_Tributacao.Open();
   HabilitaOutrosImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EntraImpostos() {
+  if (conn_
+          .SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+                       "SEQUENCIAL_NOTA_ENTRADA = :N",
+                       {Variant(Nota())})
+          .AsInteger() == 0) {
+    db::Transaction t(conn_);
+    conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
+                  {Variant(Nota())});
+    t.Commit();
+  }
+  Q_Grid_Tributacao.Close();
+  Q_Grid_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Grid_Tributacao.Open();
+  AbreOutrosImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick() {
+  if (Q_Grid_Tributacao.IsEmpty()) {
+    ui::MessageBox("Não existe Tributação gerada para ser removida!", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning);
+    Abort();
+  }
+  if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  {
+    db::Transaction t(conn_);
+    conn_.ExecSQL(
+        "DELETE FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :T",
+        {Q_Grid_Tributacao.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").Value()});
+    t.Commit();
+  }
+  EntraImpostos();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaOutrosImpostos() {

@@ -310,9 +310,10 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                           Col("ALIQUOTA", "Alíquota", 80, "#,###,###,##0.0000"),
                           Col("IMPOSTO_CREDITADO", "Imposto Creditado", 120, "#,###,###,##0.00"),
                           Col("OBSERVACOES", "Observações", 260)});
-  b_gera_tributacao = new ui::Button("b_gera_tributacao", "&Gera Tributação", GrIcmsIpi);
-  ui::Lay(GrIcmsIpi,
-          ui::Column({ui::Row({b_gera_tributacao, ui::Stretch()}), ui::Grow(grd_Tributacao)}));
+  b_gera_tributacao = new ui::Button("b_gera_tributacao", "Processar", GrIcmsIpi);
+  b_exclui_tributacao = new ui::Button("b_exclui_tributacao", "E&xclui", GrIcmsIpi);
+  ui::Lay(GrIcmsIpi, ui::Column({ui::Row({b_gera_tributacao, b_exclui_tributacao, ui::Stretch()}),
+                                 ui::Grow(grd_Tributacao)}));
   GrOutrosImpostos = new ui::GroupBox("GrOutrosImpostos", " Outros Impostos ", TabSheetImpostos);
   b_add_tributacao = new ui::Button("b_add_tributacao", "&Adiciona", GrOutrosImpostos);
   b_modifica_tributacao = new ui::Button("b_modifica_tributacao", "&Modifica", GrOutrosImpostos);

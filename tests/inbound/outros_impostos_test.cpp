@@ -166,5 +166,41 @@ TEST_F(OutrosImpostos, TipoERetencaoDoDialogo) {
   q.Cancel();
 }
 
+// Entering the taxes page of 95001 without tax lines generates them from the items (ICMS 12 %
+// of 6.400,00 + 2.050,00 = 1.014,00; IPI 5 % = 422,50); deleting one keeps the other, deleting
+// the last generates them again; an empty grid has nothing to delete.
+TEST_F(OutrosImpostos, LinhasDosItensNaEntradaDaPagina) {
+  Exec("DELETE FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  d.EntraImpostos();
+  data::Query& g = d.Q_Grid_Tributacao;
+  auto linhas = [&] {
+    std::string r;
+    auto st = conn_->Prepare(
+        "SELECT CODIGO_TIPO_IMPOSTO, BASE_CALCULO, IMPOSTO_CREDITADO FROM "
+        "KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001 ORDER BY "
+        "CODIGO_TIPO_IMPOSTO");
+    st->Execute();
+    while (st->Next())
+      r += FormatFloat("0", st->AsFloat(0)) + ":" + FormatFloat("0.00", st->AsFloat(1)) + "/" +
+           FormatFloat("0.00", st->AsFloat(2)) + ";";
+    return r;
+  };
+  EXPECT_EQ(linhas(), "1:8450,00/1014,00;2:8450,00/422,50;");
+  ASSERT_EQ(g.RecordCount(), 2);
+  ASSERT_TRUE(g.Locate("CODIGO_TIPO_IMPOSTO", {Variant(2.0)}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_exclui_tributacaoClick();
+  EXPECT_EQ(linhas(), "1:8450,00/1014,00;");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_exclui_tributacaoClick();
+  EXPECT_EQ(linhas(), "1:8450,00/1014,00;2:8450,00/422,50;");
+  Exec("DELETE FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  g.Close();
+  g.Open();
+  EXPECT_THROW(d.b_exclui_tributacaoClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Não existe Tributação gerada para ser removida!");
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
