@@ -201,13 +201,14 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
       "SELECT NVL(ATUALIZA_ESTOQUE_ENTRADA, 'S'), NVL(OBRIGATORIO_ORDEM_COMPRA, 1), "
       "NVL(CONTRATO_DESPESA, 0), NVL(NOTA_COMPLEMENTO, 0), NVL(IMPORTACAO, 0), "
       "NVL(NOTA_TRANSFERENCIA_ICMS, 0), NVL(REALIZAR_APONTAMENTO_RET_REM, 0), "
-      "NVL(RESSARCIMENTO_ST, 0) FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+      "NVL(RESSARCIMENTO_ST, 0), NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) FROM "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
       "SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA");
   categoria->SetParam("CATEGORIA",
                       ValorChave(nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value()));
   categoria->Execute();
   bool estoque = false, ordem = false, contrato = false, complemento = false, remessa = false,
-       ressarcimento = false, importacao = false;
+       ressarcimento = false, importacao = false, boletim = false;
   double transferencia = 0;
   if (categoria->Next()) {
     estoque = categoria->AsString(0) == "S";
@@ -218,6 +219,7 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
     transferencia = categoria->AsFloat(5);
     remessa = categoria->AsFloat(6) == 1;
     ressarcimento = categoria->AsFloat(7) == 1;
+    boletim = categoria->AsFloat(8) == 1;
   }
   categoria->Close();
   // The purchase quantity stands for the stock quantity when none was typed apart.
@@ -270,6 +272,19 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
         TipoRecusa::Advertencia, "", true);
   if (!ressarcimento) ChecaStRetido(conn, item, recusa);
   CopiaPisCofins(item);
+  // A return's line is of a product its occurrence reports hold.
+  if (boletim &&
+      conn.SelectValue(
+              "SELECT MIN(1) FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN "
+              "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA_DEV = "
+              "B.ID_BOLETIM_OCORRENCIA_DEV JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = "
+              "BI.SEQUENCIAL_PRODUTO WHERE B.SEQUENCIAL_NOTA_ENTRADA = :N AND P.CODIGO_MATERIAL = "
+              ":M",
+              {ValorChave(nota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value()),
+               ValorChave(item.FieldByName("CODIGO_MATERIAL").Value())})
+          .IsNullOrEmpty())
+    recusa("O Material deverá pertencer ao Boletim de Ocorrência selecionado! ", TipoRecusa::Erro,
+           "", true);
   ChecaCiap(conn, item, nota, recusa);
   if (Num(item, "IMPRIME_OBS_LIVROS") == 1)
     for (const char* c :

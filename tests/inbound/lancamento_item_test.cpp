@@ -179,6 +179,53 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
   d.ImportandoMultiCTe = false;
 }
 
+// A category that asks for occurrence reports posts only lines of a product they return.
+TEST_F(NotaEntrada, LinhaDeProdutoForaDoBoletimRecusada) {
+  Exec("DELETE FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 2101");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+      "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')");
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::Query& itens = d.Q_Item_Entrada;
+  itens.Insert();
+  for (const auto& [campo, valor] :
+       std::vector<std::pair<const char*, Variant>>{{"CODIGO_MATERIAL", Variant(95001.0)},
+                                                    {"QUANTIDADE", Variant(10.0)},
+                                                    {"VALOR_UNITARIO", Variant(3.2)},
+                                                    {"VALOR_TOTAL", Variant(32.0)},
+                                                    {"CODIGO_ALMOXARIFADO", Variant(951.0)},
+                                                    {"CODIGO_NATUREZA_OPERACAO", Variant(2101.0)},
+                                                    {"CODIGO_SITUACAO_TRIBUTARIA", Variant("000")},
+                                                    {"ICMS", Variant(12.0)},
+                                                    {"VALOR_ICMS_NFE", Variant(3.84)},
+                                                    {"SITUACAO_TRIBUTARIA_IPI", Variant("03")},
+                                                    {"SITUACAO_TRIBUTARIA_PIS", Variant("70")}})
+    itens.FieldByName(campo).SetValue(valor);
+  auto checa = [&]() -> std::string {
+    try {
+      entrada::ChecaLancamentoItem(*conn_, itens, lista_->Q_Nota_Entrada, {});
+    } catch (const entrada::ERecusaNota& e) {
+      return e.what();
+    }
+    return {};
+  };
+  EXPECT_EQ(checa(), "O Material deverá pertencer ao Boletim de Ocorrência selecionado! ");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL, SEQUENCIAL_PRODUTO) "
+      "VALUES (95901, 'CAIXA 60X40', 95001, 95901)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (95901, 95001)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+      "ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO) VALUES (95901, 95901, 95901)");
+  EXPECT_EQ(checa(), "");
+  itens.Cancel();
+}
+
 // CIAP of an asset line: without CIAP no original value; a category transferring assets ('T')
 // needs a typed original, above the base when the line has fewer than 48 instalments; one
 // acquiring them ('A') takes the base as the original.
