@@ -300,6 +300,14 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
                                             item.FieldByName("CODIGO_MATERIAL").Value());
   if (!a.Recusa.empty()) recusa(a.Recusa, TipoRecusa::Erro, "DBEdit11", false);
   if (data::Field* nome = item.FindField("NOME_ALMOXARIFADO")) nome->SetAsString(a.Nome);
+  // An import by another's account or by order names its intermediary.
+  if (const data::Field* tipo = item.FindField("IMPORT_TIPO_INTERMEDIADOR");
+      tipo != nullptr && (tipo->AsString() == "2" || tipo->AsString() == "3") &&
+      Nulo(item, "IMPORT_ID_ENTIDADE_INTER"))
+    recusa(
+        "Campo Intermediador não informado.(Aba Importação / Intermediador) \rPor favor, "
+        "verifique!",
+        TipoRecusa::Advertencia, "DBIntermediador", false);
   if (data::Field* saida = item.FindField("SEQUENCIAL_NOTA_SAIDA")) {
     if (!remessa)
       saida->SetValue(Variant::Null());

@@ -356,8 +356,19 @@ TEST_F(NotaEntrada, LinhaDeImportacaoSemDocumentoRecusada) {
                   : p + c.mensagem);
     itens.Cancel();
   }
+  // By order ("3") without the intermediary.
   dialogs_ = ui::RecordingDialogs();
   linha();
+  itens.FieldByName("IMPORT_TIPO_INTERMEDIADOR").SetAsString("3");
+  itens.FieldByName("IMPORT_ID_ENTIDADE_INTER").SetValue(Variant::Null());
+  EXPECT_THROW(itens.Post(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Campo Intermediador não informado.(Aba Importação / Intermediador) \rPor favor, "
+            "verifique!");
+  itens.Cancel();
+  dialogs_ = ui::RecordingDialogs();
+  linha();
+  itens.FieldByName("IMPORT_TIPO_INTERMEDIADOR").SetAsString("1");
   itens.Post();
   EXPECT_EQ(UltimaMensagem(), "");
 }
