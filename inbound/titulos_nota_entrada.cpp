@@ -68,11 +68,32 @@ double Valor(db::Connection& conn, const char* sql, double nota) {
 
 }  // namespace
 
-double ValorTituloAGerar(db::Connection& conn, double nota) {
+double ValorNotaTransferenciaICMS(db::Connection& conn, double nota) {
+  if (nota <= 0) return 0;
+  return Valor(conn,
+               "SELECT NVL(SUM(IMPOSTO_CREDITADO), 0) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+               "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND CODIGO_TIPO_IMPOSTO = 1 AND "
+               "NVL(CODIGO_TIPO_TRIBUTACAO, 0) <> 2 AND IMPOSTO_CREDITADO > 0",
+               nota);
+}
+
+double ValorNotaTitulos(db::Connection& conn, double nota) {
   const double total = Valor(conn,
                              "SELECT NVL(VALOR_TOTAL, 0) FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
                              "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
                              nota);
+  if (total != 0 ||
+      Valor(conn,
+            "SELECT NVL(C.NOTA_TRANSFERENCIA_ICMS, 0) FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
+            "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+            "N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+            nota) != 1)
+    return total;
+  return ValorNotaTransferenciaICMS(conn, nota);
+}
+
+double ValorTituloAGerar(db::Connection& conn, double nota) {
+  const double total = ValorNotaTitulos(conn, nota);
   // What titles already pay: linked ones by what the invoice consumes, own ones by value.
   const double usado =
       Valor(conn,

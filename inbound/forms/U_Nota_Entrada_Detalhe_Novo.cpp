@@ -1039,7 +1039,7 @@ double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
   const bool gravaAntes = !automatico.IsNullOrEmpty() && automatico.AsFloat() == 1;
   if (vencimento.DaCondicao || gravaAntes) dados.Vencimento = vencimento.Data;
   const entrada::DescontoTitulo desconto = entrada::DescontoContratualTitulo(
-      conn_, Nota(), Num(n.FieldByName("VALOR_TOTAL")), vencimento.Data);
+      conn_, Nota(), entrada::ValorNotaTitulos(conn_, Nota()), vencimento.Data);
   dados.TaxaDesconto = desconto.Taxa;
   dados.DataDesconto = desconto.Data;
   struct Restaura {

@@ -300,6 +300,32 @@ TEST_F(NotaEntrada, DistribuicaoFinanceiraRecusada) {
             "distribuição do item. Por favor, altere a distribuição pelo item !");
 }
 
+// An ICMS-transfer invoice without a total is paid by its credited ICMS: the own ICMS line of
+// 1.014,00, not its ST (kind 2) nor the IPI; any other invoice without a total takes no title.
+TEST_F(NotaEntrada, TituloDeTransferenciaDeIcmsPeloIcmsCreditado) {
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec("DELETE FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  for (const char* linha : {"(95101, 1, 1, 1014)", "(95102, 1, 2, 50)", "(95103, 2, 1, 422.5)"})
+    Exec(std::string("INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+                     "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, IMPOSTO_CREDITADO, "
+                     "SEQUENCIAL_NOTA_ENTRADA) VALUES ") +
+         std::string(linha).insert(std::string(linha).size() - 1, ", 95001"));
+  EXPECT_EQ(entrada::ValorNotaTransferenciaICMS(*conn_, 0), 0);
+  EXPECT_DOUBLE_EQ(entrada::ValorNotaTransferenciaICMS(*conn_, 95001), 1014);
+  try {
+    entrada::ValorTituloAGerar(*conn_, 95001);
+    ADD_FAILURE() << "no refusal";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a "
+              "zero!");
+  }
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_DOUBLE_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 1014);
+}
+
 // INSERE_TITULO_AUTOMATICO_NF: the new title is stored before the clerk sees it, due on the
 // entry date (18/12); the clerk who leaves without saving removes it again, the one who saves
 // keeps it.
