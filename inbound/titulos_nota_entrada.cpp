@@ -68,11 +68,32 @@ double Valor(db::Connection& conn, const char* sql, double nota) {
 
 }  // namespace
 
-double ValorTituloAGerar(db::Connection& conn, double nota) {
+double ValorNotaTransferenciaICMS(db::Connection& conn, double nota) {
+  if (nota <= 0) return 0;
+  return Valor(conn,
+               "SELECT NVL(SUM(IMPOSTO_CREDITADO), 0) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+               "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND CODIGO_TIPO_IMPOSTO = 1 AND "
+               "NVL(CODIGO_TIPO_TRIBUTACAO, 0) <> 2 AND IMPOSTO_CREDITADO > 0",
+               nota);
+}
+
+double ValorNotaTitulos(db::Connection& conn, double nota) {
   const double total = Valor(conn,
                              "SELECT NVL(VALOR_TOTAL, 0) FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
                              "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
                              nota);
+  if (total != 0 ||
+      Valor(conn,
+            "SELECT NVL(C.NOTA_TRANSFERENCIA_ICMS, 0) FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
+            "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+            "N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+            nota) != 1)
+    return total;
+  return ValorNotaTransferenciaICMS(conn, nota);
+}
+
+double ValorTituloAGerar(db::Connection& conn, double nota) {
+  const double total = ValorNotaTitulos(conn, nota);
   // What titles already pay: linked ones by what the invoice consumes, own ones by value.
   const double usado =
       Valor(conn,
@@ -318,6 +339,31 @@ VencimentoTitulo VencimentoNovoTitulo(db::Connection& conn, double nota) {
   if (v.Data.IsNullOrEmpty() || condicao.AsDateTime().Value > v.Data.AsDateTime().Value)
     v.Data = condicao;
   return v;
+}
+
+DescontoTitulo DescontoContratualTitulo(db::Connection& conn, double nota, double valor,
+                                        const Variant& vencimento) {
+  DescontoTitulo d;
+  const Variant gera = conn.SelectValue(
+      "SELECT NVL(P.GERA_DESC_TIT_ACORDO_COMERCIAL, 0) FROM KAPRO_VEN.PARAMETROS P JOIN "
+      "KAPRO_MAT.NOTA_ENTRADA N ON N.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE "
+      "N.SEQUENCIAL_NOTA_ENTRADA = :N",
+      {Variant(nota)});
+  if (gera.IsNullOrEmpty() || gera.AsFloat() != 1) return d;
+  const Variant taxa = conn.SelectValue(
+      "SELECT MAX(NVL(IP.DESCONTO_CONTRATUAL, 0)) FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN "
+      "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA_DEV = "
+      "B.ID_BOLETIM_OCORRENCIA_DEV JOIN KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = "
+      "B.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO WHERE "
+      "B.SEQUENCIAL_NOTA_ENTRADA = :N",
+      {Variant(nota)});
+  const double q = taxa.IsNullOrEmpty() ? 0 : taxa.AsFloat();
+  if (fiscal::ArredondaFiscal(q * valor / 100) <= 0) return d;
+  d.Taxa = q;
+  const TDateTime hoje(std::floor(DataServidor(conn).Value));
+  d.Data = vencimento.IsNullOrEmpty() || vencimento.AsDateTime().Value < hoje.Value ? Variant(hoje)
+                                                                                    : vencimento;
+  return d;
 }
 
 double VinculaAdiantamento(db::Connection& conn, double nota, double titulo) {

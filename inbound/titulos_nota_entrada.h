@@ -22,9 +22,18 @@ extern const char* const kSqlAdiantamentos;
 // and its readers find a title's species by that code.
 extern const char* const kSqlCodigoEspecie;
 
-// The amount of a new title: the invoice's total less what linked titles already pay.
-// Refuses a zero invoice and titles above its total.
+// The amount of a new title: the invoice's total (for an ICMS-transfer invoice without one, its
+// credited ICMS) less what linked titles already pay. Refuses a zero invoice and titles above
+// its total.
 double ValorTituloAGerar(db::Connection& conn, double nota);
+
+// The value the invoice's titles pay: its total, or for an ICMS-transfer invoice without one
+// its credited ICMS.
+double ValorNotaTitulos(db::Connection& conn, double nota);
+
+// ValorNotaTransferenciaICMS: the ICMS credited on the invoice's tax lines (kind other than 2,
+// above 0); 0 for a sequence of 0 or less.
+double ValorNotaTransferenciaICMS(db::Connection& conn, double nota);
 
 // What the invoice's taxes withheld at source keep off the supplier's titles: those without a
 // title of their own, and those with one that still count against the supplier.
@@ -85,6 +94,17 @@ struct VencimentoTitulo {
   bool DaCondicao = false;
 };
 VencimentoTitulo VencimentoNovoTitulo(db::Connection& conn, double nota);
+
+// The contractual discount of a new title (the company's GERA_DESC_TIT_ACORDO_COMERCIAL 1): the
+// highest DESCONTO_CONTRATUAL of the sales-order items the invoice's occurrence reports return,
+// as a rate, taken only when it is worth a cent of `valor`; from `vencimento`, or today when
+// that is past. Taxa 0: no discount.
+struct DescontoTitulo {
+  double Taxa = 0;
+  Variant Data;
+};
+DescontoTitulo DescontoContratualTitulo(db::Connection& conn, double nota, double valor,
+                                        const Variant& vencimento);
 
 // Links an advance to the invoice; an unsettled advance is refused. Returns the amount the
 // invoice consumes of it.

@@ -537,6 +537,12 @@ void DefaultsNovoTitulo(db::Connection& conn, data::DataSet& q, double empresaLi
       poe("DATA_VENCIMENTO_ORIGINAL", nota->Vencimento);
       poe("DATA_VENCIMENTO", nota->Vencimento);
     }
+    if (nota->TaxaDesconto > 0) {
+      poe("DESCONTO", Variant(nota->TaxaDesconto));
+      poe("DATA_DESCONTO", nota->DataDesconto);
+      poe("TIPO_DESCONTO", Variant("P"));
+      poe("DESC_TIPO_DESCONTO", Variant("%"));
+    }
     poe("RAZAO_SOCIAL_FORNECEDOR",
         BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "",
                         q.FieldByName("CODIGO_FORNECEDOR").Value()));

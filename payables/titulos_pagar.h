@@ -54,6 +54,9 @@ struct NotaEntradaDoTitulo {
   Variant Sequencial, Empresa, Fornecedor, Cliente, ValorTotal, Numero, Categoria, Especie;
   // The due date the invoice's payment terms give; Null: the user types it.
   Variant Vencimento;
+  // A contractual discount: its rate (0: none) and the day it holds until.
+  double TaxaDesconto = 0;
+  Variant DataDesconto;
 };
 // Nullptr when no inbound invoice form is open.
 extern const NotaEntradaDoTitulo* NotaEntradaAberta;

@@ -394,6 +394,28 @@ TDocumentoImportacao PreparaImportacao(db::Connection& conn, double empresa,
     log.push_back({texto, kVermelho});
     return TDocumentoImportacao{};
   };
+  // The row's stored situation and its last manifestation event.
+  auto linha = conn.Prepare(
+      "SELECT UPPER(MDE.SITUACAO_NFE), (SELECT H.EVENTO FROM KAPRO_NFE.HISTORICO_MANIFESTO H "
+      "WHERE H.CHAVE_ACESSO = MDE.CHAVE AND H.ID_HISTORICO_MANIFESTO = (SELECT "
+      "MAX(H2.ID_HISTORICO_MANIFESTO) FROM KAPRO_NFE.HISTORICO_MANIFESTO H2 WHERE "
+      "H2.CHAVE_ACESSO = MDE.CHAVE)) FROM KAPRO_FIS.MDE_CONSULTARETORNO MDE WHERE "
+      "MDE.ID_MDECONSULTARETORNO = :I");
+  linha->SetParam("I", Variant(doc.Id));
+  linha->Execute();
+  std::string situacao, evento;
+  if (linha->Next()) {
+    situacao = linha->AsString(0);
+    evento = RetiraEspacos(linha->AsString(1));
+  }
+  linha->Close();
+  if (situacao == "CANCELADA")
+    return erro("Operação não permitida, a Nota está Cancelada. Chave de acesso: " + doc.Chave);
+  if (evento == "3" || evento == "4" || evento == "DO" || evento == "OR" || evento == "X")
+    return erro(
+        "Não é permitido gerar entrada quando o evento do Manifesto é \"Desconhecimento da "
+        "Operação\", \"Operação não realizada\" ou \"Desacordo(CTe)\"! Chave de acesso: " +
+        doc.Chave);
   const Variant xml = conn.SelectValue(
       "SELECT N.ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE N WHERE N.CHAVE = :K", {Variant(doc.Chave)});
   if (xml.IsNullOrEmpty())

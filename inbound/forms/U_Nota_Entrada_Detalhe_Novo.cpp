@@ -30,6 +30,7 @@
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
@@ -94,6 +95,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   btnProtocolo = ToolBar1->AddButton("btnProtocolo", "Protocolo", "Protocolo de pagamento");
   MontaTela();
   LigaConsultas();
+  PreparaOutrosImpostos();
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
   b_baixar->OnClick = [this] { RunAction([this] { b_baixarClick(); }); };
   b_gera_tributacao->OnClick = [this] { RunAction([this] { b_gera_tributacaoClick(); }); };
@@ -279,6 +281,7 @@ TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
   delete F_Consulta_Divergencia_Detalhe_Novo;
   delete F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
   delete F_Nota_Entrada_Detalhe_Ordem_Novo;
+  delete F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
   DestroyControls();
 }
 
@@ -295,6 +298,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     q->Open();
   }
+  AbreOutrosImpostos();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   AbreDocumentosRelacionados();
   if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) SomaInvoices();
@@ -416,10 +420,12 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   b_conferir_nota->setText(status || s == "O" ? "&Fechar Nota" : "&Reabrir Nota");
   b_conferir_nota->setEnabled(s != "C" && s != "R");
   for (QWidget* w : std::initializer_list<QWidget*>{
-           b_add_item, b_exclui_item, b_gera_tributacao, b_add_frete, b_exclui_frete,
-           b_rateia_frete, b_AdicionaCusto, b_ExcluiCusto, b_add_vencimento, b_exclui_vencimento,
-           b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, SpeedButton4, SpeedButton6,
-           b_NumeroInvoice, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
+           b_add_item,           b_exclui_item,   b_gera_tributacao, b_add_tributacao,
+           b_exclui_tributacao,  b_add_frete,     b_exclui_frete,    b_rateia_frete,
+           b_AdicionaCusto,      b_ExcluiCusto,   b_add_vencimento,  b_exclui_vencimento,
+           b_AdicionaHistorico,  b_ModificaHist,  b_ExcluiHistorico, SpeedButton4,
+           SpeedButton6,         b_NumeroInvoice, DBEdit4,           DBEdit8,
+           DBEdit_ChaveAcessoNFe})
     w->setEnabled(status);
   // The header, totals and transport data are edited only while the invoice may change;
   // what is computed or read from elsewhere stays read-only.
@@ -479,6 +485,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
 void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (n.State() == data::DataSetState::Inactive) return;
+  if (PageControl1->ActivePage() == TabSheetImpostos) EntraImpostos();
   if (PageControl1->ActivePage() == TabSheetCusto && n.FieldByName("SITUACAO").AsString() != "F" &&
       !Bloqueado) {
     GravaEAltera();
@@ -743,9 +750,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
   // The pending change is asked for first; the data sets close only when the form does.
   TF_DetailGrid2::FormClose(action);
   if (action == ui::CloseAction::caNone) return;
-  for (data::Query* q :
-       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
-        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO, &Q_HistoricoEquip})
+  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
+                         &Q_Titulo_Pagar, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue,
+                         &Q_BO, &Q_HistoricoEquip, &Q_Outra_Tributacao})
     q->Close();
   if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
     const double nota = Nota();
@@ -853,13 +860,65 @@ void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaCustoClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
+  const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
+  if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
+      std::floor(desde.AsDateTime().Value) > std::floor(entrada.AsDateTime().Value)) {
+    ui::MessageDlg("Data de Entrada menor que a Data do Sistema de Custo!!!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
   GravaEAltera();
+  double distribuido = 0;
+  for (Q_DistribuicaoCusto.First(); !Q_DistribuicaoCusto.Eof(); Q_DistribuicaoCusto.Next())
+    distribuido += Num(Q_DistribuicaoCusto.FieldByName("VALOR"));
+  if (fiscal::Centavos(Num(n.FieldByName("VALOR_TOTAL")) - distribuido) == 0 &&
+      fiscal::Centavos(distribuido) > 0) {
+    ui::MessageDlg("Não há mais Saldo a ser Distribuído!!!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
   F_Nota_Entrada_Detalhe_Custo_Novo->NovoRegistro(Q_DistribuicaoCusto);
   AbreDetalhes();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::PermissaoDistribuicao(int operacao, bool todosTitulos) {
+  auto recusa = [](const std::string& m) {
+    ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  };
+  // The user's right, then the titles already approved: from the current one to the last on
+  // a change, the current one on a deletion (without titles, the right alone).
+  do {
+    if (const pagar::Recusa r = pagar::PermissaoDistribuicao(conn_, Q_Titulo_Pagar, operacao))
+      recusa(r.Mensagem);
+    if (!Q_Titulo_Pagar.IsEmpty()) Q_Titulo_Pagar.Next();
+  } while (todosTitulos && !Q_Titulo_Pagar.Eof());
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::b_ModificaCustoClick() {
   if (Q_DistribuicaoCusto.IsEmpty()) return;
+  auto informa = [](const std::string& m) {
+    ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  };
+  if (!conn_
+           .SelectValue(
+               "SELECT MIN(1) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+               "SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_EMPENHO = :E",
+               {Variant(Nota()), Q_DistribuicaoCusto.FieldByName("CODIGO_EMPENHO").Value()})
+           .IsNullOrEmpty())
+    informa(
+        "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
+        "distribuição do item. Por favor, altere a distribuição pelo item !");
+  if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A")
+    informa(
+        "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
+        "distribuição do item.\rCaso deseje alterá-lo, verifique as configurações de Conta "
+        "Contábil e Objeto de Custo do Material!");
+  lista_.NotaImportada = false;
+  PermissaoDistribuicao(1, true);
   F_Nota_Entrada_Detalhe_Custo_Novo->AlteraRegistro(Q_DistribuicaoCusto);
   AbreDetalhes();
 }
@@ -868,6 +927,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
   if (Q_DistribuicaoCusto.IsEmpty()) return;
   // The system's own row (ORIGEM A) is rebuilt by the cost routine, never deleted by hand.
   if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A") return;
+  PermissaoDistribuicao(2, false);
   F_Nota_Entrada_Detalhe_Custo_Novo->ExcluiRegistro(Q_DistribuicaoCusto);
   AbreDetalhes();
 }
@@ -978,6 +1038,10 @@ double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
   const Variant automatico = LeConfiguracao(conn_, "INSERE_TITULO_AUTOMATICO_NF");
   const bool gravaAntes = !automatico.IsNullOrEmpty() && automatico.AsFloat() == 1;
   if (vencimento.DaCondicao || gravaAntes) dados.Vencimento = vencimento.Data;
+  const entrada::DescontoTitulo desconto = entrada::DescontoContratualTitulo(
+      conn_, Nota(), entrada::ValorNotaTitulos(conn_, Nota()), vencimento.Data);
+  dados.TaxaDesconto = desconto.Taxa;
+  dados.DataDesconto = desconto.Data;
   struct Restaura {
     ~Restaura() { pagar::NotaEntradaAberta = nullptr; }
   } restaura;

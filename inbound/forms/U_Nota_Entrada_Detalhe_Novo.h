@@ -23,6 +23,7 @@ class TF_Nota_Entrada_Detalhe_Novo;
 class TF_Titulo_Pagar;
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
 class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
+class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 
 // One line of the cost distribution, or one invoice a freight invoice apportions.
 class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {
@@ -210,6 +211,29 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   data::UpdateSQL Upd_NotaEntradaInvoice;
   data::DataSource DS_NotaEntradaInvoice{&Q_NotaEntradaInvoice};
   double valor_total_invoice = 0;
+  // " Outros Impostos " of the taxes page: the withholdings and other tax types, added,
+  // changed and deleted in "Detalhes Imposto" (lines the generation made stay as they are).
+  ui::GroupBox *GrIcmsIpi, *GrOutrosImpostos;
+  ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao, *b_exclui_tributacao;
+  ui::DBGrid* view_OutrosImpostos;
+  data::Query Q_Outra_Tributacao;
+  data::UpdateSQL Upd_Outra_Tributacao;
+  data::DataSource DS_Outra_Tributacao{&Q_Outra_Tributacao};
+  TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
+      nullptr;
+  void b_add_tributacaoClick();
+  void b_modifica_tributacaoClick();
+  void b_del_tributacaoClick();
+  void AbreOutrosImpostos();
+  // Entering the taxes page: an invoice without tax lines gets them generated, then both grids
+  // are read again.
+  void EntraImpostos();
+  // Deletes the current line of the taxes grid, then enters the page again (an invoice left
+  // without lines gets them generated again).
+  void b_exclui_tributacaoClick();
+  // "Modifica" for typed lines, "Exclui" for typed lines of an invoice still open.
+  void HabilitaOutrosImpostos();
+  void PreparaOutrosImpostos();
   // "Protocolo": the payment protocol of the invoice's titles in the preview.
   void btnProtocoloClick();
   void SpeedButton4Click();
@@ -315,6 +339,10 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_AdicionaCustoClick();
   void b_ModificaCustoClick();
   void b_ExcluiCustoClick();
+  // PERMITE_EXCLUIR_DISTRIB_FIN of the user (`operacao` 1 change, 2 delete) and, under payment
+  // approval, ALTERAR_DISTRIBUICAO for the approved or seen titles: the current one, or from it
+  // to the last (`todosTitulos`). A refusal is shown and aborts.
+  void PermissaoDistribuicao(int operacao, bool todosTitulos);
   void b_add_vencimentoClick();
   void b_modifica_vencimentoClick();
   void b_exclui_vencimentoClick();

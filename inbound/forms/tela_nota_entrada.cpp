@@ -302,16 +302,31 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                                      ui::Grow(grd_Itens)}));
 
   TabSheetImpostos = PageControl1->AddPage("TabSheetImpostos", "Imp&ostos");
-  grd_Tributacao = Grade("grd_Tributacao", TabSheetImpostos, &DS_Grid_Tributacao,
+  GrIcmsIpi = new ui::GroupBox("GrIcmsIpi", " ICMS/IPI/PIS/COFINS/ISS ", TabSheetImpostos);
+  grd_Tributacao = Grade("grd_Tributacao", GrIcmsIpi, &DS_Grid_Tributacao,
                          {Col("IMPOSTO", "Imposto", 80), Col("TRIBUTACAO", "Tributação", 100),
                           Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60, "0.#"),
                           Col("BASE_CALCULO", "Base de Cálculo", 120, "#,###,###,##0.00"),
                           Col("ALIQUOTA", "Alíquota", 80, "#,###,###,##0.0000"),
                           Col("IMPOSTO_CREDITADO", "Imposto Creditado", 120, "#,###,###,##0.00"),
                           Col("OBSERVACOES", "Observações", 260)});
-  b_gera_tributacao = new ui::Button("b_gera_tributacao", "&Gera Tributação", TabSheetImpostos);
-  ui::Lay(TabSheetImpostos,
-          ui::Column({ui::Row({b_gera_tributacao, ui::Stretch()}), ui::Grow(grd_Tributacao)}));
+  b_gera_tributacao = new ui::Button("b_gera_tributacao", "Processar", GrIcmsIpi);
+  b_exclui_tributacao = new ui::Button("b_exclui_tributacao", "E&xclui", GrIcmsIpi);
+  ui::Lay(GrIcmsIpi, ui::Column({ui::Row({b_gera_tributacao, b_exclui_tributacao, ui::Stretch()}),
+                                 ui::Grow(grd_Tributacao)}));
+  GrOutrosImpostos = new ui::GroupBox("GrOutrosImpostos", " Outros Impostos ", TabSheetImpostos);
+  b_add_tributacao = new ui::Button("b_add_tributacao", "&Adiciona", GrOutrosImpostos);
+  b_modifica_tributacao = new ui::Button("b_modifica_tributacao", "&Modifica", GrOutrosImpostos);
+  b_del_tributacao = new ui::Button("b_del_tributacao", "E&xclui", GrOutrosImpostos);
+  view_OutrosImpostos = Grade("view_OutrosImpostos", GrOutrosImpostos, &DS_Outra_Tributacao,
+                              {Col("NOME_IMPOSTO", "Imposto", 220),
+                               Col("BASE_CALCULO", "Base Cálculo", 120, "##,###,##0.00"),
+                               Col("ALIQUOTA", "Alíquota", 90, "##,###,##0.0000"),
+                               Col("IMPOSTO_CREDITADO", "Valor", 120, "##,###,##0.00")});
+  ui::Lay(GrOutrosImpostos, ui::Column({ui::Row({b_add_tributacao, b_modifica_tributacao,
+                                                 b_del_tributacao, ui::Stretch()}),
+                                        ui::Grow(view_OutrosImpostos)}));
+  ui::Lay(TabSheetImpostos, ui::Column({ui::Grow(GrIcmsIpi), ui::Grow(GrOutrosImpostos)}));
 
   TabSheetFrete = PageControl1->AddPage("TabSheetFrete", "Rateio de Frete");
   grd_Frete = Grade("grd_Frete", TabSheetFrete, &DS_Frete_Nota,

@@ -219,6 +219,47 @@ TEST_F(CaixaEntrada, PreparaImportacaoChecaVersaoNotaEFornecedor) {
       }));
 }
 
+// A document stored as cancelled, or whose last manifestation is an unknown operation, an
+// operation not made or a disagreement, gives no inbound invoice; another event does not stop it.
+TEST_F(CaixaEntrada, PreparaImportacaoRecusaCanceladaEManifestoContrario) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, :X)",
+      {Variant(std::string(kChaveNFe)), Variant(Fixture("nfe_1234.xml"))});
+  CadastraFornecedor();
+  const TDocumentoCaixa nfe = LeDocumento(*conn_, 1);
+  const std::string chave = kChaveNFe;
+  struct Caso {
+    const char* evento;
+    bool recusa;
+  };
+  int id = 0;
+  for (const Caso& c : {Caso{"3", true}, Caso{"4", true}, Caso{"DO", true}, Caso{"OR", true},
+                        Caso{"X", true}, Caso{"1", false}, Caso{"2", false}}) {
+    SCOPED_TRACE(c.evento);
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
+        "EVENTO) VALUES (:I, :K, :E)",
+        {Variant(++id), Variant(chave), Variant(std::string(c.evento))});
+    TResultado log;
+    EXPECT_EQ(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty(), c.recusa);
+    if (c.recusa) {
+      EXPECT_EQ(log, (TResultado{{"Não é permitido gerar entrada quando o evento do Manifesto é "
+                                  "\"Desconhecimento da Operação\", \"Operação não realizada\" ou "
+                                  "\"Desacordo(CTe)\"! Chave de acesso: " +
+                                      chave,
+                                  kVermelho}}));
+    }
+  }
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'Cancelada' WHERE "
+      "ID_MDECONSULTARETORNO = 1");
+  TResultado log;
+  EXPECT_TRUE(PreparaImportacao(*conn_, 1, nfe, log).Xml.empty());
+  EXPECT_EQ(log,
+            (TResultado{{"Operação não permitida, a Nota está Cancelada. Chave de acesso: " + chave,
+                         kVermelho}}));
+}
+
 TEST_F(CaixaEntrada, ResumoApagaOXmlGuardadoEPulaODocumento) {
   conn_->ExecSQL(
       "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ID_MDECONSULTARETORNO, ARQUIVO_XML) "
@@ -362,10 +403,10 @@ TEST_F(CaixaEntrada, ProtocoloDoArquivoDecide) {
        denegado + "301 - Uso Denegado: Irregularidade fiscal do emitente" + fim},
       {"<cStat>302</cStat><xMotivo>Uso Denegado: Irregularidade fiscal do destinatario</xMotivo>",
        denegado + "302 - Uso Denegado: Irregularidade fiscal do destinatario" + fim},
+      {autorizado, ""},
       {autorizado + "</infProt></protNFe><procEventoNFe><evento><infEvento><tpEvento>110111"
                     "</tpEvento></infEvento></evento></procEventoNFe><protNFe><infProt>",
        "Essa NFe foi cancelada na SEFAZ! Chave de acesso: " + std::string(kChaveNFe)},
-      {autorizado, ""},
   };
   for (const auto& c : casos) {
     std::string xml = original;
@@ -381,6 +422,9 @@ TEST_F(CaixaEntrada, ProtocoloDoArquivoDecide) {
   EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE "
                   "ID_MDECONSULTARETORNO = 1"),
             "CANCELADA");
+  // The row marked cancelled is refused from then on; the cases below start from an
+  // authorised row.
+  conn_->ExecSQL("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
   // A protocol that answers another key is no protocol of this document: refused naming both.
   const std::string outra = "35261212345678000195550010000099991000099990";
   std::string deOutra = original;

@@ -4,6 +4,7 @@
 // before and inside the transaction, an import that fails at its titles leaving nothing, the
 // purchase orders' costs, the category's sections, the supplier's advances and the CFOPs and
 // tax situations the category proposes.
+#include "inbound/fechamento_nota_entrada.h"
 #include "tests/inbound/importacao_fixture.h"
 
 namespace kapro::entrada::importacao::teste {
@@ -1402,6 +1403,39 @@ TEST_F(Importacao, NFeEmWindows1252ImportaComOsAcentos) {
   EXPECT_EQ(Gravado(), Fixture("golden/nfe_1234.txt"));
   EXPECT_EQ(conn_->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8.substr(utf8.find("?>") + 2));
+}
+
+// Two lines of one material become one item whose PIS and COFINS are the rates over the
+// summed base: 20,20 x 1,65 % = 0,3333 gives 0,33 (the lines' own 0,17 + 0,17 would be 0,34),
+// 20,20 x 7,6 % = 1,5352 gives 1,54.
+TEST_F(Importacao, ItemDeLinhasAgrupadasTemPisECofinsDaBaseSomada) {
+  std::string xml = Fixture("nfe_1234.xml");
+  auto troca = [&xml](const std::string& de, const std::string& para) {
+    for (size_t p; (p = xml.find(de)) != std::string::npos;) xml.replace(p, de.size(), para);
+  };
+  troca("<PIS><PISNT><CST>07</CST></PISNT></PIS>",
+        "<PIS><PISAliq><CST>01</CST><vBC>10.10</vBC><pPIS>1.65</pPIS><vPIS>0.17</vPIS>"
+        "</PISAliq></PIS>");
+  troca("<COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS>",
+        "<COFINS><COFINSAliq><CST>01</CST><vBC>10.10</vBC><pCOFINS>7.60</pCOFINS>"
+        "<vCOFINS>0.77</vCOFINS></COFINSAliq></COFINS>");
+  TImportacao imp = NFePreparada(xml);
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoPara == 5002) it.CofinsPara = "50";
+  const double nota = Grava(*conn_, imp, kHoje);
+  const std::string esperado =
+      "ITEM_ENTRADA|BASE_CALCULO_PIS=20.2|ALIQUOTA_PIS=1.65|VALOR_PIS_NFE=0.33|"
+      "BASE_CALCULO_COFINS=20.2|ALIQUOTA_COFINS=7.6|VALOR_COFINS_NFE=1.54\n";
+  const auto pisCofins = [&] {
+    return Linhas("ITEM_ENTRADA",
+                  "BASE_CALCULO_PIS, ALIQUOTA_PIS, VALOR_PIS_NFE, BASE_CALCULO_COFINS, "
+                  "ALIQUOTA_COFINS, VALOR_COFINS_NFE",
+                  "1", "CODIGO_MATERIAL = 5002");
+  };
+  EXPECT_EQ(pisCofins(), esperado);
+  // The closing's recalculation of the items keeps them.
+  entrada::FechaNota(*conn_, nota, entrada::ContextoFechamento());
+  EXPECT_EQ(pisCofins(), esperado);
 }
 
 }  // namespace

@@ -31,6 +31,32 @@ class ItemEntradaForm : public DatabaseTest {
   void SetUp() override {
     EnsureQtApp();
     DatabaseTest::SetUp();
+    // The demo's lines carry the codes a line is posted with: an entry CFOP, ICMS, IPI and
+    // PIS/COFINS taxed at their rates.
+    for (const char* cfop : {"1201", "2101", "3101"})
+      if (conn()
+              .SelectValue(std::string("SELECT COUNT(*) FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+                                       "CODIGO_NATUREZA_OPERACAO = ") +
+                           cfop)
+              .AsInteger() == 0)
+        conn().ExecSQL(std::string("INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO "
+                                   "(CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, OPERACAO) "
+                                   "VALUES (") +
+                       cfop + ", 'ENTRADA', 'FE', 'E')");
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', ICMS = "
+        "ALIQUOTA_ICMS, VALOR_ICMS_NFE = VALOR_ICMS, SITUACAO_TRIBUTARIA_IPI = '00', IPI = 5, "
+        "VALOR_IPI_NFE = ROUND(VALOR_TOTAL * 5 / 100, 2), SITUACAO_TRIBUTARIA_PIS = '50', "
+        "ALIQUOTA_PERCENTUAL_PIS = 1.65, VALOR_PIS_NFE = ROUND(VALOR_TOTAL * 1.65 / 100, 2), "
+        "ALIQUOTA_PERCENTUAL_COFINS = 7.6, VALOR_COFINS_NFE = ROUND(VALOR_TOTAL * 7.6 / 100, 2)");
+    // The import's line has its whole import document.
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET TIPO_DI = NVL(TIPO_DI, 0), NUMERO_DI = NVL(NUMERO_DI, "
+        "'2612345678'), DATA_REGISTRO_DI = NVL(DATA_REGISTRO_DI, TRUNC(SYSDATE) - 7), "
+        "UF_DESEMBARACO = NVL(UF_DESEMBARACO, 'SP'), LOCAL_DESEMBARACO = NVL(LOCAL_DESEMBARACO, "
+        "'PORTO DE SANTOS'), DATA_DESEMBARACO = NVL(DATA_DESEMBARACO, TRUNC(SYSDATE) - 6), "
+        "BASE_CALCULO_IMPORTACAO = NVL(BASE_CALCULO_IMPORTACAO, 27350), DESPESAS_ADUANEIRAS = "
+        "NVL(DESPESAS_ADUANEIRAS, 0), IOF = NVL(IOF, 0) WHERE SEQUENCIAL_ITEM_ENTRADA = 95006");
     dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
     lista_ = std::make_unique<TF_Nota_Entrada_Novo>(conn());
     lista_->AtualizaConsulta(95001);
@@ -578,6 +604,8 @@ TEST_F(ItemEntradaForm, DadosDeImportacaoEAdicoes) {
     f->DBEdit66Exit();
     EXPECT_EQ(item.FieldByName("UF_DESEMBARACO_DESCRICAO").AsString(), "");
     EXPECT_EQ(f->Q_Adicao.RecordCount(), 1);
+    // An import's line is stored only with its customs state.
+    item.FieldByName("UF_DESEMBARACO").SetAsString("SP");
 
     // An addition: the item is stored first; number and an active manufacturer are required.
     item.FieldByName("LOCAL_DESEMBARACO").SetAsString("PORTO DE PARANAGUA");

@@ -66,6 +66,12 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
     itens.FieldByName("VALOR_ICMS").SetAsFloat(l.icms);
     itens.FieldByName("VALOR_IPI").SetAsFloat(l.ipi);
     itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
+    // Posted with its codes: ICMS taxed at the line's rate, IPI and PIS/COFINS not taxed.
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    itens.FieldByName("ICMS").SetAsFloat(l.aliquotaIcms);
+    itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(l.icms);
+    itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("03");
+    itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("70");
     itens.Post();
   }
   d.Grava();
@@ -358,89 +364,6 @@ TEST_F(NotaEntrada, EDocEExportacaoDaLista) {
   lista_->btn_ExportaExcelNotaEntradaClick();
   EXPECT_GT(std::filesystem::file_size(arquivo), 0u);
   std::filesystem::remove(arquivo);
-}
-
-TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
-  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
-  data::Query& itens = d.Q_Item_Entrada;
-  auto linha = [&] {
-    itens.Insert();
-    itens.FieldByName("CODIGO_MATERIAL").SetAsFloat(95001);
-    itens.FieldByName("QUANTIDADE").SetAsFloat(10);
-    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(3.2);
-    itens.FieldByName("VALOR_TOTAL").SetAsFloat(32);
-    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
-    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
-  };
-  auto poe = [&](const char* campo, const Variant& v) {
-    return [&itens, campo, v] { itens.FieldByName(campo).SetValue(v); };
-  };
-  struct Caso {
-    const char* nome;
-    std::function<void()> prepara;
-    const char* mensagem;  // "" the line posts
-  };
-  const Caso casos[] = {
-      {"quantidade zero", poe("QUANTIDADE", Variant(0.0)),
-       "Quantidade de estoque deve ser maior que ZERO!\rVerifique a quantidade de compra ou o "
-       "fator de conversão(Cadastro do Material) da unidade de medida informada!"},
-      {"diferido 100", poe("ICMS_DIFERIDO", Variant(100.0)), ""},
-      {"diferido acima de 100", poe("ICMS_DIFERIDO", Variant(100.01)),
-       "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!"},
-      {"diferido negativo", poe("ICMS_DIFERIDO", Variant(-0.01)),
-       "Atenção! O Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por favor "
-       "verifique!"},
-      {"desembaraço EX", poe("UF_DESEMBARACO", Variant("EX")),
-       "UF do desembaraço deve ser diferente de EX!"},
-      {"custo negativo", poe("VALOR_UNITARIO", Variant(-1.0)),
-       "O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o valor de "
-       "desconto do item não está maior que o Total de Produtos/Serviços!"},
-      {"almoxarifado de outro material", poe("CODIGO_ALMOXARIFADO", Variant(953.0)),
-       "ATENÇÃO: O almoxarifado 953 não pertence a empresa 1, ou não pertence ao material "
-       "95001! Por favor, verifique! "},
-      {"almoxarifado desativado", poe("CODIGO_ALMOXARIFADO", Variant(952.0)),
-       "Operação não permitida! Almoxarifado 952 desativado para o Material 95001! Verifique o "
-       "cadastro de Materiais!"},
-      {"DIFAL de base dupla sem alíquota interna",
-       [&] {
-         lista_->Q_Nota_Entrada.FieldByName("FORMA_CALCULO_DIFAL").SetAsString("D");
-         itens.FieldByName("DIFERENCIAL_ALIQUOTA").SetAsFloat(6);
-       },
-       "Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota Interna "
-       "referente ao Diferencial de Alíquota."},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    dialogs_ = ui::RecordingDialogs();
-    linha();
-    c.prepara();
-    if (std::string(c.mensagem).empty()) {
-      itens.Post();
-      EXPECT_EQ(UltimaMensagem(), "");
-      EXPECT_EQ(itens.FieldByName("NOME_ALMOXARIFADO").AsString(), "ALMOXARIFADO CENTRAL");
-      itens.Delete();
-    } else {
-      EXPECT_THROW(itens.Post(), EAbort);
-      EXPECT_EQ(UltimaMensagem(), c.mensagem);
-      EXPECT_EQ(itens.State(), data::DataSetState::Insert);
-      itens.Cancel();
-    }
-    lista_->Q_Nota_Entrada.FieldByName("FORMA_CALCULO_DIFAL").Clear();
-  }
-  // Unattended, the freight-platform import gets its own error instead of a dialog.
-  d.ImportandoMultiCTe = true;
-  linha();
-  itens.FieldByName("QUANTIDADE").SetAsFloat(0);
-  try {
-    itens.Post();
-    ADD_FAILURE() << "posted";
-  } catch (const EAbort&) {
-    ADD_FAILURE() << "a dialog";
-  } catch (const Exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Multi CTe importado com inconsistências.");
-  }
-  itens.Cancel();
-  d.ImportandoMultiCTe = false;
 }
 
 TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {

@@ -4,6 +4,10 @@
 // advances.
 #include "tests/inbound/nota_entrada_fixture.h"
 
+#include <cmath>
+
+#include "framework/db/helpers.h"
+
 namespace kapro::nota_entrada_teste {
 namespace {
 
@@ -178,6 +182,148 @@ TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
                 .AsDateTime()
                 .Value,
             dia(13, 1, 2027));
+}
+
+// GERA_DESC_TIT_ACORDO_COMERCIAL: the new title of 95001 (8.872,50, entered yesterday) carries
+// the highest contractual discount of the order items its occurrence report returns (3 % over
+// 2,5 %) as a rate, until its due date, or from today when that date is past.
+TEST_F(NotaEntrada, DescontoContratualDoTitulo) {
+  const double pedido = Numero("SELECT MIN(SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO");
+  ASSERT_GT(pedido, 0);
+  const std::string p = FloatToStr(pedido);
+  struct Item {
+    int id, produto;
+    double desconto;
+  };
+  for (const Item& i : {Item{95101, 1, 2.5}, Item{95102, 2, 3}, Item{95103, 3, 9}})
+    Exec(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, CODIGO_PRODUTO, "
+        "SEQUENCIAL_PRODUTO, DESCONTO_CONTRATUAL, SEQUENCIAL_PEDIDO, QUANTIDADE, TIPO_UNIDADE, "
+        "VALOR_UNITARIO) VALUES (" +
+        std::to_string(i.id) + ", " + std::to_string(i.produto) + ", " + std::to_string(i.produto) +
+        ", " + std::to_string(i.desconto) + ", " + p + ", 1, 'U', 1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_ENTRADA) VALUES (95101, " +
+      p + ", 95001)");
+  // The report returns products 1 and 2; product 3's 9 % is another item's.
+  for (const char* it : {"(95101, 95101, 1)", "(95102, 95101, 2)"})
+    Exec(std::string("INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM "
+                     "(ID_BOLETIM_OCORRENCIA_DEV_ITEM, ID_BOLETIM_OCORRENCIA_DEV, "
+                     "SEQUENCIAL_PRODUTO) VALUES ") +
+         it);
+  const double hoje = std::floor(kapro::DataServidor(*conn_).Value);
+  const Variant passado(TDateTime(hoje - 1)), futuro(TDateTime(hoje + 4));
+  // Off by default.
+  EXPECT_EQ(entrada::DescontoContratualTitulo(*conn_, 95001, 8872.5, futuro).Taxa, 0);
+  if (Numero("SELECT COUNT(*) FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1") == 0)
+    Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+  Exec(
+      "UPDATE KAPRO_VEN.PARAMETROS SET GERA_DESC_TIT_ACORDO_COMERCIAL = 1 WHERE "
+      "CODIGO_EMPRESA = 1");
+  entrada::DescontoTitulo d = entrada::DescontoContratualTitulo(*conn_, 95001, 8872.5, futuro);
+  EXPECT_DOUBLE_EQ(d.Taxa, 3);
+  EXPECT_EQ(d.Data.AsDateTime().Value, hoje + 4);
+  d = entrada::DescontoContratualTitulo(*conn_, 95001, 8872.5, passado);
+  EXPECT_EQ(d.Data.AsDateTime().Value, hoje);
+  // 3 % of 0,10 is 0,003: not a cent, no discount.
+  EXPECT_EQ(entrada::DescontoContratualTitulo(*conn_, 95001, 0.10, futuro).Taxa, 0);
+
+  // Through the form, the title stored first: due on the entry day (yesterday), so the
+  // discount holds from today.
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET INSERE_TITULO_AUTOMATICO_NF = 1");
+  Exec("UPDATE KAPRO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = NULL WHERE CODIGO_EMPRESA = 1");
+  TF_Nota_Entrada_Detalhe_Novo& f = Abre(95001);
+  ui::ModalRunner runner;
+  runner.Then(SemAdiantamento).Then([](QWidget* w) {
+    dynamic_cast<TF_Titulo_Pagar_Detalhe&>(*w).B_GravaClick();
+  });
+  f.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  auto st = conn_->Prepare(
+      "SELECT DESCONTO, TIPO_DESCONTO, DATA_DESCONTO, VALOR FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'M'");
+  st->Execute();
+  ASSERT_TRUE(st->Next());
+  EXPECT_DOUBLE_EQ(st->AsFloat(0), 3);  // the rate, not 266,18
+  EXPECT_EQ(st->AsString(1), "P");
+  EXPECT_EQ(st->Value(2).AsDateTime().Value, hoje);
+  EXPECT_DOUBLE_EQ(st->AsFloat(3), 8872.5);
+}
+
+// The financial distribution of 95001 (8.872,50, entered yesterday): no line before the cost
+// system's date nor once all is distributed; a line of the items' distribution or the system's
+// is changed through the items; changing and deleting need the user's right.
+TEST_F(NotaEntrada, DistribuicaoFinanceiraRecusada) {
+  auto ultima = [this](const std::function<void()>& f) {
+    dialogs_ = ui::RecordingDialogs();
+    EXPECT_THROW(f(), EAbort);
+    return UltimaMensagem();
+  };
+  // The system's row of the demo goes: the lines are this test's.
+  Exec("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  EXPECT_EQ(ultima([&] { d.b_AdicionaCustoClick(); }),
+            "Data de Entrada menor que a Data do Sistema de Custo!!!");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = NULL");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_EMPENHO, VALOR, ORIGEM) VALUES (95101, 95001, 7001, 8000, 'M')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_EMPENHO, VALOR, ORIGEM) VALUES (95102, 95001, 7002, 872.5, 'A')");
+  d.AbreDetalhes();
+  EXPECT_EQ(ultima([&] { d.b_AdicionaCustoClick(); }), "Não há mais Saldo a ser Distribuído!!!");
+  data::Query& c = d.Q_DistribuicaoCusto;
+  ASSERT_TRUE(c.Locate("ORIGEM", {Variant("A")}));
+  EXPECT_EQ(ultima([&] { d.b_ModificaCustoClick(); }),
+            "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
+            "distribuição do item.\rCaso deseje alterá-lo, verifique as configurações de Conta "
+            "Contábil e Objeto de Custo do Material!");
+  ASSERT_TRUE(c.Locate("ORIGEM", {Variant("M")}));
+  Exec("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 0 WHERE USERNAME = 'DEMO'");
+  EXPECT_EQ(ultima([&] { d.b_ModificaCustoClick(); }),
+            "Usuário não possui permissão para alterar a Distribuição Financeira !");
+  EXPECT_EQ(ultima([&] { d.b_ExcluiCustoClick(); }),
+            "Usuário não possui permissão para excluir a Distribuição Financeira !");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            2);
+  // The account of a line the items distribute is changed through the item.
+  Exec(
+      "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_EMPENHO, VALOR) VALUES (95991, 95001, "
+      "95001, 7001, 100)");
+  EXPECT_EQ(ultima([&] { d.b_ModificaCustoClick(); }),
+            "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
+            "distribuição do item. Por favor, altere a distribuição pelo item !");
+}
+
+// An ICMS-transfer invoice without a total is paid by its credited ICMS: the own ICMS line of
+// 1.014,00, not its ST (kind 2) nor the IPI; any other invoice without a total takes no title.
+TEST_F(NotaEntrada, TituloDeTransferenciaDeIcmsPeloIcmsCreditado) {
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec("DELETE FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  for (const char* linha : {"(95101, 1, 1, 1014)", "(95102, 1, 2, 50)", "(95103, 2, 1, 422.5)"})
+    Exec(std::string("INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+                     "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, IMPOSTO_CREDITADO, "
+                     "SEQUENCIAL_NOTA_ENTRADA) VALUES ") +
+         std::string(linha).insert(std::string(linha).size() - 1, ", 95001"));
+  EXPECT_EQ(entrada::ValorNotaTransferenciaICMS(*conn_, 0), 0);
+  EXPECT_DOUBLE_EQ(entrada::ValorNotaTransferenciaICMS(*conn_, 95001), 1014);
+  try {
+    entrada::ValorTituloAGerar(*conn_, 95001);
+    ADD_FAILURE() << "no refusal";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a "
+              "zero!");
+  }
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_DOUBLE_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 1014);
 }
 
 // INSERE_TITULO_AUTOMATICO_NF: the new title is stored before the clerk sees it, due on the

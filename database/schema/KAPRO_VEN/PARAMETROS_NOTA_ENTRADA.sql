@@ -11,3 +11,6 @@ ALTER TABLE KAPRO_VEN.PARAMETROS ADD ESPECIE_DEVOLUCAO_SAIDA VARCHAR2(5);
 -- The series and species of a rural producer's own inbound NF-e (series 920 to 969).
 ALTER TABLE KAPRO_VEN.PARAMETROS ADD SERIE_NFE_ENT_PRODUTOR_RURAL VARCHAR2(5);
 ALTER TABLE KAPRO_VEN.PARAMETROS ADD ESPECIE_NFE_ENT_PRODUTOR_RURAL VARCHAR2(5);
+-- 1: an inbound invoice's new title carries, as a rate, the highest contractual discount of
+-- the sales-order items its occurrence reports return.
+ALTER TABLE KAPRO_VEN.PARAMETROS ADD GERA_DESC_TIT_ACORDO_COMERCIAL NUMBER(1) DEFAULT 0;

@@ -1,0 +1,163 @@
+// " Outros Impostos " of the inbound invoice's taxes page.
+#include "core/exceptions.h"
+#include "framework/db/helpers.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/forms/grade_nota_entrada.h"
+#include "inbound/item_entrada.h"
+#include "inbound/outros_impostos_nota_entrada.h"
+#include "platform/ui/dialogs.h"
+
+namespace kapro {
+namespace {
+
+using entrada::tela::Num;
+
+// A line the generation made (a null origin counts as such).
+bool Automatica(const data::DataSet& q) {
+  const std::string o = q.FieldByName("ORIGEM").AsString();
+  return o.empty() || o == "A";
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::PreparaOutrosImpostos() {
+  Q_Outra_Tributacao.SetConnection(&conn_);
+  Q_Outra_Tributacao.SQL.SetText(entrada::kSqlOutraTributacao);
+  Q_Outra_Tributacao.SetCachedUpdates(true);
+  Q_Outra_Tributacao.SetUpdateObject(&Upd_Outra_Tributacao);
+  // A typed line is stored as typed ('M'), so the generation never takes it for its own.
+  entrada::ComandosTabela(
+      Upd_Outra_Tributacao, "KAPRO_MAT.TRIBUTACAO_ENTRADA", "SEQUENCIAL_TRIBUTACAO_ENTRADA",
+      {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_TIPO_IMPOSTO", "CODIGO_TIPO_TRIBUTACAO", "BASE_CALCULO",
+       "ALIQUOTA", "IMPOSTO_CREDITADO", "CODIGO_NATUREZA_OPERACAO", "DESTACADO",
+       "ID_TIPO_RETENCAO_IRRF", "LIBERADO_IMPOSTO_CREDITADO", "ORIGEM"});
+  Q_Outra_Tributacao.AfterOpen = [](data::DataSet& q) {
+    for (const char* c :
+         {"CODIGO_RETENCAO", "DESCRICAO_CODIGO_RETENCAO", "NOME_IMPOSTO", "RETENCAO_FONTE",
+          "BASE_CALCULO_CUMULATIVA", "TIPO_ALIQUOTA_IMP_RETENCAO"})
+      q.FieldByName(c).ProviderFlags = 0;
+  };
+  Q_Outra_Tributacao.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_TRIBUTACAO_ENTRADA"));
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    q.FieldByName("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(1);
+    // The nature the taxes page shows: the first of the invoice's tax lines.
+    q.FieldByName("CODIGO_NATUREZA_OPERACAO")
+        .SetValue(conn_.SelectValue("SELECT MIN(CODIGO_NATUREZA_OPERACAO) FROM "
+                                    "KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+                                    ":N",
+                                    {Variant(Nota())}));
+    q.FieldByName("DESTACADO").SetAsFloat(1);
+    q.FieldByName("LIBERADO_IMPOSTO_CREDITADO").SetAsFloat(0);
+    q.FieldByName("ORIGEM").SetAsString("M");
+  };
+  Q_Outra_Tributacao.BeforePost = [this](data::DataSet& q) {
+    const std::string pais = entrada::CodigoPaisEmpresa(
+        conn_, lista_.Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").Value());
+    std::string controle;
+    try {
+      entrada::ChecaOutroImposto(conn_, q, lista_.Q_Nota_Entrada, pais, &controle);
+    } catch (const entrada::ERecusaNota& e) {
+      if (F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo != nullptr)
+        if (auto* w = F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->findChild<QWidget*>(
+                QString::fromStdString(controle)))
+          if (w->isEnabled()) w->setFocus();
+      entrada::tela::Recusa(e);
+    }
+    for (const char* c : {"BASE_CALCULO", "ALIQUOTA", "IMPOSTO_CREDITADO"})
+      if (q.FieldByName(c).IsNull()) q.FieldByName(c).SetAsFloat(0);
+  };
+  Q_Outra_Tributacao.AfterScroll = [this](data::DataSet&) { HabilitaOutrosImpostos(); };
+  F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo = new TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(
+      conn_, DS_Outra_Tributacao, lista_.Q_Nota_Entrada, nullptr);
+  // The items' own taxes are generated again in the save's transaction.
+  F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->OnCommit = [this](bool excluindo) {
+    if (!excluindo)
+      conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
+                    {Variant(Nota())});
+  };
+  b_exclui_tributacao->OnClick = [this] { RunAction([this] { b_exclui_tributacaoClick(); }); };
+  b_add_tributacao->OnClick = [this] { RunAction([this] { b_add_tributacaoClick(); }); };
+  b_modifica_tributacao->OnClick = [this] { RunAction([this] { b_modifica_tributacaoClick(); }); };
+  b_del_tributacao->OnClick = [this] { RunAction([this] { b_del_tributacaoClick(); }); };
+  view_OutrosImpostos->OnDblClick = [this] { RunAction([this] { b_modifica_tributacaoClick(); }); };
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreOutrosImpostos() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  Q_Outra_Tributacao.Close();
+  Q_Outra_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Outra_Tributacao.ParamByName("CODIGO_PAIS")
+      .SetAsString(entrada::CodigoPaisEmpresa(conn_, n.FieldByName("CODIGO_EMPRESA").Value()));
+  Q_Outra_Tributacao.ParamByName("FRETE").SetAsFloat(Num(n.FieldByName("EH_FRETE")));
+  Q_Outra_Tributacao.Open();
+  HabilitaOutrosImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EntraImpostos() {
+  if (conn_
+          .SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+                       "SEQUENCIAL_NOTA_ENTRADA = :N",
+                       {Variant(Nota())})
+          .AsInteger() == 0) {
+    db::Transaction t(conn_);
+    conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
+                  {Variant(Nota())});
+    t.Commit();
+  }
+  Q_Grid_Tributacao.Close();
+  Q_Grid_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Grid_Tributacao.Open();
+  AbreOutrosImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick() {
+  if (Q_Grid_Tributacao.IsEmpty()) {
+    ui::MessageBox("Não existe Tributação gerada para ser removida!", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning);
+    Abort();
+  }
+  if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  {
+    db::Transaction t(conn_);
+    conn_.ExecSQL(
+        "DELETE FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :T",
+        {Q_Grid_Tributacao.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").Value()});
+    t.Commit();
+  }
+  EntraImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaOutrosImpostos() {
+  const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
+  const bool tipada = !Q_Outra_Tributacao.IsEmpty() && !Automatica(Q_Outra_Tributacao);
+  b_modifica_tributacao->setEnabled(tipada);
+  b_del_tributacao->setEnabled(tipada && s != "C" && s != "F");
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_tributacaoClick() {
+  if (!b_add_tributacao->isEnabled()) return;
+  GravaEAltera();
+  F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->NovoRegistro(Q_Outra_Tributacao);
+  AbreOutrosImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_tributacaoClick() {
+  if (!b_modifica_tributacao->isEnabled() || Q_Outra_Tributacao.IsEmpty()) return;
+  lista_.NotaImportada = false;
+  F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->AlteraRegistro(Q_Outra_Tributacao);
+  AbreOutrosImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_del_tributacaoClick() {
+  if (!b_del_tributacao->isEnabled() || Q_Outra_Tributacao.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->ExcluiRegistro(Q_Outra_Tributacao);
+  AbreOutrosImpostos();
+}
+
+}  // namespace kapro

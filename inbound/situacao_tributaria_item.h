@@ -1,0 +1,36 @@
+#pragma once
+// The tax-code checks of an inbound item before it is posted (validation on, no release box):
+// each answers the refusal's text, empty when the code passes, and clears the rate and value a
+// code that carries none may not keep.
+#include <string>
+
+#include "platform/data/dataset.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada {
+
+// The ICMS situation of the item (rate ICMS, value VALOR_ICMS_NFE). A taxed code needs a rate
+// and, without deferral, a value, unless the category refunds ST; an untaxed code on a transfer
+// or special-regime invoice (other than "090") has its rate and value zeroed.
+std::string ValidaSituacaoTributariaICMS(db::Connection& conn, data::DataSet& item,
+                                         const Variant& categoria, double notaTransferenciaIcms,
+                                         double possuiRegimeEspecial);
+
+// The IPI situation (rate IPI, value VALOR_IPI_NFE): an entry code; a taxed one, not at zero
+// rate, needs a rate and a value.
+std::string ValidaSituacaoTributariaIPI(db::Connection& conn, const data::DataSet& item);
+
+// The PIS/COFINS situation (rates ALIQUOTA_PERCENTUAL_PIS/COFINS, values VALOR_PIS_NFE and
+// VALOR_COFINS_NFE): an entry code; a taxed one, not at zero rate, needs both rates and both
+// values; an untaxed or zero-rate code zeroes the four; a code of another kind aborts without a
+// message (EAbort).
+std::string ValidaSituacaoTributariaPISCOFINS(db::Connection& conn, data::DataSet& item);
+
+// A PIS/COFINS code not permitted for a natural person refused for such a supplier.
+std::string ValidaSituacaoPISCOFINSPessoaFisica(db::Connection& conn, const Variant& cst,
+                                                const Variant& fornecedor);
+
+// An entry CFOP of the operations table.
+std::string ValidaCFOPEntrada(db::Connection& conn, const Variant& cfop);
+
+}  // namespace kapro::entrada
