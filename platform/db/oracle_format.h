@@ -15,6 +15,9 @@ std::string FormatNumberPicture(double value, std::string_view picture);
 // TO_CHAR(n) without picture: the decimal form (above ROUND), "," decimal, no leading zero
 // (",5").
 std::string NumberToText(double value);
+// The same decimal with "." and a sign, as the server's numeric literal reads it: 15 significant
+// digits below 10^15, so a bound 3 × 41.15 × 0.1 (12.344999999999999) is 12.345.
+std::string NumberLiteral(double value);
 // TO_NUMBER: "," decimal; with a picture, G and "." group characters are skipped.
 // Raises EDatabaseError -1722 (invalid number).
 double TextToNumber(std::string_view text, std::string_view picture = {});

@@ -352,6 +352,18 @@ std::string NumberToText(double value) {
   return s;
 }
 
+std::string NumberLiteral(double value) {
+  if (!std::isfinite(value)) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+  }
+  const Decimal d = ToDecimal(value);
+  if (IsZero(d)) return "0";
+  std::string s = d.negative ? "-" + d.whole : d.whole;
+  if (!d.frac.empty()) s += '.' + d.frac;
+  return s;
+}
+
 double TextToNumber(std::string_view text, std::string_view picture) {
   char decimal = kDecimal;
   std::string groups;

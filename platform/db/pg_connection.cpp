@@ -11,6 +11,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/db/expression_types.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro::db {
 
@@ -327,7 +328,7 @@ void PgConnection::SyncSession() {
   SendBatch();  // the writes before the change run with the values they were sent under
   std::string roles;
   for (const std::string& role : s.Roles) roles += (roles.empty() ? "" : ",") + role;
-  const std::string company = pg::NumberText(s.Company);
+  const std::string company = NumberLiteral(s.Company);
   const std::string language = std::to_string(s.Language);
   const std::string flags =
       std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");

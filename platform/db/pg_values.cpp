@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/db/oracle_format.h"
+
 namespace kapro::db::pg {
 
 namespace {
@@ -205,12 +207,6 @@ std::string StatementKey(const std::string& text, const std::vector<unsigned>& t
 }
 
 // A number as the server reads it back exactly (the shortest text of the double).
-std::string NumberText(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 std::string TimestampText(TDateTime value) {
   const DateParts d = DecodeDate(value);
   const TimeParts t = DecodeTime(value);
@@ -276,7 +272,7 @@ Bound BindValue(const Variant& v) {
     case VarType::Double:
     case VarType::Currency:
       b.Type = kNumeric;
-      b.Text = NumberText(v.AsFloat());
+      b.Text = NumberLiteral(v.AsFloat());
       break;
     case VarType::Date:
       b.Type = kTimestamp;

@@ -51,8 +51,7 @@ Variant ValueFromText(unsigned type, FieldType column, const char* text);
 std::string BytesFromText(const char* text);  // bytea's "\x..." form
 // The type a numeric column without scale takes from its first value.
 FieldType SettleNumeric(const char* text);
-// The server's text of a value for a parameter or a result.
-std::string NumberText(double value);
+// The server's text of a date for a parameter or a result (a number's is NumberLiteral).
 std::string TimestampText(TDateTime value);
 
 // The mapped text with SYSDATE, USER and UID placed: as parameters after the statement's own

@@ -19,6 +19,7 @@ extern "C" {
 #include <optional>
 
 #include "platform/db/block.h"
+#include "platform/db/oracle_format.h"
 #include "platform/db/sql_lexer.h"
 
 namespace kapro::db {
@@ -204,7 +205,7 @@ void SpiConnection::WriteSession() {
       std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
   Run("SELECT set_config('kapro.empresa', $1, false), set_config('kapro.idioma', $2, false), "
       "set_config('kapro.no_dml', $3, false), set_config('kapro.date_format', $4, false)",
-      {Variant(pg::NumberText(s.Company)), Variant(std::to_string(s.Language)), Variant(flags),
+      {Variant(NumberLiteral(s.Company)), Variant(std::to_string(s.Language)), Variant(flags),
        Variant(s.DateFormat)},
       "SET", false);
   read_ = s;

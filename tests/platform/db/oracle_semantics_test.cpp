@@ -123,6 +123,11 @@ TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
       "2.5 FROM KAPRO_FIN.T WHERE ID = 2) WHERE ID = 2");
   conn->ExecSQL("UPDATE KAPRO_FIN.T SET S = 'y', (VALOR, ISS) = (:a, 0.005) WHERE ID = 3",
                 {Variant(39.55 - 31.64)});
+  // A bound double is the decimal of its 15 digits: 3 × 41.15 × 0.1 is 12.344999999999999 as a
+  // double and 12.345 as a decimal, so the column and ROUND give 12.35 (half away from zero).
+  const double ipi = 3 * 41.15 * 0.1;
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.T (ID, VALOR) VALUES (15, :v)", {Variant(ipi)});
+  EXPECT_EQ(conn->SelectValue("SELECT ROUND(:v, 2) FROM DUAL", {Variant(ipi)}).AsFloat(), 12.35);
   // A query's columns named by aliases: the statement runs as written.
   conn->ExecSQL(
       "UPDATE KAPRO_FIN.T SET (N, S) = (SELECT MAX(X.N) M, 'z' AS T FROM KAPRO_FIN.T X) WHERE "
@@ -139,6 +144,7 @@ TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
       {"SELECT VALOR, ISS, S, N FROM KAPRO_FIN.T WHERE ID = 2", "7.91|33.33|'x'|3"},
       {"SELECT VALOR, ISS, S FROM KAPRO_FIN.T WHERE ID = 3", "7.91|0.01|'y'"},
       {"SELECT N, S FROM KAPRO_FIN.T WHERE ID = 6", "7|'z'"},
+      {"SELECT VALOR FROM KAPRO_FIN.T WHERE ID = 15", "12.35"},
       {"SELECT SUM(VALOR) * 3 FROM KAPRO_FIN.T WHERE ID IN (1, 11)", "199.98"},
       // The nearest double of the decimal, so equal amounts compare equal.
       {"SELECT (SELECT COUNT(*) FROM KAPRO_FIN.T WHERE VALOR = 115), "
