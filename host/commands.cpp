@@ -250,6 +250,22 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       Prints the messages the layout showed; exit 1 when an ID names no return, or when
       nothing was printed (no page, only blank pages or an empty printer file).
 
+  erp-host imprimir DB Vendrix EXPORT --notas ID... [--numero-inicial N]
+                    (--texto FILE | --escp FILE | --preview) [--user NAME]
+      Prints the billed invoices ID... (KAPRO_MAT.NOTA_SAIDA) through an outgoing-invoice
+      print export (e.g. ex_ImpressaoNotaSaidaTirolha, ex_impressao_nota_saida_dunaxe) as the
+      billed-invoice form's print command does: the first form number is N when the company's
+      CONTROLA_FORMULARIO is above 0, else the company's counter; a company that issues NF-e
+      in production is refused. An invoice printed before is printed again on its number and
+      writes nothing.
+
+  erp-host imprimir DB Vendrix EXPORT --avulsas ID... [--propriedade ID]
+                    (--texto FILE | --escp FILE | --preview) [--user NAME]
+      Prints the standalone invoices ID... (KAPRO_MAT.NOTA_SAIDA) through a standalone-invoice
+      print export (e.g. ex_impressao_nota_avulsa_dunaxe, ex_impressao_nota_avulsa_filcor) as
+      the standalone-invoice list form does; --propriedade gives the rural property whose
+      address replaces the customer's.
+
   erp-host imprimir DB LIBRARY EXPORT --boletos TITULO... --primeiro-numero N
                     (--texto FILE | --escp FILE | --preview) [--user NAME]
       Prints boletos on a bank's pre-printed forms through a boleto print export of LIBRARY

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -241,6 +242,21 @@ bool EnviadoComEsteArquivo(const ExecucaoPagamento& execucao) {
              .AsInteger() > 0;
 }
 
+// Whether the file an earlier send left holds what the run builds now: every record after the
+// file header (which carries the time it was written) the same. A file that cannot be read
+// does not.
+bool ConfereComOAnterior(const std::string& arquivo, const std::string& bytes) {
+  std::string anterior;
+  try {
+    anterior = ReadFileBytes(arquivo);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const size_t fim = anterior.find("\r\n"), fimNovo = bytes.find("\r\n");
+  return fim != std::string::npos && fimNovo != std::string::npos &&
+         std::string_view(anterior).substr(fim) == std::string_view(bytes).substr(fimNovo);
+}
+
 // A rejected file keeps a name no bank upload takes for a remittance; one that cannot be renamed
 // is removed.
 void Rejeita(const ExecucaoPagamento& execucao) {
@@ -376,6 +392,15 @@ void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
     for (const std::string& linha : linhas) bytes.append(linha).append("\r\n");
   } catch (const ECampoRegistro& e) {
     execucao.Mensagem(TipoMensagem::Erro, e.what());
+    Abort();
+  }
+  // The payments changed since that file was written (it may have gone to the bank): refused.
+  if (pendente && !ConfereComOAnterior(execucao.NomeArquivo, bytes)) {
+    execucao.Mensagem(TipoMensagem::Erro,
+                      "O arquivo " + execucao.NomeArquivo +
+                          ", gravado por um envio anterior desta remessa, não confere com os "
+                          "pagamentos da remessa; o pagamento não foi marcado como enviado. "
+                          "Confira se ele foi enviado ao banco e remova-o para gerá-lo novamente.");
     Abort();
   }
   if (!pendente) GravaArquivo(execucao, bytes, reservado);

@@ -304,26 +304,35 @@ TEST(PagamentoCNAB240, ARunAlreadySentIsRefusedNamingItsFile) {
 }
 
 // A run whose earlier send recorded its file and stopped before the mark: the file in place is
-// checked and, refused, left as it is with the run unsent, never written again under another
-// name; once it is gone, the run is written anew under its name.
+// marked only while it holds what the run builds now (its header's time aside); refused (cut
+// short, or a payment changed since), it is left as it is with the run unsent, never written
+// again under another name; once it is gone, the run is written anew under its name.
 TEST(PagamentoCNAB240, ARecordedFileLeftInPlaceIsCheckedNotWrittenAgain) {
   Envio e;
   const auto arquivo = e.base.Saida / "PG080301.REM";
-  WriteFileBytes(arquivo, "incompleto\r\n");
   e.base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET ARQUIVO_RESERVADO = :A "
       "WHERE SEQUENCIAL_PAGAMENTO = 700",
       {arquivo.string()});
-  EXPECT_FALSE(e.Gera());
-  EXPECT_EQ(e.mensagens.back(),
-            "O arquivo " + arquivo.string() +
-                ", gravado por um envio anterior desta remessa, foi recusado pela verificação; o "
-                "pagamento não foi marcado como enviado. Remova o arquivo para gerá-lo novamente.");
-  EXPECT_EQ(ReadFileBytes(arquivo), "incompleto\r\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(e.base.Saida),
-                          std::filesystem::directory_iterator()),
-            1);
-  EXPECT_EQ(e.Situacao(), "");
+  std::string outroValor = Golden("cnab240_pagamento.rem");
+  const size_t segundaLinha = outroValor.find("\r\n") + 2;
+  outroValor[outroValor.find("\r\n", segundaLinha) + 2 + 130] ^= 1;  // a digit of an amount
+  for (const std::string& deixado : {std::string("incompleto\r\n"), outroValor}) {
+    WriteFileBytes(arquivo, deixado);
+    e.mensagens.clear();
+    e.senha = SenhaConfirmada(e.mensagens);
+    EXPECT_FALSE(e.Gera());
+    EXPECT_EQ(e.mensagens.back(),
+              "O arquivo " + arquivo.string() +
+                  ", gravado por um envio anterior desta remessa, não confere com os pagamentos "
+                  "da remessa; o pagamento não foi marcado como enviado. Confira se ele foi "
+                  "enviado ao banco e remova-o para gerá-lo novamente.");
+    EXPECT_EQ(ReadFileBytes(arquivo), deixado);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(e.base.Saida),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(e.Situacao(), "");
+  }
   // The host sends again with its forms as it passes them, the accumulators at zero.
   std::filesystem::remove(arquivo);
   e.mensagens.clear();
