@@ -73,6 +73,10 @@ Variant DataAMD(std::string_view campo) {
 
 std::vector<std::string> LinhasRetorno(const std::string& arquivo) {
   std::vector<std::string> linhas = LinhasArquivoBanco(arquivo);
+  // Blank lines after the trailer (an editor's last line end, a DOS end-of-file mark) are none
+  // of the bank's records.
+  while (!linhas.empty() && linhas.back().find_first_not_of(" \x1a") == std::string::npos)
+    linhas.pop_back();
   if (linhas.empty()) throw Exception("O arquivo de retorno está vazio.");
   return linhas;
 }

@@ -212,7 +212,14 @@ TEST(RetornoPagamento, AByteOrderMarkAndStrippedTrailingBlanksReadAsTheBanksFile
     return linhas;
   };
   Retorno r;
-  r.Grava(regrava(r.RetornoDoPagamento("001")));
+  const std::vector<std::string> retorno = r.RetornoDoPagamento("001");
+  r.Grava(regrava(retorno));
+  ASSERT_EQ(r.Le(ProcessarRetornoCNAB240), "");
+  EXPECT_EQ(r.Linhas(), kPagamentos);
+  // An empty line and a DOS end-of-file mark after the trailer are no records.
+  std::vector<std::string> comFim = retorno;
+  comFim.insert(comFim.end(), {"", "\x1a"});
+  r.Grava(comFim);
   ASSERT_EQ(r.Le(ProcessarRetornoCNAB240), "");
   EXPECT_EQ(r.Linhas(), kPagamentos);
   // Pagfor: the header keeps 106 columns, the detail 421; Bradesco's reader is still Pagfor,
