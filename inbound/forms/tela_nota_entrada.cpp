@@ -326,7 +326,9 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   ui::Lay(GrOutrosImpostos, ui::Column({ui::Row({b_add_tributacao, b_modifica_tributacao,
                                                  b_del_tributacao, ui::Stretch()}),
                                         ui::Grow(view_OutrosImpostos)}));
-  ui::Lay(TabSheetImpostos, ui::Column({ui::Grow(GrIcmsIpi), ui::Grow(GrOutrosImpostos)}));
+  // Side by side: one above the other, the page would not fit a 768-pixel screen.
+  ui::Lay(TabSheetImpostos,
+          ui::Column({ui::Grow(ui::Row({ui::Grow(GrIcmsIpi, 3), ui::Grow(GrOutrosImpostos, 2)}))}));
 
   TabSheetFrete = PageControl1->AddPage("TabSheetFrete", "Rateio de Frete");
   grd_Frete = Grade("grd_Frete", TabSheetFrete, &DS_Frete_Nota,

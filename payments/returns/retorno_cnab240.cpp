@@ -26,7 +26,7 @@ struct ColunasSegmento {
 
 enum class Veredito { Generico, Real, Itau, Santander, Hsbc };
 enum class Chave { Digitos, Valor, Campo };
-enum class Cabecalho { NoLaco, Ignorado, Santander, Hsbc };
+enum class Cabecalho { NoLaco, Ignorado, Hsbc };
 
 struct LeitorCNAB240 {
   int banco;  // the bank the file's header must name; 0: any
@@ -112,7 +112,7 @@ constexpr LeitorCNAB240 kItau{
      Tributo(kNItau, "07", {67, 80}, {95, 108}, {109, 116}, {117, 124}),
      Tributo(kNItau, "08", {67, 80}, {95, 108}, {109, 116}, {117, 124}), kNItau}};
 constexpr LeitorCNAB240 kSantander{33,
-                                   Cabecalho::Santander,
+                                   Cabecalho::Ignorado,
                                    Veredito::Santander,
                                    Chave::Digitos,
                                    1,
@@ -191,12 +191,13 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
   form.DadosRetorno.clear();
   std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
   VerificaArquivo(linhas, leitor.banco);
+  // A remittance (its header's code 1) read as a return would give its payments verdicts.
+  if (linhas.front()[142] == '1') RecusaRemessa(form);
   ItensPagamento itens(base);
   const int64_t limite = static_cast<int64_t>(linhas.size()) - 2;
   size_t i = 0;
   if (leitor.cabecalho != Cabecalho::NoLaco) {
     const std::string& header = linhas[i++];
-    if (leitor.cabecalho == Cabecalho::Santander && header[142] == '1') RecusaRemessa(form);
     if (leitor.cabecalho == Cabecalho::Hsbc) {
       form.TipoRetorno = static_cast<int32_t>(StrToInt(header.substr(180, 1)));
       form.LabelTipoRetorno =

@@ -557,6 +557,7 @@ TEST(RetornoDoEnvio, ItauReadsEachTaxSegmentWhereTheWriterPutsItsAmountsAndDates
     std::vector<std::string> retorno;
     std::string n;
     for (std::string l : r.Escritas()) {
+      if (l[7] == '0') l[142] = '2';
       if (l[7] == '3') l.replace(230, 2, "00");
       if (l[7] == '3' && l[13] == 'N') n = l;
       retorno.push_back(l);

@@ -315,12 +315,22 @@ TEST(RetornoCNAB240, VerdictsByBank) {
   r.Grava(arquivo("001", "BD        ", "10032025"));
   r.Le(ProcessarRetornoCNAB240);
   EXPECT_EQ(r.form.DadosRetorno[0].AGENDAMENTO.AsInteger(), 1);
-  // A Santander remittance is refused with the warning.
-  std::vector<std::string> remessa = arquivo("033", "00        ", "10032025");
-  remessa[0][142] = '1';
-  r.Grava(remessa);
-  EXPECT_EQ(r.Le(ProcessarRetornoSantander), "abort");
-  EXPECT_EQ(r.avisos.back(), "Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
+  // A remittance is refused with the warning, by every reader.
+  const std::pair<const char*, LeitorRetorno> leitores[] = {{"033", ProcessarRetornoSantander},
+                                                     {"001", ProcessarRetornoCNAB240},
+                                                     {"341", ProcessarRetornoItau}};
+  for (const auto& [banco, leitor] : leitores) {
+    std::vector<std::string> remessa = arquivo(banco, "00        ", "10032025");
+    remessa[0][142] = '1';
+    r.Grava(remessa);
+    r.avisos.clear();
+    EXPECT_EQ(r.Le(leitor), "abort") << banco;
+    EXPECT_EQ(r.avisos,
+              std::vector<std::string>{
+                  "Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"})
+        << banco;
+    EXPECT_TRUE(r.form.DadosRetorno.empty()) << banco;
+  }
 }
 
 TEST(RetornoCNAB240, HsbcTransferBatchesMatchTransfers) {
