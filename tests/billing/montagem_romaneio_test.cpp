@@ -181,6 +181,18 @@ TEST_F(Montagem, ShippedValuesAndTheExpeditionConcluded) {
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 89104 "
                    "AND EXPEDIDO = 1"),
             2);
+  // The item left as the grid proposed it ships its 3 units of 174 kg, to bill 3; the typed one
+  // keeps what was typed.
+  for (const auto& [coluna, valor] : {std::pair{"QUANTIDADE_EXPEDIDO", 3.0},
+                                      {"QUANTIDADE_PESO", 174.0},
+                                      {"QUANTIDADE_FATURAR", 3.0}})
+    EXPECT_DOUBLE_EQ(Numero(std::string("SELECT ") + coluna +
+                            " FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 891042"),
+                     valor)
+        << coluna;
+  EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                          "SEQUENCIAL_ITEM = 891041"),
+                   139.5);
   EXPECT_FALSE(m.Q_Pedido.Active());
   EXPECT_EQ(m.edtPedidoExpedicao->Text(), "");
   m.AtualizaPedidosExpedidos();
