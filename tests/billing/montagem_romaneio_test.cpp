@@ -195,9 +195,9 @@ TEST_F(Montagem, ShippedValuesAndTheExpeditionConcluded) {
                    139.5);
   EXPECT_FALSE(m.Q_Pedido.Active());
   EXPECT_EQ(m.edtPedidoExpedicao->Text(), "");
-  m.AtualizaPedidosExpedidos();
-  EXPECT_FALSE(m.Q_PedidosExpedidos.Locate("SEQUENCIAL_PEDIDO", {Variant(89104)}));
-  Exec("UPDATE KAPRO_VEN.PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 89104");
+  // The order is shipped with its items: the load list's pick list offers it.
+  EXPECT_DOUBLE_EQ(Numero("SELECT EXPEDIDO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 89104"),
+                   1);
   m.AtualizaPedidosExpedidos();
   EXPECT_TRUE(m.Q_PedidosExpedidos.Locate("SEQUENCIAL_PEDIDO", {Variant(89104)}));
 }
