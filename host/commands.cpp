@@ -385,6 +385,10 @@ int Init(const std::vector<std::string>& args, std::ostream& out) {
   if (demo && !db::IsServerDatabase(positional[0]))
     out << "componentes fiscais simulados: KAPRO_EDOC_PASTA_CONFIG="
         << EscreveComponentesDemo(positional[0]) << "\n";
+  // The demo's boletos and remittances in homologation keep their keys ciphered with it.
+  if (demo && ReadSetting("KAPRO_CIFRA_CHAVE", "ChaveCifra").empty())
+    out << "aviso: sem chave de cifra: configure KAPRO_CIFRA_CHAVE (ou ChaveCifra no kapro.ini) "
+           "antes de emitir boletos ou remessas\n";
   return 0;
 }
 

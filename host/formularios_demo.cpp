@@ -62,8 +62,9 @@ const FormDemo kForms[] = {
     {"TF_LiberacaoPrecoProduto", "CODIGO_ENTIDADE_CLIENTE=3901 DATA=01/12/2026"},
     {"TF_LiberacaoPrecoProdutoPadrao", ""},
     {"TF_Faturamento", "", nullptr, 1,
-     "abre nos romaneios pendentes de hoje, e os de hoje da demonstração estão todos liberados "
-     "para faturar: marque Aptos a Faturar"},
+     "abre na aba Expedição (a empresa 1 expede à mão); na aba Faturamento, os romaneios "
+     "pendentes de hoje, e os de hoje da demonstração estão todos liberados para faturar: "
+     "marque Aptos a Faturar"},
     {"TF_Faturamento_Detalhe", "SEQUENCIAL_ROMANEIO=39880"},
     {"TF_Nota_Faturada", "SEQUENCIAL_ROMANEIO=5001"},
     {"TF_Nota_Faturada_Detalhe_Impressao", "SEQUENCIAL_ROMANEIO=3407 CODIGO_EMPRESA=1"},

@@ -246,11 +246,13 @@ double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
     const TDateTime vencimento(entrada.AsDateTime().Value + p.DiasVencimento);
     conn.ExecSQL(
         "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-        "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, "
+        "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+        "NUMERO_TITULO, "
         "CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, MULTA, MORA_DIARIA, "
         "DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, "
         "ORIGEM, NUMERO_TITULO_BANCO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE, CODIGO_ESPECIE) "
-        "VALUES (:T, :F, :EMISSAO, :V1, :V2, :VALOR, :NUMERO, :E, :NOTA, :L, 0, 0, 0, 0, 0, 0, 0, "
+        "VALUES (:T, :F, :EMISSAO, :V1, :V2, :VALOR, :VALOR, :NUMERO, :E, :NOTA, :L, 0, 0, 0, 0, "
+        "0, 0, 0, "
         "0, 0, 'M', '.', :ESP, :INDICE, " +
             std::string(kSqlCodigoEspecie) + ")",
         {Variant(titulo), fornecedor, entrada, Variant(vencimento), Variant(vencimento),

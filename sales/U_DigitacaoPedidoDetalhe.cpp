@@ -1031,9 +1031,11 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
         .SetValue(conn_.SelectValue("SELECT KAPRO_VEN.SQ_ITEM_PEDIDO.NEXTVAL FROM DUAL"));
     Q_Item_Pedido.FieldByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
     Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("UN");
-    // A replacement of returned goods is shipped by hand.
-    Q_Item_Pedido.FieldByName("MODO_EMBARQUE")
-        .SetAsString(pnlNotaDevolucao->isHidden() ? "L" : "B");
+    // Under the company's simplified manual shipping, and for a replacement of returned goods,
+    // an item is shipped by hand.
+    const bool manual =
+        Parametro("EXPEDICAO_MANUAL_SIMPLIFICADA") == 1 || !pnlNotaDevolucao->isHidden();
+    Q_Item_Pedido.FieldByName("MODO_EMBARQUE").SetAsString(manual ? "B" : "L");
     Q_Item_Pedido.FieldByName("EXPEDIDO_ITEM").SetAsFloat(0);
     Q_Item_Pedido.FieldByName("ID_CAMPANHA_FIFO").SetAsFloat(0);
   };

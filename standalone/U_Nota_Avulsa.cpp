@@ -496,6 +496,13 @@ void TF_Nota_Avulsa::Q_Nota_SaidaBeforePost() {
         "P.ID_PROPRIEDADE_RURAL = :P",
         {q.FieldByName("ID_PROPRIEDADE_RURAL").Value()});
     if (!uf.IsNullOrEmpty()) q.FieldByName("UF").SetValue(uf);
+  } else if (Numero(q, "CODIGO_CLIENTE") != 0) {
+    // Otherwise the recipient is in its customer's state, the state the CFOP and ICMS rules of
+    // the items and tax lines read from the stored row.
+    const Variant uf =
+        conn_.SelectValue("SELECT UF FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
+                          {q.FieldByName("CODIGO_CLIENTE").Value()});
+    if (!uf.IsNullOrEmpty()) q.FieldByName("UF").SetValue(uf);
   }
   // A changed total discards the titles so that they can be generated again.
   if (!inserindo && Numero(q.FieldByName("VALOR_TOTAL").Value()) !=

@@ -176,6 +176,7 @@ const RegistraForm kAntecipado(
       const double romaneio = ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO");
       std::unique_ptr<TF_Faturamento> f(ui::CreateForm<TF_Faturamento>(conn));
       f->FormShow();
+      f->pgcPrincipal->SetActivePage(f->tbsFaturamento);
       for (ui::CheckBox* c : {f->cbPendentes, f->cbAptosFaturar, f->cbFaturados, f->cbAutorizados})
         c->setChecked(true);
       f->b_executaClick();

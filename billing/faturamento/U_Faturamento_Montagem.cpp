@@ -570,6 +570,15 @@ void MontagemRomaneio::btnLocalizaPedidosClick() {
 void MontagemRomaneio::btnConcluirExpedicaoClick() {
   if (!Confirma("Deseja concluir a expedição do pedido?")) return;
   try {
+    // An item the clerk did not type ships what the grid shows for it (the ordered quantity
+    // and weight), written as a typed one: its quantity to bill with it.
+    if (Q_Item_Pedido.Active())
+      for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next())
+        if (Num(Q_Item_Pedido.FieldByName("QUANTIDADE_EXPEDIDO_GRAVADO")) == 0 ||
+            Num(Q_Item_Pedido.FieldByName("QUANTIDADE_PESO_GRAVADO")) == 0) {
+          Q_Item_Pedido.Edit();
+          Q_Item_Pedido.Post();
+        }
     if (Q_Pedido.Active() && !Q_Pedido.IsEmpty())
       mr::ConcluiExpedicao(conn_, Num(Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO")));
     if (conn_.InTransaction()) conn_.Commit();

@@ -136,6 +136,9 @@ void ConcluiExpedicao(db::Connection& conn, double pedido) {
   conn.ExecSQL(
       "UPDATE /*PRG#4407*/ KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P",
       {Variant(pedido)});
+  // Every item shipped: the order is, and the load list's pick list offers it.
+  conn.ExecSQL("UPDATE /*PRG#4407*/ KAPRO_VEN.PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P",
+               {Variant(pedido)});
 }
 
 Variant ObjetoCustoPedido(db::Connection& conn, double pedido) {

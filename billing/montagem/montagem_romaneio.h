@@ -33,7 +33,7 @@ extern const char* const kSqlBuscaPedidosRomaneio;
 // Freight modalities for the NF-e layout version (:VERSAO: all codes above 3, else 0-4 and 9).
 extern const char* const kSqlModalidadePadrao;
 
-// Every item of the order expedited.
+// Every item of the order expedited, and the order with them.
 void ConcluiExpedicao(db::Connection& conn, double pedido);
 // The cost object of the order's category, Null when it has none.
 Variant ObjetoCustoPedido(db::Connection& conn, double pedido);

@@ -8,3 +8,7 @@ UPDATE KAPRO_FIN.CLIENTE SET NOME_FANTAZIA = 'CASA SAO JORGE' WHERE CODIGO_CLIEN
 UPDATE KAPRO_FIN.CLIENTE SET NOME_FANTAZIA = 'SABOR DO CAMPO' WHERE CODIGO_CLIENTE = 5003;
 UPDATE KAPRO_FIN.CLIENTE SET NOME_FANTAZIA = 'NORTE ALIMENTOS' WHERE CODIGO_CLIENTE = 5004;
 UPDATE KAPRO_RH.FUNCIONARIO SET CANCELAR_PEDIDO = 1, ALTERAR_NOTA_SAIDA = 1 WHERE USERNAME = 'DEMO';
+-- The billed invoices are typed and changed by hand too (manual billing): the billed-invoice
+-- list offers "Adiciona", "Modifica" (and its double click) and "Exclui", the way to an
+-- invoice's detail with its taxes and titles.
+UPDATE KAPRO.CONFIG_KAPRO SET FATURAMENTO_MANUAL = 1;

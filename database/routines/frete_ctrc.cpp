@@ -85,7 +85,8 @@ Variant GeraNota(db::RoutineCall& call) {
     conn.ExecSQL(
         "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
         "CODIGO_FORNECEDOR, NUMERO_TITULO, TIPO_DOCUMENTO, DATA_EMISSAO, DATA_VENCIMENTO, "
-        "VALOR_TITULO) VALUES (:T, :E, :F, :N, 'CT', TRUNC(SYSDATE), TRUNC(:V), :VALOR)",
+        "VALOR, VALOR_TITULO) VALUES (:T, :E, :F, :N, 'CT', TRUNC(SYSDATE), TRUNC(:V), :VALOR, "
+        ":VALOR)",
         {titulo, empresa, frete->Value(8), Variant(numero), call.Arg(3), total});
     conn.ExecSQL(
         "UPDATE KAPRO_PEC.FRETE_CTRC SET SEQUENCIAL_TITULO_PAGAR = :T WHERE ID_FRETE_CTRC = :ID",

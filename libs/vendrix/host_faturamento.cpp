@@ -65,6 +65,8 @@ bool PoeNoRomaneio(TF_Faturamento& f, db::Connection& conn, double romaneio, dou
     if (f.EmpresaCombo() == empresa) break;
   }
   f.combo_empresasCloseUp();
+  // A company that ships by hand opens on the Expedição tab: the clerk goes to Faturamento.
+  f.pgcPrincipal->SetActivePage(f.tbsFaturamento);
   if (data > 0) {
     const QString texto = QString::fromStdString(FormatDateTime("dd/mm/yyyy", TDateTime(data)));
     f.RadiveDateTimeEdit3->setText(texto);

@@ -204,6 +204,11 @@ void Edit::SetEditMask(const std::string& mask) {
   blockSignals(false);
 }
 
+void Edit::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (!inputMask().isEmpty() && text() == maskLiterals_) setCursorPosition(0);
+}
+
 bool Edit::TakesDate() const {
   return kind_.InheritsFrom("TcxDateEdit") || kind_.InheritsFrom("TcxDBDateEdit") ||
          kind_.InheritsFrom("TDBDateEdit");

@@ -120,6 +120,8 @@ class Edit : public QLineEdit, public Component {
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  // A click into a masked edit with nothing entered starts the typing at its first position.
+  void mousePressEvent(QMouseEvent* event) override;
   // The user typed: data-aware edits write through.
   virtual void Typed() {}
   // Whether the edit takes a date: a date edit, or a data-aware edit over a date field.

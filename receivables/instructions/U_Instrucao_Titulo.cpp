@@ -804,11 +804,11 @@ bool TF_Instrucao_Titulo::SelecionaContaCorrente(bool pesquisar) {
 
 void TF_Instrucao_Titulo::RegrasComplemento(const std::string& tipo, bool temComplemento) {
   ui::DBEdit* e = F_Instrucao_Titulo_Detalhe->DBEdit1;
-  e->setInputMask("");
+  e->SetEditMask("");
   if (temComplemento) {
     e->setEnabled(true);
     e->SetReadOnly(false);
-    if (tipo == "D") e->setInputMask("99/99/0000");
+    if (tipo == "D") e->SetEditMask("99/99/0000");
     if (tipo == "V") {
       Q_Instrucao.FieldByName("COMPLEMENTO").SetAsString(".");
       e->SetReadOnly(true);

@@ -512,6 +512,22 @@ void TF_Titulo_Receber_Novo::InsereInconsistencia(double titulo, const std::stri
       "SEQUENCIAL_TITULO_RECEBER, MENSAGEM) VALUES "
       "(KAPRO_FIN.SQ_TITULO_RECEB_INCONSISTENCIA.NEXTVAL, :T, :M)",
       {Variant(titulo), Variant(mensagem)});
+  ContaRecusa(titulo, mensagem);
+}
+
+void TF_Titulo_Receber_Novo::RegistraFalha(double titulo, const std::string& mensagem) {
+  // A title keeps the boleto it has: a failed print or view of it is told, not stored.
+  if (conn_
+          .SelectValue("SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE "
+                       "SEQUENCIAL_TITULO_RECEBER = :T LIMIT 1",
+                       {Variant(titulo)})
+          .IsNullOrEmpty())
+    InsereInconsistencia(titulo, mensagem);
+  else
+    ContaRecusa(titulo, mensagem);
+}
+
+void TF_Titulo_Receber_Novo::ContaRecusa(double titulo, const std::string& mensagem) {
   const std::string numero = conn_
                                  .SelectValue(
                                      "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
@@ -618,9 +634,7 @@ void TF_Titulo_Receber_Novo::b_BoletoClick() {
   q.DisableControls();
   Boletos = ExecucaoBoletos{};
   Boletos.BoletosNovos = semBoleto;
-  Boletos.InsereInconsistencia = [this](double t, const std::string& m) {
-    InsereInconsistencia(t, m);
-  };
+  Boletos.InsereInconsistencia = [this](double t, const std::string& m) { RegistraFalha(t, m); };
   const auto reabre = [&q] {
     q.Close();
     q.Open();
@@ -666,7 +680,7 @@ void TF_Titulo_Receber_Novo::BoletosMarcados() {
         emissor.ImprimeBoletoGerado(titulo, Boletos.ImprimeVisualiza == "V");
       }
     } catch (const std::exception& e) {
-      InsereInconsistencia(titulo, e.what());
+      RegistraFalha(titulo, e.what());
     }
   }
   if (Boletos.ErroHomologacao) {

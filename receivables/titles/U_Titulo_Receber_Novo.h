@@ -80,6 +80,10 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   void b_BoletoClick();
   // One row of KAPRO_FIN.TITULO_RECEB_INCONSISTENCIA, written at once.
   void InsereInconsistencia(double titulo, const std::string& mensagem);
+  // Tells the refusal of a title at the end of the run.
+  void ContaRecusa(double titulo, const std::string& mensagem);
+  // A failure of a title's run: an inconsistency, or only told when the title has a boleto.
+  void RegistraFalha(double titulo, const std::string& mensagem);
   // The boleto run in progress (its first dialog's choices).
   ExecucaoBoletos Boletos;
   // The current title's "Gerado" is "Não" and its last boleto run left problems.

@@ -181,11 +181,23 @@ TEST_F(Montagem, ShippedValuesAndTheExpeditionConcluded) {
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 89104 "
                    "AND EXPEDIDO = 1"),
             2);
+  // The item left as the grid proposed it ships its 3 units of 174 kg, to bill 3; the typed one
+  // keeps what was typed.
+  for (const auto& [coluna, valor] : {std::pair{"QUANTIDADE_EXPEDIDO", 3.0},
+                                      {"QUANTIDADE_PESO", 174.0},
+                                      {"QUANTIDADE_FATURAR", 3.0}})
+    EXPECT_DOUBLE_EQ(Numero(std::string("SELECT ") + coluna +
+                            " FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 891042"),
+                     valor)
+        << coluna;
+  EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE_PESO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                          "SEQUENCIAL_ITEM = 891041"),
+                   139.5);
   EXPECT_FALSE(m.Q_Pedido.Active());
   EXPECT_EQ(m.edtPedidoExpedicao->Text(), "");
-  m.AtualizaPedidosExpedidos();
-  EXPECT_FALSE(m.Q_PedidosExpedidos.Locate("SEQUENCIAL_PEDIDO", {Variant(89104)}));
-  Exec("UPDATE KAPRO_VEN.PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 89104");
+  // The order is shipped with its items: the load list's pick list offers it.
+  EXPECT_DOUBLE_EQ(Numero("SELECT EXPEDIDO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 89104"),
+                   1);
   m.AtualizaPedidosExpedidos();
   EXPECT_TRUE(m.Q_PedidosExpedidos.Locate("SEQUENCIAL_PEDIDO", {Variant(89104)}));
 }

@@ -97,6 +97,22 @@ TEST_F(NotaFaturada, ListaAsNotasDeOutraEmpresaENomeDoClienteSemFantasia) {
                                               "5006|MEAT IMPORTERS OF LISBON"}));
 }
 
+// On the demo, which bills by hand too, a double click on a billed invoice opens its detail.
+TEST_F(NotaFaturada, ADoubleClickOpensTheDemoInvoicesDetail) {
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9002");
+  ASSERT_TRUE(f.b_modifica->isVisible());
+  bool detalhe = false;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    detalhe = dynamic_cast<faturamento::TF_Faturamento_Nota_Saida*>(w) != nullptr;
+    ui::CloseWindow(w);
+  });
+  f.DBGrid1DblClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(detalhe);
+}
+
 TEST_F(NotaFaturada, ComandosPorLinha) {
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P', FATURAMENTO_MANUAL = 1");
   Exec(

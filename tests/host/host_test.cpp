@@ -26,8 +26,13 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
 }
 
 TEST_F(HostTest, InitCreatesTheDemoDatabaseAndSqlPrintsRowsAsTabSeparatedText) {
-  Result r = RunHost({"init", db, "--demo"});
+  // Without the cipher key the demo is created and the key it needs is named.
+  Result r = RunHost({"init", db, "--demo"}, "R0LE-HOST-TESTE", {{"KAPRO_CIFRA_CHAVE", ""}});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(
+      r.out.contains("aviso: sem chave de cifra: configure KAPRO_CIFRA_CHAVE (ou "
+                     "ChaveCifra no kapro.ini) antes de emitir boletos ou remessas\n"))
+      << r.out.toStdString();
   if (!db::testing::OnServer()) {
     // The simulated fiscal components the demo's native manager is tried with.
     const QString pasta = QFileInfo(db).absoluteFilePath() + ".componentes";

@@ -294,10 +294,14 @@ TEST_F(Importacao, TitulosDoCTePeloPlanoDeParcelasDoTransportador) {
   Grava(*conn_, salvo, kHoje);
   std::string situacoes;
   auto st = conn_->Prepare(
-      "SELECT VALOR, SITUACAO_APROVACAO FROM KAPRO_FIN.TITULO_PAGAR ORDER BY DATA_VENCIMENTO");
+      "SELECT VALOR, SITUACAO_APROVACAO, VALOR_TITULO FROM KAPRO_FIN.TITULO_PAGAR ORDER BY "
+      "DATA_VENCIMENTO");
   st->Execute();
-  while (st->Next()) situacoes += FormatFloat("0.00", st->AsFloat(0)) + "=" + st->AsString(1) + " ";
-  EXPECT_EQ(situacoes, "83,33=A 83,33=N 83,34=N ");
+  // The title's value in both columns, as a title typed at the payables desk keeps it.
+  while (st->Next())
+    situacoes += FormatFloat("0.00", st->AsFloat(0)) + "/" + FormatFloat("0.00", st->AsFloat(2)) +
+                 "=" + st->AsString(1) + " ";
+  EXPECT_EQ(situacoes, "83,33/83,33=A 83,33/83,33=N 83,34/83,34=N ");
   // Another category: the document's bills.
   TImportacao imp = CTePreparado("cte_300.xml");
   imp.Categoria = 1;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -117,6 +118,36 @@ TEST_F(BoletosTitulo, StoredBoletosAreViewedAndRefusalsBecomeInconsistencies) {
   EXPECT_EQ(dialogos.Messages().back().text,
             "Título 9104/01: Não foi informado a Conta Corrente no Título a Receber!\n"
             "Título 9103/02: Não é permitido gerar boleto de títulos liquidados!");
+}
+
+// A title that has its boleto keeps it when a later view fails (here the installation's cipher
+// key is missing): the list still reads it as generated and the clerk is told why.
+TEST_F(BoletosTitulo, AFailedViewOfAStoredBoletoKeepsTheTitleGenerated) {
+  AbreLista({9101});
+  dialogos.Answer(ui::ModalResult::Yes);
+  {
+    ui::ModalRunner modal;
+    modal.Then(Visualiza("Primeira via do boleto"));
+    lista->b_BoletoClick();
+  }
+  ASSERT_EQ(Boletos(9101), 1);
+  const std::string chave = std::getenv("KAPRO_CIFRA_CHAVE");
+  setenv("KAPRO_CIFRA_CHAVE", "", 1);
+  AbreLista({9101});
+  dialogos.Answer(ui::ModalResult::Yes);
+  {
+    ui::ModalRunner modal;
+    modal.Then(Visualiza("Segunda via do boleto"));
+    lista->b_BoletoClick();
+  }
+  setenv("KAPRO_CIFRA_CHAVE", chave.c_str(), 1);
+  EXPECT_EQ(Boletos(9101), 1);
+  EXPECT_TRUE(Inconsistencias(9101).empty());
+  data::DataSet& q = lista->Q_Titulo_Receber;
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_RECEBER", {Variant(9101.0)}));
+  EXPECT_EQ(q.FieldByName("GERADO").AsString(), "Sim");
+  EXPECT_NE(dialogos.Messages().back().text.find("KAPRO_CIFRA_CHAVE"), std::string::npos)
+      << dialogos.Messages().back().text;
 }
 
 // "Visualiza" on a desk without a PDF viewer: the boleto is issued and the clerk is told why

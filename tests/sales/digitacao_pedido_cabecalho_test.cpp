@@ -419,6 +419,21 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
   form->Q_Item_Pedido.Insert();
   EXPECT_EQ(form->Q_Item_Pedido.FieldByName("MODO_EMBARQUE").AsString(), "B");
   form->Q_Item_Pedido.Cancel();
+  // Without the returned invoice an item is read by the line, unless the company ships by hand
+  // (simplified manual shipping): then the load list's detail takes its shipped quantity.
+  form->pnlNotaDevolucao->setVisible(false);
+  for (const auto& [simplificada, modo] : {std::pair{0, "L"}, std::pair{1, "B"}}) {
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = :S WHERE "
+        "CODIGO_EMPRESA = 1",
+        {Variant(simplificada)});
+    lista->Q_Parametros.Close();
+    lista->Q_Parametros.Open();
+    form->Q_Item_Pedido.Insert();
+    EXPECT_EQ(form->Q_Item_Pedido.FieldByName("MODO_EMBARQUE").AsString(), modo) << simplificada;
+    form->Q_Item_Pedido.Cancel();
+  }
+  form->pnlNotaDevolucao->setVisible(true);
 
   // A generated store order: read-only but for its purchase order number, written at once
   // until its invoice is an authorised NF-e.

@@ -378,6 +378,56 @@ TEST_F(NotaAvulsaForm, ATaxLineTypedThroughItsDialog) {
   }
 }
 
+// A new invoice to the demo's customer 5001, in the company's state (SP): its tax line takes the
+// CFOP within the state and refuses the one to another state, and its product 4501 finds the
+// category's treatment within the state.
+TEST_F(NotaAvulsaForm, NewInvoiceInTheCompanysStateTakesTheCfopWithinTheState) {
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  TF_Nota_Avulsa_Detalhe_Tributacao& f = *d.F_Nota_Avulsa_Detalhe_Tributacao;
+  TF_Nota_Avulsa_Detalhe_Item& item = *d.F_Nota_Avulsa_Detalhe_Item;
+  data::Query& nota = lista_->Q_Nota_Saida;
+  data::Query& t = d.Q_Tributacao;
+  std::string fora, dentro, icms;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsInteger(5501);
+    d.edtCategoriaExit();
+    nota.FieldByName("CODIGO_CLIENTE").SetAsInteger(5001);
+    d.edtClienteExit();
+    d.ComandoTributacao(0);
+    d.b_add_itemClick(0);
+    Fecha(d, w);
+  });
+  runner.Then([&](QWidget* w) {
+    t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(6101);
+    try {
+      f.DBEdit1Exit();
+    } catch (const EAbort&) {
+      fora = UltimaMensagem();
+    }
+    t.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5101);
+    const size_t antes = dialogs_.Messages().size();
+    f.DBEdit1Exit();
+    if (dialogs_.Messages().size() != antes) dentro = UltimaMensagem();
+    Fecha(f, w);
+  });
+  runner.Then([&](QWidget* w) {
+    d.Q_Item_Servico.FieldByName("CODIGO_PRODUTO").SetAsFloat(4501);
+    try {
+      item.edtProdutoExit();
+    } catch (const EAbort&) {
+    }
+    icms = d.Q_Item_Servico.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString() + "|" +
+           d.Q_Item_Servico.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString();
+    Fecha(item, w);
+  });
+  lista_->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(fora, "Não pode utilizar esta Natureza de Operação, pois não é de Dentro do Estado!");
+  EXPECT_EQ(dentro, "");
+  EXPECT_EQ(icms, "000|5101");
+}
+
 TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancelled) {
   database::testing::ParametrosVendas(
       *conn_, 1,

@@ -252,5 +252,21 @@ TEST_F(UiKit, EditMaskTakesTheClassicNotation) {
   EXPECT_EQ(selo->Text(), "1234567 8");
 }
 
+// A click anywhere into an empty masked edit types from its first position, as a click into
+// the date of an instruction does; a click into a filled one stays where it lands.
+TEST_F(UiKit, AClickIntoAnEmptyMaskedEditTypesFromItsStart) {
+  Form form;
+  auto* data = new Edit("Data", &form);
+  data->SetEditMask("99/99/0000");
+  data->resize(200, data->sizeHint().height());
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(190, data->height() / 2));
+  QTest::keyClicks(data, "20022027");
+  EXPECT_EQ(data->Text(), "20/02/2027");
+  QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(190, data->height() / 2));
+  EXPECT_EQ(data->cursorPosition(), 10);
+}
+
 }  // namespace
 }  // namespace kapro::ui
