@@ -119,6 +119,8 @@ Variant DesfazerFaturamento(db::RoutineCall& call) {
                params);
   conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
                params);
+  conn.ExecSQL("DELETE FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
+               params);
   conn.ExecSQL(
       "DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM "
       "KAPRO_MAT.NOTA_SAIDA WHERE " +

@@ -667,6 +667,17 @@ TEST_F(FaturamentoImpostosTest, DescontoPercentualDosItensNaNotaENaNfe) {
   }
 }
 
+// A product without a classification text of its own declares its fiscal class's NCM.
+TEST_F(FaturamentoImpostosTest, OProdutoSemClassificacaoPropriaDeclaraONcmDaClasse) {
+  Romaneio(7431);
+  Pedido(74310, 7431, 7401, {{74003, "U", 2, 50.00}});
+  ASSERT_TRUE(FaturaRomaneio(*conn, 7431, Opcoes()).Faturado);
+  EXPECT_EQ(Linha("SELECT I.NCM FROM KAPRO_NFE.ITEM_NOTA I JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+                  "NS.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_ROMANEIO = :R",
+                  {Variant(7431)}),
+            "02013000");
+}
+
 TEST_F(FaturamentoImpostosTest, DesfazerLevaOMdfeEReFaturarFazOutro) {
   Romaneio(7430);
   Pedido(74300, 7430, 7401, {{74002, "U", 10, 100.00}});
@@ -679,8 +690,19 @@ TEST_F(FaturamentoImpostosTest, DesfazerLevaOMdfeEReFaturarFazOutro) {
   // Undoing one order leaves the manifest with the other invoice only.
   conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(7430, 74301); END;");
   EXPECT_EQ(Linha(mdfe, {Variant(7430)}), "1.00|1.00|1000.00");
+  const std::string linhasSoltas =
+      "SELECT COUNT(*) FROM KAPRO_FIS.TRIBUTACAO_SAIDA T WHERE NOT EXISTS (SELECT 1 FROM "
+      "KAPRO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA)";
+  // A tax line of each invoice (these items name no CFOP, so billing generated none).
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+      "ORIGEM) SELECT KAPRO_FIS.SQ_TRIBUTACAO_SAIDA.NEXTVAL, SEQUENCIAL_NOTA_SAIDA, 5101, 1, 1, "
+      "100, 'A' FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 7430");
   conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(7430); END;");
   EXPECT_EQ(Linha(mdfe, {Variant(7430)}), "0.00||");
+  // The invoices' tax lines went with them.
+  EXPECT_EQ(Numero(linhasSoltas), 0);
   // Billed again with a changed quantity, the new manifest carries the new values.
   conn->ExecSQL("UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 2 WHERE SEQUENCIAL_PEDIDO = 74300");
   ASSERT_TRUE(FaturaRomaneio(*conn, 7430, Opcoes(true)).Faturado);
