@@ -161,7 +161,8 @@ TEST_F(EmissaoNFe, BilledNotesValidateAndAreAuthorised) {
 // the schema's element and reason, the manager shows them and the note goes back to typing.
 TEST_F(EmissaoNFe, ANoteOutsideTheSchemaIsRejectedWithTheSchemasMessage) {
   conn->ExecSQL(
-      "UPDATE KAPRO_VEN.PRODUTO SET CLASSIFICACAO_FISCAL = NULL WHERE CODIGO_PRODUTO = 75002");
+      "UPDATE KAPRO_VEN.PRODUTO SET CLASSIFICACAO_FISCAL = NULL, ID_CLASSIFICACAO_FISCAL = NULL "
+      "WHERE CODIGO_PRODUTO = 75002");
   const std::vector<int> notas = Fatura(75001);
   ASSERT_FALSE(notas.empty());
   const std::string falha = Esquema(notas[0]);
