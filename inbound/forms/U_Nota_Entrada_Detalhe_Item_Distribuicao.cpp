@@ -1,6 +1,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/format.h"
@@ -74,7 +75,34 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::
                       {"lblObjeto", "Objeto Custo", {ui::Chars(DBEdit1, 10), ui::Grow(objeto)}},
                       {lblBem, {ui::Grow(linhaBem_)}}}));
   linhaBem_->setProperty("rotulo", QVariant::fromValue<QObject*>(lblBem));
-  ui::Lay(Client(), ui::Column({topo, destino, ui::Stretch()}));
+  gpbFrotas = new ui::GroupBox("gpbFrotas", "Frotas", Client());
+  edtQuantidadeComb = edit(gpbFrotas, "edtQuantidadeComb", "QUANTIDADE_COMBUSTIVEL");
+  edtKMAtual = edit(gpbFrotas, "edtKMAtual", "KM_ATUAL");
+  ui::Lay(
+      gpbFrotas,
+      ui::Row(
+          {ui::Fields({{"lblQuantidadeComb", "Quantidade", {ui::Chars(edtQuantidadeComb, 12)}}}),
+           ui::Fields({{"lblKMAtual", "KM Atual", {ui::Chars(edtKMAtual, 12)}}}), ui::Stretch()}));
+  // The two maintenance groups: industrial and fleet orders.
+  auto grupoOrdem = [&](const char* nome, const char* legenda, const char* quantidade,
+                        const char* ordem, const char* coluna) {
+    auto* g = new ui::GroupBox(nome, legenda, Client());
+    ui::DBEdit* q = edit(g, quantidade, "QUANTIDADE_OS_MANUTENCAO");
+    ui::DBEdit* o = edit(g, ordem, coluna);
+    ui::Lay(
+        g,
+        ui::Row({ui::Fields({{std::string("lbl") + quantidade, "Quantidade", {ui::Chars(q, 12)}}}),
+                 ui::Fields({{std::string("lbl") + ordem, "Ordem Serviço", {ui::Chars(o, 12)}}}),
+                 ui::Stretch()}));
+    return std::tuple{g, q, o};
+  };
+  std::tie(grpManutencaoIndustrial, DBEditQTOS, DBEditNROS) =
+      grupoOrdem("grpManutencaoIndustrial", "Manutenção Industrial", "DBEditQTOS", "DBEditNROS",
+                 "NUM_OS_MANUTENCAO_INDUSTRIAL");
+  std::tie(gpOrdemServicoFrotas, DBEdit5, DBEdit6) = grupoOrdem(
+      "gpOrdemServicoFrotas", "Ordem de Serviço Frotas", "DBEdit5", "DBEdit6", "NUM_OS_FROTAS");
+  ui::Lay(Client(), ui::Column({topo, destino, gpbFrotas, grpManutencaoIndustrial,
+                                gpOrdemServicoFrotas, ui::Stretch()}));
   DBEdit2->OnExit = [this] { RunAction([this] { DBEdit2Exit(); }); };
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   DBEdit4->OnExit = [this] { RunAction([this] { DBEdit4Exit(); }); };
@@ -90,9 +118,23 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
   DeclaraCodigoNaGravacao(conn_, linha, "CODIGO_OBJETO_CUSTO", "Objeto Custo",
                           "KAPRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO");
   DeclaraCodigoNaGravacao(conn_, linha, "CODIGO_BEM", "Bem", "KAPRO_FIS.BEM", "CODIGO_BEM");
-  linhaBem_->setVisible(InformarEquipamento);
+  linhaBem_->setVisible(Grupos.Bem);
   if (auto* rotulo = qobject_cast<QWidget*>(linhaBem_->property("rotulo").value<QObject*>()))
-    rotulo->setVisible(InformarEquipamento);
+    rotulo->setVisible(Grupos.Bem);
+  gpbFrotas->setVisible(Grupos.Frotas);
+  resize(width(), Grupos.Frotas ? 352 : 276);
+  grpManutencaoIndustrial->setVisible(Grupos.ManutencaoIndustrial);
+  gpOrdemServicoFrotas->setVisible(OrdemServicoFrotas);
+  // A new line of an industrial order proposes the first order of the invoice's purchase
+  // orders for the item's whole quantity.
+  if (Grupos.ManutencaoIndustrial && linha.State() == data::DataSetState::Insert) {
+    const std::vector<double> ordens = entrada::OrdensServicoDasOrdensCompra(
+        conn_, linha.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat());
+    if (!ordens.empty()) {
+      linha.FieldByName("QUANTIDADE_OS_MANUTENCAO").SetAsFloat(QuantidadeItem);
+      linha.FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsFloat(ordens.front());
+    }
+  }
   Atualiza_Valores();
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Global_Form.h"
+#include "inbound/distribuicao_item_entrada.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/data/update_sql.h"
@@ -32,9 +33,15 @@ class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailG
   void DBEdit4Exit();
 
   ui::DBEdit *DBEdit3, *DBEdit2, *DBEdit1, *DBEdit4;
+  ui::DBEdit *edtQuantidadeComb, *edtKMAtual, *DBEditQTOS, *DBEditNROS, *DBEdit5, *DBEdit6;
+  ui::GroupBox *gpbFrotas, *grpManutencaoIndustrial, *gpOrdemServicoFrotas;
   ui::Label *DBText3, *DBText4;
-  // The category asks for an asset on each line.
-  bool InformarEquipamento = false;
+  // The groups the line shows (set by the item form before each opening), whose checks the
+  // line takes; OrdemServicoFrotas: the category asks for a fleet order.
+  entrada::GruposDistribuicao Grupos;
+  bool OrdemServicoFrotas = false;
+  // The item's QUANTIDADE_CONVERSAO, proposed as a new line's order quantity.
+  double QuantidadeItem = 0;
 
  private:
   db::Connection& conn_;

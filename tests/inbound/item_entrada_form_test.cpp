@@ -207,6 +207,81 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
                    1);
 }
 
+// A category that distributes every item without asking for an asset takes lines without one;
+// asking for an asset on a fuel material, it shows the fleet group and asks for its figures.
+TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 0, "
+      "OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  // Opens the item and a new line of 100.00 for commitment 9510 and cost object 9102, with
+  // `depois` run on the dialog.
+  auto linhaNova = [&](const std::function<void(
+                           TF_Nota_Entrada_Detalhe_Item_Novo*,
+                           TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*)>& depois) {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+      ASSERT_NE(f, nullptr);
+      ui::ModalRunner linha;
+      linha.Then([&](QWidget* d) {
+        auto* dlg = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*>(d);
+        ASSERT_NE(dlg, nullptr);
+        data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+        l.FieldByName("CODIGO_EMPENHO").SetAsFloat(9510);
+        l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
+        l.FieldByName("VALOR").SetAsFloat(100);
+        depois(f, dlg);
+        // A refused line is dropped so that the dialog closes without asking.
+        if (l.State() != data::DataSetState::Browse) dlg->Cancela();
+        dlg->Close();
+      });
+      f->b_add_obj_custo_empenhoClick();
+      EXPECT_TRUE(linha.Done());
+      f->Close();
+    });
+    detalhe_->b_modifica_itemClick();
+    EXPECT_TRUE(runner.Done());
+  };
+  linhaNova([&](auto*, auto* dlg) {
+    EXPECT_FALSE(dlg->Grupos.Bem);
+    EXPECT_FALSE(dlg->gpbFrotas->isVisibleTo(dlg));
+    EXPECT_NO_THROW(dlg->Grava());
+  });
+  EXPECT_DOUBLE_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001 AND CODIGO_MATERIAL = 95001 AND "
+                          "VALOR = 100 AND ID_BEM IS NULL"),
+                   1);
+
+  for (const char* sql :
+       {"UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 1 WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 9501",
+        "INSERT INTO KAPRO_FRO.PARAMETRO_EMPRESA (CODIGO_EMPRESA, CODIGO_FAMILIA_COMBUSTIVEL, "
+        "CODIGO_GRUPO_COMBUSTIVEL) VALUES (1, 4, 12)",
+        "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 4, CODIGO_GRUPO = 12 WHERE "
+        "CODIGO_MATERIAL = 95001"})
+    conn().ExecSQL(sql);
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
+    EXPECT_TRUE(dlg->gpbFrotas->isVisibleTo(dlg));
+    EXPECT_FALSE(f->cxGridDistribuicao->isColumnHidden(
+        f->cxGridDistribuicao->Model()->ColumnIndex("KM_ATUAL")));
+    data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+    l.FieldByName("CODIGO_BEM").SetAsFloat(9501);
+    EXPECT_THROW(dlg->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "O Material pertence a um Grupo da Família combustível. \rOs campos Quantidade e "
+              "KM Atual são obrigatórios!");
+    l.FieldByName("QUANTIDADE_COMBUSTIVEL").SetAsFloat(40);
+    l.FieldByName("KM_ATUAL").SetAsFloat(125300);
+    EXPECT_NO_THROW(dlg->Grava());
+  });
+  EXPECT_DOUBLE_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ID_BEM = 9501 AND KM_ATUAL = "
+                          "125300"),
+                   1);
+}
+
 // The principal amounts not withheld by processes: a chosen suspension without an amount is
 // refused, a cancelled search drops the new row, and a process outside the company's
 // establishment set counts until the dialog is opened again.
