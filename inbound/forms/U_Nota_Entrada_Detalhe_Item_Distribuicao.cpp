@@ -1,5 +1,6 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -198,6 +199,8 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
   SetCaption("Distribuição Financiera de Despesa");
   resize(980, 420);
   btnGravar = ToolBar1->AddButton("btnGravar", "&Grava", "Gravar as despesas selecionadas");
+  btnLocalizar = ToolBar1->AddButton("btnLocalizar", "&Localizar", "Localizar as despesas");
+  btnLocalizar->OnClick = [this] { RunAction([this] { btnLocalizarClick(); }); };
   auto* sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
   sair->OnClick = [this] { Close(); };
   Q_ViagemDespesa.SQL.SetText(entrada::kSqlViagemDespesa);
@@ -229,7 +232,19 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
   colunas[8].FooterFormat = " ,0.00;- ,0.00";
   grdClientes = new ui::DBGrid("grdClientes", Client());
   grdClientes->SetDataSource(&ds_ViagemDespesa);
+  std::vector<std::string> legendas;
+  for (const ui::GridColumn& c : colunas) legendas.push_back(c.Caption);
   grdClientes->SetColumns(std::move(colunas));
+  ComboCampo = new ui::ComboBox("ComboCampo", Client());
+  ComboCampo->SetItems(legendas);
+  ComboCampo->SetItemIndex(2);
+  ComboBox2 = new ui::ComboBox("ComboBox2", Client());
+  ComboBox2->SetItems({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
+  ComboBox2->SetItemIndex(0);
+  edPesquisa = new ui::Edit("edPesquisa", Client());
+  edPesquisa->OnExit = [this] {
+    if (!edPesquisa->Text().empty()) RunAction([this] { btnLocalizarClick(); });
+  };
   lblTotal = new ui::Label("lblTotal", FormatFloat(",0000000000.00", 0), Client());
   auto marca = [this](int modo) {
     emLote_ = true;
@@ -252,17 +267,93 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
   inverte->OnClick = [marca] { marca(-1); };
   ui::Lay(
       Client(),
-      ui::Column({ui::Grow(grdClientes),
+      ui::Column({ui::Row({ui::Fields({{"lblCampo", "&Campo", {ui::Chars(ComboCampo, 22)}}}),
+                           ui::Fields({{"lblOperador", "&Operador", {ui::Chars(ComboBox2, 10)}}}),
+                           ui::Fields({{"lblConteudo", "Co&nteúdo", {ui::Grow(edPesquisa)}}})}),
+                  ui::Grow(grdClientes),
                   ui::Row({todos, nenhum, inverte, ui::Stretch(),
                            ui::Caption("lblTotalSelecionado", "Total Selecionado:"), lblTotal})}));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::Abre(double empresa, double fornecedor) {
+  empresa_ = empresa;
+  fornecedor_ = fornecedor;
+  ultimaBusca_ = std::string(entrada::kSqlViagemDespesa) + '\n';
   Q_ViagemDespesa.Close();
+  Q_ViagemDespesa.SQL.SetText(entrada::kSqlViagemDespesa);
   Q_ViagemDespesa.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor);
   Q_ViagemDespesa.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
   Q_ViagemDespesa.Open();
   AtualizaTotal();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::Predicado(const std::string& operador,
+                                                                 std::string& valor) {
+  if (operador == "Contendo") {
+    valor = "%" + valor + "%";
+    return "LIKE :PESQUISA";
+  }
+  if (operador == "Iniciado") {
+    valor += "%";
+    return "LIKE :PESQUISA";
+  }
+  if (operador == "Finalizado") {
+    valor = "%" + valor;
+    return "LIKE :PESQUISA";
+  }
+  return operador + " :PESQUISA";
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::AplicaFiltro(const std::string& Condicao,
+                                                             const Variant& valor) {
+  // The expenses' query, as a sub-select so that the condition reads its column names.
+  std::string sql = entrada::kSqlViagemDespesa;
+  if (!Condicao.empty()) {
+    const size_t ordem = sql.rfind(" ORDER BY ");
+    sql = "SELECT * FROM (" + sql.substr(0, ordem) + ") V WHERE " + Condicao +
+          " ORDER BY V.ID_CTE_VIAGEM, V.ID_CTE_VIAGEM_DESPESA";
+  }
+  // The same search (statement and value) keeps the rows and their ticks.
+  const std::string busca = sql + '\n' + (valor.IsNullOrEmpty() ? "" : valor.AsString());
+  if (Q_ViagemDespesa.Active() &&
+      QString::fromStdString(busca).compare(QString::fromStdString(ultimaBusca_),
+                                            Qt::CaseInsensitive) == 0)
+    return;
+  ultimaBusca_ = busca;
+  Q_ViagemDespesa.Close();
+  Q_ViagemDespesa.SQL.SetText(sql);
+  Q_ViagemDespesa.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor_);
+  Q_ViagemDespesa.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa_);
+  if (!Condicao.empty()) Q_ViagemDespesa.ParamByName("PESQUISA").SetValue(valor);
+  Q_ViagemDespesa.Open();
+  AtualizaTotal();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnLocalizarClick() {
+  const ui::GridColumn& coluna =
+      grdClientes->Model()->Columns().at(static_cast<size_t>(std::max(ComboCampo->ItemIndex(), 0)));
+  std::string texto = QString::fromStdString(edPesquisa->Text()).trimmed().toStdString();
+  if (texto.empty()) {
+    AplicaFiltro("");
+    return;
+  }
+  const data::Field& campo = Q_ViagemDespesa.FieldByName(coluna.FieldName);
+  const bool numerico = campo.DataType() != data::FieldType::String;
+  const std::string operador = ComboBox2->currentText().toStdString();
+  double numero = 0;
+  if (numerico && !TryStrToFloat(texto, numero)) {
+    ExibeMensagem("Valor Inválido!", TtipoMensagem::erro);
+    return;
+  }
+  texto = QString::fromStdString(texto).toUpper().toStdString();
+  const bool like = operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado";
+  // A number is compared as a number, or as its text by LIKE.
+  const std::string colunaSql =
+      numerico
+          ? (like ? "CAST(V." + coluna.FieldName + " AS VARCHAR2(40))" : "V." + coluna.FieldName)
+          : "UPPER(V." + coluna.FieldName + ")";
+  const std::string predicado = Predicado(operador, texto);
+  AplicaFiltro(colunaSql + " " + predicado, numerico && !like ? Variant(numero) : Variant(texto));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::AtualizaTotal() {

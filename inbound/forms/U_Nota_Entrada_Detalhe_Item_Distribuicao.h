@@ -2,6 +2,7 @@
 // The inbound item's distribution dialogs: one line ("Detalhes da Distribuição Financeira")
 // and the supplier's trip expenses turned into lines ("Distribuição Financiera de Despesa").
 #include <functional>
+#include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Global_Form.h"
@@ -61,14 +62,28 @@ class TF_Nota_Entrada_Detalhe_Item_Despesa_Novo : public TF_Global_Form {
   void btnGravarClick(const data::DataSet& item);
   void AtualizaTotal();
 
+  // The search: the column whose caption ComboCampo shows, compared by the operator of
+  // ComboBox2 with edPesquisa ("Valor Inválido!" for a numeric column and a text that is no
+  // number). A search that changes the query reloads it, which clears every tick.
+  void btnLocalizarClick();
+  // The comparison of `operador` for a value bound as :PESQUISA; `valor` takes the "%" the
+  // operator adds.
+  static std::string Predicado(const std::string& operador, std::string& valor);
+  // Reloads the expenses with the extra condition (bound to `valor`), or without any when empty.
+  void AplicaFiltro(const std::string& Condicao, const Variant& valor = Variant());
+
   data::Query Q_ViagemDespesa;
   data::DataSource ds_ViagemDespesa{&Q_ViagemDespesa};
   ui::DBGrid* grdClientes;
   ui::Label* lblTotal;
-  ui::SpeedButton* btnGravar;
+  ui::SpeedButton *btnGravar, *btnLocalizar;
+  ui::ComboBox *ComboCampo, *ComboBox2;
+  ui::Edit* edPesquisa;
 
  private:
   db::Connection& conn_;
+  double empresa_ = 0, fornecedor_ = 0;
+  std::string ultimaBusca_;  // the statement and value the rows were read with
   // Rows are being ticked or read in a loop: the total waits for its end.
   bool emLote_ = false;
 };

@@ -282,6 +282,47 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
                    1);
 }
 
+// The trip expenses' search: a numeric column takes a number, a text column its words in any
+// case; the same search keeps the ticks, another reloads and clears them.
+TEST_F(ItemEntradaForm, PesquisaDasDespesasDeViagem) {
+  TF_Nota_Entrada_Detalhe_Item_Despesa_Novo dlg(conn());
+  dlg.Abre(1, 9002);
+  ASSERT_EQ(dlg.Q_ViagemDespesa.RecordCount(), 2);
+  EXPECT_EQ(dlg.ComboCampo->currentText().toStdString(), "Cód. Veiculo");
+  EXPECT_EQ(dlg.ComboBox2->currentText().toStdString(), "Contendo");
+  auto procura = [&](const char* campo, const char* operador, const char* texto) {
+    dlg.ComboCampo->setCurrentText(campo);
+    dlg.ComboBox2->setCurrentText(operador);
+    dlg.edPesquisa->SetText(texto);
+    dlg.btnLocalizarClick();
+    return dlg.Q_ViagemDespesa.RecordCount();
+  };
+  EXPECT_EQ(procura("Valor Despesa", ">", "500"), 1);
+  EXPECT_DOUBLE_EQ(dlg.Q_ViagemDespesa.FieldByName("DESPESA_VALOR").AsFloat(), 870.5);
+  EXPECT_EQ(procura("Valor Despesa", "<=", "348,2"), 1);
+  EXPECT_DOUBLE_EQ(dlg.Q_ViagemDespesa.FieldByName("ID_CTE_VIAGEM_DESPESA").AsFloat(), 95202);
+  EXPECT_EQ(procura("Viagem", "Iniciado", "952"), 2);
+  EXPECT_EQ(procura("Descrição Conta", "Contendo", "lubri"), 2);
+  // Another value of the same comparison reads the rows again.
+  EXPECT_EQ(procura("Descrição Conta", "Contendo", "embal"), 0);
+  EXPECT_EQ(procura("Descrição Conta", "Finalizado", "combust"), 0);
+  // A text that is no number for a numeric column changes nothing.
+  EXPECT_EQ(procura("Descrição Conta", "Iniciado", "combust"), 2);
+  EXPECT_EQ(procura("Cód. Veiculo", "=", "abc"), 2);
+  EXPECT_EQ(UltimaMensagem(), "Valor Inválido!");
+  dlg.Q_ViagemDespesa.First();
+  dlg.Q_ViagemDespesa.Edit();
+  dlg.Q_ViagemDespesa.FieldByName("SELECIONADO").SetAsFloat(1);
+  dlg.Q_ViagemDespesa.Post();
+  EXPECT_EQ(procura("Descrição Conta", "Iniciado", "combust"), 2);
+  dlg.Q_ViagemDespesa.First();
+  EXPECT_DOUBLE_EQ(dlg.Q_ViagemDespesa.FieldByName("SELECIONADO").AsFloat(), 1);
+  EXPECT_EQ(procura("Cód. Veiculo", "=", "9501"), 2);
+  dlg.Q_ViagemDespesa.First();
+  EXPECT_DOUBLE_EQ(dlg.Q_ViagemDespesa.FieldByName("SELECIONADO").AsFloat(), 0);
+  EXPECT_EQ(procura("Cód. Veiculo", "=", " "), 2);
+}
+
 // The principal amounts not withheld by processes: a chosen suspension without an amount is
 // refused, a cancelled search drops the new row, and a process outside the company's
 // establishment set counts until the dialog is opened again.
