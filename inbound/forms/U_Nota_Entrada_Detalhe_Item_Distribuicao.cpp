@@ -136,6 +136,19 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
       linha.FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsFloat(ordens.front());
     }
   }
+  // A line made from a trip expense is changed only there.
+  const bool daDespesa = linha.State() != data::DataSetState::Insert &&
+                         conn_.SelectValue(
+                                  "SELECT COUNT(*) FROM KAPRO_FIS.CTE_VIAGEM_DESPESA WHERE "
+                                  "ID_OBJETO_CUSTO_ITEM_ENTRADA = :L",
+                                  {linha.FieldByName("ID_OBJETO_CUSTO_ITEM_ENTRADA").AsVariant()})
+                                 .AsFloat() > 0;
+  for (ui::DBEdit* e : {DBEdit2, DBEdit1, DBEdit3, DBEdit4, edtQuantidadeComb, edtKMAtual}) {
+    e->setEnabled(!daDespesa);
+    QFont fonte = e->font();
+    fonte.setBold(daDespesa);
+    e->setFont(fonte);
+  }
   Atualiza_Valores();
 }
 

@@ -163,6 +163,19 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
     });
     f->btnDespesaClick();
     EXPECT_TRUE(segunda.Done());
+    // The line made from the expense opens with its destination and value closed.
+    ASSERT_TRUE(f->Q_Objeto_Custo_Empenho.Locate("VALOR", {Variant(870.5)}));
+    ui::ModalRunner daDespesa;
+    daDespesa.Then([&](QWidget* d) {
+      auto* dlg = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*>(d);
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_FALSE(dlg->DBEdit3->isEnabled());
+      EXPECT_FALSE(dlg->DBEdit2->isEnabled());
+      dlg->Cancela();
+      dlg->Close();
+    });
+    f->b_modify_obj_custo_empenhoClick();
+    EXPECT_TRUE(daDespesa.Done());
 
     // A line above the item's balance is refused in its dialog.
     ui::ModalRunner linha;
