@@ -1031,6 +1031,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
   grupos.NotaFechada = nota_.FieldByName("SITUACAO").AsString() == "F";
   F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->OrdemServicoFrotas =
       categoria.ExigeOrdemServico && categoria.TipoOrdemServico == "F";
+  // Under the unified chart of accounts a commitment is an account.
+  const Variant unificado = LeConfiguracao(conn_, "plano_contas_unificado");
+  std::vector<ui::GridColumn> colunas = cxGridDistribuicao->Model()->Columns();
+  colunas[2].Caption =
+      !unificado.IsNullOrEmpty() && unificado.AsFloat() == 1 ? "Conta Contábil" : "Empenho";
+  cxGridDistribuicao->SetColumns(std::move(colunas));
   for (const char* c : {"QUANTIDADE_COMBUSTIVEL", "KM_ATUAL"})
     cxGridDistribuicao->setColumnHidden(cxGridDistribuicao->Model()->ColumnIndex(c),
                                         !grupos.Frotas);

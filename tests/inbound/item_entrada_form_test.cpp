@@ -257,7 +257,8 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
     detalhe_->b_modifica_itemClick();
     EXPECT_TRUE(runner.Done());
   };
-  linhaNova([&](auto*, auto* dlg) {
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
+    EXPECT_EQ(f->cxGridDistribuicao->Model()->Columns()[2].Caption, "Empenho");
     EXPECT_FALSE(dlg->Grupos.Bem);
     EXPECT_FALSE(dlg->gpbFrotas->isVisibleTo(dlg));
     EXPECT_NO_THROW(dlg->Grava());
@@ -273,9 +274,11 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
         "INSERT INTO KAPRO_FRO.PARAMETRO_EMPRESA (CODIGO_EMPRESA, CODIGO_FAMILIA_COMBUSTIVEL, "
         "CODIGO_GRUPO_COMBUSTIVEL) VALUES (1, 4, 12)",
         "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 4, CODIGO_GRUPO = 12 WHERE "
-        "CODIGO_MATERIAL = 95001"})
+        "CODIGO_MATERIAL = 95001",
+        "UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1"})
     conn().ExecSQL(sql);
   linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
+    EXPECT_EQ(f->cxGridDistribuicao->Model()->Columns()[2].Caption, "Conta Contábil");
     EXPECT_TRUE(dlg->gpbFrotas->isVisibleTo(dlg));
     EXPECT_FALSE(f->cxGridDistribuicao->isColumnHidden(
         f->cxGridDistribuicao->Model()->ColumnIndex("KM_ATUAL")));
