@@ -1212,6 +1212,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
+  // A warehouse the company or the material does not take leaves the item undistributed.
+  data::DataSet& item = *ds_.GetDataSet();
+  if (item.FieldByName("CODIGO_ALMOXARIFADO").AsFloat() > 0) {
+    const entrada::Almoxarifado a =
+        entrada::ValidaAlmoxarifado(conn_, item.FieldByName("CODIGO_ALMOXARIFADO").AsVariant(),
+                                    nota_.FieldByName("CODIGO_EMPRESA").AsVariant(),
+                                    item.FieldByName("CODIGO_MATERIAL").AsVariant());
+    if (!a.Recusa.empty()) {
+      ExibeMensagem(a.Recusa, TtipoMensagem::erro);
+      if (DBEdit1->isEnabled()) DBEdit1->setFocus();
+      if (!EmEdicao(item)) item.Edit();
+      item.FieldByName("APLICACAO_DIRETA").SetAsFloat(0);
+      Abort();
+    }
+  }
   GravaItem();
   const entrada::SaldoDistribuicao s = entrada::TotalCusto(conn_, *ds_.GetDataSet());
   if (s.ADistribuir == 0 && s.Distribuido > 0) {

@@ -268,6 +268,24 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
                           "VALOR = 100 AND ID_BEM IS NULL"),
                    1);
 
+  // A warehouse deactivated for the material opens no line and clears "Aplicação Direta".
+  ui::ModalRunner desativado;
+  desativado.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    item.FieldByName("APLICACAO_DIRETA").SetAsFloat(1);
+    item.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(952);
+    EXPECT_THROW(f->b_add_obj_custo_empenhoClick(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Operação não permitida! Almoxarifado 952 desativado para o Material 95001! "
+              "Verifique o cadastro de Materiais!");
+    EXPECT_DOUBLE_EQ(item.FieldByName("APLICACAO_DIRETA").AsFloat(), 0);
+    f->Cancela();
+    f->Close();
+  });
+  detalhe_->b_modifica_itemClick();
+  EXPECT_TRUE(desativado.Done());
+
   for (const char* sql :
        {"UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 1 WHERE "
         "SEQUENCIAL_CATEGORIA_ENTRADA = 9501",
