@@ -161,6 +161,28 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
   data::DataSet& linha = *ds_.GetDataSet();
   if (!Editando(linha)) return;
+  if (AplicacaoDireta && !linha.FieldByName("CODIGO_EMPENHO").IsNull()) {
+    // The group's own account, else those of the material's family in the group, or any
+    // when the group allows every consumption account; active, whatever its account group.
+    const Variant achou = conn_.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_GER.EMPENHO P, KAPRO_MAT.MATERIAL M JOIN KAPRO_MAT.GRUPO G "
+        "ON G.CODIGO_GRUPO = M.CODIGO_GRUPO WHERE M.CODIGO_MATERIAL = :M AND P.CODIGO_EMPENHO = "
+        ":E AND NVL(P.ATIVO, 0) = 1 AND (G.PERMITE_TODAS_CONTAS_CONSUMO = 1 OR "
+        "(NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 AND (G.CODIGO_EMPENHO = P.CODIGO_EMPENHO OR "
+        "(G.CODIGO_EMPENHO IS NULL AND EXISTS (SELECT 1 FROM KAPRO_MAT.GRUPO_OBJETO_EMPENHO O "
+        "WHERE O.CODIGO_GRUPO = M.CODIGO_GRUPO AND O.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND "
+        "O.CODIGO_EMPENHO = P.CODIGO_EMPENHO)))))",
+        {linha.FieldByName("CODIGO_MATERIAL").AsVariant(),
+         linha.FieldByName("CODIGO_EMPENHO").AsVariant()});
+    if (achou.IsNullOrEmpty() || achou.AsFloat() == 0) {
+      ExibeMensagem(
+          "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não estar "
+          "no grupo famila deste material! Verifique o cadastro de Conta Contábil!",
+          TtipoMensagem::alerta);
+      DBEdit2->setFocus();
+      Abort();
+    }
+  }
   if (!Descricao(conn_, linha, "CODIGO_EMPENHO", "DESCRICAO_EMPENHO",
                  "SELECT DESCRICAO FROM KAPRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :E AND "
                  "NVL(ATIVO, 0) = 1")) {

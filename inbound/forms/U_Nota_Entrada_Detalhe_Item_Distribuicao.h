@@ -43,6 +43,8 @@ class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailG
   bool OrdemServicoFrotas = false;
   // The item's QUANTIDADE_CONVERSAO, proposed as a new line's order quantity.
   double QuantidadeItem = 0;
+  // The item's box "Aplicação Direta": the account must be one of the material's group.
+  bool AplicacaoDireta = false;
 
  private:
   db::Connection& conn_;

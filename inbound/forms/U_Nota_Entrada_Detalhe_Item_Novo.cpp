@@ -1235,6 +1235,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
   }
   F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->QuantidadeItem =
       ds_.GetDataSet()->FieldByName("QUANTIDADE_CONVERSAO").AsFloat();
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AplicacaoDireta =
+      ds_.GetDataSet()->FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
   F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->NovoRegistro(Q_Objeto_Custo_Empenho);
   DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
 }
@@ -1242,6 +1244,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick() {
   if (Q_Objeto_Custo_Empenho.IsEmpty()) return;
   GravaItem();
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AplicacaoDireta =
+      ds_.GetDataSet()->FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
   F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AlteraRegistro(Q_Objeto_Custo_Empenho);
 }
 

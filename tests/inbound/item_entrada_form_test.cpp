@@ -268,6 +268,32 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
                           "VALOR = 100 AND ID_BEM IS NULL"),
                    1);
 
+  // Of direct application, the line takes only an account of the material's group: 9511 is
+  // refused until the group allows every consumption account.
+  for (const char* sql :
+       {"UPDATE KAPRO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = 1 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+        "95001",
+        "INSERT INTO KAPRO_MAT.GRUPO (CODIGO_GRUPO, DESCRICAO, CODIGO_EMPENHO) VALUES (12, "
+        "'EMBALAGENS', 9510)",
+        "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 4, CODIGO_GRUPO = 12 WHERE "
+        "CODIGO_MATERIAL = 95001"})
+    conn().ExecSQL(sql);
+  detalhe_->Q_Item_Entrada.Close();
+  detalhe_->Q_Item_Entrada.Open();
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
+    data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+    EXPECT_NO_THROW(dlg->DBEdit2Exit());
+    l.FieldByName("CODIGO_EMPENHO").SetAsFloat(9511);
+    EXPECT_THROW(dlg->DBEdit2Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não "
+              "estar no grupo famila deste material! Verifique o cadastro de Conta Contábil!");
+    conn().ExecSQL("UPDATE KAPRO_MAT.GRUPO SET PERMITE_TODAS_CONTAS_CONSUMO = 1");
+    EXPECT_NO_THROW(dlg->DBEdit2Exit());
+    conn().ExecSQL("UPDATE KAPRO_MAT.GRUPO SET PERMITE_TODAS_CONTAS_CONSUMO = 0");
+  });
+
   // A warehouse deactivated for the material opens no line and clears "Aplicação Direta".
   ui::ModalRunner desativado;
   desativado.Then([&](QWidget* w) {
