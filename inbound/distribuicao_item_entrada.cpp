@@ -1,5 +1,6 @@
 #include "inbound/distribuicao_item_entrada.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/format.h"
@@ -14,7 +15,8 @@ const char* const kSqlObjetoCustoEmpenho =
     "L.CODIGO_MATERIAL, L.CODIGO_ALMOXARIFADO, L.CODIGO_EMPENHO, L.CODIGO_OBJETO_CUSTO, L.VALOR, "
     "L.ID_BEM, L.QUANTIDADE_COMBUSTIVEL, L.KM_ATUAL, L.NUM_OS_MANUTENCAO_INDUSTRIAL, "
     "L.QUANTIDADE_OS_MANUTENCAO, L.NUM_OS_FROTAS, E.DESCRICAO DESCRICAO_EMPENHO, "
-    "OC.DESCRICAO DESCRICAO_OBJETO_CUSTO, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM "
+    "OC.DESCRICAO DESCRICAO_OBJETO_CUSTO, B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM, "
+    "NVL(L.NUM_OS_FROTAS, L.NUM_OS_MANUTENCAO_INDUSTRIAL) NUM_OS_SERVICO "
     "FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA L JOIN KAPRO_GER.EMPENHO E ON "
     "E.CODIGO_EMPENHO = L.CODIGO_EMPENHO LEFT JOIN KAPRO_GER.OBJETO_CUSTO OC ON "
     "OC.CODIGO_OBJETO_CUSTO = L.CODIGO_OBJETO_CUSTO LEFT JOIN KAPRO_FIS.BEM B ON "
@@ -99,8 +101,49 @@ SaldoDistribuicao TotalCusto(db::Connection& conn, const data::DataSet& item) {
   return s;
 }
 
+CategoriaDistribuicao LeCategoriaDistribuicao(db::Connection& conn, const Variant& categoria) {
+  auto st = conn.Prepare(
+      "SELECT NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0), NVL(INFORMAR_EQUIPAMENTO_ITEM, 0), "
+      "NVL(EXIGE_OS_MNT_APLICACAO_DIRETA, 0), TIPO_OS_APLICACAO_DIRETA FROM "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C");
+  st->SetParam(0, categoria);
+  st->Execute();
+  CategoriaDistribuicao c;
+  if (st->Next()) {
+    c.DistribuiTodos = st->AsFloat(0) != 0;
+    c.InformarEquipamento = st->AsFloat(1) == 1;
+    c.ExigeOrdemServico = st->AsFloat(2) == 1;
+    c.TipoOrdemServico = st->Value(3).IsNullOrEmpty() ? std::string() : st->Value(3).AsString();
+  }
+  st->Close();
+  return c;
+}
+
+bool MaterialFamiliaCombustivel(db::Connection& conn, double material, double empresa) {
+  return V(conn.SelectValue(
+             "SELECT COUNT(*) FROM KAPRO_MAT.MATERIAL M JOIN KAPRO_FRO.PARAMETRO_EMPRESA P ON "
+             "P.CODIGO_GRUPO_COMBUSTIVEL = M.CODIGO_GRUPO AND P.CODIGO_FAMILIA_COMBUSTIVEL = "
+             "M.CODIGO_FAMILIA WHERE M.CODIGO_MATERIAL = :M AND P.CODIGO_EMPRESA = :E",
+             {Variant(material), Variant(empresa)})) > 0;
+}
+
+std::vector<double> OrdensServicoDasOrdensCompra(db::Connection& conn, double sequencialNota) {
+  auto st = conn.Prepare(
+      "SELECT DISTINCT S.SEQUENCIAL_ORDEM_SERVICO FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE E JOIN "
+      "KAPRO_MAT.ITEM_COMPRA I ON I.ANO_ORDEM_COMPRA = E.ANO_ORDEM_COMPRA AND "
+      "I.NUMERO_ORDEM_COMPRA = E.NUMERO_ORDEM_COMPRA JOIN KAPRO_MAT.SOLICITACAO_COMPRA S ON "
+      "S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA WHERE E.SEQUENCIAL_NOTA_ENTRADA = :N AND "
+      "S.SEQUENCIAL_ORDEM_SERVICO IS NOT NULL ORDER BY S.SEQUENCIAL_ORDEM_SERVICO");
+  st->SetParam(0, Variant(sequencialNota));
+  st->Execute();
+  std::vector<double> ordens;
+  while (st->Next()) ordens.push_back(st->AsFloat(0));
+  st->Close();
+  return ordens;
+}
+
 std::string ChecaLinhaDistribuicao(db::Connection& conn, const data::DataSet& item,
-                                   data::DataSet& linha, bool informarEquipamento) {
+                                   data::DataSet& linha, const GruposDistribuicao& grupos) {
   const double outras = V(conn.SelectValue(
       "SELECT SUM(VALOR) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
       "SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A AND "
@@ -112,7 +155,7 @@ std::string ChecaLinhaDistribuicao(db::Connection& conn, const data::DataSet& it
                        N(item, "VALOR_ICMS_ST");
   if (fiscal::Centavos(N(linha, "VALOR")) > fiscal::Centavos(saldo))
     return "Valor maior que saldo a ser Distribuído!!!";
-  if (informarEquipamento) {
+  if (grupos.Bem) {
     const data::Field* codigo = linha.FindField("CODIGO_BEM");
     Variant bem;
     if (codigo != nullptr && !codigo->IsNull())
@@ -130,6 +173,24 @@ std::string ChecaLinhaDistribuicao(db::Connection& conn, const data::DataSet& it
              .IsNullOrEmpty())
       return "OPERAÇÃO NÃO PERMITIDA! O Objeto de Custo informado está vinculado a um Bem que "
              "já foi baixado. Por favor verifique.";
+  }
+  if (grupos.Frotas && (N(linha, "QUANTIDADE_COMBUSTIVEL") <= 0 || N(linha, "KM_ATUAL") < 1))
+    return "O Material pertence a um Grupo da Família combustível. \rOs campos Quantidade e KM "
+           "Atual são obrigatórios!";
+  if (grupos.ManutencaoIndustrial && !grupos.NotaFechada) {
+    const double ordem = N(linha, "NUM_OS_MANUTENCAO_INDUSTRIAL");
+    if (ordem == 0)
+      return "Atenção! A categoria exige que seja informada a ordem de serviço na distribuição "
+             "financeira do item!";
+    if (N(linha, "QUANTIDADE_OS_MANUTENCAO") == 0)
+      return "Atenção! A categoria exige que seja informada a quantidade executada da ordem de "
+             "serviço na distribuição financeira do item!";
+    const std::vector<double> ordens =
+        OrdensServicoDasOrdensCompra(conn, N(item, "SEQUENCIAL_NOTA_ENTRADA"));
+    if (!ordens.empty() && std::find(ordens.begin(), ordens.end(), ordem) == ordens.end())
+      return "Atenção! A categoria exige que seja informada a ordem de serviço na distribuição "
+             "financeira do item que esteja relacionado com as Orden(s) de Compra(s) "
+             "informado(s) na Nota de Entrada!";
   }
   return {};
 }

@@ -23,12 +23,39 @@ struct SaldoDistribuicao {
 };
 SaldoDistribuicao TotalCusto(db::Connection& conn, const data::DataSet& item);
 
-// The checks before a line is posted: its value against the item's balance (the other lines
-// of the same material and warehouse; both rounded half to even) and, when the category asks
-// for an asset, the asset by its code, not written off, and the cost object's asset not written
-// off. Returns the refusal's message, empty when the line passes; fills the line's ID_BEM.
+// What the invoice's entry category asks of the distribution: every item distributed
+// (OBJETO_CUSTO_ITEM_NOTA_ENTRADA), an asset on each line (INFORMAR_EQUIPAMENTO_ITEM) and a
+// maintenance order on each line (EXIGE_OS_MNT_APLICACAO_DIRETA, of the kind
+// TIPO_OS_APLICACAO_DIRETA: "M" industrial, "F" fleet).
+struct CategoriaDistribuicao {
+  bool DistribuiTodos = false, InformarEquipamento = false, ExigeOrdemServico = false;
+  std::string TipoOrdemServico;
+};
+CategoriaDistribuicao LeCategoriaDistribuicao(db::Connection& conn, const Variant& categoria);
+
+// MaterialFamiliaCombustivel: the material's family and group are the company's fuel ones
+// (KAPRO_FRO.PARAMETRO_EMPRESA).
+bool MaterialFamiliaCombustivel(db::Connection& conn, double material, double empresa);
+
+// The groups the line dialog shows, which decide the checks a line takes: "Bem" (the
+// category's asset), "Frotas" (asset asked and a fuel material), "Manutenção Industrial"
+// (maintenance order of kind "M" asked); NotaFechada: the invoice is in situation "F".
+struct GruposDistribuicao {
+  bool Bem = false, Frotas = false, ManutencaoIndustrial = false, NotaFechada = false;
+};
+
+// Q_VerificaOrdemServicoIndustrial: the maintenance orders of the purchase requests behind the
+// purchase orders the invoice delivers.
+std::vector<double> OrdensServicoDasOrdensCompra(db::Connection& conn, double sequencialNota);
+
+// The checks before a line is posted, in this order: its value against the item's balance (the
+// other lines of the same material and warehouse; both rounded half to even); with "Bem", the
+// asset by its code, not written off, and the cost object's asset not written off; with
+// "Frotas", the fuel quantity and odometer; with "Manutenção Industrial" on an open invoice,
+// the order, its quantity and the order among those of the invoice's purchase orders. Returns
+// the refusal's message, empty when the line passes; fills the line's ID_BEM.
 std::string ChecaLinhaDistribuicao(db::Connection& conn, const data::DataSet& item,
-                                   data::DataSet& linha, bool informarEquipamento);
+                                   data::DataSet& linha, const GruposDistribuicao& grupos);
 
 // The supplier's pending trip expenses for the company (not yet turned into a line).
 extern const char* const kSqlViagemDespesa;

@@ -1,6 +1,8 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/format.h"
@@ -74,7 +76,34 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::
                       {"lblObjeto", "Objeto Custo", {ui::Chars(DBEdit1, 10), ui::Grow(objeto)}},
                       {lblBem, {ui::Grow(linhaBem_)}}}));
   linhaBem_->setProperty("rotulo", QVariant::fromValue<QObject*>(lblBem));
-  ui::Lay(Client(), ui::Column({topo, destino, ui::Stretch()}));
+  gpbFrotas = new ui::GroupBox("gpbFrotas", "Frotas", Client());
+  edtQuantidadeComb = edit(gpbFrotas, "edtQuantidadeComb", "QUANTIDADE_COMBUSTIVEL");
+  edtKMAtual = edit(gpbFrotas, "edtKMAtual", "KM_ATUAL");
+  ui::Lay(
+      gpbFrotas,
+      ui::Row(
+          {ui::Fields({{"lblQuantidadeComb", "Quantidade", {ui::Chars(edtQuantidadeComb, 12)}}}),
+           ui::Fields({{"lblKMAtual", "KM Atual", {ui::Chars(edtKMAtual, 12)}}}), ui::Stretch()}));
+  // The two maintenance groups: industrial and fleet orders.
+  auto grupoOrdem = [&](const char* nome, const char* legenda, const char* quantidade,
+                        const char* ordem, const char* coluna) {
+    auto* g = new ui::GroupBox(nome, legenda, Client());
+    ui::DBEdit* q = edit(g, quantidade, "QUANTIDADE_OS_MANUTENCAO");
+    ui::DBEdit* o = edit(g, ordem, coluna);
+    ui::Lay(
+        g,
+        ui::Row({ui::Fields({{std::string("lbl") + quantidade, "Quantidade", {ui::Chars(q, 12)}}}),
+                 ui::Fields({{std::string("lbl") + ordem, "Ordem Serviço", {ui::Chars(o, 12)}}}),
+                 ui::Stretch()}));
+    return std::tuple{g, q, o};
+  };
+  std::tie(grpManutencaoIndustrial, DBEditQTOS, DBEditNROS) =
+      grupoOrdem("grpManutencaoIndustrial", "Manutenção Industrial", "DBEditQTOS", "DBEditNROS",
+                 "NUM_OS_MANUTENCAO_INDUSTRIAL");
+  std::tie(gpOrdemServicoFrotas, DBEdit5, DBEdit6) = grupoOrdem(
+      "gpOrdemServicoFrotas", "Ordem de Serviço Frotas", "DBEdit5", "DBEdit6", "NUM_OS_FROTAS");
+  ui::Lay(Client(), ui::Column({topo, destino, gpbFrotas, grpManutencaoIndustrial,
+                                gpOrdemServicoFrotas, ui::Stretch()}));
   DBEdit2->OnExit = [this] { RunAction([this] { DBEdit2Exit(); }); };
   DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   DBEdit4->OnExit = [this] { RunAction([this] { DBEdit4Exit(); }); };
@@ -90,9 +119,36 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
   DeclaraCodigoNaGravacao(conn_, linha, "CODIGO_OBJETO_CUSTO", "Objeto Custo",
                           "KAPRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO");
   DeclaraCodigoNaGravacao(conn_, linha, "CODIGO_BEM", "Bem", "KAPRO_FIS.BEM", "CODIGO_BEM");
-  linhaBem_->setVisible(InformarEquipamento);
+  linhaBem_->setVisible(Grupos.Bem);
   if (auto* rotulo = qobject_cast<QWidget*>(linhaBem_->property("rotulo").value<QObject*>()))
-    rotulo->setVisible(InformarEquipamento);
+    rotulo->setVisible(Grupos.Bem);
+  gpbFrotas->setVisible(Grupos.Frotas);
+  resize(width(), Grupos.Frotas ? 352 : 276);
+  grpManutencaoIndustrial->setVisible(Grupos.ManutencaoIndustrial);
+  gpOrdemServicoFrotas->setVisible(OrdemServicoFrotas);
+  // A new line of an industrial order proposes the first order of the invoice's purchase
+  // orders for the item's whole quantity.
+  if (Grupos.ManutencaoIndustrial && linha.State() == data::DataSetState::Insert) {
+    const std::vector<double> ordens = entrada::OrdensServicoDasOrdensCompra(
+        conn_, linha.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat());
+    if (!ordens.empty()) {
+      linha.FieldByName("QUANTIDADE_OS_MANUTENCAO").SetAsFloat(QuantidadeItem);
+      linha.FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsFloat(ordens.front());
+    }
+  }
+  // A line made from a trip expense is changed only there.
+  const bool daDespesa = linha.State() != data::DataSetState::Insert &&
+                         conn_.SelectValue(
+                                  "SELECT COUNT(*) FROM KAPRO_FIS.CTE_VIAGEM_DESPESA WHERE "
+                                  "ID_OBJETO_CUSTO_ITEM_ENTRADA = :L",
+                                  {linha.FieldByName("ID_OBJETO_CUSTO_ITEM_ENTRADA").AsVariant()})
+                                 .AsFloat() > 0;
+  for (ui::DBEdit* e : {DBEdit2, DBEdit1, DBEdit3, DBEdit4, edtQuantidadeComb, edtKMAtual}) {
+    e->setEnabled(!daDespesa);
+    QFont fonte = e->font();
+    fonte.setBold(daDespesa);
+    e->setFont(fonte);
+  }
   Atualiza_Valores();
 }
 
@@ -105,6 +161,28 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
   data::DataSet& linha = *ds_.GetDataSet();
   if (!Editando(linha)) return;
+  if (AplicacaoDireta && !linha.FieldByName("CODIGO_EMPENHO").IsNull()) {
+    // The group's own account, else those of the material's family in the group, or any
+    // when the group allows every consumption account; active, whatever its account group.
+    const Variant achou = conn_.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_GER.EMPENHO P, KAPRO_MAT.MATERIAL M JOIN KAPRO_MAT.GRUPO G "
+        "ON G.CODIGO_GRUPO = M.CODIGO_GRUPO WHERE M.CODIGO_MATERIAL = :M AND P.CODIGO_EMPENHO = "
+        ":E AND NVL(P.ATIVO, 0) = 1 AND (G.PERMITE_TODAS_CONTAS_CONSUMO = 1 OR "
+        "(NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 AND (G.CODIGO_EMPENHO = P.CODIGO_EMPENHO OR "
+        "(G.CODIGO_EMPENHO IS NULL AND EXISTS (SELECT 1 FROM KAPRO_MAT.GRUPO_OBJETO_EMPENHO O "
+        "WHERE O.CODIGO_GRUPO = M.CODIGO_GRUPO AND O.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND "
+        "O.CODIGO_EMPENHO = P.CODIGO_EMPENHO)))))",
+        {linha.FieldByName("CODIGO_MATERIAL").AsVariant(),
+         linha.FieldByName("CODIGO_EMPENHO").AsVariant()});
+    if (achou.IsNullOrEmpty() || achou.AsFloat() == 0) {
+      ExibeMensagem(
+          "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não estar "
+          "no grupo famila deste material! Verifique o cadastro de Conta Contábil!",
+          TtipoMensagem::alerta);
+      DBEdit2->setFocus();
+      Abort();
+    }
+  }
   if (!Descricao(conn_, linha, "CODIGO_EMPENHO", "DESCRICAO_EMPENHO",
                  "SELECT DESCRICAO FROM KAPRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :E AND "
                  "NVL(ATIVO, 0) = 1")) {
@@ -156,6 +234,8 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
   SetCaption("Distribuição Financiera de Despesa");
   resize(980, 420);
   btnGravar = ToolBar1->AddButton("btnGravar", "&Grava", "Gravar as despesas selecionadas");
+  btnLocalizar = ToolBar1->AddButton("btnLocalizar", "&Localizar", "Localizar as despesas");
+  btnLocalizar->OnClick = [this] { RunAction([this] { btnLocalizarClick(); }); };
   auto* sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
   sair->OnClick = [this] { Close(); };
   Q_ViagemDespesa.SQL.SetText(entrada::kSqlViagemDespesa);
@@ -187,7 +267,19 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
   colunas[8].FooterFormat = " ,0.00;- ,0.00";
   grdClientes = new ui::DBGrid("grdClientes", Client());
   grdClientes->SetDataSource(&ds_ViagemDespesa);
+  std::vector<std::string> legendas;
+  for (const ui::GridColumn& c : colunas) legendas.push_back(c.Caption);
   grdClientes->SetColumns(std::move(colunas));
+  ComboCampo = new ui::ComboBox("ComboCampo", Client());
+  ComboCampo->SetItems(legendas);
+  ComboCampo->SetItemIndex(2);
+  ComboBox2 = new ui::ComboBox("ComboBox2", Client());
+  ComboBox2->SetItems({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
+  ComboBox2->SetItemIndex(0);
+  edPesquisa = new ui::Edit("edPesquisa", Client());
+  edPesquisa->OnExit = [this] {
+    if (!edPesquisa->Text().empty()) RunAction([this] { btnLocalizarClick(); });
+  };
   lblTotal = new ui::Label("lblTotal", FormatFloat(",0000000000.00", 0), Client());
   auto marca = [this](int modo) {
     emLote_ = true;
@@ -210,17 +302,93 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
   inverte->OnClick = [marca] { marca(-1); };
   ui::Lay(
       Client(),
-      ui::Column({ui::Grow(grdClientes),
+      ui::Column({ui::Row({ui::Fields({{"lblCampo", "&Campo", {ui::Chars(ComboCampo, 22)}}}),
+                           ui::Fields({{"lblOperador", "&Operador", {ui::Chars(ComboBox2, 10)}}}),
+                           ui::Fields({{"lblConteudo", "Co&nteúdo", {ui::Grow(edPesquisa)}}})}),
+                  ui::Grow(grdClientes),
                   ui::Row({todos, nenhum, inverte, ui::Stretch(),
                            ui::Caption("lblTotalSelecionado", "Total Selecionado:"), lblTotal})}));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::Abre(double empresa, double fornecedor) {
+  empresa_ = empresa;
+  fornecedor_ = fornecedor;
+  ultimaBusca_ = std::string(entrada::kSqlViagemDespesa) + '\n';
   Q_ViagemDespesa.Close();
+  Q_ViagemDespesa.SQL.SetText(entrada::kSqlViagemDespesa);
   Q_ViagemDespesa.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor);
   Q_ViagemDespesa.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
   Q_ViagemDespesa.Open();
   AtualizaTotal();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::Predicado(const std::string& operador,
+                                                                 std::string& valor) {
+  if (operador == "Contendo") {
+    valor = "%" + valor + "%";
+    return "LIKE :PESQUISA";
+  }
+  if (operador == "Iniciado") {
+    valor += "%";
+    return "LIKE :PESQUISA";
+  }
+  if (operador == "Finalizado") {
+    valor = "%" + valor;
+    return "LIKE :PESQUISA";
+  }
+  return operador + " :PESQUISA";
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::AplicaFiltro(const std::string& Condicao,
+                                                             const Variant& valor) {
+  // The expenses' query, as a sub-select so that the condition reads its column names.
+  std::string sql = entrada::kSqlViagemDespesa;
+  if (!Condicao.empty()) {
+    const size_t ordem = sql.rfind(" ORDER BY ");
+    sql = "SELECT * FROM (" + sql.substr(0, ordem) + ") V WHERE " + Condicao +
+          " ORDER BY V.ID_CTE_VIAGEM, V.ID_CTE_VIAGEM_DESPESA";
+  }
+  // The same search (statement and value) keeps the rows and their ticks.
+  const std::string busca = sql + '\n' + (valor.IsNullOrEmpty() ? "" : valor.AsString());
+  if (Q_ViagemDespesa.Active() &&
+      QString::fromStdString(busca).compare(QString::fromStdString(ultimaBusca_),
+                                            Qt::CaseInsensitive) == 0)
+    return;
+  ultimaBusca_ = busca;
+  Q_ViagemDespesa.Close();
+  Q_ViagemDespesa.SQL.SetText(sql);
+  Q_ViagemDespesa.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor_);
+  Q_ViagemDespesa.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa_);
+  if (!Condicao.empty()) Q_ViagemDespesa.ParamByName("PESQUISA").SetValue(valor);
+  Q_ViagemDespesa.Open();
+  AtualizaTotal();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnLocalizarClick() {
+  const ui::GridColumn& coluna =
+      grdClientes->Model()->Columns().at(static_cast<size_t>(std::max(ComboCampo->ItemIndex(), 0)));
+  std::string texto = QString::fromStdString(edPesquisa->Text()).trimmed().toStdString();
+  if (texto.empty()) {
+    AplicaFiltro("");
+    return;
+  }
+  const data::Field& campo = Q_ViagemDespesa.FieldByName(coluna.FieldName);
+  const bool numerico = campo.DataType() != data::FieldType::String;
+  const std::string operador = ComboBox2->currentText().toStdString();
+  double numero = 0;
+  if (numerico && !TryStrToFloat(texto, numero)) {
+    ExibeMensagem("Valor Inválido!", TtipoMensagem::erro);
+    return;
+  }
+  texto = QString::fromStdString(texto).toUpper().toStdString();
+  const bool like = operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado";
+  // A number is compared as a number, or as its text by LIKE.
+  const std::string colunaSql =
+      numerico
+          ? (like ? "CAST(V." + coluna.FieldName + " AS VARCHAR2(40))" : "V." + coluna.FieldName)
+          : "UPPER(V." + coluna.FieldName + ")";
+  const std::string predicado = Predicado(operador, texto);
+  AplicaFiltro(colunaSql + " " + predicado, numerico && !like ? Variant(numero) : Variant(texto));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::AtualizaTotal() {

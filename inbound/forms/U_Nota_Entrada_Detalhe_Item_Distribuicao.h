@@ -2,9 +2,11 @@
 // The inbound item's distribution dialogs: one line ("Detalhes da Distribuição Financeira")
 // and the supplier's trip expenses turned into lines ("Distribuição Financiera de Despesa").
 #include <functional>
+#include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Global_Form.h"
+#include "inbound/distribuicao_item_entrada.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/data/update_sql.h"
@@ -32,9 +34,17 @@ class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailG
   void DBEdit4Exit();
 
   ui::DBEdit *DBEdit3, *DBEdit2, *DBEdit1, *DBEdit4;
+  ui::DBEdit *edtQuantidadeComb, *edtKMAtual, *DBEditQTOS, *DBEditNROS, *DBEdit5, *DBEdit6;
+  ui::GroupBox *gpbFrotas, *grpManutencaoIndustrial, *gpOrdemServicoFrotas;
   ui::Label *DBText3, *DBText4;
-  // The category asks for an asset on each line.
-  bool InformarEquipamento = false;
+  // The groups the line shows (set by the item form before each opening), whose checks the
+  // line takes; OrdemServicoFrotas: the category asks for a fleet order.
+  entrada::GruposDistribuicao Grupos;
+  bool OrdemServicoFrotas = false;
+  // The item's QUANTIDADE_CONVERSAO, proposed as a new line's order quantity.
+  double QuantidadeItem = 0;
+  // The item's box "Aplicação Direta": the account must be one of the material's group.
+  bool AplicacaoDireta = false;
 
  private:
   db::Connection& conn_;
@@ -54,14 +64,28 @@ class TF_Nota_Entrada_Detalhe_Item_Despesa_Novo : public TF_Global_Form {
   void btnGravarClick(const data::DataSet& item);
   void AtualizaTotal();
 
+  // The search: the column whose caption ComboCampo shows, compared by the operator of
+  // ComboBox2 with edPesquisa ("Valor Inválido!" for a numeric column and a text that is no
+  // number). A search that changes the query reloads it, which clears every tick.
+  void btnLocalizarClick();
+  // The comparison of `operador` for a value bound as :PESQUISA; `valor` takes the "%" the
+  // operator adds.
+  static std::string Predicado(const std::string& operador, std::string& valor);
+  // Reloads the expenses with the extra condition (bound to `valor`), or without any when empty.
+  void AplicaFiltro(const std::string& Condicao, const Variant& valor = Variant());
+
   data::Query Q_ViagemDespesa;
   data::DataSource ds_ViagemDespesa{&Q_ViagemDespesa};
   ui::DBGrid* grdClientes;
   ui::Label* lblTotal;
-  ui::SpeedButton* btnGravar;
+  ui::SpeedButton *btnGravar, *btnLocalizar;
+  ui::ComboBox *ComboCampo, *ComboBox2;
+  ui::Edit* edPesquisa;
 
  private:
   db::Connection& conn_;
+  double empresa_ = 0, fornecedor_ = 0;
+  std::string ultimaBusca_;  // the statement and value the rows were read with
   // Rows are being ticked or read in a loop: the total waits for its end.
   bool emLote_ = false;
 };

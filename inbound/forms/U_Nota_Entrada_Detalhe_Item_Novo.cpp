@@ -398,10 +398,14 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                            col("CODIGO_EMPENHO", "Empenho", 80),
                                            col("DESCRICAO_EMPENHO", "Descrição", 160),
                                            col("CODIGO_BEM", "Bem", 60),
-                                           col("VALOR", "Valor", 90)};
-    colunas.back().DisplayFormat = ",0.00";
-    colunas.back().Footer = ui::Summary::Sum;
-    colunas.back().FooterFormat = ",0.00";
+                                           col("VALOR", "Valor", 90),
+                                           col("QUANTIDADE_COMBUSTIVEL", "Qtde. Comb", 80),
+                                           col("KM_ATUAL", "Km Atual", 70),
+                                           col("NUM_OS_SERVICO", "OS", 70),
+                                           col("QUANTIDADE_OS_MANUTENCAO", "Qtde. OS", 70)};
+    colunas[5].DisplayFormat = ",0.00";
+    colunas[5].Footer = ui::Summary::Sum;
+    colunas[5].FooterFormat = ",0.00";
     cxGridDistribuicao->SetColumns(std::move(colunas));
   }
   b_add_obj_custo_empenho = new ui::Button("b_add_obj_custo_empenho", "Adiciona", TabSheet2);
@@ -432,10 +436,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   entrada::ComandosTabela(UPD_Objeto_Custo_Empenho, "KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
                           "ID_OBJETO_CUSTO_ITEM_ENTRADA", entrada::kColunasObjetoCustoEmpenho);
   Q_Objeto_Custo_Empenho.AfterOpen = [](data::DataSet& q) {
-    for (const char* c :
-         {"DESCRICAO_EMPENHO", "DESCRICAO_OBJETO_CUSTO", "CODIGO_BEM", "DESCRICAO_BEM"})
+    for (const char* c : {"DESCRICAO_EMPENHO", "DESCRICAO_OBJETO_CUSTO", "CODIGO_BEM",
+                          "DESCRICAO_BEM", "NUM_OS_SERVICO"})
       q.FieldByName(c).ProviderFlags = 0;
     q.FieldByName("VALOR").DisplayFormat = ",0.00";
+    q.FieldByName("QUANTIDADE_COMBUSTIVEL").DisplayFormat = "##,###,##0.00";
+    q.FieldByName("KM_ATUAL").DisplayFormat = "##,###,##0";
+    q.FieldByName("QUANTIDADE_OS_MANUTENCAO").DisplayFormat = "###,###,##0.00";
   };
   Q_Objeto_Custo_Empenho.AfterInsert = [this](data::DataSet& q) {
     data::DataSet& item = *ds_.GetDataSet();
@@ -447,8 +454,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   };
   Q_Objeto_Custo_Empenho.BeforePost = [this](data::DataSet& q) {
     const std::string recusa = entrada::ChecaLinhaDistribuicao(
-        conn_, *ds_.GetDataSet(), q,
-        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->InformarEquipamento);
+        conn_, *ds_.GetDataSet(), q, F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->Grupos);
     if (!recusa.empty()) {
       ExibeMensagem(recusa,
                     recusa.rfind("OPERAÇÃO", 0) == 0 ? TtipoMensagem::erro : TtipoMensagem::alerta);
@@ -1012,15 +1018,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
   Q_Objeto_Custo_Empenho.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
       .SetValue(nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
   Q_Objeto_Custo_Empenho.Open();
-  auto st = conn_.Prepare(
-      "SELECT NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0), NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) FROM "
-      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C");
-  st->SetParam(0, nota_.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
-  st->Execute();
-  const bool categoria = st->Next() && st->Value(0).AsFloat() != 0;
-  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->InformarEquipamento =
-      categoria || (st->Value(1).IsNullOrEmpty() ? false : st->Value(1).AsFloat() == 1);
-  const bool visivel = categoria || item.FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
+  const entrada::CategoriaDistribuicao categoria = entrada::LeCategoriaDistribuicao(
+      conn_, nota_.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+  entrada::GruposDistribuicao& grupos =
+      F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->Grupos;
+  grupos.Bem = categoria.InformarEquipamento;
+  grupos.Frotas =
+      categoria.InformarEquipamento &&
+      entrada::MaterialFamiliaCombustivel(conn_, item.FieldByName("CODIGO_MATERIAL").AsFloat(),
+                                          nota_.FieldByName("CODIGO_EMPRESA").AsFloat());
+  grupos.ManutencaoIndustrial = categoria.ExigeOrdemServico && categoria.TipoOrdemServico == "M";
+  grupos.NotaFechada = nota_.FieldByName("SITUACAO").AsString() == "F";
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->OrdemServicoFrotas =
+      categoria.ExigeOrdemServico && categoria.TipoOrdemServico == "F";
+  // Under the unified chart of accounts a commitment is an account.
+  const Variant unificado = LeConfiguracao(conn_, "plano_contas_unificado");
+  std::vector<ui::GridColumn> colunas = cxGridDistribuicao->Model()->Columns();
+  colunas[2].Caption =
+      !unificado.IsNullOrEmpty() && unificado.AsFloat() == 1 ? "Conta Contábil" : "Empenho";
+  cxGridDistribuicao->SetColumns(std::move(colunas));
+  for (const char* c : {"QUANTIDADE_COMBUSTIVEL", "KM_ATUAL"})
+    cxGridDistribuicao->setColumnHidden(cxGridDistribuicao->Model()->ColumnIndex(c),
+                                        !grupos.Frotas);
+  for (const char* c : {"NUM_OS_SERVICO", "QUANTIDADE_OS_MANUTENCAO"})
+    cxGridDistribuicao->setColumnHidden(cxGridDistribuicao->Model()->ColumnIndex(c),
+                                        !categoria.ExigeOrdemServico);
+  const bool visivel =
+      categoria.DistribuiTodos || item.FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), visivel);
 }
 
@@ -1188,12 +1212,31 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
+  // A warehouse the company or the material does not take leaves the item undistributed.
+  data::DataSet& item = *ds_.GetDataSet();
+  if (item.FieldByName("CODIGO_ALMOXARIFADO").AsFloat() > 0) {
+    const entrada::Almoxarifado a =
+        entrada::ValidaAlmoxarifado(conn_, item.FieldByName("CODIGO_ALMOXARIFADO").AsVariant(),
+                                    nota_.FieldByName("CODIGO_EMPRESA").AsVariant(),
+                                    item.FieldByName("CODIGO_MATERIAL").AsVariant());
+    if (!a.Recusa.empty()) {
+      ExibeMensagem(a.Recusa, TtipoMensagem::erro);
+      if (DBEdit1->isEnabled()) DBEdit1->setFocus();
+      if (!EmEdicao(item)) item.Edit();
+      item.FieldByName("APLICACAO_DIRETA").SetAsFloat(0);
+      Abort();
+    }
+  }
   GravaItem();
   const entrada::SaldoDistribuicao s = entrada::TotalCusto(conn_, *ds_.GetDataSet());
   if (s.ADistribuir == 0 && s.Distribuido > 0) {
     ExibeMensagem("Não há mais Saldo a ser Distribuído!!!", TtipoMensagem::alerta);
     return;
   }
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->QuantidadeItem =
+      ds_.GetDataSet()->FieldByName("QUANTIDADE_CONVERSAO").AsFloat();
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AplicacaoDireta =
+      ds_.GetDataSet()->FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
   F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->NovoRegistro(Q_Objeto_Custo_Empenho);
   DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
 }
@@ -1201,6 +1244,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick() {
   if (Q_Objeto_Custo_Empenho.IsEmpty()) return;
   GravaItem();
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AplicacaoDireta =
+      ds_.GetDataSet()->FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
   F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AlteraRegistro(Q_Objeto_Custo_Empenho);
 }
 

@@ -189,6 +189,19 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
     });
     f->btnDespesaClick();
     EXPECT_TRUE(segunda.Done());
+    // The line made from the expense opens with its destination and value closed.
+    ASSERT_TRUE(f->Q_Objeto_Custo_Empenho.Locate("VALOR", {Variant(870.5)}));
+    ui::ModalRunner daDespesa;
+    daDespesa.Then([&](QWidget* d) {
+      auto* dlg = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*>(d);
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_FALSE(dlg->DBEdit3->isEnabled());
+      EXPECT_FALSE(dlg->DBEdit2->isEnabled());
+      dlg->Cancela();
+      dlg->Close();
+    });
+    f->b_modify_obj_custo_empenhoClick();
+    EXPECT_TRUE(daDespesa.Done());
 
     // A line above the item's balance is refused in its dialog.
     ui::ModalRunner linha;
@@ -231,6 +244,169 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   EXPECT_DOUBLE_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIS.CTE_VIAGEM_DESPESA WHERE "
                           "ID_OBJETO_CUSTO_ITEM_ENTRADA IS NULL"),
                    1);
+}
+
+// A category that distributes every item without asking for an asset takes lines without one;
+// asking for an asset on a fuel material, it shows the fleet group and asks for its figures.
+TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 0, "
+      "OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  // Opens the item and a new line of 100.00 for commitment 9510 and cost object 9102, with
+  // `depois` run on the dialog.
+  auto linhaNova = [&](const std::function<void(
+                           TF_Nota_Entrada_Detalhe_Item_Novo*,
+                           TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*)>& depois) {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+      ASSERT_NE(f, nullptr);
+      ui::ModalRunner linha;
+      linha.Then([&](QWidget* d) {
+        auto* dlg = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*>(d);
+        ASSERT_NE(dlg, nullptr);
+        data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+        l.FieldByName("CODIGO_EMPENHO").SetAsFloat(9510);
+        l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
+        l.FieldByName("VALOR").SetAsFloat(100);
+        depois(f, dlg);
+        // A refused line is dropped so that the dialog closes without asking.
+        if (l.State() != data::DataSetState::Browse) dlg->Cancela();
+        dlg->Close();
+      });
+      f->b_add_obj_custo_empenhoClick();
+      EXPECT_TRUE(linha.Done());
+      f->Close();
+    });
+    detalhe_->b_modifica_itemClick();
+    EXPECT_TRUE(runner.Done());
+  };
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
+    EXPECT_EQ(f->cxGridDistribuicao->Model()->Columns()[2].Caption, "Empenho");
+    EXPECT_FALSE(dlg->Grupos.Bem);
+    EXPECT_FALSE(dlg->gpbFrotas->isVisibleTo(dlg));
+    EXPECT_NO_THROW(dlg->Grava());
+  });
+  EXPECT_DOUBLE_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001 AND CODIGO_MATERIAL = 95001 AND "
+                          "VALOR = 100 AND ID_BEM IS NULL"),
+                   1);
+
+  // Of direct application, the line takes only an account of the material's group: 9511 is
+  // refused until the group allows every consumption account.
+  for (const char* sql :
+       {"UPDATE KAPRO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = 1 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+        "95001",
+        "INSERT INTO KAPRO_MAT.GRUPO (CODIGO_GRUPO, DESCRICAO, CODIGO_EMPENHO) VALUES (12, "
+        "'EMBALAGENS', 9510)",
+        "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 4, CODIGO_GRUPO = 12 WHERE "
+        "CODIGO_MATERIAL = 95001"})
+    conn().ExecSQL(sql);
+  detalhe_->Q_Item_Entrada.Close();
+  detalhe_->Q_Item_Entrada.Open();
+  ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
+    data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+    EXPECT_NO_THROW(dlg->DBEdit2Exit());
+    l.FieldByName("CODIGO_EMPENHO").SetAsFloat(9511);
+    EXPECT_THROW(dlg->DBEdit2Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não "
+              "estar no grupo famila deste material! Verifique o cadastro de Conta Contábil!");
+    conn().ExecSQL("UPDATE KAPRO_MAT.GRUPO SET PERMITE_TODAS_CONTAS_CONSUMO = 1");
+    EXPECT_NO_THROW(dlg->DBEdit2Exit());
+    conn().ExecSQL("UPDATE KAPRO_MAT.GRUPO SET PERMITE_TODAS_CONTAS_CONSUMO = 0");
+  });
+
+  // A warehouse deactivated for the material opens no line and clears "Aplicação Direta".
+  ui::ModalRunner desativado;
+  desativado.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    item.FieldByName("APLICACAO_DIRETA").SetAsFloat(1);
+    item.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(952);
+    EXPECT_THROW(f->b_add_obj_custo_empenhoClick(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Operação não permitida! Almoxarifado 952 desativado para o Material 95001! "
+              "Verifique o cadastro de Materiais!");
+    EXPECT_DOUBLE_EQ(item.FieldByName("APLICACAO_DIRETA").AsFloat(), 0);
+    f->Cancela();
+    f->Close();
+  });
+  detalhe_->b_modifica_itemClick();
+  EXPECT_TRUE(desativado.Done());
+
+  for (const char* sql :
+       {"UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 1 WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 9501",
+        "INSERT INTO KAPRO_FRO.PARAMETRO_EMPRESA (CODIGO_EMPRESA, CODIGO_FAMILIA_COMBUSTIVEL, "
+        "CODIGO_GRUPO_COMBUSTIVEL) VALUES (1, 4, 12)",
+        "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 4, CODIGO_GRUPO = 12 WHERE "
+        "CODIGO_MATERIAL = 95001",
+        "UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1"})
+    conn().ExecSQL(sql);
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
+    EXPECT_EQ(f->cxGridDistribuicao->Model()->Columns()[2].Caption, "Conta Contábil");
+    EXPECT_TRUE(dlg->gpbFrotas->isVisibleTo(dlg));
+    EXPECT_FALSE(f->cxGridDistribuicao->isColumnHidden(
+        f->cxGridDistribuicao->Model()->ColumnIndex("KM_ATUAL")));
+    data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+    l.FieldByName("CODIGO_BEM").SetAsFloat(9501);
+    EXPECT_THROW(dlg->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "O Material pertence a um Grupo da Família combustível. \rOs campos Quantidade e "
+              "KM Atual são obrigatórios!");
+    l.FieldByName("QUANTIDADE_COMBUSTIVEL").SetAsFloat(40);
+    l.FieldByName("KM_ATUAL").SetAsFloat(125300);
+    EXPECT_NO_THROW(dlg->Grava());
+  });
+  EXPECT_DOUBLE_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ID_BEM = 9501 AND KM_ATUAL = "
+                          "125300"),
+                   1);
+}
+
+// The trip expenses' search: a numeric column takes a number, a text column its words in any
+// case; the same search keeps the ticks, another reloads and clears them.
+TEST_F(ItemEntradaForm, PesquisaDasDespesasDeViagem) {
+  TF_Nota_Entrada_Detalhe_Item_Despesa_Novo dlg(conn());
+  dlg.Abre(1, 9002);
+  ASSERT_EQ(dlg.Q_ViagemDespesa.RecordCount(), 2);
+  EXPECT_EQ(dlg.ComboCampo->currentText().toStdString(), "Cód. Veiculo");
+  EXPECT_EQ(dlg.ComboBox2->currentText().toStdString(), "Contendo");
+  auto procura = [&](const char* campo, const char* operador, const char* texto) {
+    dlg.ComboCampo->setCurrentText(campo);
+    dlg.ComboBox2->setCurrentText(operador);
+    dlg.edPesquisa->SetText(texto);
+    dlg.btnLocalizarClick();
+    return dlg.Q_ViagemDespesa.RecordCount();
+  };
+  EXPECT_EQ(procura("Valor Despesa", ">", "500"), 1);
+  EXPECT_DOUBLE_EQ(dlg.Q_ViagemDespesa.FieldByName("DESPESA_VALOR").AsFloat(), 870.5);
+  EXPECT_EQ(procura("Valor Despesa", "<=", "348,2"), 1);
+  EXPECT_DOUBLE_EQ(dlg.Q_ViagemDespesa.FieldByName("ID_CTE_VIAGEM_DESPESA").AsFloat(), 95202);
+  EXPECT_EQ(procura("Viagem", "Iniciado", "952"), 2);
+  EXPECT_EQ(procura("Descrição Conta", "Contendo", "lubri"), 2);
+  // Another value of the same comparison reads the rows again.
+  EXPECT_EQ(procura("Descrição Conta", "Contendo", "embal"), 0);
+  EXPECT_EQ(procura("Descrição Conta", "Finalizado", "combust"), 0);
+  // A text that is no number for a numeric column changes nothing.
+  EXPECT_EQ(procura("Descrição Conta", "Iniciado", "combust"), 2);
+  EXPECT_EQ(procura("Cód. Veiculo", "=", "abc"), 2);
+  EXPECT_EQ(UltimaMensagem(), "Valor Inválido!");
+  dlg.Q_ViagemDespesa.First();
+  dlg.Q_ViagemDespesa.Edit();
+  dlg.Q_ViagemDespesa.FieldByName("SELECIONADO").SetAsFloat(1);
+  dlg.Q_ViagemDespesa.Post();
+  EXPECT_EQ(procura("Descrição Conta", "Iniciado", "combust"), 2);
+  dlg.Q_ViagemDespesa.First();
+  EXPECT_DOUBLE_EQ(dlg.Q_ViagemDespesa.FieldByName("SELECIONADO").AsFloat(), 1);
+  EXPECT_EQ(procura("Cód. Veiculo", "=", "9501"), 2);
+  dlg.Q_ViagemDespesa.First();
+  EXPECT_DOUBLE_EQ(dlg.Q_ViagemDespesa.FieldByName("SELECIONADO").AsFloat(), 0);
+  EXPECT_EQ(procura("Cód. Veiculo", "=", " "), 2);
 }
 
 // The principal amounts not withheld by processes: a chosen suspension without an amount is

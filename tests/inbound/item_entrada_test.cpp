@@ -836,13 +836,16 @@ class DistribuicaoTest : public ItemEntradaTest {
     ItemEntradaTest::TearDown();
   }
   // A new line of `valor` with the asset `bem` (0: none) and the cost object `objeto`.
-  std::string Checa(double valor, double bem = 0, double objeto = 7701, bool equipamento = false) {
+  std::string Checa(double valor, double bem = 0, double objeto = 7701,
+                    const GruposDistribuicao& grupos = {},
+                    const std::map<std::string, double>& campos = {}) {
     linha_->Insert();
     linha_->FieldByName("ID_OBJETO_CUSTO_ITEM_ENTRADA").SetAsFloat(-1);
     linha_->FieldByName("VALOR").SetAsFloat(valor);
     linha_->FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(objeto);
     if (bem != 0) linha_->FieldByName("CODIGO_BEM").SetAsFloat(bem);
-    const std::string recusa = ChecaLinhaDistribuicao(conn(), *item_, *linha_, equipamento);
+    for (const auto& [campo, v] : campos) linha_->FieldByName(campo).SetAsFloat(v);
+    const std::string recusa = ChecaLinhaDistribuicao(conn(), *item_, *linha_, grupos);
     linha_->Cancel();
     return recusa;
   }
@@ -878,9 +881,85 @@ TEST_F(DistribuicaoTest, SaldoEPatrimonio) {
        "baixado. Por favor verifique."},
       {501, 7701, ""},
   };
-  for (const Caso& c : casos) EXPECT_EQ(Checa(100, c.bem, c.objeto, true), c.recusa) << c.bem;
+  GruposDistribuicao bem;
+  bem.Bem = true;
+  for (const Caso& c : casos) EXPECT_EQ(Checa(100, c.bem, c.objeto, bem), c.recusa) << c.bem;
   // Without the asset asked for, no asset is needed.
   EXPECT_EQ(Checa(100, 0, 7702), "");
+}
+
+// The fuel group asks for the quantity and the odometer; the industrial maintenance group for
+// an order of the invoice's purchase orders (order 31 behind order 2026/77) and its quantity,
+// unless the invoice is closed.
+TEST_F(DistribuicaoTest, CombustivelEOrdemDeServico) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FRO.PARAMETRO_EMPRESA (CODIGO_EMPRESA, CODIGO_FAMILIA_COMBUSTIVEL, "
+           "CODIGO_GRUPO_COMBUSTIVEL) VALUES (1, 4, 12)",
+           "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 4, CODIGO_GRUPO = 12 WHERE "
+           "CODIGO_MATERIAL = 95001",
+           "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 4, CODIGO_GRUPO = 13 WHERE "
+           "CODIGO_MATERIAL = 95002",
+       })
+    conn().ExecSQL(sql);
+  EXPECT_TRUE(MaterialFamiliaCombustivel(conn(), 95001, 1));
+  EXPECT_FALSE(MaterialFamiliaCombustivel(conn(), 95002, 1));
+  EXPECT_FALSE(MaterialFamiliaCombustivel(conn(), 95001, 2));
+  const char* const combustivel =
+      "O Material pertence a um Grupo da Família combustível. \rOs campos Quantidade e KM Atual "
+      "são obrigatórios!";
+  GruposDistribuicao frotas;
+  frotas.Frotas = true;
+  struct Caso {
+    double quantidade, km;
+    const char* recusa;
+  };
+  for (const Caso& c : {Caso{0, 1500, combustivel}, Caso{120, 0, combustivel},
+                        Caso{120, 0.5, combustivel}, Caso{120, 1, ""}})
+    EXPECT_EQ(
+        Checa(100, 0, 7701, frotas, {{"QUANTIDADE_COMBUSTIVEL", c.quantidade}, {"KM_ATUAL", c.km}}),
+        c.recusa)
+        << c.quantidade << " " << c.km;
+  // Without the group nothing of the fuel is asked.
+  EXPECT_EQ(Checa(100), "");
+
+  GruposDistribuicao manutencao;
+  manutencao.ManutencaoIndustrial = true;
+  const char* const semOrdem =
+      "Atenção! A categoria exige que seja informada a ordem de serviço na distribuição "
+      "financeira do item!";
+  const char* const semQuantidade =
+      "Atenção! A categoria exige que seja informada a quantidade executada da ordem de serviço "
+      "na distribuição financeira do item!";
+  const char* const outraOrdem =
+      "Atenção! A categoria exige que seja informada a ordem de serviço na distribuição "
+      "financeira do item que esteja relacionado com as Orden(s) de Compra(s) informado(s) na "
+      "Nota de Entrada!";
+  auto ordem = [&](double os, double quantidade) {
+    return Checa(100, 0, 7701, manutencao,
+                 {{"NUM_OS_MANUTENCAO_INDUSTRIAL", os}, {"QUANTIDADE_OS_MANUTENCAO", quantidade}});
+  };
+  EXPECT_EQ(ordem(0, 5), semOrdem);
+  EXPECT_EQ(ordem(31, 0), semQuantidade);
+  // No purchase order behind the invoice: any order passes.
+  EXPECT_EQ(ordem(99, 5), "");
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+           "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (7701, 7701, "
+           "2026, 77)",
+           "INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, "
+           "NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL) VALUES (7701, 2026, 77, 95001)",
+           "INSERT INTO KAPRO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, "
+           "CODIGO_MATERIAL, SEQUENCIAL_ORDEM_SERVICO) VALUES (7701, 7701, 95001, 31)",
+           "INSERT INTO KAPRO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, "
+           "CODIGO_MATERIAL) VALUES (7702, 7701, 95001)",
+       })
+    conn().ExecSQL(sql);
+  EXPECT_EQ(OrdensServicoDasOrdensCompra(conn(), 7701), std::vector<double>{31});
+  EXPECT_EQ(ordem(99, 5), outraOrdem);
+  EXPECT_EQ(ordem(31, 5), "");
+  // A closed invoice asks nothing of the order.
+  manutencao.NotaFechada = true;
+  EXPECT_EQ(ordem(0, 0), "");
 }
 
 TEST_F(DistribuicaoTest, DespesaDeViagemDistribuidaUmaVez) {

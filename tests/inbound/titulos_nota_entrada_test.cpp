@@ -2,6 +2,8 @@
 // condition, the receipt, attachments, expenses by invoice, the payment protocol, offsetting
 // against receivables, the carrier's installments, withheld taxes and the purchase orders'
 // advances.
+#include "inbound/forms/U_Titulo_Receber_Aprovacao.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
 #include <cmath>
@@ -10,6 +12,36 @@
 
 namespace kapro::nota_entrada_teste {
 namespace {
+
+// The receivable title of an approval row: an overdue one is shown all the same, read-only but
+// for "Sair", and the approval list's refresh resumes once after the detail closes.
+TEST_F(NotaEntrada, TituloReceberDaAprovacao) {
+  EnsureQtApp();
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('10/01/2020', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 5101");
+  const double empresa = conn_
+                             ->SelectValue(
+                                 "SELECT CODIGO_EMPRESA FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                                 "SEQUENCIAL_TITULO_RECEBER = 5101")
+                             .AsFloat();
+  int reativada = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(reativada, 0);
+    ASSERT_NE(d->MainTable, nullptr);
+    EXPECT_DOUBLE_EQ(d->MainTable->FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(), 5101);
+    EXPECT_TRUE(d->B_Sair->isEnabled());
+    EXPECT_FALSE(d->Grava1->isVisible());
+    EXPECT_FALSE(d->b_parcela->isVisibleTo(d));
+    w->close();
+  });
+  ExibeTituloReceberAprovacao(*conn_, nullptr, {empresa, 5101, [&] { ++reativada; }});
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(reativada, 1);
+}
 
 TEST_F(NotaEntrada, TitulosComAdiantamento) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);

@@ -35,6 +35,10 @@ CREATE TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (
   VALIDA_FECHAMENTO_FRETE_COMPRA NUMBER(1) DEFAULT 0,
   -- Every item is distributed over commitments and cost objects, direct application or not.
   OBJETO_CUSTO_ITEM_NOTA_ENTRADA NUMBER(1) DEFAULT 0,
+  -- 1: each distribution line names a maintenance order, of the kind TIPO_OS_APLICACAO_DIRETA
+  -- ('M' industrial maintenance, 'F' fleet).
+  EXIGE_OS_MNT_APLICACAO_DIRETA NUMBER(1) DEFAULT 0,
+  TIPO_OS_APLICACAO_DIRETA CHAR(1),
   -- The items are fixed assets; the operation's first letter: 'A' acquisition, 'T' transfer.
   CONTROLE_PATRIMONIAL NUMBER(1) DEFAULT 0,
   OPERACAO_CONTROLE_PATRIMONIAL VARCHAR2(20),

@@ -1,0 +1,6 @@
+-- The fleet settings of a company: the material family and group its fuels belong to.
+CREATE TABLE KAPRO_FRO.PARAMETRO_EMPRESA (
+  CODIGO_EMPRESA NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_FAMILIA_COMBUSTIVEL NUMBER(10),
+  CODIGO_GRUPO_COMBUSTIVEL NUMBER(10)
+);
