@@ -357,11 +357,14 @@ std::string NumberLiteral(double value) {
     char buf[32];
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
   }
-  const Decimal d = ToDecimal(value);
-  if (IsZero(d)) return "0";
-  std::string s = d.negative ? "-" + d.whole : d.whole;
-  if (!d.frac.empty()) s += '.' + d.frac;
-  return s;
+  if (value == 0) return "0";
+  // Bound for every number a statement sends: the text straight from its digits.
+  char buf[512];
+  const std::string_view text = DecimalText(std::fabs(value), buf);
+  std::string s;
+  s.reserve(text.size() + 1);
+  if (value < 0) s += '-';
+  return s.append(text);
 }
 
 double TextToNumber(std::string_view text, std::string_view picture) {
