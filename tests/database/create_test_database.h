@@ -63,6 +63,8 @@ inline void CreateServerTestDatabase(const std::string& target, const CreateOpti
   std::replace(model.begin(), model.end(), '-', '_');
   db::ConnectParams params;
   params.Database = server;
+  // Another run's model may take minutes to make: its lock below is waited for that long.
+  params.BusyTimeoutMs = 10 * 60 * 1000;
   auto admin = db::Connection::Open(params);
   const auto exists = [&](const std::string& name) {
     return admin->SelectValue("SELECT COUNT(*) FROM pg_database WHERE datname = :1", {name})
