@@ -3,13 +3,13 @@
 #include <QString>
 #include <utility>
 
-#include "sales/expedidos/U_ExportacaoProdutosExpedidos.h"
 #include "core/format.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/expedidos/U_ExportacaoProdutosExpedidos.h"
 
 namespace kapro {
 
@@ -608,7 +608,7 @@ std::string TF_eDocCancelamento::sqlPesquisaRecepcaoFisica() {
 
 std::string TF_eDocCancelamento::sqlPesquisaPedidoDestino() {
   return "SELECT P.SEQUENCIAL_PEDIDO \"Nº Pedido Destino\", P.CODIGO_CLIENTE \"Cliente\", "
-         "E.NOME \"Nome Fantasia\", P.DATA_EMISSAO \"Data Emissao\" FROM KAPRO_VEN.PEDIDO P "
+         "E.FANTASIA \"Nome Fantasia\", P.DATA_EMISSAO \"Data Emissao\" FROM KAPRO_VEN.PEDIDO P "
          "JOIN KAPRO_VEN.ENTIDADE E ON P.CODIGO_CLIENTE = E.ID_ENTIDADE WHERE P.SITUACAO = 'A' "
          "AND P.SEQUENCIAL_ROMANEIO IS NOT NULL AND P.CODIGO_EMPRESA = " +
          FormatFloat("0", Linha("CODIGO_EMPRESA")) +

@@ -19,7 +19,8 @@ const char* const kSqlNota =
     "SUBSTR(KAPRO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA, "
     "SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO, "
     "NF.ID_ENTIDADE_DEST, D.NOME NOME_DEST, NF.DATA_EMISSAO, NF.DATA_SAIDA_ENTRADA, "
-    "NF.VALOR_TOTAL, NF.USUARIO_CRIACAO || ' ' || TO_CHAR(NF.DATA_CRIACAO, 'DD/MM/YYYY') CRIACAO, "
+    "NF.VALOR_TOTAL, NF.CATEGORIA, NF.USUARIO_CRIACAO || ' ' || TO_CHAR(NF.DATA_CRIACAO, "
+    "'DD/MM/YYYY') CRIACAO, "
     "NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NF.CODIGO_EMPRESA, NF.TIPO_DOCUMENTO, "
     "NF.FORMA_EMISSAO, NF.ORIGEM, NF.SEQUENCIAL_NOTA FROM KAPRO_NFE.NOTA_FISCAL NF "
     "JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = NF.ID_ENTIDADE_DEST "
@@ -86,6 +87,7 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(TF_eDoc& manager, QWidget* owne
        ui::GridColumn::Of("DBGridNotasNome", "NOME_DEST", "Razão Social"),
        ui::GridColumn::Of("DBGridNotasEmissao", "DATA_EMISSAO", "Emissão"),
        ui::GridColumn::Of("DBGridNotasSaida", "DATA_SAIDA_ENTRADA", "Saída/Entrada"), valor,
+       ui::GridColumn::Of("DBGridNotasCategoria", "CATEGORIA", "Categoria "),
        ui::GridColumn::Of("DBGridNotasCriacao", "CRIACAO", "Usuário Criação"),
        ui::GridColumn::Of("DBGridNotasChaveAcesso", "CHAVE_ACESSO", "Chave de Acesso")});
   btnSelecionarTodos = new ui::Button("btnSelecionarTodos", "Selecionar Todos", Client());
@@ -114,7 +116,6 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(TF_eDoc& manager, QWidget* owne
            ui::Row({btnSelecionarTodos, btnDesmarcarTodos, btnInverterSelecao, ui::Stretch(),
                     btnExportarExcel}),
            ui::Grow(grupo, 2)}));
-  // The manager walks its selection: each document it reaches is one more passed.
   // The manager walks its selection: each document it reaches is one more passed (its walks
   // back over the selection afterwards count nothing new).
   manager_.Q_NFeSelecionada.AfterScroll = [this](data::DataSet& q) {

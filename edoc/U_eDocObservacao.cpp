@@ -53,7 +53,7 @@ void TF_eDocObservacao::gravaObservacoes() {
   if (_tipoObservacao == "ne") gravarObservacaoEntrada(_telaEdoc->selecionarNFe());
   if (_tipoObservacao == "ns") gravarObservacaoSaida(_telaEdoc->selecionarNFe());
   if (_tipoObservacao == "mdf") gravarObservacaoMDFe();
-  if (_tipoObservacao == "ct") gravarObservacaoCTe();
+  if (_tipoObservacao == "ct") gravarObservacaoCTe(_telaEdoc->selecionarCTe());
 }
 
 void TF_eDocObservacao::gravarObservacaoMDFe() {
@@ -63,8 +63,9 @@ void TF_eDocObservacao::gravarObservacaoMDFe() {
       "ID_MDFE");
 }
 
-void TF_eDocObservacao::gravarObservacaoCTe() {
-  GravaLinha("UPDATE KAPRO_FIS.CTE SET OBSERVACAO = :OBSERVACOES WHERE ID_CTE = :ID_CTE", "ID_CTE");
+void TF_eDocObservacao::gravarObservacaoCTe(data::Query& Q_Notas) {
+  Grava(Q_Notas, "UPDATE KAPRO_FIS.CTE SET OBSERVACAO = :OBSERVACOES WHERE ID_CTE = :ID_CTE",
+        "ID_CTE", "CTe");
 }
 
 void TF_eDocObservacao::GravaLinha(const char* sql, const char* chave) {
@@ -81,21 +82,25 @@ void TF_eDocObservacao::GravaLinha(const char* sql, const char* chave) {
 void TF_eDocObservacao::gravarObservacaoEntrada(data::Query& Q_Notas) {
   Grava(Q_Notas,
         "UPDATE KAPRO_MAT.NOTA_ENTRADA SET OBSERVACOES_ADICIONAIS = :OBSERVACOES "
-        "WHERE ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
+        "WHERE ID_NOTA_FISCAL = :ID_NOTA_FISCAL",
+        "ID_NOTA_FISCAL", "NFe");
 }
 
 void TF_eDocObservacao::gravarObservacaoSaida(data::Query& Q_Notas) {
   Grava(Q_Notas,
         "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = :OBSERVACOES "
-        "WHERE ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
+        "WHERE ID_NOTA_FISCAL = :ID_NOTA_FISCAL",
+        "ID_NOTA_FISCAL", "NFe");
 }
 
-void TF_eDocObservacao::Grava(data::Query& notas, const char* sql) {
+void TF_eDocObservacao::Grava(data::Query& notas, const char* sql, const char* chave,
+                              const std::string& documento) {
   notas.Last();
   notas.First();
   if (notas.RecordCount() > 1 &&
-      ui::MessageBox("Atenção! Existe mais de uma NFe selecionada. Esta observação será aplicada "
-                     "em todas NFe´s selecionadas.\rCofirma a operação?",
+      ui::MessageBox("Atenção! Existe mais de uma " + documento +
+                         " selecionada. Esta observação será aplicada em todas " + documento +
+                         "´s selecionadas.\rCofirma a operação?",
                      "Atenção", ui::MsgIcon::Warning, ui::MsgBoxButtons::YesNo,
                      2) != ui::ModalResult::Yes)
     return;
@@ -104,7 +109,7 @@ void TF_eDocObservacao::Grava(data::Query& notas, const char* sql) {
     const bool propria = !_database->InTransaction();
     if (propria) _database->StartTransaction();
     for (notas.First(); !notas.Eof(); notas.Next())
-      _database->ExecSQL(sql, {Variant(texto), notas.FieldByName("ID_NOTA_FISCAL").Value()});
+      _database->ExecSQL(sql, {Variant(texto), notas.FieldByName(chave).Value()});
     if (propria) _database->Commit();
   } catch (const std::exception& e) {
     if (_database->InTransaction()) _database->Rollback();

@@ -1,7 +1,8 @@
 #pragma once
 // TF_eDocObservacao: the observations of the documents selected in an e-document manager. The
 // same text goes into every selected document in one transaction: the body observations of
-// outgoing invoices ("ns") or the additional observations of inbound ones ("ne"); "mdf" writes the
+// outgoing invoices ("ns"), the additional observations of inbound ones ("ne") or the general
+// observations of CT-e ("ct"); "mdf" writes the
 // complementary information of the manifest the source row shows.
 #include <string>
 
@@ -42,11 +43,12 @@ class TF_eDocObservacao : public TCF_Global_Form7 {
   void gravarObservacaoSaida(data::Query& Q_Notas);
   // "mdf": the complementary information of the source row's manifest (ID_MDFE).
   void gravarObservacaoMDFe();
-  // "ct": the general observations of the source row's CT-e (ID_CTE).
-  void gravarObservacaoCTe();
+  // "ct": the general observations of every CT-e the manager has selected (ID_CTE).
+  void gravarObservacaoCTe(data::Query& Q_Notas);
 
  private:
-  void Grava(data::Query& notas, const char* sql);
+  // `sql` once per row of `notas` (by `chave`), asked first when there are several documents.
+  void Grava(data::Query& notas, const char* sql, const char* chave, const std::string& documento);
   // `sql` with the memo's text and the source row's `chave`; a failure is shown.
   void GravaLinha(const char* sql, const char* chave);
   std::string Texto() const;

@@ -305,7 +305,11 @@ class FonteDevolucaoEntrada : public FonteNFe {
                 "JOIN KAPRO_MAT.NOTA_DEVOLUCAO D ON D.SEQUENCIAL_NOTA_SAIDA = "
                 "N.SEQUENCIAL_NOTA_SAIDA "
                 "JOIN KAPRO_MAT.FORNECEDOR FO ON FO.CODIGO_FORNECEDOR = D.CODIGO_FORNECEDOR "
-                "JOIN KAPRO_FIN.CEP FC ON FC.CEP = FO.CEP "
+                "LEFT JOIN KAPRO_PEC.PROPRIEDADE_RURAL PP "
+                "ON PP.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL "
+                "LEFT JOIN KAPRO_AGR.PROPRIEDADE_RURAL AP "
+                "ON AP.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL "
+                "JOIN KAPRO_FIN.CEP FC ON FC.CEP = NVL(PP.CEP, NVL(AP.CEP, FO.CEP)) "
                 "JOIN KAPRO_FIN.CIDADE FCI ON FCI.ID_CIDADE = FC.CODIGO_CIDADE "
                 "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
                 "JOIN KAPRO_FIN.CEP EC ON EC.CEP = E.CEP "
@@ -423,12 +427,33 @@ LinhaNFe FonteDevolucaoEntrada::Cabecalho(double chave) {
       {{"nota", Variant(chave)}});
   const Valores e = Empresa(conn_, Campo(n, "CODIGO_EMPRESA"));
   const Valores f = Linha(conn_,
-                          "SELECT FO.*, CI.CODIGO_MUNICIPIO_IBGE, CI.UF UF_CEP "
-                          "FROM KAPRO_MAT.FORNECEDOR FO "
-                          "JOIN KAPRO_FIN.CEP CE ON CE.CEP = FO.CEP "
-                          "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                          "SELECT FO.* FROM KAPRO_MAT.FORNECEDOR FO "
                           "WHERE FO.CODIGO_FORNECEDOR = :f /*PRG #8110*/",
                           {{"f", Campo(n, "FORNECEDOR")}});
+  // A return that names a rural property goes to the property (the livestock one first, else
+  // the agricultural one): its registration and address stand in for the supplier's.
+  const Variant& idPropriedade = Campo(n, "ID_PROPRIEDADE_RURAL");
+  const bool propriedade = !idPropriedade.IsNullOrEmpty();
+  const auto le = [&](const char* tabela) {
+    return propriedade ? Linha(conn_,
+                               std::string("SELECT P.* FROM ") + tabela +
+                                   " P WHERE P.ID_PROPRIEDADE_RURAL = :p /*PRG #8110*/",
+                               {{"p", idPropriedade}})
+                       : Valores{};
+  };
+  const Valores pec = le("KAPRO_PEC.PROPRIEDADE_RURAL"), agr = le("KAPRO_AGR.PROPRIEDADE_RURAL");
+  const auto primeiro = [](std::initializer_list<std::string> valores) {
+    for (const std::string& v : valores)
+      if (!Apara(v).empty()) return Apara(v);
+    return std::string();
+  };
+  const std::string cep = primeiro({Txt(pec, "CEP"), Txt(agr, "CEP"), Txt(f, "CEP")});
+  const Valores cidade = Linha(conn_,
+                               "SELECT CI.CODIGO_MUNICIPIO_IBGE, CI.UF, CI.DESCRICAO "
+                               "FROM KAPRO_FIN.CEP CE "
+                               "JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+                               "WHERE CE.CEP = :cep /*PRG #8110*/",
+                               {{"cep", Variant(cep)}});
 
   LinhaNFe h;
   h["SEQUENCIAL_NOTA"] = FormatFloat("0", chave);
@@ -451,21 +476,27 @@ LinhaNFe FonteDevolucaoEntrada::Cabecalho(double chave) {
   h["dSaiEnt"] = Data(n, "DATA_SAIDA");
   h["tpNF"] = "1";
 
-  // Recipient: the supplier, at the town of its postal code.
+  // Recipient: the supplier (or its property), at the town of the postal code written.
   const std::string pessoa = Txt(f, "TIPO_PESSOA");
   h["xNomedest"] = Branco(Txt(f, "RAZAO_SOCIAL"));
-  h["IEdest"] = Inscricao(Txt(f, "INSCRICAO_ESTADUAL"));
+  h["IEdest"] = Inscricao(primeiro({Txt(pec, "INSCRICAO_PRODUTOR"), Txt(agr, "INSCRICAO_ESTADUAL"),
+                                    Txt(f, "INSCRICAO_ESTADUAL")}));
   h["ISUF"] = " ";
   h["TAG_E02_03"] = pessoa == "J" ? "02" : "03";
   h["CNPJdest"] = Documento(Txt(f, "CGC"), pessoa == "J" ? 14 : 11);
-  h["xLgrdest"] = Branco(Txt(f, "ENDERECO"));
-  h["nrodest"] = Apara(Txt(f, "NUMERO")).empty() ? "SN" : Apara(Txt(f, "NUMERO"));
+  h["xLgrdest"] =
+      Branco(primeiro({Txt(pec, "ENDERECO"), Txt(agr, "ENDERECO"), Txt(f, "ENDERECO")}));
+  const std::string numero = Apara(propriedade ? Txt(pec, "NUMERO") : Txt(f, "NUMERO"));
+  h["nrodest"] = numero.empty() ? "SN" : numero;
   h["xCpldest"] = " ";
-  h["xBairrodest"] = Apara(Txt(f, "BAIRRO")).empty() ? "-" : Apara(Txt(f, "BAIRRO"));
-  h["cMundest"] = FormatFloat("0", Num(f, "CODIGO_MUNICIPIO_IBGE"));
-  h["xMundest"] = Branco(Iniciais(Apara(Txt(f, "CIDADE"))));
-  h["UFdest"] = Branco(Txt(f, "UF_CEP"));
-  h["CEPdest"] = Branco(SemCaracteres(Txt(f, "CEP"), "-"));
+  const std::string bairro =
+      primeiro({Txt(pec, "BAIRRO"), Txt(agr, "COMPLEMENTO"), Txt(f, "BAIRRO")});
+  h["xBairrodest"] = bairro.empty() ? "-" : bairro;
+  h["cMundest"] = FormatFloat("0", Num(cidade, "CODIGO_MUNICIPIO_IBGE"));
+  h["xMundest"] =
+      Branco(Iniciais(Apara(propriedade ? Txt(cidade, "DESCRICAO") : Txt(f, "CIDADE"))));
+  h["UFdest"] = Branco(Txt(cidade, "UF"));
+  h["CEPdest"] = Branco(SemCaracteres(cep, "-"));
   h["cPaisdest"] = "1058";
   h["xPaisdest"] = "BRASIL";
   h["fonedest"] = Telefone(Txt(f, "FONE"));

@@ -813,10 +813,9 @@ TEST_F(ExportacaoNFeTeste, CustomerReturnFileMatchesTheHandWrittenFileAndIsArchi
   EXPECT_EQ(r.NaoGeradas[0][3], "Destinatário: 500 - SUPERMERCADO BOA CARNE LTDA");
 }
 
-TEST_F(ExportacaoNFeTeste, ReturnToASupplierFileMatchesTheHandWrittenFileAndIsArchived) {
-  // The return of a cattle purchase (invoice 60, without access key) and of a material purchase
-  // (invoice 61): the cattle first, then the materials; the carrier has no CNPJ and the freight
-  // is the issuer's, who stands in; an invoice without observations closes with ". .".
+// The return to supplier 302 of invoice 130 (a cattle purchase, invoice 60 without access key,
+// and a material purchase, invoice 61), carried by a carrier without CNPJ.
+void DevolucaoFornecedor(db::Connection& conn) {
   const char* comandos[] = {
       "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, CGC, "
       "INSCRICAO_ESTADUAL, ENDERECO, NUMERO, BAIRRO, CIDADE, CEP, UF, FONE) VALUES (302, "
@@ -874,11 +873,50 @@ TEST_F(ExportacaoNFeTeste, ReturnToASupplierFileMatchesTheHandWrittenFileAndIsAr
       "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES "
       "(23, 100000130, 4, 1, 5202, 1200, 7.6, 91.2)",
   };
-  for (const char* sql : comandos) conn_->ExecSQL(sql);
+  for (const char* sql : comandos) conn.ExecSQL(sql);
+}
+
+TEST_F(ExportacaoNFeTeste, ReturnToASupplierFileMatchesTheHandWrittenFileAndIsArchived) {
+  // The return of a cattle purchase (invoice 60, without access key) and of a material purchase
+  // (invoice 61): the cattle first, then the materials; the carrier has no CNPJ and the freight
+  // is the issuer's, who stands in; an invoice without observations closes with ". .".
+  DevolucaoFornecedor(*conn_);
   const ResultadoNFe r = Exporta({100000130}, -1, "DE");
   const std::string esperado = Golden("nfe_devolucao_fornecedor_130.txt");
   ConfereArquivo(r, "NFe_130-130_", esperado);
   EXPECT_EQ(Arquivados(), std::vector<std::string>{esperado});
+}
+
+// A return naming a rural property goes to it: the livestock property's registration, street,
+// number (SN when empty), district and postal code with its town; without one, the agricultural
+// property's registration, street and way (as the district), and the supplier's postal code.
+TEST_F(ExportacaoNFeTeste, ReturnToASupplierNamingARuralProperty) {
+  DevolucaoFornecedor(*conn_);
+  const auto destinatario = [this] {
+    const std::string texto = ReadFileBytes(Exporta({100000130}, -1, "DE").Arquivo);
+    const size_t e = texto.find("\rE|"), fim = texto.find("\rH|");
+    return texto.substr(e + 1, fim - e);
+  };
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, NUMERO, "
+      "CEP, INSCRICAO_PRODUTOR, BAIRRO) VALUES (77, 'SITIO AGUA LIMPA', 'ESTRADA DO SITIO', '', "
+      "'13270-000', '987.654.321', 'ZONA RURAL')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, CEP, "
+      "INSCRICAO_ESTADUAL, COMPLEMENTO) VALUES (78, 'FAZENDA MATA', 'ROD SP 340 KM 9', NULL, "
+      "'111.222.333', 'ESTRADA VELHA')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 77 WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "100000130");
+  EXPECT_EQ(destinatario(),
+            "E|CURTUME SANTA RITA LTDA|987654321| |\rE02|55666777000188|\rE05|ESTRADA DO SITIO|"
+            "SN| |ZONA RURAL|3556206|Valinhos|SP|13270000|1058|BRASIL|1932445566|\r");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 78 WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "100000130");
+  EXPECT_EQ(destinatario(),
+            "E|CURTUME SANTA RITA LTDA|111222333| |\rE02|55666777000188|\rE05|ROD SP 340 KM 9|"
+            "SN| |ESTRADA VELHA|3509502|Campinas|SP|13070000|1058|BRASIL|1932445566|\r");
 }
 
 TEST_F(ExportacaoNFeTeste, MembersMilkFileMatchesTheHandWrittenFile) {
