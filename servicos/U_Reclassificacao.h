@@ -51,7 +51,8 @@ class TConexao {
 };
 
 // Posts the reclassification of a document of kind ATipoReclassificacao ("FAT": a load list;
-// "NF": an inbound invoice; other kinds are not posted yet) to the resource "Reclassificacao" of
+// "NF": an inbound invoice; "OP": a converting production table; "EP": a deboning production
+// table; any other kind has nothing to post) to the resource "Reclassificacao" of
 // the API "QuorvaneWebhooks": "OK" when posted or when there is nothing to post, else the failure's
 // text. Nothing escapes. The document is read on `conn`, the exchange logged on `log`.
 std::string Post_Reclassificacao(db::Connection& conn, db::Connection& log,

@@ -335,8 +335,11 @@ LinhaNFe FonteEntradaSuprimento::Cabecalho(double chave) {
       propriedade && !Apara(Txt(p, "CEP")).empty() ? Txt(p, "CEP") : Txt(en, "CEP"), "-"));
   h["cPaisdest"] = "1058";
   h["xPaisdest"] = "BRASIL";
-  h["fonedest"] = Telefone(cooperados_ && !Apara(Txt(p, "TELEFONE")).empty() ? Txt(p, "TELEFONE")
-                                                                             : Txt(en, "FONE"));
+  // A member's property answers before its entity; a supplier's entity before its property.
+  const std::string fonePropriedade = Txt(p, "TELEFONE"), foneEntidade = Txt(en, "FONE");
+  const bool daPropriedade =
+      cooperados_ ? !Apara(fonePropriedade).empty() : Apara(foneEntidade).empty();
+  h["fonedest"] = Telefone(daPropriedade ? fonePropriedade : foneEntidade);
 
   // Totals.
   Totais(n, "DESCONTOS", "IPI", h);

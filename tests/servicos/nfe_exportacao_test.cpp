@@ -560,6 +560,18 @@ TEST_F(ExportacaoNFeTeste, SupplyPurchaseFileMatchesTheHandWrittenFileAndIsArchi
   EXPECT_EQ(ArquivoEntrada(200000045).AsString(), esperado);
   EXPECT_TRUE(Arquivados().empty());
   EXPECT_THROW(CriaFonteNFe(*conn_, "es"), Exception);
+  // An entity without a phone of its own is reached at its rural property's.
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET FONE = NULL WHERE ID_ENTIDADE = 20");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, TELEFONE) VALUES "
+      "(79, 'SITIO BOA ESPERANCA', '(19) 98877-6655')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_PROPRIEDADE_RURAL = 79 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 200000045");
+  EXPECT_NE(ReadFileBytes(Exporta({200000045}, 500, "ES").Arquivo)
+                .find("\rE05|RUA DO COMERCIO|88| |VILA NOVA|3509502|Campinas|SP|13070000|1058|"
+                      "BRASIL|9988776655|\r"),
+            std::string::npos);
 }
 
 TEST_F(ExportacaoNFeTeste, CattlePurchaseFileMatchesTheHandWrittenFileAndIsArchived) {
