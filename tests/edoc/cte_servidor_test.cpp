@@ -10,6 +10,7 @@
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDocObservacao.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/cte_servidor_fixture.h"
 
@@ -101,6 +102,37 @@ TEST_F(CTeServidor, TabListsTheClosedCTeAndPreselectsThePendingOnes) {
 
 // A batch: one CT-e denied, the other authorised with its XML, then cancelled (the justification
 // sent as one field), its XML exported and mailed to each billing address of its taker.
+// The observations typed once go to every selected CT-e after the question; "No" writes none.
+TEST_F(CTeServidor, ObservationsGoToEverySelectedCTe) {
+  data::Query fonte(base.Conn.get());
+  fonte.SQL.SetText(
+      "SELECT 'ct' TIPO, C.ID_CTE, C.OBSERVACAO OBSERVACOES FROM KAPRO_FIS.CTE C WHERE C.ID_CTE = "
+      "7301");
+  fonte.SetCachedUpdates(true);
+  fonte.Open();
+  data::DataSource ds(&fonte);
+  Marca({7301, 7302});
+  for (auto resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    TF_eDocObservacao dialogo;
+    dialogo.prc_set_tipoObservacao("ct");
+    dialogo.prc_set_database(*base.Conn);
+    dialogo.prc_set_dsObservacoes(ds);
+    dialogo.prc_set_telaEdoc(*tela);
+    dialogo.DBMemo1->SetText("Descarga na doca 3");
+    dialogs.Answer(resposta);
+    dialogo.gravaObservacoes();
+    EXPECT_EQ(dialogs.Messages().back().text,
+              "Atenção! Existe mais de uma CTe selecionada. Esta observação será aplicada em "
+              "todas CTe´s selecionadas.\rCofirma a operação?");
+    if (resposta == ui::ModalResult::No) {
+      EXPECT_EQ(Coluna(7302, "NVL(OBSERVACAO, '-')"), "-");
+    }
+  }
+  EXPECT_EQ(Coluna(7301, "OBSERVACAO"), "Descarga na doca 3\r\n");
+  EXPECT_EQ(Coluna(7302, "OBSERVACAO"), "Descarga na doca 3\r\n");
+  EXPECT_EQ(Coluna(7304, "NVL(OBSERVACAO, '-')"), "-");
+}
+
 TEST_F(CTeServidor, BatchAuthorisedThenCancelledExportedAndMailed) {
   servidor.Roteiriza(kChave7302, {ServidorEdocLocal::Desfecho::Denega, 0});
   Envia({7301, 7302});
