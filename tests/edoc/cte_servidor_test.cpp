@@ -121,6 +121,7 @@ TEST_F(CTeServidor, ObservationsGoToEverySelectedCTe) {
     dialogo.DBMemo1->SetText("Descarga na doca 3");
     dialogs.Answer(resposta);
     dialogo.gravaObservacoes();
+    ASSERT_FALSE(dialogs.Messages().empty());
     EXPECT_EQ(dialogs.Messages().back().text,
               "Atenção! Existe mais de uma CTe selecionada. Esta observação será aplicada em "
               "todas CTe´s selecionadas.\rCofirma a operação?");
