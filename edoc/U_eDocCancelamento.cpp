@@ -163,7 +163,10 @@ TF_eDocCancelamento::TF_eDocCancelamento(TF_eDoc& manager, data::Query& notas, Q
       ValidarRecepcaoFisica();
   };
   OnShow = [this] { FormShow(); };
-  OnCloseQuery = [this](bool& pode) { pode = desfazTransferencias(); };
+  OnCloseQuery = [this](bool& pode) {
+    pode = desfazTransferencias();
+    if (pode && !vConfirma) Desiste();
+  };
   resize(640, 520);
 }
 
@@ -424,11 +427,15 @@ void TF_eDocCancelamento::B_OKClick() {
 }
 
 void TF_eDocCancelamento::B_SairClick() {
+  Desiste();
+  Close();
+}
+
+void TF_eDocCancelamento::Desiste() {
   carregaDadosCancelamento();
   manager_.dadosCancelamento(MemoJustificativaCancelamento->Text(), vMotivoCancelamento, 0,
                              vRecepcaoFisica, vPedidoDestino, false);
-  notas_.SetFiltered(false);
-  Close();
+  if (ConjuntoAberto()) notas_.SetFiltered(false);
 }
 
 void TF_eDocCancelamento::rdbDesistenciaVendaClick() {

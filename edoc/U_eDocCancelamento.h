@@ -95,6 +95,9 @@ class TF_eDocCancelamento : public TCF_Global_Form7 {
 
  private:
   void Aviso(const std::string& texto);
+  // Left without OK ("Sair" or the window's close): the manager is told to cancel nothing and
+  // the set shows all its rows again.
+  void Desiste();
   void LimpaDestinoLinha();
   double NumeroEdit(const ui::Edit* edit) const;
   // The row's field as a number (0 when null).

@@ -107,6 +107,27 @@ TEST_F(Cancelamento, JustificationOfFifteenCharactersPasses) {
   EXPECT_TRUE(tela->Cancelamento().cancelamento_nota);
 }
 
+// A dialog closed by its window, after an earlier cancellation was confirmed, cancels nothing:
+// no request reaches the server and the authorised note stays authorised.
+TEST_F(Cancelamento, ClosingTheWindowCancelsNothingAfterAnEarlierConfirmation) {
+  tela->dadosCancelamento("Cancelamento confirmado antes", "D", 0, 0, 0, true);
+  MarcaNotas(tela->Q_Romaneio, {4204});
+  data::Query& notas = tela->selecionarNFe();
+  servidor.LimpaPedidos();
+  ui::ModalRunner fecha;
+  fecha.Then([](QWidget* janela) {
+    ASSERT_NE(dynamic_cast<TF_eDocCancelamento*>(janela), nullptr);
+    ui::CloseWindow(janela);
+  });
+  tela->gerenciaCancelamento(notas, 0);
+  EXPECT_TRUE(fecha.Done());
+  EXPECT_FALSE(tela->Cancelamento().cancelamento_nota);
+  for (const auto& p : servidor.Pedidos()) EXPECT_NE(p.Caminho, "/ManagerAPIWeb/nfe/cancela");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4204"),
+            "A");
+  EXPECT_FALSE(notas.Filtered());
+}
+
 TEST_F(Cancelamento, OneReaderInvoiceGivingUpTheSaleNeedsAClosedReception) {
   auto d = Dialogo({4201});
   EXPECT_TRUE(d->vNotaFaturamento);
