@@ -12,6 +12,7 @@
 #include "core/chave_acesso.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
 #include "servicos/U_NFe.h"
 
@@ -22,6 +23,30 @@ namespace kapro {
 using namespace nfe_fontes;
 
 namespace {
+
+// "MERCADORIA PRODUZIDA POR " + the plant + " SIF " + the inspection number + ". " for an
+// issuer whose CNPJ is one of the producers of the setting KAPRO_NFE_PRODUTORES (Produtores of
+// [NFe]: "CNPJ" or "CNPJ=legal name" entries separated by ";") and which has an S.I.F. number;
+// the plant is the entry's name, else the issuer's legal name. Empty otherwise.
+std::string LinhaProdutor(const Valores& e) {
+  const std::string sif = Apara(Txt(e, "SIF"));
+  const std::string cnpj = SoNumeros(Txt(e, "CGC"));
+  if (sif.empty() || cnpj.empty()) return {};
+  const std::string produtores = ReadSetting("KAPRO_NFE_PRODUTORES", "Produtores", "NFe");
+  for (size_t inicio = 0; inicio <= produtores.size();) {
+    size_t fim = produtores.find(';', inicio);
+    if (fim == std::string::npos) fim = produtores.size();
+    const std::string entrada = produtores.substr(inicio, fim - inicio);
+    inicio = fim + 1;
+    const size_t igual = entrada.find('=');
+    if (SoNumeros(entrada.substr(0, igual)) != cnpj) continue;
+    const std::string nome =
+        igual == std::string::npos ? std::string() : Apara(entrada.substr(igual + 1));
+    return "MERCADORIA PRODUZIDA POR " + (nome.empty() ? Apara(Txt(e, "RAZAO_SOCIAL")) : nome) +
+           " SIF " + sif + ". ";
+  }
+  return {};
+}
 
 // Kind "F", and with `avulsa` a standalone outgoing invoice ("A"), which may complement
 // another one.
@@ -461,7 +486,7 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
     h["infCpl"] = SemCaracteres(cpl, "\r\n\t");
     return h;
   }
-  std::string cpl;
+  std::string cpl = LinhaProdutor(e);
   if (estrangeiro && !Apara(Txt(c, "PAIS")).empty())
     cpl += "País destino: " + Apara(Txt(c, "PAIS")) + ". ";
   cpl += "Romaneio: " + h["SEQUENCIAL_ROMANEIO"] + ". ";

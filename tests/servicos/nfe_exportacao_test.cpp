@@ -212,6 +212,33 @@ TEST_F(ExportacaoNFeTeste, SaleFileMatchesTheHandWrittenFileAndIsArchived) {
   EXPECT_EQ(conn_->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE").AsInteger(), 1);
 }
 
+// A plant of the producers' setting with an S.I.F. number opens the sale's complementary
+// information with its producer line, under the setting's name or else its legal name.
+TEST_F(ExportacaoNFeTeste, ProducerLineOfAConfiguredPlantLeadsTheComplementaryInformation) {
+  const auto complemento = [this] {
+    const std::string texto = ReadFileBytes(Exporta({100000118}).Arquivo);
+    const size_t z = texto.find("\rZ|");
+    return texto.substr(z + 1, texto.find("Romaneio:", z) - z - 1);
+  };
+  struct Caso {
+    const char *sif, *produtores, *esperado;
+  };
+  for (const Caso& c : {
+           Caso{"1234", "", "Z|PEDIDO CONFERIDO|"},
+           Caso{"1234", "99888777000166; 11.222.333/0001-81",
+                "Z|PEDIDO CONFERIDO|MERCADORIA PRODUZIDA POR FRIGORIFICO TESTE LTDA SIF 1234. "},
+           Caso{"1234", "11222333000181=FRIGORIFICO VARZEA S/A",
+                "Z|PEDIDO CONFERIDO|MERCADORIA PRODUZIDA POR FRIGORIFICO VARZEA S/A SIF 1234. "},
+           Caso{"", "11222333000181", "Z|PEDIDO CONFERIDO|"},
+       }) {
+    conn_->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET SIF = :S WHERE CODIGO_EMPRESA = 1",
+                   {c.sif[0] ? Variant(c.sif) : Variant::Null()});
+    setenv("KAPRO_NFE_PRODUTORES", c.produtores, 1);
+    EXPECT_EQ(complemento(), c.esperado) << c.produtores;
+  }
+  unsetenv("KAPRO_NFE_PRODUTORES");
+}
+
 TEST_F(ExportacaoNFeTeste, TestRunsNumberFromTheFirstFormNumber) {
   const ResultadoNFe r = Exporta({100000118}, 500);
   const std::string texto = ReadFileBytes(r.Arquivo);
