@@ -207,6 +207,8 @@ class FonteFaturamento : public FonteNFe {
     const bool semICMS = cabecalho.at("vICMS") == "0.00";
     const Variant pauta = LeConfiguracao(conn_, "TABELA_PAUTA");
     const int ambiente = std::stoi(cabecalho.at("tpAmb"));
+    // A customer abroad reads the products' export descriptions.
+    const char* descricao = cabecalho.at("UFdest") == "EX" ? "EXPORTACAO" : "DESCRICAO";
     std::vector<LinhaNFe> itens;
     for (const Valores& i :
          Linhas(conn_,
@@ -215,7 +217,10 @@ class FonteFaturamento : public FonteNFe {
                 "CF.CODIGO_NCM, I.CODIGO_NATUREZA_OPERACAO, I.CODIGO_SITUACAO_TRIBUTARIA, "
                 "I.BASE_CALCULO_ICMS, I.ALIQUOTA_ICMS, I.VALOR_ICMS, I.ALIQUOTA_REDUCAO, "
                 "I.ALIQUOTA_IPI, I.VALOR_IPI, I.VALOR_TOTAL, L.PESO PESO_LOTE, "
-                "L.ID_ITEM_SAIDA_PRODUTO_LOTE "
+                "L.ID_ITEM_SAIDA_PRODUTO_LOTE, NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, "
+                "NVL(P.DESCRICAO_EXPORTACAO, NVL(P.DESCRICAO_FATURAMENTO, P.NOME)) EXPORTACAO, "
+                "I.CODIGO_SITUACAO_PIS_COFINS, I.BASE_CALCULO_PIS_COFINS, I.ALIQUOTA_PIS, "
+                "I.VALOR_PIS, I.ALIQUOTA_COFINS, I.VALOR_COFINS "
                 "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I "
                 "JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO "
                 "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF "
@@ -246,7 +251,7 @@ class FonteFaturamento : public FonteNFe {
           {"infAdProd", NotaPauta(pauta, Txt(i, "CODIGO_PRODUTO"), unitario)},
           {"cProd", Branco(Txt(i, "CODIGO_PRODUTO"))},
           {"cEAN", " "},
-          {"xProd", Apara(Txt(i, "NOME") + " (" + FloatToStr(quantidade, Ponto()) + ")")},
+          {"xProd", Apara(Txt(i, descricao) + " (" + FloatToStr(quantidade, Ponto()) + ")")},
           {"NCM", CompletaZeros(SemCaracteres(Txt(i, "CODIGO_NCM"), "."), 8)},
           {"EX_TIPI", " "},
           {"genero", " "},
@@ -279,8 +284,19 @@ class FonteFaturamento : public FonteNFe {
           {"vIPI", Decimais(Num(i, "VALOR_IPI"), 2)},
           {"vBCIPI", Decimais(ipi > 0 ? Num(i, "VALOR_TOTAL") : 0, 2)},
           {"pIPI", Decimais(ipi, 2)},
-          {"CST_PIS", "07"},
-          {"CST_CONFINS", "07"},
+          // One situation for PIS and COFINS, on one base: billing's.
+          {"CST_PIS", CodigoSituacao(i, "CODIGO_SITUACAO_PIS_COFINS", "07")},
+          {"vBC_PIS", Decimais(Num(i, "BASE_CALCULO_PIS_COFINS"), 2)},
+          {"pPIS", Decimais(Num(i, "ALIQUOTA_PIS"), 2)},
+          {"vPIS", Decimais(Num(i, "VALOR_PIS"), 2)},
+          {"qBCProd", Decimais(Txt(i, "TIPO_UNIDADE_MEDIDA") == "P" ? peso : quantidade, 4)},
+          {"vAliqProd", Decimais(Num(i, "VALOR_PIS"), 4)},
+          {"CST_CONFINS", CodigoSituacao(i, "CODIGO_SITUACAO_PIS_COFINS", "07")},
+          {"vBC_COFINS", Decimais(Num(i, "BASE_CALCULO_PIS_COFINS"), 2)},
+          {"pCOFINS", Decimais(Num(i, "ALIQUOTA_COFINS"), 2)},
+          {"vCOFINS", Decimais(Num(i, "VALOR_COFINS"), 2)},
+          {"qBCProd_COFINS", Decimais(quantidade, 4)},
+          {"vAliqProd_COFINS", Decimais(Num(i, "VALOR_COFINS"), 4)},
       };
       item["uTrib"] = item["uCom"];
       Enquadramento(item);

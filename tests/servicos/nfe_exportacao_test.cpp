@@ -239,6 +239,32 @@ TEST_F(ExportacaoNFeTeste, ProducerLineOfAConfiguredPlantLeadsTheComplementaryIn
   unsetenv("KAPRO_NFE_PRODUTORES");
 }
 
+// A billed item goes out under the product's billing description (its export description for a
+// customer abroad) and with the PIS and COFINS billing worked out for it: 1.440,00 at 1,65 %
+// gives 23,76 and at 7,60 % 109,44.
+TEST_F(ExportacaoNFeTeste, BilledItemCarriesItsBillingDescriptionAndItsPisAndCofins) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET DESCRICAO_FATURAMENTO = 'COSTELA CONGELADA CX 20KG', "
+      "DESCRICAO_EXPORTACAO = 'FROZEN BEEF RIBS' WHERE CODIGO_PRODUTO = 2040");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_SITUACAO_PIS_COFINS = '01', "
+      "BASE_CALCULO_PIS_COFINS = 1440, ALIQUOTA_PIS = 1.65, VALOR_PIS = 23.76, "
+      "ALIQUOTA_COFINS = 7.6, VALOR_COFINS = 109.44 WHERE SEQUENCIAL_ITEM_SAIDA = 2");
+  const auto terceiro = [this] {
+    const std::string texto = ReadFileBytes(Exporta({100000118}).Arquivo);
+    const size_t h = texto.find("\rH|3|");
+    return texto.substr(h + 1, texto.find("\rW|", h) - h);
+  };
+  EXPECT_EQ(terceiro(),
+            "H|3| |\rI|2040| |COSTELA CONGELADA CX 20KG (16)|02022090| | |5101|CX|16.0000|"
+            "90.0000|1440.00| |CX|16.0000|90.0000| | | |\rM|\rN|\rN06|0|41|\rQ|\r"
+            "Q02|01|1440.00|1.65|23.76|\rR|23.76|\rR02|1440.00|1.65|\rS|\r"
+            "S02|01|1440.00|7.60|109.44|\r");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'E', UF = 'EX' WHERE CODIGO_CLIENTE = 500");
+  EXPECT_NE(terceiro().find("|FROZEN BEEF RIBS (16)|"), std::string::npos);
+}
+
 TEST_F(ExportacaoNFeTeste, TestRunsNumberFromTheFirstFormNumber) {
   const ResultadoNFe r = Exporta({100000118}, 500);
   const std::string texto = ReadFileBytes(r.Arquivo);
