@@ -220,7 +220,8 @@ class FonteFaturamento : public FonteNFe {
                 "L.ID_ITEM_SAIDA_PRODUTO_LOTE, NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, "
                 "NVL(P.DESCRICAO_EXPORTACAO, NVL(P.DESCRICAO_FATURAMENTO, P.NOME)) EXPORTACAO, "
                 "I.CODIGO_SITUACAO_PIS_COFINS, I.BASE_CALCULO_PIS_COFINS, I.ALIQUOTA_PIS, "
-                "I.VALOR_PIS, I.ALIQUOTA_COFINS, I.VALOR_COFINS "
+                "I.VALOR_PIS, I.ALIQUOTA_COFINS, I.VALOR_COFINS, I.BASE_CALCULO_ICMS_ST, "
+                "I.ALIQUOTA_ICMS_ST, I.VALOR_ICMS_ST "
                 "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I "
                 "JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO "
                 "LEFT JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF "
@@ -246,6 +247,11 @@ class FonteFaturamento : public FonteNFe {
       const double reducao = Num(i, "ALIQUOTA_REDUCAO");
       const bool semReducao = reducao == 0 && (ambiente == 2 || cst == "90");
       const double ipi = Num(i, "ALIQUOTA_IPI");
+      // An item with an ST base has billing's ST modality 4 (the margin's value added).
+      const bool st = Num(i, "BASE_CALCULO_ICMS_ST") > 0;
+      const auto valorST = [&](const char* coluna) {
+        return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
+      };
       LinhaNFe item = {
           {"nItem", std::to_string(itens.size() + 1)},
           {"infAdProd", NotaPauta(pauta, Txt(i, "CODIGO_PRODUTO"), unitario)},
@@ -274,12 +280,12 @@ class FonteFaturamento : public FonteNFe {
           {"vBC", semICMS ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
           {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS"), 2)},
           {"vICMS", Decimais(Num(i, "VALOR_ICMS"), 2)},
-          {"modBCST", " "},
+          {"modBCST", st ? "4" : " "},
           {"pMVast", " "},
-          {"pRedBCST", " "},
-          {"vBCST", " "},
-          {"pICMSST", " "},
-          {"vICMSST", " "},
+          {"pRedBCST", st && reducao != 0 ? Decimais(reducao, 2) : " "},
+          {"vBCST", valorST("BASE_CALCULO_ICMS_ST")},
+          {"pICMSST", valorST("ALIQUOTA_ICMS_ST")},
+          {"vICMSST", valorST("VALOR_ICMS_ST")},
           {"CST_IPI", "52"},
           {"vIPI", Decimais(Num(i, "VALOR_IPI"), 2)},
           {"vBCIPI", Decimais(ipi > 0 ? Num(i, "VALOR_TOTAL") : 0, 2)},

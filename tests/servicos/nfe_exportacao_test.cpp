@@ -240,8 +240,8 @@ TEST_F(ExportacaoNFeTeste, ProducerLineOfAConfiguredPlantLeadsTheComplementaryIn
 }
 
 // A billed item goes out under the product's billing description (its export description for a
-// customer abroad) and with the PIS and COFINS billing worked out for it: 1.440,00 at 1,65 %
-// gives 23,76 and at 7,60 % 109,44.
+// customer abroad) and with the PIS, COFINS and ICMS ST billing worked out for it: 1.440,00 at
+// 1,65 % gives 23,76 and at 7,60 % 109,44.
 TEST_F(ExportacaoNFeTeste, BilledItemCarriesItsBillingDescriptionAndItsPisAndCofins) {
   conn_->ExecSQL(
       "UPDATE KAPRO_VEN.PRODUTO SET DESCRICAO_FATURAMENTO = 'COSTELA CONGELADA CX 20KG', "
@@ -260,6 +260,14 @@ TEST_F(ExportacaoNFeTeste, BilledItemCarriesItsBillingDescriptionAndItsPisAndCof
             "90.0000|1440.00| |CX|16.0000|90.0000| | | |\rM|\rN|\rN06|0|41|\rQ|\r"
             "Q02|01|1440.00|1.65|23.76|\rR|23.76|\rR02|1440.00|1.65|\rS|\r"
             "S02|01|1440.00|7.60|109.44|\r");
+  // An item under ICMS ST: billing's ST base, rate and value with modality 4.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_SITUACAO_TRIBUTARIA = '010', "
+      "BASE_CALCULO_ICMS_ST = 7000, ALIQUOTA_ICMS_ST = 18, VALOR_ICMS_ST = 483.27 WHERE "
+      "SEQUENCIAL_ITEM_SAIDA = 1");
+  const std::string texto = ReadFileBytes(Exporta({100000118}).Arquivo);
+  EXPECT_NE(texto.find("\rN|\rN03|0|10|3|6472.75|12.00|776.73|4| | |7000.00|18.00|483.27|\rQ|"),
+            std::string::npos);
   conn_->ExecSQL(
       "UPDATE KAPRO_FIN.CLIENTE SET TIPO_PESSOA = 'E', UF = 'EX' WHERE CODIGO_CLIENTE = 500");
   EXPECT_NE(terceiro().find("|FROZEN BEEF RIBS (16)|"), std::string::npos);
