@@ -568,6 +568,11 @@ std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
     const double reducao = Num(i, "REDUCAO_BASE_ICMS");
     const std::string produto = Apara(Txt(i, "CODIGO_PRODUTO"));
     const double desconto = Num(i, "DESCONTO_VALOR");
+    // The ST fields only for an item with an ST modality, as typed (0 when empty).
+    const bool st = !Campo(i, "MODALIDADE_ICMS_ST").IsNullOrEmpty();
+    const auto valorST = [&](const char* coluna) {
+      return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
+    };
     LinhaNFe item = {
         {"nItem", std::to_string(itens.size() + 1)},
         {"infAdProd", " "},
@@ -595,17 +600,19 @@ std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
         {"vDesc", desconto == 0 ? " " : Decimais(desconto, 2)},
         {"orig", "0"},
         {"CST", cst},
-        {"modBC", "3"},
+        {"modBC", Campo(i, "MODALIDADE_ICMS").IsNullOrEmpty()
+                      ? "3"
+                      : FormatFloat("0", Num(i, "MODALIDADE_ICMS"))},
         {"pRedBC", reducao == 0 && (ambiente == 2 || cst == "90") ? " " : Decimais(reducao, 2)},
         {"vBC", semBase ? "0.00" : Decimais(Num(i, "BASE_CALCULO_ICMS"), 2)},
         {"pICMS", Decimais(Num(i, "ALIQUOTA_ICMS_NFE"), 2)},
         {"vICMS", Decimais(Num(i, "VALOR_ICMS_NFE"), 2)},
-        {"modBCST", " "},
+        {"modBCST", st ? FormatFloat("0", Num(i, "MODALIDADE_ICMS_ST")) : std::string(" ")},
         {"pMVast", " "},
-        {"pRedBCST", " "},
-        {"vBCST", " "},
-        {"pICMSST", " "},
-        {"vICMSST", " "},
+        {"pRedBCST", valorST("REDUCAO_BASE_ICMS_ST")},
+        {"vBCST", valorST("BASE_CALCULO_ICMS_ST")},
+        {"pICMSST", valorST("ALIQUOTA_ICMS_ST")},
+        {"vICMSST", valorST("VALOR_ICMS_ST")},
         {"CST_IPI", CodigoSituacao(i, "SITUACAO_TRIBUTARIA_IPI", "52")},
         {"vIPI", Decimais(Num(i, "IPI_VALOR"), 2)},
         {"vBCIPI", Decimais(Num(i, "BASE_CALCULO_IPI"), 2)},

@@ -1113,6 +1113,16 @@ TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
             std::string::npos)
       << t;
   EXPECT_EQ(Arquivados().size(), 1u);
+  // An item typed with its base modality and under ST with its own modality: the typed ST base,
+  // reduction, rate and value.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_SITUACAO_TRIBUTARIA = '010', "
+      "MODALIDADE_ICMS = 0, MODALIDADE_ICMS_ST = 4, BASE_CALCULO_ICMS = 90, ALIQUOTA_ICMS_NFE = "
+      "12, VALOR_ICMS_NFE = 10.8, BASE_CALCULO_ICMS_ST = 120, REDUCAO_BASE_ICMS_ST = 10, "
+      "ALIQUOTA_ICMS_ST = 18, VALOR_ICMS_ST = 10.8 WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 1");
+  EXPECT_NE(ReadFileBytes(Exporta({100000121}, 500, "A").Arquivo)
+                .find("\rN|\rN03|0|10|0|0.00|12.00|10.80|4| |10.00|120.00|18.00|10.80|\rQ|"),
+            std::string::npos);
 }
 
 TEST_F(ExportacaoNFeTeste, StandaloneReturnOfLivestockSettlementsToACattleProperty) {
