@@ -313,6 +313,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void consultarStatusNFSe();
   void verificaSelecaoReenviarEmailNFSe(data::Query& selecao);
   void gerenciaReenvioemailsNFSe(data::Query& selecao);
+  // The NFS-e e-mail of every row of `query` (its recipient, number and name), the buttons
+  // disabled meanwhile and enabled again on every path.
+  void gerenciaEnvioemailsNFSe(data::Query& query);
   void carregarModosNFSe();
 
   // The MDF-e tab (U_eDoc_MDFe.cpp): the closed manifests of list key 16.

@@ -221,13 +221,22 @@ void TF_eDoc::gerenciaReenvioemailsNFSe(data::Query& selecao) {
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
     return;
   LimpaLog();
+  gerenciaEnvioemailsNFSe(selecao);
+}
+
+void TF_eDoc::gerenciaEnvioemailsNFSe(data::Query& query) {
   habilitaBotoes(false, false);
-  const std::unique_ptr<TNFSeEdoc> nfse = OperacoesNFSe();
-  for (selecao.First(); !selecao.Eof(); selecao.Next())
-    nfse->enviarEmailNFSe(static_cast<int64_t>(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()),
-                          selecao.FieldByName("NOME_DEST").AsString(),
-                          selecao.FieldByName("NUMERO_DOCUMENTO").AsString(),
-                          static_cast<int64_t>(selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat()));
+  try {
+    const std::unique_ptr<TNFSeEdoc> nfse = OperacoesNFSe();
+    for (query.First(); !query.Eof(); query.Next())
+      nfse->enviarEmailNFSe(static_cast<int64_t>(query.FieldByName("ID_NOTA_FISCAL").AsFloat()),
+                            query.FieldByName("NOME_DEST").AsString(),
+                            query.FieldByName("NUMERO_DOCUMENTO").AsString(),
+                            static_cast<int64_t>(query.FieldByName("ID_ENTIDADE_DEST").AsFloat()));
+  } catch (...) {
+    habilitaBotoes(true, false);
+    throw;
+  }
   habilitaBotoes(true, false);
 }
 

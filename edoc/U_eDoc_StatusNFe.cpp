@@ -189,7 +189,8 @@ void TF_eDoc::HabilitarControleContingenciaEPEC(bool habilitar) {
     Aviso(
         "Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por "
         "favor Verique!");
-    return;
+    // The step that asked for the control (the form's show, a mode change) stops here.
+    Abort();
   }
   TimerStandBy.start(minutos * 60000);
 }

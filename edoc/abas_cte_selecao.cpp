@@ -11,9 +11,9 @@ namespace {
 
 // The document buttons of the form.
 std::vector<ui::Button*> BotoesDocumento(TF_eDoc_Nativo& t) {
-  return {t.btnEnvia,    t.btnResolve,      t.btnCancela,    t.btnImprime,
-          t.btnPreview,  t.btnReenviaEmail, t.btnExportaXml, t.btnInutiliza,
-          t.btnAtualiza, t.btnObservacoes,  t.btnDocumentos};
+  return {t.btnEnvia,        t.btnResolve,    t.btnCancela,          t.btnImprime,    t.btnPreview,
+          t.btnReenviaEmail, t.btnExportaXml, t.btnInutiliza,        t.btnEncerra,    t.btnAtualiza,
+          t.btnObservacoes,  t.btnDocumentos, t.btnTermoCompromisso, t.btnComprovante};
 }
 
 }  // namespace
@@ -48,10 +48,11 @@ void TAbasCTe::marcaAlterada(data::Query& grade) {
   } else if (especie == "CT") {
     tela_.btnImprime->setEnabled(true);
     tela_.btnPreview->setEnabled(true);
-    for (ui::Button* b :
-         {tela_.btnEnvia, tela_.btnResolve, tela_.btnCancela, tela_.btnReenviaEmail,
-          tela_.btnExportaXml, tela_.btnInutiliza, tela_.btnDocumentos, tela_.BtnCertificados})
+    for (ui::Button* b : {tela_.btnEnvia, tela_.btnResolve, tela_.btnCancela, tela_.btnEncerra,
+                          tela_.btnReenviaEmail, tela_.btnExportaXml, tela_.btnInutiliza,
+                          tela_.btnDocumentos, tela_.BtnCertificados})
       b->setEnabled(false);
+    tela_.btnTermoCompromisso->setVisible(false);
   } else {
     for (ui::Button* b : botoes) b->setEnabled(false);
   }

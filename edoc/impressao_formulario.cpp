@@ -82,35 +82,66 @@ const char* const kSqlNotaFormulario =
     "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO "
     "WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL";
 
-// Items in KG print their weight as the quantity's; the units are the item's volumes.
-const char* const kSqlItemNotaFormulario =
-    "SELECT I.CODIGO_PRODUTO, I.NUMERO_ITEM, "
-    "CASE WHEN I.UNIDADE = 'KG' THEN NVL(I.QUANTIDADE_VOLUMES, 0) ELSE I.QUANTIDADE END "
-    "QUANTIDADE, "
-    "CASE WHEN I.UNIDADE = 'KG' THEN I.QUANTIDADE ELSE 0 END PESO, "
-    "I.QUANTIDADE QUANTIDADECOMERCIAL, I.DESCRICAO, I.VALOR_UNITARIO, I.UNIDADE UNIDADE_MEDIDA, "
-    "CASE WHEN NVL(I.ALIQUOTA_ICMS, 0) NOT IN (5, 10) THEN I.VALOR_TOTAL ELSE 0 END "
-    "BASE_IVA_ISENTAS, "
-    "CASE WHEN I.ALIQUOTA_ICMS = 5 THEN I.VALOR_TOTAL ELSE 0 END BASE_IVA_5, "
-    "CASE WHEN I.ALIQUOTA_ICMS = 10 THEN I.VALOR_TOTAL ELSE 0 END BASE_IVA_10, "
-    "(SELECT SUM(X.VALOR_TOTAL) FROM KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = "
-    "I.ID_NOTA_FISCAL AND NVL(X.ALIQUOTA_ICMS, 0) NOT IN (5, 10)) TOTAL_IVA_ISENTAS, "
-    "(SELECT SUM(X.VALOR_TOTAL) FROM KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = "
-    "I.ID_NOTA_FISCAL AND X.ALIQUOTA_ICMS = 5) TOTAL_IVA_5, "
-    "(SELECT SUM(X.VALOR_TOTAL) FROM KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = "
-    "I.ID_NOTA_FISCAL AND X.ALIQUOTA_ICMS = 10) TOTAL_IVA_10, "
-    "CASE WHEN I.UNIDADE = 'KG' THEN NVL(I.QUANTIDADE_VOLUMES, 0) ELSE I.QUANTIDADE END || "
-    "' UNID. ' || I.DESCRICAO || ' ' || "
-    "TO_CHAR(CASE WHEN I.UNIDADE = 'KG' THEN I.QUANTIDADE ELSE 0 END, 'FM999999990D00') || "
-    "' KG.' DESC_ITEM, "
-    "TO_CHAR(I.VALOR_TOTAL, 'FM999999990D00000') TOTAL_ITEM, I.VALOR_TOTAL VALOR_TOTAL_ITEM, "
-    "I.NCM CLASSIFICACAO_FISCAL, LPAD(I.CST_ICMS, 3, '0') SITUACAO_TRIBUTARIA, "
-    "(SELECT SUM(CASE WHEN X.UNIDADE = 'KG' THEN NVL(X.QUANTIDADE_VOLUMES, 0) ELSE X.QUANTIDADE "
-    "END) FROM KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL) "
-    "QUANTIDADE_TOTAL, "
-    "(SELECT SUM(CASE WHEN X.UNIDADE = 'KG' THEN X.QUANTIDADE ELSE 0 END) FROM "
-    "KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL) PESO_TOTAL "
-    "FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM";
+namespace {
+
+// The line an NF-e item was made from: the standalone invoice's item it names, else the
+// outgoing invoice's item in its place (the k-th item by its sequence is the NF-e's item k);
+// `coluna` of that line.
+std::string DaOrigem(const std::string& item, const char* coluna) {
+  return std::string("COALESCE((SELECT V.") + coluna +
+         " FROM KAPRO_MAT.ITEM_NOTA_SERVICO V WHERE V.SEQUENCIAL_ITEM_NOTA_SERVICO = " + item +
+         ".SEQUENCIAL_ITEM_NOTA_SERVICO), (SELECT S." + coluna +
+         " FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO S JOIN KAPRO_MAT.NOTA_SAIDA NS ON "
+         "NS.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA WHERE " +
+         item + ".SEQUENCIAL_ITEM_NOTA_SERVICO IS NULL AND NS.ID_NOTA_FISCAL = " + item +
+         ".ID_NOTA_FISCAL AND NVL(S.SEQUENCIAL_ITEM_PEDIDO, -1) = NVL(" + item +
+         ".SEQUENCIAL_ITEM_PEDIDO, -1) AND (SELECT COUNT(*) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO S2 "
+         "WHERE S2.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA AND S2.SEQUENCIAL_ITEM_SAIDA <= "
+         "S.SEQUENCIAL_ITEM_SAIDA) = " +
+         item + ".NUMERO_ITEM))";
+}
+
+// An item in KG weighs its quantity and counts the units of its line (its volumes without
+// one); any other counts its quantity and weighs its line's weight (0 without one).
+std::string Unidades(const std::string& item) {
+  return "CASE WHEN " + item + ".UNIDADE = 'KG' THEN NVL(" + DaOrigem(item, "QUANTIDADE") +
+         ", NVL(" + item + ".QUANTIDADE_VOLUMES, 0)) ELSE " + item + ".QUANTIDADE END";
+}
+std::string Peso(const std::string& item) {
+  return "CASE WHEN " + item + ".UNIDADE = 'KG' THEN " + item + ".QUANTIDADE ELSE NVL(" +
+         DaOrigem(item, "PESO") + ", 0) END";
+}
+
+}  // namespace
+
+const std::string& SqlItemNotaFormulario() {
+  static const std::string sql =
+      "SELECT I.CODIGO_PRODUTO, I.NUMERO_ITEM, " + Unidades("I") + " QUANTIDADE, " + Peso("I") +
+      " PESO, "
+      "I.QUANTIDADE QUANTIDADECOMERCIAL, I.DESCRICAO, I.VALOR_UNITARIO, I.UNIDADE UNIDADE_MEDIDA, "
+      "CASE WHEN NVL(I.ALIQUOTA_ICMS, 0) NOT IN (5, 10) THEN I.VALOR_TOTAL ELSE 0 END "
+      "BASE_IVA_ISENTAS, "
+      "CASE WHEN I.ALIQUOTA_ICMS = 5 THEN I.VALOR_TOTAL ELSE 0 END BASE_IVA_5, "
+      "CASE WHEN I.ALIQUOTA_ICMS = 10 THEN I.VALOR_TOTAL ELSE 0 END BASE_IVA_10, "
+      "(SELECT SUM(X.VALOR_TOTAL) FROM KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = "
+      "I.ID_NOTA_FISCAL AND NVL(X.ALIQUOTA_ICMS, 0) NOT IN (5, 10)) TOTAL_IVA_ISENTAS, "
+      "(SELECT SUM(X.VALOR_TOTAL) FROM KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = "
+      "I.ID_NOTA_FISCAL AND X.ALIQUOTA_ICMS = 5) TOTAL_IVA_5, "
+      "(SELECT SUM(X.VALOR_TOTAL) FROM KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = "
+      "I.ID_NOTA_FISCAL AND X.ALIQUOTA_ICMS = 10) TOTAL_IVA_10, " +
+      Unidades("I") + " || ' UNID. ' || I.DESCRICAO || ' ' || TO_CHAR(" + Peso("I") +
+      ", 'FM999999990D00') || ' KG.' DESC_ITEM, "
+      "TO_CHAR(I.VALOR_TOTAL, 'FM999999990D00000') TOTAL_ITEM, I.VALOR_TOTAL VALOR_TOTAL_ITEM, "
+      "I.NCM CLASSIFICACAO_FISCAL, LPAD(I.CST_ICMS, 3, '0') SITUACAO_TRIBUTARIA, "
+      "(SELECT SUM(" +
+      Unidades("X") +
+      ") FROM KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL) "
+      "QUANTIDADE_TOTAL, (SELECT SUM(" +
+      Peso("X") +
+      ") FROM KAPRO_NFE.ITEM_NOTA X WHERE X.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL) PESO_TOTAL "
+      "FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM";
+  return sql;
+}
 
 void DefineFormularioPapel(const std::string& impressora, const std::string& nome, double ax,
                            double ay) {
@@ -128,7 +159,7 @@ DadosNotaFormulario::DadosNotaFormulario(db::Connection& conn)
       RBpp_NotaFiscal(Q_NotaFiscal),
       RBpp_ItemNota(Q_ItemNota) {
   Q_NotaFiscal.SQL.SetText(kSqlNotaFormulario);
-  Q_ItemNota.SQL.SetText(kSqlItemNotaFormulario);
+  Q_ItemNota.SQL.SetText(SqlItemNotaFormulario());
   Q_ItemNota.SetDataSource(&DS_NotaFiscal);
 }
 

@@ -23,7 +23,7 @@ void FormularioPadraoImpressora(const std::string& impressora, const std::string
 
 // The statements of the header and item data sets (parameter ID_NOTA_FISCAL).
 extern const char* const kSqlNotaFormulario;
-extern const char* const kSqlItemNotaFormulario;
+const std::string& SqlItemNotaFormulario();
 
 // The data of one invoice, its items following the header.
 class DadosNotaFormulario {

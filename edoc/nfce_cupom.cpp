@@ -137,7 +137,12 @@ std::string obterPerfilCategoriaPDV(db::Connection& conn, double categoria) {
 }
 
 std::string GetNomeDiretorioTemp() {
-  return PastaTemporariaPrivada();
+  // Empty when the system has no temporary folder to give.
+  try {
+    return PastaTemporariaPrivada();
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 TRetornoManager lerRetornoCancelamentoManager(const std::string& retorno,

@@ -34,7 +34,8 @@ double obterCategoriaCupom(db::Connection& conn, double idCupom);
 std::string obterIntermediadorCategoriaPDV(db::Connection& conn, double categoria);
 std::string obterPerfilCategoriaPDV(db::Connection& conn, double categoria);
 
-// The user's private scratch folder (PastaTemporariaPrivada) with its trailing separator.
+// The user's private scratch folder (PastaTemporariaPrivada) with its trailing separator;
+// empty when the system has none.
 std::string GetNomeDiretorioTemp();
 
 // A reply of three fields: the text before the first delimiter, the text up to the next one,

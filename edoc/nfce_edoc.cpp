@@ -754,7 +754,8 @@ TRetornoManager TNFCeEdoc::transmitirNFCe(QTextEdit* mmFita, const TFormaEmissao
                         " está com numeração\r      automática ativa no ManagerEdoc.");
     std::vector<std::string> lote = {"Formato=tx2",
                                      "NumLote=" + FloatToStr(GerarNFCeNumeroLote(TipoEnvio))};
-    Log("", mmFita, idCupom);
+    // The coupon sent as an NF-e starts at the dashes.
+    if (!nfe) Log("", mmFita, idCupom);
     Log(kTracos, mmFita, idCupom);
     Log("Início do Envio da " + palavra + " a SEFAZ", mmFita, idCupom);
     Log(" ", mmFita, idCupom);

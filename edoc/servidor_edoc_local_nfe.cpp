@@ -145,6 +145,13 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat, const std::str
       return falha({"441",
                     "Rejeição: Obrigatório o preenchimento da descrição do meio de pagamento "
                     "(xPag) para meio de pagamento 99-Outros"});
+  // An adjustment or a return of goods pays nothing.
+  if (const std::string fin = Texto(inf.child("ide"), "finNFe"); fin == "3" || fin == "4")
+    for (pugi::xml_node det : inf.child("pag").children("detPag"))
+      if (Texto(det, "tPag") != "90")
+        return falha({"871",
+                      "Rejeição: O campo Meio de Pagamento deve ser preenchido com a opção Sem "
+                      "Pagamento"});
 
   // The emission at most five minutes after the receipt and at most 30 days before it, both on
   // the issuer's clock (the offset is the issuer's own).

@@ -510,18 +510,25 @@ void GeraPartesPagamentoNFe(db::Connection& conn, std::vector<std::string>& linh
       linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(linha));
       intermediador = false;
     }
+    // The purpose the batch's header declares (1 a normal note).
+    std::string finalidade = "1";
+    size_t linhaFinalidade = 0;
+    CampoTx2(linhas, "finNFe_B25", finalidade, linhaFinalidade);
     data::Query q(&conn);
-    // The declared means, else: entries 99; outgoing invoices by their collection species.
+    // The declared means, else: 90 (no payment) for a note of another purpose; entries 99;
+    // outgoing invoices by their collection species. A means 90 pays nothing.
     q.SQL.SetText(
-        "SELECT CASE WHEN N.FORMA_PGTO_SEFAZ IS NOT NULL THEN N.FORMA_PGTO_SEFAZ WHEN "
-        "N.TIPO_DOCUMENTO = 0 THEN '99' WHEN C.TIPO = 'AV' THEN '01' WHEN C.TIPO = 'CH' THEN "
-        "'02' WHEN C.TIPO = 'CA' THEN '05' WHEN C.TIPO = 'CO' THEN '15' ELSE '99' END "
-        "\"tPag_YA02\", C.DESCRICAO \"xPag_YA02a\", CASE WHEN N.FORMA_PGTO_SEFAZ = '90' THEN "
-        "'0.00' ELSE "
-        "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00') END \"vPag_YA03\", N.ID_NOTA_FISCAL FROM "
-        "KAPRO_NFE.NOTA_FISCAL N LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = "
-        "N.ID_NOTA_FISCAL LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = "
-        "S.ID_ESPECIE_COBRANCA WHERE N.ID_NOTA_FISCAL = :ID");
+        "SELECT X.\"tPag_YA02\", X.\"xPag_YA02a\", CASE WHEN X.\"tPag_YA02\" = '90' THEN "
+        "'0.00' ELSE X.VALOR END \"vPag_YA03\", X.ID_NOTA_FISCAL FROM (SELECT CASE WHEN "
+        "N.FORMA_PGTO_SEFAZ IS NOT NULL THEN N.FORMA_PGTO_SEFAZ WHEN :FINALIDADE <> '1' THEN '90' "
+        "WHEN N.TIPO_DOCUMENTO = 0 THEN '99' WHEN C.TIPO = 'AV' THEN '01' WHEN C.TIPO = 'CH' "
+        "THEN '02' WHEN C.TIPO = 'CA' THEN '05' WHEN C.TIPO = 'CO' THEN '15' ELSE '99' END "
+        "\"tPag_YA02\", C.DESCRICAO \"xPag_YA02a\", TO_CHAR(N.VALOR_TOTAL, "
+        "'FM999999999990.00') VALOR, N.ID_NOTA_FISCAL FROM KAPRO_NFE.NOTA_FISCAL N LEFT JOIN "
+        "KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL LEFT JOIN "
+        "KAPRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = S.ID_ESPECIE_COBRANCA WHERE "
+        "N.ID_NOTA_FISCAL = :ID) X");
+    q.ParamByName("FINALIDADE").SetValue(Variant(Trim(finalidade)));
     q.ParamByName("ID").SetValue(Variant(idNota));
     q.Open();
     if (q.IsEmpty()) return;

@@ -514,6 +514,8 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
     nfes.push_back(nfe);
     novas.push_back(nova);
   }
+  // The row is a model-55 document: its species is "NFe" ("NF" is the paper form), which the
+  // managers' lists and stubs select by.
   InsereLinhas(
       conn,
       "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, "
@@ -521,7 +523,7 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
       "USUARIO_CRIACAO, DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, "
       "SEQUENCIAL_ROMANEIO, DATA_EMISSAO, DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, "
       "CATEGORIA, ID_ENTIDADE_DEST, NOME_DEST, NATUREZA_OPERACAO) VALUES ",
-      "(:F, 'D', 1, 1, 'NF', 'NS', :N, 0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, "
+      "(:F, 'D', 1, 1, 'NFe', 'NS', :N, 0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, "
       ":EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
       novasLinhas);
   // The items and the keys of the NF-e rows (written before them) read together; a new row's

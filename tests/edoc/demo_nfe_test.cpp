@@ -108,13 +108,16 @@ TEST_F(DemoNotas, EveryAnsweredNoteHoldsItsProtocolAndWholeDocument) {
 }
 
 // The return of a head of the cattle bought goes out as a return (purpose 4) of the
-// settlement's inbound notes; a sale stays a normal note.
+// settlement's inbound notes and pays nothing; a sale stays a normal note.
 TEST_F(DemoNotas, TheCattleReturnGoesOutAsAReturnOfTheSettlementsNotes) {
   const std::string devolucao = Xml(4713);
   EXPECT_NE(devolucao.find("<finNFe>4</finNFe>"), std::string::npos);
   EXPECT_NE(devolucao.find("<NFref><refNFe>35251200052998224725559200000047111104711016</refNFe>"
                            "</NFref><NFref><refNFe>35251211222333000181550010000047121104712012"
                            "</refNFe></NFref>"),
+            std::string::npos);
+  // A return pays nothing (means 90), whatever its collection species.
+  EXPECT_NE(devolucao.find("<pag><detPag><tPag>90</tPag><vPag>0.00</vPag></detPag></pag>"),
             std::string::npos);
   EXPECT_NE(Xml(4202).find("<finNFe>1</finNFe>"), std::string::npos);
 }

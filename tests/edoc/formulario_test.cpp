@@ -297,6 +297,49 @@ TEST_F(Formulario, NotaDeEntradaNoLayoutDaSuaCategoria) {
   EXPECT_THROW(edoc::ImprimeNotaEntradaFormulario(*base.Conn, 78002, ""), Exception);
 }
 
+// An item's units and weight come from the line it was made from: a KG item weighs its
+// quantity and counts its outgoing item's units, another counts its quantity and weighs its
+// outgoing item; a standalone item's line is its typed item.
+TEST_F(Formulario, UnidadesEPesoDaLinhaDeOrigem) {
+  for (
+      const char* sql : {
+          "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+          "SITUACAO, TIPO_DOCUMENTO) VALUES (78101, 1, 601, 'D', 1)",
+          "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+          "ID_NOTA_FISCAL) VALUES (78101, 1, '601', 78101)",
+          "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+          "SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO) VALUES (781011, 78101, 1, "
+          "'P', 10, 250.5)",
+          "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+          "SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO) VALUES (781012, 78101, 2, "
+          "'Q', 4, 48.2)",
+          "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+          "SEQUENCIAL_NOTA_SAIDA, QUANTIDADE, PESO) VALUES (781013, 78101, 3, 30)",
+          "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, DESCRICAO, "
+          "UNIDADE, QUANTIDADE, VALOR_TOTAL) VALUES (781011, 78101, 1, 'PICANHA', 'KG', 250.5, 1)",
+          "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, DESCRICAO, "
+          "UNIDADE, QUANTIDADE, VALOR_TOTAL) VALUES (781012, 78101, 2, 'COSTELA', 'CX', 4, 1)",
+          "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, DESCRICAO, "
+          "UNIDADE, QUANTIDADE, VALOR_TOTAL, SEQUENCIAL_ITEM_NOTA_SERVICO) VALUES (781013, 78101, "
+          "3, 'CUPIM', 'KG', 30, 1, 781013)",
+      })
+    base.Conn->ExecSQL(sql);
+  edoc::DadosNotaFormulario dados(*base.Conn);
+  dados.Abre(78101);
+  std::vector<std::string> linhas;
+  for (data::Query& q = dados.Q_ItemNota; !q.Eof(); q.Next())
+    linhas.push_back(FormatFloat("0.###", q.FieldByName("QUANTIDADE").AsFloat()) + " " +
+                     FormatFloat("0.###", q.FieldByName("PESO").AsFloat()) + " " +
+                     q.FieldByName("DESC_ITEM").AsString() + " " +
+                     FormatFloat("0.###", q.FieldByName("QUANTIDADE_TOTAL").AsFloat()) + " " +
+                     FormatFloat("0.###", q.FieldByName("PESO_TOTAL").AsFloat()));
+  EXPECT_EQ(linhas, (std::vector<std::string>{
+                        "10 250,5 10 UNID. PICANHA 250,50 KG. 17 328,7",
+                        "4 48,2 4 UNID. COSTELA 48,20 KG. 17 328,7",
+                        "3 30 3 UNID. CUPIM 30,00 KG. 17 328,7",
+                    }));
+}
+
 // A layout without a page size of its own prints on the form the printer holds: the print sets
 // "Custom" to 18 x 18 cm (replacing the printer's earlier "Custom") and selects it, over the
 // printer's default form. A layout stating A4 prints on A4 whatever the printer holds.

@@ -699,6 +699,57 @@ TEST_F(GerenciadorCTe, ExibicaoNaAbaDoCTe) {
   EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DACTE");
 }
 
+// The stand-alone grid's marks set the buttons by the last CT-e of the selection: an electronic
+// one enables every document button, a paper one ("CT") print and preview alone with the
+// commitment term hidden (and cancel when its category issues outside the system), none
+// disables them all.
+TEST_F(GerenciadorCTe, MarcasDefinemOsBotoes) {
+  db::Connection& conn = *base.Conn;
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIS.CATEGORIA_CTE (ID_CATEGORIA_CTE, DOCUMENTO_EMITIDO_FORA_SISTEMA) "
+      "VALUES (91, 1)");
+  conn.ExecSQL("UPDATE KAPRO_FIS.CTE SET ESPECIE = 'CTe' WHERE ID_CTE = 5701");
+  conn.ExecSQL("UPDATE KAPRO_FIS.CTE SET ESPECIE = 'CT' WHERE ID_CTE = 5702");
+  AbreSimulado();
+  TAbasCTe& abas = tela->abasCTe();
+  ASSERT_TRUE(abas.PreparaCTe());
+  const auto marca = [&abas](std::initializer_list<int> ids) {
+    data::Query& q = abas.cte.Q_Cte;
+    for (q.First(); !q.Eof(); q.Next()) {
+      q.Edit();
+      const int id = q.FieldByName("ID_CTE").AsInteger();
+      q.FieldByName("SEL").SetValue(
+          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+      q.Post();
+    }
+  };
+  const std::vector<ui::Button*> todos = {
+      tela->btnEnvia,      tela->btnResolve,      tela->btnCancela,    tela->btnImprime,
+      tela->btnPreview,    tela->btnReenviaEmail, tela->btnExportaXml, tela->btnInutiliza,
+      tela->btnEncerra,    tela->btnAtualiza,     tela->btnDocumentos, tela->btnTermoCompromisso,
+      tela->btnComprovante};
+  const auto habilitados = [&todos] {
+    std::vector<std::string> nomes;
+    for (ui::Button* b : todos)
+      if (b->isEnabled()) nomes.push_back(b->objectName().toStdString());
+    return nomes;
+  };
+  marca({});
+  for (ui::Button* b : todos) b->setEnabled(true);
+  marca({5701});
+  EXPECT_EQ(habilitados().size(), todos.size());
+  tela->btnTermoCompromisso->setVisible(true);
+  marca({5701, 5702});  // 124 (5702) is the selection's last
+  EXPECT_EQ(habilitados(), (std::vector<std::string>{"btnImprime", "btnPreview", "btnAtualiza",
+                                                     "btnTermoCompromisso", "btnComprovante"}));
+  EXPECT_FALSE(tela->btnTermoCompromisso->isVisibleTo(tela.get()));
+  conn.ExecSQL("UPDATE KAPRO_FIS.CTE SET ID_CATEGORIA_CTE = 91 WHERE ID_CTE = 5702");
+  marca({5701, 5702});
+  EXPECT_TRUE(tela->btnCancela->isEnabled());
+  marca({});
+  EXPECT_TRUE(habilitados().empty());
+}
+
 // Load list 4200's invoice 4201 travels on trip 57 of CT-e 124: the load-list tab links it and
 // shows the trip tab; scrolling within the same load list does not link again; the tab change
 // gives each tab its mode list and print label.

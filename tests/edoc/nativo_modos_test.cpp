@@ -84,6 +84,39 @@ TEST_F(Nativo, CertificadoSemComponentes) {
             0u);
 }
 
+// The EPEC control follows the company: on, every interval's minutes; off without the control
+// or when the caller asks; an active control without an interval warns, stays off and stops
+// the step that asked.
+TEST_F(Nativo, ControleDeContingenciaEPEC) {
+  AbreSimulado();
+  const struct {
+    int ativa, intervalo;
+    bool habilitar;
+    int esperado;  // the timer's interval, 0 when off
+  } casos[] = {{1, 30, true, 1800000}, {1, 30, false, 0}, {0, 30, true, 0}, {0, 0, true, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.ativa << " " << c.intervalo << " " << c.habilitar);
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.PARAMETROS SET ATIVA_CONTROLE_EPEC = :A, CONTROLE_EPEC_INTERVALO = :I",
+        {Variant(c.ativa), Variant(c.intervalo)});
+    tela->Q_Parametros.Close();
+    tela->HabilitarControleContingenciaEPEC(c.habilitar);
+    EXPECT_EQ(tela->TimerStandBy.isActive(), c.esperado > 0);
+    if (c.esperado > 0) {
+      EXPECT_EQ(tela->TimerStandBy.interval(), c.esperado);
+    }
+  }
+  tela->TimerStandBy.start(60000);
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET ATIVA_CONTROLE_EPEC = 1, CONTROLE_EPEC_INTERVALO = NULL");
+  tela->Q_Parametros.Close();
+  EXPECT_THROW(tela->HabilitarControleContingenciaEPEC(true), EAbort);
+  EXPECT_FALSE(tela->TimerStandBy.isActive());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da "
+            "NFe. Por favor Verique!");
+}
+
 TEST_F(Nativo, ModoDeEmissaoDoComponente) {
   AbreSimulado();
   tela->alterarModoNFe("EPEC");

@@ -229,7 +229,8 @@ TEST_F(CupomNativo, ResendFollowsWhatTheServerKnows) {
 }
 
 // A coupon sent as NF-e goes to the NF-e service with the model 55 and its invoice number; the
-// consult that leaves out the return code is read by its own fields.
+// consult that leaves out the return code is read by its own fields; its log starts at the
+// dashes.
 TEST_F(CupomNativo, CouponSentAsNFe) {
   ASSERT_TRUE(nfce.EnviarNFCe(75007, &fita, TFormaEmissao{}, TTipoEnvioNFCe::TeNFE));
   const std::string tx2 = servidor.Tx2(Chave(75007));
@@ -251,6 +252,9 @@ TEST_F(CupomNativo, CouponSentAsNFe) {
   EXPECT_EQ(protocolo.size(), 15u);
   EXPECT_TRUE(Tem(Fita(), "   Autorizado o uso da NFe"));
   EXPECT_TRUE(Tem(Fita(), "Término do Envio da NFe a SEFAZ"));
+  // Its log starts at the dashes, with no empty line before them.
+  const std::string inicio = "   " + std::string(40, '-') + "\n   Início do Envio da NFe a SEFAZ\n";
+  EXPECT_EQ(Fita().substr(0, inicio.size()), inicio);
 
   // With the server numbering NF-e itself the send is refused.
   servidor.DefineNumeracaoAutomatica(true);

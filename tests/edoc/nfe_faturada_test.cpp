@@ -8,16 +8,19 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/exceptions.h"
+#include "edoc/documentos_edoc.h"
 #include "edoc/envio_nfe.h"
 #include "edoc/esquema_nfe.h"
 #include "edoc/nfe_xml.h"
 #include "edoc/servidor_edoc_local.h"
 #include "edoc/tx2_nfe.h"
+#include "framework/db/clausula_in.h"
 #include "tests/edoc/demo_nfe.h"
 
 namespace kapro::teste {
@@ -369,6 +372,30 @@ TEST_F(NfeFaturada, ASituation60ItemDeclaresTheStItHadRetained) {
                      "<ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>6100.00</vBCSTRet><pST>18.0000"
                      "</pST><vICMSSTRet>1098.00</vICMSSTRet></ICMS60>"));
   EXPECT_TRUE(Contem(xml, "<vBCST>0.00</vBCST><vST>0.00</vST>"));
+}
+
+// Billing writes each invoice's NF-e row as the NF-e species ("NFe", model 55), the species the
+// managers' stub list selects: every billed note of the load list has its stub.
+TEST_F(NfeFaturada, EveryBilledNoteHasItsStub) {
+  const auto notas = Fatura(75001);
+  ASSERT_EQ(notas.size(), 6u);
+  LimpaClausulaIn(*conn, 13);
+  std::vector<int64_t> esperadas;
+  for (const auto& [nota, id] : notas) {
+    InsereClausulaIn(*conn, 13, Variant(id));
+    esperadas.push_back(id);
+    EXPECT_EQ(
+        Texto("SELECT ESPECIE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :F", Variant(id)),
+        "NFe");
+  }
+  edoc::RelacaoCanhotos canhotos(*conn);
+  canhotos.Consulta.Open();
+  std::vector<int64_t> lidas;
+  for (; !canhotos.Consulta.Eof(); canhotos.Consulta.Next())
+    lidas.push_back(canhotos.Consulta.FieldByName("ID_NOTA_FISCAL").AsInteger());
+  std::sort(lidas.begin(), lidas.end());
+  EXPECT_EQ(lidas, esperadas);
+  LimpaClausulaIn(*conn, 13);
 }
 
 // The recipient is the invoice's customer: its own entity, else refused naming the customer;

@@ -5,6 +5,8 @@
 // native tab's print and preview from the server's PDFs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "core/textfile.h"
@@ -237,6 +239,34 @@ TEST_F(NfseNativo, TheNativeTab) {
   const std::string lote = Pedidos("/ManagerAPIWeb/nfse/envia").at(0).Campo("arquivo");
   EXPECT_NE(lote.find("\r\nIMPRESSORA=EXPEDICAO\r\n"), std::string::npos) << lote;
   EXPECT_NE(lote.find("\r\nValorInss=55.00\r\n"), std::string::npos) << lote;
+}
+
+// The batch e-mail of the listed NFS-e: one request per billing address of each note's
+// recipient, the buttons enabled again afterwards.
+TEST_F(NfseNativo, TheBatchEmailGoesToEveryAddressOfEachNote) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  TF_eDoc_Nativo tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  for (const int id : {7601, 7602}) InsereClausulaIn(*base.Conn, 10, Variant(id));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  tela.FormShow();
+  MarcaNotas(tela.Q_NFSe, {7601, 7602});
+  ui::ModalRunner runner;
+  runner.SetFallback([](QWidget* w) { ui::CloseWindow(w); });
+  tela.btnEnviaClick();
+  ASSERT_EQ(Valor("SITUACAO", 7602), "A");
+  servidor.LimpaPedidos();
+  tela.gerenciaEnvioemailsNFSe(tela.Q_NFSe);
+  std::vector<std::string> enderecos;
+  for (const auto& p : Pedidos("/ManagerAPIWeb/nfse/email"))
+    enderecos.push_back(p.Campo("EmailTomador"));
+  std::sort(enderecos.begin(), enderecos.end());
+  EXPECT_EQ(enderecos,
+            (std::vector<std::string>{"compras@cliente.com.br", "compras@cliente.com.br",
+                                      "fiscal@cliente.com.br", "fiscal@cliente.com.br"}));
+  EXPECT_TRUE(tela.btnEnvia->isEnabled());
 }
 
 // "Imprime" and "Preview" on the native NFS-e tab go to the server as the server-mode tab's:

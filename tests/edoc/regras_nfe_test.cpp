@@ -230,6 +230,16 @@ TEST(RegrasNFe, EachBrokenRuleIsRefusedWithTheAuthoritysCodeAndText) {
        "Rejeição: Obrigatório o preenchimento da descrição do meio de pagamento (xPag) para "
        "meio de pagamento 99-Outros",
        {{"</total>", "</total><pag><detPag><tPag>99</tPag><vPag>386.00</vPag></detPag></pag>"}}},
+      // A return that declares a payment.
+      {"871",
+       "Rejeição: O campo Meio de Pagamento deve ser preenchido com a opção Sem Pagamento",
+       {{"<CFOP>5101</CFOP>", "<CFOP>5201</CFOP>"},
+        {"<CFOP>5102</CFOP>", "<CFOP>5202</CFOP>"},
+        {"<indFinal>", "<finNFe>4</finNFe><indFinal>"},
+        {"</ide>",
+         "<NFref><refNFe>35261211444777000161550010000005011123456781</refNFe></NFref>"
+         "</ide>"},
+        {"</total>", "</total><pag><detPag><tPag>15</tPag><vPag>386.00</vPag></detPag></pag>"}}},
       {"321",
        "Rejeição: NF-e de devolução de mercadoria não possui documento referenciado",
        {{"<CFOP>5101</CFOP>", "<CFOP>5201</CFOP>"},
@@ -280,12 +290,14 @@ TEST(RegrasNFe, TheEmissionDateAndTheItemsIcmsWithinTheirLimits) {
 // A return of goods with the return purpose, return CFOPs and the note it returns passes.
 TEST(RegrasNFe, AReturnWithItsPurposeAndReferencedNotePasses) {
   const std::string xml =
-      Troca(kNota, {{"<CFOP>5101</CFOP>", "<CFOP>5201</CFOP>"},
-                    {"<CFOP>5102</CFOP>", "<CFOP>5202</CFOP>"},
-                    {"<indFinal>", "<finNFe>4</finNFe><indFinal>"},
-                    {"</ide>",
-                     "<NFref><refNFe>35261211444777000161550010000005011123456781"
-                     "</refNFe></NFref></ide>"}});
+      Troca(kNota,
+            {{"<CFOP>5101</CFOP>", "<CFOP>5201</CFOP>"},
+             {"<CFOP>5102</CFOP>", "<CFOP>5202</CFOP>"},
+             {"<indFinal>", "<finNFe>4</finNFe><indFinal>"},
+             {"</ide>",
+              "<NFref><refNFe>35261211444777000161550010000005011123456781"
+              "</refNFe></NFref></ide>"},
+             {"</total>", "</total><pag><detPag><tPag>90</tPag><vPag>0.00</vPag></detPag></pag>"}});
   std::string cStat;
   EXPECT_EQ(local::RegrasNFe(xml, cStat, kRecebimento), "");
 }
