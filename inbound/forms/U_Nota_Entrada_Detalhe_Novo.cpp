@@ -187,6 +187,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     });
   B_ModeloDocumento->OnClick = [this] { RunAction([this] { B_ModeloDocumentoClick(); }); };
   b_NF_Origem->OnClick = [this] { RunAction([this] { b_NF_OrigemClick(); }); };
+  dbNFOrigem->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_NF_Origem->isEnabled()) {
+      key = 0;
+      b_NF_Origem->Click();
+    }
+  };
   saida(DBEdit1, [this] {
     // The supplier is loaded again only when it changed: loading clears the contract parcel.
     data::DataSet& n = lista_.Q_Nota_Entrada;

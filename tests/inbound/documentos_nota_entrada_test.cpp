@@ -245,7 +245,7 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
       "(9672, 'FRIGO TRANSPORTES LTDA', 9002)");
   Exec(
       "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
-      "RAZAO_SOCIAL) VALUES (9671, 9002, 'FRIGO TRANSPORTES LTDA')");
+      "RAZAO_SOCIAL, PLACA_VEICULO) VALUES (9671, 9002, 'FRIGO TRANSPORTES LTDA', 'ABC1D23')");
   n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("57");
   d.DBEdtModeloDocumentoExit();
   EXPECT_EQ(n.FieldByName("ID_MODELO_DOCUMENTO_EFD").AsFloat(), 9502);
@@ -272,6 +272,8 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
   d.DBEdit1->OnExit();
   EXPECT_EQ(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat(), 9671);
   EXPECT_EQ(n.FieldByName("RAZAO_SOCIAL").AsString(), "FRIGO TRANSPORTES LTDA");
+  // The carrier box's exit runs after: the carrier's plate comes with it.
+  EXPECT_EQ(n.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
   // A client's code is its entity's code, not the entity's key.
   const auto sim = [](const std::string&) { return true; };
   for (const auto& [codigo, transportadora] : {std::pair{9002.0, 0.0}, {9673.0, 9671.0}}) {
@@ -282,8 +284,13 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
   }
   n.FieldByName("CODIGO_CLIENTE").Clear();
   n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
-  // Back to an NF-e: the transport page goes and takes the freight type with it.
+  // An empty model only clears its description: the transport page and freight stay.
   n.FieldByName("TIPO_FRETE").SetAsString("F");
+  n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("");
+  d.DBEdtModeloDocumentoExit();
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsTransporte)));
+  EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString(), "F");
+  // Back to an NF-e: the transport page goes and takes the freight type with it.
   n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
   d.DBEdtModeloDocumentoExit();
   EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsTransporte)));
