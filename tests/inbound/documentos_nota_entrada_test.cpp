@@ -619,6 +619,12 @@ TEST_F(NotaEntrada, DocumentoRelacionadoRecebimentoDeGado) {
     q.FieldByName("VALOR_FRETE").SetAsFloat(0);
     Pesquisa(Escolhe("Código", 96811, &recebimentos), [&] { doc->b_recebimentoClick(); });
     EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
+    // Another tab starts the row over: the note, its reception and its text go too.
+    doc->limparCampos();
+    for (const char* c : {"ID_NOTA_FISCAL_PRODUTOR", "ID_RECEBIMENTO_GADO", "DESCRICAO_NOTA",
+                          "VALOR_FRETE", "CODIGO_FORNECEDOR"})
+      EXPECT_TRUE(q.FieldByName(c).IsNull()) << c;
+    Pesquisa(Escolhe("Código", 96821, &notas), [&] { doc->BT_NFPClick(); });
     doc->B_GravaClick();
   });
   d.b_addDocumentosRelacionadosClick();
