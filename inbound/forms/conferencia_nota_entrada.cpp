@@ -235,6 +235,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConferencia() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::TabSheetConferenciaShow() {
+  // The console parameter of the invoice's company, however the form was opened.
+  const Variant parametro = BuscaValorCampo(
+      conn_, "KAPRO_MAT.NOTA_ENTRADA_PARAMETROS", "UTILIZA_CONSOLE_DIVERGENCIA", "CODIGO_EMPRESA",
+      "", lista_.Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").Value());
+  lista_.utiliza_console_divergencia =
+      parametro.IsNullOrEmpty() ? 0 : static_cast<int>(parametro.AsInteger());
   const bool console = lista_.utiliza_console_divergencia == 1;
   pgcConferencia->setTabVisible(pgcConferencia->indexOf(tbsDivergenciaCompra), console);
   pgcConferencia->setTabVisible(pgcConferencia->indexOf(tbsDivergenciaResolvida), console);

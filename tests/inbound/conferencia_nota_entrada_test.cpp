@@ -226,7 +226,7 @@ TEST_F(Conferencia, WorkflowArquivaPedidoETravaANota) {
 // purchase orders until its occurrence is resolved; the invoice goes to analysis and back.
 TEST_F(Conferencia, ConsoleEAnalise) {
   SoAdvertencia();
-  lista_->utiliza_console_divergencia = 1;
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 1");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95003);
   Exec(
       "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_OCORRENCIA (ID_NOTA_ENTRADA_OCORRENCIA, "
