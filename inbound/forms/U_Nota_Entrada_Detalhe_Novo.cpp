@@ -494,6 +494,8 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
     Q_HistoricoEquip.Open();
   }
   if (PageControl1->ActivePage() == TabSheetConferencia) TabSheetConferenciaShow();
+  // A workflow request decided meanwhile shows at every change of page.
+  verificaWorkflow();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
