@@ -476,6 +476,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Desbloqueia() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_EnviarAnaliseClick() {
+  RecusaSeBloqueado();
   const double nota = Nota();
   const bool enviar = b_EnviarAnalise->text() == "Enviar para Análise";
   if (ui::MessageDlg(enviar ? "Confirma o envio das divergências da Nota Fiscal de Entrada para "

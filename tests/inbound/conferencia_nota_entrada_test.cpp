@@ -200,7 +200,9 @@ TEST_F(Conferencia, WorkflowArquivaPedidoETravaANota) {
   EXPECT_THROW(d.Grava(), EAbort);
   EXPECT_THROW(d.B_NovoClick(), EAbort);
   EXPECT_THROW(d.b_baixarClick(), EAbort);
+  EXPECT_THROW(d.b_EnviarAnaliseClick(), EAbort);
   EXPECT_EQ(Pedidos(), 1);
+  EXPECT_EQ(Situacao(95003), "D");
   // Endorsed still waits; shown again, the form locks again.
   Exec("UPDATE KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW SET SITUACAO = 'V'");
   d.FormShow();
