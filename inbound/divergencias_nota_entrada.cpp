@@ -71,7 +71,7 @@ std::string SqlWorkflow() {
   return "SELECT DATA, USUARIO, CASE SITUACAO WHEN 'R' THEN 'Reprovado' WHEN 'A' THEN "
          "'Aprovado' WHEN 'V' THEN 'Vistado' ELSE 'Pendente' END SITUACAO, JUSTIFICATIVA FROM "
          "KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW WHERE SEQUENCIAL_NOTA_ENTRADA = "
-         ":SEQUENCIAL_NOTA_ENTRADA";
+         ":SEQUENCIAL_NOTA_ENTRADA ORDER BY ID_APROVACAO_DIVERG_WORKFLOW DESC";
 }
 
 void EnviaAnalise(db::Connection& conn, double nota) {

@@ -22,7 +22,8 @@ void RecusaObrigatorias(db::Connection& conn, double nota, const std::string& me
 bool TemAdvertencias(db::Connection& conn, double nota);
 
 // qryWorkflow (parameter SEQUENCIAL_NOTA_ENTRADA): DATA, USUARIO, SITUACAO as text and
-// JUSTIFICATIVA of the invoice's requests.
+// JUSTIFICATIVA of the invoice's requests, the latest first (a request filed after a rejection
+// is the one that counts).
 std::string SqlWorkflow();
 
 // "Enviar para Análise": the invoice to "O", its situation kept in SITUACAO_ANTERIOR.

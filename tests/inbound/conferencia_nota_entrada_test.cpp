@@ -217,6 +217,16 @@ TEST_F(Conferencia, WorkflowArquivaPedidoETravaANota) {
   EXPECT_FALSE(d.b_reabrir->isEnabled());
   EXPECT_FALSE(d.DBEdit4->isEnabled());
   EXPECT_TRUE(d.FecharNota1->isEnabled() && !d.ReabrirDivergncias1->isEnabled());
+  // A new request after the rejection is the one that counts: the form locks again.
+  {
+    ui::ModalRunner runner;
+    runner.Then(Justifica("Nova justificativa"));
+    d.b_baixarClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(Pedidos(), 2);
+  EXPECT_TRUE(travada());
+  Exec("DELETE FROM KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW WHERE SITUACAO = 'P'");
   // Approved: the handlers no longer refuse; what approval does to the invoice is outside.
   Exec("UPDATE KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW SET SITUACAO = 'A'");
   d.b_reabrirClick();
