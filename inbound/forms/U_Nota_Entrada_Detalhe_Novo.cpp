@@ -143,6 +143,16 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   btnParcela->OnClick = [this] { RunAction([this] { btnParcelaClick(); }); };
   SbtContaCorrente->OnClick = [this] { RunAction([this] { SbtContaCorrenteClick(); }); };
   b_comissaoentidade->OnClick = [this] { RunAction([this] { b_comissaoentidadeClick(); }); };
+  // F3 searches: the contract and its parcel only while their buttons are enabled.
+  for (auto [caixa, botao, sempre] :
+       {std::tuple{edtContrato, btnContrato, false}, std::tuple{edtParcela, btnParcela, false},
+        std::tuple{DBContaCorrente, SbtContaCorrente, true},
+        std::tuple{DBE_ComissaoEntidade, b_comissaoentidade, true}})
+    caixa->OnKeyDown = [botao, sempre](int& key, int) {
+      if (key != Qt::Key_F3 || (!sempre && !botao->isEnabled())) return;
+      key = 0;
+      botao->OnClick();
+    };
   b_ModificaHist->OnClick = [this] { RunAction([this] { b_ModificaHistClick(); }); };
   b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
   SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };

@@ -138,6 +138,15 @@ TEST_F(NotaEntrada, ContratoEFechamentosDeComissao) {
   n.FieldByName("CODIGO_FORNECEDOR").Clear();
   EXPECT_THROW(d.edtContratoExit(), entrada::ERecusaNota);
   EXPECT_TRUE(n.FieldByName("ID_CONTRATO").IsNull());
+  // F3 searches from a closing's edit always, from the contract's only while its button is on.
+  int tecla = Qt::Key_F3;
+  d.DBContaCorrente->OnKeyDown(tecla, 0);
+  EXPECT_EQ(UltimaMensagem(), "Informe o Fornecedor!");
+  d.btnContrato->setEnabled(false);
+  const size_t mostradas = dialogs_.Messages().size();
+  tecla = Qt::Key_F3;
+  d.edtContrato->OnKeyDown(tecla, 0);
+  EXPECT_EQ(dialogs_.Messages().size(), mostradas);
   EXPECT_TRUE(n.FieldByName("NUMERO_TITULO").IsNull());
   n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
 
