@@ -454,17 +454,4 @@ bool SolicitaBaixaWorkflow(db::Connection& conn, double nota, const std::string&
   return true;
 }
 
-std::string SituacaoWorkflow(db::Connection& conn, double nota) {
-  const Variant v = conn.SelectValue(
-      "SELECT SITUACAO FROM KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW WHERE "
-      "SEQUENCIAL_NOTA_ENTRADA = :NOTA ORDER BY ID_APROVACAO_DIVERG_WORKFLOW",
-      {Variant(nota)});
-  if (v.IsNull()) return "";
-  const std::string s = RetiraEspacos(v.AsString());
-  if (s == "R") return "Reprovado";
-  if (s == "A") return "Aprovado";
-  if (s == "V") return "Vistado";
-  return "Pendente";
-}
-
 }  // namespace kapro::entrada

@@ -73,8 +73,5 @@ ResultadoFechamento BaixaDivergencias(db::Connection& conn, double nota,
 // Workflow: refused while an obligatory divergence exists; with warnings files a request
 // ("P") with the justification; returns false when there was nothing to file.
 bool SolicitaBaixaWorkflow(db::Connection& conn, double nota, const std::string& justificativa);
-// The situation text of the invoice's first request: "", "Pendente", "Vistado", "Aprovado",
-// "Reprovado". A pending or endorsed request locks the form.
-std::string SituacaoWorkflow(db::Connection& conn, double nota);
 
 }  // namespace kapro::entrada

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/fechamento_nota_entrada.h"
 
 namespace kapro::entrada {
@@ -94,17 +95,18 @@ void AtualizaTransportadoraCTe(db::Connection& conn, data::DataSet& n,
   st->Execute();
   if (!st->Next()) {
     transportadora.Clear();
-    razao.Clear();
-    return;
+  } else {
+    const Variant sequencial = st->Value(0), nome = st->Value(1);
+    st->Close();
+    const bool outra = transportadora.IsNull() || transportadora.AsFloat() != sequencial.AsFloat();
+    if (outra && (inserindo || transportadora.IsNull() ||
+                  confirma("Deseja alterar a Transportadora da aba de Transporte ?"))) {
+      transportadora.SetValue(sequencial);
+      razao.SetValue(nome);
+    }
   }
-  const Variant sequencial = st->Value(0), nome = st->Value(1);
-  st->Close();
-  if (!transportadora.IsNull() && transportadora.AsFloat() == sequencial.AsFloat()) return;
-  if (!inserindo && !transportadora.IsNull() &&
-      !confirma("Deseja alterar a Transportadora da aba de Transporte ?"))
-    return;
-  transportadora.SetValue(sequencial);
-  razao.SetValue(nome);
+  // The carrier box's exit: its name, plate and entity check.
+  SaidaTransportadora(conn, n);
 }
 
 std::string SqlPesquisaNotaOrigem(const data::DataSet& n, bool cliente) {

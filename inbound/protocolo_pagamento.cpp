@@ -1,6 +1,7 @@
 #include "inbound/protocolo_pagamento.h"
 
 #include "core/Rotinas.h"
+#include "framework/db/helpers.h"
 
 namespace kapro::entrada {
 
@@ -49,6 +50,34 @@ std::string SqlProtocolo() {
          "'A' ORDER BY 4";
 }
 
+Variant PaisEmpresa(db::Connection& conn) {
+  return LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA");
+}
+
+std::string AplicaMascara(const std::string& mascara, const std::string& texto) {
+  const size_t fim = mascara.find(';');
+  const std::string campos = mascara.substr(0, fim);
+  std::string branco = " ";
+  if (fim != std::string::npos) {
+    const size_t segundo = mascara.find(';', fim + 1);
+    if (segundo != std::string::npos && segundo + 1 < mascara.size())
+      branco = mascara.substr(segundo + 1, 1);
+  }
+  std::string saida;
+  size_t proximo = 0;
+  for (size_t i = 0; i < campos.size(); ++i) {
+    const char c = campos[i];
+    if (c == '\\' && i + 1 < campos.size()) {
+      saida += campos[++i];
+    } else if (std::string_view("09#LlAaCc").find(c) != std::string_view::npos) {
+      saida += proximo < texto.size() ? std::string(1, texto[proximo++]) : branco;
+    } else {
+      saida += c;
+    }
+  }
+  return saida;
+}
+
 namespace {
 
 using print::Align;
@@ -65,7 +94,7 @@ ReportFont Fonte(double pontos = 8, bool negrito = false, bool italico = false) 
 
 }  // namespace
 
-RelatorioProtocolo::RelatorioProtocolo(data::DataSet& protocolo)
+RelatorioProtocolo::RelatorioProtocolo(data::DataSet& protocolo, const Variant& pais)
     : protocolo_(protocolo), linhas_(protocolo) {
   Title = "Protocolo de Pagamento";
   marginLeft = marginTop = marginRight = marginBottom = 6.35;
@@ -141,12 +170,35 @@ RelatorioProtocolo::RelatorioProtocolo(data::DataSet& protocolo)
                                    assinaturas[i], QRectF(x, 85, 50.8, 4), Fonte(), Align::Center));
   }
   it.push_back(ReportItem::Line("ppLine1", QRectF(0, 93.1, BandWidth(), 0)));
-  // The supplier's CNPJ with its mask.
-  detail.BeforePrint = [this](print::Band& b) {
+  // A company in Paraguay prints the invoice and title numbers with its masks.
+  const bool paraguai = !pais.IsNullOrEmpty() && pais.AsFloat() == 5860;
+  BeforePrint = [this](print::BandReport&) { naPagina_ = 0; };
+  const int porPagina =
+      static_cast<int>((pageHeight - marginTop - marginBottom) / detail.height + 1e-9);
+  detail.BeforePrint = [this, paraguai, porPagina](print::Band& b) {
+    auto comoTexto = [&](const char* nome, const std::string& texto) {
+      ReportItem& item = b.Item(nome);
+      item.kind = print::ItemKind::Label;
+      item.text = texto;
+    };
     std::string cnpj = protocolo_.FieldByName("CNPJ_FORNECEDOR").AsString();
-    ReportItem& item = b.Item("CNPJ_FORNECEDOR");
-    item.kind = print::ItemKind::Label;
-    item.text = cnpj.empty() ? std::string() : FormataCNPJ(cnpj);
+    comoTexto("CNPJ_FORNECEDOR", cnpj.empty() ? std::string() : FormataCNPJ(cnpj));
+    const std::string titulo = protocolo_.FieldByName("TITULO").AsString();
+    const std::string nota = protocolo_.FieldByName("NOTA_ENTRADA").AsString();
+    comoTexto("TITULO", paraguai ? AplicaMascara("000-###-#######-#;0;", titulo) : titulo);
+    comoTexto("NOTA_ENTRADA", paraguai ? AplicaMascara("000-###-#######;0;_", nota) : nota);
+    // The last protocol of a page has no cut line under it.
+    b.Item("ppLine1").visible = naPagina_ != 2;
+    naPagina_ = (naPagina_ + 1) % (porPagina > 0 ? porPagina : 1);
+    const bool vendedor = !protocolo_.FieldByName("NOME_VENDEDOR_FAV").AsString().empty();
+    for (const char* nome : {"lblNOME_VENDEDOR_FAV", "NOME_VENDEDOR_FAV"})
+      b.Item(nome).visible = vendedor;
+    const bool banco = !protocolo_.FieldByName("BANCO_FAV").AsString().empty();
+    for (const char* nome : {"BANCO_FAV", "CODIGO_AGENCIA_FAV", "DIGITO_AGENCIA_FAV",
+                             "CONTA_CORRENTE_FORNECEDOR_FAV", "DIGITO_CONTA_CORRENTE_FAV"}) {
+      b.Item(nome).visible = banco;
+      b.Item(std::string("lbl") + nome).visible = banco;
+    }
   };
   SetRows(&linhas_);
 }

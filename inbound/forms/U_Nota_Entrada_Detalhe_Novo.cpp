@@ -20,7 +20,6 @@
 #include "framework/forms/U_KAPRO.h"
 #include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
-#include "framework/reports/U_Preview.h"
 #include "inbound/bem_item_entrada.h"
 #include "inbound/boletim_nota_entrada.h"
 #include "inbound/cabecalho_nota_entrada.h"
@@ -42,7 +41,6 @@
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/ordem_compra_nota_entrada.h"
-#include "inbound/protocolo_pagamento.h"
 #include "inbound/recalculo_itens_nota.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -69,6 +67,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                                                            TF_Nota_Entrada_Novo& lista,
                                                            QWidget* owner)
     : TF_DetailGrid2(owner),
+      Q_DivergenciaCompra(&conn),
+      Q_ItensOcorencias(&conn),
+      qryWorkflow(&conn),
       Q_Item_Entrada(&conn),
       Q_Grid_Tributacao(&conn),
       Q_Frete_Nota(&conn),
@@ -92,12 +93,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   SetCaption("Detalhes Nota Entrada");
   resize(1180, 780);
   b_conferir_nota = ToolBar1->AddButton("b_conferir_nota", "&Fechar Nota", "Fecha/Reabre a Nota");
-  btnProtocolo = ToolBar1->AddButton("btnProtocolo", "Protocolo", "Protocolo de pagamento");
+  btnProtocolo = ToolBar1->AddButton("btnProtocolo", "Protocolo", "Imprime Protocolo de Pagamento");
   MontaTela();
   LigaConsultas();
   PreparaOutrosImpostos();
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
-  b_baixar->OnClick = [this] { RunAction([this] { b_baixarClick(); }); };
   b_gera_tributacao->OnClick = [this] { RunAction([this] { b_gera_tributacaoClick(); }); };
   b_add_item->OnClick = [this] { RunAction([this] { b_add_itemClick(); }); };
   b_add_ordem->OnClick = [this] { RunAction([this] { b_add_ordemClick(); }); };
@@ -143,10 +143,19 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   btnParcela->OnClick = [this] { RunAction([this] { btnParcelaClick(); }); };
   SbtContaCorrente->OnClick = [this] { RunAction([this] { SbtContaCorrenteClick(); }); };
   b_comissaoentidade->OnClick = [this] { RunAction([this] { b_comissaoentidadeClick(); }); };
+  // F3 searches: the contract and its parcel only while their buttons are enabled.
+  for (auto [caixa, botao, sempre] :
+       {std::tuple{edtContrato, btnContrato, false}, std::tuple{edtParcela, btnParcela, false},
+        std::tuple{DBContaCorrente, SbtContaCorrente, true},
+        std::tuple{DBE_ComissaoEntidade, b_comissaoentidade, true}})
+    caixa->OnKeyDown = [botao, sempre](int& key, int) {
+      if (key != Qt::Key_F3 || (!sempre && !botao->isEnabled())) return;
+      key = 0;
+      botao->OnClick();
+    };
   b_ModificaHist->OnClick = [this] { RunAction([this] { b_ModificaHistClick(); }); };
   b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
   SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };
-  btnProtocolo->OnClick = [this] { RunAction([this] { btnProtocoloClick(); }); };
   SpeedButton6->OnClick = [this] { RunAction([this] { SpeedButton6Click(); }); };
   b_NumeroInvoice->OnClick = [this] {
     RunAction([this] { cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick(); });
@@ -188,6 +197,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     });
   B_ModeloDocumento->OnClick = [this] { RunAction([this] { B_ModeloDocumentoClick(); }); };
   b_NF_Origem->OnClick = [this] { RunAction([this] { b_NF_OrigemClick(); }); };
+  dbNFOrigem->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && b_NF_Origem->isEnabled()) {
+      key = 0;
+      b_NF_Origem->Click();
+    }
+  };
   saida(DBEdit1, [this] {
     // The supplier is loaded again only when it changed: loading clears the contract parcel.
     data::DataSet& n = lista_.Q_Nota_Entrada;
@@ -464,24 +479,6 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   HabilitaBoletins();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
-  data::DataSet& n = lista_.Q_Nota_Entrada;
-  Bloqueado = false;
-  lblWorkflow->setText("");
-  if (entrada::FormaBaixarDivergencia(conn_, Num(n.FieldByName("CODIGO_EMPRESA"))) == 0) return;
-  const std::string w = entrada::SituacaoWorkflow(conn_, Nota());
-  if (!w.empty()) lblWorkflow->setText(QString::fromStdString("Workflow: " + w));
-  if (w == "Pendente" || w == "Vistado") {
-    // A request waits for approval: nothing of the invoice may change meanwhile.
-    Bloqueado = true;
-    ativaDesativaTela(false);
-    b_conferir_nota->setEnabled(false);
-    b_baixar->setEnabled(false);
-    B_Grava->setEnabled(false);
-    B_Novo->setEnabled(false);
-  }
-}
-
 void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (n.State() == data::DataSetState::Inactive) return;
@@ -506,11 +503,9 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
     Q_HistoricoEquip.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     Q_HistoricoEquip.Open();
   }
-  if (PageControl1->ActivePage() == TabSheetConferencia) {
-    Q_Compra.Close();
-    Q_Compra.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
-    Q_Compra.Open();
-  }
+  if (PageControl1->ActivePage() == TabSheetConferencia) TabSheetConferenciaShow();
+  // A workflow request decided meanwhile shows at every change of page.
+  verificaWorkflow();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
@@ -613,13 +608,6 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens() {
   old_despesas_acessorias = new_despesas_acessorias;
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::RecusaSeBloqueado() {
-  if (!Bloqueado) return;
-  ui::MessageDlg("A nota aguarda a aprovação do workflow e não pode ser alterada.",
-                 ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-  Abort();
-}
-
 void TF_Nota_Entrada_Detalhe_Novo::Grava() {
   RecusaSeBloqueado();
   AtualizaValorNota();
@@ -705,7 +693,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
                     r.Situacao != "O");
   if ((r.Situacao == "D" || r.Situacao == "V") && !ctx.Importacao) {
     PageControl1->SetActivePage(TabSheetConferencia);
-    if (lista_.utiliza_console_divergencia == 0 && !Q_Compra.IsEmpty())
+    if (lista_.utiliza_console_divergencia == 0 && F_Consulta_Divergencia_Detalhe_Novo->Abre(nota))
       F_Consulta_Divergencia_Detalhe_Novo->ShowModal();
   }
 }
@@ -761,47 +749,6 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
     lista_.B_PesquisaClick();
     n.Locate("SEQUENCIAL_NOTA_ENTRADA", {Variant(nota)});
   }
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
-  EnviaWebHooks = "N";
-  GravaEAltera();
-  data::DataSet& n = lista_.Q_Nota_Entrada;
-  const double nota = Nota();
-  const bool workflow =
-      entrada::FormaBaixarDivergencia(conn_, Num(n.FieldByName("CODIGO_EMPRESA"))) != 0;
-  std::optional<std::string> justificativa;
-  if (PedeJustificativa) {
-    justificativa = PedeJustificativa();
-  } else {
-    justificativa = ui::Dialogs().Input("Informe uma Justificativa...", "Justificativa", "");
-  }
-  if (!justificativa) return;
-  if (justificativa->empty()) {
-    ui::MessageDlg("Justificativa inválida !", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    Abort();
-  }
-  entrada::ContextoFechamento ctx;
-  ctx.RessarcimentoAutomatico = V_Ressarcimento_Automatico;
-  try {
-    if (workflow) {
-      entrada::SolicitaBaixaWorkflow(conn_, nota, *justificativa);
-    } else {
-      const entrada::ResultadoFechamento r =
-          entrada::BaixaDivergencias(conn_, nota, *justificativa, ctx);
-      Tipo_Operacao = r.TipoOperacao;
-      EnviaWebHooks = r.EnviaWebHooks;
-    }
-  } catch (const entrada::ERecusaNota& e) {
-    Recusa(e);
-  }
-  lista_.AtualizaConsulta(nota);
-  lista_.Q_Nota_Entrada.Edit();
-  AbreDetalhes();
-  EnviaWebHookPendente();
-  const std::string s = n.FieldByName("SITUACAO").AsString();
-  ativaDesativaTela(s != "F" && s != "C" && s != "R");
-  verificaWorkflow();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
@@ -1158,22 +1105,6 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
   AbreDetalhes();
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::btnProtocoloClick() {
-  if (!btnProtocolo->isEnabled()) return;
-  data::Query protocolo(&conn_);
-  protocolo.SQL.SetText(entrada::SqlProtocolo());
-  protocolo.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
-  protocolo.Open();
-  if (protocolo.IsEmpty()) {
-    ui::MessageDlg("Não existe Protocolo a ser impresso!", ui::MsgDlgType::Warning,
-                   {ui::ModalResult::Ok});
-    return;
-  }
-  entrada::RelatorioProtocolo relatorio(protocolo);
-  TF_Preview preview(this);
-  preview.Execute(relatorio);
 }
 
 }  // namespace kapro

@@ -3,6 +3,7 @@
 // header, item lines, taxes, freight apportionment, cost distribution and payable titles,
 // attachments, the conference of its divergences and its transport data; closing and
 // reopening, the divergence write-off and the access-key check at the tax authority.
+#include <optional>
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/menu.h"
 
 namespace kapro {
 
@@ -37,11 +39,16 @@ class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {
                                 std::initializer_list<Campo> campos, QWidget* owner);
 };
 
-// "Divergências da Nota": the invoice's divergences after a close left some open.
+// "Detalhes Divergências": the open divergences outside the console after a close left some.
 class TF_Consulta_Divergencia_Detalhe_Novo : public TF_Global_Form {
  public:
-  TF_Consulta_Divergencia_Detalhe_Novo(data::DataSource& divergencias, QWidget* owner);
+  TF_Consulta_Divergencia_Detalhe_Novo(db::Connection& conn, QWidget* owner);
+  ~TF_Consulta_Divergencia_Detalhe_Novo() override { DestroyControls(); }
+  data::Query Q_Compra;
+  data::DataSource DS_Compra{&Q_Compra};
   ui::DBGrid* DBGrid1;
+  // Reopens the list for the invoice; true when it has rows.
+  bool Abre(double nota);
 };
 
 // "Detalhes Ordem Compra": one purchase order linked to the invoice by its document number.
@@ -98,10 +105,23 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::Button *b_add_frete, *b_exclui_frete, *b_rateia_frete;
   ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto;
   ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento;
-  ui::Button* b_baixar;
-  ui::Label *L_Distribuir, *lblWorkflow;
-  ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar, *grd_Anexos,
-      *grd_Divergencias;
+  ui::Label* L_Distribuir;
+  ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar, *grd_Anexos;
+  // "Conferência": the invoice's divergences ("Divergências Nota"), and with the purchasing
+  // console those handed to it and those it resolved; the write-off and the workflow request.
+  ui::PageControl* pgcConferencia;
+  ui::TabSheet *tbsDivergenciaNota, *tbsDivergenciaCompra, *tbsDivergenciaResolvida;
+  ui::DBGrid *grd_Conferencia, *cxGridDBTableView1, *view_ItensOcorrencias;
+  ui::Button *b_baixar, *b_reabrir, *b_EnviarAnalise;
+  ui::Panel *Panel36, *pnlWorkflow;
+  ui::MenuItem *FecharNota1, *BaixarDivergncias1, *ReabrirDivergncias1, *Protocolo1;
+  data::Query Q_DivergenciaCompra, Q_ItensOcorencias, qryWorkflow;
+  data::DataSource DS_DivergenciaCompra{&Q_DivergenciaCompra},
+      DS_ItensOcorencias{&Q_ItensOcorencias}, dsWorkflow{&qryWorkflow};
+  void TabSheetConferenciaShow();
+  void pgcConferenciaChange();
+  void b_reabrirClick();
+  void b_EnviarAnaliseClick();
 
   data::Query Q_Item_Entrada, Q_Grid_Tributacao, Q_Frete_Nota, Q_DistribuicaoCusto, Q_Titulo_Pagar,
       Q_NotaEntradaAnexos, Q_Compra;
@@ -283,8 +303,6 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The outside services of the access-key check and of the closing's consult; tests set fakes.
   entrada::ServicosChave ServicosSefaz;
   entrada::FabricaComponente Componentes = entrada::ComponentesDaInstalacao();
-  // The justification of a divergence write-off (the dialog's memo); tests answer it.
-  std::function<std::optional<std::string>()> PedeJustificativa;
 
   void FormShow() override;
   void B_GravaClick() override;
@@ -357,6 +375,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   std::string retornaSituacaoNfe(double nota);
   // Sends the webhook after the save committed; a failure keeps it pending and says so.
   void EnviaWebHookPendente();
+  // The write-off data or the workflow request; a request waiting for approval locks the form.
   void verificaWorkflow();
   bool Bloqueado = false;  // a workflow request waits for approval
   // The category prints no return note of its own: a bound report is marked as invoiced.
@@ -382,6 +401,15 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
  private:
   // The constructor's pieces: the controls, then the datasets and their events.
   void MontaTela();
+  void MontaConferencia();
+  // The workflow's refusal of obligatory divergences, then the request with a justification
+  // when the invoice has warnings.
+  void verificaAdvertencia();
+  void verificaAdvertenciaObrigatoria();
+  // The justification typed in its dialog; empty when cancelled.
+  std::optional<std::string> PedeJustificativa();
+  void Bloqueia();
+  void Desbloqueia();
   void LigaConsultas();
   // The search dialog of the fifth generation over `sql`; Null when cancelled.
   Variant Pesquisa5(const std::string& sql, int resultado, int campo);

@@ -383,9 +383,10 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::pc_NotasChange() {
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::limparCampos() {
   data::DataSet& q = Doc();
   if (q.State() == data::DataSetState::Insert || q.State() == data::DataSetState::Edit)
-    Limpa(q, {"NUMERO_DOCUMENTO", "SEQUENCIAL_ROMANEIO", "CODIGO_FORNECEDOR", "SERIE",
-              "CHAVE_ACESSO", "ESPECIE", "DESCRICAO_FORNECEDOR", "VALOR_FRETE",
-              "CLIENTE_FORNECEDOR", "DATA_ENTRADA", "ID_CTE"});
+    Limpa(q, {"ID_NOTA_FISCAL_PRODUTOR", "NUMERO_DOCUMENTO", "SEQUENCIAL_ROMANEIO",
+              "CODIGO_FORNECEDOR", "SERIE", "CHAVE_ACESSO", "ESPECIE", "ID_RECEBIMENTO_GADO",
+              "DESCRICAO_FORNECEDOR", "DESCRICAO_NOTA", "VALOR_FRETE", "CLIENTE_FORNECEDOR",
+              "DATA_ENTRADA", "ID_CTE"});
   nota_entrada_relacionada = Variant::Null();
   nota_saida_relacionada = Variant::Null();
 }

@@ -154,13 +154,6 @@ const char* const kSqlCusto =
     "E.CODIGO_EMPENHO = C.CODIGO_EMPENHO WHERE C.SEQUENCIAL_NOTA_ENTRADA = "
     ":SEQUENCIAL_NOTA_ENTRADA ORDER BY C.ID_NOTA_ENTRADA_CUSTO";
 
-const char* const kSqlDivergencias =
-    "SELECT ID_NOTA_ENTRADA_DIVERGENCIA, CASE TIPO WHEN 'O' THEN 'Obrigatória' ELSE 'Advertência' "
-    "END DESCRICAO_TIPO, CASE NVL(SITUACAO, 'P') WHEN 'R' THEN 'Resolvida' ELSE 'Pendente' END "
-    "DESCRICAO_SITUACAO, DESCRICAO, VALOR_A, VALOR_B FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA "
-    "WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA ORDER BY TIPO DESC, "
-    "ID_NOTA_ENTRADA_DIVERGENCIA";
-
 }  // namespace
 
 // The datasets of the tabs, their update commands and events, and the line dialogs.
@@ -406,7 +399,6 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
     }
   };
   Q_NotaEntradaAnexos.SQL.SetText(pagar::SqlAnexosNotaEntrada());
-  Q_Compra.SQL.SetText(kSqlDivergencias);
   Q_Ordem_Compra_Entregue.SQL.SetText(entrada::SqlOrdensNota());
   Q_Ordem_Compra_Entregue.SetCachedUpdates(true);
   Q_Ordem_Compra_Entregue.SetUpdateObject(&Upd_Ordem_Compra_Entregue);
@@ -496,8 +488,7 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
   F_Nota_Entrada_Frete_Novo = new TF_Nota_Entrada_Detalhe_Linha(
       "F_Nota_Entrada_Frete_Novo", "Rateio de Frete", DS_Frete_Nota,
       {{"SEQUENCIAL_NOTA_RATEADA", "Senha da nota", 10}}, nullptr);
-  F_Consulta_Divergencia_Detalhe_Novo =
-      new TF_Consulta_Divergencia_Detalhe_Novo(DS_Compra, nullptr);
+  F_Consulta_Divergencia_Detalhe_Novo = new TF_Consulta_Divergencia_Detalhe_Novo(conn_, nullptr);
   F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo =
       new TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(
           conn_, DS_HistoricoEquip, [this] { return Nota(); }, nullptr);

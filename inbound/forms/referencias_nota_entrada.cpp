@@ -225,21 +225,27 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit() {
   if (n.State() != data::DataSetState::Insert && n.State() != data::DataSetState::Edit) return;
   entrada::SaidaModeloDocumento(conn_, n);
   const std::string modelo = n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
-  if (modelo != v_codigo_modelo_documento_old) {
-    const bool transporte = entrada::ModeloTransporte(modelo);
-    PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), transporte);
-    if (!transporte && entrada::ModeloTransporte(v_codigo_modelo_documento_old))
-      for (const char* c : {"TIPO_FRETE", "ID_MODALIDADE_TRANSPORTE"}) n.FieldByName(c).Clear();
+  // An empty model goes straight to the access key.
+  if (!modelo.empty()) {
+    if (modelo != v_codigo_modelo_documento_old) {
+      const bool transporte = entrada::ModeloTransporte(modelo);
+      PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), transporte);
+      if (!transporte && entrada::ModeloTransporte(v_codigo_modelo_documento_old))
+        for (const char* c : {"TIPO_FRETE", "ID_MODALIDADE_TRANSPORTE"}) n.FieldByName(c).Clear();
+    }
+    atualizaTransportadoraCTe();
+    v_codigo_modelo_documento_old = modelo;
   }
-  atualizaTransportadoraCTe();
-  v_codigo_modelo_documento_old = modelo;
   // The access key is checked at the tax authority for the models that ask it.
   PainelConsultaChave =
       entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")), modelo);
   SBConsultaSEFAZ->setVisible(PainelConsultaChave);
   SBSinconizaSEFAZ->setVisible(PainelConsultaChave);
-  ChaveSefaz.ErroChaveAcessoSefaz = "N";
-  if (PainelConsultaChave) DBEdit_ChaveAcessoNFeExit();
+  if (PainelConsultaChave) {
+    ChaveSefaz.ErroChaveAcessoSefaz = "N";
+    DBEdit_ChaveAcessoNFeExit();
+  }
+  if (modelo != "55") ChaveSefaz.ErroChaveAcessoSefaz = "N";
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::atualizaTransportadoraCTe() {

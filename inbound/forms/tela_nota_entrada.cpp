@@ -78,21 +78,6 @@ TF_Nota_Entrada_Detalhe_Linha::TF_Nota_Entrada_Detalhe_Linha(const char* nome, c
                                 ui::Stretch()}));
 }
 
-TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(
-    data::DataSource& divergencias, QWidget* owner)
-    : TF_Global_Form(owner) {
-  setObjectName("F_Consulta_Divergencia_Detalhe_Novo");
-  SetCaption("Divergências da Nota");
-  resize(860, 300);
-  auto* sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
-  sair->OnClick = [this] { Close(); };
-  DBGrid1 = Grade("DBGrid1", Client(), &divergencias,
-                  {Col("DESCRICAO_TIPO", "Tipo", 100), Col("DESCRICAO_SITUACAO", "Situação", 90),
-                   Col("DESCRICAO", "Ocorrência", 420), Col("VALOR_A", "Valor A", 100, ",0.00"),
-                   Col("VALOR_B", "Valor B", 100, ",0.00")});
-  ui::Lay(Client(), ui::Column({ui::Grow(DBGrid1)}));
-}
-
 // The header, the links panel, the tabs and the totals.
 void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   data::DataSource* ds = &lista_.DS_Nota_Entrada;
@@ -491,34 +476,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   });
   ui::Lay(tabAnexos, ui::Column({ui::Grow(grd_Anexos)}));
 
-  TabSheetConferencia = PageControl1->AddPage("TabSheetConferencia", "Conferência");
-  grd_Divergencias =
-      Grade("grd_Divergencias", TabSheetConferencia, &DS_Compra,
-            {Col("DESCRICAO_TIPO", "Tipo", 100), Col("DESCRICAO_SITUACAO", "Situação", 90),
-             Col("DESCRICAO", "Ocorrência", 420), Col("VALOR_A", "Valor A", 110, ",0.00"),
-             Col("VALOR_B", "Valor B", 110, ",0.00")});
-  b_baixar = new ui::Button("b_baixar", "&Baixar Divergências da Nota", TabSheetConferencia);
-  b_baixar->setToolTip("Baixa as divergências da nota");
-  lblWorkflow = new ui::Label("lblWorkflow", "", TabSheetConferencia);
-  auto* baixa = new ui::Panel("Panel36", TabSheetConferencia);
-  ui::Lay(
-      baixa,
-      ui::Row(
-          {ui::Fields(
-               {{"lblDataBaixa",
-                 "Data da Baixa",
-                 {ui::Chars(edit(baixa, "DBEdit_DataBaixa", "DATA_BAIXA_DIVERGENCIA", true), 16)}},
-                {"lblUsuarioBaixa",
-                 "Usuário",
-                 {ui::Chars(edit(baixa, "DBEdit_UsuarioBaixa", "USUARIO_BAIXA_DIVERGENCIA", true),
-                            16)}}}),
-           ui::Grow(ui::Fields({{"lblJustificativa",
-                                 "Justificativa",
-                                 {ui::Grow(edit(baixa, "DBEdit_Justificativa",
-                                                "JUSTIFICATIVA_BAIXA_DIVERGEN", true))}}}))}));
-  ui::Lay(TabSheetConferencia,
-          ui::Column({ui::Row({b_baixar, ui::Chars(lblWorkflow, 40), ui::Stretch()}),
-                      ui::Grow(grd_Divergencias), baixa}));
+  MontaConferencia();
 
   tbsTransporte = PageControl1->AddPage("tbsTransporte", "Transporte");
   ui::Lay(

@@ -138,6 +138,15 @@ TEST_F(NotaEntrada, ContratoEFechamentosDeComissao) {
   n.FieldByName("CODIGO_FORNECEDOR").Clear();
   EXPECT_THROW(d.edtContratoExit(), entrada::ERecusaNota);
   EXPECT_TRUE(n.FieldByName("ID_CONTRATO").IsNull());
+  // F3 searches from a closing's edit always, from the contract's only while its button is on.
+  int tecla = Qt::Key_F3;
+  d.DBContaCorrente->OnKeyDown(tecla, 0);
+  EXPECT_EQ(UltimaMensagem(), "Informe o Fornecedor!");
+  d.btnContrato->setEnabled(false);
+  const size_t mostradas = dialogs_.Messages().size();
+  tecla = Qt::Key_F3;
+  d.edtContrato->OnKeyDown(tecla, 0);
+  EXPECT_EQ(dialogs_.Messages().size(), mostradas);
   EXPECT_TRUE(n.FieldByName("NUMERO_TITULO").IsNull());
   n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
 
@@ -245,7 +254,7 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
       "(9672, 'FRIGO TRANSPORTES LTDA', 9002)");
   Exec(
       "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
-      "RAZAO_SOCIAL) VALUES (9671, 9002, 'FRIGO TRANSPORTES LTDA')");
+      "RAZAO_SOCIAL, PLACA_VEICULO) VALUES (9671, 9002, 'FRIGO TRANSPORTES LTDA', 'ABC1D23')");
   n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("57");
   d.DBEdtModeloDocumentoExit();
   EXPECT_EQ(n.FieldByName("ID_MODELO_DOCUMENTO_EFD").AsFloat(), 9502);
@@ -272,6 +281,8 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
   d.DBEdit1->OnExit();
   EXPECT_EQ(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat(), 9671);
   EXPECT_EQ(n.FieldByName("RAZAO_SOCIAL").AsString(), "FRIGO TRANSPORTES LTDA");
+  // The carrier box's exit runs after: the carrier's plate comes with it.
+  EXPECT_EQ(n.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
   // A client's code is its entity's code, not the entity's key.
   const auto sim = [](const std::string&) { return true; };
   for (const auto& [codigo, transportadora] : {std::pair{9002.0, 0.0}, {9673.0, 9671.0}}) {
@@ -282,8 +293,13 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
   }
   n.FieldByName("CODIGO_CLIENTE").Clear();
   n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
-  // Back to an NF-e: the transport page goes and takes the freight type with it.
+  // An empty model only clears its description: the transport page and freight stay.
   n.FieldByName("TIPO_FRETE").SetAsString("F");
+  n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("");
+  d.DBEdtModeloDocumentoExit();
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsTransporte)));
+  EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString(), "F");
+  // Back to an NF-e: the transport page goes and takes the freight type with it.
   n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
   d.DBEdtModeloDocumentoExit();
   EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsTransporte)));
@@ -612,6 +628,12 @@ TEST_F(NotaEntrada, DocumentoRelacionadoRecebimentoDeGado) {
     q.FieldByName("VALOR_FRETE").SetAsFloat(0);
     Pesquisa(Escolhe("Código", 96811, &recebimentos), [&] { doc->b_recebimentoClick(); });
     EXPECT_EQ(q.FieldByName("VALOR_FRETE").AsFloat(), 350.5);
+    // Another tab starts the row over: the note, its reception and its text go too.
+    doc->limparCampos();
+    for (const char* c : {"ID_NOTA_FISCAL_PRODUTOR", "ID_RECEBIMENTO_GADO", "DESCRICAO_NOTA",
+                          "VALOR_FRETE", "CODIGO_FORNECEDOR"})
+      EXPECT_TRUE(q.FieldByName(c).IsNull()) << c;
+    Pesquisa(Escolhe("Código", 96821, &notas), [&] { doc->BT_NFPClick(); });
     doc->B_GravaClick();
   });
   d.b_addDocumentosRelacionadosClick();

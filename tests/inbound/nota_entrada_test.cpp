@@ -988,57 +988,6 @@ TEST(SincronizacaoSefaz, RespostasPorCodigo) {
   }
 }
 
-TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
-  // Only the purchase-order warning remains: the close leaves warnings.
-  Exec(
-      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = "
-      "95003");
-  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1");
-  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95003);
-  {
-    // The divergence list comes up and is closed.
-    ui::ModalRunner runner;
-    d.b_conferir_notaClick();
-    EXPECT_EQ(runner.Unscripted(), 1);
-  }
-  ASSERT_EQ(Situacao(95003), "V");
-  EXPECT_TRUE(d.b_baixar->isEnabled());
-  d.PedeJustificativa = [] {
-    return std::optional<std::string>("Diferença aceita pelo comprador");
-  };
-  d.b_baixarClick();
-  EXPECT_EQ(Valor("SELECT SITUACAO || '/' || USUARIO FROM KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW "
-                  "WHERE SEQUENCIAL_NOTA_ENTRADA = 95003")
-                .AsString(),
-            "P/DEMO");
-  EXPECT_EQ(Situacao(95003), "V");
-  // While the request waits, nothing of the invoice may change.
-  EXPECT_TRUE(d.Bloqueado);
-  EXPECT_FALSE(d.B_Grava->isEnabled());
-  EXPECT_THROW(d.Grava(), EAbort);
-  EXPECT_THROW(d.B_NovoClick(), EAbort);
-  // The approver approves; the form is free again and the write-off closes the invoice.
-  Exec("UPDATE KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW SET SITUACAO = 'A'");
-  d.verificaWorkflow();
-  EXPECT_FALSE(d.Bloqueado);
-  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 0");
-  d.b_baixarClick();
-  EXPECT_EQ(Valor("SELECT SITUACAO || '/' || USUARIO_BAIXA_DIVERGENCIA || '/' || "
-                  "JUSTIFICATIVA_BAIXA_DIVERGEN FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
-                  "SEQUENCIAL_NOTA_ENTRADA = 95003")
-                .AsString(),
-            "F/DEMO/Diferença aceita pelo comprador");
-  EXPECT_EQ(lista_->Q_Nota_Entrada.FieldByName("DESCRICAO_SITUACAO").AsString(), "FECHADA");
-
-  // An obligatory divergence is never written off, by either road.
-  Exec(
-      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 4800 WHERE SEQUENCIAL_NOTA_ENTRADA = "
-      "95003");
-  entrada::ContextoFechamento ctx;
-  EXPECT_THROW(entrada::BaixaDivergencias(*conn_, 95003, "x", ctx), entrada::ERecusaNota);
-  EXPECT_THROW(entrada::SolicitaBaixaWorkflow(*conn_, 95003, "x"), entrada::ERecusaNota);
-}
-
 // A changed header discount spreads over the lines again: each line's share and ICMS, the manual
 // marks and releases cleared, its distribution moved by the share and its unit cost corrected;
 // a line edited by hand asks first, and "No" puts the typed totals back.

@@ -564,7 +564,7 @@ TEST_F(NotaEntrada, ProtocoloDePagamento) {
   q.SQL.SetText(entrada::SqlProtocolo());
   q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(95002);
   q.Open();
-  entrada::RelatorioProtocolo relatorio(q);
+  entrada::RelatorioProtocolo relatorio(q, Variant());
   ASSERT_EQ(relatorio.Prepare(), 1);
   const std::string especie =
       Valor(
