@@ -144,6 +144,30 @@ TEST_F(ItemEntradaTest, RegrasEncontradasCalculamCadaImposto) {
   Recalcula();
   EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 125.28);
 }
+// The list's row carries the supplier's tax regime and nature: a Simples Nacional manufacturer
+// takes the ICMS rule written for it (4 %), not the general one (12 %).
+TEST_F(ItemEntradaTest, RegraPeloEnquadramentoENaturezaDoFornecedor) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET SIMPLES_NACIONAL = 1, NATUREZA_ESTABELECIMENTO = 2 WHERE "
+      "ID_ENTIDADE = (SELECT ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = "
+      "9002)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
+      "ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO, "
+      "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, CREDITA_ICMS) VALUES (7703, 7701, 'SP', 'SP', 2, 2, "
+      "4590, 1101, '000', 4, 1)");
+  Abre(7701);
+  EXPECT_FALSE(AplicaRegrasImpostoEntrada(conn(), *item_, *nota_).Alguma());
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_ICMS"), 7703);
+  EXPECT_DOUBLE_EQ(F("ICMS"), 4);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("ENQUADRAMENTO").AsFloat(), 2);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("NATUREZA_ESTABELECIMENTO").AsFloat(), 2);
+  // A return is classed by its customer: no customer, no regime, the general rule.
+  conn().ExecSQL("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1");
+  Abre(7701);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("ENQUADRAMENTO").AsFloat(), 0);
+}
 
 TEST_F(ItemEntradaTest, RegraNaoEncontradaLimpaOsImpostos) {
   conn().ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 7702");

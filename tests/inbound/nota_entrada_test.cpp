@@ -526,6 +526,25 @@ TEST_F(NotaEntrada, ListaRecusadaComNotaEntradaUnificadaDesligada) {
   EXPECT_FALSE(lista.Q_Nota_Entrada.Active());
 }
 
+// A new row's series by the company's own country (598 starts with "A"), whatever country the
+// installation is set to.
+TEST_F(NotaEntrada, SerieDaNovaNotaPeloPaisDaEmpresa) {
+  Exec("INSERT INTO KAPRO_FIS.PAIS (ID_PAIS, CODIGO_PAIS, NOME) VALUES (95598, '598', 'PAIS A')");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 55");
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET ID_PAIS = 95598 WHERE CODIGO_EMPRESA = 1");
+  lista_->FormShow();
+  data::Query& q = lista_->Q_Nota_Entrada;
+  q.Append();
+  EXPECT_EQ(q.FieldByName("SERIE").AsString(), "A");
+  EXPECT_EQ(q.FieldByName("CODIGO_PAIS").AsString(), "598");
+  q.Cancel();
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 598");
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET ID_PAIS = NULL WHERE CODIGO_EMPRESA = 1");
+  q.Append();
+  EXPECT_TRUE(q.FieldByName("SERIE").IsNull());
+  q.Cancel();
+}
+
 TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
   TF_Nota_Entrada_Detalhe_Novo& frete = Abre(95004);
   frete.b_rateia_freteClick();
