@@ -331,6 +331,23 @@ bool ColunaDaNota(const std::string& coluna) {
   return tem(kProprias) || tem(kColunas) || tem(kZeros) || tem(kSoAltera);
 }
 
+void AposGravarNota(db::Connection& conn, const data::DataSet& q) {
+  const auto texto = [&](const char* c) {
+    const data::Field* f = q.FindField(c);
+    return f == nullptr || f->IsNull() ? std::string() : f->AsString();
+  };
+  const data::Field* boletim = q.FindField("ID_BOLETIM_OCORRENCIA_DEV");
+  const data::Field* imprime = q.FindField("IMPRIME_NOTA");
+  const bool propria = imprime != nullptr && !imprime->IsNull() && imprime->AsFloat() != 0;
+  if (texto("DESCRICAO_SITUACAO") != "FECHADA" || propria || boletim == nullptr ||
+      boletim->IsNull())
+    return;
+  conn.ExecSQL(
+      "UPDATE /*PRG #1753*/ KAPRO_VEN.BOLETIM_OCORRENCIA_DEV SET SITUACAO = 'I' WHERE "
+      "ID_BOLETIM_OCORRENCIA_DEV = :B",
+      {boletim->Value()});
+}
+
 void DefaultsNovaNota(db::Connection& conn, data::DataSet& q, double empresa) {
   auto poe = [&](const char* campo, const Variant& v) {
     if (data::Field* f = q.FindField(campo)) f->SetValue(v);

@@ -219,6 +219,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   };
   Q_Nota_Entrada.AfterInsert = [this](data::DataSet&) { Q_Nota_EntradaAfterInsert(); };
   Q_Nota_Entrada.BeforePost = [this](data::DataSet&) { Q_Nota_EntradaBeforePost(); };
+  Q_Nota_Entrada.AfterPost = [this](data::DataSet& q) { entrada::AposGravarNota(conn_, q); };
   Q_Nota_Entrada.BeforeDelete = [this](data::DataSet&) { Q_Nota_EntradaBeforeDelete(); };
 
   B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };

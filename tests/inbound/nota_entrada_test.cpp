@@ -545,6 +545,35 @@ TEST_F(NotaEntrada, SerieDaNovaNotaPeloPaisDaEmpresa) {
   q.Cancel();
 }
 
+// A closed invoice posted with an occurrence report takes the report out of the open ones,
+// unless its category makes the company issue the invoice itself.
+TEST_F(NotaEntrada, NotaFechadaGravadaBaixaOBoletim) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, "
+      "OPERACAO, SITUACAO) VALUES (95901, 1, 'I', 'A')");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_BOLETIM_OCORRENCIA_DEV = 95901 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95002");
+  const auto boletim = [&] {
+    return Valor(
+               "SELECT SITUACAO FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE "
+               "ID_BOLETIM_OCORRENCIA_DEV = 95901")
+        .AsString();
+  };
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT SEQUENCIAL_CATEGORIA_ENTRADA FROM "
+      "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95002)");
+  lista_->AtualizaConsulta(95002);
+  ASSERT_EQ(lista_->Q_Nota_Entrada.FieldByName("DESCRICAO_SITUACAO").AsString(), "FECHADA");
+  entrada::AposGravarNota(*conn_, lista_->Q_Nota_Entrada);
+  EXPECT_EQ(boletim(), "A");
+  Exec("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = 0");
+  lista_->AtualizaConsulta(95002);
+  entrada::AposGravarNota(*conn_, lista_->Q_Nota_Entrada);
+  EXPECT_EQ(boletim(), "I");
+}
+
 TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
   TF_Nota_Entrada_Detalhe_Novo& frete = Abre(95004);
   frete.b_rateia_freteClick();
