@@ -761,6 +761,19 @@ TEST_F(Importacao, MaterialEscolhidoViraAplicacaoDiretaPelaSolicitacaoDaOrdem) {
       EXPECT_TRUE(AplicacaoDiretaPelasOrdens(*conn_, imp, it));
       EXPECT_EQ(custos(imp), "5002|3001|7001|47,5\n5002|3002|0|142,5\n");
     }
+  // The previous generation proposes by the requests' accounts even for a direct order, and
+  // leaves the line's IPI and withheld ST out of the shares.
+  conn_->ExecSQL("UPDATE KAPRO_MAT.ORDEM_COMPRA SET DIRETA = 1");
+  imp = NFePreparada();
+  imp.Custos.clear();
+  imp.GeracaoAnterior = true;
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoDe == "200") {
+      it.ValorIPI = 10;
+      it.ValorIcmsStRetido = 8;
+      EXPECT_TRUE(AplicacaoDiretaPelasOrdens(*conn_, imp, it));
+      EXPECT_EQ(custos(imp), "5002|3001|7001|47,5\n5002|3002|0|142,5\n");
+    }
 }
 
 TEST_F(Importacao, SecoesDaCategoriaEAsRecusasDoQueElasExigem) {
