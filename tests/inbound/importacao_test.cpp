@@ -197,6 +197,26 @@ TEST_F(Importacao, ImpostosAutomaticosVemDasRegrasDeEntrada) {
                    70);
 }
 
+// Without automatic entry taxes the document's values are released: ICMS, IPI and ISS on
+// both generations, PIS and COFINS on the previous one only.
+TEST_F(Importacao, ValoresLiberadosSemImpostosAutomaticos) {
+  const char* const sql =
+      "SELECT MIN(LIBERADO_VALOR_ICMS_NFE) || MIN(LIBERADO_VALOR_IPI_NFE) || "
+      "MIN(LIBERADO_VALOR_ISS) || MIN(LIBERADO_VALOR_PIS_NFE) || MIN(LIBERADO_VALOR_COFINS_NFE) "
+      "|| MAX(LIBERADO_VALOR_ICMS_NFE) || MAX(LIBERADO_VALOR_IPI_NFE) || MAX(LIBERADO_VALOR_ISS) "
+      "|| MAX(LIBERADO_VALOR_PIS_NFE) || MAX(LIBERADO_VALOR_COFINS_NFE) FROM "
+      "KAPRO_MAT.ITEM_ENTRADA";
+  for (const bool anterior : {false, true}) {
+    TImportacao imp = NFePreparada();
+    ASSERT_FALSE(imp.ImpostoEntradaAutomatico);
+    imp.GeracaoAnterior = anterior;
+    Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(conn_->SelectValue(sql).AsString(), anterior ? "1111111111" : "1110011100");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  }
+}
+
 // A missing entry-tax rule stops the mapping with what it was looked up by, the sender's
 // nature and enquadramento included; the previous generation stops too, its report carrying the
 // abort that follows its warning with the rule's text.
