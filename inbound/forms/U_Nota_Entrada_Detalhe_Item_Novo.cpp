@@ -456,8 +456,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
     const std::string recusa = entrada::ChecaLinhaDistribuicao(
         conn_, *ds_.GetDataSet(), q, F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->Grupos);
     if (!recusa.empty()) {
-      ExibeMensagem(recusa,
-                    recusa.rfind("OPERAÇÃO", 0) == 0 ? TtipoMensagem::erro : TtipoMensagem::alerta);
+      // The written-off asset and the account refusals are errors, the others warnings.
+      const bool erro = recusa.rfind("OPERAÇÃO", 0) == 0 ||
+                        recusa.rfind("Objeto de Custo não permitido", 0) == 0 ||
+                        recusa.rfind("Conta Contábil inválida", 0) == 0;
+      ExibeMensagem(recusa, erro ? TtipoMensagem::erro : TtipoMensagem::alerta);
       Abort();
     }
   };
@@ -1033,6 +1036,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
       categoria.ExigeOrdemServico && categoria.TipoOrdemServico == "F";
   // Under the unified chart of accounts a commitment is an account.
   const Variant unificado = LeConfiguracao(conn_, "plano_contas_unificado");
+  grupos.Conta = nullptr;
+  if (!unificado.IsNullOrEmpty() && unificado.AsFloat() == 1)
+    grupos.Conta = [this](data::DataSet& linha) { return ChecaContaDaLinha(linha); };
   std::vector<ui::GridColumn> colunas = cxGridDistribuicao->Model()->Columns();
   colunas[2].Caption =
       !unificado.IsNullOrEmpty() && unificado.AsFloat() == 1 ? "Conta Contábil" : "Empenho";

@@ -75,6 +75,7 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void AplicaLiberacoes();
 
   // "Distribuição Financeira": the item's lines over commitments and cost objects.
+  std::string ChecaContaDaLinha(data::DataSet& linha);
   void AbreDistribuicao();
   // Saves the item (the invoice form's checks included) before its lines change.
   void GravaItem();

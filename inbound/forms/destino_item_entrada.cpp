@@ -1,5 +1,5 @@
-// The item form's stock destination: the warehouse search, "Aplicação Direta" and the
-// remittance note of a storage return.
+// The item form's stock destination: the warehouse search, "Aplicação Direta", the
+// remittance note of a storage return and the account of a distribution line.
 #include "core/exceptions.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
@@ -8,6 +8,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "inbound/forms/grade_nota_entrada.h"
 #include "inbound/item_entrada.h"
+#include "payables/titulos_pagar.h"
 
 namespace kapro {
 
@@ -112,6 +113,30 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
     Abort();
   }
   nota.SetAsFloat(remessa);
+}
+
+// The line's account under the unified chart: its single cost object taken, or none without
+// cost centres; the cost object one the account allows; the account one the company's
+// financial module sees.
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::ChecaContaDaLinha(data::DataSet& linha) {
+  const Variant empresa = nota_.FieldByName("CODIGO_EMPRESA").AsVariant();
+  const Variant empenho = linha.FieldByName("CODIGO_EMPENHO").AsVariant();
+  const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(conn_, empenho, empresa);
+  data::Field& objeto = linha.FieldByName("CODIGO_OBJETO_CUSTO");
+  data::Field& descricao = linha.FieldByName("DESCRICAO_OBJETO_CUSTO");
+  if (conta.CentroCusto == 1 && conta.Objetos == 1) {
+    objeto.SetValue(conta.ObjetoUnico);
+    descricao.SetValue(conta.DescricaoObjeto);
+  } else if (conta.CentroCusto == 0) {
+    objeto.Clear();
+    descricao.Clear();
+  }
+  if (conta.Objetos >= 1 && !pagar::ObjetoDaConta(conn_, conta.Codigo, objeto.AsVariant()))
+    return "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
+  if (!empenho.IsNullOrEmpty() && !pagar::ContaVisivelFinanceiro(conn_, empenho, empresa))
+    return "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+           "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ";
+  return {};
 }
 
 }  // namespace kapro

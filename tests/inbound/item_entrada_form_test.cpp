@@ -345,10 +345,41 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
         "CODIGO_GRUPO_COMBUSTIVEL) VALUES (1, 4, 12)",
         "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 4, CODIGO_GRUPO = 12 WHERE "
         "CODIGO_MATERIAL = 95001",
-        "UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1"})
+        "UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1",
+        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+        "(9103, 'Manutenção', 1)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+        "CODIGO_OBJETO_CUSTO) VALUES (9510, 9101)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+        "CODIGO_OBJETO_CUSTO) VALUES (9510, 9103)"})
     conn().ExecSQL(sql);
+  // Under the unified chart the line's account decides: an account the financial module does
+  // not see (its expense item in no expense group) is refused, then a cost object the account
+  // does not take.
   linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
     EXPECT_EQ(f->cxGridDistribuicao->Model()->Columns()[2].Caption, "Conta Contábil");
+    data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+    l.FieldByName("CODIGO_BEM").SetAsFloat(9501);
+    l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9101);
+    EXPECT_THROW(dlg->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+              "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ");
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, DESCRICAO, TIPO) VALUES "
+        "(9501, 'DESPESAS', 'D')");
+    conn().ExecSQL(
+        "UPDATE KAPRO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = 9501 WHERE CODIGO_EMPENHO = 9510");
+    l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
+    EXPECT_THROW(dlg->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de "
+              "Rateio! ");
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+        "CODIGO_OBJETO_CUSTO) VALUES (9510, 9102)");
+  });
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
     EXPECT_TRUE(dlg->gpbFrotas->isVisibleTo(dlg));
     EXPECT_FALSE(f->cxGridDistribuicao->isColumnHidden(
         f->cxGridDistribuicao->Model()->ColumnIndex("KM_ATUAL")));
