@@ -415,6 +415,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
     const double q = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
     const double mercadoria = it.ProdutoValor - it.DescontoItem;
     const double item = ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA");
+    const CreditoCfop credito = CreditoPisCofinsCfop(conn, it.CfopPara);
     Exec(conn,
          "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
          "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, "
@@ -431,13 +432,14 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
          "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA, "
          "SEQUENCIAL_NOTA_SAIDA, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_ISS, "
-         "LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE) VALUES (:ID, :NOTA, :MAT, "
+         "LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, CODIGO_TIPO_CREDITO, "
+         "CODIGO_BASE_CREDITO) VALUES (:ID, :NOTA, :MAT, "
          ":ALM, :AD, :UN, :UNE, :Q, :QU, :QC, :VU, :VUI, :MERC, :TOT, :DESC, :DNOTA, :RED, :CFOP, "
          ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, "
          ":BST, :AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, "
          ":APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
-         ":RPIS, :CAIXA, :REMESSA, :LIB, :LIB, :LIBPC, :LIBPC)",
+         ":RPIS, :CAIXA, :REMESSA, :LIB, :LIB, :LIBPC, :LIBPC, :TCRED, :BCRED)",
          {Variant(item), Variant(nota), Variant(it.ProdutoPara), NumOuNulo(it.CodigoAlmoxarifado),
           Variant(it.AplicacaoDireta), Texto(it.UnidadeMaterial), Texto(it.UnidadeEstoque),
           Variant(q),
@@ -466,7 +468,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           imp.vRealizaApontamentoRetornoNotaRemessa == 1 ? NumOuNulo(it.SequencialNotaSaida)
                                                          : Variant::Null(),
           // PIS and COFINS are released by the previous generation only.
-          Variant(imp.GeracaoAnterior && !automatico ? 1 : 0)});
+          Variant(imp.GeracaoAnterior && !automatico ? 1 : 0), credito.Tipo, credito.Base});
     // The description of the document's last line, as the grid's current row gives it.
     if (cte && !parametroGravado && !imp.Itens.empty())
       parametroGravado =

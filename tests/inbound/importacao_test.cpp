@@ -217,6 +217,28 @@ TEST_F(Importacao, ValoresLiberadosSemImpostosAutomaticos) {
   }
 }
 
+// Each item takes the lowest PIS/COFINS credit type and base its entry CFOP allows; a CFOP
+// that allows none leaves them empty.
+TEST_F(Importacao, CreditoPisCofinsPeloCfop) {
+  for (const char* sql : {"INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (1102, '106')",
+                          "INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (1102, '101')",
+                          "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (1102, '13')",
+                          "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (1102, '01')"})
+    conn_->ExecSQL(sql);
+  TImportacao imp = NFePreparada();
+  Grava(*conn_, imp, kHoje);
+  const auto conta = [&](const char* condicao) {
+    return conn_
+        ->SelectValue(std::string("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE ") + condicao)
+        .AsInteger();
+  };
+  ASSERT_GT(conta("CODIGO_NATUREZA_OPERACAO = 1102"), 0);
+  EXPECT_EQ(conta("CODIGO_TIPO_CREDITO = '101' AND CODIGO_BASE_CREDITO = '01'"),
+            conta("CODIGO_NATUREZA_OPERACAO = 1102"));
+  EXPECT_EQ(conta("CODIGO_TIPO_CREDITO IS NULL AND CODIGO_BASE_CREDITO IS NULL"),
+            conta("CODIGO_NATUREZA_OPERACAO <> 1102"));
+}
+
 // A missing entry-tax rule stops the mapping with what it was looked up by, the sender's
 // nature and enquadramento included; the previous generation stops too, its report carrying the
 // abort that follows its warning with the rule's text.
