@@ -545,6 +545,27 @@ TEST_F(NotaEntrada, SerieDaNovaNotaPeloPaisDaEmpresa) {
   q.Cancel();
 }
 
+// The Multi CTe page only with the company's integration, the analysis states only with its
+// divergence console; the first listed invoice's company gives the inbound flow.
+TEST_F(NotaEntrada, PaginasEEstadosPelosParametrosDaEmpresa) {
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 0, FLUXO_ENTRADA = 'S'");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 0");
+  {
+    TF_Nota_Entrada_Novo lista(*conn_);
+    lista.FormShow();
+    EXPECT_FALSE(lista.pgPrincipal->isTabVisible(2));
+    EXPECT_FALSE(lista.ChkAgAnalise->isVisibleTo(&lista));
+    EXPECT_EQ(lista.vFluxoEntrada, "S");
+  }
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 1");
+  TF_Nota_Entrada_Novo lista(*conn_);
+  lista.FormShow();
+  EXPECT_TRUE(lista.pgPrincipal->isTabVisible(2));
+  EXPECT_TRUE(lista.ChkAgAnalise->isVisibleTo(&lista));
+  EXPECT_TRUE(lista.ChkAnalisado->isVisibleTo(&lista));
+}
+
 // A closed invoice posted with an occurrence report takes the report out of the open ones,
 // unless its category makes the company issue the invoice itself.
 TEST_F(NotaEntrada, NotaFechadaGravadaBaixaOBoletim) {
