@@ -11,6 +11,7 @@
 #include "framework/forms/codigos_campo.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/forms/campo_dados.h"
+#include "payables/titulos_pagar.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
@@ -158,9 +159,41 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() 
   DBText4->setText(QString::fromStdString(Valor(aDistribuir)));
 }
 
+pagar::ContaEmpenho TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::verifica_conta_contabil(
+    data::DataSet& linha, const Variant& empresa) {
+  const pagar::ContaEmpenho conta =
+      pagar::ContaContabilEmpenho(conn_, linha.FieldByName("CODIGO_EMPENHO").AsVariant(), empresa);
+  if (!Editando(linha)) linha.Edit();
+  data::Field& objeto = linha.FieldByName("CODIGO_OBJETO_CUSTO");
+  data::Field& descricao = linha.FieldByName("DESCRICAO_OBJETO_CUSTO");
+  const bool unico = conta.CentroCusto == 1 && conta.Objetos == 1;
+  if (unico) {
+    objeto.SetValue(conta.ObjetoUnico);
+    descricao.SetValue(conta.DescricaoObjeto);
+  } else if (conta.CentroCusto == 0) {
+    objeto.Clear();
+    descricao.Clear();
+  }
+  DBEdit1->SetReadOnly(unico || conta.CentroCusto == 0);
+  return conta;
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
   data::DataSet& linha = *ds_.GetDataSet();
   if (!Editando(linha)) return;
+  // Under the unified chart the account must be one the company's financial module sees.
+  if (Grupos.Conta && !AplicacaoDireta && !linha.FieldByName("CODIGO_EMPENHO").IsNull()) {
+    verifica_conta_contabil(linha, Empresa);
+    if (!pagar::ContaVisivelFinanceiro(conn_, linha.FieldByName("CODIGO_EMPENHO").AsVariant(),
+                                       Empresa)) {
+      ExibeMensagem(
+          "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
+          "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!",
+          TtipoMensagem::alerta);
+      DBEdit2->setFocus();
+      Abort();
+    }
+  }
   if (AplicacaoDireta && !linha.FieldByName("CODIGO_EMPENHO").IsNull()) {
     // The group's own account, else those of the material's family in the group, or any
     // when the group allows every consumption account; active, whatever its account group.

@@ -17,6 +17,10 @@
 
 namespace kapro {
 
+namespace pagar {
+struct ContaEmpenho;
+}
+
 class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailGrid2 {
  public:
   // `linhas` is the item form's line source; `saldo` gives the distributed and remaining values.
@@ -30,6 +34,11 @@ class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailG
   void Atualiza_Valores();
   // The commitment, cost object and asset by their codes, with their descriptions.
   void DBEdit2Exit();
+  // verifica_conta_contabil (unified chart of accounts): the line's account of the invoice's
+  // company decides its cost object: the only one linked is taken and closed, an account
+  // without cost centres (or no account) clears and closes it, any other opens it. Gives the
+  // account's facts.
+  pagar::ContaEmpenho verifica_conta_contabil(data::DataSet& linha, const Variant& empresa);
   void DBEdit1Exit();
   void DBEdit4Exit();
 
@@ -45,6 +54,8 @@ class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailG
   double QuantidadeItem = 0;
   // The item's box "Aplicação Direta": the account must be one of the material's group.
   bool AplicacaoDireta = false;
+  // The invoice's company, whose chart the accounts belong to.
+  Variant Empresa;
 
  private:
   db::Connection& conn_;

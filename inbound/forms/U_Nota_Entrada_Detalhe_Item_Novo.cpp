@@ -1052,6 +1052,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
       categoria.ExigeOrdemServico && categoria.TipoOrdemServico == "F";
   // Under the unified chart of accounts a commitment is an account.
   const Variant unificado = LeConfiguracao(conn_, "plano_contas_unificado");
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->Empresa =
+      nota_.FieldByName("CODIGO_EMPRESA").AsVariant();
   grupos.Conta = nullptr;
   if (!unificado.IsNullOrEmpty() && unificado.AsFloat() == 1)
     grupos.Conta = [this](data::DataSet& linha) { return ChecaContaDaLinha(linha); };

@@ -118,23 +118,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
   nota.SetAsFloat(remessa);
 }
 
-// The line's account under the unified chart: its single cost object taken, or none without
-// cost centres; the cost object one the account allows; the account one the company's
-// financial module sees.
+// The line's account under the unified chart: the dialog's account check, then the cost object
+// one the account allows and the account one the company's financial module sees.
 std::string TF_Nota_Entrada_Detalhe_Item_Novo::ChecaContaDaLinha(data::DataSet& linha) {
   const Variant empresa = nota_.FieldByName("CODIGO_EMPRESA").AsVariant();
   const Variant empenho = linha.FieldByName("CODIGO_EMPENHO").AsVariant();
-  const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(conn_, empenho, empresa);
-  data::Field& objeto = linha.FieldByName("CODIGO_OBJETO_CUSTO");
-  data::Field& descricao = linha.FieldByName("DESCRICAO_OBJETO_CUSTO");
-  if (conta.CentroCusto == 1 && conta.Objetos == 1) {
-    objeto.SetValue(conta.ObjetoUnico);
-    descricao.SetValue(conta.DescricaoObjeto);
-  } else if (conta.CentroCusto == 0) {
-    objeto.Clear();
-    descricao.Clear();
-  }
-  if (conta.Objetos >= 1 && !pagar::ObjetoDaConta(conn_, conta.Codigo, objeto.AsVariant()))
+  const pagar::ContaEmpenho conta =
+      F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->verifica_conta_contabil(linha,
+                                                                                     empresa);
+  if (conta.Objetos >= 1 &&
+      !pagar::ObjetoDaConta(conn_, conta.Codigo,
+                            linha.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()))
     return "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
   if (!empenho.IsNullOrEmpty() && !pagar::ContaVisivelFinanceiro(conn_, empenho, empresa))
     return "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
