@@ -216,9 +216,28 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
       Abort();
     }
   }
-  if (!Descricao(conn_, linha, "CODIGO_EMPENHO", "DESCRICAO_EMPENHO",
-                 "SELECT DESCRICAO FROM KAPRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :E AND "
-                 "NVL(ATIVO, 0) = 1")) {
+  // Classic: a financial expense item of an expense group the company splits over a cost
+  // object of the user's.
+  const bool classico = !Grupos.Conta && !AplicacaoDireta;
+  if (classico && !linha.FieldByName("CODIGO_EMPENHO").IsNull() &&
+      conn_.SelectValue(
+               "SELECT /*PRG# 5049*/ COUNT(*) FROM KAPRO_GER.EMPENHO P JOIN "
+               "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = P.CODIGO_GRUPO_EMPENHO "
+               "WHERE P.CODIGO_EMPENHO = :E AND P.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN "
+               "('D', 'I') AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC JOIN "
+               "KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF ON OCF.CODIGO_OBJETO_CUSTO = "
+               "EC.CODIGO_OBJETO_CUSTO JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = "
+               "OCF.CODIGO_FUNCIONARIO WHERE EC.CODIGO_EMPENHO = P.CODIGO_EMPENHO AND "
+               "EC.CODIGO_EMPRESA = :C AND F.USERNAME = USER)",
+               {linha.FieldByName("CODIGO_EMPENHO").AsVariant(), Empresa})
+              .AsFloat() == 0)
+    linha.FieldByName("DESCRICAO_EMPENHO").Clear();
+  else if (!Descricao(conn_, linha, "CODIGO_EMPENHO", "DESCRICAO_EMPENHO",
+                      "SELECT DESCRICAO FROM KAPRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :E AND "
+                      "NVL(ATIVO, 0) = 1"))
+    linha.FieldByName("DESCRICAO_EMPENHO").Clear();
+  if (!linha.FieldByName("CODIGO_EMPENHO").IsNull() &&
+      linha.FieldByName("DESCRICAO_EMPENHO").IsNull()) {
     ExibeMensagem(
         "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não "
         "estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!",
@@ -231,9 +250,35 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
   data::DataSet& linha = *ds_.GetDataSet();
   if (!Editando(linha)) return;
-  if (!Descricao(conn_, linha, "CODIGO_OBJETO_CUSTO", "DESCRICAO_OBJETO_CUSTO",
-                 "SELECT DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :O "
-                 "AND NVL(ATIVO, 0) = 1")) {
+  const pagar::ContaEmpenho conta =
+      Grupos.Conta ? verifica_conta_contabil(linha, Empresa) : pagar::ContaEmpenho();
+  // An active cost object of the user's; in the classic mode one the company splits the line's
+  // expense item over.
+  std::string sql =
+      "SELECT /*PRG# 5049*/ O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O WHERE "
+      "O.CODIGO_OBJETO_CUSTO = :O AND NVL(O.ATIVO, 0) = 1 AND EXISTS (SELECT 1 FROM "
+      "KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF JOIN KAPRO_RH.FUNCIONARIO F ON "
+      "F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO WHERE OCF.CODIGO_OBJETO_CUSTO = "
+      "O.CODIGO_OBJETO_CUSTO AND F.USERNAME = USER)";
+  const data::Field& objeto = linha.FieldByName("CODIGO_OBJETO_CUSTO");
+  std::vector<Variant> parametros = {objeto.AsVariant()};
+  if (!Grupos.Conta && !AplicacaoDireta) {
+    sql +=
+        " AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_OBJETO_CUSTO = "
+        "O.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPENHO = :E AND EC.CODIGO_EMPRESA = :C)";
+    parametros.push_back(linha.FieldByName("CODIGO_EMPENHO").AsVariant());
+    parametros.push_back(Empresa);
+  }
+  // Under the unified chart, an account with several cost objects takes one of them.
+  if (conta.Objetos > 1) {
+    sql +=
+        " AND EXISTS (SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE "
+        "CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND CO.CODIGO_CONTA_CONTABIL = :K)";
+    parametros.push_back(conta.Codigo);
+  }
+  const Variant descricao = objeto.IsNull() ? Variant() : conn_.SelectValue(sql, parametros);
+  linha.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(descricao);
+  if (!objeto.IsNull() && descricao.IsNullOrEmpty()) {
     ExibeMensagem("Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!",
                   TtipoMensagem::alerta);
     DBEdit1->setFocus();

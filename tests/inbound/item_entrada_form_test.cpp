@@ -283,6 +283,35 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
     detalhe_->b_modifica_itemClick();
     EXPECT_TRUE(runner.Done());
   };
+  // Classic accounts: a financial expense item of an expense group, split by the company over a
+  // cost object of the user's (the demo user has 9101 and 9102), and one of those cost objects.
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
+    dlg->AplicacaoDireta = false;
+    data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+    for (const char* sql :
+         {"INSERT INTO KAPRO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, DESCRICAO, TIPO) VALUES "
+          "(9502, 'CONSUMO', 'D')",
+          "UPDATE KAPRO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = 9502 WHERE CODIGO_EMPENHO = 9510"})
+      conn().ExecSQL(sql);
+    EXPECT_THROW(dlg->DBEdit2Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Este empenho pode não estar cadastrado ou então não permitido para o usuário, "
+              "pode não estar ativo ou não ser um empenho financeiro! Verifique no cadastro de "
+              "empenho!");
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_GER.EMPENHO_CONTA (CODIGO_EMPRESA, CODIGO_EMPENHO, "
+        "CODIGO_OBJETO_CUSTO) VALUES (1, 9510, 9102)");
+    EXPECT_NO_THROW(dlg->DBEdit2Exit());
+    EXPECT_EQ(l.FieldByName("DESCRICAO_EMPENHO").AsString(), "Material de Embalagem");
+    l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9101);
+    EXPECT_THROW(dlg->DBEdit1Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!");
+    l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
+    EXPECT_NO_THROW(dlg->DBEdit1Exit());
+    conn().ExecSQL(
+        "UPDATE KAPRO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = NULL WHERE CODIGO_EMPENHO = 9510");
+  });
   linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
     EXPECT_EQ(f->cxGridDistribuicao->Model()->Columns()[2].Caption, "Empenho");
     EXPECT_FALSE(dlg->Grupos.Bem);
