@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/forms/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
@@ -301,6 +302,28 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
     conn().ExecSQL(
         "INSERT INTO KAPRO_GER.EMPENHO_CONTA (CODIGO_EMPRESA, CODIGO_EMPENHO, "
         "CODIGO_OBJETO_CUSTO) VALUES (1, 9510, 9102)");
+    // The searches offer what the exits take: the account, then its cost object 9102 only.
+    const auto escolhe = [](const char* coluna, double codigo, std::vector<double>& vistos) {
+      return [coluna, codigo, &vistos](QWidget* w) {
+        auto* p = dynamic_cast<TF_PesquisaGlobal*>(w);
+        ASSERT_NE(p, nullptr);
+        data::Query& q = p->Query;
+        for (q.First(); !q.Eof(); q.Next()) vistos.push_back(q.FieldByName(coluna).AsFloat());
+        ASSERT_TRUE(q.Locate(coluna, {Variant(codigo)}));
+        p->B_OK->Click();
+      };
+    };
+    std::vector<double> contas, objetos;
+    ui::ModalRunner pesquisaConta;
+    pesquisaConta.Then(escolhe("Código Empenho", 9510, contas));
+    dlg->b_empenhoClick();
+    EXPECT_TRUE(pesquisaConta.Done());
+    EXPECT_NE(std::find(contas.begin(), contas.end(), 9510), contas.end());
+    ui::ModalRunner pesquisaObjeto;
+    pesquisaObjeto.Then(escolhe("Código", 9102, objetos));
+    dlg->b_objeto_custoClick();
+    EXPECT_TRUE(pesquisaObjeto.Done());
+    EXPECT_EQ(objetos, std::vector<double>{9102});
     EXPECT_NO_THROW(dlg->DBEdit2Exit());
     EXPECT_EQ(l.FieldByName("DESCRICAO_EMPENHO").AsString(), "Material de Embalagem");
     l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9101);
