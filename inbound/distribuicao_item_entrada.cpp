@@ -174,6 +174,8 @@ std::string ChecaLinhaDistribuicao(db::Connection& conn, const data::DataSet& it
       return "OPERAÇÃO NÃO PERMITIDA! O Objeto de Custo informado está vinculado a um Bem que "
              "já foi baixado. Por favor verifique.";
   }
+  if (grupos.Conta)
+    if (std::string recusa = grupos.Conta(linha); !recusa.empty()) return recusa;
   if (grupos.Frotas && (N(linha, "QUANTIDADE_COMBUSTIVEL") <= 0 || N(linha, "KM_ATUAL") < 1))
     return "O Material pertence a um Grupo da Família combustível. \rOs campos Quantidade e KM "
            "Atual são obrigatórios!";

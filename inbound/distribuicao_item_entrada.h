@@ -2,6 +2,7 @@
 // The financial distribution of an inbound item over commitments and cost objects: the lines
 // of the item (by invoice, material and warehouse), what is left to distribute, the checks of
 // a line before it is posted, and the trip expenses of the supplier turned into lines.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ bool MaterialFamiliaCombustivel(db::Connection& conn, double material, double em
 // The groups the line dialog shows, which decide the checks a line takes: "Bem" (the
 // category's asset), "Frotas" (asset asked and a fuel material), "Manutenção Industrial"
 // (maintenance order of kind "M" asked); NotaFechada: the invoice is in situation "F".
+// Conta: under the unified chart of accounts, the line's account check (set by the forms,
+// which know the chart); empty when the line passes.
 struct GruposDistribuicao {
   bool Bem = false, Frotas = false, ManutencaoIndustrial = false, NotaFechada = false;
+  std::function<std::string(data::DataSet& linha)> Conta;
 };
 
 // Q_VerificaOrdemServicoIndustrial: the maintenance orders of the purchase requests behind the
@@ -50,10 +54,10 @@ std::vector<double> OrdensServicoDasOrdensCompra(db::Connection& conn, double se
 
 // The checks before a line is posted, in this order: its value against the item's balance (the
 // other lines of the same material and warehouse; both rounded half to even); with "Bem", the
-// asset by its code, not written off, and the cost object's asset not written off; with
-// "Frotas", the fuel quantity and odometer; with "Manutenção Industrial" on an open invoice,
-// the order, its quantity and the order among those of the invoice's purchase orders. Returns
-// the refusal's message, empty when the line passes; fills the line's ID_BEM.
+// asset by its code, not written off, and the cost object's asset not written off; the
+// account (Conta); with "Frotas", the fuel quantity and odometer; with "Manutenção Industrial" on
+// an open invoice, the order, its quantity and the order among those of the invoice's purchase
+// orders. Returns the refusal's message, empty when the line passes; fills the line's ID_BEM.
 std::string ChecaLinhaDistribuicao(db::Connection& conn, const data::DataSet& item,
                                    data::DataSet& linha, const GruposDistribuicao& grupos);
 

@@ -47,6 +47,28 @@ const char* const kSqlNotaEntrada =
     "CASE WHEN NVL(N.IMPORTADA, 0) = 1 THEN 'Sim' ELSE 'Não' END IMPORTADA_D, "
     "NVL(F.FORMA_CALCULO_DIFAL, 'U') FORMA_DIFAL_FORNECEDOR, F.ID_ENTIDADE, "
     "CO.DESCRICAO CID_ORIG_DESC, CD.DESCRICAO CID_DEST_DESC, "
+    "F.CGC_MATRIZ, T.EXIGE_OS_MNT_APLICACAO_DIRETA, "
+    "NVL(EF.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO, "
+    "CASE WHEN NVL(T.DEVOLUCAO, 0) = 1 THEN CASE WHEN EC.SIMPLES_NACIONAL = 1 THEN 2 "
+    "WHEN C.CONSUMIDOR_FINAL = 1 THEN 1 ELSE 0 END WHEN EF.SIMPLES_NACIONAL = 1 THEN 2 ELSE 0 END "
+    "ENQUADRAMENTO, NVL(EF.TIPO_ENTIDADE, EC.TIPO_ENTIDADE) TIPO_ENTIDADE, "
+    "(SELECT P.CODIGO_PAIS FROM KAPRO_FIS.PAIS P WHERE P.ID_PAIS = E.ID_PAIS) CODIGO_PAIS, "
+    "NVL(E.DEDUZ_ICMS_PIS, 0) DEDUZ_ICMS_PIS, NVL(E.DEDUZ_ICMS_COFINS, 0) DEDUZ_ICMS_COFINS, "
+    "NVL(E.DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS, "
+    "NVL(E.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS, "
+    "CASE WHEN BO.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL THEN 'Pedido: ' || BO.SEQUENCIAL_PEDIDO "
+    "|| ' - ' || CASE WHEN BO.OPERACAO = 'I' THEN 'Integral' ELSE 'Parcial' END END DESC_BOLETIM, "
+    "(SELECT MAX(X.SITUACAO_NFE) FROM KAPRO_FIS.MDE_CONSULTARETORNO X WHERE X.CHAVE = "
+    "N.CHAVE_ACESSO_NFE) SITUACAO_MDE, (SELECT MAX(X.TIPO_CONSULTA) FROM "
+    "KAPRO_FIS.MDE_CONSULTARETORNO X WHERE X.CHAVE = N.CHAVE_ACESSO_NFE) ESPECIE_MDE, (SELECT "
+    "MAX(X.ARQUIVO_XML_INVALIDO) FROM KAPRO_FIS.MDE_CONSULTARETORNO X WHERE X.CHAVE = "
+    "N.CHAVE_ACESSO_NFE) ARQUIVO_XML_INVALIDO_MDE, "
+    "CASE WHEN EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_MULTICTE IM WHERE IM.CTE_CHAVE_ACESSO = "
+    "N.CHAVE_ACESSO_NFE) THEN 'Sim' ELSE 'Não' END MULTICTE, "
+    "(SELECT CASE WHEN H.EVENTO IN ('1', 'CO') THEN 'Sim/Confirmado' END FROM "
+    "KAPRO_NFE.HISTORICO_MANIFESTO H WHERE H.ID_HISTORICO_MANIFESTO = (SELECT "
+    "MAX(H2.ID_HISTORICO_MANIFESTO) FROM KAPRO_NFE.HISTORICO_MANIFESTO H2 WHERE H2.CHAVE_ACESSO "
+    "= N.CHAVE_ACESSO_NFE)) MDE, "
     "0 TRANSFERENCIA, (SELECT " KAPRO_DESCRICAO_EVENTO
     " FROM KAPRO_NFE.HISTORICO_MANIFESTO H WHERE "
     "H.ID_HISTORICO_MANIFESTO = (SELECT MAX(H2.ID_HISTORICO_MANIFESTO) FROM "
@@ -58,6 +80,10 @@ const char* const kSqlNotaEntrada =
     "LEFT JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = N.CODIGO_INDICE "
     "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
     "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE EF ON EF.ID_ENTIDADE = F.ID_ENTIDADE "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.ID_ENTIDADE "
+    "LEFT JOIN KAPRO_VEN.BOLETIM_OCORRENCIA_DEV BO ON BO.ID_BOLETIM_OCORRENCIA_DEV = "
+    "N.ID_BOLETIM_OCORRENCIA_DEV "
     "LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = "
     "N.SEQUENCIAL_TRANSPORTADORA "
     "LEFT JOIN KAPRO_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = N.CODIGO_FUNCIONARIO "
@@ -305,6 +331,23 @@ bool ColunaDaNota(const std::string& coluna) {
   return tem(kProprias) || tem(kColunas) || tem(kZeros) || tem(kSoAltera);
 }
 
+void AposGravarNota(db::Connection& conn, const data::DataSet& q) {
+  const auto texto = [&](const char* c) {
+    const data::Field* f = q.FindField(c);
+    return f == nullptr || f->IsNull() ? std::string() : f->AsString();
+  };
+  const data::Field* boletim = q.FindField("ID_BOLETIM_OCORRENCIA_DEV");
+  const data::Field* imprime = q.FindField("IMPRIME_NOTA");
+  const bool propria = imprime != nullptr && !imprime->IsNull() && imprime->AsFloat() != 0;
+  if (texto("DESCRICAO_SITUACAO") != "FECHADA" || propria || boletim == nullptr ||
+      boletim->IsNull())
+    return;
+  conn.ExecSQL(
+      "UPDATE /*PRG #1753*/ KAPRO_VEN.BOLETIM_OCORRENCIA_DEV SET SITUACAO = 'I' WHERE "
+      "ID_BOLETIM_OCORRENCIA_DEV = :B",
+      {boletim->Value()});
+}
+
 void DefaultsNovaNota(db::Connection& conn, data::DataSet& q, double empresa) {
   auto poe = [&](const char* campo, const Variant& v) {
     if (data::Field* f = q.FindField(campo)) f->SetValue(v);
@@ -317,8 +360,13 @@ void DefaultsNovaNota(db::Connection& conn, data::DataSet& q, double empresa) {
   poe("RAZAO_SOCIAL_EMPRESA",
       BuscaValorCampo(conn, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", codigo));
   poe("UF_EMPRESA", BuscaValorCampo(conn, "KAPRO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", codigo));
-  const Variant pais = LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA");
-  if (!pais.IsNullOrEmpty() && pais.AsInteger() == 598) poe("SERIE", Variant("A"));
+  // The company's own country, not the installation's.
+  const Variant pais = conn.SelectValue(
+      "SELECT P.CODIGO_PAIS FROM KAPRO_FIS.EMPRESA E JOIN KAPRO_FIS.PAIS P ON P.ID_PAIS = "
+      "E.ID_PAIS WHERE E.CODIGO_EMPRESA = :E",
+      {codigo});
+  poe("CODIGO_PAIS", pais);
+  if (!pais.IsNullOrEmpty() && pais.AsString() == "598") poe("SERIE", Variant("A"));
   poe("CONFERIDA", Variant("N"));
   poe("DATA_ENTRADA", Variant(TDateTime(std::floor(DataServidor(conn).Value))));
   poe("SENHA", Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_SENHA_NOTA")));

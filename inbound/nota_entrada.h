@@ -64,6 +64,9 @@ bool ColunaDaNota(const std::string& coluna);
 // Defaults of a new invoice of company `empresa` (the list's, else the session's), written
 // into the inserted row of `q`: keys, company data, entry date (server date), situation 'A'.
 void DefaultsNovaNota(db::Connection& conn, data::DataSet& q, double empresa);
+// Q_Nota_EntradaAfterPost: a closed invoice the company does not issue itself (IMPRIME_NOTA 0)
+// takes its occurrence report out of the open ones (SITUACAO 'I'), in the save's transaction.
+void AposGravarNota(db::Connection& conn, const data::DataSet& q);
 
 // The caption of a situation code as the list shows it; a divergence write-off reads "FECHADA".
 std::string DescricaoSituacao(const std::string& situacao, bool baixaDivergencia = false);

@@ -1003,6 +1003,14 @@ ContaEmpenho ContaContabilEmpenho(db::Connection& conn, const Variant& empenho,
   return c;
 }
 
+bool ObjetoDaConta(db::Connection& conn, const Variant& conta, const Variant& objeto) {
+  return Num(conn.SelectValue(
+             "SELECT /*PRG #1754*/ COUNT(*) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO INNER "
+             "JOIN KAPRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = CO.CODIGO_OBJETO_CUSTO "
+             "WHERE CO.CODIGO_CONTA_CONTABIL = :K AND CO.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1",
+             {conta, objeto})) > 0;
+}
+
 std::string CondicaoContaVisivelFinanceiro(const std::string& empresa) {
   return "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
          "(SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO AND "
@@ -1157,13 +1165,7 @@ Recusa VerificaCusto(db::Connection& conn, const data::DataSet& titulo, data::Da
   // Unified chart of accounts: the expense item's account decides the cost object.
   if (Num(LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO")) == 1 && !empenho.IsNullOrEmpty()) {
     const ContaEmpenho conta = ContaContabilEmpenho(conn, empenho, empresa);
-    if (conta.Objetos >= 1 &&
-        Num(conn.SelectValue(
-            "SELECT /*PRG #1754*/ COUNT(*) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
-            "INNER JOIN KAPRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = "
-            "CO.CODIGO_OBJETO_CUSTO WHERE CO.CODIGO_CONTA_CONTABIL = :K AND "
-            "CO.CODIGO_OBJETO_CUSTO = :O AND O.ATIVO = 1",
-            {conta.Codigo, objeto})) == 0)
+    if (conta.Objetos >= 1 && !ObjetoDaConta(conn, conta.Codigo, objeto))
       return Recusou(
           "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
           TipoRecusa::Erro, "CODIGO_OBJETO_CUSTO");

@@ -159,6 +159,8 @@ struct ContaEmpenho {
 };
 ContaEmpenho ContaContabilEmpenho(db::Connection& conn, const Variant& empenho,
                                   const Variant& empresa);
+// The cost object is active and linked to the accounting account `conta` (its key).
+bool ObjetoDaConta(db::Connection& conn, const Variant& conta, const Variant& objeto);
 // The item is an active financial expense item of an expense group whose account, of the
 // company or of a company it is a branch of, has no child accounts.
 bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa);

@@ -78,10 +78,42 @@ Variant GeraCustoTituloPagar(db::RoutineCall& call) {
   return Variant();
 }
 
+// The sharing table's items (cost object, expense item, percentage) in their order; refuses a
+// table without items.
+std::vector<std::pair<std::pair<Variant, Variant>, double>> ItensTabelaRateio(
+    db::Connection& conn, const Variant& tabela) {
+  std::vector<std::pair<std::pair<Variant, Variant>, double>> itens;
+  auto st = conn.Prepare(
+      "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, PERCENTUAL FROM KAPRO_GER.TABELA_RATEIO_ITEM "
+      "WHERE ID_TABELA_RATEIO = :R ORDER BY ID_TABELA_RATEIO_ITEM");
+  st->SetParam("R", tabela);
+  st->Execute();
+  while (st->Next()) itens.push_back({{Codigo(*st, 0), Codigo(*st, 1)}, st->AsFloat(2)});
+  st->Close();
+  if (itens.empty())
+    db::RaiseApplicationError(-20001, "Tabela de rateio sem itens ou não cadastrada!");
+  return itens;
+}
+
+// Each item's percentage of `valor`, rounded half away from zero, the last taking the rest.
+std::vector<double> PartesTabelaRateio(
+    const std::vector<std::pair<std::pair<Variant, Variant>, double>>& itens, double valor) {
+  std::vector<double> partes;
+  double usado = 0;
+  for (size_t i = 0; i < itens.size(); ++i) {
+    const double parte = i + 1 == itens.size()
+                             ? db::RoundHalfAway(valor - usado, 2)
+                             : db::RoundHalfAway(valor * itens[i].second / 100.0, 2);
+    usado += parte;
+    partes.push_back(parte);
+  }
+  return partes;
+}
+
 // KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR (table, title): the title's
-// distribution becomes the sharing table's, each item its percentage of the title's value,
-// rounded half away from zero, the last taking the rest; the rows take the title's origin.
-// Refuses a table without items and a title that is not stored, changing nothing.
+// distribution becomes the sharing table's, each item its percentage of the title's value; the
+// rows take the title's origin. Refuses a table without items and a title that is not stored,
+// changing nothing.
 Variant IncluirCustoTituloPagar(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const Variant tabela = call.Arg(0), titulo = call.Arg(1);
@@ -94,30 +126,57 @@ Variant IncluirCustoTituloPagar(db::RoutineCall& call) {
   const double valor = t->AsFloat(0);
   const Variant origem = t->Value(1);
   t->Close();
-  std::vector<std::pair<std::pair<Variant, Variant>, double>> itens;
-  auto st = conn.Prepare(
-      "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, PERCENTUAL FROM KAPRO_GER.TABELA_RATEIO_ITEM "
-      "WHERE ID_TABELA_RATEIO = :R ORDER BY ID_TABELA_RATEIO_ITEM");
-  st->SetParam("R", tabela);
-  st->Execute();
-  while (st->Next()) itens.push_back({{Codigo(*st, 0), Codigo(*st, 1)}, st->AsFloat(2)});
-  st->Close();
-  if (itens.empty())
-    db::RaiseApplicationError(-20001, "Tabela de rateio sem itens ou não cadastrada!");
+  const auto itens = ItensTabelaRateio(conn, tabela);
   conn.ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
                {titulo});
-  double usado = 0;
-  for (size_t i = 0; i < itens.size(); ++i) {
-    const double parte = i + 1 == itens.size()
-                             ? db::RoundHalfAway(valor - usado, 2)
-                             : db::RoundHalfAway(valor * itens[i].second / 100.0, 2);
-    usado += parte;
+  const std::vector<double> partes = PartesTabelaRateio(itens, valor);
+  for (size_t i = 0; i < itens.size(); ++i)
     conn.ExecSQL(
         "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
         "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES "
         "(KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, :OBJETO, :EMPENHO, :VALOR, :ORIGEM)",
-        {titulo, itens[i].first.first, itens[i].first.second, Variant(parte), origem});
-  }
+        {titulo, itens[i].first.first, itens[i].first.second, Variant(partes[i]), origem});
+  return Variant();
+}
+
+// KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_ENTRADA (table, warehouse, material,
+// invoice): what the inbound item (the invoice's line of the material in the warehouse) has not
+// yet distributed becomes distribution lines by the sharing table's percentages. The item's
+// value is the one the invoice's distribution check compares: its total, less its share of the
+// header's discount, plus freight and expenses. Refuses a table without items, an item that is
+// not stored and an item with nothing left, changing nothing.
+Variant IncluirDistribuicaoEntrada(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant tabela = call.Arg(0), almoxarifado = call.Arg(1), material = call.Arg(2),
+                nota = call.Arg(3);
+  auto st = conn.Prepare(
+      "SELECT NVL(I.VALOR_TOTAL, 0) - CASE WHEN NVL(N.DESCONTOS, 0) > 0 AND "
+      "NVL(N.TOTAL_PRODUTOS, 0) + NVL(N.VALOR_SERVICO, 0) > 0 THEN NVL(I.DESCONTO_NOTA, 0) ELSE 0 "
+      "END + NVL(I.VALOR_FRETE, 0) + NVL(I.DESPESAS_ACESSORIAS, 0), (SELECT NVL(SUM(L.VALOR), 0) "
+      "FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = "
+      "I.SEQUENCIAL_NOTA_ENTRADA AND L.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND "
+      "L.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
+      "KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE "
+      "I.SEQUENCIAL_NOTA_ENTRADA = :N AND I.CODIGO_MATERIAL = :M AND I.CODIGO_ALMOXARIFADO = :A "
+      "ORDER BY I.SEQUENCIAL_ITEM_ENTRADA");
+  st->SetParam("N", nota);
+  st->SetParam("M", material);
+  st->SetParam("A", almoxarifado);
+  st->Execute();
+  if (!st->Next()) db::RaiseApplicationError(-20001, "Item da nota de entrada não encontrado!");
+  const double resto = db::RoundHalfAway(st->AsFloat(0) - st->AsFloat(1), 2);
+  st->Close();
+  const auto itens = ItensTabelaRateio(conn, tabela);
+  if (resto <= 0) db::RaiseApplicationError(-20001, "Não há mais Saldo a ser Distribuído!!!");
+  const std::vector<double> partes = PartesTabelaRateio(itens, resto);
+  for (size_t i = 0; i < itens.size(); ++i)
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, "
+        "CODIGO_EMPENHO, VALOR) VALUES (KAPRO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA.NEXTVAL, :N, :M, "
+        ":A, :OBJETO, :EMPENHO, :VALOR)",
+        {nota, material, almoxarifado, itens[i].first.first, itens[i].first.second,
+         Variant(partes[i])});
   return Variant();
 }
 
@@ -146,6 +205,8 @@ void RegisterCustoTituloPagar(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR", gera);
   conn.RegisterRoutine("KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR",
                        Funcao(2, IncluirCustoTituloPagar));
+  conn.RegisterRoutine("KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_ENTRADA",
+                       Funcao(4, IncluirDistribuicaoEntrada));
   conn.RegisterRoutine("KAPRO_FIN.PROCURA_CONTA_EMPENHO",
                        SoLeitura(Funcao(3, ProcuraContaEmpenho, db::FieldType::Float)));
 }

@@ -486,6 +486,27 @@ void MarcaIgnorado(db::Connection& conn, double id, bool ignorar) {
       {Variant(ignorar ? 1 : 0), Variant(id)});
 }
 
+TSelecaoDesacordo SelecaoDesacordo(const std::vector<std::string>& eventos) {
+  const auto maiusculas = [](std::string t) {
+    for (char& c : t)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return t;
+  };
+  TSelecaoDesacordo r;
+  std::string referencia;
+  for (const std::string& e : eventos) {
+    const std::string texto = maiusculas(e);
+    if (referencia.empty()) {
+      referencia = texto;
+      continue;
+    }
+    if (texto != referencia && (texto == "DESACORDO" || referencia == "DESACORDO"))
+      r.Misturada = true;
+  }
+  r.Desacordo = referencia == "DESACORDO";
+  return r;
+}
+
 void EnviaManifestacao(db::Connection& conn, const FabricaComponente& componentes, double empresa,
                        const std::string& especie, const std::vector<std::string>& chaves,
                        int posicao, const std::string& justificativa, TResultado& log) {

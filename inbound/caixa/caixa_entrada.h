@@ -70,6 +70,15 @@ void MarcaIgnorado(db::Connection& conn, double id, bool ignorar);
 // 4 "Desacordo", 5 "Cancelamento Desacordo" (CT-e).
 extern const char* const kEventosManifesto[6];
 
+// The last events (their texts) of the marked CT-e keys: the first non-empty one is the
+// reference; a text other than the reference while one of the two is "Desacordo" (case aside)
+// mixes the selection. Texts met before there is a reference are not compared.
+struct TSelecaoDesacordo {
+  bool Misturada = false;
+  bool Desacordo = false;  // the reference is "Desacordo": its cancellation is offered
+};
+TSelecaoDesacordo SelecaoDesacordo(const std::vector<std::string>& eventos);
+
 // Sends the event of `posicao` for each key (1 to 50 of them) and records each accepted one
 // in KAPRO_NFE.HISTORICO_MANIFESTO.
 void EnviaManifestacao(db::Connection& conn, const FabricaComponente& componentes, double empresa,

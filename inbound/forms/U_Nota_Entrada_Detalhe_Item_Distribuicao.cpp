@@ -7,10 +7,13 @@
 
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
 #include "framework/forms/codigos_campo.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/forms/campo_dados.h"
+#include "inbound/forms/campos_item_entrada.h"
+#include "payables/titulos_pagar.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
@@ -71,10 +74,18 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::
   auto* lblBem = new ui::Label("lblBem", "Bem", destino);
   linhaBem_ = new QWidget(destino);
   ui::Lay(linhaBem_, ui::Row({ui::Chars(DBEdit4, 10), ui::Grow(bem)}));
-  ui::Lay(destino,
-          ui::Fields({{"lblEmpenho", "Conta Contábil", {ui::Chars(DBEdit2, 10), ui::Grow(empenho)}},
-                      {"lblObjeto", "Objeto Custo", {ui::Chars(DBEdit1, 10), ui::Grow(objeto)}},
-                      {lblBem, {ui::Grow(linhaBem_)}}}));
+  b_empenho = entrada::tela::BotaoPesquisa(destino, "b_empenho", DBEdit2);
+  b_objeto_custo = entrada::tela::BotaoPesquisa(destino, "b_objeto_custo", DBEdit1);
+  b_empenho->OnClick = [this] { RunAction([this] { b_empenhoClick(); }); };
+  b_objeto_custo->OnClick = [this] { RunAction([this] { b_objeto_custoClick(); }); };
+  ui::Lay(
+      destino,
+      ui::Fields(
+          {{"lblEmpenho", "Conta Contábil", {ui::Chars(DBEdit2, 10), b_empenho, ui::Grow(empenho)}},
+           {"lblObjeto",
+            "Objeto Custo",
+            {ui::Chars(DBEdit1, 10), b_objeto_custo, ui::Grow(objeto)}},
+           {lblBem, {ui::Grow(linhaBem_)}}}));
   linhaBem_->setProperty("rotulo", QVariant::fromValue<QObject*>(lblBem));
   gpbFrotas = new ui::GroupBox("gpbFrotas", "Frotas", Client());
   edtQuantidadeComb = edit(gpbFrotas, "edtQuantidadeComb", "QUANTIDADE_COMBUSTIVEL");
@@ -158,9 +169,147 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() 
   DBText4->setText(QString::fromStdString(Valor(aDistribuir)));
 }
 
+pagar::ContaEmpenho TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::verifica_conta_contabil(
+    data::DataSet& linha, const Variant& empresa) {
+  const pagar::ContaEmpenho conta =
+      pagar::ContaContabilEmpenho(conn_, linha.FieldByName("CODIGO_EMPENHO").AsVariant(), empresa);
+  if (!Editando(linha)) linha.Edit();
+  data::Field& objeto = linha.FieldByName("CODIGO_OBJETO_CUSTO");
+  data::Field& descricao = linha.FieldByName("DESCRICAO_OBJETO_CUSTO");
+  const bool unico = conta.CentroCusto == 1 && conta.Objetos == 1;
+  if (unico) {
+    objeto.SetValue(conta.ObjetoUnico);
+    descricao.SetValue(conta.DescricaoObjeto);
+  } else if (conta.CentroCusto == 0) {
+    objeto.Clear();
+    descricao.Clear();
+  }
+  DBEdit1->SetReadOnly(unico || conta.CentroCusto == 0);
+  return conta;
+}
+
+namespace {
+
+std::string Numero(const Variant& v) {
+  return FormatFloat("0", v.IsNullOrEmpty() ? 0.0 : v.AsFloat());
+}
+
+}  // namespace
+
+std::string TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::CondicaoClassica(
+    const std::string& empresa) {
+  return "P.TIPO_EMPENHO_FINANCEIRO = 1 AND GE.TIPO IN ('D', 'I') AND EXISTS (SELECT 1 FROM "
+         "KAPRO_GER.EMPENHO_CONTA EC JOIN KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF ON "
+         "OCF.CODIGO_OBJETO_CUSTO = EC.CODIGO_OBJETO_CUSTO JOIN KAPRO_RH.FUNCIONARIO F ON "
+         "F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO WHERE EC.CODIGO_EMPENHO = P.CODIGO_EMPENHO "
+         "AND EC.CODIGO_EMPRESA = " +
+         empresa + " AND F.USERNAME = USER)";
+}
+
+std::string TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::CondicaoObjetos(
+    const data::DataSet& linha, const pagar::ContaEmpenho& conta) const {
+  // Active and the user's; in the classic mode one the company splits the line's expense item
+  // over; under the unified chart, of an account with several cost objects, one of them.
+  std::string c =
+      "NVL(O.ATIVO, 0) = 1 AND EXISTS (SELECT 1 FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF JOIN "
+      "KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO WHERE "
+      "OCF.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND F.USERNAME = USER)";
+  if (!Grupos.Conta && !AplicacaoDireta)
+    c += " AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_OBJETO_CUSTO = "
+         "O.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPENHO = " +
+         Numero(linha.FieldByName("CODIGO_EMPENHO").AsVariant()) +
+         " AND EC.CODIGO_EMPRESA = " + Numero(Empresa) + ")";
+  if (conta.Objetos > 1)
+    c += " AND EXISTS (SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE "
+         "CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND CO.CODIGO_CONTA_CONTABIL = " +
+         Numero(conta.Codigo) + ")";
+  return c;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_empenhoClick() {
+  DBEdit2->setFocus();
+  data::DataSet& linha = *ds_.GetDataSet();
+  const std::string empresa = Numero(Empresa);
+  // The accounts of the mode, as their exits accept them.
+  const std::string deDespesa =
+      " FROM KAPRO_GER.EMPENHO P JOIN KAPRO_GER.GRUPO_EMPENHO GE ON GE.CODIGO_GRUPO_EMPENHO = "
+      "P.CODIGO_GRUPO_EMPENHO";
+  std::string sql;
+  if (AplicacaoDireta) {
+    // The group's own account, those of the material's family in the group, or any when the
+    // group allows every consumption account; of an expense or non-operating group.
+    const std::string doMaterial =
+        ", KAPRO_MAT.MATERIAL M JOIN KAPRO_MAT.GRUPO G ON G.CODIGO_GRUPO = M.CODIGO_GRUPO WHERE "
+        "M.CODIGO_MATERIAL = " +
+        Numero(linha.FieldByName("CODIGO_MATERIAL").AsVariant()) +
+        " AND NVL(P.ATIVO, 0) = 1 AND GE.TIPO IN ('D', 'I') AND ";
+    const std::string conta = "SELECT P.DESCRICAO, P.CODIGO_EMPENHO" + deDespesa + doMaterial;
+    sql = "SELECT DESCRICAO \"Descrição\", CODIGO_EMPENHO \"Conta Contábil\" FROM (" + conta +
+          "NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 AND G.CODIGO_EMPENHO = P.CODIGO_EMPENHO "
+          "UNION " +
+          conta +
+          "NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 AND G.CODIGO_EMPENHO IS NULL AND EXISTS "
+          "(SELECT 1 FROM KAPRO_MAT.GRUPO_OBJETO_EMPENHO O WHERE O.CODIGO_GRUPO = M.CODIGO_GRUPO "
+          "AND O.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND O.CODIGO_EMPENHO = P.CODIGO_EMPENHO) "
+          "UNION " +
+          conta + "G.PERMITE_TODAS_CONTAS_CONSUMO = 1) CONTAS";
+  } else if (Grupos.Conta) {
+    sql =
+        "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Conta Contábil\" FROM "
+        "KAPRO_GER.EMPENHO E JOIN KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
+        "E.CODIGO_GRUPO_EMPENHO WHERE " +
+        pagar::CondicaoContaVisivelFinanceiro(empresa);
+  } else {
+    sql = "SELECT P.DESCRICAO \"Descrição\", P.CODIGO_EMPENHO \"Código Empenho\"" + deDespesa +
+          " WHERE NVL(P.ATIVO, 0) = 1 AND " + CondicaoClassica(empresa);
+  }
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText("SELECT /*PRG# 5049*/ * FROM (" + sql +
+                             ") PESQUISA WHERE UPPER(\"Descrição\") LIKE :WordSearch");
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant codigo = pesquisa.Open();
+  if (codigo.IsNullOrEmpty()) return;
+  if (!Editando(linha)) linha.Edit();
+  linha.FieldByName("CODIGO_EMPENHO").SetValue(codigo);
+  DBEdit2Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_objeto_custoClick() {
+  data::DataSet& linha = *ds_.GetDataSet();
+  const pagar::ContaEmpenho conta =
+      Grupos.Conta ? verifica_conta_contabil(linha, Empresa) : pagar::ContaEmpenho();
+  DBEdit1->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT /*PRG# 5049*/ O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM "
+      "KAPRO_GER.OBJETO_CUSTO O WHERE UPPER(O.DESCRICAO) LIKE :WordSearch AND " +
+      CondicaoObjetos(linha, conta));
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant codigo = pesquisa.Open();
+  if (codigo.IsNullOrEmpty()) return;
+  if (!Editando(linha)) linha.Edit();
+  linha.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(codigo);
+  DBEdit1Exit();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
   data::DataSet& linha = *ds_.GetDataSet();
   if (!Editando(linha)) return;
+  // Under the unified chart the account must be one the company's financial module sees.
+  if (Grupos.Conta && !AplicacaoDireta && !linha.FieldByName("CODIGO_EMPENHO").IsNull()) {
+    verifica_conta_contabil(linha, Empresa);
+    if (!pagar::ContaVisivelFinanceiro(conn_, linha.FieldByName("CODIGO_EMPENHO").AsVariant(),
+                                       Empresa)) {
+      ExibeMensagem(
+          "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
+          "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!",
+          TtipoMensagem::alerta);
+      DBEdit2->setFocus();
+      Abort();
+    }
+  }
   if (AplicacaoDireta && !linha.FieldByName("CODIGO_EMPENHO").IsNull()) {
     // The group's own account, else those of the material's family in the group, or any
     // when the group allows every consumption account; active, whatever its account group.
@@ -183,9 +332,23 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
       Abort();
     }
   }
-  if (!Descricao(conn_, linha, "CODIGO_EMPENHO", "DESCRICAO_EMPENHO",
-                 "SELECT DESCRICAO FROM KAPRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :E AND "
-                 "NVL(ATIVO, 0) = 1")) {
+  // Classic: a financial expense item of an expense group the company splits over a cost
+  // object of the user's.
+  const bool classico = !Grupos.Conta && !AplicacaoDireta;
+  if (classico && !linha.FieldByName("CODIGO_EMPENHO").IsNull() &&
+      conn_.SelectValue("SELECT /*PRG# 5049*/ COUNT(*) FROM KAPRO_GER.EMPENHO P JOIN "
+                        "KAPRO_GER.GRUPO_EMPENHO GE ON GE.CODIGO_GRUPO_EMPENHO = "
+                        "P.CODIGO_GRUPO_EMPENHO WHERE P.CODIGO_EMPENHO = :E AND " +
+                            CondicaoClassica(Numero(Empresa)),
+                        {linha.FieldByName("CODIGO_EMPENHO").AsVariant()})
+              .AsFloat() == 0)
+    linha.FieldByName("DESCRICAO_EMPENHO").Clear();
+  else if (!Descricao(conn_, linha, "CODIGO_EMPENHO", "DESCRICAO_EMPENHO",
+                      "SELECT DESCRICAO FROM KAPRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :E AND "
+                      "NVL(ATIVO, 0) = 1"))
+    linha.FieldByName("DESCRICAO_EMPENHO").Clear();
+  if (!linha.FieldByName("CODIGO_EMPENHO").IsNull() &&
+      linha.FieldByName("DESCRICAO_EMPENHO").IsNull()) {
     ExibeMensagem(
         "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não "
         "estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!",
@@ -198,9 +361,18 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
   data::DataSet& linha = *ds_.GetDataSet();
   if (!Editando(linha)) return;
-  if (!Descricao(conn_, linha, "CODIGO_OBJETO_CUSTO", "DESCRICAO_OBJETO_CUSTO",
-                 "SELECT DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :O "
-                 "AND NVL(ATIVO, 0) = 1")) {
+  const pagar::ContaEmpenho conta =
+      Grupos.Conta ? verifica_conta_contabil(linha, Empresa) : pagar::ContaEmpenho();
+  const data::Field& objeto = linha.FieldByName("CODIGO_OBJETO_CUSTO");
+  const Variant descricao =
+      objeto.IsNull() ? Variant()
+                      : conn_.SelectValue(
+                            "SELECT /*PRG# 5049*/ O.DESCRICAO FROM KAPRO_GER.OBJETO_CUSTO O "
+                            "WHERE O.CODIGO_OBJETO_CUSTO = :O AND " +
+                                CondicaoObjetos(linha, conta),
+                            {objeto.AsVariant()});
+  linha.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(descricao);
+  if (!objeto.IsNull() && descricao.IsNullOrEmpty()) {
     ExibeMensagem("Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!",
                   TtipoMensagem::alerta);
     DBEdit1->setFocus();

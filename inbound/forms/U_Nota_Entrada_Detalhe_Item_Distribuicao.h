@@ -17,6 +17,10 @@
 
 namespace kapro {
 
+namespace pagar {
+struct ContaEmpenho;
+}
+
 class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailGrid2 {
  public:
   // `linhas` is the item form's line source; `saldo` gives the distributed and remaining values.
@@ -30,10 +34,20 @@ class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailG
   void Atualiza_Valores();
   // The commitment, cost object and asset by their codes, with their descriptions.
   void DBEdit2Exit();
+  // The searches of the account (by the mode: direct application, unified chart, classic) and
+  // of the cost object (the ones the exits accept).
+  void b_empenhoClick();
+  void b_objeto_custoClick();
+  // verifica_conta_contabil (unified chart of accounts): the line's account of the invoice's
+  // company decides its cost object: the only one linked is taken and closed, an account
+  // without cost centres (or no account) clears and closes it, any other opens it. Gives the
+  // account's facts.
+  pagar::ContaEmpenho verifica_conta_contabil(data::DataSet& linha, const Variant& empresa);
   void DBEdit1Exit();
   void DBEdit4Exit();
 
   ui::DBEdit *DBEdit3, *DBEdit2, *DBEdit1, *DBEdit4;
+  ui::SpeedButton *b_empenho, *b_objeto_custo;
   ui::DBEdit *edtQuantidadeComb, *edtKMAtual, *DBEditQTOS, *DBEditNROS, *DBEdit5, *DBEdit6;
   ui::GroupBox *gpbFrotas, *grpManutencaoIndustrial, *gpOrdemServicoFrotas;
   ui::Label *DBText3, *DBText4;
@@ -45,8 +59,15 @@ class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailG
   double QuantidadeItem = 0;
   // The item's box "Aplicação Direta": the account must be one of the material's group.
   bool AplicacaoDireta = false;
+  // The invoice's company, whose chart the accounts belong to.
+  Variant Empresa;
 
  private:
+  // The classic accounts' condition on an expense item P of group GE for the company.
+  static std::string CondicaoClassica(const std::string& empresa);
+  // The condition on a cost object O that the line's exit and search take.
+  std::string CondicaoObjetos(const data::DataSet& linha, const pagar::ContaEmpenho& conta) const;
+
   db::Connection& conn_;
   data::DataSource& ds_;
   std::function<std::pair<double, double>()> saldo_;

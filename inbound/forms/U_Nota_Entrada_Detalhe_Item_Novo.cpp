@@ -416,9 +416,25 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   b_modify_obj_custo_empenho->setToolTip("Edita o registro corrente");
   b_exc_obj_custo_empenho->setToolTip("Exclui o registro corrente");
   btnDespesa->setToolTip("Incluir despesas de viagem");
-  ui::Lay(TabSheet2, ui::Row({ui::Grow(cxGridDistribuicao),
-                              ui::Column({b_add_obj_custo_empenho, b_modify_obj_custo_empenho,
-                                          b_exc_obj_custo_empenho, btnDespesa, ui::Stretch()})}));
+  Panel5 = new ui::Panel("Panel5", TabSheet2);
+  Edit2 = new ui::Edit("Edit2", Panel5);
+  SpeedButton1 = new ui::SpeedButton("SpeedButton1", "...", Panel5);
+  SpeedButton2 = new ui::SpeedButton("SpeedButton2", "Aplicar", Panel5);
+  Label29 = new ui::Label("Label29", "", Panel5);
+  Label29->setStyleSheet("font-weight: bold; color: navy;");
+  ui::Lay(Panel5, ui::Row({ui::Caption("lblTabela", "Tabela"), ui::Chars(Edit2, 8), SpeedButton1,
+                           SpeedButton2, ui::Grow(Label29)}));
+  ui::Lay(
+      TabSheet2,
+      ui::Column(
+          {Panel5,
+           ui::Grow(ui::Row({ui::Grow(cxGridDistribuicao),
+                             ui::Column({b_add_obj_custo_empenho, b_modify_obj_custo_empenho,
+                                         b_exc_obj_custo_empenho, btnDespesa, ui::Stretch()})}))}));
+  SpeedButton1->OnClick = [this] { RunAction([this] { SpeedButton1Click(); }); };
+  SpeedButton2->OnClick = [this] { RunAction([this] { SpeedButton2Click(); }); };
+  QObject::connect(Edit2, &QLineEdit::editingFinished, this,
+                   [this] { RunAction([this] { Edit2Exit(); }); });
   b_add_obj_custo_empenho->OnClick = [this] {
     RunAction([this] { b_add_obj_custo_empenhoClick(); });
   };
@@ -456,8 +472,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
     const std::string recusa = entrada::ChecaLinhaDistribuicao(
         conn_, *ds_.GetDataSet(), q, F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->Grupos);
     if (!recusa.empty()) {
-      ExibeMensagem(recusa,
-                    recusa.rfind("OPERAÇÃO", 0) == 0 ? TtipoMensagem::erro : TtipoMensagem::alerta);
+      // The written-off asset and the account refusals are errors, the others warnings.
+      const bool erro = recusa.rfind("OPERAÇÃO", 0) == 0 ||
+                        recusa.rfind("Objeto de Custo não permitido", 0) == 0 ||
+                        recusa.rfind("Conta Contábil inválida", 0) == 0;
+      ExibeMensagem(recusa, erro ? TtipoMensagem::erro : TtipoMensagem::alerta);
       Abort();
     }
   };
@@ -1033,10 +1052,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {
       categoria.ExigeOrdemServico && categoria.TipoOrdemServico == "F";
   // Under the unified chart of accounts a commitment is an account.
   const Variant unificado = LeConfiguracao(conn_, "plano_contas_unificado");
+  F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->Empresa =
+      nota_.FieldByName("CODIGO_EMPRESA").AsVariant();
+  grupos.Conta = nullptr;
+  if (!unificado.IsNullOrEmpty() && unificado.AsFloat() == 1)
+    grupos.Conta = [this](data::DataSet& linha) { return ChecaContaDaLinha(linha); };
   std::vector<ui::GridColumn> colunas = cxGridDistribuicao->Model()->Columns();
   colunas[2].Caption =
       !unificado.IsNullOrEmpty() && unificado.AsFloat() == 1 ? "Conta Contábil" : "Empenho";
   cxGridDistribuicao->SetColumns(std::move(colunas));
+  Panel5->setVisible(grupos.Conta != nullptr);
   for (const char* c : {"QUANTIDADE_COMBUSTIVEL", "KM_ATUAL"})
     cxGridDistribuicao->setColumnHidden(cxGridDistribuicao->Model()->ColumnIndex(c),
                                         !grupos.Frotas);

@@ -75,6 +75,7 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void AplicaLiberacoes();
 
   // "Distribuição Financeira": the item's lines over commitments and cost objects.
+  std::string ChecaContaDaLinha(data::DataSet& linha);
   void AbreDistribuicao();
   // Saves the item (the invoice form's checks included) before its lines change.
   void GravaItem();
@@ -82,6 +83,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void b_modify_obj_custo_empenhoClick();
   void b_exc_obj_custo_empenhoClick();
   void btnDespesaClick();
+  // The distribution table ("Tabela"): its search, its description and its lines added.
+  void SpeedButton1Click();
+  void Edit2Exit();
+  void SpeedButton2Click();
   // "Lote Validade": the lots of the item's products, written as each row is posted.
   void AbreLotes();
   void b_AdicionaLoteClick();
@@ -167,6 +172,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   data::DataSource DS_Objeto_Custo_Empenho{&Q_Objeto_Custo_Empenho};
   ui::TabSheet* TabSheet2;
   ui::DBGrid* cxGridDistribuicao;
+  ui::Panel* Panel5;
+  ui::Edit* Edit2;
+  ui::SpeedButton *SpeedButton1, *SpeedButton2;
+  ui::Label* Label29;
   ui::Button *b_add_obj_custo_empenho, *b_modify_obj_custo_empenho, *b_exc_obj_custo_empenho,
       *btnDespesa;
   TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo*

@@ -219,6 +219,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   };
   Q_Nota_Entrada.AfterInsert = [this](data::DataSet&) { Q_Nota_EntradaAfterInsert(); };
   Q_Nota_Entrada.BeforePost = [this](data::DataSet&) { Q_Nota_EntradaBeforePost(); };
+  Q_Nota_Entrada.AfterPost = [this](data::DataSet& q) { entrada::AposGravarNota(conn_, q); };
   Q_Nota_Entrada.BeforeDelete = [this](data::DataSet&) { Q_Nota_EntradaBeforeDelete(); };
 
   B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };
@@ -249,6 +250,18 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   edtDataInicial->SetText(FormatDateTime("dd/mm/yyyy", TDateTime(hoje.Value - 60)));
   edtDataFinal->SetText(FormatDateTime("dd/mm/yyyy", hoje));
   F_Nota_Entrada_Detalhe_Novo = new TF_Nota_Entrada_Detalhe_Novo(conn_, *this, this);
+  // The analysis states exist only with the divergence console of the company.
+  {
+    const double empresa = EmpresaSelecionada() > 0
+                               ? EmpresaSelecionada()
+                               : (atual.IsNullOrEmpty() ? 0.0 : atual.AsFloat());
+    const bool console =
+        BuscaValorCampo(conn_, "KAPRO_MAT.NOTA_ENTRADA_PARAMETROS", "UTILIZA_CONSOLE_DIVERGENCIA",
+                        "CODIGO_EMPRESA", "", Variant(empresa))
+            .AsString() == "1";
+    ChkAgAnalise->setVisible(console);
+    ChkAnalisado->setVisible(console);
+  }
   OnShow = [this] { FormShow(); };
   if (entrada::caixa::NotaEntradaUnificadaDesligada(conn_)) {
     vAtivaCadNotaEntrada = false;
@@ -272,16 +285,29 @@ void TF_Nota_Entrada_Novo::FormShow() {
   if (!vAtivaCadNotaEntrada) return;
   v_AprovacaoTituloPagar = false;
   auto st = conn_.Prepare(
-      "SELECT UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR FROM KAPRO_VEN.PARAMETROS "
+      "SELECT /*PRG#1753*/ UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR, "
+      "NVL(ATIVAR_INTEGRACAO_MULTI_CTE, 0) ATIVAR_INTEGRACAO_MULTI_CTE FROM KAPRO_VEN.PARAMETROS "
       "WHERE CODIGO_EMPRESA = KAPRO.PKG_KAPRO.GET_EMPRESA");
   st->Execute();
+  int multiCte = 0;
   if (st->Next()) {
     utiliza_nfe = st->IsNull(0) ? 0 : static_cast<int>(st->AsFloat(0));
     tipo_ambiente = st->IsNull(1) ? 0 : static_cast<int>(st->AsFloat(1));
     tipo_emissor = st->IsNull(2) ? 0 : static_cast<int>(st->AsFloat(2));
+    multiCte = static_cast<int>(st->AsFloat(3));
   }
   st->Close();
+  // The Multi CTe page only for a company integrated with the platform.
+  pgPrincipal->setTabVisible(2, multiCte == 1);
   B_PesquisaClick();
+  // The inbound flow of the first listed invoice's company (none for an empty list).
+  const Variant fluxo =
+      Q_Nota_Entrada.IsEmpty()
+          ? Variant()
+          : conn_.SelectValue(
+                "SELECT FLUXO_ENTRADA FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+                {Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").AsVariant()});
+  vFluxoEntrada = fluxo.IsNullOrEmpty() ? std::string() : fluxo.AsString();
 }
 
 void TF_Nota_Entrada_Novo::B_PesquisaClick() {

@@ -60,6 +60,8 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   std::string SQLOriginalNotaEntrada;
   int utiliza_nfe = 0, tipo_ambiente = 0, tipo_emissor = 0;
   int utiliza_console_divergencia = 0;
+  // FLUXO_ENTRADA of the sales parameters of the first listed invoice's company.
+  std::string vFluxoEntrada;
   bool v_AprovacaoTituloPagar = false;
   // An XML import stored the invoice and no change command ran since.
   bool NotaImportada = false;

@@ -1,6 +1,8 @@
-// The item form's stock destination: the warehouse search, "Aplicação Direta" and the
-// remittance note of a storage return.
+// The item form's stock destination: the warehouse search, "Aplicação Direta", the
+// remittance note of a storage return and the account of a distribution line.
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
@@ -8,6 +10,8 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "inbound/forms/grade_nota_entrada.h"
 #include "inbound/item_entrada.h"
+#include "payables/titulos_pagar.h"
+#include "platform/ui/dialogs.h"
 
 namespace kapro {
 
@@ -112,6 +116,71 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
     Abort();
   }
   nota.SetAsFloat(remessa);
+}
+
+// The line's account under the unified chart: the dialog's account check, then the cost object
+// one the account allows and the account one the company's financial module sees.
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::ChecaContaDaLinha(data::DataSet& linha) {
+  const Variant empresa = nota_.FieldByName("CODIGO_EMPRESA").AsVariant();
+  const Variant empenho = linha.FieldByName("CODIGO_EMPENHO").AsVariant();
+  const pagar::ContaEmpenho conta =
+      F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->verifica_conta_contabil(linha,
+                                                                                     empresa);
+  if (conta.Objetos >= 1 &&
+      !pagar::ObjetoDaConta(conn_, conta.Codigo,
+                            linha.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()))
+    return "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
+  if (!empenho.IsNullOrEmpty() && !pagar::ContaVisivelFinanceiro(conn_, empenho, empresa))
+    return "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+           "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ";
+  return {};
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton1Click() {
+  Edit2->setFocus();
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL =
+      "SELECT /*PRG #1757*/ ID_TABELA_RATEIO \"Tabela\", DESCRICAO \"Descrição\" FROM "
+      "KAPRO_GER.TABELA_RATEIO";
+  a.ResultField = 1;
+  a.DefaultField = 2;
+  a.DefaultOperator = 1;  // "Contendo"
+  const Variant tabela = pesquisa.Open(a);
+  if (tabela.IsNullOrEmpty()) return;
+  Edit2->SetText(tabela.AsString());
+  Edit2Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edit2Exit() {
+  const std::string texto = RetiraEspacos(Edit2->Text());
+  if (texto.empty()) return;
+  const Variant descricao =
+      conn_.SelectValue("SELECT DESCRICAO FROM KAPRO_GER.TABELA_RATEIO WHERE ID_TABELA_RATEIO = :T",
+                        {Variant(texto)});
+  Label29->setText(QString::fromStdString(descricao.IsNullOrEmpty() ? "" : descricao.AsString()));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton2Click() {
+  GravaItem();
+  if (RetiraEspacos(Edit2->Text()).empty()) return;
+  if (ui::MessageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " +
+                         Label29->text().toStdString() + "?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  const data::DataSet& item = *ds_.GetDataSet();
+  conn_.ExecSQL(
+      "BEGIN /*PRG #1757*/ KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_ENTRADA("
+      ":P_ID_TABELA_RATEIO, :P_CODIGO_ALMOXARIFADO, :P_CODIGO_MATERIAL, "
+      ":P_SEQUENCIAL_NOTA_ENTRADA); END;",
+      {Variant(StrToFloat(RetiraEspacos(Edit2->Text()))),
+       item.FieldByName("CODIGO_ALMOXARIFADO").AsVariant(),
+       item.FieldByName("CODIGO_MATERIAL").AsVariant(),
+       nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()});
+  if (conn_.InTransaction()) conn_.Commit();
+  AbreDistribuicao();
+  DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
 }
 
 }  // namespace kapro

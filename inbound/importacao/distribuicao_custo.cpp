@@ -248,8 +248,10 @@ void SugereDistribuicaoCusto(db::Connection& conn, TImportacao& imp, const TItem
   if (std::any_of(imp.Custos.begin(), imp.Custos.end(),
                   [&](const TCustoImportacao& c) { return c.ProdutoPara == item.ProdutoPara; }))
     return;
-  LinhasDasOrdens(conn, imp.OrdensCompra, item, OrdemCompraDireta(conn, imp.OrdensCompra), true,
-                  imp.Custos);
+  // The previous generation takes the requests' accounts and leaves the taxes out.
+  const bool atual = !imp.GeracaoAnterior;
+  LinhasDasOrdens(conn, imp.OrdensCompra, item, atual && OrdemCompraDireta(conn, imp.OrdensCompra),
+                  atual, imp.Custos);
 }
 
 void distribuiMultiCTe(TImportacao& imp) {

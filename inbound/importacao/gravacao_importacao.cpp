@@ -415,6 +415,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
     const double q = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
     const double mercadoria = it.ProdutoValor - it.DescontoItem;
     const double item = ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA");
+    const CreditoCfop credito = CreditoPisCofinsCfop(conn, it.CfopPara);
     Exec(conn,
          "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
          "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, "
@@ -430,67 +431,44 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, VALOR_FRETE, "
          "DESPESAS_ACESSORIAS, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
          "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA, "
-         "SEQUENCIAL_NOTA_SAIDA) VALUES (:ID, :NOTA, :MAT, "
+         "SEQUENCIAL_NOTA_SAIDA, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_ISS, "
+         "LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, CODIGO_TIPO_CREDITO, "
+         "CODIGO_BASE_CREDITO) VALUES (:ID, :NOTA, :MAT, "
          ":ALM, :AD, :UN, :UNE, :Q, :QU, :QC, :VU, :VUI, :MERC, :TOT, :DESC, :DNOTA, :RED, :CFOP, "
          ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, "
          ":BST, :AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, "
          ":APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
-         ":RPIS, :CAIXA, :REMESSA)",
-         {Variant(item),
-          Variant(nota),
-          Variant(it.ProdutoPara),
-          NumOuNulo(it.CodigoAlmoxarifado),
-          Variant(it.AplicacaoDireta),
-          Texto(it.UnidadeMaterial),
-          Texto(it.UnidadeEstoque),
+         ":RPIS, :CAIXA, :REMESSA, :LIB, :LIB, :LIBPC, :LIBPC, :TCRED, :BCRED)",
+         {Variant(item), Variant(nota), Variant(it.ProdutoPara), NumOuNulo(it.CodigoAlmoxarifado),
+          Variant(it.AplicacaoDireta), Texto(it.UnidadeMaterial), Texto(it.UnidadeEstoque),
           Variant(q),
           Variant(imp.GeracaoAnterior
                       ? RetornaQtd(conn, imp, it.UnidadeMaterial, q, it.ProdutoQtde, it.ProdutoPara)
                       : q),
           Variant(q > 0 ? it.ProdutoQtde : 0.0),
-          Variant(q > 0 ? it.ProdutoValor / q : it.ProdutoValor),
-          Variant(it.ProdutoUnitario),
-          Variant(mercadoria),
-          Variant(mercadoria + (it.ValorIPI > 0 ? it.ValorIPI : 0)),
-          Variant(it.DescontoItem),
-          Variant(cabecalho.Desconto[linha]),
-          Variant(it.ReducaoIcms),
-          Texto(it.CfopPara),
-          Texto(it.IcmsPara),
-          Texto(it.IpiPara),
-          Texto(it.CofinsPara),
-          Variant(baseIcms),
-          Variant(aliqIcms),
-          Variant(valorIcms),
+          Variant(q > 0 ? it.ProdutoValor / q : it.ProdutoValor), Variant(it.ProdutoUnitario),
+          Variant(mercadoria), Variant(mercadoria + (it.ValorIPI > 0 ? it.ValorIPI : 0)),
+          Variant(it.DescontoItem), Variant(cabecalho.Desconto[linha]), Variant(it.ReducaoIcms),
+          Texto(it.CfopPara), Texto(it.IcmsPara), Texto(it.IpiPara), Texto(it.CofinsPara),
+          Variant(baseIcms), Variant(aliqIcms), Variant(valorIcms),
           Variant(imp.GeracaoAnterior ? (icmsTributado ? 1 : 0) : imp.V_Categoria_CreditaICMS),
-          Variant(F(st, "SUBSTITUICAO_TRIBUTARIA") == 1 ? 1 : 0),
-          Variant(it.BaseCalculoIcmsST),
-          Variant(it.AliquotaIcmsST),
-          Variant(it.ValorIcmsST),
-          Variant(it.BaseCalculoIcmsStRetido),
-          Variant(it.ValorIcmsStRetido),
-          NumOuNulo(it.FormatoIcmsStRetido),
-          Variant(baseIpi),
-          Variant(aliqIpi),
-          Variant(it.ValorIPI),
+          Variant(F(st, "SUBSTITUICAO_TRIBUTARIA") == 1 ? 1 : 0), Variant(it.BaseCalculoIcmsST),
+          Variant(it.AliquotaIcmsST), Variant(it.ValorIcmsST), Variant(it.BaseCalculoIcmsStRetido),
+          Variant(it.ValorIcmsStRetido), NumOuNulo(it.FormatoIcmsStRetido), Variant(baseIpi),
+          Variant(aliqIpi), Variant(it.ValorIPI),
           Variant(imp.GeracaoAnterior ? (ipiTributado ? 1 : 0) : imp.V_Categoria_CreditaIPI),
-          Variant(aliqPis),
-          Variant(aliqCofins),
-          Variant(basePis),
-          Variant(baseCofins),
-          Variant(valorPis),
-          Variant(valorCofins),
-          Variant(credPis),
+          Variant(aliqPis), Variant(aliqCofins), Variant(basePis), Variant(baseCofins),
+          Variant(valorPis), Variant(valorCofins), Variant(credPis),
           Variant(it.ValorFrete + cabecalho.Frete[linha]),
-          Variant(it.DespesasAcessorias + cabecalho.Despesas[linha]),
-          Variant(automatico ? 0 : 1),
+          Variant(it.DespesasAcessorias + cabecalho.Despesas[linha]), Variant(automatico ? 0 : 1),
           automatico ? NumOuNulo(it.IdRegraIcms) : Variant::Null(),
           automatico ? NumOuNulo(it.IdRegraIpi) : Variant::Null(),
-          automatico ? NumOuNulo(it.IdRegraPisCofins) : Variant::Null(),
-          Variant(it.QtdeCxPc),
+          automatico ? NumOuNulo(it.IdRegraPisCofins) : Variant::Null(), Variant(it.QtdeCxPc),
           imp.vRealizaApontamentoRetornoNotaRemessa == 1 ? NumOuNulo(it.SequencialNotaSaida)
-                                                         : Variant::Null()});
+                                                         : Variant::Null(),
+          // PIS and COFINS are released by the previous generation only.
+          Variant(imp.GeracaoAnterior && !automatico ? 1 : 0), credito.Tipo, credito.Base});
     // The description of the document's last line, as the grid's current row gives it.
     if (cte && !parametroGravado && !imp.Itens.empty())
       parametroGravado =

@@ -671,6 +671,7 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
     const bool pcCredita = !pc.Encontrada || (pc.Tipo == 1 && !pc.AliquotaZero);
     if (ipiCredita || icmsCredita || icms.Substituicao || pcCredita) custoMedio = true;
     const double q = it.QuantidadeConvertida;
+    const CreditoCfop credito = CreditoPisCofinsCfop(conn, it.CfopPara);
     Exec(conn,
          "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, CODIGO_MATERIAL, "
          "CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, SEQUENCIAL_NOTA_ENTRADA, "
@@ -687,12 +688,13 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
          "PERCENTUAL_DESCONTO_ITEM, BASE_CALCULO_ISS, "
          "ALIQUOTA_ISS, VALOR_ISS, DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO, IOF, "
          "LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_PIS_NFE, "
-         "LIBERADO_VALOR_COFINS_NFE) VALUES (:ID, :MAT, :ALM, :AD, :UN, :NOTA, :Q, :QC, :UN, :Q, "
+         "LIBERADO_VALOR_COFINS_NFE, LIBERADO_VALOR_ISS, CODIGO_TIPO_CREDITO, "
+         "CODIGO_BASE_CREDITO) VALUES (:ID, :MAT, :ALM, :AD, :UN, :NOTA, :Q, :QC, :UN, :Q, "
          ":MERC, :MERC, :VU, :VUI, :VIPI, :CRIPI, :AIPIN, :BIPI, :AIPI, :VIPIN, :AICMS, :AICMS, "
          ":VICMS, :CRICMS, :CRST, :RED, :CFOP, :CST, :BICMS, :BST, :AST, :VST, :SIPI, :SPC, :SPC, "
          ":APIS, :APIS, :ACOF, :ACOF, :VPIS, :VCOF, :CRPC, :CRPC, :BPIS, :BCOF, :DESC, :DNOTA, "
          ":RED, "
-         ":DESP, :FRETE, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1)",
+         ":DESP, :FRETE, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, :TCRED, :BCRED)",
          {Variant(item),
           Variant(it.ProdutoPara),
           Variant(it.CodigoAlmoxarifado),
@@ -733,7 +735,9 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
           Variant(it.DescontoItem),
           Variant(cabecalho.Desconto[linha]),
           Variant(it.DespesasAcessorias + cabecalho.Despesas[linha]),
-          Variant(it.ValorFrete + cabecalho.Frete[linha])});
+          Variant(it.ValorFrete + cabecalho.Frete[linha]),
+          credito.Tipo,
+          credito.Base});
     // A CT-e service without parameters teaches them once per import.
     if (imp.CTe && !parametroGravado)
       parametroGravado =

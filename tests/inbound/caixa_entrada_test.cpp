@@ -132,6 +132,26 @@ TEST(LegendaXml, CoresDaListaXml) {
     EXPECT_EQ(LegendaXml(c.linha), c.legenda) << c.linha.MDe << c.linha.XML << c.linha.Evento;
 }
 
+TEST(SelecaoDesacordo, EventosDasChavesCTeMarcadas) {
+  struct Caso {
+    std::vector<std::string> eventos;
+    bool misturada, desacordo;
+  } casos[] = {
+      {{"Ciência da Operação", "Desconhecimento"}, false, false},
+      {{"Desacordo", "Ciência da Operação"}, true, true},
+      {{"", "Desacordo"}, false, true},
+      {{"Desacordo", ""}, true, true},
+      {{"Desacordo", "DESACORDO"}, false, true},
+      {{"Cancelamento Desacordo", "Ciência da Operação"}, false, false},
+      {{}, false, false},
+  };
+  for (const Caso& c : casos) {
+    const TSelecaoDesacordo r = SelecaoDesacordo(c.eventos);
+    EXPECT_EQ(r.Misturada, c.misturada) << c.eventos.size();
+    EXPECT_EQ(r.Desacordo, c.desacordo) << c.eventos.size();
+  }
+}
+
 TEST_F(CaixaEntrada, ListaXmlSemNotaEIgnoradasASeparado) {
   conn_->ExecSQL(
       "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET DHEMI = TO_DATE('15/12/2026', "

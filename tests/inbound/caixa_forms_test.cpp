@@ -1282,6 +1282,15 @@ TEST_F(CaixaForms, PesquisasEChecagensDasColunasParaDosItens) {
   EXPECT_EQ(f.RxMemoryData.FieldByName("QuantidadeCompra").AsFloat(), 20);
   EXPECT_EQ(f.RxMemoryData.FieldByName("QuantidadeConvertida").AsFloat(), 240);
 
+  // The previous generation's text begins with " - ".
+  TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo v2(*conn_);
+  AbreComItemDeAplicacaoDireta(v2);
+  v2.RxMemoryData.Edit();
+  v2.RxMemoryData.FieldByName("IcmsPara").SetAsString("999");
+  v2.RxMemoryData.Post();
+  v2.cxGrid1->OnCellEdited(v2.cxGrid1->Model()->ColumnIndex("colIcmsPara"), Variant("020"));
+  EXPECT_EQ(dialogs_.Messages().back().text, " - ICMS inválido.");
+
   f.Importacao().ImpostoEntradaAutomatico = true;
   ui::ModalRunner nenhuma;
   int abertas = 0;

@@ -197,6 +197,48 @@ TEST_F(Importacao, ImpostosAutomaticosVemDasRegrasDeEntrada) {
                    70);
 }
 
+// Without automatic entry taxes the document's values are released: ICMS, IPI and ISS on
+// both generations, PIS and COFINS on the previous one only.
+TEST_F(Importacao, ValoresLiberadosSemImpostosAutomaticos) {
+  const char* const sql =
+      "SELECT MIN(LIBERADO_VALOR_ICMS_NFE) || MIN(LIBERADO_VALOR_IPI_NFE) || "
+      "MIN(LIBERADO_VALOR_ISS) || MIN(LIBERADO_VALOR_PIS_NFE) || MIN(LIBERADO_VALOR_COFINS_NFE) "
+      "|| MAX(LIBERADO_VALOR_ICMS_NFE) || MAX(LIBERADO_VALOR_IPI_NFE) || MAX(LIBERADO_VALOR_ISS) "
+      "|| MAX(LIBERADO_VALOR_PIS_NFE) || MAX(LIBERADO_VALOR_COFINS_NFE) FROM "
+      "KAPRO_MAT.ITEM_ENTRADA";
+  for (const bool anterior : {false, true}) {
+    TImportacao imp = NFePreparada();
+    ASSERT_FALSE(imp.ImpostoEntradaAutomatico);
+    imp.GeracaoAnterior = anterior;
+    Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(conn_->SelectValue(sql).AsString(), anterior ? "1111111111" : "1110011100");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+  }
+}
+
+// Each item takes the lowest PIS/COFINS credit type and base its entry CFOP allows; a CFOP
+// that allows none leaves them empty.
+TEST_F(Importacao, CreditoPisCofinsPeloCfop) {
+  for (const char* sql : {"INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (1102, '106')",
+                          "INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (1102, '101')",
+                          "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (1102, '13')",
+                          "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (1102, '01')"})
+    conn_->ExecSQL(sql);
+  TImportacao imp = NFePreparada();
+  Grava(*conn_, imp, kHoje);
+  const auto conta = [&](const char* condicao) {
+    return conn_
+        ->SelectValue(std::string("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE ") + condicao)
+        .AsInteger();
+  };
+  ASSERT_GT(conta("CODIGO_NATUREZA_OPERACAO = 1102"), 0);
+  EXPECT_EQ(conta("CODIGO_TIPO_CREDITO = '101' AND CODIGO_BASE_CREDITO = '01'"),
+            conta("CODIGO_NATUREZA_OPERACAO = 1102"));
+  EXPECT_EQ(conta("CODIGO_TIPO_CREDITO IS NULL AND CODIGO_BASE_CREDITO IS NULL"),
+            conta("CODIGO_NATUREZA_OPERACAO <> 1102"));
+}
+
 // A missing entry-tax rule stops the mapping with what it was looked up by, the sender's
 // nature and enquadramento included; the previous generation stops too, its report carrying the
 // abort that follows its warning with the rule's text.
@@ -758,6 +800,19 @@ TEST_F(Importacao, MaterialEscolhidoViraAplicacaoDiretaPelaSolicitacaoDaOrdem) {
   imp.Custos.clear();
   for (TItemImportacao& it : imp.Itens)
     if (it.ProdutoDe == "200") {
+      EXPECT_TRUE(AplicacaoDiretaPelasOrdens(*conn_, imp, it));
+      EXPECT_EQ(custos(imp), "5002|3001|7001|47,5\n5002|3002|0|142,5\n");
+    }
+  // The previous generation proposes by the requests' accounts even for a direct order, and
+  // leaves the line's IPI and withheld ST out of the shares.
+  conn_->ExecSQL("UPDATE KAPRO_MAT.ORDEM_COMPRA SET DIRETA = 1");
+  imp = NFePreparada();
+  imp.Custos.clear();
+  imp.GeracaoAnterior = true;
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoDe == "200") {
+      it.ValorIPI = 10;
+      it.ValorIcmsStRetido = 8;
       EXPECT_TRUE(AplicacaoDiretaPelasOrdens(*conn_, imp, it));
       EXPECT_EQ(custos(imp), "5002|3001|7001|47,5\n5002|3002|0|142,5\n");
     }

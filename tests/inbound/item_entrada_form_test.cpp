@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/forms/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
@@ -283,6 +284,57 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
     detalhe_->b_modifica_itemClick();
     EXPECT_TRUE(runner.Done());
   };
+  // Classic accounts: a financial expense item of an expense group, split by the company over a
+  // cost object of the user's (the demo user has 9101 and 9102), and one of those cost objects.
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
+    dlg->AplicacaoDireta = false;
+    data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+    for (const char* sql :
+         {"INSERT INTO KAPRO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, DESCRICAO, TIPO) VALUES "
+          "(9502, 'CONSUMO', 'D')",
+          "UPDATE KAPRO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = 9502 WHERE CODIGO_EMPENHO = 9510"})
+      conn().ExecSQL(sql);
+    EXPECT_THROW(dlg->DBEdit2Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Este empenho pode não estar cadastrado ou então não permitido para o usuário, "
+              "pode não estar ativo ou não ser um empenho financeiro! Verifique no cadastro de "
+              "empenho!");
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_GER.EMPENHO_CONTA (CODIGO_EMPRESA, CODIGO_EMPENHO, "
+        "CODIGO_OBJETO_CUSTO) VALUES (1, 9510, 9102)");
+    // The searches offer what the exits take: the account, then its cost object 9102 only.
+    const auto escolhe = [](const char* coluna, double codigo, std::vector<double>& vistos) {
+      return [coluna, codigo, &vistos](QWidget* w) {
+        auto* p = dynamic_cast<TF_PesquisaGlobal*>(w);
+        ASSERT_NE(p, nullptr);
+        data::Query& q = p->Query;
+        for (q.First(); !q.Eof(); q.Next()) vistos.push_back(q.FieldByName(coluna).AsFloat());
+        ASSERT_TRUE(q.Locate(coluna, {Variant(codigo)}));
+        p->B_OK->Click();
+      };
+    };
+    std::vector<double> contas, objetos;
+    ui::ModalRunner pesquisaConta;
+    pesquisaConta.Then(escolhe("Código Empenho", 9510, contas));
+    dlg->b_empenhoClick();
+    EXPECT_TRUE(pesquisaConta.Done());
+    EXPECT_NE(std::find(contas.begin(), contas.end(), 9510), contas.end());
+    ui::ModalRunner pesquisaObjeto;
+    pesquisaObjeto.Then(escolhe("Código", 9102, objetos));
+    dlg->b_objeto_custoClick();
+    EXPECT_TRUE(pesquisaObjeto.Done());
+    EXPECT_EQ(objetos, std::vector<double>{9102});
+    EXPECT_NO_THROW(dlg->DBEdit2Exit());
+    EXPECT_EQ(l.FieldByName("DESCRICAO_EMPENHO").AsString(), "Material de Embalagem");
+    l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9101);
+    EXPECT_THROW(dlg->DBEdit1Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!");
+    l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
+    EXPECT_NO_THROW(dlg->DBEdit1Exit());
+    conn().ExecSQL(
+        "UPDATE KAPRO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = NULL WHERE CODIGO_EMPENHO = 9510");
+  });
   linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
     EXPECT_EQ(f->cxGridDistribuicao->Model()->Columns()[2].Caption, "Empenho");
     EXPECT_FALSE(dlg->Grupos.Bem);
@@ -345,10 +397,41 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
         "CODIGO_GRUPO_COMBUSTIVEL) VALUES (1, 4, 12)",
         "UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 4, CODIGO_GRUPO = 12 WHERE "
         "CODIGO_MATERIAL = 95001",
-        "UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1"})
+        "UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1",
+        "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+        "(9103, 'Manutenção', 1)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+        "CODIGO_OBJETO_CUSTO) VALUES (9510, 9101)",
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+        "CODIGO_OBJETO_CUSTO) VALUES (9510, 9103)"})
     conn().ExecSQL(sql);
+  // Under the unified chart the line's account decides: an account the financial module does
+  // not see (its expense item in no expense group) is refused, then a cost object the account
+  // does not take.
   linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
     EXPECT_EQ(f->cxGridDistribuicao->Model()->Columns()[2].Caption, "Conta Contábil");
+    data::DataSet& l = f->Q_Objeto_Custo_Empenho;
+    l.FieldByName("CODIGO_BEM").SetAsFloat(9501);
+    l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9101);
+    EXPECT_THROW(dlg->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+              "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ");
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, DESCRICAO, TIPO) VALUES "
+        "(9501, 'DESPESAS', 'D')");
+    conn().ExecSQL(
+        "UPDATE KAPRO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = 9501 WHERE CODIGO_EMPENHO = 9510");
+    l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
+    EXPECT_THROW(dlg->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de "
+              "Rateio! ");
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+        "CODIGO_OBJETO_CUSTO) VALUES (9510, 9102)");
+  });
+  linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
     EXPECT_TRUE(dlg->gpbFrotas->isVisibleTo(dlg));
     EXPECT_FALSE(f->cxGridDistribuicao->isColumnHidden(
         f->cxGridDistribuicao->Model()->ColumnIndex("KM_ATUAL")));

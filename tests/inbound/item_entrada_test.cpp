@@ -144,6 +144,30 @@ TEST_F(ItemEntradaTest, RegrasEncontradasCalculamCadaImposto) {
   Recalcula();
   EXPECT_DOUBLE_EQ(F("VALOR_ICMS_NFE"), 125.28);
 }
+// The list's row carries the supplier's tax regime and nature: a Simples Nacional manufacturer
+// takes the ICMS rule written for it (4 %), not the general one (12 %).
+TEST_F(ItemEntradaTest, RegraPeloEnquadramentoENaturezaDoFornecedor) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET SIMPLES_NACIONAL = 1, NATUREZA_ESTABELECIMENTO = 2 WHERE "
+      "ID_ENTIDADE = (SELECT ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = "
+      "9002)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
+      "ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO, "
+      "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, CREDITA_ICMS) VALUES (7703, 7701, 'SP', 'SP', 2, 2, "
+      "4590, 1101, '000', 4, 1)");
+  Abre(7701);
+  EXPECT_FALSE(AplicaRegrasImpostoEntrada(conn(), *item_, *nota_).Alguma());
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_ICMS"), 7703);
+  EXPECT_DOUBLE_EQ(F("ICMS"), 4);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("ENQUADRAMENTO").AsFloat(), 2);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("NATUREZA_ESTABELECIMENTO").AsFloat(), 2);
+  // A return is classed by its customer: no customer, no regime, the general rule.
+  conn().ExecSQL("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1");
+  Abre(7701);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("ENQUADRAMENTO").AsFloat(), 0);
+}
 
 TEST_F(ItemEntradaTest, RegraNaoEncontradaLimpaOsImpostos) {
   conn().ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 7702");
@@ -858,6 +882,37 @@ class DistribuicaoTest : public ItemEntradaTest {
   }
   std::unique_ptr<data::Query> linha_;
 };
+
+// A sharing table adds lines for what the item has not distributed (1,040 + freight 50 less
+// a line of 90): 33.33 % of 1,000 rounded, the last taking the rest; nothing left refuses.
+TEST_F(DistribuicaoTest, TabelaDeRateioDistribuiOQueFalta) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (77, 'FROTA')",
+        "INSERT INTO KAPRO_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, "
+        "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES (1, 77, 7701, 7701, 33.33)",
+        "INSERT INTO KAPRO_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, "
+        "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES (2, 77, 7701, 7702, 66.67)",
+        "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, VALOR) "
+        "VALUES (7790, 7701, 95001, 951, 7701, 90)"})
+    conn().ExecSQL(sql);
+  const auto inclui = [&](double tabela) {
+    conn().ExecSQL(
+        "BEGIN KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_ENTRADA(:T, 951, 95001, "
+        "7701); END;",
+        {Variant(tabela)});
+  };
+  inclui(77);
+  std::vector<std::pair<double, double>> linhas;
+  auto st = conn().Prepare(
+      "SELECT CODIGO_OBJETO_CUSTO, VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 7701 AND ID_OBJETO_CUSTO_ITEM_ENTRADA <> 7790 ORDER BY VALOR");
+  for (st->Execute(); st->Next();) linhas.emplace_back(st->AsFloat(0), st->AsFloat(1));
+  st->Close();
+  EXPECT_EQ(linhas, (std::vector<std::pair<double, double>>{{7701, 333.3}, {7702, 666.7}}));
+  EXPECT_THROW(inclui(77), std::exception);
+  EXPECT_THROW(inclui(78), std::exception);
+}
 
 TEST_F(DistribuicaoTest, SaldoEPatrimonio) {
   // Balance: merchandise 1,000 + IPI 40 + freight 50.

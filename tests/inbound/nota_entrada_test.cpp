@@ -526,6 +526,75 @@ TEST_F(NotaEntrada, ListaRecusadaComNotaEntradaUnificadaDesligada) {
   EXPECT_FALSE(lista.Q_Nota_Entrada.Active());
 }
 
+// A new row's series by the company's own country (598 starts with "A"), whatever country the
+// installation is set to.
+TEST_F(NotaEntrada, SerieDaNovaNotaPeloPaisDaEmpresa) {
+  Exec("INSERT INTO KAPRO_FIS.PAIS (ID_PAIS, CODIGO_PAIS, NOME) VALUES (95598, '598', 'PAIS A')");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 55");
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET ID_PAIS = 95598 WHERE CODIGO_EMPRESA = 1");
+  lista_->FormShow();
+  data::Query& q = lista_->Q_Nota_Entrada;
+  q.Append();
+  EXPECT_EQ(q.FieldByName("SERIE").AsString(), "A");
+  EXPECT_EQ(q.FieldByName("CODIGO_PAIS").AsString(), "598");
+  q.Cancel();
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 598");
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET ID_PAIS = NULL WHERE CODIGO_EMPRESA = 1");
+  q.Append();
+  EXPECT_TRUE(q.FieldByName("SERIE").IsNull());
+  q.Cancel();
+}
+
+// The Multi CTe page only with the company's integration, the analysis states only with its
+// divergence console; the first listed invoice's company gives the inbound flow.
+TEST_F(NotaEntrada, PaginasEEstadosPelosParametrosDaEmpresa) {
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 0, FLUXO_ENTRADA = 'S'");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 0");
+  {
+    TF_Nota_Entrada_Novo lista(*conn_);
+    lista.FormShow();
+    EXPECT_FALSE(lista.pgPrincipal->isTabVisible(2));
+    EXPECT_FALSE(lista.ChkAgAnalise->isVisibleTo(&lista));
+    EXPECT_EQ(lista.vFluxoEntrada, "S");
+  }
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 1");
+  TF_Nota_Entrada_Novo lista(*conn_);
+  lista.FormShow();
+  EXPECT_TRUE(lista.pgPrincipal->isTabVisible(2));
+  EXPECT_TRUE(lista.ChkAgAnalise->isVisibleTo(&lista));
+  EXPECT_TRUE(lista.ChkAnalisado->isVisibleTo(&lista));
+}
+
+// A closed invoice posted with an occurrence report takes the report out of the open ones,
+// unless its category makes the company issue the invoice itself.
+TEST_F(NotaEntrada, NotaFechadaGravadaBaixaOBoletim) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, "
+      "OPERACAO, SITUACAO) VALUES (95901, 1, 'I', 'A')");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_BOLETIM_OCORRENCIA_DEV = 95901 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95002");
+  const auto boletim = [&] {
+    return Valor(
+               "SELECT SITUACAO FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE "
+               "ID_BOLETIM_OCORRENCIA_DEV = 95901")
+        .AsString();
+  };
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT SEQUENCIAL_CATEGORIA_ENTRADA FROM "
+      "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95002)");
+  lista_->AtualizaConsulta(95002);
+  ASSERT_EQ(lista_->Q_Nota_Entrada.FieldByName("DESCRICAO_SITUACAO").AsString(), "FECHADA");
+  entrada::AposGravarNota(*conn_, lista_->Q_Nota_Entrada);
+  EXPECT_EQ(boletim(), "A");
+  Exec("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = 0");
+  lista_->AtualizaConsulta(95002);
+  entrada::AposGravarNota(*conn_, lista_->Q_Nota_Entrada);
+  EXPECT_EQ(boletim(), "I");
+}
+
 TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
   TF_Nota_Entrada_Detalhe_Novo& frete = Abre(95004);
   frete.b_rateia_freteClick();

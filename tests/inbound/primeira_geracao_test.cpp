@@ -313,6 +313,23 @@ TEST_F(PrimeiraGeracao, ONFeGravaOQueOGabaritoDiz) {
             imp.Xml);
 }
 
+// The items take their CFOP's lowest PIS/COFINS credit type and base, and release the ISS
+// value with the others.
+TEST_F(PrimeiraGeracao, CreditoPisCofinsPeloCfopELiberacoes) {
+  for (const char* sql : {"INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (2101, '106')",
+                          "INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (2101, '101')",
+                          "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (2101, '01')"})
+    conn_->ExecSQL(sql);
+  TImportacao imp = NFePreparada();
+  Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                              "CODIGO_NATUREZA_OPERACAO = 2101 AND CODIGO_TIPO_CREDITO = '101' "
+                              "AND CODIGO_BASE_CREDITO = '01' AND LIBERADO_VALOR_ISS = 1")
+                .AsInteger(),
+            1);
+}
+
 // The boxes' code, mapped by hand, is learned as sent and maps the next load of the document.
 TEST_F(PrimeiraGeracao, OCodigoComLetrasAprendidoMapeiaANotaSeguinte) {
   TImportacao imp = NFePreparada();

@@ -58,7 +58,7 @@ TF_Caixa_Entrada_MultiCTe::TF_Caixa_Entrada_MultiCTe(db::Connection& conn, QWidg
   ui::Lay(this, ui::Column({barra, ui::Grow(view_MultiCTE)}));
   Q_MultiCTE.SQL.SetText(entrada::caixa::kSqlMultiCTE);
   const TDateTime hoje(std::floor(DataServidor(conn_).Value));
-  cxDataInicialMultiCTE->SetText(FormatDateTime("dd/mm/yyyy", TDateTime(hoje.Value - 30)));
+  cxDataInicialMultiCTE->SetText(FormatDateTime("dd/mm/yyyy", hoje));
   cxDataFinalMultiCTE->SetText(FormatDateTime("dd/mm/yyyy", hoje));
   btnLocalizarMultiCTE->OnClick = [this] { ui::Guard([this] { btnLocalizarClick(); }); };
   btnImportarMultiCTE->OnClick = [this] { ui::Guard([this] { btnImportarMultiCTEClick(); }); };
@@ -79,7 +79,7 @@ void TF_Caixa_Entrada_MultiCTe::btnLocalizarClick() {
   Q_MultiCTE.SQL.SetText(entrada::caixa::kSqlMultiCTE);
   entrada::AplicaPesquisa(Q_MultiCTE, entrada::kPesquisaMultiCTe, pesquisa);
   Q_MultiCTE.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(pesquisa.PorChave() ? 1 : 0);
-  Q_MultiCTE.ParamByName("DATA_INICIAL").SetAsDateTime(LeData(*cxDataInicialMultiCTE, hoje - 30));
+  Q_MultiCTE.ParamByName("DATA_INICIAL").SetAsDateTime(LeData(*cxDataInicialMultiCTE, hoje));
   Q_MultiCTE.ParamByName("DATA_FINAL").SetAsDateTime(LeData(*cxDataFinalMultiCTE, hoje));
   Q_MultiCTE.Open();
 }

@@ -176,7 +176,7 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
 
   Q_ImportaXML.SQL.SetText(entrada::caixa::kSqlImportaXML);
   const TDateTime hoje(std::floor(DataServidor(conn_).Value));
-  cxDataInicial->SetText(FormatDateTime("dd/mm/yyyy", TDateTime(hoje.Value - 30)));
+  cxDataInicial->SetText(FormatDateTime("dd/mm/yyyy", hoje));
   cxDataFinal->SetText(FormatDateTime("dd/mm/yyyy", hoje));
 
   auto acao = [](std::function<void()> f) { return [f] { ui::Guard(f); }; };
@@ -224,7 +224,7 @@ void TF_Caixa_Entrada_XML::btnLocalizarClick() {
   entrada::AplicaPesquisa(Q_ImportaXML, entrada::kPesquisaXml, pesquisa);
   Q_ImportaXML.ParamByName("CNPJ").SetAsString(CnpjEmpresa());
   Q_ImportaXML.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(pesquisa.PorChave() ? 1 : 0);
-  Q_ImportaXML.ParamByName("DATA_INICIAL").SetAsDateTime(caixa::LeData(*cxDataInicial, hoje - 30));
+  Q_ImportaXML.ParamByName("DATA_INICIAL").SetAsDateTime(caixa::LeData(*cxDataInicial, hoje));
   Q_ImportaXML.ParamByName("DATA_FINAL").SetAsDateTime(caixa::LeData(*cxDataFinal, hoje));
   Q_ImportaXML.ParamByName("IGNORAR_IMPORTACAO")
       .SetAsInteger(cbExibiDocumentosImportacaoXmllgnorada->isChecked() ? 1 : 0);
@@ -437,21 +437,17 @@ void TF_Caixa_Entrada_XML::b_importa_notaClick() {
 void TF_Caixa_Entrada_XML::b_mdeClick() {
   if (!RxImportaXML.Active() || RxImportaXML.IsEmpty()) return;
   view_ImportacaoXml->CommitEdit();
-  std::vector<std::string> chaves;
+  std::vector<std::string> chaves, eventosCte;
   std::string especie;
   for (RxImportaXML.First(); !RxImportaXML.Eof(); RxImportaXML.Next())
     if (RxImportaXML.FieldByName("CHECK_").AsFloat() == 1) {
       chaves.push_back(RxImportaXML.FieldByName("CHAVE").AsString());
       especie = RxImportaXML.FieldByName("ESPECIE").AsString();
+      if (especie == "CTE")
+        eventosCte.push_back(RxImportaXML.FieldByName("MDEDESCRICAO").AsString());
     }
   if (chaves.empty()) {
     EscreveResultado("Nenhuma nota foi selecionada para Manifestar!", entrada::caixa::kVermelho);
-    return;
-  }
-  redtResultado->clear();
-  if (chaves.size() > 50) {
-    EscreveResultado("Selecione no mímino 1 chave e no máximo 50 chaves.",
-                     entrada::caixa::kVermelho);
     return;
   }
   entrada::caixa::TResultado conexao;
@@ -461,9 +457,23 @@ void TF_Caixa_Entrada_XML::b_mdeClick() {
     Escreve(conexao);
     throw;
   }
-  Escreve(conexao);
+  redtResultado->clear();
+  if (chaves.size() > 50) {
+    EscreveResultado("Selecione no mímino 1 chave e no máximo 50 chaves.",
+                     entrada::caixa::kVermelho);
+    return;
+  }
   const bool cte = especie == "CTE";
+  const entrada::caixa::TSelecaoDesacordo selecao = entrada::caixa::SelecaoDesacordo(eventosCte);
+  if (cte && selecao.Misturada) {
+    EscreveResultado(
+        "As chaves selecionadas estão com situação MDe Diferentes. Por favor verifique!",
+        entrada::caixa::kVermelho);
+    return;
+  }
   TF_Notas_Destinadas_Mde dialogo(chaves, cte, window());
+  // A CT-e already in disagreement is offered its cancellation.
+  if (cte && selecao.Desacordo) dialogo.ComboBox1->SetItemIndex(1);
   const Variant uf =
       BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", Variant(empresa_()));
   const std::string fuso = obterFusoHorario(conn_, uf.IsNullOrEmpty() ? "" : uf.AsString());

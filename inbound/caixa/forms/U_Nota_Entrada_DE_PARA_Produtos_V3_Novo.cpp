@@ -796,7 +796,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaValidate(const std::s
   if (RxMemoryData.State() == data::DataSetState::Browse) RxMemoryData.Edit();
   RxMemoryData.FieldByName(campo).SetValue(antes);
   RxMemoryData.Post();
-  ui::MessageBox(erro,
+  // The previous generation's texts begin with the never-filled number's " - ".
+  ui::MessageBox((GeracaoAnterior ? " - " : "") + erro,
                  campo == "IcmsPara"  ? "ICMS"
                  : campo == "IpiPara" ? "IPI"
                                       : "PIS/Cofins",
@@ -811,7 +812,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoParaChange(const std::str
   it.IcmsPara = RxMemoryData.FieldByName("IcmsPara").AsString();
   it.IpiPara = RxMemoryData.FieldByName("IpiPara").AsString();
   it.CofinsPara = RxMemoryData.FieldByName("CofinsPara").AsString();
-  if (campo == "CofinsPara") entrada::importacao::AplicaSituacaoPisCofins(conn_, it);
+  // Only the current generation proposes the situation's rates.
+  if (campo == "CofinsPara" && !GeracaoAnterior)
+    entrada::importacao::AplicaSituacaoPisCofins(conn_, it);
   const bool editavel = entrada::importacao::AliquotaEditavel(conn_, imp_, campo, it);
   std::vector<ui::GridColumn> colunas = cxGrid1->Model()->Columns();
   for (ui::GridColumn& c : colunas) {
