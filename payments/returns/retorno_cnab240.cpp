@@ -182,7 +182,7 @@ void VerificaArquivo(std::vector<std::string>& linhas, int banco) {
   int64_t codigo = 0;
   if (!TryStrToInt(header.substr(0, 3), codigo) || (banco != 0 && codigo != banco))
     throw Exception("Arquivo de retorno do banco " + header.substr(0, 3) +
-                    ": este leitor lê os retornos do banco " + std::to_string(banco) + "!");
+                    ": este leitor lê os retornos do banco " + Format("%.3d", {banco}) + "!");
   if (linhas.back()[7] != '9')
     throw Exception("Arquivo de retorno incompleto: falta o registro Trailler do arquivo!");
 }

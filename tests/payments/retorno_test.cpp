@@ -168,6 +168,8 @@ TEST(RetornoCNAB240, RefusesFilesOfAnotherWidthBankOrCutShortAndKeepsNoRow) {
   r.Grava(bom);
   EXPECT_EQ(r.Le(ProcessarRetornoItau),
             "Arquivo de retorno do banco 001: este leitor lê os retornos do banco 341!");
+  EXPECT_EQ(r.Le(ProcessarRetornoSantander),
+            "Arquivo de retorno do banco 001: este leitor lê os retornos do banco 033!");
   std::vector<std::string> cortada(bom.begin(), bom.end() - 1);
   r.Grava(cortada);
   EXPECT_EQ(r.Le(ProcessarRetornoCNAB240),
