@@ -746,9 +746,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   Q_Custo_Titulo_Pagar.SetUpdateObject(&Upd_Custo);
   Upd_Custo.InsertSQL.SetText(
       "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
-      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, OBSERVACAO, ID_HISTORICO) VALUES "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, OBSERVACAO, ID_HISTORICO) VALUES "
       "(:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, "
-      "NVL(:VALOR, 0), :ORIGEM, :OBSERVACAO, :ID_HISTORICO)");
+      "NVL(:VALOR, 0), :OBSERVACAO, :ID_HISTORICO)");
   Upd_Custo.ModifySQL.SetText(
       "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, "
       "CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO, "
@@ -778,8 +778,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
     q.FieldByName("ID_CUSTO_TITULO_PAGAR")
         .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR"));
     q.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
-    q.FieldByName("ORIGEM").SetValue(lista_.Q_TituloPagar.FieldByName("ORIGEM").Value());
-    // A new share proposes what is still to be distributed.
+    // A new share has no origin (an origin "A" locks its item and cost object); it proposes
+    // what is still to be distributed.
     q.FieldByName("VALOR").SetAsFloat(std::round((ValorTitulo() - Distribuido()) * 100) / 100);
   };
 

@@ -236,6 +236,19 @@ TEST_F(Pagar, PermissaoDeAlterarADistribuicao) {
                                     " a serem distribuídos na apuração dos custos!!!");
   }
   EXPECT_EQ(Cotas(*conn_, 9101), "");
+  // The last share of a title of no value: nothing distributed, the notice still given.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR = 0 WHERE SEQUENCIAL_TITULO_PAGAR = 9101");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+      "CODIGO_EMPENHO, VALOR) VALUES (9190, 9101, 5003, 0)");
+  recusa(9101, 2);
+  d.AbreCusto();
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_excluiClick();
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção! Faltam 0,00 a serem distribuídos na apuração dos custos!!!");
+  EXPECT_EQ(Cotas(*conn_, 9101), "");
 }
 
 // Before a share is stored: the expense item and cost object assigned to the user and paired
@@ -703,7 +716,7 @@ TEST_F(Pagar, CotaDoTituloDeDevolucaoGravadaDireto) {
             20100);
   const char* const daDevolucao =
       "SELECT COUNT(*) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9101 AND "
-      "CODIGO_EMPENHO = 5003 AND VALOR = 100";
+      "CODIGO_EMPENHO = 5003 AND VALOR = 100 AND ORIGEM IS NULL";  // typed: no origin
   EXPECT_EQ(Numero(daDevolucao), 1);
   EXPECT_EQ(q.State(), data::DataSetState::Edit);
 
