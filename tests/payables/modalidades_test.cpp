@@ -835,6 +835,24 @@ namespace kapro {
 namespace {
 
 // "Atualizar Fornecedor": the account goes to the title's supplier (as typed), a PIX modality
+// A modality without the payee's bank details shows each from the supplier, else from the
+// first account of the supplier's entity: title 9103's modality 9202, supplier 9001 without its
+// own, takes its entity's account 9101 whole.
+TEST_F(Modalidades, ContaDoFornecedorVemDaEntidadeQuandoFalta) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET CODIGO_BANCO = NULL, CODIGO_AGENCIA = NULL, "
+      "DIGITO_AGENCIA = NULL, CONTA_CORRENTE_FORNECEDOR = NULL, DIGITO_CONTA_CORRENTE = NULL "
+      "WHERE CODIGO_FORNECEDOR = 9001");
+  auto lista = Lista(9103);
+  data::Query& m = lista->F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+  ASSERT_TRUE(m.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9202.0)}));
+  std::string conta;
+  for (const char* c :
+       {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+        "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
+    conta += m.FieldByName(c).AsString() + "/";
+  EXPECT_EQ(conta, "1/3344/X/556677/8/");
+}
 // of Itaú sends its key instead, and answering No writes nothing.
 TEST_F(Modalidades, AtualizaCadastroDoFornecedor) {
   struct Caso {
