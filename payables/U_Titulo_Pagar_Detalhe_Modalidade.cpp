@@ -1156,8 +1156,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
   if (Texto(m.FieldByName("MODALIDADE_PAGAMENTO")) == "45") checaChave();
   if (detalhe_.Lista().utiliza_devolucao == 1) {
     checaChave();
+    PreparaGravacao();
     try {
-      SetaValorCampoBoleto(true);
       detalhe_.GravaDireto(m);
     } catch (...) {
       if (m.State() == data::DataSetState::Browse) m.Edit();
@@ -1170,6 +1170,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
+  PreparaGravacao();
+  TF_DetailGrid2::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PreparaGravacao() {
   data::DataSet& m = *MainTable;
   // A code no table holds is refused before the rules that read it.
   m.CheckChangedCodes();
@@ -1185,7 +1190,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
   }
   SetaValorCampoBoleto(true);
   ChecaAntesDeGravar();
-  TF_DetailGrid2::Grava();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChecaAntesDeGravar() {
