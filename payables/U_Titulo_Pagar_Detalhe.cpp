@@ -903,8 +903,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(B_AnexosNotaEntrada, &TF_Titulo_Pagar_Detalhe::B_AnexosNotaEntradaClick);
   QObject::connect(DBGrid_Conversao->selectionModel(), &QItemSelectionModel::currentRowChanged,
                    this, [this] { RunAction([this] { AbreConversao(); }); });
-  for (const char* c : {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO",
-                        "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
+  for (const char* c :
+       {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO", "DESCONTO_DIARIO",
+        "MULTA", "DATA_DESCONTO", "TAXA_BOLETO", "DATA_VENCIMENTO"})
     Edits.at(c)->OnExit = [this, c] { RunAction([this, c] { SaidaValores(c); }); };
   for (const char* c : {"VALOR", "VALOR_FECHAMENTO_CAMBIO"})
     Edits.at(c)->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };

@@ -894,6 +894,19 @@ TEST_F(Pagar, SaidasDeMultaJurosEDesconto) {
   EXPECT_TRUE(q.FieldByName("DATA_DESCONTO").IsNull());
   d.SaidaValores("DESCONTO");
   EXPECT_FALSE(d.Edits.at("DATA_DESCONTO")->isEnabled());
+  // Leaving the due date: a discount date after it is refused and cleared, the same day is
+  // kept, and no due date at all is refused.
+  for (const auto& [dia, fica] : {std::pair{21, true}, std::pair{22, false}}) {
+    q.FieldByName("DATA_DESCONTO").SetAsDateTime(EncodeDate(2026, 12, dia));
+    d.SaidaValores("DATA_VENCIMENTO");
+    EXPECT_EQ(q.FieldByName("DATA_DESCONTO").IsNull(), !fica) << dia;
+  }
+  EXPECT_EQ(UltimaMensagem(),
+            "ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de Vencimento "
+            "do Título!");
+  q.FieldByName("DATA_VENCIMENTO").Clear();
+  EXPECT_THROW(d.SaidaValores("DATA_VENCIMENTO"), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Atenção! Informe a data de vencimento! ");
   q.Cancel();
 }
 
