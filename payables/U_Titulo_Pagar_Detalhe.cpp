@@ -905,7 +905,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
                    this, [this] { RunAction([this] { AbreConversao(); }); });
   for (const char* c :
        {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO", "DESCONTO_DIARIO",
-        "MULTA", "DATA_DESCONTO", "TAXA_BOLETO", "DATA_VENCIMENTO"})
+        "MULTA", "DATA_DESCONTO", "TAXA_BOLETO", "DATA_VENCIMENTO", "DESC_TIPO_DESCONTO"})
     Edits.at(c)->OnExit = [this, c] { RunAction([this, c] { SaidaValores(c); }); };
   for (const char* c : {"VALOR", "VALOR_FECHAMENTO_CAMBIO"})
     Edits.at(c)->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };

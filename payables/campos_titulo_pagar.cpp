@@ -220,13 +220,15 @@ void TF_Titulo_Pagar_Detalhe::SaidaValores(const std::string& coluna) {
       zera("MORA_DIARIA");
       zera("JUROS_MORA");
     }
-    if (coluna == "DESCONTO") {
+    // The discount and its type: a discount opens its date (through the type when leaving the
+    // discount) and excludes the daily one; none clears the date.
+    if (coluna == "DESCONTO" || coluna == "DESC_TIPO_DESCONTO") {
       const bool desconto = n("DESCONTO") != 0;
       Edits.at("DATA_DESCONTO")->setEnabled(desconto);
-      Edits.at("DESC_TIPO_DESCONTO")->setEnabled(desconto);
+      if (coluna == "DESCONTO") Edits.at("DESC_TIPO_DESCONTO")->setEnabled(desconto);
       if (desconto) {
         if (n("DESCONTO_DIARIO") != 0) zera("DESCONTO_DIARIO");
-        FocaCampo("DESC_TIPO_DESCONTO");
+        FocaCampo(coluna == "DESCONTO" ? "DESC_TIPO_DESCONTO" : "DATA_DESCONTO");
       } else {
         q.FieldByName("DATA_DESCONTO").Clear();
         FocaCampo("DESCONTO_DIARIO");

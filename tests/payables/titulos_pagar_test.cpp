@@ -894,6 +894,12 @@ TEST_F(Pagar, SaidasDeMultaJurosEDesconto) {
   EXPECT_TRUE(q.FieldByName("DATA_DESCONTO").IsNull());
   d.SaidaValores("DESCONTO");
   EXPECT_FALSE(d.Edits.at("DATA_DESCONTO")->isEnabled());
+  // Leaving the discount's type does as leaving the discount.
+  poe("DESCONTO", 10);
+  poe("DESCONTO_DIARIO", 2);
+  d.SaidaValores("DESC_TIPO_DESCONTO");
+  EXPECT_TRUE(d.Edits.at("DATA_DESCONTO")->isEnabled());
+  EXPECT_DOUBLE_EQ(n("DESCONTO_DIARIO"), 0);
   // Leaving the due date: a discount date after it is refused and cleared, the same day is
   // kept, and no due date at all is refused.
   for (const auto& [dia, fica] : {std::pair{21, true}, std::pair{22, false}}) {
