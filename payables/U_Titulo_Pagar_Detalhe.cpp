@@ -1131,6 +1131,17 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   HabilitaFavorecido();
   pnlTabela->setVisible(Num(LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO")) == 1);
   desabilita_origem_avulso();
+  // A stored title opened from the list screen keeps what identifies it and its amount; the
+  // forms that drive a hidden list (the inbound invoice's maturities) change them there.
+  if (q.State() == data::DataSetState::Edit && lista_.isVisible()) {
+    for (const char* c : {"CODIGO_EMPRESA", "CODIGO_ESPECIE", "NUMERO_TITULO", "CODIGO_FORNECEDOR",
+                          "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO", "CODIGO_INDICE", "VALOR",
+                          "NUMERO_TITULO_BANCO", "DESCONTO", "DATA_DESCONTO"}) {
+      Edits.at(c)->setEnabled(false);
+      if (const auto b = Botoes.find(c); b != Botoes.end()) b->second->setEnabled(false);
+    }
+    RG_Origem->setEnabled(false);
+  }
   TravaNotaFechadaOuImposto();
   habilita_origem_previsao();
 }

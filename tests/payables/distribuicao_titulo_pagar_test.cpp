@@ -153,9 +153,10 @@ TEST_F(Pagar, NotaFechadaEImpostoTravamOTitulo) {
   }
 }
 
-// While the list shows, a loose title may only become "Outras Despesas"; hidden behind another
-// form's call, its origin choices stay; "Conversão" is offered only to a conversion's title,
-// "Adiantamento" only from a supplier advance and "Folha Pagamento" never while editing.
+// While the list shows, a loose title may only become "Outras Despesas" (and a stored one opened
+// there has its origin locked whole); hidden behind another form's call, its origin choices
+// stay; "Conversão" is offered only to a conversion's title, "Adiantamento" only from a
+// supplier advance and "Folha Pagamento" never while editing.
 TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
@@ -166,7 +167,7 @@ TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   auto itens = [&] {
     std::string texto;
     for (QRadioButton* b : d.RG_Origem->findChildren<QRadioButton*>())
-      texto += b->isEnabled() ? "1" : "0";
+      texto += b->isEnabledTo(d.RG_Origem) ? "1" : "0";
     return texto;
   };
   q.Edit();
@@ -177,6 +178,7 @@ TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   q.Edit();
   d.FormShow();
   EXPECT_EQ(itens(), "0001000");
+  EXPECT_FALSE(d.RG_Origem->isEnabled());
   q.Cancel();
   lista.hide();
 }

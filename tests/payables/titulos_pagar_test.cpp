@@ -1108,6 +1108,42 @@ TEST_F(Pagar, OrigemSemNotaDesvinculaAsNotasSeConfirmado) {
   q.Cancel();
 }
 
+// A stored title opened from the list screen cannot change what identifies it nor its amount,
+// whatever its approval; a forecast not yet approved still can, and a hidden list (as the
+// inbound invoice form drives it) leaves them open.
+TEST_F(Pagar, TituloAbertoPelaListaTravaIdentificacaoEValor) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  const char* const travados[] = {"CODIGO_EMPRESA",      "CODIGO_ESPECIE",  "NUMERO_TITULO",
+                                  "CODIGO_FORNECEDOR",   "DATA_VENCIMENTO", "VALOR",
+                                  "NUMERO_TITULO_BANCO", "DESCONTO",        "DATA_DESCONTO"};
+  const struct {
+    double titulo;
+    bool visivel, travado;
+  } casos[] = {{9101, true, true}, {9101, false, false}, {9108, true, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.titulo) + (c.visivel ? " shown" : " hidden"));
+    lista.setVisible(c.visivel);
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = c.titulo;
+    lista.AbreTitulos();
+    q.Edit();
+    d.FormShow();
+    for (const char* coluna : {"VALOR", "NUMERO_TITULO", "DATA_VENCIMENTO"})
+      EXPECT_EQ(d.Edits.at(coluna)->isEnabled(), !c.travado) << coluna;
+    if (c.travado) {
+      for (const char* coluna : travados) EXPECT_FALSE(d.Edits.at(coluna)->isEnabled()) << coluna;
+      EXPECT_FALSE(d.Botoes.at("CODIGO_FORNECEDOR")->isEnabled());
+      EXPECT_FALSE(d.RG_Origem->isEnabled());
+    }
+    q.Cancel();
+  }
+  lista.setVisible(false);
+}
+
 // Under payment approval an approved title in edit keeps its approved values but its number and
 // remarks, and the employee's right decides its distribution; a pending one stays open.
 TEST_F(Pagar, TituloAprovadoTravaOQueFoiAprovado) {
