@@ -1110,6 +1110,20 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   } else {
     for (auto& [coluna, b] : Botoes) b->setEnabled(Edits.at(coluna)->isEnabled());
   }
+  // A title with payments keeps the currency they were made in.
+  if (ui::DBEdit* indice = Edits.at("CODIGO_INDICE"); indice->isEnabled())
+    indice->setEnabled(!Q_Baixa.Active() || Q_Baixa.IsEmpty());
+  if (q.State() == data::DataSetState::Insert) {
+    Edits.at("CODIGO_EMPRESA")->setEnabled(true);
+    Edits.at("CODIGO_EMPRESA")->SetReadOnly(false);
+    Botoes.at("CODIGO_EMPRESA")->setEnabled(true);
+  }
+  // A contract's titles come from the contract; a goods return's title is the return's alone.
+  Novo1->setVisible(origem != "T");
+  B_Novo->setVisible(origem != "T");
+  const bool novo = origem != "T" && lista_.utiliza_devolucao != 1 && AtivaOuDesativa;
+  B_Novo->setEnabled(novo);
+  Novo1->setEnabled(novo);
   if (origem == "A") {
     RG_Origem->setEnabled(false);
     Edits.at("CODIGO_FORNECEDOR")->setEnabled(false);

@@ -1144,6 +1144,39 @@ TEST_F(Pagar, TituloAbertoPelaListaTravaIdentificacaoEValor) {
   lista.setVisible(false);
 }
 
+// The detail's show: a title with payments keeps its currency; a contract's title offers no
+// "&Novo", nor does a goods return's.
+TEST_F(Pagar, MoedaDoTituloPagoENovoDoContrato) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  const struct {
+    double titulo;
+    int devolucao;
+    bool moeda, novoVisivel, novo;
+  } casos[] = {{9101, 0, true, true, true},
+               {9105, 0, false, true, true},
+               {9112, 0, true, false, false},
+               {9101, 1, true, true, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.titulo) + "/" + std::to_string(c.devolucao));
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = c.titulo;
+    lista.AbreTitulos();
+    lista.utiliza_devolucao = c.devolucao;
+    q.Edit();
+    d.FormShow();
+    EXPECT_EQ(d.Edits.at("CODIGO_INDICE")->isEnabled(), c.moeda);
+    EXPECT_EQ(d.B_Novo->isVisibleTo(&d), c.novoVisivel);
+    EXPECT_EQ(d.B_Novo->isEnabled(), c.novo);
+    EXPECT_EQ(d.Novo1->isEnabled(), c.novo);
+    q.Cancel();
+  }
+  lista.utiliza_devolucao = 0;
+}
+
 // Under payment approval an approved title in edit keeps its approved values but its number and
 // remarks, and the employee's right decides its distribution; a pending one stays open.
 TEST_F(Pagar, TituloAprovadoTravaOQueFoiAprovado) {
