@@ -493,8 +493,8 @@ TEST(RetornoDoEnvio, ItauAndSantanderFindACreditByItsZeroFilledNumber) {
 }
 
 // A line for each payment of run 710 whose item shares its number 61 with the run's transfer,
-// as the bank answers them: the number without its kind, the credited account telling them
-// apart. Each line confirms its own payment.
+// as each CNAB 240 bank that writes the bare number answers them: the number without its
+// kind, the credited account telling them apart. Each line confirms its own payment.
 TEST(RetornoDoEnvio, ACreditAndATransferOfTheSameNumberConfirmEachItsOwnPayment) {
   const struct {
     int banco;
@@ -512,11 +512,17 @@ TEST(RetornoDoEnvio, ACreditAndATransferOfTheSameNumberConfirmEachItsOwnPayment)
        "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902",
        GeraPagamentoEletronicoBrasil, ProcessarRetornoBrasil, "0002370432190000012345678 ",
        "000001012343000000055555X "},
+      {33, "033", kPreparoSantander, GeraPagamentoEletronicoSantander, ProcessarRetornoSantander,
+       "00023704321 0000012345678 ", "00000101234 000000055555X "},
+      {356, "356", "", GeraPagamentoEletronicoReal, ProcessarRetornoREAL,
+       "0002370432190000012345678 ", "000001012343000000055555X "},
+      {399, "399", kPreparoHSBC, GeraPagamentoEletronicoHSBC, ProcessarRetornoHSBC,
+       "00023704321 0000012345678 ", "00000101234 000000055555X "},
   };
   for (const auto& c : casos) {
     RetornoDoEnvio r(c.banco, "CNAB 240",
-                     c.preparo +
-                         ";UPDATE KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO SET "
+                     (c.preparo.empty() ? "" : c.preparo + ";") +
+                         "UPDATE KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO SET "
                          "SEQUENCIAL_ITEM_PAGAMENTO = 61 WHERE SEQUENCIAL_ITEM_PAGAMENTO = 1201",
                      c.escritor);
     const auto credito = [&](int sequencia, const char* conta, const char* nome,
@@ -549,6 +555,7 @@ TEST(RetornoDoEnvio, ACreditAndATransferOfTheSameNumberConfirmEachItsOwnPayment)
     };
     std::string header = registro("0000", '0');
     header[142] = '2';
+    header[180] = '0';  // HSBC: a confirmation of payments
     std::string lote = registro("0001", '1');
     lote.replace(8, 5, "C0101");
     r.Le({header, lote, a1, a2, registro("0001", '5'), registro("9999", '9')}, c.leitor);
