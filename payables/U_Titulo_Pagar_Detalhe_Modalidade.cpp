@@ -758,8 +758,17 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
                                     "Pagamento de FGTS", p.Titulo);
         p.Fgts->SetDataSource(ds);
         p.Fgts->SetDataField("PAGAMENTO_FGTS");
-        QObject::connect(p.Fgts, &QCheckBox::clicked, this,
-                         [this] { RunAction([this] { ConfiguraTelaModalidade(); }); });
+        // A new FGTS payment is made for a company (contributor kind 2).
+        QObject::connect(p.Fgts, &QCheckBox::clicked, this, [this] {
+          RunAction([this] {
+            if (!Editando()) return;
+            data::DataSet& m = *MainTable;
+            if (m.State() == data::DataSetState::Insert &&
+                Numero(m.FieldByName("PAGAMENTO_FGTS")) == 1)
+              m.FieldByName("TIPO_CONTRIBUINTE").SetAsString("2");
+            ConfiguraTelaModalidade();
+          });
+        });
         g.Inteira(p.Fgts);
       }
       if (b.codigo == 237 && b.cnab240) {
