@@ -575,10 +575,14 @@ void EntregaSessao(const HostLibrary& library, db::Connection& session,
       } else {
         SessionSetUp(session, options.company, 1);
       }
-    } catch (const std::exception& e) {
-      throw Exception(std::string("não foi possível preparar a sessão (a senha do papel é a "
-                                  "configuração KAPRO_ROLE_PASSWORD ou RolePassword): ") +
-                      e.what());
+    } catch (const EDatabaseError& e) {
+      // Only a refused role names the setting that gives its password.
+      throw Exception(std::string("não foi possível preparar a sessão") +
+                      (e.Code() == -988 || e.Code() == -1979
+                           ? " (a senha do papel é a configuração KAPRO_ROLE_PASSWORD ou "
+                             "RolePassword)"
+                           : "") +
+                      ": " + e.what());
     }
     WriteSessionRows(session, options);
     sync(nullptr, session.NativeHandle(), nullptr);

@@ -37,8 +37,8 @@ std::unique_ptr<db::Connection> OpenSession(const std::string& path, const std::
   try {
     session = database::OpenDatabase(params);
   } catch (const EDatabaseError& e) {
-    // Without a password the setting that gives it is what the user lacks.
-    if (!password.empty() || user.empty()) throw;
+    // A logon refused without a password: the setting that gives it is what the user lacks.
+    if (!password.empty() || user.empty() || e.Code() != -1017) throw;
     throw Exception(std::string(e.what()) + " (sem senha para " + user +
                     ": configure KAPRO_DB_PASSWORD, ou Password no kapro.ini)");
   }

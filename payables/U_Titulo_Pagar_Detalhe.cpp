@@ -746,9 +746,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   Q_Custo_Titulo_Pagar.SetUpdateObject(&Upd_Custo);
   Upd_Custo.InsertSQL.SetText(
       "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
-      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, OBSERVACAO, ID_HISTORICO) VALUES "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, OBSERVACAO, ID_HISTORICO) VALUES "
       "(:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, "
-      "NVL(:VALOR, 0), :ORIGEM, :OBSERVACAO, :ID_HISTORICO)");
+      "NVL(:VALOR, 0), :OBSERVACAO, :ID_HISTORICO)");
   Upd_Custo.ModifySQL.SetText(
       "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, "
       "CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO, "
@@ -778,8 +778,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
     q.FieldByName("ID_CUSTO_TITULO_PAGAR")
         .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR"));
     q.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
-    q.FieldByName("ORIGEM").SetValue(lista_.Q_TituloPagar.FieldByName("ORIGEM").Value());
-    // A new share proposes what is still to be distributed.
+    // A new share has no origin (an origin "A" locks its item and cost object); it proposes
+    // what is still to be distributed.
     q.FieldByName("VALOR").SetAsFloat(std::round((ValorTitulo() - Distribuido()) * 100) / 100);
   };
 
@@ -903,8 +903,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(B_AnexosNotaEntrada, &TF_Titulo_Pagar_Detalhe::B_AnexosNotaEntradaClick);
   QObject::connect(DBGrid_Conversao->selectionModel(), &QItemSelectionModel::currentRowChanged,
                    this, [this] { RunAction([this] { AbreConversao(); }); });
-  for (const char* c : {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO",
-                        "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
+  for (const char* c :
+       {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO", "DESCONTO_DIARIO",
+        "MULTA", "DATA_DESCONTO", "TAXA_BOLETO", "DATA_VENCIMENTO", "DESC_TIPO_DESCONTO"})
     Edits.at(c)->OnExit = [this, c] { RunAction([this, c] { SaidaValores(c); }); };
   for (const char* c : {"VALOR", "VALOR_FECHAMENTO_CAMBIO"})
     Edits.at(c)->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };
@@ -1109,6 +1110,20 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   } else {
     for (auto& [coluna, b] : Botoes) b->setEnabled(Edits.at(coluna)->isEnabled());
   }
+  // A title with payments keeps the currency they were made in.
+  if (ui::DBEdit* indice = Edits.at("CODIGO_INDICE"); indice->isEnabled())
+    indice->setEnabled(!Q_Baixa.Active() || Q_Baixa.IsEmpty());
+  if (q.State() == data::DataSetState::Insert) {
+    Edits.at("CODIGO_EMPRESA")->setEnabled(true);
+    Edits.at("CODIGO_EMPRESA")->SetReadOnly(false);
+    Botoes.at("CODIGO_EMPRESA")->setEnabled(true);
+  }
+  // A contract's titles come from the contract; a goods return's title is the return's alone.
+  Novo1->setVisible(origem != "T");
+  B_Novo->setVisible(origem != "T");
+  const bool novo = origem != "T" && lista_.utiliza_devolucao != 1 && AtivaOuDesativa;
+  B_Novo->setEnabled(novo);
+  Novo1->setEnabled(novo);
   if (origem == "A") {
     RG_Origem->setEnabled(false);
     Edits.at("CODIGO_FORNECEDOR")->setEnabled(false);
@@ -1130,6 +1145,17 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   HabilitaFavorecido();
   pnlTabela->setVisible(Num(LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO")) == 1);
   desabilita_origem_avulso();
+  // A stored title opened from the list screen keeps what identifies it and its amount; the
+  // forms that drive a hidden list (the inbound invoice's maturities) change them there.
+  if (q.State() == data::DataSetState::Edit && lista_.isVisible()) {
+    for (const char* c : {"CODIGO_EMPRESA", "CODIGO_ESPECIE", "NUMERO_TITULO", "CODIGO_FORNECEDOR",
+                          "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO", "CODIGO_INDICE", "VALOR",
+                          "NUMERO_TITULO_BANCO", "DESCONTO", "DATA_DESCONTO"}) {
+      Edits.at(c)->setEnabled(false);
+      if (const auto b = Botoes.find(c); b != Botoes.end()) b->second->setEnabled(false);
+    }
+    RG_Origem->setEnabled(false);
+  }
   TravaNotaFechadaOuImposto();
   habilita_origem_previsao();
 }

@@ -37,14 +37,14 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
       "M.INDICATIVO_FORMA_PAGAMENTO, "
       "M.RAZAO_SOCIAL_FAVORECIDO, NVL(M.TIPO_PESSOA_FAVORECIDO, F.TIPO_PESSOA) "
       "TIPO_PESSOA_FAVORECIDO, M.CNPJ_CPF_FAVORECIDO, "
-      "NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(TO_CHAR(F.CODIGO_BANCO), (SELECT "
-      "TO_CHAR(MIN(CE.CODIGO_BANCO)) "
-      "FROM KAPRO_FIN.CONTA_CORRENTE_ENTIDADE CE WHERE CE.ID_ENTIDADE = F.ID_ENTIDADE))) "
-      "CODIGO_BANCO_FORNECEDOR, NVL(M.CODIGO_AGENCIA_FORNECEDOR, F.CODIGO_AGENCIA) "
-      "CODIGO_AGENCIA_FORNECEDOR, NVL(M.DIGITO_AGENCIA_FORNECEDOR, F.DIGITO_AGENCIA) "
-      "DIGITO_AGENCIA_FORNECEDOR, NVL(M.CONTA_CORRENTE, F.CONTA_CORRENTE_FORNECEDOR) "
-      "CONTA_CORRENTE_FORNECEDOR, NVL(M.DIGITO_CONTA_CORRENTE, F.DIGITO_CONTA_CORRENTE) "
-      "DIGITO_CONTA_FORNECEDOR, M.TIPO_CONTA, M.TIPO_DOCUMENTO, M.CAMPO_LIVRE, M.FINALIDADE_DOC, "
+      "NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(TO_CHAR(F.CODIGO_BANCO), TO_CHAR(CE.CODIGO_BANCO))) "
+      "CODIGO_BANCO_FORNECEDOR, NVL(M.CODIGO_AGENCIA_FORNECEDOR, NVL(F.CODIGO_AGENCIA, "
+      "CE.AGENCIA)) CODIGO_AGENCIA_FORNECEDOR, NVL(M.DIGITO_AGENCIA_FORNECEDOR, "
+      "NVL(F.DIGITO_AGENCIA, CE.DIGITO_AGENCIA)) DIGITO_AGENCIA_FORNECEDOR, "
+      "NVL(M.CONTA_CORRENTE, NVL(F.CONTA_CORRENTE_FORNECEDOR, CE.CONTA)) "
+      "CONTA_CORRENTE_FORNECEDOR, NVL(M.DIGITO_CONTA_CORRENTE, NVL(F.DIGITO_CONTA_CORRENTE, "
+      "CE.DIGITO_CONTA)) DIGITO_CONTA_FORNECEDOR, M.TIPO_CONTA, M.TIPO_DOCUMENTO, M.CAMPO_LIVRE, "
+      "M.FINALIDADE_DOC, "
       "M.FINALIDADE_TED, M.COMP_TIPO_SERVICO, M.CODIGO_COMPENSACAO, M.INSTRUCAO, "
       "M.HORA_CONSULTA_SALDO, M.CARTEIRA, M.NOSSO_NUMERO, M.VALOR_DOCUMENTO, M.FATOR_VENCIMENTO, "
       "M.CODIGO_BANCO, M.MOEDA, M.DIGITO_CODIGO_BARRA, M.CODIGO_EMPRESA_LOCAL, M.CODIGO_INDICE, "
@@ -70,7 +70,10 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
       "SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 37, 12) LINHA_DIGITAVEL_BLOCO4 "
       "FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M JOIN KAPRO_FIN.TITULO_PAGAR T ON "
       "T.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
-      "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIN.BANCO BM ON "
+      "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_ENTIDADE CE "
+      "ON CE.ID_CONTA_CORRENTE_ENTIDADE = (SELECT MIN(X.ID_CONTA_CORRENTE_ENTIDADE) FROM "
+      "KAPRO_FIN.CONTA_CORRENTE_ENTIDADE X WHERE X.ID_ENTIDADE = F.ID_ENTIDADE) "
+      "LEFT JOIN KAPRO_FIN.BANCO BM ON "
       "BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE LEFT JOIN KAPRO_RH.PARAMETRO_PAGAMENTO_INSS PPI "
       "ON PPI.ID_PARAMETRO_PAGAMENTO_INSS = M.ID_PARAMETRO_PAGAMENTO_INSS WHERE "
       "M.SEQUENCIAL_TITULO_PAGAR = "
@@ -755,8 +758,17 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
                                     "Pagamento de FGTS", p.Titulo);
         p.Fgts->SetDataSource(ds);
         p.Fgts->SetDataField("PAGAMENTO_FGTS");
-        QObject::connect(p.Fgts, &QCheckBox::clicked, this,
-                         [this] { RunAction([this] { ConfiguraTelaModalidade(); }); });
+        // A new FGTS payment is made for a company (contributor kind 2).
+        QObject::connect(p.Fgts, &QCheckBox::clicked, this, [this] {
+          RunAction([this] {
+            if (!Editando()) return;
+            data::DataSet& m = *MainTable;
+            if (m.State() == data::DataSetState::Insert &&
+                Numero(m.FieldByName("PAGAMENTO_FGTS")) == 1)
+              m.FieldByName("TIPO_CONTRIBUINTE").SetAsString("2");
+            ConfiguraTelaModalidade();
+          });
+        });
         g.Inteira(p.Fgts);
       }
       if (b.codigo == 237 && b.cnab240) {
@@ -1153,8 +1165,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
   if (Texto(m.FieldByName("MODALIDADE_PAGAMENTO")) == "45") checaChave();
   if (detalhe_.Lista().utiliza_devolucao == 1) {
     checaChave();
+    PreparaGravacao();
     try {
-      SetaValorCampoBoleto(true);
       detalhe_.GravaDireto(m);
     } catch (...) {
       if (m.State() == data::DataSetState::Browse) m.Edit();
@@ -1167,6 +1179,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
+  PreparaGravacao();
+  TF_DetailGrid2::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PreparaGravacao() {
   data::DataSet& m = *MainTable;
   // A code no table holds is refused before the rules that read it.
   m.CheckChangedCodes();
@@ -1182,7 +1199,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
   }
   SetaValorCampoBoleto(true);
   ChecaAntesDeGravar();
-  TF_DetailGrid2::Grava();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChecaAntesDeGravar() {

@@ -104,6 +104,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   // The checks before the row is posted: a refusal shows its message, focuses its control and
   // aborts the post.
   void ChecaAntesDeGravar();
+  // What every save of the row runs before it is posted: the codes, Banrisul's PIX, the boleto
+  // fields and ChecaAntesDeGravar.
+  void PreparaGravacao();
 
   ui::PageControl* PageControl1;
   ui::DBEdit* DBEdit2;  // CODIGO_BANCO_MODALIDADE

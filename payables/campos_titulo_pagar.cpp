@@ -199,6 +199,13 @@ void TF_Titulo_Pagar_Detalhe::Pesquisa(const std::string& coluna) {
 
 void TF_Titulo_Pagar_Detalhe::SaidaValores(const std::string& coluna) {
   data::Query& q = lista_.Q_TituloPagar;
+  const bool vencimento = coluna == "DATA_VENCIMENTO";
+  if (vencimento && q.FieldByName("DATA_VENCIMENTO").IsNull()) {
+    ui::MessageDlg("Atenção! Informe a data de vencimento! ", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    FocaCampo("DATA_VENCIMENTO");
+    Abort();
+  }
   auto n = [&](const char* c) { return Num(q.FieldByName(c).Value()); };
   auto zera = [&](const char* c) { q.FieldByName(c).SetAsFloat(0); };
   if (Editando(q)) {
@@ -213,13 +220,15 @@ void TF_Titulo_Pagar_Detalhe::SaidaValores(const std::string& coluna) {
       zera("MORA_DIARIA");
       zera("JUROS_MORA");
     }
-    if (coluna == "DESCONTO") {
+    // The discount and its type: a discount opens its date (through the type when leaving the
+    // discount) and excludes the daily one; none clears the date.
+    if (coluna == "DESCONTO" || coluna == "DESC_TIPO_DESCONTO") {
       const bool desconto = n("DESCONTO") != 0;
       Edits.at("DATA_DESCONTO")->setEnabled(desconto);
-      Edits.at("DESC_TIPO_DESCONTO")->setEnabled(desconto);
+      if (coluna == "DESCONTO") Edits.at("DESC_TIPO_DESCONTO")->setEnabled(desconto);
       if (desconto) {
         if (n("DESCONTO_DIARIO") != 0) zera("DESCONTO_DIARIO");
-        FocaCampo("DESC_TIPO_DESCONTO");
+        FocaCampo(coluna == "DESCONTO" ? "DESC_TIPO_DESCONTO" : "DATA_DESCONTO");
       } else {
         q.FieldByName("DATA_DESCONTO").Clear();
         FocaCampo("DESCONTO_DIARIO");
@@ -230,7 +239,7 @@ void TF_Titulo_Pagar_Detalhe::SaidaValores(const std::string& coluna) {
       q.FieldByName("DATA_DESCONTO").Clear();
     }
   }
-  if (coluna == "MULTA" || coluna == "DATA_DESCONTO") {
+  if (coluna == "MULTA" || coluna == "DATA_DESCONTO" || vencimento) {
     const Variant vencimento = q.FieldByName("DATA_VENCIMENTO").Value();
     const Variant limite = q.FieldByName("DATA_DESCONTO").Value();
     if (!vencimento.IsNullOrEmpty() && !limite.IsNullOrEmpty() &&
@@ -243,7 +252,7 @@ void TF_Titulo_Pagar_Detalhe::SaidaValores(const std::string& coluna) {
       if (Edits.at("DATA_DESCONTO")->isEnabled()) FocaCampo("DATA_DESCONTO");
     }
   }
-  Calcula_Valor_Liquido();
+  if (!vencimento) Calcula_Valor_Liquido();
 }
 
 void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio() {

@@ -599,8 +599,10 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
     F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar);
   }
   AbreSubTabelas();
-  const double falta = ValorTitulo() - Distribuido();
-  if (std::round(falta * 100) > 0)
+  // With no share left, the whole value is still to distribute, whatever it is.
+  const bool semCotas = !TemDistribuicao();
+  const double falta = semCotas ? ValorTitulo() : ValorTitulo() - Distribuido();
+  if (semCotas || std::round(falta * 100) > 0)
     ui::MessageDlg("Atenção! Faltam " + FormatFloat(",0.00", falta) +
                        " a serem distribuídos na apuração dos custos!!!",
                    ui::MsgDlgType::Warning, {ui::ModalResult::Ok});

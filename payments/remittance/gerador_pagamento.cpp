@@ -136,6 +136,18 @@ bool NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute,
     Abort();
   }
   if (!reservado.empty() && std::filesystem::exists(reservado)) {
+    // Taken from another folder, it would be reported as this folder's file: refused.
+    std::error_code erro;
+    if (std::filesystem::weakly_canonical(std::filesystem::path(reservado).parent_path(), erro) !=
+        std::filesystem::weakly_canonical(pasta, erro)) {
+      execucao.Mensagem(TipoMensagem::Erro,
+                        "O arquivo " + reservado +
+                            ", gravado por um envio anterior desta remessa, está em outra pasta; "
+                            "o pagamento não foi marcado como enviado. Gere a remessa na pasta "
+                            "desse arquivo, ou confira se ele foi enviado ao banco e remova-o "
+                            "para gerá-la novamente.");
+      Abort();
+    }
     execucao.NomeArquivo = reservado;
     execucao.NomePuro = std::filesystem::path(reservado).stem().string();
     return true;

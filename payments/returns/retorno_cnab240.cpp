@@ -182,7 +182,7 @@ void VerificaArquivo(std::vector<std::string>& linhas, int banco) {
   int64_t codigo = 0;
   if (!TryStrToInt(header.substr(0, 3), codigo) || (banco != 0 && codigo != banco))
     throw Exception("Arquivo de retorno do banco " + header.substr(0, 3) +
-                    ": este leitor lê os retornos do banco " + std::to_string(banco) + "!");
+                    ": este leitor lê os retornos do banco " + Format("%.3d", {banco}) + "!");
   if (linhas.back()[7] != '9')
     throw Exception("Arquivo de retorno incompleto: falta o registro Trailler do arquivo!");
 }
@@ -272,14 +272,26 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
       numeroPagamento = leitor.chave == Chave::Valor     ? Variant(referencia->Numero)
                         : leitor.chave == Chave::Digitos ? Variant(SoNumeros(campo))
                                                          : Variant(std::string(campo));
-    } else if (leitor.chave == Chave::Valor) {
-      item = itens.Item(SomenteDigitosValor(campo));
-      numeroPagamento = SomenteDigitosValor(campo);
     } else {
-      const std::string chave =
-          leitor.chave == Chave::Digitos ? SoNumeros(campo) : std::string(campo);
-      if (const auto numero = NumeroCampo(chave)) item = itens.Item(*numero);
-      numeroPagamento = chave;
+      std::optional<double> numero;
+      if (leitor.chave == Chave::Valor) {
+        numero = SomenteDigitosValor(campo);
+        numeroPagamento = *numero;
+      } else {
+        const std::string chave =
+            leitor.chave == Chave::Digitos ? SoNumeros(campo) : std::string(campo);
+        numero = NumeroCampo(chave);
+        numeroPagamento = chave;
+      }
+      // A number without its kind letter: in a credit line, the transfer of that number when
+      // the line credits the transfer's account; otherwise the title's item.
+      if (numero && segmento == 'A') {
+        const auto trecho = [&](Faixa f) { return Trecho(l, f.p, f.q); };
+        item = itens.TransferenciaParaConta(*numero, trecho(colunas->banco),
+                                            trecho(colunas->agencia), trecho(colunas->conta));
+        transferencia = item.has_value();
+      }
+      if (numero && !item) item = itens.Item(*numero);
     }
     if (!item) continue;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bankfiles/largura_retorno.h"
+#include "core/Rotinas.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -103,6 +104,13 @@ ItensPagamento::ItensPagamento(db::Connection& base)
                                   "FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA WHERE "
                                   "ID_ITEM_PAGAMENTO_TRANSF = :SEQUENCIAL "
                                   "AND (RETORNO <> 'O' OR RETORNO IS NULL)")),
+      contaTransferencia_(base.Prepare(
+          "SELECT C.CODIGO_BANCO, A.CODIGO_AGENCIA, C.NUMERO_CONTA "
+          "FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA X "
+          "JOIN KAPRO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = "
+          "X.SEQUENCIAL_CONTA_DESTINO "
+          "JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+          "WHERE X.ID_ITEM_PAGAMENTO_TRANSF = :ID AND (X.RETORNO <> 'O' OR X.RETORNO IS NULL)")),
       rastreamento_(base.Prepare(
           "SELECT /*PRG# 7327*/ M.SEQUENCIAL_TITULO_PAGAR, M.ID_TITULO_PAGAR_MODALIDADE "
           "FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.CODIGO_RASTREAMENTO = :CODIGO "
@@ -126,6 +134,31 @@ std::optional<ItemRetorno> ItensPagamento::Item(double sequencial) {
 
 std::optional<ItemRetorno> ItensPagamento::Transferencia(double id) {
   return Busca(*transferencia_, id, false);
+}
+
+namespace {
+
+// The same number in both, whatever their leading zeros or punctuation; never for an empty one.
+bool MesmoNumero(std::string_view linha, const std::string& cadastro) {
+  const std::optional<double> a = NumeroCampo(SoNumeros(linha));
+  const std::optional<double> b = NumeroCampo(SoNumeros(cadastro));
+  return a && b && *a == *b;
+}
+
+}  // namespace
+
+std::optional<ItemRetorno> ItensPagamento::TransferenciaParaConta(double id, std::string_view banco,
+                                                                  std::string_view agencia,
+                                                                  std::string_view conta) {
+  db::Statement& consulta = *contaTransferencia_;
+  consulta.SetParam(0, id);
+  consulta.Execute();
+  const bool mesma = consulta.Next() && MesmoNumero(banco, consulta.AsString(0)) &&
+                     MesmoNumero(agencia, consulta.AsString(1)) &&
+                     MesmoNumero(conta, consulta.AsString(2));
+  consulta.Close();
+  if (!mesma) return std::nullopt;
+  return ItemRetorno{id, 0};
 }
 
 std::optional<ItemRetorno> ItensPagamento::Rastreamento(const std::string& codigo) {

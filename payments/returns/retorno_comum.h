@@ -58,12 +58,17 @@ class ItensPagamento {
   explicit ItensPagamento(db::Connection& base);
   std::optional<ItemRetorno> Item(double sequencial);
   std::optional<ItemRetorno> Transferencia(double id);
+  // The transfer `id` when the account it credits is the line's (bank, branch and account,
+  // compared as numbers): a bare number in a credit line may be a transfer's or an item's.
+  std::optional<ItemRetorno> TransferenciaParaConta(double id, std::string_view banco,
+                                                    std::string_view agencia,
+                                                    std::string_view conta);
   // A modality by the bank's tracking code, while its item is not yet confirmed.
   std::optional<ItemRetorno> Rastreamento(const std::string& codigo);
 
  private:
   std::optional<ItemRetorno> Busca(db::Statement& consulta, const Variant& chave, bool titulo);
-  std::unique_ptr<db::Statement> item_, transferencia_, rastreamento_;
+  std::unique_ptr<db::Statement> item_, transferencia_, contaTransferencia_, rastreamento_;
 };
 
 // The payment reference the writers put into a line ("D1234": a title's item, "T51": a

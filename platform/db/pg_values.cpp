@@ -150,8 +150,7 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     // The embedded back end's wording of a busy database.
     message =
         "Outra conexão ocupou os registros por mais tempo que a espera permitida; o comando não "
-        "foi executado: " +
-        sql;
+        "foi executado";
   } else if (s == "57014") {
     code = -1013;
     message = message.find("timeout") != std::string::npos

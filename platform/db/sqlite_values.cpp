@@ -398,8 +398,7 @@ EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql) {
 EDatabaseError BusyError(const std::string& sql) {
   return EDatabaseError(
       "Outra conexão ocupou o banco de dados por mais tempo que a espera permitida; o comando "
-      "não foi executado: " +
-          sql,
+      "não foi executado",
       SQLITE_BUSY, sql);
 }
 

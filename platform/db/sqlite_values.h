@@ -73,6 +73,7 @@ EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql);
 // it is. `code` is the extended result code.
 std::string SqliteMessageText(int code, const std::string& message);
 // The database stayed locked by another connection past the busy timeout: `sql` did not run.
+// The user's text quotes no statement; the error keeps it (Statement()).
 EDatabaseError BusyError(const std::string& sql);
 
 }  // namespace kapro::db

@@ -549,6 +549,27 @@ TEST_F(Concorrencia, APaymentRunWhoseMarkFailsOnceLeavesOneFileToSend) {
   std::filesystem::remove_all(pasta);
 }
 
+// A send while another desk holds the database: it ends naming the busy database, not the
+// role's password setting, and quotes no statement to the clerk.
+TEST_F(Concorrencia, ASendOnADatabaseAnotherDeskHoldsNamesTheWaitNotTheRoleOrTheStatement) {
+  const std::filesystem::path pasta =
+      std::filesystem::path(::testing::TempDir()) / ("kapro-pag4-" + std::to_string(getpid()));
+  std::filesystem::remove_all(pasta);
+  std::filesystem::create_directories(pasta);
+  conn->StartTransaction();
+  conn->ExecSQL("UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = SITUACAO");
+  const Relato r = Hosts(1, {"pagamento", "900", "--dir", pasta.string()})[0];
+  conn->Rollback();
+  EXPECT_EQ(r.codigo, 1) << r.texto;
+  EXPECT_NE(r.texto.find("Outra conexão ocupou"), std::string::npos) << r.texto;
+  EXPECT_NE(r.texto.find("o comando não foi executado\n"), std::string::npos) << r.texto;
+  EXPECT_EQ(r.texto.find("KAPRO_ROLE_PASSWORD"), std::string::npos) << r.texto;
+  for (const char* comando : {"BEGIN ", "UPDATE ", "SELECT "})
+    EXPECT_EQ(r.texto.find(comando), std::string::npos) << r.texto;
+  EXPECT_TRUE(std::filesystem::is_empty(pasta));
+  std::filesystem::remove_all(pasta);
+}
+
 // Two desks send the same unsent payment run at once: one file is sent, the other desk's is
 // refused and renamed so no bank takes it.
 TEST_F(Concorrencia, TwoDesksSendingOnePaymentRunSendOneFile) {

@@ -153,9 +153,10 @@ TEST_F(Pagar, NotaFechadaEImpostoTravamOTitulo) {
   }
 }
 
-// While the list shows, a loose title may only become "Outras Despesas"; hidden behind another
-// form's call, its origin choices stay; "Conversão" is offered only to a conversion's title,
-// "Adiantamento" only from a supplier advance and "Folha Pagamento" never while editing.
+// While the list shows, a loose title may only become "Outras Despesas" (and a stored one opened
+// there has its origin locked whole); hidden behind another form's call, its origin choices
+// stay; "Conversão" is offered only to a conversion's title, "Adiantamento" only from a
+// supplier advance and "Folha Pagamento" never while editing.
 TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   TF_Titulo_Pagar lista(*conn_);
   TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
@@ -166,7 +167,7 @@ TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   auto itens = [&] {
     std::string texto;
     for (QRadioButton* b : d.RG_Origem->findChildren<QRadioButton*>())
-      texto += b->isEnabled() ? "1" : "0";
+      texto += b->isEnabledTo(d.RG_Origem) ? "1" : "0";
     return texto;
   };
   q.Edit();
@@ -177,6 +178,7 @@ TEST_F(Pagar, TituloAvulsoSoViraOutrasDespesas) {
   q.Edit();
   d.FormShow();
   EXPECT_EQ(itens(), "0001000");
+  EXPECT_FALSE(d.RG_Origem->isEnabled());
   q.Cancel();
   lista.hide();
 }
@@ -235,6 +237,19 @@ TEST_F(Pagar, PermissaoDeAlterarADistribuicao) {
     EXPECT_EQ(UltimaMensagem(), std::string("Atenção! Faltam ") + falta +
                                     " a serem distribuídos na apuração dos custos!!!");
   }
+  EXPECT_EQ(Cotas(*conn_, 9101), "");
+  // The last share of a title of no value: nothing distributed, the notice still given.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR = 0 WHERE SEQUENCIAL_TITULO_PAGAR = 9101");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+      "CODIGO_EMPENHO, VALOR) VALUES (9190, 9101, 5003, 0)");
+  recusa(9101, 2);
+  d.AbreCusto();
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_excluiClick();
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção! Faltam 0,00 a serem distribuídos na apuração dos custos!!!");
   EXPECT_EQ(Cotas(*conn_, 9101), "");
 }
 
@@ -703,7 +718,7 @@ TEST_F(Pagar, CotaDoTituloDeDevolucaoGravadaDireto) {
             20100);
   const char* const daDevolucao =
       "SELECT COUNT(*) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9101 AND "
-      "CODIGO_EMPENHO = 5003 AND VALOR = 100";
+      "CODIGO_EMPENHO = 5003 AND VALOR = 100 AND ORIGEM IS NULL";  // typed: no origin
   EXPECT_EQ(Numero(daDevolucao), 1);
   EXPECT_EQ(q.State(), data::DataSetState::Edit);
 

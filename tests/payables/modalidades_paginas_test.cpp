@@ -1081,6 +1081,10 @@ TEST_F(Modalidades, ContaPixEFgtsPorForma) {
     fgts = paginas();
     bb->Fgts->click();  // unchecked: the tax page goes and the service type is "98"
     semFgts = paginas();
+    // Ticked on a new row, the FGTS is paid for a company.
+    f.MainTable->FieldByName("TIPO_CONTRIBUINTE").Clear();
+    bb->Fgts->click();
+    EXPECT_EQ(f.MainTable->FieldByName("TIPO_CONTRIBUINTE").AsString(), "2");
     Fecha(f, w);
   });
   runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });

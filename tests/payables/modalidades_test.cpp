@@ -835,6 +835,52 @@ namespace kapro {
 namespace {
 
 // "Atualizar Fornecedor": the account goes to the title's supplier (as typed), a PIX modality
+// A goods-return title saves its modality at once, after the same checks as any other: a row
+// without its paying bank is refused and nothing is stored.
+TEST_F(Modalidades, TituloDeDevolucaoConfereAModalidadeAntesDeGravar) {
+  auto lista = Lista(9103);
+  lista->utiliza_devolucao = 1;
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  const auto modalidades = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+               "SEQUENCIAL_TITULO_PAGAR = 9103")
+        .AsInteger();
+  };
+  const int64_t guardadas = modalidades();
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    f.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").Clear();
+    const size_t antes = dialogs_.Messages().size();
+    f.B_Grava->Click();
+    ASSERT_EQ(dialogs_.Messages().size(), antes + 1);
+    EXPECT_EQ(dialogs_.Messages().back().text, "É necessário informar o Banco! ");
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(modalidades(), guardadas);
+}
+
+// A modality without the payee's bank details shows each from the supplier, else from the
+// first account of the supplier's entity: title 9103's modality 9202, supplier 9001 without its
+// own, takes its entity's account 9101 whole.
+TEST_F(Modalidades, ContaDoFornecedorVemDaEntidadeQuandoFalta) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET CODIGO_BANCO = NULL, CODIGO_AGENCIA = NULL, "
+      "DIGITO_AGENCIA = NULL, CONTA_CORRENTE_FORNECEDOR = NULL, DIGITO_CONTA_CORRENTE = NULL "
+      "WHERE CODIGO_FORNECEDOR = 9001");
+  auto lista = Lista(9103);
+  data::Query& m = lista->F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+  ASSERT_TRUE(m.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9202.0)}));
+  std::string conta;
+  for (const char* c :
+       {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+        "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
+    conta += m.FieldByName(c).AsString() + "/";
+  EXPECT_EQ(conta, "1/3344/X/556677/8/");
+}
 // of Itaú sends its key instead, and answering No writes nothing.
 TEST_F(Modalidades, AtualizaCadastroDoFornecedor) {
   struct Caso {

@@ -894,6 +894,25 @@ TEST_F(Pagar, SaidasDeMultaJurosEDesconto) {
   EXPECT_TRUE(q.FieldByName("DATA_DESCONTO").IsNull());
   d.SaidaValores("DESCONTO");
   EXPECT_FALSE(d.Edits.at("DATA_DESCONTO")->isEnabled());
+  // Leaving the discount's type does as leaving the discount.
+  poe("DESCONTO", 10);
+  poe("DESCONTO_DIARIO", 2);
+  d.SaidaValores("DESC_TIPO_DESCONTO");
+  EXPECT_TRUE(d.Edits.at("DATA_DESCONTO")->isEnabled());
+  EXPECT_DOUBLE_EQ(n("DESCONTO_DIARIO"), 0);
+  // Leaving the due date: a discount date after it is refused and cleared, the same day is
+  // kept, and no due date at all is refused.
+  for (const auto& [dia, fica] : {std::pair{21, true}, std::pair{22, false}}) {
+    q.FieldByName("DATA_DESCONTO").SetAsDateTime(EncodeDate(2026, 12, dia));
+    d.SaidaValores("DATA_VENCIMENTO");
+    EXPECT_EQ(q.FieldByName("DATA_DESCONTO").IsNull(), !fica) << dia;
+  }
+  EXPECT_EQ(UltimaMensagem(),
+            "ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de Vencimento "
+            "do Título!");
+  q.FieldByName("DATA_VENCIMENTO").Clear();
+  EXPECT_THROW(d.SaidaValores("DATA_VENCIMENTO"), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Atenção! Informe a data de vencimento! ");
   q.Cancel();
 }
 
@@ -1087,6 +1106,75 @@ TEST_F(Pagar, OrigemSemNotaDesvinculaAsNotasSeConfirmado) {
   EXPECT_TRUE(d.Q_NotaEntrada.IsEmpty());
   EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabNotaEntrada)));
   q.Cancel();
+}
+
+// A stored title opened from the list screen cannot change what identifies it nor its amount,
+// whatever its approval; a forecast not yet approved still can, and a hidden list (as the
+// inbound invoice form drives it) leaves them open.
+TEST_F(Pagar, TituloAbertoPelaListaTravaIdentificacaoEValor) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  const char* const travados[] = {"CODIGO_EMPRESA",      "CODIGO_ESPECIE",  "NUMERO_TITULO",
+                                  "CODIGO_FORNECEDOR",   "DATA_VENCIMENTO", "VALOR",
+                                  "NUMERO_TITULO_BANCO", "DESCONTO",        "DATA_DESCONTO"};
+  const struct {
+    double titulo;
+    bool visivel, travado;
+  } casos[] = {{9101, true, true}, {9101, false, false}, {9108, true, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.titulo) + (c.visivel ? " shown" : " hidden"));
+    lista.setVisible(c.visivel);
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = c.titulo;
+    lista.AbreTitulos();
+    q.Edit();
+    d.FormShow();
+    for (const char* coluna : {"VALOR", "NUMERO_TITULO", "DATA_VENCIMENTO"})
+      EXPECT_EQ(d.Edits.at(coluna)->isEnabled(), !c.travado) << coluna;
+    if (c.travado) {
+      for (const char* coluna : travados) EXPECT_FALSE(d.Edits.at(coluna)->isEnabled()) << coluna;
+      EXPECT_FALSE(d.Botoes.at("CODIGO_FORNECEDOR")->isEnabled());
+      EXPECT_FALSE(d.RG_Origem->isEnabled());
+    }
+    q.Cancel();
+  }
+  lista.setVisible(false);
+}
+
+// The detail's show: a title with payments keeps its currency; a contract's title offers no
+// "&Novo", nor does a goods return's.
+TEST_F(Pagar, MoedaDoTituloPagoENovoDoContrato) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  const struct {
+    double titulo;
+    int devolucao;
+    bool moeda, novoVisivel, novo;
+  } casos[] = {{9101, 0, true, true, true},
+               {9105, 0, false, true, true},
+               {9112, 0, true, false, false},
+               {9101, 1, true, true, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.titulo) + "/" + std::to_string(c.devolucao));
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = c.titulo;
+    lista.AbreTitulos();
+    lista.utiliza_devolucao = c.devolucao;
+    q.Edit();
+    d.FormShow();
+    EXPECT_EQ(d.Edits.at("CODIGO_INDICE")->isEnabled(), c.moeda);
+    EXPECT_EQ(d.B_Novo->isVisibleTo(&d), c.novoVisivel);
+    EXPECT_EQ(d.B_Novo->isEnabled(), c.novo);
+    EXPECT_EQ(d.Novo1->isEnabled(), c.novo);
+    q.Cancel();
+  }
+  lista.utiliza_devolucao = 0;
 }
 
 // Under payment approval an approved title in edit keeps its approved values but its number and

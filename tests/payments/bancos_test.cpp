@@ -492,6 +492,85 @@ TEST(RetornoDoEnvio, ItauAndSantanderFindACreditByItsZeroFilledNumber) {
   }
 }
 
+// A line for each payment of run 710 whose item shares its number 61 with the run's transfer,
+// as each CNAB 240 bank that writes the bare number answers them: the number without its
+// kind, the credited account telling them apart. Each line confirms its own payment.
+TEST(RetornoDoEnvio, ACreditAndATransferOfTheSameNumberConfirmEachItsOwnPayment) {
+  const struct {
+    int banco;
+    const char* codigo;
+    std::string preparo;
+    EscritorPagamento escritor;
+    LeitorRetorno leitor;
+    const char* contaCredito;  // positions 18-43 of each segment A, as the bank's layout has them
+    const char* contaTransferencia;
+  } casos[] = {
+      {341, "341", kPreparoItau, GeraPagamentoEletronicoItau, ProcessarRetornoItau,
+       "00023704321 000001234567 8", "00000101234 000000055555 X"},
+      {1, "001",
+       "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '98' "
+       "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902",
+       GeraPagamentoEletronicoBrasil, ProcessarRetornoBrasil, "0002370432190000012345678 ",
+       "000001012343000000055555X "},
+      {33, "033", kPreparoSantander, GeraPagamentoEletronicoSantander, ProcessarRetornoSantander,
+       "00023704321 0000012345678 ", "00000101234 000000055555X "},
+      {356, "356", "", GeraPagamentoEletronicoReal, ProcessarRetornoREAL,
+       "0002370432190000012345678 ", "000001012343000000055555X "},
+      {399, "399", kPreparoHSBC, GeraPagamentoEletronicoHSBC, ProcessarRetornoHSBC,
+       "00023704321 0000012345678 ", "00000101234 000000055555X "},
+  };
+  for (const auto& c : casos) {
+    RetornoDoEnvio r(c.banco, "CNAB 240",
+                     (c.preparo.empty() ? "" : c.preparo + ";") +
+                         "UPDATE KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO SET "
+                         "SEQUENCIAL_ITEM_PAGAMENTO = 61 WHERE SEQUENCIAL_ITEM_PAGAMENTO = 1201",
+                     c.escritor);
+    const auto credito = [&](int sequencia, const char* conta, const char* nome,
+                             const char* valor) {
+      std::string l(240, ' ');
+      const std::string campos = std::string(c.codigo) + "00013" + "0000" +
+                                 std::to_string(sequencia) + "A000" + conta + nome;
+      l.replace(0, campos.size(), campos);
+      l.replace(73, 2, "61");
+      l.replace(93, 8, "10032025");
+      for (size_t p : {119, 162}) l.replace(p, 15, valor);
+      l.replace(154, 8, "10032025");
+      l.replace(230, 2, "00");
+      return l;
+    };
+    const std::string a1 =
+        credito(1, c.contaCredito, "JOSE ACOUGUE ME               ", "000000000150000");
+    const std::string a2 =
+        credito(3, c.contaTransferencia, "FRIGORIFICO ACAI LTDA         ", "000000000500000");
+    // The file sent carries what the answer echoes: the accounts, names, number and date.
+    std::vector<std::string> enviadas;
+    for (const std::string& l : r.Escritas())
+      if (l[7] == '3' && l[13] == 'A') enviadas.push_back(l.substr(17, 84));
+    ASSERT_EQ(enviadas, (std::vector<std::string>{a1.substr(17, 84), a2.substr(17, 84)}))
+        << c.codigo;
+    const auto registro = [&](const char* lote, char tipo) {
+      std::string l(240, ' ');
+      l.replace(0, 8, std::string(c.codigo) + lote + tipo);
+      return l;
+    };
+    std::string header = registro("0000", '0');
+    header[142] = '2';
+    header[180] = '0';  // HSBC: a confirmation of payments
+    std::string lote = registro("0001", '1');
+    lote.replace(8, 5, "C0101");
+    r.Le({header, lote, a1, a2, registro("0001", '5'), registro("9999", '9')}, c.leitor);
+    std::vector<std::string> lidas;
+    for (const LinhaRetorno& l : r.form.DadosRetorno)
+      lidas.push_back(LinhaTabulada(l) + "\t" + l.TIPO.AsString() + "\t" +
+                      l.ID_TITULO_PAGAR_MODALIDADE.AsString());
+    EXPECT_EQ(lidas,
+              (std::vector<std::string>{
+                  "OK\t00\t\t\t\t\tJOSE ACOUGUE ME\t901\t61\t1500.00\t10/03/2025\tD\t9901",
+                  "OK\t00\t\t\t\t\tFRIGORIFICO ACAI LTDA\t61\t61\t5000.00\t10/03/2025\tT\t0"}))
+        << c.codigo;
+  }
+}
+
 // Itau's segment N of each tax, 14-digit amounts where that tax's block has them, read back as
 // written: title 906 (450.10, due 20/03/2025) of run 710, paid 10/03/2025.
 TEST(RetornoDoEnvio, ItauReadsEachTaxSegmentWhereTheWriterPutsItsAmountsAndDates) {

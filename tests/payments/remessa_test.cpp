@@ -343,6 +343,37 @@ TEST(PagamentoCNAB240, ARecordedFileLeftInPlaceIsCheckedNotWrittenAgain) {
   EXPECT_EQ(e.Situacao(), "E");
 }
 
+// The recorded file of an earlier send lies in another folder than this send's (another desk
+// sends it there, or the clerk changed the folder since): the send is refused naming it, writes
+// nothing in its own folder and never reports that file as its own; a send to that folder
+// finishes the run with it.
+TEST(PagamentoCNAB240, ARecordedFileInAnotherFolderIsNamedNotTakenAsThisFoldersFile) {
+  Envio e;
+  const auto outra = e.base.Pasta / "outra";
+  std::filesystem::create_directories(outra);
+  const auto arquivo = outra / "PG080301.REM";
+  WriteFileBytes(arquivo, Golden("cnab240_pagamento.rem"));
+  e.base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET ARQUIVO_RESERVADO = :A "
+      "WHERE SEQUENCIAL_PAGAMENTO = 700",
+      {arquivo.string()});
+  EXPECT_FALSE(e.Gera());
+  EXPECT_EQ(e.mensagens,
+            std::vector<std::string>{
+                "O arquivo " + arquivo.string() +
+                ", gravado por um envio anterior desta remessa, está em outra pasta; o pagamento "
+                "não foi marcado como enviado. Gere a remessa na pasta desse arquivo, ou confira "
+                "se ele foi enviado ao banco e remova-o para gerá-la novamente."});
+  EXPECT_TRUE(std::filesystem::is_empty(e.base.Saida));
+  EXPECT_EQ(e.Situacao(), "");
+  (*e.envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = outra.string() + "/";
+  e.mensagens.clear();
+  e.senha = SenhaConfirmada(e.mensagens);
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(e.senha.ArquivoGerado, arquivo.string());
+  EXPECT_EQ(e.Situacao(), "E");
+}
+
 // A send while another desk holds the database's write lock waits the desk's lock wait, then
 // ends with the busy database named, no file written and the run unsent; once the other desk
 // is done, the send writes its one file.

@@ -168,6 +168,8 @@ TEST(RetornoCNAB240, RefusesFilesOfAnotherWidthBankOrCutShortAndKeepsNoRow) {
   r.Grava(bom);
   EXPECT_EQ(r.Le(ProcessarRetornoItau),
             "Arquivo de retorno do banco 001: este leitor lê os retornos do banco 341!");
+  EXPECT_EQ(r.Le(ProcessarRetornoSantander),
+            "Arquivo de retorno do banco 001: este leitor lê os retornos do banco 033!");
   std::vector<std::string> cortada(bom.begin(), bom.end() - 1);
   r.Grava(cortada);
   EXPECT_EQ(r.Le(ProcessarRetornoCNAB240),
@@ -317,8 +319,8 @@ TEST(RetornoCNAB240, VerdictsByBank) {
   EXPECT_EQ(r.form.DadosRetorno[0].AGENDAMENTO.AsInteger(), 1);
   // A remittance is refused with the warning, by every reader.
   const std::pair<const char*, LeitorRetorno> leitores[] = {{"033", ProcessarRetornoSantander},
-                                                     {"001", ProcessarRetornoCNAB240},
-                                                     {"341", ProcessarRetornoItau}};
+                                                            {"001", ProcessarRetornoCNAB240},
+                                                            {"341", ProcessarRetornoItau}};
   for (const auto& [banco, leitor] : leitores) {
     std::vector<std::string> remessa = arquivo(banco, "00        ", "10032025");
     remessa[0][142] = '1';

@@ -51,7 +51,7 @@ TEST(ServerErrors, EachClassOfRefusalIsWordedInPortuguese) {
        "A transação conflitou com outra conexão; o comando não foi executado"},
       {"55P03", "could not obtain lock on row in relation \"titulo\"", "", "", -54,
        "Outra conexão ocupou os registros por mais tempo que a espera permitida; o comando não "
-       "foi executado: SELECT 1"},
+       "foi executado"},
       {"57014", "canceling statement due to statement timeout", "", "", -1013,
        "O comando foi cancelado: passou do tempo limite"},
       {"57014", "canceling statement due to user request", "", "", -1013,

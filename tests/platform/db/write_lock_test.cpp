@@ -171,7 +171,7 @@ TEST_F(WriteLock, EveryPathOutsideATransactionWaitsForAnotherDesksWrite) {
   }
 }
 
-TEST_F(WriteLock, ALockHeldPastTheTimeoutNamesTheOperationThatCouldNotRun) {
+TEST_F(WriteLock, ALockHeldPastTheTimeoutKeepsTheStatementOutOfTheUsersText) {
   auto other = Desk(20000);
   auto desk = Desk(100);
   other->StartTransaction();
@@ -184,7 +184,9 @@ TEST_F(WriteLock, ALockHeldPastTheTimeoutNamesTheOperationThatCouldNotRun) {
     } catch (const EDatabaseError& e) {
       const std::string text = e.what();
       EXPECT_NE(text.find("Outra conexão ocupou o banco de dados"), std::string::npos) << text;
-      EXPECT_NE(text.find("GRAVA_LANCE"), std::string::npos) << text;
+      // The statement is the error's, not the user's text.
+      EXPECT_EQ(text.find("GRAVA_LANCE"), std::string::npos) << text;
+      EXPECT_NE(e.Statement().find("GRAVA_LANCE"), std::string::npos) << e.Statement();
       EXPECT_EQ(text.find("database is locked"), std::string::npos) << text;
     }
     EXPECT_FALSE(desk->InTransaction()) << path;
