@@ -681,6 +681,10 @@ std::string TF_eDoc_Nativo::obterXmlCancelamentoNFe(const std::string& chave) {
 
 void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
   if (!Cancelamento().cancelamento_nota) return;
+  const Variant modelo = conn_.SelectValue(
+      "SELECT MODELO_NF FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
+  if (!modelo.IsNullOrEmpty() && edoc::Trim(modelo.AsString()) == "65")
+    return cancelarNFCeAutorizada(chave, id);
   spdNFe->ExigeServico();
   setarSituacaoNFeProcessamento(id);
   std::string ultima;
@@ -732,6 +736,53 @@ void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id)
         });
     if (!cancelada) {
       cancelamentoNFeRecusado(id, consulta.situacao, doEvento.descricaoRetorno);
+      return;
+    }
+    exibirLog("", kCorVerde);
+    exibirLog(consulta.descricaoRetorno, kCorVerde);
+  } catch (const std::exception& e) {
+    ui::MessageDlg(
+        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+        "vermelho no campo \"Progresso\" !",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    throw Exception(e.what());
+  }
+}
+
+void TF_eDoc_Nativo::cancelarNFCeAutorizada(const std::string& chave, int64_t id) {
+  try {
+    exibirLog("Configurando Cancelamento...", kCorPreto);
+    TNFCeNativo& nfce = nfceImpressao(Q_NFeSelecionada);
+    std::string data = dataCancelamentoNFe(id);
+    const Variant cupom = conn_.SelectValue(
+        "SELECT MIN(ID_CUPOM) FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
+    const double idCupom = cupom.IsNullOrEmpty() ? 0 : cupom.AsFloat();
+    TRetornoManager consulta;
+    std::string recusa;
+    // The coupon's cancellation is held until the authority confirms the note's.
+    const bool cancelada = edoc::cancelarSemTransacaoAberta(
+        conn_,
+        [&] {
+          if (idCupom > 0)
+            edoc::registrarCancelamentoCupom(
+                conn_, FormatDateTime("dd/mm/yyyy hh:nn:ss", DataServidor(conn_)),
+                Cancelamento().justificativa, edoc::Trim(UsuarioBanco(conn_)), idCupom);
+        },
+        [&] {
+          exibirLog("Carregando dados Cancelamento...", kCorPreto);
+          exibirLog("Recebendo Retorno...", kCorPreto);
+          consulta = nfce.PedirCancelamentoNFCe(idCupom, chave, Cancelamento().justificativa,
+                                                TTipoEnvioNFCe::teNFCE, recusa);
+          if (consulta.situacao != "C") return false;
+          if (!consulta.dataCancelamento.empty()) data = consulta.dataCancelamento;
+          return true;
+        },
+        [&] {
+          cancelarNFeBancoNaData(id, data);
+          gravarNFeCancelada(id, "", consulta.protocoloCancelamento, data);
+        });
+    if (!cancelada) {
+      cancelamentoNFeRecusado(id, consulta.situacao, recusa);
       return;
     }
     exibirLog("", kCorVerde);

@@ -87,6 +87,10 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // Once confirmed: processing, the database cancellation in a transaction, the event through
   // the component, the consult that commits it (cancelled) or rolls it back.
   void cancelarNFeAutorizada(const std::string& chave, int64_t id) override;
+  // An NFC-e of the list: no processing mark; the coupon's cancellation and the note's, held in
+  // a transaction, are committed once the e-document server (the NFC-e component's stand-in)
+  // answers the key cancelled.
+  void cancelarNFCeAutorizada(const std::string& chave, int64_t id);
   // The event's XML the component left in its recipient folder (key + "-caneve.xml").
   std::string obterXmlCancelamentoNFe(const std::string& chave) override;
   // The XML stored on the note when it was authorised (or cancelled).
