@@ -507,14 +507,21 @@ TEST_F(Nativo, NFCeNaoEEnviadaPeloGerenciador) {
   EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
 }
 
-// A note whose order has a goods-return report stops the whole cancellation with its notice:
-// neither it nor the other selected note is cancelled.
+// A note whose order has a goods-return report with returned products stops the whole
+// cancellation with its notice: neither it nor the other selected note is cancelled. A report
+// that returns nothing does not count.
 TEST_F(Nativo, CancelamentoParadoComOcorrenciaDeDevolucao) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO) "
       "VALUES (1, 4291)");
   base.Conn->Commit();
   AbreSimulado();
+  EXPECT_FALSE(tela->VerificaBO(4204));
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+      "ID_BOLETIM_OCORRENCIA_DEV, QUANTIDADE) VALUES (1, 1, 2)");
+  base.Conn->Commit();
+  EXPECT_TRUE(tela->VerificaBO(4204));
   Marca({4201});
   tela->gerenciaEnvioNFe(tela->selecionarNFe());
   ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
