@@ -1072,7 +1072,8 @@ TRetornoManager TF_eDoc_Nativo::InutilizarNFe(const std::string& aAno, const std
 }
 
 void TF_eDoc_Nativo::prepararInutilizacao(TF_Inutilizacao_eDoc& dialogo) {
-  dialogo.setarTipoInutilizacao(0);
+  // The NFS-e tab voids the service invoices' numbers at the e-document server.
+  dialogo.setarTipoInutilizacao(abaNFSeAtiva() ? 1 : 0);
   dialogo.OnInutilizarNFe = [this](const std::string& ano, const std::string& cnpj,
                                    const std::string& modelo, const std::string& serie,
                                    const std::string& inicial, const std::string& final,
@@ -1082,6 +1083,10 @@ void TF_eDoc_Nativo::prepararInutilizacao(TF_Inutilizacao_eDoc& dialogo) {
 }
 
 void TF_eDoc_Nativo::btnInutilizaClick() {
+  if (mdfeVisivel()) {
+    edoc::Aviso("Falta Desenvolver!");
+    return;
+  }
   LimpaLog();
   TF_Inutilizacao_eDoc dialogo(conn_, this);
   prepararInutilizacao(dialogo);
