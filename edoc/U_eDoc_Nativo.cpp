@@ -858,7 +858,34 @@ void TF_eDoc_Nativo::statusServicoNFe() {
   spdNFe->ModoOperacao = modo;
 }
 
+bool TF_eDoc_Nativo::nfceNaAba() const {
+  return FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe;
+}
+
+void TF_eDoc_Nativo::carregarModosJanelaNFe() {
+  if (!nfceNaAba()) return carregarModosNFe();
+  comboModo->SetItems({"Normal"});
+  comboModo->SetItemIndex(0);
+  GroupBoxMotivoContingencia->setVisible(false);
+}
+
+void TF_eDoc_Nativo::statusServicoNFCe() {
+  try {
+    const TStatusNFCe status = nfceImpressao(Q_NFe).ConsultarStatusNFCe(nullptr);
+    lblSefaz->setText(QString::fromStdString(status.SitSefaz));
+    lblScan->setText(QString::fromStdString(status.SitScan));
+    // The reader keeps the "=" of "AMBIENTE=".
+    const std::string ambiente =
+        edoc::Trim(status.Ambiente.starts_with("=") ? status.Ambiente.substr(1) : status.Ambiente);
+    if (!ambiente.empty()) lblAmbiente->setText(QString::fromStdString(ambiente));
+  } catch (const std::exception&) {
+    lblSefaz->setText("Não foi possível verificar o status do serviço");
+    lblScan->setText("");
+  }
+}
+
 void TF_eDoc_Nativo::atualizarStatusServico() {
+  if (nfceNaAba()) return statusServicoNFCe();
   const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
   if (!pais.IsNullOrEmpty() && pais.AsString() == "5860") return;
   if (!btnAtualiza->isEnabled()) return;

@@ -76,7 +76,13 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // The NF-e modes: Normal, the contingency server of the component's state (its caption
   // names it), EPEC; the first one chosen.
   void carregarModosNFe() override;
-  void carregarModosJanelaNFe() override { carregarModosNFe(); }
+  // An NFC-e of the NF-e tab is sent by its checkout: the single mode "Normal", no reason.
+  void carregarModosJanelaNFe() override;
+  // The NF-e tab shows an NFC-e.
+  bool nfceNaAba() const;
+  // The NFC-e service's situations and environment, from the e-document server (the NFC-e
+  // component's stand-in).
+  void statusServicoNFCe();
   // The received document's DANFE or DACTE made by the components from its stored XML.
   void mostrarDocumentoDestinado(const std::string& vTipo, data::Query& xml) override;
   // The DANFE (species "NFE") or DACTE ("CTE") of `xml` as the PDF `pdf`.

@@ -107,6 +107,21 @@ TEST_F(DanfceNativo, AServerRefusalIsLogged) {
     EXPECT_NE(m.text, "Documentos impressos na impressora padrão!");
 }
 
+// An NFC-e on the NF-e tab is shown in the single mode "Normal", without the contingency reason,
+// with the NFC-e service's status as the e-document server gives it.
+TEST_F(DanfceNativo, ModeAndStatusOfTheNfceService) {
+  ASSERT_EQ(tela->comboModo->count(), 1);
+  EXPECT_EQ(tela->comboModo->itemText(0).toStdString(), "Normal");
+  EXPECT_EQ(tela->comboModo->currentIndex(), 0);
+  EXPECT_TRUE(tela->GroupBoxMotivoContingencia->isHidden());
+  tela->atualizarStatusServico();
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em Operação");
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação");
+  size_t pedidos = 0;
+  for (const auto& p : servidor.Pedidos()) pedidos += p.Caminho == "/ManagerAPIWeb/nfce/status";
+  EXPECT_EQ(pedidos, 1u);
+}
+
 // Cancelling an NFC-e of the list goes to the e-document server (the NFC-e component's
 // stand-in): the coupon and the note are cancelled together once the server answers the key
 // cancelled; a refused justification leaves both authorised, never in processing.
