@@ -525,6 +525,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void gravarTx2NFe(const TNFe& fe);
   // The text options of the environment shown, with the build's lines in the log.
   const edoc::OpcoesTx2& opcoesEnvio();
+  // The printer the NF-e batch names (its `impressora` line); none here.
+  virtual std::string impressoraLoteNFe() { return {}; }
   // The NF-e's batch for the environment shown; a payment refused before its date puts the NF-e
   // back in typing.
   void montarTx2NFe(TNFe& fe);

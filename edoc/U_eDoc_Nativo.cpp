@@ -749,6 +749,10 @@ void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id)
   }
 }
 
+std::string TF_eDoc_Nativo::impressoraLoteNFe() {
+  return impressoraPreferidaLote(conn_).value_or(std::string());
+}
+
 void TF_eDoc_Nativo::cancelarNFCeAutorizada(const std::string& chave, int64_t id) {
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);

@@ -93,6 +93,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // Once confirmed: processing, the database cancellation in a transaction, the event through
   // the component, the consult that commits it (cancelled) or rolls it back.
   void cancelarNFeAutorizada(const std::string& chave, int64_t id) override;
+  // The user's preferred printer (a preference neither 0 nor 1).
+  std::string impressoraLoteNFe() override;
   // An NFC-e of the list: no processing mark; the coupon's cancellation and the note's, held in
   // a transaction, are committed once the e-document server (the NFC-e component's stand-in)
   // answers the key cancelled.
