@@ -756,7 +756,7 @@ std::string TF_eDoc_Nativo::impressoraLoteNFe() {
 void TF_eDoc_Nativo::cancelarNFCeAutorizada(const std::string& chave, int64_t id) {
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
-    TNFCeNativo& nfce = nfceImpressao(Q_NFeSelecionada);
+    TNFCeNativo& nfce = nfceEmpresa(static_cast<int>(retornaEmpresaNota(static_cast<double>(id))));
     std::string data = dataCancelamentoNFe(id);
     const Variant cupom = conn_.SelectValue(
         "SELECT MIN(ID_CUPOM) FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});

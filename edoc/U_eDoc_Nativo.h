@@ -220,6 +220,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void imprimeDanfe(data::Query& sel);
   // The coupon operations set to the row's company's server.
   TNFCeNativo& nfceImpressao(data::Query& sel);
+  // The same for the company `empresa`.
+  TNFCeNativo& nfceEmpresa(int empresa);
   void PreparaMenuChaveAcesso();
   void LeConfiguracaoEstacao();
   std::unique_ptr<TAbasCTe> abasCTe_;
