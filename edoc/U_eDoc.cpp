@@ -1069,7 +1069,8 @@ bool TF_eDoc::VerificaBO(int64_t AID_NFe) {
               .SelectValue(
                   "SELECT MIN(B.ID_BOLETIM_OCORRENCIA_DEV) FROM KAPRO_MAT.NOTA_SAIDA S JOIN "
                   "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
-                  "WHERE S.ID_NOTA_FISCAL = :ID",
+                  "JOIN KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I ON I.ID_BOLETIM_OCORRENCIA_DEV = "
+                  "B.ID_BOLETIM_OCORRENCIA_DEV WHERE S.ID_NOTA_FISCAL = :ID",
                   {Variant(AID_NFe)})
               .IsNullOrEmpty();
 }

@@ -528,6 +528,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void gravarTx2NFe(const TNFe& fe);
   // The text options of the environment shown, with the build's lines in the log.
   const edoc::OpcoesTx2& opcoesEnvio();
+  // The printer the NF-e batch names (its `impressora` line); none here.
+  virtual std::string impressoraLoteNFe() { return {}; }
   // The NF-e's batch for the environment shown; a payment refused before its date puts the NF-e
   // back in typing.
   void montarTx2NFe(TNFe& fe);
@@ -697,6 +699,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   data::Query& gradeCTe();
   // The situation's description of the last manifest that carries the CT-e.
   std::string situacaoMDFeDoCTe(int64_t id);
+  // A CT-e of a manifest neither in typing nor cancelled is refused for cancellation, with the
+  // manifest's situation in the warning.
+  bool recusaCancelamentoCTeEmMDFe(int64_t id);
   void resolverCTeFacade(data::Query& selecao);
   void resolverCTe(int64_t id, const std::string& chave, TRetornoManager& r);
   // Refuses (a warning and a silent abort) an empty selection, CT-e not authorised and CT-e

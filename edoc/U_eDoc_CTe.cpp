@@ -777,13 +777,7 @@ void TF_eDoc::cancelarCTe(int64_t id) {
     Aviso("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
     return;
   }
-  if (documentoEmMDFeAtivo(static_cast<double>(id), 0)) {
-    Aviso(
-        "Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a "
-        "situação \"" +
-        situacaoMDFeDoCTe(id) + "\"!");
-    return;
-  }
+  if (recusaCancelamentoCTeEmMDFe(id)) return;
   if (verificaTituloRecebidoCTe(static_cast<double>(id))) {
     Aviso(
         "Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor "
@@ -799,11 +793,7 @@ void TF_eDoc::cancelarCTe(int64_t id) {
   try {
     if (q.FieldByName("FORA_SISTEMA").AsFloat() != 0) {
       // Issued outside the system: the database side is all there is to cancel.
-      db::Transaction t(conn_);
-      cancelarCTeBanco(id, data);
-      t.Commit();
-      edoc::setarSituacaoCTeCancelado(conn_, id, "N", nullptr, data);
-      return;
+      return edoc::cancelarCTeEmitidoForaSistema(conn_, id, data);
     }
     std::string protocolo;
     TRetornoManager consulta;
@@ -840,6 +830,15 @@ void TF_eDoc::cancelarCTe(int64_t id) {
         "vermelho no campo \"Progresso\" !");
     throw Exception(e.what());
   }
+}
+
+bool TF_eDoc::recusaCancelamentoCTeEmMDFe(int64_t id) {
+  if (!documentoEmMDFeAtivo(static_cast<double>(id), 0)) return false;
+  Aviso(
+      "Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a "
+      "situação \"" +
+      situacaoMDFeDoCTe(id) + "\"!");
+  return true;
 }
 
 std::string TF_eDoc::situacaoMDFeDoCTe(int64_t id) {

@@ -407,6 +407,7 @@ const edoc::OpcoesTx2& TF_eDoc::opcoesEnvio() {
           : std::string(1,
                         static_cast<char>(std::toupper(static_cast<unsigned char>(ambiente[0]))));
   opcoesTx2.Log = [this](const std::string& texto) { exibirLog(texto, kCorPreto); };
+  opcoesTx2.ImpressoraEdoc = impressoraLoteNFe();
   return opcoesTx2;
 }
 

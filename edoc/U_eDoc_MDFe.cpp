@@ -1119,23 +1119,7 @@ void TF_eDoc::reenviarEmailMDFe(const std::string& chave, double id, const std::
   try {
     exibirLog("Configurando envio de email...", kCorPreto);
     exibirLog("Carregando parâmetros...", kCorPreto);
-    // The billing addresses of the recipients of the manifest's CT-e, of its NF-e, of its other
-    // documents, and of its issuer.
-    data::Query emails(&conn_);
-    emails.SQL.SetText(
-        "SELECT DISTINCT EE.EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL EE WHERE EE.TIPO_MAIL = 'FA' AND "
-        "EE.EMAIL IS NOT NULL AND EE.ID_ENTIDADE IN (SELECT C.DESTINATARIO_ID_ENTIDADE FROM "
-        "KAPRO_FIS.MDFE_DOCUMENTO D JOIN KAPRO_FIS.CTE C ON C.ID_CTE = D.ID_CTE WHERE D.ID_MDFE = "
-        ":ID_MDFE UNION SELECT N.ID_ENTIDADE_DEST FROM KAPRO_FIS.MDFE_DOCUMENTO D JOIN "
-        "KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL WHERE D.ID_MDFE = "
-        ":ID_MDFE UNION SELECT D.DESTINATARIO_ID_ENTIDADE FROM KAPRO_FIS.MDFE_DOCUMENTO D WHERE "
-        "D.ID_MDFE = :ID_MDFE AND D.ID_CTE IS NULL AND D.ID_NOTA_FISCAL IS NULL UNION SELECT "
-        "M.EMITENTE_ID_ENTIDADE FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = :ID_MDFE) ORDER BY "
-        "EE.EMAIL");
-    emails.ParamByName("ID_MDFE").SetAsFloat(id);
-    emails.Open();
-    for (emails.First(); !emails.Eof(); emails.Next()) {
-      const std::string para = Texto(emails.FieldByName("EMAIL"));
+    for (const std::string& para : edoc::emailsMDFe(conn_, id)) {
       const std::string corpo = edoc::CorpoLinhas(
           {{"EmailDestinatario", para},
            {"ChaveNota", chave},

@@ -681,6 +681,10 @@ std::string TF_eDoc_Nativo::obterXmlCancelamentoNFe(const std::string& chave) {
 
 void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
   if (!Cancelamento().cancelamento_nota) return;
+  const Variant modelo = conn_.SelectValue(
+      "SELECT MODELO_NF FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
+  if (!modelo.IsNullOrEmpty() && edoc::Trim(modelo.AsString()) == "65")
+    return cancelarNFCeAutorizada(chave, id);
   spdNFe->ExigeServico();
   setarSituacaoNFeProcessamento(id);
   std::string ultima;
@@ -732,6 +736,57 @@ void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id)
         });
     if (!cancelada) {
       cancelamentoNFeRecusado(id, consulta.situacao, doEvento.descricaoRetorno);
+      return;
+    }
+    exibirLog("", kCorVerde);
+    exibirLog(consulta.descricaoRetorno, kCorVerde);
+  } catch (const std::exception& e) {
+    ui::MessageDlg(
+        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+        "vermelho no campo \"Progresso\" !",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    throw Exception(e.what());
+  }
+}
+
+std::string TF_eDoc_Nativo::impressoraLoteNFe() {
+  return impressoraPreferidaLote(conn_).value_or(std::string());
+}
+
+void TF_eDoc_Nativo::cancelarNFCeAutorizada(const std::string& chave, int64_t id) {
+  try {
+    exibirLog("Configurando Cancelamento...", kCorPreto);
+    TNFCeNativo& nfce = nfceEmpresa(static_cast<int>(retornaEmpresaNota(static_cast<double>(id))));
+    std::string data = dataCancelamentoNFe(id);
+    const Variant cupom = conn_.SelectValue(
+        "SELECT MIN(ID_CUPOM) FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
+    const double idCupom = cupom.IsNullOrEmpty() ? 0 : cupom.AsFloat();
+    TRetornoManager consulta;
+    std::string recusa;
+    // The coupon's cancellation is held until the authority confirms the note's.
+    const bool cancelada = edoc::cancelarSemTransacaoAberta(
+        conn_,
+        [&] {
+          if (idCupom > 0)
+            edoc::registrarCancelamentoCupom(
+                conn_, FormatDateTime("dd/mm/yyyy hh:nn:ss", DataServidor(conn_)),
+                Cancelamento().justificativa, edoc::Trim(UsuarioBanco(conn_)), idCupom);
+        },
+        [&] {
+          exibirLog("Carregando dados Cancelamento...", kCorPreto);
+          exibirLog("Recebendo Retorno...", kCorPreto);
+          consulta = nfce.PedirCancelamentoNFCe(idCupom, chave, Cancelamento().justificativa,
+                                                TTipoEnvioNFCe::teNFCE, recusa);
+          if (consulta.situacao != "C") return false;
+          if (!consulta.dataCancelamento.empty()) data = consulta.dataCancelamento;
+          return true;
+        },
+        [&] {
+          cancelarNFeBancoNaData(id, data);
+          gravarNFeCancelada(id, "", consulta.protocoloCancelamento, data);
+        });
+    if (!cancelada) {
+      cancelamentoNFeRecusado(id, consulta.situacao, recusa);
       return;
     }
     exibirLog("", kCorVerde);
@@ -807,7 +862,34 @@ void TF_eDoc_Nativo::statusServicoNFe() {
   spdNFe->ModoOperacao = modo;
 }
 
+bool TF_eDoc_Nativo::nfceNaAba() const {
+  return FIs_NFCe && PageControl1->ActivePage() == TabSheetNFe;
+}
+
+void TF_eDoc_Nativo::carregarModosJanelaNFe() {
+  if (!nfceNaAba()) return carregarModosNFe();
+  comboModo->SetItems({"Normal"});
+  comboModo->SetItemIndex(0);
+  GroupBoxMotivoContingencia->setVisible(false);
+}
+
+void TF_eDoc_Nativo::statusServicoNFCe() {
+  try {
+    const TStatusNFCe status = nfceImpressao(Q_NFe).ConsultarStatusNFCe(nullptr);
+    lblSefaz->setText(QString::fromStdString(status.SitSefaz));
+    lblScan->setText(QString::fromStdString(status.SitScan));
+    // The reader keeps the "=" of "AMBIENTE=".
+    const std::string ambiente =
+        edoc::Trim(status.Ambiente.starts_with("=") ? status.Ambiente.substr(1) : status.Ambiente);
+    if (!ambiente.empty()) lblAmbiente->setText(QString::fromStdString(ambiente));
+  } catch (const std::exception&) {
+    lblSefaz->setText("Não foi possível verificar o status do serviço");
+    lblScan->setText("");
+  }
+}
+
 void TF_eDoc_Nativo::atualizarStatusServico() {
+  if (nfceNaAba()) return statusServicoNFCe();
   const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
   if (!pais.IsNullOrEmpty() && pais.AsString() == "5860") return;
   if (!btnAtualiza->isEnabled()) return;
@@ -1021,7 +1103,8 @@ TRetornoManager TF_eDoc_Nativo::InutilizarNFe(const std::string& aAno, const std
 }
 
 void TF_eDoc_Nativo::prepararInutilizacao(TF_Inutilizacao_eDoc& dialogo) {
-  dialogo.setarTipoInutilizacao(0);
+  // The NFS-e tab voids the service invoices' numbers at the e-document server.
+  dialogo.setarTipoInutilizacao(abaNFSeAtiva() ? 1 : 0);
   dialogo.OnInutilizarNFe = [this](const std::string& ano, const std::string& cnpj,
                                    const std::string& modelo, const std::string& serie,
                                    const std::string& inicial, const std::string& final,
@@ -1031,6 +1114,10 @@ void TF_eDoc_Nativo::prepararInutilizacao(TF_Inutilizacao_eDoc& dialogo) {
 }
 
 void TF_eDoc_Nativo::btnInutilizaClick() {
+  if (mdfeVisivel()) {
+    edoc::Aviso("Falta Desenvolver!");
+    return;
+  }
   LimpaLog();
   TF_Inutilizacao_eDoc dialogo(conn_, this);
   prepararInutilizacao(dialogo);

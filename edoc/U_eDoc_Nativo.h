@@ -76,7 +76,13 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // The NF-e modes: Normal, the contingency server of the component's state (its caption
   // names it), EPEC; the first one chosen.
   void carregarModosNFe() override;
-  void carregarModosJanelaNFe() override { carregarModosNFe(); }
+  // An NFC-e of the NF-e tab is sent by its checkout: the single mode "Normal", no reason.
+  void carregarModosJanelaNFe() override;
+  // The NF-e tab shows an NFC-e.
+  bool nfceNaAba() const;
+  // The NFC-e service's situations and environment, from the e-document server (the NFC-e
+  // component's stand-in).
+  void statusServicoNFCe();
   // The received document's DANFE or DACTE made by the components from its stored XML.
   void mostrarDocumentoDestinado(const std::string& vTipo, data::Query& xml) override;
   // The DANFE (species "NFE") or DACTE ("CTE") of `xml` as the PDF `pdf`.
@@ -87,6 +93,12 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // Once confirmed: processing, the database cancellation in a transaction, the event through
   // the component, the consult that commits it (cancelled) or rolls it back.
   void cancelarNFeAutorizada(const std::string& chave, int64_t id) override;
+  // The user's preferred printer (a preference neither 0 nor 1).
+  std::string impressoraLoteNFe() override;
+  // An NFC-e of the list: no processing mark; the coupon's cancellation and the note's, held in
+  // a transaction, are committed once the e-document server (the NFC-e component's stand-in)
+  // answers the key cancelled.
+  void cancelarNFCeAutorizada(const std::string& chave, int64_t id);
   // The event's XML the component left in its recipient folder (key + "-caneve.xml").
   std::string obterXmlCancelamentoNFe(const std::string& chave) override;
   // The XML stored on the note when it was authorised (or cancelled).
@@ -208,6 +220,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void imprimeDanfe(data::Query& sel);
   // The coupon operations set to the row's company's server.
   TNFCeNativo& nfceImpressao(data::Query& sel);
+  // The same for the company `empresa`.
+  TNFCeNativo& nfceEmpresa(int empresa);
   void PreparaMenuChaveAcesso();
   void LeConfiguracaoEstacao();
   std::unique_ptr<TAbasCTe> abasCTe_;

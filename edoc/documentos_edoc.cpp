@@ -189,12 +189,13 @@ LEFT JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = N.CODIGO_EMPRESA
 WHERE I.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1)
 ORDER BY N.NUMERO_DOCUMENTO, I.ID_NOTA_FISCAL, QUEBRA)SQL";
 
-// An item in KG weighs its quantity; the others are valued by their volumes.
+// An item in KG weighs its quantity; the others are valued by their volumes. The ICMS-ST the
+// customer pays with the goods is part of what it receives for.
 constexpr const char* kColunasComprovante = R"SQL(
   CASE WHEN I.UNIDADE = 'KG' THEN I.QUANTIDADE ELSE 0 END PESO,
   NVL(I.QUANTIDADE_VOLUMES, 0) QUANTIDADE_VOLUMES,
   ROUND(CASE WHEN I.UNIDADE = 'KG' THEN I.QUANTIDADE ELSE NVL(I.QUANTIDADE_VOLUMES, 0) END
-    * I.VALOR_UNITARIO, 2) VALOR_TOTAL)SQL";
+    * I.VALOR_UNITARIO + NVL(I.VALOR_ICMS_ST, 0), 2) VALOR_TOTAL)SQL";
 
 constexpr const char* kSqlComprovanteTitulos = R"SQL(
 SELECT T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR

@@ -487,14 +487,17 @@ void TGerenciadorCTe::cancelarCTe(int64_t id) {
   q.SQL.SetText(
       "SELECT C.ID_CTE, C.SITUACAO, C.CHAVE_ACESSO, C.NUMERO_PROTOCOLO PROTOCOLO, "
       "TO_CHAR(NVL(C.DATA_CANCELAMENTO, SYSDATE), 'DD/MM/YYYY HH24:MI:SS') DATA_CANCELAMENTO_CTE, "
-      "E.UF FROM KAPRO_FIS.CTE C LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
-      "C.CODIGO_EMPRESA WHERE C.ID_CTE = :ID_CTE");
+      "E.UF, NVL(CC.DOCUMENTO_EMITIDO_FORA_SISTEMA, 0) FORA_SISTEMA FROM KAPRO_FIS.CTE C LEFT "
+      "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA LEFT JOIN "
+      "KAPRO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE WHERE C.ID_CTE = "
+      ":ID_CTE");
   q.ParamByName("ID_CTE").SetValue(Variant(id));
   q.Open();
   if (q.IsEmpty() || Texto(q.FieldByName("SITUACAO")) != "A") {
     Aviso("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
     return;
   }
+  if (tela_.recusaCancelamentoCTeEmMDFe(id)) return;
   if (tela_.verificaTituloRecebidoCTe(static_cast<double>(id))) {
     Aviso(
         "Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor "
@@ -510,6 +513,10 @@ void TGerenciadorCTe::cancelarCTe(int64_t id) {
   TRetornoManager resposta, consulta;
   try {
     Log("Configurando Cancelamento...");
+    if (q.FieldByName("FORA_SISTEMA").AsFloat() != 0) {
+      // Issued outside the system: the database side is all there is to cancel.
+      return edoc::cancelarCTeEmitidoForaSistema(conn_, id, data);
+    }
     std::string mensagem;
     // No transaction stays open while the component waits for the authority.
     const bool cancelada = edoc::cancelarSemTransacaoAberta(

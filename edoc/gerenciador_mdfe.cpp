@@ -588,21 +588,16 @@ void TGerenciadorMDFe::enviarEmailMDFe(const std::string& chave, int64_t id, con
       Log("Configurando envio de email...");
       Log("Carregando parâmetros...");
     }
+    // The company's mail account for every recipient.
     data::Query q(&conn_);
     q.SQL.SetText(
-        "SELECT DISTINCT X.EMAIL, P.SERVIDOR_SMTP, P.PORTA_SMTP, P.EMAIL_REMETENTE, "
-        "P.USUARIO_AUT_SMTP, P.SENHA_EMAIL FROM (SELECT EE.EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL EE "
-        "WHERE EE.TIPO = 'FA' AND EE.ID_ENTIDADE IN (SELECT C.DESTINATARIO_ID_ENTIDADE FROM "
-        "KAPRO_FIS.MDFE_DOCUMENTO D JOIN KAPRO_FIS.CTE C ON C.ID_CTE = D.ID_CTE WHERE D.ID_MDFE = "
-        ":ID UNION SELECT N.ID_ENTIDADE_DEST FROM KAPRO_FIS.MDFE_DOCUMENTO D JOIN "
-        "KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL WHERE D.ID_MDFE = :ID "
-        "UNION SELECT E.ID_ENTIDADE FROM KAPRO_FIS.MDFE M JOIN KAPRO_VEN.ENTIDADE E ON "
-        "E.CPF_CNPJ = M.EMITENTE_CNPJ WHERE M.ID_MDFE = :ID)) X CROSS JOIN KAPRO_NFE.PARAMETROS "
-        "P WHERE P.CODIGO_EMPRESA = :EMPRESA ORDER BY X.EMAIL");
-    q.ParamByName("ID").SetValue(Variant(id));
+        "SELECT P.SERVIDOR_SMTP, P.PORTA_SMTP, P.EMAIL_REMETENTE, P.USUARIO_AUT_SMTP, "
+        "P.SENHA_EMAIL FROM KAPRO_NFE.PARAMETROS P WHERE P.CODIGO_EMPRESA = :EMPRESA");
     q.ParamByName("EMPRESA").SetValue(empresa);
     q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
+    const std::vector<std::string> emails =
+        q.IsEmpty() ? std::vector<std::string>() : edoc::emailsMDFe(conn_, static_cast<double>(id));
+    for (const std::string& email : emails) {
       if (verboso) Log("Enviando email...");
       spd.Email = {};
       spd.Email.ServidorSmtp = Texto(q.FieldByName("SERVIDOR_SMTP"));
@@ -614,7 +609,6 @@ void TGerenciadorMDFe::enviarEmailMDFe(const std::string& chave, int64_t id, con
       spd.Email.Assunto = "Envio de Manifesto Eletrônico de Documentos Fiscais";
       spd.Email.Mensagem =
           "Segue em anexo o XML e o PDF do Manifesto Eletrônico de Documentos Fiscais";
-      const std::string email = Texto(q.FieldByName("EMAIL"));
       const std::string resposta = spd.EnviaEmailXMLMDFe(arquivoXml, pdf, email);
       if (verboso) Log("Recuperando retorno...");
       ValidaResposta(resposta);

@@ -90,9 +90,13 @@ std::string TF_eDoc_Nativo::xmlImpressaoNFe(data::Query& sel, bool recuperaArqui
 }
 
 TNFCeNativo& TF_eDoc_Nativo::nfceImpressao(data::Query& sel) {
+  return nfceEmpresa(sel.FieldByName("CODIGO_EMPRESA").AsInteger());
+}
+
+TNFCeNativo& TF_eDoc_Nativo::nfceEmpresa(int empresa) {
   TNFCeNativo& nfce = NFCe();
-  nfce.setarParametrosEDocNFCe(sel.FieldByName("CODIGO_EMPRESA").AsInteger(), TTipoConexao::tcDBE,
-                               0, TOrigemEnvio_Log::oeGerenciadoreDOC);
+  nfce.setarParametrosEDocNFCe(empresa, TTipoConexao::tcDBE, 0,
+                               TOrigemEnvio_Log::oeGerenciadoreDOC);
   if (!nfce.Configurado())
     throw Exception("Servidor de documentos eletrônicos da NFC-e não configurado.");
   return nfce;

@@ -1039,7 +1039,6 @@ void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
   }
   const std::string chave =
       chave_Acesso.empty() ? Texto(q.FieldByName("CHAVE_ACESSO").Value()) : chave_Acesso;
-  const std::string& d = cliente_.Delimitador();
   std::string recusa;
   bool cancelado = false;
   try {
@@ -1050,22 +1049,13 @@ void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
     edoc::registrarCancelamentoCupom(conn_,
                                      FormatDateTime("dd/mm/yyyy hh:nn:ss", DataServidor(conn_)),
                                      Justificativa, UserName, id_Cupom);
-    const std::string resposta =
-        cliente_.Post(Raiz(TipoEnvio) + "cancela", {{"ChaveNota", chave},
-                                                    {"Justificativa", Justificativa},
-                                                    {"CNPJ", cnpj_},
-                                                    {"Grupo", grupo_}});
-    edoc::validaException(resposta, d);
-    const std::vector<std::string> f = edoc::Campos(resposta, d);
-    const TRetornoManager r = consultarNFCeChave(chave, TipoEnvio, id_Cupom);
-    if (r.situacao != "C") {
-      // Not confirmed: the transaction rolls back; the log (which commits) comes after it.
-      for (size_t i = 2; i < f.size(); ++i) recusa += (i > 2 ? d : "") + f[i];
-    } else {
+    const TRetornoManager r =
+        PedirCancelamentoNFCe(id_Cupom, chave, Justificativa, TipoEnvio, recusa);
+    // Not confirmed: the transaction rolls back; the log (which commits) comes after it.
+    if (r.situacao == "C") {
       try {
         conn_.ExecSQL("UPDATE KAPRO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :P WHERE ID_CUPOM = :ID",
-                      {Variant(r.protocoloCancelamento.empty() ? f[0] : r.protocoloCancelamento),
-                       Variant(id_Cupom)});
+                      {Variant(r.protocoloCancelamento), Variant(id_Cupom)});
       } catch (const std::exception& e) {
         throw Exception(
             std::string("Ocorreu o seguinte erro ao atualizar no banco de dados o XML de "
@@ -1085,6 +1075,22 @@ void TNFCeEdoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
   else
     Log("   " + recusa, mmFita, id_Cupom, kVermelho, true);
   Log(kTracos, mmFita, id_Cupom);
+}
+
+TRetornoManager TNFCeEdoc::PedirCancelamentoNFCe(double id_Cupom, const std::string& chave,
+                                                 const std::string& Justificativa,
+                                                 TTipoEnvioNFCe TipoEnvio, std::string& recusa) {
+  const std::string& d = cliente_.Delimitador();
+  const std::string resposta = cliente_.Post(
+      Raiz(TipoEnvio) + "cancela",
+      {{"ChaveNota", chave}, {"Justificativa", Justificativa}, {"CNPJ", cnpj_}, {"Grupo", grupo_}});
+  edoc::validaException(resposta, d);
+  const std::vector<std::string> f = edoc::Campos(resposta, d);
+  recusa.clear();
+  for (size_t i = 2; i < f.size(); ++i) recusa += (i > 2 ? d : "") + f[i];
+  TRetornoManager r = consultarNFCeChave(chave, TipoEnvio, id_Cupom);
+  if (r.protocoloCancelamento.empty() && !f.empty()) r.protocoloCancelamento = f[0];
+  return r;
 }
 
 TStatusNFCe TNFCeEdoc::ValidarStatusNFCe(const std::string& retorno) {

@@ -64,6 +64,11 @@ class TNFCeEdoc {
   void CancelarNFCe(double id_Cupom, const std::string& chave_Acesso,
                     const std::string& Justificativa, QTextEdit* mmFita,
                     const std::string& UserName, TTipoEnvioNFCe TipoEnvio);
+  // Asks the server to cancel the key and consults it then: the consult's answer, with the
+  // cancellation's protocol when the consult has none; `recusa` gets the server's text.
+  TRetornoManager PedirCancelamentoNFCe(double id_Cupom, const std::string& chave,
+                                        const std::string& Justificativa, TTipoEnvioNFCe TipoEnvio,
+                                        std::string& recusa);
   void DescartarNFCe(double id_cupom, const std::string& chave_Acesso, QTextEdit* mmFita,
                      TTipoEnvioNFCe TipoEnvio);
   TRetornoManager InutilizarNFCe(const std::string& Serie, const std::string& NotaIni,

@@ -1,9 +1,6 @@
 #include "edoc/nfse_nativo.h"
 
-#include "core/kapro_util.h"
-#include "edoc/texto_edoc.h"
-#include "framework/db/helpers.h"
-#include "platform/data/query.h"
+#include "edoc/preferencias_impressao.h"
 
 namespace kapro {
 
@@ -14,17 +11,8 @@ TNFSeNativo::TNFSeNativo(db::Connection& conn, const edoc::ClienteEdoc& cliente,
 }
 
 std::string TNFSeNativo::linhaImpressora() {
-  data::Query q(&conn_);
-  q.SQL.SetText(
-      "SELECT NVL(P.UTILIZA_IMPRESSAO_EDOC, 0) UTILIZA_IMPRESSAO_EDOC, P.IMPRESSORA FROM "
-      "KAPRO.USUARIO_PREFERENCIAS P JOIN KAPRO_RH.FUNCIONARIO F ON F.ID_ENTIDADE = "
-      "P.ID_ENTIDADE WHERE UPPER(F.USERNAME) = :U");
-  q.ParamByName("U").SetValue(Variant(edoc::Maiusculas(edoc::Trim(UsuarioBanco(conn_)))));
-  q.Open();
-  if (q.IsEmpty()) return {};
-  const int utiliza = q.FieldByName("UTILIZA_IMPRESSAO_EDOC").AsInteger();
-  if (utiliza == 0 || utiliza == 1) return {};
-  return "IMPRESSORA=" + q.FieldByName("IMPRESSORA").AsString();
+  const std::optional<std::string> impressora = impressoraPreferidaLote(conn_);
+  return impressora ? "IMPRESSORA=" + *impressora : std::string();
 }
 
 }  // namespace kapro

@@ -6,6 +6,20 @@
 
 namespace kapro {
 
+std::optional<std::string> impressoraPreferidaLote(db::Connection& conn) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT NVL(P.UTILIZA_IMPRESSAO_EDOC, 0) UTILIZA_IMPRESSAO_EDOC, P.IMPRESSORA FROM "
+      "KAPRO.USUARIO_PREFERENCIAS P JOIN KAPRO_RH.FUNCIONARIO F ON F.ID_ENTIDADE = "
+      "P.ID_ENTIDADE WHERE UPPER(F.USERNAME) = :U");
+  q.ParamByName("U").SetValue(Variant(edoc::Maiusculas(edoc::Trim(UsuarioBanco(conn)))));
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
+  const int utiliza = q.FieldByName("UTILIZA_IMPRESSAO_EDOC").AsInteger();
+  if (utiliza == 0 || utiliza == 1) return std::nullopt;
+  return q.FieldByName("IMPRESSORA").AsString();
+}
+
 TPreferenciasImpressaoEdoc::TPreferenciasImpressaoEdoc(db::Connection& conn, QCheckBox& check,
                                                        QComboBox& combo,
                                                        std::string impressorasEdoc)

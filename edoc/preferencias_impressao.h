@@ -4,6 +4,7 @@
 // user entity in KAPRO.USUARIO_PREFERENCIAS, loaded when the form shows and saved when it closes.
 #include <QCheckBox>
 #include <QComboBox>
+#include <optional>
 #include <string>
 
 namespace kapro {
@@ -11,6 +12,10 @@ namespace kapro {
 namespace db {
 class Connection;
 }
+
+// The printer of the user's preference row when its UTILIZA_IMPRESSAO_EDOC is neither 0 nor 1
+// (the native manager's batches name it); none otherwise.
+std::optional<std::string> impressoraPreferidaLote(db::Connection& conn);
 
 class TPreferenciasImpressaoEdoc {
  public:

@@ -187,6 +187,13 @@ void cancelarCTeBanco(db::Connection& conn, int64_t id, const std::string& data)
   }
 }
 
+void cancelarCTeEmitidoForaSistema(db::Connection& conn, int64_t id, const std::string& data) {
+  db::Transaction t(conn);
+  cancelarCTeBanco(conn, id, data);
+  t.Commit();
+  setarSituacaoCTeCancelado(conn, id, "N", nullptr, data);
+}
+
 void registrarCancelamentoCTe(db::Connection& conn, int64_t id, const std::string& protocolo,
                               const std::string& justificativa,
                               const std::string& dataCancelamento) {

@@ -55,6 +55,9 @@ std::string justificativaCancelamentoCTe(db::Connection& conn, int64_t id,
 // The database side of a cancellation (KAPRO_FIS.PKG_CTE.CANCELAR_CTE with `data` and 'C'),
 // without a commit.
 void cancelarCTeBanco(db::Connection& conn, int64_t id, const std::string& data);
+// A CT-e issued outside the system has no event to send: its database cancellation at `data`,
+// committed, and the CT-e marked cancelled.
+void cancelarCTeEmitidoForaSistema(db::Connection& conn, int64_t id, const std::string& data);
 // An accepted cancellation recorded (protocol, justification, user, date, letter C) without a
 // commit.
 void registrarCancelamentoCTe(db::Connection& conn, int64_t id, const std::string& protocolo,

@@ -4,6 +4,7 @@
 #include "edoc/grava_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/db/helpers.h"
+#include "platform/data/query.h"
 
 namespace kapro::edoc {
 
@@ -46,6 +47,25 @@ void recusaReenvioMDFe(db::Connection& conn, int64_t id) {
       {"MDF-e", false},
       conn.SelectValue("SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :ID", {Variant(id)}),
       Situacao(conn, id));
+}
+
+std::vector<std::string> emailsMDFe(db::Connection& conn, double idMdfe) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT DISTINCT EE.EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL EE WHERE EE.TIPO_MAIL = 'FA' AND "
+      "EE.EMAIL IS NOT NULL AND EE.ID_ENTIDADE IN (SELECT C.DESTINATARIO_ID_ENTIDADE FROM "
+      "KAPRO_FIS.MDFE_DOCUMENTO D JOIN KAPRO_FIS.CTE C ON C.ID_CTE = D.ID_CTE WHERE D.ID_MDFE = "
+      ":ID_MDFE UNION SELECT N.ID_ENTIDADE_DEST FROM KAPRO_FIS.MDFE_DOCUMENTO D JOIN "
+      "KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL WHERE D.ID_MDFE = "
+      ":ID_MDFE UNION SELECT D.DESTINATARIO_ID_ENTIDADE FROM KAPRO_FIS.MDFE_DOCUMENTO D WHERE "
+      "D.ID_MDFE = :ID_MDFE AND D.ID_CTE IS NULL AND D.ID_NOTA_FISCAL IS NULL UNION SELECT "
+      "M.EMITENTE_ID_ENTIDADE FROM KAPRO_FIS.MDFE M WHERE M.ID_MDFE = :ID_MDFE) ORDER BY "
+      "EE.EMAIL");
+  q.ParamByName("ID_MDFE").SetAsFloat(idMdfe);
+  q.Open();
+  std::vector<std::string> emails;
+  for (q.First(); !q.Eof(); q.Next()) emails.push_back(q.FieldByName("EMAIL").AsString());
+  return emails;
 }
 
 }  // namespace kapro::edoc

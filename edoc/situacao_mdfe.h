@@ -2,6 +2,8 @@
 // The statements that move an MDF-e's situation letter on a send (P processing, A authorised),
 // shared by the managers and the host, and the refusal of a manifest the authority answered.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "servicos/retornos_sefaz.h"
@@ -17,5 +19,8 @@ void setarSituacaoMDFeAutorizado(db::Connection& conn, const TRetornoManager& r)
 bool respondidoMDFe(db::Connection& conn, int64_t id);
 // Refuses, before any request, a manifest the authority answered, naming its number.
 void recusaReenvioMDFe(db::Connection& conn, int64_t id);
+// The billing ('FA') addresses, distinct and in order, of the recipients of the manifest's CT-e,
+// of its NF-e, of its other documents, and of its issuer.
+std::vector<std::string> emailsMDFe(db::Connection& conn, double idMdfe);
 
 }  // namespace kapro::edoc

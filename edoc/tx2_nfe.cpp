@@ -44,6 +44,10 @@ const char* const kDinheiro = "'FM999999999990.00'";
 
 // A plate as the layout takes it: upper case, without the hyphen or the space of the plate mask.
 #define PLACA(x) "REPLACE(REPLACE(UPPER(" x "), '-', ''), ' ', '')"
+// The vehicle of the carrier goes unless the company keeps it out of deliveries beyond its own
+// municipality.
+#define ENVIA_VEICULO \
+  "(:NAO_ENVIA_TRANSP = 0 OR CE.CODIGO_MUNICIPIO_IBGE = CD.CODIGO_MUNICIPIO_IBGE)"
 
 // The ANP code of the item's fuel: the standalone item's own, else its product's.
 #define CODIGO_ANP "COALESCE(INS.CODIGO_PRODUTO_ANP, PRC.CODIGO_PRODUTO_ANP)"
@@ -189,20 +193,19 @@ const std::vector<CampoTx2>& CamposCabecalho() {
        "THEN ', ' || T.NUMERO END, 1, 60) END"},
       {"xMun_X09", CORTE("T.CIDADE", 60)},
       {"UF_X10", "UPPER(T.UF)"},
-      {"placa_X19", "CASE WHEN :NAO_ENVIA_TRANSP = 0 THEN " PLACA(
-                        "NVL(R.PLACA_VEICULO, S.PLACA_VEICULO)") " END"},
+      {"placa_X19",
+       "CASE WHEN " ENVIA_VEICULO " THEN " PLACA("NVL(R.PLACA_VEICULO, S.PLACA_VEICULO)") " END"},
       {"UF_X20",
-       "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) IS NOT NULL THEN "
+       "CASE WHEN " ENVIA_VEICULO " AND NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) IS NOT NULL THEN "
        "UPPER(NVL(R.UF_PLACA, S.UF_PLACA)) END"},
       {"RNTC_X21",
-       "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) IS NOT NULL THEN "
+       "CASE WHEN " ENVIA_VEICULO " AND NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) IS NOT NULL THEN "
        "T.RNTRC END"},
       // The load list's trailer, its state from the fleet's vehicle of that plate.
-      {"placa_X23", "CASE WHEN :NAO_ENVIA_TRANSP = 0 THEN " PLACA("R.PLACA_CARRETA") " END"},
-      {"UF_X24",
-       "CASE WHEN :NAO_ENVIA_TRANSP = 0 AND R.PLACA_CARRETA IS NOT NULL THEN (SELECT "
-       "UPPER(MIN(EQ.UF_PLACA)) FROM KAPRO_FRO.EQUIPAMENTO EQ WHERE " PLACA("EQ.PLACA") " = " PLACA(
-           "R.PLACA_CARRETA") ") END"},
+      {"placa_X23", "CASE WHEN " ENVIA_VEICULO " THEN " PLACA("R.PLACA_CARRETA") " END"},
+      {"UF_X24", "CASE WHEN " ENVIA_VEICULO " AND R.PLACA_CARRETA IS NOT NULL THEN (SELECT "
+                 "UPPER(MIN(EQ.UF_PLACA)) FROM KAPRO_FRO.EQUIPAMENTO EQ WHERE " PLACA(
+                     "EQ.PLACA") " = " PLACA("R.PLACA_CARRETA") ") END"},
       {"qVol_X27", nullptr},
       {"esp_X28", CORTE("S.ESPECIE_VOLUMES", 60)},
       {"marca_X29", CORTE("S.MARCA", 60)},

@@ -107,5 +107,58 @@ TEST_F(DanfceNativo, AServerRefusalIsLogged) {
     EXPECT_NE(m.text, "Documentos impressos na impressora padrão!");
 }
 
+// An NFC-e on the NF-e tab is shown in the single mode "Normal", without the contingency reason,
+// with the NFC-e service's status as the e-document server gives it.
+TEST_F(DanfceNativo, ModeAndStatusOfTheNfceService) {
+  ASSERT_EQ(tela->comboModo->count(), 1);
+  EXPECT_EQ(tela->comboModo->itemText(0).toStdString(), "Normal");
+  EXPECT_EQ(tela->comboModo->currentIndex(), 0);
+  EXPECT_TRUE(tela->GroupBoxMotivoContingencia->isHidden());
+  tela->atualizarStatusServico();
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em Operação");
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação");
+  size_t pedidos = 0;
+  for (const auto& p : servidor.Pedidos()) pedidos += p.Caminho == "/ManagerAPIWeb/nfce/status";
+  EXPECT_EQ(pedidos, 1u);
+}
+
+// Cancelling an NFC-e of the list goes to the e-document server (the NFC-e component's
+// stand-in): the coupon and the note are cancelled together once the server answers the key
+// cancelled; a refused justification leaves both authorised, never in processing.
+TEST_F(DanfceNativo, CancellationGoesThroughTheServerWithTheCoupon) {
+  db::Connection& conn = *base.Conn;
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, SEQUENCIAL_PDV, NUMERO_DOCUMENTO, "
+      "SERIE, SITUACAO, CHAVE_ACESSO) VALUES (851, 1, 1, 85190, '1', 'A', :C)",
+      {Variant(kChave)});
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, ID_NOTA_FISCAL, ID_CUPOM) VALUES (85190, 1, '85190', '1', 85190, 851)");
+  conn.Commit();
+  const auto situacoes = [this] {
+    return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 85190") +
+           base.Valor("SELECT SITUACAO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = 851");
+  };
+  struct Caso {
+    const char* justificativa;
+    const char* situacoes;
+    const char* servidor;
+  };
+  for (const Caso& c : {Caso{"Curta", "AA", "AUTORIZADA"},
+                        Caso{"Venda desfeita pelo consumidor", "CC", "CANCELADA"}}) {
+    SCOPED_TRACE(c.justificativa);
+    tela->selecionarNFe();
+    tela->dadosCancelamento(c.justificativa, "", 0, 0, 0, true);
+    EXPECT_NO_THROW(tela->cancelarNFe(kChave, 85190));
+    EXPECT_EQ(situacoes(), c.situacoes);
+    EXPECT_EQ(servidor.Situacao(kChave), c.servidor);
+  }
+  EXPECT_FALSE(base.Valor("SELECT NUMERO_PROTOCOLO_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL "
+                          "WHERE ID_NOTA_FISCAL = 85190")
+                   .empty());
+  EXPECT_EQ(base.Valor("SELECT CANCELAMENTO_MOTIVO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = 851"),
+            "Venda desfeita pelo consumidor");
+}
+
 }  // namespace
 }  // namespace kapro::teste

@@ -247,6 +247,41 @@ TEST_F(GerenciadorCTe, CancelamentoPorEvento) {
   EXPECT_TRUE(LogTem("Evento registrado e vinculado a CT-e", kCorVerde));
 }
 
+// A CT-e carried by a manifest neither in typing nor cancelled is not cancelled; one of a category
+// issued outside the system is cancelled at the database alone, committed, with no event.
+TEST_F(GerenciadorCTe, CancelamentoNoManifestoEForaDoSistema) {
+  AbreSimulado();
+  Envia();
+  ASSERT_EQ(Coluna("SITUACAO"), "A");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, NUMERO_MDFE, SERIE, SITUACAO_MDFE) "
+      "VALUES (57101, 1, 57101, 1, 'A')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, MODELO_TIPO, ID_CTE) "
+      "VALUES (57101, 57101, 1, 5701)");
+  base.Conn->Commit();
+  tela->dadosCancelamento("Frete lançado em duplicidade", "D", 0, 0, 0, true);
+  cte->cancelarCTe(5701);
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a "
+            "situação \"Autorizado\"!");
+  EXPECT_EQ(Coluna("SITUACAO"), "A");
+
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'C' WHERE ID_MDFE = 57101");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CATEGORIA_CTE (ID_CATEGORIA_CTE, DESCRICAO, DOCUMENTO_MANUAL, "
+      "DOCUMENTO_EMITIDO_FORA_SISTEMA) VALUES (57102, 'FRETE EMITIDO FORA', 0, 1)");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.CTE SET ID_CATEGORIA_CTE = 57102 WHERE ID_CTE = 5701");
+  base.Conn->Commit();
+  tela->dadosCancelamento("Frete lançado em duplicidade", "D", 0, 0, 0, true);
+  cte->cancelarCTe(5701);
+  EXPECT_EQ(Coluna("SITUACAO"), "C");
+  EXPECT_FALSE(Coluna("DATA_CANCELAMENTO").empty());
+  EXPECT_TRUE(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO").empty());
+  EXPECT_FALSE(base.Conn->InTransaction());
+}
+
 // No transaction is open while the component waits for the authority: a transport failure
 // leaves the CT-e in process with its titles, and another connection writes to the CT-e's row
 // while the event is answered.

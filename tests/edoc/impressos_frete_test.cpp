@@ -86,6 +86,22 @@ TEST_F(ImpressosFrete, RastreabilidadeEReciboDePagamento) {
   }
 }
 
+// An item's value on the receipt is its weight (KG) times its unit value plus its ICMS-ST: 12 kg
+// at 26,00 with 12,34 of ST is 324,34, on the item's line and in the invoice's total.
+TEST_F(ImpressosFrete, ValorDoItemComSubstituicaoTributaria) {
+  db::Connection& conn = *base.Conn;
+  conn.ExecSQL("UPDATE KAPRO_NFE.ITEM_NOTA SET VALOR_ICMS_ST = 12.34 WHERE ID_ITEM_NOTA = 420201");
+  LimpaClausulaIn(conn, 1);
+  InsereClausulaIn(conn, 1, Variant(4202));
+  edoc::ComprovanteEntrega comprovante(conn);
+  Captura(comprovante.Relatorio);
+  ASSERT_TRUE(comprovante.Imprime(13, true));
+  ASSERT_EQ(previas.size(), 1u);
+  ASSERT_FALSE(previas[0].empty());
+  EXPECT_TRUE(Contem(previas[0][0], "\n324,34\n")) << previas[0][0];
+  EXPECT_TRUE(Contem(previas[0][0], "Valor Total: 324,34\n")) << previas[0][0];
+}
+
 // The receipts' first layout is captioned as the first copy; laid out again (printed from the
 // preview) every page says it is the second.
 TEST_F(ImpressosFrete, ViasDoComprovante) {

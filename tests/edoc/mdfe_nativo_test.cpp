@@ -17,6 +17,7 @@
 #include "framework/db/clausula_in.h"
 #include "platform/net/servidor_roteiro.h"
 #include "platform/ui/modal.h"
+#include "tests/billing/fake_smtp.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/mdfe_fixture.h"
 
@@ -387,6 +388,49 @@ TEST_F(MDFeNativo, ExportaXml) {
   tela->btnExportaXml->Click();
   EXPECT_EQ(dialogs.Messages().back().text,
             "Problemas ao exportar XML!\rO MDFe 45 não tem XML armazenado.");
+}
+
+// Once authorised the manifest goes to each billing address of its documents' recipients and of
+// its issuer, one message each through the company's mail account; other kinds of address get
+// nothing.
+TEST_F(MDFeNativo, EmailAposAutorizacao) {
+  FakeSmtp smtp;
+  for (const std::string& sql : {
+           "UPDATE KAPRO_NFE.PARAMETROS SET SERVIDOR_SMTP = '127.0.0.1', PORTA_SMTP = " +
+               std::to_string(smtp.Port()) +
+               ", EMAIL_REMETENTE = 'mdfe@frigodemo.com.br' WHERE CODIGO_EMPRESA = 1",
+           std::string("UPDATE KAPRO_NFE.NOTA_FISCAL SET ID_ENTIDADE_DEST = 7101 WHERE "
+                       "ID_NOTA_FISCAL = 7101"),
+           std::string("UPDATE KAPRO_FIS.MDFE_DOCUMENTO SET DESTINATARIO_ID_ENTIDADE = 7120 "
+                       "WHERE ID_MDFE_DOCUMENTO = 71013"),
+           std::string("UPDATE KAPRO_FIS.MDFE SET EMITENTE_ID_ENTIDADE = 7121 WHERE ID_MDFE = "
+                       "7101"),
+           std::string("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (7120, "
+                       "'MERCADO RIO')"),
+           std::string("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (7121, "
+                       "'FRIGORIFICO KAPRO')"),
+           std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL VALUES (7101, 7101, 'FA', "
+                       "'nf@atacado.com.br')"),
+           std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL VALUES (7102, 7101, 'CO', "
+                       "'compras@atacado.com')"),
+           std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL VALUES (7103, 7120, 'FA', "
+                       "'fiscal@mercado.com.br')"),
+           std::string("INSERT INTO KAPRO_VEN.ENTIDADE_EMAIL VALUES (7104, 7121, 'FA', "
+                       "'mdfe@kapro.com.br')"),
+       })
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  Abre();
+  Marca({7101});
+  tela->btnEnvia->Click();
+  ASSERT_EQ(Coluna("SITUACAO_MDFE"), "A");
+  std::vector<std::vector<std::string>> para;
+  for (const FakeSmtp::Mensagem& m : smtp.Mensagens()) {
+    para.push_back(m.To);
+    EXPECT_EQ(m.From, "mdfe@frigodemo.com.br");
+  }
+  EXPECT_EQ(para, (std::vector<std::vector<std::string>>{
+                      {"fiscal@mercado.com.br"}, {"mdfe@kapro.com.br"}, {"nf@atacado.com.br"}}));
 }
 
 // The selection checks of each operation by the situations selected.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "edoc/U_eDocCancelamento.h"
+#include "framework/db/helpers.h"
 #include "tests/edoc/nativo_fixture.h"
 
 namespace kapro::teste {
@@ -42,6 +43,28 @@ TEST_F(Nativo, LoteSeguidoPeloReciboAteAutorizadaEDenegada) {
   EXPECT_EQ(Coluna("SITUACAO", 4202), "G");
   EXPECT_EQ(Coluna("NUMERO_DOCUMENTO", 4202), numero);
   EXPECT_EQ(Coluna("CHAVE_ACESSO", 4202), kChave4202);
+}
+
+// The batch names the user's preferred printer when the preference is neither 0 nor 1.
+TEST_F(Nativo, LoteComAImpressoraPreferida) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_RH.FUNCIONARIO SET ID_ENTIDADE = 4299 WHERE UPPER(USERNAME) = UPPER(:U)",
+      {Variant(UsuarioBanco(*base.Conn))});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, "
+      "IMPRESSORA, ID_ENTIDADE) VALUES (4299, 1, 'EXPEDICAO', 4299)");
+  base.Conn->Commit();
+  AbreSimulado();
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  EXPECT_EQ(Coluna("ARQUIVO_TX2", 4201).find("\r\nimpressora="), std::string::npos);
+  base.Conn->ExecSQL("UPDATE KAPRO.USUARIO_PREFERENCIAS SET UTILIZA_IMPRESSAO_EDOC = 2");
+  base.Conn->Commit();
+  tela->PreparaRomaneio();
+  Marca({4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_NE(Coluna("ARQUIVO_TX2", 4202).find("\r\nimpressora=EXPEDICAO\r\n"), std::string::npos);
 }
 
 // A page in place of the authority's return: the note stays in processing and the clerk reads
@@ -507,14 +530,21 @@ TEST_F(Nativo, NFCeNaoEEnviadaPeloGerenciador) {
   EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
 }
 
-// A note whose order has a goods-return report stops the whole cancellation with its notice:
-// neither it nor the other selected note is cancelled.
+// A note whose order has a goods-return report with returned products stops the whole
+// cancellation with its notice: neither it nor the other selected note is cancelled. A report
+// that returns nothing does not count.
 TEST_F(Nativo, CancelamentoParadoComOcorrenciaDeDevolucao) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO) "
       "VALUES (1, 4291)");
   base.Conn->Commit();
   AbreSimulado();
+  EXPECT_FALSE(tela->VerificaBO(4204));
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+      "ID_BOLETIM_OCORRENCIA_DEV, QUANTIDADE) VALUES (1, 1, 2)");
+  base.Conn->Commit();
+  EXPECT_TRUE(tela->VerificaBO(4204));
   Marca({4201});
   tela->gerenciaEnvioNFe(tela->selecionarNFe());
   ASSERT_EQ(Coluna("SITUACAO", 4201), "A");

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/textfile.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/nfse_nativo.h"
 #include "edoc/prompts_edoc.h"
@@ -267,6 +268,29 @@ TEST_F(NfseNativo, TheBatchEmailGoesToEveryAddressOfEachNote) {
             (std::vector<std::string>{"compras@cliente.com.br", "compras@cliente.com.br",
                                       "fiscal@cliente.com.br", "fiscal@cliente.com.br"}));
   EXPECT_TRUE(tela.btnEnvia->isEnabled());
+}
+
+// "Inutiliza" on the native NFS-e tab voids the service invoices' range at the e-document
+// server, never through the NF-e component.
+TEST_F(NfseNativo, TheNativeTabVoidsNfseNumbersAtTheServer) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  TF_eDoc_Nativo tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  InsereClausulaIn(*base.Conn, 10, Variant(7601));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  TF_Inutilizacao_eDoc d(*base.Conn);
+  tela.prepararInutilizacao(d);
+  d.edtSerie->SetText("1");
+  d.edtFaixaInicial->SetText("620");
+  d.edtFaixaFinal->SetText("625");
+  d.edtMotivo->SetText("Numeração pulada por falha");
+  d.inutiliza();
+  const auto pedidos = Pedidos("/ManagerAPIWeb/nfse/inutiliza");
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].Campo("NFIni"), "620");
+  EXPECT_EQ(pedidos[0].Campo("NFFin"), "625");
 }
 
 // "Imprime" and "Preview" on the native NFS-e tab go to the server as the server-mode tab's:

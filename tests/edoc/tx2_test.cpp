@@ -206,6 +206,36 @@ TEST(Tx2NFe, NaturalPersonIssuerSeries) {
   }
 }
 
+// The load list's vehicle goes with the note unless the company keeps it out of deliveries
+// beyond its own municipality (Campinas): then only a recipient in Campinas gets it.
+TEST(Tx2NFe, VehicleOnlyWithinTheIssuersMunicipalityWhenTheCompanyAsks) {
+  BaseEdoc base;
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+      "(4202, 'CAMPINAS', 'SP', 3509502)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ROMANEIO SET PLACA_VEICULO = 'ABC1D23' WHERE SEQUENCIAL_ROMANEIO = 4200");
+  struct Caso {
+    int naoEnvia;
+    const char* cidade;  // of the recipient
+    bool placa;
+  };
+  for (const Caso& c :
+       {Caso{0, "VALINHOS", true}, Caso{1, "VALINHOS", false}, Caso{1, "CAMPINAS", true}}) {
+    SCOPED_TRACE(std::to_string(c.naoEnvia) + " " + c.cidade);
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_VEN.ENTIDADE SET CIDADE = :C WHERE ID_ENTIDADE = (SELECT ID_ENTIDADE_DEST "
+        "FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201)",
+        {Variant(c.cidade)});
+    edoc::OpcoesTx2 opcoes;
+    opcoes.NaoEnviaTransp = c.naoEnvia;
+    TNFe fe;
+    fe.id_nota = 4201;
+    edoc::montarTx2NFe(*base.Conn, fe, opcoes);
+    EXPECT_EQ(std::count(fe.NFe.begin(), fe.NFe.end(), "placa_X19=ABC1D23"), c.placa ? 1 : 0);
+  }
+}
+
 TEST(Tx2NFe, NoteWithoutKeyIsRefusedBeforeAnyLine) {
   BaseEdoc base;
   base.Conn->ExecSQL(
