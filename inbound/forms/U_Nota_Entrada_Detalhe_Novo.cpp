@@ -344,6 +344,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   PageControl1->SetActivePage(encontrouDivergencia ? TabSheetConferencia : TabSheetItens);
   const std::string s = n.FieldByName("SITUACAO").AsString();
   ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
+  configurarCampoDesconto(0, 0, "N");
   verificaWorkflow();
   AtualizaBotaoHistoricoOC();
   valida_ordem_compra_animais = true;
@@ -513,7 +514,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
   }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
+void TF_Nota_Entrada_Detalhe_Novo::Valor_Total() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (n.State() != data::DataSetState::Insert && n.State() != data::DataSetState::Edit) return;
   auto v = [&](const char* c) -> std::optional<double> {
@@ -535,7 +536,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ProdutosExit() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (!EmEdicao(n)) return;
-  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) Valor_Total();
   new_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
   RecalculaImpostoItens();
 }
@@ -544,7 +545,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit_DespesasExit() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (!EmEdicao(n)) return;
   new_despesas_acessorias = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
-  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) Valor_Total();
   RecalculaImpostoItens();
 }
 
@@ -556,7 +557,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit8Exit() {
   const bool itens = new_descontos <= 0;
   F_Nota_Entrada_Detalhe_Item_Novo->DBEdit12->setEnabled(itens);
   F_Nota_Entrada_Detalhe_Item_Novo->DBEdit17->setEnabled(itens);
-  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) Valor_Total();
   RecalculaImpostoItens();
 }
 
@@ -622,7 +623,7 @@ void TF_Nota_Entrada_Detalhe_Novo::RecusaSeBloqueado() {
 
 void TF_Nota_Entrada_Detalhe_Novo::Grava() {
   RecusaSeBloqueado();
-  AtualizaValorNota();
+  Valor_Total();
   // The detail tables are written in the header's transaction, after it.
   OnCommit = [this](bool excluindo) {
     if (excluindo) return;
@@ -814,27 +815,6 @@ void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
   }
   Q_Grid_Tributacao.Close();
   Q_Grid_Tributacao.Open();
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick() {
-  GravaEAltera();
-  Q_Item_Entrada.Insert();
-  F_Nota_Entrada_Detalhe_Item_Novo->NovoRegistro(Q_Item_Entrada);
-  if (Q_Item_Entrada.State() == data::DataSetState::Insert) Q_Item_Entrada.Cancel();
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick() {
-  if (Q_Item_Entrada.IsEmpty()) return;
-  F_Nota_Entrada_Detalhe_Item_Novo->AlteraRegistro(Q_Item_Entrada);
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
-  if (Q_Item_Entrada.IsEmpty()) return;
-  if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
-                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
-    return;
-  Q_Item_Entrada.Delete();
-  GravaEAltera();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_freteClick() {

@@ -1,0 +1,16 @@
+-- What the item lines of an inbound invoice read besides the line: the category's DIFAL credit,
+-- the purchase-grid setting, the company's DIFAL titles and the rate difference of a tax line,
+-- and the physical reception adjustments of an invoice's materials.
+ALTER TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA ADD CREDITA_DIFERENCIAL_ALIQUOTA NUMBER(1) DEFAULT 0;
+-- 1: the material of an item line is chosen from the purchase grid only.
+ALTER TABLE KAPRO.CONFIG_KAPRO ADD COMPRA_GRADE NUMBER(1);
+-- 1: the ICMS rate difference of an invoice's tax lines is paid by payable titles.
+ALTER TABLE KAPRO_MAT.PARAMETRO_MATERIAIS ADD GERAR_TITULO_PAGAR_DIFAL NUMBER(1) DEFAULT 0;
+ALTER TABLE KAPRO_MAT.TRIBUTACAO_ENTRADA ADD DIFERENCIAL_ALIQUOTA NUMBER(5,2);
+CREATE TABLE KAPRO_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE (
+  ID_CONTA_CORRENTE_AJUSTE NUMBER(15) NOT NULL PRIMARY KEY,
+  CODIGO_MATERIAL NUMBER(10),
+  SEQUENCIAL_NOTA_ENTRADA NUMBER(15),
+  QUANTIDADE NUMBER(15,4)
+);
+CREATE INDEX KAPRO_MAT.IX_CC_ESTOQUE_AJUSTE_NOTA ON KAPRO_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE (SEQUENCIAL_NOTA_ENTRADA);
