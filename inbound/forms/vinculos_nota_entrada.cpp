@@ -154,6 +154,8 @@ void TF_Nota_Entrada_Detalhe_Novo::SpeedButton9Click() {
 void TF_Nota_Entrada_Detalhe_Novo::AposBoletins() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (EmEdicao(n)) {
+    // The value from the lines taken over, then the total and the weights.
+    AtualizaValorNota();
     Valor_Total();
     const entrada::PesosNota pesos = entrada::PesoNota(conn_, Nota());
     n.FieldByName("PESO_BRUTO").SetValue(pesos.Bruto);
