@@ -2,6 +2,8 @@
 // the refusals of closing and reopening, freight apportioned, costs distributed, closing and
 // reopening, a cancelled access key, a divergence written off through the workflow, the
 // reclassification webhook failing after the save and the invoice's prints.
+#include <QTimer>
+
 #include "framework/db/helpers.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
@@ -748,6 +750,21 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
   EXPECT_TRUE(Valor("SELECT CHAVE_ACESSO_NFE FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
                     "SEQUENCIAL_NOTA_ENTRADA = 95001")
                   .IsNullOrEmpty());
+  // "Consultar" synchronises first: the label says so while the request goes out; the
+  // result text then stays until the timer clears it.
+  std::string durante;
+  d.ServicosSefaz.Sincroniza = [&](const entrada::ServidorXml&) {
+    durante = d.LblResultadoSefaz->text().toStdString();
+    return std::string("656|Consumo indevido");
+  };
+  d.SBConsultaSEFAZClick();
+  EXPECT_EQ(durante, "Enviando solicitação a Sefaz...(esse processo demora um pouco)");
+  EXPECT_EQ(d.LblResultadoSefaz->text().toStdString(), "Consumo indevido, tente mais tarde.");
+  auto* timer = d.findChild<QTimer*>("TimerSefaz");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 6000);
+  EXPECT_TRUE(timer->isActive());
+  d.ServicosSefaz = entrada::ServicosReais(endereco);
 
   // At the close, the authority's cancelled code refuses it and the inbox keeps the situation.
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET VALIDA_SITUACAO_NE_FECHAMENTO = 1");
