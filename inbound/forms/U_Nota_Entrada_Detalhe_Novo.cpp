@@ -95,6 +95,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   btnProtocolo = ToolBar1->AddButton("btnProtocolo", "Protocolo", "Protocolo de pagamento");
   MontaTela();
   LigaConsultas();
+  LigaAnexos();
   PreparaOutrosImpostos();
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
   b_baixar->OnClick = [this] { RunAction([this] { b_baixarClick(); }); };

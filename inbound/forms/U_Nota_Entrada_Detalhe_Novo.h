@@ -319,6 +319,15 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void configurarCampoDesconto(double sequencialItem, double descontoItem,
                                const std::string& gravar);
   void LigaEventosItens();
+  // "Anexos" (anexos_nota_entrada.cpp): the invoice's own attachments added, changed and
+  // deleted in "Detalhes Anexos"; its titles' attachments are only opened.
+  ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;
+  void LigaAnexos();
+  void AbreAnexos();
+  void HabilitaAnexos();
+  void B_AdicionaAnexosClick();
+  void B_ModificaAnexosClick();
+  void B_ExcluiAnexosClick();
   // The number, document, supplier, currency, species, series and dates are locked once the
   // invoice has an item or a payable title.
   void habilitaDesabilitaCampos();

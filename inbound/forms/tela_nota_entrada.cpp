@@ -545,7 +545,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
     if (i.column() == grd_Anexos->Model()->ColumnIndex("colNOME_ARQUIVO"))
       RunAction([this] { pagar::AbreAnexoNotaEntrada(conn_, Q_NotaEntradaAnexos); });
   });
-  ui::Lay(tabAnexos, ui::Column({ui::Grow(grd_Anexos)}));
+  B_AdicionaAnexos = new ui::Button("B_AdicionaAnexos", "Adiciona Anexo", tabAnexos);
+  B_ModificaAnexos = new ui::Button("B_ModificaAnexos", "Modifica Anexo", tabAnexos);
+  B_ExcluiAnexos = new ui::Button("B_ExcluiAnexos", "Exclui Anexo", tabAnexos);
+  ui::Lay(tabAnexos,
+          ui::Column({ui::Row({B_AdicionaAnexos, B_ModificaAnexos, B_ExcluiAnexos, ui::Stretch()}),
+                      ui::Grow(grd_Anexos)}));
 
   TabSheetConferencia = PageControl1->AddPage("TabSheetConferencia", "Conferência");
   grd_Divergencias =
