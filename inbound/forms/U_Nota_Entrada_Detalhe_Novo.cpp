@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QTabBar>
+#include <QTimer>
 #include <cmath>
 #include <set>
 #include <string>
@@ -488,6 +489,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (n.State() == data::DataSetState::Inactive) return;
   if (PageControl1->ActivePage() == TabSheetImpostos) EntraImpostos();
+  if (PageControl1->ActivePage() == TabSheetItens) EntraItens();
   if (PageControl1->ActivePage() == TabSheetCusto && n.FieldByName("SITUACAO").AsString() != "F" &&
       !Bloqueado) {
     GravaEAltera();
@@ -756,6 +758,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
                          &Q_Titulo_Pagar, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue,
                          &Q_BO, &Q_HistoricoEquip, &Q_Outra_Tributacao})
     q->Close();
+  if (auto* timer = findChild<QTimer*>("TimerSefaz")) timer->stop();
   if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
     const double nota = Nota();
     if (n.State() == data::DataSetState::Edit) n.Cancel();

@@ -319,6 +319,9 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void configurarCampoDesconto(double sequencialItem, double descontoItem,
                                const std::string& gravar);
   void LigaEventosItens();
+  // Entering "I&tens": an invoice without lines whose orders make them gets them, and the
+  // search starts again.
+  void EntraItens();
   // "Anexos" (anexos_nota_entrada.cpp): the invoice's own attachments added, changed and
   // deleted in "Detalhes Anexos"; its titles' attachments are only opened.
   ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;

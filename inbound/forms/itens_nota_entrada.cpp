@@ -10,6 +10,7 @@
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/grade_nota_entrada.h"
 #include "inbound/linhas_nota_entrada.h"
+#include "inbound/ordem_compra_nota_entrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menu.h"
 
@@ -71,6 +72,24 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaEventosItens() {
   edtPesq->OnChange = [this] { RunAction([this] { edtPesqChange(); }); };
   QObject::connect(cbCampoPesq, QOverload<int>::of(&QComboBox::activated), this,
                    [this](int) { RunAction([this] { cbCampoPesqClick(); }); });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EntraItens() {
+  auto reabre = [this] {
+    Q_Item_Entrada.Close();
+    Q_Item_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    Q_Item_Entrada.Open();
+  };
+  reabre();
+  if (Q_Item_Entrada.IsEmpty() && GERAR_ITEM_ENTRADA == 1) {
+    if (lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString() != "F") GravaEAltera();
+    entrada::GeraItensOrdensNota(conn_, Nota());
+    reabre();
+  }
+  cbCampoPesq->SetItemIndex(0);
+  edtPesq->SetText("");
+  if (TabSheetItens->isEnabled() && edtPesq->isVisible() && edtPesq->isEnabled())
+    edtPesq->setFocus();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::cbCampoPesqClick() {

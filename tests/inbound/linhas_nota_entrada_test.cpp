@@ -186,5 +186,42 @@ TEST_F(NotaEntrada, ExclusaoDosItensMarcados) {
   EXPECT_TRUE(itens.IsEmpty());
 }
 
+// Entering the items page of an invoice without lines makes them from the pending items of the
+// orders it delivers, when the configuration asks for it.
+TEST_F(NotaEntrada, AbaDeItensGeraAsLinhasDasOrdens) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET GERAR_ITEM_ENTRADA = 1");
+  Exec("DELETE FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_FORNECEDOR, NUMERO_ORDEM, DATA_EMISSAO, VALOR_TOTAL, ENVIADA, APROVADO, "
+      "CODIGO_EMPRESA) VALUES (2026, 9711, 9002, 'OC-9711', TRUNC(SYSDATE) - 5, 62, 1, 'S', 1)");
+  for (const char* i : {"97211, 95001, 10, 4, 3.25", "97212, 95002, 2, 0, 8.5"})
+    Exec(std::string("INSERT INTO KAPRO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, "
+                     "NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_RECEBIDA, "
+                     "VALOR_UNITARIO, APROVADO) SELECT ") +
+         std::string(i).insert(std::string(i).find(','), ", 2026, 9711") + ", 1 FROM DUAL");
+  Exec(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+      "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (97311, 95001, 2026, "
+      "9711)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  d.edtPesq->SetText("9");
+  d.EntraItens();
+  // 10 - 4 = 6 x 3,25 = 19,50 and 2 x 8,50 = 17,00.
+  auto st = conn_->Prepare(
+      "SELECT CODIGO_MATERIAL, QUANTIDADE, VALOR_TOTAL FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001 ORDER BY CODIGO_MATERIAL");
+  st->Execute();
+  std::vector<std::vector<double>> linhas;
+  while (st->Next()) linhas.push_back({st->AsFloat(0), st->AsFloat(1), st->AsFloat(2)});
+  EXPECT_EQ(linhas, (std::vector<std::vector<double>>{{95001, 6, 19.5}, {95002, 2, 17}}));
+  EXPECT_EQ(d.Q_Item_Entrada.RecordCount(), 2);
+  EXPECT_EQ(d.edtPesq->Text(), "");
+  EXPECT_EQ(d.cbCampoPesq->Text(), "Código");
+  // With lines already there, nothing more is made.
+  d.EntraItens();
+  EXPECT_EQ(d.Q_Item_Entrada.RecordCount(), 2);
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
