@@ -557,10 +557,12 @@ TEST_F(NotaEntrada, AnexosDaNotaAdicionadosAlteradosEExcluidos) {
     runner.Then(anexo("DANFE assinada"));
     d.B_ModificaAnexosClick();
   }
-  EXPECT_EQ(Valor("SELECT DESCRICAO || ARQUIVO FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS WHERE "
-                  "NOME_ARQUIVO = 'danfe.pdf'")
-                .AsString(),
-            "DANFE assinada%PDF-danfe");
+  for (const auto& [coluna, esperado] :
+       {std::pair{"DESCRICAO", "DANFE assinada"}, std::pair{"ARQUIVO", "%PDF-danfe"}})
+    EXPECT_EQ(Valor(std::string("SELECT ") + coluna +
+                    " FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS WHERE NOME_ARQUIVO = 'danfe.pdf'")
+                  .AsString(),
+              esperado);
   ASSERT_TRUE(q.Locate("NOME_ARQUIVO", {Variant("danfe.pdf")}));
   dialogs_.Answer(ui::ModalResult::Yes);
   d.B_ExcluiAnexosClick();
