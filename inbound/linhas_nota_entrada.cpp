@@ -132,6 +132,38 @@ void PreencheNovaLinha(db::Connection& conn, data::DataSet& item, const data::Da
   Poe(item, "PREV_POSSUI_CONTRIBUICAO", Variant(0.0));
 }
 
+void PreparaGravacaoLinha(data::DataSet& item) {
+  static const char* const kZeroQuandoNulo[] = {"VALOR_TOTAL",
+                                                "ICMS",
+                                                "IPI",
+                                                "QUANTIDADE",
+                                                "QUANTIDADE_CONFERIDA",
+                                                "VALOR_UNITARIO",
+                                                "PERCENTUAL_DESCONTO",
+                                                "PERCENTUAL_ACRESCIMO",
+                                                "VALOR_DESCONTO",
+                                                "VALOR_ACRESCIMO",
+                                                "REDUCAO_ICMS",
+                                                "CREDITA_ICMS",
+                                                "CREDITA_IPI",
+                                                "QUANTIDADE_CONVERSAO",
+                                                "VALOR_MERCADORIA",
+                                                "VALOR_IPI",
+                                                "QUANTIDADE_UND",
+                                                "ALIQUOTA_DESONERACAO",
+                                                "VALOR_DESONERACAO",
+                                                "LIBERA_VALOR_DESONERACAO",
+                                                "LIBERA_QBCMONORETEN",
+                                                "LIBERA_VICMSMONORETEN",
+                                                "LIBERA_QBCMONORET",
+                                                "LIBERA_VICMSMONORET"};
+  for (const char* c : kZeroQuandoNulo)
+    if (data::Field* f = item.FindField(c); f != nullptr && f->IsNull()) f->SetAsFloat(0);
+  if (data::Field* f = item.FindField("MOTREDADREM"); f != nullptr && f->IsNull()) f->SetAsFloat(9);
+  Poe(item, "ALIQUOTA_ICMS_NFE", item.FieldByName("ICMS").Value());
+  Poe(item, "ALIQUOTA_IPI_NFE", item.FieldByName("IPI").Value());
+}
+
 void IpiPadraoEmpresaEstrangeira(db::Connection& conn, data::DataSet& item,
                                  const data::DataSet& nota) {
   if (item.FieldByName("SITUACAO_TRIBUTARIA_IPI").IsNull() && EmpresaEstrangeiraSemIva(conn, nota))

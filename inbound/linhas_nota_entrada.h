@@ -16,6 +16,11 @@ namespace kapro::entrada {
 void PreencheNovaLinha(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
                        bool& cfopCopiado);
 
+// What the line's update statements store besides its fields: the listed amounts, quantities and
+// flags as 0 when empty (the monophasic reason as 9), and the NF-e ICMS and IPI rates as the
+// line's ICMS and IPI rates.
+void PreparaGravacaoLinha(data::DataSet& item);
+
 // AfterEdit: a line of a foreign company (outside the IVA layout) without an IPI situation
 // takes "003".
 void IpiPadraoEmpresaEstrangeira(db::Connection& conn, data::DataSet& item,

@@ -1,6 +1,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include "inbound/item_entrada.h"
+#include "inbound/linhas_nota_entrada.h"
 
 #include <QAction>
 #include <QTabBar>
@@ -133,7 +134,9 @@ const char* const kItemColunas[] = {"CODIGO_MATERIAL",
                                     "CODIGO_SITUACAO_TRIBUTARIA",
                                     "REDUCAO_ICMS",
                                     "DIFERENCIAL_ALIQUOTA",
-                                    "ALIQUOTA_ICMS_INTERNO"};
+                                    "ALIQUOTA_ICMS_INTERNO",
+                                    "ALIQUOTA_ICMS_NFE",
+                                    "ALIQUOTA_IPI_NFE"};
 
 const char* const kSqlTributacao =
     "SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.CODIGO_TIPO_IMPOSTO, CASE T.CODIGO_TIPO_IMPOSTO "
@@ -214,6 +217,7 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
     }
     entrada::GravaBensItem(conn_, q, patrimonio,
                            lista_.Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").AsFloat());
+    entrada::PreparaGravacaoLinha(q);
   };
   Q_Grid_Tributacao.SQL.SetText(kSqlTributacao);
   Q_Frete_Nota.SQL.SetText(kSqlFrete);

@@ -67,10 +67,16 @@ TEST_F(NotaEntrada, LinhaLancadaGravaTotaisETributacao) {
     throw;
   }
   EXPECT_EQ(UltimaMensagem(), "");
-  EXPECT_EQ(Numero("SELECT VALOR_ICMS_NFE FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
-                   "SEQUENCIAL_ITEM_ENTRADA = :I",
-                   {Variant(seq)}),
-            3.84);
+  // Stored with the NF-e rates as the line's and empty amounts as 0.
+  for (const auto& [coluna, valor] :
+       {std::pair{"VALOR_ICMS_NFE", 3.84}, std::pair{"ALIQUOTA_ICMS_NFE", 12.0},
+        std::pair{"ALIQUOTA_IPI_NFE", 0.0}, std::pair{"REDUCAO_ICMS", 0.0}}) {
+    SCOPED_TRACE(coluna);
+    EXPECT_EQ(Numero(std::string("SELECT NVL(") + coluna +
+                         ", -1) FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+                     {Variant(seq)}),
+              valor);
+  }
   // The header as stored: ST 1,50, freight 4,25, discount 2,00; total 8.450,00 + 4,25 +
   // 422,50 + 1,50 - 2,00 = 8.876,25.
   auto cabecalho = [&](const char* coluna) {
