@@ -1,5 +1,8 @@
 #include "inbound/linhas_nota_entrada.h"
 
+#include <utility>
+#include <vector>
+
 #include "framework/db/helpers.h"
 #include "inbound/bem_item_entrada.h"
 #include "inbound/item_entrada.h"
@@ -130,6 +133,82 @@ void PreencheNovaLinha(db::Connection& conn, data::DataSet& item, const data::Da
   if (LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA").AsString() == "5860")
     Poe(item, "SITUACAO_TRIBUTARIA_IPI", Variant("003"));
   Poe(item, "PREV_POSSUI_CONTRIBUICAO", Variant(0.0));
+}
+
+void FormataLinhas(data::DataSet& itens) {
+  static const std::pair<const char*, std::vector<const char*>> kFormatos[] = {
+      {"###,###,##0.00",
+       {"VALOR_TOTAL",
+        "VALOR_IPI",
+        "VALOR_MERCADORIA",
+        "IPI",
+        "PERCENTUAL_DESCONTO",
+        "PERCENTUAL_ACRESCIMO",
+        "VALOR_DESCONTO",
+        "VALOR_ACRESCIMO",
+        "VALOR_BASE_DEPRECIACAO_BEM",
+        "VALOR_DEPRECIACAO_ACUMULADA",
+        "BASE_CALCULO_ICMS_ST",
+        "VALOR_ICMS_ST",
+        "VALOR_ICMS_NFE",
+        "BASE_CALCULO_ICMS",
+        "DIFERENCIAL_ALIQUOTA",
+        "VALOR_FRETE",
+        "VALOR_IPI_NFE",
+        "BASE_CALCULO_IPI",
+        "BASE_CALCULO_COFINS",
+        "VALOR_PIS_NFE",
+        "VALOR_COFINS_NFE",
+        "BASE_CALCULO_PIS",
+        "BASE_CALCULO_ISS",
+        "VALOR_ISS",
+        "DESPESAS_ACESSORIAS",
+        "DESPESAS_ADUANEIRAS",
+        "IOF",
+        "BASE_CALCULO_IMPORTACAO",
+        "VALOR_IMPOSTO_IMPORTACAO",
+        "BASE_CALCULO_ICMS_ST_RETIDO",
+        "DESCONTO_NOTA",
+        "VALOR_ICMS_ST_RETIDO",
+        "IMPRIME_OBS_VALOR_ICMS",
+        "IMPRIME_OBS_BASE_CALCULO_ICMS",
+        "DIFAL_BASE_ICMS_DESTINO",
+        "DIFAL_VALOR_ICMS_INICIO",
+        "DIFAL_VALOR_ICMS_DESTINO",
+        "DIFAL_VALOR_COMBATE_POBREZA",
+        "BASE_DIFERENCIAL_ALIQUOTA",
+        "VALOR_DESONERACAO",
+        "VALOR_ICMS_DESTACADO_NFE",
+        "VALOR_DIFERENCIAL_ALIQUOTA"}},
+      {"###,###,##0.0000",
+       {"QUANTIDADE_CONVERSAO", "REDUCAO_ICMS", "ICMS", "ALIQUOTA_REDUCAO_ICMS_ST"}},
+      {",0.0000",
+       {"QUANTIDADE_UND", "ICMS_DIFERIDO", "ADREMICMSRETEN", "ADREMICMSRET", "PERCENTUAL_DESTINO"}},
+      {"###,##0.0000000", {"VALOR_UNITARIO"}},
+      {"###,##0.000000", {"CUSTO_MEDIO"}},
+      {",0.0000000", {"VALOR_UNITARIO_ITEM"}},
+      {",0.00",
+       {"PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "TAXA_DEPRECIACAO_BEM",
+        "VALOR_ORIGINAL_CIAP_BEM", "QBCMONORETEN", "VICMSMONORETEN", "QBCMONORET", "VICMSMONORET"}},
+      {",0.000", {"VALOR_BASE_CIAP_BEM"}},
+      {"#0.00",
+       {"ALIQUOTA_ICMS_ST", "CREDITO_PRESUMIDO_PIS_COFINS", "ALIQUOTA_ICMS_INTERNO", "ALIQUOTA_ISS",
+        "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "IMPRIME_OBS_ALIQUOTA_ICMS",
+        "IMPRIME_OBS_ALIQUOTA_REDUCAO", "IMPORT_VALOR_ADICIONAL_RENOV",
+        "DIFAL_ALIQUOTA_ICMS_DESTINO", "DIFAL_PERCENTUAL_PARTILHA",
+        "DIFAL_ALIQUOTA_REDUCAO_DESTINO", "DIFAL_ALIQUOTA_INTERESTADUAL",
+        "DIFAL_PERCENTUAL_POBREZA", "ALIQUOTA_DESONERACAO", "ALIQUOTA_ESTADO_ORIGEM"}},
+      {"#0.0000", {"ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"}}};
+  for (const auto& [formato, campos] : kFormatos)
+    for (const char* c : campos)
+      if (data::Field* f = itens.FindField(c)) f->DisplayFormat = formato;
+  // Boxes of a composed product count in fractions.
+  if (data::Field* caixa = itens.FindField("QUANTIDADE_CAIXA")) {
+    const data::Field* composicao = itens.FindField("POSSUI_COMPOSICAO");
+    caixa->DisplayFormat =
+        composicao != nullptr && !composicao->IsNull() && composicao->AsFloat() != 0 ? ",0.00"
+                                                                                     : ",0";
+  }
 }
 
 void PreparaGravacaoLinha(data::DataSet& item) {

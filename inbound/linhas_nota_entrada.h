@@ -16,6 +16,9 @@ namespace kapro::entrada {
 void PreencheNovaLinha(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
                        bool& cfopCopiado);
 
+// The display formats of the lines, set every time they are opened.
+void FormataLinhas(data::DataSet& itens);
+
 // What the line's update statements store besides its fields: the listed amounts, quantities and
 // flags as 0 when empty (the monophasic reason as 9), and the NF-e ICMS and IPI rates as the
 // line's ICMS and IPI rates.

@@ -105,7 +105,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_add_ordem->OnClick = [this] { RunAction([this] { b_add_ordemClick(); }); };
   b_exclui_ordem->OnClick = [this] { RunAction([this] { b_exclui_ordemClick(); }); };
   b_Historico_OC->OnClick = [this] { RunAction([this] { b_Historico_OCClick(); }); };
-  Q_Item_Entrada.AfterScroll = [this](data::DataSet&) { AtualizaBotaoHistoricoOC(); };
+  // The supplier's code of the line arriving, unless the move only ticks lines.
+  Q_Item_Entrada.AfterScroll = [this](data::DataSet& q) {
+    if (!vSelecao && q.Active() && !q.IsEmpty())
+      F_Nota_Entrada_Detalhe_Item_Novo->Edit1->SetText(
+          q.FieldByName("CODIGO_MATERIAL_FORNECEDOR").AsString());
+    AtualizaBotaoHistoricoOC();
+  };
   btnAdicionaOc->OnClick = [this] { RunAction([this] { btnAdicionaOcClick(); }); };
   btnExcluiOc->OnClick = [this] { RunAction([this] { btnExcluiOcClick(); }); };
   view_OrdCompAnimais->Popup = new ui::PopupMenu("PopupMenuOrdCompAnimais", this);

@@ -191,6 +191,7 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
           "CODIGO_MATERIAL_FORNECEDOR", "NOTA_REMESSA"})
       q.FieldByName(c).ProviderFlags = 0;
     for (const char* c : entrada::kColunasDescricaoBem) q.FieldByName(c).ProviderFlags = 0;
+    entrada::FormataLinhas(q);
     // Ticking a line in the grid marks its post as a selection.
     q.FieldByName("SELECIONADO").OnChange = [this](data::Field&) { vSelecao = true; };
   };

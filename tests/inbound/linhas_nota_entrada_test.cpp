@@ -117,6 +117,10 @@ TEST_F(NotaEntrada, LinhaLancadaGravaTotaisETributacao) {
                           "SEQUENCIAL_NOTA_ENTRADA = 95001 AND CODIGO_TIPO_IMPOSTO = 1",
                           {}),
                    1017.84);
+  // Arriving on a line shows the supplier's own code of its material.
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+  EXPECT_EQ(d.F_Nota_Entrada_Detalhe_Item_Novo->Edit1->Text(), "6040");
+  ASSERT_TRUE(itens.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(seq)}));
   // Ticking a line posts it without the checks and writes nothing.
   itens.Edit();
   itens.FieldByName("SELECIONADO").SetAsInteger(1);
