@@ -287,17 +287,16 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
     data::DataSet& q;
     ~Reativa() { q.EnableControls(); }
   } reativa{q};
-  // Each deletion, with what it takes with it, is stored at once.
+  // Each deletion, with what it takes with it, is stored at once (its questions come first, so
+  // no transaction waits on them).
   q.First();
   while (!q.Eof()) {
     if (Num(q.FieldByName("SELECIONADO")) != 1) {
       q.Next();
       continue;
     }
-    db::Transaction t(conn_);
     q.Delete();
     Q_Item_Entrada.ApplyUpdates();
-    t.Commit();
     Q_Item_Entrada.CommitUpdates();
   }
 }

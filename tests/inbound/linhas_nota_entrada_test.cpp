@@ -177,11 +177,25 @@ TEST_F(NotaEntrada, ExclusaoDosItensMarcados) {
             "Atenção! \r\nSelecione Todos os itens para realizar a exclusão.\r\nNão é permitido "
             "excluir itens individuais quando a Nota Fiscal for importada por XML");
   EXPECT_EQ(linhas(), 2);
-  // Both ticked and confirmed: the lines, the addition and the DIFAL title go.
+  // Both ticked and confirmed: the first goes; the second's printed labels are asked about,
+  // and "No" keeps it (with the DIFAL title, the invoice still having a line).
+  Exec(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+      "ETIQUETA_IMPRESSA) VALUES (95901, 95002, 1)");
   marca(95001);
-  dialogs_.Answer(ui::ModalResult::Yes);
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::No);
+  EXPECT_THROW(d.b_exclui_itemClick(), EAbort);
+  EXPECT_EQ(
+      UltimaMensagem(),
+      "Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar a exclusão as "
+      "etiquetas deverão ser substituídas!Deseja continuar?");
+  EXPECT_EQ(linhas(), 1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+                   "95903"),
+            1);
+  // Again, answering "Yes": the last line, the addition and the DIFAL title go.
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes);
   d.b_exclui_itemClick();
-  EXPECT_EQ(UltimaMensagem(), "Deseja excluir todos os registros selecionados?");
   EXPECT_EQ(linhas(), 0);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_ADICAO WHERE "
                   "SEQUENCIAL_ITEM_ENTRADA = 95001",
