@@ -324,4 +324,32 @@ void ExcluiTitulosDifal(db::Connection& conn, double empresa, double nota) {
       {Variant(nota)});
 }
 
+bool ExistemItensCompostos(db::Connection& conn, double nota) {
+  return !conn.SelectValue(
+                  "SELECT 1 FROM KAPRO_MAT.ITEM_ENTRADA I JOIN KAPRO_VEN.PRODUTO P ON "
+                  "P.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND "
+                  "P.ROMANEIO_COMPOSICAO = 1 UNION ALL SELECT 1 FROM KAPRO_MAT.ITEM_ENTRADA I "
+                  "JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE "
+                  "I.SEQUENCIAL_NOTA_ENTRADA = :N AND NVL(P.ROMANEIO_COMPOSICAO, 0) = 0 AND "
+                  "EXISTS (SELECT 1 FROM KAPRO_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = "
+                  "P.CODIGO_PRODUTO)",
+                  {Variant(nota)})
+              .IsNullOrEmpty();
+}
+
+bool ExistemItensCompostosEstoque(db::Connection& conn, double nota) {
+  return !conn.SelectValue(
+                  "SELECT 1 FROM KAPRO_MAT.ITEM_ENTRADA_COMPOSTO C JOIN KAPRO_MAT.ITEM_ENTRADA I "
+                  "ON I.SEQUENCIAL_ITEM_ENTRADA = C.SEQUENCIAL_ITEM_ENTRADA JOIN "
+                  "KAPRO_MAT.CONTA_CORRENTE_ESTOQUE E ON E.SEQUENCIAL_MATERIAL = "
+                  "C.SEQUENCIAL_ESTOQUE JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = "
+                  "C.CODIGO_MATERIAL JOIN KAPRO_FIS.TIPO_ITEM_EFD T ON T.ID_TIPO_ITEM_EFD = "
+                  "M.ID_TIPO_ITEM_EFD WHERE C.SEQUENCIAL_NOTA_ENTRADA = :N AND EXISTS (SELECT 1 "
+                  "FROM KAPRO_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = I.CODIGO_MATERIAL) AND "
+                  "EXISTS (SELECT 1 FROM KAPRO_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = "
+                  "C.CODIGO_MATERIAL)",
+                  {Variant(nota)})
+              .IsNullOrEmpty();
+}
+
 }  // namespace kapro::entrada

@@ -1222,6 +1222,23 @@ TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {
       "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
       "NOME_RECURSO) VALUES (1, 1, 'Reclassificacao')");
   servico.Responde("POST", "/webhooks", {503, "indisponível"});
+  // An invoice without lines broken down into stocked components is not reclassified.
+  EXPECT_TRUE(entrada::PostReclassificacao(*conn_, 95001, "I"));
+  EXPECT_TRUE(servico.Pedidos().empty());
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (95951, "
+        "'CAIXA 60X40', 95001)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (95952, "
+        "'CHAPA', 95002)",
+        "INSERT INTO KAPRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO, DESCRICAO) VALUES (95901, "
+        "'01', 'MATERIA-PRIMA')",
+        "UPDATE KAPRO_MAT.MATERIAL SET ID_TIPO_ITEM_EFD = 95901 WHERE CODIGO_MATERIAL = 95002",
+        "INSERT INTO KAPRO_MAT.CONTA_CORRENTE_ESTOQUE (SEQUENCIAL_MATERIAL, CODIGO_MATERIAL, "
+        "QUANTIDADE) VALUES (95901, 95002, 4)",
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA_COMPOSTO (ID_ITEM_ENTRADA_COMPOSTO, "
+        "SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA, CODIGO_MATERIAL, QUANTIDADE, "
+        "SEQUENCIAL_ESTOQUE) VALUES (95901, 95001, 95001, 95002, 4, 95901)"})
+    Exec(sql);
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   d.b_conferir_notaClick();
   // The close is stored; the post failed and waits for the next save.
