@@ -324,19 +324,6 @@ void ExcluiTitulosDifal(db::Connection& conn, double empresa, double nota) {
       {Variant(nota)});
 }
 
-bool ExistemItensCompostos(db::Connection& conn, double nota) {
-  return !conn.SelectValue(
-                  "SELECT 1 FROM KAPRO_MAT.ITEM_ENTRADA I JOIN KAPRO_VEN.PRODUTO P ON "
-                  "P.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND "
-                  "P.ROMANEIO_COMPOSICAO = 1 UNION ALL SELECT 1 FROM KAPRO_MAT.ITEM_ENTRADA I "
-                  "JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE "
-                  "I.SEQUENCIAL_NOTA_ENTRADA = :N AND NVL(P.ROMANEIO_COMPOSICAO, 0) = 0 AND "
-                  "EXISTS (SELECT 1 FROM KAPRO_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = "
-                  "P.CODIGO_PRODUTO)",
-                  {Variant(nota)})
-              .IsNullOrEmpty();
-}
-
 bool ExistemItensCompostosEstoque(db::Connection& conn, double nota) {
   return !conn.SelectValue(
                   "SELECT 1 FROM KAPRO_MAT.ITEM_ENTRADA_COMPOSTO C JOIN KAPRO_MAT.ITEM_ENTRADA I "

@@ -55,9 +55,6 @@ void ExcluiDependentesLinha(db::Connection& conn, double sequencialItemEntrada);
 // invoice's titles of its ICMS difference tax lines are removed.
 void ExcluiTitulosDifal(db::Connection& conn, double empresa, double nota);
 
-// existemItensCompostos: a line's material is a product packed by composition, or one with
-// components.
-bool ExistemItensCompostos(db::Connection& conn, double nota);
 // existemItensCompostosEstoque: the invoice's lines broken down into components in stock, both
 // the line's and the component's material products and the component of an EFD item type.
 bool ExistemItensCompostosEstoque(db::Connection& conn, double nota);
