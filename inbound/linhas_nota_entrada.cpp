@@ -257,10 +257,6 @@ double SomaDescontosItens(db::Connection& conn, double nota, double semItem, dou
          descontoItem;
 }
 
-bool PossuiDescontoItens(db::Connection& conn, double nota) {
-  return SomaDescontosItens(conn, nota, 0, 0) > 0;
-}
-
 void TotaisDosItens(db::Connection& conn, data::DataSet& nota) {
   auto st = conn.Prepare(
       "SELECT SUM(NVL(VALOR_ICMS_ST, 0)), SUM(NVL(VALOR_FRETE, 0)), "

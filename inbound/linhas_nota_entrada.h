@@ -32,8 +32,6 @@ void IpiPadraoEmpresaEstrangeira(db::Connection& conn, data::DataSet& item,
 // configurarCampoDesconto: the stored lines' item discounts of the invoice (all but the line
 // `semItem` when it is not 0) plus `descontoItem`.
 double SomaDescontosItens(db::Connection& conn, double nota, double semItem, double descontoItem);
-// Whether the invoice's stored lines carry item discounts (the header's discount is then locked).
-bool PossuiDescontoItens(db::Connection& conn, double nota);
 
 // AtualizaValorNota, steps 1 and 2: the lines' ICMS ST, freight, import tax and retained
 // monophasic base and ICMS summed into the header row (in edit), 0 without lines.
