@@ -285,7 +285,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
     c.Band = b;
     return c;
   };
-  ui::GridColumn marca = Col("SELECIONADO", "", 24);
+  ui::GridColumn marca = Col("SELECIONADO", " ", 24);
   marca.CheckBox = true;
   const char* const kValor = ",0.00;-,0.00";
   const char* const kTaxa = ",0.0000;-0.0000";
@@ -294,17 +294,17 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
       {banda(marca, "Produto"),
        banda(Col("CODIGO_MATERIAL", "Código", 60), "Produto"),
        banda(Col("NOME_MATERIAL", "Nome", 220), "Produto"),
-       Col("CODIGO_MATERIAL_FORNECEDOR", "Cód. Fabricante", 90),
-       Col("NOTA_REMESSA", "Nota Remessa", 80),
+       Col("CODIGO_MATERIAL_FORNECEDOR", "Cód. Fabricante", 110),
+       Col("NOTA_REMESSA", "Nota Remessa", 100),
        Col("CODIGO_ALMOXARIFADO", "Almox.", 50),
        Col("QUANTIDADE_CONVERSAO", "Quantidade", 90),
        Col("CODIGO_UNIDADE_MEDIDA", "Und", 40),
        Col("VALOR_UNITARIO_ITEM", "Unitário", 100),
        Col("VALOR_TOTAL", "Valor Total", 100),
-       Col("PERCENTUAL_DESCONTO", "% Desconto", 70),
+       Col("PERCENTUAL_DESCONTO", "% Desconto", 85),
        Col("VALOR_DESCONTO", "Desconto", 80),
-       Col("PERCENTUAL_ACRESCIMO", "% Acréscimo", 70),
-       Col("VALOR_ACRESCIMO", "Acréscimo", 80),
+       Col("PERCENTUAL_ACRESCIMO", "% Acréscimo", 90),
+       Col("VALOR_ACRESCIMO", "Acréscimo", 85),
        Col("VALOR_UNITARIO", "Custo Médio", 100),
        Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60),
        banda(Col("CODIGO_SITUACAO_TRIBUTARIA", "CST", 40), "ICMS"),
