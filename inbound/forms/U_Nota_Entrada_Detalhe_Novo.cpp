@@ -40,6 +40,7 @@
 #include "inbound/historico_bem.h"
 #include "inbound/invoices_nota_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
+#include "inbound/linhas_nota_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/ordem_compra_nota_entrada.h"
@@ -818,9 +819,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
   GravaEAltera();
   {
+    // The automatic lines again; typed ones stay.
     db::Transaction t(conn_);
-    conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
-                  {Variant(Nota())});
+    entrada::RegeneraTributacao(conn_, Nota());
     t.Commit();
   }
   Q_Grid_Tributacao.Close();
