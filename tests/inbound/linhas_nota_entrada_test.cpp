@@ -210,6 +210,25 @@ TEST_F(NotaEntrada, ExclusaoDosItensMarcados) {
   EXPECT_TRUE(itens.IsEmpty());
 }
 
+// The search box: by code (a text that is no number is said so and searches 0), by a name's
+// beginning in any case.
+TEST_F(NotaEntrada, PesquisaDosItens) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::Query& itens = d.Q_Item_Entrada;
+  auto atual = [&] { return itens.FieldByName("CODIGO_MATERIAL").AsFloat(); };
+  d.cbCampoPesq->SetItemIndex(1);
+  d.edtPesq->SetText("filme plas");
+  EXPECT_EQ(atual(), 95002);
+  d.cbCampoPesq->SetItemIndex(0);
+  d.edtPesq->SetText("95001");
+  EXPECT_EQ(atual(), 95001);
+  d.edtPesq->SetText("caixa");
+  EXPECT_EQ(UltimaMensagem(),
+            "O valor inserido não é válido. Por favor, insira um número ou escolha a opção "
+            "\"DESCRIÇÃO\" no campo de Pesquisa");
+  EXPECT_EQ(atual(), 95001);
+}
+
 // Entering the items page of an invoice without lines makes them from the pending items of the
 // orders it delivers, when the configuration asks for it.
 TEST_F(NotaEntrada, AbaDeItensGeraAsLinhasDasOrdens) {
