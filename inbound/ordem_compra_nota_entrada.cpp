@@ -262,6 +262,21 @@ void GeraItemEntrada(db::Connection& conn, double nota, const Variant& ano, cons
   }
 }
 
+void GeraItensOrdensNota(db::Connection& conn, double nota) {
+  auto st = conn.Prepare(
+      "SELECT /*PRG #1754*/ ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM "
+      "KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY "
+      "ID_ORDEM_COMPRA_ENTREGUE");
+  st->SetParam("N", Variant(nota));
+  st->Execute();
+  std::vector<std::pair<Variant, Variant>> ordens;
+  while (st->Next()) ordens.emplace_back(st->Value(0), st->Value(1));
+  st->Close();
+  db::Transaction t(conn);
+  for (const auto& [ano, ordem] : ordens) GeraItemEntrada(conn, nota, ano, ordem);
+  t.Commit();
+}
+
 bool TemHistoricoOrdem(db::Connection& conn, double nota, const Variant& material) {
   if (material.IsNullOrEmpty()) return false;
   const Variant v = conn.SelectValue(

@@ -56,6 +56,9 @@ TotaisOrdens TotaisOrdensNota(db::Connection& conn, double nota);
 // gera_item_entrada: one item line per approved order item still pending, in its own
 // transaction (rolled back on error).
 void GeraItemEntrada(db::Connection& conn, double nota, const Variant& ano, const Variant& ordem);
+// gera_item_entrada of the invoice alone: the pending items of every order it delivers, in one
+// transaction.
+void GeraItensOrdensNota(db::Connection& conn, double nota);
 
 // AtualizaBotaoHistoricoOC: an order the invoice delivers has an item of the material.
 bool TemHistoricoOrdem(db::Connection& conn, double nota, const Variant& material);

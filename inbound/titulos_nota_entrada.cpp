@@ -10,6 +10,7 @@
 #include "framework/db/regras_negocio.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/linhas_nota_entrada.h"
 #include "platform/net/http.h"
 
 namespace kapro::entrada {
@@ -454,7 +455,10 @@ void DesvinculaTitulo(db::Connection& conn, double nota, double titulo) {
 }
 
 bool PostReclassificacao(db::Connection& conn, double nota, const std::string& operacao) {
-  if (!IntegracaoRecursoHabilitado(conn, "QuorvaneWebhooks", "Reclassificacao")) return true;
+  // Only invoices whose lines were broken down into stocked components are reclassified.
+  if (!IntegracaoRecursoHabilitado(conn, "QuorvaneWebhooks", "Reclassificacao") ||
+      !ExistemItensCompostosEstoque(conn, nota))
+    return true;
   const Variant url = conn.SelectValue(
       "SELECT A.URL FROM KAPRO_MAT.INTEGRACAO_API A JOIN KAPRO_MAT.INTEGRACAO_RECURSO R ON "
       "R.ID_INTEGRACAO_API = A.ID_INTEGRACAO_API WHERE INSTR(UPPER(A.NOME), "

@@ -120,7 +120,8 @@ std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, do
 void DesvinculaTitulo(db::Connection& conn, double nota, double titulo);
 
 // The reclassification webhook ("QuorvaneWebhooks", resource "Reclassificacao"): true when it
-// is not to be sent (resource off, no item); raises when the post fails.
+// is not to be sent (resource off, no line broken down into stocked components); raises when
+// the post fails.
 bool PostReclassificacao(db::Connection& conn, double nota, const std::string& operacao);
 
 }  // namespace kapro::entrada

@@ -13,6 +13,7 @@
 #include "framework/forms/C_Global_Form.h"
 #include "framework/forms/search_dialog.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/anexos_titulo_pagar.h"
 #include "payables/relatorios_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/data/data_source.h"
@@ -63,8 +64,9 @@ class TF_Titulo_Pagar_Detalhe_Anexos : public TF_Global_Form {
   ui::Memo* edtDescricao;
   ui::SpeedButton *B_Anexo, *B_Grava;
   std::string arquivoAnexado;  // full path of the chosen file
-  double Titulo = 0;
-  double Anexo = 0;  // 0: a new attachment
+  double Titulo = 0;           // the title, or the inbound invoice of an invoice's attachment
+  double Anexo = 0;            // 0: a new attachment
+  pagar::OrigemAnexo Origem = pagar::OrigemAnexo::Titulo;
   bool Gravou = false;
   void B_AnexoClick();
   void B_GravaClick();

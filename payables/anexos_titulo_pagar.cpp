@@ -91,30 +91,39 @@ std::string PastaAnexos() {
 }
 
 double GravaAnexo(db::Connection& conn, double titulo, const std::string& descricao,
-                  const std::string& caminho) {
+                  const std::string& caminho, OrigemAnexo origem) {
   const std::string bytes = LeArquivo(caminho);
   const std::string nome = fs::path(caminho).filename().string();
+  const bool nota = origem == OrigemAnexo::NotaEntrada;
   db::Transaction tx(conn);
-  const double id = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR_ANEXOS");
-  conn.ExecSQL(
-      "INSERT /*PRG #4044*/ INTO KAPRO_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, "
-      "SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO, ARQUIVO) VALUES (:ID, :T, :D, :N, :A)",
-      {Variant(id), Variant(titulo), Variant(descricao), Variant(nome), Variant(bytes)});
+  const double id = ProximoSequencial(
+      conn, nota ? "KAPRO_MAT.SQ_NOTA_ENTRADA_ANEXOS" : "KAPRO_FIN.SQ_TITULO_PAGAR_ANEXOS");
+  conn.ExecSQL(nota ? "INSERT /*PRG #1754*/ INTO KAPRO_MAT.NOTA_ENTRADA_ANEXOS "
+                      "(ID_NOTA_ENTRADA_ANEXOS, SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, NOME_ARQUIVO, "
+                      "ARQUIVO, TIPO) VALUES (:ID, :T, :D, :N, :A, 'N')"
+                    : "INSERT /*PRG #4044*/ INTO KAPRO_FIN.TITULO_PAGAR_ANEXOS "
+                      "(ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO, "
+                      "ARQUIVO) VALUES (:ID, :T, :D, :N, :A)",
+               {Variant(id), Variant(titulo), Variant(descricao), Variant(nome), Variant(bytes)});
   tx.Commit();
   return id;
 }
 
 void AlteraAnexo(db::Connection& conn, double id, const std::string& descricao,
-                 const std::string& caminho) {
+                 const std::string& caminho, OrigemAnexo origem) {
+  const bool nota = origem == OrigemAnexo::NotaEntrada;
   db::Transaction tx(conn);
-  conn.ExecSQL(
-      "UPDATE KAPRO_FIN.TITULO_PAGAR_ANEXOS SET DESCRICAO = :D WHERE "
-      "ID_TITULO_PAGAR_ANEXOS = :ID",
-      {Variant(descricao), Variant(id)});
+  conn.ExecSQL(nota ? "UPDATE KAPRO_MAT.NOTA_ENTRADA_ANEXOS SET DESCRICAO = :D WHERE "
+                      "ID_NOTA_ENTRADA_ANEXOS = :ID"
+                    : "UPDATE KAPRO_FIN.TITULO_PAGAR_ANEXOS SET DESCRICAO = :D WHERE "
+                      "ID_TITULO_PAGAR_ANEXOS = :ID",
+               {Variant(descricao), Variant(id)});
   if (!caminho.empty())
     conn.ExecSQL(
-        "UPDATE KAPRO_FIN.TITULO_PAGAR_ANEXOS SET NOME_ARQUIVO = :N, ARQUIVO = :A "
-        "WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
+        nota ? "UPDATE KAPRO_MAT.NOTA_ENTRADA_ANEXOS SET NOME_ARQUIVO = :N, ARQUIVO = :A "
+               "WHERE ID_NOTA_ENTRADA_ANEXOS = :ID"
+             : "UPDATE KAPRO_FIN.TITULO_PAGAR_ANEXOS SET NOME_ARQUIVO = :N, ARQUIVO = :A "
+               "WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
         {Variant(fs::path(caminho).filename().string()), Variant(LeArquivo(caminho)), Variant(id)});
   tx.Commit();
 }

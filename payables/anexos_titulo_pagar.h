@@ -23,17 +23,18 @@ bool AnexoExecutavel(const std::string& nome);
 // and refused (Exception) when it is a link or open to others.
 std::string PastaAnexos();
 
-// Stores a new attachment of the title with the bytes of `caminho`, row and content in one
-// transaction; returns its key. A file that cannot be read raises naming it.
-double GravaAnexo(db::Connection& conn, double titulo, const std::string& descricao,
-                  const std::string& caminho);
-// Replaces the description (and, when `caminho` is not empty, the file) of an attachment.
-void AlteraAnexo(db::Connection& conn, double id, const std::string& descricao,
-                 const std::string& caminho);
-
 // Where an attachment is kept: a payable title's, or an inbound invoice's
 // (KAPRO_MAT.NOTA_ENTRADA_ANEXOS).
 enum class OrigemAnexo { Titulo, NotaEntrada };
+
+// Stores a new attachment of the title (or of the inbound invoice `titulo` names) with the bytes
+// of `caminho`, row and content in one transaction; returns its key. A file that cannot be read
+// raises naming it.
+double GravaAnexo(db::Connection& conn, double titulo, const std::string& descricao,
+                  const std::string& caminho, OrigemAnexo origem = OrigemAnexo::Titulo);
+// Replaces the description (and, when `caminho` is not empty, the file) of an attachment.
+void AlteraAnexo(db::Connection& conn, double id, const std::string& descricao,
+                 const std::string& caminho, OrigemAnexo origem = OrigemAnexo::Titulo);
 
 // Writes attachment `id` to its own folder under PastaAnexos (an earlier copy is replaced)
 // and returns the file's path.

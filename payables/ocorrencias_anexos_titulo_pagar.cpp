@@ -198,9 +198,9 @@ void TF_Titulo_Pagar_Detalhe_Anexos::B_GravaClick() {
     Abort();
   }
   if (Anexo == 0)
-    Anexo = pagar::GravaAnexo(conn_, Titulo, descricao, arquivoAnexado);
+    Anexo = pagar::GravaAnexo(conn_, Titulo, descricao, arquivoAnexado, Origem);
   else
-    pagar::AlteraAnexo(conn_, Anexo, descricao, arquivoAnexado);
+    pagar::AlteraAnexo(conn_, Anexo, descricao, arquivoAnexado, Origem);
   arquivoAnexado.clear();
   Gravou = true;
   Close();

@@ -146,7 +146,9 @@ Variant ValidarNota(db::RoutineCall& call) {
 
 // KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM: the invoice's own ICMS and IPI tax
 // lines again from its items, one line per tax and operation (base and amount summed, the
-// greatest rate). Lines of other taxes and treatments stay.
+// greatest rate). Lines of other taxes and treatments stay. A line's rates and amounts are
+// those the item form and the imports book (ICMS, VALOR_ICMS_NFE, IPI, VALOR_IPI_NFE,
+// BASE_CALCULO_IPI); a line that has only the short columns is read from those.
 Variant GeraTributacaoItem(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const Variant nota = call.Arg(0);
@@ -155,13 +157,18 @@ Variant GeraTributacaoItem(db::RoutineCall& call) {
       "AND CODIGO_TIPO_IMPOSTO IN (1, 2) AND CODIGO_TIPO_TRIBUTACAO = 1",
       {nota});
   const char* const kLinhas[] = {
-      "SELECT CODIGO_NATUREZA_OPERACAO, SUM(NVL(BASE_CALCULO_ICMS, 0)), MAX(NVL(ALIQUOTA_ICMS, "
-      "0)), SUM(NVL(VALOR_ICMS, 0)) FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
-      ":NOTA GROUP BY CODIGO_NATUREZA_OPERACAO ORDER BY CODIGO_NATUREZA_OPERACAO",
-      "SELECT CODIGO_NATUREZA_OPERACAO, SUM(CASE WHEN NVL(VALOR_IPI, 0) <> 0 THEN "
-      "NVL(VALOR_TOTAL, 0) ELSE 0 END), MAX(NVL(ALIQUOTA_IPI, 0)), SUM(NVL(VALOR_IPI, 0)) FROM "
+      "SELECT CODIGO_NATUREZA_OPERACAO, SUM(NVL(BASE_CALCULO_ICMS, 0)), MAX(CASE WHEN "
+      "NVL(ICMS, 0) <> 0 THEN ICMS ELSE NVL(ALIQUOTA_ICMS, 0) END), SUM(CASE WHEN "
+      "NVL(VALOR_ICMS_NFE, 0) <> 0 THEN VALOR_ICMS_NFE ELSE NVL(VALOR_ICMS, 0) END) FROM "
       "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA GROUP BY "
-      "CODIGO_NATUREZA_OPERACAO ORDER BY CODIGO_NATUREZA_OPERACAO"};
+      "CODIGO_NATUREZA_OPERACAO ORDER BY CODIGO_NATUREZA_OPERACAO",
+      "SELECT CODIGO_NATUREZA_OPERACAO, SUM(CASE WHEN NVL(VALOR_IPI_NFE, 0) <> 0 THEN CASE WHEN "
+      "NVL(BASE_CALCULO_IPI, 0) <> 0 THEN BASE_CALCULO_IPI ELSE NVL(VALOR_TOTAL, 0) END WHEN "
+      "NVL(VALOR_IPI, 0) <> 0 THEN NVL(VALOR_TOTAL, 0) ELSE 0 END), MAX(CASE WHEN NVL(IPI, 0) "
+      "<> 0 THEN IPI ELSE NVL(ALIQUOTA_IPI, 0) END), SUM(CASE WHEN NVL(VALOR_IPI_NFE, 0) <> 0 "
+      "THEN VALOR_IPI_NFE ELSE NVL(VALOR_IPI, 0) END) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :NOTA GROUP BY CODIGO_NATUREZA_OPERACAO ORDER BY "
+      "CODIGO_NATUREZA_OPERACAO"};
   for (int imposto = 1; imposto <= 2; ++imposto) {
     auto st = conn.Prepare(kLinhas[imposto - 1]);
     st->SetParam("NOTA", nota);

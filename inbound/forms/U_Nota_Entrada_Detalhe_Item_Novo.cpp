@@ -891,7 +891,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
   } difal{this};
   if (!EmEdicao(item)) return;
   auto* edit = findChild<ui::DBEdit*>("DBEdit18");
-  if (edit->Text().empty()) {
+  // The field, not the edit's text: a line's defaults set the CFOP before the form shows.
+  if (item.FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull()) {
     item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(Variant::Null());
     Abort();
   }

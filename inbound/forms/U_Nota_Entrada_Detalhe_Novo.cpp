@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QTabBar>
+#include <QTimer>
 #include <cmath>
 #include <set>
 #include <string>
@@ -38,6 +39,7 @@
 #include "inbound/historico_bem.h"
 #include "inbound/invoices_nota_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
+#include "inbound/linhas_nota_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/ordem_compra_nota_entrada.h"
@@ -96,6 +98,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   btnProtocolo = ToolBar1->AddButton("btnProtocolo", "Protocolo", "Imprime Protocolo de Pagamento");
   MontaTela();
   LigaConsultas();
+  LigaAnexos();
   PreparaOutrosImpostos();
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
   b_gera_tributacao->OnClick = [this] { RunAction([this] { b_gera_tributacaoClick(); }); };
@@ -103,7 +106,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_add_ordem->OnClick = [this] { RunAction([this] { b_add_ordemClick(); }); };
   b_exclui_ordem->OnClick = [this] { RunAction([this] { b_exclui_ordemClick(); }); };
   b_Historico_OC->OnClick = [this] { RunAction([this] { b_Historico_OCClick(); }); };
-  Q_Item_Entrada.AfterScroll = [this](data::DataSet&) { AtualizaBotaoHistoricoOC(); };
+  // The supplier's code of the line arriving, unless the move only ticks lines.
+  Q_Item_Entrada.AfterScroll = [this](data::DataSet& q) {
+    if (!vSelecao && q.Active() && !q.IsEmpty())
+      F_Nota_Entrada_Detalhe_Item_Novo->Edit1->SetText(
+          q.FieldByName("CODIGO_MATERIAL_FORNECEDOR").AsString());
+    AtualizaBotaoHistoricoOC();
+  };
   btnAdicionaOc->OnClick = [this] { RunAction([this] { btnAdicionaOcClick(); }); };
   btnExcluiOc->OnClick = [this] { RunAction([this] { btnExcluiOcClick(); }); };
   view_OrdCompAnimais->Popup = new ui::PopupMenu("PopupMenuOrdCompAnimais", this);
@@ -359,6 +368,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   PageControl1->SetActivePage(encontrouDivergencia ? TabSheetConferencia : TabSheetItens);
   const std::string s = n.FieldByName("SITUACAO").AsString();
   ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
+  configurarCampoDesconto(0, 0, "N");
   verificaWorkflow();
   AtualizaBotaoHistoricoOC();
   valida_ordem_compra_animais = true;
@@ -483,6 +493,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (n.State() == data::DataSetState::Inactive) return;
   if (PageControl1->ActivePage() == TabSheetImpostos) EntraImpostos();
+  if (PageControl1->ActivePage() == TabSheetItens) EntraItens();
   if (PageControl1->ActivePage() == TabSheetCusto && n.FieldByName("SITUACAO").AsString() != "F" &&
       !Bloqueado) {
     GravaEAltera();
@@ -508,7 +519,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
   verificaWorkflow();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
+void TF_Nota_Entrada_Detalhe_Novo::Valor_Total() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (n.State() != data::DataSetState::Insert && n.State() != data::DataSetState::Edit) return;
   auto v = [&](const char* c) -> std::optional<double> {
@@ -530,7 +541,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ProdutosExit() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (!EmEdicao(n)) return;
-  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) Valor_Total();
   new_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
   RecalculaImpostoItens();
 }
@@ -539,7 +550,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit_DespesasExit() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (!EmEdicao(n)) return;
   new_despesas_acessorias = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
-  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) Valor_Total();
   RecalculaImpostoItens();
 }
 
@@ -551,7 +562,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit8Exit() {
   const bool itens = new_descontos <= 0;
   F_Nota_Entrada_Detalhe_Item_Novo->DBEdit12->setEnabled(itens);
   F_Nota_Entrada_Detalhe_Item_Novo->DBEdit17->setEnabled(itens);
-  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) AtualizaValorNota();
+  if (Num(n.FieldByName("TOTAL_PRODUTOS")) > 0) Valor_Total();
   RecalculaImpostoItens();
 }
 
@@ -610,7 +621,7 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens() {
 
 void TF_Nota_Entrada_Detalhe_Novo::Grava() {
   RecusaSeBloqueado();
-  AtualizaValorNota();
+  Valor_Total();
   // The detail tables are written in the header's transaction, after it.
   OnCommit = [this](bool excluindo) {
     if (excluindo) return;
@@ -742,6 +753,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
                          &Q_Titulo_Pagar, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue,
                          &Q_BO, &Q_HistoricoEquip, &Q_Outra_Tributacao})
     q->Close();
+  if (auto* timer = findChild<QTimer*>("TimerSefaz")) timer->stop();
   if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
     const double nota = Nota();
     if (n.State() == data::DataSetState::Edit) n.Cancel();
@@ -754,34 +766,13 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
 void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
   GravaEAltera();
   {
+    // The automatic lines again; typed ones stay.
     db::Transaction t(conn_);
-    conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
-                  {Variant(Nota())});
+    entrada::RegeneraTributacao(conn_, Nota());
     t.Commit();
   }
   Q_Grid_Tributacao.Close();
   Q_Grid_Tributacao.Open();
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick() {
-  GravaEAltera();
-  Q_Item_Entrada.Insert();
-  F_Nota_Entrada_Detalhe_Item_Novo->NovoRegistro(Q_Item_Entrada);
-  if (Q_Item_Entrada.State() == data::DataSetState::Insert) Q_Item_Entrada.Cancel();
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick() {
-  if (Q_Item_Entrada.IsEmpty()) return;
-  F_Nota_Entrada_Detalhe_Item_Novo->AlteraRegistro(Q_Item_Entrada);
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
-  if (Q_Item_Entrada.IsEmpty()) return;
-  if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
-                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
-    return;
-  Q_Item_Entrada.Delete();
-  GravaEAltera();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_freteClick() {

@@ -317,8 +317,43 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // Reopens the detail data sets of the current invoice.
   void AbreDetalhes();
   void PageControl1Change();
-  // The header totals (19.141): VALOR_TOTAL from its terms.
+  // VALOR_TOTAL from the header's terms.
+  void Valor_Total();
+  // The lines' ICMS ST, freight, import tax and retained monophasic ICMS into the header, which
+  // is stored and left in edit.
   void AtualizaValorNota();
+  // The items page (itens_nota_entrada.cpp): the search, the tick boxes, and the events of a
+  // line: its defaults, what its post writes and what its deletion takes with it.
+  ui::ComboBox* cbCampoPesq;
+  ui::Edit* edtPesq;
+  ui::Button *b_MarcarTodos, *b_DesmarcarTodos;
+  void edtPesqChange();
+  void cbCampoPesqClick();
+  // "Selecionar Todos" (1) and "Desmarcar Todos" (0).
+  void MarcaItens(int valor);
+  // The header's discount from the stored lines' item discounts (all but `sequencialItem` when
+  // not 0) plus `descontoItem`, written when `gravar` is "S"; the header's discount edit is
+  // enabled only while no line carries one.
+  void configurarCampoDesconto(double sequencialItem, double descontoItem,
+                               const std::string& gravar);
+  void LigaEventosItens();
+  // Entering "I&tens": an invoice without lines whose orders make them gets them, and the
+  // search starts again.
+  void EntraItens();
+  // "Anexos" (anexos_nota_entrada.cpp): the invoice's own attachments added, changed and
+  // deleted in "Detalhes Anexos"; its titles' attachments are only opened.
+  ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;
+  void LigaAnexos();
+  void AbreAnexos();
+  void HabilitaAnexos();
+  void B_AdicionaAnexosClick();
+  void B_ModificaAnexosClick();
+  void B_ExcluiAnexosClick();
+  // The number, document, supplier, currency, species, series and dates are locked once the
+  // invoice has an item or a payable title.
+  void habilitaDesabilitaCampos();
+  void Q_Item_EntradaAfterPost(data::DataSet& q);
+  void Q_Item_EntradaBeforeDelete(data::DataSet& q);
   void SpeedButton8Click();
   void SpeedButton9Click();
   // The report's client and value into the header (Adiciona), or its value out.

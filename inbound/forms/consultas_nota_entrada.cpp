@@ -1,6 +1,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include "inbound/item_entrada.h"
+#include "inbound/linhas_nota_entrada.h"
 
 #include <QAction>
 #include <QTabBar>
@@ -88,7 +89,11 @@ const char* const kSqlItens =
     "BCAT.DESCRICAO DESC_CATEGORIA, BCAT.CALCULAR_DEPRECIACAO, BMAR.DESCRICAO DESC_MARCA_BEM, "
     "BMDL.DESCRICAO DESC_MODELO_BEM, BOC.DESCRICAO DESC_OBJETO_CUSTO, BLOC.DESCRICAO DESC_LOCAL, "
     "BAGR.DESCRICAO DESC_AGREGADO, (SELECT MIN(NS.NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA NS "
-    "WHERE NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA) NOTA_REMESSA FROM "
+    "WHERE NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA) NOTA_REMESSA, 0 SELECIONADO, "
+    "(SELECT MAX(MF.CODIGO_MATERIAL_FORNECEDOR) FROM KAPRO_MAT.MATERIAL_FORNECEDOR MF WHERE "
+    "MF.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND MF.CODIGO_FORNECEDOR = (SELECT "
+    "NE.CODIGO_FORNECEDOR FROM KAPRO_MAT.NOTA_ENTRADA NE WHERE NE.SEQUENCIAL_NOTA_ENTRADA = "
+    "I.SEQUENCIAL_NOTA_ENTRADA)) CODIGO_MATERIAL_FORNECEDOR FROM "
     "KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN KAPRO_FIS.CATEGORIA "
     "BCAT ON BCAT.ID_CATEGORIA = I.ID_CATEGORIA_BEM LEFT JOIN KAPRO_FIS.MARCA_BEM BMAR ON "
     "BMAR.ID_MARCA_BEM = I.ID_MARCA_BEM LEFT JOIN KAPRO_FIS.MODELO_BEM BMDL ON BMDL.ID_MODELO_BEM "
@@ -129,7 +134,9 @@ const char* const kItemColunas[] = {"CODIGO_MATERIAL",
                                     "CODIGO_SITUACAO_TRIBUTARIA",
                                     "REDUCAO_ICMS",
                                     "DIFERENCIAL_ALIQUOTA",
-                                    "ALIQUOTA_ICMS_INTERNO"};
+                                    "ALIQUOTA_ICMS_INTERNO",
+                                    "ALIQUOTA_ICMS_NFE",
+                                    "ALIQUOTA_IPI_NFE"};
 
 const char* const kSqlTributacao =
     "SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.CODIGO_TIPO_IMPOSTO, CASE T.CODIGO_TIPO_IMPOSTO "
@@ -167,22 +174,23 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
         c.insert(c.end(), entrada::kColunasItemEntrada.begin(), entrada::kColunasItemEntrada.end());
         return c;
       }());
-  Q_Item_Entrada.AfterOpen = [](data::DataSet& q) {
+  Q_Item_Entrada.AfterOpen = [this](data::DataSet& q) {
     for (const char* c :
          {"DESCRICAO_MATERIAL", "NOME_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO",
           "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "CODIGO_PRODUTO_ANP", "PREV_TOTAL_PRINCIPAL",
           "PREV_TOTAL_ADICIONAL", "PREV_TOTAL_GERAL", "DESCRICAO_NATUREZA_OPERACAO",
           "UTILIZA_LOTE_VALIDADE", "UF_DESEMBARACO_DESCRICAO", "CODIGO_FORNECEDOR_EXPORTADOR",
-          "RAZAO_FORNECEDOR_EXPORTADOR", "NOME_INTERMEDIADOR"})
+          "RAZAO_FORNECEDOR_EXPORTADOR", "NOME_INTERMEDIADOR", "SELECIONADO",
+          "CODIGO_MATERIAL_FORNECEDOR", "NOTA_REMESSA"})
       q.FieldByName(c).ProviderFlags = 0;
     for (const char* c : entrada::kColunasDescricaoBem) q.FieldByName(c).ProviderFlags = 0;
+    entrada::FormataLinhas(q);
+    // Ticking a line in the grid marks its post as a selection.
+    q.FieldByName("SELECIONADO").OnChange = [this](data::Field&) { vSelecao = true; };
   };
-  Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {
-    q.FieldByName("SEQUENCIAL_ITEM_ENTRADA")
-        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_ITEM_ENTRADA"));
-    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
-  };
+  LigaEventosItens();
   Q_Item_Entrada.BeforePost = [this](data::DataSet& q) {
+    if (vSelecao) return;
     entrada::ContextoItem ctx;
     ctx.ImportandoMultiCTe = ImportandoMultiCTe;
     std::string controle;
@@ -203,10 +211,7 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
     }
     entrada::GravaBensItem(conn_, q, patrimonio,
                            lista_.Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").AsFloat());
-  };
-  Q_Item_Entrada.BeforeDelete = [this](data::DataSet& q) {
-    entrada::ExcluiCiapItem(conn_, q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
-    entrada::ExcluiBensItem(conn_, q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
+    entrada::PreparaGravacaoLinha(q);
   };
   Q_Grid_Tributacao.SQL.SetText(kSqlTributacao);
   Q_Frete_Nota.SQL.SetText(kSqlFrete);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QTabBar>
+#include <QTimer>
 #include <cmath>
 #include <set>
 
@@ -386,10 +387,42 @@ void TF_Nota_Entrada_Detalhe_Novo::DBE_ComissaoEntidadeExit() {
   DBE_ComissaoEntidade->setFocus();
 }
 
+namespace {
+
+// The request to synchronise says so in the label before it goes out.
+entrada::ServicosChave ComAvisoDeEnvio(const entrada::ServicosChave& servicos, ui::Label* rotulo) {
+  entrada::ServicosChave s = servicos;
+  s.Sincroniza = [envia = servicos.Sincroniza, rotulo](const entrada::ServidorXml& servidor) {
+    rotulo->setStyleSheet("color: #000000");
+    rotulo->setText("Enviando solicitação a Sefaz...(esse processo demora um pouco)");
+    rotulo->show();
+    rotulo->repaint();
+    return envia(servidor);
+  };
+  return s;
+}
+
+}  // namespace
+
 void TF_Nota_Entrada_Detalhe_Novo::MostraResultadoSefaz(const entrada::ResultadoChave& r) {
   LblResultadoSefaz->setText(QString::fromStdString(
       r.Sinal == entrada::Marca::Autorizada ? "Nota autorizada na SEFAZ." : r.Rotulo));
   LblResultadoSefaz->setStyleSheet(r.Vermelho ? "color: #FF0000" : "color: #0000FF");
+  LblResultadoSefaz->setVisible(!LblResultadoSefaz->text().isEmpty());
+  // TimerSefaz: a result text stays up to 6 seconds.
+  auto* timer = findChild<QTimer*>("TimerSefaz");
+  if (timer == nullptr) {
+    timer = new QTimer(this);
+    timer->setObjectName("TimerSefaz");
+    timer->setInterval(6000);
+    QObject::connect(timer, &QTimer::timeout, this, [this] {
+      if (!LblResultadoSefaz->isVisible()) return;
+      LblResultadoSefaz->setText("");
+      LblResultadoSefaz->hide();
+      LblResultadoSefaz->setStyleSheet("");
+    });
+  }
+  timer->start();
   if (!r.Dialogo.empty()) ui::MessageDlg(r.Dialogo, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
 }
 
@@ -409,20 +442,27 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFeExit() {
 
 void TF_Nota_Entrada_Detalhe_Novo::SBSinconizaSEFAZClick() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  LblResultadoSefaz->setText("");
+  LblResultadoSefaz->hide();
   const entrada::ParametrosEDoc p = entrada::LeParametrosEDoc(conn_);
   const entrada::ServidorXml s = entrada::ConfiguraServidorXML(p);
   LblResultadoSefaz->setText(QString::fromStdString(s.Aviso));
+  LblResultadoSefaz->setVisible(!s.Aviso.empty());
   MostraResultadoSefaz(entrada::ConsultaSituacaoChave(
       p, n.FieldByName("CHAVE_ACESSO_NFE").AsString(), n.FieldByName("DATA_ENTRADA").Value(),
-      n.FieldByName("DATA_EMISSAO").Value(), ChaveSefaz, ServicosSefaz));
+      n.FieldByName("DATA_EMISSAO").Value(), ChaveSefaz,
+      ComAvisoDeEnvio(ServicosSefaz, LblResultadoSefaz)));
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::SBConsultaSEFAZClick() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  LblResultadoSefaz->setText("");
+  LblResultadoSefaz->hide();
   const entrada::ParametrosEDoc p = entrada::LeParametrosEDoc(conn_);
   MostraResultadoSefaz(entrada::SincronizaDocumentosSefaz(
       p, n.FieldByName("CHAVE_ACESSO_NFE").AsString(), n.FieldByName("DATA_ENTRADA").Value(),
-      n.FieldByName("DATA_EMISSAO").Value(), ChaveSefaz, ServicosSefaz));
+      n.FieldByName("DATA_EMISSAO").Value(), ChaveSefaz,
+      ComAvisoDeEnvio(ServicosSefaz, LblResultadoSefaz)));
 }
 
 std::string TF_Nota_Entrada_Detalhe_Novo::retornaSituacaoNfe(double nota) {

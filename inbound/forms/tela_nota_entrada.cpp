@@ -265,26 +265,82 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
 
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TabSheetItens = PageControl1->AddPage("TabSheetItens", "I&tens");
-  grd_Itens =
-      Grade("grd_Itens", TabSheetItens, &DS_Item_Entrada,
-            {Col("CODIGO_MATERIAL", "Material", 70), Col("DESCRICAO_MATERIAL", "Descrição", 220),
-             Col("UNIDADE", "Un.", 40), Col("NOME_ALMOXARIFADO", "Almoxarifado", 120),
-             Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60, "0.#"),
-             Col("QUANTIDADE", "Quantidade", 90, ",0.0000"),
-             Col("VALOR_UNITARIO", "Valor Unitário", 100, ",0.000000"),
-             Col("VALOR_TOTAL", "Valor Total", 100, ",0.00"),
-             Col("BASE_CALCULO_ICMS", "Base ICMS", 100, ",0.00"),
-             Col("ALIQUOTA_ICMS", "% ICMS", 60, ",0.00"), Col("VALOR_ICMS", "ICMS", 90, ",0.00"),
-             Col("ALIQUOTA_IPI", "% IPI", 60, ",0.00"), Col("VALOR_IPI", "IPI", 90, ",0.00")});
+  // The lines in bands, the tick box first; only the tick box is typed into.
+  auto banda = [](ui::GridColumn c, const char* b) {
+    c.Band = b;
+    return c;
+  };
+  ui::GridColumn marca = Col("SELECIONADO", " ", 24);
+  marca.CheckBox = true;
+  const char* const kValor = ",0.00;-,0.00";
+  const char* const kTaxa = ",0.0000;-0.0000";
+  grd_Itens = Grade(
+      "grd_Itens", TabSheetItens, &DS_Item_Entrada,
+      {banda(marca, "Produto"),
+       banda(Col("CODIGO_MATERIAL", "Código", 60), "Produto"),
+       banda(Col("NOME_MATERIAL", "Nome", 220), "Produto"),
+       Col("CODIGO_MATERIAL_FORNECEDOR", "Cód. Fabricante", 110),
+       Col("NOTA_REMESSA", "Nota Remessa", 100),
+       Col("CODIGO_ALMOXARIFADO", "Almox.", 50),
+       Col("QUANTIDADE_CONVERSAO", "Quantidade", 90),
+       Col("CODIGO_UNIDADE_MEDIDA", "Und", 40),
+       Col("VALOR_UNITARIO_ITEM", "Unitário", 100),
+       Col("VALOR_TOTAL", "Valor Total", 100),
+       Col("PERCENTUAL_DESCONTO", "% Desconto", 85),
+       Col("VALOR_DESCONTO", "Desconto", 80),
+       Col("PERCENTUAL_ACRESCIMO", "% Acréscimo", 90),
+       Col("VALOR_ACRESCIMO", "Acréscimo", 85),
+       Col("VALOR_UNITARIO", "Custo Médio", 100),
+       Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60),
+       banda(Col("CODIGO_SITUACAO_TRIBUTARIA", "CST", 40), "ICMS"),
+       banda(Col("BASE_CALCULO_ICMS", "Base Cálculo", 90, kValor), "ICMS"),
+       banda(Col("ICMS", "Alíquota", 70, kTaxa), "ICMS"),
+       banda(Col("REDUCAO_ICMS", "Redução", 70, kTaxa), "ICMS"),
+       banda(Col("VALOR_ICMS_NFE", "Valor Imposto", 90, kValor), "ICMS"),
+       banda(Col("BASE_CALCULO_ICMS_ST", "Base Cálculo", 90, kValor), "ST"),
+       banda(Col("ALIQUOTA_ICMS_ST", "Alíquota Interna", 80, kTaxa), "ST"),
+       banda(Col("ALIQUOTA_REDUCAO_ICMS_ST", "Redução", 70, kTaxa), "ST"),
+       banda(Col("VALOR_ICMS_ST", "Valor Imposto", 90, kValor), "ST"),
+       banda(Col("SITUACAO_TRIBUTARIA_IPI", "CST", 40), "IPI"),
+       banda(Col("BASE_CALCULO_IPI", "Base Cálculo", 90, kValor), "IPI"),
+       banda(Col("IPI", "Alíquota", 70, kTaxa), "IPI"),
+       banda(Col("VALOR_IPI_NFE", "Valor Imposto", 90, kValor), "IPI"),
+       banda(Col("DIFAL_BASE_ICMS_DESTINO", "Base Cálculo", 90, kValor), "DIFAL"),
+       banda(Col("DIFAL_ALIQUOTA_ICMS_DESTINO", "Alíquota Interna", 80, kTaxa), "DIFAL"),
+       banda(Col("DIFAL_ALIQUOTA_REDUCAO_DESTINO", "Redução", 70, kTaxa), "DIFAL"),
+       banda(Col("DIFAL_ALIQUOTA_INTERESTADUAL", "Alíquota ICMS", 80, kTaxa), "DIFAL"),
+       banda(Col("DIFAL_VALOR_ICMS_INICIO", "Valor Remetente", 90, kValor), "DIFAL"),
+       banda(Col("DIFAL_VALOR_ICMS_DESTINO", "Valor Destinatário", 90, kValor), "DIFAL"),
+       banda(Col("DIFAL_VALOR_COMBATE_POBREZA", "Fundo Combate Pobreza", 110, kValor), "DIFAL"),
+       banda(Col("SITUACAO_TRIBUTARIA_PIS", "CST", 40), "PIS/PASEP"),
+       banda(Col("BASE_CALCULO_PIS", "Base Cálculo", 90, kValor), "PIS/PASEP"),
+       banda(Col("ALIQUOTA_PERCENTUAL_PIS", "Alíquota", 70, kTaxa), "PIS/PASEP"),
+       banda(Col("SITUACAO_TRIBUTARIA_COFINS", "CST", 40), "COFINS"),
+       banda(Col("BASE_CALCULO_COFINS", "Base Cálculo", 90, kValor), "COFINS"),
+       banda(Col("ALIQUOTA_PERCENTUAL_COFINS", "Alíquota", 70, kTaxa), "COFINS")});
+  grd_Itens->SetReadOnly(false);
   b_add_item = new ui::Button("b_add_item", "&Adiciona", TabSheetItens);
+  b_add_item->setToolTip("Adiciona registro ");
   b_modifica_item = new ui::Button("b_modifica_item", "&Modifica", TabSheetItens);
+  b_modifica_item->setToolTip("Modifica registro ");
   b_exclui_item = new ui::Button("b_exclui_item", "E&xclui", TabSheetItens);
+  b_exclui_item->setToolTip("Exclui registro ");
   b_Historico_OC =
       new ui::SpeedButton("b_Historico_OC", "Histórico OC", TabSheetItens, "Histórico OC");
   b_Historico_OC->setVisible(false);
-  ui::Lay(TabSheetItens, ui::Column({ui::Row({b_add_item, b_modifica_item, b_exclui_item,
+  b_MarcarTodos = new ui::Button("b_MarcarTodos", "Selecionar Todos", TabSheetItens);
+  b_MarcarTodos->setToolTip("Selecionar Todos");
+  b_DesmarcarTodos = new ui::Button("b_DesmarcarTodos", "Desmarcar Todos", TabSheetItens);
+  b_DesmarcarTodos->setToolTip("Desmarcar Todos");
+  auto* pesquisa = new ui::GroupBox("GroupBoxPesquisa", " Pesquisa ", TabSheetItens);
+  cbCampoPesq = new ui::ComboBox("cbCampoPesq", pesquisa);
+  cbCampoPesq->SetItems({"Código", "Descrição"});
+  edtPesq = new ui::Edit("edtPesq", pesquisa);
+  ui::Lay(pesquisa, ui::Row({ui::Chars(cbCampoPesq, 12), ui::Grow(edtPesq)}));
+  ui::Lay(TabSheetItens, ui::Column({ui::Row({pesquisa, b_add_item, b_modifica_item, b_exclui_item,
                                               ui::Stretch(), b_Historico_OC}),
-                                     ui::Grow(grd_Itens)}));
+                                     ui::Grow(grd_Itens),
+                                     ui::Row({b_MarcarTodos, b_DesmarcarTodos, ui::Stretch()})}));
 
   TabSheetImpostos = PageControl1->AddPage("TabSheetImpostos", "Imp&ostos");
   GrIcmsIpi = new ui::GroupBox("GrIcmsIpi", " ICMS/IPI/PIS/COFINS/ISS ", TabSheetImpostos);
@@ -474,7 +530,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
     if (i.column() == grd_Anexos->Model()->ColumnIndex("colNOME_ARQUIVO"))
       RunAction([this] { pagar::AbreAnexoNotaEntrada(conn_, Q_NotaEntradaAnexos); });
   });
-  ui::Lay(tabAnexos, ui::Column({ui::Grow(grd_Anexos)}));
+  B_AdicionaAnexos = new ui::Button("B_AdicionaAnexos", "Adiciona Anexo", tabAnexos);
+  B_ModificaAnexos = new ui::Button("B_ModificaAnexos", "Modifica Anexo", tabAnexos);
+  B_ExcluiAnexos = new ui::Button("B_ExcluiAnexos", "Exclui Anexo", tabAnexos);
+  ui::Lay(tabAnexos,
+          ui::Column({ui::Row({B_AdicionaAnexos, B_ModificaAnexos, B_ExcluiAnexos, ui::Stretch()}),
+                      ui::Grow(grd_Anexos)}));
 
   MontaConferencia();
 

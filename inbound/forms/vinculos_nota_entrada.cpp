@@ -154,7 +154,9 @@ void TF_Nota_Entrada_Detalhe_Novo::SpeedButton9Click() {
 void TF_Nota_Entrada_Detalhe_Novo::AposBoletins() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   if (EmEdicao(n)) {
+    // The value from the lines taken over, then the total and the weights.
     AtualizaValorNota();
+    Valor_Total();
     const entrada::PesosNota pesos = entrada::PesoNota(conn_, Nota());
     n.FieldByName("PESO_BRUTO").SetValue(pesos.Bruto);
     n.FieldByName("PESO_LIQUIDO").SetValue(pesos.Liquido);
@@ -273,7 +275,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {
   h.FieldByName("PESO_LIQUIDO").SetValue(pesos.Liquido);
   DBEdit_ProdutosExit();
   if (Num(h.FieldByName("TOTAL_PRODUTOS")) > 0 || Num(h.FieldByName("VALOR_SERVICO")) > 0)
-    AtualizaValorNota();
+    Valor_Total();
   GravaEAltera();
 }
 

@@ -10,7 +10,7 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
   for (const char* sql :
        {"DELETE FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO IN (2101, 6101)",
         "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
-        "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')",
+        "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E')",
         "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
         "OPERACAO) VALUES (6101, 'VENDA', 'FE', 'S')",
         "INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, "
@@ -184,7 +184,7 @@ TEST_F(NotaEntrada, LinhaDeProdutoForaDoBoletimRecusada) {
   Exec("DELETE FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 2101");
   Exec(
       "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
-      "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')");
+      "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E')");
   Exec(
       "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
       "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
@@ -233,7 +233,7 @@ TEST_F(NotaEntrada, ValorOriginalDoCiap) {
   Exec("DELETE FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 2101");
   Exec(
       "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
-      "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')");
+      "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E')");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   data::Query& itens = d.Q_Item_Entrada;
   itens.Insert();
@@ -306,6 +306,8 @@ TEST_F(NotaEntrada, LinhaDeImportacaoSemDocumentoRecusada) {
   const double exportador = Numero("SELECT MIN(ID_ENTIDADE) FROM KAPRO_VEN.ENTIDADE");
   auto linha = [&] {
     itens.Insert();
+    // The last line's CFOP, copied into the new one, is checked against this header's states.
+    dialogs_ = ui::RecordingDialogs();
     for (const auto& [campo, valor] : std::vector<std::pair<const char*, Variant>>{
              {"CODIGO_MATERIAL", Variant(95005.0)},
              {"QUANTIDADE", Variant(10.0)},

@@ -2,6 +2,8 @@
 // the refusals of closing and reopening, freight apportioned, costs distributed, closing and
 // reopening, a cancelled access key, a divergence written off through the workflow, the
 // reclassification webhook failing after the save and the invoice's prints.
+#include <QTimer>
+
 #include "framework/db/helpers.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
@@ -817,6 +819,21 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
   EXPECT_TRUE(Valor("SELECT CHAVE_ACESSO_NFE FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
                     "SEQUENCIAL_NOTA_ENTRADA = 95001")
                   .IsNullOrEmpty());
+  // "Consultar" synchronises first: the label says so while the request goes out; the
+  // result text then stays until the timer clears it.
+  std::string durante;
+  d.ServicosSefaz.Sincroniza = [&](const entrada::ServidorXml&) {
+    durante = d.LblResultadoSefaz->text().toStdString();
+    return std::string("656|Consumo indevido");
+  };
+  d.SBConsultaSEFAZClick();
+  EXPECT_EQ(durante, "Enviando solicitação a Sefaz...(esse processo demora um pouco)");
+  EXPECT_EQ(d.LblResultadoSefaz->text().toStdString(), "Consumo indevido, tente mais tarde.");
+  auto* timer = d.findChild<QTimer*>("TimerSefaz");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 6000);
+  EXPECT_TRUE(timer->isActive());
+  d.ServicosSefaz = entrada::ServicosReais(endereco);
 
   // At the close, the authority's cancelled code refuses it and the inbox keeps the situation.
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET VALIDA_SITUACAO_NE_FECHAMENTO = 1");
@@ -1223,6 +1240,23 @@ TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {
       "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
       "NOME_RECURSO) VALUES (1, 1, 'Reclassificacao')");
   servico.Responde("POST", "/webhooks", {503, "indisponível"});
+  // An invoice without lines broken down into stocked components is not reclassified.
+  EXPECT_TRUE(entrada::PostReclassificacao(*conn_, 95001, "I"));
+  EXPECT_TRUE(servico.Pedidos().empty());
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (95951, "
+        "'CAIXA 60X40', 95001)",
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL) VALUES (95952, "
+        "'CHAPA', 95002)",
+        "INSERT INTO KAPRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO, DESCRICAO) VALUES (95901, "
+        "'01', 'MATERIA-PRIMA')",
+        "UPDATE KAPRO_MAT.MATERIAL SET ID_TIPO_ITEM_EFD = 95901 WHERE CODIGO_MATERIAL = 95002",
+        "INSERT INTO KAPRO_MAT.CONTA_CORRENTE_ESTOQUE (SEQUENCIAL_MATERIAL, CODIGO_MATERIAL, "
+        "QUANTIDADE) VALUES (95901, 95002, 4)",
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA_COMPOSTO (ID_ITEM_ENTRADA_COMPOSTO, "
+        "SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA, CODIGO_MATERIAL, QUANTIDADE, "
+        "SEQUENCIAL_ESTOQUE) VALUES (95901, 95001, 95001, 95002, 4, 95901)"})
+    Exec(sql);
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   d.b_conferir_notaClick();
   // The close is stored; the post failed and waits for the next save.

@@ -112,6 +112,11 @@ TEST_F(OutrosImpostos, LinhaRecusadaOuGravada) {
   ASSERT_TRUE(q.Locate("CODIGO_TIPO_IMPOSTO", {Variant(62.0)}));
   EXPECT_FALSE(d.b_modifica_tributacao->isEnabled());
   EXPECT_FALSE(d.b_del_tributacao->isEnabled());
+  // "Processar" makes the automatic lines again: that one goes, the typed ones stay.
+  d.b_gera_tributacaoClick();
+  d.AbreOutrosImpostos();
+  EXPECT_FALSE(q.Locate("CODIGO_TIPO_IMPOSTO", {Variant(62.0)}));
+  EXPECT_EQ(q.RecordCount(), 2);
 }
 
 // The type's exit: its name, a fixed rate, the retention a declared type asks for, a type of

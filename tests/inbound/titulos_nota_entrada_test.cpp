@@ -492,6 +492,87 @@ TEST_F(NotaEntrada, AnexosDaNotaEDosTitulosAbertosComSeguranca) {
   EXPECT_NE(UltimaMensagem().find("não será aberto"), std::string::npos);
 }
 
+// "Anexos": an attachment of the invoice is added with its file's bytes, refused without a
+// description, its description changed and deleted; a title's is only opened, and a closed
+// invoice takes none.
+TEST_F(NotaEntrada, AnexosDaNotaAdicionadosAlteradosEExcluidos) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, SEQUENCIAL_NOTA_ENTRADA, DATA_VENCIMENTO, VALOR) "
+      "VALUES (95932, 1, 9002, '3302-1', 'M', 95001, TRUNC(SYSDATE) + 30, 100)");
+  const fs::path boleto = pasta_ / "boleto.pdf";
+  std::ofstream(boleto) << "%PDF-boleto";
+  pagar::GravaAnexo(*conn_, 95932, "Boleto", boleto.string());
+  const fs::path danfe = pasta_ / "danfe.pdf";
+  std::ofstream(danfe) << "%PDF-danfe";
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  auto anexo = [&](const std::string& descricao) {
+    return [descricao](QWidget* w) {
+      auto* f = dynamic_cast<TF_Titulo_Pagar_Detalhe_Anexos*>(w);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->windowTitle().toStdString(), "Detalhes Anexos");
+      if (f->edtArquivo->Text().empty()) f->B_Anexo->Click();
+      f->edtDescricao->SetText(descricao);
+      f->B_Grava->Click();
+      if (f->isVisible()) f->close();
+    };
+  };
+  auto proprios = [&] {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = 95001 AND NOME_ARQUIVO = 'danfe.pdf'");
+  };
+  {
+    ui::ModalRunner runner;
+    runner.Then(anexo(""));
+    dialogs_.AnswerFile(danfe.string());
+    d.B_AdicionaAnexosClick();
+    EXPECT_EQ(UltimaMensagem(),
+              "OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor "
+              "verifique.");
+    EXPECT_EQ(proprios(), 0);
+  }
+  {
+    ui::ModalRunner runner;
+    runner.Then(anexo("DANFE"));
+    dialogs_.AnswerFile(danfe.string());
+    d.B_AdicionaAnexosClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(proprios(), 1);
+  EXPECT_EQ(Valor("SELECT ARQUIVO FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS WHERE NOME_ARQUIVO = "
+                  "'danfe.pdf'")
+                .AsString(),
+            "%PDF-danfe");
+  data::Query& q = d.Q_NotaEntradaAnexos;
+  // A title's attachment is neither changed nor deleted here.
+  ASSERT_TRUE(q.Locate("NOME_ARQUIVO", {Variant("boleto.pdf")}));
+  EXPECT_FALSE(d.B_ModificaAnexos->isEnabled());
+  EXPECT_FALSE(d.B_ExcluiAnexos->isEnabled());
+  // The invoice's own: its description changed, the file kept; then deleted.
+  ASSERT_TRUE(q.Locate("NOME_ARQUIVO", {Variant("danfe.pdf")}));
+  EXPECT_TRUE(d.B_ModificaAnexos->isEnabled());
+  {
+    ui::ModalRunner runner;
+    runner.Then(anexo("DANFE assinada"));
+    d.B_ModificaAnexosClick();
+  }
+  for (const auto& [coluna, esperado] :
+       {std::pair{"DESCRICAO", "DANFE assinada"}, std::pair{"ARQUIVO", "%PDF-danfe"}})
+    EXPECT_EQ(Valor(std::string("SELECT ") + coluna +
+                    " FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS WHERE NOME_ARQUIVO = 'danfe.pdf'")
+                  .AsString(),
+              esperado);
+  ASSERT_TRUE(q.Locate("NOME_ARQUIVO", {Variant("danfe.pdf")}));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.B_ExcluiAnexosClick();
+  EXPECT_EQ(proprios(), 0);
+  // A closed invoice takes no attachment.
+  lista_->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("F");
+  d.HabilitaAnexos();
+  EXPECT_FALSE(d.B_AdicionaAnexos->isEnabled());
+}
+
 // "Invoices": the invoice's expenses on export invoices, each link written at once, never two
 // links to one invoice, and a sum above the invoice's total refused as it shows.
 TEST_F(NotaEntrada, DespesasPorInvoice) {
