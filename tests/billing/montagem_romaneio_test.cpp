@@ -4,6 +4,9 @@
 // refusals of the release, each leaving the database as it was.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_Faturamento_Montagem.h"
 #include "billing/montagem/U_FaturamentoRemessaFormacaoLote.h"
@@ -281,6 +284,35 @@ TEST_F(Montagem, BuildingAndReleasingANewLoadList) {
   EXPECT_EQ(m.edtRomaneio->Text(), "Novo");
   EXPECT_FALSE(m.Q_Pedido_RomaneioTMP.Active());
   EXPECT_FALSE(m.btnGravaRomaneio->isEnabled());
+}
+
+// A clerk at the keyboard: Enter in the order field finds the order; on a new load list's
+// transport page Tab goes from the plate to its UF, which takes the letters typed, and on.
+TEST_F(Montagem, TheTabsAreWorkedFromTheKeyboard) {
+  MontagemRomaneio& m = Abre();
+  form_->pgcPrincipal->SetActivePage(form_->tbsExpedicao);
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  m.edtPedidoExpedicao->setFocus();
+  QTest::keyClicks(m.edtPedidoExpedicao, "89104");
+  QTest::keyClick(m.edtPedidoExpedicao, Qt::Key_Return);
+  ASSERT_TRUE(m.Q_Pedido.Active());
+  EXPECT_EQ(m.Q_Item_Pedido.RecordCount(), 2);
+  EXPECT_TRUE(m.viewPedidoExpedicao->hasFocus());
+
+  form_->pgcPrincipal->SetActivePage(form_->tbsRomaneio);
+  Adiciona(m, {89103});
+  m.pgcRomaneio->setCurrentIndex(1);
+  QApplication::processEvents();
+  m.DBEdit1->setFocus();
+  QTest::keyClicks(m.DBEdit1, "ABC1D23");
+  QTest::keyClick(m.DBEdit1, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), m.cmbUF);
+  QTest::keyClicks(m.cmbUF, "SP");
+  EXPECT_EQ(m.Q_RomaneioTMP.FieldByName("UF_PLACA").AsString(), "SP");
+  QTest::keyClick(m.cmbUF, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), m.DBEdit2);
+  EXPECT_EQ(m.Q_RomaneioTMP.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
 }
 
 // With the delivery order the stored positions are the reverse of those typed; the load list
