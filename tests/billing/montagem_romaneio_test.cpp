@@ -286,14 +286,16 @@ TEST_F(Montagem, BuildingAndReleasingANewLoadList) {
   EXPECT_FALSE(m.btnGravaRomaneio->isEnabled());
 }
 
-// A clerk at the keyboard: Enter in the order field finds the order; on a new load list's
-// transport page Tab goes from the plate to its UF, which takes the letters typed, and on.
+// A clerk at the keyboard: the desk opens on the order field, Enter there finds the order; on a
+// new load list's transport page Tab goes from the plate to its UF, which takes the letters
+// typed, and on.
 TEST_F(Montagem, TheTabsAreWorkedFromTheKeyboard) {
-  MontagemRomaneio& m = Abre();
-  form_->pgcPrincipal->SetActivePage(form_->tbsExpedicao);
+  form_.reset(ui::CreateForm<TF_Faturamento>(*conn_));
+  form_->Show();
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  m.edtPedidoExpedicao->setFocus();
+  MontagemRomaneio& m = *form_->Montagem();
+  EXPECT_EQ(QApplication::focusWidget(), m.edtPedidoExpedicao);
   QTest::keyClicks(m.edtPedidoExpedicao, "89104");
   QTest::keyClick(m.edtPedidoExpedicao, Qt::Key_Return);
   ASSERT_TRUE(m.Q_Pedido.Active());
