@@ -6,9 +6,13 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_Faturamento_Montagem.h"
+#include "billing/faturamento_romaneio.h"
 #include "billing/montagem/U_FaturamentoRemessaFormacaoLote.h"
 #include "billing/montagem/formacao_lote.h"
 #include "core/exceptions.h"
@@ -315,6 +319,48 @@ TEST_F(Montagem, TheTabsAreWorkedFromTheKeyboard) {
   QTest::keyClick(m.cmbUF, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), m.DBEdit2);
   EXPECT_EQ(m.Q_RomaneioTMP.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+}
+
+// The demo's order 7001 of the order desk's products, shipped at the desk and billed: its invoice
+// carries its taxes. 85,5 kg of picanha at 68,50 = 5.856,75 and 25 boxes of hamburger at 99,32 =
+// 2.483,00; the 2 % promotional discount, 166,80, and the freight, 350,00, shared by value:
+// 117,14 and 49,66, 245,79 and 104,21. ICMS 12 % (CFOP 5101) on 5.985,40 and 2.537,55: 718,25
+// and 304,51. Fresh beef pays no PIS/COFINS (situation 06); the hamburger PIS 1,65 % and COFINS
+// 7,6 % on 2.433,34: 40,15 and 184,93.
+TEST_F(Montagem, TheDemosOrderOfTheDeskProductsIsBilledWithItsTaxes) {
+  Exec("UPDATE KAPRO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_PEDIDO = 39001");
+  form_.reset(ui::CreateForm<TF_Faturamento>(*conn_));
+  form_->Show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  MontagemRomaneio& m = *form_->Montagem();
+  QTest::keyClicks(m.edtPedidoExpedicao, "39001");
+  QTest::keyClick(m.edtPedidoExpedicao, Qt::Key_Return);
+  dialogs_.Answer(ModalResult::Yes);
+  m.btnConcluirExpedicao->Click();
+  form_->pgcPrincipal->SetActivePage(form_->tbsRomaneio);
+  Adiciona(m, {39001});
+  const double romaneio = Romaneio(m);
+  Libera(m);
+  billing::OpcoesFaturamento opcoes;
+  opcoes.DataFaturamento = TDateTime(std::floor(conn_->SysDate().Value));
+  ASSERT_TRUE(billing::FaturaRomaneio(*conn_, romaneio, opcoes).Faturado);
+  std::vector<std::string> linhas;
+  auto st = conn_->Prepare(
+      "SELECT T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO, T.CODIGO_NATUREZA_OPERACAO, "
+      "T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_DEBITADO FROM KAPRO_FIS.TRIBUTACAO_SAIDA T JOIN "
+      "KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE "
+      "N.SEQUENCIAL_ROMANEIO = :R AND T.IMPOSTO_DEBITADO > 0 ORDER BY 1");
+  st->SetParam("R", Variant(romaneio));
+  st->Execute();
+  while (st->Next()) {
+    std::string l;
+    for (int c = 0; c < 6; ++c) l += (c ? "|" : "") + FormatFloat("0.00", st->AsFloat(c));
+    linhas.push_back(l);
+  }
+  EXPECT_EQ(linhas, (std::vector<std::string>{"1,00|1,00|5101,00|8522,95|12,00|1022,76",
+                                              "3,00|1,00|5101,00|2433,34|1,65|40,15",
+                                              "4,00|1,00|5101,00|2433,34|7,60|184,93"}));
 }
 
 // With the delivery order the stored positions are the reverse of those typed; the load list
