@@ -327,7 +327,7 @@ TEST_F(Montagem, TheTabsAreWorkedFromTheKeyboard) {
 // 117,14 and 49,66, 245,79 and 104,21. ICMS 12 % (CFOP 5101) on 5.985,40 and 2.537,55: 718,25
 // and 304,51. Fresh beef pays no PIS/COFINS (situation 06); the hamburger PIS 1,65 % and COFINS
 // 7,6 % on 2.433,34: 40,15 and 184,93.
-TEST_F(Montagem, TheDemosOrderOfTheDeskProductsIsBilledWithItsTaxes) {
+TEST_F(Montagem, TheDemosOrderOfTheDeskProductsIsBilledWithItsFreightAndTaxes) {
   Exec("UPDATE KAPRO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_PEDIDO = 39001");
   form_.reset(ui::CreateForm<TF_Faturamento>(*conn_));
   form_->Show();
@@ -345,6 +345,13 @@ TEST_F(Montagem, TheDemosOrderOfTheDeskProductsIsBilledWithItsTaxes) {
   billing::OpcoesFaturamento opcoes;
   opcoes.DataFaturamento = TDateTime(std::floor(conn_->SysDate().Value));
   ASSERT_TRUE(billing::FaturaRomaneio(*conn_, romaneio, opcoes).Faturado);
+  // Its freight, paid by the issuer (modality 0, CIF).
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT FRETE || '/' || TIPO_FRETE FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                              "SEQUENCIAL_ROMANEIO = :R",
+                              {Variant(romaneio)})
+                .AsString(),
+            "350/C");
   std::vector<std::string> linhas;
   auto st = conn_->Prepare(
       "SELECT T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO, T.CODIGO_NATUREZA_OPERACAO, "
