@@ -327,7 +327,7 @@ TEST_F(Montagem, TheTabsAreWorkedFromTheKeyboard) {
 // 117,14 and 49,66, 245,79 and 104,21. ICMS 12 % (CFOP 5101) on 5.985,40 and 2.537,55: 718,25
 // and 304,51. Fresh beef pays no PIS/COFINS (situation 06); the hamburger PIS 1,65 % and COFINS
 // 7,6 % on 2.433,34: 40,15 and 184,93.
-TEST_F(Montagem, TheDemosOrderOfTheDeskProductsIsBilledWithItsFreightAndTaxes) {
+TEST_F(Montagem, TheDemosOrderOfTheDeskProductsIsBilledWithItsFreightTaxesAndTitles) {
   Exec("UPDATE KAPRO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_PEDIDO = 39001");
   form_.reset(ui::CreateForm<TF_Faturamento>(*conn_));
   form_->Show();
@@ -352,6 +352,18 @@ TEST_F(Montagem, TheDemosOrderOfTheDeskProductsIsBilledWithItsFreightAndTaxes) {
                               {Variant(romaneio)})
                 .AsString(),
             "350/C");
+  // Its three titles are duplicatas of Sicoob's account 10, as the receivables desk lists them.
+  EXPECT_EQ(
+      conn_
+          ->SelectValue(
+              "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER T JOIN KAPRO_FIN.ESPECIE_TITULO E "
+              "ON E.CODIGO_ESPECIE = T.CODIGO_ESPECIE JOIN KAPRO_MAT.NOTA_SAIDA N ON "
+              "N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_ROMANEIO = "
+              ":R AND T.CODIGO_ESPECIE = 'DM' AND T.CODIGO_BANCO = 756 AND "
+              "T.SEQUENCIAL_CONTA_CORRENTE = 10",
+              {Variant(romaneio)})
+          .AsInteger(),
+      3);
   std::vector<std::string> linhas;
   auto st = conn_->Prepare(
       "SELECT T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO, T.CODIGO_NATUREZA_OPERACAO, "
