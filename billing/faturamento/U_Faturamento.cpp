@@ -967,6 +967,7 @@ void TF_Faturamento::FormShow() {
     if (ProcessoSimplificadoExpedicaoManual) {
       Timer1.stop();
       pgcPrincipal->SetActivePage(tbsExpedicao);
+      montagem_->edtPedidoExpedicao->setFocus();
     } else {
       pgcPrincipal->SetActivePage(tbsFaturamento);
       ComboPeriodo->setFocus();
@@ -1006,6 +1007,7 @@ void TF_Faturamento::combo_empresasCloseUp() {
   if (ProcessoSimplificadoExpedicaoManual) {
     Timer1.stop();
     pgcPrincipal->SetActivePage(tbsExpedicao);
+    montagem_->edtPedidoExpedicao->setFocus();
   } else {
     {
       const QSignalBlocker bloqueio(pgcPrincipal);

@@ -28,6 +28,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/tab_order.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/itens/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "sales/lista/romaneio_pedidos.h"
@@ -275,8 +276,12 @@ void MontagemRomaneio::CriaExpedicao() {
   btnLocalizaPedidos->OnClick = acao([this] { btnLocalizaPedidosClick(); });
   btnConcluirExpedicao->OnClick = acao([this] { btnConcluirExpedicaoClick(); });
   btnEditarPedido->OnClick = acao([this] { btnEditarPedidoClick(); });
-  QObject::connect(edtPedidoExpedicao, &QLineEdit::returnPressed, this,
-                   acao([this] { btnLocalizaPedidosClick(); }));
+  // Enter searches before the form's own Enter (the next control) would take the key.
+  edtPedidoExpedicao->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    key = 0;
+    btnLocalizaPedidosClick();
+  };
   auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), aba, nullptr, nullptr,
                            Qt::WidgetWithChildrenShortcut);
   QObject::connect(f5, &QShortcut::activated, this, [this] { btnConcluirExpedicao->Click(); });
@@ -440,6 +445,11 @@ void MontagemRomaneio::CriaRomaneio() {
                        {ui::Chars(DBE_Entregador2, 8), b_entregador2, ui::Grow(lblEntregador2)}},
                   }),
                   ui::Stretch()}));
+  // The header's edits are placed after the lists made with their page, so Tab is told the
+  // order they read in (the plate's UF after the plate, the modality after the date).
+  ui::TabOrder(
+      {deDataRomaneio, dblkModalidadeFrete, deDataSaida, dbeLacre, teHorarioLacre, mmObservacoes});
+  ui::TabOrder({DBEdit1, cmbUF, DBEdit2, DBEdit7, DBEdit8, DBEdit9, DBE_Entregador2});
   btnGravaRomaneio = new ui::Button("btnGravaRomaneio", "&Grava", aba);
   btnCancelaRomaneio = new ui::Button("btnCancelaRomaneio", "&Cancela", aba);
 

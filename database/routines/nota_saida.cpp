@@ -16,11 +16,17 @@ db::RoutineSpec Tributo(const char* agregado, const char* coluna, int imposto, i
       db::FieldType::Float));
 }
 
-// The invoice's operation: that of its first item (in the order they were typed).
-const char* const kSqlNatureza = R"(SELECT CODIGO_NATUREZA_OPERACAO
+// The invoice's operation: that of its first item (in the order they were typed), a
+// standalone invoice's or a billed one's (whose items keep it as text).
+const char* const kSqlNatureza = R"(SELECT CODIGO_NATUREZA_OPERACAO FROM (
+SELECT CODIGO_NATUREZA_OPERACAO, 1 ORIGEM, SEQUENCIAL_ITEM_NOTA_SERVICO ITEM
 FROM KAPRO_MAT.ITEM_NOTA_SERVICO
 WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_NATUREZA_OPERACAO IS NOT NULL
-ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO LIMIT 1)";
+UNION ALL
+SELECT TO_NUMBER(CODIGO_NATUREZA_OPERACAO), 2 ORIGEM, SEQUENCIAL_ITEM_SAIDA ITEM
+FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO
+WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_NATUREZA_OPERACAO IS NOT NULL) N
+ORDER BY ORIGEM, ITEM LIMIT 1)";
 
 constexpr int kIcms = 1;
 constexpr int kIpi = 2;

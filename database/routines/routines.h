@@ -260,7 +260,7 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas);
 // value expressions, taxed (1) when it carries tax, else exempt (2). Typed lines stay
 // (nota_avulsa.cpp).
 struct ImpostoItens {
-  int Tipo;  // CODIGO_TIPO_IMPOSTO: 1 ICMS, 2 IPI
+  int Tipo;  // CODIGO_TIPO_IMPOSTO: 1 ICMS, 2 IPI, 3 PIS, 4 COFINS
   const char *Aliquota, *Base, *Valor;
 };
 void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::string& itens,

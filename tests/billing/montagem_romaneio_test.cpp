@@ -4,8 +4,15 @@
 // refusals of the release, each leaving the database as it was.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/U_Faturamento_Montagem.h"
+#include "billing/faturamento_romaneio.h"
 #include "billing/montagem/U_FaturamentoRemessaFormacaoLote.h"
 #include "billing/montagem/formacao_lote.h"
 #include "core/exceptions.h"
@@ -281,6 +288,98 @@ TEST_F(Montagem, BuildingAndReleasingANewLoadList) {
   EXPECT_EQ(m.edtRomaneio->Text(), "Novo");
   EXPECT_FALSE(m.Q_Pedido_RomaneioTMP.Active());
   EXPECT_FALSE(m.btnGravaRomaneio->isEnabled());
+}
+
+// A clerk at the keyboard: the desk opens on the order field, Enter there finds the order; on a
+// new load list's transport page Tab goes from the plate to its UF, which takes the letters
+// typed, and on.
+TEST_F(Montagem, TheTabsAreWorkedFromTheKeyboard) {
+  form_.reset(ui::CreateForm<TF_Faturamento>(*conn_));
+  form_->Show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  MontagemRomaneio& m = *form_->Montagem();
+  EXPECT_EQ(QApplication::focusWidget(), m.edtPedidoExpedicao);
+  QTest::keyClicks(m.edtPedidoExpedicao, "89104");
+  QTest::keyClick(m.edtPedidoExpedicao, Qt::Key_Return);
+  ASSERT_TRUE(m.Q_Pedido.Active());
+  EXPECT_EQ(m.Q_Item_Pedido.RecordCount(), 2);
+  EXPECT_TRUE(m.viewPedidoExpedicao->hasFocus());
+
+  form_->pgcPrincipal->SetActivePage(form_->tbsRomaneio);
+  Adiciona(m, {89103});
+  m.pgcRomaneio->setCurrentIndex(1);
+  QApplication::processEvents();
+  m.DBEdit1->setFocus();
+  QTest::keyClicks(m.DBEdit1, "ABC1D23");
+  QTest::keyClick(m.DBEdit1, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), m.cmbUF);
+  QTest::keyClicks(m.cmbUF, "SP");
+  EXPECT_EQ(m.Q_RomaneioTMP.FieldByName("UF_PLACA").AsString(), "SP");
+  QTest::keyClick(m.cmbUF, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), m.DBEdit2);
+  EXPECT_EQ(m.Q_RomaneioTMP.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+}
+
+// The demo's order 7001 of the order desk's products, shipped at the desk and billed: its invoice
+// carries its taxes. 85,5 kg of picanha at 68,50 = 5.856,75 and 25 boxes of hamburger at 99,32 =
+// 2.483,00; the 2 % promotional discount, 166,80, and the freight, 350,00, shared by value:
+// 117,14 and 49,66, 245,79 and 104,21. ICMS 12 % (CFOP 5101) on 5.985,40 and 2.537,55: 718,25
+// and 304,51. Fresh beef pays no PIS/COFINS (situation 06); the hamburger PIS 1,65 % and COFINS
+// 7,6 % on 2.433,34: 40,15 and 184,93.
+TEST_F(Montagem, TheDemosOrderOfTheDeskProductsIsBilledWithItsFreightTaxesAndTitles) {
+  Exec("UPDATE KAPRO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_PEDIDO = 39001");
+  form_.reset(ui::CreateForm<TF_Faturamento>(*conn_));
+  form_->Show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  MontagemRomaneio& m = *form_->Montagem();
+  QTest::keyClicks(m.edtPedidoExpedicao, "39001");
+  QTest::keyClick(m.edtPedidoExpedicao, Qt::Key_Return);
+  dialogs_.Answer(ModalResult::Yes);
+  m.btnConcluirExpedicao->Click();
+  form_->pgcPrincipal->SetActivePage(form_->tbsRomaneio);
+  Adiciona(m, {39001});
+  const double romaneio = Romaneio(m);
+  Libera(m);
+  billing::OpcoesFaturamento opcoes;
+  opcoes.DataFaturamento = TDateTime(std::floor(conn_->SysDate().Value));
+  ASSERT_TRUE(billing::FaturaRomaneio(*conn_, romaneio, opcoes).Faturado);
+  // Its freight, paid by the issuer (modality 0, CIF).
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT FRETE || '/' || TIPO_FRETE FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                              "SEQUENCIAL_ROMANEIO = :R",
+                              {Variant(romaneio)})
+                .AsString(),
+            "350/C");
+  // Its three titles are duplicatas of Sicoob's account 10, as the receivables desk lists them.
+  EXPECT_EQ(
+      conn_
+          ->SelectValue(
+              "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER T JOIN KAPRO_FIN.ESPECIE_TITULO E "
+              "ON E.CODIGO_ESPECIE = T.CODIGO_ESPECIE JOIN KAPRO_MAT.NOTA_SAIDA N ON "
+              "N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_ROMANEIO = "
+              ":R AND T.CODIGO_ESPECIE = 'DM' AND T.CODIGO_BANCO = 756 AND "
+              "T.SEQUENCIAL_CONTA_CORRENTE = 10",
+              {Variant(romaneio)})
+          .AsInteger(),
+      3);
+  std::vector<std::string> linhas;
+  auto st = conn_->Prepare(
+      "SELECT T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO, T.CODIGO_NATUREZA_OPERACAO, "
+      "T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_DEBITADO FROM KAPRO_FIS.TRIBUTACAO_SAIDA T JOIN "
+      "KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE "
+      "N.SEQUENCIAL_ROMANEIO = :R AND T.IMPOSTO_DEBITADO > 0 ORDER BY 1");
+  st->SetParam("R", Variant(romaneio));
+  st->Execute();
+  while (st->Next()) {
+    std::string l;
+    for (int c = 0; c < 6; ++c) l += (c ? "|" : "") + FormatFloat("0.00", st->AsFloat(c));
+    linhas.push_back(l);
+  }
+  EXPECT_EQ(linhas, (std::vector<std::string>{"1,00|1,00|5101,00|8522,95|12,00|1022,76",
+                                              "3,00|1,00|5101,00|2433,34|1,65|40,15",
+                                              "4,00|1,00|5101,00|2433,34|7,60|184,93"}));
 }
 
 // With the delivery order the stored positions are the reverse of those typed; the load list

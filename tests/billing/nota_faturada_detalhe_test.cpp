@@ -95,11 +95,14 @@ TEST_F(NotaFaturada, DetailLocksItemsAndStoresWhatChanges) {
 }
 
 // "Gerar" on the Valores page: the taxes of the invoice's items shown in its tax grid, one line
-// per CFOP and rate (the item of 472,50 at 12 % of ICMS, without IPI), as stored for the prints.
+// per tax, CFOP and rate (the item of 472,50 at 12 % of ICMS, without IPI, PIS 1,65 % = 7,80 and
+// COFINS 7,6 % = 35,91), as stored for the prints and the NF-e, and its operation beside.
 TEST_F(NotaFaturada, GerarShowsTheInvoicesTaxLines) {
   Exec(
       "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_NATUREZA_OPERACAO = '5101', ALIQUOTA_ICMS = "
-      "12, CODIGO_SITUACAO_TRIBUTARIA = '00' WHERE SEQUENCIAL_ITEM_SAIDA = 340401");
+      "12, CODIGO_SITUACAO_TRIBUTARIA = '00', CODIGO_SITUACAO_PIS_COFINS = '01', ALIQUOTA_PIS = "
+      "1.65, ALIQUOTA_COFINS = 7.6 WHERE SEQUENCIAL_ITEM_SAIDA = 340401");
+  std::string natureza;
   TF_Nota_Faturada& f = Abre(3404);
   Vai(f, "9001");
   std::vector<std::string> antes, depois;
@@ -123,6 +126,7 @@ TEST_F(NotaFaturada, GerarShowsTheInvoicesTaxLines) {
     d->b_gerar->click();
     depois = linhas(d);
     EXPECT_EQ(d->DBGrid2->Model()->rowCount(), static_cast<int>(depois.size()));
+    natureza = d->lblNatureza->text().toStdString();
     d->B_Sair->Click();
   });
   dialogs_.Answer(ui::ModalResult::No);
@@ -134,8 +138,13 @@ TEST_F(NotaFaturada, GerarShowsTheInvoicesTaxLines) {
   const std::string ipi =
       Valor("SELECT DESCRICAO FROM KAPRO_FIS.TIPO_IMPOSTO WHERE CODIGO_TIPO_IMPOSTO = 2")
           .AsString();
-  EXPECT_EQ(depois, (std::vector<std::string>{icms + "|Tributado|5101|472,50|12,00|56,70",
-                                              ipi + "|Isentas|5101|0,00|0,00|0,00"}));
+  EXPECT_EQ(depois,
+            (std::vector<std::string>{
+                icms + "|Tributado|5101|472,50|12,00|56,70", ipi + "|Isentas|5101|0,00|0,00|0,00",
+                "PIS|Tributado|5101|472,50|1,65|7,80", "COFINS|Tributado|5101|472,50|7,60|35,91"}));
+  EXPECT_EQ(natureza, "5101 - " + Valor("SELECT NOME FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
+                                        "CODIGO_NATUREZA_OPERACAO = 5101")
+                                      .AsString());
 }
 
 // Company 1 is a meat packer: each item of demo invoice 5001 is valued by its own weight in

@@ -1295,6 +1295,20 @@ TEST_F(FretesCTRC, OsBotoesDasNotasFicamNaLinhaDoGrupo) {
   });
 }
 
+// The demo's truck typed on a bill brings its make, plate and state, as the demo's bill of it
+// stores them.
+TEST_F(FretesCTRC, OCaminhaoDaDemonstracaoTrazMarcaPlacaEUF) {
+  data::DataSet& q = lista_->Q_Fretes;
+  NoDetalhe(1201, [&](TF_Fretes_CTRC_Detalhe& d) {
+    teste::DigitaESai(&d, d.DBEditVeiculo, "83001");
+    EXPECT_EQ(q.FieldByName("PLACA").AsString(), "ABC1D23");
+    teste::DigitaESai(&d, d.DBEditVeiculo, "9701");
+    EXPECT_EQ(q.FieldByName("MARCA_VEICULO").AsString() + "|" + q.FieldByName("PLACA").AsString() +
+                  "|" + q.FieldByName("UF_PLACA_V").AsString(),
+              "VOLVO|FRG9D71|SP");
+  });
+}
+
 // A vehicle code the fleet lacks clears the name, make, plates and state of the vehicle it
 // replaced; the refused save stores nothing of it.
 TEST_F(FretesCTRC, OVeiculoRecusadoLimpaMarcaPlacasEUFSemGravar) {

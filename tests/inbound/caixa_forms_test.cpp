@@ -54,11 +54,6 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
-  for (const char* sql : {
-           "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', "
-           "'ROLO')",
-       })
-    conn_->ExecSQL(sql);
   QWidget janela;
   TF_Caixa_Entrada_XML pagina(*conn_, &janela, [] { return 1.0; });
   auto componente = std::make_shared<entrada::ComponenteFiscalSimulado>();
