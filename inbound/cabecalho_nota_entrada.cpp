@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/nota_entrada.h"
 
 namespace kapro::entrada {
 namespace {
@@ -22,8 +23,7 @@ void Limpa(data::DataSet& q, std::initializer_list<const char*> campos) {
 }
 
 // The issuer of `tabela` by code or CNPJ into the header's fields of that kind.
-void CarregaParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool cliente) {
-  if (!Editando(nota)) return;
+void LeParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool cliente) {
   const char* codigo = cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR";
   const char* cgc = cliente ? "CGC_CLIENTE" : "CGC_FORNECEDOR";
   const char* nome = cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR";
@@ -60,6 +60,39 @@ void CarregaParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool 
   Poe(nota, "NOME_CLIENTE_FORNECEDOR", n);
   Poe(nota, "UF_CLIENTE_FORNECEDOR", uf);
   Poe(nota, cgc, g);
+}
+
+Variant Chave(const data::DataSet& nota, const char* campo) {
+  const data::Field* f = nota.FindField(campo);
+  return f == nullptr ? Variant::Null() : ValorChave(f->Value());
+}
+
+// The party's tax framing and establishment nature, as the list reads them, so that a header
+// being typed finds the entry-tax rules of its party before it is read again.
+void ClassificaParte(db::Connection& conn, data::DataSet& nota) {
+  auto st = conn.Prepare(
+      "SELECT " KAPRO_ENQUADRAMENTO_NOTA
+      ", NVL(EF.NATUREZA_ESTABELECIMENTO, 0) FROM DUAL LEFT JOIN "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA T ON T.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA LEFT JOIN "
+      "KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = :FORNECEDOR LEFT JOIN KAPRO_FIN.CLIENTE C "
+      "ON C.CODIGO_CLIENTE = :CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE EF ON EF.ID_ENTIDADE = "
+      "F.ID_ENTIDADE LEFT JOIN KAPRO_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.ID_ENTIDADE");
+  st->SetParam("CATEGORIA", Chave(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"));
+  st->SetParam("FORNECEDOR", Chave(nota, "CODIGO_FORNECEDOR"));
+  st->SetParam("CLIENTE", Chave(nota, "CODIGO_CLIENTE"));
+  st->Execute();
+  if (st->Next()) {
+    Poe(nota, "ENQUADRAMENTO", st->Value(0));
+    Poe(nota, "NATUREZA_ESTABELECIMENTO", st->Value(1));
+  }
+  st->Close();
+}
+
+// The issuer, then its framing.
+void CarregaParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool cliente) {
+  if (!Editando(nota)) return;
+  LeParte(conn, nota, porCnpj, cliente);
+  ClassificaParte(conn, nota);
 }
 
 }  // namespace
@@ -219,6 +252,7 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
     Limpa(nota, {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "CGC_FORNECEDOR"});
   else
     Limpa(nota, {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "CGC_CLIENTE"});
+  ClassificaParte(conn, nota);
   return e;
 }
 

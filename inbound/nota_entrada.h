@@ -14,6 +14,13 @@
 
 namespace kapro::entrada {
 
+// The tax framing of an invoice's party, over T (the category), C and EC (the customer and its
+// entity) and EF (the supplier's entity): for a return the customer's (2 Simples Nacional, 1
+// final consumer, else 0), otherwise the supplier's (2 Simples Nacional, else 0).
+#define KAPRO_ENQUADRAMENTO_NOTA                                                          \
+  "CASE WHEN NVL(T.DEVOLUCAO, 0) = 1 THEN CASE WHEN EC.SIMPLES_NACIONAL = 1 THEN 2 WHEN " \
+  "C.CONSUMIDOR_FINAL = 1 THEN 1 ELSE 0 END WHEN EF.SIMPLES_NACIONAL = 1 THEN 2 ELSE 0 END"
+
 // The list statement (tag "/* PRG# 1753 */"): every column of the invoice with its joined
 // names; parameters CODIGO_EMPRESA (0: all permitted), the eight situation switches ("S"
 // includes), SEQUENCIAL_NOTA_ENTRADA (null: any), CHAVE and the entry period.

@@ -217,10 +217,15 @@ TEST_F(Importacao, ValoresLiberadosSemImpostosAutomaticos) {
   }
 }
 
-// Each item takes the lowest PIS/COFINS credit type and base its entry CFOP allows; a CFOP
-// that allows none leaves them empty.
+// Each item takes the lowest PIS/COFINS credit type and base its entry CFOP allows (the
+// catalogues of types and bases, by their codes, change nothing); a CFOP that allows none leaves
+// them empty.
 TEST_F(Importacao, CreditoPisCofinsPeloCfop) {
-  for (const char* sql : {"INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (1102, '106')",
+  for (const char* sql : {"INSERT INTO KAPRO_FIS.TIPO_CREDITO_PIS_COFINS (CODIGO_CREDITO, "
+                          "DESCRICAO) VALUES ('101', 'Aquisição no mercado interno')",
+                          "INSERT INTO KAPRO_FIS.BASE_CREDITO_PIS_COFINS (CODIGO_BASE_CREDITO, "
+                          "DESCRICAO) VALUES ('01', 'Aquisição de bens para revenda')",
+                          "INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (1102, '106')",
                           "INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (1102, '101')",
                           "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (1102, '13')",
                           "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (1102, '01')"})

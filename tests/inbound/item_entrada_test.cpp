@@ -5,6 +5,7 @@
 #include "inbound/item_entrada.h"
 
 #include "inbound/bem_item_entrada.h"
+#include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/lote_item_entrada.h"
 
@@ -89,6 +90,21 @@ class ItemEntradaTest : public DatabaseTest {
     ASSERT_FALSE(item_->IsEmpty());
     item_->Edit();
   }
+  // Supplier `fornecedor` a Simples Nacional manufacturer, and category 7701's ICMS rule for
+  // such suppliers (4 %).
+  void SimplesFabricante(double fornecedor) {
+    conn().ExecSQL(
+        "UPDATE KAPRO_VEN.ENTIDADE SET SIMPLES_NACIONAL = 1, NATUREZA_ESTABELECIMENTO = 2 WHERE "
+        "ID_ENTIDADE = (SELECT ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = "
+        ":F)",
+        {Variant(fornecedor)});
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+        "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
+        "ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO, "
+        "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, CREDITA_ICMS) VALUES (7703, 7701, 'SP', 'SP', 2, "
+        "2, 4590, 1101, '000', 4, 1)");
+  }
   double F(const char* c) { return item_->FieldByName(c).AsFloat(); }
   std::string S(const char* c) { return item_->FieldByName(c).AsString(); }
   void Recalcula() {
@@ -147,16 +163,7 @@ TEST_F(ItemEntradaTest, RegrasEncontradasCalculamCadaImposto) {
 // The list's row carries the supplier's tax regime and nature: a Simples Nacional manufacturer
 // takes the ICMS rule written for it (4 %), not the general one (12 %).
 TEST_F(ItemEntradaTest, RegraPeloEnquadramentoENaturezaDoFornecedor) {
-  conn().ExecSQL(
-      "UPDATE KAPRO_VEN.ENTIDADE SET SIMPLES_NACIONAL = 1, NATUREZA_ESTABELECIMENTO = 2 WHERE "
-      "ID_ENTIDADE = (SELECT ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = "
-      "9002)");
-  conn().ExecSQL(
-      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
-      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
-      "ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO, "
-      "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, CREDITA_ICMS) VALUES (7703, 7701, 'SP', 'SP', 2, 2, "
-      "4590, 1101, '000', 4, 1)");
+  SimplesFabricante(9002);
   Abre(7701);
   EXPECT_FALSE(AplicaRegrasImpostoEntrada(conn(), *item_, *nota_).Alguma());
   EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_ICMS"), 7703);
@@ -167,6 +174,41 @@ TEST_F(ItemEntradaTest, RegraPeloEnquadramentoENaturezaDoFornecedor) {
   conn().ExecSQL("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1");
   Abre(7701);
   EXPECT_DOUBLE_EQ(nota_->FieldByName("ENQUADRAMENTO").AsFloat(), 0);
+}
+
+// An invoice typed by hand carries its party's regime and nature as soon as the party or the
+// category is entered, before the row is read again: a Simples Nacional manufacturer chosen on
+// the header takes the rule written for it (4 %), a return is classed by its customer.
+TEST_F(ItemEntradaTest, RegraPelaParteDigitadaNoCabecalho) {
+  SimplesFabricante(9001);
+  Abre(7701);
+  // The header as the list holds it, in edit.
+  nota_->Close();
+  nota_->SetCachedUpdates(true);
+  nota_->Open();
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("ENQUADRAMENTO").AsFloat(), 0);
+  nota_->Edit();
+  nota_->FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+  CarregaFornecedor(conn(), *nota_, false);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("ENQUADRAMENTO").AsFloat(), 2);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("NATUREZA_ESTABELECIMENTO").AsFloat(), 2);
+  EXPECT_FALSE(AplicaRegrasImpostoEntrada(conn(), *item_, *nota_).Alguma());
+  EXPECT_DOUBLE_EQ(F("ID_PARAMETRO_IMP_ENT_ICMS"), 7703);
+  EXPECT_DOUBLE_EQ(F("ICMS"), 4);
+  // A return category is classed by its customer (the supplier goes): a final consumer, 1.
+  conn().ExecSQL("UPDATE KAPRO_FIN.CLIENTE SET CONSUMIDOR_FINAL = 1 WHERE CODIGO_CLIENTE = 3901");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
+  nota_->FieldByName("CODIGO_CLIENTE").SetAsFloat(3901);
+  SaidaCategoria(conn(), *nota_);
+  EXPECT_TRUE(nota_->FieldByName("CODIGO_FORNECEDOR").IsNull());
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("ENQUADRAMENTO").AsFloat(), 1);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("NATUREZA_ESTABELECIMENTO").AsFloat(), 0);
+  nota_->FieldByName("CODIGO_CLIENTE").Clear();
+  CarregaCliente(conn(), *nota_, false);
+  EXPECT_DOUBLE_EQ(nota_->FieldByName("ENQUADRAMENTO").AsFloat(), 0);
+  nota_->Cancel();
 }
 
 TEST_F(ItemEntradaTest, RegraNaoEncontradaLimpaOsImpostos) {

@@ -1,7 +1,7 @@
 -- PIS/COFINS credit types and credit bases (the codes of the digital bookkeeping's tables) and
 -- those each CFOP allows; an imported inbound item takes its CFOP's lowest of each.
 CREATE TABLE KAPRO_FIS.TIPO_CREDITO_PIS_COFINS (
-  CODIGO_TIPO_CREDITO VARCHAR2(3) NOT NULL PRIMARY KEY,
+  CODIGO_CREDITO VARCHAR2(3) NOT NULL PRIMARY KEY,
   DESCRICAO VARCHAR2(200)
 );
 CREATE TABLE KAPRO_FIS.BASE_CREDITO_PIS_COFINS (
