@@ -29,6 +29,9 @@ namespace pagar {
 // account as fall-back, the bank names and the modality bank's payment-file layout, the
 // digitable line's blocks), cached updates and the update statements of `upd`.
 void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd);
+// Joins CE, the first bank account of the entity of the supplier F, where the supplier has no
+// account of its own.
+extern const char* const kJuntaContaEntidadeFornecedor;
 }  // namespace pagar
 
 // The bar-code reader's port settings for this showing of the form (not stored).

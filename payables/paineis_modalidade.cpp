@@ -471,11 +471,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaNoCampo(const std::string& sql,
 
 Variant TF_Titulo_Pagar_Detalhe_Modalidade::BancoDoFornecedor() {
   data::DataSet& m = *MainTable;
+  // The stored row's, else the supplier's, else its entity's first account's.
   return conn_.SelectValue(
-      "SELECT /*PRG #6018 */ NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM "
-      "KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.ID_TITULO_PAGAR_MODALIDADE = :M), "
-      "TO_CHAR(F.CODIGO_BANCO)) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON "
-      "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = :T",
+      std::string("SELECT /*PRG #6018 */ NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM "
+                  "KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.ID_TITULO_PAGAR_MODALIDADE = :M), "
+                  "NVL(TO_CHAR(F.CODIGO_BANCO), TO_CHAR(CE.CODIGO_BANCO))) "
+                  "FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON "
+                  "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR") +
+          pagar::kJuntaContaEntidadeFornecedor + "WHERE T.SEQUENCIAL_TITULO_PAGAR = :T",
       {Variant(m.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString()),
        Variant(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString())});
 }

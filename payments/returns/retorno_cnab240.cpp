@@ -284,14 +284,16 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
         numeroPagamento = chave;
       }
       // A number without its kind letter: in a credit line, the transfer of that number when
-      // the line credits the transfer's account; otherwise the title's item.
-      if (numero && segmento == 'A') {
-        const auto trecho = [&](Faixa f) { return Trecho(l, f.p, f.q); };
-        item = itens.TransferenciaParaConta(*numero, trecho(colunas->banco),
-                                            trecho(colunas->agencia), trecho(colunas->conta));
-        transferencia = item.has_value();
-      }
-      if (numero && !item) item = itens.Item(*numero);
+      // the line credits the transfer's account (nothing once it is confirmed); otherwise the
+      // title's item.
+      const auto trecho = [&](Faixa f) { return Trecho(l, f.p, f.q); };
+      transferencia = numero && segmento == 'A' &&
+                      itens.CreditaTransferencia(*numero, trecho(colunas->banco),
+                                                 trecho(colunas->agencia), trecho(colunas->conta));
+      if (transferencia)
+        item = itens.Transferencia(*numero);
+      else if (numero)
+        item = itens.Item(*numero);
     }
     if (!item) continue;
 

@@ -104,13 +104,13 @@ ItensPagamento::ItensPagamento(db::Connection& base)
                                   "FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA WHERE "
                                   "ID_ITEM_PAGAMENTO_TRANSF = :SEQUENCIAL "
                                   "AND (RETORNO <> 'O' OR RETORNO IS NULL)")),
-      contaTransferencia_(base.Prepare(
-          "SELECT C.CODIGO_BANCO, A.CODIGO_AGENCIA, C.NUMERO_CONTA "
-          "FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA X "
-          "JOIN KAPRO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = "
-          "X.SEQUENCIAL_CONTA_DESTINO "
-          "JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
-          "WHERE X.ID_ITEM_PAGAMENTO_TRANSF = :ID AND (X.RETORNO <> 'O' OR X.RETORNO IS NULL)")),
+      contaTransferencia_(
+          base.Prepare("SELECT C.CODIGO_BANCO, A.CODIGO_AGENCIA, C.NUMERO_CONTA "
+                       "FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA X "
+                       "JOIN KAPRO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = "
+                       "X.SEQUENCIAL_CONTA_DESTINO "
+                       "JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+                       "WHERE X.ID_ITEM_PAGAMENTO_TRANSF = :ID")),
       rastreamento_(base.Prepare(
           "SELECT /*PRG# 7327*/ M.SEQUENCIAL_TITULO_PAGAR, M.ID_TITULO_PAGAR_MODALIDADE "
           "FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.CODIGO_RASTREAMENTO = :CODIGO "
@@ -147,9 +147,8 @@ bool MesmoNumero(std::string_view linha, const std::string& cadastro) {
 
 }  // namespace
 
-std::optional<ItemRetorno> ItensPagamento::TransferenciaParaConta(double id, std::string_view banco,
-                                                                  std::string_view agencia,
-                                                                  std::string_view conta) {
+bool ItensPagamento::CreditaTransferencia(double id, std::string_view banco,
+                                          std::string_view agencia, std::string_view conta) {
   db::Statement& consulta = *contaTransferencia_;
   consulta.SetParam(0, id);
   consulta.Execute();
@@ -157,8 +156,7 @@ std::optional<ItemRetorno> ItensPagamento::TransferenciaParaConta(double id, std
                      MesmoNumero(agencia, consulta.AsString(1)) &&
                      MesmoNumero(conta, consulta.AsString(2));
   consulta.Close();
-  if (!mesma) return std::nullopt;
-  return ItemRetorno{id, 0};
+  return mesma;
 }
 
 std::optional<ItemRetorno> ItensPagamento::Rastreamento(const std::string& codigo) {

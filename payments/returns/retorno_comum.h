@@ -58,11 +58,11 @@ class ItensPagamento {
   explicit ItensPagamento(db::Connection& base);
   std::optional<ItemRetorno> Item(double sequencial);
   std::optional<ItemRetorno> Transferencia(double id);
-  // The transfer `id` when the account it credits is the line's (bank, branch and account,
-  // compared as numbers): a bare number in a credit line may be a transfer's or an item's.
-  std::optional<ItemRetorno> TransferenciaParaConta(double id, std::string_view banco,
-                                                    std::string_view agencia,
-                                                    std::string_view conta);
+  // Whether the transfer `id`, confirmed or not, credits the line's account (bank, branch and
+  // account, compared as numbers): a bare number in a credit line may be a transfer's or an
+  // item's.
+  bool CreditaTransferencia(double id, std::string_view banco, std::string_view agencia,
+                            std::string_view conta);
   // A modality by the bank's tracking code, while its item is not yet confirmed.
   std::optional<ItemRetorno> Rastreamento(const std::string& codigo);
 

@@ -834,7 +834,6 @@ TEST_F(Modalidades, PagamentoLevaOQueAModalidadeCapturou) {
 namespace kapro {
 namespace {
 
-// "Atualizar Fornecedor": the account goes to the title's supplier (as typed), a PIX modality
 // A goods-return title saves its modality at once, after the same checks as any other: a row
 // without its paying bank is refused and nothing is stored.
 TEST_F(Modalidades, TituloDeDevolucaoConfereAModalidadeAntesDeGravar) {
@@ -880,7 +879,22 @@ TEST_F(Modalidades, ContaDoFornecedorVemDaEntidadeQuandoFalta) {
         "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
     conta += m.FieldByName(c).AsString() + "/";
   EXPECT_EQ(conta, "1/3344/X/556677/8/");
+  // A new modality of that title: leaving its bank proposes the entity account's bank too.
+  std::string banco, nome;
+  NaNovaModalidade(9103, [&](TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget*) {
+    f.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(237);
+    f.DBEdit2Exit();
+    banco = f.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
+    nome = f.MainTable->FieldByName("BANCO_CREDITO").AsString();
+  });
+  EXPECT_EQ(banco, "1");
+  EXPECT_EQ(
+      nome,
+      conn_->SelectValue("SELECT NOME FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 1").AsString());
+  EXPECT_FALSE(nome.empty());
 }
+
+// "Atualizar Fornecedor": the account goes to the title's supplier (as typed), a PIX modality
 // of Itaú sends its key instead, and answering No writes nothing.
 TEST_F(Modalidades, AtualizaCadastroDoFornecedor) {
   struct Caso {

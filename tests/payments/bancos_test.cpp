@@ -568,6 +568,18 @@ TEST(RetornoDoEnvio, ACreditAndATransferOfTheSameNumberConfirmEachItsOwnPayment)
                   "OK\t00\t\t\t\t\tJOSE ACOUGUE ME\t901\t61\t1500.00\t10/03/2025\tD\t9901",
                   "OK\t00\t\t\t\t\tFRIGORIFICO ACAI LTDA\t61\t61\t5000.00\t10/03/2025\tT\t0"}))
         << c.codigo;
+    // The transfer confirmed by that answer: a second answer's line for it, still crediting
+    // the company's own account, matches nothing, not the item of its number.
+    r.envio.base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA SET RETORNO = 'O' "
+        "WHERE ID_ITEM_PAGAMENTO_TRANSF = 61");
+    r.Le({header, lote, a1, a2, registro("0001", '5'), registro("9999", '9')}, c.leitor);
+    lidas.clear();
+    for (const LinhaRetorno& l : r.form.DadosRetorno)
+      lidas.push_back(LinhaTabulada(l) + "\t" + l.TIPO.AsString());
+    EXPECT_EQ(lidas, (std::vector<std::string>{
+                         "OK\t00\t\t\t\t\tJOSE ACOUGUE ME\t901\t61\t1500.00\t10/03/2025\tD"}))
+        << c.codigo;
   }
 }
 
