@@ -1,0 +1,258 @@
+// A second reading of the inbound invoice form's money and states: the header's expenses spread
+// over three lines with the rounding cent on the largest, the write-off's refusals, types and
+// a long justification, the sending for analysis from a warning invoice, and the payment
+// protocol's rows.
+#include "inbound/forms/U_Consulta_Divergencia_Baixar.h"
+#include "tests/inbound/nota_entrada_fixture.h"
+
+namespace kapro::nota_entrada_teste {
+namespace {
+
+class SegundaLeitura : public NotaEntrada {
+ protected:
+  using MsgIcon = ui::MsgIcon;
+  // Invoice 95001 made of three lines, 200.00, 50.00 and 50.00 of products, taxed at 12 %; the
+  // first line's distribution holds its 200.00.
+  void TresLinhas() {
+    Exec(
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 300, VALOR_IPI = 0, VALOR_TOTAL = 300 "
+        "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+    Exec(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 200, VALOR_TOTAL = 200, VALOR_IPI = "
+        "0 WHERE SEQUENCIAL_ITEM_ENTRADA = 95001");
+    Exec(
+        "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 50, VALOR_TOTAL = 50, VALOR_IPI = 0 "
+        "WHERE SEQUENCIAL_ITEM_ENTRADA = 95002");
+    Exec(
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_NATUREZA_OPERACAO, QUANTIDADE, "
+        "QUANTIDADE_UND, VALOR_UNITARIO, VALOR_TOTAL, VALOR_MERCADORIA, ICMS, "
+        "CODIGO_TIPO_TRIBUTACAO, CODIGO_SITUACAO_TRIBUTARIA) VALUES (95009, 95001, 95003, 951, "
+        "2101, 10, 10, 5, 50, 50, 12, 1, '000')");
+    Exec(
+        "UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = 200 WHERE "
+        "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101");
+  }
+  // DESPESAS_ACESSORIAS / ACRESCIMO_NOTA / BASE_CALCULO_ICMS / VALOR_ICMS_NFE of a line.
+  std::string Linha(int item) {
+    return Valor(
+               "SELECT DESPESAS_ACESSORIAS || '/' || ACRESCIMO_NOTA || '/' || BASE_CALCULO_ICMS "
+               "|| '/' || VALOR_ICMS_NFE FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+               "SEQUENCIAL_ITEM_ENTRADA = :I",
+               {Variant(item)})
+        .AsString();
+  }
+  std::string Texto(const char* valores) {
+    return Valor(std::string("SELECT ") + valores + " FROM DUAL").AsString();
+  }
+  double Rateio() {
+    return Numero(
+        "SELECT VALOR FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+        "ID_OBJETO_CUSTO_ITEM_ENTRADA = 95101");
+  }
+  MsgIcon UltimoIcone() {
+    const auto m = dialogs_.Messages();
+    return m.empty() ? MsgIcon::None : m.back().icon;
+  }
+};
+
+// Expenses of 2.00 over 200/50/50: 1.33 + 0.33 + 0.33 leave 0.01 for the largest line, whose
+// base stays that of its computed share (200 + 1.33, ICMS 24.16); its distribution moves by the
+// share (+1.33) and then takes the cent (201.34). Down to 1.00: 0.67 + 0.17 + 0.17 is a cent
+// too many, taken back from the largest line (0.66; base 200.67, ICMS 24.08), whose
+// distribution moves by 0.67 - 1.34 and gives the cent back (200.66).
+TEST_F(SegundaLeitura, DespesasRepartidasComOCentavoNaMaiorLinha) {
+  TresLinhas();
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  ASSERT_DOUBLE_EQ(d.old_despesas_acessorias, 0);
+  n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(2);
+  d.DBEdit_DespesasExit();
+  EXPECT_EQ(Linha(95001), Texto("1.34 || '/' || 1.34 || '/' || 201.33 || '/' || 24.16"));
+  EXPECT_EQ(Linha(95002), Texto("0.33 || '/' || 0.33 || '/' || 50.33 || '/' || 6.04"));
+  EXPECT_EQ(Linha(95009), Texto("0.33 || '/' || 0.33 || '/' || 50.33 || '/' || 6.04"));
+  EXPECT_DOUBLE_EQ(Rateio(), 201.34);
+  EXPECT_DOUBLE_EQ(d.old_despesas_acessorias, 2);
+
+  n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(1);
+  d.DBEdit_DespesasExit();
+  EXPECT_EQ(Linha(95001), Texto("0.66 || '/' || 0.66 || '/' || 200.67 || '/' || 24.08"));
+  EXPECT_EQ(Linha(95002), Texto("0.17 || '/' || 0.17 || '/' || 50.17 || '/' || 6.02"));
+  EXPECT_EQ(Linha(95009), Texto("0.17 || '/' || 0.17 || '/' || 50.17 || '/' || 6.02"));
+  EXPECT_DOUBLE_EQ(Rateio(), 200.66);
+}
+
+// The refusals come in the Part's order and with their types: physical reception before the
+// login, the login's right before the justification.
+TEST_F(SegundaLeitura, RecusasDaBaixaNaOrdemECadaTipo) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95007);
+  Exec("UPDATE KAPRO_MAT.PARAMETRO_MATERIAIS SET PERMITE_BAIXAR_DIVERGENCIA_NE = 1");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET VERSAO_CONTROLE_ESTOQUE = 2");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, SITUACAO, TIPO_DIVERGENCIA, DESCRICAO, VALOR_A, VALOR_B) "
+      "VALUES (95091, 95007, 'A', 'R', 'RF', 'Peso recebido', 10, 12)");
+  {
+    ui::ModalRunner nenhum;
+    EXPECT_THROW(d.b_baixarClick(), EAbort);
+    EXPECT_EQ(nenhum.Unscripted(), 0);
+  }
+  EXPECT_EQ(UltimaMensagem(), "Não é possível baixar divergências do tipo Recepção Física.");
+  EXPECT_EQ(UltimoIcone(), MsgIcon::Warning);
+  // Version 1: the login is asked; a user without the right is warned.
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET VERSAO_CONTROLE_ESTOQUE = 1");
+  {
+    ui::ModalRunner runner;
+    runner.Then([](QWidget* w) {
+      auto& login = dynamic_cast<TF_Login_Confirmacao&>(*w);
+      login.Usuario->setText("demo");
+      login.conectou = true;
+      login.close();
+    });
+    EXPECT_THROW(d.b_baixarClick(), EAbort);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_EQ(runner.Unscripted(), 0);
+  }
+  EXPECT_EQ(UltimoIcone(), MsgIcon::Warning);
+  EXPECT_EQ(Situacao(95007), "V");
+  // The obligatory refusal is an information; the empty justification an error.
+  Exec("UPDATE KAPRO_MAT.PARAMETRO_MATERIAIS SET PERMITE_BAIXAR_DIVERGENCIA_NE = 0");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, "
+      "SEQUENCIAL_NOTA_ENTRADA, TIPO, SITUACAO, TIPO_DIVERGENCIA, DESCRICAO, VALOR_A, VALOR_B) "
+      "VALUES (95092, 95007, 'O', 'R', 'IT', 'Itens', 1, 2)");
+  EXPECT_THROW(d.b_baixarClick(), EAbort);
+  EXPECT_EQ(UltimoIcone(), MsgIcon::Information);
+}
+
+// A justification of 250 characters with accents is kept whole, on both write-offs.
+TEST_F(SegundaLeitura, JustificativaLongaComAcentosInteira) {
+  const std::string justificativa = std::string(240, 'a') + "çãoéíóúâ ê";
+  ASSERT_EQ(QString::fromStdString(justificativa).size(), 250);
+  auto justifica = [&](QWidget* w) {
+    auto& j = dynamic_cast<TF_Consulta_Divergencia_Baixar&>(*w);
+    j.Memo1->SetText(justificativa);
+    EXPECT_EQ(j.Memo1->Text(), justificativa);
+    j.B_OK->Click();
+  };
+  auto guardada = [&] {
+    return Valor(
+               "SELECT JUSTIFICATIVA_BAIXA_DIVERGEN FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+               "SEQUENCIAL_NOTA_ENTRADA = 95007")
+        .AsString();
+  };
+  // The workflow request keeps the invoice in "V".
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95007);
+  {
+    ui::ModalRunner runner;
+    runner.Then(justifica);
+    d.b_baixarClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(guardada(), justificativa);
+  EXPECT_EQ(Situacao(95007), "V");
+  // The direct write-off closes it.
+  Exec("DELETE FROM KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 0");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET JUSTIFICATIVA_BAIXA_DIVERGEN = NULL");
+  d.b_reabrirClick();
+  {
+    ui::ModalRunner runner;
+    runner.Then(justifica);
+    d.b_baixarClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(guardada(), justificativa);
+  EXPECT_EQ(Situacao(95007), "F");
+}
+
+// Sent for analysis from "V", undone back to "V" with nothing kept.
+TEST_F(SegundaLeitura, AnaliseDeNotaComAdvertencia) {
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 1");
+  // The demo's console occurrence of the warning, its situation not yet given.
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA_OCORRENCIA SET SITUACAO = NULL WHERE "
+      "ID_NOTA_ENTRADA_OCORRENCIA = 9501");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95007);
+  d.PageControl1->SetActivePage(d.TabSheetConferencia);
+  // Held by the console: off the invoice's page, on the orders' page while its occurrence
+  // (null counted as pending) is not resolved.
+  EXPECT_TRUE(d.Q_Compra.IsEmpty());
+  d.pgcConferencia->SetActivePage(d.tbsDivergenciaCompra);
+  ASSERT_EQ(d.Q_DivergenciaCompra.RecordCount(), 1);
+  EXPECT_EQ(d.Q_DivergenciaCompra.FieldByName("SITUACAO_OCORRENCIA").AsString(), "Pendente");
+  ASSERT_TRUE(d.b_EnviarAnalise->isEnabled());
+  dialogs_.Answer(ui::ModalResult::No);
+  EXPECT_THROW(d.b_EnviarAnaliseClick(), EAbort);
+  EXPECT_EQ(Situacao(95007), "V");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_EnviarAnaliseClick();
+  EXPECT_EQ(Valor("SELECT SITUACAO || '/' || SITUACAO_ANTERIOR FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                  "SEQUENCIAL_NOTA_ENTRADA = 95007")
+                .AsString(),
+            "O/V");
+  EXPECT_EQ(lista_->Q_Nota_Entrada.FieldByName("SITUACAO").AsString(), "O");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_EnviarAnaliseClick();
+  EXPECT_EQ(Valor("SELECT SITUACAO || '/' || NVL(SITUACAO_ANTERIOR, '-') FROM "
+                  "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95007")
+                .AsString(),
+            "V/-");
+  EXPECT_EQ(lista_->Q_Nota_Entrada.FieldByName("SITUACAO").AsString(), "V");
+}
+
+// Invoice 95001 pays its own title and the title of invoice 95002 through its installments;
+// its advance is left out. Invoice 95002 then has nothing to print.
+TEST_F(SegundaLeitura, ProtocoloDosTitulosDaNota) {
+  Exec(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (95001, 95001, 95001)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_TITULO, "
+      "ORIGEM, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, OBSERVACAO) SELECT 95110, '18734-1', 95001, "
+      "9002, 1, 9101, 'M', DATA_EMISSAO, DATA_VENCIMENTO + 10, 4436.25, 'Primeira parcela' FROM "
+      "KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 95001");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, "
+      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_TITULO, "
+      "ORIGEM, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) SELECT 95111, 'ADT-9', 95001, 9002, 1, "
+      "9101, 'A', DATA_EMISSAO, DATA_VENCIMENTO - 30, 50 FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 95001");
+  const std::string fornecedor =
+      Valor(
+          "SELECT '9002 - ' || RAZAO_SOCIAL FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR "
+          "= 9002")
+          .AsString();
+  const std::string categoria =
+      Valor(
+          "SELECT '9501 - ' || DESCRICAO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+          "SEQUENCIAL_CATEGORIA_ENTRADA = 9501")
+          .AsString();
+  data::Query q(conn_.get());
+  q.SQL.SetText(entrada::SqlProtocolo());
+  q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(95001);
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 2);
+  // First by due date: 95002's title with 95002's number, category and value.
+  auto linha = [&] {
+    std::string s;
+    for (const char* c : {"CHAVE", "TITULO", "NOTA_ENTRADA", "CATEGORIA_NOTA", "VALOR_TITULO",
+                          "VALOR_NOTA", "RAZAO_SOCIAL_FORNECEDOR"})
+      s += q.FieldByName(c).AsString() + "|";
+    return s;
+  };
+  EXPECT_EQ(linha(), "95001|18690|18690|" + categoria + "|1800|1800|" + fornecedor + "|");
+  q.Next();
+  EXPECT_EQ(linha(), "95110|18734-1|18734|" + categoria + "|4436,25|8872,5|" + fornecedor + "|");
+  EXPECT_EQ(q.FieldByName("OBSERVACAO").AsString(), "Primeira parcela");
+
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95002);
+  d.btnProtocoloClick();
+  EXPECT_EQ(UltimaMensagem(), "Não existe Protocolo a ser impresso!");
+  EXPECT_EQ(UltimoIcone(), MsgIcon::Warning);
+}
+
+}  // namespace
+}  // namespace kapro::nota_entrada_teste
