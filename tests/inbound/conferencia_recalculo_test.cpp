@@ -82,6 +82,35 @@ TEST_F(SegundaLeitura, DespesasRepartidasComOCentavoNaMaiorLinha) {
   EXPECT_DOUBLE_EQ(Rateio(), 200.66);
 }
 
+// The discount given on the lines (2,050.00 less 50.00 on the second) is not spread, and the
+// header's 50.00 that states it is no remainder: no line takes it again. Expenses of 100.00
+// share by merchandise over the 8,450.00 of products: 75.74 and 23.67, the 0.59 left on the
+// largest line (76.33); the lines then add up to the invoice's 8,922.50.
+TEST_F(SegundaLeitura, DescontoDasLinhasNaoVoltaNaMaiorLinha) {
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 2000, VALOR_DESCONTO_ITEM = 50 WHERE "
+      "SEQUENCIAL_ITEM_ENTRADA = 95002");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET DESCONTOS = 50 WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  n.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(100);
+  d.DBEdit_DespesasExit();
+  auto linha = [&](int item) {
+    return Valor(
+               "SELECT NVL(DESCONTO_NOTA, 0) || '/' || DESPESAS_ACESSORIAS FROM "
+               "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+               {Variant(item)})
+        .AsString();
+  };
+  EXPECT_EQ(linha(95001), Texto("0 || '/' || 76.33"));
+  EXPECT_EQ(linha(95002), Texto("0 || '/' || 23.67"));
+  EXPECT_DOUBLE_EQ(n.FieldByName("VALOR_TOTAL").AsFloat(), 8922.5);
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(VALOR_MERCADORIA + VALOR_IPI + NVL(DESPESAS_ACESSORIAS, 0) "
+                          "- NVL(DESCONTO_NOTA, 0)) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+                   8922.5);
+}
+
 // The refusals come in the Part's order and with their types: physical reception before the
 // login, the login's right before the justification.
 TEST_F(SegundaLeitura, RecusasDaBaixaNaOrdemECadaTipo) {
