@@ -196,6 +196,24 @@ TEST_F(SegundaLeitura, JustificativaLongaComAcentosInteira) {
   EXPECT_EQ(Situacao(95007), "F");
 }
 
+// With the workflow, a closed invoice neither locks nor frees: a pending request leaves its
+// controls as closing set them and only the reopening of divergences is refused.
+TEST_F(SegundaLeitura, WorkflowNaoTravaNotaFechada) {
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1");
+  Exec(
+      "INSERT INTO KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW (ID_APROVACAO_DIVERG_WORKFLOW, "
+      "SEQUENCIAL_NOTA_ENTRADA, DATA, USUARIO, SITUACAO) VALUES (95050, 95002, SYSDATE, 'DEMO', "
+      "'P')");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95002);
+  EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Reabrir Nota");
+  EXPECT_EQ(d.qryWorkflow.FieldByName("SITUACAO").AsString(), "Pendente");
+  EXPECT_FALSE(d.Bloqueado);
+  EXPECT_FALSE(d.b_reabrir->isEnabled());
+  EXPECT_FALSE(d.b_reabrir->isHidden());
+  EXPECT_TRUE(d.b_conferir_nota->isEnabled() && d.B_Grava->isEnabled());
+  EXPECT_FALSE(d.DBEdit8->isEnabled());
+}
+
 // Sent for analysis from "V", undone back to "V" with nothing kept.
 TEST_F(SegundaLeitura, AnaliseDeNotaComAdvertencia) {
   Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 1");
