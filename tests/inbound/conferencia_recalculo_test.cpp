@@ -82,6 +82,30 @@ TEST_F(SegundaLeitura, DespesasRepartidasComOCentavoNaMaiorLinha) {
   EXPECT_DOUBLE_EQ(Rateio(), 200.66);
 }
 
+// A discount taken back (100.00 to 0, no expenses) recalculates: the shares 75.74 and 24.26
+// return to 0, the ICMS to 12 % of the whole 6,400.00 (768.00) and 2,050.00 (246.00), and the
+// first line's distribution by the share it gave back (6,324.26 + 75.74).
+TEST_F(SegundaLeitura, DescontoRetiradoDevolveAsParcelas) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  n.FieldByName("DESCONTOS").SetAsFloat(100);
+  d.DBEdit8Exit();
+  EXPECT_DOUBLE_EQ(Rateio(), 6324.26);
+  n.FieldByName("DESCONTOS").SetAsFloat(0);
+  d.DBEdit8Exit();
+  auto linha = [&](int item) {
+    return Valor(
+               "SELECT NVL(DESCONTO_NOTA, 0) || '/' || BASE_CALCULO_ICMS || '/' || VALOR_ICMS_NFE "
+               "FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+               {Variant(item)})
+        .AsString();
+  };
+  EXPECT_EQ(linha(95001), Texto("0 || '/' || 6400 || '/' || 768"));
+  EXPECT_EQ(linha(95002), Texto("0 || '/' || 2050 || '/' || 246"));
+  EXPECT_DOUBLE_EQ(Rateio(), 6400);
+  EXPECT_DOUBLE_EQ(d.old_descontos, 0);
+}
+
 // The discount given on the lines (2,050.00 less 50.00 on the second) is not spread, and the
 // header's 50.00 that states it is no remainder: no line takes it again. Expenses of 100.00
 // share by merchandise over the 8,450.00 of products: 75.74 and 23.67, the 0.59 left on the
