@@ -319,6 +319,15 @@ TEST_F(SegundaLeitura, ProtocoloDosTitulosDaNota) {
   EXPECT_EQ(linha(), "95110|18734-1|18734|" + categoria + "|4436,25|8872,5|" + fornecedor + "|");
   EXPECT_EQ(q.FieldByName("OBSERVACAO").AsString(), "Primeira parcela");
 
+  // Printed: the values with the report's masks, the supplier's CNPJ formatted.
+  q.First();
+  entrada::RelatorioProtocolo relatorio(q, Variant());
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  const std::string texto = relatorio.Pages()[0].Text();
+  for (const char* esperado :
+       {"1.800,00", "4.436,25", "8.872,50", "23.456.789/0001-04", "07/01/2027", "17/01/2027",
+        "341 - Banco Itaú S.A.", "Primeira parcela"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado;
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95002);
   d.btnProtocoloClick();
   EXPECT_EQ(UltimaMensagem(), "Não existe Protocolo a ser impresso!");
