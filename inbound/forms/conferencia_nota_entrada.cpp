@@ -390,7 +390,8 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
   Panel36->setVisible(false);
   pnlWorkflow->setVisible(true);
   Reabre(qryWorkflow, Nota());
-  if (b_conferir_nota->text() != "&Fechar Nota") {
+  // A closed invoice, and one the console holds for analysis, is neither locked nor freed.
+  if (b_conferir_nota->text() != "&Fechar Nota" || n.FieldByName("SITUACAO").AsString() == "O") {
     b_reabrir->setEnabled(false);
     return;
   }

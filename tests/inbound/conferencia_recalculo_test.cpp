@@ -334,5 +334,28 @@ TEST_F(SegundaLeitura, ProtocoloDosTitulosDaNota) {
   EXPECT_EQ(UltimoIcone(), MsgIcon::Warning);
 }
 
+// An invoice sent for analysis ("O") stays read-only as the sending left it, with the workflow
+// as without it, when it is shown again and when the page changes.
+TEST_F(SegundaLeitura, NotaEmAnaliseNaoDestravaPeloWorkflow) {
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'O', SITUACAO_ANTERIOR = 'V' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95007");
+  for (int forma : {0, 1}) {
+    SCOPED_TRACE(forma);
+    Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = :F",
+         {Variant(forma)});
+    TF_Nota_Entrada_Detalhe_Novo& d = Abre(95007);
+    auto somenteLeitura = [&] {
+      return !d.b_add_item->isEnabled() && !d.DBEdit8->isEnabled() && !d.b_reabrir->isEnabled() &&
+             !d.Bloqueado;
+    };
+    EXPECT_TRUE(somenteLeitura());
+    d.PageControl1->SetActivePage(d.TabSheetConferencia);
+    d.PageControl1->SetActivePage(d.TabSheetItens);
+    EXPECT_TRUE(somenteLeitura());
+    EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Fechar Nota");
+  }
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
