@@ -1,7 +1,8 @@
-// A second reading of the inbound invoice form's money and states: the header's expenses spread
-// over three lines with the rounding cent on the largest, the write-off's refusals, types and
-// a long justification, the sending for analysis from a warning invoice, and the payment
-// protocol's rows.
+// A second reading of the inbound invoice form's money and states: the header's expenses and
+// discount spread over the lines with the rounding cent on the largest, the write-off's
+// refusals, types and a long justification, the workflow on closed invoices and invoices in
+// analysis, the sending for analysis from a warning invoice, the payment protocol and the
+// pending value of an expense contract.
 #include "inbound/forms/U_Consulta_Divergencia_Baixar.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
@@ -355,6 +356,37 @@ TEST_F(SegundaLeitura, NotaEmAnaliseNaoDestravaPeloWorkflow) {
     EXPECT_TRUE(somenteLeitura());
     EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Fechar Nota");
   }
+}
+
+// The pending value of an expense contract for an invoice: its open parcels that no other
+// invoice holds, 1,234.56 + 98,765.43 for invoice 95001; invoice 95003, which holds the
+// 5,000.00 parcel, counts it too; the settled 700.00 never counts.
+TEST_F(SegundaLeitura, ValorPendenteDoContrato) {
+  Exec(
+      "INSERT INTO KAPRO_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, "
+      "DESCRICAO) VALUES (9611, 9101, 9002, 'VIGILANCIA')");
+  const char* parcelas[][4] = {{"96111", "1234.56", "NULL", "NULL"},
+                               {"96112", "98765.43", "NULL", "NULL"},
+                               {"96113", "5000", "NULL", "95003"},
+                               {"96114", "700", "SYSDATE", "NULL"}};
+  for (const auto& p : parcelas) {
+    Exec(std::string("INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, "
+                     "CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, ID_CONTRATO, "
+                     "DATA_VENCIMENTO, DATA_BAIXA, VALOR, VALOR_TITULO) VALUES (") +
+         p[0] + ", 1, 9002, 'VG-" + p[0] + "', 'T', 9611, TRUNC(SYSDATE) + 10, " + p[2] + ", " +
+         p[1] + ", " + p[1] + ")");
+    if (std::string(p[3]) != "NULL")
+      Exec(std::string("UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_CONTRATO = 9611, "
+                       "SEQUENCIAL_TITULO_PAGAR = ") +
+           p[0] + " WHERE SEQUENCIAL_NOTA_ENTRADA = " + p[3]);
+  }
+  auto pendente = [&](double nota) {
+    return Valor("SELECT X.\"Valor Pendente\" FROM (" + entrada::SqlPesquisaContrato(9002, nota) +
+                 ") X WHERE X.\"Contrato\" = 9611")
+        .AsString();
+  };
+  EXPECT_EQ(pendente(95001), "99.999,99");
+  EXPECT_EQ(pendente(95003), "104.999,99");
 }
 
 }  // namespace
