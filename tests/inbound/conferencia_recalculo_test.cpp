@@ -389,5 +389,35 @@ TEST_F(SegundaLeitura, ValorPendenteDoContrato) {
   EXPECT_EQ(pendente(95003), "104.999,99");
 }
 
+// The write-off's login proves the typed password: a wrong one keeps the dialog open with its
+// own message, the right one of a listed user lets the write-off close the invoice.
+TEST_F(SegundaLeitura, LoginDaBaixaProvaASenha) {
+  Exec("UPDATE KAPRO_MAT.PARAMETRO_MATERIAIS SET PERMITE_BAIXAR_DIVERGENCIA_NE = 1");
+  Exec(
+      "INSERT INTO KAPRO_MAT.PARAMETRO_MATERIAIS_USUARIO_CP (CODIGO_EMPRESA, USUARIO) VALUES "
+      "(1, 'DEMO')");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95007);
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto& login = dynamic_cast<TF_Login_Confirmacao&>(*w);
+        login.Usuario->SetText("DEMO");
+        login.Senha->SetText("errada");
+        login.B_OK->Click();
+        EXPECT_EQ(UltimaMensagem(), "Senha e usuário não combinam !");
+        EXPECT_TRUE(login.isVisible());
+        login.Senha->SetText(db::testing::kDemoPassword);
+        login.B_OK->Click();
+      })
+      .Then([](QWidget* w) {
+        auto& j = dynamic_cast<TF_Consulta_Divergencia_Baixar&>(*w);
+        j.Memo1->SetText("Conferido");
+        j.B_OK->Click();
+      });
+  d.b_baixarClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Situacao(95007), "F");
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
