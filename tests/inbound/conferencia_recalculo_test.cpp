@@ -419,5 +419,31 @@ TEST_F(SegundaLeitura, LoginDaBaixaProvaASenha) {
   EXPECT_EQ(Situacao(95007), "F");
 }
 
+// The detail form shown again on other invoices after one whose request waited: the lock
+// goes with that invoice, "Novo" and the header's searches come back on a closed invoice and
+// on an open one alike.
+TEST_F(SegundaLeitura, TravaDoWorkflowFicaComANota) {
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1");
+  Exec(
+      "INSERT INTO KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW (ID_APROVACAO_DIVERG_WORKFLOW, "
+      "SEQUENCIAL_NOTA_ENTRADA, DATA, USUARIO, SITUACAO) VALUES (95050, 95007, SYSDATE, 'DEMO', "
+      "'P')");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95007);
+  ASSERT_TRUE(d.Bloqueado && !d.B_Novo->isEnabled());
+  for (double nota : {95002.0, 95001.0}) {
+    SCOPED_TRACE(nota);
+    lista_->Q_Nota_Entrada.Cancel();
+    Abre(nota);
+    EXPECT_FALSE(d.Bloqueado);
+    EXPECT_TRUE(d.B_Novo->isEnabled());
+    EXPECT_EQ(d.B_ModeloDocumento->isEnabled(), nota == 95001.0);
+    EXPECT_EQ(d.DBEdit8->isEnabled(), nota == 95001.0);
+  }
+  // Back on the waiting invoice, it locks again.
+  lista_->Q_Nota_Entrada.Cancel();
+  Abre(95007);
+  EXPECT_TRUE(d.Bloqueado && !d.B_Novo->isEnabled() && !d.B_ModeloDocumento->isEnabled());
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
