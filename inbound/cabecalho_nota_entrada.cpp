@@ -1,6 +1,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
@@ -215,7 +216,7 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
                                      : nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
   e.Transporte = importacao || modeloNota == "57" || modeloNota == "63" || modeloNota == "67";
   if (!Editando(nota)) return e;
-  Poe(nota, "NOME_CATEGORIA", Variant(nome.AsString().substr(0, 40)));
+  Poe(nota, "NOME_CATEGORIA", Variant(std::string(Utf8Prefix(nome.AsString(), 40))));
   Poe(nota, "DEVOLUCAO", devolucao);
   Poe(nota, "IMPRIME_NOTA", imprime);
   Poe(nota, "IMPORTACAO", impo);

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fiscal/calculo_fiscal.h"
@@ -395,6 +396,9 @@ int FormaBaixarDivergencia(db::Connection& conn, double empresa) {
 
 namespace {
 
+// The write-off's justification keeps its first 250 characters, whatever their bytes.
+constexpr size_t kTamanhoJustificativa = 250;
+
 int ObrigatoriasQuaisquer(db::Connection& conn, double nota) {
   conn.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:NOTA); END;", {Variant(nota)});
   return Conta(conn,
@@ -416,7 +420,7 @@ ResultadoFechamento BaixaDivergencias(db::Connection& conn, double nota,
       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET USUARIO_BAIXA_DIVERGENCIA = USER, "
       "DATA_BAIXA_DIVERGENCIA = SYSDATE, JUSTIFICATIVA_BAIXA_DIVERGEN = :J, SITUACAO = 'F' "
       "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-      {Variant(justificativa.substr(0, 250)), Variant(nota)});
+      {Variant(std::string(Utf8Prefix(justificativa, kTamanhoJustificativa))), Variant(nota)});
   GravaRessarcimento(conn, nota, ctx);
   t.Commit();
   ResultadoFechamento r;
@@ -444,7 +448,7 @@ bool SolicitaBaixaWorkflow(db::Connection& conn, double nota, const std::string&
   conn.ExecSQL(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET JUSTIFICATIVA_BAIXA_DIVERGEN = :J WHERE "
       "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-      {Variant(justificativa.substr(0, 250)), Variant(nota)});
+      {Variant(std::string(Utf8Prefix(justificativa, kTamanhoJustificativa))), Variant(nota)});
   conn.ExecSQL(
       "INSERT INTO KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW (ID_APROVACAO_DIVERG_WORKFLOW, "
       "SEQUENCIAL_NOTA_ENTRADA, DATA, USUARIO, SITUACAO) VALUES (:ID, :NOTA, SYSDATE, USER, "

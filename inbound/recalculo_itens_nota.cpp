@@ -16,6 +16,16 @@ double Num(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
 
+// The header's discount is spread only when the lines carry none of their own; otherwise it
+// states theirs and nothing of it is left to share.
+double DescontoARatear(db::Connection& conn, const Variant& nota, double descontos) {
+  return Num(conn.SelectValue("SELECT /*PRG #1757*/ NVL(SUM(VALOR_DESCONTO_ITEM), 0) FROM "
+                              "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                              {nota})) == 0
+             ? descontos
+             : 0;
+}
+
 }  // namespace
 
 bool PrecisaRecalcular(const TotaisRecalculo& t) {
@@ -46,14 +56,7 @@ void RecalculaLinhas(db::Connection& conn, double sequencialNota, const Cabecalh
   const Variant nota(sequencialNota);
   const double descontos = c.Descontos, totalNota = c.Produtos + c.Servicos,
                despesasNota = c.Despesas;
-  // The discount is spread only when the lines carry none of their own.
-  const double aRatear = Num(conn.SelectValue("SELECT /*PRG #1757*/ "
-                                              "NVL(SUM(VALOR_DESCONTO_ITEM), 0) FROM "
-                                              "KAPRO_MAT.ITEM_ENTRADA WHERE "
-                                              "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-                                              {nota})) == 0
-                             ? descontos
-                             : 0;
+  const double aRatear = DescontoARatear(conn, nota, descontos);
 
   struct Linha {
     Variant Item;
@@ -119,7 +122,7 @@ void RecalculaLinhas(db::Connection& conn, double sequencialNota, const Cabecalh
 void AjustaDiferencaRateioNota(db::Connection& conn, double sequencialNota,
                                const CabecalhoRecalculo& c) {
   const Variant nota(sequencialNota);
-  const double despesas = c.Despesas, descontos = c.Descontos;
+  const double despesas = c.Despesas, descontos = DescontoARatear(conn, nota, c.Descontos);
   // The largest line takes the difference, when the lines' merchandise makes the header's
   // products and services (their totals carry IPI and ICMS ST, which the header keeps apart).
   Variant corrigida;

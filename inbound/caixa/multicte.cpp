@@ -1,5 +1,6 @@
 #include "inbound/caixa/multicte.h"
 
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
@@ -55,13 +56,14 @@ TLinhaMultiCTe LeLinhaMultiCTe(db::Connection& conn, const std::string& tipo,
 
 void GravaLogErroMultiCTE(db::Connection& conn, const TLinhaMultiCTe& linha,
                           const std::string& mensagem) {
-  conn.ExecSQL(Complementar(linha.Tipo)
-                   ? "UPDATE KAPRO_VEN.MULTICTE_COMPLEMENTAR SET CTE_LOG_ERROS = :M WHERE "
-                     "PROTOCOLO_INTEGRACAO = :P"
-                   : "UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = :M WHERE "
-                     "PROTOCOLO_INTEGRACAO = :P",
-               {mensagem.empty() ? Variant::Null() : Variant(mensagem.substr(0, 4000)),
-                Variant(linha.ProtocoloIntegracao)});
+  conn.ExecSQL(
+      Complementar(linha.Tipo)
+          ? "UPDATE KAPRO_VEN.MULTICTE_COMPLEMENTAR SET CTE_LOG_ERROS = :M WHERE "
+            "PROTOCOLO_INTEGRACAO = :P"
+          : "UPDATE KAPRO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = :M WHERE "
+            "PROTOCOLO_INTEGRACAO = :P",
+      {mensagem.empty() ? Variant::Null() : Variant(std::string(Utf8Prefix(mensagem, 4000))),
+       Variant(linha.ProtocoloIntegracao)});
 }
 
 const char* const kMsgNotaEntradaUnificadaDesligada =

@@ -376,8 +376,14 @@ void TF_Nota_Entrada_Detalhe_Novo::b_reabrirClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
-  const bool estavaBloqueada = Bloqueado;
-  Bloqueado = false;
+  // The lock also held the toolbar: whatever the request says now, the situation's rules give
+  // the form back first (a pending request locks it again below).
+  if (Bloqueado) {
+    Bloqueado = false;
+    const std::string s = n.FieldByName("SITUACAO").AsString();
+    ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
+    B_Novo->setEnabled(true);
+  }
   if (entrada::FormaBaixarDivergencia(conn_, Num(n.FieldByName("CODIGO_EMPRESA"))) == 0) {
     b_reabrir->setEnabled(false);
     b_reabrir->setVisible(false);
@@ -390,19 +396,14 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
   Panel36->setVisible(false);
   pnlWorkflow->setVisible(true);
   Reabre(qryWorkflow, Nota());
-  if (b_conferir_nota->text() != "&Fechar Nota") {
+  // A closed invoice, and one the console holds for analysis, is neither locked nor freed.
+  if (b_conferir_nota->text() != "&Fechar Nota" || n.FieldByName("SITUACAO").AsString() == "O") {
     b_reabrir->setEnabled(false);
     return;
   }
   const std::string w =
       qryWorkflow.IsEmpty() ? "" : RetiraEspacos(qryWorkflow.FieldByName("SITUACAO").AsString());
   if (w.empty() || w == "Reprovado") {
-    // The lock also held the toolbar: the situation's rules give it back first.
-    if (estavaBloqueada) {
-      const std::string s = n.FieldByName("SITUACAO").AsString();
-      ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
-      B_Novo->setEnabled(true);
-    }
     Desbloqueia();
     ExibeChaveAcesso(conn_, n, DBEdit_ChaveAcessoNFe);
   } else if (w == "Pendente" || w == "Vistado") {

@@ -170,7 +170,7 @@ TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& 
   TItemImportacao it;
   it.id_item = x.nItem;
   it.ProdutoDe = x.cProd;
-  it.ProdutoDescricao = x.xProd.substr(0, 40);
+  it.ProdutoDescricao = std::string(Utf8Prefix(x.xProd, 40));
   it.ProdutoQtde = Num(x.qCom);
   it.UnidadeMedida = x.uCom;
   it.ProdutoUnitario = Num(x.vUnCom);
@@ -263,7 +263,7 @@ TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp, const std:
   const TDocumentoXml& d = imp.Documento;
   TItemImportacao it;
   it.id_item = id;
-  it.ProdutoDescricao = descricao.substr(0, 40);
+  it.ProdutoDescricao = std::string(Utf8Prefix(descricao, 40));
   it.ProdutoQtde = 1;
   it.ProdutoUnitario = it.ProdutoValor = it.ProdutoValorLiquido = Num(valor);
   const Linha p = Primeira(conn,
@@ -719,7 +719,7 @@ void CompletaMaterial(db::Connection& conn, TItemImportacao& it) {
                            "FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
                            {Variant(it.ProdutoPara)});
   if (m.empty()) throw Exception("Material não cadastrado!");
-  it.DescricaoProdutoPara = S(m, "DESCRICAO").substr(0, 60);
+  it.DescricaoProdutoPara = std::string(Utf8Prefix(S(m, "DESCRICAO"), 60));
   it.UnidadeEstoque = S(m, "UNIDADE");
   it.AplicacaoDireta = static_cast<int>(F(m, "APLICACAO_DIRETA"));
   const std::string unidade = Maiusculas(it.UnidadeMedida);

@@ -305,7 +305,7 @@ void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportac
     linha.DescricaoProdutoPara.clear();
     throw Exception("Material não existe ou está bloqueado!");
   }
-  linha.DescricaoProdutoPara = S(m, "DESCRICAO").substr(0, 40);
+  linha.DescricaoProdutoPara = std::string(Utf8Prefix(S(m, "DESCRICAO"), 40));
   linha.UnidadeMaterial = S(m, "UNIDADE");
   linha.AplicacaoDireta = static_cast<int>(F(m, "APLICACAO_DIRETA"));
   // The material's warehouse when it belongs to the company, else the company's smallest one
@@ -356,7 +356,7 @@ TItemImportacao LinhaNFe(db::Connection& conn, const TImportacao& imp, const TIt
   l.FatorConversao = 0;  // no factor until the material's conversion or the user gives one
   l.id_item = x.nItem;
   l.ProdutoDe = x.cProd;
-  l.ProdutoDescricao = x.xProd.substr(0, 40);
+  l.ProdutoDescricao = std::string(Utf8Prefix(x.xProd, 40));
   l.ProdutoQtde = Num(x.qCom);
   l.UnidadeMedida = x.uCom;
   l.ProdutoUnitario = Num(x.vUnCom);
@@ -411,7 +411,7 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
   const TDocumentoXml& d = imp.Documento;
   TItemImportacao l;
   l.FatorConversao = 0;
-  l.ProdutoDescricao = nome.substr(0, 40);
+  l.ProdutoDescricao = std::string(Utf8Prefix(nome, 40));
   l.ProdutoUnitario = l.ProdutoValor = Num(valor);
   l.ProdutoQtde = 1;
   const Linha p = Primeira(conn,
@@ -425,7 +425,7 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
     l.UnidadeMedida = S(p, "UNIDADE_MEDIDA");
     l.ProdutoPara = F(p, "CODIGO_MATERIAL");
     CarregaMaterial(conn, imp, l);
-    l.DescricaoProdutoPara = S(p, "MATERIAL_DESCRICAO_DE").substr(0, 40);
+    l.DescricaoProdutoPara = std::string(Utf8Prefix(S(p, "MATERIAL_DESCRICAO_DE"), 40));
     l.IcmsPara = S(p, "CST_ICMS");
     l.IpiPara = S(p, "CST_IPI");
     l.CofinsPara = S(p, "CST_PIS_COFINS");

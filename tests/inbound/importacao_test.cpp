@@ -1498,5 +1498,31 @@ TEST_F(Importacao, ItemDeLinhasAgrupadasTemPisECofinsDaBaseSomada) {
   EXPECT_EQ(pisCofins(), esperado);
 }
 
+// Descriptions are cut by characters: a product of the document and a material whose accents
+// straddle the 40th and 60th bytes keep their first 40 and 60 characters, and the learned code
+// of the material is stored with its description whole up to there.
+TEST_F(Importacao, DescricoesCortadasPorCaracteres) {
+  const std::string produto = std::string(39, 'C') + "ÃO BOVINO";
+  const std::string material = std::string(59, 'M') + "ÇÃO";
+  conn_->ExecSQL("UPDATE KAPRO_MAT.MATERIAL SET DESCRICAO = :D WHERE CODIGO_MATERIAL = 5001",
+                 {Variant(material)});
+  std::string xml = Fixture("nfe_1234.xml");
+  const std::string antes = "CARNE BOVINA CONGELADA";
+  xml.replace(xml.find(antes), antes.size(), produto);
+  TImportacao imp = NFePreparada(xml);
+  const auto carne = std::find_if(imp.Itens.begin(), imp.Itens.end(),
+                                  [](const TItemImportacao& it) { return it.ProdutoPara == 5001; });
+  ASSERT_NE(carne, imp.Itens.end());
+  EXPECT_EQ(carne->ProdutoDescricao, std::string(39, 'C') + "Ã");
+  EXPECT_EQ(carne->DescricaoProdutoPara, std::string(59, 'M') + "Ç");
+  Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(conn_
+                ->SelectValue(
+                    "SELECT DESCRICAO FROM KAPRO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = "
+                    "5001 AND CODIGO_FORNECEDOR = 100")
+                .AsString(),
+            std::string(59, 'M') + "Ç");
+}
+
 }  // namespace
 }  // namespace kapro::entrada::importacao::teste
