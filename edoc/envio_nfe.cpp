@@ -121,6 +121,21 @@ void SituacaoDigitacaoNFe(db::Connection& conn, int64_t id) {
         {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
 }
 
+void SituacaoAutorizadaNFe(db::Connection& conn, const TRetornoManager& r) {
+  Grava(conn,
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
+        "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
+        "WHERE ID_NOTA_FISCAL = :ID",
+        {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
+         Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
+        "Problemas ao setar a NFe para Autorizada\r");
+}
+
+void SituacaoDenegadaNFe(db::Connection& conn, int64_t id) {
+  Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
+        "Problemas ao setar a situação da NFe para Denegada!\r");
+}
+
 void GravaXmlNFe(db::Connection& conn, const ClienteEdoc& cliente, const TRetornoManager& r) {
   std::string xml = r.xmlDestinatario;
   if (xml.empty()) {
@@ -285,17 +300,10 @@ void GravaRetornoNFe(db::Connection& conn, TRetornoManager& r, const AcoesRetorn
   AssentaProtocolo(r, acoes);
   if ((r.situacao == "P" || r.situacao == "D") && Respondida(Situacao(conn, id))) return;
   if (r.situacao == "A") {
-    Grava(conn,
-          "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
-          "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
-          "WHERE ID_NOTA_FISCAL = :ID",
-          {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-           Variant(r.protocolo), Variant(id)},
-          "Problemas ao setar a NFe para Autorizada\r");
+    SituacaoAutorizadaNFe(conn, r);
     acoes.GravaXml(r);
   } else if (r.situacao == "G") {
-    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
-          "Problemas ao setar a situação da NFe para Denegada!\r");
+    SituacaoDenegadaNFe(conn, id);
   } else if (r.situacao == "C") {
     if (acoes.Cancelada) acoes.Cancelada(r);
   } else if (r.situacao == "P") {

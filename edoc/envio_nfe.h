@@ -62,6 +62,10 @@ bool SituacaoProcessamentoNFe(db::Connection& conn, int64_t id,
                               const std::optional<std::string>& lida = std::nullopt);
 // The note back in typing.
 void SituacaoDigitacaoNFe(db::Connection& conn, int64_t id);
+// The note authorised with the answer's date and protocol.
+void SituacaoAutorizadaNFe(db::Connection& conn, const TRetornoManager& r);
+// The note denied and its outgoing note refused (KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE).
+void SituacaoDenegadaNFe(db::Connection& conn, int64_t id);
 // The authorised note's XML: the answer's, else the server's for the key ("  " when it has none).
 void GravaXmlNFe(db::Connection& conn, const ClienteEdoc& cliente, const TRetornoManager& r);
 // The server's row for the key (its consult by key) into r; a key the server does not know gives

@@ -8,6 +8,7 @@
 #include "core/extenso.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "edoc/envio_nfe.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe.h"
 #include "framework/db/helpers.h"
@@ -206,14 +207,17 @@ void TNFSeEdoc::MarcaEmProcessamento(int64_t id) {
       "Problemas ao setar a NFe em processamento\r");
 }
 
+std::string TNFSeEdoc::SituacaoNota(int64_t id) {
+  return edoc::Trim(Texto(conn_.SelectValue(
+      "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)})));
+}
+
 void TNFSeEdoc::validaSelecaoNFe(const std::vector<int64_t>& notas, const std::string& operacao) {
   if (notas.empty()) throw Exception("Atenção! Selecione uma NFS-e para prosseguir! ");
   if (notas.size() > 50) throw Exception("Atenção! Selecione no máximo 50 NFS-e por vez! ");
   const std::string exigida = operacao == "E" ? "D" : "P";
   for (const int64_t id : notas) {
-    const Variant s = conn_.SelectValue(
-        "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
-    if (Texto(s) != exigida)
+    if (SituacaoNota(id) != exigida)
       throw Exception(operacao == "E"
                           ? "Atenção! Somente é permitido enviar NFS-e em Digitação!"
                           : "Atenção! Somente é permitido resolver NFS-e em Processamento!");
@@ -361,14 +365,26 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
   // The server answers one line per RPS, in the batch's order.
   std::vector<std::string> numeros;
   for (const int64_t id : notas) {
-    MarcaEmProcessamento(id);
+    const Variant numero = conn_.SelectValue(
+        "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    // In process only while still in typing, as the check read it: a note another desk sent
+    // meanwhile stays out of the batch.
+    if (!edoc::SituacaoProcessamentoNFe(conn_, id, std::string("D"))) {
+      try {
+        edoc::RecusaReenvio({"NFS-e", true}, numero, SituacaoNota(id));
+        log_("Atenção! A NFS-e " + Texto(numero) + " não está mais em digitação.", kVermelho);
+      } catch (const std::exception& e) {
+        log_(e.what(), kVermelho);
+      }
+      continue;
+    }
     const std::vector<std::string> rps = gerarNFSe(id);
     lote.insert(lote.end(), rps.begin(), rps.end());
-    numeros.push_back(Texto(conn_.SelectValue(
-        "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
-        {Variant(id)})));
+    numeros.push_back(Texto(numero));
     log_("NFSe " + numeros.back() + " adicionada ao lote.", 0);
   }
+  if (numeros.empty()) return;
   log_("Enviando Lote...aguardando retorno...", 0);
   std::string texto;
   for (const std::string& l : lote) texto += l + "\r\n";
@@ -467,20 +483,13 @@ TRetornoManager TNFSeEdoc::lerRetornoNFSe(const std::string& linha) {
 
 void TNFSeEdoc::gerenciaResultadoNFSe(const TRetornoManager& r) {
   const auto id = static_cast<int64_t>(r.id_documento);
+  // An answer in process or to type again comes too late for a note another desk stored
+  // answered: it stays, and its RPS is not discarded.
+  if ((r.situacao == "P" || r.situacao == "D") && edoc::Respondida(SituacaoNota(id))) return;
   if (r.situacao == "A") {
-    try {
-      conn_.ExecSQL(
-          "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', DATA_AUTORIZACAO = TO_DATE(:D, "
-          "'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P WHERE ID_NOTA_FISCAL = :ID",
-          {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-           Variant(r.protocolo), Variant(id)});
-      conn_.Commit();
-    } catch (const std::exception& e) {
-      throw Exception(std::string("Problemas ao setar a NFe para Autorizada\r") + e.what());
-    }
+    edoc::SituacaoAutorizadaNFe(conn_, r);
   } else if (r.situacao == "G") {
-    Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'G' WHERE ID_NOTA_FISCAL = :ID",
-          {Variant(id)}, "Problemas ao setar a situação da NFe para Denegada!\r");
+    edoc::SituacaoDenegadaNFe(conn_, id);
   } else if (r.situacao == "C") {
     try {
       conn_.ExecSQL(

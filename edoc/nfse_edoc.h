@@ -81,6 +81,8 @@ class TNFSeEdoc {
              const std::string& falha);
   // The note in processing ('P'), sent by the logged-on user (bound, never part of the text).
   void MarcaEmProcessamento(int64_t id);
+  // The note's situation letter, trimmed.
+  std::string SituacaoNota(int64_t id);
 
   const edoc::ClienteEdoc& cliente_;
   Log log_;

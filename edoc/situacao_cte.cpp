@@ -103,8 +103,9 @@ void CancelarCTeBanco(db::Connection& conn, int64_t id, const Variant& data, con
 
 }  // namespace
 
+// Its failure is the database's message alone.
 void setarSituacaoCTeDenegado(db::Connection& conn, int64_t id) {
-  const std::string prefixo = "Problemas ao setar a CTe para Denegada\r";
+  const std::string prefixo;
   EmModoReplicacao(conn, [&] {
     Grava(conn, "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'G' WHERE ID_CTE = :ID", {Variant(id)},
           prefixo);

@@ -153,6 +153,45 @@ TEST_F(Nfse, AFailingResolveGoesOnToTheNextNote) {
   })) << Log();
 }
 
+// A denied RPS refuses its outgoing note as a denied NF-e does. An answer in process or to type
+// again leaves a note another desk stored answered as it is, its RPS kept at the server; a note
+// another desk sent after this one's check stays out of the batch.
+TEST_F(Nfse, DeniedNoteAndAnswersOfANoteAnsweredMeanwhile) {
+  servidor.Roteiriza("9101", {ServidorEdocLocal::Desfecho::Denega, 0});
+  nfse.gerenciaEnvioNFSe({9101});
+  EXPECT_EQ(Situacao(9101), "G");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 9101"),
+            "R");
+
+  nfse.gerenciaEnvioNFSe({9102});
+  ASSERT_EQ(Situacao(9102), "A");
+  servidor.LimpaPedidos();
+  for (const char* letra : {"P", "D"}) {
+    TRetornoManager r;
+    r.id_documento = 9102;
+    r.situacao = letra;
+    nfse.gerenciaResultadoNFSe(r);
+    EXPECT_EQ(Situacao(9102), "A") << letra;
+  }
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  EXPECT_EQ(servidor.SituacaoNfse("9102"), "AUTORIZADA");
+
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 9103");
+  base.Conn->Commit();
+  log.clear();
+  servidor.LimpaPedidos();
+  nfse.enviarLoteNFSe({9103, 9104});
+  EXPECT_EQ(Situacao(9103), "A");
+  EXPECT_EQ(Situacao(9104), "A");
+  const std::string lote = servidor.Pedidos().front().Campo("arquivo");
+  EXPECT_EQ(lote.find("idIntegracao=9103"), std::string::npos);
+  EXPECT_NE(lote.find("idIntegracao=9104"), std::string::npos);
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
+    return l.first == "Atenção! A NFS-e 125 já está autorizada e não pode ser enviada novamente." &&
+           l.second != 0;
+  })) << Log();
+}
+
 // Birigui's layout (the city in any letter case): no standard line in the batch, the RPS with
 // its own names, the invoices only for two titles or more, and one service group per item.
 TEST_F(Nfse, BiriguiLayoutWithItsInvoicesAndServices) {
