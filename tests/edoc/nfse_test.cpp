@@ -308,6 +308,24 @@ TEST_F(Nfse, RefusalsAndTheEmailPerBillingAddress) {
 // asks the key of each RPS received by its own number; the list survives the operation (the
 // selection's titles also go under key 10); "Atualiza" shows the fixed status and asks the
 // server nothing; the e-mail re-send refuses a note not authorised.
+// Opened, the NFS-e view asks the server when the certificate of the company's city expires.
+TEST_F(Nfse, OpeningAsksTheCertificatesExpiry) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  servidor.DefineVencimentoCertificado("31/12/2099");
+  TF_eDoc tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  InsereClausulaIn(*base.Conn, 10, Variant(9101));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  const auto pedidos = servidor.Pedidos();
+  EXPECT_TRUE(std::any_of(pedidos.begin(), pedidos.end(), [](const auto& p) {
+    return p.Caminho == "/ManagerAPIWeb/nfse/modo" &&
+           p.Consulta.starts_with("GETVENCIMENTOCERTIFICADO&nomecidade=");
+  }));
+  EXPECT_EQ(tela.lblInfoDataCertificado->text().toStdString(), "31/12/2099");
+}
+
 TEST_F(Nfse, TheManagersTab) {
   EnsureQtApp();
   ui::RecordingDialogs dialogs;
@@ -364,7 +382,12 @@ TEST_F(Nfse, TheManagersTab) {
   EXPECT_EQ(Situacao(9101), "A");
   EXPECT_EQ(Situacao(9102), "D");
   EXPECT_EQ(Situacao(9103), "A");
-  const std::string lote = servidor.Pedidos().front().Campo("arquivo");
+  const auto pedidos = servidor.Pedidos();
+  const auto envio = std::find_if(pedidos.begin(), pedidos.end(), [](const auto& p) {
+    return p.Caminho == "/ManagerAPIWeb/nfse/envia";
+  });
+  ASSERT_NE(envio, pedidos.end());
+  const std::string lote = envio->Campo("arquivo");
   // The printer chosen on the form, after the print data and before the recipients.
   EXPECT_NE(lote.find("idIntegracao=9101\r\ndadosimpressao=|Observacao=\r\nIMPRESSORA=EXPEDICAO\r\n"
                       "EmailDestinatario=compras@cliente.com.br;fiscal@cliente.com.br\r\n"),
