@@ -491,14 +491,15 @@ void TNFSeEdoc::gerenciaResultadoNFSe(const TRetornoManager& r) {
   } else if (r.situacao == "G") {
     edoc::SituacaoDenegadaNFe(conn_, id);
   } else if (r.situacao == "C") {
+    const Variant data = r.dataCancelamento.empty() ? Variant::Null() : Variant(r.dataCancelamento);
     try {
+      db::Transaction t(conn_);
+      cancelarNFSeBanco(id, data);
       conn_.ExecSQL(
           "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'C', NUMERO_PROTOCOLO_CANCELAMENTO = :P, "
           "DATA_CANCELAMENTO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS') WHERE ID_NOTA_FISCAL = :ID",
-          {Variant(r.protocoloCancelamento),
-           r.dataCancelamento.empty() ? Variant::Null() : Variant(r.dataCancelamento),
-           Variant(id)});
-      conn_.Commit();
+          {Variant(r.protocoloCancelamento), data, Variant(id)});
+      t.Commit();
     } catch (const std::exception& e) {
       throw Exception(std::string("Problemas ao setar a NFe para Cancelada\r") + e.what());
     }
@@ -510,6 +511,23 @@ void TNFSeEdoc::gerenciaResultadoNFSe(const TRetornoManager& r) {
     Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
           {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
   }
+}
+
+void TNFSeEdoc::cancelarNFSeBanco(int64_t id, const Variant& data) {
+  data::Query q(&conn_);
+  q.SQL.SetText(
+      "SELECT USUARIO_CANCELAMENTO, JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL = :ID");
+  q.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+  q.Open();
+  if (q.IsEmpty() || !q.FieldByName("USUARIO_CANCELAMENTO").IsNull()) return;
+  const std::string guardada =
+      edoc::Trim(Texto(q.FieldByName("JUSTIFICATIVA_CANCELAMENTO").Value()));
+  conn_.ExecSQL(
+      "BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(USER); KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE(:ID, 0, "
+      ":J, NVL(TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), SYSDATE), NULL, NULL, NULL); END;",
+      {Variant(id), Variant(guardada.empty() ? "Erro na Digitação da Nota Fiscal" : guardada),
+       data});
 }
 
 std::string TNFSeEdoc::obterHandleNFSe(int64_t id) {

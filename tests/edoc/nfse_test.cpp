@@ -308,6 +308,40 @@ TEST_F(Nfse, RefusalsAndTheEmailPerBillingAddress) {
 // asks the key of each RPS received by its own number; the list survives the operation (the
 // selection's titles also go under key 10); "Atualiza" shows the fixed status and asks the
 // server nothing; the e-mail re-send refuses a note not authorised.
+// An RPS cancelled at the server outside the manager: the resolve finds it cancelled and runs
+// the database cancellation too (the sale note cancelled, the stored justification or the
+// default one), which a cancellation made on the tab has already run and is not run again.
+TEST_F(Nfse, CancelledOutsideTheManagerIsCancelledAtTheDatabase) {
+  nfse.gerenciaEnvioNFSe({9101});
+  ASSERT_EQ(Situacao(9101), "A");
+  const std::string resposta =
+      cliente.Post("/ManagerAPIWeb/nfse/cancela",
+                   {{"CNPJ", "11222333000181"}, {"NumRPS", "123"}, {"SerieRPS", "1"}});
+  ASSERT_EQ(servidor.SituacaoNfse("9101"), "CANCELADA") << resposta;
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 9101");
+  base.Conn->Commit();
+  nfse.gerenciaResolucaoNFSe({9101});
+  EXPECT_EQ(Situacao(9101), "C");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 9101"),
+            "C");
+  const auto coluna = [this](const char* c) {
+    return base.Valor(std::string("SELECT ") + c +
+                      " FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 9101");
+  };
+  EXPECT_EQ(coluna("JUSTIFICATIVA_CANCELAMENTO"), "Erro na Digitação da Nota Fiscal");
+  EXPECT_FALSE(coluna("USUARIO_CANCELAMENTO").empty());
+  EXPECT_FALSE(coluna("NUMERO_PROTOCOLO_CANCELAMENTO").empty());
+
+  // Resolved again: the database side is not run a second time.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', JUSTIFICATIVA_CANCELAMENTO = 'Servico "
+      "prestado em duplicidade' WHERE ID_NOTA_FISCAL = 9101");
+  base.Conn->Commit();
+  nfse.gerenciaResolucaoNFSe({9101});
+  EXPECT_EQ(Situacao(9101), "C");
+  EXPECT_EQ(coluna("JUSTIFICATIVA_CANCELAMENTO"), "Servico prestado em duplicidade");
+}
+
 // Opened, the NFS-e view asks the server when the certificate of the company's city expires.
 TEST_F(Nfse, OpeningAsksTheCertificatesExpiry) {
   EnsureQtApp();
