@@ -222,7 +222,7 @@ bool TF_eDoc::configurarAbaMDFe() {
   btnPreview->setVisible(true);
   btnExportaXml->setVisible(true);
   for (ui::Button* b : {btnInserirCondutor, btnInutiliza, btnDocumentos, BtnCertificados,
-                        btnComprovantePy, btnTermoCompromisso})
+                        btnComprovante, btnComprovantePy, btnTermoCompromisso})
     b->setVisible(false);
   LblDanfeDacte->setText("DAMDFE");
   LblDanfeDacte->setVisible(true);
