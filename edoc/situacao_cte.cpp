@@ -54,11 +54,35 @@ std::string mensagemModoCTe(const std::string& descricao) {
          "\rInforme o Motivo da Contingência.";
 }
 
+namespace {
+
+// The rows it wrote.
+int64_t EmProcessamento(db::Connection& conn, int64_t id, const char* condicao) {
+  return Grava(conn,
+               std::string("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U "
+                           "WHERE ID_CTE = :ID") +
+                   condicao,
+               {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
+               "Problemas ao setar a CTe em processamento\r");
+}
+
+}  // namespace
+
 void setarSituacaoCTeProcessamento(db::Connection& conn, int64_t id) {
-  Grava(conn,
-        "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U WHERE ID_CTE = :ID",
-        {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
-        "Problemas ao setar a CTe em processamento\r");
+  EmProcessamento(conn, id, "");
+}
+
+std::string setarSituacaoCTeEnvio(db::Connection& conn, int64_t id) {
+  if (EmProcessamento(conn, id, " AND SITUACAO = 'D'") > 0) return {};
+  try {
+    recusaReenvioCTe(conn, id);
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  const Variant numero = conn.SelectValue(
+      "SELECT NUMERO_DOCUMENTO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {Variant(id)});
+  return "Atenção! O CT-e " + (numero.IsNullOrEmpty() ? std::string() : numero.AsString()) +
+         " não está mais em digitação e não foi enviado.";
 }
 
 void setarSituacaoCTeDigitacao(db::Connection& conn, int64_t id) {
