@@ -47,6 +47,19 @@ void RecusaReenvio(const DocumentoEnviado& documento, const Variant& numero,
                   descricao + genero + " e não pode ser enviad" + genero + " novamente.");
 }
 
+std::string RecusaEnvio(const DocumentoEnviado& documento, const Variant& numero,
+                        const std::string& situacao) {
+  try {
+    RecusaReenvio(documento, numero, situacao);
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  const std::string genero = documento.Feminino ? "a" : "o";
+  return "Atenção! " + std::string(documento.Feminino ? "A " : "O ") + documento.Nome + " " +
+         (numero.IsNullOrEmpty() ? std::string() : numero.AsString()) +
+         " não está mais em digitação e não foi enviad" + genero + ".";
+}
+
 namespace {
 
 // Puts the first `quantas` notes of the batch back in the situations they had before the send,

@@ -29,6 +29,11 @@ struct DocumentoEnviado {
 // number and situation ("Atenção! A NFe 12 já está autorizada e não pode ser enviada novamente.").
 void RecusaReenvio(const DocumentoEnviado& documento, const Variant& numero,
                    const std::string& situacao);
+// Why a send leaves out a document no longer in typing, in `situacao` since the send's checks:
+// RecusaReenvio's refusal when answered, else "Atenção! O CT-e 12 não está mais em digitação e
+// não foi enviado.".
+std::string RecusaEnvio(const DocumentoEnviado& documento, const Variant& numero,
+                        const std::string& situacao);
 
 // What the caller of a send adds to it.
 struct PassosEnvioNFe {

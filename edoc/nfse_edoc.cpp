@@ -371,12 +371,7 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
     // In process only while still in typing, as the check read it: a note another desk sent
     // meanwhile stays out of the batch.
     if (!edoc::SituacaoProcessamentoNFe(conn_, id, std::string("D"))) {
-      try {
-        edoc::RecusaReenvio({"NFS-e", true}, numero, SituacaoNota(id));
-        log_("Atenção! A NFS-e " + Texto(numero) + " não está mais em digitação.", kVermelho);
-      } catch (const std::exception& e) {
-        log_(e.what(), kVermelho);
-      }
+      log_(edoc::RecusaEnvio({"NFS-e", true}, numero, SituacaoNota(id)), kVermelho);
       continue;
     }
     const std::vector<std::string> rps = gerarNFSe(id);

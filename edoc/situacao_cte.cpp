@@ -56,6 +56,17 @@ std::string mensagemModoCTe(const std::string& descricao) {
 
 namespace {
 
+std::string SituacaoCTe(db::Connection& conn, int64_t id) {
+  const Variant v =
+      conn.SelectValue("SELECT SITUACAO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {Variant(id)});
+  return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+}
+
+Variant NumeroCTe(db::Connection& conn, int64_t id) {
+  return conn.SelectValue("SELECT NUMERO_DOCUMENTO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID",
+                          {Variant(id)});
+}
+
 // The rows it wrote.
 int64_t EmProcessamento(db::Connection& conn, int64_t id, const char* condicao) {
   return Grava(conn,
@@ -74,15 +85,7 @@ void setarSituacaoCTeProcessamento(db::Connection& conn, int64_t id) {
 
 std::string setarSituacaoCTeEnvio(db::Connection& conn, int64_t id) {
   if (EmProcessamento(conn, id, " AND SITUACAO = 'D'") > 0) return {};
-  try {
-    recusaReenvioCTe(conn, id);
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  const Variant numero = conn.SelectValue(
-      "SELECT NUMERO_DOCUMENTO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {Variant(id)});
-  return "Atenção! O CT-e " + (numero.IsNullOrEmpty() ? std::string() : numero.AsString()) +
-         " não está mais em digitação e não foi enviado.";
+  return RecusaEnvio({"CT-e", false}, NumeroCTe(conn, id), SituacaoCTe(conn, id));
 }
 
 void setarSituacaoCTeDigitacao(db::Connection& conn, int64_t id) {
@@ -158,25 +161,12 @@ void setarSituacaoCTeCancelado(db::Connection& conn, int64_t id, const std::stri
   AcompanhaFrete(conn, id, "C");
 }
 
-namespace {
-
-std::string SituacaoCTe(db::Connection& conn, int64_t id) {
-  const Variant v =
-      conn.SelectValue("SELECT SITUACAO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {Variant(id)});
-  return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
-}
-
-}  // namespace
-
 bool respondidoCTe(db::Connection& conn, int64_t id) {
   return Respondida(SituacaoCTe(conn, id));
 }
 
 void recusaReenvioCTe(db::Connection& conn, int64_t id) {
-  RecusaReenvio({"CT-e", false},
-                conn.SelectValue("SELECT NUMERO_DOCUMENTO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID",
-                                 {Variant(id)}),
-                SituacaoCTe(conn, id));
+  RecusaReenvio({"CT-e", false}, NumeroCTe(conn, id), SituacaoCTe(conn, id));
 }
 
 void atualizarSituacaoCTe(db::Connection& conn, const TRetornoManager& r, bool permiteDigitacao) {
