@@ -207,6 +207,11 @@ void TNFSeEdoc::MarcaEmProcessamento(int64_t id) {
       "Problemas ao setar a NFe em processamento\r");
 }
 
+void TNFSeEdoc::exibirResultadoNFSe(const TRetornoManager& r) {
+  const edoc::LinhaResultado linha = edoc::LinhaResultadoNFe(r, "NFS-e");
+  log_(linha.Texto, linha.Cor);
+}
+
 std::string TNFSeEdoc::SituacaoNota(int64_t id) {
   return edoc::Trim(Texto(conn_.SelectValue(
       "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)})));
@@ -407,8 +412,7 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
       edoc::validaException(retorno, d);
       const TRetornoManager r = lerRetornoNFSe(retorno);
       gerenciaResultadoNFSe(r);
-      log_("NFS-e " + r.numero_documento + ": " + r.descricaoRetorno,
-           r.situacao == "A" ? kVerde : (r.situacao == "P" ? 0 : kVermelho));
+      exibirResultadoNFSe(r);
     } catch (const std::exception& e) {
       log_(e.what(), kVermelho);
     }
@@ -440,8 +444,7 @@ void TNFSeEdoc::resolverNFSe(const std::vector<int64_t>& notas) {
         log_("Resolvendo NFSe...", 0);
         const TRetornoManager r = lerRetornoNFSe(retorno);
         gerenciaResultadoNFSe(r);
-        log_("NFS-e " + r.numero_documento + ": " + r.descricaoRetorno,
-             r.situacao == "A" ? kVerde : 0);
+        exibirResultadoNFSe(r);
       } else {
         Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
               {Variant(id)}, "Problemas ao setar a NFe em digitação\r");

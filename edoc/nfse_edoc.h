@@ -85,6 +85,8 @@ class TNFSeEdoc {
   // CANCELAR_NFE) unless one has run (a cancellation made on the tab), in the caller's
   // transaction; the stored justification, else "Erro na Digitação da Nota Fiscal".
   void cancelarNFSeBanco(int64_t id, const Variant& data);
+  // The NF-e's result line of the answer, with the word "NFS-e".
+  void exibirResultadoNFSe(const TRetornoManager& r);
   // The note's situation letter, trimmed.
   std::string SituacaoNota(int64_t id);
 

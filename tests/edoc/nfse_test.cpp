@@ -91,6 +91,13 @@ TEST_F(Nfse, SentFoundDuplicateAndResolved) {
   EXPECT_FALSE(base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
                           "ID_NOTA_FISCAL = 9101")
                    .empty());
+  // The NF-e's result line, with the word NFS-e.
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
+    return l.first == "NFS-e: 123 : Autorizado o uso da NF-e" && l.second == kCorVerde;
+  })) << Log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
+    return l.first.starts_with("NFS-e: 124 : Código ") && l.second == kCorVermelho;
+  })) << Log();
   // In process at the server: kept in processing for the resolve.
   EXPECT_EQ(Situacao(9102), "P");
   // Rejected: its RPS discarded at the server, the note typed again.
