@@ -549,6 +549,13 @@ void TF_eDoc::enviarCTe(data::Query& selecao, TRetornoManager& r) {
     const auto numero = [&selecao] { return Texto(selecao.FieldByName("NUMERO_DOCUMENTO")); };
     for (selecao.First(); !selecao.Eof(); selecao.Next())
       edoc::recusaReenvioCTe(conn_, IdCte(selecao));
+    // In process before its emission form is written: a CT-e another desk sent or answered
+    // since the checks keeps what that desk stored and stays out of the request.
+    const auto marcaEnvio = [this](int64_t id) {
+      const std::string recusa = edoc::setarSituacaoCTeEnvio(conn_, id);
+      if (!recusa.empty()) exibirLog(recusa, kCorVermelho);
+      return recusa.empty();
+    };
     if (!umPorUm) {
       exibirLog("Montando lote de envio CTe...", kCorPreto);
       const double numeroLote = ProximoSequencial(conn_, "KAPRO_FIS.SQ_CTE_NUMERO_LOTE");
@@ -561,9 +568,8 @@ void TF_eDoc::enviarCTe(data::Query& selecao, TRetornoManager& r) {
       for (selecao.First(); !selecao.Eof(); selecao.Next()) {
         edoc::TCTe cte;
         cte.id_cte = IdCte(selecao);
-        if (!validaTagsCTe(numero(), cte.id_cte)) continue;
+        if (!validaTagsCTe(numero(), cte.id_cte) || !marcaEnvio(cte.id_cte)) continue;
         setarFormaEmissaoCTe(cte);
-        edoc::setarSituacaoCTeProcessamento(conn_, cte.id_cte);
         montarTx2CTe(cte);
         linhas.insert(linhas.end(), cte.CTe.begin(), cte.CTe.end());
         exibirLog("CTe " + numero() + " adicionado ao lote.", kCorPreto);
@@ -608,13 +614,12 @@ void TF_eDoc::enviarCTe(data::Query& selecao, TRetornoManager& r) {
       if (!selecao.Locate("ID_CTE", {Variant(id)})) continue;
       const std::string chave = Texto(selecao.FieldByName("CHAVE_ACESSO"));
       // A CT-e that fails the check is not sent: its request would carry no document.
-      if (!validaTagsCTe(chave, id)) continue;
+      if (!validaTagsCTe(chave, id) || !marcaEnvio(id)) continue;
       std::vector<std::string> linhas = {"Formato=tx2"};
       edoc::TCTe cte;
       cte.id_cte = id;
       cte.chave_acesso = chave;
       setarFormaEmissaoCTe(cte);
-      edoc::setarSituacaoCTeProcessamento(conn_, id);
       montarTx2CTe(cte);
       linhas.insert(linhas.end(), cte.CTe.begin(), cte.CTe.end());
       exibirLog("CTe " + numero() + " enviado a SEFAZ.", kCorPreto);

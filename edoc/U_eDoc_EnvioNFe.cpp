@@ -285,18 +285,8 @@ void TF_eDoc::gerenciaResultadoNFe(TRetornoManager& r, bool lote) {
 }
 
 void TF_eDoc::exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo) {
-  const std::string f = r.descricaoFormaEmissao;
-  const std::string inicio = tipo + ": " + r.numero_documento + " : ";
-  const std::string codigo = inicio + "Código " + Trim(r.codigoRetorno) + "  " + r.descricaoRetorno;
-  if ((r.situacao == "P" && (f == "FS-DA" || f == "DPEC" || f == "SCAN" || f == "EPEC")) ||
-      r.situacao == "C")
-    exibirLog(inicio + r.descricaoRetorno, kCorVerde);
-  else if (r.situacao == "P" || r.situacao == "D" || r.situacao == "G")
-    exibirLog(codigo, kCorVermelho);
-  else if (r.situacao != "A")
-    exibirLog(codigo, kCorPreto);
-  else
-    exibirLog(inicio + r.descricaoRetorno, kCorVerde);
+  const edoc::LinhaResultado linha = edoc::LinhaResultadoNFe(r, tipo);
+  exibirLog(linha.Texto, linha.Cor);
 }
 
 void TF_eDoc::descartarNFe(const std::string& chave) {

@@ -222,7 +222,7 @@ bool TF_eDoc::configurarAbaMDFe() {
   btnPreview->setVisible(true);
   btnExportaXml->setVisible(true);
   for (ui::Button* b : {btnInserirCondutor, btnInutiliza, btnDocumentos, BtnCertificados,
-                        btnComprovantePy, btnTermoCompromisso})
+                        btnComprovante, btnComprovantePy, btnTermoCompromisso})
     b->setVisible(false);
   LblDanfeDacte->setText("DAMDFE");
   LblDanfeDacte->setVisible(true);
@@ -511,13 +511,20 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& q, TRetornoManager& r) {
   for (q.First(); !q.Eof(); q.Next()) {
     edoc::TMDFe mdfe;
     mdfe.id_mdfe = static_cast<int64_t>(IdMDFe(q));
+    // In process before its emission form is written: a manifest another desk sent or answered
+    // since the checks keeps what that desk stored and stays out of the batch.
+    if (const std::string recusa = edoc::setarSituacaoMDFeEnvio(conn_, mdfe.id_mdfe);
+        !recusa.empty()) {
+      exibirLog(recusa, kCorVermelho);
+      continue;
+    }
     gravarFormaEmissaoMDFe(IdMDFe(q), forma, mdfe);
-    setarSituacaoMDFeProcessamento(IdMDFe(q));
     edoc::gerarTX2MDFe(conn_, mdfe, numeroLote, opcoesTx2);
     enviados[mdfe.chave_acesso] = IdMDFe(q);
     lote.insert(lote.end(), mdfe.MDFe.begin(), mdfe.MDFe.end());
     exibirLog("MDFe " + Texto(q.FieldByName("NUMERO_MDFE")) + " adicionado ao lote.", kCorPreto);
   }
+  if (enviados.empty()) return;
   exibirLog("Enviando Lote...aguardando retorno da SEFAZ", kCorPreto);
   const std::string resposta =
       cliente_.Post("/ManagerAPIWeb/mdfe/envia", {{"arquivo", edoc::TextoTx2(lote)}});

@@ -92,6 +92,7 @@ bool TF_eDoc::PreparaNFSe(int chave) {
   Q_NFSe.Open();
   if (Q_NFSe.IsEmpty()) return false;
   configurarManager();
+  VerificaVencimentoCertificado("nfse");
   carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
   AplicaLayout(SoImpressao(), 600);
   return true;

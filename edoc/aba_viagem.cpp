@@ -200,13 +200,15 @@ void TAbaViagem::atualizarAbaAtiva() {
     }
     return;
   }
-  // Only the trip tab beside another one makes a change of tab.
-  if (!paginas->isTabVisible(paginas->indexOf(TabSheetViagem))) return;
+  // Only the trip or manifest tab beside another one makes a change of tab.
+  const bool viagem = paginas->isTabVisible(paginas->indexOf(TabSheetViagem));
+  if (!viagem && !paginas->isTabVisible(paginas->indexOf(tela_.TabSheetMDFe))) return;
   ui::TabSheet* aba = paginas->ActivePage();
-  if (aba == TabSheetViagem) {
+  if (aba == TabSheetViagem && viagem) {
     if (v_sequencial_romaneio_viagem != 0) habilitaEdoc_Nfe_Cte(v_sequencial_romaneio_viagem);
     if (!Q_Viagem.Active() || Q_Viagem.IsEmpty()) return;
-    Mostra({tela_.btnComprovantePy, tela_.BtnCertificados, tela_.btnDesfazer, tela_.btnObservacoes},
+    Mostra({tela_.btnComprovante, tela_.btnComprovantePy, tela_.BtnCertificados, tela_.btnDesfazer,
+            tela_.btnObservacoes},
            false);
     Mostra({tela_.btnDocumentos, tela_.btnPreview, tela_.btnExportaXml, tela_.btnInutiliza}, true);
     tela_.LblDanfeDacte->setText("DACTE");
@@ -220,8 +222,8 @@ void TAbaViagem::atualizarAbaAtiva() {
       tela_.btnAtualiza->setEnabled(true);
     }
   } else if (aba == tela_.TabSheetRomaneio) {
-    Mostra({tela_.btnComprovantePy, tela_.btnDocumentos, tela_.btnPreview, tela_.btnExportaXml,
-            tela_.btnInutiliza, tela_.btnDesfazer, tela_.btnObservacoes},
+    Mostra({tela_.btnComprovante, tela_.btnComprovantePy, tela_.btnDocumentos, tela_.btnPreview,
+            tela_.btnExportaXml, tela_.btnInutiliza, tela_.btnDesfazer, tela_.btnObservacoes},
            true);
     tela_.BtnCertificados->setVisible(false);
     tela_.LblDanfeDacte->setText("DANFE");

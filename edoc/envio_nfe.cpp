@@ -47,6 +47,19 @@ void RecusaReenvio(const DocumentoEnviado& documento, const Variant& numero,
                   descricao + genero + " e não pode ser enviad" + genero + " novamente.");
 }
 
+std::string RecusaEnvio(const DocumentoEnviado& documento, const Variant& numero,
+                        const std::string& situacao) {
+  try {
+    RecusaReenvio(documento, numero, situacao);
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  const std::string genero = documento.Feminino ? "a" : "o";
+  return "Atenção! " + std::string(documento.Feminino ? "A " : "O ") + documento.Nome + " " +
+         (numero.IsNullOrEmpty() ? std::string() : numero.AsString()) +
+         " não está mais em digitação e não foi enviad" + genero + ".";
+}
+
 namespace {
 
 // Puts the first `quantas` notes of the batch back in the situations they had before the send,
@@ -119,6 +132,34 @@ bool SituacaoProcessamentoNFe(db::Connection& conn, int64_t id,
 void SituacaoDigitacaoNFe(db::Connection& conn, int64_t id) {
   Grava(conn, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
         {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
+}
+
+void SituacaoAutorizadaNFe(db::Connection& conn, const TRetornoManager& r) {
+  Grava(conn,
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
+        "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
+        "WHERE ID_NOTA_FISCAL = :ID",
+        {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
+         Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
+        "Problemas ao setar a NFe para Autorizada\r");
+}
+
+void SituacaoDenegadaNFe(db::Connection& conn, int64_t id) {
+  Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
+        "Problemas ao setar a situação da NFe para Denegada!\r");
+}
+
+LinhaResultado LinhaResultadoNFe(const TRetornoManager& r, const std::string& tipo) {
+  constexpr int kVerde = 0x8000, kVermelho = 255, kPreto = 0;
+  const std::string f = r.descricaoFormaEmissao;
+  const std::string inicio = tipo + ": " + r.numero_documento + " : ";
+  const std::string codigo = inicio + "Código " + Trim(r.codigoRetorno) + "  " + r.descricaoRetorno;
+  if ((r.situacao == "P" && (f == "FS-DA" || f == "DPEC" || f == "SCAN" || f == "EPEC")) ||
+      r.situacao == "C")
+    return {inicio + r.descricaoRetorno, kVerde};
+  if (r.situacao == "P" || r.situacao == "D" || r.situacao == "G") return {codigo, kVermelho};
+  if (r.situacao != "A") return {codigo, kPreto};
+  return {inicio + r.descricaoRetorno, kVerde};
 }
 
 void GravaXmlNFe(db::Connection& conn, const ClienteEdoc& cliente, const TRetornoManager& r) {
@@ -285,17 +326,10 @@ void GravaRetornoNFe(db::Connection& conn, TRetornoManager& r, const AcoesRetorn
   AssentaProtocolo(r, acoes);
   if ((r.situacao == "P" || r.situacao == "D") && Respondida(Situacao(conn, id))) return;
   if (r.situacao == "A") {
-    Grava(conn,
-          "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
-          "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
-          "WHERE ID_NOTA_FISCAL = :ID",
-          {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-           Variant(r.protocolo), Variant(id)},
-          "Problemas ao setar a NFe para Autorizada\r");
+    SituacaoAutorizadaNFe(conn, r);
     acoes.GravaXml(r);
   } else if (r.situacao == "G") {
-    Grava(conn, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
-          "Problemas ao setar a situação da NFe para Denegada!\r");
+    SituacaoDenegadaNFe(conn, id);
   } else if (r.situacao == "C") {
     if (acoes.Cancelada) acoes.Cancelada(r);
   } else if (r.situacao == "P") {

@@ -29,6 +29,11 @@ struct DocumentoEnviado {
 // number and situation ("Atenção! A NFe 12 já está autorizada e não pode ser enviada novamente.").
 void RecusaReenvio(const DocumentoEnviado& documento, const Variant& numero,
                    const std::string& situacao);
+// Why a send leaves out a document no longer in typing, in `situacao` since the send's checks:
+// RecusaReenvio's refusal when answered, else "Atenção! O CT-e 12 não está mais em digitação e
+// não foi enviado.".
+std::string RecusaEnvio(const DocumentoEnviado& documento, const Variant& numero,
+                        const std::string& situacao);
 
 // What the caller of a send adds to it.
 struct PassosEnvioNFe {
@@ -62,6 +67,10 @@ bool SituacaoProcessamentoNFe(db::Connection& conn, int64_t id,
                               const std::optional<std::string>& lida = std::nullopt);
 // The note back in typing.
 void SituacaoDigitacaoNFe(db::Connection& conn, int64_t id);
+// The note authorised with the answer's date and protocol.
+void SituacaoAutorizadaNFe(db::Connection& conn, const TRetornoManager& r);
+// The note denied and its outgoing note refused (KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE).
+void SituacaoDenegadaNFe(db::Connection& conn, int64_t id);
 // The authorised note's XML: the answer's, else the server's for the key ("  " when it has none).
 void GravaXmlNFe(db::Connection& conn, const ClienteEdoc& cliente, const TRetornoManager& r);
 // The server's row for the key (its consult by key) into r; a key the server does not know gives
@@ -69,6 +78,15 @@ void GravaXmlNFe(db::Connection& conn, const ClienteEdoc& cliente, const TRetorn
 void ConsultaNFe(const ClienteEdoc& cliente, const std::string& chave, int64_t id,
                  TRetornoManager& r,
                  const std::function<std::string(const std::string&)>& descricao);
+// The result line of an answer for the log: `tipo` + ": " + number + " : " and the answer's text,
+// with "Código " and the code before it for a note in process, in typing or denied, and its
+// colour (green 0x8000 authorised, cancelled or registered in contingency; red 255 in process,
+// in typing or denied; black 0 otherwise).
+struct LinhaResultado {
+  std::string Texto;
+  int Cor = 0;
+};
+LinhaResultado LinhaResultadoNFe(const TRetornoManager& r, const std::string& tipo);
 // The description of a note's situation letter (KAPRO_NFE.DESCRICAO_SITUACAO).
 std::string DescricaoSituacaoNFe(db::Connection& conn, const std::string& letra);
 // The authority's protocol an answer names in its text ("[nProt:...]"); empty when none.

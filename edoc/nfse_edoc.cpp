@@ -8,6 +8,7 @@
 #include "core/extenso.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "edoc/envio_nfe.h"
 #include "edoc/texto_edoc.h"
 #include "edoc/tx2_nfe.h"
 #include "framework/db/helpers.h"
@@ -206,14 +207,22 @@ void TNFSeEdoc::MarcaEmProcessamento(int64_t id) {
       "Problemas ao setar a NFe em processamento\r");
 }
 
+void TNFSeEdoc::exibirResultadoNFSe(const TRetornoManager& r) {
+  const edoc::LinhaResultado linha = edoc::LinhaResultadoNFe(r, "NFS-e");
+  log_(linha.Texto, linha.Cor);
+}
+
+std::string TNFSeEdoc::SituacaoNota(int64_t id) {
+  return edoc::Trim(Texto(conn_.SelectValue(
+      "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)})));
+}
+
 void TNFSeEdoc::validaSelecaoNFe(const std::vector<int64_t>& notas, const std::string& operacao) {
   if (notas.empty()) throw Exception("Atenção! Selecione uma NFS-e para prosseguir! ");
   if (notas.size() > 50) throw Exception("Atenção! Selecione no máximo 50 NFS-e por vez! ");
   const std::string exigida = operacao == "E" ? "D" : "P";
   for (const int64_t id : notas) {
-    const Variant s = conn_.SelectValue(
-        "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
-    if (Texto(s) != exigida)
+    if (SituacaoNota(id) != exigida)
       throw Exception(operacao == "E"
                           ? "Atenção! Somente é permitido enviar NFS-e em Digitação!"
                           : "Atenção! Somente é permitido resolver NFS-e em Processamento!");
@@ -361,14 +370,21 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
   // The server answers one line per RPS, in the batch's order.
   std::vector<std::string> numeros;
   for (const int64_t id : notas) {
-    MarcaEmProcessamento(id);
+    const Variant numero = conn_.SelectValue(
+        "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    // In process only while still in typing, as the check read it: a note another desk sent
+    // meanwhile stays out of the batch.
+    if (!edoc::SituacaoProcessamentoNFe(conn_, id, std::string("D"))) {
+      log_(edoc::RecusaEnvio({"NFS-e", true}, numero, SituacaoNota(id)), kVermelho);
+      continue;
+    }
     const std::vector<std::string> rps = gerarNFSe(id);
     lote.insert(lote.end(), rps.begin(), rps.end());
-    numeros.push_back(Texto(conn_.SelectValue(
-        "SELECT NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
-        {Variant(id)})));
+    numeros.push_back(Texto(numero));
     log_("NFSe " + numeros.back() + " adicionada ao lote.", 0);
   }
+  if (numeros.empty()) return;
   log_("Enviando Lote...aguardando retorno...", 0);
   std::string texto;
   for (const std::string& l : lote) texto += l + "\r\n";
@@ -396,8 +412,7 @@ void TNFSeEdoc::enviarLoteNFSe(const std::vector<int64_t>& notas) {
       edoc::validaException(retorno, d);
       const TRetornoManager r = lerRetornoNFSe(retorno);
       gerenciaResultadoNFSe(r);
-      log_("NFS-e " + r.numero_documento + ": " + r.descricaoRetorno,
-           r.situacao == "A" ? kVerde : (r.situacao == "P" ? 0 : kVermelho));
+      exibirResultadoNFSe(r);
     } catch (const std::exception& e) {
       log_(e.what(), kVermelho);
     }
@@ -429,8 +444,7 @@ void TNFSeEdoc::resolverNFSe(const std::vector<int64_t>& notas) {
         log_("Resolvendo NFSe...", 0);
         const TRetornoManager r = lerRetornoNFSe(retorno);
         gerenciaResultadoNFSe(r);
-        log_("NFS-e " + r.numero_documento + ": " + r.descricaoRetorno,
-             r.situacao == "A" ? kVerde : 0);
+        exibirResultadoNFSe(r);
       } else {
         Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
               {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
@@ -467,29 +481,23 @@ TRetornoManager TNFSeEdoc::lerRetornoNFSe(const std::string& linha) {
 
 void TNFSeEdoc::gerenciaResultadoNFSe(const TRetornoManager& r) {
   const auto id = static_cast<int64_t>(r.id_documento);
+  // An answer in process or to type again comes too late for a note another desk stored
+  // answered: it stays, and its RPS is not discarded.
+  if ((r.situacao == "P" || r.situacao == "D") && edoc::Respondida(SituacaoNota(id))) return;
   if (r.situacao == "A") {
-    try {
-      conn_.ExecSQL(
-          "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', DATA_AUTORIZACAO = TO_DATE(:D, "
-          "'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P WHERE ID_NOTA_FISCAL = :ID",
-          {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
-           Variant(r.protocolo), Variant(id)});
-      conn_.Commit();
-    } catch (const std::exception& e) {
-      throw Exception(std::string("Problemas ao setar a NFe para Autorizada\r") + e.what());
-    }
+    edoc::SituacaoAutorizadaNFe(conn_, r);
   } else if (r.situacao == "G") {
-    Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'G' WHERE ID_NOTA_FISCAL = :ID",
-          {Variant(id)}, "Problemas ao setar a situação da NFe para Denegada!\r");
+    edoc::SituacaoDenegadaNFe(conn_, id);
   } else if (r.situacao == "C") {
+    const Variant data = r.dataCancelamento.empty() ? Variant::Null() : Variant(r.dataCancelamento);
     try {
+      db::Transaction t(conn_);
+      cancelarNFSeBanco(id, data);
       conn_.ExecSQL(
           "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'C', NUMERO_PROTOCOLO_CANCELAMENTO = :P, "
           "DATA_CANCELAMENTO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS') WHERE ID_NOTA_FISCAL = :ID",
-          {Variant(r.protocoloCancelamento),
-           r.dataCancelamento.empty() ? Variant::Null() : Variant(r.dataCancelamento),
-           Variant(id)});
-      conn_.Commit();
+          {Variant(r.protocoloCancelamento), data, Variant(id)});
+      t.Commit();
     } catch (const std::exception& e) {
       throw Exception(std::string("Problemas ao setar a NFe para Cancelada\r") + e.what());
     }
@@ -501,6 +509,23 @@ void TNFSeEdoc::gerenciaResultadoNFSe(const TRetornoManager& r) {
     Grava("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
           {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
   }
+}
+
+void TNFSeEdoc::cancelarNFSeBanco(int64_t id, const Variant& data) {
+  data::Query q(&conn_);
+  q.SQL.SetText(
+      "SELECT USUARIO_CANCELAMENTO, JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL = :ID");
+  q.ParamByName("ID").SetAsFloat(static_cast<double>(id));
+  q.Open();
+  if (q.IsEmpty() || !q.FieldByName("USUARIO_CANCELAMENTO").IsNull()) return;
+  const std::string guardada =
+      edoc::Trim(Texto(q.FieldByName("JUSTIFICATIVA_CANCELAMENTO").Value()));
+  conn_.ExecSQL(
+      "BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(USER); KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE(:ID, 0, "
+      ":J, NVL(TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), SYSDATE), NULL, NULL, NULL); END;",
+      {Variant(id), Variant(guardada.empty() ? "Erro na Digitação da Nota Fiscal" : guardada),
+       data});
 }
 
 std::string TNFSeEdoc::obterHandleNFSe(int64_t id) {

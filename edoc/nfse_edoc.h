@@ -81,6 +81,14 @@ class TNFSeEdoc {
              const std::string& falha);
   // The note in processing ('P'), sent by the logged-on user (bound, never part of the text).
   void MarcaEmProcessamento(int64_t id);
+  // A note cancelled at the server: its database cancellation (KAPRO_NFE.PKG_NOTA_FISCAL.
+  // CANCELAR_NFE) unless one has run (a cancellation made on the tab), in the caller's
+  // transaction; the stored justification, else "Erro na Digitação da Nota Fiscal".
+  void cancelarNFSeBanco(int64_t id, const Variant& data);
+  // The NF-e's result line of the answer, with the word "NFS-e".
+  void exibirResultadoNFSe(const TRetornoManager& r);
+  // The note's situation letter, trimmed.
+  std::string SituacaoNota(int64_t id);
 
   const edoc::ClienteEdoc& cliente_;
   Log log_;

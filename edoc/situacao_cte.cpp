@@ -54,11 +54,38 @@ std::string mensagemModoCTe(const std::string& descricao) {
          "\rInforme o Motivo da Contingência.";
 }
 
+namespace {
+
+std::string SituacaoCTe(db::Connection& conn, int64_t id) {
+  const Variant v =
+      conn.SelectValue("SELECT SITUACAO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {Variant(id)});
+  return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+}
+
+Variant NumeroCTe(db::Connection& conn, int64_t id) {
+  return conn.SelectValue("SELECT NUMERO_DOCUMENTO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID",
+                          {Variant(id)});
+}
+
+// The rows it wrote.
+int64_t EmProcessamento(db::Connection& conn, int64_t id, const char* condicao) {
+  return Grava(conn,
+               std::string("UPDATE KAPRO_FIS.CTE SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U "
+                           "WHERE ID_CTE = :ID") +
+                   condicao,
+               {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
+               "Problemas ao setar a CTe em processamento\r");
+}
+
+}  // namespace
+
 void setarSituacaoCTeProcessamento(db::Connection& conn, int64_t id) {
-  Grava(conn,
-        "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U WHERE ID_CTE = :ID",
-        {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
-        "Problemas ao setar a CTe em processamento\r");
+  EmProcessamento(conn, id, "");
+}
+
+std::string setarSituacaoCTeEnvio(db::Connection& conn, int64_t id) {
+  if (EmProcessamento(conn, id, " AND SITUACAO = 'D'") > 0) return {};
+  return RecusaEnvio({"CT-e", false}, NumeroCTe(conn, id), SituacaoCTe(conn, id));
 }
 
 void setarSituacaoCTeDigitacao(db::Connection& conn, int64_t id) {
@@ -103,8 +130,9 @@ void CancelarCTeBanco(db::Connection& conn, int64_t id, const Variant& data, con
 
 }  // namespace
 
+// Its failure is the database's message alone.
 void setarSituacaoCTeDenegado(db::Connection& conn, int64_t id) {
-  const std::string prefixo = "Problemas ao setar a CTe para Denegada\r";
+  const std::string prefixo;
   EmModoReplicacao(conn, [&] {
     Grava(conn, "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'G' WHERE ID_CTE = :ID", {Variant(id)},
           prefixo);
@@ -133,25 +161,12 @@ void setarSituacaoCTeCancelado(db::Connection& conn, int64_t id, const std::stri
   AcompanhaFrete(conn, id, "C");
 }
 
-namespace {
-
-std::string SituacaoCTe(db::Connection& conn, int64_t id) {
-  const Variant v =
-      conn.SelectValue("SELECT SITUACAO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID", {Variant(id)});
-  return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
-}
-
-}  // namespace
-
 bool respondidoCTe(db::Connection& conn, int64_t id) {
   return Respondida(SituacaoCTe(conn, id));
 }
 
 void recusaReenvioCTe(db::Connection& conn, int64_t id) {
-  RecusaReenvio({"CT-e", false},
-                conn.SelectValue("SELECT NUMERO_DOCUMENTO FROM KAPRO_FIS.CTE WHERE ID_CTE = :ID",
-                                 {Variant(id)}),
-                SituacaoCTe(conn, id));
+  RecusaReenvio({"CT-e", false}, NumeroCTe(conn, id), SituacaoCTe(conn, id));
 }
 
 void atualizarSituacaoCTe(db::Connection& conn, const TRetornoManager& r, bool permiteDigitacao) {

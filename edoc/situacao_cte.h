@@ -26,6 +26,10 @@ std::string mensagemModoCTe(const std::string& descricao);
 
 // Each statement commits; an error raises its text followed by the database's message.
 void setarSituacaoCTeProcessamento(db::Connection& conn, int64_t id);
+// The CT-e in process for a send, only while still in typing as the send's checks read it: a
+// CT-e another desk sent or answered meanwhile is left as it is and its refusal returned (empty
+// once in process).
+std::string setarSituacaoCTeEnvio(db::Connection& conn, int64_t id);
 // Back to typing in the normal emission form.
 void setarSituacaoCTeDigitacao(db::Connection& conn, int64_t id);
 // Only for a return whose letter is A: its date ("dd/mm/yyyy hh:mm:ss") and protocol.

@@ -16,14 +16,30 @@ std::string Situacao(db::Connection& conn, int64_t id) {
   return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
 }
 
+Variant NumeroMDFe(db::Connection& conn, int64_t id) {
+  return conn.SelectValue("SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :ID",
+                          {Variant(id)});
+}
+
+// The rows it wrote.
+int64_t EmProcessamento(db::Connection& conn, int64_t id, const char* condicao) {
+  return Grava(conn,
+               std::string("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'P', USUARIO_TRANSMISSAO = "
+                           ":U WHERE ID_MDFE = :ID") +
+                   condicao,
+               {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
+               "Problemas ao setar a MDFe em processamento\r");
+}
+
 }  // namespace
 
 void setarSituacaoMDFeProcessamento(db::Connection& conn, int64_t id) {
-  Grava(conn,
-        "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'P', USUARIO_TRANSMISSAO = :U WHERE ID_MDFE = "
-        ":ID",
-        {Variant(Trim(UsuarioBanco(conn))), Variant(id)},
-        "Problemas ao setar a MDFe em processamento\r");
+  EmProcessamento(conn, id, "");
+}
+
+std::string setarSituacaoMDFeEnvio(db::Connection& conn, int64_t id) {
+  if (EmProcessamento(conn, id, " AND SITUACAO_MDFE = 'D'") > 0) return {};
+  return RecusaEnvio({"MDF-e", false}, NumeroMDFe(conn, id), Situacao(conn, id));
 }
 
 // A manifest sent without passing through processing takes the storing desk's user.
@@ -43,10 +59,7 @@ bool respondidoMDFe(db::Connection& conn, int64_t id) {
 }
 
 void recusaReenvioMDFe(db::Connection& conn, int64_t id) {
-  RecusaReenvio(
-      {"MDF-e", false},
-      conn.SelectValue("SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :ID", {Variant(id)}),
-      Situacao(conn, id));
+  RecusaReenvio({"MDF-e", false}, NumeroMDFe(conn, id), Situacao(conn, id));
 }
 
 std::vector<std::string> emailsMDFe(db::Connection& conn, double idMdfe) {

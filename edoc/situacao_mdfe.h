@@ -12,6 +12,10 @@ namespace kapro::edoc {
 
 // Each statement commits; an error raises its text followed by the database's message.
 void setarSituacaoMDFeProcessamento(db::Connection& conn, int64_t id);
+// The manifest in process for a send, only while still in typing as the send's checks read it:
+// one another desk sent or answered meanwhile is left as it is and its refusal returned (empty
+// once in process).
+std::string setarSituacaoMDFeEnvio(db::Connection& conn, int64_t id);
 // Its date ("dd/mm/yyyy hh:mm:ss") and protocol.
 void setarSituacaoMDFeAutorizado(db::Connection& conn, const TRetornoManager& r);
 // True when the authority answered the manifest (authorised, denied, cancelled, closed): an

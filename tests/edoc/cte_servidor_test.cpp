@@ -53,6 +53,21 @@ class CTeServidor : public CTeServidorFixture {
         ":S)",
         {Variant(id), Variant(id * 10)});
   }
+  // Another desk authorises CT-e `id` as soon as the log shows `linha`.
+  void OutraMesaAutoriza(int id, const std::string& linha) {
+    QObject::connect(
+        tela->RichProgresso, &QTextEdit::textChanged, tela->RichProgresso,
+        [this, id, linha, feito = false]() mutable {
+          if (feito || !tela->RichProgresso->toPlainText().contains(QString::fromStdString(linha)))
+            return;
+          feito = true;
+          base.Conn->ExecSQL(
+              "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'A', NUMERO_PROTOCOLO = "
+              "'135259999999999' WHERE ID_CTE = :ID",
+              {Variant(id)});
+          base.Conn->Commit();
+        });
+  }
   std::string Titulos(int id) {
     return base.Valor(
         "SELECT COUNT(*) FROM KAPRO_FIS.CTE_TITULO_RECEBER C JOIN KAPRO_FIN.TITULO_RECEBER T ON "
@@ -229,6 +244,30 @@ TEST_F(CTeServidor, OneByOneRejectedStaysInProcessUntilResolved) {
   EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/descarta").size(), 1u);
   EXPECT_EQ(servidor.Situacao(kChave7302), "");
   EXPECT_TRUE(LogTem("Rejeição: Falha no Schema XML do CT-e", kCorVermelho));
+}
+
+// A CT-e another desk authorises after this desk's checks keeps that desk's answer and stays
+// out of this desk's requests, in the batch and one by one.
+TEST_F(CTeServidor, ACTeAnsweredMeanwhileIsLeftOutOfTheSend) {
+  for (const char* versao : {"3.00", "4.00"}) {
+    SCOPED_TRACE(versao);
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIS.CTE SET SITUACAO = 'D', NUMERO_PROTOCOLO = NULL WHERE ID_CTE IN (7301, "
+        "7302)");
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET VERSAO_CTE_MODAL = :V", {Variant(versao)});
+    base.Conn->Commit();
+    tela = std::make_unique<TF_eDoc>(*base.Conn);
+    ASSERT_TRUE(tela->PreparaCTe());
+    servidor.LimpaPedidos();
+    OutraMesaAutoriza(7302, "CTe 7301 ");
+    Envia({7301, 7302});
+    EXPECT_EQ(Coluna(7302, "SITUACAO"), "A");
+    EXPECT_EQ(Coluna(7302, "NUMERO_PROTOCOLO"), "135259999999999");
+    for (const auto& e : Pedidos("/ManagerAPIWeb/cte/envia"))
+      EXPECT_EQ(e.Campo("arquivo").find(kChave7302), std::string::npos);
+    EXPECT_TRUE(LogTem("Atenção! O CT-e 7302 já está autorizado e não pode ser enviado novamente.",
+                       kCorVermelho));
+  }
 }
 
 // A CT-e in processing the server does not know: typing again, without a discard request.

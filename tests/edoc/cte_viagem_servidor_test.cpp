@@ -183,6 +183,10 @@ TEST_F(CTeViagemServidor, LoadListTripWaitsForItsInvoices) {
   EXPECT_EQ(tela->comboModo->Items(),
             (std::vector<std::string>{"Normal", "FS-DA", "SVC-RS", "SVC-SP"}));
   EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/status").size(), 1u);
+  // The trip tab prints DACTE and has no receipts of the invoices.
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DACTE");
+  EXPECT_TRUE(tela->btnComprovante->isHidden());
+  EXPECT_TRUE(tela->btnComprovantePy->isHidden());
   Marca({7301}, &aba.Q_Viagem);
   base.Conn->ExecSQL(
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (SELECT "
@@ -203,6 +207,9 @@ TEST_F(CTeViagemServidor, LoadListTripWaitsForItsInvoices) {
   // Back on the load-list tab the buttons act on the invoices again.
   tela->PageControl1->SetActivePage(tela->TabSheetRomaneio);
   EXPECT_FALSE(tela->abaCTeAtiva());
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DANFE");
+  EXPECT_FALSE(tela->btnComprovante->isHidden());
+  EXPECT_FALSE(tela->btnComprovantePy->isHidden());
 }
 
 }  // namespace

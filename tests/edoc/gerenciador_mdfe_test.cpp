@@ -254,6 +254,36 @@ TEST_F(GerenciadorMDFe, BatchOfThree) {
   EXPECT_EQ(tela.Q_MDFe.FieldByName("SEL").AsInteger(), 1);
 }
 
+// A manifest another desk authorises after this desk's checks keeps that desk's answer and stays
+// out of this desk's batch.
+TEST_F(GerenciadorMDFe, AManifestAnsweredMeanwhileIsLeftOutOfTheBatch) {
+  InsereOutros();
+  TF_eDoc tela(*base.Conn);
+  ASSERT_TRUE(tela.PreparaMDFe());
+  bool feito = false;
+  QObject::connect(tela.RichProgresso, &QTextEdit::textChanged, tela.RichProgresso, [&] {
+    if (feito || !tela.RichProgresso->toPlainText().contains("MDFe 46 adicionado ao lote.")) return;
+    feito = true;
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'A', NUMERO_PROTOCOLO = '951259999999999' "
+        "WHERE ID_MDFE = 7103");
+    base.Conn->Commit();
+  });
+  tela.btnEnviaClick();
+  ASSERT_TRUE(feito);
+  EXPECT_EQ(Campo(7103, "SITUACAO_MDFE"), "A");
+  EXPECT_EQ(Campo(7103, "NUMERO_PROTOCOLO"), "951259999999999");
+  EXPECT_EQ(Campo(7102, "SITUACAO_MDFE"), "A");
+  const auto* envio = Pedido("/ManagerAPIWeb/mdfe/envia");
+  ASSERT_NE(envio, nullptr);
+  EXPECT_EQ(envio->Campo("arquivo").find("51251211222333000181580010000000471000071030"),
+            std::string::npos);
+  EXPECT_TRUE(TemLog(tela,
+                     "Atenção! O MDF-e 47 já está autorizado e não pode ser enviado novamente.",
+                     kCorVermelho))
+      << ::testing::PrintToString(Log(tela));
+}
+
 // Sent in contingency and registered: still in processing, code 999, the contingency text.
 TEST_F(GerenciadorMDFe, ContingencySendStaysInProcessing) {
   // The key made again for emission type 2.

@@ -153,7 +153,7 @@ TEST_F(NfseNativo, GeneralLayoutSentAndConsulted) {
   EXPECT_EQ(Valor("SITUACAO", 7601), "A");
   EXPECT_FALSE(Valor("NUMERO_PROTOCOLO", 7601).empty());
   EXPECT_FALSE(Valor("DATA_AUTORIZACAO", 7601).empty());
-  EXPECT_NE(Log().find("NFS-e 501: Autorizado o uso da NF-e"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("NFS-e: 501 : Autorizado o uso da NF-e"), std::string::npos) << Log();
   const auto resolucoes = Pedidos("/ManagerAPIWeb/nfse/resolve");
   ASSERT_EQ(resolucoes.size(), 1u);
   EXPECT_NE(resolucoes[0].Corpo.find("NomeCidade=CAMPINAS"), std::string::npos);

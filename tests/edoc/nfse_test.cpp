@@ -91,6 +91,13 @@ TEST_F(Nfse, SentFoundDuplicateAndResolved) {
   EXPECT_FALSE(base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
                           "ID_NOTA_FISCAL = 9101")
                    .empty());
+  // The NF-e's result line, with the word NFS-e.
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
+    return l.first == "NFS-e: 123 : Autorizado o uso da NF-e" && l.second == kCorVerde;
+  })) << Log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
+    return l.first.starts_with("NFS-e: 124 : Código ") && l.second == kCorVermelho;
+  })) << Log();
   // In process at the server: kept in processing for the resolve.
   EXPECT_EQ(Situacao(9102), "P");
   // Rejected: its RPS discarded at the server, the note typed again.
@@ -150,6 +157,45 @@ TEST_F(Nfse, AFailingResolveGoesOnToTheNextNote) {
   EXPECT_EQ(Situacao(9105), "D");
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
     return l.first.starts_with("Problemas ao setar a NFe em digitação") && l.second != 0;
+  })) << Log();
+}
+
+// A denied RPS refuses its outgoing note as a denied NF-e does. An answer in process or to type
+// again leaves a note another desk stored answered as it is, its RPS kept at the server; a note
+// another desk sent after this one's check stays out of the batch.
+TEST_F(Nfse, DeniedNoteAndAnswersOfANoteAnsweredMeanwhile) {
+  servidor.Roteiriza("9101", {ServidorEdocLocal::Desfecho::Denega, 0});
+  nfse.gerenciaEnvioNFSe({9101});
+  EXPECT_EQ(Situacao(9101), "G");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 9101"),
+            "R");
+
+  nfse.gerenciaEnvioNFSe({9102});
+  ASSERT_EQ(Situacao(9102), "A");
+  servidor.LimpaPedidos();
+  for (const char* letra : {"P", "D"}) {
+    TRetornoManager r;
+    r.id_documento = 9102;
+    r.situacao = letra;
+    nfse.gerenciaResultadoNFSe(r);
+    EXPECT_EQ(Situacao(9102), "A") << letra;
+  }
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  EXPECT_EQ(servidor.SituacaoNfse("9102"), "AUTORIZADA");
+
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 9103");
+  base.Conn->Commit();
+  log.clear();
+  servidor.LimpaPedidos();
+  nfse.enviarLoteNFSe({9103, 9104});
+  EXPECT_EQ(Situacao(9103), "A");
+  EXPECT_EQ(Situacao(9104), "A");
+  const std::string lote = servidor.Pedidos().front().Campo("arquivo");
+  EXPECT_EQ(lote.find("idIntegracao=9103"), std::string::npos);
+  EXPECT_NE(lote.find("idIntegracao=9104"), std::string::npos);
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& l) {
+    return l.first == "Atenção! A NFS-e 125 já está autorizada e não pode ser enviada novamente." &&
+           l.second != 0;
   })) << Log();
 }
 
@@ -269,6 +315,58 @@ TEST_F(Nfse, RefusalsAndTheEmailPerBillingAddress) {
 // asks the key of each RPS received by its own number; the list survives the operation (the
 // selection's titles also go under key 10); "Atualiza" shows the fixed status and asks the
 // server nothing; the e-mail re-send refuses a note not authorised.
+// An RPS cancelled at the server outside the manager: the resolve finds it cancelled and runs
+// the database cancellation too (the sale note cancelled, the stored justification or the
+// default one), which a cancellation made on the tab has already run and is not run again.
+TEST_F(Nfse, CancelledOutsideTheManagerIsCancelledAtTheDatabase) {
+  nfse.gerenciaEnvioNFSe({9101});
+  ASSERT_EQ(Situacao(9101), "A");
+  const std::string resposta =
+      cliente.Post("/ManagerAPIWeb/nfse/cancela",
+                   {{"CNPJ", "11222333000181"}, {"NumRPS", "123"}, {"SerieRPS", "1"}});
+  ASSERT_EQ(servidor.SituacaoNfse("9101"), "CANCELADA") << resposta;
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 9101");
+  base.Conn->Commit();
+  nfse.gerenciaResolucaoNFSe({9101});
+  EXPECT_EQ(Situacao(9101), "C");
+  EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 9101"),
+            "C");
+  const auto coluna = [this](const char* c) {
+    return base.Valor(std::string("SELECT ") + c +
+                      " FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 9101");
+  };
+  EXPECT_EQ(coluna("JUSTIFICATIVA_CANCELAMENTO"), "Erro na Digitação da Nota Fiscal");
+  EXPECT_FALSE(coluna("USUARIO_CANCELAMENTO").empty());
+  EXPECT_FALSE(coluna("NUMERO_PROTOCOLO_CANCELAMENTO").empty());
+
+  // Resolved again: the database side is not run a second time.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', JUSTIFICATIVA_CANCELAMENTO = 'Servico "
+      "prestado em duplicidade' WHERE ID_NOTA_FISCAL = 9101");
+  base.Conn->Commit();
+  nfse.gerenciaResolucaoNFSe({9101});
+  EXPECT_EQ(Situacao(9101), "C");
+  EXPECT_EQ(coluna("JUSTIFICATIVA_CANCELAMENTO"), "Servico prestado em duplicidade");
+}
+
+// Opened, the NFS-e view asks the server when the certificate of the company's city expires.
+TEST_F(Nfse, OpeningAsksTheCertificatesExpiry) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  servidor.DefineVencimentoCertificado("31/12/2099");
+  TF_eDoc tela(*base.Conn);
+  LimpaClausulaIn(*base.Conn, 10);
+  InsereClausulaIn(*base.Conn, 10, Variant(9101));
+  ASSERT_TRUE(tela.PreparaNFSe(10));
+  const auto pedidos = servidor.Pedidos();
+  EXPECT_TRUE(std::any_of(pedidos.begin(), pedidos.end(), [](const auto& p) {
+    return p.Caminho == "/ManagerAPIWeb/nfse/modo" &&
+           p.Consulta.starts_with("GETVENCIMENTOCERTIFICADO&nomecidade=");
+  }));
+  EXPECT_EQ(tela.lblInfoDataCertificado->text().toStdString(), "31/12/2099");
+}
+
 TEST_F(Nfse, TheManagersTab) {
   EnsureQtApp();
   ui::RecordingDialogs dialogs;
@@ -325,7 +423,12 @@ TEST_F(Nfse, TheManagersTab) {
   EXPECT_EQ(Situacao(9101), "A");
   EXPECT_EQ(Situacao(9102), "D");
   EXPECT_EQ(Situacao(9103), "A");
-  const std::string lote = servidor.Pedidos().front().Campo("arquivo");
+  const auto pedidos = servidor.Pedidos();
+  const auto envio = std::find_if(pedidos.begin(), pedidos.end(), [](const auto& p) {
+    return p.Caminho == "/ManagerAPIWeb/nfse/envia";
+  });
+  ASSERT_NE(envio, pedidos.end());
+  const std::string lote = envio->Campo("arquivo");
   // The printer chosen on the form, after the print data and before the recipients.
   EXPECT_NE(lote.find("idIntegracao=9101\r\ndadosimpressao=|Observacao=\r\nIMPRESSORA=EXPEDICAO\r\n"
                       "EmailDestinatario=compras@cliente.com.br;fiscal@cliente.com.br\r\n"),

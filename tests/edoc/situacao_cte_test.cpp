@@ -97,6 +97,27 @@ TEST(SituacaoCTe, StatementsMoveTheLetterAndKeepTheirData) {
   EXPECT_EQ(coluna("FORMA_EMISSAO"), "1");
 }
 
+// The denied writer's failure is the database's message alone; the others name the writer.
+TEST(SituacaoCTe, DeniedWriterFailsWithTheDatabasesMessage) {
+  BaseEdoc base;
+  db::Connection& conn = *base.Conn;
+  std::string banco;
+  try {
+    conn.ExecSQL("BEGIN KAPRO_FIS.PKG_CTE.CANCELAR_CTE(:ID, SYSDATE, 'G'); END;",
+                 {Variant(int64_t{5899})});
+  } catch (const std::exception& e) {
+    banco = e.what();
+  }
+  conn.Rollback();
+  ASSERT_FALSE(banco.empty());
+  try {
+    edoc::setarSituacaoCTeDenegado(conn, 5899);
+    ADD_FAILURE() << "no failure";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), banco);
+  }
+}
+
 TEST(SituacaoCTe, ResultLineByLetter) {
   struct Caso {
     const char* letra;

@@ -214,6 +214,19 @@ TEST_F(Viagem, MDFeSegueViagemERomaneio) {
   aba().Q_ViagemAfterScroll();
   EXPECT_EQ(listados(), std::vector<int>{82003});
   EXPECT_EQ(tela->v_sequencial_viagem_selecionada, 0);
+
+  // Back from the manifests to the load list (no trip tab beside them): the invoices' label,
+  // buttons and modes again.
+  paginas->setTabVisible(paginas->indexOf(aba().TabSheetViagem), false);
+  paginas->SetActivePage(tela->TabSheetMDFe);
+  ASSERT_EQ(tela->LblDanfeDacte->text().toStdString(), "DAMDFE");
+  EXPECT_FALSE(tela->btnComprovante->isVisibleTo(tela.get()));
+  paginas->SetActivePage(tela->TabSheetRomaneio);
+  EXPECT_EQ(tela->LblDanfeDacte->text().toStdString(), "DANFE");
+  EXPECT_TRUE(tela->btnDocumentos->isVisibleTo(tela.get()));
+  EXPECT_TRUE(tela->btnComprovante->isVisibleTo(tela.get()));
+  EXPECT_EQ(tela->comboModo->Items(),
+            (std::vector<std::string>{"Normal", "FS-DA", "SVC-AN", "EPEC"}));
 }
 
 // The native manager's trip tab offers the same reversal on its own listing.
