@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -246,24 +247,42 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaPorForma(Pagina& p, const std::
   if (p.Banco == 341 && Editando()) MainTable->FieldByName("FINALIDADE_DOC").SetAsString("20");
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& pagina) {
-  Pagina* p = &pagina;
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& p) {
   if (!Editando()) return;
-  // The favoured party of a new row: the supplier's, or the title's favoured party; Itaú's
-  // drawer and payer.
+  // The favoured party of a new row: the supplier's, or the title's favoured party; the drawer
+  // and payer. The panels tested are those of every bank's page, each by its own flag (left by
+  // the last rules of its bank), whether or not its page shows.
   data::DataSet& m = *MainTable;
   data::DataSet& t = Titulo();
   const bool novo = m.State() == data::DataSetState::Insert;
-  const bool itau = p->Banco == 341;
-  const bool nome = !p->PnlFavorecido->isHidden();
-  const bool dados = !p->PnlDadosFavorecido->isHidden();
+  auto pagina = [this](int banco, bool cnab240 = false) -> const Pagina* {
+    for (const auto& q : Paginas)
+      if (q->Banco == banco && q->Cnab240 == cnab240) return q.get();
+    return nullptr;
+  };
+  auto marcado = [](const QWidget* w) {
+    return w && (!w->isHidden() || !w->testAttribute(Qt::WA_WState_ExplicitShowHide));
+  };
+  auto algum = [&](std::initializer_list<QWidget*> lista) {
+    return std::any_of(lista.begin(), lista.end(), marcado);
+  };
+  auto nome = [](const Pagina* q) -> QWidget* { return q ? q->PnlFavorecido : nullptr; };
+  auto dados = [](const Pagina* q) -> QWidget* { return q ? q->PnlDadosFavorecido : nullptr; };
+  auto aba = [](const Pagina* q) -> QWidget* { return q ? q->Aba : nullptr; };
+  const Pagina *cnab240 = pagina(237, true), *bradesco = pagina(237), *hsbc = pagina(399),
+               *brasil = pagina(1), *real = pagina(356), *santander = pagina(33),
+               *unibanco = pagina(409), *citibank = pagina(745), *sicoob = pagina(756),
+               *itau = pagina(341);
+  const bool sacador = marcado(nome(itau));
   auto vazio = [&m](const char* c) { return Texto(m.FieldByName(c)).empty(); };
   auto copia = [&m, &t](const char* destino, const char* origem) {
     m.FieldByName(destino).SetValue(t.FieldByName(origem).Value());
   };
-  if (novo && nome && vazio("RAZAO_SOCIAL_FAVORECIDO"))
+  if (novo && vazio("RAZAO_SOCIAL_FAVORECIDO") &&
+      algum({nome(cnab240), nome(brasil), nome(real), nome(santander), nome(unibanco),
+             nome(citibank), aba(bradesco), aba(cnab240), aba(hsbc), nome(sicoob)}))
     copia("RAZAO_SOCIAL_FAVORECIDO", "RAZAO_SOCIAL_FORNECEDOR");
-  if (itau && nome) {
+  if (sacador) {
     if (vazio("RAZAO_SOCIAL_SACADOR"))
       m.FieldByName("RAZAO_SOCIAL_SACADOR")
           .SetValue(m.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Value());
@@ -278,11 +297,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& pagina) {
       m.FieldByName("CNPJ_CPF_PAGADOR").SetValue(empresa->Value(0));
     }
   }
-  if (novo && dados && vazio("CNPJ_CPF_FAVORECIDO")) {
+  if (novo && vazio("CNPJ_CPF_FAVORECIDO") &&
+      algum({aba(hsbc), aba(bradesco), dados(brasil), dados(real), dados(unibanco), dados(citibank),
+             nome(santander), nome(cnab240), nome(sicoob)})) {
     copia("TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FORNECEDOR");
     copia("CNPJ_CPF_FAVORECIDO", "CGC_FORNECEDOR");
   }
-  if (itau && nome && vazio("CNPJ_CPF_SACADOR")) {
+  if (sacador && vazio("CNPJ_CPF_SACADOR")) {
     m.FieldByName("TIPO_PESSOA_SACADOR").SetValue(m.FieldByName("TIPO_PESSOA_FAVORECIDO").Value());
     m.FieldByName("CNPJ_CPF_SACADOR").SetValue(m.FieldByName("CNPJ_CPF_FAVORECIDO").Value());
   }
@@ -297,9 +318,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& pagina) {
     copia("DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE");
     copia("RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO");
   }
-  if (novo && !vazio("RAZAO_SOCIAL_FAVORECIDO") && !nome)
+  // The modality bank's own panels drop what they do not show.
+  if (novo && !vazio("RAZAO_SOCIAL_FAVORECIDO") && !marcado(p.PnlFavorecido))
     m.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Clear();
-  if (novo && !vazio("CNPJ_CPF_FAVORECIDO") && !dados) {
+  if (novo && !vazio("CNPJ_CPF_FAVORECIDO") && !marcado(p.PnlDadosFavorecido)) {
     m.FieldByName("TIPO_PESSOA_FAVORECIDO").Clear();
     m.FieldByName("CNPJ_CPF_FAVORECIDO").Clear();
   }

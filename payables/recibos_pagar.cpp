@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/extenso.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
@@ -36,6 +37,12 @@ std::string Junta(const std::string& a, const char* separador, const std::string
   if (a.empty()) return b;
   if (b.empty()) return a;
   return a + separador + b;
+}
+// Blank-filled on the right and cut to `largura` characters.
+std::string Coluna(const std::string& texto, size_t largura) {
+  std::u32string s = Utf8ToU32(texto);
+  s.resize(largura, U' ');
+  return U32ToUtf8(s);
 }
 // A registration number masked by the person type; left as it is when it has no digit.
 std::string Documento(const std::string& tipo, std::string numero) {
@@ -305,10 +312,10 @@ void DefineCampos(data::MemTable& m) {
 // "Tipo: ...", "Documento: ...", "Data: ...", "Valor : ..." of every payment, a line each.
 void Formas(const std::vector<const Pagamento*>& pagamentos, std::string tipo[4]) {
   for (const Pagamento* p : pagamentos) {
-    const std::string linhas[4] = {"Tipo: " + (p->Ocorrencia ? std::string() : p->DescricaoBaixa),
-                                   "Documento: " + p->Documento,
-                                   "Data: " + FormatDateTime("dd/mm/yyyy", p->Data),
-                                   "Valor : " + FormatFloat("#,##0.00", p->Valor)};
+    const std::string linhas[4] = {
+        "Tipo: " + Coluna(p->Ocorrencia ? std::string() : p->DescricaoBaixa, 30),
+        "Documento: " + Coluna(p->Documento, 35), "Data: " + FormatDateTime("dd/mm/yyyy", p->Data),
+        "Valor : " + FormatFloat("#,##0.00", p->Valor)};
     for (int i = 0; i < 4; ++i) tipo[i] = Junta(tipo[i], "\n", linhas[i]);
   }
 }

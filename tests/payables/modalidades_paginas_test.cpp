@@ -119,32 +119,36 @@ TEST_F(Modalidades, FormaDeLancamentoDoBancoDoBrasil) {
   }
 }
 
-// A new Itaú row of a title with a favoured party (9101: supplier 9001, favoured 9003) takes the
+// A new row of a title with a favoured party (9101: supplier 9001, favoured 9003) takes the
 // favoured party's name, document and account; the payer is the title's company, the drawer
-// the supplier.
+// the supplier. The Itaú page's own panel decides the drawer and payer, whatever the bank: a
+// Banco do Brasil boleto gets them too.
 TEST_F(Modalidades, FavorecidoDoTituloEPagadorDoItau) {
-  auto lista = Lista(9101);
-  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
-  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
-  std::string obtido;
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
-    data::DataSet& m = *f.MainTable;
-    m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(341);
-    f.DBEdit2Exit();
-    for (const char* c :
-         {"RAZAO_SOCIAL_FAVORECIDO", "CNPJ_CPF_FAVORECIDO", "CODIGO_BANCO_FORNECEDOR",
-          "CONTA_CORRENTE_FORNECEDOR", "RAZAO_SOCIAL_SACADOR", "RAZAO_SOCIAL_PAGADOR"})
-      obtido += m.FieldByName(c).AsString() + "/";
-    Fecha(f, w);
-  });
-  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
-  f.NovoRegistro(d.Q_Titulo_Modalidade);
   const std::string empresa =
       Valor("SELECT RAZAO_SOCIAL FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString();
-  // The drawer is named before the favoured party replaces the supplier's name.
-  EXPECT_EQ(obtido,
-            "JOSE CARLOS PEREIRA/12345678909/1/556677/PECUARIA BOA VISTA LTDA/" + empresa + "/");
+  for (const auto& [banco, forma] : {std::pair{341, ""}, std::pair{1, "31"}}) {
+    auto lista = Lista(9101);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    std::string obtido;
+    ui::ModalRunner runner;
+    runner.Then([&, banco = banco, forma = forma](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = PaginaDe(f, banco);
+      if (*forma) EscolheForma(f, *p, forma);
+      for (const char* c :
+           {"RAZAO_SOCIAL_FAVORECIDO", "CNPJ_CPF_FAVORECIDO", "CODIGO_BANCO_FORNECEDOR",
+            "CONTA_CORRENTE_FORNECEDOR", "RAZAO_SOCIAL_SACADOR", "RAZAO_SOCIAL_PAGADOR"})
+        obtido += m.FieldByName(c).AsString() + "/";
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    // The drawer is named before the favoured party replaces the supplier's name.
+    EXPECT_EQ(obtido,
+              "JOSE CARLOS PEREIRA/12345678909/1/556677/PECUARIA BOA VISTA LTDA/" + empresa + "/")
+        << banco;
+  }
 }
 
 }  // namespace

@@ -192,20 +192,32 @@ TEST_F(Recibos, ListaImprimeOsSelecionadosOuRecusa) {
   EXPECT_EQ(UltimaMensagem(), "Não existe Pagamento nesta data!");
 }
 
+// The kind and the document of a payment are columns of 30 and 35 characters: blank-filled, and
+// a longer name or document cut.
 TEST_F(Recibos, PaginaDoLayoutFTrazAsFormasDePagamento) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TIPO_BAIXA SET DESCRICAO = 'Pagamento Bancário por Transferência "
+      "Eletrônica' WHERE CODIGO_TIPO_BAIXA = 9101");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.MOVIMENTO_BANCARIO SET DOCUMENTO = '000901/FRETE-NOVEMBRO-LOTE-0077' "
+      "WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 9110");
   pagar::RecibosPagar r;
   Monta(r, pagar::LayoutRecibo::F, {9109});
   pagar::EmpresaRecibo empresa = pagar::LeEmpresaRecibo(*conn_, Variant(1.0));
   pagar::RelatorioRecibo relatorio(r, empresa);
   ASSERT_EQ(relatorio.Prepare(), 1);
   const std::string texto = relatorio.Pages()[0].Text();
-  for (const char* esperado :
-       {"  Recibo", "1ª Via", "2ª Via", "Valor Recebido", "3.000,00",
-        "DECLARO, para os devidos fins de direito, ter recebido da empresa ", "(três mil reais)",
-        "Através das formas de Pagamento:", "Tipo: Cheque\nTipo: Pagamento Bancário",
-        "Documento: (CHQ) 104455\nDocumento: (TED) 000901", "Valor : 1.000,00\nValor : 2.000,00",
-        "Observação:", "Frete de novembro.", "dando ampla, geral e irrevogável quitação",
-        "JOSE CARLOS PEREIRA", "CPF/CNPJ:", "123.456.789-09", "Assinatura"}) {
+  for (const std::string& esperado : std::vector<std::string>{
+           "  Recibo", "1ª Via", "2ª Via", "Valor Recebido", "3.000,00",
+           "DECLARO, para os devidos fins de direito, ter recebido da empresa ", "(três mil reais)",
+           "Através das formas de Pagamento:",
+           "Tipo: Cheque" + std::string(24, ' ') + "\nTipo: Pagamento Bancário por Transfe\n",
+           "Documento: (CHQ) 104455" + std::string(23, ' ') +
+               "\n"
+               "Documento: (TED) 000901/FRETE-NOVEMBRO-LOTE-00\n",
+           "Valor : 1.000,00\nValor : 2.000,00", "Observação:", "Frete de novembro.",
+           "dando ampla, geral e irrevogável quitação", "JOSE CARLOS PEREIRA",
+           "CPF/CNPJ:", "123.456.789-09", "Assinatura"}) {
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
   }
 }
