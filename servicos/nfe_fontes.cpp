@@ -339,7 +339,8 @@ class FonteFaturamento : public FonteNFe {
         const Variant indice =
             conn_.SelectValue("SELECT KAPRO_FIN.VALOR_INDICE(:i, :d) FROM DUAL",
                               {Campo(t, "CODIGO_INDICE"), Campo(t, "DATA_EMISSAO")});
-        if (!indice.IsNullOrEmpty()) valor *= indice.AsFloat();
+        // An index without a quotation for the day gives 0: the factor is then 1.
+        if (!indice.IsNullOrEmpty() && indice.AsFloat() != 0) valor *= indice.AsFloat();
       }
       original += valor;
       fator += Num(t, "DESCONTO") / 100;
