@@ -258,7 +258,7 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas);
 // The generated tax lines (ORIGEM 'A') of an outgoing invoice written again from its items in
 // the table `itens`: for each tax, one line per CFOP and rate with the sums of the base and
 // value expressions, taxed (1) when it carries tax, else exempt (2); a tax of a fixed treatment
-// (5, the ICMS by substitution) only where it carries tax. Typed lines stay (nota_avulsa.cpp).
+// (5 for the ICMS by substitution) only where it carries tax. Typed lines stay (nota_avulsa.cpp).
 struct ImpostoItens {
   int Tipo;  // CODIGO_TIPO_IMPOSTO: 1 ICMS, 2 IPI, 3 PIS, 4 COFINS
   const char *Aliquota, *Base, *Valor;
