@@ -123,6 +123,7 @@ Variant GeraTributacaoNotaAvulsa(db::RoutineCall& call) {
   static const ImpostoItens kImpostos[] = {
       {1, "NVL(ICMS, 0)", "NVL(BASE_CALCULO_ICMS, 0)", "NVL(VALOR_ICMS_NFE, 0)"},
       {2, "NVL(IPI, 0)", "NVL(BASE_CALCULO_IPI, 0)", "NVL(IPI_VALOR, 0)"},
+      {1, "NVL(ALIQUOTA_ICMS_ST, 0)", "NVL(BASE_CALCULO_ICMS_ST, 0)", "NVL(VALOR_ICMS_ST, 0)", 5},
   };
   GeraTributacaoSaida(call.Conn, call.Arg(0), "KAPRO_MAT.ITEM_NOTA_SERVICO", kImpostos);
   return Variant();
