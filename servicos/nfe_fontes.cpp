@@ -473,7 +473,12 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   const double frete = Num(n, "FRETE");
   const bool exibeFrete =
       Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
-  Totais(n, avulsa_ ? "DESCONTOS_NOTA" : "DESCONTO_VALOR", "VALOR_IPI", h);
+  // A billed invoice's discount is its discount rows (billing shares them among its items and
+  // writes no DESCONTO_VALOR).
+  Totais(
+      n,
+      avulsa_ || Campo(n, "DESCONTO_VALOR").IsNullOrEmpty() ? "DESCONTOS_NOTA" : "DESCONTO_VALOR",
+      "VALOR_IPI", h);
   // A billed invoice's items go out at their price net of their own discount rate, so do its
   // products (its TOTAL_PRODUTOS is before that discount).
   if (!avulsa_) h["vProd"] = Decimais(Num(n, "PRODUTOS_LIQUIDOS"), 2);

@@ -64,6 +64,23 @@ class NfeTextoFaturada : public DemoNFe {
         "QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO, PESO_LIQUIDO, PESO_BRUTO, SITUACAO_ITEM) VALUES "
         "(5701021, 570102, 57001, 57001, 4, 4, 'P', 45.9, 33.333, 34.5, 33.333, 34.5, 'A')",
         "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(57001, SYSDATE); END;",
+        // Load list 57002: 50 kg of that beef at 40.00 less 10 % on the item, the order with a
+        // promotional discount of 5 %.
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+        "DATA, DATA_SAIDA, PLACA_VEICULO, UF_PLACA, SEQUENCIAL_TRANSPORTADORA, "
+        "CODIGO_MODALIDADE_FRETE, SITUACAO) VALUES (57002, 57002, 1, TRUNC(SYSDATE), "
+        "TRUNC(SYSDATE), 'KAP7A51', 'SP', 3401, 0, 'A')",
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, CODIGO_CONDICAO_PAGAMENTO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+        "ID_ESPECIE_COBRANCA, SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO, SITUACAO, "
+        "SEQUENCIAL_ROMANEIO, ORDEM_CARREGAMENTO, EXPEDIDO, TIPO_FRETE, DESCONTO_PROMOCIONAL) "
+        "VALUES (570201, 570201, 1, 75001, 3401, 3401, 5000, 75100, TRUNC(SYSDATE), 'A', 57002, "
+        "1, 1, 'C', 5)",
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, QUANTIDADE_FATURAR, TIPO_UNIDADE, VALOR_UNITARIO, "
+        "QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO, PESO_LIQUIDO, PESO_BRUTO, SITUACAO_ITEM, "
+        "DESCONTO) VALUES (5702011, 570201, 57001, 57001, 5, 5, 'P', 40, 50, 52, 50, 52, 'A', 10)",
+        "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(57002, SYSDATE); END;",
     };
     for (const char* sql : comandos) conn->ExecSQL(sql);
   }
@@ -135,6 +152,22 @@ TEST_F(NfeTextoFaturada, EachItemCarriesBillingsIcmsStPisAndCofins) {
                      "1.529,98 Valor PIS Prod.: 25,24 Aliq.: 1,65 ;  Nat. Op.: 5101 Base Calc. "
                      "Prod.: 1.529,98 Valor COFINS Prod.: 116,28 Aliq.: 7,60 ;  |"))
       << normal;
+}
+
+// By hand: 50 kg at 40.00 less 10 % = 1,800.00 of products; the promotional 5 % of them, 90.00,
+// is the invoice's discount; the note 1,710.00, its ICMS 18 % on 1,710.00 = 307.80, its PIS
+// 1.65 % = 28.22 (28.215 half away) and COFINS 7.6 % = 129.96.
+TEST_F(NfeTextoFaturada, TheTotalsDeclareTheInvoicesDiscount) {
+  Romaneio();
+  const std::string texto = Texto(570201);
+  EXPECT_TRUE(Contem(texto,
+                     "|MAMINHA BOVINA RESFRIADA (5)|02013000| | |5101|KG|50.0000|40.0000|"
+                     "1800.00| |KG|50.0000|40.0000| | | |\r"))
+      << texto;
+  EXPECT_TRUE(Contem(
+      texto,
+      "\rW02|1710.00|307.80|0.00|0.00|1800.00|0.00| |90.00| |0.00|28.22|129.96|0.00|1710.00|\r"))
+      << texto;
 }
 
 }  // namespace
