@@ -249,8 +249,9 @@ class FonteFaturamento : public FonteNFe {
       const double ipi = Num(i, "ALIQUOTA_IPI");
       // An item with an ST base has billing's ST modality 4 (the margin's value added).
       const bool st = Num(i, "BASE_CALCULO_ICMS_ST") > 0;
+      // Situation 60 declares the ST base and value it names (0 when billing charged none).
       const auto valorST = [&](const char* coluna) {
-        return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
+        return st || cst == "60" ? Decimais(Num(i, coluna), 2) : std::string(" ");
       };
       LinhaNFe item = {
           {"nItem", std::to_string(itens.size() + 1)},
@@ -574,10 +575,11 @@ std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
     const double reducao = Num(i, "REDUCAO_BASE_ICMS");
     const std::string produto = Apara(Txt(i, "CODIGO_PRODUTO"));
     const double desconto = Num(i, "DESCONTO_VALOR");
-    // The ST fields only for an item with an ST modality, as typed (0 when empty).
+    // The ST fields only for an item with an ST modality, as typed (0 when empty); situation 60
+    // declares its ST base and value whatever its modality.
     const bool st = !Campo(i, "MODALIDADE_ICMS_ST").IsNullOrEmpty();
     const auto valorST = [&](const char* coluna) {
-      return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
+      return st || cst == "60" ? Decimais(Num(i, coluna), 2) : std::string(" ");
     };
     LinhaNFe item = {
         {"nItem", std::to_string(itens.size() + 1)},

@@ -63,6 +63,16 @@ class NfeTextoFaturada : public DemoNFe {
         "SEQUENCIAL_PRODUTO, QUANTIDADE, QUANTIDADE_FATURAR, TIPO_UNIDADE, VALOR_UNITARIO, "
         "QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO, PESO_LIQUIDO, PESO_BRUTO, SITUACAO_ITEM) VALUES "
         "(5701021, 570102, 57001, 57001, 4, 4, 'P', 45.9, 33.333, 34.5, 33.333, 34.5, 'A')",
+        // A third order under situation 60: 2 boxes at 38.50.
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, CODIGO_CONDICAO_PAGAMENTO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+        "ID_ESPECIE_COBRANCA, SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO, SITUACAO, "
+        "SEQUENCIAL_ROMANEIO, ORDEM_CARREGAMENTO, EXPEDIDO, TIPO_FRETE) VALUES (570103, 570103, "
+        "1, 75001, 3401, 3401, 5000, 75160, TRUNC(SYSDATE), 'A', 57001, 3, 1, 'C')",
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, QUANTIDADE_FATURAR, TIPO_UNIDADE, VALOR_UNITARIO, "
+        "QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO, PESO_LIQUIDO, PESO_BRUTO, SITUACAO_ITEM) VALUES "
+        "(5701031, 570103, 57002, 57002, 2, 2, 'U', 38.5, 2, 2.2, 2, 2.2, 'A')",
         "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(57001, SYSDATE); END;",
         // Load list 57002: 50 kg of that beef at 40.00 less 10 % on the item, the order with a
         // promotional discount of 5 %.
@@ -152,6 +162,22 @@ TEST_F(NfeTextoFaturada, EachItemCarriesBillingsIcmsStPisAndCofins) {
                      "1.529,98 Valor PIS Prod.: 25,24 Aliq.: 1,65 ;  Nat. Op.: 5101 Base Calc. "
                      "Prod.: 1.529,98 Valor COFINS Prod.: 116,28 Aliq.: 7,60 ;  |"))
       << normal;
+}
+
+// Situation 60: the boxes' ICMS was charged before, so billing charges neither ICMS nor ST
+// (base and value 0); 77.00 of products with IPI 10 % = 7.70, PIS 1.65 % = 1.27 (1.2705) and
+// COFINS 7.6 % = 5.85 (5.852).
+TEST_F(NfeTextoFaturada, ASituation60ItemDeclaresItsStBaseAndValue) {
+  Romaneio();
+  const std::string texto = Texto(570103);
+  for (const char* trecho : {
+           "|ALMONDEGA BOVINA CX 1 KG (2)|16025000| | |5405|CX|2.0000|38.5000|77.00|",
+           "\rN|\rN08|0|60|0.00|0.00|\rO|",
+           "\rQ02|01|77.00|1.65|1.27|\r",
+           "\rS02|01|77.00|7.60|5.85|\r",
+           "\rW02|0.00|0.00|0.00|0.00|77.00|0.00| |0.00| |7.70|1.27|5.85|0.00|84.70|\r",
+       })
+    EXPECT_TRUE(Contem(texto, trecho)) << trecho << "\n" << texto;
 }
 
 // By hand: 50 kg at 40.00 less 10 % = 1,800.00 of products; the promotional 5 % of them, 90.00,
