@@ -249,8 +249,9 @@ class FonteFaturamento : public FonteNFe {
       const double ipi = Num(i, "ALIQUOTA_IPI");
       // An item with an ST base has billing's ST modality 4 (the margin's value added).
       const bool st = Num(i, "BASE_CALCULO_ICMS_ST") > 0;
+      // Situation 60 declares the ST base and value it names (0 when billing charged none).
       const auto valorST = [&](const char* coluna) {
-        return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
+        return st || cst == "60" ? Decimais(Num(i, coluna), 2) : std::string(" ");
       };
       LinhaNFe item = {
           {"nItem", std::to_string(itens.size() + 1)},
@@ -339,7 +340,8 @@ class FonteFaturamento : public FonteNFe {
         const Variant indice =
             conn_.SelectValue("SELECT KAPRO_FIN.VALOR_INDICE(:i, :d) FROM DUAL",
                               {Campo(t, "CODIGO_INDICE"), Campo(t, "DATA_EMISSAO")});
-        if (!indice.IsNullOrEmpty()) valor *= indice.AsFloat();
+        // An index without a quotation for the day gives 0: the factor is then 1.
+        if (!indice.IsNullOrEmpty() && indice.AsFloat() != 0) valor *= indice.AsFloat();
       }
       original += valor;
       fator += Num(t, "DESCONTO") / 100;
@@ -472,7 +474,12 @@ LinhaNFe FonteFaturamento::Cabecalho(double chave) {
   const double frete = Num(n, "FRETE");
   const bool exibeFrete =
       Campo(n, "EXIBE_VALOR_FRETE_NFE").IsNullOrEmpty() || Num(n, "EXIBE_VALOR_FRETE_NFE") != 0;
-  Totais(n, avulsa_ ? "DESCONTOS_NOTA" : "DESCONTO_VALOR", "VALOR_IPI", h);
+  // A billed invoice's discount is its discount rows (billing shares them among its items and
+  // writes no DESCONTO_VALOR).
+  Totais(
+      n,
+      avulsa_ || Campo(n, "DESCONTO_VALOR").IsNullOrEmpty() ? "DESCONTOS_NOTA" : "DESCONTO_VALOR",
+      "VALOR_IPI", h);
   // A billed invoice's items go out at their price net of their own discount rate, so do its
   // products (its TOTAL_PRODUTOS is before that discount).
   if (!avulsa_) h["vProd"] = Decimais(Num(n, "PRODUTOS_LIQUIDOS"), 2);
@@ -568,10 +575,11 @@ std::vector<LinhaNFe> FonteFaturamento::ItensAvulsa(const LinhaNFe& cabecalho) {
     const double reducao = Num(i, "REDUCAO_BASE_ICMS");
     const std::string produto = Apara(Txt(i, "CODIGO_PRODUTO"));
     const double desconto = Num(i, "DESCONTO_VALOR");
-    // The ST fields only for an item with an ST modality, as typed (0 when empty).
+    // The ST fields only for an item with an ST modality, as typed (0 when empty); situation 60
+    // declares its ST base and value whatever its modality.
     const bool st = !Campo(i, "MODALIDADE_ICMS_ST").IsNullOrEmpty();
     const auto valorST = [&](const char* coluna) {
-      return st ? Decimais(Num(i, coluna), 2) : std::string(" ");
+      return st || cst == "60" ? Decimais(Num(i, coluna), 2) : std::string(" ");
     };
     LinhaNFe item = {
         {"nItem", std::to_string(itens.size() + 1)},

@@ -556,17 +556,18 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
                   "SEQUENCIAL_NOTA_SAIDA IN " +
                       lista,
                   notas);
-  // The invoices' tax lines, as the detail, the prints, the NF-e and the fiscal books read
-  // them: the IPI on the item's operation value, PIS and COFINS on their base, as computed
-  // above.
+  // The invoices' tax lines, as the detail, the prints, the NF-e text and the fiscal books read
+  // them: the IPI on the item's operation value, as computed above; the ICMS by substitution,
+  // the PIS and the COFINS only where they are due.
   static const ImpostoItens kImpostos[] = {
       {1, "NVL(ALIQUOTA_ICMS, 0)", "NVL(BASE_CALCULO_ICMS, 0)", "NVL(VALOR_ICMS, 0)"},
       {2, "NVL(ALIQUOTA_IPI, 0)",
        "NVL(VALOR_TOTAL, 0) - NVL(VALOR_DESCONTO, 0) + NVL(VALOR_FRETE, 0) + NVL(VALOR_SEGURO, 0) "
        "+ NVL(VALOR_OUTRAS_DESPESAS, 0)",
        "NVL(VALOR_IPI, 0)"},
-      {3, "NVL(ALIQUOTA_PIS, 0)", "NVL(BASE_CALCULO_PIS_COFINS, 0)", "NVL(VALOR_PIS, 0)"},
-      {4, "NVL(ALIQUOTA_COFINS, 0)", "NVL(BASE_CALCULO_PIS_COFINS, 0)", "NVL(VALOR_COFINS, 0)"},
+      {1, "NVL(ALIQUOTA_ICMS_ST, 0)", "NVL(BASE_CALCULO_ICMS_ST, 0)", "NVL(VALOR_ICMS_ST, 0)", 5},
+      {3, "NVL(ALIQUOTA_PIS, 0)", "NVL(BASE_CALCULO_PIS_COFINS, 0)", "NVL(VALOR_PIS, 0)", 1},
+      {4, "NVL(ALIQUOTA_COFINS, 0)", "NVL(BASE_CALCULO_PIS_COFINS, 0)", "NVL(VALOR_COFINS, 0)", 1},
   };
   for (const Variant& nota : notas)
     GeraTributacaoSaida(conn, nota, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", kImpostos);

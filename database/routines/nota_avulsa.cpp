@@ -123,6 +123,7 @@ Variant GeraTributacaoNotaAvulsa(db::RoutineCall& call) {
   static const ImpostoItens kImpostos[] = {
       {1, "NVL(ICMS, 0)", "NVL(BASE_CALCULO_ICMS, 0)", "NVL(VALOR_ICMS_NFE, 0)"},
       {2, "NVL(IPI, 0)", "NVL(BASE_CALCULO_IPI, 0)", "NVL(IPI_VALOR, 0)"},
+      {1, "NVL(ALIQUOTA_ICMS_ST, 0)", "NVL(BASE_CALCULO_ICMS_ST, 0)", "NVL(VALOR_ICMS_ST, 0)", 5},
   };
   GeraTributacaoSaida(call.Conn, call.Arg(0), "KAPRO_MAT.ITEM_NOTA_SERVICO", kImpostos);
   return Variant();
@@ -310,23 +311,30 @@ void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::s
       "DELETE FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND ORIGEM = 'A'",
       {nota});
   // A line is taxed when its rate and its tax in cents are above 0; an untaxed line has no base.
-  for (const ImpostoItens& imposto : impostos)
+  // A fixed treatment writes only the lines that carry tax.
+  for (const ImpostoItens& imposto : impostos) {
+    const bool fixa = imposto.Tributacao != 0;
+    const std::string tributado = "G.ALIQUOTA > 0 AND G.VALOR > 0";
     db::ExecBatched(
         conn,
         std::string(
             "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
             "SEQUENCIAL_NOTA_SAIDA, CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, "
             "CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, ORIGEM) SELECT "
-            "KAPRO_FIS.SQ_TRIBUTACAO_SAIDA.NEXTVAL, :NOTA, G.CFOP, :TIPO, CASE WHEN G.ALIQUOTA > "
-            "0 AND G.VALOR > 0 THEN 1 ELSE 2 END, CASE WHEN G.ALIQUOTA > 0 AND G.VALOR > 0 THEN "
-            "G.BASE ELSE 0 END, G.ALIQUOTA, G.VALOR, 'A' FROM (SELECT CODIGO_NATUREZA_OPERACAO "
-            "CFOP, ") +
+            "KAPRO_FIS.SQ_TRIBUTACAO_SAIDA.NEXTVAL, :NOTA, G.CFOP, :TIPO, ") +
+            (fixa ? std::to_string(imposto.Tributacao)
+                  : "CASE WHEN " + tributado + " THEN 1 ELSE 2 END") +
+            ", CASE WHEN " + tributado +
+            " THEN G.BASE ELSE 0 END, G.ALIQUOTA, G.VALOR, 'A' FROM (SELECT "
+            "CODIGO_NATUREZA_OPERACAO CFOP, " +
             imposto.Aliquota + " ALIQUOTA, ROUND(SUM(" + imposto.Base + "), 2) BASE, ROUND(SUM(" +
             imposto.Valor + "), 2) VALOR FROM " + itens +
             " WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_NATUREZA_OPERACAO IS NOT NULL "
             "GROUP BY CODIGO_NATUREZA_OPERACAO, " +
-            imposto.Aliquota + ") G ORDER BY G.CFOP, G.ALIQUOTA",
+            imposto.Aliquota + ") G " + (fixa ? "WHERE " + tributado + " " : std::string()) +
+            "ORDER BY G.CFOP, G.ALIQUOTA",
         {nota, Variant(static_cast<int64_t>(imposto.Tipo))});
+  }
 }
 
 }  // namespace kapro::database::routines

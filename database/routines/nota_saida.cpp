@@ -31,7 +31,7 @@ ORDER BY ORIGEM, ITEM LIMIT 1)";
 constexpr int kIcms = 1;
 constexpr int kIpi = 2;
 constexpr int kPropria = 1;
-constexpr int kSubstituicao = 2;
+constexpr int kSubstituicao = 5;  // CODIGO_TIPO_TRIBUTACAO: 1 taxed, 2 exempt, 5 by substitution
 
 }  // namespace
 

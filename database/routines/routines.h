@@ -257,11 +257,12 @@ void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double
 void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas);
 // The generated tax lines (ORIGEM 'A') of an outgoing invoice written again from its items in
 // the table `itens`: for each tax, one line per CFOP and rate with the sums of the base and
-// value expressions, taxed (1) when it carries tax, else exempt (2). Typed lines stay
-// (nota_avulsa.cpp).
+// value expressions, taxed (1) when it carries tax, else exempt (2); a tax of a fixed treatment
+// (5 for the ICMS by substitution) only where it carries tax. Typed lines stay (nota_avulsa.cpp).
 struct ImpostoItens {
   int Tipo;  // CODIGO_TIPO_IMPOSTO: 1 ICMS, 2 IPI, 3 PIS, 4 COFINS
   const char *Aliquota, *Base, *Valor;
+  int Tributacao = 0;  // CODIGO_TIPO_TRIBUTACAO when fixed; 0 by the tax carried
 };
 void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::string& itens,
                          std::span<const ImpostoItens> impostos);

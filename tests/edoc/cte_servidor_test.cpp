@@ -115,8 +115,6 @@ TEST_F(CTeServidor, TabListsTheClosedCTeAndPreselectsThePendingOnes) {
   EXPECT_EQ(Coluna(7301, "SITUACAO"), "D");
 }
 
-// A batch: one CT-e denied, the other authorised with its XML, then cancelled (the justification
-// sent as one field), its XML exported and mailed to each billing address of its taker.
 // The observations typed once go to every selected CT-e after the question; "No" writes none.
 TEST_F(CTeServidor, ObservationsGoToEverySelectedCTe) {
   data::Query fonte(base.Conn.get());
@@ -149,6 +147,8 @@ TEST_F(CTeServidor, ObservationsGoToEverySelectedCTe) {
   EXPECT_EQ(Coluna(7304, "NVL(OBSERVACAO, '-')"), "-");
 }
 
+// A batch: one CT-e denied, the other authorised with its XML, then cancelled (the justification
+// sent as one field), its XML exported and mailed to each billing address of its taker.
 TEST_F(CTeServidor, BatchAuthorisedThenCancelledExportedAndMailed) {
   servidor.Roteiriza(kChave7302, {ServidorEdocLocal::Desfecho::Denega, 0});
   Envia({7301, 7302});

@@ -1123,6 +1123,14 @@ TEST_F(ExportacaoNFeTeste, StandaloneInvoiceComplementingAnotherOne) {
   EXPECT_NE(ReadFileBytes(Exporta({100000121}, 500, "A").Arquivo)
                 .find("\rN|\rN03|0|10|0|0.00|12.00|10.80|4| |10.00|120.00|18.00|10.80|\rQ|"),
             std::string::npos);
+  // Situation 60 without an ST modality nor values: its ST base and value 0.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_SITUACAO_TRIBUTARIA = '060', "
+      "MODALIDADE_ICMS_ST = NULL, BASE_CALCULO_ICMS_ST = NULL, VALOR_ICMS_ST = NULL WHERE "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO = 1");
+  EXPECT_NE(
+      ReadFileBytes(Exporta({100000121}, 500, "A").Arquivo).find("\rN|\rN08|0|60|0.00|0.00|\rQ|"),
+      std::string::npos);
 }
 
 TEST_F(ExportacaoNFeTeste, StandaloneReturnOfLivestockSettlementsToACattleProperty) {

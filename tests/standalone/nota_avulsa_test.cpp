@@ -700,6 +700,10 @@ TEST_F(FechamentoNotaAvulsa, CancellationDialogOrEDocumentManagerAndTaxLines) {
       "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
       "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO) "
       "VALUES (5000, 900, 11, 1, 5101, 50)");
+  // The second item under ST: base 280.00 at 18 %, 50.40 - 24.00 of its own ICMS = 26.40.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET BASE_CALCULO_ICMS_ST = 280, ALIQUOTA_ICMS_ST = 18, "
+      "VALOR_ICMS_ST = 26.4 WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 2");
   for (int vez = 0; vez < 2; ++vez)
     conn_->ExecSQL(
         "BEGIN KAPRO_FIS.PKG_TRIBUTACAO_SAIDA.GERA_TRIBUTACAO_NOTA_AVULSA(:SEQUENCIAL_NOTA_SAIDA); "
@@ -713,8 +717,17 @@ TEST_F(FechamentoNotaAvulsa, CancellationDialogOrEDocumentManagerAndTaxLines) {
   while (q->Next()) {
     for (int i = 0; i < 6; ++i) linhas += q->Value(i).AsString() + (i < 5 ? " " : ";");
   }
-  // ICMS 12% on 300: 36.01 (24.005 rounded half away); IPI exempt on 100, 10% on 200.
-  EXPECT_EQ(linhas, "1 1 300 12 36,01 A;2 2 0 0 0 A;2 1 200 10 20 A;11 1 50   -;");
+  // ICMS 12% on 300: 36.01 (24.005 rounded half away); the ST by substitution (5); IPI exempt
+  // on 100, 10% on 200.
+  EXPECT_EQ(linhas,
+            "1 1 300 12 36,01 A;1 5 280 18 26,4 A;2 2 0 0 0 A;2 1 200 10 20 A;11 1 50   -;");
+  // The invoice's ST totals are its substitution lines'.
+  for (const auto& [funcao, valor] : {std::pair<const char*, double>{"BASE_ICMS_SUBSTITUICAO", 280},
+                                      {"VALOR_ICMS_SUBSTITUICAO", 26.4},
+                                      {"BASE_ICMS", 300}})
+    EXPECT_NEAR(Valor(std::string("SELECT KAPRO_FIS.") + funcao + "(900) FROM DUAL").AsFloat(),
+                valor, 0.001)
+        << funcao;
 }
 
 }  // namespace
