@@ -2,6 +2,8 @@
 // byte against the file composed by hand from the bank's layout, and passed by the checker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/format.h"
 #include "core/textfile.h"
 #include "payments/frame/digitos.h"
@@ -333,6 +335,37 @@ TEST(PagamentoBancos, AModalityTheFileHasNoRecordForIsAProblemNotAShortLine) {
     EXPECT_NE(std::find(e.mensagens.begin(), e.mensagens.end(), esperado), e.mensagens.end())
         << ::testing::PrintToString(e.mensagens);
   }
+}
+
+// A nosso número that fills its field keeps every character, accented ones included, in the
+// boleto records of Banco do Brasil, Banco Real and Unibanco.
+TEST(PagamentoBancos, ANossoNumeroOfTwentyAccentedCharactersFillsItsField) {
+  const struct {
+    int banco;
+    EscritorPagamento escritor;
+  } casos[] = {{1, GeraPagamentoEletronicoBrasil}, {356, GeraPagamentoEletronicoReal}};
+  for (const auto& [banco, escritor] : casos) {
+    EnvioBanco e(banco, "CNAB 240",
+                 "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET NOSSO_NUMERO = "
+                 "'Á234567890123456789Ç', FINALIDADE_DOC = '98' "
+                 "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902");
+    ASSERT_TRUE(e.Gera(escritor)) << ::testing::PrintToString(e.mensagens);
+    const std::vector<std::string> linhas = AnsiLines(ReadFileBytes(e.senha.ArquivoGerado));
+    const auto j = std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) {
+      return l.size() > 17 && l[13] == 'J' && l.substr(17, 2) != "52";
+    });
+    ASSERT_NE(j, linhas.end()) << banco;
+    // The line is read back in UTF-8: two bytes for each accented letter.
+    EXPECT_EQ(j->substr(202, 22), "Á234567890123456789Ç") << banco;
+  }
+  // Unibanco's boleto by bar code (31) at 197-216.
+  EnvioBanco e(409, "CNAB 320",
+               std::string(kPreparoUnibanco) +
+                   ";UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET NOSSO_NUMERO = "
+                   "'Á234567890123456789Ç' WHERE ID_TITULO_PAGAR_MODALIDADE = 9902");
+  ASSERT_TRUE(e.Gera(GeraPagamentoEletronicoUnibanco)) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(AnsiLines(ReadFileBytes(e.senha.ArquivoGerado)).at(2).substr(196, 22),
+            "Á234567890123456789Ç");
 }
 
 // The boleto paid by its nosso número (30) and the tax of modality 07, by operation 7.
