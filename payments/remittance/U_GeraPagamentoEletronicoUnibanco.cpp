@@ -329,11 +329,6 @@ std::string DDMMAA(TDateTime data) {
   return d.substr(0, 4) + d.substr(6, 2);
 }
 
-// A field of "first n characters, zero-filled": the value cut to n.
-std::string Cortado(std::string_view texto, size_t n) {
-  return std::string(texto.substr(0, n));
-}
-
 class LeiauteUnibanco : public LeiautePagamento {
  public:
   void Prepara(ExecucaoPagamento& e) override {
@@ -342,9 +337,9 @@ class LeiauteUnibanco : public LeiautePagamento {
     linhas_.clear();
     centavos_ = 0;
     quantidade_.clear();
-    agencia_ = Cortado(e.Parametro("CODIGO_AGENCIA").AsString(), 4);
-    conta_ = Cortado(e.Parametro("NUMERO_CONTA").AsString(), 6);
-    digito_ = Cortado(e.Parametro("DIGITO_CONTA").AsString(), 1);
+    agencia_ = Primeiros(e.Parametro("CODIGO_AGENCIA").AsString(), 4);
+    conta_ = Primeiros(e.Parametro("NUMERO_CONTA").AsString(), 6);
+    digito_ = Primeiros(e.Parametro("DIGITO_CONTA").AsString(), 1);
     RegistroFixo header(kHeaderUnibanco);
     header.Set("AGENCIA", agencia_);
     header.Set("CONTA", conta_);
@@ -363,7 +358,7 @@ class LeiauteUnibanco : public LeiautePagamento {
   std::vector<std::string> Fecha(ExecucaoPagamento& e) override {
     RegistroFixo trailer(kTrailerUnibanco);
     const std::string registros = std::to_string(linhas_.size() + 1);
-    trailer.Set("QTDE_PAGAMENTOS", Cortado(quantidade_, 6));
+    trailer.Set("QTDE_PAGAMENTOS", Primeiros(quantidade_, 6));
     trailer.Set("VALOR_TOTAL", std::to_string(centavos_));
     trailer.Set("QTDE_REGISTROS", registros);
     trailer.Set("NUMERO_SEQUENCIAL", registros);
@@ -453,15 +448,16 @@ void LeiauteUnibanco::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& 
   const std::string digito = p.Aparado("DIGITO_CONTA_CORRENTE");
   const std::string seq = p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
   poe("COMPLEMENTO_CEP", cep.substr(5, 3));
-  poe("BANCO_FAVORECIDO", modalidade == "31" ? banco : Cortado(banco, 4));
+  poe("BANCO_FAVORECIDO", modalidade == "31" ? banco : Primeiros(banco, 4));
   poe("AGENCIA_FAVORECIDO",
-      Cortado(p.Texto("CODIGO_AGENCIA_FORNECEDOR"), modalidade == "31" ? 5 : 4));
+      Primeiros(p.Texto("CODIGO_AGENCIA_FORNECEDOR"), modalidade == "31" ? 5 : 4));
   const std::string conta = p.Texto("CONTA_CORRENTE");
   // A two-character check digit of modality 01: its first character closes the account, its
   // second is the digit.
   const bool digitoDuplo = modalidade == "01" && digito.size() >= 2;
-  const std::string contaFavorecido = digitoDuplo ? ZerosEsquerda(Cortado(conta, 9), 9) + digito[0]
-                                                  : Cortado(conta, modalidade == "31" ? 15 : 10);
+  const std::string contaFavorecido = digitoDuplo
+                                          ? ZerosEsquerda(Primeiros(conta, 9), 9) + digito[0]
+                                          : Primeiros(conta, modalidade == "31" ? 15 : 10);
   poe("CONTA_FAVORECIDO", contaFavorecido);
   poe("DV_CONTA_FAVORECIDO", TextoNome(Caractere(digito, digitoDuplo ? 1 : 0)));
   const std::string operacao = ZerosEsquerda(Caractere(p.Texto("CODIGO_COMPENSACAO"), 0), 1);
@@ -472,8 +468,8 @@ void LeiauteUnibanco::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& 
   poe("SEU_NUMERO", modalidade == "30" || modalidade == "01" || modalidade == "02" ||
                             modalidade == "03" || modalidade == "04" || modalidade == "31"
                         ? seq
-                        : Cortado(seq, 11));
-  poe("SEU_NUMERO_2", Cortado(seq, 20));
+                        : Primeiros(seq, 11));
+  poe("SEU_NUMERO_2", Primeiros(seq, 20));
   poe("DATA_GERACAO", DDMMAA(agora_));
   poe("DATA_PAGAMENTO", DDMMAA(dataPagamento_));
   poe("NOME_FAVORECIDO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
@@ -485,10 +481,11 @@ void LeiauteUnibanco::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& 
   poe("CEP_2", cep.substr(0, 5));
   poe("AGENCIA_BANCO", "AGENCIA " + TextoNome(p.Texto("NOME_BANCO_FORNECEDOR")));
   poe("NUMERO_TITULO", TextoNome(p.Texto("NUMERO_TITULO")));
-  poe("NUMERO_TITULO_BANCO", Cortado(SoNumeros(RemoveAcentos(p.Texto("NUMERO_TITULO_BANCO"))), 15));
+  poe("NUMERO_TITULO_BANCO",
+      Primeiros(SoNumeros(RemoveAcentos(p.Texto("NUMERO_TITULO_BANCO"))), 15));
   poe("CARTEIRA", banco == "409" ? "77445" : "77500");
   poe("TIPO_INSCRICAO", p.Texto("TIPO_PESSOA_FAVORECIDO") == "F" ? "01" : "02");
-  poe("INSCRICAO", Cortado(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 14));
+  poe("INSCRICAO", Primeiros(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 14));
   poe("DV_AGENCIA_FAVORECIDO", TextoNome(Caractere(p.Texto("DIGITO_AGENCIA_FORNECEDOR"), 0)));
   static const std::pair<std::string_view, std::string_view> kFinalidades[] = {
       {"1", "00610"}, {"2", "00636"}, {"3", "00617"}, {"4", "00606"}};
@@ -504,16 +501,16 @@ void LeiauteUnibanco::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& 
                            : tipo == "1"        ? "2"
                            : tipo == "2"        ? "1"
                                                 : "0");
-  poe("ID_CONTRIBUINTE", Cortado(SoNumeros(p.Texto("ID_CONTRIBUINTE")), 14));
-  poe("RECEITA", Cortado(p.Texto("CODIGO_RECEITA_TRIBUTO"), 4));
-  poe("EXERCICIO", Cortado(p.Texto("EXERCICIO"), modalidade == "07" ? 6 : 8));
+  poe("ID_CONTRIBUINTE", Primeiros(SoNumeros(p.Texto("ID_CONTRIBUINTE")), 14));
+  poe("RECEITA", Primeiros(p.Texto("CODIGO_RECEITA_TRIBUTO"), 4));
+  poe("EXERCICIO", Primeiros(p.Texto("EXERCICIO"), modalidade == "07" ? 6 : 8));
   poe("VALOR_PRINCIPAL", valor);
   poe("MULTA", Centavos(p.Numero("MULTA")));
   poe("MORA", Centavos(p.Numero("VALOR_MORA")));
   poe("VALOR_BRUTO", Centavos(v.valor));
   poe("DESCONTO", Centavos(v.desconto));
   poe("ACRESCIMOS", Centavos(v.acrescimos));
-  poe("REFERENCIA", Cortado(p.Texto("NUMERO_REFERENCIA_TRIBUTO"), 17));
+  poe("REFERENCIA", Primeiros(p.Texto("NUMERO_REFERENCIA_TRIBUTO"), 17));
   if (modalidade == "05") {
     const double receita = p.Numero("VALOR_RECEITA_BRUTA_ACUMULADA");
     if (receita == 0)
@@ -527,8 +524,8 @@ void LeiauteUnibanco::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& 
                     : modalidade == "03" ? DDMMAA(p.Data("DATA_VENCIMENTO_ORIGINAL"))
                                          : DDMMAA(vencimento));
   // Boletos.
-  poe("NOSSO_NUMERO", Cortado(p.Texto("NOSSO_NUMERO"), modalidade == "30" ? 11 : 20));
-  poe("VALOR_DOCUMENTO", Cortado(Centavos(p.Numero("VALOR_DOCUMENTO")), 13));
+  poe("NOSSO_NUMERO", Primeiros(p.Texto("NOSSO_NUMERO"), modalidade == "30" ? 11 : 20));
+  poe("VALOR_DOCUMENTO", Primeiros(Centavos(p.Numero("VALOR_DOCUMENTO")), 13));
   if (modalidade == "31") {
     std::string livre = TextoNome(p.Texto("CAMPO_LIVRE"));
     livre.resize(std::max<size_t>(livre.size(), 25), ' ');
@@ -541,11 +538,11 @@ void LeiauteUnibanco::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& 
   if (modalidade != "30") {
     std::string favorecido;
     if (Em(modalidade, {"01", "02", "03", "04"})) {
-      favorecido = ZerosEsquerda(Cortado(banco, 4), 4) +
-                   ZerosEsquerda(Cortado(p.Texto("CODIGO_AGENCIA_FORNECEDOR"), 4), 4) +
+      favorecido = ZerosEsquerda(Primeiros(banco, 4), 4) +
+                   ZerosEsquerda(Primeiros(p.Texto("CODIGO_AGENCIA_FORNECEDOR"), 4), 4) +
                    ZerosEsquerda(modalidade == "04" ? "" : contaFavorecido, 10);
     } else if (modalidade == "06") {
-      favorecido = ZerosEsquerda(Cortado(p.Texto("NUMERO_REFERENCIA_TRIBUTO"), 17), 17) + "0";
+      favorecido = ZerosEsquerda(Primeiros(p.Texto("NUMERO_REFERENCIA_TRIBUTO"), 17), 17) + "0";
     } else if (modalidade == "31") {
       favorecido = ZerosEsquerda(banco, 4) + std::string(14, '0');
     } else {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -109,8 +111,14 @@ void OutroNome(ExecucaoPagamento& execucao) {
   const auto outro =
       execucao.Senha.OpenDialog1 ? execucao.Senha.OpenDialog1(execucao.NomeArquivo) : std::nullopt;
   if (!outro) Abort();
-  execucao.NomeArquivo = *outro;
-  execucao.NomePuro = std::filesystem::path(*outro).stem().string();
+  // The file is created under the chosen name in upper case, in the chosen folder as given.
+  std::filesystem::path escolhido(*outro);
+  std::string nome = escolhido.filename().string();
+  std::transform(nome.begin(), nome.end(), nome.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  escolhido.replace_filename(nome);
+  execucao.NomeArquivo = escolhido.string();
+  execucao.NomePuro = escolhido.stem().string();
 }
 
 // The file an earlier send of the run recorded before writing it and did not mark as sent;

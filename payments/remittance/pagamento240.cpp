@@ -6,6 +6,7 @@
 #include "bankfiles/texto_remessa.h"
 #include "boleto/bkCodigoBarra.h"
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/format.h"
 #include "payments/frame/digitos.h"
 #include "payments/remittance/layouts_pagamento240.h"
@@ -51,7 +52,7 @@ bool Em(std::string_view modalidade, std::initializer_list<std::string_view> lis
 }
 
 std::string Primeiros(std::string_view texto, size_t n) {
-  return std::string(texto.substr(0, n));
+  return std::string(Utf8Prefix(texto, n));
 }
 
 std::string Caractere(std::string_view texto, size_t i) {
@@ -70,7 +71,8 @@ std::string TipoInscricao(std::string_view tipoPessoa) {
 void Poe(RegistroFixo& r, std::string_view campo, std::string_view valor, bool cortar) {
   const CampoFixo* c = CampoDe(r.Layout(), campo);
   if (!c) return;
-  r.Set(campo, cortar ? valor.substr(0, static_cast<size_t>(c->largura)) : valor);
+  // Cut by characters: an accented letter is one position of the record.
+  r.Set(campo, cortar ? Utf8Prefix(valor, static_cast<size_t>(c->largura)) : valor);
 }
 
 ValoresPagamento ValoresTitulo(const ConsultaPagamento& p, TDateTime pagamento, TDateTime hoje) {

@@ -2,6 +2,8 @@
 // byte against the file composed by hand from the bank's layout, and passed by the checker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/format.h"
 #include "core/textfile.h"
 #include "payments/frame/digitos.h"
@@ -333,6 +335,99 @@ TEST(PagamentoBancos, AModalityTheFileHasNoRecordForIsAProblemNotAShortLine) {
     EXPECT_NE(std::find(e.mensagens.begin(), e.mensagens.end(), esperado), e.mensagens.end())
         << ::testing::PrintToString(e.mensagens);
   }
+}
+
+// A nosso número that fills its field keeps every character, accented ones included, in the
+// boleto records of Banco do Brasil, Banco Real and Unibanco.
+TEST(PagamentoBancos, ANossoNumeroOfTwentyAccentedCharactersFillsItsField) {
+  const struct {
+    int banco;
+    EscritorPagamento escritor;
+  } casos[] = {{1, GeraPagamentoEletronicoBrasil}, {356, GeraPagamentoEletronicoReal}};
+  for (const auto& [banco, escritor] : casos) {
+    EnvioBanco e(banco, "CNAB 240",
+                 "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET NOSSO_NUMERO = "
+                 "'Á234567890123456789Ç', FINALIDADE_DOC = '98' "
+                 "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902");
+    ASSERT_TRUE(e.Gera(escritor)) << ::testing::PrintToString(e.mensagens);
+    const std::vector<std::string> linhas = AnsiLines(ReadFileBytes(e.senha.ArquivoGerado));
+    const auto j = std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) {
+      return l.size() > 17 && l[13] == 'J' && l.substr(17, 2) != "52";
+    });
+    ASSERT_NE(j, linhas.end()) << banco;
+    // The line is read back in UTF-8: two bytes for each accented letter.
+    EXPECT_EQ(j->substr(202, 22), "Á234567890123456789Ç") << banco;
+  }
+  // Unibanco's boleto by bar code (31) at 197-216.
+  EnvioBanco e(409, "CNAB 320",
+               std::string(kPreparoUnibanco) +
+                   ";UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET NOSSO_NUMERO = "
+                   "'Á234567890123456789Ç' WHERE ID_TITULO_PAGAR_MODALIDADE = 9902");
+  ASSERT_TRUE(e.Gera(GeraPagamentoEletronicoUnibanco)) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(AnsiLines(ReadFileBytes(e.senha.ArquivoGerado)).at(2).substr(196, 22),
+            "Á234567890123456789Ç");
+}
+
+// The boleto paid by its nosso número (30) and the tax of modality 07, by operation 7.
+TEST(PagamentoUnibanco, ModalitiesThirtyAndSevenFieldByField) {
+  EnvioBanco e(409, "CNAB 320",
+               std::string(kPreparoUnibanco) +
+                   ";UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '30' "
+                   "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902;"
+                   "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '07', "
+                   "CODIGO_COMPENSACAO = '7' WHERE ID_TITULO_PAGAR_MODALIDADE = 9906;"
+                   "UPDATE KAPRO_FIN.TITULO_PAGAR SET TIPO_DOCUMENTO = '3' "
+                   "WHERE SEQUENCIAL_TITULO_PAGAR = 906");
+  ASSERT_TRUE(e.Gera(GeraPagamentoEletronicoUnibanco)) << ::testing::PrintToString(e.mensagens);
+  const std::vector<std::string> linhas = Linhas(e);
+  ASSERT_EQ(linhas.size(), 6u);
+  const std::string brancos(147, ' ');
+  // The company's account three times, the item 1202 in 25, nosso número 12345678 in 11, the
+  // payment date, the document's 2000.00, no interest, the 10 % discount of 180.00 and the
+  // amount 1980.00.
+  EXPECT_EQ(linhas[2],
+            "1123409876501234098765012340987650"
+            "01"
+            "       "
+            "0000000000000000000001202"
+            "14"
+            "01"
+            "00012345678"
+            "100325"
+            "0000000200000"
+            "0000000000000"
+            "0000000000000"
+            "0000000018000"
+            "0000000198000"
+            "0000000000000" +
+                brancos + "000003");
+  // Operation 7, document kind 3, the DARF's taxpayer, revenue 0561, period 280220, 450.10
+  // without deductions or additions; control (0 + 45010) x 7.
+  EXPECT_EQ(linhas[3], "212340987650" + std::string(38, ' ') +
+                           "40"
+                           "7"
+                           "0"
+                           "0000000045010"
+                           "3"
+                           "12345678000195"
+                           "080325"
+                           "100325"
+                           "FRIGORIFICO ACAI LTDA         "
+                           "0561"
+                           "280220"
+                           "0000000045010"
+                           "0000000000000"
+                           "0000000000000" +
+                           std::string(61, ' ') +
+                           "14"
+                           "2" +
+                           std::string(10, ' ') +
+                           "00000001206"
+                           "01"
+                           "  "
+                           "000000000000315070" +
+                           std::string(34, ' ') + "000004");
+  EXPECT_EQ(linhas[5].substr(0, 26), "90000040000000893010000006");
 }
 
 TEST(PagamentoUnibanco, ControlValueInExactDigits) {

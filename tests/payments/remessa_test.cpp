@@ -245,6 +245,25 @@ TEST(PagamentoCNAB240, FolderAndFileName) {
             "PG080302/5");
 }
 
+TEST(PagamentoCNAB240, ANameTypedInTheDialogIsUpperCasedInItsFolderAsGiven) {
+  Envio e;
+  const auto pasta = e.base.Saida / "Outra Pasta";
+  std::filesystem::create_directories(pasta);
+  WriteFileBytes(e.base.Saida / "PG080301.REM", "anterior");
+  e.senha.OpenDialog1 = [&pasta](const std::string&) -> std::optional<std::string> {
+    return (pasta / "remessa junho.rem").string();
+  };
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(e.senha.ArquivoGerado, (pasta / "REMESSA JUNHO.REM").string());
+  EXPECT_EQ(ReadFileBytes(pasta / "REMESSA JUNHO.REM"), Golden("cnab240_pagamento.rem"));
+  EXPECT_FALSE(std::filesystem::exists(pasta / "remessa junho.rem"));
+  EXPECT_EQ(e.base.Conn
+                ->SelectValue("SELECT NOME_ARQUIVO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+                              "WHERE SEQUENCIAL_PAGAMENTO = 700")
+                .AsString(),
+            "REMESSA JUNHO");
+}
+
 TEST(PagamentoCNAB240, AValueThatDoesNotFitRefusesTheRunNamingTitleAndField) {
   Envio e;
   e.base.Conn->ExecSQL(
