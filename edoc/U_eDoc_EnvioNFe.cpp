@@ -390,12 +390,22 @@ void TF_eDoc::gravarXmlNFe(const TRetornoManager& r) {
 }
 
 const edoc::OpcoesTx2& TF_eDoc::opcoesEnvio() {
+  // The first letter of an environment's name; "P" without one.
+  const auto letra = [](const std::string& nome) {
+    return nome.empty()
+               ? std::string("P")
+               : std::string(1,
+                             static_cast<char>(std::toupper(static_cast<unsigned char>(nome[0]))));
+  };
   const std::string ambiente = Trim(lblAmbiente->text().toStdString());
-  opcoesTx2.Ambiente =
-      ambiente.empty()
-          ? "P"
-          : std::string(1,
-                        static_cast<char>(std::toupper(static_cast<unsigned char>(ambiente[0]))));
+  opcoesTx2.Ambiente = letra(ambiente);
+  // Without the status's environment, the payment group takes the one of the server's NFC-e
+  // status.
+  opcoesTx2.AmbientePagamento = ambiente.empty()
+                                    ? letra(Trim(TNFCeNativo::ValidarStatusNFeParametros(
+                                                     cliente_.Get("/ManagerAPIWeb/nfce/status"))
+                                                     .Ambiente))
+                                    : std::string();
   opcoesTx2.Log = [this](const std::string& texto) { exibirLog(texto, kCorPreto); };
   opcoesTx2.ImpressoraEdoc = impressoraLoteNFe();
   return opcoesTx2;

@@ -720,7 +720,9 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
   MontarObsContNFe(conn, fe.NFe, fe.id_nota);
   MontarAutorizadosXmlNFe(conn, fe.NFe, fe.id_nota);
   MontarItensNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);
-  GeraPartesPagamentoNFe(conn, fe.NFe, fe.id_nota, opcoes.Ambiente);
+  GeraPartesPagamentoNFe(
+      conn, fe.NFe, fe.id_nota,
+      opcoes.AmbientePagamento.empty() ? opcoes.Ambiente : opcoes.AmbientePagamento);
   MontarEmailNFe(conn, fe.NFe, fe.id_nota);
   fe.NFe.push_back("SALVAR");
 }

@@ -37,6 +37,8 @@ struct OpcoesTx2 {
   std::string ImpressoraEdoc;  // the user's e-document printer; empty: none
   int NaoEnviaTransp = 0;      // NAO_ENVIAR_TRANSP_OP_INTERMUN of the company
   std::string Ambiente = "P";  // first letter of the environment shown by the status
+  // The payment group's environment when the status shows none (the server's); empty: Ambiente.
+  std::string AmbientePagamento;
   // The technical responsible's CSRT and its id (installation settings, secret): with both set
   // and the company's ENVIA_HASH_RESP_TECNICO 1, the note carries idCSRT and hashCSRT.
   std::string Csrt, IdCsrt;

@@ -3,6 +3,8 @@
 // note pending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 
@@ -460,6 +462,26 @@ TEST_F(Gerenciador, ContingencyAndBackAndTheEpecPendingCount) {
   EXPECT_EQ(tela->lblTextoDocumentosPendentes->text().toStdString(),
             "Documentos em Contingência não Autorizados: 1 (Transmitir)");
   EXPECT_TRUE(tela->pnlAlerta->isVisibleTo(tela.get()));
+}
+
+// With no environment on the screen the payment group takes the one of the server's NFC-e status
+// (homologation), so code 17 waits for that environment's start of note 2020.006.
+TEST_F(Gerenciador, PaymentGroupTakesTheServersEnvironmentWithoutOneOnScreen) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '17' WHERE ID_NOTA_FISCAL = 4201");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = TO_DATE('01/03/2099', "
+      "'DD/MM/YYYY') WHERE CODIGO = '2020.006' AND AMBIENTE = 'H'");
+  base.Conn->Commit();
+  tela->lblAmbiente->setText("");
+  servidor.LimpaPedidos();
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_TRUE(LogTem("a partir do dia 01/03/2099 para o ambiente de H.", kCorVermelho));
+  EXPECT_EQ(Situacao(4201), "D");
+  const auto pedidos = servidor.Pedidos();
+  EXPECT_TRUE(std::any_of(pedidos.begin(), pedidos.end(),
+                          [](const auto& p) { return p.Caminho == "/ManagerAPIWeb/nfce/status"; }));
 }
 
 // The pending EPEC list: 4206 in process and 4205 made a rejected EPEC note; only the ticked one
