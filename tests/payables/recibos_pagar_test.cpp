@@ -199,7 +199,7 @@ TEST_F(Recibos, PaginaDoLayoutFTrazAsFormasDePagamento) {
       "UPDATE KAPRO_FIN.TIPO_BAIXA SET DESCRICAO = 'Pagamento Bancário por Transferência "
       "Eletrônica' WHERE CODIGO_TIPO_BAIXA = 9101");
   conn_->ExecSQL(
-      "UPDATE KAPRO_FIN.MOVIMENTO_BANCARIO SET DOCUMENTO = '000901/FRETE-NOVEMBRO-LOTE-0077' "
+      "UPDATE KAPRO_FIN.MOVIMENTO_BANCARIO SET DOCUMENTO = '000901/FRETE-NOVEMBRO-LOTE-007' "
       "WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 9110");
   pagar::RecibosPagar r;
   Monta(r, pagar::LayoutRecibo::F, {9109});
