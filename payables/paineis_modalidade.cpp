@@ -273,7 +273,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraFavorecido(Pagina& p) {
                *brasil = pagina(1), *real = pagina(356), *santander = pagina(33),
                *unibanco = pagina(409), *citibank = pagina(745), *sicoob = pagina(756),
                *itau = pagina(341);
-  const bool sacador = marcado(nome(itau));
+  // Itaú's drawer and payer: on a new row by the Itaú name panel's own flag; a stored row takes
+  // them only once Itaú's rules have shown that panel, so opening another bank's row leaves it
+  // as it was.
+  const QWidget* itauNome = nome(itau);
+  const bool sacador = novo ? marcado(itauNome)
+                            : itauNome && itauNome->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+                                  !itauNome->isHidden();
   auto vazio = [&m](const char* c) { return Texto(m.FieldByName(c)).empty(); };
   auto copia = [&m, &t](const char* destino, const char* origem) {
     m.FieldByName(destino).SetValue(t.FieldByName(origem).Value());
