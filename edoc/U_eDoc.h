@@ -458,7 +458,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The number, series and key the database holds now, into the row and the active list.
   void atualizarNumeroNFe(data::Query& nota);
   void gerenciaResultadoNFe(TRetornoManager& r, bool lote);
-  void exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo);
+  virtual void exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo);
   virtual void descartarNFe(const std::string& chave);
   virtual void resolverNFeFacade(data::Query& notas);
   virtual void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r);
