@@ -233,8 +233,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // a name the library does not export gets the error box.
   void imprimeDuplicatasRotina(const std::string& rotina, double notaAtual);
   // The carrier e-mails of the load lists of the authorised invoices of `q` (SITUACAO,
-  // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address,
-  // none queued twice.
+  // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address;
+  // each run queues them anew.
   void EnviarEmailTransportadora(data::DataSet& q);
   // The load-list tab is the active page.
   bool abaRomaneioAtiva() const;
