@@ -233,8 +233,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // a name the library does not export gets the error box.
   void imprimeDuplicatasRotina(const std::string& rotina, double notaAtual);
   // The carrier e-mails of the load lists of the authorised invoices of `q` (SITUACAO,
-  // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address,
-  // none queued twice.
+  // ID_NOTA_FISCAL) queued in KAPRO.NOTIFICACAO: ten sale notes an e-mail, one per address;
+  // each run queues them anew.
   void EnviarEmailTransportadora(data::DataSet& q);
   // The load-list tab is the active page.
   bool abaRomaneioAtiva() const;
@@ -458,7 +458,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The number, series and key the database holds now, into the row and the active list.
   void atualizarNumeroNFe(data::Query& nota);
   void gerenciaResultadoNFe(TRetornoManager& r, bool lote);
-  void exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo);
+  virtual void exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo);
   virtual void descartarNFe(const std::string& chave);
   virtual void resolverNFeFacade(data::Query& notas);
   virtual void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r);

@@ -136,13 +136,19 @@ void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
   LimpaLog();
   try {
     configurarManager();
-    RevalidaPreAutorizacoesSupplier();
-    if (abaRomaneioAtiva()) consultarPagamentosCartao();
+    // The financing and the card payments go with the load lists' invoices.
+    const bool romaneio = abaRomaneioAtiva();
+    if (romaneio) {
+      RevalidaPreAutorizacoesSupplier();
+      consultarPagamentosCartao();
+    }
     TRetornoManager r;
     enviarLoteNFe(q, r);
-    EnviaFaturamentoSupplier();
-    SolicitaBoletosSupplier();
-    if (abaRomaneioAtiva()) capturarTransacoesCartao();
+    if (romaneio) {
+      EnviaFaturamentoSupplier();
+      SolicitaBoletosSupplier();
+      capturarTransacoesCartao();
+    }
     exibirLog("", kCorPreto);
     gerenciarBoletosAposAutorizacao(q);
     imprimeValePallet(q);

@@ -21,6 +21,7 @@
 #include "edoc/abas_mdfe.h"
 #include "edoc/cancelamento_edoc.h"
 #include "edoc/comprovantes_edoc.h"
+#include "edoc/envio_nfe.h"
 #include "edoc/modos_contingencia.h"
 #include "edoc/nfce_cupom.h"
 #include "edoc/servidor_edoc.h"
@@ -519,6 +520,11 @@ void TF_eDoc_Nativo::enviar_nfeEpec_completo(data::Query& q_notas) {
   } catch (const std::exception& e) {
     throw Exception(e.what());
   }
+}
+
+void TF_eDoc_Nativo::exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo) {
+  const edoc::LinhaResultado linha = edoc::LinhaResultadoNFe(r, tipo, false);
+  exibirLog(linha.Texto, linha.Cor);
 }
 
 void TF_eDoc_Nativo::MarcaCupomNaoTransmitido(double idCupom) {

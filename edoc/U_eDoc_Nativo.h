@@ -62,6 +62,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
   // The components keep nothing to discard.
   void descartarNFe(const std::string&) override {}
+  // A cancelled note's line with its code, in black.
+  void exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo) override;
   void consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) override;
   // The whole receipt of the current note when it holds several, else note by note.
   void resolverNFeFacade(data::Query& notas) override;

@@ -42,7 +42,7 @@ void TF_eDoc::EnviarEmailTransportadora(data::DataSet& q) {
   if (notas.IsEmpty()) return;
   exibirLog("Enviando e-mail para Transportadora ...", kCorPreto);
   // One e-mail holds at most ten sale notes of one load list; each is queued per address of
-  // the carrier, for the company of its own notes.
+  // the carrier, for the company of its own notes; a re-send queues them again.
   constexpr int kNotasPorEmail = 10;
   while (!notas.Eof()) {
     const double romaneio = notas.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
@@ -121,12 +121,6 @@ void TF_eDoc::EnviarEmailTransportadora(data::DataSet& q) {
     bool enviado = false;
     for (enderecos.First(); !enderecos.Eof(); enderecos.Next()) {
       const Variant destino = enderecos.FieldByName("DESTINO").Value();
-      // The e-mail of this first note already queued for the address: not again.
-      const Variant fila = conn_.SelectValue(
-          "SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE TABELA = 'KAPRO_NFE.NOTA_FISCAL' AND "
-          "CHAVE = :CHAVE AND DESTINATARIO = :DESTINO AND ASSUNTO = :ASSUNTO",
-          {chave, destino, Variant(assunto)});
-      if (!fila.IsNull() && fila.AsFloat() > 0) continue;
       try {
         db::Transaction tx(conn_);
         const double id = ProximoSequencial(conn_, "KAPRO.SQ_NOTIFICACAO");

@@ -149,13 +149,14 @@ void SituacaoDenegadaNFe(db::Connection& conn, int64_t id) {
         "Problemas ao setar a situação da NFe para Denegada!\r");
 }
 
-LinhaResultado LinhaResultadoNFe(const TRetornoManager& r, const std::string& tipo) {
+LinhaResultado LinhaResultadoNFe(const TRetornoManager& r, const std::string& tipo,
+                                 bool canceladaEmVerde) {
   constexpr int kVerde = 0x8000, kVermelho = 255, kPreto = 0;
   const std::string f = r.descricaoFormaEmissao;
   const std::string inicio = tipo + ": " + r.numero_documento + " : ";
   const std::string codigo = inicio + "Código " + Trim(r.codigoRetorno) + "  " + r.descricaoRetorno;
   if ((r.situacao == "P" && (f == "FS-DA" || f == "DPEC" || f == "SCAN" || f == "EPEC")) ||
-      r.situacao == "C")
+      (r.situacao == "C" && canceladaEmVerde))
     return {inicio + r.descricaoRetorno, kVerde};
   if (r.situacao == "P" || r.situacao == "D" || r.situacao == "G") return {codigo, kVermelho};
   if (r.situacao != "A") return {codigo, kPreto};

@@ -81,12 +81,14 @@ void ConsultaNFe(const ClienteEdoc& cliente, const std::string& chave, int64_t i
 // The result line of an answer for the log: `tipo` + ": " + number + " : " and the answer's text,
 // with "Código " and the code before it for a note in process, in typing or denied, and its
 // colour (green 0x8000 authorised, cancelled or registered in contingency; red 255 in process,
-// in typing or denied; black 0 otherwise).
+// in typing or denied; black 0 otherwise). Without `canceladaEmVerde` a cancelled note's line is
+// written as the other ones neither authorised nor in process: with its code, in black.
 struct LinhaResultado {
   std::string Texto;
   int Cor = 0;
 };
-LinhaResultado LinhaResultadoNFe(const TRetornoManager& r, const std::string& tipo);
+LinhaResultado LinhaResultadoNFe(const TRetornoManager& r, const std::string& tipo,
+                                 bool canceladaEmVerde = true);
 // The description of a note's situation letter (KAPRO_NFE.DESCRICAO_SITUACAO).
 std::string DescricaoSituacaoNFe(db::Connection& conn, const std::string& letra);
 // The authority's protocol an answer names in its text ("[nProt:...]"); empty when none.

@@ -104,10 +104,16 @@ void TGerenciadorMDFe::alterarModoMDFe(const std::string& descricao) {
 }
 
 void TGerenciadorMDFe::statusServicoMDFe() {
+  edoc::TspdMDFe& spd = *tela_.spdMDFe;
+  // The service of the component's mode: the contingency's status under the SCAN label.
+  const edoc::TModoOperacao modo = spd.ModoOperacao;
+  const bool normal = modo == edoc::TModoOperacao::moNormal;
   std::string codigo;
-  tela_.lblSefaz->setText(QString::fromStdString(
-      edoc::TextoStatusServico([this] { return tela_.spdMDFe->StatusDoServico(); }, codigo)));
-  tela_.lblScan->setText("");
+  const QString status = QString::fromStdString(
+      edoc::TextoStatusServico([&spd] { return spd.StatusDoServico(); }, codigo));
+  (normal ? tela_.lblSefaz : tela_.lblScan)->setText(status);
+  (normal ? tela_.lblScan : tela_.lblSefaz)->setText("");
+  spd.ModoOperacao = modo;
 }
 
 void TGerenciadorMDFe::atualizarStatusMDFe() {

@@ -114,7 +114,8 @@ const char* const kSqlPagamentos =
     "SELECT F.CODIGO_FORMA_PGTO_SEFAZ, F.DESCRICAO DESCRICAO_FORMA, R.VALOR, R.ORIGEM, "
     "R.TIPO_PAGAMENTO, "
     "R.CODIGO_AUTORIZACAO, R.NOME_ADMINISTRADORA, COALESCE(O.DESCRICAO, OR2.DESCRICAO) "
-    "OPERADORA, COALESCE(O.CNPJ, OR2.CNPJ) CNPJ_OPERADORA FROM KAPRO_PDV.CUPOM_RECEBIMENTO R "
+    "OPERADORA, COALESCE(O.CNPJ, OR2.CNPJ) CNPJ_OPERADORA, COALESCE(O.UF, OR2.UF) UF_OPERADORA "
+    "FROM KAPRO_PDV.CUPOM_RECEBIMENTO R "
     "JOIN KAPRO_PDV.FORMA_PAGAMENTO F ON F.ID_FORMA_PAGAMENTO = R.ID_FORMA_PAGAMENTO "
     "LEFT JOIN KAPRO_PDV.OPERADORA_CARTAO O ON O.ID_OPERADORA_CARTAO = R.ID_OPERADORA_CARTAO "
     "LEFT JOIN KAPRO_PDV.OPERADORA_CARTAO OR2 ON R.ID_OPERADORA_CARTAO IS NULL AND OR2.REDE = "
@@ -451,13 +452,22 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   // The purchase intermediary counts only while technical note 2020.006 is in force (from
   // 01/01/2021 on); its codes of payment 16 to 19 are refused before its date.
   const std::string letraAmbiente = homologacao ? "H" : "P";
-  const Variant vigencia = edoc::DataVigenciaNotaTecnica(
-      conn_, "2020.006", 1, Numero(c.FieldByName("CODIGO_EMPRESA").Value()), nfe ? "55" : "65",
-      letraAmbiente);
-  const bool notaVigente = !vigencia.IsNullOrEmpty() &&
-                           vigencia.AsDateTime() > EncodeDate(2021, 1, 1) &&
-                           vigencia.AsDateTime() <= DataServidor(conn_);
+  const auto vigenciaDaNota = [&](const char* codigo, double versao) {
+    return edoc::DataVigenciaNotaTecnica(conn_, codigo, versao,
+                                         Numero(c.FieldByName("CODIGO_EMPRESA").Value()),
+                                         nfe ? "55" : "65", letraAmbiente);
+  };
+  const auto emVigor = [this](const Variant& data) {
+    return !data.IsNullOrEmpty() && data.AsDateTime() > EncodeDate(2021, 1, 1) &&
+           data.AsDateTime() <= DataServidor(conn_);
+  };
+  const Variant vigencia = vigenciaDaNota("2020.006", 1);
+  const bool notaVigente = emVigor(vigencia);
   const bool intermediador = notaVigente && campo("UTILIZA_INTERMEDIADOR") == "1";
+  // The card's payer institution (its tax number and UF) and the receiver (the issuer, unless a
+  // natural person) from technical note 2023.004 on.
+  const bool pagadorRecebedor = emVigor(vigenciaDaNota("2023.004", 1.11));
+  const std::string cnpjRecebedor = SoNumeros(campo("CGC"));
   const std::string cnpjIntermediador = SoNumeros(campo("CNPJ_INTERMEDIADOR"));
   // Layout 3.10 of the NF-e names the payment's term in the header, has no FCP totals and sends
   // the change after the document; the NFC-e's 3.xx layouts carry no change in the payments.
@@ -658,21 +668,33 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
       integracao = "1";
     else if (codigo == "03" || codigo == "04")
       integracao = "2";
+    const std::string cnpjPagador = SoNumeros(pagamento("CNPJ_OPERADORA")),
+                      ufPagador = pagamento("UF_OPERADORA");
+    // Both or neither, as the layout asks.
+    const bool pagador =
+        pagadorRecebedor && cartao && cnpjPagador.size() == 14 && ufPagador.size() == 2;
+    const auto sePagador = [pagador](const std::string& v) {
+      return pagador ? std::optional(v) : std::nullopt;
+    };
     linhas.push_back("INCLUIRPARTE=YA");
     GerarTags(
         linhas,
         {{"tPag_YA02", codigo},
          {"xPag_YA02a", edoc::DescricaoMeioPagamento(codigo, pagamento("DESCRICAO_FORMA"))},
          {"vPag_YA03", Decimal(dinheiro ? valor + troco : valor, 2)},
+         {"CNPJPag_YA03c", sePagador(cnpjPagador)},
+         {"UFPag_YA03d", sePagador(ufPagador)},
          {"tpIntegra_YA04a", integracao},
-         {"CNPJ_YA05", seCartao(intermediador && !cnpjIntermediador.empty()
-                                    ? cnpjIntermediador
-                                    : SoNumeros(pagamento("CNPJ_OPERADORA")))},
+         {"CNPJ_YA05",
+          seCartao(intermediador && !cnpjIntermediador.empty() ? cnpjIntermediador : cnpjPagador)},
          {"tBand_YA06", cartao
                             ? std::optional(TNFCeEdoc::BandeiraCartao(
                                   operadora.empty() ? pagamento("NOME_ADMINISTRADORA") : operadora))
                             : std::nullopt},
          {"cAut_YA07", seCartao(pagamento("CODIGO_AUTORIZACAO"))},
+         {"CNPJReceb_YA07a", pagadorRecebedor && cartao && integracao && cnpjRecebedor.size() == 14
+                                 ? std::optional(cnpjRecebedor)
+                                 : std::nullopt},
          {"vTroco_YA09", dinheiro && troco > 0 ? std::optional(Decimal(troco, 2)) : std::nullopt}});
     linhas.push_back("SALVARPARTE=YA");
   }

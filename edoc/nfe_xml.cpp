@@ -301,10 +301,12 @@ void Pagamento(pugi::xml_node inf, const Registro& r) {
   const std::vector<const Registro*> formas = r.DoGrupo("YA");
   for (const Registro* f : formas) {
     pugi::xml_node det = pag.append_child("detPag");
-    Filhos(det, *f, {"indPag_YA01b", "tPag_YA02", "xPag_YA02a", "vPag_YA03"});
+    Filhos(
+        det, *f,
+        {"indPag_YA01b", "tPag_YA02", "xPag_YA02a", "vPag_YA03", "CNPJPag_YA03c", "UFPag_YA03d"});
     if (Tem(*f, {"tpIntegra_YA04a"}))
       Filhos(det.append_child("card"), *f,
-             {"tpIntegra_YA04a", "CNPJ_YA05", "tBand_YA06", "cAut_YA07"});
+             {"tpIntegra_YA04a", "CNPJ_YA05", "tBand_YA06", "cAut_YA07", "CNPJReceb_YA07a"});
   }
   if (formas.empty()) {
     pugi::xml_node det = pag.append_child("detPag");

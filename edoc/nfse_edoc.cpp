@@ -208,7 +208,7 @@ void TNFSeEdoc::MarcaEmProcessamento(int64_t id) {
 }
 
 void TNFSeEdoc::exibirResultadoNFSe(const TRetornoManager& r) {
-  const edoc::LinhaResultado linha = edoc::LinhaResultadoNFe(r, "NFS-e");
+  const edoc::LinhaResultado linha = edoc::LinhaResultadoNFe(r, "NFS-e", canceladaEmVerde_);
   log_(linha.Texto, linha.Cor);
 }
 

@@ -70,6 +70,8 @@ class TNFSeEdoc {
   virtual std::string CidadeDescarte() const { return "Birigui"; }
   // A failure to store the RPS as the note's TX2 stops its send (else it is ignored).
   bool tx2Obrigatorio_ = true;
+  // A cancelled RPS's result line in green (else with its code, in black).
+  bool canceladaEmVerde_ = true;
   // The RPS lines kept in the note's ARQUIVO_TX2 and committed; a failure raises.
   void gravarTx2(int64_t id, const std::vector<std::string>& linhas);
   db::Connection& conn_;

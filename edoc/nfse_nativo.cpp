@@ -8,6 +8,7 @@ TNFSeNativo::TNFSeNativo(db::Connection& conn, const edoc::ClienteEdoc& cliente,
                          Log log)
     : TNFSeEdoc(conn, cliente, std::move(cidade), std::move(log)) {
   tx2Obrigatorio_ = false;
+  canceladaEmVerde_ = false;
 }
 
 std::string TNFSeNativo::linhaImpressora() {

@@ -170,6 +170,13 @@ TEST_F(MDFeNativo, ListagemESelecaoPelaGrade) {
             "Modo de Emissão alterado com sucesso para Contingência Contingência\rInforme o "
             "Motivo da Contingência.");
   EXPECT_EQ(tela->formaEmissaoMDFe().codigo, 2);
+  // The service's status goes under the label of the component's mode.
+  const QString normal = tela->lblSefaz->text();
+  EXPECT_FALSE(normal.isEmpty());
+  Mdfe().statusServicoMDFe();
+  EXPECT_EQ(tela->lblScan->text(), normal);
+  EXPECT_TRUE(tela->lblSefaz->text().isEmpty());
+  EXPECT_EQ(tela->spdMDFe->ModoOperacao, edoc::TModoOperacao::moSVCAN);
 
   LimpaClausulaIn(*base.Conn, 16);
   InsereClausulaIn(*base.Conn, 16, Variant(7104));

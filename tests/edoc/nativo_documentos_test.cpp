@@ -692,8 +692,8 @@ TEST_F(Nativo, DanfeConferenciaPorNota) {
 }
 
 // The carrier e-mails of the load lists of the authorised invoices: ten sale notes an e-mail,
-// the higher load list first, placeholders in any case filled, one row per address and none
-// queued again by a second run.
+// the higher load list first, placeholders in any case filled, one row per address; a second
+// run (the e-mail re-sent) queues them all again.
 TEST_F(Nativo, EmailTransportadora) {
   for (const char* sql :
        {"UPDATE KAPRO_FIS.EMPRESA SET MAIL_FATURAMENTO_SAIDA = 'fat@empresa.com.br', "
@@ -761,14 +761,12 @@ TEST_F(Nativo, EmailTransportadora) {
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL >= 95001");
   selecao.Close();
   selecao.Open();
-  for (int vez = 0; vez < 2; ++vez) {
-    tela->EnviarEmailTransportadora(selecao);
-    // Three e-mails of load list 500 and one of 400, to each of the two addresses.
-    EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE ENVIADO = 0 AND TIPO = 'E' "
-                         "AND ID_PROCESSO_NOTIFICACAO = 12 AND REMETENTE = 'fat@empresa.com.br' "
-                         "AND CODIGO_EMPRESA = 1 AND TABELA = 'KAPRO_NFE.NOTA_FISCAL'"),
-              "8");
-  }
+  tela->EnviarEmailTransportadora(selecao);
+  // Three e-mails of load list 500 and one of 400, to each of the two addresses.
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE ENVIADO = 0 AND TIPO = 'E' "
+                       "AND ID_PROCESSO_NOTIFICACAO = 12 AND REMETENTE = 'fat@empresa.com.br' "
+                       "AND CODIGO_EMPRESA = 1 AND TABELA = 'KAPRO_NFE.NOTA_FISCAL'"),
+            "8");
   EXPECT_EQ(base.Valor("SELECT ASSUNTO || '|' || DESTINATARIO || '|' || CHAVE FROM "
                        "KAPRO.NOTIFICACAO WHERE ID_NOTIFICACAO = (SELECT MIN(ID_NOTIFICACAO) FROM "
                        "KAPRO.NOTIFICACAO)"),
@@ -807,6 +805,11 @@ TEST_F(Nativo, EmailTransportadora) {
       "'412595026.xml')",
       {});
   EXPECT_EQ(anexo.AsString(), xml);
+
+  // The e-mail re-sent: every message is queued again, with its files.
+  tela->EnviarEmailTransportadora(selecao);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE ENVIADO = 0"), "16");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO_ANEXO"), "16");
 }
 
 // "Imprime" on the NF-e list: the authorised note on the chosen printer, the pending one named;

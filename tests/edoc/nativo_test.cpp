@@ -651,6 +651,46 @@ TEST_F(Nativo, NotasEpecReenviadasEmUmLote) {
   EXPECT_EQ(base.Valor("SELECT SITUACAO FROM KAPRO_PDV.CUPOM WHERE ID_CUPOM = 77"), "B");
 }
 
+// The native manager's result line: a cancelled note's with its code in black, as any other note
+// neither authorised nor in process; a contingency registration's and an authorised one's in green.
+TEST_F(Nativo, LinhaDeResultadoPorSituacao) {
+  AbreSimulado();
+  struct Caso {
+    const char* situacao;
+    const char* forma;
+    const char* codigo;
+    const char* descricao;
+    const char* linha;
+    int cor;
+  };
+  const Caso casos[] = {
+      {"A", "", "100", "Autorizado o uso da NF-e", "NFe: 000004201 : Autorizado o uso da NF-e",
+       kCorVerde},
+      {"C", "", "101", "Cancelamento de NF-e homologado",
+       "NFe: 000004201 : Código 101  Cancelamento de NF-e homologado", kCorPreto},
+      {"X", "", "656", "Consumo Indevido", "NFe: 000004201 : Código 656  Consumo Indevido",
+       kCorPreto},
+      {"P", "EPEC", "124", "NFe emitida em Contingência EPEC",
+       "NFe: 000004201 : NFe emitida em Contingência EPEC", kCorVerde},
+      {"P", "", " 105 ", "Lote em processamento",
+       "NFe: 000004201 : Código 105  Lote em processamento", kCorVermelho},
+      {"G", "", "302", "Uso Denegado", "NFe: 000004201 : Código 302  Uso Denegado", kCorVermelho},
+  };
+  for (const Caso& c : casos) {
+    TRetornoManager r;
+    r.numero_documento = "000004201";
+    r.situacao = c.situacao;
+    r.descricaoFormaEmissao = c.forma;
+    r.codigoRetorno = c.codigo;
+    r.descricaoRetorno = c.descricao;
+    tela->LimpaLog();
+    tela->exibirResultadoNFe(r, "NFe");
+    ASSERT_EQ(tela->Log().size(), 1u) << c.situacao;
+    EXPECT_EQ(tela->Log().front().Texto, c.linha);
+    EXPECT_EQ(tela->Log().front().Cor, c.cor) << c.situacao;
+  }
+}
+
 }  // namespace
 }  // namespace nativo_teste
 }  // namespace kapro::teste

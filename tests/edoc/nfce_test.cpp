@@ -224,6 +224,69 @@ TEST_F(Nfce, CardPaymentsNameOperatorBrandAndAuthorisation) {
     EXPECT_EQ(TNFCeEdoc::BandeiraCartao(nome), codigo) << nome;
 }
 
+// From technical note 2023.004 (version 1.11) on, a card payment also names its payer
+// institution, the operator's tax number with its UF (both, or neither when the UF is not
+// known), and the issuer as receiver.
+TEST_F(Nfce, TheCardsPayerAndReceiverFromTechnicalNote2023004) {
+  for (const std::string& sql : std::vector<std::string>{
+           "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
+           "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8862, 'CARTAO CREDITO', '03')",
+           "INSERT INTO KAPRO_PDV.OPERADORA_CARTAO (ID_OPERADORA_CARTAO, DESCRICAO, REDE, CNPJ, "
+           "UF) VALUES (8871, 'CIELO MASTERCARD', 'CIELO', '01027058000191', 'SP')",
+           "INSERT INTO KAPRO_PDV.OPERADORA_CARTAO (ID_OPERADORA_CARTAO, DESCRICAO, REDE, CNPJ) "
+           "VALUES (8872, 'ELO CREDITO', 'REDE', '01425787000104')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+           "ID_FORMA_PAGAMENTO, VALOR, ORIGEM, ID_OPERADORA_CARTAO, CODIGO_AUTORIZACAO) VALUES "
+           "(880031, 88003, 8862, 20, 'T', 8871, 'A1B2C3')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+           "ID_FORMA_PAGAMENTO, VALOR, ORIGEM, TIPO_PAGAMENTO, ID_OPERADORA_CARTAO, "
+           "CODIGO_AUTORIZACAO) VALUES (880032, 88003, 8862, 10, 'M', 3, 8872, '998877')",
+           "INSERT INTO KAPRO_PDV.CUPOM_RECEBIMENTO_TEF (ID_CUPOM_RECEBIMENTO_TEF, "
+           "ID_CUPOM_RECEBIMENTO, TIPO_OPERACAO) VALUES (1, 880031, 'CRT')"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->Commit();
+  const auto pagamentos = [this] {
+    std::string texto;
+    bool dentro = false;
+    for (const std::string& l : nfce.gerarTX2NFCe(88003, TTipoEnvioNFCe::teNFCE)) {
+      dentro = dentro || l == "INCLUIRPARTE=YA";
+      if (dentro) texto += l + "\n";
+      dentro = dentro && l != "SALVARPARTE=YA";
+    }
+    return texto;
+  };
+  const std::string dinheiro =
+      "INCLUIRPARTE=YA\ntPag_YA02=01\nvPag_YA03=50.00\nvTroco_YA09=5.00\nSALVARPARTE=YA\n";
+  EXPECT_EQ(pagamentos(),
+            dinheiro +
+                "INCLUIRPARTE=YA\ntPag_YA02=03\nvPag_YA03=20.00\ntpIntegra_YA04a=1\n"
+                "CNPJ_YA05=01027058000191\ntBand_YA06=02\ncAut_YA07=A1B2C3\nSALVARPARTE=YA\n"
+                "INCLUIRPARTE=YA\ntPag_YA02=03\nvPag_YA03=10.00\ntpIntegra_YA04a=2\n"
+                "CNPJ_YA05=01425787000104\ntBand_YA06=06\ncAut_YA07=998877\nSALVARPARTE=YA\n");
+
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_PDV.NOTA_TECNICA_VIGENCIA (ID_NOTA_TECNICA_VIGENCIA, CODIGO, VERSAO, "
+      "MODELO, AMBIENTE, DATA_VIGENCIA) VALUES (8892, '2023.004', 1.11, '65', 'H', "
+      "TO_DATE('01/09/2024', 'DD/MM/YYYY'))");
+  base.Conn->Commit();
+  EXPECT_EQ(pagamentos(),
+            dinheiro +
+                "INCLUIRPARTE=YA\ntPag_YA02=03\nvPag_YA03=20.00\nCNPJPag_YA03c=01027058000191\n"
+                "UFPag_YA03d=SP\ntpIntegra_YA04a=1\nCNPJ_YA05=01027058000191\ntBand_YA06=02\n"
+                "cAut_YA07=A1B2C3\nCNPJReceb_YA07a=11222333000181\nSALVARPARTE=YA\n"
+                "INCLUIRPARTE=YA\ntPag_YA02=03\nvPag_YA03=10.00\ntpIntegra_YA04a=2\n"
+                "CNPJ_YA05=01425787000104\ntBand_YA06=06\ncAut_YA07=998877\n"
+                "CNPJReceb_YA07a=11222333000181\nSALVARPARTE=YA\n");
+  // In the layout's places: the payer after the amount, the receiver last in the card.
+  ASSERT_TRUE(nfce.EnviarNFCe(88003, &fita, TFormaEmissao{}));
+  const std::string xml = servidor.Xml(Chave(88003));
+  EXPECT_NE(xml.find("<vPag>20.00</vPag><CNPJPag>01027058000191</CNPJPag><UFPag>SP</UFPag><card>"
+                     "<tpIntegra>1</tpIntegra><CNPJ>01027058000191</CNPJ><tBand>02</tBand>"
+                     "<cAut>A1B2C3</cAut><CNPJReceb>11222333000181</CNPJReceb></card>"),
+            std::string::npos)
+      << xml;
+}
+
 // The layout versions: the NF-e's (company) decides the header's term of payment, the date
 // field, the FCP totals, the NF-e's payment groups and the change after the document; the
 // NFC-e's decides the consumer's indicator and the change inside the cash payment.

@@ -159,6 +159,27 @@ TEST_F(NfseNativo, GeneralLayoutSentAndConsulted) {
   EXPECT_NE(resolucoes[0].Corpo.find("NomeCidade=CAMPINAS"), std::string::npos);
 }
 
+// An RPS found cancelled at the server by the resolve: its result line carries its code, in
+// black, as the native manager writes a cancelled note's.
+TEST_F(NfseNativo, CancelledAtTheServerLogsItsCodeInBlack) {
+  TNFSeNativo nfse = Nfse("CAMPINAS");
+  nfse.gerenciaEnvioNFSe({7601});
+  ASSERT_EQ(Valor("SITUACAO", 7601), "A");
+  const std::string resposta =
+      cliente.Post("/ManagerAPIWeb/nfse/cancela",
+                   {{"CNPJ", "11222333000181"}, {"NumRPS", "501"}, {"SerieRPS", "1"}});
+  ASSERT_EQ(servidor.SituacaoNfse("7601"), "CANCELADA") << resposta;
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 7601");
+  base.Conn->Commit();
+  log.clear();
+  nfse.gerenciaResolucaoNFSe({7601});
+  EXPECT_EQ(Valor("SITUACAO", 7601), "C");
+  bool linha = false;
+  for (const auto& [texto, cor] : log)
+    linha = linha || (texto.starts_with("NFS-e: 501 : Código ") && cor == 0);
+  EXPECT_TRUE(linha) << Log();
+}
+
 TEST_F(NfseNativo, BiriguiLayoutAndTheCompanysCity) {
   base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 2");
   base.Conn->ExecSQL("UPDATE KAPRO.USUARIO_PREFERENCIAS SET UTILIZA_IMPRESSAO_EDOC = 1");

@@ -483,5 +483,17 @@ TEST_F(OperacoesNativo, FinanciamentoNoEnvioENoResolve) {
                                                 "SOLICITARBOLETOS NFe 4201 TX-4201"}));
 }
 
+// The financing hears of the load lists' invoices only: the same customer's invoice sent from
+// the NF-e view is authorised without a call.
+TEST_F(OperacoesNativo, FinanciamentoSoNoEnvioDoRomaneio) {
+  ClientesFinanciados();
+  Abre("[Simulacao]\nPadrao=autorizada\n");
+  Financiamento();
+  ASSERT_TRUE(tela->PreparaNFe(4201));
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4201), "A");
+  EXPECT_TRUE(chamadas.empty()) << chamadas.front();
+}
+
 }  // namespace
 }  // namespace kapro::teste

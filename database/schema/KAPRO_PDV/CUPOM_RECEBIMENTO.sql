@@ -2,12 +2,14 @@
 -- operations: "CRT" a card sale, "CNC" its cancellation) or typed in (ORIGEM "M" or empty);
 -- each payment form with its tax-authority code ("01" cash). A card payment names its operator
 -- (or, from the terminal, the network and the card administrator's name that find it), its
--- authorisation and, when typed in, its payment type (3: card).
+-- authorisation and, when typed in, its payment type (3: card). The operator's UF goes with its
+-- tax number in the payment of a coupon once technical note 2023.004 is in force.
 CREATE TABLE KAPRO_PDV.OPERADORA_CARTAO (
   ID_OPERADORA_CARTAO NUMBER(10) NOT NULL PRIMARY KEY,
   DESCRICAO VARCHAR2(60),
   REDE VARCHAR2(30),
-  CNPJ VARCHAR2(14)
+  CNPJ VARCHAR2(14),
+  UF VARCHAR2(2)
 );
 CREATE TABLE KAPRO_PDV.FORMA_PAGAMENTO (
   ID_FORMA_PAGAMENTO NUMBER(10) NOT NULL PRIMARY KEY,
