@@ -139,7 +139,9 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(db::Connection& conn, QWidget* owner)
                       ui::Grow(gridHistorico)}));
   Q_Historico.SQL.SetText(
       "SELECT SERIE, NUMERO_INICIAL, NUMERO_FINAL, SUBSTR(MOTIVO, 1, 250) MOTIVO_FORMATADO, "
-      "DATA_CRIACAO, NUMERO_PROTOCOLO, USUARIO_CRIACAO, INDICADOR_OPERACAO "
+      "DATA_CRIACAO, NUMERO_PROTOCOLO, USUARIO_CRIACAO, INDICADOR_OPERACAO, CASE WHEN :TIPO_M = "
+      "0 THEN (SELECT P.MENSAGEIRO FROM KAPRO_NFE.PARAMETROS P WHERE P.CODIGO_EMPRESA = "
+      "I.CODIGO_EMPRESA) ELSE 'M' END MENSAGEIRO "
       "FROM KAPRO_MAT.INUTILIZACAO_NFE I WHERE I.CODIGO_EMPRESA = :EMPRESA AND "
       "I.NUMERO_PROTOCOLO IS NOT NULL AND (:TIPO = 0 OR I.SERIE = (SELECT V.SERIE_NFSE FROM "
       "KAPRO_VEN.PARAMETROS V WHERE V.CODIGO_EMPRESA = :EMPRESA_NFSE)) "
@@ -158,10 +160,11 @@ void TF_Inutilizacao_eDoc::setarTipoInutilizacao(double tipo) {
 
 void TF_Inutilizacao_eDoc::FormShow() {
   Q_Historico.Close();
-  // NF-e: the company's voidings; NFS-e: those of its NFS-e series.
+  // NF-e: the company's voidings with its mode; NFS-e: those of its NFS-e series, at the server.
   Q_Historico.ParamByName("EMPRESA").SetValue(EmpresaAtual(conn_));
   Q_Historico.ParamByName("EMPRESA_NFSE").SetValue(EmpresaAtual(conn_));
   Q_Historico.ParamByName("TIPO").SetValue(Variant(tipo_ == 0 ? 0 : 1));
+  Q_Historico.ParamByName("TIPO_M").SetValue(Variant(tipo_ == 0 ? 0 : 1));
   Q_Historico.Open();
 }
 

@@ -33,9 +33,16 @@ const char* const kSqlNotas =
     "NVL(T.VALOR_IPI, 0) VALOR_IPI, TR.RAZAO_SOCIAL NOME_TRANSPORTADORA, "
     "CASE UPPER(S.TIPO_FRETE) WHEN 'C' THEN 1 WHEN 'F' THEN 2 END MODALIDADE_FRETES, "
     "NVL(R.PLACA_VEICULO, S.PLACA_VEICULO) PLACA_VEICULO, S.ESPECIE_VOLUMES, S.PESO_BRUTO, "
-    "S.PESO_LIQUIDO "
+    "S.PESO_LIQUIDO, CASE NVL(CASE WHEN S.SEQUENCIAL_PEDIDO IS NOT NULL THEN CP.TIPO_CONDICAO "
+    "ELSE CPN.TIPO_CONDICAO END, 0) WHEN 0 THEN 'PAGAMENTO A VISTA' WHEN 1 THEN "
+    "'PAGAMENTO A PRAZO' WHEN 2 THEN 'OUTROS' END DESCRICAO_FATURAMENTO "
     "FROM KAPRO_NFE.NOTA_FISCAL N "
     "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+    "LEFT JOIN KAPRO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO "
+    "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CP ON CP.CODIGO_CONDICAO_PAGAMENTO = "
+    "PE.CODIGO_CONDICAO_PAGAMENTO "
+    "LEFT JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CPN ON CPN.CODIGO_CONDICAO_PAGAMENTO = "
+    "S.SEQUENCIAL_CONDICAO_PAGAMENTO "
     "LEFT JOIN KAPRO_VEN.TRANSPORTADORA TR ON TR.SEQUENCIAL_TRANSPORTADORA = "
     "S.SEQUENCIAL_TRANSPORTADORA "
     "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NVL(S.SEQUENCIAL_ROMANEIO, "
@@ -117,7 +124,7 @@ void ConferenciaNFe::MontaCabecalho() {
   grupo.NewPage = true;
   print::Band& b = grupo.header;
   b.name = "ppGroupHeaderBand2";
-  b.height = 92;
+  b.height = 102;
 
   // Issuer and document.
   ReportItem logo;
@@ -161,8 +168,13 @@ void ConferenciaNFe::MontaCabecalho() {
   Campo(b, "CEP", "CEP_DESTINATARIO", 94, 52, 28);
   Campo(b, "HORA DA SAÍDA", "HORA_SAIDA", 164, 52, w - 164);
 
+  // Billing: the payment form of the invoice's terms.
+  Secao(b, "lbFatura", "Fatura", 60, w);
+  b.items.push_back(ReportItem::Field("DESCRICAO_FATURAMENTO", "DESCRICAO_FATURAMENTO",
+                                      QRectF(0, 64.5, 80, 4), kTexto));
+
   // Totals.
-  Secao(b, "lbCalculo", "Cálculo do Imposto", 60, w);
+  Secao(b, "lbCalculo", "Cálculo do Imposto", 70, w);
   struct Total {
     const char *rotulo, *campo;
   };
@@ -179,22 +191,22 @@ void ConferenciaNFe::MontaCabecalho() {
   const double coluna = (w - 40) / 5;
   for (int l = 0; l < 2; ++l)
     for (int c = 0; c < 5; ++c)
-      Campo(b, linhas[l][c].rotulo, linhas[l][c].campo, c * coluna, 64 + l * 7, coluna - 1,
+      Campo(b, linhas[l][c].rotulo, linhas[l][c].campo, c * coluna, 74 + l * 7, coluna - 1,
             Align::Right, "#,##0.00");
-  Campo(b, "VALOR TOTAL DA NOTA", "VALOR_TOTAL", w - 39, 71, 39, Align::Right, "#,##0.00");
+  Campo(b, "VALOR TOTAL DA NOTA", "VALOR_TOTAL", w - 39, 81, 39, Align::Right, "#,##0.00");
 
   // Carrier and volumes: the freight paid by the issuer (1) or by the recipient (2).
-  Secao(b, "lbTransportador", "Transportador / Volumes Transportados", 79, w);
-  Campo(b, "RAZÃO SOCIAL", "NOME_TRANSPORTADORA", 0, 83, 70);
-  Campo(b, "FRETE POR CONTA", "MODALIDADE_FRETES", 72, 83, 8, Align::Center);
+  Secao(b, "lbTransportador", "Transportador / Volumes Transportados", 89, w);
+  Campo(b, "RAZÃO SOCIAL", "NOME_TRANSPORTADORA", 0, 93, 70);
+  Campo(b, "FRETE POR CONTA", "MODALIDADE_FRETES", 72, 93, 8, Align::Center);
   b.items.push_back(
-      ReportItem::Label("lbEmitente", "1-Emitente", QRectF(81, 83, 20, 3.5), kRotulo));
+      ReportItem::Label("lbEmitente", "1-Emitente", QRectF(81, 93, 20, 3.5), kRotulo));
   b.items.push_back(ReportItem::Label("lbDestinatarioFrete", "2-Destinatario",
-                                      QRectF(81, 86.5, 20, 3.5), kRotulo));
-  Campo(b, "PLACA DO VEÍCULO", "PLACA_VEICULO", 102, 83, 22);
-  Campo(b, "ESPÉCIE", "ESPECIE_VOLUMES", 126, 83, 24);
-  Campo(b, "PESO BRUTO", "PESO_BRUTO", 152, 83, 22, Align::Right, "#,##0.000");
-  Campo(b, "PESO LÍQUIDO", "PESO_LIQUIDO", 176, 83, w - 176, Align::Right, "#,##0.000");
+                                      QRectF(81, 96.5, 20, 3.5), kRotulo));
+  Campo(b, "PLACA DO VEÍCULO", "PLACA_VEICULO", 102, 93, 22);
+  Campo(b, "ESPÉCIE", "ESPECIE_VOLUMES", 126, 93, 24);
+  Campo(b, "PESO BRUTO", "PESO_BRUTO", 152, 93, 22, Align::Right, "#,##0.000");
+  Campo(b, "PESO LÍQUIDO", "PESO_LIQUIDO", 176, 93, w - 176, Align::Right, "#,##0.000");
 
   // Before the items: the record's items.
   b.BeforePrint = [this](print::Band&) {

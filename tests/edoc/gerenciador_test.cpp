@@ -724,8 +724,13 @@ TEST_F(Gerenciador, VoidingAcceptedRejectedAndException) {
   EXPECT_TRUE(nfse.inutiliza());
   EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfse/inutiliza");
   EXPECT_EQ(nfse.Q_Historico.RecordCount(), 1);
+  EXPECT_EQ(nfse.Q_Historico.FieldByName("MENSAGEIRO").AsString(), "M");
+  // The NF-e history names the company's mode on each row.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'N' WHERE CODIGO_EMPRESA = 1");
   d.FormShow();
   EXPECT_EQ(d.Q_Historico.RecordCount(), 2);
+  for (d.Q_Historico.First(); !d.Q_Historico.Eof(); d.Q_Historico.Next())
+    EXPECT_EQ(d.Q_Historico.FieldByName("MENSAGEIRO").AsString(), "N");
 }
 
 // CT-e voiding: the company's own carrier is the default emitter; the range goes to the

@@ -97,8 +97,10 @@ class NfeTextoFaturada : public DemoNFe {
 
   // The text of the invoice of order `pedido` as the export writes it.
   std::string Texto(int pedido) {
+    // In the test folder, named after the database (a file, or a server's database).
     const std::filesystem::path pasta =
-        std::filesystem::path(banco->Params().Database).replace_extension(".nfe");
+        std::filesystem::path(::testing::TempDir()) /
+        std::filesystem::path(banco->Params().Database).filename().replace_extension(".nfe");
     std::filesystem::create_directories(pasta);
     // The company issues its NF-e through the issuer program's text file, layout 1.10.
     conn->ExecSQL(

@@ -463,7 +463,9 @@ TEST_F(ExportacaoNFeTeste, ConferenceCopyPrintsTheRunsRecordsOrSaysThereAreNone)
         // The invoice's carrier, freight paid by the issuer (CIF: 1), the load list's plate,
         // the volumes and weights.
         "Transportador / Volumes Transportados", "TRANSPORTES RAPIDO LTDA\nFRETE POR CONTA\n1\n",
-        "1-Emitente", "2-Destinatario", "ABC-1D23", "CAIXAS", "250,000", "232,300"})
+        "1-Emitente", "2-Destinatario", "ABC-1D23", "CAIXAS", "250,000", "232,300",
+        // The sale's order is on terms of type 1.
+        "Fatura\nPAGAMENTO A PRAZO"})
     EXPECT_NE(pagina.find(texto), std::string::npos) << texto << "\n" << pagina;
   LimpaClausulaIn(*conn_, 2);
 
