@@ -742,11 +742,15 @@ std::string DescricaoEnquadramento(int enquadramento) {
   return enquadramento == 1 ? "Consumidor" : enquadramento == 2 ? "Simples Nacional" : "Nulo";
 }
 
-void MapeiaItens(db::Connection& conn, TImportacao& imp) {
-  if (imp.Categoria <= 0) return;
+void DecideImpostoEntradaAutomatico(db::Connection& conn, TImportacao& imp) {
   const Variant inicio = inicioImpostoEntradaAutomatico(conn);
   imp.ImpostoEntradaAutomatico =
-      !inicio.IsNullOrEmpty() && imp.DataEntrada >= DateOf(inicio.AsDateTime());
+      !inicio.IsNullOrEmpty() && DateOf(imp.DataEntrada) >= DateOf(inicio.AsDateTime());
+}
+
+void MapeiaItens(db::Connection& conn, TImportacao& imp) {
+  if (imp.Categoria <= 0) return;
+  DecideImpostoEntradaAutomatico(conn, imp);
   imp.Itens.clear();
   imp.permiteAlterarAliqPISCOFINS = false;
   imp.OrdensDoDocumento.clear();

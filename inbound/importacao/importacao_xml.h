@@ -236,6 +236,10 @@ std::string DescricaoEnquadramento(int enquadramento);
 // mapping with the earlier items kept.
 void MapeiaItens(db::Connection& conn, TImportacao& imp);
 
+// The entry-tax mode of the import's entry date: automatic from the configured start day on.
+// Decided again whenever the date changes; the items already mapped stay as they are.
+void DecideImpostoEntradaAutomatico(db::Connection& conn, TImportacao& imp);
+
 // creditosCategoria: the credit switches of the import's category, 0 without one.
 void CreditosCategoria(db::Connection& conn, TImportacao& imp);
 

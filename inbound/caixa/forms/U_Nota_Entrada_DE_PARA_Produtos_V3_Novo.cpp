@@ -466,6 +466,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   B_Sair->OnClick = [this] { Close(); };
   connect(edt_CategoriaEntrada, &QLineEdit::editingFinished, this,
           [this] { RunAction([this] { edt_CategoriaEntradaExit(); }); });
+  connect(edt_Data, &QLineEdit::textChanged, this,
+          [this] { RunAction([this] { edt_DataChange(); }); });
   const auto f3 = [](ui::Edit* e, ui::SpeedButton* b) {
     e->OnKeyDown = [b](int& key, int) {
       if (key != Qt::Key_F3 || !b->isEnabled()) return;
@@ -549,6 +551,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   imp_.Xml = xml;
   imp_.GeracaoAnterior = GeracaoAnterior;
   entrada::importacao::Carrega(conn_, imp_);
+  edt_DataChange();
   // The sender's open advances are offered at once: a single one by a question, several
   // through the picker.
   if (imp_.Adiantamentos.size() == 1 &&
@@ -885,6 +888,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange() {
   RxMTitulos.Edit();
   RxMTitulos.FieldByName("RazaoSocial").SetAsString(nome);
   RxMTitulos.Post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataChange() {
+  TDateTime entrada;
+  imp_.DataEntrada = TryStrToDate(edt_Data->Text(), entrada) ? entrada : TDateTime();
+  entrada::importacao::DecideImpostoEntradaAutomatico(conn_, imp_);
+  btnVisualizaRegrasImpostos->setVisible(imp_.ImpostoEntradaAutomatico);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
