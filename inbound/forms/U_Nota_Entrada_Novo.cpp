@@ -204,13 +204,10 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   ui::Lay(tsMulti, ui::Column({ui::Grow(PaginaMultiCTe)}));
   // Every page searches when it comes to the front, the XML page only while it holds no row;
   // the invoice commands only on the invoice page.
-  connect(pgPrincipal, &QTabWidget::currentChanged, this, [this, tsNotasEntrada, tsXml, tsMulti] {
-    if (pgPrincipal->currentWidget() == tsNotasEntrada) RunAction([this] { B_PesquisaClick(); });
-    if (pgPrincipal->currentWidget() == tsXml &&
-        (!PaginaXml->RxImportaXML.Active() || PaginaXml->RxImportaXML.IsEmpty()))
-      RunAction([this] { PaginaXml->btnLocalizarClick(); });
-    if (pgPrincipal->currentWidget() == tsMulti)
-      RunAction([this] { PaginaMultiCTe->btnLocalizarClick(); });
+  connect(pgPrincipal, &QTabWidget::currentChanged, this, [this, tsNotasEntrada, tsXml] {
+    if (pgPrincipal->currentWidget() != tsXml || !PaginaXml->RxImportaXML.Active() ||
+        PaginaXml->RxImportaXML.IsEmpty())
+      RunAction([this] { btnLocalizaClick(); });
     if (pgPrincipal->currentWidget() == tsNotasEntrada) return;
     for (ui::SpeedButton* b : {B_Novo, B_Altera, B_Exclui, BtneDoc}) b->setEnabled(false);
   });
@@ -232,6 +229,8 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   btn_ExportaExcelNotaEntrada->OnClick = [this] {
     RunAction([this] { btn_ExportaExcelNotaEntradaClick(); });
   };
+  QObject::connect(Combo_Empresa, &QComboBox::activated, this,
+                   [this] { RunAction([this] { btnLocalizaClick(); }); });
   QObject::connect(ComboCampo, &QComboBox::activated, this, [this] { ComboCampoCloseUp(); });
   QObject::connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
   QObject::connect(Word_Search, &QLineEdit::editingFinished, this,
@@ -280,9 +279,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   empresas->Close();
   Combo_Empresa->SetItems(nomes);
   const Variant atual = EmpresaAtual(conn_);
-  for (size_t i = 0; i < empresas_.size(); ++i)
-    if (empresas_[i] == (atual.IsNullOrEmpty() ? 0 : atual.AsFloat()))
-      Combo_Empresa->SetItemIndex(static_cast<int>(i));
+  SelecionaEmpresaAtual();
   const TDateTime hoje(std::floor(DataServidor(conn_).Value));
   edtDataInicial->SetText(FormatDateTime("dd/mm/yyyy", TDateTime(hoje.Value - 60)));
   edtDataFinal->SetText(FormatDateTime("dd/mm/yyyy", hoje));
@@ -311,6 +308,21 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
 
 TF_Nota_Entrada_Novo::~TF_Nota_Entrada_Novo() {
   DestroyControls();
+}
+
+void TF_Nota_Entrada_Novo::SelecionaEmpresaAtual() {
+  const Variant atual = EmpresaAtual(conn_);
+  for (size_t i = 0; i < empresas_.size(); ++i)
+    if (empresas_[i] == (atual.IsNullOrEmpty() ? 0 : atual.AsFloat()))
+      Combo_Empresa->SetItemIndex(static_cast<int>(i));
+}
+
+bool TF_Nota_Entrada_Novo::EmpresaEscolhida() {
+  if (EmpresaSelecionada() != 0) return true;
+  ui::MessageBox("Empresa não foi selecionada.", "Informação", ui::MsgIcon::Information);
+  SelecionaEmpresaAtual();
+  Combo_Empresa->setFocus();
+  return false;
 }
 
 double TF_Nota_Entrada_Novo::EmpresaSelecionada() const {
@@ -390,6 +402,8 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick() {
     Word_Search->setFocus();
     return;
   }
+  // The received documents and the Multi CTe bills are searched for one company.
+  if (pgPrincipal->currentIndex() != 0 && !EmpresaEscolhida()) return;
   if (pgPrincipal->currentIndex() == 1)
     PaginaXml->btnLocalizarClick();
   else if (pgPrincipal->currentIndex() == 2)
@@ -505,11 +519,7 @@ void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick() {
 }
 
 void TF_Nota_Entrada_Novo::B_NovoClick() {
-  if (EmpresaSelecionada() == 0) {
-    ui::MessageBox("Empresa não foi selecionada.", "Informação", ui::MsgIcon::Information);
-    Combo_Empresa->setFocus();
-    Abort();
-  }
+  if (!EmpresaEscolhida()) Abort();
   F_Nota_Entrada_Detalhe_Novo->DBEdit5->setEnabled(true);
   F_Nota_Entrada_Detalhe_Novo->NovoRegistro(Q_Nota_Entrada);
 }

@@ -87,5 +87,26 @@ TEST_F(NotaEntrada, ComandosDaListaSoNaPaginaDasNotas) {
   EXPECT_EQ(menu, "eDoc|Importa XML|");
 }
 
+// The received documents and the Multi CTe bills are a company's: "<Todas>" is refused and the
+// box goes back to the session's company; a company chosen in the box searches the page.
+TEST_F(NotaEntrada, PaginasDaCaixaPedemUmaEmpresa) {
+  lista_->FormShow();
+  ui::ComboBox& caixa = *lista_->Combo_Empresa;
+  const std::string atual = caixa.Text();
+  for (int pagina : {1, 2}) {
+    lista_->pgPrincipal->setCurrentIndex(pagina);
+    caixa.SetItemIndex(caixa.findText("<Todas>"));
+    const size_t antes = dialogs_.Messages().size();
+    lista_->btnLocalizaClick();
+    ASSERT_EQ(dialogs_.Messages().size(), antes + 1) << pagina;
+    EXPECT_EQ(UltimaMensagem(), "Empresa não foi selecionada.");
+    EXPECT_EQ(caixa.Text(), atual) << pagina;
+  }
+  lista_->pgPrincipal->setCurrentIndex(0);
+  lista_->Q_Nota_Entrada.Close();
+  emit caixa.activated(caixa.ItemIndex());
+  EXPECT_TRUE(lista_->Q_Nota_Entrada.Active());
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
