@@ -606,6 +606,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost() {
   lista.utiliza_nfe = utiliza_nfe;
   lista.tipo_ambiente = tipo_ambiente;
   lista.NotaImportada = NotaImportada;
+  lista.vFluxoEntrada = vFluxoEntrada;
   const Variant cgc = BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "",
                                       Variant(EmpresaSelecionada()));
   lista.CnpjEmpresaLista = cgc.IsNullOrEmpty() ? "" : cgc.AsString();

@@ -284,5 +284,62 @@ TEST_F(ValidacaoNotaEntrada, Recusas) {
   }
 }
 
+// The physical reception: a category that asks for it refuses an invoice without one; in the
+// entry flow ("EN") a reception announced for the supplier's number and series refuses an
+// invoice of a category that does not update stock, and one of a category that does while the
+// invoice names no reception.
+TEST_F(ValidacaoNotaEntrada, RecepcaoFisicaDaNota) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, "
+      "NUMERO_NOTA_ENTRADA, SERIE, ID_ENTIDADE) VALUES (31, 1, 4712, '1', 10)");
+  const std::string pede =
+      "A categoria usada esta marcada que Solicita Recepção , porém não existe recepção para "
+      "esta nota.\rInforme uma Recepção!";
+  const std::string naoAtualiza =
+      "A categoria usada é do tipo \"não atualiza estoque entrada\", porém existe recepção para "
+      "esta nota.\rNão é possível gravar a nota.";
+  const struct {
+    const char* fluxo;
+    const char* atualiza;
+    int solicita;
+    const char* numero;
+    Variant recepcao;
+    std::string mensagem;
+  } casos[] = {
+      {"", "S", 1, "4712", Variant::Null(), pede},
+      {"", "S", 1, "4712", Variant(31.0), ""},
+      {"", "N", 0, "4712", Variant::Null(), ""},
+      {"EN", "N", 0, "4712", Variant::Null(), naoAtualiza},
+      {"EN", "N", 0, "4713", Variant::Null(), ""},
+      {"EN", "S", 0, "4712", Variant::Null(), ""},
+      {"EN", "S", 1, "4712", Variant::Null(),
+       "Não existe recepção para esta nota. É necessário recepcionar a mercadoria."},
+      {"EN", "S", 1, "4713", Variant::Null(), pede},
+  };
+  for (const auto& c : casos) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = :A, "
+        "SOLICITA_NUMERO_RECEPCAO = :S WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+        {Variant(c.atualiza), Variant(c.solicita)});
+    lista.vFluxoEntrada = c.fluxo;
+    ui::RecordingDialogs gravados;
+    ui::ScopedDialogs caso(gravados);
+    nota_->Cancel();
+    Preenche();
+    // Not electronic, so the other number keeps its key out of the way.
+    Campo("ID_MODELO_DOCUMENTO_EFD", Variant(2.0));
+    Campo("CODIGO_MODELO_DOCUMENTO", Variant("01"));
+    Campo("NOTA_ENTRADA", Variant(c.numero));
+    Campo("ID_RECEPCAO_PRODUTO", c.recepcao);
+    std::string lida;
+    try {
+      ValidaNotaEntrada(*conn_, *nota_, detalhe, lista);
+    } catch (const EAbort&) {
+      lida = gravados.Messages().empty() ? "<silêncio>" : gravados.Messages().front().text;
+    }
+    EXPECT_EQ(lida, c.mensagem) << c.fluxo << c.atualiza << c.solicita << c.numero;
+  }
+}
+
 }  // namespace
 }  // namespace kapro
