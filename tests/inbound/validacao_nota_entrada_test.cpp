@@ -298,29 +298,29 @@ TEST_F(ValidacaoNotaEntrada, RecepcaoFisicaDaNota) {
   const std::string naoAtualiza =
       "A categoria usada é do tipo \"não atualiza estoque entrada\", porém existe recepção para "
       "esta nota.\rNão é possível gravar a nota.";
+  // The category: whether it updates stock ("S"/"N") and asks for the reception (1/0).
   const struct {
     const char* fluxo;
-    const char* atualiza;
-    int solicita;
+    std::string categoria;
     const char* numero;
     Variant recepcao;
     std::string mensagem;
   } casos[] = {
-      {"", "S", 1, "4712", Variant::Null(), pede},
-      {"", "S", 1, "4712", Variant(31.0), ""},
-      {"", "N", 0, "4712", Variant::Null(), ""},
-      {"EN", "N", 0, "4712", Variant::Null(), naoAtualiza},
-      {"EN", "N", 0, "4713", Variant::Null(), ""},
-      {"EN", "S", 0, "4712", Variant::Null(), ""},
-      {"EN", "S", 1, "4712", Variant::Null(),
+      {"", "S1", "4712", Variant::Null(), pede},
+      {"", "S1", "4712", Variant(31.0), ""},
+      {"", "N0", "4712", Variant::Null(), ""},
+      {"EN", "N0", "4712", Variant::Null(), naoAtualiza},
+      {"EN", "N0", "4713", Variant::Null(), ""},
+      {"EN", "S0", "4712", Variant::Null(), ""},
+      {"EN", "S1", "4712", Variant::Null(),
        "Não existe recepção para esta nota. É necessário recepcionar a mercadoria."},
-      {"EN", "S", 1, "4713", Variant::Null(), pede},
+      {"EN", "S1", "4713", Variant::Null(), pede},
   };
   for (const auto& c : casos) {
     conn_->ExecSQL(
         "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = :A, "
         "SOLICITA_NUMERO_RECEPCAO = :S WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1",
-        {Variant(c.atualiza), Variant(c.solicita)});
+        {Variant(c.categoria.substr(0, 1)), Variant(std::stoi(c.categoria.substr(1)))});
     lista.vFluxoEntrada = c.fluxo;
     ui::RecordingDialogs gravados;
     ui::ScopedDialogs caso(gravados);
@@ -337,7 +337,7 @@ TEST_F(ValidacaoNotaEntrada, RecepcaoFisicaDaNota) {
     } catch (const EAbort&) {
       lida = gravados.Messages().empty() ? "<silêncio>" : gravados.Messages().front().text;
     }
-    EXPECT_EQ(lida, c.mensagem) << c.fluxo << c.atualiza << c.solicita << c.numero;
+    EXPECT_EQ(lida, c.mensagem) << c.fluxo << c.categoria << c.numero;
   }
 }
 
