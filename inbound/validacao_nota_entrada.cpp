@@ -435,6 +435,35 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
           "Atenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o campo "
           "Município Destino. Por favor, verifique!");
   }
+  // 31. Closing an invoice whose stored category asks for the equipment: every distribution
+  // line names its asset, and a fuel's line its quantity and odometer.
+  if (fechandoAgora &&
+      conn.SelectValue("SELECT NVL(C.INFORMAR_EQUIPAMENTO_ITEM, 0) FROM KAPRO_MAT.NOTA_ENTRADA N "
+                       "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON "
+                       "C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE "
+                       "N.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                       {ValorChave(Variant(sequencial))})
+              .AsString() == "1") {
+    if (!conn.SelectValue("SELECT 1 FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(ID_BEM, 0) = 0",
+                          {ValorChave(Variant(sequencial))})
+             .IsNullOrEmpty())
+      Recusa(
+          "Atenção! Na Distribuição Financeira, o Patrimônio não foi informado!\r\nPor favor, "
+          "verifique!");
+    if (!conn.SelectValue(
+                 "SELECT 1 FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O JOIN KAPRO_MAT.MATERIAL M "
+                 "ON M.CODIGO_MATERIAL = O.CODIGO_MATERIAL JOIN KAPRO_FRO.PARAMETRO_EMPRESA P ON "
+                 "P.CODIGO_GRUPO_COMBUSTIVEL = M.CODIGO_GRUPO AND P.CODIGO_FAMILIA_COMBUSTIVEL = "
+                 "M.CODIGO_FAMILIA WHERE O.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND P.CODIGO_EMPRESA = "
+                 ":EMPRESA AND (NVL(O.QUANTIDADE_COMBUSTIVEL, 0) = 0 OR NVL(O.KM_ATUAL, 0) = 0)",
+                 {ValorChave(Variant(sequencial)),
+                  ValorChave(Variant(Numero(nota, "CODIGO_EMPRESA")))})
+             .IsNullOrEmpty())
+      Recusa(
+          "Atenção! Na Distribuição Financeira, Favor informar em Frotas - Quantidade e KM Atual "
+          "!\r\nPor favor, verifique!");
+  }
 }
 
 TRetornoNFOrigem BuscaNFOrigem(db::Connection& conn, TRetornoNFOrigem NF) {

@@ -341,5 +341,75 @@ TEST_F(ValidacaoNotaEntrada, RecepcaoFisicaDaNota) {
   }
 }
 
+// Closing a stored invoice of a category that asks for the equipment: a distribution line
+// without its asset is refused, and a fuel's line without its quantity or odometer; an invoice
+// already closed, or of another category, is not checked.
+TEST_F(ValidacaoNotaEntrada, EquipamentoAoFecharANota) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
+           "DESCRICAO, ATIVA, INFORMAR_EQUIPAMENTO_ITEM) VALUES (4, 'MANUTENCAO DE FROTA', 1, 1)",
+           "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 4, "
+           "ID_MODELO_DOCUMENTO_EFD = 2, CODIGO_MODELO_DOCUMENTO = '01' WHERE "
+           "SEQUENCIAL_NOTA_ENTRADA = 900",
+           "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_GRUPO, "
+           "CODIGO_FAMILIA) VALUES (950, 'OLEO DIESEL S10', 7, 8)",
+           "INSERT INTO KAPRO_FRO.PARAMETRO_EMPRESA (CODIGO_EMPRESA, CODIGO_GRUPO_COMBUSTIVEL, "
+           "CODIGO_FAMILIA_COMBUSTIVEL) VALUES (1, 7, 8)",
+       })
+    conn_->ExecSQL(sql);
+  const std::string patrimonio =
+      "Atenção! Na Distribuição Financeira, o Patrimônio não foi informado!\r\nPor favor, "
+      "verifique!";
+  const std::string frotas =
+      "Atenção! Na Distribuição Financeira, Favor informar em Frotas - Quantidade e KM Atual "
+      "!\r\nPor favor, verifique!";
+  const auto fecha = [&]() {
+    data::Query q(conn_.get());
+    q.SQL.SetText(
+        "SELECT N.*, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.CGC CGC_FORNECEDOR, F.UF "
+        "UF_CLIENTE_FORNECEDOR FROM KAPRO_MAT.NOTA_ENTRADA N LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
+        "F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR WHERE N.SEQUENCIAL_NOTA_ENTRADA = 900");
+    q.SetCachedUpdates(true);
+    q.Open();
+    q.Edit();
+    q.FieldByName("SITUACAO").SetAsString("F");
+    ui::RecordingDialogs gravados;
+    ui::ScopedDialogs caso(gravados);
+    try {
+      ValidaNotaEntrada(*conn_, q, detalhe, lista);
+      return std::string();
+    } catch (const EAbort&) {
+      return gravados.Messages().empty() ? std::string("<silêncio>")
+                                         : gravados.Messages().front().text;
+    }
+  };
+  EXPECT_EQ(fecha(), "");
+  // Each change to the stored data, and what closing the invoice then says.
+  const std::pair<std::string, std::string> passos[] = {
+      {"INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+       "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, ID_BEM, VALOR, QUANTIDADE_COMBUSTIVEL, "
+       "KM_ATUAL) VALUES (1, 900, 950, NULL, 300, 120, 45000)",
+       patrimonio},
+      {"UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET ID_BEM = 5", ""},
+      {"UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET KM_ATUAL = NULL", frotas},
+      {"UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET KM_ATUAL = 45000, "
+       "QUANTIDADE_COMBUSTIVEL = 0",
+       frotas},
+      // A material outside the fuel family needs no fleet data.
+      {"UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 9 WHERE CODIGO_MATERIAL = 950", ""},
+      {"UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET ID_BEM = 0", patrimonio},
+      // Already closed: it is not being closed now.
+      {"UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'F'", ""},
+      {"UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A'", patrimonio},
+      {"UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 0 WHERE "
+       "SEQUENCIAL_CATEGORIA_ENTRADA = 4",
+       ""},
+  };
+  for (const auto& [sql, mensagem] : passos) {
+    conn_->ExecSQL(sql);
+    EXPECT_EQ(fecha(), mensagem) << sql;
+  }
+}
+
 }  // namespace
 }  // namespace kapro
