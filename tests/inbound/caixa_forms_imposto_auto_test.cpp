@@ -1,4 +1,5 @@
-// The import form's entry-tax mode follows its entry date, offscreen over the demo data.
+// The import form's header as it is typed, offscreen over the demo data: the entry-tax mode
+// follows the entry date, and the warning to fill the header follows the date and category.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +40,25 @@ TEST_F(CaixaForms, DataDeEntradaDecideOModoDosImpostosSemRemapearOsItens) {
     f.edt_Data->setText(c.data);
     EXPECT_EQ(f.btnVisualizaRegrasImpostos->isVisibleTo(&f), c.automatico) << c.data;
     EXPECT_EQ(Itens(f.RxMemoryData), mapeados) << c.data;
+  }
+}
+
+// The warning to fill the header follows the entry date and the category as they are typed:
+// it stays while either is missing or the category is no whole number other than 0.
+TEST_F(CaixaForms, AvisoDePreenchimentoSegueADataEACategoria) {
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  CarregaNfe4567(f);
+  const struct {
+    const char* data;
+    const char* categoria;
+    bool aviso;
+  } casos[] = {{"18/12/2026", "", true},     {"18/12/2026", "9501", false},
+               {"", "9501", true},           {"18/12/2026", "0", true},
+               {"18/12/2026", "95a1", true}, {"18/12/2026", "00", true}};
+  for (const auto& c : casos) {
+    f.edt_Data->setText(c.data);
+    f.edt_CategoriaEntrada->setText(c.categoria);
+    EXPECT_EQ(f.lbPreenchimento->isVisibleTo(&f), c.aviso) << c.data << "|" << c.categoria;
   }
 }
 

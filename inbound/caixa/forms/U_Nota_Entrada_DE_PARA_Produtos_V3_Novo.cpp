@@ -466,8 +466,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   B_Sair->OnClick = [this] { Close(); };
   connect(edt_CategoriaEntrada, &QLineEdit::editingFinished, this,
           [this] { RunAction([this] { edt_CategoriaEntradaExit(); }); });
-  connect(edt_Data, &QLineEdit::textChanged, this,
-          [this] { RunAction([this] { edt_DataChange(); }); });
+  connect(edt_Data, &QLineEdit::textChanged, this, [this] {
+    RunAction([this] { edt_DataChange(); });
+    connect(edt_CategoriaEntrada, &QLineEdit::textChanged, this,
+            [this] { MostraAvisoPreenchimento(); });
+  });
   const auto f3 = [](ui::Edit* e, ui::SpeedButton* b) {
     e->OnKeyDown = [b](int& key, int) {
       if (key != Qt::Key_F3 || !b->isEnabled()) return;
@@ -895,13 +898,23 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataChange() {
   imp_.DataEntrada = TryStrToDate(edt_Data->Text(), entrada) ? entrada : TDateTime();
   entrada::importacao::DecideImpostoEntradaAutomatico(conn_, imp_);
   btnVisualizaRegrasImpostos->setVisible(imp_.ImpostoEntradaAutomatico);
+  MostraAvisoPreenchimento();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraAvisoPreenchimento() {
+  TDateTime entrada;
+  const std::string texto = edt_CategoriaEntrada->Text();
+  const bool categoria = !texto.empty() &&
+                         texto.find_first_not_of("0123456789") == std::string::npos &&
+                         texto.find_first_not_of('0') != std::string::npos;
+  lbPreenchimento->setVisible(!TryStrToDate(edt_Data->Text(), entrada) || !categoria);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   const std::string texto = edt_CategoriaEntrada->Text();
   TDateTime entrada;
   const bool temData = TryStrToDate(edt_Data->Text(), entrada);
-  lbPreenchimento->setVisible(!temData || texto.empty());
+  MostraAvisoPreenchimento();
   if (texto.empty() || !temData) return;
   const double categoria = std::atof(texto.c_str());
   // No category yet: the save asks for one.
