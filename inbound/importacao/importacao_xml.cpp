@@ -727,10 +727,10 @@ void CompletaMaterial(db::Connection& conn, TItemImportacao& it) {
       "SELECT FATOR_CONVERSAO FROM KAPRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
       "UNIDADE_MEDIDA_CONVERSAO = :U",
       {Variant(it.ProdutoPara), Variant(unidade)});
-  it.FatorConversao = fator.IsNullOrEmpty() || fator.AsFloat() <= 0 ? 1 : fator.AsFloat();
   it.UnidadeMaterial = unidade.empty() ? it.UnidadeEstoque : unidade;
   it.QuantidadeCompra = it.ProdutoQtde;
-  it.QuantidadeConvertida = it.ProdutoQtde * it.FatorConversao;
+  // The stock quantity to three decimals, as a typed factor gives it.
+  primeira::AplicaFator(it, fator.IsNullOrEmpty() || fator.AsFloat() <= 0 ? 1 : fator.AsFloat());
   const Variant alm = conn.SelectValue(
       "SELECT MIN(CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = :M AND "
       "NVL(ATIVO, 1) = 1",
