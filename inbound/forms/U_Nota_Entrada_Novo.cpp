@@ -423,11 +423,12 @@ void TF_Nota_Entrada_Novo::ComboCampoCloseUp() {
 }
 
 void TF_Nota_Entrada_Novo::Word_SearchChange() {
-  // A search by access key ignores the situations and periods.
+  // A search by access key ignores the situations and the three pages' periods.
   const bool livre = !Pesquisa().PorChave();
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{CkbAbertas, CkbDivergentes, CkbFechadas, CkbAdvertencia,
-                                       CkbCanceladas, CkbDenegadas, edtDataInicial, edtDataFinal})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           CkbAbertas, CkbDivergentes, CkbFechadas, CkbAdvertencia, CkbCanceladas, CkbDenegadas,
+           edtDataInicial, edtDataFinal, PaginaXml->cxDataInicial, PaginaXml->cxDataFinal,
+           PaginaMultiCTe->cxDataInicialMultiCTE, PaginaMultiCTe->cxDataFinalMultiCTE})
     w->setEnabled(livre);
 }
 

@@ -108,5 +108,25 @@ TEST_F(NotaEntrada, PaginasDaCaixaPedemUmaEmpresa) {
   EXPECT_TRUE(lista_->Q_Nota_Entrada.Active());
 }
 
+// An access key typed as the search disables the periods of all three pages with the six
+// situation boxes; the analysis boxes keep their state.
+TEST_F(NotaEntrada, ChaveDesligaOsPeriodosDasTresPaginas) {
+  const auto ligados = [&] {
+    std::string r;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lista_->edtDataInicial, lista_->edtDataFinal, lista_->PaginaXml->cxDataInicial,
+             lista_->PaginaXml->cxDataFinal, lista_->PaginaMultiCTe->cxDataInicialMultiCTE,
+             lista_->PaginaMultiCTe->cxDataFinalMultiCTE, lista_->CkbDenegadas,
+             lista_->ChkAgAnalise})
+      r += w->isEnabled() ? "1" : "0";
+    return r;
+  };
+  lista_->ComboCampo->SetItemIndex(1);
+  lista_->Word_Search->SetText("35261223456789000104550010000045671000045678");
+  EXPECT_EQ(ligados(), "00000001");
+  lista_->Word_Search->SetText("");
+  EXPECT_EQ(ligados(), "11111111");
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
