@@ -849,6 +849,13 @@ void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
   }
 }
 
+void TrocaCategoria(db::Connection& conn, TImportacao& imp, double categoria) {
+  if (categoria != imp.Categoria) imp.permiteAlterarAliqPISCOFINS = false;
+  imp.Categoria = categoria;
+  CreditosCategoria(conn, imp);
+  SecoesCategoria(conn, imp);
+}
+
 bool ConfereNotaImportada(db::Connection& conn, double nota, const FabricaComponente& componentes) {
   ContextoFechamento ctx;
   ctx.Importacao = true;

@@ -249,6 +249,10 @@ void CreditosCategoria(db::Connection& conn, TImportacao& imp);
 // return only from the configured INICIO_NOVA_DEV_FINANCEIRA on).
 void SecoesCategoria(db::Connection& conn, TImportacao& imp);
 
+// A category confirmed again once the items are loaded: its credits and sections; another
+// category also closes the PIS/COFINS rate columns the mapping opened. The items stay.
+void TrocaCategoria(db::Connection& conn, TImportacao& imp, double categoria);
+
 // The sender's storage-remittance invoices (issued, of an order category that sends to
 // storage, to the customer of the supplier's entity) with an item of `material`: "Nota
 // Saída", "Data Saída", by exit date.

@@ -1,4 +1,5 @@
-// A mapped material completed on a fresh database: the stock quantity the conversion gives.
+// The mapped items after their loading, on a fresh database: the stock quantity a material's
+// conversion gives, and a category confirmed again.
 #include "tests/inbound/importacao_fixture.h"
 
 namespace kapro::entrada::importacao::teste {
@@ -23,6 +24,25 @@ TEST_F(Importacao, QuantidadeDeEstoqueDoMaterialEmTresDecimais) {
     EXPECT_DOUBLE_EQ(it.QuantidadeCompra, c.quantidade) << c.unidade;
     EXPECT_DOUBLE_EQ(it.QuantidadeConvertida, c.estoque) << c.unidade << " " << c.quantidade;
   }
+}
+
+// The PIS/COFINS rates a category's mapping proposed stay open while the same category is
+// confirmed again, and close when another one is; the items are not mapped again.
+TEST_F(Importacao, OutraCategoriaFechaAsAliquotasPisCofinsPropostas) {
+  conn_->ExecSQL("INSERT INTO KAPRO_MAT.DEPARA_ST_PIS_COFINS VALUES (902, 1, '07', '70')");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
+      "ALIQ_COFINS_NAO_CUMULATIVO = 7.6 WHERE CODIGO_SITUACAO_PIS_COFINS = '70'");
+  TImportacao imp = NFeCarregada();
+  MapeiaItens(*conn_, imp);
+  ASSERT_TRUE(imp.permiteAlterarAliqPISCOFINS);
+  const size_t itens = imp.Itens.size();
+  TrocaCategoria(*conn_, imp, 1);
+  EXPECT_TRUE(imp.permiteAlterarAliqPISCOFINS);
+  TrocaCategoria(*conn_, imp, 2);
+  EXPECT_FALSE(imp.permiteAlterarAliqPISCOFINS);
+  EXPECT_EQ(imp.Categoria, 2);
+  EXPECT_EQ(imp.Itens.size(), itens);
 }
 
 }  // namespace

@@ -926,14 +926,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
                                             "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria));
   if (descricao.IsNullOrEmpty()) throw Exception("Categoria de entrada não cadastrada");
   lblCategoria->setText(QString::fromStdString(descricao.AsString()));
-  const bool carregados = imp_.Categoria != 0;  // the items are loaded once per document
-  imp_.Categoria = categoria;
   imp_.DataEntrada = entrada;
-  if (carregados) {
-    entrada::importacao::CreditosCategoria(conn_, imp_);
-    entrada::importacao::SecoesCategoria(conn_, imp_);
-  } else if (!Mapeia()) {
-    return;
+  // The items are loaded once per document.
+  if (imp_.Categoria != 0) {
+    entrada::importacao::TrocaCategoria(conn_, imp_, categoria);
+  } else {
+    imp_.Categoria = categoria;
+    if (!Mapeia()) return;
   }
   btnVisualizaRegrasImpostos->setVisible(imp_.ImpostoEntradaAutomatico);
   // A CT-e's titles again, by the carrier's parcel plan of a freight category.
