@@ -138,27 +138,34 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());
   DBGrid1->SetReadOnly(true);
   DBGrid1->SetDataSource(&DS_Nota_Entrada);
-  std::vector<ui::GridColumn> colunas = {Col("CODIGO_EMPRESA", "Emp.", 40, "0"),
-                                         Col("CODIGO_MODELO_DOC", "Mod.", 40),
-                                         Col("ESPECIE", "Esp.", 45),
-                                         Col("SERIE", "Série", 45),
-                                         Col("NOTA_ENTRADA", "Documento", 90),
-                                         Col("DESC_SITUACAO", "Situação", 110),
-                                         Col("DESC_FORMA_EMISSAO", "Modo", 70),
-                                         Col("SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", 65, "0"),
-                                         Col("CODIGO_CLIENTE_FORNECEDOR", "Remetente", 70, "0"),
-                                         Col("NOME_CLIENTE_FORNECEDOR", "Razão Social", 210),
-                                         Col("DATA_EMISSAO", "Emissão", 85),
-                                         Col("DATA_ENTRADA", "Entrada", 85),
-                                         Col("VALOR_TOTAL", "Valor Total", 110, "###,###,##0.00"),
-                                         Col("CHAVE_ACESSO_NFE", "Chave de Acesso", 330),
-                                         Col("CRIACAO", "Criação", 150),
-                                         Col("IMPORTADA_D", "Importada", 70),
-                                         Col("ULTIMO_EVENTO", "MDe", 170),
-                                         Col("MULTICTE", "Multi Cte", 65),
-                                         Col("SITUACAO", "", 0),
-                                         Col("SEQUENCIAL_NOTA_ENTRADA", "", 0, "0"),
-                                         Col("MDE", "", 0)};
+  // Field, caption, width and format of each column; the last three are hidden.
+  const struct {
+    const char *campo, *legenda;
+    int largura;
+    const char* formato;
+  } grade[] = {{"CODIGO_EMPRESA", "Emp.", 40, "0"},
+               {"CODIGO_MODELO_DOC", "Mod.", 40, ""},
+               {"ESPECIE", "Esp.", 45, ""},
+               {"SERIE", "Série", 45, ""},
+               {"NOTA_ENTRADA", "Documento", 90, ""},
+               {"DESC_SITUACAO", "Situação", 110, ""},
+               {"DESC_FORMA_EMISSAO", "Modo", 70, ""},
+               {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", 65, "0"},
+               {"CODIGO_CLIENTE_FORNECEDOR", "Remetente", 70, "0"},
+               {"NOME_CLIENTE_FORNECEDOR", "Razão Social", 210, ""},
+               {"DATA_EMISSAO", "Emissão", 85, ""},
+               {"DATA_ENTRADA", "Entrada", 85, ""},
+               {"VALOR_TOTAL", "Valor Total", 110, "###,###,##0.00"},
+               {"CHAVE_ACESSO_NFE", "Chave de Acesso", 330, ""},
+               {"CRIACAO", "Criação", 150, ""},
+               {"IMPORTADA_D", "Importada", 70, ""},
+               {"ULTIMO_EVENTO", "MDe", 170, ""},
+               {"MULTICTE", "Multi Cte", 65, ""},
+               {"SITUACAO", "", 0, ""},
+               {"SEQUENCIAL_NOTA_ENTRADA", "", 0, "0"},
+               {"MDE", "", 0, ""}};
+  std::vector<ui::GridColumn> colunas;
+  for (const auto& c : grade) colunas.push_back(Col(c.campo, c.legenda, c.largura, c.formato));
   for (size_t i = colunas.size() - 3; i < colunas.size(); ++i) colunas[i].Visible = false;
   DBGrid1->SetColumns(colunas);
   // The "MDe" cell of an imported or confirmed invoice opens its key's history, which
