@@ -221,7 +221,8 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
   const Variant categoria = ValorChave(Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_ENTRADA")));
   auto cat = conn.Prepare(
       "SELECT NVL(DEVOLUCAO, 0), NVL(ATIVA, 0), NVL(NOTA_COMPLEMENTO, 0), "
-      "NVL(IMPRIME_NOTA_DEVOLUCAO, 0), DESCRICAO, NVL(UTILIZA_PERMISSAO_USUARIO, 0) "
+      "NVL(IMPRIME_NOTA_DEVOLUCAO, 0), DESCRICAO, NVL(UTILIZA_PERMISSAO_USUARIO, 0), "
+      "ATUALIZA_ESTOQUE_ENTRADA, NVL(SOLICITA_NUMERO_RECEPCAO, 0) "
       "FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA");
   cat->SetParam("CATEGORIA", categoria);
   cat->Execute();
@@ -232,6 +233,9 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
   const int imprimeDevolucao = temCategoria ? static_cast<int>(cat->AsInteger(3)) : 0;
   const std::string nomeCategoria = temCategoria ? cat->AsString(4) : std::string();
   const int permissaoUsuario = temCategoria ? static_cast<int>(cat->AsInteger(5)) : 0;
+  const std::string atualizaEstoque =
+      temCategoria && !cat->IsNull(6) ? cat->AsString(6) : std::string();
+  const bool pedeRecepcao = temCategoria && cat->AsInteger(7) == 1;
   cat->Close();
   if (temCategoria) {
     if (devolucao != 1) {
@@ -324,6 +328,41 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
   // 17. Origin of a return.
   if (inserindo && devolucao == 1)
     nota.FieldByName("ORIGEM").SetAsString(imprimeDevolucao == 1 ? "D" : "M");
+  // 18. In the entry flow, the physical reception announced for the invoice (for a complement,
+  // for the first invoice of its chain) by the supplier's entity.
+  const bool semRecepcao = Vazio(nota, "ID_RECEPCAO_PRODUTO");
+  if (lista.vFluxoEntrada == "EN" && devolucao != 1) {
+    TRetornoNFOrigem nf;
+    nf.codigo_empresa = Numero(nota, "CODIGO_EMPRESA");
+    nf.sequencial_nota_entrada = sequencial;
+    nf.cod_cli_for = Numero(nota, "CODIGO_FORNECEDOR");
+    nf.devolucao = devolucao;
+    nf.Nota_Entrada = static_cast<double>(Inteiro(Texto(nota, "NOTA_ENTRADA")).value_or(0));
+    nf.Serie = Texto(nota, "SERIE");
+    nf.Nota_Complemento = static_cast<double>(Inteiro(Texto(nota, "NOTA_COMPLEMENTO")).value_or(0));
+    nf.Serie_Complemento = Texto(nota, "SERIE_COMPLEMENTO");
+    if (complemento == 1) nf = BuscaNFOrigem(conn, nf);
+    const bool recebida =
+        !conn.SelectValue(
+                 "SELECT 1 FROM KAPRO_VEN.RECEPCAO_PRODUTO R JOIN KAPRO_MAT.FORNECEDOR F ON "
+                 "F.ID_ENTIDADE = R.ID_ENTIDADE WHERE R.NUMERO_NOTA_ENTRADA = :NUMERO AND "
+                 "R.SERIE = :SERIE AND F.CODIGO_FORNECEDOR = :FORNECEDOR",
+                 {Variant(nf.Nota_Entrada), Variant(nf.Serie), ValorChave(Variant(nf.cod_cli_for))})
+             .IsNullOrEmpty();
+    if (atualizaEstoque == "S") {
+      if (recebida && pedeRecepcao && semRecepcao)
+        Recusa("Não existe recepção para esta nota. É necessário recepcionar a mercadoria.");
+    } else if (recebida) {
+      Recusa(
+          "A categoria usada é do tipo \"não atualiza estoque entrada\", porém existe recepção "
+          "para esta nota.\rNão é possível gravar a nota.");
+    }
+  }
+  // 19. A category that asks for the reception.
+  if (pedeRecepcao && semRecepcao)
+    Recusa(
+        "A categoria usada esta marcada que Solicita Recepção , porém não existe recepção para "
+        "esta nota.\rInforme uma Recepção!");
   // 21. A return complement needs its origin invoice when it is closed.
   const std::string situacao = Texto(nota, "SITUACAO");
   const std::string situacaoAnterior =
@@ -395,6 +434,35 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
       Recusa(
           "Atenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o campo "
           "Município Destino. Por favor, verifique!");
+  }
+  // 31. Closing an invoice whose stored category asks for the equipment: every distribution
+  // line names its asset, and a fuel's line its quantity and odometer.
+  if (fechandoAgora &&
+      conn.SelectValue("SELECT NVL(C.INFORMAR_EQUIPAMENTO_ITEM, 0) FROM KAPRO_MAT.NOTA_ENTRADA N "
+                       "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON "
+                       "C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE "
+                       "N.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                       {ValorChave(Variant(sequencial))})
+              .AsString() == "1") {
+    if (!conn.SelectValue("SELECT 1 FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE "
+                          "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(ID_BEM, 0) = 0",
+                          {ValorChave(Variant(sequencial))})
+             .IsNullOrEmpty())
+      Recusa(
+          "Atenção! Na Distribuição Financeira, o Patrimônio não foi informado!\r\nPor favor, "
+          "verifique!");
+    if (!conn.SelectValue(
+                 "SELECT 1 FROM KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O JOIN KAPRO_MAT.MATERIAL M "
+                 "ON M.CODIGO_MATERIAL = O.CODIGO_MATERIAL JOIN KAPRO_FRO.PARAMETRO_EMPRESA P ON "
+                 "P.CODIGO_GRUPO_COMBUSTIVEL = M.CODIGO_GRUPO AND P.CODIGO_FAMILIA_COMBUSTIVEL = "
+                 "M.CODIGO_FAMILIA WHERE O.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND P.CODIGO_EMPRESA = "
+                 ":EMPRESA AND (NVL(O.QUANTIDADE_COMBUSTIVEL, 0) = 0 OR NVL(O.KM_ATUAL, 0) = 0)",
+                 {ValorChave(Variant(sequencial)),
+                  ValorChave(Variant(Numero(nota, "CODIGO_EMPRESA")))})
+             .IsNullOrEmpty())
+      Recusa(
+          "Atenção! Na Distribuição Financeira, Favor informar em Frotas - Quantidade e KM Atual "
+          "!\r\nPor favor, verifique!");
   }
 }
 

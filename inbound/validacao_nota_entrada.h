@@ -46,6 +46,8 @@ struct ParametrosListaNota {
   std::string CnpjEmpresaLista;
   // An XML import stored the invoice and no change command ran since.
   bool NotaImportada = false;
+  // FLUXO_ENTRADA of the list ("EN": the goods are received before their invoice).
+  std::string vFluxoEntrada;
 };
 
 // The link between an invoice and the invoice it complements.

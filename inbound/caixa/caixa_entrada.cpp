@@ -424,6 +424,18 @@ TDocumentoImportacao PreparaImportacao(db::Connection& conn, double empresa,
   try {
     d = importacao::LeDocumentoXml(xml.AsString());
   } catch (const Exception& e) {
+    // A transport-value guide leaves the pending documents for good.
+    if (doc.Especie == "CTE" && importacao::EhGTVe(xml.AsString())) {
+      log.push_back({"Erro ao importar XML - Tipo GTVe!", kVermelho});
+      conn.ExecSQL(
+          "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'GTVe', "
+          "ARQUIVO_XML_INVALIDO = 'S', IGNORAR_IMPORTACAO = 1 WHERE ID_MDECONSULTARETORNO = :I",
+          {Variant(doc.Id)});
+      log.push_back(
+          {"Chave de Acesso Removida da Listagem, Clique no botão Localizar para atualizar!",
+           kPreto});
+      return erro("Erro ao importar XML: Operation aborted - Chave de Acesso: " + doc.Chave);
+    }
     return erro("Erro ao importar XML: " + std::string(e.what()) +
                 " - Chave de Acesso: " + doc.Chave);
   }

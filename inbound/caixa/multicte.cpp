@@ -138,9 +138,8 @@ double ImportaMultiCTe(db::Connection& conn, double empresa, const TLinhaMultiCT
     try {
       imp.Documento = importacao::LeDocumentoXml(linha.Xml);
       if (!imp.Documento.CTe)
-        throw Exception(linha.Xml.find("GTVeProc") != std::string::npos
-                            ? "Erro ao importar XML - Tipo GTVe!"
-                            : "o documento não é um CT-e");
+        throw Exception(importacao::EhGTVe(linha.Xml) ? "Erro ao importar XML - Tipo GTVe!"
+                                                      : "o documento não é um CT-e");
       if (imp.Documento.Versao != "3.00" && imp.Documento.Versao != "4.00")
         throw Exception(
             "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!");

@@ -3,6 +3,7 @@
 #include "framework/db/gravacao_cache.h"
 #include "inbound/caixa/forms/U_HistoricoManifesto.h"
 
+#include <QColor>
 #include <QMetaObject>
 #include <cmath>
 
@@ -27,6 +28,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/menu.h"
 
 namespace kapro {
 namespace {
@@ -36,6 +38,15 @@ ui::GridColumn Col(const char* campo, const char* legenda, int largura, const ch
   c.Width = largura;
   c.DisplayFormat = formato;
   return c;
+}
+
+// The font colour of an invoice situation: its check box's and its rows'.
+QColor CorSituacao(const std::string& situacao) {
+  if (situacao == "D") return QColor(0xFF, 0, 0);
+  if (situacao == "V") return QColor(0xC0, 0x80, 0);
+  if (situacao == "C" || situacao == "R") return QColor(0x80, 0x80, 0x80);
+  if (situacao == "F") return QColor(0, 0, 0xFF);
+  return QColor(0, 0, 0);
 }
 
 TDateTime LeData(const ui::Edit& e, TDateTime padrao) {
@@ -104,10 +115,11 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   CkbFechadas = caixa("CkbFechadas", "* Fechadas", false);
   ChkAgAnalise = caixa("ChkAgAnalise", "* Ag. Análise", true);
   ChkAnalisado = caixa("ChkAnalisado", "* Analisado", true);
-  CkbAdvertencia->setStyleSheet("color: #C08000");
-  CkbDivergentes->setStyleSheet("color: #FF0000");
-  CkbCanceladas->setStyleSheet("color: #808080");
-  CkbFechadas->setStyleSheet("color: #0000FF");
+  for (auto [caixa, situacao] :
+       {std::pair{CkbAbertas, "A"}, std::pair{CkbAdvertencia, "V"}, std::pair{CkbDivergentes, "D"},
+        std::pair{CkbCanceladas, "C"}, std::pair{CkbDenegadas, "R"}, std::pair{CkbFechadas, "F"},
+        std::pair{ChkAgAnalise, "O"}, std::pair{ChkAnalisado, "L"}})
+    caixa->setStyleSheet("color: " + CorSituacao(situacao).name());
   B_Pesquisa = new ui::SpeedButton("B_Pesquisa", "Pesquisar", filtro);
   btn_ExportaExcelNotaEntrada =
       new ui::SpeedButton("btn_ExportaExcelNotaEntrada", "Exportar para Excel", filtro);
@@ -126,41 +138,62 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());
   DBGrid1->SetReadOnly(true);
   DBGrid1->SetDataSource(&DS_Nota_Entrada);
-  DBGrid1->SetColumns(
-      {Col("CODIGO_EMPRESA", "Empresa", 66, "0"), Col("SEQUENCIAL_NOTA_ENTRADA", "Senha", 70, "0"),
-       Col("NOTA_ENTRADA", "Documento", 90), Col("SERIE", "Série", 45),
-       Col("ESPECIE", "Espécie", 55), Col("DATA_EMISSAO", "Emissão", 85),
-       Col("DATA_ENTRADA", "Entrada", 85), Col("CODIGO_CLIENTE_FORNECEDOR", "Código", 65, "0"),
-       Col("NOME_CLIENTE_FORNECEDOR", "Fornecedor / Cliente", 210),
-       Col("NOME_CATEGORIA", "Categoria", 170),
-       Col("VALOR_TOTAL", "Valor Total", 110, "###,###,##0.00"),
-       Col("DESCRICAO_SITUACAO", "Situação", 110), Col("CHAVE_ACESSO_NFE", "Chave de Acesso", 330),
-       Col("IMPORTADA_D", "Importada", 70), Col("ULTIMO_EVENTO", "MDe", 170)});
-  // The "MDe" cell of a manifested key opens its history, which "&Sincronizar" reads again.
+  // Field, caption, width and format of each column; the last three are hidden.
+  const struct {
+    const char *campo, *legenda;
+    int largura;
+    const char* formato;
+  } grade[] = {{"CODIGO_EMPRESA", "Emp.", 40, "0"},
+               {"CODIGO_MODELO_DOC", "Mod.", 40, ""},
+               {"ESPECIE", "Esp.", 45, ""},
+               {"SERIE", "Série", 45, ""},
+               {"NOTA_ENTRADA", "Documento", 90, ""},
+               {"DESC_SITUACAO", "Situação", 110, ""},
+               {"DESC_FORMA_EMISSAO", "Modo", 70, ""},
+               {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", 65, "0"},
+               {"CODIGO_CLIENTE_FORNECEDOR", "Remetente", 70, "0"},
+               {"NOME_CLIENTE_FORNECEDOR", "Razão Social", 210, ""},
+               {"DATA_EMISSAO", "Emissão", 85, ""},
+               {"DATA_ENTRADA", "Entrada", 85, ""},
+               {"VALOR_TOTAL", "Valor Total", 110, "###,###,##0.00"},
+               {"CHAVE_ACESSO_NFE", "Chave de Acesso", 330, ""},
+               {"CRIACAO", "Criação", 150, ""},
+               {"IMPORTADA_D", "Importada", 70, ""},
+               {"ULTIMO_EVENTO", "MDe", 170, ""},
+               {"MULTICTE", "Multi Cte", 65, ""},
+               {"SITUACAO", "", 0, ""},
+               {"SEQUENCIAL_NOTA_ENTRADA", "", 0, "0"},
+               {"MDE", "", 0, ""}};
+  std::vector<ui::GridColumn> colunas;
+  for (const auto& c : grade) colunas.push_back(Col(c.campo, c.legenda, c.largura, c.formato));
+  for (size_t i = colunas.size() - 3; i < colunas.size(); ++i) colunas[i].Visible = false;
+  DBGrid1->SetColumns(colunas);
+  // The "MDe" cell of an imported or confirmed invoice opens its key's history, which
+  // "&Sincronizar" reads again.
   QObject::connect(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& indice) {
     ui::DataSetModel* m = DBGrid1->Model();
     if (indice.column() != m->ColumnIndex("colULTIMO_EVENTO")) return;
-    if (m->Value(indice.row(), indice.column()).IsNullOrEmpty()) return;
-    const std::string chave =
-        m->Value(indice.row(), m->ColumnIndex("colCHAVE_ACESSO_NFE")).AsString();
-    RunAction([this, chave] {
+    const auto valor = [&](const char* coluna) {
+      return m->Value(indice.row(), m->ColumnIndex(coluna)).AsString();
+    };
+    if (valor("colIMPORTADA_D") != "Sim" && valor("colMDE") != "Sim/Confirmado") return;
+    const std::string chave = valor("colCHAVE_ACESSO_NFE"), especie = valor("colESPECIE");
+    RunAction([this, chave, especie] {
       TF_HistoricoManifesto f(conn_, this);
       f.chave = chave;
+      f.sEspecie = especie;
+      f.empresa = FormatFloat("0", EmpresaSelecionada());
       f.Q_Historico.ParamByName("chave").SetAsString(chave);
       f.Q_Historico.Open();
       f.ShowModal();
     });
   });
-  // The situation colours of the check boxes.
+  // The rows in the colour of their situation's check box.
   DBGrid1->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
     ui::DataSetModel* m = DBGrid1->Model();
     const int linha = m->RowOfPosition(posicao);
     if (linha < 0) return;
-    const std::string s = m->Value(linha, m->ColumnIndex("colDESCRICAO_SITUACAO")).AsString();
-    if (s == "DIVERGÊNCIAS") texto = QColor(0xFF, 0, 0);
-    if (s == "ADVERTÊNCIAS") texto = QColor(0xC0, 0x80, 0);
-    if (s == "CANCELADA" || s == "DENEGADA") texto = QColor(0x80, 0x80, 0x80);
-    if (s == "FECHADA") texto = QColor(0, 0, 0xFF);
+    texto = CorSituacao(m->Value(linha, m->ColumnIndex("colSITUACAO")).AsString());
   };
   // The inbox's pages: the invoices, and the documents received for the company.
   pgPrincipal = new ui::PageControl("pgPrincipal", Client());
@@ -176,12 +209,14 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   PaginaMultiCTe =
       new TF_Caixa_Entrada_MultiCTe(conn, tsMulti, [this] { return EmpresaSelecionada(); });
   ui::Lay(tsMulti, ui::Column({ui::Grow(PaginaMultiCTe)}));
-  connect(pgPrincipal, &QTabWidget::currentChanged, this, [this, tsNotasEntrada, tsXml, tsMulti] {
-    BtneDoc->setEnabled(pgPrincipal->currentWidget() == tsNotasEntrada);
-    if (pgPrincipal->currentWidget() == tsXml && !PaginaXml->RxImportaXML.Active())
-      RunAction([this] { PaginaXml->btnLocalizarClick(); });
-    if (pgPrincipal->currentWidget() == tsMulti)
-      RunAction([this] { PaginaMultiCTe->btnLocalizarClick(); });
+  // Every page searches when it comes to the front, the XML page only while it holds no row;
+  // the invoice commands only on the invoice page.
+  connect(pgPrincipal, &QTabWidget::currentChanged, this, [this, tsNotasEntrada, tsXml] {
+    if (pgPrincipal->currentWidget() != tsXml || !PaginaXml->RxImportaXML.Active() ||
+        PaginaXml->RxImportaXML.IsEmpty())
+      RunAction([this] { btnLocalizaClick(); });
+    if (pgPrincipal->currentWidget() == tsNotasEntrada) return;
+    for (ui::SpeedButton* b : {B_Novo, B_Altera, B_Exclui, BtneDoc}) b->setEnabled(false);
   });
   ui::Lay(Client(), ui::Column({barra, ui::Grow(pgPrincipal)}));
   PaginaXml->Pesquisa = [this] { return Pesquisa(); };
@@ -192,9 +227,17 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   };
   btnLocaliza->OnClick = [this] { RunAction([this] { btnLocalizaClick(); }); };
   BtneDoc->OnClick = [this] { RunAction([this] { BtneDocClick(); }); };
+  // The form's menu: the e-document manager, and "Importa XML" searches the page in front.
+  Popup = new ui::PopupMenu("PopupMenu1", this);
+  Popup->Add("eDoc1", "eDoc", QKeySequence(), [this] {
+    if (BtneDoc->isEnabled()) BtneDoc->Click();
+  });
+  Popup->Add("ImportaXML1", "Importa XML", QKeySequence(), [this] { btnLocaliza->Click(); });
   btn_ExportaExcelNotaEntrada->OnClick = [this] {
     RunAction([this] { btn_ExportaExcelNotaEntradaClick(); });
   };
+  QObject::connect(Combo_Empresa, &QComboBox::activated, this,
+                   [this] { RunAction([this] { btnLocalizaClick(); }); });
   QObject::connect(ComboCampo, &QComboBox::activated, this, [this] { ComboCampoCloseUp(); });
   QObject::connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
   QObject::connect(Word_Search, &QLineEdit::editingFinished, this,
@@ -243,9 +286,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
   empresas->Close();
   Combo_Empresa->SetItems(nomes);
   const Variant atual = EmpresaAtual(conn_);
-  for (size_t i = 0; i < empresas_.size(); ++i)
-    if (empresas_[i] == (atual.IsNullOrEmpty() ? 0 : atual.AsFloat()))
-      Combo_Empresa->SetItemIndex(static_cast<int>(i));
+  SelecionaEmpresaAtual();
   const TDateTime hoje(std::floor(DataServidor(conn_).Value));
   edtDataInicial->SetText(FormatDateTime("dd/mm/yyyy", TDateTime(hoje.Value - 60)));
   edtDataFinal->SetText(FormatDateTime("dd/mm/yyyy", hoje));
@@ -274,6 +315,21 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
 
 TF_Nota_Entrada_Novo::~TF_Nota_Entrada_Novo() {
   DestroyControls();
+}
+
+void TF_Nota_Entrada_Novo::SelecionaEmpresaAtual() {
+  const Variant atual = EmpresaAtual(conn_);
+  for (size_t i = 0; i < empresas_.size(); ++i)
+    if (empresas_[i] == (atual.IsNullOrEmpty() ? 0 : atual.AsFloat()))
+      Combo_Empresa->SetItemIndex(static_cast<int>(i));
+}
+
+bool TF_Nota_Entrada_Novo::EmpresaEscolhida() {
+  if (EmpresaSelecionada() != 0) return true;
+  ui::MessageBox("Empresa não foi selecionada.", "Informação", ui::MsgIcon::Information);
+  SelecionaEmpresaAtual();
+  Combo_Empresa->setFocus();
+  return false;
 }
 
 double TF_Nota_Entrada_Novo::EmpresaSelecionada() const {
@@ -335,6 +391,7 @@ void TF_Nota_Entrada_Novo::B_PesquisaClick() {
   B_Altera->setEnabled(linha);
   B_Altera->setText(r.NO_Update ? "&Visualiza" : "&Altera");
   B_Exclui->setEnabled(linha && !r.NO_Delete);
+  BtneDoc->setEnabled(true);
 }
 
 entrada::PesquisaCaixa TF_Nota_Entrada_Novo::Pesquisa() const {
@@ -352,6 +409,8 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick() {
     Word_Search->setFocus();
     return;
   }
+  // The received documents and the Multi CTe bills are searched for one company.
+  if (pgPrincipal->currentIndex() != 0 && !EmpresaEscolhida()) return;
   if (pgPrincipal->currentIndex() == 1)
     PaginaXml->btnLocalizarClick();
   else if (pgPrincipal->currentIndex() == 2)
@@ -371,11 +430,12 @@ void TF_Nota_Entrada_Novo::ComboCampoCloseUp() {
 }
 
 void TF_Nota_Entrada_Novo::Word_SearchChange() {
-  // A search by access key ignores the situations and periods.
+  // A search by access key ignores the situations and the three pages' periods.
   const bool livre = !Pesquisa().PorChave();
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{CkbAbertas, CkbDivergentes, CkbFechadas, CkbAdvertencia,
-                                       CkbCanceladas, CkbDenegadas, edtDataInicial, edtDataFinal})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           CkbAbertas, CkbDivergentes, CkbFechadas, CkbAdvertencia, CkbCanceladas, CkbDenegadas,
+           edtDataInicial, edtDataFinal, PaginaXml->cxDataInicial, PaginaXml->cxDataFinal,
+           PaginaMultiCTe->cxDataInicialMultiCTE, PaginaMultiCTe->cxDataFinalMultiCTE})
     w->setEnabled(livre);
 }
 
@@ -467,11 +527,7 @@ void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick() {
 }
 
 void TF_Nota_Entrada_Novo::B_NovoClick() {
-  if (EmpresaSelecionada() == 0) {
-    ui::MessageBox("Empresa não foi selecionada.", "Informação", ui::MsgIcon::Information);
-    Combo_Empresa->setFocus();
-    Abort();
-  }
+  if (!EmpresaEscolhida()) Abort();
   F_Nota_Entrada_Detalhe_Novo->DBEdit5->setEnabled(true);
   F_Nota_Entrada_Detalhe_Novo->NovoRegistro(Q_Nota_Entrada);
 }
@@ -558,6 +614,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost() {
   lista.utiliza_nfe = utiliza_nfe;
   lista.tipo_ambiente = tipo_ambiente;
   lista.NotaImportada = NotaImportada;
+  lista.vFluxoEntrada = vFluxoEntrada;
   const Variant cgc = BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "",
                                       Variant(EmpresaSelecionada()));
   lista.CnpjEmpresaLista = cgc.IsNullOrEmpty() ? "" : cgc.AsString();

@@ -102,6 +102,10 @@ class TF_Nota_Entrada_Novo : public TF_Global_Form {
   void Q_Nota_EntradaBeforeDelete();
 
  private:
+  // The company box back on the session's company (when it is listed).
+  void SelecionaEmpresaAtual();
+  // "<Todas>" is no company: says so and goes back to the session's company.
+  bool EmpresaEscolhida();
   db::Connection& conn_;
   std::vector<double> empresas_;
 };

@@ -252,6 +252,13 @@ std::optional<TDateTime> LeDataXml(const std::string& t) {
   return dia + hora.Value;
 }
 
+bool EhGTVe(const std::string& xml) {
+  pugi::xml_document doc;
+  const std::string texto = XmlEmUtf8(xml);
+  return doc.load_buffer(texto.data(), texto.size(), pugi::parse_default, pugi::encoding_utf8) &&
+         std::string(doc.document_element().name()) == "GTVeProc";
+}
+
 TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes) {
   pugi::xml_document doc;
   const std::string texto = XmlEmUtf8(xml);

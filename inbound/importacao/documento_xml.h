@@ -82,6 +82,9 @@ struct TDocumentoXml {
 // ICMS40 group's value from vICMS instead of vICMSDeson.
 TDocumentoXml LeDocumentoXml(const std::string& xml, bool primeirosLeiautes = false);
 
+// A transport-value guide (root GTVeProc): it comes among the received CT-e but is none.
+bool EhGTVe(const std::string& xml);
+
 // The document's own key: the digits of its infNFe/@Id or infCte/@Id.
 std::string ChaveDoDocumento(const TDocumentoXml& d);
 

@@ -727,10 +727,10 @@ void CompletaMaterial(db::Connection& conn, TItemImportacao& it) {
       "SELECT FATOR_CONVERSAO FROM KAPRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
       "UNIDADE_MEDIDA_CONVERSAO = :U",
       {Variant(it.ProdutoPara), Variant(unidade)});
-  it.FatorConversao = fator.IsNullOrEmpty() || fator.AsFloat() <= 0 ? 1 : fator.AsFloat();
   it.UnidadeMaterial = unidade.empty() ? it.UnidadeEstoque : unidade;
   it.QuantidadeCompra = it.ProdutoQtde;
-  it.QuantidadeConvertida = it.ProdutoQtde * it.FatorConversao;
+  // The stock quantity to three decimals, as a typed factor gives it.
+  primeira::AplicaFator(it, fator.IsNullOrEmpty() || fator.AsFloat() <= 0 ? 1 : fator.AsFloat());
   const Variant alm = conn.SelectValue(
       "SELECT MIN(CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = :M AND "
       "NVL(ATIVO, 1) = 1",
@@ -742,11 +742,15 @@ std::string DescricaoEnquadramento(int enquadramento) {
   return enquadramento == 1 ? "Consumidor" : enquadramento == 2 ? "Simples Nacional" : "Nulo";
 }
 
-void MapeiaItens(db::Connection& conn, TImportacao& imp) {
-  if (imp.Categoria <= 0) return;
+void DecideImpostoEntradaAutomatico(db::Connection& conn, TImportacao& imp) {
   const Variant inicio = inicioImpostoEntradaAutomatico(conn);
   imp.ImpostoEntradaAutomatico =
-      !inicio.IsNullOrEmpty() && imp.DataEntrada >= DateOf(inicio.AsDateTime());
+      !inicio.IsNullOrEmpty() && DateOf(imp.DataEntrada) >= DateOf(inicio.AsDateTime());
+}
+
+void MapeiaItens(db::Connection& conn, TImportacao& imp) {
+  if (imp.Categoria <= 0) return;
+  DecideImpostoEntradaAutomatico(conn, imp);
   imp.Itens.clear();
   imp.permiteAlterarAliqPISCOFINS = false;
   imp.OrdensDoDocumento.clear();
@@ -843,6 +847,13 @@ void SecoesCategoria(db::Connection& conn, TImportacao& imp) {
     imp.solicita_boletim_ocorrencia = 0;
     imp.ordem_compra_animais = 1;
   }
+}
+
+void TrocaCategoria(db::Connection& conn, TImportacao& imp, double categoria) {
+  if (categoria != imp.Categoria) imp.permiteAlterarAliqPISCOFINS = false;
+  imp.Categoria = categoria;
+  CreditosCategoria(conn, imp);
+  SecoesCategoria(conn, imp);
 }
 
 bool ConfereNotaImportada(db::Connection& conn, double nota, const FabricaComponente& componentes) {

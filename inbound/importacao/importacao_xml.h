@@ -236,6 +236,10 @@ std::string DescricaoEnquadramento(int enquadramento);
 // mapping with the earlier items kept.
 void MapeiaItens(db::Connection& conn, TImportacao& imp);
 
+// The entry-tax mode of the import's entry date: automatic from the configured start day on.
+// Decided again whenever the date changes; the items already mapped stay as they are.
+void DecideImpostoEntradaAutomatico(db::Connection& conn, TImportacao& imp);
+
 // creditosCategoria: the credit switches of the import's category, 0 without one.
 void CreditosCategoria(db::Connection& conn, TImportacao& imp);
 
@@ -244,6 +248,10 @@ void CreditosCategoria(db::Connection& conn, TImportacao& imp);
 // purchase orders; animal orders override the report and the orders; the financial rule of a
 // return only from the configured INICIO_NOVA_DEV_FINANCEIRA on).
 void SecoesCategoria(db::Connection& conn, TImportacao& imp);
+
+// A category confirmed again once the items are loaded: its credits and sections; another
+// category also closes the PIS/COFINS rate columns the mapping opened. The items stay.
+void TrocaCategoria(db::Connection& conn, TImportacao& imp, double categoria);
 
 // The sender's storage-remittance invoices (issued, of an order category that sends to
 // storage, to the customer of the supplier's entity) with an item of `material`: "Nota

@@ -239,6 +239,30 @@ TEST_F(CaixaEntrada, PreparaImportacaoChecaVersaoNotaEFornecedor) {
       }));
 }
 
+// A transport-value guide received as a CT-e: it is said so, marked invalid and ignored, and
+// leaves the pending documents.
+TEST_F(CaixaEntrada, GTVeRecebidoComoCTeSaiDaListagem) {
+  const std::string chave = kChaveCTe;
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (1, :K, :X)",
+      {Variant(chave),
+       Variant(std::string("<?xml version=\"1.0\"?><GTVeProc versao=\"4.00\"><GTVe/>"
+                           "</GTVeProc>"))});
+  TResultado log;
+  EXPECT_TRUE(PreparaImportacao(*conn_, 1, LeDocumento(*conn_, 2), log).Xml.empty());
+  EXPECT_EQ(log,
+            (TResultado{
+                {"Erro ao importar XML - Tipo GTVe!", kVermelho},
+                {"Chave de Acesso Removida da Listagem, Clique no botão Localizar para atualizar!",
+                 kPreto},
+                {"Erro ao importar XML: Operation aborted - Chave de Acesso: " + chave, kVermelho},
+            }));
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE || '|' || ARQUIVO_XML_INVALIDO || '|' || "
+                  "IGNORAR_IMPORTACAO FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE "
+                  "ID_MDECONSULTARETORNO = 2"),
+            "GTVe|S|1");
+}
+
 // A document stored as cancelled, or whose last manifestation is an unknown operation, an
 // operation not made or a disagreement, gives no inbound invoice; another event does not stop it.
 TEST_F(CaixaEntrada, PreparaImportacaoRecusaCanceladaEManifestoContrario) {

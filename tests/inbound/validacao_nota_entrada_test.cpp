@@ -284,5 +284,132 @@ TEST_F(ValidacaoNotaEntrada, Recusas) {
   }
 }
 
+// The physical reception: a category that asks for it refuses an invoice without one; in the
+// entry flow ("EN") a reception announced for the supplier's number and series refuses an
+// invoice of a category that does not update stock, and one of a category that does while the
+// invoice names no reception.
+TEST_F(ValidacaoNotaEntrada, RecepcaoFisicaDaNota) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, "
+      "NUMERO_NOTA_ENTRADA, SERIE, ID_ENTIDADE) VALUES (31, 1, 4712, '1', 10)");
+  const std::string pede =
+      "A categoria usada esta marcada que Solicita Recepção , porém não existe recepção para "
+      "esta nota.\rInforme uma Recepção!";
+  const std::string naoAtualiza =
+      "A categoria usada é do tipo \"não atualiza estoque entrada\", porém existe recepção para "
+      "esta nota.\rNão é possível gravar a nota.";
+  // The category: whether it updates stock ("S"/"N") and asks for the reception (1/0).
+  const struct {
+    const char* fluxo;
+    std::string categoria;
+    const char* numero;
+    Variant recepcao;
+    std::string mensagem;
+  } casos[] = {
+      {"", "S1", "4712", Variant::Null(), pede},
+      {"", "S1", "4712", Variant(31.0), ""},
+      {"", "N0", "4712", Variant::Null(), ""},
+      {"EN", "N0", "4712", Variant::Null(), naoAtualiza},
+      {"EN", "N0", "4713", Variant::Null(), ""},
+      {"EN", "S0", "4712", Variant::Null(), ""},
+      {"EN", "S1", "4712", Variant::Null(),
+       "Não existe recepção para esta nota. É necessário recepcionar a mercadoria."},
+      {"EN", "S1", "4713", Variant::Null(), pede},
+  };
+  for (const auto& c : casos) {
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = :A, "
+        "SOLICITA_NUMERO_RECEPCAO = :S WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+        {Variant(c.categoria.substr(0, 1)), Variant(std::stoi(c.categoria.substr(1)))});
+    lista.vFluxoEntrada = c.fluxo;
+    ui::RecordingDialogs gravados;
+    ui::ScopedDialogs caso(gravados);
+    nota_->Cancel();
+    Preenche();
+    // Not electronic, so the other number keeps its key out of the way.
+    Campo("ID_MODELO_DOCUMENTO_EFD", Variant(2.0));
+    Campo("CODIGO_MODELO_DOCUMENTO", Variant("01"));
+    Campo("NOTA_ENTRADA", Variant(c.numero));
+    Campo("ID_RECEPCAO_PRODUTO", c.recepcao);
+    std::string lida;
+    try {
+      ValidaNotaEntrada(*conn_, *nota_, detalhe, lista);
+    } catch (const EAbort&) {
+      lida = gravados.Messages().empty() ? "<silêncio>" : gravados.Messages().front().text;
+    }
+    EXPECT_EQ(lida, c.mensagem) << c.fluxo << c.categoria << c.numero;
+  }
+}
+
+// Closing a stored invoice of a category that asks for the equipment: a distribution line
+// without its asset is refused, and a fuel's line without its quantity or odometer; an invoice
+// already closed, or of another category, is not checked.
+TEST_F(ValidacaoNotaEntrada, EquipamentoAoFecharANota) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
+           "DESCRICAO, ATIVA, INFORMAR_EQUIPAMENTO_ITEM) VALUES (4, 'MANUTENCAO DE FROTA', 1, 1)",
+           "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 4, "
+           "ID_MODELO_DOCUMENTO_EFD = 2, CODIGO_MODELO_DOCUMENTO = '01' WHERE "
+           "SEQUENCIAL_NOTA_ENTRADA = 900",
+           "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_GRUPO, "
+           "CODIGO_FAMILIA) VALUES (950, 'OLEO DIESEL S10', 7, 8)",
+           "INSERT INTO KAPRO_FRO.PARAMETRO_EMPRESA (CODIGO_EMPRESA, CODIGO_GRUPO_COMBUSTIVEL, "
+           "CODIGO_FAMILIA_COMBUSTIVEL) VALUES (1, 7, 8)",
+       })
+    conn_->ExecSQL(sql);
+  const std::string patrimonio =
+      "Atenção! Na Distribuição Financeira, o Patrimônio não foi informado!\r\nPor favor, "
+      "verifique!";
+  const std::string frotas =
+      "Atenção! Na Distribuição Financeira, Favor informar em Frotas - Quantidade e KM Atual "
+      "!\r\nPor favor, verifique!";
+  const auto fecha = [&]() {
+    data::Query q(conn_.get());
+    q.SQL.SetText(
+        "SELECT N.*, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.CGC CGC_FORNECEDOR, F.UF "
+        "UF_CLIENTE_FORNECEDOR FROM KAPRO_MAT.NOTA_ENTRADA N LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
+        "F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR WHERE N.SEQUENCIAL_NOTA_ENTRADA = 900");
+    q.SetCachedUpdates(true);
+    q.Open();
+    q.Edit();
+    q.FieldByName("SITUACAO").SetAsString("F");
+    ui::RecordingDialogs gravados;
+    ui::ScopedDialogs caso(gravados);
+    try {
+      ValidaNotaEntrada(*conn_, q, detalhe, lista);
+      return std::string();
+    } catch (const EAbort&) {
+      return gravados.Messages().empty() ? std::string("<silêncio>")
+                                         : gravados.Messages().front().text;
+    }
+  };
+  EXPECT_EQ(fecha(), "");
+  // Each change to the stored data, and what closing the invoice then says.
+  const std::pair<std::string, std::string> passos[] = {
+      {"INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+       "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, ID_BEM, VALOR, QUANTIDADE_COMBUSTIVEL, "
+       "KM_ATUAL) VALUES (1, 900, 950, NULL, 300, 120, 45000)",
+       patrimonio},
+      {"UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET ID_BEM = 5", ""},
+      {"UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET KM_ATUAL = NULL", frotas},
+      {"UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET KM_ATUAL = 45000, "
+       "QUANTIDADE_COMBUSTIVEL = 0",
+       frotas},
+      // A material outside the fuel family needs no fleet data.
+      {"UPDATE KAPRO_MAT.MATERIAL SET CODIGO_FAMILIA = 9 WHERE CODIGO_MATERIAL = 950", ""},
+      {"UPDATE KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET ID_BEM = 0", patrimonio},
+      // Already closed: it is not being closed now.
+      {"UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'F'", ""},
+      {"UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A'", patrimonio},
+      {"UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 0 WHERE "
+       "SEQUENCIAL_CATEGORIA_ENTRADA = 4",
+       ""},
+  };
+  for (const auto& [sql, mensagem] : passos) {
+    conn_->ExecSQL(sql);
+    EXPECT_EQ(fecha(), mensagem) << sql;
+  }
+}
+
 }  // namespace
 }  // namespace kapro

@@ -214,7 +214,7 @@ std::string TF_Caixa_Entrada_XML::CnpjEmpresa() const {
 
 void TF_Caixa_Entrada_XML::btnLocalizarClick() {
   if (empresa_() == 0) {
-    ui::MessageBox("Selecione uma empresa.", "Informação", ui::MsgIcon::Information);
+    ui::MessageBox("Empresa não foi selecionada.", "Informação", ui::MsgIcon::Information);
     return;
   }
   const TDateTime hoje(std::floor(DataServidor(conn_).Value));

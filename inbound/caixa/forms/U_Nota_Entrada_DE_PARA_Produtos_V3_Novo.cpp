@@ -466,6 +466,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   B_Sair->OnClick = [this] { Close(); };
   connect(edt_CategoriaEntrada, &QLineEdit::editingFinished, this,
           [this] { RunAction([this] { edt_CategoriaEntradaExit(); }); });
+  connect(edt_Data, &QLineEdit::textChanged, this, [this] {
+    RunAction([this] { edt_DataChange(); });
+    connect(edt_CategoriaEntrada, &QLineEdit::textChanged, this,
+            [this] { MostraAvisoPreenchimento(); });
+  });
   const auto f3 = [](ui::Edit* e, ui::SpeedButton* b) {
     e->OnKeyDown = [b](int& key, int) {
       if (key != Qt::Key_F3 || !b->isEnabled()) return;
@@ -549,6 +554,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& xml)
   imp_.Xml = xml;
   imp_.GeracaoAnterior = GeracaoAnterior;
   entrada::importacao::Carrega(conn_, imp_);
+  edt_DataChange();
   // The sender's open advances are offered at once: a single one by a question, several
   // through the picker.
   if (imp_.Adiantamentos.size() == 1 &&
@@ -887,11 +893,28 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange() {
   RxMTitulos.Post();
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataChange() {
+  TDateTime entrada;
+  imp_.DataEntrada = TryStrToDate(edt_Data->Text(), entrada) ? entrada : TDateTime();
+  entrada::importacao::DecideImpostoEntradaAutomatico(conn_, imp_);
+  btnVisualizaRegrasImpostos->setVisible(imp_.ImpostoEntradaAutomatico);
+  MostraAvisoPreenchimento();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraAvisoPreenchimento() {
+  TDateTime entrada;
+  const std::string texto = edt_CategoriaEntrada->Text();
+  const bool categoria = !texto.empty() &&
+                         texto.find_first_not_of("0123456789") == std::string::npos &&
+                         texto.find_first_not_of('0') != std::string::npos;
+  lbPreenchimento->setVisible(!TryStrToDate(edt_Data->Text(), entrada) || !categoria);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
   const std::string texto = edt_CategoriaEntrada->Text();
   TDateTime entrada;
   const bool temData = TryStrToDate(edt_Data->Text(), entrada);
-  lbPreenchimento->setVisible(!temData || texto.empty());
+  MostraAvisoPreenchimento();
   if (texto.empty() || !temData) return;
   const double categoria = std::atof(texto.c_str());
   // No category yet: the save asks for one.
@@ -903,14 +926,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
                                             "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria));
   if (descricao.IsNullOrEmpty()) throw Exception("Categoria de entrada não cadastrada");
   lblCategoria->setText(QString::fromStdString(descricao.AsString()));
-  const bool carregados = imp_.Categoria != 0;  // the items are loaded once per document
-  imp_.Categoria = categoria;
   imp_.DataEntrada = entrada;
-  if (carregados) {
-    entrada::importacao::CreditosCategoria(conn_, imp_);
-    entrada::importacao::SecoesCategoria(conn_, imp_);
-  } else if (!Mapeia()) {
-    return;
+  // The items are loaded once per document.
+  if (imp_.Categoria != 0) {
+    entrada::importacao::TrocaCategoria(conn_, imp_, categoria);
+  } else {
+    imp_.Categoria = categoria;
+    if (!Mapeia()) return;
   }
   btnVisualizaRegrasImpostos->setVisible(imp_.ImpostoEntradaAutomatico);
   // A CT-e's titles again, by the carrier's parcel plan of a freight category.

@@ -93,6 +93,11 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_Global_Form {
   // The form as it was built, for the next document of a batch: the caller's settings, the
   // import, the tables, texts, boxes and item columns back to their start.
   void Reinicia();
+  // The entry date typed: the entry-tax mode and the rules button follow it; the mapped items
+  // stay as they are.
+  void edt_DataChange();
+  // "lbPreenchimento" while the entry date is missing or the category is no whole number but 0.
+  void MostraAvisoPreenchimento();
   // The entry date and category confirmed: the items mapped and shown.
   void edt_CategoriaEntradaExit();
   TF_Rel_DivergenciaXml Divergencias;
