@@ -287,6 +287,9 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
                    [this] { RunAction([this] { B_PesquisaClick(); }); });
   QObject::connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
                    [this](int) { ComboBox1Change(); });
+  // Closing the company list reloads the titles, the "PagFor" filter as last searched.
+  QObject::connect(Combo_Empresa, qOverload<int>(&QComboBox::activated), this,
+                   [this](int) { RunAction([this] { Recarrega(Filtro.RetornoPagfor); }); });
   // "PagFor" asks for open titles, due or not; "Liquidados" clears it.
   QObject::connect(CheckBox4, &QCheckBox::clicked, this, [this](bool marcado) {
     if (!marcado) return;
@@ -347,12 +350,16 @@ void TF_Titulo_Pagar::ComboBox1Change() {
 }
 
 void TF_Titulo_Pagar::B_PesquisaClick() {
+  Recarrega(CheckBox4->isChecked());
+}
+
+void TF_Titulo_Pagar::Recarrega(bool retornoPagfor) {
   Filtro = pagar::Filtro();
   Filtro.Empresa = EmpresaSelecionada();
   Filtro.Aberto = CheckBox1->isChecked();
   Filtro.Liquidado = CheckBox2->isChecked();
   Filtro.Vencido = CheckBox3->isChecked();
-  Filtro.RetornoPagfor = CheckBox4->isChecked();
+  Filtro.RetornoPagfor = retornoPagfor;
   Filtro.Campo = ComboBox1->ItemIndex();
   Filtro.Operador = ComboBox2->Text();
   Filtro.Texto = Word_Search->Text();

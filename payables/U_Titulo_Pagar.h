@@ -55,6 +55,8 @@ class TF_Titulo_Pagar : public TF_Global_Form {
 
   void FormShow();
   void B_PesquisaClick();
+  // Reloads with the filters on screen and the given "PagFor" filter.
+  void Recarrega(bool retornoPagfor);
   // Opens the list with Filtro as it is (the callers' contract).
   void AbreTitulos();
   void ComboBox1Change();

@@ -590,6 +590,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick() {
     if (auto* w = p->Credito->findChild<QWidget*>(
             QString::fromStdString(std::string(nome) + "tabBanrisul")))
       HabilitaCampo(w, conta);
+  if (p->PsqBancoCredito) p->PsqBancoCredito->setEnabled(conta);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {

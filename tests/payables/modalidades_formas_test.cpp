@@ -432,10 +432,10 @@ TEST(Favorecido, TipoPessoaDoDocumento) {
 }
 
 // PIX on the pages that take a key: Banrisul's PIX clearing only for the PIX transfer, its key
-// type closing the account but for bank data and setting the key's length; Bradesco's key
-// checked on leaving it; Itaú's key emptied by a new key type; Bradesco's unknown account bank
-// told; the favoured party's name setting the person type by the document; the account bank's
-// search.
+// type closing the account and its search but for bank data and setting the key's length;
+// Bradesco's named key types setting the key's length, and its key checked on leaving it; Itaú's
+// key emptied by a new key type; Bradesco's unknown account bank told; the favoured party's name
+// setting the person type by the document; the account bank's search.
 TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
@@ -468,14 +468,20 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
       botao(f.ckb_Banrisul_tipo_chave_pix, tipo);
       obtido.push_back(std::string(agencia->ReadOnly() ? "0 " : "1 ") +
                        std::to_string(f.edt_Banrisul_chave_pix->maxLength()) + " " +
-                       m.FieldByName("TIPO_CHAVE").AsString());
+                       m.FieldByName("TIPO_CHAVE").AsString() +
+                       (p->PsqBancoCredito->isEnabled() ? " 1" : " 0"));
     }
 
     p = PaginaDe(f, 237);
     ASSERT_TRUE(p);
     ASSERT_GE(EscolheForma(f, *p, "45"), 0);
-    m.FieldByName("TIPO_CHAVE").SetAsString("02");
     auto* chave = dynamic_cast<ui::DBEdit*>(p->Chave);
+    auto* tipoChave = dynamic_cast<ui::RadioGroup*>(p->TipoChave);
+    ASSERT_TRUE(tipoChave);
+    botao(tipoChave, 2);  // CPF/CNPJ
+    obtido.push_back(std::to_string(chave->maxLength()) + " " +
+                     m.FieldByName("TIPO_CHAVE").AsString());
+    m.FieldByName("TIPO_CHAVE").SetAsString("02");
     chave->SetText("fornecedor.exemplo.com");
     antes = dialogs_.Messages().size();
     try {
@@ -492,9 +498,9 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
     ASSERT_TRUE(p);
     ASSERT_GE(EscolheForma(f, *p, "45"), 0);
     m.FieldByName("CHAVE_PIX").SetAsString("12345678909");
-    auto* tipo = dynamic_cast<QComboBox*>(p->TipoChave);
-    tipo->setCurrentIndex(0);
-    emit tipo->activated(0);
+    auto* tipo = dynamic_cast<ui::RadioGroup*>(p->TipoChave);
+    ASSERT_TRUE(tipo);
+    botao(tipo, 0);
     obtido.push_back("[" + m.FieldByName("CHAVE_PIX").AsString() + "] " +
                      std::to_string(f.memoChave->maxLength()));
 
@@ -526,7 +532,7 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
             (std::vector<std::string>{
                 ".:: Opção Não Disponível ::. Atenção: Somente é permitido PIX para Forma de "
                 "Lançamento = \"Transferências via PIX\"",
-                "- 1X 009", "1 40 05", "0 14 03",
+                "- 1X 009", "1 40 05 1", "0 14 03 0", "14 03",
                 "Erro O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.",
                 "Erro Banco não encontrado. Verifique! []", "[] 14", "J", "F", "X",
                 "237 Banco Bradesco S.A."}));
