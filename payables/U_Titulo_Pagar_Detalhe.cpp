@@ -1043,6 +1043,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   PageControl1->setCurrentIndex(0);
   AbreSubTabelas();
   PaineisMoeda();
+  MostraCotacaoDia();
   VerificaFechamentoCambio();
   pnlOrdemVenda->setVisible(CompensadoComReceber());
   MostraOrdemVenda();

@@ -338,6 +338,11 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   // The exchange closing shows for a title in a foreign currency; one in the national currency
   // being edited has it cleared.
   void VerificaFechamentoCambio();
+  // Leaving the currency: its name (a warning when empty), the day's quotation, the exchange
+  // closing and the history's currency panels.
+  void DBEdit4Exit();
+  // The day's quotation shows for a currency other than the national and the first foreign one.
+  bool MostraCotacaoDia();
   // The amount payable today into the record being edited.
   void Calcula_Valor_Liquido();
   // The amount payable today of the title as it stands in the record.

@@ -1,5 +1,4 @@
-// The payable title list's own controls over the demo database: the company list and the
-// status filters.
+// The payable title list's company list and the detail's currency exit, over the demo database.
 #include "tests/payables/titulos_pagar_fixture.h"
 
 namespace kapro::titulos_pagar_teste {
@@ -49,6 +48,38 @@ TEST_F(Pagar, FecharListaDeEmpresasRecarregaOsTitulos) {
   lista.CheckBox4->setChecked(false);
   escolhe("<Todas>");
   EXPECT_EQ(EmpresasListadas(lista.Q_TituloPagar), todas);
+}
+
+// Leaving the currency: a currency other than the national and the first foreign one shows the
+// day's quotation, the first foreign one hides it; the history's foreign caption follows; an
+// empty currency is warned and kept.
+TEST_F(Pagar, SaidaDaMoedaMostraACotacaoDoDia) {
+  TF_Titulo_Pagar lista(*conn_);
+  SoOTitulo(lista, 9112);
+  data::Query& q = lista.Q_TituloPagar;
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  d.MainTable = &q;
+  q.Edit();
+  auto sai = [&](const char* indice) {
+    q.FieldByName("COTACAO_DIA").Clear();
+    q.FieldByName("CODIGO_INDICE").SetAsString(indice);
+    d.Edits.at("CODIGO_INDICE")->SetText(indice);
+    d.Edits.at("CODIGO_INDICE")->OnExit();
+    return std::string(d.Edits.at("COTACAO_DIA")->isHidden() ? "oculta " : "mostra ") +
+           q.FieldByName("COTACAO_DIA").AsString();
+  };
+  // The euro at 6,0872 on the tests' day.
+  EXPECT_EQ(sai("5600"), "mostra 19/12/2026 - 6,087");
+  EXPECT_EQ(q.FieldByName("DESCRICAO_INDICE").AsString(), "Euro");
+  EXPECT_EQ(d.lbMoedaEstrangeira->text().toStdString(), "€");
+  EXPECT_EQ(sai("2"), "oculta ");
+  EXPECT_EQ(sai("1"), "oculta ");
+  const size_t antes = dialogs_.Messages().size();
+  EXPECT_EQ(sai(""), "oculta ");
+  ASSERT_EQ(dialogs_.Messages().size(), antes + 1);
+  EXPECT_EQ(dialogs_.Messages().back().text, "Moeda Inválida");
+  EXPECT_TRUE(q.FieldByName("CODIGO_INDICE").IsNull());
+  q.Cancel();
 }
 
 }  // namespace
