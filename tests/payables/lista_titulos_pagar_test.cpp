@@ -82,5 +82,48 @@ TEST_F(Pagar, SaidaDaMoedaMostraACotacaoDoDia) {
   q.Cancel();
 }
 
+// Leaving a new value: the fine and the daily interest follow their percentages of it.
+TEST_F(Pagar, SaidaDoValorRefazMultaEMora) {
+  TF_Titulo_Pagar lista(*conn_);
+  SoOTitulo(lista, 9112);
+  data::Query& q = lista.Q_TituloPagar;
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  d.MainTable = &q;
+  q.Edit();
+  q.FieldByName("VALOR").SetAsFloat(1000);
+  q.FieldByName("JUROS_MULTA").SetAsFloat(2);
+  q.FieldByName("MULTA").SetAsFloat(20);
+  q.FieldByName("JUROS_MORA").SetAsFloat(0.1);
+  q.FieldByName("MORA_DIARIA").SetAsFloat(1);
+  q.FieldByName("VALOR").SetAsFloat(2500);
+  d.Edits.at("VALOR")->OnExit();
+  EXPECT_DOUBLE_EQ(q.FieldByName("MULTA").AsFloat(), 50);
+  EXPECT_DOUBLE_EQ(q.FieldByName("MORA_DIARIA").AsFloat(), 2.5);
+  q.Cancel();
+}
+
+// The captions of the amounts on the "Documento" tab.
+TEST_F(Pagar, LegendasDosValoresDoDocumento) {
+  TF_Titulo_Pagar lista(*conn_);
+  const std::pair<const char*, const char*> legendas[] = {
+      {"lblMULTA", "Multa"},
+      {"lblJUROS_MULTA", "%"},
+      {"lblMORA_DIARIA", "Mora Diária"},
+      {"lblJUROS_MORA", "%"},
+      {"lblVALOR_JUROS", "Valor Juros"},
+      {"lblDESCONTO", "Desconto"},
+      {"lblDATA_DESCONTO", "Até"},
+      {"lblDESCONTO_DIARIO", "Desconto Diário"},
+      {"lblAteVencimento", "Até Vencimento"},
+      {"lblTAXA_BOLETO", "Taxa de Boleto"},
+      {"lblVALOR_ATUALIZADO", "Valor Atualizado"},
+      {"lblDATA_FECHAMENTO_CAMBIO", "Fechamento Câmbio"}};
+  for (const auto& [nome, texto] : legendas) {
+    auto* l = lista.F_Titulo_Pagar_Detalhe->findChild<QLabel*>(nome);
+    ASSERT_TRUE(l) << nome;
+    EXPECT_EQ(l->text().remove('&').toStdString(), texto) << nome;
+  }
+}
+
 }  // namespace
 }  // namespace kapro::titulos_pagar_teste
