@@ -663,10 +663,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaHSBC(Pagina& p, const std::string& codigo) {
   if (codigo == "30" || codigo == "31") {
-    p.SubPaginas->setTabText(p.SubPaginas->indexOf(p.Titulo),
-                             codigo == "30"
-                                 ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
-                                 : "Liquidação de Títulos em Carteira em outros Bancos");
+    // Another bank's title is captioned in other words when chosen than when shown.
+    const char* legenda = codigo == "30" ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
+                          : escolhendo_
+                              ? "Liquidação de Títulos em Carteira de Cobrança em outros Bancos"
+                              : "Liquidação de Títulos em Carteira em outros Bancos";
+    p.SubPaginas->setTabText(p.SubPaginas->indexOf(p.Titulo), legenda);
     // A stored title names its bank and takes the bank's bar-code type.
     if (!escolhendo_ && Numero(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")) > 0)
       BancoTituloExit(p);

@@ -576,8 +576,8 @@ TEST_F(Modalidades, NomeDoBancoDaConta) {
   EXPECT_EQ(obtido, (std::vector<std::string>{esperado, "", "ANTERIOR"}));
 }
 
-// A stored HSBC title of another bank shows, on the form's showing, its bank by name and the
-// bank's default bar-code type.
+// A stored HSBC title of another bank shows, on the form's showing, its caption, its bank by
+// name and the bank's default bar-code type.
 TEST_F(Modalidades, TituloDoHSBCAoMostrar) {
   conn_->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '31', "
@@ -593,13 +593,16 @@ TEST_F(Modalidades, TituloDoHSBCAoMostrar) {
     TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
     ASSERT_TRUE(p);
     obtido = p->SubPaginas->currentWidget()->objectName().toStdString() + "/" +
+             p->SubPaginas->tabText(p->SubPaginas->currentIndex()).toStdString() + "/" +
              p->NomeBancoTitulo->text().toStdString() + "/" +
              f.MainTable->FieldByName("ID_TIPO_CODBAR").AsString();
     Fecha(f, w);
   });
   runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
   f.AlteraRegistro(d.Q_Titulo_Modalidade);
-  EXPECT_EQ(obtido, "TabSheet2/Banco Bradesco S.A./9201");
+  EXPECT_EQ(
+      obtido,
+      "TabSheet2/Liquidação de Títulos em Carteira em outros Bancos/Banco Bradesco S.A./9201");
 }
 }  // namespace
 }  // namespace kapro
