@@ -131,6 +131,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
     Q_Grid.Close();
   }
   if (r.LimpaRotulosTitulo && p.NomeBancoTitulo) p.NomeBancoTitulo->setText("");
+  // Banrisul's account follows its PIX key type (closed key types: the account is open).
+  if (p.Banco == 41 && pagina == p.Credito) ckb_Banrisul_tipo_chave_pixClick();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiServicos(Pagina& p) {

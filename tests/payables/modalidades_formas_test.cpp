@@ -725,5 +725,39 @@ TEST_F(Modalidades, HistoricoDoExtratoSemCadastroRecusadoNaGravacao) {
             0);
 }
 
+// Banrisul's account page follows its PIX key type whenever its screen is set up: a PIX
+// transfer by the supplier's e-mail key locks the account and its bank search, a credit to an
+// account (the key types closed) opens them.
+TEST_F(Modalidades, BanrisulContaSegueOTipoDaChaveNaTela) {
+  std::vector<std::string> obtido;
+  const std::string fornecedor =
+      "(SELECT CODIGO_FORNECEDOR FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9111)";
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET TIPO_CHAVE = '02', CHAVE_PIX = 'pix@exemplo.com' WHERE "
+      "CODIGO_FORNECEDOR = " +
+      fornecedor);
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe_Modalidade& f =
+      *lista->F_Titulo_Pagar_Detalhe->F_Titulo_Pagar_Detalhe_Modalidade;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = MostraBanco(f, 41);
+    ASSERT_TRUE(p);
+    data::DataSet& m = *f.MainTable;
+    auto* agencia = p->Credito->findChild<ui::DBEdit*>("dbeAgenciatabBanrisul");
+    ASSERT_TRUE(agencia);
+    for (const char* forma : {"45", "01"}) {
+      ASSERT_GE(EscolheForma(f, *p, forma), 0) << forma;
+      obtido.push_back(std::string(forma) + " " + m.FieldByName("TIPO_CHAVE").AsString() +
+                       (agencia->ReadOnly() ? " 0" : " 1") +
+                       (p->PsqBancoCredito->isEnabled() ? "1" : "0"));
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(lista->F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, (std::vector<std::string>{"45 02 00", "01  11"}));
+}
+
 }  // namespace
 }  // namespace kapro
