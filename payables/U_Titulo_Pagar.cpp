@@ -300,16 +300,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   QObject::connect(CheckBox2, &QCheckBox::clicked, this,
                    [this](bool) { CheckBox4->setChecked(false); });
 
-  auto empresas = conn_.Prepare(kSqlEmpresasPermitidas);
-  empresas->Execute();
-  std::vector<std::string> nomes;
-  while (empresas->Next()) {
-    empresas_.push_back(empresas->AsFloat(0));
-    nomes.push_back(empresas->AsString(1));
-  }
-  Combo_Empresa->SetItems(nomes);
-  for (size_t i = 0; i < empresas_.size(); ++i)
-    if (empresas_[i] == 0) Combo_Empresa->SetItemIndex(static_cast<int>(i));
+  AbreEmpresas();
   ComboBox1->SetItemIndex(0);
   ComboBox1Change();
   F_Titulo_Pagar_Detalhe = new TF_Titulo_Pagar_Detalhe(conn_, *this, this);
@@ -328,7 +319,22 @@ bool TF_Titulo_Pagar::eventFilter(QObject* objeto, QEvent* evento) {
   return TF_Global_Form::eventFilter(objeto, evento);
 }
 
+void TF_Titulo_Pagar::AbreEmpresas() {
+  auto empresas = conn_.Prepare(kSqlEmpresasPermitidas);
+  empresas->Execute();
+  std::vector<std::string> nomes;
+  empresas_.clear();
+  while (empresas->Next()) {
+    empresas_.push_back(empresas->AsFloat(0));
+    nomes.push_back(empresas->AsString(1));
+  }
+  Combo_Empresa->SetItems(nomes);
+  for (size_t i = 0; i < empresas_.size(); ++i)
+    if (empresas_[i] == 0) Combo_Empresa->SetItemIndex(static_cast<int>(i));
+}
+
 void TF_Titulo_Pagar::FormShow() {
+  AbreEmpresas();
   ComboBox1->SetItemIndex(0);
   ComboBox1Change();
   B_PesquisaClick();

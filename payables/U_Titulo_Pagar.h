@@ -54,6 +54,8 @@ class TF_Titulo_Pagar : public TF_Global_Form {
   std::string Log_Kapro;
 
   void FormShow();
+  // The permitted companies and "<Todas>", which is chosen.
+  void AbreEmpresas();
   void B_PesquisaClick();
   // Reloads with the filters on screen and the given "PagFor" filter.
   void Recarrega(bool retornoPagfor);

@@ -13,7 +13,7 @@ std::set<int> EmpresasListadas(data::Query& q) {
 }
 
 // Closing the company list reloads the titles of the chosen company, "PagFor" as last
-// searched; "<Todas>" lists every permitted company again.
+// searched; "<Todas>" lists every permitted company again, and so does showing the list.
 TEST_F(Pagar, FecharListaDeEmpresasRecarregaOsTitulos) {
   // A second permitted company, with no title.
   conn_->ExecSQL(
@@ -47,6 +47,15 @@ TEST_F(Pagar, FecharListaDeEmpresasRecarregaOsTitulos) {
 
   lista.CheckBox4->setChecked(false);
   escolhe("<Todas>");
+  EXPECT_EQ(EmpresasListadas(lista.Q_TituloPagar), todas);
+
+  // Showing the list reads the companies again and lists them all.
+  escolhe(semTitulos);
+  conn_->ExecSQL("DELETE FROM KAPRO.USUARIO_EMPRESA WHERE CODIGO_EMPRESA = " +
+                 std::to_string(std::stoi(semTitulos.substr(1, 3))));
+  lista.FormShow();
+  EXPECT_EQ(lista.Combo_Empresa->Text(), "<Todas>");
+  EXPECT_EQ(lista.Combo_Empresa->Items().size(), itens.size() - 1);
   EXPECT_EQ(EmpresasListadas(lista.Q_TituloPagar), todas);
 }
 
