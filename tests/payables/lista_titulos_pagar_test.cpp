@@ -12,6 +12,14 @@ std::set<int> EmpresasListadas(data::Query& q) {
   return empresas;
 }
 
+// The detail form on the list's current title, put in edit.
+TF_Titulo_Pagar_Detalhe& EmEdicao(TF_Titulo_Pagar& lista) {
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  d.MainTable = &lista.Q_TituloPagar;
+  lista.Q_TituloPagar.Edit();
+  return d;
+}
+
 // Closing the company list reloads the titles of the chosen company, "PagFor" as last
 // searched; "<Todas>" lists every permitted company again, and so does showing the list.
 TEST_F(Pagar, FecharListaDeEmpresasRecarregaOsTitulos) {
@@ -66,9 +74,7 @@ TEST_F(Pagar, SaidaDaMoedaMostraACotacaoDoDia) {
   TF_Titulo_Pagar lista(*conn_);
   SoOTitulo(lista, 9112);
   data::Query& q = lista.Q_TituloPagar;
-  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
-  d.MainTable = &q;
-  q.Edit();
+  TF_Titulo_Pagar_Detalhe& d = EmEdicao(lista);
   auto sai = [&](const char* indice) {
     q.FieldByName("COTACAO_DIA").Clear();
     q.FieldByName("CODIGO_INDICE").SetAsString(indice);
@@ -96,9 +102,7 @@ TEST_F(Pagar, SaidaDoValorRefazMultaEMora) {
   TF_Titulo_Pagar lista(*conn_);
   SoOTitulo(lista, 9112);
   data::Query& q = lista.Q_TituloPagar;
-  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
-  d.MainTable = &q;
-  q.Edit();
+  TF_Titulo_Pagar_Detalhe& d = EmEdicao(lista);
   q.FieldByName("VALOR").SetAsFloat(1000);
   q.FieldByName("JUROS_MULTA").SetAsFloat(2);
   q.FieldByName("MULTA").SetAsFloat(20);
