@@ -944,6 +944,11 @@ void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& coluna) {
   if (e != Edits.end() && e->second->isEnabled()) e->second->setFocus();
 }
 
+void TF_Titulo_Pagar_Detalhe::FocaDocumento(const std::string& coluna) {
+  PageControl1->setCurrentIndex(PageControl1->indexOf(findChild<QWidget*>("TabDocumento")));
+  FocaCampo(coluna);
+}
+
 void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
   for (data::Query* q :
        {&Q_Custo_Titulo_Pagar, &Q_Titulo_Modalidade, &Q_Baixa, &Q_HistoricoOcorrencia,
@@ -1291,8 +1296,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
   if (!Q_Conversao.IsEmpty() || q.Modified()) return;
   ui::MessageDlg("O prazo de vencimento deve ser maior que " + std::to_string(prazo) + " dias!",
                  ui::MsgDlgType::Information, {ui::ModalResult::Ok});
-  PageControl1->setCurrentIndex(PageControl1->indexOf(findChild<QWidget*>("TabDocumento")));
-  FocaCampo("DATA_VENCIMENTO_ORIGINAL");
+  FocaDocumento("DATA_VENCIMENTO_ORIGINAL");
   action = ui::CloseAction::caNone;
 }
 

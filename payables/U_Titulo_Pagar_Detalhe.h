@@ -270,6 +270,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   double Chave();
   // Focus the control of a column, when it can take it.
   void FocaCampo(const std::string& coluna);
+  // The "Documento" tab made active and the field of `coluna` focused.
+  void FocaDocumento(const std::string& coluna);
   // Reopens the sub-tables of the current title.
   void AbreSubTabelas();
   // The row takes the stored title again (an occurrence may have changed it), in edit.

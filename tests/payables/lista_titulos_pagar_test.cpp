@@ -115,6 +115,30 @@ TEST_F(Pagar, SaidaDoValorRefazMultaEMora) {
   q.Cancel();
 }
 
+// Generating installments ends on the "Documento" tab, whichever tab it started from; a title
+// without a value generates none.
+TEST_F(Pagar, ParcelasVoltamAoDocumento) {
+  TF_Titulo_Pagar lista(*conn_);
+  SoOTitulo(lista, 9101);
+  TF_Titulo_Pagar_Detalhe& d = EmEdicao(lista);
+  d.AtivaOuDesativa = false;
+  d.PageControl1->setCurrentIndex(1);
+  ui::ModalRunner runner;
+  bool dialogo = false;
+  runner.Then([&](QWidget* w) {
+    dialogo = true;
+    w->close();
+  });
+  d.b_parcelaClick();
+  EXPECT_TRUE(dialogo);
+  EXPECT_EQ(d.PageControl1->currentWidget()->objectName().toStdString(), "TabDocumento");
+  EXPECT_EQ(d.gerou_parcela, 1);
+  lista.Q_TituloPagar.FieldByName("VALOR").Clear();
+  EXPECT_THROW(d.b_parcelaClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Valor deve ser digitado !");
+  lista.Q_TituloPagar.Cancel();
+}
+
 // The captions of the amounts on the "Documento" tab.
 TEST_F(Pagar, LegendasDosValoresDoDocumento) {
   TF_Titulo_Pagar lista(*conn_);
