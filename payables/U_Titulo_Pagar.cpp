@@ -287,6 +287,9 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
                    [this] { RunAction([this] { B_PesquisaClick(); }); });
   QObject::connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
                    [this](int) { ComboBox1Change(); });
+  // Closing the company list reloads the titles, the "PagFor" filter as last searched.
+  QObject::connect(Combo_Empresa, qOverload<int>(&QComboBox::activated), this,
+                   [this](int) { RunAction([this] { Recarrega(Filtro.RetornoPagfor); }); });
   // "PagFor" asks for open titles, due or not; "Liquidados" clears it.
   QObject::connect(CheckBox4, &QCheckBox::clicked, this, [this](bool marcado) {
     if (!marcado) return;
@@ -297,16 +300,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   QObject::connect(CheckBox2, &QCheckBox::clicked, this,
                    [this](bool) { CheckBox4->setChecked(false); });
 
-  auto empresas = conn_.Prepare(kSqlEmpresasPermitidas);
-  empresas->Execute();
-  std::vector<std::string> nomes;
-  while (empresas->Next()) {
-    empresas_.push_back(empresas->AsFloat(0));
-    nomes.push_back(empresas->AsString(1));
-  }
-  Combo_Empresa->SetItems(nomes);
-  for (size_t i = 0; i < empresas_.size(); ++i)
-    if (empresas_[i] == 0) Combo_Empresa->SetItemIndex(static_cast<int>(i));
+  AbreEmpresas();
   ComboBox1->SetItemIndex(0);
   ComboBox1Change();
   F_Titulo_Pagar_Detalhe = new TF_Titulo_Pagar_Detalhe(conn_, *this, this);
@@ -325,7 +319,22 @@ bool TF_Titulo_Pagar::eventFilter(QObject* objeto, QEvent* evento) {
   return TF_Global_Form::eventFilter(objeto, evento);
 }
 
+void TF_Titulo_Pagar::AbreEmpresas() {
+  auto empresas = conn_.Prepare(kSqlEmpresasPermitidas);
+  empresas->Execute();
+  std::vector<std::string> nomes;
+  empresas_.clear();
+  while (empresas->Next()) {
+    empresas_.push_back(empresas->AsFloat(0));
+    nomes.push_back(empresas->AsString(1));
+  }
+  Combo_Empresa->SetItems(nomes);
+  for (size_t i = 0; i < empresas_.size(); ++i)
+    if (empresas_[i] == 0) Combo_Empresa->SetItemIndex(static_cast<int>(i));
+}
+
 void TF_Titulo_Pagar::FormShow() {
+  AbreEmpresas();
   ComboBox1->SetItemIndex(0);
   ComboBox1Change();
   B_PesquisaClick();
@@ -347,12 +356,16 @@ void TF_Titulo_Pagar::ComboBox1Change() {
 }
 
 void TF_Titulo_Pagar::B_PesquisaClick() {
+  Recarrega(CheckBox4->isChecked());
+}
+
+void TF_Titulo_Pagar::Recarrega(bool retornoPagfor) {
   Filtro = pagar::Filtro();
   Filtro.Empresa = EmpresaSelecionada();
   Filtro.Aberto = CheckBox1->isChecked();
   Filtro.Liquidado = CheckBox2->isChecked();
   Filtro.Vencido = CheckBox3->isChecked();
-  Filtro.RetornoPagfor = CheckBox4->isChecked();
+  Filtro.RetornoPagfor = retornoPagfor;
   Filtro.Campo = ComboBox1->ItemIndex();
   Filtro.Operador = ComboBox2->Text();
   Filtro.Texto = Word_Search->Text();

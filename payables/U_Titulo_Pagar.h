@@ -54,7 +54,11 @@ class TF_Titulo_Pagar : public TF_Global_Form {
   std::string Log_Kapro;
 
   void FormShow();
+  // The permitted companies and "<Todas>", which is chosen.
+  void AbreEmpresas();
   void B_PesquisaClick();
+  // Reloads with the filters on screen and the given "PagFor" filter.
+  void Recarrega(bool retornoPagfor);
   // Opens the list with Filtro as it is (the callers' contract).
   void AbreTitulos();
   void ComboBox1Change();

@@ -72,26 +72,27 @@ const CampoTitulo kDocumento[] = {
     {"DATA_VENCIMENTO", "Vencimento", 10},
     {"CODIGO_INDICE", "Moeda", 5, "DESCRICAO_INDICE"},
     {"VALOR", "Valor", 14},
-    {"JUROS_MULTA", "% Multa", 8},
+    // Captions of fields that share a line with the one before are put between them.
+    {"JUROS_MULTA", "%", 8},
     {"MULTA", "Multa", 12},
-    {"JUROS_MORA", "% Mora", 8},
+    {"JUROS_MORA", "%", 8},
     {"MORA_DIARIA", "Mora Diária", 12},
-    {"VALOR_JUROS", "Juros", 12},
+    {"VALOR_JUROS", "Valor Juros", 12},
     {"DESCONTO", "Desconto", 12},
-    {"DESC_TIPO_DESCONTO", "Tipo", 3},
-    {"DATA_DESCONTO", "Data Limite Desconto", 10},
+    {"DESC_TIPO_DESCONTO", "", 3},
+    {"DATA_DESCONTO", "Até", 10},
     {"DESCONTO_DIARIO", "Desconto Diário", 12},
     {"ABATIMENTO", "Abatimento", 12},
     {"DESPESAS", "Despesas", 12},
-    {"TAXA_BOLETO", "Taxa Boleto", 12},
+    {"TAXA_BOLETO", "Taxa de Boleto", 12},
     {"CODIGO_BANCO", "Banco Portador", 5, "NOME_BANCO", "b_Banco"},
     {"NUMERO_TITULO_BANCO", "Nº Título Banco", 16},
     {"VALOR_ATUALIZADO", "Valor Atualizado", 14},
-    {"VALOR_LIQUIDO", "Valor Líquido", 14},
+    {"VALOR_LIQUIDO", "", 14},
     {"SITUACAO", "Situação", 12},
     {"COTACAO_DIA", "Cotação Dia", 22},
     {"DATA_FECHAMENTO_CAMBIO", "Fechamento Câmbio", 10},
-    {"VALOR_FECHAMENTO_CAMBIO", "Taxa Câmbio", 12},
+    {"VALOR_FECHAMENTO_CAMBIO", "", 12},
 };
 
 // The sales order of a title compensated against receivables.
@@ -457,13 +458,24 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   DBMemo_ObservacaoPagfor = new ui::DBMemo("DBMemo_ObservacaoPagfor", documento);
   DBMemo_ObservacaoPagfor->SetDataSource(ds);
   DBMemo_ObservacaoPagfor->SetDataField("OBSERVACAO_PAGFOR");
+  // Fields of one line: the first one's caption heads it, each other's precedes its controls.
+  auto linha = [](std::initializer_list<ui::Field> fs) {
+    ui::Field l = *fs.begin();
+    for (auto f = fs.begin() + 1; f != fs.end(); ++f) {
+      if (!f->caption.empty()) l.controls.push_back(ui::Caption(f->labelName, f->caption));
+      l.controls.insert(l.controls.end(), f->controls.begin(), f->controls.end());
+    }
+    return l;
+  };
+  ui::Field diario = doc[14];
+  diario.controls.push_back(ui::Caption("lblAteVencimento", "Até Vencimento"));
   ui::Lay(documento,
-          ui::Column({ui::Row({ui::Fields({doc[0], doc[1], doc[2], doc[3], doc[4], doc[5], doc[20],
-                                           doc[21], doc[22]}),
-                               ui::Fields({doc[6], doc[7], doc[8], doc[9], doc[10], doc[15],
-                                           doc[16], doc[17]}),
-                               ui::Fields({doc[11], doc[12], doc[13], doc[14], doc[18], doc[19],
-                                           doc[23], doc[24], doc[25]})}),
+          ui::Column({ui::Row({ui::Fields({doc[0], doc[1], doc[2], doc[3], doc[4], doc[5],
+                                           linha({doc[20], doc[21]}), doc[22]}),
+                               ui::Fields({linha({doc[7], doc[6]}), linha({doc[9], doc[8]}),
+                                           doc[10], doc[15], doc[16], doc[17]}),
+                               ui::Fields({linha({doc[11], doc[12], doc[13]}), diario, doc[18],
+                                           doc[19], doc[23], linha({doc[24], doc[25]})})}),
                       ui::Fields({{"lblObservacao", "Observação", {ui::Grow(DBMemo_Observacao)}},
                                   {"lblObservacaoPagfor",
                                    "Observação PagFor",
@@ -932,6 +944,11 @@ void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& coluna) {
   if (e != Edits.end() && e->second->isEnabled()) e->second->setFocus();
 }
 
+void TF_Titulo_Pagar_Detalhe::FocaDocumento(const std::string& coluna) {
+  PageControl1->setCurrentIndex(PageControl1->indexOf(findChild<QWidget*>("TabDocumento")));
+  FocaCampo(coluna);
+}
+
 void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
   for (data::Query* q :
        {&Q_Custo_Titulo_Pagar, &Q_Titulo_Modalidade, &Q_Baixa, &Q_HistoricoOcorrencia,
@@ -1043,6 +1060,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   PageControl1->setCurrentIndex(0);
   AbreSubTabelas();
   PaineisMoeda();
+  MostraCotacaoDia();
   VerificaFechamentoCambio();
   pnlOrdemVenda->setVisible(CompensadoComReceber());
   MostraOrdemVenda();
@@ -1278,8 +1296,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
   if (!Q_Conversao.IsEmpty() || q.Modified()) return;
   ui::MessageDlg("O prazo de vencimento deve ser maior que " + std::to_string(prazo) + " dias!",
                  ui::MsgDlgType::Information, {ui::ModalResult::Ok});
-  PageControl1->setCurrentIndex(PageControl1->indexOf(findChild<QWidget*>("TabDocumento")));
-  FocaCampo("DATA_VENCIMENTO_ORIGINAL");
+  FocaDocumento("DATA_VENCIMENTO_ORIGINAL");
   action = ui::CloseAction::caNone;
 }
 
@@ -1357,7 +1374,9 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {
   GeraCustoTituloPagar();
-  Calcula_Valor_Liquido();
+  // The fine and daily interest follow their percentages of the new value.
+  SaidaValores("JUROS_MULTA");
+  SaidaValores("JUROS_MORA");
   data::Query& q = lista_.Q_TituloPagar;
   if (q.State() == data::DataSetState::Insert) pagar::ConverteValorNovoTitulo(conn_, q);
 }

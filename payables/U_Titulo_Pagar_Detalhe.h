@@ -270,6 +270,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   double Chave();
   // Focus the control of a column, when it can take it.
   void FocaCampo(const std::string& coluna);
+  // The "Documento" tab made active and the field of `coluna` focused.
+  void FocaDocumento(const std::string& coluna);
   // Reopens the sub-tables of the current title.
   void AbreSubTabelas();
   // The row takes the stored title again (an occurrence may have changed it), in edit.
@@ -338,6 +340,11 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   // The exchange closing shows for a title in a foreign currency; one in the national currency
   // being edited has it cleared.
   void VerificaFechamentoCambio();
+  // Leaving the currency: its name (a warning when empty), the day's quotation, the exchange
+  // closing and the history's currency panels.
+  void DBEdit4Exit();
+  // The day's quotation shows for a currency other than the national and the first foreign one.
+  bool MostraCotacaoDia();
   // The amount payable today into the record being edited.
   void Calcula_Valor_Liquido();
   // The amount payable today of the title as it stands in the record.

@@ -421,9 +421,6 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
   memoQRCode = nullptr;
   rgpBanrisulCamaraCompensacao = nullptr;
   edt_Banrisul_chave_pix = nullptr;
-  const std::vector<std::string> tiposChave = {"01 - Telefone", "02 - E-mail", "03 - CPF/CNPJ",
-                                               "04 - Chave Aleatória"};
-  const std::vector<std::string> valoresChave = {"01", "02", "03", "04"};
 
   for (const Banco& b : bancos) {
     Pagina& p = NovaPagina(b.codigo, b.cnab240, b.aba, b.legenda);
@@ -598,9 +595,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         ckb_Banrisul_tipo_conta_pix->SetDataField("TIPO_CONTA");
         edt_Banrisul_chave_pix =
             Edita("edt_Banrisul_chave_pix", pnlBanrisulPix, ds, "CHAVE_PIX", 50);
-        LigaChavePix(
-            edt_Banrisul_chave_pix, ckb_Banrisul_tipo_chave_pix,
-            [this] { return ValorDoGrupo(ckb_Banrisul_tipo_chave_pix); }, false);
+        LigaChavePix(edt_Banrisul_chave_pix, ckb_Banrisul_tipo_chave_pix, false);
         AposClique(rgpBanrisulCamaraCompensacao,
                    [this] { RunAction([this] { rgpBanrisulCamaraCompensacaoClick(); }); });
         ui::Lay(pnlBanrisulPix,
@@ -897,9 +892,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       ckb_Sofisa_tipo_chave_pix->SetDataSource(ds);
       ckb_Sofisa_tipo_chave_pix->SetDataField("TIPO_CHAVE");
       edt_Sofisa_chave_pix = Edita("edt_Sofisa_chave_pix", p.Pix, ds, "CHAVE_PIX", 50);
-      LigaChavePix(
-          edt_Sofisa_chave_pix, ckb_Sofisa_tipo_chave_pix,
-          [this] { return ValorDoGrupo(ckb_Sofisa_tipo_chave_pix); }, false);
+      LigaChavePix(edt_Sofisa_chave_pix, ckb_Sofisa_tipo_chave_pix, false);
       edt_sofisa_pix_qrcode = new ui::DBMemo("edt_sofisa_pix_qrcode", p.Pix);
       edt_sofisa_pix_qrcode->SetDataSource(ds);
       edt_sofisa_pix_qrcode->SetDataField("PIX_QRCODE");
@@ -919,15 +912,18 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       p.Pix = p.SubPaginas->AddPage(b.pix, "Pix");
       Grade g(p.Pix);
       const bool itau = b.codigo == 341;
-      auto* tipo = new ui::DBComboBox(itau ? "cxTipoChave" : "cxDBRG_tipo_chave_pix", p.Pix);
-      tipo->SetItems(valoresChave);
+      auto* tipo = new ui::DBRadioGroup(itau ? "cxTipoChave" : "cxDBRG_tipo_chave_pix",
+                                        " Tipo Chave ", p.Pix);
+      tipo->SetItems({"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória"});
+      EmColunas(tipo, 4);
+      tipo->Values = {"01", "02", "03", "04"};
       tipo->SetDataSource(ds);
       tipo->SetDataField("TIPO_CHAVE");
       auto* chave = Edita(itau ? "memoChave" : "DBM_chave_pix", p.Pix, ds, "CHAVE_PIX", 40);
       auto* qr = new ui::DBMemo(itau ? "memoQRCode" : "DBM_pix_qrcode", p.Pix);
       qr->SetDataSource(ds);
       qr->SetDataField("PIX_QRCODE");
-      g.Linha("lblTipoChave" + s, "Tipo Chave", {tipo});
+      g.Inteira(tipo);
       g.Linha("lblChave" + s, "Chave", {chave});
       g.Linha("lblQRCode" + s, "QR-Code", {qr});
       g.Fim();
@@ -939,8 +935,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
         memoChave = chave;
         memoQRCode = qr;
       }
-      LigaChavePix(
-          chave, tipo, [tipo] { return tipo->Text(); }, itau);
+      LigaChavePix(chave, tipo, itau);
     }
     ConstroiServicos(p);
   }

@@ -117,7 +117,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   ui::DBEdit* DBEditValor;
   ui::SpeedButton *SpeedButton6, *SpeedButton7, *B_AtualizaCadForn, *B_Leitor;
   // Itaú's PIX sub-page.
-  ui::DBComboBox* cxTipoChave;
+  ui::DBRadioGroup* cxTipoChave;
   ui::DBEdit* memoChave;
   ui::DBMemo* memoQRCode;
   // Banrisul's clearing choice, and its PIX panel: the key type, the account type and the key.
@@ -315,11 +315,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void BlocoLinhaExit(Pagina& p, ui::DBEdit* bloco);
   // The bills page's entry by bar code ("B") or by the line's blocks.
   void ConfiguraLayoutCtaTri(const std::string& layout);
-  void memoChaveExit();
   // A PIX key edit checked on leaving it and kept to its type's characters while typed; the
-  // type's choice sets the key's length (`limpa`: and empties the key). `tipo` reads the type.
-  void LigaChavePix(ui::DBEdit* chave, QWidget* grupo, std::function<std::string()> tipo,
-                    bool limpa);
+  // type's choice sets the key's length (`limpa`: and empties the key).
+  void LigaChavePix(ui::DBEdit* chave, ui::DBRadioGroup* grupo, bool limpa);
   void ChavePixExit(ui::DBEdit* chave, const std::string& tipo);
   // Banrisul's (and Safra's) clearing house chosen: the PIX panel open for PIX alone, a key
   // dropped for any form but the PIX transfer, PIX refused for the other forms.

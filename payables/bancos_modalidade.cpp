@@ -131,6 +131,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraBancoLista(Pagina& p) {
     Q_Grid.Close();
   }
   if (r.LimpaRotulosTitulo && p.NomeBancoTitulo) p.NomeBancoTitulo->setText("");
+  // Banrisul's account follows its PIX key type (closed key types: the account is open).
+  if (p.Banco == 41 && pagina == p.Credito) ckb_Banrisul_tipo_chave_pixClick();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiServicos(Pagina& p) {
@@ -590,6 +592,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick() {
     if (auto* w = p->Credito->findChild<QWidget*>(
             QString::fromStdString(std::string(nome) + "tabBanrisul")))
       HabilitaCampo(w, conta);
+  if (p->PsqBancoCredito) p->PsqBancoCredito->setEnabled(conta);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {
@@ -662,10 +665,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConstroiTributoBanco(Pagina& p) {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaHSBC(Pagina& p, const std::string& codigo) {
   if (codigo == "30" || codigo == "31") {
-    p.SubPaginas->setTabText(p.SubPaginas->indexOf(p.Titulo),
-                             codigo == "30"
-                                 ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
-                                 : "Liquidação de Títulos em Carteira em outros Bancos");
+    // Another bank's title is captioned in other words when chosen than when shown.
+    const char* legenda = codigo == "30" ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
+                          : escolhendo_
+                              ? "Liquidação de Títulos em Carteira de Cobrança em outros Bancos"
+                              : "Liquidação de Títulos em Carteira em outros Bancos";
+    p.SubPaginas->setTabText(p.SubPaginas->indexOf(p.Titulo), legenda);
     // A stored title names its bank and takes the bank's bar-code type.
     if (!escolhendo_ && Numero(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")) > 0)
       BancoTituloExit(p);

@@ -67,7 +67,7 @@ void TF_Titulo_Pagar_Detalhe::LigaCampos() {
       {"ID_CONTRATO", &TF_Titulo_Pagar_Detalhe::DBEdit18Exit},
       {"CODIGO_FAVORECIDO", &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit},
       {"ID_ORDEM_VENDA", &TF_Titulo_Pagar_Detalhe::edtOrdemExpExit},
-      {"CODIGO_INDICE", &TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio}};
+      {"CODIGO_INDICE", &TF_Titulo_Pagar_Detalhe::DBEdit4Exit}};
   for (const auto& [coluna, saida] : saidas)
     Edits.at(coluna)->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
   for (const auto& [coluna, botao] : Botoes) {
@@ -276,6 +276,48 @@ void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio() {
     q.FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
   if (Num(q.FieldByName("VALOR_FECHAMENTO_CAMBIO").Value()) != 0)
     q.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit4Exit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (Editando(q)) {
+    if (RetiraEspacos(Edits.at("CODIGO_INDICE")->Text()).empty()) {
+      // Warned, not stopped: the record keeps the empty code.
+      ui::MessageDlg("Moeda Inválida", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      FocaCampo("CODIGO_INDICE");
+    } else {
+      q.FieldByName("DESCRICAO_INDICE")
+          .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", "",
+                                    q.FieldByName("CODIGO_INDICE").Value()));
+    }
+  }
+  const Variant indice = q.FieldByName("CODIGO_INDICE").Value();
+  if (MostraCotacaoDia())
+    q.FieldByName("COTACAO_DIA")
+        .SetValue(conn_.SelectValue(
+            "SELECT /*PRG #4044*/ TO_CHAR(TRUNC(SYSDATE), 'DD/MM/YYYY') || ' - ' || "
+            "TO_CHAR(KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, TRUNC(SYSDATE)), 'FM9990D000') "
+            "FROM DUAL",
+            {indice}));
+  VerificaFechamentoCambio();
+  const Variant nacional = LeConfiguracao(conn_, "MOEDA_NACIONAL");
+  const bool outra = indice.AsString() != nacional.AsString();
+  MostraPaineisMoeda(outra);
+  if (outra)
+    lbMoedaEstrangeira->setText(QString::fromStdString(
+        BuscaValorCampo(conn_, "KAPRO_FIN.INDICE", "CIFRA", "CODIGO_INDICE", "", indice)
+            .AsString()));
+}
+
+bool TF_Titulo_Pagar_Detalhe::MostraCotacaoDia() {
+  const Variant indice = lista_.Q_TituloPagar.FieldByName("CODIGO_INDICE").Value();
+  const std::string codigo = indice.IsNullOrEmpty() ? std::string() : indice.AsString();
+  const bool mostra = !codigo.empty() &&
+                      codigo != LeConfiguracao(conn_, "MOEDA_NACIONAL").AsString() &&
+                      codigo != LeConfiguracao(conn_, "MOEDA_ESTRANGEIRA1").AsString();
+  Edits.at("COTACAO_DIA")->setVisible(mostra);
+  if (QWidget* l = findChild<QWidget*>("lblCOTACAO_DIA")) l->setVisible(mostra);
+  return mostra;
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit20Exit() {

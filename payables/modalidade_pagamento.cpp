@@ -217,11 +217,12 @@ void GravaValorGrade(data::DataSet& m, const std::string& nomeCampo, const std::
     f.SetAsString(valor);
 }
 
-Rejeicao ChecaChavePix(const std::string& tipoChave, std::string& chave) {
+Rejeicao ChecaChavePix(const std::string& tipoChave, std::string& chave, bool branca) {
   const std::string limpa = RetiraEspacos(chave);
-  if (tipoChave == kChaveEmail && !limpa.empty() && chave.find('@') == std::string::npos)
+  const bool confere = !branca || !limpa.empty();
+  if (tipoChave == kChaveEmail && confere && chave.find('@') == std::string::npos)
     return "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.";
-  if (tipoChave == kChaveCpfCnpj && !limpa.empty() && limpa.size() != 11 && limpa.size() != 14)
+  if (tipoChave == kChaveCpfCnpj && confere && limpa.size() != 11 && limpa.size() != 14)
     return "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.";
   // E-mail and random keys go to the bank as typed.
   if (tipoChave != kChaveEmail && tipoChave != kChaveAleatoria) chave = Maiusculas(chave);

@@ -95,8 +95,9 @@ inline constexpr const char* kChaveAleatoria = "04";
 inline constexpr const char* kChaveDadosBancarios = "05";
 
 // Leaving a PIX key: an e-mail key needs "@", a CPF/CNPJ key 11 or 14 characters; otherwise
-// the key is returned (`chave` takes it) in upper case, e-mail and random keys as typed.
-Rejeicao ChecaChavePix(const std::string& tipoChave, std::string& chave);
+// the key is returned (`chave` takes it) in upper case, e-mail and random keys as typed. A blank
+// key passes unless `branca` is false (a row being stored).
+Rejeicao ChecaChavePix(const std::string& tipoChave, std::string& chave, bool branca = true);
 // A key typed for the phone and CPF/CNPJ types takes only digits (and backspace).
 bool AceitaTeclaChavePix(const std::string& tipoChave, char32_t tecla);
 // A phone key whose first character was just typed as a digit: "+55" before it.

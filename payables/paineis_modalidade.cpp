@@ -420,9 +420,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int in
   ConfiguraTelaModalidade();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LigaChavePix(ui::DBEdit* chave, QWidget* grupo,
-                                                      std::function<std::string()> tipo,
+void TF_Titulo_Pagar_Detalhe_Modalidade::LigaChavePix(ui::DBEdit* chave, ui::DBRadioGroup* grupo,
                                                       bool limpa) {
+  auto tipo = [grupo] { return ValorDoGrupo(grupo); };
   chave->OnExit = [this, chave, tipo] {
     RunAction([this, chave, tipo] { ChavePixExit(chave, tipo()); });
   };
@@ -443,10 +443,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaChavePix(ui::DBEdit* chave, QWidget
     chave->setMaxLength(pagar::TamanhoChavePix(tipo()));
     if (limpa && Editando()) MainTable->FieldByName("CHAVE_PIX").Clear();
   };
-  if (auto* combo = dynamic_cast<QComboBox*>(grupo))
-    QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, muda);
-  else if (auto* radio = dynamic_cast<ui::RadioGroup*>(grupo))
-    AposClique(radio, muda);
+  AposClique(grupo, muda);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(ui::DBEdit* chave, const std::string& tipo) {
@@ -706,10 +703,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExitBradesco(ui::DBEdit* ba
                    {ui::ModalResult::Ok});
     DevolveFoco(banco);
   }
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::memoChaveExit() {
-  ChavePixExit(memoChave, cxTipoChave->Text());
 }
 
 }  // namespace kapro

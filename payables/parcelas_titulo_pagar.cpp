@@ -163,6 +163,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
   data::Query& q = lista_.Q_TituloPagar;
   if (q.FieldByName("VALOR").IsNull()) {
     ui::MessageDlg("Valor deve ser digitado !", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    FocaCampo("CODIGO_INDICE");
     Abort();
   }
   GeraCustoTituloPagar();
@@ -185,6 +186,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
   lista_.AbreTitulos();
   if (!q.IsEmpty()) q.Edit();
   AbreSubTabelas();
+  FocaDocumento("DATA_VENCIMENTO_ORIGINAL");
   gerou_parcela = 1;
 }
 

@@ -75,7 +75,7 @@ std::optional<RecusaModalidade> ChecaPix(data::DataSet& m, int banco, int modali
     std::string chave = Texto(m, "CHAVE_PIX");
     if (!Texto(m, "TIPO_CHAVE").empty() && chave.empty())
       return Aviso("O tipo de chave está marcado, necessário informar a chave pix.");
-    if (const Rejeicao r = ChecaChavePix(Texto(m, "TIPO_CHAVE"), chave)) return Erro(*r);
+    if (const Rejeicao r = ChecaChavePix(Texto(m, "TIPO_CHAVE"), chave, false)) return Erro(*r);
   }
   const std::string conta = Texto(m, "TIPO_CONTA");
   if (conta == "1" || conta == "2") m.FieldByName("TIPO_CONTA").SetAsString("0" + conta);

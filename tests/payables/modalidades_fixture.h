@@ -80,6 +80,14 @@ inline int EscolheForma(TF_Titulo_Pagar_Detalhe_Modalidade& f,
   return indice;
 }
 
+// The page of modality bank `banco`, typed into the modality's bank and left.
+inline TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* MostraBanco(
+    TF_Titulo_Pagar_Detalhe_Modalidade& f, double banco) {
+  f.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(banco);
+  f.DBEdit2Exit();
+  return f.PaginaDoBanco();
+}
+
 // A click on item `item` of a radio group, as the user makes it.
 inline void Clica(ui::RadioGroup* grupo, int item) {
   grupo->findChildren<QRadioButton*>().at(item)->click();

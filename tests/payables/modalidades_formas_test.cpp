@@ -432,10 +432,10 @@ TEST(Favorecido, TipoPessoaDoDocumento) {
 }
 
 // PIX on the pages that take a key: Banrisul's PIX clearing only for the PIX transfer, its key
-// type closing the account but for bank data and setting the key's length; Bradesco's key
-// checked on leaving it; Itaú's key emptied by a new key type; Bradesco's unknown account bank
-// told; the favoured party's name setting the person type by the document; the account bank's
-// search.
+// type closing the account and its search but for bank data and setting the key's length;
+// Bradesco's named key types setting the key's length, and its key checked on leaving it; Itaú's
+// key emptied by a new key type; Bradesco's unknown account bank told; the favoured party's name
+// setting the person type by the document; the account bank's search.
 TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
@@ -468,14 +468,20 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
       botao(f.ckb_Banrisul_tipo_chave_pix, tipo);
       obtido.push_back(std::string(agencia->ReadOnly() ? "0 " : "1 ") +
                        std::to_string(f.edt_Banrisul_chave_pix->maxLength()) + " " +
-                       m.FieldByName("TIPO_CHAVE").AsString());
+                       m.FieldByName("TIPO_CHAVE").AsString() +
+                       (p->PsqBancoCredito->isEnabled() ? " 1" : " 0"));
     }
 
     p = PaginaDe(f, 237);
     ASSERT_TRUE(p);
     ASSERT_GE(EscolheForma(f, *p, "45"), 0);
-    m.FieldByName("TIPO_CHAVE").SetAsString("02");
     auto* chave = dynamic_cast<ui::DBEdit*>(p->Chave);
+    auto* tipoChave = dynamic_cast<ui::RadioGroup*>(p->TipoChave);
+    ASSERT_TRUE(tipoChave);
+    botao(tipoChave, 2);  // CPF/CNPJ
+    obtido.push_back(std::to_string(chave->maxLength()) + " " +
+                     m.FieldByName("TIPO_CHAVE").AsString());
+    m.FieldByName("TIPO_CHAVE").SetAsString("02");
     chave->SetText("fornecedor.exemplo.com");
     antes = dialogs_.Messages().size();
     try {
@@ -492,9 +498,9 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
     ASSERT_TRUE(p);
     ASSERT_GE(EscolheForma(f, *p, "45"), 0);
     m.FieldByName("CHAVE_PIX").SetAsString("12345678909");
-    auto* tipo = dynamic_cast<QComboBox*>(p->TipoChave);
-    tipo->setCurrentIndex(0);
-    emit tipo->activated(0);
+    auto* tipo = dynamic_cast<ui::RadioGroup*>(p->TipoChave);
+    ASSERT_TRUE(tipo);
+    botao(tipo, 0);
     obtido.push_back("[" + m.FieldByName("CHAVE_PIX").AsString() + "] " +
                      std::to_string(f.memoChave->maxLength()));
 
@@ -526,7 +532,7 @@ TEST_F(Modalidades, PixBanrisulBradescoItauEFavorecido) {
             (std::vector<std::string>{
                 ".:: Opção Não Disponível ::. Atenção: Somente é permitido PIX para Forma de "
                 "Lançamento = \"Transferências via PIX\"",
-                "- 1X 009", "1 40 05", "0 14 03",
+                "- 1X 009", "1 40 05 1", "0 14 03 0", "14 03",
                 "Erro O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.",
                 "Erro Banco não encontrado. Verifique! []", "[] 14", "J", "F", "X",
                 "237 Banco Bradesco S.A."}));
@@ -570,8 +576,8 @@ TEST_F(Modalidades, NomeDoBancoDaConta) {
   EXPECT_EQ(obtido, (std::vector<std::string>{esperado, "", "ANTERIOR"}));
 }
 
-// A stored HSBC title of another bank shows, on the form's showing, its bank by name and the
-// bank's default bar-code type.
+// A stored HSBC title of another bank shows, on the form's showing, its caption, its bank by
+// name and the bank's default bar-code type.
 TEST_F(Modalidades, TituloDoHSBCAoMostrar) {
   conn_->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '31', "
@@ -587,13 +593,16 @@ TEST_F(Modalidades, TituloDoHSBCAoMostrar) {
     TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
     ASSERT_TRUE(p);
     obtido = p->SubPaginas->currentWidget()->objectName().toStdString() + "/" +
+             p->SubPaginas->tabText(p->SubPaginas->currentIndex()).toStdString() + "/" +
              p->NomeBancoTitulo->text().toStdString() + "/" +
              f.MainTable->FieldByName("ID_TIPO_CODBAR").AsString();
     Fecha(f, w);
   });
   runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
   f.AlteraRegistro(d.Q_Titulo_Modalidade);
-  EXPECT_EQ(obtido, "TabSheet2/Banco Bradesco S.A./9201");
+  EXPECT_EQ(
+      obtido,
+      "TabSheet2/Liquidação de Títulos em Carteira em outros Bancos/Banco Bradesco S.A./9201");
 }
 }  // namespace
 }  // namespace kapro
@@ -714,6 +723,40 @@ TEST_F(Modalidades, HistoricoDoExtratoSemCadastroRecusadoNaGravacao) {
                   "CODIGO_BANCO = 341")
                 .AsInteger(),
             0);
+}
+
+// Banrisul's account page follows its PIX key type whenever its screen is set up: a PIX
+// transfer by the supplier's e-mail key locks the account and its bank search, a credit to an
+// account (the key types closed) opens them.
+TEST_F(Modalidades, BanrisulContaSegueOTipoDaChaveNaTela) {
+  std::vector<std::string> obtido;
+  const std::string fornecedor =
+      "(SELECT CODIGO_FORNECEDOR FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 9111)";
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET TIPO_CHAVE = '02', CHAVE_PIX = 'pix@exemplo.com' WHERE "
+      "CODIGO_FORNECEDOR = " +
+      fornecedor);
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe_Modalidade& f =
+      *lista->F_Titulo_Pagar_Detalhe->F_Titulo_Pagar_Detalhe_Modalidade;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = MostraBanco(f, 41);
+    ASSERT_TRUE(p);
+    data::DataSet& m = *f.MainTable;
+    auto* agencia = p->Credito->findChild<ui::DBEdit*>("dbeAgenciatabBanrisul");
+    ASSERT_TRUE(agencia);
+    for (const char* forma : {"45", "01"}) {
+      ASSERT_GE(EscolheForma(f, *p, forma), 0) << forma;
+      obtido.push_back(std::string(forma) + " " + m.FieldByName("TIPO_CHAVE").AsString() +
+                       (agencia->ReadOnly() ? " 0" : " 1") +
+                       (p->PsqBancoCredito->isEnabled() ? "1" : "0"));
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(lista->F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade);
+  EXPECT_EQ(obtido, (std::vector<std::string>{"45 02 00", "01  11"}));
 }
 
 }  // namespace

@@ -1306,8 +1306,10 @@ TEST_F(Modalidades, FormasDeLancamentoDoHSBC) {
       {"01", "237", "01/1//237///000/0/Crédito em Conta Corrente/0"},
       {"03", "237", "03///237///000/0/DOC - Documento de Ordem de Crédito/1"},
       {"34", "237", "34//95/237//2100/111/1/Arrecadação de Tributos Federeais/0"},
-      {"31", "399", "31/1/1////000/0/Liquidação de Títulos em Carteira em outros Bancos/0"},
-      {"31", "341", "31/1/1/341///000/0/Liquidação de Títulos em Carteira em outros Bancos/0"},
+      {"31", "399",
+       "31/1/1////000/0/Liquidação de Títulos em Carteira de Cobrança em outros Bancos/0"},
+      {"31", "341",
+       "31/1/1/341///000/0/Liquidação de Títulos em Carteira de Cobrança em outros Bancos/0"},
   };
   auto lista = Lista(9111);
   TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
