@@ -335,6 +335,8 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
+  // The previous invoice's lock gives the controls back before this invoice sets them.
+  DevolveEstadoAntesBloqueio();
   TF_DetailGrid2::FormShow();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   Tipo_Operacao = "N";

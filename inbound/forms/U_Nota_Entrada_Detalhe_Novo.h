@@ -5,6 +5,10 @@
 // reopening, the divergence write-off and the access-key check at the tax authority.
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <QColor>
+#include <QPointer>
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Global_Form.h"
@@ -413,6 +417,16 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The write-off data or the workflow request; a request waiting for approval locks the form.
   void verificaWorkflow();
   bool Bloqueado = false;  // a workflow request waits for approval
+  // What the lock changed (each control's enabled state and background), given back when the
+  // lock is lifted.
+  struct EstadoAntesBloqueio {
+    QPointer<QWidget> Controle;
+    bool Habilitado;
+    QColor Cor;
+  };
+  std::vector<EstadoAntesBloqueio> estadoAntesBloqueio_;
+  // Gives the controls back their state from before the lock (the lock itself stays marked).
+  void DevolveEstadoAntesBloqueio();
   // The category prints no return note of its own: a bound report is marked as invoiced.
   bool v_atualiza_boletim = false;
   bool vSelecao = false;
