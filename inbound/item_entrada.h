@@ -153,6 +153,16 @@ void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item);
 // value is not touched.
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
 
+// carregaTributacaoMonofasica: the ad rem rates of a monophasic item, from its product's ICMS
+// group for the header's client region when the category asks for occurrence reports, else
+// from the fuel table at the entry date with the item's own reduction, deferral and retention;
+// while the item is edited, its situation's fields set and those it does not use cleared.
+void CarregaTributacaoMonofasica(db::Connection& conn, data::DataSet& item,
+                                 const data::DataSet& nota);
+
+// The header's category asks for occurrence reports (a customer return).
+bool CategoriaSolicitaBoletim(db::Connection& conn, const data::DataSet& nota);
+
 // calculaICMSMonofasico on the item row (nothing for a situation that is not monophasic).
 void CalculaMonofasico(db::Connection& conn, data::DataSet& item);
 

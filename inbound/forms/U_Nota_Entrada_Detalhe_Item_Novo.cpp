@@ -630,6 +630,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         const double novo = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
         const auto antigo = valoresAntigos_.find(campo);
         if (EmEdicao(item) && antigo != valoresAntigos_.end() && antigo->second != novo) {
+          if (e == DBEdit17 && configurarCampoDesconto)
+            configurarCampoDesconto(item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), novo);
           entrada::LimpaLiberacoes(item, campo);
           AplicaLiberacoes();
         }
@@ -736,11 +738,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   data::DataSet& item = *ds_.GetDataSet();
-  for (const char* c : {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
-                        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
-                        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS", "IPI", "BASE_CALCULO_IPI",
-                        "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_PIS",
-                        "ALIQUOTA_PERCENTUAL_COFINS", "BASE_CALCULO_ISS", "ALIQUOTA_ISS"}) {
+  for (const char* c :
+       {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
+        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
+        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS", "IPI", "BASE_CALCULO_IPI", "BASE_CALCULO_PIS",
+        "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+        "BASE_CALCULO_ISS", "ALIQUOTA_ISS", "PERCENTUAL_DESTINO"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -967,12 +970,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
         if (auto* e = findChild<ui::DBEdit*>("DB_CODIGO_SITUACAO_TRIBUTARIA")) e->setFocus();
         return;
       }
+      if (fiscal::SituacaoMonofasica(nova))
+        entrada::CarregaTributacaoMonofasica(conn_, item, nota_);
       entrada::TrocaSituacaoIcms(item);
       AplicaLiberacoes();
       PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico),
                                   fiscal::SituacaoMonofasica(nova));
     }
   }
+  // The ad rem rates follow a monophasic item's reduction and destination share.
+  if (mudou && (campo == "REDUCAO_ICMS" || campo == "PERCENTUAL_DESTINO") &&
+      fiscal::SituacaoMonofasica(item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()))
+    entrada::CarregaTributacaoMonofasica(conn_, item, nota_);
   if (desoneracao && mudou) {
     item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
     AplicaLiberacoes();

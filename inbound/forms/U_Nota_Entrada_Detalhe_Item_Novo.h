@@ -28,6 +28,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   ~TF_Nota_Entrada_Detalhe_Item_Novo() override;
 
   void FormShow() override;
+  // configurarCampoDesconto of the invoice form: the item's changed discount (its sequence and
+  // new value) goes into the header's discount.
+  std::function<void(double, double)> configurarCampoDesconto;
   // Material entry: the material's data and, when they apply, the entry-tax rules.
   void DBEdit1Exit();
   // The supplier's product code ("Código Fabricante"): the material the supplier sells under it.

@@ -428,8 +428,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Bloqueia() {
   if (!Bloqueado) {
     estadoAntesBloqueio_.clear();
     for (QWidget* w : findChildren<QWidget*>())
-      estadoAntesBloqueio_.push_back(
-          {w, !w->testAttribute(Qt::WA_ForceDisabled), ui::ColorOf(w)});
+      estadoAntesBloqueio_.push_back({w, !w->testAttribute(Qt::WA_ForceDisabled), ui::ColorOf(w)});
   }
   for (QWidget* w : findChildren<QWidget*>()) {
     if (dynamic_cast<ui::DBRadioGroup*>(w) != nullptr) {

@@ -484,6 +484,9 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
 
   F_Nota_Entrada_Detalhe_Item_Novo =
       new TF_Nota_Entrada_Detalhe_Item_Novo(conn_, DS_Item_Entrada, lista_.Q_Nota_Entrada, nullptr);
+  F_Nota_Entrada_Detalhe_Item_Novo->configurarCampoDesconto = [this](double item, double desconto) {
+    configurarCampoDesconto(item, desconto, "S");
+  };
   F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
       "F_Nota_Entrada_Detalhe_Custo_Novo", "Distribuição Financeira", DS_DistribuicaoCusto,
       {{"VALOR", "Valor", 14},
