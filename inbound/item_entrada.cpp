@@ -963,12 +963,9 @@ void CarregaTributacaoMonofasica(db::Connection& conn, data::DataSet& item,
     st->Execute();
     if (st->Next()) {
       aliquota = retencao = st->AsFloat(0);
-      retido = st->AsFloat(1);
-      reducao = st->AsFloat(2);
-      motivo = st->AsFloat(3);
-      diferido = st->AsFloat(4);
-      destino = st->AsFloat(5);
-      mistura = st->AsFloat(6);
+      int coluna = 1;
+      for (double* v : {&retido, &reducao, &motivo, &diferido, &destino, &mistura})
+        *v = st->AsFloat(coluna++);
     }
     st->Close();
   } else {

@@ -49,9 +49,10 @@ class Monofasico : public DatabaseTest {
     DatabaseTest::SetUp();
     for (const char* sql : kCenario) conn().ExecSQL(sql);
   }
+  // The queries go before the connection.
   void TearDown() override {
-    item_.reset();
-    nota_.reset();
+    item_ = nullptr;
+    nota_ = nullptr;
     DatabaseTest::TearDown();
   }
   // The header of invoice 95001 and its first line in edit, situation `cst`, with every
@@ -78,65 +79,66 @@ class Monofasico : public DatabaseTest {
     for (auto [c, v] : valores) item_->FieldByName(c).SetAsFloat(v);
   }
   double F(const char* c) { return item_->FieldByName(c).AsFloat(); }
+  using Valores = std::initializer_list<std::pair<const char*, double>>;
+  void Confere(Valores esperados) {
+    for (auto [c, v] : esperados) EXPECT_DOUBLE_EQ(F(c), v) << c;
+  }
+  // The line in situation `cst` with `digitados` typed loads its rates and holds `esperados`.
+  void Carrega(const std::string& cst, Valores digitados, Valores esperados) {
+    SCOPED_TRACE(cst);
+    Abre(cst, 5);
+    Poe(digitados);
+    CarregaTributacaoMonofasica(conn(), *item_, *nota_);
+    Confere(esperados);
+  }
 
   std::unique_ptr<data::Query> nota_, item_;
 };
 
 TEST_F(Monofasico, TabelaDeCombustiveisNaDataDeEntrada) {
   // 002: the ad rem of the rate in force at the entry date, every monophasic field cleared.
-  Abre("002", 5);
-  Poe({{"ICMS", 12}, {"MOTREDADREM", 1}});
-  CarregaTributacaoMonofasica(conn(), *item_, *nota_);
-  EXPECT_DOUBLE_EQ(F("ICMS"), 1.5);
-  EXPECT_DOUBLE_EQ(F("QBCMONORETEN"), 0);
-  EXPECT_DOUBLE_EQ(F("PERCENTUAL_INDICE_MISTURA"), 0);
-  EXPECT_DOUBLE_EQ(F("MOTREDADREM"), 9);
+  Carrega(
+      "002", {{"ICMS", 12}, {"MOTREDADREM", 1}},
+      {{"ICMS", 1.5}, {"QBCMONORETEN", 0}, {"PERCENTUAL_INDICE_MISTURA", 0}, {"MOTREDADREM", 9}});
 
   // 015, reduction 10 %: 1.50 - 0.15 = 1.35; the retention ad rem rounded to 4 places, the blend
-  // of the table, the item's share and reason; what the retained ICMS uses is cleared.
-  Abre("015", 5);
-  Poe({{"REDUCAO_ICMS", 10},
-       {"ADREMICMSRETEN", 0.95123},
-       {"PERCENTUAL_DESTINO", 40},
-       {"MOTREDADREM", 1}});
-  CarregaTributacaoMonofasica(conn(), *item_, *nota_);
-  EXPECT_DOUBLE_EQ(F("ICMS"), 1.35);
-  EXPECT_DOUBLE_EQ(F("ADREMICMSRETEN"), 0.9512);
-  EXPECT_DOUBLE_EQ(F("REDUCAO_ICMS"), 10);
-  EXPECT_DOUBLE_EQ(F("PERCENTUAL_INDICE_MISTURA"), 12);
-  EXPECT_DOUBLE_EQ(F("PERCENTUAL_DESTINO"), 40);
-  EXPECT_DOUBLE_EQ(F("MOTREDADREM"), 1);
-  for (const char* c : {"QBCMONORET", "ADREMICMSRET", "VICMSMONORET", "VICMSMONOOP"})
-    EXPECT_DOUBLE_EQ(F(c), 0) << c;
-  EXPECT_DOUBLE_EQ(F("QBCMONORETEN"), 5);
+  // of the table, the item's share and reason; what the retained ICMS uses is cleared, the
+  // retention's quantity stays.
+  Carrega("015",
+          {{"REDUCAO_ICMS", 10},
+           {"ADREMICMSRETEN", 0.95123},
+           {"PERCENTUAL_DESTINO", 40},
+           {"MOTREDADREM", 1}},
+          {{"ICMS", 1.35},
+           {"ADREMICMSRETEN", 0.9512},
+           {"REDUCAO_ICMS", 10},
+           {"PERCENTUAL_INDICE_MISTURA", 12},
+           {"PERCENTUAL_DESTINO", 40},
+           {"MOTREDADREM", 1},
+           {"QBCMONORET", 0},
+           {"ADREMICMSRET", 0},
+           {"VICMSMONORET", 0},
+           {"VICMSMONOOP", 0},
+           {"QBCMONORETEN", 5}});
 
   // 053: the rate with the item's reduction and deferral.
-  Abre("053", 5);
-  Poe({{"REDUCAO_ICMS", 0}, {"ICMS_DIFERIDO", 30}});
-  CarregaTributacaoMonofasica(conn(), *item_, *nota_);
-  EXPECT_DOUBLE_EQ(F("ICMS"), 1.5);
-  EXPECT_DOUBLE_EQ(F("ICMS_DIFERIDO"), 30);
-  EXPECT_DOUBLE_EQ(F("VICMSMONOOP"), 0);
+  Carrega("053", {{"REDUCAO_ICMS", 0}, {"ICMS_DIFERIDO", 30}},
+          {{"ICMS", 1.5}, {"ICMS_DIFERIDO", 30}, {"VICMSMONOOP", 0}});
 
   // 061 without automatic entry taxes: the retained ad rem is the table's; the retained
   // quantity and ICMS stay.
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL");
-  Abre("061", 5);
-  Poe({{"ICMS", 12}, {"MOTREDADREM", 1}});
-  CarregaTributacaoMonofasica(conn(), *item_, *nota_);
-  EXPECT_DOUBLE_EQ(F("ICMS"), 0);
-  EXPECT_DOUBLE_EQ(F("ADREMICMSRET"), 1.5);
-  EXPECT_DOUBLE_EQ(F("MOTREDADREM"), 9);
-  EXPECT_DOUBLE_EQ(F("QBCMONORET"), 5);
-  EXPECT_DOUBLE_EQ(F("VICMSMONORET"), 5);
-  EXPECT_DOUBLE_EQ(F("ADREMICMSRETEN"), 0);
-  EXPECT_DOUBLE_EQ(F("PERCENTUAL_DESTINO"), 0);
+  Carrega("061", {{"ICMS", 12}, {"MOTREDADREM", 1}},
+          {{"ICMS", 0},
+           {"ADREMICMSRET", 1.5},
+           {"MOTREDADREM", 9},
+           {"QBCMONORET", 5},
+           {"VICMSMONORET", 5},
+           {"ADREMICMSRETEN", 0},
+           {"PERCENTUAL_DESTINO", 0}});
 
   // A situation that is not monophasic: no ad rem rate; an item not in edit keeps its values.
-  Abre("000", 5);
-  CarregaTributacaoMonofasica(conn(), *item_, *nota_);
-  EXPECT_DOUBLE_EQ(F("ICMS"), 0);
-  EXPECT_DOUBLE_EQ(F("QBCMONORET"), 0);
+  Carrega("000", {}, {{"ICMS", 0}, {"QBCMONORET", 0}});
   Abre("002", 5);
   item_->Post();
   CarregaTributacaoMonofasica(conn(), *item_, *nota_);
@@ -149,26 +151,20 @@ TEST_F(Monofasico, DevolucaoPeloGrupoDeIcmsDoProduto) {
   conn().ExecSQL(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 7751, CODIGO_CLIENTE = "
       "5611 WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
-  Abre("015", 5);
-  Poe({{"REDUCAO_ICMS", 0}, {"PERCENTUAL_DESTINO", 40}});
-  CarregaTributacaoMonofasica(conn(), *item_, *nota_);
-  EXPECT_DOUBLE_EQ(F("ICMS"), 1.5);
-  EXPECT_DOUBLE_EQ(F("ADREMICMSRETEN"), 2);
-  EXPECT_DOUBLE_EQ(F("REDUCAO_ICMS"), 25);
-  EXPECT_DOUBLE_EQ(F("MOTREDADREM"), 1);
-  EXPECT_DOUBLE_EQ(F("PERCENTUAL_DESTINO"), 60);
-  EXPECT_DOUBLE_EQ(F("PERCENTUAL_INDICE_MISTURA"), 10);
+  Carrega("015", {{"REDUCAO_ICMS", 0}, {"PERCENTUAL_DESTINO", 40}},
+          {{"ICMS", 1.5},
+           {"ADREMICMSRETEN", 2},
+           {"REDUCAO_ICMS", 25},
+           {"MOTREDADREM", 1},
+           {"PERCENTUAL_DESTINO", 60},
+           {"PERCENTUAL_INDICE_MISTURA", 10}});
 
   // 061: the group's retained ad rem; a situation the group lacks gives 0 (002: no row).
-  Abre("061", 5);
-  CarregaTributacaoMonofasica(conn(), *item_, *nota_);
-  EXPECT_DOUBLE_EQ(F("ADREMICMSRET"), 0);
+  Carrega("061", {}, {{"ADREMICMSRET", 0}});
   conn().ExecSQL(
       "UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET CODIGO_SITUACAO_TRIBUTARIA = '061' WHERE "
       "SEQUENCIAL_ITEM_GRUPO_ICMS = 9561");
-  Abre("061", 5);
-  CarregaTributacaoMonofasica(conn(), *item_, *nota_);
-  EXPECT_DOUBLE_EQ(F("ADREMICMSRET"), 0.4);
+  Carrega("061", {}, {{"ADREMICMSRET", 0.4}});
 }
 
 }  // namespace
