@@ -403,6 +403,14 @@ void LimpaImpostosRegra(data::DataSet& item) {
     if (data::Field* f = item.FindField(c)) f->SetValue(Variant::Null());
 }
 
+char NaturezaForaDosEstados(const std::string& tipo, const std::string& ufEmpresa,
+                            const std::string& ufFornecedor) {
+  if (ufEmpresa == ufFornecedor && tipo != "DE") return 'D';
+  if (ufFornecedor == "EX" && tipo != "EI") return 'E';
+  if (ufEmpresa != ufFornecedor && ufFornecedor != "EX" && tipo != "FE") return 'F';
+  return 0;
+}
+
 std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
   const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant();
   auto st = conn.Prepare(
@@ -416,16 +424,17 @@ std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data
   const bool iva = V(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA")) == 5860;
   if (!iva && operacao != "E") return "O CFOP informado não é de Entrada! Por favor, verifique! ";
   if (N(nota, "EH_FRETE") != 0) return {};
-  if (!iva) {
-    const std::string empresa = T(nota, "UF_EMPRESA"),
-                      fornecedor = T(nota, "UF_CLIENTE_FORNECEDOR");
-    if (empresa == fornecedor && tipo != "DE")
-      return "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
-    if (fornecedor == "EX" && tipo != "EI")
-      return "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
-    if (empresa != fornecedor && fornecedor != "EX" && tipo != "FE")
-      return "Não pode utilizar este CFOP, pois não é Fora do Estado!";
-  }
+  if (!iva)
+    switch (NaturezaForaDosEstados(tipo, T(nota, "UF_EMPRESA"), T(nota, "UF_CLIENTE_FORNECEDOR"))) {
+      case 'D':
+        return "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
+      case 'E':
+        return "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
+      case 'F':
+        return "Não pode utilizar este CFOP, pois não é Fora do Estado!";
+      default:
+        break;
+    }
   if (data::Field* f = item.FindField("DESCRICAO_NATUREZA_OPERACAO")) f->SetAsString(nome);
   return {};
 }

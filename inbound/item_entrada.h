@@ -86,6 +86,12 @@ std::string BoletimPrendeValores(db::Connection& conn, const data::DataSet& nota
 std::string RecusaAlteracaoMonofasica(const std::string& situacaoGravada,
                                       const std::string& situacaoNova, bool inserindo);
 
+// A nature of operation's kind (TIPO_NATUREZA) against the parties' states: 'D' when the states
+// are equal and it is not "DE", 'E' when the supplier is abroad ("EX") and it is not "EI", 'F'
+// when the states differ and it is not "FE"; 0 when it fits.
+char NaturezaForaDosEstados(const std::string& tipo, const std::string& ufEmpresa,
+                            const std::string& ufFornecedor);
+
 // A changed ICMS situation: the highlighted ICMS cleared; a monophasic one clears the four
 // monophasic releases, any other every monophasic field (the reason back to 9).
 void TrocaSituacaoIcms(data::DataSet& item);

@@ -238,6 +238,17 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // " Outros Impostos " of the taxes page: the withholdings and other tax types, added,
   // changed and deleted in "Detalhes Imposto" (lines the generation made stay as they are).
   ui::GroupBox *GrIcmsIpi, *GrOutrosImpostos;
+  // The nature of operation the ICMS/IPI lines are shown for, its search and its name.
+  ui::Edit* Edit1;
+  ui::SpeedButton* SpeedButton1;
+  ui::Label* Label32;
+  // Both tax grids again for the nature, "Processar" by it, the first line's nature checked.
+  void CarregaTributacao();
+  // The nature typed or taken: it must exist and, off freight invoices, fit the parties' states.
+  void Edit1Exit();
+  void SpeedButton1Click();
+  // "Processar" with a nature, while the invoice may change.
+  void HabilitaProcessar();
   ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao, *b_exclui_tributacao;
   ui::DBGrid* view_OutrosImpostos;
   data::Query Q_Outra_Tributacao;
