@@ -142,14 +142,13 @@ void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   double codigo = 0;
   TryStrToFloat(texto, codigo);
-  auto st = conn_.Prepare(
-      "SELECT TIPO_NATUREZA, NOME FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
-      "CODIGO_NATUREZA_OPERACAO = :C");
-  st->SetParam("C", Variant(codigo));
-  st->Execute();
-  const bool existe = st->Next();
-  const std::string tipo = existe ? st->AsString(0) : "", nome = existe ? st->AsString(1) : "";
-  st->Close();
+  auto campo = [&](const char* coluna) {
+    return BuscaValorCampo(conn_, "KAPRO_MAT.NATUREZA_OPERACAO", coluna, "CODIGO_NATUREZA_OPERACAO",
+                           "", Variant(codigo));
+  };
+  const Variant nome = campo("NOME");
+  const bool existe = !campo("CODIGO_NATUREZA_OPERACAO").IsNull();
+  const std::string tipo = campo("TIPO_NATUREZA").AsString();
   auto recusa = [this](const char* mensagem) {
     ui::MessageDlg(mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     encontrouDivergencia = true;
@@ -177,7 +176,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit() {
         default:
           break;
       }
-    Label32->setText(QString::fromStdString(nome));
+    Label32->setText(QString::fromStdString(nome.AsString()));
   }
   Q_Grid_Tributacao.Close();
   Q_Grid_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
@@ -198,13 +197,12 @@ void TF_Nota_Entrada_Detalhe_Novo::SpeedButton1Click() {
                                  : " AND TIPO_NATUREZA = 'FE'";
   }
   TF_PesquisaGlobal5 pesquisa(&conn_, this);
-  PesquisaArgs a;
-  a.SQL = sql + " ORDER BY NOME";
-  a.ResultField = 2;
-  a.DefaultField = 1;
-  a.DefaultOperator = 1;
-  a.Style = pgWordSearch;
-  const Variant codigo = pesquisa.Open(a);
+  const Variant codigo = pesquisa.Open({.SQL = sql + " ORDER BY NOME",
+                                        .ResultField = 2,
+                                        .DefaultField = 1,
+                                        .DefaultOperator = 1,
+                                        .Style = pgWordSearch,
+                                        .OrderField = {}});
   if (codigo.IsNullOrEmpty()) return;
   Edit1->SetText(FormatFloat("0.#", codigo.AsFloat()));
   Edit1Exit();
