@@ -218,7 +218,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   auto junta = [&](std::vector<ui::DBEdit*> v) {
     impostos.insert(impostos.end(), v.begin(), v.end());
   };
-  auto* caixasIcms = new QWidget(tbICMS);
+  auto* extrasIcms = new QWidget(tbICMS);
+  auto* caixasIcms = new QWidget(extrasIcms);
+  ui::Lay(extrasIcms, ui::Column({caixasIcms, CriaObsLivros(extrasIcms)}));
   ui::Lay(
       caixasIcms,
       ui::Row({Caixa(caixasIcms, ds_, "chkLiberadaBaseICMS", "Liberar Base",
@@ -239,7 +241,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"ALIQUOTA_DESONERACAO", "Alíq. Desoneração"},
              {"VALOR_DESONERACAO", "Valor Desoneração"},
              {"VALOR_ICMS_DESTACADO_NFE", "ICMS Destacado Nota"}},
-            3, caixasIcms));
+            3, extrasIcms));
   auto* caixasMonofasico = new QWidget(tbMonofasico);
   ui::Lay(caixasMonofasico, ui::Row({Caixa(caixasMonofasico, ds_, "CkB_Libera_qBCMonoReten",
                                            "Liberar Qtde Base Retenção", "LIBERA_QBCMONORETEN"),
@@ -708,6 +710,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   Formata(*ds_.GetDataSet());
   GuardaValores();
   MostraNotaRemessa();
+  habilitaObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
   verificaAplicacaoDireta();
   AbreDistribuicao();
   AbreLotes();

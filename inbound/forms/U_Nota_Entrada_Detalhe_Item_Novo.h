@@ -103,6 +103,14 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   data::UpdateSQL Upd_LoteValidade;
   data::DataSource DS_LoteValidade{&Q_LoteValidade};
   bool ClickAdiciona = false;
+  // "Imprime na OBS. dos Livros": the supplier's ICMS figures the books print, their box, the
+  // search of their situation and its exit.
+  QWidget* CriaObsLivros(QWidget* host);
+  void habilitaObsLivros(bool habilita);
+  void b_cst_obsicmsClick();
+  void DBEditCSTOBSExit();
+  ui::DBCheckBox* dbCheckImprimeObsLivros;
+  ui::SpeedButton* b_cst_obsicms;
   // "Patrimônio": the asset item's CIAP credit and its instalments.
   void AbreCiap();
   void cbGerarCIAPClick();
