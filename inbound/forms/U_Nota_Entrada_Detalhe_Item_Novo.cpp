@@ -710,7 +710,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   Formata(*ds_.GetDataSet());
   GuardaValores();
   MostraNotaRemessa();
-  habilitaObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
+  EstadoObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
   verificaAplicacaoDireta();
   AbreDistribuicao();
   AbreLotes();

@@ -107,6 +107,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // search of their situation and its exit.
   QWidget* CriaObsLivros(QWidget* host);
   void habilitaObsLivros(bool habilita);
+  // The figures' states alone, as the line opens (what it holds stays).
+  void EstadoObsLivros(bool habilita);
   void b_cst_obsicmsClick();
   void DBEditCSTOBSExit();
   ui::DBCheckBox* dbCheckImprimeObsLivros;

@@ -47,20 +47,24 @@ QWidget* TF_Nota_Entrada_Detalhe_Item_Novo::CriaObsLivros(QWidget* host) {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::habilitaObsLivros(bool habilita) {
+  EstadoObsLivros(habilita);
+  if (habilita) return;
+  if (auto* descricao = findChild<ui::Label*>("DBTextCSTOBS")) descricao->setText("");
   data::DataSet& item = *ds_.GetDataSet();
+  if (!entrada::tela::EmEdicao(item)) return;
+  item.FieldByName(kCamposObsLivros[0]).SetValue(Variant::Null());
+  for (const char* c : kCamposObsLivros)
+    if (c != kCamposObsLivros[0]) item.FieldByName(c).SetAsFloat(0);
+  item.FieldByName("IMPRIME_OBS_LIVROS").SetAsFloat(0);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::EstadoObsLivros(bool habilita) {
   for (const char* c : kCamposObsLivros)
     if (auto* e = findChild<ui::DBEdit*>(QString("DB_") + c)) {
       e->setEnabled(habilita);
       ui::SetColor(e, habilita ? QColor(Qt::white) : ui::MenuColor());
     }
   b_cst_obsicms->setEnabled(habilita);
-  if (habilita) return;
-  if (auto* descricao = findChild<ui::Label*>("DBTextCSTOBS")) descricao->setText("");
-  if (!entrada::tela::EmEdicao(item)) return;
-  item.FieldByName(kCamposObsLivros[0]).SetValue(Variant::Null());
-  for (const char* c : kCamposObsLivros)
-    if (c != kCamposObsLivros[0]) item.FieldByName(c).SetAsFloat(0);
-  item.FieldByName("IMPRIME_OBS_LIVROS").SetAsFloat(0);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_cst_obsicmsClick() {
