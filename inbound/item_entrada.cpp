@@ -3,6 +3,8 @@
 #include "core/format.h"
 #include "framework/db/calcula_base_icms.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_fiscais.h"
+#include "framework/db/regras_negocio.h"
 #include "inbound/boletim_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
@@ -401,6 +403,14 @@ void LimpaImpostosRegra(data::DataSet& item) {
     if (data::Field* f = item.FindField(c)) f->SetValue(Variant::Null());
 }
 
+char NaturezaForaDosEstados(const std::string& tipo, const std::string& ufEmpresa,
+                            const std::string& ufFornecedor) {
+  if (ufEmpresa == ufFornecedor && tipo != "DE") return 'D';
+  if (ufFornecedor == "EX" && tipo != "EI") return 'E';
+  if (ufEmpresa != ufFornecedor && ufFornecedor != "EX" && tipo != "FE") return 'F';
+  return 0;
+}
+
 std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
   const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant();
   auto st = conn.Prepare(
@@ -414,16 +424,17 @@ std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data
   const bool iva = V(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA")) == 5860;
   if (!iva && operacao != "E") return "O CFOP informado não é de Entrada! Por favor, verifique! ";
   if (N(nota, "EH_FRETE") != 0) return {};
-  if (!iva) {
-    const std::string empresa = T(nota, "UF_EMPRESA"),
-                      fornecedor = T(nota, "UF_CLIENTE_FORNECEDOR");
-    if (empresa == fornecedor && tipo != "DE")
-      return "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
-    if (fornecedor == "EX" && tipo != "EI")
-      return "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
-    if (empresa != fornecedor && fornecedor != "EX" && tipo != "FE")
-      return "Não pode utilizar este CFOP, pois não é Fora do Estado!";
-  }
+  if (!iva)
+    switch (NaturezaForaDosEstados(tipo, T(nota, "UF_EMPRESA"), T(nota, "UF_CLIENTE_FORNECEDOR"))) {
+      case 'D':
+        return "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
+      case 'E':
+        return "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
+      case 'F':
+        return "Não pode utilizar este CFOP, pois não é Fora do Estado!";
+      default:
+        break;
+    }
   if (data::Field* f = item.FindField("DESCRICAO_NATUREZA_OPERACAO")) f->SetAsString(nome);
   return {};
 }
@@ -451,12 +462,15 @@ bool CfopComDifal(const data::DataSet& item) {
   return !cfop.empty() && (cfop[0] == '2' || cfop[0] == '3');
 }
 
+bool CategoriaSolicitaBoletim(db::Connection& conn, const data::DataSet& nota) {
+  return V(conn.SelectValue("SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) FROM "
+                            "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = "
+                            ":C",
+                            {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
+}
+
 std::string BoletimPrendeValores(db::Connection& conn, const data::DataSet& nota) {
-  const double categoria = N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA");
-  if (V(conn.SelectValue("SELECT NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) FROM "
-                         "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
-                         {Variant(categoria)})) != 1)
-    return {};
+  if (!CategoriaSolicitaBoletim(conn, nota)) return {};
   data::Query boletins(&conn);
   boletins.SQL.SetText(SqlBoletinsNota());
   boletins.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(N(nota, "SEQUENCIAL_NOTA_ENTRADA"));
@@ -935,6 +949,82 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
 }
 
+void CarregaTributacaoMonofasica(db::Connection& conn, data::DataSet& item,
+                                 const data::DataSet& nota) {
+  const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
+  const double material = N(item, "CODIGO_MATERIAL");
+  double aliquota = 0, retencao = 0, retido = 0, reducao = 0, motivo = 9, diferido = 0, destino = 0,
+         mistura = 0;
+  if (CategoriaSolicitaBoletim(conn, nota)) {
+    auto st = conn.Prepare(
+        "SELECT NVL(I.ALIQUOTA, 0), NVL(I.ADREMICMSRET, 0), NVL(I.REDUCAO, 0), "
+        "NVL(I.MOTREDADREM, 9), NVL(I.ICMS_DIFERIDO, 0), NVL(I.ALIQUOTA_DESTINO, 0), "
+        "NVL(PR.INDICE_MISTURA, 0) FROM KAPRO_VEN.ITEM_GRUPO_ICMS I JOIN KAPRO_VEN.PRODUTO PR ON "
+        "PR.SEQUENCIAL_GRUPO_ICMS = I.SEQUENCIAL_GRUPO_ICMS JOIN KAPRO_MAT.MATERIAL MA ON "
+        "MA.CODIGO_MATERIAL = PR.CODIGO_MATERIAL WHERE PR.CODIGO_MATERIAL = :M AND I.DESTINO = :D "
+        "AND I.CODIGO_SITUACAO_TRIBUTARIA = :S");
+    const std::string regiao = RegiaoUFCliente(conn, N(nota, "CODIGO_CLIENTE"));
+    st->SetParam("M", Variant(material));
+    double codigoRegiao = 0;
+    st->SetParam("D",
+                 TryStrToFloat(regiao, codigoRegiao) ? Variant(codigoRegiao) : Variant::Null());
+    st->SetParam("S", Variant(cst));
+    st->Execute();
+    if (st->Next()) {
+      aliquota = retencao = st->AsFloat(0);
+      int coluna = 1;
+      for (double* v : {&retido, &reducao, &motivo, &diferido, &destino, &mistura})
+        *v = st->AsFloat(coluna++);
+    }
+    st->Close();
+  } else {
+    const data::Field* entrada = nota.FindField("DATA_ENTRADA");
+    BuscaAdRemICMSCombustivel(
+        conn, aliquota, mistura, material,
+        entrada == nullptr || entrada->IsNull() ? TDateTime() : entrada->AsDateTime());
+    reducao = N(item, "REDUCAO_ICMS");
+    diferido = N(item, "ICMS_DIFERIDO");
+    retencao = N(item, "ADREMICMSRETEN");
+    motivo = item.FieldByName("MOTREDADREM").IsNull() ? 9 : N(item, "MOTREDADREM");
+    destino = N(item, "PERCENTUAL_DESTINO");
+    retido = ImpostoEntradaAutomatico(conn, nota) ? N(item, "ADREMICMSRET") : aliquota;
+  }
+  if (item.State() != data::DataSetState::Edit && item.State() != data::DataSetState::Insert)
+    return;
+  auto limpa = [&item](std::initializer_list<const char*> campos) {
+    for (const char* c : campos) Poe(item, c, 0);
+  };
+  const std::string sufixo = cst.size() >= 2 ? cst.substr(cst.size() - 2) : cst;
+  const bool aceita = SituacaoTributariaMonofasica(conn, cst);
+  if (aceita && sufixo == "15") {
+    Poe(item, "ICMS", fiscal::Redonda(aliquota - aliquota * reducao / 100.0, 4));
+    Poe(item, "ADREMICMSRETEN", fiscal::Redonda(retencao, 4));
+    Poe(item, "REDUCAO_ICMS", reducao);
+    Poe(item, "MOTREDADREM", motivo);
+    Poe(item, "PERCENTUAL_INDICE_MISTURA", mistura);
+    Poe(item, "PERCENTUAL_DESTINO", destino);
+    limpa({"QBCMONORET", "ADREMICMSRET", "VICMSMONORET", "VICMSMONOOP", "VICMSMONODIF"});
+    return;
+  }
+  if (aceita && sufixo == "61") {
+    Poe(item, "ICMS", 0);
+    Poe(item, "ADREMICMSRET", retido);
+    Poe(item, "MOTREDADREM", 9);
+    limpa({"QBCMONORETEN", "ADREMICMSRETEN", "VICMSMONORETEN", "VICMSMONOOP", "VICMSMONODIF",
+           "PERCENTUAL_INDICE_MISTURA", "PERCENTUAL_DESTINO"});
+    return;
+  }
+  Poe(item, "ICMS", aceita && (sufixo == "02" || sufixo == "53") ? aliquota : 0);
+  if (aceita && sufixo == "53") {
+    Poe(item, "REDUCAO_ICMS", reducao);
+    Poe(item, "ICMS_DIFERIDO", diferido);
+  }
+  limpa({"QBCMONORETEN", "ADREMICMSRETEN", "VICMSMONORETEN", "QBCMONORET", "ADREMICMSRET",
+         "VICMSMONORET", "VICMSMONOOP", "VICMSMONODIF", "PERCENTUAL_INDICE_MISTURA",
+         "PERCENTUAL_DESTINO"});
+  Poe(item, "MOTREDADREM", 9);
+}
+
 TipoImpostoPrevidencia AplicaTipoImpostoPrevidencia(db::Connection& conn, data::DataSet& item,
                                                     const data::DataSet& nota) {
   TipoImpostoPrevidencia r;
@@ -1007,10 +1097,7 @@ std::string SqlPesquisaMaterial(db::Connection& conn, const data::DataSet& nota)
   const double fornecedor = N(nota, "CODIGO_FORNECEDOR");
   const bool codigos =
       V(LeConfiguracao(conn, "UTILIZA_MATERIAL_FORNECEDOR")) != 1 && fornecedor > 0;
-  const bool boletim =
-      V(conn.SelectValue("SELECT SOLICITAR_BOLETIM_OCORRENCIA FROM "
-                         "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
-                         {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
+  const bool boletim = CategoriaSolicitaBoletim(conn, nota);
   std::string sql =
       "SELECT /*PRG #1757*/ M.DESCRICAO \"Nome\", M.CODIGO_MATERIAL \"Código\", "
       "P.CODIGO_PRODUTO \"Código Produto\", CASE M.SITUACAO WHEN 'D' THEN 'Desbloqueado' WHEN "

@@ -86,6 +86,12 @@ std::string BoletimPrendeValores(db::Connection& conn, const data::DataSet& nota
 std::string RecusaAlteracaoMonofasica(const std::string& situacaoGravada,
                                       const std::string& situacaoNova, bool inserindo);
 
+// A nature of operation's kind (TIPO_NATUREZA) against the parties' states: 'D' when the states
+// are equal and it is not "DE", 'E' when the supplier is abroad ("EX") and it is not "EI", 'F'
+// when the states differ and it is not "FE"; 0 when it fits.
+char NaturezaForaDosEstados(const std::string& tipo, const std::string& ufEmpresa,
+                            const std::string& ufFornecedor);
+
 // A changed ICMS situation: the highlighted ICMS cleared; a monophasic one clears the four
 // monophasic releases, any other every monophasic field (the reason back to 9).
 void TrocaSituacaoIcms(data::DataSet& item);
@@ -152,6 +158,16 @@ void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item);
 // adjustment code (the item's own, else the category's for the company's state). The ICMS
 // value is not touched.
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+
+// carregaTributacaoMonofasica: the ad rem rates of a monophasic item, from its product's ICMS
+// group for the header's client region when the category asks for occurrence reports, else
+// from the fuel table at the entry date with the item's own reduction, deferral and retention;
+// while the item is edited, its situation's fields set and those it does not use cleared.
+void CarregaTributacaoMonofasica(db::Connection& conn, data::DataSet& item,
+                                 const data::DataSet& nota);
+
+// The header's category asks for occurrence reports (a customer return).
+bool CategoriaSolicitaBoletim(db::Connection& conn, const data::DataSet& nota);
 
 // calculaICMSMonofasico on the item row (nothing for a situation that is not monophasic).
 void CalculaMonofasico(db::Connection& conn, data::DataSet& item);

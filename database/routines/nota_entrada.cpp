@@ -145,8 +145,8 @@ Variant ValidarNota(db::RoutineCall& call) {
 }
 
 // KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM: the invoice's own ICMS and IPI tax
-// lines again from its items, one line per tax and operation (base and amount summed, the
-// greatest rate). Lines of other taxes and treatments stay. A line's rates and amounts are
+// lines again from its items, one line per tax, operation and rate (base and amount summed).
+// Lines of other taxes and treatments stay. A line's rates and amounts are
 // those the item form and the imports book (ICMS, VALOR_ICMS_NFE, IPI, VALOR_IPI_NFE,
 // BASE_CALCULO_IPI); a line that has only the short columns is read from those.
 Variant GeraTributacaoItem(db::RoutineCall& call) {
@@ -161,14 +161,15 @@ Variant GeraTributacaoItem(db::RoutineCall& call) {
       "NVL(ICMS, 0) <> 0 THEN ICMS ELSE NVL(ALIQUOTA_ICMS, 0) END), SUM(CASE WHEN "
       "NVL(VALOR_ICMS_NFE, 0) <> 0 THEN VALOR_ICMS_NFE ELSE NVL(VALOR_ICMS, 0) END) FROM "
       "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA GROUP BY "
-      "CODIGO_NATUREZA_OPERACAO ORDER BY CODIGO_NATUREZA_OPERACAO",
+      "CODIGO_NATUREZA_OPERACAO, CASE WHEN NVL(ICMS, 0) <> 0 THEN ICMS ELSE NVL(ALIQUOTA_ICMS, 0) "
+      "END ORDER BY 1, 3",
       "SELECT CODIGO_NATUREZA_OPERACAO, SUM(CASE WHEN NVL(VALOR_IPI_NFE, 0) <> 0 THEN CASE WHEN "
       "NVL(BASE_CALCULO_IPI, 0) <> 0 THEN BASE_CALCULO_IPI ELSE NVL(VALOR_TOTAL, 0) END WHEN "
       "NVL(VALOR_IPI, 0) <> 0 THEN NVL(VALOR_TOTAL, 0) ELSE 0 END), MAX(CASE WHEN NVL(IPI, 0) "
       "<> 0 THEN IPI ELSE NVL(ALIQUOTA_IPI, 0) END), SUM(CASE WHEN NVL(VALOR_IPI_NFE, 0) <> 0 "
       "THEN VALOR_IPI_NFE ELSE NVL(VALOR_IPI, 0) END) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
-      "SEQUENCIAL_NOTA_ENTRADA = :NOTA GROUP BY CODIGO_NATUREZA_OPERACAO ORDER BY "
-      "CODIGO_NATUREZA_OPERACAO"};
+      "SEQUENCIAL_NOTA_ENTRADA = :NOTA GROUP BY CODIGO_NATUREZA_OPERACAO, CASE WHEN NVL(IPI, 0) <> "
+      "0 THEN IPI ELSE NVL(ALIQUOTA_IPI, 0) END ORDER BY 1, 3"};
   for (int imposto = 1; imposto <= 2; ++imposto) {
     auto st = conn.Prepare(kLinhas[imposto - 1]);
     st->SetParam("NOTA", nota);

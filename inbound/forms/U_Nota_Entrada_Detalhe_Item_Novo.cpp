@@ -218,7 +218,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   auto junta = [&](std::vector<ui::DBEdit*> v) {
     impostos.insert(impostos.end(), v.begin(), v.end());
   };
-  auto* caixasIcms = new QWidget(tbICMS);
+  auto* extrasIcms = new QWidget(tbICMS);
+  auto* caixasIcms = new QWidget(extrasIcms);
+  ui::Lay(extrasIcms, ui::Column({caixasIcms, CriaObsLivros(extrasIcms)}));
   ui::Lay(
       caixasIcms,
       ui::Row({Caixa(caixasIcms, ds_, "chkLiberadaBaseICMS", "Liberar Base",
@@ -239,7 +241,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"ALIQUOTA_DESONERACAO", "Alíq. Desoneração"},
              {"VALOR_DESONERACAO", "Valor Desoneração"},
              {"VALOR_ICMS_DESTACADO_NFE", "ICMS Destacado Nota"}},
-            3, caixasIcms));
+            3, extrasIcms));
   auto* caixasMonofasico = new QWidget(tbMonofasico);
   ui::Lay(caixasMonofasico, ui::Row({Caixa(caixasMonofasico, ds_, "CkB_Libera_qBCMonoReten",
                                            "Liberar Qtde Base Retenção", "LIBERA_QBCMONORETEN"),
@@ -630,6 +632,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         const double novo = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
         const auto antigo = valoresAntigos_.find(campo);
         if (EmEdicao(item) && antigo != valoresAntigos_.end() && antigo->second != novo) {
+          if (e == DBEdit17 && configurarCampoDesconto)
+            configurarCampoDesconto(item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), novo);
           entrada::LimpaLiberacoes(item, campo);
           AplicaLiberacoes();
         }
@@ -706,6 +710,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   Formata(*ds_.GetDataSet());
   GuardaValores();
   MostraNotaRemessa();
+  EstadoObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
   verificaAplicacaoDireta();
   AbreDistribuicao();
   AbreLotes();
@@ -736,11 +741,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   data::DataSet& item = *ds_.GetDataSet();
-  for (const char* c : {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
-                        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
-                        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS", "IPI", "BASE_CALCULO_IPI",
-                        "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_PIS",
-                        "ALIQUOTA_PERCENTUAL_COFINS", "BASE_CALCULO_ISS", "ALIQUOTA_ISS"}) {
+  for (const char* c :
+       {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
+        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
+        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS", "IPI", "BASE_CALCULO_IPI", "BASE_CALCULO_PIS",
+        "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+        "BASE_CALCULO_ISS", "ALIQUOTA_ISS", "PERCENTUAL_DESTINO"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -967,12 +973,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
         if (auto* e = findChild<ui::DBEdit*>("DB_CODIGO_SITUACAO_TRIBUTARIA")) e->setFocus();
         return;
       }
+      if (fiscal::SituacaoMonofasica(nova))
+        entrada::CarregaTributacaoMonofasica(conn_, item, nota_);
       entrada::TrocaSituacaoIcms(item);
       AplicaLiberacoes();
       PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico),
                                   fiscal::SituacaoMonofasica(nova));
     }
   }
+  // The ad rem rates follow a monophasic item's reduction and destination share.
+  if (mudou && (campo == "REDUCAO_ICMS" || campo == "PERCENTUAL_DESTINO") &&
+      fiscal::SituacaoMonofasica(item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()))
+    entrada::CarregaTributacaoMonofasica(conn_, item, nota_);
   if (desoneracao && mudou) {
     item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
     AplicaLiberacoes();

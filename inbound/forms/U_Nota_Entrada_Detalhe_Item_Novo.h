@@ -28,6 +28,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   ~TF_Nota_Entrada_Detalhe_Item_Novo() override;
 
   void FormShow() override;
+  // configurarCampoDesconto of the invoice form: the item's changed discount (its sequence and
+  // new value) goes into the header's discount.
+  std::function<void(double, double)> configurarCampoDesconto;
   // Material entry: the material's data and, when they apply, the entry-tax rules.
   void DBEdit1Exit();
   // The supplier's product code ("Código Fabricante"): the material the supplier sells under it.
@@ -100,6 +103,16 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   data::UpdateSQL Upd_LoteValidade;
   data::DataSource DS_LoteValidade{&Q_LoteValidade};
   bool ClickAdiciona = false;
+  // "Imprime na OBS. dos Livros": the supplier's ICMS figures the books print, their box, the
+  // search of their situation and its exit.
+  QWidget* CriaObsLivros(QWidget* host);
+  void habilitaObsLivros(bool habilita);
+  // The figures' states alone, as the line opens (what it holds stays).
+  void EstadoObsLivros(bool habilita);
+  void b_cst_obsicmsClick();
+  void DBEditCSTOBSExit();
+  ui::DBCheckBox* dbCheckImprimeObsLivros;
+  ui::SpeedButton* b_cst_obsicms;
   // "Patrimônio": the asset item's CIAP credit and its instalments.
   void AbreCiap();
   void cbGerarCIAPClick();

@@ -101,7 +101,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   LigaAnexos();
   PreparaOutrosImpostos();
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
-  b_gera_tributacao->OnClick = [this] { RunAction([this] { b_gera_tributacaoClick(); }); };
+  b_gera_tributacao->OnClick = [this] {
+    RunAction([this] {
+      b_gera_tributacaoClick();
+      CarregaTributacao();
+    });
+  };
   b_add_item->OnClick = [this] { RunAction([this] { b_add_itemClick(); }); };
   b_add_ordem->OnClick = [this] { RunAction([this] { b_add_ordemClick(); }); };
   b_exclui_ordem->OnClick = [this] { RunAction([this] { b_exclui_ordemClick(); }); };
@@ -335,6 +340,8 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
+  // The previous invoice's lock gives the controls back before this invoice sets them.
+  DevolveEstadoAntesBloqueio();
   TF_DetailGrid2::FormShow();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   Tipo_Operacao = "N";

@@ -5,6 +5,10 @@
 // reopening, the divergence write-off and the access-key check at the tax authority.
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <QColor>
+#include <QPointer>
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Global_Form.h"
@@ -234,6 +238,17 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // " Outros Impostos " of the taxes page: the withholdings and other tax types, added,
   // changed and deleted in "Detalhes Imposto" (lines the generation made stay as they are).
   ui::GroupBox *GrIcmsIpi, *GrOutrosImpostos;
+  // The nature of operation the ICMS/IPI lines are shown for, its search and its name.
+  ui::Edit* Edit1;
+  ui::SpeedButton* SpeedButton1;
+  ui::Label* Label32;
+  // Both tax grids again for the nature, "Processar" by it, the first line's nature checked.
+  void CarregaTributacao();
+  // The nature typed or taken: it must exist and, off freight invoices, fit the parties' states.
+  void Edit1Exit();
+  void SpeedButton1Click();
+  // "Processar" with a nature, while the invoice may change.
+  void HabilitaProcessar();
   ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao, *b_exclui_tributacao;
   ui::DBGrid* view_OutrosImpostos;
   data::Query Q_Outra_Tributacao;
@@ -413,6 +428,16 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The write-off data or the workflow request; a request waiting for approval locks the form.
   void verificaWorkflow();
   bool Bloqueado = false;  // a workflow request waits for approval
+  // What the lock changed (each control's enabled state and background), given back when the
+  // lock is lifted.
+  struct EstadoAntesBloqueio {
+    QPointer<QWidget> Controle;
+    bool Habilitado;
+    QColor Cor;
+  };
+  std::vector<EstadoAntesBloqueio> estadoAntesBloqueio_;
+  // Gives the controls back their state from before the lock (the lock itself stays marked).
+  void DevolveEstadoAntesBloqueio();
   // The category prints no return note of its own: a bound report is marked as invoiced.
   bool v_atualiza_boletim = false;
   bool vSelecao = false;

@@ -380,6 +380,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
   // the form back first (a pending request locks it again below).
   if (Bloqueado) {
     Bloqueado = false;
+    DevolveEstadoAntesBloqueio();
     const std::string s = n.FieldByName("SITUACAO").AsString();
     ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
     B_Novo->setEnabled(true);
@@ -411,10 +412,24 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
   }
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::DevolveEstadoAntesBloqueio() {
+  for (const EstadoAntesBloqueio& e : estadoAntesBloqueio_)
+    if (e.Controle) {
+      e.Controle->setEnabled(e.Habilitado);
+      ui::SetColor(e.Controle, e.Cor);
+    }
+  estadoAntesBloqueio_.clear();
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::Bloqueia() {
   FecharNota1->setEnabled(false);
   BaixarDivergncias1->setEnabled(false);
   ReabrirDivergncias1->setEnabled(true);
+  if (!Bloqueado) {
+    estadoAntesBloqueio_.clear();
+    for (QWidget* w : findChildren<QWidget*>())
+      estadoAntesBloqueio_.push_back({w, !w->testAttribute(Qt::WA_ForceDisabled), ui::ColorOf(w)});
+  }
   for (QWidget* w : findChildren<QWidget*>()) {
     if (dynamic_cast<ui::DBRadioGroup*>(w) != nullptr) {
       w->setEnabled(false);
@@ -473,6 +488,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Desbloqueia() {
         w->setEnabled(true);
     }
   }
+  estadoAntesBloqueio_.clear();
   Bloqueado = false;
 }
 

@@ -90,6 +90,8 @@ const char* const kSqlItens =
     "BMDL.DESCRICAO DESC_MODELO_BEM, BOC.DESCRICAO DESC_OBJETO_CUSTO, BLOC.DESCRICAO DESC_LOCAL, "
     "BAGR.DESCRICAO DESC_AGREGADO, (SELECT MIN(NS.NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA NS "
     "WHERE NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA) NOTA_REMESSA, 0 SELECIONADO, "
+    "(SELECT MIN(SO.DESCRICAO) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA SO WHERE "
+    "SO.CODIGO_SITUACAO_TRIBUTARIA = I.IMPRIME_OBS_CST_ICMS_NOTA) DESC_CST_OBS_ICMS, "
     "(SELECT MAX(MF.CODIGO_MATERIAL_FORNECEDOR) FROM KAPRO_MAT.MATERIAL_FORNECEDOR MF WHERE "
     "MF.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND MF.CODIGO_FORNECEDOR = (SELECT "
     "NE.CODIGO_FORNECEDOR FROM KAPRO_MAT.NOTA_ENTRADA NE WHERE NE.SEQUENCIAL_NOTA_ENTRADA = "
@@ -113,6 +115,12 @@ const char* const kSqlItens =
     "I.SEQUENCIAL_NOTA_ENTRADA = "
     ":SEQUENCIAL_NOTA_ENTRADA ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
 const char* const kItemColunas[] = {"CODIGO_MATERIAL",
+                                    "IMPRIME_OBS_LIVROS",
+                                    "IMPRIME_OBS_CST_ICMS_NOTA",
+                                    "IMPRIME_OBS_ALIQUOTA_ICMS",
+                                    "IMPRIME_OBS_ALIQUOTA_REDUCAO",
+                                    "IMPRIME_OBS_BASE_CALCULO_ICMS",
+                                    "IMPRIME_OBS_VALOR_ICMS",
                                     "CODIGO_NATUREZA_OPERACAO",
                                     "QUANTIDADE",
                                     "VALOR_UNITARIO",
@@ -175,13 +183,26 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
         return c;
       }());
   Q_Item_Entrada.AfterOpen = [this](data::DataSet& q) {
-    for (const char* c :
-         {"DESCRICAO_MATERIAL", "NOME_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO",
-          "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "CODIGO_PRODUTO_ANP", "PREV_TOTAL_PRINCIPAL",
-          "PREV_TOTAL_ADICIONAL", "PREV_TOTAL_GERAL", "DESCRICAO_NATUREZA_OPERACAO",
-          "UTILIZA_LOTE_VALIDADE", "UF_DESEMBARACO_DESCRICAO", "CODIGO_FORNECEDOR_EXPORTADOR",
-          "RAZAO_FORNECEDOR_EXPORTADOR", "NOME_INTERMEDIADOR", "SELECIONADO",
-          "CODIGO_MATERIAL_FORNECEDOR", "NOTA_REMESSA"})
+    for (const char* c : {"DESCRICAO_MATERIAL",
+                          "NOME_MATERIAL",
+                          "UNIDADE",
+                          "NOME_ALMOXARIFADO",
+                          "ID_CLASSIFICACAO_FISCAL",
+                          "CODIGO_NCM",
+                          "CODIGO_PRODUTO_ANP",
+                          "PREV_TOTAL_PRINCIPAL",
+                          "PREV_TOTAL_ADICIONAL",
+                          "PREV_TOTAL_GERAL",
+                          "DESCRICAO_NATUREZA_OPERACAO",
+                          "UTILIZA_LOTE_VALIDADE",
+                          "UF_DESEMBARACO_DESCRICAO",
+                          "CODIGO_FORNECEDOR_EXPORTADOR",
+                          "RAZAO_FORNECEDOR_EXPORTADOR",
+                          "NOME_INTERMEDIADOR",
+                          "SELECIONADO",
+                          "CODIGO_MATERIAL_FORNECEDOR",
+                          "NOTA_REMESSA",
+                          "DESC_CST_OBS_ICMS"})
       q.FieldByName(c).ProviderFlags = 0;
     for (const char* c : entrada::kColunasDescricaoBem) q.FieldByName(c).ProviderFlags = 0;
     entrada::FormataLinhas(q);
@@ -484,6 +505,9 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
 
   F_Nota_Entrada_Detalhe_Item_Novo =
       new TF_Nota_Entrada_Detalhe_Item_Novo(conn_, DS_Item_Entrada, lista_.Q_Nota_Entrada, nullptr);
+  F_Nota_Entrada_Detalhe_Item_Novo->configurarCampoDesconto = [this](double item, double desconto) {
+    configurarCampoDesconto(item, desconto, "S");
+  };
   F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
       "F_Nota_Entrada_Detalhe_Custo_Novo", "Distribuição Financeira", DS_DistribuicaoCusto,
       {{"VALOR", "Valor", 14},

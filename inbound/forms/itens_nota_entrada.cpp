@@ -299,6 +299,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
     Q_Item_Entrada.ApplyUpdates();
     Q_Item_Entrada.CommitUpdates();
   }
+  // The header's totals and the automatic tax lines no longer count the deleted lines.
+  AtualizaValorNota();
+  Valor_Total();
+  entrada::RegeneraTributacao(conn_, Nota());
 }
 
 }  // namespace kapro

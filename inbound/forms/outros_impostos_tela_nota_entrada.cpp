@@ -1,6 +1,12 @@
-// " Outros Impostos " of the inbound invoice's taxes page.
+// The inbound invoice's taxes page: the nature its ICMS/IPI lines are shown for, and " Outros
+// Impostos ".
+#include <QAbstractItemView>
+
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
@@ -84,6 +90,122 @@ void TF_Nota_Entrada_Detalhe_Novo::PreparaOutrosImpostos() {
   b_modifica_tributacao->OnClick = [this] { RunAction([this] { b_modifica_tributacaoClick(); }); };
   b_del_tributacao->OnClick = [this] { RunAction([this] { b_del_tributacaoClick(); }); };
   view_OutrosImpostos->OnDblClick = [this] { RunAction([this] { b_modifica_tributacaoClick(); }); };
+  Edit1->OnExit = [this] { RunAction([this] { Edit1Exit(); }); };
+  Edit1->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3) return;
+    key = 0;
+    SpeedButton1->OnClick();
+  };
+  SpeedButton1->OnClick = [this] { RunAction([this] { SpeedButton1Click(); }); };
+  // A clicked line shows its nature; the grids stay as they are.
+  QObject::connect(grd_Tributacao, &QAbstractItemView::clicked, this, [this] {
+    if (Q_Grid_Tributacao.IsEmpty()) return;
+    const data::Field& f = Q_Grid_Tributacao.FieldByName("CODIGO_NATUREZA_OPERACAO");
+    double digitada = 0;
+    TryStrToFloat(RetiraEspacos(Edit1->Text()), digitada);
+    if (f.IsNull() || f.AsFloat() == digitada) return;
+    Edit1->SetText(FormatFloat("0.#", f.AsFloat()));
+    Label32->setText(
+        QString::fromStdString(BuscaValorCampo(conn_, "KAPRO_MAT.Natureza_Operacao", "Nome",
+                                               "Codigo_Natureza_Operacao", "", f.Value())
+                                   .AsString()));
+  });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacao() {
+  const std::string natureza = RetiraEspacos(Edit1->Text());
+  if (natureza.empty()) return;
+  Q_Grid_Tributacao.Close();
+  Q_Grid_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Grid_Tributacao.Open();
+  AbreOutrosImpostos();
+  if (Q_Grid_Tributacao.IsEmpty()) {
+    HabilitaProcessar();
+    return;
+  }
+  Edit1->SetText(
+      FormatFloat("0.#", Num(Q_Grid_Tributacao.FieldByName("CODIGO_NATUREZA_OPERACAO"))));
+  Edit1Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaProcessar() {
+  const std::string natureza = RetiraEspacos(Edit1->Text());
+  const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
+  b_gera_tributacao->setEnabled(!natureza.empty() && natureza != "0" && s != "F" && s != "C" &&
+                                s != "R" && s != "O");
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit() {
+  HabilitaProcessar();
+  const std::string texto = RetiraEspacos(Edit1->Text());
+  if (texto.empty()) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  double codigo = 0;
+  TryStrToFloat(texto, codigo);
+  auto campo = [&](const char* coluna) {
+    return BuscaValorCampo(conn_, "KAPRO_MAT.NATUREZA_OPERACAO", coluna, "CODIGO_NATUREZA_OPERACAO",
+                           "", Variant(codigo));
+  };
+  const Variant nome = campo("NOME");
+  const bool existe = !campo("CODIGO_NATUREZA_OPERACAO").IsNull();
+  const std::string tipo = campo("TIPO_NATUREZA").AsString();
+  auto recusa = [this](const char* mensagem) {
+    ui::MessageDlg(mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    encontrouDivergencia = true;
+    if (Edit1->isVisible() && Edit1->isEnabled()) {
+      Edit1->setFocus();
+      Abort();
+    }
+  };
+  if (!existe) {
+    recusa("CFOP inexistente !");
+  } else {
+    if (Num(n.FieldByName("EH_FRETE")) == 0 &&
+        LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() != "5860")
+      switch (entrada::NaturezaForaDosEstados(tipo, n.FieldByName("UF_EMPRESA").AsString(),
+                                              n.FieldByName("UF_CLIENTE_FORNECEDOR").AsString())) {
+        case 'D':
+          recusa("Não pode utilizar esta CFOP, pois não é de Dentro do Estado!");
+          break;
+        case 'E':
+          recusa("Não pode utilizar esta CFOP, pois não é Exportação/Importação !");
+          break;
+        case 'F':
+          recusa("Não pode utilizar esta CFOP, pois não é Fora do Estado!");
+          break;
+        default:
+          break;
+      }
+    Label32->setText(QString::fromStdString(nome.AsString()));
+  }
+  Q_Grid_Tributacao.Close();
+  Q_Grid_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Grid_Tributacao.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton1Click() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  Edit1->setFocus();
+  std::string sql =
+      "SELECT NOME \"Descrição\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM "
+      "KAPRO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E'";
+  if (Num(n.FieldByName("EH_FRETE")) != 1) {
+    const std::string empresa = n.FieldByName("UF_EMPRESA").AsString(),
+                      fornecedor = n.FieldByName("UF_CLIENTE_FORNECEDOR").AsString();
+    sql += empresa == fornecedor ? " AND TIPO_NATUREZA = 'DE'"
+           : fornecedor == "EX"  ? " AND TIPO_NATUREZA = 'EI'"
+                                 : " AND TIPO_NATUREZA = 'FE'";
+  }
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant codigo = pesquisa.Open({.SQL = sql + " ORDER BY NOME",
+                                        .ResultField = 2,
+                                        .DefaultField = 1,
+                                        .DefaultOperator = 1,
+                                        .Style = pgWordSearch,
+                                        .OrderField = {}});
+  if (codigo.IsNullOrEmpty()) return;
+  Edit1->SetText(FormatFloat("0.#", codigo.AsFloat()));
+  Edit1Exit();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AbreOutrosImpostos() {
@@ -108,10 +230,22 @@ void TF_Nota_Entrada_Detalhe_Novo::EntraImpostos() {
                   {Variant(Nota())});
     t.Commit();
   }
-  Q_Grid_Tributacao.Close();
-  Q_Grid_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
-  Q_Grid_Tributacao.Open();
-  AbreOutrosImpostos();
+  // The natures of the invoice's tax lines; the page shows the first.
+  const Variant primeira = conn_.SelectValue(
+      "SELECT MIN(CODIGO_NATUREZA_OPERACAO) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :N",
+      {Variant(Nota())});
+  Edit1->SetText(primeira.IsNullOrEmpty() ? "" : FormatFloat("0.#", primeira.AsFloat()));
+  if (RetiraEspacos(Edit1->Text()).empty()) {
+    Label32->setText("");
+    // Without a nature the grids still show this invoice's lines.
+    Q_Grid_Tributacao.Close();
+    Q_Grid_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    Q_Grid_Tributacao.Open();
+    AbreOutrosImpostos();
+    HabilitaProcessar();
+  }
+  CarregaTributacao();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick() {

@@ -420,29 +420,41 @@ TEST_F(SegundaLeitura, LoginDaBaixaProvaASenha) {
 }
 
 // The detail form shown again on other invoices after one whose request waited: the lock
-// goes with that invoice, "Novo" and the header's searches come back on a closed invoice and
-// on an open one alike.
+// goes with that invoice, every control of a closed and of an open invoice is as it was when
+// that invoice was shown before the lock ("Novo", the searches, the item and title buttons,
+// the read-only boxes and the grids).
 TEST_F(SegundaLeitura, TravaDoWorkflowFicaComANota) {
   Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1");
-  Exec(
-      "INSERT INTO KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW (ID_APROVACAO_DIVERG_WORKFLOW, "
-      "SEQUENCIAL_NOTA_ENTRADA, DATA, USUARIO, SITUACAO) VALUES (95050, 95007, SYSDATE, 'DEMO', "
-      "'P')");
-  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95007);
-  ASSERT_TRUE(d.Bloqueado && !d.B_Novo->isEnabled());
+  auto estado = [&](TF_Nota_Entrada_Detalhe_Novo& d) {
+    std::map<std::string, bool> m;
+    for (QWidget* w : d.findChildren<QWidget*>())
+      if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+        m[w->objectName().toStdString() + "@" +
+          (w->parentWidget() ? w->parentWidget()->objectName().toStdString() : "")] =
+            w->isEnabled();
+    return m;
+  };
   for (double nota : {95002.0, 95001.0}) {
     SCOPED_TRACE(nota);
+    TF_Nota_Entrada_Detalhe_Novo& d = Abre(nota);
+    const auto antes = estado(d);
+    lista_->Q_Nota_Entrada.Cancel();
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW (ID_APROVACAO_DIVERG_WORKFLOW, "
+        "SEQUENCIAL_NOTA_ENTRADA, DATA, USUARIO, SITUACAO) VALUES (:I, 95007, SYSDATE, 'DEMO', "
+        "'P')",
+        {Variant(nota)});
+    Abre(95007);
+    ASSERT_TRUE(d.Bloqueado && !d.B_Novo->isEnabled() && !d.B_ModeloDocumento->isEnabled());
     lista_->Q_Nota_Entrada.Cancel();
     Abre(nota);
     EXPECT_FALSE(d.Bloqueado);
     EXPECT_TRUE(d.B_Novo->isEnabled());
-    EXPECT_EQ(d.B_ModeloDocumento->isEnabled(), nota == 95001.0);
-    EXPECT_EQ(d.DBEdit8->isEnabled(), nota == 95001.0);
+    const auto depois = estado(d);
+    for (const auto& [nome, habilitado] : antes) EXPECT_EQ(depois.at(nome), habilitado) << nome;
+    lista_->Q_Nota_Entrada.Cancel();
+    Exec("DELETE FROM KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW");
   }
-  // Back on the waiting invoice, it locks again.
-  lista_->Q_Nota_Entrada.Cancel();
-  Abre(95007);
-  EXPECT_TRUE(d.Bloqueado && !d.B_Novo->isEnabled() && !d.B_ModeloDocumento->isEnabled());
 }
 
 }  // namespace

@@ -87,17 +87,19 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
                    {Variant(nota)}),
             2);
   d.b_gera_tributacaoClick();
-  EXPECT_EQ(Valor("SELECT BASE_CALCULO || '/' || ALIQUOTA || '/' || IMPOSTO_CREDITADO FROM "
-                  "KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND "
-                  "CODIGO_TIPO_IMPOSTO = 1",
-                  {Variant(nota)})
-                .AsString(),
-            "1000/12/102");
+  // One ICMS line per rate: 640,00 at 12 % = 76,80 and 360,00 at 7 % = 25,20.
+  for (auto [aliquota, esperada] : {std::pair{12.0, "640/12/76,8"}, {7.0, "360/7/25,2"}})
+    EXPECT_EQ(Valor("SELECT BASE_CALCULO || '/' || ALIQUOTA || '/' || IMPOSTO_CREDITADO FROM "
+                    "KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND "
+                    "CODIGO_TIPO_IMPOSTO = 1 AND ALIQUOTA = :A",
+                    {Variant(nota), Variant(aliquota)})
+                  .AsString(),
+              esperada);
   EXPECT_EQ(Numero("SELECT IMPOSTO_CREDITADO FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
                    "SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_TIPO_IMPOSTO = 2",
                    {Variant(nota)}),
             50);
-  EXPECT_EQ(d.Q_Grid_Tributacao.RecordCount(), 2);
+  EXPECT_EQ(d.Q_Grid_Tributacao.RecordCount(), 3);
 
   // The header's exits: the supplier by CNPJ, an inactive one, a company not permitted.
   q.Edit();
