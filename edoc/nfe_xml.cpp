@@ -157,6 +157,16 @@ void Icms(pugi::xml_node imposto, const Registro& it) {
     st();
   } else if (grupo == "30") {
     st();
+  } else if (grupo == "02" || grupo == "15") {
+    Filhos(g, it,
+           {"qBCMono_N37a", "adRemICMS_N38", "vICMSMono_N39", "qBCMonoReten_N39a",
+            "adRemICMSReten_N40", "vICMSMonoReten_N41", "pRedAdRem_N47", "motRedAdRem_N48"});
+  } else if (grupo == "53") {
+    Filhos(g, it,
+           {"qBCMono_N37a", "adRemICMS_N38", "vICMSMonoOp=vICMSMonoOP_N41a", "pDif_n42",
+            "vICMSMonoDif_N43", "vICMSMono_N39"});
+  } else if (grupo == "61") {
+    Filhos(g, it, {"qBCMonoRet_N43a", "adRemICMSRet_N44", "vICMSMonoRet_N45"});
   } else if (grupo == "51") {
     Filhos(g, it, {"modBC_N13", "pRedBC_N14", "vBC_N15", "pICMS_N16", "vICMS_N17"});
   } else if (grupo == "60") {

@@ -36,6 +36,16 @@ const char* const kDinheiro = "'FM999999999990.00'";
 #define DIFAL "NVL(I.BASE_CALCULO_ICMS_UF_DESTINO, 0) > 0"
 #define ST_RETIDO "SUBSTR(I.CST_ICMS, 2, 2) = '60' AND NVL(I.BASE_CALCULO_ST_RETIDO, 0) > 0"
 #define COM_ALIQUOTA(cst) "(" cst " IN ('01', '02') OR " cst " >= '49')"
+// The monophasic fuel ICMS: the own operation (02, 15, 53), the retention (15) and the tax
+// retained earlier (61).
+#define MONO_PROPRIO "SUBSTR(I.CST_ICMS, 2, 2) IN ('02', '15', '53')"
+#define MONO_RETENCAO "SUBSTR(I.CST_ICMS, 2, 2) = '15'"
+#define MONO_RETIDO "SUBSTR(I.CST_ICMS, 2, 2) = '61'"
+#define MONO_DIFERIDO "SUBSTR(I.CST_ICMS, 2, 2) = '53'"
+#define QUANTIDADE_MONO(x) "TO_CHAR(" x ", 'FM99999999990.0000')"
+#define AD_REM(x) "TO_CHAR(" x ", 'FM990.0000')"
+#define TOTAL_MONO(x) \
+  "CASE WHEN IT.MONO > 0 OR IT." x " > 0 THEN " DINHEIRO("NVL(IT." x ", 0)") " END"
 
 // A text cut to the length the layout allows.
 #define CORTE(x, n) "SUBSTR(" x ", 1, " #n ")"
@@ -161,12 +171,14 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"vST_W06", "TO_CHAR(NVL(IT.VST, 0), 'FM999999999990.00')"},
       {"vFCPST_W06a", "'0.00'"},
       {"vFCPSTRet_W06b", "'0.00'"},
-      {"qBCMono_W06b1", nullptr},
-      {"vICMSMono_W06c", nullptr},
-      {"qBCMonoReten_W06c1", nullptr},
-      {"vICMSMonoReten_W06d", nullptr},
-      {"qBCMonoRet_W06d1", nullptr},
-      {"vICMSMonoRet_W06e", nullptr},
+      // The monophasic totals: all of them on a note with an item of its own operation, else
+      // the positive ones.
+      {"qBCMono_W06b1", TOTAL_MONO("QBCMONO")},
+      {"vICMSMono_W06c", TOTAL_MONO("VICMSMONO")},
+      {"qBCMonoReten_W06c1", TOTAL_MONO("QBCMONORETEN")},
+      {"vICMSMonoReten_W06d", TOTAL_MONO("VICMSMONORETEN")},
+      {"qBCMonoRet_W06d1", TOTAL_MONO("QBCMONORET")},
+      {"vICMSMonoRet_W06e", TOTAL_MONO("VICMSMONORET")},
       {"vProd_W07", "TO_CHAR(NVL(IT.VPROD, 0), 'FM999999999990.00')"},
       {"vFrete_W08", "TO_CHAR(NVL(IT.VFRETE, 0), 'FM999999999990.00')"},
       {"vSeg_W09", "TO_CHAR(NVL(IT.VSEG, 0), 'FM999999999990.00')"},
@@ -296,6 +308,35 @@ const std::vector<CampoTx2>& CamposItem() {
       {"pRedBC_N14", "CASE WHEN SUBSTR(I.CST_ICMS, 2, 2) IN ('20', '70') OR " ICMS_PROPRIO
                      " AND NVL(I.ALIQUOTA_REDUCAO, 0) > 0 THEN TO_CHAR(NVL(I.ALIQUOTA_REDUCAO, 0), "
                      "'FM990.0000') END"},
+      // The monophasic ICMS of a fuel: the own operation's litres (its base), ad rem rate and
+      // tax, all three required but under 53, whose deferral shows the operation's tax and the
+      // deferred part; under 15 the litres of the blend under retention; under 61 the tax
+      // retained earlier. No ad rem reduction is kept, so none is declared.
+      {"qBCMono_N37a",
+       "CASE WHEN " MONO_PROPRIO " THEN " QUANTIDADE_MONO("I.BASE_CALCULO_ICMS") " END"},
+      {"adRemICMS_N38", "CASE WHEN " MONO_DIFERIDO
+                        " THEN " AD_REM("I.ALIQUOTA_ICMS") " WHEN " MONO_PROPRIO " THEN " AD_REM(
+                            "NVL(I.ALIQUOTA_ICMS, 0)") " END"},
+      {"vICMSMono_N39",
+       "CASE WHEN " MONO_DIFERIDO " THEN " DINHEIRO(
+           "I.VALOR_ICMS") " WHEN " MONO_PROPRIO " THEN " DINHEIRO("NVL(I.VALOR_ICMS, 0)") " END"},
+      {"qBCMonoReten_N39a",
+       "CASE WHEN " MONO_RETENCAO " THEN " QUANTIDADE_MONO("INS.QBCMONORETEN") " END"},
+      {"adRemICMSReten_N40",
+       "CASE WHEN " MONO_RETENCAO " THEN " AD_REM("NVL(INS.ADREMICMSRETEN, 0)") " END"},
+      {"vICMSMonoReten_N41",
+       "CASE WHEN " MONO_RETENCAO " THEN " DINHEIRO("NVL(INS.VICMSMONORETEN, 0)") " END"},
+      {"pRedAdRem_N47", nullptr},
+      {"motRedAdRem_N48", nullptr},
+      {"vICMSMonoOP_N41a", "CASE WHEN " MONO_DIFERIDO " THEN " DINHEIRO("INS.VICMSMONOOP") " END"},
+      {"pDif_n42", "CASE WHEN " MONO_DIFERIDO " THEN " AD_REM("INS.ICMS_DIFERIDO") " END"},
+      {"vICMSMonoDif_N43", "CASE WHEN " MONO_DIFERIDO " THEN " DINHEIRO("INS.VICMSMONODIF") " END"},
+      {"qBCMonoRet_N43a",
+       "CASE WHEN " MONO_RETIDO " THEN " QUANTIDADE_MONO("INS.QBCMONORET") " END"},
+      {"adRemICMSRet_N44",
+       "CASE WHEN " MONO_RETIDO " THEN " AD_REM("NVL(INS.ADREMICMSRET, 0)") " END"},
+      {"vICMSMonoRet_N45",
+       "CASE WHEN " MONO_RETIDO " THEN " DINHEIRO("NVL(INS.VICMSMONORET, 0)") " END"},
       // IPI: the framing code 999 (no other), the taxed situations with base, rate and tax.
       {"cEnq_O06", "CASE WHEN I.CST_IPI IS NOT NULL THEN '999' END"},
       {"CST_O09", "I.CST_IPI"},
@@ -378,8 +419,17 @@ std::string TotaisItens() {
          "WHEN " DIFAL " THEN 1 ELSE 0 END) DIFAL, SUM(CASE WHEN " DIFAL
          " THEN NVL(I.VALOR_FCP_UF_DESTINO, 0) ELSE 0 END) VFCPUFDEST, SUM(CASE WHEN " DIFAL
          " THEN NVL(I.VALOR_ICMS_UF_DESTINO, 0) ELSE 0 END) VICMSUFDEST, SUM(CASE WHEN " DIFAL
-         " THEN NVL(I.VALOR_ICMS_UF_REMETENTE, 0) ELSE 0 END) VICMSUFREMET FROM "
-         "KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA GROUP BY I.ID_NOTA_FISCAL";
+         " THEN NVL(I.VALOR_ICMS_UF_REMETENTE, 0) ELSE 0 END) VICMSUFREMET, SUM(CASE WHEN "
+         MONO_PROPRIO " THEN 1 ELSE 0 END) MONO, SUM(CASE WHEN " MONO_PROPRIO
+         " THEN NVL(I.BASE_CALCULO_ICMS, 0) ELSE 0 END) QBCMONO, SUM(CASE WHEN " MONO_PROPRIO
+         " THEN NVL(I.VALOR_ICMS, 0) ELSE 0 END) VICMSMONO, SUM(CASE WHEN " MONO_RETENCAO
+         " THEN NVL(INS.QBCMONORETEN, 0) ELSE 0 END) QBCMONORETEN, SUM(CASE WHEN " MONO_RETENCAO
+         " THEN NVL(INS.VICMSMONORETEN, 0) ELSE 0 END) VICMSMONORETEN, SUM(CASE WHEN " MONO_RETIDO
+         " THEN NVL(INS.QBCMONORET, 0) ELSE 0 END) QBCMONORET, SUM(CASE WHEN " MONO_RETIDO
+         " THEN NVL(INS.VICMSMONORET, 0) ELSE 0 END) VICMSMONORET FROM KAPRO_NFE.ITEM_NOTA I "
+         "LEFT JOIN KAPRO_MAT.ITEM_NOTA_SERVICO INS ON INS.SEQUENCIAL_ITEM_NOTA_SERVICO = "
+         "I.SEQUENCIAL_ITEM_NOTA_SERVICO WHERE I.ID_NOTA_FISCAL = :ID_NOTA GROUP BY "
+         "I.ID_NOTA_FISCAL";
 }
 
 std::string Selecao(const std::vector<CampoTx2>& campos, const char* chave) {

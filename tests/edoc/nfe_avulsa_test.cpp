@@ -122,5 +122,65 @@ TEST_F(NfeAvulsa, AnAgriCompanyDeclaresTheQuantityOfAnItemByTheKilo) {
                    10);
 }
 
+// Invoice 5591 of diesel: 1000 litres under the monophasic situation 015 (860 of own base at
+// 1.1700 the litre, 1006.20; 140 of the blend under retention at the same rate, 163.80; no ad
+// rem reduction, motive 9) and 100 litres under 061, retained earlier (117.00). Its items and
+// totals declare the quantities and ad rem taxes, and no ICMS by value.
+TEST_F(NfeAvulsa, AMonophasicFuelDeclaresItsQuantitiesAndAdRemTaxes) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, ESPECIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "ORIGEM, CODIGO_INDICE, FINALIDADE_EMISSAO, TIPO_FRETE, TOTAL_PRODUTOS, VALOR_TOTAL) "
+      "VALUES (5591, 1, '991', '1', 'NFe', :D, :D, 75001, 5501, 'M', 1, '1', 'C', 6765, 6765)",
+      {Variant(conn->SysDate())});
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+      "SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, "
+      "VALOR_TOTAL, ICMS, BASE_CALCULO_ICMS, VALOR_ICMS_NFE, QBCMONORETEN, ADREMICMSRETEN, "
+      "VICMSMONORETEN, QBCMONORET, ADREMICMSRET, VICMSMONORET, MOTREDADREM, "
+      "CODIGO_SITUACAO_TRIBUTARIA, CODIGO_UNIDADE_MEDIDA, CODIGO_NATUREZA_OPERACAO) VALUES "
+      "(55911, 5591, 'P', 75001, 'OLEO DIESEL S10', 1000, 6.15, 6150, 1.17, 860, 1006.2, 140, "
+      "1.17, 163.8, NULL, NULL, NULL, 9, '015', 'L', 5101), (55912, 5591, 'P', 75001, "
+      "'OLEO DIESEL S10', 100, 6.15, 615, NULL, NULL, NULL, NULL, NULL, NULL, 100, 1.17, 117, "
+      "NULL, '061', 'L', 5101)");
+  const int64_t id = Grava(5591);
+  const std::string xml = Xml(id);
+  ASSERT_EQ(edoc::ValidaEsquemaNFe(xml), "") << xml;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(xml.c_str()));
+  const pugi::xml_node inf = doc.child("NFe").child("infNFe");
+  using Campos = std::vector<std::pair<const char*, const char*>>;
+  const std::pair<const char*, Campos> itens[] = {{"ICMS15",
+                                                   {{"CST", "15"},
+                                                    {"qBCMono", "860.0000"},
+                                                    {"adRemICMS", "1.1700"},
+                                                    {"vICMSMono", "1006.20"},
+                                                    {"qBCMonoReten", "140.0000"},
+                                                    {"adRemICMSReten", "1.1700"},
+                                                    {"vICMSMonoReten", "163.80"},
+                                                    {"pRedAdRem", ""}}},
+                                                  {"ICMS61",
+                                                   {{"CST", "61"},
+                                                    {"qBCMonoRet", "100.0000"},
+                                                    {"adRemICMSRet", "1.1700"},
+                                                    {"vICMSMonoRet", "117.00"}}}};
+  pugi::xml_node det = inf.child("det");
+  for (const auto& [grupo, campos] : itens) {
+    const pugi::xml_node icms = det.child("imposto").child("ICMS").child(grupo);
+    ASSERT_TRUE(icms) << grupo << xml;
+    for (const auto& [campo, valor] : campos)
+      EXPECT_STREQ(icms.child_value(campo), valor) << grupo << " " << campo;
+    det = det.next_sibling("det");
+  }
+  const pugi::xml_node tot = inf.child("total").child("ICMSTot");
+  const Campos totais = {
+      {"vBC", "0.00"},          {"vICMS", "0.00"},          {"qBCMono", "860.00"},
+      {"vICMSMono", "1006.20"}, {"qBCMonoReten", "140.00"}, {"vICMSMonoReten", "163.80"},
+      {"qBCMonoRet", "100.00"}, {"vICMSMonoRet", "117.00"}, {"vNF", "6765.00"}};
+  for (const auto& [campo, valor] : totais) EXPECT_STREQ(tot.child_value(campo), valor) << campo;
+  const edoc::EnvioNFe envio = edoc::EnviaNFe(*conn, cliente, id, {});
+  EXPECT_EQ(envio.situacao, "A") << envio.resposta;
+}
+
 }  // namespace
 }  // namespace kapro::teste
