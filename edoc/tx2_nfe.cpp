@@ -44,6 +44,11 @@ const char* const kDinheiro = "'FM999999999990.00'";
 #define MONO_DIFERIDO "SUBSTR(I.CST_ICMS, 2, 2) = '53'"
 #define QUANTIDADE_MONO(x) "TO_CHAR(" x ", 'FM99999999990.0000')"
 #define AD_REM(x) "TO_CHAR(" x ", 'FM990.0000')"
+#define SO(condicao, x) "CASE WHEN " condicao " THEN " x " END"
+// Under 53 the value as kept (the deferral may leave it out); under 02 and 15 always.
+#define MONO_OPERACAO(formato, x)                                      \
+  "CASE WHEN " MONO_DIFERIDO " THEN " formato(x) " WHEN " MONO_PROPRIO \
+                                                 " THEN " formato("NVL(" x ", 0)") " END"
 #define TOTAL_MONO(x) \
   "CASE WHEN IT.MONO > 0 OR IT." x " > 0 THEN " DINHEIRO("NVL(IT." x ", 0)") " END"
 
@@ -312,31 +317,20 @@ const std::vector<CampoTx2>& CamposItem() {
       // tax, all three required but under 53, whose deferral shows the operation's tax and the
       // deferred part; under 15 the litres of the blend under retention; under 61 the tax
       // retained earlier. No ad rem reduction is kept, so none is declared.
-      {"qBCMono_N37a",
-       "CASE WHEN " MONO_PROPRIO " THEN " QUANTIDADE_MONO("I.BASE_CALCULO_ICMS") " END"},
-      {"adRemICMS_N38", "CASE WHEN " MONO_DIFERIDO
-                        " THEN " AD_REM("I.ALIQUOTA_ICMS") " WHEN " MONO_PROPRIO " THEN " AD_REM(
-                            "NVL(I.ALIQUOTA_ICMS, 0)") " END"},
-      {"vICMSMono_N39",
-       "CASE WHEN " MONO_DIFERIDO " THEN " DINHEIRO(
-           "I.VALOR_ICMS") " WHEN " MONO_PROPRIO " THEN " DINHEIRO("NVL(I.VALOR_ICMS, 0)") " END"},
-      {"qBCMonoReten_N39a",
-       "CASE WHEN " MONO_RETENCAO " THEN " QUANTIDADE_MONO("INS.QBCMONORETEN") " END"},
-      {"adRemICMSReten_N40",
-       "CASE WHEN " MONO_RETENCAO " THEN " AD_REM("NVL(INS.ADREMICMSRETEN, 0)") " END"},
-      {"vICMSMonoReten_N41",
-       "CASE WHEN " MONO_RETENCAO " THEN " DINHEIRO("NVL(INS.VICMSMONORETEN, 0)") " END"},
+      {"qBCMono_N37a", SO(MONO_PROPRIO, QUANTIDADE_MONO("I.BASE_CALCULO_ICMS"))},
+      {"adRemICMS_N38", MONO_OPERACAO(AD_REM, "I.ALIQUOTA_ICMS")},
+      {"vICMSMono_N39", MONO_OPERACAO(DINHEIRO, "I.VALOR_ICMS")},
+      {"qBCMonoReten_N39a", SO(MONO_RETENCAO, QUANTIDADE_MONO("INS.QBCMONORETEN"))},
+      {"adRemICMSReten_N40", SO(MONO_RETENCAO, AD_REM("NVL(INS.ADREMICMSRETEN, 0)"))},
+      {"vICMSMonoReten_N41", SO(MONO_RETENCAO, DINHEIRO("NVL(INS.VICMSMONORETEN, 0)"))},
       {"pRedAdRem_N47", nullptr},
       {"motRedAdRem_N48", nullptr},
-      {"vICMSMonoOP_N41a", "CASE WHEN " MONO_DIFERIDO " THEN " DINHEIRO("INS.VICMSMONOOP") " END"},
-      {"pDif_n42", "CASE WHEN " MONO_DIFERIDO " THEN " AD_REM("INS.ICMS_DIFERIDO") " END"},
-      {"vICMSMonoDif_N43", "CASE WHEN " MONO_DIFERIDO " THEN " DINHEIRO("INS.VICMSMONODIF") " END"},
-      {"qBCMonoRet_N43a",
-       "CASE WHEN " MONO_RETIDO " THEN " QUANTIDADE_MONO("INS.QBCMONORET") " END"},
-      {"adRemICMSRet_N44",
-       "CASE WHEN " MONO_RETIDO " THEN " AD_REM("NVL(INS.ADREMICMSRET, 0)") " END"},
-      {"vICMSMonoRet_N45",
-       "CASE WHEN " MONO_RETIDO " THEN " DINHEIRO("NVL(INS.VICMSMONORET, 0)") " END"},
+      {"vICMSMonoOP_N41a", SO(MONO_DIFERIDO, DINHEIRO("INS.VICMSMONOOP"))},
+      {"pDif_n42", SO(MONO_DIFERIDO, AD_REM("INS.ICMS_DIFERIDO"))},
+      {"vICMSMonoDif_N43", SO(MONO_DIFERIDO, DINHEIRO("INS.VICMSMONODIF"))},
+      {"qBCMonoRet_N43a", SO(MONO_RETIDO, QUANTIDADE_MONO("INS.QBCMONORET"))},
+      {"adRemICMSRet_N44", SO(MONO_RETIDO, AD_REM("NVL(INS.ADREMICMSRET, 0)"))},
+      {"vICMSMonoRet_N45", SO(MONO_RETIDO, DINHEIRO("NVL(INS.VICMSMONORET, 0)"))},
       // IPI: the framing code 999 (no other), the taxed situations with base, rate and tax.
       {"cEnq_O06", "CASE WHEN I.CST_IPI IS NOT NULL THEN '999' END"},
       {"CST_O09", "I.CST_IPI"},
