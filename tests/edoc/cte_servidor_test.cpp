@@ -546,8 +546,19 @@ TEST_F(CTeServidor, StatusCertificateAndMode) {
   EXPECT_NE(tela->memoFalhaComunicacao->toPlainText().toStdString().find(
                 "Atenção! Certificado vencido em 30/11/2025"),
             std::string::npos);
+  // The document operations wait for the certificate; the observations, documents, commitment
+  // term and receipts stay usable. An operation under way disables them all.
   EXPECT_FALSE(tela->btnEnvia->isEnabled());
+  EXPECT_FALSE(tela->btnEncerra->isEnabled());
+  for (ui::Button* extra :
+       {tela->btnObservacoes, tela->btnDocumentos, tela->btnTermoCompromisso, tela->btnComprovante})
+    EXPECT_TRUE(extra->isEnabled()) << extra->objectName().toStdString();
+  tela->habilitaBotoes(false, false);
+  EXPECT_FALSE(tela->btnDocumentos->isEnabled());
+  EXPECT_FALSE(tela->btnComprovante->isEnabled());
   EXPECT_FALSE(tela->verificaCertificadoVencido("AMBIENTE=Homologação"));
+  EXPECT_TRUE(tela->btnDocumentos->isEnabled());
+  EXPECT_TRUE(tela->btnEncerra->isEnabled());
   EXPECT_TRUE(tela->pnlFalhaComunicacao->isHidden());
   // Up to 99 characters (accents count once) large and bold; 120 small, the text as it came.
   std::string noventa = "abcdef";  // 7 x 12 characters + 6: 90 characters, 104 bytes
