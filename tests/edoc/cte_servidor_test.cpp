@@ -5,12 +5,14 @@
 
 #include <QTest>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocObservacao.h"
+#include "platform/net/servidor_roteiro.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/cte_servidor_fixture.h"
 
@@ -328,6 +330,36 @@ TEST_F(CTeServidor, CancellationLostInTransportUndoesTheDatabaseSide) {
     erro = erro || m.text.starts_with("Ocorreu um erro durante o cancelamento da CTe.");
   EXPECT_TRUE(erro);
   EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/cancela").size(), 1u);
+}
+
+// The first CT-e cancelled, the second's request lost: the run still ends with the insurance
+// step, so the insurer is told of the first one's cancellation (its event XML).
+TEST_F(CTeServidor, AFailedCancellationStillEndorsesTheOnesCancelledBeforeIt) {
+  ServidorEdocLocal::Roteiro falha;
+  falha.CancelamentoFalha = true;
+  servidor.Roteiriza(kChave7302, falha);
+  Envia({7301, 7302});
+  ASSERT_EQ(Coluna(7302, "SITUACAO"), "A");
+  net::ServidorRoteiro seguradora;
+  seguradora.Responde("POST", "/index.soap", {500, "indisponível"});
+  ASSERT_EQ(setenv("KAPRO_AVERBACAO_URL", seguradora.Endereco().c_str(), 1), 0);
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.SEGURADORA (ID_SEGURADORA, NOME, UTILIZA_WEB_SERVICE, CODIGO_ATM, "
+      "USUARIO_WEB_SERVICE, SENHA_WEB_SERVICE) VALUES (7301, 'SEGURADORA RODOVIARIA', 1, '41020', "
+      "'frigo', 'segredo')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CTE_SEGURO (ID_CTE_SEGURO, ID_CTE, ID_SEGURADORA, "
+      "RESPONSAVEL_SEGURO, SITUACAO_AVERBACAO, NUMERO_AVERBACAO) VALUES (7301, 7301, 7301, 4, "
+      "'A', '0651374200011900')");
+  base.Conn->Commit();
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  Cancela({7301, 7302});
+  unsetenv("KAPRO_AVERBACAO_URL");
+  EXPECT_EQ(Coluna(7301, "SITUACAO"), "C");
+  EXPECT_EQ(Coluna(7302, "SITUACAO"), "P");
+  const std::vector<net::ServidorRoteiro::Pedido> pedidos = seguradora.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].Corpo.find(kChave7301), std::string::npos) << pedidos[0].Corpo;
 }
 
 // While the server takes its time to answer a cancellation, another workstation writes to the
