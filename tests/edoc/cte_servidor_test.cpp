@@ -70,6 +70,16 @@ class CTeServidor : public CTeServidorFixture {
           base.Conn->Commit();
         });
   }
+  // CT-e 7301 and 7302 sent and authorised; the cancellation request of `chave` will be lost
+  // in transport.
+  void AutorizadasComCancelamentoPerdido(const std::string& chave) {
+    ServidorEdocLocal::Roteiro falha;
+    falha.CancelamentoFalha = true;
+    servidor.Roteiriza(chave, falha);
+    Envia({7301, 7302});
+    EXPECT_EQ(Coluna(7301, "SITUACAO"), "A");
+    EXPECT_EQ(Coluna(7302, "SITUACAO"), "A");
+  }
   std::string Titulos(int id) {
     return base.Valor(
         "SELECT COUNT(*) FROM KAPRO_FIS.CTE_TITULO_RECEBER C JOIN KAPRO_FIN.TITULO_RECEBER T ON "
@@ -310,12 +320,7 @@ TEST_F(CTeServidor, RefusedCancellationLeavesTheCTeAuthorised) {
 // A cancellation lost in transport: the error shown, the database cancellation undone and the
 // CT-e left in process; the next CT-e of the selection is not cancelled.
 TEST_F(CTeServidor, CancellationLostInTransportUndoesTheDatabaseSide) {
-  ServidorEdocLocal::Roteiro falha;
-  falha.CancelamentoFalha = true;
-  servidor.Roteiriza(kChave7301, falha);
-  Envia({7301, 7302});
-  ASSERT_EQ(Coluna(7301, "SITUACAO"), "A");
-  ASSERT_EQ(Coluna(7302, "SITUACAO"), "A");
+  AutorizadasComCancelamentoPerdido(kChave7301);
   Titulo(7301);
   dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
   Cancela({7301, 7302});
@@ -335,11 +340,7 @@ TEST_F(CTeServidor, CancellationLostInTransportUndoesTheDatabaseSide) {
 // The first CT-e cancelled, the second's request lost: the run still ends with the insurance
 // step, so the insurer is told of the first one's cancellation (its event XML).
 TEST_F(CTeServidor, AFailedCancellationStillEndorsesTheOnesCancelledBeforeIt) {
-  ServidorEdocLocal::Roteiro falha;
-  falha.CancelamentoFalha = true;
-  servidor.Roteiriza(kChave7302, falha);
-  Envia({7301, 7302});
-  ASSERT_EQ(Coluna(7302, "SITUACAO"), "A");
+  AutorizadasComCancelamentoPerdido(kChave7302);
   net::ServidorRoteiro seguradora;
   seguradora.Responde("POST", "/index.soap", {500, "indisponível"});
   ASSERT_EQ(setenv("KAPRO_AVERBACAO_URL", seguradora.Endereco().c_str(), 1), 0);
