@@ -168,7 +168,9 @@ void Icms(pugi::xml_node imposto, const Registro& it) {
   } else if (grupo == "61") {
     Filhos(g, it, {"qBCMonoRet_N43a", "adRemICMSRet_N44", "vICMSMonoRet_N45"});
   } else if (grupo == "51") {
-    Filhos(g, it, {"modBC_N13", "pRedBC_N14", "vBC_N15", "pICMS_N16", "vICMS_N17"});
+    Filhos(g, it,
+           {"modBC_N13", "pRedBC_N14", "vBC_N15", "pICMS_N16", "vICMSOp=VICMSOP_N16A",
+            "pDif=PDIF_N16B", "vICMSDif=VICMSDIF_N16C", "vICMS_N17"});
   } else if (grupo == "60") {
     if (Tem(it, {"vBCSTRet_N26"}))
       Filhos(g, it, {"vBCSTRet_N26", "pST=pST_N26a", "vICMSSTRet_N27"});

@@ -43,8 +43,13 @@ const char* const kDinheiro = "'FM999999999990.00'";
 #define MONO_RETIDO "SUBSTR(I.CST_ICMS, 2, 2) = '61'"
 #define MONO_DIFERIDO "SUBSTR(I.CST_ICMS, 2, 2) = '53'"
 #define QUANTIDADE_MONO(x) "TO_CHAR(" x ", 'FM99999999990.0000')"
-#define AD_REM(x) "TO_CHAR(" x ", 'FM990.0000')"
+// A rate of up to 4 decimals (an ad rem rate per litre, a percentage).
+#define TAXA(x) "TO_CHAR(" x ", 'FM990.0000')"
 #define SO(condicao, x) "CASE WHEN " condicao " THEN " x " END"
+// A situation 51 item with a deferred share: the operation's ICMS (its base at its rate), of
+// which what is due is the item's ICMS and the rest the deferred part.
+#define DIFERIMENTO "SUBSTR(I.CST_ICMS, 2, 2) = '51' AND NVL(INS.ICMS_DIFERIDO, 0) > 0"
+#define ICMS_OPERACAO "ROUND(NVL(I.BASE_CALCULO_ICMS, 0) * NVL(I.ALIQUOTA_ICMS, 0) / 100, 2)"
 // Under 53 the value as kept (the deferral may leave it out); under 02 and 15 always.
 #define MONO_OPERACAO(formato, x)                                      \
   "CASE WHEN " MONO_DIFERIDO " THEN " formato(x) " WHEN " MONO_PROPRIO \
@@ -313,23 +318,26 @@ const std::vector<CampoTx2>& CamposItem() {
       {"pRedBC_N14", "CASE WHEN SUBSTR(I.CST_ICMS, 2, 2) IN ('20', '70') OR " ICMS_PROPRIO
                      " AND NVL(I.ALIQUOTA_REDUCAO, 0) > 0 THEN TO_CHAR(NVL(I.ALIQUOTA_REDUCAO, 0), "
                      "'FM990.0000') END"},
+      {"VICMSOP_N16A", SO(DIFERIMENTO, DINHEIRO(ICMS_OPERACAO))},
+      {"PDIF_N16B", SO(DIFERIMENTO, TAXA("INS.ICMS_DIFERIDO"))},
+      {"VICMSDIF_N16C", SO(DIFERIMENTO, DINHEIRO(ICMS_OPERACAO " - NVL(I.VALOR_ICMS, 0)"))},
       // The monophasic ICMS of a fuel: the own operation's litres (its base), ad rem rate and
       // tax, all three required but under 53, whose deferral shows the operation's tax and the
       // deferred part; under 15 the litres of the blend under retention; under 61 the tax
       // retained earlier. No ad rem reduction is kept, so none is declared.
       {"qBCMono_N37a", SO(MONO_PROPRIO, QUANTIDADE_MONO("I.BASE_CALCULO_ICMS"))},
-      {"adRemICMS_N38", MONO_OPERACAO(AD_REM, "I.ALIQUOTA_ICMS")},
+      {"adRemICMS_N38", MONO_OPERACAO(TAXA, "I.ALIQUOTA_ICMS")},
       {"vICMSMono_N39", MONO_OPERACAO(DINHEIRO, "I.VALOR_ICMS")},
       {"qBCMonoReten_N39a", SO(MONO_RETENCAO, QUANTIDADE_MONO("INS.QBCMONORETEN"))},
-      {"adRemICMSReten_N40", SO(MONO_RETENCAO, AD_REM("NVL(INS.ADREMICMSRETEN, 0)"))},
+      {"adRemICMSReten_N40", SO(MONO_RETENCAO, TAXA("NVL(INS.ADREMICMSRETEN, 0)"))},
       {"vICMSMonoReten_N41", SO(MONO_RETENCAO, DINHEIRO("NVL(INS.VICMSMONORETEN, 0)"))},
       {"pRedAdRem_N47", nullptr},
       {"motRedAdRem_N48", nullptr},
       {"vICMSMonoOP_N41a", SO(MONO_DIFERIDO, DINHEIRO("INS.VICMSMONOOP"))},
-      {"pDif_n42", SO(MONO_DIFERIDO, AD_REM("INS.ICMS_DIFERIDO"))},
+      {"pDif_n42", SO(MONO_DIFERIDO, TAXA("INS.ICMS_DIFERIDO"))},
       {"vICMSMonoDif_N43", SO(MONO_DIFERIDO, DINHEIRO("INS.VICMSMONODIF"))},
       {"qBCMonoRet_N43a", SO(MONO_RETIDO, QUANTIDADE_MONO("INS.QBCMONORET"))},
-      {"adRemICMSRet_N44", SO(MONO_RETIDO, AD_REM("NVL(INS.ADREMICMSRET, 0)"))},
+      {"adRemICMSRet_N44", SO(MONO_RETIDO, TAXA("NVL(INS.ADREMICMSRET, 0)"))},
       {"vICMSMonoRet_N45", SO(MONO_RETIDO, DINHEIRO("NVL(INS.VICMSMONORET, 0)"))},
       // IPI: the framing code 999 (no other), the taxed situations with base, rate and tax.
       {"cEnq_O06", "CASE WHEN I.CST_IPI IS NOT NULL THEN '999' END"},

@@ -182,5 +182,51 @@ TEST_F(NfeAvulsa, AMonophasicFuelDeclaresItsQuantitiesAndAdRemTaxes) {
   EXPECT_EQ(envio.situacao, "A") << envio.resposta;
 }
 
+// Invoice 5592: two items of 1000.00 under situation 051 at 12 %, one with a third of its ICMS
+// deferred (120.00 of the operation, 80.00 due, 40.00 deferred), one deferred whole (120.00,
+// nothing due). Each declares its operation's tax, the deferral and what is due.
+TEST_F(NfeAvulsa, ADeferredIcmsDeclaresTheOperationsTaxAndTheDeferredPart) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SERIE, ESPECIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "ORIGEM, CODIGO_INDICE, FINALIDADE_EMISSAO, TIPO_FRETE, TOTAL_PRODUTOS, VALOR_TOTAL, "
+      "BASE_CALCULO_ICMS, VALOR_ICMS) VALUES (5592, 1, '992', '1', 'NFe', :D, :D, 75001, 5501, "
+      "'M', 1, '1', 'C', 2000, 2000, 2000, 80)",
+      {Variant(conn->SysDate())});
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+      "SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, VALOR_UNITARIO, "
+      "VALOR_TOTAL, ICMS, BASE_CALCULO_ICMS, VALOR_ICMS_NFE, ICMS_DIFERIDO, "
+      "CODIGO_SITUACAO_TRIBUTARIA, CODIGO_UNIDADE_MEDIDA, CODIGO_NATUREZA_OPERACAO) VALUES "
+      "(55921, 5592, 'P', 75001, 'PICANHA BOVINA', 1, 1000, 1000, 12, 1000, 80, 33.33, '051', "
+      "'UN', 5101), (55922, 5592, 'P', 75001, 'PICANHA BOVINA', 1, 1000, 1000, 12, 1000, 0, 100, "
+      "'051', 'UN', 5101)");
+  const int64_t id = Grava(5592);
+  const std::string xml = Xml(id);
+  ASSERT_EQ(edoc::ValidaEsquemaNFe(xml), "") << xml;
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(xml.c_str()));
+  const pugi::xml_node inf = doc.child("NFe").child("infNFe");
+  using Campos = std::vector<std::pair<const char*, const char*>>;
+  const Campos itens[] = {
+      {{"vBC", "1000.00"},
+       {"pICMS", "12.00"},
+       {"vICMSOp", "120.00"},
+       {"pDif", "33.3300"},
+       {"vICMSDif", "40.00"},
+       {"vICMS", "80.00"}},
+      {{"vICMSOp", "120.00"}, {"pDif", "100.0000"}, {"vICMSDif", "120.00"}, {"vICMS", "0.00"}}};
+  pugi::xml_node det = inf.child("det");
+  for (const Campos& campos : itens) {
+    const pugi::xml_node icms = det.child("imposto").child("ICMS").child("ICMS51");
+    ASSERT_TRUE(icms) << xml;
+    for (const auto& [campo, valor] : campos) EXPECT_STREQ(icms.child_value(campo), valor) << campo;
+    det = det.next_sibling("det");
+  }
+  EXPECT_STREQ(inf.child("total").child("ICMSTot").child_value("vICMS"), "80.00");
+  const edoc::EnvioNFe envio = edoc::EnviaNFe(*conn, cliente, id, {});
+  EXPECT_EQ(envio.situacao, "A") << envio.resposta;
+}
+
 }  // namespace
 }  // namespace kapro::teste
