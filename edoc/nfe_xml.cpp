@@ -178,6 +178,9 @@ void Icms(pugi::xml_node imposto, const Registro& it) {
     if (Tem(it, {"vBC_N15"})) proprio();
     if (Tem(it, {"vBCST_N21"})) st();
   }
+  // The relief closes the groups that declare it.
+  if (grupo == "20" || grupo == "30" || grupo == "40" || grupo == "70" || grupo == "90")
+    Filhos(g, it, {"vICMSDeson_N28a", "motDesICMS_N28", "indDeduzDeson_N28b"});
 }
 
 void Imposto(pugi::xml_node det, const Registro& it) {

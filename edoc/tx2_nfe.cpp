@@ -50,6 +50,11 @@ const char* const kDinheiro = "'FM999999999990.00'";
 // which what is due is the item's ICMS and the rest the deferred part.
 #define DIFERIMENTO "SUBSTR(I.CST_ICMS, 2, 2) = '51' AND NVL(INS.ICMS_DIFERIDO, 0) > 0"
 #define ICMS_OPERACAO "ROUND(NVL(I.BASE_CALCULO_ICMS, 0) * NVL(I.ALIQUOTA_ICMS, 0) / 100, 2)"
+// The relieved ICMS of a situation whose group declares relief; the item's price is not
+// reduced by it (the sale note keeps it beside the price).
+#define DESONERACAO                                                             \
+  "SUBSTR(I.CST_ICMS, 2, 2) IN ('20', '30', '40', '41', '50', '70', '90') AND " \
+  "NVL(INS.VALOR_DESONERACAO, 0) > 0"
 // Under 53 the value as kept (the deferral may leave it out); under 02 and 15 always.
 #define MONO_OPERACAO(formato, x)                                      \
   "CASE WHEN " MONO_DIFERIDO " THEN " formato(x) " WHEN " MONO_PROPRIO \
@@ -176,7 +181,7 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       // ICMS base and tax only of the items that declare them.
       {"vBC_W03", "TO_CHAR(NVL(IT.VBC, 0), 'FM999999999990.00')"},
       {"vICMS_W04", "TO_CHAR(NVL(IT.VICMS, 0), 'FM999999999990.00')"},
-      {"vICMSDeson_W04a", "'0.00'"},
+      {"vICMSDeson_W04a", "TO_CHAR(NVL(IT.VICMSDESON, 0), 'FM999999999990.00')"},
       {"vBCST_W05", "TO_CHAR(NVL(IT.VBCST, 0), 'FM999999999990.00')"},
       {"vST_W06", "TO_CHAR(NVL(IT.VST, 0), 'FM999999999990.00')"},
       {"vFCPST_W06a", "'0.00'"},
@@ -318,6 +323,9 @@ const std::vector<CampoTx2>& CamposItem() {
       {"pRedBC_N14", "CASE WHEN SUBSTR(I.CST_ICMS, 2, 2) IN ('20', '70') OR " ICMS_PROPRIO
                      " AND NVL(I.ALIQUOTA_REDUCAO, 0) > 0 THEN TO_CHAR(NVL(I.ALIQUOTA_REDUCAO, 0), "
                      "'FM990.0000') END"},
+      {"vICMSDeson_N28a", SO(DESONERACAO, DINHEIRO("INS.VALOR_DESONERACAO"))},
+      {"motDesICMS_N28", SO(DESONERACAO, "TO_CHAR(NVL(INS.MOTIVO_DESONERACAO_ICMS, 9))")},
+      {"indDeduzDeson_N28b", SO(DESONERACAO, "'0'")},
       {"VICMSOP_N16A", SO(DIFERIMENTO, DINHEIRO(ICMS_OPERACAO))},
       {"PDIF_N16B", SO(DIFERIMENTO, TAXA("INS.ICMS_DIFERIDO"))},
       {"VICMSDIF_N16C", SO(DIFERIMENTO, DINHEIRO(ICMS_OPERACAO " - NVL(I.VALOR_ICMS, 0)"))},
@@ -428,7 +436,8 @@ std::string TotaisItens() {
          " THEN NVL(INS.QBCMONORETEN, 0) ELSE 0 END) QBCMONORETEN, SUM(CASE WHEN " MONO_RETENCAO
          " THEN NVL(INS.VICMSMONORETEN, 0) ELSE 0 END) VICMSMONORETEN, SUM(CASE WHEN " MONO_RETIDO
          " THEN NVL(INS.QBCMONORET, 0) ELSE 0 END) QBCMONORET, SUM(CASE WHEN " MONO_RETIDO
-         " THEN NVL(INS.VICMSMONORET, 0) ELSE 0 END) VICMSMONORET FROM KAPRO_NFE.ITEM_NOTA I "
+         " THEN NVL(INS.VICMSMONORET, 0) ELSE 0 END) VICMSMONORET, SUM(CASE WHEN " DESONERACAO
+         " THEN INS.VALOR_DESONERACAO ELSE 0 END) VICMSDESON FROM KAPRO_NFE.ITEM_NOTA I "
          "LEFT JOIN KAPRO_MAT.ITEM_NOTA_SERVICO INS ON INS.SEQUENCIAL_ITEM_NOTA_SERVICO = "
          "I.SEQUENCIAL_ITEM_NOTA_SERVICO WHERE I.ID_NOTA_FISCAL = :ID_NOTA GROUP BY "
          "I.ID_NOTA_FISCAL";

@@ -149,9 +149,9 @@ TEST_F(NfeAvulsa, AnAgriCompanyDeclaresTheQuantityOfAnItemByTheKilo) {
                    10);
 }
 
-// Items whose ICMS group declares more than a base, rate and tax: each case's sale note, its
-// items, the fields of each item's group and of the totals. The note is valid by the schema and
-// authorised.
+// Items whose ICMS group declares more than a base, rate and tax (single-phase fuel, deferral,
+// relief): each case's sale note, its items, the fields of each item's group and of the totals. The
+// note is valid by the schema and authorised.
 struct CasoIcms {
   const char* Nome;
   int Nota;
@@ -165,10 +165,10 @@ const char* const kColunasItem =
     "SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, TIPO, CODIGO_PRODUTO, DESCRICAO, "
     "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, ICMS, BASE_CALCULO_ICMS, VALOR_ICMS_NFE, "
     "ICMS_DIFERIDO, QBCMONORETEN, ADREMICMSRETEN, VICMSMONORETEN, QBCMONORET, ADREMICMSRET, "
-    "VICMSMONORET, MOTREDADREM, CODIGO_SITUACAO_TRIBUTARIA, CODIGO_UNIDADE_MEDIDA, "
-    "CODIGO_NATUREZA_OPERACAO";
+    "VICMSMONORET, MOTREDADREM, VALOR_DESONERACAO, MOTIVO_DESONERACAO_ICMS, "
+    "CODIGO_SITUACAO_TRIBUTARIA, CODIGO_UNIDADE_MEDIDA, CODIGO_NATUREZA_OPERACAO";
 
-TEST_F(NfeAvulsa, IcmsGroupsOfMonophasicFuelAndDeferral) {
+TEST_F(NfeAvulsa, IcmsGroupsOfMonophasicFuelDeferralAndRelief) {
   const CasoIcms casos[] = {
       // Diesel: 1000 litres under 015 (860 of own base at 1.1700 the litre, 1006.20; 140 of the
       // blend under retention at the same rate, 163.80; no ad rem reduction, motive 9) and 100
@@ -179,9 +179,10 @@ TEST_F(NfeAvulsa, IcmsGroupsOfMonophasicFuelAndDeferral) {
        0,
        0,
        "(55911, 5591, 'P', 75001, 'OLEO DIESEL S10', 1000, 6.15, 6150, 1.17, 860, 1006.2, NULL, "
-       "140, 1.17, 163.8, NULL, NULL, NULL, 9, '015', 'L', 5101), (55912, 5591, 'P', 75001, "
+       "140, 1.17, 163.8, NULL, NULL, NULL, 9, NULL, NULL, '015', 'L', 5101), (55912, 5591, 'P', "
+       "75001, "
        "'OLEO DIESEL S10', 100, 6.15, 615, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 100, 1.17, "
-       "117, NULL, '061', 'L', 5101)",
+       "117, NULL, NULL, NULL, '061', 'L', 5101)",
        {{"ICMS15",
          {{"CST", "15"},
           {"qBCMono", "860.0000"},
@@ -213,9 +214,10 @@ TEST_F(NfeAvulsa, IcmsGroupsOfMonophasicFuelAndDeferral) {
        2000,
        80,
        "(55921, 5592, 'P', 75001, 'PICANHA BOVINA', 1, 1000, 1000, 12, 1000, 80, 33.33, NULL, "
-       "NULL, NULL, NULL, NULL, NULL, NULL, '051', 'UN', 5101), (55922, 5592, 'P', 75001, "
+       "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '051', 'UN', 5101), (55922, 5592, 'P', "
+       "75001, "
        "'PICANHA BOVINA', 1, 1000, 1000, 12, 1000, 0, 100, NULL, NULL, NULL, NULL, NULL, NULL, "
-       "NULL, '051', 'UN', 5101)",
+       "NULL, NULL, NULL, '051', 'UN', 5101)",
        {{"ICMS51",
          {{"vBC", "1000.00"},
           {"pICMS", "12.00"},
@@ -226,6 +228,18 @@ TEST_F(NfeAvulsa, IcmsGroupsOfMonophasicFuelAndDeferral) {
         {"ICMS51",
          {{"vICMSOp", "120.00"}, {"pDif", "100.0000"}, {"vICMSDif", "120.00"}, {"vICMS", "0.00"}}}},
        {{"vICMS", "80.00"}}},
+      // An exempt item of 1000.00 (situation 040) whose 120.00 of ICMS is relieved for another
+      // motive (9), the price not reduced by it: the relief is declared, the note's value whole.
+      {"desoneracao",
+       5593,
+       1000,
+       0,
+       0,
+       "(55931, 5593, 'P', 75001, 'PICANHA BOVINA', 1, 1000, 1000, NULL, NULL, NULL, NULL, NULL, "
+       "NULL, NULL, NULL, NULL, NULL, NULL, 120, 9, '040', 'UN', 5101)",
+       {{"ICMS40",
+         {{"CST", "40"}, {"vICMSDeson", "120.00"}, {"motDesICMS", "9"}, {"indDeduzDeson", "0"}}}},
+       {{"vICMSDeson", "120.00"}, {"vNF", "1000.00"}}},
   };
   for (const CasoIcms& c : casos) {
     SCOPED_TRACE(c.Nome);
