@@ -454,9 +454,13 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
   const Variant vigencia = edoc::DataVigenciaNotaTecnica(
       conn_, "2020.006", 1, Numero(c.FieldByName("CODIGO_EMPRESA").Value()), nfe ? "55" : "65",
       letraAmbiente);
+  // A sale in presence (the coupon's) declares the intermediary from the note's version 1.10.
   const bool notaVigente = !vigencia.IsNullOrEmpty() &&
                            vigencia.AsDateTime() > EncodeDate(2021, 1, 1) &&
-                           vigencia.AsDateTime() <= DataServidor(conn_);
+                           vigencia.AsDateTime() <= DataServidor(conn_) &&
+                           edoc::NotaTecnicaVigente(conn_, "2020.006", 1.10,
+                                                    Numero(c.FieldByName("CODIGO_EMPRESA").Value()),
+                                                    nfe ? "55" : "65", letraAmbiente);
   const bool intermediador = notaVigente && campo("UTILIZA_INTERMEDIADOR") == "1";
   const std::string cnpjIntermediador = SoNumeros(campo("CNPJ_INTERMEDIADOR"));
   // Layout 3.10 of the NF-e names the payment's term in the header, has no FCP totals and sends
