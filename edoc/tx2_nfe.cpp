@@ -118,11 +118,12 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"indFinal_B25a", "CASE WHEN " KAPRO_CONSUMIDOR_FINAL(
                             "CL", "D") " OR NVL(IT.VICMSUFDEST, 0) > 0 THEN 1 ELSE 0 END"},
       {"indPres_B25b", "9"},
-      // 1: sold through the platform of the order category's intermediary.
+      // 1: sold through the platform of the order category's intermediary; declared only while
+      // the intermediary's technical note is in force.
       {"indIntermed_b25c",
-       "CASE WHEN N.TIPO_DOCUMENTO = 1 AND (SELECT CP.CNPJ_INTERMEDIADOR FROM "
-       "KAPRO_VEN.CATEGORIA_PEDIDO CP WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.CATEGORIA) IS NOT "
-       "NULL THEN 1 ELSE 0 END"},
+       "CASE WHEN :INTERMEDIACAO = 1 THEN CASE WHEN N.TIPO_DOCUMENTO = 1 AND (SELECT "
+       "CP.CNPJ_INTERMEDIADOR FROM KAPRO_VEN.CATEGORIA_PEDIDO CP WHERE "
+       "CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.CATEGORIA) IS NOT NULL THEN 1 ELSE 0 END END"},
       {"procEmi_B26", "0"},
       {"verProc_B27", "'KAPRO'"},
       {"dhCont_B28", "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN " DATA_HORA(
@@ -721,6 +722,10 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       NotaTecnicaVigente(conn, "2020.005", 1.20, nota.FieldByName("CODIGO_EMPRESA").AsFloat(),
                          Trim(nota.FieldByName("MODELO").AsString()), opcoes.Ambiente);
   const int respTecnico = nota.FieldByName("RESP_TECNICO").AsInteger();
+  // A sale not in presence (9) declares its intermediary from the note's version 1.00.
+  const bool intermediacao =
+      NotaTecnicaVigente(conn, "2020.006", 1, nota.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                         Trim(nota.FieldByName("MODELO").AsString()), opcoes.Ambiente);
   nota.Close();
   // An inbound NF-e of an entry that does not update stock needs the category's reversal
   // movement type.
@@ -767,6 +772,7 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       .SetValue(opcoes.ImpressoraEdoc.empty() ? Variant::Null() : Variant(opcoes.ImpressoraEdoc));
   q.ParamByName("NAO_ENVIA_TRANSP").SetValue(Variant(opcoes.NaoEnviaTransp));
   q.ParamByName("RESP_TECNICO").SetValue(Variant(respTecnico));
+  q.ParamByName("INTERMEDIACAO").SetValue(Variant(intermediacao ? 1 : 0));
   q.ParamByName("ID_CSRT").SetValue(hash ? Variant(opcoes.IdCsrt) : Variant::Null());
   q.ParamByName("HASH_CSRT")
       .SetValue(hash ? Variant(HashCsrt(opcoes.Csrt, fe.chave_acesso)) : Variant::Null());
