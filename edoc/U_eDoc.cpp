@@ -538,8 +538,8 @@ void TF_eDoc::MontaTela() {
 }
 
 std::vector<ui::Button*> TF_eDoc::Comandos() const {
-  return {btnEnvia,        btnResolve,    btnCancela,   btnImprime,  btnPreview,
-          btnReenviaEmail, btnExportaXml, btnInutiliza, btnAtualiza, BtnMonitoramento};
+  return {btnEnvia,      btnResolve,   btnCancela, btnImprime,  btnPreview,      btnReenviaEmail,
+          btnExportaXml, btnInutiliza, btnEncerra, btnAtualiza, BtnMonitoramento};
 }
 
 // ---- IImplementsEdoc ----
@@ -896,7 +896,9 @@ void TF_eDoc::configurarManager(const std::string& cnpj) {
 
 void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
   for (ui::Button* b : Comandos()) b->setEnabled(habilitar);
-  (void)manterExtras;
+  // What does not act on the documents at the server stays usable when asked.
+  for (ui::Button* b : {btnObservacoes, btnDocumentos, btnTermoCompromisso, btnComprovante})
+    b->setEnabled(habilitar || manterExtras);
 }
 
 TFormaEmissao TF_eDoc::formaEmissaoNFe() const {

@@ -3,6 +3,7 @@
 // CT-e for layout 4.00), resolve, cancellation, service status and mode, XML export and e-mail.
 // The shared buttons act on the CT-e while this tab is in use.
 #include <QStandardItemModel>
+#include <optional>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -742,6 +743,7 @@ void TF_eDoc::gerenciaCancelamentoCTe(data::Query& selecao) {
   LimpaLog();
   dadosCancelamento("", "D", 0, 0, 0, false);
   habilitaBotoes(false, false);
+  std::optional<std::string> falha;
   try {
     {
       // The dialog asks only the justification: it is given no invoices.
@@ -756,11 +758,15 @@ void TF_eDoc::gerenciaCancelamentoCTe(data::Query& selecao) {
       std::vector<int64_t> ids;
       for (selecao.First(); !selecao.Eof(); selecao.Next()) ids.push_back(IdCte(selecao));
       for (const int64_t id : ids) cancelarCTe(id);
-      averbaSelecaoCTe(selecao);
     }
   } catch (const std::exception& e) {
+    falha = e.what();
+  }
+  // Also after a failure: the CT-e cancelled before it tell the insurer.
+  averbaSelecaoCTe(selecao);
+  if (falha) {
     restaurarSelecaoCTe(selecao);
-    exibirLog(e.what(), kCorVermelho);
+    exibirLog(*falha, kCorVermelho);
   }
   habilitaBotoes(true, false);
 }

@@ -461,8 +461,12 @@ std::vector<std::string> TNFCeEdoc::gerarTX2NFCe(double idCupom, TTipoEnvioNFCe 
     return !data.IsNullOrEmpty() && data.AsDateTime() > EncodeDate(2021, 1, 1) &&
            data.AsDateTime() <= DataServidor(conn_);
   };
+  // A sale in presence (the coupon's) declares the intermediary from the note's version 1.10.
   const Variant vigencia = vigenciaDaNota("2020.006", 1);
-  const bool notaVigente = emVigor(vigencia);
+  const bool notaVigente =
+      emVigor(vigencia) && edoc::NotaTecnicaVigente(conn_, "2020.006", 1.10,
+                                                    Numero(c.FieldByName("CODIGO_EMPRESA").Value()),
+                                                    nfe ? "55" : "65", letraAmbiente);
   const bool intermediador = notaVigente && campo("UTILIZA_INTERMEDIADOR") == "1";
   // The card's payer institution (its tax number and UF) and the receiver (the issuer, unless a
   // natural person) from technical note 2023.004 on.

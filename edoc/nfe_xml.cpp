@@ -157,8 +157,20 @@ void Icms(pugi::xml_node imposto, const Registro& it) {
     st();
   } else if (grupo == "30") {
     st();
+  } else if (grupo == "02" || grupo == "15") {
+    Filhos(g, it,
+           {"qBCMono_N37a", "adRemICMS_N38", "vICMSMono_N39", "qBCMonoReten_N39a",
+            "adRemICMSReten_N40", "vICMSMonoReten_N41", "pRedAdRem_N47", "motRedAdRem_N48"});
+  } else if (grupo == "53") {
+    Filhos(g, it,
+           {"qBCMono_N37a", "adRemICMS_N38", "vICMSMonoOp=vICMSMonoOP_N41a", "pDif_n42",
+            "vICMSMonoDif_N43", "vICMSMono_N39"});
+  } else if (grupo == "61") {
+    Filhos(g, it, {"qBCMonoRet_N43a", "adRemICMSRet_N44", "vICMSMonoRet_N45"});
   } else if (grupo == "51") {
-    Filhos(g, it, {"modBC_N13", "pRedBC_N14", "vBC_N15", "pICMS_N16", "vICMS_N17"});
+    Filhos(g, it,
+           {"modBC_N13", "pRedBC_N14", "vBC_N15", "pICMS_N16", "vICMSOp=VICMSOP_N16A",
+            "pDif=PDIF_N16B", "vICMSDif=VICMSDIF_N16C", "vICMS_N17"});
   } else if (grupo == "60") {
     if (Tem(it, {"vBCSTRet_N26"}))
       Filhos(g, it, {"vBCSTRet_N26", "pST=pST_N26a", "vICMSSTRet_N27"});
@@ -166,6 +178,9 @@ void Icms(pugi::xml_node imposto, const Registro& it) {
     if (Tem(it, {"vBC_N15"})) proprio();
     if (Tem(it, {"vBCST_N21"})) st();
   }
+  // The relief closes the groups that declare it.
+  if (grupo == "20" || grupo == "30" || grupo == "40" || grupo == "70" || grupo == "90")
+    Filhos(g, it, {"vICMSDeson_N28a", "motDesICMS_N28", "indDeduzDeson_N28b"});
 }
 
 void Imposto(pugi::xml_node det, const Registro& it) {

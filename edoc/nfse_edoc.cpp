@@ -56,7 +56,8 @@ const std::string kDeNota =
     "N.CODIGO_EMPRESA LEFT JOIN KAPRO_NFE.PARAMETROS PN ON PN.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
     "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL LEFT JOIN "
     "KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST LEFT JOIN KAPRO_FIS.PAIS P ON "
-    "P.ID_PAIS = D.ID_PAIS WHERE N.ID_NOTA_FISCAL = :ID";
+    "P.ID_PAIS = D.ID_PAIS LEFT JOIN KAPRO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = "
+    "S.SEQUENCIAL_TRANSPORTADORA WHERE N.ID_NOTA_FISCAL = :ID";
 
 // The issuer's municipal registration: the test one in homologation.
 const std::string kInscricaoPrestador =
@@ -116,7 +117,8 @@ std::string SqlTagsBirigui() {
          "\"BairroTomador\", E.EMAIL_FINANCEIRO \"EmailTomador\", D.TIPO_ENTIDADE \"tppessoa\", "
          "KAPRO.SO_NUMERO(D.CPF_CNPJ) \"CpfCnpjTomador\", D.RG_INSCRICAO "
          "\"InscricaoEstadualTomador\", D.INSCRICAO_MUNICIPAL \"InscricaoMunicipalTomador\", "
-         "S.OBSERVACOES_CORPO \"Observacao\", " +
+         "S.OBSERVACOES_CORPO \"Observacao\", T.RAZAO_SOCIAL \"RazaoTransportadora\", "
+         "KAPRO.SO_NUMERO(T.CGC) \"CpfCnpjTransportadora\", " +
          Imposto("I.ALIQUOTA_PERCENTUAL_PIS", "I.BASE_CALCULO_PIS") + " \"Pis\", " +
          Imposto("I.ALIQUOTA_PERCENTUAL_COFINS", "I.BASE_CALCULO_COFINS") + " \"Cofins\", " +
          Imposto("I.CSLL", "NULL") + " \"Csll\", " + Imposto("I.IRRF", "NULL") + " \"Irrf\", " +

@@ -310,12 +310,18 @@ std::string RegrasNFe(const std::string& xml, std::string& cStat, const std::str
     if (Difere(soma, Numero(tot, s.Total))) return falha(s.Erro);
   }
 
-  // The note's value is the products less the discount and the relieved ICMS, plus the ST,
-  // freight, insurance, other expenses, import tax and IPI.
-  const double vNF = Numero(tot, "vProd") - Numero(tot, "vDesc") - Numero(tot, "vICMSDeson") +
-                     Numero(tot, "vST") + Numero(tot, "vFCPST") + Numero(tot, "vFrete") +
-                     Numero(tot, "vSeg") + Numero(tot, "vOutro") + Numero(tot, "vII") +
-                     Numero(tot, "vIPI") + Numero(tot, "vIPIDevol");
+  // The note's value is the products less the discount and the relieved ICMS its items deduct
+  // (all of it but an item's declared not to), plus the ST, freight, insurance, other expenses,
+  // import tax and IPI.
+  double deduzido = 0;
+  for (pugi::xml_node det : inf.children("det")) {
+    const pugi::xml_node g = Grupo(det.child("imposto"), "ICMS");
+    if (Texto(g, "indDeduzDeson") != "0") deduzido += Numero(g, "vICMSDeson");
+  }
+  const double vNF = Numero(tot, "vProd") - Numero(tot, "vDesc") - deduzido + Numero(tot, "vST") +
+                     Numero(tot, "vFCPST") + Numero(tot, "vFrete") + Numero(tot, "vSeg") +
+                     Numero(tot, "vOutro") + Numero(tot, "vII") + Numero(tot, "vIPI") +
+                     Numero(tot, "vIPIDevol");
   if (Difere(vNF, Numero(tot, "vNF")))
     return falha({"610",
                   "Rejeição: Total da NF difere do somatório dos Valores compõe o valor Total "

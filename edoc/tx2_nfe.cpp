@@ -36,6 +36,31 @@ const char* const kDinheiro = "'FM999999999990.00'";
 #define DIFAL "NVL(I.BASE_CALCULO_ICMS_UF_DESTINO, 0) > 0"
 #define ST_RETIDO "SUBSTR(I.CST_ICMS, 2, 2) = '60' AND NVL(I.BASE_CALCULO_ST_RETIDO, 0) > 0"
 #define COM_ALIQUOTA(cst) "(" cst " IN ('01', '02') OR " cst " >= '49')"
+// The monophasic fuel ICMS: the own operation (02, 15, 53), the retention (15) and the tax
+// retained earlier (61).
+#define MONO_PROPRIO "SUBSTR(I.CST_ICMS, 2, 2) IN ('02', '15', '53')"
+#define MONO_RETENCAO "SUBSTR(I.CST_ICMS, 2, 2) = '15'"
+#define MONO_RETIDO "SUBSTR(I.CST_ICMS, 2, 2) = '61'"
+#define MONO_DIFERIDO "SUBSTR(I.CST_ICMS, 2, 2) = '53'"
+#define QUANTIDADE_MONO(x) "TO_CHAR(" x ", 'FM99999999990.0000')"
+// A rate of up to 4 decimals (an ad rem rate per litre, a percentage).
+#define TAXA(x) "TO_CHAR(" x ", 'FM990.0000')"
+#define SO(condicao, x) "CASE WHEN " condicao " THEN " x " END"
+// A situation 51 item with a deferred share: the operation's ICMS (its base at its rate), of
+// which what is due is the item's ICMS and the rest the deferred part.
+#define DIFERIMENTO "SUBSTR(I.CST_ICMS, 2, 2) = '51' AND NVL(INS.ICMS_DIFERIDO, 0) > 0"
+#define ICMS_OPERACAO "ROUND(NVL(I.BASE_CALCULO_ICMS, 0) * NVL(I.ALIQUOTA_ICMS, 0) / 100, 2)"
+// The relieved ICMS of a situation whose group declares relief; the item's price is not
+// reduced by it (the sale note keeps it beside the price).
+#define DESONERACAO                                                             \
+  "SUBSTR(I.CST_ICMS, 2, 2) IN ('20', '30', '40', '41', '50', '70', '90') AND " \
+  "NVL(INS.VALOR_DESONERACAO, 0) > 0"
+// Under 53 the value as kept (the deferral may leave it out); under 02 and 15 always.
+#define MONO_OPERACAO(formato, x)                                      \
+  "CASE WHEN " MONO_DIFERIDO " THEN " formato(x) " WHEN " MONO_PROPRIO \
+                                                 " THEN " formato("NVL(" x ", 0)") " END"
+#define TOTAL_MONO(x) \
+  "CASE WHEN IT.MONO > 0 OR IT." x " > 0 THEN " DINHEIRO("NVL(IT." x ", 0)") " END"
 
 // A text cut to the length the layout allows.
 #define CORTE(x, n) "SUBSTR(" x ", 1, " #n ")"
@@ -93,11 +118,12 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       {"indFinal_B25a", "CASE WHEN " KAPRO_CONSUMIDOR_FINAL(
                             "CL", "D") " OR NVL(IT.VICMSUFDEST, 0) > 0 THEN 1 ELSE 0 END"},
       {"indPres_B25b", "9"},
-      // 1: sold through the platform of the order category's intermediary.
+      // 1: sold through the platform of the order category's intermediary; declared only while
+      // the intermediary's technical note is in force.
       {"indIntermed_b25c",
-       "CASE WHEN N.TIPO_DOCUMENTO = 1 AND (SELECT CP.CNPJ_INTERMEDIADOR FROM "
-       "KAPRO_VEN.CATEGORIA_PEDIDO CP WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.CATEGORIA) IS NOT "
-       "NULL THEN 1 ELSE 0 END"},
+       "CASE WHEN :INTERMEDIACAO = 1 THEN CASE WHEN N.TIPO_DOCUMENTO = 1 AND (SELECT "
+       "CP.CNPJ_INTERMEDIADOR FROM KAPRO_VEN.CATEGORIA_PEDIDO CP WHERE "
+       "CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.CATEGORIA) IS NOT NULL THEN 1 ELSE 0 END END"},
       {"procEmi_B26", "0"},
       {"verProc_B27", "'KAPRO'"},
       {"dhCont_B28", "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN " DATA_HORA(
@@ -156,17 +182,19 @@ const std::vector<CampoTx2>& CamposCabecalho() {
       // ICMS base and tax only of the items that declare them.
       {"vBC_W03", "TO_CHAR(NVL(IT.VBC, 0), 'FM999999999990.00')"},
       {"vICMS_W04", "TO_CHAR(NVL(IT.VICMS, 0), 'FM999999999990.00')"},
-      {"vICMSDeson_W04a", "'0.00'"},
+      {"vICMSDeson_W04a", "TO_CHAR(NVL(IT.VICMSDESON, 0), 'FM999999999990.00')"},
       {"vBCST_W05", "TO_CHAR(NVL(IT.VBCST, 0), 'FM999999999990.00')"},
       {"vST_W06", "TO_CHAR(NVL(IT.VST, 0), 'FM999999999990.00')"},
       {"vFCPST_W06a", "'0.00'"},
       {"vFCPSTRet_W06b", "'0.00'"},
-      {"qBCMono_W06b1", nullptr},
-      {"vICMSMono_W06c", nullptr},
-      {"qBCMonoReten_W06c1", nullptr},
-      {"vICMSMonoReten_W06d", nullptr},
-      {"qBCMonoRet_W06d1", nullptr},
-      {"vICMSMonoRet_W06e", nullptr},
+      // The monophasic totals: all of them on a note with an item of its own operation, else
+      // the positive ones.
+      {"qBCMono_W06b1", TOTAL_MONO("QBCMONO")},
+      {"vICMSMono_W06c", TOTAL_MONO("VICMSMONO")},
+      {"qBCMonoReten_W06c1", TOTAL_MONO("QBCMONORETEN")},
+      {"vICMSMonoReten_W06d", TOTAL_MONO("VICMSMONORETEN")},
+      {"qBCMonoRet_W06d1", TOTAL_MONO("QBCMONORET")},
+      {"vICMSMonoRet_W06e", TOTAL_MONO("VICMSMONORET")},
       {"vProd_W07", "TO_CHAR(NVL(IT.VPROD, 0), 'FM999999999990.00')"},
       {"vFrete_W08", "TO_CHAR(NVL(IT.VFRETE, 0), 'FM999999999990.00')"},
       {"vSeg_W09", "TO_CHAR(NVL(IT.VSEG, 0), 'FM999999999990.00')"},
@@ -296,6 +324,30 @@ const std::vector<CampoTx2>& CamposItem() {
       {"pRedBC_N14", "CASE WHEN SUBSTR(I.CST_ICMS, 2, 2) IN ('20', '70') OR " ICMS_PROPRIO
                      " AND NVL(I.ALIQUOTA_REDUCAO, 0) > 0 THEN TO_CHAR(NVL(I.ALIQUOTA_REDUCAO, 0), "
                      "'FM990.0000') END"},
+      {"vICMSDeson_N28a", SO(DESONERACAO, DINHEIRO("INS.VALOR_DESONERACAO"))},
+      {"motDesICMS_N28", SO(DESONERACAO, "TO_CHAR(NVL(INS.MOTIVO_DESONERACAO_ICMS, 9))")},
+      {"indDeduzDeson_N28b", SO(DESONERACAO, "'0'")},
+      {"VICMSOP_N16A", SO(DIFERIMENTO, DINHEIRO(ICMS_OPERACAO))},
+      {"PDIF_N16B", SO(DIFERIMENTO, TAXA("INS.ICMS_DIFERIDO"))},
+      {"VICMSDIF_N16C", SO(DIFERIMENTO, DINHEIRO(ICMS_OPERACAO " - NVL(I.VALOR_ICMS, 0)"))},
+      // The monophasic ICMS of a fuel: the own operation's litres (its base), ad rem rate and
+      // tax, all three required but under 53, whose deferral shows the operation's tax and the
+      // deferred part; under 15 the litres of the blend under retention; under 61 the tax
+      // retained earlier. No ad rem reduction is kept, so none is declared.
+      {"qBCMono_N37a", SO(MONO_PROPRIO, QUANTIDADE_MONO("I.BASE_CALCULO_ICMS"))},
+      {"adRemICMS_N38", MONO_OPERACAO(TAXA, "I.ALIQUOTA_ICMS")},
+      {"vICMSMono_N39", MONO_OPERACAO(DINHEIRO, "I.VALOR_ICMS")},
+      {"qBCMonoReten_N39a", SO(MONO_RETENCAO, QUANTIDADE_MONO("INS.QBCMONORETEN"))},
+      {"adRemICMSReten_N40", SO(MONO_RETENCAO, TAXA("NVL(INS.ADREMICMSRETEN, 0)"))},
+      {"vICMSMonoReten_N41", SO(MONO_RETENCAO, DINHEIRO("NVL(INS.VICMSMONORETEN, 0)"))},
+      {"pRedAdRem_N47", nullptr},
+      {"motRedAdRem_N48", nullptr},
+      {"vICMSMonoOP_N41a", SO(MONO_DIFERIDO, DINHEIRO("INS.VICMSMONOOP"))},
+      {"pDif_n42", SO(MONO_DIFERIDO, TAXA("INS.ICMS_DIFERIDO"))},
+      {"vICMSMonoDif_N43", SO(MONO_DIFERIDO, DINHEIRO("INS.VICMSMONODIF"))},
+      {"qBCMonoRet_N43a", SO(MONO_RETIDO, QUANTIDADE_MONO("INS.QBCMONORET"))},
+      {"adRemICMSRet_N44", SO(MONO_RETIDO, TAXA("NVL(INS.ADREMICMSRET, 0)"))},
+      {"vICMSMonoRet_N45", SO(MONO_RETIDO, DINHEIRO("NVL(INS.VICMSMONORET, 0)"))},
       // IPI: the framing code 999 (no other), the taxed situations with base, rate and tax.
       {"cEnq_O06", "CASE WHEN I.CST_IPI IS NOT NULL THEN '999' END"},
       {"CST_O09", "I.CST_IPI"},
@@ -378,8 +430,18 @@ std::string TotaisItens() {
          "WHEN " DIFAL " THEN 1 ELSE 0 END) DIFAL, SUM(CASE WHEN " DIFAL
          " THEN NVL(I.VALOR_FCP_UF_DESTINO, 0) ELSE 0 END) VFCPUFDEST, SUM(CASE WHEN " DIFAL
          " THEN NVL(I.VALOR_ICMS_UF_DESTINO, 0) ELSE 0 END) VICMSUFDEST, SUM(CASE WHEN " DIFAL
-         " THEN NVL(I.VALOR_ICMS_UF_REMETENTE, 0) ELSE 0 END) VICMSUFREMET FROM "
-         "KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA GROUP BY I.ID_NOTA_FISCAL";
+         " THEN NVL(I.VALOR_ICMS_UF_REMETENTE, 0) ELSE 0 END) VICMSUFREMET, SUM(CASE WHEN "
+         MONO_PROPRIO " THEN 1 ELSE 0 END) MONO, SUM(CASE WHEN " MONO_PROPRIO
+         " THEN NVL(I.BASE_CALCULO_ICMS, 0) ELSE 0 END) QBCMONO, SUM(CASE WHEN " MONO_PROPRIO
+         " THEN NVL(I.VALOR_ICMS, 0) ELSE 0 END) VICMSMONO, SUM(CASE WHEN " MONO_RETENCAO
+         " THEN NVL(INS.QBCMONORETEN, 0) ELSE 0 END) QBCMONORETEN, SUM(CASE WHEN " MONO_RETENCAO
+         " THEN NVL(INS.VICMSMONORETEN, 0) ELSE 0 END) VICMSMONORETEN, SUM(CASE WHEN " MONO_RETIDO
+         " THEN NVL(INS.QBCMONORET, 0) ELSE 0 END) QBCMONORET, SUM(CASE WHEN " MONO_RETIDO
+         " THEN NVL(INS.VICMSMONORET, 0) ELSE 0 END) VICMSMONORET, SUM(CASE WHEN " DESONERACAO
+         " THEN INS.VALOR_DESONERACAO ELSE 0 END) VICMSDESON FROM KAPRO_NFE.ITEM_NOTA I "
+         "LEFT JOIN KAPRO_MAT.ITEM_NOTA_SERVICO INS ON INS.SEQUENCIAL_ITEM_NOTA_SERVICO = "
+         "I.SEQUENCIAL_ITEM_NOTA_SERVICO WHERE I.ID_NOTA_FISCAL = :ID_NOTA GROUP BY "
+         "I.ID_NOTA_FISCAL";
 }
 
 std::string Selecao(const std::vector<CampoTx2>& campos, const char* chave) {
@@ -660,6 +722,10 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       NotaTecnicaVigente(conn, "2020.005", 1.20, nota.FieldByName("CODIGO_EMPRESA").AsFloat(),
                          Trim(nota.FieldByName("MODELO").AsString()), opcoes.Ambiente);
   const int respTecnico = nota.FieldByName("RESP_TECNICO").AsInteger();
+  // A sale not in presence (9) declares its intermediary from the note's version 1.00.
+  const bool intermediacao =
+      NotaTecnicaVigente(conn, "2020.006", 1, nota.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                         Trim(nota.FieldByName("MODELO").AsString()), opcoes.Ambiente);
   nota.Close();
   // An inbound NF-e of an entry that does not update stock needs the category's reversal
   // movement type.
@@ -706,6 +772,7 @@ void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
       .SetValue(opcoes.ImpressoraEdoc.empty() ? Variant::Null() : Variant(opcoes.ImpressoraEdoc));
   q.ParamByName("NAO_ENVIA_TRANSP").SetValue(Variant(opcoes.NaoEnviaTransp));
   q.ParamByName("RESP_TECNICO").SetValue(Variant(respTecnico));
+  q.ParamByName("INTERMEDIACAO").SetValue(Variant(intermediacao ? 1 : 0));
   q.ParamByName("ID_CSRT").SetValue(hash ? Variant(opcoes.IdCsrt) : Variant::Null());
   q.ParamByName("HASH_CSRT")
       .SetValue(hash ? Variant(HashCsrt(opcoes.Csrt, fe.chave_acesso)) : Variant::Null());

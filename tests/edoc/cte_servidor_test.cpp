@@ -5,12 +5,14 @@
 
 #include <QTest>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocObservacao.h"
+#include "platform/net/servidor_roteiro.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/cte_servidor_fixture.h"
 
@@ -67,6 +69,16 @@ class CTeServidor : public CTeServidorFixture {
               {Variant(id)});
           base.Conn->Commit();
         });
+  }
+  // CT-e 7301 and 7302 sent and authorised; the cancellation request of `chave` will be lost
+  // in transport.
+  void AutorizadasComCancelamentoPerdido(const std::string& chave) {
+    ServidorEdocLocal::Roteiro falha;
+    falha.CancelamentoFalha = true;
+    servidor.Roteiriza(chave, falha);
+    Envia({7301, 7302});
+    EXPECT_EQ(Coluna(7301, "SITUACAO"), "A");
+    EXPECT_EQ(Coluna(7302, "SITUACAO"), "A");
   }
   std::string Titulos(int id) {
     return base.Valor(
@@ -308,12 +320,7 @@ TEST_F(CTeServidor, RefusedCancellationLeavesTheCTeAuthorised) {
 // A cancellation lost in transport: the error shown, the database cancellation undone and the
 // CT-e left in process; the next CT-e of the selection is not cancelled.
 TEST_F(CTeServidor, CancellationLostInTransportUndoesTheDatabaseSide) {
-  ServidorEdocLocal::Roteiro falha;
-  falha.CancelamentoFalha = true;
-  servidor.Roteiriza(kChave7301, falha);
-  Envia({7301, 7302});
-  ASSERT_EQ(Coluna(7301, "SITUACAO"), "A");
-  ASSERT_EQ(Coluna(7302, "SITUACAO"), "A");
+  AutorizadasComCancelamentoPerdido(kChave7301);
   Titulo(7301);
   dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
   Cancela({7301, 7302});
@@ -328,6 +335,32 @@ TEST_F(CTeServidor, CancellationLostInTransportUndoesTheDatabaseSide) {
     erro = erro || m.text.starts_with("Ocorreu um erro durante o cancelamento da CTe.");
   EXPECT_TRUE(erro);
   EXPECT_EQ(Pedidos("/ManagerAPIWeb/cte/cancela").size(), 1u);
+}
+
+// The first CT-e cancelled, the second's request lost: the run still ends with the insurance
+// step, so the insurer is told of the first one's cancellation (its event XML).
+TEST_F(CTeServidor, AFailedCancellationStillEndorsesTheOnesCancelledBeforeIt) {
+  AutorizadasComCancelamentoPerdido(kChave7302);
+  net::ServidorRoteiro seguradora;
+  seguradora.Responde("POST", "/index.soap", {500, "indisponível"});
+  ASSERT_EQ(setenv("KAPRO_AVERBACAO_URL", seguradora.Endereco().c_str(), 1), 0);
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.SEGURADORA (ID_SEGURADORA, NOME, UTILIZA_WEB_SERVICE, CODIGO_ATM, "
+      "USUARIO_WEB_SERVICE, SENHA_WEB_SERVICE) VALUES (7301, 'SEGURADORA RODOVIARIA', 1, '41020', "
+      "'frigo', 'segredo')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.CTE_SEGURO (ID_CTE_SEGURO, ID_CTE, ID_SEGURADORA, "
+      "RESPONSAVEL_SEGURO, SITUACAO_AVERBACAO, NUMERO_AVERBACAO) VALUES (7301, 7301, 7301, 4, "
+      "'A', '0651374200011900')");
+  base.Conn->Commit();
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  Cancela({7301, 7302});
+  unsetenv("KAPRO_AVERBACAO_URL");
+  EXPECT_EQ(Coluna(7301, "SITUACAO"), "C");
+  EXPECT_EQ(Coluna(7302, "SITUACAO"), "P");
+  const std::vector<net::ServidorRoteiro::Pedido> pedidos = seguradora.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].Corpo.find(kChave7301), std::string::npos) << pedidos[0].Corpo;
 }
 
 // While the server takes its time to answer a cancellation, another workstation writes to the
@@ -546,8 +579,19 @@ TEST_F(CTeServidor, StatusCertificateAndMode) {
   EXPECT_NE(tela->memoFalhaComunicacao->toPlainText().toStdString().find(
                 "Atenção! Certificado vencido em 30/11/2025"),
             std::string::npos);
+  // The document operations wait for the certificate; the observations, documents, commitment
+  // term and receipts stay usable. An operation under way disables them all.
   EXPECT_FALSE(tela->btnEnvia->isEnabled());
+  EXPECT_FALSE(tela->btnEncerra->isEnabled());
+  for (ui::Button* extra :
+       {tela->btnObservacoes, tela->btnDocumentos, tela->btnTermoCompromisso, tela->btnComprovante})
+    EXPECT_TRUE(extra->isEnabled()) << extra->objectName().toStdString();
+  tela->habilitaBotoes(false, false);
+  EXPECT_FALSE(tela->btnDocumentos->isEnabled());
+  EXPECT_FALSE(tela->btnComprovante->isEnabled());
   EXPECT_FALSE(tela->verificaCertificadoVencido("AMBIENTE=Homologação"));
+  EXPECT_TRUE(tela->btnDocumentos->isEnabled());
+  EXPECT_TRUE(tela->btnEncerra->isEnabled());
   EXPECT_TRUE(tela->pnlFalhaComunicacao->isHidden());
   // Up to 99 characters (accents count once) large and bold; 120 small, the text as it came.
   std::string noventa = "abcdef";  // 7 x 12 characters + 6: 90 characters, 104 bytes

@@ -467,33 +467,44 @@ TEST_F(Nfce, IpiOnlyOnTheCheckoutsNFeAndTheStGroup) {
 }
 
 // The purchase intermediary of the coupon's order category: declared, named in the card
-// payment and in its own group only while technical note 2020.006 is in force; before the
-// note's date the codes of payment 16 to 19 are refused.
+// payment and in its own group only while technical note 2020.006 is in force (for a sale in
+// presence, its version 1.10 too); before the note's date the codes of payment 16 to 19 are
+// refused.
 TEST_F(Nfce, TheIntermediaryOnlyWhileTheTechnicalNoteIsInForce) {
   for (const std::string& sql : std::vector<std::string>{
            "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, "
            "UTILIZA_INTERMEDIADOR, CNPJ_INTERMEDIADOR, IDENTIFICACAO_PERFIL) VALUES (8890, 1, "
            "'03007331000141', 'LOJA-FRIGO-88')",
            "UPDATE KAPRO_PDV.CUPOM SET SEQUENCIAL_CATEGORIA_PEDIDO = 8890 WHERE ID_CUPOM IN "
-           "(88004, 88005, 88006)",
+           "(88004, 88005, 88006, 88008)",
            "INSERT INTO KAPRO_PDV.FORMA_PAGAMENTO (ID_FORMA_PAGAMENTO, DESCRICAO, "
            "CODIGO_FORMA_PGTO_SEFAZ) VALUES (8864, 'PIX', '17')",
            "UPDATE KAPRO_PDV.CUPOM_RECEBIMENTO SET ID_FORMA_PAGAMENTO = 8864 WHERE ID_CUPOM = "
            "88006"})
     base.Conn->ExecSQL(sql);
   base.Conn->Commit();
-  ASSERT_TRUE(nfce.EnviarNFCe(88004, &fita, TFormaEmissao{}));
-  std::string tx2 = servidor.Tx2(Chave(88004));
-  EXPECT_EQ(tx2.find("indIntermed_B25c"), std::string::npos);
-  EXPECT_EQ(tx2.find("INCLUIRPARTE=YB"), std::string::npos);
-
-  base.Conn->ExecSQL(
-      "INSERT INTO KAPRO_PDV.NOTA_TECNICA_VIGENCIA (ID_NOTA_TECNICA_VIGENCIA, CODIGO, VERSAO, "
-      "MODELO, AMBIENTE, DATA_VIGENCIA) VALUES (8891, '2020.006', 1, '65', 'H', "
-      "TO_DATE('05/04/2021', 'DD/MM/YYYY'))");
-  base.Conn->Commit();
-  ASSERT_TRUE(nfce.EnviarNFCe(88005, &fita, TFormaEmissao{}));
-  tx2 = servidor.Tx2(Chave(88005));
+  // The note's version `versao` in force since 05/04/2021 for model 65 in homologation.
+  const auto vigente = [this](int id, double versao) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_PDV.NOTA_TECNICA_VIGENCIA (ID_NOTA_TECNICA_VIGENCIA, CODIGO, VERSAO, "
+        "MODELO, AMBIENTE, DATA_VIGENCIA) VALUES (:ID, '2020.006', :V, '65', 'H', "
+        "TO_DATE('05/04/2021', 'DD/MM/YYYY'))",
+        {Variant(id), Variant(versao)});
+    base.Conn->Commit();
+  };
+  // Not in force, then in force only from version 1.00: a coupon sold in presence declares
+  // its intermediary from the note's version 1.10 on.
+  std::string tx2;
+  for (int cupom : {88004, 88005}) {
+    if (cupom == 88005) vigente(8891, 1);
+    ASSERT_TRUE(nfce.EnviarNFCe(cupom, &fita, TFormaEmissao{}));
+    tx2 = servidor.Tx2(Chave(cupom));
+    EXPECT_EQ(tx2.find("indIntermed_B25c"), std::string::npos) << tx2;
+    EXPECT_EQ(tx2.find("INCLUIRPARTE=YB"), std::string::npos);
+  }
+  vigente(8892, 1.10);
+  ASSERT_TRUE(nfce.EnviarNFCe(88008, &fita, TFormaEmissao{}));
+  tx2 = servidor.Tx2(Chave(88008));
   EXPECT_NE(tx2.find("\r\nINDPRES_B25B=1\r\nindIntermed_B25c=1\r\n"), std::string::npos);
   EXPECT_NE(tx2.find("SALVARPARTE=YA\r\nINCLUIRPARTE=YB\r\nCNPJ_YB02=03007331000141\r\n"
                      "idCadIntTran_YB03=LOJA-FRIGO-88\r\nSALVARPARTE=YB\r\n"),

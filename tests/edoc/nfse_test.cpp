@@ -200,7 +200,8 @@ TEST_F(Nfse, DeniedNoteAndAnswersOfANoteAnsweredMeanwhile) {
 }
 
 // Birigui's layout (the city in any letter case): no standard line in the batch, the RPS with
-// its own names, the invoices only for two titles or more, and one service group per item.
+// its own names (its carrier's too), the invoices only for two titles or more, and one service
+// group per item.
 TEST_F(Nfse, BiriguiLayoutWithItsInvoicesAndServices) {
   for (const char* sql :
        {"UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = 'RUA DAS PALMEIRAS', NUMERO = '45', BAIRRO = "
@@ -218,8 +219,11 @@ TEST_F(Nfse, BiriguiLayoutWithItsInvoicesAndServices) {
         "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, CODIGO_NATUREZA_OPERACAO, QUANTIDADE, "
         "VALOR_UNITARIO, VALOR_TOTAL, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_PERCENTUAL_COFINS, CSLL) "
         "VALUES (91012, 91010, 'S', 'DESOSSA EXTRA', 5949, 2.5, 40, 100, 1, 4, 1)",
+        "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC) "
+        "VALUES (9190, 'TRANSPORTES NOROESTE LTDA', '11.444.777/0001-61')",
         "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'SERVICO PRESTADO NA PLANTA DE "
-        "LINS', CODIGO_ATIVIDADE_SERVICO = 1401 WHERE SEQUENCIAL_NOTA_SAIDA = 91010"})
+        "LINS', CODIGO_ATIVIDADE_SERVICO = 1401, SEQUENCIAL_TRANSPORTADORA = 9190 WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 91010"})
     base.Conn->ExecSQL(sql);
   // Two titles for 9101 (the later one first), one for 9102.
   const std::tuple<int, const char*, const char*, double, int> titulos[] = {

@@ -316,11 +316,16 @@ TEST(Tx2Partes, CardPaymentOfTheOrder) {
         {Variant(bandeira)});
     EXPECT_TRUE(Tem(ya(), "tBand_YA06=" + codigo)) << bandeira;
   }
-  base.Conn->ExecSQL(
-      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '17' WHERE ID_NOTA_FISCAL = 4202");
+  // Before note 2020.006 the header declares no intermediary, and codes 16 to 19 stop the batch.
+  EXPECT_TRUE(Tem(Lote(base, 4202), "indIntermed_b25c=0"));
   base.Conn->ExecSQL(
       "UPDATE KAPRO_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = TO_DATE('01/03/2099', "
       "'DD/MM/YYYY') WHERE CODIGO = '2020.006'");
+  const std::vector<std::string> antes = Lote(base, 4202);
+  EXPECT_FALSE(std::any_of(antes.begin(), antes.end(),
+                           [](const std::string& l) { return l.starts_with("indIntermed"); }));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '17' WHERE ID_NOTA_FISCAL = 4202");
   EXPECT_THROW(Lote(base, 4202), edoc::ENFeVoltaDigitacao);
 }
 
