@@ -8,6 +8,7 @@
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
+#include "collection/remittance/acoes_remessa.h"
 #include "core/datetime.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -197,14 +198,16 @@ TEST_F(Adiciona, SingleTitleChecksTheAccountOfTheRemittance) {
   EXPECT_FALSE(dialogo.CheckBox1->isChecked());
   EXPECT_FALSE(dialogo.CheckBox1->isEnabled());
   EXPECT_TRUE(dialogo.kqPesquisa1->isEnabled());
-  // In the empty remittance no account check runs: the title of account 30 is just left out.
+  // In the empty remittance no account check runs: the title of account 30 is left out, told
+  // as nothing added rather than as another account.
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQ_CONTA_CORRESPONDENTE = 30 "
       "WHERE SEQUENCIAL_TITULO_RECEBER = 1001");
   const size_t mensagens = dialogos.Messages().size();
   dialogo.Edit2->SetText("12345/01");
   dialogo.B_OK->Click();
-  EXPECT_EQ(dialogos.Messages().size(), mensagens);
+  ASSERT_EQ(dialogos.Messages().size(), mensagens + 1);
+  EXPECT_EQ(dialogos.Messages().back().text, kNenhumaInstrucaoIncluida);
   EXPECT_TRUE(Na(20).empty());
 
   dialogo.Edit2->SetText("12346/01");

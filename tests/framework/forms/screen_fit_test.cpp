@@ -84,5 +84,37 @@ TEST(ScreenFit, AFramedWindowStaysOnTheScreen) {
   }
 }
 
+// A window of a shown owner opens centred on it, nearer the middle where the owner's edge would
+// push it off the screen; a window that placed itself keeps its place.
+TEST(ScreenFit, AnOwnedWindowOpensCentredOnItsOwner) {
+  EnsureQtApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TF_Global_Form dono;
+  dono.resize(600, 400);
+  for (const QPoint onde : {QPoint(100, 50), QPoint(1200, 600)}) {
+    SCOPED_TRACE(onde.x());
+    dono.move(onde);
+    dono.Show();
+    TF_Global_Form janela(&dono);
+    janela.resize(200, 150);
+    janela.Show();
+    const QRect frame = janela.frameGeometry();
+    if (onde.x() == 100) {
+      EXPECT_LE((frame.center() - dono.frameGeometry().center()).manhattanLength(), 2);
+    } else {  // the owner's middle is 100 from the corner: the window stops at the corner
+      EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+    }
+    janela.close();
+    dono.close();
+  }
+  dono.move(100, 50);
+  dono.Show();
+  TF_Global_Form posta(&dono);
+  posta.resize(200, 150);
+  posta.move(5, 6);
+  posta.Show();
+  EXPECT_EQ(posta.pos(), QPoint(5, 6));
+}
+
 }  // namespace
 }  // namespace kapro
