@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -82,7 +83,10 @@ QPoint WithinArea(QPoint at, QSize size, const QRect& area) {
 
 void CentreOnOwner(QWidget* window) {
   QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
-  if (owner == nullptr || !owner->isVisible()) return;
+  // A modal window made without an owner belongs to the window it opened over.
+  if (owner == nullptr && window->windowModality() != Qt::NonModal)
+    owner = QApplication::activeWindow();
+  if (owner == nullptr || owner == window || !owner->isVisible()) return;
   constexpr const char* kCentred = "CentredOnOwner";
   if (window->testAttribute(Qt::WA_Moved) && !window->property(kCentred).toBool()) return;
   QScreen* screen = owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();

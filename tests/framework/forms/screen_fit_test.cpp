@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -109,6 +110,14 @@ TEST(ScreenFit, AnOwnedWindowOpensCentredOnItsOwner) {
   }
   dono.move(100, 50);
   dono.Show();
+  // A modal window made without an owner opens over the window it was opened from.
+  QApplication::setActiveWindow(&dono);
+  TF_Global_Form solta;
+  solta.resize(200, 150);
+  solta.setWindowModality(Qt::ApplicationModal);
+  solta.Show();
+  EXPECT_LE((solta.frameGeometry().center() - dono.frameGeometry().center()).manhattanLength(), 2);
+  solta.close();
   TF_Global_Form posta(&dono);
   posta.resize(200, 150);
   posta.move(5, 6);
