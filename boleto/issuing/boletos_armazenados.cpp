@@ -105,6 +105,10 @@ bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b) {
       "QR_CODE_CHAVE_PIX = :CHAVE WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
       {Variant(b.LinhaDigitavel), Variant(b.QrCodeCopiaCola), Variant(b.QrCodeIdLocation),
        Variant(b.QrCodeIdTx), Variant(b.QrCodeChavePix), Variant(b.SequencialTitulo)});
+  // The title has its boleto now: what an earlier run refused no longer holds.
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
+      {Variant(b.SequencialTitulo)});
   return true;
 }
 

@@ -27,7 +27,8 @@ struct BoletoGerado {
 
 // GravaBoletoGerado: one row of KAPRO_FIN.TITULO_RECEBER_BOLETO (key from its sequence, USER,
 // SYSDATE, the file's bytes and name, MENSAGEM_COMPLETA = each message line followed by a line
-// break), then the title's LINHA_DIGITAVEL_BOLETO and QR_CODE_ columns. The boleto of a PEFIN
+// break), then the title's LINHA_DIGITAVEL_BOLETO and QR_CODE_ columns, and drops the title's
+// boleto-run inconsistencies of earlier runs (its "Gerado" reads "Sim"). The boleto of a PEFIN
 // item goes to the item's row instead (file, name, digitable line, instruction lines, payment
 // place), and neither the title nor its stored boletos change; an item that does not exist
 // raises. No transaction of its own: the caller's. Database errors propagate.

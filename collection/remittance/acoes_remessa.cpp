@@ -90,14 +90,18 @@ bool IncluiInstrucoesRemessa(db::Connection& conn, double sequencialRemessa,
         {Variant(sequencialRemessa)});
     if (!envio.IsNull() && envio.AsString() == "-") {
       inclusao.Execute();
-      escrita.Commit();
-      return true;
+      if (inclusao.RowsAffected() > 0) {
+        escrita.Commit();
+        return true;
+      }
     }
   }  // nothing was written
-  return Recusa(mensagem, envio.IsNull() ? "Remessa " + FormatFloat("0", sequencialRemessa) +
-                                               " não encontrada."
-                                         : "Esta remessa já foi gerada em " + envio.AsString() +
-                                               ". As instruções não foram incluídas.");
+  if (envio.IsNull())
+    return Recusa(mensagem, "Remessa " + FormatFloat("0", sequencialRemessa) + " não encontrada.");
+  if (envio.AsString() != "-")
+    return Recusa(mensagem, "Esta remessa já foi gerada em " + envio.AsString() +
+                                ". As instruções não foram incluídas.");
+  return Recusa(mensagem, kNenhumaInstrucaoIncluida);
 }
 
 bool PossuiDireito(db::Connection& conn, Direito direito) {

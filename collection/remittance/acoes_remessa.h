@@ -43,7 +43,13 @@ double ProximoNumeroRemessa(db::Connection& conn, double empresa, double conta, 
 // Runs `inclusao`, the prepared UPDATE that moves pending instructions into the remittance, in
 // one write transaction that first reads the remittance's state: a remittance generated in the
 // meantime (by another workstation, say) takes nothing, and the instructions stay pending.
-// False, with a message after the rollback, when the remittance is generated or gone.
+// False, with a message after the rollback, when the remittance is generated or gone, or when
+// no instruction qualifies (kNenhumaInstrucaoIncluida).
+inline constexpr const char* kNenhumaInstrucaoIncluida =
+    "Nenhuma instrução pendente atende à seleção; nada foi incluído na remessa.\n"
+    "Entram na remessa as instruções ainda não enviadas de títulos do banco, da empresa e da "
+    "conta da remessa, com boleto emitido (quando a carteira imprime boleto) e NF-e "
+    "autorizada.";
 bool IncluiInstrucoesRemessa(db::Connection& conn, double sequencialRemessa,
                              db::Statement& inclusao, const FuncaoMensagem& mensagem);
 // Clears DATA_ENVIO of a generated remittance after confirmation; NOME_ARQUIVO and USUARIO

@@ -48,7 +48,10 @@ void Form::DoCreate() {
 void Form::Show() {
   if (isVisible()) return;
   if (OnShow) OnShow();
-  if (isWindow()) FitScreen(this, ScrolledPart());
+  if (isWindow()) {
+    FitScreen(this, ScrolledPart());
+    CentreOnOwner(this);
+  }
   QWidget::show();
   activateWindow();
   if (OnActivate) OnActivate();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -72,7 +73,29 @@ bool Fits(QSize size, QSize room) {
   return size.width() <= room.width() && size.height() <= room.height();
 }
 
+// The place nearest `at` where a frame of `size` lies within `area`.
+QPoint WithinArea(QPoint at, QSize size, const QRect& area) {
+  return {std::max(area.left(), std::min(at.x(), area.right() - size.width() + 1)),
+          std::max(area.top(), std::min(at.y(), area.bottom() - size.height() + 1))};
+}
+
 }  // namespace
+
+void CentreOnOwner(QWidget* window) {
+  QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+  // A modal window made without an owner belongs to the window it opened over.
+  if (owner == nullptr && window->windowModality() != Qt::NonModal)
+    owner = QApplication::activeWindow();
+  if (owner == nullptr || owner == window || !owner->isVisible()) return;
+  constexpr const char* kCentred = "CentredOnOwner";
+  if (window->testAttribute(Qt::WA_Moved) && !window->property(kCentred).toBool()) return;
+  QScreen* screen = owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QSize size = window->frameGeometry().size();
+  const QPoint centre = owner->frameGeometry().center() - QPoint(size.width(), size.height()) / 2;
+  window->move(WithinArea(centre, size, screen->availableGeometry()));
+  window->setProperty(kCentred, true);
+}
 
 void ScrollPage(QWidget* page) {
   ScrollWholeContent(page, "PageScroll", "PageContent");
@@ -117,11 +140,9 @@ class RefitOnFrame : public QObject {
   void KeepOnScreen() {
     QScreen* screen = window_->screen();
     if (screen == nullptr) return;
-    const QRect area = screen->availableGeometry();
     const QRect frame = window_->frameGeometry();
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1));
-    if (x != frame.left() || y != frame.top()) window_->move(x, y);
+    const QPoint at = WithinArea(frame.topLeft(), frame.size(), screen->availableGeometry());
+    if (at != frame.topLeft()) window_->move(at);
   }
   QWidget* window_;
   QPointer<QWidget> scrolled_;

@@ -18,6 +18,11 @@ QSize ScreenRoom(const QWidget* window);
 // framed yet is fitted again once its frame is known, and kept within the free area.
 void FitScreen(QWidget* window, QWidget* scrolled);
 
+// Centres `window` on its owner's window when the owner shows and the window has not placed
+// itself (a window that moved itself keeps its place), within the owner's screen's free area.
+// A modal window without an owner is centred on the active window.
+void CentreOnOwner(QWidget* window);
+
 // Puts the content of `page` (a tab's page, laid out) into a scroll area of its own, so the
 // page asks no more height of its tabs than the other pages do and scrolls when it needs more.
 void ScrollPage(QWidget* page);

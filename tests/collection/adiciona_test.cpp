@@ -8,6 +8,7 @@
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
+#include "collection/remittance/acoes_remessa.h"
 #include "core/datetime.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -113,6 +114,36 @@ TEST_F(Adiciona, DetailInsertCommandAddsAllPendingOfTheBankAndCompany) {
       base.Conn->SelectValue("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2").AsFloat(), 1);
 }
 
+// A choice that no pending instruction meets says so, and the dialog stays open for another
+// choice; OK then takes what the other choice finds.
+TEST_F(Adiciona, AChoiceNothingMeetsIsToldAndTheDialogStaysOpen) {
+  TF_ArquivoRemessaDetalhe detalhe(*base.Conn, 20);
+  ui::ModalRunner runner;
+  bool aberto = false;
+  runner.Then([&](QWidget* w) {
+    auto* dialogo = dynamic_cast<TF_ArquivoRemessaDetalheAdiciona*>(w);
+    ASSERT_NE(dialogo, nullptr);
+    dialogo->cxRadioButton3->click();
+    dialogo->Edit2->setFocus();
+    dialogo->Edit2->SetText("999999");
+    dialogo->B_OK->Click();
+    aberto = dialogo->isVisible();
+    dialogo->cxRadioButton1->click();
+    dialogo->B_OK->Click();
+  });
+  detalhe.b_Adiciona->Click();
+  EXPECT_EQ(runner.Unscripted(), 0);
+  ASSERT_FALSE(dialogos.Messages().empty());
+  EXPECT_EQ(dialogos.Messages().front().text,
+            "Nenhuma instrução pendente atende à seleção; nada foi incluído na remessa.\n"
+            "Entram na remessa as instruções ainda não enviadas de títulos do banco, da empresa e "
+            "da conta da remessa, com boleto emitido (quando a carteira imprime boleto) e NF-e "
+            "autorizada.");
+  EXPECT_TRUE(aberto);
+  EXPECT_EQ(Na(20), (std::vector<int>{101, 102}));
+  EXPECT_EQ(detalhe.Q_InstrucaoTitulo.RecordCount(), 2);
+}
+
 // Only instructions generated between the two days (from midnight to midnight) qualify; a
 // later abatement change does not hold them back here.
 TEST_F(Adiciona, DateRangeTakesTheInstructionsOfThoseDays) {
@@ -167,14 +198,16 @@ TEST_F(Adiciona, SingleTitleChecksTheAccountOfTheRemittance) {
   EXPECT_FALSE(dialogo.CheckBox1->isChecked());
   EXPECT_FALSE(dialogo.CheckBox1->isEnabled());
   EXPECT_TRUE(dialogo.kqPesquisa1->isEnabled());
-  // In the empty remittance no account check runs: the title of account 30 is just left out.
+  // In the empty remittance no account check runs: the title of account 30 is left out, told
+  // as nothing added rather than as another account.
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQ_CONTA_CORRESPONDENTE = 30 "
       "WHERE SEQUENCIAL_TITULO_RECEBER = 1001");
   const size_t mensagens = dialogos.Messages().size();
   dialogo.Edit2->SetText("12345/01");
   dialogo.B_OK->Click();
-  EXPECT_EQ(dialogos.Messages().size(), mensagens);
+  ASSERT_EQ(dialogos.Messages().size(), mensagens + 1);
+  EXPECT_EQ(dialogos.Messages().back().text, kNenhumaInstrucaoIncluida);
   EXPECT_TRUE(Na(20).empty());
 
   dialogo.Edit2->SetText("12346/01");

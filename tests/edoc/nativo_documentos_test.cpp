@@ -572,6 +572,11 @@ TEST_F(Nativo, BoletosAposAutorizacao) {
         "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9601, 9601, 4201)",
         "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201"})
     base.Conn->ExecSQL(sql);
+  // A view refused at the title list before the NF-e was authorised.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEB_INCONSISTENCIA (ID_TITULO_RECEB_INCONSISTENCIA, "
+      "SEQUENCIAL_TITULO_RECEBER, MENSAGEM) VALUES (9601, 9601, 'Só é possível visualizar o "
+      "boleto se a Nota Fiscal 4201 estiver Autorizada!')");
   AbreSimulado();
   Marca({4201});
   const std::string iniciando = "Iniciando geração e envio dos Boletos...";
@@ -616,6 +621,16 @@ TEST_F(Nativo, BoletosAposAutorizacao) {
         << c.Ajuste;
     if (!c.WebService) {
       EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 9)"), "0");
+    }
+    // Once the engine stored the title's boleto, the earlier refusal is gone and the title
+    // list reads it as generated.
+    if (c.Gera) {
+      EXPECT_NE(base.Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE "
+                           "SEQUENCIAL_TITULO_RECEBER = 9601"),
+                "0");
+      EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE "
+                           "SEQUENCIAL_TITULO_RECEBER = 9601"),
+                "0");
     }
   }
 

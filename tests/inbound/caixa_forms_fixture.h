@@ -41,7 +41,7 @@ class CaixaForms : public database::testing::DemoDoDia {
     f.nEspecie = "NFE";
     f.ExecutaWS(conn_
                     ->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_FIS.MDE_XMLNFE WHERE CHAVE = "
-                                  "'35261223456789000104550010000045671000045678'")
+                                  "'35261223456789000104550010000045671381502742'")
                     .AsString());
     f.edt_Data->setText("18/12/2026");
     f.edt_CategoriaEntrada->setText("9501");
@@ -50,7 +50,7 @@ class CaixaForms : public database::testing::DemoDoDia {
   // The golden NF-e in the import form, its film mapped to a direct-application material.
   // The downloaded NF-e 4567 of the inbox in the import form of company 1, entered 18/12/2026.
   void CarregaNfe4567(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
-    const std::string chave = "35261223456789000104550010000045671000045678";
+    const std::string chave = "35261223456789000104550010000045671381502742";
     f.CodigoEmpresa = 1;
     f.nChaveAcesso = chave;
     f.nEspecie = "NFE";

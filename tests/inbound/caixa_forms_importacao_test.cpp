@@ -99,12 +99,11 @@ TEST_F(CaixaForms, ImportacaoGravadaSemComponentesTerminaNoSucesso) {
   dialogs_.Answer(ui::ModalResult::Ok);
   f.B_Grava->click();
   EXPECT_GT(f.SequenceNotaEntradaImportacao, 0);
-  // The fixture's key has a wrong check digit: its warning comes first, and the closing goes on.
-  ASSERT_EQ(dialogs_.Messages().size(), antes + 3);
+  // The demo's key is sound: the confirmation's warning is the only one before the success.
+  ASSERT_EQ(dialogs_.Messages().size(), antes + 2);
   EXPECT_EQ(dialogs_.Messages()[antes].icon, ui::MsgIcon::Warning);
-  EXPECT_EQ(dialogs_.Messages()[antes + 1].icon, ui::MsgIcon::Warning);
-  EXPECT_EQ(dialogs_.Messages()[antes + 1].text,
-            "Chave de Acesso 35261223456789000104550010000045671000045678 não pode ser "
+  EXPECT_EQ(dialogs_.Messages()[antes].text,
+            "Chave de Acesso 35261223456789000104550010000045671381502742 não pode ser "
             "manifestada pelo seguinte motivo: Os componentes de documentos fiscais (NF-e) não "
             "estão disponíveis nesta instalação: a situação da chave de acesso não pode ser "
             "consultada na SEFAZ.!");
@@ -232,7 +231,7 @@ TEST_F(CaixaForms, RegraQueFaltaNaGeracaoAnteriorAvisaEFechaOFormulario) {
 // The history of a key: its events newest first with their texts and the answer of the current
 // one; "&Sincronizar" shows an event recorded meanwhile.
 TEST_F(CaixaForms, HistoricoDeManifestoDaChave) {
-  const std::string chave = "35261223456789000104550010000045671000045678";
+  const std::string chave = "35261223456789000104550010000045671381502742";
   TF_HistoricoManifesto f(*conn_);
   EXPECT_EQ(f.windowTitle().toStdString(), "Histórico de Manifestação do Destinatário");
   EXPECT_FALSE(f.B_Novo->isVisibleTo(&f));

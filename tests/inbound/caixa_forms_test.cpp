@@ -145,7 +145,7 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
                 ->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA I JOIN "
                               "KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
                               "I.SEQUENCIAL_NOTA_ENTRADA WHERE N.CHAVE_ACESSO_NFE = "
-                              "'35261223456789000104550010000045671000045678'")
+                              "'35261223456789000104550010000045671381502742'")
                 .AsInteger(),
             2);
   // The film's code is learned for the supplier as the document sends it; the document leaves
@@ -160,7 +160,7 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
   // The situation was consulted first; the key had its confirmation already (demo history), so
   // none is sent.
   EXPECT_EQ(componente->Chamadas,
-            std::vector<std::string>{"consulta 35261223456789000104550010000045671000045678"});
+            std::vector<std::string>{"consulta 35261223456789000104550010000045671381502742"});
   componente->Chamadas.clear();
 
   // Manifestation of the known NF-e 4568 (now the last row): "Desconhecimento da Operação".
@@ -172,17 +172,17 @@ TEST_F(CaixaForms, ListaColoreEImportaUmDocumentoPeloFormulario) {
   manifesto.Then([](QWidget* w) {
     auto* d = dynamic_cast<TF_Notas_Destinadas_Mde*>(w);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->Memo1->Text(), "35261223456789000104550010000045681000045685\n");
+    EXPECT_EQ(d->Memo1->Text(), "35261223456789000104550010000045681629470153\n");
     d->ComboBox1->SetItemIndex(2);
     d->Memo2->SetText("Mercadoria nao encomendada");
     d->btnEnvia->Click();
   });
   pagina.b_mdeClick();
   EXPECT_EQ(componente->Chamadas,
-            std::vector<std::string>{"manifesto 35261223456789000104550010000045681000045685"});
+            std::vector<std::string>{"manifesto 35261223456789000104550010000045681629470153"});
   EXPECT_EQ(conn_
                 ->SelectValue("SELECT EVENTO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE "
-                              "CHAVE_ACESSO = '35261223456789000104550010000045681000045685' "
+                              "CHAVE_ACESSO = '35261223456789000104550010000045681629470153' "
                               "ORDER BY ID_HISTORICO_MANIFESTO DESC")
                 .AsString(),
             "3");
@@ -383,9 +383,9 @@ std::vector<std::string> NomesDoZip(const std::string& zip, std::string& primeir
 }
 
 TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
-  const std::string k1 = "35261223456789000104550010000045671000045678";
-  const std::string k2 = "35261223456789000104550010000045681000045685";
-  const std::string k3 = "35261223456789000104550010000045691000045692";
+  const std::string k1 = "35261223456789000104550010000045671381502742";
+  const std::string k2 = "35261223456789000104550010000045681629470153";
+  const std::string k3 = "35261223456789000104550010000045691175903626";
   for (const std::string& sql : {
            "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
            "VALUES (99102, '" +
@@ -487,7 +487,7 @@ TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
 }
 
 TEST_F(CaixaForms, DanfeDoServidorSoEmPdfDoProprioServidor) {
-  const std::string chave = "35261223456789000104550010000045671000045678";
+  const std::string chave = "35261223456789000104550010000045671381502742";
   struct Caso {
     std::string endereco;  // after the server's address, or whole when it names a scheme
     std::string corpo;

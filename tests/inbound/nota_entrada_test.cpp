@@ -269,7 +269,7 @@ TEST_F(NotaEntrada, PesquisaDaCaixaDeEntrada) {
   // The received documents by key.
   lista_->pgPrincipal->setCurrentIndex(1);
   lista_->ComboOperador->SetItemIndex(3);
-  lista_->Word_Search->SetText("35261223456789000104550010000045681000045685");
+  lista_->Word_Search->SetText("35261223456789000104550010000045681629470153");
   lista_->btnLocalizaClick();
   ASSERT_EQ(lista_->PaginaXml->RxImportaXML.RecordCount(), 1);
   EXPECT_EQ(lista_->PaginaXml->RxImportaXML.FieldByName("NNF").AsString(), "4568");
@@ -282,7 +282,7 @@ TEST_F(NotaEntrada, PesquisaDaCaixaDeEntrada) {
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 95002);
   EXPECT_EQ(lista_->Word_Search->Text(), "");
-  lista_->PosicionaInconsistencia("35261223456789000104550010000045671000045678", 0, "");
+  lista_->PosicionaInconsistencia("35261223456789000104550010000045671381502742", 0, "");
   EXPECT_EQ(lista_->pgPrincipal->currentIndex(), 1);
   ASSERT_EQ(lista_->PaginaXml->RxImportaXML.RecordCount(), 1);
   EXPECT_EQ(lista_->PaginaXml->RxImportaXML.FieldByName("NNF").AsString(), "4567");

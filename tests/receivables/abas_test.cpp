@@ -4,6 +4,8 @@
 #include <QLayout>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QRect>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -1049,6 +1051,34 @@ TEST_F(Abas, ADueDateChangeToAnImpossibleDateIsRefused) {
   lista->B_AlteraClick();
   EXPECT_EQ(recusa, "Data inválida. Por favor, verifique!");
   EXPECT_EQ(complementos(), "1|20/03/2027");
+}
+
+// The instruction dialog opens centred on the title detail that the clerk clicked "Adiciona"
+// in, wherever the detail stands.
+TEST_F(Abas, TheInstructionDialogOpensCentredOnTheTitle) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  QRect detalhe, dialogo;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    w->move(12, 30);
+    detalhe = w->frameGeometry();
+    d.Abas->b_add_instrucao->click();
+    w->close();
+  });
+  runner.Then([&](QWidget* w) {
+    dialogo = w->frameGeometry();
+    d.Abas->DSQ_Instrucao_Titulo.GetDataSet()->Cancel();
+    F_Titulo_Receber_Novo_Detalhe_Instrucao->Cancela();
+    w->close();
+  });
+  runner.SetFallback([](QWidget* w) { w->close(); });
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(5200)}));
+  lista->B_AlteraClick();
+  ASSERT_FALSE(dialogo.isEmpty());
+  EXPECT_LE(std::abs(dialogo.center().x() - detalhe.center().x()), 1)
+      << dialogo.x() << " " << detalhe.x();
+  EXPECT_LE(std::abs(dialogo.center().y() - detalhe.center().y()), 1)
+      << dialogo.y() << " " << detalhe.y();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -82,6 +83,46 @@ TEST(ScreenFit, AFramedWindowStaysOnTheScreen) {
         << area.height();
     f.form.close();
   }
+}
+
+// A window of a shown owner opens centred on it, nearer the middle where the owner's edge would
+// push it off the screen; a window that placed itself keeps its place.
+TEST(ScreenFit, AnOwnedWindowOpensCentredOnItsOwner) {
+  EnsureQtApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TF_Global_Form dono;
+  dono.resize(600, 400);
+  for (const QPoint onde : {QPoint(100, 50), QPoint(1200, 600)}) {
+    SCOPED_TRACE(onde.x());
+    dono.move(onde);
+    dono.Show();
+    TF_Global_Form janela(&dono);
+    janela.resize(200, 150);
+    janela.Show();
+    const QRect frame = janela.frameGeometry();
+    if (onde.x() == 100) {
+      EXPECT_LE((frame.center() - dono.frameGeometry().center()).manhattanLength(), 2);
+    } else {  // the owner's middle is 100 from the corner: the window stops at the corner
+      EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+    }
+    janela.close();
+    dono.close();
+  }
+  dono.move(100, 50);
+  dono.Show();
+  // A modal window made without an owner opens over the window it was opened from.
+  QApplication::setActiveWindow(&dono);
+  TF_Global_Form solta;
+  solta.resize(200, 150);
+  solta.setWindowModality(Qt::ApplicationModal);
+  solta.Show();
+  EXPECT_LE((solta.frameGeometry().center() - dono.frameGeometry().center()).manhattanLength(), 2);
+  solta.close();
+  TF_Global_Form posta(&dono);
+  posta.resize(200, 150);
+  posta.move(5, 6);
+  posta.Show();
+  EXPECT_EQ(posta.pos(), QPoint(5, 6));
 }
 
 }  // namespace
