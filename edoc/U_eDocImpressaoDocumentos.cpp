@@ -185,7 +185,7 @@ void TF_eDocImpressaoDocumentos::Texto(QObject* comando, double id) {
     copias = servicos::CopiasModeloTexto(
         bytes,
         ui::Env().TempFolder() + NomeNaPasta(ppQ_Reports.FieldByName("NOME_ARQUIVO").AsString()),
-        motor_.Registros(id));
+        motor_.Registros(id).value_or(std::vector<servicos::CamposTexto>{}));
   } catch (const std::exception& e) {
     ui::MessageBox(e.what(), kAdvertencia, ui::MsgIcon::Warning);
     return;

@@ -77,6 +77,7 @@ namespace {
 
 // The copies converted to PDF, all of them before the first is printed, and printed.
 bool ImprimeCopias(const std::vector<std::string>& copias) {
+  if (copias.empty()) return true;
   const std::string conversor = servicos::ConversorPdf();
   if (conversor.empty()) {
     const std::string pasta = copias.empty()

@@ -133,9 +133,9 @@ bool EhDocumentoWord(const std::string& bytes) {
          Entrada(bytes, "word/document.xml").has_value();
 }
 
-std::vector<std::string> CopiasModeloTexto(const std::string& modeloArquivo,
-                                           const std::string& arquivoPedido,
-                                           const std::vector<CamposTexto>& registros) {
+std::vector<std::string> CopiasModeloTexto(
+    const std::string& modeloArquivo, const std::string& arquivoPedido,
+    const std::optional<std::vector<CamposTexto>>& registros) {
   const bool word = EhDocumentoWord(modeloArquivo);
   const std::string modelo = word ? ConverteWord(modeloArquivo, arquivoPedido) : modeloArquivo;
   const std::string arquivo =
@@ -143,15 +143,15 @@ std::vector<std::string> CopiasModeloTexto(const std::string& modeloArquivo,
            : arquivoPedido;
   const std::string extensao = std::filesystem::path(arquivo).extension().string();
   std::vector<std::string> copias;
-  if (registros.empty()) {
+  if (!registros) {
     WriteFileBytes(arquivo, modelo);
     return {arquivo};
   }
-  for (size_t i = 0; i < registros.size(); ++i) {
+  for (size_t i = 0; i < registros->size(); ++i) {
     const std::string copia =
-        i + 1 == registros.size() ? arquivo : arquivo + std::to_string(i) + extensao;
+        i + 1 == registros->size() ? arquivo : arquivo + std::to_string(i) + extensao;
     WriteFileBytes(copia, modelo);
-    PreencheOdt(copia, registros[i]);
+    PreencheOdt(copia, (*registros)[i]);
     copias.push_back(copia);
   }
   return copias;

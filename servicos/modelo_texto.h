@@ -2,6 +2,7 @@
 // Word-processor templates as OpenDocument text files: the text holds placeholders written
 // "<<" + column name in capitals + ">>"; each record of a template's top-level data queries
 // gets its own filled copy. Values are written as text, never as markup.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,12 +27,14 @@ bool EhDocumentoWord(const std::string& bytes);
 
 // Writes the template `modelo` (the file's bytes) as one copy per record: every copy but the
 // last under `arquivo` followed by its index from 0 and the file's extension ("contrato.odt"
-// gives "contrato.odt0.odt", "contrato.odt1.odt"), the last under `arquivo` itself. Without
-// records one unfilled copy is written under `arquivo`. Returns the copies in record order.
+// gives "contrato.odt0.odt", "contrato.odt1.odt"), the last under `arquivo` itself. A template
+// without data queries (`registros` nullopt) gives one unfilled copy under `arquivo`; queries
+// without records give none. Returns the copies in record order.
 // A Word template is first converted to OpenDocument by the office converter on PATH (raising
 // kapro::Exception when none is installed) and its copies are OpenDocument files, `arquivo`'s
 // extension becoming ".odt".
-std::vector<std::string> CopiasModeloTexto(const std::string& modelo, const std::string& arquivo,
-                                           const std::vector<CamposTexto>& registros);
+std::vector<std::string> CopiasModeloTexto(
+    const std::string& modelo, const std::string& arquivo,
+    const std::optional<std::vector<CamposTexto>>& registros);
 
 }  // namespace kapro::servicos

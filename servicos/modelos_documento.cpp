@@ -168,9 +168,11 @@ data::Query* MotorModelos::DataSet(const std::string& nome) const {
   return achado == queries_.end() ? nullptr : achado->second.get();
 }
 
-std::vector<CamposTexto> MotorModelos::Registros(double id) {
+std::optional<std::vector<CamposTexto>> MotorModelos::Registros(double id) {
   std::vector<CamposTexto> registros;
+  bool principal = false;
   for (const Consulta& c : Consultas(id)) {
+    principal = principal || c.master.empty();
     data::Query* q = c.master.empty() ? DataSet(Prefixo() + c.nome) : nullptr;
     if (!q) continue;
     if (!q->Active()) q->Open();
@@ -183,6 +185,7 @@ std::vector<CamposTexto> MotorModelos::Registros(double id) {
       registros.push_back(std::move(campos));
     }
   }
+  if (!principal) return std::nullopt;
   return registros;
 }
 

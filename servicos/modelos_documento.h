@@ -5,6 +5,7 @@
 // when the database confirms it reads (one SELECT or WITH query), and raises otherwise.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,8 @@ class MotorModelos {
   data::Query* DataSet(const std::string& nome) const;  // by object name; nullptr if none
   // The records of template `id`'s top-level data queries whose data sets are built (each
   // opened when closed), query after query: every column in order, its name in capitals and
-  // its text.
-  std::vector<CamposTexto> Registros(double id);
+  // its text; nullopt when the template has no top-level data query.
+  std::optional<std::vector<CamposTexto>> Registros(double id);
   bool Existe(const std::string& nome) const;  // data set, source or pipeline
   size_t Objetos() const { return queries_.size() + fontes_.size() + pipelines_.size(); }
 

@@ -418,6 +418,14 @@ TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
   EXPECT_EQ(ReadFileBytes(dialogos.printed[0]), "%PDF-1.4\n% termo.odt0.odt\n");
   EXPECT_NE(XlsxEntry(termo, "content.xml").find("Termo de CASA DE CARNES PARANÁ"),
             std::string::npos);
+  // Its query without records: no copy, so nothing printed with its placeholders unfilled.
+  std::filesystem::remove(termo);
+  conn_->ExecSQL(
+      "UPDATE KAPRO.MODELO_DOCUMENTO_QUERY SET COMANDO_SQL = 'SELECT RAZAO_SOCIAL FROM "
+      "KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = -1' WHERE ID_MODELO_DOCUMENTO_QUERY = 7851");
+  tela.B_VisualizaClick(tela.B_Imprime);
+  EXPECT_EQ(dialogos.printed.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(termo));
 }
 
 // Printing copies without a converter saves them and says where; a converter that fails,
@@ -426,8 +434,9 @@ TEST_F(ModelosTeste, CopiasSemConversorOuComConversorComFalha) {
   ui::FixedEnvironment ambiente;
   ambiente.tempFolder = pasta_.string() + "/";
   ui::ScopedEnvironment env(ambiente);
-  const auto copias = servicos::CopiasModeloTexto(
-      Odt(pasta_, "Contrato"), (pasta_ / "contrato.odt").string(), {{{"A", "1"}}, {{"A", "2"}}});
+  const auto copias =
+      servicos::CopiasModeloTexto(Odt(pasta_, "Contrato"), (pasta_ / "contrato.odt").string(),
+                                  std::vector<servicos::CamposTexto>{{{"A", "1"}}, {{"A", "2"}}});
   struct Caso {
     std::string corpo, mensagem;
   };
@@ -535,9 +544,14 @@ TEST_F(ModelosTeste, CopiasDoModeloDeTextoPorRegistro) {
     EXPECT_NE(XlsxEntry(copias[i], "content.xml").find(esperados[i]), std::string::npos)
         << copias[i];
   EXPECT_EQ(XlsxEntry(copias[0], "mimetype"), "application/vnd.oasis.opendocument.text");
-  // Without records: the template as it is.
-  EXPECT_EQ(servicos::CopiasModeloTexto(modelo, arquivo, {}), std::vector<std::string>{arquivo});
+  // Without data queries: the template as it is; queries without records: no copy.
+  EXPECT_EQ(servicos::CopiasModeloTexto(modelo, arquivo, std::nullopt),
+            std::vector<std::string>{arquivo});
   EXPECT_EQ(ReadFileBytes(arquivo), modelo);
+  std::filesystem::remove(arquivo);
+  EXPECT_TRUE(
+      servicos::CopiasModeloTexto(modelo, arquivo, std::vector<servicos::CamposTexto>{}).empty());
+  EXPECT_FALSE(std::filesystem::exists(arquivo));
   EXPECT_THROW(servicos::CopiasModeloTexto("não é zip", arquivo, registros), Exception);
 }
 
