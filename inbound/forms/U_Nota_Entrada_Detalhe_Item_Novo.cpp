@@ -220,17 +220,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   };
   auto* extrasIcms = new QWidget(tbICMS);
   auto* caixasIcms = new QWidget(extrasIcms);
-  ui::Lay(extrasIcms, ui::Column({caixasIcms, CriaObsLivros(extrasIcms)}));
-  ui::Lay(
-      caixasIcms,
-      ui::Row({Caixa(caixasIcms, ds_, "chkLiberadaBaseICMS", "Liberar Base",
-                     "TRIBUTACAO_ALTERADA_MANUAL"),
-               Caixa(caixasIcms, ds_, "chkLiberadoICMS", "Liberar ICMS", "LIBERADO_VALOR_ICMS_NFE"),
-               Caixa(caixasIcms, ds_, "chkLiberadaValorDesoneracao", "Liberar Desoneração",
-                     "LIBERA_VALOR_DESONERACAO"),
-               Caixa(caixasIcms, ds_, "cbNaoConsideraDesconto",
-                     "Não Considerar Desconto nos Impostos", "NAO_CONSIDERA_DESCONTO"),
-               ui::Stretch()}));
+  ui::Lay(extrasIcms, ui::Row({caixasIcms, CriaObsLivros(extrasIcms)}));
+  ui::Lay(caixasIcms, ui::Column({ui::Row({Caixa(caixasIcms, ds_, "chkLiberadaBaseICMS",
+                                                 "Liberar Base", "TRIBUTACAO_ALTERADA_MANUAL"),
+                                           Caixa(caixasIcms, ds_, "chkLiberadoICMS", "Liberar ICMS",
+                                                 "LIBERADO_VALOR_ICMS_NFE")}),
+                                  ui::Row({Caixa(caixasIcms, ds_, "chkLiberadaValorDesoneracao",
+                                                 "Liberar Desoneração", "LIBERA_VALOR_DESONERACAO"),
+                                           Caixa(caixasIcms, ds_, "cbNaoConsideraDesconto",
+                                                 "Não Considerar Desconto nos Impostos",
+                                                 "NAO_CONSIDERA_DESCONTO")})}));
   junta(Aba(tbICMS, ds_,
             {{"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária"},
              {"ICMS", "Alíquota"},

@@ -29,7 +29,9 @@ QWidget* TF_Nota_Entrada_Detalhe_Item_Novo::CriaObsLivros(QWidget* host) {
                           {"IMPRIME_OBS_ALIQUOTA_ICMS", "Alíquota"},
                           {"IMPRIME_OBS_ALIQUOTA_REDUCAO", "Alíquota Redução"},
                           {"IMPRIME_OBS_BASE_CALCULO_ICMS", "Base Cálculo"},
-                          {"IMPRIME_OBS_VALOR_ICMS", "Valor"}});
+                          {"IMPRIME_OBS_VALOR_ICMS", "Valor"}},
+                         5);
+  for (ui::DBEdit* e : edits) ui::Chars(e, 9);
   b_cst_obsicms = entrada::tela::BotaoPesquisa(grupo, "b_cst_obsicms", edits.front());
   auto* descricao = new ui::DBText("DBTextCSTOBS", grupo);
   descricao->SetDataSource(&ds_);
