@@ -1,6 +1,8 @@
 #include "billing/faturamento_romaneio.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "platform/db/batch.h"
@@ -27,22 +29,16 @@ std::vector<Variant> ChamaFaturamento(db::Connection& conn, double romaneio,
     conn.CallRoutine(kFaturamento, args);
     return {};
   }
-  // The load list and every load list whose master it is, each with the billing date.
-  std::vector<Variant> romaneios, dependentes;
-  auto q = conn.Prepare(
-      "SELECT SEQUENCIAL_ROMANEIO, CASE WHEN SEQUENCIAL_ROMANEIO_MESTRE = :seq_romaneio THEN 1 "
-      "ELSE 0 END FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :seq_romaneio OR "
-      "SEQUENCIAL_ROMANEIO_MESTRE = :seq_romaneio ORDER BY SEQUENCIAL_ROMANEIO");
-  q->SetParam("seq_romaneio", Variant(romaneio));
-  q->Execute();
-  while (q->Next()) {
-    romaneios.push_back(q->Value(0));
-    if (q->AsInteger(1) == 1) dependentes.push_back(q->Value(0));
-  }
-  q->Close();
-  for (const Variant& r : romaneios) {
-    std::vector<Variant> args{r, Variant(opcoes.DataFaturamento)};
-    conn.CallRoutine(kFaturamento, args);
+  // The load list and every load list whose master it is, each with the billing date, billed
+  // in one call that gives the ones whose master it is.
+  std::vector<Variant> args{Variant(romaneio), Variant(opcoes.DataFaturamento), Variant(1)};
+  const Variant dados = conn.CallRoutine(kFaturamento, args);
+  const std::string lista = dados.IsNullOrEmpty() ? std::string() : dados.AsString();
+  std::vector<Variant> dependentes;
+  for (size_t inicio = 0; inicio < lista.size();) {
+    const size_t fim = std::min(lista.find(';', inicio), lista.size());
+    dependentes.push_back(Variant(std::stod(lista.substr(inicio, fim - inicio))));
+    inicio = fim + 1;
   }
   return dependentes;
 }

@@ -16,7 +16,11 @@
 // class was read alone. At a load of 25-37: 181-204 a second on the server, 58 statements in 9
 // round trips (the invoices' tax lines written from their items by the server, with nothing read
 // back, the route's start read with the manifests' states, the NF-e rows' reads sent with the
-// titles'; 18 round trips before), and 242 a second on the disk.
+// titles'; 18 round trips before), and 242 a second on the disk. At a load of 2-10: 125-134 a
+// second on the server in 6 round trips and 60 statements (the items' taxes computed from what
+// their ICMS treatment wrote, the master's load lists read with the billing's first batch, the
+// NF-e items read with the titles and the new rows' keys made from their values), against
+// 110-118 in 9 round trips and 64 statements at a load of 7-12; 483 a second in memory.
 #include <chrono>
 #include <cmath>
 #include <cstdint>

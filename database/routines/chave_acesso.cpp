@@ -24,28 +24,9 @@ std::string Texto(const Variant& v) {
 // The document's key from a row of the company's UF and CNPJ, the emission date, model, series,
 // number, emission type and the stored key, from column `c`. Null when the parts make no key.
 Variant ChaveDaLinha(const db::Statement& q, int c, int modeloPadrao) {
-  PartesChaveAcesso p;
-  p.Uf = CodigoUfIbge(Texto(q.Value(c)));
-  p.Emitente = Texto(q.Value(c + 1));
-  p.Aamm = q.Value(c + 2).IsNullOrEmpty() ? std::string()
-                                          : FormatDateTime("yymm", q.Value(c + 2).AsDateTime());
-  const std::string modelo = Texto(q.Value(c + 3));
-  p.Modelo = modelo.empty() ? modeloPadrao : static_cast<int>(StrToFloatDef(modelo, 0));
-  std::string serie;
-  for (char d : Texto(q.Value(c + 4)))
-    if (d >= '0' && d <= '9') serie += d;
-  p.Serie = serie.empty() ? 0 : std::stoll(serie);
-  p.Numero = q.Value(c + 5).IsNullOrEmpty() ? 0 : static_cast<int64_t>(q.Value(c + 5).AsFloat());
-  p.TipoEmissao = q.Value(c + 6).IsNullOrEmpty() ? 1 : q.Value(c + 6).AsInteger();
-  const std::string guardada = Texto(q.Value(c + 7));
-  p.Codigo = ChaveAcessoValida(guardada) ? std::stoll(guardada.substr(35, 8))
-                                         : CodigoNumericoChave(p.Numero);
-  // A company without state or CNPJ has no key: the note is then refused when it is built.
-  try {
-    return Variant(MontaChaveAcesso(p));
-  } catch (const EConvertError&) {
-    return Variant::Null();
-  }
+  std::vector<Variant> partes;
+  for (int k = 0; k < 8; ++k) partes.push_back(q.Value(c + k));
+  return ChaveDasPartes(partes, modeloPadrao);
 }
 
 // The document's key from `sql`, which selects, by :ID, ChaveDaLinha's columns. Null without a
@@ -76,6 +57,30 @@ Variant ChaveAcessoNfe(db::RoutineCall& call) {
 }
 
 }  // namespace
+
+Variant ChaveDasPartes(const std::vector<Variant>& v, int modeloPadrao) {
+  PartesChaveAcesso p;
+  p.Uf = CodigoUfIbge(Texto(v[0]));
+  p.Emitente = Texto(v[1]);
+  p.Aamm = v[2].IsNullOrEmpty() ? std::string() : FormatDateTime("yymm", v[2].AsDateTime());
+  const std::string modelo = Texto(v[3]);
+  p.Modelo = modelo.empty() ? modeloPadrao : static_cast<int>(StrToFloatDef(modelo, 0));
+  std::string serie;
+  for (char d : Texto(v[4]))
+    if (d >= '0' && d <= '9') serie += d;
+  p.Serie = serie.empty() ? 0 : std::stoll(serie);
+  p.Numero = v[5].IsNullOrEmpty() ? 0 : static_cast<int64_t>(v[5].AsFloat());
+  p.TipoEmissao = v[6].IsNullOrEmpty() ? 1 : v[6].AsInteger();
+  const std::string guardada = Texto(v[7]);
+  p.Codigo = ChaveAcessoValida(guardada) ? std::stoll(guardada.substr(35, 8))
+                                         : CodigoNumericoChave(p.Numero);
+  // A company without state or CNPJ has no key: the note is then refused when it is built.
+  try {
+    return Variant(MontaChaveAcesso(p));
+  } catch (const EConvertError&) {
+    return Variant::Null();
+  }
+}
 
 Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal) {
   return ChaveDoDocumento(conn, std::string("SELECT ") + kColunasChaveNfe + "= :ID", idNotaFiscal,

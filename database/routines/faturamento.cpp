@@ -497,12 +497,12 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
   db::Lote comGrupos(conn);
   const std::unique_ptr<db::Statement> descontos = LeDescontosPedidoNotas(conn, chaves);
   comGrupos.Adiciona(*descontos);
-  AplicaGrupoIcmsItens(conn, chaves, comGrupos);
-  DescontosPedidoNotas(conn, *descontos);
-  TributaNotasSaida(conn, chaves);
+  std::vector<NotaTributar> tributar = AplicaGrupoIcmsItens(conn, chaves, comGrupos);
+  DescontosPedidoNotas(conn, *descontos, tributar);
+  TributaNotasSaida(conn, chaves, tributar, true);
   // The NF-e rows' reads go with the titles' (the titles change nothing they read).
   db::Lote comTitulos(conn);
-  LeituraNfeNotas leitura(comTitulos, chaves);
+  LeituraNfeNotas leitura(comTitulos, chaves, true);
   GeraTitulosNotas(conn, chaves, comTitulos);
   for (const PedidoFaturar& p : pedidos)
     DescontoFinanceiroTitulos(conn, p.Nota, p.DescontoFinanceiro);
@@ -510,21 +510,40 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
   std::vector<Variant> nfes;
   for (const PedidoFaturar& p : pedidos) nfes.push_back(p.Nfe);
   GravaNfeNotasSaida(conn, chaves, nfes, leitura);
-  for (const PedidoFaturar& p : pedidos) {
-    db::ExecBatched(conn,
-                    "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
-                    "WHERE SEQUENCIAL_PEDIDO = :P",
-                    {Variant(f.Dia), p.Sequencial});
-  }
+  std::vector<Variant> faturados{Variant(f.Dia)};
+  for (const PedidoFaturar& p : pedidos) faturados.push_back(p.Sequencial);
+  db::ExecBatched(conn,
+                  "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
+                  "WHERE SEQUENCIAL_PEDIDO IN " +
+                      ListaParametros("P", pedidos.size()),
+                  faturados);
 }
 
-// FATURAMENTO(load list [, billing date]): bills every approved order of the load list that
-// has something to bill. Refuses a load list that does not exist or has no such order.
+// The load list and every load list whose master it is, in their order, with 1 for those whose
+// master it is.
+constexpr const char* kSqlRomaneiosDoMestre =
+    "SELECT SEQUENCIAL_ROMANEIO, CASE WHEN SEQUENCIAL_ROMANEIO_MESTRE = :R THEN 1 ELSE 0 END FROM "
+    "KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R OR SEQUENCIAL_ROMANEIO_MESTRE = :R ORDER BY "
+    "SEQUENCIAL_ROMANEIO";
+
+// FATURAMENTO(load list [, billing date [, with its dependents]]): bills every approved order of
+// the load list that has something to bill. Refuses a load list that does not exist or has no
+// such order. With its dependents (1), the load list and every load list whose master it is are
+// billed in their order, as many calls would, and the ones whose master it is are given, their
+// keys between ";"; a load list that does not exist is then no load list to bill.
 Variant Faturamento(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
+  const bool comDependentes = Numero(call.Arg(2)) == 1;
   // The load list with its company's parameters (the date's control and the invoice series),
-  // read with its approved orders.
+  // read with its approved orders and, with its dependents, their load lists; its orders draw no
+  // keys when other load lists go before or after it.
   db::Lote lote(conn);
+  std::unique_ptr<db::Statement> mestre;
+  if (comDependentes) {
+    mestre = conn.Prepare(kSqlRomaneiosDoMestre);
+    mestre->SetParam("R", call.Arg(0));
+    lote.Adiciona(*mestre);
+  }
   auto r = conn.Prepare(
       "SELECT R.CODIGO_EMPRESA, R.HORARIO_SAIDA, R.SEQUENCIAL_TRANSPORTADORA, "
       "NVL(PA.ATIVAR_CONTROLE_DT_FATURAMENTO, 0), PA.SERIE, PA.ESPECIE "
@@ -540,11 +559,35 @@ Variant Faturamento(db::RoutineCall& call) {
       "P.SEQUENCIAL_ROMANEIO = :R "
       "AND P.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PEDIDO I "
       "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
-      "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0) "
+      "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0) " +
+      std::string(comDependentes ? "AND NOT EXISTS (SELECT 1 FROM KAPRO_VEN.ROMANEIO D WHERE "
+                                   "D.SEQUENCIAL_ROMANEIO_MESTRE = :R AND D.SEQUENCIAL_ROMANEIO <> "
+                                   ":R) "
+                                 : "") +
       "ORDER BY NVL(P.ORDEM_CARREGAMENTO, 0), P.SEQUENCIAL_PEDIDO");
   p->SetParam("R", call.Arg(0));
   lote.Adiciona(*p);
   lote.Envia();
+  std::string dependentes;
+  if (mestre) {
+    std::vector<Variant> romaneios;
+    while (mestre->Next()) {
+      romaneios.push_back(mestre->Value(0));
+      if (mestre->AsInteger(1) == 1)
+        dependentes += (dependentes.empty() ? "" : ";") + Texto(mestre->Value(0));
+    }
+    mestre->Close();
+    if (romaneios.size() != 1 || Numero(romaneios[0]) != Numero(call.Arg(0))) {
+      r->Close();
+      p->Close();
+      for (const Variant& romaneio : romaneios) {
+        std::vector<Variant> args{romaneio, call.Arg(1)};
+        db::RoutineCall umRomaneio{conn, args};
+        Faturamento(umRomaneio);
+      }
+      return Variant(dependentes);
+    }
+  }
   if (!r->Next())
     db::RaiseApplicationError(kErro, "Romaneio " + Texto(call.Arg(0)) + " não encontrado.");
   Faturando f;
@@ -580,7 +623,7 @@ Variant Faturamento(db::RoutineCall& call) {
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui pedidos aprovados para faturar.");
   FaturaPedidos(conn, f, pedidos);
-  return Variant();
+  return comDependentes ? Variant(dependentes) : Variant();
 }
 
 // KAPRO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA(order, invoice, re-print): cancels a printed invoice
@@ -851,7 +894,7 @@ Variant SoCaracter(db::RoutineCall& call) {
 
 void RegisterFaturamento(db::Connection& conn) {
   db::RoutineSpec faturamento = Funcao(1, Faturamento);
-  faturamento.MaxArgs = 2;
+  faturamento.MaxArgs = 3;
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO", std::move(faturamento));
   db::RoutineSpec desfazer = Funcao(1, DesfazerFaturamento);
   desfazer.MaxArgs = 2;

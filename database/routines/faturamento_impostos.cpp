@@ -177,10 +177,49 @@ void RecusaDestinatarioDeOutroEstado(const std::vector<Variant>& l) {
           ". Ligue o cliente à sua entidade ou corrija o estado antes de faturar.");
 }
 
+// The invoices' recipients as their NF-e declares them, by invoice: not a taxpayer (no ICMS of
+// its own, the DIFAL on a single base), a registered taxpayer buying as final consumer, and
+// whether it buys as a final consumer at all. Read with the statements waiting on `junto`.
+std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
+                                                     const std::vector<Variant>& notas,
+                                                     db::Lote& junto) {
+  auto q = conn.Prepare(
+      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, " KAPRO_INDICADOR_IE_DESTINATARIO(
+          "C", "E") ", CASE WHEN " KAPRO_CONSUMIDOR_FINAL("C", "E") " THEN 1 ELSE 0 END "
+                    "FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_FIN.CLIENTE C ON "
+                    "C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE E ON "
+                    "E.ID_ENTIDADE = " KAPRO_ENTIDADE_DESTINATARIO(
+                        "NS", "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
+      ListaParametros("N", notas.size()));
+  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
+  junto.Adiciona(*q);
+  junto.Envia();
+  std::map<double, ContextoDifal> consumidores;
+  while (q->Next()) {
+    ContextoDifal c;
+    const double indicador = Numero(q->Value(1));
+    c.ConsumidorFinal = Numero(q->Value(2)) == 1;
+    c.NaoContribuinte = indicador == 9;
+    c.ConsumidorFinalContribuinte = indicador == 1 && c.ConsumidorFinal;
+    consumidores.emplace(q->AsFloat(0), c);
+  }
+  q->Close();
+  return consumidores;
+}
+
+// The columns after the ones above that the item's taxes take (TributaNotasSaida's read): its
+// group's ST margin, ST reduction, internal ICMS and DIFAL form, its invoice, its value and its
+// invoice's freight, insurance and expenses.
+#define KAPRO_COLUNAS_TRIBUTAR                                                                  \
+  "NVL(G.MARGEM_LUCRO, 0), NVL(G.REDUCAO_SUBSTITUICAO, 0), NVL(G.ICMS_INTERNO, 0), "            \
+  "NVL(G.FORMA_DIFAL_CONSUMIDOR_FINAL, 'N'), NS.SEQUENCIAL_NOTA_SAIDA, NVL(I.VALOR_TOTAL, 0), " \
+  "NVL(NS.FRETE, 0), NVL(NS.VALOR_SEGURO, 0), NVL(NS.DESPESAS_ACESSORIAS, 0)"
+constexpr int kColunaTributar = 27;
+
 }  // namespace
 
-void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas,
-                          db::Lote& junto) {
+std::vector<NotaTributar> AplicaGrupoIcmsItens(db::Connection& conn,
+                                               const std::vector<Variant>& notas, db::Lote& junto) {
   // The company pays IPI when the configuration recovers it.
   auto q = conn.Prepare(
       std::string("SELECT I.SEQUENCIAL_ITEM_SAIDA, G.CODIGO_SITUACAO_TRIBUTARIA, G.ALIQUOTA, "
@@ -195,7 +234,7 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
                   "(SELECT MAX(F.PERCENTUAL_FUNDO_POBREZA) FROM KAPRO_VEN.ALIQUOTA_FUNDO_POBREZA F "
                   "WHERE F.UF = CL.UF AND F.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL) "
                   "END, CL.RAZAO_SOCIAL, D.ID_ENTIDADE, D.NOME, " KAPRO_UF_DESTINATARIO(
-                      "D") ", UPPER(CL.UF) "
+                      "D") ", UPPER(CL.UF), " KAPRO_COLUNAS_TRIBUTAR " "
                            "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
                            "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA ") +
       kGrupoDoItem +
@@ -211,8 +250,9 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
   auto pisCofins = LePisCofinsDasNotas(conn, notas);
   junto.Adiciona(*q);
   junto.Adiciona(*pisCofins);
-  junto.Envia();
+  const std::map<double, ContextoDifal> consumidores = ConsumidoresDasNotas(conn, notas, junto);
   std::vector<std::vector<Variant>> lidos;
+  std::vector<NotaTributar> tributar;
   while (q->Next()) {
     std::vector<Variant> linha;
     for (int c = 0; c < q->ColumnCount(); ++c) linha.push_back(q->Value(c));
@@ -243,6 +283,38 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
          Variant(Numero(pc.AliquotaPis)), Variant(Numero(pc.AliquotaCofins)),
          interestadual ? l[19] : Variant::Null(), interestadual ? l[20] : Variant::Null(),
          interestadual ? l[21] : Variant::Null(), difal ? Variant(100) : Variant::Null()});
+    // What the taxes take of the item, as written above.
+    const std::vector<Variant>& g = itens.back();
+    if (tributar.empty() || !(tributar.back().Chave == l[kColunaTributar + 4])) {
+      NotaTributar n;
+      n.Chave = l[kColunaTributar + 4];
+      n.Frete = Numero(l[kColunaTributar + 6]);
+      n.Seguro = Numero(l[kColunaTributar + 7]);
+      n.Despesas = Numero(l[kColunaTributar + 8]);
+      if (const auto c = consumidores.find(n.Chave.AsFloat()); c != consumidores.end())
+        n.Consumidor = c->second;
+      tributar.push_back(std::move(n));
+    }
+    ItemTributar it;
+    it.Id = l[0];
+    it.Valor = Numero(l[kColunaTributar + 5]);
+    it.Aliquota = Numero(g[2]);
+    it.Reducao = Numero(g[3]);
+    it.AliquotaIpi = ipi;
+    it.Cst = Texto(l[1]);
+    it.Margem = Numero(l[kColunaTributar]);
+    it.ReducaoSt = Numero(l[kColunaTributar + 1]);
+    it.Interno = Numero(l[kColunaTributar + 2]);
+    it.CstPisCofins = Texto(pc.Situacao);
+    it.AliquotaPis = Numero(g[7]);
+    it.AliquotaCofins = Numero(g[8]);
+    it.Difal.AliquotaInterna = Numero(g[9]);
+    it.Difal.ReducaoInterna = Numero(g[10]);
+    it.Difal.Pobreza = Numero(g[11]);
+    it.Difal.Partilha = Numero(g[12]);
+    it.FormaDifal = Texto(l[kColunaTributar + 3]);
+    tributar.back().Valores.push_back(it.Valor);
+    tributar.back().Itens.push_back(std::move(it));
   }
   AtualizaLinhas(
       conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
@@ -251,6 +323,7 @@ void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& nota
        "ALIQUOTA_COFINS", "ALIQ_ICMS_INTERNA_UF_DESTINO", "ALIQ_INT_REDUCAO_DEST_DIFAL",
        "PERCENTUAL_COMBATE_POBREZA", "PERCENTUAL_ICMS_INTER_PART"},
       itens);
+  return tributar;
 }
 
 std::unique_ptr<db::Statement> LeDescontosPedidoNotas(db::Connection& conn,
@@ -269,7 +342,9 @@ std::unique_ptr<db::Statement> LeDescontosPedidoNotas(db::Connection& conn,
   return q;
 }
 
-void DescontosPedidoNotas(db::Connection& conn, db::Statement& lidos) {
+void DescontosPedidoNotas(db::Connection& conn, db::Statement& lidos,
+                          std::vector<NotaTributar>& tributar) {
+  std::map<double, double> somas;
   struct Desconto {
     const char* Tipo;
     double Percentual;
@@ -293,6 +368,7 @@ void DescontosPedidoNotas(db::Connection& conn, db::Statement& lidos) {
     for (const Desconto& d : n.Descontos) {
       if (d.Percentual <= 0) continue;
       const double valor = Centavos(n.Produtos * d.Percentual / 100.0);
+      somas[n.Nota.AsFloat()] += valor;
       db::ExecBatched(conn,
                       "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
                       "SEQUENCIAL_NOTA_SAIDA, TIPO, PERCENTUAL, VALOR) VALUES "
@@ -300,6 +376,9 @@ void DescontosPedidoNotas(db::Connection& conn, db::Statement& lidos) {
                       {n.Nota, Variant(d.Tipo), Variant(d.Percentual), Variant(valor)});
     }
   }
+  for (NotaTributar& n : tributar)
+    if (const auto soma = somas.find(n.Chave.AsFloat()); soma != somas.end())
+      n.Desconto = Centavos(soma->second);
 }
 
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro) {
@@ -331,36 +410,6 @@ std::vector<double> Rateio(double total, const std::vector<double>& valores) {
   return partes;
 }
 
-// The invoices' recipients as their NF-e declares them, by invoice: not a taxpayer (no ICMS of
-// its own, the DIFAL on a single base), a registered taxpayer buying as final consumer, and
-// whether it buys as a final consumer at all. Read with the statements waiting on `junto`.
-std::map<double, ContextoDifal> ConsumidoresDasNotas(db::Connection& conn,
-                                                     const std::vector<Variant>& notas,
-                                                     db::Lote& junto) {
-  auto q = conn.Prepare(
-      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, " KAPRO_INDICADOR_IE_DESTINATARIO(
-          "C", "E") ", CASE WHEN " KAPRO_CONSUMIDOR_FINAL("C", "E") " THEN 1 ELSE 0 END "
-                    "FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_FIN.CLIENTE C ON "
-                    "C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE LEFT JOIN KAPRO_VEN.ENTIDADE E ON "
-                    "E.ID_ENTIDADE = " KAPRO_ENTIDADE_DESTINATARIO(
-                        "NS", "C") " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
-      ListaParametros("N", notas.size()));
-  for (size_t k = 0; k < notas.size(); ++k) q->SetParam(static_cast<int>(k), notas[k]);
-  junto.Adiciona(*q);
-  junto.Envia();
-  std::map<double, ContextoDifal> consumidores;
-  while (q->Next()) {
-    ContextoDifal c;
-    const double indicador = Numero(q->Value(1));
-    c.ConsumidorFinal = Numero(q->Value(2)) == 1;
-    c.NaoContribuinte = indicador == 9;
-    c.ConsumidorFinalContribuinte = indicador == 1 && c.ConsumidorFinal;
-    consumidores.emplace(q->AsFloat(0), c);
-  }
-  q->Close();
-  return consumidores;
-}
-
 // PIS and COFINS of situations 04 to 09 (no contribution on the operation) have no base.
 bool SemContribuicao(const std::string& cst) {
   return cst.size() == 2 && cst[0] == '0' && cst[1] >= '4' && cst[1] <= '9';
@@ -369,22 +418,7 @@ bool SemContribuicao(const std::string& cst) {
 }  // namespace
 
 void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) {
-  struct Item {
-    Variant Id;
-    double Valor = 0, Aliquota = 0, Reducao = 0, AliquotaIpi = 0, Margem = 0, ReducaoSt = 0,
-           Interno = 0, AliquotaPis = 0, AliquotaCofins = 0;
-    std::string Cst, CstPisCofins, FormaDifal;
-    DifalItem Difal;
-  };
-  // An invoice's items with its discount, freight, insurance, expenses and recipient.
-  struct Nota {
-    Variant Chave;
-    std::vector<Item> Itens;
-    std::vector<double> Valores;
-    double Desconto = 0, Frete = 0, Seguro = 0, Despesas = 0;
-    ContextoDifal Consumidor;
-  };
-  std::vector<Nota> lidas;
+  std::vector<NotaTributar> lidas;
   auto q = conn.Prepare(
       std::string("SELECT I.SEQUENCIAL_ITEM_SAIDA, NVL(I.VALOR_TOTAL, 0), "
                   "NVL(I.ALIQUOTA_ICMS, 0), NVL(I.ALIQUOTA_REDUCAO, 0), "
@@ -410,15 +444,17 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
   const std::map<double, ContextoDifal> consumidores = ConsumidoresDasNotas(conn, notas, lote);
   while (q->Next()) {
     if (lidas.empty() || !(lidas.back().Chave == q->Value(21))) {
-      Nota n;
+      NotaTributar n;
       n.Chave = q->Value(21);
       n.Desconto = Numero(q->Value(9));
       n.Frete = Numero(q->Value(10));
       n.Seguro = Numero(q->Value(11));
       n.Despesas = Numero(q->Value(12));
+      if (const auto c = consumidores.find(n.Chave.AsFloat()); c != consumidores.end())
+        n.Consumidor = c->second;
       lidas.push_back(std::move(n));
     }
-    Item it;
+    ItemTributar it;
     it.Id = q->Value(0);
     it.Valor = Numero(q->Value(1));
     it.Aliquota = Numero(q->Value(2));
@@ -440,11 +476,13 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
     lidas.back().Itens.push_back(std::move(it));
   }
   q->Close();
+  TributaNotasSaida(conn, notas, lidas, false);
+}
 
+void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
+                       std::vector<NotaTributar>& lidas, bool novas) {
   std::vector<std::vector<Variant>> linhas;
-  for (Nota& n : lidas) {
-    const auto consumidor = consumidores.find(n.Chave.AsFloat());
-    if (consumidor != consumidores.end()) n.Consumidor = consumidor->second;
+  for (NotaTributar& n : lidas) {
     // The invoice's discounts (its discount rows), freight, insurance and other expenses are
     // shared among its items by value. The ICMS, IPI and ST bases are the item's value less its
     // discount plus its freight, insurance and expenses (the ICMS's with the IPI for a final
@@ -454,7 +492,7 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
                               seguros = Rateio(n.Seguro, n.Valores),
                               outras = Rateio(n.Despesas, n.Valores);
     for (size_t i = 0; i < n.Itens.size(); ++i) {
-      Item& it = n.Itens[i];
+      ItemTributar& it = n.Itens[i];
       const double liquido = it.Valor - descontos[i];
       const double operacao = liquido + fretes[i] + seguros[i] + outras[i];
       const double ipi = Centavos(operacao * it.AliquotaIpi / 100.0);
@@ -570,7 +608,7 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
       {4, "NVL(ALIQUOTA_COFINS, 0)", "NVL(BASE_CALCULO_PIS_COFINS, 0)", "NVL(VALOR_COFINS, 0)", 1},
   };
   for (const Variant& nota : notas)
-    GeraTributacaoSaida(conn, nota, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", kImpostos);
+    GeraTributacaoSaida(conn, nota, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", kImpostos, novas);
 }
 
 }  // namespace kapro::database::routines

@@ -411,7 +411,7 @@ Variant NfeDaNotaAlteravel(db::Connection& conn, const Variant& nota) {
   return nfe;
 }
 
-LeituraNfeNotas::LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& notas)
+LeituraNfeNotas::LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& notas, bool novas)
     : Notas(lote.Adiciona(
           "SELECT S.ID_NOTA_FISCAL, NF.SITUACAO, C.RAZAO_SOCIAL, NVL((SELECT N.NOME "
           "FROM KAPRO_MAT.NATUREZA_OPERACAO N WHERE N.CODIGO_NATUREZA_OPERACAO = "
@@ -425,7 +425,16 @@ LeituraNfeNotas::LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& not
           "S.SEQUENCIAL_CATEGORIA_PEDIDO WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
               ListaParametros("N", notas.size()),
           notas)),
-      Destinatarios(lote.Adiciona(DestinatariosSql(notas.size()), notas)) {}
+      Destinatarios(lote.Adiciona(DestinatariosSql(notas.size()), notas)) {
+  if (!novas) return;
+  Itens = &lote.Adiciona(ItensNfeSql(notas.size(), true), notas);
+  Emitentes = &lote.Adiciona(
+      "SELECT S.SEQUENCIAL_NOTA_SAIDA, E.UF, E.CGC FROM KAPRO_MAT.NOTA_SAIDA S JOIN "
+      "KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = S.CODIGO_EMPRESA WHERE S.SEQUENCIAL_NOTA_SAIDA "
+      "IN " +
+          ListaParametros("N", notas.size()),
+      notas);
+}
 
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe) {
@@ -527,13 +536,32 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
       ":EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
       novasLinhas);
   // The items and the keys of the NF-e rows (written before them) read together; a new row's
-  // invoice takes its key with the row, an invoice of a row it had takes its key.
-  db::Lote lote(conn);
-  db::Statement& itens = lote.Adiciona(ItensNfeSql(escritas.size(), true), escritas);
-  db::Statement& lidasChaves = lote.Adiciona(ChavesNotasFiscaisSql(nfes.size()), nfes);
-  lote.Envia();
-  GravaItens(conn, escritas, nfes, novas, LeItensNfe(itens, true));
-  const std::vector<Variant> chaves = ChavesLidas(lidasChaves, nfes);
+  // invoice takes its key with the row, an invoice of a row it had takes its key. Invoices just
+  // billed had theirs read before, and their keys are made of what their rows were given.
+  std::vector<Variant> chaves;
+  if (leitura.Itens && novasLinhas.size() == notas.size()) {
+    std::map<double, std::vector<Variant>> emitentes;
+    while (leitura.Emitentes->Next())
+      emitentes[leitura.Emitentes->Value(0).AsFloat()] = {leitura.Emitentes->Value(1),
+                                                          leitura.Emitentes->Value(2)};
+    leitura.Emitentes->Close();
+    GravaItens(conn, escritas, nfes, novas, LeItensNfe(*leitura.Itens, true));
+    for (const std::vector<Variant>& linha : novasLinhas) {
+      std::vector<Variant> partes = emitentes[linha[1].AsFloat()];
+      partes.resize(2);
+      // Emission date, model, series, number, emission type, no stored key (the row above).
+      partes.insert(partes.end(),
+                    {linha[6], Variant("55"), linha[4], linha[3], Variant(1), Variant::Null()});
+      chaves.push_back(ChaveDasPartes(partes, 55));
+    }
+  } else {
+    db::Lote lote(conn);
+    db::Statement& itens = lote.Adiciona(ItensNfeSql(escritas.size(), true), escritas);
+    db::Statement& lidasChaves = lote.Adiciona(ChavesNotasFiscaisSql(nfes.size()), nfes);
+    lote.Envia();
+    GravaItens(conn, escritas, nfes, novas, LeItensNfe(itens, true));
+    chaves = ChavesLidas(lidasChaves, nfes);
+  }
   std::vector<std::vector<Variant>> chavesNfe, daNota;
   for (size_t k = 0; k < escritas.size(); ++k) {
     chavesNfe.push_back({nfes[k], chaves[k]});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/difal.h"
 #include "core/variant.h"
 #include "database/routines/sql_nota_saida.h"
 #include "platform/db/batch.h"
@@ -70,6 +71,9 @@ Variant ChaveAcessoNotaFiscal(db::Connection& conn, const Variant& idNotaFiscal)
 // ...), ChavesLidas gives their keys from the read, in the order of `ids`.
 std::string ChavesNotasFiscaisSql(size_t quantos);
 std::vector<Variant> ChavesLidas(db::Statement& q, const std::vector<Variant>& ids);
+// The key from its parts: the company's UF and CNPJ, the emission date, model (empty:
+// `modeloPadrao`), series, number, emission type and the stored key.
+Variant ChaveDasPartes(const std::vector<Variant>& partes, int modeloPadrao);
 // Stores the key above in the NF-e row and in its outgoing invoice.
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal);
 // The town (KAPRO_FIN.CIDADE.ID_CIDADE) of the entity aliased D: by its name and state, as the
@@ -107,10 +111,14 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe);
 // The invoices and their recipients as GravaNfeNotasSaida reads them, queued on a batch the
 // caller sends (with reads of its own) before the write below; the batch keeps the statements.
+// Of invoices just billed (`novas`, none with an NF-e row) also their items, their NF-e item
+// numbers drawn, and their companies' state and CNPJ, of which their keys are made.
 struct LeituraNfeNotas {
-  LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& notas);
+  LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& notas, bool novas = false);
   db::Statement& Notas;
   db::Statement& Destinatarios;
+  db::Statement* Itens = nullptr;
+  db::Statement* Emitentes = nullptr;
 };
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe, LeituraNfeNotas& leitura);
@@ -249,12 +257,36 @@ std::string ItensDasNotas(const std::string& itens, const std::string& notas, si
 // destination.
 // AplicaGrupoIcmsItens reads with the statements waiting on `junto`; DescontosPedidoNotas
 // writes from the read LeDescontosPedidoNotas prepares (to run on a Lote).
-void AplicaGrupoIcmsItens(db::Connection& conn, const std::vector<Variant>& notas, db::Lote& junto);
+// An item's values that its taxes take, and its invoice's (the sum of its discount rows, its
+// freight, insurance and expenses, its recipient), as TributaNotasSaida reads them or as
+// AplicaGrupoIcmsItens wrote them (billing's invoices, read back no more); DescontosPedidoNotas
+// adds each invoice's discount rows.
+struct ItemTributar {
+  Variant Id;
+  double Valor = 0, Aliquota = 0, Reducao = 0, AliquotaIpi = 0, Margem = 0, ReducaoSt = 0,
+         Interno = 0, AliquotaPis = 0, AliquotaCofins = 0;
+  std::string Cst, CstPisCofins, FormaDifal;
+  DifalItem Difal;
+};
+struct NotaTributar {
+  Variant Chave;
+  std::vector<ItemTributar> Itens;
+  std::vector<double> Valores;
+  double Desconto = 0, Frete = 0, Seguro = 0, Despesas = 0;
+  ContextoDifal Consumidor;
+};
+std::vector<NotaTributar> AplicaGrupoIcmsItens(db::Connection& conn,
+                                               const std::vector<Variant>& notas, db::Lote& junto);
 std::unique_ptr<db::Statement> LeDescontosPedidoNotas(db::Connection& conn,
                                                       const std::vector<Variant>& notas);
-void DescontosPedidoNotas(db::Connection& conn, db::Statement& lidos);
+void DescontosPedidoNotas(db::Connection& conn, db::Statement& lidos,
+                          std::vector<NotaTributar>& tributar);
 void DescontoFinanceiroTitulos(db::Connection& conn, const Variant& nota, double financeiro);
 void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas);
+// The same from the items' values given (`lidas`, of invoices among `notas`); `novas`: invoices
+// just written, without tax lines to replace.
+void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
+                       std::vector<NotaTributar>& lidas, bool novas);
 // The generated tax lines (ORIGEM 'A') of an outgoing invoice written again from its items in
 // the table `itens`: for each tax, one line per CFOP and rate with the sums of the base and
 // value expressions, taxed (1) when it carries tax, else exempt (2); a tax of a fixed treatment
@@ -265,7 +297,7 @@ struct ImpostoItens {
   int Tributacao = 0;  // CODIGO_TIPO_TRIBUTACAO when fixed; 0 by the tax carried
 };
 void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::string& itens,
-                         std::span<const ImpostoItens> impostos);
+                         std::span<const ImpostoItens> impostos, bool nova = false);
 // The load list's MDF-e that billing made, after an undo: still unsent, it carries only the
 // invoices left (documents and totals), and goes with its typed rows when none is left; a
 // manifest already sent refuses the undo (mdfe_romaneio.cpp).

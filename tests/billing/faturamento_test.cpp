@@ -136,6 +136,23 @@ TEST_F(FaturamentoTest, DuasCargasSeguidasNumeramPorSerieComTitulosENfe) {
       "F");
 }
 
+// A meat packer's load list bills the load lists whose master it is with it, all in their order:
+// 9001, under master 9002, goes first and takes numbers 1 and 2.
+TEST_F(FaturamentoTest, MestreFaturaSeusRomaneiosEmOrdem) {
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_ROMANEIO_MESTRE = 9002 WHERE "
+      "SEQUENCIAL_ROMANEIO = 9001");
+  EXPECT_TRUE(FaturaRomaneio(*conn, 9002, Opcoes()).Faturado);
+  for (const auto& [pedido, numero] :
+       std::vector<std::pair<int, const char*>>{{90011, "1"}, {90012, "2"}, {90021, "3"}})
+    EXPECT_EQ(Valor("SELECT NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = " +
+                    std::to_string(pedido))
+                  .AsString(),
+              numero)
+        << pedido;
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = 91"), 3);
+}
+
 // An invoice of more items than one statement writes: each item n (n x 1,00) keeps its own
 // values, numbers and share of the 10% special discount (n / 10, the last one what is left).
 // The titles renumbered after their invoice: the invoice's number before the old number's "-"
