@@ -12,6 +12,7 @@
 #include "edoc/nfe_xml.h"
 #include "edoc/tx2_nfe.h"
 #include "edoc/tx2_nfe_partes.h"
+#include "platform/db/sql_lexer.h"
 #include "tests/edoc/base_edoc.h"
 
 namespace kapro::teste {
@@ -555,6 +556,39 @@ TEST(Tx2Partes, TechnicalNoteStartByCompany) {
   EXPECT_TRUE(edoc::NotaTecnicaVigente(*base.Conn, "2020.006", 1, 2, "", ""));
   EXPECT_FALSE(edoc::NotaTecnicaVigente(*base.Conn, "2099.001", 1, 2, "55", "P"));
   EXPECT_TRUE(edoc::DataVigenciaNotaTecnica(*base.Conn, "2099.001", 1, 2, "55", "P").IsNull());
+}
+
+// A standalone invoice's item (the demo's 5530: 500 kg under drawback 20260000123) exports 300 kg
+// bought on an inbound invoice and 200 kg of a lot formed by an outgoing remittance: each
+// reference is an indirect-export group with its record number, the key of the invoice the goods
+// came by and the quantity, under the item's drawback.
+TEST(Tx2Partes, StandaloneItemExportsFromInboundAndLotInvoices) {
+  BaseEdoc base;
+  for (const std::string& c : db::SplitStatements(ReadFileBytes(
+           std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_avulsa_exportacao.sql")))
+    base.Conn->ExecSQL(c);
+  const char* const entrada = "35261244555666000343550010000071011000071019";
+  const char* const remessa = "35261211222333000181550010000007771000007771";
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = :C WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 5530",
+      {Variant(std::string(entrada))});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "CHAVE_ACESSO_NFE) VALUES (89990, 1, '777', :C)",
+      {Variant(std::string(remessa))});
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+      "SEQUENCIAL_ITEM_NOTA_SERVICO) VALUES (95530, 95530, 1, 5530)");
+  std::vector<std::string> linhas;
+  edoc::GeraPartesExportacaoItem(*base.Conn, linhas, 95530);
+  EXPECT_EQ(linhas, (std::vector<std::string>{
+                        "INCLUIRPARTE=detExport", "nDraw_I51=20260000123", "INCLUIRPARTE=ExportInd",
+                        "nRE_I53=261234567001", std::string("chNFe_I54=") + entrada,
+                        "qExport_I55=300.0000", "SALVARPARTE=ExportInd", "SALVARPARTE=detExport",
+                        "INCLUIRPARTE=detExport", "nDraw_I51=20260000123", "INCLUIRPARTE=ExportInd",
+                        "nRE_I53=261234567002", std::string("chNFe_I54=") + remessa,
+                        "qExport_I55=200.0000", "SALVARPARTE=ExportInd", "SALVARPARTE=detExport"}));
 }
 
 }  // namespace
