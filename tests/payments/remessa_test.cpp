@@ -266,6 +266,8 @@ TEST(PagamentoCNAB240, ANameTypedInTheDialogIsUpperCasedInItsFolderAsGiven) {
 
 TEST(PagamentoCNAB240, AValueThatDoesNotFitRefusesTheRunNamingTitleAndField) {
   Envio e;
+  // The server's column holds 12 characters, so there the account cannot be longer.
+  if (e.base.Servidor) GTEST_SKIP() << "CONTA_CORRENTE holds 12 characters on the server";
   e.base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET CONTA_CORRENTE = '1234567890123' "
       "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901");
@@ -320,6 +322,48 @@ TEST(PagamentoCNAB240, ARunAlreadySentIsRefusedNamingItsFile) {
                               "WHERE P.SEQUENCIAL_PAGAMENTO = 700")
                 .AsInteger(),
             5);
+}
+
+// The sent mark fails once: the counter is not raised, the file takes the rejected name and the
+// run stays unsent; sent again, the run is written and marked, one sendable file in the folder.
+TEST(PagamentoCNAB240, ASentMarkThatFailsOnceLeavesOneSendableFileWhenSentAgain) {
+  Envio e;
+  auto& base = *e.base.Conn;
+  if (e.base.Servidor)
+    base.ExecSQL(
+        "ALTER TABLE KAPRO_FIN.PAGAMENTO_ELETRONICO ADD CONSTRAINT FALHA_MARCA "
+        "CHECK (SITUACAO IS NULL OR SITUACAO <> 'E') NOT VALID");
+  else
+    base.ExecSQL(
+        "CREATE TRIGGER KAPRO_FIN.TR_FALHA_MARCA BEFORE UPDATE ON KAPRO_FIN.PAGAMENTO_ELETRONICO "
+        "WHEN NEW.SITUACAO = 'E' BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+  const auto contador = [&] {
+    return base
+        .SelectValue(
+            "SELECT SEQUENCIAL_PAGA_ELETRONICO FROM KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
+            "WHERE SEQUENCIAL_CONTA_CORRENTE = 801")
+        .AsInteger();
+  };
+  EXPECT_FALSE(e.Gera());
+  EXPECT_EQ(e.Situacao(), "");
+  EXPECT_EQ(contador(), 4);
+  EXPECT_TRUE(std::filesystem::exists(e.base.Saida / "PG080301.REM.REJEITADO"));
+  EXPECT_FALSE(std::filesystem::exists(e.base.Saida / "PG080301.REM"));
+  base.ExecSQL(e.base.Servidor
+                   ? "ALTER TABLE KAPRO_FIN.PAGAMENTO_ELETRONICO DROP CONSTRAINT FALHA_MARCA"
+                   : "DROP TRIGGER KAPRO_FIN.TR_FALHA_MARCA");
+  e.envio = CarregaEnvioPagamento(base, 700);
+  (*e.envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = e.base.Saida.string();
+  e.mensagens.clear();
+  e.senha = SenhaConfirmada(e.mensagens);
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(e.Situacao(), "E");
+  EXPECT_EQ(contador(), 5);
+  std::vector<std::string> remessas;
+  for (const auto& f : std::filesystem::directory_iterator(e.base.Saida))
+    if (f.path().extension() == ".REM") remessas.push_back(f.path().filename().string());
+  EXPECT_EQ(remessas, std::vector<std::string>{"PG080301.REM"});
+  EXPECT_EQ(ReadFileBytes(e.base.Saida / "PG080301.REM"), Golden("cnab240_pagamento.rem"));
 }
 
 // A run whose earlier send recorded its file and stopped before the mark: the file in place is
