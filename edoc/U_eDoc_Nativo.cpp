@@ -740,18 +740,9 @@ void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id)
         [&] {
           gravarNFeCancelada(id, xml, consulta.protocoloCancelamento, consulta.dataCancelamento);
         });
-    if (!cancelada) {
-      cancelamentoNFeRecusado(id, consulta.situacao, doEvento.descricaoRetorno);
-      return;
-    }
-    exibirLog("", kCorVerde);
-    exibirLog(consulta.descricaoRetorno, kCorVerde);
+    fechaCancelamento(cancelada, id, consulta, doEvento.descricaoRetorno);
   } catch (const std::exception& e) {
-    ui::MessageDlg(
-        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
-        "vermelho no campo \"Progresso\" !",
-        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    throw Exception(e.what());
+    erroCancelamento(e);
   }
 }
 
@@ -791,19 +782,28 @@ void TF_eDoc_Nativo::cancelarNFCeAutorizada(const std::string& chave, int64_t id
           cancelarNFeBancoNaData(id, data);
           gravarNFeCancelada(id, "", consulta.protocoloCancelamento, data);
         });
-    if (!cancelada) {
-      cancelamentoNFeRecusado(id, consulta.situacao, recusa);
-      return;
-    }
-    exibirLog("", kCorVerde);
-    exibirLog(consulta.descricaoRetorno, kCorVerde);
+    fechaCancelamento(cancelada, id, consulta, recusa);
   } catch (const std::exception& e) {
-    ui::MessageDlg(
-        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
-        "vermelho no campo \"Progresso\" !",
-        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    throw Exception(e.what());
+    erroCancelamento(e);
   }
+}
+
+void TF_eDoc_Nativo::fechaCancelamento(bool cancelada, int64_t id, const TRetornoManager& consulta,
+                                       const std::string& recusa) {
+  if (!cancelada) {
+    cancelamentoNFeRecusado(id, consulta.situacao, recusa);
+    return;
+  }
+  exibirLog("", kCorVerde);
+  exibirLog(consulta.descricaoRetorno, kCorVerde);
+}
+
+void TF_eDoc_Nativo::erroCancelamento(const std::exception& e) {
+  ui::MessageDlg(
+      "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+      "vermelho no campo \"Progresso\" !",
+      ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  throw Exception(e.what());
 }
 
 namespace {

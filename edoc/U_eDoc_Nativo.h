@@ -101,6 +101,11 @@ class TF_eDoc_Nativo : public TF_eDoc {
   // a transaction, are committed once the e-document server (the NFC-e component's stand-in)
   // answers the key cancelled.
   void cancelarNFCeAutorizada(const std::string& chave, int64_t id);
+  // A note's cancellation ends refused, or with the authority's answer logged in green.
+  void fechaCancelamento(bool cancelada, int64_t id, const TRetornoManager& consulta,
+                         const std::string& recusa);
+  // A failed cancellation: the user is pointed to the red log line, and the error goes on.
+  [[noreturn]] static void erroCancelamento(const std::exception& e);
   // The event's XML the component left in its recipient folder (key + "-caneve.xml").
   std::string obterXmlCancelamentoNFe(const std::string& chave) override;
   // The XML stored on the note when it was authorised (or cancelled).
