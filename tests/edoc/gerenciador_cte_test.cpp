@@ -27,6 +27,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Ticks exactly the CT-e of the list whose ids are given.
+void MarcaCtes(data::Query& q, std::initializer_list<int> ids) {
+  for (q.First(); !q.Eof(); q.Next()) {
+    q.Edit();
+    const int id = q.FieldByName("ID_CTE").AsInteger();
+    q.FieldByName("SEL").SetValue(
+        Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+    q.Post();
+  }
+}
+
 const std::string kChave = "35251211222333000181570010000001231000057018";
 
 class GerenciadorCTe : public ::testing::Test {
@@ -645,16 +656,7 @@ TEST_F(GerenciadorCTe, ImpressaoEPreview) {
       "INSERT INTO KAPRO_FIS.CTE_DOCUMENTO (ID_CTE_DOCUMENTO, ID_CTE, MODELO, CHAVE_ACESSO) "
       "VALUES (57021, 5702, 55, '35251245987654000110550010000007791000779013')");
   tela->FNomeImpressora = "Expedicao";
-  const auto marca = [this](std::initializer_list<int> ids) {
-    data::Query& q = cte->Q_Cte;
-    for (q.First(); !q.Eof(); q.Next()) {
-      q.Edit();
-      const int id = q.FieldByName("ID_CTE").AsInteger();
-      q.FieldByName("SEL").SetValue(
-          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
-      q.Post();
-    }
-  };
+  const auto marca = [this](std::initializer_list<int> ids) { MarcaCtes(cte->Q_Cte, ids); };
   const std::string naoImpressos =
       "Os Documentos 124 não serão impressos pois não se encontram Autorizados, Cancelados ou "
       "Denegados!";
@@ -748,16 +750,7 @@ TEST_F(GerenciadorCTe, MarcasDefinemOsBotoes) {
   AbreSimulado();
   TAbasCTe& abas = tela->abasCTe();
   ASSERT_TRUE(abas.PreparaCTe());
-  const auto marca = [&abas](std::initializer_list<int> ids) {
-    data::Query& q = abas.cte.Q_Cte;
-    for (q.First(); !q.Eof(); q.Next()) {
-      q.Edit();
-      const int id = q.FieldByName("ID_CTE").AsInteger();
-      q.FieldByName("SEL").SetValue(
-          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
-      q.Post();
-    }
-  };
+  const auto marca = [&abas](std::initializer_list<int> ids) { MarcaCtes(abas.cte.Q_Cte, ids); };
   const std::vector<ui::Button*> todos = {
       tela->btnEnvia,      tela->btnResolve,      tela->btnCancela,    tela->btnImprime,
       tela->btnPreview,    tela->btnReenviaEmail, tela->btnExportaXml, tela->btnInutiliza,

@@ -28,6 +28,13 @@ using edoc::ServidorEdocLocal;
 
 class NfseNativo : public ::testing::Test {
  protected:
+  // The native manager's NFS-e tab over the service invoices of note 7601.
+  bool AbreAbaNfse(TF_eDoc_Nativo& tela) {
+    LimpaClausulaIn(*base.Conn, 10);
+    InsereClausulaIn(*base.Conn, 10, Variant(7601));
+    return tela.PreparaNFSe(10);
+  }
+
   void SetUp() override {
     base.ApontaServidor(servidor.Porta());
     db::Connection& c = *base.Conn;
@@ -240,9 +247,7 @@ TEST_F(NfseNativo, TheNativeTab) {
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scoped{dialogs};
   TF_eDoc_Nativo tela(*base.Conn);
-  LimpaClausulaIn(*base.Conn, 10);
-  InsereClausulaIn(*base.Conn, 10, Variant(7601));
-  ASSERT_TRUE(tela.PreparaNFSe(10));
+  ASSERT_TRUE(AbreAbaNfse(tela));
   tela.FormShow();
   EXPECT_TRUE(dialogs.Messages().empty());
   EXPECT_TRUE(tela.Log().empty());
@@ -298,9 +303,7 @@ TEST_F(NfseNativo, TheNativeTabVoidsNfseNumbersAtTheServer) {
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scoped{dialogs};
   TF_eDoc_Nativo tela(*base.Conn);
-  LimpaClausulaIn(*base.Conn, 10);
-  InsereClausulaIn(*base.Conn, 10, Variant(7601));
-  ASSERT_TRUE(tela.PreparaNFSe(10));
+  ASSERT_TRUE(AbreAbaNfse(tela));
   TF_Inutilizacao_eDoc d(*base.Conn);
   tela.prepararInutilizacao(d);
   d.edtSerie->SetText("1");
