@@ -573,8 +573,10 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   const bool dfe = aba == TabSheetDFe;
   for (QWidget* w :
        std::initializer_list<QWidget*>{btnEnvia, btnResolve, btnCancela, btnReenviaEmail,
-                                       btnInutiliza, btnDocumentos, GroupBoxEdoc, lblOperacoes})
+                                       btnInutiliza, GroupBoxEdoc, lblOperacoes})
     w->setVisible(!dfe);
+  // A purchase order's invoices have no documents of their own.
+  btnDocumentos->setVisible(!dfe && aba != TabSheetOrdemCompra);
   LblDanfeDacte->setVisible(dfe);
   // Every view prints and previews what it lists.
   btnImprime->setEnabled(true);
