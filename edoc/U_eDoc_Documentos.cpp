@@ -209,7 +209,8 @@ void TF_eDoc::enviarBoletosNFe(data::Query& q, TOperacaoBoleto operacao) {
         InsereClausulaIn(conn_, 9, financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
         boletos = true;
       }
-    if (boletos) {
+    // Only the boleto engine's accounts (remittance SM): the web service's send their own.
+    if (boletos && BuscaTipoRemessa() == "SM") {
       financeiros.First();
       TF_eDocImpressaoBoleto boleto(conn_);
       boleto.Empresa = financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();

@@ -658,6 +658,14 @@ TEST_F(Nativo, BoletosAposAutorizacao) {
               envia);
     EXPECT_EQ(LogTem(iniciando, kCorPreto), envia);
   }
+  // An account of the boleto web service: the re-send runs no boleto engine.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA'");
+  tela->LimpaLog();
+  dialogs.Answer(ui::ModalResult::No);
+  dialogs.Answer(ui::ModalResult::Yes);
+  tela->btnReenviaEmailClick();
+  EXPECT_FALSE(LogTem(iniciando, kCorPreto));
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 9)"), "0");
 }
 
 // The check copy of NF-e without a DANFE: one page per NF-e under list key 5, each with its own
