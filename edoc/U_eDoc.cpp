@@ -105,7 +105,7 @@ const char* const kSqlRomaneio =
     "D.NOME NOME_DEST, N.DATA_EMISSAO, N.VALOR_TOTAL, N.CHAVE_ACESSO, N.SITUACAO, "
     "N.DATA_SAIDA_ENTRADA, "
     "N.FORMA_EMISSAO, N.TIPO_DOCUMENTO, N.CODIGO_EMPRESA, S.SEQUENCIAL_ROMANEIO, "
-    "S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PEDIDO, "
+    "S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PEDIDO, S.PESO_BRUTO, "
     "CASE WHEN NVL(PD.REENTREGA, 0) = 1 THEN 'Sim' ELSE 'Não' END REENTREGA, "
     "(SELECT COUNT(DISTINCT S2.SEQUENCIAL_PEDIDO) FROM KAPRO_MAT.NOTA_SAIDA S2 "
     "JOIN KAPRO_VEN.PEDIDO P2 ON P2.SEQUENCIAL_PEDIDO = S2.SEQUENCIAL_PEDIDO "
@@ -249,7 +249,10 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
     q.FieldByName("VALOR_TOTAL").DisplayFormat = "#,0.00";
   };
   Q_NFe.AfterOpen = formatos;
-  Q_Romaneio.AfterOpen = formatos;
+  Q_Romaneio.AfterOpen = [formatos](data::DataSet& q) {
+    formatos(q);
+    q.FieldByName("PESO_BRUTO").DisplayFormat = "#,0.000";
+  };
   Q_OrdemCompra.AfterOpen = formatos;
   Q_NotasDestinadas.AfterOpen = formatos;
   OnShow = [this] { FormShow(); };
@@ -570,8 +573,10 @@ void TF_eDoc::MostraAba(ui::TabSheet* aba) {
   const bool dfe = aba == TabSheetDFe;
   for (QWidget* w :
        std::initializer_list<QWidget*>{btnEnvia, btnResolve, btnCancela, btnReenviaEmail,
-                                       btnInutiliza, btnDocumentos, GroupBoxEdoc, lblOperacoes})
+                                       btnInutiliza, GroupBoxEdoc, lblOperacoes})
     w->setVisible(!dfe);
+  // A purchase order's invoices have no documents of their own.
+  btnDocumentos->setVisible(!dfe && aba != TabSheetOrdemCompra);
   LblDanfeDacte->setVisible(dfe);
   // Every view prints and previews what it lists.
   btnImprime->setEnabled(true);
@@ -659,7 +664,7 @@ bool TF_eDoc::PreparaNFe(int id) {
 TNFe TF_eDoc::gerenciarNFe(int id) {
   TNFe fe;
   if (!PreparaNFe(id)) {
-    Aviso("Não foi encontrado nenhum documento eletrônico a ser gerenciado");
+    Aviso(avisoSemNFe());
     return fe;
   }
   ShowModal();

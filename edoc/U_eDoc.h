@@ -80,6 +80,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
   // Prepares a view without showing it (the entry points show it after this).
   bool PreparaNFe(int id_nota_fiscal);
+  // The warning of gerenciarNFe when the id names no note to manage.
+  virtual std::string avisoSemNFe() const {
+    return "Nenhum documento eletrônico (Próprio) a ser gerenciado";
+  }
   // The service invoices whose ids are under list key `chave`.
   bool PreparaNFSe(int chave);
   bool PreparaRomaneio();

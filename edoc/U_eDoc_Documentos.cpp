@@ -2,6 +2,7 @@
 // boletos, duplicates and pallet vouchers of the managed notes.
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "boleto/issuing/duplicata_padrao.h"
@@ -94,12 +95,16 @@ void TF_eDoc::btnDocumentosClick() {
           configurada.IsNullOrEmpty() ? std::string() : Trim(configurada.AsString());
       std::transform(layout.begin(), layout.end(), layout.begin(),
                      [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      // The layouts allowed for e-documents and the duplicata routines that print them.
+      static const std::map<std::string, std::string, std::less<>> rotinas = {
+          {"EX_EDOC_IMPRESSAO_DUPLICATA_SULMARO", "ex_impressao_duplicata_sulmaro"},
+          {"EX_EDOC_IMPRESSAO_DUPLICATA_HESTRAL", "ex_impressao_duplicata_hestral"},
+          {"EX_IMPRESSAO_DUPLICATA_SULMARO", "ex_impressao_duplicata_sulmaro"}};
+      const auto rotina = rotinas.find(layout);
       if (layout == "PADRAO") {
         DuplicataPadrao(conn_).Imprime();
-      } else if (layout == "EX_EDOC_IMPRESSAO_DUPLICATA_SULMARO" ||
-                 layout == "EX_EDOC_IMPRESSAO_DUPLICATA_HESTRAL" ||
-                 layout == "EX_IMPRESSAO_DUPLICATA_SULMARO") {
-        imprimeDuplicatasRotina(configurada.AsString(),
+      } else if (rotina != rotinas.end()) {
+        imprimeDuplicatasRotina(rotina->second,
                                 financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
       } else if (!layout.empty()) {
         Aviso("Layout de Duplicata (" + layout +
@@ -204,7 +209,8 @@ void TF_eDoc::enviarBoletosNFe(data::Query& q, TOperacaoBoleto operacao) {
         InsereClausulaIn(conn_, 9, financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
         boletos = true;
       }
-    if (boletos) {
+    // Only the boleto engine's accounts (remittance SM): the web service's send their own.
+    if (boletos && BuscaTipoRemessa() == "SM") {
       financeiros.First();
       TF_eDocImpressaoBoleto boleto(conn_);
       boleto.Empresa = financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();

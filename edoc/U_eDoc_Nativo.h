@@ -80,6 +80,9 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void carregarModosNFe() override;
   // An NFC-e of the NF-e tab is sent by its checkout: the single mode "Normal", no reason.
   void carregarModosJanelaNFe() override;
+  std::string avisoSemNFe() const override {
+    return "Não foi encontrado nenhum documento eletrônico a ser gerenciado";
+  }
   // The NF-e tab shows an NFC-e.
   bool nfceNaAba() const;
   // The NFC-e service's situations and environment, from the e-document server (the NFC-e

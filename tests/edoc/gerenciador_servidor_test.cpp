@@ -107,6 +107,23 @@ TEST_F(GerenciadorServidor, CreatedWithoutWorkstationSettings) {
 }
 
 // Opening the load lists asks the server for the NF-e certificate by group and tax number (the
+
+// An id with no note to manage: the server-mode warning, no form, an empty result. The load
+// list's gross weight shows with three decimals.
+TEST_F(GerenciadorServidor, NoNoteToManageAndTheLoadListWeight) {
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  const TNFe fe = tela->gerenciarNFe(987654);
+  EXPECT_EQ(fe.id_nota, 0);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+  EXPECT_FALSE(tela->isVisible());
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET PESO_BRUTO = 1234.5 WHERE "
+      "SEQUENCIAL_ROMANEIO = 4200");
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  EXPECT_EQ(tela->Q_Romaneio.FieldByName("PESO_BRUTO").DisplayText(), "1.234,500");
+}
 // local server's is due in ten days); the NFS-e one also names the company's city first.
 TEST_F(GerenciadorServidor, CertificateExpiryFromTheServer) {
   tela = std::make_unique<TF_eDoc>(*base.Conn);

@@ -287,12 +287,13 @@ void DuplicataEdocTeste(TF_Nota_Faturada* form) {
 }
 
 const ExportEntry kDuplicataEdocTeste[] = {
-    {"ex_edoc_impressao_duplicata_sulmaro", reinterpret_cast<void*>(&DuplicataEdocTeste)}};
+    {"ex_impressao_duplicata_sulmaro", reinterpret_cast<void*>(&DuplicataEdocTeste)}};
 
 const RegistraRotinaConfigurada kRotinaDuplicataEdoc(TipoRotina::ImpressaoDuplicata,
-                                                     "ex_edoc_impressao_duplicata_sulmaro");
+                                                     "ex_impressao_duplicata_sulmaro");
 
-// The configured routine (the name as stored) gets the duplicatas under list key 0 and the
+// An allowed layout (in any letters) prints with the library's duplicata routine of its client,
+// which gets the duplicatas under list key 0 and the
 // statement of the company's branch: the marchant one for a load list with pass-on orders or
 // distributed by the customer, the one without titles when it has marchant agents.
 TEST_F(Nativo, DocumentosRotinaDeDuplicataPeloRamo) {
@@ -346,16 +347,12 @@ TEST_F(Nativo, DocumentosRotinaDeDuplicataPeloRamo) {
     EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (0, 7, 8, 9)"),
               "0");
   }
-  // A name the library exports only in other letters is no routine.
+  // The other allowed name of the same client reaches the same routine.
   base.Conn->ExecSQL(
-      "UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = 'EX_EDOC_IMPRESSAO_DUPLICATA_SULMARO'");
+      "UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_DUPLICATA = 'EX_IMPRESSAO_DUPLICATA_SULMARO'");
   chamadasDuplicata.clear();
   tela->btnDocumentosClick();
-  EXPECT_TRUE(chamadasDuplicata.empty());
-  bool erro = false;
-  for (const auto& m : dialogs.Messages())
-    erro = erro || m.text == "Não foi possível executar a impressão da(s) duplicata(s)!";
-  EXPECT_TRUE(erro);
+  EXPECT_EQ(chamadasDuplicata.size(), 1u);
 }
 
 // A small picture of one colour, as the company logo is stored.
@@ -661,6 +658,14 @@ TEST_F(Nativo, BoletosAposAutorizacao) {
               envia);
     EXPECT_EQ(LogTem(iniciando, kCorPreto), envia);
   }
+  // An account of the boleto web service: the re-send runs no boleto engine.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA'");
+  tela->LimpaLog();
+  dialogs.Answer(ui::ModalResult::No);
+  dialogs.Answer(ui::ModalResult::Yes);
+  tela->btnReenviaEmailClick();
+  EXPECT_FALSE(LogTem(iniciando, kCorPreto));
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE IN (7, 9)"), "0");
 }
 
 // The check copy of NF-e without a DANFE: one page per NF-e under list key 5, each with its own

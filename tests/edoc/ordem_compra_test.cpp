@@ -120,6 +120,7 @@ TEST_F(OrdemCompra, NotasDosAcertosDaOrdem) {
   EXPECT_FALSE(tela.Panel4->isHidden());
   EXPECT_TRUE(tela.btnDesfazer->isHidden());  // undo billing is of load lists
   EXPECT_TRUE(tela.btnExportaRomaneioExcel->isHidden());
+  EXPECT_TRUE(tela.btnDocumentos->isHidden());
   EXPECT_FALSE(tela.DBTVOrdemCompra->Model()->Columns()[1].Visible);  // the NF-e id
   EXPECT_FALSE(tela.V_ValidaSigSifApuracaoFechamentoAbate);
   EXPECT_FALSE(tela.V_ExistGuiaRecolhimento);
@@ -128,6 +129,7 @@ TEST_F(OrdemCompra, NotasDosAcertosDaOrdem) {
   ASSERT_TRUE(tela.PreparaNFe(9101));
   EXPECT_FALSE(visivel(tela.TabSheetOrdemCompra));
   EXPECT_TRUE(tela.Panel4->isHidden());
+  EXPECT_FALSE(tela.btnDocumentos->isHidden());
   EXPECT_FALSE(tela.Q_OrdemCompra.Active());
 }
 
