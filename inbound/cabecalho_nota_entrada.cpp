@@ -309,4 +309,30 @@ void NumeroPropriaNaGravacao(db::Connection& conn, data::DataSet& nota) {
   Poe(nota, "NOTA_ENTRADA", NumeroDoContador(conn, nota, "GERAR_NUMERO_NFE"));
 }
 
+bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota) {
+  const std::string modelo = nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+  const bool energia = modelo == "06" || modelo == "28" || modelo == "29" || modelo == "66";
+  if (!Editando(nota)) return energia;
+  const char* const campos[] = {"CODIGO_TIPO_LIGACAO", "CODIGO_GRUPO_TENSAO"};
+  if (!energia) {
+    // A null already means none: the row is not changed for it.
+    for (const char* c : campos)
+      if (nota.FieldByName(c).AsFloat() != 0) nota.FieldByName(c).SetAsFloat(0);
+    return false;
+  }
+  auto st = conn.Prepare(
+      "SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM KAPRO_MAT.PARAMETRO_MATERIAIS "
+      "WHERE CODIGO_EMPRESA = :EMPRESA");
+  st->SetParam("EMPRESA", ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()));
+  st->Execute();
+  if (!st->Next()) return true;
+  // A value already chosen stays; each default applies on its own.
+  for (int i = 0; i < 2; ++i) {
+    data::Field& f = nota.FieldByName(campos[i]);
+    const Variant padrao = st->Value(i);
+    if (f.AsFloat() == 0 && !padrao.IsNullOrEmpty() && padrao.AsFloat() > 0) f.SetValue(padrao);
+  }
+  return true;
+}
+
 }  // namespace kapro::entrada

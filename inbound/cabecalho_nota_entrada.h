@@ -63,4 +63,9 @@ bool NumeracaoPropria(db::Connection& conn, data::DataSet& nota, const EfeitosCa
 // Before a new invoice of origin "D" is stored: its number drawn from the counter.
 void NumeroPropriaNaGravacao(db::Connection& conn, data::DataSet& nota);
 
+// configuraAbaEnergia: the energy and utility models (06, 28, 29, 66) take the company's
+// connection type and voltage group where the header has none (0 or null); any other model
+// has neither (a value becomes 0, a null stays). True when the model shows the energy page.
+bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota);
+
 }  // namespace kapro::entrada

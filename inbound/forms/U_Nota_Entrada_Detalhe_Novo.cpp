@@ -433,6 +433,16 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
     PnRecepcao->setVisible(e.SolicitaRecepcao);
   }
   MostraCompensacao();
+  configuraAbaEnergia();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::configuraAbaEnergia() {
+  const bool energia = entrada::ConfiguraAbaEnergia(conn_, lista_.Q_Nota_Entrada);
+  PageControl1->setTabVisible(PageControl1->indexOf(tbsEnergia), energia);
+  for (data::Query* q : {&Q_TipoLigacao, &Q_GrupoTensao}) {
+    q->Close();
+    if (energia) q->Open();
+  }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::MostraCompensacao() {
@@ -461,7 +471,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     w->setEnabled(status);
   // The header, totals and transport data are edited only while the invoice may change;
   // what is computed or read from elsewhere stays read-only.
-  for (QWidget* area : std::initializer_list<QWidget*>{Panel1, Panel3, tbsTransporte})
+  for (QWidget* area : std::initializer_list<QWidget*>{Panel1, Panel3, tbsTransporte, tbsEnergia})
     HabilitaEdicaoControles(area, status ? 1 : 0);
   for (const char* nome : {"DBEdit7", "DBEdit_Total", "DBEdit_DataBaixa", "DBEdit_UsuarioBaixa",
                            "DBEdit_Justificativa"})

@@ -584,6 +584,29 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                                  12)}}})}),
            ui::Stretch()}));
 
+  tbsEnergia = PageControl1->AddPage("tbsEnergia", "Energia");
+  auto lista = [&](const char* nome, const char* campo, data::Query& q, data::DataSource& fonte,
+                   const char* view) {
+    q.SetConnection(&conn_);
+    q.SQL.SetText(std::string("SELECT CODIGO, DESCRICAO FROM ") + view + " ORDER BY CODIGO");
+    auto* c = new ui::DBLookupComboBox(nome, tbsEnergia);
+    c->SetDataSource(ds);
+    c->SetDataField(campo);
+    c->SetList(&fonte, "CODIGO", "DESCRICAO");
+    return c;
+  };
+  cmbTipoLigacao = lista("cmbTipoLigacao", "CODIGO_TIPO_LIGACAO", Q_TipoLigacao, DS_TipoLigacao,
+                         "KAPRO_FIS.V_TIPO_LIGACAO");
+  cmbGrupoTensao = lista("cmbGrupoTensao", "CODIGO_GRUPO_TENSAO", Q_GrupoTensao, DS_GrupoTensao,
+                         "KAPRO_FIS.V_GRUPO_TENSAO");
+  ui::Lay(tbsEnergia,
+          ui::Column(
+              {ui::Row({ui::Fields(
+                            {{"lblTipoLigacao", "Tipo Ligação", {ui::Chars(cmbTipoLigacao, 20)}},
+                             {"lblGrupoTensao", "Grupo Tensão", {ui::Chars(cmbGrupoTensao, 40)}}}),
+                        ui::Stretch()}),
+               ui::Stretch()}));
+
   Panel3 = new ui::Panel("Panel3", Client());
   DBEdit8 = edit(Panel3, "DBEdit8", "DESCONTOS");
   auto total = [&](const char* nome, const char* campo) {
