@@ -61,6 +61,13 @@ using entrada::tela::EmEdicao;
 using entrada::tela::Num;
 using entrada::tela::Recusa;
 
+// The supplier code an issuer exit leaves, kept also when the exit is refused.
+struct LembraFornecedor {
+  std::string& antigo;
+  data::DataSet& n;
+  ~LembraFornecedor() { antigo = n.FieldByName("CODIGO_FORNECEDOR").AsString(); }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- detail form
@@ -221,15 +228,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     // The supplier is loaded again only when it changed: loading clears the contract parcel.
     data::DataSet& n = lista_.Q_Nota_Entrada;
     const std::string codigo = n.FieldByName("CODIGO_FORNECEDOR").AsString();
-    struct Lembra {
-      std::string& antigo;
-      data::DataSet& n;
-      ~Lembra() { antigo = n.FieldByName("CODIGO_FORNECEDOR").AsString(); }
-    } lembra{vCGCFornecedorold, n};
+    const LembraFornecedor lembra{vCGCFornecedorold, n};
     if (codigo != vCGCFornecedorold || codigo.empty() || codigo == "0")
       entrada::CarregaFornecedor(conn_, n, false);
     atualizaTransportadoraCTe();
   });
+  saida(DBEdtCNPJPessoa, [this] { DBEdtCNPJPessoaExit(); });
   saida(DBEdit_Cliente, [this] { DBEdit_ClienteExit(); });
   saida(DBEdit16, [this] { DBEdit16Exit(); });
   saida(findChild<ui::DBEdit*>("DBDateEdit1"), [this] { DBDateEdit1Exit(); });
@@ -434,6 +438,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   }
   MostraCompensacao();
   configuraAbaEnergia();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const LembraFornecedor lembra{vCGCFornecedorold, n};
+  entrada::CarregaFornecedor(conn_, n, true,
+                             [this](const std::string& sql) { return Pesquisa5(sql, 1, 1); });
+  atualizaTransportadoraCTe();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::configuraAbaEnergia() {

@@ -98,6 +98,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   Panel1 = new ui::Panel("Panel1", Client());
   DBEdit5 = edit(Panel1, "DBEdit5", "CODIGO_EMPRESA");
   DBEdit1 = edit(Panel1, "DBEdit1", "CODIGO_FORNECEDOR");
+  DBEdtCNPJPessoa = edit(Panel1, "DBEdtCNPJPessoa", "CGC_FORNECEDOR");
   DBEdit28 = edit(Panel1, "DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA");
   DBEdit4 = edit(Panel1, "DBEdit4", "NOTA_ENTRADA");
   DBEdit_ChaveAcessoNFe = edit(Panel1, "DBEdit_ChaveAcessoNFe", "CHAVE_ACESSO_NFE");
@@ -223,7 +224,8 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                  {ui::Chars(edit(Panel1, "DBDateEdit1", "DATA_ENTRADA"), 10)}},
                 {"Label1",
                  "Fornecedor",
-                 {ui::Chars(DBEdit1, 8), ui::Chars(texto(Panel1, "RAZAO_SOCIAL_FORNECEDOR"), 34)}},
+                 {ui::Chars(DBEdit1, 8), ui::Chars(DBEdtCNPJPessoa, 16),
+                  ui::Chars(texto(Panel1, "RAZAO_SOCIAL_FORNECEDOR"), 34)}},
                 {"lblCliente",
                  "Cliente",
                  {ui::Chars(DBEdit_Cliente = edit(Panel1, "DBEdit_Cliente", "CODIGO_CLIENTE"), 8),
