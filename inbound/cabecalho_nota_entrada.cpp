@@ -24,7 +24,8 @@ void Limpa(data::DataSet& q, std::initializer_list<const char*> campos) {
 }
 
 // The issuer of `tabela` by code or CNPJ into the header's fields of that kind.
-void LeParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool cliente) {
+void LeParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool cliente,
+             const EscolheFornecedor& escolhe) {
   const char* codigo = cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR";
   const char* cgc = cliente ? "CGC_CLIENTE" : "CGC_FORNECEDOR";
   const char* nome = cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR";
@@ -48,7 +49,21 @@ void LeParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool clien
   if (!st->Next()) return;
   const Variant c = st->Value(0), n = st->Value(1), uf = st->Value(2), g = st->Value(3),
                 entidade = st->Value(4);
+  // pesquisaFornecedorCNPJ: suppliers sharing the CNPJ are picked by the user.
+  std::string codigos;
+  if (porCnpj && escolhe)
+    while (st->Next()) codigos += ", " + FloatToStr(st->Value(0).AsFloat());
   st->Close();
+  if (!codigos.empty()) {
+    const Variant escolhido = escolhe(
+        "SELECT CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão Social\", ENDERECO "
+        "\"Endereço\", UF \"UF\" FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR IN (" +
+        FloatToStr(c.AsFloat()) + codigos + ") ORDER BY 2");
+    if (escolhido.IsNullOrEmpty()) return;
+    nota.FieldByName(codigo).SetValue(escolhido);
+    LeParte(conn, nota, false, cliente, {});
+    return;
+  }
   if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn, entidade.AsFloat()) == 0)
     throw ERecusaNota(cliente ? "Atenção! Esse Cliente encontra-se inativado no Sistema. "
                                 "Verificar o Cadastro de Entidades! "
@@ -90,20 +105,22 @@ void ClassificaParte(db::Connection& conn, data::DataSet& nota) {
 }
 
 // The issuer, then its framing.
-void CarregaParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool cliente) {
+void CarregaParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool cliente,
+                  const EscolheFornecedor& escolhe) {
   if (!Editando(nota)) return;
-  LeParte(conn, nota, porCnpj, cliente);
+  LeParte(conn, nota, porCnpj, cliente, escolhe);
   ClassificaParte(conn, nota);
 }
 
 }  // namespace
 
-void CarregaFornecedor(db::Connection& conn, data::DataSet& nota, bool porCnpj) {
-  CarregaParte(conn, nota, porCnpj, false);
+void CarregaFornecedor(db::Connection& conn, data::DataSet& nota, bool porCnpj,
+                       const EscolheFornecedor& escolhe) {
+  CarregaParte(conn, nota, porCnpj, false, escolhe);
 }
 
 void CarregaCliente(db::Connection& conn, data::DataSet& nota, bool porCnpj) {
-  CarregaParte(conn, nota, porCnpj, true);
+  CarregaParte(conn, nota, porCnpj, true, {});
 }
 
 void SaidaEmpresa(db::Connection& conn, data::DataSet& nota) {
@@ -307,6 +324,32 @@ void NumeroPropriaNaGravacao(db::Connection& conn, data::DataSet& nota) {
   if (nota.State() != data::DataSetState::Insert || nota.FieldByName("ORIGEM").AsString() != "D")
     return;
   Poe(nota, "NOTA_ENTRADA", NumeroDoContador(conn, nota, "GERAR_NUMERO_NFE"));
+}
+
+bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota) {
+  const std::string modelo = nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+  const bool energia = modelo == "06" || modelo == "28" || modelo == "29" || modelo == "66";
+  if (!Editando(nota)) return energia;
+  const char* const campos[] = {"CODIGO_TIPO_LIGACAO", "CODIGO_GRUPO_TENSAO"};
+  if (!energia) {
+    // A null already means none: the row is not changed for it.
+    for (const char* c : campos)
+      if (nota.FieldByName(c).AsFloat() != 0) nota.FieldByName(c).SetAsFloat(0);
+    return false;
+  }
+  auto st = conn.Prepare(
+      "SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM KAPRO_MAT.PARAMETRO_MATERIAIS "
+      "WHERE CODIGO_EMPRESA = :EMPRESA");
+  st->SetParam("EMPRESA", ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()));
+  st->Execute();
+  if (!st->Next()) return true;
+  // A value already chosen stays; each default applies on its own.
+  for (int i = 0; i < 2; ++i) {
+    data::Field& f = nota.FieldByName(campos[i]);
+    const Variant padrao = st->Value(i);
+    if (f.AsFloat() == 0 && !padrao.IsNullOrEmpty() && padrao.AsFloat() > 0) f.SetValue(padrao);
+  }
+  return true;
 }
 
 }  // namespace kapro::entrada

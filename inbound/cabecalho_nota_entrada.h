@@ -2,14 +2,21 @@
 // The exits of the inbound invoice header, without widgets: the issuer (supplier, or client
 // on a customer's return) by code or CNPJ, the company, the currency and the category, which
 // completes the header and tells the form which groups and pages it shows.
+#include <functional>
+#include <string>
+
 #include "platform/data/dataset.h"
 #include "platform/db/connection.h"
 
 namespace kapro::entrada {
 
 // carregaFornecedor: the supplier by code (or by CNPJ) fills the issuer fields and empties the
-// client's; an unknown supplier leaves them empty, an inactive entity is refused.
-void CarregaFornecedor(db::Connection& conn, data::DataSet& nota, bool porCnpj);
+// client's; an unknown supplier leaves them empty, an inactive entity is refused. Suppliers
+// sharing the CNPJ are offered to `escolhe` (the list's SQL; the code picked, or null, which
+// leaves the supplier empty).
+using EscolheFornecedor = std::function<Variant(const std::string& sql)>;
+void CarregaFornecedor(db::Connection& conn, data::DataSet& nota, bool porCnpj,
+                       const EscolheFornecedor& escolhe = {});
 // carregaCliente: the same for the client of a customer's return.
 void CarregaCliente(db::Connection& conn, data::DataSet& nota, bool porCnpj);
 // DBEdit5Exit: a company the user may not use is refused; else its name and state.
@@ -62,5 +69,10 @@ bool NumeracaoPropria(db::Connection& conn, data::DataSet& nota, const EfeitosCa
                       bool utilizaNfe);
 // Before a new invoice of origin "D" is stored: its number drawn from the counter.
 void NumeroPropriaNaGravacao(db::Connection& conn, data::DataSet& nota);
+
+// configuraAbaEnergia: the energy and utility models (06, 28, 29, 66) take the company's
+// connection type and voltage group where the header has none (0 or null); any other model
+// has neither (a value becomes 0, a null stays). True when the model shows the energy page.
+bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota);
 
 }  // namespace kapro::entrada

@@ -61,6 +61,13 @@ using entrada::tela::EmEdicao;
 using entrada::tela::Num;
 using entrada::tela::Recusa;
 
+// The supplier code an issuer exit leaves, kept also when the exit is refused.
+struct LembraFornecedor {
+  std::string& antigo;
+  data::DataSet& n;
+  ~LembraFornecedor() { antigo = n.FieldByName("CODIGO_FORNECEDOR").AsString(); }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- detail form
@@ -221,15 +228,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     // The supplier is loaded again only when it changed: loading clears the contract parcel.
     data::DataSet& n = lista_.Q_Nota_Entrada;
     const std::string codigo = n.FieldByName("CODIGO_FORNECEDOR").AsString();
-    struct Lembra {
-      std::string& antigo;
-      data::DataSet& n;
-      ~Lembra() { antigo = n.FieldByName("CODIGO_FORNECEDOR").AsString(); }
-    } lembra{vCGCFornecedorold, n};
+    const LembraFornecedor lembra{vCGCFornecedorold, n};
     if (codigo != vCGCFornecedorold || codigo.empty() || codigo == "0")
       entrada::CarregaFornecedor(conn_, n, false);
     atualizaTransportadoraCTe();
   });
+  saida(DBEdtCNPJPessoa, [this] { DBEdtCNPJPessoaExit(); });
   saida(DBEdit_Cliente, [this] { DBEdit_ClienteExit(); });
   saida(DBEdit16, [this] { DBEdit16Exit(); });
   saida(findChild<ui::DBEdit*>("DBDateEdit1"), [this] { DBDateEdit1Exit(); });
@@ -433,6 +437,24 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
     PnRecepcao->setVisible(e.SolicitaRecepcao);
   }
   MostraCompensacao();
+  configuraAbaEnergia();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const LembraFornecedor lembra{vCGCFornecedorold, n};
+  entrada::CarregaFornecedor(conn_, n, true,
+                             [this](const std::string& sql) { return Pesquisa5(sql, 1, 1); });
+  atualizaTransportadoraCTe();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::configuraAbaEnergia() {
+  const bool energia = entrada::ConfiguraAbaEnergia(conn_, lista_.Q_Nota_Entrada);
+  PageControl1->setTabVisible(PageControl1->indexOf(tbsEnergia), energia);
+  for (data::Query* q : {&Q_TipoLigacao, &Q_GrupoTensao}) {
+    q->Close();
+    if (energia) q->Open();
+  }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::MostraCompensacao() {
@@ -461,7 +483,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     w->setEnabled(status);
   // The header, totals and transport data are edited only while the invoice may change;
   // what is computed or read from elsewhere stays read-only.
-  for (QWidget* area : std::initializer_list<QWidget*>{Panel1, Panel3, tbsTransporte})
+  for (QWidget* area : std::initializer_list<QWidget*>{Panel1, Panel3, tbsTransporte, tbsEnergia})
     HabilitaEdicaoControles(area, status ? 1 : 0);
   for (const char* nome : {"DBEdit7", "DBEdit_Total", "DBEdit_DataBaixa", "DBEdit_UsuarioBaixa",
                            "DBEdit_Justificativa"})

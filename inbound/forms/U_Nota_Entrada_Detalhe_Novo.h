@@ -101,6 +101,15 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::PageControl* PageControl1;
   ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFrete, *TabSheetCusto, *tabAnexos,
       *TabSheetConferencia, *tbsTransporte;
+  // The energy page: connection type and voltage group of an energy or utility invoice.
+  ui::TabSheet* tbsEnergia;
+  ui::DBLookupComboBox *cmbTipoLigacao, *cmbGrupoTensao;
+  data::Query Q_TipoLigacao, Q_GrupoTensao;
+  data::DataSource DS_TipoLigacao{&Q_TipoLigacao}, DS_GrupoTensao{&Q_GrupoTensao};
+  void configuraAbaEnergia();
+  // The supplier by CNPJ; suppliers sharing it are picked from a list.
+  ui::DBEdit* DBEdtCNPJPessoa;
+  void DBEdtCNPJPessoaExit();
   ui::DBEdit *DBEdit1, *DBEdit_Cliente = nullptr, *DBEdit31 = nullptr, *DBEdit5, *DBEdit28,
                        *DBEdit4, *DBEdit_ChaveAcessoNFe, *DBEdit8;
   ui::Label* LblResultadoSefaz;

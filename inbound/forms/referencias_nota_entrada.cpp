@@ -237,6 +237,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit() {
     atualizaTransportadoraCTe();
     v_codigo_modelo_documento_old = modelo;
   }
+  configuraAbaEnergia();
   // The access key is checked at the tax authority for the models that ask it.
   PainelConsultaChave =
       entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")), modelo);

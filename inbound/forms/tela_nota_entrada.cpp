@@ -98,6 +98,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   Panel1 = new ui::Panel("Panel1", Client());
   DBEdit5 = edit(Panel1, "DBEdit5", "CODIGO_EMPRESA");
   DBEdit1 = edit(Panel1, "DBEdit1", "CODIGO_FORNECEDOR");
+  DBEdtCNPJPessoa = edit(Panel1, "DBEdtCNPJPessoa", "CGC_FORNECEDOR");
   DBEdit28 = edit(Panel1, "DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA");
   DBEdit4 = edit(Panel1, "DBEdit4", "NOTA_ENTRADA");
   DBEdit_ChaveAcessoNFe = edit(Panel1, "DBEdit_ChaveAcessoNFe", "CHAVE_ACESSO_NFE");
@@ -223,7 +224,8 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                  {ui::Chars(edit(Panel1, "DBDateEdit1", "DATA_ENTRADA"), 10)}},
                 {"Label1",
                  "Fornecedor",
-                 {ui::Chars(DBEdit1, 8), ui::Chars(texto(Panel1, "RAZAO_SOCIAL_FORNECEDOR"), 34)}},
+                 {ui::Chars(DBEdit1, 8), ui::Chars(DBEdtCNPJPessoa, 16),
+                  ui::Chars(texto(Panel1, "RAZAO_SOCIAL_FORNECEDOR"), 34)}},
                 {"lblCliente",
                  "Cliente",
                  {ui::Chars(DBEdit_Cliente = edit(Panel1, "DBEdit_Cliente", "CODIGO_CLIENTE"), 8),
@@ -583,6 +585,29 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                        ui::Chars(edit(tbsTransporte, "DBEdit_Especie", "ESPECIE_VOLUMES"),
                                  12)}}})}),
            ui::Stretch()}));
+
+  tbsEnergia = PageControl1->AddPage("tbsEnergia", "Energia");
+  auto lista = [&](const char* nome, const char* campo, data::Query& q, data::DataSource& fonte,
+                   const char* view) {
+    q.SetConnection(&conn_);
+    q.SQL.SetText(std::string("SELECT CODIGO, DESCRICAO FROM ") + view + " ORDER BY CODIGO");
+    auto* c = new ui::DBLookupComboBox(nome, tbsEnergia);
+    c->SetDataSource(ds);
+    c->SetDataField(campo);
+    c->SetList(&fonte, "CODIGO", "DESCRICAO");
+    return c;
+  };
+  cmbTipoLigacao = lista("cmbTipoLigacao", "CODIGO_TIPO_LIGACAO", Q_TipoLigacao, DS_TipoLigacao,
+                         "KAPRO_FIS.V_TIPO_LIGACAO");
+  cmbGrupoTensao = lista("cmbGrupoTensao", "CODIGO_GRUPO_TENSAO", Q_GrupoTensao, DS_GrupoTensao,
+                         "KAPRO_FIS.V_GRUPO_TENSAO");
+  ui::Lay(tbsEnergia,
+          ui::Column(
+              {ui::Row({ui::Fields(
+                            {{"lblTipoLigacao", "Tipo Ligação", {ui::Chars(cmbTipoLigacao, 20)}},
+                             {"lblGrupoTensao", "Grupo Tensão", {ui::Chars(cmbGrupoTensao, 40)}}}),
+                        ui::Stretch()}),
+               ui::Stretch()}));
 
   Panel3 = new ui::Panel("Panel3", Client());
   DBEdit8 = edit(Panel3, "DBEdit8", "DESCONTOS");

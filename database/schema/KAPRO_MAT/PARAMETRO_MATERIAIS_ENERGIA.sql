@@ -1,0 +1,3 @@
+-- The company's connection type and voltage group that energy invoices take by default.
+ALTER TABLE KAPRO_MAT.PARAMETRO_MATERIAIS ADD CODIGO_TIPO_LIGACAO NUMBER(5);
+ALTER TABLE KAPRO_MAT.PARAMETRO_MATERIAIS ADD CODIGO_GRUPO_TENSAO NUMBER(5);
