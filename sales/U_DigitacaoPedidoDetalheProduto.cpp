@@ -838,6 +838,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick() {
     Novo();
     Gravou = true;
     FormShow();
+    GravouPeloNovo = true;
   } catch (...) {
     Estoque_Vendas(Item("CODIGO_PRODUTO"));
     Gravou = false;
@@ -847,7 +848,13 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick() {
 void TF_DigitacaoPedidoDetalheProduto::B_GravaClick() {
   if (Codigo_Produto->isEnabled()) Codigo_Produto->setFocus();
   if (Gravou) return;
-  if (Codigo_Produto->Text().empty() && Item("CODIGO_PRODUTO").IsNullOrEmpty()) {
+  const bool vazio = Codigo_Produto->Text().empty() && Item("CODIGO_PRODUTO").IsNullOrEmpty();
+  // Saving the untouched item that follows an item saved by "&Novo" just closes the form.
+  if (vazio && GravouPeloNovo && Inserindo()) {
+    B_SairClick();
+    return;
+  }
+  if (vazio) {
     ui::MessageDlg("Informe os dados antes de gravar !", ui::MsgDlgType::Warning,
                    {ui::ModalResult::Ok});
     FocaEditAposMensagem();

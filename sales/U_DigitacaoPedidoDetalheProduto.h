@@ -37,6 +37,8 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   int situacao_alteracao = 0, peso_anterior = 0;
   bool AlteraPreco = true;
   bool Gravou = false;
+  // An item was saved by "&Novo": the blank item after it is not one to save.
+  bool GravouPeloNovo = false;
   double xPeso = 0, MediaPeso = 0;
   int MediaQuantidade = 0;
   double Quantidade = 0;

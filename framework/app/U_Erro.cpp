@@ -14,6 +14,7 @@
 #include "framework/app/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/screen_fit.h"
 
 namespace kapro {
 
@@ -104,6 +105,9 @@ void TF_Erro::Translate(const std::exception& e) {
     shown = message;
   }
   Memo1->setPlainText(QString::fromStdString(QuebrasDeLinha(shown)));
+  // Each showing over the window the error came from.
+  setWindowModality(Qt::ApplicationModal);
+  ui::CentreOnOwner(this);
   ui::ShowModal(this);
 }
 

@@ -34,6 +34,15 @@ class NaturezaTributacao : public NotaEntrada {
   std::string Rotulo(TF_Nota_Entrada_Detalhe_Novo& d) { return d.Label32->text().toStdString(); }
 };
 
+// On the demo as loaded, the taxes page of 95001 opens on its lines' nature 2101 with no refusal.
+TEST_F(NotaEntrada, PaginaDeImpostosDoDemoAbreNaNaturezaDasLinhas) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  d.EntraImpostos();
+  EXPECT_EQ(dialogs_.Messages().size(), 0u) << UltimaMensagem();
+  EXPECT_EQ(d.Edit1->Text(), "2101");
+  EXPECT_EQ(d.Label32->text().toStdString(), "COMPRA PARA INDUSTRIALIZACAO");
+}
+
 TEST_F(NaturezaTributacao, NaturezaDaPaginaEChecadaPelosEstados) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   d.EntraImpostos();

@@ -27,6 +27,7 @@ std::string Nota(const std::string& chave, const std::string& situacao) {
 
 TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
   // The lines' CFOP, as an item's CFOP is one the table holds.
+  conn_->ExecSQL("DELETE FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 2101");
   conn_->ExecSQL(
       "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
       "OPERACAO) VALUES (2101, 'COMPRA PARA INDUSTRIALIZACAO', 'FE', 'E')");

@@ -124,7 +124,7 @@ TEST_F(Avulsas, FormattedDocumentsPrintInTheirMask) {
     const char* cgc;
     const char* impresso;
   } casos[] = {
-      {"METODO_A", "J", "98.765.432/0001-10", "98.765.432/0001-10"},
+      {"METODO_A", "J", "98.765.432/0001-98", "98.765.432/0001-98"},
       {"METODO_A", "F", "123.456.789-01", "123.456.789-01"},
       {"METODO_C", "J", "123.456.789-01", "123.456.789-01"},
   };

@@ -183,6 +183,27 @@ TEST_F(ItemPedidoForm, TabVaiDoProdutoAQuantidadeEAoPreco) {
   d.hide();
 }
 
+// The clerk types product, quantity and price: leaving the price saves the item and starts a blank
+// one; "Grava" then closes the form with no warning and no second item.
+TEST_F(ItemPedidoForm, GravaAposOPrecoFechaSemAviso) {
+  TF_DigitacaoPedidoDetalheProduto& d = Item();
+  d.show();
+  const char* contagem =
+      "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001 AND "
+      "CODIGO_PRODUTO = 3903";
+  const int64_t antes = Valor(contagem).AsInteger();
+  teste::DigitaESai(&d, d.Codigo_Produto, "3903");
+  teste::DigitaESai(&d, d.DBEdit2, "10");
+  teste::DigitaESai(&d, d.DBEdit3, "98");
+  EXPECT_EQ(Valor(contagem).AsInteger(), antes + 1);
+  EXPECT_TRUE(d.Codigo_Produto->Text().empty());
+  const size_t mensagens = dialogos.Messages().size();
+  d.B_Grava->Click();
+  EXPECT_EQ(dialogos.Messages().size(), mensagens) << dialogos.Messages().back().text;
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(Valor(contagem).AsInteger(), antes + 1);
+}
+
 // A figure typed shows in its field's format once the clerk leaves the field.
 TEST_F(ItemPedidoForm, FigurasDigitadasFormatadasAoSairDoCampo) {
   TF_DigitacaoPedidoDetalheProduto& d = Item();

@@ -582,6 +582,20 @@ TEST_F(NotaAvulsaForm, NewInvoiceWithAProductAndAServiceClosedReopenedAndCancell
               1355.83, 1e-9);
 }
 
+// The demo's customer 4501 has a CNPJ of right check digits: its open NF-e 87100 closes for
+// emission through "Fechar" with no refusal of the document.
+TEST_F(NotaAvulsaForm, TheDemoCustomersInvoiceCloses) {
+  database::testing::ParametrosVendas(*conn_, 1, "ESPECIE, SERIE, UTILIZA_NFE", "'NFe', '1', 1");
+  SituacoesDemoNosItens(87100);
+  auto [d, item, itens] = AbreRelida(87100);
+  const size_t antes = dialogs_.Messages().size();
+  d.B_FecharClick();
+  const auto mensagens = dialogs_.Messages();
+  for (size_t i = antes; i < mensagens.size(); ++i)
+    EXPECT_EQ(mensagens[i].text.find("verificador"), std::string::npos) << mensagens[i].text;
+  EXPECT_EQ(lista_->Q_Nota_Saida.FieldByName("SITUACAO").AsString(), "G");
+}
+
 // The list, every tab of the detail form (invoice 5501 with a product, a service and a title, and
 // the tabs other categories show) and every tab the item form shows for the product of 5501, the
 // fuel of 87100, the price complement of 5511 and the export of 5530 show their controls whole;

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <filesystem>
+#include <vector>
 
 #include "core/exceptions.h"
 #include "framework/app/U_Datamodule_Library.h"
@@ -68,6 +70,37 @@ struct ErroTest : ::testing::Test {
     delete std::exchange(DataModule_Library, nullptr);
   }
 };
+
+// Every showing of the box, not only the first, opens centred on the active window: a 600x400
+// window at 50,40 has its centre at 349,239, so the 479x208 box goes to 349-240, 239-104.
+TEST_F(ErroTest, EachShowingOpensCentredOnTheActiveWindow) {
+  QWidget janela;
+  janela.setGeometry(50, 40, 600, 400);
+  janela.show();
+  const auto ativa = [&janela] {
+    janela.activateWindow();
+    for (int i = 0; i < 200 && QApplication::activeWindow() != &janela; ++i) {
+      QApplication::processEvents();
+      usleep(1000);
+    }
+    return QApplication::activeWindow() == &janela;
+  };
+  std::vector<QPoint> lugares;
+  ui::ModalRunner runner;
+  for (int i = 0; i < 2; ++i)
+    runner.Then([&](QWidget* w) {
+      lugares.push_back(w->frameGeometry().topLeft());
+      F_Erro->SpeedButton1->click();
+    });
+  // Between the showings the box is left where the screen put it (its corner).
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(ativa());
+    F_Erro->Translate(EDatabaseError("ORA-20001: CLIENTE_BLOQUEADO"));
+    F_Erro->move(0, 0);
+  }
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(lugares, (std::vector<QPoint>{QPoint(109, 135), QPoint(109, 135)}));
+}
 
 TEST_F(ErroTest, ShowsTheTranslatedTextAndCopiesBothTextsInTheFixedFormat) {
   QString shown;
