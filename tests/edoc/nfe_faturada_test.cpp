@@ -443,10 +443,10 @@ TEST_F(NfeFaturada, TheRecipientIsTheInvoicesCustomerOrBillingRefuses) {
       {"UPDATE KAPRO_FIN.CLIENTE SET CGC = '123.456.789-00' WHERE CODIGO_CLIENTE = 5002",
        "O cliente 5002 - CASA DE CARNES SAO JORGE EIRELI possui CNPJ/CPF 12345678900 com dígito "
        "verificador inválido."},
-      {"UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = NULL, CGC = '98765432000198' WHERE "
+      {"UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = NULL, CGC = '45678912000155' WHERE "
        "CODIGO_CLIENTE = 5002",
        "O cliente 5002 - CASA DE CARNES SAO JORGE EIRELI não possui entidade cadastrada com o "
-       "CNPJ/CPF 98765432000198 para a NF-e."},
+       "CNPJ/CPF 45678912000155 para a NF-e."},
       {"UPDATE KAPRO_VEN.ENTIDADE SET ENDERECO = NULL, BAIRRO = NULL, CIDADE = NULL WHERE "
        "ID_ENTIDADE = 885002",
        "O destinatário CASA DE CARNES SAO JORGE EIRELI da NF-e (cliente 5002 - CASA DE CARNES SAO "
