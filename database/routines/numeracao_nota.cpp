@@ -68,10 +68,14 @@ Variant UltimoNumero(db::Connection& conn, const SerieNota& serie) {
   return conn.SelectValue(kUltimo, Chave(serie));
 }
 
-// The same with the statements waiting on `junto`.
-Variant UltimoNumero(const SerieNota& serie, db::Lote& junto) {
-  db::Statement& q = junto.Adiciona(kUltimo, Chave(serie));
-  junto.Envia();
+// The advance that gives back the number it left, in the one statement: a desk whose advance
+// found no row reads nothing, even when another desk's new row is there by its next statement.
+const std::string kAvancaLendo = std::string(kAvanca) + kChave + " RETURNING ULTIMO_NUMERO";
+
+Variant Avancado(db::Connection& conn, const SerieNota& serie, long long quantos, db::Lote* junto) {
+  if (!junto) return conn.SelectValue(kAvancaLendo, Avanco(serie, quantos));
+  db::Statement& q = junto->Adiciona(kAvancaLendo, Avanco(serie, quantos));
+  junto->Envia();
   return q.Next() ? q.Value(0) : Variant::Null();
 }
 
@@ -108,14 +112,12 @@ SerieNota SerieDosParametros(const Variant& empresa, const std::string& tipo,
 }
 
 // The counter row is advanced first, so two desks queue on it (the server's row lock, the
-// embedded database's write lock) and each reads back its own numbers; the server gets the
-// advance with the read-back in one round trip. A counter that reads back nothing has no row: it
-// starts past every number the series already carries; two desks creating it at once find the
-// other's row.
+// embedded database's write lock) and each reads back its own numbers. A counter whose advance
+// gives back nothing has no row: it starts past every number the series already carries; two
+// desks creating it at once find the other's row.
 long long ProximosNumerosNota(db::Connection& conn, const SerieNota& serie, long long quantos,
                               db::Lote* junto) {
-  db::ExecBatched(conn, std::string(kAvanca) + kChave, Avanco(serie, quantos));
-  Variant ultimo = junto ? UltimoNumero(serie, *junto) : UltimoNumero(conn, serie);
+  Variant ultimo = Avancado(conn, serie, quantos, junto);
   if (ultimo.IsNullOrEmpty()) {
     const double maior = MaiorNumeroGuardado(conn, serie);
     try {

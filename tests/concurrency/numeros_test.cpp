@@ -593,5 +593,33 @@ TEST_F(Concorrencia, TwoDesksSendingOnePaymentRunSendOneFile) {
   std::filesystem::remove_all(pasta);
 }
 
+// Three desks draw the first number of a hundred new series one after another, outside any
+// transaction, so every draw races to create its series' counter: each series gives 1, 2, 3.
+TEST_F(Concorrencia, FirstDrawsOfNewSeriesAtOnceEachGiveANumberOnce) {
+  constexpr int kSeries = 100;
+  const std::vector<std::string> relatos = Mesas(3, [](db::Connection& desk, int) {
+    std::string numeros;
+    for (int k = 0; k < kSeries; ++k)
+      numeros += desk.SelectValue("SELECT KAPRO_MAT.GERAR_NUMERO_NFE(CODIGO_EMPRESA, 'NS', 'R" +
+                                  std::to_string(k) +
+                                  "') FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 72")
+                     .AsString() +
+                 " ";
+    return numeros;
+  });
+  std::vector<std::set<long long>> daSerie(kSeries);
+  for (const std::string& relato : relatos) {
+    size_t at = 0;
+    for (std::set<long long>& dados : daSerie) {
+      const size_t fim = relato.find(' ', at);
+      ASSERT_NE(fim, std::string::npos) << relato;
+      dados.insert(std::stoll(relato.substr(at, fim - at)));
+      at = fim + 1;
+    }
+  }
+  for (int k = 0; k < kSeries; ++k)
+    EXPECT_EQ(daSerie[static_cast<size_t>(k)], (std::set<long long>{1, 2, 3})) << "series R" << k;
+}
+
 }  // namespace
 }  // namespace kapro
