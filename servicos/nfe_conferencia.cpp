@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include "core/format.h"
+#include "servicos/nfe_fontes_comum.h"
+
 namespace kapro {
 namespace {
 
@@ -65,13 +68,35 @@ const char* const kSqlItens =
     "ALIQUOTA_IPI FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :ID_NOTA "
     "ORDER BY NUMERO_ITEM /*PRG #8110*/";
 
+// The receivables titles of the record's outgoing invoice, by due date.
+const std::string kSqlFaturas =
+    std::string("SELECT T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR FROM KAPRO_MAT.NOTA_SAIDA N ") +
+    nfe_fontes::kTitulosNotaSaida +
+    "WHERE N.ID_NOTA_FISCAL = :ID_NOTA ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO /*PRG #8110*/";
+
+// The duplicates' grid: four per line, each a number, its due date and its value.
+constexpr int kFaturasPorLinha = 4;
+constexpr double kTopoFaturas = 69, kLinhaFatura = 7.5;
+
+void Rotulo(print::Band& b, const std::string& rotulo, const std::string& nome, double x, double y,
+            double largura) {
+  b.items.push_back(ReportItem::Label("lb" + nome, rotulo, QRectF(x, y, largura, 3), kRotulo));
+}
+
 // A caption above its field, in a box of the section.
 void Campo(print::Band& b, const std::string& rotulo, const std::string& campo, double x, double y,
            double largura, Align alinha = Align::Left, const std::string& formato = "") {
-  b.items.push_back(ReportItem::Label("lb" + campo, rotulo, QRectF(x, y, largura, 3), kRotulo));
+  Rotulo(b, rotulo, campo, x, y, largura);
   ReportItem f = ReportItem::Field(campo, campo, QRectF(x, y + 3, largura, 4), kTexto, alinha);
   f.format = formato;
   b.items.push_back(f);
+}
+
+// A caption above a text of its own.
+void Celula(print::Band& b, const std::string& rotulo, const std::string& nome,
+            const std::string& texto, double x, double y, double largura, Align alinha) {
+  Rotulo(b, rotulo, nome, x, y, largura);
+  b.items.push_back(ReportItem::Label(nome, texto, QRectF(x, y + 3, largura, 4), kTexto, alinha));
 }
 
 void Secao(print::Band& b, const std::string& nome, const std::string& titulo, double y,
@@ -85,6 +110,7 @@ void Secao(print::Band& b, const std::string& nome, const std::string& titulo, d
 ConferenciaNFe::ConferenciaNFe(db::Connection& conn, std::function<std::string()> logotipo)
     : Q_Conferencia(&conn),
       Q_ConferenciaItens(&conn),
+      Q_ConferenciaFaturas(&conn),
       logotipo_(std::move(logotipo)),
       notas_(Q_Conferencia),
       itens_(Q_ConferenciaItens) {
@@ -92,6 +118,7 @@ ConferenciaNFe::ConferenciaNFe(db::Connection& conn, std::function<std::string()
   marginLeft = marginTop = marginRight = marginBottom = 6.35;
   Q_Conferencia.SQL.SetText(kSqlNotas);
   Q_ConferenciaItens.SQL.SetText(kSqlItens);
+  Q_ConferenciaFaturas.SQL.SetText(kSqlFaturas);
   MontaCabecalho();
   MontaItens();
   SetRows(&notas_);
@@ -113,6 +140,7 @@ ConferenciaNFe::ConferenciaNFe(db::Connection& conn, std::function<std::string()
 }
 
 ConferenciaNFe::~ConferenciaNFe() {
+  Q_ConferenciaFaturas.Close();
   Q_ConferenciaItens.Close();
   Q_Conferencia.Close();
 }
@@ -124,7 +152,7 @@ void ConferenciaNFe::MontaCabecalho() {
   grupo.NewPage = true;
   print::Band& b = grupo.header;
   b.name = "ppGroupHeaderBand2";
-  b.height = 102;
+  b.height = kTopoFaturas;
 
   // Issuer and document.
   ReportItem logo;
@@ -173,8 +201,47 @@ void ConferenciaNFe::MontaCabecalho() {
   b.items.push_back(ReportItem::Field("DESCRICAO_FATURAMENTO", "DESCRICAO_FATURAMENTO",
                                       QRectF(0, 64.5, 80, 4), kTexto));
 
-  // Totals.
-  Secao(b, "lbCalculo", "Cálculo do Imposto", 70, w);
+  // The record's duplicates under the payment form, as many lines as they need.
+  const size_t fixos = b.items.size();
+  b.BeforePrint = [this, fixos, w](print::Band& band) {
+    band.items.resize(fixos);
+    Q_ConferenciaFaturas.Close();
+    Q_ConferenciaFaturas.ParamByName("ID_NOTA").SetValue(
+        Q_Conferencia.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_ConferenciaFaturas.Open();
+    const double largura = w / kFaturasPorLinha;
+    int n = 0;
+    for (Q_ConferenciaFaturas.First(); !Q_ConferenciaFaturas.Eof(); Q_ConferenciaFaturas.Next()) {
+      const double x = (n % kFaturasPorLinha) * largura;
+      const double y = kTopoFaturas + (n / kFaturasPorLinha) * kLinhaFatura;
+      const std::string i = std::to_string(n++);
+      Celula(band, "Número", "NUMERO_TITULO" + i,
+             Q_ConferenciaFaturas.FieldByName("NUMERO_TITULO").AsString(), x, y, 15, Align::Left);
+      Celula(band, "Data Vencimento", "DATA_VENCIMENTO" + i,
+             FormatDateTime("dd/mm/yyyy",
+                            Q_ConferenciaFaturas.FieldByName("DATA_VENCIMENTO").AsDateTime()),
+             x + 15.5, y, 16, Align::Left);
+      Celula(band, "Valor", "VALOR" + i,
+             FormatFloat("#,##0.00", Q_ConferenciaFaturas.FieldByName("VALOR").AsFloat()), x + 32,
+             y, largura - 33, Align::Right);
+    }
+    band.height = kTopoFaturas + (n + kFaturasPorLinha - 1) / kFaturasPorLinha * kLinhaFatura;
+  };
+
+  print::Band& rodape = grupo.footer;
+  rodape.height = 24;
+  Secao(rodape, "lbDadosAdicionais", "Dados Adicionais", 1, w);
+  rodape.items.push_back(ReportItem::Label("lbInformacoes", "INFORMAÇÔES COMPLEMENTARES",
+                                           QRectF(0, 6, 120, 3), kRotulo));
+  rodape.items.push_back(
+      ReportItem::Label("lbFisco", "RESERVADO AO FISCO", QRectF(122, 6, w - 122, 3), kRotulo));
+  groups.push_back(std::move(grupo));
+
+  // Totals, carrier and volumes, then the items.
+  print::Band& d = detail;
+  d.name = "ppDetailBand2";
+  d.height = 33;
+  Secao(d, "lbCalculo", "Cálculo do Imposto", 1, w);
   struct Total {
     const char *rotulo, *campo;
   };
@@ -191,39 +258,30 @@ void ConferenciaNFe::MontaCabecalho() {
   const double coluna = (w - 40) / 5;
   for (int l = 0; l < 2; ++l)
     for (int c = 0; c < 5; ++c)
-      Campo(b, linhas[l][c].rotulo, linhas[l][c].campo, c * coluna, 74 + l * 7, coluna - 1,
+      Campo(d, linhas[l][c].rotulo, linhas[l][c].campo, c * coluna, 5 + l * 7, coluna - 1,
             Align::Right, "#,##0.00");
-  Campo(b, "VALOR TOTAL DA NOTA", "VALOR_TOTAL", w - 39, 81, 39, Align::Right, "#,##0.00");
+  Campo(d, "VALOR TOTAL DA NOTA", "VALOR_TOTAL", w - 39, 12, 39, Align::Right, "#,##0.00");
 
   // Carrier and volumes: the freight paid by the issuer (1) or by the recipient (2).
-  Secao(b, "lbTransportador", "Transportador / Volumes Transportados", 89, w);
-  Campo(b, "RAZÃO SOCIAL", "NOME_TRANSPORTADORA", 0, 93, 70);
-  Campo(b, "FRETE POR CONTA", "MODALIDADE_FRETES", 72, 93, 8, Align::Center);
-  b.items.push_back(
-      ReportItem::Label("lbEmitente", "1-Emitente", QRectF(81, 93, 20, 3.5), kRotulo));
-  b.items.push_back(ReportItem::Label("lbDestinatarioFrete", "2-Destinatario",
-                                      QRectF(81, 96.5, 20, 3.5), kRotulo));
-  Campo(b, "PLACA DO VEÍCULO", "PLACA_VEICULO", 102, 93, 22);
-  Campo(b, "ESPÉCIE", "ESPECIE_VOLUMES", 126, 93, 24);
-  Campo(b, "PESO BRUTO", "PESO_BRUTO", 152, 93, 22, Align::Right, "#,##0.000");
-  Campo(b, "PESO LÍQUIDO", "PESO_LIQUIDO", 176, 93, w - 176, Align::Right, "#,##0.000");
+  Secao(d, "lbTransportador", "Transportador / Volumes Transportados", 20, w);
+  Campo(d, "RAZÃO SOCIAL", "NOME_TRANSPORTADORA", 0, 24, 70);
+  Campo(d, "FRETE POR CONTA", "MODALIDADE_FRETES", 72, 24, 8, Align::Center);
+  d.items.push_back(
+      ReportItem::Label("lbEmitente", "1-Emitente", QRectF(81, 24, 20, 3.5), kRotulo));
+  d.items.push_back(ReportItem::Label("lbDestinatarioFrete", "2-Destinatario",
+                                      QRectF(81, 27.5, 20, 3.5), kRotulo));
+  Campo(d, "PLACA DO VEÍCULO", "PLACA_VEICULO", 102, 24, 22);
+  Campo(d, "ESPÉCIE", "ESPECIE_VOLUMES", 126, 24, 24);
+  Campo(d, "PESO BRUTO", "PESO_BRUTO", 152, 24, 22, Align::Right, "#,##0.000");
+  Campo(d, "PESO LÍQUIDO", "PESO_LIQUIDO", 176, 24, w - 176, Align::Right, "#,##0.000");
 
   // Before the items: the record's items.
-  b.BeforePrint = [this](print::Band&) {
+  d.BeforePrint = [this](print::Band&) {
     Q_ConferenciaItens.Close();
     Q_ConferenciaItens.ParamByName("ID_NOTA").SetValue(
         Q_Conferencia.FieldByName("ID_NOTA_FISCAL").Value());
     Q_ConferenciaItens.Open();
   };
-
-  print::Band& rodape = grupo.footer;
-  rodape.height = 24;
-  Secao(rodape, "lbDadosAdicionais", "Dados Adicionais", 1, w);
-  rodape.items.push_back(ReportItem::Label("lbInformacoes", "INFORMAÇÔES COMPLEMENTARES",
-                                           QRectF(0, 6, 120, 3), kRotulo));
-  rodape.items.push_back(
-      ReportItem::Label("lbFisco", "RESERVADO AO FISCO", QRectF(122, 6, w - 122, 3), kRotulo));
-  groups.push_back(std::move(grupo));
 }
 
 void ConferenciaNFe::MontaItens() {

@@ -1,6 +1,7 @@
 #pragma once
 // The conference copy of an NF-e text run: per NF-e record under list key 2 (KAPRO_NFE), the
-// issuer with its logo, the document, the recipient, the totals and the items, A4 portrait.
+// issuer with its logo, the document, the recipient, the duplicates, the totals and the items, A4
+// portrait.
 #include <functional>
 #include <string>
 
@@ -19,7 +20,7 @@ class ConferenciaNFe : public print::BandReport {
   ~ConferenciaNFe() override;
 
   // The records the copy prints, opened again for every layout.
-  data::Query Q_Conferencia, Q_ConferenciaItens;
+  data::Query Q_Conferencia, Q_ConferenciaItens, Q_ConferenciaFaturas;
 
  private:
   void MontaCabecalho();

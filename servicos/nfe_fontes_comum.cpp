@@ -26,6 +26,13 @@ const char* const kTotaisNotaSaida =
     "(SELECT SUM(TS.IMPOSTO_DEBITADO) FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS WHERE "
     "TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 4) COFINS";
 
+const char* const kTitulosNotaSaida =
+    "JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER IN ("
+    "SELECT RT.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT "
+    "WHERE (RT.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO OR RT.SEQUENCIAL_NOTA_SAIDA = "
+    "N.SEQUENCIAL_NOTA_SAIDA) AND (RT.SEQUENCIAL_NOTA_SAIDA IS NULL OR "
+    "RT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA)) ";
+
 std::vector<Valores> Linhas(db::Connection& conn, std::string_view sql,
                             const std::vector<std::pair<const char*, Variant>>& params) {
   auto q = conn.Prepare(sql);

@@ -19,6 +19,10 @@ using Valores = std::map<std::string, Variant>;
 // The ICMS, ST, PIS and COFINS totals of the outgoing invoice N, as the "W02|" totals read them.
 extern const char* const kTotaisNotaSaida;
 
+// Joins the receivables titles T of the outgoing invoice N: those of its order not tied to
+// another invoice, and its own.
+extern const char* const kTitulosNotaSaida;
+
 std::vector<Valores> Linhas(db::Connection& conn, std::string_view sql,
                             const std::vector<std::pair<const char*, Variant>>& params);
 

@@ -464,9 +464,38 @@ TEST_F(ExportacaoNFeTeste, ConferenceCopyPrintsTheRunsRecordsOrSaysThereAreNone)
         // the volumes and weights.
         "Transportador / Volumes Transportados", "TRANSPORTES RAPIDO LTDA\nFRETE POR CONTA\n1\n",
         "1-Emitente", "2-Destinatario", "ABC-1D23", "CAIXAS", "250,000", "232,300",
-        // The sale's order is on terms of type 1.
-        "Fatura\nPAGAMENTO A PRAZO"})
+        // The sale's order is on terms of type 1; its two titles are the duplicates.
+        "Fatura\nPAGAMENTO A PRAZO\nNúmero\n118-1\nData Vencimento\n17/01/2027\nValor\n"
+        "4.031,37\nNúmero\n118-2\nData Vencimento\n16/02/2027\nValor\n4.031,38\n"})
     EXPECT_NE(pagina.find(texto), std::string::npos) << texto << "\n" << pagina;
+
+  // Four duplicates fill a line of the grid: a fifth opens another and moves the totals down
+  // by a line (7.5 mm); without titles the totals follow the payment form.
+  auto topoTotais = [&copia] {
+    copia.Prepare();
+    for (const print::PageOp& op : copia.Pages()[0].ops)
+      if (op.name == "lbCalculo") return op.rect.top();
+    return -1.0;
+  };
+  const double comDuas = topoTotais();
+  for (int t = 63; t <= 65; ++t) {
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (:t, 1, 500, :n, 'DM', TO_DATE('2026-12-18', 'YYYY-MM-DD'), "
+        "TO_DATE('2027-03-18', 'YYYY-MM-DD'), 10)",
+        {Variant(t), Variant("118-" + std::to_string(t - 60))});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (:t, :t, 100000118)",
+        {Variant(t)});
+  }
+  EXPECT_DOUBLE_EQ(topoTotais() - comDuas, 7.5);
+  EXPECT_NE(copia.Pages()[0].Text().find("118-5\nData Vencimento\n18/03/2027\nValor\n10,00"),
+            std::string::npos);
+  conn_->ExecSQL("DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER");
+  EXPECT_DOUBLE_EQ(comDuas - topoTotais(), 7.5);
+  EXPECT_EQ(copia.Pages()[0].Text().find("Data Vencimento"), std::string::npos);
   LimpaClausulaIn(*conn_, 2);
 
   // From the run: the preview of the invoice's record, the list emptied after it; a run whose
