@@ -9,6 +9,7 @@
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
 #include "edoc/U_eDocObservacao.h"
+#include "edoc/aba_viagem.h"
 #include "edoc/dialogos_edoc.h"
 #include "edoc/grava_edoc.h"
 #include "edoc/modos_contingencia.h"
@@ -51,6 +52,11 @@ void TF_eDoc::atualizarStatusServico() {
   btnAtualiza->setEnabled(false);
   exibirLog("Consultando Status do Serviço...", kCorPreto);
   const std::string resposta = cliente_.Get("/ManagerAPIWeb/nfe/status");
+  const bool vencido = verificaCertificadoVencido(resposta);
+  // The panel gives the buttons back; "Atualiza" waits for the timer all the same.
+  btnAtualiza->setEnabled(false);
+  if (vencido) return;
+  if (abaRomaneioAtiva()) abaViagem_->carregarModosRomaneio();
   const std::string modo = validarStatus(resposta);
   if (modo != "EPEC") {
     edoc::validaException(resposta, cliente_.Delimitador());

@@ -51,6 +51,13 @@ using local::Linhas;
 
 namespace {
 
+// Whether the certificate's expiry date (dd/mm/yyyy, maybe with a time) is past.
+bool CertificadoVencido(const std::string& vencimento) {
+  int dia = 0, mes = 0, ano = 0;
+  if (std::sscanf(vencimento.c_str(), "%d/%d/%d", &dia, &mes, &ano) != 3) return false;
+  return ano * 10000 + mes * 100 + dia < std::atoi(Agora("%Y%m%d", 0).c_str());
+}
+
 // The conditions of a consult filter ("chave=K", "cnpj=X and nrps=1 and serie=1"): upper-cased
 // names and their values.
 std::vector<std::pair<std::string, std::string>> Condicoes(const std::string& filtro) {
@@ -424,6 +431,11 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
         return "EXCEPTION,EspdManException,Serviço de inutilização indisponível";
     }
   }
+  // Without a valid certificate the authority answers no request of the issuer.
+  if (documento == "nfe" && operacao == "status" && metodo == "GET" &&
+      CertificadoVencido(vencimentoCertificado_))
+    return "[Status]\r\nErro: Certificado vencido em " + vencimentoCertificado_ +
+           " - renove o certificado digital";
   if (nota && operacao == "status" && metodo == "GET")
     return "[Status]\r\nAMBIENTE=Homologação|MODOATUAL=" + modo_ +
            "|SCAN=107|Serviço SCAN em Operação|NORMAL=107|Serviço em Operação|[Estatística]\r\n"

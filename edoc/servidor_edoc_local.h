@@ -132,7 +132,8 @@ class ServidorEdocLocal {
   std::string Modo() const;
   void DefineModo(const std::string& modo);
   // The expiry date (dd/mm/yyyy, maybe with a time) of the company's certificate it answers for
-  // every kind; empty: none registered. Ten days from the start by default.
+  // every kind; empty: none registered. Ten days from the start by default. A date past makes
+  // the NF-e status report the expired certificate.
   void DefineVencimentoCertificado(const std::string& data);
   // Whether the server numbers the documents itself (refused by the send).
   void DefineNumeracaoAutomatica(bool automatica);

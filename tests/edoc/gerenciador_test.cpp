@@ -464,6 +464,31 @@ TEST_F(Gerenciador, ContingencyAndBackAndTheEpecPendingCount) {
   EXPECT_TRUE(tela->pnlAlerta->isVisibleTo(tela.get()));
 }
 
+// An expired certificate in the status answer raises the failure panel, holds the document
+// operations and reads nothing of the answer; the next good answer lowers it.
+TEST_F(Gerenciador, StatusWithAnExpiredCertificateRaisesThePanelAndReadsNothing) {
+  servidor.DefineVencimentoCertificado("30/11/2025");
+  tela->lblSefaz->setText("antes");
+  tela->btnAtualiza->setEnabled(true);
+  tela->atualizarStatusServico();
+  EXPECT_FALSE(tela->pnlFalhaComunicacao->isHidden());
+  EXPECT_NE(tela->memoFalhaComunicacao->toPlainText().toStdString().find(
+                "Atenção! Certificado vencido em 30/11/2025"),
+            std::string::npos);
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "antes");
+  EXPECT_FALSE(tela->btnEnvia->isEnabled());
+  EXPECT_FALSE(tela->btnAtualiza->isEnabled());
+
+  servidor.DefineVencimentoCertificado("31/12/2099");
+  tela->btnAtualiza->setEnabled(true);
+  tela->atualizarStatusServico();
+  EXPECT_TRUE(tela->pnlFalhaComunicacao->isHidden());
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em Operação");
+  EXPECT_TRUE(tela->btnEnvia->isEnabled());
+  // The next status waits for the timer.
+  EXPECT_FALSE(tela->btnAtualiza->isEnabled());
+}
+
 // With no environment on the screen the payment group takes the one of the server's NFC-e status
 // (homologation), so code 17 waits for that environment's start of note 2020.006.
 TEST_F(Gerenciador, PaymentGroupTakesTheServersEnvironmentWithoutOneOnScreen) {
