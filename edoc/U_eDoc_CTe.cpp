@@ -225,8 +225,7 @@ void TF_eDoc::MontaAbaCTe() {
            gerenciaCancelamentoCTe(selecionarCTe());
          }));
   Desvia(btnAtualiza, *this, protegido([this] {
-           const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
-           if (pais.IsNullOrEmpty() || pais.AsString() != "5860") consultarStatusCTe();
+           if (!empresaPais5860()) consultarStatusCTe();
          }));
   Desvia(btnInutiliza, *this, [this] {
     TF_Inutilizacao_CTe dialogo(conn_, this);

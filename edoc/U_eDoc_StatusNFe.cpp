@@ -32,6 +32,8 @@ using edoc::Erro;
 using edoc::Texto;
 
 void TF_eDoc::btnAtualizaClick() {
+  // No document kind asks the status for a company of country 5860.
+  if (empresaPais5860()) return;
   try {
     if (mdfeVisivel())
       comandoMDFe('S');

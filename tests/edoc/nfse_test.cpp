@@ -440,6 +440,15 @@ TEST_F(Nfse, TheManagersTab) {
       << lote;
   EXPECT_EQ(tela.Q_NFSe.RecordCount(), 5);
 
+  // A company of country 5860 has no status shown for any kind.
+  const std::string texto = base.Valor("SELECT CODIGO_PAIS_EMPRESA FROM KAPRO.CONFIG_KAPRO");
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
+  tela.lblAmbiente->setText("antes");
+  tela.btnAtualizaClick();
+  EXPECT_EQ(tela.lblAmbiente->text().toStdString(), "antes");
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = :P",
+                     {texto.empty() ? Variant::Null() : Variant(texto)});
+
   servidor.LimpaPedidos();
   tela.btnAtualizaClick();
   EXPECT_EQ(tela.lblAmbiente->text().toStdString(), "Produção");
