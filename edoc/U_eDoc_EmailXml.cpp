@@ -400,7 +400,8 @@ void TF_eDoc::btnInutilizaClick() {
   if (mdfeVisivel()) return comandoMDFe('I');
   LimpaLog();
   TF_Inutilizacao_eDoc dialogo(conn_, this);
-  dialogo.setarTipoInutilizacao(0);
+  // The NFS-e tab voids RPS numbers, every other tab NF-e numbers.
+  dialogo.setarTipoInutilizacao(abaNFSeAtiva() ? 1 : 0);
   dialogo.ShowModal();
 }
 }  // namespace kapro

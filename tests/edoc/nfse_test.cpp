@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/textfile.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/documentos_edoc.h"
@@ -439,6 +440,25 @@ TEST_F(Nfse, TheManagersTab) {
             std::string::npos)
       << lote;
   EXPECT_EQ(tela.Q_NFSe.RecordCount(), 5);
+
+  // "Inutiliza" on this tab voids RPS numbers at the server's NFS-e path.
+  {
+    ui::ModalRunner inutilizacao;
+    inutilizacao.SetFallback([](QWidget* w) {
+      if (auto* d = dynamic_cast<TF_Inutilizacao_eDoc*>(w)) {
+        d->edtSerie->SetText("9");
+        d->edtFaixaInicial->SetText("15");
+        d->edtFaixaFinal->SetText("16");
+        d->edtMotivo->SetText("RPS perdidos na troca de série");
+        d->inutiliza();
+      }
+      ui::CloseWindow(w);
+    });
+    servidor.LimpaPedidos();
+    tela.btnInutilizaClick();
+    ASSERT_FALSE(servidor.Pedidos().empty());
+    EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfse/inutiliza");
+  }
 
   // A company of country 5860 has no status shown for any kind.
   const std::string texto = base.Valor("SELECT CODIGO_PAIS_EMPRESA FROM KAPRO.CONFIG_KAPRO");
