@@ -257,6 +257,7 @@ void TF_eDoc::processarDocumentoDestinado(const std::string& vTipo) {
         ":CHAVE AND ARQUIVO_XML IS NOT NULL");
     xml.ParamByName("CHAVE").SetValue(Q_NotasDestinadas.FieldByName("CHAVE_ACESSO_NFE").Value());
     xml.Open();
+    LimpaLog();
     if (vTipo == "Exportar") {
       if (xml.IsEmpty()) {
         exibirLog("Documento eletrônico ainda não disponibilizado pela Sefaz...", kCorVermelho);
@@ -272,7 +273,6 @@ void TF_eDoc::processarDocumentoDestinado(const std::string& vTipo) {
         }
       }
     } else {
-      LimpaLog();
       mostrarDocumentoDestinado(vTipo, xml);
     }
   } catch (const EAbort&) {

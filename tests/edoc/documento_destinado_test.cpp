@@ -128,6 +128,9 @@ TEST_F(DocumentoDestinado, ExportaOXmlArmazenado) {
   EXPECT_EQ(dialogs.All()[0].file.filter, "Xml Files (.xml)|.xml");
   EXPECT_EQ(ReadFileBytes(arquivo), kXml);
   EXPECT_TRUE(LogTem("Documento eletrônico salvo na pasta selecionada...", kCorVerde));
+  // Each export starts on an empty log.
+  EXPECT_FALSE(
+      LogTem("Documento eletrônico ainda não disponibilizado pela Sefaz...", kCorVermelho));
   // A cancelled save dialog writes nothing and says nothing was saved.
   tela.LimpaLog();
   tela.btnExportaXml->click();
