@@ -113,7 +113,8 @@ void TF_eDoc::notificarArquivoExpedicao(const std::string& arquivo, const std::s
     return;
   }
   const Variant pedido = conn_.SelectValue(
-      "SELECT MIN(SEQUENCIAL_PEDIDO) FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID",
+      "SELECT MIN(P.NUMERO_PEDIDO) FROM KAPRO_MAT.NOTA_SAIDA S JOIN KAPRO_VEN.PEDIDO P ON "
+      "P.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO WHERE S.ID_NOTA_FISCAL = :ID",
       {Variant(StrToFloatDef(chave, 0))});
   const std::vector<TTag> tags = {
       {Variant(std::string("<NUMERO_PEDIDO>")),

@@ -39,6 +39,8 @@ class Expedicao : public ::testing::Test {
              "do pedido <NUMERO_PEDIDO>.')",
              "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 4291 WHERE "
              "SEQUENCIAL_NOTA_SAIDA = 4201",
+             // The order's number is not its key: the placeholder gets the number.
+             "UPDATE KAPRO_VEN.PEDIDO SET NUMERO_PEDIDO = 77881 WHERE SEQUENCIAL_PEDIDO = 4291",
          })
       base.Conn->ExecSQL(sql);
     database::testing::ParametrosVendas(*base.Conn, 1, "ID_AUTO_TEXTO_EXPED_FAT_EMAIL", "96");
@@ -223,9 +225,9 @@ TEST_F(Expedicao, ManagerQueuesTheNotifications) {
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE ID_PROCESSO_NOTIFICACAO = 7 "
                        "AND TABELA = 'KAPRO_NFE.NOTA_FISCAL' AND CHAVE = 4201 AND TIPO = 'E'"),
             "2");
-  EXPECT_EQ(base.Valor("SELECT MIN(ASSUNTO) FROM KAPRO.NOTIFICACAO"), "Expedição do pedido 4291");
+  EXPECT_EQ(base.Valor("SELECT MIN(ASSUNTO) FROM KAPRO.NOTIFICACAO"), "Expedição do pedido 77881");
   EXPECT_EQ(base.Valor("SELECT MIN(MENSAGEM) FROM KAPRO.NOTIFICACAO"),
-            "Segue o arquivo do pedido 4291.");
+            "Segue o arquivo do pedido 77881.");
   EXPECT_EQ(base.Valor("SELECT MIN(DESTINATARIO) FROM KAPRO.NOTIFICACAO"),
             "compras@boacompra.com.br");
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO_ANEXO WHERE NOME_ARQUIVO = "
@@ -276,7 +278,7 @@ TEST_F(Expedicao, ServerManagerMailsTheFileAfterTheLoadListSend) {
   };
   EXPECT_EQ(notificacoes(), "2");
   EXPECT_EQ(base.Valor("SELECT MIN(ASSUNTO) FROM KAPRO.NOTIFICACAO WHERE CHAVE = 4201"),
-            "Expedição do pedido 4291");
+            "Expedição do pedido 77881");
   EXPECT_EQ(base.Valor("SELECT ANEXO FROM KAPRO.NOTIFICACAO_ANEXO WHERE ID_NOTIFICACAO_ANEXO = "
                        "(SELECT MIN(ID_NOTIFICACAO_ANEXO) FROM KAPRO.NOTIFICACAO_ANEXO)"),
             ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden/expedicao_4201.csv"));
