@@ -464,6 +464,18 @@ TEST_F(Gerenciador, ContingencyAndBackAndTheEpecPendingCount) {
   EXPECT_TRUE(tela->pnlAlerta->isVisibleTo(tela.get()));
 }
 
+// The pending-EPEC dialog opens only in the normal mode.
+TEST_F(Gerenciador, EpecButtonOutsideTheNormalModeIsRefused) {
+  ui::ModalRunner runner;
+  tela->comboModo->SetItemIndex(1);
+  tela->btnContingenciaClick();
+  EXPECT_EQ(runner.Unscripted(), 0);
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "A forma de emissão deve estar no Modo Normal para realizar as transmissões. Por Favor "
+            "Verifique");
+}
+
 // An expired certificate in the status answer raises the failure panel, holds the document
 // operations and reads nothing of the answer; the next good answer lowers it.
 TEST_F(Gerenciador, StatusWithAnExpiredCertificateRaisesThePanelAndReadsNothing) {
