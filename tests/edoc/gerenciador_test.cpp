@@ -48,6 +48,14 @@ class Gerenciador : public ::testing::Test {
     return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
                       std::to_string(id));
   }
+  // The pending EPEC list of 4205 (made a rejected EPEC note) and 4206 (in process).
+  void ListaEpec(TF_eDocContingenciaEPEC& dialogo) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 4, SITUACAO = 'R' WHERE ID_NOTA_FISCAL "
+        "= 4205");
+    dialogo.AbreLista();
+    ASSERT_EQ(dialogo.Q_Nota.RecordCount(), 2);
+  }
   bool LogTem(const std::string& texto, int cor) {
     for (const auto& l : tela->Log())
       if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
@@ -487,13 +495,9 @@ TEST_F(Gerenciador, PaymentGroupTakesTheServersEnvironmentWithoutOneOnScreen) {
 // The pending EPEC list: 4206 in process and 4205 made a rejected EPEC note; only the ticked one
 // goes to the resolve, and it stays listed (key 2) after its situation changed.
 TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
-  base.Conn->ExecSQL(
-      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 4, SITUACAO = 'R' WHERE ID_NOTA_FISCAL = "
-      "4205");
   TF_eDocContingenciaEPEC dialogo(*tela);
-  dialogo.AbreLista();
   data::Query& q = dialogo.Q_Nota;
-  ASSERT_EQ(q.RecordCount(), 2);
+  ListaEpec(dialogo);
   EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "0 / 2");
   EXPECT_EQ(dialogo.lblErros->text().toStdString(), "2");
   for (q.First(); !q.Eof(); q.Next()) {
@@ -525,6 +529,89 @@ TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
   dialogo.btnExportarExcel->OnClick();
   EXPECT_EQ(dialogs.Messages().back().text, "Exportação do grid concluída.");
   EXPECT_EQ(ReadFileBytes(arquivo).substr(0, 2), "PK");
+}
+
+// Marking touches the rows the grid shows only: with 4206 alone shown, "Desmarcar Todos" and
+// "Inverter Seleção" leave 4205 as it was; shown again, both are inverted.
+TEST_F(Gerenciador, EpecMarkingTouchesTheRowsTheGridShows) {
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  data::Query& q = dialogo.Q_Nota;
+  ListaEpec(dialogo);
+  const auto marcas = [&q] {
+    std::string m;
+    for (q.First(); !q.Eof(); q.Next())
+      m += q.FieldByName("ID_NOTA_FISCAL").AsString() + "=" + q.FieldByName("SEL").AsString() + " ";
+    return m;
+  };
+  // Ordered by number: 4205 at position 0, 4206 at 1.
+  dialogo.DBGridNotas->Model()->SetRowFilter([](int posicao) { return posicao == 1; });
+  dialogo.btnDesmarcarTodos->OnClick();
+  EXPECT_EQ(marcas(), "4205=1 4206=0 ");
+  dialogo.btnInverterSelecao->OnClick();
+  EXPECT_EQ(marcas(), "4205=1 4206=1 ");
+  dialogo.btnDesmarcarTodos->OnClick();
+  dialogo.DBGridNotas->Model()->SetRowFilter({});
+  dialogo.btnInverterSelecao->OnClick();
+  EXPECT_EQ(marcas(), "4205=0 4206=1 ");
+}
+
+// "Resolver" on a supply purchase issued as an inbound invoice ('ES'): its NF-e's items are
+// written again from the inbound items, each at its number (the stale rows replaced), with the
+// material's NCM (its digits), the operation, the ICMS situation (none: exempt "040") and the taxes
+// the item holds; the text last sent is dropped.
+TEST_F(Gerenciador, EpecResolverWritesTheInboundItemsAgain) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+        "CODIGO_CLASSIFICACAO, CODIGO_NCM) VALUES (4290, '4290', '4415.20.00')",
+        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (4291, 'PALETE DE MADEIRA', 'UN', 4290)",
+        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (4292, "
+        "'FILME PLASTICO', 'KG')",
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+        "NOTA_ENTRADA, SERIE, ID_NOTA_FISCAL) VALUES (4290, 1, '4290', '1', 4290)",
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SERIE, SITUACAO, FORMA_EMISSAO, TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, "
+        "ID_ENTIDADE_DEST, ARQUIVO_TX2) VALUES (4290, 1, 4290, '1', 'R', 4, 0, 'NFe', 'ES', "
+        "4290, 4201, 'antigo')",
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, UNIDADE_ENTRADA, QUANTIDADE, "
+        "VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, "
+        "ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_PIS, "
+        "SITUACAO_TRIBUTARIA_COFINS) VALUES (429001, 4290, 4291, 1102, 'UN', 10, 2.5, 25, "
+        "'00', 25, 12, 3, '70', '70')",
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, UNIDADE_ENTRADA, QUANTIDADE, "
+        "VALOR_UNITARIO, VALOR_TOTAL, DETALHES, SITUACAO_TRIBUTARIA_IPI) VALUES (429002, 4290, "
+        "4292, 1556, 'KG', 3, 10, 30, 'FILME 50 MICRAS', '02')",
+        "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+        "CODIGO_PRODUTO, QUANTIDADE, VALOR_TOTAL) VALUES (429098, 4290, 1, '9', 1, 1)",
+        "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+        "CODIGO_PRODUTO, QUANTIDADE, VALOR_TOTAL) VALUES (429099, 4290, 2, '9', 1, 1)"})
+    base.Conn->ExecSQL(sql);
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  dialogo.AbreLista();
+  dialogo.btnDesmarcarTodos->OnClick();
+  ASSERT_TRUE(dialogo.Q_Nota.Locate("ID_NOTA_FISCAL", {Variant(4290)}, {}));
+  dialogo.Q_Nota.Edit();
+  dialogo.Q_Nota.FieldByName("SEL").SetValue(Variant(1));
+  dialogo.Q_Nota.Post();
+  dialogo.B_Resolver->OnClick();
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4290"),
+            "2");
+  const auto item = [this](int numero) {
+    return base.Valor(
+        "SELECT CODIGO_PRODUTO || ';' || DESCRICAO || ';' || NCM || ';' || CFOP || ';' || UNIDADE "
+        "|| ';' || QUANTIDADE || ';' || VALOR_TOTAL || ';' || CST_ICMS || ';' || "
+        "BASE_CALCULO_ICMS || ';' || ALIQUOTA_ICMS || ';' || VALOR_ICMS || ';' || CST_IPI || ';' "
+        "|| CST_PIS || ';' || CST_COFINS || ';' || SEQUENCIAL_ITEM_ENTRADA FROM "
+        "KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4290 AND NUMERO_ITEM = " +
+        std::to_string(numero));
+  };
+  EXPECT_EQ(item(1), "4291;PALETE DE MADEIRA;44152000;1102;UN;10;25;000;25;12;3;52;70;70;429001");
+  EXPECT_EQ(item(2), "4292;FILME 50 MICRAS;;1556;KG;3;30;040;0;0;0;02;;;429002");
+  EXPECT_EQ(base.Valor("SELECT ARQUIVO_TX2 FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4290"),
+            "");
+  EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
 }
 
 // "Resolver": the pending note's NF-e item is written again from its billed item (a stale
