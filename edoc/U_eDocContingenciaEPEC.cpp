@@ -32,34 +32,43 @@ const char* const kSqlNota =
 
 // The source items of a document by its origin code: billed ('F'), typed ('A'), a supply
 // purchase ('ES'), a cattle purchase's species and described items ('FEA', 'FEM', both 'FE'), a
-// customer's return ('DS') and a return of cattle ('DE').
+// customer's return ('DS') and a return of cattle ('DE'); each item goes to GERAR_ITEM_NFE with
+// the kind of its source, so that a cattle purchase's two kinds of items are told apart.
 struct ItensOrigem {
   std::vector<const char*> origens;
+  const char* tipo;
   const char* sql;
 };
 const ItensOrigem kItensOrigem[] = {
     {{"F"},
+     "F",
      "SELECT SEQUENCIAL_ITEM_SAIDA FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
      "SEQUENCIAL_NOTA_SAIDA = :N ORDER BY SEQUENCIAL_ITEM_SAIDA"},
     {{"A"},
+     "A",
      "SELECT SEQUENCIAL_ITEM_NOTA_SERVICO FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
      "SEQUENCIAL_NOTA_SAIDA = :N ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO"},
     {{"ES"},
+     "ES",
      "SELECT SEQUENCIAL_ITEM_ENTRADA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
      "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY SEQUENCIAL_ITEM_ENTRADA"},
     {{"FEA", "FE"},
+     "FEA",
      "SELECT ID_ITEM_ESPECIE_NOTA FROM KAPRO_PEC.ITEM_ESPECIE_NOTA WHERE "
      "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY ID_ITEM_ESPECIE_NOTA"},
     {{"FEM", "FE"},
+     "FEM",
      "SELECT ID_ITEM_DESCRICAO_NOTA FROM KAPRO_PEC.ITEM_DESCRICAO_NOTA WHERE "
      "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY ID_ITEM_DESCRICAO_NOTA"},
     {{"DS"},
+     "DS",
      "SELECT I.ID_DEVOLUCAO_CLIENTE_ITEM FROM KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I JOIN "
      "KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN ON DN.ID_DEVOLUCAO_CLIENTE_NOTA = "
      "I.ID_DEVOLUCAO_CLIENTE_NOTA JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE D ON D.ID_DEVOLUCAO_CLIENTE = "
      "DN.ID_DEVOLUCAO_CLIENTE WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY "
      "I.ID_DEVOLUCAO_CLIENTE_ITEM"},
     {{"DE"},
+     "DE",
      "SELECT I.ID_ITEM_NOTA_DEVOLUCAO FROM KAPRO_PEC.ITEM_NOTA_DEVOLUCAO I JOIN "
      "KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO E ON E.ID_NOTA_DEVOLUCAO = I.ID_NOTA_DEVOLUCAO AND "
      "E.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA JOIN KAPRO_MAT.NOTA_DEVOLUCAO ND ON "
@@ -227,7 +236,7 @@ void TF_eDocContingenciaEPEC::regerarNFe(const Variant& sequencialNota, const st
       q->Close();
       for (const Variant& item : itens)
         conn.ExecSQL("BEGIN KAPRO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(:I, :O, 1); END;",
-                     {item, Variant(origem)});
+                     {item, Variant(fonte.tipo)});
     }
     if (propria) conn.Commit();
   } catch (...) {
