@@ -860,8 +860,12 @@ void TF_eDoc::AbreParametros() {
 
 data::Query* TF_eDoc::listaAtiva() {
   data::Query* viagem = abaViagem_ ? &abaViagem_->Q_Viagem : nullptr;
-  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_NFSe, &Q_Cte, viagem, &Q_MDFe})
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, viagem, &Q_NFSe, &Q_MDFe})
     if (q && q->Active() && !q->IsEmpty()) return q;
+  // The received document the inbound-invoice screen opened: its company's server.
+  if (vIdentificador == "Ex_F_Nota_Entrada_Novo" && Q_NotasDestinadas.Active() &&
+      !Q_NotasDestinadas.IsEmpty())
+    return &Q_NotasDestinadas;
   return nullptr;
 }
 

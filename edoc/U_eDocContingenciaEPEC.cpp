@@ -3,6 +3,9 @@
 
 #include <QTextCursor>
 
+#include <algorithm>
+#include <vector>
+
 #include "edoc/U_eDoc.h"
 #include "framework/db/clausula_in.h"
 #include "framework/reports/planilha.h"
@@ -27,18 +30,50 @@ const char* const kSqlNota =
     "WHERE NF.FORMA_EMISSAO = 4 AND (NF.SITUACAO IN ('P', 'R') OR NF.ID_NOTA_FISCAL IN "
     "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2)) ORDER BY NF.NUMERO_DOCUMENTO";
 
-// The source items of an outgoing invoice by its origin code: billed ('F') or typed ('A').
+// The source items of a document by its origin code: billed ('F'), typed ('A'), a supply
+// purchase ('ES'), a cattle purchase's species and described items ('FEA', 'FEM', both 'FE'), a
+// customer's return ('DS') and a return of cattle ('DE'); each item goes to GERAR_ITEM_NFE with
+// the kind of its source, so that a cattle purchase's two kinds of items are told apart.
 struct ItensOrigem {
-  const char* origem;
+  std::vector<const char*> origens;
+  const char* tipo;
   const char* sql;
 };
 const ItensOrigem kItensOrigem[] = {
-    {"F",
+    {{"F"},
+     "F",
      "SELECT SEQUENCIAL_ITEM_SAIDA FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
      "SEQUENCIAL_NOTA_SAIDA = :N ORDER BY SEQUENCIAL_ITEM_SAIDA"},
-    {"A",
+    {{"A"},
+     "A",
      "SELECT SEQUENCIAL_ITEM_NOTA_SERVICO FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE "
      "SEQUENCIAL_NOTA_SAIDA = :N ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO"},
+    {{"ES"},
+     "ES",
+     "SELECT SEQUENCIAL_ITEM_ENTRADA FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+     "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY SEQUENCIAL_ITEM_ENTRADA"},
+    {{"FEA", "FE"},
+     "FEA",
+     "SELECT ID_ITEM_ESPECIE_NOTA FROM KAPRO_PEC.ITEM_ESPECIE_NOTA WHERE "
+     "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY ID_ITEM_ESPECIE_NOTA"},
+    {{"FEM", "FE"},
+     "FEM",
+     "SELECT ID_ITEM_DESCRICAO_NOTA FROM KAPRO_PEC.ITEM_DESCRICAO_NOTA WHERE "
+     "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY ID_ITEM_DESCRICAO_NOTA"},
+    {{"DS"},
+     "DS",
+     "SELECT I.ID_DEVOLUCAO_CLIENTE_ITEM FROM KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I JOIN "
+     "KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN ON DN.ID_DEVOLUCAO_CLIENTE_NOTA = "
+     "I.ID_DEVOLUCAO_CLIENTE_NOTA JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE D ON D.ID_DEVOLUCAO_CLIENTE = "
+     "DN.ID_DEVOLUCAO_CLIENTE WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY "
+     "I.ID_DEVOLUCAO_CLIENTE_ITEM"},
+    {{"DE"},
+     "DE",
+     "SELECT I.ID_ITEM_NOTA_DEVOLUCAO FROM KAPRO_PEC.ITEM_NOTA_DEVOLUCAO I JOIN "
+     "KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO E ON E.ID_NOTA_DEVOLUCAO = I.ID_NOTA_DEVOLUCAO AND "
+     "E.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA JOIN KAPRO_MAT.NOTA_DEVOLUCAO ND ON "
+     "ND.ID_NOTA_DEVOLUCAO = E.ID_NOTA_DEVOLUCAO WHERE ND.SEQUENCIAL_NOTA_SAIDA = :N ORDER BY "
+     "I.ID_ITEM_NOTA_DEVOLUCAO"},
 };
 
 using edoc::Texto;
@@ -70,6 +105,7 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(TF_eDoc& manager, QWidget* owne
   lblErros = new ui::Label("lblErros", "", Client());
   DBGridNotas = new ui::DBGrid("DBGridNotas", Client());
   DBGridNotas->SetDataSource(&DS_Nota);
+  DBGridNotas->SortOnTitleClick = true;
   ui::GridColumn sel = ui::GridColumn::Of("DBGridNotasSEL", "SEL", " ");
   sel.CheckBox = true;
   sel.Width = 28;
@@ -166,13 +202,19 @@ void TF_eDocContingenciaEPEC::AtualizaContadores() {
 
 void TF_eDocContingenciaEPEC::marcarNotas(int modo) {
   if (!Q_Nota.Active()) AbreLista();
-  for (Q_Nota.First(); !Q_Nota.Eof(); Q_Nota.Next()) {
+  Q_Nota.First();
+  // The rows the grid shows, in its order: its filter and sort decide which are touched.
+  ui::DataSetModel& grade = *DBGridNotas->Model();
+  const int chave = grade.ColumnIndex("DBGridNotasChave");
+  std::vector<Variant> ids;
+  for (int linha = 0; linha < grade.rowCount(); ++linha) ids.push_back(grade.Value(linha, chave));
+  for (const Variant& id : ids) {
+    if (!Q_Nota.Locate("ID_NOTA_FISCAL", {id}, {})) continue;
     const bool marcado = Texto(Q_Nota.FieldByName("SEL")) == "1";
     Q_Nota.Edit();
     Q_Nota.FieldByName("SEL").SetValue(Variant(modo == 2 ? (marcado ? 0 : 1) : modo));
     Q_Nota.Post();
   }
-  Q_Nota.First();
 }
 
 void TF_eDocContingenciaEPEC::regerarNFe(const Variant& sequencialNota, const std::string& origem) {
@@ -184,7 +226,8 @@ void TF_eDocContingenciaEPEC::regerarNFe(const Variant& sequencialNota, const st
     conn.ExecSQL("BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(:N, :O, 1); END;",
                  {sequencialNota, Variant(origem)});
     for (const ItensOrigem& fonte : kItensOrigem) {
-      if (origem != fonte.origem) continue;
+      if (std::find(fonte.origens.begin(), fonte.origens.end(), origem) == fonte.origens.end())
+        continue;
       std::vector<Variant> itens;
       auto q = conn.Prepare(fonte.sql);
       q->SetParam("N", sequencialNota);
@@ -193,7 +236,7 @@ void TF_eDocContingenciaEPEC::regerarNFe(const Variant& sequencialNota, const st
       q->Close();
       for (const Variant& item : itens)
         conn.ExecSQL("BEGIN KAPRO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(:I, :O, 1); END;",
-                     {item, Variant(origem)});
+                     {item, Variant(fonte.tipo)});
     }
     if (propria) conn.Commit();
   } catch (...) {
@@ -240,6 +283,8 @@ void TF_eDocContingenciaEPEC::transmitirNotas(bool regenerar) {
     manager_.resolverNFeFacade(manager_.Q_NFeSelecionada);
     RichProgresso->setHtml(manager_.RichProgresso->toHtml());
     QTextCharFormat normal;
+    normal.setForeground(QColor(0, 0, 0));
+    normal.setFontWeight(QFont::Normal);
     QTextCursor fim(RichProgresso->document());
     fim.movePosition(QTextCursor::End);
     fim.insertBlock();

@@ -814,6 +814,11 @@ void TF_eDoc::consultarStatusServicoMDFe() {
   try {
     exibirLog("Consultando Status do Serviço...", kCorPreto);
     const std::string resposta = cliente_.Get("/ManagerAPIWeb/mdfe/status");
+    // An expired certificate shows its failure panel; the status waits for the timer.
+    if (verificaCertificadoVencido(resposta)) {
+      btnAtualiza->setEnabled(false);
+      return;
+    }
     edoc::validaException(resposta, cliente_.Delimitador());
     const auto limpa = [](std::string t) {
       return Trim(SubstituiTexto(SubstituiTexto(t, "|", " "), ";", " "));

@@ -14,22 +14,30 @@ std::string Texto(const Variant& v) {
 // text last sent, so the e-document manager builds it again from the invoice, its items and
 // its referenced documents; one in process ("P", the authority may hold it) stays in process. An
 // NF-e the authority already answered (authorised, denied, cancelled or closed) is refused; an
-// invoice without NF-e has nothing to make again. Only the outgoing invoices' kinds ('F' billed,
-// 'A' typed) are made again.
+// invoice without NF-e has nothing to make again. Only the kinds whose items are written again
+// are made again: the outgoing invoices ('F' billed, 'A' typed), the supply purchases the
+// company issues as inbound invoices ('ES') and its cattle purchases ('FE' with species and
+// described items, 'FEA' species only, 'FEM' described only).
 Variant GerarNfe(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const std::string origem = Texto(call.Arg(1));
-  if (origem != "F" && origem != "A")
+  const bool saida = origem == "F" || origem == "A";
+  if (!saida && origem != "ES" && origem != "FE" && origem != "FEA" && origem != "FEM")
     db::RaiseApplicationError(-20001, "A NF-e de origem " + origem + " não é gerada novamente.");
-  auto st = conn.Prepare(
-      "SELECT NS.NOTA_SAIDA, NF.ID_NOTA_FISCAL, NF.SITUACAO FROM KAPRO_MAT.NOTA_SAIDA NS LEFT "
-      "JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE "
-      "NS.SEQUENCIAL_NOTA_SAIDA = :N");
+  const char* sql =
+      saida ? "SELECT N.NOTA_SAIDA, NF.ID_NOTA_FISCAL, NF.SITUACAO FROM KAPRO_MAT.NOTA_SAIDA N "
+              "LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE "
+              "N.SEQUENCIAL_NOTA_SAIDA = :N"
+            : "SELECT N.NOTA_ENTRADA, NF.ID_NOTA_FISCAL, NF.SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA "
+              "N LEFT JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE "
+              "N.SEQUENCIAL_NOTA_ENTRADA = :N";
+  auto st = conn.Prepare(sql);
   st->SetParam("N", call.Arg(0));
   st->Execute();
   if (!st->Next()) {
     st->Close();
-    db::RaiseApplicationError(-20001, "Nota de saída " + Texto(call.Arg(0)) + " não encontrada.");
+    db::RaiseApplicationError(-20001, std::string(saida ? "Nota de saída " : "Nota de entrada ") +
+                                          Texto(call.Arg(0)) + " não encontrada.");
   }
   const std::string nota = Texto(st->Value(0));
   const Variant nfe = st->Value(1);

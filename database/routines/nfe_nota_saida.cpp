@@ -221,6 +221,14 @@ void InsereItemNfe(db::Connection& conn, const Variant& nfe, int numero, std::ve
                ValoresItemNfe(nfe, numero, std::move(it)));
 }
 
+// NF-e item `numero` written again from `valores` (in ItensSql's order after the source item).
+void TrocaItemNfe(db::Connection& conn, const Variant& nfe, int numero,
+                  std::vector<Variant> valores) {
+  conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F AND NUMERO_ITEM = :N",
+               {nfe, Variant(numero)});
+  InsereItemNfe(conn, nfe, numero, std::move(valores));
+}
+
 // The NF-e rows `nfes` of the invoices `notas` get their invoices' items `itens` (read numbered),
 // numbered from 1 each; a new NF-e row has no items to take away.
 void GravaItens(db::Connection& conn, const std::vector<Variant>& notas,
@@ -588,11 +596,15 @@ void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Vari
   for (ItemNfe& it : LeItensNfe(q, false)) {
     ++numero;
     if (it.fonte != fonte || it.item.AsFloat() != item.AsFloat()) continue;
-    conn.ExecSQL("DELETE FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :F AND NUMERO_ITEM = :N",
-                 {nfe, Variant(numero)});
-    InsereItemNfe(conn, nfe, numero, std::move(it.valores));
+    TrocaItemNfe(conn, nfe, numero, std::move(it.valores));
     return;
   }
+}
+
+void TrocaItemNfeDigitado(db::Connection& conn, const Variant& nfe, int numero,
+                          std::vector<Variant> valores) {
+  for (size_t c : kCodigosDigitado) SoDigitos(valores[c]);
+  TrocaItemNfe(conn, nfe, numero, std::move(valores));
 }
 
 void GravaChaveAcesso(db::Connection& conn, const Variant& idNotaFiscal) {

@@ -130,6 +130,11 @@ Variant NfeDaNotaAlteravel(db::Connection& conn, const Variant& nota);
 // KAPRO_VEN.ITEM_SAIDA_PRODUTO, 2 typed KAPRO_MAT.ITEM_NOTA_SERVICO), at its number.
 void GravaItemNfeNotaSaida(db::Connection& conn, const Variant& nota, const Variant& nfe, int fonte,
                            const Variant& item);
+// NF-e item `numero` of NF-e `nfe` written again from `valores`, read in the column order of the
+// outgoing items (product to the ST retained; 53 columns), keeping the digits alone of its NCM,
+// CFOP and tax situations, as of a typed item.
+void TrocaItemNfeDigitado(db::Connection& conn, const Variant& nfe, int numero,
+                          std::vector<Variant> valores);
 
 // KAPRO_NFE.PKG_NOTA_FISCAL.GERAR_NFE: an outgoing invoice's NF-e made again (geracao_nfe.cpp).
 void RegisterGeracaoNfe(db::Connection& conn);

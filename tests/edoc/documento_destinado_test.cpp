@@ -255,5 +255,34 @@ TEST_F(DocumentoDestinado, ServidorVisualizaEImprime) {
   EXPECT_EQ(dialogs.opened.size(), 1u);
 }
 
+// The received document of another company than the session's is asked of its own company's
+// e-document server.
+TEST_F(DocumentoDestinado, ServidorDaEmpresaDoDocumento) {
+  ServicoFalso fake;
+  const std::string endereco = fake.Endereco();
+  base.ApontaServidor(1);  // the session company's server: nobody answers there
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (97, 'FILIAL')",
+        "INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 97)",
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET CODIGO_EMPRESA = 97 WHERE SEQUENCIAL_NOTA_ENTRADA = "
+        "9301"})
+    base.Conn->ExecSQL(sql);
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.PARAMETROS (CODIGO_EMPRESA, XML_HOST, XML_PORTA, XML_GRUPO, "
+      "XML_USUARIO, XML_SENHA, EDOC_DELIMITADOR) SELECT 97, XML_HOST, :P, XML_GRUPO, XML_USUARIO, "
+      "XML_SENHA, EDOC_DELIMITADOR FROM KAPRO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1",
+      {Variant(std::stoi(endereco.substr(endereco.rfind(':') + 1)))});
+  TF_eDoc servidor(*base.Conn);
+  servidor.fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+  base.Conn->Commit();
+  ASSERT_TRUE(servidor.PreparaNFe(9301));
+  fake.Responde("GET", "/ManagerAPIWeb/nfe/imprime", {200, "OK|Documento impresso"});
+  servidor.btnImprime->click();
+  const auto pedidos = fake.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].Caminho, "/ManagerAPIWeb/nfe/imprime");
+  EXPECT_EQ(dialogs.Messages().back().text, "Documento impresso na impressora padrão!");
+}
+
 }  // namespace
 }  // namespace kapro::teste

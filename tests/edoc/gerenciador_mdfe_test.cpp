@@ -17,6 +17,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
+#include "tests/collection/servico_falso.h"
 #include "tests/edoc/base_edoc.h"
 #include "tests/edoc/mdfe_fixture.h"
 
@@ -488,6 +489,26 @@ TEST_F(GerenciadorMDFe, OpensWithTheServicesEnvironmentAndSituation) {
   EXPECT_TRUE(modal.Done());
   EXPECT_EQ(ambiente, "Homologação");
   EXPECT_EQ(sefaz, "Serviço em Operação");
+}
+
+// A status answer that names an expired certificate shows it on the failure panel, with the
+// document operations waiting, and reads no status from it.
+TEST_F(GerenciadorMDFe, StatusNamingAnExpiredCertificate) {
+  TF_eDoc tela(*base.Conn);
+  ASSERT_TRUE(tela.PreparaMDFe());
+  teste::ServicoFalso falso;
+  falso.Responde("GET", "/ManagerAPIWeb/mdfe/status",
+                 {200, "[Status]\r\nErro: Certificado vencido em 30/11/2025 23:59:59 - renove"});
+  base.ApontaServidor(std::stoi(falso.Endereco().substr(falso.Endereco().rfind(':') + 1)));
+  tela.configurarManager("11222333000181");
+  tela.lblAmbiente->setText("antes");
+  EXPECT_NO_THROW(tela.consultarStatusServicoMDFe());
+  EXPECT_FALSE(tela.pnlFalhaComunicacao->isHidden());
+  EXPECT_NE(tela.memoFalhaComunicacao->toPlainText().toStdString().find(
+                "Atenção! Certificado vencido em 30/11/2025"),
+            std::string::npos);
+  EXPECT_FALSE(tela.btnEnvia->isEnabled());
+  EXPECT_EQ(tela.lblAmbiente->text().toStdString(), "antes");
 }
 
 // Nothing listed: the warning and no form.

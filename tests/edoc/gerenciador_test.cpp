@@ -48,6 +48,54 @@ class Gerenciador : public ::testing::Test {
     return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
                       std::to_string(id));
   }
+  // NF-e `id` of inbound invoice `id` of origin `origem`, rejected in EPEC with a text sent
+  // and two stale items.
+  void NfeEntradaEpec(int id, const char* origem) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+        "NOTA_ENTRADA, SERIE, ID_NOTA_FISCAL) VALUES (:N, 1, TO_CHAR(:N2), '1', :N3)",
+        {Variant(id), Variant(id), Variant(id)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SERIE, SITUACAO, FORMA_EMISSAO, TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, "
+        "ID_ENTIDADE_DEST, ARQUIVO_TX2) VALUES (:N, 1, :N2, '1', 'R', 4, 0, 'NFe', :O, :N3, "
+        "4201, 'antigo')",
+        {Variant(id), Variant(id), Variant(origem), Variant(id)});
+    for (int numero : {1, 2})
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, "
+          "CODIGO_PRODUTO, QUANTIDADE, VALOR_TOTAL) VALUES (:I, :N, :NI, '9', 1, 1)",
+          {Variant(id * 100 + 90 + numero), Variant(id), Variant(numero)});
+  }
+  // "Resolver" with only NF-e `id` ticked.
+  void ResolveSo(TF_eDocContingenciaEPEC& dialogo, int id) {
+    dialogo.AbreLista();
+    dialogo.btnDesmarcarTodos->OnClick();
+    ASSERT_TRUE(dialogo.Q_Nota.Locate("ID_NOTA_FISCAL", {Variant(id)}, {}));
+    dialogo.Q_Nota.Edit();
+    dialogo.Q_Nota.FieldByName("SEL").SetValue(Variant(1));
+    dialogo.Q_Nota.Post();
+    dialogo.B_Resolver->OnClick();
+  }
+  // Item `numero` of NF-e `id`: product, text, NCM, CFOP, unit, quantity, value, ICMS situation,
+  // base, rate and value, IPI, PIS and COFINS situations and the inbound item.
+  std::string ItemNfe(int id, int numero) {
+    return base.Valor(
+        "SELECT CODIGO_PRODUTO || ';' || DESCRICAO || ';' || NCM || ';' || CFOP || ';' || UNIDADE "
+        "|| ';' || QUANTIDADE || ';' || VALOR_TOTAL || ';' || CST_ICMS || ';' || "
+        "BASE_CALCULO_ICMS || ';' || ALIQUOTA_ICMS || ';' || VALOR_ICMS || ';' || CST_IPI || ';' "
+        "|| CST_PIS || ';' || CST_COFINS || ';' || SEQUENCIAL_ITEM_ENTRADA FROM "
+        "KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = " +
+        std::to_string(id) + " AND NUMERO_ITEM = " + std::to_string(numero));
+  }
+  // The pending EPEC list of 4205 (made a rejected EPEC note) and 4206 (in process).
+  void ListaEpec(TF_eDocContingenciaEPEC& dialogo) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 4, SITUACAO = 'R' WHERE ID_NOTA_FISCAL "
+        "= 4205");
+    dialogo.AbreLista();
+    ASSERT_EQ(dialogo.Q_Nota.RecordCount(), 2);
+  }
   bool LogTem(const std::string& texto, int cor) {
     for (const auto& l : tela->Log())
       if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
@@ -524,13 +572,9 @@ TEST_F(Gerenciador, PaymentGroupTakesTheServersEnvironmentWithoutOneOnScreen) {
 // The pending EPEC list: 4206 in process and 4205 made a rejected EPEC note; only the ticked one
 // goes to the resolve, and it stays listed (key 2) after its situation changed.
 TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
-  base.Conn->ExecSQL(
-      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 4, SITUACAO = 'R' WHERE ID_NOTA_FISCAL = "
-      "4205");
   TF_eDocContingenciaEPEC dialogo(*tela);
-  dialogo.AbreLista();
   data::Query& q = dialogo.Q_Nota;
-  ASSERT_EQ(q.RecordCount(), 2);
+  ListaEpec(dialogo);
   EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "0 / 2");
   EXPECT_EQ(dialogo.lblErros->text().toStdString(), "2");
   for (q.First(); !q.Eof(); q.Next()) {
@@ -562,6 +606,98 @@ TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
   dialogo.btnExportarExcel->OnClick();
   EXPECT_EQ(dialogs.Messages().back().text, "Exportação do grid concluída.");
   EXPECT_EQ(ReadFileBytes(arquivo).substr(0, 2), "PK");
+}
+
+// Marking touches the rows the grid shows only: with 4206 alone shown, "Desmarcar Todos" and
+// "Inverter Seleção" leave 4205 as it was; shown again, both are inverted.
+TEST_F(Gerenciador, EpecMarkingTouchesTheRowsTheGridShows) {
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  data::Query& q = dialogo.Q_Nota;
+  ListaEpec(dialogo);
+  const auto marcas = [&q] {
+    std::string m;
+    for (q.First(); !q.Eof(); q.Next())
+      m += q.FieldByName("ID_NOTA_FISCAL").AsString() + "=" + q.FieldByName("SEL").AsString() + " ";
+    return m;
+  };
+  // Ordered by number: 4205 at position 0, 4206 at 1.
+  dialogo.DBGridNotas->Model()->SetRowFilter([](int posicao) { return posicao == 1; });
+  dialogo.btnDesmarcarTodos->OnClick();
+  EXPECT_EQ(marcas(), "4205=1 4206=0 ");
+  dialogo.btnInverterSelecao->OnClick();
+  EXPECT_EQ(marcas(), "4205=1 4206=1 ");
+  dialogo.btnDesmarcarTodos->OnClick();
+  dialogo.DBGridNotas->Model()->SetRowFilter({});
+  dialogo.btnInverterSelecao->OnClick();
+  EXPECT_EQ(marcas(), "4205=0 4206=1 ");
+}
+
+// "Resolver" on a supply purchase issued as an inbound invoice ('ES'): its NF-e's items are
+// written again from the inbound items, each at its number (the stale rows replaced), with the
+// material's NCM (its digits), the operation, the ICMS situation (none: exempt "040") and the taxes
+// the item holds; the text last sent is dropped.
+TEST_F(Gerenciador, EpecResolverWritesTheInboundItemsAgain) {
+  NfeEntradaEpec(4290, "ES");
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+        "CODIGO_CLASSIFICACAO, CODIGO_NCM) VALUES (4290, '4290', '4415.20.00')",
+        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (4291, 'PALETE DE MADEIRA', 'UN', 4290)",
+        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (4292, "
+        "'FILME PLASTICO', 'KG')",
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, UNIDADE_ENTRADA, QUANTIDADE, "
+        "VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, "
+        "ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_PIS, "
+        "SITUACAO_TRIBUTARIA_COFINS) VALUES (429001, 4290, 4291, 1102, 'UN', 10, 2.5, 25, "
+        "'00', 25, 12, 3, '70', '70')",
+        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, UNIDADE_ENTRADA, QUANTIDADE, "
+        "VALOR_UNITARIO, VALOR_TOTAL, DETALHES, SITUACAO_TRIBUTARIA_IPI) VALUES (429002, 4290, "
+        "4292, 1556, 'KG', 3, 10, 30, 'FILME 50 MICRAS', '02')"})
+    base.Conn->ExecSQL(sql);
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  ResolveSo(dialogo, 4290);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4290"),
+            "2");
+  EXPECT_EQ(ItemNfe(4290, 1),
+            "4291;PALETE DE MADEIRA;44152000;1102;UN;10;25;000;25;12;3;52;70;70;429001");
+  EXPECT_EQ(ItemNfe(4290, 2), "4292;FILME 50 MICRAS;;1556;KG;3;30;040;0;0;0;02;;;429002");
+  EXPECT_EQ(base.Valor("SELECT ARQUIVO_TX2 FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4290"),
+            "");
+  EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
+}
+
+// "Resolver" on a cattle purchase ('FE'): its species item first (the species, its group's NCM,
+// head of cattle without a unit), then its described item (its weight without a quantity), both
+// with the operation of the invoice's ICMS line and the taxes they hold.
+TEST_F(Gerenciador, EpecResolverWritesACattlePurchasesItemsAgain) {
+  NfeEntradaEpec(4295, "FE");
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+        "CODIGO_CLASSIFICACAO, CODIGO_NCM) VALUES (4295, '4295', '0102.29.90')",
+        "INSERT INTO KAPRO_PEC.GRUPO_ESPECIE (ID_GRUPO_ESPECIE, DESCRICAO, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (4295, 'BOVINOS', 4295)",
+        "INSERT INTO KAPRO_PEC.ESPECIE (ID_ESPECIE, DESCRICAO, ID_GRUPO_ESPECIE) VALUES (42, 'BOI "
+        "GORDO', 4295)",
+        "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_NATUREZA_OPERACAO) VALUES (429501, "
+        "4295, 1, 1101)",
+        "INSERT INTO KAPRO_PEC.ITEM_DESCRICAO_NOTA (ID_ITEM_DESCRICAO_NOTA, "
+        "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, UNIDADE, QUANTIDADE, PESO, VALOR_UNITARIO, "
+        "VALOR_TOTAL_ITEM) VALUES (429511, 4295, 'COURO BOVINO', 'KG', 0, 350, 2, 700)",
+        "INSERT INTO KAPRO_PEC.ITEM_ESPECIE_NOTA (ID_ITEM_ESPECIE_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+        "ID_ESPECIE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, "
+        "BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_PIS, "
+        "SITUACAO_TRIBUTARIA_COFINS) VALUES (429521, 4295, 42, 20, 2500, 50000, '20', 50000, 7, "
+        "3500, '73', '73')"})
+    base.Conn->ExecSQL(sql);
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  ResolveSo(dialogo, 4295);
+  EXPECT_EQ(ItemNfe(4295, 1), "42;BOI GORDO;01022990;1101;CB;20;50000;020;50000;7;3500;52;73;73;");
+  EXPECT_EQ(ItemNfe(4295, 2), "429511;COURO BOVINO;;1101;KG;350;700;040;;;;52;;;");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4295"),
+            "2");
 }
 
 // "Resolver": the pending note's NF-e item is written again from its billed item (a stale
