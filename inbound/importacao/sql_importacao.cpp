@@ -472,6 +472,25 @@ void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::str
   }
 }
 
+void RecebeOrdensCompra(db::Connection& conn, double nota, TDateTime entrada) {
+  if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                       "SEQUENCIAL_NOTA_ENTRADA = :N",
+                       {Variant(nota)})
+          .AsInteger() == 0)
+    return;
+  const Variant inicio =
+      conn.SelectValue("SELECT MAX(INICIO_BAIXA_OC_FECHAMENTO) FROM KAPRO.CONFIG_KAPRO");
+  if (!inicio.IsNullOrEmpty() && !(entrada < inicio.AsDateTime())) return;
+  Exec(conn, "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA(:N); END;", {Variant(nota)});
+}
+
+Variant EmpresaLocalCobranca(db::Connection& conn, double empresa) {
+  return conn.SelectValue(
+      "SELECT MAX(CODIGO_EMPRESA_LOCAL) FROM KAPRO_FIN.PARAMETRO_LOCAL_COBRANCA WHERE "
+      "UPPER(USUARIO) = UPPER(TRIM(USER)) AND CODIGO_EMPRESA = :E",
+      {Variant(empresa)});
+}
+
 bool AprendeParametroCte(db::Connection& conn, double categoria, const std::string& descricao,
                          double item) {
   const std::string servico = Maiusculas(descricao);

@@ -160,6 +160,13 @@ bool AnoNumeroOrdem(const std::string& ordem, Variant& ano, Variant& numero);
 void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::string>& ordens,
                                 double nota);
 
+// The delivered orders' lines receive the items (ATUALIZAORDEMCOMPRA), unless orders are
+// received at the invoice's closing from a day not after the entry.
+void RecebeOrdensCompra(db::Connection& conn, double nota, TDateTime entrada);
+
+// The connected user's local collection company for `empresa`; Null when the user has none.
+Variant EmpresaLocalCobranca(db::Connection& conn, double empresa);
+
 // Taxed (CODIGO_TIPO_TRIBUTACAO 1) or not found, by a situation table.
 // gravaParametrosCte: the freight mapping of a CT-e service description the category does not
 // know yet, learned from the item row just written (its material, unit, situations and rates).
