@@ -761,10 +761,8 @@ void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
   if (imp.Titulos.empty()) return;
   Variant local = EmpresaLocalCobranca(conn, imp.CodigoEmpresa);
   if (local.IsNullOrEmpty())
-    local = conn.SelectValue(
-        "SELECT MAX(CODIGO_EMPRESA_LOCAL_TIT_PAGAR) FROM KAPRO_FIN.PARAMETROS WHERE "
-        "CODIGO_EMPRESA = :E",
-        {Variant(imp.CodigoEmpresa)});
+    local =
+        conn.SelectValue("SELECT MAX(CODIGO_EMPRESA_LOCAL_TIT_PAGAR) FROM KAPRO_FIN.PARAMETROS");
   if (local.IsNullOrEmpty()) local = Variant(imp.CodigoEmpresa);
   const Variant especie = conn.SelectValue(
       "SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA "
