@@ -32,9 +32,11 @@ namespace {
 
 // The checks made before anything is written.
 void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, TDateTime hoje) {
-  ChecaDatas(imp.DataEntrada, imp.DataEmissao, hoje);
+  // The previous generation's texts begin with " - ".
+  const std::string prefixo = imp.GeracaoAnterior ? " - " : "";
+  ChecaDatas(imp.DataEntrada, imp.DataEmissao, hoje, prefixo);
   if (imp.Categoria == 0 || cat.empty())
-    Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
+    Recusa(prefixo + "Operação não realizada! Categoria de Entrada deve ser informada.");
   if (Num(imp.Documento.ValorTotal) < 0)
     Recusa("Operação não realizada! O Valor Total do documento não pode ser negativo.");
   ChecaItensDoDocumento(imp.Documento, imp.Itens);
@@ -76,7 +78,8 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
       Recusa("Operação não realizada!");
   }
   ChecaChaveNaoImportada(conn, imp.CodigoEmpresa, imp.Documento.ChaveAcessoNFe);
-  if (!imp.Documento.CTe) return;
+  // The previous generation does not check the CT-e's referenced invoices.
+  if (!imp.Documento.CTe || imp.GeracaoAnterior) return;
   for (const std::string& ref : imp.Documento.ChavesReferenciadas) {
     const Linha e = Primeira(conn,
                              "SELECT SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = "

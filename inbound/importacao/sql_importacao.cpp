@@ -303,14 +303,15 @@ void ChecaItensDoDocumento(const TDocumentoXml& d, const std::vector<TItemImport
   throw Exception(texto);
 }
 
-void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje) {
-  if (entrada == TDateTime()) Recusa("Operação não realizada! Data Entrada deve ser informada");
+void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje, const std::string& prefixo) {
+  if (entrada == TDateTime())
+    Recusa(prefixo + "Operação não realizada! Data Entrada deve ser informada");
   if (DateOf(entrada) > DateOf(hoje))
-    Recusa("Operação não realizada! Data Entrada não pode ser superior a data atual.");
+    Recusa(prefixo + "Operação não realizada! Data Entrada não pode ser superior a data atual.");
   if (emissao == TDateTime() || DateOf(emissao) > DateOf(hoje))
-    Recusa(
-        "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
-        "não informada.");
+    Recusa(prefixo +
+           "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data "
+           "Emissão não informada.");
 }
 
 int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps) {

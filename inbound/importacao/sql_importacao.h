@@ -53,8 +53,10 @@ std::string S(const Linha& l, const char* c);
 double F(const Linha& l, const char* c);
 int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps);
 [[noreturn]] void Recusa(const std::string& texto);
-// The entry and issue dates an import needs: given, and neither after today.
-void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje);
+// The entry and issue dates an import needs: given, and neither after today; each refusal's
+// text after `prefixo`.
+void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje,
+                const std::string& prefixo = "");
 
 // An access key ("NFe" prefix or not) that no inbound invoice of the company holds yet; one
 // that does is refused with that invoice's number and entry date.
