@@ -495,10 +495,18 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
   GravaOrdensCompraEntregues(conn, imp.OrdensCompra, nota);
   RecebeOrdensCompra(conn, nota, imp.DataEntrada);
   if (imp.Titulos.empty()) return;
+  const bool anterior = imp.GeracaoAnterior;
+  // The user's collection company; the previous generation falls back on the company's
+  // financial parameter first.
   Variant local = EmpresaLocalCobranca(conn, imp.CodigoEmpresa);
+  if (local.IsNullOrEmpty() && anterior)
+    local = conn.SelectValue(
+        "SELECT MAX(CODIGO_EMPRESA_LOCAL_TIT_PAGAR) FROM KAPRO_FIN.PARAMETROS WHERE "
+        "CODIGO_EMPRESA = :E",
+        {Variant(imp.CodigoEmpresa)});
   if (local.IsNullOrEmpty()) local = Variant(imp.CodigoEmpresa);
   // Species: the category's when the user may use it, else the company's default; looked up
-  // for the first title issued.
+  // for the first title issued. The previous generation takes the default as it is.
   const std::string usuario = Maiusculas(UsuarioBanco(conn));
   auto permitida = [&](const Variant& especie) {
     return !especie.IsNullOrEmpty() &&
@@ -513,12 +521,13 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
     if (especie) return *especie;
     especie = cat.count("SEQUENCIAL_ESPECIE_TITULO") ? cat.at("SEQUENCIAL_ESPECIE_TITULO")
                                                      : Variant::Null();
-    if (permitida(*especie)) return *especie;
+    if (!anterior && permitida(*especie)) return *especie;
     especie = conn.SelectValue(
         "SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE "
         "CODIGO_EMPRESA = :E",
         {Variant(imp.CodigoEmpresa)});
-    if (!permitida(*especie)) Recusa("Espécie de Título não permitida para o usuário! Verifique!");
+    if (!anterior && !permitida(*especie))
+      Recusa("Espécie de Título não permitida para o usuário! Verifique!");
     return *especie;
   };
   std::vector<TTituloImportacao> titulos = imp.Titulos;
@@ -531,9 +540,9 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
   for (const TTituloImportacao& t : titulos) {
     ++i;
     if (!FornecedorAtivo(conn, t.Fornecedor))
-      Recusa(
-          " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
-          "Entidades! ");
+      Recusa(std::string(anterior ? "" : " - ") +
+             "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+             "Entidades! ");
     double seq = t.SequencialTitulo;
     if (t.Adiantamento == 1) {
       // An advance is settled by the invoice, not issued again.

@@ -56,6 +56,34 @@ TEST_F(Importacao, TitulosPelaOrdemDosVencimentosComEspecieEEmpresaLocal) {
             "SITUACAO_APROVACAO=N\n");
 }
 
+// The previous generation's titles: the company's default species, whether the user may use it
+// or not, and the company's paying company when the user has no collection company.
+TEST_F(Importacao, TitulosDaGeracaoAnteriorComEspeciePadraoEEmpresaDosParametros) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_TITULO (CODIGO_ESPECIE, DESCRICAO, "
+      "SEQUENCIAL_ESPECIE_TITULO) VALUES ('BOL', 'BOLETO', 6)");
+  if (Conta("KAPRO_MAT.PARAMETRO_MATERIAIS") == 0)
+    conn_->ExecSQL("INSERT INTO KAPRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA) VALUES (1)");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.PARAMETRO_MATERIAIS SET SEQUENCIAL_ESPECIE_DEFAULT = 6 WHERE "
+      "CODIGO_EMPRESA = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.PARAMETROS (CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL_TIT_PAGAR) VALUES "
+      "(1, 5)");
+  TImportacao imp = NFePreparada();
+  imp.GeracaoAnterior = true;
+  imp.Titulos = {Titulo(20, 670), Titulo(10, 670)};
+  Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(testing::LinhasGravadas(*conn_, "KAPRO_FIN.TITULO_PAGAR",
+                                    "NUMERO_TITULO, DATA_VENCIMENTO, SEQUENCIAL_ESPECIE_TITULO, "
+                                    "CODIGO_EMPRESA_LOCAL",
+                                    "NUMERO_TITULO"),
+            "TITULO_PAGAR|NUMERO_TITULO=1234-1|DATA_VENCIMENTO=10/01/2027|"
+            "SEQUENCIAL_ESPECIE_TITULO=6|CODIGO_EMPRESA_LOCAL=5\n"
+            "TITULO_PAGAR|NUMERO_TITULO=1234-2|DATA_VENCIMENTO=20/01/2027|"
+            "SEQUENCIAL_ESPECIE_TITULO=6|CODIGO_EMPRESA_LOCAL=5\n");
+}
+
 // An advance row is linked, not issued; marked approved it is approved; it keeps its place in
 // the numbering of the rows. With no species the user may use, an invoice paid by an advance
 // alone still saves.
