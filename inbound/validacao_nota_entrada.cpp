@@ -222,8 +222,9 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
   auto cat = conn.Prepare(
       "SELECT NVL(DEVOLUCAO, 0), NVL(ATIVA, 0), NVL(NOTA_COMPLEMENTO, 0), "
       "NVL(IMPRIME_NOTA_DEVOLUCAO, 0), DESCRICAO, NVL(UTILIZA_PERMISSAO_USUARIO, 0), "
-      "ATUALIZA_ESTOQUE_ENTRADA, NVL(SOLICITA_NUMERO_RECEPCAO, 0) "
-      "FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA");
+      "ATUALIZA_ESTOQUE_ENTRADA, NVL(SOLICITA_NUMERO_RECEPCAO, 0), "
+      "NVL(POSSUI_RECEPCAO_FISICA, 0) FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA");
   cat->SetParam("CATEGORIA", categoria);
   cat->Execute();
   const bool temCategoria = cat->Next();
@@ -236,6 +237,7 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
   const std::string atualizaEstoque =
       temCategoria && !cat->IsNull(6) ? cat->AsString(6) : std::string();
   const bool pedeRecepcao = temCategoria && cat->AsInteger(7) == 1;
+  const bool recepcaoFisica = temCategoria && cat->AsInteger(8) == 1;
   cat->Close();
   if (temCategoria) {
     if (devolucao != 1) {
@@ -422,6 +424,45 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
             .IsNullOrEmpty());
   if (!permitida)
     Recusa("Usuário não possui permissão para a Categoria escolhida! Por favor, verifique!");
+  // 30.1. The physical reception of the goods gives an open invoice its entry day.
+  if (!detalhe.NotaFechada && recepcaoFisica) {
+    auto r = conn.Prepare(
+        "SELECT R.ID_RECEPCAO_PRODUTO, R.DATA_RECEPCAO FROM KAPRO_VEN.RECEPCAO_PRODUTO R JOIN "
+        "KAPRO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = R.ID_ENTIDADE WHERE R.NUMERO_NOTA_ENTRADA = "
+        ":NUMERO AND R.SERIE = :SERIE AND R.CODIGO_EMPRESA = :EMPRESA AND F.CODIGO_FORNECEDOR = "
+        ":FORNECEDOR AND NVL(R.TIPO_RECEPCAO, 'N') = 'N' ORDER BY R.ID_RECEPCAO_PRODUTO");
+    r->SetParam("NUMERO",
+                Variant(static_cast<double>(Inteiro(Texto(nota, "NOTA_ENTRADA")).value_or(0))));
+    r->SetParam("SERIE", Variant(Texto(nota, "SERIE")));
+    r->SetParam("EMPRESA", Variant(Numero(nota, "CODIGO_EMPRESA")));
+    r->SetParam("FORNECEDOR", ValorChave(Variant(Numero(nota, "CODIGO_FORNECEDOR"))));
+    r->Execute();
+    const bool recebida = r->Next() && !r->IsNull(1);
+    const std::string id = recebida ? FormatFloat("0", r->AsFloat(0)) : std::string();
+    const TDateTime recepcao = recebida ? r->AsDateTime(1) : TDateTime();
+    r->Close();
+    auto dia = [&](const char* campo) {
+      return std::floor(nota.FieldByName(campo).AsDateTime().Value);
+    };
+    if (recebida && dia("DATA_ENTRADA") != std::floor(recepcao.Value)) {
+      const std::string quando = FormatDateTime("dd/mm/yyyy", recepcao);
+      if (dia("DATA_EMISSAO") > std::floor(recepcao.Value))
+        Recusa(
+            "Atenção! Existem problemas com a Data Emissão e Entrada da Nota. A Data Emissão da "
+            "Nota está maior que a Data da Recepção Física das mercadorias! Recepção Física "
+            "no. " +
+                id + " feita na data: " + quando + "! Verifique!",
+            MsgDlgType::Warning);
+      if (ui::MessageDlg("Atenção! A Data Entrada da Nota está diferente da Data da Recepção "
+                         "Física das mercadorias! Recepção Física no. " +
+                             id + " feita na data: " + quando +
+                             "! Deseja atualizar a Data Entrada da Nota? (S/N)",
+                         MsgDlgType::Information,
+                         {ModalResult::Yes, ModalResult::No}) != ModalResult::Yes)
+        Abort();
+      nota.FieldByName("DATA_ENTRADA").SetValue(Variant(TDateTime(std::floor(recepcao.Value))));
+    }
+  }
   // 30.2. Freight documents name their municipalities.
   const std::string modelo = Texto(nota, "CODIGO_MODELO_DOCUMENTO");
   if (!detalhe.NotaFechada && (modelo == "57" || modelo == "63" || modelo == "67") &&

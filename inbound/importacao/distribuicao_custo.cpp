@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
@@ -166,9 +167,11 @@ std::vector<TRateioCusto> RateioOrdensCompra(db::Connection& conn,
 }
 
 double ValorRateado(const TItemImportacao& item, double rateio, bool impostos) {
-  double v = R2(rateio * item.ProdutoValor) - R2(rateio * item.DescontoItem) +
-             R2(rateio * item.DespesasAcessorias) + R2(rateio * item.ValorFrete);
-  if (impostos) v += R2(rateio * item.ValorIPI) + R2(rateio * item.ValorIcmsStRetido);
+  // Each share to cents with ties to even, so that shares of a value sum back to it.
+  auto r = [rateio](double v) { return Arredonda(2, rateio * v); };
+  double v =
+      r(item.ProdutoValor) - r(item.DescontoItem) + r(item.DespesasAcessorias) + r(item.ValorFrete);
+  if (impostos) v += r(item.ValorIPI) + r(item.ValorIcmsStRetido);
   return v;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/Rotinas.h"
@@ -31,9 +32,11 @@ namespace {
 
 // The checks made before anything is written.
 void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, TDateTime hoje) {
-  ChecaDatas(imp.DataEntrada, imp.DataEmissao, hoje);
+  // The previous generation's texts begin with " - ".
+  const std::string prefixo = imp.GeracaoAnterior ? " - " : "";
+  ChecaDatas(imp.DataEntrada, imp.DataEmissao, hoje, prefixo);
   if (imp.Categoria == 0 || cat.empty())
-    Recusa("Operação não realizada! Categoria de Entrada deve ser informada.");
+    Recusa(prefixo + "Operação não realizada! Categoria de Entrada deve ser informada.");
   if (Num(imp.Documento.ValorTotal) < 0)
     Recusa("Operação não realizada! O Valor Total do documento não pode ser negativo.");
   ChecaItensDoDocumento(imp.Documento, imp.Itens);
@@ -75,7 +78,8 @@ void ChecaAntes(db::Connection& conn, const TImportacao& imp, const Linha& cat, 
       Recusa("Operação não realizada!");
   }
   ChecaChaveNaoImportada(conn, imp.CodigoEmpresa, imp.Documento.ChaveAcessoNFe);
-  if (!imp.Documento.CTe) return;
+  // The previous generation does not check the CT-e's referenced invoices.
+  if (!imp.Documento.CTe || imp.GeracaoAnterior) return;
   for (const std::string& ref : imp.Documento.ChavesReferenciadas) {
     const Linha e = Primeira(conn,
                              "SELECT SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = "
@@ -489,8 +493,20 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
           Variant(nota), NumOuNulo(c.CodigoObjetoCusto), NumOuNulo(c.CodigoContaContabil),
           Variant(c.Valor)});
   GravaOrdensCompraEntregues(conn, imp.OrdensCompra, nota);
+  RecebeOrdensCompra(conn, nota, imp.DataEntrada);
   if (imp.Titulos.empty()) return;
-  // Species: the category's when the user may use it, else the company's default.
+  const bool anterior = imp.GeracaoAnterior;
+  // The user's collection company; the previous generation falls back on the company's
+  // financial parameter first.
+  Variant local = EmpresaLocalCobranca(conn, imp.CodigoEmpresa);
+  if (local.IsNullOrEmpty() && anterior)
+    local = conn.SelectValue(
+        "SELECT MAX(CODIGO_EMPRESA_LOCAL_TIT_PAGAR) FROM KAPRO_FIN.PARAMETROS WHERE "
+        "CODIGO_EMPRESA = :E",
+        {Variant(imp.CodigoEmpresa)});
+  if (local.IsNullOrEmpty()) local = Variant(imp.CodigoEmpresa);
+  // Species: the category's when the user may use it, else the company's default; looked up
+  // for the first title issued. The previous generation takes the default as it is.
   const std::string usuario = Maiusculas(UsuarioBanco(conn));
   auto permitida = [&](const Variant& especie) {
     return !especie.IsNullOrEmpty() &&
@@ -500,52 +516,70 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
                    {especie, Variant(usuario)})
                    .AsInteger() > 0;
   };
-  Variant especie = cat.count("SEQUENCIAL_ESPECIE_TITULO") ? cat.at("SEQUENCIAL_ESPECIE_TITULO")
-                                                           : Variant::Null();
-  if (!permitida(especie)) {
+  std::optional<Variant> especie;
+  auto especieDoTitulo = [&]() -> const Variant& {
+    if (especie) return *especie;
+    especie = cat.count("SEQUENCIAL_ESPECIE_TITULO") ? cat.at("SEQUENCIAL_ESPECIE_TITULO")
+                                                     : Variant::Null();
+    if (!anterior && permitida(*especie)) return *especie;
     especie = conn.SelectValue(
         "SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KAPRO_MAT.PARAMETRO_MATERIAIS WHERE "
         "CODIGO_EMPRESA = :E",
         {Variant(imp.CodigoEmpresa)});
-    if (!permitida(especie)) Recusa("Espécie de Título não permitida para o usuário! Verifique!");
-  }
+    if (!anterior && !permitida(*especie))
+      Recusa("Espécie de Título não permitida para o usuário! Verifique!");
+    return *especie;
+  };
   std::vector<TTituloImportacao> titulos = imp.Titulos;
   std::stable_sort(titulos.begin(), titulos.end(),
                    [](const TTituloImportacao& a, const TTituloImportacao& b) {
                      return a.DataVencimento < b.DataVencimento;
                    });
+  // Each title is numbered by its row among all the rows, advances included.
   int i = 0;
   for (const TTituloImportacao& t : titulos) {
+    ++i;
+    if (!FornecedorAtivo(conn, t.Fornecedor))
+      Recusa(std::string(anterior ? "" : " - ") +
+             "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+             "Entidades! ");
+    double seq = t.SequencialTitulo;
     if (t.Adiantamento == 1) {
       // An advance is settled by the invoice, not issued again.
       conn.SelectValue(
           "SELECT KAPRO_MAT.PKG_NOTA_ENTRADA.VINCULA_ADIANTAMENTO(:NOTA, :T) FROM DUAL",
-          {Variant(nota), Variant(t.SequencialTitulo)});
-      GeraCustoTitulo(conn, nota, t.SequencialTitulo);
-      continue;
+          {Variant(nota), Variant(seq)});
+      const double pago = conn.SelectValue(
+                                  "SELECT NVL(SUM(VALOR_PAGO), 0) FROM "
+                                  "KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                                  {Variant(nota)})
+                              .AsFloat();
+      const double total = Num(imp.Documento.ValorTotal);
+      if (pago == 0 && total == 0)
+        Recusa(
+            "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a "
+            "zero!");
+      if (R2(pago) > R2(total))
+        Recusa(
+            "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior "
+            "ao valor total da nota!");
+    } else {
+      seq = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR");
+      Exec(conn,
+           "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+           "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+           "NUMERO_TITULO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, "
+           "DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, "
+           "CODIGO_EMPRESA, CODIGO_INDICE, NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, "
+           "CODIGO_EMPRESA_LOCAL, CODIGO_ESPECIE) VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :V, "
+           ":NUM, 0, 0, 0, 0, 0, 0, 0, 0, 0, :ESP, 'M', :EMP, (SELECT CODIGO_INDICE FROM "
+           "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N), '.', :N, :LOCAL, " +
+               std::string(kSqlCodigoEspecie) + ")",
+           {Variant(seq), Variant(t.Fornecedor), Variant(DateOf(imp.DataEntrada)),
+            Variant(t.DataVencimento), Variant(R2(t.Valor)),
+            Variant(imp.Documento.NumeroNota + "-" + std::to_string(i)), especieDoTitulo(),
+            Variant(imp.CodigoEmpresa), Variant(nota), local});
     }
-    ++i;
-    if (!FornecedorAtivo(conn, t.Fornecedor))
-      Recusa(
-          " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
-          "Entidades! ");
-    const double seq = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR");
-    Exec(conn,
-         "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-         "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
-         "NUMERO_TITULO, "
-         "MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, "
-         "JUROS_MULTA, "
-         "JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, CODIGO_INDICE, "
-         "NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, CODIGO_ESPECIE) "
-         "VALUES (:S, :F, :EMI, :VENC, :VENC, :V, :V, :NUM, 0, 0, 0, 0, 0, 0, 0, 0, 0, :ESP, 'M', "
-         ":EMP, (SELECT CODIGO_INDICE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
-         ":N), '.', :N, :EMP, " +
-             std::string(kSqlCodigoEspecie) + ")",
-         {Variant(seq), Variant(t.Fornecedor), Variant(DateOf(imp.DataEntrada)),
-          Variant(t.DataVencimento), Variant(R2(t.Valor)),
-          Variant(imp.Documento.NumeroNota + "-" + std::to_string(i)), especie,
-          Variant(imp.CodigoEmpresa), Variant(nota)});
     GeraCustoTitulo(conn, nota, seq);
     // A title not approved keeps the table's pending state.
     if (t.Aprovado == 1) AprovaTitulo(conn, seq);

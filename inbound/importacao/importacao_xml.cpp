@@ -20,6 +20,7 @@
 #include "inbound/item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
+#include "platform/ui/dialogs.h"
 
 namespace kapro::entrada::importacao {
 
@@ -713,29 +714,94 @@ AvisoDocumento AvisoDoDocumento(const TDocumentoReferenciado& d, std::string& te
   return AvisoDocumento::Nenhum;
 }
 
-void CompletaMaterial(db::Connection& conn, TItemImportacao& it) {
+namespace {
+
+// The direct application and warehouse the listed orders give the material: a direct order's
+// item by its kind of application, another order's request by its kind; the material's own
+// where the item or request says nothing. The warehouse counts only when its company (the
+// material's own warehouse's for a direct order, the order's otherwise) is the import's; the
+// previous generation takes a direct order's item only with the material's own warehouse of
+// the company, and the warehouse found whatever its company. False when no listed order buys
+// the material.
+bool AplicacaoPelasOrdens(db::Connection& conn, const TImportacao& imp, const Linha& material,
+                          TItemImportacao& it) {
+  const bool direta = OrdemCompraDireta(conn, imp.OrdensCompra);
+  const bool anterior = imp.GeracaoAnterior;
+  const std::string de =
+      " FROM KAPRO_MAT.ITEM_COMPRA I JOIN KAPRO_MAT.ORDEM_COMPRA O ON O.ANO_ORDEM_COMPRA = "
+      "I.ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA ";
+  const std::string onde =
+      "WHERE O.ANO_ORDEM_COMPRA = :A AND O.NUMERO_ORDEM_COMPRA = :N AND I.CODIGO_MATERIAL = :M";
+  const std::string sql =
+      direta ? "SELECT CASE I.TIPO_APLICACAO WHEN 'A' THEN 1 WHEN 'E' THEN 0 ELSE :AD END "
+               "APLICACAO_DIRETA, " +
+                   std::string(anterior ? ":ALM" : "NVL(I.CODIGO_ALMOXARIFADO, :ALM)") +
+                   " ALMOXARIFADO, (SELECT A.CODIGO_EMPRESA FROM KAPRO_MAT.ALMOXARIFADO A WHERE "
+                   "A.CODIGO_ALMOXARIFADO = :ALM) EMPRESA" +
+                   de + onde + (anterior ? "" : " AND O.CODIGO_EMPRESA = :E") +
+                   " ORDER BY I.ID_ITEM_COMPRA"
+             : "SELECT CASE WHEN S.ID_SOLICITACAO_COMPRA IS NULL THEN :AD WHEN S.TIPO = 2 THEN 1 "
+               "ELSE 0 END APLICACAO_DIRETA, NVL(S.CODIGO_ALMOXARIFADO, :ALM) ALMOXARIFADO, "
+               "O.CODIGO_EMPRESA EMPRESA" +
+                   de +
+                   "LEFT JOIN KAPRO_MAT.SOLICITACAO_COMPRA S ON S.ID_ITEM_COMPRA = "
+                   "I.ID_ITEM_COMPRA " +
+                   onde + " ORDER BY I.ID_ITEM_COMPRA, S.ID_SOLICITACAO_COMPRA";
+  for (const std::string& oc : imp.OrdensCompra) {
+    Variant ano, numero;
+    if (!AnoNumeroOrdem(oc, ano, numero)) continue;
+    std::vector<Variant> ps{Variant(F(material, "APLICACAO_DIRETA")),
+                            material.at("CODIGO_ALMOXARIFADO"), ano, numero,
+                            Variant(it.ProdutoPara)};
+    if (direta && !anterior) ps.push_back(Variant(imp.CodigoEmpresa));
+    const Linha l = Primeira(conn, sql, ps);
+    if (l.empty()) continue;
+    const bool daEmpresa = F(l, "EMPRESA") == imp.CodigoEmpresa;
+    if (anterior && direta && !daEmpresa) continue;
+    it.AplicacaoDireta = static_cast<int>(F(l, "APLICACAO_DIRETA"));
+    if (anterior || daEmpresa) it.CodigoAlmoxarifado = F(l, "ALMOXARIFADO");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CompletaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportacao& it) {
+  const std::string unidade = Maiusculas(it.UnidadeMedida);
   const Linha m = Primeira(conn,
-                           "SELECT DESCRICAO, UNIDADE, NVL(APLICACAO_DIRETA, 0) APLICACAO_DIRETA "
-                           "FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
+                           "SELECT DESCRICAO, UNIDADE, NVL(APLICACAO_DIRETA, 0) APLICACAO_DIRETA, "
+                           "CODIGO_ALMOXARIFADO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = "
+                           ":M AND NVL(SITUACAO, 'D') = 'D'",
                            {Variant(it.ProdutoPara)});
-  if (m.empty()) throw Exception("Material não cadastrado!");
+  if (m.empty()) throw Exception("Material não existe ou está bloqueado!");
   it.DescricaoProdutoPara = std::string(Utf8Prefix(S(m, "DESCRICAO"), 60));
   it.UnidadeEstoque = S(m, "UNIDADE");
-  it.AplicacaoDireta = static_cast<int>(F(m, "APLICACAO_DIRETA"));
-  const std::string unidade = Maiusculas(it.UnidadeMedida);
   const Variant fator = conn.SelectValue(
       "SELECT FATOR_CONVERSAO FROM KAPRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
       "UNIDADE_MEDIDA_CONVERSAO = :U",
       {Variant(it.ProdutoPara), Variant(unidade)});
-  it.UnidadeMaterial = unidade.empty() ? it.UnidadeEstoque : unidade;
+  // The document's unit when the material converts to it, else the material's own.
+  it.UnidadeMaterial = fator.IsNull() ? it.UnidadeEstoque : unidade;
   it.QuantidadeCompra = it.ProdutoQtde;
   // The stock quantity to three decimals, as a typed factor gives it.
   primeira::AplicaFator(it, fator.IsNullOrEmpty() || fator.AsFloat() <= 0 ? 1 : fator.AsFloat());
-  const Variant alm = conn.SelectValue(
-      "SELECT MIN(CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = :M AND "
-      "NVL(ATIVO, 1) = 1",
-      {Variant(it.ProdutoPara)});
-  if (it.CodigoAlmoxarifado == 0 && !alm.IsNullOrEmpty()) it.CodigoAlmoxarifado = alm.AsFloat();
+  if (AplicacaoPelasOrdens(conn, imp, m, it)) return;
+  it.AplicacaoDireta = static_cast<int>(F(m, "APLICACAO_DIRETA"));
+  // The material's warehouse when it is the company's, else the company's lowest stocking the
+  // material (a warehouse of no registered company counts as the company's).
+  const Linha alm = Primeira(
+      conn,
+      "SELECT CASE WHEN EXISTS (SELECT 1 FROM KAPRO_MAT.V_ALMOXARIFADO A WHERE "
+      "A.CODIGO_ALMOXARIFADO = :ALM AND A.CODIGO_EMPRESA = :E) THEN :ALM ELSE (SELECT "
+      "MIN(X.CODIGO_ALMOXARIFADO) FROM KAPRO_MAT.ESTOQUE X LEFT JOIN KAPRO_MAT.V_ALMOXARIFADO A "
+      "ON A.CODIGO_ALMOXARIFADO = X.CODIGO_ALMOXARIFADO WHERE X.CODIGO_MATERIAL = :M AND "
+      "NVL(X.ATIVO, 1) = 1 AND NVL(A.CODIGO_EMPRESA, :E) = :E) END ALMOXARIFADO FROM DUAL",
+      {m.at("CODIGO_ALMOXARIFADO"), Variant(imp.CodigoEmpresa), Variant(it.ProdutoPara)});
+  if (F(alm, "ALMOXARIFADO") != 0)
+    it.CodigoAlmoxarifado = F(alm, "ALMOXARIFADO");
+  else if (imp.GeracaoAnterior)
+    it.CodigoAlmoxarifado = F(m, "CODIGO_ALMOXARIFADO");
 }
 
 std::string DescricaoEnquadramento(int enquadramento) {
@@ -784,8 +850,23 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
   } else {
     for (const TItemXml& x : imp.Documento.Itens) acrescenta(ItemNFe(conn, imp, x));
   }
-  for (TItemImportacao& it : imp.Itens)
-    if (it.ProdutoPara != 0) CompletaMaterial(conn, it);
+  // A blocked or unknown material is cleared with a message; a hidden import stops on it.
+  for (TItemImportacao& it : imp.Itens) {
+    if (it.ProdutoPara == 0) continue;
+    try {
+      CompletaMaterial(conn, imp, it);
+    } catch (const Exception& e) {
+      // The previous generation says so in every mode.
+      if (imp.GeracaoAnterior)
+        ui::MessageBox(std::string(" - ") + e.what(), "Material", ui::MsgIcon::Information);
+      else if (imp.ImportacaoAutomatica)
+        throw;
+      else
+        ui::MessageBox(e.what(), "Material", ui::MsgIcon::Information);
+      it.ProdutoPara = 0;
+      it.DescricaoProdutoPara.clear();
+    }
+  }
   std::stable_sort(imp.Itens.begin(), imp.Itens.end(),
                    [](const TItemImportacao& a, const TItemImportacao& b) {
                      return a.ProdutoPara < b.ProdutoPara;

@@ -298,8 +298,9 @@ bool AliquotaEditavel(db::Connection& conn, const TImportacao& imp, const std::s
                       TItemImportacao& item);
 
 // The material's name, purchase and stock units, factor, converted quantity, warehouse and
-// direct application; "Material não cadastrado!" for a code without a material.
-void CompletaMaterial(db::Connection& conn, TItemImportacao& item);
+// direct application (by the import's listed orders when one buys the material);
+// "Material não existe ou está bloqueado!" for a code without an unblocked material.
+void CompletaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportacao& item);
 
 // retornaQtd (the previous generation's unit quantity of an item): without calcula_qtd the
 // purchase conversion factor of the material's unit times the item's quantity, else the

@@ -757,26 +757,9 @@ bool GravaItens(db::Connection& conn, const TImportacao& imp,
   return custoMedio;
 }
 
-// The delivered orders' lines receive the items, unless orders are received at the invoice's
-// closing from a day not after the entry.
-void RecebeOrdensCompra(db::Connection& conn, double nota, TDateTime entrada) {
-  if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
-                       "SEQUENCIAL_NOTA_ENTRADA = :N",
-                       {Variant(nota)})
-          .AsInteger() == 0)
-    return;
-  const Variant inicio =
-      conn.SelectValue("SELECT MAX(INICIO_BAIXA_OC_FECHAMENTO) FROM KAPRO.CONFIG_KAPRO");
-  if (!inicio.IsNullOrEmpty() && !(entrada < inicio.AsDateTime())) return;
-  Exec(conn, "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA(:N); END;", {Variant(nota)});
-}
-
 void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
   if (imp.Titulos.empty()) return;
-  Variant local = conn.SelectValue(
-      "SELECT CODIGO_EMPRESA_LOCAL FROM KAPRO_FIN.PARAMETRO_LOCAL_COBRANCA WHERE "
-      "UPPER(USUARIO) = UPPER(TRIM(USER)) AND CODIGO_EMPRESA = :E",
-      {Variant(imp.CodigoEmpresa)});
+  Variant local = EmpresaLocalCobranca(conn, imp.CodigoEmpresa);
   if (local.IsNullOrEmpty())
     local =
         conn.SelectValue("SELECT MAX(CODIGO_EMPRESA_LOCAL_TIT_PAGAR) FROM KAPRO_FIN.PARAMETROS");

@@ -303,14 +303,15 @@ void ChecaItensDoDocumento(const TDocumentoXml& d, const std::vector<TItemImport
   throw Exception(texto);
 }
 
-void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje) {
-  if (entrada == TDateTime()) Recusa("Operação não realizada! Data Entrada deve ser informada");
+void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje, const std::string& prefixo) {
+  if (entrada == TDateTime())
+    Recusa(prefixo + "Operação não realizada! Data Entrada deve ser informada");
   if (DateOf(entrada) > DateOf(hoje))
-    Recusa("Operação não realizada! Data Entrada não pode ser superior a data atual.");
+    Recusa(prefixo + "Operação não realizada! Data Entrada não pode ser superior a data atual.");
   if (emissao == TDateTime() || DateOf(emissao) > DateOf(hoje))
-    Recusa(
-        "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
-        "não informada.");
+    Recusa(prefixo +
+           "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data "
+           "Emissão não informada.");
 }
 
 int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps) {
@@ -470,6 +471,25 @@ void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::str
           o.at("ANO_ORDEM_COMPRA"), o.at("NUMERO_ORDEM_COMPRA"), o.at("DATA_EMISSAO"),
           o.at("VALOR_TOTAL")});
   }
+}
+
+void RecebeOrdensCompra(db::Connection& conn, double nota, TDateTime entrada) {
+  if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                       "SEQUENCIAL_NOTA_ENTRADA = :N",
+                       {Variant(nota)})
+          .AsInteger() == 0)
+    return;
+  const Variant inicio =
+      conn.SelectValue("SELECT MAX(INICIO_BAIXA_OC_FECHAMENTO) FROM KAPRO.CONFIG_KAPRO");
+  if (!inicio.IsNullOrEmpty() && !(entrada < inicio.AsDateTime())) return;
+  Exec(conn, "BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA(:N); END;", {Variant(nota)});
+}
+
+Variant EmpresaLocalCobranca(db::Connection& conn, double empresa) {
+  return conn.SelectValue(
+      "SELECT MAX(CODIGO_EMPRESA_LOCAL) FROM KAPRO_FIN.PARAMETRO_LOCAL_COBRANCA WHERE "
+      "UPPER(USUARIO) = UPPER(TRIM(USER)) AND CODIGO_EMPRESA = :E",
+      {Variant(empresa)});
 }
 
 bool AprendeParametroCte(db::Connection& conn, double categoria, const std::string& descricao,

@@ -53,8 +53,10 @@ std::string S(const Linha& l, const char* c);
 double F(const Linha& l, const char* c);
 int64_t Exec(db::Connection& conn, std::string_view sql, const std::vector<Variant>& ps);
 [[noreturn]] void Recusa(const std::string& texto);
-// The entry and issue dates an import needs: given, and neither after today.
-void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje);
+// The entry and issue dates an import needs: given, and neither after today; each refusal's
+// text after `prefixo`.
+void ChecaDatas(TDateTime entrada, TDateTime emissao, TDateTime hoje,
+                const std::string& prefixo = "");
 
 // An access key ("NFe" prefix or not) that no inbound invoice of the company holds yet; one
 // that does is refused with that invoice's number and entry date.
@@ -159,6 +161,13 @@ bool AnoNumeroOrdem(const std::string& ordem, Variant& ano, Variant& numero);
 // The purchase orders ("year/number") the invoice delivers; an unknown order is skipped.
 void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::string>& ordens,
                                 double nota);
+
+// The delivered orders' lines receive the items (ATUALIZAORDEMCOMPRA), unless orders are
+// received at the invoice's closing from a day not after the entry.
+void RecebeOrdensCompra(db::Connection& conn, double nota, TDateTime entrada);
+
+// The connected user's local collection company for `empresa`; Null when the user has none.
+Variant EmpresaLocalCobranca(db::Connection& conn, double empresa);
 
 // Taxed (CODIGO_TIPO_TRIBUTACAO 1) or not found, by a situation table.
 // gravaParametrosCte: the freight mapping of a CT-e service description the category does not

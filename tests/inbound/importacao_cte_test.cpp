@@ -69,7 +69,7 @@ TEST_F(Importacao, CTeEnsinaOMapeamentoDoFreteEmCadaImportacao) {
     frete.IcmsPara = "000";
     frete.IpiPara = "053";
     frete.CofinsPara = "70";
-    CompletaMaterial(*conn_, frete);
+    CompletaMaterial(*conn_, imp, frete);
     const double nota = Grava(*conn_, imp, kHoje);
     EXPECT_EQ(conn_
                   ->SelectValue("SELECT MATERIAL_DESCRICAO_DE || '|' || CODIGO_MATERIAL || '|' || "
@@ -290,7 +290,7 @@ TEST_F(Importacao, TitulosDoCTePeloPlanoDeParcelasDoTransportador) {
   salvo.Itens[0].IcmsPara = "000";
   salvo.Itens[0].IpiPara = "053";
   salvo.Itens[0].CofinsPara = "70";
-  CompletaMaterial(*conn_, salvo.Itens[0]);
+  CompletaMaterial(*conn_, salvo, salvo.Itens[0]);
   Grava(*conn_, salvo, kHoje);
   std::string situacoes;
   auto st = conn_->Prepare(

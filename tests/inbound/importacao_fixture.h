@@ -141,7 +141,7 @@ class Importacao : public ::testing::Test {
         it.IpiPara = "053";
         it.CofinsPara = "70";
       }
-      CompletaMaterial(*conn_, it);
+      CompletaMaterial(*conn_, imp, it);
     }
     imp.Custos = {{5002, 0, 3001, 7001, 200, 0, "", ""}, {5002, 0, 3001, 0, 90, 0, "", ""}};
     imp.OrdensCompra = {"2026/55"};

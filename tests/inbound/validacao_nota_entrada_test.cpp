@@ -341,6 +341,60 @@ TEST_F(ValidacaoNotaEntrada, RecepcaoFisicaDaNota) {
   }
 }
 
+// A category with physical reception: the reception of the invoice's goods gives an open
+// invoice its entry day (26/03, issued 25/03) when the user agrees; goods received before the
+// issue are refused.
+TEST_F(ValidacaoNotaEntrada, RecepcaoFisicaDaDataDeEntrada) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET POSSUI_RECEPCAO_FISICA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, "
+      "NUMERO_NOTA_ENTRADA, SERIE, ID_ENTIDADE, DATA_RECEPCAO) VALUES (31, 1, 4712, '1', 10, "
+      "NULL)");
+  const std::string pergunta =
+      "Atenção! A Data Entrada da Nota está diferente da Data da Recepção Física das "
+      "mercadorias! Recepção Física no. 31 feita na data: 27/03/2025! Deseja atualizar a Data "
+      "Entrada da Nota? (S/N)";
+  const struct {
+    int dia;  // of the reception, in March 2025
+    ui::ModalResult resposta;
+    const char* mensagem;  // the first message, "" none
+    bool aborta;
+    int entrada;  // the entry day left
+  } casos[] = {
+      {26, ui::ModalResult::Yes, "", false, 26},
+      {27, ui::ModalResult::Yes, pergunta.c_str(), false, 27},
+      {27, ui::ModalResult::No, pergunta.c_str(), true, 26},
+      {24, ui::ModalResult::Yes,
+       "Atenção! Existem problemas com a Data Emissão e Entrada da Nota. A Data Emissão da Nota "
+       "está maior que a Data da Recepção Física das mercadorias! Recepção Física no. 31 feita "
+       "na data: 24/03/2025! Verifique!",
+       true, 26},
+  };
+  for (const auto& c : casos) {
+    conn_->ExecSQL("UPDATE KAPRO_VEN.RECEPCAO_PRODUTO SET DATA_RECEPCAO = :D",
+                   {Variant(EncodeDate(2025, 3, c.dia))});
+    ui::RecordingDialogs gravados;
+    gravados.Answer(c.resposta);
+    ui::ScopedDialogs caso(gravados);
+    nota_->Cancel();
+    Preenche();
+    bool abortou = false;
+    try {
+      ValidaNotaEntrada(*conn_, *nota_, detalhe, lista);
+    } catch (const EAbort&) {
+      abortou = true;
+    }
+    EXPECT_EQ(abortou, c.aborta) << c.dia;
+    EXPECT_EQ(gravados.Messages().empty() ? "" : gravados.Messages().front().text, c.mensagem)
+        << c.dia;
+    EXPECT_EQ(nota_->FieldByName("DATA_ENTRADA").AsDateTime().Value,
+              EncodeDate(2025, 3, c.entrada).Value)
+        << c.dia;
+  }
+}
+
 // Closing a stored invoice of a category that asks for the equipment: a distribution line
 // without its asset is refused, and a fuel's line without its quantity or odometer; an invoice
 // already closed, or of another category, is not checked.

@@ -1126,9 +1126,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoParaChange() {
   it.CodigoAlmoxarifado = 0;
   it.AplicacaoDireta = 0;
   it.DescricaoProdutoPara.clear();
+  imp_.OrdensCompra = OrdensListadas();
   bool desconhecido = false;
   try {
-    if (it.ProdutoPara != 0) entrada::importacao::CompletaMaterial(conn_, it);
+    if (it.ProdutoPara != 0) entrada::importacao::CompletaMaterial(conn_, imp_, it);
   } catch (const Exception&) {
     // The previous generation says so in a box of its own and clears the material.
     if (!GeracaoAnterior) throw;
@@ -1221,7 +1222,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeItensDaGrade() {
     if (material != it.ProdutoPara) {
       it.ProdutoPara = material;
       it.CodigoAlmoxarifado = 0;
-      if (material != 0) entrada::importacao::CompletaMaterial(conn_, it);
+      if (material != 0) entrada::importacao::CompletaMaterial(conn_, imp_, it);
     }
   }
 }
@@ -1239,9 +1240,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
   TDateTime entrada, emissao;
   imp_.DataEntrada = TryStrToDate(edt_Data->Text(), entrada) ? entrada : TDateTime();
   imp_.DataEmissao = TryStrToDate(edt_DataEmi->Text(), emissao) ? emissao : TDateTime();
+  // The listed orders first: a material changed in the grid is completed by them.
+  LeSecoesCategoria();
   LeItensDaGrade();
   LeDistribuicao();
-  LeSecoesCategoria();
   LeTitulosDaGrade();
   try {
     SequenceNotaEntradaImportacao =
