@@ -249,6 +249,11 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
           "Atenção! O Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por favor "
           "verifique!",
           TipoRecusa::Erro, "", true);
+    const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").Value();
+    for (const CreditoPermitido& c :
+         {ValidaBaseCreditoCFOP(conn, cfop, item.FieldByName("CODIGO_BASE_CREDITO").Value()),
+          ValidaTipoCreditoCFOP(conn, cfop, item.FieldByName("CODIGO_TIPO_CREDITO").Value())})
+      if (!c.Recusa.empty()) recusa(c.Recusa, TipoRecusa::Erro, "", false);
     const Variant categoriaNota = nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value();
     std::string m = ValidaSituacaoTributariaICMS(conn, item, categoriaNota, transferencia, 0);
     if (!m.empty()) recusa(m, TipoRecusa::Erro, "DBEdit4", false);

@@ -1,6 +1,7 @@
 #include "inbound/situacao_tributaria_item.h"
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/db/helpers.h"
 
 namespace kapro::entrada {
@@ -38,6 +39,39 @@ Situacao LeSituacao(db::Connection& conn, const std::string& sql, const Variant&
   }
   st->Close();
   return s;
+}
+
+// A credit catalogue and the table of the codes each CFOP allows from it.
+struct CatalogoCredito {
+  const char *Catalogo, *CodigoCatalogo, *Permitidos, *CodigoPermitido, *Recusa;
+};
+const CatalogoCredito kTiposCredito{"TIPO_CREDITO_PIS_COFINS", "CODIGO_CREDITO",
+                                    "TIPO_CREDITO_CFOP", "CODIGO_TIPO_CREDITO",
+                                    "Tipo de Crédito não permitido para o CFOP "};
+const CatalogoCredito kBasesCredito{"BASE_CREDITO_PIS_COFINS", "CODIGO_BASE_CREDITO",
+                                    "BASE_CREDITO_CFOP", "CODIGO_BASE_CREDITO",
+                                    "Base de Crédito não permitido para o CFOP "};
+
+// The credit code's row among those the CFOP allows.
+CreditoPermitido CreditoDoCfop(db::Connection& conn, const CatalogoCredito& c, const Variant& cfop,
+                               const Variant& codigo) {
+  const std::string chave = std::string("T.") + c.CodigoCatalogo;
+  auto st =
+      conn.Prepare("SELECT /*PRG #1757*/ " + chave + " \"Código\", T.DESCRICAO \"Descrição\" " +
+                   "FROM KAPRO_FIS." + c.Catalogo + " T JOIN KAPRO_FIS." + c.Permitidos +
+                   " C ON C." + c.CodigoPermitido + " = " + chave +
+                   " WHERE C.CODIGO_NATUREZA_OPERACAO = :CFOP AND TO_NUMBER(" + chave +
+                   ") = :CODIGO ORDER BY " + chave);
+  st->SetParam("CFOP", ValorChave(cfop));
+  st->SetParam("CODIGO", Variant(codigo.IsNullOrEmpty() ? 0.0 : codigo.AsFloat()));
+  st->Execute();
+  CreditoPermitido r;
+  if (st->Next())
+    r.Descricao = st->AsString(1);
+  else
+    r.Recusa = c.Recusa + FloatToStr(cfop.IsNullOrEmpty() ? 0.0 : cfop.AsFloat()) + "! ";
+  st->Close();
+  return r;
 }
 
 }  // namespace
@@ -148,6 +182,16 @@ std::string ValidaCFOPEntrada(db::Connection& conn, const Variant& cfop) {
     recusa = "O CFOP informado não é de Entrada! Por favor, verifique! ";
   st->Close();
   return recusa;
+}
+
+CreditoPermitido ValidaTipoCreditoCFOP(db::Connection& conn, const Variant& cfop,
+                                       const Variant& codigo) {
+  return CreditoDoCfop(conn, kTiposCredito, cfop, codigo);
+}
+
+CreditoPermitido ValidaBaseCreditoCFOP(db::Connection& conn, const Variant& cfop,
+                                       const Variant& codigo) {
+  return CreditoDoCfop(conn, kBasesCredito, cfop, codigo);
 }
 
 }  // namespace kapro::entrada

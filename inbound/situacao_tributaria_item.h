@@ -33,4 +33,17 @@ std::string ValidaSituacaoPISCOFINSPessoaFisica(db::Connection& conn, const Vari
 // An entry CFOP of the operations table.
 std::string ValidaCFOPEntrada(db::Connection& conn, const Variant& cfop);
 
+// A PIS/COFINS credit code checked against those its CFOP allows: the code's description, or
+// the refusal (and an empty description) when the CFOP does not allow it. Codes compare as
+// numbers ("01" is 1); a null code counts as 0, accepted only when 0 is allowed.
+struct CreditoPermitido {
+  std::string Descricao, Recusa;
+};
+// ValidaTipoCreditoCFOP: a credit type of the CFOP.
+CreditoPermitido ValidaTipoCreditoCFOP(db::Connection& conn, const Variant& cfop,
+                                       const Variant& codigo);
+// ValidaBaseCreditoCFOP: a credit base of the CFOP.
+CreditoPermitido ValidaBaseCreditoCFOP(db::Connection& conn, const Variant& cfop,
+                                       const Variant& codigo);
+
 }  // namespace kapro::entrada

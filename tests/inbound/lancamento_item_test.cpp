@@ -1,6 +1,8 @@
 // The checks before a line of an inbound invoice is posted, over the demo invoices: quantities,
-// deferral, CFOP and tax codes, retained ST, warehouse, DIFAL and an import's document.
+// deferral, CFOP, PIS/COFINS credits and tax codes, retained ST, warehouse, DIFAL and an import's
+// document.
 #include "inbound/lancamento_item_entrada.h"
+#include "inbound/situacao_tributaria_item.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
 namespace kapro::nota_entrada_teste {
@@ -41,6 +43,8 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
     itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(3.84);
     itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("03");
     itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("T2");
+    itens.FieldByName("CODIGO_BASE_CREDITO").SetAsString("01");
+    itens.FieldByName("CODIGO_TIPO_CREDITO").SetAsString("101");
   };
   auto poe = [&](const char* campo, const Variant& v) {
     return [&itens, campo, v] { itens.FieldByName(campo).SetValue(v); };
@@ -57,6 +61,13 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
       {"diferido 100", poe("ICMS_DIFERIDO", Variant(100.0)), ""},
       {"CFOP de saída", poe("CODIGO_NATUREZA_OPERACAO", Variant(6101.0)),
        "O CFOP informado não é de Entrada! Por favor, verifique! "},
+      {"base de crédito que o CFOP não permite", poe("CODIGO_BASE_CREDITO", Variant("13")),
+       "Base de Crédito não permitido para o CFOP 2101! "},
+      {"sem base de crédito", poe("CODIGO_BASE_CREDITO", Variant::Null()),
+       "Base de Crédito não permitido para o CFOP 2101! "},
+      {"base de crédito comparada como número", poe("CODIGO_BASE_CREDITO", Variant("2")), ""},
+      {"tipo de crédito que o CFOP não permite", poe("CODIGO_TIPO_CREDITO", Variant("106")),
+       "Tipo de Crédito não permitido para o CFOP 2101! "},
       {"ICMS tributado sem alíquota", poe("ICMS", Variant(0.0)),
        "A alíquota de ICMS deve ser maior que zero. Por favor verifique!"},
       {"ICMS tributado sem valor", poe("VALOR_ICMS_NFE", Variant::Null()),
@@ -133,6 +144,13 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
     }
     lista_->Q_Nota_Entrada.FieldByName("FORMA_CALCULO_DIFAL").Clear();
   }
+  // The credit checks give the allowed code's description.
+  EXPECT_EQ(entrada::ValidaBaseCreditoCFOP(*conn_, Variant(2101.0), Variant("02")).Descricao,
+            "Aquisição de bens utilizados como insumo");
+  const entrada::CreditoPermitido tipo =
+      entrada::ValidaTipoCreditoCFOP(*conn_, Variant(3101.0), Variant("101"));
+  EXPECT_EQ(tipo.Descricao, "");
+  EXPECT_EQ(tipo.Recusa, "Tipo de Crédito não permitido para o CFOP 3101! ");
   // A code without PIS/COFINS zeroes the rates and values typed; COFINS takes PIS's code.
   dialogs_ = ui::RecordingDialogs();
   linha();
@@ -202,7 +220,9 @@ TEST_F(NotaEntrada, LinhaDeProdutoForaDoBoletimRecusada) {
                                                     {"ICMS", Variant(12.0)},
                                                     {"VALOR_ICMS_NFE", Variant(3.84)},
                                                     {"SITUACAO_TRIBUTARIA_IPI", Variant("03")},
-                                                    {"SITUACAO_TRIBUTARIA_PIS", Variant("70")}})
+                                                    {"SITUACAO_TRIBUTARIA_PIS", Variant("70")},
+                                                    {"CODIGO_BASE_CREDITO", Variant("01")},
+                                                    {"CODIGO_TIPO_CREDITO", Variant("101")}})
     itens.FieldByName(campo).SetValue(valor);
   auto checa = [&]() -> std::string {
     try {
@@ -249,6 +269,8 @@ TEST_F(NotaEntrada, ValorOriginalDoCiap) {
                                                     {"VALOR_ICMS_NFE", Variant(144.0)},
                                                     {"SITUACAO_TRIBUTARIA_IPI", Variant("03")},
                                                     {"SITUACAO_TRIBUTARIA_PIS", Variant("70")},
+                                                    {"CODIGO_BASE_CREDITO", Variant("01")},
+                                                    {"CODIGO_TIPO_CREDITO", Variant("101")},
                                                     {"VALOR_BASE_CIAP_BEM", Variant(1000.0)},
                                                     {"VALOR_ORIGINAL_CIAP_BEM", Variant(900.0)}})
     itens.FieldByName(campo).SetValue(valor);
@@ -320,6 +342,8 @@ TEST_F(NotaEntrada, LinhaDeImportacaoSemDocumentoRecusada) {
              {"VALOR_ICMS_NFE", Variant(21.88)},
              {"SITUACAO_TRIBUTARIA_IPI", Variant("03")},
              {"SITUACAO_TRIBUTARIA_PIS", Variant("70")},
+             {"CODIGO_BASE_CREDITO", Variant("02")},
+             {"CODIGO_TIPO_CREDITO", Variant("108")},
              {"TIPO_DI", Variant(0.0)},
              {"NUMERO_DI", Variant("2612345678")},
              {"DATA_REGISTRO_DI", Variant(kHoje)},

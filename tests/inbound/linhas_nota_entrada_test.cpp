@@ -57,6 +57,8 @@ TEST_F(NotaEntrada, LinhaLancadaGravaTotaisETributacao) {
   itens.FieldByName("VALOR_FRETE").SetAsFloat(4.25);
   itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("03");
   itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("T2");
+  itens.FieldByName("CODIGO_BASE_CREDITO").SetAsString("02");
+  itens.FieldByName("CODIGO_TIPO_CREDITO").SetAsString("101");
   const double seq = itens.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat();
   // The invoice carries item discounts: the header's discount is theirs.
   d.DBEdit8->setEnabled(false);

@@ -75,6 +75,8 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
     itens.FieldByName("VALOR_ICMS_NFE").SetAsFloat(l.icms);
     itens.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("03");
     itens.FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("70");
+    itens.FieldByName("CODIGO_BASE_CREDITO").SetAsString("02");
+    itens.FieldByName("CODIGO_TIPO_CREDITO").SetAsString("101");
     itens.Post();
   }
   d.Grava();

@@ -20,6 +20,12 @@ class TributacaoLinhas : public NotaEntrada {
       Exec(std::string("INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, "
                        "TIPO_NATUREZA, OPERACAO) VALUES (") +
            cfop + ", 'DE', 'E')");
+      // The PIS/COFINS credit base and type the lines take.
+      for (const char* tabela : {"TIPO_CREDITO_CFOP", "BASE_CREDITO_CFOP"})
+        Exec(std::string("DELETE FROM KAPRO_FIS.") + tabela +
+             " WHERE CODIGO_NATUREZA_OPERACAO = " + codigo);
+      Exec("INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (" + codigo + ", '101')");
+      Exec("INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (" + codigo + ", '02')");
     }
     Exec(
         "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CREDITA_ICMS = 1, CREDITA_IPI = 1 WHERE "
@@ -52,6 +58,8 @@ class TributacaoLinhas : public NotaEntrada {
       digita("DBEdit18", Variant(l.Cfop));
       digita("DB_CODIGO_SITUACAO_TRIBUTARIA", Variant(l.Cst));
       digita("DB_SITUACAO_TRIBUTARIA_IPI", Variant(l.CstIpi));
+      digita("DB_CODIGO_BASE_CREDITO", Variant("02"));
+      digita("DB_CODIGO_TIPO_CREDITO", Variant("101"));
       digita("DBEdit13", Variant(l.Quantidade));
       digita("DBEdit3", Variant(l.Unitario));
       digita("DBEdit17", Variant(l.Desconto));
