@@ -242,7 +242,8 @@ bool LinhasComDesconto(db::Connection& conn, const data::DataSet& item) {
   return outros + N(item, "VALOR_DESCONTO_ITEM") != 0;
 }
 
-// A "090" item of a transfer or special-regime category keeps its typed rate.
+}  // namespace
+
 bool TransferenciaIcms(db::Connection& conn, const data::DataSet& nota, const std::string& cst) {
   return cst == "090" &&
          V(conn.SelectValue("SELECT CASE WHEN NVL(NOTA_TRANSFERENCIA_ICMS, 0) = 1 OR "
@@ -252,7 +253,17 @@ bool TransferenciaIcms(db::Connection& conn, const data::DataSet& nota, const st
                             {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
 }
 
-}  // namespace
+ObsLivrosNaTroca ObsLivrosNaTrocaDeSituacao(db::Connection& conn, const std::string& antiga,
+                                            const std::string& nova, bool taxaDigitada) {
+  if (antiga.empty()) return ObsLivrosNaTroca::Clique;
+  if (fiscal::SituacaoMonofasica(nova)) return ObsLivrosNaTroca::Nada;
+  const bool eraTributada = LeSituacaoIcms(conn, antiga).Tipo == 1;
+  const bool tributada = LeSituacaoIcms(conn, nova).Tipo == 1;
+  if (!eraTributada && tributada)
+    return taxaDigitada ? ObsLivrosNaTroca::Desmarca : ObsLivrosNaTroca::Marca;
+  if (eraTributada && !tributada) return ObsLivrosNaTroca::Clique;
+  return ObsLivrosNaTroca::Nada;
+}
 
 const char* const kSqlTipoSituacaoIpi =
     "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "

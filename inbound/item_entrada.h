@@ -96,6 +96,16 @@ char NaturezaForaDosEstados(const std::string& tipo, const std::string& ufEmpres
 // monophasic releases, any other every monophasic field (the reason back to 9).
 void TrocaSituacaoIcms(data::DataSet& item);
 
+// A "090" item of a transfer or special-regime category: its ICMS rate and base are typed.
+bool TransferenciaIcms(db::Connection& conn, const data::DataSet& nota, const std::string& cst);
+
+// What a changed ICMS situation does to "Imprime na OBS. dos Livros": without a previous one the
+// box's click runs; for a situation that is not monophasic, entering a taxed one (type 1) ticks
+// it (unticks it when the item's rate is typed, `taxaDigitada`) and leaving one runs the click.
+enum class ObsLivrosNaTroca { Nada, Marca, Desmarca, Clique };
+ObsLivrosNaTroca ObsLivrosNaTrocaDeSituacao(db::Connection& conn, const std::string& antiga,
+                                            const std::string& nova, bool taxaDigitada);
+
 // A changed value clears the manual releases of the taxes it drives (the relief's too for the
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);

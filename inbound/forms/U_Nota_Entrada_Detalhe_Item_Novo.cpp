@@ -972,6 +972,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
         if (auto* e = findChild<ui::DBEdit*>("DB_CODIGO_SITUACAO_TRIBUTARIA")) e->setFocus();
         return;
       }
+      if (entrada::TransferenciaIcms(conn_, nota_, nova) &&
+          !entrada::ImpostoEntradaAutomatico(conn_, nota_))
+        vHabilitaCheck = true;
+      TrocaObsLivros(nova);
       if (fiscal::SituacaoMonofasica(nova))
         entrada::CarregaTributacaoMonofasica(conn_, item, nota_);
       entrada::TrocaSituacaoIcms(item);
