@@ -697,6 +697,11 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     a.SequencialItem = N(item, "SEQUENCIAL_ITEM_ENTRADA");
     a.NaoConsideraDesconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1 ? 1 : 0;
     a.PercentualDiferimento = N(item, "ICMS_DIFERIDO");
+    // The official price list's value of the quantity, for a base taken from it.
+    a.ModalidadeICMS = static_cast<int>(N(item, "MODALIDADE_ICMS"));
+    if (N(item, "VALOR_UNITARIO_PAUTA") > 0)
+      a.ValorPauta =
+          fiscal::Redonda(N(item, "QUANTIDADE_CONVERSAO") * N(item, "VALOR_UNITARIO_PAUTA"), 2);
     CalculaBaseICMS(conn, a);
     if (!monofasico) {
       Poe(item, "ICMS", a.Aliquota);

@@ -52,6 +52,15 @@ ui::DBCheckBox* Caixa(QWidget* host, data::DataSource& ds, const char* nome, con
   return c;
 }
 
+// A box the user only reads: whether the base came from the official price list.
+ui::DBCheckBox* CaixaPauta(QWidget* host, data::DataSource& ds, const char* nome,
+                           const char* legenda, const char* coluna) {
+  ui::DBCheckBox* c = Caixa(host, ds, nome, legenda, coluna);
+  c->setAttribute(Qt::WA_TransparentForMouseEvents);
+  c->setFocusPolicy(Qt::NoFocus);
+  return c;
+}
+
 // Release box -> the value edit it unlocks.
 struct Liberacao {
   const char* Caixa;
@@ -229,7 +238,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                                  "Liberar Desoneração", "LIBERA_VALOR_DESONERACAO"),
                                            Caixa(caixasIcms, ds_, "cbNaoConsideraDesconto",
                                                  "Não Considerar Desconto nos Impostos",
-                                                 "NAO_CONSIDERA_DESCONTO")})}));
+                                                 "NAO_CONSIDERA_DESCONTO")}),
+                                  CaixaPauta(caixasIcms, ds_, "dbChkModalidadeICMS",
+                                             "Base ICMS Calculada com Pauta", "MODALIDADE_ICMS")}));
   junta(Aba(tbICMS, ds_,
             {{"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária"},
              {"ICMS", "Alíquota"},
@@ -273,7 +284,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_CALCULO_ICMS_ST_RETIDO", "Base ST Retido"},
              {"ALIQUOTA_ICMS_ST_RETIDO", "% ST Retido"},
              {"ALIQUOTA_RED_ICMS_ST_RETIDO", "% Red. ST Retido"},
-             {"VALOR_ICMS_ST_RETIDO", "Valor ST Retido"}}));
+             {"VALOR_ICMS_ST_RETIDO", "Valor ST Retido"}},
+            3,
+            CaixaPauta(tbICMSST, ds_, "dbChkModalidadeICMSST", "Base ICMS ST Calculada com Pauta",
+                       "MODALIDADE_ICMS_ST")));
   auto* caixaIpi = Caixa(tbIPI, ds_, "chkLiberadoIPI", "Liberar IPI", "LIBERADO_VALOR_IPI_NFE");
   junta(Aba(tbIPI, ds_,
             {{"SITUACAO_TRIBUTARIA_IPI", "Situação Tributária"},

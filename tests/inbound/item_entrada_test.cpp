@@ -506,6 +506,7 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
     const char* Situacao;
     double Base;  // the stored base
     double BaseEsperada, Icms, ValorIcms, DescontoNota;
+    double Modalidade = 0, Pauta = 0;  // MODALIDADE_ICMS, VALOR_UNITARIO_PAUTA
   };
   const Caso casos[] = {
       // 1,000 + 10 + 50 - 20 (the header's discount shared) = 1,040 at 18 %.
@@ -518,6 +519,11 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
       {"regime especial", "POSSUI_REGIME_ESPECIAL", "090", 500, 500, 18, 90, 20},
       // Any other category's "090" bears no ICMS, its base rebuilt.
       {"090 comum", nullptr, "090", 500, 1040, 0, 0, 20},
+      // A base from the price list: 10 x 90.004 = 900.04 in place of the merchandise, with the
+      // same shares: 900.04 + 10 + 50 - 20 = 940.04, at 18 % 169.2072 rounded to 169.21.
+      {"pauta", nullptr, "952", 1500, 940.04, 18, 169.21, 20, 1, 90.004},
+      // The price list's value counts only for a base taken from it.
+      {"pauta sem modalidade", nullptr, "952", 1500, 1040, 18, 187.2, 20, 3, 90.004},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -532,6 +538,8 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
     item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.Situacao);
     item_->FieldByName("ICMS").SetAsFloat(18);
     item_->FieldByName("BASE_CALCULO_ICMS").SetAsFloat(c.Base);
+    item_->FieldByName("MODALIDADE_ICMS").SetAsFloat(c.Modalidade);
+    item_->FieldByName("VALOR_UNITARIO_PAUTA").SetAsFloat(c.Pauta);
     Recalcula();
     EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 1000);
     EXPECT_DOUBLE_EQ(F("DESCONTO_NOTA"), c.DescontoNota);
