@@ -29,6 +29,7 @@ const std::vector<const char*> kColunasItemEntrada = {"QUANTIDADE_CONVERSAO",
                                                       "CREDITA_ICMS_ST",
                                                       "CREDITA_DIFERENCIAL_ALIQUOTA",
                                                       "CODIGO_TIPO_TRIBUTACAO",
+                                                      "DESTACA_IPI_BASE_CALCULO_ICMS",
                                                       "ICMS",
                                                       "VALOR_ICMS_NFE",
                                                       "VALOR_ICMS_DESTACADO_NFE",
@@ -683,6 +684,7 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     a.TotalNota = N(nota, "TOTAL_PRODUTOS") + N(nota, "VALOR_SERVICO");
     a.DespesasNota = N(nota, "DESPESAS_ACESSORIAS");
     a.ValorFrete = N(item, "VALOR_FRETE");
+    if (N(item, "DESTACA_IPI_BASE_CALCULO_ICMS") == 1) a.ValorIPI = N(item, "VALOR_IPI");
     // The situation's own type, also on the first run after it changed.
     a.TipoTributacao = icms.Tipo;
     a.Rateia = 1;

@@ -786,7 +786,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   db::Connection& conn = conn_;
   auto st = conn.Prepare(
       "SELECT M.DESCRICAO, M.UNIDADE, M.SITUACAO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
-      "KAPRO.SO_NUMERO(CF.CODIGO_NCM) FROM KAPRO_MAT.MATERIAL M LEFT JOIN "
+      "KAPRO.SO_NUMERO(CF.CODIGO_NCM), M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KAPRO_MAT.MATERIAL M "
+      "LEFT JOIN "
       "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
       "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :M");
   st->SetParam(0, item.FieldByName("CODIGO_MATERIAL").AsVariant());
@@ -805,6 +806,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   item.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(st->Value(3));
   item.FieldByName("CODIGO_NCM").SetValue(st->Value(4));
   item.FieldByName("NCM").SetValue(st->Value(5));
+  item.FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS").SetValue(st->Value(6));
   if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
     item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(st->Value(1));
   st->Close();

@@ -993,6 +993,12 @@ TEST_F(ItemEntradaForm, PesquisasDoMaterialEDaLocalizacao) {
       f->b_fornecedorClick();
       EXPECT_TRUE(pesquisa.Done());
     }
+    // The material says whether its IPI enters the line's ICMS base.
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1 WHERE CODIGO_MATERIAL = "
+        "95001");
+    f->DBEdit1Exit();
+    EXPECT_EQ(item.FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS").AsFloat(), 1);
     data::Query& local = f->Q_Localizacao_Bem;
     local.Close();
     local.ParamByName("SEQUENCIAL_ITEM_ENTRADA").SetAsFloat(95001);

@@ -507,6 +507,7 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
     double Base;  // the stored base
     double BaseEsperada, Icms, ValorIcms, DescontoNota;
     double Modalidade = 0, Pauta = 0;  // MODALIDADE_ICMS, VALOR_UNITARIO_PAUTA
+    double Ipi = 0, IpiNaBase = 0;     // VALOR_IPI, DESTACA_IPI_BASE_CALCULO_ICMS
   };
   const Caso casos[] = {
       // 1,000 + 10 + 50 - 20 (the header's discount shared) = 1,040 at 18 %.
@@ -524,6 +525,10 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
       {"pauta", nullptr, "952", 1500, 940.04, 18, 169.21, 20, 1, 90.004},
       // The price list's value counts only for a base taken from it.
       {"pauta sem modalidade", nullptr, "952", 1500, 1040, 18, 187.2, 20, 3, 90.004},
+      // A material whose IPI enters the base: 1,040 + 40 = 1,080, at 18 % 194.40; another
+      // material's IPI stays out.
+      {"ipi na base", nullptr, "952", 1500, 1080, 18, 194.4, 20, 0, 0, 40, 1},
+      {"ipi fora da base", nullptr, "952", 1500, 1040, 18, 187.2, 20, 0, 0, 40, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -540,6 +545,8 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
     item_->FieldByName("BASE_CALCULO_ICMS").SetAsFloat(c.Base);
     item_->FieldByName("MODALIDADE_ICMS").SetAsFloat(c.Modalidade);
     item_->FieldByName("VALOR_UNITARIO_PAUTA").SetAsFloat(c.Pauta);
+    item_->FieldByName("VALOR_IPI").SetAsFloat(c.Ipi);
+    item_->FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS").SetAsFloat(c.IpiNaBase);
     Recalcula();
     EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 1000);
     EXPECT_DOUBLE_EQ(F("DESCONTO_NOTA"), c.DescontoNota);
