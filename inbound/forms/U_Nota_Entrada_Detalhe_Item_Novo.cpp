@@ -764,6 +764,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
   situacaoAntiga_ = item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+  situacaoPisAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
@@ -956,7 +957,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
   }
   entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
   entrada::RecalculaValores(conn_, item, nota_);
-  entrada::AtualizaIcmsDestacado(conn_, item);
+  entrada::AtualizaIcmsDestacado(conn_, item, nota_);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& campo) {
@@ -973,6 +974,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     entrada::VerificaSituacao(conn_, item, nota_, *tributo);
     if (entrada::CampoTributoRecalculaCusto(campo)) entrada::RecalculaValores(conn_, item, nota_);
     GuardaValores();
+    return;
+  }
+  if (campo == "SITUACAO_TRIBUTARIA_PIS") {
+    SituacaoPisCofinsExit();
     return;
   }
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") {
@@ -1012,8 +1017,31 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
   entrada::RecalculaValores(conn_, item, nota_);
-  entrada::AtualizaIcmsDestacado(conn_, item);
+  entrada::AtualizaIcmsDestacado(conn_, item, nota_);
   if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
+  GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  const std::string nova = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
+  if (nova.empty()) return;
+  // A new code gives up the typed PIS and COFINS values.
+  const bool mudou = nova != situacaoPisAntiga_;
+  if (mudou) {
+    item.FieldByName("LIBERADO_VALOR_PIS_NFE").SetAsFloat(0);
+    item.FieldByName("LIBERADO_VALOR_COFINS_NFE").SetAsFloat(0);
+    AplicaLiberacoes();
+  }
+  if (entrada::AplicaSituacaoPisCofins(conn_, item, nota_, mudou))
+    for (const char* caixa : {"cbPis", "cbCofins"})
+      if (auto* c = findChild<ui::DBCheckBox*>(caixa)) c->setEnabled(false);
+  entrada::FlagsSituacao f;
+  f.BasePisCofins = mudou;
+  f.ValorPis = item.FieldByName("LIBERADO_VALOR_PIS_NFE").AsFloat() != 1;
+  f.ValorCofins = item.FieldByName("LIBERADO_VALOR_COFINS_NFE").AsFloat() != 1;
+  entrada::VerificaSituacao(conn_, item, nota_, f);
+  entrada::RecalculaValores(conn_, item, nota_);
   GuardaValores();
 }
 

@@ -583,6 +583,65 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
   EXPECT_NEAR(F("BASE_CALCULO_PIS"), 954.5, 1e-9);
 }
 
+// A PIS/COFINS situation gives the item its cost credits, the regime's rates for a new code and
+// its own court-order deductions; under supplier 9002's court order the highlighted ICMS
+// (100.00) leaves the bases the item's rule, else the company's, names (1,040.00 otherwise).
+TEST_F(ItemEntradaTest, LiminarTiraOIcmsDestacadoDasBasesPisCofins) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+        "DESCRICAO, CODIGO_TIPO_TRIBUTACAO, INCIDE_CUSTO_MEDIO, OPERACAO, "
+        "ALIQ_PIS_NAO_CUMULATIVO, ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO, "
+        "ALIQ_COFINS_CUMULATIVO, POSSUI_EXCECAO_BASE_PIS_COFINS, DEDUZ_ICMS_BASE_COFINS) VALUES "
+        "('77', 'Credito teste', 1, 1, 'E', 1.65, 7.6, 0.65, 3, 1, 1)",
+        "UPDATE KAPRO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 1 WHERE "
+        "CODIGO_FORNECEDOR = 9002",
+        "UPDATE KAPRO_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1, DEDUZ_ICMS_COFINS = 0, "
+        "INCIDENCIA_TRIB_PIS_COFINS = NULL WHERE CODIGO_EMPRESA = 1"})
+    conn().ExecSQL(sql);
+  Abre(7701);
+  item_->FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("77");
+  ASSERT_TRUE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, true));
+  EXPECT_DOUBLE_EQ(F("CREDITA_PIS"), 1);
+  EXPECT_DOUBLE_EQ(F("CREDITA_COFINS"), 1);
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_PIS"), 1.65);
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_COFINS"), 7.6);
+  EXPECT_DOUBLE_EQ(F("POSSUI_EXCECAO_BASE_PIS_COFINS"), 1);
+  item_->FieldByName("VALOR_ICMS_DESTACADO_NFE").SetAsFloat(100);
+  struct Caso {
+    const char* Nome;
+    double Excecao, Liminar, BasePis, BaseCofins, Pis, Cofins;
+  } casos[] = {
+      {"regra do item", 1, 1, 1040, 940, 17.16, 71.44},
+      {"regra da empresa", 0, 1, 940, 1040, 15.51, 79.04},
+      {"sem liminar", 0, 0, 1040, 1040, 17.16, 79.04},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    item_->FieldByName("POSSUI_EXCECAO_BASE_PIS_COFINS").SetAsFloat(c.Excecao);
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = :L WHERE "
+        "CODIGO_FORNECEDOR = 9002",
+        {Variant(c.Liminar)});
+    Recalcula();
+    EXPECT_NEAR(F("BASE_CALCULO_PIS"), c.BasePis, 1e-9);
+    EXPECT_NEAR(F("BASE_CALCULO_COFINS"), c.BaseCofins, 1e-9);
+    EXPECT_NEAR(F("VALOR_PIS_NFE"), c.Pis, 1e-9);
+    EXPECT_NEAR(F("VALOR_COFINS_NFE"), c.Cofins, 1e-9);
+  }
+  // The same code keeps the typed rate; a new one under the cumulative regime takes its rates.
+  item_->FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(2);
+  ASSERT_TRUE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, false));
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_PIS"), 2);
+  conn().ExecSQL(
+      "UPDATE KAPRO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = 2 WHERE "
+      "CODIGO_EMPRESA = 1");
+  ASSERT_TRUE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, true));
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_PIS"), 0.65);
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_COFINS"), 3);
+  item_->FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("76");
+  EXPECT_FALSE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, true));
+}
+
 TEST_F(ItemEntradaTest, SituacaoAlteradaCalculaPeloNovoTipo) {
   // The item kept the type of an untaxed situation; its situation is now a taxed one.
   conn().ExecSQL(
