@@ -29,6 +29,12 @@ const std::vector<const char*> kColunasItemEntrada = {"QUANTIDADE_CONVERSAO",
                                                       "CREDITA_ICMS_ST",
                                                       "CREDITA_DIFERENCIAL_ALIQUOTA",
                                                       "CODIGO_TIPO_TRIBUTACAO",
+                                                      "DESTACA_IPI_BASE_CALCULO_ICMS",
+                                                      "POSSUI_EXCECAO_BASE_PIS_COFINS",
+                                                      "DEDUZ_ICMS_BASE_PIS",
+                                                      "DEDUZ_ICMS_BASE_COFINS",
+                                                      "DEDUZ_FECP_BASE_PIS",
+                                                      "DEDUZ_FECP_BASE_COFINS",
                                                       "ICMS",
                                                       "VALOR_ICMS_NFE",
                                                       "VALOR_ICMS_DESTACADO_NFE",
@@ -242,7 +248,38 @@ bool LinhasComDesconto(db::Connection& conn, const data::DataSet& item) {
   return outros + N(item, "VALOR_DESCONTO_ITEM") != 0;
 }
 
-// A "090" item of a transfer or special-regime category keeps its typed rate.
+// liminarExcluirICMSBasePis: the header's supplier holds the court order; then what it takes out
+// of the PIS/COFINS bases, by the item's PIS/COFINS situation when that has an exception, else
+// by the company.
+std::optional<fiscal::DeducaoBasePisCofins> LiminarPisCofins(db::Connection& conn,
+                                                             const data::DataSet& item,
+                                                             const data::DataSet& nota) {
+  if (V(conn.SelectValue("SELECT NVL(LIMINAR_EXCLUIR_ICMS_BASE_PIS, 0) FROM KAPRO_MAT.FORNECEDOR "
+                         "WHERE CODIGO_FORNECEDOR = :F",
+                         {Variant(N(nota, "CODIGO_FORNECEDOR"))})) != 1)
+    return std::nullopt;
+  if (N(item, "POSSUI_EXCECAO_BASE_PIS_COFINS") == 1)
+    return fiscal::DeducaoBasePisCofins{
+        N(item, "DEDUZ_ICMS_BASE_PIS") == 1, N(item, "DEDUZ_ICMS_BASE_COFINS") == 1,
+        N(item, "DEDUZ_FECP_BASE_PIS") == 1, N(item, "DEDUZ_FECP_BASE_COFINS") == 1};
+  fiscal::DeducaoBasePisCofins d;
+  auto st = conn.Prepare(
+      "SELECT NVL(DEDUZ_ICMS_PIS, 0), NVL(DEDUZ_ICMS_COFINS, 0), NVL(DEDUZ_FECP_BASE_PIS, 0), "
+      "NVL(DEDUZ_FECP_BASE_COFINS, 0) FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E");
+  st->SetParam(0, Variant(N(nota, "CODIGO_EMPRESA")));
+  st->Execute();
+  if (st->Next()) {
+    d.IcmsPis = V(st->Value(0)) == 1;
+    d.IcmsCofins = V(st->Value(1)) == 1;
+    d.FcpPis = V(st->Value(2)) == 1;
+    d.FcpCofins = V(st->Value(3)) == 1;
+  }
+  st->Close();
+  return d;
+}
+
+}  // namespace
+
 bool TransferenciaIcms(db::Connection& conn, const data::DataSet& nota, const std::string& cst) {
   return cst == "090" &&
          V(conn.SelectValue("SELECT CASE WHEN NVL(NOTA_TRANSFERENCIA_ICMS, 0) = 1 OR "
@@ -252,7 +289,17 @@ bool TransferenciaIcms(db::Connection& conn, const data::DataSet& nota, const st
                             {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))})) == 1;
 }
 
-}  // namespace
+ObsLivrosNaTroca ObsLivrosNaTrocaDeSituacao(db::Connection& conn, const std::string& antiga,
+                                            const std::string& nova, bool taxaDigitada) {
+  if (antiga.empty()) return ObsLivrosNaTroca::Clique;
+  if (fiscal::SituacaoMonofasica(nova)) return ObsLivrosNaTroca::Nada;
+  const bool eraTributada = LeSituacaoIcms(conn, antiga).Tipo == 1;
+  const bool tributada = LeSituacaoIcms(conn, nova).Tipo == 1;
+  if (!eraTributada && tributada)
+    return taxaDigitada ? ObsLivrosNaTroca::Desmarca : ObsLivrosNaTroca::Marca;
+  if (eraTributada && !tributada) return ObsLivrosNaTroca::Clique;
+  return ObsLivrosNaTroca::Nada;
+}
 
 const char* const kSqlTipoSituacaoIpi =
     "SELECT CODIGO_TIPO_TRIBUTACAO FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE "
@@ -672,6 +719,7 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     a.TotalNota = N(nota, "TOTAL_PRODUTOS") + N(nota, "VALOR_SERVICO");
     a.DespesasNota = N(nota, "DESPESAS_ACESSORIAS");
     a.ValorFrete = N(item, "VALOR_FRETE");
+    if (N(item, "DESTACA_IPI_BASE_CALCULO_ICMS") == 1) a.ValorIPI = N(item, "VALOR_IPI");
     // The situation's own type, also on the first run after it changed.
     a.TipoTributacao = icms.Tipo;
     a.Rateia = 1;
@@ -686,6 +734,11 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     a.SequencialItem = N(item, "SEQUENCIAL_ITEM_ENTRADA");
     a.NaoConsideraDesconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1 ? 1 : 0;
     a.PercentualDiferimento = N(item, "ICMS_DIFERIDO");
+    // The official price list's value of the quantity, for a base taken from it.
+    a.ModalidadeICMS = static_cast<int>(N(item, "MODALIDADE_ICMS"));
+    if (N(item, "VALOR_UNITARIO_PAUTA") > 0)
+      a.ValorPauta =
+          fiscal::Redonda(N(item, "QUANTIDADE_CONVERSAO") * N(item, "VALOR_UNITARIO_PAUTA"), 2);
     CalculaBaseICMS(conn, a);
     if (!monofasico) {
       Poe(item, "ICMS", a.Aliquota);
@@ -724,6 +777,7 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
   c.TipoPisCofins = tipoPis;
   c.NaoConsideraDesconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1;
   c.NotaComplemento = N(nota, "CATEGORIA_NOTA_COMPLEMENTO") != 0;
+  c.Liminar = LiminarPisCofins(conn, item, nota);
   fiscal::RecalculoTributos r;
   r.BaseIpi = f.BaseIpi;
   r.ValorIpi = f.ValorIpi;
@@ -844,13 +898,54 @@ AplicacaoDireta VerificaAplicacaoDireta(db::Connection& conn, data::DataSet& ite
   return r;
 }
 
-void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item) {
+bool AplicaSituacaoPisCofins(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
+                             bool mudou) {
+  if (T(nota, "SITUACAO") == "F") return false;
+  auto st = conn.Prepare(
+      "SELECT NVL(S.CODIGO_TIPO_TRIBUTACAO, 0), NVL(S.INCIDE_CUSTO_MEDIO, 0), "
+      "NVL(S.POSSUI_EXCECAO_BASE_PIS_COFINS, 0), NVL(S.DEDUZ_ICMS_BASE_PIS, 0), "
+      "NVL(S.DEDUZ_ICMS_BASE_COFINS, 0), NVL(S.DEDUZ_FECP_BASE_PIS, 0), "
+      "NVL(S.DEDUZ_FECP_BASE_COFINS, 0), CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN "
+      "S.ALIQ_PIS_NAO_CUMULATIVO ELSE S.ALIQ_PIS_CUMULATIVO END, CASE WHEN "
+      "NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_COFINS_NAO_CUMULATIVO ELSE "
+      "S.ALIQ_COFINS_CUMULATIVO END FROM KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S LEFT JOIN "
+      "KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :E WHERE "
+      "TO_NUMBER(S.CODIGO_SITUACAO_PIS_COFINS) = :C");
+  st->SetParam(0, Variant(N(nota, "CODIGO_EMPRESA")));
+  st->SetParam(1, Variant(V(item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsVariant())));
+  st->Execute();
+  if (!st->Next()) {
+    st->Close();
+    return false;
+  }
+  const double credita = V(st->Value(0)) == 1 && V(st->Value(1)) == 1 ? 1 : 0;
+  Poe(item, "CREDITA_PIS", credita);
+  Poe(item, "CREDITA_COFINS", credita);
+  const char* const deducoes[] = {"POSSUI_EXCECAO_BASE_PIS_COFINS", "DEDUZ_ICMS_BASE_PIS",
+                                  "DEDUZ_ICMS_BASE_COFINS", "DEDUZ_FECP_BASE_PIS",
+                                  "DEDUZ_FECP_BASE_COFINS"};
+  for (int i = 0; i < 5; ++i) Poe(item, deducoes[i], V(st->Value(2 + i)));
+  if (mudou) {
+    Poe(item, "ALIQUOTA_PERCENTUAL_PIS", V(st->Value(7)));
+    Poe(item, "ALIQUOTA_PERCENTUAL_COFINS", V(st->Value(8)));
+  }
+  st->Close();
+  return true;
+}
+
+void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
   if (item.State() != data::DataSetState::Edit && item.State() != data::DataSetState::Insert)
     return;
   const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
-  if (fiscal::SituacaoMonofasica(cst) || LeSituacaoIcms(conn, cst).Tipo != 1) return;
-  if (N(item, "VALOR_ICMS_DESTACADO_NFE") != N(item, "VALOR_ICMS_NFE"))
+  if (!fiscal::SituacaoMonofasica(cst) && LeSituacaoIcms(conn, cst).Tipo == 1 &&
+      N(item, "VALOR_ICMS_DESTACADO_NFE") != N(item, "VALOR_ICMS_NFE"))
     Poe(item, "VALOR_ICMS_DESTACADO_NFE", N(item, "VALOR_ICMS_NFE"));
+  // The PIS/COFINS values follow; their bases too under the supplier's court order.
+  FlagsSituacao f;
+  f.BasePisCofins = LiminarPisCofins(conn, item, nota).has_value();
+  f.ValorPis = !Liberado(item, "LIBERADO_VALOR_PIS_NFE");
+  f.ValorCofins = !Liberado(item, "LIBERADO_VALOR_COFINS_NFE");
+  VerificaSituacao(conn, item, nota, f);
 }
 
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {

@@ -96,6 +96,16 @@ char NaturezaForaDosEstados(const std::string& tipo, const std::string& ufEmpres
 // monophasic releases, any other every monophasic field (the reason back to 9).
 void TrocaSituacaoIcms(data::DataSet& item);
 
+// A "090" item of a transfer or special-regime category: its ICMS rate and base are typed.
+bool TransferenciaIcms(db::Connection& conn, const data::DataSet& nota, const std::string& cst);
+
+// What a changed ICMS situation does to "Imprime na OBS. dos Livros": without a previous one the
+// box's click runs; for a situation that is not monophasic, entering a taxed one (type 1) ticks
+// it (unticks it when the item's rate is typed, `taxaDigitada`) and leaving one runs the click.
+enum class ObsLivrosNaTroca { Nada, Marca, Desmarca, Clique };
+ObsLivrosNaTroca ObsLivrosNaTrocaDeSituacao(db::Connection& conn, const std::string& antiga,
+                                            const std::string& nova, bool taxaDigitada);
+
 // A changed value clears the manual releases of the taxes it drives (the relief's too for the
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);
@@ -148,9 +158,18 @@ struct AplicacaoDireta {
 AplicacaoDireta VerificaAplicacaoDireta(db::Connection& conn, data::DataSet& item,
                                         const data::DataSet& nota);
 
+// The PIS/COFINS situation's exit on an invoice that is not closed: the situation (its code as a
+// number) with the company's regime gives the cost credits CREDITA_PIS and CREDITA_COFINS (a
+// taxed situation on the average cost), its court-order deductions, and, when the code changed,
+// the regime's default rates. False when the situation is not registered (nothing written).
+bool AplicaSituacaoPisCofins(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
+                             bool mudou);
+
 // atualizaICMSDestacado: a taxed item that is not monophasic highlights the ICMS it books
-// (VALOR_ICMS_DESTACADO_NFE := VALOR_ICMS_NFE), while the item is edited.
-void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item);
+// (VALOR_ICMS_DESTACADO_NFE := VALOR_ICMS_NFE), while the item is edited; then the PIS/COFINS
+// values are computed again (each while not released), with their bases when the header's
+// supplier has the court order that takes the highlighted ICMS out of them.
+void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
 
 // CalculaValorDesoneracao: the relief amount by the billing method, the header's client
 // (SUFRAMA, public body), the company's ICMS benefit for the item's situation and the

@@ -1011,7 +1011,7 @@ bool ObjetoDaConta(db::Connection& conn, const Variant& conta, const Variant& ob
              {conta, objeto})) > 0;
 }
 
-std::string CondicaoContaVisivelFinanceiro(const std::string& empresa) {
+std::string CondicaoContaVisivelFinanceiro(const std::string& empresa, bool doGrupo) {
   return "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
          "(SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO AND "
          "(CC.CODIGO_EMPRESA = " +
@@ -1019,14 +1019,16 @@ std::string CondicaoContaVisivelFinanceiro(const std::string& empresa) {
          " OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FI WHERE "
          "FI.CODIGO_EMPRESA_FILIAL = " +
          empresa +
-         ")) AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0)";
+         ")) AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0" +
+         (doGrupo ? " AND CC.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO)" : ")");
 }
 
-bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa) {
+bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa,
+                            bool doGrupo) {
   return Num(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO E INNER JOIN "
                               "KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
                               "E.CODIGO_GRUPO_EMPENHO WHERE E.CODIGO_EMPENHO = :E AND " +
-                                  CondicaoContaVisivelFinanceiro(":C"),
+                                  CondicaoContaVisivelFinanceiro(":C", doGrupo),
                               {empenho, empresa})) > 0;
 }
 

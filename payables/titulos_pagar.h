@@ -162,11 +162,13 @@ ContaEmpenho ContaContabilEmpenho(db::Connection& conn, const Variant& empenho,
 // The cost object is active and linked to the accounting account `conta` (its key).
 bool ObjetoDaConta(db::Connection& conn, const Variant& conta, const Variant& objeto);
 // The item is an active financial expense item of an expense group whose account, of the
-// company or of a company it is a branch of, has no child accounts.
-bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa);
+// company or of a company it is a branch of, has no child accounts; `doGrupo`: an account
+// that also belongs to the item's group.
+bool ContaVisivelFinanceiro(db::Connection& conn, const Variant& empenho, const Variant& empresa,
+                            bool doGrupo = false);
 // That condition on an expense item E joined with its group G, for the company `empresa` (an
 // SQL expression: a parameter or a number).
-std::string CondicaoContaVisivelFinanceiro(const std::string& empresa);
+std::string CondicaoContaVisivelFinanceiro(const std::string& empresa, bool doGrupo = false);
 
 // The checks before a share of the title's distribution is stored, in their order: the expense
 // item and cost object assigned to the user and configured together (without the unified chart

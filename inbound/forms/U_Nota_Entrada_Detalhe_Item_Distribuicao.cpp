@@ -82,10 +82,10 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::
       destino,
       ui::Fields(
           {{"lblEmpenho", "Conta Contábil", {ui::Chars(DBEdit2, 10), b_empenho, ui::Grow(empenho)}},
+           {lblBem, {ui::Grow(linhaBem_)}},
            {"lblObjeto",
             "Objeto Custo",
-            {ui::Chars(DBEdit1, 10), b_objeto_custo, ui::Grow(objeto)}},
-           {lblBem, {ui::Grow(linhaBem_)}}}));
+            {ui::Chars(DBEdit1, 10), b_objeto_custo, ui::Grow(objeto)}}}));
   linhaBem_->setProperty("rotulo", QVariant::fromValue<QObject*>(lblBem));
   gpbFrotas = new ui::GroupBox("gpbFrotas", "Frotas", Client());
   edtQuantidadeComb = edit(gpbFrotas, "edtQuantidadeComb", "QUANTIDADE_COMBUSTIVEL");
@@ -130,9 +130,16 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
   DeclaraCodigoNaGravacao(conn_, linha, "CODIGO_OBJETO_CUSTO", "Objeto Custo",
                           "KAPRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO");
   DeclaraCodigoNaGravacao(conn_, linha, "CODIGO_BEM", "Bem", "KAPRO_FIS.BEM", "CODIGO_BEM");
+  // The asset, when the category asks for one, comes before the cost object it proposes.
   linhaBem_->setVisible(Grupos.Bem);
   if (auto* rotulo = qobject_cast<QWidget*>(linhaBem_->property("rotulo").value<QObject*>()))
     rotulo->setVisible(Grupos.Bem);
+  if (Grupos.Bem) {
+    setTabOrder(DBEdit2, DBEdit4);
+    setTabOrder(DBEdit4, DBEdit1);
+  } else {
+    setTabOrder(DBEdit2, DBEdit1);
+  }
   gpbFrotas->setVisible(Grupos.Frotas);
   resize(width(), Grupos.Frotas ? 352 : 276);
   grpManutencaoIndustrial->setVisible(Grupos.ManutencaoIndustrial);
@@ -258,7 +265,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_empenhoClick() {
         "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Conta Contábil\" FROM "
         "KAPRO_GER.EMPENHO E JOIN KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
         "E.CODIGO_GRUPO_EMPENHO WHERE " +
-        pagar::CondicaoContaVisivelFinanceiro(empresa);
+        pagar::CondicaoContaVisivelFinanceiro(empresa, true);
   } else {
     sql = "SELECT P.DESCRICAO \"Descrição\", P.CODIGO_EMPENHO \"Código Empenho\"" + deDespesa +
           " WHERE NVL(P.ATIVO, 0) = 1 AND " + CondicaoClassica(empresa);
@@ -297,11 +304,12 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_objeto_custoClick
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
   data::DataSet& linha = *ds_.GetDataSet();
   if (!Editando(linha)) return;
-  // Under the unified chart the account must be one the company's financial module sees.
+  // Under the unified chart the account must be one the company's financial module sees, filed
+  // under the commitment's group.
   if (Grupos.Conta && !AplicacaoDireta && !linha.FieldByName("CODIGO_EMPENHO").IsNull()) {
     verifica_conta_contabil(linha, Empresa);
     if (!pagar::ContaVisivelFinanceiro(conn_, linha.FieldByName("CODIGO_EMPENHO").AsVariant(),
-                                       Empresa)) {
+                                       Empresa, true)) {
       ExibeMensagem(
           "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
           "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!",

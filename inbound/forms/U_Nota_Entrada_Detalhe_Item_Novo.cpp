@@ -52,6 +52,15 @@ ui::DBCheckBox* Caixa(QWidget* host, data::DataSource& ds, const char* nome, con
   return c;
 }
 
+// A box the user only reads: whether the base came from the official price list.
+ui::DBCheckBox* CaixaPauta(QWidget* host, data::DataSource& ds, const char* nome,
+                           const char* legenda, const char* coluna) {
+  ui::DBCheckBox* c = Caixa(host, ds, nome, legenda, coluna);
+  c->setAttribute(Qt::WA_TransparentForMouseEvents);
+  c->setFocusPolicy(Qt::NoFocus);
+  return c;
+}
+
 // Release box -> the value edit it unlocks.
 struct Liberacao {
   const char* Caixa;
@@ -229,7 +238,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                                                  "Liberar Desoneração", "LIBERA_VALOR_DESONERACAO"),
                                            Caixa(caixasIcms, ds_, "cbNaoConsideraDesconto",
                                                  "Não Considerar Desconto nos Impostos",
-                                                 "NAO_CONSIDERA_DESCONTO")})}));
+                                                 "NAO_CONSIDERA_DESCONTO")}),
+                                  CaixaPauta(caixasIcms, ds_, "dbChkModalidadeICMS",
+                                             "Base ICMS Calculada com Pauta", "MODALIDADE_ICMS")}));
   junta(Aba(tbICMS, ds_,
             {{"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária"},
              {"ICMS", "Alíquota"},
@@ -273,7 +284,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_CALCULO_ICMS_ST_RETIDO", "Base ST Retido"},
              {"ALIQUOTA_ICMS_ST_RETIDO", "% ST Retido"},
              {"ALIQUOTA_RED_ICMS_ST_RETIDO", "% Red. ST Retido"},
-             {"VALOR_ICMS_ST_RETIDO", "Valor ST Retido"}}));
+             {"VALOR_ICMS_ST_RETIDO", "Valor ST Retido"}},
+            3,
+            CaixaPauta(tbICMSST, ds_, "dbChkModalidadeICMSST", "Base ICMS ST Calculada com Pauta",
+                       "MODALIDADE_ICMS_ST")));
   auto* caixaIpi = Caixa(tbIPI, ds_, "chkLiberadoIPI", "Liberar IPI", "LIBERADO_VALOR_IPI_NFE");
   junta(Aba(tbIPI, ds_,
             {{"SITUACAO_TRIBUTARIA_IPI", "Situação Tributária"},
@@ -750,6 +764,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
   situacaoAntiga_ = item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+  situacaoPisAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
@@ -772,7 +787,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   db::Connection& conn = conn_;
   auto st = conn.Prepare(
       "SELECT M.DESCRICAO, M.UNIDADE, M.SITUACAO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
-      "KAPRO.SO_NUMERO(CF.CODIGO_NCM) FROM KAPRO_MAT.MATERIAL M LEFT JOIN "
+      "KAPRO.SO_NUMERO(CF.CODIGO_NCM), M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KAPRO_MAT.MATERIAL M "
+      "LEFT JOIN "
       "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
       "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :M");
   st->SetParam(0, item.FieldByName("CODIGO_MATERIAL").AsVariant());
@@ -791,6 +807,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   item.FieldByName("ID_CLASSIFICACAO_FISCAL").SetValue(st->Value(3));
   item.FieldByName("CODIGO_NCM").SetValue(st->Value(4));
   item.FieldByName("NCM").SetValue(st->Value(5));
+  item.FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS").SetValue(st->Value(6));
   if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
     item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(st->Value(1));
   st->Close();
@@ -940,7 +957,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
   }
   entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
   entrada::RecalculaValores(conn_, item, nota_);
-  entrada::AtualizaIcmsDestacado(conn_, item);
+  entrada::AtualizaIcmsDestacado(conn_, item, nota_);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& campo) {
@@ -959,6 +976,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     GuardaValores();
     return;
   }
+  if (campo == "SITUACAO_TRIBUTARIA_PIS") {
+    SituacaoPisCofinsExit();
+    return;
+  }
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") {
     const std::string nova = item.FieldByName(campo).AsString();
     mudou = nova != situacaoAntiga_;
@@ -972,6 +993,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
         if (auto* e = findChild<ui::DBEdit*>("DB_CODIGO_SITUACAO_TRIBUTARIA")) e->setFocus();
         return;
       }
+      if (entrada::TransferenciaIcms(conn_, nota_, nova) &&
+          !entrada::ImpostoEntradaAutomatico(conn_, nota_))
+        vHabilitaCheck = true;
+      TrocaObsLivros(nova);
       if (fiscal::SituacaoMonofasica(nova))
         entrada::CarregaTributacaoMonofasica(conn_, item, nota_);
       entrada::TrocaSituacaoIcms(item);
@@ -992,8 +1017,31 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
   entrada::RecalculaValores(conn_, item, nota_);
-  entrada::AtualizaIcmsDestacado(conn_, item);
+  entrada::AtualizaIcmsDestacado(conn_, item, nota_);
   if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
+  GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  const std::string nova = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
+  if (nova.empty()) return;
+  // A new code gives up the typed PIS and COFINS values.
+  const bool mudou = nova != situacaoPisAntiga_;
+  if (mudou) {
+    item.FieldByName("LIBERADO_VALOR_PIS_NFE").SetAsFloat(0);
+    item.FieldByName("LIBERADO_VALOR_COFINS_NFE").SetAsFloat(0);
+    AplicaLiberacoes();
+  }
+  if (entrada::AplicaSituacaoPisCofins(conn_, item, nota_, mudou))
+    for (const char* caixa : {"cbPis", "cbCofins"})
+      if (auto* c = findChild<ui::DBCheckBox*>(caixa)) c->setEnabled(false);
+  entrada::FlagsSituacao f;
+  f.BasePisCofins = mudou;
+  f.ValorPis = item.FieldByName("LIBERADO_VALOR_PIS_NFE").AsFloat() != 1;
+  f.ValorCofins = item.FieldByName("LIBERADO_VALOR_COFINS_NFE").AsFloat() != 1;
+  entrada::VerificaSituacao(conn_, item, nota_, f);
+  entrada::RecalculaValores(conn_, item, nota_);
   GuardaValores();
 }
 

@@ -216,6 +216,15 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   std::string situacaoAntiga_;
   // The ICMS situation the item had when the form was shown (its monophasic kind).
   std::string situacaoGravada_;
+  // The PIS/COFINS situation as the last exit left it.
+  std::string situacaoPisAntiga_;
+  // The PIS/COFINS situation's exit: a new code clears both releases and brings its rates.
+  void SituacaoPisCofinsExit();
+  // vHabilitaCheck: a "090" situation of a transfer or special-regime category has opened the
+  // item's typed ICMS rate (manual entries only).
+  bool vHabilitaCheck = false;
+  // A changed ICMS situation and "Imprime na OBS. dos Livros".
+  void TrocaObsLivros(const std::string& nova);
   void GuardaValores();
   void CriaAbaImportacao(
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);

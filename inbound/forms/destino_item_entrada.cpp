@@ -130,7 +130,7 @@ std::string TF_Nota_Entrada_Detalhe_Item_Novo::ChecaContaDaLinha(data::DataSet& 
       !pagar::ObjetoDaConta(conn_, conta.Codigo,
                             linha.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()))
     return "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
-  if (!empenho.IsNullOrEmpty() && !pagar::ContaVisivelFinanceiro(conn_, empenho, empresa))
+  if (!empenho.IsNullOrEmpty() && !pagar::ContaVisivelFinanceiro(conn_, empenho, empresa, true))
     return "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
            "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ";
   return {};

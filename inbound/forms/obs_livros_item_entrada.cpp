@@ -6,6 +6,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "inbound/forms/campos_item_entrada.h"
 #include "inbound/forms/grade_nota_entrada.h"
+#include "inbound/item_entrada.h"
 
 namespace kapro {
 namespace {
@@ -58,6 +59,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::habilitaObsLivros(bool habilita) {
   for (const char* c : kCamposObsLivros)
     if (c != kCamposObsLivros[0]) item.FieldByName(c).SetAsFloat(0);
   item.FieldByName("IMPRIME_OBS_LIVROS").SetAsFloat(0);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TrocaObsLivros(const std::string& nova) {
+  // A closed invoice's box stays locked.
+  if (nota_.FieldByName("SITUACAO").AsString() == "F") {
+    dbCheckImprimeObsLivros->setEnabled(false);
+    return;
+  }
+  if (!vHabilitaCheck) dbCheckImprimeObsLivros->setEnabled(true);
+  data::DataSet& item = *ds_.GetDataSet();
+  auto clique = [&] {
+    if (isVisible()) habilitaObsLivros(item.FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
+  };
+  const entrada::ObsLivrosNaTroca troca =
+      entrada::ObsLivrosNaTrocaDeSituacao(conn_, situacaoAntiga_, nova, vHabilitaCheck);
+  switch (troca) {
+    case entrada::ObsLivrosNaTroca::Marca:
+    case entrada::ObsLivrosNaTroca::Desmarca:
+      item.FieldByName("IMPRIME_OBS_LIVROS").SetAsFloat(troca == entrada::ObsLivrosNaTroca::Marca);
+      clique();
+      break;
+    case entrada::ObsLivrosNaTroca::Clique:
+      clique();
+      break;
+    case entrada::ObsLivrosNaTroca::Nada:
+      break;
+  }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::EstadoObsLivros(bool habilita) {

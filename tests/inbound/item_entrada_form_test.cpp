@@ -338,6 +338,7 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
   linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
     EXPECT_EQ(f->cxGridDistribuicao->Model()->Columns()[2].Caption, "Empenho");
     EXPECT_FALSE(dlg->Grupos.Bem);
+    EXPECT_EQ(dlg->DBEdit2->nextInFocusChain(), dlg->DBEdit1);
     EXPECT_FALSE(dlg->gpbFrotas->isVisibleTo(dlg));
     EXPECT_NO_THROW(dlg->Grava());
   });
@@ -422,6 +423,40 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
         "(9501, 'DESPESAS', 'D')");
     conn().ExecSQL(
         "UPDATE KAPRO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = 9501 WHERE CODIGO_EMPENHO = 9510");
+    // The account must also be filed under the commitment's group, in the line's check, the
+    // account's exit and its search (these two outside direct application).
+    l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9101);
+    EXPECT_THROW(dlg->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+              "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ");
+    dlg->AplicacaoDireta = false;
+    EXPECT_THROW(dlg->DBEdit2Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
+              "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta "
+              "Contábil!");
+    const auto contasDaPesquisa = [&] {
+      std::vector<double> contas;
+      ui::ModalRunner pesquisa;
+      pesquisa.Then([&](QWidget* w) {
+        auto* p = dynamic_cast<TF_PesquisaGlobal*>(w);
+        ASSERT_NE(p, nullptr);
+        for (p->Query.First(); !p->Query.Eof(); p->Query.Next())
+          contas.push_back(p->Query.FieldByName("Conta Contábil").AsFloat());
+        p->Close();
+      });
+      dlg->b_empenhoClick();
+      EXPECT_TRUE(pesquisa.Done());
+      return std::find(contas.begin(), contas.end(), 9510) != contas.end();
+    };
+    EXPECT_FALSE(contasDaPesquisa());
+    conn().ExecSQL(
+        "UPDATE KAPRO_FIS.CONTA_CONTABIL SET CODIGO_GRUPO_EMPENHO = 9501 WHERE "
+        "CODIGO_CONTA_CONTABIL = 9510");
+    EXPECT_TRUE(contasDaPesquisa());
+    dlg->AplicacaoDireta = true;
+    l.FieldByName("CODIGO_EMPENHO").SetAsFloat(9510);
     l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
     EXPECT_THROW(dlg->Grava(), EAbort);
     EXPECT_EQ(UltimaMensagem(),
@@ -433,6 +468,9 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
   });
   linhaNova([&](TF_Nota_Entrada_Detalhe_Item_Novo* f, auto* dlg) {
     EXPECT_TRUE(dlg->gpbFrotas->isVisibleTo(dlg));
+    // The asset the category asks for comes between the account and the cost object.
+    EXPECT_EQ(dlg->DBEdit2->nextInFocusChain(), dlg->DBEdit4);
+    EXPECT_EQ(dlg->DBEdit4->nextInFocusChain(), dlg->DBEdit1);
     EXPECT_FALSE(f->cxGridDistribuicao->isColumnHidden(
         f->cxGridDistribuicao->Model()->ColumnIndex("KM_ATUAL")));
     data::DataSet& l = f->Q_Objeto_Custo_Empenho;
@@ -955,6 +993,12 @@ TEST_F(ItemEntradaForm, PesquisasDoMaterialEDaLocalizacao) {
       f->b_fornecedorClick();
       EXPECT_TRUE(pesquisa.Done());
     }
+    // The material says whether its IPI enters the line's ICMS base.
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1 WHERE CODIGO_MATERIAL = "
+        "95001");
+    f->DBEdit1Exit();
+    EXPECT_EQ(item.FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS").AsFloat(), 1);
     data::Query& local = f->Q_Localizacao_Bem;
     local.Close();
     local.ParamByName("SEQUENCIAL_ITEM_ENTRADA").SetAsFloat(95001);

@@ -506,6 +506,8 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
     const char* Situacao;
     double Base;  // the stored base
     double BaseEsperada, Icms, ValorIcms, DescontoNota;
+    double Modalidade = 0, Pauta = 0;  // MODALIDADE_ICMS, VALOR_UNITARIO_PAUTA
+    double Ipi = 0, IpiNaBase = 0;     // VALOR_IPI, DESTACA_IPI_BASE_CALCULO_ICMS
   };
   const Caso casos[] = {
       // 1,000 + 10 + 50 - 20 (the header's discount shared) = 1,040 at 18 %.
@@ -518,6 +520,15 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
       {"regime especial", "POSSUI_REGIME_ESPECIAL", "090", 500, 500, 18, 90, 20},
       // Any other category's "090" bears no ICMS, its base rebuilt.
       {"090 comum", nullptr, "090", 500, 1040, 0, 0, 20},
+      // A base from the price list: 10 x 90.004 = 900.04 in place of the merchandise, with the
+      // same shares: 900.04 + 10 + 50 - 20 = 940.04, at 18 % 169.2072 rounded to 169.21.
+      {"pauta", nullptr, "952", 1500, 940.04, 18, 169.21, 20, 1, 90.004},
+      // The price list's value counts only for a base taken from it.
+      {"pauta sem modalidade", nullptr, "952", 1500, 1040, 18, 187.2, 20, 3, 90.004},
+      // A material whose IPI enters the base: 1,040 + 40 = 1,080, at 18 % 194.40; another
+      // material's IPI stays out.
+      {"ipi na base", nullptr, "952", 1500, 1080, 18, 194.4, 20, 0, 0, 40, 1},
+      {"ipi fora da base", nullptr, "952", 1500, 1040, 18, 187.2, 20, 0, 0, 40, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -532,6 +543,10 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
     item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.Situacao);
     item_->FieldByName("ICMS").SetAsFloat(18);
     item_->FieldByName("BASE_CALCULO_ICMS").SetAsFloat(c.Base);
+    item_->FieldByName("MODALIDADE_ICMS").SetAsFloat(c.Modalidade);
+    item_->FieldByName("VALOR_UNITARIO_PAUTA").SetAsFloat(c.Pauta);
+    item_->FieldByName("VALOR_IPI").SetAsFloat(c.Ipi);
+    item_->FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS").SetAsFloat(c.IpiNaBase);
     Recalcula();
     EXPECT_DOUBLE_EQ(F("VALOR_MERCADORIA"), 1000);
     EXPECT_DOUBLE_EQ(F("DESCONTO_NOTA"), c.DescontoNota);
@@ -566,6 +581,65 @@ TEST_F(ItemEntradaTest, BaseIcmsPelaCategoriaEPelosDescontosDasLinhas) {
   EXPECT_DOUBLE_EQ(F("BASE_CALCULO_ICMS"), 954.5);
   EXPECT_NEAR(F("VALOR_ICMS_NFE"), 171.81, 1e-9);
   EXPECT_NEAR(F("BASE_CALCULO_PIS"), 954.5, 1e-9);
+}
+
+// A PIS/COFINS situation gives the item its cost credits, the regime's rates for a new code and
+// its own court-order deductions; under supplier 9002's court order the highlighted ICMS
+// (100.00) leaves the bases the item's rule, else the company's, names (1,040.00 otherwise).
+TEST_F(ItemEntradaTest, LiminarTiraOIcmsDestacadoDasBasesPisCofins) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, "
+        "DESCRICAO, CODIGO_TIPO_TRIBUTACAO, INCIDE_CUSTO_MEDIO, OPERACAO, "
+        "ALIQ_PIS_NAO_CUMULATIVO, ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO, "
+        "ALIQ_COFINS_CUMULATIVO, POSSUI_EXCECAO_BASE_PIS_COFINS, DEDUZ_ICMS_BASE_COFINS) VALUES "
+        "('77', 'Credito teste', 1, 1, 'E', 1.65, 7.6, 0.65, 3, 1, 1)",
+        "UPDATE KAPRO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 1 WHERE "
+        "CODIGO_FORNECEDOR = 9002",
+        "UPDATE KAPRO_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1, DEDUZ_ICMS_COFINS = 0, "
+        "INCIDENCIA_TRIB_PIS_COFINS = NULL WHERE CODIGO_EMPRESA = 1"})
+    conn().ExecSQL(sql);
+  Abre(7701);
+  item_->FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("77");
+  ASSERT_TRUE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, true));
+  EXPECT_DOUBLE_EQ(F("CREDITA_PIS"), 1);
+  EXPECT_DOUBLE_EQ(F("CREDITA_COFINS"), 1);
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_PIS"), 1.65);
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_COFINS"), 7.6);
+  EXPECT_DOUBLE_EQ(F("POSSUI_EXCECAO_BASE_PIS_COFINS"), 1);
+  item_->FieldByName("VALOR_ICMS_DESTACADO_NFE").SetAsFloat(100);
+  struct Caso {
+    const char* Nome;
+    double Excecao, Liminar, BasePis, BaseCofins, Pis, Cofins;
+  } casos[] = {
+      {"regra do item", 1, 1, 1040, 940, 17.16, 71.44},
+      {"regra da empresa", 0, 1, 940, 1040, 15.51, 79.04},
+      {"sem liminar", 0, 0, 1040, 1040, 17.16, 79.04},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    item_->FieldByName("POSSUI_EXCECAO_BASE_PIS_COFINS").SetAsFloat(c.Excecao);
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = :L WHERE "
+        "CODIGO_FORNECEDOR = 9002",
+        {Variant(c.Liminar)});
+    Recalcula();
+    EXPECT_NEAR(F("BASE_CALCULO_PIS"), c.BasePis, 1e-9);
+    EXPECT_NEAR(F("BASE_CALCULO_COFINS"), c.BaseCofins, 1e-9);
+    EXPECT_NEAR(F("VALOR_PIS_NFE"), c.Pis, 1e-9);
+    EXPECT_NEAR(F("VALOR_COFINS_NFE"), c.Cofins, 1e-9);
+  }
+  // The same code keeps the typed rate; a new one under the cumulative regime takes its rates.
+  item_->FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(2);
+  ASSERT_TRUE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, false));
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_PIS"), 2);
+  conn().ExecSQL(
+      "UPDATE KAPRO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = 2 WHERE "
+      "CODIGO_EMPRESA = 1");
+  ASSERT_TRUE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, true));
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_PIS"), 0.65);
+  EXPECT_DOUBLE_EQ(F("ALIQUOTA_PERCENTUAL_COFINS"), 3);
+  item_->FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("76");
+  EXPECT_FALSE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, true));
 }
 
 TEST_F(ItemEntradaTest, SituacaoAlteradaCalculaPeloNovoTipo) {

@@ -1,13 +1,15 @@
 -- The chart of accounts of a company. CONTA is the code of the financial module's account
 -- ("empenho") the accounting account stands for when the chart is unified; an account with
--- children (CODIGO_CONTA_PAI of other rows) takes no postings.
+-- children (CODIGO_CONTA_PAI of other rows) takes no postings; CODIGO_GRUPO_EMPENHO: the
+-- group of accounts (KAPRO_GER.GRUPO_EMPENHO) it is filed under.
 CREATE TABLE KAPRO_FIS.CONTA_CONTABIL (
   CODIGO_CONTA_CONTABIL NUMBER(10) NOT NULL PRIMARY KEY,
   CODIGO_EMPRESA NUMBER(6) NOT NULL,
   CONTA NUMBER(10),
   DESCRICAO VARCHAR2(100),
   CODIGO_CONTA_PAI NUMBER(10),
-  POSSUI_CENTRO_CUSTO NUMBER(1) DEFAULT 0
+  POSSUI_CENTRO_CUSTO NUMBER(1) DEFAULT 0,
+  CODIGO_GRUPO_EMPENHO NUMBER(10)
 );
 CREATE INDEX KAPRO_FIS.IX_CONTA_CONTABIL_CONTA ON KAPRO_FIS.CONTA_CONTABIL (CONTA, CODIGO_EMPRESA);
 CREATE INDEX KAPRO_FIS.IX_CONTA_CONTABIL_PAI ON KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_PAI);

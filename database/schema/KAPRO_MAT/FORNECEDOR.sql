@@ -19,5 +19,7 @@ CREATE TABLE KAPRO_MAT.FORNECEDOR (
   -- The CNPJ of the supplier's head office: branches share its purchase orders.
   CGC_MATRIZ VARCHAR2(20),
   -- 1: the supplier's social-security contribution is on its gross revenue (CPRB).
-  PREVIDENCIA_SOBRE_RECEITA_BRU NUMBER(1) DEFAULT 0
+  PREVIDENCIA_SOBRE_RECEITA_BRU NUMBER(1) DEFAULT 0,
+  -- 1: a court order excludes the ICMS from the PIS/COFINS bases of the supplier's invoices.
+  LIMINAR_EXCLUIR_ICMS_BASE_PIS NUMBER(1) DEFAULT 0
 );
