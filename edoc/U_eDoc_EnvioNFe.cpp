@@ -199,7 +199,6 @@ bool TF_eDoc::recusaEntradaComDevolucao(data::Query& q) {
 
 void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
   if (recusaEntradaComDevolucao(q)) return;
-  exibirLog("Montando lote de envio NFe...", kCorPreto);
   const TFormaEmissao forma = formaEmissaoNFe();
   std::vector<int64_t> ids;
   for (q.First(); !q.Eof(); q.Next()) ids.push_back(edoc::IdNotaFiscal(q));

@@ -259,6 +259,7 @@ std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& c
         throw Exception(
             "Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      "
             "automática ativa no ManagerEdoc.");
+    Registra(passos, "Montando lote de envio NFe...");
   }
   std::vector<std::string> lote;
   gerarNumeroLoteNFe(conn, lote);

@@ -53,7 +53,8 @@ struct RespostaNFe {
   std::string linha;  // the server's row for the key; empty when it sent none
 };
 
-// Sends the notes as one batch through `cliente`: refused when the server numbers notes itself;
+// Sends the notes as one batch through `cliente`: refused when the server numbers notes itself
+// (before "Montando lote de envio NFe..." is logged);
 // each note set in process ("P"), its carrier rule checked, its TX2 built (a note the build
 // sends back to typing is set "D") and kept in ARQUIVO_TX2. One answer per note, in their order.
 std::vector<RespostaNFe> EnviaLoteNFe(db::Connection& conn, const ClienteEdoc& cliente,

@@ -79,8 +79,9 @@ constexpr int kFaturasPorLinha = 4;
 constexpr double kTopoFaturas = 69, kLinhaFatura = 7.5;
 
 void Rotulo(print::Band& b, const std::string& rotulo, const std::string& nome, double x, double y,
-            double largura) {
-  b.items.push_back(ReportItem::Label("lb" + nome, rotulo, QRectF(x, y, largura, 3), kRotulo));
+            double largura, Align alinha = Align::Left) {
+  b.items.push_back(
+      ReportItem::Label("lb" + nome, rotulo, QRectF(x, y, largura, 3), kRotulo, alinha));
 }
 
 // A caption above its field, in a box of the section.
@@ -95,7 +96,7 @@ void Campo(print::Band& b, const std::string& rotulo, const std::string& campo, 
 // A caption above a text of its own.
 void Celula(print::Band& b, const std::string& rotulo, const std::string& nome,
             const std::string& texto, double x, double y, double largura, Align alinha) {
-  Rotulo(b, rotulo, nome, x, y, largura);
+  Rotulo(b, rotulo, nome, x, y, largura, alinha);
   b.items.push_back(ReportItem::Label(nome, texto, QRectF(x, y + 3, largura, 4), kTexto, alinha));
 }
 
@@ -223,7 +224,7 @@ void ConferenciaNFe::MontaCabecalho() {
              x + 15.5, y, 16, Align::Left);
       Celula(band, "Valor", "VALOR" + i,
              FormatFloat("#,##0.00", Q_ConferenciaFaturas.FieldByName("VALOR").AsFloat()), x + 32,
-             y, largura - 33, Align::Right);
+             y, largura - 35, Align::Right);
     }
     band.height = kTopoFaturas + (n + kFaturasPorLinha - 1) / kFaturasPorLinha * kLinhaFatura;
   };
@@ -264,12 +265,12 @@ void ConferenciaNFe::MontaCabecalho() {
 
   // Carrier and volumes: the freight paid by the issuer (1) or by the recipient (2).
   Secao(d, "lbTransportador", "Transportador / Volumes Transportados", 20, w);
-  Campo(d, "RAZÃO SOCIAL", "NOME_TRANSPORTADORA", 0, 24, 70);
-  Campo(d, "FRETE POR CONTA", "MODALIDADE_FRETES", 72, 24, 8, Align::Center);
+  Campo(d, "RAZÃO SOCIAL", "NOME_TRANSPORTADORA", 0, 24, 62);
+  Campo(d, "FRETE POR CONTA", "MODALIDADE_FRETES", 64, 24, 20, Align::Center);
   d.items.push_back(
-      ReportItem::Label("lbEmitente", "1-Emitente", QRectF(81, 24, 20, 3.5), kRotulo));
+      ReportItem::Label("lbEmitente", "1-Emitente", QRectF(85, 24, 16, 3.5), kRotulo));
   d.items.push_back(ReportItem::Label("lbDestinatarioFrete", "2-Destinatario",
-                                      QRectF(81, 27.5, 20, 3.5), kRotulo));
+                                      QRectF(85, 27.5, 16, 3.5), kRotulo));
   Campo(d, "PLACA DO VEÍCULO", "PLACA_VEICULO", 102, 24, 22);
   Campo(d, "ESPÉCIE", "ESPECIE_VOLUMES", 126, 24, 24);
   Campo(d, "PESO BRUTO", "PESO_BRUTO", 152, 24, 22, Align::Right, "#,##0.000");

@@ -512,6 +512,28 @@ TEST_F(Gerenciador, ContingencyAndBackAndTheEpecPendingCount) {
   EXPECT_TRUE(tela->pnlAlerta->isVisibleTo(tela.get()));
 }
 
+// A server that numbers the notes itself refuses the batch before it is built: nothing is sent
+// and the note stays in typing.
+TEST_F(Gerenciador, BatchRefusedWhileTheServerNumbersTheNotes) {
+  servidor.DefineNumeracaoAutomatica(true);
+  servidor.LimpaPedidos();
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_TRUE(
+      LogTem("Atenção! Operação não permitida!\r    O ducumento NF-e está com "
+             "numeração\r      automática ativa no ManagerEdoc.",
+             kCorVermelho));
+  EXPECT_FALSE(LogTem("Montando lote de envio NFe...", kCorPreto));
+  EXPECT_EQ(Situacao(4201), "D");
+  for (const auto& p : servidor.Pedidos()) EXPECT_NE(p.Caminho, "/ManagerAPIWeb/nfe/envia");
+
+  servidor.DefineNumeracaoAutomatica(false);
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_TRUE(LogTem("Montando lote de envio NFe...", kCorPreto));
+  EXPECT_EQ(Situacao(4201), "A");
+}
+
 // The pending-EPEC dialog opens only in the normal mode.
 TEST_F(Gerenciador, EpecButtonOutsideTheNormalModeIsRefused) {
   ui::ModalRunner runner;
