@@ -85,10 +85,13 @@ const char* const kItemDescricao =
     "JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
     "I.ID_CLASSIFICACAO_FISCAL WHERE I.ID_ITEM_DESCRICAO_NOTA = :I";
 #undef KAPRO_IMPOSTOS_GADO
-// A customer's return ('DS', issued as an inbound invoice): the product returned by its weight at
-// its price, the item's operation; numbered by the return's invoices, then items.
+// A customer's return ('DS', issued as an inbound invoice): the product returned (with its NCM)
+// by its weight at its price, the item's operation; numbered by the return's invoices, then
+// items.
 const char* const kItemDevolucaoCliente =
-    "SELECT TO_CHAR(P.CODIGO_PRODUTO), SUBSTR(P.NOME, 1, 120), NULL, "
+    "SELECT TO_CHAR(P.CODIGO_PRODUTO), SUBSTR(P.NOME, 1, 120), NVL(P.CLASSIFICACAO_FISCAL, "
+    "(SELECT CF.CODIGO_NCM FROM KAPRO_FIS.CLASSIFICACAO_FISCAL CF WHERE "
+    "CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL)), "
     "TO_CHAR(TRUNC(I.CODIGO_NATUREZA_OPERACAO)), P.UNIDADE_MEDIDA, I.PESO, I.VALOR_UNITARIO, "
     "ROUND(I.PESO * I.VALOR_UNITARIO, 2), " KAPRO_IMPOSTOS_ITEM(
         "3", "I.MODALIDADE_ICMS_ST", "DC.SEQUENCIAL_NOTA_ENTRADA") ", (SELECT COUNT(*) FROM "

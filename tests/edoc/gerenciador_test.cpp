@@ -668,12 +668,13 @@ TEST_F(Gerenciador, EpecResolverWritesACattlePurchasesItemsAgain) {
 }
 
 // "Resolver" on a customer's return ('DS'): its items by the return's invoices, then items, each
-// the product by its weight at its price with the item's operation and taxes.
+// the product (its NCM) by its weight at its price with the item's operation and taxes.
 TEST_F(Gerenciador, EpecResolverWritesACustomersReturnItemsAgain) {
   RegeneraEpec(
       4296, "DS",
       {"INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, UNIDADE_MEDIDA, "
-       "SEQUENCIAL_PRODUTO) VALUES (4296, 'PICANHA', 'KG', 42960)",
+       "SEQUENCIAL_PRODUTO, CLASSIFICACAO_FISCAL) VALUES (4296, 'PICANHA', 'KG', 42960, "
+       "'0201.30.00')",
        "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA) "
        "VALUES (4296, 4296)",
        "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA (ID_DEVOLUCAO_CLIENTE_NOTA, "
@@ -688,8 +689,8 @@ TEST_F(Gerenciador, EpecResolverWritesACustomersReturnItemsAgain) {
        "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM (ID_DEVOLUCAO_CLIENTE_ITEM, "
        "ID_DEVOLUCAO_CLIENTE_NOTA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO, "
        "CODIGO_NATUREZA_OPERACAO) VALUES (429602, 42961, 42960, 1, 5, 30, 1202)"},
-      {"4296;PICANHA;;1202;KG;5;150;040;;;;52;;;",
-       "4296;PICANHA;;1202;KG;12;480;000;480;10;48;52;98;98;"});
+      {"4296;PICANHA;02013000;1202;KG;5;150;040;;;;52;;;",
+       "4296;PICANHA;02013000;1202;KG;12;480;000;480;10;48;52;98;98;"});
 }
 
 // "Resolver" on a return of cattle ('DE', an outgoing invoice): its items by the inbound invoices
