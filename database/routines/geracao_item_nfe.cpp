@@ -36,22 +36,26 @@ const char* const kItemEntrada =
     "CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL WHERE I.SEQUENCIAL_ITEM_ENTRADA = :I";
 constexpr int kColunasItemEntrada = 53;
 
-// A cattle purchase's items: the operation of its invoice's ICMS lines; the ICMS (without a
-// situation "040", exempt; its base modality, else 3), ST, IPI (without a situation "52"), PIS and
-// COFINS as the item holds them.
+// A cattle purchase's items: the operation of its invoice's ICMS lines.
 #define KAPRO_OPERACAO_GADO                                                                    \
   "(SELECT TO_CHAR(TRUNC(MAX(T.CODIGO_NATUREZA_OPERACAO))) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA " \
   "T WHERE T.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA)"
-#define KAPRO_IMPOSTOS_GADO                                                                      \
-  "NVL(TRIM(I.CODIGO_SITUACAO_TRIBUTARIA), '040'), I.ALIQUOTA_ICMS_NFE, "                        \
-  "NVL(I.MODALIDADE_BASE_CALCULO, 3), I.REDUCAO_ICMS, I.BASE_CALCULO_ICMS, I.VALOR_ICMS_NFE, "   \
-  "I.MODALIDADE_BASE_CALCULO_ST, I.BASE_CALCULO_ICMS_ST, I.VALOR_ICMS_ST, "                      \
-  "NVL(TRIM(I.SITUACAO_TRIBUTARIA_IPI), '52'), I.ALIQUOTA_IPI_NFE, I.BASE_CALCULO_IPI, "         \
-  "I.VALOR_IPI_NFE, I.SITUACAO_TRIBUTARIA_PIS, I.ALIQUOTA_PERCENTUAL_PIS, I.BASE_CALCULO_PIS, "  \
-  "I.VALOR_PIS_NFE, I.SITUACAO_TRIBUTARIA_COFINS, I.ALIQUOTA_PERCENTUAL_COFINS, "                \
-  "I.BASE_CALCULO_COFINS, I.VALOR_COFINS_NFE, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "        \
-  "I.ALIQUOTA_ICMS_ST, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, " \
-  "NULL, NULL, NULL, NULL, I.SEQUENCIAL_NOTA_ENTRADA"
+// The taxes of an item of a cattle purchase or of a return as the item holds them, from the ICMS
+// situation (without one "040", exempt) to the ST retained: its ICMS base modality
+// (`modalidade`) and ST modality (`modalidadeSt`), IPI (without a situation "52"), PIS and
+// COFINS; then its invoice (`nota`).
+#define KAPRO_IMPOSTOS_ITEM(modalidade, modalidadeSt, nota)                                        \
+  "NVL(TRIM(I.CODIGO_SITUACAO_TRIBUTARIA), '040'), I.ALIQUOTA_ICMS_NFE, " modalidade               \
+  ", I.REDUCAO_ICMS, I.BASE_CALCULO_ICMS, I.VALOR_ICMS_NFE, " modalidadeSt                         \
+  ", I.BASE_CALCULO_ICMS_ST, I.VALOR_ICMS_ST, NVL(TRIM(I.SITUACAO_TRIBUTARIA_IPI), '52'), "        \
+  "I.ALIQUOTA_IPI_NFE, I.BASE_CALCULO_IPI, I.VALOR_IPI_NFE, I.SITUACAO_TRIBUTARIA_PIS, "           \
+  "I.ALIQUOTA_PERCENTUAL_PIS, I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, I.SITUACAO_TRIBUTARIA_COFINS, " \
+  "I.ALIQUOTA_PERCENTUAL_COFINS, I.BASE_CALCULO_COFINS, I.VALOR_COFINS_NFE, NULL, NULL, NULL, "    \
+  "NULL, NULL, NULL, NULL, I.ALIQUOTA_ICMS_ST, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "   \
+  "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, " nota
+#define KAPRO_IMPOSTOS_GADO                                                                \
+  KAPRO_IMPOSTOS_ITEM("NVL(I.MODALIDADE_BASE_CALCULO, 3)", "I.MODALIDADE_BASE_CALCULO_ST", \
+                      "I.SEQUENCIAL_NOTA_ENTRADA")
 // A species item ('FEA'): the species and its group's NCM, head of cattle ("CB") without a unit;
 // numbered first among the invoice's items.
 const char* const kItemEspecie =
@@ -81,19 +85,68 @@ const char* const kItemDescricao =
     "JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
     "I.ID_CLASSIFICACAO_FISCAL WHERE I.ID_ITEM_DESCRICAO_NOTA = :I";
 #undef KAPRO_IMPOSTOS_GADO
+// A customer's return ('DS', issued as an inbound invoice): the product returned (with its NCM)
+// by its weight at its price, the item's operation; numbered by the return's invoices, then
+// items.
+const char* const kItemDevolucaoCliente =
+    "SELECT TO_CHAR(P.CODIGO_PRODUTO), SUBSTR(P.NOME, 1, 120), NVL(P.CLASSIFICACAO_FISCAL, "
+    "(SELECT CF.CODIGO_NCM FROM KAPRO_FIS.CLASSIFICACAO_FISCAL CF WHERE "
+    "CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL)), "
+    "TO_CHAR(TRUNC(I.CODIGO_NATUREZA_OPERACAO)), P.UNIDADE_MEDIDA, I.PESO, I.VALOR_UNITARIO, "
+    "ROUND(I.PESO * I.VALOR_UNITARIO, 2), " KAPRO_IMPOSTOS_ITEM(
+        "3", "I.MODALIDADE_ICMS_ST", "DC.SEQUENCIAL_NOTA_ENTRADA") ", (SELECT COUNT(*) FROM "
+    "KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM O JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA ODN ON "
+    "ODN.ID_DEVOLUCAO_CLIENTE_NOTA = O.ID_DEVOLUCAO_CLIENTE_NOTA WHERE ODN.ID_DEVOLUCAO_CLIENTE "
+    "= DC.ID_DEVOLUCAO_CLIENTE AND (ODN.ID_DEVOLUCAO_CLIENTE_NOTA < DN.ID_DEVOLUCAO_CLIENTE_NOTA "
+    "OR ODN.ID_DEVOLUCAO_CLIENTE_NOTA = DN.ID_DEVOLUCAO_CLIENTE_NOTA AND "
+    "O.ID_DEVOLUCAO_CLIENTE_ITEM <= I.ID_DEVOLUCAO_CLIENTE_ITEM)) FROM "
+    "KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DN ON "
+    "DN.ID_DEVOLUCAO_CLIENTE_NOTA = I.ID_DEVOLUCAO_CLIENTE_NOTA JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE "
+    "DC ON DC.ID_DEVOLUCAO_CLIENTE = DN.ID_DEVOLUCAO_CLIENTE JOIN KAPRO_VEN.PRODUTO P ON "
+    "P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.ID_DEVOLUCAO_CLIENTE_ITEM = :I";
+// A return of cattle ('DE', issued as an outgoing invoice): its text, "CFOP" and the operation of
+// the outgoing invoice's tax lines as its code, that operation; numbered first, by the inbound
+// invoices returned, then items.
+#define KAPRO_OPERACAO_DEVOLUCAO                                                               \
+  "(SELECT TO_CHAR(TRUNC(MAX(T.CODIGO_NATUREZA_OPERACAO))) FROM KAPRO_FIS.TRIBUTACAO_SAIDA T " \
+  "WHERE T.SEQUENCIAL_NOTA_SAIDA = ND.SEQUENCIAL_NOTA_SAIDA)"
+const char* const kItemDevolucaoGado =
+    "SELECT 'CFOP' || " KAPRO_OPERACAO_DEVOLUCAO ", SUBSTR(I.DESCRICAO, 1, 120), NULL, "
+    KAPRO_OPERACAO_DEVOLUCAO ", I.UNIDADE, I.QUANTIDADE, I.VALOR_UNITARIO, I.VALOR_TOTAL, "
+    KAPRO_IMPOSTOS_ITEM("3", "I.MODALIDADE_ICMS_ST", "ND.SEQUENCIAL_NOTA_SAIDA")
+    ", (SELECT COUNT(*) FROM KAPRO_PEC.ITEM_NOTA_DEVOLUCAO O WHERE O.ID_NOTA_DEVOLUCAO = "
+    "I.ID_NOTA_DEVOLUCAO AND (O.SEQUENCIAL_NOTA_ENTRADA < I.SEQUENCIAL_NOTA_ENTRADA OR "
+    "O.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA AND O.ID_ITEM_NOTA_DEVOLUCAO <= "
+    "I.ID_ITEM_NOTA_DEVOLUCAO)) FROM KAPRO_PEC.ITEM_NOTA_DEVOLUCAO I JOIN "
+    "KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO E ON E.ID_NOTA_DEVOLUCAO = I.ID_NOTA_DEVOLUCAO AND "
+    "E.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA JOIN KAPRO_MAT.NOTA_DEVOLUCAO ND ON "
+    "ND.ID_NOTA_DEVOLUCAO = E.ID_NOTA_DEVOLUCAO WHERE I.ID_ITEM_NOTA_DEVOLUCAO = :I";
+#undef KAPRO_OPERACAO_DEVOLUCAO
+#undef KAPRO_IMPOSTOS_ITEM
 #undef KAPRO_OPERACAO_GADO
 
-// The inbound items written again by their kind, and whether the NF-e item keeps the inbound
-// item it was made from.
-struct ItemEntradaNfe {
+// The NF-e of an inbound and of an outgoing invoice.
+const char* const kNfeEntrada =
+    "SELECT NF.ID_NOTA_FISCAL, NF.SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
+    "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE "
+    "N.SEQUENCIAL_NOTA_ENTRADA = :N";
+const char* const kNfeSaida =
+    "SELECT NF.ID_NOTA_FISCAL, NF.SITUACAO FROM KAPRO_MAT.NOTA_SAIDA N JOIN "
+    "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE "
+    "N.SEQUENCIAL_NOTA_SAIDA = :N";
+
+// The items read in the outgoing items' column order, by their kind: the read, the NF-e of
+// their invoice, and whether the NF-e item keeps the inbound item it was made from.
+struct ItemFonteNfe {
   const char* tipo;
   const char* sql;
+  const char* nfe;
   bool ligaItemEntrada;
 };
-const ItemEntradaNfe kItensEntrada[] = {
-    {"ES", kItemEntrada, true},
-    {"FEA", kItemEspecie, false},
-    {"FEM", kItemDescricao, false},
+const ItemFonteNfe kItensFonte[] = {
+    {"ES", kItemEntrada, kNfeEntrada, true},      {"FEA", kItemEspecie, kNfeEntrada, false},
+    {"FEM", kItemDescricao, kNfeEntrada, false},  {"DS", kItemDevolucaoCliente, kNfeEntrada, false},
+    {"DE", kItemDevolucaoGado, kNfeSaida, false},
 };
 
 // The NF-e of an invoice that can still be made again: null without one; refuses one the
@@ -114,8 +167,8 @@ Variant NfeAlteravel(db::Connection& conn, const char* sql, const Variant& nota,
   return nfe;
 }
 
-// An inbound item written again into its invoice's NF-e, at its number among the invoice's items.
-void GerarItemEntrada(db::Connection& conn, const Variant& item, const ItemEntradaNfe& tipo) {
+// An item written again into its invoice's NF-e, at its number among the invoice's items.
+void GerarItemFonte(db::Connection& conn, const Variant& item, const ItemFonteNfe& tipo) {
   auto st = conn.Prepare(tipo.sql);
   st->SetParam("I", item);
   st->Execute();
@@ -128,12 +181,7 @@ void GerarItemEntrada(db::Connection& conn, const Variant& item, const ItemEntra
   const Variant nota = st->Value(kColunasItemEntrada);
   const int numero = static_cast<int>(st->Value(kColunasItemEntrada + 1).AsInteger());
   st->Close();
-  const Variant nfe =
-      NfeAlteravel(conn,
-                   "SELECT NF.ID_NOTA_FISCAL, NF.SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
-                   "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE "
-                   "N.SEQUENCIAL_NOTA_ENTRADA = :N",
-                   nota, item);
+  const Variant nfe = NfeAlteravel(conn, tipo.nfe, nota, item);
   if (nfe.IsNullOrEmpty()) return;
   TrocaItemNfeDigitado(conn, nfe, numero, std::move(valores));
   if (!tipo.ligaItemEntrada) return;
@@ -147,15 +195,16 @@ void GerarItemEntrada(db::Connection& conn, const Variant& item, const ItemEntra
 // ITEM_SAIDA_PRODUTO) or typed ('A', KAPRO_MAT.ITEM_NOTA_SERVICO) outgoing invoice, of a supply
 // purchase issued as an inbound invoice ('ES', KAPRO_MAT.ITEM_ENTRADA) or of a cattle purchase
 // (its species items 'FEA', KAPRO_PEC.ITEM_ESPECIE_NOTA, and described items 'FEM',
-// KAPRO_PEC.ITEM_DESCRICAO_NOTA), written again into its NF-e, at its number. An NF-e the
-// authority answered is refused; other kinds have no NF-e writer and are refused.
+// KAPRO_PEC.ITEM_DESCRICAO_NOTA), of a customer's return ('DS', KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM)
+// or of a return of cattle ('DE', KAPRO_PEC.ITEM_NOTA_DEVOLUCAO), written again into its NF-e, at
+// its number. An NF-e the authority answered is refused; other kinds are refused.
 Variant GerarItemNfe(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const std::string origem = Texto(call.Arg(1));
   const Variant item = call.Arg(0);
-  for (const ItemEntradaNfe& tipo : kItensEntrada)
+  for (const ItemFonteNfe& tipo : kItensFonte)
     if (origem == tipo.tipo) {
-      GerarItemEntrada(conn, item, tipo);
+      GerarItemFonte(conn, item, tipo);
       return Variant();
     }
   const char* sql = nullptr;
@@ -173,12 +222,7 @@ Variant GerarItemNfe(db::RoutineCall& call) {
   const Variant nota = conn.SelectValue(sql, {item});
   if (nota.IsNullOrEmpty())
     db::RaiseApplicationError(-20001, "Item " + Texto(item) + " não encontrado.");
-  const Variant nfe =
-      NfeAlteravel(conn,
-                   "SELECT NF.ID_NOTA_FISCAL, NF.SITUACAO FROM KAPRO_MAT.NOTA_SAIDA NS JOIN "
-                   "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE "
-                   "NS.SEQUENCIAL_NOTA_SAIDA = :N",
-                   nota, item);
+  const Variant nfe = NfeAlteravel(conn, kNfeSaida, nota, item);
   if (nfe.IsNullOrEmpty()) return Variant();
   GravaItemNfeNotaSaida(conn, nota, nfe, origem == "F" ? 1 : 2, item);
   return Variant();

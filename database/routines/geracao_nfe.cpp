@@ -15,14 +15,16 @@ std::string Texto(const Variant& v) {
 // its referenced documents; one in process ("P", the authority may hold it) stays in process. An
 // NF-e the authority already answered (authorised, denied, cancelled or closed) is refused; an
 // invoice without NF-e has nothing to make again. Only the kinds whose items are written again
-// are made again: the outgoing invoices ('F' billed, 'A' typed), the supply purchases the
-// company issues as inbound invoices ('ES') and its cattle purchases ('FE' with species and
-// described items, 'FEA' species only, 'FEM' described only).
+// are made again: the outgoing invoices ('F' billed, 'A' typed, 'DE' a return of cattle), the
+// supply purchases the company issues as inbound invoices ('ES'), its cattle purchases ('FE' with
+// species and described items, 'FEA' species only, 'FEM' described only) and its customers'
+// returns ('DS').
 Variant GerarNfe(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const std::string origem = Texto(call.Arg(1));
-  const bool saida = origem == "F" || origem == "A";
-  if (!saida && origem != "ES" && origem != "FE" && origem != "FEA" && origem != "FEM")
+  const bool saida = origem == "F" || origem == "A" || origem == "DE";
+  if (!saida && origem != "ES" && origem != "FE" && origem != "FEA" && origem != "FEM" &&
+      origem != "DS")
     db::RaiseApplicationError(-20001, "A NF-e de origem " + origem + " não é gerada novamente.");
   const char* sql =
       saida ? "SELECT N.NOTA_SAIDA, NF.ID_NOTA_FISCAL, NF.SITUACAO FROM KAPRO_MAT.NOTA_SAIDA N "

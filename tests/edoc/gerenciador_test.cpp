@@ -48,12 +48,15 @@ class Gerenciador : public ::testing::Test {
     return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
                       std::to_string(id));
   }
-  // NF-e `id` of inbound invoice `id` of origin `origem`, rejected in EPEC with a text sent
-  // and two stale items.
-  void NfeEntradaEpec(int id, const char* origem) {
+  // NF-e `id` of inbound invoice `id` (outgoing invoice for a return of cattle, 'DE') of origin
+  // `origem`, rejected in EPEC with a text sent and two stale items.
+  void NfeEntradaEpec(int id, const std::string& origem) {
     base.Conn->ExecSQL(
-        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
-        "NOTA_ENTRADA, SERIE, ID_NOTA_FISCAL) VALUES (:N, 1, TO_CHAR(:N2), '1', :N3)",
+        origem == "DE"
+            ? "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, "
+              "NOTA_SAIDA, SERIE, ID_NOTA_FISCAL) VALUES (:N, 1, TO_CHAR(:N2), '1', :N3)"
+            : "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+              "NOTA_ENTRADA, SERIE, ID_NOTA_FISCAL) VALUES (:N, 1, TO_CHAR(:N2), '1', :N3)",
         {Variant(id), Variant(id), Variant(id)});
     base.Conn->ExecSQL(
         "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
@@ -67,8 +70,14 @@ class Gerenciador : public ::testing::Test {
           "CODIGO_PRODUTO, QUANTIDADE, VALOR_TOTAL) VALUES (:I, :N, :NI, '9', 1, 1)",
           {Variant(id * 100 + 90 + numero), Variant(id), Variant(numero)});
   }
-  // "Resolver" with only NF-e `id` ticked.
-  void ResolveSo(TF_eDocContingenciaEPEC& dialogo, int id) {
+  // NF-e `id` of origin `origem` (NfeEntradaEpec) with its source rows `fonte`, alone ticked in
+  // the EPEC list and made again by "Resolver": its items are `itens` in their order and its
+  // text sent is dropped.
+  void RegeneraEpec(int id, const std::string& origem, std::initializer_list<const char*> fonte,
+                    const std::vector<std::string>& itens) {
+    NfeEntradaEpec(id, origem);
+    for (const char* sql : fonte) base.Conn->ExecSQL(sql);
+    TF_eDocContingenciaEPEC dialogo(*tela);
     dialogo.AbreLista();
     dialogo.btnDesmarcarTodos->OnClick();
     ASSERT_TRUE(dialogo.Q_Nota.Locate("ID_NOTA_FISCAL", {Variant(id)}, {}));
@@ -76,6 +85,15 @@ class Gerenciador : public ::testing::Test {
     dialogo.Q_Nota.FieldByName("SEL").SetValue(Variant(1));
     dialogo.Q_Nota.Post();
     dialogo.B_Resolver->OnClick();
+    const std::string nfe = std::to_string(id);
+    EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = " + nfe),
+              std::to_string(itens.size()));
+    for (size_t k = 0; k < itens.size(); ++k)
+      EXPECT_EQ(ItemNfe(id, static_cast<int>(k + 1)), itens[k]) << k + 1;
+    EXPECT_EQ(
+        base.Valor("SELECT ARQUIVO_TX2 FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " + nfe),
+        "");
+    EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
   }
   // Item `numero` of NF-e `id`: product, text, NCM, CFOP, unit, quantity, value, ICMS situation,
   // base, rate and value, IPI, PIS and COFINS situations and the inbound item.
@@ -659,67 +677,104 @@ TEST_F(Gerenciador, EpecMarkingTouchesTheRowsTheGridShows) {
 // material's NCM (its digits), the operation, the ICMS situation (none: exempt "040") and the taxes
 // the item holds; the text last sent is dropped.
 TEST_F(Gerenciador, EpecResolverWritesTheInboundItemsAgain) {
-  NfeEntradaEpec(4290, "ES");
-  for (const char* sql :
-       {"INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
-        "CODIGO_CLASSIFICACAO, CODIGO_NCM) VALUES (4290, '4290', '4415.20.00')",
-        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, "
-        "ID_CLASSIFICACAO_FISCAL) VALUES (4291, 'PALETE DE MADEIRA', 'UN', 4290)",
-        "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (4292, "
-        "'FILME PLASTICO', 'KG')",
-        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
-        "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, UNIDADE_ENTRADA, QUANTIDADE, "
-        "VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, "
-        "ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_PIS, "
-        "SITUACAO_TRIBUTARIA_COFINS) VALUES (429001, 4290, 4291, 1102, 'UN', 10, 2.5, 25, "
-        "'00', 25, 12, 3, '70', '70')",
-        "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
-        "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, UNIDADE_ENTRADA, QUANTIDADE, "
-        "VALOR_UNITARIO, VALOR_TOTAL, DETALHES, SITUACAO_TRIBUTARIA_IPI) VALUES (429002, 4290, "
-        "4292, 1556, 'KG', 3, 10, 30, 'FILME 50 MICRAS', '02')"})
-    base.Conn->ExecSQL(sql);
-  TF_eDocContingenciaEPEC dialogo(*tela);
-  ResolveSo(dialogo, 4290);
-  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4290"),
-            "2");
-  EXPECT_EQ(ItemNfe(4290, 1),
-            "4291;PALETE DE MADEIRA;44152000;1102;UN;10;25;000;25;12;3;52;70;70;429001");
-  EXPECT_EQ(ItemNfe(4290, 2), "4292;FILME 50 MICRAS;;1556;KG;3;30;040;0;0;0;02;;;429002");
-  EXPECT_EQ(base.Valor("SELECT ARQUIVO_TX2 FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4290"),
-            "");
-  EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
+  RegeneraEpec(
+      4290, "ES",
+      {"INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+       "CODIGO_CLASSIFICACAO, CODIGO_NCM) VALUES (4290, '4290', '4415.20.00')",
+       "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE, "
+       "ID_CLASSIFICACAO_FISCAL) VALUES (4291, 'PALETE DE MADEIRA', 'UN', 4290)",
+       "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (4292, "
+       "'FILME PLASTICO', 'KG')",
+       "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+       "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, UNIDADE_ENTRADA, QUANTIDADE, "
+       "VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, "
+       "ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_PIS, "
+       "SITUACAO_TRIBUTARIA_COFINS) VALUES (429001, 4290, 4291, 1102, 'UN', 10, 2.5, 25, "
+       "'00', 25, 12, 3, '70', '70')",
+       "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+       "CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, UNIDADE_ENTRADA, QUANTIDADE, "
+       "VALOR_UNITARIO, VALOR_TOTAL, DETALHES, SITUACAO_TRIBUTARIA_IPI) VALUES (429002, 4290, "
+       "4292, 1556, 'KG', 3, 10, 30, 'FILME 50 MICRAS', '02')"},
+      {"4291;PALETE DE MADEIRA;44152000;1102;UN;10;25;000;25;12;3;52;70;70;429001",
+       "4292;FILME 50 MICRAS;;1556;KG;3;30;040;0;0;0;02;;;429002"});
 }
 
 // "Resolver" on a cattle purchase ('FE'): its species item first (the species, its group's NCM,
 // head of cattle without a unit), then its described item (its weight without a quantity), both
 // with the operation of the invoice's ICMS line and the taxes they hold.
 TEST_F(Gerenciador, EpecResolverWritesACattlePurchasesItemsAgain) {
-  NfeEntradaEpec(4295, "FE");
-  for (const char* sql :
-       {"INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
-        "CODIGO_CLASSIFICACAO, CODIGO_NCM) VALUES (4295, '4295', '0102.29.90')",
-        "INSERT INTO KAPRO_PEC.GRUPO_ESPECIE (ID_GRUPO_ESPECIE, DESCRICAO, "
-        "ID_CLASSIFICACAO_FISCAL) VALUES (4295, 'BOVINOS', 4295)",
-        "INSERT INTO KAPRO_PEC.ESPECIE (ID_ESPECIE, DESCRICAO, ID_GRUPO_ESPECIE) VALUES (42, 'BOI "
-        "GORDO', 4295)",
-        "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
-        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_NATUREZA_OPERACAO) VALUES (429501, "
-        "4295, 1, 1101)",
-        "INSERT INTO KAPRO_PEC.ITEM_DESCRICAO_NOTA (ID_ITEM_DESCRICAO_NOTA, "
-        "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, UNIDADE, QUANTIDADE, PESO, VALOR_UNITARIO, "
-        "VALOR_TOTAL_ITEM) VALUES (429511, 4295, 'COURO BOVINO', 'KG', 0, 350, 2, 700)",
-        "INSERT INTO KAPRO_PEC.ITEM_ESPECIE_NOTA (ID_ITEM_ESPECIE_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
-        "ID_ESPECIE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, "
-        "BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_PIS, "
-        "SITUACAO_TRIBUTARIA_COFINS) VALUES (429521, 4295, 42, 20, 2500, 50000, '20', 50000, 7, "
-        "3500, '73', '73')"})
-    base.Conn->ExecSQL(sql);
-  TF_eDocContingenciaEPEC dialogo(*tela);
-  ResolveSo(dialogo, 4295);
-  EXPECT_EQ(ItemNfe(4295, 1), "42;BOI GORDO;01022990;1101;CB;20;50000;020;50000;7;3500;52;73;73;");
-  EXPECT_EQ(ItemNfe(4295, 2), "429511;COURO BOVINO;;1101;KG;350;700;040;;;;52;;;");
-  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = 4295"),
-            "2");
+  RegeneraEpec(
+      4295, "FE",
+      {"INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, "
+       "CODIGO_CLASSIFICACAO, CODIGO_NCM) VALUES (4295, '4295', '0102.29.90')",
+       "INSERT INTO KAPRO_PEC.GRUPO_ESPECIE (ID_GRUPO_ESPECIE, DESCRICAO, "
+       "ID_CLASSIFICACAO_FISCAL) VALUES (4295, 'BOVINOS', 4295)",
+       "INSERT INTO KAPRO_PEC.ESPECIE (ID_ESPECIE, DESCRICAO, ID_GRUPO_ESPECIE) VALUES (42, 'BOI "
+       "GORDO', 4295)",
+       "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+       "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_NATUREZA_OPERACAO) VALUES (429501, "
+       "4295, 1, 1101)",
+       "INSERT INTO KAPRO_PEC.ITEM_DESCRICAO_NOTA (ID_ITEM_DESCRICAO_NOTA, "
+       "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, UNIDADE, QUANTIDADE, PESO, VALOR_UNITARIO, "
+       "VALOR_TOTAL_ITEM) VALUES (429511, 4295, 'COURO BOVINO', 'KG', 0, 350, 2, 700)",
+       "INSERT INTO KAPRO_PEC.ITEM_ESPECIE_NOTA (ID_ITEM_ESPECIE_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+       "ID_ESPECIE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, "
+       "BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_PIS, "
+       "SITUACAO_TRIBUTARIA_COFINS) VALUES (429521, 4295, 42, 20, 2500, 50000, '20', 50000, 7, "
+       "3500, '73', '73')"},
+      {"42;BOI GORDO;01022990;1101;CB;20;50000;020;50000;7;3500;52;73;73;",
+       "429511;COURO BOVINO;;1101;KG;350;700;040;;;;52;;;"});
+}
+
+// "Resolver" on a customer's return ('DS'): its items by the return's invoices, then items, each
+// the product (its NCM) by its weight at its price with the item's operation and taxes.
+TEST_F(Gerenciador, EpecResolverWritesACustomersReturnItemsAgain) {
+  RegeneraEpec(
+      4296, "DS",
+      {"INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, UNIDADE_MEDIDA, "
+       "SEQUENCIAL_PRODUTO, CLASSIFICACAO_FISCAL) VALUES (4296, 'PICANHA', 'KG', 42960, "
+       "'0201.30.00')",
+       "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA) "
+       "VALUES (4296, 4296)",
+       "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA (ID_DEVOLUCAO_CLIENTE_NOTA, "
+       "ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_SAIDA) VALUES (42962, 4296, 4202)",
+       "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA (ID_DEVOLUCAO_CLIENTE_NOTA, "
+       "ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_SAIDA) VALUES (42961, 4296, 4201)",
+       "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM (ID_DEVOLUCAO_CLIENTE_ITEM, "
+       "ID_DEVOLUCAO_CLIENTE_NOTA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO, "
+       "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, BASE_CALCULO_ICMS, "
+       "ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS) "
+       "VALUES (429601, 42962, 42960, 2, 12, 40, 1202, '00', 480, 10, 48, '98', '98')",
+       "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM (ID_DEVOLUCAO_CLIENTE_ITEM, "
+       "ID_DEVOLUCAO_CLIENTE_NOTA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO, "
+       "CODIGO_NATUREZA_OPERACAO) VALUES (429602, 42961, 42960, 1, 5, 30, 1202)"},
+      {"4296;PICANHA;02013000;1202;KG;5;150;040;;;;52;;;",
+       "4296;PICANHA;02013000;1202;KG;12;480;000;480;10;48;52;98;98;"});
+}
+
+// "Resolver" on a return of cattle ('DE', an outgoing invoice): its items by the inbound invoices
+// returned, then items, with "CFOP" and the operation of the invoice's tax lines as their code.
+TEST_F(Gerenciador, EpecResolverWritesACattleReturnsItemsAgain) {
+  RegeneraEpec(
+      4297, "DE",
+      {"INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, "
+       "SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_NATUREZA_OPERACAO) VALUES (429701, "
+       "4297, 1, 5202)",
+       "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES "
+       "(4297, 4297)",
+       "INSERT INTO KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, "
+       "SEQUENCIAL_NOTA_ENTRADA) VALUES (4297, 42971)",
+       "INSERT INTO KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, "
+       "SEQUENCIAL_NOTA_ENTRADA) VALUES (4297, 42972)",
+       "INSERT INTO KAPRO_PEC.ITEM_NOTA_DEVOLUCAO (ID_ITEM_NOTA_DEVOLUCAO, ID_NOTA_DEVOLUCAO, "
+       "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+       "CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_IPI) VALUES (429711, 4297, 42972, 'VACA "
+       "GORDA', 'CB', 2, 3000, 6000, '41', '53')",
+       "INSERT INTO KAPRO_PEC.ITEM_NOTA_DEVOLUCAO (ID_ITEM_NOTA_DEVOLUCAO, ID_NOTA_DEVOLUCAO, "
+       "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
+       "VALUES (429712, 4297, 42971, 'BOI MAGRO', 'CB', 3, 1500, 4500)"},
+      {"CFOP5202;BOI MAGRO;;5202;CB;3;4500;040;;;;52;;;",
+       "CFOP5202;VACA GORDA;;5202;CB;2;6000;041;;;;53;;;"});
 }
 
 // "Resolver": the pending note's NF-e item is written again from its billed item (a stale
