@@ -365,6 +365,56 @@ void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDe
     Recusa(
         "A categoria usada esta marcada que Solicita Recepção , porém não existe recepção para "
         "esta nota.\rInforme uma Recepção!");
+  // 20. With the unified chart of accounts the commitment is a postable account of the company
+  // (or of a company it is a branch of); an account with cost objects takes only one of them,
+  // and an account without cost centres none.
+  const Variant unificado = LeConfiguracao(conn, "plano_contas_unificado");
+  if (!unificado.IsNullOrEmpty() && unificado.AsFloat() == 1 && !Vazio(nota, "CODIGO_EMPENHO")) {
+    const Variant empenho = Variant(Numero(nota, "CODIGO_EMPENHO"));
+    const Variant empresa = Variant(Numero(nota, "CODIGO_EMPRESA"));
+    const std::string daEmpresa =
+        "(CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+        "KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))";
+    auto conta = conn.Prepare(
+        "SELECT CC.CODIGO_CONTA_CONTABIL, NVL(CC.POSSUI_CENTRO_CUSTO, 0), (SELECT COUNT(*) FROM "
+        "KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X WHERE X.CODIGO_CONTA_CONTABIL = "
+        "CC.CODIGO_CONTA_CONTABIL) FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = :EMPENHO "
+        "AND " +
+        daEmpresa + " ORDER BY CC.CODIGO_CONTA_CONTABIL");
+    conta->SetParam("EMPENHO", empenho);
+    conta->SetParam("EMPRESA", empresa);
+    conta->Execute();
+    if (conta->Next()) {
+      const Variant codigo = conta->Value(0);
+      const bool centroCusto = conta->AsInteger(1) != 0, objetos = conta->AsInteger(2) >= 1;
+      conta->Close();
+      if (objetos &&
+          conn.SelectValue(
+                  "SELECT 1 FROM KAPRO_GER.OBJETO_CUSTO O JOIN "
+                  "KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X ON X.CODIGO_OBJETO_CUSTO = "
+                  "O.CODIGO_OBJETO_CUSTO WHERE O.CODIGO_OBJETO_CUSTO = :OBJETO AND O.ATIVO = 1 "
+                  "AND X.CODIGO_CONTA_CONTABIL = :CONTA",
+                  {Variant(Numero(nota, "CODIGO_OBJETO_CUSTO")), codigo})
+              .IsNullOrEmpty())
+        Recusa(
+            "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de "
+            "Rateio! ");
+      if (!centroCusto) nota.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
+    } else {
+      conta->Close();
+    }
+    if (conn.SelectValue("SELECT 1 FROM KAPRO_GER.EMPENHO E JOIN KAPRO_FIS.CONTA_CONTABIL CC ON "
+                         "CC.CONTA = E.CODIGO_EMPENHO WHERE E.CODIGO_EMPENHO = :EMPENHO AND "
+                         "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND "
+                         "KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0 "
+                         "AND " +
+                             daEmpresa,
+                         {empenho, empresa})
+            .IsNullOrEmpty())
+      Recusa(
+          "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+          "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ");
+  }
   // 21. A return complement needs its origin invoice when it is closed.
   const std::string situacao = Texto(nota, "SITUACAO");
   const std::string situacaoAnterior =

@@ -202,6 +202,7 @@ void NotasCarregadas(const pugi::xml_node& inf, TDocumentoXml& d) {
   const pugi::xml_node rem = inf.child("rem");
   pugi::xml_node papel = rem.child("infNF");
   if (!papel) papel = inf.child("infCTeNorm").child("infNF");
+  if (!papel) papel = inf.first_element_by_path("infCTeNorm/infDoc/infNF");
   for (; papel; papel = papel.next_sibling("infNF"))
     d.NotasPapel.push_back(
         {"", D(papel, "dEmi", "a data de emissão da nota " + T(papel, "nDoc") + " (infNF/dEmi)"),

@@ -73,7 +73,8 @@ struct TDocumentoXml {
   // 0 rem, 1 exped, 2 receb, 3 dest, 4 toma4, else rem) and its role ("Remetente" ...).
   std::string CNPJTomadorToma03, PapelTomador;
   std::vector<TComponenteXml> Componentes;
-  // rem/infNF (infCTeNorm/infNF when rem has none) and rem/infNFe.
+  // rem/infNF (infCTeNorm/infNF, else infCTeNorm/infDoc/infNF, when rem has none) and
+  // rem/infNFe.
   std::vector<TNotaCarregadaXml> NotasPapel, NotasEletronicas;
 };
 

@@ -586,10 +586,36 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
   }
 }
 
+// The previous generation's paper invoices of a CT-e: a producer's invoice (or another paper
+// invoice) found by day, species, number, series and value is linked, else the row keeps the
+// number, series and day.
+void GravaNotasPapelReferenciadas(db::Connection& conn, const TImportacao& imp, double nota) {
+  for (const TNotaCarregadaXml& n : imp.Documento.NotasPapel) {
+    const std::string modelo = n.mod == "1" || n.mod == "01"   ? "NF"
+                               : n.mod == "4" || n.mod == "04" ? "NFP"
+                                                               : "";
+    const TDateTime dia = DataTexto(DataDoXml(n.dEmi));
+    const Variant produtor = modelo.empty()
+                                 ? Variant::Null()
+                                 : NotaDoProdutor(conn, n.nDoc, modelo, n.serie, n.vNF, dia);
+    const bool achada = !produtor.IsNullOrEmpty();
+    Exec(conn,
+         "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+         "SEQUENCIAL_NOTA_ENTRADA, TIPO, ID_NOTA_FISCAL_PRODUTOR, MODELO, SERIE, "
+         "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (:I, :N, :T, :P, :M, :S, :D, :DT)",
+         {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")), Variant(nota),
+          Variant(std::string(achada ? "R" : "I")), produtor, Texto(modelo),
+          achada ? Variant::Null() : Texto(n.serie), achada ? Variant::Null() : Texto(n.nDoc),
+          achada || dia == TDateTime() ? Variant::Null() : Variant(dia)});
+  }
+}
+
 void GravaDocumentosReferenciados(db::Connection& conn, const TImportacao& imp, double nota) {
   std::string tipoDocs;
+  // The previous generation lists the paper invoices first and reads no complemented CT-e.
+  if (imp.GeracaoAnterior) GravaNotasPapelReferenciadas(conn, imp, nota);
   std::vector<std::string> chaves = imp.Documento.ChavesReferenciadas;
-  if (!imp.Documento.ChaveCTeComplementado.empty())
+  if (!imp.Documento.ChaveCTeComplementado.empty() && !imp.GeracaoAnterior)
     chaves.push_back(imp.Documento.ChaveCTeComplementado);
   for (const std::string& chave : chaves) {
     const Linha nf = Primeira(conn,

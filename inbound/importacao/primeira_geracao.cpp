@@ -799,24 +799,6 @@ void GravaTitulos(db::Connection& conn, const TImportacao& imp, double nota) {
   }
 }
 
-// The producer's note a paper note of the CT-e stands for: the same day, species, number and
-// series, without a key, and the note's value unless the CT-e gives it as "0"; the last match,
-// Null when none.
-Variant NotaDoProdutor(db::Connection& conn, const TDocumentoRelacionado& r, TDateTime dia) {
-  const std::string numero = Digitos(r.Nota);
-  if (numero.empty() || numero != r.Nota || dia == TDateTime()) return Variant::Null();
-  std::string sql =
-      "SELECT MAX(ID_NOTA_FISCAL_PRODUTOR) FROM KAPRO_PEC.NOTA_FISCAL_PRODUTOR WHERE "
-      "TRUNC(DATA_EMISSAO) = :D AND ESPECIE = :E AND NUMERO_NOTA_FISCAL_PRODUTOR = :N AND "
-      "NVL(SERIE, ' ') = NVL(:S, ' ') AND (CHAVE_ACESSO IS NULL OR CHAVE_ACESSO = '')";
-  std::vector<Variant> ps{Variant(dia), Variant(r.especie), Variant(Num(numero)), Texto(r.serie)};
-  if (!r.Valor.empty() && r.Valor != "0") {
-    sql += " AND VALOR_TOTAL = :V";
-    ps.push_back(Variant(Num(r.Valor)));
-  }
-  return conn.SelectValue(sql, ps);
-}
-
 void GravaDocumentosRelacionados(db::Connection& conn, const TImportacao& imp, double nota) {
   for (const TDocumentoRelacionado& r : imp.Documentos) {
     std::string tipo = "I", modelo;
@@ -842,7 +824,7 @@ void GravaDocumentosRelacionados(db::Connection& conn, const TImportacao& imp, d
       if (r.Mod == "1" || r.Mod == "01") modelo = "NF";
       if (r.Mod == "4" || r.Mod == "04") modelo = "NFP";
       const TDateTime d = DataTexto(r.DataEmissao);
-      if (!modelo.empty()) produtor = NotaDoProdutor(conn, r, d);
+      if (!modelo.empty()) produtor = NotaDoProdutor(conn, r.Nota, r.especie, r.serie, r.Valor, d);
       if (!produtor.IsNullOrEmpty()) {
         tipo = "R";
       } else {

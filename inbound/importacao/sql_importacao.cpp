@@ -473,6 +473,22 @@ void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::str
   }
 }
 
+Variant NotaDoProdutor(db::Connection& conn, const std::string& nota, const std::string& especie,
+                       const std::string& serie, const std::string& valor, TDateTime dia) {
+  const std::string numero = Digitos(nota);
+  if (numero.empty() || numero != nota || dia == TDateTime()) return Variant::Null();
+  std::string sql =
+      "SELECT MAX(ID_NOTA_FISCAL_PRODUTOR) FROM KAPRO_PEC.NOTA_FISCAL_PRODUTOR WHERE "
+      "TRUNC(DATA_EMISSAO) = :D AND ESPECIE = :E AND NUMERO_NOTA_FISCAL_PRODUTOR = :N AND "
+      "NVL(SERIE, ' ') = NVL(:S, ' ') AND (CHAVE_ACESSO IS NULL OR CHAVE_ACESSO = '')";
+  std::vector<Variant> ps{Variant(dia), Variant(especie), Variant(Num(numero)), Texto(serie)};
+  if (!valor.empty() && valor != "0") {
+    sql += " AND VALOR_TOTAL = :V";
+    ps.push_back(Variant(Num(valor)));
+  }
+  return conn.SelectValue(sql, ps);
+}
+
 void RecebeOrdensCompra(db::Connection& conn, double nota, TDateTime entrada) {
   if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
                        "SEQUENCIAL_NOTA_ENTRADA = :N",

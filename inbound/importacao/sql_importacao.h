@@ -162,6 +162,12 @@ bool AnoNumeroOrdem(const std::string& ordem, Variant& ano, Variant& numero);
 void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::string>& ordens,
                                 double nota);
 
+// The producer's invoice a paper invoice of a CT-e stands for: the same day, species, number
+// and series, without a key, and the invoice's value unless the CT-e gives it as "0"; the last
+// match, Null when none.
+Variant NotaDoProdutor(db::Connection& conn, const std::string& nota, const std::string& especie,
+                       const std::string& serie, const std::string& valor, TDateTime dia);
+
 // The delivered orders' lines receive the items (ATUALIZAORDEMCOMPRA), unless orders are
 // received at the invoice's closing from a day not after the entry.
 void RecebeOrdensCompra(db::Connection& conn, double nota, TDateTime entrada);

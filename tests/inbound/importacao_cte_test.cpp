@@ -159,6 +159,57 @@ TEST_F(Importacao, CTeDoFreteComDocumentoReferenciado) {
   }
 }
 
+// The previous generation also refers a CT-e's paper invoices: a producer's invoice of the day,
+// number, series and value is linked ("R"), another kept by number ("I"); the current
+// generation refers only the keys.
+TEST_F(Importacao, GeracaoAnteriorReferenciaAsNotasDePapelDoCTe) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+      "NOTA_ENTRADA, CHAVE_ACESSO_NFE, SITUACAO) VALUES (500, 1, '1234', "
+      "'35261212345678000195550010000012341000012345', 'F')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ESPECIE, SERIE, "
+      "NUMERO_NOTA_FISCAL_PRODUTOR, DATA_EMISSAO, VALOR_TOTAL) VALUES (61, 'NFP', '1', 5555, "
+      "TO_DATE('10/12/2026', 'DD/MM/YYYY'), 1000)");
+  std::string xml = Fixture("cte_300.xml");
+  const std::string infDoc = "<infDoc>";
+  xml.insert(xml.find(infDoc) + infDoc.size(),
+             "<infNF><mod>04</mod><serie>1</serie><nDoc>5555</nDoc><dEmi>2026-12-10</dEmi>"
+             "<vNF>1000.00</vNF></infNF><infNF><mod>04</mod><serie>1</serie><nDoc>5556</nDoc>"
+             "<dEmi>2026-12-10</dEmi><vNF>900.00</vNF></infNF>");
+  for (const bool anterior : {true, false}) {
+    TImportacao imp = Carregado("CTE", xml, 2, anterior);
+    MapeiaItens(*conn_, imp);
+    ASSERT_EQ(imp.Itens.size(), 1u);
+    imp.Itens[0].ProdutoPara = 5003;
+    imp.Itens[0].CfopPara = "2352";
+    imp.Itens[0].IcmsPara = "000";
+    imp.Itens[0].IpiPara = "053";
+    imp.Itens[0].CofinsPara = "70";
+    CompletaMaterial(*conn_, imp, imp.Itens[0]);
+    const double nota = Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(
+        Linhas("NOTA_ENTRADA_DOCUMENTOS",
+               "TIPO, MODELO, ID_NOTA_FISCAL_PRODUTOR, SERIE, NUMERO_DOCUMENTO, "
+               "DATA_EMISSAO, NOTA_ENTRADA_RELACIONADA",
+               "ID_NOTA_ENTRADA_DOCUMENTOS", "SEQUENCIAL_NOTA_ENTRADA = " + FormatFloat("0", nota)),
+        std::string(anterior ? "NOTA_ENTRADA_DOCUMENTOS|TIPO=R|MODELO=NFP|"
+                               "ID_NOTA_FISCAL_PRODUTOR=61|SERIE=NULL|NUMERO_DOCUMENTO=NULL|"
+                               "DATA_EMISSAO=NULL|NOTA_ENTRADA_RELACIONADA=NULL\n"
+                               "NOTA_ENTRADA_DOCUMENTOS|TIPO=I|MODELO=NFP|"
+                               "ID_NOTA_FISCAL_PRODUTOR=NULL|SERIE=1|NUMERO_DOCUMENTO=5556|"
+                               "DATA_EMISSAO=10/12/2026|NOTA_ENTRADA_RELACIONADA=NULL\n"
+                             : "") +
+            "NOTA_ENTRADA_DOCUMENTOS|TIPO=E|MODELO=NFE|ID_NOTA_FISCAL_PRODUTOR=NULL|"
+            "SERIE=NULL|NUMERO_DOCUMENTO=NULL|DATA_EMISSAO=NULL|"
+            "NOTA_ENTRADA_RELACIONADA=500\n")
+        << anterior;
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)});
+  }
+}
+
 TEST_F(Importacao, FreteDistribuiOValorDoCTePelaCategoria) {
   for (const char* sql : {
            "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "

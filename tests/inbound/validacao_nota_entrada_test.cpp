@@ -395,6 +395,72 @@ TEST_F(ValidacaoNotaEntrada, RecepcaoFisicaDaDataDeEntrada) {
   }
 }
 
+// With the unified chart of accounts: the commitment must be a postable account of the
+// company; an account with cost objects takes only one of them; one without cost centres
+// clears the cost object.
+TEST_F(ValidacaoNotaEntrada, PlanoDeContasUnificado) {
+  for (const char* sql : {
+           "DELETE FROM KAPRO.CONFIG_KAPRO",
+           "INSERT INTO KAPRO.CONFIG_KAPRO (PLANO_CONTAS_UNIFICADO) VALUES (1)",
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (3001, 'EMBALAGENS')",
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (3002, 'DESPESAS')",
+           "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (3003, 'FRETES')",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+           "POSSUI_CENTRO_CUSTO) VALUES (100, 1, 3001, 1)",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA) "
+           "VALUES (101, 1, 3002)",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+           "CODIGO_CONTA_PAI) VALUES (102, 1, 9999, 101)",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+           "POSSUI_CENTRO_CUSTO) VALUES (103, 1, 3003, 0)",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7001, "
+           "'LINHA 1')",
+           "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7002, "
+           "'LINHA 2')",
+           "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (100, 7001)",
+       })
+    conn_->ExecSQL(sql);
+  const std::string invalida =
+      "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! "
+      "É necessário configurá-la no cadastro de Plano de Contas! ";
+  const struct {
+    double empenho, objeto;
+    const char* mensagem;
+    double objetoFica;  // 0: cleared
+  } casos[] = {
+      {3001, 7001, "", 7001},
+      {3001, 7002,
+       "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
+       7002},
+      // An account with children, and no cost centres: the object is cleared before the refusal.
+      {3002, 7002, invalida.c_str(), 0},
+      {3003, 7002, "", 0},
+  };
+  for (const auto& c : casos) {
+    ui::RecordingDialogs gravados;
+    ui::ScopedDialogs caso(gravados);
+    nota_->Cancel();
+    Preenche();
+    Campo("CODIGO_EMPENHO", Variant(c.empenho));
+    Campo("CODIGO_OBJETO_CUSTO", Variant(c.objeto));
+    std::string lida;
+    try {
+      ValidaNotaEntrada(*conn_, *nota_, detalhe, lista);
+    } catch (const EAbort&) {
+      lida = gravados.Messages().empty() ? "<silêncio>" : gravados.Messages().front().text;
+    }
+    EXPECT_EQ(lida, c.mensagem) << c.empenho << "/" << c.objeto;
+    const Variant objeto = nota_->FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
+    EXPECT_EQ(objeto.IsNull() ? 0 : objeto.AsFloat(), c.objetoFica) << c.empenho;
+  }
+  // Without the unified chart the commitment is not looked up.
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 0");
+  nota_->Cancel();
+  Preenche();
+  Campo("CODIGO_EMPENHO", Variant(3002.0));
+  EXPECT_EQ(Valida(), "");
+}
+
 // Closing a stored invoice of a category that asks for the equipment: a distribution line
 // without its asset is refused, and a fuel's line without its quantity or odometer; an invoice
 // already closed, or of another category, is not checked.
