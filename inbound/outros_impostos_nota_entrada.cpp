@@ -148,4 +148,16 @@ void ChecaOutroImposto(db::Connection& conn, data::DataSet& linha, const data::D
            TipoRecusa::Advertencia, "DBEdit1");
 }
 
+std::string Observacao_Imposto(db::Connection& conn, double natureza, double tipoImposto,
+                               double tipoTributacao, const Variant& empresa) {
+  const Variant codigo = ValorChave(empresa);
+  return conn
+      .SelectValue(
+          "SELECT OBSERVACAO FROM KAPRO_MAT.OBSERVACAO_IMPOSTO WHERE SEQUENCIAL_NATUREZA_OPERACAO "
+          "= :N AND CODIGO_TIPO_IMPOSTO = :I AND CODIGO_TIPO_TRIBUTACAO = :T AND "
+          "NVL(CODIGO_EMPRESA, :E1) = :E2 ORDER BY SEQUENCIAL_OBSERVACAO_IMPOSTO",
+          {Variant(natureza), Variant(tipoImposto), Variant(tipoTributacao), codigo, codigo})
+      .AsString();
+}
+
 }  // namespace kapro::entrada

@@ -44,4 +44,9 @@ RetencaoOutroImposto BuscaRetencao(db::Connection& conn, const Variant& codigo,
 void ChecaOutroImposto(db::Connection& conn, data::DataSet& linha, const data::DataSet& nota,
                        const std::string& codigoPais, std::string* controle = nullptr);
 
+// Observacao_Imposto: the remark of the first row for the nature, tax type and kind of
+// taxation of the company (a row without company serves every company); empty when none.
+std::string Observacao_Imposto(db::Connection& conn, double natureza, double tipoImposto,
+                               double tipoTributacao, const Variant& empresa);
+
 }  // namespace kapro::entrada

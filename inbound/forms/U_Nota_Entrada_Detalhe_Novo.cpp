@@ -31,6 +31,7 @@
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
@@ -107,6 +108,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   LigaConsultas();
   LigaAnexos();
   PreparaOutrosImpostos();
+  PreparaTributacao();
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
   b_gera_tributacao->OnClick = [this] {
     RunAction([this] {
@@ -315,6 +317,7 @@ TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
   delete F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
   delete F_Nota_Entrada_Detalhe_Ordem_Novo;
   delete F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
+  delete F_Nota_Entrada_Detalhe_Tributacao_Novo;
   DestroyControls();
 }
 

@@ -30,6 +30,7 @@ class TF_Titulo_Pagar;
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
 class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
+class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
 
 // One line of the cost distribution, or one invoice a freight invoice apportions.
 class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {
@@ -259,6 +260,12 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // "Processar" with a nature, while the invoice may change.
   void HabilitaProcessar();
   ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao, *b_exclui_tributacao;
+  // A typed ICMS or IPI line of the nature in Edit1, in "Nota Entrada Tributação Detalhe ".
+  ui::Button* b_adiciona_tributacao;
+  data::UpdateSQL UpdateSQL1;
+  TF_Nota_Entrada_Detalhe_Tributacao_Novo* F_Nota_Entrada_Detalhe_Tributacao_Novo = nullptr;
+  void b_adiciona_tributacaoClick();
+  void PreparaTributacao();
   ui::DBGrid* view_OutrosImpostos;
   data::Query Q_Outra_Tributacao;
   data::UpdateSQL Upd_Outra_Tributacao;

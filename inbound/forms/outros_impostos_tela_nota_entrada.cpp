@@ -1,5 +1,5 @@
-// The inbound invoice's taxes page: the nature its ICMS/IPI lines are shown for, and " Outros
-// Impostos ".
+// The inbound invoice's taxes page: the nature its ICMS/IPI lines are shown for, the lines
+// typed for it, and " Outros Impostos ".
 #include <QAbstractItemView>
 
 #include "core/Rotinas.h"
@@ -9,6 +9,7 @@
 #include "framework/forms/search_dialog.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/grade_nota_entrada.h"
 #include "inbound/item_entrada.h"
@@ -110,6 +111,82 @@ void TF_Nota_Entrada_Detalhe_Novo::PreparaOutrosImpostos() {
                                                "Codigo_Natureza_Operacao", "", f.Value())
                                    .AsString()));
   });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::PreparaTributacao() {
+  Q_Grid_Tributacao.SetCachedUpdates(true);
+  Q_Grid_Tributacao.SetUpdateObject(&UpdateSQL1);
+  entrada::ComandosTabela(
+      UpdateSQL1, "KAPRO_MAT.TRIBUTACAO_ENTRADA", "SEQUENCIAL_TRIBUTACAO_ENTRADA",
+      {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_TIPO_IMPOSTO", "CODIGO_TIPO_TRIBUTACAO",
+       "CODIGO_NATUREZA_OPERACAO", "BASE_CALCULO", "ALIQUOTA", "IMPOSTO_CREDITADO", "OBSERVACOES",
+       "REDUCAO_BASE_ICMS", "IMPOSTO_CALCULADO", "ID_TRIBUTACAO_BASE", "ALIQUOTA_ICMS_CORRESP",
+       "ORIGEM"});
+  Q_Grid_Tributacao.BeforeOpen = [this](data::DataSet&) {
+    Q_Grid_Tributacao.ParamByName("FRETE").SetAsFloat(
+        Num(lista_.Q_Nota_Entrada.FieldByName("EH_FRETE")));
+  };
+  Q_Grid_Tributacao.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"IMPOSTO", "TRIBUTACAO", "DESCRICAO_NATUREZA_OPERACAO"})
+      q.FieldByName(c).ProviderFlags = 0;
+  };
+  Q_Grid_Tributacao.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_TRIBUTACAO_ENTRADA"));
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    for (const char* c : {"IMPOSTO_CREDITADO", "ALIQUOTA", "BASE_CALCULO", "REDUCAO_BASE_ICMS",
+                          "IMPOSTO_CALCULADO"})
+      q.FieldByName(c).SetAsFloat(0);
+    q.FieldByName("ORIGEM").SetAsString("M");
+  };
+  // The remark of the line's nature, tax and kind.
+  auto observacao = [this] {
+    double natureza = 0;
+    TryStrToFloat(RetiraEspacos(Edit1->Text()), natureza);
+    return entrada::Observacao_Imposto(conn_, natureza,
+                                       Num(Q_Grid_Tributacao.FieldByName("CODIGO_TIPO_IMPOSTO")),
+                                       Num(Q_Grid_Tributacao.FieldByName("CODIGO_TIPO_TRIBUTACAO")),
+                                       lista_.Q_Nota_Entrada.FieldByName("CODIGO_EMPRESA").Value());
+  };
+  Q_Grid_Tributacao.BeforePost = [this, observacao](data::DataSet& q) {
+    double natureza = 0;
+    TryStrToFloat(RetiraEspacos(Edit1->Text()), natureza);
+    q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(natureza);
+    q.FieldByName("DESCRICAO_NATUREZA_OPERACAO").SetAsString(Label32->text().toStdString());
+    static const char* const kTipos[] = {"Tributado", "Isentas", "Outras", "Diferença"};
+    const double tipo = Num(q.FieldByName("CODIGO_TIPO_TRIBUTACAO"));
+    if (tipo >= 1 && tipo <= 4)
+      q.FieldByName("TRIBUTACAO").SetAsString(kTipos[static_cast<int>(tipo) - 1]);
+    if (q.FieldByName("OBSERVACOES").IsNull() && q.State() == data::DataSetState::Insert)
+      q.FieldByName("OBSERVACOES").SetAsString(observacao());
+  };
+  F_Nota_Entrada_Detalhe_Tributacao_Novo = new TF_Nota_Entrada_Detalhe_Tributacao_Novo(
+      DS_Grid_Tributacao, lista_.Q_Nota_Entrada, nullptr);
+  F_Nota_Entrada_Detalhe_Tributacao_Novo->Observacao = observacao;
+  b_adiciona_tributacao->OnClick = [this] { RunAction([this] { b_adiciona_tributacaoClick(); }); };
+  grd_Tributacao->Popup = new ui::PopupMenu("PopupMenuTributacao", this);
+  grd_Tributacao->Popup->Add("MenuItemAdicionaTributacao", "Adiciona", QKeySequence(Qt::Key_Insert),
+                             [this] {
+                               if (b_adiciona_tributacao->isEnabled())
+                                 b_adiciona_tributacao->Click();
+                             });
+  grd_Tributacao->Popup->Add("MenuItemExcluiTributacao", "Exclui",
+                             QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] {
+                               if (b_exclui_tributacao->isEnabled()) b_exclui_tributacao->Click();
+                             });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick() {
+  if (RetiraEspacos(Edit1->Text()).empty()) {
+    ui::MessageDlg("Informe a Natureza de Operação!", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Edit1->setFocus();
+    return;
+  }
+  GravaEAltera();
+  F_Nota_Entrada_Detalhe_Tributacao_Novo->rtipoimposto->setEnabled(true);
+  F_Nota_Entrada_Detalhe_Tributacao_Novo->PnlTributacao->setVisible(true);
+  F_Nota_Entrada_Detalhe_Tributacao_Novo->NovoRegistro(Q_Grid_Tributacao);
+  PageControl1Change();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacao() {

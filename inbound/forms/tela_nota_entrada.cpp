@@ -354,13 +354,14 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                           Col("IMPOSTO_CREDITADO", "Imposto Creditado", 120, "#,###,###,##0.00"),
                           Col("OBSERVACOES", "Observações", 260)});
   b_gera_tributacao = new ui::Button("b_gera_tributacao", "Processar", GrIcmsIpi);
+  b_adiciona_tributacao = new ui::Button("b_adiciona_tributacao", "&Adiciona", GrIcmsIpi);
   b_exclui_tributacao = new ui::Button("b_exclui_tributacao", "E&xclui", GrIcmsIpi);
   Edit1 = new ui::Edit("Edit1", GrIcmsIpi);
   SpeedButton1 = new ui::SpeedButton("SpeedButton1", "...", GrIcmsIpi, "Pesquisa Natureza (F3)");
   Label32 = new ui::Label("Label32", "", GrIcmsIpi);
   ui::Lay(GrIcmsIpi, ui::Column({ui::Row({new ui::Label("Label31", "Natureza Operação", GrIcmsIpi),
                                           Edit1, SpeedButton1, ui::Grow(Label32), b_gera_tributacao,
-                                          b_exclui_tributacao}),
+                                          b_adiciona_tributacao, b_exclui_tributacao}),
                                  ui::Grow(grd_Tributacao)}));
   GrOutrosImpostos = new ui::GroupBox("GrOutrosImpostos", " Outros Impostos ", TabSheetImpostos);
   b_add_tributacao = new ui::Button("b_add_tributacao", "&Adiciona", GrOutrosImpostos);

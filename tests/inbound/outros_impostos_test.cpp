@@ -1,6 +1,9 @@
 // The other taxes of demo invoice 95001 (8.872,50, category 9501, company 1 in Brazil): the
 // checks before a line is stored, the tax types a line may take and the lines the page lists.
+#include <QRadioButton>
+
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "inbound/outros_impostos_nota_entrada.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
@@ -205,6 +208,74 @@ TEST_F(OutrosImpostos, LinhasDosItensNaEntradaDaPagina) {
   g.Open();
   EXPECT_THROW(d.b_exclui_tributacaoClick(), EAbort);
   EXPECT_EQ(UltimaMensagem(), "Não existe Tributação gerada para ser removida!");
+}
+
+// A typed ICMS line of nature 2101: created as "Isentas" with its remark (the company's, or
+// one for every company), only "Isentas" or "Outras" to choose, no rate nor value; "Processar"
+// keeps it. Without a nature nothing is added.
+TEST_F(OutrosImpostos, LinhaDigitadaDeIcms) {
+  for (const char* sql :
+       {"DELETE FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001",
+        "INSERT INTO KAPRO_MAT.OBSERVACAO_IMPOSTO (SEQUENCIAL_OBSERVACAO_IMPOSTO, "
+        "SEQUENCIAL_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+        "CODIGO_EMPRESA, OBSERVACAO) VALUES (95901, 2101, 1, 2, NULL, 'ISENTO: ART. 6')",
+        "INSERT INTO KAPRO_MAT.OBSERVACAO_IMPOSTO (SEQUENCIAL_OBSERVACAO_IMPOSTO, "
+        "SEQUENCIAL_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+        "CODIGO_EMPRESA, OBSERVACAO) VALUES (95902, 2101, 1, 3, 2, 'OUTRAS DA EMPRESA 2')"})
+    Exec(sql);
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  d.EntraImpostos();
+  ASSERT_EQ(d.Edit1->Text(), "2101");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Tributacao_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    data::DataSet& l = d.Q_Grid_Tributacao;
+    EXPECT_EQ(l.FieldByName("CODIGO_TIPO_IMPOSTO").AsFloat(), 1);
+    EXPECT_EQ(l.FieldByName("CODIGO_TIPO_TRIBUTACAO").AsFloat(), 2);
+    EXPECT_TRUE(f->DBEditBase->isEnabled());
+    EXPECT_FALSE(f->DBEditAliquota->isEnabled());
+    EXPECT_FALSE(f->DBEditValor->isEnabled());
+    const QList<QRadioButton*> tipos = f->cx->findChildren<QRadioButton*>();
+    ASSERT_EQ(tipos.size(), 5);
+    for (qsizetype i = 0; i < tipos.size(); ++i)
+      EXPECT_EQ(tipos[i]->isEnabled(), i == 1 || i == 2) << i;
+    l.FieldByName("BASE_CALCULO").SetAsFloat(500);
+    // "Outras" has a remark of another company only; "Isentas" one for every company.
+    tipos[2]->click();
+    EXPECT_EQ(l.FieldByName("CODIGO_TIPO_TRIBUTACAO").AsFloat(), 3);
+    EXPECT_EQ(l.FieldByName("OBSERVACOES").AsString(), "");
+    tipos[1]->click();
+    EXPECT_EQ(l.FieldByName("OBSERVACOES").AsString(), "ISENTO: ART. 6");
+    f->B_Grava->Click();
+  });
+  d.b_adiciona_tributacaoClick();
+  EXPECT_TRUE(runner.Done());
+  const auto digitadas = [&] {
+    return Valor(
+               "SELECT CODIGO_TIPO_IMPOSTO || '/' || CODIGO_TIPO_TRIBUTACAO || '/' || "
+               "CODIGO_NATUREZA_OPERACAO || '/' || BASE_CALCULO || '/' || ALIQUOTA || '/' || "
+               "IMPOSTO_CREDITADO || '/' || OBSERVACOES FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+               "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'M'")
+        .AsString();
+  };
+  EXPECT_EQ(digitadas(), "1/2/2101/500/0/0/ISENTO: ART. 6");
+  ASSERT_TRUE(d.Q_Grid_Tributacao.Locate("CODIGO_TIPO_TRIBUTACAO", {Variant(2.0)}));
+  EXPECT_EQ(d.Q_Grid_Tributacao.FieldByName("TRIBUTACAO").AsString(), "Isentas");
+  d.b_gera_tributacaoClick();
+  EXPECT_EQ(digitadas(), "1/2/2101/500/0/0/ISENTO: ART. 6");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            3);
+  // No nature: the message, and no dialog.
+  d.Edit1->SetText("");
+  ui::ModalRunner nenhum;
+  nenhum.SetFallback([](QWidget* w) {
+    ADD_FAILURE() << "a dialog";
+    w->close();
+  });
+  d.b_adiciona_tributacaoClick();
+  EXPECT_EQ(UltimaMensagem(), "Informe a Natureza de Operação!");
 }
 
 }  // namespace
