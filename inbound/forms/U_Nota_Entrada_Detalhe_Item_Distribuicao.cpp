@@ -171,9 +171,17 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() {
-  const auto [distribuido, aDistribuir] = saldo_();
-  DBText3->setText(QString::fromStdString(Valor(distribuido)));
-  DBText4->setText(QString::fromStdString(Valor(aDistribuir)));
+  saldoMostrado_ = saldo_();
+  DBText3->setText(QString::fromStdString(Valor(saldoMostrado_.first)));
+  DBText4->setText(QString::fromStdString(Valor(saldoMostrado_.second)));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::B_NovoClick() {
+  if (saldoMostrado_.second == 0 && saldoMostrado_.first > 0) {
+    ExibeMensagem("Não há mais Saldo a ser Distribuído!!!", TtipoMensagem::alerta);
+    return;
+  }
+  TF_DetailGrid2::B_NovoClick();
 }
 
 pagar::ContaEmpenho TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::verifica_conta_contabil(

@@ -489,6 +489,19 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
                    1);
 }
 
+// "Novo" on a wholly distributed item starts no line.
+TEST_F(ItemEntradaForm, NovaLinhaSemSaldoRecusada) {
+  data::Query linhas(&conn());
+  data::DataSource ds(&linhas);
+  TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo dlg(conn(), ds, [] {
+    return std::pair<double, double>{1040, 0};
+  });
+  dlg.Atualiza_Valores();
+  dlg.B_NovoClick();
+  EXPECT_EQ(UltimaMensagem(), "Não há mais Saldo a ser Distribuído!!!");
+  EXPECT_EQ(dlg.DBText4->text().toStdString(), "0,00");
+}
+
 // The trip expenses' search: a numeric column takes a number, a text column its words in any
 // case; the same search keeps the ticks, another reloads and clears them.
 TEST_F(ItemEntradaForm, PesquisaDasDespesasDeViagem) {
