@@ -399,20 +399,23 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit() {
   data::DataSet& linha = *ds_.GetDataSet();
   if (!Editando(linha) || linha.FieldByName("CODIGO_BEM").IsNull()) return;
-  if (!Descricao(conn_, linha, "CODIGO_BEM", "DESCRICAO_BEM",
-                 "SELECT DESCRICAO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B")) {
+  const bool nenhum = linha.FieldByName("CODIGO_BEM").AsFloat() == 0;
+  if (!nenhum && !Descricao(conn_, linha, "CODIGO_BEM", "DESCRICAO_BEM",
+                            "SELECT DESCRICAO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B")) {
     ExibeMensagem("ATENÇÃO: O Bem não foi localizado !", TtipoMensagem::erro);
     DBEdit4->setFocus();
     Abort();
   }
-  // The asset's cost object.
+  // An open cost object takes the asset's, 0 when it has none (which its check refuses).
+  if (DBEdit1->ReadOnly()) return;
   const Variant objeto =
-      conn_.SelectValue("SELECT CODIGO_OBJETO_CUSTO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B",
-                        {linha.FieldByName("CODIGO_BEM").AsVariant()});
-  if (!objeto.IsNullOrEmpty()) {
-    linha.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(objeto);
-    DBEdit1Exit();
-  }
+      nenhum
+          ? Variant()
+          : conn_.SelectValue("SELECT CODIGO_OBJETO_CUSTO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B",
+                              {linha.FieldByName("CODIGO_BEM").AsVariant()});
+  linha.FieldByName("CODIGO_OBJETO_CUSTO")
+      .SetAsFloat(objeto.IsNullOrEmpty() ? 0 : objeto.AsFloat());
+  DBEdit1Exit();
 }
 
 TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_Novo(

@@ -332,6 +332,13 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
               "Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!");
     l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
     EXPECT_NO_THROW(dlg->DBEdit1Exit());
+    // An asset without a cost object gives the open cost object 0, which its check refuses.
+    l.FieldByName("CODIGO_BEM").SetAsFloat(9501);
+    EXPECT_THROW(dlg->DBEdit4Exit(), EAbort);
+    EXPECT_EQ(l.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 0);
+    EXPECT_EQ(UltimaMensagem(),
+              "Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!");
+    l.FieldByName("CODIGO_BEM").Clear();
     conn().ExecSQL(
         "UPDATE KAPRO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = NULL WHERE CODIGO_EMPENHO = 9510");
   });
