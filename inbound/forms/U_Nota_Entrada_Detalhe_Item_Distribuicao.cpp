@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/forms/C_PesquisaGlobal.h"
@@ -167,7 +168,17 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
     fonte.setBold(daDespesa);
     e->setFont(fonte);
   }
+  for (ui::SpeedButton* b : {b_empenho, b_objeto_custo}) b->setEnabled(!daDespesa);
+  // A line being changed under the unified chart takes its account's cost-object state.
+  if (Grupos.Conta && linha.State() == data::DataSetState::Edit)
+    verifica_conta_contabil(linha, Empresa);
   Atualiza_Valores();
+  // A code already on the line is checked and its description refreshed; a refused one keeps
+  // the focus, the dialog stays open.
+  if (DBEdit2->isEnabled()) try {
+      DBEdit2Exit();
+    } catch (const EAbort&) {
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() {

@@ -198,6 +198,7 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
       ASSERT_NE(dlg, nullptr);
       EXPECT_FALSE(dlg->DBEdit3->isEnabled());
       EXPECT_FALSE(dlg->DBEdit2->isEnabled());
+      EXPECT_FALSE(dlg->b_empenho->isEnabled() || dlg->b_objeto_custo->isEnabled());
       dlg->Cancela();
       dlg->Close();
     });
