@@ -898,6 +898,36 @@ AplicacaoDireta VerificaAplicacaoDireta(db::Connection& conn, data::DataSet& ite
   return r;
 }
 
+void AtualizaComposicaoCusto(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  if (ImpostoEntradaAutomatico(conn, nota)) return;
+  double creditaIcms = 0, creditaIpi = 0;
+  auto categoria = conn.Prepare(
+      "SELECT NVL(CREDITA_ICMS, 0), NVL(CREDITA_IPI, 0) FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA "
+      "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C");
+  categoria->SetParam(0, Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA")));
+  categoria->Execute();
+  if (categoria->Next()) {
+    creditaIcms = V(categoria->Value(0));
+    creditaIpi = V(categoria->Value(1));
+  }
+  categoria->Close();
+  const SituacaoIcms icms = LeSituacaoIcms(conn, T(item, "CODIGO_SITUACAO_TRIBUTARIA"));
+  const int tipoIpi = TipoTributacao(conn, "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI",
+                                     "CODIGO_SITUACAO_IPI", T(item, "SITUACAO_TRIBUTARIA_IPI"));
+  const std::string pis = T(item, "SITUACAO_TRIBUTARIA_PIS");
+  const bool pisNoCusto =
+      !pis.empty() && V(conn.SelectValue("SELECT CASE WHEN CODIGO_TIPO_TRIBUTACAO = 1 AND "
+                                         "NVL(INCIDE_CUSTO_MEDIO, 0) = 1 THEN 1 ELSE 0 END FROM "
+                                         "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                                         "CODIGO_SITUACAO_PIS_COFINS = :C",
+                                         {Variant(pis)})) == 1;
+  Poe(item, "CREDITA_ICMS", creditaIcms == 1 && icms.Tipo == 1 ? 1 : 0);
+  Poe(item, "CREDITA_ICMS_ST", icms.Substituicao == 1 ? 1 : 0);
+  Poe(item, "CREDITA_IPI", creditaIpi == 1 && tipoIpi == 1 ? 1 : 0);
+  Poe(item, "CREDITA_PIS", pisNoCusto ? 1 : 0);
+  Poe(item, "CREDITA_COFINS", pisNoCusto ? 1 : 0);
+}
+
 bool AplicaSituacaoPisCofins(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
                              bool mudou) {
   if (T(nota, "SITUACAO") == "F") return false;

@@ -158,6 +158,12 @@ struct AplicacaoDireta {
 AplicacaoDireta VerificaAplicacaoDireta(db::Connection& conn, data::DataSet& item,
                                         const data::DataSet& nota);
 
+// atualizaComposicaoCusto, after a situation changed, unless automatic entry taxes apply: the
+// cost boxes by the item's situations: "ICMS (-)" for a taxed ICMS of a category that credits
+// ICMS, "ICMS ST (+)" for ST with credit, "IPI (-)" for a taxed IPI of a category that credits
+// IPI, "PIS (-)" and "COFINS (-)" for a taxed PIS/COFINS on the average cost.
+void AtualizaComposicaoCusto(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+
 // The PIS/COFINS situation's exit on an invoice that is not closed: the situation (its code as a
 // number) with the company's regime gives the cost credits CREDITA_PIS and CREDITA_COFINS (a
 // taxed situation on the average cost), its court-order deductions, and, when the code changed,

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/forms/C_PesquisaGlobal.h"
@@ -167,13 +168,31 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
     fonte.setBold(daDespesa);
     e->setFont(fonte);
   }
+  for (ui::SpeedButton* b : {b_empenho, b_objeto_custo}) b->setEnabled(!daDespesa);
+  // A line being changed under the unified chart takes its account's cost-object state.
+  if (Grupos.Conta && linha.State() == data::DataSetState::Edit)
+    verifica_conta_contabil(linha, Empresa);
   Atualiza_Valores();
+  // A code already on the line is checked and its description refreshed; a refused one keeps
+  // the focus, the dialog stays open.
+  if (DBEdit2->isEnabled()) try {
+      DBEdit2Exit();
+    } catch (const EAbort&) {
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() {
-  const auto [distribuido, aDistribuir] = saldo_();
-  DBText3->setText(QString::fromStdString(Valor(distribuido)));
-  DBText4->setText(QString::fromStdString(Valor(aDistribuir)));
+  saldoMostrado_ = saldo_();
+  DBText3->setText(QString::fromStdString(Valor(saldoMostrado_.first)));
+  DBText4->setText(QString::fromStdString(Valor(saldoMostrado_.second)));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::B_NovoClick() {
+  if (saldoMostrado_.second == 0 && saldoMostrado_.first > 0) {
+    ExibeMensagem("Não há mais Saldo a ser Distribuído!!!", TtipoMensagem::alerta);
+    return;
+  }
+  TF_DetailGrid2::B_NovoClick();
 }
 
 pagar::ContaEmpenho TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::verifica_conta_contabil(
@@ -391,20 +410,23 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit() {
   data::DataSet& linha = *ds_.GetDataSet();
   if (!Editando(linha) || linha.FieldByName("CODIGO_BEM").IsNull()) return;
-  if (!Descricao(conn_, linha, "CODIGO_BEM", "DESCRICAO_BEM",
-                 "SELECT DESCRICAO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B")) {
+  const bool nenhum = linha.FieldByName("CODIGO_BEM").AsFloat() == 0;
+  if (!nenhum && !Descricao(conn_, linha, "CODIGO_BEM", "DESCRICAO_BEM",
+                            "SELECT DESCRICAO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B")) {
     ExibeMensagem("ATENÇÃO: O Bem não foi localizado !", TtipoMensagem::erro);
     DBEdit4->setFocus();
     Abort();
   }
-  // The asset's cost object.
+  // An open cost object takes the asset's, 0 when it has none (which its check refuses).
+  if (DBEdit1->ReadOnly()) return;
   const Variant objeto =
-      conn_.SelectValue("SELECT CODIGO_OBJETO_CUSTO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B",
-                        {linha.FieldByName("CODIGO_BEM").AsVariant()});
-  if (!objeto.IsNullOrEmpty()) {
-    linha.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(objeto);
-    DBEdit1Exit();
-  }
+      nenhum
+          ? Variant()
+          : conn_.SelectValue("SELECT CODIGO_OBJETO_CUSTO FROM KAPRO_FIS.BEM WHERE CODIGO_BEM = :B",
+                              {linha.FieldByName("CODIGO_BEM").AsVariant()});
+  linha.FieldByName("CODIGO_OBJETO_CUSTO")
+      .SetAsFloat(objeto.IsNullOrEmpty() ? 0 : objeto.AsFloat());
+  DBEdit1Exit();
 }
 
 TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_Novo(

@@ -30,6 +30,8 @@ class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailG
   ~TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo() override { DestroyControls(); }
 
   void FormShow() override;
+  // "Novo" once the item is wholly distributed (as last refreshed) is refused.
+  void B_NovoClick() override;
   // Refreshes "Distribuído R$ " and "A Distribuir R$ ".
   void Atualiza_Valores();
   // The commitment, cost object and asset by their codes, with their descriptions.
@@ -71,6 +73,7 @@ class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailG
   db::Connection& conn_;
   data::DataSource& ds_;
   std::function<std::pair<double, double>()> saldo_;
+  std::pair<double, double> saldoMostrado_;  // distributed and left, as last shown
   QWidget* linhaBem_ = nullptr;
 };
 

@@ -765,6 +765,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   }
   situacaoAntiga_ = item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
   situacaoPisAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
+  situacaoIpiAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
@@ -1013,6 +1014,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
     AplicaLiberacoes();
   }
+  // A new ICMS or IPI situation decides again what the item's cost credits.
+  if ((campo == "CODIGO_SITUACAO_TRIBUTARIA" && mudou) ||
+      (campo == "SITUACAO_TRIBUTARIA_IPI" &&
+       item.FieldByName(campo).AsString() != situacaoIpiAntiga_))
+    entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
   f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
@@ -1036,6 +1042,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
   if (entrada::AplicaSituacaoPisCofins(conn_, item, nota_, mudou))
     for (const char* caixa : {"cbPis", "cbCofins"})
       if (auto* c = findChild<ui::DBCheckBox*>(caixa)) c->setEnabled(false);
+  if (mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f;
   f.BasePisCofins = mudou;
   f.ValorPis = item.FieldByName("LIBERADO_VALOR_PIS_NFE").AsFloat() != 1;

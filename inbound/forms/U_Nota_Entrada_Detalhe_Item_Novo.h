@@ -216,8 +216,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   std::string situacaoAntiga_;
   // The ICMS situation the item had when the form was shown (its monophasic kind).
   std::string situacaoGravada_;
-  // The PIS/COFINS situation as the last exit left it.
-  std::string situacaoPisAntiga_;
+  // The PIS/COFINS and IPI situations as the last exit left them.
+  std::string situacaoPisAntiga_, situacaoIpiAntiga_;
   // The PIS/COFINS situation's exit: a new code clears both releases and brings its rates.
   void SituacaoPisCofinsExit();
   // vHabilitaCheck: a "090" situation of a transfer or special-regime category has opened the

@@ -198,6 +198,7 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
       ASSERT_NE(dlg, nullptr);
       EXPECT_FALSE(dlg->DBEdit3->isEnabled());
       EXPECT_FALSE(dlg->DBEdit2->isEnabled());
+      EXPECT_FALSE(dlg->b_empenho->isEnabled() || dlg->b_objeto_custo->isEnabled());
       dlg->Cancela();
       dlg->Close();
     });
@@ -332,6 +333,13 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
               "Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!");
     l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9102);
     EXPECT_NO_THROW(dlg->DBEdit1Exit());
+    // An asset without a cost object gives the open cost object 0, which its check refuses.
+    l.FieldByName("CODIGO_BEM").SetAsFloat(9501);
+    EXPECT_THROW(dlg->DBEdit4Exit(), EAbort);
+    EXPECT_EQ(l.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 0);
+    EXPECT_EQ(UltimaMensagem(),
+              "Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!");
+    l.FieldByName("CODIGO_BEM").Clear();
     conn().ExecSQL(
         "UPDATE KAPRO_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = NULL WHERE CODIGO_EMPENHO = 9510");
   });
@@ -487,6 +495,19 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
                           "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ID_BEM = 9501 AND KM_ATUAL = "
                           "125300"),
                    1);
+}
+
+// "Novo" on a wholly distributed item starts no line.
+TEST_F(ItemEntradaForm, NovaLinhaSemSaldoRecusada) {
+  data::Query linhas(&conn());
+  data::DataSource ds(&linhas);
+  TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo dlg(conn(), ds, [] {
+    return std::pair<double, double>{1040, 0};
+  });
+  dlg.Atualiza_Valores();
+  dlg.B_NovoClick();
+  EXPECT_EQ(UltimaMensagem(), "Não há mais Saldo a ser Distribuído!!!");
+  EXPECT_EQ(dlg.DBText4->text().toStdString(), "0,00");
 }
 
 // The trip expenses' search: a numeric column takes a number, a text column its words in any

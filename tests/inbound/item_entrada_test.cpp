@@ -642,6 +642,47 @@ TEST_F(ItemEntradaTest, LiminarTiraOIcmsDestacadoDasBasesPisCofins) {
   EXPECT_FALSE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, true));
 }
 
+// A changed situation sets the cost credits by the situations and the category's credits,
+// for manual entry taxes only.
+TEST_F(ItemEntradaTest, SituacoesDecidemOsCreditosDoCusto) {
+  conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL");
+  const char* const creditos[] = {"CREDITA_ICMS", "CREDITA_ICMS_ST", "CREDITA_IPI", "CREDITA_PIS",
+                                  "CREDITA_COFINS"};
+  struct Caso {
+    const char* Nome;
+    double CategoriaIcms, CategoriaIpi;
+    const char *Icms, *Ipi, *Pis;
+    std::vector<double> Esperado;  // in the order of `creditos`
+  } casos[] = {
+      {"tudo creditado", 1, 1, "010", "00", "50", {1, 1, 1, 1, 1}},
+      {"categoria sem creditos", 0, 0, "010", "00", "50", {0, 1, 0, 1, 1}},
+      {"nao tributadas", 1, 1, "060", "03", "70", {0, 1, 0, 0, 0}},
+      {"sem st", 1, 1, "000", "49", "50", {1, 0, 0, 1, 1}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CREDITA_ICMS = :I, CREDITA_IPI = :P WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 7701",
+        {Variant(c.CategoriaIcms), Variant(c.CategoriaIpi)});
+    Abre(7701);
+    item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.Icms);
+    item_->FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString(c.Ipi);
+    item_->FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString(c.Pis);
+    AtualizaComposicaoCusto(conn(), *item_, *nota_);
+    std::vector<double> vistos;
+    for (const char* campo : creditos) vistos.push_back(F(campo));
+    EXPECT_EQ(vistos, c.Esperado);
+  }
+  // Under automatic entry taxes the rules' credits stay.
+  conn().ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/01/2026', "
+      "'DD/MM/YYYY')");
+  item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("010");
+  AtualizaComposicaoCusto(conn(), *item_, *nota_);
+  EXPECT_DOUBLE_EQ(F("CREDITA_ICMS_ST"), 0);
+}
+
 TEST_F(ItemEntradaTest, SituacaoAlteradaCalculaPeloNovoTipo) {
   // The item kept the type of an untaxed situation; its situation is now a taxed one.
   conn().ExecSQL(
