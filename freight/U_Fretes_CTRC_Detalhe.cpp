@@ -1,5 +1,6 @@
 #include "freight/U_Fretes_CTRC_Detalhe.h"
 
+#include <QAbstractButton>
 #include <QKeySequence>
 #include <QShortcut>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/U_KAPRO.h"
 #include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "freight/pesquisas_frete.h"
@@ -566,12 +568,35 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC& lista, QWidget* o
                                ui::Grow(DBGridNotas)}))}));
   ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
   FirstTabField = DBEditNumero;
+  lista_.FocaCampo = [this](const std::string& campo) { FocaControleDoCampo(campo); };
 }
 
 TF_Fretes_CTRC_Detalhe::~TF_Fretes_CTRC_Detalhe() {
+  lista_.FocaCampo = nullptr;
   delete F_Frete_CTRC_Nota;
   Q_FreteCTRCNota.Close();
   DestroyControls();
+}
+
+void TF_Fretes_CTRC_Detalhe::FocaControleDoCampo(const std::string& campo) {
+  for (QWidget* w : findChildren<QWidget*>()) {
+    auto* ligado = dynamic_cast<ui::DataBound*>(w);
+    if (ligado == nullptr || ligado->Link.FieldName() != campo) continue;
+    // A radio group takes the focus on its checked button, else on its first one.
+    QWidget* alvo = w;
+    if (w->focusPolicy() == Qt::NoFocus) {
+      alvo = nullptr;
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (b->focusPolicy() == Qt::NoFocus) continue;
+        if (alvo == nullptr || b->isChecked()) alvo = b;
+        if (b->isChecked()) break;
+      }
+      if (alvo == nullptr) continue;
+    }
+    // Focusing the pages on the way would run the exit of a field that has the focus already.
+    if (!alvo->hasFocus()) kapro::FocaCampo(alvo);
+    return;
+  }
 }
 
 double TF_Fretes_CTRC_Detalhe::Numero(const char* nome) {

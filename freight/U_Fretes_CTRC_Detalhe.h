@@ -112,6 +112,8 @@ class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2 {
     bool sempre = false;
   };
   void AcrescentaLinha(const std::string& linha);
+  // Shows the page of the control bound to `campo` and focuses it (the list's save checks).
+  void FocaControleDoCampo(const std::string& campo);
 
   TF_Fretes_CTRC& lista_;
   db::Connection& conn_;

@@ -57,11 +57,9 @@ void TF_Faturamento_Detalhe_Romaneio::CalculaPesoBrutoItem() {
   if (!q.Active()) return;
   if (q.State() != data::DataSetState::Edit) q.Edit();
   q.FieldByName("QUANTIDADE_PESO_BRUTO")
-      .SetValue(conn_->SelectValue(
-          "SELECT /*PRG#4407*/ KAPRO_VEN.PESO_BRUTO_PRODUTO(:P, :PESO, 0, :CAIXAS)",
-          {q.FieldByName("CODIGO_PRODUTO").Value(),
-           Variant(q.FieldByName("QUANTIDADE_PESO").AsFloat()),
-           Variant(q.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat())}));
+      .SetValue(romaneio::PesoBrutoItem(*conn_, q.FieldByName("CODIGO_PRODUTO").Value(),
+                                        q.FieldByName("QUANTIDADE_PESO").AsFloat(),
+                                        q.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat()));
 }
 
 void TF_Faturamento_Detalhe_Romaneio::btnObterPesoClick() {
@@ -129,6 +127,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
     o.lacre = lacre;
     o.horarioLacre = Q_Romaneio.FieldByName("HORARIO_LACRE").AsString();
     o.consistePesoLiquido = ParametroNumero("CONSISTE_EXPED_PESO_LIQUIDO") == 1;
+    o.exportacao = v_pedido_exportacao;
     o.monitoramentoTrafegus = Q_Parametros.Active() && !Q_Parametros.IsEmpty() &&
                               Q_Parametros.FieldByName("LAYOUT_INTEGRACAO").AsString() == "T";
     vCodigoModalidadeFrete =

@@ -245,13 +245,34 @@ void FechaRomaneio(db::Connection& conn, double romaneio, const OpcoesFechamento
       "WHERE SEQUENCIAL_ROMANEIO = :R",
       {Variant(o.lacre), o.horarioLacre.empty() ? Variant::Null() : Variant(o.horarioLacre),
        Variant(romaneio)});
-  conn.ExecSQL(
-      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE NVL(QUANTIDADE_EXPEDIDO, 0) > 0 AND "
-      "MODO_EMBARQUE = 'B' AND NVL(CANCELADO, 0) = 0 AND SEQUENCIAL_PEDIDO IN (SELECT "
+  // Each hand-shipped item is posted as shipped, and a post gives it its gross weight (unless
+  // the load list is an export one), also when its weights were never typed on this form.
+  auto expedidos = conn.Prepare(
+      "SELECT SEQUENCIAL_ITEM, CODIGO_PRODUTO, QUANTIDADE_PESO, QUANTIDADE_EXPEDIDO, "
+      "QUANTIDADE_PESO_BRUTO FROM KAPRO_VEN.ITEM_PEDIDO WHERE NVL(QUANTIDADE_EXPEDIDO, 0) > 0 "
+      "AND MODO_EMBARQUE = 'B' AND NVL(CANCELADO, 0) = 0 AND SEQUENCIAL_PEDIDO IN (SELECT "
       "P.SEQUENCIAL_PEDIDO FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R AND "
-      "P.SITUACAO = 'A')",
-      {Variant(romaneio)});
+      "P.SITUACAO = 'A')");
+  expedidos->SetParam("R", Variant(romaneio));
+  expedidos->Execute();
+  std::vector<std::pair<Variant, Variant>> brutos;
+  while (expedidos->Next())
+    brutos.emplace_back(expedidos->Value(0),
+                        o.exportacao ? expedidos->Value(4)
+                                     : PesoBrutoItem(conn, expedidos->Value(1),
+                                                     expedidos->AsFloat(2), expedidos->AsFloat(3)));
+  expedidos->Close();
+  for (const auto& [item, bruto] : brutos)
+    conn.ExecSQL(
+        "UPDATE KAPRO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_PESO_BRUTO = :B "
+        "WHERE SEQUENCIAL_ITEM = :I",
+        {bruto, item});
   tx.Commit();
+}
+
+Variant PesoBrutoItem(db::Connection& conn, const Variant& produto, double peso, double caixas) {
+  return conn.SelectValue("SELECT /*PRG#4407*/ KAPRO_VEN.PESO_BRUTO_PRODUTO(:P, :PESO, 0, :CAIXAS)",
+                          {produto, Variant(peso), Variant(caixas)});
 }
 
 void ReabreRomaneio(db::Connection& conn, double romaneio) {

@@ -35,11 +35,15 @@ struct OpcoesFechamento {
   bool consistePesoLiquido = false;    // CONSISTE_EXPED_PESO_LIQUIDO of the billing parameters
   bool exigeFechamentoFrete = false;   // the billing form's `frete` after the close computed it
   bool monitoramentoTrafegus = false;  // layout_integracao 'T'
+  bool exportacao = false;             // an export load list: its gross weights as typed
 };
 
 // Closes the load list: every item checked, missing items marked, the release date and user
 // set, hand-shipped items marked shipped, the seal stored; one transaction.
 void FechaRomaneio(db::Connection& conn, double romaneio, const OpcoesFechamento& opcoes);
+// The gross weight of `caixas` boxes of `produto` weighing `peso` net
+// (KAPRO_VEN.PESO_BRUTO_PRODUTO).
+Variant PesoBrutoItem(db::Connection& conn, const Variant& produto, double peso, double caixas);
 // Reopens it while no order of it is billed: release and seal cleared, every item back to not
 // shipped, missing hand-shipped items given their ordered quantity back; one transaction.
 void ReabreRomaneio(db::Connection& conn, double romaneio);

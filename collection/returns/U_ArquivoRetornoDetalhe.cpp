@@ -68,6 +68,16 @@ constexpr const char* kMoeda = "R$ ,0.00;R$ - ,0.00";
 
 // The titles of the return's bank for the hand-chosen title of a row. The amount's picture
 // is read with the users' conventions (decimal ",", group ".", currency "R$").
+// The account search: the active accounts of the return's bank of its company and of the
+// companies it is a branch of.
+const char* const kSqlPesquisaConta =
+    "SELECT C.NUMERO_CONTA \"Conta\", C.NOME_CONTA_CORRENTE \"Nome\", "
+    "C.SEQUENCIAL_CONTA_CORRENTE \"ID\" FROM KAPRO_FIN.CONTA_CORRENTE C "
+    "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+    "WHERE C.ATIVA = 'S' AND A.CODIGO_BANCO = :CODIGO_BANCO AND (C.CODIGO_EMPRESA = "
+    ":CODIGO_EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL F "
+    "WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))";
+
 const char* const kSqlPesquisaTitulo =
     "SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave Título\", T.NUMERO_TITULO \"N° Titulo\", "
     "TRIM(TO_CHAR(T.VALOR, 'L999999999999G999G999G999G999D99')) \"Valor\", "
@@ -176,18 +186,20 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   LBL_Banco = new ui::Label("LBL_Banco", "", Client());
   LBL_Arquivo = new ui::Label("LBL_Arquivo", "", Client());
   DBEContaCorrente = new ui::Edit("DBEContaCorrente", Client());
+  kqPesquisa1 = new ui::SpeedButton("kqPesquisa1", "", Client());
+  ui::SetGlyph(kqPesquisa1, ui::Glyph::Search);
   Label6 = new ui::Label("Label6", "", Client());
   rgLayout = new ui::RadioGroup("rgLayout", "Layout do Arquivo", Client());
   rgLayout->SetItems({"CNAB240 Febraban", "CNAB 400", "CNAB 444", "CNAB240 Autbank"});
   rgLayout->SetItemIndex(1);
   rgLayout->setEnabled(false);
-  auto* cabecalho =
-      ui::Fields({{"Label1", "Data", {ui::Chars(cxDBDateEditDATA, 16)}},
-                  {"Label2", "Banco", {ui::Grow(ui::Chars(LBL_Banco, 30))}},
-                  {"Label3", "Arquivo", {ui::Grow(ui::Chars(LBL_Arquivo, 40))}},
-                  {"Label5",
-                   "Conta Corrente",
-                   {ui::Chars(DBEContaCorrente, 12), ui::Grow(ui::Chars(Label6, 30))}}});
+  auto* cabecalho = ui::Fields(
+      {{"Label1", "Data", {ui::Chars(cxDBDateEditDATA, 16)}},
+       {"Label2", "Banco", {ui::Grow(ui::Chars(LBL_Banco, 30))}},
+       {"Label3", "Arquivo", {ui::Grow(ui::Chars(LBL_Arquivo, 40))}},
+       {"Label5",
+        "Conta Corrente",
+        {ui::Chars(DBEContaCorrente, 12), kqPesquisa1, ui::Grow(ui::Chars(Label6, 30))}}});
   pnlTitulos = new ui::Panel("pnlTitulos", Client());
   ProgressaoImportacao = new QProgressBar(Client());
   ProgressaoImportacao->setObjectName("ProgressaoImportacao");
@@ -357,6 +369,12 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   b_DesmarcarTodos->OnClick = [this] { MarcaTodos(0); };
   b_InverterSelecao->OnClick = [this] { MarcaTodos(-1); };
   DBEContaCorrente->OnExit = [this] { DBEContaCorrenteExit(); };
+  DBEContaCorrente->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3) return;
+    key = 0;
+    kqPesquisa1->Click();
+  };
+  kqPesquisa1->OnClick = [this] { kqPesquisa1Click(); };
 
   cdsRetorno.SQL.SetText(kSqlLinhas);
   // The "Excluir" ticks stay in memory until the exclusion writes them.
@@ -589,6 +607,7 @@ void TF_ArquivoRetornoDetalhe::AtualizaBotoes() {
   btnExcluir->setEnabled(aberto && linhas);
   btnDetalhes->setEnabled(linhas);
   DBEContaCorrente->setEnabled(aberto && !linhas);
+  kqPesquisa1->setEnabled(aberto && !linhas);
   for (ui::Button* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
     b->setEnabled(aberto && linhas);
   B_Corrige->setEnabled(RegraCorrecao());
@@ -625,9 +644,24 @@ void TF_ArquivoRetornoDetalhe::DBEContaCorrenteExit() {
     DBEContaCorrente->SetText(retorno_.NUMERO_CONTA);
     Abort();
   }
+  GravaConta(contas.front().first);
+}
+
+void TF_ArquivoRetornoDetalhe::kqPesquisa1Click() {
+  TF_PesquisaGlobal7 pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(kSqlPesquisaConta);
+  pesquisa.Query.ParamByName("CODIGO_BANCO").SetValue(Inteiro(retorno_.CODIGO_BANCO));
+  pesquisa.Query.ParamByName("CODIGO_EMPRESA").SetValue(Inteiro(retorno_.CODIGO_EMPRESA));
+  // The account picked is the answer, also among several of one number: by "ID", searched by
+  // "Nome" from its start.
+  const Variant conta = pesquisa.Open({kSqlPesquisaConta, 3, 2, 1, pgWordSearch, ""});
+  if (!conta.IsNullOrEmpty()) GravaConta(conta.AsFloat());
+}
+
+void TF_ArquivoRetornoDetalhe::GravaConta(double conta) {
   conn_.ExecSQL(
       "UPDATE KAPRO_FIN.RETORNO SET SEQUENCIAL_CONTA_CORRENTE = :C WHERE SEQUENCIAL_RETORNO = :R",
-      {Inteiro(contas.front().first), Inteiro(sequencialRetorno_)});
+      {Inteiro(conta), Inteiro(sequencialRetorno_)});
   FormShow();
 }
 

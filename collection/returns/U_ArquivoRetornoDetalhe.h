@@ -47,6 +47,8 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   ui::Label* LBL_Banco;
   ui::Label* LBL_Arquivo;
   ui::Edit* DBEContaCorrente;
+  // The account search (also F3 in DBEContaCorrente).
+  ui::SpeedButton* kqPesquisa1;
   ui::Label* Label6;
   ui::RadioGroup* rgLayout;
   // The rows panel: the grid, its legend and its buttons.
@@ -92,6 +94,8 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   void FormShow();
   // The account typed in DBEContaCorrente becomes the return's account.
   void DBEContaCorrenteExit();
+  // The account chosen in the search becomes the return's account.
+  void kqPesquisa1Click();
   void B_ImportarArquivoClick();
   void B_ProcessarRetornoClick();
   void btnExcluirClick();
@@ -121,6 +125,8 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   // The service state shown and the web-service buttons enabled from it.
   void AtualizaBotoesPlugBoleto(bool verificaToken);
   bool RegraCorrecao();
+  // Stores `conta` as the return's account and shows it.
+  void GravaConta(double conta);
 
   db::Connection& conn_;
   double sequencialRetorno_;

@@ -1,7 +1,7 @@
 -- Road freight bills of company 1 issued today: a pending bill with insurance and a long
 -- observation carrying two invoices, a printed one with a cargo manifest of two invoices, a
 -- cancelled one; a load list with an invoice still without a bill; the company's own entity as sender, a customer as recipient, the cargo
--- natures, the freight CFOP and a freight supplier. Company 1 has no sales parameters in the
+-- natures, the freight CFOP by states and a freight supplier. Company 1 has no sales parameters in the
 -- demo, so printing is refused until a freight supplier is configured.
 INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, RG_INSCRICAO, ENDERECO, NUMERO, CIDADE, UF)
 VALUES (9801, 'FRIGORIFICO DEMONSTRACAO LTDA', '11222333000181', 'J', '244000111', 'RODOVIA DOS FRIGORIFICOS, KM', '10', 'CAMPINAS', 'SP');
@@ -19,6 +19,11 @@ INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, OPERACA
 VALUES (5353, 'PRESTACAO DE SERVICO DE TRANSPORTE A ESTABELECIMENTO COMERCIAL', 'S');
 INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, OPERACAO)
 VALUES (6353, 'PRESTACAO DE SERVICO DE TRANSPORTE A ESTABELECIMENTO COMERCIAL', 'S');
+-- The freight CFOP by the states of sender and recipient: within São Paulo, and from it to the
+-- other states the demo holds.
+INSERT INTO KAPRO_VEN.NATUREZA_OPERACAO_FRETE (ID_NATUREZA_OPERACAO_FRETE, UF_REMETENTE, UF_DESTINATARIO, CODIGO_NATUREZA_OPERACAO)
+SELECT 9801, 'SP', 'SP', 5353 FROM DUAL UNION ALL SELECT 9802, 'SP', 'MG', 6353 FROM DUAL
+UNION ALL SELECT 9803, 'SP', 'AM', 6353 FROM DUAL UNION ALL SELECT 9804, 'SP', 'MT', 6353 FROM DUAL;
 INSERT INTO KAPRO_PEC.NATUREZA_CARGA (ID_NATUREZA_CARGA, DESCRICAO, SITUACAO, INCLUI_TITULO_PAGAR)
 VALUES (9801, 'CARNE BOVINA', 'A', 1);
 INSERT INTO KAPRO_PEC.NATUREZA_CARGA (ID_NATUREZA_CARGA, DESCRICAO, SITUACAO, INCLUI_TITULO_PAGAR)

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -462,9 +463,16 @@ DBGrid::DBGrid(const std::string& name, QWidget* parent, const ComponentClass& k
   });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { MoveDataSet(current); });
+  // A reload (each change of the data set's rows) keeps the clerk's column and scroll.
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    keptColumn_ = currentIndex().column();
+    keptScroll_ = horizontalScrollBar()->value();
+  });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     FitColumns();
     FollowDataSet();
+    horizontalScrollBar()->setValue(keptScroll_);
+    keptColumn_ = -1;
   });
   // One line per row: a text wider than its column is elided, never wrapped.
   setWordWrap(false);
@@ -529,7 +537,8 @@ void DBGrid::FollowDataSet() {
   const int row = ds->State() == data::DataSetState::Insert
                       ? model_->rowCount() - 1
                       : model_->RowOfPosition(CurrentPosition(*ds));
-  const int column = std::max(currentIndex().column(), 0);
+  int column = currentIndex().isValid() ? currentIndex().column() : keptColumn_;
+  if (column < 0 || column >= model_->columnCount()) column = 0;
   following_ = true;
   if (row >= 0) setCurrentIndex(model_->index(row, column));
   following_ = false;

@@ -186,6 +186,9 @@ class DBGrid : public QTableView, public Component {
   QPointer<QWidget> editor_;  // the cell editor last opened
   int observer_ = 0;
   bool following_ = false;
+  // The current column and horizontal scroll while the model reloads.
+  int keptColumn_ = -1;
+  int keptScroll_ = 0;
 };
 
 // The grid pack's grid: the table view (its inner control) and a footer line with the

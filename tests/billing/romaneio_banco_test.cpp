@@ -3,7 +3,11 @@
 // shipping and the delivery-order print's range.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 #include "tests/billing/romaneio_banco_fixture.h"
+#include "tests/framework/forms/digita_campo.h"
 
 namespace kapro::romaneio {
 namespace banco_teste {
@@ -520,6 +524,42 @@ TEST_F(RomaneioBanco, FormularioFechaComCreditoEReabre) {
 
 // The load list's orders with its child load list's, by loading order; back to shipping only
 // when billing is by order, for an order shipped and not cancelled, never a billed one.
+// Items shipped on the billing desk's expedition tab, whose weights this form never posted, get
+// their gross weight when the form closes the load list: the net weight plus, per box, what the
+// product's gross unit weight exceeds its net one (PICANHA 2.1 - 2 = 0.1; FRALDINHA none).
+TEST_F(RomaneioBanco, FecharRomaneioDaAoItemExpedidoSeuPesoBruto) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  for (const auto& [item, peso, caixas] :
+       {std::tuple{12341, 9.0, 5.0}, std::tuple{12342, 3.0, 3.0}, std::tuple{12351, 8.0, 4.0}})
+    Exec(
+        "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = :P, QUANTIDADE_EXPEDIDO = :C, "
+        "QUANTIDADE_FATURAR = :C, EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM = :I",
+        {Variant(peso), Variant(caixas), Variant(item)});
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = static_cast<TF_Faturamento_Detalhe_Romaneio*>(w);
+    teste::DigitaESai(w, f->DBEdit6, "L-7");
+    dialogos.Answer(ui::ModalResult::Yes);
+    f->btnEncerrar->Click();
+    EXPECT_EQ(f->btnEncerrar->text().toStdString(), "&Reabrir Romaneio");
+    dialogos.Answer(ui::ModalResult::No);
+    ui::CloseWindow(w);
+  });
+  TF_Faturamento_Detalhe_Romaneio form;
+  form.Abre(*conn, 97100, false);
+  ASSERT_TRUE(runner.Done());
+  for (const auto& m : dialogos.Messages()) EXPECT_EQ(m.text, "Deseja fechar o Romaneio? ");
+  for (const auto& [item, bruto] :
+       {std::pair{12341, 9.5}, std::pair{12342, 3.0}, std::pair{12351, 8.4}})
+    EXPECT_NEAR(Numero("SELECT QUANTIDADE_PESO_BRUTO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                       "SEQUENCIAL_ITEM = :I",
+                       {Variant(item)}),
+                bruto, 1e-9)
+        << item;
+}
+
 TEST_F(RomaneioBanco, ResumoDoRomaneioVoltaParaExpedicao) {
   EnsureQtApp();
   ui::RecordingDialogs dialogos;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/base_retorno.h"
 #include "tests/collection/telas_retorno.h"
+#include "tests/framework/forms/digita_campo.h"
 
 namespace kapro {
 namespace {
@@ -83,6 +85,61 @@ TEST_F(TelasRetorno, FormsShowEveryCaptionWholeAndTheRowsAtTheirSize) {
   titulo.chave_titulo = 1001;
   titulo.Show();
   Confere(&titulo, "arquivo_retorno_titulo");
+}
+
+// The account typed on a new return is looked up among the accounts of the return's bank:
+// 12345 of Sicoob is one (Itaú's 12345 is another bank's), Bradesco's 0123456 is three, and the
+// one picked in the search (F3) is the return's, without asking again.
+TEST_F(TelasRetorno, AccountSharedAtTheBankIsTheOnePickedInTheSearch) {
+  const auto novo = [this](int banco) {
+    const double retorno = base.NovoRetorno(10);
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.RETORNO SET CODIGO_BANCO = :B, SEQUENCIAL_CONTA_CORRENTE = NULL "
+        "WHERE SEQUENCIAL_RETORNO = :R",
+        {Variant(banco), Variant(static_cast<int64_t>(retorno))});
+    return retorno;
+  };
+  const auto contaDo = [this](double retorno) {
+    return base.Conta(
+        "SELECT NVL(SEQUENCIAL_CONTA_CORRENTE, 0) FROM KAPRO_FIN.RETORNO "
+        "WHERE SEQUENCIAL_RETORNO = :R",
+        {Variant(static_cast<int64_t>(retorno))});
+  };
+  const auto digita = [](TF_ArquivoRetornoDetalhe& form, const char* numero) {
+    form.show();
+    teste::DigitaESai(&form, form.DBEContaCorrente, numero);
+  };
+  const double sicoob = novo(756);
+  {
+    TF_ArquivoRetornoDetalhe form(*base.Conn, sicoob, 1);
+    digita(form, "12345");
+    EXPECT_TRUE(dialogos.Messages().empty());
+    EXPECT_EQ(contaDo(sicoob), 10);
+  }
+
+  const double bradesco = novo(237);
+  TF_ArquivoRetornoDetalhe form(*base.Conn, bradesco, 1);
+  digita(form, "0123456");
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text,
+            "Existe mais de uma conta com esse número, por favor, use a pesquisa.");
+  EXPECT_EQ(contaDo(bradesco), 0);
+  ui::ModalRunner janelas;
+  janelas.Then([&](QWidget* w) {
+    auto& pesquisa = dynamic_cast<TF_PesquisaGlobal7&>(*w);
+    // The three are offered; the clerk takes the last one.
+    for (const int conta : {950, 2001, 3002})
+      EXPECT_TRUE(pesquisa.Query.Locate("ID", {Variant(conta)})) << conta;
+    pesquisa.B_OK->Click();
+  });
+  form.DBEContaCorrente->setFocus();
+  QTest::keyClick(form.DBEContaCorrente, Qt::Key_F3);
+  ASSERT_TRUE(janelas.Done());
+  EXPECT_EQ(contaDo(bradesco), 3002);
+  EXPECT_EQ(form.DBEContaCorrente->Text(), "0123456");
+  QTest::keyClick(form.DBEContaCorrente, Qt::Key_Tab);
+  EXPECT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(contaDo(bradesco), 3002);
 }
 
 // An unmatched line gets its title by hand: the search lists the bank's titles, the chosen key

@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollBar>
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -1347,6 +1349,35 @@ TEST_F(CaixaForms, CfopEReducaoDigitadosNosItens) {
                 "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!");
     }
   }
+}
+
+// A factor typed far right in the items grid: after its checks rewrite the row, the clerk is
+// still on that cell of that row, the grid scrolled as he left it.
+TEST_F(CaixaForms, ItensFicamNaColunaENaLinhaDigitadas) {
+  TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(*conn_);
+  CarregaNFeDemo(f);
+  f.edt_CategoriaEntradaExit();
+  ui::DBGrid& grade = *f.cxGrid1;
+  ASSERT_GT(grade.Model()->rowCount(), 1);
+  const int coluna = grade.Model()->ColumnIndex("colFatorConversao");
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  const QModelIndex celula = grade.Model()->index(1, coluna);
+  grade.setFocus();
+  grade.setCurrentIndex(celula);
+  grade.scrollTo(celula);
+  QCoreApplication::processEvents();
+  const int rolagem = grade.horizontalScrollBar()->value();
+  ASSERT_GT(rolagem, 0);
+  QTest::keyClicks(&grade, "2");
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, &grade);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(f.RxMemoryData.FieldByName("FatorConversao").AsFloat(), 2);
+  EXPECT_EQ(grade.currentIndex().row(), 1);
+  EXPECT_EQ(grade.currentIndex().column(), coluna);
+  EXPECT_EQ(grade.horizontalScrollBar()->value(), rolagem);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace kapro::teste {
 
-inline void DigitaESai(QWidget* janela, ui::DBEdit* edit, const char* texto) {
+inline void DigitaESai(QWidget* janela, ui::Edit* edit, const char* texto) {
   for (QWidget* w = edit; w != nullptr && w != janela; w = w->parentWidget()) w->show();
   edit->setEnabled(true);
   edit->SetReadOnly(false);

@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <tuple>
 
@@ -295,6 +296,48 @@ TEST_F(Grid, EditableColumnsStoreTheTypedTextWhenEnterClosesTheEditor) {
   EXPECT_FALSE(m.StoreTypedCell());
   EXPECT_EQ(edited.size(), 2u);
   for (const auto& m : dialogs.Messages()) ADD_FAILURE() << m.text;
+}
+
+// An edit whose handler rewrites the row reloads the grid: the clerk stays on the cell, scrolled
+// as he was, on a grid narrower than its columns.
+TEST_F(Grid, AnEditedCellKeepsItsRowColumnAndScroll) {
+  Rows rows;
+  Form form;
+  auto* grid = new DBGrid("DBGrid1", &form);
+  grid->SetDataSource(&rows.source);
+  std::vector<GridColumn> columns;
+  for (const char* field : {"CODIGO", "NOME", "UF", "VALOR", "SEL"}) {
+    GridColumn c = GridColumn::Of(std::string("grd") + field, field);
+    c.Width = 150;
+    c.Editable = std::string(field) == "VALOR";
+    columns.push_back(c);
+  }
+  grid->SetColumns(columns);
+  grid->OnCellEdited = [&](int, const Variant&) {
+    rows.table.Edit();
+    rows.table.FieldByName("SEL").SetAsInteger(1);
+    rows.table.Post();
+  };
+  form.resize(300, 200);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  DataSetModel& m = *grid->Model();
+  grid->setCurrentIndex(m.index(2, 3));
+  grid->scrollTo(m.index(2, 3));
+  QCoreApplication::processEvents();
+  const int scroll = grid->horizontalScrollBar()->value();
+  ASSERT_GT(scroll, 0);
+  grid->edit(m.index(2, 3));
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("7");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(rows.table.FieldByName("VALOR").AsFloat(), 7);
+  EXPECT_EQ(rows.table.FieldByName("SEL").AsInteger(), 1);
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  EXPECT_EQ(grid->currentIndex().column(), 3);
+  EXPECT_EQ(grid->horizontalScrollBar()->value(), scroll);
 }
 
 TEST_F(Grid, DataAwareControlsShowAndWriteTheirField) {
