@@ -686,9 +686,22 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Adiantamentos = AdiantamentosAbertos(conn, imp);
   imp.DocumentosReferenciados.clear();
   if (!d.CTe) return;
+  // The previous generation lists the paper invoices first, and no complemented CT-e.
+  if (imp.GeracaoAnterior)
+    for (const TNotaCarregadaXml& n : d.NotasPapel) {
+      TDocumentoReferenciado r;
+      r.DataEmissao = DataDoXml(n.dEmi);
+      r.serie = n.serie;
+      r.Nota = n.nDoc;
+      r.Mod = n.mod;
+      r.Valor = Num(n.vNF);
+      r.especie = n.mod == "1" || n.mod == "01" ? "NF" : n.mod == "4" || n.mod == "04" ? "NFP" : "";
+      imp.DocumentosReferenciados.push_back(r);
+    }
   std::vector<std::pair<std::string, const char*>> chaves;
   for (const std::string& k : d.ChavesReferenciadas) chaves.emplace_back(k, "NFe");
-  if (!d.ChaveCTeComplementado.empty()) chaves.emplace_back(d.ChaveCTeComplementado, "CTe");
+  if (!d.ChaveCTeComplementado.empty() && !imp.GeracaoAnterior)
+    chaves.emplace_back(d.ChaveCTeComplementado, "CTe");
   for (const auto& [chave, especie] : chaves)
     imp.DocumentosReferenciados.push_back(
         DocumentoReferenciado(conn, imp.CodigoEmpresa, chave, especie));
