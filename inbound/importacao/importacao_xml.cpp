@@ -688,16 +688,9 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
   if (!d.CTe) return;
   // The previous generation lists the paper invoices first, and no complemented CT-e.
   if (imp.GeracaoAnterior)
-    for (const TNotaCarregadaXml& n : d.NotasPapel) {
-      TDocumentoReferenciado r;
-      r.DataEmissao = DataDoXml(n.dEmi);
-      r.serie = n.serie;
-      r.Nota = n.nDoc;
-      r.Mod = n.mod;
-      r.Valor = Num(n.vNF);
-      r.especie = n.mod == "1" || n.mod == "01" ? "NF" : n.mod == "4" || n.mod == "04" ? "NFP" : "";
-      imp.DocumentosReferenciados.push_back(r);
-    }
+    for (const TNotaCarregadaXml& n : d.NotasPapel)
+      imp.DocumentosReferenciados.push_back({"", DataDoXml(n.dEmi), n.serie, n.nDoc, n.mod,
+                                             EspecieNotaPapel(n.mod), "", "", Num(n.vNF)});
   std::vector<std::pair<std::string, const char*>> chaves;
   for (const std::string& k : d.ChavesReferenciadas) chaves.emplace_back(k, "NFe");
   if (!d.ChaveCTeComplementado.empty() && !imp.GeracaoAnterior)
