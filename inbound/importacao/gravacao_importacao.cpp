@@ -591,9 +591,7 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
 // number, series and day.
 void GravaNotasPapelReferenciadas(db::Connection& conn, const TImportacao& imp, double nota) {
   for (const TNotaCarregadaXml& n : imp.Documento.NotasPapel) {
-    const std::string modelo = n.mod == "1" || n.mod == "01"   ? "NF"
-                               : n.mod == "4" || n.mod == "04" ? "NFP"
-                                                               : "";
+    const std::string modelo = EspecieNotaPapel(n.mod);
     const TDateTime dia = DataTexto(DataDoXml(n.dEmi));
     const Variant produtor = modelo.empty()
                                  ? Variant::Null()

@@ -686,9 +686,15 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
   imp.Adiantamentos = AdiantamentosAbertos(conn, imp);
   imp.DocumentosReferenciados.clear();
   if (!d.CTe) return;
+  // The previous generation lists the paper invoices first, and no complemented CT-e.
+  if (imp.GeracaoAnterior)
+    for (const TNotaCarregadaXml& n : d.NotasPapel)
+      imp.DocumentosReferenciados.push_back({"", DataDoXml(n.dEmi), n.serie, n.nDoc, n.mod,
+                                             EspecieNotaPapel(n.mod), "", "", Num(n.vNF)});
   std::vector<std::pair<std::string, const char*>> chaves;
   for (const std::string& k : d.ChavesReferenciadas) chaves.emplace_back(k, "NFe");
-  if (!d.ChaveCTeComplementado.empty()) chaves.emplace_back(d.ChaveCTeComplementado, "CTe");
+  if (!d.ChaveCTeComplementado.empty() && !imp.GeracaoAnterior)
+    chaves.emplace_back(d.ChaveCTeComplementado, "CTe");
   for (const auto& [chave, especie] : chaves)
     imp.DocumentosReferenciados.push_back(
         DocumentoReferenciado(conn, imp.CodigoEmpresa, chave, especie));

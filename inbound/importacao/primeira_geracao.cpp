@@ -109,8 +109,7 @@ void Carrega(db::Connection& conn, TImportacao& imp) {
       r.Nota = n.nDoc;
       r.Mod = n.mod;
       r.Valor = n.vNF;
-      if (n.mod == "01" || n.mod == "1") r.especie = "NF";
-      if (n.mod == "04" || n.mod == "4") r.especie = "NFP";
+      r.especie = EspecieNotaPapel(n.mod);
       imp.Documentos.push_back(r);
     }
     for (const TNotaCarregadaXml& n : d.NotasEletronicas) {
@@ -821,8 +820,7 @@ void GravaDocumentosRelacionados(db::Connection& conn, const TImportacao& imp, d
       }
       st->Close();
     } else {
-      if (r.Mod == "1" || r.Mod == "01") modelo = "NF";
-      if (r.Mod == "4" || r.Mod == "04") modelo = "NFP";
+      modelo = EspecieNotaPapel(r.Mod);
       const TDateTime d = DataTexto(r.DataEmissao);
       if (!modelo.empty()) produtor = NotaDoProdutor(conn, r.Nota, r.especie, r.serie, r.Valor, d);
       if (!produtor.IsNullOrEmpty()) {

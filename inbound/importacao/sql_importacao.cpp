@@ -473,6 +473,10 @@ void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::str
   }
 }
 
+std::string EspecieNotaPapel(const std::string& modelo) {
+  return modelo == "1" || modelo == "01" ? "NF" : modelo == "4" || modelo == "04" ? "NFP" : "";
+}
+
 Variant NotaDoProdutor(db::Connection& conn, const std::string& nota, const std::string& especie,
                        const std::string& serie, const std::string& valor, TDateTime dia) {
   const std::string numero = Digitos(nota);

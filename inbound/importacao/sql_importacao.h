@@ -162,6 +162,10 @@ bool AnoNumeroOrdem(const std::string& ordem, Variant& ano, Variant& numero);
 void GravaOrdensCompraEntregues(db::Connection& conn, const std::vector<std::string>& ordens,
                                 double nota);
 
+// The species of a CT-e's paper invoice by its model: "NF" for 1, "NFP" (a producer's) for 4,
+// empty for any other.
+std::string EspecieNotaPapel(const std::string& modelo);
+
 // The producer's invoice a paper invoice of a CT-e stands for: the same day, species, number
 // and series, without a key, and the invoice's value unless the CT-e gives it as "0"; the last
 // match, Null when none.

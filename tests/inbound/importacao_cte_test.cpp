@@ -179,6 +179,11 @@ TEST_F(Importacao, GeracaoAnteriorReferenciaAsNotasDePapelDoCTe) {
              "<dEmi>2026-12-10</dEmi><vNF>900.00</vNF></infNF>");
   for (const bool anterior : {true, false}) {
     TImportacao imp = Carregado("CTE", xml, 2, anterior);
+    // The form's referenced documents: the paper invoices first, then the key's invoice 1234.
+    std::string listados;
+    for (const TDocumentoReferenciado& d : imp.DocumentosReferenciados)
+      listados += d.especie + " " + d.Nota + "|";
+    EXPECT_EQ(listados, std::string(anterior ? "NFP 5555|NFP 5556|" : "") + " 1234|");
     MapeiaItens(*conn_, imp);
     ASSERT_EQ(imp.Itens.size(), 1u);
     imp.Itens[0].ProdutoPara = 5003;
