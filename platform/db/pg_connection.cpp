@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <thread>
 #include <utility>
@@ -114,6 +116,21 @@ std::string ConnectFailureReason(PGconn* pg, const std::string& message) {
   return message;
 }
 
+// The desk's time zone as the server's POSIX form of its present offset ("<-0300>+03:00" is
+// three hours behind UTC): SYSDATE in the server's SQL and routines is then the desk's clock,
+// as in the statements, which bind the desk's own time.
+std::string DeskTimeZone() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const long east = local.tm_gmtoff;
+  const long hours = std::labs(east) / 3600, minutes = std::labs(east) / 60 % 60;
+  char zone[64];
+  std::snprintf(zone, sizeof zone, "<%c%02ld%02ld>%c%02ld:%02ld", east < 0 ? '-' : '+', hours,
+                minutes, east < 0 ? '+' : '-', hours, minutes);
+  return zone;
+}
+
 // A session of the system on the server (dbname: a connection text or a database's name) as
 // `user` (empty: libpq's default) with `password` (empty: the password or service file).
 // A lock another session holds (the write lock, a row) is waited for `esperaMs` at most, as the
@@ -122,9 +139,8 @@ std::string ConnectFailureReason(PGconn* pg, const std::string& message) {
 PGconn* PgLogon(const std::string& dbname, const std::string& user, const std::string& password,
                 int esperaMs) {
   const std::string options =
-      "-c search_path=kapro_sys,pg_catalog,public -c DateStyle=ISO -c TimeZone=UTC "
-      "-c extra_float_digits=3 -c lock_timeout=" +
-      std::to_string(std::max(esperaMs, 1));
+      "-c search_path=kapro_sys,pg_catalog,public -c DateStyle=ISO -c TimeZone=" + DeskTimeZone() +
+      " -c extra_float_digits=3 -c lock_timeout=" + std::to_string(std::max(esperaMs, 1));
   std::vector<const char*> keys{"dbname", "options", "client_encoding", "application_name"};
   std::vector<const char*> values{dbname.c_str(), options.c_str(), "UTF8", "kapro"};
   // A user name is a role's name, unquoted: the server keeps it in lower case.

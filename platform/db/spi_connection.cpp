@@ -9,6 +9,7 @@ extern "C" {
 #include <nodes/params.h>
 #include <parser/parse_param.h>
 #include <utils/builtins.h>
+#include <utils/datetime.h>
 #include <utils/elog.h>
 #include <utils/guc.h>
 #include <utils/lsyscache.h>
@@ -147,6 +148,19 @@ std::string Setting(const char* name, const char* fallback) {
 }  // namespace
 
 SpiConnection::SpiConnection() = default;
+
+TDateTime SpiConnection::SysDate() const {
+  const std::string set = Setting("kapro.sysdate", "");
+  if (!set.empty())
+    return pg::ValueFromText(pg::kTimestamp, FieldType::Date, set.c_str()).AsDateTime();
+  pg_tm tm{};
+  fsec_t fsec = 0;
+  int offset = 0;
+  if (timestamp2tm(GetCurrentTimestamp(), &offset, &tm, &fsec, nullptr, nullptr) != 0)
+    throw EDatabaseError("relógio do servidor fora do intervalo das datas");
+  return EncodeDateTime({tm.tm_year, tm.tm_mon, tm.tm_mday},
+                        {tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(fsec / 1000)});
+}
 
 std::unique_ptr<Statement> SpiConnection::Prepare(std::string_view sql) {
   const std::string key(sql);

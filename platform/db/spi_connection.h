@@ -33,7 +33,9 @@ class SpiConnection final : public Connection {
   void WriteSession();
   uint64_t RoundTrips() const override { return 0; }  // inside the server: none
   void SetClock(std::function<TDateTime()>) override {}
-  TDateTime SysDate() const override { return Now(); }
+  // The session's clock: the desk's own where it set one (kapro.sysdate), else now in the
+  // session's time zone (the desk's), as SYSDATE in the server's SQL.
+  TDateTime SysDate() const override;
 
   void RegisterRoutine(std::string_view fullName, RoutineSpec spec) override;
   void RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) override;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "tests/platform/db/db_fixture.h"
 #include "tests/platform/db/test_routines.h"
 
@@ -99,6 +103,35 @@ TEST_F(RoutinesTest, TableFunctionInFrom) {
   EXPECT_EQ(Text("SELECT COUNT(*) || '/' || SUM(P.VALOR) FROM KAPRO.EVENTO E "
                  "CROSS JOIN KAPRO_VEN.PKG_TESTE.PARCELAS(100, LENGTH(E.TEXTO)) P"),
             "6/200");
+}
+
+// SYSDATE is one clock for the statements, the server's SQL and the routines it runs: the desk's
+// own where it set one, else the desk's time in its time zone, whatever the server's zone.
+TEST_F(RoutinesTest, RoutinesAndServerSqlTellTheDesksTime) {
+  conn->ExecSQL("INSERT INTO KAPRO.EVENTO VALUES ('agora')");
+  conn->ExecSQL("CREATE VIEW KAPRO.V_AGORA AS SELECT SYSDATE AGORA FROM KAPRO.EVENTO");
+  const TDateTime relogio = EncodeDateTime({2024, 3, 15}, {10, 30, 0, 0});
+  EXPECT_EQ(Value("SELECT KAPRO.PKG_TESTE.AGORA() FROM DUAL").AsDateTime(), relogio);
+  EXPECT_EQ(Value("SELECT AGORA FROM KAPRO.V_AGORA").AsDateTime(), relogio);
+
+  // A desk five and a half hours east of UTC and of any Brazilian server (the embedded database
+  // has only the desk's clock).
+  if (!testing::OnServer()) return;
+  const char* antes = std::getenv("TZ");
+  const std::string zona = antes ? antes : "";
+  setenv("TZ", "Asia/Kolkata", 1);
+  tzset();
+  auto desk = db.Open();
+  testing::RegisterTestRoutines(*desk);
+  const double agora = Now().Value;
+  for (const char* sql : {"SELECT SYSDATE FROM DUAL", "SELECT KAPRO.PKG_TESTE.AGORA() FROM DUAL",
+                          "SELECT AGORA FROM KAPRO.V_AGORA"})
+    EXPECT_NEAR(desk->SelectValue(sql).AsDateTime().Value, agora, 2.0 / 1440) << sql;
+  if (antes)
+    setenv("TZ", zona.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(RoutinesTest, ApplicationErrorKeepsCodeAndText) {

@@ -63,6 +63,10 @@ void RegisterTestRoutines(Connection& conn) {
                     {}};
   anota.Returns = FieldType::Float;
   conn.RegisterRoutine("KAPRO.PKG_TESTE.ANOTA", std::move(anota));
+  // AGORA(): the routine's clock.
+  RoutineSpec agora{[](RoutineCall& call) { return Variant(call.Conn.SysDate()); }, 0, 0, {}};
+  agora.Returns = FieldType::Date;
+  conn.RegisterRoutine("KAPRO.PKG_TESTE.AGORA", std::move(agora));
   // n installments of valor, due every 30 days after 10/01/2024; at least one.
   conn.RegisterTableFunction(
       "KAPRO_VEN.PKG_TESTE.PARCELAS",
