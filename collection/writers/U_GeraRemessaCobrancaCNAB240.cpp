@@ -26,7 +26,7 @@ using F = TInterfaceRemessa;
 // opens only these, and the writer finds each once, before the first row.
 // clang-format off
 enum Coluna : uint8_t {
-    ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
+    ABATIMENTO_TITULO, ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
     CGC_CLIENTE, CIDADE_CLIENTE, CODIGO_BANCO_REMESSA, CODIGO_INSTRUCAO_COBRANCA, CONTA_CORRENTE,
     CPF_CNPJ_AVALISTA, D, DATA_DESCONTO_TITULO, DATA_EMISSAO_TITULO,
     DATA_HORA_REMESSA_240, DATA_REMESSA_240,
@@ -37,12 +37,12 @@ enum Coluna : uint8_t {
     NUMERO_REMESSA, NUMERO_TITULO, FR, M, P, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
     SACADOR_AVALISTA, SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_TITULO_RECEBER, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
     TIPO_INSCRICAO_CLIENTE, TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SACADOR3,
-    TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
+    TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE,
     VALOR_DESCONTO, VALOR_MULTA, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
     VERSAO_LEIAUTE_LOTE, A, X,
     kTotalColunas};
 constexpr std::array<std::string_view, kTotalColunas> kNomes = {
-    "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
+    "ABATIMENTO_TITULO", "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
     "CEP_CLIENTE", "CGC_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA",
     "CODIGO_INSTRUCAO_COBRANCA", "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "D",
     "DATA_DESCONTO_TITULO", "DATA_EMISSAO_TITULO", "DATA_HORA_REMESSA_240", "DATA_REMESSA_240",
@@ -54,8 +54,8 @@ constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "NUMERO_TITULO", "FR", "M", "P", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
     "SEQUENCIAL_CONTA_CORRENTE", "SEQUENCIAL_TITULO_RECEBER", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
     "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SACADOR3",
-    "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
-    "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MULTA", "VALOR_TITULO",
+    "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE",
+    "VALOR_DESCONTO", "VALOR_MULTA", "VALOR_TITULO",
     "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A", "X"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
@@ -215,23 +215,42 @@ class Escritor {
   std::string_view Nome(Coluna coluna) const {
     return TextoNomeEm(Texto(coluna), convertidos_[coluna]);
   }
-  // An amount as the query formats it (`formatada`); a picture too narrow for it gives "#" signs,
-  // and the refusal then quotes the amount itself (`bruta`).
-  std::string_view Montante(Coluna formatada, Coluna bruta, const RegistroFixo& r,
+  // An amount as the query's columns VALOR and VALOR_ABATIMENTO formatted it (`texto`); a
+  // picture too narrow for it gives "#" signs, and the refusal then quotes the amount itself
+  // (`bruta`).
+  std::string_view Montante(std::string_view texto, Coluna bruta, const RegistroFixo& r,
                             std::string_view campo) const {
-    const std::string_view texto = Texto(formatada);
     if (texto.find('#') == std::string_view::npos) return texto;
     throw ECampoRegistro("Título " + std::string(titulo_) + ": Valor " +
                          FormatFloat("#,##0.00", Numero(bruta)) + " não cabe no campo " +
                          std::string(campo) + " (" + std::to_string(r.Campo(campo).largura) +
                          " posições)");
   }
+  // An amount of the row in `saida`, as TO_CHAR(valor, picture) writes it, trimmed, where the
+  // values are formatted (X = 0); else as the number's own text. "" for Null.
+  std::string_view Formatado(Coluna coluna, std::string_view picture, std::string& saida) const {
+    if (Campo(coluna).IsNull()) return {};
+    if (!formatados_) return saida = db::NumberToText(Numero(coluna));
+    saida = db::FormatNumberPicture(Numero(coluna), picture);
+    return Aparada(saida);
+  }
+  // The title's value (VALOR): its own column's value where the values are not formatted.
+  std::string_view Valor() {
+    if (!formatados_) return Texto(VALOR_TITULO);
+    return Formatado(VALOR_TITULO, "00000000000V00", valor_);
+  }
+  // The rebate (VALOR_ABATIMENTO): the title's own, formatted, for bank 604.
+  std::string_view Abatimento() {
+    if (Numero(CODIGO_BANCO_REMESSA) != 604) return Formatado(A, "FM00000000000V00", abatimento_);
+    if (Campo(ABATIMENTO_TITULO).IsNull()) return {};
+    return abatimento_ = db::FormatNumberPicture(Numero(ABATIMENTO_TITULO), "FM00000000000V00");
+  }
   // The row's interest and fine as the query's formatted columns gave them, from the base
   // values P (the daily interest rate), M (its amount) and FR (the fine rate), each read once:
   // the same pictures and roundings, Null where they are Null. An interest or fine amount
   // without its rate (the title's value is 0) refuses the title.
   void Encargos() {
-    const bool formatados = Numero(X) == 0;
+    formatados_ = Numero(X) == 0;
     const double banco = Numero(CODIGO_BANCO_REMESSA);
     moraDiaria_.reset();
     moraMes_.reset();
@@ -240,18 +259,18 @@ class Escritor {
                                     : db::FormatNumberPicture(Numero(M), "FM0000000000000V00");
     } else if (Campo(P).IsNull()) {
       const double montante = Campo(M).IsNull() ? 0
-                              : formatados      ? Numero(M)
+                              : formatados_     ? Numero(M)
                                                 : db::RoundHalfAway(Numero(M), 2);
       if (montante != 0)
         throw ECampoRegistro(SemPercentual(std::string(titulo_), "mora diária", montante));
     } else {
       const double taxa = Numero(P);
-      moraDiaria_ = banco == 756 ? db::NumberToText(db::RoundHalfAway(taxa, 2))
-                    : formatados ? db::FormatNumberPicture(taxa, "FM00000000000V00")
-                                 : db::NumberToText(taxa);
+      moraDiaria_ = banco == 756  ? db::NumberToText(db::RoundHalfAway(taxa, 2))
+                    : formatados_ ? db::FormatNumberPicture(taxa, "FM00000000000V00")
+                                  : db::NumberToText(taxa);
       moraMes_ = std::string(Aparada(
           banco == 756 ? db::FormatNumberPicture(db::RoundHalfAway(taxa, 2) * 30, "00000000000V00")
-          : banco == 1 || formatados
+          : banco == 1 || formatados_
               ? db::FormatNumberPicture(db::RoundHalfAway(taxa * 30, 2), "FM0000000000000V00")
               : db::FormatNumberPicture(taxa * 30, "00000000000V00")));
     }
@@ -466,7 +485,7 @@ class Escritor {
         .Set("DISTRIBUICAO_BOLETO", emissao)
         .Set("NUMERO_DOCUMENTO", Maiusculas(Primeiros(NUMERO_TITULO, 15)))
         .Set("VENCIMENTO", Data(D, vencimento_))
-        .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR"))
+        .Set("VALOR", Montante(Valor(), VALOR_TITULO, p, "VALOR"))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
         .Set("DATA_EMISSAO", Data(DATA_EMISSAO_TITULO, emissao_))
         .Set("DATA_JUROS", !sicoob_                 ? Data(D, vencimento_)
@@ -477,7 +496,7 @@ class Escritor {
                                   ? "00000000"
                                   : Data(DATA_DESCONTO_TITULO, desconto_))
         .Set("DESCONTO", Texto(VALOR_DESCONTO))
-        .Set("ABATIMENTO", Montante(VALOR_ABATIMENTO, A, p, "ABATIMENTO"))
+        .Set("ABATIMENTO", Montante(Abatimento(), A, p, "ABATIMENTO"))
         .Set("USO_EMPRESA", SeuNumero())
         .Set("MOEDA", Texto(MOEDA))
         .Set("USO_LIVRE", banco_ == 133 ? "0" : "");
@@ -573,7 +592,9 @@ class Escritor {
     bool Lido = false;
   };
   mutable std::array<Lido, kTotalColunas> lidos_;
-  std::string titulo_, nossoNumero_, correspondente_, seuNumero_;
+  std::string titulo_, nossoNumero_, correspondente_, seuNumero_, valor_, abatimento_;
+  // Whether the row's amounts are formatted (X = 0).
+  bool formatados_ = true;
   std::string vencimento_, seguinte_, emissao_, desconto_;
   // The row's interest and fine (Encargos).
   std::optional<std::string> moraDiaria_, moraMes_;
