@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "bankfiles/texto_remessa.h"
+#include "collection/remittance/sql_remessa.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/percentual_remessa.h"
 #include "collection/writers/remessa400.h"
@@ -22,8 +23,9 @@ namespace {
 
 using F = TInterfaceRemessa;
 
-// Every column of qryRemessaCNAB400 the writer reads, by position in kColunas; the generation
-// opens only these, and the writer finds each once, before the first row.
+// Every column of the writer query the writer reads, by position in kNomes; the generation
+// opens those of the rows (ColunasRemessaCnab240) only, and the writer finds each once, before
+// the first row.
 // clang-format off
 enum Coluna : uint8_t {
     ABATIMENTO_TITULO, ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
@@ -59,10 +61,48 @@ constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A", "X"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
-const std::vector<std::string>& kColunas = ColunasRemessaCnab240();
+// The columns of the remittance, its account, agency, company and bank, the same on every row:
+// read once, from the first row of a query of their own.
+constexpr std::array kDaRemessa = {ACEITE_COBRANCA,
+                                   CODIGO_BANCO_REMESSA,
+                                   CONTA_CORRENTE,
+                                   CPF_CNPJ_AVALISTA,
+                                   DATA_HORA_REMESSA_240,
+                                   DATA_REMESSA_240,
+                                   DENSIDADE_GRAVACAO,
+                                   DIGITO_AGENCIA,
+                                   DIGITO_CONTA_CORRENTE,
+                                   IDENTIFICACAO_EMPRESA_COBRANCA,
+                                   IMPRIME_SACADOR_AVALISTA,
+                                   INSCRICAO_EMPRESA,
+                                   INSCRICAO_EMPRESA_SACADOR,
+                                   MOEDA,
+                                   NOME_BANCO_REMESSA,
+                                   NOME_EMPRESA,
+                                   NUMERO_REMESSA,
+                                   PREFIXO_AGENCIA,
+                                   SACADOR_AVALISTA,
+                                   SEQUENCIAL_CONTA_CORRENTE,
+                                   TIPO_CNPJ_REMESSA,
+                                   TIPO_INSCRICAO_EMPRESA,
+                                   TIPO_INSCRICAO_SACADOR3,
+                                   TIPO_INSCRICAO_SAC_AVAL_240,
+                                   VERSAO_LEIAUTE_ARQUIVO,
+                                   VERSAO_LEIAUTE_LOTE,
+                                   X};
+constexpr bool DaRemessa(size_t coluna) {
+  return std::find(kDaRemessa.begin(), kDaRemessa.end(), coluna) != kDaRemessa.end();
+}
+// The names of the columns of the rows (`daRemessa` false) or of the remittance.
+std::vector<std::string> Nomes(bool daRemessa) {
+  std::vector<std::string> nomes;
+  for (size_t c = 0; c < kNomes.size(); ++c)
+    if (DaRemessa(c) == daRemessa) nomes.emplace_back(kNomes[c]);
+  return nomes;
+}
 
 [[maybe_unused]] const bool kDeclarada =
-    DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {kColunas, true, {}});
+    DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {ColunasRemessaCnab240(), true, {}});
 
 // The lot totals by kind of collection of the wallet (0 simple, 4 linked, 1 pledged, 2
 // discounted): three records per title, and the sum of the titles' amounts in row order, as
@@ -108,8 +148,14 @@ class Totais {
 class Escritor {
  public:
   Escritor(TInterfaceRemessa& form, bool sicoob)
-      : form_(form), q_(form.qryRemessaCNAB400), sicoob_(sicoob) {
-    for (size_t c = 0; c < campos_.size(); ++c) campos_[c] = &q_.FieldByName(kColunas[c]);
+      : form_(form), q_(form.qryRemessaCNAB400), remessa_(q_.Connection()), sicoob_(sicoob) {
+    static const std::vector<std::string> daRemessa = Nomes(true);
+    remessa_.SQL.SetText(SqlRemessaCNAB400(daRemessa) + "\nLIMIT 1");
+    for (const char* parametro : {"SEQUENCIAL_REMESSA", "CODIGO_BANCO"})
+      remessa_.ParamByName(parametro).SetValue(q_.ParamByName(parametro).Value());
+    remessa_.Open();
+    for (size_t c = 0; c < campos_.size(); ++c)
+      campos_[c] = &(DaRemessa(c) ? remessa_ : q_).FieldByName(kNomes[c]);
   }
 
   void Gera() {
@@ -579,6 +625,8 @@ class Escritor {
 
   TInterfaceRemessa& form_;
   data::Query& q_;
+  // The first row's values of the remittance's columns.
+  data::Query remessa_;
   std::array<const data::Field*, kTotalColunas> campos_;
   // Texts of the row's values that are not texts, and values converted, by column.
   mutable std::array<std::string, kTotalColunas> textos_, convertidos_;
@@ -622,7 +670,7 @@ void GeraRemessaCobrancaCNAB240Sicoob(TInterfaceRemessa& form) {
 }
 
 const std::vector<std::string>& ColunasRemessaCnab240() {
-  static const std::vector<std::string> colunas(kNomes.begin(), kNomes.end());
+  static const std::vector<std::string> colunas = Nomes(false);
   return colunas;
 }
 
