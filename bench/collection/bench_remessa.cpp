@@ -32,6 +32,13 @@
 // each computed once by the query instead of once a column (91,000). Release, wall clock, load
 // 11.3 to 11.8: 107,500-109,900 instructions/s (the code before the series 58,800-68,900). On
 // the server (20,000 instructions, load 8.3 to 8.6): 20,400-21,900/s (before 18,600-19,100).
+// Measured again at rest (load 0.8): 69,600-70,600/s. Then the title's value and rebate
+// formatted by the writer from the values it reads (the rebate's subquery ran once for each of
+// the three columns that named it), decimal rounding and a number's 15 digits computed on the
+// double away from a half, and the 27 columns of the remittance, its account, company and bank,
+// the same on every row, read once from the first row of a query of their own (callgrind, 8,000
+// instructions, three steps: 96,400 instructions of the processor a title to 85,500 and 82,300):
+// 83,800-85,100/s at load 10 (the code before 73,100-76,100 at load 15).
 //
 // On the PostgreSQL back end: KAPRO_TEST_ON_SERVER=1 with KAPRO_TEST_PG naming a server (the
 // text `scripts/pg-cluster start` prints, KAPRO_PG_LIBDIR at build-rel/database), e.g.

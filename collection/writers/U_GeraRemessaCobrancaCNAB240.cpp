@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "bankfiles/texto_remessa.h"
+#include "collection/remittance/sql_remessa.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/percentual_remessa.h"
 #include "collection/writers/remessa400.h"
@@ -22,11 +23,12 @@ namespace {
 
 using F = TInterfaceRemessa;
 
-// Every column of qryRemessaCNAB400 the writer reads, by position in kColunas; the generation
-// opens only these, and the writer finds each once, before the first row.
+// Every column of the writer query the writer reads, by position in kNomes; the generation
+// opens those of the rows (ColunasRemessaCnab240) only, and the writer finds each once, before
+// the first row.
 // clang-format off
 enum Coluna : uint8_t {
-    ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
+    ABATIMENTO_TITULO, ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
     CGC_CLIENTE, CIDADE_CLIENTE, CODIGO_BANCO_REMESSA, CODIGO_INSTRUCAO_COBRANCA, CONTA_CORRENTE,
     CPF_CNPJ_AVALISTA, D, DATA_DESCONTO_TITULO, DATA_EMISSAO_TITULO,
     DATA_HORA_REMESSA_240, DATA_REMESSA_240,
@@ -37,12 +39,12 @@ enum Coluna : uint8_t {
     NUMERO_REMESSA, NUMERO_TITULO, FR, M, P, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
     SACADOR_AVALISTA, SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_TITULO_RECEBER, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
     TIPO_INSCRICAO_CLIENTE, TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SACADOR3,
-    TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
+    TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE,
     VALOR_DESCONTO, VALOR_MULTA, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
     VERSAO_LEIAUTE_LOTE, A, X,
     kTotalColunas};
 constexpr std::array<std::string_view, kTotalColunas> kNomes = {
-    "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
+    "ABATIMENTO_TITULO", "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
     "CEP_CLIENTE", "CGC_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA",
     "CODIGO_INSTRUCAO_COBRANCA", "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "D",
     "DATA_DESCONTO_TITULO", "DATA_EMISSAO_TITULO", "DATA_HORA_REMESSA_240", "DATA_REMESSA_240",
@@ -54,15 +56,53 @@ constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "NUMERO_TITULO", "FR", "M", "P", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
     "SEQUENCIAL_CONTA_CORRENTE", "SEQUENCIAL_TITULO_RECEBER", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
     "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SACADOR3",
-    "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
-    "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MULTA", "VALOR_TITULO",
+    "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE",
+    "VALOR_DESCONTO", "VALOR_MULTA", "VALOR_TITULO",
     "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A", "X"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
-const std::vector<std::string>& kColunas = ColunasRemessaCnab240();
+// The columns of the remittance, its account, agency, company and bank, the same on every row:
+// read once, from the first row of a query of their own.
+constexpr std::array kDaRemessa = {ACEITE_COBRANCA,
+                                   CODIGO_BANCO_REMESSA,
+                                   CONTA_CORRENTE,
+                                   CPF_CNPJ_AVALISTA,
+                                   DATA_HORA_REMESSA_240,
+                                   DATA_REMESSA_240,
+                                   DENSIDADE_GRAVACAO,
+                                   DIGITO_AGENCIA,
+                                   DIGITO_CONTA_CORRENTE,
+                                   IDENTIFICACAO_EMPRESA_COBRANCA,
+                                   IMPRIME_SACADOR_AVALISTA,
+                                   INSCRICAO_EMPRESA,
+                                   INSCRICAO_EMPRESA_SACADOR,
+                                   MOEDA,
+                                   NOME_BANCO_REMESSA,
+                                   NOME_EMPRESA,
+                                   NUMERO_REMESSA,
+                                   PREFIXO_AGENCIA,
+                                   SACADOR_AVALISTA,
+                                   SEQUENCIAL_CONTA_CORRENTE,
+                                   TIPO_CNPJ_REMESSA,
+                                   TIPO_INSCRICAO_EMPRESA,
+                                   TIPO_INSCRICAO_SACADOR3,
+                                   TIPO_INSCRICAO_SAC_AVAL_240,
+                                   VERSAO_LEIAUTE_ARQUIVO,
+                                   VERSAO_LEIAUTE_LOTE,
+                                   X};
+constexpr bool DaRemessa(size_t coluna) {
+  return std::find(kDaRemessa.begin(), kDaRemessa.end(), coluna) != kDaRemessa.end();
+}
+// The names of the columns of the rows (`daRemessa` false) or of the remittance.
+std::vector<std::string> Nomes(bool daRemessa) {
+  std::vector<std::string> nomes;
+  for (size_t c = 0; c < kNomes.size(); ++c)
+    if (DaRemessa(c) == daRemessa) nomes.emplace_back(kNomes[c]);
+  return nomes;
+}
 
 [[maybe_unused]] const bool kDeclarada =
-    DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {kColunas, true, {}});
+    DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {ColunasRemessaCnab240(), true, {}});
 
 // The lot totals by kind of collection of the wallet (0 simple, 4 linked, 1 pledged, 2
 // discounted): three records per title, and the sum of the titles' amounts in row order, as
@@ -108,8 +148,14 @@ class Totais {
 class Escritor {
  public:
   Escritor(TInterfaceRemessa& form, bool sicoob)
-      : form_(form), q_(form.qryRemessaCNAB400), sicoob_(sicoob) {
-    for (size_t c = 0; c < campos_.size(); ++c) campos_[c] = &q_.FieldByName(kColunas[c]);
+      : form_(form), q_(form.qryRemessaCNAB400), remessa_(q_.Connection()), sicoob_(sicoob) {
+    static const std::vector<std::string> daRemessa = Nomes(true);
+    remessa_.SQL.SetText(SqlRemessaCNAB400(daRemessa) + "\nLIMIT 1");
+    for (const char* parametro : {"SEQUENCIAL_REMESSA", "CODIGO_BANCO"})
+      remessa_.ParamByName(parametro).SetValue(q_.ParamByName(parametro).Value());
+    remessa_.Open();
+    for (size_t c = 0; c < campos_.size(); ++c)
+      campos_[c] = &(DaRemessa(c) ? remessa_ : q_).FieldByName(kNomes[c]);
   }
 
   void Gera() {
@@ -215,23 +261,42 @@ class Escritor {
   std::string_view Nome(Coluna coluna) const {
     return TextoNomeEm(Texto(coluna), convertidos_[coluna]);
   }
-  // An amount as the query formats it (`formatada`); a picture too narrow for it gives "#" signs,
-  // and the refusal then quotes the amount itself (`bruta`).
-  std::string_view Montante(Coluna formatada, Coluna bruta, const RegistroFixo& r,
+  // An amount as the query's columns VALOR and VALOR_ABATIMENTO formatted it (`texto`); a
+  // picture too narrow for it gives "#" signs, and the refusal then quotes the amount itself
+  // (`bruta`).
+  std::string_view Montante(std::string_view texto, Coluna bruta, const RegistroFixo& r,
                             std::string_view campo) const {
-    const std::string_view texto = Texto(formatada);
     if (texto.find('#') == std::string_view::npos) return texto;
     throw ECampoRegistro("Título " + std::string(titulo_) + ": Valor " +
                          FormatFloat("#,##0.00", Numero(bruta)) + " não cabe no campo " +
                          std::string(campo) + " (" + std::to_string(r.Campo(campo).largura) +
                          " posições)");
   }
+  // An amount of the row in `saida`, as TO_CHAR(valor, picture) writes it, trimmed, where the
+  // values are formatted (X = 0); else as the number's own text. "" for Null.
+  std::string_view Formatado(Coluna coluna, std::string_view picture, std::string& saida) const {
+    if (Campo(coluna).IsNull()) return {};
+    if (!formatados_) return saida = db::NumberToText(Numero(coluna));
+    saida = db::FormatNumberPicture(Numero(coluna), picture);
+    return Aparada(saida);
+  }
+  // The title's value (VALOR): its own column's value where the values are not formatted.
+  std::string_view Valor() {
+    if (!formatados_) return Texto(VALOR_TITULO);
+    return Formatado(VALOR_TITULO, "00000000000V00", valor_);
+  }
+  // The rebate (VALOR_ABATIMENTO): the title's own, formatted, for bank 604.
+  std::string_view Abatimento() {
+    if (Numero(CODIGO_BANCO_REMESSA) != 604) return Formatado(A, "FM00000000000V00", abatimento_);
+    if (Campo(ABATIMENTO_TITULO).IsNull()) return {};
+    return abatimento_ = db::FormatNumberPicture(Numero(ABATIMENTO_TITULO), "FM00000000000V00");
+  }
   // The row's interest and fine as the query's formatted columns gave them, from the base
   // values P (the daily interest rate), M (its amount) and FR (the fine rate), each read once:
   // the same pictures and roundings, Null where they are Null. An interest or fine amount
   // without its rate (the title's value is 0) refuses the title.
   void Encargos() {
-    const bool formatados = Numero(X) == 0;
+    formatados_ = Numero(X) == 0;
     const double banco = Numero(CODIGO_BANCO_REMESSA);
     moraDiaria_.reset();
     moraMes_.reset();
@@ -240,18 +305,18 @@ class Escritor {
                                     : db::FormatNumberPicture(Numero(M), "FM0000000000000V00");
     } else if (Campo(P).IsNull()) {
       const double montante = Campo(M).IsNull() ? 0
-                              : formatados      ? Numero(M)
+                              : formatados_     ? Numero(M)
                                                 : db::RoundHalfAway(Numero(M), 2);
       if (montante != 0)
         throw ECampoRegistro(SemPercentual(std::string(titulo_), "mora diária", montante));
     } else {
       const double taxa = Numero(P);
-      moraDiaria_ = banco == 756 ? db::NumberToText(db::RoundHalfAway(taxa, 2))
-                    : formatados ? db::FormatNumberPicture(taxa, "FM00000000000V00")
-                                 : db::NumberToText(taxa);
+      moraDiaria_ = banco == 756  ? db::NumberToText(db::RoundHalfAway(taxa, 2))
+                    : formatados_ ? db::FormatNumberPicture(taxa, "FM00000000000V00")
+                                  : db::NumberToText(taxa);
       moraMes_ = std::string(Aparada(
           banco == 756 ? db::FormatNumberPicture(db::RoundHalfAway(taxa, 2) * 30, "00000000000V00")
-          : banco == 1 || formatados
+          : banco == 1 || formatados_
               ? db::FormatNumberPicture(db::RoundHalfAway(taxa * 30, 2), "FM0000000000000V00")
               : db::FormatNumberPicture(taxa * 30, "00000000000V00")));
     }
@@ -466,7 +531,7 @@ class Escritor {
         .Set("DISTRIBUICAO_BOLETO", emissao)
         .Set("NUMERO_DOCUMENTO", Maiusculas(Primeiros(NUMERO_TITULO, 15)))
         .Set("VENCIMENTO", Data(D, vencimento_))
-        .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR"))
+        .Set("VALOR", Montante(Valor(), VALOR_TITULO, p, "VALOR"))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
         .Set("DATA_EMISSAO", Data(DATA_EMISSAO_TITULO, emissao_))
         .Set("DATA_JUROS", !sicoob_                 ? Data(D, vencimento_)
@@ -477,7 +542,7 @@ class Escritor {
                                   ? "00000000"
                                   : Data(DATA_DESCONTO_TITULO, desconto_))
         .Set("DESCONTO", Texto(VALOR_DESCONTO))
-        .Set("ABATIMENTO", Montante(VALOR_ABATIMENTO, A, p, "ABATIMENTO"))
+        .Set("ABATIMENTO", Montante(Abatimento(), A, p, "ABATIMENTO"))
         .Set("USO_EMPRESA", SeuNumero())
         .Set("MOEDA", Texto(MOEDA))
         .Set("USO_LIVRE", banco_ == 133 ? "0" : "");
@@ -560,6 +625,8 @@ class Escritor {
 
   TInterfaceRemessa& form_;
   data::Query& q_;
+  // The first row's values of the remittance's columns.
+  data::Query remessa_;
   std::array<const data::Field*, kTotalColunas> campos_;
   // Texts of the row's values that are not texts, and values converted, by column.
   mutable std::array<std::string, kTotalColunas> textos_, convertidos_;
@@ -573,7 +640,9 @@ class Escritor {
     bool Lido = false;
   };
   mutable std::array<Lido, kTotalColunas> lidos_;
-  std::string titulo_, nossoNumero_, correspondente_, seuNumero_;
+  std::string titulo_, nossoNumero_, correspondente_, seuNumero_, valor_, abatimento_;
+  // Whether the row's amounts are formatted (X = 0).
+  bool formatados_ = true;
   std::string vencimento_, seguinte_, emissao_, desconto_;
   // The row's interest and fine (Encargos).
   std::optional<std::string> moraDiaria_, moraMes_;
@@ -601,7 +670,7 @@ void GeraRemessaCobrancaCNAB240Sicoob(TInterfaceRemessa& form) {
 }
 
 const std::vector<std::string>& ColunasRemessaCnab240() {
-  static const std::vector<std::string> colunas(kNomes.begin(), kNomes.end());
+  static const std::vector<std::string> colunas = Nomes(false);
   return colunas;
 }
 

@@ -18,7 +18,8 @@ void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form);
 // date, and the protest days always sent.
 void GeraRemessaCobrancaCNAB240Sicoob(TInterfaceRemessa& form);
 
-// The columns of form.qryRemessaCNAB400 the CNAB 240 writers read.
+// The columns of form.qryRemessaCNAB400 the CNAB 240 writers read; those of the remittance, the
+// same on every row, they read once by a query of their own.
 const std::vector<std::string>& ColunasRemessaCnab240();
 
 }  // namespace kapro

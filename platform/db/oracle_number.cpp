@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,43 @@ struct Decimal {
   std::string frac;         // no trailing zeros
 };
 
+// 10^(k - 5) at k, exact from 10^0 on.
+constexpr double kPowers[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1,    1e1,  1e2,  1e3,
+                              1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
+                              1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+double PowerOfTen(int exponent) {
+  return kPowers[exponent + 5];
+}
+
+// The 15 significant digits of `magnitude` (10^-5 to 10^15) and its exponent, as printing it
+// with 15 digits gives them: the magnitude shifted to 15 whole digits is within 1/16 of the
+// exact product, so away from a half it rounds as the exact digits do. False elsewhere.
+bool FifteenDigits(double magnitude, char (&digits)[15], int& exponent) {
+  if (magnitude < PowerOfTen(-5) || magnitude >= 1e15) return false;
+  int e = -5;  // 10^e <= magnitude
+  while (PowerOfTen(e + 1) <= magnitude) ++e;
+  const double shifted = magnitude * PowerOfTen(14 - e);
+  const double floor = std::floor(shifted);
+  if (std::fabs(shifted - floor - 0.5) < 0.1) return false;
+  const auto whole = static_cast<uint64_t>(shifted - floor > 0.5 ? floor + 1 : floor);
+  if (whole < 100000000000000ULL || whole >= 1000000000000000ULL) return false;
+  auto rest = whole;
+  for (int k = 14; k >= 0; --k, rest /= 10) digits[k] = static_cast<char>('0' + rest % 10);
+  exponent = e;
+  return true;
+}
+
+// |value| with `places` decimals moved into the whole part and rounded half away from zero, as
+// on its 15 digits: below 10^9 the digits and the shifted double differ by less than 10^-5, so
+// away from a half they round alike. Null elsewhere.
+std::optional<double> ShiftedWhole(double value, int places) {
+  if (places < 0 || places > 15) return std::nullopt;
+  const double shifted = std::fabs(value) * PowerOfTen(places);
+  const double floor = std::floor(shifted);
+  if (!(shifted < 1e9) || std::fabs(shifted - floor - 0.5) <= 1e-5) return std::nullopt;
+  return shifted - floor > 0.5 ? floor + 1 : floor;
+}
+
 // The decimal a number stands for, in fixed notation: 15 significant digits below 10^15,
 // the precision a double keeps for every decimal, so 1.15 * 100 (114.99999999999999 as a
 // double) is 115 and 0.1 + 0.2 is 0.3, as the decimal arithmetic of the database the system
@@ -34,14 +72,17 @@ std::string_view DecimalText(double magnitude, char* buf) {
     const auto r = std::to_chars(buf, buf + 512, magnitude, std::chars_format::fixed);
     return {buf, static_cast<size_t>(r.ptr - buf)};
   }
-  char sci[32];  // d.ddddddddddddddde[+-]x
-  const auto r = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, 14);
-  const char* e = std::find(sci, r.ptr, 'e');
-  int exponent = 0;
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
   char digits[15];
-  digits[0] = sci[0];
-  std::copy(sci + 2, sci + 16, digits + 1);
+  int exponent = 0;
+  if (!FifteenDigits(magnitude, digits, exponent)) {
+    char sci[32];  // d.ddddddddddddddde[+-]x
+    const auto r =
+        std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, 14);
+    const char* e = std::find(sci, r.ptr, 'e');
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+    digits[0] = sci[0];
+    std::copy(sci + 2, sci + 16, digits + 1);
+  }
   size_t n = 0;
   if (exponent < 0) {
     buf[n++] = '0';
@@ -252,9 +293,18 @@ bool RoundedDigits(double value, size_t places, FixedDigits& d) {
 // picture's width. Null when the digits do not fit the fast path.
 std::optional<std::string> FormatZeros(double value, const NumberPicture& p) {
   FixedDigits d;
-  if (!RoundedDigits(value, static_cast<size_t>(p.shift), d)) return std::nullopt;
-  std::string_view whole(d.digits, d.size);
-  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  char shifted[24];
+  std::string_view whole;
+  if (const std::optional<double> n = ShiftedWhole(value, p.shift)) {
+    if (*n != 0) {
+      const auto r = std::to_chars(shifted, shifted + sizeof shifted, static_cast<uint64_t>(*n));
+      whole = std::string_view(shifted, static_cast<size_t>(r.ptr - shifted));
+    }
+  } else {
+    if (!RoundedDigits(value, static_cast<size_t>(p.shift), d)) return std::nullopt;
+    whole = std::string_view(d.digits, d.size);
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  }
   const size_t width = p.whole.size();
   if (whole.size() > width) return std::string(width + 1, '#');
   const bool negative = value < 0 && !whole.empty();
@@ -413,12 +463,14 @@ double RoundHalfAway(double value, int places) {
   if (value == 0) return 0.0;  // a zero positive
   // A value that already is the double of a decimal of up to `places` decimals and 15 digits
   // (an amount stored at its scale) is itself: its 15 digits are that decimal.
-  static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (places < 16) {
-    const double power = kPowers[places];
+    const double power = PowerOfTen(places);
     const double whole = std::nearbyint(value * power);
     if (std::fabs(whole) < 1e15 && whole / power == value) return value;
+    // The whole number over the power is the double nearest the rounded decimal, as reading
+    // its digits gives.
+    if (const std::optional<double> rounded = ShiftedWhole(value, places))
+      return *rounded == 0 ? 0.0 : std::copysign(*rounded / power, value);
   }
   // Limit and ToDouble for decimals, on the same digits without building strings on the way.
   FixedDigits d;

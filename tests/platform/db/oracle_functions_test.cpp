@@ -199,5 +199,45 @@ TEST(OracleFormat, DecimalRoundingWorksOnTheShortestDecimalForm) {
   EXPECT_FALSE(std::signbit(RoundHalfAway(-0.0, 2)));
 }
 
+// Amounts and rates well away from a half, at a half of their decimal form but not of their
+// double, and too small or too large for 15 digits read off the double.
+TEST(OracleFormat, RoundingAndTextsFollowTheDecimalDigitsAtEveryMagnitude) {
+  struct Rounding {
+    double value;
+    int places;
+    double expected;
+  };
+  const Rounding roundings[] = {{12.3456, 2, 12.35},       {-12.3449, 2, -12.34},
+                                {123456.789, 1, 123456.8}, {2.675, 2, 2.68},
+                                {-1.005, 2, -1.01},        {0.125, 2, 0.13},
+                                {1.0 / 3, 4, 0.3333},      {99999999.995, 2, 1e8},
+                                {0.0000049, 5, 0},         {5e9 + 0.5, 0, 5e9 + 1}};
+  for (const Rounding& r : roundings)
+    EXPECT_EQ(RoundHalfAway(r.value, r.places), r.expected) << r.value << " " << r.places;
+  EXPECT_FALSE(std::signbit(RoundHalfAway(-0.004, 2)));
+
+  struct Texto {
+    double value;
+    const char* picture;  // none: TO_CHAR without a picture
+    const char* expected;
+  };
+  const Texto textos[] = {{0.1 + 0.2, nullptr, ",3"},
+                          {1.0 / 3, nullptr, ",333333333333333"},
+                          {-2.0 / 3 * 1000, nullptr, "-666,666666666667"},
+                          {1.15 * 100, nullptr, "115"},
+                          {0.0000015, nullptr, ",0000015"},
+                          {123456789012.345, nullptr, "123456789012,345"},
+                          {1234.565, "FM00000000000V00", "0000000123457"},
+                          {12.344, "00000000000V00", " 0000000001234"},
+                          {-0.004, "FM0000V00", "000000"},
+                          {1.005 * 30, "FM0000000000000V00", "000000000003015"},
+                          {123456789012.5, "FM000000000000", "123456789013"}};
+  for (const Texto& t : textos) {
+    EXPECT_EQ(t.picture ? FormatNumberPicture(t.value, t.picture) : NumberToText(t.value),
+              t.expected)
+        << t.value;
+  }
+}
+
 }  // namespace
 }  // namespace kapro::db
