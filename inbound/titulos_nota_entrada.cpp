@@ -95,17 +95,21 @@ double ValorNotaTitulos(db::Connection& conn, double nota) {
 
 double ValorTituloAGerar(db::Connection& conn, double nota) {
   const double total = ValorNotaTitulos(conn, nota);
-  // What titles already pay: linked ones by what the invoice consumes, own ones by value.
+  // What titles already pay: linked ones by what the invoice consumes, own ones by value. A
+  // title of a withheld tax or of the DIFAL (it carries its tax line) pays no part of the
+  // supplier's amount: the withholding is taken off the new title apart.
   const double usado =
       Valor(conn,
-            "SELECT NVL(SUM(V.VALOR_PAGO), 0) FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE "
-            "V.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+            "SELECT NVL(SUM(V.VALOR_PAGO), 0) FROM KAPRO_MAT.VENCIMENTOS_NOTA V JOIN "
+            "KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR "
+            "WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
             nota) +
       Valor(conn,
             "SELECT NVL(SUM(NVL(T.VALOR, T.VALOR_TITULO)), 0) FROM KAPRO_FIN.TITULO_PAGAR T WHERE "
-            "T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(T.ORIGEM, 'M') NOT IN ('A', 'T') AND NOT "
-            "EXISTS (SELECT 1 FROM KAPRO_MAT.VENCIMENTOS_NOTA X WHERE X.SEQUENCIAL_TITULO_PAGAR "
-            "= T.SEQUENCIAL_TITULO_PAGAR)",
+            "T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(T.ORIGEM, 'M') NOT IN ('A', 'T') AND "
+            "T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND NOT EXISTS (SELECT 1 FROM "
+            "KAPRO_MAT.VENCIMENTOS_NOTA X WHERE X.SEQUENCIAL_TITULO_PAGAR = "
+            "T.SEQUENCIAL_TITULO_PAGAR)",
             nota);
   if (fiscal::Centavos(usado) == 0 && fiscal::Centavos(total) == 0)
     throw ERecusaNota(

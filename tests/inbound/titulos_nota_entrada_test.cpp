@@ -358,6 +358,23 @@ TEST_F(NotaEntrada, TituloDeTransferenciaDeIcmsPeloIcmsCreditado) {
   EXPECT_DOUBLE_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 1014);
 }
 
+// Of the 8.872,50 of invoice 95001 a title of 1.000,00 pays part; the titles of a withheld tax
+// (own, 50,00) and of another (linked, 150,00) pay none of the supplier's amount: 7.872,50 left.
+TEST_F(NotaEntrada, TitulosDeImpostoNaoPagamOFornecedor) {
+  for (const char* titulo :
+       {"(95097, 'IRRF-18734', 95001, 50, 95101)", "(95098, 'INSS-18734', NULL, 150, 95102)",
+        "(95099, '18734-1', 95001, 1000, NULL)"})
+    Exec(std::string("INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, "
+                     "SEQUENCIAL_NOTA_ENTRADA, VALOR, SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+                     "CODIGO_FORNECEDOR, CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM) "
+                     "VALUES ") +
+         std::string(titulo).insert(std::string(titulo).size() - 1, ", 9002, 1, 9101, 'M'"));
+  Exec(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "SEQUENCIAL_NOTA_ENTRADA, VALOR_PAGO) VALUES (95098, 95098, 95001, 150)");
+  EXPECT_DOUBLE_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 7872.5);
+}
+
 // INSERE_TITULO_AUTOMATICO_NF: the new title is stored before the clerk sees it, due on the
 // entry date (18/12); the clerk who leaves without saving removes it again, the one who saves
 // keeps it.
