@@ -62,6 +62,14 @@ const char* const kSqlAdiantamentos =
 
 namespace {
 
+// The species of the invoice's category, when the database user may issue it.
+const char* const kEspecieCategoriaDoUsuario =
+    "SELECT U.SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
+    "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+    "N.SEQUENCIAL_CATEGORIA_ENTRADA JOIN KAPRO_FIN.ESPECIE_TITULO_USUARIO U ON "
+    "U.SEQUENCIAL_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO WHERE N.SEQUENCIAL_NOTA_ENTRADA = "
+    ":NOTA AND U.USUARIO = UPPER(TRIM(USER))";
+
 double Valor(db::Connection& conn, const char* sql, double nota) {
   const Variant v = conn.SelectValue(sql, {Variant(nota)});
   return v.IsNullOrEmpty() ? 0 : v.AsFloat();
@@ -203,15 +211,37 @@ void AprovaTitulo(db::Connection& conn, double titulo) {
       {Variant(titulo)});
 }
 
+void ChecaFornecedorTitulo(db::Connection& conn, double nota) {
+  auto st = conn.Prepare(
+      "SELECT NVL(N.CODIGO_FORNECEDOR, 0), (SELECT MIN(1) FROM KAPRO_VEN.ENTIDADE E JOIN "
+      "KAPRO_VEN.RELACIONAMENTO_ENTIDADE RE ON RE.ID_ENTIDADE = E.ID_ENTIDADE JOIN "
+      "KAPRO_VEN.TIPO_ENTIDADE TE ON TE.ID_TIPO_ENTIDADE = RE.ID_TIPO_ENTIDADE WHERE "
+      "E.CODIGO_ENTIDADE = N.CODIGO_CLIENTE AND TE.CODIGO_TIPO_ENTIDADE = 3) FROM "
+      "KAPRO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  const bool fornecedor = !st->Next() || st->AsFloat(0) != 0 || !st->IsNull(1);
+  st->Close();
+  if (!fornecedor)
+    throw ERecusaNota("Atenção! Este cliente não é um fornecedor!", TipoRecusa::Advertencia);
+}
+
+void ChecaEspecieTituloManual(db::Connection& conn, double nota) {
+  if (!conn.SelectValue(kEspecieCategoriaDoUsuario, {Variant(nota)}).IsNullOrEmpty()) return;
+  if (conn.SelectValue(
+              "SELECT MIN(1) FROM KAPRO_MAT.NOTA_ENTRADA N JOIN KAPRO_MAT.PARAMETRO_MATERIAIS P ON "
+              "P.CODIGO_EMPRESA = N.CODIGO_EMPRESA JOIN KAPRO_FIN.ESPECIE_TITULO_USUARIO U ON "
+              "U.SEQUENCIAL_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_DEFAULT WHERE "
+              "N.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND U.USUARIO = UPPER(TRIM(USER))",
+              {Variant(nota)})
+          .IsNullOrEmpty())
+    throw ERecusaNota("Espécie de Título não permitida para o usuário! Verifique!",
+                      TipoRecusa::Erro);
+}
+
 double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
                            const std::vector<ParcelaTransportadora>& parcelas) {
-  const Variant especie = conn.SelectValue(
-      "SELECT U.SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
-      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
-      "N.SEQUENCIAL_CATEGORIA_ENTRADA JOIN KAPRO_FIN.ESPECIE_TITULO_USUARIO U ON "
-      "U.SEQUENCIAL_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO WHERE N.SEQUENCIAL_NOTA_ENTRADA "
-      "= :NOTA AND U.USUARIO = UPPER(TRIM(USER))",
-      {Variant(nota)});
+  const Variant especie = conn.SelectValue(kEspecieCategoriaDoUsuario, {Variant(nota)});
   if (especie.IsNullOrEmpty())
     throw ERecusaNota("Espécie de Título não permitida para o usuário! Por favor, verifique!",
                       TipoRecusa::Advertencia);

@@ -31,9 +31,9 @@
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
-#include "inbound/forms/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 #include "inbound/forms/ao_entrar.h"
@@ -968,6 +968,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
              !parcelas.empty()) {
     // A freight invoice of a carrier with a parcel rule gets its titles by the rule.
     try {
+      entrada::ChecaFornecedorTitulo(conn_, Nota());
       novo = entrada::GeraTitulosParcelas(conn_, Nota(), liquido, parcelas);
     } catch (const entrada::ERecusaNota& e) {
       Recusa(e);
@@ -976,6 +977,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     Q_Titulo_Pagar.Open();
     Q_Titulo_Pagar.Last();
   } else {
+    try {
+      entrada::ChecaFornecedorTitulo(conn_, Nota());
+      entrada::ChecaEspecieTituloManual(conn_, Nota());
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
     novo = AdicionaTituloManual(liquido);
   }
   if (!compensa || Q_Titulo_Pagar.IsEmpty()) return;
@@ -1095,7 +1102,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick() {
   const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
   titulos.F_Titulo_Pagar_Detalhe->B_Novo->setVisible(false);
   titulos.F_Titulo_Pagar_Detalhe->RG_Origem->setEnabled(false);
-  titulos.F_Titulo_Pagar_Detalhe->v_nota_entrada_fechado = s == "C" || s == "F" || s == "R";
+  // A closed invoice's titles, and those a carrier's parcel rule makes, are not changed.
+  titulos.F_Titulo_Pagar_Detalhe->v_nota_entrada_fechado =
+      s == "C" || s == "F" || s == "R" || !entrada::ParcelasTransportadora(conn_, Nota()).empty();
   titulos.B_AlteraClick();
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();

@@ -888,6 +888,59 @@ TEST_F(NotaEntrada, ParcelasDaTransportadora) {
   EXPECT_EQ(d.Q_Titulo_Pagar.RecordCount(), 3);
   // The invoice is paid: nothing more to generate.
   EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95004), 0);
+  // A title the rule made opens locked for changing, as a closed invoice's does.
+  ui::ModalRunner altera;
+  altera.Then([](QWidget* w) {
+    auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->v_nota_entrada_fechado);
+    t->close();
+  });
+  d.b_modifica_vencimentoClick();
+  EXPECT_TRUE(altera.Done());
+}
+
+// A return from a client without a supplier code gets a title only when the client's entity is
+// also of the supplier kind (type 3); a typed title needs the category's species or else the
+// company's default one among the user's.
+TEST_F(NotaEntrada, TituloDoClienteEEspecieDoUsuario) {
+  auto recusa = [](const std::function<void()>& checa) -> std::string {
+    try {
+      checa();
+    } catch (const entrada::ERecusaNota& e) {
+      return e.what();
+    }
+    return {};
+  };
+  const auto fornecedor = [&] {
+    return recusa([&] { entrada::ChecaFornecedorTitulo(*conn_, 95005); });
+  };
+  EXPECT_EQ(fornecedor(), "Atenção! Este cliente não é um fornecedor!");
+  EXPECT_EQ(recusa([&] { entrada::ChecaFornecedorTitulo(*conn_, 95001); }), "");
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) "
+        "VALUES (95903, 3, 'FORNECEDOR')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) SELECT 95903, "
+        "CODIGO_CLIENTE, 'CLIENTE E FORNECEDOR', 1 FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = 95005",
+        "INSERT INTO KAPRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, "
+        "ID_TIPO_ENTIDADE) VALUES (95903, 95903, 95903)"})
+    Exec(sql);
+  EXPECT_EQ(fornecedor(), "");
+  const auto especie = [&] {
+    return recusa([&] { entrada::ChecaEspecieTituloManual(*conn_, 95001); });
+  };
+  // The category's species 9101 is the user's; without it, the company's default 9101 too.
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 9101 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_EQ(especie(), "");
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 9999 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_EQ(especie(), "");
+  Exec("DELETE FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO WHERE SEQUENCIAL_ESPECIE_TITULO = 9101");
+  EXPECT_EQ(especie(), "Espécie de Título não permitida para o usuário! Verifique!");
 }
 
 // Freight invoice 95004 (640.00) with taxes withheld at source: a tax with a title of its own
