@@ -62,6 +62,18 @@ const char* const kSqlAdiantamentos =
 
 namespace {
 
+// An advance or contract title leaves the invoice: its invoice and its VENCIMENTOS_NOTA row.
+void Desvincula(db::Connection& conn, double nota, double titulo) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(titulo)});
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND "
+      "SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(nota), Variant(titulo)});
+}
+
 // The species of the invoice's category, when the database user may issue it.
 const char* const kEspecieCategoriaDoUsuario =
     "SELECT U.SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
@@ -477,14 +489,31 @@ std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, do
 
 void DesvinculaTitulo(db::Connection& conn, double nota, double titulo) {
   db::Transaction t(conn);
-  conn.ExecSQL(
-      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE "
-      "SEQUENCIAL_TITULO_PAGAR = :T",
-      {Variant(titulo)});
-  conn.ExecSQL(
-      "DELETE FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND "
-      "SEQUENCIAL_TITULO_PAGAR = :T",
-      {Variant(nota), Variant(titulo)});
+  Desvincula(conn, nota, titulo);
+  t.Commit();
+}
+
+void ExcluiTitulosNota(db::Connection& conn, double nota) {
+  std::vector<std::pair<double, bool>> titulos;
+  auto st = conn.Prepare(kSqlTitulosNota);
+  st->SetParam("SEQUENCIAL_NOTA_ENTRADA", Variant(nota));
+  st->Execute();
+  while (st->Next()) {
+    const std::string origem = st->AsString(3);
+    titulos.emplace_back(st->AsFloat(0), origem == "A" || origem == "T");
+  }
+  st->Close();
+  db::Transaction t(conn);
+  for (const auto& [titulo, vinculado] : titulos) {
+    if (vinculado) {
+      Desvincula(conn, nota, titulo);
+      continue;
+    }
+    for (const char* sql :
+         {"DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+          "DELETE FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T"})
+      conn.ExecSQL(sql, {Variant(titulo)});
+  }
   t.Commit();
 }
 

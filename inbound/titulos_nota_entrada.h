@@ -127,6 +127,11 @@ std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, do
 // Removes the link of an advance or contract title (its invoice and its VENCIMENTOS_NOTA row).
 void DesvinculaTitulo(db::Connection& conn, double nota, double titulo);
 
+// Q_ExcluirTitulos, for a freight invoice whose carrier has a parcel rule: every title of the
+// invoice goes at once, advance and contract titles unlinked, the others deleted with their
+// cost rows, in one transaction.
+void ExcluiTitulosNota(db::Connection& conn, double nota);
+
 // The reclassification webhook ("QuorvaneWebhooks", resource "Reclassificacao"): true when it
 // is not to be sent (resource off, no line broken down into stocked components); raises when
 // the post fails.

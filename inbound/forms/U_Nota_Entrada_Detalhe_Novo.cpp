@@ -1114,7 +1114,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
   if (Q_Titulo_Pagar.IsEmpty()) return;
   const double titulo = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
   const std::string origem = Q_Titulo_Pagar.FieldByName("ORIGEM").AsString();
-  if (origem == "A" || origem == "T") {
+  if (!entrada::ParcelasTransportadora(conn_, Nota()).empty()) {
+    // The titles of a carrier's parcel rule go all at once, without a question.
+    entrada::ExcluiTitulosNota(conn_, Nota());
+  } else if (origem == "A" || origem == "T") {
     if (origem == "A" &&
         ui::MessageDlg("Deseja DESVINCULAR o título de adiantamento da Nota?",
                        ui::MsgDlgType::Confirmation,

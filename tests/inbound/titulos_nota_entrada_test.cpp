@@ -898,6 +898,31 @@ TEST_F(NotaEntrada, ParcelasDaTransportadora) {
   });
   d.b_modifica_vencimentoClick();
   EXPECT_TRUE(altera.Done());
+  // Deleting one removes them all at once, without a question; a linked advance is only
+  // unlinked.
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, "
+      "SEQUENCIAL_NOTA_ENTRADA, VALOR, CODIGO_FORNECEDOR, CODIGO_EMPRESA, "
+      "SEQUENCIAL_ESPECIE_TITULO, ORIGEM) VALUES (95990, 'ADT-3310', 95004, 100, 9001, 1, 9101, "
+      "'A')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "SEQUENCIAL_NOTA_ENTRADA, VALOR_PAGO) VALUES (95990, 95990, 95004, 100)");
+  d.Q_Titulo_Pagar.Close();
+  d.Q_Titulo_Pagar.Open();
+  dialogs_ = ui::RecordingDialogs();
+  ui::ModalRunner nenhum;
+  d.b_exclui_vencimentoClick();
+  EXPECT_EQ(nenhum.Unscripted(), 0);
+  EXPECT_TRUE(dialogs_.Messages().empty()) << UltimaMensagem();
+  EXPECT_EQ(titulos(), 0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+                   "95990 AND SEQUENCIAL_NOTA_ENTRADA IS NULL"),
+            1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95004"),
+            0);
+  EXPECT_TRUE(d.Q_Titulo_Pagar.IsEmpty());
 }
 
 // A return from a client without a supplier code gets a title only when the client's entity is
