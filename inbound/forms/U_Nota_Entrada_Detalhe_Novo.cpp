@@ -1111,7 +1111,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
-  if (Q_Titulo_Pagar.IsEmpty()) return;
+  if (!b_exclui_vencimento->isEnabled() || Q_Titulo_Pagar.IsEmpty()) return;
   const double titulo = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
   const std::string origem = Q_Titulo_Pagar.FieldByName("ORIGEM").AsString();
   if (!entrada::ParcelasTransportadora(conn_, Nota()).empty()) {

@@ -360,6 +360,7 @@ TEST_F(NotaEntrada, TituloDeTransferenciaDeIcmsPeloIcmsCreditado) {
 
 // Of the 8.872,50 of invoice 95001 a title of 1.000,00 pays part; the titles of a withheld tax
 // (own, 50,00) and of another (linked, 150,00) pay none of the supplier's amount: 7.872,50 left.
+// The withheld tax's title is not deleted from the grid.
 TEST_F(NotaEntrada, TitulosDeImpostoNaoPagamOFornecedor) {
   for (const char* titulo :
        {"(95097, 'IRRF-18734', 95001, 50, 95101)", "(95098, 'INSS-18734', NULL, 150, 95102)",
@@ -373,6 +374,17 @@ TEST_F(NotaEntrada, TitulosDeImpostoNaoPagamOFornecedor) {
       "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
       "SEQUENCIAL_NOTA_ENTRADA, VALOR_PAGO) VALUES (95098, 95098, 95001, 150)");
   EXPECT_DOUBLE_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 7872.5);
+  // The withheld tax's title may be changed from the grid, not deleted; the supplier's may.
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ASSERT_TRUE(d.Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95097.0)}));
+  EXPECT_TRUE(d.b_modifica_vencimento->isEnabled());
+  EXPECT_FALSE(d.b_exclui_vencimento->isEnabled());
+  d.b_exclui_vencimentoClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+                   "95097"),
+            1);
+  ASSERT_TRUE(d.Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95099.0)}));
+  EXPECT_TRUE(d.b_exclui_vencimento->isEnabled());
 }
 
 // INSERE_TITULO_AUTOMATICO_NF: the new title is stored before the clerk sees it, due on the
