@@ -541,6 +541,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
     }
     AbreDetalhes();
   }
+  if (PageControl1->ActivePage() == TabSheetCusto) controlaBotoesTitulosPagar();
   if (PageControl1->ActivePage() == TabSheetEquipamento) {
     Q_HistoricoEquip.Close();
     Q_HistoricoEquip.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
@@ -734,6 +735,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
   EnviaWebHookPendente();
   ativaDesativaTela(r.Situacao != "F" && r.Situacao != "C" && r.Situacao != "R" &&
                     r.Situacao != "O");
+  if (PageControl1->ActivePage() == TabSheetCusto) controlaBotoesTitulosPagar();
   if ((r.Situacao == "D" || r.Situacao == "V") && !ctx.Importacao) {
     PageControl1->SetActivePage(TabSheetConferencia);
     if (lista_.utiliza_console_divergencia == 0 && F_Consulta_Divergencia_Detalhe_Novo->Abre(nota))
@@ -1108,6 +1110,22 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick() {
   titulos.B_AlteraClick();
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {
+  const Variant obrigatorio =
+      BuscaValorCampo(conn_, "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA", "OBRIGATORIO_TITULO_PAGAR",
+                      "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                      lista_.Q_Nota_Entrada.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value());
+  const bool titulos = !Q_Titulo_Pagar.IsEmpty();
+  if (!obrigatorio.IsNullOrEmpty() && obrigatorio.AsFloat() == 2) {
+    for (QWidget* w : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
+      w->setEnabled(false);
+  } else if (contrato_despesa == 1) {
+    b_add_vencimento->setEnabled(false);
+    b_exclui_vencimento->setEnabled(false);
+    b_modifica_vencimento->setEnabled(titulos && v_credito_icms_ativo_permanente == 0);
+  }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {

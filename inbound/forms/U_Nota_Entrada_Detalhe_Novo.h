@@ -430,6 +430,9 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_add_vencimentoClick();
   void b_modifica_vencimentoClick();
   void b_exclui_vencimentoClick();
+  // The title buttons by the category: none where it forbids titles (OBRIGATORIO_TITULO_PAGAR
+  // 2); an expense contract's titles come from the contract, so they are only changed.
+  void controlaBotoesTitulosPagar();
   // The compensation offer of an add: the question, then the dialog on the candidates.
   void OfereceCompensacao();
   // Shows the compensated receivables when the company compensates a non-return invoice.

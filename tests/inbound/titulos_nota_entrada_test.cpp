@@ -937,6 +937,44 @@ TEST_F(NotaEntrada, ParcelasDaTransportadora) {
   EXPECT_TRUE(d.Q_Titulo_Pagar.IsEmpty());
 }
 
+// The title buttons on the "Fin&anceiro" tab: a category that forbids titles (2) disables
+// them all; an expense contract's titles are only changed, and only once there are some.
+TEST_F(NotaEntrada, BotoesDosTitulosPelaCategoria) {
+  struct Caso {
+    const char* nome;
+    const char* categoria;
+    bool titulo;
+    bool adiciona, modifica, exclui;
+  };
+  const Caso casos[] = {
+      {"sem regra", "OBRIGATORIO_TITULO_PAGAR = 0, CONTRATO_DESPESA = 0", true, true, true, true},
+      {"títulos proibidos", "OBRIGATORIO_TITULO_PAGAR = 2, CONTRATO_DESPESA = 0", true, false,
+       false, false},
+      {"contrato sem títulos", "OBRIGATORIO_TITULO_PAGAR = 0, CONTRATO_DESPESA = 1", false, false,
+       false, false},
+      {"contrato com título", "OBRIGATORIO_TITULO_PAGAR = 0, CONTRATO_DESPESA = 1", true, false,
+       true, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.categoria +
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+    Exec("DELETE FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 95096");
+    if (c.titulo)
+      Exec(
+          "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, "
+          "SEQUENCIAL_NOTA_ENTRADA, VALOR, CODIGO_FORNECEDOR, CODIGO_EMPRESA, "
+          "SEQUENCIAL_ESPECIE_TITULO, ORIGEM) VALUES (95096, '18734-1', 95001, 100, 9002, 1, "
+          "9101, 'M')");
+    TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+    d.PageControl1->SetActivePage(d.TabSheetCusto);
+    d.PageControl1Change();
+    EXPECT_EQ(d.b_add_vencimento->isEnabled(), c.adiciona);
+    EXPECT_EQ(d.b_modifica_vencimento->isEnabled(), c.modifica);
+    EXPECT_EQ(d.b_exclui_vencimento->isEnabled(), c.exclui);
+  }
+}
+
 // A return from a client without a supplier code gets a title only when the client's entity is
 // also of the supplier kind (type 3); a typed title needs the category's species or else the
 // company's default one among the user's.
