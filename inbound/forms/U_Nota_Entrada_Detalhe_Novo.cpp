@@ -419,6 +419,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   Pnl_FechamentoComissaEntidade->setTitle(valida_comissao_compra ? "Fechamento Comissão Compra"
                                                                  : "Fechamento Frete Compra");
   v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
+  v_nf_importacao_cat108 = e.ImportacaoCat108;
   // The header group: occurrence reports, else fuelling orders, else the expense contract,
   // else purchase orders; cattle orders take the place of reports and purchase orders.
   FsolicitarBoletimOcorrencia = e.SolicitarBoletim ? 1 : 0;
@@ -554,6 +555,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
 
 void TF_Nota_Entrada_Detalhe_Novo::Valor_Total() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (v_nf_importacao_cat108) return;
   if (n.State() != data::DataSetState::Insert && n.State() != data::DataSetState::Edit) return;
   auto v = [&](const char* c) -> std::optional<double> {
     const data::Field& f = n.FieldByName(c);

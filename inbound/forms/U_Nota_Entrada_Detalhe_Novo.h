@@ -411,6 +411,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The category exit: its name and flags into the header, and the pages it shows.
   void DBEdit28Exit();
   int v_credito_icms_ativo_permanente = 0;
+  // An import under the CAT 108/2013 rule keeps its total (Valor_Total leaves it).
+  bool v_nf_importacao_cat108 = false;
   void b_conferir_notaClick();
   void b_baixarClick();
   void b_gera_tributacaoClick();
