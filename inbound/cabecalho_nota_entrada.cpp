@@ -190,7 +190,8 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
       "0), NVL(C.VALIDA_COMISSAO_COMPRA, 0), NVL(C.VALIDA_FECHAMENTO_FRETE_COMPRA, 0), "
       "NVL(C.CONTRATO_DESPESA, 0), NVL(C.RELACIONAR_DOCUMENTOS, 0), NVL(C.UTILIZA_INVOICE, 0), "
       "NVL(C.SOLICITA_NUMERO_RECEPCAO, 0), NVL(C.SOLICITAR_BOLETIM_OCORRENCIA, 0), "
-      "NVL(C.EXIGE_ORDEM_ABASTECIMENTO, 0), NVL(C.NFE_PRODUTOR_RURAL, 0) FROM "
+      "NVL(C.EXIGE_ORDEM_ABASTECIMENTO, 0), NVL(C.NFE_PRODUTOR_RURAL, 0), "
+      "NVL(C.PORTARIA_CAT108_2013, 0) FROM "
       "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C WHERE "
       "C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND (NVL(C.ATIVA, 1) = 1 OR :INSERINDO = 0) "
       "AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR EXISTS (SELECT 1 FROM "
@@ -223,6 +224,7 @@ EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
   e.ExigeAbastecimento = st->AsFloat(21) == 1;
   e.ExigeAnimais = st->AsFloat(10) == 1;
   e.ProdutorRural = !e.Devolucao && st->AsFloat(22) == 1;
+  e.ImportacaoCat108 = importacao && st->AsFloat(23) == 1;
   const Variant nome = st->Value(0), modelo = st->Value(8), idModelo = st->Value(9),
                 animais = st->Value(10), complemento = st->Value(11);
   const Variant devolucao(st->AsFloat(1)), frete(st->AsFloat(2)), imprime(st->AsFloat(6)),

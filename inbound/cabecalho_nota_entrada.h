@@ -53,6 +53,8 @@ struct EfeitosCategoria {
   bool SolicitarBoletim = false, ExigeAbastecimento = false, ExigeAnimais = false;
   // NFE_PRODUTOR_RURAL: a rural producer's own NF-e.
   bool ProdutorRural = false;
+  // An import under PORTARIA_CAT108_2013: the invoice's total is not recomputed.
+  bool ImportacaoCat108 = false;
 };
 // DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
 // and species defaults and the origin "M"; the issuer kind follows the return flag.

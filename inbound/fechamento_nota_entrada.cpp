@@ -86,6 +86,81 @@ void VerificaNotaDevolucao(db::Connection& conn, double nota, const Cabecalho& c
         {Variant(nota)});
 }
 
+// VerificaInventario: a finished inventory of the invoice's products, in a warehouse of its
+// company, dated after the entry ("Fechar") or not before it ("Reabrir"), for a category that
+// does not move stock, forbids the action.
+void VerificaInventario(db::Connection& conn, double nota, const std::string& acao) {
+  const char* data =
+      acao == "Fechar"
+          ? "(P.UTILIZA_DATA_BASE_INVENTARIO = 1 AND NE.DATA_ENTRADA < "
+            "TRUNC(I.DATA_BASE_ESTOQUE)) OR (P.UTILIZA_DATA_BASE_INVENTARIO = 0 AND "
+            "NE.DATA_ENTRADA < TRUNC(I.DATA_FIM_CONTAGEM))"
+          : "(P.UTILIZA_DATA_BASE_INVENTARIO = 1 AND NE.DATA_ENTRADA <= I.DATA_BASE_ESTOQUE) OR "
+            "(P.UTILIZA_DATA_BASE_INVENTARIO = 0 AND NE.DATA_ENTRADA < "
+            "TRUNC(I.DATA_FIM_CONTAGEM)) OR (P.UTILIZA_DATA_BASE_INVENTARIO = 0 AND "
+            "NE.DATA_ENTRADA = TRUNC(NE.DATA_CRIACAO) AND NE.DATA_CRIACAO <= I.DATA_FIM_CONTAGEM)";
+  const Variant inventario = conn.SelectValue(
+      std::string(
+          "SELECT MIN(I.ID_INVENTARIO) FROM KAPRO_MAT.NOTA_ENTRADA NE JOIN KAPRO_MAT.ITEM_ENTRADA "
+          "IE ON IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA JOIN KAPRO_VEN.PRODUTO PR "
+          "ON PR.CODIGO_MATERIAL = IE.CODIGO_MATERIAL JOIN KAPRO_MAT.MATERIAL M ON "
+          "M.CODIGO_MATERIAL = IE.CODIGO_MATERIAL JOIN KAPRO_PCP.INVENTARIO_PRODUTO IP ON "
+          "IP.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO JOIN KAPRO_PCP.INVENTARIO I ON "
+          "I.ID_INVENTARIO = IP.ID_INVENTARIO JOIN KAPRO_PCP.PARAMETROS P ON P.CODIGO_EMPRESA = "
+          "NE.CODIGO_EMPRESA JOIN KAPRO_MAT.ALMOXARIFADO AL ON AL.CODIGO_ALMOXARIFADO = "
+          "I.CODIGO_ALMOXARIFADO AND AL.CODIGO_EMPRESA = NE.CODIGO_EMPRESA JOIN "
+          "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+          "NE.SEQUENCIAL_CATEGORIA_ENTRADA WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND "
+          "C.ATUALIZA_ESTOQUE_ENTRADA = 'N' AND I.SITUACAO = 2 AND (") +
+          data + ")",
+      {Variant(nota)});
+  if (!inventario.IsNullOrEmpty())
+    throw ERecusaNota("Atenção! Não é possível " + acao + " a Nota pois existe o Inventário " +
+                          FloatToStr(inventario.AsFloat()) +
+                          " finalizado com data posterior a data de Entrada da Nota.",
+                      TipoRecusa::Erro);
+}
+
+// VerificaApuracaoFechada: the invoice's items booked by a closed ICMS/IPI or PIS/COFINS
+// assessment of its company whose period holds the entry date.
+void VerificaApuracaoFechada(db::Connection& conn, double nota) {
+  const auto escriturados = [](const char* livro, const char* apuracao) {
+    return std::string("(SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA I JOIN KAPRO_FIS.") + livro +
+           " V ON V.ID_ITEM_NOTA = I.SEQUENCIAL_ITEM_ENTRADA WHERE I.SEQUENCIAL_NOTA_ENTRADA = "
+           "N.SEQUENCIAL_NOTA_ENTRADA AND EXISTS (SELECT 1 FROM KAPRO_FIS." +
+           apuracao +
+           " A WHERE A.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND A.DATA_FECHAMENTO IS NOT NULL AND "
+           "N.DATA_ENTRADA BETWEEN A.DATA_INICIAL AND A.DATA_FINAL))";
+  };
+  auto st = conn.Prepare("SELECT " + escriturados("V_NOTA_ENTRADA_ICMS", "APURACAO_ICMS") + ", " +
+                         escriturados("V_NOTA_ENTRADA_PIS_COFINS", "APURACAO_PIS_COFINS") +
+                         " FROM KAPRO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  bool icms = false, pisCofins = false;
+  if (st->Next()) {
+    icms = st->AsFloat(0) > 0;
+    pisCofins = st->AsFloat(1) > 0;
+  }
+  st->Close();
+  if (icms && pisCofins)
+    throw ERecusaNota(
+        "Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS deste período "
+        "já estão fechadas. Por favor, reabra as apurações para prosseguir com a reabertura da "
+        "Nota!",
+        TipoRecusa::Erro);
+  if (icms)
+    throw ERecusaNota(
+        "Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período já está "
+        "fechada. Por favor, reabra a apuração para prosseguir com a reabertura da Nota!",
+        TipoRecusa::Erro);
+  if (pisCofins)
+    throw ERecusaNota(
+        "Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período já está "
+        "fechada. Por favor, reabra a apuração para prosseguir com a reabertura da Nota!",
+        TipoRecusa::Erro);
+}
+
 // C1.1: the situation code of the key at the tax authority, through the component.
 std::string ConsultaSituacaoChave(db::Connection& conn, const Cabecalho& c,
                                   const ContextoFechamento& ctx) {
@@ -262,6 +337,7 @@ ResultadoFechamento FechaNota(db::Connection& conn, double nota, const ContextoF
     conn.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
                  {Variant(nota)});
   VerificaNotaDevolucao(conn, nota, c);
+  VerificaInventario(conn, nota, "Fechar");
   ResultadoFechamento r = VerificaDivergencia(conn, nota, ctx, c.Importada);
   r.TipoOperacao = "I";
   t.Commit();
@@ -273,6 +349,8 @@ ResultadoFechamento ReabreNota(db::Connection& conn, double nota, const Contexto
   VerificacoesComuns(c, ctx);
   db::Transaction t(conn);
   VerificaNotaDevolucao(conn, nota, c);
+  VerificaInventario(conn, nota, "Reabrir");
+  VerificaApuracaoFechada(conn, nota);
   if (Configuracao(conn, "APROVACAO_PAGAMENTO") == 1 &&
       (c.Origem == "M" || c.Origem == "D" || c.Origem == "R")) {
     // The invoice's titles: linked through VENCIMENTOS_NOTA, else its own; neither cancelled

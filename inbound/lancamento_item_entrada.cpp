@@ -201,14 +201,16 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
       "SELECT NVL(ATUALIZA_ESTOQUE_ENTRADA, 'S'), NVL(OBRIGATORIO_ORDEM_COMPRA, 1), "
       "NVL(CONTRATO_DESPESA, 0), NVL(NOTA_COMPLEMENTO, 0), NVL(IMPORTACAO, 0), "
       "NVL(NOTA_TRANSFERENCIA_ICMS, 0), NVL(REALIZAR_APONTAMENTO_RET_REM, 0), "
-      "NVL(RESSARCIMENTO_ST, 0), NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) FROM "
+      "NVL(RESSARCIMENTO_ST, 0), NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0), "
+      "NVL(UTILIZA_QUANTIDADE_CAIXA, 0), NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) FROM "
       "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
       "SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA");
   categoria->SetParam("CATEGORIA",
                       ValorChave(nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value()));
   categoria->Execute();
   bool estoque = false, ordem = false, contrato = false, complemento = false, remessa = false,
-       ressarcimento = false, importacao = false, boletim = false;
+       ressarcimento = false, importacao = false, boletim = false, caixas = false,
+       quantidadeAuxiliar = false;
   double transferencia = 0;
   if (categoria->Next()) {
     estoque = categoria->AsString(0) == "S";
@@ -220,6 +222,8 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
     remessa = categoria->AsFloat(6) == 1;
     ressarcimento = categoria->AsFloat(7) == 1;
     boletim = categoria->AsFloat(8) == 1;
+    caixas = categoria->AsFloat(9) == 1;
+    quantidadeAuxiliar = categoria->AsFloat(10) == 1;
   }
   categoria->Close();
   // The purchase quantity stands for the stock quantity when none was typed apart.
@@ -277,19 +281,29 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
         TipoRecusa::Advertencia, "", true);
   if (!ressarcimento) ChecaStRetido(conn, item, recusa);
   CopiaPisCofins(item);
-  // A return's line is of a product its occurrence reports hold.
-  if (boletim &&
-      conn.SelectValue(
-              "SELECT MIN(1) FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN "
-              "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA_DEV = "
-              "B.ID_BOLETIM_OCORRENCIA_DEV JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = "
-              "BI.SEQUENCIAL_PRODUTO WHERE B.SEQUENCIAL_NOTA_ENTRADA = :N AND P.CODIGO_MATERIAL = "
-              ":M",
-              {ValorChave(nota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value()),
-               ValorChave(item.FieldByName("CODIGO_MATERIAL").Value())})
-          .IsNullOrEmpty())
-    recusa("O Material deverá pertencer ao Boletim de Ocorrência selecionado! ", TipoRecusa::Erro,
-           "", true);
+  // A return's line is of a product its occurrence reports hold; the reason of the first says
+  // whether the return is a weight break.
+  bool quebraPeso = false;
+  const Variant notaChave = ValorChave(nota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value());
+  if (boletim) {
+    auto st = conn.Prepare(
+        "SELECT NVL(M.QUEBRA_PESO, 0) FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN "
+        "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA_DEV = "
+        "B.ID_BOLETIM_OCORRENCIA_DEV JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = "
+        "BI.SEQUENCIAL_PRODUTO LEFT JOIN KAPRO_VEN.MOTIVO_DEVOLUCAO_VENDA M ON "
+        "M.ID_MOTIVO_DEVOLUCAO_VENDA = B.ID_MOTIVO_DEVOLUCAO_VENDA WHERE "
+        "B.SEQUENCIAL_NOTA_ENTRADA = :N AND P.CODIGO_MATERIAL = :M ORDER BY "
+        "BI.ID_BOLETIM_OCORRENCIA_DEV_ITEM");
+    st->SetParam("N", notaChave);
+    st->SetParam("M", ValorChave(item.FieldByName("CODIGO_MATERIAL").Value()));
+    st->Execute();
+    const bool pertence = st->Next();
+    quebraPeso = pertence && st->AsFloat(0) == 1;
+    st->Close();
+    if (!pertence)
+      recusa("O Material deverá pertencer ao Boletim de Ocorrência selecionado! ", TipoRecusa::Erro,
+             "", true);
+  }
   ChecaCiap(conn, item, nota, recusa);
   if (Num(item, "IMPRIME_OBS_LIVROS") == 1)
     for (const char* c :
@@ -300,6 +314,24 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
             "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os "
             "campos referente ao ICMS da nota do fornecedor!",
             TipoRecusa::Erro, "", false);
+  // Boxes or pieces, unless the return is a weight break; with the auxiliary stock quantity,
+  // only for returns of order lines shipped by box.
+  if (!quebraPeso && caixas && Num(item, "QUANTIDADE_CAIXA") <= 0 &&
+      (!quantidadeAuxiliar ||
+       !conn.SelectValue(
+                "SELECT MIN(1) FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN "
+                "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA_DEV = "
+                "B.ID_BOLETIM_OCORRENCIA_DEV JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = "
+                "B.SEQUENCIAL_PEDIDO JOIN KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = "
+                "P.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO WHERE "
+                "B.SEQUENCIAL_NOTA_ENTRADA = :N AND IP.MODO_EMBARQUE = 'L'",
+                {notaChave})
+            .IsNullOrEmpty()))
+    recusa(boletim ? "Não é permitido informar \"Quantidade Caixas / Peças\" igual a zero se o "
+                     "Motivo da Devolução informado neste Item do B.O. não estiver configurado "
+                     "como Quebra de Peso! "
+                   : "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!",
+           TipoRecusa::Erro, "", false);
   const Almoxarifado a = ValidaAlmoxarifado(conn, item.FieldByName("CODIGO_ALMOXARIFADO").Value(),
                                             nota.FieldByName("CODIGO_EMPRESA").Value(),
                                             item.FieldByName("CODIGO_MATERIAL").Value());

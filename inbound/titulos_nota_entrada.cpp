@@ -22,14 +22,16 @@ const char* const kSqlTitulosNota =
     "SELECT /*PRG #1754*/ T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_VENCIMENTO, "
     "T.ORIGEM, T.MULTA, T.MORA_DIARIA, I.CIFRA, NVL(T.VALOR, T.VALOR_TITULO) VALOR, "
     "NVL(T.VALOR, T.VALOR_TITULO) VALOR_TITULO, T.DATA_BAIXA, T.CODIGO_FORNECEDOR, "
-    "T.SITUACAO_APROVACAO FROM KAPRO_FIN.TITULO_PAGAR T LEFT JOIN KAPRO_FIN.INDICE I ON "
+    "T.SITUACAO_APROVACAO, T.SEQUENCIAL_TRIBUTACAO_ENTRADA FROM KAPRO_FIN.TITULO_PAGAR T LEFT JOIN "
+    "KAPRO_FIN.INDICE I ON "
     "I.CODIGO_INDICE = T.CODIGO_INDICE WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
     "AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.VENCIMENTOS_NOTA X WHERE X.SEQUENCIAL_TITULO_PAGAR "
     "= T.SEQUENCIAL_TITULO_PAGAR) "
     "UNION ALL SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.ORIGEM, "
     "T.MULTA, T.MORA_DIARIA, I.CIFRA, NVL(T.VALOR, T.VALOR_TITULO) VALOR, V.VALOR_PAGO "
-    "VALOR_TITULO, T.DATA_BAIXA, T.CODIGO_FORNECEDOR, T.SITUACAO_APROVACAO FROM "
-    "KAPRO_MAT.VENCIMENTOS_NOTA V JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = "
+    "VALOR_TITULO, T.DATA_BAIXA, T.CODIGO_FORNECEDOR, T.SITUACAO_APROVACAO, "
+    "T.SEQUENCIAL_TRIBUTACAO_ENTRADA FROM KAPRO_MAT.VENCIMENTOS_NOTA V JOIN KAPRO_FIN.TITULO_PAGAR "
+    "T ON T.SEQUENCIAL_TITULO_PAGAR = "
     "V.SEQUENCIAL_TITULO_PAGAR LEFT JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = "
     "T.CODIGO_INDICE WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA ORDER BY 3";
 
@@ -61,6 +63,26 @@ const char* const kSqlAdiantamentos =
     "A.NUMERO_ORDEM_COMPRA, T.DATA_VENCIMENTO";
 
 namespace {
+
+// An advance or contract title leaves the invoice: its invoice and its VENCIMENTOS_NOTA row.
+void Desvincula(db::Connection& conn, double nota, double titulo) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(titulo)});
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND "
+      "SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(nota), Variant(titulo)});
+}
+
+// The species of the invoice's category, when the database user may issue it.
+const char* const kEspecieCategoriaDoUsuario =
+    "SELECT U.SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
+    "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+    "N.SEQUENCIAL_CATEGORIA_ENTRADA JOIN KAPRO_FIN.ESPECIE_TITULO_USUARIO U ON "
+    "U.SEQUENCIAL_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO WHERE N.SEQUENCIAL_NOTA_ENTRADA = "
+    ":NOTA AND U.USUARIO = UPPER(TRIM(USER))";
 
 double Valor(db::Connection& conn, const char* sql, double nota) {
   const Variant v = conn.SelectValue(sql, {Variant(nota)});
@@ -95,17 +117,21 @@ double ValorNotaTitulos(db::Connection& conn, double nota) {
 
 double ValorTituloAGerar(db::Connection& conn, double nota) {
   const double total = ValorNotaTitulos(conn, nota);
-  // What titles already pay: linked ones by what the invoice consumes, own ones by value.
+  // What titles already pay: linked ones by what the invoice consumes, own ones by value. A
+  // title of a withheld tax or of the DIFAL (it carries its tax line) pays no part of the
+  // supplier's amount: the withholding is taken off the new title apart.
   const double usado =
       Valor(conn,
-            "SELECT NVL(SUM(V.VALOR_PAGO), 0) FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE "
-            "V.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+            "SELECT NVL(SUM(V.VALOR_PAGO), 0) FROM KAPRO_MAT.VENCIMENTOS_NOTA V JOIN "
+            "KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR "
+            "WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
             nota) +
       Valor(conn,
             "SELECT NVL(SUM(NVL(T.VALOR, T.VALOR_TITULO)), 0) FROM KAPRO_FIN.TITULO_PAGAR T WHERE "
-            "T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(T.ORIGEM, 'M') NOT IN ('A', 'T') AND NOT "
-            "EXISTS (SELECT 1 FROM KAPRO_MAT.VENCIMENTOS_NOTA X WHERE X.SEQUENCIAL_TITULO_PAGAR "
-            "= T.SEQUENCIAL_TITULO_PAGAR)",
+            "T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(T.ORIGEM, 'M') NOT IN ('A', 'T') AND "
+            "T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND NOT EXISTS (SELECT 1 FROM "
+            "KAPRO_MAT.VENCIMENTOS_NOTA X WHERE X.SEQUENCIAL_TITULO_PAGAR = "
+            "T.SEQUENCIAL_TITULO_PAGAR)",
             nota);
   if (fiscal::Centavos(usado) == 0 && fiscal::Centavos(total) == 0)
     throw ERecusaNota(
@@ -199,15 +225,37 @@ void AprovaTitulo(db::Connection& conn, double titulo) {
       {Variant(titulo)});
 }
 
+void ChecaFornecedorTitulo(db::Connection& conn, double nota) {
+  auto st = conn.Prepare(
+      "SELECT NVL(N.CODIGO_FORNECEDOR, 0), (SELECT MIN(1) FROM KAPRO_VEN.ENTIDADE E JOIN "
+      "KAPRO_VEN.RELACIONAMENTO_ENTIDADE RE ON RE.ID_ENTIDADE = E.ID_ENTIDADE JOIN "
+      "KAPRO_VEN.TIPO_ENTIDADE TE ON TE.ID_TIPO_ENTIDADE = RE.ID_TIPO_ENTIDADE WHERE "
+      "E.CODIGO_ENTIDADE = N.CODIGO_CLIENTE AND TE.CODIGO_TIPO_ENTIDADE = 3) FROM "
+      "KAPRO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  const bool fornecedor = !st->Next() || st->AsFloat(0) != 0 || !st->IsNull(1);
+  st->Close();
+  if (!fornecedor)
+    throw ERecusaNota("Atenção! Este cliente não é um fornecedor!", TipoRecusa::Advertencia);
+}
+
+void ChecaEspecieTituloManual(db::Connection& conn, double nota) {
+  if (!conn.SelectValue(kEspecieCategoriaDoUsuario, {Variant(nota)}).IsNullOrEmpty()) return;
+  if (conn.SelectValue(
+              "SELECT MIN(1) FROM KAPRO_MAT.NOTA_ENTRADA N JOIN KAPRO_MAT.PARAMETRO_MATERIAIS P ON "
+              "P.CODIGO_EMPRESA = N.CODIGO_EMPRESA JOIN KAPRO_FIN.ESPECIE_TITULO_USUARIO U ON "
+              "U.SEQUENCIAL_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_DEFAULT WHERE "
+              "N.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND U.USUARIO = UPPER(TRIM(USER))",
+              {Variant(nota)})
+          .IsNullOrEmpty())
+    throw ERecusaNota("Espécie de Título não permitida para o usuário! Verifique!",
+                      TipoRecusa::Erro);
+}
+
 double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
                            const std::vector<ParcelaTransportadora>& parcelas) {
-  const Variant especie = conn.SelectValue(
-      "SELECT U.SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
-      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
-      "N.SEQUENCIAL_CATEGORIA_ENTRADA JOIN KAPRO_FIN.ESPECIE_TITULO_USUARIO U ON "
-      "U.SEQUENCIAL_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO WHERE N.SEQUENCIAL_NOTA_ENTRADA "
-      "= :NOTA AND U.USUARIO = UPPER(TRIM(USER))",
-      {Variant(nota)});
+  const Variant especie = conn.SelectValue(kEspecieCategoriaDoUsuario, {Variant(nota)});
   if (especie.IsNullOrEmpty())
     throw ERecusaNota("Espécie de Título não permitida para o usuário! Por favor, verifique!",
                       TipoRecusa::Advertencia);
@@ -443,14 +491,31 @@ std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, do
 
 void DesvinculaTitulo(db::Connection& conn, double nota, double titulo) {
   db::Transaction t(conn);
-  conn.ExecSQL(
-      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE "
-      "SEQUENCIAL_TITULO_PAGAR = :T",
-      {Variant(titulo)});
-  conn.ExecSQL(
-      "DELETE FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND "
-      "SEQUENCIAL_TITULO_PAGAR = :T",
-      {Variant(nota), Variant(titulo)});
+  Desvincula(conn, nota, titulo);
+  t.Commit();
+}
+
+void ExcluiTitulosNota(db::Connection& conn, double nota) {
+  std::vector<std::pair<double, bool>> titulos;
+  auto st = conn.Prepare(kSqlTitulosNota);
+  st->SetParam("SEQUENCIAL_NOTA_ENTRADA", Variant(nota));
+  st->Execute();
+  while (st->Next()) {
+    const std::string origem = st->AsString(3);
+    titulos.emplace_back(st->AsFloat(0), origem == "A" || origem == "T");
+  }
+  st->Close();
+  db::Transaction t(conn);
+  for (const auto& [titulo, vinculado] : titulos) {
+    if (vinculado) {
+      Desvincula(conn, nota, titulo);
+      continue;
+    }
+    for (const char* sql :
+         {"DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+          "DELETE FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T"})
+      conn.ExecSQL(sql, {Variant(titulo)});
+  }
   t.Commit();
 }
 

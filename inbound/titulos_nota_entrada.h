@@ -68,6 +68,14 @@ void AprovaTitulo(db::Connection& conn, double titulo);
 // The title's cost rows: the invoice's distribution scaled to the title's value.
 void GeraCustoTitulo(db::Connection& conn, double nota, double titulo);
 
+// A new title is the supplier's: an invoice without one (a return) needs its client to be an
+// entity of the supplier kind (entity type 3).
+void ChecaFornecedorTitulo(db::Connection& conn, double nota);
+
+// A title typed through the payables forms takes the category's species, else the company's
+// default one: the database user must be allowed to issue one of them.
+void ChecaEspecieTituloManual(db::Connection& conn, double nota);
+
 // One open title per parcel for `valor` (each its share, the last the rest), due the parcel's
 // days after the entry, with its cost rows; the first of several is approved at once under
 // criterion 'S'. Refuses a category species the user may not issue. Returns the key of the
@@ -118,6 +126,11 @@ std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, do
 
 // Removes the link of an advance or contract title (its invoice and its VENCIMENTOS_NOTA row).
 void DesvinculaTitulo(db::Connection& conn, double nota, double titulo);
+
+// Q_ExcluirTitulos, for a freight invoice whose carrier has a parcel rule: every title of the
+// invoice goes at once, advance and contract titles unlinked, the others deleted with their
+// cost rows, in one transaction.
+void ExcluiTitulosNota(db::Connection& conn, double nota);
 
 // The reclassification webhook ("QuorvaneWebhooks", resource "Reclassificacao"): true when it
 // is not to be sent (resource off, no line broken down into stocked components); raises when

@@ -31,9 +31,9 @@
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
-#include "inbound/forms/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 #include "inbound/forms/ao_entrar.h"
@@ -419,6 +419,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   Pnl_FechamentoComissaEntidade->setTitle(valida_comissao_compra ? "Fechamento Comissão Compra"
                                                                  : "Fechamento Frete Compra");
   v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
+  v_nf_importacao_cat108 = e.ImportacaoCat108;
   // The header group: occurrence reports, else fuelling orders, else the expense contract,
   // else purchase orders; cattle orders take the place of reports and purchase orders.
   FsolicitarBoletimOcorrencia = e.SolicitarBoletim ? 1 : 0;
@@ -541,6 +542,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
     }
     AbreDetalhes();
   }
+  if (PageControl1->ActivePage() == TabSheetCusto) controlaBotoesTitulosPagar();
   if (PageControl1->ActivePage() == TabSheetEquipamento) {
     Q_HistoricoEquip.Close();
     Q_HistoricoEquip.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
@@ -553,6 +555,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
 
 void TF_Nota_Entrada_Detalhe_Novo::Valor_Total() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (v_nf_importacao_cat108) return;
   if (n.State() != data::DataSetState::Insert && n.State() != data::DataSetState::Edit) return;
   auto v = [&](const char* c) -> std::optional<double> {
     const data::Field& f = n.FieldByName(c);
@@ -734,6 +737,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
   EnviaWebHookPendente();
   ativaDesativaTela(r.Situacao != "F" && r.Situacao != "C" && r.Situacao != "R" &&
                     r.Situacao != "O");
+  if (PageControl1->ActivePage() == TabSheetCusto) controlaBotoesTitulosPagar();
   if ((r.Situacao == "D" || r.Situacao == "V") && !ctx.Importacao) {
     PageControl1->SetActivePage(TabSheetConferencia);
     if (lista_.utiliza_console_divergencia == 0 && F_Consulta_Divergencia_Detalhe_Novo->Abre(nota))
@@ -968,6 +972,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
              !parcelas.empty()) {
     // A freight invoice of a carrier with a parcel rule gets its titles by the rule.
     try {
+      entrada::ChecaFornecedorTitulo(conn_, Nota());
       novo = entrada::GeraTitulosParcelas(conn_, Nota(), liquido, parcelas);
     } catch (const entrada::ERecusaNota& e) {
       Recusa(e);
@@ -976,6 +981,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     Q_Titulo_Pagar.Open();
     Q_Titulo_Pagar.Last();
   } else {
+    try {
+      entrada::ChecaFornecedorTitulo(conn_, Nota());
+      entrada::ChecaEspecieTituloManual(conn_, Nota());
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
     novo = AdicionaTituloManual(liquido);
   }
   if (!compensa || Q_Titulo_Pagar.IsEmpty()) return;
@@ -1095,17 +1106,38 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick() {
   const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
   titulos.F_Titulo_Pagar_Detalhe->B_Novo->setVisible(false);
   titulos.F_Titulo_Pagar_Detalhe->RG_Origem->setEnabled(false);
-  titulos.F_Titulo_Pagar_Detalhe->v_nota_entrada_fechado = s == "C" || s == "F" || s == "R";
+  // A closed invoice's titles, and those a carrier's parcel rule makes, are not changed.
+  titulos.F_Titulo_Pagar_Detalhe->v_nota_entrada_fechado =
+      s == "C" || s == "F" || s == "R" || !entrada::ParcelasTransportadora(conn_, Nota()).empty();
   titulos.B_AlteraClick();
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {
+  const Variant obrigatorio =
+      BuscaValorCampo(conn_, "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA", "OBRIGATORIO_TITULO_PAGAR",
+                      "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                      lista_.Q_Nota_Entrada.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value());
+  const bool titulos = !Q_Titulo_Pagar.IsEmpty();
+  if (!obrigatorio.IsNullOrEmpty() && obrigatorio.AsFloat() == 2) {
+    for (QWidget* w : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
+      w->setEnabled(false);
+  } else if (contrato_despesa == 1) {
+    b_add_vencimento->setEnabled(false);
+    b_exclui_vencimento->setEnabled(false);
+    b_modifica_vencimento->setEnabled(titulos && v_credito_icms_ativo_permanente == 0);
+  }
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
-  if (Q_Titulo_Pagar.IsEmpty()) return;
+  if (!b_exclui_vencimento->isEnabled() || Q_Titulo_Pagar.IsEmpty()) return;
   const double titulo = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
   const std::string origem = Q_Titulo_Pagar.FieldByName("ORIGEM").AsString();
-  if (origem == "A" || origem == "T") {
+  if (!entrada::ParcelasTransportadora(conn_, Nota()).empty()) {
+    // The titles of a carrier's parcel rule go all at once, without a question.
+    entrada::ExcluiTitulosNota(conn_, Nota());
+  } else if (origem == "A" || origem == "T") {
     if (origem == "A" &&
         ui::MessageDlg("Deseja DESVINCULAR o título de adiantamento da Nota?",
                        ui::MsgDlgType::Confirmation,

@@ -411,6 +411,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The category exit: its name and flags into the header, and the pages it shows.
   void DBEdit28Exit();
   int v_credito_icms_ativo_permanente = 0;
+  // An import under the CAT 108/2013 rule keeps its total (Valor_Total leaves it).
+  bool v_nf_importacao_cat108 = false;
   void b_conferir_notaClick();
   void b_baixarClick();
   void b_gera_tributacaoClick();
@@ -430,6 +432,9 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_add_vencimentoClick();
   void b_modifica_vencimentoClick();
   void b_exclui_vencimentoClick();
+  // The title buttons by the category: none where it forbids titles (OBRIGATORIO_TITULO_PAGAR
+  // 2); an expense contract's titles come from the contract, so they are only changed.
+  void controlaBotoesTitulosPagar();
   // The compensation offer of an add: the question, then the dialog on the candidates.
   void OfereceCompensacao();
   // Shows the compensated receivables when the company compensates a non-return invoice.

@@ -298,6 +298,16 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
     q.FieldByName("ORIGEM").SetAsString("M");
   };
   Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
+  // A title of a withheld tax or of the DIFAL (it carries its tax line) may be changed, not
+  // deleted; a closed invoice's buttons stay as they are.
+  Q_Titulo_Pagar.AfterScroll = [this](data::DataSet& q) {
+    if (lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString() == "F") return;
+    const bool livre =
+        !lista_.v_AprovacaoTituloPagar && !q.IsEmpty() && v_credito_icms_ativo_permanente == 0;
+    b_modifica_vencimento->setEnabled(livre);
+    b_exclui_vencimento->setEnabled(livre &&
+                                    q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull());
+  };
   Q_Titulo_Compensacao.SQL.SetText(entrada::kSqlTitulosCompensados);
   Q_HistoricoEquip.SQL.SetText(entrada::kSqlHistoricoEquip);
   Q_HistoricoEquip.SetCachedUpdates(true);

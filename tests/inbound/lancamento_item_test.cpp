@@ -197,7 +197,8 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
   d.ImportandoMultiCTe = false;
 }
 
-// A category that asks for occurrence reports posts only lines of a product they return.
+// A category that asks for occurrence reports posts only lines of a product they return; one
+// that counts boxes needs them, but for a weight break.
 TEST_F(NotaEntrada, LinhaDeProdutoForaDoBoletimRecusada) {
   Exec("DELETE FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 2101");
   Exec(
@@ -243,6 +244,49 @@ TEST_F(NotaEntrada, LinhaDeProdutoForaDoBoletimRecusada) {
       "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
       "ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO) VALUES (95901, 95901, 95901)");
   EXPECT_EQ(checa(), "");
+  // A category counting boxes needs them, unless the report's reason is a weight break; with
+  // the auxiliary stock quantity, only for a return of order lines shipped by box.
+  const char* const kSemCaixas =
+      "Não é permitido informar \"Quantidade Caixas / Peças\" igual a zero se o Motivo da "
+      "Devolução informado neste Item do B.O. não estiver configurado como Quebra de Peso! ";
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_EQ(checa(), kSemCaixas);
+  itens.FieldByName("QUANTIDADE_CAIXA").SetAsFloat(4);
+  EXPECT_EQ(checa(), "");
+  itens.FieldByName("QUANTIDADE_CAIXA").SetAsFloat(0);
+  Exec(
+      "INSERT INTO KAPRO_VEN.MOTIVO_DEVOLUCAO_VENDA (ID_MOTIVO_DEVOLUCAO_VENDA, DESCRICAO, "
+      "QUEBRA_PESO) VALUES (95901, 'QUEBRA DE PESO', 1)");
+  Exec(
+      "UPDATE KAPRO_VEN.BOLETIM_OCORRENCIA_DEV SET ID_MOTIVO_DEVOLUCAO_VENDA = 95901 WHERE "
+      "ID_BOLETIM_OCORRENCIA_DEV = 95901");
+  EXPECT_EQ(checa(), "");
+  Exec(
+      "UPDATE KAPRO_VEN.MOTIVO_DEVOLUCAO_VENDA SET QUEBRA_PESO = 0 WHERE "
+      "ID_MOTIVO_DEVOLUCAO_VENDA = 95901");
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_EQ(checa(), "");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, DATA_EMISSAO) SELECT 95901, 95901, 1, MIN(CODIGO_CLIENTE), SYSDATE FROM "
+      "KAPRO_FIN.CLIENTE");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, "
+      "SEQUENCIAL_PEDIDO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, MODO_EMBARQUE) VALUES "
+      "(95901, 95901, 95901, 95901, 1, 'U', 1, 'L')");
+  Exec(
+      "UPDATE KAPRO_VEN.BOLETIM_OCORRENCIA_DEV SET SEQUENCIAL_PEDIDO = 95901 WHERE "
+      "ID_BOLETIM_OCORRENCIA_DEV = 95901");
+  EXPECT_EQ(checa(), kSemCaixas);
+  // Without occurrence reports the message asks for the boxes alone.
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 0, "
+      "INFORMAR_QTDE_AUX_MOV_ESTOQUE = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_EQ(checa(), "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!");
   itens.Cancel();
 }
 

@@ -422,6 +422,51 @@ TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {
        "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o "
        "cancelamento da aprovação para depois reabrir a nota!",
        "UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 0"},
+      // Inventory 95901 of warehouse 951 counts the two invoices' materials; their categories
+      // do not move stock.
+      {"inventário contado depois da entrada", 95001, false,
+       "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = 'N'; INSERT INTO "
+       "KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, CODIGO_MATERIAL, SEQUENCIAL_PRODUTO) VALUES "
+       "(95901, 'CAIXA', 95001, 95901); INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, NOME, "
+       "CODIGO_MATERIAL, SEQUENCIAL_PRODUTO) VALUES (95902, 'ETIQUETA', 95003, 95902); INSERT "
+       "INTO KAPRO_PCP.PARAMETROS (CODIGO_EMPRESA, UTILIZA_DATA_BASE_INVENTARIO) VALUES (1, 0); "
+       "INSERT INTO KAPRO_PCP.INVENTARIO (ID_INVENTARIO, CODIGO_ALMOXARIFADO, SITUACAO, "
+       "DATA_FIM_CONTAGEM) VALUES (95901, 951, 2, TRUNC(SYSDATE) + 1); INSERT INTO "
+       "KAPRO_PCP.INVENTARIO_PRODUTO (ID_INVENTARIO_PRODUTO, ID_INVENTARIO, SEQUENCIAL_PRODUTO) "
+       "VALUES (95901, 95901, 95901); INSERT INTO KAPRO_PCP.INVENTARIO_PRODUTO "
+       "(ID_INVENTARIO_PRODUTO, ID_INVENTARIO, SEQUENCIAL_PRODUTO) VALUES (95902, 95901, 95902)",
+       "Atenção! Não é possível Fechar a Nota pois existe o Inventário 95901 finalizado com data "
+       "posterior a data de Entrada da Nota.",
+       "UPDATE KAPRO_PCP.PARAMETROS SET UTILIZA_DATA_BASE_INVENTARIO = 1; UPDATE "
+       "KAPRO_PCP.INVENTARIO SET DATA_BASE_ESTOQUE = (SELECT DATA_ENTRADA FROM "
+       "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95002)"},
+      // By the stock base date: one on the very entry date forbids the reopening.
+      {"inventário na data de entrada", 95002, true, "",
+       "Atenção! Não é possível Reabrir a Nota pois existe o Inventário 95901 finalizado com "
+       "data posterior a data de Entrada da Nota.",
+       "UPDATE KAPRO_PCP.INVENTARIO SET SITUACAO = 1; UPDATE "
+       "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = 'S'"},
+      {"apuração de ICMS fechada", 95002, true,
+       "INSERT INTO KAPRO_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, DATA_INICIAL, "
+       "DATA_FINAL, DATA_FECHAMENTO) VALUES (1, 1, TRUNC(SYSDATE) - 60, TRUNC(SYSDATE) + 1, "
+       "SYSDATE); INSERT INTO KAPRO_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, "
+       "DATA_INICIAL, DATA_FINAL, DATA_FECHAMENTO) VALUES (2, 2, TRUNC(SYSDATE) - 60, "
+       "TRUNC(SYSDATE) + 1, SYSDATE)",
+       "Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período já está "
+       "fechada. Por favor, reabra a apuração para prosseguir com a reabertura da Nota!",
+       "INSERT INTO KAPRO_FIS.APURACAO_PIS_COFINS (ID_APURACAO_PIS_COFINS, CODIGO_EMPRESA, "
+       "DATA_INICIAL, DATA_FINAL, DATA_FECHAMENTO) VALUES (1, 1, TRUNC(SYSDATE) - 60, "
+       "TRUNC(SYSDATE) + 1, SYSDATE)"},
+      {"apurações fechadas", 95002, true, "",
+       "Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS deste período "
+       "já estão fechadas. Por favor, reabra as apurações para prosseguir com a reabertura da "
+       "Nota!",
+       "DELETE FROM KAPRO_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1"},
+      {"apuração de PIS/COFINS fechada", 95002, true, "",
+       "Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período já está "
+       "fechada. Por favor, reabra a apuração para prosseguir com a reabertura da Nota!",
+       // Left open, the period no longer forbids it (the reopening below).
+       "UPDATE KAPRO_FIS.APURACAO_PIS_COFINS SET DATA_FECHAMENTO = NULL"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

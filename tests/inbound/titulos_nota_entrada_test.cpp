@@ -358,6 +358,35 @@ TEST_F(NotaEntrada, TituloDeTransferenciaDeIcmsPeloIcmsCreditado) {
   EXPECT_DOUBLE_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 1014);
 }
 
+// Of the 8.872,50 of invoice 95001 a title of 1.000,00 pays part; the titles of a withheld tax
+// (own, 50,00) and of another (linked, 150,00) pay none of the supplier's amount: 7.872,50 left.
+// The withheld tax's title is not deleted from the grid.
+TEST_F(NotaEntrada, TitulosDeImpostoNaoPagamOFornecedor) {
+  for (const char* titulo :
+       {"(95097, 'IRRF-18734', 95001, 50, 95101)", "(95098, 'INSS-18734', NULL, 150, 95102)",
+        "(95099, '18734-1', 95001, 1000, NULL)"})
+    Exec(std::string("INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, "
+                     "SEQUENCIAL_NOTA_ENTRADA, VALOR, SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+                     "CODIGO_FORNECEDOR, CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM) "
+                     "VALUES ") +
+         std::string(titulo).insert(std::string(titulo).size() - 1, ", 9002, 1, 9101, 'M'"));
+  Exec(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "SEQUENCIAL_NOTA_ENTRADA, VALOR_PAGO) VALUES (95098, 95098, 95001, 150)");
+  EXPECT_DOUBLE_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 7872.5);
+  // The withheld tax's title may be changed from the grid, not deleted; the supplier's may.
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ASSERT_TRUE(d.Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95097.0)}));
+  EXPECT_TRUE(d.b_modifica_vencimento->isEnabled());
+  EXPECT_FALSE(d.b_exclui_vencimento->isEnabled());
+  d.b_exclui_vencimentoClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+                   "95097"),
+            1);
+  ASSERT_TRUE(d.Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95099.0)}));
+  EXPECT_TRUE(d.b_exclui_vencimento->isEnabled());
+}
+
 // INSERE_TITULO_AUTOMATICO_NF: the new title is stored before the clerk sees it, due on the
 // entry date (18/12); the clerk who leaves without saving removes it again, the one who saves
 // keeps it.
@@ -871,6 +900,122 @@ TEST_F(NotaEntrada, ParcelasDaTransportadora) {
   EXPECT_EQ(d.Q_Titulo_Pagar.RecordCount(), 3);
   // The invoice is paid: nothing more to generate.
   EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95004), 0);
+  // A title the rule made opens locked for changing, as a closed invoice's does.
+  ui::ModalRunner altera;
+  altera.Then([](QWidget* w) {
+    auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->v_nota_entrada_fechado);
+    t->close();
+  });
+  d.b_modifica_vencimentoClick();
+  EXPECT_TRUE(altera.Done());
+  // Deleting one removes them all at once, without a question; a linked advance is only
+  // unlinked.
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, "
+      "SEQUENCIAL_NOTA_ENTRADA, VALOR, CODIGO_FORNECEDOR, CODIGO_EMPRESA, "
+      "SEQUENCIAL_ESPECIE_TITULO, ORIGEM) VALUES (95990, 'ADT-3310', 95004, 100, 9001, 1, 9101, "
+      "'A')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "SEQUENCIAL_NOTA_ENTRADA, VALOR_PAGO) VALUES (95990, 95990, 95004, 100)");
+  d.Q_Titulo_Pagar.Close();
+  d.Q_Titulo_Pagar.Open();
+  dialogs_ = ui::RecordingDialogs();
+  ui::ModalRunner nenhum;
+  d.b_exclui_vencimentoClick();
+  EXPECT_EQ(nenhum.Unscripted(), 0);
+  EXPECT_TRUE(dialogs_.Messages().empty()) << UltimaMensagem();
+  EXPECT_EQ(titulos(), 0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+                   "95990 AND SEQUENCIAL_NOTA_ENTRADA IS NULL"),
+            1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95004"),
+            0);
+  EXPECT_TRUE(d.Q_Titulo_Pagar.IsEmpty());
+}
+
+// The title buttons on the "Fin&anceiro" tab: a category that forbids titles (2) disables
+// them all; an expense contract's titles are only changed, and only once there are some.
+TEST_F(NotaEntrada, BotoesDosTitulosPelaCategoria) {
+  struct Caso {
+    const char* nome;
+    const char* categoria;
+    bool titulo;
+    bool adiciona, modifica, exclui;
+  };
+  const Caso casos[] = {
+      {"sem regra", "OBRIGATORIO_TITULO_PAGAR = 0, CONTRATO_DESPESA = 0", true, true, true, true},
+      {"títulos proibidos", "OBRIGATORIO_TITULO_PAGAR = 2, CONTRATO_DESPESA = 0", true, false,
+       false, false},
+      {"contrato sem títulos", "OBRIGATORIO_TITULO_PAGAR = 0, CONTRATO_DESPESA = 1", false, false,
+       false, false},
+      {"contrato com título", "OBRIGATORIO_TITULO_PAGAR = 0, CONTRATO_DESPESA = 1", true, false,
+       true, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(std::string("UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.categoria +
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+    Exec("DELETE FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 95096");
+    if (c.titulo)
+      Exec(
+          "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, "
+          "SEQUENCIAL_NOTA_ENTRADA, VALOR, CODIGO_FORNECEDOR, CODIGO_EMPRESA, "
+          "SEQUENCIAL_ESPECIE_TITULO, ORIGEM) VALUES (95096, '18734-1', 95001, 100, 9002, 1, "
+          "9101, 'M')");
+    TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+    d.PageControl1->SetActivePage(d.TabSheetCusto);
+    d.PageControl1Change();
+    EXPECT_EQ(d.b_add_vencimento->isEnabled(), c.adiciona);
+    EXPECT_EQ(d.b_modifica_vencimento->isEnabled(), c.modifica);
+    EXPECT_EQ(d.b_exclui_vencimento->isEnabled(), c.exclui);
+  }
+}
+
+// A return from a client without a supplier code gets a title only when the client's entity is
+// also of the supplier kind (type 3); a typed title needs the category's species or else the
+// company's default one among the user's.
+TEST_F(NotaEntrada, TituloDoClienteEEspecieDoUsuario) {
+  auto recusa = [](const std::function<void()>& checa) -> std::string {
+    try {
+      checa();
+    } catch (const entrada::ERecusaNota& e) {
+      return e.what();
+    }
+    return {};
+  };
+  const auto fornecedor = [&] {
+    return recusa([&] { entrada::ChecaFornecedorTitulo(*conn_, 95005); });
+  };
+  EXPECT_EQ(fornecedor(), "Atenção! Este cliente não é um fornecedor!");
+  EXPECT_EQ(recusa([&] { entrada::ChecaFornecedorTitulo(*conn_, 95001); }), "");
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO) "
+        "VALUES (95903, 3, 'FORNECEDOR')",
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) SELECT 95903, "
+        "CODIGO_CLIENTE, 'CLIENTE E FORNECEDOR', 1 FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = 95005",
+        "INSERT INTO KAPRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, "
+        "ID_TIPO_ENTIDADE) VALUES (95903, 95903, 95903)"})
+    Exec(sql);
+  EXPECT_EQ(fornecedor(), "");
+  const auto especie = [&] {
+    return recusa([&] { entrada::ChecaEspecieTituloManual(*conn_, 95001); });
+  };
+  // The category's species 9101 is the user's; without it, the company's default 9101 too.
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 9101 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_EQ(especie(), "");
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 9999 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  EXPECT_EQ(especie(), "");
+  Exec("DELETE FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO WHERE SEQUENCIAL_ESPECIE_TITULO = 9101");
+  EXPECT_EQ(especie(), "Espécie de Título não permitida para o usuário! Verifique!");
 }
 
 // Freight invoice 95004 (640.00) with taxes withheld at source: a tax with a title of its own
