@@ -502,7 +502,12 @@ void ExcluiTitulosNota(db::Connection& conn, double nota) {
   st->Execute();
   while (st->Next()) {
     const std::string origem = st->AsString(3);
-    titulos.emplace_back(st->AsFloat(0), origem == "A" || origem == "T");
+    const bool vinculado = origem == "A" || origem == "T";
+    // A paid title keeps its payment: none of the invoice's titles goes.
+    if (!vinculado && !st->Value(9).IsNullOrEmpty())
+      throw Exception("O título " + st->AsString(1) +
+                      " já foi baixado: os títulos da nota não podem ser excluídos.");
+    titulos.emplace_back(st->AsFloat(0), vinculado);
   }
   st->Close();
   db::Transaction t(conn);

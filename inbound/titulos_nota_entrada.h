@@ -129,7 +129,7 @@ void DesvinculaTitulo(db::Connection& conn, double nota, double titulo);
 
 // Q_ExcluirTitulos, for a freight invoice whose carrier has a parcel rule: every title of the
 // invoice goes at once, advance and contract titles unlinked, the others deleted with their
-// cost rows, in one transaction.
+// cost rows, in one transaction; refused, with nothing changed, when one of them is paid.
 void ExcluiTitulosNota(db::Connection& conn, double nota);
 
 // The reclassification webhook ("QuorvaneWebhooks", resource "Reclassificacao"): true when it

@@ -922,6 +922,20 @@ TEST_F(NotaEntrada, ParcelasDaTransportadora) {
       "SEQUENCIAL_NOTA_ENTRADA, VALOR_PAGO) VALUES (95990, 95990, 95004, 100)");
   d.Q_Titulo_Pagar.Close();
   d.Q_Titulo_Pagar.Open();
+  // Not while one of them is paid: its payment would go with it.
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET DATA_BAIXA = DATA_VENCIMENTO WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95004 AND ORIGEM = 'M' AND DATA_VENCIMENTO = (SELECT "
+      "MIN(DATA_VENCIMENTO) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 95004)");
+  try {
+    d.b_exclui_vencimentoClick();
+    ADD_FAILURE() << "a paid title was deleted";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "O título 3310 já foi baixado: os títulos da nota não podem ser excluídos.");
+  }
+  EXPECT_EQ(titulos(), 4);
+  Exec("UPDATE KAPRO_FIN.TITULO_PAGAR SET DATA_BAIXA = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = 95004");
   dialogs_ = ui::RecordingDialogs();
   ui::ModalRunner nenhum;
   d.b_exclui_vencimentoClick();
