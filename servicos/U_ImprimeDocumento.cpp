@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QString>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -124,20 +125,21 @@ bool EntregaCopias(const std::vector<std::string>& copias, bool imprimir) {
 }
 
 std::string SubstituiParametrosPesquisa(
-    std::string sql, const std::vector<std::pair<std::string, std::string>>& literais) {
-  for (const auto& [nome, literal] : literais) {
-    const std::string marcador = ":" + nome;
-    for (size_t pos = 0; (pos = sql.find(marcador, pos)) != std::string::npos;) {
-      const size_t fim = pos + marcador.size();
-      if (fim < sql.size() && ContinuaNome(sql[fim])) {
-        pos = fim;
-        continue;
-      }
-      sql.replace(pos, marcador.size(), literal);
-      pos += literal.size();
-    }
+    const std::string& sql, const std::vector<std::pair<std::string, std::string>>& literais) {
+  // One pass over the statement, so a literal already put in is never read for placeholders.
+  std::string saida;
+  for (size_t pos = 0; pos < sql.size();) {
+    size_t fim = pos + 1;
+    if (sql[pos] == ':')
+      while (fim < sql.size() && ContinuaNome(sql[fim])) ++fim;
+    const std::string nome = sql.substr(pos + 1, fim - pos - 1);
+    const auto literal = std::find_if(literais.begin(), literais.end(),
+                                      [&nome](const auto& l) { return l.first == nome; });
+    saida +=
+        sql[pos] == ':' && literal != literais.end() ? literal->second : sql.substr(pos, fim - pos);
+    pos = fim;
   }
-  return sql;
+  return saida;
 }
 
 TF_ImprimeDocumento::TF_ImprimeDocumento(db::Connection& conn, QWidget* owner)

@@ -90,8 +90,8 @@ std::string NomeNaPasta(const std::string& nome);
 bool EntregaCopias(const std::vector<std::string>& copias, bool imprimir);
 
 // `sql` with each ":NAME" of `literais` (the name in exact case, not continued by a letter,
-// digit or underscore) replaced by its literal.
+// digit or underscore) replaced by its literal; the literals themselves are left as they are.
 std::string SubstituiParametrosPesquisa(
-    std::string sql, const std::vector<std::pair<std::string, std::string>>& literais);
+    const std::string& sql, const std::vector<std::pair<std::string, std::string>>& literais);
 
 }  // namespace kapro

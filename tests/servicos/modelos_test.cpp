@@ -560,6 +560,10 @@ TEST(LayoutModelo, ParametrosDaPesquisaViramLiterais) {
                 "SELECT * FROM T WHERE UF = :UF AND X = :UFS AND Y = :uf AND Z = :UF",
                 {{"UF", "'O''BRIEN'"}}),
             "SELECT * FROM T WHERE UF = 'O''BRIEN' AND X = :UFS AND Y = :uf AND Z = 'O''BRIEN'");
+  // A value typed as another control's placeholder stays inside its own literal.
+  EXPECT_EQ(SubstituiParametrosPesquisa("SELECT * FROM T WHERE A = :A AND B = :B",
+                                        {{"A", "':B'"}, {"B", "'x'' OR 1 = 1 --'"}}),
+            "SELECT * FROM T WHERE A = ':B' AND B = 'x'' OR 1 = 1 --'");
 }
 
 TEST(LayoutModelo, TextosQueNaoSaoLayoutSaoRecusados) {
