@@ -4,6 +4,8 @@
 // template engine; word-processor templates are OpenDocument files filled per record in the
 // temporary folder and opened or printed by the desktop's program. Without being shown, the public
 // methods load a template, take the caller's values and preview or print it.
+#include <QScrollArea>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +67,7 @@ class TF_ImprimeDocumento : public TF_Print_Form5 {
   const Linha* LinhaDe(const std::string& nome) const;
   void CriaParametros(double id);
   void LimpaParametros();
+  void AjustaAltura();
   servicos::ValoresModelo Valores() const;
   void SemTela(double id, const data::Params& params, bool imprime);
   double Numero() const;
@@ -75,6 +78,8 @@ class TF_ImprimeDocumento : public TF_Print_Form5 {
   servicos::MotorModelos motor_;
   std::vector<Linha> linhas_;
   std::vector<QWidget*> controles_;
+  QScrollArea* rolagem_;
+  QWidget* quadro_;  // the rows, inside rolagem_
 };
 
 // Keeps the screen (and its "abrir" entry) in a library that names nothing else of it.

@@ -12,6 +12,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "platform/ui/screen_fit.h"
 #include "servicos/U_ImprimeDocumento.h"
 #include "servicos/conversor_pdf.h"
 #include "servicos/modelo_texto.h"
@@ -426,6 +427,44 @@ TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
   tela.B_VisualizaClick(tela.B_Imprime);
   EXPECT_EQ(dialogos.printed.size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(termo));
+}
+
+// The screen grows with a template's rows and shrinks back for one without rows; a template
+// with more rows than the screen holds keeps the form within the screen.
+TEST_F(ModelosTeste, TelaDeImpressaoSegueAsLinhasDentroDaTela) {
+  conn_->Session().User = "DEMO";
+  for (const char* sql :
+       {"INSERT INTO KAPRO.GRUPO_DOCUMENTO (ID_GRUPO_DOCUMENTO) VALUES (7801)",
+        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_PASTA (ID_GRUPO_DOCUMENTO_PASTA, ID_GRUPO_DOCUMENTO) "
+        "VALUES (7801, 7801)",
+        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_USUARIO (ID_GRUPO_DOCUMENTO, USUARIO) VALUES (7801, "
+        "'DEMO')",
+        "UPDATE KAPRO.MODELO_DOCUMENTO SET ID_GRUPO_DOCUMENTO_PASTA = 7801",
+        "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
+        "ID_GRUPO_DOCUMENTO_PASTA) VALUES (7807, 'SEM PARAMETROS', 'R', 7801)",
+        "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
+        "ID_GRUPO_DOCUMENTO_PASTA) VALUES (7808, 'MUITOS', 'R', 7801)"})
+    conn_->ExecSQL(sql);
+  for (int i = 1; i <= 60; ++i)
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO.MODELO_DOCUMENTO_PARAMETRO (ID_MODELO_DOCUMENTO, NOME, TIPO, ORDEM) "
+        "VALUES (7808, :N, 'Caracter', :O)",
+        {Variant("P" + std::to_string(i)), Variant(static_cast<int64_t>(i))});
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_ImprimeDocumento tela(*conn_);
+  tela.show();
+  const auto digita = [&](const std::string& numero) {
+    tela.edtDocumento->SetText(numero);
+    tela.edtDocumentoExit();
+    return tela.height();
+  };
+  const int vazia = digita("7807");
+  EXPECT_GT(digita("7801"), vazia + 3 * 20);  // four rows, one of them a list
+  EXPECT_EQ(digita("7807"), vazia);
+  EXPECT_LE(digita("7808"), ui::ScreenRoom(&tela).height());
+  EXPECT_GT(tela.height(), vazia + 3 * 20);
+  EXPECT_TRUE(dialogos.Messages().empty());
 }
 
 // Printing copies without a converter saves them and says where; a converter that fails,
