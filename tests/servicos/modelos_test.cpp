@@ -177,6 +177,19 @@ class ModelosTeste : public BaseConsultas {
                    {Variant(std::string(kLayoutDeclaracao))});
   }
 
+  // The session's user "DEMO" in a document group whose folder holds the templates so far.
+  void GrupoDoUsuario() {
+    conn_->Session().User = "DEMO";
+    for (const char* sql :
+         {"INSERT INTO KAPRO.GRUPO_DOCUMENTO (ID_GRUPO_DOCUMENTO) VALUES (7801)",
+          "INSERT INTO KAPRO.GRUPO_DOCUMENTO_PASTA (ID_GRUPO_DOCUMENTO_PASTA, ID_GRUPO_DOCUMENTO) "
+          "VALUES (7801, 7801)",
+          "INSERT INTO KAPRO.GRUPO_DOCUMENTO_USUARIO (ID_GRUPO_DOCUMENTO, USUARIO) VALUES (7801, "
+          "'DEMO')",
+          "UPDATE KAPRO.MODELO_DOCUMENTO SET ID_GRUPO_DOCUMENTO_PASTA = 7801"})
+      conn_->ExecSQL(sql);
+  }
+
   ValoresModelo Valores() const {
     ValoresModelo v;
     v.controles["DIA"] = Variant(EncodeDate(2026, 12, 18));
@@ -318,15 +331,9 @@ TEST_F(ModelosTeste, SqlQueEscreveERecusadoAntesDeRodar) {
 // The printing screen: templates of the user's groups only, the visible parameters as rows,
 // the print without the screen with the caller's values, and its refusals.
 TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
-  conn_->Session().User = "DEMO";
+  GrupoDoUsuario();
   for (const char* sql :
-       {"INSERT INTO KAPRO.GRUPO_DOCUMENTO (ID_GRUPO_DOCUMENTO) VALUES (7801)",
-        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_PASTA (ID_GRUPO_DOCUMENTO_PASTA, ID_GRUPO_DOCUMENTO) "
-        "VALUES (7801, 7801)",
-        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_USUARIO (ID_GRUPO_DOCUMENTO, USUARIO) VALUES (7801, "
-        "'DEMO')",
-        "UPDATE KAPRO.MODELO_DOCUMENTO SET ID_GRUPO_DOCUMENTO_PASTA = 7801",
-        "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO) VALUES (7804, "
+       {"INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO) VALUES (7804, "
         "'CONTRATO', 'D')",
         "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
         "ID_GRUPO_DOCUMENTO_PASTA) VALUES (7805, 'TERMO', 'D', 7801)"})
@@ -432,15 +439,9 @@ TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
 // The screen grows with a template's rows and shrinks back for one without rows; a template
 // with more rows than the screen holds keeps the form within the screen.
 TEST_F(ModelosTeste, TelaDeImpressaoSegueAsLinhasDentroDaTela) {
-  conn_->Session().User = "DEMO";
+  GrupoDoUsuario();
   for (const char* sql :
-       {"INSERT INTO KAPRO.GRUPO_DOCUMENTO (ID_GRUPO_DOCUMENTO) VALUES (7801)",
-        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_PASTA (ID_GRUPO_DOCUMENTO_PASTA, ID_GRUPO_DOCUMENTO) "
-        "VALUES (7801, 7801)",
-        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_USUARIO (ID_GRUPO_DOCUMENTO, USUARIO) VALUES (7801, "
-        "'DEMO')",
-        "UPDATE KAPRO.MODELO_DOCUMENTO SET ID_GRUPO_DOCUMENTO_PASTA = 7801",
-        "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
+       {"INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
         "ID_GRUPO_DOCUMENTO_PASTA) VALUES (7807, 'SEM PARAMETROS', 'R', 7801)",
         "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
         "ID_GRUPO_DOCUMENTO_PASTA) VALUES (7808, 'MUITOS', 'R', 7801)"})
