@@ -942,6 +942,7 @@ TEST_F(Gerenciador, EmailOneRequestPerBillingAddressAndXmlExport) {
   EXPECT_EQ(emails, 2);
   EXPECT_TRUE(LogTem("E-mail enviado para compras@boacompra.com.br! Nota: 4204 ! Destinatário :",
                      kCorVerde));
+  EXPECT_FALSE(LogTem("OK,", kCorVerde));  // the server's "OK," is dropped from the answer
   // The XML export of a note the server does not hold fails in red and writes no file.
   EXPECT_THROW(tela->exportarXmlNFe(kChave4204, base.Pasta.string(), 4204), Exception);
   EXPECT_FALSE(std::filesystem::exists(base.Pasta / (kChave4204 + ".xml")));
