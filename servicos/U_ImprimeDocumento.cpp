@@ -1,8 +1,11 @@
 #include "servicos/U_ImprimeDocumento.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QString>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -15,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/screen_fit.h"
 #include "servicos/conversor_pdf.h"
 
 namespace kapro {
@@ -124,20 +128,21 @@ bool EntregaCopias(const std::vector<std::string>& copias, bool imprimir) {
 }
 
 std::string SubstituiParametrosPesquisa(
-    std::string sql, const std::vector<std::pair<std::string, std::string>>& literais) {
-  for (const auto& [nome, literal] : literais) {
-    const std::string marcador = ":" + nome;
-    for (size_t pos = 0; (pos = sql.find(marcador, pos)) != std::string::npos;) {
-      const size_t fim = pos + marcador.size();
-      if (fim < sql.size() && ContinuaNome(sql[fim])) {
-        pos = fim;
-        continue;
-      }
-      sql.replace(pos, marcador.size(), literal);
-      pos += literal.size();
-    }
+    const std::string& sql, const std::vector<std::pair<std::string, std::string>>& literais) {
+  // One pass over the statement, so a literal already put in is never read for placeholders.
+  std::string saida;
+  for (size_t pos = 0; pos < sql.size();) {
+    size_t fim = pos + 1;
+    if (sql[pos] == ':')
+      while (fim < sql.size() && ContinuaNome(sql[fim])) ++fim;
+    const std::string nome = sql.substr(pos + 1, fim - pos - 1);
+    const auto literal = std::find_if(literais.begin(), literais.end(),
+                                      [&nome](const auto& l) { return l.first == nome; });
+    saida +=
+        sql[pos] == ':' && literal != literais.end() ? literal->second : sql.substr(pos, fim - pos);
+    pos = fim;
   }
-  return sql;
+  return saida;
 }
 
 TF_ImprimeDocumento::TF_ImprimeDocumento(db::Connection& conn, QWidget* owner)
@@ -149,8 +154,16 @@ TF_ImprimeDocumento::TF_ImprimeDocumento(db::Connection& conn, QWidget* owner)
   lblDocumento = new ui::Label("lblDocumento", "<Nenhum>", Client());
   lblDocumento->setStyleSheet("color: navy; font-weight: bold;");
   gbParametros = new ui::GroupBox("gbParametros", "Parâmetros", Client());
-  auto* grade = new QGridLayout;
-  gbParametros->setLayout(grade);
+  // The rows scroll inside the box when the screen cannot hold them.
+  rolagem_ = new QScrollArea(gbParametros);
+  rolagem_->setFrameShape(QFrame::NoFrame);
+  rolagem_->setWidgetResizable(true);
+  quadro_ = new QWidget;
+  new QGridLayout(quadro_);
+  rolagem_->setWidget(quadro_);
+  auto* caixa = new QVBoxLayout(gbParametros);
+  caixa->setContentsMargins(0, 0, 0, 0);
+  caixa->addWidget(rolagem_);
   ui::Lay(Client(),
           ui::Column(
               {ui::Fields({{"lblModelo",
@@ -206,6 +219,7 @@ void TF_ImprimeDocumento::edtDocumentoExit() {
   motor_.LiberaQuerys(StrToFloatDef(Trim(AntigoDocumento), 0));
   AntigoDocumento = NovoDocumento;
   LimpaParametros();
+  AjustaAltura();
   lblDocumento->setText("<Nenhum>");
   const std::string numero = Trim(NovoDocumento);
   if (numero.empty()) return;
@@ -222,6 +236,15 @@ void TF_ImprimeDocumento::edtDocumentoExit() {
   }
   lblDocumento->setText(QString::fromStdString(descricao.AsString()));
   CriaParametros(id);
+  AjustaAltura();
+}
+
+void TF_ImprimeDocumento::AjustaAltura() {
+  // The form follows its rows within the screen; rows beyond it scroll.
+  if (QLayout* grade = layout()) grade->activate();
+  quadro_->layout()->activate();
+  const int falta = quadro_->sizeHint().height() - rolagem_->viewport()->height();
+  resize(width(), std::min(height() + falta, ui::ScreenRoom(this).height()));
 }
 
 void TF_ImprimeDocumento::CriaParametros(double id) {
@@ -232,7 +255,7 @@ void TF_ImprimeDocumento::CriaParametros(double id) {
       "NVL(P.PARAMETRO_INTERNO, 0) = 0 ORDER BY P.ORDEM");
   s->SetParam(0, Variant(id));
   s->Execute();
-  auto* grade = static_cast<QGridLayout*>(gbParametros->layout());
+  auto* grade = static_cast<QGridLayout*>(quadro_->layout());
   int linha = 0;
   while (s->Next()) {
     Linha l;
@@ -240,20 +263,20 @@ void TF_ImprimeDocumento::CriaParametros(double id) {
     l.tipo = Maiusculas(s->AsString(2));
     l.ordem = static_cast<int>(s->AsFloat(5));
     const int tamanho = s->IsNull(4) ? 100 : static_cast<int>(s->AsFloat(4));
-    auto* rotulo = new ui::Label("lbl" + l.nome, s->AsString(1), gbParametros);
+    auto* rotulo = new ui::Label("lbl" + l.nome, s->AsString(1), quadro_);
     rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grade->addWidget(rotulo, linha, 0);
     controles_.push_back(rotulo);
     if (l.tipo == "CARACTER" || l.tipo == "NUMÉRICO") {
-      auto* edit = new ui::Edit(l.nome, gbParametros);
+      auto* edit = new ui::Edit(l.nome, quadro_);
       edit->SetText(s->IsNull(3) ? std::string() : s->AsString(3));
       l.controle = edit;
     } else if (l.tipo == "DATA") {
-      auto* data = new ui::Edit(l.nome, gbParametros, ui::cls::TcxDateEdit);
+      auto* data = new ui::Edit(l.nome, quadro_, ui::cls::TcxDateEdit);
       data->SetText(FormatDateTime("dd/mm/yyyy", ui::Env().Now()));
       l.controle = data;
     } else if (l.tipo == "LISTA DE VALORES") {
-      auto* memo = new ui::Memo(l.nome, gbParametros);
+      auto* memo = new ui::Memo(l.nome, quadro_);
       memo->setToolTip("Pressione Ctrl+ENTER para adicionar itens");
       memo->setFixedHeight(50);
       l.controle = memo;
@@ -265,7 +288,7 @@ void TF_ImprimeDocumento::CriaParametros(double id) {
     }
     const bool lista = l.tipo == "LISTA DE VALORES";
     if (l.controle && l.tipo != "DATA" && !s->IsNull(6) && s->AsFloat(6) == 1) {
-      auto* botao = new ui::SpeedButton("psq" + l.nome, "...", gbParametros);
+      auto* botao = new ui::SpeedButton("psq" + l.nome, "...", quadro_);
       const std::string nome = l.nome;
       botao->OnClick = [this, nome, lista] {
         RunAction([&] { lista ? PesquisaListaValores(nome) : PesquisaParametro(nome); });
@@ -278,7 +301,7 @@ void TF_ImprimeDocumento::CriaParametros(double id) {
         botao->Click();
       };
       if (!lista) {
-        auto* descricao = new ui::Label("lblPsq" + l.nome, "", gbParametros);
+        auto* descricao = new ui::Label("lblPsq" + l.nome, "", quadro_);
         descricao->setStyleSheet("color: navy; font-weight: bold;");
         grade->addWidget(descricao, linha, 3);
         controles_.push_back(descricao);
@@ -290,11 +313,16 @@ void TF_ImprimeDocumento::CriaParametros(double id) {
     linhas_.push_back(l);
     ++linha;
   }
+  // Shown now, so the form's height counts them before it is fitted.
+  for (QWidget* c : controles_) c->show();
 }
 
 void TF_ImprimeDocumento::LimpaParametros() {
   for (QWidget* c : controles_) delete c;
   controles_.clear();
+  // A new grid: the old one keeps the count of its rows.
+  delete quadro_->layout();
+  new QGridLayout(quadro_);
   linhas_.clear();
 }
 

@@ -4,6 +4,8 @@
 // template engine; word-processor templates are OpenDocument files filled per record in the
 // temporary folder and opened or printed by the desktop's program. Without being shown, the public
 // methods load a template, take the caller's values and preview or print it.
+#include <QScrollArea>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +67,7 @@ class TF_ImprimeDocumento : public TF_Print_Form5 {
   const Linha* LinhaDe(const std::string& nome) const;
   void CriaParametros(double id);
   void LimpaParametros();
+  void AjustaAltura();
   servicos::ValoresModelo Valores() const;
   void SemTela(double id, const data::Params& params, bool imprime);
   double Numero() const;
@@ -75,6 +78,8 @@ class TF_ImprimeDocumento : public TF_Print_Form5 {
   servicos::MotorModelos motor_;
   std::vector<Linha> linhas_;
   std::vector<QWidget*> controles_;
+  QScrollArea* rolagem_;
+  QWidget* quadro_;  // the rows, inside rolagem_
 };
 
 // Keeps the screen (and its "abrir" entry) in a library that names nothing else of it.
@@ -90,8 +95,8 @@ std::string NomeNaPasta(const std::string& nome);
 bool EntregaCopias(const std::vector<std::string>& copias, bool imprimir);
 
 // `sql` with each ":NAME" of `literais` (the name in exact case, not continued by a letter,
-// digit or underscore) replaced by its literal.
+// digit or underscore) replaced by its literal; the literals themselves are left as they are.
 std::string SubstituiParametrosPesquisa(
-    std::string sql, const std::vector<std::pair<std::string, std::string>>& literais);
+    const std::string& sql, const std::vector<std::pair<std::string, std::string>>& literais);
 
 }  // namespace kapro

@@ -898,6 +898,35 @@ TEST_F(Gerenciador, ObservationsGoIntoEverySelectedNoteAfterTheQuestion) {
             "Carga lacrada\r\n");
 }
 
+// The e-mail and export checks list the notes neither authorised nor cancelled, or ask for a
+// note; a cancelled note whose recipient has no billing address logs it and sends nothing.
+TEST_F(Gerenciador, EmailAndExportChecksAndRecipientWithoutAddress) {
+  using Verifica = void (TF_eDoc::*)(data::Query&);
+  const std::pair<Verifica, std::string> casos[] = {
+      {&TF_eDoc::verificaSelecaoReenviarEmail,
+       "Para a(s) nota(s) 4201,4202 selecionada(s) não é permitido envio de email! Somente é "
+       "permitido enviar e-mail de notas fiscais Autorizadas ou Canceladas! "},
+      {&TF_eDoc::verificaSelecaoExportaXml,
+       "A(s) nota(s) 4201,4202 selecionada(s) não podem ser exportadas! Somente é permitido "
+       "exportar XML de notas fiscais Autorizadas ou Canceladas! "}};
+  for (const auto& [verifica, aviso] : casos) {
+    Marca({4201, 4202, 4204});
+    EXPECT_THROW((tela.get()->*verifica)(tela->selecionarNFe()), EAbort);
+    EXPECT_EQ(dialogs.Messages().back().text, aviso);
+    Marca({});
+    EXPECT_THROW((tela.get()->*verifica)(tela->selecionarNFe()), EAbort);
+    EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma nota para prosseguir! ");
+    Marca({4207});
+    EXPECT_NO_THROW((tela.get()->*verifica)(tela->selecionarNFe()));
+  }
+  servidor.LimpaPedidos();
+  tela->gerenciaReenvioemails(tela->selecionarNFe());
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  EXPECT_TRUE(
+      LogTem("Não  existe email cadastrado para destinatário: JOSE CARLOS PEREIRA, nota :4207",
+             kCorVermelho));
+}
+
 TEST_F(Gerenciador, EmailOneRequestPerBillingAddressAndXmlExport) {
   Marca({4204});
   data::Query& q = tela->selecionarNFe();
@@ -913,6 +942,7 @@ TEST_F(Gerenciador, EmailOneRequestPerBillingAddressAndXmlExport) {
   EXPECT_EQ(emails, 2);
   EXPECT_TRUE(LogTem("E-mail enviado para compras@boacompra.com.br! Nota: 4204 ! Destinatário :",
                      kCorVerde));
+  EXPECT_FALSE(LogTem("OK,", kCorVerde));  // the server's "OK," is dropped from the answer
   // The XML export of a note the server does not hold fails in red and writes no file.
   EXPECT_THROW(tela->exportarXmlNFe(kChave4204, base.Pasta.string(), 4204), Exception);
   EXPECT_FALSE(std::filesystem::exists(base.Pasta / (kChave4204 + ".xml")));

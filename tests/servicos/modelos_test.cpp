@@ -12,6 +12,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "platform/ui/screen_fit.h"
 #include "servicos/U_ImprimeDocumento.h"
 #include "servicos/conversor_pdf.h"
 #include "servicos/modelo_texto.h"
@@ -176,6 +177,19 @@ class ModelosTeste : public BaseConsultas {
                    {Variant(std::string(kLayoutDeclaracao))});
   }
 
+  // The session's user "DEMO" in a document group whose folder holds the templates so far.
+  void GrupoDoUsuario() {
+    conn_->Session().User = "DEMO";
+    for (const char* sql :
+         {"INSERT INTO KAPRO.GRUPO_DOCUMENTO (ID_GRUPO_DOCUMENTO) VALUES (7801)",
+          "INSERT INTO KAPRO.GRUPO_DOCUMENTO_PASTA (ID_GRUPO_DOCUMENTO_PASTA, ID_GRUPO_DOCUMENTO) "
+          "VALUES (7801, 7801)",
+          "INSERT INTO KAPRO.GRUPO_DOCUMENTO_USUARIO (ID_GRUPO_DOCUMENTO, USUARIO) VALUES (7801, "
+          "'DEMO')",
+          "UPDATE KAPRO.MODELO_DOCUMENTO SET ID_GRUPO_DOCUMENTO_PASTA = 7801"})
+      conn_->ExecSQL(sql);
+  }
+
   ValoresModelo Valores() const {
     ValoresModelo v;
     v.controles["DIA"] = Variant(EncodeDate(2026, 12, 18));
@@ -317,15 +331,9 @@ TEST_F(ModelosTeste, SqlQueEscreveERecusadoAntesDeRodar) {
 // The printing screen: templates of the user's groups only, the visible parameters as rows,
 // the print without the screen with the caller's values, and its refusals.
 TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
-  conn_->Session().User = "DEMO";
+  GrupoDoUsuario();
   for (const char* sql :
-       {"INSERT INTO KAPRO.GRUPO_DOCUMENTO (ID_GRUPO_DOCUMENTO) VALUES (7801)",
-        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_PASTA (ID_GRUPO_DOCUMENTO_PASTA, ID_GRUPO_DOCUMENTO) "
-        "VALUES (7801, 7801)",
-        "INSERT INTO KAPRO.GRUPO_DOCUMENTO_USUARIO (ID_GRUPO_DOCUMENTO, USUARIO) VALUES (7801, "
-        "'DEMO')",
-        "UPDATE KAPRO.MODELO_DOCUMENTO SET ID_GRUPO_DOCUMENTO_PASTA = 7801",
-        "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO) VALUES (7804, "
+       {"INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO) VALUES (7804, "
         "'CONTRATO', 'D')",
         "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
         "ID_GRUPO_DOCUMENTO_PASTA) VALUES (7805, 'TERMO', 'D', 7801)"})
@@ -426,6 +434,38 @@ TEST_F(ModelosTeste, TelaDeImpressaoDeDocumentos) {
   tela.B_VisualizaClick(tela.B_Imprime);
   EXPECT_EQ(dialogos.printed.size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(termo));
+}
+
+// The screen grows with a template's rows and shrinks back for one without rows; a template
+// with more rows than the screen holds keeps the form within the screen.
+TEST_F(ModelosTeste, TelaDeImpressaoSegueAsLinhasDentroDaTela) {
+  GrupoDoUsuario();
+  for (const char* sql :
+       {"INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
+        "ID_GRUPO_DOCUMENTO_PASTA) VALUES (7807, 'SEM PARAMETROS', 'R', 7801)",
+        "INSERT INTO KAPRO.MODELO_DOCUMENTO (ID_MODELO_DOCUMENTO, DESCRICAO, TIPO, "
+        "ID_GRUPO_DOCUMENTO_PASTA) VALUES (7808, 'MUITOS', 'R', 7801)"})
+    conn_->ExecSQL(sql);
+  for (int i = 1; i <= 60; ++i)
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO.MODELO_DOCUMENTO_PARAMETRO (ID_MODELO_DOCUMENTO, NOME, TIPO, ORDEM) "
+        "VALUES (7808, :N, 'Caracter', :O)",
+        {Variant("P" + std::to_string(i)), Variant(static_cast<int64_t>(i))});
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_ImprimeDocumento tela(*conn_);
+  tela.show();
+  const auto digita = [&](const std::string& numero) {
+    tela.edtDocumento->SetText(numero);
+    tela.edtDocumentoExit();
+    return tela.height();
+  };
+  const int vazia = digita("7807");
+  EXPECT_GT(digita("7801"), vazia + 3 * 20);  // four rows, one of them a list
+  EXPECT_EQ(digita("7807"), vazia);
+  EXPECT_LE(digita("7808"), ui::ScreenRoom(&tela).height());
+  EXPECT_GT(tela.height(), vazia + 3 * 20);
+  EXPECT_TRUE(dialogos.Messages().empty());
 }
 
 // Printing copies without a converter saves them and says where; a converter that fails,
@@ -560,6 +600,10 @@ TEST(LayoutModelo, ParametrosDaPesquisaViramLiterais) {
                 "SELECT * FROM T WHERE UF = :UF AND X = :UFS AND Y = :uf AND Z = :UF",
                 {{"UF", "'O''BRIEN'"}}),
             "SELECT * FROM T WHERE UF = 'O''BRIEN' AND X = :UFS AND Y = :uf AND Z = 'O''BRIEN'");
+  // A value typed as another control's placeholder stays inside its own literal.
+  EXPECT_EQ(SubstituiParametrosPesquisa("SELECT * FROM T WHERE A = :A AND B = :B",
+                                        {{"A", "':B'"}, {"B", "'x'' OR 1 = 1 --'"}}),
+            "SELECT * FROM T WHERE A = ':B' AND B = 'x'' OR 1 = 1 --'");
 }
 
 TEST(LayoutModelo, TextosQueNaoSaoLayoutSaoRecusados) {
