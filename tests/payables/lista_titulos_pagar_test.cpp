@@ -130,10 +130,10 @@ TEST_F(Pagar, MultaEMoraDasTaxasGravadasSemArredondar) {
   data::Query& q = lista.Q_TituloPagar;
   TF_Titulo_Pagar_Detalhe& d = EmEdicao(lista);
   q.FieldByName("VALOR").SetAsFloat(1234.56);
-  q.FieldByName("JUROS_MULTA").SetAsFloat(2);
-  d.SaidaValores("JUROS_MULTA");
-  q.FieldByName("JUROS_MORA").SetAsFloat(0.28);
-  d.SaidaValores("JUROS_MORA");
+  for (const auto& [taxa, valor] : {std::pair{"JUROS_MULTA", 2.0}, std::pair{"JUROS_MORA", 0.28}}) {
+    q.FieldByName(taxa).SetAsFloat(valor);
+    d.SaidaValores(taxa);
+  }
   d.Grava();
   const Variant chave(9112.0);
   EXPECT_NEAR(Numero("SELECT MULTA FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
