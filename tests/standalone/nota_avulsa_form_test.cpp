@@ -827,17 +827,23 @@ TEST_F(NotaAvulsaForm, CabecalhoPelosParametrosEConfiguracao) {
 
 // A new invoice as the clerk sees it: the header above the tabs, the body's captions and the
 // fields they edit, the computed values locked, the access key locked with the number, all
-// inside a 1366 x 768 screen; the observations typed reach the columns the e-invoice reads.
+// inside a 1366 x 768 screen; the observations typed reach the columns the e-invoice reads; the
+// category is chosen only while the invoice has no item.
 TEST_F(NotaAvulsaForm, DetailShowsTheHeaderAndBodyFieldsAndStoresTheObservations) {
   database::testing::ParametrosVendas(
       *conn_, 1, "ESPECIE, SERIE, UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE", "'NFe', '1', 1, 1");
   lista_->FormShow();
+  // An invoice with items keeps its category.
+  const Aberta comItens = Abre(5501);
+  EXPECT_FALSE(comItens.d.edtCategoria->isEnabled());
+  EXPECT_FALSE(comItens.d.b_categoria->isEnabled());
   TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
   data::Query& nota = lista_->Q_Nota_Saida;
   double chave = 0;
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     EXPECT_EQ(d.windowTitle().toStdString(), "Detalhes da Nota Fiscal de Saída Manual");
+    EXPECT_TRUE(d.edtCategoria->isEnabled());
     EXPECT_EQ(d.F_Nota_Avulsa_Detalhe_Item->windowTitle().toStdString(), "Detalhes Serviços");
     std::vector<std::string> abas;
     for (int i = 0; i < d.PageControl1->count(); ++i)
