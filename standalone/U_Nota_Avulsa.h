@@ -1,9 +1,9 @@
 #pragma once
 // "Nota Fiscal de Saída Manual": the standalone invoices (KAPRO_MAT.NOTA_SAIDA with ORIGEM 'M')
 // of a company and period in the situations ticked, with the detail form that edits the current
-// row ("Nota Fiscal Avulsa": header, items, taxes, divergences; closing, reopening and
-// cancelling), the cancellation dialog and the release for a new print. The list is the global
-// F_Nota_Avulsa the receivable titles and the standalone-invoice prints read.
+// row ("Detalhes da Nota Fiscal de Saída Manual": header, items, taxes, divergences; closing,
+// reopening and cancelling), the cancellation dialog and the release for a new print. The list is
+// the global F_Nota_Avulsa the receivable titles and the standalone-invoice prints read.
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,7 +45,7 @@ class TF_Nota_Avulsa_Detalhe;
 class TF_Nota_Avulsa_Detalhe_item_exportacao;
 class TF_NotaAvulsaDetalheItemExportacaoRemessa;
 
-// "Item da Nota Fiscal Avulsa": one product or service of the invoice, its values and taxes
+// "Detalhes Serviços": one product or service of the invoice, its values and taxes
 // recomputed by the item engine on leaving each value or rate.
 class TF_Nota_Avulsa_Detalhe_Item : public TF_DetailGrid2 {
  public:
@@ -374,7 +374,8 @@ class TF_Nota_Avulsa_Detalhe_Tributacao : public TF_DetailGrid2 {
   TF_Nota_Avulsa_Detalhe& nota_;
 };
 
-// "Nota Fiscal Avulsa": the list's current row edited through the list's data source.
+// "Detalhes da Nota Fiscal de Saída Manual": the list's current row edited through the list's data
+// source.
 class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
  public:
   TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avulsa& lista, QWidget* owner);
@@ -384,13 +385,17 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
       vObrigatorioTituloReceber = 0;
   Variant categoriaAoEntrar;
 
+  ui::Panel* pnlCabecalho;  // the header above the tabs
   ui::PageControl* PageControl1;
   ui::TabSheet *tsNota, *tsItens, *tsTributacao, *tsDivergencias, *tsTitulos;
   ui::DBEdit *edtNumero, *edtEspecie, *edtSerie, *edtCategoria, *edtCliente, *edtEmissao, *edtSaida,
       *txtValorProdutos, *edtDespesas, *edtFrete, *edtIpi, *edtDesconto, *edtTotal,
       *edtCodigoCondicao;
   ui::DBText *lblCategoria, *lblCliente;
-  ui::DBMemo* memoObservacoes;
+  ui::DBMemo *memoObservacoes, *memoObservacoesAdicionais;
+  // The access key, locked with the number; the freight rate; the ICMS ST, computed only.
+  ui::DBEdit *edtChaveAcesso, *edtAliquotaFrete, *edtIcmsSt;
+  ui::Label* lblDesconto;
   ui::SpeedButton *B_Fechar, *B_Cancela;
   ui::Button* B_Reprocessar;
   data::Query Q_Item_Servico, Q_Tributacao, Q_Divergencias;
@@ -449,7 +454,11 @@ class TF_Nota_Avulsa_Detalhe : public TF_DetailGrid2 {
   void PesquisaNotaReferenciada();
   // Header lookups: each search writes the code chosen and runs the edit's exit.
   ui::DBText* lblCondicao;
-  ui::SpeedButton *b_cliente, *b_condicao;
+  ui::SpeedButton *b_cliente, *b_condicao, *b_categoria;
+  // The categories open to standalone invoices of the invoice's company.
+  void PesquisaCategoria();
+  // The category is chosen only while the invoice has no item.
+  void HabilitaCategoria();
   ui::TabSheet* tsTransportador;
   ui::DBEdit *edtTransportadora, *edtEspecieVolumes, *edtPesagem, *edtPlaca, *edtUfPlaca,
       *edtQuantidadeVolumes, *edtPesoLiquido, *edtPesoBruto;

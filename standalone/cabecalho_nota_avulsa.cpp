@@ -175,7 +175,7 @@ void TF_Nota_Avulsa_Detalhe::HabilitaPropriedade() {
     habilitado = true;
   else
     visivel = false;
-  QWidget* rotulo = tsNota->findChild<QWidget*>("lblPropriedade");
+  QWidget* rotulo = findChild<QWidget*>("lblPropriedade");
   for (QWidget* c :
        std::initializer_list<QWidget*>{rotulo, edtPropriedade, b_propriedade, lblPropriedade}) {
     if (c == nullptr) continue;
@@ -308,6 +308,25 @@ void TF_Nota_Avulsa_Detalhe::CriaCamposCabecalho() {
   edtPedido->OnKeyDown = [this](int& key, int) {
     if (key == Qt::Key_F3) RunAction([this] { PesquisaPedido(); });
   };
+}
+
+void TF_Nota_Avulsa_Detalhe::PesquisaCategoria() {
+  edtCategoria->setFocus();
+  Escolhido("SEQUENCIAL_CATEGORIA_PEDIDO",
+            Pesquisa1("SELECT C.DESCRICAO \"Descrição\", C.SEQUENCIAL_CATEGORIA_PEDIDO \"Número\" "
+                      "FROM KAPRO_VEN.CATEGORIA_PEDIDO C WHERE C.PERMITE_NOTA_AVULSA = 1 AND "
+                      "C.ATIVA = 1 AND (C.PERMISSAO_EMPRESA = 0 OR (C.PERMISSAO_EMPRESA = 1 AND "
+                      "EXISTS (SELECT 1 FROM KAPRO_VEN.CATEGORIA_PEDIDO_EMPRESA E WHERE "
+                      "E.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND "
+                      "E.CODIGO_EMPRESA = :CODIGO_EMPRESA))) ORDER BY 1",
+                      2, false),
+            &TF_Nota_Avulsa_Detalhe::edtCategoriaExit);
+}
+
+void TF_Nota_Avulsa_Detalhe::HabilitaCategoria() {
+  const bool semItens = !Q_Item_Servico.Active() || Q_Item_Servico.IsEmpty();
+  edtCategoria->setEnabled(semItens);
+  b_categoria->setEnabled(semItens);
 }
 
 void TF_Nota_Avulsa_Detalhe::PesquisaMoeda() {

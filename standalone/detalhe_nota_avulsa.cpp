@@ -194,7 +194,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Avulsa_Detalhe");
-  SetCaption("Nota Fiscal Avulsa");
+  SetCaption("Detalhes da Nota Fiscal de Saída Manual");
   resize(900, 600);
   data::DataSource* ds = &lista_.DS_Nota_Saida;
 
@@ -204,8 +204,9 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   B_Fechar->OnClick = [this] { RunAction([this] { B_FecharClick(); }); };
   B_Cancela->OnClick = [this] { RunAction([this] { B_CancelaClick(); }); };
 
+  pnlCabecalho = new ui::Panel("pnlCabecalho", Client());
   PageControl1 = new ui::PageControl("PageControl1", Client());
-  tsNota = PageControl1->AddPage("tsNota", "Nota");
+  tsNota = PageControl1->AddPage("tsNota", "Corpo da Nota");
   edtNumero = Edita("edtNumero", tsNota, ds, "NOTA_SAIDA");
   edtNumero->SetReadOnly(true);
   edtEspecie = Edita("edtEspecie", tsNota, ds, "ESPECIE");
@@ -218,6 +219,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   ckNotaManual->SetDataSource(ds);
   ckNotaManual->SetDataField("NOTA_MANUAL");
   lblSeloFiscal = new ui::Label("lblSeloFiscal", "Selo Fiscal", tsNota);
+  lblDesconto = new ui::Label("lblDesconto", "Descontos", tsNota);
   edtSeloFiscal = Edita("edtSeloFiscal", tsNota, ds, "SELO_FISCAL");
   edtCategoria = Edita("edtCategoria", tsNota, ds, "SEQUENCIAL_CATEGORIA_PEDIDO");
   lblCategoria = Rotulo("lblCategoria", tsNota, ds, "DESCRICAO_CATEGORIA");
@@ -235,14 +237,29 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   edtTotal->SetReadOnly(true);
   memoObservacoes = new ui::DBMemo("memoObservacoes", tsNota);
   memoObservacoes->SetDataSource(ds);
-  memoObservacoes->SetDataField("OBSERVACOES");
+  memoObservacoes->SetDataField("OBSERVACOES_CORPO");
+  memoObservacoesAdicionais = new ui::DBMemo("memoObservacoesAdicionais", tsNota);
+  memoObservacoesAdicionais->SetDataSource(ds);
+  memoObservacoesAdicionais->SetDataField("OBSERVACOES_ADICIONAIS");
+  edtChaveAcesso = Edita("edtChaveAcesso", tsNota, ds, "CHAVE_ACESSO_NFE");
+  edtAliquotaFrete = Edita("edtAliquotaFrete", tsNota, ds, "ALIQUOTA_FRETE");
+  edtIcmsSt = Edita("edtIcmsSt", tsNota, ds, "VALOR_ICMS_ST");
+  edtIpi->setEnabled(false);
+  edtIcmsSt->setEnabled(false);
   edtCategoria->OnExit = [this] { RunAction([this] { edtCategoriaExit(); }); };
   edtCliente->OnExit = [this] { RunAction([this] { edtClienteExit(); }); };
   edtCodigoCondicao->OnExit = [this] { RunAction([this] { edtCodigoCondicaoExit(); }); };
   lblCondicao = Rotulo("lblCondicao", tsNota, ds, "DESCRICAO_CONDICAO_PAGAMENTO");
   b_cliente = new ui::SpeedButton("b_cliente", "", tsNota);
   b_condicao = new ui::SpeedButton("b_condicao", "", tsNota);
-  for (ui::SpeedButton* b : {b_cliente, b_condicao}) ui::SetGlyph(b, ui::Glyph::Search);
+  b_categoria = new ui::SpeedButton("b_categoria", "", tsNota);
+  for (ui::SpeedButton* b : {b_cliente, b_condicao, b_categoria})
+    ui::SetGlyph(b, ui::Glyph::Search);
+  b_categoria->OnClick = [this] { RunAction([this] { PesquisaCategoria(); }); };
+  edtCategoria->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3 && Editando(lista_.Q_Nota_Saida) && b_categoria->isEnabled())
+      RunAction([this] { PesquisaCategoria(); });
+  };
   b_cliente->OnClick = [this] { RunAction([this] { PesquisaCliente(); }); };
   b_condicao->OnClick = [this] { RunAction([this] { PesquisaCondicao(); }); };
   edtCliente->OnKeyDown = [this](int& key, int) {
@@ -264,42 +281,52 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   };
   edtFrete->OnExit = [this] { RunAction([this] { Calcula_Valores(); }); };
   ui::Lay(
+      pnlCabecalho,
+      ui::Row({ui::Fields({{"lblNumero",
+                            "Nota Fiscal",
+                            {ui::Chars(edtNumero, 10), lblComplemento,
+                             ui::Chars(edtComplemento, 10), ckNotaManual}},
+                           {"lblEspecie", "Espécie", {ui::Chars(edtEspecie, 6)}},
+                           {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
+                           {"lblCategoria1",
+                            "Categoria",
+                            {ui::Chars(edtCategoria, 6), b_categoria, lblCategoria}}}),
+               ui::Fields(
+                   {{"lblPedido", "Pedido", {ui::Chars(edtPedido, 8), b_pedido, lblEmissaoPedido}},
+                    {"lblCliente1", "Cliente", {ui::Chars(edtCliente, 8), b_cliente, lblCliente}},
+                    {"lblPropriedade",
+                     "Propriedade Rural",
+                     {ui::Chars(edtPropriedade, 8), b_propriedade, lblPropriedade}},
+                    {"lblChaveAcesso", "Chave de acesso NFe", {ui::Chars(edtChaveAcesso, 46)}}}),
+               pnlAtividade}));
+  ui::Lay(
       tsNota,
       ui::Column(
-          {ui::Row(
-               {ui::Fields(
-                    {{"lblNumero",
-                      "Número",
-                      {ui::Chars(edtNumero, 10), lblComplemento, ui::Chars(edtComplemento, 10),
-                       ckNotaManual}},
-                     {"lblEspecie", "Espécie", {ui::Chars(edtEspecie, 6)}},
-                     {"lblSerie", "Série", {ui::Chars(edtSerie, 5)}},
-                     {"lblCategoria1", "Categoria", {ui::Chars(edtCategoria, 6), lblCategoria}},
-                     {"lblCliente1", "Cliente", {ui::Chars(edtCliente, 8), b_cliente, lblCliente}},
-                     {"lblPropriedade",
-                      "Propriedade Rural",
-                      {ui::Chars(edtPropriedade, 8), b_propriedade, lblPropriedade}},
-                     {"lblEmissao", "Emissão", {ui::Chars(edtEmissao, 10)}},
-                     {"lblSaida", "Saída", {ui::Chars(edtSaida, 10)}},
-                     {"lblCondicao1",
-                      "Condição Pagamento",
-                      {ui::Chars(edtCodigoCondicao, 6), b_condicao, lblCondicao}}}),
-                ui::Fields(
-                    {{"lblProdutos", "Total Produtos", {ui::Chars(txtValorProdutos, 14)}},
-                     {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
-                     {"lblFrete", "Frete", {ui::Chars(edtFrete, 14)}},
-                     {"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
-                     {lblSeloFiscal, {ui::Chars(edtSeloFiscal, 14)}},
-                     {"lblDesconto", "Desconto", {ui::Chars(edtDesconto, 14)}},
-                     {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}},
-                     {"lblMoeda", "Moeda", {ui::Chars(edtMoeda, 6), b_moeda, lblMoeda}},
-                     {"lblEspecieCobranca",
-                      "Espécie Cobrança",
-                      {ui::Chars(edtEspecieCobranca, 6), b_especie_cobranca, lblEspecieCobranca}},
-                     {"lblPedido",
-                      "Pedido",
-                      {ui::Chars(edtPedido, 8), b_pedido, lblEmissaoPedido}}})}),
-           ui::Caption("lblObservacoes", "Observações"), ui::Grow(memoObservacoes), pnlAtividade,
+          {ui::Row({ui::Fields({{"lblMoeda", "Moeda", {ui::Chars(edtMoeda, 6), b_moeda, lblMoeda}},
+                                {"lblSaida", "Saída", {ui::Chars(edtSaida, 10)}},
+                                {"lblEmissao", "Emissão", {ui::Chars(edtEmissao, 10)}},
+                                {"lblCondicao1",
+                                 "Condição Pagamento",
+                                 {ui::Chars(edtCodigoCondicao, 6), b_condicao, lblCondicao}},
+                                {"lblEspecieCobranca",
+                                 "Espécie Cobrança",
+                                 {ui::Chars(edtEspecieCobranca, 6), b_especie_cobranca,
+                                  lblEspecieCobranca}}}),
+                    ui::Fields(
+                        {{"lblProdutos", "Valor Produtos", {ui::Chars(txtValorProdutos, 14)}},
+                         {"lblFrete", "Valor Frete", {ui::Chars(edtFrete, 14)}},
+                         {"lblAliquotaFrete", "Alíquota Frete", {ui::Chars(edtAliquotaFrete, 8)}},
+                         {"lblDespesas", "Despesas Acessórias", {ui::Chars(edtDespesas, 14)}},
+                         {lblDesconto, {ui::Chars(edtDesconto, 14)}}}),
+                    ui::Fields({{"lblIpi", "Valor IPI", {ui::Chars(edtIpi, 14)}},
+                                {"lblIcmsSt", "Subst. ICMS", {ui::Chars(edtIcmsSt, 14)}},
+                                {lblSeloFiscal, {ui::Chars(edtSeloFiscal, 14)}},
+                                {"lblTotal", "Valor Total", {ui::Chars(edtTotal, 14)}}})}),
+           ui::Grow(ui::Row({ui::Grow(ui::Column({ui::Caption("lblObservacoes", "Observações"),
+                                                  ui::Grow(memoObservacoes)})),
+                             ui::Grow(ui::Column(
+                                 {ui::Caption("lblObservacoesAdicionais", "Observações Adicionais"),
+                                  ui::Grow(memoObservacoesAdicionais)}))})),
            pnlNotaReferenciada, pnlCupom}));
 
   CriaAbaTransportador();
@@ -318,7 +345,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       {"SEQUENCIAL_PORTO", "Porto Embarque", "KAPRO_VEN.PORTO", "SEQUENCIAL_PORTO"},
   };
   for (const auto& c : codigos) DeclaraCodigo(conn_, lista_.Q_Nota_Saida, c[0], c[1], c[2], c[3]);
-  tsItens = PageControl1->AddPage("tsItens", "Itens/Serviços");
+  tsItens = PageControl1->AddPage("tsItens", "Itens");
   Q_Item_Servico.SQL.SetText(
       "SELECT /*PRG# 4488*/ I.* FROM KAPRO_MAT.ITEM_NOTA_SERVICO I "
       "WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY "
@@ -428,6 +455,9 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
       if (Numero(q, c) < 0) q.FieldByName(c).SetAsFloat(0);
   };
   // The item's asset links and export references go with it.
+  for (data::DataSet::Event* e :
+       {&Q_Item_Servico.AfterOpen, &Q_Item_Servico.AfterPost, &Q_Item_Servico.AfterDelete})
+    *e = [this](data::DataSet&) { HabilitaCategoria(); };
   Q_Item_Servico.BeforeDelete = [this](data::DataSet& q) {
     for (const char* tabela : {"ITEM_NOTA_SERVICO_BEM", "ITEM_NOTA_EXPORTACAO"})
       conn_.ExecSQL(std::string("DELETE FROM KAPRO_MAT.") + tabela +
@@ -547,7 +577,7 @@ TF_Nota_Avulsa_Detalhe::TF_Nota_Avulsa_Detalhe(db::Connection& conn, TF_Nota_Avu
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
     if (isVisible()) RunAction([this] { PageControl1Change(); });
   });
-  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1)}));
+  ui::Lay(Client(), ui::Column({pnlCabecalho, ui::Grow(PageControl1)}));
   MainTable = &lista_.Q_Nota_Saida;
 }
 
@@ -622,6 +652,9 @@ void TF_Nota_Avulsa_Detalhe::FormShow() {
   ConfiguraCabecalho();
   B_Cancela->setVisible(NFeTrasmitidaForaSistema() && situacao == "I");
   B_Cancela->setEnabled(Texto(lista_.Q_Nota_Saida, "SITUACAO_NOTA") != "C");
+  // The discount is apportioned from the items, never typed here.
+  edtDesconto->setEnabled(false);
+  lblDesconto->setEnabled(false);
   SairPorUltimo(ToolBar1, B_Sair);
 }
 
@@ -704,6 +737,14 @@ void TF_Nota_Avulsa_Detalhe::edtCategoriaExit() {
     lista_.ValidarCategoria_ComValidacao();
   categoriaAoEntrar = categoria;
   pnlAtividade->setVisible(NOTA_SERVICO_ELETRONICA == 1);
+  // Numbered by the system unless the category's e-invoice is sent outside it.
+  const bool numerada =
+      (Numero(conn_.SelectValue(
+           "SELECT CONTROLA_NUMERACAO_NOTA FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+           {ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value())})) == 1 ||
+       (lista_.utiliza_nfe == 1 && lista_.tipo_ambiente == 1)) &&
+      !NFeTrasmitidaForaSistema();
+  for (ui::DBEdit* e : {edtNumero, edtEspecie, edtSerie, edtChaveAcesso}) e->setEnabled(!numerada);
   ConfiguraTelaCategoria();
   if (pnlNotaReferenciada->isVisibleTo(this)) {
     if (Texto(nota, "ESPECIE_REFERENCIADA").empty())
@@ -752,6 +793,7 @@ void TF_Nota_Avulsa_Detalhe::ConfiguraCabecalho() {
   for (QWidget* e : {static_cast<QWidget*>(edtNumero), static_cast<QWidget*>(edtEspecie),
                      static_cast<QWidget*>(edtSerie)})
     e->setEnabled(!bloqueia);
+  if (bloqueia) edtChaveAcesso->setEnabled(false);
   if (bloqueia && edtCategoria->isEnabled() && isVisible()) edtCategoria->setFocus();
   if (!exibePedido.IsNullOrEmpty() && (exibePedido.AsFloat() == 0 || exibePedido.AsFloat() == 1))
     for (QWidget* w : {findChild<QWidget*>("lblPedido"), static_cast<QWidget*>(edtPedido),

@@ -59,7 +59,7 @@ TF_Nota_Avulsa_Detalhe_Item::TF_Nota_Avulsa_Detalhe_Item(db::Connection& conn,
                                                          QWidget* owner)
     : TF_DetailGrid2(owner), conn_(conn), nota_(nota) {
   setObjectName("F_Nota_Avulsa_Detalhe_Item");
-  SetCaption("Item da Nota Fiscal Avulsa");
+  SetCaption("Detalhes Serviços");
   resize(800, 420);
   data::DataSource* ds = &nota_.DS_Item_Servico;
   PageControl1 = new ui::PageControl("PageControl1", Client());

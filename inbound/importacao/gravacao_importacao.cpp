@@ -172,9 +172,7 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const Linha& cat,
   const TDocumentoXml& d = imp.Documento;
   const double id = ProximoSequencial(conn, "KAPRO_MAT.SQ_NOTA_ENTRADA");
   const std::string esp = EspecieNota(d.Especie);
-  const Variant modelo = conn.SelectValue(
-      "SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
-      {Variant(d.Especie)});
+  const TModeloImportado modelo = ModeloImportado(conn, d.Especie, imp.Categoria);
   const bool servico = F(cat, "SERVICOS") == 1, contrato = imp.contrato_despesa == 1;
   const TLigacao ligacao = LigacaoDoModelo(conn, d.Especie, imp.CodigoEmpresa);
   auto cidade = [&](const std::string& ibge) -> Variant {
@@ -192,11 +190,12 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const Linha& cat,
        "ORIGEM, UF, PLACA_VEICULO, CODIGO_INDICE, CHAVE_ACESSO_NFE, UF_PLACA, "
        "VALOR_IMPOSTO_IMPORTACAO, ID_MODELO_DOCUMENTO_EFD, IMPORTADA, ORIGEM_FRETE, "
        "DESTINO_FRETE, CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ID_MODALIDADE_TRANSPORTE, "
-       "ID_CONTRATO, VENCIMENTO_PARCELA, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :EMP, :NUM, "
+       "ID_CONTRATO, VENCIMENTO_PARCELA, CODIGO_MODELO_DOCUMENTO, DATA_CRIACAO) VALUES (:ID, "
+       ":FORN, :CLI, :EMP, :NUM, "
        ":SERIE, :ESP, :EMI, :ENT, :DESP, :TOTAL, :DESC, :PROD, :SERV, :SENHA, 'N', :IPI, :FRETE, "
        "'A', :CAT, :USU, :TFRETE, :PB, :PL, :ESPVOL, :LIVRO, :ST, 'M', :UF, :PLACA, 1, :CHAVE, "
        ":UFPLACA, 0, :MODELO, 1, :ORIG, :DEST, :LIG, :TENSAO, :MODAL, :CONTRATO, :VENC, "
-       "SYSDATE)",
+       ":CODMOD, SYSDATE)",
        {Variant(id),
         devolucao ? Variant::Null() : Variant(imp.codFornec),
         devolucao ? Variant(cliente) : Variant::Null(),
@@ -226,7 +225,7 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const Linha& cat,
         Texto(d.PlacaTransporte),
         Variant(Sem(d.ChaveAcessoNFe, "NFe")),
         Texto(d.UFTransportadora),
-        modelo.IsNullOrEmpty() ? Variant(0) : modelo,
+        modelo.Id.IsNullOrEmpty() ? Variant(0) : modelo.Id,
         cidade(d.cMunicipioOrigem),
         cidade(d.cMunicipioDestino),
         ligacao.Tipo,
@@ -234,7 +233,8 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const Linha& cat,
         F(cat, "ID_MODALIDADE_TRANSPORTE") < 1 ? Variant::Null()
                                                : Variant(F(cat, "ID_MODALIDADE_TRANSPORTE")),
         contrato ? Variant(std::strtod(imp.Contrato.c_str(), nullptr)) : Variant::Null(),
-        contrato ? Variant(DateOf(imp.DataVencimentoContrato)) : Variant::Null()});
+        contrato ? Variant(DateOf(imp.DataVencimentoContrato)) : Variant::Null(),
+        Texto(modelo.Codigo)});
   return id;
 }
 

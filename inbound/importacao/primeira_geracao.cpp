@@ -534,9 +534,7 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& par
   const std::string esp = d.Especie == "55" || d.Especie == "NFe"   ? "NFe"
                           : d.Especie == "57" || d.Especie == "CTe" ? "CTe"
                                                                     : "NF";
-  const Variant modelo = conn.SelectValue(
-      "SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
-      {Variant(d.Especie)});
+  const TModeloImportado modelo = ModeloImportado(conn, d.Especie, imp.SeqCategoriaEntrada);
   const TLigacao ligacao = LigacaoDoModelo(conn, d.Especie, imp.CodigoEmpresa);
   Exec(conn,
        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, "
@@ -546,16 +544,17 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& par
        "DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, VALOR_IPI, FRETE, PESO_BRUTO, PESO_LIQUIDO, "
        "SUBSTITUICAO_ICMS, VALOR_SERVICO, TOTAL_PRODUTOS, ESPECIE_VOLUMES, PLACA_VEICULO, "
        "UF_PLACA, CHAVE_ACESSO_NFE, CONFERIDA, SITUACAO, ORIGEM, CODIGO_INDICE, "
-       "VALOR_IMPOSTO_IMPORTACAO, IMPORTADA, DATA_CRIACAO) VALUES (:ID, :FORN, :CLI, :NUM, "
+       "VALOR_IMPOSTO_IMPORTACAO, IMPORTADA, CODIGO_MODELO_DOCUMENTO, DATA_CRIACAO) VALUES (:ID, "
+       ":FORN, :CLI, :NUM, "
        ":SERIE, :MODELO, :LIG, :TENSAO, :ESP, :EMI, :ENT, :LIVRO, :SENHA, :CAT, :USU, :EMP, :UF, "
        ":TFRETE, :DESP, :TOTAL, :DESC, :IPI, :FRETE, :PB, :PL, :ST, :SERV, :PROD, :ESPVOL, "
-       ":PLACA, :UFPLACA, :CHAVE, 'N', 'A', 'M', 1, 0, 1, SYSDATE)",
+       ":PLACA, :UFPLACA, :CHAVE, 'N', 'A', 'M', 1, 0, 1, :CODMOD, SYSDATE)",
        {Variant(id),
         parte.Cliente != 0 ? Variant::Null() : Variant(parte.Fornecedor),
         parte.Cliente != 0 ? Variant(parte.Cliente) : Variant::Null(),
         Variant(d.NumeroNota),
         Texto(d.Serie),
-        modelo,
+        modelo.Id,
         ligacao.Tipo,
         ligacao.Grupo,
         Variant(esp),
@@ -581,7 +580,8 @@ double Cabecalho(db::Connection& conn, const TImportacao& imp, const TParte& par
         Texto(d.EspVol),
         Texto(d.PlacaTransporte),
         Texto(d.UFTransportadora),
-        Variant(Sem(d.ChaveAcessoNFe, "NFe"))});
+        Variant(Sem(d.ChaveAcessoNFe, "NFe")),
+        Texto(modelo.Codigo)});
   return id;
 }
 

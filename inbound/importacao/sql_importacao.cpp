@@ -220,6 +220,20 @@ TLigacao LigacaoDoModelo(db::Connection& conn, const std::string& modelo, double
   return l;
 }
 
+TModeloImportado ModeloImportado(db::Connection& conn, const std::string& modelo,
+                                 double categoria) {
+  const Linha m = Primeira(conn,
+                           "SELECT ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO FROM "
+                           "KAPRO_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO_MODELO = :C",
+                           {Variant(modelo)});
+  if (!m.empty()) return {m.at("ID_MODELO_DOCUMENTO_EFD"), S(m, "CODIGO_MODELO")};
+  const Linha c = Primeira(conn,
+                           "SELECT CODIGO_MODELO_DOCUMENTO FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA "
+                           "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                           {Variant(categoria)});
+  return {Variant::Null(), S(c, "CODIGO_MODELO_DOCUMENTO")};
+}
+
 Linha Categoria(db::Connection& conn, double categoria) {
   return Primeira(conn,
                   "SELECT NVL(DEVOLUCAO, 0) DEVOLUCAO, NVL(NOTA_COMPLEMENTO, 0) "

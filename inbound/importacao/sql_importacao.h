@@ -82,6 +82,14 @@ struct TLigacao {
 };
 TLigacao LigacaoDoModelo(db::Connection& conn, const std::string& modelo, double empresa);
 
+// The document model of an imported invoice: the id of the model whose code the XML gives
+// (Null when none), and the code the invoice keeps: that model's, else its category's.
+struct TModeloImportado {
+  Variant Id = Variant::Null();
+  std::string Codigo;
+};
+TModeloImportado ModeloImportado(db::Connection& conn, const std::string& modelo, double categoria);
+
 // The carrier's parcel plan for a freight category: titles come from it when the category is
 // a freight one, the carrier of the entity has parcel rules and the configuration closes
 // freight financially; its name, approval criterion ("T" when empty) and parcels by number.

@@ -392,6 +392,32 @@ TEST_F(Importacao, NFeGravaAsLinhasDaTabelaEscritaAMaoEDepoisERecusadaComoJaImpo
   EXPECT_EQ(Conta("KAPRO_MAT.NOTA_ENTRADA"), 1);
 }
 
+// The invoice keeps the code of the XML's model, which the detail form shows and its closing
+// requires; a model not registered leaves the category's code.
+TEST_F(Importacao, NotaGuardaOCodigoDoModeloOuODaCategoria) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CODIGO_MODELO_DOCUMENTO = '01' WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+  struct Caso {
+    const char* Antes;
+    const char* Codigo;
+    double Id;
+  };
+  for (const Caso& c :
+       {Caso{"", "55", 7}, Caso{"DELETE FROM KAPRO_FIS.MODELO_DOCUMENTO_EFD", "01", 0}}) {
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+    if (*c.Antes) conn_->ExecSQL(c.Antes);
+    TImportacao imp = NFePreparada();
+    Grava(*conn_, imp, kHoje);
+    EXPECT_EQ(
+        conn_->SelectValue("SELECT CODIGO_MODELO_DOCUMENTO FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
+        c.Codigo);
+    EXPECT_EQ(
+        conn_->SelectValue("SELECT ID_MODELO_DOCUMENTO_EFD FROM KAPRO_MAT.NOTA_ENTRADA").AsFloat(),
+        c.Id);
+  }
+}
+
 // The same supplier, number and series under another access key: the import asks as the manual
 // form does; No stores nothing, Yes stores the second invoice.
 TEST_F(Importacao, MesmaNotaSobOutraChavePerguntaAntes) {

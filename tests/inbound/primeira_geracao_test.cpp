@@ -309,6 +309,9 @@ TEST_F(PrimeiraGeracao, ONFeGravaOQueOGabaritoDiz) {
   const TResultado r = Grava(*conn_, imp, kHoje);
   EXPECT_TRUE(r.AplicacaoDireta);
   EXPECT_EQ(Gravado(r.Nota, 1), Fixture("golden/primeira_geracao_nfe_4321.txt"));
+  EXPECT_EQ(
+      conn_->SelectValue("SELECT CODIGO_MODELO_DOCUMENTO FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
+      "55");
   EXPECT_EQ(conn_->SelectValue("SELECT ARQUIVO_XML FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
             imp.Xml);
 }
@@ -359,6 +362,9 @@ TEST_F(PrimeiraGeracao, OCTeGravaParcelasDoTransportadorEDocumentos) {
   const TResultado r = Grava(*conn_, imp, kHoje);
   EXPECT_FALSE(r.AplicacaoDireta);
   EXPECT_EQ(Gravado(r.Nota, 2), Fixture("golden/primeira_geracao_cte_777.txt"));
+  EXPECT_EQ(
+      conn_->SelectValue("SELECT CODIGO_MODELO_DOCUMENTO FROM KAPRO_MAT.NOTA_ENTRADA").AsString(),
+      "57");
 }
 
 TEST_F(PrimeiraGeracao, OsCodigosParaSaoConferidos) {

@@ -115,6 +115,40 @@ TEST_F(Pagar, SaidaDoValorRefazMultaEMora) {
   q.Cancel();
 }
 
+// The fine and the daily interest from their rates are stored unrounded; the updated value
+// multiplies the daily interest by the days late and rounds only its total to the cent.
+TEST_F(Pagar, MultaEMoraDasTaxasGravadasSemArredondar) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET ABATIMENTO = 0, VALOR_JUROS = 0, DATA_BAIXA = NULL, "
+      "DATA_VENCIMENTO_ORIGINAL = :V, DATA_VENCIMENTO = :V WHERE SEQUENCIAL_TITULO_PAGAR = 9112",
+      {Variant(TDateTime(kHoje.Value - 10))});
+  for (const char* t : {"PAGAMENTO_TITULO", "PAGAMENTO_FATURA"})
+    conn_->ExecSQL(std::string("DELETE FROM KAPRO_FIN.") + t +
+                   " WHERE SEQUENCIAL_TITULO_PAGAR = 9112");
+  TF_Titulo_Pagar lista(*conn_);
+  SoOTitulo(lista, 9112);
+  data::Query& q = lista.Q_TituloPagar;
+  TF_Titulo_Pagar_Detalhe& d = EmEdicao(lista);
+  q.FieldByName("VALOR").SetAsFloat(1234.56);
+  for (const auto& [taxa, valor] : {std::pair{"JUROS_MULTA", 2.0}, std::pair{"JUROS_MORA", 0.28}}) {
+    q.FieldByName(taxa).SetAsFloat(valor);
+    d.SaidaValores(taxa);
+  }
+  d.Grava();
+  const Variant chave(9112.0);
+  EXPECT_NEAR(Numero("SELECT MULTA FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                     {chave}),
+              24.6912, 1e-9);
+  EXPECT_NEAR(Numero("SELECT MORA_DIARIA FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                     "SEQUENCIAL_TITULO_PAGAR = :T",
+                     {chave}),
+              3.456768, 1e-9);
+  // 1234,56 + 24,6912 + 10 x 3,456768 = 1293,81888 (rounded rates would give 1293,85).
+  EXPECT_NEAR(Numero("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:T, :H) FROM DUAL",
+                     {chave, Variant(kHoje)}),
+              1293.82, 1e-9);
+}
+
 // Generating installments ends on the "Documento" tab, whichever tab it started from; a title
 // without a value generates none.
 TEST_F(Pagar, ParcelasVoltamAoDocumento) {

@@ -825,5 +825,86 @@ TEST_F(NotaAvulsaForm, CabecalhoPelosParametrosEConfiguracao) {
   nota.Cancel();
 }
 
+// A new invoice as the clerk sees it: the header above the tabs, the body's captions and the
+// fields they edit, the computed values locked, the access key locked with the number, all
+// inside a 1366 x 768 screen; the observations typed reach the columns the e-invoice reads; the
+// category is chosen only while the invoice has no item.
+TEST_F(NotaAvulsaForm, DetailShowsTheHeaderAndBodyFieldsAndStoresTheObservations) {
+  database::testing::ParametrosVendas(
+      *conn_, 1, "ESPECIE, SERIE, UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE", "'NFe', '1', 1, 1");
+  lista_->FormShow();
+  // An invoice with items keeps its category.
+  const Aberta comItens = Abre(5501);
+  EXPECT_FALSE(comItens.d.edtCategoria->isEnabled());
+  EXPECT_FALSE(comItens.d.b_categoria->isEnabled());
+  TF_Nota_Avulsa_Detalhe& d = *lista_->F_Nota_Avulsa_Detalhe;
+  data::Query& nota = lista_->Q_Nota_Saida;
+  double chave = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_EQ(d.windowTitle().toStdString(), "Detalhes da Nota Fiscal de Saída Manual");
+    EXPECT_TRUE(d.edtCategoria->isEnabled());
+    EXPECT_EQ(d.F_Nota_Avulsa_Detalhe_Item->windowTitle().toStdString(), "Detalhes Serviços");
+    std::vector<std::string> abas;
+    for (int i = 0; i < d.PageControl1->count(); ++i)
+      abas.push_back(d.PageControl1->tabText(i).toStdString());
+    EXPECT_EQ(std::vector<std::string>(abas.begin(), abas.begin() + 3),
+              (std::vector<std::string>{"Corpo da Nota", "Transportador/Volumes", "Itens"}));
+    struct Campo {
+      const char* rotulo;
+      const char* legenda;
+      QWidget* controle;
+      const char* coluna;
+      bool cabecalho;  // in the header above the tabs, else on "Corpo da Nota"
+    };
+    for (const Campo& c :
+         {Campo{"lblNumero", "Nota Fiscal", d.edtNumero, "NOTA_SAIDA", true},
+          {"lblChaveAcesso", "Chave de acesso NFe", d.edtChaveAcesso, "CHAVE_ACESSO_NFE", true},
+          {"lblCliente1", "Cliente", d.edtCliente, "CODIGO_CLIENTE", true},
+          {"lblPedido", "Pedido", d.edtPedido, "NUMERO_PEDIDO", true},
+          {"lblProdutos", "Valor Produtos", d.txtValorProdutos, "TOTAL_PRODUTOS", false},
+          {"lblFrete", "Valor Frete", d.edtFrete, "FRETE", false},
+          {"lblDesconto", "Descontos", d.edtDesconto, "DESCONTO_VALOR", false},
+          {"lblAliquotaFrete", "Alíquota Frete", d.edtAliquotaFrete, "ALIQUOTA_FRETE", false},
+          {"lblIcmsSt", "Subst. ICMS", d.edtIcmsSt, "VALOR_ICMS_ST", false},
+          {"lblObservacoesAdicionais", "Observações Adicionais", d.memoObservacoesAdicionais,
+           "OBSERVACOES_ADICIONAIS", false}}) {
+      const auto* rotulo = d.findChild<QLabel*>(c.rotulo);
+      ASSERT_NE(rotulo, nullptr) << c.rotulo;
+      EXPECT_EQ(rotulo->text().remove('&').toStdString(), c.legenda);
+      EXPECT_EQ(d.pnlCabecalho->isAncestorOf(c.controle), c.cabecalho) << c.legenda;
+      EXPECT_EQ(d.tsNota->isAncestorOf(c.controle), !c.cabecalho) << c.legenda;
+      const auto* ligado = dynamic_cast<const ui::DataBound*>(c.controle);
+      ASSERT_NE(ligado, nullptr) << c.legenda;
+      EXPECT_EQ(ligado->Link.FieldName(), c.coluna) << c.legenda;
+    }
+    EXPECT_NE(d.findChild<QLabel*>("lblSeloFiscal"), nullptr);
+    for (QWidget* travado : std::initializer_list<QWidget*>{d.edtIpi, d.edtIcmsSt, d.edtDesconto,
+                                                            d.edtNumero, d.edtChaveAcesso})
+      EXPECT_FALSE(travado->isEnabled()) << travado->objectName().toStdString();
+    EXPECT_TRUE(d.b_categoria->isEnabled());
+    d.resize(1366, 768);
+    d.grab();
+    EXPECT_LE(d.minimumSizeHint().width(), 1366);
+    EXPECT_LE(d.minimumSizeHint().height(), 768);
+
+    nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsInteger(5501);
+    d.edtCategoriaExit();
+    nota.FieldByName("CODIGO_CLIENTE").SetAsInteger(3001);
+    chave = nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();
+    d.memoObservacoes->setPlainText("ENTREGA NO CD DE JUNDIAI");
+    d.memoObservacoesAdicionais->setPlainText("PEDIDO DO CLIENTE 778");
+    d.Grava();
+    Fecha(d, w);
+  });
+  lista_->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT OBSERVACOES_CORPO || '|' || OBSERVACOES_ADICIONAIS FROM "
+                  "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+                  {Variant(chave)})
+                .AsString(),
+            "ENTREGA NO CD DE JUNDIAI|PEDIDO DO CLIENTE 778");
+}
+
 }  // namespace
 }  // namespace kapro::avulsa::teste

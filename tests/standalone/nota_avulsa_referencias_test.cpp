@@ -488,10 +488,10 @@ TEST_F(NotaAvulsaReferencias, HeaderLookups) {
   d.ConfiguraTelaCategoria();
   EXPECT_TRUE(d.pnlPorto->isVisibleTo(d.tsTransportador));
   // An electronic service category shows the service activity.
-  EXPECT_FALSE(d.pnlAtividade->isVisibleTo(d.tsNota));
+  EXPECT_FALSE(d.pnlAtividade->isVisibleTo(d.pnlCabecalho));
   nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(5503);
   d.ConfiguraTelaCategoria();
-  EXPECT_TRUE(d.pnlAtividade->isVisibleTo(d.tsNota));
+  EXPECT_TRUE(d.pnlAtividade->isVisibleTo(d.pnlCabecalho));
   nota.Cancel();
 }
 
@@ -572,7 +572,7 @@ TEST_F(NotaAvulsaReferencias, RuralPropertyOfTheCustomer) {
   TF_Nota_Avulsa_Detalhe& d = Detalhe(5510);
   auto estado = [&] {
     d.HabilitaPropriedade();
-    return std::string(d.edtPropriedade->isVisibleTo(d.tsNota) ? "visível" : "oculta") + "/" +
+    return std::string(d.edtPropriedade->isVisibleTo(d.pnlCabecalho) ? "visível" : "oculta") + "/" +
            (d.edtPropriedade->isEnabled() ? "habilitada" : "desabilitada");
   };
   auto relacao = [&](int tipo) {
