@@ -158,5 +158,49 @@ TEST_F(EnvioLimites, StatusTextFillsTheLabelsAndTheMode) {
   EXPECT_EQ(tela->comboModo->ItemIndex(), 1);
 }
 
+// A note in form 1 sent in a contingency takes the chosen form into its key (digit 35 and check
+// digit), its text and its row, with the chosen reason; rejected, it is back in typing in form 1
+// with its first key.
+TEST_F(EnvioLimites, ContingencyFormGoesIntoTheKeyAndBackToNormalWhenRejected) {
+  struct Caso {
+    int indice;
+    std::string forma, chave;
+    ServidorEdocLocal::Desfecho desfecho;
+    std::string situacao, formaFinal, chaveFinal;
+  };
+  const std::string epec = "35251211222333000181550010000042014104242010";
+  const std::string svc = "35251211222333000181550010000042016104242016";
+  const Caso casos[] = {
+      {3, "4", epec, ServidorEdocLocal::Desfecho::Autoriza, "A", "4", epec},
+      {2, "6", svc, ServidorEdocLocal::Desfecho::Rejeita, "D", "1", kChave4201},
+  };
+  for (const Caso& c : casos) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D', FORMA_EMISSAO = 1, CHAVE_ACESSO = :C "
+        "WHERE ID_NOTA_FISCAL = 4201",
+        {Variant(kChave4201)});
+    tela->PreparaRomaneio();
+    tela->comboModo->SetItemIndex(c.indice);
+    tela->ComboBoxMotivoContingencia->setCurrentIndex(0);
+    const std::string motivo = tela->ComboBoxMotivoContingencia->Text();
+    ASSERT_FALSE(motivo.empty());
+    servidor.Roteiriza(c.chave, {c.desfecho, 0});
+    servidor.LimpaPedidos();
+    Marca({4201});
+    tela->gerenciaEnvioNFe(tela->selecionarNFe());
+    std::string texto;
+    for (const auto& p : servidor.Pedidos())
+      if (p.Caminho == "/ManagerAPIWeb/nfe/envia") texto = p.Campo("arquivo");
+    EXPECT_NE(texto.find("ID_A03=NFe" + c.chave + "\r\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("tpEmis_B22=" + c.forma + "\r\n"), std::string::npos);
+    EXPECT_NE(texto.find("cDV_B23=" + c.chave.substr(43) + "\r\n"), std::string::npos);
+    EXPECT_NE(texto.find("xJust_B29=" + motivo + "\r\n"), std::string::npos);
+    EXPECT_EQ(base.Valor("SELECT SITUACAO || ' ' || FORMA_EMISSAO || ' ' || CHAVE_ACESSO FROM "
+                         "KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201"),
+              c.situacao + " " + c.formaFinal + " " + c.chaveFinal)
+        << c.forma;
+  }
+}
+
 }  // namespace
 }  // namespace kapro::teste
