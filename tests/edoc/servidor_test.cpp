@@ -98,6 +98,53 @@ TEST(ServidorEdoc, ConsultRowsMapToSituations) {
   }
 }
 
+// The words and messages that move a row elsewhere than its word says, by tab: a message naming
+// an authorisation, the EPEC mark or emission digit 4 of a model 55 key, and the messages that keep
+// a document in process.
+TEST(ServidorEdoc, ConsultRowsByMessageMarkAndTab) {
+  struct Caso {
+    std::string chave, codigo, motivo, palavra;
+    AbaEdoc aba;
+    std::string situacao;
+    bool epec;
+  };
+  const std::string nfe = "35251211222333000181550010000042011104242015";
+  const std::string epec = "35251211222333000181550010000042064104242067";
+  const std::string nfce = "35251211222333000181650010000042014104242010";
+  const std::string mdfe = "35251211222333000181580010000000111445901014";
+  const Caso casos[] = {
+      {nfe, "100", "Autorizado o uso", "autorizada", AbaEdoc::NFe, "A", false},
+      {nfe, "539", "Rejeicao: ja Autorizado com outra chave", "REJEITADA", AbaEdoc::NFe, "P",
+       false},
+      {nfe, "102", "Inutilizacao homologada", "INUTILIZADA", AbaEdoc::NFe, "D", false},
+      {epec, "102", "Inutilizacao homologada", "INUTILIZADA", AbaEdoc::NFe, "INUTILIZADA", true},
+      {nfe, "103", "Lote recebido", "RECEBIDA", AbaEdoc::NFe, "RECEBIDA", false},
+      {nfe, "103", "Ja AUTORIZADO", "RECEBIDA", AbaEdoc::NFe, "P", false},
+      {epec, "103", "Lote recebido", "RECEBIDA", AbaEdoc::NFe, "P", true},
+      {nfce, "225", "Rejeicao: Falha no Schema", "REJEITADA", AbaEdoc::NFe, "D", false},
+      {nfe, "100", "Cancelamento indevido", "AUTORIZADA", AbaEdoc::NFe, "P", false},
+      {nfe, "690", "Existe CT-e ja autorizado", "CANCELADA", AbaEdoc::CTe, "P", false},
+      {mdfe, "100", "Encerrado", "ENCERRADA", AbaEdoc::MDFe, "E", false},
+      {mdfe, "228", "Data de emissao posterior a data/hora", "REJEITADA", AbaEdoc::MDFe, "P",
+       false},
+      {nfe, "228", "Data de emissao posterior a data/hora", "REJEITADA", AbaEdoc::NFe, "D", false},
+  };
+  for (const Caso& c : casos) {
+    TRetornoManager r;
+    const std::string linha =
+        "|" + c.chave + "|" + c.codigo + "|" + c.motivo + "|" + c.palavra + "|0||||11|1||";
+    lerRetornoManager(linha, "|", 3, c.aba, r, [](const std::string& s) { return s; });
+    EXPECT_EQ(r.situacao, c.situacao) << linha;
+    EXPECT_EQ(r.EPEC, c.epec) << linha;
+  }
+  // The mark " EPEC " in the row makes an NF-e in form 1 an EPEC one: a rejection keeps it.
+  TRetornoManager r;
+  lerRetornoManager("|" + nfe + "|225|Rejeicao no Evento EPEC pendente|REJEITADA|0||||11|1||", "|",
+                    3, AbaEdoc::NFe, r, [](const std::string& s) { return s; });
+  EXPECT_TRUE(r.EPEC);
+  EXPECT_EQ(r.situacao, "P");
+}
+
 TEST(ServidorEdoc, EpecRegistrationBecomesProcessingInContingency) {
   TRetornoManager r;
   const std::string linha =
