@@ -1186,5 +1186,27 @@ TEST_F(Gerenciador, ContingencyFormGoesIntoTheKeyAndBackToNormalWhenRejected) {
   }
 }
 
+// A cancellation handed no justification, of a note that stores none, goes to the authority
+// and into the note as "Erro na Digitação da Nota Fiscal".
+TEST_F(Gerenciador, CancellationWithoutJustificationTakesTheDefaultText) {
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Situacao(4201), "A");
+  Marca({4201});
+  tela->selecionarNFe();
+  tela->dadosCancelamento("", "", 0, 0, 0, true);
+  servidor.LimpaPedidos();
+  tela->cancelarNFe(kChave4201, 4201);
+  std::string enviada = "(nenhum pedido)";
+  for (const auto& p : servidor.Pedidos())
+    if (p.Caminho == "/ManagerAPIWeb/nfe/cancela") enviada = p.Campo("Justificativa");
+  EXPECT_EQ(enviada, "Erro na Digitação da Nota Fiscal");
+  EXPECT_EQ(Situacao(4201), "C");
+  EXPECT_EQ(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "ID_NOTA_FISCAL = 4201"),
+            "Erro na Digitação da Nota Fiscal");
+}
+
 }  // namespace
 }  // namespace kapro::teste
