@@ -1208,5 +1208,34 @@ TEST_F(Gerenciador, CancellationWithoutJustificationTakesTheDefaultText) {
             "Erro na Digitação da Nota Fiscal");
 }
 
+// A server that separates its fields by ";": the batch's consult finds the note by its key, the
+// resolve reads the consult row, and the cancellation its answer and consult.
+TEST_F(Gerenciador, ServerDelimiterOtherThanThePipe) {
+  ServidorEdocLocal outro(";");
+  base.ApontaServidor(outro.Porta(), ";");
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  outro.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 1});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4201), "P");
+  Marca({4201});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4201), "A");
+  EXPECT_FALSE(
+      base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
+          .empty());
+  EXPECT_TRUE(LogTem("NFe: 4201 : Autorizado o uso da NF-e", kCorVerde));
+  Marca({4201});
+  tela->selecionarNFe();
+  tela->dadosCancelamento("Pedido cancelado pelo cliente", "", 0, 0, 0, true);
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(Situacao(4201), "C");
+  EXPECT_NE(
+      base.Valor("SELECT XML_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
+          .find("</procCancNFe>"),
+      std::string::npos);
+}
+
 }  // namespace
 }  // namespace kapro::teste
