@@ -1237,5 +1237,26 @@ TEST_F(Gerenciador, ServerDelimiterOtherThanThePipe) {
       std::string::npos);
 }
 
+// A note in process the server does not know: its resolve fails with the missing handle, so it
+// is back in typing without a discard and keeps its emission form.
+TEST_F(Gerenciador, ResolveOfAnUnknownNoteKeepsItsFormAndDiscardsNothing) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 6 WHERE ID_NOTA_FISCAL = 4203");
+  tela->PreparaRomaneio();
+  Marca({4203});
+  servidor.LimpaPedidos();
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(base.Valor("SELECT SITUACAO || ' ' || FORMA_EMISSAO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "ID_NOTA_FISCAL = 4203"),
+            "D 6");
+  int resolves = 0;
+  for (const auto& p : servidor.Pedidos()) {
+    EXPECT_NE(p.Caminho, "/ManagerAPIWeb/nfe/descarta");
+    if (p.Caminho == "/ManagerAPIWeb/nfe/resolve") ++resolves;
+  }
+  EXPECT_EQ(resolves, 1);
+  EXPECT_TRUE(LogTem("EspdManNFeHandleNotFoundException", kCorVermelho));
+}
+
 }  // namespace
 }  // namespace kapro::teste
