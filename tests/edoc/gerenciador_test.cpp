@@ -1102,6 +1102,20 @@ TEST_F(Gerenciador, CancellationRefusalsTouchNoNote) {
   EXPECT_EQ(Situacao(4207), "C");
   EXPECT_TRUE(servidor.Pedidos().empty());
 
+  // Sent in SCAN while the combo is not on it.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 3 WHERE ID_NOTA_FISCAL = 4204");
+  tela->PreparaRomaneio();
+  Marca({4204});
+  tela->btnCancelaClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Para prosseguir altere o modo de emissão para SCAN, pois existe NFe "
+            "selecionada transmitida em Contigência SCAN ");
+  EXPECT_EQ(Situacao(4204), "A");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 1 WHERE ID_NOTA_FISCAL = 4204");
+  tela->PreparaRomaneio();
+
   Marca({4204});
   dialogs.Answer(ui::ModalResult::Yes);
   ui::ModalRunner runner;
