@@ -1272,5 +1272,23 @@ TEST_F(Gerenciador, ResolveOfAnUnknownNoteKeepsItsFormAndDiscardsNothing) {
   EXPECT_TRUE(LogTem("EspdManNFeHandleNotFoundException", kCorVermelho));
 }
 
+// A run with nothing ticked still hands the manager its (empty) selection: its resolve asks for
+// a note, nothing reaches the server and the run ends as concluded.
+TEST_F(Gerenciador, EpecRunWithNothingTickedReachesTheResolveStep) {
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  ListaEpec(dialogo);
+  dialogo.marcarNotas(0);
+  servidor.LimpaPedidos();
+  const size_t antes = dialogs.Messages().size();
+  dialogo.transmitirNotas(false);
+  ASSERT_GT(dialogs.Messages().size(), antes);
+  EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma nota para prosseguir! ");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  EXPECT_EQ(Situacao(4205), "R");
+  EXPECT_EQ(Situacao(4206), "P");
+  EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
+  EXPECT_TRUE(dialogo.B_Resolver->isEnabled());
+}
+
 }  // namespace
 }  // namespace kapro::teste
