@@ -2,6 +2,7 @@
 // exception convention and the consult rows.
 #include <gtest/gtest.h>
 
+#include "edoc/envio_nfe.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/servidor_edoc_local.h"
 #include "platform/net/http.h"
@@ -143,6 +144,42 @@ TEST(ServidorEdoc, ConsultRowsByMessageMarkAndTab) {
                     3, AbaEdoc::NFe, r, [](const std::string& s) { return s; });
   EXPECT_TRUE(r.EPEC);
   EXPECT_EQ(r.situacao, "P");
+}
+
+// The result line of a note by its situation and the form it went in: green without the code
+// for a note in process in a contingency that registers it, a cancelled or an authorised one;
+// red with the code for one in process otherwise, in typing or denied; black with it else.
+TEST(ServidorEdoc, ResultLineByStateAndForm) {
+  struct Caso {
+    std::string situacao, forma, codigo, descricao, texto;
+    int cor;
+  };
+  const Caso casos[] = {
+      {"P", "EPEC", "124", "NFe emitida em Contingência EPEC",
+       "NFe: 4201 : NFe emitida em Contingência EPEC", 0x8000},
+      {"P", "FS-DA", "999", "NFe emitida em Contingência FS-DA",
+       "NFe: 4201 : NFe emitida em Contingência FS-DA", 0x8000},
+      {"P", "SVC-AN", " 105 ", "Lote em processamento",
+       "NFe: 4201 : Código 105  Lote em processamento", 255},
+      {"C", "Normal", "135", "Cancelamento homologado", "NFe: 4201 : Cancelamento homologado",
+       0x8000},
+      {"G", "Normal", "302", "Uso Denegado", "NFe: 4201 : Código 302  Uso Denegado", 255},
+      {"D", "Normal", "225", "Rejeição", "NFe: 4201 : Código 225  Rejeição", 255},
+      {"ENVIADA", "Normal", "103", "Lote recebido", "NFe: 4201 : Código 103  Lote recebido", 0},
+      {"A", "Normal", "100", "Autorizado o uso da NF-e", "NFe: 4201 : Autorizado o uso da NF-e",
+       0x8000},
+  };
+  for (const Caso& c : casos) {
+    TRetornoManager r;
+    r.situacao = c.situacao;
+    r.descricaoFormaEmissao = c.forma;
+    r.codigoRetorno = c.codigo;
+    r.descricaoRetorno = c.descricao;
+    r.numero_documento = "4201";
+    const LinhaResultado l = LinhaResultadoNFe(r, "NFe");
+    EXPECT_EQ(l.Texto, c.texto);
+    EXPECT_EQ(l.Cor, c.cor) << c.texto;
+  }
 }
 
 TEST(ServidorEdoc, EpecRegistrationBecomesProcessingInContingency) {
