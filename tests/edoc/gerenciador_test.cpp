@@ -114,6 +114,23 @@ class Gerenciador : public ::testing::Test {
     dialogo.AbreLista();
     ASSERT_EQ(dialogo.Q_Nota.RecordCount(), 2);
   }
+  // 4201 alone resolved: authorised, with its protocol.
+  void ResolveAteAutorizada4201() {
+    Marca({4201});
+    tela->resolverNFeFacade(tela->selecionarNFe());
+    EXPECT_EQ(Situacao(4201), "A");
+    EXPECT_FALSE(
+        base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
+            .empty());
+  }
+  // 4201 sent and authorised, then marked alone.
+  void Autoriza4201() {
+    servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
+    Marca({4201});
+    tela->gerenciaEnvioNFe(tela->selecionarNFe());
+    ASSERT_EQ(Situacao(4201), "A");
+    Marca({4201});
+  }
   bool LogTem(const std::string& texto, int cor) {
     for (const auto& l : tela->Log())
       if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
@@ -171,12 +188,7 @@ TEST_F(Gerenciador, BatchFollowedToAuthorisedDeniedAndRejected) {
                 .find("ID_A03=NFe" + kChave4201),
             std::string::npos);
   // Resolve settles it: consulted, resolved at the server, authorised with its XML.
-  Marca({4201});
-  tela->resolverNFeFacade(tela->selecionarNFe());
-  EXPECT_EQ(Situacao(4201), "A");
-  EXPECT_FALSE(
-      base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
-          .empty());
+  ResolveAteAutorizada4201();
   EXPECT_NE(base.Valor("SELECT ARQUIVO_NFE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
                 .find("<nfeProc"),
             std::string::npos);
@@ -270,11 +282,7 @@ TEST_F(Gerenciador, SendRefusesNotesNotInTypingAndMoreThanFifty) {
 }
 
 TEST_F(Gerenciador, CancelAuthorisedNoteWithJustification) {
-  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
-  Marca({4201});
-  tela->gerenciaEnvioNFe(tela->selecionarNFe());
-  ASSERT_EQ(Situacao(4201), "A");
-  Marca({4201});
+  Autoriza4201();
   // The confirmation, then the short justification's message inside the dialog.
   dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
   ui::ModalRunner runner;
@@ -1203,11 +1211,7 @@ TEST_F(Gerenciador, ContingencyFormGoesIntoTheKeyAndBackToNormalWhenRejected) {
 // A cancellation handed no justification, of a note that stores none, goes to the authority
 // and into the note as "Erro na Digitação da Nota Fiscal".
 TEST_F(Gerenciador, CancellationWithoutJustificationTakesTheDefaultText) {
-  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
-  Marca({4201});
-  tela->gerenciaEnvioNFe(tela->selecionarNFe());
-  ASSERT_EQ(Situacao(4201), "A");
-  Marca({4201});
+  Autoriza4201();
   tela->selecionarNFe();
   tela->dadosCancelamento("", "", 0, 0, 0, true);
   servidor.LimpaPedidos();
@@ -1233,12 +1237,7 @@ TEST_F(Gerenciador, ServerDelimiterOtherThanThePipe) {
   Marca({4201});
   tela->gerenciaEnvioNFe(tela->selecionarNFe());
   EXPECT_EQ(Situacao(4201), "P");
-  Marca({4201});
-  tela->resolverNFeFacade(tela->selecionarNFe());
-  EXPECT_EQ(Situacao(4201), "A");
-  EXPECT_FALSE(
-      base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
-          .empty());
+  ResolveAteAutorizada4201();
   EXPECT_TRUE(LogTem("NFe: 4201 : Autorizado o uso da NF-e", kCorVerde));
   Marca({4201});
   tela->selecionarNFe();

@@ -2,6 +2,8 @@
 // exception convention and the consult rows.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "edoc/envio_nfe.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/servidor_edoc_local.h"
@@ -171,10 +173,8 @@ TEST(ServidorEdoc, ResultLineByStateAndForm) {
   };
   for (const Caso& c : casos) {
     TRetornoManager r;
-    r.situacao = c.situacao;
-    r.descricaoFormaEmissao = c.forma;
-    r.codigoRetorno = c.codigo;
-    r.descricaoRetorno = c.descricao;
+    std::tie(r.situacao, r.descricaoFormaEmissao, r.codigoRetorno, r.descricaoRetorno) =
+        std::tie(c.situacao, c.forma, c.codigo, c.descricao);
     r.numero_documento = "4201";
     const LinhaResultado l = LinhaResultadoNFe(r, "NFe");
     EXPECT_EQ(l.Texto, c.texto);
