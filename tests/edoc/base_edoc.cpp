@@ -98,6 +98,22 @@ void MarcaNotas(data::Query& lista, const std::vector<int>& ids) {
   }
 }
 
+std::vector<int> NotasNoRomaneio(BaseEdoc& base, int primeiro, int n, const std::string& situacao) {
+  std::vector<int> ids;
+  for (int id = primeiro; id < primeiro + n; ++id) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
+        "SITUACAO, TIPO_DOCUMENTO, DATA_CRIACAO) VALUES (:I, 1, :I, :S, 1, SYSDATE)",
+        {Variant(id), Variant(situacao)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "ID_NOTA_FISCAL, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :I, :I, 4200)",
+        {Variant(id)});
+    ids.push_back(id);
+  }
+  return ids;
+}
+
 BaseEdoc::~BaseEdoc() {
   Conn.reset();
   Servidor.reset();

@@ -47,6 +47,10 @@ std::string Anexo(const std::string& mensagem, const std::string& nome);
 
 // Marks exactly the notes `ids` of a manager's list (its SEL column).
 void MarcaNotas(data::Query& lista, const std::vector<int>& ids);
+struct BaseEdoc;
+// `n` outgoing NF-e without key on the demo's load list 4200, ids from `primeiro` on (their
+// invoices' too), in `situacao`; their ids.
+std::vector<int> NotasNoRomaneio(BaseEdoc& base, int primeiro, int n, const std::string& situacao);
 // The boleto web service's fake answering the batch registration with the integration ids
 // `registrados` and the fetch of the first one's document (its list, print batch PR-01 and its
 // PDF), and the hand-off's settings pointing at it (sandbox, the software house's CNPJ and

@@ -119,20 +119,9 @@ TEST_F(Formulario, SelecoesRecusadasNaoImprimemNada) {
     std::vector<int> marcadas;
     std::string aviso;
   };
-  for (int i = 0; i < 50; ++i) {
-    const int id = 78100 + i;
-    base.Conn->ExecSQL(
-        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, "
-        "SITUACAO, TIPO_DOCUMENTO, DATA_CRIACAO) VALUES (:I, 1, :I, 'D', 1, SYSDATE)",
-        {Variant(id)});
-    base.Conn->ExecSQL(
-        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
-        "ID_NOTA_FISCAL, SEQUENCIAL_ROMANEIO) VALUES (:I, 1, :I, :I, 4200)",
-        {Variant(id)});
-  }
+  std::vector<int> muitas = NotasNoRomaneio(base, 78100, 50, "D");
   tela->PreparaRomaneio();
-  std::vector<int> muitas{4201};
-  for (int i = 0; i < 50; ++i) muitas.push_back(78100 + i);
+  muitas.push_back(4201);
   const Caso casos[] = {
       {{}, "Atenção! Selecione uma nota para prosseguir! "},
       {muitas, "Atenção! Envio não permitido, selecione no máximo 50 Notas"},

@@ -114,6 +114,23 @@ class Gerenciador : public ::testing::Test {
     dialogo.AbreLista();
     ASSERT_EQ(dialogo.Q_Nota.RecordCount(), 2);
   }
+  // 4201 alone resolved: authorised, with its protocol.
+  void ResolveAteAutorizada4201() {
+    Marca({4201});
+    tela->resolverNFeFacade(tela->selecionarNFe());
+    EXPECT_EQ(Situacao(4201), "A");
+    EXPECT_FALSE(
+        base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
+            .empty());
+  }
+  // 4201 sent and authorised, then marked alone.
+  void Autoriza4201() {
+    servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
+    Marca({4201});
+    tela->gerenciaEnvioNFe(tela->selecionarNFe());
+    ASSERT_EQ(Situacao(4201), "A");
+    Marca({4201});
+  }
   bool LogTem(const std::string& texto, int cor) {
     for (const auto& l : tela->Log())
       if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
@@ -171,12 +188,7 @@ TEST_F(Gerenciador, BatchFollowedToAuthorisedDeniedAndRejected) {
                 .find("ID_A03=NFe" + kChave4201),
             std::string::npos);
   // Resolve settles it: consulted, resolved at the server, authorised with its XML.
-  Marca({4201});
-  tela->resolverNFeFacade(tela->selecionarNFe());
-  EXPECT_EQ(Situacao(4201), "A");
-  EXPECT_FALSE(
-      base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
-          .empty());
+  ResolveAteAutorizada4201();
   EXPECT_NE(base.Valor("SELECT ARQUIVO_NFE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
                 .find("<nfeProc"),
             std::string::npos);
@@ -270,11 +282,7 @@ TEST_F(Gerenciador, SendRefusesNotesNotInTypingAndMoreThanFifty) {
 }
 
 TEST_F(Gerenciador, CancelAuthorisedNoteWithJustification) {
-  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
-  Marca({4201});
-  tela->gerenciaEnvioNFe(tela->selecionarNFe());
-  ASSERT_EQ(Situacao(4201), "A");
-  Marca({4201});
+  Autoriza4201();
   // The confirmation, then the short justification's message inside the dialog.
   dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
   ui::ModalRunner runner;
@@ -1074,6 +1082,241 @@ TEST_F(Gerenciador, FactoryPicksTheManagerByTheMessengerCode) {
   obterTelaEdoc(2, b, *base.Conn, 1);
   EXPECT_NE(dynamic_cast<TF_eDoc_Nativo*>(b), nullptr);
   EXPECT_EQ(ParametrosEdocCarregados().MENSAGEIRO, "m");
+}
+
+// Fifty-one notes in typing: "Envia" refuses before any request and nothing changes; the same
+// fifty-one in process (none with a key) are all resolved back to typing, without that limit.
+TEST_F(Gerenciador, FiftyOneNotesAreRefusedBySendButNotByResolve) {
+  std::vector<int> ids = NotasNoRomaneio(base, 78200, 50, "D");
+  ids.push_back(4201);
+  tela->PreparaRomaneio();
+  Marca(ids);
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  EXPECT_EQ(Situacao(4201), "D");
+  EXPECT_EQ(Situacao(78249), "D");
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', CHAVE_ACESSO = NULL WHERE ID_NOTA_FISCAL "
+      "= 4201 OR ID_NOTA_FISCAL BETWEEN 78200 AND 78249");
+  tela->PreparaRomaneio();
+  Marca(ids);
+  const size_t avisos = dialogs.Messages().size();
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(dialogs.Messages().size(), avisos);
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE SITUACAO = 'D' AND "
+                       "(ID_NOTA_FISCAL = 4201 OR ID_NOTA_FISCAL BETWEEN 78200 AND 78249)"),
+            "51");
+  int resolvidas = 0;
+  for (const auto& l : tela->Log())
+    if (l.Texto == "NFe Resolvida!!") ++resolvidas;
+  EXPECT_EQ(resolvidas, 51);
+}
+
+// The batch's consult answers the note rejected as a duplicate: it is kept in process, not
+// discarded, and its line is red with the authority's code.
+TEST_F(Gerenciador, DuplicateAnswerKeepsTheNoteInProcess) {
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Duplicidade, 0});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4201), "P");
+  for (const auto& p : servidor.Pedidos()) EXPECT_NE(p.Caminho, "/ManagerAPIWeb/nfe/descarta");
+  EXPECT_TRUE(LogTem("NFe: 4201 : Código 204  Rejeição: Duplicidade de NF-e", kCorVermelho));
+}
+
+// The cancellation's selection check: a cancelled note among the selection is named and nothing
+// is asked; a dialog closed without confirming leaves the authorised note as it is.
+TEST_F(Gerenciador, CancellationRefusalsTouchNoNote) {
+  Marca({4207, 4204});
+  tela->btnCancelaClick();
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Não é permitido o cancelamento da(s) nota(s) 4207 pois somente é permitido o "
+            "cancelamento de notas fiscais Autorizadas! ");
+  EXPECT_EQ(Situacao(4204), "A");
+  EXPECT_EQ(Situacao(4207), "C");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+
+  // Sent in SCAN while the combo is not on it.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 3 WHERE ID_NOTA_FISCAL = 4204");
+  tela->PreparaRomaneio();
+  Marca({4204});
+  tela->btnCancelaClick();
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Para prosseguir altere o modo de emissão para SCAN, pois existe NFe "
+            "selecionada transmitida em Contigência SCAN ");
+  EXPECT_EQ(Situacao(4204), "A");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 1 WHERE ID_NOTA_FISCAL = 4204");
+  tela->PreparaRomaneio();
+
+  Marca({4204});
+  dialogs.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner runner;
+  runner.Then([](QWidget* w) { w->close(); });
+  tela->btnCancelaClick();
+  EXPECT_EQ(Situacao(4204), "A");
+  for (const auto& p : servidor.Pedidos()) EXPECT_NE(p.Caminho, "/ManagerAPIWeb/nfe/cancela");
+}
+
+// The status text: environment, mode, contingency and normal service read between their
+// markers, three characters skipped after "SCAN=" and "NORMAL=".
+TEST_F(Gerenciador, StatusTextFillsTheLabelsAndTheMode) {
+  struct Caso {
+    std::string texto, modo, ambiente, scan, sefaz;
+    int indice;
+    bool motivo;
+  };
+  const Caso casos[] = {
+      {"[Status]\r\nAMBIENTE=Homologação|MODOATUAL=SVCAN;SCAN=xx Em operação|NORMAL=yy "
+       "Paralisado[Estatística]Tempo=1",
+       "SVCAN", "Homologação", "Em operação", "Paralisado", 2, true},
+      {"AMBIENTE=Produção;MODOATUAL=Normal|SCAN=abcFora;NORMAL=abcServiço em Operação|"
+       "[Estatística]",
+       "Normal", "Produção", "Fora", "Serviço em Operação", 0, false},
+      {"AMBIENTE=Produção|MODOATUAL=FS|SCAN=---x|NORMAL=---y|[Estatística]", "FS", "Produção", "x",
+       "y", 1, true},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(tela->validarStatus(c.texto), c.modo) << c.texto;
+    EXPECT_EQ(tela->lblAmbiente->text().toStdString(), c.ambiente) << c.texto;
+    EXPECT_EQ(tela->lblScan->text().toStdString(), c.scan) << c.texto;
+    EXPECT_EQ(tela->lblSefaz->text().toStdString(), c.sefaz) << c.texto;
+    EXPECT_EQ(tela->comboModo->ItemIndex(), c.indice) << c.texto;
+    EXPECT_EQ(!tela->GroupBoxMotivoContingencia->isHidden(), c.motivo) << c.texto;
+  }
+  // A word the combo does not know leaves it where it was.
+  tela->validarStatus("AMBIENTE=x|MODOATUAL=OUTRO|SCAN=---a|NORMAL=---b[Estatística]");
+  EXPECT_EQ(tela->comboModo->ItemIndex(), 1);
+}
+
+// A note in form 1 sent in a contingency takes the chosen form into its key (digit 35 and check
+// digit), its text and its row, with the chosen reason; rejected, it is back in typing in form 1
+// with its first key.
+TEST_F(Gerenciador, ContingencyFormGoesIntoTheKeyAndBackToNormalWhenRejected) {
+  struct Caso {
+    int indice;
+    std::string forma, chave;
+    ServidorEdocLocal::Desfecho desfecho;
+    std::string situacao, formaFinal, chaveFinal;
+  };
+  const std::string epec = "35251211222333000181550010000042014104242010";
+  const std::string svc = "35251211222333000181550010000042016104242016";
+  const Caso casos[] = {
+      {3, "4", epec, ServidorEdocLocal::Desfecho::Autoriza, "A", "4", epec},
+      {2, "6", svc, ServidorEdocLocal::Desfecho::Rejeita, "D", "1", kChave4201},
+  };
+  for (const Caso& c : casos) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D', FORMA_EMISSAO = 1, CHAVE_ACESSO = :C "
+        "WHERE ID_NOTA_FISCAL = 4201",
+        {Variant(kChave4201)});
+    tela->PreparaRomaneio();
+    tela->comboModo->SetItemIndex(c.indice);
+    tela->ComboBoxMotivoContingencia->setCurrentIndex(0);
+    const std::string motivo = tela->ComboBoxMotivoContingencia->Text();
+    ASSERT_FALSE(motivo.empty());
+    servidor.Roteiriza(c.chave, {c.desfecho, 0});
+    servidor.LimpaPedidos();
+    Marca({4201});
+    tela->gerenciaEnvioNFe(tela->selecionarNFe());
+    std::string texto;
+    for (const auto& p : servidor.Pedidos())
+      if (p.Caminho == "/ManagerAPIWeb/nfe/envia") texto = p.Campo("arquivo");
+    EXPECT_NE(texto.find("ID_A03=NFe" + c.chave + "\r\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("tpEmis_B22=" + c.forma + "\r\n"), std::string::npos);
+    EXPECT_NE(texto.find("cDV_B23=" + c.chave.substr(43) + "\r\n"), std::string::npos);
+    EXPECT_NE(texto.find("xJust_B29=" + motivo + "\r\n"), std::string::npos);
+    EXPECT_EQ(base.Valor("SELECT SITUACAO || ' ' || FORMA_EMISSAO || ' ' || CHAVE_ACESSO FROM "
+                         "KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201"),
+              c.situacao + " " + c.formaFinal + " " + c.chaveFinal)
+        << c.forma;
+  }
+}
+
+// A cancellation handed no justification, of a note that stores none, goes to the authority
+// and into the note as "Erro na Digitação da Nota Fiscal".
+TEST_F(Gerenciador, CancellationWithoutJustificationTakesTheDefaultText) {
+  Autoriza4201();
+  tela->selecionarNFe();
+  tela->dadosCancelamento("", "", 0, 0, 0, true);
+  servidor.LimpaPedidos();
+  tela->cancelarNFe(kChave4201, 4201);
+  std::string enviada = "(nenhum pedido)";
+  for (const auto& p : servidor.Pedidos())
+    if (p.Caminho == "/ManagerAPIWeb/nfe/cancela") enviada = p.Campo("Justificativa");
+  EXPECT_EQ(enviada, "Erro na Digitação da Nota Fiscal");
+  EXPECT_EQ(Situacao(4201), "C");
+  EXPECT_EQ(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "ID_NOTA_FISCAL = 4201"),
+            "Erro na Digitação da Nota Fiscal");
+}
+
+// A server that separates its fields by ";": the batch's consult finds the note by its key, the
+// resolve reads the consult row, and the cancellation its answer and consult.
+TEST_F(Gerenciador, ServerDelimiterOtherThanThePipe) {
+  ServidorEdocLocal outro(";");
+  base.ApontaServidor(outro.Porta(), ";");
+  tela = std::make_unique<TF_eDoc>(*base.Conn);
+  ASSERT_TRUE(tela->PreparaRomaneio());
+  outro.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 1});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4201), "P");
+  ResolveAteAutorizada4201();
+  EXPECT_TRUE(LogTem("NFe: 4201 : Autorizado o uso da NF-e", kCorVerde));
+  Marca({4201});
+  tela->selecionarNFe();
+  tela->dadosCancelamento("Pedido cancelado pelo cliente", "", 0, 0, 0, true);
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(Situacao(4201), "C");
+  EXPECT_NE(
+      base.Valor("SELECT XML_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
+          .find("</procCancNFe>"),
+      std::string::npos);
+}
+
+// A note in process the server does not know: its resolve fails with the missing handle, so it
+// is back in typing without a discard and keeps its emission form.
+TEST_F(Gerenciador, ResolveOfAnUnknownNoteKeepsItsFormAndDiscardsNothing) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 6 WHERE ID_NOTA_FISCAL = 4203");
+  tela->PreparaRomaneio();
+  Marca({4203});
+  servidor.LimpaPedidos();
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(base.Valor("SELECT SITUACAO || ' ' || FORMA_EMISSAO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "ID_NOTA_FISCAL = 4203"),
+            "D 6");
+  int resolves = 0;
+  for (const auto& p : servidor.Pedidos()) {
+    EXPECT_NE(p.Caminho, "/ManagerAPIWeb/nfe/descarta");
+    if (p.Caminho == "/ManagerAPIWeb/nfe/resolve") ++resolves;
+  }
+  EXPECT_EQ(resolves, 1);
+  EXPECT_TRUE(LogTem("EspdManNFeHandleNotFoundException", kCorVermelho));
+}
+
+// A run with nothing ticked still hands the manager its (empty) selection: its resolve asks for
+// a note, nothing reaches the server and the run ends as concluded.
+TEST_F(Gerenciador, EpecRunWithNothingTickedReachesTheResolveStep) {
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  ListaEpec(dialogo);
+  dialogo.marcarNotas(0);
+  servidor.LimpaPedidos();
+  const size_t antes = dialogs.Messages().size();
+  dialogo.transmitirNotas(false);
+  ASSERT_GT(dialogs.Messages().size(), antes);
+  EXPECT_EQ(dialogs.Messages().back().text, "Atenção! Selecione uma nota para prosseguir! ");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+  EXPECT_EQ(Situacao(4205), "R");
+  EXPECT_EQ(Situacao(4206), "P");
+  EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
+  EXPECT_TRUE(dialogo.B_Resolver->isEnabled());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // exception convention and the consult rows.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "edoc/envio_nfe.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/servidor_edoc_local.h"
 #include "platform/net/http.h"
@@ -95,6 +98,87 @@ TEST(ServidorEdoc, ConsultRowsMapToSituations) {
                   "Gateway</body></html>\".\rNada foi alterado: o documento continua em "
                   "Processamento."),
               std::string::npos);
+  }
+}
+
+// The words and messages that move a row elsewhere than its word says, by tab: a message naming
+// an authorisation, the EPEC mark or emission digit 4 of a model 55 key, and the messages that keep
+// a document in process.
+TEST(ServidorEdoc, ConsultRowsByMessageMarkAndTab) {
+  struct Caso {
+    std::string chave, codigo, motivo, palavra;
+    AbaEdoc aba;
+    std::string situacao;
+    bool epec;
+  };
+  const std::string nfe = "35251211222333000181550010000042011104242015";
+  const std::string epec = "35251211222333000181550010000042064104242067";
+  const std::string nfce = "35251211222333000181650010000042014104242010";
+  const std::string mdfe = "35251211222333000181580010000000111445901014";
+  const Caso casos[] = {
+      {nfe, "100", "Autorizado o uso", "autorizada", AbaEdoc::NFe, "A", false},
+      {nfe, "539", "Rejeicao: ja Autorizado com outra chave", "REJEITADA", AbaEdoc::NFe, "P",
+       false},
+      {nfe, "102", "Inutilizacao homologada", "INUTILIZADA", AbaEdoc::NFe, "D", false},
+      {epec, "102", "Inutilizacao homologada", "INUTILIZADA", AbaEdoc::NFe, "INUTILIZADA", true},
+      {nfe, "103", "Lote recebido", "RECEBIDA", AbaEdoc::NFe, "RECEBIDA", false},
+      {nfe, "103", "Ja AUTORIZADO", "RECEBIDA", AbaEdoc::NFe, "P", false},
+      {epec, "103", "Lote recebido", "RECEBIDA", AbaEdoc::NFe, "P", true},
+      {nfce, "225", "Rejeicao: Falha no Schema", "REJEITADA", AbaEdoc::NFe, "D", false},
+      {nfe, "100", "Cancelamento indevido", "AUTORIZADA", AbaEdoc::NFe, "P", false},
+      {nfe, "690", "Existe CT-e ja autorizado", "CANCELADA", AbaEdoc::CTe, "P", false},
+      {mdfe, "100", "Encerrado", "ENCERRADA", AbaEdoc::MDFe, "E", false},
+      {mdfe, "228", "Data de emissao posterior a data/hora", "REJEITADA", AbaEdoc::MDFe, "P",
+       false},
+      {nfe, "228", "Data de emissao posterior a data/hora", "REJEITADA", AbaEdoc::NFe, "D", false},
+  };
+  for (const Caso& c : casos) {
+    TRetornoManager r;
+    const std::string linha =
+        "|" + c.chave + "|" + c.codigo + "|" + c.motivo + "|" + c.palavra + "|0||||11|1||";
+    lerRetornoManager(linha, "|", 3, c.aba, r, [](const std::string& s) { return s; });
+    EXPECT_EQ(r.situacao, c.situacao) << linha;
+    EXPECT_EQ(r.EPEC, c.epec) << linha;
+  }
+  // The mark " EPEC " in the row makes an NF-e in form 1 an EPEC one: a rejection keeps it.
+  TRetornoManager r;
+  lerRetornoManager("|" + nfe + "|225|Rejeicao no Evento EPEC pendente|REJEITADA|0||||11|1||", "|",
+                    3, AbaEdoc::NFe, r, [](const std::string& s) { return s; });
+  EXPECT_TRUE(r.EPEC);
+  EXPECT_EQ(r.situacao, "P");
+}
+
+// The result line of a note by its situation and the form it went in: green without the code
+// for a note in process in a contingency that registers it, a cancelled or an authorised one;
+// red with the code for one in process otherwise, in typing or denied; black with it else.
+TEST(ServidorEdoc, ResultLineByStateAndForm) {
+  struct Caso {
+    std::string situacao, forma, codigo, descricao, texto;
+    int cor;
+  };
+  const Caso casos[] = {
+      {"P", "EPEC", "124", "NFe emitida em Contingência EPEC",
+       "NFe: 4201 : NFe emitida em Contingência EPEC", 0x8000},
+      {"P", "FS-DA", "999", "NFe emitida em Contingência FS-DA",
+       "NFe: 4201 : NFe emitida em Contingência FS-DA", 0x8000},
+      {"P", "SVC-AN", " 105 ", "Lote em processamento",
+       "NFe: 4201 : Código 105  Lote em processamento", 255},
+      {"C", "Normal", "135", "Cancelamento homologado", "NFe: 4201 : Cancelamento homologado",
+       0x8000},
+      {"G", "Normal", "302", "Uso Denegado", "NFe: 4201 : Código 302  Uso Denegado", 255},
+      {"D", "Normal", "225", "Rejeição", "NFe: 4201 : Código 225  Rejeição", 255},
+      {"ENVIADA", "Normal", "103", "Lote recebido", "NFe: 4201 : Código 103  Lote recebido", 0},
+      {"A", "Normal", "100", "Autorizado o uso da NF-e", "NFe: 4201 : Autorizado o uso da NF-e",
+       0x8000},
+  };
+  for (const Caso& c : casos) {
+    TRetornoManager r;
+    std::tie(r.situacao, r.descricaoFormaEmissao, r.codigoRetorno, r.descricaoRetorno) =
+        std::tie(c.situacao, c.forma, c.codigo, c.descricao);
+    r.numero_documento = "4201";
+    const LinhaResultado l = LinhaResultadoNFe(r, "NFe");
+    EXPECT_EQ(l.Texto, c.texto);
+    EXPECT_EQ(l.Cor, c.cor) << c.texto;
   }
 }
 
