@@ -248,6 +248,14 @@ bool LinhasComDesconto(db::Connection& conn, const data::DataSet& item) {
   return outros + N(item, "VALOR_DESCONTO_ITEM") != 0;
 }
 
+// exigeBeneficioFiscalICMS: the company requires a registered ICMS benefit for a relief.
+bool ExigeBeneficioFiscalIcms(db::Connection& conn, const Variant& empresa) {
+  return V(conn.SelectValue(
+             "SELECT NVL(MAX(EXIGE_BENEFICIO_FISCAL_ICMS), 0) FROM KAPRO_FIS.EMPRESA "
+             "WHERE CODIGO_EMPRESA = :E",
+             {empresa})) == 1;
+}
+
 // liminarExcluirICMSBasePis: the header's supplier holds the court order; then what it takes out
 // of the PIS/COFINS bases, by the item's PIS/COFINS situation when that has an exception, else
 // by the company.
@@ -994,14 +1002,10 @@ void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const da
       nota.FieldByName("DATA_ENTRADA").AsDateTime().Value <= validade->AsDateTime().Value;
   e.OrgaoPublico = N(nota, "ORGAO_PUBLICO") == 1;
   e.Aliquota = N(item, "ALIQUOTA_DESONERACAO");
-  e.Beneficio =
-      V(conn.SelectValue("SELECT NVL(MAX(EXIGE_BENEFICIO_FISCAL_ICMS), 0) FROM KAPRO_FIS.EMPRESA "
-                         "WHERE CODIGO_EMPRESA = :E",
-                         {empresa})) == 1 &&
-      e.Aliquota > 0 &&
-      V(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA_BENEFICIO_ICMS WHERE "
-                         "CODIGO_EMPRESA = :E AND CODIGO_SITUACAO_TRIBUTARIA = :C",
-                         {empresa, Variant(cst)})) > 0;
+  e.Beneficio = ExigeBeneficioFiscalIcms(conn, empresa) && e.Aliquota > 0 &&
+                V(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA_BENEFICIO_ICMS WHERE "
+                                   "CODIGO_EMPRESA = :E AND CODIGO_SITUACAO_TRIBUTARIA = :C",
+                                   {empresa, Variant(cst)})) > 0;
   e.TipoTributacao = situacao.Tipo;
   e.Diferimento = situacao.Diferimento;
   e.TipoReducao = situacao.Reducao;
@@ -1072,6 +1076,21 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   Poe(item, "VICMSMONODIF", m.VIcmsMonoDif);
   Poe(item, "VALOR_ICMS_DESTACADO_NFE", 0);
   Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
+}
+
+std::optional<bool> HabilitaDesoneracao(db::Connection& conn, data::DataSet& item,
+                                        const data::DataSet& nota) {
+  if (fiscal::SituacaoMonofasica(T(item, "CODIGO_SITUACAO_TRIBUTARIA"))) return std::nullopt;
+  const bool boletim = CategoriaSolicitaBoletim(conn, nota);
+  const bool motivo = !T(item, "MOTIVO_DESONERACAO_ICMS").empty();
+  const bool regime = RegimeEspecial(conn, nota);
+  if (!boletim && !motivo && !regime &&
+      (item.State() == data::DataSetState::Edit || item.State() == data::DataSetState::Insert))
+    for (const char* c : {"VALOR_DESONERACAO", "ALIQUOTA_DESONERACAO", "LIBERA_VALOR_DESONERACAO"})
+      Poe(item, c, 0);
+  return (boletim &&
+          (motivo || ExigeBeneficioFiscalIcms(conn, Variant(N(nota, "CODIGO_EMPRESA"))))) ||
+         regime;
 }
 
 void CarregaTributacaoMonofasica(db::Connection& conn, data::DataSet& item,

@@ -184,6 +184,13 @@ void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item, const data
 // value is not touched.
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
 
+// habilitaCamposDesoneracao: whether the relief rate may be typed (nothing for a monophasic
+// item): a customer return with a relief reason or a company that requires its ICMS benefit, or
+// a special-regime category. An item that may bear no relief (no return, no reason, no special
+// regime) being edited has its relief rate, value and release set to 0.
+std::optional<bool> HabilitaDesoneracao(db::Connection& conn, data::DataSet& item,
+                                        const data::DataSet& nota);
+
 // carregaTributacaoMonofasica: the ad rem rates of a monophasic item, from its product's ICMS
 // group for the header's client region when the category asks for occurrence reports, else
 // from the fuel table at the entry date with the item's own reduction, deferral and retention;

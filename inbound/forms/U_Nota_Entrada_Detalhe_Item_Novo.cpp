@@ -750,6 +750,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
       PageControl4->isTabVisible(PaginaImposto))
     PageControl4->setCurrentIndex(PaginaImposto);
   AplicaLiberacoes();
+  HabilitaCamposDesoneracao();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
@@ -1005,6 +1006,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
       PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico),
                                   fiscal::SituacaoMonofasica(nova));
     }
+    HabilitaCamposDesoneracao();
   }
   // The ad rem rates follow a monophasic item's reduction and destination share.
   if (mudou && (campo == "REDUCAO_ICMS" || campo == "PERCENTUAL_DESTINO") &&
@@ -1025,7 +1027,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   entrada::RecalculaValores(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
   if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
+  if (campo == "ICMS") HabilitaCamposDesoneracao();
   GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao() {
+  const std::optional<bool> aliquota =
+      entrada::HabilitaDesoneracao(conn_, *ds_.GetDataSet(), nota_);
+  if (!aliquota) return;
+  if (auto* e = findChild<ui::DBEdit*>("DB_ALIQUOTA_DESONERACAO")) {
+    e->setEnabled(*aliquota);
+    ui::SetColor(e, *aliquota ? QColor(Qt::white) : ui::MenuColor());
+  }
+  if (auto* caixa = findChild<ui::DBCheckBox*>("chkLiberadaValorDesoneracao"))
+    caixa->setEnabled(*aliquota);
+  AplicaLiberacoes();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {

@@ -754,12 +754,30 @@ TEST_F(ItemEntradaForm, DesoneracaoDigitadaNoItem) {
       EXPECT_EQ(item.FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), c.motivo);
       EXPECT_EQ(item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), c.ajuste);
     }
-    // A new situation computes the relief again: "060" with the benefit and the resolution
-    // gives 6,400.00 / 0.88 x 0.12 with reason 9; the same situation left again changes nothing.
+    // A new situation computes the relief again. An ordinary purchase (no return, no reason, no
+    // special regime) may bear none: the situation's exit zeroes the rate and closes it.
     conn().ExecSQL(
         "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE "
         "CODIGO_EMPRESA = 1");
     item.FieldByName("POSSUI_RESOLUCAO_ICMS_SEFAZ").SetAsFloat(1);
+    item.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(12);
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("060");
+    f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
+    EXPECT_EQ(item.FieldByName("ALIQUOTA_DESONERACAO").AsFloat(), 0);
+    EXPECT_EQ(item.FieldByName("VALOR_DESONERACAO").AsFloat(), 0);
+    auto* aliquota = f->findChild<ui::DBEdit*>("DB_ALIQUOTA_DESONERACAO");
+    ASSERT_NE(aliquota, nullptr);
+    EXPECT_FALSE(aliquota->isEnabled());
+    // A customer return of a company that requires its benefit types the rate: "060" with the
+    // resolution gives 6,400.00 / 0.88 x 0.12 with reason 9; the same situation left again
+    // changes nothing.
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+    item.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(12);
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
+    EXPECT_TRUE(aliquota->isEnabled());
     item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("060");
     f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
     EXPECT_NEAR(item.FieldByName("VALOR_DESONERACAO").AsFloat(), 6400.0 / 0.88 * 0.12, 1e-6);
