@@ -1078,6 +1078,16 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
 }
 
+std::optional<bool> IcmsDestacadoDigitavel(const data::DataSet& item,
+                                           const std::string& situacaoNota) {
+  const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
+  if (fiscal::SituacaoMonofasica(cst)) return std::nullopt;
+  if (cst.empty() ||
+      (!situacaoNota.empty() && std::string("CFOR").find(situacaoNota[0]) != std::string::npos))
+    return false;
+  return N(item, "CODIGO_TIPO_TRIBUTACAO") != 1;
+}
+
 std::optional<bool> HabilitaDesoneracao(db::Connection& conn, data::DataSet& item,
                                         const data::DataSet& nota) {
   if (fiscal::SituacaoMonofasica(T(item, "CODIGO_SITUACAO_TRIBUTARIA"))) return std::nullopt;

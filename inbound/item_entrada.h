@@ -184,6 +184,13 @@ void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item, const data
 // value is not touched.
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
 
+// habilitaICMSDestacado: whether the highlighted ICMS may be typed: never on a locked invoice
+// (situation beginning with C, F, O or R) or for an item without ICMS situation, else for an
+// ICMS that is not taxed (a taxed one highlights the ICMS it books). Nothing for a monophasic
+// item, whose edit keeps its state.
+std::optional<bool> IcmsDestacadoDigitavel(const data::DataSet& item,
+                                           const std::string& situacaoNota);
+
 // habilitaCamposDesoneracao: whether the relief rate may be typed (nothing for a monophasic
 // item): a customer return with a relief reason or a company that requires its ICMS benefit, or
 // a special-regime category. An item that may bear no relief (no return, no reason, no special

@@ -751,6 +751,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     PageControl4->setCurrentIndex(PaginaImposto);
   AplicaLiberacoes();
   HabilitaCamposDesoneracao();
+  HabilitaIcmsDestacado();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
@@ -1028,7 +1029,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
   if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
   if (campo == "ICMS") HabilitaCamposDesoneracao();
+  if (campo == "CODIGO_SITUACAO_TRIBUTARIA") HabilitaIcmsDestacado();
   GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaIcmsDestacado() {
+  auto* e = findChild<ui::DBEdit*>("DB_VALOR_ICMS_DESTACADO_NFE");
+  if (e == nullptr) return;
+  if (const std::optional<bool> digitavel = entrada::IcmsDestacadoDigitavel(
+          *ds_.GetDataSet(), nota_.FieldByName("SITUACAO").AsString())) {
+    e->setEnabled(*digitavel);
+    e->SetReadOnly(!*digitavel);
+  }
+  ui::SetColor(e, e->isEnabled() ? QColor(Qt::white) : ui::MenuColor());
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao() {

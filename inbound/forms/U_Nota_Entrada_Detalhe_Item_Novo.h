@@ -223,6 +223,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // vHabilitaCheck: a "090" situation of a transfer or special-regime category has opened the
   // item's typed ICMS rate (manual entries only).
   bool vHabilitaCheck = false;
+  // habilitaICMSDestacado: the highlighted ICMS open or closed.
+  void HabilitaIcmsDestacado();
   // habilitaCamposDesoneracao: the relief rate and its release open or closed.
   void HabilitaCamposDesoneracao();
   // A changed ICMS situation and "Imprime na OBS. dos Livros".

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -681,6 +682,25 @@ TEST_F(ItemEntradaTest, SituacoesDecidemOsCreditosDoCusto) {
   item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("010");
   AtualizaComposicaoCusto(conn(), *item_, *nota_);
   EXPECT_DOUBLE_EQ(F("CREDITA_ICMS_ST"), 0);
+}
+
+// The highlighted ICMS is typed only for an ICMS that is not taxed, on an open invoice.
+TEST_F(ItemEntradaTest, IcmsDestacadoDigitadoSoSemTributacao) {
+  Abre(7701);
+  struct Caso {
+    const char *Situacao, *Cst;
+    double Tipo;
+    std::optional<bool> Digitavel;
+  } casos[] = {
+      {"A", "060", 2, true},         {"A", "000", 1, false}, {"A", "", 0, false},
+      {"F", "060", 2, false},        {"C", "060", 2, false}, {"R", "060", 2, false},
+      {"A", "015", 1, std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.Cst);
+    item_->FieldByName("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(c.Tipo);
+    EXPECT_EQ(IcmsDestacadoDigitavel(*item_, c.Situacao), c.Digitavel) << c.Situacao << c.Cst;
+  }
 }
 
 TEST_F(ItemEntradaTest, SituacaoAlteradaCalculaPeloNovoTipo) {
