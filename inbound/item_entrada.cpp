@@ -1078,6 +1078,11 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
 }
 
+void CopiaIcmsStRetido(data::DataSet& item) {
+  const double formato = N(item, "FORMATO_ICMS_ST_RETIDO");
+  if (formato == 1 || formato == 2) Poe(item, "VALOR_ICMS_ST", N(item, "VALOR_ICMS_ST_RETIDO"));
+}
+
 std::optional<bool> IcmsDestacadoDigitavel(const data::DataSet& item,
                                            const std::string& situacaoNota) {
   const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");

@@ -184,6 +184,9 @@ void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item, const data
 // value is not touched.
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
 
+// The exit of either ST value: a retained ST of format 1 or 2 is the item's ST.
+void CopiaIcmsStRetido(data::DataSet& item);
+
 // habilitaICMSDestacado: whether the highlighted ICMS may be typed: never on a locked invoice
 // (situation beginning with C, F, O or R) or for an item without ICMS situation, else for an
 // ICMS that is not taxed (a taxed one highlights the ICMS it books). Nothing for a monophasic

@@ -983,6 +983,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     SituacaoPisCofinsExit();
     return;
   }
+  // The retained ST: a new format recomputes with every flag clear; either value then gives the
+  // item its ST and its total and cost.
+  if (campo == "FORMATO_ICMS_ST_RETIDO" || campo == "VALOR_ICMS_ST" ||
+      campo == "VALOR_ICMS_ST_RETIDO") {
+    if (campo == "FORMATO_ICMS_ST_RETIDO")
+      entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao());
+    entrada::CopiaIcmsStRetido(item);
+    entrada::RecalculaValores(conn_, item, nota_);
+    GuardaValores();
+    return;
+  }
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") {
     const std::string nova = item.FieldByName(campo).AsString();
     mudou = nova != situacaoAntiga_;

@@ -703,6 +703,21 @@ TEST_F(ItemEntradaTest, IcmsDestacadoDigitadoSoSemTributacao) {
   }
 }
 
+// A retained ST of format 1 or 2 becomes the item's ST, which its total carries
+// (1,000.00 + 25.00); another format leaves the ST alone.
+TEST_F(ItemEntradaTest, IcmsStRetidoDosFormatosUmEDois) {
+  Abre(7701);
+  for (const auto& [formato, st] : {std::pair{1.0, 25.0}, {2.0, 25.0}, {3.0, 7.0}}) {
+    item_->FieldByName("VALOR_ICMS_ST").SetAsFloat(7);
+    item_->FieldByName("VALOR_ICMS_ST_RETIDO").SetAsFloat(25);
+    item_->FieldByName("FORMATO_ICMS_ST_RETIDO").SetAsFloat(formato);
+    CopiaIcmsStRetido(*item_);
+    EXPECT_DOUBLE_EQ(F("VALOR_ICMS_ST"), st) << formato;
+    ASSERT_TRUE(RecalculaValores(conn(), *item_, *nota_).empty());
+    EXPECT_DOUBLE_EQ(F("VALOR_TOTAL"), 1000 + st) << formato;
+  }
+}
+
 TEST_F(ItemEntradaTest, SituacaoAlteradaCalculaPeloNovoTipo) {
   // The item kept the type of an untaxed situation; its situation is now a taxed one.
   conn().ExecSQL(
