@@ -1078,6 +1078,15 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
 }
 
+void PisCofinsAposDifal(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  if (N(item, "VALOR_ICMS_DESTACADO_NFE") <= 0 || !LiminarPisCofins(conn, item, nota)) return;
+  FlagsSituacao f;
+  f.BasePisCofins = true;
+  f.ValorPis = !Liberado(item, "LIBERADO_VALOR_PIS_NFE");
+  f.ValorCofins = !Liberado(item, "LIBERADO_VALOR_COFINS_NFE");
+  VerificaSituacao(conn, item, nota, f);
+}
+
 void CopiaIcmsStRetido(data::DataSet& item) {
   const double formato = N(item, "FORMATO_ICMS_ST_RETIDO");
   if (formato == 1 || formato == 2) Poe(item, "VALOR_ICMS_ST", N(item, "VALOR_ICMS_ST_RETIDO"));

@@ -184,6 +184,11 @@ void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item, const data
 // value is not touched.
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
 
+// After the DIFAL split ("Calcular"): under the supplier's court order an item that highlights
+// ICMS has its PIS/COFINS bases and values (each while not released) computed again, the FCP
+// leaving the bases the rule names.
+void PisCofinsAposDifal(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+
 // The exit of either ST value: a retained ST of format 1 or 2 is the item's ST.
 void CopiaIcmsStRetido(data::DataSet& item);
 

@@ -1132,6 +1132,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {
   if (entrada::CalculaPartilhaDifalItem(conn_, item))
     ExibeMensagem("A Alíquota UF Término não foi informada.\nPor Favor Verifique!",
                   TtipoMensagem::alerta);
+  entrada::PisCofinsAposDifal(conn_, item, nota_);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {

@@ -629,6 +629,18 @@ TEST_F(ItemEntradaTest, LiminarTiraOIcmsDestacadoDasBasesPisCofins) {
     EXPECT_NEAR(F("VALOR_PIS_NFE"), c.Pis, 1e-9);
     EXPECT_NEAR(F("VALOR_COFINS_NFE"), c.Cofins, 1e-9);
   }
+  // The situation's rule may take the DIFAL's FCP (40.00) out of the PIS base after the split.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 1 WHERE "
+      "CODIGO_FORNECEDOR = 9002");
+  item_->FieldByName("POSSUI_EXCECAO_BASE_PIS_COFINS").SetAsFloat(1);
+  item_->FieldByName("DEDUZ_ICMS_BASE_COFINS").SetAsFloat(0);
+  item_->FieldByName("DEDUZ_FECP_BASE_PIS").SetAsFloat(1);
+  item_->FieldByName("DIFAL_VALOR_COMBATE_POBREZA").SetAsFloat(40);
+  PisCofinsAposDifal(conn(), *item_, *nota_);
+  EXPECT_NEAR(F("BASE_CALCULO_PIS"), 1000, 1e-9);
+  EXPECT_NEAR(F("BASE_CALCULO_COFINS"), 1040, 1e-9);
+  EXPECT_NEAR(F("VALOR_PIS_NFE"), 16.5, 1e-9);
   // The same code keeps the typed rate; a new one under the cumulative regime takes its rates.
   item_->FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(2);
   ASSERT_TRUE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, false));
