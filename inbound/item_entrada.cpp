@@ -674,6 +674,23 @@ std::optional<FlagsSituacao> FlagsCampoTributo(data::DataSet& item, const std::s
   return f;
 }
 
+std::optional<FlagsSituacao> FlagsCampoIcms(data::DataSet& item, const std::string& campo,
+                                            bool mudou) {
+  const bool base = campo == "BASE_CALCULO_ICMS";
+  if (campo != "ICMS" && campo != "REDUCAO_ICMS" && !base && campo != "ICMS_DIFERIDO")
+    return std::nullopt;
+  if (mudou && campo != "ICMS_DIFERIDO") {
+    Poe(item, "LIBERADO_VALOR_ICMS_NFE", 0);
+    if (base)
+      for (const char* c : {"LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_COFINS_NFE"}) Poe(item, c, 0);
+  }
+  FlagsSituacao f;
+  f.ValorIcms = !Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+  f.Base = campo == "REDUCAO_ICMS" && !Liberado(item, "TRIBUTACAO_ALTERADA_MANUAL");
+  f.BasePisCofins = f.ValorPis = f.ValorCofins = base && mudou;
+  return f;
+}
+
 bool CampoTributoRecalculaCusto(const std::string& campo) {
   const CampoTributo* c = AchaCampoTributo(campo);
   return c != nullptr && c->Custo;

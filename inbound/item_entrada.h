@@ -128,6 +128,13 @@ struct FlagsSituacao {
 // released), never a base. Empty for any other field.
 std::optional<FlagsSituacao> FlagsCampoTributo(data::DataSet& item, const std::string& campo,
                                                bool mudou);
+// The exit of the ICMS rate, reduction, base or deferral: when the value changed, the ICMS value
+// release is cleared (the base's change also clears PIS and COFINS); the flags recompute the ICMS
+// value while not released, for the reduction also the base while not released, for a changed
+// base also the PIS/COFINS bases and values. Empty for any other field.
+std::optional<FlagsSituacao> FlagsCampoIcms(data::DataSet& item, const std::string& campo,
+                                            bool mudou);
+
 // The fields of FlagsCampoTributo whose exit then recomputes the item's cost.
 bool CampoTributoRecalculaCusto(const std::string& campo);
 

@@ -756,12 +756,27 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   data::DataSet& item = *ds_.GetDataSet();
-  for (const char* c :
-       {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
-        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
-        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS", "IPI", "BASE_CALCULO_IPI", "BASE_CALCULO_PIS",
-        "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
-        "BASE_CALCULO_ISS", "ALIQUOTA_ISS", "PERCENTUAL_DESTINO"}) {
+  for (const char* c : {"QUANTIDADE_CONVERSAO",
+                        "VALOR_UNITARIO_ITEM",
+                        "PERCENTUAL_DESCONTO_ITEM",
+                        "VALOR_DESCONTO_ITEM",
+                        "VALOR_MERCADORIA",
+                        "VALOR_IPI",
+                        "VALOR_FRETE",
+                        "ALIQUOTA_DESONERACAO",
+                        "REDUCAO_ICMS",
+                        "ICMS",
+                        "BASE_CALCULO_ICMS",
+                        "ICMS_DIFERIDO",
+                        "IPI",
+                        "BASE_CALCULO_IPI",
+                        "BASE_CALCULO_PIS",
+                        "BASE_CALCULO_COFINS",
+                        "ALIQUOTA_PERCENTUAL_PIS",
+                        "ALIQUOTA_PERCENTUAL_COFINS",
+                        "BASE_CALCULO_ISS",
+                        "ALIQUOTA_ISS",
+                        "PERCENTUAL_DESTINO"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -1034,11 +1049,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
        item.FieldByName(campo).AsString() != situacaoIpiAntiga_))
     entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
+  if (const auto icms = entrada::FlagsCampoIcms(item, campo, mudou)) {
+    f = *icms;
+    AplicaLiberacoes();
+  }
   f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
   entrada::RecalculaValores(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
-  if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
+  if (mudou && campo != "ICMS" && campo != "BASE_CALCULO_ICMS" && campo != "ICMS_DIFERIDO")
+    entrada::CalculaValorDesoneracao(conn_, item, nota_);
   if (campo == "ICMS") HabilitaCamposDesoneracao();
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") HabilitaIcmsDestacado();
   GuardaValores();

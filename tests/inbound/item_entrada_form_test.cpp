@@ -80,6 +80,25 @@ class ItemEntradaForm : public DatabaseTest {
     const auto m = dialogs_.Messages();
     return m.empty() ? "" : m.back().text;
   }
+  // Changes the invoice's first line in the item form, running `passos` on it, then drops the
+  // change.
+  void NaPrimeiraLinha(
+      const std::function<void(TF_Nota_Entrada_Detalhe_Item_Novo&, data::DataSet&)>& passos) {
+    data::DataSet& item = detalhe_->Q_Item_Entrada;
+    ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+    ui::ModalRunner aberto;
+    aberto.Then([&](QWidget* w) {
+      if (auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w)) {
+        passos(*f, item);
+        item.Cancel();
+        f->Close();
+      } else {
+        ADD_FAILURE() << "the item form did not open";
+      }
+    });
+    detalhe_->b_modifica_itemClick();
+    EXPECT_TRUE(aberto.Done());
+  }
 
   ui::RecordingDialogs dialogs_;
   std::unique_ptr<ui::ScopedDialogs> dialogos_;
@@ -90,17 +109,10 @@ class ItemEntradaForm : public DatabaseTest {
 // The item's own formats reach the edits already showing it: the unit price of 3,20 with its
 // six places.
 TEST_F(ItemEntradaForm, OsFormatosDoItemChegamAosCamposJaMostrados) {
-  ASSERT_TRUE(detalhe_->Q_Item_Entrada.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
   std::string preco;
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
-    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
-    ASSERT_NE(f, nullptr);
-    preco = f->DBEdit3->text().toStdString();
-    f->Close();
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+    preco = f.DBEdit3->text().toStdString();
   });
-  detalhe_->b_modifica_itemClick();
-  EXPECT_TRUE(runner.Done());
   EXPECT_EQ(preco, "3,200000");
 }
 
@@ -495,6 +507,23 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
                           "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ID_BEM = 9501 AND KM_ATUAL = "
                           "125300"),
                    1);
+}
+
+// A new ICMS rate gives up the typed ICMS value: the release is cleared and the value is 18 %
+// of the base (6,400.00 x 18 % = 1,152.00).
+TEST_F(ItemEntradaForm, AliquotaNovaLimpaOIcmsLiberado) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& tela, data::DataSet& item) {
+    auto* f = &tela;
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_ICMS").AsFloat(), 6400);
+    item.FieldByName("LIBERADO_VALOR_ICMS_NFE").SetAsFloat(1);
+    item.FieldByName("VALOR_ICMS_NFE").SetAsFloat(1);
+    f->RecalculaImpostos("ICMS");
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), 1);  // the rate is the same
+    item.FieldByName("ICMS").SetAsFloat(18);
+    f->RecalculaImpostos("ICMS");
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERADO_VALOR_ICMS_NFE").AsFloat(), 0);
+    EXPECT_NEAR(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), 1152, 1e-9);
+  });
 }
 
 // "Novo" on a wholly distributed item starts no line.
