@@ -768,6 +768,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
                         "ICMS",
                         "BASE_CALCULO_ICMS",
                         "ICMS_DIFERIDO",
+                        "VALOR_ICMS_NFE",
                         "IPI",
                         "BASE_CALCULO_IPI",
                         "BASE_CALCULO_PIS",
@@ -998,6 +999,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     SituacaoPisCofinsExit();
     return;
   }
+  if ((campo == "ICMS" || campo == "BASE_CALCULO_ICMS" || campo == "VALOR_ICMS_NFE") &&
+      LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860") {
+    IvaExit(campo, mudou);
+    return;
+  }
   // The retained ST: a new format recomputes with every flag clear; either value then gives the
   // item its ST and its total and cost.
   if (campo == "FORMATO_ICMS_ST_RETIDO" || campo == "VALOR_ICMS_ST" ||
@@ -1057,7 +1063,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   entrada::VerificaSituacao(conn_, item, nota_, f);
   entrada::RecalculaValores(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
-  if (mudou && campo != "ICMS" && campo != "BASE_CALCULO_ICMS" && campo != "ICMS_DIFERIDO")
+  if (mudou && campo != "ICMS" && campo != "BASE_CALCULO_ICMS" && campo != "ICMS_DIFERIDO" &&
+      campo != "VALOR_ICMS_NFE")
     entrada::CalculaValorDesoneracao(conn_, item, nota_);
   if (campo == "ICMS") HabilitaCamposDesoneracao();
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") HabilitaIcmsDestacado();
@@ -1086,6 +1093,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao() {
   if (auto* caixa = findChild<ui::DBCheckBox*>("chkLiberadaValorDesoneracao"))
     caixa->setEnabled(*aliquota);
   AplicaLiberacoes();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::IvaExit(const std::string& campo, bool mudou) {
+  data::DataSet& item = *ds_.GetDataSet();
+  // A typed base or value is the user's; a new rate computes the base and the tax again.
+  if (campo != "ICMS" && mudou) item.FieldByName("TRIBUTACAO_ALTERADA_MANUAL").SetAsFloat(1);
+  if (campo == "ICMS") entrada::RecalculaValores(conn_, item, nota_);
+  if (campo != "VALOR_ICMS_NFE") {
+    entrada::FlagsSituacao f;
+    f.ValorIcms = mudou;
+    f.Base = mudou && campo == "ICMS";
+    entrada::VerificaSituacao(conn_, item, nota_, f);
+  }
+  GuardaValores();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {

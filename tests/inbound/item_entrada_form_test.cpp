@@ -526,6 +526,20 @@ TEST_F(ItemEntradaForm, AliquotaNovaLimpaOIcmsLiberado) {
   });
 }
 
+// On the IVA tab a typed tax or base is the user's: kept, and the line marked as changed by hand.
+TEST_F(ItemEntradaForm, IvaDigitadoFicaComoOUsuarioDigitou) {
+  conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("VALOR_ICMS_NFE").SetAsFloat(500);
+    f.RecalculaImpostos("VALOR_ICMS_NFE");
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), 500);
+    EXPECT_DOUBLE_EQ(item.FieldByName("TRIBUTACAO_ALTERADA_MANUAL").AsFloat(), 1);
+    item.FieldByName("BASE_CALCULO_ICMS").SetAsFloat(4000);
+    f.RecalculaImpostos("BASE_CALCULO_ICMS");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_ICMS").AsFloat(), 4000);
+  });
+}
+
 // "Novo" on a wholly distributed item starts no line.
 TEST_F(ItemEntradaForm, NovaLinhaSemSaldoRecusada) {
   data::Query linhas(&conn());
