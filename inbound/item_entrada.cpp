@@ -248,6 +248,14 @@ bool LinhasComDesconto(db::Connection& conn, const data::DataSet& item) {
   return outros + N(item, "VALOR_DESCONTO_ITEM") != 0;
 }
 
+// exigeBeneficioFiscalICMS: the company requires a registered ICMS benefit for a relief.
+bool ExigeBeneficioFiscalIcms(db::Connection& conn, const Variant& empresa) {
+  return V(conn.SelectValue(
+             "SELECT NVL(MAX(EXIGE_BENEFICIO_FISCAL_ICMS), 0) FROM KAPRO_FIS.EMPRESA "
+             "WHERE CODIGO_EMPRESA = :E",
+             {empresa})) == 1;
+}
+
 // liminarExcluirICMSBasePis: the header's supplier holds the court order; then what it takes out
 // of the PIS/COFINS bases, by the item's PIS/COFINS situation when that has an exception, else
 // by the company.
@@ -666,6 +674,23 @@ std::optional<FlagsSituacao> FlagsCampoTributo(data::DataSet& item, const std::s
   return f;
 }
 
+std::optional<FlagsSituacao> FlagsCampoIcms(data::DataSet& item, const std::string& campo,
+                                            bool mudou) {
+  const bool base = campo == "BASE_CALCULO_ICMS";
+  if (campo != "ICMS" && campo != "REDUCAO_ICMS" && !base && campo != "ICMS_DIFERIDO")
+    return std::nullopt;
+  if (mudou && campo != "ICMS_DIFERIDO") {
+    Poe(item, "LIBERADO_VALOR_ICMS_NFE", 0);
+    if (base)
+      for (const char* c : {"LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_COFINS_NFE"}) Poe(item, c, 0);
+  }
+  FlagsSituacao f;
+  f.ValorIcms = !Liberado(item, "LIBERADO_VALOR_ICMS_NFE");
+  f.Base = campo == "REDUCAO_ICMS" && !Liberado(item, "TRIBUTACAO_ALTERADA_MANUAL");
+  f.BasePisCofins = f.ValorPis = f.ValorCofins = base && mudou;
+  return f;
+}
+
 bool CampoTributoRecalculaCusto(const std::string& campo) {
   const CampoTributo* c = AchaCampoTributo(campo);
   return c != nullptr && c->Custo;
@@ -994,14 +1019,10 @@ void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const da
       nota.FieldByName("DATA_ENTRADA").AsDateTime().Value <= validade->AsDateTime().Value;
   e.OrgaoPublico = N(nota, "ORGAO_PUBLICO") == 1;
   e.Aliquota = N(item, "ALIQUOTA_DESONERACAO");
-  e.Beneficio =
-      V(conn.SelectValue("SELECT NVL(MAX(EXIGE_BENEFICIO_FISCAL_ICMS), 0) FROM KAPRO_FIS.EMPRESA "
-                         "WHERE CODIGO_EMPRESA = :E",
-                         {empresa})) == 1 &&
-      e.Aliquota > 0 &&
-      V(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA_BENEFICIO_ICMS WHERE "
-                         "CODIGO_EMPRESA = :E AND CODIGO_SITUACAO_TRIBUTARIA = :C",
-                         {empresa, Variant(cst)})) > 0;
+  e.Beneficio = ExigeBeneficioFiscalIcms(conn, empresa) && e.Aliquota > 0 &&
+                V(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA_BENEFICIO_ICMS WHERE "
+                                   "CODIGO_EMPRESA = :E AND CODIGO_SITUACAO_TRIBUTARIA = :C",
+                                   {empresa, Variant(cst)})) > 0;
   e.TipoTributacao = situacao.Tipo;
   e.Diferimento = situacao.Diferimento;
   e.TipoReducao = situacao.Reducao;
@@ -1072,6 +1093,45 @@ void CalculaMonofasico(db::Connection& conn, data::DataSet& item) {
   Poe(item, "VICMSMONODIF", m.VIcmsMonoDif);
   Poe(item, "VALOR_ICMS_DESTACADO_NFE", 0);
   Poe(item, "BASE_DIFERENCIAL_ALIQUOTA", 0);
+}
+
+void PisCofinsAposDifal(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  if (N(item, "VALOR_ICMS_DESTACADO_NFE") <= 0 || !LiminarPisCofins(conn, item, nota)) return;
+  FlagsSituacao f;
+  f.BasePisCofins = true;
+  f.ValorPis = !Liberado(item, "LIBERADO_VALOR_PIS_NFE");
+  f.ValorCofins = !Liberado(item, "LIBERADO_VALOR_COFINS_NFE");
+  VerificaSituacao(conn, item, nota, f);
+}
+
+void CopiaIcmsStRetido(data::DataSet& item) {
+  const double formato = N(item, "FORMATO_ICMS_ST_RETIDO");
+  if (formato == 1 || formato == 2) Poe(item, "VALOR_ICMS_ST", N(item, "VALOR_ICMS_ST_RETIDO"));
+}
+
+std::optional<bool> IcmsDestacadoDigitavel(const data::DataSet& item,
+                                           const std::string& situacaoNota) {
+  const std::string cst = T(item, "CODIGO_SITUACAO_TRIBUTARIA");
+  if (fiscal::SituacaoMonofasica(cst)) return std::nullopt;
+  if (cst.empty() ||
+      (!situacaoNota.empty() && std::string("CFOR").find(situacaoNota[0]) != std::string::npos))
+    return false;
+  return N(item, "CODIGO_TIPO_TRIBUTACAO") != 1;
+}
+
+std::optional<bool> HabilitaDesoneracao(db::Connection& conn, data::DataSet& item,
+                                        const data::DataSet& nota) {
+  if (fiscal::SituacaoMonofasica(T(item, "CODIGO_SITUACAO_TRIBUTARIA"))) return std::nullopt;
+  const bool boletim = CategoriaSolicitaBoletim(conn, nota);
+  const bool motivo = !T(item, "MOTIVO_DESONERACAO_ICMS").empty();
+  const bool regime = RegimeEspecial(conn, nota);
+  if (!boletim && !motivo && !regime &&
+      (item.State() == data::DataSetState::Edit || item.State() == data::DataSetState::Insert))
+    for (const char* c : {"VALOR_DESONERACAO", "ALIQUOTA_DESONERACAO", "LIBERA_VALOR_DESONERACAO"})
+      Poe(item, c, 0);
+  return (boletim &&
+          (motivo || ExigeBeneficioFiscalIcms(conn, Variant(N(nota, "CODIGO_EMPRESA"))))) ||
+         regime;
 }
 
 void CarregaTributacaoMonofasica(db::Connection& conn, data::DataSet& item,

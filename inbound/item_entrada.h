@@ -128,6 +128,13 @@ struct FlagsSituacao {
 // released), never a base. Empty for any other field.
 std::optional<FlagsSituacao> FlagsCampoTributo(data::DataSet& item, const std::string& campo,
                                                bool mudou);
+// The exit of the ICMS rate, reduction, base or deferral: when the value changed, the ICMS value
+// release is cleared (the base's change also clears PIS and COFINS); the flags recompute the ICMS
+// value while not released, for the reduction also the base while not released, for a changed
+// base also the PIS/COFINS bases and values. Empty for any other field.
+std::optional<FlagsSituacao> FlagsCampoIcms(data::DataSet& item, const std::string& campo,
+                                            bool mudou);
+
 // The fields of FlagsCampoTributo whose exit then recomputes the item's cost.
 bool CampoTributoRecalculaCusto(const std::string& campo);
 
@@ -183,6 +190,28 @@ void AtualizaIcmsDestacado(db::Connection& conn, data::DataSet& item, const data
 // adjustment code (the item's own, else the category's for the company's state). The ICMS
 // value is not touched.
 void CalculaValorDesoneracao(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+
+// After the DIFAL split ("Calcular"): under the supplier's court order an item that highlights
+// ICMS has its PIS/COFINS bases and values (each while not released) computed again, the FCP
+// leaving the bases the rule names.
+void PisCofinsAposDifal(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+
+// The exit of either ST value: a retained ST of format 1 or 2 is the item's ST.
+void CopiaIcmsStRetido(data::DataSet& item);
+
+// habilitaICMSDestacado: whether the highlighted ICMS may be typed: never on a locked invoice
+// (situation beginning with C, F, O or R) or for an item without ICMS situation, else for an
+// ICMS that is not taxed (a taxed one highlights the ICMS it books). Nothing for a monophasic
+// item, whose edit keeps its state.
+std::optional<bool> IcmsDestacadoDigitavel(const data::DataSet& item,
+                                           const std::string& situacaoNota);
+
+// habilitaCamposDesoneracao: whether the relief rate may be typed (nothing for a monophasic
+// item): a customer return with a relief reason or a company that requires its ICMS benefit, or
+// a special-regime category. An item that may bear no relief (no return, no reason, no special
+// regime) being edited has its relief rate, value and release set to 0.
+std::optional<bool> HabilitaDesoneracao(db::Connection& conn, data::DataSet& item,
+                                        const data::DataSet& nota);
 
 // carregaTributacaoMonofasica: the ad rem rates of a monophasic item, from its product's ICMS
 // group for the header's client region when the category asks for occurrence reports, else

@@ -750,16 +750,34 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
       PageControl4->isTabVisible(PaginaImposto))
     PageControl4->setCurrentIndex(PaginaImposto);
   AplicaLiberacoes();
+  HabilitaCamposDesoneracao();
+  HabilitaIcmsDestacado();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   data::DataSet& item = *ds_.GetDataSet();
-  for (const char* c :
-       {"QUANTIDADE_CONVERSAO", "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM",
-        "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_FRETE",
-        "ALIQUOTA_DESONERACAO", "REDUCAO_ICMS", "IPI", "BASE_CALCULO_IPI", "BASE_CALCULO_PIS",
-        "BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
-        "BASE_CALCULO_ISS", "ALIQUOTA_ISS", "PERCENTUAL_DESTINO"}) {
+  for (const char* c : {"QUANTIDADE_CONVERSAO",
+                        "VALOR_UNITARIO_ITEM",
+                        "PERCENTUAL_DESCONTO_ITEM",
+                        "VALOR_DESCONTO_ITEM",
+                        "VALOR_MERCADORIA",
+                        "VALOR_IPI",
+                        "VALOR_FRETE",
+                        "ALIQUOTA_DESONERACAO",
+                        "REDUCAO_ICMS",
+                        "ICMS",
+                        "BASE_CALCULO_ICMS",
+                        "ICMS_DIFERIDO",
+                        "VALOR_ICMS_NFE",
+                        "IPI",
+                        "BASE_CALCULO_IPI",
+                        "BASE_CALCULO_PIS",
+                        "BASE_CALCULO_COFINS",
+                        "ALIQUOTA_PERCENTUAL_PIS",
+                        "ALIQUOTA_PERCENTUAL_COFINS",
+                        "BASE_CALCULO_ISS",
+                        "ALIQUOTA_ISS",
+                        "PERCENTUAL_DESTINO"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -981,6 +999,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     SituacaoPisCofinsExit();
     return;
   }
+  if ((campo == "ICMS" || campo == "BASE_CALCULO_ICMS" || campo == "VALOR_ICMS_NFE") &&
+      LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860") {
+    IvaExit(campo, mudou);
+    return;
+  }
+  // The retained ST: a new format recomputes with every flag clear; either value then gives the
+  // item its ST and its total and cost.
+  if (campo == "FORMATO_ICMS_ST_RETIDO" || campo == "VALOR_ICMS_ST" ||
+      campo == "VALOR_ICMS_ST_RETIDO") {
+    if (campo == "FORMATO_ICMS_ST_RETIDO")
+      entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao());
+    entrada::CopiaIcmsStRetido(item);
+    entrada::RecalculaValores(conn_, item, nota_);
+    GuardaValores();
+    return;
+  }
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") {
     const std::string nova = item.FieldByName(campo).AsString();
     mudou = nova != situacaoAntiga_;
@@ -1005,6 +1039,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
       PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico),
                                   fiscal::SituacaoMonofasica(nova));
     }
+    HabilitaCamposDesoneracao();
   }
   // The ad rem rates follow a monophasic item's reduction and destination share.
   if (mudou && (campo == "REDUCAO_ICMS" || campo == "PERCENTUAL_DESTINO") &&
@@ -1020,11 +1055,57 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
        item.FieldByName(campo).AsString() != situacaoIpiAntiga_))
     entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
+  if (const auto icms = entrada::FlagsCampoIcms(item, campo, mudou)) {
+    f = *icms;
+    AplicaLiberacoes();
+  }
   f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
   entrada::RecalculaValores(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
-  if (mudou) entrada::CalculaValorDesoneracao(conn_, item, nota_);
+  if (mudou && campo != "ICMS" && campo != "BASE_CALCULO_ICMS" && campo != "ICMS_DIFERIDO" &&
+      campo != "VALOR_ICMS_NFE")
+    entrada::CalculaValorDesoneracao(conn_, item, nota_);
+  if (campo == "ICMS") HabilitaCamposDesoneracao();
+  if (campo == "CODIGO_SITUACAO_TRIBUTARIA") HabilitaIcmsDestacado();
+  GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaIcmsDestacado() {
+  auto* e = findChild<ui::DBEdit*>("DB_VALOR_ICMS_DESTACADO_NFE");
+  if (e == nullptr) return;
+  if (const std::optional<bool> digitavel = entrada::IcmsDestacadoDigitavel(
+          *ds_.GetDataSet(), nota_.FieldByName("SITUACAO").AsString())) {
+    e->setEnabled(*digitavel);
+    e->SetReadOnly(!*digitavel);
+  }
+  ui::SetColor(e, e->isEnabled() ? QColor(Qt::white) : ui::MenuColor());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao() {
+  const std::optional<bool> aliquota =
+      entrada::HabilitaDesoneracao(conn_, *ds_.GetDataSet(), nota_);
+  if (!aliquota) return;
+  if (auto* e = findChild<ui::DBEdit*>("DB_ALIQUOTA_DESONERACAO")) {
+    e->setEnabled(*aliquota);
+    ui::SetColor(e, *aliquota ? QColor(Qt::white) : ui::MenuColor());
+  }
+  if (auto* caixa = findChild<ui::DBCheckBox*>("chkLiberadaValorDesoneracao"))
+    caixa->setEnabled(*aliquota);
+  AplicaLiberacoes();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::IvaExit(const std::string& campo, bool mudou) {
+  data::DataSet& item = *ds_.GetDataSet();
+  // A typed base or value is the user's; a new rate computes the base and the tax again.
+  if (campo != "ICMS" && mudou) item.FieldByName("TRIBUTACAO_ALTERADA_MANUAL").SetAsFloat(1);
+  if (campo == "ICMS") entrada::RecalculaValores(conn_, item, nota_);
+  if (campo != "VALOR_ICMS_NFE") {
+    entrada::FlagsSituacao f;
+    f.ValorIcms = mudou;
+    f.Base = mudou && campo == "ICMS";
+    entrada::VerificaSituacao(conn_, item, nota_, f);
+  }
   GuardaValores();
 }
 
@@ -1092,6 +1173,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {
   if (entrada::CalculaPartilhaDifalItem(conn_, item))
     ExibeMensagem("A Alíquota UF Término não foi informada.\nPor Favor Verifique!",
                   TtipoMensagem::alerta);
+  entrada::PisCofinsAposDifal(conn_, item, nota_);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {

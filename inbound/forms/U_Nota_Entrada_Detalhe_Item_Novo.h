@@ -220,9 +220,15 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   std::string situacaoPisAntiga_, situacaoIpiAntiga_;
   // The PIS/COFINS situation's exit: a new code clears both releases and brings its rates.
   void SituacaoPisCofinsExit();
+  // The IVA tab's rate, base and value exits (company of country 5860).
+  void IvaExit(const std::string& campo, bool mudou);
   // vHabilitaCheck: a "090" situation of a transfer or special-regime category has opened the
   // item's typed ICMS rate (manual entries only).
   bool vHabilitaCheck = false;
+  // habilitaICMSDestacado: the highlighted ICMS open or closed.
+  void HabilitaIcmsDestacado();
+  // habilitaCamposDesoneracao: the relief rate and its release open or closed.
+  void HabilitaCamposDesoneracao();
   // A changed ICMS situation and "Imprime na OBS. dos Livros".
   void TrocaObsLivros(const std::string& nova);
   void GuardaValores();

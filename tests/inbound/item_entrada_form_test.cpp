@@ -80,6 +80,25 @@ class ItemEntradaForm : public DatabaseTest {
     const auto m = dialogs_.Messages();
     return m.empty() ? "" : m.back().text;
   }
+  // Changes the invoice's first line in the item form, running `passos` on it, then drops the
+  // change.
+  void NaPrimeiraLinha(
+      const std::function<void(TF_Nota_Entrada_Detalhe_Item_Novo&, data::DataSet&)>& passos) {
+    data::DataSet& item = detalhe_->Q_Item_Entrada;
+    ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+    ui::ModalRunner aberto;
+    aberto.Then([&](QWidget* w) {
+      if (auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w)) {
+        passos(*f, item);
+        item.Cancel();
+        f->Close();
+      } else {
+        ADD_FAILURE() << "the item form did not open";
+      }
+    });
+    detalhe_->b_modifica_itemClick();
+    EXPECT_TRUE(aberto.Done());
+  }
 
   ui::RecordingDialogs dialogs_;
   std::unique_ptr<ui::ScopedDialogs> dialogos_;
@@ -90,17 +109,10 @@ class ItemEntradaForm : public DatabaseTest {
 // The item's own formats reach the edits already showing it: the unit price of 3,20 with its
 // six places.
 TEST_F(ItemEntradaForm, OsFormatosDoItemChegamAosCamposJaMostrados) {
-  ASSERT_TRUE(detalhe_->Q_Item_Entrada.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
   std::string preco;
-  ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
-    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
-    ASSERT_NE(f, nullptr);
-    preco = f->DBEdit3->text().toStdString();
-    f->Close();
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+    preco = f.DBEdit3->text().toStdString();
   });
-  detalhe_->b_modifica_itemClick();
-  EXPECT_TRUE(runner.Done());
   EXPECT_EQ(preco, "3,200000");
 }
 
@@ -497,6 +509,37 @@ TEST_F(ItemEntradaForm, GruposDaLinhaDeDistribuicao) {
                    1);
 }
 
+// A new ICMS rate gives up the typed ICMS value: the release is cleared and the value is 18 %
+// of the base (6,400.00 x 18 % = 1,152.00).
+TEST_F(ItemEntradaForm, AliquotaNovaLimpaOIcmsLiberado) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& tela, data::DataSet& item) {
+    auto* f = &tela;
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_ICMS").AsFloat(), 6400);
+    item.FieldByName("LIBERADO_VALOR_ICMS_NFE").SetAsFloat(1);
+    item.FieldByName("VALOR_ICMS_NFE").SetAsFloat(1);
+    f->RecalculaImpostos("ICMS");
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), 1);  // the rate is the same
+    item.FieldByName("ICMS").SetAsFloat(18);
+    f->RecalculaImpostos("ICMS");
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERADO_VALOR_ICMS_NFE").AsFloat(), 0);
+    EXPECT_NEAR(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), 1152, 1e-9);
+  });
+}
+
+// On the IVA tab a typed tax or base is the user's: kept, and the line marked as changed by hand.
+TEST_F(ItemEntradaForm, IvaDigitadoFicaComoOUsuarioDigitou) {
+  conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("VALOR_ICMS_NFE").SetAsFloat(500);
+    f.RecalculaImpostos("VALOR_ICMS_NFE");
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ICMS_NFE").AsFloat(), 500);
+    EXPECT_DOUBLE_EQ(item.FieldByName("TRIBUTACAO_ALTERADA_MANUAL").AsFloat(), 1);
+    item.FieldByName("BASE_CALCULO_ICMS").SetAsFloat(4000);
+    f.RecalculaImpostos("BASE_CALCULO_ICMS");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_ICMS").AsFloat(), 4000);
+  });
+}
+
 // "Novo" on a wholly distributed item starts no line.
 TEST_F(ItemEntradaForm, NovaLinhaSemSaldoRecusada) {
   data::Query linhas(&conn());
@@ -754,12 +797,30 @@ TEST_F(ItemEntradaForm, DesoneracaoDigitadaNoItem) {
       EXPECT_EQ(item.FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), c.motivo);
       EXPECT_EQ(item.FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), c.ajuste);
     }
-    // A new situation computes the relief again: "060" with the benefit and the resolution
-    // gives 6,400.00 / 0.88 x 0.12 with reason 9; the same situation left again changes nothing.
+    // A new situation computes the relief again. An ordinary purchase (no return, no reason, no
+    // special regime) may bear none: the situation's exit zeroes the rate and closes it.
     conn().ExecSQL(
         "UPDATE KAPRO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE "
         "CODIGO_EMPRESA = 1");
     item.FieldByName("POSSUI_RESOLUCAO_ICMS_SEFAZ").SetAsFloat(1);
+    item.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(12);
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("060");
+    f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
+    EXPECT_EQ(item.FieldByName("ALIQUOTA_DESONERACAO").AsFloat(), 0);
+    EXPECT_EQ(item.FieldByName("VALOR_DESONERACAO").AsFloat(), 0);
+    auto* aliquota = f->findChild<ui::DBEdit*>("DB_ALIQUOTA_DESONERACAO");
+    ASSERT_NE(aliquota, nullptr);
+    EXPECT_FALSE(aliquota->isEnabled());
+    // A customer return of a company that requires its benefit types the rate: "060" with the
+    // resolution gives 6,400.00 / 0.88 x 0.12 with reason 9; the same situation left again
+    // changes nothing.
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
+        "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+    item.FieldByName("ALIQUOTA_DESONERACAO").SetAsFloat(12);
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
+    EXPECT_TRUE(aliquota->isEnabled());
     item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("060");
     f->RecalculaImpostos("CODIGO_SITUACAO_TRIBUTARIA");
     EXPECT_NEAR(item.FieldByName("VALOR_DESONERACAO").AsFloat(), 6400.0 / 0.88 * 0.12, 1e-6);

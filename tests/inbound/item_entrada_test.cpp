@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -628,6 +629,18 @@ TEST_F(ItemEntradaTest, LiminarTiraOIcmsDestacadoDasBasesPisCofins) {
     EXPECT_NEAR(F("VALOR_PIS_NFE"), c.Pis, 1e-9);
     EXPECT_NEAR(F("VALOR_COFINS_NFE"), c.Cofins, 1e-9);
   }
+  // The situation's rule may take the DIFAL's FCP (40.00) out of the PIS base after the split.
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 1 WHERE "
+      "CODIGO_FORNECEDOR = 9002");
+  item_->FieldByName("POSSUI_EXCECAO_BASE_PIS_COFINS").SetAsFloat(1);
+  item_->FieldByName("DEDUZ_ICMS_BASE_COFINS").SetAsFloat(0);
+  item_->FieldByName("DEDUZ_FECP_BASE_PIS").SetAsFloat(1);
+  item_->FieldByName("DIFAL_VALOR_COMBATE_POBREZA").SetAsFloat(40);
+  PisCofinsAposDifal(conn(), *item_, *nota_);
+  EXPECT_NEAR(F("BASE_CALCULO_PIS"), 1000, 1e-9);
+  EXPECT_NEAR(F("BASE_CALCULO_COFINS"), 1040, 1e-9);
+  EXPECT_NEAR(F("VALOR_PIS_NFE"), 16.5, 1e-9);
   // The same code keeps the typed rate; a new one under the cumulative regime takes its rates.
   item_->FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(2);
   ASSERT_TRUE(AplicaSituacaoPisCofins(conn(), *item_, *nota_, false));
@@ -681,6 +694,40 @@ TEST_F(ItemEntradaTest, SituacoesDecidemOsCreditosDoCusto) {
   item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("010");
   AtualizaComposicaoCusto(conn(), *item_, *nota_);
   EXPECT_DOUBLE_EQ(F("CREDITA_ICMS_ST"), 0);
+}
+
+// The highlighted ICMS is typed only for an ICMS that is not taxed, on an open invoice.
+TEST_F(ItemEntradaTest, IcmsDestacadoDigitadoSoSemTributacao) {
+  Abre(7701);
+  struct Caso {
+    const char *Situacao, *Cst;
+    double Tipo;
+    std::optional<bool> Digitavel;
+  } casos[] = {
+      {"A", "060", 2, true},         {"A", "000", 1, false}, {"A", "", 0, false},
+      {"F", "060", 2, false},        {"C", "060", 2, false}, {"R", "060", 2, false},
+      {"A", "015", 1, std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    item_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.Cst);
+    item_->FieldByName("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(c.Tipo);
+    EXPECT_EQ(IcmsDestacadoDigitavel(*item_, c.Situacao), c.Digitavel) << c.Situacao << c.Cst;
+  }
+}
+
+// A retained ST of format 1 or 2 becomes the item's ST, which its total carries
+// (1,000.00 + 25.00); another format leaves the ST alone.
+TEST_F(ItemEntradaTest, IcmsStRetidoDosFormatosUmEDois) {
+  Abre(7701);
+  for (const auto& [formato, st] : {std::pair{1.0, 25.0}, {2.0, 25.0}, {3.0, 7.0}}) {
+    item_->FieldByName("VALOR_ICMS_ST").SetAsFloat(7);
+    item_->FieldByName("VALOR_ICMS_ST_RETIDO").SetAsFloat(25);
+    item_->FieldByName("FORMATO_ICMS_ST_RETIDO").SetAsFloat(formato);
+    CopiaIcmsStRetido(*item_);
+    EXPECT_DOUBLE_EQ(F("VALOR_ICMS_ST"), st) << formato;
+    ASSERT_TRUE(RecalculaValores(conn(), *item_, *nota_).empty());
+    EXPECT_DOUBLE_EQ(F("VALOR_TOTAL"), 1000 + st) << formato;
+  }
 }
 
 TEST_F(ItemEntradaTest, SituacaoAlteradaCalculaPeloNovoTipo) {
