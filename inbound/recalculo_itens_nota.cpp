@@ -66,7 +66,8 @@ void RecalculaLinhas(db::Connection& conn, double sequencialNota, const Cabecalh
   std::vector<Linha> linhas;
   auto st = conn.Prepare(
       "SELECT /*PRG #1757*/ SEQUENCIAL_ITEM_ENTRADA, NVL(DESPESAS_ACESSORIAS, 0), NVL(ICMS, 0), "
-      "NVL(REDUCAO_ICMS, 0), NVL(BASE_CALCULO_ICMS, 0), NVL(VALOR_ICMS_NFE, 0), 0, "
+      "NVL(REDUCAO_ICMS, 0), NVL(BASE_CALCULO_ICMS, 0), NVL(VALOR_ICMS_NFE, 0), CASE WHEN "
+      "NVL(DESTACA_IPI_BASE_CALCULO_ICMS, 0) = 1 THEN NVL(VALOR_IPI, 0) ELSE 0 END, "
       "NVL(VALOR_MERCADORIA, 0), NVL(VALOR_FRETE, 0), NVL(CODIGO_TIPO_TRIBUTACAO, 0), "
       "NVL(NAO_CONSIDERA_DESCONTO, 0), NVL(DESCONTO_NOTA, 0) FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
       "SEQUENCIAL_NOTA_ENTRADA = :NOTA ORDER BY SEQUENCIAL_ITEM_ENTRADA");
@@ -81,7 +82,7 @@ void RecalculaLinhas(db::Connection& conn, double sequencialNota, const Cabecalh
     a.Reducao = st->AsFloat(3);
     a.BaseCalculo = st->AsFloat(4);
     a.ValorICMS = st->AsFloat(5);
-    // No material here puts its IPI into the ICMS base.
+    // The IPI, where the line's material puts it into the ICMS base.
     a.ValorIPI = st->AsFloat(6);
     a.ValorMercadoria = st->AsFloat(7);
     a.ValorFrete = st->AsFloat(8);

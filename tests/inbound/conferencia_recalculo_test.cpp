@@ -107,6 +107,24 @@ TEST_F(SegundaLeitura, DescontoRetiradoDevolveAsParcelas) {
   EXPECT_DOUBLE_EQ(d.old_descontos, 0);
 }
 
+// A line whose material puts its IPI into the ICMS base keeps it there when the header's
+// discount is recalculated: 6,400.00 and its 640.00 of IPI give a base of 7,040.00, ICMS 844.80.
+TEST_F(SegundaLeitura, IpiNaBaseDoIcmsFicaNaBaseRecalculada) {
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_IPI = 640, DESTACA_IPI_BASE_CALCULO_ICMS = 1 WHERE "
+      "SEQUENCIAL_ITEM_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  n.FieldByName("DESCONTOS").SetAsFloat(100);
+  d.DBEdit8Exit();
+  n.FieldByName("DESCONTOS").SetAsFloat(0);
+  d.DBEdit8Exit();
+  EXPECT_EQ(Valor("SELECT BASE_CALCULO_ICMS || '/' || VALOR_ICMS_NFE FROM KAPRO_MAT.ITEM_ENTRADA "
+                  "WHERE SEQUENCIAL_ITEM_ENTRADA = 95001")
+                .AsString(),
+            Texto("7040 || '/' || 844.8"));
+}
+
 // The discount given on the lines (2,050.00 less 50.00 on the second) is not spread, and the
 // header's 50.00 that states it is no remainder: no line takes it again. Expenses of 100.00
 // share by merchandise over the 8,450.00 of products: 75.74 and 23.67, the 0.59 left on the
