@@ -1059,7 +1059,9 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       // A return of many lines was just imported: the server plans its lots' statements on
       // what the tables now hold.
       if (linhas > kLinhasPorLote)
-        db::RefreshStatistics(conn, {"KAPRO_FIN.ARQUIVO_RETORNO", "KAPRO_FIN.TITULO_RECEBER"});
+        db::RefreshStatistics(conn, {"KAPRO_FIN.ARQUIVO_RETORNO (SEQUENCIAL_RETORNO, LINHA, "
+                                     "SEQUENCIAL_TITULO_RECEBER)",
+                                     "KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER)"});
       processo.CarregaParametros();
       processo.idLog = LogDoRetorno(conn, sequencialRetorno);
       // The lines a cancelled run posted or held count with this run's.

@@ -12,9 +12,9 @@ namespace kapro::db {
 // at each run for its values. Nothing on the embedded back end, which keeps a statement's plan.
 void PlanOncePerStatement(Connection& conn);
 
-// The server's statistics of the tables taken again, for work over many rows written just
-// before it (a return's imported lines), so that its plans find them by their indexes. Nothing
-// on the embedded back end.
+// The server's statistics of the tables ("T" or "T (A, B)": of those columns) taken again, for
+// work over many rows written just before it (a return's imported lines), so that its plans find
+// them by their indexes. Nothing on the embedded back end.
 void RefreshStatistics(Connection& conn, const std::vector<std::string>& tables);
 
 }  // namespace kapro::db
