@@ -23,9 +23,13 @@
 // check 15-30 ms, its parts 11-20 ms, the lines 490-530 ms (the connection's thread busy
 // 440-490 ms of it, the matching thread 380-450, the cutting thread 220-235), the commit
 // 190-200 ms (about 85 ms of it SQLite's checkpoint of the log into the file).
-// Processing on SQLite about 20,000 lines/s in the same runs; on the server (last measured,
-// KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG, scripts/pg-cluster) 6,300-6,700 lines/s at 20,000
-// to 100,000 lines, about 0.14 round trips a processed line.
+// Processing, at a load of 11-14, 20,000 lines: on SQLite 28,000-31,000 lines/s; on the server
+// (KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG, scripts/pg-cluster) 8,000-8,100 (6,100-6,500
+// before, in runs alternated with it): a lot's row marks and title updates one statement each
+// of many rows, the tables' statistics taken again first (plans of the fresh rows by their
+// indexes, not by scans of the tables). The server's execution (about 70 us a line, most of it
+// the lot's inserts and updates) and the client's work, which do not overlap, set the rate, not
+// the round trips (about 0.08 a line).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -16,6 +16,7 @@
 #include "core/textfile.h"
 #include "framework/db/helpers.h"
 #include "platform/db/batch.h"
+#include "platform/db/plans.h"
 
 namespace kapro {
 
@@ -24,6 +25,9 @@ namespace {
 constexpr const char* kConfirmar = ".:: Confirmar Processamento do Retorno ::.";
 constexpr const char* kAdvertencia = ".:: Advertência ::.";
 constexpr const char* kJaProcessado = "ATENÇÃO: Este retorno já foi processado!";
+// The rows of a title, marked processed by its first line.
+constexpr const char* kMarcaLinhas =
+    "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SITUACAO = 'O', PROCESSADO = 1";
 // Rows read and posted at a time.
 constexpr int kLinhasPorLote = 500;
 // Titles read, and sequence values drawn, by one statement.
@@ -275,6 +279,10 @@ class Processo {
   void FimDoLote() {
     if (exato_) return;
     try {
+      db::ExecBatchedUpdate(conn_, kMarcaLinhas, "SEQUENCIAL_TITULO_RECEBER", marcas_,
+                            " AND SEQUENCIAL_RETORNO = V.COLUMN2");
+      marcas_.clear();
+      EnviaTitulos();
       for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
         db::ExecBatchedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
         tabela->linhas.clear();
@@ -366,6 +374,8 @@ class Processo {
 
   void Posta(Linha& l) {
     const double titulo = l.N("SEQUENCIAL_TITULO_RECEBER");
+    // A title a line before wrote to in this lot is read and written after that write.
+    if (atualizados_.count(titulo)) EnviaTitulos();
     if (servicoWeb_ && titulo > 0) ValoresDoServico(l, titulo);
     ItemLog item = Item(l);
     // The title as the lines before left it: settled, of a bordereau, its open value.
@@ -489,11 +499,14 @@ class Processo {
             {retornaCarteira, Variant(usuario_), chave});
     }
     // Every row of the title is marked by its first line: the lines after it find them marked.
-    if (marcados_.insert(titulo).second)
-      Escreve(
-          "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SITUACAO = 'O', PROCESSADO = 1 "
-          "WHERE SEQUENCIAL_RETORNO = :R AND SEQUENCIAL_TITULO_RECEBER = :T",
-          {Inteiro(r_.SEQUENCIAL_RETORNO), chave});
+    if (marcados_.insert(titulo).second) {
+      if (exato_)
+        conn_.ExecSQL(std::string(kMarcaLinhas) +
+                          " WHERE SEQUENCIAL_TITULO_RECEBER = :T AND SEQUENCIAL_RETORNO = :R",
+                      {chave, Inteiro(r_.SEQUENCIAL_RETORNO)});
+      else
+        marcas_.push_back({chave, Inteiro(r_.SEQUENCIAL_RETORNO)});
+    }
     if (insereInstrucao) {
       const std::string complemento = l.T("COMPLEMENTO").empty() ? "-" : l.T("COMPLEMENTO");
       InsereInstrucao(instrucao, titulo, complemento.substr(0, 100),
@@ -785,16 +798,44 @@ class Processo {
   // part of the title it settles, its gross value, which holds the discount the bank granted
   // (the discount is not counted again); a rebate the bank granted comes off what the title
   // owes; the title is settled, on the receipt's date, once nothing of it stays open (the
-  // statement's values before its changes, less what it adds).
+  // statement's values before its changes, less what it adds). With the lot's writes, the
+  // titles' updates of each form go together at the lot's end.
   void AtualizaTitulo(const Variant& chave, std::optional<double> recebido,
                       std::optional<double> abatido, const Variant& data) {
-    std::string sets = "DATA_BAIXA = CASE WHEN DATA_BAIXA IS NULL AND " + SqlValorAberto("") +
-                       " - :V - :A < 0.005 THEN :DATA ELSE DATA_BAIXA END";
-    if (recebido) sets += ", VALOR_RECEBIDO = NVL(VALOR_RECEBIDO, 0) + :V";
-    if (abatido) sets += ", ABATIMENTO = NVL(ABATIMENTO, 0) + :A";
-    Escreve("UPDATE KAPRO_FIN.TITULO_RECEBER SET " + sets + " WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-            {Variant(Centavos(recebido.value_or(0))), Variant(Centavos(abatido.value_or(0))), data,
-             chave});
+    std::vector<Variant> valores = {Variant(Centavos(recebido.value_or(0))),
+                                    Variant(Centavos(abatido.value_or(0))), data};
+    if (exato_) {
+      valores.push_back(chave);
+      conn_.ExecSQL(
+          AtualizacaoTitulo(recebido.has_value(), abatido.has_value(), ":V", ":A", ":DATA") +
+              " WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+          valores);
+      return;
+    }
+    valores.insert(valores.begin(), chave);
+    atualizacoes_[{recebido.has_value(), abatido.has_value()}].push_back(std::move(valores));
+    atualizados_.insert(Numero(chave));
+  }
+  static std::string AtualizacaoTitulo(bool recebido, bool abatido, const std::string& valor,
+                                       const std::string& abatimento, const std::string& data) {
+    std::string sql =
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = CASE WHEN DATA_BAIXA IS "
+        "NULL AND " +
+        SqlValorAberto("") + " - " + valor + " - " + abatimento + " < 0.005 THEN " + data +
+        " ELSE DATA_BAIXA END";
+    if (recebido) sql += ", VALOR_RECEBIDO = NVL(VALOR_RECEBIDO, 0) + " + valor;
+    if (abatido) sql += ", ABATIMENTO = NVL(ABATIMENTO, 0) + " + abatimento;
+    return sql;
+  }
+  // The titles' updates kept for the lot, each title's row read once.
+  void EnviaTitulos() {
+    for (auto& [forma, linhas] : atualizacoes_)
+      db::ExecBatchedUpdate(
+          conn_,
+          AtualizacaoTitulo(forma.first, forma.second, "V.COLUMN2", "V.COLUMN3", "V.COLUMN4"),
+          "SEQUENCIAL_TITULO_RECEBER", linhas);
+    atualizacoes_.clear();
+    atualizados_.clear();
   }
 
   // The next value of a sequence (a statement of the connection's cache); with the lot's
@@ -827,6 +868,11 @@ class Processo {
   std::map<double, EstadoTitulo> titulos_;   // titles of the lot read ahead
   std::map<std::string, std::vector<double>, std::less<>> reservas_;  // sequence values drawn
   double ultimoRecebimento_ = 0;
+  // With the lot's writes: the rows of the titles to mark processed, and the titles' updates
+  // by their form (received, rebated) and the titles they reach.
+  std::vector<std::vector<Variant>> marcas_;
+  std::map<std::pair<bool, bool>, std::vector<std::vector<Variant>>> atualizacoes_;
+  std::set<double> atualizados_;
   std::unique_ptr<db::Statement> titulo_, titulosLote_;
   Insercao instrucoesTitulo_{
       "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
@@ -1010,6 +1056,12 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
             TtipoMensagem::alerta, kAdvertencia);
         return resultado;
       }
+      // A return of many lines was just imported: the server plans its lots' statements on
+      // what the tables now hold.
+      if (linhas > kLinhasPorLote)
+        db::RefreshStatistics(conn, {"KAPRO_FIN.ARQUIVO_RETORNO (SEQUENCIAL_RETORNO, LINHA, "
+                                     "SEQUENCIAL_TITULO_RECEBER)",
+                                     "KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER)"});
       processo.CarregaParametros();
       processo.idLog = LogDoRetorno(conn, sequencialRetorno);
       // The lines a cancelled run posted or held count with this run's.

@@ -90,9 +90,6 @@ Variant GeraTitulo(db::RoutineCall& c) {
   return Variant();
 }
 
-// Parameters of one statement over many rows: well under what either back end binds.
-constexpr size_t kParametrosPorComando = 900;
-
 }  // namespace
 
 void InsereLinhas(db::Connection& conn, const std::string& insercao, const std::string& linha,
@@ -103,28 +100,10 @@ void InsereLinhas(db::Connection& conn, const std::string& insercao, const std::
 void AtualizaLinhas(db::Connection& conn, const std::string& tabela, const std::string& chave,
                     const std::vector<std::string>& colunas,
                     const std::vector<std::vector<Variant>>& linhas) {
-  const size_t porComando = std::max<size_t>(1, kParametrosPorComando / (colunas.size() + 1));
-  // The rows joined to the table by their key, each row read once by the key's index (a CASE
-  // over the keys would compare each row with every key, for every column). The values' columns
-  // are named column1, column2 ... on both back ends.
   std::string sql = "UPDATE " + tabela + " SET ";
   for (size_t c = 0; c < colunas.size(); ++c)
     sql += (c ? ", " : "") + colunas[c] + " = V.COLUMN" + std::to_string(c + 2);
-  sql += " FROM (VALUES ";
-  for (size_t inicio = 0; inicio < linhas.size(); inicio += porComando) {
-    const size_t fim = std::min(linhas.size(), inicio + porComando);
-    std::string valores;
-    std::vector<Variant> parametros;
-    for (size_t n = inicio; n < fim; ++n) {
-      valores += n == inicio ? "(" : ", (";
-      for (size_t c = 0; c <= colunas.size(); ++c) {
-        valores += (c ? ", :V" : ":V") + std::to_string(parametros.size());
-        parametros.push_back(linhas[n][c]);
-      }
-      valores += ")";
-    }
-    db::ExecBatched(conn, sql + valores + ") V WHERE " + chave + " = V.COLUMN1", parametros);
-  }
+  db::ExecBatchedUpdate(conn, sql, chave, linhas);
 }
 
 void NumerosEmOrdem(std::vector<Variant>& numeros) {

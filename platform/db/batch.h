@@ -23,6 +23,14 @@ void ExecBatched(Connection& conn, std::string_view sql, const std::vector<Varia
 // statement texts serve every count.
 void ExecBatchedRows(Connection& conn, const std::string& insert, const std::string& row,
                      const std::vector<std::vector<Variant>>& rows);
+// Runs `update` ("UPDATE T SET A = V.COLUMN2, B = B + V.COLUMN3") over the rows of the table
+// whose `key` is a row's first value, as batched writes of many rows a statement: each row's
+// values are the columns COLUMN1, COLUMN2 ... of the derived table V (so named on both back
+// ends), which the SET reads beside the table's values before the statement; `where`, when
+// given, joins more (" AND R = V.COLUMN2"). No two rows may reach the same row of the table.
+void ExecBatchedUpdate(Connection& conn, const std::string& update, const std::string& key,
+                       const std::vector<std::vector<Variant>>& rows,
+                       const std::string& where = {});
 // Sends the writes left waiting and raises the first one's failure.
 void SendBatch(Connection& conn);
 

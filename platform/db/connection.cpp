@@ -199,6 +199,35 @@ void ExecBatchedRows(Connection& conn, const std::string& insert, const std::str
   }
 }
 
+void ExecBatchedUpdate(Connection& conn, const std::string& update, const std::string& key,
+                       const std::vector<std::vector<Variant>>& rows, const std::string& where) {
+  if (rows.empty()) return;
+  // The keys listed besides the join, so that the table's rows are found by the key's index
+  // whatever the server knows of the table's size.
+  const size_t perStatement =
+      std::max<size_t>(1, kParamsPerStatement / (std::max<size_t>(1, rows[0].size()) + 1));
+  for (size_t start = 0; start < rows.size(); start += perStatement) {
+    const size_t end = std::min(rows.size(), start + perStatement);
+    std::string sql = update + " FROM (VALUES ", keys;
+    std::vector<Variant> values;
+    for (size_t n = start; n < end; ++n) {
+      sql += n == start ? "(" : ", (";
+      for (size_t c = 0; c < rows[n].size(); ++c) {
+        sql += (c ? ", :V" : ":V") + std::to_string(values.size());
+        values.push_back(rows[n][c]);
+      }
+      sql += ")";
+    }
+    for (size_t n = start; n < end; ++n) {
+      keys += (n == start ? ":V" : ", :V") + std::to_string(values.size());
+      values.push_back(rows[n][0]);
+    }
+    ExecBatched(conn,
+                sql + ") V WHERE " + key + " = V.COLUMN1 AND " + key + " IN (" + keys + ")" + where,
+                values);
+  }
+}
+
 Statement& Lote::Adiciona(Statement& statement) {
   statements_.push_back(&statement);
   return statement;
@@ -229,6 +258,11 @@ void SendBatch(Connection& conn) {
 
 void PlanOncePerStatement(Connection& conn) {
   if (auto* pg = dynamic_cast<PgConnection*>(&conn)) pg->PlanOncePerStatement();
+}
+
+void RefreshStatistics(Connection& conn, const std::vector<std::string>& tables) {
+  if (dynamic_cast<PgConnection*>(&conn) == nullptr) return;
+  for (const std::string& table : tables) conn.ExecSQL("ANALYZE " + table);
 }
 
 Variant Connection::SelectValue(std::string_view sql, const std::vector<Variant>& params) {

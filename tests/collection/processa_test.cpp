@@ -515,5 +515,36 @@ TEST_F(Processa, AFailedClosingStepSaysWhatToDo) {
   EXPECT_EQ(LeRetorno(*base.Conn, retorno).PROCESSADO, 0);
 }
 
+// Several lines of one title in one lot: each line's receipt adds to what the title received,
+// and the line that pays the rest settles it (the lines after the first see the title as the
+// ones before left it).
+TEST_F(Processa, LinesOfOneTitleInALotEachAddToIt) {
+  const double retorno = base.NovoRetorno(40);
+  base.PreencheLinhas(retorno, 6, 2);  // titles 100000 and 100001, three lines each
+  const Variant r(static_cast<int64_t>(retorno));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET VALOR_PAGO = 50, VALOR_BRUTO = 50, VALOR_TITULO = 50 "
+      "WHERE SEQUENCIAL_RETORNO = :R",
+      {r});
+  // The last line of title 100001 pays its last 50.25.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET VALOR_PAGO = 50.25, VALOR_BRUTO = 50.25 "
+      "WHERE SEQUENCIAL_RETORNO = :R AND LINHA = 7",
+      {r});
+  const ResultadoProcessamento p = base.Processa(retorno);
+  ASSERT_TRUE(p.Processado) << base.Mensagens.back();
+  EXPECT_EQ(p.Postados, 6);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER >= 100000"),
+            6);
+  // 3 x 50 = 150.00 of 150.25: open; 50 + 50 + 50.25 = 150.25: settled.
+  EXPECT_EQ(base.Conta("SELECT ROUND(VALOR_RECEBIDO * 100) FROM KAPRO_FIN.TITULO_RECEBER "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = 100000 AND DATA_BAIXA IS NULL"),
+            15000);
+  EXPECT_EQ(base.Conta("SELECT ROUND(VALOR_RECEBIDO * 100) FROM KAPRO_FIN.TITULO_RECEBER "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = 100001 AND DATA_BAIXA IS NOT NULL"),
+            15025);
+}
+
 }  // namespace
 }  // namespace kapro
