@@ -48,11 +48,13 @@ inline Result Finished(QProcess& process) {
           QString::fromUtf8(process.readAllStandardError())};
 }
 
-// Runs erp-host with the settings of a test database (and any further settings given).
+// Runs erp-host with the settings of a test database (and any further settings given), in
+// `folder` when one is named.
 inline Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE",
-                      const Settings& settings = {}) {
+                      const Settings& settings = {}, const QString& folder = {}) {
   QProcess process;
   process.setProcessEnvironment(HostEnvironment(rolePassword, settings));
+  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
   process.start(KAPRO_HOST_EXE, args);
   // A run that does not end is a failure (a running process's exit code reads 0); a loaded
   // machine under the sanitizers takes minutes over a demo.
