@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <cctype>
 #include <cstdlib>
 
 #include <filesystem>
@@ -38,11 +39,12 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
 
   erp-host init DB [--demo]
       Creates the embedded database file DB from the schema (with --demo, also the
-      demonstration data). DB must not exist yet. With --demo on a file, the folder
-      DB.componentes is written too: the fiscal components' configuration files
-      (nfeConfig.ini, cteConfig.ini, mdfeConfig.ini, nfceConfig.ini) set to the simulated
-      component, for trying the native e-document manager with
-      KAPRO_EDOC_PASTA_CONFIG=DB.componentes.
+      demonstration data). DB must not exist yet. With --demo, the folder DB.componentes is
+      written too: the fiscal components' configuration files (nfeConfig.ini, cteConfig.ini,
+      mdfeConfig.ini, nfceConfig.ini) set to the simulated component, for trying the native
+      e-document manager and the inbound invoices with KAPRO_EDOC_PASTA_CONFIG set to the
+      folder init prints. On a server the folder is made in the current folder, named by the
+      connection text (postgresql://host:5432/kapro: postgresql_host_5432_kapro.componentes).
       Wherever a command takes DB it also takes a PostgreSQL server: postgresql://HOST:PORT/NAME
       or service=NAME (libpq's service file); init then creates the schemas, tables and
       sequences in that database, which must not hold them yet. The server's password is the
@@ -342,10 +344,26 @@ std::string Escaped(std::string text) {
   return result;
 }
 
+// The folder of the demo's fiscal components: DB.componentes beside a file; for a server, in
+// the current folder, named by its connection text with every sign other than a letter, a
+// digit, "." or "-" as "_" (postgresql://host:5432/kapro -> postgresql_host_5432_kapro).
+std::filesystem::path PastaComponentesDemo(const std::string& database) {
+  if (!db::IsServerDatabase(database)) return std::filesystem::absolute(database + ".componentes");
+  std::string nome;
+  for (char c : database) {
+    const bool mantem = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+    if (mantem)
+      nome += c;
+    else if (nome.empty() || nome.back() != '_')
+      nome += '_';
+  }
+  return std::filesystem::absolute(nome + ".componentes");
+}
+
 // The demo's fiscal-component configuration: every kind on the simulated component, in
 // homologation, its recipient files in the folder's "xml".
 std::string EscreveComponentesDemo(const std::string& database) {
-  const std::filesystem::path pasta = std::filesystem::absolute(database + ".componentes");
+  const std::filesystem::path pasta = PastaComponentesDemo(database);
   std::filesystem::create_directories(pasta / "xml");
   for (const char* arquivo :
        {"nfeConfig.ini", "cteConfig.ini", "mdfeConfig.ini", "nfceConfig.ini"}) {
@@ -382,7 +400,7 @@ int Init(const std::vector<std::string>& args, std::ostream& out) {
   CreateDatabase(positional[0], demo);
   if (demo) edoc::CompletaNotasRespondidasDemo(*OpenSession(positional[0]));
   out << "criado " << positional[0] << (demo ? " com os dados de demonstração" : "") << "\n";
-  if (demo && !db::IsServerDatabase(positional[0]))
+  if (demo)
     out << "componentes fiscais simulados: KAPRO_EDOC_PASTA_CONFIG="
         << EscreveComponentesDemo(positional[0]) << "\n";
   // The demo's boletos and remittances in homologation keep their keys ciphered with it.

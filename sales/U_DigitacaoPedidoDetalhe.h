@@ -27,6 +27,9 @@ namespace kapro {
 namespace lista {
 class TF_DigitacaoPedido;
 }
+namespace pedido {
+struct Tabela;
+}
 
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
  public:
@@ -279,6 +282,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // The order has an NF-e still being typed (situation "D").
   bool NotaEmDigitacao();
   void AtualizaBotaoFechar();
+  // The price table the customer brings or the user types: its sequence, quantity rule and
+  // unit variation, and the negotiated-quantity box that rule shows.
+  void PoeTabela(const pedido::Tabela& t);
   void AtualizaCreditoCliente();
   void AbreItens();
   void B_FecharPedidoClick();

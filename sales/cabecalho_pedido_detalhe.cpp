@@ -513,15 +513,9 @@ void TF_DigitacaoPedidoDetalhe::CarregaCliente(bool alterado) {
       }
       if (!tabelas.empty()) {
         const pedido::Tabela& t = tabelas.front();
-        Poe("SEQUENCIAL_TABELA_PRECO", t.Sequencial);
         Poe("NUMERO_TABELA", Variant(t.Numero));
         Poe("DESCRICAO_TABELA_PRECO", Variant(t.Descricao));
-        Poe("TIPO_QTDE_NEGOCIADA", Variant(t.TipoQtdeNegociada));
-        Poe("VARIACAO_UNIDADE_VENDIDA", t.VariacaoUnidadeVendida);
-        TabelaPreco_OK = true;
-        vExibirQtdeNegociadaMixProduto =
-            t.TipoQtdeNegociada == "P" && Num(t.VariacaoUnidadeVendida) == 1;
-        vQtdeNegociadaPorItem = t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
+        PoeTabela(t);
       }
     }
   }
@@ -735,12 +729,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
     Abort();
   }
   const pedido::Tabela& t = *r.Valor;
-  vExibirQtdeNegociadaMixProduto = t.TipoQtdeNegociada == "P" && Num(t.VariacaoUnidadeVendida) == 1;
-  vQtdeNegociadaPorItem = t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
-  Poe("SEQUENCIAL_TABELA_PRECO", t.Sequencial);
+  PoeTabela(t);
   Poe("TIPO_PRECO", Variant(r.TipoPreco));
-  Poe("VARIACAO_UNIDADE_VENDIDA", t.VariacaoUnidadeVendida);
-  Poe("TIPO_QTDE_NEGOCIADA", Variant(t.TipoQtdeNegociada));
   std::string descricao = t.Descricao;
   if (Num(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) == 5860) {
     const auto indice = pedido::IndiceDaTabela(conn_, numero, Pedido("CODIGO_EMPRESA"));
@@ -748,9 +738,17 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
     if (indice) descricao += " - " + indice->Descricao;
   }
   Poe("DESCRICAO_TABELA_PRECO", Variant(descricao));
+  CabecalhoCompleto();
+}
+
+void TF_DigitacaoPedidoDetalhe::PoeTabela(const pedido::Tabela& t) {
+  Poe("SEQUENCIAL_TABELA_PRECO", t.Sequencial);
+  Poe("VARIACAO_UNIDADE_VENDIDA", t.VariacaoUnidadeVendida);
+  Poe("TIPO_QTDE_NEGOCIADA", Variant(t.TipoQtdeNegociada));
+  vExibirQtdeNegociadaMixProduto = t.TipoQtdeNegociada == "P" && Num(t.VariacaoUnidadeVendida) == 1;
+  vQtdeNegociadaPorItem = t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
   TabelaPreco_OK = true;
   AtualizaBotaoFechar();
-  CabecalhoCompleto();
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit9Exit() {

@@ -418,7 +418,8 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
   for (const PedidoFaturar& p : pedidos) {
     const std::string empresa = Texto(p.Empresa);
     notas.push_back({p.Nota, p.Empresa, Variant(std::to_string(proximos[empresa]++)),
-                     Variant(f.Series.at(empresa).Serie), Variant(f.Dia), Variant(f.Dia),
+                     Variant(f.Series.at(empresa).Serie), Variant(f.Series.at(empresa).Especie),
+                     Variant(f.Dia), Variant(f.Dia),
                      f.Hora.empty() ? Variant::Null() : Variant(f.Hora), p.Sequencial, f.Romaneio,
                      p.Cliente, p.Representante, p.Categoria, p.Condicao, p.Especie,
                      f.Transportadora, p.TipoFrete, p.Frete});
@@ -427,11 +428,12 @@ void FaturaPedidos(db::Connection& conn, Faturando& f, const std::vector<PedidoF
   InsereLinhas(
       conn,
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
-      "DATA_EMISSAO, DATA_SAIDA, HORA_SAIDA, SITUACAO, ORIGEM, SEQUENCIAL_PEDIDO, "
+      "ESPECIE, DATA_EMISSAO, DATA_SAIDA, HORA_SAIDA, SITUACAO, ORIGEM, SEQUENCIAL_PEDIDO, "
       "SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
       "SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, "
       "FRETE) VALUES ",
-      "(:N, :E, :NUM, :S, :D, :D2, :H, 'G', 'A', :P, :R, :C, :REP, :CAT, :COND, :ESP, :T, :TF, "
+      "(:N, :E, :NUM, :S, :ES, :D, :D2, :H, 'G', 'A', :P, :R, :C, :REP, :CAT, :COND, :ESP, :T, "
+      ":TF, "
       ":F)",
       notas);
 

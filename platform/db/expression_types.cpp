@@ -38,7 +38,8 @@ struct Source {
 
 class Typer {
  public:
-  Typer(const std::vector<Token>& tokens, const TableLookup& tables) : t_(tokens), tables_(tables) {
+  Typer(const std::vector<Token>& tokens, const TableLookup& tables, const RoutineLookup& routines)
+      : t_(tokens), tables_(tables), routines_(routines) {
     CollectSources();
   }
 
@@ -321,13 +322,23 @@ class Typer {
       if (type != FieldType::Unknown || args.size() % 2 != 0) return type;
       return FirstTyped(args, args.size() - 1, 1, 1);
     }
-    if ((name == "TRUNC" || name == "ROUND") && FirstTyped(args, 0, 1, 1) == FieldType::Date)
-      return FieldType::Date;
+    if (name == "TRUNC" || name == "ROUND") {
+      const FieldType first = FirstTyped(args, 0, 1, 1);
+      if (first == FieldType::Date) return FieldType::Date;
+      if (IsNumber(first)) return FieldType::Float;
+    }
+    // A registered function that gives a number.
+    if (routines_ && IsNumber(routines_(name))) return FieldType::Float;
     return FieldType::Unknown;
+  }
+
+  static bool IsNumber(FieldType type) {
+    return type == FieldType::Float || type == FieldType::Integer;
   }
 
   const std::vector<Token>& t_;
   const TableLookup& tables_;
+  const RoutineLookup routines_;
   mutable std::deque<Source> sources_;
   std::unordered_map<std::string, Source*> names_;
 };
@@ -348,9 +359,10 @@ bool IsDateSink(const std::vector<Token>& tokens, size_t i) {
 
 }  // namespace
 
-TypedSql TypeExpressions(const std::string& sql, const TableLookup& tables) {
+TypedSql TypeExpressions(const std::string& sql, const TableLookup& tables,
+                         const RoutineLookup& routines) {
   const std::vector<Token> tokens = Tokenize(sql);
-  Typer typer(tokens, tables);
+  Typer typer(tokens, tables, routines);
   TypedSql out;
   for (const auto& item : OuterItems(tokens, typer)) {
     if (!item.star) {
@@ -386,7 +398,7 @@ TypedSql TypeExpressions(const std::string& sql, const TableLookup& tables) {
 
 std::vector<std::string> WrittenNames(const std::string& sql) {
   const std::vector<Token> tokens = Tokenize(sql);
-  const Typer typer(tokens, [](const std::string&) { return nullptr; });
+  const Typer typer(tokens, [](const std::string&) { return nullptr; }, {});
   std::vector<std::string> names;
   for (const auto& item : OuterItems(tokens, typer)) {
     if (item.star) return {};

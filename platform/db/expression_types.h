@@ -5,7 +5,9 @@
 // day count. When a statement is prepared, its select list and the arguments of TO_CHAR and of
 // the concatenation are typed once from the declared types of the columns it names (tables,
 // views, subqueries and WITH queries, every alias of the statement in one scope: an alias
-// naming two different tables types nothing).
+// naming two different tables types nothing). A number through ROUND or TRUNC of a number or a
+// registered function that declares one is typed too: a query that finds no row shows it as
+// a number.
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,8 +33,13 @@ struct TypedSql {
   std::vector<std::optional<FieldType>> Items;
 };
 
+// The type of the value of a registered function by its name in SQLite (upper case); Unknown
+// when none is registered or it declares none.
+using RoutineLookup = std::function<FieldType(const std::string& name)>;
+
 // `sql` is SQL mapped to SQLite (MapToSqlite).
-TypedSql TypeExpressions(const std::string& sql, const TableLookup& tables);
+TypedSql TypeExpressions(const std::string& sql, const TableLookup& tables,
+                         const RoutineLookup& routines = {});
 
 // Per item of the outer select list of `sql` as written (before any mapping): the item's own
 // text where it is an expression without an alias, else "" (a column or an alias names it

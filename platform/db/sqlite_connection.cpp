@@ -60,10 +60,13 @@ void Prepared::Describe() {
     c.Name = written.size() == static_cast<size_t>(count) && !written[k].empty()
                  ? written[k]
                  : std::string(sqlite3_column_name(stmt, i));
-    // A date through an expression (other types settle at the first row, as SQLite stores them).
-    if (c.Type == FieldType::Unknown && !inferred.empty() &&
-        inferred[static_cast<size_t>(i)] == FieldType::Date)
-      c.Type = FieldType::Date;
+    // A date or a number through an expression (other types settle at the first row, as
+    // SQLite stores them). A number an expression gives is a NUMBER without a scale.
+    if (c.Type == FieldType::Unknown && !inferred.empty()) {
+      const FieldType type = inferred[static_cast<size_t>(i)];
+      if (type == FieldType::Date) c.Type = FieldType::Date;
+      if (type == FieldType::Float || type == FieldType::Integer) c.Type = FieldType::Float;
+    }
     typeKnown.push_back(c.Type != FieldType::Unknown);
     columns.push_back(std::move(c));
   }
@@ -445,10 +448,16 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
     const int64_t version = Scalar(db_, pragma.c_str(), {}).AsInteger();
     if (version != schemaVersion_) tableColumns_.clear();
     schemaVersion_ = version;
-    TypedSql typed = TypeExpressions(mapped.Text, [this](const std::string& name) {
-      const TableInfo* table = TableOf(name);
-      return table ? &table->types : nullptr;
-    });
+    TypedSql typed = TypeExpressions(
+        mapped.Text,
+        [this](const std::string& name) {
+          const TableInfo* table = TableOf(name);
+          return table ? &table->types : nullptr;
+        },
+        [this](const std::string& name) {
+          const auto it = routineReturns_.find(name);
+          return it == routineReturns_.end() ? FieldType::Unknown : it->second;
+        });
     mapped.Text = std::move(typed.Text);
     p->items = std::move(typed.Items);
     p->written = WrittenNames(p->sql);
@@ -722,6 +731,7 @@ void SqliteConnection::RegisterRoutine(std::string_view fullName, RoutineSpec sp
     }
   };
   ownFunctions_.insert(SqliteName(name));
+  routineReturns_[SqliteName(name)] = registered.Returns;
   if (sqlite3_create_function_v2(db_, FunctionName(SqliteName(name)).c_str(), -1, SQLITE_UTF8,
                                  glue_.back().get(), fn, nullptr, nullptr, nullptr) != SQLITE_OK)
     ThrowSqlite(db_, name);

@@ -243,6 +243,8 @@ class SqliteConnection final : public Connection {
   std::set<std::string> fileTables_;
   // The SQLite names of the routines registered here.
   std::set<std::string> ownFunctions_;
+  // The type of each registered function's value by its name in SQLite.
+  std::map<std::string, FieldType> routineReturns_;
   // The connections of the files attached to this one.
   std::vector<SqliteConnection*> files_;
   // The sequences' table and the statements that draw and read a number.

@@ -35,8 +35,14 @@ void DBEdit::Refresh() {
   setReadOnly(readOnly_ || (field != nullptr && !Link.CanModify()));
   const bool editing =
       hasFocus() && field != nullptr && field->Owner().State() != data::DataSetState::Browse;
-  const std::string shown =
-      field == nullptr ? std::string() : (editing ? field->Text() : field->DisplayText());
+  // A date edit shows the day alone unless its field is given a format of its own.
+  const bool dia = field != nullptr && !editing && Edit::TakesDate() &&
+                   IsDateType(field->DataType()) && field->DisplayFormat.empty() &&
+                   !field->IsNull();
+  const std::string shown = field == nullptr ? std::string()
+                            : dia            ? FormatDateTime("dd/mm/yyyy", field->AsDateTime())
+                            : editing        ? field->Text()
+                                             : field->DisplayText();
   pending_ = false;
   if (text().toStdString() != shown) setText(QString::fromStdString(shown));
 }

@@ -104,6 +104,10 @@ TEST_F(FaturamentoTest, DuasCargasSeguidasNumeramPorSerieComTitulosENfe) {
                   "WHERE CODIGO_EMPRESA = 91 AND SERIE = '7'")
                 .AsString(),
             "3/1/3");
+  // Their species is the parameters' ("NFe" where they give none).
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = 91 AND "
+                   "ESPECIE = 'NFe'"),
+            3);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 9001"),
             2);
   // Item values: 3 x 10,00 by unit; 12,5 kg x (8,00 - 10%) by weight.

@@ -375,6 +375,10 @@ TEST_F(Detalhe, ShowsTheRemittanceItsLayoutAndTheSummary) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET LAYOUT_REMESSA = 0 WHERE SEQUENCIAL_CONTA_CORRENTE = "
       "10");
+  // A remittance made at 01:52 shows its day alone from the first opening.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.REMESSA SET DATA = TO_DATE('16/12/2026 01:52:00', 'DD/MM/YYYY "
+      "HH24:MI:SS') WHERE SEQUENCIAL_REMESSA = 2");
   TF_ArquivoRemessaDetalhe form(*base.Conn, 2);
   EXPECT_EQ(form.windowTitle(), "Arquivo de Remessa Detalhe");
   EXPECT_EQ(form.b_Enviar->text(), "Ge&rar Arquivo");

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/Rotinas.h"
 #include "platform/db/sql_lexer.h"
 #include "tests/database/database_fixture.h"
 
@@ -62,6 +63,22 @@ TEST_F(LoaderTest, DemoDataHasItsCompaniesUserAndConfigurationRow) {
   EXPECT_EQ(
       conn->SelectValue("SELECT NOME FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = USER").AsString(),
       "USUARIO DEMONSTRACAO");
+}
+
+// The chain's head office 3904 can be billed (a CNPJ of right check digits, 61777888000168 by
+// hand, and its entity's city), and an inbound invoice of SP closed (SP's tax authority 35).
+TEST_F(LoaderTest, DemoChainCustomerAndSaoPauloHoldWhatBillingAndClosingNeed) {
+  auto conn = Open("demo", testing::kDemoPassword);
+  conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") + testing::kRolePassword);
+  EXPECT_EQ(conn->SelectValue("SELECT C.CGC || '/' || E.CPF_CNPJ || '/' || E.CIDADE FROM "
+                              "KAPRO_FIN.CLIENTE C JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+                              "C.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = 3904")
+                .AsString(),
+            "61777888000168/61777888000168/CAMPINAS");
+  EXPECT_TRUE(ValidaCNPJ("61777888000168"));
+  EXPECT_EQ(conn->SelectValue("SELECT CODIGO_ORGAO_SEFAZ FROM KAPRO_MAT.ESTADO WHERE UF = 'SP'")
+                .AsInteger(),
+            35);
 }
 
 TEST_F(LoaderTest, RefusesAnExistingFileAndAWrongPassword) {

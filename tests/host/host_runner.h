@@ -3,6 +3,7 @@
 // unless a display is named, and the database of a test.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -48,11 +49,17 @@ inline Result Finished(QProcess& process) {
           QString::fromUtf8(process.readAllStandardError())};
 }
 
-// Runs erp-host with the settings of a test database (and any further settings given).
+// Runs erp-host with the settings of a test database (and any further settings given), in
+// `folder` when one is named; an init else in the temporary folder, where a server's demo
+// leaves its components' folder.
 inline Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE",
-                      const Settings& settings = {}) {
+                      const Settings& settings = {}, const QString& folder = {}) {
   QProcess process;
   process.setProcessEnvironment(HostEnvironment(rolePassword, settings));
+  if (!folder.isEmpty())
+    process.setWorkingDirectory(folder);
+  else if (!args.isEmpty() && args.front() == "init")
+    process.setWorkingDirectory(QDir::tempPath());
   process.start(KAPRO_HOST_EXE, args);
   // A run that does not end is a failure (a running process's exit code reads 0); a loaded
   // machine under the sanitizers takes minutes over a demo.

@@ -27,24 +27,32 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
 
 TEST_F(HostTest, InitCreatesTheDemoDatabaseAndSqlPrintsRowsAsTabSeparatedText) {
   // Without the cipher key the demo is created and the key it needs is named.
-  Result r = RunHost({"init", db, "--demo"}, "R0LE-HOST-TESTE", {{"KAPRO_CIFRA_CHAVE", ""}});
+  // Run from a folder of its own: a server's components are written in the current folder.
+  const QString atual = dir.filePath("atual");
+  ASSERT_TRUE(QDir().mkpath(atual));
+  Result r = RunHost({"init", db, "--demo"}, "R0LE-HOST-TESTE", {{"KAPRO_CIFRA_CHAVE", ""}}, atual);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(
       r.out.contains("aviso: sem chave de cifra: configure KAPRO_CIFRA_CHAVE (ou "
                      "ChaveCifra no kapro.ini) antes de emitir boletos ou remessas\n"))
       << r.out.toStdString();
-  if (!db::testing::OnServer()) {
-    // The simulated fiscal components the demo's native manager is tried with.
-    const QString pasta = QFileInfo(db).absoluteFilePath() + ".componentes";
-    EXPECT_TRUE(r.out.contains("KAPRO_EDOC_PASTA_CONFIG=" + pasta)) << r.out.toStdString();
-    for (const char* arquivo :
-         {"nfeConfig.ini", "cteConfig.ini", "mdfeConfig.ini", "nfceConfig.ini"}) {
-      QSettings ini(pasta + "/" + arquivo, QSettings::IniFormat);
-      EXPECT_EQ(ini.value("Componente/Implementacao").toString(), "Simulado") << arquivo;
-      EXPECT_EQ(ini.value("Componente/Ambiente").toString(), "2") << arquivo;  // homologation
-      EXPECT_EQ(ini.value("Componente/NumeracaoAmbiente").toString(), "tpAmb") << arquivo;
-      EXPECT_EQ(ini.value("Componente/DiretorioXmlDestinatario").toString(), pasta + "/xml");
-    }
+  // The simulated fiscal components the demo's native manager and inbox are tried with:
+  // beside a file, or named by a server's connection text.
+  const QString pasta = db::testing::OnServer()
+                            ? atual + "/" +
+                                  QString(db).replace(QRegularExpression("[^A-Za-z0-9.-]+"), "_") +
+                                  ".componentes"
+                            : QFileInfo(db).absoluteFilePath() + ".componentes";
+  EXPECT_TRUE(
+      r.out.contains("componentes fiscais simulados: KAPRO_EDOC_PASTA_CONFIG=" + pasta + "\n"))
+      << r.out.toStdString();
+  for (const char* arquivo :
+       {"nfeConfig.ini", "cteConfig.ini", "mdfeConfig.ini", "nfceConfig.ini"}) {
+    QSettings ini(pasta + "/" + arquivo, QSettings::IniFormat);
+    EXPECT_EQ(ini.value("Componente/Implementacao").toString(), "Simulado") << arquivo;
+    EXPECT_EQ(ini.value("Componente/Ambiente").toString(), "2") << arquivo;  // homologation
+    EXPECT_EQ(ini.value("Componente/NumeracaoAmbiente").toString(), "tpAmb") << arquivo;
+    EXPECT_EQ(ini.value("Componente/DiretorioXmlDestinatario").toString(), pasta + "/xml");
   }
   r = RunHost({"sql", db, "select 1 UM, 'a\tb' DOIS, NULL TRES from dual"});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();

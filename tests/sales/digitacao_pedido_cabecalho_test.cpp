@@ -700,6 +700,20 @@ TEST_F(DigitacaoPedidoTest, TheReservedInvoiceNumberOfACategoryThatReservesOne) 
   EXPECT_FALSE(visivel());
 }
 
+// The mix table 102 the customer 3904 brings shows the negotiated quantity per order as a
+// typed table does, so its forecast can be typed.
+TEST_F(DigitacaoPedidoTest, TheCustomersMixTableShowsTheNegotiatedQuantity) {
+  using F = TF_DigitacaoPedidoDetalhe;
+  AbreNovo();
+  ASSERT_EQ(Digita("CODIGO_ENTIDADE_REPRESENTANTE", Variant(391.0), &F::DBEdit1Exit), "");
+  ASSERT_FALSE(form->gbQtdeNegociadaMixProduto->isVisibleTo(form.get()));
+  ASSERT_EQ(Digita("CODIGO_ENTIDADE_CLIENTE", Variant(3904.0), &F::DBEdit4Exit), "");
+  EXPECT_EQ(Campo("NUMERO_TABELA"), "102");
+  EXPECT_EQ(Campo("TIPO_QTDE_NEGOCIADA"), "P");
+  EXPECT_TRUE(form->gbQtdeNegociadaMixProduto->isVisibleTo(form.get()));
+  EXPECT_TRUE(form->Edits.at("edtQuantidadePrevista")->isVisibleTo(form.get()));
+}
+
 }  // namespace
 }  // namespace digitacao_teste
 }  // namespace kapro

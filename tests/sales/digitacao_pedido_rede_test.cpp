@@ -394,7 +394,7 @@ TEST_F(DigitacaoPedidoTest, ChoosesTheStoresOfTheChain) {
   for (const char* c : {"3907, 'LOJA CENTRO'", "3908, 'LOJA NORTE'"})
     conn->ExecSQL(std::string("INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, "
                               "TIPO_PESSOA, CGC_MATRIZ) VALUES (") +
-                  c + ", 'J', '61777888000108')");
+                  c + ", 'J', '61777888000168')");
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO_CLIENTE, "
       "CODIGO_CLIENTE, TIPO_MOTIVO, DATA, TIPO) VALUES (39081, 3908, 1, TO_DATE('01/12/2026', "

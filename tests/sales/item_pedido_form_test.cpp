@@ -229,6 +229,20 @@ TEST_F(ItemPedidoForm, FigurasDigitadasFormatadasAoSairDoCampo) {
   d.hide();
 }
 
+// An order without items: its item query finds no row to tell a figure's type, and the figures
+// still show in their formats.
+TEST_F(ItemPedidoForm, FigurasDoPrimeiroItemFormatadas) {
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001");
+  TF_DigitacaoPedidoDetalheProduto& d = Item();
+  d.show();
+  teste::DigitaESai(&d, d.Codigo_Produto, "3901");
+  teste::DigitaESai(&d, d.DBEdit3, "485");
+  teste::DigitaESai(&d, d.DBEdit2, "12");
+  EXPECT_EQ(d.DBEdit2->text().toStdString(), "12,000");
+  EXPECT_EQ(d.DBTextTotal->text().toStdString(), "5.820,00");  // 12 x 485,00
+  d.hide();
+}
+
 TEST_F(ItemPedidoForm, RecusasDoProdutoDaCampanhaEDaUnidadeDeFaturamento) {
   TF_DigitacaoPedidoDetalheProduto& d = Item();
   Poe("CODIGO_PRODUTO", Variant(3999));
