@@ -250,6 +250,24 @@ TEST(CalculoItemEntrada, DesoneracaoPorMetodo) {
   casos.push_back({e, {Acao::Limpa, 0, 0, false}});
   // A method outside the five changes nothing.
   casos.push_back({caso("METODO_A"), {Acao::Nenhuma, 0, 0, false}});
+  // With the benefit and without the resolution, METODO_M takes 12 % of the base, reason 9,
+  // without the adjustment code, whatever the type; METODO_H and METODO_P leave it alone.
+  e = caso("METODO_M");
+  e.Beneficio = true;
+  e.TipoTributacao = 2;
+  casos.push_back({e, {Acao::Define, 96, 9, false}});
+  e.Metodo = "METODO_H";
+  casos.push_back({e, {Acao::Nenhuma, 0, 0, false}});
+  e.Metodo = "METODO_P";
+  casos.push_back({e, {Acao::Nenhuma, 0, 0, false}});
+  // With the resolution, METODO_M goes to the type step: 1,000.00 / 0.88 x 0.12, with the code.
+  e.Metodo = "METODO_M";
+  e.Resolucao = true;
+  casos.push_back({e, {Acao::Define, 1000 / 0.88 * 0.12, 9, true}});
+  // Without the benefit METODO_P clears the relief.
+  e.Metodo = "METODO_P";
+  e.Beneficio = false;
+  casos.push_back({e, {Acao::Limpa, 0, 0, false}});
   for (size_t i = 0; i < casos.size(); ++i) {
     SCOPED_TRACE(i);
     const ResultadoDesoneracao r = CalculaDesoneracao(casos[i].first);
