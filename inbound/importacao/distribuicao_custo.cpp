@@ -175,6 +175,20 @@ double ValorRateado(const TItemImportacao& item, double rateio, bool impostos) {
   return v;
 }
 
+std::vector<double> ValoresRateados(const TItemImportacao& item, const std::vector<double>& rateios,
+                                    bool impostos) {
+  std::vector<double> valores;
+  double repartido = 0;
+  for (size_t i = 0; i < rateios.size(); ++i) {
+    const double v = i + 1 < rateios.size()
+                         ? ValorRateado(item, rateios[i], impostos)
+                         : Arredonda(2, ValorRateado(item, 1, impostos) - repartido);
+    valores.push_back(v);
+    repartido += v;
+  }
+  return valores;
+}
+
 namespace {
 
 TCustoImportacao LinhaDoItem(const TItemImportacao& item) {
@@ -189,13 +203,19 @@ TCustoImportacao LinhaDoItem(const TItemImportacao& item) {
 void LinhasDasOrdens(db::Connection& conn, const std::vector<std::string>& ordens,
                      const TItemImportacao& item, bool direta, bool impostos,
                      std::vector<TCustoImportacao>& linhas) {
-  for (const TRateioCusto& g : RateioOrdensCompra(conn, ordens, item.ProdutoPara, direta)) {
+  const std::vector<TRateioCusto> grupos =
+      RateioOrdensCompra(conn, ordens, item.ProdutoPara, direta);
+  std::vector<double> rateios;
+  for (const TRateioCusto& g : grupos) rateios.push_back(g.Rateio);
+  const std::vector<double> valores = ValoresRateados(item, rateios, impostos);
+  for (size_t i = 0; i < grupos.size(); ++i) {
+    const TRateioCusto& g = grupos[i];
     TCustoImportacao c = LinhaDoItem(item);
     c.CodigoContaContabil = g.Conta;
     c.ContaContabil = g.DescricaoConta;
     if (g.Objeto > 0) c.CodigoObjetoCusto = g.Objeto;
     c.ObjetoCusto = g.DescricaoObjeto;
-    c.Valor = ValorRateado(item, g.Rateio, impostos);
+    c.Valor = valores[i];
     linhas.push_back(std::move(c));
   }
 }

@@ -44,6 +44,10 @@ std::vector<TRateioCusto> RateioOrdensCompra(db::Connection& conn,
 // The item's share `rateio` of its value, discount, expenses and freight, each rounded to two
 // decimals with halves to even; with `impostos` also of its IPI and withheld ICMS ST.
 double ValorRateado(const TItemImportacao& item, double rateio, bool impostos);
+// The item's value split by `rateios` (they sum to 1): each share as ValorRateado gives it, the
+// last the rest, so that the shares always add up to the item's value.
+std::vector<double> ValoresRateados(const TItemImportacao& item, const std::vector<double>& rateios,
+                                    bool impostos);
 
 // A material chosen on an item that is not a direct application becomes one when a listed
 // order of the sender has an item of that material bought for a direct-application request

@@ -1,4 +1,6 @@
 // The import's payable titles and delivered orders as the save writes them.
+#include "core/Rotinas.h"
+#include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/sql_importacao.h"
 #include "tests/inbound/importacao_fixture.h"
 
@@ -219,6 +221,20 @@ TEST(ValorRateado, CadaParteComEmpatesParaOPar) {
   EXPECT_DOUBLE_EQ(ValorRateado(it, 0.75, false), 75.38);
   // The IPI's 0.125 is 0.12; without the taxes it is left out.
   EXPECT_DOUBLE_EQ(ValorRateado(it, 0.25, true), 25.24);
+}
+
+// Shares rounded each on its own may miss the value by a cent (0.3 and 0.7 of 100.05 are
+// 30.015 and 70.035): the last share takes the rest, so the split the save checks adds up.
+TEST(ValorRateado, AUltimaParteFicaComORestoDoValor) {
+  TItemImportacao it;
+  it.ProdutoValor = 100.05;
+  const std::vector<double> partes = ValoresRateados(it, {0.3, 0.7}, false);
+  ASSERT_EQ(partes.size(), 2u);
+  EXPECT_DOUBLE_EQ(partes[0] + partes[1], 100.05);
+  EXPECT_DOUBLE_EQ(partes[1], Arredonda(2, 100.05 - partes[0]));
+  it.ProdutoValor = 100.50;
+  EXPECT_EQ(ValoresRateados(it, {0.25, 0.75}, false), (std::vector<double>{25.12, 75.38}));
+  EXPECT_EQ(ValoresRateados(it, {1}, false), std::vector<double>{100.50});
 }
 
 }  // namespace kapro::entrada::importacao::teste
