@@ -153,14 +153,15 @@ void SaidaTransportadora(db::Connection& conn, data::DataSet& nota) {
     return;
   }
   auto st = conn.Prepare(
-      "SELECT PLACA_VEICULO, RAZAO_SOCIAL, ID_ENTIDADE FROM KAPRO_VEN.TRANSPORTADORA WHERE "
-      "SEQUENCIAL_TRANSPORTADORA = :T");
+      "SELECT PLACA_VEICULO, RAZAO_SOCIAL, ID_ENTIDADE, UF_PLACA FROM KAPRO_VEN.TRANSPORTADORA "
+      "WHERE SEQUENCIAL_TRANSPORTADORA = :T");
   st->SetParam("T", Variant(codigo.AsFloat()));
   st->Execute();
   if (!st->Next())
     throw ERecusaNota("Tranportadora não encontrada ou não cadastrada!", TipoRecusa::Advertencia);
   Poe(nota, "PLACA_VEICULO", st->IsNull(0) ? Variant::Null() : Variant(st->AsString(0)));
   Poe(nota, "RAZAO_SOCIAL", st->IsNull(1) ? Variant::Null() : Variant(st->AsString(1)));
+  Poe(nota, "UF_PLACA", st->IsNull(3) ? Variant::Null() : Variant(st->AsString(3)));
   const bool semEntidade = st->IsNull(2);
   const double entidade = semEntidade ? 0 : st->AsFloat(2);
   st->Close();

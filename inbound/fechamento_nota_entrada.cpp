@@ -421,21 +421,27 @@ ResultadoFechamento ReabreNota(db::Connection& conn, double nota, const Contexto
 double CalculaValorRessarcimento(db::Connection& conn, double nota, const std::string& modo,
                                  const std::function<bool(const std::string&)>& confirma) {
   if (modo == "N") return 0;
-  // The advances linked to the invoice and what is left of them beyond it.
+  // The advances linked to the invoice, what is left of them beyond it and what their open
+  // reimbursement receivables already claim back.
   auto st = conn.Prepare(
       "SELECT NVL(T.VALOR, T.VALOR_TITULO), NVL(T.VALOR, T.VALOR_TITULO) - NVL((SELECT "
       "SUM(V.VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = "
-      "T.SEQUENCIAL_TITULO_PAGAR), 0) FROM KAPRO_FIN.TITULO_PAGAR T WHERE "
-      "T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND T.ORIGEM IN ('A', 'T') ORDER BY "
+      "T.SEQUENCIAL_TITULO_PAGAR), 0), NVL((SELECT "
+      "SUM(KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(AR.SEQUENCIAL_TITULO_RECEBER)) FROM "
+      "KAPRO_FIN.ADIANTAMENTO_FORNECEDOR A JOIN KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO AR ON "
+      "AR.ID_ADIANTAMENTO_FORNECEDOR = A.ID_ADIANTAMENTO_FORNECEDOR WHERE "
+      "A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) FROM KAPRO_FIN.TITULO_PAGAR T "
+      "WHERE T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND T.ORIGEM IN ('A', 'T') ORDER BY "
       "T.SEQUENCIAL_TITULO_PAGAR");
   st->SetParam("NOTA", Variant(nota));
   st->Execute();
   double saldo = 0, primeiro = 0;
   bool linhas = false;
   while (st->Next()) {
-    const double s = st->AsFloat(1);
+    const double ressarcimentoAberto = st->AsFloat(2);
+    const double s = st->AsFloat(1) - ressarcimentoAberto;
     if (s <= 0) continue;
-    if (!linhas) primeiro = st->AsFloat(0);
+    if (!linhas) primeiro = st->AsFloat(0) - ressarcimentoAberto;
     linhas = true;
     saldo += s;
   }

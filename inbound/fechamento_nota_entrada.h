@@ -63,7 +63,7 @@ bool SituacaoSefazAutorizada(const std::string& codigo);
 double CalculaValorRessarcimento(db::Connection& conn, double nota, const std::string& modo,
                                  const std::function<bool(const std::string&)>& confirma);
 
-// Write-off of the divergences (19.153): FORMA_BAIXAR_DIVERGENCIA of the company.
+// Write-off of the divergences: FORMA_BAIXAR_DIVERGENCIA of the company.
 int FormaBaixarDivergencia(db::Connection& conn, double empresa);
 // Direct write-off: refused while an obligatory divergence exists; closes the invoice with
 // the user, the date and the justification, in one transaction.

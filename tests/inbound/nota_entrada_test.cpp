@@ -125,7 +125,7 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
   // The carrier: its name and plate, refused when unknown or of an inactive entity.
   Exec(
       "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, "
-      "PLACA_VEICULO) VALUES (95001, 'TRANSPORTES RIO CLARO', 'ABC1D23')");
+      "PLACA_VEICULO, UF_PLACA) VALUES (95001, 'TRANSPORTES RIO CLARO', 'ABC1D23', 'MT')");
   struct Caso {
     double codigo;
     const char* mensagem;
@@ -146,6 +146,7 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
   q.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(95001);
   entrada::SaidaTransportadora(*conn_, q);
   EXPECT_EQ(q.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+  EXPECT_EQ(q.FieldByName("UF_PLACA").AsString(), "MT");
   Exec(
       "UPDATE KAPRO_VEN.TRANSPORTADORA SET ID_ENTIDADE = 95001 WHERE SEQUENCIAL_TRANSPORTADORA "
       "= 95001");

@@ -1207,5 +1207,62 @@ TEST_F(NotaEntrada, TitulosRecusadosComRateioDivergente) {
             titulos);
 }
 
+// The reimbursement of a linked advance beyond the invoice: what is left of it less what its
+// open reimbursement receivables already claim back, by the company's mode.
+TEST_F(NotaEntrada, RessarcimentoDoAdiantamentoAlemDaNota) {
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 1000 WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      "95001");
+  // An advance of 3,000.00 pays 1,000.00 of the invoice; 500.00 of it is already billed back.
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+      "DATA_BAIXA, SEQUENCIAL_NOTA_ENTRADA) VALUES (95005, 1, 9002, 'ADT-2280', 'A', "
+      "TRUNC(SYSDATE), 3000, 3000, TRUNC(SYSDATE), 95001)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (95905, 95005, 1000, 95001)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR) VALUES (95905, 95005)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "NUMERO_TITULO, DATA_VENCIMENTO, VALOR, CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, "
+      "CODIGO_INDICE) VALUES (95106, 1, 'RS-1', TRUNC(SYSDATE) + 10, 500, 9002, 'DM', "
+      "TRUNC(SYSDATE), 1)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, "
+      "ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER) VALUES (95906, 95905, 95106)");
+  const std::string pergunta =
+      "O(s) adiantamentos(s) selecionados(s) de (R$ 2.500,00) ultrapassam o Valor do Acerto (R$ "
+      "1.000,00), restando um Saldo a Compensar de (R$ 1.500,00).  Deseja gerar um "
+      "ressarcimento neste valor?";
+  struct Caso {
+    const char* modo;
+    double gravado;  // VALOR_RESSARCIMENTO before
+    bool resposta;
+    bool pergunta;
+    double esperado;
+  };
+  for (const Caso& c :
+       {Caso{"N", 0, true, false, 0}, Caso{"P", 0, false, true, 0}, Caso{"P", 0, true, true, 1500},
+        Caso{"P", 700, false, false, 1500}, Caso{"S", 0, false, false, 1500}}) {
+    SCOPED_TRACE(std::string(c.modo) + " " + std::to_string(c.gravado));
+    conn_->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET VALOR_RESSARCIMENTO = :V WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = 95001",
+        {Variant(c.gravado)});
+    std::vector<std::string> perguntas;
+    EXPECT_EQ(entrada::CalculaValorRessarcimento(*conn_, 95001, c.modo,
+                                                 [&](const std::string& p) {
+                                                   perguntas.push_back(p);
+                                                   return c.resposta;
+                                                 }),
+              c.esperado);
+    EXPECT_EQ(perguntas,
+              c.pergunta ? std::vector<std::string>{pergunta} : std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste

@@ -14,6 +14,7 @@ CREATE TABLE KAPRO_VEN.TRANSPORTADORA (
   FONE VARCHAR2(20),
   FAX VARCHAR2(20),
   PLACA_VEICULO VARCHAR2(10),
+  UF_PLACA CHAR(2),
   -- 1: billing issues the MDF-e of the company's load lists (the company's own carrier).
   GERA_MDFE_AUTOMATICO NUMBER(1),
   -- 1: the carrier issues its own freight bills (CT-e).
