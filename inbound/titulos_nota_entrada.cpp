@@ -115,6 +115,16 @@ double ValorNotaTitulos(db::Connection& conn, double nota) {
   return ValorNotaTransferenciaICMS(conn, nota);
 }
 
+TotalCustoNota TotalCusto(db::Connection& conn, double nota) {
+  TotalCustoNota t;
+  t.Distribuido = Valor(conn,
+                        "SELECT NVL(SUM(VALOR), 0) FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE "
+                        "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                        nota);
+  t.ADistribuir = ValorNotaTitulos(conn, nota) - t.Distribuido;
+  return t;
+}
+
 double ValorTituloAGerar(db::Connection& conn, double nota) {
   const double total = ValorNotaTitulos(conn, nota);
   // What titles already pay: linked ones by what the invoice consumes, own ones by value. A

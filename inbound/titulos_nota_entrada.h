@@ -31,6 +31,13 @@ double ValorTituloAGerar(db::Connection& conn, double nota);
 // its credited ICMS.
 double ValorNotaTitulos(db::Connection& conn, double nota);
 
+// Q_Total_Custo: what the invoice's stored financial distribution lines hold, and what is left
+// of the value its titles pay (negative when over-distributed).
+struct TotalCustoNota {
+  double Distribuido = 0, ADistribuir = 0;
+};
+TotalCustoNota TotalCusto(db::Connection& conn, double nota);
+
 // ValorNotaTransferenciaICMS: the ICMS credited on the invoice's tax lines (kind other than 2,
 // above 0); 0 for a sequence of 0 or less.
 double ValorNotaTransferenciaICMS(db::Connection& conn, double nota);

@@ -335,15 +335,10 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
     q->Open();
   }
   AbreOutrosImpostos();
-  data::DataSet& n = lista_.Q_Nota_Entrada;
   AbreDocumentosRelacionados();
   if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) SomaInvoices();
-  double distribuido = 0;
-  for (Q_DistribuicaoCusto.First(); !Q_DistribuicaoCusto.Eof(); Q_DistribuicaoCusto.Next())
-    distribuido += Num(Q_DistribuicaoCusto.FieldByName("VALOR"));
-  Q_DistribuicaoCusto.First();
   L_Distribuir->setText(QString::fromStdString(
-      "A distribuir: " + FormatFloat(",0.00", Num(n.FieldByName("VALOR_TOTAL")) - distribuido)));
+      "A distribuir: " + FormatFloat(",0.00", entrada::TotalCusto(conn_, Nota()).ADistribuir)));
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
@@ -844,11 +839,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaCustoClick() {
     Abort();
   }
   GravaEAltera();
-  double distribuido = 0;
-  for (Q_DistribuicaoCusto.First(); !Q_DistribuicaoCusto.Eof(); Q_DistribuicaoCusto.Next())
-    distribuido += Num(Q_DistribuicaoCusto.FieldByName("VALOR"));
-  if (fiscal::Centavos(Num(n.FieldByName("VALOR_TOTAL")) - distribuido) == 0 &&
-      fiscal::Centavos(distribuido) > 0) {
+  // An invoice of value 0 with nothing distributed yet still takes a line.
+  const entrada::TotalCustoNota total = entrada::TotalCusto(conn_, Nota());
+  if (fiscal::Centavos(total.ADistribuir) == 0 && fiscal::Centavos(total.Distribuido) > 0) {
     ui::MessageDlg("Não há mais Saldo a ser Distribuído!!!", ui::MsgDlgType::Warning,
                    {ui::ModalResult::Ok});
     Abort();

@@ -296,6 +296,8 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
         .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_ENTRADA_CUSTO"));
     q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     q.FieldByName("ORIGEM").SetAsString("M");
+    // A new line proposes the whole amount still to distribute.
+    q.FieldByName("VALOR").SetAsFloat(entrada::TotalCusto(conn_, Nota()).ADistribuir);
   };
   Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
   // A title of a withheld tax or of the DIFAL (it carries its tax line) may be changed, not

@@ -332,6 +332,49 @@ TEST_F(NotaEntrada, DistribuicaoFinanceiraRecusada) {
             "distribuição do item. Por favor, altere a distribuição pelo item !");
 }
 
+// An ICMS-transfer invoice without a total distributes its credited ICMS (1.014,00): a new line
+// proposes what is left, the label shows it, and once all is distributed nothing is left.
+// Without the transfer flag an invoice of value 0 with no line still takes one.
+TEST_F(NotaEntrada, DistribuicaoFinanceiraDeTransferenciaPeloIcmsCreditado) {
+  Exec("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec("DELETE FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec(
+      "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+      "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, IMPOSTO_CREDITADO, SEQUENCIAL_NOTA_ENTRADA) "
+      "VALUES (95101, 1, 1, 1014, 95001)");
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_EMPENHO, VALOR, ORIGEM) VALUES (95101, 95001, 7001, 14, 'M')");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  d.AbreDetalhes();
+  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "A distribuir: 1.000,00");
+  data::Query& c = d.Q_DistribuicaoCusto;
+  c.Insert();
+  EXPECT_DOUBLE_EQ(c.FieldByName("VALOR").AsFloat(), 1000);
+  c.Cancel();
+  // All distributed: what the add refuses on.
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_CUSTO SET VALOR = 1014 WHERE ID_NOTA_ENTRADA_CUSTO = 95101");
+  const entrada::TotalCustoNota t = entrada::TotalCusto(*conn_, 95001);
+  EXPECT_DOUBLE_EQ(t.Distribuido, 1014);
+  EXPECT_DOUBLE_EQ(t.ADistribuir, 0);
+  // Not a transfer: the base is the value 0, the 1.014,00 over-distributes it.
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 0 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  d.AbreDetalhes();
+  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "A distribuir: -1.014,00");
+  Exec("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  c.Close();
+  c.Open();
+  c.Insert();
+  EXPECT_DOUBLE_EQ(c.FieldByName("VALOR").AsFloat(), 0);
+  c.Cancel();
+}
+
 // An ICMS-transfer invoice without a total is paid by its credited ICMS: the own ICMS line of
 // 1.014,00, not its ST (kind 2) nor the IPI; any other invoice without a total takes no title.
 TEST_F(NotaEntrada, TituloDeTransferenciaDeIcmsPeloIcmsCreditado) {
