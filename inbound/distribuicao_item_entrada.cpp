@@ -94,10 +94,13 @@ SaldoDistribuicao TotalCusto(db::Connection& conn, const data::DataSet& item) {
   if (!descontoItem && produtos != 0 && descontos != 0)
     desconto =
         fiscal::Redonda(descontos * (N(item, "VALOR_MERCADORIA") * 100.0 / produtos) / 100.0, 2);
-  s.ADistribuir = fiscal::Redonda(N(item, "VALOR_TOTAL") + N(item, "DESPESAS_ACESSORIAS") +
-                                      N(item, "VALOR_FRETE") - desconto,
-                                  2) -
-                  s.Distribuido;
+  // Lines hold cents: the balance is exact, as the database's decimals give it.
+  s.ADistribuir =
+      fiscal::Redonda(fiscal::Redonda(N(item, "VALOR_TOTAL") + N(item, "DESPESAS_ACESSORIAS") +
+                                          N(item, "VALOR_FRETE") - desconto,
+                                      2) -
+                          s.Distribuido,
+                      2);
   return s;
 }
 

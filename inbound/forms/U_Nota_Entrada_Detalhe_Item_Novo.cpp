@@ -1385,6 +1385,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {
   Grava();
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaMaterial() {
+  // The lines hang on the item's material: it changes only while the item has none.
+  const bool livre = Q_Objeto_Custo_Empenho.IsEmpty();
+  DBEdit1->setEnabled(livre);
+  b_fornecedor->setEnabled(livre);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
   // A warehouse the company or the material does not take leaves the item undistributed.
   data::DataSet& item = *ds_.GetDataSet();
@@ -1412,7 +1419,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
   F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AplicacaoDireta =
       ds_.GetDataSet()->FieldByName("APLICACAO_DIRETA").AsFloat() == 1;
   F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->NovoRegistro(Q_Objeto_Custo_Empenho);
-  DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
+  HabilitaMaterial();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick() {
@@ -1426,7 +1433,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_exc_obj_custo_empenhoClick() {
   if (Q_Objeto_Custo_Empenho.IsEmpty()) return;
   F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->ExcluiRegistro(Q_Objeto_Custo_Empenho);
-  DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
+  HabilitaMaterial();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnDespesaClick() {

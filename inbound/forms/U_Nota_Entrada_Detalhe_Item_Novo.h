@@ -80,6 +80,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // "Distribuição Financeira": the item's lines over commitments and cost objects.
   std::string ChecaContaDaLinha(data::DataSet& linha);
   void AbreDistribuicao();
+  // After lines are added or deleted: the material's code and search follow the lines.
+  void HabilitaMaterial();
   // Saves the item (the invoice form's checks included) before its lines change.
   void GravaItem();
   void b_add_obj_custo_empenhoClick();

@@ -180,7 +180,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton2Click() {
        nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()});
   if (conn_.InTransaction()) conn_.Commit();
   AbreDistribuicao();
-  DBEdit1->setEnabled(Q_Objeto_Custo_Empenho.IsEmpty());
+  HabilitaMaterial();
 }
 
 }  // namespace kapro

@@ -245,6 +245,9 @@ TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
     });
     f->b_add_obj_custo_empenhoClick();
     EXPECT_TRUE(linha.Done());
+    // The item has lines: neither its material code nor the material search is open.
+    EXPECT_FALSE(f->DBEdit1->isEnabled());
+    EXPECT_FALSE(f->b_fornecedor->isEnabled());
     f->Close();
   });
   detalhe_->b_modifica_itemClick();

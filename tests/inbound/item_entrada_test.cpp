@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/format.h"
 #include "inbound/nota_entrada.h"
 #include "platform/data/query.h"
 #include "tests/framework/db/fixture.h"
@@ -1145,6 +1146,22 @@ TEST_F(DistribuicaoTest, SaldoEPatrimonio) {
   for (const Caso& c : casos) EXPECT_EQ(Checa(100, c.bem, c.objeto, bem), c.recusa) << c.bem;
   // Without the asset asked for, no asset is needed.
   EXPECT_EQ(Checa(100, 0, 7702), "");
+}
+
+// Lines that take the whole balance (1,070.00) leave exactly nothing, whatever the binary sum
+// of their values, so that the add button (which compares it with 0) offers no further line.
+TEST_F(DistribuicaoTest, SaldoTodoDistribuidoEZero) {
+  double chave = 7791;
+  for (double valor : {109.68, 960.19, 0.13})
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, VALOR) "
+        "VALUES (:K, 7701, 95001, 951, 7701, :V)",
+        {Variant(chave++), Variant(valor)});
+  const SaldoDistribuicao s = TotalCusto(conn(), *item_);
+  EXPECT_DOUBLE_EQ(s.Distribuido, 1070);
+  EXPECT_EQ(s.ADistribuir, 0.0);
+  EXPECT_EQ(kapro::FormatFloat(",0.00", s.ADistribuir), "0,00");
 }
 
 // The fuel group asks for the quantity and the odometer; the industrial maintenance group for
