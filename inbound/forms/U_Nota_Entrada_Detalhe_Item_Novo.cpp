@@ -527,24 +527,21 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
     }
     DBGrid2->SetColumns(std::move(colunas));
     lblTotalLote = new ui::Label("lblTotalLote", "", TabLoteValidade);
-    auto* adiciona = new ui::Button("b_AdicionaLote", "Adiciona", TabLoteValidade);
+    b_AdicionaLote = new ui::Button("b_AdicionaLote", "Adiciona", TabLoteValidade);
     auto* modifica = new ui::Button("b_ModificaLote", "Modifica", TabLoteValidade);
-    auto* exclui = new ui::Button("b_ExcluiLote", "Exclui   ", TabLoteValidade);
-    adiciona->OnClick = [this] { RunAction([this] { b_AdicionaLoteClick(); }); };
+    b_ExcluiLote = new ui::Button("b_ExcluiLote", "Exclui   ", TabLoteValidade);
+    b_AdicionaLote->OnClick = [this] { RunAction([this] { b_AdicionaLoteClick(); }); };
     modifica->OnClick = [this] { RunAction([this] { b_ModificaLoteClick(); }); };
-    exclui->OnClick = [this] { RunAction([this] { b_ExcluiLoteClick(); }); };
-    ui::Lay(TabLoteValidade,
-            ui::Column({ui::Row({ui::Caption("lblTotalDoLote", "Total do Lote"), lblTotalLote,
-                                 ui::Stretch()}),
-                        ui::Row({ui::Grow(DBGrid2),
-                                 ui::Column({adiciona, modifica, exclui, ui::Stretch()})})}));
+    b_ExcluiLote->OnClick = [this] { RunAction([this] { b_ExcluiLoteClick(); }); };
+    ui::Lay(
+        TabLoteValidade,
+        ui::Column(
+            {ui::Row({ui::Caption("lblTotalDoLote", "Total do Lote"), lblTotalLote, ui::Stretch()}),
+             ui::Row({ui::Grow(DBGrid2),
+                      ui::Column({b_AdicionaLote, modifica, b_ExcluiLote, ui::Stretch()})})}));
     Q_LoteValidade.SQL.SetText(entrada::kSqlLoteValidade);
     Q_LoteValidade.SetCachedUpdates(true);
     Q_LoteValidade.SetUpdateObject(&Upd_LoteValidade);
-    entrada::ComandosTabela(
-        Upd_LoteValidade, "KAPRO_MAT.LOTE_VALIDADE", "ID_LOTE_VALIDADE",
-        {"SEQUENCIAL_ITEM_ENTRADA", "SEQUENCIAL_PRODUTO", "QUANTIDADE", "DATA_VALIDADE",
-         "NUMERO_LOTE_FABRICA", "DOCUMENTO", "REFERENCIA", "REFERENCIA2"});
     Q_LoteValidade.AfterOpen = [](data::DataSet& q) {
       for (const char* c : {"CODIGO_PRODUTO", "DESCRICAO", "DESCRICAO_UNIDADE_MEDIDA"})
         q.FieldByName(c).ProviderFlags = 0;
@@ -726,6 +723,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   EstadoObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
   verificaAplicacaoDireta();
   AbreDistribuicao();
+  // A returned invoice's lots keep everything but their validity.
+  entrada::ComandosLote(Upd_LoteValidade, nota_);
+  const bool soValidade = entrada::LotesSoValidade(nota_);
+  b_AdicionaLote->setEnabled(!soValidade);
+  b_ExcluiLote->setEnabled(!soValidade);
+  if (soValidade) {
+    std::vector<ui::GridColumn> colunas = DBGrid2->Model()->Columns();
+    for (ui::GridColumn& c : colunas) c.Editable = c.FieldName == "DATA_VALIDADE";
+    DBGrid2->SetColumns(std::move(colunas));
+  }
   AbreLotes();
   AbreCiap();
   ConfiguraPatrimonio();
@@ -1251,11 +1258,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaLoteClick() {
   GravaItem();
   TF_PesquisaGlobal pesquisa(&conn_, this);
   pesquisa.Query.SQL.SetText(
-      "SELECT P.CODIGO_PRODUTO \"Código\", P.NOME \"Descrição\", U.DESCRICAO \"Unidade "
-      "Medida\", P.SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO P LEFT JOIN "
-      "KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA WHERE "
-      "P.CODIGO_MATERIAL = :MATERIAL AND P.SEQUENCIAL_PRODUTO IS NOT NULL AND UPPER(P.NOME) LIKE "
-      ":WordSearch ORDER BY P.NOME");
+      entrada::SqlProdutosLote(conn_, item.FieldByName("CODIGO_MATERIAL").AsVariant()));
   pesquisa.Query.ParamByName("MATERIAL").SetValue(item.FieldByName("CODIGO_MATERIAL").AsVariant());
   pesquisa.ResultField = 4;
   pesquisa.WordSearch = true;

@@ -98,6 +98,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void FormClose(ui::CloseAction& action) override;
   ui::TabSheet* TabLoteValidade;
   ui::DBGrid* DBGrid2;
+  ui::Button* b_AdicionaLote;
+  ui::Button* b_ExcluiLote;
   ui::Label* lblTotalLote;
   data::Query Q_LoteValidade;
   data::UpdateSQL Upd_LoteValidade;
