@@ -718,6 +718,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     e->setToolTip(QString::fromStdString(boletim));
   }
   Formata(*ds_.GetDataSet());
+  valoresBaseDepreciacao_.reset();
   GuardaValores();
   MostraNotaRemessa();
   EstadoObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
@@ -791,6 +792,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   situacaoAntiga_ = item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
   situacaoPisAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
   situacaoIpiAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString();
+  BaseDepreciacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::BaseDepreciacao() {
+  data::DataSet& item = *ds_.GetDataSet();
+  std::array<double, 4> valores{};
+  size_t i = 0;
+  for (const char* c :
+       {"VALOR_UNITARIO_ITEM", "QUANTIDADE_UND", "VALOR_BASE_CIAP_BEM", "VALOR_UNITARIO"}) {
+    const data::Field* f = item.FindField(c);
+    valores[i++] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
+  }
+  if (valoresBaseDepreciacao_ && EmEdicao(item))
+    entrada::BaseDepreciacaoBem(item, entrada::LeControlePatrimonial(conn_, nota_),
+                                valores != *valoresBaseDepreciacao_);
+  valoresBaseDepreciacao_ = valores;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
@@ -1345,6 +1362,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbGerarCIAPClick() {
     GravaItemPatrimonio();
     entrada::ExcluiCiapItem(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
   }
+  BaseDepreciacao();
   AbreCiap();
 }
 
@@ -1357,6 +1375,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBValorCreditoExit() {
   if (credito.AsFloat() == 0) parcelas.SetValue(Variant::Null());
   if (parcelas.AsFloat() == 48)
     item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(credito.AsFloat());
+  BaseDepreciacao();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::bGerarParcelasClick() {

@@ -3,8 +3,10 @@
 // item query: material, quantities, values and average cost, the entry-tax rules, and the
 // taxes by tab (ICMS, monophasic ICMS, ICMS ST, IPI, PIS/COFINS, ISS, IVA, DIFAL, withholding)
 // with their manual releases, and the import data.
+#include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
@@ -234,6 +236,11 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // A changed ICMS situation and "Imprime na OBS. dos Livros".
   void TrocaObsLivros(const std::string& nova);
   void GuardaValores();
+  // Base_Depreciacao_Bem: the depreciation base kept while the unit value, quantity, CIAP credit
+  // and unit cost stay as they were at the last call (the first call of a showing only notes
+  // them).
+  void BaseDepreciacao();
+  std::optional<std::array<double, 4>> valoresBaseDepreciacao_;
   void CriaAbaImportacao(
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);
   void MostraViaTransporte(bool maritima);
