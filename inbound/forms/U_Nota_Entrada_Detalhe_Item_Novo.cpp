@@ -612,6 +612,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
     QObject::connect(cbGerarCIAP, &QAbstractButton::clicked, this,
                      [this] { RunAction([this] { cbGerarCIAPClick(); }); });
     credito->OnExit = [this] { RunAction([this] { DBValorCreditoExit(); }); };
+    parcelas->OnExit = [this] { RunAction([this] { cbNumeroParcelaExit(); }); };
     bGerarParcelas->OnClick = [this] { RunAction([this] { bGerarParcelasClick(); }); };
     Q_CiapBem.SQL.SetText(
         "SELECT /*PRG #1757*/ I.ID_ITEM_ENTRADA_BEM_CIAP, I.NUMERO_PARCELA, "
@@ -1376,6 +1377,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBValorCreditoExit() {
   if (parcelas.AsFloat() == 48)
     item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(credito.AsFloat());
   BaseDepreciacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbNumeroParcelaExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!EmEdicao(item)) return;
+  const double credito = item.FieldByName("VALOR_BASE_CIAP_BEM").AsFloat();
+  data::Field& original = item.FieldByName("VALOR_ORIGINAL_CIAP_BEM");
+  const bool todas = item.FieldByName("NUMERO_PARCELA_CIAP_BEM").AsFloat() == 48;
+  if (auto* e = findChild<ui::DBEdit*>("dbeValorOriginalCiap")) e->SetReadOnly(todas);
+  if (todas)
+    original.SetAsFloat(credito);
+  else if (original.AsFloat() == credito)
+    original.SetAsFloat(0);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::bGerarParcelasClick() {

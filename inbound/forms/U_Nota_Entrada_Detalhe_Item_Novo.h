@@ -121,6 +121,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void AbreCiap();
   void cbGerarCIAPClick();
   void DBValorCreditoExit();
+  // The count's exit: with 48 instalments "Valor Original CIAP" is the credit and read-only;
+  // with another count it is typed, cleared when it still held the credit.
+  void cbNumeroParcelaExit();
   void bGerarParcelasClick();
   // The assets: the first code, the look-ups, the depreciation, the series and plates and
   // the units' cost objects; the page's layout follows the category's operation.

@@ -1134,5 +1134,23 @@ TEST_F(ItemEntradaForm, BaseDepreciacaoSegueOCreditoCiap) {
   });
 }
 
+// Operation T: a count other than 48 has "Valor Original CIAP" typed (cleared while it still
+// held the credit); 48 makes it the credit again.
+TEST_F(ItemEntradaForm, ValorOriginalCiapPeloNumeroDeParcelas) {
+  NaPrimeiraLinha([](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(1000);
+    item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(1000);
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(20);
+    f.cbNumeroParcelaExit();
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), 0);
+    item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(1250);
+    f.cbNumeroParcelaExit();  // typed by the user: kept
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), 1250);
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(48);
+    f.cbNumeroParcelaExit();
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), 1000);
+  });
+}
+
 }  // namespace
 }  // namespace kapro
