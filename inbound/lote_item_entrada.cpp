@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "inbound/item_entrada.h"
+
 namespace kapro::entrada {
 
 const char* const kSqlLoteValidade =
@@ -70,6 +72,42 @@ RecusaLote ChecaLote(const data::DataSet& lote, bool conferir, TDateTime agora) 
 double TotalLote(db::Connection& conn, double sequencialItemEntrada) {
   const Variant v = conn.SelectValue(kSqlTotalLote, {Variant(sequencialItemEntrada)});
   return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+}
+
+std::string SqlProdutosLote(db::Connection& conn, const Variant& material) {
+  const double naUnidade =
+      conn.SelectValue(
+              "SELECT COUNT(PR.SEQUENCIAL_PRODUTO) FROM KAPRO_MAT.MATERIAL M JOIN "
+              "KAPRO_VEN.PRODUTO PR ON PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL JOIN "
+              "KAPRO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE "
+              "M.CODIGO_MATERIAL = :M AND M.UNIDADE = P.CODIGO_UNIDADE_MEDIDA AND "
+              "P.QUANTIDADE_CAIXA = 1",
+              {material})
+          .AsFloat();
+  return std::string(
+             "SELECT P.CODIGO_PRODUTO \"Código\", P.NOME \"Descrição\", U.DESCRICAO "
+             "\"Unidade Medida\", P.SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO P LEFT JOIN "
+             "KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA "
+             "WHERE P.CODIGO_MATERIAL = :MATERIAL AND P.SEQUENCIAL_PRODUTO IS NOT NULL AND ") +
+         (naUnidade > 1
+              ? "NVL(P.CODIGO_UNIDADE_MEDIDA, ' ') <> NVL((SELECT M.UNIDADE FROM "
+                "KAPRO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = P.CODIGO_MATERIAL), ' ') AND "
+              : "") +
+         "UPPER(P.NOME) LIKE :WordSearch ORDER BY P.NOME";
+}
+
+bool LotesSoValidade(const data::DataSet& nota) {
+  return T(nota, "ORIGEM") == "R";
+}
+
+void ComandosLote(data::UpdateSQL& upd, const data::DataSet& nota) {
+  ComandosTabela(upd, "KAPRO_MAT.LOTE_VALIDADE", "ID_LOTE_VALIDADE",
+                 {"SEQUENCIAL_ITEM_ENTRADA", "SEQUENCIAL_PRODUTO", "QUANTIDADE", "DATA_VALIDADE",
+                  "NUMERO_LOTE_FABRICA", "DOCUMENTO", "REFERENCIA", "REFERENCIA2"});
+  if (LotesSoValidade(nota))
+    upd.ModifySQL.SetText(
+        "UPDATE KAPRO_MAT.LOTE_VALIDADE SET DATA_VALIDADE = :DATA_VALIDADE WHERE "
+        "ID_LOTE_VALIDADE = :OLD_ID_LOTE_VALIDADE");
 }
 
 std::string FechaLotes(db::Connection& conn, const data::DataSet& item) {

@@ -6,6 +6,7 @@
 
 #include "core/datetime.h"
 #include "platform/data/dataset.h"
+#include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
 
 namespace kapro::entrada {
@@ -30,6 +31,17 @@ struct RecusaLote {
 RecusaLote ChecaLote(const data::DataSet& lote, bool conferir, TDateTime agora);
 
 double TotalLote(db::Connection& conn, double sequencialItemEntrada);
+
+// "Adiciona"'s search (parameters MATERIAL and WordSearch; product code first): every product of
+// the material while at most one comes in the material's unit by the piece, else only those in
+// another unit.
+std::string SqlProdutosLote(db::Connection& conn, const Variant& material);
+
+// A returned invoice's lots (ORIGEM 'R'): only their validity may change.
+bool LotesSoValidade(const data::DataSet& nota);
+// Upd_LoteValidade: insert and delete by the lot's key; the modify writes every column, or only
+// the validity of a returned invoice's lots.
+void ComandosLote(data::UpdateSQL& upd, const data::DataSet& nota);
 
 // When the item form closes: the total must equal the item's stock quantity (the refusal's
 // message otherwise); then the item's lots of quantity 0 are deleted.

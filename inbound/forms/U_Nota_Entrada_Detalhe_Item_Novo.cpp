@@ -527,24 +527,21 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
     }
     DBGrid2->SetColumns(std::move(colunas));
     lblTotalLote = new ui::Label("lblTotalLote", "", TabLoteValidade);
-    auto* adiciona = new ui::Button("b_AdicionaLote", "Adiciona", TabLoteValidade);
+    b_AdicionaLote = new ui::Button("b_AdicionaLote", "Adiciona", TabLoteValidade);
     auto* modifica = new ui::Button("b_ModificaLote", "Modifica", TabLoteValidade);
-    auto* exclui = new ui::Button("b_ExcluiLote", "Exclui   ", TabLoteValidade);
-    adiciona->OnClick = [this] { RunAction([this] { b_AdicionaLoteClick(); }); };
+    b_ExcluiLote = new ui::Button("b_ExcluiLote", "Exclui   ", TabLoteValidade);
+    b_AdicionaLote->OnClick = [this] { RunAction([this] { b_AdicionaLoteClick(); }); };
     modifica->OnClick = [this] { RunAction([this] { b_ModificaLoteClick(); }); };
-    exclui->OnClick = [this] { RunAction([this] { b_ExcluiLoteClick(); }); };
-    ui::Lay(TabLoteValidade,
-            ui::Column({ui::Row({ui::Caption("lblTotalDoLote", "Total do Lote"), lblTotalLote,
-                                 ui::Stretch()}),
-                        ui::Row({ui::Grow(DBGrid2),
-                                 ui::Column({adiciona, modifica, exclui, ui::Stretch()})})}));
+    b_ExcluiLote->OnClick = [this] { RunAction([this] { b_ExcluiLoteClick(); }); };
+    ui::Lay(
+        TabLoteValidade,
+        ui::Column(
+            {ui::Row({ui::Caption("lblTotalDoLote", "Total do Lote"), lblTotalLote, ui::Stretch()}),
+             ui::Row({ui::Grow(DBGrid2),
+                      ui::Column({b_AdicionaLote, modifica, b_ExcluiLote, ui::Stretch()})})}));
     Q_LoteValidade.SQL.SetText(entrada::kSqlLoteValidade);
     Q_LoteValidade.SetCachedUpdates(true);
     Q_LoteValidade.SetUpdateObject(&Upd_LoteValidade);
-    entrada::ComandosTabela(
-        Upd_LoteValidade, "KAPRO_MAT.LOTE_VALIDADE", "ID_LOTE_VALIDADE",
-        {"SEQUENCIAL_ITEM_ENTRADA", "SEQUENCIAL_PRODUTO", "QUANTIDADE", "DATA_VALIDADE",
-         "NUMERO_LOTE_FABRICA", "DOCUMENTO", "REFERENCIA", "REFERENCIA2"});
     Q_LoteValidade.AfterOpen = [](data::DataSet& q) {
       for (const char* c : {"CODIGO_PRODUTO", "DESCRICAO", "DESCRICAO_UNIDADE_MEDIDA"})
         q.FieldByName(c).ProviderFlags = 0;
@@ -615,6 +612,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
     QObject::connect(cbGerarCIAP, &QAbstractButton::clicked, this,
                      [this] { RunAction([this] { cbGerarCIAPClick(); }); });
     credito->OnExit = [this] { RunAction([this] { DBValorCreditoExit(); }); };
+    parcelas->OnExit = [this] { RunAction([this] { cbNumeroParcelaExit(); }); };
     bGerarParcelas->OnClick = [this] { RunAction([this] { bGerarParcelasClick(); }); };
     Q_CiapBem.SQL.SetText(
         "SELECT /*PRG #1757*/ I.ID_ITEM_ENTRADA_BEM_CIAP, I.NUMERO_PARCELA, "
@@ -721,11 +719,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     e->setToolTip(QString::fromStdString(boletim));
   }
   Formata(*ds_.GetDataSet());
+  valoresBaseDepreciacao_.reset();
   GuardaValores();
   MostraNotaRemessa();
   EstadoObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
   verificaAplicacaoDireta();
   AbreDistribuicao();
+  // A returned invoice's lots keep everything but their validity.
+  entrada::ComandosLote(Upd_LoteValidade, nota_);
+  const bool soValidade = entrada::LotesSoValidade(nota_);
+  b_AdicionaLote->setEnabled(!soValidade);
+  b_ExcluiLote->setEnabled(!soValidade);
+  if (soValidade) {
+    std::vector<ui::GridColumn> colunas = DBGrid2->Model()->Columns();
+    for (ui::GridColumn& c : colunas) c.Editable = c.FieldName == "DATA_VALIDADE";
+    DBGrid2->SetColumns(std::move(colunas));
+  }
   AbreLotes();
   AbreCiap();
   ConfiguraPatrimonio();
@@ -784,6 +793,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   situacaoAntiga_ = item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString();
   situacaoPisAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
   situacaoIpiAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString();
+  BaseDepreciacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::BaseDepreciacao() {
+  data::DataSet& item = *ds_.GetDataSet();
+  std::array<double, 4> valores{};
+  size_t i = 0;
+  for (const char* c :
+       {"VALOR_UNITARIO_ITEM", "QUANTIDADE_UND", "VALOR_BASE_CIAP_BEM", "VALOR_UNITARIO"}) {
+    const data::Field* f = item.FindField(c);
+    valores[i++] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
+  }
+  if (valoresBaseDepreciacao_ && EmEdicao(item))
+    entrada::BaseDepreciacaoBem(item, entrada::LeControlePatrimonial(conn_, nota_),
+                                valores != *valoresBaseDepreciacao_);
+  valoresBaseDepreciacao_ = valores;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
@@ -1251,11 +1276,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaLoteClick() {
   GravaItem();
   TF_PesquisaGlobal pesquisa(&conn_, this);
   pesquisa.Query.SQL.SetText(
-      "SELECT P.CODIGO_PRODUTO \"Código\", P.NOME \"Descrição\", U.DESCRICAO \"Unidade "
-      "Medida\", P.SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO P LEFT JOIN "
-      "KAPRO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA WHERE "
-      "P.CODIGO_MATERIAL = :MATERIAL AND P.SEQUENCIAL_PRODUTO IS NOT NULL AND UPPER(P.NOME) LIKE "
-      ":WordSearch ORDER BY P.NOME");
+      entrada::SqlProdutosLote(conn_, item.FieldByName("CODIGO_MATERIAL").AsVariant()));
   pesquisa.Query.ParamByName("MATERIAL").SetValue(item.FieldByName("CODIGO_MATERIAL").AsVariant());
   pesquisa.ResultField = 4;
   pesquisa.WordSearch = true;
@@ -1342,6 +1363,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbGerarCIAPClick() {
     GravaItemPatrimonio();
     entrada::ExcluiCiapItem(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
   }
+  BaseDepreciacao();
   AbreCiap();
 }
 
@@ -1354,6 +1376,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBValorCreditoExit() {
   if (credito.AsFloat() == 0) parcelas.SetValue(Variant::Null());
   if (parcelas.AsFloat() == 48)
     item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(credito.AsFloat());
+  BaseDepreciacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbNumeroParcelaExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!EmEdicao(item)) return;
+  const double credito = item.FieldByName("VALOR_BASE_CIAP_BEM").AsFloat();
+  data::Field& original = item.FieldByName("VALOR_ORIGINAL_CIAP_BEM");
+  const bool todas = item.FieldByName("NUMERO_PARCELA_CIAP_BEM").AsFloat() == 48;
+  if (auto* e = findChild<ui::DBEdit*>("dbeValorOriginalCiap")) e->SetReadOnly(todas);
+  if (todas)
+    original.SetAsFloat(credito);
+  else if (original.AsFloat() == credito)
+    original.SetAsFloat(0);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::bGerarParcelasClick() {

@@ -3,8 +3,10 @@
 // item query: material, quantities, values and average cost, the entry-tax rules, and the
 // taxes by tab (ICMS, monophasic ICMS, ICMS ST, IPI, PIS/COFINS, ISS, IVA, DIFAL, withholding)
 // with their manual releases, and the import data.
+#include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
@@ -100,6 +102,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void FormClose(ui::CloseAction& action) override;
   ui::TabSheet* TabLoteValidade;
   ui::DBGrid* DBGrid2;
+  ui::Button* b_AdicionaLote;
+  ui::Button* b_ExcluiLote;
   ui::Label* lblTotalLote;
   data::Query Q_LoteValidade;
   data::UpdateSQL Upd_LoteValidade;
@@ -119,6 +123,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void AbreCiap();
   void cbGerarCIAPClick();
   void DBValorCreditoExit();
+  // The count's exit: with 48 instalments "Valor Original CIAP" is the credit and read-only;
+  // with another count it is typed, cleared when it still held the credit.
+  void cbNumeroParcelaExit();
   void bGerarParcelasClick();
   // The assets: the first code, the look-ups, the depreciation, the series and plates and
   // the units' cost objects; the page's layout follows the category's operation.
@@ -234,6 +241,11 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // A changed ICMS situation and "Imprime na OBS. dos Livros".
   void TrocaObsLivros(const std::string& nova);
   void GuardaValores();
+  // Base_Depreciacao_Bem: the depreciation base kept while the unit value, quantity, CIAP credit
+  // and unit cost stay as they were at the last call (the first call of a showing only notes
+  // them).
+  void BaseDepreciacao();
+  std::optional<std::array<double, 4>> valoresBaseDepreciacao_;
   void CriaAbaImportacao(
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);
   void MostraViaTransporte(bool maritima);

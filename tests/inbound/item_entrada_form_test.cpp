@@ -1113,5 +1113,47 @@ TEST_F(ItemEntradaForm, PesquisasDoMaterialEDaLocalizacao) {
   EXPECT_EQ(std::find(objetos.begin(), objetos.end(), 9109), objetos.end());
 }
 
+// With asset control, the depreciation base follows the CIAP credit typed or removed: the unit
+// cost less the credit; without a change it keeps what was stored.
+TEST_F(ItemEntradaForm, BaseDepreciacaoSegueOCreditoCiap) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+      "OPERACAO_CONTROLE_PATRIMONIAL = 'A' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT "
+      "SEQUENCIAL_CATEGORIA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      "95001)");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = 100, VALOR_BASE_DEPRECIACAO_BEM = 90, "
+      "VALOR_BASE_CIAP_BEM = 10 WHERE SEQUENCIAL_ITEM_ENTRADA = 95001");
+  lista_->AtualizaConsulta(95001);
+  detalhe_->MainTable = &lista_->Q_Nota_Entrada;
+  lista_->Q_Nota_Entrada.Edit();
+  detalhe_->FormShow();
+  NaPrimeiraLinha([](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    f.DBValorCreditoExit();  // nothing changed: the stored base stays
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_BASE_DEPRECIACAO_BEM").AsFloat(), 90);
+    item.FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(12.5);
+    f.DBValorCreditoExit();
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_BASE_DEPRECIACAO_BEM").AsFloat(), 87.5);
+  });
+}
+
+// Operation T: a count other than 48 has "Valor Original CIAP" typed (cleared while it still
+// held the credit); 48 makes it the credit again.
+TEST_F(ItemEntradaForm, ValorOriginalCiapPeloNumeroDeParcelas) {
+  NaPrimeiraLinha([](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(1000);
+    item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(1000);
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(20);
+    f.cbNumeroParcelaExit();
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), 0);
+    item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(1250);
+    f.cbNumeroParcelaExit();  // typed by the user: kept
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), 1250);
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(48);
+    f.cbNumeroParcelaExit();
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), 1000);
+  });
+}
+
 }  // namespace
 }  // namespace kapro
