@@ -796,21 +796,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   BaseDepreciacao();
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::BaseDepreciacao() {
-  data::DataSet& item = *ds_.GetDataSet();
-  std::array<double, 4> valores{};
-  size_t i = 0;
-  for (const char* c :
-       {"VALOR_UNITARIO_ITEM", "QUANTIDADE_UND", "VALOR_BASE_CIAP_BEM", "VALOR_UNITARIO"}) {
-    const data::Field* f = item.FindField(c);
-    valores[i++] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
-  }
-  if (valoresBaseDepreciacao_ && EmEdicao(item))
-    entrada::BaseDepreciacaoBem(item, entrada::LeControlePatrimonial(conn_, nota_),
-                                valores != *valoresBaseDepreciacao_);
-  valoresBaseDepreciacao_ = valores;
-}
-
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
   data::DataSet* item = ds_.GetDataSet();
   if (item == nullptr || !item->Active()) return;
@@ -1327,86 +1312,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     return;
   }
   TF_DetailGrid2::FormClose(action);
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::AbreCiap() {
-  const entrada::ControlePatrimonial c = entrada::LeControlePatrimonial(conn_, nota_);
-  PageControl1->setTabVisible(PageControl1->indexOf(tbPatrimonio), c.Ativo);
-  // Transfers choose the count and may type the instalment value.
-  for (const char* nome :
-       {"cbNumeroParcela", "lblNumeroParcela", "edtValorParcela", "lblValorParcela"})
-    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(c.Operacao == 'T');
-  bGerarParcelas->setEnabled(c.Ciap());
-  Q_CiapBem.Close();
-  Q_CiapBem.ParamByName("SEQUENCIAL_ITEM_ENTRADA")
-      .SetValue(ds_.GetDataSet()->FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
-  Q_CiapBem.ParamByName("DATA_AQUISICAO").SetValue(nota_.FieldByName("DATA_ENTRADA").AsVariant());
-  Q_CiapBem.Open();
-  if (data::Field* f = Q_CiapBem.FindField("VALOR")) f->DisplayFormat = "R$ ,0.000;-R$ ,0.000";
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::cbGerarCIAPClick() {
-  data::DataSet& item = *ds_.GetDataSet();
-  if (!EmEdicao(item)) return;
-  const entrada::ControlePatrimonial c = entrada::LeControlePatrimonial(conn_, nota_);
-  if (cbGerarCIAP->isChecked()) {
-    item.FieldByName("GERAR_CIAP_BEM").SetAsFloat(1);
-    if (c.Operacao == 'T')
-      item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetValue(Variant::Null());
-    else
-      item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(48);
-  } else {
-    for (const char* campo : {"GERAR_CIAP_BEM", "VALOR_BASE_CIAP_BEM", "VALOR_ORIGINAL_CIAP_BEM",
-                              "NUMERO_PARCELA_CIAP_BEM"})
-      item.FieldByName(campo).SetAsFloat(0);
-    edtValorParcela->SetText("");
-    GravaItemPatrimonio();
-    entrada::ExcluiCiapItem(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
-  }
-  BaseDepreciacao();
-  AbreCiap();
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::DBValorCreditoExit() {
-  data::DataSet& item = *ds_.GetDataSet();
-  if (!EmEdicao(item)) return;
-  data::Field& credito = item.FieldByName("VALOR_BASE_CIAP_BEM");
-  data::Field& parcelas = item.FieldByName("NUMERO_PARCELA_CIAP_BEM");
-  if (credito.AsFloat() != 0 && parcelas.AsFloat() == 0) parcelas.SetAsFloat(48);
-  if (credito.AsFloat() == 0) parcelas.SetValue(Variant::Null());
-  if (parcelas.AsFloat() == 48)
-    item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(credito.AsFloat());
-  BaseDepreciacao();
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::cbNumeroParcelaExit() {
-  data::DataSet& item = *ds_.GetDataSet();
-  if (!EmEdicao(item)) return;
-  const double credito = item.FieldByName("VALOR_BASE_CIAP_BEM").AsFloat();
-  data::Field& original = item.FieldByName("VALOR_ORIGINAL_CIAP_BEM");
-  const bool todas = item.FieldByName("NUMERO_PARCELA_CIAP_BEM").AsFloat() == 48;
-  if (auto* e = findChild<ui::DBEdit*>("dbeValorOriginalCiap")) e->SetReadOnly(todas);
-  if (todas)
-    original.SetAsFloat(credito);
-  else if (original.AsFloat() == credito)
-    original.SetAsFloat(0);
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::bGerarParcelasClick() {
-  if (!entrada::LeControlePatrimonial(conn_, nota_).Ciap()) return;
-  data::DataSet& item = *ds_.GetDataSet();
-  const std::string texto = edtValorParcela->Text();
-  // A value typed in the visible edit (transfers) is used as typed.
-  const double parcela =
-      texto.empty() || !edtValorParcela->isVisible() ? 0 : Variant(texto).AsFloat();
-  GravaItemPatrimonio();
-  const std::string recusa = entrada::GeraParcelasCiap(conn_, item, parcela);
-  if (!recusa.empty()) {
-    ExibeMensagem(recusa, TtipoMensagem::erro);
-    Abort();
-  }
-  GravaItemPatrimonio();
-  AbreCiap();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {
