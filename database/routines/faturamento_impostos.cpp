@@ -260,7 +260,6 @@ std::vector<NotaTributar> AplicaGrupoIcmsItens(db::Connection& conn,
   }
   q->Close();
   const PisCofinsLidos pisCofinsLidos(*pisCofins);
-  std::vector<std::vector<Variant>> itens;
   for (const std::vector<Variant>& l : lidos) {
     RecusaDestinatarioDeOutroEstado(l);
     // An item whose ICMS group has no treatment for its destination cannot be invoiced.
@@ -277,14 +276,18 @@ std::vector<NotaTributar> AplicaGrupoIcmsItens(db::Connection& conn,
     // difference.
     const bool interestadual = Interestadual(Texto(l[14]), Texto(l[15]));
     const bool difal = interestadual && Numero(l[19]) > 0;
-    itens.push_back(
-        {l[0], l[1], Variant(Numero(l[2])), Variant(Numero(l[3])),
-         cfop.empty() ? Variant::Null() : Variant(cfop), Variant(ipi), pc.Situacao,
-         Variant(Numero(pc.AliquotaPis)), Variant(Numero(pc.AliquotaCofins)),
-         interestadual ? l[19] : Variant::Null(), interestadual ? l[20] : Variant::Null(),
-         interestadual ? l[21] : Variant::Null(), difal ? Variant(100) : Variant::Null()});
-    // What the taxes take of the item, as written above.
-    const std::vector<Variant>& g = itens.back();
+    std::vector<Variant> g = {l[1],
+                              Variant(Numero(l[2])),
+                              Variant(Numero(l[3])),
+                              cfop.empty() ? Variant::Null() : Variant(cfop),
+                              Variant(ipi),
+                              pc.Situacao,
+                              Variant(Numero(pc.AliquotaPis)),
+                              Variant(Numero(pc.AliquotaCofins)),
+                              interestadual ? l[19] : Variant::Null(),
+                              interestadual ? l[20] : Variant::Null(),
+                              interestadual ? l[21] : Variant::Null(),
+                              difal ? Variant(100) : Variant::Null()};
     if (tributar.empty() || !(tributar.back().Chave == l[kColunaTributar + 4])) {
       NotaTributar n;
       n.Chave = l[kColunaTributar + 4];
@@ -298,31 +301,25 @@ std::vector<NotaTributar> AplicaGrupoIcmsItens(db::Connection& conn,
     ItemTributar it;
     it.Id = l[0];
     it.Valor = Numero(l[kColunaTributar + 5]);
-    it.Aliquota = Numero(g[2]);
-    it.Reducao = Numero(g[3]);
+    it.Aliquota = Numero(g[1]);
+    it.Reducao = Numero(g[2]);
     it.AliquotaIpi = ipi;
     it.Cst = Texto(l[1]);
     it.Margem = Numero(l[kColunaTributar]);
     it.ReducaoSt = Numero(l[kColunaTributar + 1]);
     it.Interno = Numero(l[kColunaTributar + 2]);
     it.CstPisCofins = Texto(pc.Situacao);
-    it.AliquotaPis = Numero(g[7]);
-    it.AliquotaCofins = Numero(g[8]);
-    it.Difal.AliquotaInterna = Numero(g[9]);
-    it.Difal.ReducaoInterna = Numero(g[10]);
-    it.Difal.Pobreza = Numero(g[11]);
-    it.Difal.Partilha = Numero(g[12]);
+    it.AliquotaPis = Numero(g[6]);
+    it.AliquotaCofins = Numero(g[7]);
+    it.Difal.AliquotaInterna = Numero(g[8]);
+    it.Difal.ReducaoInterna = Numero(g[9]);
+    it.Difal.Pobreza = Numero(g[10]);
+    it.Difal.Partilha = Numero(g[11]);
     it.FormaDifal = Texto(l[kColunaTributar + 3]);
+    it.Grupo = std::move(g);
     tributar.back().Valores.push_back(it.Valor);
     tributar.back().Itens.push_back(std::move(it));
   }
-  AtualizaLinhas(
-      conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
-      {"CODIGO_SITUACAO_TRIBUTARIA", "ALIQUOTA_ICMS", "ALIQUOTA_REDUCAO",
-       "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_IPI", "CODIGO_SITUACAO_PIS_COFINS", "ALIQUOTA_PIS",
-       "ALIQUOTA_COFINS", "ALIQ_ICMS_INTERNA_UF_DESTINO", "ALIQ_INT_REDUCAO_DEST_DIFAL",
-       "PERCENTUAL_COMBATE_POBREZA", "PERCENTUAL_ICMS_INTER_PART"},
-      itens);
   return tributar;
 }
 
@@ -544,30 +541,37 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         valorDifal(d.ValorDestino),
                         valorDifal(d.ValorRemetente),
                         difal ? Variant(d.Forma) : Variant::Null()});
+      linhas.back().insert(linhas.back().end(), it.Grupo.begin(), it.Grupo.end());
     }
   }
-  AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA",
-                 {"VALOR_DESCONTO",
-                  "VALOR_FRETE",
-                  "VALOR_SEGURO",
-                  "VALOR_OUTRAS_DESPESAS",
-                  "BASE_CALCULO_ICMS",
-                  "VALOR_ICMS",
-                  "VALOR_IPI",
-                  "BASE_CALCULO_ICMS_ST",
-                  "ALIQUOTA_ICMS_ST",
-                  "VALOR_ICMS_ST",
-                  "PERCENTUAL_MVA_ST",
-                  "BASE_CALCULO_PIS_COFINS",
-                  "VALOR_PIS",
-                  "VALOR_COFINS",
-                  "ALIQUOTA_ICMS_INTER",
-                  "BASE_CALCULO_ICMS_UF_DESTINO",
-                  "VALOR_COMBATE_POBREZA",
-                  "VALOR_ICMS_INTER_UF_DESTINO",
-                  "VALOR_ICMS_INTER_UF_REM",
-                  "FORMA_CALCULO_DIFAL"},
-                 linhas);
+  std::vector<std::string> colunas = {"VALOR_DESCONTO",
+                                      "VALOR_FRETE",
+                                      "VALOR_SEGURO",
+                                      "VALOR_OUTRAS_DESPESAS",
+                                      "BASE_CALCULO_ICMS",
+                                      "VALOR_ICMS",
+                                      "VALOR_IPI",
+                                      "BASE_CALCULO_ICMS_ST",
+                                      "ALIQUOTA_ICMS_ST",
+                                      "VALOR_ICMS_ST",
+                                      "PERCENTUAL_MVA_ST",
+                                      "BASE_CALCULO_PIS_COFINS",
+                                      "VALOR_PIS",
+                                      "VALOR_COFINS",
+                                      "ALIQUOTA_ICMS_INTER",
+                                      "BASE_CALCULO_ICMS_UF_DESTINO",
+                                      "VALOR_COMBATE_POBREZA",
+                                      "VALOR_ICMS_INTER_UF_DESTINO",
+                                      "VALOR_ICMS_INTER_UF_REM",
+                                      "FORMA_CALCULO_DIFAL"};
+  // Items given by AplicaGrupoIcmsItens also take their group's columns here.
+  if (!linhas.empty() && linhas.front().size() > colunas.size() + 1)
+    colunas.insert(colunas.end(), {"CODIGO_SITUACAO_TRIBUTARIA", "ALIQUOTA_ICMS",
+                                   "ALIQUOTA_REDUCAO", "CODIGO_NATUREZA_OPERACAO", "ALIQUOTA_IPI",
+                                   "CODIGO_SITUACAO_PIS_COFINS", "ALIQUOTA_PIS", "ALIQUOTA_COFINS",
+                                   "ALIQ_ICMS_INTERNA_UF_DESTINO", "ALIQ_INT_REDUCAO_DEST_DIFAL",
+                                   "PERCENTUAL_COMBATE_POBREZA", "PERCENTUAL_ICMS_INTER_PART"});
+  AtualizaLinhas(conn, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", "SEQUENCIAL_ITEM_SAIDA", colunas, linhas);
 
   // The products before discounts, as the NF-e declares them; the discount is what the items'
   // own rates took off plus the invoice's shared among them; the sums in one pass over each

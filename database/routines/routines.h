@@ -272,6 +272,9 @@ struct ItemTributar {
          Interno = 0, AliquotaPis = 0, AliquotaCofins = 0;
   std::string Cst, CstPisCofins, FormaDifal;
   DifalItem Difal;
+  // What AplicaGrupoIcmsItens gives the item, in the order of its columns, written with the
+  // item's taxes in one statement.
+  std::vector<Variant> Grupo;
 };
 struct NotaTributar {
   Variant Chave;
