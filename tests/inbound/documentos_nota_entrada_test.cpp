@@ -781,6 +781,44 @@ TEST_F(NotaEntrada, DocumentoRelacionadoNotaFiscalProdutor) {
   EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
 }
 
+// The header's supplier is a producer (entity 96901, code 7101) and names his property: a new
+// note starts with that producer by his entity code, and saved as it is, it is his and listed.
+TEST_F(NotaEntrada, NotaProdutorDoFornecedorDaNota) {
+  ProdutoresRurais([this](const std::string& sql) { Exec(sql); });
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NP', "
+      "ID_PROPRIEDADE_RURAL = 96911 WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 96901 WHERE CODIGO_FORNECEDOR = (SELECT "
+      "CODIGO_FORNECEDOR FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ASSERT_NE(Numero("SELECT CODIGO_FORNECEDOR FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            7101);
+  data::DataSet& q = d.q_DocumentosRelacionados;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(q.FieldByName("CODIGO_ENTIDADE").AsFloat(), 7101);
+    EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
+    q.FieldByName("NUMERO_DOCUMENTO").SetAsString("88");
+    q.FieldByName("SERIE").SetAsString("1");
+    EXPECT_NO_THROW(doc->Grava());
+    doc->close();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  // Listed again from the table: the producer note of entity 96901 and property 96911.
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("NP_ID_ENTIDADE").AsFloat(), 96901);
+  EXPECT_EQ(q.FieldByName("NP_ID_PROPRIEDADE_RURAL").AsFloat(), 96911);
+  EXPECT_EQ(q.FieldByName("CLIENTE_FORNECEDOR").AsString(), "JOAO BOIADEIRO");
+}
+
 // A customer's return settles occurrence reports: the first bound takes its client and its
 // value (10.5 kg at 3.333 and 2 units at 7.10 are 49.20) and stores the header, a second adds
 // its 20.00 and, its order paid by card, forces the refund; unbinding takes each value out again.
