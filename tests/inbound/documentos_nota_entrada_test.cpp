@@ -130,6 +130,14 @@ TEST_F(NotaEntrada, ContratoEFechamentosDeComissao) {
   d.edtParcelaExit();
   EXPECT_EQ(n.FieldByName("NUMERO_TITULO").AsString(), "CT-01");
   EXPECT_EQ(n.FieldByName("VENCIMENTO_PARCELA").AsDateTime().Value, kHoje.Value + 10);
+  // Leaving the same contract keeps its parcel; another contract lets it go.
+  d.edtContratoExit();
+  EXPECT_EQ(n.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(), 96011);
+  n.FieldByName("ID_CONTRATO").SetAsFloat(9602);
+  d.edtContratoExit();
+  for (const char* c :
+       {"SEQUENCIAL_TITULO_PAGAR", "NUMERO_TITULO", "VALOR_TITULO", "VENCIMENTO_PARCELA"})
+    EXPECT_TRUE(n.FieldByName(c).IsNull()) << c;
   // The entry may not follow the parcel's due date on an expense-contract category.
   n.FieldByName("VENCIMENTO_PARCELA").SetValue(Variant(TDateTime(kHoje.Value - 5)));
   EXPECT_NO_THROW(entrada::SaidaVencimentoParcela(n, false));
