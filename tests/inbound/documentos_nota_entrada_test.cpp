@@ -59,6 +59,28 @@ TEST_F(NotaEntrada, HistoricoDoBem) {
   d.PageControl1->SetActivePage(d.TabSheetEquipamento);
   ASSERT_TRUE(d.Q_HistoricoEquip.Locate("ID_BEM", {Variant(71.0)}));
   EXPECT_EQ(d.Q_HistoricoEquip.FieldByName("OBSERVACAO").AsString(), nota.substr(0, 50));
+  // The popup's "Modifica" and a double click open the note; F3 in its code opens the search.
+  int buscas = 0;
+  auto altera = [&](QWidget* w) {
+    auto* h = dynamic_cast<TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo*>(w);
+    ASSERT_NE(h, nullptr);
+    ui::ModalRunner busca;
+    busca.Then([&](QWidget* p) {
+      buscas += dynamic_cast<TF_PesquisaGlobal*>(p) != nullptr;
+      p->close();
+    });
+    int tecla = Qt::Key_F3;
+    h->DBEdit4->OnKeyDown(tecla, 0);
+    EXPECT_TRUE(busca.Done());
+    h->close();
+  };
+  ui::ModalRunner modifica;
+  modifica.Then(altera).Then(altera);
+  ASSERT_EQ(d.view_HistoricoEquip->Popup->Items()[1]->text().toStdString(), "Modifica");
+  d.view_HistoricoEquip->Popup->Items()[1]->trigger();
+  d.view_HistoricoEquip->OnDblClick();
+  EXPECT_TRUE(modifica.Done());
+  EXPECT_EQ(buscas, 2);
   dialogs_.Answer(ui::ModalResult::Yes);
   d.b_ExcluiHistoricoClick();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO WHERE ID_BEM = 71"),
