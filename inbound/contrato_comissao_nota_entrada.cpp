@@ -149,6 +149,14 @@ void SaidaContrato(db::Connection& conn, data::DataSet& n) {
     n.FieldByName("DESCRICAO_CONTRATO").Clear();
   else
     n.FieldByName("DESCRICAO_CONTRATO").SetValue(descricao);
+  // A parcel of another contract is not this contract's.
+  const data::Field& titulo = n.FieldByName("SEQUENCIAL_TITULO_PAGAR");
+  if (!titulo.IsNull() && conn.SelectValue("SELECT 1 FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                                           "SEQUENCIAL_TITULO_PAGAR = :T AND ID_CONTRATO = :C",
+                                           {ValorChave(titulo.Value()),
+                                            ValorChave(n.FieldByName("ID_CONTRATO").Value())})
+                              .IsNull())
+    Limpa(n, {"SEQUENCIAL_TITULO_PAGAR", "NUMERO_TITULO", "VALOR_TITULO", "VENCIMENTO_PARCELA"});
 }
 
 void EscolheParcela(db::Connection& conn, data::DataSet& n, double titulo) {

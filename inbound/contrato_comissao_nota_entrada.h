@@ -33,7 +33,8 @@ std::string SqlPesquisaComissaoCompra(db::Connection& conn, double fornecedor, d
 std::string TipoFechamentoCompra(bool validaComissaoCompra);
 
 // edtContratoExit (situations A and D only): the contract's description while it has a
-// pending value for the invoice; no contract clears the parcel; no supplier is refused.
+// pending value for the invoice; no contract, or a parcel of another contract, clears the
+// parcel; no supplier is refused.
 void SaidaContrato(db::Connection& conn, data::DataSet& nota);
 // A parcel picked in the search: its key and number.
 void EscolheParcela(db::Connection& conn, data::DataSet& nota, double titulo);

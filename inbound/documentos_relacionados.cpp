@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
+#include "inbound/boletim_nota_entrada.h"
 #include "inbound/fechamento_nota_entrada.h"
 
 namespace kapro::entrada {
@@ -377,6 +378,28 @@ void VerificaNotaProdutorDigitada(db::Connection& conn, data::DataSet& doc) {
 }
 
 }  // namespace
+
+void IniciaNotaProdutorDigitada(db::Connection& conn, data::DataSet& doc, const data::DataSet& n) {
+  doc.FieldByName("ESPECIE").SetAsString(EspecieModeloNotaProdutor(4));
+  const Variant propriedade = n.FieldByName("ID_PROPRIEDADE_RURAL").Value();
+  if (!n.FieldByName("CODIGO_FORNECEDOR").IsNull() && !propriedade.IsNullOrEmpty()) {
+    // The producer box holds an entity code, not the supplier's code.
+    const Variant entidade = EntidadeFornecedor(conn, n);
+    doc.FieldByName("CODIGO_ENTIDADE")
+        .SetValue(BuscaValorCampo(conn, "KAPRO_VEN.ENTIDADE", "CODIGO_ENTIDADE", "ID_ENTIDADE", "",
+                                  entidade));
+    doc.FieldByName("NP_ID_ENTIDADE").SetValue(entidade);
+    doc.FieldByName("CLIENTE_FORNECEDOR")
+        .SetValue(n.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Value());
+    doc.FieldByName("NP_ID_PROPRIEDADE_RURAL").SetValue(propriedade);
+    doc.FieldByName("DESC_PROPRIEDADE_RURAL")
+        .SetValue(BuscaValorCampo(conn, "KAPRO_PEC.PROPRIEDADE_RURAL", "DESCRICAO",
+                                  "ID_PROPRIEDADE_RURAL", "", propriedade));
+  }
+  doc.FieldByName("DATA_EMISSAO").SetValue(n.FieldByName("DATA_EMISSAO").Value());
+  doc.FieldByName("TIPO").SetAsString("P");
+  doc.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").SetAsFloat(4);
+}
 
 bool VerificaDocumentoRelacionado(db::Connection& conn, data::DataSet& doc, const data::DataSet& n,
                                   DialogoDocumento& d, bool inserindo, bool notaFrete) {

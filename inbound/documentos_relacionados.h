@@ -53,6 +53,12 @@ bool VerificaDocumentoRelacionado(db::Connection& conn, data::DataSet& doc,
                                   const data::DataSet& nota, DialogoDocumento& dialogo,
                                   bool inserindo, bool notaFrete);
 
+// q_DocumentosRelacionadosAfterInsert of the kind NP: a producer note "NFP" of model 4 and the
+// header's emission date; a header naming a supplier and a property gives the producer (the
+// supplier's entity, by its entity code) and that property.
+void IniciaNotaProdutorDigitada(db::Connection& conn, data::DataSet& doc,
+                                const data::DataSet& nota);
+
 // The fiscal models of a typed-in producer note (code, text) as a constant query, and the
 // species each sets ("NFe" for model 5, whose note alone carries an access key).
 std::string SqlModelosNotaProdutor();

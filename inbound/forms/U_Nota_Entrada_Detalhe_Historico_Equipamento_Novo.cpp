@@ -36,6 +36,11 @@ TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::
   FirstTabField = DBEdit4;
   b_equipamento->OnClick = [this] { RunAction([this] { b_equipamentoClick(); }); };
   DBEdit4->OnExit = [this] { RunAction([this] { DBEdit4Exit(); }); };
+  DBEdit4->OnKeyDown = [this](int& key, int) {
+    if (key != Qt::Key_F3) return;
+    key = 0;
+    b_equipamento->Click();
+  };
 }
 
 void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::b_equipamentoClick() {

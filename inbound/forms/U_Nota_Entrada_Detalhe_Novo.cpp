@@ -178,6 +178,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     };
   b_ModificaHist->OnClick = [this] { RunAction([this] { b_ModificaHistClick(); }); };
   b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
+  view_HistoricoEquip->OnDblClick = [this] { b_ModificaHist->Click(); };
+  view_HistoricoEquip->Popup = new ui::PopupMenu("PopupMenuHistorico", this);
+  for (auto [nome, texto, tecla, botao] :
+       {std::tuple{"MenuItem6", "Adiciona", QKeySequence(Qt::Key_Insert), b_AdicionaHistorico},
+        std::tuple{"MenuItem7", "Modifica", QKeySequence(Qt::Key_Return), b_ModificaHist},
+        std::tuple{"MenuItem8", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                   b_ExcluiHistorico}})
+    view_HistoricoEquip->Popup->Add(nome, texto, tecla, [botao] { botao->Click(); });
   SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };
   SpeedButton6->OnClick = [this] { RunAction([this] { SpeedButton6Click(); }); };
   b_NumeroInvoice->OnClick = [this] {

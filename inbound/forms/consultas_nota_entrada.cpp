@@ -415,24 +415,8 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
     data::DataSet& n = lista_.Q_Nota_Entrada;
     if (Num(n.FieldByName("RATEIO_MANUAL")) == 1)
       q.FieldByName("VALOR_RATEIO").SetAsFloat(entrada::RetornaValorPendenteRel(conn_, Nota()));
-    if (n.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString() != "NP") return;
-    // A producer note typed in starts with the header's producer and property.
-    q.FieldByName("ESPECIE").SetAsString("NFP");
-    if (!n.FieldByName("CODIGO_FORNECEDOR").IsNull() &&
-        !n.FieldByName("ID_PROPRIEDADE_RURAL").IsNull()) {
-      q.FieldByName("CODIGO_ENTIDADE").SetValue(n.FieldByName("CODIGO_FORNECEDOR").Value());
-      q.FieldByName("CLIENTE_FORNECEDOR")
-          .SetValue(n.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Value());
-      q.FieldByName("NP_ID_PROPRIEDADE_RURAL")
-          .SetValue(n.FieldByName("ID_PROPRIEDADE_RURAL").Value());
-      q.FieldByName("DESC_PROPRIEDADE_RURAL")
-          .SetValue(BuscaValorCampo(conn_, "KAPRO_PEC.PROPRIEDADE_RURAL", "DESCRICAO",
-                                    "ID_PROPRIEDADE_RURAL", "",
-                                    n.FieldByName("ID_PROPRIEDADE_RURAL").Value()));
-    }
-    q.FieldByName("DATA_EMISSAO").SetValue(n.FieldByName("DATA_EMISSAO").Value());
-    q.FieldByName("TIPO").SetAsString("P");
-    q.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").SetAsFloat(4);
+    if (n.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString() == "NP")
+      entrada::IniciaNotaProdutorDigitada(conn_, q, n);
   };
   q_DocumentosRelacionados.BeforePost = [this](data::DataSet& q) {
     if (F_Documento == nullptr) return;

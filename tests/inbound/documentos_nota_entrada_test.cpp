@@ -59,6 +59,28 @@ TEST_F(NotaEntrada, HistoricoDoBem) {
   d.PageControl1->SetActivePage(d.TabSheetEquipamento);
   ASSERT_TRUE(d.Q_HistoricoEquip.Locate("ID_BEM", {Variant(71.0)}));
   EXPECT_EQ(d.Q_HistoricoEquip.FieldByName("OBSERVACAO").AsString(), nota.substr(0, 50));
+  // The popup's "Modifica" and a double click open the note; F3 in its code opens the search.
+  int buscas = 0;
+  auto altera = [&](QWidget* w) {
+    auto* h = dynamic_cast<TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo*>(w);
+    ASSERT_NE(h, nullptr);
+    ui::ModalRunner busca;
+    busca.Then([&](QWidget* p) {
+      buscas += dynamic_cast<TF_PesquisaGlobal*>(p) != nullptr;
+      p->close();
+    });
+    int tecla = Qt::Key_F3;
+    h->DBEdit4->OnKeyDown(tecla, 0);
+    EXPECT_TRUE(busca.Done());
+    h->close();
+  };
+  ui::ModalRunner modifica;
+  modifica.Then(altera).Then(altera);
+  ASSERT_EQ(d.view_HistoricoEquip->Popup->Items()[1]->text().toStdString(), "Modifica");
+  d.view_HistoricoEquip->Popup->Items()[1]->trigger();
+  d.view_HistoricoEquip->OnDblClick();
+  EXPECT_TRUE(modifica.Done());
+  EXPECT_EQ(buscas, 2);
   dialogs_.Answer(ui::ModalResult::Yes);
   d.b_ExcluiHistoricoClick();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO WHERE ID_BEM = 71"),
@@ -130,6 +152,14 @@ TEST_F(NotaEntrada, ContratoEFechamentosDeComissao) {
   d.edtParcelaExit();
   EXPECT_EQ(n.FieldByName("NUMERO_TITULO").AsString(), "CT-01");
   EXPECT_EQ(n.FieldByName("VENCIMENTO_PARCELA").AsDateTime().Value, kHoje.Value + 10);
+  // Leaving the same contract keeps its parcel; another contract lets it go.
+  d.edtContratoExit();
+  EXPECT_EQ(n.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(), 96011);
+  n.FieldByName("ID_CONTRATO").SetAsFloat(9602);
+  d.edtContratoExit();
+  for (const char* c :
+       {"SEQUENCIAL_TITULO_PAGAR", "NUMERO_TITULO", "VALOR_TITULO", "VENCIMENTO_PARCELA"})
+    EXPECT_TRUE(n.FieldByName(c).IsNull()) << c;
   // The entry may not follow the parcel's due date on an expense-contract category.
   n.FieldByName("VENCIMENTO_PARCELA").SetValue(Variant(TDateTime(kHoje.Value - 5)));
   EXPECT_NO_THROW(entrada::SaidaVencimentoParcela(n, false));
@@ -779,6 +809,44 @@ TEST_F(NotaEntrada, DocumentoRelacionadoNotaFiscalProdutor) {
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName("TIPO").AsString(), "Nota Fiscal Produtor");
   EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
+}
+
+// The header's supplier is a producer (entity 96901, code 7101) and names his property: a new
+// note starts with that producer by his entity code, and saved as it is, it is his and listed.
+TEST_F(NotaEntrada, NotaProdutorDoFornecedorDaNota) {
+  ProdutoresRurais([this](const std::string& sql) { Exec(sql); });
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NP', "
+      "ID_PROPRIEDADE_RURAL = 96911 WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 96901 WHERE CODIGO_FORNECEDOR = (SELECT "
+      "CODIGO_FORNECEDOR FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ASSERT_NE(Numero("SELECT CODIGO_FORNECEDOR FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            7101);
+  data::DataSet& q = d.q_DocumentosRelacionados;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(q.FieldByName("CODIGO_ENTIDADE").AsFloat(), 7101);
+    EXPECT_EQ(q.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "FAZENDA BOA VISTA");
+    q.FieldByName("NUMERO_DOCUMENTO").SetAsString("88");
+    q.FieldByName("SERIE").SetAsString("1");
+    EXPECT_NO_THROW(doc->Grava());
+    doc->close();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  // Listed again from the table: the producer note of entity 96901 and property 96911.
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("NP_ID_ENTIDADE").AsFloat(), 96901);
+  EXPECT_EQ(q.FieldByName("NP_ID_PROPRIEDADE_RURAL").AsFloat(), 96911);
+  EXPECT_EQ(q.FieldByName("CLIENTE_FORNECEDOR").AsString(), "JOAO BOIADEIRO");
 }
 
 // A customer's return settles occurrence reports: the first bound takes its client and its
