@@ -604,7 +604,6 @@ std::vector<TItemImportacao> Agrupa(const std::vector<TItemImportacao>& linhas, 
     SomaValores(it, l);
     it.ProdutoQtde += l.ProdutoQtde;
     it.QuantidadeConvertida += l.QuantidadeConvertida;
-    it.ValorFrete += l.ValorFrete;
     TomaAliquotas(it, l, cte);
   }
   for (TItemImportacao& it : itens)
