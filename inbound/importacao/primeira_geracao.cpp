@@ -15,6 +15,7 @@
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/item_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
+#include "platform/ui/dialogs.h"
 
 namespace kapro::entrada::importacao::primeira {
 
@@ -302,7 +303,8 @@ void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportac
   if (m.empty()) {
     linha.ProdutoPara = 0;
     linha.DescricaoProdutoPara.clear();
-    throw Exception("Material não existe ou está bloqueado!");
+    ui::MessageBox("Material não existe ou está bloqueado!", "Material", ui::MsgIcon::Information);
+    return;
   }
   linha.DescricaoProdutoPara = std::string(Utf8Prefix(S(m, "DESCRICAO"), 40));
   linha.UnidadeMaterial = S(m, "UNIDADE");

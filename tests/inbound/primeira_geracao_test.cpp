@@ -13,6 +13,8 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "inbound/importacao/primeira_geracao.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
 #include "tests/inbound/linhas_gravadas.h"
 
@@ -387,17 +389,35 @@ TEST_F(PrimeiraGeracao, OsCodigosParaSaoConferidos) {
   EXPECT_EQ(ipi, "053");
   TItemImportacao l;
   l.ProdutoPara = 5009;
-  try {
+  {
+    ui::RecordingDialogs dialogos;
+    ui::ScopedDialogs escopo(dialogos);
     CarregaMaterial(*conn_, imp, l);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Material não existe ou está bloqueado!");
+    ASSERT_EQ(dialogos.Messages().size(), 1u);
+    EXPECT_EQ(dialogos.Messages()[0].text, "Material não existe ou está bloqueado!");
+    EXPECT_EQ(dialogos.Messages()[0].caption, "Material");
   }
   EXPECT_EQ(l.ProdutoPara, 0);
   // A factor of 2.5 on 3.0001 gives 7.500.
   l.ProdutoQtde = 3.0001;
   AplicaFator(l, 2.5);
   EXPECT_DOUBLE_EQ(l.QuantidadeConvertida, 7.5);
+}
+
+// A learned code whose material is now blocked: the box says so and the line stays without
+// material, while every other line of the document still loads and maps.
+TEST_F(PrimeiraGeracao, MaterialBloqueadoNaoInterrompeACargaDasLinhas) {
+  conn_->ExecSQL("UPDATE KAPRO_MAT.MATERIAL SET SITUACAO = 'B' WHERE CODIGO_MATERIAL = 5001");
+  TImportacao imp = Le("nfe_200_4321.xml");
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  ConfirmaCategoria(*conn_, imp, 1);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text, "Material não existe ou está bloqueado!");
+  std::string linhas;
+  for (const TItemImportacao& l : imp.Itens)
+    linhas += l.ProdutoDe + "=" + FormatFloat("0", l.ProdutoPara) + "/" + l.CfopPara + " ";
+  EXPECT_EQ(linhas, "100=0/2101 101=0/2101 ABC-7=0/ ");
 }
 
 TEST_F(PrimeiraGeracao, RecusasNadaGravam) {
