@@ -406,8 +406,10 @@ TItemImportacao LinhaNFe(db::Connection& conn, const TImportacao& imp, const TIt
   return l;
 }
 
+// A service line of the CT-e. The document's ICMS is one: only the first line without
+// parameters takes it (`icmsTomado`), so that several such lines do not each credit it.
 TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std::string& nome,
-                         const std::string& valor) {
+                         const std::string& valor, bool& icmsTomado) {
   const double cat = imp.SeqCategoriaEntrada;
   const TDocumentoXml& d = imp.Documento;
   TItemImportacao l;
@@ -448,7 +450,8 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
     Confere(ValidaIpi(conn, l.IpiPara));
     l.UnidadeMedida.clear();
   }
-  if (p.empty()) {
+  if (p.empty() && !icmsTomado) {
+    icmsTomado = true;
     SeTem(t.AliquotaICMS, l.AliquotaIcms);
     SeTem(t.AliquotaICMSST, l.AliquotaIcmsST);
     SeTem(t.BaseICMS, l.BaseCalculoIcms);
@@ -462,13 +465,14 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
 void MapeiaItens(db::Connection& conn, TImportacao& imp) {
   imp.Itens.clear();
   const TDocumentoXml& d = imp.Documento;
+  bool icmsTomado = false;
   if (!d.CTe) {
     for (const TItemXml& x : d.Itens) imp.Itens.push_back(LinhaNFe(conn, imp, x));
   } else if (d.Componentes.empty()) {
-    imp.Itens.push_back(LinhaCTe(conn, imp, "FRETE", d.ValorTotal));
+    imp.Itens.push_back(LinhaCTe(conn, imp, "FRETE", d.ValorTotal, icmsTomado));
   } else {
     for (const TComponenteXml& c : d.Componentes)
-      imp.Itens.push_back(LinhaCTe(conn, imp, c.xNome, c.vComp));
+      imp.Itens.push_back(LinhaCTe(conn, imp, c.xNome, c.vComp, icmsTomado));
   }
   std::stable_sort(imp.Itens.begin(), imp.Itens.end(),
                    [](const TItemImportacao& a, const TItemImportacao& b) {

@@ -420,6 +420,24 @@ TEST_F(PrimeiraGeracao, MaterialBloqueadoNaoInterrompeACargaDasLinhas) {
   EXPECT_EQ(linhas, "100=0/2101 101=0/2101 ABC-7=0/ ");
 }
 
+// A CT-e whose two services have no parameters: the document's ICMS (base 100.01, 12 %, 12.00)
+// goes to the first line only, so that the invoice does not credit it twice.
+TEST_F(PrimeiraGeracao, OIcmsDoCTeVaiAUmaSoLinhaSemParametros) {
+  TImportacao imp;
+  imp.CodigoEmpresa = 1;
+  imp.Xml = Fixture("cte_104_777.xml");
+  const std::string servico = "FRETE PESO";
+  imp.Xml.replace(imp.Xml.find(servico), servico.size(), "TAXA");
+  ExecutaWS(imp);
+  Carrega(*conn_, imp);
+  ConfirmaCategoria(*conn_, imp, 2);
+  std::string linhas;
+  for (const TItemImportacao& l : imp.Itens)
+    linhas += l.ProdutoDescricao + ": " + FormatFloat("0.00", l.BaseCalculoIcms) + " " +
+              FormatFloat("0.00", l.AliquotaIcms) + " " + FormatFloat("0.00", l.ValorIcms) + "; ";
+  EXPECT_EQ(linhas, "TAXA: 100,01 12,00 12,00; PEDAGIO: 0,00 0,00 0,00; ");
+}
+
 TEST_F(PrimeiraGeracao, RecusasNadaGravam) {
   struct Caso {
     const char* Nome;
