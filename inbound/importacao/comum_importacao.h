@@ -6,7 +6,7 @@
 
 namespace kapro::entrada::importacao {
 
-// Adds the line's amount, taxes, discount and expenses to the item.
+// Adds the line's amount, taxes, discount, expenses and freight to the item.
 inline void SomaValores(TItemImportacao& it, const TItemImportacao& l) {
   it.ProdutoValor += l.ProdutoValor;
   it.BaseCalculoIcms += l.BaseCalculoIcms;
@@ -21,6 +21,7 @@ inline void SomaValores(TItemImportacao& it, const TItemImportacao& l) {
   it.ValorCofins += l.ValorCofins;
   it.DescontoItem += l.DescontoItem;
   it.DespesasAcessorias += l.DespesasAcessorias;
+  it.ValorFrete += l.ValorFrete;
 }
 
 // An NF-e item takes the rates of its last line; a CT-e item keeps those of its first.

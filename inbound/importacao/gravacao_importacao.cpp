@@ -310,7 +310,7 @@ std::vector<TItemImportacao> Agrupa(std::vector<TItemImportacao> linhas, bool ct
       it.BaseCalculoIcms = it.ValorIcms = it.BaseCalculoIcmsST = it.ValorIcmsST = 0;
       it.BaseCalculoIPI = it.ValorIPI = it.BaseCalculoPIS = it.BaseCalculoCofins = 0;
       it.ValorPIS = it.ValorCofins = it.DescontoItem = it.DespesasAcessorias = 0;
-      it.BaseCalculoIcmsStRetido = it.ValorIcmsStRetido = 0;
+      it.BaseCalculoIcmsStRetido = it.ValorIcmsStRetido = it.ValorFrete = 0;
       itens.push_back(it);
     }
     TItemImportacao& it = itens.back();
@@ -328,7 +328,6 @@ std::vector<TItemImportacao> Agrupa(std::vector<TItemImportacao> linhas, bool ct
       it.UnidadeMedida = l.UnidadeMedida;
       it.UnidadeMaterial = l.UnidadeMaterial;
       it.UnidadeEstoque = l.UnidadeEstoque;
-      it.ValorFrete = l.ValorFrete;
       it.CfopPara = l.CfopPara;
       it.IcmsPara = l.IcmsPara;
       it.CofinsPara = l.CofinsPara;
@@ -420,6 +419,14 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
     const double mercadoria = it.ProdutoValor - it.DescontoItem;
     const double item = ProximoSequencial(conn, "KAPRO_MAT.SQ_ITEM_ENTRADA");
     const CreditoCfop credito = CreditoPisCofinsCfop(conn, it.CfopPara);
+    // The material's "IPI in the ICMS base" (the previous generation stores none).
+    const double destacaIpi =
+        imp.GeracaoAnterior ? 0
+                            : conn.SelectValue(
+                                      "SELECT NVL(MAX(DESTACA_IPI_BASE_CALCULO_ICMS), 0) FROM "
+                                      "KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
+                                      {Variant(it.ProdutoPara)})
+                                  .AsFloat();
     Exec(conn,
          "INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
          "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, "
@@ -437,13 +444,16 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
          "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, QUANTIDADE_CAIXA, "
          "SEQUENCIAL_NOTA_SAIDA, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_ISS, "
          "LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, CODIGO_TIPO_CREDITO, "
-         "CODIGO_BASE_CREDITO) VALUES (:ID, :NOTA, :MAT, "
+         "CODIGO_BASE_CREDITO, ALIQUOTA_ICMS_ST_RETIDO, ALIQUOTA_RED_ICMS_ST_RETIDO, "
+         "ALIQUOTA_REDUCAO_ICMS_ST, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_PERCENTUAL_COFINS, "
+         "DESTACA_IPI_BASE_CALCULO_ICMS) VALUES (:ID, :NOTA, :MAT, "
          ":ALM, :AD, :UN, :UNE, :Q, :QU, :QC, :VU, :VUI, :MERC, :TOT, :DESC, :DNOTA, :RED, :CFOP, "
          ":CST, :IPI, :PC, :PC, :BICMS, :AICMS, :AICMS, :AICMS, :VICMS, :VICMS, :CRICMS, :CRST, "
          ":BST, :AST, :VST, :BSTR, :VSTR, :FSTR, :BIPI, :AIPI, :AIPI, :AIPI, :VIPI, :VIPI, :CRIPI, "
          ":APIS, "
          ":ACOF, :BPIS, :BCOF, :VPIS, :VCOF, :CRPIS, :CRPIS, :FRETE, :DESP, :LIB, :RICMS, :RIPI, "
-         ":RPIS, :CAIXA, :REMESSA, :LIB, :LIB, :LIBPC, :LIBPC, :TCRED, :BCRED)",
+         ":RPIS, :CAIXA, :REMESSA, :LIB, :LIB, :LIBPC, :LIBPC, :TCRED, :BCRED, :ASTR, :RSTR, :RED, "
+         ":APIS, :ACOF, :DIPI)",
          {Variant(item), Variant(nota), Variant(it.ProdutoPara), NumOuNulo(it.CodigoAlmoxarifado),
           Variant(it.AplicacaoDireta), Texto(it.UnidadeMaterial), Texto(it.UnidadeEstoque),
           Variant(q),
@@ -472,7 +482,9 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
           imp.vRealizaApontamentoRetornoNotaRemessa == 1 ? NumOuNulo(it.SequencialNotaSaida)
                                                          : Variant::Null(),
           // PIS and COFINS are released by the previous generation only.
-          Variant(imp.GeracaoAnterior && !automatico ? 1 : 0), credito.Tipo, credito.Base});
+          Variant(imp.GeracaoAnterior && !automatico ? 1 : 0), credito.Tipo, credito.Base,
+          Variant(it.AliquotaIcmsStRetido), Variant(it.AliquotaRedIcmsStRetido),
+          Variant(destacaIpi)});
     // The description of the document's last line, as the grid's current row gives it.
     if (cte && !parametroGravado && !imp.Itens.empty())
       parametroGravado =

@@ -15,6 +15,7 @@
 #include "inbound/importacao/sql_importacao.h"
 #include "inbound/item_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
+#include "platform/ui/dialogs.h"
 
 namespace kapro::entrada::importacao::primeira {
 
@@ -302,7 +303,8 @@ void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportac
   if (m.empty()) {
     linha.ProdutoPara = 0;
     linha.DescricaoProdutoPara.clear();
-    throw Exception("Material não existe ou está bloqueado!");
+    ui::MessageBox("Material não existe ou está bloqueado!", "Material", ui::MsgIcon::Information);
+    return;
   }
   linha.DescricaoProdutoPara = std::string(Utf8Prefix(S(m, "DESCRICAO"), 40));
   linha.UnidadeMaterial = S(m, "UNIDADE");
@@ -404,8 +406,10 @@ TItemImportacao LinhaNFe(db::Connection& conn, const TImportacao& imp, const TIt
   return l;
 }
 
+// A service line of the CT-e. The document's ICMS is one: only the first line without
+// parameters takes it (`icmsTomado`), so that several such lines do not each credit it.
 TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std::string& nome,
-                         const std::string& valor) {
+                         const std::string& valor, bool& icmsTomado) {
   const double cat = imp.SeqCategoriaEntrada;
   const TDocumentoXml& d = imp.Documento;
   TItemImportacao l;
@@ -446,7 +450,8 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
     Confere(ValidaIpi(conn, l.IpiPara));
     l.UnidadeMedida.clear();
   }
-  if (p.empty()) {
+  if (p.empty() && !icmsTomado) {
+    icmsTomado = true;
     SeTem(t.AliquotaICMS, l.AliquotaIcms);
     SeTem(t.AliquotaICMSST, l.AliquotaIcmsST);
     SeTem(t.BaseICMS, l.BaseCalculoIcms);
@@ -460,13 +465,14 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
 void MapeiaItens(db::Connection& conn, TImportacao& imp) {
   imp.Itens.clear();
   const TDocumentoXml& d = imp.Documento;
+  bool icmsTomado = false;
   if (!d.CTe) {
     for (const TItemXml& x : d.Itens) imp.Itens.push_back(LinhaNFe(conn, imp, x));
   } else if (d.Componentes.empty()) {
-    imp.Itens.push_back(LinhaCTe(conn, imp, "FRETE", d.ValorTotal));
+    imp.Itens.push_back(LinhaCTe(conn, imp, "FRETE", d.ValorTotal, icmsTomado));
   } else {
     for (const TComponenteXml& c : d.Componentes)
-      imp.Itens.push_back(LinhaCTe(conn, imp, c.xNome, c.vComp));
+      imp.Itens.push_back(LinhaCTe(conn, imp, c.xNome, c.vComp, icmsTomado));
   }
   std::stable_sort(imp.Itens.begin(), imp.Itens.end(),
                    [](const TItemImportacao& a, const TItemImportacao& b) {
@@ -604,7 +610,6 @@ std::vector<TItemImportacao> Agrupa(const std::vector<TItemImportacao>& linhas, 
     SomaValores(it, l);
     it.ProdutoQtde += l.ProdutoQtde;
     it.QuantidadeConvertida += l.QuantidadeConvertida;
-    it.ValorFrete += l.ValorFrete;
     TomaAliquotas(it, l, cte);
   }
   for (TItemImportacao& it : itens)

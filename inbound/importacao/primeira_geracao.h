@@ -73,7 +73,8 @@ void GeraTitulosAutomaticos(db::Connection& conn, TImportacao& imp, double categ
 
 // The material of a line's ProdutoPara: name, stock unit, warehouse, direct application (with
 // purchase orders listed, the first order's item of the material decides) and conversion
-// factor. "Material não existe ou está bloqueado!" clears the line's material.
+// factor. One that is gone or blocked is said in a box ("Material não existe ou está
+// bloqueado!", "Material") and leaves the line without material; the line goes on.
 void CarregaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportacao& linha);
 
 // The listed orders ("year/number") under key 0 of KAPRO.CLAUSULA_IN, which the purchase items

@@ -203,6 +203,24 @@ TEST_F(CaixaForms, DadosXmlAbreAImportacaoDaPrimeiraGeracaoOuRecusaAChaveJaImpor
                 chave);
 }
 
+// The first generation's category maps a line to an entry CFOP that its check refuses: the
+// loading stops with the check's own caption, and the form does not open.
+TEST_F(CaixaForms, PrimeiraGeracaoRecusaOCfopMapeadoComALegendaDaColuna) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.DEPARA_NATUREZA_OPERACAO SET CODIGO_NATUREZA_OPERACAO_PARA = '9999' "
+      "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9511");
+  TF_Dados_XML_Novo dados(*conn_);
+  dados.RGPTIPO->SetItemIndex(0);
+  dados.codEmpresa->SetText("1");
+  dados.edt_ChaveAcesso->SetText("35101123456789000104550010000012121000012125");
+  dados.DataEntrada = "18/12/2026";
+  dados.Categoria = "9511";
+  dados.RunAction([&] { dados.B_ImportaClick(); });
+  ASSERT_FALSE(dialogs_.Messages().empty());
+  EXPECT_EQ(dialogs_.Messages().back().text, "CFOP inválido.");
+  EXPECT_EQ(dialogs_.Messages().back().caption, "CFOP");
+}
+
 // A rule step that fails in the previous generation: the missing rule's warning, the step's
 // error with the abort that followed it, and the form closes with no item mapped after it.
 TEST_F(CaixaForms, RegraQueFaltaNaGeracaoAnteriorAvisaEFechaOFormulario) {

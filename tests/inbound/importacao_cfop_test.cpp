@@ -192,6 +192,39 @@ TEST_F(Importacao, ItemDeLinhasAgrupadasTemPisECofinsDaBaseSomada) {
   EXPECT_EQ(pisCofins(), esperado);
 }
 
+// An item keeps the freight of all its lines, the rates and reductions the item form and the
+// posting checks read (the percentage PIS/COFINS rates, the ST reduction, the withheld ST rate
+// and its reduction) and its material's "IPI in the ICMS base".
+TEST_F(Importacao, ItemGuardaFreteDasLinhasEAsAliquotasQueOFormularioLe) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_MAT.MATERIAL SET DESTACA_IPI_BASE_CALCULO_ICMS = 1 WHERE CODIGO_MATERIAL = "
+      "5001");
+  TImportacao imp = NFePreparada();
+  for (TItemImportacao& it : imp.Itens) {
+    if (it.ProdutoDe == "200") it.ValorFrete = 3;
+    if (it.ProdutoDe == "300") it.ValorFrete = 2;
+    if (it.ProdutoPara == 5002) {
+      it.AliquotaIcmsStRetido = 18;
+      it.AliquotaRedIcmsStRetido = 10;
+    }
+  }
+  Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(Linhas("ITEM_ENTRADA",
+                   "CODIGO_MATERIAL, VALOR_FRETE, ALIQUOTA_PERCENTUAL_PIS, "
+                   "ALIQUOTA_PERCENTUAL_COFINS, ALIQUOTA_REDUCAO_ICMS_ST, "
+                   "ALIQUOTA_ICMS_ST_RETIDO, ALIQUOTA_RED_ICMS_ST_RETIDO, "
+                   "DESTACA_IPI_BASE_CALCULO_ICMS",
+                   "CODIGO_MATERIAL"),
+            "ITEM_ENTRADA|CODIGO_MATERIAL=5001|VALOR_FRETE=0|ALIQUOTA_PERCENTUAL_PIS=1.65|"
+            "ALIQUOTA_PERCENTUAL_COFINS=7.6|ALIQUOTA_REDUCAO_ICMS_ST=0|"
+            "ALIQUOTA_ICMS_ST_RETIDO=0|ALIQUOTA_RED_ICMS_ST_RETIDO=0|"
+            "DESTACA_IPI_BASE_CALCULO_ICMS=1\n"
+            "ITEM_ENTRADA|CODIGO_MATERIAL=5002|VALOR_FRETE=5|ALIQUOTA_PERCENTUAL_PIS=0|"
+            "ALIQUOTA_PERCENTUAL_COFINS=0|ALIQUOTA_REDUCAO_ICMS_ST=33.33|"
+            "ALIQUOTA_ICMS_ST_RETIDO=18|ALIQUOTA_RED_ICMS_ST_RETIDO=10|"
+            "DESTACA_IPI_BASE_CALCULO_ICMS=0\n");
+}
+
 // Descriptions are cut by characters: a product of the document and a material whose accents
 // straddle the 40th and 60th bytes keep their first 40 and 60 characters, and the learned code
 // of the material is stored with its description whole up to there.

@@ -13,6 +13,8 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "inbound/importacao/primeira_geracao.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/database/database_fixture.h"
 #include "tests/inbound/linhas_gravadas.h"
 
@@ -387,17 +389,53 @@ TEST_F(PrimeiraGeracao, OsCodigosParaSaoConferidos) {
   EXPECT_EQ(ipi, "053");
   TItemImportacao l;
   l.ProdutoPara = 5009;
-  try {
+  {
+    ui::RecordingDialogs dialogos;
+    ui::ScopedDialogs escopo(dialogos);
     CarregaMaterial(*conn_, imp, l);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Material não existe ou está bloqueado!");
+    ASSERT_EQ(dialogos.Messages().size(), 1u);
+    EXPECT_EQ(dialogos.Messages()[0].text, "Material não existe ou está bloqueado!");
+    EXPECT_EQ(dialogos.Messages()[0].caption, "Material");
   }
   EXPECT_EQ(l.ProdutoPara, 0);
   // A factor of 2.5 on 3.0001 gives 7.500.
   l.ProdutoQtde = 3.0001;
   AplicaFator(l, 2.5);
   EXPECT_DOUBLE_EQ(l.QuantidadeConvertida, 7.5);
+}
+
+// A learned code whose material is now blocked: the box says so and the line stays without
+// material, while every other line of the document still loads and maps.
+TEST_F(PrimeiraGeracao, MaterialBloqueadoNaoInterrompeACargaDasLinhas) {
+  conn_->ExecSQL("UPDATE KAPRO_MAT.MATERIAL SET SITUACAO = 'B' WHERE CODIGO_MATERIAL = 5001");
+  TImportacao imp = Le("nfe_200_4321.xml");
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  ConfirmaCategoria(*conn_, imp, 1);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text, "Material não existe ou está bloqueado!");
+  std::string linhas;
+  for (const TItemImportacao& l : imp.Itens)
+    linhas += l.ProdutoDe + "=" + FormatFloat("0", l.ProdutoPara) + "/" + l.CfopPara + " ";
+  EXPECT_EQ(linhas, "100=0/2101 101=0/2101 ABC-7=0/ ");
+}
+
+// A CT-e whose two services have no parameters: the document's ICMS (base 100.01, 12 %, 12.00)
+// goes to the first line only, so that the invoice does not credit it twice.
+TEST_F(PrimeiraGeracao, OIcmsDoCTeVaiAUmaSoLinhaSemParametros) {
+  TImportacao imp;
+  imp.CodigoEmpresa = 1;
+  imp.Xml = Fixture("cte_104_777.xml");
+  const std::string servico = "FRETE PESO";
+  imp.Xml.replace(imp.Xml.find(servico), servico.size(), "TAXA");
+  ExecutaWS(imp);
+  Carrega(*conn_, imp);
+  ConfirmaCategoria(*conn_, imp, 2);
+  std::string linhas;
+  for (const TItemImportacao& l : imp.Itens)
+    linhas += l.ProdutoDescricao + ": " + FormatFloat("0.00", l.BaseCalculoIcms) + " " +
+              FormatFloat("0.00", l.AliquotaIcms) + " " + FormatFloat("0.00", l.ValorIcms) + "; ";
+  EXPECT_EQ(linhas, "TAXA: 100,01 12,00 12,00; PEDAGIO: 0,00 0,00 0,00; ");
 }
 
 TEST_F(PrimeiraGeracao, RecusasNadaGravam) {

@@ -3,6 +3,8 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -49,6 +51,18 @@ struct ColunaPara {
 const ColunaPara kColunasPara[] = {
     {"ProdutoPara", 0}, {"CfopPara", 1},           {"IcmsPara", 2},       {"IpiPara", 3},
     {"CofinsPara", 4},  {"CodigoAlmoxarifado", 5}, {"UnidadeMaterial", 7}};
+
+// The caption of a PARA column's refusal: the column's tax.
+std::string LegendaDaRecusa(const std::string& mensagem) {
+  static const std::pair<const char*, const char*> kLegendas[] = {
+      {"CFOP inválido.", "CFOP"},
+      {"ICMS inválido.", "ICMS"},
+      {"IPI inválido.", "IPI"},
+      {"PIS/Cofins inválido.", "PIS/Cofins"}};
+  for (const auto& [texto, legenda] : kLegendas)
+    if (mensagem == texto) return legenda;
+  return "Informação";
+}
 
 }  // namespace
 
@@ -208,14 +222,13 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(db::Connectio
     campo.OnValidate = [this](data::Field& f) {
       if (carregando_) return;
       const std::string v = f.AsString(), nome = f.FieldName();
-      std::string mensagem, titulo;
-      if (nome == "CfopPara") mensagem = primeira::ValidaCfop(conn_, imp_, v), titulo = "CFOP";
-      if (nome == "IcmsPara") mensagem = primeira::ValidaIcms(conn_, v), titulo = "ICMS";
-      if (nome == "IpiPara") mensagem = primeira::ValidaIpi(conn_, v), titulo = "IPI";
-      if (nome == "CofinsPara")
-        mensagem = primeira::ValidaPisCofins(conn_, v), titulo = "PIS/Cofins";
+      std::string mensagem;
+      if (nome == "CfopPara") mensagem = primeira::ValidaCfop(conn_, imp_, v);
+      if (nome == "IcmsPara") mensagem = primeira::ValidaIcms(conn_, v);
+      if (nome == "IpiPara") mensagem = primeira::ValidaIpi(conn_, v);
+      if (nome == "CofinsPara") mensagem = primeira::ValidaPisCofins(conn_, v);
       if (mensagem.empty()) return;
-      ui::MessageBox(mensagem, titulo, ui::MsgIcon::Information);
+      ui::MessageBox(mensagem, LegendaDaRecusa(mensagem), ui::MsgIcon::Information);
       Abort();
     };
     campo.OnChange = [this](data::Field& f) { LinhaMudou(f); };
@@ -352,11 +365,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::LinhaMudou(data::Field& campo) {
   const std::string nome = campo.FieldName();
   if (nome == "ProdutoPara") {
     l.ProdutoPara = Valor(campo.AsString());
-    try {
-      primeira::CarregaMaterial(conn_, imp_, l);
-    } catch (const Exception& e) {
-      ui::MessageBox(e.what(), "Material", ui::MsgIcon::Information);
-    }
+    primeira::CarregaMaterial(conn_, imp_, l);
   } else if (nome == "FatorConversao") {
     if (!campo.IsNull()) primeira::AplicaFator(l, campo.AsFloat());
   } else if (nome == "CodigoAlmoxarifado") {
@@ -401,7 +410,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos::edt_CategoriaEntradaExit() {
     primeira::ConfirmaCategoria(conn_, imp_, categoria);
   } catch (const Exception& e) {
     MostraItens();  // the lines loaded before a refused code stay
-    ui::MessageBox(e.what(), imp_.old_Categoria == 0 ? ".:: Informação ::." : "Informação",
+    // An unknown category, or the check of a code the lines were mapped to.
+    ui::MessageBox(e.what(),
+                   imp_.old_Categoria == 0 ? ".:: Informação ::." : LegendaDaRecusa(e.what()),
                    ui::MsgIcon::Information);
     if (imp_.old_Categoria == 0) edt_CategoriaEntrada->setFocus();
     Abort();
