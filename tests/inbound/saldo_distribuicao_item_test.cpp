@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/data/query.h"
 #include "tests/framework/db/fixture.h"
@@ -57,9 +58,11 @@ class SaldoDistribuicaoItem : public DatabaseTest {
     linha_ = std::make_unique<data::Query>(&conn());
     linha_->SQL.SetText(kSqlObjetoCustoEmpenho);
     linha_->SetCachedUpdates(true);
-    linha_->ParamByName("MATERIAL").SetAsFloat(95001);
-    linha_->ParamByName("ALMOXARIFADO").SetAsFloat(951);
-    linha_->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(7801);
+    // The lines of the item's material and warehouse on its invoice.
+    for (auto [parametro, coluna] : {std::pair{"MATERIAL", "CODIGO_MATERIAL"},
+                                     {"ALMOXARIFADO", "CODIGO_ALMOXARIFADO"},
+                                     {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"}})
+      linha_->ParamByName(parametro).SetValue(item_->FieldByName(coluna).AsVariant());
     linha_->Open();
   }
   // The refusal of a new line of `valor` on item 7801.
