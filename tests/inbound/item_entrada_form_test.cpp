@@ -82,6 +82,21 @@ class ItemEntradaForm : public DatabaseTest {
   }
   // Changes the invoice's first line in the item form, running `passos` on it, then drops the
   // change.
+  // Asset control (operation A) on invoice 95001's category.
+  void PatrimonioNaCategoria() {
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+        "OPERACAO_CONTROLE_PATRIMONIAL = 'A' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT "
+        "SEQUENCIAL_CATEGORIA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA "
+        "= 95001)");
+  }
+  // Invoice 95001 read again, as the list's change command leaves it.
+  void ReabreNota() {
+    lista_->AtualizaConsulta(95001);
+    detalhe_->MainTable = &lista_->Q_Nota_Entrada;
+    lista_->Q_Nota_Entrada.Edit();
+    detalhe_->FormShow();
+  }
   void NaPrimeiraLinha(
       const std::function<void(TF_Nota_Entrada_Detalhe_Item_Novo&, data::DataSet&)>& passos) {
     data::DataSet& item = detalhe_->Q_Item_Entrada;
@@ -1116,18 +1131,11 @@ TEST_F(ItemEntradaForm, PesquisasDoMaterialEDaLocalizacao) {
 // With asset control, the depreciation base follows the CIAP credit typed or removed: the unit
 // cost less the credit; without a change it keeps what was stored.
 TEST_F(ItemEntradaForm, BaseDepreciacaoSegueOCreditoCiap) {
-  conn().ExecSQL(
-      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
-      "OPERACAO_CONTROLE_PATRIMONIAL = 'A' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT "
-      "SEQUENCIAL_CATEGORIA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
-      "95001)");
+  PatrimonioNaCategoria();
   conn().ExecSQL(
       "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = 100, VALOR_BASE_DEPRECIACAO_BEM = 90, "
       "VALOR_BASE_CIAP_BEM = 10 WHERE SEQUENCIAL_ITEM_ENTRADA = 95001");
-  lista_->AtualizaConsulta(95001);
-  detalhe_->MainTable = &lista_->Q_Nota_Entrada;
-  lista_->Q_Nota_Entrada.Edit();
-  detalhe_->FormShow();
+  ReabreNota();
   NaPrimeiraLinha([](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
     f.DBValorCreditoExit();  // nothing changed: the stored base stays
     EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_BASE_DEPRECIACAO_BEM").AsFloat(), 90);
@@ -1153,6 +1161,36 @@ TEST_F(ItemEntradaForm, ValorOriginalCiapPeloNumeroDeParcelas) {
     f.cbNumeroParcelaExit();
     EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").AsFloat(), 1000);
   });
+}
+
+// Each CIAP instalment is booked in its month: the first in the entry's (31/01/2027), the n-th
+// n − 1 months later, February of the second whatever the day, the 48th in 12/2030.
+TEST_F(ItemEntradaForm, ParcelasCiapNosMesesDesdeAEntrada) {
+  PatrimonioNaCategoria();
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET DATA_ENTRADA = TO_DATE('31/01/2027', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET GERAR_CIAP_BEM = 1, VALOR_BASE_CIAP_BEM = 480, "
+      "NUMERO_PARCELA_CIAP_BEM = 48 WHERE SEQUENCIAL_ITEM_ENTRADA = 95001");
+  conn().ExecSQL(
+      "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA(95001, 48, 480, 10); "
+      "END;");
+  ReabreNota();
+  std::map<int, std::string> meses;
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+    f.AbreCiap();
+    for (data::Query& q = f.Q_CiapBem; !q.Eof(); q.Next())
+      meses[q.FieldByName("NUMERO_PARCELA").AsInteger()] =
+          q.FieldByName("MES").AsString() + "/" + q.FieldByName("ANO").AsString();
+  });
+  ASSERT_EQ(meses.size(), 48u);
+  EXPECT_EQ(meses[1], "01/2027");
+  EXPECT_EQ(meses[2], "02/2027");
+  EXPECT_EQ(meses[3], "03/2027");
+  EXPECT_EQ(meses[12], "12/2027");
+  EXPECT_EQ(meses[13], "01/2028");
+  EXPECT_EQ(meses[48], "12/2030");
 }
 
 }  // namespace
