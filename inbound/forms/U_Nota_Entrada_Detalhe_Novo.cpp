@@ -26,6 +26,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_financeira_nota.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
@@ -158,6 +159,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_AdicionaCusto->OnClick = [this] { RunAction([this] { b_AdicionaCustoClick(); }); };
   b_ModificaCusto->OnClick = [this] { RunAction([this] { b_ModificaCustoClick(); }); };
   b_ExcluiCusto->OnClick = [this] { RunAction([this] { b_ExcluiCustoClick(); }); };
+  grd_Custo->Popup = new ui::PopupMenu("PopupMenuCusto", this);
+  grd_Custo->Popup->Add("MenuItem2", "Adiciona", QKeySequence(Qt::Key_Insert),
+                        [this] { b_AdicionaCusto->Click(); });
+  grd_Custo->Popup->Add("MenuItem4", "Modifica", QKeySequence(Qt::Key_Return),
+                        [this] { b_ModificaCusto->Click(); });
+  grd_Custo->Popup->Add("MenuItem5", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                        [this] { b_ExcluiCusto->Click(); });
+  grd_Custo->OnDblClick = [this] { b_ModificaCusto->Click(); };
   b_add_vencimento->OnClick = [this] { RunAction([this] { b_add_vencimentoClick(); }); };
   b_modifica_vencimento->OnClick = [this] { RunAction([this] { b_modifica_vencimentoClick(); }); };
   b_exclui_vencimento->OnClick = [this] { RunAction([this] { b_exclui_vencimentoClick(); }); };
@@ -337,8 +346,21 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
   AbreOutrosImpostos();
   AbreDocumentosRelacionados();
   if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) SomaInvoices();
-  L_Distribuir->setText(QString::fromStdString(
-      "A distribuir: " + FormatFloat(",0.00", entrada::TotalCusto(conn_, Nota()).ADistribuir)));
+  AtualizaTotalCusto();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaTotalCusto() {
+  const entrada::TotalCustoNota total = entrada::TotalCusto(conn_, Nota());
+  const auto mostra = [](ui::Label* l, double v) {
+    l->setText(QString::fromStdString(FormatFloat(",0.00", v)));
+  };
+  mostra(L_ValorNota, Num(lista_.Q_Nota_Entrada.FieldByName("VALOR_TOTAL")));
+  mostra(L_Distribuido, total.Distribuido);
+  mostra(L_Distribuir, total.ADistribuir);
+  const entrada::EstadoDistribuicao e =
+      entrada::EstadoDistribuicaoNota(conn_, lista_.Q_Nota_Entrada);
+  GrCusto->setVisible(e.Exibe);
+  pnBotoesTitulos->setEnabled(!e.TitulosBloqueados);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
@@ -526,10 +548,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
       !Bloqueado) {
     GravaEAltera();
     // From the cost-system date on, the system's cost row follows the invoice.
-    const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
-    const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
-    if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
-        entrada.AsDateTime().Value >= std::floor(desde.AsDateTime().Value)) {
+    if (entrada::DistribuicaoVigente(conn_, n.FieldByName("DATA_ENTRADA").Value())) {
       db::Transaction t(conn_);
       conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE(:N); END;",
                     {Variant(Nota())});
@@ -829,11 +848,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaCustoClick() {
-  data::DataSet& n = lista_.Q_Nota_Entrada;
-  const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
-  const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
-  if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
-      std::floor(desde.AsDateTime().Value) > std::floor(entrada.AsDateTime().Value)) {
+  if (!b_AdicionaCusto->isEnabled()) return;
+  const Variant entrada = lista_.Q_Nota_Entrada.FieldByName("DATA_ENTRADA").Value();
+  if (!LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE").IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
+      !entrada::DistribuicaoVigente(conn_, entrada)) {
     ui::MessageDlg("Data de Entrada menor que a Data do Sistema de Custo!!!",
                    ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
     Abort();
@@ -884,14 +902,27 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ModificaCustoClick() {
         "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
         "distribuição do item.\rCaso deseje alterá-lo, verifique as configurações de Conta "
         "Contábil e Objeto de Custo do Material!");
+  if (!b_ModificaCusto->isEnabled()) return;
   lista_.NotaImportada = false;
   PermissaoDistribuicao(1, true);
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (EmEdicao(n) && n.FieldByName("SITUACAO").AsString() != "F") {
+    // A header the save refuses loses its pending changes; the line is edited all the same.
+    try {
+      GravaEAltera();
+    } catch (const std::exception& e) {
+      if (dynamic_cast<const EAbort*>(&e) == nullptr)
+        ui::MessageBox(e.what(), "Atenção", ui::MsgIcon::Warning);
+      if (EmEdicao(n)) n.Cancel();
+      n.Edit();
+    }
+  }
   F_Nota_Entrada_Detalhe_Custo_Novo->AlteraRegistro(Q_DistribuicaoCusto);
   AbreDetalhes();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
-  if (Q_DistribuicaoCusto.IsEmpty()) return;
+  if (!b_ExcluiCusto->isEnabled() || Q_DistribuicaoCusto.IsEmpty()) return;
   // The system's own row (ORIGEM A) is rebuilt by the cost routine, never deleted by hand.
   if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A") return;
   PermissaoDistribuicao(2, false);

@@ -119,7 +119,11 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::Button *b_add_frete, *b_exclui_frete, *b_rateia_frete;
   ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto;
   ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento;
-  ui::Label* L_Distribuir;
+  // The payable buttons' own panel: the financial distribution disables it while an amount is
+  // left to distribute, leaving each button's own state as the other rules set it.
+  ui::Panel* pnBotoesTitulos;
+  ui::GroupBox* GrCusto;
+  ui::Label *L_ValorNota, *L_Distribuido, *L_Distribuir;
   ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar, *grd_Anexos;
   // "Conferência": the invoice's divergences ("Divergências Nota"), and with the purchasing
   // console those handed to it and those it resolved; the write-off and the workflow request.
@@ -422,6 +426,9 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_add_freteClick();
   void b_exclui_freteClick();
   void b_rateia_freteClick();
+  // Q_Total_Custo: the value, distributed and left labels, GrCusto's visibility and the payable
+  // buttons' gating.
+  void AtualizaTotalCusto();
   void b_AdicionaCustoClick();
   void b_ModificaCustoClick();
   void b_ExcluiCustoClick();

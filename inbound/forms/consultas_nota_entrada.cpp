@@ -23,6 +23,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_financeira_nota.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
@@ -298,6 +299,20 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
     q.FieldByName("ORIGEM").SetAsString("M");
     // A new line proposes the whole amount still to distribute.
     q.FieldByName("VALOR").SetAsFloat(entrada::TotalCusto(conn_, Nota()).ADistribuir);
+  };
+  Q_DistribuicaoCusto.BeforePost = [this](data::DataSet& q) {
+    try {
+      entrada::VerificaLinhaDistribuicao(conn_, lista_.Q_Nota_Entrada, q);
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
+  };
+  // The system's lines (ORIGEM A) are rebuilt by the cost routines, never deleted here.
+  Q_DistribuicaoCusto.AfterScroll = [this](data::DataSet& q) {
+    const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
+    if (s == "F") return;
+    b_ExcluiCusto->setEnabled(s != "C" && s != "R" && s != "O" && !q.IsEmpty() &&
+                              q.FieldByName("ORIGEM").AsString() != "A");
   };
   Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
   // A title of a withheld tax or of the DIFAL (it carries its tax line) may be changed, not
