@@ -1,0 +1,165 @@
+// The financial distribution of invoice 95001 (8.872,50 of company 1, entered yesterday): when
+// the cost system distributes it, the payable buttons wait for the whole value; a line is
+// checked before it is stored.
+#include "tests/inbound/nota_entrada_fixture.h"
+
+namespace kapro::nota_entrada_teste {
+namespace {
+
+class DistribuicaoFinanceira : public NotaEntrada {
+ protected:
+  void SetUp() override {
+    NotaEntrada::SetUp();
+    // The demo's system line goes: the lines are each test's.
+    Exec("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  }
+  void Linha(double id, double empenho, const Variant& objeto, double valor) {
+    Exec(
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, "
+        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) VALUES "
+        "(:I, 95001, :E, :O, :V, 'M')",
+        {Variant(id), Variant(empenho), objeto, Variant(valor)});
+  }
+  // Posts a new line of the commitment and cost object (0: none); the refusal's text, empty
+  // when stored.
+  std::string Grava(TF_Nota_Entrada_Detalhe_Novo& d, double empenho, double objeto) {
+    data::Query& c = d.Q_DistribuicaoCusto;
+    c.Insert();
+    c.FieldByName("CODIGO_EMPENHO").SetAsFloat(empenho);
+    if (objeto != 0) c.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(objeto);
+    return Posta(c);
+  }
+  std::string Posta(data::Query& c) {
+    dialogs_ = ui::RecordingDialogs();
+    try {
+      c.Post();
+      return "";
+    } catch (const EAbort&) {
+      c.Cancel();
+      return UltimaMensagem();
+    }
+  }
+};
+
+// Shown and gating from the start date on (the entry date itself included): the buttons wait
+// while anything is left, short or over; before the date, or without one, nothing waits.
+TEST_F(DistribuicaoFinanceira, TitulosAguardamOValorInteiroDistribuido) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  struct Caso {
+    const char* desde;  // DATA_SISTEMA_CUSTO_NE
+    std::vector<double> linhas;
+    bool exibe, bloqueia;
+    const char *distribuido, *resta;
+  };
+  const Caso casos[] = {
+      {"NULL", {}, false, false, "0,00", "8.872,50"},
+      {"TRUNC(SYSDATE) - 2", {}, true, true, "0,00", "8.872,50"},
+      {"TRUNC(SYSDATE) - 1", {8000}, true, true, "8.000,00", "872,50"},
+      {"TRUNC(SYSDATE) - 2", {8000, 872.5}, true, false, "8.872,50", "0,00"},
+      {"TRUNC(SYSDATE) - 2", {8000, 1000}, true, true, "9.000,00", "-127,50"},
+      {"TRUNC(SYSDATE)", {8000}, false, false, "8.000,00", "872,50"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.desde) + " " + c.distribuido);
+    Exec(std::string("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = ") + c.desde);
+    Exec("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+    double id = 95101;
+    for (double v : c.linhas) Linha(id++, 5003, Variant(9101.0), v);
+    d.AbreDetalhes();
+    EXPECT_EQ(!d.GrCusto->isHidden(), c.exibe);
+    for (QWidget* b : {d.b_add_vencimento, d.b_modifica_vencimento, d.b_exclui_vencimento})
+      EXPECT_EQ(!b->isEnabled(), c.bloqueia) << b->objectName().toStdString();
+    EXPECT_TRUE(d.grd_Titulo_Pagar->isEnabled());
+    EXPECT_EQ(d.L_ValorNota->text().toStdString(), "8.872,50");
+    EXPECT_EQ(d.L_Distribuido->text().toStdString(), c.distribuido);
+    EXPECT_EQ(d.L_Distribuir->text().toStdString(), c.resta);
+  }
+}
+
+// Without the unified chart: the pair allowed to the user for the company, then a commitment
+// of an expense or non-operating group; a line without commitment is not checked.
+TEST_F(DistribuicaoFinanceira, LinhaRecusadaAntesDeGravar) {
+  // 9103 nobody's; 9104 the user's, but energy (5003) is not split over it.
+  Exec(
+      "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+      "(9103, 'Expedição', 1)");
+  Exec(
+      "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+      "(9104, 'Manutenção', 1)");
+  Exec(
+      "INSERT INTO KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_OBJETO_CUSTO, CODIGO_FUNCIONARIO) "
+      "VALUES (9104, 1)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  const std::string par = "Objeto Custo e Empenho não cadastrados ou não permitido para o usuário!";
+  const std::string grupo =
+      "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !";
+  struct Caso {
+    double empenho, objeto;
+    std::string recusa;
+  } const casos[] = {
+      {5003, 9101, ""},  {5003, 9102, ""}, {5003, 0, ""},     {5003, 9103, par},
+      {5003, 9104, par}, {5001, 0, grupo}, {5001, 9101, par},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.empenho) + "/" + std::to_string(c.objeto));
+    EXPECT_EQ(Grava(d, c.empenho, c.objeto), c.recusa);
+  }
+}
+
+// The unified chart: the commitment is the account's number. An account with one cost object
+// puts it on a new line, whatever was typed, and refuses another on a stored line; of several,
+// one not the user's is refused; a commitment without an account of the company is refused.
+// An account without cost centres clears a typed one on a new line and refuses it on a stored
+// line.
+TEST_F(DistribuicaoFinanceira, PlanoUnificadoObjetoDaConta) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1");
+  Exec(
+      "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, "
+      "TIPO_EMPENHO_FINANCEIRO) VALUES (410203, 'Energia Elétrica Industrial', 5001, 1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, "
+      "TIPO_EMPENHO_FINANCEIRO) VALUES (410299, 'Sem conta', 5001, 1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+      "(9103, 'Expedição', 1)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+      "CODIGO_OBJETO_CUSTO) VALUES (9120, 9101)");
+  Linha(95101, 410203, Variant(), 100);
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::Query& c = d.Q_DistribuicaoCusto;
+  auto objetoDaLinhaGravada = [&](double objeto) {
+    c.CancelUpdates();
+    d.AbreDetalhes();
+    EXPECT_TRUE(c.Locate("ID_NOTA_ENTRADA_CUSTO", {Variant(95101.0)}));
+    c.Edit();
+    c.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(objeto);
+    return Posta(c);
+  };
+  EXPECT_EQ(Grava(d, 410203, 9102), "");
+  EXPECT_EQ(c.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 9101);
+  EXPECT_EQ(c.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Compra de Gado");
+  EXPECT_EQ(objetoDaLinhaGravada(9102),
+            "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
+  EXPECT_EQ(Grava(d, 410299, 0),
+            "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+            "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ");
+  Exec(
+      "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+      "CODIGO_OBJETO_CUSTO) VALUES (9120, 9103)");
+  EXPECT_EQ(Grava(d, 410203, 9103),
+            "Objeto Custo e Conta Contábil não cadastrados ou não permitido para o usuário!");
+  EXPECT_EQ(Grava(d, 410203, 9101), "");
+  Exec(
+      "UPDATE KAPRO_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 0 WHERE CODIGO_CONTA_CONTABIL = "
+      "9120");
+  Exec("DELETE FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO WHERE CODIGO_CONTA_CONTABIL = 9120");
+  EXPECT_EQ(Grava(d, 410203, 9102), "");
+  EXPECT_TRUE(c.FieldByName("CODIGO_OBJETO_CUSTO").IsNull());
+  EXPECT_EQ(objetoDaLinhaGravada(9102),
+            "Objeto de Custo não Permitido! A Conta Contábil 410203 não requer Objeto de Custo! "
+            "Verifique o Cadastro de Plano de Contas !");
+}
+
+}  // namespace
+}  // namespace kapro::nota_entrada_teste
