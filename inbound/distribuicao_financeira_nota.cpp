@@ -111,4 +111,63 @@ void VerificaLinhaDistribuicao(db::Connection& conn, data::DataSet& nota, data::
         "É necessário configurá-la no cadastro de Plano de Contas! ");
 }
 
+void SaidaEmpenhoCabecalho(db::Connection& conn, data::DataSet& nota, bool unificado) {
+  const Variant codigo = nota.FieldByName("CODIGO_EMPENHO").Value();
+  nota.FieldByName("DESCRICAO_EMPENHO")
+      .SetValue(
+          BuscaValorCampo(conn, "KAPRO_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", "", codigo));
+  if (codigo.IsNullOrEmpty()) return;
+  auto st = conn.Prepare(
+      "SELECT ATIVO, TIPO_EMPENHO_FINANCEIRO FROM KAPRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :E");
+  st->SetParam("E", codigo);
+  st->Execute();
+  const bool existe = st->Next();
+  const bool inativo = existe && !st->IsNull(0) && st->AsInteger(0) == 0;
+  const bool naoFinanceiro = existe && !st->IsNull(1) && st->AsInteger(1) == 0;
+  st->Close();
+  if (inativo)
+    Recusa(unificado ? "Conta Contábil Desativada!!" : "Empenho Desativado!!",
+           TipoRecusa::Advertencia);
+  if (naoFinanceiro)
+    Recusa(unificado ? "Conta Contábil não ativada para Financeiro!!"
+                     : "Empenho não ativado para Financeiro!!",
+           TipoRecusa::Advertencia);
+}
+
+void SaidaObjetoCabecalho(db::Connection& conn, data::DataSet& nota) {
+  const Variant codigo = nota.FieldByName("CODIGO_OBJETO_CUSTO").Value();
+  nota.FieldByName("DESCRICAO_OBJETO_CUSTO")
+      .SetValue(BuscaValorCampo(conn, "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO",
+                                "", codigo));
+  if (codigo.IsNullOrEmpty()) return;
+  const Variant ativo = BuscaValorCampo(conn, "KAPRO_GER.OBJETO_CUSTO", "NVL(ATIVO, 0)",
+                                        "CODIGO_OBJETO_CUSTO", "", codigo);
+  if (ativo.IsNullOrEmpty() || ativo.AsFloat() == 0)
+    Recusa("Objeto de Custo não esta Ativo!!", TipoRecusa::Advertencia);
+}
+
+std::string SqlEmpenhosCabecalho(bool unificado) {
+  return std::string(
+             "SELECT /*PRG #1754*/ E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM "
+             "KAPRO_GER.EMPENHO E WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1") +
+         (unificado ? " AND EXISTS (SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = "
+                      "E.CODIGO_EMPENHO AND (CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN "
+                      "(SELECT FI.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FI WHERE "
+                      "FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)) AND "
+                      "KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0)"
+                    : "") +
+         " ORDER BY E.DESCRICAO";
+}
+
+std::string SqlObjetosCabecalho(const Variant& conta) {
+  return "SELECT /*PRG #1754*/ O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM "
+         "KAPRO_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1" +
+         (conta.IsNullOrEmpty()
+              ? std::string()
+              : " AND EXISTS (SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE "
+                "CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND CO.CODIGO_CONTA_CONTABIL = " +
+                    FormatFloat("0", conta.AsFloat()) + ")") +
+         " ORDER BY O.DESCRICAO";
+}
+
 }  // namespace kapro::entrada

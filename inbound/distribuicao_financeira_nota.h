@@ -1,7 +1,9 @@
 #pragma once
 // The financial distribution of an inbound invoice: when the cost system distributes it, what
 // that does to its payable titles, and the checks a distribution line passes before it is
-// stored.
+// stored; and the header's own commitment and cost object (page "Contábil").
+#include <string>
+
 #include "core/variant.h"
 #include "platform/data/dataset.h"
 #include "platform/db/connection.h"
@@ -25,5 +27,18 @@ EstadoDistribuicao EstadoDistribuicaoNota(db::Connection& conn, data::DataSet& n
 // cost object the commitment's account takes (its only one filled on a new or re-pointed line)
 // and an account the company's financial module sees. A refusal throws ERecusaNota.
 void VerificaLinhaDistribuicao(db::Connection& conn, data::DataSet& nota, data::DataSet& linha);
+
+// Leaving the header's commitment: its description (empty for a code that does not exist); an
+// inactive or non-financial commitment is refused (ERecusaNota, in the unified chart's words
+// when `unificado`).
+void SaidaEmpenhoCabecalho(db::Connection& conn, data::DataSet& nota, bool unificado);
+// Leaving the header's cost object: its description; one missing or inactive is refused.
+void SaidaObjetoCabecalho(db::Connection& conn, data::DataSet& nota);
+// The header's searches ("Descrição", "Código"; the code is the result): the active financial
+// commitments, in the unified chart those that are the number of a last-level account of the
+// company (parameter EMPRESA) or its head company; the active cost objects, limited to those
+// linked to the account `conta` (its key) when it is not empty.
+std::string SqlEmpenhosCabecalho(bool unificado);
+std::string SqlObjetosCabecalho(const Variant& conta);
 
 }  // namespace kapro::entrada

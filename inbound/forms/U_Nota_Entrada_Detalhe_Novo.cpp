@@ -386,6 +386,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   const Variant gerar = LeConfiguracao(conn_, "GERAR_ITEM_ENTRADA");
   GERAR_ITEM_ENTRADA = gerar.IsNullOrEmpty() ? 0 : static_cast<int>(gerar.AsFloat());
   AbreDetalhes();
+  MostraContabil();
   DBEdit28Exit();
   new_total_produtos = old_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
   new_descontos = old_descontos = Num(n.FieldByName("DESCONTOS"));

@@ -22,6 +22,10 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
 
+namespace kapro::pagar {
+struct ContaEmpenho;
+}  // namespace kapro::pagar
+
 namespace kapro {
 
 class TF_Nota_Entrada_Novo;
@@ -426,6 +430,23 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_add_freteClick();
   void b_exclui_freteClick();
   void b_rateia_freteClick();
+  // "Contábil": the header's commitment (the account under the unified chart) and cost object,
+  // shown when UTILIZA_OBJETO_CUSTO_ENTRADA is 1; the chart read at each show.
+  ui::TabSheet* tbsContabil;
+  ui::DBEdit *DBEdit23, *DBEdit24;
+  ui::SpeedButton *b_empenho, *b_objeto_custo;
+  ui::Label* L_Empenho;
+  int plano_contas_unificado = 0;
+  void MontaContabil();
+  void MostraContabil();
+  // The account of the commitment for the header's company: its only cost object goes to the
+  // header and locks it, an account without cost centres clears and locks it, any other frees
+  // it (unless the invoice is closed).
+  pagar::ContaEmpenho verifica_conta_contabil(double codigo_empenho);
+  void b_empenhoClick();
+  void DBEdit23Exit();
+  void b_objeto_custoClick();
+  void DBEdit24Exit();
   // Q_Total_Custo: the value, distributed and left labels, GrCusto's visibility and the payable
   // buttons' gating.
   void AtualizaTotalCusto();

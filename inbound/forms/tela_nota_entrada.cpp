@@ -602,6 +602,8 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                                  12)}}})}),
            ui::Stretch()}));
 
+  MontaContabil();
+
   tbsEnergia = PageControl1->AddPage("tbsEnergia", "Energia");
   auto lista = [&](const char* nome, const char* campo, data::Query& q, data::DataSource& fonte,
                    const char* view) {

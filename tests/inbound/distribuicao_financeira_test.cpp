@@ -161,5 +161,72 @@ TEST_F(DistribuicaoFinanceira, PlanoUnificadoObjetoDaConta) {
             "Verifique o Cadastro de Plano de Contas !");
 }
 
+// The header's page "Contábil": shown by UTILIZA_OBJETO_CUSTO_ENTRADA; leaving the commitment
+// names it and refuses an inactive or non-financial one (a code that does not exist only leaves
+// the name empty); leaving the cost object refuses one missing or inactive. Under the unified
+// chart the account's only cost object fills and locks the header's.
+TEST_F(DistribuicaoFinanceira, ContabilDoCabecalho) {
+  {
+    TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+    EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsContabil)));
+  }
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_OBJETO_CUSTO_ENTRADA = 1");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsContabil)));
+  EXPECT_EQ(d.L_Empenho->text().toStdString(), "Empenho");
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  auto sai = [&](const char* campo, double codigo, void (TF_Nota_Entrada_Detalhe_Novo::*f)()) {
+    dialogs_ = ui::RecordingDialogs();
+    n.FieldByName(campo).SetAsFloat(codigo);
+    try {
+      (d.*f)();
+      return std::string();
+    } catch (const EAbort&) {
+      return UltimaMensagem();
+    }
+  };
+  const auto empenho = &TF_Nota_Entrada_Detalhe_Novo::DBEdit23Exit;
+  const auto objeto = &TF_Nota_Entrada_Detalhe_Novo::DBEdit24Exit;
+  EXPECT_EQ(sai("CODIGO_EMPENHO", 5003, empenho), "");
+  EXPECT_EQ(n.FieldByName("DESCRICAO_EMPENHO").AsString(), "Energia Elétrica");
+  EXPECT_EQ(sai("CODIGO_EMPENHO", 5999, empenho), "");
+  EXPECT_TRUE(n.FieldByName("DESCRICAO_EMPENHO").IsNull());
+  Exec("UPDATE KAPRO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 0 WHERE CODIGO_EMPENHO = 5003");
+  EXPECT_EQ(sai("CODIGO_EMPENHO", 5003, empenho), "Empenho não ativado para Financeiro!!");
+  Exec("UPDATE KAPRO_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = 5003");
+  EXPECT_EQ(sai("CODIGO_EMPENHO", 5003, empenho), "Empenho Desativado!!");
+  EXPECT_EQ(sai("CODIGO_OBJETO_CUSTO", 9101, objeto), "");
+  EXPECT_EQ(n.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Compra de Gado");
+  EXPECT_EQ(sai("CODIGO_OBJETO_CUSTO", 9199, objeto), "Objeto de Custo não esta Ativo!!");
+  Exec("UPDATE KAPRO_GER.OBJETO_CUSTO SET ATIVO = 0 WHERE CODIGO_OBJETO_CUSTO = 9102");
+  EXPECT_EQ(sai("CODIGO_OBJETO_CUSTO", 9102, objeto), "Objeto de Custo não esta Ativo!!");
+
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1");
+  Exec(
+      "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, "
+      "TIPO_EMPENHO_FINANCEIRO) VALUES (410203, 'Energia Elétrica Industrial', 5001, 1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+      "CODIGO_OBJETO_CUSTO) VALUES (9120, 9101)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET CODIGO_EMPENHO = NULL, CODIGO_OBJETO_CUSTO = NULL "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& u = Abre(95001);
+  EXPECT_EQ(u.L_Empenho->text().toStdString(), "Conta Contábil");
+  EXPECT_EQ(sai("CODIGO_EMPENHO", 410203, empenho), "");
+  EXPECT_EQ(n.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 9101);
+  EXPECT_FALSE(u.b_objeto_custo->isEnabled());
+  EXPECT_TRUE(u.DBEdit24->ReadOnly());
+  // Two cost objects: the header's is free.
+  Exec(
+      "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+      "CODIGO_OBJETO_CUSTO) VALUES (9120, 9102)");
+  EXPECT_EQ(sai("CODIGO_EMPENHO", 410203, empenho), "");
+  EXPECT_TRUE(u.b_objeto_custo->isEnabled());
+  EXPECT_FALSE(u.DBEdit24->ReadOnly());
+  Exec("UPDATE KAPRO_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = 410203");
+  EXPECT_EQ(sai("CODIGO_EMPENHO", 410203, empenho), "Conta Contábil Desativada!!");
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
