@@ -160,12 +160,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_ModificaCusto->OnClick = [this] { RunAction([this] { b_ModificaCustoClick(); }); };
   b_ExcluiCusto->OnClick = [this] { RunAction([this] { b_ExcluiCustoClick(); }); };
   grd_Custo->Popup = new ui::PopupMenu("PopupMenuCusto", this);
-  grd_Custo->Popup->Add("MenuItem2", "Adiciona", QKeySequence(Qt::Key_Insert),
-                        [this] { b_AdicionaCusto->Click(); });
-  grd_Custo->Popup->Add("MenuItem4", "Modifica", QKeySequence(Qt::Key_Return),
-                        [this] { b_ModificaCusto->Click(); });
-  grd_Custo->Popup->Add("MenuItem5", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                        [this] { b_ExcluiCusto->Click(); });
+  for (auto [nome, legenda, tecla, botao] :
+       {std::tuple{"MenuItem2", "Adiciona", QKeySequence(Qt::Key_Insert), b_AdicionaCusto},
+        std::tuple{"MenuItem4", "Modifica", QKeySequence(Qt::Key_Return), b_ModificaCusto},
+        std::tuple{"MenuItem5", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), b_ExcluiCusto}})
+    grd_Custo->Popup->Add(nome, legenda, tecla, [botao] { botao->Click(); });
   grd_Custo->OnDblClick = [this] { b_ModificaCusto->Click(); };
   b_add_vencimento->OnClick = [this] { RunAction([this] { b_add_vencimentoClick(); }); };
   b_modifica_vencimento->OnClick = [this] { RunAction([this] { b_modifica_vencimentoClick(); }); };

@@ -1,5 +1,9 @@
 // "Contábil" of the inbound invoice detail form: the invoice's own commitment (under the unified
 // chart, its accounting account) and cost object, with their searches and exit checks.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/exceptions.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
@@ -16,6 +20,22 @@ namespace {
 using entrada::tela::EmEdicao;
 using entrada::tela::Num;
 using entrada::tela::Recusa;
+
+// The header's searches: "Código" (2) of the chosen row goes into `campo`; false when none was
+// chosen.
+bool Escolhe(db::Connection& conn, QWidget* owner, const std::string& sql,
+             const std::vector<std::pair<const char*, Variant>>& parametros, data::DataSet& n,
+             const char* campo) {
+  TF_PesquisaGlobal pesquisa(&conn, owner);
+  pesquisa.Query.SQL.SetText(sql);
+  for (const auto& [nome, valor] : parametros) pesquisa.Query.ParamByName(nome).SetValue(valor);
+  pesquisa.ResultField = 2;
+  const Variant codigo = pesquisa.Open();
+  if (codigo.IsNullOrEmpty()) return false;
+  if (!EmEdicao(n)) n.Edit();
+  n.FieldByName(campo).SetValue(codigo);
+  return true;
+}
 
 }  // namespace
 
@@ -97,16 +117,12 @@ pagar::ContaEmpenho TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double
 
 void TF_Nota_Entrada_Detalhe_Novo::b_empenhoClick() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
-  TF_PesquisaGlobal pesquisa(&conn_, this);
-  pesquisa.Query.SQL.SetText(entrada::SqlEmpenhosCabecalho(plano_contas_unificado == 1));
-  if (plano_contas_unificado == 1)
-    pesquisa.Query.ParamByName("EMPRESA").SetValue(n.FieldByName("CODIGO_EMPRESA").Value());
-  pesquisa.ResultField = 2;
-  const Variant codigo = pesquisa.Open();
-  if (codigo.IsNullOrEmpty()) return;
-  if (!EmEdicao(n)) n.Edit();
-  n.FieldByName("CODIGO_EMPENHO").SetValue(codigo);
-  DBEdit23Exit();
+  const bool unificado = plano_contas_unificado == 1;
+  std::vector<std::pair<const char*, Variant>> parametros;
+  if (unificado) parametros.emplace_back("EMPRESA", n.FieldByName("CODIGO_EMPRESA").Value());
+  if (Escolhe(conn_, this, entrada::SqlEmpenhosCabecalho(unificado), parametros, n,
+              "CODIGO_EMPENHO"))
+    DBEdit23Exit();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit23Exit() {
@@ -131,14 +147,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_objeto_custoClick() {
     const pagar::ContaEmpenho c = verifica_conta_contabil(Num(n.FieldByName("CODIGO_EMPENHO")));
     if (c.Objetos > 1) conta = c.Codigo;
   }
-  TF_PesquisaGlobal pesquisa(&conn_, this);
-  pesquisa.Query.SQL.SetText(entrada::SqlObjetosCabecalho(conta));
-  pesquisa.ResultField = 2;
-  const Variant codigo = pesquisa.Open();
-  if (codigo.IsNullOrEmpty()) return;
-  if (!EmEdicao(n)) n.Edit();
-  n.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(codigo);
-  DBEdit24Exit();
+  if (Escolhe(conn_, this, entrada::SqlObjetosCabecalho(conta), {}, n, "CODIGO_OBJETO_CUSTO"))
+    DBEdit24Exit();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit24Exit() {
