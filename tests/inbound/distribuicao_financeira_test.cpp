@@ -228,5 +228,35 @@ TEST_F(DistribuicaoFinanceira, ContabilDoCabecalho) {
   EXPECT_EQ(sai("CODIGO_EMPENHO", 410203, empenho), "Conta Contábil Desativada!!");
 }
 
+// Changing a line stores the header first; a header its save refuses loses its pending
+// changes and stays in edit, and the line's dialog opens all the same.
+TEST_F(DistribuicaoFinanceira, AlteracaoGravaOCabecalhoAntes) {
+  Linha(95101, 5003, Variant(9101.0), 8872.5);
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  n.FieldByName("OBSERVACOES").SetAsString("alterada");
+  n.FieldByName("CODIGO_FORNECEDOR").Clear();
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_NE(dynamic_cast<TF_Nota_Entrada_Detalhe_Linha*>(w), nullptr);
+    EXPECT_EQ(n.State(), data::DataSetState::Edit);
+    EXPECT_EQ(n.FieldByName("OBSERVACOES").AsString(), "Pedido de embalagens de dezembro");
+    EXPECT_DOUBLE_EQ(n.FieldByName("CODIGO_FORNECEDOR").AsFloat(), 9002);
+    w->close();
+  });
+  d.b_ModificaCustoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(Mostrou("para prosseguir com o cadastro da Nota de Entrada"));
+  // A header the save accepts is stored before the dialog.
+  n.FieldByName("OBSERVACOES").SetAsString("conferida");
+  runner.Then([](QWidget* w) { w->close(); });
+  d.b_ModificaCustoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT OBSERVACOES FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA "
+                  "= 95001")
+                .AsString(),
+            "conferida");
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
