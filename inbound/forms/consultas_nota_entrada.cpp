@@ -27,6 +27,7 @@
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
@@ -544,12 +545,8 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
   F_Nota_Entrada_Detalhe_Item_Novo->configurarCampoDesconto = [this](double item, double desconto) {
     configurarCampoDesconto(item, desconto, "S");
   };
-  F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
-      "F_Nota_Entrada_Detalhe_Custo_Novo", "Distribuição Financeira", DS_DistribuicaoCusto,
-      {{"VALOR", "Valor", 14},
-       {"CODIGO_OBJETO_CUSTO", "Objeto Custo", 8},
-       {"CODIGO_EMPENHO", "Empenho", 8}},
-      nullptr);
+  F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Custo_Novo(
+      conn_, DS_DistribuicaoCusto, lista_.Q_Nota_Entrada, nullptr);
   F_Nota_Entrada_Frete_Novo = new TF_Nota_Entrada_Detalhe_Linha(
       "F_Nota_Entrada_Frete_Novo", "Rateio de Frete", DS_Frete_Nota,
       {{"SEQUENCIAL_NOTA_RATEADA", "Senha da nota", 10}}, nullptr);

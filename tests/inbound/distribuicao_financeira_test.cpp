@@ -258,5 +258,30 @@ TEST_F(DistribuicaoFinanceira, AlteracaoGravaOCabecalhoAntes) {
             "conferida");
 }
 
+// A closed, cancelled or denied invoice shows its line read only; an open one lets it change.
+TEST_F(DistribuicaoFinanceira, LinhaDeNotaFechadaSoLeitura) {
+  Linha(95101, 5003, Variant(9101.0), 8872.5);
+  for (const char* situacao : {"F", "C", "R", "A"}) {
+    SCOPED_TRACE(situacao);
+    Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = :S WHERE SEQUENCIAL_NOTA_ENTRADA = 95001",
+         {Variant(situacao)});
+    TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+    const bool livre = std::string(situacao) == "A";
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Linha*>(w);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->findChild<ui::DBEdit*>("DB_VALOR")->isEnabled(), livre);
+      EXPECT_EQ(f->findChild<ui::DBEdit*>("DB_CODIGO_EMPENHO")->isEnabled(), livre);
+      EXPECT_EQ(f->B_Grava->isEnabled(), livre);
+      EXPECT_EQ(f->B_Novo->isEnabled(), livre);
+      EXPECT_EQ(f->findChild<QLabel*>("lblCODIGO_EMPENHO")->text().toStdString(), "Empenho");
+      w->close();
+    });
+    d.b_ModificaCustoClick();
+    EXPECT_TRUE(runner.Done());
+  }
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
