@@ -359,7 +359,8 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaTotalCusto() {
   const entrada::EstadoDistribuicao e =
       entrada::EstadoDistribuicaoNota(conn_, lista_.Q_Nota_Entrada);
   GrCusto->setVisible(e.Exibe);
-  pnBotoesTitulos->setEnabled(!e.TitulosBloqueados);
+  pnBotoesTitulos->setEnabled(!e.TitulosBloqueados &&
+                              lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() != "R");
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
@@ -535,7 +536,11 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
        std::initializer_list<QWidget*>{b_exclui_ordem, btnAdicionaOc, btnExcluiOc,
                                        btnAdicionaOrdemAbastecimento, btnExcluiOrdemAbastecimento})
     w->setEnabled(status);
-  GroupBox1->setEnabled(lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() != "R");
+  // An invoice of origin R takes no orders, items nor payable titles by hand.
+  const bool origemR = lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() == "R";
+  GroupBox1->setEnabled(!origemR);
+  if (origemR)
+    for (QWidget* w : {b_add_item, b_exclui_item}) w->setEnabled(false);
   HabilitaBoletins();
 }
 

@@ -123,8 +123,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::Button *b_add_frete, *b_exclui_frete, *b_rateia_frete;
   ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto;
   ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento;
-  // The payable buttons' own panel: the financial distribution disables it while an amount is
-  // left to distribute, leaving each button's own state as the other rules set it.
+  // The payable buttons' own panel, disabled while the financial distribution leaves an amount
+  // and for an invoice of origin R; each button keeps its own state as the other rules set it.
   ui::Panel* pnBotoesTitulos;
   ui::GroupBox* GrCusto;
   ui::Label *L_ValorNota, *L_Distribuido, *L_Distribuir;

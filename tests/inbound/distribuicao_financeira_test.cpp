@@ -283,5 +283,25 @@ TEST_F(DistribuicaoFinanceira, LinhaDeNotaFechadaSoLeitura) {
   }
 }
 
+// An invoice of origin R takes no purchase orders, items nor payable titles by hand; its grids
+// stay enabled.
+TEST_F(DistribuicaoFinanceira, OrigemRSemItensNemTitulosAMao) {
+  for (const char* origem : {"R", "M"}) {
+    SCOPED_TRACE(origem);
+    Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET ORIGEM = :O WHERE SEQUENCIAL_NOTA_ENTRADA = 95001",
+         {Variant(origem)});
+    TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+    const bool livre = std::string(origem) == "M";
+    for (QWidget* w :
+         {static_cast<QWidget*>(d.GroupBox1), static_cast<QWidget*>(d.b_add_item),
+          static_cast<QWidget*>(d.b_exclui_item), static_cast<QWidget*>(d.b_add_vencimento),
+          static_cast<QWidget*>(d.b_modifica_vencimento),
+          static_cast<QWidget*>(d.b_exclui_vencimento)})
+      EXPECT_EQ(w->isEnabled(), livre) << w->objectName().toStdString();
+    EXPECT_TRUE(d.grd_Titulo_Pagar->isEnabled());
+    EXPECT_TRUE(d.grd_Itens->isEnabled());
+  }
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
