@@ -388,6 +388,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   AbreDetalhes();
   MostraContabil();
   DBEdit28Exit();
+  // The sharing table is offered once a freight category is chosen, not on showing.
+  pnDistribuicaoFinanceiraTopo->setVisible(false);
   new_total_produtos = old_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
   new_descontos = old_descontos = Num(n.FieldByName("DESCONTOS"));
   new_despesas_acessorias = old_despesas_acessorias = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
@@ -424,6 +426,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
                               e.RelacionarDocumentos);
   PageControl1->setTabVisible(PageControl1->indexOf(TabInvoice), e.Invoices);
   vNF_Frete = frete;
+  pnDistribuicaoFinanceiraTopo->setVisible(frete);
   vNFE_Produtor_Rural = e.ProdutorRural ? 1 : 0;
   contrato_despesa = e.ContratoDespesa ? 1 : 0;
   valida_comissao = e.ValidaComissao;
@@ -539,6 +542,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   // An invoice of origin R takes no orders, items nor payable titles by hand.
   const bool origemR = lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() == "R";
   GroupBox1->setEnabled(!origemR);
+  pnDistribuicaoFinanceiraTopo->setEnabled(status);
   if (origemR)
     for (QWidget* w : {b_add_item, b_exclui_item}) w->setEnabled(false);
   HabilitaBoletins();
@@ -852,15 +856,19 @@ void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {
   AbreDetalhes();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::RecusaAntesDoSistemaCusto() {
+  const Variant entrada = lista_.Q_Nota_Entrada.FieldByName("DATA_ENTRADA").Value();
+  if (LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE").IsNullOrEmpty() || entrada.IsNullOrEmpty() ||
+      entrada::DistribuicaoVigente(conn_, entrada))
+    return;
+  ui::MessageDlg("Data de Entrada menor que a Data do Sistema de Custo!!!", ui::MsgDlgType::Warning,
+                 {ui::ModalResult::Ok});
+  Abort();
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaCustoClick() {
   if (!b_AdicionaCusto->isEnabled()) return;
-  const Variant entrada = lista_.Q_Nota_Entrada.FieldByName("DATA_ENTRADA").Value();
-  if (!LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE").IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
-      !entrada::DistribuicaoVigente(conn_, entrada)) {
-    ui::MessageDlg("Data de Entrada menor que a Data do Sistema de Custo!!!",
-                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-    Abort();
-  }
+  RecusaAntesDoSistemaCusto();
   GravaEAltera();
   // An invoice of value 0 with nothing distributed yet still takes a line.
   const entrada::TotalCustoNota total = entrada::TotalCusto(conn_, Nota());

@@ -447,6 +447,20 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void DBEdit23Exit();
   void b_objeto_custoClick();
   void DBEdit24Exit();
+  // "Tabela" (pnDistribuicaoFinanceiraTopo, inside `grupo`): a sharing table's lines for what is
+  // left to distribute; shown for a freight category chosen on a new invoice.
+  ui::Panel* MontaTabelaRateio(QWidget* grupo);
+  ui::Panel* pnDistribuicaoFinanceiraTopo;
+  ui::Edit* Edit2;
+  ui::SpeedButton *SpeedButton2, *SpeedButton3;
+  ui::Label* Label39;
+  Variant TabelaRateio() const;
+  void SpeedButton2Click();
+  void Edit2Exit();
+  void SpeedButton3Click();
+  // "Data de Entrada menor que a Data do Sistema de Custo!!!": an invoice entered before the
+  // cost system's start date takes no distribution line.
+  void RecusaAntesDoSistemaCusto();
   // Q_Total_Custo: the value, distributed and left labels, GrCusto's visibility and the payable
   // buttons' gating.
   void AtualizaTotalCusto();

@@ -418,8 +418,10 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                ui::Fields({{"lblValorNota", "Valor Nota", {ui::Chars(L_ValorNota, 14)}}}),
                ui::Fields({{"lblDistribuido", "Distribuído", {ui::Chars(L_Distribuido, 14)}}}),
                ui::Fields({{"lblDistribuir", "A Distribuir", {ui::Chars(L_Distribuir, 14)}}})}));
+  MontaTabelaRateio(GrCusto);
   ui::Lay(GrCusto,
-          ui::Column({ui::Row({b_AdicionaCusto, b_ModificaCusto, b_ExcluiCusto, ui::Stretch()}),
+          ui::Column({pnDistribuicaoFinanceiraTopo,
+                      ui::Row({b_AdicionaCusto, b_ModificaCusto, b_ExcluiCusto, ui::Stretch()}),
                       ui::Grow(grd_Custo), pnTotalCusto}));
   pgcTitulos = new ui::PageControl("pgcTitulos", TabSheetCusto);
   tbsTituloPagar = pgcTitulos->AddPage("tbsTituloPagar", " Títulos a Pagar ");

@@ -303,5 +303,60 @@ TEST_F(DistribuicaoFinanceira, OrigemRSemItensNemTitulosAMao) {
   }
 }
 
+// A sharing table (9101: energy 60 % slaughter, 40 % packaging) splits what the typed lines
+// leave of the 8.872,50, asked first; the system's line that held it goes. Nothing left is
+// refused, and so is an invoice entered before the cost system's start date.
+TEST_F(DistribuicaoFinanceira, DistribuicaoPorTabela) {
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+      "CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) VALUES (95001, 95001, 9102, 7872.5, 'A')");
+  Linha(95101, 5003, Variant(9101.0), 1000);
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  d.Edit2->SetText("9101");
+  d.Edit2Exit();
+  EXPECT_EQ(d.Label39->text().toStdString(), "Energia: abate e embalagens");
+  dialogs_ = ui::RecordingDialogs();
+  dialogs_.Answer(ui::ModalResult::No);
+  d.SpeedButton3Click();
+  EXPECT_EQ(UltimaMensagem(),
+            "Deseja incluir a Distribuição Financeira com base na Tabela Energia: abate e "
+            "embalagens?");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            2);
+  dialogs_ = ui::RecordingDialogs();
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.SpeedButton3Click();
+  auto st = conn_->Prepare(
+      "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001 ORDER BY VALOR DESC");
+  st->Execute();
+  const std::vector<std::tuple<double, double, double, std::string>> esperadas = {
+      {5003, 9101, 4723.5, "M"}, {5003, 9102, 3149, "M"}, {5003, 9101, 1000, "M"}};
+  for (const auto& [empenho, objeto, valor, origem] : esperadas) {
+    ASSERT_TRUE(st->Next());
+    EXPECT_DOUBLE_EQ(st->AsFloat(0), empenho);
+    EXPECT_DOUBLE_EQ(st->AsFloat(1), objeto);
+    EXPECT_DOUBLE_EQ(st->AsFloat(2), valor);
+    EXPECT_EQ(st->AsString(3), origem);
+  }
+  EXPECT_FALSE(st->Next());
+  st->Close();
+  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "0,00");
+  dialogs_ = ui::RecordingDialogs();
+  dialogs_.Answer(ui::ModalResult::Yes);
+  try {
+    d.SpeedButton3Click();
+    ADD_FAILURE() << "nothing left was distributed again";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Não há mais Saldo a ser Distribuído!!!"),
+              std::string::npos);
+  }
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE)");
+  dialogs_ = ui::RecordingDialogs();
+  EXPECT_THROW(d.SpeedButton3Click(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Data de Entrada menor que a Data do Sistema de Custo!!!");
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
