@@ -26,6 +26,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_financeira_nota.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
@@ -158,6 +159,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_AdicionaCusto->OnClick = [this] { RunAction([this] { b_AdicionaCustoClick(); }); };
   b_ModificaCusto->OnClick = [this] { RunAction([this] { b_ModificaCustoClick(); }); };
   b_ExcluiCusto->OnClick = [this] { RunAction([this] { b_ExcluiCustoClick(); }); };
+  grd_Custo->Popup = new ui::PopupMenu("PopupMenuCusto", this);
+  for (auto [nome, legenda, tecla, botao] :
+       {std::tuple{"MenuItem2", "Adiciona", QKeySequence(Qt::Key_Insert), b_AdicionaCusto},
+        std::tuple{"MenuItem4", "Modifica", QKeySequence(Qt::Key_Return), b_ModificaCusto},
+        std::tuple{"MenuItem5", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), b_ExcluiCusto}})
+    grd_Custo->Popup->Add(nome, legenda, tecla, [botao] { botao->Click(); });
+  grd_Custo->OnDblClick = [this] { b_ModificaCusto->Click(); };
   b_add_vencimento->OnClick = [this] { RunAction([this] { b_add_vencimentoClick(); }); };
   b_modifica_vencimento->OnClick = [this] { RunAction([this] { b_modifica_vencimentoClick(); }); };
   b_exclui_vencimento->OnClick = [this] { RunAction([this] { b_exclui_vencimentoClick(); }); };
@@ -345,8 +353,22 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
   AbreOutrosImpostos();
   AbreDocumentosRelacionados();
   if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) SomaInvoices();
-  L_Distribuir->setText(QString::fromStdString(
-      "A distribuir: " + FormatFloat(",0.00", entrada::TotalCusto(conn_, Nota()).ADistribuir)));
+  AtualizaTotalCusto();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaTotalCusto() {
+  const entrada::TotalCustoNota total = entrada::TotalCusto(conn_, Nota());
+  const auto mostra = [](ui::Label* l, double v) {
+    l->setText(QString::fromStdString(FormatFloat(",0.00", v)));
+  };
+  mostra(L_ValorNota, Num(lista_.Q_Nota_Entrada.FieldByName("VALOR_TOTAL")));
+  mostra(L_Distribuido, total.Distribuido);
+  mostra(L_Distribuir, total.ADistribuir);
+  const entrada::EstadoDistribuicao e =
+      entrada::EstadoDistribuicaoNota(conn_, lista_.Q_Nota_Entrada);
+  GrCusto->setVisible(e.Exibe);
+  pnBotoesTitulos->setEnabled(!e.TitulosBloqueados &&
+                              lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() != "R");
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
@@ -372,7 +394,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   const Variant gerar = LeConfiguracao(conn_, "GERAR_ITEM_ENTRADA");
   GERAR_ITEM_ENTRADA = gerar.IsNullOrEmpty() ? 0 : static_cast<int>(gerar.AsFloat());
   AbreDetalhes();
+  MostraContabil();
   DBEdit28Exit();
+  // The sharing table is offered once a freight category is chosen, not on showing.
+  pnDistribuicaoFinanceiraTopo->setVisible(false);
   new_total_produtos = old_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
   new_descontos = old_descontos = Num(n.FieldByName("DESCONTOS"));
   new_despesas_acessorias = old_despesas_acessorias = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
@@ -409,6 +434,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
                               e.RelacionarDocumentos);
   PageControl1->setTabVisible(PageControl1->indexOf(TabInvoice), e.Invoices);
   vNF_Frete = frete;
+  pnDistribuicaoFinanceiraTopo->setVisible(frete);
   vNFE_Produtor_Rural = e.ProdutorRural ? 1 : 0;
   contrato_despesa = e.ContratoDespesa ? 1 : 0;
   valida_comissao = e.ValidaComissao;
@@ -521,7 +547,12 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
        std::initializer_list<QWidget*>{b_exclui_ordem, btnAdicionaOc, btnExcluiOc,
                                        btnAdicionaOrdemAbastecimento, btnExcluiOrdemAbastecimento})
     w->setEnabled(status);
-  GroupBox1->setEnabled(lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() != "R");
+  // An invoice of origin R takes no orders, items nor payable titles by hand.
+  const bool origemR = lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() == "R";
+  GroupBox1->setEnabled(!origemR);
+  pnDistribuicaoFinanceiraTopo->setEnabled(status);
+  if (origemR)
+    for (QWidget* w : {b_add_item, b_exclui_item}) w->setEnabled(false);
   HabilitaBoletins();
 }
 
@@ -534,10 +565,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
       !Bloqueado) {
     GravaEAltera();
     // From the cost-system date on, the system's cost row follows the invoice.
-    const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
-    const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
-    if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
-        entrada.AsDateTime().Value >= std::floor(desde.AsDateTime().Value)) {
+    if (entrada::DistribuicaoVigente(conn_, n.FieldByName("DATA_ENTRADA").Value())) {
       db::Transaction t(conn_);
       conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE(:N); END;",
                     {Variant(Nota())});
@@ -836,16 +864,19 @@ void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {
   AbreDetalhes();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::RecusaAntesDoSistemaCusto() {
+  const Variant entrada = lista_.Q_Nota_Entrada.FieldByName("DATA_ENTRADA").Value();
+  if (LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE").IsNullOrEmpty() || entrada.IsNullOrEmpty() ||
+      entrada::DistribuicaoVigente(conn_, entrada))
+    return;
+  ui::MessageDlg("Data de Entrada menor que a Data do Sistema de Custo!!!", ui::MsgDlgType::Warning,
+                 {ui::ModalResult::Ok});
+  Abort();
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaCustoClick() {
-  data::DataSet& n = lista_.Q_Nota_Entrada;
-  const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
-  const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
-  if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
-      std::floor(desde.AsDateTime().Value) > std::floor(entrada.AsDateTime().Value)) {
-    ui::MessageDlg("Data de Entrada menor que a Data do Sistema de Custo!!!",
-                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-    Abort();
-  }
+  if (!b_AdicionaCusto->isEnabled()) return;
+  RecusaAntesDoSistemaCusto();
   GravaEAltera();
   // An invoice of value 0 with nothing distributed yet still takes a line.
   const entrada::TotalCustoNota total = entrada::TotalCusto(conn_, Nota());
@@ -892,14 +923,27 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ModificaCustoClick() {
         "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
         "distribuição do item.\rCaso deseje alterá-lo, verifique as configurações de Conta "
         "Contábil e Objeto de Custo do Material!");
+  if (!b_ModificaCusto->isEnabled()) return;
   lista_.NotaImportada = false;
   PermissaoDistribuicao(1, true);
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (EmEdicao(n) && n.FieldByName("SITUACAO").AsString() != "F") {
+    // A header the save refuses loses its pending changes; the line is edited all the same.
+    try {
+      GravaEAltera();
+    } catch (const std::exception& e) {
+      if (dynamic_cast<const EAbort*>(&e) == nullptr)
+        ui::MessageBox(e.what(), "Atenção", ui::MsgIcon::Warning);
+      if (EmEdicao(n)) n.Cancel();
+      n.Edit();
+    }
+  }
   F_Nota_Entrada_Detalhe_Custo_Novo->AlteraRegistro(Q_DistribuicaoCusto);
   AbreDetalhes();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
-  if (Q_DistribuicaoCusto.IsEmpty()) return;
+  if (!b_ExcluiCusto->isEnabled() || Q_DistribuicaoCusto.IsEmpty()) return;
   // The system's own row (ORIGEM A) is rebuilt by the cost routine, never deleted by hand.
   if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A") return;
   PermissaoDistribuicao(2, false);

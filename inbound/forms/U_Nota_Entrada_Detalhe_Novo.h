@@ -22,6 +22,10 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
 
+namespace kapro::pagar {
+struct ContaEmpenho;
+}  // namespace kapro::pagar
+
 namespace kapro {
 
 class TF_Nota_Entrada_Novo;
@@ -119,7 +123,11 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::Button *b_add_frete, *b_exclui_frete, *b_rateia_frete;
   ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto;
   ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento;
-  ui::Label* L_Distribuir;
+  // The payable buttons' own panel, disabled while the financial distribution leaves an amount
+  // and for an invoice of origin R; each button keeps its own state as the other rules set it.
+  ui::Panel* pnBotoesTitulos;
+  ui::GroupBox* GrCusto;
+  ui::Label *L_ValorNota, *L_Distribuido, *L_Distribuir;
   ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar, *grd_Anexos;
   // "Conferência": the invoice's divergences ("Divergências Nota"), and with the purchasing
   // console those handed to it and those it resolved; the write-off and the workflow request.
@@ -422,6 +430,40 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_add_freteClick();
   void b_exclui_freteClick();
   void b_rateia_freteClick();
+  // "Contábil": the header's commitment (the account under the unified chart) and cost object,
+  // shown when UTILIZA_OBJETO_CUSTO_ENTRADA is 1; the chart read at each show.
+  ui::TabSheet* tbsContabil;
+  ui::DBEdit *DBEdit23, *DBEdit24;
+  ui::SpeedButton *b_empenho, *b_objeto_custo;
+  ui::Label* L_Empenho;
+  int plano_contas_unificado = 0;
+  void MontaContabil();
+  void MostraContabil();
+  // The account of the commitment for the header's company: its only cost object goes to the
+  // header and locks it, an account without cost centres clears and locks it, any other frees
+  // it (unless the invoice is closed).
+  pagar::ContaEmpenho verifica_conta_contabil(double codigo_empenho);
+  void b_empenhoClick();
+  void DBEdit23Exit();
+  void b_objeto_custoClick();
+  void DBEdit24Exit();
+  // "Tabela" (pnDistribuicaoFinanceiraTopo, inside `grupo`): a sharing table's lines for what is
+  // left to distribute; shown for a freight category chosen on a new invoice.
+  ui::Panel* MontaTabelaRateio(QWidget* grupo);
+  ui::Panel* pnDistribuicaoFinanceiraTopo;
+  ui::Edit* Edit2;
+  ui::SpeedButton *SpeedButton2, *SpeedButton3;
+  ui::Label* Label39;
+  Variant TabelaRateio() const;
+  void SpeedButton2Click();
+  void Edit2Exit();
+  void SpeedButton3Click();
+  // "Data de Entrada menor que a Data do Sistema de Custo!!!": an invoice entered before the
+  // cost system's start date takes no distribution line.
+  void RecusaAntesDoSistemaCusto();
+  // Q_Total_Custo: the value, distributed and left labels, GrCusto's visibility and the payable
+  // buttons' gating.
+  void AtualizaTotalCusto();
   void b_AdicionaCustoClick();
   void b_ModificaCustoClick();
   void b_ExcluiCustoClick();

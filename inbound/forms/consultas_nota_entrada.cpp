@@ -23,9 +23,11 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_financeira_nota.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
@@ -299,6 +301,20 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
     // A new line proposes the whole amount still to distribute.
     q.FieldByName("VALOR").SetAsFloat(entrada::TotalCusto(conn_, Nota()).ADistribuir);
   };
+  Q_DistribuicaoCusto.BeforePost = [this](data::DataSet& q) {
+    try {
+      entrada::VerificaLinhaDistribuicao(conn_, lista_.Q_Nota_Entrada, q);
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
+  };
+  // The system's lines (ORIGEM A) are rebuilt by the cost routines, never deleted here.
+  Q_DistribuicaoCusto.AfterScroll = [this](data::DataSet& q) {
+    const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
+    if (s == "F") return;
+    b_ExcluiCusto->setEnabled(s != "C" && s != "R" && s != "O" && !q.IsEmpty() &&
+                              q.FieldByName("ORIGEM").AsString() != "A");
+  };
   Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
   // A title of a withheld tax or of the DIFAL (it carries its tax line) may be changed, not
   // deleted; a closed invoice's buttons stay as they are.
@@ -513,12 +529,8 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
   F_Nota_Entrada_Detalhe_Item_Novo->configurarCampoDesconto = [this](double item, double desconto) {
     configurarCampoDesconto(item, desconto, "S");
   };
-  F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
-      "F_Nota_Entrada_Detalhe_Custo_Novo", "Distribuição Financeira", DS_DistribuicaoCusto,
-      {{"VALOR", "Valor", 14},
-       {"CODIGO_OBJETO_CUSTO", "Objeto Custo", 8},
-       {"CODIGO_EMPENHO", "Empenho", 8}},
-      nullptr);
+  F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Custo_Novo(
+      conn_, DS_DistribuicaoCusto, lista_.Q_Nota_Entrada, nullptr);
   F_Nota_Entrada_Frete_Novo = new TF_Nota_Entrada_Detalhe_Linha(
       "F_Nota_Entrada_Frete_Novo", "Rateio de Frete", DS_Frete_Nota,
       {{"SEQUENCIAL_NOTA_RATEADA", "Senha da nota", 10}}, nullptr);

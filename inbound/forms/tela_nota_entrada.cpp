@@ -393,7 +393,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                       ui::Grow(grd_Frete)}));
 
   TabSheetCusto = PageControl1->AddPage("TabSheetCusto", "Fin&anceiro");
-  auto* GrCusto = new ui::GroupBox("GrCusto", " Distribuição Financeira ", TabSheetCusto);
+  GrCusto = new ui::GroupBox("GrCusto", " Distribuição Financeira ", TabSheetCusto);
   grd_Custo =
       Grade("grd_Custo", GrCusto, &DS_DistribuicaoCusto,
             {Col("CODIGO_OBJETO_CUSTO", "Objeto Custo", 90),
@@ -403,10 +403,26 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   b_AdicionaCusto = new ui::Button("b_AdicionaCusto", "Adiciona", GrCusto);
   b_ModificaCusto = new ui::Button("b_ModificaCusto", "Modifica", GrCusto);
   b_ExcluiCusto = new ui::Button("b_ExcluiCusto", "Exclui", GrCusto);
-  L_Distribuir = new ui::Label("L_Distribuir", "", GrCusto);
-  ui::Lay(GrCusto, ui::Column({ui::Row({b_AdicionaCusto, b_ModificaCusto, b_ExcluiCusto,
-                                        ui::Stretch(), ui::Chars(L_Distribuir, 40)}),
-                               ui::Grow(grd_Custo)}));
+  auto* pnTotalCusto = new ui::Panel("pnTotalCusto", GrCusto);
+  auto valor = [pnTotalCusto](const char* nome) {
+    auto* l = new ui::Label(nome, "", pnTotalCusto);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+  };
+  L_ValorNota = valor("L_ValorNota");
+  L_Distribuido = valor("L_Distribuido");
+  L_Distribuir = valor("L_Distribuir");
+  ui::Lay(
+      pnTotalCusto,
+      ui::Row({ui::Stretch(),
+               ui::Fields({{"lblValorNota", "Valor Nota", {ui::Chars(L_ValorNota, 14)}}}),
+               ui::Fields({{"lblDistribuido", "Distribuído", {ui::Chars(L_Distribuido, 14)}}}),
+               ui::Fields({{"lblDistribuir", "A Distribuir", {ui::Chars(L_Distribuir, 14)}}})}));
+  MontaTabelaRateio(GrCusto);
+  ui::Lay(GrCusto,
+          ui::Column({pnDistribuicaoFinanceiraTopo,
+                      ui::Row({b_AdicionaCusto, b_ModificaCusto, b_ExcluiCusto, ui::Stretch()}),
+                      ui::Grow(grd_Custo), pnTotalCusto}));
   pgcTitulos = new ui::PageControl("pgcTitulos", TabSheetCusto);
   tbsTituloPagar = pgcTitulos->AddPage("tbsTituloPagar", " Títulos a Pagar ");
   tbsTituloReceber = pgcTitulos->AddPage("tbsTituloReceber", " Título a Receber Compensados ");
@@ -417,15 +433,16 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
              Col("CIFRA", "Moeda", 50), Col("ORIGEM", "Origem", 50),
              Col("MORA_DIARIA", "Mora Diária", 90, ",0.00"), Col("MULTA", "Multa", 90, ",0.00"),
              Col("VALOR_TITULO", "Valor", 110, ",0.00")});
-  b_add_vencimento = new ui::Button("b_add_vencimento", "Adiciona", GrTitulo);
+  pnBotoesTitulos = new ui::Panel("pnBotoesTitulos", GrTitulo);
+  b_add_vencimento = new ui::Button("b_add_vencimento", "Adiciona", pnBotoesTitulos);
   b_add_vencimento->setToolTip("Adiciona um novo registro");
-  b_modifica_vencimento = new ui::Button("b_modifica_vencimento", "Modifica", GrTitulo);
+  b_modifica_vencimento = new ui::Button("b_modifica_vencimento", "Modifica", pnBotoesTitulos);
   b_modifica_vencimento->setToolTip("Edita o registro corrente");
-  b_exclui_vencimento = new ui::Button("b_exclui_vencimento", "Exclui", GrTitulo);
+  b_exclui_vencimento = new ui::Button("b_exclui_vencimento", "Exclui", pnBotoesTitulos);
   b_exclui_vencimento->setToolTip("Exclui o registro corrente");
-  ui::Lay(GrTitulo, ui::Column({ui::Row({b_add_vencimento, b_modifica_vencimento,
-                                         b_exclui_vencimento, ui::Stretch()}),
-                                ui::Grow(grd_Titulo_Pagar)}));
+  ui::Lay(pnBotoesTitulos,
+          ui::Row({b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento, ui::Stretch()}));
+  ui::Lay(GrTitulo, ui::Column({pnBotoesTitulos, ui::Grow(grd_Titulo_Pagar)}));
   ui::Lay(tbsTituloPagar, ui::Column({ui::Grow(GrTitulo)}));
   auto soma = [](ui::GridColumn c) {
     c.Footer = ui::Summary::Sum;
@@ -586,6 +603,8 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                        ui::Chars(edit(tbsTransporte, "DBEdit_Especie", "ESPECIE_VOLUMES"),
                                  12)}}})}),
            ui::Stretch()}));
+
+  MontaContabil();
 
   tbsEnergia = PageControl1->AddPage("tbsEnergia", "Energia");
   auto lista = [&](const char* nome, const char* campo, data::Query& q, data::DataSource& fonte,

@@ -699,7 +699,7 @@ TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
                    "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'A'"),
             7872.5);
   EXPECT_EQ(d.Q_DistribuicaoCusto.RecordCount(), 2);
-  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "A distribuir: 0,00");
+  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "0,00");
   // The system's row cannot be deleted by hand.
   ASSERT_TRUE(c.Locate("ORIGEM", {Variant("A")}));
   d.b_ExcluiCustoClick();
