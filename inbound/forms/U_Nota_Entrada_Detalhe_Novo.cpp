@@ -812,9 +812,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_freteClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_freteClick() {
-  if (Q_Frete_Nota.IsEmpty()) return;
-  Q_Frete_Nota.Delete();
-  GravaEAltera();
+  if (!b_exclui_frete->isEnabled() || Q_Frete_Nota.IsEmpty()) return;
+  // Asked first, and written at once.
+  F_Nota_Entrada_Frete_Novo->ExcluiRegistro(Q_Frete_Nota);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {
