@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
 
 namespace kapro::entrada {
@@ -353,6 +354,37 @@ bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota) {
     if (f.AsFloat() == 0 && !padrao.IsNullOrEmpty() && padrao.AsFloat() > 0) f.SetValue(padrao);
   }
   return true;
+}
+
+ConfiguracaoTransporte ConfiguraTransporte(db::Connection& conn, data::DataSet& nota, bool mudou) {
+  ConfiguracaoTransporte c;
+  c.Aplica = true;
+  c.Livre = c.TipoFreteLivre = true;
+  if (!ModeloTransporte(nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString())) return c;
+  if (!Editando(nota)) return ConfiguracaoTransporte();
+  const std::string situacao = nota.FieldByName("SITUACAO").AsString();
+  auto st = conn.Prepare(
+      "SELECT TIPO_FRETE, ID_MODALIDADE_TRANSPORTE FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND (TIPO_FRETE IS NOT NULL OR "
+      "ID_MODALIDADE_TRANSPORTE IS NOT NULL)");
+  st->SetParam("CATEGORIA", ValorChave(nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value()));
+  st->Execute();
+  if (!st->Next()) {
+    c.Livre = c.TipoFreteLivre = situacao != "F";
+    return c;
+  }
+  const std::string tipoFrete = RetiraEspacos(st->AsString(0));
+  const Variant modalidade = st->Value(1);
+  st->Close();
+  c.Livre = false;
+  c.TipoFreteLivre = tipoFrete.empty();
+  if (!tipoFrete.empty() && mudou) nota.FieldByName("TIPO_FRETE").SetAsString(tipoFrete);
+  if (!modalidade.IsNullOrEmpty()) {
+    if (mudou) nota.FieldByName("ID_MODALIDADE_TRANSPORTE").SetValue(modalidade);
+    if (situacao.empty() || std::string_view("CFR").find(situacao[0]) == std::string_view::npos)
+      c.Livre = c.TipoFreteLivre = true;
+  }
+  return c;
 }
 
 }  // namespace kapro::entrada

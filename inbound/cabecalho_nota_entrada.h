@@ -77,4 +77,17 @@ void NumeroPropriaNaGravacao(db::Connection& conn, data::DataSet& nota);
 // has neither (a value becomes 0, a null stays). True when the model shows the energy page.
 bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota);
 
+// configuraTransporte: what the transport page allows. Other models than the transport
+// documents (57, 63, 67) edit it freely. A transport document being edited takes its
+// category's freight type and modality when the category or the model `mudou`: with either
+// set the page is locked (the freight type stays open when the category has none) and a
+// modality frees it again on an invoice not closed, cancelled or denied; with neither the
+// page is free unless the invoice is closed.
+struct ConfiguracaoTransporte {
+  bool Aplica = false;  // false: the page keeps its state
+  bool Livre = false;
+  bool TipoFreteLivre = false;
+};
+ConfiguracaoTransporte ConfiguraTransporte(db::Connection& conn, data::DataSet& nota, bool mudou);
+
 }  // namespace kapro::entrada

@@ -354,6 +354,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   v_codigo_fornecedor_old = vCGCFornecedorold;
   v_codigo_cliente_old = n.FieldByName("CODIGO_CLIENTE").AsString();
   v_codigo_modelo_documento_old = n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+  v_sequencial_categoria_entrada_old = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString();
   ChaveSefaz = entrada::EstadoChave();
   v_ChaveAcessoNfe.clear();
   LblResultadoSefaz->setText("");
@@ -377,6 +378,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   PageControl1->SetActivePage(encontrouDivergencia ? TabSheetConferencia : TabSheetItens);
   const std::string s = n.FieldByName("SITUACAO").AsString();
   ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
+  if (s != "F" && s != "C" && s != "R" && s != "O") configuraTransporte();
   configurarCampoDesconto(0, 0, "N");
   verificaWorkflow();
   AtualizaBotaoHistoricoOC();
@@ -437,6 +439,21 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   }
   MostraCompensacao();
   configuraAbaEnergia();
+  configuraTransporte();
+  v_sequencial_categoria_entrada_old = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::configuraTransporte() {
+  if (!PageControl1->isTabVisible(PageControl1->indexOf(tbsTransporte))) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const bool mudou =
+      n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString() !=
+          v_sequencial_categoria_entrada_old ||
+      n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() != v_codigo_modelo_documento_old;
+  const entrada::ConfiguracaoTransporte c = entrada::ConfiguraTransporte(conn_, n, mudou);
+  if (!c.Aplica) return;
+  HabilitaEdicaoControles(tbsTransporte, c.Livre ? 1 : 0);
+  if (!c.Livre && c.TipoFreteLivre) HabilitaCampo(findChild<ui::DBEdit*>("DBEdit_TipoFrete"), true);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit() {

@@ -468,7 +468,10 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The document model, its search and the invoice of origin of a complement.
   ui::DBEdit *DBEdtModeloDocumento, *dbNFOrigem;
   ui::SpeedButton *B_ModeloDocumento, *b_NF_Origem;
-  std::string v_codigo_modelo_documento_old, v_codigo_cliente_old, v_codigo_fornecedor_old;
+  std::string v_codigo_modelo_documento_old, v_codigo_cliente_old, v_codigo_fornecedor_old,
+      v_sequencial_categoria_entrada_old;
+  // The transport page locked or freed, and its defaults, by the model and the category.
+  void configuraTransporte();
   void B_ModeloDocumentoClick();
   void DBEdtModeloDocumentoExit();
   void b_NF_OrigemClick();

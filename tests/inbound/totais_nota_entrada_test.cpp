@@ -1,6 +1,7 @@
-// The total of demo import invoice 95006 (products 27.350,00 and accessory expenses 1.850,00:
-// 29.200,00): a freight of 100,00 makes it 29.300,00, unless its category imports under the
-// CAT 108/2013 rule, which keeps the total the invoice was given.
+// The totals and the transport set-up of the header. The total of demo import invoice 95006
+// (products 27.350,00 and accessory expenses 1.850,00: 29.200,00): a freight of 100,00 makes
+// it 29.300,00, unless its category imports under the CAT 108/2013 rule, which keeps the total the
+// invoice was given.
 #include "tests/inbound/nota_entrada_fixture.h"
 
 namespace kapro::nota_entrada_teste {
@@ -21,6 +22,47 @@ TEST_F(NotaEntrada, TotalDaImportacaoCat108) {
     EXPECT_DOUBLE_EQ(n.FieldByName("VALOR_TOTAL").AsFloat(), total);
     n.Cancel();
   }
+}
+
+// The CT-e 95004 (freight type "F", category 9502 without transport defaults) moved to
+// categories 9509 (freight type "C") and 9510 (freight type "C" and a transport modality).
+TEST_F(NotaEntrada, TransporteDaCategoriaDoCTe) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
+           "DESCRICAO, ATIVA, LIVRO_FISCAL, FRETE, CODIGO_MODELO_DOCUMENTO, TIPO_FRETE) VALUES "
+           "(9509, 'FRETE CIF', 1, 1, 1, '57', 'C')",
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
+           "DESCRICAO, ATIVA, LIVRO_FISCAL, FRETE, CODIGO_MODELO_DOCUMENTO, TIPO_FRETE, "
+           "ID_MODALIDADE_TRANSPORTE) VALUES (9510, 'FRETE RODOVIARIO', 1, 1, 1, '57', 'C', 3)",
+       })
+    Exec(sql);
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95004);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  auto livres = [&] {
+    std::string r;
+    for (const char* nome : {"DBEdit_TipoFrete", "DBEdit_Transp", "DBEdit_Placa"})
+      r += d.findChild<ui::DBEdit*>(nome)->ReadOnly() ? '-' : 'E';
+    return r;
+  };
+  EXPECT_EQ(livres(), "EEE");
+  // The category's freight type is taken and locked with the page.
+  n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(9509);
+  d.DBEdit28Exit();
+  EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString(), "C");
+  EXPECT_EQ(livres(), "---");
+  // Leaving the category again without a change keeps what the header holds.
+  n.FieldByName("TIPO_FRETE").SetAsString("F");
+  d.DBEdit28Exit();
+  EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString(), "F");
+  EXPECT_EQ(livres(), "---");
+  // A modality frees the page of an open invoice, and is taken too.
+  n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(9510);
+  d.DBEdit28Exit();
+  EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString() + "/" +
+                n.FieldByName("ID_MODALIDADE_TRANSPORTE").AsString(),
+            "C/3");
+  EXPECT_EQ(livres(), "EEE");
+  n.Cancel();
 }
 
 }  // namespace
