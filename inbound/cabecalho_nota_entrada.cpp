@@ -356,6 +356,27 @@ bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota) {
   return true;
 }
 
+std::string SqlModalidadesFrete() {
+  static const std::pair<int, const char*> kModalidades[] = {
+      {0, "Contratação do Frete por conta do Remetente (CIF)"},
+      {1, "Contratação do Frete por conta do Destinatário (FOB)"},
+      {2, "Contratação do Frete por conta de Terceiros"},
+      {3, "Transporte Próprio por conta do Remetente"},
+      {4, "Transporte Próprio por conta do Destinatário"},
+      {9, "Sem Ocorrência de Transporte"}};
+  std::string sql;
+  for (const auto& [codigo, texto] : kModalidades) {
+    const std::string c = std::to_string(codigo);
+    sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT " + c +
+           " CODIGO_MODALIDADE_FRETE, '" + c + " - " + texto + "' DESCRICAO, '" +
+           (codigo == 0   ? "C"
+            : codigo == 1 ? "F"
+                          : c) +
+           "' CODIGO FROM DUAL";
+  }
+  return sql + " ORDER BY 1";
+}
+
 ConfiguracaoTransporte ConfiguraTransporte(db::Connection& conn, data::DataSet& nota, bool mudou) {
   ConfiguracaoTransporte c;
   c.Aplica = true;

@@ -445,6 +445,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
 
 void TF_Nota_Entrada_Detalhe_Novo::configuraTransporte() {
   if (!PageControl1->isTabVisible(PageControl1->indexOf(tbsTransporte))) return;
+  if (!Q_ModalidadeFrete.Active()) Q_ModalidadeFrete.Open();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   const bool mudou =
       n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString() !=
@@ -453,7 +454,7 @@ void TF_Nota_Entrada_Detalhe_Novo::configuraTransporte() {
   const entrada::ConfiguracaoTransporte c = entrada::ConfiguraTransporte(conn_, n, mudou);
   if (!c.Aplica) return;
   HabilitaEdicaoControles(tbsTransporte, c.Livre ? 1 : 0);
-  if (!c.Livre && c.TipoFreteLivre) HabilitaCampo(findChild<ui::DBEdit*>("DBEdit_TipoFrete"), true);
+  if (!c.Livre && c.TipoFreteLivre) HabilitaCampo(DBLookupComboBox2, true);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit() {

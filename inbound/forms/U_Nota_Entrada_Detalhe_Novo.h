@@ -107,6 +107,10 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::DBLookupComboBox *cmbTipoLigacao, *cmbGrupoTensao;
   data::Query Q_TipoLigacao, Q_GrupoTensao;
   data::DataSource DS_TipoLigacao{&Q_TipoLigacao}, DS_GrupoTensao{&Q_GrupoTensao};
+  // The freight modalities of the transport page's "Modalidade Frete" (TIPO_FRETE).
+  data::Query Q_ModalidadeFrete;
+  data::DataSource DS_ModalidadeFrete{&Q_ModalidadeFrete};
+  ui::DBLookupComboBox* DBLookupComboBox2;
   void configuraAbaEnergia();
   // The supplier by CNPJ; suppliers sharing it are picked from a list.
   ui::DBEdit* DBEdtCNPJPessoa;

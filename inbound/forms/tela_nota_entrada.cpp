@@ -548,14 +548,18 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   MontaConferencia();
 
   tbsTransporte = PageControl1->AddPage("tbsTransporte", "Transporte");
+  Q_ModalidadeFrete.SetConnection(&conn_);
+  Q_ModalidadeFrete.SQL.SetText(entrada::SqlModalidadesFrete());
+  DBLookupComboBox2 = new ui::DBLookupComboBox("DBLookupComboBox2", tbsTransporte);
+  DBLookupComboBox2->SetDataSource(ds);
+  DBLookupComboBox2->SetDataField("TIPO_FRETE");
+  DBLookupComboBox2->SetList(&DS_ModalidadeFrete, "CODIGO", "DESCRICAO");
   ui::Lay(
       tbsTransporte,
       ui::Column(
           {ui::Row(
                {ui::Fields(
-                    {{"lblTipoFrete",
-                      "Tipo Frete",
-                      {ui::Chars(edit(tbsTransporte, "DBEdit_TipoFrete", "TIPO_FRETE"), 3)}},
+                    {{"Label17", "Modalidade Frete", {ui::Chars(DBLookupComboBox2, 40)}},
                      {"lblTransportadora",
                       "Transportadora",
                       {ui::Chars(edit(tbsTransporte, "DBEdit_Transp", "SEQUENCIAL_TRANSPORTADORA"),

@@ -40,11 +40,19 @@ TEST_F(NotaEntrada, TransporteDaCategoriaDoCTe) {
   data::DataSet& n = lista_->Q_Nota_Entrada;
   auto livres = [&] {
     std::string r;
-    for (const char* nome : {"DBEdit_TipoFrete", "DBEdit_Transp", "DBEdit_Placa"})
+    r += d.DBLookupComboBox2->ReadOnly() ? '-' : 'E';
+    for (const char* nome : {"DBEdit_Transp", "DBEdit_Placa"})
       r += d.findChild<ui::DBEdit*>(nome)->ReadOnly() ? '-' : 'E';
     return r;
   };
   EXPECT_EQ(livres(), "EEE");
+  // The modality list: code 0 stores "C", 1 "F", the others their code.
+  std::string codigos;
+  for (d.Q_ModalidadeFrete.First(); !d.Q_ModalidadeFrete.Eof(); d.Q_ModalidadeFrete.Next())
+    codigos += d.Q_ModalidadeFrete.FieldByName("CODIGO").AsString();
+  EXPECT_EQ(codigos, "CF2349");
+  EXPECT_EQ(d.DBLookupComboBox2->Text(),
+            "1 - Contratação do Frete por conta do Destinatário (FOB)");
   // The category's freight type is taken and locked with the page.
   n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(9509);
   d.DBEdit28Exit();
