@@ -356,6 +356,28 @@ bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota) {
   return true;
 }
 
+void SaidaModalidadeTransporte(db::Connection& conn, data::DataSet& nota) {
+  if (!Editando(nota)) return;
+  const std::string codigo =
+      RetiraEspacos(nota.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString());
+  if (codigo.empty()) {
+    Limpa(nota, {"ID_MODALIDADE_TRANSPORTE"});
+    Poe(nota, "DESCRICAO_MODALIDADE_TRANSP", Variant(std::string()));
+    Poe(nota, "UTILIZA_PLACA", Variant(0));
+    return;
+  }
+  auto st = conn.Prepare(
+      "SELECT ID_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP, NVL(UTILIZA_PLACA, 0) FROM "
+      "KAPRO_MAT.MODALIDADE_TRANSPORTE WHERE CODIGO_MODALIDADE_TRANSPORTE = :CODIGO");
+  st->SetParam("CODIGO", Variant(codigo));
+  st->Execute();
+  if (!st->Next())
+    throw ERecusaNota("Modalidade de Transporte não encontrada!", TipoRecusa::Advertencia);
+  Poe(nota, "ID_MODALIDADE_TRANSPORTE", st->Value(0));
+  Poe(nota, "DESCRICAO_MODALIDADE_TRANSP", st->Value(1));
+  Poe(nota, "UTILIZA_PLACA", st->Value(2));
+}
+
 std::string SqlModalidadesFrete() {
   static const std::pair<int, const char*> kModalidades[] = {
       {0, "Contratação do Frete por conta do Remetente (CIF)"},
@@ -401,7 +423,16 @@ ConfiguracaoTransporte ConfiguraTransporte(db::Connection& conn, data::DataSet& 
   c.TipoFreteLivre = tipoFrete.empty();
   if (!tipoFrete.empty() && mudou) nota.FieldByName("TIPO_FRETE").SetAsString(tipoFrete);
   if (!modalidade.IsNullOrEmpty()) {
-    if (mudou) nota.FieldByName("ID_MODALIDADE_TRANSPORTE").SetValue(modalidade);
+    if (mudou) {
+      nota.FieldByName("ID_MODALIDADE_TRANSPORTE").SetValue(modalidade);
+      const Variant codigo =
+          BuscaValorCampo(conn, "KAPRO_MAT.MODALIDADE_TRANSPORTE", "CODIGO_MODALIDADE_TRANSPORTE",
+                          "ID_MODALIDADE_TRANSPORTE", "", modalidade);
+      if (!codigo.IsNullOrEmpty()) {
+        Poe(nota, "CODIGO_MODALIDADE_TRANSPORTE", codigo);
+        SaidaModalidadeTransporte(conn, nota);
+      }
+    }
     if (situacao.empty() || std::string_view("CFR").find(situacao[0]) == std::string_view::npos)
       c.Livre = c.TipoFreteLivre = true;
   }

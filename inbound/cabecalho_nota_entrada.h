@@ -77,13 +77,18 @@ void NumeroPropriaNaGravacao(db::Connection& conn, data::DataSet& nota);
 // has neither (a value becomes 0, a null stays). True when the model shows the energy page.
 bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota);
 
+// DBEdit17Exit: the typed transport modality (CODIGO_MODALIDADE_TRANSPORTE) gives the header its
+// id, description and plate use; an empty one clears them; an unknown one raises ERecusaNota.
+void SaidaModalidadeTransporte(db::Connection& conn, data::DataSet& nota);
+
 // The freight modalities (CODIGO_MODALIDADE_FRETE, DESCRICAO, CODIGO) as a constant query:
 // the header's TIPO_FRETE (CODIGO) is "C" for code 0, "F" for code 1, the code for any other.
 std::string SqlModalidadesFrete();
 
 // configuraTransporte: what the transport page allows. Other models than the transport
 // documents (57, 63, 67) edit it freely. A transport document being edited takes its
-// category's freight type and modality when the category or the model `mudou`: with either
+// category's freight type and modality (as if typed) when the category or the model `mudou`:
+// with either
 // set the page is locked (the freight type stays open when the category has none) and a
 // modality frees it again on an invoice not closed, cancelled or denied; with neither the
 // page is free unless the invoice is closed.

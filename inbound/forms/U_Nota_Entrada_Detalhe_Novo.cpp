@@ -213,6 +213,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   saida(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
   saida(findChild<ui::DBEdit*>("DBEdit_Transp"),
         [this] { entrada::SaidaTransportadora(conn_, lista_.Q_Nota_Entrada); });
+  saida(findChild<ui::DBEdit*>("DBEdit17"), [this] { DBEdit17Exit(); });
   for (auto [edit, cidade, descricao] : {std::tuple{"DBEdit19", "ORIGEM_FRETE", "CID_ORIG_DESC"},
                                          std::tuple{"DBEdit22", "DESTINO_FRETE", "CID_DEST_DESC"}})
     saida(findChild<ui::DBEdit*>(edit), [this, cidade, descricao] {
@@ -365,6 +366,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   const Variant gerar = LeConfiguracao(conn_, "GERAR_ITEM_ENTRADA");
   GERAR_ITEM_ENTRADA = gerar.IsNullOrEmpty() ? 0 : static_cast<int>(gerar.AsFloat());
   AbreDetalhes();
+  // The plate goes with the invoice's modality; without one it shows.
+  exibePlacaVeiculo(n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString().empty() ||
+                    Num(n.FieldByName("UTILIZA_PLACA")) == 1);
   DBEdit28Exit();
   new_total_produtos = old_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
   new_descontos = old_descontos = Num(n.FieldByName("DESCONTOS"));
@@ -455,6 +459,22 @@ void TF_Nota_Entrada_Detalhe_Novo::configuraTransporte() {
   if (!c.Aplica) return;
   HabilitaEdicaoControles(tbsTransporte, c.Livre ? 1 : 0);
   if (!c.Livre && c.TipoFreteLivre) HabilitaCampo(DBLookupComboBox2, true);
+  if (mudou && !n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString().empty())
+    exibePlacaVeiculo(Num(n.FieldByName("UTILIZA_PLACA")) == 1);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  entrada::SaidaModalidadeTransporte(conn_, n);
+  // Cleared, the modality leaves the plate as it was.
+  if (EmEdicao(n) &&
+      !RetiraEspacos(n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString()).empty())
+    exibePlacaVeiculo(Num(n.FieldByName("UTILIZA_PLACA")) == 1);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibePlacaVeiculo(bool exibe) {
+  for (const char* nome : {"lblPlaca", "DBEdit_Placa", "DBEdit_UFPlaca"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(exibe);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit() {

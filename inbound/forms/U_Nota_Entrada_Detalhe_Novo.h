@@ -476,6 +476,10 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
       v_sequencial_categoria_entrada_old;
   // The transport page locked or freed, and its defaults, by the model and the category.
   void configuraTransporte();
+  // The transport modality typed: its data, and the plate fields shown by its plate use.
+  void DBEdit17Exit();
+  // The plate's label and edits shown or hidden.
+  void exibePlacaVeiculo(bool exibe);
   void B_ModeloDocumentoClick();
   void DBEdtModeloDocumentoExit();
   void b_NF_OrigemClick();

@@ -560,6 +560,11 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
           {ui::Row(
                {ui::Fields(
                     {{"Label17", "Modalidade Frete", {ui::Chars(DBLookupComboBox2, 40)}},
+                     {"Label20",
+                      "Modalidade Transporte",
+                      {ui::Chars(edit(tbsTransporte, "DBEdit17", "CODIGO_MODALIDADE_TRANSPORTE"),
+                                 8),
+                       ui::Chars(texto(tbsTransporte, "DESCRICAO_MODALIDADE_TRANSP"), 34)}},
                      {"lblTransportadora",
                       "Transportadora",
                       {ui::Chars(edit(tbsTransporte, "DBEdit_Transp", "SEQUENCIAL_TRANSPORTADORA"),

@@ -25,7 +25,8 @@ TEST_F(NotaEntrada, TotalDaImportacaoCat108) {
 }
 
 // The CT-e 95004 (freight type "F", category 9502 without transport defaults) moved to
-// categories 9509 (freight type "C") and 9510 (freight type "C" and a transport modality).
+// categories 9509 (freight type "C") and 9510 (freight type "C" and the road modality, with
+// plates); the air modality has none.
 TEST_F(NotaEntrada, TransporteDaCategoriaDoCTe) {
   for (const char* sql : {
            "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
@@ -34,6 +35,12 @@ TEST_F(NotaEntrada, TransporteDaCategoriaDoCTe) {
            "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
            "DESCRICAO, ATIVA, LIVRO_FISCAL, FRETE, CODIGO_MODELO_DOCUMENTO, TIPO_FRETE, "
            "ID_MODALIDADE_TRANSPORTE) VALUES (9510, 'FRETE RODOVIARIO', 1, 1, 1, '57', 'C', 3)",
+           "INSERT INTO KAPRO_MAT.MODALIDADE_TRANSPORTE (ID_MODALIDADE_TRANSPORTE, "
+           "CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP, UTILIZA_PLACA) VALUES (3, "
+           "'ROD', 'RODOVIARIO', 1)",
+           "INSERT INTO KAPRO_MAT.MODALIDADE_TRANSPORTE (ID_MODALIDADE_TRANSPORTE, "
+           "CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP, UTILIZA_PLACA) VALUES (4, "
+           "'AER', 'AEREO', 0)",
        })
     Exec(sql);
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95004);
@@ -46,6 +53,28 @@ TEST_F(NotaEntrada, TransporteDaCategoriaDoCTe) {
     return r;
   };
   EXPECT_EQ(livres(), "EEE");
+  // A typed modality without plates hides the plate; cleared, it leaves the plate hidden.
+  auto placa = [&] { return !d.findChild<ui::DBEdit*>("DBEdit_Placa")->isHidden(); };
+  EXPECT_TRUE(placa());
+  n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetAsString("AER");
+  d.DBEdit17Exit();
+  EXPECT_EQ(n.FieldByName("ID_MODALIDADE_TRANSPORTE").AsString() + "/" +
+                n.FieldByName("DESCRICAO_MODALIDADE_TRANSP").AsString(),
+            "4/AEREO");
+  EXPECT_FALSE(placa());
+  n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetAsString("");
+  d.DBEdit17Exit();
+  EXPECT_TRUE(n.FieldByName("ID_MODALIDADE_TRANSPORTE").IsNull());
+  EXPECT_EQ(n.FieldByName("UTILIZA_PLACA").AsFloat(), 0);
+  EXPECT_FALSE(placa());
+  n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetAsString("XYZ");
+  try {
+    d.DBEdit17Exit();
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()), "Modalidade de Transporte não encontrada!");
+  }
+  n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetAsString("");
   // The modality list: code 0 stores "C", 1 "F", the others their code.
   std::string codigos;
   for (d.Q_ModalidadeFrete.First(); !d.Q_ModalidadeFrete.Eof(); d.Q_ModalidadeFrete.Next())
@@ -67,9 +96,11 @@ TEST_F(NotaEntrada, TransporteDaCategoriaDoCTe) {
   n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(9510);
   d.DBEdit28Exit();
   EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString() + "/" +
-                n.FieldByName("ID_MODALIDADE_TRANSPORTE").AsString(),
-            "C/3");
+                n.FieldByName("ID_MODALIDADE_TRANSPORTE").AsString() + "/" +
+                n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString(),
+            "C/3/ROD");
   EXPECT_EQ(livres(), "EEE");
+  EXPECT_TRUE(placa());
   n.Cancel();
 }
 
