@@ -382,7 +382,6 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   PageControl1->SetActivePage(encontrouDivergencia ? TabSheetConferencia : TabSheetItens);
   const std::string s = n.FieldByName("SITUACAO").AsString();
   ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
-  if (s != "F" && s != "C" && s != "R" && s != "O") configuraTransporte();
   configurarCampoDesconto(0, 0, "N");
   verificaWorkflow();
   AtualizaBotaoHistoricoOC();
@@ -553,6 +552,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     w->setEnabled(status);
   GroupBox1->setEnabled(lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() != "R");
   HabilitaBoletins();
+  // An invoice that may change has the transport page its model and category allow.
+  if (status) configuraTransporte();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {

@@ -92,6 +92,9 @@ TEST_F(NotaEntrada, TransporteDaCategoriaDoCTe) {
   d.DBEdit28Exit();
   EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString(), "F");
   EXPECT_EQ(livres(), "---");
+  // Freeing the form (a reopening) keeps the page as the category says.
+  d.ativaDesativaTela(true);
+  EXPECT_EQ(livres(), "---");
   // A modality frees the page of an open invoice, and is taken too.
   n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(9510);
   d.DBEdit28Exit();
