@@ -378,6 +378,35 @@ void SaidaModalidadeTransporte(db::Connection& conn, data::DataSet& nota) {
   Poe(nota, "UTILIZA_PLACA", st->Value(2));
 }
 
+const char* const kSqlPesquisaFornecedoresFrete =
+    "SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_FORNECEDOR \"Código\", CGC \"CGC\", "
+    "NOME_FANTASIA \"Fantasia\" FROM KAPRO_MAT.FORNECEDOR";
+
+const char* const kSqlPesquisaNotasFrete =
+    "SELECT NOTA_ENTRADA \"Nota Entrada\", SERIE \"Série\", ESPECIE \"Espécie\", "
+    "DATA_ENTRADA \"Data Entrada\" FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_FORNECEDOR = "
+    ":FORNECEDOR AND CODIGO_EMPRESA = :EMPRESA ORDER BY DATA_EMISSAO DESC";
+
+const char* const kSqlPesquisaNotasDoNumero =
+    "SELECT NOTA_ENTRADA \"Nota Entrada\", SERIE \"Série\", ESPECIE \"Espécie\", "
+    "DATA_ENTRADA \"Data Entrada\", DATA_EMISSAO \"Data Emissão\", SEQUENCIAL_NOTA_ENTRADA "
+    "\"Sequencial\" FROM KAPRO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :NUMERO AND "
+    "CODIGO_FORNECEDOR = :FORNECEDOR AND CODIGO_EMPRESA = :EMPRESA ORDER BY DATA_EMISSAO DESC";
+
+std::vector<double> NotasDoFornecedor(db::Connection& conn, const std::string& numero,
+                                      const Variant& fornecedor, const Variant& empresa) {
+  auto st = conn.Prepare(
+      "SELECT SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :NUMERO "
+      "AND CODIGO_FORNECEDOR = :FORNECEDOR AND CODIGO_EMPRESA = :EMPRESA");
+  st->SetParam("NUMERO", Variant(numero));
+  st->SetParam("FORNECEDOR", ValorChave(fornecedor));
+  st->SetParam("EMPRESA", ValorChave(empresa));
+  st->Execute();
+  std::vector<double> notas;
+  while (st->Next()) notas.push_back(st->AsFloat(0));
+  return notas;
+}
+
 std::string SqlModalidadesFrete() {
   static const std::pair<int, const char*> kModalidades[] = {
       {0, "Contratação do Frete por conta do Remetente (CIF)"},

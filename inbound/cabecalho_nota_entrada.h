@@ -4,6 +4,7 @@
 // completes the header and tells the form which groups and pages it shows.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/data/dataset.h"
 #include "platform/db/connection.h"
@@ -80,6 +81,18 @@ bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota);
 // DBEdit17Exit: the typed transport modality (CODIGO_MODALIDADE_TRANSPORTE) gives the header its
 // id, description and plate use; an empty one clears them; an unknown one raises ERecusaNota.
 void SaidaModalidadeTransporte(db::Connection& conn, data::DataSet& nota);
+
+// The freight dialog's searches: suppliers ("Razão Social", "Código", "CGC", "Fantasia"); the
+// inbound invoices of the supplier FORNECEDOR in the company EMPRESA ("Nota Entrada", "Série",
+// "Espécie", "Data Entrada"), newest emission first; those of the number NUMERO, with "Data
+// Emissão" and "Sequencial".
+extern const char* const kSqlPesquisaFornecedoresFrete;
+extern const char* const kSqlPesquisaNotasFrete;
+extern const char* const kSqlPesquisaNotasDoNumero;
+// ObtemSequencialNota: the keys of the supplier's invoices of that number (the text of a whole
+// number) in the company.
+std::vector<double> NotasDoFornecedor(db::Connection& conn, const std::string& numero,
+                                      const Variant& fornecedor, const Variant& empresa);
 
 // The freight modalities (CODIGO_MODALIDADE_FRETE, DESCRICAO, CODIGO) as a constant query:
 // the header's TIPO_FRETE (CODIGO) is "C" for code 0, "F" for code 1, the code for any other.

@@ -848,6 +848,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_add_freteClick() {
   GravaEAltera();
   F_Nota_Entrada_Frete_Novo->NovoRegistro(Q_Frete_Nota);
+  Q_Frete_Nota.Close();
+  Q_Frete_Nota.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Frete_Nota.Open();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_freteClick() {

@@ -15,6 +15,7 @@
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Frete_Novo.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
@@ -228,7 +229,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
       DS_Compra{&Q_Compra};
 
   TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
-  TF_Nota_Entrada_Detalhe_Linha *F_Nota_Entrada_Detalhe_Custo_Novo, *F_Nota_Entrada_Frete_Novo;
+  TF_Nota_Entrada_Detalhe_Linha* F_Nota_Entrada_Detalhe_Custo_Novo;
+  TF_Nota_Entrada_Frete_Novo* F_Nota_Entrada_Frete_Novo;
   TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
 
   // "Histórico do Bem": notes on the assets the item lines charge (category

@@ -380,11 +380,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
           ui::Column({ui::Grow(ui::Row({ui::Grow(GrIcmsIpi, 3), ui::Grow(GrOutrosImpostos, 2)}))}));
 
   TabSheetFrete = PageControl1->AddPage("TabSheetFrete", "Rateio de Frete");
-  grd_Frete = Grade("grd_Frete", TabSheetFrete, &DS_Frete_Nota,
-                    {Col("SEQUENCIAL_NOTA_RATEADA", "Senha", 80), Col("NOTA_ENTRADA", "Nota", 90),
-                     Col("SERIE", "Série", 50), Col("DATA_ENTRADA", "Entrada", 90),
-                     Col("TOTAL_PRODUTOS", "Produtos", 110, ",0.00"),
-                     Col("VALOR_FRETE", "Valor Frete", 110, ",0.00")});
+  grd_Frete = Grade(
+      "grd_Frete", TabSheetFrete, &DS_Frete_Nota,
+      {Col("ESPECIE", "Esp.", 45), Col("NOTA_ENTRADA", "Nota Entrada", 90),
+       Col("SERIE", "Série", 50), Col("CODIGO_FORNECEDOR", "Fornecedor", 80),
+       Col("RAZAO_SOCIAL", "Razão Social", 260), Col("VALOR_TOTAL", "Valor", 110, "###,###,##0.00"),
+       Col("VALOR_FRETE", "Valor Frete", 110, ",0.00")});
   b_add_frete = new ui::Button("b_add_frete", "&Adiciona", TabSheetFrete);
   b_exclui_frete = new ui::Button("b_exclui_frete", "E&xclui", TabSheetFrete);
   b_rateia_frete = new ui::Button("b_rateia_frete", "&Ratear Frete", TabSheetFrete);
