@@ -33,7 +33,7 @@ class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
 
-// One line of the cost distribution, or one invoice a freight invoice apportions.
+// One line of the cost distribution (three fields).
 class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {
  public:
   struct Campo {

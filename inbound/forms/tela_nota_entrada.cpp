@@ -74,8 +74,7 @@ TF_Nota_Entrada_Detalhe_Linha::TF_Nota_Entrada_Detalhe_Linha(const char* nome, c
     if (FirstTabField == nullptr) FirstTabField = e;
     f.push_back({std::string("lbl") + c.Coluna, c.Legenda, {ui::Chars(e, c.Largura)}});
   }
-  ui::Lay(Client(), ui::Column({f.size() == 1 ? ui::Fields({f[0]}) : ui::Fields({f[0], f[1], f[2]}),
-                                ui::Stretch()}));
+  ui::Lay(Client(), ui::Column({ui::Fields({f[0], f[1], f[2]}), ui::Stretch()}));
 }
 
 // The header, the links panel, the tabs and the totals.
