@@ -378,6 +378,19 @@ void SaidaModalidadeTransporte(db::Connection& conn, data::DataSet& nota) {
   Poe(nota, "UTILIZA_PLACA", st->Value(2));
 }
 
+const char* const kSqlPesquisaTransportadoras =
+    "SELECT /*PRG#4407*/ RAZAO_SOCIAL \"Razão Social\", SEQUENCIAL_TRANSPORTADORA \"Código\" "
+    "FROM KAPRO_VEN.TRANSPORTADORA WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch ORDER BY "
+    "RAZAO_SOCIAL";
+
+const char* const kSqlPesquisaModalidadesTransporte =
+    "SELECT /*PRG#4407*/ CODIGO_MODALIDADE_TRANSPORTE \"Código\", DESCRICAO_MODALIDADE_TRANSP "
+    "\"Descrição\" FROM KAPRO_MAT.MODALIDADE_TRANSPORTE WHERE UPPER(DESCRICAO_MODALIDADE_TRANSP) "
+    "LIKE :WordSearch ORDER BY CODIGO_MODALIDADE_TRANSPORTE";
+
+const char* const kSqlPesquisaCidadesFrete =
+    "SELECT ID_CIDADE \"Código\", DESCRICAO \"Cidade\", UF FROM KAPRO_FIN.CIDADE";
+
 const char* const kSqlPesquisaFornecedoresFrete =
     "SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_FORNECEDOR \"Código\", CGC \"CGC\", "
     "NOME_FANTASIA \"Fantasia\" FROM KAPRO_MAT.FORNECEDOR";

@@ -82,6 +82,12 @@ bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota);
 // id, description and plate use; an empty one clears them; an unknown one raises ERecusaNota.
 void SaidaModalidadeTransporte(db::Connection& conn, data::DataSet& nota);
 
+// The transport page's searches: carriers ("Razão Social", "Código") and transport modalities
+// ("Código", "Descrição") by the word typed (WordSearch), cities ("Código", "Cidade", "UF").
+extern const char* const kSqlPesquisaTransportadoras;
+extern const char* const kSqlPesquisaModalidadesTransporte;
+extern const char* const kSqlPesquisaCidadesFrete;
+
 // The freight dialog's searches: suppliers ("Razão Social", "Código", "CGC", "Fantasia"); the
 // inbound invoices of the supplier FORNECEDOR in the company EMPRESA ("Nota Entrada", "Série",
 // "Espécie", "Data Entrada"), newest emission first; those of the number NUMERO, with "Data

@@ -214,6 +214,21 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   saida(findChild<ui::DBEdit*>("DBEdit_Transp"),
         [this] { entrada::SaidaTransportadora(conn_, lista_.Q_Nota_Entrada); });
   saida(findChild<ui::DBEdit*>("DBEdit17"), [this] { DBEdit17Exit(); });
+  // The transport page's searches; F3 on an edit clicks its button while it is enabled.
+  for (auto [caixa, botao, clique] :
+       {std::tuple<const char*, const char*, std::function<void()>>{
+            "DBEdit_Transp", "b_transportadora", [this] { b_transportadoraClick(); }},
+        {"DBEdit17", "b_modalidade", [this] { b_modalidadeClick(); }},
+        {"DBEdit19", "btnCidadeOrigem", [this] { btnCidadeClick(true); }},
+        {"DBEdit22", "btnCidadeDestino", [this] { btnCidadeClick(false); }}}) {
+    auto* b = findChild<ui::SpeedButton*>(botao);
+    b->OnClick = [this, clique] { RunAction(clique); };
+    findChild<ui::DBEdit*>(caixa)->OnKeyDown = [b](int& key, int) {
+      if (key != Qt::Key_F3 || !b->isEnabled()) return;
+      key = 0;
+      b->Click();
+    };
+  }
   for (auto [edit, cidade, descricao] : {std::tuple{"DBEdit19", "ORIGEM_FRETE", "CID_ORIG_DESC"},
                                          std::tuple{"DBEdit22", "DESTINO_FRETE", "CID_DEST_DESC"}})
     saida(findChild<ui::DBEdit*>(edit), [this, cidade, descricao] {
@@ -469,6 +484,48 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit() {
   if (EmEdicao(n) &&
       !RetiraEspacos(n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString()).empty())
     exibePlacaVeiculo(Num(n.FieldByName("UTILIZA_PLACA")) == 1);
+}
+
+namespace {
+
+// The choice of a word search into `campo`; false when none.
+bool EscolhePorPalavra(db::Connection& conn, QWidget* dono, const char* sql, int resultado,
+                       data::DataSet& n, const char* campo) {
+  TF_PesquisaGlobal pesquisa(&conn, dono);
+  pesquisa.Query.SQL.SetText(sql);
+  pesquisa.ResultField = resultado;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty()) return false;
+  n.FieldByName(campo).SetValue(v);
+  return true;
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick() {
+  auto* caixa = findChild<ui::DBEdit*>("DBEdit_Transp");
+  caixa->setFocus();
+  if (EscolhePorPalavra(conn_, this, entrada::kSqlPesquisaTransportadoras, 2, lista_.Q_Nota_Entrada,
+                        "SEQUENCIAL_TRANSPORTADORA"))
+    caixa->OnExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick() {
+  auto* caixa = findChild<ui::DBEdit*>("DBEdit17");
+  caixa->setFocus();
+  if (EscolhePorPalavra(conn_, this, entrada::kSqlPesquisaModalidadesTransporte, 1,
+                        lista_.Q_Nota_Entrada, "CODIGO_MODALIDADE_TRANSPORTE"))
+    caixa->OnExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnCidadeClick(bool origem) {
+  auto* caixa = findChild<ui::DBEdit*>(origem ? "DBEdit19" : "DBEdit22");
+  caixa->setFocus();
+  const Variant v = Pesquisa5(entrada::kSqlPesquisaCidadesFrete, 1, 2);
+  if (v.IsNullOrEmpty()) return;
+  lista_.Q_Nota_Entrada.FieldByName(origem ? "ORIGEM_FRETE" : "DESTINO_FRETE").SetValue(v);
+  caixa->OnExit();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::exibePlacaVeiculo(bool exibe) {

@@ -482,6 +482,10 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void DBEdit17Exit();
   // The plate's label and edits shown or hidden.
   void exibePlacaVeiculo(bool exibe);
+  // The transport page's searches: the choice into the edit, then its exit.
+  void b_transportadoraClick();
+  void b_modalidadeClick();
+  void btnCidadeClick(bool origem);
   void B_ModeloDocumentoClick();
   void DBEdtModeloDocumentoExit();
   void b_NF_OrigemClick();

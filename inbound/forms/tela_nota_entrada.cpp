@@ -554,6 +554,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   DBLookupComboBox2->SetDataSource(ds);
   DBLookupComboBox2->SetDataField("TIPO_FRETE");
   DBLookupComboBox2->SetList(&DS_ModalidadeFrete, "CODIGO", "DESCRICAO");
+  auto busca = [this](const char* nome) { return new ui::SpeedButton(nome, "...", tbsTransporte); };
   ui::Lay(
       tbsTransporte,
       ui::Column(
@@ -564,11 +565,13 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                       "Modalidade Transporte",
                       {ui::Chars(edit(tbsTransporte, "DBEdit17", "CODIGO_MODALIDADE_TRANSPORTE"),
                                  8),
+                       busca("b_modalidade"),
                        ui::Chars(texto(tbsTransporte, "DESCRICAO_MODALIDADE_TRANSP"), 34)}},
                      {"lblTransportadora",
                       "Transportadora",
                       {ui::Chars(edit(tbsTransporte, "DBEdit_Transp", "SEQUENCIAL_TRANSPORTADORA"),
                                  8),
+                       busca("b_transportadora"),
                        ui::Chars(texto(tbsTransporte, "RAZAO_SOCIAL"), 34)}},
                      {"lblPlaca",
                       "Placa Veículo / UF",
@@ -577,10 +580,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                      {"lblOrigemFrete",
                       "Município Origem",
                       {ui::Chars(edit(tbsTransporte, "DBEdit19", "ORIGEM_FRETE"), 8),
+                       busca("btnCidadeOrigem"),
                        ui::Chars(texto(tbsTransporte, "CID_ORIG_DESC"), 34)}},
                      {"lblDestinoFrete",
                       "Município Destino",
                       {ui::Chars(edit(tbsTransporte, "DBEdit22", "DESTINO_FRETE"), 8),
+                       busca("btnCidadeDestino"),
                        ui::Chars(texto(tbsTransporte, "CID_DEST_DESC"), 34)}}}),
                 ui::Fields(
                     {{"lblPesoBruto",

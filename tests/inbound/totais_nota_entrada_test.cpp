@@ -74,6 +74,32 @@ TEST_F(NotaEntrada, TransporteDaCategoriaDoCTe) {
   } catch (const entrada::ERecusaNota& e) {
     EXPECT_EQ(std::string(e.what()), "Modalidade de Transporte não encontrada!");
   }
+  // The searches fill the edit and run its exit.
+  auto escolhe = [](const char* coluna, const Variant& valor) {
+    return [coluna, valor](QWidget* w) {
+      auto* g = dynamic_cast<TF_PesquisaGlobal*>(w);
+      auto* p = dynamic_cast<SearchDialogBase*>(w);
+      ASSERT_TRUE(g != nullptr || p != nullptr);
+      data::Query& q = g != nullptr ? g->Query : p->Query;
+      ASSERT_TRUE(q.Locate(coluna, {valor}));
+      (g != nullptr ? g->B_OK : p->B_OK)->Click();
+    };
+  };
+  {
+    ui::ModalRunner runner;
+    runner.Then(escolhe("Código", Variant("AER")));
+    d.b_modalidadeClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(n.FieldByName("ID_MODALIDADE_TRANSPORTE").AsString(), "4");
+  {
+    ui::ModalRunner runner;
+    runner.Then(escolhe("Código", Variant(3001)));
+    d.btnCidadeClick(false);
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(n.FieldByName("DESTINO_FRETE").AsFloat(), 3001);
+  EXPECT_FALSE(n.FieldByName("CID_DEST_DESC").AsString().empty());
   n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetAsString("");
   // The modality list: code 0 stores "C", 1 "F", the others their code.
   std::string codigos;
