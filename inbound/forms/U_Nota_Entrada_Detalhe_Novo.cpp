@@ -229,6 +229,22 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   saida(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
   saida(findChild<ui::DBEdit*>("DBEdit_Transp"),
         [this] { entrada::SaidaTransportadora(conn_, lista_.Q_Nota_Entrada); });
+  saida(findChild<ui::DBEdit*>("DBEdit17"), [this] { DBEdit17Exit(); });
+  // The transport page's searches; F3 on an edit clicks its button while it is enabled.
+  for (auto [caixa, botao, clique] :
+       {std::tuple<const char*, const char*, std::function<void()>>{
+            "DBEdit_Transp", "b_transportadora", [this] { b_transportadoraClick(); }},
+        {"DBEdit17", "b_modalidade", [this] { b_modalidadeClick(); }},
+        {"DBEdit19", "btnCidadeOrigem", [this] { btnCidadeClick(true); }},
+        {"DBEdit22", "btnCidadeDestino", [this] { btnCidadeClick(false); }}}) {
+    auto* b = findChild<ui::SpeedButton*>(botao);
+    b->OnClick = [this, clique] { RunAction(clique); };
+    findChild<ui::DBEdit*>(caixa)->OnKeyDown = [b](int& key, int) {
+      if (key != Qt::Key_F3 || !b->isEnabled()) return;
+      key = 0;
+      b->Click();
+    };
+  }
   for (auto [edit, cidade, descricao] : {std::tuple{"DBEdit19", "ORIGEM_FRETE", "CID_ORIG_DESC"},
                                          std::tuple{"DBEdit22", "DESTINO_FRETE", "CID_DEST_DESC"}})
     saida(findChild<ui::DBEdit*>(edit), [this, cidade, descricao] {
@@ -384,6 +400,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   v_codigo_fornecedor_old = vCGCFornecedorold;
   v_codigo_cliente_old = n.FieldByName("CODIGO_CLIENTE").AsString();
   v_codigo_modelo_documento_old = n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+  v_sequencial_categoria_entrada_old = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString();
   ChaveSefaz = entrada::EstadoChave();
   v_ChaveAcessoNfe.clear();
   LblResultadoSefaz->setText("");
@@ -395,6 +412,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   GERAR_ITEM_ENTRADA = gerar.IsNullOrEmpty() ? 0 : static_cast<int>(gerar.AsFloat());
   AbreDetalhes();
   MostraContabil();
+  // The plate goes with the invoice's modality; without one it shows.
+  exibePlacaVeiculo(n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString().empty() ||
+                    Num(n.FieldByName("UTILIZA_PLACA")) == 1);
   DBEdit28Exit();
   // The sharing table is offered once a freight category is chosen, not on showing.
   pnDistribuicaoFinanceiraTopo->setVisible(false);
@@ -471,6 +491,80 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   }
   MostraCompensacao();
   configuraAbaEnergia();
+  configuraTransporte();
+  v_sequencial_categoria_entrada_old = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::configuraTransporte() {
+  if (!PageControl1->isTabVisible(PageControl1->indexOf(tbsTransporte))) return;
+  if (!Q_ModalidadeFrete.Active()) Q_ModalidadeFrete.Open();
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const bool mudou =
+      n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString() !=
+          v_sequencial_categoria_entrada_old ||
+      n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() != v_codigo_modelo_documento_old;
+  const entrada::ConfiguracaoTransporte c = entrada::ConfiguraTransporte(conn_, n, mudou);
+  if (!c.Aplica) return;
+  HabilitaEdicaoControles(tbsTransporte, c.Livre ? 1 : 0);
+  if (!c.Livre && c.TipoFreteLivre) HabilitaCampo(DBLookupComboBox2, true);
+  if (mudou && !n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString().empty())
+    exibePlacaVeiculo(Num(n.FieldByName("UTILIZA_PLACA")) == 1);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  entrada::SaidaModalidadeTransporte(conn_, n);
+  // Cleared, the modality leaves the plate as it was.
+  if (EmEdicao(n) &&
+      !RetiraEspacos(n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString()).empty())
+    exibePlacaVeiculo(Num(n.FieldByName("UTILIZA_PLACA")) == 1);
+}
+
+namespace {
+
+// The choice of a word search into `campo`; false when none.
+bool EscolhePorPalavra(db::Connection& conn, QWidget* dono, const char* sql, int resultado,
+                       data::DataSet& n, const char* campo) {
+  TF_PesquisaGlobal pesquisa(&conn, dono);
+  pesquisa.Query.SQL.SetText(sql);
+  pesquisa.ResultField = resultado;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty()) return false;
+  n.FieldByName(campo).SetValue(v);
+  return true;
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick() {
+  auto* caixa = findChild<ui::DBEdit*>("DBEdit_Transp");
+  caixa->setFocus();
+  if (EscolhePorPalavra(conn_, this, entrada::kSqlPesquisaTransportadoras, 2, lista_.Q_Nota_Entrada,
+                        "SEQUENCIAL_TRANSPORTADORA"))
+    caixa->OnExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick() {
+  auto* caixa = findChild<ui::DBEdit*>("DBEdit17");
+  caixa->setFocus();
+  if (EscolhePorPalavra(conn_, this, entrada::kSqlPesquisaModalidadesTransporte, 1,
+                        lista_.Q_Nota_Entrada, "CODIGO_MODALIDADE_TRANSPORTE"))
+    caixa->OnExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnCidadeClick(bool origem) {
+  auto* caixa = findChild<ui::DBEdit*>(origem ? "DBEdit19" : "DBEdit22");
+  caixa->setFocus();
+  const Variant v = Pesquisa5(entrada::kSqlPesquisaCidadesFrete, 1, 2);
+  if (v.IsNullOrEmpty()) return;
+  lista_.Q_Nota_Entrada.FieldByName(origem ? "ORIGEM_FRETE" : "DESTINO_FRETE").SetValue(v);
+  caixa->OnExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibePlacaVeiculo(bool exibe) {
+  for (const char* nome : {"lblPlaca", "DBEdit_Placa", "DBEdit_UFPlaca"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(exibe);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit() {
@@ -554,6 +648,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   if (origemR)
     for (QWidget* w : {b_add_item, b_exclui_item}) w->setEnabled(false);
   HabilitaBoletins();
+  // An invoice that may change has the transport page its model and category allow.
+  if (status) configuraTransporte();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
@@ -845,12 +941,15 @@ void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_add_freteClick() {
   GravaEAltera();
   F_Nota_Entrada_Frete_Novo->NovoRegistro(Q_Frete_Nota);
+  Q_Frete_Nota.Close();
+  Q_Frete_Nota.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Frete_Nota.Open();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_freteClick() {
-  if (Q_Frete_Nota.IsEmpty()) return;
-  Q_Frete_Nota.Delete();
-  GravaEAltera();
+  if (!b_exclui_frete->isEnabled() || Q_Frete_Nota.IsEmpty()) return;
+  // Asked first, and written at once.
+  F_Nota_Entrada_Frete_Novo->ExcluiRegistro(Q_Frete_Nota);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {

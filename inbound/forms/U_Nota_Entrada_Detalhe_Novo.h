@@ -15,6 +15,7 @@
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Frete_Novo.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
@@ -36,7 +37,7 @@ class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
 
-// One line of the cost distribution, or one invoice a freight invoice apportions.
+// One line of the cost distribution (three fields).
 class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {
  public:
   struct Campo {
@@ -111,6 +112,10 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::DBLookupComboBox *cmbTipoLigacao, *cmbGrupoTensao;
   data::Query Q_TipoLigacao, Q_GrupoTensao;
   data::DataSource DS_TipoLigacao{&Q_TipoLigacao}, DS_GrupoTensao{&Q_GrupoTensao};
+  // The freight modalities of the transport page's "Modalidade Frete" (TIPO_FRETE).
+  data::Query Q_ModalidadeFrete;
+  data::DataSource DS_ModalidadeFrete{&Q_ModalidadeFrete};
+  ui::DBLookupComboBox* DBLookupComboBox2;
   void configuraAbaEnergia();
   // The supplier by CNPJ; suppliers sharing it are picked from a list.
   ui::DBEdit* DBEdtCNPJPessoa;
@@ -232,7 +237,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
       DS_Compra{&Q_Compra};
 
   TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
-  TF_Nota_Entrada_Detalhe_Linha *F_Nota_Entrada_Detalhe_Custo_Novo, *F_Nota_Entrada_Frete_Novo;
+  TF_Nota_Entrada_Detalhe_Linha* F_Nota_Entrada_Detalhe_Custo_Novo;
+  TF_Nota_Entrada_Frete_Novo* F_Nota_Entrada_Frete_Novo;
   TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
 
   // "Histórico do Bem": notes on the assets the item lines charge (category
@@ -510,7 +516,18 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The document model, its search and the invoice of origin of a complement.
   ui::DBEdit *DBEdtModeloDocumento, *dbNFOrigem;
   ui::SpeedButton *B_ModeloDocumento, *b_NF_Origem;
-  std::string v_codigo_modelo_documento_old, v_codigo_cliente_old, v_codigo_fornecedor_old;
+  std::string v_codigo_modelo_documento_old, v_codigo_cliente_old, v_codigo_fornecedor_old,
+      v_sequencial_categoria_entrada_old;
+  // The transport page locked or freed, and its defaults, by the model and the category.
+  void configuraTransporte();
+  // The transport modality typed: its data, and the plate fields shown by its plate use.
+  void DBEdit17Exit();
+  // The plate's label and edits shown or hidden.
+  void exibePlacaVeiculo(bool exibe);
+  // The transport page's searches: the choice into the edit, then its exit.
+  void b_transportadoraClick();
+  void b_modalidadeClick();
+  void btnCidadeClick(bool origem);
   void B_ModeloDocumentoClick();
   void DBEdtModeloDocumentoExit();
   void b_NF_OrigemClick();

@@ -166,10 +166,12 @@ const char* const kSqlTributacao =
     "T.CODIGO_NATUREZA_OPERACAO";
 
 const char* const kSqlFrete =
-    "SELECT F.ID_FRETE_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_RATEADA, "
-    "F.VALOR_FRETE, N.NOTA_ENTRADA, N.SERIE, N.DATA_ENTRADA, N.TOTAL_PRODUTOS FROM "
+    "SELECT /*PRG #1754*/ F.ID_FRETE_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_ENTRADA, "
+    "F.SEQUENCIAL_NOTA_RATEADA, F.VALOR_FRETE, N.NOTA_ENTRADA, N.SERIE, N.ESPECIE, "
+    "N.DATA_ENTRADA, N.TOTAL_PRODUTOS, N.VALOR_TOTAL, FO.RAZAO_SOCIAL, FO.CODIGO_FORNECEDOR FROM "
     "KAPRO_MAT.FRETE_NOTA_ENTRADA F LEFT JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
-    "N.SEQUENCIAL_NOTA_ENTRADA = F.SEQUENCIAL_NOTA_RATEADA WHERE F.SEQUENCIAL_NOTA_ENTRADA = "
+    "N.SEQUENCIAL_NOTA_ENTRADA = F.SEQUENCIAL_NOTA_RATEADA LEFT JOIN KAPRO_MAT.FORNECEDOR FO ON "
+    "FO.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR WHERE F.SEQUENCIAL_NOTA_ENTRADA = "
     ":SEQUENCIAL_NOTA_ENTRADA ORDER BY F.ID_FRETE_NOTA_ENTRADA";
 
 const char* const kSqlCusto =
@@ -252,8 +254,10 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
   entrada::ComandosTabela(Upd_Frete_Nota, "KAPRO_MAT.FRETE_NOTA_ENTRADA", "ID_FRETE_NOTA_ENTRADA",
                           {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_RATEADA", "VALOR_FRETE"});
   Q_Frete_Nota.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"NOTA_ENTRADA", "SERIE", "DATA_ENTRADA", "TOTAL_PRODUTOS"})
+    for (const char* c : {"NOTA_ENTRADA", "SERIE", "ESPECIE", "DATA_ENTRADA", "TOTAL_PRODUTOS",
+                          "VALOR_TOTAL", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR"})
       q.FieldByName(c).ProviderFlags = 0;
+    q.FieldByName("VALOR_TOTAL").DisplayFormat = "###,###,##0.00";
   };
   Q_Frete_Nota.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("ID_FRETE_NOTA_ENTRADA")
@@ -531,9 +535,8 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
   };
   F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Custo_Novo(
       conn_, DS_DistribuicaoCusto, lista_.Q_Nota_Entrada, nullptr);
-  F_Nota_Entrada_Frete_Novo = new TF_Nota_Entrada_Detalhe_Linha(
-      "F_Nota_Entrada_Frete_Novo", "Rateio de Frete", DS_Frete_Nota,
-      {{"SEQUENCIAL_NOTA_RATEADA", "Senha da nota", 10}}, nullptr);
+  F_Nota_Entrada_Frete_Novo =
+      new TF_Nota_Entrada_Frete_Novo(conn_, DS_Frete_Nota, lista_.Q_Nota_Entrada, nullptr);
   F_Consulta_Divergencia_Detalhe_Novo = new TF_Consulta_Divergencia_Detalhe_Novo(conn_, nullptr);
   F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo =
       new TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(
