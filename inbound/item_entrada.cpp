@@ -675,6 +675,12 @@ double CustoMedioDaCadeia(db::Connection& conn, const data::DataSet& item,
 
 }  // namespace
 
+void RecalculaCusto(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  Poe(item, "VALOR_TOTAL",
+      N(item, "VALOR_MERCADORIA") + N(item, "VALOR_IPI") + N(item, "VALOR_ICMS_ST"));
+  Poe(item, "VALOR_UNITARIO", CustoMedioDaCadeia(conn, item, nota));
+}
+
 std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
   std::string recusa;
   const fiscal::MercadoriaItem m =
@@ -685,10 +691,21 @@ std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const da
     recusa = "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.";
   }
   if (m.ValorMercadoria) Poe(item, "VALOR_MERCADORIA", *m.ValorMercadoria);
-  Poe(item, "VALOR_TOTAL",
-      N(item, "VALOR_MERCADORIA") + N(item, "VALOR_IPI") + N(item, "VALOR_ICMS_ST"));
-  Poe(item, "VALOR_UNITARIO", CustoMedioDaCadeia(conn, item, nota));
+  RecalculaCusto(conn, item, nota);
   return recusa;
+}
+
+void UnitarioDaMercadoria(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  const Variant estoque = conn.SelectValue(
+      "SELECT NVL(ATUALIZA_ESTOQUE_ENTRADA, 'S') FROM "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+      {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))});
+  if (S(estoque) != "S") return;
+  if (const std::optional<double> unitario = fiscal::ValorUnitarioItem(
+          N(item, "VALOR_MERCADORIA"), N(item, "VALOR_UNITARIO_ITEM"),
+          N(item, "PERCENTUAL_DESCONTO_ITEM"), N(item, "VALOR_DESCONTO_ITEM"),
+          N(item, "QUANTIDADE_CONVERSAO")))
+    Poe(item, "VALOR_UNITARIO_ITEM", *unitario);
 }
 
 FlagsSituacao FlagsSituacao::TodosImpostos(const data::DataSet& item) {

@@ -650,7 +650,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         }
         if (e == DBEdit13 && EmEdicao(item) && !DBEdit13->isReadOnly())
           entrada::QuantidadeEstoque(conn_, item);
-        RecalculaTudo();
+        if (e == DBEdit14 && EmEdicao(item)) entrada::UnitarioDaMercadoria(conn_, item, nota_);
+        RecalculaTudo(e == DBEdit13 || e == DBEdit3 || e == DBEdit12 || e == DBEdit17);
         GuardaValores();
       });
     };
@@ -873,7 +874,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
       return;
     }
   }
-  RecalculaTudo();
+  RecalculaTudo(false);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CorGridPesquisa(const ui::DataSetModel& modelo, int posicao,
@@ -976,16 +977,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
   item.FieldByName("NOME_ALMOXARIFADO").SetAsString(nome);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo(bool mercadoria) {
   data::DataSet& item = *ds_.GetDataSet();
   if (!EmEdicao(item) || !executaVerificaSituacao) return;
-  const std::string recusa = entrada::RecalculaValores(conn_, item, nota_);
+  std::string recusa;
+  if (mercadoria)
+    recusa = entrada::RecalculaValores(conn_, item, nota_);
+  else
+    entrada::RecalculaCusto(conn_, item, nota_);
   if (!recusa.empty()) {
     ExibeMensagem(recusa, TtipoMensagem::alerta);
     DBEdit17->setFocus();
   }
   entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
-  entrada::RecalculaValores(conn_, item, nota_);
+  entrada::RecalculaCusto(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
 }
 
@@ -1001,7 +1006,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   if (const auto tributo = entrada::FlagsCampoTributo(item, campo, mudou)) {
     AplicaLiberacoes();
     entrada::VerificaSituacao(conn_, item, nota_, *tributo);
-    if (entrada::CampoTributoRecalculaCusto(campo)) entrada::RecalculaValores(conn_, item, nota_);
+    if (entrada::CampoTributoRecalculaCusto(campo)) entrada::RecalculaCusto(conn_, item, nota_);
     GuardaValores();
     return;
   }
@@ -1021,7 +1026,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     if (campo == "FORMATO_ICMS_ST_RETIDO")
       entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao());
     entrada::CopiaIcmsStRetido(item);
-    entrada::RecalculaValores(conn_, item, nota_);
+    entrada::RecalculaCusto(conn_, item, nota_);
     GuardaValores();
     return;
   }
@@ -1071,7 +1076,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   }
   f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
-  entrada::RecalculaValores(conn_, item, nota_);
+  entrada::RecalculaCusto(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
   if (mudou && campo != "ICMS" && campo != "BASE_CALCULO_ICMS" && campo != "ICMS_DIFERIDO" &&
       campo != "VALOR_ICMS_NFE")
@@ -1109,7 +1114,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::IvaExit(const std::string& campo, bool m
   data::DataSet& item = *ds_.GetDataSet();
   // A typed base or value is the user's; a new rate computes the base and the tax again.
   if (campo != "ICMS" && mudou) item.FieldByName("TRIBUTACAO_ALTERADA_MANUAL").SetAsFloat(1);
-  if (campo == "ICMS") entrada::RecalculaValores(conn_, item, nota_);
+  if (campo == "ICMS") entrada::RecalculaCusto(conn_, item, nota_);
   if (campo != "VALOR_ICMS_NFE") {
     entrada::FlagsSituacao f;
     f.ValorIcms = mudou;
@@ -1139,7 +1144,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
   f.ValorPis = item.FieldByName("LIBERADO_VALOR_PIS_NFE").AsFloat() != 1;
   f.ValorCofins = item.FieldByName("LIBERADO_VALOR_COFINS_NFE").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
-  entrada::RecalculaValores(conn_, item, nota_);
+  entrada::RecalculaCusto(conn_, item, nota_);
   GuardaValores();
 }
 

@@ -61,8 +61,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void MostraNotaRemessa();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.
   void DBEdit18Exit();
-  // The value edits' exit: values, average cost and every tax recomputed.
-  void RecalculaTudo();
+  // The value edits' exit: values, average cost and every tax recomputed; the merchandise value
+  // from the quantity, unit price and discount only when `mercadoria` (their own exits).
+  void RecalculaTudo(bool mercadoria = true);
   // The tax edits' exit (the field left, empty for the other callers): the taxes recomputed
   // with the releases as they stand; a changed relief rate clears the relief's release and,
   // like a changed reduction or ICMS situation, computes the relief again.

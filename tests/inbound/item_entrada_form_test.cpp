@@ -116,6 +116,29 @@ TEST_F(ItemEntradaForm, OsFormatosDoItemChegamAosCamposJaMostrados) {
   EXPECT_EQ(preco, "3,200000");
 }
 
+// A merchandise value typed over the quantity's (2,000 x 3.20) stays through its own exit and
+// the freight's; with no unit price it gives one; the unit price's exit computes it again.
+TEST_F(ItemEntradaForm, ValorMercadoriaDigitadoFica) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    auto valor = [&](const char* c) { return item.FieldByName(c).AsFloat(); };
+    item.FieldByName("VALOR_MERCADORIA").SetAsFloat(6400.5);
+    f.DBEdit14->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_MERCADORIA"), 6400.5);
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO_ITEM"), 3.2);
+    EXPECT_DOUBLE_EQ(valor("VALOR_TOTAL"), 6400.5 + valor("VALOR_IPI") + valor("VALOR_ICMS_ST"));
+    item.FieldByName("VALOR_FRETE").SetAsFloat(10);
+    f.DBEdit46->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_MERCADORIA"), 6400.5);
+    item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(0);
+    item.FieldByName("VALOR_MERCADORIA").SetAsFloat(5000);
+    f.DBEdit14->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO_ITEM"), 2.5);
+    item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(3);
+    f.DBEdit3->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_MERCADORIA"), 6000);
+  });
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
