@@ -692,6 +692,15 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
       });
     });
+  // A cost credit ticked or not gives the item's average cost again.
+  for (const char* nome : {"cbIcms", "cbIpi", "cbPis", "cbCofins", "CBICMSST", "cbxDifAliquota"})
+    if (auto* caixa = findChild<ui::DBCheckBox*>(nome))
+      QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
+        RunAction([this] {
+          data::DataSet& item = *ds_.GetDataSet();
+          if (EmEdicao(item)) entrada::RecalculaCusto(conn_, item, nota_);
+        });
+      });
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
       QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
@@ -1317,6 +1326,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     return;
   }
   TF_DetailGrid2::FormClose(action);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (EmEdicao(item)) entrada::RecalculaCusto(conn_, item, nota_);
+  if (item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1 &&
+      (item.FieldByName("CODIGO_TIPO_IMPOSTO").AsFloat() == 0 ||
+       item.FieldByName("CODIGO_TIPO_SERVICO").AsFloat() == 0)) {
+    ExibeMensagem(
+        "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da "
+        "Nota de Entrada!",
+        TtipoMensagem::alerta);
+    return;
+  }
+  TF_DetailGrid2::B_GravaClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {

@@ -101,6 +101,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void b_ModificaLoteClick();
   void b_ExcluiLoteClick();
   void FormClose(ui::CloseAction& action) override;
+  // "Grava": the item's total and cost again; an item with social-security withholding needs
+  // its tax and service types.
+  void B_GravaClick() override;
   ui::TabSheet* TabLoteValidade;
   ui::DBGrid* DBGrid2;
   ui::Button* b_AdicionaLote;

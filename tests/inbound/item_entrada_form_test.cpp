@@ -139,6 +139,34 @@ TEST_F(ItemEntradaForm, ValorMercadoriaDigitadoFica) {
   });
 }
 
+// "ICMS (-)" ticked takes the ICMS booked out of the average cost at once; "Grava" refuses an
+// item with withholding but no tax type, and stays open with the item in edit.
+TEST_F(ItemEntradaForm, CreditoDoCustoEPrevidenciaNaGravacao) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    auto valor = [&](const char* c) { return item.FieldByName(c).AsFloat(); };
+    item.FieldByName("CREDITA_ICMS").SetAsFloat(0);
+    f.RecalculaTudo(false);
+    const double semCredito = valor("VALOR_UNITARIO");
+    auto* icms = f.findChild<ui::DBCheckBox*>("cbIcms");
+    ASSERT_NE(icms, nullptr);
+    icms->click();
+    EXPECT_DOUBLE_EQ(valor("CREDITA_ICMS"), 1);
+    EXPECT_NEAR(valor("VALOR_UNITARIO"),
+                semCredito - valor("VALOR_ICMS_NFE") / valor("QUANTIDADE_UND"), 1e-9);
+    item.FieldByName("PREV_POSSUI_CONTRIBUICAO").SetAsFloat(1);
+    item.FieldByName("CODIGO_TIPO_IMPOSTO").Clear();
+    f.B_GravaClick();
+    EXPECT_EQ(UltimaMensagem(),
+              "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item "
+              "da Nota de Entrada!");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(item.State(), data::DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(Numero("SELECT NVL(PREV_POSSUI_CONTRIBUICAO, 0) FROM KAPRO_MAT.ITEM_ENTRADA "
+                            "WHERE SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                     0);
+  });
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
