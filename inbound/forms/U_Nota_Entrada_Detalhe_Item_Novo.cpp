@@ -771,6 +771,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   AplicaLiberacoes();
   HabilitaCamposDesoneracao();
   HabilitaIcmsDestacado();
+  TravaPelaSituacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TravaPelaSituacao() {
+  const std::string situacao = nota_.FieldByName("SITUACAO").AsString();
+  const bool livre = situacao != "F" && situacao != "O";
+  // The pages stay browsable; what they hold is read only.
+  std::vector<QWidget*> areas = {findChild<QWidget*>("pnlCodigo"),
+                                 findChild<QWidget*>("pnlValores"),
+                                 findChild<QWidget*>("GroupBoxEstoque")};
+  for (ui::PageControl* p : {PageControl4, PageControl1})
+    for (int i = 0; i < p->count(); ++i) areas.push_back(p->widget(i));
+  for (QWidget* w : areas)
+    if (w != nullptr) w->setEnabled(livre);
+  B_Novo->setEnabled(livre);
+  B_Grava->setEnabled(livre);
+  Novo1->setEnabled(livre);
+  Grava1->setEnabled(livre);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick() {
+  // A locked invoice's item leaves without a word, whatever was typed dropped.
+  if (!B_Grava->isEnabled() && MainTable != nullptr) {
+    MainTable->CancelUpdates();
+    MainTable->Cancel();
+  }
+  TF_DetailGrid2::B_SairClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
@@ -1311,6 +1338,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_ExcluiLoteClick() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
   data::DataSet& item = *ds_.GetDataSet();
+  // The close box of a locked invoice's item saves nothing either.
+  if (!B_Grava->isEnabled() && MainTable != nullptr) {
+    MainTable->CancelUpdates();
+    MainTable->Cancel();
+  }
   if (item.Active() && entrada::UsaLoteValidade(item, nota_)) {
     if (EmEdicao(Q_LoteValidade)) Q_LoteValidade.Post();
     const std::string recusa = entrada::FechaLotes(conn_, item);

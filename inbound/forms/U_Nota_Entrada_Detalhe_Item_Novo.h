@@ -104,6 +104,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // "Grava": the item's total and cost again; an item with social-security withholding needs
   // its tax and service types.
   void B_GravaClick() override;
+  // An item of a closed invoice, or one awaiting analysis, is only shown: its areas read only,
+  // "Novo" and "Grava" off, and "Sair" drops what was typed without asking.
+  void TravaPelaSituacao();
+  void B_SairClick() override;
   ui::TabSheet* TabLoteValidade;
   ui::DBGrid* DBGrid2;
   ui::Button* b_AdicionaLote;

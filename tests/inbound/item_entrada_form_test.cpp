@@ -167,6 +167,41 @@ TEST_F(ItemEntradaForm, CreditoDoCustoEPrevidenciaNaGravacao) {
   });
 }
 
+// A closed invoice's item is only shown: its areas read only, "Novo" and "Grava" off, and
+// "Sair" drops a typed price without asking; an open invoice's item is editable again.
+TEST_F(ItemEntradaForm, ItemDeNotaFechadaSoMostrado) {
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  for (const char* situacao : {"F", "O", "A"}) {
+    SCOPED_TRACE(situacao);
+    lista_->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString(situacao);
+    const bool livre = std::string(situacao) == "A";
+    ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+    const size_t mensagens = dialogs_.Messages().size();
+    ui::ModalRunner aberto;
+    aberto.Then([&](QWidget* w) {
+      auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->B_Grava->isEnabled(), livre);
+      EXPECT_EQ(f->B_Novo->isEnabled(), livre);
+      EXPECT_EQ(f->DBEdit3->isEnabled(), livre);
+      EXPECT_EQ(f->PageControl4->currentWidget()->isEnabled(), livre);
+      if (livre) {
+        item.Cancel();
+        f->Close();
+        return;
+      }
+      item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(9);
+      f->B_Sair->Click();
+    });
+    detalhe_->b_modifica_itemClick();
+    EXPECT_TRUE(aberto.Done());
+    EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_UNITARIO_ITEM FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                            "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                     3.2);
+  }
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
