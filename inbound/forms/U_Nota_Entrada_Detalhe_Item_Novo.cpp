@@ -31,6 +31,7 @@
 #include "inbound/importacao_item_entrada.h"
 #include "inbound/item_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
+#include "inbound/linhas_nota_entrada.h"
 #include "inbound/lote_item_entrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -732,6 +733,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   valoresBaseDepreciacao_.reset();
   GuardaValores();
   MostraNotaRemessa();
+  HabilitaAlmoxarifado();
+  HabilitaDescontos();
   EstadoObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
   verificaAplicacaoDireta();
   AbreDistribuicao();
@@ -772,6 +775,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   HabilitaCamposDesoneracao();
   HabilitaIcmsDestacado();
   TravaPelaSituacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDescontos() {
+  // A discount is given on the invoice or on its items, never both: the header's edit is
+  // closed while the items carry discounts.
+  const bool itens = nota_.FieldByName("DESCONTOS").AsFloat() == 0 ||
+                     entrada::SomaDescontosItens(
+                         conn_, nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 0, 0) != 0;
+  DBEdit12->setEnabled(itens);
+  DBEdit17->setEnabled(itens);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::TravaPelaSituacao() {

@@ -59,6 +59,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The remittance note's caption, edit and button, shown when the category returns storage
   // remittances.
   void MostraNotaRemessa();
+  // The warehouse and its search: open on a new item, closed on an existing one.
+  void HabilitaAlmoxarifado();
+  // The item's discount edits: closed while the invoice gives its discount in the header.
+  void HabilitaDescontos();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.
   void DBEdit18Exit();
   // The value edits' exit: values, average cost and every tax recomputed; the merchandise value

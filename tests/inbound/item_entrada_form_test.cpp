@@ -202,6 +202,34 @@ TEST_F(ItemEntradaForm, ItemDeNotaFechadaSoMostrado) {
   }
 }
 
+// An existing item keeps its warehouse, a new one chooses it; a discount in the header closes
+// the items' discount edits while no item carries one.
+TEST_F(ItemEntradaForm, AlmoxarifadoEDescontosAoAbrir) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = 0 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  for (double desconto : {10.0, 0.0}) {
+    lista_->Q_Nota_Entrada.FieldByName("DESCONTOS").SetAsFloat(desconto);
+    NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+      EXPECT_FALSE(f.findChild<QWidget*>("DBEdit11")->isEnabled());
+      EXPECT_FALSE(f.b_almoxarifado->isEnabled());
+      EXPECT_EQ(f.DBEdit12->isEnabled(), desconto == 0) << desconto;
+      EXPECT_EQ(f.DBEdit17->isEnabled(), desconto == 0) << desconto;
+    });
+  }
+  ui::ModalRunner novo;
+  novo.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->findChild<QWidget*>("DBEdit11")->isEnabled());
+    EXPECT_TRUE(f->b_almoxarifado->isEnabled());
+    detalhe_->Q_Item_Entrada.Cancel();
+    f->Close();
+  });
+  detalhe_->b_add_itemClick();
+  EXPECT_TRUE(novo.Done());
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
