@@ -866,8 +866,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   db::Connection& conn = conn_;
   auto st = conn.Prepare(
       "SELECT M.DESCRICAO, M.UNIDADE, M.SITUACAO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
-      "KAPRO.SO_NUMERO(CF.CODIGO_NCM), M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KAPRO_MAT.MATERIAL M "
-      "LEFT JOIN "
+      "KAPRO.SO_NUMERO(CF.CODIGO_NCM), M.DESTACA_IPI_BASE_CALCULO_ICMS, (SELECT "
+      "MAX(PR.CODIGO_PRODUTO_ANP) FROM KAPRO_VEN.PRODUTO PR WHERE PR.CODIGO_MATERIAL = "
+      "M.CODIGO_MATERIAL), (SELECT NVL(MAX(PR.INDICE_MISTURA), 0) FROM KAPRO_VEN.PRODUTO PR "
+      "WHERE PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL) FROM KAPRO_MAT.MATERIAL M LEFT JOIN "
       "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
       "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :M");
   st->SetParam(0, item.FieldByName("CODIGO_MATERIAL").AsVariant());
@@ -887,6 +889,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   item.FieldByName("CODIGO_NCM").SetValue(st->Value(4));
   item.FieldByName("NCM").SetValue(st->Value(5));
   item.FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS").SetValue(st->Value(6));
+  // The product's fuel code and blend index, which the monophasic ICMS reads.
+  item.FieldByName("CODIGO_PRODUTO_ANP").SetValue(st->Value(7));
+  item.FieldByName("PERCENTUAL_INDICE_MISTURA").SetValue(st->Value(8));
   if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
     item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(st->Value(1));
   st->Close();

@@ -230,6 +230,24 @@ TEST_F(ItemEntradaForm, AlmoxarifadoEDescontosAoAbrir) {
   EXPECT_TRUE(novo.Done());
 }
 
+// The item knows its product's fuel code and blend index, opened and on material entry: the
+// monophasic ICMS of a blended diesel reads them.
+TEST_F(ItemEntradaForm, CodigoAnpEMisturaDoProduto) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_PRODUTO_ANP = '420102004', INDICE_MISTURA = "
+      "14 WHERE SEQUENCIAL_PRODUTO = 95101");
+  detalhe_->Q_Item_Entrada.Close();
+  detalhe_->Q_Item_Entrada.Open();
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    EXPECT_EQ(item.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "420102004");
+    item.FieldByName("CODIGO_PRODUTO_ANP").Clear();
+    item.FieldByName("PERCENTUAL_INDICE_MISTURA").SetAsFloat(0);
+    f.DBEdit1Exit();
+    EXPECT_EQ(item.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "420102004");
+    EXPECT_DOUBLE_EQ(item.FieldByName("PERCENTUAL_INDICE_MISTURA").AsFloat(), 14);
+  });
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
