@@ -31,6 +31,7 @@
 #include "inbound/importacao_item_entrada.h"
 #include "inbound/item_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
+#include "inbound/linhas_nota_entrada.h"
 #include "inbound/lote_item_entrada.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -650,7 +651,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         }
         if (e == DBEdit13 && EmEdicao(item) && !DBEdit13->isReadOnly())
           entrada::QuantidadeEstoque(conn_, item);
-        RecalculaTudo();
+        if (e == DBEdit14 && EmEdicao(item)) entrada::UnitarioDaMercadoria(conn_, item, nota_);
+        RecalculaTudo(e == DBEdit13 || e == DBEdit3 || e == DBEdit12 || e == DBEdit17);
         GuardaValores();
       });
     };
@@ -691,6 +693,15 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
       });
     });
+  // A cost credit ticked or not gives the item's average cost again.
+  for (const char* nome : {"cbIcms", "cbIpi", "cbPis", "cbCofins", "CBICMSST", "cbxDifAliquota"})
+    if (auto* caixa = findChild<ui::DBCheckBox*>(nome))
+      QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
+        RunAction([this] {
+          data::DataSet& item = *ds_.GetDataSet();
+          if (EmEdicao(item)) entrada::RecalculaCusto(conn_, item, nota_);
+        });
+      });
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
       QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
@@ -722,6 +733,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   valoresBaseDepreciacao_.reset();
   GuardaValores();
   MostraNotaRemessa();
+  HabilitaAlmoxarifado();
+  HabilitaDescontos();
   EstadoObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
   verificaAplicacaoDireta();
   AbreDistribuicao();
@@ -761,6 +774,43 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   AplicaLiberacoes();
   HabilitaCamposDesoneracao();
   HabilitaIcmsDestacado();
+  TravaPelaSituacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDescontos() {
+  // A discount is given on the invoice or on its items, never both: the header's edit is
+  // closed while the items carry discounts.
+  const bool itens = nota_.FieldByName("DESCONTOS").AsFloat() == 0 ||
+                     entrada::SomaDescontosItens(
+                         conn_, nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 0, 0) != 0;
+  DBEdit12->setEnabled(itens);
+  DBEdit17->setEnabled(itens);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TravaPelaSituacao() {
+  const std::string situacao = nota_.FieldByName("SITUACAO").AsString();
+  const bool livre = situacao != "F" && situacao != "O";
+  // The pages stay browsable; what they hold is read only.
+  std::vector<QWidget*> areas = {findChild<QWidget*>("pnlCodigo"),
+                                 findChild<QWidget*>("pnlValores"),
+                                 findChild<QWidget*>("GroupBoxEstoque")};
+  for (ui::PageControl* p : {PageControl4, PageControl1})
+    for (int i = 0; i < p->count(); ++i) areas.push_back(p->widget(i));
+  for (QWidget* w : areas)
+    if (w != nullptr) w->setEnabled(livre);
+  B_Novo->setEnabled(livre);
+  B_Grava->setEnabled(livre);
+  Novo1->setEnabled(livre);
+  Grava1->setEnabled(livre);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick() {
+  // A locked invoice's item leaves without a word, whatever was typed dropped.
+  if (!B_Grava->isEnabled() && MainTable != nullptr) {
+    MainTable->CancelUpdates();
+    MainTable->Cancel();
+  }
+  TF_DetailGrid2::B_SairClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
@@ -816,8 +866,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   db::Connection& conn = conn_;
   auto st = conn.Prepare(
       "SELECT M.DESCRICAO, M.UNIDADE, M.SITUACAO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
-      "KAPRO.SO_NUMERO(CF.CODIGO_NCM), M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KAPRO_MAT.MATERIAL M "
-      "LEFT JOIN "
+      "KAPRO.SO_NUMERO(CF.CODIGO_NCM), M.DESTACA_IPI_BASE_CALCULO_ICMS, (SELECT "
+      "MAX(PR.CODIGO_PRODUTO_ANP) FROM KAPRO_VEN.PRODUTO PR WHERE PR.CODIGO_MATERIAL = "
+      "M.CODIGO_MATERIAL), (SELECT NVL(MAX(PR.INDICE_MISTURA), 0) FROM KAPRO_VEN.PRODUTO PR "
+      "WHERE PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL) FROM KAPRO_MAT.MATERIAL M LEFT JOIN "
       "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
       "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :M");
   st->SetParam(0, item.FieldByName("CODIGO_MATERIAL").AsVariant());
@@ -837,6 +889,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   item.FieldByName("CODIGO_NCM").SetValue(st->Value(4));
   item.FieldByName("NCM").SetValue(st->Value(5));
   item.FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS").SetValue(st->Value(6));
+  // The product's fuel code and blend index, which the monophasic ICMS reads.
+  item.FieldByName("CODIGO_PRODUTO_ANP").SetValue(st->Value(7));
+  item.FieldByName("PERCENTUAL_INDICE_MISTURA").SetValue(st->Value(8));
   if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
     item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(st->Value(1));
   st->Close();
@@ -873,7 +928,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
       return;
     }
   }
-  RecalculaTudo();
+  RecalculaTudo(false);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CorGridPesquisa(const ui::DataSetModel& modelo, int posicao,
@@ -976,16 +1031,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
   item.FieldByName("NOME_ALMOXARIFADO").SetAsString(nome);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo(bool mercadoria) {
   data::DataSet& item = *ds_.GetDataSet();
   if (!EmEdicao(item) || !executaVerificaSituacao) return;
-  const std::string recusa = entrada::RecalculaValores(conn_, item, nota_);
+  std::string recusa;
+  if (mercadoria)
+    recusa = entrada::RecalculaValores(conn_, item, nota_);
+  else
+    entrada::RecalculaCusto(conn_, item, nota_);
   if (!recusa.empty()) {
     ExibeMensagem(recusa, TtipoMensagem::alerta);
     DBEdit17->setFocus();
   }
   entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
-  entrada::RecalculaValores(conn_, item, nota_);
+  entrada::RecalculaCusto(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
 }
 
@@ -1001,7 +1060,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   if (const auto tributo = entrada::FlagsCampoTributo(item, campo, mudou)) {
     AplicaLiberacoes();
     entrada::VerificaSituacao(conn_, item, nota_, *tributo);
-    if (entrada::CampoTributoRecalculaCusto(campo)) entrada::RecalculaValores(conn_, item, nota_);
+    if (entrada::CampoTributoRecalculaCusto(campo)) entrada::RecalculaCusto(conn_, item, nota_);
     GuardaValores();
     return;
   }
@@ -1021,7 +1080,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     if (campo == "FORMATO_ICMS_ST_RETIDO")
       entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao());
     entrada::CopiaIcmsStRetido(item);
-    entrada::RecalculaValores(conn_, item, nota_);
+    entrada::RecalculaCusto(conn_, item, nota_);
     GuardaValores();
     return;
   }
@@ -1071,7 +1130,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   }
   f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
-  entrada::RecalculaValores(conn_, item, nota_);
+  entrada::RecalculaCusto(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
   if (mudou && campo != "ICMS" && campo != "BASE_CALCULO_ICMS" && campo != "ICMS_DIFERIDO" &&
       campo != "VALOR_ICMS_NFE")
@@ -1109,7 +1168,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::IvaExit(const std::string& campo, bool m
   data::DataSet& item = *ds_.GetDataSet();
   // A typed base or value is the user's; a new rate computes the base and the tax again.
   if (campo != "ICMS" && mudou) item.FieldByName("TRIBUTACAO_ALTERADA_MANUAL").SetAsFloat(1);
-  if (campo == "ICMS") entrada::RecalculaValores(conn_, item, nota_);
+  if (campo == "ICMS") entrada::RecalculaCusto(conn_, item, nota_);
   if (campo != "VALOR_ICMS_NFE") {
     entrada::FlagsSituacao f;
     f.ValorIcms = mudou;
@@ -1139,7 +1198,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
   f.ValorPis = item.FieldByName("LIBERADO_VALOR_PIS_NFE").AsFloat() != 1;
   f.ValorCofins = item.FieldByName("LIBERADO_VALOR_COFINS_NFE").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
-  entrada::RecalculaValores(conn_, item, nota_);
+  entrada::RecalculaCusto(conn_, item, nota_);
   GuardaValores();
 }
 
@@ -1297,6 +1356,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_ExcluiLoteClick() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
   data::DataSet& item = *ds_.GetDataSet();
+  // The close box of a locked invoice's item saves nothing either.
+  if (!B_Grava->isEnabled() && MainTable != nullptr) {
+    MainTable->CancelUpdates();
+    MainTable->Cancel();
+  }
   if (item.Active() && entrada::UsaLoteValidade(item, nota_)) {
     if (EmEdicao(Q_LoteValidade)) Q_LoteValidade.Post();
     const std::string recusa = entrada::FechaLotes(conn_, item);
@@ -1312,6 +1376,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     return;
   }
   TF_DetailGrid2::FormClose(action);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (EmEdicao(item)) entrada::RecalculaCusto(conn_, item, nota_);
+  if (item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1 &&
+      (item.FieldByName("CODIGO_TIPO_IMPOSTO").AsFloat() == 0 ||
+       item.FieldByName("CODIGO_TIPO_SERVICO").AsFloat() == 0)) {
+    ExibeMensagem(
+        "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da "
+        "Nota de Entrada!",
+        TtipoMensagem::alerta);
+    return;
+  }
+  TF_DetailGrid2::B_GravaClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {

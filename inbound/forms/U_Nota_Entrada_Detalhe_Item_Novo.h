@@ -59,10 +59,15 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The remittance note's caption, edit and button, shown when the category returns storage
   // remittances.
   void MostraNotaRemessa();
+  // The warehouse and its search: open on a new item, closed on an existing one.
+  void HabilitaAlmoxarifado();
+  // The item's discount edits: closed while the invoice gives its discount in the header.
+  void HabilitaDescontos();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.
   void DBEdit18Exit();
-  // The value edits' exit: values, average cost and every tax recomputed.
-  void RecalculaTudo();
+  // The value edits' exit: values, average cost and every tax recomputed; the merchandise value
+  // from the quantity, unit price and discount only when `mercadoria` (their own exits).
+  void RecalculaTudo(bool mercadoria = true);
   // The tax edits' exit (the field left, empty for the other callers): the taxes recomputed
   // with the releases as they stand; a changed relief rate clears the relief's release and,
   // like a changed reduction or ICMS situation, computes the relief again.
@@ -100,6 +105,13 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void b_ModificaLoteClick();
   void b_ExcluiLoteClick();
   void FormClose(ui::CloseAction& action) override;
+  // "Grava": the item's total and cost again; an item with social-security withholding needs
+  // its tax and service types.
+  void B_GravaClick() override;
+  // An item of a closed invoice, or one awaiting analysis, is only shown: its areas read only,
+  // "Novo" and "Grava" off, and "Sair" drops what was typed without asking.
+  void TravaPelaSituacao();
+  void B_SairClick() override;
   ui::TabSheet* TabLoteValidade;
   ui::DBGrid* DBGrid2;
   ui::Button* b_AdicionaLote;

@@ -131,6 +131,138 @@ TEST_F(ItemEntradaForm, OsFormatosDoItemChegamAosCamposJaMostrados) {
   EXPECT_EQ(preco, "3,200000");
 }
 
+// A merchandise value typed over the quantity's (2,000 x 3.20) stays through its own exit and
+// the freight's; with no unit price it gives one; the unit price's exit computes it again.
+TEST_F(ItemEntradaForm, ValorMercadoriaDigitadoFica) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    auto valor = [&](const char* c) { return item.FieldByName(c).AsFloat(); };
+    item.FieldByName("VALOR_MERCADORIA").SetAsFloat(6400.5);
+    f.DBEdit14->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_MERCADORIA"), 6400.5);
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO_ITEM"), 3.2);
+    EXPECT_DOUBLE_EQ(valor("VALOR_TOTAL"), 6400.5 + valor("VALOR_IPI") + valor("VALOR_ICMS_ST"));
+    item.FieldByName("VALOR_FRETE").SetAsFloat(10);
+    f.DBEdit46->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_MERCADORIA"), 6400.5);
+    item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(0);
+    item.FieldByName("VALOR_MERCADORIA").SetAsFloat(5000);
+    f.DBEdit14->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO_ITEM"), 2.5);
+    item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(3);
+    f.DBEdit3->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_MERCADORIA"), 6000);
+  });
+}
+
+// "ICMS (-)" ticked takes the ICMS booked out of the average cost at once; "Grava" refuses an
+// item with withholding but no tax type, and stays open with the item in edit.
+TEST_F(ItemEntradaForm, CreditoDoCustoEPrevidenciaNaGravacao) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    auto valor = [&](const char* c) { return item.FieldByName(c).AsFloat(); };
+    item.FieldByName("CREDITA_ICMS").SetAsFloat(0);
+    f.RecalculaTudo(false);
+    const double semCredito = valor("VALOR_UNITARIO");
+    auto* icms = f.findChild<ui::DBCheckBox*>("cbIcms");
+    ASSERT_NE(icms, nullptr);
+    icms->click();
+    EXPECT_DOUBLE_EQ(valor("CREDITA_ICMS"), 1);
+    EXPECT_NEAR(valor("VALOR_UNITARIO"),
+                semCredito - valor("VALOR_ICMS_NFE") / valor("QUANTIDADE_UND"), 1e-9);
+    item.FieldByName("PREV_POSSUI_CONTRIBUICAO").SetAsFloat(1);
+    item.FieldByName("CODIGO_TIPO_IMPOSTO").Clear();
+    f.B_GravaClick();
+    EXPECT_EQ(UltimaMensagem(),
+              "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item "
+              "da Nota de Entrada!");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(item.State(), data::DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(Numero("SELECT NVL(PREV_POSSUI_CONTRIBUICAO, 0) FROM KAPRO_MAT.ITEM_ENTRADA "
+                            "WHERE SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                     0);
+  });
+}
+
+// A closed invoice's item is only shown: its areas read only, "Novo" and "Grava" off, and
+// "Sair" drops a typed price without asking; an open invoice's item is editable again.
+TEST_F(ItemEntradaForm, ItemDeNotaFechadaSoMostrado) {
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  for (const char* situacao : {"F", "O", "A"}) {
+    SCOPED_TRACE(situacao);
+    lista_->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString(situacao);
+    const bool livre = std::string(situacao) == "A";
+    ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+    const size_t mensagens = dialogs_.Messages().size();
+    ui::ModalRunner aberto;
+    aberto.Then([&](QWidget* w) {
+      auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->B_Grava->isEnabled(), livre);
+      EXPECT_EQ(f->B_Novo->isEnabled(), livre);
+      EXPECT_EQ(f->DBEdit3->isEnabled(), livre);
+      EXPECT_EQ(f->PageControl4->currentWidget()->isEnabled(), livre);
+      if (livre) {
+        item.Cancel();
+        f->Close();
+        return;
+      }
+      item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(9);
+      f->B_Sair->Click();
+    });
+    detalhe_->b_modifica_itemClick();
+    EXPECT_TRUE(aberto.Done());
+    EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_UNITARIO_ITEM FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                            "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                     3.2);
+  }
+}
+
+// An existing item keeps its warehouse, a new one chooses it; a discount in the header closes
+// the items' discount edits while no item carries one.
+TEST_F(ItemEntradaForm, AlmoxarifadoEDescontosAoAbrir) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = 0 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  for (double desconto : {10.0, 0.0}) {
+    lista_->Q_Nota_Entrada.FieldByName("DESCONTOS").SetAsFloat(desconto);
+    NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+      EXPECT_FALSE(f.findChild<QWidget*>("DBEdit11")->isEnabled());
+      EXPECT_FALSE(f.b_almoxarifado->isEnabled());
+      EXPECT_EQ(f.DBEdit12->isEnabled(), desconto == 0) << desconto;
+      EXPECT_EQ(f.DBEdit17->isEnabled(), desconto == 0) << desconto;
+    });
+  }
+  ui::ModalRunner novo;
+  novo.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->findChild<QWidget*>("DBEdit11")->isEnabled());
+    EXPECT_TRUE(f->b_almoxarifado->isEnabled());
+    detalhe_->Q_Item_Entrada.Cancel();
+    f->Close();
+  });
+  detalhe_->b_add_itemClick();
+  EXPECT_TRUE(novo.Done());
+}
+
+// The item knows its product's fuel code and blend index, opened and on material entry: the
+// monophasic ICMS of a blended diesel reads them.
+TEST_F(ItemEntradaForm, CodigoAnpEMisturaDoProduto) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_PRODUTO_ANP = '420102004', INDICE_MISTURA = "
+      "14 WHERE SEQUENCIAL_PRODUTO = 95101");
+  detalhe_->Q_Item_Entrada.Close();
+  detalhe_->Q_Item_Entrada.Open();
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    EXPECT_EQ(item.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "420102004");
+    item.FieldByName("CODIGO_PRODUTO_ANP").Clear();
+    item.FieldByName("PERCENTUAL_INDICE_MISTURA").SetAsFloat(0);
+    f.DBEdit1Exit();
+    EXPECT_EQ(item.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "420102004");
+    EXPECT_DOUBLE_EQ(item.FieldByName("PERCENTUAL_INDICE_MISTURA").AsFloat(), 14);
+  });
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
