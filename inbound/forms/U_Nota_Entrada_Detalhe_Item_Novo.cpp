@@ -32,6 +32,7 @@
 #include "inbound/item_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
 #include "inbound/lote_item_entrada.h"
+#include "inbound/situacao_tributaria_item.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/screen_fit.h"
@@ -655,21 +656,21 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       });
     };
   cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
-  // The item's code fields and the tables that hold their codes: the material's and the CFOP's
-  // exits refuse an unknown code in their own words, the save too (the item's own checks refuse
-  // a warehouse the material lacks).
+  // The item's code fields and the tables that hold their codes: the material's, the CFOP's and
+  // the IPI and PIS/COFINS situations' exits refuse an unknown code in their own words, the save
+  // too (the item's own checks refuse a warehouse the material lacks).
   data::DataSet& dados = *ds_.GetDataSet();
   DeclaraCodigoNaGravacao(conn_, dados, "CODIGO_MATERIAL", "Material", "KAPRO_MAT.MATERIAL",
                           "CODIGO_MATERIAL", ChaveCodigo::Campo, {"NOME_MATERIAL"});
   DeclaraCodigoNaGravacao(conn_, dados, "CODIGO_NATUREZA_OPERACAO", "CFOP",
                           "KAPRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO");
+  DeclaraCodigoNaGravacao(conn_, dados, "SITUACAO_TRIBUTARIA_IPI", "Situação Tributária IPI",
+                          "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI");
+  DeclaraCodigoNaGravacao(conn_, dados, "SITUACAO_TRIBUTARIA_PIS", "Situação Tributária PIS/COFINS",
+                          "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS");
   const char* const codigos[][4] = {
       {"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária ICMS", "KAPRO_FIS.SITUACAO_TRIBUTARIA",
        "CODIGO_SITUACAO_TRIBUTARIA"},
-      {"SITUACAO_TRIBUTARIA_IPI", "Situação Tributária IPI", "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI",
-       "CODIGO_SITUACAO_IPI"},
-      {"SITUACAO_TRIBUTARIA_PIS", "Situação Tributária PIS/COFINS",
-       "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS"},
       {"CODIGO_FORNECEDOR_EXPORTADOR", "Exportador", "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
       {"ID_CATEGORIA_BEM", "Categoria do Bem", "KAPRO_FIS.CATEGORIA", "ID_CATEGORIA"},
       {"CODIGO_MARCA_BEM", "Marca", "KAPRO_FIS.MARCA_BEM", "CODIGO_MARCA_BEM"},
@@ -749,7 +750,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
     PageControl1->setCurrentIndex(PaginaInferior);
   // The IVA layout takes the place of the Brazilian tax tabs and credit boxes.
-  const bool iva = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860";
+  const bool iva = EmpresaIva();
   for (ui::TabSheet* aba : {tbICMS, tbICMSST, tbIPI, tbPisCofins, tbISS})
     PageControl4->setTabVisible(PageControl4->indexOf(aba), !iva);
   PageControl4->setTabVisible(PageControl4->indexOf(tbIVA), iva);
@@ -1009,8 +1010,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     SituacaoPisCofinsExit();
     return;
   }
+  if (campo == "SITUACAO_TRIBUTARIA_IPI") {
+    SituacaoIpiExit();
+    return;
+  }
   if ((campo == "ICMS" || campo == "BASE_CALCULO_ICMS" || campo == "VALOR_ICMS_NFE") &&
-      LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860") {
+      EmpresaIva()) {
     IvaExit(campo, mudou);
     return;
   }
@@ -1059,10 +1064,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
     AplicaLiberacoes();
   }
-  // A new ICMS or IPI situation decides again what the item's cost credits.
-  if ((campo == "CODIGO_SITUACAO_TRIBUTARIA" && mudou) ||
-      (campo == "SITUACAO_TRIBUTARIA_IPI" &&
-       item.FieldByName(campo).AsString() != situacaoIpiAntiga_))
+  // A new ICMS situation decides again what the item's cost credits.
+  if (campo == "CODIGO_SITUACAO_TRIBUTARIA" && mudou)
     entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
   if (const auto icms = entrada::FlagsCampoIcms(item, campo, mudou)) {
@@ -1119,23 +1122,71 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::IvaExit(const std::string& campo, bool m
   GuardaValores();
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
+bool TF_Nota_Entrada_Detalhe_Item_Novo::EmpresaIva() {
+  return LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860";
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::RecusaSituacao(const std::string& recusa, ui::TabSheet* aba,
+                                                       const char* campo) {
+  if (recusa.empty()) return false;
+  ExibeMensagem(recusa, TtipoMensagem::erro);
+  if (EmpresaIva()) return false;
+  if (retomandoFoco_) return true;
+  retomandoFoco_ = true;
+  PageControl4->SetActivePage(aba);
+  if (auto* e = findChild<ui::DBEdit*>(QString("DB_") + campo); e != nullptr && e->isEnabled())
+    e->setFocus();
+  retomandoFoco_ = false;
+  return true;
+}
+
+std::optional<bool> TF_Nota_Entrada_Detalhe_Item_Novo::EntraSituacao(
+    const char* campo, const std::string& antiga, std::initializer_list<const char*> liberacoes,
+    ui::TabSheet* aba, const std::function<std::string(data::DataSet&)>& valida) {
   data::DataSet& item = *ds_.GetDataSet();
-  const std::string nova = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
-  if (nova.empty()) return;
-  // A new code gives up the typed PIS and COFINS values.
-  const bool mudou = nova != situacaoPisAntiga_;
+  const std::string nova = item.FieldByName(campo).AsString();
+  if (nova.empty()) return std::nullopt;
+  const bool mudou = nova != antiga;
   if (mudou) {
-    item.FieldByName("LIBERADO_VALOR_PIS_NFE").SetAsFloat(0);
-    item.FieldByName("LIBERADO_VALOR_COFINS_NFE").SetAsFloat(0);
+    for (const char* l : liberacoes) item.FieldByName(l).SetAsFloat(0);
     AplicaLiberacoes();
   }
-  if (entrada::AplicaSituacaoPisCofins(conn_, item, nota_, mudou))
+  if (RecusaSituacao(valida(item), aba, campo)) return std::nullopt;
+  return mudou;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoIpiExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  const std::optional<bool> mudou = EntraSituacao(
+      "SITUACAO_TRIBUTARIA_IPI", situacaoIpiAntiga_, {"LIBERADO_VALOR_IPI_NFE"}, tbIPI,
+      [this](data::DataSet& i) { return entrada::ValidaSituacaoTributariaIPI(conn_, i, false); });
+  if (!mudou) return;
+  // A new situation decides again what the item's cost credits.
+  if (*mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
+  entrada::FlagsSituacao f;
+  f.BaseIpi = *mudou;
+  f.ValorIpi = item.FieldByName("LIBERADO_VALOR_IPI_NFE").AsFloat() != 1;
+  entrada::VerificaSituacao(conn_, item, nota_, f);
+  entrada::RecalculaValores(conn_, item, nota_);
+  GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  // A new code gives up the typed PIS and COFINS values.
+  const std::optional<bool> mudou =
+      EntraSituacao("SITUACAO_TRIBUTARIA_PIS", situacaoPisAntiga_,
+                    {"LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_COFINS_NFE"}, tbPisCofins,
+                    [this](data::DataSet& i) {
+                      return entrada::ValidaSituacaoTributariaPISCOFINS(conn_, i, false);
+                    });
+  if (!mudou) return;
+  if (entrada::AplicaSituacaoPisCofins(conn_, item, nota_, *mudou))
     for (const char* caixa : {"cbPis", "cbCofins"})
       if (auto* c = findChild<ui::DBCheckBox*>(caixa)) c->setEnabled(false);
-  if (mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
+  if (*mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f;
-  f.BasePisCofins = mudou;
+  f.BasePisCofins = *mudou;
   f.ValorPis = item.FieldByName("LIBERADO_VALOR_PIS_NFE").AsFloat() != 1;
   f.ValorCofins = item.FieldByName("LIBERADO_VALOR_COFINS_NFE").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);

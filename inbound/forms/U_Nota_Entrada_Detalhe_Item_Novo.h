@@ -5,6 +5,7 @@
 // with their manual releases, and the import data.
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -229,6 +230,23 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   std::string situacaoPisAntiga_, situacaoIpiAntiga_;
   // The PIS/COFINS situation's exit: a new code clears both releases and brings its rates.
   void SituacaoPisCofinsExit();
+  // The IPI situation's exit: a new code clears the IPI release; only the IPI is computed again,
+  // its base only for a new code.
+  void SituacaoIpiExit();
+  // A situation the exit refuses (`recusa` not empty) is shown; outside the IVA layout its tab
+  // and edit take the focus back and the exit stops (true).
+  bool RecusaSituacao(const std::string& recusa, ui::TabSheet* aba, const char* campo);
+  // A situation exit's first steps: an empty code stops; a new one clears `liberacoes`; a code
+  // `valida` refuses stops. Whether the code changed, or none when the exit stops.
+  std::optional<bool> EntraSituacao(const char* campo, const std::string& antiga,
+                                    std::initializer_list<const char*> liberacoes,
+                                    ui::TabSheet* aba,
+                                    const std::function<std::string(data::DataSet&)>& valida);
+  // A refusal is taking the focus back: the exit of the edit it leaves takes nothing (the two
+  // would pass the focus back and forth).
+  bool retomandoFoco_ = false;
+  // The company keeps its taxes in the IVA layout (country 5860).
+  bool EmpresaIva();
   // The IVA tab's rate, base and value exits (company of country 5860).
   void IvaExit(const std::string& campo, bool mudou);
   // vHabilitaCheck: a "090" situation of a transfer or special-regime category has opened the

@@ -529,6 +529,62 @@ TEST_F(ItemEntradaForm, AliquotaNovaLimpaOIcmsLiberado) {
   });
 }
 
+// Leaving the IPI situation computes the IPI alone: typed IPI and PIS bases stay while the code
+// is the same; a new code gives up the typed IPI value. An IPI or PIS/COFINS code of no entry,
+// or none, is refused in the situation's own words and its tab comes to the front.
+TEST_F(ItemEntradaForm, SituacaoIpiRecalculaSoOIpi) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("BASE_CALCULO_IPI").SetAsFloat(4000);
+    f.RecalculaImpostos("BASE_CALCULO_IPI");
+    item.FieldByName("BASE_CALCULO_PIS").SetAsFloat(5000);
+    f.RecalculaImpostos("BASE_CALCULO_PIS");
+    f.RecalculaImpostos("SITUACAO_TRIBUTARIA_IPI");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_IPI").AsFloat(), 4000);
+    EXPECT_NEAR(item.FieldByName("VALOR_IPI_NFE").AsFloat(), 200, 1e-9);  // 4,000.00 x 5 %
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_PIS").AsFloat(), 5000);
+    EXPECT_NEAR(item.FieldByName("VALOR_PIS_NFE").AsFloat(), 82.5, 1e-9);  // 5,000.00 x 1.65 %
+    // Untaxed: the release goes, rate and value are 0, the PIS keeps its typed base.
+    item.FieldByName("LIBERADO_VALOR_IPI_NFE").SetAsFloat(1);
+    item.FieldByName("VALOR_IPI_NFE").SetAsFloat(150);
+    item.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("03");
+    f.RecalculaImpostos("SITUACAO_TRIBUTARIA_IPI");
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERADO_VALOR_IPI_NFE").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("IPI").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_IPI_NFE").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_PIS").AsFloat(), 5000);
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    const struct {
+      const char *campo, *codigo, *mensagem;
+      ui::TabSheet* aba;
+    } recusas[] = {
+        {"SITUACAO_TRIBUTARIA_IPI", "50",
+         "Código Situação Tributária de IPI informado não é de operações de entrada. Por Favor "
+         "verifique!",
+         f.tbIPI},
+        {"SITUACAO_TRIBUTARIA_IPI", "77",
+         "Código Situação Tributária de IPI não cadastrado. Por Favor verifique!", f.tbIPI},
+        {"SITUACAO_TRIBUTARIA_PIS", "01",
+         "Código Situação Tributária de PIS/Cofins informado não é de operações de entrada. Por "
+         "Favor verifique!",
+         f.tbPisCofins},
+        {"SITUACAO_TRIBUTARIA_PIS", "77",
+         "Código Situação Tributária de PIS/Cofins não cadastrado. Por Favor verifique!",
+         f.tbPisCofins},
+    };
+    f.PageControl4->SetActivePage(f.tbICMS);
+    // The IPI edit keeps its refused code and the focus: the PIS/COFINS refusals take the focus
+    // from it without the two passing it back and forth.
+    for (const auto& r : recusas) {
+      const size_t antes = dialogs_.Messages().size();
+      item.FieldByName(r.campo).SetAsString(r.codigo);
+      f.RecalculaImpostos(r.campo);
+      ASSERT_GT(dialogs_.Messages().size(), antes);
+      EXPECT_EQ(dialogs_.Messages()[antes].text, r.mensagem);
+      EXPECT_EQ(f.PageControl4->ActivePage(), r.aba) << r.campo << " " << r.codigo;
+    }
+  });
+}
+
 // On the IVA tab a typed tax or base is the user's: kept, and the line marked as changed by hand.
 TEST_F(ItemEntradaForm, IvaDigitadoFicaComoOUsuarioDigitou) {
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
