@@ -1278,6 +1278,13 @@ void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(v);
 }
 
+void BaseRetencaoPrevidencia(data::DataSet& item) {
+  if (N(item, "PREV_BASE_CALCULO") != 0) return;
+  const double desconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1 ? 0 : N(item, "DESCONTO_NOTA");
+  Poe(item, "PREV_BASE_CALCULO",
+      N(item, "VALOR_MERCADORIA") + N(item, "DESPESAS_ACESSORIAS") - desconto);
+}
+
 std::string SqlPesquisaMaterial(db::Connection& conn, const data::DataSet& nota) {
   const double fornecedor = N(nota, "CODIGO_FORNECEDOR");
   const bool codigos =

@@ -357,8 +357,22 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   lblPrevProcessoAdicional->OnClick = [this] {
     RunAction([this] { AbreProcessosPrevidencia(1, "PREV_VALOR_PROCESSO_ADICIONAL"); });
   };
-  ui::Lay(caixasPrev, ui::Row({Caixa(caixasPrev, ds_, "chkPossuiContribuicao",
-                                     "Possui Contribuição", "PREV_POSSUI_CONTRIBUICAO"),
+  auto* contribuicao = Caixa(caixasPrev, ds_, "chkPossuiContribuicao", "Possui Contribuição",
+                             "PREV_POSSUI_CONTRIBUICAO");
+  // A closed invoice keeps its contribution as it is.
+  QObject::connect(contribuicao, &QAbstractButton::clicked, this, [this] {
+    RunAction([this] {
+      data::DataSet& item = *ds_.GetDataSet();
+      if (!EmEdicao(item)) return;
+      if (nota_.FieldByName("SITUACAO").AsString() == "F") {
+        item.FieldByName("PREV_POSSUI_CONTRIBUICAO")
+            .SetAsFloat(item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1 ? 0 : 1);
+        Abort();
+      }
+      PossuiContribuicaoClick();
+    });
+  });
+  ui::Lay(caixasPrev, ui::Row({contribuicao,
                                Caixa(caixasPrev, ds_, "chkLiberaRetencaoPrincipal",
                                      "Liberar Principal", "LIBERA_RETENCAO_PRINCIPAL"),
                                Caixa(caixasPrev, ds_, "chkLiberaRetencaoAdicional",
@@ -762,6 +776,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   AplicaLiberacoes();
   HabilitaCamposDesoneracao();
   HabilitaIcmsDestacado();
+  PossuiContribuicaoClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
@@ -1226,6 +1241,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosPrevidencia(int tipo,
   processos.ShowModal();
   item.FieldByName(campo).SetAsFloat(processos.valorTotalDosProcessos());
   entrada::CalculaRetencaoPrevidencia(conn_, item);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PossuiContribuicaoClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!EmEdicao(item)) return;
+  const bool possui = item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1;
+  HabilitaCamposPrevidencia(possui);
+  if (possui) entrada::BaseRetencaoPrevidencia(item);
+  for (const char* caixa : {"chkLiberaRetencaoPrincipal", "chkLiberaRetencaoAdicional"})
+    if (auto* c = findChild<ui::DBCheckBox*>(caixa)) c->setEnabled(possui);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposPrevidencia(bool habilita) {
+  for (ui::DBEdit* e : tbPrevidencia->findChildren<ui::DBEdit*>()) e->setEnabled(habilita);
+  // The processes of a closed invoice, or one awaiting analysis, stay as they are.
+  const std::string situacao = nota_.FieldByName("SITUACAO").AsString();
+  for (ui::Button* b : {lblPrevProcessoPrincipal, lblPrevProcessoAdicional})
+    b->setEnabled(habilita && situacao != "F" && situacao != "O");
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {

@@ -76,6 +76,10 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The "Detalhes" of the amounts not withheld by processes: the item saved, the processes of
   // the kind (0 principal, 1 additional) edited, their total into `campo`, the withholding again.
   void AbreProcessosPrevidencia(int tipo, const std::string& campo);
+  // "Possui Retenção da Contribuição Previdenciária" while the item is edited: the tab's edits
+  // and buttons, the two release boxes and, checked, the base when it has none.
+  void PossuiContribuicaoClick();
+  void HabilitaCamposPrevidencia(bool habilita);
   ui::Button *lblPrevProcessoPrincipal, *lblPrevProcessoAdicional;
   // Locks or unlocks the value edit of each release box.
   void AplicaLiberacoes();

@@ -653,6 +653,43 @@ TEST_F(ItemEntradaForm, PesquisaDasDespesasDeViagem) {
   EXPECT_EQ(procura("Cód. Veiculo", "=", " "), 2);
 }
 
+// The contribution box opens the withholding tab and its release boxes; checked with no base it
+// takes the merchandise plus expenses less the discount share (6,400.00 + 100.00 - 40.00), the
+// discount not when the item leaves it out of its taxes; a base of its own stays.
+TEST_F(ItemEntradaForm, ContribuicaoPrevidenciaAbreAAbaEDaABase) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    auto* caixa = f.findChild<ui::DBCheckBox*>("chkPossuiContribuicao");
+    auto* base = f.findChild<ui::DBEdit*>("DB_PREV_BASE_CALCULO");
+    auto* liberaPrincipal = f.findChild<ui::DBCheckBox*>("chkLiberaRetencaoPrincipal");
+    ASSERT_TRUE(caixa && base && liberaPrincipal);
+    EXPECT_FALSE(base->isEnabled());
+    EXPECT_FALSE(liberaPrincipal->isEnabled());
+    EXPECT_FALSE(f.lblPrevProcessoPrincipal->isEnabled());
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_MERCADORIA").AsFloat(), 6400);
+    item.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(100);
+    item.FieldByName("DESCONTO_NOTA").SetAsFloat(40);
+    item.FieldByName("PREV_BASE_CALCULO").SetAsFloat(0);
+    caixa->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat(), 1);
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_BASE_CALCULO").AsFloat(), 6460);
+    EXPECT_TRUE(base->isEnabled());
+    EXPECT_TRUE(liberaPrincipal->isEnabled());
+    EXPECT_TRUE(f.lblPrevProcessoPrincipal->isEnabled());
+    caixa->click();
+    EXPECT_FALSE(base->isEnabled());
+    EXPECT_FALSE(liberaPrincipal->isEnabled());
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_BASE_CALCULO").AsFloat(), 6460);
+    item.FieldByName("PREV_BASE_CALCULO").SetAsFloat(0);
+    item.FieldByName("NAO_CONSIDERA_DESCONTO").SetAsFloat(1);
+    caixa->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_BASE_CALCULO").AsFloat(), 6500);
+    caixa->click();
+    item.FieldByName("PREV_BASE_CALCULO").SetAsFloat(1000);
+    caixa->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_BASE_CALCULO").AsFloat(), 1000);
+  });
+}
+
 // The principal amounts not withheld by processes: a chosen suspension without an amount is
 // refused, a cancelled search drops the new row, and a process outside the company's
 // establishment set counts until the dialog is opened again.
