@@ -222,7 +222,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   tbIVA = PageControl4->AddPage("tbIVA", "IVA");
   tbDifal = PageControl4->AddPage("tbDifal", "DIFAL");
   tbPrevidencia = PageControl4->AddPage("tbPrevidencia", "Previdência");
-  ui::Lay(tributacao, ui::Column({ui::Grow(PageControl4)}));
+  btnVisualizaRegrasImpostos =
+      new ui::SpeedButton("btnVisualizaRegrasImpostos", "Visualizar Regras de Impostos", tributacao,
+                          "Visualizar Regras de Impostos");
+  btnVisualizaRegrasImpostos->OnClick = [this] {
+    RunAction([this] { btnVisualizaRegrasImpostosClick(); });
+  };
+  F_Nota_Entrada_Detalhe_Item_RegrasImposto =
+      std::make_unique<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(conn_);
+  ui::Lay(tributacao, ui::Column({ui::Row({ui::Stretch(), btnVisualizaRegrasImpostos}),
+                                  ui::Grow(PageControl4)}));
 
   std::vector<ui::DBEdit*> impostos;
   auto junta = [&](std::vector<ui::DBEdit*> v) {
@@ -777,6 +786,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   HabilitaCamposDesoneracao();
   HabilitaIcmsDestacado();
   PossuiContribuicaoClick();
+  btnVisualizaRegrasImpostos->setVisible(entrada::ImpostoEntradaAutomatico(conn_, nota_));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
@@ -1241,6 +1251,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosPrevidencia(int tipo,
   processos.ShowModal();
   item.FieldByName(campo).SetAsFloat(processos.valorTotalDosProcessos());
   entrada::CalculaRetencaoPrevidencia(conn_, item);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick() {
+  const data::DataSet& item = *ds_.GetDataSet();
+  const auto id = [&item](const char* c) {
+    const data::Field& f = item.FieldByName(c);
+    return f.IsNull() ? 0.0 : f.AsFloat();
+  };
+  F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(id("ID_PARAMETRO_IMP_ENT_ICMS"),
+                                                       id("ID_PARAMETRO_IMP_ENT_IPI"),
+                                                       id("ID_PARAMETRO_IMP_ENT_PISCOFINS"));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::PossuiContribuicaoClick() {

@@ -7,12 +7,14 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "inbound/forms/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "inbound/item_entrada.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
@@ -76,6 +78,12 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The "Detalhes" of the amounts not withheld by processes: the item saved, the processes of
   // the kind (0 principal, 1 additional) edited, their total into `campo`, the withholding again.
   void AbreProcessosPrevidencia(int tipo, const std::string& campo);
+  // "Visualizar Regras de Impostos" (automatic entry taxes only): the rules whose ids the item
+  // carries, in the view the form keeps while it lives.
+  ui::SpeedButton* btnVisualizaRegrasImpostos;
+  void btnVisualizaRegrasImpostosClick();
+  std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>
+      F_Nota_Entrada_Detalhe_Item_RegrasImposto;
   // "Possui Retenção da Contribuição Previdenciária" while the item is edited: the tab's edits
   // and buttons, the two release boxes and, checked, the base when it has none.
   void PossuiContribuicaoClick();

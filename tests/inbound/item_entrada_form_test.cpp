@@ -585,6 +585,37 @@ TEST_F(ItemEntradaForm, SituacaoIpiRecalculaSoOIpi) {
   });
 }
 
+// "Visualizar Regras de Impostos" shows only under automatic entry taxes, and opens the one rules
+// view of the form with the ids the item carries at each click.
+TEST_F(ItemEntradaForm, RegrasDoItemPeloBotao) {
+  conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL");
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+    EXPECT_TRUE(f.btnVisualizaRegrasImpostos->isHidden());
+  });
+  conn().ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/01/2000', "
+      "'DD/MM/YYYY')");
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    EXPECT_FALSE(f.btnVisualizaRegrasImpostos->isHidden());
+    for (const double icms : {2.0, 7.0}) {
+      item.FieldByName("ID_PARAMETRO_IMP_ENT_ICMS").SetAsFloat(icms);
+      item.FieldByName("ID_PARAMETRO_IMP_ENT_IPI").SetAsFloat(11);
+      item.FieldByName("ID_PARAMETRO_IMP_ENT_PISCOFINS").Clear();
+      ui::ModalRunner regras;
+      regras.Then([&](QWidget* w) {
+        auto* r = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_RegrasImposto*>(w);
+        ASSERT_EQ(r, f.F_Nota_Entrada_Detalhe_Item_RegrasImposto.get());
+        EXPECT_DOUBLE_EQ(r->vID_ParametroICMS, icms);
+        EXPECT_DOUBLE_EQ(r->vID_ParametroIPI, 11);
+        EXPECT_DOUBLE_EQ(r->vID_ParametroPISCOFINS, 0);
+        r->Close();
+      });
+      f.btnVisualizaRegrasImpostos->Click();
+      EXPECT_TRUE(regras.Done());
+    }
+  });
+}
+
 // On the IVA tab a typed tax or base is the user's: kept, and the line marked as changed by hand.
 TEST_F(ItemEntradaForm, IvaDigitadoFicaComoOUsuarioDigitou) {
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
