@@ -6,6 +6,7 @@
 #include "framework/db/regras_fiscais.h"
 #include "framework/db/regras_negocio.h"
 #include "inbound/boletim_nota_entrada.h"
+#include "inbound/diferencial_aliquota_item.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
@@ -774,6 +775,7 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     }
     Poe(item, "DESPESAS_ACESSORIAS", a.DespesasItem);
     Poe(item, "DESCONTO_NOTA", a.DescontoItem);
+    RecalculaDiferencialAliquota(conn, item, nota);
   }
   Poe(item, "CODIGO_TIPO_TRIBUTACAO", icms.Tipo);
 
@@ -1412,16 +1414,10 @@ bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item) {
     p.PercentualPobreza = N(item, "DIFAL_PERCENTUAL_POBREZA");
   const double diferencial =
       fiscal::DiferencialAliquota(p.AliquotaDestino, p.AliquotaInterestadual);
-  p.BaseBanco = V(conn.SelectValue(
-      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA(:F, :V, :D, :O, :I, 0, 0) FROM "
-      "DUAL",
-      {Variant(p.Forma), Variant(p.Base), Variant(diferencial), Variant(p.AliquotaInterestadual),
-       Variant(p.AliquotaDestino)}));
-  p.ValorBanco = V(conn.SelectValue(
-      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA(:F, :V, :B, :D, :I, :O) FROM "
-      "DUAL",
-      {Variant(p.Forma), Variant(p.Base), Variant(p.BaseBanco), Variant(diferencial),
-       Variant(p.AliquotaDestino), Variant(p.AliquotaInterestadual)}));
+  const Difal banco = CalculaDifal(conn, p.Forma, p.Base, diferencial, p.AliquotaInterestadual,
+                                   p.AliquotaDestino, false, 0);
+  p.BaseBanco = banco.Base;
+  p.ValorBanco = banco.Valor;
   fiscal::CalculaPartilhaDifal(p);
   item.FieldByName("FORMA_CALCULO_DIFAL").SetAsString(p.Forma);
   Poe(item, "DIFAL_PERCENTUAL_PARTILHA", *p.PercentualPartilha);

@@ -15,6 +15,7 @@
 #include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/bem_item_entrada.h"
+#include "inbound/diferencial_aliquota_item.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/forms/U_MsgRegraNaoLocalizada.h"
@@ -812,7 +813,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
                         "ALIQUOTA_PERCENTUAL_COFINS",
                         "BASE_CALCULO_ISS",
                         "ALIQUOTA_ISS",
-                        "PERCENTUAL_DESTINO"}) {
+                        "PERCENTUAL_DESTINO",
+                        "ALIQUOTA_ICMS_INTERNO",
+                        "ALIQUOTA_ESTADO_ORIGEM"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -1037,6 +1040,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   }
   if (campo == "SITUACAO_TRIBUTARIA_IPI") {
     SituacaoIpiExit();
+    return;
+  }
+  // The internal and origin rates (when changed) and the base give the difference of rates again.
+  const bool base = campo == "BASE_DIFERENCIAL_ALIQUOTA";
+  if (base || campo == "ALIQUOTA_ICMS_INTERNO" || campo == "ALIQUOTA_ESTADO_ORIGEM") {
+    if (mudou || base) {
+      entrada::AtualizaDiferencialAliquota(item, nota_);
+      entrada::RecalculaDiferencialAliquota(conn_, item, nota_);
+      entrada::RecalculaValores(conn_, item, nota_);
+    }
+    GuardaValores();
     return;
   }
   if ((campo == "ICMS" || campo == "BASE_CALCULO_ICMS" || campo == "VALOR_ICMS_NFE") &&

@@ -616,6 +616,37 @@ TEST_F(ItemEntradaForm, RegrasDoItemPeloBotao) {
   });
 }
 
+// The internal and origin rates give the difference of rates (18 % - 12 % = 6 %) and, over the
+// ICMS base of 6,400.00, its base and value by the supplier's form: single base 6,400.00 x 6 % =
+// 384.00; double base (6,400.00 - 12 %) / 0.82 = 6,868.29 and 6,868.29 x 18 % - 6,400.00 x 12 %
+// = 468.29. A released base stays as typed: 5,000.00 x 18 % - 768.00 = 132.00.
+TEST_F(ItemEntradaForm, DiferencialDeAliquotaPelasAliquotas) {
+  conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U'");
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    if (item.FieldByName("ID_CLASSIFICACAO_FISCAL").IsNull())
+      item.FieldByName("ID_CLASSIFICACAO_FISCAL").SetAsFloat(4590);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_ICMS").AsFloat(), 6400);
+    item.FieldByName("ALIQUOTA_ICMS_INTERNO").SetAsFloat(18);
+    f.RecalculaImpostos("ALIQUOTA_ICMS_INTERNO");
+    item.FieldByName("ALIQUOTA_ESTADO_ORIGEM").SetAsFloat(12);
+    f.RecalculaImpostos("ALIQUOTA_ESTADO_ORIGEM");
+    EXPECT_DOUBLE_EQ(item.FieldByName("DIFERENCIAL_ALIQUOTA").AsFloat(), 6);
+    EXPECT_EQ(item.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "U");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 6400);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 384);
+    conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'D'");
+    f.RecalculaImpostos("BASE_DIFERENCIAL_ALIQUOTA");
+    EXPECT_EQ(item.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "D");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 6868.29);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 468.29);
+    item.FieldByName("LIBERA_BASE_DIF_ALIQUOTA").SetAsFloat(1);
+    item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").SetAsFloat(5000);
+    f.RecalculaImpostos("BASE_DIFERENCIAL_ALIQUOTA");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 5000);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 132);
+  });
+}
+
 // On the IVA tab a typed tax or base is the user's: kept, and the line marked as changed by hand.
 TEST_F(ItemEntradaForm, IvaDigitadoFicaComoOUsuarioDigitou) {
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");

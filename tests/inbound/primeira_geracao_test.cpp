@@ -12,6 +12,7 @@
 #include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "inbound/diferencial_aliquota_item.h"
 #include "inbound/importacao/primeira_geracao.h"
 #include "tests/database/database_fixture.h"
 #include "tests/inbound/linhas_gravadas.h"
