@@ -8,6 +8,7 @@
 #include "framework/db/regras_fiscais.h"
 #include "framework/db/regras_negocio.h"
 #include "inbound/boletim_nota_entrada.h"
+#include "inbound/diferencial_aliquota_item.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
@@ -868,6 +869,7 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     }
     Poe(item, "DESPESAS_ACESSORIAS", a.DespesasItem);
     Poe(item, "DESCONTO_NOTA", a.DescontoItem);
+    RecalculaDiferencialAliquota(conn, item, nota);
   }
   Poe(item, "CODIGO_TIPO_TRIBUTACAO", icms.Tipo);
 
@@ -1372,6 +1374,13 @@ void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(v);
 }
 
+void BaseRetencaoPrevidencia(data::DataSet& item) {
+  if (N(item, "PREV_BASE_CALCULO") != 0) return;
+  const double desconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1 ? 0 : N(item, "DESCONTO_NOTA");
+  Poe(item, "PREV_BASE_CALCULO",
+      N(item, "VALOR_MERCADORIA") + N(item, "DESPESAS_ACESSORIAS") - desconto);
+}
+
 std::string SqlPesquisaMaterial(db::Connection& conn, const data::DataSet& nota) {
   const double fornecedor = N(nota, "CODIGO_FORNECEDOR");
   const bool codigos =
@@ -1499,16 +1508,10 @@ bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item) {
     p.PercentualPobreza = N(item, "DIFAL_PERCENTUAL_POBREZA");
   const double diferencial =
       fiscal::DiferencialAliquota(p.AliquotaDestino, p.AliquotaInterestadual);
-  p.BaseBanco = V(conn.SelectValue(
-      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA(:F, :V, :D, :O, :I, 0, 0) FROM "
-      "DUAL",
-      {Variant(p.Forma), Variant(p.Base), Variant(diferencial), Variant(p.AliquotaInterestadual),
-       Variant(p.AliquotaDestino)}));
-  p.ValorBanco = V(conn.SelectValue(
-      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA(:F, :V, :B, :D, :I, :O) FROM "
-      "DUAL",
-      {Variant(p.Forma), Variant(p.Base), Variant(p.BaseBanco), Variant(diferencial),
-       Variant(p.AliquotaDestino), Variant(p.AliquotaInterestadual)}));
+  const Difal banco = CalculaDifal(conn, p.Forma, p.Base, diferencial, p.AliquotaInterestadual,
+                                   p.AliquotaDestino, false, 0);
+  p.BaseBanco = banco.Base;
+  p.ValorBanco = banco.Valor;
   fiscal::CalculaPartilhaDifal(p);
   item.FieldByName("FORMA_CALCULO_DIFAL").SetAsString(p.Forma);
   Poe(item, "DIFAL_PERCENTUAL_PARTILHA", *p.PercentualPartilha);

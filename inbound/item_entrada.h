@@ -249,6 +249,10 @@ TipoImpostoPrevidencia AplicaTipoImpostoPrevidencia(db::Connection& conn, data::
 // retention and the amounts of suspension processes (not rounded).
 void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item);
 
+// A withheld contribution with no base yet takes the merchandise plus the expenses less the
+// invoice's discount share (the discount not when the item leaves it out of its taxes).
+void BaseRetencaoPrevidencia(data::DataSet& item);
+
 // The item's CIAP instalments: the asset control of the category (operation 'A' or 'T').
 struct ControlePatrimonial {
   bool Ativo = false;

@@ -15,6 +15,7 @@
 #include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/bem_item_entrada.h"
+#include "inbound/diferencial_aliquota_item.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/forms/U_MsgRegraNaoLocalizada.h"
@@ -33,6 +34,7 @@
 #include "inbound/lancamento_item_entrada.h"
 #include "inbound/linhas_nota_entrada.h"
 #include "inbound/lote_item_entrada.h"
+#include "inbound/situacao_tributaria_item.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/screen_fit.h"
@@ -222,7 +224,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   tbIVA = PageControl4->AddPage("tbIVA", "IVA");
   tbDifal = PageControl4->AddPage("tbDifal", "DIFAL");
   tbPrevidencia = PageControl4->AddPage("tbPrevidencia", "Previdência");
-  ui::Lay(tributacao, ui::Column({ui::Grow(PageControl4)}));
+  btnVisualizaRegrasImpostos =
+      new ui::SpeedButton("btnVisualizaRegrasImpostos", "Visualizar Regras de Impostos", tributacao,
+                          "Visualizar Regras de Impostos");
+  btnVisualizaRegrasImpostos->OnClick = [this] {
+    RunAction([this] { btnVisualizaRegrasImpostosClick(); });
+  };
+  F_Nota_Entrada_Detalhe_Item_RegrasImposto =
+      std::make_unique<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(conn_);
+  ui::Lay(tributacao, ui::Column({ui::Row({ui::Stretch(), btnVisualizaRegrasImpostos}),
+                                  ui::Grow(PageControl4)}));
 
   std::vector<ui::DBEdit*> impostos;
   auto junta = [&](std::vector<ui::DBEdit*> v) {
@@ -357,8 +368,22 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   lblPrevProcessoAdicional->OnClick = [this] {
     RunAction([this] { AbreProcessosPrevidencia(1, "PREV_VALOR_PROCESSO_ADICIONAL"); });
   };
-  ui::Lay(caixasPrev, ui::Row({Caixa(caixasPrev, ds_, "chkPossuiContribuicao",
-                                     "Possui Contribuição", "PREV_POSSUI_CONTRIBUICAO"),
+  auto* contribuicao = Caixa(caixasPrev, ds_, "chkPossuiContribuicao", "Possui Contribuição",
+                             "PREV_POSSUI_CONTRIBUICAO");
+  // A closed invoice keeps its contribution as it is.
+  QObject::connect(contribuicao, &QAbstractButton::clicked, this, [this] {
+    RunAction([this] {
+      data::DataSet& item = *ds_.GetDataSet();
+      if (!EmEdicao(item)) return;
+      if (nota_.FieldByName("SITUACAO").AsString() == "F") {
+        item.FieldByName("PREV_POSSUI_CONTRIBUICAO")
+            .SetAsFloat(item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1 ? 0 : 1);
+        Abort();
+      }
+      PossuiContribuicaoClick();
+    });
+  });
+  ui::Lay(caixasPrev, ui::Row({contribuicao,
                                Caixa(caixasPrev, ds_, "chkLiberaRetencaoPrincipal",
                                      "Liberar Principal", "LIBERA_RETENCAO_PRINCIPAL"),
                                Caixa(caixasPrev, ds_, "chkLiberaRetencaoAdicional",
@@ -657,21 +682,21 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       });
     };
   cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
-  // The item's code fields and the tables that hold their codes: the material's and the CFOP's
-  // exits refuse an unknown code in their own words, the save too (the item's own checks refuse
-  // a warehouse the material lacks).
+  // The item's code fields and the tables that hold their codes: the material's, the CFOP's and
+  // the IPI and PIS/COFINS situations' exits refuse an unknown code in their own words, the save
+  // too (the item's own checks refuse a warehouse the material lacks).
   data::DataSet& dados = *ds_.GetDataSet();
   DeclaraCodigoNaGravacao(conn_, dados, "CODIGO_MATERIAL", "Material", "KAPRO_MAT.MATERIAL",
                           "CODIGO_MATERIAL", ChaveCodigo::Campo, {"NOME_MATERIAL"});
   DeclaraCodigoNaGravacao(conn_, dados, "CODIGO_NATUREZA_OPERACAO", "CFOP",
                           "KAPRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO");
+  DeclaraCodigoNaGravacao(conn_, dados, "SITUACAO_TRIBUTARIA_IPI", "Situação Tributária IPI",
+                          "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI");
+  DeclaraCodigoNaGravacao(conn_, dados, "SITUACAO_TRIBUTARIA_PIS", "Situação Tributária PIS/COFINS",
+                          "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS");
   const char* const codigos[][4] = {
       {"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária ICMS", "KAPRO_FIS.SITUACAO_TRIBUTARIA",
        "CODIGO_SITUACAO_TRIBUTARIA"},
-      {"SITUACAO_TRIBUTARIA_IPI", "Situação Tributária IPI", "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI",
-       "CODIGO_SITUACAO_IPI"},
-      {"SITUACAO_TRIBUTARIA_PIS", "Situação Tributária PIS/COFINS",
-       "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS"},
       {"CODIGO_FORNECEDOR_EXPORTADOR", "Exportador", "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
       {"ID_CATEGORIA_BEM", "Categoria do Bem", "KAPRO_FIS.CATEGORIA", "ID_CATEGORIA"},
       {"CODIGO_MARCA_BEM", "Marca", "KAPRO_FIS.MARCA_BEM", "CODIGO_MARCA_BEM"},
@@ -762,7 +787,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
     PageControl1->setCurrentIndex(PaginaInferior);
   // The IVA layout takes the place of the Brazilian tax tabs and credit boxes.
-  const bool iva = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860";
+  const bool iva = EmpresaIva();
   for (ui::TabSheet* aba : {tbICMS, tbICMSST, tbIPI, tbPisCofins, tbISS})
     PageControl4->setTabVisible(PageControl4->indexOf(aba), !iva);
   PageControl4->setTabVisible(PageControl4->indexOf(tbIVA), iva);
@@ -774,6 +799,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   AplicaLiberacoes();
   HabilitaCamposDesoneracao();
   HabilitaIcmsDestacado();
+  PossuiContribuicaoClick();
+  btnVisualizaRegrasImpostos->setVisible(entrada::ImpostoEntradaAutomatico(conn_, nota_));
   TravaPelaSituacao();
 }
 
@@ -836,7 +863,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
                         "ALIQUOTA_PERCENTUAL_COFINS",
                         "BASE_CALCULO_ISS",
                         "ALIQUOTA_ISS",
-                        "PERCENTUAL_DESTINO"}) {
+                        "PERCENTUAL_DESTINO",
+                        "ALIQUOTA_ICMS_INTERNO",
+                        "ALIQUOTA_ESTADO_ORIGEM"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -1068,8 +1097,23 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     SituacaoPisCofinsExit();
     return;
   }
+  if (campo == "SITUACAO_TRIBUTARIA_IPI") {
+    SituacaoIpiExit();
+    return;
+  }
+  // The internal and origin rates (when changed) and the base give the difference of rates again.
+  const bool base = campo == "BASE_DIFERENCIAL_ALIQUOTA";
+  if (base || campo == "ALIQUOTA_ICMS_INTERNO" || campo == "ALIQUOTA_ESTADO_ORIGEM") {
+    if (mudou || base) {
+      entrada::AtualizaDiferencialAliquota(item, nota_);
+      entrada::RecalculaDiferencialAliquota(conn_, item, nota_);
+      entrada::RecalculaValores(conn_, item, nota_);
+    }
+    GuardaValores();
+    return;
+  }
   if ((campo == "ICMS" || campo == "BASE_CALCULO_ICMS" || campo == "VALOR_ICMS_NFE") &&
-      LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860") {
+      EmpresaIva()) {
     IvaExit(campo, mudou);
     return;
   }
@@ -1118,10 +1162,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
     AplicaLiberacoes();
   }
-  // A new ICMS or IPI situation decides again what the item's cost credits.
-  if ((campo == "CODIGO_SITUACAO_TRIBUTARIA" && mudou) ||
-      (campo == "SITUACAO_TRIBUTARIA_IPI" &&
-       item.FieldByName(campo).AsString() != situacaoIpiAntiga_))
+  // A new ICMS situation decides again what the item's cost credits.
+  if (campo == "CODIGO_SITUACAO_TRIBUTARIA" && mudou)
     entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
   if (const auto icms = entrada::FlagsCampoIcms(item, campo, mudou)) {
@@ -1178,23 +1220,71 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::IvaExit(const std::string& campo, bool m
   GuardaValores();
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
+bool TF_Nota_Entrada_Detalhe_Item_Novo::EmpresaIva() {
+  return LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860";
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::RecusaSituacao(const std::string& recusa, ui::TabSheet* aba,
+                                                       const char* campo) {
+  if (recusa.empty()) return false;
+  ExibeMensagem(recusa, TtipoMensagem::erro);
+  if (EmpresaIva()) return false;
+  if (retomandoFoco_) return true;
+  retomandoFoco_ = true;
+  PageControl4->SetActivePage(aba);
+  if (auto* e = findChild<ui::DBEdit*>(QString("DB_") + campo); e != nullptr && e->isEnabled())
+    e->setFocus();
+  retomandoFoco_ = false;
+  return true;
+}
+
+std::optional<bool> TF_Nota_Entrada_Detalhe_Item_Novo::EntraSituacao(
+    const char* campo, const std::string& antiga, std::initializer_list<const char*> liberacoes,
+    ui::TabSheet* aba, const std::function<std::string(data::DataSet&)>& valida) {
   data::DataSet& item = *ds_.GetDataSet();
-  const std::string nova = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
-  if (nova.empty()) return;
-  // A new code gives up the typed PIS and COFINS values.
-  const bool mudou = nova != situacaoPisAntiga_;
+  const std::string nova = item.FieldByName(campo).AsString();
+  if (nova.empty()) return std::nullopt;
+  const bool mudou = nova != antiga;
   if (mudou) {
-    item.FieldByName("LIBERADO_VALOR_PIS_NFE").SetAsFloat(0);
-    item.FieldByName("LIBERADO_VALOR_COFINS_NFE").SetAsFloat(0);
+    for (const char* l : liberacoes) item.FieldByName(l).SetAsFloat(0);
     AplicaLiberacoes();
   }
-  if (entrada::AplicaSituacaoPisCofins(conn_, item, nota_, mudou))
+  if (RecusaSituacao(valida(item), aba, campo)) return std::nullopt;
+  return mudou;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoIpiExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  const std::optional<bool> mudou = EntraSituacao(
+      "SITUACAO_TRIBUTARIA_IPI", situacaoIpiAntiga_, {"LIBERADO_VALOR_IPI_NFE"}, tbIPI,
+      [this](data::DataSet& i) { return entrada::ValidaSituacaoTributariaIPI(conn_, i, false); });
+  if (!mudou) return;
+  // A new situation decides again what the item's cost credits.
+  if (*mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
+  entrada::FlagsSituacao f;
+  f.BaseIpi = *mudou;
+  f.ValorIpi = item.FieldByName("LIBERADO_VALOR_IPI_NFE").AsFloat() != 1;
+  entrada::VerificaSituacao(conn_, item, nota_, f);
+  entrada::RecalculaValores(conn_, item, nota_);
+  GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  // A new code gives up the typed PIS and COFINS values.
+  const std::optional<bool> mudou =
+      EntraSituacao("SITUACAO_TRIBUTARIA_PIS", situacaoPisAntiga_,
+                    {"LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_COFINS_NFE"}, tbPisCofins,
+                    [this](data::DataSet& i) {
+                      return entrada::ValidaSituacaoTributariaPISCOFINS(conn_, i, false);
+                    });
+  if (!mudou) return;
+  if (entrada::AplicaSituacaoPisCofins(conn_, item, nota_, *mudou))
     for (const char* caixa : {"cbPis", "cbCofins"})
       if (auto* c = findChild<ui::DBCheckBox*>(caixa)) c->setEnabled(false);
-  if (mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
+  if (*mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f;
-  f.BasePisCofins = mudou;
+  f.BasePisCofins = *mudou;
   f.ValorPis = item.FieldByName("LIBERADO_VALOR_PIS_NFE").AsFloat() != 1;
   f.ValorCofins = item.FieldByName("LIBERADO_VALOR_COFINS_NFE").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
@@ -1234,6 +1324,35 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosPrevidencia(int tipo,
   processos.ShowModal();
   item.FieldByName(campo).SetAsFloat(processos.valorTotalDosProcessos());
   entrada::CalculaRetencaoPrevidencia(conn_, item);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick() {
+  const data::DataSet& item = *ds_.GetDataSet();
+  const auto id = [&item](const char* c) {
+    const data::Field& f = item.FieldByName(c);
+    return f.IsNull() ? 0.0 : f.AsFloat();
+  };
+  F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(id("ID_PARAMETRO_IMP_ENT_ICMS"),
+                                                       id("ID_PARAMETRO_IMP_ENT_IPI"),
+                                                       id("ID_PARAMETRO_IMP_ENT_PISCOFINS"));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PossuiContribuicaoClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!EmEdicao(item)) return;
+  const bool possui = item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1;
+  HabilitaCamposPrevidencia(possui);
+  if (possui) entrada::BaseRetencaoPrevidencia(item);
+  for (const char* caixa : {"chkLiberaRetencaoPrincipal", "chkLiberaRetencaoAdicional"})
+    if (auto* c = findChild<ui::DBCheckBox*>(caixa)) c->setEnabled(possui);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposPrevidencia(bool habilita) {
+  for (ui::DBEdit* e : tbPrevidencia->findChildren<ui::DBEdit*>()) e->setEnabled(habilita);
+  // The processes of a closed invoice, or one awaiting analysis, stay as they are.
+  const std::string situacao = nota_.FieldByName("SITUACAO").AsString();
+  for (ui::Button* b : {lblPrevProcessoPrincipal, lblPrevProcessoAdicional})
+    b->setEnabled(habilita && situacao != "F" && situacao != "O");
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {
