@@ -1193,5 +1193,41 @@ TEST_F(ItemEntradaForm, ParcelasCiapNosMesesDesdeAEntrada) {
   EXPECT_EQ(meses[48], "12/2030");
 }
 
+// Three lots of 0,1 on an item of 0,3 (product by the piece) fill it exactly, however the
+// database adds them; a thousandth more is refused, and that lot stays written.
+TEST_F(ItemEntradaForm, LotesQueSomamAQuantidadeDaNota) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET QUANTIDADE_CAIXA = 1 WHERE SEQUENCIAL_PRODUTO = 95101");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.LOTE_VALIDADE SET QUANTIDADE = 0.1 WHERE SEQUENCIAL_ITEM_ENTRADA = 95001");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_VALIDADE, NUMERO_LOTE_FABRICA) VALUES (95403, 95001, "
+      "95101, 0, TRUNC(SYSDATE) + 700, 'CX-2612-C')");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 0.3 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  ReabreNota();
+  const std::string recusa = "Quantidade do Lote não pode ser maior que a Quantidade da Nota !";
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+    f.AbreLotes();
+    ASSERT_TRUE(f.Q_LoteValidade.Locate("ID_LOTE_VALIDADE", {Variant(95403.0)}));
+    f.b_ModificaLoteClick();
+    f.Q_LoteValidade.FieldByName("QUANTIDADE").SetAsFloat(0.1);
+    EXPECT_NO_THROW(f.Q_LoteValidade.Post());
+    EXPECT_NE(UltimaMensagem(), recusa);
+    f.b_ModificaLoteClick();
+    f.Q_LoteValidade.FieldByName("QUANTIDADE").SetAsFloat(0.101);
+    EXPECT_THROW(f.Q_LoteValidade.Post(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), recusa);
+    EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE FROM KAPRO_MAT.LOTE_VALIDADE WHERE "
+                            "ID_LOTE_VALIDADE = 95403"),
+                     0.101);
+    // Back to the item's quantity, so that the form may close.
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.LOTE_VALIDADE SET QUANTIDADE = 0.1 WHERE ID_LOTE_VALIDADE = 95403");
+  });
+}
+
 }  // namespace
 }  // namespace kapro
