@@ -1229,5 +1229,51 @@ TEST_F(ItemEntradaForm, LotesQueSomamAQuantidadeDaNota) {
   });
 }
 
+// A transfer of a credit of 1.000,00 in 20 instalments: "Valor Parcela" is 50,000; a credit
+// changed to 800,00 has it reset and recomputed (40,000), so that the instalments are 20 of 40
+// and none is negative.
+TEST_F(ItemEntradaForm, ValorParcelaCiapSegueOCreditoEAsParcelas) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+      "OPERACAO_CONTROLE_PATRIMONIAL = 'T' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT "
+      "SEQUENCIAL_CATEGORIA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA "
+      "= 95001)");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO_ITEM = 5000, GERAR_CIAP_BEM = 1, "
+      "VALOR_BASE_CIAP_BEM = 1000, VALOR_ORIGINAL_CIAP_BEM = 2000, NUMERO_PARCELA_CIAP_BEM = 20 "
+      "WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  conn().ExecSQL(
+      "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA(95001, 20, 1000, 50); "
+      "END;");
+  ReabreNota();
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    f.cbNumeroParcelaChange();
+    EXPECT_EQ(f.edtValorParcela->Text(), "50,000");
+    f.edtValorParcela->SetText("50");  // typed
+    f.DBValorCreditoEnter();
+    item.FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(800);
+    f.DBValorCreditoExit();
+    EXPECT_EQ(f.edtValorParcela->Text(), "40,000");
+    f.DBValorCreditoEnter();
+    f.DBValorCreditoExit();  // unchanged: what is typed stays
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(16);
+    f.cbNumeroParcelaChange();
+    EXPECT_EQ(f.edtValorParcela->Text(), "50,000");
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(20);
+    f.cbNumeroParcelaChange();
+    f.bGerarParcelasClick();
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                     "SEQUENCIAL_ITEM_ENTRADA = 95001 AND VALOR = 40"),
+              20);
+    // A typed value that would leave the last instalment negative generates none.
+    f.edtValorParcela->SetText("50");
+    EXPECT_ANY_THROW(f.bGerarParcelasClick());
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                     "SEQUENCIAL_ITEM_ENTRADA = 95001 AND VALOR < 0"),
+              0);
+  });
+}
+
 }  // namespace
 }  // namespace kapro
