@@ -713,14 +713,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::bGerarParcelasClick() {
   data::DataSet& item = *ds_.GetDataSet();
   // A value typed in the edit transfers show is used as typed.
   const double parcela = c.Operacao == 'T' ? ValorParcela(edtValorParcela->Text()) : 0;
-  GerandoParcelasCiap = true;
-  try {
+  {
+    struct Gerando {
+      bool& flag;
+      explicit Gerando(bool& f) : flag(f) { flag = true; }
+      ~Gerando() { flag = false; }
+    } gerando(GerandoParcelasCiap);
     GravaItemPatrimonio();
-  } catch (...) {
-    GerandoParcelasCiap = false;
-    throw;
   }
-  GerandoParcelasCiap = false;
   const std::string recusa = entrada::GeraParcelasCiap(conn_, item, parcela);
   if (!recusa.empty()) {
     ExibeMensagem(recusa, TtipoMensagem::erro);
