@@ -587,7 +587,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       const double total =
           entrada::TotalLote(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
       lblTotalLote->setText(QString::fromStdString(FormatFloat("###,###,##0.000", total)));
-      if (total > item.FieldByName("QUANTIDADE_UND").AsFloat()) {
+      if (entrada::ComparaTotalLote(total, item.FieldByName("QUANTIDADE_UND").AsFloat()) > 0) {
         ExibeMensagem("Quantidade do Lote não pode ser maior que a Quantidade da Nota !",
                       TtipoMensagem::erro);
         Abort();

@@ -147,11 +147,18 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // "Patrimônio": the asset item's CIAP credit and its instalments.
   void AbreCiap();
   void cbGerarCIAPClick();
+  void DBValorCreditoEnter();
+  // A changed credit clears "Valor Parcela"; transfers have it recomputed for the count.
   void DBValorCreditoExit();
+  // Transfers: "Valor Parcela" is the credit split over the count chosen (0 without one).
+  void cbNumeroParcelaChange();
   // The count's exit: with 48 instalments "Valor Original CIAP" is the credit and read-only;
   // with another count it is typed, cleared when it still held the credit.
   void cbNumeroParcelaExit();
   void bGerarParcelasClick();
+  // While "Gerar Parcelas" saves the item before generating them, the instalments are not
+  // checked: they are about to be replaced.
+  bool GerandoParcelasCiap = false;
   // The assets: the first code, the look-ups, the depreciation, the series and plates and
   // the units' cost objects; the page's layout follows the category's operation.
   void ConfiguraPatrimonio();
@@ -288,6 +295,7 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // them).
   void BaseDepreciacao();
   std::optional<std::array<double, 4>> valoresBaseDepreciacao_;
+  double valorBaseCiapOld_ = 0;  // the CIAP credit on entering its edit
   void CriaAbaImportacao(
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);
   void MostraViaTransporte(bool maritima);

@@ -1480,5 +1480,87 @@ TEST_F(ItemEntradaForm, ParcelasCiapNosMesesDesdeAEntrada) {
   EXPECT_EQ(meses[48], "12/2030");
 }
 
+// Three lots of 0,1 on an item of 0,3 (product by the piece) fill it exactly, however the
+// database adds them; a thousandth more is refused, and that lot stays written.
+TEST_F(ItemEntradaForm, LotesQueSomamAQuantidadeDaNota) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET QUANTIDADE_CAIXA = 1 WHERE SEQUENCIAL_PRODUTO = 95101");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.LOTE_VALIDADE SET QUANTIDADE = 0.1 WHERE SEQUENCIAL_ITEM_ENTRADA = 95001");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_VALIDADE, NUMERO_LOTE_FABRICA) VALUES (95403, 95001, "
+      "95101, 0, TRUNC(SYSDATE) + 700, 'CX-2612-C')");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 0.3 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  ReabreNota();
+  const std::string recusa = "Quantidade do Lote não pode ser maior que a Quantidade da Nota !";
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+    f.AbreLotes();
+    ASSERT_TRUE(f.Q_LoteValidade.Locate("ID_LOTE_VALIDADE", {Variant(95403.0)}));
+    f.b_ModificaLoteClick();
+    f.Q_LoteValidade.FieldByName("QUANTIDADE").SetAsFloat(0.1);
+    EXPECT_NO_THROW(f.Q_LoteValidade.Post());
+    EXPECT_NE(UltimaMensagem(), recusa);
+    f.b_ModificaLoteClick();
+    f.Q_LoteValidade.FieldByName("QUANTIDADE").SetAsFloat(0.101);
+    EXPECT_THROW(f.Q_LoteValidade.Post(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), recusa);
+    EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE FROM KAPRO_MAT.LOTE_VALIDADE WHERE "
+                            "ID_LOTE_VALIDADE = 95403"),
+                     0.101);
+    // Back to the item's quantity, so that the form may close.
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.LOTE_VALIDADE SET QUANTIDADE = 0.1 WHERE ID_LOTE_VALIDADE = 95403");
+  });
+}
+
+// A transfer of a credit of 1.000,00 in 20 instalments: "Valor Parcela" is 50,000; a credit
+// changed to 800,00 has it reset and recomputed (40,000), so that the instalments are 20 of 40
+// and none is negative.
+TEST_F(ItemEntradaForm, ValorParcelaCiapSegueOCreditoEAsParcelas) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+      "OPERACAO_CONTROLE_PATRIMONIAL = 'T' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT "
+      "SEQUENCIAL_CATEGORIA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA "
+      "= 95001)");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO_ITEM = 5000, GERAR_CIAP_BEM = 1, "
+      "VALOR_BASE_CIAP_BEM = 1000, VALOR_ORIGINAL_CIAP_BEM = 2000, NUMERO_PARCELA_CIAP_BEM = 20 "
+      "WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  conn().ExecSQL(
+      "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA(95001, 20, 1000, 50); "
+      "END;");
+  ReabreNota();
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    f.cbNumeroParcelaChange();
+    EXPECT_EQ(f.edtValorParcela->Text(), "50,000");
+    f.edtValorParcela->SetText("50");  // typed
+    f.DBValorCreditoEnter();
+    item.FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(800);
+    f.DBValorCreditoExit();
+    EXPECT_EQ(f.edtValorParcela->Text(), "40,000");
+    f.DBValorCreditoEnter();
+    f.DBValorCreditoExit();  // unchanged: what is typed stays
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(16);
+    f.cbNumeroParcelaChange();
+    EXPECT_EQ(f.edtValorParcela->Text(), "50,000");
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(20);
+    f.cbNumeroParcelaChange();
+    f.bGerarParcelasClick();
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                     "SEQUENCIAL_ITEM_ENTRADA = 95001 AND VALOR = 40"),
+              20);
+    // A typed value that would leave the last instalment negative generates none.
+    f.edtValorParcela->SetText("50");
+    EXPECT_ANY_THROW(f.bGerarParcelasClick());
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                     "SEQUENCIAL_ITEM_ENTRADA = 95001 AND VALOR < 0"),
+              0);
+  });
+}
+
 }  // namespace
 }  // namespace kapro
