@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
 
 namespace kapro::entrada {
@@ -353,6 +354,131 @@ bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota) {
     if (f.AsFloat() == 0 && !padrao.IsNullOrEmpty() && padrao.AsFloat() > 0) f.SetValue(padrao);
   }
   return true;
+}
+
+void SaidaModalidadeTransporte(db::Connection& conn, data::DataSet& nota) {
+  if (!Editando(nota)) return;
+  const std::string codigo =
+      RetiraEspacos(nota.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString());
+  if (codigo.empty()) {
+    Limpa(nota, {"ID_MODALIDADE_TRANSPORTE"});
+    Poe(nota, "DESCRICAO_MODALIDADE_TRANSP", Variant(std::string()));
+    Poe(nota, "UTILIZA_PLACA", Variant(0));
+    return;
+  }
+  auto st = conn.Prepare(
+      "SELECT ID_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP, NVL(UTILIZA_PLACA, 0) FROM "
+      "KAPRO_MAT.MODALIDADE_TRANSPORTE WHERE CODIGO_MODALIDADE_TRANSPORTE = :CODIGO");
+  st->SetParam("CODIGO", Variant(codigo));
+  st->Execute();
+  if (!st->Next())
+    throw ERecusaNota("Modalidade de Transporte não encontrada!", TipoRecusa::Advertencia);
+  Poe(nota, "ID_MODALIDADE_TRANSPORTE", st->Value(0));
+  Poe(nota, "DESCRICAO_MODALIDADE_TRANSP", st->Value(1));
+  Poe(nota, "UTILIZA_PLACA", st->Value(2));
+}
+
+const char* const kSqlPesquisaTransportadoras =
+    "SELECT /*PRG#4407*/ RAZAO_SOCIAL \"Razão Social\", SEQUENCIAL_TRANSPORTADORA \"Código\" "
+    "FROM KAPRO_VEN.TRANSPORTADORA WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch ORDER BY "
+    "RAZAO_SOCIAL";
+
+const char* const kSqlPesquisaModalidadesTransporte =
+    "SELECT /*PRG#4407*/ CODIGO_MODALIDADE_TRANSPORTE \"Código\", DESCRICAO_MODALIDADE_TRANSP "
+    "\"Descrição\" FROM KAPRO_MAT.MODALIDADE_TRANSPORTE WHERE UPPER(DESCRICAO_MODALIDADE_TRANSP) "
+    "LIKE :WordSearch ORDER BY CODIGO_MODALIDADE_TRANSPORTE";
+
+const char* const kSqlPesquisaCidadesFrete =
+    "SELECT ID_CIDADE \"Código\", DESCRICAO \"Cidade\", UF FROM KAPRO_FIN.CIDADE";
+
+const char* const kSqlPesquisaFornecedoresFrete =
+    "SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_FORNECEDOR \"Código\", CGC \"CGC\", "
+    "NOME_FANTASIA \"Fantasia\" FROM KAPRO_MAT.FORNECEDOR";
+
+const char* const kSqlPesquisaNotasFrete =
+    "SELECT NOTA_ENTRADA \"Nota Entrada\", SERIE \"Série\", ESPECIE \"Espécie\", "
+    "DATA_ENTRADA \"Data Entrada\" FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_FORNECEDOR = "
+    ":FORNECEDOR AND CODIGO_EMPRESA = :EMPRESA ORDER BY DATA_EMISSAO DESC";
+
+const char* const kSqlPesquisaNotasDoNumero =
+    "SELECT NOTA_ENTRADA \"Nota Entrada\", SERIE \"Série\", ESPECIE \"Espécie\", "
+    "DATA_ENTRADA \"Data Entrada\", DATA_EMISSAO \"Data Emissão\", SEQUENCIAL_NOTA_ENTRADA "
+    "\"Sequencial\" FROM KAPRO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :NUMERO AND "
+    "CODIGO_FORNECEDOR = :FORNECEDOR AND CODIGO_EMPRESA = :EMPRESA ORDER BY DATA_EMISSAO DESC";
+
+std::vector<double> NotasDoFornecedor(db::Connection& conn, const std::string& numero,
+                                      const Variant& fornecedor, const Variant& empresa) {
+  auto st = conn.Prepare(
+      "SELECT SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :NUMERO "
+      "AND CODIGO_FORNECEDOR = :FORNECEDOR AND CODIGO_EMPRESA = :EMPRESA");
+  st->SetParam("NUMERO", Variant(numero));
+  st->SetParam("FORNECEDOR", ValorChave(fornecedor));
+  st->SetParam("EMPRESA", ValorChave(empresa));
+  st->Execute();
+  std::vector<double> notas;
+  while (st->Next()) notas.push_back(st->AsFloat(0));
+  return notas;
+}
+
+std::string SqlModalidadesFrete() {
+  static const std::pair<int, const char*> kModalidades[] = {
+      {0, "Contratação do Frete por conta do Remetente (CIF)"},
+      {1, "Contratação do Frete por conta do Destinatário (FOB)"},
+      {2, "Contratação do Frete por conta de Terceiros"},
+      {3, "Transporte Próprio por conta do Remetente"},
+      {4, "Transporte Próprio por conta do Destinatário"},
+      {9, "Sem Ocorrência de Transporte"}};
+  std::string sql;
+  for (const auto& [codigo, texto] : kModalidades) {
+    const std::string c = std::to_string(codigo);
+    sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT " + c +
+           " CODIGO_MODALIDADE_FRETE, '" + c + " - " + texto + "' DESCRICAO, '" +
+           (codigo == 0   ? "C"
+            : codigo == 1 ? "F"
+                          : c) +
+           "' CODIGO FROM DUAL";
+  }
+  return sql + " ORDER BY 1";
+}
+
+ConfiguracaoTransporte ConfiguraTransporte(db::Connection& conn, data::DataSet& nota, bool mudou) {
+  ConfiguracaoTransporte c;
+  c.Aplica = true;
+  c.Livre = c.TipoFreteLivre = true;
+  if (!ModeloTransporte(nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString())) return c;
+  if (!Editando(nota)) return ConfiguracaoTransporte();
+  const std::string situacao = nota.FieldByName("SITUACAO").AsString();
+  auto st = conn.Prepare(
+      "SELECT TIPO_FRETE, ID_MODALIDADE_TRANSPORTE FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND (TIPO_FRETE IS NOT NULL OR "
+      "ID_MODALIDADE_TRANSPORTE IS NOT NULL)");
+  st->SetParam("CATEGORIA", ValorChave(nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value()));
+  st->Execute();
+  if (!st->Next()) {
+    c.Livre = c.TipoFreteLivre = situacao != "F";
+    return c;
+  }
+  const std::string tipoFrete = RetiraEspacos(st->AsString(0));
+  const Variant modalidade = st->Value(1);
+  st->Close();
+  c.Livre = false;
+  c.TipoFreteLivre = tipoFrete.empty();
+  if (!tipoFrete.empty() && mudou) nota.FieldByName("TIPO_FRETE").SetAsString(tipoFrete);
+  if (!modalidade.IsNullOrEmpty()) {
+    if (mudou) {
+      nota.FieldByName("ID_MODALIDADE_TRANSPORTE").SetValue(modalidade);
+      const Variant codigo =
+          BuscaValorCampo(conn, "KAPRO_MAT.MODALIDADE_TRANSPORTE", "CODIGO_MODALIDADE_TRANSPORTE",
+                          "ID_MODALIDADE_TRANSPORTE", "", modalidade);
+      if (!codigo.IsNullOrEmpty()) {
+        Poe(nota, "CODIGO_MODALIDADE_TRANSPORTE", codigo);
+        SaidaModalidadeTransporte(conn, nota);
+      }
+    }
+    if (situacao.empty() || std::string_view("CFR").find(situacao[0]) == std::string_view::npos)
+      c.Livre = c.TipoFreteLivre = true;
+  }
+  return c;
 }
 
 }  // namespace kapro::entrada

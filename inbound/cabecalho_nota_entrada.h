@@ -4,6 +4,7 @@
 // completes the header and tells the form which groups and pages it shows.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/data/dataset.h"
 #include "platform/db/connection.h"
@@ -76,5 +77,45 @@ void NumeroPropriaNaGravacao(db::Connection& conn, data::DataSet& nota);
 // connection type and voltage group where the header has none (0 or null); any other model
 // has neither (a value becomes 0, a null stays). True when the model shows the energy page.
 bool ConfiguraAbaEnergia(db::Connection& conn, data::DataSet& nota);
+
+// DBEdit17Exit: the typed transport modality (CODIGO_MODALIDADE_TRANSPORTE) gives the header its
+// id, description and plate use; an empty one clears them; an unknown one raises ERecusaNota.
+void SaidaModalidadeTransporte(db::Connection& conn, data::DataSet& nota);
+
+// The transport page's searches: carriers ("Razão Social", "Código") and transport modalities
+// ("Código", "Descrição") by the word typed (WordSearch), cities ("Código", "Cidade", "UF").
+extern const char* const kSqlPesquisaTransportadoras;
+extern const char* const kSqlPesquisaModalidadesTransporte;
+extern const char* const kSqlPesquisaCidadesFrete;
+
+// The freight dialog's searches: suppliers ("Razão Social", "Código", "CGC", "Fantasia"); the
+// inbound invoices of the supplier FORNECEDOR in the company EMPRESA ("Nota Entrada", "Série",
+// "Espécie", "Data Entrada"), newest emission first; those of the number NUMERO, with "Data
+// Emissão" and "Sequencial".
+extern const char* const kSqlPesquisaFornecedoresFrete;
+extern const char* const kSqlPesquisaNotasFrete;
+extern const char* const kSqlPesquisaNotasDoNumero;
+// ObtemSequencialNota: the keys of the supplier's invoices of that number (the text of a whole
+// number) in the company.
+std::vector<double> NotasDoFornecedor(db::Connection& conn, const std::string& numero,
+                                      const Variant& fornecedor, const Variant& empresa);
+
+// The freight modalities (CODIGO_MODALIDADE_FRETE, DESCRICAO, CODIGO) as a constant query:
+// the header's TIPO_FRETE (CODIGO) is "C" for code 0, "F" for code 1, the code for any other.
+std::string SqlModalidadesFrete();
+
+// configuraTransporte: what the transport page allows. Other models than the transport
+// documents (57, 63, 67) edit it freely. A transport document being edited takes its
+// category's freight type and modality (as if typed) when the category or the model `mudou`:
+// with either
+// set the page is locked (the freight type stays open when the category has none) and a
+// modality frees it again on an invoice not closed, cancelled or denied; with neither the
+// page is free unless the invoice is closed.
+struct ConfiguracaoTransporte {
+  bool Aplica = false;  // false: the page keeps its state
+  bool Livre = false;
+  bool TipoFreteLivre = false;
+};
+ConfiguracaoTransporte ConfiguraTransporte(db::Connection& conn, data::DataSet& nota, bool mudou);
 
 }  // namespace kapro::entrada

@@ -123,7 +123,7 @@ namespace pesquisa_documento {
 extern const char* const kClientesFornecedores;  // returns "CNPJ" (2)
 extern const char* const kNotasEntrada;          // CGC, NOTA; returns "Sequencial" (5)
 std::string Romaneios();                         // FORNECEDOR; returns "Romaneio" (1)
-extern const char* const kNotasSaida;        // ROMANEIO, FORNECEDOR, NOTA; returns "Sequencial" (6)
+std::string NotasSaida();                    // ROMANEIO, FORNECEDOR, NOTA; returns "Sequencial" (6)
 extern const char* const kFornecedoresGado;  // returns "Código" (1)
 extern const char* const kNotasProdutor;     // FORNECEDOR, RECEBIMENTO, NOTA; "Código" (1)
 extern const char* const kRecebimentos;      // NOTA_PRODUTOR; returns "Código" (1)

@@ -1,11 +1,14 @@
 #include "inbound/item_entrada.h"
 
+#include <algorithm>
+
 #include "core/format.h"
 #include "framework/db/calcula_base_icms.h"
 #include "framework/db/helpers.h"
 #include "framework/db/regras_fiscais.h"
 #include "framework/db/regras_negocio.h"
 #include "inbound/boletim_nota_entrada.h"
+#include "inbound/diferencial_aliquota_item.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
@@ -576,23 +579,16 @@ void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado) {
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(0);
 }
 
-std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
-  std::string recusa;
-  const fiscal::MercadoriaItem m =
-      fiscal::ValorTotalItem(N(item, "QUANTIDADE_CONVERSAO"), N(item, "VALOR_UNITARIO_ITEM"),
-                             N(item, "PERCENTUAL_DESCONTO_ITEM"), N(item, "VALOR_DESCONTO_ITEM"));
-  if (m.DescontoRecusado) {
-    Poe(item, "VALOR_DESCONTO_ITEM", 0);
-    recusa = "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.";
-  }
-  if (m.ValorMercadoria) Poe(item, "VALOR_MERCADORIA", *m.ValorMercadoria);
-  Poe(item, "VALOR_TOTAL",
-      N(item, "VALOR_MERCADORIA") + N(item, "VALOR_IPI") + N(item, "VALOR_ICMS_ST"));
+namespace {
+
+// custoItem of an item row, with its invoice's product total and discount.
+double CustoDoItem(db::Connection& conn, const data::DataSet& item, double totalProdutos,
+                   double descontos) {
   fiscal::CustoItemEntrada c;
   c.ItensComDesconto = LinhasComDesconto(conn, item);
   c.ValorMercadoria = N(item, "VALOR_MERCADORIA");
-  c.TotalProdutosNota = N(nota, "TOTAL_PRODUTOS");
-  c.DescontosNota = N(nota, "DESCONTOS");
+  c.TotalProdutosNota = totalProdutos;
+  c.DescontosNota = descontos;
   c.ValorFrete = N(item, "VALOR_FRETE");
   c.DespesasItem = N(item, "DESPESAS_ACESSORIAS");
   c.ValorIpi = N(item, "VALOR_IPI");
@@ -609,9 +605,108 @@ std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const da
   c.CreditaPis = N(item, "CREDITA_PIS") == 1;
   c.CreditaCofins = N(item, "CREDITA_COFINS") == 1;
   c.CreditaIcmsSt = N(item, "CREDITA_ICMS_ST") == 1;
-  Poe(item, "VALOR_UNITARIO",
-      fiscal::CustoMedioUnitario(fiscal::CustoItem(c), N(item, "QUANTIDADE_UND")));
+  return fiscal::CustoItem(c);
+}
+
+// The invoice that complements `nota` (Q_NF_Complementar) or that `nota` complements
+// (Q_NF_Origem): same company and party, the customer on a return, else the supplier; 0 when
+// none.
+double NotaDaCadeia(db::Connection& conn, double nota, bool complemento) {
+  const std::string liga =
+      complemento ? "TO_CHAR(X.NOTA_COMPLEMENTO) = N.NOTA_ENTRADA AND NVL(X.SERIE_COMPLEMENTO, "
+                    "' ') = NVL(N.SERIE, ' ')"
+                  : "X.NOTA_ENTRADA = TO_CHAR(N.NOTA_COMPLEMENTO) AND NVL(X.SERIE, ' ') = "
+                    "NVL(N.SERIE_COMPLEMENTO, ' ')";
+  return V(conn.SelectValue(
+      "SELECT /*PRG #1757*/ MIN(X.SEQUENCIAL_NOTA_ENTRADA) FROM KAPRO_MAT.NOTA_ENTRADA N LEFT "
+      "JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+      "N.SEQUENCIAL_CATEGORIA_ENTRADA JOIN KAPRO_MAT.NOTA_ENTRADA X ON " +
+          liga +
+          " AND X.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND ((NVL(C.DEVOLUCAO, 0) <> 0 AND "
+          "X.CODIGO_CLIENTE = N.CODIGO_CLIENTE) OR (NVL(C.DEVOLUCAO, 0) = 0 AND "
+          "X.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR)) WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N AND "
+          "X.SEQUENCIAL_NOTA_ENTRADA <> N.SEQUENCIAL_NOTA_ENTRADA",
+      {Variant(nota)}));
+}
+
+double CustoMedioDaCadeia(db::Connection& conn, const data::DataSet& item,
+                          const data::DataSet& nota) {
+  const double atual = N(nota, "SEQUENCIAL_NOTA_ENTRADA");
+  // Forward to the latest complement; a chain that loops ends where it repeats.
+  std::vector<double> cadeia{atual};
+  if (atual != 0)
+    for (double n = NotaDaCadeia(conn, atual, true);
+         n != 0 && std::find(cadeia.begin(), cadeia.end(), n) == cadeia.end();
+         n = NotaDaCadeia(conn, n, true))
+      cadeia.push_back(n);
+  // Back to the first invoice, each one's item of the material added to the total.
+  double total = 0, quantidade = 0;
+  std::vector<double> somadas;
+  double n = cadeia.back();
+  while (std::find(somadas.begin(), somadas.end(), n) == somadas.end()) {
+    somadas.push_back(n);
+    if (n == atual) {
+      total = fiscal::Redonda(
+          total + CustoDoItem(conn, item, N(nota, "TOTAL_PRODUTOS"), N(nota, "DESCONTOS")), 2);
+      quantidade = N(item, "QUANTIDADE_UND");
+    } else {
+      data::Query outro(&conn);
+      outro.SQL.SetText(
+          "SELECT /*PRG #1757*/ I.*, N.TOTAL_PRODUTOS TOTAL_PRODUTOS_NOTA, N.DESCONTOS "
+          "DESCONTOS_NOTA FROM KAPRO_MAT.ITEM_ENTRADA I JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
+          "N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE "
+          "I.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND I.CODIGO_MATERIAL = :MATERIAL ORDER BY "
+          "I.SEQUENCIAL_ITEM_ENTRADA");
+      outro.ParamByName("NOTA").SetAsFloat(n);
+      outro.ParamByName("MATERIAL").SetAsFloat(N(item, "CODIGO_MATERIAL"));
+      outro.Open();
+      if (!outro.IsEmpty()) {
+        total = fiscal::Redonda(total + CustoDoItem(conn, outro, N(outro, "TOTAL_PRODUTOS_NOTA"),
+                                                    N(outro, "DESCONTOS_NOTA")),
+                                2);
+        quantidade = N(outro, "QUANTIDADE_UND");
+      }
+    }
+    if (n == 0) break;
+    n = NotaDaCadeia(conn, n, false);
+    if (n == 0) break;
+  }
+  return fiscal::CustoMedioUnitario(total, quantidade);
+}
+
+}  // namespace
+
+void RecalculaCusto(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  Poe(item, "VALOR_TOTAL",
+      N(item, "VALOR_MERCADORIA") + N(item, "VALOR_IPI") + N(item, "VALOR_ICMS_ST"));
+  Poe(item, "VALOR_UNITARIO", CustoMedioDaCadeia(conn, item, nota));
+}
+
+std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  std::string recusa;
+  const fiscal::MercadoriaItem m =
+      fiscal::ValorTotalItem(N(item, "QUANTIDADE_CONVERSAO"), N(item, "VALOR_UNITARIO_ITEM"),
+                             N(item, "PERCENTUAL_DESCONTO_ITEM"), N(item, "VALOR_DESCONTO_ITEM"));
+  if (m.DescontoRecusado) {
+    Poe(item, "VALOR_DESCONTO_ITEM", 0);
+    recusa = "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.";
+  }
+  if (m.ValorMercadoria) Poe(item, "VALOR_MERCADORIA", *m.ValorMercadoria);
+  RecalculaCusto(conn, item, nota);
   return recusa;
+}
+
+void UnitarioDaMercadoria(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+  const Variant estoque = conn.SelectValue(
+      "SELECT NVL(ATUALIZA_ESTOQUE_ENTRADA, 'S') FROM "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+      {Variant(N(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"))});
+  if (S(estoque) != "S") return;
+  if (const std::optional<double> unitario = fiscal::ValorUnitarioItem(
+          N(item, "VALOR_MERCADORIA"), N(item, "VALOR_UNITARIO_ITEM"),
+          N(item, "PERCENTUAL_DESCONTO_ITEM"), N(item, "VALOR_DESCONTO_ITEM"),
+          N(item, "QUANTIDADE_CONVERSAO")))
+    Poe(item, "VALOR_UNITARIO_ITEM", *unitario);
 }
 
 FlagsSituacao FlagsSituacao::TodosImpostos(const data::DataSet& item) {
@@ -774,6 +869,7 @@ void VerificaSituacao(db::Connection& conn, data::DataSet& item, const data::Dat
     }
     Poe(item, "DESPESAS_ACESSORIAS", a.DespesasItem);
     Poe(item, "DESCONTO_NOTA", a.DescontoItem);
+    RecalculaDiferencialAliquota(conn, item, nota);
   }
   Poe(item, "CODIGO_TIPO_TRIBUTACAO", icms.Tipo);
 
@@ -1278,6 +1374,13 @@ void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item) {
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(v);
 }
 
+void BaseRetencaoPrevidencia(data::DataSet& item) {
+  if (N(item, "PREV_BASE_CALCULO") != 0) return;
+  const double desconto = N(item, "NAO_CONSIDERA_DESCONTO") == 1 ? 0 : N(item, "DESCONTO_NOTA");
+  Poe(item, "PREV_BASE_CALCULO",
+      N(item, "VALOR_MERCADORIA") + N(item, "DESPESAS_ACESSORIAS") - desconto);
+}
+
 std::string SqlPesquisaMaterial(db::Connection& conn, const data::DataSet& nota) {
   const double fornecedor = N(nota, "CODIGO_FORNECEDOR");
   const bool codigos =
@@ -1405,16 +1508,10 @@ bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item) {
     p.PercentualPobreza = N(item, "DIFAL_PERCENTUAL_POBREZA");
   const double diferencial =
       fiscal::DiferencialAliquota(p.AliquotaDestino, p.AliquotaInterestadual);
-  p.BaseBanco = V(conn.SelectValue(
-      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA(:F, :V, :D, :O, :I, 0, 0) FROM "
-      "DUAL",
-      {Variant(p.Forma), Variant(p.Base), Variant(diferencial), Variant(p.AliquotaInterestadual),
-       Variant(p.AliquotaDestino)}));
-  p.ValorBanco = V(conn.SelectValue(
-      "SELECT KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA(:F, :V, :B, :D, :I, :O) FROM "
-      "DUAL",
-      {Variant(p.Forma), Variant(p.Base), Variant(p.BaseBanco), Variant(diferencial),
-       Variant(p.AliquotaDestino), Variant(p.AliquotaInterestadual)}));
+  const Difal banco = CalculaDifal(conn, p.Forma, p.Base, diferencial, p.AliquotaInterestadual,
+                                   p.AliquotaDestino, false, 0);
+  p.BaseBanco = banco.Base;
+  p.ValorBanco = banco.Valor;
   fiscal::CalculaPartilhaDifal(p);
   item.FieldByName("FORMA_CALCULO_DIFAL").SetAsString(p.Forma);
   Poe(item, "DIFAL_PERCENTUAL_PARTILHA", *p.PercentualPartilha);

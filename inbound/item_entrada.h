@@ -110,10 +110,18 @@ ObsLivrosNaTroca ObsLivrosNaTrocaDeSituacao(db::Connection& conn, const std::str
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);
 
-// Valor_Total_Item, Valor_Total and the item's average cost (Valor_Unitario on the invoice
-// being edited). A discount above the gross is reset to 0 and its message returned; empty
+// Valor_Total and Valor_Unitario: the item's total and its average cost, the cost of the
+// material's items along the chain of complementary invoices of the header (the item row for
+// the header's invoice, the stored items for the others) over the stock quantity of the first
+// invoice's item (of the last one costed when that has none), 0 counting as 1.
+void RecalculaCusto(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+// Valor_Total_Item (the merchandise value of the quantity, unit price and discount), then
+// RecalculaCusto. A discount above the gross is reset to 0 and its message returned; empty
 // otherwise.
 std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+// Valor_Unitario_Item, for a category that moves stock: a typed merchandise value gives the unit
+// price it stands for when the item has none.
+void UnitarioDaMercadoria(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
 
 // Which bases and values verifica_situacao rewrites.
 struct FlagsSituacao {
@@ -240,6 +248,10 @@ TipoImpostoPrevidencia AplicaTipoImpostoPrevidencia(db::Connection& conn, data::
 // item (each only while its release is not checked), then the totals less the subcontracted
 // retention and the amounts of suspension processes (not rounded).
 void CalculaRetencaoPrevidencia(db::Connection& conn, data::DataSet& item);
+
+// A withheld contribution with no base yet takes the merchandise plus the expenses less the
+// invoice's discount share (the discount not when the item leaves it out of its taxes).
+void BaseRetencaoPrevidencia(data::DataSet& item);
 
 // The item's CIAP instalments: the asset control of the category (operation 'A' or 'T').
 struct ControlePatrimonial {

@@ -261,9 +261,9 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
     const Variant categoriaNota = nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value();
     std::string m = ValidaSituacaoTributariaICMS(conn, item, categoriaNota, transferencia, 0);
     if (!m.empty()) recusa(m, TipoRecusa::Erro, "DBEdit4", false);
-    m = ValidaSituacaoTributariaIPI(conn, item);
+    m = ValidaSituacaoTributariaIPI(conn, item, true);
     if (!m.empty()) recusa(m, TipoRecusa::Erro, "DBEdit5", false);
-    m = ValidaSituacaoTributariaPISCOFINS(conn, item);
+    m = ValidaSituacaoTributariaPISCOFINS(conn, item, true);
     if (!m.empty()) recusa(m, TipoRecusa::Erro, "DBEdit53", false);
     m = ValidaSituacaoPISCOFINSPessoaFisica(conn,
                                             item.FieldByName("SITUACAO_TRIBUTARIA_PIS").Value(),

@@ -271,7 +271,7 @@ void AtualizaCustoMedioUnitario(db::Connection& conn, double sequencialNota) {
   if (!recalcula) return;
   for (itens.First(); !itens.Eof(); itens.Next()) {
     itens.Edit();
-    RecalculaValores(conn, itens, nota);
+    RecalculaCusto(conn, itens, nota);
     conn.ExecSQL(
         "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
         {itens.FieldByName("VALOR_UNITARIO").AsVariant(),

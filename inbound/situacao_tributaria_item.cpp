@@ -103,7 +103,8 @@ std::string ValidaSituacaoTributariaICMS(db::Connection& conn, data::DataSet& it
   return recusa;
 }
 
-std::string ValidaSituacaoTributariaIPI(db::Connection& conn, const data::DataSet& item) {
+std::string ValidaSituacaoTributariaIPI(db::Connection& conn, const data::DataSet& item,
+                                        bool valores) {
   const Situacao s =
       LeSituacao(conn,
                  "SELECT OPERACAO, CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO, 0) FROM "
@@ -113,7 +114,7 @@ std::string ValidaSituacaoTributariaIPI(db::Connection& conn, const data::DataSe
   if (s.Operacao != "E")
     return "Código Situação Tributária de IPI informado não é de operações de entrada. Por "
            "Favor verifique!";
-  if (s.Tipo == 1 && s.Marca == 0) {
+  if (valores && s.Tipo == 1 && s.Marca == 0) {
     if (Num(item, "IPI") <= 0)
       return "A alíquota de IPI deve ser maior que zero. Por favor verifique!";
     if (Num(item, "VALOR_IPI_NFE") <= 0)
@@ -122,7 +123,8 @@ std::string ValidaSituacaoTributariaIPI(db::Connection& conn, const data::DataSe
   return {};
 }
 
-std::string ValidaSituacaoTributariaPISCOFINS(db::Connection& conn, data::DataSet& item) {
+std::string ValidaSituacaoTributariaPISCOFINS(db::Connection& conn, data::DataSet& item,
+                                              bool valores) {
   const Situacao s =
       LeSituacao(conn,
                  "SELECT OPERACAO, CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO, 0) FROM "
@@ -133,7 +135,7 @@ std::string ValidaSituacaoTributariaPISCOFINS(db::Connection& conn, data::DataSe
   if (s.Operacao != "E")
     return "Código Situação Tributária de PIS/Cofins informado não é de operações de entrada. "
            "Por Favor verifique!";
-  if (s.Tipo == 1 && s.Marca == 0) {
+  if (valores && s.Tipo == 1 && s.Marca == 0) {
     if (Num(item, "ALIQUOTA_PERCENTUAL_PIS") <= 0 || Num(item, "ALIQUOTA_PERCENTUAL_COFINS") <= 0)
       return "A alíquota de PIS/Cofins deve ser maior que zero. Por favor verifique!";
     if (Num(item, "VALOR_PIS_NFE") <= 0 || Num(item, "VALOR_COFINS_NFE") <= 0)

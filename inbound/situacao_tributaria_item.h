@@ -16,15 +16,17 @@ std::string ValidaSituacaoTributariaICMS(db::Connection& conn, data::DataSet& it
                                          const Variant& categoria, double notaTransferenciaIcms,
                                          double possuiRegimeEspecial);
 
-// The IPI situation (rate IPI, value VALOR_IPI_NFE): an entry code; a taxed one, not at zero
-// rate, needs a rate and a value.
-std::string ValidaSituacaoTributariaIPI(db::Connection& conn, const data::DataSet& item);
+// The IPI situation (rate IPI, value VALOR_IPI_NFE): an entry code; with `valores`, a taxed one,
+// not at zero rate, needs a rate and a value.
+std::string ValidaSituacaoTributariaIPI(db::Connection& conn, const data::DataSet& item,
+                                        bool valores);
 
 // The PIS/COFINS situation (rates ALIQUOTA_PERCENTUAL_PIS/COFINS, values VALOR_PIS_NFE and
-// VALOR_COFINS_NFE): an entry code; a taxed one, not at zero rate, needs both rates and both
-// values; an untaxed or zero-rate code zeroes the four; a code of another kind aborts without a
-// message (EAbort).
-std::string ValidaSituacaoTributariaPISCOFINS(db::Connection& conn, data::DataSet& item);
+// VALOR_COFINS_NFE): an entry code; with `valores`, a taxed one, not at zero rate, needs both
+// rates and both values; an untaxed or zero-rate code zeroes the four; a code of another kind
+// aborts without a message (EAbort).
+std::string ValidaSituacaoTributariaPISCOFINS(db::Connection& conn, data::DataSet& item,
+                                              bool valores);
 
 // A PIS/COFINS code not permitted for a natural person refused for such a supplier.
 std::string ValidaSituacaoPISCOFINSPessoaFisica(db::Connection& conn, const Variant& cst,

@@ -82,8 +82,8 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& conn, QWidget* owner)
   QObject::connect(f3, &QShortcut::activated, this,
                    [this] { RunAction([this] { btnBancoClick(); }); });
   lblBanco = new ui::Label("lblBanco", "", Client());
-  cxDataInicial = new ui::Edit("cxDataInicial", Client());
-  cxDataFinal = new ui::Edit("cxDataFinal", Client());
+  cxDataInicial = new ui::Edit("cxDataInicial", Client(), ui::cls::TcxDateEdit);
+  cxDataFinal = new ui::Edit("cxDataFinal", Client(), ui::cls::TcxDateEdit);
   grpAtencao = new ui::GroupBox("grpAtencao", " Atenção ", Client());
   lblAtencao = new ui::Label("lblAtencao",
                              "Exitem arquivos de retornos pendentes de processamento.", grpAtencao);

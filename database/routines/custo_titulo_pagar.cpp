@@ -110,6 +110,18 @@ std::vector<double> PartesTabelaRateio(
   return partes;
 }
 
+// One row per table item by `insercao` (parameters: the owner's key, OBJETO, EMPENHO, VALOR,
+// ORIGEM), each its share of `valor`.
+void InsereCotasTabelaRateio(
+    db::Connection& conn, const char* insercao,
+    const std::vector<std::pair<std::pair<Variant, Variant>, double>>& itens, double valor,
+    const Variant& dono, const Variant& origem) {
+  const std::vector<double> partes = PartesTabelaRateio(itens, valor);
+  for (size_t i = 0; i < itens.size(); ++i)
+    conn.ExecSQL(insercao,
+                 {dono, itens[i].first.first, itens[i].first.second, Variant(partes[i]), origem});
+}
+
 // KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR (table, title): the title's
 // distribution becomes the sharing table's, each item its percentage of the title's value; the
 // rows take the title's origin. Refuses a table without items and a title that is not stored,
@@ -129,13 +141,12 @@ Variant IncluirCustoTituloPagar(db::RoutineCall& call) {
   const auto itens = ItensTabelaRateio(conn, tabela);
   conn.ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
                {titulo});
-  const std::vector<double> partes = PartesTabelaRateio(itens, valor);
-  for (size_t i = 0; i < itens.size(); ++i)
-    conn.ExecSQL(
-        "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
-        "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES "
-        "(KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, :OBJETO, :EMPENHO, :VALOR, :ORIGEM)",
-        {titulo, itens[i].first.first, itens[i].first.second, Variant(partes[i]), origem});
+  InsereCotasTabelaRateio(conn,
+                          "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+                          "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, "
+                          "ORIGEM) VALUES (KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, :OBJETO, "
+                          ":EMPENHO, :VALOR, :ORIGEM)",
+                          itens, valor, titulo, origem);
   return Variant();
 }
 
@@ -180,6 +191,37 @@ Variant IncluirDistribuicaoEntrada(db::RoutineCall& call) {
   return Variant();
 }
 
+// KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO (table, invoice): what the
+// invoice's total leaves after its typed distribution lines becomes typed lines (ORIGEM M) by
+// the sharing table's percentages; the system's line (ORIGEM A), which held that rest, goes.
+// Refuses a table without items, an invoice that is not stored and one with nothing left,
+// changing nothing.
+Variant IncluirNotaEntradaCusto(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant tabela = call.Arg(0), nota = call.Arg(1);
+  const Variant resto = conn.SelectValue(
+      "SELECT NVL(N.VALOR_TOTAL, 0) - (SELECT NVL(SUM(C.VALOR), 0) FROM "
+      "KAPRO_MAT.NOTA_ENTRADA_CUSTO C WHERE C.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
+      "AND NVL(C.ORIGEM, 'M') <> 'A') FROM KAPRO_MAT.NOTA_ENTRADA N WHERE "
+      "N.SEQUENCIAL_NOTA_ENTRADA = :N",
+      {nota});
+  if (resto.IsNull()) db::RaiseApplicationError(-20001, "Nota de entrada não encontrada!");
+  const double valor = db::RoundHalfAway(resto.AsFloat(), 2);
+  const auto itens = ItensTabelaRateio(conn, tabela);
+  if (valor <= 0) db::RaiseApplicationError(-20001, "Não há mais Saldo a ser Distribuído!!!");
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND ORIGEM = "
+      "'A'",
+      {nota});
+  InsereCotasTabelaRateio(conn,
+                          "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, "
+                          "SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, "
+                          "ORIGEM) VALUES (KAPRO_MAT.SQ_NOTA_ENTRADA_CUSTO.NEXTVAL, :N, :OBJETO, "
+                          ":EMPENHO, :VALOR, :ORIGEM)",
+                          itens, valor, nota, Variant("M"));
+  return Variant();
+}
+
 // KAPRO_FIN.PROCURA_CONTA_EMPENHO (expense item, company, cost object): the number of the
 // accounting account the company books the expense item under for that cost object (an empty
 // one as 0 in KAPRO_GER.EMPENHO_CONTA), the item's own account when the row names none; Null
@@ -207,6 +249,8 @@ void RegisterCustoTituloPagar(db::Connection& conn) {
                        Funcao(2, IncluirCustoTituloPagar));
   conn.RegisterRoutine("KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_ENTRADA",
                        Funcao(4, IncluirDistribuicaoEntrada));
+  conn.RegisterRoutine("KAPRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO",
+                       Funcao(2, IncluirNotaEntradaCusto));
   conn.RegisterRoutine("KAPRO_FIN.PROCURA_CONTA_EMPENHO",
                        SoLeitura(Funcao(3, ProcuraContaEmpenho, db::FieldType::Float)));
 }

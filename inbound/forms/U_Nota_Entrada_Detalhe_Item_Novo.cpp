@@ -15,6 +15,7 @@
 #include "framework/forms/codigos_campo.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/bem_item_entrada.h"
+#include "inbound/diferencial_aliquota_item.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/forms/U_MsgRegraNaoLocalizada.h"
@@ -31,7 +32,9 @@
 #include "inbound/importacao_item_entrada.h"
 #include "inbound/item_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
+#include "inbound/linhas_nota_entrada.h"
 #include "inbound/lote_item_entrada.h"
+#include "inbound/situacao_tributaria_item.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/screen_fit.h"
@@ -221,7 +224,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   tbIVA = PageControl4->AddPage("tbIVA", "IVA");
   tbDifal = PageControl4->AddPage("tbDifal", "DIFAL");
   tbPrevidencia = PageControl4->AddPage("tbPrevidencia", "Previdência");
-  ui::Lay(tributacao, ui::Column({ui::Grow(PageControl4)}));
+  btnVisualizaRegrasImpostos =
+      new ui::SpeedButton("btnVisualizaRegrasImpostos", "Visualizar Regras de Impostos", tributacao,
+                          "Visualizar Regras de Impostos");
+  btnVisualizaRegrasImpostos->OnClick = [this] {
+    RunAction([this] { btnVisualizaRegrasImpostosClick(); });
+  };
+  F_Nota_Entrada_Detalhe_Item_RegrasImposto =
+      std::make_unique<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(conn_);
+  ui::Lay(tributacao, ui::Column({ui::Row({ui::Stretch(), btnVisualizaRegrasImpostos}),
+                                  ui::Grow(PageControl4)}));
 
   std::vector<ui::DBEdit*> impostos;
   auto junta = [&](std::vector<ui::DBEdit*> v) {
@@ -356,8 +368,22 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   lblPrevProcessoAdicional->OnClick = [this] {
     RunAction([this] { AbreProcessosPrevidencia(1, "PREV_VALOR_PROCESSO_ADICIONAL"); });
   };
-  ui::Lay(caixasPrev, ui::Row({Caixa(caixasPrev, ds_, "chkPossuiContribuicao",
-                                     "Possui Contribuição", "PREV_POSSUI_CONTRIBUICAO"),
+  auto* contribuicao = Caixa(caixasPrev, ds_, "chkPossuiContribuicao", "Possui Contribuição",
+                             "PREV_POSSUI_CONTRIBUICAO");
+  // A closed invoice keeps its contribution as it is.
+  QObject::connect(contribuicao, &QAbstractButton::clicked, this, [this] {
+    RunAction([this] {
+      data::DataSet& item = *ds_.GetDataSet();
+      if (!EmEdicao(item)) return;
+      if (nota_.FieldByName("SITUACAO").AsString() == "F") {
+        item.FieldByName("PREV_POSSUI_CONTRIBUICAO")
+            .SetAsFloat(item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1 ? 0 : 1);
+        Abort();
+      }
+      PossuiContribuicaoClick();
+    });
+  });
+  ui::Lay(caixasPrev, ui::Row({contribuicao,
                                Caixa(caixasPrev, ds_, "chkLiberaRetencaoPrincipal",
                                      "Liberar Principal", "LIBERA_RETENCAO_PRINCIPAL"),
                                Caixa(caixasPrev, ds_, "chkLiberaRetencaoAdicional",
@@ -650,26 +676,27 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         }
         if (e == DBEdit13 && EmEdicao(item) && !DBEdit13->isReadOnly())
           entrada::QuantidadeEstoque(conn_, item);
-        RecalculaTudo();
+        if (e == DBEdit14 && EmEdicao(item)) entrada::UnitarioDaMercadoria(conn_, item, nota_);
+        RecalculaTudo(e == DBEdit13 || e == DBEdit3 || e == DBEdit12 || e == DBEdit17);
         GuardaValores();
       });
     };
   cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
-  // The item's code fields and the tables that hold their codes: the material's and the CFOP's
-  // exits refuse an unknown code in their own words, the save too (the item's own checks refuse
-  // a warehouse the material lacks).
+  // The item's code fields and the tables that hold their codes: the material's, the CFOP's and
+  // the IPI and PIS/COFINS situations' exits refuse an unknown code in their own words, the save
+  // too (the item's own checks refuse a warehouse the material lacks).
   data::DataSet& dados = *ds_.GetDataSet();
   DeclaraCodigoNaGravacao(conn_, dados, "CODIGO_MATERIAL", "Material", "KAPRO_MAT.MATERIAL",
                           "CODIGO_MATERIAL", ChaveCodigo::Campo, {"NOME_MATERIAL"});
   DeclaraCodigoNaGravacao(conn_, dados, "CODIGO_NATUREZA_OPERACAO", "CFOP",
                           "KAPRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO");
+  DeclaraCodigoNaGravacao(conn_, dados, "SITUACAO_TRIBUTARIA_IPI", "Situação Tributária IPI",
+                          "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI");
+  DeclaraCodigoNaGravacao(conn_, dados, "SITUACAO_TRIBUTARIA_PIS", "Situação Tributária PIS/COFINS",
+                          "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS");
   const char* const codigos[][4] = {
       {"CODIGO_SITUACAO_TRIBUTARIA", "Situação Tributária ICMS", "KAPRO_FIS.SITUACAO_TRIBUTARIA",
        "CODIGO_SITUACAO_TRIBUTARIA"},
-      {"SITUACAO_TRIBUTARIA_IPI", "Situação Tributária IPI", "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI",
-       "CODIGO_SITUACAO_IPI"},
-      {"SITUACAO_TRIBUTARIA_PIS", "Situação Tributária PIS/COFINS",
-       "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS"},
       {"CODIGO_FORNECEDOR_EXPORTADOR", "Exportador", "KAPRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
       {"ID_CATEGORIA_BEM", "Categoria do Bem", "KAPRO_FIS.CATEGORIA", "ID_CATEGORIA"},
       {"CODIGO_MARCA_BEM", "Marca", "KAPRO_FIS.MARCA_BEM", "CODIGO_MARCA_BEM"},
@@ -691,6 +718,15 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
       });
     });
+  // A cost credit ticked or not gives the item's average cost again.
+  for (const char* nome : {"cbIcms", "cbIpi", "cbPis", "cbCofins", "CBICMSST", "cbxDifAliquota"})
+    if (auto* caixa = findChild<ui::DBCheckBox*>(nome))
+      QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
+        RunAction([this] {
+          data::DataSet& item = *ds_.GetDataSet();
+          if (EmEdicao(item)) entrada::RecalculaCusto(conn_, item, nota_);
+        });
+      });
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
       QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
@@ -722,6 +758,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   valoresBaseDepreciacao_.reset();
   GuardaValores();
   MostraNotaRemessa();
+  HabilitaAlmoxarifado();
+  HabilitaDescontos();
   EstadoObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
   verificaAplicacaoDireta();
   AbreDistribuicao();
@@ -749,7 +787,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
     PageControl1->setCurrentIndex(PaginaInferior);
   // The IVA layout takes the place of the Brazilian tax tabs and credit boxes.
-  const bool iva = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860";
+  const bool iva = EmpresaIva();
   for (ui::TabSheet* aba : {tbICMS, tbICMSST, tbIPI, tbPisCofins, tbISS})
     PageControl4->setTabVisible(PageControl4->indexOf(aba), !iva);
   PageControl4->setTabVisible(PageControl4->indexOf(tbIVA), iva);
@@ -761,6 +799,45 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   AplicaLiberacoes();
   HabilitaCamposDesoneracao();
   HabilitaIcmsDestacado();
+  PossuiContribuicaoClick();
+  btnVisualizaRegrasImpostos->setVisible(entrada::ImpostoEntradaAutomatico(conn_, nota_));
+  TravaPelaSituacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDescontos() {
+  // A discount is given on the invoice or on its items, never both: the header's edit is
+  // closed while the items carry discounts.
+  const bool itens = nota_.FieldByName("DESCONTOS").AsFloat() == 0 ||
+                     entrada::SomaDescontosItens(
+                         conn_, nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 0, 0) != 0;
+  DBEdit12->setEnabled(itens);
+  DBEdit17->setEnabled(itens);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TravaPelaSituacao() {
+  const std::string situacao = nota_.FieldByName("SITUACAO").AsString();
+  const bool livre = situacao != "F" && situacao != "O";
+  // The pages stay browsable; what they hold is read only.
+  std::vector<QWidget*> areas = {findChild<QWidget*>("pnlCodigo"),
+                                 findChild<QWidget*>("pnlValores"),
+                                 findChild<QWidget*>("GroupBoxEstoque")};
+  for (ui::PageControl* p : {PageControl4, PageControl1})
+    for (int i = 0; i < p->count(); ++i) areas.push_back(p->widget(i));
+  for (QWidget* w : areas)
+    if (w != nullptr) w->setEnabled(livre);
+  B_Novo->setEnabled(livre);
+  B_Grava->setEnabled(livre);
+  Novo1->setEnabled(livre);
+  Grava1->setEnabled(livre);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick() {
+  // A locked invoice's item leaves without a word, whatever was typed dropped.
+  if (!B_Grava->isEnabled() && MainTable != nullptr) {
+    MainTable->CancelUpdates();
+    MainTable->Cancel();
+  }
+  TF_DetailGrid2::B_SairClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
@@ -786,7 +863,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
                         "ALIQUOTA_PERCENTUAL_COFINS",
                         "BASE_CALCULO_ISS",
                         "ALIQUOTA_ISS",
-                        "PERCENTUAL_DESTINO"}) {
+                        "PERCENTUAL_DESTINO",
+                        "ALIQUOTA_ICMS_INTERNO",
+                        "ALIQUOTA_ESTADO_ORIGEM"}) {
     const data::Field* f = item.FindField(c);
     valoresAntigos_[c] = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
   }
@@ -816,8 +895,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   db::Connection& conn = conn_;
   auto st = conn.Prepare(
       "SELECT M.DESCRICAO, M.UNIDADE, M.SITUACAO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
-      "KAPRO.SO_NUMERO(CF.CODIGO_NCM), M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KAPRO_MAT.MATERIAL M "
-      "LEFT JOIN "
+      "KAPRO.SO_NUMERO(CF.CODIGO_NCM), M.DESTACA_IPI_BASE_CALCULO_ICMS, (SELECT "
+      "MAX(PR.CODIGO_PRODUTO_ANP) FROM KAPRO_VEN.PRODUTO PR WHERE PR.CODIGO_MATERIAL = "
+      "M.CODIGO_MATERIAL), (SELECT NVL(MAX(PR.INDICE_MISTURA), 0) FROM KAPRO_VEN.PRODUTO PR "
+      "WHERE PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL) FROM KAPRO_MAT.MATERIAL M LEFT JOIN "
       "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
       "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :M");
   st->SetParam(0, item.FieldByName("CODIGO_MATERIAL").AsVariant());
@@ -837,6 +918,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   item.FieldByName("CODIGO_NCM").SetValue(st->Value(4));
   item.FieldByName("NCM").SetValue(st->Value(5));
   item.FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS").SetValue(st->Value(6));
+  // The product's fuel code and blend index, which the monophasic ICMS reads.
+  item.FieldByName("CODIGO_PRODUTO_ANP").SetValue(st->Value(7));
+  item.FieldByName("PERCENTUAL_INDICE_MISTURA").SetValue(st->Value(8));
   if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
     item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(st->Value(1));
   st->Close();
@@ -873,7 +957,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
       return;
     }
   }
-  RecalculaTudo();
+  RecalculaTudo(false);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CorGridPesquisa(const ui::DataSetModel& modelo, int posicao,
@@ -976,16 +1060,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
   item.FieldByName("NOME_ALMOXARIFADO").SetAsString(nome);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo() {
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaTudo(bool mercadoria) {
   data::DataSet& item = *ds_.GetDataSet();
   if (!EmEdicao(item) || !executaVerificaSituacao) return;
-  const std::string recusa = entrada::RecalculaValores(conn_, item, nota_);
+  std::string recusa;
+  if (mercadoria)
+    recusa = entrada::RecalculaValores(conn_, item, nota_);
+  else
+    entrada::RecalculaCusto(conn_, item, nota_);
   if (!recusa.empty()) {
     ExibeMensagem(recusa, TtipoMensagem::alerta);
     DBEdit17->setFocus();
   }
   entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao::TodosImpostos(item));
-  entrada::RecalculaValores(conn_, item, nota_);
+  entrada::RecalculaCusto(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
 }
 
@@ -1001,7 +1089,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   if (const auto tributo = entrada::FlagsCampoTributo(item, campo, mudou)) {
     AplicaLiberacoes();
     entrada::VerificaSituacao(conn_, item, nota_, *tributo);
-    if (entrada::CampoTributoRecalculaCusto(campo)) entrada::RecalculaValores(conn_, item, nota_);
+    if (entrada::CampoTributoRecalculaCusto(campo)) entrada::RecalculaCusto(conn_, item, nota_);
     GuardaValores();
     return;
   }
@@ -1009,8 +1097,23 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     SituacaoPisCofinsExit();
     return;
   }
+  if (campo == "SITUACAO_TRIBUTARIA_IPI") {
+    SituacaoIpiExit();
+    return;
+  }
+  // The internal and origin rates (when changed) and the base give the difference of rates again.
+  const bool base = campo == "BASE_DIFERENCIAL_ALIQUOTA";
+  if (base || campo == "ALIQUOTA_ICMS_INTERNO" || campo == "ALIQUOTA_ESTADO_ORIGEM") {
+    if (mudou || base) {
+      entrada::AtualizaDiferencialAliquota(item, nota_);
+      entrada::RecalculaDiferencialAliquota(conn_, item, nota_);
+      entrada::RecalculaValores(conn_, item, nota_);
+    }
+    GuardaValores();
+    return;
+  }
   if ((campo == "ICMS" || campo == "BASE_CALCULO_ICMS" || campo == "VALOR_ICMS_NFE") &&
-      LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860") {
+      EmpresaIva()) {
     IvaExit(campo, mudou);
     return;
   }
@@ -1021,7 +1124,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     if (campo == "FORMATO_ICMS_ST_RETIDO")
       entrada::VerificaSituacao(conn_, item, nota_, entrada::FlagsSituacao());
     entrada::CopiaIcmsStRetido(item);
-    entrada::RecalculaValores(conn_, item, nota_);
+    entrada::RecalculaCusto(conn_, item, nota_);
     GuardaValores();
     return;
   }
@@ -1059,10 +1162,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     item.FieldByName("LIBERA_VALOR_DESONERACAO").SetAsFloat(0);
     AplicaLiberacoes();
   }
-  // A new ICMS or IPI situation decides again what the item's cost credits.
-  if ((campo == "CODIGO_SITUACAO_TRIBUTARIA" && mudou) ||
-      (campo == "SITUACAO_TRIBUTARIA_IPI" &&
-       item.FieldByName(campo).AsString() != situacaoIpiAntiga_))
+  // A new ICMS situation decides again what the item's cost credits.
+  if (campo == "CODIGO_SITUACAO_TRIBUTARIA" && mudou)
     entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f = entrada::FlagsSituacao::TodosImpostos(item);
   if (const auto icms = entrada::FlagsCampoIcms(item, campo, mudou)) {
@@ -1071,7 +1172,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   }
   f.ValorDesoneracao = desoneracao && item.FieldByName("LIBERA_VALOR_DESONERACAO").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
-  entrada::RecalculaValores(conn_, item, nota_);
+  entrada::RecalculaCusto(conn_, item, nota_);
   entrada::AtualizaIcmsDestacado(conn_, item, nota_);
   if (mudou && campo != "ICMS" && campo != "BASE_CALCULO_ICMS" && campo != "ICMS_DIFERIDO" &&
       campo != "VALOR_ICMS_NFE")
@@ -1109,7 +1210,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::IvaExit(const std::string& campo, bool m
   data::DataSet& item = *ds_.GetDataSet();
   // A typed base or value is the user's; a new rate computes the base and the tax again.
   if (campo != "ICMS" && mudou) item.FieldByName("TRIBUTACAO_ALTERADA_MANUAL").SetAsFloat(1);
-  if (campo == "ICMS") entrada::RecalculaValores(conn_, item, nota_);
+  if (campo == "ICMS") entrada::RecalculaCusto(conn_, item, nota_);
   if (campo != "VALOR_ICMS_NFE") {
     entrada::FlagsSituacao f;
     f.ValorIcms = mudou;
@@ -1119,27 +1220,75 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::IvaExit(const std::string& campo, bool m
   GuardaValores();
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
+bool TF_Nota_Entrada_Detalhe_Item_Novo::EmpresaIva() {
+  return LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860";
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::RecusaSituacao(const std::string& recusa, ui::TabSheet* aba,
+                                                       const char* campo) {
+  if (recusa.empty()) return false;
+  ExibeMensagem(recusa, TtipoMensagem::erro);
+  if (EmpresaIva()) return false;
+  if (retomandoFoco_) return true;
+  retomandoFoco_ = true;
+  PageControl4->SetActivePage(aba);
+  if (auto* e = findChild<ui::DBEdit*>(QString("DB_") + campo); e != nullptr && e->isEnabled())
+    e->setFocus();
+  retomandoFoco_ = false;
+  return true;
+}
+
+std::optional<bool> TF_Nota_Entrada_Detalhe_Item_Novo::EntraSituacao(
+    const char* campo, const std::string& antiga, std::initializer_list<const char*> liberacoes,
+    ui::TabSheet* aba, const std::function<std::string(data::DataSet&)>& valida) {
   data::DataSet& item = *ds_.GetDataSet();
-  const std::string nova = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
-  if (nova.empty()) return;
-  // A new code gives up the typed PIS and COFINS values.
-  const bool mudou = nova != situacaoPisAntiga_;
+  const std::string nova = item.FieldByName(campo).AsString();
+  if (nova.empty()) return std::nullopt;
+  const bool mudou = nova != antiga;
   if (mudou) {
-    item.FieldByName("LIBERADO_VALOR_PIS_NFE").SetAsFloat(0);
-    item.FieldByName("LIBERADO_VALOR_COFINS_NFE").SetAsFloat(0);
+    for (const char* l : liberacoes) item.FieldByName(l).SetAsFloat(0);
     AplicaLiberacoes();
   }
-  if (entrada::AplicaSituacaoPisCofins(conn_, item, nota_, mudou))
+  if (RecusaSituacao(valida(item), aba, campo)) return std::nullopt;
+  return mudou;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoIpiExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  const std::optional<bool> mudou = EntraSituacao(
+      "SITUACAO_TRIBUTARIA_IPI", situacaoIpiAntiga_, {"LIBERADO_VALOR_IPI_NFE"}, tbIPI,
+      [this](data::DataSet& i) { return entrada::ValidaSituacaoTributariaIPI(conn_, i, false); });
+  if (!mudou) return;
+  // A new situation decides again what the item's cost credits.
+  if (*mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
+  entrada::FlagsSituacao f;
+  f.BaseIpi = *mudou;
+  f.ValorIpi = item.FieldByName("LIBERADO_VALOR_IPI_NFE").AsFloat() != 1;
+  entrada::VerificaSituacao(conn_, item, nota_, f);
+  entrada::RecalculaValores(conn_, item, nota_);
+  GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoPisCofinsExit() {
+  data::DataSet& item = *ds_.GetDataSet();
+  // A new code gives up the typed PIS and COFINS values.
+  const std::optional<bool> mudou =
+      EntraSituacao("SITUACAO_TRIBUTARIA_PIS", situacaoPisAntiga_,
+                    {"LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_COFINS_NFE"}, tbPisCofins,
+                    [this](data::DataSet& i) {
+                      return entrada::ValidaSituacaoTributariaPISCOFINS(conn_, i, false);
+                    });
+  if (!mudou) return;
+  if (entrada::AplicaSituacaoPisCofins(conn_, item, nota_, *mudou))
     for (const char* caixa : {"cbPis", "cbCofins"})
       if (auto* c = findChild<ui::DBCheckBox*>(caixa)) c->setEnabled(false);
-  if (mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
+  if (*mudou) entrada::AtualizaComposicaoCusto(conn_, item, nota_);
   entrada::FlagsSituacao f;
-  f.BasePisCofins = mudou;
+  f.BasePisCofins = *mudou;
   f.ValorPis = item.FieldByName("LIBERADO_VALOR_PIS_NFE").AsFloat() != 1;
   f.ValorCofins = item.FieldByName("LIBERADO_VALOR_COFINS_NFE").AsFloat() != 1;
   entrada::VerificaSituacao(conn_, item, nota_, f);
-  entrada::RecalculaValores(conn_, item, nota_);
+  entrada::RecalculaCusto(conn_, item, nota_);
   GuardaValores();
 }
 
@@ -1175,6 +1324,35 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosPrevidencia(int tipo,
   processos.ShowModal();
   item.FieldByName(campo).SetAsFloat(processos.valorTotalDosProcessos());
   entrada::CalculaRetencaoPrevidencia(conn_, item);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick() {
+  const data::DataSet& item = *ds_.GetDataSet();
+  const auto id = [&item](const char* c) {
+    const data::Field& f = item.FieldByName(c);
+    return f.IsNull() ? 0.0 : f.AsFloat();
+  };
+  F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(id("ID_PARAMETRO_IMP_ENT_ICMS"),
+                                                       id("ID_PARAMETRO_IMP_ENT_IPI"),
+                                                       id("ID_PARAMETRO_IMP_ENT_PISCOFINS"));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PossuiContribuicaoClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (!EmEdicao(item)) return;
+  const bool possui = item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1;
+  HabilitaCamposPrevidencia(possui);
+  if (possui) entrada::BaseRetencaoPrevidencia(item);
+  for (const char* caixa : {"chkLiberaRetencaoPrincipal", "chkLiberaRetencaoAdicional"})
+    if (auto* c = findChild<ui::DBCheckBox*>(caixa)) c->setEnabled(possui);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposPrevidencia(bool habilita) {
+  for (ui::DBEdit* e : tbPrevidencia->findChildren<ui::DBEdit*>()) e->setEnabled(habilita);
+  // The processes of a closed invoice, or one awaiting analysis, stay as they are.
+  const std::string situacao = nota_.FieldByName("SITUACAO").AsString();
+  for (ui::Button* b : {lblPrevProcessoPrincipal, lblPrevProcessoAdicional})
+    b->setEnabled(habilita && situacao != "F" && situacao != "O");
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {
@@ -1297,6 +1475,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_ExcluiLoteClick() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
   data::DataSet& item = *ds_.GetDataSet();
+  // The close box of a locked invoice's item saves nothing either.
+  if (!B_Grava->isEnabled() && MainTable != nullptr) {
+    MainTable->CancelUpdates();
+    MainTable->Cancel();
+  }
   if (item.Active() && entrada::UsaLoteValidade(item, nota_)) {
     if (EmEdicao(Q_LoteValidade)) Q_LoteValidade.Post();
     const std::string recusa = entrada::FechaLotes(conn_, item);
@@ -1312,6 +1495,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     return;
   }
   TF_DetailGrid2::FormClose(action);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (EmEdicao(item)) entrada::RecalculaCusto(conn_, item, nota_);
+  if (item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1 &&
+      (item.FieldByName("CODIGO_TIPO_IMPOSTO").AsFloat() == 0 ||
+       item.FieldByName("CODIGO_TIPO_SERVICO").AsFloat() == 0)) {
+    ExibeMensagem(
+        "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da "
+        "Nota de Entrada!",
+        TtipoMensagem::alerta);
+    return;
+  }
+  TF_DetailGrid2::B_GravaClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {

@@ -5,13 +5,16 @@
 // with their manual releases, and the import data.
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "inbound/forms/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "inbound/item_entrada.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
@@ -59,10 +62,15 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The remittance note's caption, edit and button, shown when the category returns storage
   // remittances.
   void MostraNotaRemessa();
+  // The warehouse and its search: open on a new item, closed on an existing one.
+  void HabilitaAlmoxarifado();
+  // The item's discount edits: closed while the invoice gives its discount in the header.
+  void HabilitaDescontos();
   // The CFOP's exit: its checks and name, then the taxes; the DIFAL tab follows the CFOP.
   void DBEdit18Exit();
-  // The value edits' exit: values, average cost and every tax recomputed.
-  void RecalculaTudo();
+  // The value edits' exit: values, average cost and every tax recomputed; the merchandise value
+  // from the quantity, unit price and discount only when `mercadoria` (their own exits).
+  void RecalculaTudo(bool mercadoria = true);
   // The tax edits' exit (the field left, empty for the other callers): the taxes recomputed
   // with the releases as they stand; a changed relief rate clears the relief's release and,
   // like a changed reduction or ICMS situation, computes the relief again.
@@ -75,6 +83,16 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The "Detalhes" of the amounts not withheld by processes: the item saved, the processes of
   // the kind (0 principal, 1 additional) edited, their total into `campo`, the withholding again.
   void AbreProcessosPrevidencia(int tipo, const std::string& campo);
+  // "Visualizar Regras de Impostos" (automatic entry taxes only): the rules whose ids the item
+  // carries, in the view the form keeps while it lives.
+  ui::SpeedButton* btnVisualizaRegrasImpostos;
+  void btnVisualizaRegrasImpostosClick();
+  std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>
+      F_Nota_Entrada_Detalhe_Item_RegrasImposto;
+  // "Possui Retenção da Contribuição Previdenciária" while the item is edited: the tab's edits
+  // and buttons, the two release boxes and, checked, the base when it has none.
+  void PossuiContribuicaoClick();
+  void HabilitaCamposPrevidencia(bool habilita);
   ui::Button *lblPrevProcessoPrincipal, *lblPrevProcessoAdicional;
   // Locks or unlocks the value edit of each release box.
   void AplicaLiberacoes();
@@ -100,6 +118,13 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   void b_ModificaLoteClick();
   void b_ExcluiLoteClick();
   void FormClose(ui::CloseAction& action) override;
+  // "Grava": the item's total and cost again; an item with social-security withholding needs
+  // its tax and service types.
+  void B_GravaClick() override;
+  // An item of a closed invoice, or one awaiting analysis, is only shown: its areas read only,
+  // "Novo" and "Grava" off, and "Sair" drops what was typed without asking.
+  void TravaPelaSituacao();
+  void B_SairClick() override;
   ui::TabSheet* TabLoteValidade;
   ui::DBGrid* DBGrid2;
   ui::Button* b_AdicionaLote;
@@ -229,6 +254,23 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   std::string situacaoPisAntiga_, situacaoIpiAntiga_;
   // The PIS/COFINS situation's exit: a new code clears both releases and brings its rates.
   void SituacaoPisCofinsExit();
+  // The IPI situation's exit: a new code clears the IPI release; only the IPI is computed again,
+  // its base only for a new code.
+  void SituacaoIpiExit();
+  // A situation the exit refuses (`recusa` not empty) is shown; outside the IVA layout its tab
+  // and edit take the focus back and the exit stops (true).
+  bool RecusaSituacao(const std::string& recusa, ui::TabSheet* aba, const char* campo);
+  // A situation exit's first steps: an empty code stops; a new one clears `liberacoes`; a code
+  // `valida` refuses stops. Whether the code changed, or none when the exit stops.
+  std::optional<bool> EntraSituacao(const char* campo, const std::string& antiga,
+                                    std::initializer_list<const char*> liberacoes,
+                                    ui::TabSheet* aba,
+                                    const std::function<std::string(data::DataSet&)>& valida);
+  // A refusal is taking the focus back: the exit of the edit it leaves takes nothing (the two
+  // would pass the focus back and forth).
+  bool retomandoFoco_ = false;
+  // The company keeps its taxes in the IVA layout (country 5860).
+  bool EmpresaIva();
   // The IVA tab's rate, base and value exits (company of country 5860).
   void IvaExit(const std::string& campo, bool mudou);
   // vHabilitaCheck: a "090" situation of a transfer or special-regime category has opened the

@@ -26,6 +26,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_financeira_nota.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
@@ -158,6 +159,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_AdicionaCusto->OnClick = [this] { RunAction([this] { b_AdicionaCustoClick(); }); };
   b_ModificaCusto->OnClick = [this] { RunAction([this] { b_ModificaCustoClick(); }); };
   b_ExcluiCusto->OnClick = [this] { RunAction([this] { b_ExcluiCustoClick(); }); };
+  grd_Custo->Popup = new ui::PopupMenu("PopupMenuCusto", this);
+  for (auto [nome, legenda, tecla, botao] :
+       {std::tuple{"MenuItem2", "Adiciona", QKeySequence(Qt::Key_Insert), b_AdicionaCusto},
+        std::tuple{"MenuItem4", "Modifica", QKeySequence(Qt::Key_Return), b_ModificaCusto},
+        std::tuple{"MenuItem5", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), b_ExcluiCusto}})
+    grd_Custo->Popup->Add(nome, legenda, tecla, [botao] { botao->Click(); });
+  grd_Custo->OnDblClick = [this] { b_ModificaCusto->Click(); };
   b_add_vencimento->OnClick = [this] { RunAction([this] { b_add_vencimentoClick(); }); };
   b_modifica_vencimento->OnClick = [this] { RunAction([this] { b_modifica_vencimentoClick(); }); };
   b_exclui_vencimento->OnClick = [this] { RunAction([this] { b_exclui_vencimentoClick(); }); };
@@ -221,6 +229,22 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   saida(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
   saida(findChild<ui::DBEdit*>("DBEdit_Transp"),
         [this] { entrada::SaidaTransportadora(conn_, lista_.Q_Nota_Entrada); });
+  saida(findChild<ui::DBEdit*>("DBEdit17"), [this] { DBEdit17Exit(); });
+  // The transport page's searches; F3 on an edit clicks its button while it is enabled.
+  for (auto [caixa, botao, clique] :
+       {std::tuple<const char*, const char*, std::function<void()>>{
+            "DBEdit_Transp", "b_transportadora", [this] { b_transportadoraClick(); }},
+        {"DBEdit17", "b_modalidade", [this] { b_modalidadeClick(); }},
+        {"DBEdit19", "btnCidadeOrigem", [this] { btnCidadeClick(true); }},
+        {"DBEdit22", "btnCidadeDestino", [this] { btnCidadeClick(false); }}}) {
+    auto* b = findChild<ui::SpeedButton*>(botao);
+    b->OnClick = [this, clique] { RunAction(clique); };
+    findChild<ui::DBEdit*>(caixa)->OnKeyDown = [b](int& key, int) {
+      if (key != Qt::Key_F3 || !b->isEnabled()) return;
+      key = 0;
+      b->Click();
+    };
+  }
   for (auto [edit, cidade, descricao] : {std::tuple{"DBEdit19", "ORIGEM_FRETE", "CID_ORIG_DESC"},
                                          std::tuple{"DBEdit22", "DESTINO_FRETE", "CID_DEST_DESC"}})
     saida(findChild<ui::DBEdit*>(edit), [this, cidade, descricao] {
@@ -345,8 +369,22 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
   AbreOutrosImpostos();
   AbreDocumentosRelacionados();
   if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) SomaInvoices();
-  L_Distribuir->setText(QString::fromStdString(
-      "A distribuir: " + FormatFloat(",0.00", entrada::TotalCusto(conn_, Nota()).ADistribuir)));
+  AtualizaTotalCusto();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaTotalCusto() {
+  const entrada::TotalCustoNota total = entrada::TotalCusto(conn_, Nota());
+  const auto mostra = [](ui::Label* l, double v) {
+    l->setText(QString::fromStdString(FormatFloat(",0.00", v)));
+  };
+  mostra(L_ValorNota, Num(lista_.Q_Nota_Entrada.FieldByName("VALOR_TOTAL")));
+  mostra(L_Distribuido, total.Distribuido);
+  mostra(L_Distribuir, total.ADistribuir);
+  const entrada::EstadoDistribuicao e =
+      entrada::EstadoDistribuicaoNota(conn_, lista_.Q_Nota_Entrada);
+  GrCusto->setVisible(e.Exibe);
+  pnBotoesTitulos->setEnabled(!e.TitulosBloqueados &&
+                              lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() != "R");
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
@@ -362,6 +400,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   v_codigo_fornecedor_old = vCGCFornecedorold;
   v_codigo_cliente_old = n.FieldByName("CODIGO_CLIENTE").AsString();
   v_codigo_modelo_documento_old = n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+  v_sequencial_categoria_entrada_old = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString();
   ChaveSefaz = entrada::EstadoChave();
   v_ChaveAcessoNfe.clear();
   LblResultadoSefaz->setText("");
@@ -372,7 +411,13 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   const Variant gerar = LeConfiguracao(conn_, "GERAR_ITEM_ENTRADA");
   GERAR_ITEM_ENTRADA = gerar.IsNullOrEmpty() ? 0 : static_cast<int>(gerar.AsFloat());
   AbreDetalhes();
+  MostraContabil();
+  // The plate goes with the invoice's modality; without one it shows.
+  exibePlacaVeiculo(n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString().empty() ||
+                    Num(n.FieldByName("UTILIZA_PLACA")) == 1);
   DBEdit28Exit();
+  // The sharing table is offered once a freight category is chosen, not on showing.
+  pnDistribuicaoFinanceiraTopo->setVisible(false);
   new_total_produtos = old_total_produtos = Num(n.FieldByName("TOTAL_PRODUTOS"));
   new_descontos = old_descontos = Num(n.FieldByName("DESCONTOS"));
   new_despesas_acessorias = old_despesas_acessorias = Num(n.FieldByName("DESPESAS_ACESSORIAS"));
@@ -409,6 +454,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
                               e.RelacionarDocumentos);
   PageControl1->setTabVisible(PageControl1->indexOf(TabInvoice), e.Invoices);
   vNF_Frete = frete;
+  pnDistribuicaoFinanceiraTopo->setVisible(frete);
   vNFE_Produtor_Rural = e.ProdutorRural ? 1 : 0;
   contrato_despesa = e.ContratoDespesa ? 1 : 0;
   valida_comissao = e.ValidaComissao;
@@ -445,6 +491,80 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   }
   MostraCompensacao();
   configuraAbaEnergia();
+  configuraTransporte();
+  v_sequencial_categoria_entrada_old = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::configuraTransporte() {
+  if (!PageControl1->isTabVisible(PageControl1->indexOf(tbsTransporte))) return;
+  if (!Q_ModalidadeFrete.Active()) Q_ModalidadeFrete.Open();
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const bool mudou =
+      n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString() !=
+          v_sequencial_categoria_entrada_old ||
+      n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() != v_codigo_modelo_documento_old;
+  const entrada::ConfiguracaoTransporte c = entrada::ConfiguraTransporte(conn_, n, mudou);
+  if (!c.Aplica) return;
+  HabilitaEdicaoControles(tbsTransporte, c.Livre ? 1 : 0);
+  if (!c.Livre && c.TipoFreteLivre) HabilitaCampo(DBLookupComboBox2, true);
+  if (mudou && !n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString().empty())
+    exibePlacaVeiculo(Num(n.FieldByName("UTILIZA_PLACA")) == 1);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  entrada::SaidaModalidadeTransporte(conn_, n);
+  // Cleared, the modality leaves the plate as it was.
+  if (EmEdicao(n) &&
+      !RetiraEspacos(n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString()).empty())
+    exibePlacaVeiculo(Num(n.FieldByName("UTILIZA_PLACA")) == 1);
+}
+
+namespace {
+
+// The choice of a word search into `campo`; false when none.
+bool EscolhePorPalavra(db::Connection& conn, QWidget* dono, const char* sql, int resultado,
+                       data::DataSet& n, const char* campo) {
+  TF_PesquisaGlobal pesquisa(&conn, dono);
+  pesquisa.Query.SQL.SetText(sql);
+  pesquisa.ResultField = resultado;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty()) return false;
+  n.FieldByName(campo).SetValue(v);
+  return true;
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick() {
+  auto* caixa = findChild<ui::DBEdit*>("DBEdit_Transp");
+  caixa->setFocus();
+  if (EscolhePorPalavra(conn_, this, entrada::kSqlPesquisaTransportadoras, 2, lista_.Q_Nota_Entrada,
+                        "SEQUENCIAL_TRANSPORTADORA"))
+    caixa->OnExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick() {
+  auto* caixa = findChild<ui::DBEdit*>("DBEdit17");
+  caixa->setFocus();
+  if (EscolhePorPalavra(conn_, this, entrada::kSqlPesquisaModalidadesTransporte, 1,
+                        lista_.Q_Nota_Entrada, "CODIGO_MODALIDADE_TRANSPORTE"))
+    caixa->OnExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnCidadeClick(bool origem) {
+  auto* caixa = findChild<ui::DBEdit*>(origem ? "DBEdit19" : "DBEdit22");
+  caixa->setFocus();
+  const Variant v = Pesquisa5(entrada::kSqlPesquisaCidadesFrete, 1, 2);
+  if (v.IsNullOrEmpty()) return;
+  lista_.Q_Nota_Entrada.FieldByName(origem ? "ORIGEM_FRETE" : "DESTINO_FRETE").SetValue(v);
+  caixa->OnExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibePlacaVeiculo(bool exibe) {
+  for (const char* nome : {"lblPlaca", "DBEdit_Placa", "DBEdit_UFPlaca"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(exibe);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit() {
@@ -521,8 +641,15 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
        std::initializer_list<QWidget*>{b_exclui_ordem, btnAdicionaOc, btnExcluiOc,
                                        btnAdicionaOrdemAbastecimento, btnExcluiOrdemAbastecimento})
     w->setEnabled(status);
-  GroupBox1->setEnabled(lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() != "R");
+  // An invoice of origin R takes no orders, items nor payable titles by hand.
+  const bool origemR = lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() == "R";
+  GroupBox1->setEnabled(!origemR);
+  pnDistribuicaoFinanceiraTopo->setEnabled(status);
+  if (origemR)
+    for (QWidget* w : {b_add_item, b_exclui_item}) w->setEnabled(false);
   HabilitaBoletins();
+  // An invoice that may change has the transport page its model and category allow.
+  if (status) configuraTransporte();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
@@ -534,10 +661,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
       !Bloqueado) {
     GravaEAltera();
     // From the cost-system date on, the system's cost row follows the invoice.
-    const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
-    const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
-    if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
-        entrada.AsDateTime().Value >= std::floor(desde.AsDateTime().Value)) {
+    if (entrada::DistribuicaoVigente(conn_, n.FieldByName("DATA_ENTRADA").Value())) {
       db::Transaction t(conn_);
       conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE(:N); END;",
                     {Variant(Nota())});
@@ -817,12 +941,15 @@ void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_add_freteClick() {
   GravaEAltera();
   F_Nota_Entrada_Frete_Novo->NovoRegistro(Q_Frete_Nota);
+  Q_Frete_Nota.Close();
+  Q_Frete_Nota.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Frete_Nota.Open();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_freteClick() {
-  if (Q_Frete_Nota.IsEmpty()) return;
-  Q_Frete_Nota.Delete();
-  GravaEAltera();
+  if (!b_exclui_frete->isEnabled() || Q_Frete_Nota.IsEmpty()) return;
+  // Asked first, and written at once.
+  F_Nota_Entrada_Frete_Novo->ExcluiRegistro(Q_Frete_Nota);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {
@@ -836,16 +963,19 @@ void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {
   AbreDetalhes();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::RecusaAntesDoSistemaCusto() {
+  const Variant entrada = lista_.Q_Nota_Entrada.FieldByName("DATA_ENTRADA").Value();
+  if (LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE").IsNullOrEmpty() || entrada.IsNullOrEmpty() ||
+      entrada::DistribuicaoVigente(conn_, entrada))
+    return;
+  ui::MessageDlg("Data de Entrada menor que a Data do Sistema de Custo!!!", ui::MsgDlgType::Warning,
+                 {ui::ModalResult::Ok});
+  Abort();
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaCustoClick() {
-  data::DataSet& n = lista_.Q_Nota_Entrada;
-  const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
-  const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
-  if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
-      std::floor(desde.AsDateTime().Value) > std::floor(entrada.AsDateTime().Value)) {
-    ui::MessageDlg("Data de Entrada menor que a Data do Sistema de Custo!!!",
-                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-    Abort();
-  }
+  if (!b_AdicionaCusto->isEnabled()) return;
+  RecusaAntesDoSistemaCusto();
   GravaEAltera();
   // An invoice of value 0 with nothing distributed yet still takes a line.
   const entrada::TotalCustoNota total = entrada::TotalCusto(conn_, Nota());
@@ -892,14 +1022,27 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ModificaCustoClick() {
         "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da "
         "distribuição do item.\rCaso deseje alterá-lo, verifique as configurações de Conta "
         "Contábil e Objeto de Custo do Material!");
+  if (!b_ModificaCusto->isEnabled()) return;
   lista_.NotaImportada = false;
   PermissaoDistribuicao(1, true);
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (EmEdicao(n) && n.FieldByName("SITUACAO").AsString() != "F") {
+    // A header the save refuses loses its pending changes; the line is edited all the same.
+    try {
+      GravaEAltera();
+    } catch (const std::exception& e) {
+      if (dynamic_cast<const EAbort*>(&e) == nullptr)
+        ui::MessageBox(e.what(), "Atenção", ui::MsgIcon::Warning);
+      if (EmEdicao(n)) n.Cancel();
+      n.Edit();
+    }
+  }
   F_Nota_Entrada_Detalhe_Custo_Novo->AlteraRegistro(Q_DistribuicaoCusto);
   AbreDetalhes();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
-  if (Q_DistribuicaoCusto.IsEmpty()) return;
+  if (!b_ExcluiCusto->isEnabled() || Q_DistribuicaoCusto.IsEmpty()) return;
   // The system's own row (ORIGEM A) is rebuilt by the cost routine, never deleted by hand.
   if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A") return;
   PermissaoDistribuicao(2, false);

@@ -15,12 +15,17 @@
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Frete_Novo.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
+
+namespace kapro::pagar {
+struct ContaEmpenho;
+}  // namespace kapro::pagar
 
 namespace kapro {
 
@@ -32,7 +37,7 @@ class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
 
-// One line of the cost distribution, or one invoice a freight invoice apportions.
+// One line of the cost distribution (three fields).
 class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {
  public:
   struct Campo {
@@ -107,6 +112,10 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::DBLookupComboBox *cmbTipoLigacao, *cmbGrupoTensao;
   data::Query Q_TipoLigacao, Q_GrupoTensao;
   data::DataSource DS_TipoLigacao{&Q_TipoLigacao}, DS_GrupoTensao{&Q_GrupoTensao};
+  // The freight modalities of the transport page's "Modalidade Frete" (TIPO_FRETE).
+  data::Query Q_ModalidadeFrete;
+  data::DataSource DS_ModalidadeFrete{&Q_ModalidadeFrete};
+  ui::DBLookupComboBox* DBLookupComboBox2;
   void configuraAbaEnergia();
   // The supplier by CNPJ; suppliers sharing it are picked from a list.
   ui::DBEdit* DBEdtCNPJPessoa;
@@ -119,7 +128,11 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::Button *b_add_frete, *b_exclui_frete, *b_rateia_frete;
   ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto;
   ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento;
-  ui::Label* L_Distribuir;
+  // The payable buttons' own panel, disabled while the financial distribution leaves an amount
+  // and for an invoice of origin R; each button keeps its own state as the other rules set it.
+  ui::Panel* pnBotoesTitulos;
+  ui::GroupBox* GrCusto;
+  ui::Label *L_ValorNota, *L_Distribuido, *L_Distribuir;
   ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar, *grd_Anexos;
   // "Conferência": the invoice's divergences ("Divergências Nota"), and with the purchasing
   // console those handed to it and those it resolved; the write-off and the workflow request.
@@ -224,7 +237,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
       DS_Compra{&Q_Compra};
 
   TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
-  TF_Nota_Entrada_Detalhe_Linha *F_Nota_Entrada_Detalhe_Custo_Novo, *F_Nota_Entrada_Frete_Novo;
+  TF_Nota_Entrada_Detalhe_Linha* F_Nota_Entrada_Detalhe_Custo_Novo;
+  TF_Nota_Entrada_Frete_Novo* F_Nota_Entrada_Frete_Novo;
   TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
 
   // "Histórico do Bem": notes on the assets the item lines charge (category
@@ -422,6 +436,40 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_add_freteClick();
   void b_exclui_freteClick();
   void b_rateia_freteClick();
+  // "Contábil": the header's commitment (the account under the unified chart) and cost object,
+  // shown when UTILIZA_OBJETO_CUSTO_ENTRADA is 1; the chart read at each show.
+  ui::TabSheet* tbsContabil;
+  ui::DBEdit *DBEdit23, *DBEdit24;
+  ui::SpeedButton *b_empenho, *b_objeto_custo;
+  ui::Label* L_Empenho;
+  int plano_contas_unificado = 0;
+  void MontaContabil();
+  void MostraContabil();
+  // The account of the commitment for the header's company: its only cost object goes to the
+  // header and locks it, an account without cost centres clears and locks it, any other frees
+  // it (unless the invoice is closed).
+  pagar::ContaEmpenho verifica_conta_contabil(double codigo_empenho);
+  void b_empenhoClick();
+  void DBEdit23Exit();
+  void b_objeto_custoClick();
+  void DBEdit24Exit();
+  // "Tabela" (pnDistribuicaoFinanceiraTopo, inside `grupo`): a sharing table's lines for what is
+  // left to distribute; shown for a freight category chosen on a new invoice.
+  ui::Panel* MontaTabelaRateio(QWidget* grupo);
+  ui::Panel* pnDistribuicaoFinanceiraTopo;
+  ui::Edit* Edit2;
+  ui::SpeedButton *SpeedButton2, *SpeedButton3;
+  ui::Label* Label39;
+  Variant TabelaRateio() const;
+  void SpeedButton2Click();
+  void Edit2Exit();
+  void SpeedButton3Click();
+  // "Data de Entrada menor que a Data do Sistema de Custo!!!": an invoice entered before the
+  // cost system's start date takes no distribution line.
+  void RecusaAntesDoSistemaCusto();
+  // Q_Total_Custo: the value, distributed and left labels, GrCusto's visibility and the payable
+  // buttons' gating.
+  void AtualizaTotalCusto();
   void b_AdicionaCustoClick();
   void b_ModificaCustoClick();
   void b_ExcluiCustoClick();
@@ -468,7 +516,18 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The document model, its search and the invoice of origin of a complement.
   ui::DBEdit *DBEdtModeloDocumento, *dbNFOrigem;
   ui::SpeedButton *B_ModeloDocumento, *b_NF_Origem;
-  std::string v_codigo_modelo_documento_old, v_codigo_cliente_old, v_codigo_fornecedor_old;
+  std::string v_codigo_modelo_documento_old, v_codigo_cliente_old, v_codigo_fornecedor_old,
+      v_sequencial_categoria_entrada_old;
+  // The transport page locked or freed, and its defaults, by the model and the category.
+  void configuraTransporte();
+  // The transport modality typed: its data, and the plate fields shown by its plate use.
+  void DBEdit17Exit();
+  // The plate's label and edits shown or hidden.
+  void exibePlacaVeiculo(bool exibe);
+  // The transport page's searches: the choice into the edit, then its exit.
+  void b_transportadoraClick();
+  void b_modalidadeClick();
+  void btnCidadeClick(bool origem);
   void B_ModeloDocumentoClick();
   void DBEdtModeloDocumentoExit();
   void b_NF_OrigemClick();

@@ -463,7 +463,9 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_nsExi
     nota_saida_relacionada = chave;
     seq_anterior = q.FieldByName("NUMERO_DOCUMENTO").AsString();
   } else {
-    // The save resolves the typed number itself, or refuses it.
+    // An invoice found before is forgotten: the save resolves the typed number itself, or
+    // refuses it.
+    nota_saida_relacionada = Variant::Null();
     Limpa(q, {"SERIE", "ESPECIE", "CLIENTE_FORNECEDOR"});
     seq_anterior = numero;
   }
@@ -612,7 +614,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_nsClick
   data::DataSet& q = Doc();
   Variant romaneio = q.FieldByName("SEQUENCIAL_ROMANEIO").Value();
   if (romaneio.IsNullOrEmpty()) romaneio = OuNulo(edt_romaneio_ns->Text());
-  resultado_ = b_pesquisaClick(edt_numero_nota_ns, entrada::pesquisa_documento::kNotasSaida,
+  resultado_ = b_pesquisaClick(edt_numero_nota_ns, entrada::pesquisa_documento::NotasSaida(),
                                {{"ROMANEIO", romaneio},
                                 {"FORNECEDOR", nota_.FieldByName("CODIGO_FORNECEDOR").Value()},
                                 {"NOTA", NotaAtual()}},

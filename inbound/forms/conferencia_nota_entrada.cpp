@@ -279,8 +279,12 @@ void TF_Nota_Entrada_Detalhe_Novo::RecusaSeBloqueado() {
 
 void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
   RecusaSeBloqueado();
-  EnviaWebHooks = "N";
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  // The menu item is there whatever the situation: only an invoice its closing left with
+  // divergences is written off, never an open, closed or analysed one.
+  const std::string situacao = n.FieldByName("SITUACAO").AsString();
+  if (situacao != "D" && situacao != "V") Abort();
+  EnviaWebHooks = "N";
   const double nota = Nota();
   const double empresa = Num(n.FieldByName("CODIGO_EMPRESA"));
   if (entrada::RecepcaoFisicaImpedeBaixa(conn_, nota)) {

@@ -23,9 +23,11 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/distribuicao_financeira_nota.h"
 #include "inbound/distribuicao_item_entrada.h"
 #include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
@@ -82,7 +84,8 @@ const char* const kSqlItens =
     "SELECT I.*, M.DESCRICAO DESCRICAO_MATERIAL, M.DESCRICAO NOME_MATERIAL, M.UNIDADE, "
     "A.NOME NOME_ALMOXARIFADO, M.ID_CLASSIFICACAO_FISCAL, CF.CODIGO_NCM, "
     "NAT.NOME DESCRICAO_NATUREZA_OPERACAO, M.UTILIZA_LOTE_VALIDADE, "
-    "CAST(NULL AS VARCHAR2(10)) CODIGO_PRODUTO_ANP, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_PRINCIPAL, "
+    "(SELECT MAX(PR.CODIGO_PRODUTO_ANP) FROM KAPRO_VEN.PRODUTO PR WHERE PR.CODIGO_MATERIAL = "
+    "I.CODIGO_MATERIAL) CODIGO_PRODUTO_ANP, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_PRINCIPAL, "
     "CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_ADICIONAL, CAST(0 AS NUMBER(15, 2)) PREV_TOTAL_GERAL, "
     "UFD.NOME UF_DESEMBARACO_DESCRICAO, FEX.CODIGO_FORNECEDOR CODIGO_FORNECEDOR_EXPORTADOR, "
     "FEX.RAZAO_SOCIAL RAZAO_FORNECEDOR_EXPORTADOR, ENI.NOME NOME_INTERMEDIADOR, "
@@ -164,10 +167,12 @@ const char* const kSqlTributacao =
     "T.CODIGO_NATUREZA_OPERACAO";
 
 const char* const kSqlFrete =
-    "SELECT F.ID_FRETE_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_RATEADA, "
-    "F.VALOR_FRETE, N.NOTA_ENTRADA, N.SERIE, N.DATA_ENTRADA, N.TOTAL_PRODUTOS FROM "
+    "SELECT /*PRG #1754*/ F.ID_FRETE_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_ENTRADA, "
+    "F.SEQUENCIAL_NOTA_RATEADA, F.VALOR_FRETE, N.NOTA_ENTRADA, N.SERIE, N.ESPECIE, "
+    "N.DATA_ENTRADA, N.TOTAL_PRODUTOS, N.VALOR_TOTAL, FO.RAZAO_SOCIAL, FO.CODIGO_FORNECEDOR FROM "
     "KAPRO_MAT.FRETE_NOTA_ENTRADA F LEFT JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
-    "N.SEQUENCIAL_NOTA_ENTRADA = F.SEQUENCIAL_NOTA_RATEADA WHERE F.SEQUENCIAL_NOTA_ENTRADA = "
+    "N.SEQUENCIAL_NOTA_ENTRADA = F.SEQUENCIAL_NOTA_RATEADA LEFT JOIN KAPRO_MAT.FORNECEDOR FO ON "
+    "FO.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR WHERE F.SEQUENCIAL_NOTA_ENTRADA = "
     ":SEQUENCIAL_NOTA_ENTRADA ORDER BY F.ID_FRETE_NOTA_ENTRADA";
 
 const char* const kSqlCusto =
@@ -250,8 +255,10 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
   entrada::ComandosTabela(Upd_Frete_Nota, "KAPRO_MAT.FRETE_NOTA_ENTRADA", "ID_FRETE_NOTA_ENTRADA",
                           {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_RATEADA", "VALOR_FRETE"});
   Q_Frete_Nota.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"NOTA_ENTRADA", "SERIE", "DATA_ENTRADA", "TOTAL_PRODUTOS"})
+    for (const char* c : {"NOTA_ENTRADA", "SERIE", "ESPECIE", "DATA_ENTRADA", "TOTAL_PRODUTOS",
+                          "VALOR_TOTAL", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR"})
       q.FieldByName(c).ProviderFlags = 0;
+    q.FieldByName("VALOR_TOTAL").DisplayFormat = "###,###,##0.00";
   };
   Q_Frete_Nota.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("ID_FRETE_NOTA_ENTRADA")
@@ -298,6 +305,20 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
     q.FieldByName("ORIGEM").SetAsString("M");
     // A new line proposes the whole amount still to distribute.
     q.FieldByName("VALOR").SetAsFloat(entrada::TotalCusto(conn_, Nota()).ADistribuir);
+  };
+  Q_DistribuicaoCusto.BeforePost = [this](data::DataSet& q) {
+    try {
+      entrada::VerificaLinhaDistribuicao(conn_, lista_.Q_Nota_Entrada, q);
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
+  };
+  // The system's lines (ORIGEM A) are rebuilt by the cost routines, never deleted here.
+  Q_DistribuicaoCusto.AfterScroll = [this](data::DataSet& q) {
+    const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
+    if (s == "F") return;
+    b_ExcluiCusto->setEnabled(s != "C" && s != "R" && s != "O" && !q.IsEmpty() &&
+                              q.FieldByName("ORIGEM").AsString() != "A");
   };
   Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
   // A title of a withheld tax or of the DIFAL (it carries its tax line) may be changed, not
@@ -513,15 +534,10 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
   F_Nota_Entrada_Detalhe_Item_Novo->configurarCampoDesconto = [this](double item, double desconto) {
     configurarCampoDesconto(item, desconto, "S");
   };
-  F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
-      "F_Nota_Entrada_Detalhe_Custo_Novo", "Distribuição Financeira", DS_DistribuicaoCusto,
-      {{"VALOR", "Valor", 14},
-       {"CODIGO_OBJETO_CUSTO", "Objeto Custo", 8},
-       {"CODIGO_EMPENHO", "Empenho", 8}},
-      nullptr);
-  F_Nota_Entrada_Frete_Novo = new TF_Nota_Entrada_Detalhe_Linha(
-      "F_Nota_Entrada_Frete_Novo", "Rateio de Frete", DS_Frete_Nota,
-      {{"SEQUENCIAL_NOTA_RATEADA", "Senha da nota", 10}}, nullptr);
+  F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Custo_Novo(
+      conn_, DS_DistribuicaoCusto, lista_.Q_Nota_Entrada, nullptr);
+  F_Nota_Entrada_Frete_Novo =
+      new TF_Nota_Entrada_Frete_Novo(conn_, DS_Frete_Nota, lista_.Q_Nota_Entrada, nullptr);
   F_Consulta_Divergencia_Detalhe_Novo = new TF_Consulta_Divergencia_Detalhe_Novo(conn_, nullptr);
   F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo =
       new TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(

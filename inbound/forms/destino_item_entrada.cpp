@@ -70,6 +70,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbTipoAplicacaoClick() {
   AbreDistribuicao();
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaAlmoxarifado() {
+  // The warehouse is part of what the item's distribution lines and stock hang on: chosen on a
+  // new item, kept on an existing one (an invoice of occurrence reports leaves it as it is).
+  if (entrada::CategoriaSolicitaBoletim(conn_, nota_)) return;
+  const bool novo = ds_.GetDataSet()->State() == data::DataSetState::Insert;
+  if (auto* e = findChild<ui::DBEdit*>("DBEdit11")) e->setEnabled(novo);
+  b_almoxarifado->setEnabled(novo);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::MostraNotaRemessa() {
   const bool mostra =
       BuscaValorCampo(conn_, "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA", "REALIZAR_APONTAMENTO_RET_REM",

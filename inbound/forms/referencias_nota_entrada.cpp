@@ -235,6 +235,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit() {
         for (const char* c : {"TIPO_FRETE", "ID_MODALIDADE_TRANSPORTE"}) n.FieldByName(c).Clear();
     }
     atualizaTransportadoraCTe();
+    configuraTransporte();
     v_codigo_modelo_documento_old = modelo;
   }
   configuraAbaEnergia();

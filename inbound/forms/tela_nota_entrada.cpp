@@ -74,8 +74,7 @@ TF_Nota_Entrada_Detalhe_Linha::TF_Nota_Entrada_Detalhe_Linha(const char* nome, c
     if (FirstTabField == nullptr) FirstTabField = e;
     f.push_back({std::string("lbl") + c.Coluna, c.Legenda, {ui::Chars(e, c.Largura)}});
   }
-  ui::Lay(Client(), ui::Column({f.size() == 1 ? ui::Fields({f[0]}) : ui::Fields({f[0], f[1], f[2]}),
-                                ui::Stretch()}));
+  ui::Lay(Client(), ui::Column({ui::Fields({f[0], f[1], f[2]}), ui::Stretch()}));
 }
 
 // The header, the links panel, the tabs and the totals.
@@ -380,11 +379,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
           ui::Column({ui::Grow(ui::Row({ui::Grow(GrIcmsIpi, 3), ui::Grow(GrOutrosImpostos, 2)}))}));
 
   TabSheetFrete = PageControl1->AddPage("TabSheetFrete", "Rateio de Frete");
-  grd_Frete = Grade("grd_Frete", TabSheetFrete, &DS_Frete_Nota,
-                    {Col("SEQUENCIAL_NOTA_RATEADA", "Senha", 80), Col("NOTA_ENTRADA", "Nota", 90),
-                     Col("SERIE", "Série", 50), Col("DATA_ENTRADA", "Entrada", 90),
-                     Col("TOTAL_PRODUTOS", "Produtos", 110, ",0.00"),
-                     Col("VALOR_FRETE", "Valor Frete", 110, ",0.00")});
+  grd_Frete = Grade(
+      "grd_Frete", TabSheetFrete, &DS_Frete_Nota,
+      {Col("ESPECIE", "Esp.", 45), Col("NOTA_ENTRADA", "Nota Entrada", 90),
+       Col("SERIE", "Série", 50), Col("CODIGO_FORNECEDOR", "Fornecedor", 80),
+       Col("RAZAO_SOCIAL", "Razão Social", 260), Col("VALOR_TOTAL", "Valor", 110, "###,###,##0.00"),
+       Col("VALOR_FRETE", "Valor Frete", 110, ",0.00")});
   b_add_frete = new ui::Button("b_add_frete", "&Adiciona", TabSheetFrete);
   b_exclui_frete = new ui::Button("b_exclui_frete", "E&xclui", TabSheetFrete);
   b_rateia_frete = new ui::Button("b_rateia_frete", "&Ratear Frete", TabSheetFrete);
@@ -393,7 +393,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                       ui::Grow(grd_Frete)}));
 
   TabSheetCusto = PageControl1->AddPage("TabSheetCusto", "Fin&anceiro");
-  auto* GrCusto = new ui::GroupBox("GrCusto", " Distribuição Financeira ", TabSheetCusto);
+  GrCusto = new ui::GroupBox("GrCusto", " Distribuição Financeira ", TabSheetCusto);
   grd_Custo =
       Grade("grd_Custo", GrCusto, &DS_DistribuicaoCusto,
             {Col("CODIGO_OBJETO_CUSTO", "Objeto Custo", 90),
@@ -403,10 +403,26 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   b_AdicionaCusto = new ui::Button("b_AdicionaCusto", "Adiciona", GrCusto);
   b_ModificaCusto = new ui::Button("b_ModificaCusto", "Modifica", GrCusto);
   b_ExcluiCusto = new ui::Button("b_ExcluiCusto", "Exclui", GrCusto);
-  L_Distribuir = new ui::Label("L_Distribuir", "", GrCusto);
-  ui::Lay(GrCusto, ui::Column({ui::Row({b_AdicionaCusto, b_ModificaCusto, b_ExcluiCusto,
-                                        ui::Stretch(), ui::Chars(L_Distribuir, 40)}),
-                               ui::Grow(grd_Custo)}));
+  auto* pnTotalCusto = new ui::Panel("pnTotalCusto", GrCusto);
+  auto valor = [pnTotalCusto](const char* nome) {
+    auto* l = new ui::Label(nome, "", pnTotalCusto);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+  };
+  L_ValorNota = valor("L_ValorNota");
+  L_Distribuido = valor("L_Distribuido");
+  L_Distribuir = valor("L_Distribuir");
+  ui::Lay(
+      pnTotalCusto,
+      ui::Row({ui::Stretch(),
+               ui::Fields({{"lblValorNota", "Valor Nota", {ui::Chars(L_ValorNota, 14)}}}),
+               ui::Fields({{"lblDistribuido", "Distribuído", {ui::Chars(L_Distribuido, 14)}}}),
+               ui::Fields({{"lblDistribuir", "A Distribuir", {ui::Chars(L_Distribuir, 14)}}})}));
+  MontaTabelaRateio(GrCusto);
+  ui::Lay(GrCusto,
+          ui::Column({pnDistribuicaoFinanceiraTopo,
+                      ui::Row({b_AdicionaCusto, b_ModificaCusto, b_ExcluiCusto, ui::Stretch()}),
+                      ui::Grow(grd_Custo), pnTotalCusto}));
   pgcTitulos = new ui::PageControl("pgcTitulos", TabSheetCusto);
   tbsTituloPagar = pgcTitulos->AddPage("tbsTituloPagar", " Títulos a Pagar ");
   tbsTituloReceber = pgcTitulos->AddPage("tbsTituloReceber", " Título a Receber Compensados ");
@@ -417,15 +433,16 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
              Col("CIFRA", "Moeda", 50), Col("ORIGEM", "Origem", 50),
              Col("MORA_DIARIA", "Mora Diária", 90, ",0.00"), Col("MULTA", "Multa", 90, ",0.00"),
              Col("VALOR_TITULO", "Valor", 110, ",0.00")});
-  b_add_vencimento = new ui::Button("b_add_vencimento", "Adiciona", GrTitulo);
+  pnBotoesTitulos = new ui::Panel("pnBotoesTitulos", GrTitulo);
+  b_add_vencimento = new ui::Button("b_add_vencimento", "Adiciona", pnBotoesTitulos);
   b_add_vencimento->setToolTip("Adiciona um novo registro");
-  b_modifica_vencimento = new ui::Button("b_modifica_vencimento", "Modifica", GrTitulo);
+  b_modifica_vencimento = new ui::Button("b_modifica_vencimento", "Modifica", pnBotoesTitulos);
   b_modifica_vencimento->setToolTip("Edita o registro corrente");
-  b_exclui_vencimento = new ui::Button("b_exclui_vencimento", "Exclui", GrTitulo);
+  b_exclui_vencimento = new ui::Button("b_exclui_vencimento", "Exclui", pnBotoesTitulos);
   b_exclui_vencimento->setToolTip("Exclui o registro corrente");
-  ui::Lay(GrTitulo, ui::Column({ui::Row({b_add_vencimento, b_modifica_vencimento,
-                                         b_exclui_vencimento, ui::Stretch()}),
-                                ui::Grow(grd_Titulo_Pagar)}));
+  ui::Lay(pnBotoesTitulos,
+          ui::Row({b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento, ui::Stretch()}));
+  ui::Lay(GrTitulo, ui::Column({pnBotoesTitulos, ui::Grow(grd_Titulo_Pagar)}));
   ui::Lay(tbsTituloPagar, ui::Column({ui::Grow(GrTitulo)}));
   auto soma = [](ui::GridColumn c) {
     c.Footer = ui::Summary::Sum;
@@ -548,18 +565,30 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
   MontaConferencia();
 
   tbsTransporte = PageControl1->AddPage("tbsTransporte", "Transporte");
+  Q_ModalidadeFrete.SetConnection(&conn_);
+  Q_ModalidadeFrete.SQL.SetText(entrada::SqlModalidadesFrete());
+  DBLookupComboBox2 = new ui::DBLookupComboBox("DBLookupComboBox2", tbsTransporte);
+  DBLookupComboBox2->SetDataSource(ds);
+  DBLookupComboBox2->SetDataField("TIPO_FRETE");
+  DBLookupComboBox2->SetList(&DS_ModalidadeFrete, "CODIGO", "DESCRICAO");
+  auto busca = [this](const char* nome) { return new ui::SpeedButton(nome, "...", tbsTransporte); };
   ui::Lay(
       tbsTransporte,
       ui::Column(
           {ui::Row(
                {ui::Fields(
-                    {{"lblTipoFrete",
-                      "Tipo Frete",
-                      {ui::Chars(edit(tbsTransporte, "DBEdit_TipoFrete", "TIPO_FRETE"), 3)}},
+                    {{"Label17", "Modalidade Frete", {ui::Chars(DBLookupComboBox2, 40)}},
+                     {"Label20",
+                      "Modalidade Transporte",
+                      {ui::Chars(edit(tbsTransporte, "DBEdit17", "CODIGO_MODALIDADE_TRANSPORTE"),
+                                 8),
+                       busca("b_modalidade"),
+                       ui::Chars(texto(tbsTransporte, "DESCRICAO_MODALIDADE_TRANSP"), 34)}},
                      {"lblTransportadora",
                       "Transportadora",
                       {ui::Chars(edit(tbsTransporte, "DBEdit_Transp", "SEQUENCIAL_TRANSPORTADORA"),
                                  8),
+                       busca("b_transportadora"),
                        ui::Chars(texto(tbsTransporte, "RAZAO_SOCIAL"), 34)}},
                      {"lblPlaca",
                       "Placa Veículo / UF",
@@ -568,10 +597,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                      {"lblOrigemFrete",
                       "Município Origem",
                       {ui::Chars(edit(tbsTransporte, "DBEdit19", "ORIGEM_FRETE"), 8),
+                       busca("btnCidadeOrigem"),
                        ui::Chars(texto(tbsTransporte, "CID_ORIG_DESC"), 34)}},
                      {"lblDestinoFrete",
                       "Município Destino",
                       {ui::Chars(edit(tbsTransporte, "DBEdit22", "DESTINO_FRETE"), 8),
+                       busca("btnCidadeDestino"),
                        ui::Chars(texto(tbsTransporte, "CID_DEST_DESC"), 34)}}}),
                 ui::Fields(
                     {{"lblPesoBruto",
@@ -586,6 +617,8 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
                        ui::Chars(edit(tbsTransporte, "DBEdit_Especie", "ESPECIE_VOLUMES"),
                                  12)}}})}),
            ui::Stretch()}));
+
+  MontaContabil();
 
   tbsEnergia = PageControl1->AddPage("tbsEnergia", "Energia");
   auto lista = [&](const char* nome, const char* campo, data::Query& q, data::DataSource& fonte,

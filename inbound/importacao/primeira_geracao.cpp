@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "inbound/diferencial_aliquota_item.h"
 #include "inbound/importacao/comum_importacao.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/pesquisas_importacao.h"
@@ -953,51 +954,6 @@ const char* const kItemNaNota =
     "N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA ";
 
 }  // namespace
-
-std::string FormaCalculoDifal(db::Connection& conn, const TArgumentosDifal& a) {
-  // A rule's column of 0 or null, or an argument of 0 or null, matches.
-  auto livre = [](const char* coluna, const char* parametro) {
-    return std::string("(NVL(R.") + coluna + ", 0) = 0 OR NVL(" + parametro + ", 0) = 0 OR R." +
-           coluna + " = " + parametro + ")";
-  };
-  auto tem = [](const char* coluna) { return std::string("NVL(R.") + coluna + ", 0) <> 0"; };
-  const std::string nat = tem("NATUREZA_ESTABELECIMENTO"),
-                    enq = tem("ENQUADRAMENTO_ESTABELECIMENTO"),
-                    cls = tem("ID_CLASSIFICACAO_FISCAL");
-  const std::string sql =
-      "SELECT ORDEM, FORMA FROM (SELECT CASE WHEN " + nat + " AND " + enq + " AND " + cls +
-      " THEN 0 WHEN " + nat + " AND " + enq + " THEN 1 WHEN " + nat + " AND " + cls +
-      " THEN 2 WHEN " + enq + " AND " + cls + " THEN 3 WHEN " + nat + " THEN 4 WHEN " + cls +
-      " THEN 5 WHEN " + enq +
-      " THEN 6 ELSE 7 END ORDEM, R.DIFAL_FORMA_CALCULO FORMA FROM "
-      "KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS R WHERE :AUTO = 1 AND R.UF_ORIGEM = :UFO AND "
-      "R.UF_DESTINO = :UFD AND R.SEQUENCIAL_CATEGORIA_ENTRADA = :CAT AND (R.DATA_INICIAL IS "
-      "NULL OR TRUNC(R.DATA_INICIAL) <= :DIA) AND (R.DATA_FINAL IS NULL OR TRUNC(R.DATA_FINAL) "
-      ">= :DIA) AND " +
-      livre("NATUREZA_ESTABELECIMENTO", ":NAT") + " AND " +
-      livre("ENQUADRAMENTO_ESTABELECIMENTO", ":ENQ") + " AND " +
-      livre("ID_CLASSIFICACAO_FISCAL", ":CLS") + " AND " +
-      livre("CODIGO_NATUREZA_OPERACAO", ":CFOP") +
-      " AND (NVL(R.CODIGO_SITUACAO_TRIBUTARIA, '0') IN ('0', '') OR NVL(:CST, '0') IN ('0', '') "
-      "OR R.CODIGO_SITUACAO_TRIBUTARIA = :CST) UNION ALL SELECT 9 ORDEM, C.FORMA_CALCULO_DIFAL "
-      "FORMA FROM KAPRO_MAT.MATERIAL M JOIN KAPRO_FIS.CLASSIFICACAO_FISCAL C ON "
-      "C.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :MAT AND "
-      "NVL(C.POSSUI_EXCECAO_REGRA_DIFAL, 0) = 1 UNION ALL SELECT 10 ORDEM, F.FORMA_CALCULO_DIFAL "
-      "FORMA FROM KAPRO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORN) CANDIDATAS ORDER BY "
-      "ORDEM";
-  const bool automatico =
-      conn.SelectValue(
-              "SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO WHERE INICIO_IMPOSTO_ENTRADA_AUTO IS NOT "
-              "NULL AND NVL(ATIVA_NOTA_ENTRADA_UNIFICADA, 0) > 0")
-          .AsInteger() > 0;
-  const Linha r =
-      Primeira(conn, sql,
-               {Variant(automatico ? 1 : 0), Texto(a.UfOrigem), Texto(a.UfDestino),
-                Variant(a.Categoria), Variant(DateOf(a.DataEntrada)), Variant(a.Natureza),
-                Variant(a.Enquadramento), Variant(a.Classificacao), Variant(a.Cfop), Texto(a.Cst),
-                Variant(a.Material), Variant(a.Fornecedor)});
-  return r.empty() ? "U" : S(r, "FORMA");
-}
 
 namespace {
 

@@ -119,17 +119,4 @@ TResultado Grava(db::Connection& conn, TImportacao& imp, TDateTime hoje);
 // the depreciation base of an item under asset control.
 void AtualizaCustoUnitario(db::Connection& conn, double nota);
 
-// What the DIFAL form of an item depends on.
-struct TArgumentosDifal {
-  std::string Cst, UfOrigem, UfDestino;
-  double Fornecedor = 0, Material = 0, Categoria = 0, Natureza = 0, Enquadramento = 0,
-         Classificacao = 0, Cfop = 0;
-  TDateTime DataEntrada;
-};
-// The DIFAL form ("U" single base, "D" double): the most specific entry-tax ICMS rule of the
-// states, category, day, establishment, classification, CFOP and situation while automatic
-// entry taxes are on, else the material's classification when it has an exception, else the
-// supplier's (which may be empty); "U" when none of them applies.
-std::string FormaCalculoDifal(db::Connection& conn, const TArgumentosDifal& a);
-
 }  // namespace kapro::entrada::importacao::primeira

@@ -215,7 +215,14 @@ bool Edit::TakesDate() const {
 }
 
 void Edit::AcceptText() {
-  CheckTypedDate(Text());
+  const std::string typed = Text();
+  CheckTypedDate(typed);
+  // A day shows as the day it names, however it was typed ("28122026", "5/8/2027"); a time
+  // typed with it stays as typed.
+  TDateTime value;
+  if (TakesDate() && !typed.empty() && typed.find(':') == std::string::npos &&
+      TryStrToDate(typed, value))
+    SetText(FormatDateTime("dd/mm/yyyy", value));
 }
 
 bool Edit::MovesOnInside(const QFocusEvent* event) {

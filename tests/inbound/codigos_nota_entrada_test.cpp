@@ -95,9 +95,9 @@ TEST_F(CodigosNotaEntrada, UnknownCodesOfTheItemAreRefusedAndNothingIsStored) {
   } casos[] = {
       {"CODIGO_SITUACAO_TRIBUTARIA", "SITUACAO_TRIBUTARIA", "999", false,
        "Situação Tributária ICMS: código 999 não cadastrado!"},
-      {"SITUACAO_TRIBUTARIA_IPI", "SITUACAO_TRIBUTARIA_IPI", "98", false,
+      {"SITUACAO_TRIBUTARIA_IPI", "SITUACAO_TRIBUTARIA_IPI", "98", true,
        "Situação Tributária IPI: código 98 não cadastrado!"},
-      {"SITUACAO_TRIBUTARIA_PIS", "SITUACAO_TRIBUTARIA_PIS", "98", false,
+      {"SITUACAO_TRIBUTARIA_PIS", "SITUACAO_TRIBUTARIA_PIS", "98", true,
        "Situação Tributária PIS/COFINS: código 98 não cadastrado!"},
       {"ID_CATEGORIA_BEM", "ID_CATEGORIA_BEM", "99999", false,
        "Categoria do Bem: código 99999 não cadastrado!"},

@@ -86,6 +86,17 @@ TEST_F(Conferencia, BaixaDiretaPedeJustificativaEFechaANota) {
   // The direct mode shows the write-off's data, not the workflow.
   EXPECT_TRUE(d.b_reabrir->isHidden() && !d.b_reabrir->isEnabled() && !d.Panel36->isHidden());
   EXPECT_FALSE(d.ReabrirDivergncias1->isEnabled());
+  // Closed, and open without closing, the menu's write-off neither asks nor writes.
+  for (const char* situacao : {"F", "A", "O"}) {
+    Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = :S WHERE SEQUENCIAL_NOTA_ENTRADA = 95003",
+         {Variant(situacao)});
+    Abre(95003);
+    ui::ModalRunner nenhum;
+    EXPECT_THROW(d.b_baixarClick(), EAbort);
+    EXPECT_EQ(nenhum.Unscripted(), 0);
+    EXPECT_EQ(Situacao(95003), situacao);
+  }
+  EXPECT_EQ(Cabecalho(), "O/DEMO/   ");
 }
 
 TEST_F(Conferencia, LoginPermissaoERecepcaoFisicaRecusam) {

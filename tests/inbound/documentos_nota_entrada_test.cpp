@@ -625,6 +625,73 @@ TEST_F(NotaEntrada, PesquisasDosDocumentosRelacionados) {
   EXPECT_EQ(ctes, std::vector<double>{96301});
 }
 
+// The supplier 9002 of invoice 95001 as a client of its own entity (client 96995) and as a
+// carrier (96401): a load list holding an invoice to that client is its, and so is an invoice
+// typed by number whose load list it carried; 96206 is neither.
+TEST_F(NotaEntrada, NotaSaidaDoFornecedorComoClienteETransportadora) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (96990, 'EMBALAGENS')",
+           "UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 96990 WHERE CODIGO_FORNECEDOR = 9002",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES "
+           "(96995, 'EMBALAGENS FILIAL', 96990)",
+           "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (96996, "
+           "'MERCADO DO BAIRRO')",
+           "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE) VALUES "
+           "(96401, 96990)",
+           "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (96103, 1)",
+           "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, "
+           "SEQUENCIAL_TRANSPORTADORA) VALUES (96104, 1, 96401)",
+           "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (96105, 1)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SERIE, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE) VALUES (96204, 1, 96204, '1', "
+           "'A', 96103, 96995)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SERIE, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE) VALUES (96205, 1, 96205, '2', "
+           "'A', 96104, 96996)",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+           "SERIE, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE) VALUES (96206, 1, 96206, '1', "
+           "'A', 96105, 96996)",
+       })
+    Exec(sql);
+  EXPECT_TRUE(entrada::RomaneioDoFornecedor(*conn_, Variant(96103), 9002));
+  EXPECT_TRUE(entrada::RomaneioDoFornecedor(*conn_, Variant(96104), 9002));
+  EXPECT_FALSE(entrada::RomaneioDoFornecedor(*conn_, Variant(96105), 9002));
+  // A client whose entity is no supplier's is compared by its code.
+  EXPECT_TRUE(entrada::RomaneioDoFornecedor(*conn_, Variant(96105), 96996));
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NS' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& q = d.q_DocumentosRelacionados;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    q.FieldByName("NUMERO_DOCUMENTO").SetAsString("96205");
+    doc->edt_numero_nota_nsExit();
+    ASSERT_TRUE(doc->Estado().NotaSaida.has_value());
+    EXPECT_EQ(doc->Estado().NotaSaida->AsFloat(), 96205);
+    EXPECT_EQ(q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(), 96104);
+    EXPECT_EQ(
+        q.FieldByName("SERIE").AsString() + "/" + q.FieldByName("CLIENTE_FORNECEDOR").AsString(),
+        "2/MERCADO DO BAIRRO");
+    // A number then typed that is none of its invoices does not relate the one found before.
+    q.FieldByName("SEQUENCIAL_ROMANEIO").Clear();
+    q.FieldByName("NUMERO_DOCUMENTO").SetAsString("96206");
+    doc->edt_numero_nota_nsExit();
+    ASSERT_TRUE(doc->Estado().NotaSaida.has_value());
+    EXPECT_TRUE(doc->Estado().NotaSaida->IsNull());
+    q.FieldByName("NUMERO_DOCUMENTO").SetAsString("96299");
+    EXPECT_THROW(doc->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "A nota de saída informada não foi localizada. Por favor, verifique os dados!");
+    q.Cancel();
+    doc->Close();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+}
+
 // "Recebimento de Gado": the note picked among the producer notes of receptions with the
 // buyer's freight brings its reception and freight, and is stored as a row of kind 'R' that
 // the search then no longer offers.

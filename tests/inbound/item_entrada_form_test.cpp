@@ -131,6 +131,138 @@ TEST_F(ItemEntradaForm, OsFormatosDoItemChegamAosCamposJaMostrados) {
   EXPECT_EQ(preco, "3,200000");
 }
 
+// A merchandise value typed over the quantity's (2,000 x 3.20) stays through its own exit and
+// the freight's; with no unit price it gives one; the unit price's exit computes it again.
+TEST_F(ItemEntradaForm, ValorMercadoriaDigitadoFica) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    auto valor = [&](const char* c) { return item.FieldByName(c).AsFloat(); };
+    item.FieldByName("VALOR_MERCADORIA").SetAsFloat(6400.5);
+    f.DBEdit14->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_MERCADORIA"), 6400.5);
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO_ITEM"), 3.2);
+    EXPECT_DOUBLE_EQ(valor("VALOR_TOTAL"), 6400.5 + valor("VALOR_IPI") + valor("VALOR_ICMS_ST"));
+    item.FieldByName("VALOR_FRETE").SetAsFloat(10);
+    f.DBEdit46->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_MERCADORIA"), 6400.5);
+    item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(0);
+    item.FieldByName("VALOR_MERCADORIA").SetAsFloat(5000);
+    f.DBEdit14->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO_ITEM"), 2.5);
+    item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(3);
+    f.DBEdit3->OnExit();
+    EXPECT_DOUBLE_EQ(valor("VALOR_MERCADORIA"), 6000);
+  });
+}
+
+// "ICMS (-)" ticked takes the ICMS booked out of the average cost at once; "Grava" refuses an
+// item with withholding but no tax type, and stays open with the item in edit.
+TEST_F(ItemEntradaForm, CreditoDoCustoEPrevidenciaNaGravacao) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    auto valor = [&](const char* c) { return item.FieldByName(c).AsFloat(); };
+    item.FieldByName("CREDITA_ICMS").SetAsFloat(0);
+    f.RecalculaTudo(false);
+    const double semCredito = valor("VALOR_UNITARIO");
+    auto* icms = f.findChild<ui::DBCheckBox*>("cbIcms");
+    ASSERT_NE(icms, nullptr);
+    icms->click();
+    EXPECT_DOUBLE_EQ(valor("CREDITA_ICMS"), 1);
+    EXPECT_NEAR(valor("VALOR_UNITARIO"),
+                semCredito - valor("VALOR_ICMS_NFE") / valor("QUANTIDADE_UND"), 1e-9);
+    item.FieldByName("PREV_POSSUI_CONTRIBUICAO").SetAsFloat(1);
+    item.FieldByName("CODIGO_TIPO_IMPOSTO").Clear();
+    f.B_GravaClick();
+    EXPECT_EQ(UltimaMensagem(),
+              "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item "
+              "da Nota de Entrada!");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(item.State(), data::DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(Numero("SELECT NVL(PREV_POSSUI_CONTRIBUICAO, 0) FROM KAPRO_MAT.ITEM_ENTRADA "
+                            "WHERE SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                     0);
+  });
+}
+
+// A closed invoice's item is only shown: its areas read only, "Novo" and "Grava" off, and
+// "Sair" drops a typed price without asking; an open invoice's item is editable again.
+TEST_F(ItemEntradaForm, ItemDeNotaFechadaSoMostrado) {
+  data::DataSet& item = detalhe_->Q_Item_Entrada;
+  for (const char* situacao : {"F", "O", "A"}) {
+    SCOPED_TRACE(situacao);
+    lista_->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString(situacao);
+    const bool livre = std::string(situacao) == "A";
+    ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
+    const size_t mensagens = dialogs_.Messages().size();
+    ui::ModalRunner aberto;
+    aberto.Then([&](QWidget* w) {
+      auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->B_Grava->isEnabled(), livre);
+      EXPECT_EQ(f->B_Novo->isEnabled(), livre);
+      EXPECT_EQ(f->DBEdit3->isEnabled(), livre);
+      EXPECT_EQ(f->PageControl4->currentWidget()->isEnabled(), livre);
+      if (livre) {
+        item.Cancel();
+        f->Close();
+        return;
+      }
+      item.FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(9);
+      f->B_Sair->Click();
+    });
+    detalhe_->b_modifica_itemClick();
+    EXPECT_TRUE(aberto.Done());
+    EXPECT_EQ(dialogs_.Messages().size(), mensagens);
+    EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_UNITARIO_ITEM FROM KAPRO_MAT.ITEM_ENTRADA WHERE "
+                            "SEQUENCIAL_ITEM_ENTRADA = 95001"),
+                     3.2);
+  }
+}
+
+// An existing item keeps its warehouse, a new one chooses it; a discount in the header closes
+// the items' discount edits while no item carries one.
+TEST_F(ItemEntradaForm, AlmoxarifadoEDescontosAoAbrir) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = 0 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  for (double desconto : {10.0, 0.0}) {
+    lista_->Q_Nota_Entrada.FieldByName("DESCONTOS").SetAsFloat(desconto);
+    NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+      EXPECT_FALSE(f.findChild<QWidget*>("DBEdit11")->isEnabled());
+      EXPECT_FALSE(f.b_almoxarifado->isEnabled());
+      EXPECT_EQ(f.DBEdit12->isEnabled(), desconto == 0) << desconto;
+      EXPECT_EQ(f.DBEdit17->isEnabled(), desconto == 0) << desconto;
+    });
+  }
+  ui::ModalRunner novo;
+  novo.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->findChild<QWidget*>("DBEdit11")->isEnabled());
+    EXPECT_TRUE(f->b_almoxarifado->isEnabled());
+    detalhe_->Q_Item_Entrada.Cancel();
+    f->Close();
+  });
+  detalhe_->b_add_itemClick();
+  EXPECT_TRUE(novo.Done());
+}
+
+// The item knows its product's fuel code and blend index, opened and on material entry: the
+// monophasic ICMS of a blended diesel reads them.
+TEST_F(ItemEntradaForm, CodigoAnpEMisturaDoProduto) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_PRODUTO_ANP = '420102004', INDICE_MISTURA = "
+      "14 WHERE SEQUENCIAL_PRODUTO = 95101");
+  detalhe_->Q_Item_Entrada.Close();
+  detalhe_->Q_Item_Entrada.Open();
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    EXPECT_EQ(item.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "420102004");
+    item.FieldByName("CODIGO_PRODUTO_ANP").Clear();
+    item.FieldByName("PERCENTUAL_INDICE_MISTURA").SetAsFloat(0);
+    f.DBEdit1Exit();
+    EXPECT_EQ(item.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "420102004");
+    EXPECT_DOUBLE_EQ(item.FieldByName("PERCENTUAL_INDICE_MISTURA").AsFloat(), 14);
+  });
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
@@ -544,6 +676,124 @@ TEST_F(ItemEntradaForm, AliquotaNovaLimpaOIcmsLiberado) {
   });
 }
 
+// Leaving the IPI situation computes the IPI alone: typed IPI and PIS bases stay while the code
+// is the same; a new code gives up the typed IPI value. An IPI or PIS/COFINS code of no entry,
+// or none, is refused in the situation's own words and its tab comes to the front.
+TEST_F(ItemEntradaForm, SituacaoIpiRecalculaSoOIpi) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("BASE_CALCULO_IPI").SetAsFloat(4000);
+    f.RecalculaImpostos("BASE_CALCULO_IPI");
+    item.FieldByName("BASE_CALCULO_PIS").SetAsFloat(5000);
+    f.RecalculaImpostos("BASE_CALCULO_PIS");
+    f.RecalculaImpostos("SITUACAO_TRIBUTARIA_IPI");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_IPI").AsFloat(), 4000);
+    EXPECT_NEAR(item.FieldByName("VALOR_IPI_NFE").AsFloat(), 200, 1e-9);  // 4,000.00 x 5 %
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_PIS").AsFloat(), 5000);
+    EXPECT_NEAR(item.FieldByName("VALOR_PIS_NFE").AsFloat(), 82.5, 1e-9);  // 5,000.00 x 1.65 %
+    // Untaxed: the release goes, rate and value are 0, the PIS keeps its typed base.
+    item.FieldByName("LIBERADO_VALOR_IPI_NFE").SetAsFloat(1);
+    item.FieldByName("VALOR_IPI_NFE").SetAsFloat(150);
+    item.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("03");
+    f.RecalculaImpostos("SITUACAO_TRIBUTARIA_IPI");
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERADO_VALOR_IPI_NFE").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("IPI").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_IPI_NFE").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_PIS").AsFloat(), 5000);
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    const struct {
+      const char *campo, *codigo, *mensagem;
+      ui::TabSheet* aba;
+    } recusas[] = {
+        {"SITUACAO_TRIBUTARIA_IPI", "50",
+         "Código Situação Tributária de IPI informado não é de operações de entrada. Por Favor "
+         "verifique!",
+         f.tbIPI},
+        {"SITUACAO_TRIBUTARIA_IPI", "77",
+         "Código Situação Tributária de IPI não cadastrado. Por Favor verifique!", f.tbIPI},
+        {"SITUACAO_TRIBUTARIA_PIS", "01",
+         "Código Situação Tributária de PIS/Cofins informado não é de operações de entrada. Por "
+         "Favor verifique!",
+         f.tbPisCofins},
+        {"SITUACAO_TRIBUTARIA_PIS", "77",
+         "Código Situação Tributária de PIS/Cofins não cadastrado. Por Favor verifique!",
+         f.tbPisCofins},
+    };
+    f.PageControl4->SetActivePage(f.tbICMS);
+    // The IPI edit keeps its refused code and the focus: the PIS/COFINS refusals take the focus
+    // from it without the two passing it back and forth.
+    for (const auto& r : recusas) {
+      const size_t antes = dialogs_.Messages().size();
+      item.FieldByName(r.campo).SetAsString(r.codigo);
+      f.RecalculaImpostos(r.campo);
+      ASSERT_GT(dialogs_.Messages().size(), antes);
+      EXPECT_EQ(dialogs_.Messages()[antes].text, r.mensagem);
+      EXPECT_EQ(f.PageControl4->ActivePage(), r.aba) << r.campo << " " << r.codigo;
+    }
+  });
+}
+
+// "Visualizar Regras de Impostos" shows only under automatic entry taxes, and opens the one rules
+// view of the form with the ids the item carries at each click.
+TEST_F(ItemEntradaForm, RegrasDoItemPeloBotao) {
+  conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL");
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+    EXPECT_TRUE(f.btnVisualizaRegrasImpostos->isHidden());
+  });
+  conn().ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/01/2000', "
+      "'DD/MM/YYYY')");
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    EXPECT_FALSE(f.btnVisualizaRegrasImpostos->isHidden());
+    for (const double icms : {2.0, 7.0}) {
+      item.FieldByName("ID_PARAMETRO_IMP_ENT_ICMS").SetAsFloat(icms);
+      item.FieldByName("ID_PARAMETRO_IMP_ENT_IPI").SetAsFloat(11);
+      item.FieldByName("ID_PARAMETRO_IMP_ENT_PISCOFINS").Clear();
+      ui::ModalRunner regras;
+      regras.Then([&](QWidget* w) {
+        auto* r = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_RegrasImposto*>(w);
+        ASSERT_EQ(r, f.F_Nota_Entrada_Detalhe_Item_RegrasImposto.get());
+        EXPECT_DOUBLE_EQ(r->vID_ParametroICMS, icms);
+        EXPECT_DOUBLE_EQ(r->vID_ParametroIPI, 11);
+        EXPECT_DOUBLE_EQ(r->vID_ParametroPISCOFINS, 0);
+        r->Close();
+      });
+      f.btnVisualizaRegrasImpostos->Click();
+      EXPECT_TRUE(regras.Done());
+    }
+  });
+}
+
+// The internal and origin rates give the difference of rates (18 % - 12 % = 6 %) and, over the
+// ICMS base of 6,400.00, its base and value by the supplier's form: single base 6,400.00 x 6 % =
+// 384.00; double base (6,400.00 - 12 %) / 0.82 = 6,868.29 and 6,868.29 x 18 % - 6,400.00 x 12 %
+// = 468.29. A released base stays as typed: 5,000.00 x 18 % - 768.00 = 132.00.
+TEST_F(ItemEntradaForm, DiferencialDeAliquotaPelasAliquotas) {
+  conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U'");
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    if (item.FieldByName("ID_CLASSIFICACAO_FISCAL").IsNull())
+      item.FieldByName("ID_CLASSIFICACAO_FISCAL").SetAsFloat(4590);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_ICMS").AsFloat(), 6400);
+    item.FieldByName("ALIQUOTA_ICMS_INTERNO").SetAsFloat(18);
+    f.RecalculaImpostos("ALIQUOTA_ICMS_INTERNO");
+    item.FieldByName("ALIQUOTA_ESTADO_ORIGEM").SetAsFloat(12);
+    f.RecalculaImpostos("ALIQUOTA_ESTADO_ORIGEM");
+    EXPECT_DOUBLE_EQ(item.FieldByName("DIFERENCIAL_ALIQUOTA").AsFloat(), 6);
+    EXPECT_EQ(item.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "U");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 6400);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 384);
+    conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'D'");
+    f.RecalculaImpostos("BASE_DIFERENCIAL_ALIQUOTA");
+    EXPECT_EQ(item.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "D");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 6868.29);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 468.29);
+    item.FieldByName("LIBERA_BASE_DIF_ALIQUOTA").SetAsFloat(1);
+    item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").SetAsFloat(5000);
+    f.RecalculaImpostos("BASE_DIFERENCIAL_ALIQUOTA");
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 5000);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 132);
+  });
+}
+
 // On the IVA tab a typed tax or base is the user's: kept, and the line marked as changed by hand.
 TEST_F(ItemEntradaForm, IvaDigitadoFicaComoOUsuarioDigitou) {
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
@@ -610,6 +860,43 @@ TEST_F(ItemEntradaForm, PesquisaDasDespesasDeViagem) {
   dlg.Q_ViagemDespesa.First();
   EXPECT_DOUBLE_EQ(dlg.Q_ViagemDespesa.FieldByName("SELECIONADO").AsFloat(), 0);
   EXPECT_EQ(procura("Cód. Veiculo", "=", " "), 2);
+}
+
+// The contribution box opens the withholding tab and its release boxes; checked with no base it
+// takes the merchandise plus expenses less the discount share (6,400.00 + 100.00 - 40.00), the
+// discount not when the item leaves it out of its taxes; a base of its own stays.
+TEST_F(ItemEntradaForm, ContribuicaoPrevidenciaAbreAAbaEDaABase) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    auto* caixa = f.findChild<ui::DBCheckBox*>("chkPossuiContribuicao");
+    auto* base = f.findChild<ui::DBEdit*>("DB_PREV_BASE_CALCULO");
+    auto* liberaPrincipal = f.findChild<ui::DBCheckBox*>("chkLiberaRetencaoPrincipal");
+    ASSERT_TRUE(caixa && base && liberaPrincipal);
+    EXPECT_FALSE(base->isEnabled());
+    EXPECT_FALSE(liberaPrincipal->isEnabled());
+    EXPECT_FALSE(f.lblPrevProcessoPrincipal->isEnabled());
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_MERCADORIA").AsFloat(), 6400);
+    item.FieldByName("DESPESAS_ACESSORIAS").SetAsFloat(100);
+    item.FieldByName("DESCONTO_NOTA").SetAsFloat(40);
+    item.FieldByName("PREV_BASE_CALCULO").SetAsFloat(0);
+    caixa->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat(), 1);
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_BASE_CALCULO").AsFloat(), 6460);
+    EXPECT_TRUE(base->isEnabled());
+    EXPECT_TRUE(liberaPrincipal->isEnabled());
+    EXPECT_TRUE(f.lblPrevProcessoPrincipal->isEnabled());
+    caixa->click();
+    EXPECT_FALSE(base->isEnabled());
+    EXPECT_FALSE(liberaPrincipal->isEnabled());
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_BASE_CALCULO").AsFloat(), 6460);
+    item.FieldByName("PREV_BASE_CALCULO").SetAsFloat(0);
+    item.FieldByName("NAO_CONSIDERA_DESCONTO").SetAsFloat(1);
+    caixa->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_BASE_CALCULO").AsFloat(), 6500);
+    caixa->click();
+    item.FieldByName("PREV_BASE_CALCULO").SetAsFloat(1000);
+    caixa->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("PREV_BASE_CALCULO").AsFloat(), 1000);
+  });
 }
 
 // The principal amounts not withheld by processes: a chosen suspension without an amount is

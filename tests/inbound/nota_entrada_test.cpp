@@ -684,6 +684,20 @@ TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
     EXPECT_EQ(UltimaMensagem(), pergunta);
   }
   EXPECT_EQ(links.RecordCount(), antes + 1);
+  // A link goes only when confirmed.
+  auto gravados = [&] {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_MAT.FRETE_NOTA_ENTRADA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = 95004");
+  };
+  frete.GravaEAltera();
+  const double ligados = gravados();
+  for (const ui::ModalResult resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    dialogs_.Answer(resposta);
+    frete.b_exclui_freteClick();
+    EXPECT_EQ(UltimaMensagem(), "Deseja excluir registro?");
+    EXPECT_EQ(gravados(), ligados - (resposta == ui::ModalResult::Yes ? 1 : 0));
+  }
 
   Exec("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 30");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
@@ -699,7 +713,7 @@ TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
                    "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'A'"),
             7872.5);
   EXPECT_EQ(d.Q_DistribuicaoCusto.RecordCount(), 2);
-  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "A distribuir: 0,00");
+  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "0,00");
   // The system's row cannot be deleted by hand.
   ASSERT_TRUE(c.Locate("ORIGEM", {Variant("A")}));
   d.b_ExcluiCustoClick();

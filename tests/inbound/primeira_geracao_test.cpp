@@ -12,6 +12,7 @@
 #include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "inbound/diferencial_aliquota_item.h"
 #include "inbound/importacao/primeira_geracao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/recording_dialogs.h"

@@ -351,7 +351,7 @@ TEST_F(NotaEntrada, DistribuicaoFinanceiraDeTransferenciaPeloIcmsCreditado) {
       "CODIGO_EMPENHO, VALOR, ORIGEM) VALUES (95101, 95001, 7001, 14, 'M')");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   d.AbreDetalhes();
-  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "A distribuir: 1.000,00");
+  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "1.000,00");
   data::Query& c = d.Q_DistribuicaoCusto;
   c.Insert();
   EXPECT_DOUBLE_EQ(c.FieldByName("VALOR").AsFloat(), 1000);
@@ -366,7 +366,7 @@ TEST_F(NotaEntrada, DistribuicaoFinanceiraDeTransferenciaPeloIcmsCreditado) {
       "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 0 WHERE "
       "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
   d.AbreDetalhes();
-  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "A distribuir: -1.014,00");
+  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "-1.014,00");
   Exec("DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
   c.Close();
   c.Open();

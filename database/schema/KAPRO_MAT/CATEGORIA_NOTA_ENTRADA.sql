@@ -49,6 +49,8 @@ CREATE TABLE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (
   -- transport modality the invoices of the category take.
   SERVICOS NUMBER(1) DEFAULT 0,
   ID_MODALIDADE_TRANSPORTE NUMBER(10),
+  -- The freight type (TIPO_FRETE) a transport document of the category takes and keeps.
+  TIPO_FRETE CHAR(1),
   -- 1: the XML import asks each item's boxes or pieces ("Qtde Cx/Pç").
   UTILIZA_QUANTIDADE_CAIXA NUMBER(1) DEFAULT 0,
   -- 1: the items take the special-regime ICMS relief.

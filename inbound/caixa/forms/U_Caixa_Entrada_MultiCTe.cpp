@@ -31,8 +31,8 @@ TF_Caixa_Entrada_MultiCTe::TF_Caixa_Entrada_MultiCTe(db::Connection& conn, QWidg
     : QWidget(parent), Q_MultiCTE(&conn), conn_(conn), empresa_(std::move(empresa)) {
   setObjectName("tsMultiCTE");
   auto* barra = new ui::Panel("pnlMultiCTE", this);
-  cxDataInicialMultiCTE = new ui::Edit("cxDataInicialMultiCTE", barra);
-  cxDataFinalMultiCTE = new ui::Edit("cxDataFinalMultiCTE", barra);
+  cxDataInicialMultiCTE = new ui::Edit("cxDataInicialMultiCTE", barra, ui::cls::TcxDateEdit);
+  cxDataFinalMultiCTE = new ui::Edit("cxDataFinalMultiCTE", barra, ui::cls::TcxDateEdit);
   btnLocalizarMultiCTE = new ui::SpeedButton("btnLocalizarMultiCTE", "Localizar", barra);
   btnImportarMultiCTE = new ui::SpeedButton("btnImportarMultiCTE", "Importar Multi CTe", barra);
   btnPosicinarInconcistencia =

@@ -68,8 +68,8 @@ TF_Caixa_Entrada_XML::TF_Caixa_Entrada_XML(db::Connection& conn, QWidget* parent
   b_SelecionarTodos = new ui::SpeedButton("b_SelecionarTodos", "Selecionar Todos", barra);
   b_DesmarcarTodos = new ui::SpeedButton("b_DesmarcarTodos", "Desmarcar Todos", barra);
   b_InverterSelecao = new ui::SpeedButton("b_InverterSelecao", "Inverter Seleção", barra);
-  cxDataInicial = new ui::Edit("cxDataInicial", barra);
-  cxDataFinal = new ui::Edit("cxDataFinal", barra);
+  cxDataInicial = new ui::Edit("cxDataInicial", barra, ui::cls::TcxDateEdit);
+  cxDataFinal = new ui::Edit("cxDataFinal", barra, ui::cls::TcxDateEdit);
   cbExibiDocumentosImportacaoXmllgnorada =
       new ui::CheckBox("cbExibiDocumentosImportacaoXmllgnorada",
                        "Exibir documentos com importação de XML ignorada", barra);

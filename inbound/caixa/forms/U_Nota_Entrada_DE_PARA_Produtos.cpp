@@ -85,7 +85,7 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(db::Connectio
   L_Remetente = new ui::Label("L_Remetente", "", cab);
   L_Valor = new ui::Label("L_Valor", "", cab);
   edt_DataEmi = new ui::Edit("edt_DataEmi", cab);
-  edt_Data = new ui::Edit("edt_Data", cab);
+  edt_Data = new ui::Edit("edt_Data", cab, ui::cls::TcxDateEdit);
   edt_CategoriaEntrada = new ui::Edit("edt_CategoriaEntrada", cab);
   b_Pesquisa = new ui::SpeedButton("b_Pesquisa", "...", cab);
   lblCategoria = new ui::Label("lblCategoria", "", cab);

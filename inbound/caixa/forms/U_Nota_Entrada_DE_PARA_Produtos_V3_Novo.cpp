@@ -111,7 +111,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
   L_Documento = new ui::Label("L_Documento", "", cab);
   L_Remetente = new ui::Label("L_Remetente", "", cab);
   L_Valor = new ui::Label("L_Valor", "", cab);
-  edt_Data = new ui::Edit("edt_Data", cab);
+  edt_Data = new ui::Edit("edt_Data", cab, ui::cls::TcxDateEdit);
   edt_DataEmi = new ui::Edit("edt_DataEmi", cab);
   edt_CategoriaEntrada = new ui::Edit("edt_CategoriaEntrada", cab);
   edt_CategoriaEntrada->setAlignment(Qt::AlignRight);

@@ -41,8 +41,8 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(db::Connection& conn, d
   B_Grava->setToolTip("Exportar XML para a Caminho configurado nos Parâmetros Fiscais");
   auto* topo = new ui::Panel("pnlTopo", Client());
   Combo_Empresa = new ui::ComboBox("Combo_Empresa", topo);
-  DataInicialEd = new ui::Edit("DataInicialEd", topo);
-  DataFinalEd = new ui::Edit("DataFinalEd", topo);
+  DataInicialEd = new ui::Edit("DataInicialEd", topo, ui::cls::TcxDateEdit);
+  DataFinalEd = new ui::Edit("DataFinalEd", topo, ui::cls::TcxDateEdit);
   lbCaminho = new ui::Label("lbCaminho", "", topo);
   ui::Lay(topo, ui::Row({ui::Fields({{"lblEmpresa", "Empresa", {ui::Chars(Combo_Empresa, 40)}},
                                      {"lblPeriodo",

@@ -126,11 +126,10 @@ TEST_P(DateEdit, TypedDatesReachTheFieldAndAnInvalidOneIsRefusedWithItsMessage) 
     }
     f.Leave();
     if (c.refusal == nullptr) {
-      // A data-aware edit shows the field's value; a plain one keeps the typed text.
-      const std::string shown = f.DataAware() ? c.value : c.typed;
+      // Every kind shows the day the text names.
       EXPECT_TRUE(dialogs.Messages().empty());
-      EXPECT_EQ(f.Value(), shown);
-      EXPECT_EQ(f.edit->Text(), shown);
+      EXPECT_EQ(f.Value(), c.value);
+      EXPECT_EQ(f.edit->Text(), c.value);
       EXPECT_TRUE(f.next->hasFocus());
       continue;
     }
