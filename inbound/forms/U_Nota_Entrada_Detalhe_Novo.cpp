@@ -939,6 +939,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_freteClick() {
+  if (!b_add_frete->isEnabled()) return;
   GravaEAltera();
   F_Nota_Entrada_Frete_Novo->NovoRegistro(Q_Frete_Nota);
   Q_Frete_Nota.Close();

@@ -386,7 +386,9 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
        Col("RAZAO_SOCIAL", "Razão Social", 260), Col("VALOR_TOTAL", "Valor", 110, "###,###,##0.00"),
        Col("VALOR_FRETE", "Valor Frete", 110, ",0.00")});
   b_add_frete = new ui::Button("b_add_frete", "&Adiciona", TabSheetFrete);
+  b_add_frete->setToolTip("Adiciona registro ");
   b_exclui_frete = new ui::Button("b_exclui_frete", "E&xclui", TabSheetFrete);
+  b_exclui_frete->setToolTip("Exclui registro ");
   b_rateia_frete = new ui::Button("b_rateia_frete", "&Ratear Frete", TabSheetFrete);
   ui::Lay(TabSheetFrete,
           ui::Column({ui::Row({b_add_frete, b_exclui_frete, b_rateia_frete, ui::Stretch()}),
