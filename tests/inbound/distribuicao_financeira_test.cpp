@@ -174,6 +174,10 @@ TEST_F(DistribuicaoFinanceira, ContabilDoCabecalho) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsContabil)));
   EXPECT_EQ(d.L_Empenho->text().toStdString(), "Empenho");
+  const auto legenda = [](TF_Nota_Entrada_Detalhe_Novo& f) {
+    return f.grd_Custo->model()->headerData(1, Qt::Horizontal).toString().toStdString();
+  };
+  EXPECT_EQ(legenda(d), "Empenho");
   data::DataSet& n = lista_->Q_Nota_Entrada;
   auto sai = [&](const char* campo, double codigo, void (TF_Nota_Entrada_Detalhe_Novo::*f)()) {
     dialogs_ = ui::RecordingDialogs();
@@ -213,6 +217,7 @@ TEST_F(DistribuicaoFinanceira, ContabilDoCabecalho) {
       "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
   TF_Nota_Entrada_Detalhe_Novo& u = Abre(95001);
   EXPECT_EQ(u.L_Empenho->text().toStdString(), "Conta Contábil");
+  EXPECT_EQ(legenda(u), "Conta Contábil");
   EXPECT_EQ(sai("CODIGO_EMPENHO", 410203, empenho), "");
   EXPECT_EQ(n.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 9101);
   EXPECT_FALSE(u.b_objeto_custo->isEnabled());
