@@ -232,7 +232,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
       DS_Compra{&Q_Compra};
 
   TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
-  TF_Nota_Entrada_Detalhe_Linha *F_Nota_Entrada_Detalhe_Custo_Novo, *F_Nota_Entrada_Frete_Novo;
+  TF_DetailGrid2* F_Nota_Entrada_Detalhe_Custo_Novo;
+  TF_Nota_Entrada_Detalhe_Linha* F_Nota_Entrada_Frete_Novo;
   TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
 
   // "Histórico do Bem": notes on the assets the item lines charge (category

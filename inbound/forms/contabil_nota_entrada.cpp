@@ -31,11 +31,7 @@ bool Escolhe(db::Connection& conn, QWidget* owner, const std::string& sql,
   pesquisa.Query.SQL.SetText(sql);
   for (const auto& [nome, valor] : parametros) pesquisa.Query.ParamByName(nome).SetValue(valor);
   pesquisa.ResultField = 2;
-  const Variant codigo = pesquisa.Open();
-  if (codigo.IsNullOrEmpty()) return false;
-  if (!EmEdicao(n)) n.Edit();
-  n.FieldByName(campo).SetValue(codigo);
-  return true;
+  return entrada::tela::PoeEscolha(pesquisa.Open(), n, campo);
 }
 
 }  // namespace
