@@ -17,6 +17,7 @@
 namespace kapro {
 namespace {
 
+using entrada::tela::Col;
 using entrada::tela::EmEdicao;
 using entrada::tela::Num;
 using entrada::tela::Recusa;
@@ -30,11 +31,7 @@ bool Escolhe(db::Connection& conn, QWidget* owner, const std::string& sql,
   pesquisa.Query.SQL.SetText(sql);
   for (const auto& [nome, valor] : parametros) pesquisa.Query.ParamByName(nome).SetValue(valor);
   pesquisa.ResultField = 2;
-  const Variant codigo = pesquisa.Open();
-  if (codigo.IsNullOrEmpty()) return false;
-  if (!EmEdicao(n)) n.Edit();
-  n.FieldByName(campo).SetValue(codigo);
-  return true;
+  return entrada::tela::PoeEscolha(pesquisa.Open(), n, campo);
 }
 
 }  // namespace
@@ -79,6 +76,13 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaContabil() {
     };
 }
 
+std::vector<ui::GridColumn> TF_Nota_Entrada_Detalhe_Novo::ColunasCusto(bool unificado) {
+  return {Col("CODIGO_EMPENHO", "Cód.", 70),
+          Col("DESCRICAO_EMPENHO", unificado ? "Conta Contábil" : "Empenho", 220),
+          Col("CODIGO_OBJETO_CUSTO", "Cód.", 70),
+          Col("DESCRICAO_OBJETO_CUSTO", "Objeto Custo", 220), Col("VALOR", "Valor", 110, ",0.00")};
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::MostraContabil() {
   const auto um = [this](const char* coluna) {
     const Variant v = LeConfiguracao(conn_, coluna);
@@ -88,6 +92,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MostraContabil() {
                               um("UTILIZA_OBJETO_CUSTO_ENTRADA"));
   plano_contas_unificado = um("PLANO_CONTAS_UNIFICADO") ? 1 : 0;
   L_Empenho->setText(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
+  grd_Custo->SetColumns(ColunasCusto(plano_contas_unificado == 1));
   data::DataSet& n = lista_.Q_Nota_Entrada;
   // Without a commitment there is no account to follow: the header keeps its cost object.
   if (plano_contas_unificado == 1 && n.State() == data::DataSetState::Edit &&
