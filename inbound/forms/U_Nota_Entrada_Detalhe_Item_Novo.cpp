@@ -32,7 +32,6 @@
 #include "inbound/importacao_item_entrada.h"
 #include "inbound/item_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
-#include "inbound/linhas_nota_entrada.h"
 #include "inbound/lote_item_entrada.h"
 #include "inbound/situacao_tributaria_item.h"
 #include "platform/ui/dialogs.h"
@@ -800,44 +799,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   HabilitaCamposDesoneracao();
   HabilitaIcmsDestacado();
   PossuiContribuicaoClick();
-  btnVisualizaRegrasImpostos->setVisible(entrada::ImpostoEntradaAutomatico(conn_, nota_));
+  const bool regras = entrada::ImpostoEntradaAutomatico(conn_, nota_);
+  btnVisualizaRegrasImpostos->setVisible(regras);
+  TravaCamposRegra(regras);
   TravaPelaSituacao();
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDescontos() {
-  // A discount is given on the invoice or on its items, never both: the header's edit is
-  // closed while the items carry discounts.
-  const bool itens = nota_.FieldByName("DESCONTOS").AsFloat() == 0 ||
-                     entrada::SomaDescontosItens(
-                         conn_, nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 0, 0) != 0;
-  DBEdit12->setEnabled(itens);
-  DBEdit17->setEnabled(itens);
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::TravaPelaSituacao() {
-  const std::string situacao = nota_.FieldByName("SITUACAO").AsString();
-  const bool livre = situacao != "F" && situacao != "O";
-  // The pages stay browsable; what they hold is read only.
-  std::vector<QWidget*> areas = {findChild<QWidget*>("pnlCodigo"),
-                                 findChild<QWidget*>("pnlValores"),
-                                 findChild<QWidget*>("GroupBoxEstoque")};
-  for (ui::PageControl* p : {PageControl4, PageControl1})
-    for (int i = 0; i < p->count(); ++i) areas.push_back(p->widget(i));
-  for (QWidget* w : areas)
-    if (w != nullptr) w->setEnabled(livre);
-  B_Novo->setEnabled(livre);
-  B_Grava->setEnabled(livre);
-  Novo1->setEnabled(livre);
-  Grava1->setEnabled(livre);
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick() {
-  // A locked invoice's item leaves without a word, whatever was typed dropped.
-  if (!B_Grava->isEnabled() && MainTable != nullptr) {
-    MainTable->CancelUpdates();
-    MainTable->Cancel();
-  }
-  TF_DetailGrid2::B_SairClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
@@ -942,6 +907,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   }
   verificaAplicacaoDireta();
   if (entrada::ImpostoEntradaAutomatico(conn_, nota_)) {
+    TravaCamposRegra(true);
     const entrada::FaltaRegras falta = entrada::AplicaRegrasImpostoEntrada(conn_, item, nota_);
     if (!falta.Erro.empty()) {
       ExibeMensagem(falta.Erro, TtipoMensagem::erro);
@@ -956,6 +922,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
       DBEdit1->setFocus();
       return;
     }
+    AbreCamposDaRegra();
   }
   RecalculaTudo(false);
 }
@@ -1495,21 +1462,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     return;
   }
   TF_DetailGrid2::FormClose(action);
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
-  data::DataSet& item = *ds_.GetDataSet();
-  if (EmEdicao(item)) entrada::RecalculaCusto(conn_, item, nota_);
-  if (item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1 &&
-      (item.FieldByName("CODIGO_TIPO_IMPOSTO").AsFloat() == 0 ||
-       item.FieldByName("CODIGO_TIPO_SERVICO").AsFloat() == 0)) {
-    ExibeMensagem(
-        "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da "
-        "Nota de Entrada!",
-        TtipoMensagem::alerta);
-    return;
-  }
-  TF_DetailGrid2::B_GravaClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {

@@ -124,6 +124,11 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // An item of a closed invoice, or one awaiting analysis, is only shown: its areas read only,
   // "Novo" and "Grava" off, and "Sair" drops what was typed without asking.
   void TravaPelaSituacao();
+  // bloqueiaCamposImpostoRegra: while the entry-tax rules apply to the invoice, the fields they
+  // fill and the cost-credit boxes are theirs; `trava` false gives them back.
+  void TravaCamposRegra(bool trava);
+  // After the rules were applied: a field a rule left empty is typed after all.
+  void AbreCamposDaRegra();
   void B_SairClick() override;
   ui::TabSheet* TabLoteValidade;
   ui::DBGrid* DBGrid2;

@@ -263,6 +263,31 @@ TEST_F(ItemEntradaForm, CodigoAnpEMisturaDoProduto) {
   });
 }
 
+// While the entry-tax rules apply, the fields they fill and the credit boxes are theirs; a
+// field a rule left empty is typed after all; an invoice before the rules' start is free.
+TEST_F(ItemEntradaForm, CamposDasRegrasDeImposto) {
+  for (const char* inicio : {"01/01/2000", "01/01/2999"}) {
+    SCOPED_TRACE(inicio);
+    const bool regras = std::string(inicio) == "01/01/2000";
+    conn().ExecSQL(
+        "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE(:D, "
+        "'DD/MM/YYYY')",
+        {Variant(std::string(inicio))});
+    NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+      auto aberto = [&](const char* nome) { return f.findChild<QWidget*>(nome)->isEnabled(); };
+      for (const char* nome : {"DBEdit18", "DB_ICMS", "DB_REDUCAO_ICMS", "DB_IPI", "cbIcms"})
+        EXPECT_EQ(aberto(nome), !regras) << nome;
+      if (!regras) return;
+      item.FieldByName("ICMS").SetAsFloat(12);
+      item.FieldByName("REDUCAO_ICMS").SetAsFloat(0);
+      f.AbreCamposDaRegra();
+      EXPECT_FALSE(aberto("DB_ICMS"));
+      EXPECT_TRUE(aberto("DB_REDUCAO_ICMS"));
+      EXPECT_FALSE(aberto("cbIcms"));
+    });
+  }
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
