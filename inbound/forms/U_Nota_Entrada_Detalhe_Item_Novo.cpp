@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/exceptions.h"
@@ -766,11 +767,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   AbreImportacao();
   PageControl4->setTabVisible(PageControl4->indexOf(tbDifal),
                               entrada::CfopComDifal(*ds_.GetDataSet()));
-  // The monophasic fuel tab belongs to items of a monophasic situation.
-  PageControl4->setTabVisible(
-      PageControl4->indexOf(tbMonofasico),
-      fiscal::SituacaoMonofasica(
-          ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()));
+  MostraMonofasico(fiscal::SituacaoMonofasica(
+      ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()));
   if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
     PageControl1->setCurrentIndex(PaginaInferior);
   // The IVA layout takes the place of the Brazilian tax tabs and credit boxes.
@@ -1090,8 +1088,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
         entrada::CarregaTributacaoMonofasica(conn_, item, nota_);
       entrada::TrocaSituacaoIcms(item);
       AplicaLiberacoes();
-      PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico),
-                                  fiscal::SituacaoMonofasica(nova));
+      MostraMonofasico(fiscal::SituacaoMonofasica(nova));
     }
     HabilitaCamposDesoneracao();
   }
@@ -1121,6 +1118,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   if (campo == "ICMS") HabilitaCamposDesoneracao();
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") HabilitaIcmsDestacado();
   GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::MostraMonofasico(bool monofasico) {
+  PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico), monofasico);
+  for (auto [coluna, comum, combustivel] :
+       {std::tuple{"ICMS", "Alíquota", "Valor ad rem"},
+        {"BASE_CALCULO_ICMS", "Base Cálculo", "Base ICMS Monofásico"},
+        {"VALOR_ICMS_NFE", "Valor Imposto", "Valor ICMS"}})
+    if (auto* rotulo = tbICMS->findChild<ui::Label*>(QString("lbl") + coluna))
+      rotulo->setText(QString::fromUtf8(monofasico ? combustivel : comum));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaIcmsDestacado() {

@@ -647,6 +647,27 @@ TEST_F(ItemEntradaForm, DiferencialDeAliquotaPelasAliquotas) {
   });
 }
 
+// A monophasic item shows its fuel tab, and the ICMS tab names the ad rem rate, the quantity
+// and the ICMS; any other keeps the rate, base and tax.
+TEST_F(ItemEntradaForm, RotulosDoItemMonofasico) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    const auto rotulos = [&f] {
+      std::string t;
+      for (const char* c : {"lblICMS", "lblBASE_CALCULO_ICMS", "lblVALOR_ICMS_NFE"})
+        t += f.tbICMS->findChild<ui::Label*>(c)->text().toStdString() + "|";
+      return t;
+    };
+    EXPECT_EQ(rotulos(), "Alíquota|Base Cálculo|Valor Imposto|");
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("002");
+    f.FormShow();
+    EXPECT_EQ(rotulos(), "Valor ad rem|Base ICMS Monofásico|Valor ICMS|");
+    EXPECT_TRUE(f.PageControl4->isTabVisible(f.PageControl4->indexOf(f.tbMonofasico)));
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    f.FormShow();
+    EXPECT_EQ(rotulos(), "Alíquota|Base Cálculo|Valor Imposto|");
+  });
+}
+
 // On the IVA tab a typed tax or base is the user's: kept, and the line marked as changed by hand.
 TEST_F(ItemEntradaForm, IvaDigitadoFicaComoOUsuarioDigitou) {
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
