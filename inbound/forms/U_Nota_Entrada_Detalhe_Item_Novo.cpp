@@ -1040,6 +1040,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     SituacaoIpiExit();
     return;
   }
+  // A PIS/COFINS credit base or type the item's CFOP does not allow keeps the focus; the credit
+  // codes compute nothing.
+  if (campo == "CODIGO_BASE_CREDITO" || campo == "CODIGO_TIPO_CREDITO") {
+    const Variant codigo = item.FieldByName(campo).Value();
+    if (!codigo.IsNullOrEmpty()) {
+      const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").Value();
+      const entrada::CreditoPermitido c = campo == "CODIGO_BASE_CREDITO"
+                                              ? entrada::ValidaBaseCreditoCFOP(conn_, cfop, codigo)
+                                              : entrada::ValidaTipoCreditoCFOP(conn_, cfop, codigo);
+      if (!c.Recusa.empty()) {
+        ExibeMensagem(c.Recusa, TtipoMensagem::erro);
+        if (auto* e = findChild<ui::DBEdit*>(QString::fromStdString("DB_" + campo));
+            e != nullptr && e->isEnabled())
+          e->setFocus();
+        Abort();
+      }
+    }
+    GuardaValores();
+    return;
+  }
   // The internal and origin rates (when changed) and the base give the difference of rates again.
   const bool base = campo == "BASE_DIFERENCIAL_ALIQUOTA";
   if (base || campo == "ALIQUOTA_ICMS_INTERNO" || campo == "ALIQUOTA_ESTADO_ORIGEM") {

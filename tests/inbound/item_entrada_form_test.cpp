@@ -668,6 +668,37 @@ TEST_F(ItemEntradaForm, RotulosDoItemMonofasico) {
   });
 }
 
+// A credit base or type the CFOP does not allow is refused on leaving it; an allowed one, like
+// the refused one, leaves the typed PIS base alone.
+TEST_F(ItemEntradaForm, CreditoPisCofinsPeloCfop) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(2101);
+    f.findChild<ui::DBEdit*>("DB_CODIGO_BASE_CREDITO")->setFocus();
+    item.FieldByName("BASE_CALCULO_PIS").SetAsFloat(5000);
+    f.RecalculaImpostos("BASE_CALCULO_PIS");
+    const struct {
+      const char *campo, *codigo, *recusa;
+    } casos[] = {
+        {"CODIGO_BASE_CREDITO", "05", "Base de Crédito não permitido para o CFOP 2101! "},
+        {"CODIGO_BASE_CREDITO", "02", nullptr},
+        {"CODIGO_TIPO_CREDITO", "108", "Tipo de Crédito não permitido para o CFOP 2101! "},
+        {"CODIGO_TIPO_CREDITO", "101", nullptr},
+    };
+    for (const auto& c : casos) {
+      const size_t antes = dialogs_.Messages().size();
+      item.FieldByName(c.campo).SetAsString(c.codigo);
+      if (c.recusa != nullptr) {
+        EXPECT_THROW(f.RecalculaImpostos(c.campo), EAbort) << c.codigo;
+        EXPECT_EQ(UltimaMensagem(), c.recusa);
+      } else {
+        f.RecalculaImpostos(c.campo);
+        EXPECT_EQ(dialogs_.Messages().size(), antes) << c.codigo;
+      }
+      EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_PIS").AsFloat(), 5000) << c.codigo;
+    }
+  });
+}
+
 // On the IVA tab a typed tax or base is the user's: kept, and the line marked as changed by hand.
 TEST_F(ItemEntradaForm, IvaDigitadoFicaComoOUsuarioDigitou) {
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
