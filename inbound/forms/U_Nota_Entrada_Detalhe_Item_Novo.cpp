@@ -78,6 +78,7 @@ const Liberacao kLiberacoes[] = {
     {"chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE", "DB_VALOR_PIS_NFE"},
     {"chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE", "DB_VALOR_COFINS_NFE"},
     {"chkLiberadoISS", "LIBERADO_VALOR_ISS", "DB_VALOR_ISS"},
+    {"CKLIBERABASEDIF", "LIBERA_BASE_DIF_ALIQUOTA", "DB_BASE_DIFERENCIAL_ALIQUOTA"},
     {"CkB_Libera_qBCMonoReten", "LIBERA_QBCMONORETEN", "DB_QBCMONORETEN"},
     {"CkB_LiberavICMSMonoReten", "LIBERA_VICMSMONORETEN", "DB_VICMSMONORETEN"},
     {"CkB_LiberaqBCMonoRet", "LIBERA_QBCMONORET", "DB_QBCMONORET"},
@@ -336,8 +337,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_CALCULO_ICMS", "Base IVA"},
              {"ICMS", "% IVA"},
              {"VALOR_ICMS_NFE", "Imposto IVA"}}));
-  btnCalculoDifal = new ui::Button("btnCalculoDifal", "Calcular", tbDifal);
+  auto* comandosDifal = new QWidget(tbDifal);
+  btnCalculoDifal = new ui::Button("btnCalculoDifal", "Calcular", comandosDifal);
   btnCalculoDifal->OnClick = [this] { RunAction([this] { btnCalculoDifalClick(); }); };
+  auto* liberaBaseDif = Caixa(comandosDifal, ds_, "CKLIBERABASEDIF", "Liberar Base Diferencial",
+                              "LIBERA_BASE_DIF_ALIQUOTA");
+  liberaBaseDif->setToolTip("Alterar o valor da base de cálculo diferencial aliquota");
+  ui::Lay(comandosDifal, ui::Row({btnCalculoDifal, liberaBaseDif, ui::Stretch()}));
   junta(Aba(tbDifal, ds_,
             {{"DIFAL_BASE_ICMS_DESTINO", "Base ICMS Destino"},
              {"DIFAL_ALIQUOTA_ICMS_DESTINO", "% UF Término"},
@@ -354,7 +360,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_DIFERENCIAL_ALIQUOTA", "Base Diferencial"},
              {"VALOR_DIFERENCIAL_ALIQUOTA", "Valor Diferencial"},
              {"FORMA_CALCULO_DIFAL", "Forma Cálculo"}},
-            4, btnCalculoDifal));
+            4, comandosDifal));
   auto* caixasPrev = new QWidget(tbPrevidencia);
   lblPrevProcessoPrincipal =
       new ui::Button("lblPrevProcessoPrincipal", "Detalhes Principal", caixasPrev);

@@ -619,7 +619,8 @@ TEST_F(ItemEntradaForm, RegrasDoItemPeloBotao) {
 // The internal and origin rates give the difference of rates (18 % - 12 % = 6 %) and, over the
 // ICMS base of 6,400.00, its base and value by the supplier's form: single base 6,400.00 x 6 % =
 // 384.00; double base (6,400.00 - 12 %) / 0.82 = 6,868.29 and 6,868.29 x 18 % - 6,400.00 x 12 %
-// = 468.29. A released base stays as typed: 5,000.00 x 18 % - 768.00 = 132.00.
+// = 468.29. A released base stays as typed: 5,000.00 x 18 % - 768.00 = 132.00; released no more,
+// it is the database's again.
 TEST_F(ItemEntradaForm, DiferencialDeAliquotaPelasAliquotas) {
   conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U'");
   NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
@@ -644,6 +645,12 @@ TEST_F(ItemEntradaForm, DiferencialDeAliquotaPelasAliquotas) {
     f.RecalculaImpostos("BASE_DIFERENCIAL_ALIQUOTA");
     EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 5000);
     EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 132);
+    // Unchecking the release gives the base back to the database and locks its edit.
+    f.findChild<ui::DBCheckBox*>("CKLIBERABASEDIF")->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERA_BASE_DIF_ALIQUOTA").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 6868.29);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 468.29);
+    EXPECT_TRUE(f.findChild<ui::DBEdit*>("DB_BASE_DIFERENCIAL_ALIQUOTA")->isReadOnly());
   });
 }
 
