@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/exceptions.h"
@@ -77,6 +78,7 @@ const Liberacao kLiberacoes[] = {
     {"chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE", "DB_VALOR_PIS_NFE"},
     {"chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE", "DB_VALOR_COFINS_NFE"},
     {"chkLiberadoISS", "LIBERADO_VALOR_ISS", "DB_VALOR_ISS"},
+    {"CKLIBERABASEDIF", "LIBERA_BASE_DIF_ALIQUOTA", "DB_BASE_DIFERENCIAL_ALIQUOTA"},
     {"CkB_Libera_qBCMonoReten", "LIBERA_QBCMONORETEN", "DB_QBCMONORETEN"},
     {"CkB_LiberavICMSMonoReten", "LIBERA_VICMSMONORETEN", "DB_VICMSMONORETEN"},
     {"CkB_LiberaqBCMonoRet", "LIBERA_QBCMONORET", "DB_QBCMONORET"},
@@ -335,8 +337,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_CALCULO_ICMS", "Base IVA"},
              {"ICMS", "% IVA"},
              {"VALOR_ICMS_NFE", "Imposto IVA"}}));
-  btnCalculoDifal = new ui::Button("btnCalculoDifal", "Calcular", tbDifal);
+  auto* comandosDifal = new QWidget(tbDifal);
+  btnCalculoDifal = new ui::Button("btnCalculoDifal", "Calcular", comandosDifal);
   btnCalculoDifal->OnClick = [this] { RunAction([this] { btnCalculoDifalClick(); }); };
+  auto* liberaBaseDif = Caixa(comandosDifal, ds_, "CKLIBERABASEDIF", "Liberar Base Diferencial",
+                              "LIBERA_BASE_DIF_ALIQUOTA");
+  liberaBaseDif->setToolTip("Alterar o valor da base de cálculo diferencial aliquota");
+  ui::Lay(comandosDifal, ui::Row({btnCalculoDifal, liberaBaseDif, ui::Stretch()}));
   junta(Aba(tbDifal, ds_,
             {{"DIFAL_BASE_ICMS_DESTINO", "Base ICMS Destino"},
              {"DIFAL_ALIQUOTA_ICMS_DESTINO", "% UF Término"},
@@ -353,7 +360,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_DIFERENCIAL_ALIQUOTA", "Base Diferencial"},
              {"VALOR_DIFERENCIAL_ALIQUOTA", "Valor Diferencial"},
              {"FORMA_CALCULO_DIFAL", "Forma Cálculo"}},
-            4, btnCalculoDifal));
+            4, comandosDifal));
   auto* caixasPrev = new QWidget(tbPrevidencia);
   lblPrevProcessoPrincipal =
       new ui::Button("lblPrevProcessoPrincipal", "Detalhes Principal", caixasPrev);
@@ -778,11 +785,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   AbreImportacao();
   PageControl4->setTabVisible(PageControl4->indexOf(tbDifal),
                               entrada::CfopComDifal(*ds_.GetDataSet()));
-  // The monophasic fuel tab belongs to items of a monophasic situation.
-  PageControl4->setTabVisible(
-      PageControl4->indexOf(tbMonofasico),
-      fiscal::SituacaoMonofasica(
-          ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()));
+  MostraMonofasico(fiscal::SituacaoMonofasica(
+      ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()));
   if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
     PageControl1->setCurrentIndex(PaginaInferior);
   // The IVA layout takes the place of the Brazilian tax tabs and credit boxes.
@@ -1068,6 +1072,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     SituacaoIpiExit();
     return;
   }
+  // A PIS/COFINS credit base or type the item's CFOP does not allow keeps the focus; the credit
+  // codes compute nothing.
+  if (campo == "CODIGO_BASE_CREDITO" || campo == "CODIGO_TIPO_CREDITO") {
+    const Variant codigo = item.FieldByName(campo).Value();
+    if (!codigo.IsNullOrEmpty()) {
+      const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").Value();
+      const entrada::CreditoPermitido c = campo == "CODIGO_BASE_CREDITO"
+                                              ? entrada::ValidaBaseCreditoCFOP(conn_, cfop, codigo)
+                                              : entrada::ValidaTipoCreditoCFOP(conn_, cfop, codigo);
+      if (!c.Recusa.empty()) {
+        ExibeMensagem(c.Recusa, TtipoMensagem::erro);
+        if (auto* e = findChild<ui::DBEdit*>(QString::fromStdString("DB_" + campo));
+            e != nullptr && e->isEnabled())
+          e->setFocus();
+        Abort();
+      }
+    }
+    GuardaValores();
+    return;
+  }
   // The internal and origin rates (when changed) and the base give the difference of rates again.
   const bool base = campo == "BASE_DIFERENCIAL_ALIQUOTA";
   if (base || campo == "ALIQUOTA_ICMS_INTERNO" || campo == "ALIQUOTA_ESTADO_ORIGEM") {
@@ -1116,8 +1140,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
         entrada::CarregaTributacaoMonofasica(conn_, item, nota_);
       entrada::TrocaSituacaoIcms(item);
       AplicaLiberacoes();
-      PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico),
-                                  fiscal::SituacaoMonofasica(nova));
+      MostraMonofasico(fiscal::SituacaoMonofasica(nova));
     }
     HabilitaCamposDesoneracao();
   }
@@ -1147,6 +1170,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   if (campo == "ICMS") HabilitaCamposDesoneracao();
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") HabilitaIcmsDestacado();
   GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::MostraMonofasico(bool monofasico) {
+  PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico), monofasico);
+  for (auto [coluna, comum, combustivel] :
+       {std::tuple{"ICMS", "Alíquota", "Valor ad rem"},
+        {"BASE_CALCULO_ICMS", "Base Cálculo", "Base ICMS Monofásico"},
+        {"VALOR_ICMS_NFE", "Valor Imposto", "Valor ICMS"}})
+    if (auto* rotulo = tbICMS->findChild<ui::Label*>(QString("lbl") + coluna))
+      rotulo->setText(QString::fromUtf8(monofasico ? combustivel : comum));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaIcmsDestacado() {

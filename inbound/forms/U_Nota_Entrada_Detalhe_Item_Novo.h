@@ -290,6 +290,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   bool vHabilitaCheck = false;
   // habilitaICMSDestacado: the highlighted ICMS open or closed.
   void HabilitaIcmsDestacado();
+  // The monophasic fuel tab, and the ICMS tab's captions of an ad rem rate, quantity and ICMS,
+  // for an item of a monophasic situation.
+  void MostraMonofasico(bool monofasico);
   // habilitaCamposDesoneracao: the relief rate and its release open or closed.
   void HabilitaCamposDesoneracao();
   // A changed ICMS situation and "Imprime na OBS. dos Livros".

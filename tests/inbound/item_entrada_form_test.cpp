@@ -791,7 +791,8 @@ TEST_F(ItemEntradaForm, RegrasDoItemPeloBotao) {
 // The internal and origin rates give the difference of rates (18 % - 12 % = 6 %) and, over the
 // ICMS base of 6,400.00, its base and value by the supplier's form: single base 6,400.00 x 6 % =
 // 384.00; double base (6,400.00 - 12 %) / 0.82 = 6,868.29 and 6,868.29 x 18 % - 6,400.00 x 12 %
-// = 468.29. A released base stays as typed: 5,000.00 x 18 % - 768.00 = 132.00.
+// = 468.29. A released base stays as typed: 5,000.00 x 18 % - 768.00 = 132.00; released no more,
+// it is the database's again.
 TEST_F(ItemEntradaForm, DiferencialDeAliquotaPelasAliquotas) {
   conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U'");
   NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
@@ -816,6 +817,64 @@ TEST_F(ItemEntradaForm, DiferencialDeAliquotaPelasAliquotas) {
     f.RecalculaImpostos("BASE_DIFERENCIAL_ALIQUOTA");
     EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 5000);
     EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 132);
+    // Unchecking the release gives the base back to the database and locks its edit.
+    f.findChild<ui::DBCheckBox*>("CKLIBERABASEDIF")->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERA_BASE_DIF_ALIQUOTA").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 6868.29);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 468.29);
+    EXPECT_TRUE(f.findChild<ui::DBEdit*>("DB_BASE_DIFERENCIAL_ALIQUOTA")->isReadOnly());
+  });
+}
+
+// A monophasic item shows its fuel tab, and the ICMS tab names the ad rem rate, the quantity
+// and the ICMS; any other keeps the rate, base and tax.
+TEST_F(ItemEntradaForm, RotulosDoItemMonofasico) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    const auto rotulos = [&f] {
+      std::string t;
+      for (const char* c : {"lblICMS", "lblBASE_CALCULO_ICMS", "lblVALOR_ICMS_NFE"})
+        t += f.tbICMS->findChild<ui::Label*>(c)->text().toStdString() + "|";
+      return t;
+    };
+    EXPECT_EQ(rotulos(), "Alíquota|Base Cálculo|Valor Imposto|");
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("002");
+    f.FormShow();
+    EXPECT_EQ(rotulos(), "Valor ad rem|Base ICMS Monofásico|Valor ICMS|");
+    EXPECT_TRUE(f.PageControl4->isTabVisible(f.PageControl4->indexOf(f.tbMonofasico)));
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    f.FormShow();
+    EXPECT_EQ(rotulos(), "Alíquota|Base Cálculo|Valor Imposto|");
+  });
+}
+
+// A credit base or type the CFOP does not allow is refused on leaving it; an allowed one, like
+// the refused one, leaves the typed PIS base alone.
+TEST_F(ItemEntradaForm, CreditoPisCofinsPeloCfop) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(2101);
+    f.findChild<ui::DBEdit*>("DB_CODIGO_BASE_CREDITO")->setFocus();
+    item.FieldByName("BASE_CALCULO_PIS").SetAsFloat(5000);
+    f.RecalculaImpostos("BASE_CALCULO_PIS");
+    const struct {
+      const char *campo, *codigo, *recusa;
+    } casos[] = {
+        {"CODIGO_BASE_CREDITO", "05", "Base de Crédito não permitido para o CFOP 2101! "},
+        {"CODIGO_BASE_CREDITO", "02", nullptr},
+        {"CODIGO_TIPO_CREDITO", "108", "Tipo de Crédito não permitido para o CFOP 2101! "},
+        {"CODIGO_TIPO_CREDITO", "101", nullptr},
+    };
+    for (const auto& c : casos) {
+      const size_t antes = dialogs_.Messages().size();
+      item.FieldByName(c.campo).SetAsString(c.codigo);
+      if (c.recusa != nullptr) {
+        EXPECT_THROW(f.RecalculaImpostos(c.campo), EAbort) << c.codigo;
+        EXPECT_EQ(UltimaMensagem(), c.recusa);
+      } else {
+        f.RecalculaImpostos(c.campo);
+        EXPECT_EQ(dialogs_.Messages().size(), antes) << c.codigo;
+      }
+      EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_PIS").AsFloat(), 5000) << c.codigo;
+    }
   });
 }
 
