@@ -104,17 +104,11 @@ pagar::ContaEmpenho TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double
   data::DataSet& n = lista_.Q_Nota_Entrada;
   const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(
       conn_, Variant(codigo_empenho), n.FieldByName("CODIGO_EMPRESA").Value());
-  if (!EmEdicao(n)) n.Edit();
-  const bool unico = conta.CentroCusto == 1 && conta.Objetos == 1;
-  if (unico) {
-    n.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(conta.ObjetoUnico);
-    n.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(conta.DescricaoObjeto);
-  } else if (conta.CentroCusto == 0) {
-    n.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
-    n.FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
-  }
-  const bool livre =
-      !unico && conta.CentroCusto != 0 && n.FieldByName("SITUACAO").AsString() != "F";
+  // A locked invoice keeps the cost object it was stored with.
+  const std::string s = n.FieldByName("SITUACAO").AsString();
+  const bool travada = s == "F" || s == "C" || s == "R";
+  if (!travada && !EmEdicao(n)) n.Edit();
+  const bool livre = entrada::ObjetoPelaConta(conta, n, !travada) && !travada;
   b_objeto_custo->setEnabled(livre);
   DBEdit24->SetReadOnly(!livre);
   return conta;
