@@ -712,6 +712,17 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   for (const auto& c : codigos) DeclaraCodigo(conn_, dados, c[0], c[1], c[2], c[3]);
   for (ui::DBEdit* e : impostos)
     e->OnExit = [this, e] { RunAction([this, e] { RecalculaImpostos(e->Link.FieldName()); }); };
+  // The situation and credit codes of the IPI and PIS/COFINS tabs have their searches.
+  for (const char* campo : {"SITUACAO_TRIBUTARIA_IPI", "SITUACAO_TRIBUTARIA_PIS",
+                            "CODIGO_BASE_CREDITO", "CODIGO_TIPO_CREDITO"})
+    if (auto* e = findChild<ui::DBEdit*>(QString("DB_") + campo)) {
+      auto* junto = new QWidget(e->parentWidget());
+      e->parentWidget()->layout()->replaceWidget(e, junto);
+      e->setParent(junto);
+      auto* b = entrada::tela::BotaoPesquisa(junto, (std::string("b_") + campo).c_str(), e);
+      ui::Lay(junto, ui::Row({ui::Grow(e), b}));
+      b->OnClick = [this, campo] { RunAction([this, campo] { PesquisaCodigoImposto(campo); }); };
+    }
   // Leaving the discount in or out of the bases clears the six releases and computes again.
   if (auto* caixa = findChild<ui::DBCheckBox*>("cbNaoConsideraDesconto"))
     QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
@@ -1298,6 +1309,37 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosPrevidencia(int tipo,
   processos.ShowModal();
   item.FieldByName(campo).SetAsFloat(processos.valorTotalDosProcessos());
   entrada::CalculaRetencaoPrevidencia(conn_, item);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaCodigoImposto(const std::string& campo) {
+  data::DataSet& item = *ds_.GetDataSet();
+  if (auto* e = findChild<ui::DBEdit*>(QString::fromStdString("DB_" + campo))) e->setFocus();
+  PesquisaArgs a;
+  const std::string cfop = FormatFloat("0", item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsFloat());
+  if (campo == "SITUACAO_TRIBUTARIA_IPI") {
+    a.SQL =
+        "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_IPI \"Código\" FROM "
+        "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'E' ORDER BY DESCRICAO";
+    a.ResultField = 2;
+  } else if (campo == "SITUACAO_TRIBUTARIA_PIS") {
+    a.SQL =
+        "SELECT CODIGO_SITUACAO_PIS_COFINS \"Código\", DESCRICAO \"Descrição\" FROM "
+        "KAPRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E' ORDER BY "
+        "CODIGO_SITUACAO_PIS_COFINS";
+  } else {
+    const double cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsFloat();
+    a.SQL = campo == "CODIGO_BASE_CREDITO" ? entrada::SqlPesquisaBaseCreditoCFOP(cfop)
+                                           : entrada::SqlPesquisaTipoCreditoCFOP(cfop);
+  }
+  TF_PesquisaGlobal2 pesquisa(&conn_, this);
+  const Variant codigo = pesquisa.Open(a);
+  if (codigo.IsNullOrEmpty()) return;
+  if (!EmEdicao(item)) item.Edit();
+  item.FieldByName(campo).SetAsString(codigo.AsString());
+  // A chosen PIS/COFINS situation is the COFINS one too.
+  if (campo == "SITUACAO_TRIBUTARIA_PIS")
+    item.FieldByName("SITUACAO_TRIBUTARIA_COFINS").SetAsString(codigo.AsString());
+  RecalculaImpostos(campo);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick() {
