@@ -712,10 +712,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
   for (const auto& c : codigos) DeclaraCodigo(conn_, dados, c[0], c[1], c[2], c[3]);
   for (ui::DBEdit* e : impostos)
     e->OnExit = [this, e] { RunAction([this, e] { RecalculaImpostos(e->Link.FieldName()); }); };
-  // The situation and credit codes of the IPI and PIS/COFINS tabs have their searches.
-  for (const char* campo : {"SITUACAO_TRIBUTARIA_IPI", "SITUACAO_TRIBUTARIA_PIS",
-                            "CODIGO_BASE_CREDITO", "CODIGO_TIPO_CREDITO"})
-    if (auto* e = findChild<ui::DBEdit*>(QString("DB_") + campo)) {
+  // The situation and credit codes of the IPI, PIS/COFINS and IVA tabs have their searches.
+  for (auto [aba, campo] : {std::pair{tbIPI, "SITUACAO_TRIBUTARIA_IPI"},
+                            {tbPisCofins, "SITUACAO_TRIBUTARIA_PIS"},
+                            {tbPisCofins, "CODIGO_BASE_CREDITO"},
+                            {tbPisCofins, "CODIGO_TIPO_CREDITO"},
+                            {tbIVA, "CODIGO_SITUACAO_TRIBUTARIA"}})
+    if (auto* e = aba->findChild<ui::DBEdit*>(QString("DB_") + campo)) {
       auto* junto = new QWidget(e->parentWidget());
       e->parentWidget()->layout()->replaceWidget(e, junto);
       e->setParent(junto);
@@ -1313,10 +1316,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosPrevidencia(int tipo,
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaCodigoImposto(const std::string& campo) {
   data::DataSet& item = *ds_.GetDataSet();
-  if (auto* e = findChild<ui::DBEdit*>(QString::fromStdString("DB_" + campo))) e->setFocus();
+  // The IVA code is the ICMS situation's field, on its own tab.
+  const bool rubro = campo == "CODIGO_SITUACAO_TRIBUTARIA";
+  if (auto* e = (rubro ? static_cast<QWidget*>(tbIVA) : this)
+                    ->findChild<ui::DBEdit*>(QString::fromStdString("DB_" + campo)))
+    e->setFocus();
   PesquisaArgs a;
-  const std::string cfop = FormatFloat("0", item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsFloat());
-  if (campo == "SITUACAO_TRIBUTARIA_IPI") {
+  if (rubro) {
+    a.SQL =
+        "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM "
+        "KAPRO_FIS.SITUACAO_TRIBUTARIA ORDER BY DESCRICAO";
+    a.ResultField = 2;
+  } else if (campo == "SITUACAO_TRIBUTARIA_IPI") {
     a.SQL =
         "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_IPI \"Código\" FROM "
         "KAPRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'E' ORDER BY DESCRICAO";

@@ -707,7 +707,8 @@ TEST_F(ItemEntradaForm, CreditoPisCofinsPeloCfop) {
 }
 
 // The searches of the IPI and PIS/COFINS tabs offer entry situations only, and the credit codes
-// of the item's CFOP; a chosen PIS/COFINS situation is the COFINS one too.
+// of the item's CFOP; a chosen PIS/COFINS situation is the COFINS one too. The IVA code's search
+// lists the ICMS situations.
 TEST_F(ItemEntradaForm, PesquisasDosCodigosDeImposto) {
   NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
     item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(2101);
@@ -739,6 +740,10 @@ TEST_F(ItemEntradaForm, PesquisasDosCodigosDeImposto) {
     EXPECT_EQ(item.FieldByName("CODIGO_BASE_CREDITO").AsString(), "02");
     EXPECT_EQ(escolhe("CODIGO_TIPO_CREDITO", "101"), std::vector<std::string>{"101"});
     EXPECT_EQ(item.FieldByName("CODIGO_TIPO_CREDITO").AsString(), "101");
+    // The IVA code lists every situation.
+    const std::vector<std::string> rubros = escolhe("CODIGO_SITUACAO_TRIBUTARIA", "000");
+    EXPECT_NE(std::find(rubros.begin(), rubros.end(), "000"), rubros.end());
+    EXPECT_EQ(item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "000");
   });
 }
 
