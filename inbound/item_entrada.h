@@ -43,11 +43,14 @@ FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item
 // limpaImpostosRegra: every rule-driven field cleared.
 void LimpaImpostosRegra(data::DataSet& item);
 
-// The CFOP exit: a CFOP that is not registered, or (outside the IVA layout and for invoices
-// that are not freight bills) one whose kind does not fit the states (within the state, another
-// state, abroad) is refused with its message; otherwise its name goes into the item's
-// DESCRICAO_NATUREZA_OPERACAO. Empty: accepted.
-std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+// The CFOP exit: a CFOP that is not registered, or (outside the IVA layout) one that is not an
+// entry's or lacks its PIS/COFINS credit base and type, or (outside the IVA layout and for
+// invoices that are not freight bills) one whose kind does not fit the states (within the state,
+// another state, abroad) is refused with its message. Outside the IVA layout the CFOP's credit
+// base and type go into the item (CreditoCfopNoItem); for invoices that are not freight bills its
+// name goes into DESCRICAO_NATUREZA_OPERACAO. Empty: accepted.
+std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
+                           bool cfopMudou);
 // ConfiguraAbaDifal: interstate and foreign entries (CFOP beginning with 2 or 3).
 bool CfopComDifal(const data::DataSet& item);
 

@@ -654,6 +654,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         GuardaValores();
       });
     };
+  cfop->installEventFilter(new AoEntrar(cfop, [this] { GuardaCfop(); }));
   cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
   // The item's code fields and the tables that hold their codes: the material's and the CFOP's
   // exits refuse an unknown code in their own words, the save too (the item's own checks refuse
@@ -721,6 +722,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   Formata(*ds_.GetDataSet());
   valoresBaseDepreciacao_.reset();
   GuardaValores();
+  GuardaCfop();
   MostraNotaRemessa();
   EstadoObsLivros(ds_.GetDataSet()->FieldByName("IMPRIME_OBS_LIVROS").AsFloat() == 1);
   verificaAplicacaoDireta();
@@ -794,6 +796,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   situacaoPisAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
   situacaoIpiAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString();
   BaseDepreciacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaCfop() {
+  const data::Field* f = ds_.GetDataSet()->FindField("CODIGO_NATUREZA_OPERACAO");
+  cfopAntigo_ = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
@@ -947,7 +954,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
     item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(Variant::Null());
     Abort();
   }
-  const std::string recusa = entrada::ValidaCfopItem(conn_, item, nota_);
+  const std::string recusa = entrada::ValidaCfopItem(
+      conn_, item, nota_, item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsFloat() != cfopAntigo_);
   if (!recusa.empty()) {
     ExibeMensagem(recusa, TtipoMensagem::erro);
     edit->setFocus();
