@@ -584,6 +584,26 @@ void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado) {
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(0);
 }
 
+void ClicaLiberacao(data::DataSet& item, const std::string& coluna) {
+  const bool marcada = Liberado(item, coluna.c_str());
+  bool semTributo = false;
+  if (coluna == "TRIBUTACAO_ALTERADA_MANUAL") {
+    if (!marcada) Poe(item, "LIBERADO_VALOR_ICMS_NFE", 0);
+  } else if (coluna == "LIBERADO_VALOR_ICMS_NFE" || coluna == "LIBERA_VALOR_DESONERACAO") {
+    semTributo = T(item, "CODIGO_SITUACAO_TRIBUTARIA").empty();
+  } else if (coluna == "LIBERADO_VALOR_IPI_NFE") {
+    semTributo = T(item, "SITUACAO_TRIBUTARIA_IPI").empty();
+  } else if (coluna == "LIBERADO_VALOR_ISS") {
+    semTributo = N(item, "BASE_CALCULO_ISS") <= 0 || N(item, "ALIQUOTA_ISS") <= 0;
+  } else if (coluna == "LIBERADO_VALOR_PIS_NFE" || coluna == "LIBERADO_VALOR_COFINS_NFE") {
+    if (T(item, "SITUACAO_TRIBUTARIA_PIS").empty()) {
+      Poe(item, "LIBERADO_VALOR_PIS_NFE", 0);
+      Poe(item, "LIBERADO_VALOR_COFINS_NFE", 0);
+    }
+  }
+  if (semTributo) Poe(item, coluna.c_str(), 0);
+}
+
 std::string RecalculaValores(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
   std::string recusa;
   const fiscal::MercadoriaItem m =

@@ -112,6 +112,11 @@ ObsLivrosNaTroca ObsLivrosNaTrocaDeSituacao(db::Connection& conn, const std::str
 // A changed value clears the manual releases of the taxes it drives (the relief's too for the
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);
+// chkLiberadoICMSClick on a release box the user clicked (its data field `coluna`): a box whose
+// tax has nothing to release (no situation; for ISS no base or rate above 0) goes back
+// unchecked, both PIS and COFINS boxes without a PIS/COFINS situation; locking the ICMS base
+// again also locks the ICMS value, which follows the new base.
+void ClicaLiberacao(data::DataSet& item, const std::string& coluna);
 
 // Valor_Total_Item, Valor_Total and the item's average cost (Valor_Unitario on the invoice
 // being edited). A discount above the gross is reset to 0 and its message returned; empty

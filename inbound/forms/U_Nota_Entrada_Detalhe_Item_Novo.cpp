@@ -694,8 +694,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
     });
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
-      QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
-        RunAction([this] {
+      QObject::connect(caixa, &QAbstractButton::clicked, this, [this, coluna = l.Coluna] {
+        RunAction([this, coluna] {
+          data::DataSet& item = *ds_.GetDataSet();
+          if (EmEdicao(item)) entrada::ClicaLiberacao(item, coluna);
           AplicaLiberacoes();
           RecalculaImpostos();
           CalculaPrevidencia();
