@@ -332,13 +332,21 @@ Variant BuscaVencimentoCondicaoPagamento(db::Connection& conn, double nota, int 
   if (emissao.IsNullOrEmpty()) return Variant();
   const double dia = std::floor(emissao.AsDateTime().Value);
   auto data = [&](double dias) { return Variant(TDateTime(dia + dias)); };
+  // A return's sales orders: the shortest parcel of their terms, from its order's emission.
   if (origem == 0) {
-    const Variant dias = conn.SelectValue(
-        "SELECT MIN(PC.DIAS) FROM KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.PARCELA_CONDICAO PC ON "
-        "PC.CODIGO_CONDICAO_PAGAMENTO = P.CODIGO_CONDICAO_PAGAMENTO WHERE P.SEQUENCIAL_PEDIDO IN "
-        "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :K)",
-        {Variant(kClausulaPedidosVencimento)});
-    return dias.IsNullOrEmpty() ? Variant() : data(dias.AsFloat());
+    auto pedidos = conn.Prepare(
+        "SELECT P.DATA_EMISSAO, PC.DIAS FROM KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.PARCELA_CONDICAO "
+        "PC ON PC.CODIGO_CONDICAO_PAGAMENTO = P.CODIGO_CONDICAO_PAGAMENTO WHERE "
+        "P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :K) ORDER BY "
+        "PC.DIAS, P.SEQUENCIAL_PEDIDO");
+    pedidos->SetParam("K", Variant(kClausulaPedidosVencimento));
+    pedidos->Execute();
+    Variant vencimento;
+    if (pedidos->Next())
+      vencimento = Variant(
+          TDateTime(std::floor(pedidos->Value(0).AsDateTime().Value) + pedidos->AsFloat(1)));
+    pedidos->Close();
+    return vencimento;
   }
   auto st = conn.Prepare(
       "SELECT NVL(F.DIAS, 0) FROM KAPRO_MAT.PAGAMENTO_COMPRA P JOIN KAPRO_MAT.ORDEM_COMPRA O ON "

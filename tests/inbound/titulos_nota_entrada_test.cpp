@@ -173,7 +173,7 @@ TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
     EXPECT_EQ(v.Data.AsDateTime().Value, c.esperado) << c.nome;
   }
   // A return's occurrence report: the first parcel of its sales order's terms (10 of 10 and
-  // 30 days) from the emission.
+  // 30 days) from the order's emission, 20/12 (not the invoice's 16/12).
   Exec(
       "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
       "PERCENTUAL) VALUES (9571, 2, 30, 50)");
@@ -182,15 +182,17 @@ TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
       "PERCENTUAL) VALUES (9571, 1, 10, 50)");
   const double pedido = Numero("SELECT MIN(SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO");
   ASSERT_GT(pedido, 0);
-  Exec("UPDATE KAPRO_VEN.PEDIDO SET CODIGO_CONDICAO_PAGAMENTO = 9571 WHERE SEQUENCIAL_PEDIDO = " +
-       FloatToStr(pedido));
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET CODIGO_CONDICAO_PAGAMENTO = 9571, DATA_EMISSAO = "
+      "TO_DATE('20/12/2026', 'DD/MM/YYYY') WHERE SEQUENCIAL_PEDIDO = " +
+      FloatToStr(pedido));
   Exec(
       "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
       "SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_ENTRADA) VALUES (95101, " +
       FloatToStr(pedido) + ", 95001)");
   v = entrada::VencimentoNovoTitulo(*conn_, 95001);
   EXPECT_TRUE(v.DaCondicao);
-  EXPECT_EQ(v.Data.AsDateTime().Value, dia(26));
+  EXPECT_EQ(v.Data.AsDateTime().Value, dia(30));
   Exec("DELETE FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = 95101");
 
   // The payables form opens on the date of the terms.
