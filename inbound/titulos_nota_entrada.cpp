@@ -467,6 +467,13 @@ std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, do
   std::vector<std::pair<double, double>> ordens;
   while (st->Next()) ordens.emplace_back(st->AsFloat(0), st->AsFloat(1));
   st->Close();
+  const Variant cgc = conn.SelectValue(
+      "SELECT F.CGC FROM KAPRO_MAT.NOTA_ENTRADA N JOIN KAPRO_MAT.FORNECEDOR F ON "
+      "F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(nota)});
+  const Variant empresa = conn.SelectValue(
+      "SELECT CODIGO_EMPRESA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(nota)});
   std::vector<std::string> mensagens;
   for (const auto& [ano, numero] : ordens) {
     if (Valor(conn,
@@ -474,19 +481,14 @@ std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, do
               "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
               nota) >= valorTotal)
       continue;
-    // The order's first advance among the supplier's open ones for the invoice's company.
+    // The order's first advance in the advance dialog's list.
     auto adiantamento = conn.Prepare(
-        "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_BAIXA FROM "
-        "KAPRO_FIN.ADIANTAMENTO_FORNECEDOR A JOIN KAPRO_FIN.TITULO_PAGAR T ON "
-        "T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR JOIN KAPRO_MAT.FORNECEDOR F ON "
-        "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
-        "N.SEQUENCIAL_NOTA_ENTRADA = :NOTA JOIN KAPRO_MAT.FORNECEDOR FN ON FN.CODIGO_FORNECEDOR = "
-        "N.CODIGO_FORNECEDOR WHERE T.ORIGEM IN ('A', 'T') AND F.CGC = FN.CGC AND T.CODIGO_EMPRESA "
-        "= N.CODIGO_EMPRESA AND NVL(A.ANO_ORDEM_COMPRA, 0) = :ANO AND A.NUMERO_ORDEM_COMPRA = :OC "
-        "AND NVL(T.VALOR, T.VALOR_TITULO) > NVL((SELECT SUM(V.VALOR_PAGO) FROM "
-        "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = "
-        "T.SEQUENCIAL_TITULO_PAGAR), 0) ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR");
-    adiantamento->SetParam("NOTA", Variant(nota));
+        std::string("SELECT X.SEQUENCIAL_TITULO_PAGAR, X.NUMERO_TITULO, X.DATA_BAIXA FROM (") +
+        kSqlAdiantamentos +
+        ") X WHERE NVL(X.ANO_ORDEM_COMPRA, 0) = :ANO AND X.NUMERO_ORDEM_COMPRA = :OC ORDER BY "
+        "X.DATA_VENCIMENTO, X.SEQUENCIAL_TITULO_PAGAR");
+    adiantamento->SetParam("CGC_FORNECEDOR", cgc);
+    adiantamento->SetParam("CODIGO_EMPRESA", empresa);
     adiantamento->SetParam("ANO", Variant(ano));
     adiantamento->SetParam("OC", Variant(numero));
     adiantamento->Execute();

@@ -1134,8 +1134,9 @@ TEST_F(NotaEntrada, ImpostosRetidosSaemUmaVezDasParcelas) {
 }
 
 // Invoice 95001 delivers orders 2026/501, 502 and 503: adding a title first links the settled
-// advance of 501 and the first advance of 503, skips the unsettled one of 502 and the second
-// of 503, and stops once the linked advances reach the amount given.
+// advance of 501, the first of 502 (paid by branch 3 of the invoice's company) and the first
+// advance of 503, skips the unsettled one of 502 and the second of 503, and stops once the
+// linked advances reach the amount given.
 TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
   for (int i = 1; i <= 3; ++i)
     Exec(
@@ -1173,6 +1174,16 @@ TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
       "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95904, "
       ":T, 2026, 503)",
       {Variant(adt17)});
+  Exec("INSERT INTO KAPRO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (1, 3)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+      "DATA_BAIXA) VALUES (95005, 3, 9002, 'ADT-2280', 'A', TRUNC(SYSDATE) + 1, 300, 300, "
+      "TRUNC(SYSDATE))");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95905, 95005, "
+      "2026, 502)");
   auto vinculados = [this] {
     std::set<double> t;
     auto st = conn_->Prepare(
@@ -1193,17 +1204,20 @@ TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
   runner.Then(SemAdiantamento).Then([](QWidget* w) {
     auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->MainTable->FieldByName("VALOR").AsFloat(), 5372.5);
+    EXPECT_EQ(t->MainTable->FieldByName("VALOR").AsFloat(), 5072.5);
     w->hide();  // leaves without storing
   });
   d.b_add_vencimentoClick();
   EXPECT_TRUE(runner.Done());
   const auto m = dialogs_.Messages();
-  ASSERT_FALSE(m.empty());
+  ASSERT_GE(m.size(), 2u);
   EXPECT_EQ(m.back().text,
             "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/503 incluído "
             "automaticamente.\rTítulo: ADT-17 Valor Compensado: 1500,00");
-  EXPECT_EQ(vinculados(), (std::set<double>{95002, adt17}));
+  EXPECT_EQ(m[m.size() - 2].text,
+            "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/502 incluído "
+            "automaticamente.\rTítulo: ADT-2280 Valor Compensado: 300,00");
+  EXPECT_EQ(vinculados(), (std::set<double>{95002, 95005, adt17}));
 }
 
 // No payable title while a line that must be distributed is not distributed to the cent: the
