@@ -49,8 +49,22 @@ TEST_F(NotaEntrada, TitulosComAdiantamento) {
       "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
       "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO) VALUES "
       "(95003, 1, 9002, 'ADT-2270', 'A', TRUNC(SYSDATE) + 5, 500, 500)");
-  // Adding a title offers the supplier's open advances first; a pass over a selection links
-  // up to the first unsettled one, which stops it with its message.
+  // A branch of the supplier (head office: the supplier's CNPJ) and a supplier of another
+  // group, each with an open advance.
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ) SELECT "
+      "9591, 'FILIAL DO FORNECEDOR', '11222333000281', CGC FROM KAPRO_MAT.FORNECEDOR WHERE "
+      "CODIGO_FORNECEDOR = 9002");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC) VALUES (9592, "
+      "'OUTRO GRUPO', '44555666000177')");
+  for (const char* t : {"(95006, 1, 9591, 'ADT-2290'", "(95007, 1, 9592, 'ADT-2291'"})
+    Exec(
+        "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+        "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO) VALUES " +
+        std::string(t) + ", 'A', TRUNC(SYSDATE) + 5, 200, 200)");
+  // Adding a title offers the supplier's group's open advances first; a pass over a selection
+  // links up to the first unsettled one, which stops it with its message.
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     auto* a = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento*>(w);
@@ -60,7 +74,7 @@ TEST_F(NotaEntrada, TitulosComAdiantamento) {
     for (q.First(); !q.Eof(); q.Next())
       if (const double t = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(); t >= 95000)
         deste.insert(t);
-    ASSERT_EQ(deste, (std::set<double>{95002, 95003}));
+    ASSERT_EQ(deste, (std::set<double>{95002, 95003, 95006}));
     a->DBGrid1->clearSelection();
     EXPECT_THROW(a->SpeedButton1Click(), EAbort);
     EXPECT_EQ(UltimaMensagem(), "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
