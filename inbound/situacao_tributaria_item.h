@@ -51,4 +51,15 @@ std::string SqlPesquisaBaseCreditoCFOP(double cfop);
 CreditoPermitido ValidaBaseCreditoCFOP(db::Connection& conn, const Variant& cfop,
                                        const Variant& codigo);
 
+// The lowest PIS/COFINS credit type and credit base the entry CFOP allows (Null each when it
+// allows none).
+struct CreditoCfop {
+  Variant Tipo, Base;
+};
+CreditoCfop CreditoPisCofinsCfop(db::Connection& conn, const std::string& cfop);
+
+// The item's CFOP brings its credit base and type: each into an item without one, both on a new
+// CFOP. A CFOP that lacks either clears both and gives the refusal.
+std::string CreditoCfopNoItem(db::Connection& conn, data::DataSet& item, bool cfopMudou);
+
 }  // namespace kapro::entrada

@@ -686,6 +686,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
         GuardaValores();
       });
     };
+  cfop->installEventFilter(new AoEntrar(cfop, [this] { GuardaCfop(); }));
   cfop->OnExit = [this] { RunAction([this] { DBEdit18Exit(); }); };
   // The item's code fields and the tables that hold their codes: the material's, the CFOP's and
   // the IPI and PIS/COFINS situations' exits refuse an unknown code in their own words, the save
@@ -748,8 +749,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       });
   for (const Liberacao& l : kLiberacoes)
     if (auto* caixa = findChild<ui::DBCheckBox*>(l.Caixa))
-      QObject::connect(caixa, &QAbstractButton::clicked, this, [this] {
-        RunAction([this] {
+      QObject::connect(caixa, &QAbstractButton::clicked, this, [this, coluna = l.Coluna] {
+        RunAction([this, coluna] {
+          data::DataSet& item = *ds_.GetDataSet();
+          if (EmEdicao(item)) entrada::ClicaLiberacao(item, coluna);
           AplicaLiberacoes();
           RecalculaImpostos();
           CalculaPrevidencia();
@@ -776,6 +779,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   Formata(*ds_.GetDataSet());
   valoresBaseDepreciacao_.reset();
   GuardaValores();
+  GuardaCfop();
   MostraNotaRemessa();
   HabilitaAlmoxarifado();
   HabilitaDescontos();
@@ -855,6 +859,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
   situacaoPisAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString();
   situacaoIpiAntiga_ = item.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString();
   BaseDepreciacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaCfop() {
+  const data::Field* f = ds_.GetDataSet()->FindField("CODIGO_NATUREZA_OPERACAO");
+  cfopAntigo_ = f == nullptr || f->IsNull() ? 0 : f->AsFloat();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaLiberacoes() {
@@ -1015,7 +1024,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
     item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(Variant::Null());
     Abort();
   }
-  const std::string recusa = entrada::ValidaCfopItem(conn_, item, nota_);
+  const std::string recusa = entrada::ValidaCfopItem(
+      conn_, item, nota_, item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsFloat() != cfopAntigo_);
   if (!recusa.empty()) {
     ExibeMensagem(recusa, TtipoMensagem::erro);
     edit->setFocus();
