@@ -343,6 +343,11 @@ TEST_F(ItemEntradaTest, CreditoPisCofinsDoCfop) {
             "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de "
             "Natureza de Operação, para o CFOP 1556! Por favor, verifique!");
   EXPECT_EQ(credito(), "/");
+  // The IVA layout asks for no credit, and names an unknown CFOP in its own words.
+  conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, true), "");
+  item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(9999);
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, true), "CFOP inexistente !");
 }
 
 TEST_F(ItemEntradaTest, AlmoxarifadoDoMaterial) {
