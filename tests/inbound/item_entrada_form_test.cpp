@@ -257,7 +257,7 @@ TEST_F(ItemEntradaForm, DadosDoMaterialNaEntrada) {
 // While the entry-tax rules apply, the fields they fill and the credit boxes are theirs; a
 // field a rule left empty is typed after all; an invoice before the rules' start is free.
 TEST_F(ItemEntradaForm, CamposDasRegrasDeImposto) {
-  for (const char* inicio : {"01/01/2000", "01/01/2999"}) {
+  for (const char* inicio : {"01/01/2999", "01/01/2000"}) {
     SCOPED_TRACE(inicio);
     const bool regras = std::string(inicio) == "01/01/2000";
     conn().ExecSQL(
