@@ -889,7 +889,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
       "KAPRO.SO_NUMERO(CF.CODIGO_NCM), M.DESTACA_IPI_BASE_CALCULO_ICMS, (SELECT "
       "MAX(PR.CODIGO_PRODUTO_ANP) FROM KAPRO_VEN.PRODUTO PR WHERE PR.CODIGO_MATERIAL = "
       "M.CODIGO_MATERIAL), (SELECT NVL(MAX(PR.INDICE_MISTURA), 0) FROM KAPRO_VEN.PRODUTO PR "
-      "WHERE PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL) FROM KAPRO_MAT.MATERIAL M LEFT JOIN "
+      "WHERE PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL), M.UTILIZA_LOTE_VALIDADE FROM "
+      "KAPRO_MAT.MATERIAL M LEFT JOIN "
       "KAPRO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = "
       "M.ID_CLASSIFICACAO_FISCAL WHERE M.CODIGO_MATERIAL = :M");
   st->SetParam(0, item.FieldByName("CODIGO_MATERIAL").AsVariant());
@@ -912,6 +913,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   // The product's fuel code and blend index, which the monophasic ICMS reads.
   item.FieldByName("CODIGO_PRODUTO_ANP").SetValue(st->Value(7));
   item.FieldByName("PERCENTUAL_INDICE_MISTURA").SetValue(st->Value(8));
+  // Outside a transfer the item follows the material's lots, and so does the lot page.
+  if (nota_.FieldByName("TRANSFERENCIA").AsFloat() == 0) {
+    item.FieldByName("UTILIZA_LOTE_VALIDADE").SetValue(st->Value(9));
+    PageControl1->setTabVisible(PageControl1->indexOf(TabLoteValidade),
+                                entrada::UsaLoteValidade(item, nota_));
+  }
   if (item.FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull())
     item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(st->Value(1));
   st->Close();

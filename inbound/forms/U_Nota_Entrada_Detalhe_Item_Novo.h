@@ -128,7 +128,7 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // "Novo" and "Grava" off, and "Sair" drops what was typed without asking.
   void TravaPelaSituacao();
   // bloqueiaCamposImpostoRegra: while the entry-tax rules apply to the invoice, the fields they
-  // fill and the cost-credit boxes are theirs; `trava` false gives them back.
+  // fill and the cost-credit boxes are theirs; `trava` false gives the fields back.
   void TravaCamposRegra(bool trava);
   // After the rules were applied: a field a rule left empty is typed after all.
   void AbreCamposDaRegra();

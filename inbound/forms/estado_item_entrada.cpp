@@ -45,7 +45,9 @@ const char* const kCaixasRegra[] = {"cbIcms",   "cbIpi",    "cbPis",
 void TF_Nota_Entrada_Detalhe_Item_Novo::TravaCamposRegra(bool trava) {
   std::vector<QWidget*> campos = {findChild<QWidget*>("DBEdit18")};
   for (const char* c : kCamposRegra) campos.push_back(findChild<QWidget*>(QString("DB_") + c));
-  for (const char* c : kCaixasRegra) campos.push_back(findChild<QWidget*>(c));
+  // The boxes the situations' exits also lock are only ever locked here.
+  if (trava)
+    for (const char* c : kCaixasRegra) campos.push_back(findChild<QWidget*>(c));
   for (QWidget* w : campos)
     if (w != nullptr) w->setEnabled(!trava);
 }

@@ -245,9 +245,9 @@ TEST_F(ItemEntradaForm, AlmoxarifadoEDescontosAoAbrir) {
   EXPECT_TRUE(novo.Done());
 }
 
-// The item knows its product's fuel code and blend index, opened and on material entry: the
-// monophasic ICMS of a blended diesel reads them.
-TEST_F(ItemEntradaForm, CodigoAnpEMisturaDoProduto) {
+// The item knows its product's fuel code and blend index, opened and on material entry (the
+// monophasic ICMS of a blended diesel reads them), and whether its material takes lots.
+TEST_F(ItemEntradaForm, DadosDoMaterialNaEntrada) {
   conn().ExecSQL(
       "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_PRODUTO_ANP = '420102004', INDICE_MISTURA = "
       "14 WHERE SEQUENCIAL_PRODUTO = 95101");
@@ -260,13 +260,19 @@ TEST_F(ItemEntradaForm, CodigoAnpEMisturaDoProduto) {
     f.DBEdit1Exit();
     EXPECT_EQ(item.FieldByName("CODIGO_PRODUTO_ANP").AsString(), "420102004");
     EXPECT_DOUBLE_EQ(item.FieldByName("PERCENTUAL_INDICE_MISTURA").AsFloat(), 14);
+    // The material's lots: a material that takes them gives the item its lot page.
+    item.FieldByName("UTILIZA_LOTE_VALIDADE").SetAsString("N");
+    f.PageControl1->setTabVisible(f.PageControl1->indexOf(f.TabLoteValidade), false);
+    f.DBEdit1Exit();
+    EXPECT_EQ(item.FieldByName("UTILIZA_LOTE_VALIDADE").AsString(), "S");
+    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabLoteValidade)));
   });
 }
 
 // While the entry-tax rules apply, the fields they fill and the credit boxes are theirs; a
 // field a rule left empty is typed after all; an invoice before the rules' start is free.
 TEST_F(ItemEntradaForm, CamposDasRegrasDeImposto) {
-  for (const char* inicio : {"01/01/2000", "01/01/2999"}) {
+  for (const char* inicio : {"01/01/2999", "01/01/2000"}) {
     SCOPED_TRACE(inicio);
     const bool regras = std::string(inicio) == "01/01/2000";
     conn().ExecSQL(

@@ -30,6 +30,8 @@ class TributacaoLinhas : public NotaEntrada {
     Exec(
         "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CREDITA_ICMS = 1, CREDITA_IPI = 1 WHERE "
         "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+    // The lines are saved without lots: their materials take none.
+    Exec("UPDATE KAPRO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = 'N' WHERE CODIGO_MATERIAL = 95001");
   }
 
   struct Linha {
