@@ -1,5 +1,5 @@
-// The item form's DIFAL shares ("Calcular") and difference of rates on demo invoice 95001's
-// first line, with the supplier's calculation form.
+// The item form's DIFAL shares ("Calcular"), difference of rates and PIS/COFINS rate and base
+// exits on demo invoice 95001's first line.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,7 +17,7 @@
 namespace kapro {
 namespace {
 
-class DifalItemForm : public DatabaseTest {
+class ImpostosItemForm : public DatabaseTest {
  protected:
   void SetUp() override {
     EnsureQtApp();
@@ -109,20 +109,20 @@ class DifalItemForm : public DatabaseTest {
 // Single base with a 10 % destination reduction, half the difference to the destination and a
 // 2 % fund: b' = 900, A = 0.18 x 900 - 120 = 42, each state 21.00, fund 18.00; the stored
 // destination base stays the database's 1,000.
-TEST_F(DifalItemForm, BaseUnicaComReducaoEPartilha) {
+TEST_F(ImpostosItemForm, BaseUnicaComReducaoEPartilha) {
   Espera(Calcula("U", "U", 10, 50), {"U", 1000, 21, 21, 18});
 }
 
 // "Calcular" chooses the form again: the supplier's double base replaces the item's stored
 // single base. w = 120, C = 880, F = 0.20, H = 1,100, A = 100, fund 20, destination 80.
 // Disabled: "Calcular" still uses the stored form (reported, not mended here).
-TEST_F(DifalItemForm, DISABLED_CalcularEscolheAFormaDoFornecedor) {
+TEST_F(ImpostosItemForm, DISABLED_CalcularEscolheAFormaDoFornecedor) {
   Espera(Calcula("D", "U", 0, 100), {"D", 1100, 80, 0, 20});
 }
 
 // The difference of rates is the absolute one (7 against 12 gives 5, 320.00 on 6,400.00), and
 // an invoice that was denied keeps the stored difference.
-TEST_F(DifalItemForm, DiferencialAbsolutoENotaRecusada) {
+TEST_F(ImpostosItemForm, DiferencialAbsolutoENotaRecusada) {
   conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U'");
   for (const char* situacao : {"A", "R"}) {
     SCOPED_TRACE(situacao);
@@ -137,6 +137,31 @@ TEST_F(DifalItemForm, DiferencialAbsolutoENotaRecusada) {
       EXPECT_DOUBLE_EQ(F(item, "VALOR_DIFERENCIAL_ALIQUOTA"), aberta ? 320 : 1);
     });
   }
+}
+
+// Leaving the COFINS rate computes only the COFINS, over the PIS base (no ICMS stated): 3 % of
+// 1,000.00 = 30.00, the PIS value as it was. Leaving a changed PIS base clears both releases and
+// computes both over 1,000.00: 16.50 at 1.65 % and 30.00 at 3 %.
+TEST_F(ImpostosItemForm, AliquotaEBasePisCofinsNaSaida) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_PIS = '50', "
+      "SITUACAO_TRIBUTARIA_COFINS = '50', ALIQUOTA_PERCENTUAL_PIS = 1.65, "
+      "ALIQUOTA_PERCENTUAL_COFINS = 7.6, BASE_CALCULO_PIS = 6400, BASE_CALCULO_COFINS = 6400, "
+      "VALOR_PIS_NFE = 105.6, VALOR_COFINS_NFE = 486.4, VALOR_ICMS_DESTACADO_NFE = 0, "
+      "LIBERADO_VALOR_PIS_NFE = 0, LIBERADO_VALOR_COFINS_NFE = 1 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  NaPrimeiraLinha("A", [&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("BASE_CALCULO_PIS").SetAsFloat(1000);
+    item.FieldByName("ALIQUOTA_PERCENTUAL_COFINS").SetAsFloat(3);
+    f.RecalculaImpostos("ALIQUOTA_PERCENTUAL_COFINS");
+    EXPECT_DOUBLE_EQ(F(item, "LIBERADO_VALOR_COFINS_NFE"), 0);
+    EXPECT_DOUBLE_EQ(F(item, "BASE_CALCULO_COFINS"), 1000);
+    EXPECT_DOUBLE_EQ(F(item, "VALOR_COFINS_NFE"), 30);
+    EXPECT_DOUBLE_EQ(F(item, "VALOR_PIS_NFE"), 105.6);
+    f.RecalculaImpostos("BASE_CALCULO_PIS");
+    EXPECT_DOUBLE_EQ(F(item, "VALOR_PIS_NFE"), 16.5);
+    EXPECT_DOUBLE_EQ(F(item, "VALOR_COFINS_NFE"), 30);
+  });
 }
 
 }  // namespace
