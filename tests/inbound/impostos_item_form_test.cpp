@@ -164,5 +164,29 @@ TEST_F(ImpostosItemForm, AliquotaEBasePisCofinsNaSaida) {
   });
 }
 
+// Under asset operation 'A' a credit that 48 does not divide (1,000.00) still gives 48
+// instalments adding up to it, so the item can be saved.
+TEST_F(ImpostosItemForm, CiapEm48ParcelasIguais) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+      "OPERACAO_CONTROLE_PATRIMONIAL = 'A' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT "
+      "SEQUENCIAL_CATEGORIA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA "
+      "= 95001)");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO_ITEM = 5000, GERAR_CIAP_BEM = 1, "
+      "VALOR_BASE_CIAP_BEM = 1000, VALOR_ORIGINAL_CIAP_BEM = 1000, NUMERO_PARCELA_CIAP_BEM = 48 "
+      "WHERE SEQUENCIAL_ITEM_ENTRADA = 95001");
+  NaPrimeiraLinha(
+      "A", [&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) { f.bGerarParcelasClick(); });
+  const auto valor = [&](const char* sql) {
+    return conn()
+        .SelectValue(std::string("SELECT ") + sql +
+                     " FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = 95001")
+        .AsFloat();
+  };
+  EXPECT_DOUBLE_EQ(valor("COUNT(*)"), 48);
+  EXPECT_DOUBLE_EQ(valor("ROUND(SUM(VALOR), 4)"), 1000);
+}
+
 }  // namespace
 }  // namespace kapro
