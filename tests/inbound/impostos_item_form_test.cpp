@@ -120,21 +120,26 @@ TEST_F(ImpostosItemForm, DISABLED_CalcularEscolheAFormaDoFornecedor) {
   Espera(Calcula("D", "U", 0, 100), {"D", 1100, 80, 0, 20});
 }
 
-// The difference of rates is the absolute one (7 against 12 gives 5, 320.00 on 6,400.00), and
-// an invoice that was denied keeps the stored difference.
-TEST_F(ImpostosItemForm, DiferencialAbsolutoENotaRecusada) {
+// The difference of rates is the absolute one (7 against 12 gives 5, 320.00 on 6,400.00); an
+// invoice that was denied keeps the stored difference; a monophasic item ("002") gets the
+// difference but no value, while "102" (origin digit 1) is not monophasic.
+TEST_F(ImpostosItemForm, DiferencialAbsolutoNotaRecusadaEMonofasico) {
   conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U'");
-  for (const char* situacao : {"A", "R"}) {
-    SCOPED_TRACE(situacao);
-    NaPrimeiraLinha(situacao, [&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+  const struct {
+    const char *Nota, *Cst;
+    double Diferencial, Valor;
+  } casos[] = {{"A", "000", 5, 320}, {"R", "000", 1, 1}, {"A", "002", 5, 1}, {"A", "102", 5, 320}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Nota) + c.Cst);
+    NaPrimeiraLinha(c.Nota, [&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+      item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString(c.Cst);
       Poe(item, {{"DIFERENCIAL_ALIQUOTA", 1}, {"VALOR_DIFERENCIAL_ALIQUOTA", 1}});
       item.FieldByName("ALIQUOTA_ICMS_INTERNO").SetAsFloat(7);
       f.RecalculaImpostos("ALIQUOTA_ICMS_INTERNO");
       item.FieldByName("ALIQUOTA_ESTADO_ORIGEM").SetAsFloat(12);
       f.RecalculaImpostos("ALIQUOTA_ESTADO_ORIGEM");
-      const bool aberta = std::string(situacao) == "A";
-      EXPECT_DOUBLE_EQ(F(item, "DIFERENCIAL_ALIQUOTA"), aberta ? 5 : 1);
-      EXPECT_DOUBLE_EQ(F(item, "VALOR_DIFERENCIAL_ALIQUOTA"), aberta ? 320 : 1);
+      EXPECT_DOUBLE_EQ(F(item, "DIFERENCIAL_ALIQUOTA"), c.Diferencial);
+      EXPECT_DOUBLE_EQ(F(item, "VALOR_DIFERENCIAL_ALIQUOTA"), c.Valor);
     });
   }
 }
