@@ -10,6 +10,7 @@
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/fiscal/calculo_item_entrada.h"
 #include "inbound/regra_imposto_entrada.h"
+#include "inbound/situacao_tributaria_item.h"
 #include "platform/data/query.h"
 
 namespace kapro::entrada {
@@ -467,18 +468,25 @@ char NaturezaForaDosEstados(const std::string& tipo, const std::string& ufEmpres
   return 0;
 }
 
-std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota) {
+std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
+                           bool cfopMudou) {
   const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant();
+  const bool iva = V(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA")) == 5860;
   auto st = conn.Prepare(
       "SELECT TIPO_NATUREZA, NOME, OPERACAO FROM KAPRO_MAT.NATUREZA_OPERACAO WHERE "
       "CODIGO_NATUREZA_OPERACAO = :C");
   st->SetParam(0, cfop);
   st->Execute();
-  if (!st->Next()) return "É necessário informar um CFOP válido! Por favor verifique!";
+  if (!st->Next())
+    return iva ? "CFOP inexistente !"
+               : "É necessário informar um CFOP válido! Por favor verifique!";
   const std::string tipo = S(st->Value(0)), nome = S(st->Value(1)), operacao = S(st->Value(2));
   st->Close();
-  const bool iva = V(LeConfiguracao(conn, "CODIGO_PAIS_EMPRESA")) == 5860;
-  if (!iva && operacao != "E") return "O CFOP informado não é de Entrada! Por favor, verifique! ";
+  if (!iva) {
+    if (operacao != "E") return "O CFOP informado não é de Entrada! Por favor, verifique! ";
+    const std::string credito = CreditoCfopNoItem(conn, item, cfopMudou);
+    if (!credito.empty()) return credito;
+  }
   if (N(nota, "EH_FRETE") != 0) return {};
   if (!iva)
     switch (NaturezaForaDosEstados(tipo, T(nota, "UF_EMPRESA"), T(nota, "UF_CLIENTE_FORNECEDOR"))) {
@@ -575,6 +583,26 @@ void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado) {
   if (campoAlterado == "VALOR_UNITARIO_ITEM") caixas.push_back("LIBERA_VALOR_DESONERACAO");
   for (const char* c : caixas)
     if (data::Field* f = item.FindField(c)) f->SetAsFloat(0);
+}
+
+void ClicaLiberacao(data::DataSet& item, const std::string& coluna) {
+  const bool marcada = Liberado(item, coluna.c_str());
+  bool semTributo = false;
+  if (coluna == "TRIBUTACAO_ALTERADA_MANUAL") {
+    if (!marcada) Poe(item, "LIBERADO_VALOR_ICMS_NFE", 0);
+  } else if (coluna == "LIBERADO_VALOR_ICMS_NFE" || coluna == "LIBERA_VALOR_DESONERACAO") {
+    semTributo = T(item, "CODIGO_SITUACAO_TRIBUTARIA").empty();
+  } else if (coluna == "LIBERADO_VALOR_IPI_NFE") {
+    semTributo = T(item, "SITUACAO_TRIBUTARIA_IPI").empty();
+  } else if (coluna == "LIBERADO_VALOR_ISS") {
+    semTributo = N(item, "BASE_CALCULO_ISS") <= 0 || N(item, "ALIQUOTA_ISS") <= 0;
+  } else if (coluna == "LIBERADO_VALOR_PIS_NFE" || coluna == "LIBERADO_VALOR_COFINS_NFE") {
+    if (T(item, "SITUACAO_TRIBUTARIA_PIS").empty()) {
+      Poe(item, "LIBERADO_VALOR_PIS_NFE", 0);
+      Poe(item, "LIBERADO_VALOR_COFINS_NFE", 0);
+    }
+  }
+  if (semTributo) Poe(item, coluna.c_str(), 0);
 }
 
 double CustoDoItem(db::Connection& conn, const data::DataSet& item, double totalProdutos,

@@ -47,11 +47,14 @@ FaltaRegras AplicaRegrasImpostoEntrada(db::Connection& conn, data::DataSet& item
 // limpaImpostosRegra: every rule-driven field cleared.
 void LimpaImpostosRegra(data::DataSet& item);
 
-// The CFOP exit: a CFOP that is not registered, or (outside the IVA layout and for invoices
-// that are not freight bills) one whose kind does not fit the states (within the state, another
-// state, abroad) is refused with its message; otherwise its name goes into the item's
-// DESCRICAO_NATUREZA_OPERACAO. Empty: accepted.
-std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
+// The CFOP exit: a CFOP that is not registered, or (outside the IVA layout) one that is not an
+// entry's or lacks its PIS/COFINS credit base and type, or (outside the IVA layout and for
+// invoices that are not freight bills) one whose kind does not fit the states (within the state,
+// another state, abroad) is refused with its message. Outside the IVA layout the CFOP's credit
+// base and type go into the item (CreditoCfopNoItem); for invoices that are not freight bills its
+// name goes into DESCRICAO_NATUREZA_OPERACAO. Empty: accepted.
+std::string ValidaCfopItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota,
+                           bool cfopMudou);
 // ConfiguraAbaDifal: interstate and foreign entries (CFOP beginning with 2 or 3).
 bool CfopComDifal(const data::DataSet& item);
 
@@ -113,6 +116,11 @@ ObsLivrosNaTroca ObsLivrosNaTrocaDeSituacao(db::Connection& conn, const std::str
 // A changed value clears the manual releases of the taxes it drives (the relief's too for the
 // unit price; the IPI value only the ICMS base, ICMS and IPI releases; the boxes nothing).
 void LimpaLiberacoes(data::DataSet& item, const std::string& campoAlterado);
+// chkLiberadoICMSClick on a release box the user clicked (its data field `coluna`): a box whose
+// tax has nothing to release (no situation; for ISS no base or rate above 0) goes back
+// unchecked, both PIS and COFINS boxes without a PIS/COFINS situation; locking the ICMS base
+// again also locks the ICMS value, which follows the new base.
+void ClicaLiberacao(data::DataSet& item, const std::string& coluna);
 
 // Valor_Total and Valor_Unitario: the item's total and its average cost, the cost of the
 // material's items along the chain of complementary invoices of the header (the item row for

@@ -196,4 +196,58 @@ CreditoPermitido ValidaBaseCreditoCFOP(db::Connection& conn, const Variant& cfop
   return CreditoDoCfop(conn, kBasesCredito, cfop, codigo);
 }
 
+namespace {
+
+std::string SqlCreditosDoCfop(const CatalogoCredito& c, double cfop) {
+  const std::string chave = std::string("T.") + c.CodigoCatalogo;
+  return "SELECT " + chave + " \"Código\", T.DESCRICAO \"Descrição\" FROM KAPRO_FIS." + c.Catalogo +
+         " T JOIN KAPRO_FIS." + c.Permitidos + " C ON C." + c.CodigoPermitido + " = " + chave +
+         " WHERE C.CODIGO_NATUREZA_OPERACAO = " + FormatFloat("0", cfop) + " ORDER BY " + chave;
+}
+
+}  // namespace
+
+std::string SqlPesquisaTipoCreditoCFOP(double cfop) {
+  return SqlCreditosDoCfop(kTiposCredito, cfop);
+}
+
+std::string SqlPesquisaBaseCreditoCFOP(double cfop) {
+  return SqlCreditosDoCfop(kBasesCredito, cfop);
+}
+
+CreditoCfop CreditoPisCofinsCfop(db::Connection& conn, const std::string& cfop) {
+  double codigo = 0;
+  if (!TryStrToFloat(cfop, codigo)) return {};
+  auto st = conn.Prepare(
+      "SELECT (SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KAPRO_FIS.TIPO_CREDITO_CFOP T WHERE "
+      "T.CODIGO_NATUREZA_OPERACAO = :C), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM "
+      "KAPRO_FIS.BASE_CREDITO_CFOP B WHERE B.CODIGO_NATUREZA_OPERACAO = :C) FROM DUAL");
+  st->SetParam("C", Variant(codigo));
+  st->Execute();
+  CreditoCfop c;
+  if (st->Next()) {
+    c.Tipo = st->Value(0);
+    c.Base = st->Value(1);
+  }
+  st->Close();
+  return c;
+}
+
+std::string CreditoCfopNoItem(db::Connection& conn, data::DataSet& item, bool cfopMudou) {
+  const std::string cfop = FloatToStr(Num(item, "CODIGO_NATUREZA_OPERACAO"));
+  const CreditoCfop credito = CreditoPisCofinsCfop(conn, cfop);
+  data::Field& base = item.FieldByName("CODIGO_BASE_CREDITO");
+  data::Field& tipo = item.FieldByName("CODIGO_TIPO_CREDITO");
+  if (credito.Base.IsNullOrEmpty() || credito.Tipo.IsNullOrEmpty()) {
+    base.Clear();
+    tipo.Clear();
+    return "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de "
+           "Natureza de Operação, para o CFOP " +
+           cfop + "! Por favor, verifique!";
+  }
+  if (cfopMudou || base.IsNull()) base.SetValue(credito.Base);
+  if (cfopMudou || tipo.IsNull()) tipo.SetValue(credito.Tipo);
+  return {};
+}
+
 }  // namespace kapro::entrada

@@ -44,8 +44,22 @@ struct CreditoPermitido {
 // ValidaTipoCreditoCFOP: a credit type of the CFOP.
 CreditoPermitido ValidaTipoCreditoCFOP(db::Connection& conn, const Variant& cfop,
                                        const Variant& codigo);
+// The searches of the credit types and bases the CFOP allows: "Código" and "Descrição", by code.
+std::string SqlPesquisaTipoCreditoCFOP(double cfop);
+std::string SqlPesquisaBaseCreditoCFOP(double cfop);
 // ValidaBaseCreditoCFOP: a credit base of the CFOP.
 CreditoPermitido ValidaBaseCreditoCFOP(db::Connection& conn, const Variant& cfop,
                                        const Variant& codigo);
+
+// The lowest PIS/COFINS credit type and credit base the entry CFOP allows (Null each when it
+// allows none).
+struct CreditoCfop {
+  Variant Tipo, Base;
+};
+CreditoCfop CreditoPisCofinsCfop(db::Connection& conn, const std::string& cfop);
+
+// The item's CFOP brings its credit base and type: each into an item without one, both on a new
+// CFOP. A CFOP that lacks either clears both and gives the refusal.
+std::string CreditoCfopNoItem(db::Connection& conn, data::DataSet& item, bool cfopMudou);
 
 }  // namespace kapro::entrada

@@ -52,7 +52,10 @@ const char* const kSqlAdiantamentos =
     "THEN 1 ELSE 0 END SITUACAO_APROVACAO FROM KAPRO_FIN.TITULO_PAGAR T JOIN "
     "KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR LEFT JOIN "
     "KAPRO_FIN.ADIANTAMENTO_FORNECEDOR A ON A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR "
-    "WHERE T.ORIGEM IN ('A', 'T') AND F.CGC = :CGC_FORNECEDOR AND (T.CODIGO_EMPRESA = "
+    "WHERE T.ORIGEM IN ('A', 'T') AND (F.CGC = :CGC_FORNECEDOR OR F.CGC_MATRIZ = "
+    ":CGC_FORNECEDOR OR F.CGC_MATRIZ IN (SELECT X.CGC_MATRIZ FROM KAPRO_MAT.FORNECEDOR X WHERE "
+    "X.CGC = :CGC_FORNECEDOR) OR F.CGC IN (SELECT X.CGC_MATRIZ FROM KAPRO_MAT.FORNECEDOR X WHERE "
+    "X.CGC = :CGC_FORNECEDOR)) AND (T.CODIGO_EMPRESA = "
     ":CODIGO_EMPRESA OR T.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FI "
     "WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA) OR T.CODIGO_EMPRESA IN (SELECT "
     "FI.CODIGO_EMPRESA_FILIAL FROM KAPRO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA = :CODIGO_EMPRESA "
@@ -332,13 +335,21 @@ Variant BuscaVencimentoCondicaoPagamento(db::Connection& conn, double nota, int 
   if (emissao.IsNullOrEmpty()) return Variant();
   const double dia = std::floor(emissao.AsDateTime().Value);
   auto data = [&](double dias) { return Variant(TDateTime(dia + dias)); };
+  // A return's sales orders: the shortest parcel of their terms, from its order's emission.
   if (origem == 0) {
-    const Variant dias = conn.SelectValue(
-        "SELECT MIN(PC.DIAS) FROM KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.PARCELA_CONDICAO PC ON "
-        "PC.CODIGO_CONDICAO_PAGAMENTO = P.CODIGO_CONDICAO_PAGAMENTO WHERE P.SEQUENCIAL_PEDIDO IN "
-        "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :K)",
-        {Variant(kClausulaPedidosVencimento)});
-    return dias.IsNullOrEmpty() ? Variant() : data(dias.AsFloat());
+    auto pedidos = conn.Prepare(
+        "SELECT P.DATA_EMISSAO, PC.DIAS FROM KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.PARCELA_CONDICAO "
+        "PC ON PC.CODIGO_CONDICAO_PAGAMENTO = P.CODIGO_CONDICAO_PAGAMENTO WHERE "
+        "P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :K) ORDER BY "
+        "PC.DIAS, P.SEQUENCIAL_PEDIDO");
+    pedidos->SetParam("K", Variant(kClausulaPedidosVencimento));
+    pedidos->Execute();
+    Variant vencimento;
+    if (pedidos->Next())
+      vencimento = Variant(
+          TDateTime(std::floor(pedidos->Value(0).AsDateTime().Value) + pedidos->AsFloat(1)));
+    pedidos->Close();
+    return vencimento;
   }
   auto st = conn.Prepare(
       "SELECT NVL(F.DIAS, 0) FROM KAPRO_MAT.PAGAMENTO_COMPRA P JOIN KAPRO_MAT.ORDEM_COMPRA O ON "
@@ -459,6 +470,13 @@ std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, do
   std::vector<std::pair<double, double>> ordens;
   while (st->Next()) ordens.emplace_back(st->AsFloat(0), st->AsFloat(1));
   st->Close();
+  const Variant cgc = conn.SelectValue(
+      "SELECT F.CGC FROM KAPRO_MAT.NOTA_ENTRADA N JOIN KAPRO_MAT.FORNECEDOR F ON "
+      "F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(nota)});
+  const Variant empresa = conn.SelectValue(
+      "SELECT CODIGO_EMPRESA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(nota)});
   std::vector<std::string> mensagens;
   for (const auto& [ano, numero] : ordens) {
     if (Valor(conn,
@@ -466,19 +484,14 @@ std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, do
               "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
               nota) >= valorTotal)
       continue;
-    // The order's first advance among the supplier's open ones for the invoice's company.
+    // The order's first advance in the advance dialog's list.
     auto adiantamento = conn.Prepare(
-        "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_BAIXA FROM "
-        "KAPRO_FIN.ADIANTAMENTO_FORNECEDOR A JOIN KAPRO_FIN.TITULO_PAGAR T ON "
-        "T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR JOIN KAPRO_MAT.FORNECEDOR F ON "
-        "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
-        "N.SEQUENCIAL_NOTA_ENTRADA = :NOTA JOIN KAPRO_MAT.FORNECEDOR FN ON FN.CODIGO_FORNECEDOR = "
-        "N.CODIGO_FORNECEDOR WHERE T.ORIGEM IN ('A', 'T') AND F.CGC = FN.CGC AND T.CODIGO_EMPRESA "
-        "= N.CODIGO_EMPRESA AND NVL(A.ANO_ORDEM_COMPRA, 0) = :ANO AND A.NUMERO_ORDEM_COMPRA = :OC "
-        "AND NVL(T.VALOR, T.VALOR_TITULO) > NVL((SELECT SUM(V.VALOR_PAGO) FROM "
-        "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = "
-        "T.SEQUENCIAL_TITULO_PAGAR), 0) ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR");
-    adiantamento->SetParam("NOTA", Variant(nota));
+        std::string("SELECT X.SEQUENCIAL_TITULO_PAGAR, X.NUMERO_TITULO, X.DATA_BAIXA FROM (") +
+        kSqlAdiantamentos +
+        ") X WHERE NVL(X.ANO_ORDEM_COMPRA, 0) = :ANO AND X.NUMERO_ORDEM_COMPRA = :OC ORDER BY "
+        "X.DATA_VENCIMENTO, X.SEQUENCIAL_TITULO_PAGAR");
+    adiantamento->SetParam("CGC_FORNECEDOR", cgc);
+    adiantamento->SetParam("CODIGO_EMPRESA", empresa);
     adiantamento->SetParam("ANO", Variant(ano));
     adiantamento->SetParam("OC", Variant(numero));
     adiantamento->Execute();

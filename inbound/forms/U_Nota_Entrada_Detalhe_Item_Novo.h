@@ -87,6 +87,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // carries, in the view the form keeps while it lives.
   ui::SpeedButton* btnVisualizaRegrasImpostos;
   void btnVisualizaRegrasImpostosClick();
+  // The searches of the IPI and PIS/COFINS situations (entry codes), of the credit base and type
+  // the CFOP allows and of the IVA code: the chosen code written, then the field's exit.
+  void PesquisaCodigoImposto(const std::string& campo);
   std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>
       F_Nota_Entrada_Detalhe_Item_RegrasImposto;
   // "Possui Retenção da Contribuição Previdenciária" while the item is edited: the tab's edits
@@ -258,6 +261,8 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // The value edits' values when shown or last left: a different value on leaving clears the
   // releases of the taxes it drives.
   std::map<std::string, double> valoresAntigos_;
+  // The CFOP when its edit took the focus (a new CFOP brings its credit base and type).
+  double cfopAntigo_ = 0;
   // The ICMS situation as the last exit left it (a new situation computes the relief again).
   std::string situacaoAntiga_;
   // The ICMS situation the item had when the form was shown (its monophasic kind).
@@ -298,6 +303,7 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // A changed ICMS situation and "Imprime na OBS. dos Livros".
   void TrocaObsLivros(const std::string& nova);
   void GuardaValores();
+  void GuardaCfop();
   // Base_Depreciacao_Bem: the depreciation base kept while the unit value, quantity, CIAP credit
   // and unit cost stay as they were at the last call (the first call of a showing only notes
   // them).

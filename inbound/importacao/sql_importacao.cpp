@@ -91,24 +91,6 @@ TDateTime DataTexto(const std::string& ddmmaaaa) {
 Variant Texto(const std::string& t) {
   return t.empty() ? Variant::Null() : Variant(t);
 }
-CreditoCfop CreditoPisCofinsCfop(db::Connection& conn, const std::string& cfop) {
-  double codigo = 0;
-  if (!TryStrToFloat(cfop, codigo)) return {};
-  auto st = conn.Prepare(
-      "SELECT (SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KAPRO_FIS.TIPO_CREDITO_CFOP T WHERE "
-      "T.CODIGO_NATUREZA_OPERACAO = :C), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM "
-      "KAPRO_FIS.BASE_CREDITO_CFOP B WHERE B.CODIGO_NATUREZA_OPERACAO = :C) FROM DUAL");
-  st->SetParam("C", Variant(codigo));
-  st->Execute();
-  CreditoCfop c;
-  if (st->Next()) {
-    c.Tipo = st->Value(0);
-    c.Base = st->Value(1);
-  }
-  st->Close();
-  return c;
-}
-
 Variant NumOuNulo(double v) {
   return v == 0 ? Variant::Null() : Variant(v);
 }

@@ -11,6 +11,7 @@
 #include "core/datetime.h"
 #include "core/variant.h"
 #include "inbound/importacao/importacao_xml.h"
+#include "inbound/situacao_tributaria_item.h"
 #include "platform/db/connection.h"
 
 namespace kapro::entrada::importacao::sql {
@@ -38,12 +39,6 @@ std::string Maiusculas(std::string texto);
 // A "dd/mm/yyyy" text as a date; an empty date when it is not one.
 TDateTime DataTexto(const std::string& ddmmaaaa);
 Variant Texto(const std::string& t);
-// The lowest PIS/COFINS credit type and credit base the entry CFOP allows (Null each when it
-// allows none).
-struct CreditoCfop {
-  Variant Tipo, Base;
-};
-CreditoCfop CreditoPisCofinsCfop(db::Connection& conn, const std::string& cfop);
 Variant NumOuNulo(double v);
 
 // The first row of a query as variants by column name; empty when there is none.

@@ -263,6 +263,10 @@ TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
         "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
         "OPERACAO) VALUES (5949, 'OUTRA SAIDA', 'DE', 'S')"})
     conn().ExecSQL(sql);
+  for (const char* cfop : {"1949", "2949", "3949"})
+    for (const std::string tabela : {"TIPO_CREDITO_CFOP VALUES (", "BASE_CREDITO_CFOP VALUES ("})
+      conn().ExecSQL("INSERT INTO KAPRO_FIS." + tabela + cfop +
+                     (tabela[0] == 'T' ? ", '101')" : ", '01')"));
   const std::string dentro = "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
   const std::string fora = "Não pode utilizar este CFOP, pois não é Fora do Estado!";
   const std::string exterior = "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
@@ -286,7 +290,7 @@ TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
                    {Variant(std::string(c.uf))});
     Abre(7701);
     item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(c.cfop);
-    EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_), c.recusa) << c.uf << " " << c.cfop;
+    EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, true), c.recusa) << c.uf << " " << c.cfop;
     EXPECT_EQ(CfopComDifal(*item_), c.cfop >= 2000 && c.cfop < 4000);
   }
   // A freight bill checks only that the CFOP exists.
@@ -295,11 +299,50 @@ TEST_F(ItemEntradaTest, CfopConformeOsEstados) {
       "SEQUENCIAL_CATEGORIA_ENTRADA = 7701");
   Abre(7701);
   item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(1949);
-  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_), "");
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, true), "");
   // It is still an entry's.
   item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(5949);
-  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_),
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, true),
             "O CFOP informado não é de Entrada! Por favor, verifique! ");
+}
+
+// The CFOP brings its lowest credit base and type: into an item without them, and over the
+// item's own only when the CFOP is new. A CFOP without a credit type is refused and clears both.
+TEST_F(ItemEntradaTest, CreditoPisCofinsDoCfop) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (1949, 'OUTRA ENTRADA', 'DE', 'E')",
+        "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, "
+        "OPERACAO) VALUES (1556, 'USO E CONSUMO', 'DE', 'E')",
+        "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (1949, '13')",
+        "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (1949, '02')",
+        "INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (1949, '106')",
+        "INSERT INTO KAPRO_FIS.TIPO_CREDITO_CFOP VALUES (1949, '101')",
+        "INSERT INTO KAPRO_FIS.BASE_CREDITO_CFOP VALUES (1556, '01')"})
+    conn().ExecSQL(sql);
+  Abre(7701);
+  auto credito = [this] {
+    return item_->FieldByName("CODIGO_BASE_CREDITO").AsString() + "/" +
+           item_->FieldByName("CODIGO_TIPO_CREDITO").AsString();
+  };
+  item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(1949);
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, false), "");
+  EXPECT_EQ(credito(), "02/101");
+  // Chosen by the user: kept while the CFOP stays, the CFOP's again when it is new.
+  item_->FieldByName("CODIGO_BASE_CREDITO").SetAsString("13");
+  item_->FieldByName("CODIGO_TIPO_CREDITO").SetAsString("106");
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, false), "");
+  EXPECT_EQ(credito(), "13/106");
+  item_->FieldByName("CODIGO_TIPO_CREDITO").Clear();
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, false), "");
+  EXPECT_EQ(credito(), "13/101");
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, true), "");
+  EXPECT_EQ(credito(), "02/101");
+  item_->FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(1556);
+  EXPECT_EQ(ValidaCfopItem(conn(), *item_, *nota_, true),
+            "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de "
+            "Natureza de Operação, para o CFOP 1556! Por favor, verifique!");
+  EXPECT_EQ(credito(), "/");
 }
 
 TEST_F(ItemEntradaTest, AlmoxarifadoDoMaterial) {

@@ -49,8 +49,22 @@ TEST_F(NotaEntrada, TitulosComAdiantamento) {
       "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
       "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO) VALUES "
       "(95003, 1, 9002, 'ADT-2270', 'A', TRUNC(SYSDATE) + 5, 500, 500)");
-  // Adding a title offers the supplier's open advances first; a pass over a selection links
-  // up to the first unsettled one, which stops it with its message.
+  // A branch of the supplier (head office: the supplier's CNPJ) and a supplier of another
+  // group, each with an open advance.
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ) SELECT "
+      "9591, 'FILIAL DO FORNECEDOR', '11222333000281', CGC FROM KAPRO_MAT.FORNECEDOR WHERE "
+      "CODIGO_FORNECEDOR = 9002");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC) VALUES (9592, "
+      "'OUTRO GRUPO', '44555666000177')");
+  for (const char* t : {"(95006, 1, 9591, 'ADT-2290'", "(95007, 1, 9592, 'ADT-2291'"})
+    Exec(
+        "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+        "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO) VALUES " +
+        std::string(t) + ", 'A', TRUNC(SYSDATE) + 5, 200, 200)");
+  // Adding a title offers the supplier's group's open advances first; a pass over a selection
+  // links up to the first unsettled one, which stops it with its message.
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
     auto* a = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento*>(w);
@@ -60,7 +74,7 @@ TEST_F(NotaEntrada, TitulosComAdiantamento) {
     for (q.First(); !q.Eof(); q.Next())
       if (const double t = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(); t >= 95000)
         deste.insert(t);
-    ASSERT_EQ(deste, (std::set<double>{95002, 95003}));
+    ASSERT_EQ(deste, (std::set<double>{95002, 95003, 95006}));
     a->DBGrid1->clearSelection();
     EXPECT_THROW(a->SpeedButton1Click(), EAbort);
     EXPECT_EQ(UltimaMensagem(), "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
@@ -173,7 +187,7 @@ TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
     EXPECT_EQ(v.Data.AsDateTime().Value, c.esperado) << c.nome;
   }
   // A return's occurrence report: the first parcel of its sales order's terms (10 of 10 and
-  // 30 days) from the emission.
+  // 30 days) from the order's emission, 20/12 (not the invoice's 16/12).
   Exec(
       "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
       "PERCENTUAL) VALUES (9571, 2, 30, 50)");
@@ -182,15 +196,17 @@ TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
       "PERCENTUAL) VALUES (9571, 1, 10, 50)");
   const double pedido = Numero("SELECT MIN(SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO");
   ASSERT_GT(pedido, 0);
-  Exec("UPDATE KAPRO_VEN.PEDIDO SET CODIGO_CONDICAO_PAGAMENTO = 9571 WHERE SEQUENCIAL_PEDIDO = " +
-       FloatToStr(pedido));
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET CODIGO_CONDICAO_PAGAMENTO = 9571, DATA_EMISSAO = "
+      "TO_DATE('20/12/2026', 'DD/MM/YYYY') WHERE SEQUENCIAL_PEDIDO = " +
+      FloatToStr(pedido));
   Exec(
       "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
       "SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_ENTRADA) VALUES (95101, " +
       FloatToStr(pedido) + ", 95001)");
   v = entrada::VencimentoNovoTitulo(*conn_, 95001);
   EXPECT_TRUE(v.DaCondicao);
-  EXPECT_EQ(v.Data.AsDateTime().Value, dia(26));
+  EXPECT_EQ(v.Data.AsDateTime().Value, dia(30));
   Exec("DELETE FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = 95101");
 
   // The payables form opens on the date of the terms.
@@ -1132,8 +1148,9 @@ TEST_F(NotaEntrada, ImpostosRetidosSaemUmaVezDasParcelas) {
 }
 
 // Invoice 95001 delivers orders 2026/501, 502 and 503: adding a title first links the settled
-// advance of 501 and the first advance of 503, skips the unsettled one of 502 and the second
-// of 503, and stops once the linked advances reach the amount given.
+// advance of 501, the first of 502 (paid by branch 3 of the invoice's company) and the first
+// advance of 503, skips the unsettled one of 502 and the second of 503, and stops once the
+// linked advances reach the amount given.
 TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
   for (int i = 1; i <= 3; ++i)
     Exec(
@@ -1171,6 +1188,16 @@ TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
       "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95904, "
       ":T, 2026, 503)",
       {Variant(adt17)});
+  Exec("INSERT INTO KAPRO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (1, 3)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+      "DATA_BAIXA) VALUES (95005, 3, 9002, 'ADT-2280', 'A', TRUNC(SYSDATE) + 1, 300, 300, "
+      "TRUNC(SYSDATE))");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95905, 95005, "
+      "2026, 502)");
   auto vinculados = [this] {
     std::set<double> t;
     auto st = conn_->Prepare(
@@ -1191,17 +1218,20 @@ TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
   runner.Then(SemAdiantamento).Then([](QWidget* w) {
     auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->MainTable->FieldByName("VALOR").AsFloat(), 5372.5);
+    EXPECT_EQ(t->MainTable->FieldByName("VALOR").AsFloat(), 5072.5);
     w->hide();  // leaves without storing
   });
   d.b_add_vencimentoClick();
   EXPECT_TRUE(runner.Done());
   const auto m = dialogs_.Messages();
-  ASSERT_FALSE(m.empty());
+  ASSERT_GE(m.size(), 2u);
   EXPECT_EQ(m.back().text,
             "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/503 incluído "
             "automaticamente.\rTítulo: ADT-17 Valor Compensado: 1500,00");
-  EXPECT_EQ(vinculados(), (std::set<double>{95002, adt17}));
+  EXPECT_EQ(m[m.size() - 2].text,
+            "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/502 incluído "
+            "automaticamente.\rTítulo: ADT-2280 Valor Compensado: 300,00");
+  EXPECT_EQ(vinculados(), (std::set<double>{95002, 95005, adt17}));
 }
 
 // No payable title while a line that must be distributed is not distributed to the cent: the
