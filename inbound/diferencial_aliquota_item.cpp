@@ -113,31 +113,34 @@ void AtualizaDiferencialAliquota(data::DataSet& item, const data::DataSet& nota)
                                               Numero(item, "ALIQUOTA_ESTADO_ORIGEM")));
 }
 
+std::string FormaDifalDoItem(db::Connection& conn, const data::DataSet& item,
+                             const data::DataSet& nota) {
+  if (CategoriaSolicitaBoletim(conn, nota)) return Coluna(item, "FORMA_CALCULO_DIFAL").AsString();
+  const data::Field* entrada = nota.FindField("DATA_ENTRADA");
+  const TArgumentosDifal a{
+      .Cst = Coluna(item, "CODIGO_SITUACAO_TRIBUTARIA").AsString(),
+      .UfOrigem = Coluna(nota, "UF_CLIENTE_FORNECEDOR").AsString(),
+      .UfDestino = Coluna(nota, "UF_EMPRESA").AsString(),
+      .Fornecedor = Numero(nota, "CODIGO_FORNECEDOR"),
+      .Material = Numero(item, "CODIGO_MATERIAL"),
+      .Categoria = Numero(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"),
+      .Natureza = Numero(nota, "NATUREZA_ESTABELECIMENTO"),
+      .Enquadramento = Numero(nota, "ENQUADRAMENTO"),
+      .Classificacao = Numero(item, "ID_CLASSIFICACAO_FISCAL"),
+      .Cfop = Numero(item, "CODIGO_NATUREZA_OPERACAO"),
+      .DataEntrada = entrada == nullptr || entrada->IsNull() ? TDateTime() : entrada->AsDateTime()};
+  return FormaCalculoDifal(conn, a);
+}
+
 void RecalculaDiferencialAliquota(db::Connection& conn, data::DataSet& item,
                                   const data::DataSet& nota) {
   if (!DiferencialAberto(item, nota)) return;
   for (const char* c : {"CODIGO_MATERIAL", "ID_CLASSIFICACAO_FISCAL", "CODIGO_NATUREZA_OPERACAO",
                         "CODIGO_SITUACAO_TRIBUTARIA"})
     if (Coluna(item, c).AsString().find_first_not_of(' ') == std::string::npos) return;
-  std::string forma = Coluna(item, "FORMA_CALCULO_DIFAL").AsString();
-  if (!CategoriaSolicitaBoletim(conn, nota)) {
-    const data::Field* entrada = nota.FindField("DATA_ENTRADA");
-    const TArgumentosDifal a{.Cst = Coluna(item, "CODIGO_SITUACAO_TRIBUTARIA").AsString(),
-                             .UfOrigem = Coluna(nota, "UF_CLIENTE_FORNECEDOR").AsString(),
-                             .UfDestino = Coluna(nota, "UF_EMPRESA").AsString(),
-                             .Fornecedor = Numero(nota, "CODIGO_FORNECEDOR"),
-                             .Material = Numero(item, "CODIGO_MATERIAL"),
-                             .Categoria = Numero(nota, "SEQUENCIAL_CATEGORIA_ENTRADA"),
-                             .Natureza = Numero(nota, "NATUREZA_ESTABELECIMENTO"),
-                             .Enquadramento = Numero(nota, "ENQUADRAMENTO"),
-                             .Classificacao = Numero(item, "ID_CLASSIFICACAO_FISCAL"),
-                             .Cfop = Numero(item, "CODIGO_NATUREZA_OPERACAO"),
-                             .DataEntrada = entrada == nullptr || entrada->IsNull()
-                                                ? TDateTime()
-                                                : entrada->AsDateTime()};
-    forma = FormaCalculoDifal(conn, a);
+  const std::string forma = FormaDifalDoItem(conn, item, nota);
+  if (!CategoriaSolicitaBoletim(conn, nota))
     item.FieldByName("FORMA_CALCULO_DIFAL").SetValue(TextoOuNulo(forma));
-  }
   if (Numero(item, "VALOR_MERCADORIA") <= 0 ||
       fiscal::SituacaoMonofasica(Coluna(item, "CODIGO_SITUACAO_TRIBUTARIA").AsString()))
     return;

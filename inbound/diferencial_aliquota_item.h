@@ -22,6 +22,11 @@ struct TArgumentosDifal {
 // supplier's (which may be empty); "U" when none of them applies.
 std::string FormaCalculoDifal(db::Connection& conn, const TArgumentosDifal& a);
 
+// The item's form as the invoice gives it: the stored one where the category asks for an
+// occurrence report, else FormaCalculoDifal of the item and the header.
+std::string FormaDifalDoItem(db::Connection& conn, const data::DataSet& item,
+                             const data::DataSet& nota);
+
 // CalculaDifal: the base of the difference of rates (a released base stays as typed), then its
 // value, from the database's functions.
 struct Difal {

@@ -1415,9 +1415,10 @@ void ExcluiCiapItem(db::Connection& conn, double sequencialItemEntrada) {
                {Variant(sequencialItemEntrada)});
 }
 
-bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item) {
+bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item,
+                              const data::DataSet& nota) {
   fiscal::PartilhaDifal p;
-  p.Forma = T(item, "FORMA_CALCULO_DIFAL");
+  p.Forma = FormaDifalDoItem(conn, item, nota);
   if (p.Forma.empty()) p.Forma = "U";
   p.Base = N(item, "BASE_CALCULO_ICMS");
   p.ValorMercadoria = N(item, "VALOR_MERCADORIA");

@@ -284,6 +284,6 @@ std::string ValidaSomaParcelaCiap(db::Connection& conn, const data::DataSet& ite
 void ExcluiCiapItem(db::Connection& conn, double sequencialItemEntrada);
 
 // calculaPartilhaDifal; true when the destination rate is missing (the warning's case).
-bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item);
+bool CalculaPartilhaDifalItem(db::Connection& conn, data::DataSet& item, const data::DataSet& nota);
 
 }  // namespace kapro::entrada

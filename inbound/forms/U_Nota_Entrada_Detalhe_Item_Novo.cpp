@@ -1229,7 +1229,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnCalculoDifalClick() {
   data::DataSet& item = *ds_.GetDataSet();
   if (!EmEdicao(item)) return;
-  if (entrada::CalculaPartilhaDifalItem(conn_, item))
+  if (entrada::CalculaPartilhaDifalItem(conn_, item, nota_))
     ExibeMensagem("A Alíquota UF Término não foi informada.\nPor Favor Verifique!",
                   TtipoMensagem::alerta);
   entrada::PisCofinsAposDifal(conn_, item, nota_);

@@ -115,8 +115,7 @@ TEST_F(ImpostosItemForm, BaseUnicaComReducaoEPartilha) {
 
 // "Calcular" chooses the form again: the supplier's double base replaces the item's stored
 // single base. w = 120, C = 880, F = 0.20, H = 1,100, A = 100, fund 20, destination 80.
-// Disabled: "Calcular" still uses the stored form (reported, not mended here).
-TEST_F(ImpostosItemForm, DISABLED_CalcularEscolheAFormaDoFornecedor) {
+TEST_F(ImpostosItemForm, CalcularEscolheAFormaDoFornecedor) {
   Espera(Calcula("D", "U", 0, 100), {"D", 1100, 80, 0, 20});
 }
 
