@@ -909,22 +909,24 @@ TEST_F(ItemEntradaTest, PartilhaDifalComAsFuncoesDoBanco) {
                       {"DIFAL_ALIQUOTA_INTERESTADUAL", 12.0}})
     item_->FieldByName(c).SetAsFloat(v);
   // Single base: the database's difference goes whole to the destination.
-  EXPECT_FALSE(CalculaPartilhaDifalItem(conn(), *item_));
+  conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U'");
+  EXPECT_FALSE(CalculaPartilhaDifalItem(conn(), *item_, *nota_));
   EXPECT_EQ(S("FORMA_CALCULO_DIFAL"), "U");
   EXPECT_DOUBLE_EQ(F("DIFAL_PERCENTUAL_PARTILHA"), 100);
   EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO"), 1000);
   EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_ICMS_DESTINO"), 60);
   EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_ICMS_INICIO"), 0);
-  // Double base with the poverty fund.
-  item_->FieldByName("FORMA_CALCULO_DIFAL").SetAsString("D");
+  // Double base, the supplier's, with the poverty fund.
+  conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'D'");
   item_->FieldByName("DIFAL_PERCENTUAL_POBREZA").SetAsFloat(2);
-  EXPECT_FALSE(CalculaPartilhaDifalItem(conn(), *item_));
+  EXPECT_FALSE(CalculaPartilhaDifalItem(conn(), *item_, *nota_));
+  EXPECT_EQ(S("FORMA_CALCULO_DIFAL"), "D");
   EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO"), 1100);
   EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_COMBATE_POBREZA"), 20);
   EXPECT_DOUBLE_EQ(F("DIFAL_VALOR_ICMS_DESTINO"), 80);
   // No destination rate: all 0 and the warning.
   item_->FieldByName("DIFAL_ALIQUOTA_ICMS_DESTINO").SetAsFloat(0);
-  EXPECT_TRUE(CalculaPartilhaDifalItem(conn(), *item_));
+  EXPECT_TRUE(CalculaPartilhaDifalItem(conn(), *item_, *nota_));
   EXPECT_DOUBLE_EQ(F("DIFAL_BASE_ICMS_DESTINO") + F("DIFAL_VALOR_ICMS_DESTINO"), 0);
 }
 
