@@ -284,6 +284,7 @@ TEST_F(CaixaForms, ExportaOXmlDasNotasEscolhidasNaPastaDaEmpresa) {
   ASSERT_EQ(f.RxNotas.RecordCount(), 2);
   EXPECT_EQ(f.CorSituacao("D"), QColor(0xFF, 0, 0));
   EXPECT_EQ(f.CorSituacao("F"), QColor(0, 0, 0xFF));
+  EXPECT_EQ(f.CorSituacao("R"), QColor(0x80, 0x80, 0x80));
   EXPECT_EQ(f.CorSituacao("X"), QColor(0, 0, 0));
 
   // Nothing picked.

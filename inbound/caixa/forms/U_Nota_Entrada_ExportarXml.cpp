@@ -25,9 +25,9 @@ ui::GridColumn Oculta(const char* campo) {
   return caixa::Oculta("view_NotasEntrada", campo);
 }
 
-// The situations' colours of the inbox's list.
+// The colours of the inbound invoice list's situation check boxes.
 const QColor kAbertas(0, 0, 0), kAdvertencias(0xC0, 0x80, 0), kDivergentes(0xFF, 0, 0),
-    kCanceladas(0x80, 0x80, 0x80), kDenegadas(0, 0, 0), kFechadas(0, 0, 0xFF);
+    kCanceladas(0x80, 0x80, 0x80), kDenegadas(0x80, 0x80, 0x80), kFechadas(0, 0, 0xFF);
 
 }  // namespace
 
