@@ -12,8 +12,11 @@ namespace kapro::entrada::caixa {
 // and CNPJ, and the row 0 "<Todas>".
 extern const char* const kSqlEmpresasExportacao;
 // The inbound invoices of :CODIGO_EMPRESA (0: all) entered from :DATA_INICIAL to :DATA_FINAL
-// that have a stored XML, with the pick mark CHECK_ = 0.
-extern const char* const kSqlNotasExportacao;
+// that have a stored XML, with the pick mark CHECK_ = 0 and the last manifestation event.
+extern const std::string kSqlNotasExportacao;
+
+// A stored document's key that may name a file: digits only.
+bool ChaveDeArquivo(const std::string& chave);
 
 struct TXmlNota {
   std::string Chave;  // the stored document's key

@@ -257,17 +257,34 @@ TEST_F(CaixaForms, ExportaOXmlDasNotasEscolhidasNaPastaDaEmpresa) {
            "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
            "VALUES (9902, '" +
                k2 + "', 'NFE', '<nfeProc>1002</nfeProc>')",
+           "INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
+           "EVENTO, USUARIO) VALUES (9901, '" +
+               k1 + "', '2', 'DEMO')",
+           "INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
+           "EVENTO, USUARIO) VALUES (9902, '" +
+               k1 + "', '1', 'DEMO')",
        })
     conn_->ExecSQL(sql);
   TF_Nota_Entrada_ExportarXml f(*conn_, 1);
   f.DataInicialEd->SetText("01/03/2024");
   f.DataFinalEd->SetText("31/03/2024");
   f.AtualizaDados();
+  std::vector<std::string> legendas;
+  for (const ui::GridColumn& c : f.view_NotasEntrada->Model()->Columns())
+    if (c.Visible) legendas.push_back(c.Caption);
+  EXPECT_EQ(legendas, (std::vector<std::string>{" ", "Emp.", "Mod.", "Esp.", "Série", "Documento",
+                                                "Situação", "Modo", "Categoria", "Remetente",
+                                                "Razão Social", "Emissão", "Entrada", "Valor Total",
+                                                "Chave de Acesso", "Importada", "Criação", "MDe"}));
+  // The last manifestation event of the key, in words.
+  f.RxNotas.First();
+  EXPECT_EQ(f.RxNotas.FieldByName("ULTIMO_EVENTO").AsString(), "Confirmação da Operação");
   EXPECT_EQ(f.Combo_Empresa->Text(), "(01) FRIGORIFICO DEMONSTRACAO LTDA");
   EXPECT_EQ(f.lbCaminho->text().toStdString(), base);
   ASSERT_EQ(f.RxNotas.RecordCount(), 2);
   EXPECT_EQ(f.CorSituacao("D"), QColor(0xFF, 0, 0));
   EXPECT_EQ(f.CorSituacao("F"), QColor(0, 0, 0xFF));
+  EXPECT_EQ(f.CorSituacao("R"), QColor(0x80, 0x80, 0x80));
   EXPECT_EQ(f.CorSituacao("X"), QColor(0, 0, 0));
 
   // Nothing picked.
@@ -395,6 +412,10 @@ TEST_F(CaixaForms, DanfeEDacteDosDocumentosMarcadosEmPdfOuArquivoCompactado) {
            "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
            "VALUES (99103, '" +
                k3 + "', 'NFE', '<nfeProc>4569</nfeProc>')",
+           // A stored kind that would lead the PDF's name out of the folder: left out.
+           "INSERT INTO KAPRO_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, TIPO_CONSULTA, ARQUIVO_XML) "
+           "VALUES (99104, '" +
+               k1 + "', '../NF', '<nfeProc>4567</nfeProc>')",
        })
     conn_->ExecSQL(sql);
   QWidget janela;

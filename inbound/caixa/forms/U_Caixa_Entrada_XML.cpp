@@ -2,7 +2,9 @@
 
 #include <QTextEdit>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "framework/db/helpers.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
 #include "framework/reports/planilha.h"
+#include "inbound/caixa/exporta_xml.h"
 #include "inbound/caixa/forms/U_HistoricoManifesto.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "inbound/caixa/forms/U_Nota_Entrada_ExportarXml.h"
@@ -301,6 +304,10 @@ void TF_Caixa_Entrada_XML::ExportaDanfeDacte() {
   std::vector<std::string> feitos;
   try {
     for (const auto& [xml, chave, tipo] : documentos) {
+      // The PDF is named by the stored key and kind, so neither may lead it to another folder.
+      if (!entrada::caixa::ChaveDeArquivo(chave) ||
+          !std::all_of(tipo.begin(), tipo.end(), [](unsigned char c) { return std::isalpha(c); }))
+        continue;
       const std::string nome = chave + "-" + tipo + ".pdf";
       const std::string pdf =
           (std::filesystem::path(varias ? obterDiretorioTemporario() : *pasta) / nome).string();

@@ -25,9 +25,9 @@ ui::GridColumn Oculta(const char* campo) {
   return caixa::Oculta("view_NotasEntrada", campo);
 }
 
-// The situations' colours of the inbox's list.
+// The colours of the inbound invoice list's situation check boxes.
 const QColor kAbertas(0, 0, 0), kAdvertencias(0xC0, 0x80, 0), kDivergentes(0xFF, 0, 0),
-    kCanceladas(0x80, 0x80, 0x80), kDenegadas(0, 0, 0), kFechadas(0, 0, 0xFF);
+    kCanceladas(0x80, 0x80, 0x80), kDenegadas(0x80, 0x80, 0x80), kFechadas(0, 0, 0xFF);
 
 }  // namespace
 
@@ -56,17 +56,18 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(db::Connection& conn, d
   ui::GridColumn tique = Col("CHECK_", " ", 28);
   tique.CheckBox = true;
   tique.Editable = true;
-  view_NotasEntrada->SetColumns(
+  std::vector<ui::GridColumn> colunas(
       {tique, Col("CODIGO_EMPRESA", "Emp.", 40), Col("CODIGO_MODELO_DOC", "Mod.", 40),
        Col("ESPECIE", "Esp.", 45), Col("SERIE", "Série", 45), Col("NOTA_ENTRADA", "Documento", 80),
-       Col("DESCRICAO_SITUACAO", "Situação", 100), Col("NOME_CATEGORIA", "Categoria", 160),
-       Col("CODIGO_FORNECEDOR", "Remetente", 70), Col("RAZAO_SOCIAL", "Razão Social", 220),
-       Col("DATA_EMISSAO", "Emissão", 80, "dd/mm/yyyy"),
+       Col("DESCRICAO_SITUACAO", "Situação", 100), Col("DESCRICAO_FORMA_EMISSAO", "Modo", 70),
+       Col("NOME_CATEGORIA", "Categoria", 160), Col("CODIGO_FORNECEDOR", "Remetente", 70),
+       Col("RAZAO_SOCIAL", "Razão Social", 220), Col("DATA_EMISSAO", "Emissão", 80, "dd/mm/yyyy"),
        Col("DATA_ENTRADA", "Entrada", 80, "dd/mm/yyyy"),
        Col("VALOR_TOTAL", "Valor Total", 100, "###,###,##0.00"),
        Col("CHAVE_ACESSO_NFE", "Chave de Acesso", 330), Col("IMPORTADA_D", "Importada", 70),
-       Col("CRIACAO", "Criação", 80, "dd/mm/yyyy"), Oculta("SITUACAO"),
-       Oculta("SEQUENCIAL_NOTA_ENTRADA"), Oculta("MDE")});
+       Col("CRIACAO", "Criação", 80, "dd/mm/yyyy"), Col("ULTIMO_EVENTO", "MDe", 160)});
+  for (const char* c : {"SITUACAO", "SEQUENCIAL_NOTA_ENTRADA", "MDE"}) colunas.push_back(Oculta(c));
+  view_NotasEntrada->SetColumns(colunas);
   view_NotasEntrada->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor& fundo) {
     ui::DataSetModel* m = view_NotasEntrada->Model();
     const int linha = m->RowOfPosition(posicao);
