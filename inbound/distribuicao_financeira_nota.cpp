@@ -27,7 +27,7 @@ bool Existe(db::Connection& conn, const std::string& sql, const std::vector<Vari
   throw ERecusaNota(mensagem, tipo);
 }
 
-// The cost object is active and assigned to the connected user's employee record.
+// The cost object :O assigned to the connected user's employee record.
 const char* const kObjetoDoUsuario =
     "SELECT COUNT(*) FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF JOIN KAPRO_RH.FUNCIONARIO F ON "
     "F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO JOIN KAPRO_GER.OBJETO_CUSTO O ON "
@@ -55,7 +55,8 @@ void VerificaLinhaDistribuicao(db::Connection& conn, data::DataSet& nota, data::
   const Variant empresa = nota.FieldByName("CODIGO_EMPRESA").Value();
   const Variant empenho = linha.FieldByName("CODIGO_EMPENHO").Value();
   data::Field& objeto = linha.FieldByName("CODIGO_OBJETO_CUSTO");
-  const bool unificado = LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO").AsString() == "1";
+  const Variant plano = LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO");
+  const bool unificado = !plano.IsNullOrEmpty() && plano.AsFloat() == 1;
   const pagar::ContaEmpenho conta = unificado && !empenho.IsNullOrEmpty()
                                         ? pagar::ContaContabilEmpenho(conn, empenho, empresa)
                                         : pagar::ContaEmpenho();
@@ -91,14 +92,7 @@ void VerificaLinhaDistribuicao(db::Connection& conn, data::DataSet& nota, data::
   const bool nova = linha.State() == data::DataSetState::Insert ||
                     antes.IsNullOrEmpty() != empenho.IsNullOrEmpty() ||
                     (!empenho.IsNullOrEmpty() && antes.AsFloat() != empenho.AsFloat());
-  data::Field& descricao = linha.FieldByName("DESCRICAO_OBJETO_CUSTO");
-  if (nova && conta.CentroCusto == 1 && conta.Objetos == 1) {
-    objeto.SetValue(conta.ObjetoUnico);
-    descricao.SetValue(conta.DescricaoObjeto);
-  } else if (nova && conta.CentroCusto == 0) {
-    objeto.Clear();
-    descricao.Clear();
-  }
+  ObjetoPelaConta(conta, linha, nova);
   if (conta.Objetos >= 1 && !pagar::ObjetoDaConta(conn, conta.Codigo, objeto.Value()))
     Recusa("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
   if (conta.CentroCusto == 0 && !objeto.IsNull())
@@ -109,6 +103,45 @@ void VerificaLinhaDistribuicao(db::Connection& conn, data::DataSet& nota, data::
     Recusa(
         "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! "
         "É necessário configurá-la no cadastro de Plano de Contas! ");
+}
+
+bool ObjetoPelaConta(const pagar::ContaEmpenho& conta, data::DataSet& linha, bool nova) {
+  const bool unico = conta.CentroCusto == 1 && conta.Objetos == 1;
+  data::Field& objeto = linha.FieldByName("CODIGO_OBJETO_CUSTO");
+  data::Field& descricao = linha.FieldByName("DESCRICAO_OBJETO_CUSTO");
+  if (nova && unico) {
+    objeto.SetValue(conta.ObjetoUnico);
+    descricao.SetValue(conta.DescricaoObjeto);
+  } else if (nova && conta.CentroCusto == 0) {
+    objeto.Clear();
+    descricao.Clear();
+  }
+  return !unico && conta.CentroCusto != 0;
+}
+
+std::string CondicaoEmpenhoLinha(bool unificado) {
+  if (unificado) return pagar::CondicaoContaVisivelFinanceiro(":EMPRESA");
+  return "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I') AND EXISTS "
+         "(SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC JOIN KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF "
+         "ON OCF.CODIGO_OBJETO_CUSTO = EC.CODIGO_OBJETO_CUSTO JOIN KAPRO_RH.FUNCIONARIO F ON "
+         "F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO WHERE EC.CODIGO_EMPENHO = "
+         "E.CODIGO_EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA AND F.USERNAME = USER)";
+}
+
+std::string CondicaoObjetoLinha(bool unificado, const Variant& conta) {
+  std::string c =
+      "EXISTS (SELECT 1 FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF JOIN KAPRO_RH.FUNCIONARIO F "
+      "ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO WHERE OCF.CODIGO_OBJETO_CUSTO = "
+      "O.CODIGO_OBJETO_CUSTO AND F.USERNAME = USER)";
+  if (!unificado)
+    c += " AND EXISTS (SELECT 1 FROM KAPRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_OBJETO_CUSTO = "
+         "O.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = "
+         ":EMPRESA)";
+  else if (!conta.IsNullOrEmpty())
+    c += " AND EXISTS (SELECT 1 FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE "
+         "CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND CO.CODIGO_CONTA_CONTABIL = " +
+         FormatFloat("0", conta.AsFloat()) + ")";
+  return c;
 }
 
 void SaidaEmpenhoCabecalho(db::Connection& conn, data::DataSet& nota, bool unificado) {

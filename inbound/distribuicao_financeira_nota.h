@@ -8,6 +8,10 @@
 #include "platform/data/dataset.h"
 #include "platform/db/connection.h"
 
+namespace kapro::pagar {
+struct ContaEmpenho;
+}  // namespace kapro::pagar
+
 namespace kapro::entrada {
 
 // The cost system distributes an invoice whose entry date is set and not earlier than the
@@ -27,6 +31,21 @@ EstadoDistribuicao EstadoDistribuicaoNota(db::Connection& conn, data::DataSet& n
 // cost object the commitment's account takes (its only one filled on a new or re-pointed line)
 // and an account the company's financial module sees. A refusal throws ERecusaNota.
 void VerificaLinhaDistribuicao(db::Connection& conn, data::DataSet& nota, data::DataSet& linha);
+
+// The account's cost object on a line (verifica_conta_contabil): a new or re-pointed line
+// (`nova`) takes the account's only one, or none where the account takes no cost centre; true
+// while the cost object may be chosen.
+bool ObjetoPelaConta(const pagar::ContaEmpenho& conta, data::DataSet& linha, bool nova);
+// The commitments a line may take, on EMPENHO E of group G (parameter EMPRESA): under the
+// unified chart, accounts of the company its financial module sees; else active financial
+// commitments of an expense or non-operating group the company splits over a cost object of
+// the connected user.
+std::string CondicaoEmpenhoLinha(bool unificado);
+// The cost objects a line may take, on OBJETO_CUSTO O, whatever their ATIVO: the connected
+// user's; outside the unified chart, those the company splits the commitment over
+// (parameters EMPENHO, EMPRESA); in it, for an account with several (`conta` not empty), the
+// account's.
+std::string CondicaoObjetoLinha(bool unificado, const Variant& conta);
 
 // Leaving the header's commitment: its description (empty for a code that does not exist); an
 // inactive or non-financial commitment is refused (ERecusaNota, in the unified chart's words

@@ -32,6 +32,10 @@ struct FaltaRegras {
   bool Alguma() const { return Icms || Ipi || PisCofins; }
 };
 
+// custoItem of an item row, with its invoice's product total and discount.
+double CustoDoItem(db::Connection& conn, const data::DataSet& item, double totalProdutos,
+                   double descontos);
+
 // verificaImpostoEntradaAutomatico: rules apply to the header's invoice (not a return, automatic
 // entry taxes on and the entry day not before their start day).
 bool ImpostoEntradaAutomatico(db::Connection& conn, const data::DataSet& nota);

@@ -74,6 +74,12 @@ double TotalLote(db::Connection& conn, double sequencialItemEntrada) {
   return v.IsNullOrEmpty() ? 0 : v.AsFloat();
 }
 
+int ComparaTotalLote(double total, double quantidade) {
+  const long long t = std::llround(total * 1000);
+  const long long q = std::llround(quantidade * 1000);
+  return t < q ? -1 : (t > q ? 1 : 0);
+}
+
 std::string SqlProdutosLote(db::Connection& conn, const Variant& material) {
   const double naUnidade =
       conn.SelectValue(
@@ -113,8 +119,7 @@ void ComandosLote(data::UpdateSQL& upd, const data::DataSet& nota) {
 std::string FechaLotes(db::Connection& conn, const data::DataSet& item) {
   const double sequencial = item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat();
   const double quantidade = item.FieldByName("QUANTIDADE_UND").AsFloat();
-  // Compared to the thousandth, the lots' precision.
-  if (std::llround(TotalLote(conn, sequencial) * 1000) != std::llround(quantidade * 1000))
+  if (ComparaTotalLote(TotalLote(conn, sequencial), quantidade) != 0)
     return "Quantidade da Nota divergente da Quantidade do Lote!";
   conn.ExecSQL(
       "DELETE FROM KAPRO_MAT.LOTE_VALIDADE WHERE QUANTIDADE = 0 AND SEQUENCIAL_ITEM_ENTRADA = :I",

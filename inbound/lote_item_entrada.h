@@ -31,6 +31,9 @@ struct RecusaLote {
 RecusaLote ChecaLote(const data::DataSet& lote, bool conferir, TDateTime agora);
 
 double TotalLote(db::Connection& conn, double sequencialItemEntrada);
+// The lots' total against the item's stock quantity, to the thousandth (the lots' precision,
+// so that a sum read back as 0.30000000000000004 equals 0.3): below, equal to or above 0.
+int ComparaTotalLote(double total, double quantidade);
 
 // "Adiciona"'s search (parameters MATERIAL and WordSearch; product code first): every product of
 // the material while at most one comes in the material's unit by the piece, else only those in

@@ -38,7 +38,10 @@
 // double away from a half, and the 27 columns of the remittance, its account, company and bank,
 // the same on every row, read once from the first row of a query of their own (callgrind, 8,000
 // instructions, three steps: 96,400 instructions of the processor a title to 85,500 and 82,300):
-// 83,800-85,100/s at load 10 (the code before 73,100-76,100 at load 15).
+// 83,800-85,100/s at load 10 (the code before 73,100-76,100 at load 15). Then the pre-check's
+// walk tests each instruction against the bank's codes read once, instead of a correlated
+// look-up each (callgrind, 8,000 instructions: the walk 3,800 instructions of the processor a
+// title to 2,960; in all 82,300 to 81,500); load 28: 80,200-83,700/s (before 76,200-77,400).
 //
 // On the PostgreSQL back end: KAPRO_TEST_ON_SERVER=1 with KAPRO_TEST_PG naming a server (the
 // text `scripts/pg-cluster start` prints, KAPRO_PG_LIBDIR at build-rel/database), e.g.

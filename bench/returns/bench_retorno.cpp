@@ -30,6 +30,17 @@
 // indexes, not by scans of the tables). The server's execution (about 70 us a line, most of it
 // the lot's inserts and updates) and the client's work, which do not overlap, set the rate, not
 // the round trips (about 0.08 a line).
+// Then (100,000 lines, load 10, runs alternated): the columns a waiting row differs from the
+// row before it in found by the matching thread as it posts the row, instead of the
+// connection's thread comparing every row of a lot column by column (most of that loop's time
+// was the misses on rows the other thread wrote): 149,000-156,000 / 135,600-138,200 /
+// 134,100-149,800 (before 141,700-156,100 / 130,200-134,300 / 131,400-133,900). Callgrind,
+// 10,000 lines, the connection's thread: 44,600 / 47,400 / 50,800 instructions a line (45,500
+// / 48,300 / 51,500 before). Where the line phase goes now: the connection's thread is busy
+// about 90% of it, mostly SQLite's own insert (about 14,000 instructions a row: each row's
+// values copied twice, its 57 columns typed and packed, three B-tree inserts) and the titles'
+// reads (about 6,000 a title); 8, 16, 128 or 256 rows a statement and an INSERT ... SELECT
+// from a VALUES list were measured slower or no faster.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -81,16 +81,17 @@ std::string InstrucoesSemDePara(db::Connection& conn, double seq, int banco,
 }
 
 // Whether an instruction of the remittance may stop one of the two checks around: one without
-// the bank's code, or of a title not homologated. One walk of the instructions; the checks,
-// with their messages, run only when one is found.
+// the bank's code, or of a title not homologated. One walk of the instructions, the bank's codes
+// read once for it (both columns are never Null); the checks, with their messages, run only
+// when one is found.
 bool PodeFalharVerificacoes(db::Connection& conn, double seq, int banco) {
   return conn.SelectValue(
                  "SELECT COUNT(*) FROM (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I "
                  "LEFT JOIN KAPRO_FIN.TITULO_RECEBER T "
                  "ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
-                 "WHERE I.SEQUENCIAL_REMESSA = :SEQ AND (T.HOMOLOGACAO = 0 OR NOT EXISTS (SELECT 1 "
-                 "FROM KAPRO_FIN.INSTRUCAO_BANCO IB WHERE IB.CODIGO_BANCO = :BANCO "
-                 "AND IB.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA)) LIMIT 1)",
+                 "WHERE I.SEQUENCIAL_REMESSA = :SEQ AND (T.HOMOLOGACAO = 0 OR "
+                 "I.CODIGO_INSTRUCAO_COBRANCA NOT IN (SELECT IB.CODIGO_INSTRUCAO_COBRANCA "
+                 "FROM KAPRO_FIN.INSTRUCAO_BANCO IB WHERE IB.CODIGO_BANCO = :BANCO)) LIMIT 1)",
                  {Variant(seq), Variant(banco)})
              .AsInteger() > 0;
 }

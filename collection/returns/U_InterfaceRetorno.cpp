@@ -313,9 +313,9 @@ struct TInterfaceRetorno::Fila {
     bool aguardado = false;  // the reading waits for it (NoBanco)
     bool le = false;         // it only reads (and writes none of the return's rows)
     // Or a row to write, and the columns that hold a value other than the table's; `atualiza`:
-    // it changes the last row sent.
+    // it changes the last row sent; `diferentes`: see Diferentes.
     std::unique_ptr<LinhaRetorno> linha;
-    uint64_t colunas = 0;
+    uint64_t colunas = 0, diferentes = 0;
     bool atualiza = false;
   };
   static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
@@ -1044,11 +1044,11 @@ void TInterfaceRetorno::ComecaGravacao() {
   gravando_ = true;
 }
 
-// Two rows: the current one and the last posted one, so that posting copies no row; only an
-// Edit copies the posted row, so that a Cancel can put it back.
+// Three rows: the current one, the last posted one and the one inserted before it, so that
+// posting copies no row; only an Edit copies the posted row, so that a Cancel can put it back.
 LinhaRetorno& TInterfaceRetorno::Append() {
   if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
-  atual_ = 1 - ultima_;
+  atual_ = Livre();
   LinhaRetorno& l = Atual();
   // Only the values a new row's differ from are set: most rows keep the defaults.
   for (size_t i = 0; i < l.valores.size(); ++i)
@@ -1068,13 +1068,27 @@ void TInterfaceRetorno::Post() {
   const bool remoto = Remoto();
   const ColunasLinha colunas = inserido_ && !remoto ? 0 : ColunasAGravar(l);
   if (remoto)
-    EnviaLinha(l, colunas, inserido_);
+    EnviaLinha(l, colunas, inserido_, Diferentes(l));
   else
     GravaLinha(l, colunas);
+  if (!inserido_) {
+    anterior_ = ultima_;
+    ++insercoes_;
+  }
   editando_ = false;
   inserido_ = true;
   ultima_ = atual_;
   ultimaGravada_ = true;
+}
+
+// A new row waits after the last posted one; an updated row, the row inserted before it.
+ColunasLinha TInterfaceRetorno::Diferentes(const LinhaRetorno& l) const {
+  if (insercoes_ < (inserido_ ? 2u : 1u)) return ~ColunasLinha{0};
+  const LinhaRetorno& antes = linhas_[inserido_ ? anterior_ : ultima_];
+  ColunasLinha diferentes = 0;
+  for (size_t i = 1; i < l.valores.size(); ++i)
+    if (!MesmoValor(l.valores[i], antes.valores[i])) diferentes |= ColunasLinha{1} << i;
+  return diferentes;
 }
 
 // A new row (its `colunas`) takes the sequence's next key; an edited row (no columns) is the
@@ -1100,7 +1114,7 @@ void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, uint64_t colunas) {
 }
 
 void TInterfaceRetorno::Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas,
-                                 bool atualiza) {
+                                 bool atualiza, uint64_t diferentes) {
   if (atualiza && pendentes_.empty()) {
     GravaLinha(*linha, 0);
     return;
@@ -1108,10 +1122,12 @@ void TInterfaceRetorno::Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t 
   if (atualiza) {
     // The last row inserted is the last waiting: it waits with its new values.
     pendentes_.back().swap(linha);
+    diferencas_.back() = diferentes;
     colunasPendentes_ |= colunas;
     return;
   }
   pendentes_.push_back(std::move(linha));
+  diferencas_.push_back(diferentes);
   colunasPendentes_ |= colunas;
   if (pendentes_.size() == kLinhasPorLote) GravaPendentes();
 }
@@ -1120,19 +1136,22 @@ void TInterfaceRetorno::Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t 
 // have stored the value bound (ValorDaTabela).
 void TInterfaceRetorno::GravaPendentes() {
   std::span<const std::unique_ptr<LinhaRetorno>> resto(pendentes_);
+  std::span<const uint64_t> diferencas(diferencas_);
   for (size_t tamanho = kLinhasPorLote; !resto.empty(); tamanho /= 2) {
     if (resto.size() < tamanho) continue;
-    InsereLote(resto.first(tamanho), colunasPendentes_);
+    InsereLote(resto.first(tamanho), diferencas.first(tamanho), colunasPendentes_);
     resto = resto.subspan(tamanho);
+    diferencas = diferencas.subspan(tamanho);
   }
   std::lock_guard trava(fila_->mutex);
   for (auto& l : pendentes_) fila_->livres.push_back(std::move(l));
   pendentes_.clear();
+  diferencas_.clear();
   colunasPendentes_ = 0;
 }
 
 void TInterfaceRetorno::InsereLote(std::span<const std::unique_ptr<LinhaRetorno>> linhas,
-                                   uint64_t colunas) {
+                                   std::span<const uint64_t> diferentes, uint64_t colunas) {
   std::unique_ptr<db::Statement>& chaves = chavesLote_[linhas.size()];
   if (!chaves) chaves = conn_.Prepare(SqlChavesLote(linhas.size()));
   std::vector<Variant> ids;
@@ -1145,20 +1164,14 @@ void TInterfaceRetorno::InsereLote(std::span<const std::unique_ptr<LinhaRetorno>
   // In the order the sequence gave them, as one row at a time takes them.
   std::sort(ids.begin(), ids.end(),
             [](const Variant& a, const Variant& b) { return a.AsFloat() < b.AsFloat(); });
-  // The columns of one value in every row of the lot, of those of one value in every lot so far:
-  // once a column's values differ it is bound per row, so that few statements serve every lot.
+  // The columns of one value in every row of the lot (none of its rows after the first holds
+  // another value than the row before it), of those of one value in every lot so far: once a
+  // column's values differ it is bound per row, so that few statements serve every lot.
   ColunasLinha comuns = 0;
   if (linhas.size() > 1) {
-    comuns = colunas & comunsLotes_;
-    const LinhaRetorno& primeira = *linhas[0];
-    for (size_t i = 1; i < primeira.valores.size(); ++i) {
-      if (!(comuns >> i & 1)) continue;
-      for (size_t k = 1; k < linhas.size(); ++k)
-        if (!MesmoValor(linhas[k]->valores[i], primeira.valores[i])) {
-          comuns &= ~(ColunasLinha{1} << i);
-          break;
-        }
-    }
+    ColunasLinha diferem = 0;
+    for (size_t k = 1; k < diferentes.size(); ++k) diferem |= diferentes[k];
+    comuns = colunas & comunsLotes_ & ~diferem;
     comunsLotes_ &= comuns | ~colunas;
   }
   std::unique_ptr<db::Statement>& s = insereLote_[{{colunas, comuns}, linhas.size()}];
@@ -1196,7 +1209,7 @@ void TInterfaceRetorno::PreencheLinhaGravada(const Variant& idLinha, double titu
   q->SetParam("R", Inteiro(retorno_.SEQUENCIAL_RETORNO));
   q->Execute();
   if (!q->Next()) throw Exception("A linha do retorno não existe mais ou já foi processada.");
-  atual_ = 1 - ultima_;
+  atual_ = Livre();
   LinhaRetorno& l = Atual();
   for (size_t i = 0; i < l.valores.size(); ++i) l.valores[i] = q->Value(static_cast<int>(i));
   q->Close();
@@ -1221,7 +1234,7 @@ void TInterfaceRetorno::Cancel() {
 
 bool TInterfaceRetorno::Edit() {
   if (!ultimaGravada_) return false;
-  atual_ = 1 - ultima_;
+  atual_ = Livre();
   linhas_[atual_] = linhas_[ultima_];
   editando_ = true;
   inserido_ = true;
@@ -1326,11 +1339,13 @@ void TInterfaceRetorno::Envia(std::function<void()> trabalho, bool le) {
   fila_->Envia(std::move(pedido));
 }
 
-void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, uint64_t colunas, bool atualiza) {
+void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, uint64_t colunas, bool atualiza,
+                                   uint64_t diferentes) {
   Fila& f = *fila_;
   Fila::Pedido pedido;
   pedido.colunas = colunas;
   pedido.atualiza = atualiza;
+  pedido.diferentes = diferentes;
   {
     std::lock_guard trava(f.mutex);
     if (!f.livres.empty()) {
@@ -1389,7 +1404,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
       } else if (!falhou) {
         try {
           if (p.linha) {
-            Pendente(p.linha, p.colunas, p.atualiza);
+            Pendente(p.linha, p.colunas, p.atualiza, p.diferentes);
           } else {
             if (!p.le) GravaPendentes();
             p.trabalho();
@@ -1425,10 +1440,12 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
   if (falhaLeitura) std::rethrow_exception(falhaLeitura);
   if (!falhou) return true;
   pendentes_.clear();
+  diferencas_.clear();
   colunasPendentes_ = 0;
   ApagaGravado(conn_, retorno_.SEQUENCIAL_RETORNO);
   gravadas_ = erros_ = 0;
   editando_ = inserido_ = ultimaGravada_ = false;
+  insercoes_ = 0;
   adiantados_.clear();
   recusa_.clear();
   return false;

@@ -212,12 +212,17 @@ class TInterfaceRetorno {
   double PrimeiraConta(const std::string& sql, std::vector<Variant> params);
   void Recusa(const std::string& texto);
   void GravaLinha(LinhaRetorno& l, uint64_t colunas);
+  // The columns the row being posted holds another value in than the row waiting before it
+  // (all when there is none), found on the reading's thread, where both rows are.
+  uint64_t Diferentes(const LinhaRetorno& l) const;
   // A parallel reading's new rows wait in pendentes_ and are inserted a lot at a time, each lot
   // by two statements (its keys drawn, its rows written); a row's update that comes while it
-  // waits changes the waiting row instead.
-  void Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas, bool atualiza);
+  // waits changes the waiting row instead. `diferentes`: Diferentes of the row.
+  void Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas, bool atualiza,
+                uint64_t diferentes);
   void GravaPendentes();
-  void InsereLote(std::span<const std::unique_ptr<LinhaRetorno>> linhas, uint64_t colunas);
+  void InsereLote(std::span<const std::unique_ptr<LinhaRetorno>> linhas,
+                  std::span<const uint64_t> diferentes, uint64_t colunas);
   // Writes every column of a stored row, found by its key.
   void AtualizaLinha(const LinhaRetorno& l);
   void GravaErro(double linha, const std::string& mensagem, bool leitura);
@@ -233,7 +238,7 @@ class TInterfaceRetorno {
   // Sends `trabalho` (`le`: it only reads), or a copy of a row to write, to the connection's
   // thread, where a failure ends the parallel reading.
   void Envia(std::function<void()> trabalho, bool le = false);
-  void EnviaLinha(const LinhaRetorno& l, uint64_t colunas, bool atualiza);
+  void EnviaLinha(const LinhaRetorno& l, uint64_t colunas, bool atualiza, uint64_t diferentes);
   // The work of `trabalho` with the connection, on the connection's thread.
   template <class F>
   auto NoBanco(F&& trabalho) -> std::invoke_result_t<F&> {
@@ -253,8 +258,11 @@ class TInterfaceRetorno {
   // A new row's values (Append): Null but for the return's key, the defaults and the empty
   // complement.
   LinhaRetorno linhaNova_;
-  std::array<LinhaRetorno, 2> linhas_;
-  size_t atual_ = 0, ultima_ = 1;  // the current row and the last posted one in linhas_
+  // The current row, the last posted one and the one inserted before it (an update's row is
+  // compared with it, see Diferentes), in linhas_; `insercoes_` rows inserted so far.
+  std::array<LinhaRetorno, 3> linhas_;
+  size_t atual_ = 0, ultima_ = 1, anterior_ = 2, insercoes_ = 0;
+  size_t Livre() const { return 3 - ultima_ - anterior_; }
   bool editando_ = false, inserido_ = false, ultimaGravada_ = false, gravando_ = false;
   int gravadas_ = 0, erros_ = 0;
   double idLog_ = 0;
@@ -311,6 +319,7 @@ class TInterfaceRetorno {
   std::unordered_map<uint64_t, std::unique_ptr<db::Statement>> insere_;
   // The rows waiting (see Pendente) and the columns each holds a value in.
   std::vector<std::unique_ptr<LinhaRetorno>> pendentes_;
+  std::vector<uint64_t> diferencas_;  // Diferentes of each waiting row
   uint64_t colunasPendentes_ = 0;
   // The inserts of a lot by its columns, those of them its rows share and its rows, and the draws
   // of its keys by its rows.

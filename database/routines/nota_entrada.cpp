@@ -339,13 +339,19 @@ Variant CalcularImpostosPrevidencia(db::RoutineCall& call) {
 // The CIAP instalments of an asset item (PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA:
 // item, number of instalments, credit, instalment value): the item's rows replaced by one per
 // instalment of the value given (to the tenth of a cent, half away from zero), the last taking
-// what the others leave of the credit so that they add up to it.
+// what the others leave of the credit so that they add up to it. An instalment value that would
+// leave the last one negative is refused.
 Variant GerarParcelaItemEntrada(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   const Variant item = call.Arg(0);
   const int parcelas = static_cast<int>(Numero(call.Arg(1)));
   const double credito = Numero(call.Arg(2));
   const double valor = db::RoundHalfAway(Numero(call.Arg(3)), 3);
+  const double ultima = db::RoundHalfAway(credito - valor * (parcelas - 1), 4);
+  if (valor < 0 || ultima < 0)
+    db::RaiseApplicationError(
+        -20001,
+        "O valor da parcela do CIAP deixaria a última parcela negativa. Por favor verifique!");
   conn.ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
                {item});
   for (int i = 1; i <= parcelas; ++i)
@@ -353,8 +359,7 @@ Variant GerarParcelaItemEntrada(db::RoutineCall& call) {
         "INSERT INTO KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP (ID_ITEM_ENTRADA_BEM_CIAP, "
         "SEQUENCIAL_ITEM_ENTRADA, NUMERO_PARCELA, VALOR) VALUES "
         "(KAPRO_MAT.SQ_ITEM_ENTRADA_BEM_CIAP.NEXTVAL, :I, :N, :V)",
-        {item, Variant(i),
-         Variant(i < parcelas ? valor : db::RoundHalfAway(credito - valor * (parcelas - 1), 4))});
+        {item, Variant(i), Variant(i < parcelas ? valor : ultima)});
   return Variant();
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/exceptions.h"
@@ -32,7 +33,6 @@
 #include "inbound/importacao_item_entrada.h"
 #include "inbound/item_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
-#include "inbound/linhas_nota_entrada.h"
 #include "inbound/lote_item_entrada.h"
 #include "inbound/situacao_tributaria_item.h"
 #include "platform/ui/dialogs.h"
@@ -78,6 +78,7 @@ const Liberacao kLiberacoes[] = {
     {"chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE", "DB_VALOR_PIS_NFE"},
     {"chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE", "DB_VALOR_COFINS_NFE"},
     {"chkLiberadoISS", "LIBERADO_VALOR_ISS", "DB_VALOR_ISS"},
+    {"CKLIBERABASEDIF", "LIBERA_BASE_DIF_ALIQUOTA", "DB_BASE_DIFERENCIAL_ALIQUOTA"},
     {"CkB_Libera_qBCMonoReten", "LIBERA_QBCMONORETEN", "DB_QBCMONORETEN"},
     {"CkB_LiberavICMSMonoReten", "LIBERA_VICMSMONORETEN", "DB_VICMSMONORETEN"},
     {"CkB_LiberaqBCMonoRet", "LIBERA_QBCMONORET", "DB_QBCMONORET"},
@@ -336,8 +337,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_CALCULO_ICMS", "Base IVA"},
              {"ICMS", "% IVA"},
              {"VALOR_ICMS_NFE", "Imposto IVA"}}));
-  btnCalculoDifal = new ui::Button("btnCalculoDifal", "Calcular", tbDifal);
+  auto* comandosDifal = new QWidget(tbDifal);
+  btnCalculoDifal = new ui::Button("btnCalculoDifal", "Calcular", comandosDifal);
   btnCalculoDifal->OnClick = [this] { RunAction([this] { btnCalculoDifalClick(); }); };
+  auto* liberaBaseDif = Caixa(comandosDifal, ds_, "CKLIBERABASEDIF", "Liberar Base Diferencial",
+                              "LIBERA_BASE_DIF_ALIQUOTA");
+  liberaBaseDif->setToolTip("Alterar o valor da base de cálculo diferencial aliquota");
+  ui::Lay(comandosDifal, ui::Row({btnCalculoDifal, liberaBaseDif, ui::Stretch()}));
   junta(Aba(tbDifal, ds_,
             {{"DIFAL_BASE_ICMS_DESTINO", "Base ICMS Destino"},
              {"DIFAL_ALIQUOTA_ICMS_DESTINO", "% UF Término"},
@@ -354,7 +360,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
              {"BASE_DIFERENCIAL_ALIQUOTA", "Base Diferencial"},
              {"VALOR_DIFERENCIAL_ALIQUOTA", "Valor Diferencial"},
              {"FORMA_CALCULO_DIFAL", "Forma Cálculo"}},
-            4, btnCalculoDifal));
+            4, comandosDifal));
   auto* caixasPrev = new QWidget(tbPrevidencia);
   lblPrevProcessoPrincipal =
       new ui::Button("lblPrevProcessoPrincipal", "Detalhes Principal", caixasPrev);
@@ -587,7 +593,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
       const double total =
           entrada::TotalLote(conn_, item.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
       lblTotalLote->setText(QString::fromStdString(FormatFloat("###,###,##0.000", total)));
-      if (total > item.FieldByName("QUANTIDADE_UND").AsFloat()) {
+      if (entrada::ComparaTotalLote(total, item.FieldByName("QUANTIDADE_UND").AsFloat()) > 0) {
         ExibeMensagem("Quantidade do Lote não pode ser maior que a Quantidade da Nota !",
                       TtipoMensagem::erro);
         Abort();
@@ -779,11 +785,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   AbreImportacao();
   PageControl4->setTabVisible(PageControl4->indexOf(tbDifal),
                               entrada::CfopComDifal(*ds_.GetDataSet()));
-  // The monophasic fuel tab belongs to items of a monophasic situation.
-  PageControl4->setTabVisible(
-      PageControl4->indexOf(tbMonofasico),
-      fiscal::SituacaoMonofasica(
-          ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()));
+  MostraMonofasico(fiscal::SituacaoMonofasica(
+      ds_.GetDataSet()->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString()));
   if (PaginaInferior >= 0 && PaginaInferior < PageControl1->count())
     PageControl1->setCurrentIndex(PaginaInferior);
   // The IVA layout takes the place of the Brazilian tax tabs and credit boxes.
@@ -800,44 +803,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
   HabilitaCamposDesoneracao();
   HabilitaIcmsDestacado();
   PossuiContribuicaoClick();
-  btnVisualizaRegrasImpostos->setVisible(entrada::ImpostoEntradaAutomatico(conn_, nota_));
+  const bool regras = entrada::ImpostoEntradaAutomatico(conn_, nota_);
+  btnVisualizaRegrasImpostos->setVisible(regras);
+  TravaCamposRegra(regras);
   TravaPelaSituacao();
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDescontos() {
-  // A discount is given on the invoice or on its items, never both: the header's edit is
-  // closed while the items carry discounts.
-  const bool itens = nota_.FieldByName("DESCONTOS").AsFloat() == 0 ||
-                     entrada::SomaDescontosItens(
-                         conn_, nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 0, 0) != 0;
-  DBEdit12->setEnabled(itens);
-  DBEdit17->setEnabled(itens);
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::TravaPelaSituacao() {
-  const std::string situacao = nota_.FieldByName("SITUACAO").AsString();
-  const bool livre = situacao != "F" && situacao != "O";
-  // The pages stay browsable; what they hold is read only.
-  std::vector<QWidget*> areas = {findChild<QWidget*>("pnlCodigo"),
-                                 findChild<QWidget*>("pnlValores"),
-                                 findChild<QWidget*>("GroupBoxEstoque")};
-  for (ui::PageControl* p : {PageControl4, PageControl1})
-    for (int i = 0; i < p->count(); ++i) areas.push_back(p->widget(i));
-  for (QWidget* w : areas)
-    if (w != nullptr) w->setEnabled(livre);
-  B_Novo->setEnabled(livre);
-  B_Grava->setEnabled(livre);
-  Novo1->setEnabled(livre);
-  Grava1->setEnabled(livre);
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick() {
-  // A locked invoice's item leaves without a word, whatever was typed dropped.
-  if (!B_Grava->isEnabled() && MainTable != nullptr) {
-    MainTable->CancelUpdates();
-    MainTable->Cancel();
-  }
-  TF_DetailGrid2::B_SairClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores() {
@@ -942,6 +911,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
   }
   verificaAplicacaoDireta();
   if (entrada::ImpostoEntradaAutomatico(conn_, nota_)) {
+    TravaCamposRegra(true);
     const entrada::FaltaRegras falta = entrada::AplicaRegrasImpostoEntrada(conn_, item, nota_);
     if (!falta.Erro.empty()) {
       ExibeMensagem(falta.Erro, TtipoMensagem::erro);
@@ -956,6 +926,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
       DBEdit1->setFocus();
       return;
     }
+    AbreCamposDaRegra();
   }
   RecalculaTudo(false);
 }
@@ -1101,6 +1072,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
     SituacaoIpiExit();
     return;
   }
+  // A PIS/COFINS credit base or type the item's CFOP does not allow keeps the focus; the credit
+  // codes compute nothing.
+  if (campo == "CODIGO_BASE_CREDITO" || campo == "CODIGO_TIPO_CREDITO") {
+    const Variant codigo = item.FieldByName(campo).Value();
+    if (!codigo.IsNullOrEmpty()) {
+      const Variant cfop = item.FieldByName("CODIGO_NATUREZA_OPERACAO").Value();
+      const entrada::CreditoPermitido c = campo == "CODIGO_BASE_CREDITO"
+                                              ? entrada::ValidaBaseCreditoCFOP(conn_, cfop, codigo)
+                                              : entrada::ValidaTipoCreditoCFOP(conn_, cfop, codigo);
+      if (!c.Recusa.empty()) {
+        ExibeMensagem(c.Recusa, TtipoMensagem::erro);
+        if (auto* e = findChild<ui::DBEdit*>(QString::fromStdString("DB_" + campo));
+            e != nullptr && e->isEnabled())
+          e->setFocus();
+        Abort();
+      }
+    }
+    GuardaValores();
+    return;
+  }
   // The internal and origin rates (when changed) and the base give the difference of rates again.
   const bool base = campo == "BASE_DIFERENCIAL_ALIQUOTA";
   if (base || campo == "ALIQUOTA_ICMS_INTERNO" || campo == "ALIQUOTA_ESTADO_ORIGEM") {
@@ -1149,8 +1140,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
         entrada::CarregaTributacaoMonofasica(conn_, item, nota_);
       entrada::TrocaSituacaoIcms(item);
       AplicaLiberacoes();
-      PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico),
-                                  fiscal::SituacaoMonofasica(nova));
+      MostraMonofasico(fiscal::SituacaoMonofasica(nova));
     }
     HabilitaCamposDesoneracao();
   }
@@ -1180,6 +1170,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos(const std::string& cam
   if (campo == "ICMS") HabilitaCamposDesoneracao();
   if (campo == "CODIGO_SITUACAO_TRIBUTARIA") HabilitaIcmsDestacado();
   GuardaValores();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::MostraMonofasico(bool monofasico) {
+  PageControl4->setTabVisible(PageControl4->indexOf(tbMonofasico), monofasico);
+  for (auto [coluna, comum, combustivel] :
+       {std::tuple{"ICMS", "Alíquota", "Valor ad rem"},
+        {"BASE_CALCULO_ICMS", "Base Cálculo", "Base ICMS Monofásico"},
+        {"VALOR_ICMS_NFE", "Valor Imposto", "Valor ICMS"}})
+    if (auto* rotulo = tbICMS->findChild<ui::Label*>(QString("lbl") + coluna))
+      rotulo->setText(QString::fromUtf8(monofasico ? combustivel : comum));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaIcmsDestacado() {
@@ -1495,21 +1495,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     return;
   }
   TF_DetailGrid2::FormClose(action);
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
-  data::DataSet& item = *ds_.GetDataSet();
-  if (EmEdicao(item)) entrada::RecalculaCusto(conn_, item, nota_);
-  if (item.FieldByName("PREV_POSSUI_CONTRIBUICAO").AsFloat() == 1 &&
-      (item.FieldByName("CODIGO_TIPO_IMPOSTO").AsFloat() == 0 ||
-       item.FieldByName("CODIGO_TIPO_SERVICO").AsFloat() == 0)) {
-    ExibeMensagem(
-        "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da "
-        "Nota de Entrada!",
-        TtipoMensagem::alerta);
-    return;
-  }
-  TF_DetailGrid2::B_GravaClick();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItem() {

@@ -124,6 +124,11 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // An item of a closed invoice, or one awaiting analysis, is only shown: its areas read only,
   // "Novo" and "Grava" off, and "Sair" drops what was typed without asking.
   void TravaPelaSituacao();
+  // bloqueiaCamposImpostoRegra: while the entry-tax rules apply to the invoice, the fields they
+  // fill and the cost-credit boxes are theirs; `trava` false gives them back.
+  void TravaCamposRegra(bool trava);
+  // After the rules were applied: a field a rule left empty is typed after all.
+  void AbreCamposDaRegra();
   void B_SairClick() override;
   ui::TabSheet* TabLoteValidade;
   ui::DBGrid* DBGrid2;
@@ -147,11 +152,18 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // "Patrimônio": the asset item's CIAP credit and its instalments.
   void AbreCiap();
   void cbGerarCIAPClick();
+  void DBValorCreditoEnter();
+  // A changed credit clears "Valor Parcela"; transfers have it recomputed for the count.
   void DBValorCreditoExit();
+  // Transfers: "Valor Parcela" is the credit split over the count chosen (0 without one).
+  void cbNumeroParcelaChange();
   // The count's exit: with 48 instalments "Valor Original CIAP" is the credit and read-only;
   // with another count it is typed, cleared when it still held the credit.
   void cbNumeroParcelaExit();
   void bGerarParcelasClick();
+  // While "Gerar Parcelas" saves the item before generating them, the instalments are not
+  // checked: they are about to be replaced.
+  bool GerandoParcelasCiap = false;
   // The assets: the first code, the look-ups, the depreciation, the series and plates and
   // the units' cost objects; the page's layout follows the category's operation.
   void ConfiguraPatrimonio();
@@ -278,6 +290,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   bool vHabilitaCheck = false;
   // habilitaICMSDestacado: the highlighted ICMS open or closed.
   void HabilitaIcmsDestacado();
+  // The monophasic fuel tab, and the ICMS tab's captions of an ad rem rate, quantity and ICMS,
+  // for an item of a monophasic situation.
+  void MostraMonofasico(bool monofasico);
   // habilitaCamposDesoneracao: the relief rate and its release open or closed.
   void HabilitaCamposDesoneracao();
   // A changed ICMS situation and "Imprime na OBS. dos Livros".
@@ -288,6 +303,7 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // them).
   void BaseDepreciacao();
   std::optional<std::array<double, 4>> valoresBaseDepreciacao_;
+  double valorBaseCiapOld_ = 0;  // the CIAP credit on entering its edit
   void CriaAbaImportacao(
       const std::function<ui::DBEdit*(QWidget*, const char*, const char*, bool)>& edit);
   void MostraViaTransporte(bool maritima);

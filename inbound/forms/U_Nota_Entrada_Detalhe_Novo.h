@@ -237,7 +237,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
       DS_Compra{&Q_Compra};
 
   TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
-  TF_Nota_Entrada_Detalhe_Linha* F_Nota_Entrada_Detalhe_Custo_Novo;
+  TF_DetailGrid2* F_Nota_Entrada_Detalhe_Custo_Novo;
   TF_Nota_Entrada_Frete_Novo* F_Nota_Entrada_Frete_Novo;
   TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
 
@@ -444,10 +444,12 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::Label* L_Empenho;
   int plano_contas_unificado = 0;
   void MontaContabil();
+  // The distribution grid's columns; the commitment's caption follows the chart.
+  static std::vector<ui::GridColumn> ColunasCusto(bool unificado);
   void MostraContabil();
   // The account of the commitment for the header's company: its only cost object goes to the
   // header and locks it, an account without cost centres clears and locks it, any other frees
-  // it (unless the invoice is closed).
+  // it; a closed, cancelled or denied invoice is left as stored, locked.
   pagar::ContaEmpenho verifica_conta_contabil(double codigo_empenho);
   void b_empenhoClick();
   void DBEdit23Exit();

@@ -41,6 +41,16 @@ namespace {
 using entrada::tela::BotaoPesquisa;
 using entrada::tela::EmEdicao;
 
+// "Valor Parcela": three decimals, thousands separated.
+constexpr const char* kFormatoValorParcela = "#,##0.000";
+
+double ValorParcela(const std::string& texto) {
+  std::string digitos;
+  for (char c : texto)
+    if (c != DefaultFormatSettings().ThousandSeparator) digitos += c;
+  return StrToFloatDef(digitos, 0);
+}
+
 }  // namespace
 
 namespace {
@@ -249,6 +259,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPatrimonio(
   DBEdit34->installEventFilter(
       new AoEntrar(DBEdit34, [this] { RunAction([this] { DBEdit34Enter(); }); }));
   DBEdit34->OnExit = [this] { RunAction([this] { DBEdit34Exit(); }); };
+  auto* credito = findChild<ui::DBEdit*>("DBValorCredito");
+  credito->installEventFilter(
+      new AoEntrar(credito, [this] { RunAction([this] { DBValorCreditoEnter(); }); }));
+  // Typed by the user only, as a drop-down's change would be.
+  QObject::connect(findChild<ui::DBEdit*>("cbNumeroParcela"), &QLineEdit::textEdited, this,
+                   [this] { RunAction([this] { cbNumeroParcelaChange(); }); });
   DBEdit29->OnExit = [this] { RunAction([this] { DBEdit29Exit(); }); };
   DBEdit22->OnExit = [this] { RunAction([this] { DBEdit22Exit(); }); };
   DBEdit31->OnExit = [this] { RunAction([this] { DBEdit31Exit(); }); };
@@ -649,6 +665,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbGerarCIAPClick() {
   AbreCiap();
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBValorCreditoEnter() {
+  valorBaseCiapOld_ = ds_.GetDataSet()->FieldByName("VALOR_BASE_CIAP_BEM").AsFloat();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBValorCreditoExit() {
   data::DataSet& item = *ds_.GetDataSet();
   if (!EmEdicao(item)) return;
@@ -658,7 +678,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBValorCreditoExit() {
   if (credito.AsFloat() == 0) parcelas.SetValue(Variant::Null());
   if (parcelas.AsFloat() == 48)
     item.FieldByName("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(credito.AsFloat());
+  if (credito.AsFloat() != valorBaseCiapOld_) {
+    valorBaseCiapOld_ = credito.AsFloat();
+    edtValorParcela->SetText(FormatFloat(kFormatoValorParcela, 0));
+    if (entrada::LeControlePatrimonial(conn_, nota_).Operacao == 'T') cbNumeroParcelaChange();
+  }
   BaseDepreciacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbNumeroParcelaChange() {
+  const data::DataSet& item = *ds_.GetDataSet();
+  const double parcelas = item.FieldByName("NUMERO_PARCELA_CIAP_BEM").AsFloat();
+  edtValorParcela->SetText(
+      FormatFloat(kFormatoValorParcela,
+                  parcelas > 0 ? item.FieldByName("VALOR_BASE_CIAP_BEM").AsFloat() / parcelas : 0));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::cbNumeroParcelaExit() {
@@ -675,13 +708,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbNumeroParcelaExit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::bGerarParcelasClick() {
-  if (!entrada::LeControlePatrimonial(conn_, nota_).Ciap()) return;
+  const entrada::ControlePatrimonial c = entrada::LeControlePatrimonial(conn_, nota_);
+  if (!c.Ciap()) return;
   data::DataSet& item = *ds_.GetDataSet();
-  const std::string texto = edtValorParcela->Text();
-  // A value typed in the visible edit (transfers) is used as typed.
-  const double parcela =
-      texto.empty() || !edtValorParcela->isVisible() ? 0 : Variant(texto).AsFloat();
-  GravaItemPatrimonio();
+  // A value typed in the edit transfers show is used as typed.
+  const double parcela = c.Operacao == 'T' ? ValorParcela(edtValorParcela->Text()) : 0;
+  {
+    struct Gerando {
+      bool& flag;
+      explicit Gerando(bool& f) : flag(f) { flag = true; }
+      ~Gerando() { flag = false; }
+    } gerando(GerandoParcelasCiap);
+    GravaItemPatrimonio();
+  }
   const std::string recusa = entrada::GeraParcelasCiap(conn_, item, parcela);
   if (!recusa.empty()) {
     ExibeMensagem(recusa, TtipoMensagem::erro);

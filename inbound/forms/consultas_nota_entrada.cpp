@@ -239,7 +239,9 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaConsultas() {
     }
     const entrada::ControlePatrimonial patrimonio =
         entrada::LeControlePatrimonial(conn_, lista_.Q_Nota_Entrada);
-    const std::string ciap = entrada::ValidaSomaParcelaCiap(conn_, q, patrimonio);
+    const std::string ciap = F_Nota_Entrada_Detalhe_Item_Novo->GerandoParcelasCiap
+                                 ? std::string()
+                                 : entrada::ValidaSomaParcelaCiap(conn_, q, patrimonio);
     if (!ciap.empty()) {
       ui::MessageDlg(ciap, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
       Abort();

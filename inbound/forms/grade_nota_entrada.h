@@ -46,4 +46,12 @@ inline bool EmEdicao(const data::DataSet& q) {
   return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
 }
 
+// A search's choice into `campo` of `dados`, put in edit; false when nothing was chosen.
+inline bool PoeEscolha(const Variant& codigo, data::DataSet& dados, const char* campo) {
+  if (codigo.IsNullOrEmpty()) return false;
+  if (!EmEdicao(dados)) dados.Edit();
+  dados.FieldByName(campo).SetValue(codigo);
+  return true;
+}
+
 }  // namespace kapro::entrada::tela

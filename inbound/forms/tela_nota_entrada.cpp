@@ -396,12 +396,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaTela() {
 
   TabSheetCusto = PageControl1->AddPage("TabSheetCusto", "Fin&anceiro");
   GrCusto = new ui::GroupBox("GrCusto", " Distribuição Financeira ", TabSheetCusto);
-  grd_Custo =
-      Grade("grd_Custo", GrCusto, &DS_DistribuicaoCusto,
-            {Col("CODIGO_OBJETO_CUSTO", "Objeto Custo", 90),
-             Col("DESCRICAO_OBJETO_CUSTO", "Descrição", 220), Col("CODIGO_EMPENHO", "Empenho", 80),
-             Col("DESCRICAO_EMPENHO", "Descrição", 220), Col("VALOR", "Valor", 110, ",0.00"),
-             Col("ORIGEM", "Origem", 50)});
+  grd_Custo = Grade("grd_Custo", GrCusto, &DS_DistribuicaoCusto, ColunasCusto(false));
   b_AdicionaCusto = new ui::Button("b_AdicionaCusto", "Adiciona", GrCusto);
   b_ModificaCusto = new ui::Button("b_ModificaCusto", "Modifica", GrCusto);
   b_ExcluiCusto = new ui::Button("b_ExcluiCusto", "Exclui", GrCusto);

@@ -2,6 +2,7 @@
 // What both XML imports share: lines of one material made one item, the supplier check.
 #include "framework/db/helpers.h"
 #include "inbound/importacao/importacao_xml.h"
+#include "inbound/importacao/sql_importacao.h"
 #include "platform/db/connection.h"
 
 namespace kapro::entrada::importacao {
@@ -22,6 +23,24 @@ inline void SomaValores(TItemImportacao& it, const TItemImportacao& l) {
   it.DescontoItem += l.DescontoItem;
   it.DespesasAcessorias += l.DespesasAcessorias;
   it.ValorFrete += l.ValorFrete;
+}
+
+// A text of the document that is set replaces the field.
+inline void SeTem(const std::string& texto, double& campo) {
+  if (!texto.empty()) campo = sql::Num(texto);
+}
+
+// The CT-e's ICMS is one for the whole document: only the first service line without a freight
+// parameter takes it (`tomado` records that), so that several such lines do not each credit it.
+inline void IcmsDoCTe(const TImpostosItem& t, bool& tomado, TItemImportacao& l) {
+  if (tomado) return;
+  tomado = true;
+  SeTem(t.AliquotaICMS, l.AliquotaIcms);
+  SeTem(t.AliquotaICMSST, l.AliquotaIcmsST);
+  SeTem(t.BaseICMS, l.BaseCalculoIcms);
+  SeTem(t.BaseICMSST, l.BaseCalculoIcmsST);
+  SeTem(t.ValorICMS, l.ValorIcms);
+  SeTem(t.ValorICMSST, l.ValorIcmsST);
 }
 
 // An NF-e item takes the rates of its last line; a CT-e item keeps those of its first.

@@ -462,7 +462,9 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
                       : q),
           Variant(q > 0 ? it.ProdutoQtde : 0.0),
           Variant(q > 0 ? it.ProdutoValor / q : it.ProdutoValor), Variant(it.ProdutoUnitario),
-          Variant(mercadoria), Variant(mercadoria + (it.ValorIPI > 0 ? it.ValorIPI : 0)),
+          // The previous generation keeps the IPI out of the item's total.
+          Variant(mercadoria),
+          Variant(mercadoria + (!imp.GeracaoAnterior && it.ValorIPI > 0 ? it.ValorIPI : 0)),
           Variant(it.DescontoItem), Variant(cabecalho.Desconto[linha]), Variant(it.ReducaoIcms),
           Texto(it.CfopPara), Texto(it.IcmsPara), Texto(it.IpiPara), Texto(it.CofinsPara),
           Variant(baseIcms), Variant(aliqIcms), Variant(valorIcms),

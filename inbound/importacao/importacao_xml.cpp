@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/importacao/comum_importacao.h"
 #include "inbound/importacao/distribuicao_custo.h"
 #include "inbound/importacao/nota_semelhante.h"
 #include "inbound/importacao/pesquisas_importacao.h"
@@ -126,10 +127,6 @@ void AplicaRegras(db::Connection& conn, const TImportacao& imp, TItemImportacao&
     it.AliquotaCofins =
         pis[kPisAliquotaCofins].IsNullOrEmpty() ? 0 : pis[kPisAliquotaCofins].AsFloat();
   });
-}
-
-void SeTem(const std::string& texto, double& campo) {
-  if (!texto.empty()) campo = Num(texto);
 }
 
 // A rate above 0 becomes the item's, its empty base the net value and its value the base's
@@ -258,9 +255,11 @@ TItemImportacao ItemNFe(db::Connection& conn, TImportacao& imp, const TItemXml& 
 }
 
 // A freight line of a CT-e (the whole service, or one of its components in the previous
-// generation), mapped by the category's freight parameter of its description.
+// generation), mapped by the category's freight parameter of its description. In the previous
+// generation a component with a parameter keeps its rate, and the document's ICMS goes to one
+// component without (`IcmsDoCTe`).
 TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp, const std::string& descricao,
-                        const std::string& valor, int id) {
+                        const std::string& valor, int id, bool& icmsTomado) {
   const TDocumentoXml& d = imp.Documento;
   TItemImportacao it;
   it.id_item = id;
@@ -306,9 +305,13 @@ TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp, const std:
   it.AliquotaPis = F(p, "ALIQUOTA_PIS");
   it.AliquotaCofins = F(p, "ALIQUOTA_COFINS");
   it.AliquotaIcms = F(p, "ALIQUOTA_ICMS");
-  SeTem(t.AliquotaICMS, it.AliquotaIcms);
-  SeTem(t.BaseICMS, it.BaseCalculoIcms);
-  SeTem(t.ValorICMS, it.ValorIcms);
+  if (!imp.GeracaoAnterior) {
+    SeTem(t.AliquotaICMS, it.AliquotaIcms);
+    SeTem(t.BaseICMS, it.BaseCalculoIcms);
+    SeTem(t.ValorICMS, it.ValorIcms);
+  } else if (p.empty()) {
+    IcmsDoCTe(t, icmsTomado, it);
+  }
   return it;
 }
 
@@ -846,13 +849,14 @@ void MapeiaItens(db::Connection& conn, TImportacao& imp) {
     imp.Itens.push_back(std::move(it));
   };
   const std::vector<TComponenteXml>& componentes = imp.Documento.Componentes;
+  bool icmsTomado = false;
   if (imp.Documento.CTe && imp.GeracaoAnterior && !componentes.empty()) {
     // One line a component of the service, each by its own freight parameter.
     for (size_t i = 0; i < componentes.size(); ++i)
-      acrescenta(
-          ItemCTe(conn, imp, componentes[i].xNome, componentes[i].vComp, static_cast<int>(i)));
+      acrescenta(ItemCTe(conn, imp, componentes[i].xNome, componentes[i].vComp, static_cast<int>(i),
+                         icmsTomado));
   } else if (imp.Documento.CTe) {
-    acrescenta(ItemCTe(conn, imp, "FRETE", imp.Documento.ValorTotal, 0));
+    acrescenta(ItemCTe(conn, imp, "FRETE", imp.Documento.ValorTotal, 0, icmsTomado));
   } else {
     for (const TItemXml& x : imp.Documento.Itens) acrescenta(ItemNFe(conn, imp, x));
   }

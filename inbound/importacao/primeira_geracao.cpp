@@ -24,10 +24,6 @@ using namespace sql;
 
 namespace {
 
-void SeTem(const std::string& texto, double& campo) {
-  if (!texto.empty()) campo = Num(texto);
-}
-
 double RoundHalfAway2(double v) {
   return std::round(v * 100.0 + (v >= 0 ? 1e-9 : -1e-9)) / 100.0;
 }
@@ -407,8 +403,7 @@ TItemImportacao LinhaNFe(db::Connection& conn, const TImportacao& imp, const TIt
   return l;
 }
 
-// A service line of the CT-e. The document's ICMS is one: only the first line without
-// parameters takes it (`icmsTomado`), so that several such lines do not each credit it.
+// A service line of the CT-e; the document's ICMS goes to one line (`IcmsDoCTe`).
 TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std::string& nome,
                          const std::string& valor, bool& icmsTomado) {
   const double cat = imp.SeqCategoriaEntrada;
@@ -451,15 +446,7 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
     Confere(ValidaIpi(conn, l.IpiPara));
     l.UnidadeMedida.clear();
   }
-  if (p.empty() && !icmsTomado) {
-    icmsTomado = true;
-    SeTem(t.AliquotaICMS, l.AliquotaIcms);
-    SeTem(t.AliquotaICMSST, l.AliquotaIcmsST);
-    SeTem(t.BaseICMS, l.BaseCalculoIcms);
-    SeTem(t.BaseICMSST, l.BaseCalculoIcmsST);
-    SeTem(t.ValorICMS, l.ValorIcms);
-    SeTem(t.ValorICMSST, l.ValorIcmsST);
-  }
+  if (p.empty()) IcmsDoCTe(t, icmsTomado, l);
   return l;
 }
 

@@ -98,5 +98,22 @@ TEST_F(CustoCadeiaTest, CadeiaEmLacoOuSemOMaterial) {
   EXPECT_DOUBLE_EQ(Custo(), 250);
 }
 
+// Each invoice of the chain costs its own credits and freight: the original's ICMS 120.00, PIS
+// 16.50 and COFINS 76.00 out of its 1,000.00, the first complement's ICMS 24.00 out of its
+// 200.00 plus its 10.00 freight, the second's 50.00 as it is; 1,023.50 over the 10 units.
+TEST_F(CustoCadeiaTest, CadaNotaDaCadeiaTiraSeusCreditos) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET CREDITA_ICMS = 1, ICMS = 12, VALOR_ICMS_NFE = 120, "
+      "CREDITA_PIS = 1, VALOR_PIS_NFE = 16.5, CREDITA_COFINS = 1, VALOR_COFINS_NFE = 76 WHERE "
+      "SEQUENCIAL_ITEM_ENTRADA = 7801");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET CREDITA_ICMS = 1, ICMS = 12, VALOR_ICMS_NFE = 24, "
+      "VALOR_FRETE = 10 WHERE SEQUENCIAL_ITEM_ENTRADA = 7802");
+  for (double nota : {7801.0, 7803.0}) {
+    Abre(nota);
+    EXPECT_DOUBLE_EQ(Custo(), 102.35) << nota;
+  }
+}
+
 }  // namespace
 }  // namespace kapro::entrada

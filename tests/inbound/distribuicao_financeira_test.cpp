@@ -1,6 +1,7 @@
 // The financial distribution of invoice 95001 (8.872,50 of company 1, entered yesterday): when
 // the cost system distributes it, the payable buttons wait for the whole value; a line is
 // checked before it is stored.
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "tests/inbound/nota_entrada_fixture.h"
 
 namespace kapro::nota_entrada_teste {
@@ -28,6 +29,19 @@ class DistribuicaoFinanceira : public NotaEntrada {
     c.FieldByName("CODIGO_EMPENHO").SetAsFloat(empenho);
     if (objeto != 0) c.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(objeto);
     return Posta(c);
+  }
+  // Sets `campo` of `dados` to `codigo` and runs the exit `saida`: the refusal's text, empty when
+  // accepted.
+  std::string Sai(data::DataSet& dados, const char* campo, double codigo,
+                  const std::function<void()>& saida) {
+    dialogs_ = ui::RecordingDialogs();
+    dados.FieldByName(campo).SetAsFloat(codigo);
+    try {
+      saida();
+      return "";
+    } catch (const EAbort&) {
+      return UltimaMensagem();
+    }
   }
   std::string Posta(data::Query& c) {
     dialogs_ = ui::RecordingDialogs();
@@ -174,16 +188,13 @@ TEST_F(DistribuicaoFinanceira, ContabilDoCabecalho) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsContabil)));
   EXPECT_EQ(d.L_Empenho->text().toStdString(), "Empenho");
+  const auto legenda = [](TF_Nota_Entrada_Detalhe_Novo& f) {
+    return f.grd_Custo->model()->headerData(1, Qt::Horizontal).toString().toStdString();
+  };
+  EXPECT_EQ(legenda(d), "Empenho");
   data::DataSet& n = lista_->Q_Nota_Entrada;
   auto sai = [&](const char* campo, double codigo, void (TF_Nota_Entrada_Detalhe_Novo::*f)()) {
-    dialogs_ = ui::RecordingDialogs();
-    n.FieldByName(campo).SetAsFloat(codigo);
-    try {
-      (d.*f)();
-      return std::string();
-    } catch (const EAbort&) {
-      return UltimaMensagem();
-    }
+    return Sai(n, campo, codigo, [&] { (d.*f)(); });
   };
   const auto empenho = &TF_Nota_Entrada_Detalhe_Novo::DBEdit23Exit;
   const auto objeto = &TF_Nota_Entrada_Detalhe_Novo::DBEdit24Exit;
@@ -213,6 +224,7 @@ TEST_F(DistribuicaoFinanceira, ContabilDoCabecalho) {
       "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
   TF_Nota_Entrada_Detalhe_Novo& u = Abre(95001);
   EXPECT_EQ(u.L_Empenho->text().toStdString(), "Conta Contábil");
+  EXPECT_EQ(legenda(u), "Conta Contábil");
   EXPECT_EQ(sai("CODIGO_EMPENHO", 410203, empenho), "");
   EXPECT_EQ(n.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 9101);
   EXPECT_FALSE(u.b_objeto_custo->isEnabled());
@@ -226,6 +238,14 @@ TEST_F(DistribuicaoFinanceira, ContabilDoCabecalho) {
   EXPECT_FALSE(u.DBEdit24->ReadOnly());
   Exec("UPDATE KAPRO_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = 410203");
   EXPECT_EQ(sai("CODIGO_EMPENHO", 410203, empenho), "Conta Contábil Desativada!!");
+  // A closed invoice keeps what it was stored with, locked.
+  Exec("DELETE FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = 9102");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'F', CODIGO_EMPENHO = 410203, "
+      "CODIGO_OBJETO_CUSTO = 9102 WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& f = Abre(95001);
+  EXPECT_DOUBLE_EQ(n.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 9102);
+  EXPECT_FALSE(f.b_objeto_custo->isEnabled());
 }
 
 // Changing a line stores the header first; a header its save refuses loses its pending
@@ -238,7 +258,7 @@ TEST_F(DistribuicaoFinanceira, AlteracaoGravaOCabecalhoAntes) {
   n.FieldByName("CODIGO_FORNECEDOR").Clear();
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
-    EXPECT_NE(dynamic_cast<TF_Nota_Entrada_Detalhe_Linha*>(w), nullptr);
+    EXPECT_NE(dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo*>(w), nullptr);
     EXPECT_EQ(n.State(), data::DataSetState::Edit);
     EXPECT_EQ(n.FieldByName("OBSERVACOES").AsString(), "Pedido de embalagens de dezembro");
     EXPECT_DOUBLE_EQ(n.FieldByName("CODIGO_FORNECEDOR").AsFloat(), 9002);
@@ -269,13 +289,15 @@ TEST_F(DistribuicaoFinanceira, LinhaDeNotaFechadaSoLeitura) {
     const bool livre = std::string(situacao) == "A";
     ui::ModalRunner runner;
     runner.Then([&](QWidget* w) {
-      auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Linha*>(w);
+      auto* f = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo*>(w);
       ASSERT_NE(f, nullptr);
-      EXPECT_EQ(f->findChild<ui::DBEdit*>("DB_VALOR")->isEnabled(), livre);
-      EXPECT_EQ(f->findChild<ui::DBEdit*>("DB_CODIGO_EMPENHO")->isEnabled(), livre);
+      EXPECT_EQ(f->DBEdit4->isEnabled(), livre);
+      EXPECT_EQ(f->DBEdit2->isEnabled(), livre);
       EXPECT_EQ(f->B_Grava->isEnabled(), livre);
       EXPECT_EQ(f->B_Novo->isEnabled(), livre);
-      EXPECT_EQ(f->findChild<QLabel*>("lblCODIGO_EMPENHO")->text().toStdString(), "Empenho");
+      EXPECT_EQ(f->L_Empenho->text().toStdString(), "Empenho");
+      EXPECT_EQ(f->L_Distribuido->text().toStdString(), "8.872,50");
+      EXPECT_EQ(f->L_ADistribuir->text().toStdString(), "0,00");
       w->close();
     });
     d.b_ModificaCustoClick();
@@ -356,6 +378,36 @@ TEST_F(DistribuicaoFinanceira, DistribuicaoPorTabela) {
   dialogs_ = ui::RecordingDialogs();
   EXPECT_THROW(d.SpeedButton3Click(), EAbort);
   EXPECT_EQ(UltimaMensagem(), "Data de Entrada menor que a Data do Sistema de Custo!!!");
+}
+
+// The line dialog names the commitment and cost object as they are left, and refuses one the
+// user may not use, an inactive cost object, or a commitment outside the company's splits.
+TEST_F(DistribuicaoFinanceira, DialogoConfereEmpenhoEObjeto) {
+  Exec(
+      "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES "
+      "(9103, 'Expedição', 1)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  auto& f = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(*d.F_Nota_Entrada_Detalhe_Custo_Novo);
+  data::Query& c = d.Q_DistribuicaoCusto;
+  c.Insert();
+  auto sai = [&](const char* campo, double codigo,
+                 void (TF_Nota_Entrada_Detalhe_Custo_Novo::*g)()) {
+    return Sai(c, campo, codigo, [&] { (f.*g)(); });
+  };
+  const auto empenho = &TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit2Exit;
+  const auto objeto = &TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit1Exit;
+  EXPECT_EQ(sai("CODIGO_EMPENHO", 5001, empenho),
+            "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode "
+            "não estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!");
+  EXPECT_EQ(sai("CODIGO_EMPENHO", 5003, empenho), "");
+  EXPECT_EQ(c.FieldByName("DESCRICAO_EMPENHO").AsString(), "Energia Elétrica");
+  EXPECT_EQ(sai("CODIGO_OBJETO_CUSTO", 9103, objeto),
+            "Objeto Custo não cadastrado ou não permitido para o usuário!");
+  EXPECT_EQ(sai("CODIGO_OBJETO_CUSTO", 9102, objeto), "");
+  EXPECT_EQ(c.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Embalagens");
+  Exec("UPDATE KAPRO_GER.OBJETO_CUSTO SET ATIVO = 0 WHERE CODIGO_OBJETO_CUSTO = 9102");
+  EXPECT_EQ(sai("CODIGO_OBJETO_CUSTO", 9102, objeto), "Objeto de Custo não esta Ativo!!");
+  c.Cancel();
 }
 
 }  // namespace

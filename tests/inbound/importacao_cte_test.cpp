@@ -435,5 +435,32 @@ TEST_F(Importacao, GeracaoAnteriorMapeiaComponentesDoCTeEItensDaNFeASeuModo) {
   }
 }
 
+// The previous generation's CT-e of 30.00 ICMS on 250.00 at 12 %: a component with a freight
+// parameter keeps the parameter's rate and no base; of the components without one only the
+// first takes the document's ICMS, so that the invoice credits it once.
+TEST_F(Importacao, GeracaoAnteriorCreditaOIcmsDoCTeUmaVez) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+      "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+      "ALIQUOTA_COFINS) VALUES (2, 2, 'FRETE PESO', 5003, 'UN', '000', 7, '053', 0, '70', 0, 0)");
+  std::string xml = Fixture("cte_300.xml");
+  const std::string de = "<Comp><xNome>FRETE PESO</xNome><vComp>250.00</vComp></Comp>";
+  xml.replace(xml.find(de), de.size(),
+              "<Comp><xNome>FRETE PESO</xNome><vComp>200.00</vComp></Comp><Comp><xNome>TAXA"
+              "</xNome><vComp>45.00</vComp></Comp><Comp><xNome>PEDAGIO</xNome><vComp>5.00"
+              "</vComp></Comp>");
+  TImportacao imp = Carregado("CTE", xml, 2, true);
+  MapeiaItens(*conn_, imp);
+  std::map<int, std::string> linhas;
+  for (const TItemImportacao& it : imp.Itens)
+    linhas[it.id_item] = it.ProdutoDescricao + ": " + FormatFloat("0.00", it.BaseCalculoIcms) +
+                         " " + FormatFloat("0.00", it.AliquotaIcms) + " " +
+                         FormatFloat("0.00", it.ValorIcms);
+  EXPECT_EQ(linhas, (std::map<int, std::string>{{0, "FRETE PESO: 0,00 7,00 0,00"},
+                                                {1, "TAXA: 250,00 12,00 30,00"},
+                                                {2, "PEDAGIO: 0,00 0,00 0,00"}}));
+}
+
 }  // namespace
 }  // namespace kapro::entrada::importacao::teste

@@ -130,5 +130,22 @@ TEST_F(Importacao, OutraCategoriaFechaAsAliquotasPisCofinsPropostas) {
   EXPECT_EQ(imp.Itens.size(), itens);
 }
 
+// A line marked "Agrupar Qtde" joins its material's item after the unmarked ones and gives it
+// its own quantity: the 10 boxes of the first line (120 units), with the 300.00 of both lines.
+TEST_F(Importacao, LinhaAgrupadaDaAQuantidadeAoItem) {
+  TImportacao imp = NFePreparada();
+  for (TItemImportacao& it : imp.Itens)
+    if (it.ProdutoDe == "200") it.AgruparMaterial = true;
+  const double nota = Grava(*conn_, imp, kHoje);
+  EXPECT_EQ(Linhas("ITEM_ENTRADA",
+                   "QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO, VALOR_UNITARIO, "
+                   "VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, VALOR_DESCONTO_ITEM",
+                   "1",
+                   "CODIGO_MATERIAL = 5002 AND SEQUENCIAL_NOTA_ENTRADA = " +
+                       std::to_string(static_cast<long long>(nota))),
+            "ITEM_ENTRADA|QUANTIDADE=120|QUANTIDADE_UND=120|QUANTIDADE_CONVERSAO=10|VALOR_UNITARIO="
+            "2.5|VALOR_UNITARIO_ITEM=30|VALOR_MERCADORIA=290|VALOR_DESCONTO_ITEM=10\n");
+}
+
 }  // namespace
 }  // namespace kapro::entrada::importacao::teste

@@ -1349,5 +1349,26 @@ TEST_F(Importacao, SituacoesInformadasDecidemAliquotasEColunas) {
   }
 }
 
+// Item ABC-100 of 1000.00 with 50.00 IPI: the current generation's total carries the IPI, the
+// previous generation's is the value the document gives; both keep the IPI in its column.
+TEST_F(Importacao, GeracaoAnteriorGravaOTotalDoItemSemOIpi) {
+  for (const bool anterior : {false, true}) {
+    SCOPED_TRACE(anterior);
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_ENTRADA");
+    conn_->ExecSQL("DELETE FROM KAPRO_MAT.NOTA_ENTRADA");
+    TImportacao imp = NFePreparada();
+    imp.GeracaoAnterior = anterior;
+    Grava(*conn_, imp, kHoje);
+    const auto coluna = [&](const std::string& c) {
+      return conn_
+          ->SelectValue("SELECT " + c + " FROM KAPRO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 5001")
+          .AsFloat();
+    };
+    EXPECT_DOUBLE_EQ(coluna("VALOR_MERCADORIA"), 1000);
+    EXPECT_DOUBLE_EQ(coluna("VALOR_IPI"), 50);
+    EXPECT_DOUBLE_EQ(coluna("VALOR_TOTAL"), anterior ? 1000 : 1050);
+  }
+}
+
 }  // namespace
 }  // namespace kapro::entrada::importacao::teste

@@ -263,6 +263,31 @@ TEST_F(ItemEntradaForm, CodigoAnpEMisturaDoProduto) {
   });
 }
 
+// While the entry-tax rules apply, the fields they fill and the credit boxes are theirs; a
+// field a rule left empty is typed after all; an invoice before the rules' start is free.
+TEST_F(ItemEntradaForm, CamposDasRegrasDeImposto) {
+  for (const char* inicio : {"01/01/2000", "01/01/2999"}) {
+    SCOPED_TRACE(inicio);
+    const bool regras = std::string(inicio) == "01/01/2000";
+    conn().ExecSQL(
+        "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE(:D, "
+        "'DD/MM/YYYY')",
+        {Variant(std::string(inicio))});
+    NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+      auto aberto = [&](const char* nome) { return f.findChild<QWidget*>(nome)->isEnabled(); };
+      for (const char* nome : {"DBEdit18", "DB_ICMS", "DB_REDUCAO_ICMS", "DB_IPI", "cbIcms"})
+        EXPECT_EQ(aberto(nome), !regras) << nome;
+      if (!regras) return;
+      item.FieldByName("ICMS").SetAsFloat(12);
+      item.FieldByName("REDUCAO_ICMS").SetAsFloat(0);
+      f.AbreCamposDaRegra();
+      EXPECT_FALSE(aberto("DB_ICMS"));
+      EXPECT_TRUE(aberto("DB_REDUCAO_ICMS"));
+      EXPECT_FALSE(aberto("cbIcms"));
+    });
+  }
+}
+
 TEST_F(ItemEntradaForm, PrecoImpostosEDespesasDeViagem) {
   data::DataSet& item = detalhe_->Q_Item_Entrada;
   ASSERT_TRUE(item.Locate("SEQUENCIAL_ITEM_ENTRADA", {Variant(95001.0)}));
@@ -766,7 +791,8 @@ TEST_F(ItemEntradaForm, RegrasDoItemPeloBotao) {
 // The internal and origin rates give the difference of rates (18 % - 12 % = 6 %) and, over the
 // ICMS base of 6,400.00, its base and value by the supplier's form: single base 6,400.00 x 6 % =
 // 384.00; double base (6,400.00 - 12 %) / 0.82 = 6,868.29 and 6,868.29 x 18 % - 6,400.00 x 12 %
-// = 468.29. A released base stays as typed: 5,000.00 x 18 % - 768.00 = 132.00.
+// = 468.29. A released base stays as typed: 5,000.00 x 18 % - 768.00 = 132.00; released no more,
+// it is the database's again.
 TEST_F(ItemEntradaForm, DiferencialDeAliquotaPelasAliquotas) {
   conn().ExecSQL("UPDATE KAPRO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'U'");
   NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
@@ -791,6 +817,64 @@ TEST_F(ItemEntradaForm, DiferencialDeAliquotaPelasAliquotas) {
     f.RecalculaImpostos("BASE_DIFERENCIAL_ALIQUOTA");
     EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 5000);
     EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 132);
+    // Unchecking the release gives the base back to the database and locks its edit.
+    f.findChild<ui::DBCheckBox*>("CKLIBERABASEDIF")->click();
+    EXPECT_DOUBLE_EQ(item.FieldByName("LIBERA_BASE_DIF_ALIQUOTA").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BASE_DIFERENCIAL_ALIQUOTA").AsFloat(), 6868.29);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat(), 468.29);
+    EXPECT_TRUE(f.findChild<ui::DBEdit*>("DB_BASE_DIFERENCIAL_ALIQUOTA")->isReadOnly());
+  });
+}
+
+// A monophasic item shows its fuel tab, and the ICMS tab names the ad rem rate, the quantity
+// and the ICMS; any other keeps the rate, base and tax.
+TEST_F(ItemEntradaForm, RotulosDoItemMonofasico) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    const auto rotulos = [&f] {
+      std::string t;
+      for (const char* c : {"lblICMS", "lblBASE_CALCULO_ICMS", "lblVALOR_ICMS_NFE"})
+        t += f.tbICMS->findChild<ui::Label*>(c)->text().toStdString() + "|";
+      return t;
+    };
+    EXPECT_EQ(rotulos(), "Alíquota|Base Cálculo|Valor Imposto|");
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("002");
+    f.FormShow();
+    EXPECT_EQ(rotulos(), "Valor ad rem|Base ICMS Monofásico|Valor ICMS|");
+    EXPECT_TRUE(f.PageControl4->isTabVisible(f.PageControl4->indexOf(f.tbMonofasico)));
+    item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+    f.FormShow();
+    EXPECT_EQ(rotulos(), "Alíquota|Base Cálculo|Valor Imposto|");
+  });
+}
+
+// A credit base or type the CFOP does not allow is refused on leaving it; an allowed one, like
+// the refused one, leaves the typed PIS base alone.
+TEST_F(ItemEntradaForm, CreditoPisCofinsPeloCfop) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(2101);
+    f.findChild<ui::DBEdit*>("DB_CODIGO_BASE_CREDITO")->setFocus();
+    item.FieldByName("BASE_CALCULO_PIS").SetAsFloat(5000);
+    f.RecalculaImpostos("BASE_CALCULO_PIS");
+    const struct {
+      const char *campo, *codigo, *recusa;
+    } casos[] = {
+        {"CODIGO_BASE_CREDITO", "05", "Base de Crédito não permitido para o CFOP 2101! "},
+        {"CODIGO_BASE_CREDITO", "02", nullptr},
+        {"CODIGO_TIPO_CREDITO", "108", "Tipo de Crédito não permitido para o CFOP 2101! "},
+        {"CODIGO_TIPO_CREDITO", "101", nullptr},
+    };
+    for (const auto& c : casos) {
+      const size_t antes = dialogs_.Messages().size();
+      item.FieldByName(c.campo).SetAsString(c.codigo);
+      if (c.recusa != nullptr) {
+        EXPECT_THROW(f.RecalculaImpostos(c.campo), EAbort) << c.codigo;
+        EXPECT_EQ(UltimaMensagem(), c.recusa);
+      } else {
+        f.RecalculaImpostos(c.campo);
+        EXPECT_EQ(dialogs_.Messages().size(), antes) << c.codigo;
+      }
+      EXPECT_DOUBLE_EQ(item.FieldByName("BASE_CALCULO_PIS").AsFloat(), 5000) << c.codigo;
+    }
   });
 }
 
@@ -1478,6 +1562,88 @@ TEST_F(ItemEntradaForm, ParcelasCiapNosMesesDesdeAEntrada) {
   EXPECT_EQ(meses[12], "12/2027");
   EXPECT_EQ(meses[13], "01/2028");
   EXPECT_EQ(meses[48], "12/2030");
+}
+
+// Three lots of 0,1 on an item of 0,3 (product by the piece) fill it exactly, however the
+// database adds them; a thousandth more is refused, and that lot stays written.
+TEST_F(ItemEntradaForm, LotesQueSomamAQuantidadeDaNota) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET QUANTIDADE_CAIXA = 1 WHERE SEQUENCIAL_PRODUTO = 95101");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.LOTE_VALIDADE SET QUANTIDADE = 0.1 WHERE SEQUENCIAL_ITEM_ENTRADA = 95001");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_VALIDADE, NUMERO_LOTE_FABRICA) VALUES (95403, 95001, "
+      "95101, 0, TRUNC(SYSDATE) + 700, 'CX-2612-C')");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 0.3 WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  ReabreNota();
+  const std::string recusa = "Quantidade do Lote não pode ser maior que a Quantidade da Nota !";
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet&) {
+    f.AbreLotes();
+    ASSERT_TRUE(f.Q_LoteValidade.Locate("ID_LOTE_VALIDADE", {Variant(95403.0)}));
+    f.b_ModificaLoteClick();
+    f.Q_LoteValidade.FieldByName("QUANTIDADE").SetAsFloat(0.1);
+    EXPECT_NO_THROW(f.Q_LoteValidade.Post());
+    EXPECT_NE(UltimaMensagem(), recusa);
+    f.b_ModificaLoteClick();
+    f.Q_LoteValidade.FieldByName("QUANTIDADE").SetAsFloat(0.101);
+    EXPECT_THROW(f.Q_LoteValidade.Post(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), recusa);
+    EXPECT_DOUBLE_EQ(Numero("SELECT QUANTIDADE FROM KAPRO_MAT.LOTE_VALIDADE WHERE "
+                            "ID_LOTE_VALIDADE = 95403"),
+                     0.101);
+    // Back to the item's quantity, so that the form may close.
+    conn().ExecSQL(
+        "UPDATE KAPRO_MAT.LOTE_VALIDADE SET QUANTIDADE = 0.1 WHERE ID_LOTE_VALIDADE = 95403");
+  });
+}
+
+// A transfer of a credit of 1.000,00 in 20 instalments: "Valor Parcela" is 50,000; a credit
+// changed to 800,00 has it reset and recomputed (40,000), so that the instalments are 20 of 40
+// and none is negative.
+TEST_F(ItemEntradaForm, ValorParcelaCiapSegueOCreditoEAsParcelas) {
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, "
+      "OPERACAO_CONTROLE_PATRIMONIAL = 'T' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT "
+      "SEQUENCIAL_CATEGORIA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA "
+      "= 95001)");
+  conn().ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO_ITEM = 5000, GERAR_CIAP_BEM = 1, "
+      "VALOR_BASE_CIAP_BEM = 1000, VALOR_ORIGINAL_CIAP_BEM = 2000, NUMERO_PARCELA_CIAP_BEM = 20 "
+      "WHERE SEQUENCIAL_ITEM_ENTRADA = "
+      "95001");
+  conn().ExecSQL(
+      "BEGIN KAPRO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA(95001, 20, 1000, 50); "
+      "END;");
+  ReabreNota();
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    f.cbNumeroParcelaChange();
+    EXPECT_EQ(f.edtValorParcela->Text(), "50,000");
+    f.edtValorParcela->SetText("50");  // typed
+    f.DBValorCreditoEnter();
+    item.FieldByName("VALOR_BASE_CIAP_BEM").SetAsFloat(800);
+    f.DBValorCreditoExit();
+    EXPECT_EQ(f.edtValorParcela->Text(), "40,000");
+    f.DBValorCreditoEnter();
+    f.DBValorCreditoExit();  // unchanged: what is typed stays
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(16);
+    f.cbNumeroParcelaChange();
+    EXPECT_EQ(f.edtValorParcela->Text(), "50,000");
+    item.FieldByName("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(20);
+    f.cbNumeroParcelaChange();
+    f.bGerarParcelasClick();
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                     "SEQUENCIAL_ITEM_ENTRADA = 95001 AND VALOR = 40"),
+              20);
+    // A typed value that would leave the last instalment negative generates none.
+    f.edtValorParcela->SetText("50");
+    EXPECT_ANY_THROW(f.bGerarParcelasClick());
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE "
+                     "SEQUENCIAL_ITEM_ENTRADA = 95001 AND VALOR < 0"),
+              0);
+  });
 }
 
 }  // namespace

@@ -659,6 +659,24 @@ TEST_F(PrimeiraGeracao, OCustoUnitarioLevaODifalEABaseDeDepreciacao) {
             "3\n");
 }
 
+// Two cuts of beef with a 33.33 % base reduction make one item reduced by 33.33 %, not by
+// their sum, and the unit cost credits the ICMS of the reduced base.
+TEST_F(PrimeiraGeracao, OItemAgrupadoTomaAReducaoDoGrupo) {
+  TImportacao imp = NFePreparada();
+  for (TItemImportacao& l : imp.Itens)
+    if (l.ProdutoPara == 5001) l.ReducaoIcms = 33.33;
+  const double nota = Grava(*conn_, imp, kHoje).Nota;
+  // Gross 1000 less its share of the 5.00 discount (89.28 %: 4.46) is 995.54, reduced to
+  // 663.73, whose 12 % is 79.65; 1000 - 50 IPI - 79.65 - 16.50 - 76 - 4.46 = 773.39 for 100 kg.
+  EXPECT_EQ(
+      Linhas("KAPRO_MAT.ITEM_ENTRADA",
+             "CODIGO_MATERIAL, REDUCAO_ICMS, ALIQUOTA_REDUCAO_ICMS_ST, VALOR_UNITARIO",
+             "CODIGO_MATERIAL",
+             "CODIGO_MATERIAL = 5001 AND SEQUENCIAL_NOTA_ENTRADA = " + FormatFloat("0", nota)),
+      "ITEM_ENTRADA|CODIGO_MATERIAL=5001|REDUCAO_ICMS=33.33|ALIQUOTA_REDUCAO_ICMS_ST=33.33|"
+      "VALOR_UNITARIO=7.7339\n");
+}
+
 TEST_F(PrimeiraGeracao, AsOrdensListadasDecidemAAplicacaoEListamSeusItens) {
   // A branch of the beef supplier sells through a direct order (2010/32) and an order whose
   // request is a direct application into the services' warehouse (2010/33, already received).

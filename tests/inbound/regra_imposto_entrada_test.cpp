@@ -254,6 +254,61 @@ TEST_F(RegraImpostoEntrada, IpiEPisCofinsPorNivel) {
   EXPECT_EQ(buscaRegraImpostoEntradaPISCOFINS(*conn_, 5, 7, 1, 10, Dia(20)).size(), size_t{1});
 }
 
+// One rule per level for the same item: each one removed gives way to the next level down,
+// whatever holds the empty columns (Null or 0); a rule out of its period is never taken.
+TEST_F(RegraImpostoEntrada, CadaNivelCedeAoSeguinte) {
+  struct Regra {
+    int id;
+    const char *natureza, *enquadramento, *classificacao;
+  } icms[] = {
+      {801, "1", "2", "5"},    {802, "1", "2", "NULL"},       {803, "1", "0", "5"},
+      {804, "NULL", "2", "5"}, {805, "1", "0", "0"},          {806, "NULL", "NULL", "5"},
+      {807, "0", "2", "NULL"}, {808, "NULL", "NULL", "NULL"},
+  };
+  for (const Regra& r : icms)
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+        "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
+        "ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL) VALUES (" +
+        std::to_string(r.id) + ", 8, 'SP', 'PR', " + r.natureza + ", " + r.enquadramento + ", " +
+        r.classificacao + ")");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+      "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
+      "ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, DATA_FINAL) VALUES (800, 8, 'SP', "
+      "'PR', 1, 2, 5, TO_DATE('19/03/2026', 'DD/MM/YYYY'))");
+  for (const Regra& r : icms) {
+    EXPECT_EQ(Id(buscaRegraImpostoEntradaICMS(*conn_, 8, "SP", "PR", 1, 2, 5, Dia(20))), r.id);
+    conn_->ExecSQL(
+        "DELETE FROM KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS WHERE "
+        "ID_PARAMETRO_IMP_ENT_ICMS = " +
+        std::to_string(r.id));
+  }
+  EXPECT_EQ(Id(buscaRegraImpostoEntradaICMS(*conn_, 8, "SP", "PR", 1, 2, 5, Dia(20))), 0);
+
+  // IPI: the entity's own rule, then another entity's of the classification, then the general.
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+        "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL, ID_ENTIDADE) VALUES (811, 8, 5, "
+        "30)",
+        "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+        "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL, ID_ENTIDADE) VALUES (812, 8, 5, "
+        "77)",
+        "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+        "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL, ID_ENTIDADE) VALUES (813, 8, 0, "
+        "30)",
+        "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+        "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL, ID_ENTIDADE, DATA_INICIAL) VALUES "
+        "(810, 8, 5, 30, TO_DATE('21/03/2026', 'DD/MM/YYYY'))"})
+    conn_->ExecSQL(sql);
+  for (int id : {811, 812, 813}) {
+    EXPECT_EQ(Id(buscaRegraImpostoEntradaIPI(*conn_, 8, 5, 30, Dia(20, 23))), id);
+    conn_->ExecSQL("DELETE FROM KAPRO_FIS.PARAMETRO_IMP_ENT_IPI WHERE ID_PARAMETRO_IMP_ENT_IPI = " +
+                   std::to_string(id));
+  }
+  EXPECT_EQ(Id(buscaRegraImpostoEntradaIPI(*conn_, 8, 5, 30, Dia(20, 23))), 0);
+}
+
 TEST_F(RegraImpostoEntrada, ImpostoAutomaticoSegueAConfiguracao) {
   EXPECT_FALSE(usaImpostoEntradaAutomatico(*conn_));
   EXPECT_TRUE(inicioImpostoEntradaAutomatico(*conn_).IsNull());
