@@ -196,4 +196,23 @@ CreditoPermitido ValidaBaseCreditoCFOP(db::Connection& conn, const Variant& cfop
   return CreditoDoCfop(conn, kBasesCredito, cfop, codigo);
 }
 
+namespace {
+
+std::string SqlCreditosDoCfop(const CatalogoCredito& c, double cfop) {
+  const std::string chave = std::string("T.") + c.CodigoCatalogo;
+  return "SELECT " + chave + " \"Código\", T.DESCRICAO \"Descrição\" FROM KAPRO_FIS." + c.Catalogo +
+         " T JOIN KAPRO_FIS." + c.Permitidos + " C ON C." + c.CodigoPermitido + " = " + chave +
+         " WHERE C.CODIGO_NATUREZA_OPERACAO = " + FormatFloat("0", cfop) + " ORDER BY " + chave;
+}
+
+}  // namespace
+
+std::string SqlPesquisaTipoCreditoCFOP(double cfop) {
+  return SqlCreditosDoCfop(kTiposCredito, cfop);
+}
+
+std::string SqlPesquisaBaseCreditoCFOP(double cfop) {
+  return SqlCreditosDoCfop(kBasesCredito, cfop);
+}
+
 }  // namespace kapro::entrada

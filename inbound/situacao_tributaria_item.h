@@ -44,6 +44,9 @@ struct CreditoPermitido {
 // ValidaTipoCreditoCFOP: a credit type of the CFOP.
 CreditoPermitido ValidaTipoCreditoCFOP(db::Connection& conn, const Variant& cfop,
                                        const Variant& codigo);
+// The searches of the credit types and bases the CFOP allows: "Código" and "Descrição", by code.
+std::string SqlPesquisaTipoCreditoCFOP(double cfop);
+std::string SqlPesquisaBaseCreditoCFOP(double cfop);
 // ValidaBaseCreditoCFOP: a credit base of the CFOP.
 CreditoPermitido ValidaBaseCreditoCFOP(db::Connection& conn, const Variant& cfop,
                                        const Variant& codigo);

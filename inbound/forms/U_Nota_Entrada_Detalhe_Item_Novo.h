@@ -87,6 +87,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
   // carries, in the view the form keeps while it lives.
   ui::SpeedButton* btnVisualizaRegrasImpostos;
   void btnVisualizaRegrasImpostosClick();
+  // The searches of the IPI and PIS/COFINS situations (entry codes), of the credit base and type
+  // the CFOP allows and of the IVA code: the chosen code written, then the field's exit.
+  void PesquisaCodigoImposto(const std::string& campo);
   std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>
       F_Nota_Entrada_Detalhe_Item_RegrasImposto;
   // "Possui Retenção da Contribuição Previdenciária" while the item is edited: the tab's edits

@@ -878,6 +878,47 @@ TEST_F(ItemEntradaForm, CreditoPisCofinsPeloCfop) {
   });
 }
 
+// The searches of the IPI and PIS/COFINS tabs offer entry situations only, and the credit codes
+// of the item's CFOP; a chosen PIS/COFINS situation is the COFINS one too. The IVA code's search
+// lists the ICMS situations.
+TEST_F(ItemEntradaForm, PesquisasDosCodigosDeImposto) {
+  NaPrimeiraLinha([&](TF_Nota_Entrada_Detalhe_Item_Novo& f, data::DataSet& item) {
+    item.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(2101);
+    const auto escolhe = [&f](const char* campo, const char* codigo) {
+      std::vector<std::string> vistos;
+      ui::ModalRunner pesquisa;
+      pesquisa.Then([&](QWidget* w) {
+        auto* p = dynamic_cast<SearchDialogBase*>(w);
+        ASSERT_NE(p, nullptr);
+        data::Query& q = p->Query;
+        for (q.First(); !q.Eof(); q.Next()) vistos.push_back(q.FieldByName("Código").AsString());
+        ASSERT_TRUE(q.Locate("Código", {Variant(codigo)}));
+        p->B_OK->Click();
+      });
+      f.PesquisaCodigoImposto(campo);
+      EXPECT_TRUE(pesquisa.Done());
+      std::sort(vistos.begin(), vistos.end());
+      return vistos;
+    };
+    EXPECT_EQ(escolhe("SITUACAO_TRIBUTARIA_IPI", "03"),
+              (std::vector<std::string>{"00", "03", "053", "49"}));
+    EXPECT_EQ(item.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString(), "03");
+    EXPECT_DOUBLE_EQ(item.FieldByName("IPI").AsFloat(), 0);
+    EXPECT_EQ(escolhe("SITUACAO_TRIBUTARIA_PIS", "70"),
+              (std::vector<std::string>{"50", "70", "72"}));
+    EXPECT_EQ(item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString(), "70");
+    EXPECT_EQ(item.FieldByName("SITUACAO_TRIBUTARIA_COFINS").AsString(), "70");
+    EXPECT_EQ(escolhe("CODIGO_BASE_CREDITO", "02"), (std::vector<std::string>{"01", "02"}));
+    EXPECT_EQ(item.FieldByName("CODIGO_BASE_CREDITO").AsString(), "02");
+    EXPECT_EQ(escolhe("CODIGO_TIPO_CREDITO", "101"), std::vector<std::string>{"101"});
+    EXPECT_EQ(item.FieldByName("CODIGO_TIPO_CREDITO").AsString(), "101");
+    // The IVA code lists every situation.
+    const std::vector<std::string> rubros = escolhe("CODIGO_SITUACAO_TRIBUTARIA", "000");
+    EXPECT_NE(std::find(rubros.begin(), rubros.end(), "000"), rubros.end());
+    EXPECT_EQ(item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "000");
+  });
+}
+
 // On the IVA tab a typed tax or base is the user's: kept, and the line marked as changed by hand.
 TEST_F(ItemEntradaForm, IvaDigitadoFicaComoOUsuarioDigitou) {
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
