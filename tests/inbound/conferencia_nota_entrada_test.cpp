@@ -338,6 +338,23 @@ TEST_F(Conferencia, SemConsoleTodasAsDivergencias) {
   EXPECT_EQ(d.Q_Compra.FieldByName("SITUACAO").AsString(), "R");
 }
 
+// Saving and starting another invoice closes 95003 first: left with divergences it stays on
+// screen in edit, and no new invoice is begun.
+TEST_F(Conferencia, GravaENovaFicaNaNotaComDivergencias) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95003);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  const double notas = Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA");
+  {
+    ui::ModalRunner runner;
+    runner.Then([](QWidget* w) { w->close(); });
+    EXPECT_THROW(d.B_NovoClick(), EAbort);
+  }
+  EXPECT_EQ(Situacao(95003), "D");
+  EXPECT_EQ(n.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(), 95003);
+  EXPECT_EQ(n.State(), data::DataSetState::Edit);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA"), notas);
+}
+
 TEST(MascaraProtocolo, NumerosDoParaguai) {
   const struct {
     const char *mascara, *texto, *esperado;

@@ -1371,5 +1371,39 @@ TEST_F(NotaEntrada, OrdensDeGadoEDeAbastecimento) {
             0);
 }
 
+// A typed supplier CNPJ and number find invoice 18751 (95003) only while it is neither cancelled
+// nor denied: found, it fills the row; not found, the number is emptied and nothing is related.
+TEST_F(NotaEntrada, NotaRelacionadaSoAbertaOuFechada) {
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NE' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  for (const auto& [situacao, achada] :
+       {std::pair{"C", false}, {"R", false}, {"F", true}, {"A", true}}) {
+    SCOPED_TRACE(situacao);
+    Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = :S WHERE SEQUENCIAL_NOTA_ENTRADA = 95003",
+         {Variant(situacao)});
+    TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo&>(*w);
+      data::DataSet& q = d.q_DocumentosRelacionados;
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsString("23456789000104");
+      doc.edt_fornecedor_cliente_neExit();
+      q.FieldByName("NUMERO_DOCUMENTO").SetAsString("18751");
+      doc.edt_numero_nota_neExit();
+      EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), achada ? "18751" : "");
+      EXPECT_EQ(q.FieldByName("SERIE").AsString() + "/" + q.FieldByName("ESPECIE").AsString(),
+                achada ? "1/NFE" : "/");
+      q.Cancel();
+      w->close();
+    });
+    d.b_addDocumentosRelacionadosClick();
+    EXPECT_TRUE(runner.Done());
+  }
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste

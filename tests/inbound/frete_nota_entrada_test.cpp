@@ -66,5 +66,34 @@ TEST_F(NotaEntrada, LigacaoDeFretePorFornecedorENumero) {
             1);
 }
 
+// A number 9002 has no invoice of, or one that is no number, links nothing.
+TEST_F(NotaEntrada, LigacaoDeFreteSemNotaDoNumero) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95004);
+  data::Query& links = d.Q_Frete_Nota;
+  const double antes = Numero(
+      "SELECT COUNT(*) FROM KAPRO_MAT.FRETE_NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      "95004");
+  for (const char* numero : {"99999", "18A51"}) {
+    SCOPED_TRACE(numero);
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto& f = dynamic_cast<TF_Nota_Entrada_Frete_Novo&>(*w);
+      links.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+      f.DBEdit1Exit();
+      links.FieldByName("NOTA_ENTRADA").SetAsString(numero);
+      EXPECT_ANY_THROW(f.B_GravaClick());
+      EXPECT_TRUE(links.FieldByName("SEQUENCIAL_NOTA_RATEADA").IsNull());
+      // Left without storing what the failed save kept.
+      dialogs_.Answer(ui::ModalResult::No);
+      w->close();
+    });
+    d.b_add_freteClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.FRETE_NOTA_ENTRADA WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95004"),
+            antes);
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste

@@ -133,5 +133,46 @@ TEST_F(NotaEntrada, TransporteDaCategoriaDoCTe) {
   n.Cancel();
 }
 
+// Only a CT-e takes the category's transport: NF-e 95001 (freight type "C") moved to category
+// 9621 (model 55, freight type "9", the road modality) keeps its freight type, no modality and
+// a free page. CT-e 95004 moved to 9622 (freight type "2", no modality) takes "2" and locks the
+// freight type and the carrier.
+TEST_F(NotaEntrada, TransporteDaCategoriaSoNoConhecimento) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
+           "DESCRICAO, ATIVA, LIVRO_FISCAL, CODIGO_MODELO_DOCUMENTO, TIPO_FRETE, "
+           "ID_MODALIDADE_TRANSPORTE) VALUES (9621, 'COMPRA SEM FRETE', 1, 1, '55', '9', 3)",
+           "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, "
+           "DESCRICAO, ATIVA, LIVRO_FISCAL, FRETE, CODIGO_MODELO_DOCUMENTO, TIPO_FRETE) VALUES "
+           "(9622, 'FRETE TERCEIROS', 1, 1, 1, '57', '2')",
+           "INSERT INTO KAPRO_MAT.MODALIDADE_TRANSPORTE (ID_MODALIDADE_TRANSPORTE, "
+           "CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP, UTILIZA_PLACA) VALUES (3, "
+           "'ROD', 'RODOVIARIO', 1)",
+       })
+    Exec(sql);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  auto livres = [&](TF_Nota_Entrada_Detalhe_Novo& d) {
+    std::string r;
+    r += d.DBLookupComboBox2->ReadOnly() ? '-' : 'E';
+    r += d.findChild<ui::DBEdit*>("DBEdit_Transp")->ReadOnly() ? '-' : 'E';
+    return r;
+  };
+  TF_Nota_Entrada_Detalhe_Novo& nfe = Abre(95001);
+  n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(9621);
+  nfe.DBEdit28Exit();
+  EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString() + "/" +
+                n.FieldByName("ID_MODALIDADE_TRANSPORTE").AsString(),
+            "C/");
+  EXPECT_EQ(livres(nfe), "EE");
+  n.Cancel();
+
+  TF_Nota_Entrada_Detalhe_Novo& cte = Abre(95004);
+  n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(9622);
+  cte.DBEdit28Exit();
+  EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString(), "2");
+  EXPECT_EQ(livres(cte), "--");
+  n.Cancel();
+}
+
 }  // namespace
 }  // namespace kapro::nota_entrada_teste
