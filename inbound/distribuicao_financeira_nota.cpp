@@ -27,7 +27,7 @@ bool Existe(db::Connection& conn, const std::string& sql, const std::vector<Vari
   throw ERecusaNota(mensagem, tipo);
 }
 
-// The cost object is active and assigned to the connected user's employee record.
+// The cost object :O assigned to the connected user's employee record.
 const char* const kObjetoDoUsuario =
     "SELECT COUNT(*) FROM KAPRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF JOIN KAPRO_RH.FUNCIONARIO F ON "
     "F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO JOIN KAPRO_GER.OBJETO_CUSTO O ON "
@@ -55,7 +55,8 @@ void VerificaLinhaDistribuicao(db::Connection& conn, data::DataSet& nota, data::
   const Variant empresa = nota.FieldByName("CODIGO_EMPRESA").Value();
   const Variant empenho = linha.FieldByName("CODIGO_EMPENHO").Value();
   data::Field& objeto = linha.FieldByName("CODIGO_OBJETO_CUSTO");
-  const bool unificado = LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO").AsString() == "1";
+  const Variant plano = LeConfiguracao(conn, "PLANO_CONTAS_UNIFICADO");
+  const bool unificado = !plano.IsNullOrEmpty() && plano.AsFloat() == 1;
   const pagar::ContaEmpenho conta = unificado && !empenho.IsNullOrEmpty()
                                         ? pagar::ContaContabilEmpenho(conn, empenho, empresa)
                                         : pagar::ContaEmpenho();

@@ -1034,8 +1034,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ModificaCustoClick() {
     } catch (const std::exception& e) {
       if (dynamic_cast<const EAbort*>(&e) == nullptr)
         ui::MessageBox(e.what(), "Atenção", ui::MsgIcon::Warning);
-      if (EmEdicao(n)) n.Cancel();
-      n.Edit();
+      // A new header is kept: cancelling it would drop the invoice.
+      if (n.State() == data::DataSetState::Edit) n.Cancel();
+      if (n.State() == data::DataSetState::Browse) n.Edit();
     }
   }
   F_Nota_Entrada_Detalhe_Custo_Novo->AlteraRegistro(Q_DistribuicaoCusto);

@@ -449,7 +449,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void MostraContabil();
   // The account of the commitment for the header's company: its only cost object goes to the
   // header and locks it, an account without cost centres clears and locks it, any other frees
-  // it (unless the invoice is closed).
+  // it; a closed, cancelled or denied invoice is left as stored, locked.
   pagar::ContaEmpenho verifica_conta_contabil(double codigo_empenho);
   void b_empenhoClick();
   void DBEdit23Exit();

@@ -17,10 +17,7 @@
 namespace kapro {
 namespace {
 
-using entrada::tela::Col;
-using entrada::tela::EmEdicao;
-using entrada::tela::Num;
-using entrada::tela::Recusa;
+namespace tela = entrada::tela;
 
 // The header's searches: "Código" (2) of the chosen row goes into `campo`; false when none was
 // chosen.
@@ -31,7 +28,7 @@ bool Escolhe(db::Connection& conn, QWidget* owner, const std::string& sql,
   pesquisa.Query.SQL.SetText(sql);
   for (const auto& [nome, valor] : parametros) pesquisa.Query.ParamByName(nome).SetValue(valor);
   pesquisa.ResultField = 2;
-  return entrada::tela::PoeEscolha(pesquisa.Open(), n, campo);
+  return tela::PoeEscolha(pesquisa.Open(), n, campo);
 }
 
 }  // namespace
@@ -77,10 +74,11 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaContabil() {
 }
 
 std::vector<ui::GridColumn> TF_Nota_Entrada_Detalhe_Novo::ColunasCusto(bool unificado) {
-  return {Col("CODIGO_EMPENHO", "Cód.", 70),
-          Col("DESCRICAO_EMPENHO", unificado ? "Conta Contábil" : "Empenho", 220),
-          Col("CODIGO_OBJETO_CUSTO", "Cód.", 70),
-          Col("DESCRICAO_OBJETO_CUSTO", "Objeto Custo", 220), Col("VALOR", "Valor", 110, ",0.00")};
+  return {tela::Col("CODIGO_EMPENHO", "Cód.", 70),
+          tela::Col("DESCRICAO_EMPENHO", unificado ? "Conta Contábil" : "Empenho", 220),
+          tela::Col("CODIGO_OBJETO_CUSTO", "Cód.", 70),
+          tela::Col("DESCRICAO_OBJETO_CUSTO", "Objeto Custo", 220),
+          tela::Col("VALOR", "Valor", 110, ",0.00")};
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::MostraContabil() {
@@ -97,24 +95,18 @@ void TF_Nota_Entrada_Detalhe_Novo::MostraContabil() {
   // Without a commitment there is no account to follow: the header keeps its cost object.
   if (plano_contas_unificado == 1 && n.State() == data::DataSetState::Edit &&
       !n.FieldByName("CODIGO_EMPENHO").IsNull())
-    verifica_conta_contabil(Num(n.FieldByName("CODIGO_EMPENHO")));
+    verifica_conta_contabil(tela::Num(n.FieldByName("CODIGO_EMPENHO")));
 }
 
 pagar::ContaEmpenho TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho) {
   data::DataSet& n = lista_.Q_Nota_Entrada;
   const pagar::ContaEmpenho conta = pagar::ContaContabilEmpenho(
       conn_, Variant(codigo_empenho), n.FieldByName("CODIGO_EMPRESA").Value());
-  if (!EmEdicao(n)) n.Edit();
-  const bool unico = conta.CentroCusto == 1 && conta.Objetos == 1;
-  if (unico) {
-    n.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(conta.ObjetoUnico);
-    n.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(conta.DescricaoObjeto);
-  } else if (conta.CentroCusto == 0) {
-    n.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
-    n.FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
-  }
-  const bool livre =
-      !unico && conta.CentroCusto != 0 && n.FieldByName("SITUACAO").AsString() != "F";
+  // A locked invoice keeps the cost object it was stored with.
+  const std::string s = n.FieldByName("SITUACAO").AsString();
+  const bool travada = s == "F" || s == "C" || s == "R";
+  if (!travada && !tela::EmEdicao(n)) n.Edit();
+  const bool livre = entrada::ObjetoPelaConta(conta, n, !travada) && !travada;
   b_objeto_custo->setEnabled(livre);
   DBEdit24->SetReadOnly(!livre);
   return conta;
@@ -132,15 +124,15 @@ void TF_Nota_Entrada_Detalhe_Novo::b_empenhoClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit23Exit() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
-  if (!EmEdicao(n)) return;
+  if (!tela::EmEdicao(n)) return;
   const bool unificado = plano_contas_unificado == 1;
   if (unificado && !n.FieldByName("CODIGO_EMPENHO").IsNull())
-    verifica_conta_contabil(Num(n.FieldByName("CODIGO_EMPENHO")));
+    verifica_conta_contabil(tela::Num(n.FieldByName("CODIGO_EMPENHO")));
   try {
     entrada::SaidaEmpenhoCabecalho(conn_, n, unificado);
   } catch (const entrada::ERecusaNota& e) {
     DBEdit23->setFocus();
-    Recusa(e);
+    tela::Recusa(e);
   }
 }
 
@@ -149,7 +141,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_objeto_custoClick() {
   // In the unified chart, an account with several cost objects offers only its own.
   Variant conta;
   if (plano_contas_unificado == 1) {
-    const pagar::ContaEmpenho c = verifica_conta_contabil(Num(n.FieldByName("CODIGO_EMPENHO")));
+    const pagar::ContaEmpenho c =
+        verifica_conta_contabil(tela::Num(n.FieldByName("CODIGO_EMPENHO")));
     if (c.Objetos > 1) conta = c.Codigo;
   }
   if (Escolhe(conn_, this, entrada::SqlObjetosCabecalho(conta), {}, n, "CODIGO_OBJETO_CUSTO"))
@@ -158,12 +151,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_objeto_custoClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit24Exit() {
   data::DataSet& n = lista_.Q_Nota_Entrada;
-  if (!EmEdicao(n)) return;
+  if (!tela::EmEdicao(n)) return;
   try {
     entrada::SaidaObjetoCabecalho(conn_, n);
   } catch (const entrada::ERecusaNota& e) {
     DBEdit24->setFocus();
-    Recusa(e);
+    tela::Recusa(e);
   }
 }
 

@@ -238,6 +238,14 @@ TEST_F(DistribuicaoFinanceira, ContabilDoCabecalho) {
   EXPECT_FALSE(u.DBEdit24->ReadOnly());
   Exec("UPDATE KAPRO_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = 410203");
   EXPECT_EQ(sai("CODIGO_EMPENHO", 410203, empenho), "Conta Contábil Desativada!!");
+  // A closed invoice keeps what it was stored with, locked.
+  Exec("DELETE FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = 9102");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'F', CODIGO_EMPENHO = 410203, "
+      "CODIGO_OBJETO_CUSTO = 9102 WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& f = Abre(95001);
+  EXPECT_DOUBLE_EQ(n.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat(), 9102);
+  EXPECT_FALSE(f.b_objeto_custo->isEnabled());
 }
 
 // Changing a line stores the header first; a header its save refuses loses its pending
