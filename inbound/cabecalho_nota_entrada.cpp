@@ -477,6 +477,8 @@ ConfiguracaoTransporte ConfiguraTransporte(db::Connection& conn, data::DataSet& 
     }
     if (situacao.empty() || std::string_view("CFR").find(situacao[0]) == std::string_view::npos)
       c.Livre = c.TipoFreteLivre = true;
+  } else {
+    c.ModalidadeLivre = true;
   }
   return c;
 }

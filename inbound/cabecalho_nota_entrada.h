@@ -115,6 +115,8 @@ struct ConfiguracaoTransporte {
   bool Aplica = false;  // false: the page keeps its state
   bool Livre = false;
   bool TipoFreteLivre = false;
+  // The category gives no transport modality: its edit stays open on a locked page.
+  bool ModalidadeLivre = false;
 };
 ConfiguracaoTransporte ConfiguraTransporte(db::Connection& conn, data::DataSet& nota, bool mudou);
 

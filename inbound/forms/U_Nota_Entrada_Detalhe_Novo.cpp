@@ -507,6 +507,11 @@ void TF_Nota_Entrada_Detalhe_Novo::configuraTransporte() {
   if (!c.Aplica) return;
   HabilitaEdicaoControles(tbsTransporte, c.Livre ? 1 : 0);
   if (!c.Livre && c.TipoFreteLivre) HabilitaCampo(DBLookupComboBox2, true);
+  if (!c.Livre && c.ModalidadeLivre) {
+    HabilitaCampo(findChild<ui::DBEdit*>("DBEdit17"), true);
+    for (const char* nome : {"Label20", "b_modalidade"})
+      if (auto* w = findChild<QWidget*>(nome)) w->setEnabled(true);
+  }
   if (mudou && !n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString().empty())
     exibePlacaVeiculo(Num(n.FieldByName("UTILIZA_PLACA")) == 1);
 }

@@ -171,6 +171,8 @@ TEST_F(NotaEntrada, TransporteDaCategoriaSoNoConhecimento) {
   cte.DBEdit28Exit();
   EXPECT_EQ(n.FieldByName("TIPO_FRETE").AsString(), "2");
   EXPECT_EQ(livres(cte), "--");
+  // The category names no modality: its edit stays open.
+  EXPECT_FALSE(cte.findChild<ui::DBEdit*>("DBEdit17")->ReadOnly());
   n.Cancel();
 }
 
