@@ -412,6 +412,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   GERAR_ITEM_ENTRADA = gerar.IsNullOrEmpty() ? 0 : static_cast<int>(gerar.AsFloat());
   AbreDetalhes();
   MostraContabil();
+  // A company of country 5860 pays IVA in place of the Brazilian taxes.
+  GrIcmsIpi->setTitle(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA").AsString() == "5860"
+                          ? "IVA"
+                          : " ICMS/IPI/PIS/COFINS/ISS ");
   // The plate goes with the invoice's modality; without one it shows.
   exibePlacaVeiculo(n.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString().empty() ||
                     Num(n.FieldByName("UTILIZA_PLACA")) == 1);
@@ -429,6 +433,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   SBSinconizaSEFAZ->setVisible(modelo55);
   PageControl1->SetActivePage(encontrouDivergencia ? TabSheetConferencia : TabSheetItens);
   const std::string s = n.FieldByName("SITUACAO").AsString();
+  habilitaEdicaoNota(s != "O");
   ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
   configurarCampoDesconto(0, 0, "N");
   verificaWorkflow();
@@ -604,7 +609,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MostraCompensacao() {
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
   b_conferir_nota->setText(status || s == "O" ? "&Fechar Nota" : "&Reabrir Nota");
-  b_conferir_nota->setEnabled(s != "C" && s != "R");
+  b_conferir_nota->setEnabled(s != "C" && s != "R" && s != "O");
   for (QWidget* w : std::initializer_list<QWidget*>{
            b_add_item,           b_exclui_item,   b_gera_tributacao, b_add_tributacao,
            b_exclui_tributacao,  b_add_frete,     b_exclui_frete,    b_rateia_frete,
@@ -648,13 +653,25 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     w->setEnabled(status);
   // An invoice of origin R takes no orders, items nor payable titles by hand.
   const bool origemR = lista_.Q_Nota_Entrada.FieldByName("ORIGEM").AsString() == "R";
-  GroupBox1->setEnabled(!origemR);
+  GroupBox1->setEnabled(!origemR && s != "O");
   pnDistribuicaoFinanceiraTopo->setEnabled(status);
   if (origemR)
     for (QWidget* w : {b_add_item, b_exclui_item}) w->setEnabled(false);
   HabilitaBoletins();
   // An invoice that may change has the transport page its model and category allow.
   if (status) configuraTransporte();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::habilitaEdicaoNota(bool Habilita) {
+  for (QWidget* w : std::initializer_list<QWidget*>{B_Grava, b_conferir_nota, btnProtocolo})
+    w->setEnabled(Habilita);
+  for (QTabWidget* paginas : findChildren<QTabWidget*>())
+    for (int i = 0; i < paginas->count(); ++i)
+      if (QWidget* t = paginas->widget(i);
+          t != TabSheetItens && t != TabSheetConferencia && t != tbsDivergenciaCompra)
+        t->setEnabled(Habilita);
+  for (ui::GroupBox* g : findChildren<ui::GroupBox*>()) g->setEnabled(Habilita);
+  b_EnviarAnalise->setEnabled(true);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {

@@ -359,6 +359,9 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   double Nota();
   // Whole-form enabling by the situation.
   void ativaDesativaTela(bool status);
+  // False holds the invoice for analysis: save, closing and the protocol, every tab but the
+  // items and the conference's order divergences, and every group box are disabled.
+  void habilitaEdicaoNota(bool Habilita);
   // Reopens the detail data sets of the current invoice.
   void AbreDetalhes();
   void PageControl1Change();

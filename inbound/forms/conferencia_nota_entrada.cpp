@@ -519,6 +519,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_EnviarAnaliseClick() {
   // The header is read again: the sending wrote the table, not the data set.
   lista_.AtualizaConsulta(nota);
   lista_.Q_Nota_Entrada.Edit();
+  habilitaEdicaoNota(!enviar);
   ativaDesativaTela(!enviar);
   b_conferir_nota->setText("&Fechar Nota");
   FecharNota1->setText("Fechar Nota");

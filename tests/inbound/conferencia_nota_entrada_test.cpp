@@ -282,6 +282,8 @@ TEST_F(Conferencia, ConsoleEAnalise) {
             "O/D");
   EXPECT_EQ(d.b_EnviarAnalise->text().toStdString(), "Desfazer Envio");
   EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Fechar Nota");
+  EXPECT_FALSE(d.b_conferir_nota->isEnabled());
+  EXPECT_FALSE(d.TabSheetCusto->isEnabled());
   d.pgcConferenciaChange();
   EXPECT_EQ(d.b_EnviarAnalise->text().toStdString(), "Desfazer Envio");
   // Undone only while every divergence is still pending.
@@ -302,6 +304,8 @@ TEST_F(Conferencia, ConsoleEAnalise) {
                 .AsString(),
             "D/-");
   EXPECT_EQ(d.b_EnviarAnalise->text().toStdString(), "Enviar para Análise");
+  EXPECT_TRUE(d.b_conferir_nota->isEnabled());
+  EXPECT_TRUE(d.TabSheetCusto->isEnabled());
 
   // Resolved by the console: listed on the last page with its descriptions.
   Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_OCORRENCIA SET SITUACAO = 'R'");
@@ -319,6 +323,31 @@ TEST_F(Conferencia, ConsoleEAnalise) {
             "ACEITAR DIFERENCA");
   EXPECT_EQ(d.Q_ItensOcorencias.FieldByName("SITUACAO_OCORRENCIA").AsString(), "Resolvida");
   EXPECT_EQ(d.Q_ItensOcorencias.FieldByName("NECESSITA_JUSTIFICATIVA").AsFloat(), 0);
+}
+
+// Held for analysis, only the items, the conference and its order page stay usable; the next
+// invoice shown gets the form back.
+TEST_F(Conferencia, AnaliseTravaAFicha) {
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 1");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'O', SITUACAO_ANTERIOR = 'D' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95003");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95003);
+  EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Fechar Nota");
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           d.B_Grava, d.b_conferir_nota, d.btnProtocolo, d.TabSheetCusto, d.tabAnexos,
+           d.tbsDivergenciaNota, d.tbsDivergenciaResolvida, d.GroupBox1, d.GrTitulo})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  for (QWidget* w : std::initializer_list<QWidget*>{d.TabSheetItens, d.TabSheetConferencia,
+                                                    d.tbsDivergenciaCompra, d.b_EnviarAnalise})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+
+  Abre(95001);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{d.B_Grava, d.b_conferir_nota, d.TabSheetCusto, d.tabAnexos,
+                                       d.tbsDivergenciaNota, d.GroupBox1, d.GrTitulo})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_FALSE(d.btnProtocolo->isEnabled());
 }
 
 // Without the console only the invoice's page shows, every divergence on it: pending while

@@ -210,6 +210,14 @@ TEST_F(OutrosImpostos, LinhasDosItensNaEntradaDaPagina) {
   EXPECT_EQ(UltimaMensagem(), "Não existe Tributação gerada para ser removida!");
 }
 
+// The tax group is named by the company's country, at every show.
+TEST_F(OutrosImpostos, GrupoDeImpostosPeloPais) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 5860");
+  EXPECT_EQ(Abre(95001).GrIcmsIpi->title().toStdString(), "IVA");
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CODIGO_PAIS_EMPRESA = 1058");
+  EXPECT_EQ(Abre(95001).GrIcmsIpi->title().toStdString(), " ICMS/IPI/PIS/COFINS/ISS ");
+}
+
 // A typed ICMS line of nature 2101: created as "Isentas" with its remark (the company's, or
 // one for every company), only "Isentas" or "Outras" to choose, no rate nor value; "Processar"
 // keeps it. Without a nature nothing is added.
