@@ -721,7 +721,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(db::Connect
                             {tbIVA, "CODIGO_SITUACAO_TRIBUTARIA"}})
     if (auto* e = aba->findChild<ui::DBEdit*>(QString("DB_") + campo)) {
       auto* junto = new QWidget(e->parentWidget());
-      e->parentWidget()->layout()->replaceWidget(e, junto);
+      delete e->parentWidget()->layout()->replaceWidget(e, junto);  // the edit's old item
       e->setParent(junto);
       auto* b = entrada::tela::BotaoPesquisa(junto, (std::string("b_") + campo).c_str(), e);
       ui::Lay(junto, ui::Row({ui::Grow(e), b}));
