@@ -407,6 +407,8 @@ void TF_ArquivoRemessa::B_ContaClick() {
   TF_PesquisaGlobal7 pesquisa(&conn_, this);
   std::string sql = kSqlPesquisaConta;
   if (FContaDuplicada) sql += " AND C.NUMERO_CONTA = :NUMERO_CONTA";
+  // As the grid shows them; accounts of one number by key.
+  sql += " ORDER BY C.NUMERO_CONTA, C.SEQUENCIAL_CONTA_CORRENTE";
   pesquisa.Query.SQL.SetText(sql);
   pesquisa.Query.ParamByName("EMPRESA").SetValue(Variant(EmpresaSelecionada()));
   pesquisa.Query.ParamByName("EMPRESA_ATUAL").SetValue(EmpresaAtual(conn_));

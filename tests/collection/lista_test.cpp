@@ -232,6 +232,34 @@ TEST_F(Lista, DuplicatedNumberOpensTheSearchRestrictedToIt) {
   EXPECT_TRUE(runner.Done());
 }
 
+// Accounts of one number come by key on every back end, whatever order they were stored in.
+TEST_F(Lista, AccountSearchListsByNumberThenKey) {
+  Exec("UPDATE KAPRO_FIN.CONTA_CORRENTE SET ATIVA = 'S' WHERE SEQUENCIAL_CONTA_CORRENTE = 40");
+  Exec(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+      "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME_CONTA_CORRENTE, TIPO_REMESSA) "
+      "VALUES (5, 1, 756, 1, '12345', 'Sicoob Filial', 'SM')");
+  std::vector<std::string> ids;
+  ui::ModalRunner runner;
+  const auto anota = [&](QWidget* w) {
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+    ASSERT_NE(pesquisa, nullptr);
+    ids.clear();
+    for (pesquisa->Query.First(); !pesquisa->Query.Eof(); pesquisa->Query.Next())
+      ids.push_back(pesquisa->Query.FieldByName("ID").AsString());
+    ui::CloseWindow(w);
+  };
+  runner.Then(anota);
+  lista.B_ContaClick();
+  // The number is text: "12345" < "777" < "98765".
+  EXPECT_EQ(ids, (std::vector<std::string>{"5", "10", "40", "30", "20"}));
+  runner.Then(anota);
+  Digita("12345");
+  EXPECT_EQ(Ultima(), kContaDuplicada);
+  EXPECT_EQ(ids, (std::vector<std::string>{"5", "10", "40"}));
+  EXPECT_TRUE(runner.Done());
+}
+
 // A branch's user also finds the accounts of the company it is a branch of.
 TEST_F(Lista, AccountSearchIncludesTheHeadCompanyOfTheSessionBranch) {
   Exec("INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'FILIAL')");
