@@ -2,7 +2,6 @@
 #include <zip.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -104,6 +103,18 @@ class Lista : public ::testing::Test {
   }
   std::string Ultima() {
     return dialogos.Messages().empty() ? "" : dialogos.Messages().back().text;
+  }
+  // The "ID" column of the account search in its order; the search is closed.
+  static std::vector<std::string> IdsDaPesquisa(QWidget* w) {
+    std::vector<std::string> ids;
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+    EXPECT_NE(pesquisa, nullptr);
+    if (pesquisa != nullptr) {
+      for (pesquisa->Query.First(); !pesquisa->Query.Eof(); pesquisa->Query.Next())
+        ids.push_back(pesquisa->Query.FieldByName("ID").AsString());
+    }
+    ui::CloseWindow(w);
+    return ids;
   }
   std::vector<double> Chaves() {
     std::vector<double> chaves;
@@ -241,14 +252,7 @@ TEST_F(Lista, AccountSearchListsByNumberThenKey) {
       "VALUES (5, 1, 756, 1, '12345', 'Sicoob Filial', 'SM')");
   std::vector<std::string> ids;
   ui::ModalRunner runner;
-  const auto anota = [&](QWidget* w) {
-    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
-    ASSERT_NE(pesquisa, nullptr);
-    ids.clear();
-    for (pesquisa->Query.First(); !pesquisa->Query.Eof(); pesquisa->Query.Next())
-      ids.push_back(pesquisa->Query.FieldByName("ID").AsString());
-    ui::CloseWindow(w);
-  };
+  const auto anota = [&](QWidget* w) { ids = IdsDaPesquisa(w); };
   runner.Then(anota);
   lista.B_ContaClick();
   // The number is text: "12345" < "777" < "98765".
@@ -273,22 +277,14 @@ TEST_F(Lista, AccountSearchIncludesTheHeadCompanyOfTheSessionBranch) {
   ASSERT_EQ(lista.EmpresaSelecionada(), 3);
   std::vector<std::string> ids;
   ui::ModalRunner runner;
-  const auto anota = [&](QWidget* w) {
-    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
-    ASSERT_NE(pesquisa, nullptr);
-    ids.clear();
-    for (pesquisa->Query.First(); !pesquisa->Query.Eof(); pesquisa->Query.Next())
-      ids.push_back(pesquisa->Query.FieldByName("ID").AsString());
-    std::sort(ids.begin(), ids.end());
-    ui::CloseWindow(w);
-  };
+  const auto anota = [&](QWidget* w) { ids = IdsDaPesquisa(w); };
   runner.Then(anota);
   lista.B_ContaClick();
   EXPECT_EQ(ids, (std::vector<std::string>{"63"}));
   Exec("INSERT INTO KAPRO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (1, 3)");
   runner.Then(anota);
   lista.B_ContaClick();
-  EXPECT_EQ(ids, (std::vector<std::string>{"10", "20", "30", "63"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"10", "63", "30", "20"}));
 }
 
 TEST_F(Lista, ListIdentifiersFollowTheBankAndTheNumbering) {
