@@ -298,6 +298,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // The item count (factor quantity) of the order's items that are not cancelled, to the unit
   // (ties to even).
   double TotalQuantidadeItens();
+  // RESTANTE_MIX_PRODUTO := the forecast less the items' quantity, never below 0; the order is
+  // being edited or inserted.
+  void AtualizaRestanteMix();
   void B_SolicitaCreditoClick();
   // Header exits: representative, customer, category, payment condition, charge kind.
   void DBEdit1Exit();

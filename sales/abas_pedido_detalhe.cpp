@@ -497,6 +497,11 @@ void TF_DigitacaoPedidoDetalhe::AbreItens() {
     else if (c.Name == "colCodigoTabela" || c.Name == "colTabela")
       c.Visible = multiTabela_;  // items priced on tables of their own
   cxGridItensDBTV->SetColumns(colunas);
+  // What remains of the forecast follows the items read; an order only looked at keeps its own.
+  const data::DataSetState estado = Q_Pedido.State();
+  if (vExibirQtdeNegociadaMixProduto &&
+      (estado == data::DataSetState::Edit || estado == data::DataSetState::Insert))
+    AtualizaRestanteMix();
   AtualizaPrecoMinimoGrid();
   const Variant peso = conn_.SelectValue(
       "SELECT SUM(CASE WHEN NVL(I.ROTULO, ' ') = 'CANCELADO' THEN 0 WHEN I.TIPO_UNIDADE = 'P' THEN "

@@ -430,10 +430,14 @@ void TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit() {
   if (!vExibirQtdeNegociadaMixProduto) return;
   data::Query& m = Q_Pedido;
   if (m.State() == data::DataSetState::Browse) m.Edit();
-  const double resto = Num(Pedido("QUANTIDADE_PREVISTA")) - TotalQuantidadeItens();
-  m.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(resto < 0 ? 0 : resto);
+  AtualizaRestanteMix();
   QuantidadePrevista_OK = Num(Pedido("QUANTIDADE_PREVISTA")) > 0;
   AtualizaPrecoMinimoGrid();
+}
+
+void TF_DigitacaoPedidoDetalhe::AtualizaRestanteMix() {
+  const double resto = Num(Pedido("QUANTIDADE_PREVISTA")) - TotalQuantidadeItens();
+  Q_Pedido.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(resto < 0 ? 0 : resto);
 }
 
 double TF_DigitacaoPedidoDetalhe::TotalQuantidadeItens() {

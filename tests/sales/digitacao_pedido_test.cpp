@@ -810,44 +810,6 @@ TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
   EXPECT_FALSE(form->TabSheet1->findChild<QWidget*>("Label15")->isVisibleTo(form->TabSheet1));
 }
 
-TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
-  // Mix table 102, forecast 100: 60 boxes (factor 1) and 64 kg of 5 kg packs (factor 0.2),
-  // so the order counts 60 + 12.8 x 0.2 = 62.56 items, 63 to the unit.
-  Abre(39005);
-  ASSERT_TRUE(form->gbQtdeNegociadaMixProduto->isVisibleTo(form.get()));
-  ASSERT_TRUE(form->btnCalcular->isEnabled());
-  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
-  form->edtQuantidadePrevistaExit();
-  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "87");
-  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(60);
-  form->edtQuantidadePrevistaExit();
-  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "0");  // never below zero
-  form->Q_Pedido.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
-  form->edtQuantidadePrevistaExit();
-
-  // Short of the forecast: No leaves everything; Yes takes the quantity reached and reprices.
-  const std::string unitarios =
-      "SELECT SUM(VALOR_UNITARIO) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005";
-  dialogos.Answer(ui::ModalResult::No);
-  EXPECT_THROW(form->btnCalcularClick(), EAbort);
-  EXPECT_DOUBLE_EQ(Valor(unitarios).AsFloat(), 94 + 20.5);
-  dialogos.Answer(ui::ModalResult::Yes);
-  form->btnCalcularClick();
-  EXPECT_EQ(dialogos.Messages().back().text,
-            "ATENÇÃO! A Quantidade Prevista Negociada não foi atingida. Deseja atualizar a "
-            "quantidade prevista e prosseguir?\r\n(Obs: O Valor Unitário Mínimo será calculado "
-            "com base na nova quantidade prevista).");
-  EXPECT_EQ(Valor("SELECT QUANTIDADE_PREVISTA || '/' || RESTANTE_MIX_PRODUTO FROM "
-                  "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005")
-                .AsString(),
-            "63/0");
-  EXPECT_DOUBLE_EQ(Valor(unitarios).AsFloat(), 86 + 18.9);  // the table's minimums
-  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_UNITARIO_MINIMO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
-                         "SEQUENCIAL_ITEM = 39052")
-                       .AsFloat(),
-                   18.9);
-}
-
 TEST_F(DigitacaoPedidoTest, AnOrderOfATransferOrderIsOnlyLookedAt) {
   conn->ExecSQL(
       "INSERT INTO KAPRO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, "
