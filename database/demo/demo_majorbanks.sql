@@ -104,11 +104,11 @@ INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, CODIGO_B
   ID_CARTEIRA, CODIGO_CARTEIRA)
   VALUES (1020, 'Boleto BB CBR641', 1, 1020, 1020, '17');
 INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC, ENDERECO, NUMERO, BAIRRO, CEP, UF)
-  VALUES (1000, 'Açougue e Mercearia São Benedito Ltda', 'J', '41.222.333/0001-09', 'Rua Barão de Jaguara', '945',
+  VALUES (1000, 'Açougue e Mercearia São Benedito Ltda', 'J', '41.222.333/0001-42', 'Rua Barão de Jaguara', '945',
   'Centro', '13010000', 'SP');
 INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC, ENDERECO, NUMERO, BAIRRO, CEP, UF,
   ENDERECO_COBRANCA, NUMERO_COBRANCA, BAIRRO_COBRANCA, CIDADE_COBRANCA, UF_COBRANCA, CEP_COBRANCA)
-  VALUES (1001, 'Supermercados Irmãos Gonçalves e Filhos Comércio de Alimentos Ltda', 'J', '52.333.444/0001-10',
+  VALUES (1001, 'Supermercados Irmãos Gonçalves e Filhos Comércio de Alimentos Ltda', 'J', '52.333.444/0001-42',
   'Rodovia Anhanguera', 'km 312', 'Distrito Industrial', '14010000', 'SP', 'Avenida Presidente Vargas', '1520',
   'Jardim América', 'Ribeirão Preto', 'SP', '14020-260');
 -- Sicoob: registrations with interest and a fine, with a discount, and a write-off.

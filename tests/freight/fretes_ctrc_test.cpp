@@ -736,7 +736,7 @@ TEST_F(FretesCTRC, UmFreteNovoNumeradoCalculadoEGravadoPeloDetalhe) {
     q.FieldByName("ID_ENTIDADE_CONSIGNATARIO").SetAsFloat(9803);
     d->ConsignatarioExit();
     EXPECT_EQ(q.FieldByName("CIDADE_CONSIGNATARIO").AsString(), "SAO PAULO");
-    EXPECT_EQ(q.FieldByName("CPF_CNPJ_CONSIGNATARIO").AsString(), "61222333000144");
+    EXPECT_EQ(q.FieldByName("CPF_CNPJ_CONSIGNATARIO").AsString(), "61222333000150");
     d->DBEditUFPlaca->SetText("XX");
     EXPECT_THROW(d->UFPlacaExit(), EAbort);
     EXPECT_EQ(Textos().back(),

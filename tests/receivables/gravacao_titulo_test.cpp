@@ -487,7 +487,7 @@ TEST_F(GravacaoTitulo, LeavingFieldsLooksUpFillsAndRefuses) {
     d.DBEdit2Exit();
     EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(),
               "CASA DE CARNES SAO JORGE EIRELI");
-    EXPECT_EQ(d.Label32->text().toStdString(), "55666777000188");
+    EXPECT_EQ(d.Label32->text().toStdString(), "55666777000181");
     EXPECT_EQ(Q().FieldByName("CODIGO_CEDENTE").AsInteger(), 5002);
     EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CEDENTE").AsString(),
               "CASA DE CARNES SAO JORGE EIRELI");

@@ -42,7 +42,7 @@ class RegistroFalso : public ConsultaCadastroSefaz {
 };
 
 const char* const kAtacado = "12345678000195";  // 3951
-const char* const kArmazem = "34567890000117";  // 3954, recipient of order 39503
+const char* const kArmazem = "34567890000130";  // 3954, recipient of order 39503
 
 const QColor kVermelho(255, 0, 0), kVerde(0, 128, 0), kPreto(0, 0, 0);
 
