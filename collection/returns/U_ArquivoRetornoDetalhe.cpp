@@ -66,18 +66,19 @@ const char* const kSqlLinhasPlugBoleto =
 
 constexpr const char* kMoeda = "R$ ,0.00;R$ - ,0.00";
 
-// The titles of the return's bank for the hand-chosen title of a row. The amount's picture
-// is read with the users' conventions (decimal ",", group ".", currency "R$").
 // The account search: the active accounts of the return's bank of its company and of the
-// companies it is a branch of.
+// companies it is a branch of, as the grid shows them: by number, accounts of one number by key.
 const char* const kSqlPesquisaConta =
     "SELECT C.NUMERO_CONTA \"Conta\", C.NOME_CONTA_CORRENTE \"Nome\", "
     "C.SEQUENCIAL_CONTA_CORRENTE \"ID\" FROM KAPRO_FIN.CONTA_CORRENTE C "
     "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
     "WHERE C.ATIVA = 'S' AND A.CODIGO_BANCO = :CODIGO_BANCO AND (C.CODIGO_EMPRESA = "
     ":CODIGO_EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL F "
-    "WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))";
+    "WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)) "
+    "ORDER BY C.NUMERO_CONTA, C.SEQUENCIAL_CONTA_CORRENTE";
 
+// The titles of the return's bank for the hand-chosen title of a row. The amount's picture
+// is read with the users' conventions (decimal ",", group ".", currency "R$").
 const char* const kSqlPesquisaTitulo =
     "SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave Título\", T.NUMERO_TITULO \"N° Titulo\", "
     "TRIM(TO_CHAR(T.VALOR, 'L999999999999G999G999G999G999D99')) \"Valor\", "

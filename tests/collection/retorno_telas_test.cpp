@@ -4,6 +4,7 @@
 #include <QTest>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collection/returns/U_ArquivoRetorno.h"
@@ -140,6 +141,43 @@ TEST_F(TelasRetorno, AccountSharedAtTheBankIsTheOnePickedInTheSearch) {
   QTest::keyClick(form.DBEContaCorrente, Qt::Key_Tab);
   EXPECT_EQ(dialogos.Messages().size(), 1u);
   EXPECT_EQ(contaDo(bradesco), 3002);
+}
+
+// The search lists the bank's accounts by number, then by key, on every back end, whatever
+// order they were stored in.
+TEST_F(TelasRetorno, AccountSearchListsByNumberThenKey) {
+  for (const char* comando :
+       {"INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (997, 'Banco Teste')",
+        "INSERT INTO KAPRO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO, "
+        "NOME) VALUES (9970, 997, '0001', '0', 'Teste Centro')"}) {
+    base.Conn->ExecSQL(comando);
+  }
+  for (const auto& [chave, numero] :
+       std::vector<std::pair<int, const char*>>{{9973, "111"}, {9971, "888"}, {9972, "111"}}) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+        "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO, NOME_CONTA_CORRENTE, ATIVA, "
+        "LAYOUT_REMESSA, LAYOUT_RETORNO, TIPO_REMESSA) "
+        "VALUES (:C, 1, 997, 9970, :N, '0', 'Teste', 'S', 1, 1, 'SM')",
+        {Variant(chave), Variant(numero)});
+  }
+  const double retorno = base.NovoRetorno(9971);
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.RETORNO SET SEQUENCIAL_CONTA_CORRENTE = NULL WHERE SEQUENCIAL_RETORNO = :R",
+      {Variant(static_cast<int64_t>(retorno))});
+  TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+  std::vector<std::string> ids;
+  ui::ModalRunner janelas;
+  janelas.Then([&](QWidget* w) {
+    auto& pesquisa = dynamic_cast<TF_PesquisaGlobal7&>(*w);
+    for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+      ids.push_back(pesquisa.Query.FieldByName("ID").AsString());
+    ui::CloseWindow(w);
+  });
+  form.kqPesquisa1Click();
+  ASSERT_TRUE(janelas.Done());
+  // The number is text: "111" before "888"; the two of "111" by key.
+  EXPECT_EQ(ids, (std::vector<std::string>{"9972", "9973", "9971"}));
 }
 
 // An unmatched line gets its title by hand: the search lists the bank's titles, the chosen key
