@@ -15,19 +15,23 @@
 #define KAPRO_SQL_METODO_C(calculo) "UPPER(" calculo ") = 'METODO_C'"
 #define KAPRO_SQL_RATEIO(coluna, valor) \
   "CASE WHEN " coluna " = 0 THEN 0 ELSE " coluna " / NULLIF(" valor ", 0) * 100 END"
-#define KAPRO_SQL_VALOR_MULTA(calculo, valor, coluna)                                              \
-  "CASE WHEN " KAPRO_SQL_METODO_C(calculo) " THEN NVL(" coluna ", 0) ELSE " valor " * NVL(" coluna \
-                                           ", 0) / 100 END"
-#define KAPRO_SQL_PORCENTAGEM_MULTA(calculo, valor, coluna)           \
-  "CASE WHEN " KAPRO_SQL_METODO_C(calculo) " THEN " KAPRO_SQL_RATEIO( \
-      coluna, valor) " ELSE NVL(" coluna ", 0) END"
-#define KAPRO_SQL_VALOR_MORA(calculo, valor, coluna)                       \
-  "CASE WHEN " KAPRO_SQL_METODO_C(calculo) " THEN " valor " * NVL(" coluna \
-                                           ", 0) / 100 "                   \
-                                           "ELSE NVL(" coluna ", 0) END"
-#define KAPRO_SQL_PORCENTAGEM_MORA(calculo, valor, coluna)     \
-  "CASE WHEN " KAPRO_SQL_METODO_C(calculo) " THEN NVL(" coluna \
-                                           ", 0) ELSE " KAPRO_SQL_RATEIO(coluna, valor) " END"
+// The same over the setting's test already made: `metodoC`, a condition in SQL.
+#define KAPRO_SQL_VALOR_MULTA_SE(metodoC, valor, coluna) \
+  "CASE WHEN " metodoC " THEN NVL(" coluna ", 0) ELSE " valor " * NVL(" coluna ", 0) / 100 END"
+#define KAPRO_SQL_PORCENTAGEM_MULTA_SE(metodoC, valor, coluna) \
+  "CASE WHEN " metodoC " THEN " KAPRO_SQL_RATEIO(coluna, valor) " ELSE NVL(" coluna ", 0) END"
+#define KAPRO_SQL_VALOR_MORA_SE(metodoC, valor, coluna) \
+  "CASE WHEN " metodoC " THEN " valor " * NVL(" coluna ", 0) / 100 ELSE NVL(" coluna ", 0) END"
+#define KAPRO_SQL_PORCENTAGEM_MORA_SE(metodoC, valor, coluna) \
+  "CASE WHEN " metodoC " THEN NVL(" coluna ", 0) ELSE " KAPRO_SQL_RATEIO(coluna, valor) " END"
+#define KAPRO_SQL_VALOR_MULTA(calculo, valor, coluna) \
+  KAPRO_SQL_VALOR_MULTA_SE(KAPRO_SQL_METODO_C(calculo), valor, coluna)
+#define KAPRO_SQL_PORCENTAGEM_MULTA(calculo, valor, coluna) \
+  KAPRO_SQL_PORCENTAGEM_MULTA_SE(KAPRO_SQL_METODO_C(calculo), valor, coluna)
+#define KAPRO_SQL_VALOR_MORA(calculo, valor, coluna) \
+  KAPRO_SQL_VALOR_MORA_SE(KAPRO_SQL_METODO_C(calculo), valor, coluna)
+#define KAPRO_SQL_PORCENTAGEM_MORA(calculo, valor, coluna) \
+  KAPRO_SQL_PORCENTAGEM_MORA_SE(KAPRO_SQL_METODO_C(calculo), valor, coluna)
 
 namespace kapro {
 

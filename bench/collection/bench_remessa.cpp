@@ -42,6 +42,17 @@
 // walk tests each instruction against the bank's codes read once, instead of a correlated
 // look-up each (callgrind, 8,000 instructions: the walk 3,800 instructions of the processor a
 // title to 2,960; in all 82,300 to 81,500); load 28: 80,200-83,700/s (before 76,200-77,400).
+// Measured again at rest (load 0.05): 85,700/s. Then the writer query's rows are stepped and
+// read on a thread of their own (data::ReadAheadScope) while the writer lays out the records of
+// the rows before them: the thread runs ~41,000 instructions of the processor a title (the
+// query's step ~36,000, its values ~4,400), the writer ~18,000 (callgrind, 8,000 instructions),
+// so the walk takes the thread's time; then the interest and fine settings are tested once in
+// K instead of upper-cased in four columns of every row (the thread's ~41,000 to ~39,000).
+// Release, wall clock, runs alternated with the code before, load 3 to 9: 123,600-132,700/s
+// (the code before 86,800-88,400/s; the first step alone 111,500-127,400/s). What is left on
+// the thread: B-tree probes ~5,500 a title, the routines' glue and the Sicoob number ~2,700,
+// TRIM ~1,900 (the payer's address test in five columns), values ~4,400; before the walk, the
+// pre-check's walk ~3,000 a title (its title probe), serial with the rest.
 //
 // On the PostgreSQL back end: KAPRO_TEST_ON_SERVER=1 with KAPRO_TEST_PG naming a server (the
 // text `scripts/pg-cluster start` prints, KAPRO_PG_LIBDIR at build-rel/database), e.g.
@@ -61,7 +72,10 @@
 // (~40 us); the client reads and writes for ~17 us per instruction. Measured again with the
 // server's statistics refreshed after the load (database::RefreshStatistics), Release, load 11
 // to 20: 20,000 instructions in 3.4 to 3.9 s with or without the refresh at this size; it
-// matters from about 50,000 (bench_remessa400.cpp).
+// matters from about 50,000 (bench_remessa400.cpp). Measured again with the rows read ahead
+// and the settings tested once (20,000 instructions, Release, wall clock, runs alternated,
+// load 4 to 6): 30,400-31,000/s, 0.64 to 0.66 s (the code before 27,100-29,300/s, 0.68 to
+// 0.74 s); there the server returns the rows whole, and the thread reads their values.
 #include <benchmark/benchmark.h>
 
 #include "bench/collection/remessas_bench.h"

@@ -9,25 +9,24 @@
 namespace kapro {
 
 // K holds, computed once, what depends only on the remittance, its account, agency, company and
-// bank. B holds the base values of each instruction: D the due date sent, M the daily interest
-// amount, P the daily interest rate, F the fine amount, FR the fine rate, A the rebate, X the
-// CobreBemX flag, CB the payer's billing address, SEM_CB 1 when CB is empty (neither part holds
-// more than spaces; TRIM of spaces is Null): the test of the payer's address columns, computed
-// once instead of in each column. A title reaches the query once, with its first
-// invoice, however many invoices it is linked to; the invoice is joined through a subquery of
-// its key, so that a query without the invoice's columns leaves the join out. B is not
-// materialized: the rows come in instruction order from the index on (SEQUENCIAL_REMESSA,
-// SEQUENCIAL_INSTRUCAO_RECEBER), so the ORDER BY needs no sort. Where only one branch of a
-// DECODE is used, "CASE DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b END" keeps its test and computes
-// only that branch (a DECODE on the bank, or on a Null test, is a CASE for the same reason);
-// COALESCE(NULLIF(x, ''), y) is NVL computing y only when needed. The bank's code of an instruction
-// is read from the INSTRUCAO_BANCO row joined for the bank, the row TROCA_INSTRUCAO_COBRANCA reads;
-// the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it, unless
-// a rebate of the same title is in the remittance: its row is left out, and the routine adds it
-// to the registration's.
-// The rates over the title value: a rate not set gives no rate (Null), a rate of 0 a rate of 0,
-// even on a title of value 0; any other rate on a title of value 0 has none (Null), and the
-// writers that send it refuse the title.
+// bank, and the tests of the interest and fine settings (MORA_METODO_C, MULTA_METODO_C). B holds
+// the base values of each instruction: D the due date sent, M the daily interest amount, P the
+// daily interest rate, F the fine amount, FR the fine rate, A the rebate, X the CobreBemX flag, CB
+// the payer's billing address, SEM_CB 1 when CB is empty (neither part holds more than spaces; TRIM
+// of spaces is Null): the test of the payer's address columns, computed once instead of in each
+// column. A title reaches the query once, with its first invoice, however many invoices it is
+// linked to; the invoice is joined through a subquery of its key, so that a query without the
+// invoice's columns leaves the join out. B is not materialized: the rows come in instruction order
+// from the index on (SEQUENCIAL_REMESSA, SEQUENCIAL_INSTRUCAO_RECEBER), so the ORDER BY needs no
+// sort. Where only one branch of a DECODE is used, "CASE DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b
+// END" keeps its test and computes only that branch (a DECODE on the bank, or on a Null test, is a
+// CASE for the same reason); COALESCE(NULLIF(x, ''), y) is NVL computing y only when needed. The
+// bank's code of an instruction is read from the INSTRUCAO_BANCO row joined for the bank, the row
+// TROCA_INSTRUCAO_COBRANCA reads; the rebate of a registration is the title's own, as
+// VALOR_ABATIMENTO_REMESSA gives it, unless a rebate of the same title is in the remittance: its
+// row is left out, and the routine adds it to the registration's. The rates over the title value: a
+// rate not set gives no rate (Null), a rate of 0 a rate of 0, even on a title of value 0; any other
+// rate on a title of value 0 has none (Null), and the writers that send it refuse the title.
 // POSSUE_INSTRUCAO_REMESSA is 0 for every instruction but a rebate (4): only those call it.
 // The nosso número: a wallet whose boleto printing is not set (Null) gets none, like any wallet
 // other than 0 and 1; a bank number stored as "." is no number.
@@ -59,6 +58,8 @@ SELECT
   DECODE(:CODIGO_BANCO, 246, 1, 422, 0, 655, 0, 453, 0, 707, 0, 749, 0, 637, 0, 643, 0, 4, 0, 623, 0,
          104, 1, 9) MOEDA,
   CFG.CALCULO_MORA, CFG.CALCULO_MULTA,
+  CASE WHEN )SQL" KAPRO_SQL_METODO_C("CFG.CALCULO_MORA") R"SQL( THEN 1 ELSE 0 END MORA_METODO_C,
+  CASE WHEN )SQL" KAPRO_SQL_METODO_C("CFG.CALCULO_MULTA") R"SQL( THEN 1 ELSE 0 END MULTA_METODO_C,
   KAPRO.SO_NUMERO(AG.CNPJ) INSCRICAO_AGENCIA,
   KAPRO.SO_NUMERO(DECODE(CC.IMPRIME_SACADOR_AVALISTA, 1, NVL(CC.CPF_CNPJ_AVALISTA, EMP.CGC), EMP.CGC)) INSCRICAO_EMPRESA_SACADOR,
   DECODE(CC.IMPRIME_SACADOR_AVALISTA, 1, '04', DECODE(EMP.TIPO_PESSOA, 'F', '01', 'J', '02')) TIPO_INSCRICAO_SACADOR,
@@ -192,10 +193,10 @@ SELECT
   CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 6 THEN TO_DATE(TRIM(I.COMPLEMENTO), 'DD/MM/YYYY')
        WHEN EC.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL
        ELSE T.DATA_VENCIMENTO END D,
-  )SQL" KAPRO_SQL_VALOR_MORA("K.CALCULO_MORA", "T.VALOR", "T.MORA_DIARIA") R"SQL( M,
-  )SQL" KAPRO_SQL_PORCENTAGEM_MORA("K.CALCULO_MORA", "T.VALOR", "T.MORA_DIARIA") R"SQL( P,
-  )SQL" KAPRO_SQL_VALOR_MULTA("K.CALCULO_MULTA", "T.VALOR", "T.MULTA") R"SQL( F,
-  )SQL" KAPRO_SQL_PORCENTAGEM_MULTA("K.CALCULO_MULTA", "T.VALOR", "T.MULTA") R"SQL( FR,
+  )SQL" KAPRO_SQL_VALOR_MORA_SE("K.MORA_METODO_C = 1", "T.VALOR", "T.MORA_DIARIA") R"SQL( M,
+  )SQL" KAPRO_SQL_PORCENTAGEM_MORA_SE("K.MORA_METODO_C = 1", "T.VALOR", "T.MORA_DIARIA") R"SQL( P,
+  )SQL" KAPRO_SQL_VALOR_MULTA_SE("K.MULTA_METODO_C = 1", "T.VALOR", "T.MULTA") R"SQL( F,
+  )SQL" KAPRO_SQL_PORCENTAGEM_MULTA_SE("K.MULTA_METODO_C = 1", "T.VALOR", "T.MULTA") R"SQL( FR,
   CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 1 AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I4
          WHERE I4.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA
            AND I4.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER

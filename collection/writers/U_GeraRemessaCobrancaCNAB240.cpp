@@ -178,15 +178,19 @@ class Escritor {
     Acrescenta(bytes, header, {});
     Totais totais;
     long long segmentos = 0;
-    for (; !q_.Eof(); q_.Next()) {
-      AntecipaProxima();
-      totais.Soma(Campo(TIPO_COBRANCA_CARTEIRA), Campo(VALOR_TITULO));
-      titulo_ = Texto(NUMERO_TITULO);
-      Encargos();
-      Segmento(bytes, SegmentoP(), ++segmentos);
-      Segmento(bytes, SegmentoQ(), ++segmentos);
-      Segmento(bytes, SegmentoR(), ++segmentos);
-      arquivo.Flush();
+    {
+      // The rows are stepped and read on the query's thread while these records are written.
+      const data::ReadAheadScope antecipada(q_);
+      for (; !q_.Eof(); q_.Next()) {
+        AntecipaProxima();
+        totais.Soma(Campo(TIPO_COBRANCA_CARTEIRA), Campo(VALOR_TITULO));
+        titulo_ = Texto(NUMERO_TITULO);
+        Encargos();
+        Segmento(bytes, SegmentoP(), ++segmentos);
+        Segmento(bytes, SegmentoQ(), ++segmentos);
+        Segmento(bytes, SegmentoR(), ++segmentos);
+        arquivo.Flush();
+      }
     }
     RegistroFixo trailer = Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240);
     trailer.Set("LOTE", kLote).Set("QTDE_REGISTROS_LOTE", std::to_string(segmentos + 2));

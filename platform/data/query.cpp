@@ -134,6 +134,7 @@ void Query::Prepare() {
 }
 
 void Query::Unprepare() {
+  ahead_.reset();
   statement_.reset();
   params_of_statement_.clear();
 }
@@ -195,13 +196,31 @@ void Query::OpenCursor() {
 }
 
 bool Query::FetchRow(Row& row) {
+  if (ahead_) {
+    if (const std::optional<bool> taken = ahead_->Take(row)) return *taken;
+    ahead_.reset();
+  }
   if (!statement_ || !statement_->Next()) return false;
   ReadRow(row);
   return true;
 }
 
 void Query::CloseCursor() {
+  ahead_.reset();
   if (statement_) statement_->Close();
+}
+
+void Query::StartReadAhead() {
+  if (ahead_ || !UniDirectional || !Active() || Eof() || !statement_) return;
+  ahead_ = std::make_unique<ReadAhead>(*statement_, [this] {
+    Row row = NewRow();
+    row.reserve(static_cast<size_t>(FieldCount()));
+    return row;
+  });
+}
+
+void Query::StopReadAhead() {
+  if (ahead_) ahead_->Stop();
 }
 
 void Query::ExecSQL() {

@@ -10,6 +10,7 @@
 
 #include "platform/data/dataset.h"
 #include "platform/data/params.h"
+#include "platform/data/read_ahead.h"
 #include "platform/data/strings.h"
 #include "platform/db/connection.h"
 
@@ -46,6 +47,13 @@ class Query : public DataSet {
   void ExecSQL();
   int64_t RowsAffected() const { return rows_affected_; }
 
+  // Forward-only and open: the rows after the current one are read on a thread of their own,
+  // ahead of Next, until StopReadAhead or Close. Meanwhile nothing else may use the connection.
+  // An error reading a row is raised by the Next that reaches it.
+  void StartReadAhead();
+  // Waits for the row being read; Next gives the rows already read, then reads on its own.
+  void StopReadAhead();
+
  protected:
   void OpenCursor() override;
   void CloseCursor() override;
@@ -70,10 +78,23 @@ class Query : public DataSet {
   mutable std::string params_text_;
   mutable bool sql_changed_ = false;
   std::unique_ptr<db::Statement> statement_;
+  std::unique_ptr<ReadAhead> ahead_;         // stopped before the statement goes
   std::vector<Param*> params_of_statement_;  // by the statement's parameter index
   int mapped_version_ = -1;
   int64_t rows_affected_ = 0;
   mutable bool is_block_ = false;
+};
+
+// Reads the query's rows ahead while it lives (from the row it stands on).
+class ReadAheadScope {
+ public:
+  explicit ReadAheadScope(Query& query) : query_(query) { query_.StartReadAhead(); }
+  ~ReadAheadScope() { query_.StopReadAhead(); }
+  ReadAheadScope(const ReadAheadScope&) = delete;
+  ReadAheadScope& operator=(const ReadAheadScope&) = delete;
+
+ private:
+  Query& query_;
 };
 
 // Field type of a data set field for a result column of the database.

@@ -140,6 +140,37 @@ TEST_F(RegrasRemessa, FinePercentageColumn) {
   }
 }
 
+// The interest and fine settings, in any case, decide what the stored charges are: under
+// METODO_C the interest is a rate a day and the fine an amount, otherwise the other way round.
+// Title 7001: value 200, interest 0.5, fine 2.
+TEST_F(RegrasRemessa, TheChargesSettingsDecideAmountsAndRatesInAnyCase) {
+  Carrega("bradesco.sql");
+  Executa(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 200, MORA_DIARIA = 0.5, MULTA = 2 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 7001");
+  const struct {
+    const char *mora, *multa;
+    double m, p, f, fr;
+  } casos[] = {{"metodo_c", "METODO_B", 1, 0.5, 4, 2}, {nullptr, "Metodo_C", 0.5, 0.25, 2, 1}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.multa);
+    base->Conn->ExecSQL(
+        "UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = :MORA, CALCULO_MULTA = :MULTA",
+        {caso.mora ? Variant(caso.mora) : Variant::Null(), Variant(caso.multa)});
+    data::Query q(base->Conn.get());
+    const std::vector<std::string> colunas = {"SEQUENCIAL_TITULO_RECEBER", "M", "P", "F", "FR"};
+    q.SQL.SetText(SqlRemessaCNAB400(colunas));
+    q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(7000));
+    q.ParamByName("CODIGO_BANCO").SetValue(Variant(237));
+    q.Open();
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_RECEBER", {Variant(7001)}));
+    EXPECT_DOUBLE_EQ(q.FieldByName("M").AsFloat(), caso.m);
+    EXPECT_DOUBLE_EQ(q.FieldByName("P").AsFloat(), caso.p);
+    EXPECT_DOUBLE_EQ(q.FieldByName("F").AsFloat(), caso.f);
+    EXPECT_DOUBLE_EQ(q.FieldByName("FR").AsFloat(), caso.fr);
+  }
+}
+
 // A rate read as a number follows each row's own text: rows of different fines, one after the
 // other, each send theirs.
 TEST_F(RegrasRemessa, EachRowSendsItsOwnFine) {

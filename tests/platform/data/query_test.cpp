@@ -27,6 +27,26 @@ class QueryTest : public testing::Test {
                     {i, "Cliente " + std::to_string(i), i * 10.5, TDateTime(45000 + i)});
   }
   void TearDown() override { conn.reset(); }
+  // Orders 4 to `last`, named at length, of half their number.
+  void AddPedidos(int last) {
+    conn->StartTransaction();
+    for (int i = 4; i <= last; ++i)
+      conn->ExecSQL("INSERT INTO KAPRO_VEN.PEDIDO VALUES (:1, :2, :3, NULL)",
+                    {i, "Cliente com nome longo " + std::to_string(i), i * 0.5});
+    conn->Commit();
+  }
+  // Opens `sql` forward-only, filtered, with DOBRO calculated as twice VALOR.
+  static void OpenForwardWithDouble(Query& q, const std::string& sql, std::string filter) {
+    q.UniDirectional = true;
+    q.CalculatedFields.push_back({"DOBRO", FieldType::Float});
+    q.OnCalcFields = [](DataSet& ds) {
+      ds.FieldByName("DOBRO").SetAsFloat(ds.FieldByName("VALOR").AsFloat() * 2);
+    };
+    q.SQL.Add(sql);
+    q.SetFilter(std::move(filter));
+    q.SetFiltered(true);
+    q.Open();
+  }
   std::vector<std::string> Clientes() {
     std::vector<std::string> out;
     Query q(conn.get());
@@ -191,15 +211,8 @@ TEST_F(QueryTest, UniDirectionalReadsForwardOnly) {
 TEST_F(QueryTest, UniDirectionalWithFilterAndCalculatedFields) {
   conn->ExecSQL("INSERT INTO KAPRO_VEN.PEDIDO VALUES (4, 'Cliente 4', 5, NULL)");
   Query q(conn.get());
-  q.UniDirectional = true;
-  q.CalculatedFields.push_back({"DOBRO", FieldType::Float});
-  q.OnCalcFields = [](DataSet& ds) {
-    ds.FieldByName("DOBRO").SetAsFloat(ds.FieldByName("VALOR").AsFloat() * 2);
-  };
-  q.SQL.Add("SELECT SEQUENCIAL_PEDIDO, VALOR FROM KAPRO_VEN.PEDIDO ORDER BY 1");
-  q.SetFilter("VALOR > 10 AND SEQUENCIAL_PEDIDO <> 2");
-  q.SetFiltered(true);
-  q.Open();
+  OpenForwardWithDouble(q, "SELECT SEQUENCIAL_PEDIDO, VALOR FROM KAPRO_VEN.PEDIDO ORDER BY 1",
+                        "VALOR > 10 AND SEQUENCIAL_PEDIDO <> 2");
   std::vector<std::pair<int64_t, double>> seen;
   for (; !q.Eof(); q.Next())
     seen.emplace_back(q.Fields(0).AsInteger(), q.FieldByName("DOBRO").AsFloat());
@@ -208,14 +221,85 @@ TEST_F(QueryTest, UniDirectionalWithFilterAndCalculatedFields) {
   EXPECT_EQ(q.RecNo(), 2);
 }
 
+// Rows read ahead (several batches of them) come in their order with their values, through
+// the filter and the calculated fields; once stopped, Next gives the rows already read, then
+// the statement's own. Closing while rows are being read ahead stops it, and the query opens
+// again on its first row.
+TEST_F(QueryTest, RowsReadAheadComeInOrderAndStoppingLeavesTheRestToNext) {
+  AddPedidos(1000);
+  Query q(conn.get());
+  OpenForwardWithDouble(q,
+                        "SELECT SEQUENCIAL_PEDIDO, CLIENTE, VALOR FROM KAPRO_VEN.PEDIDO ORDER BY 1",
+                        "SEQUENCIAL_PEDIDO <> 500");
+  std::vector<int64_t> seen;
+  int wrong = 0;
+  const auto walk = [&](int64_t to) {
+    for (; !q.Eof() && q.Fields(0).AsInteger() <= to; q.Next()) {
+      const int64_t id = q.Fields(0).AsInteger();
+      seen.push_back(id);
+      const double valor = id <= 3 ? id * 10.5 : id * 0.5;
+      const std::string cliente =
+          (id <= 3 ? "Cliente " : "Cliente com nome longo ") + std::to_string(id);
+      if (q.FieldByName("CLIENTE").AsString() != cliente ||
+          q.FieldByName("VALOR").AsFloat() != valor ||
+          q.FieldByName("DOBRO").AsFloat() != 2 * valor)
+        ++wrong;
+    }
+  };
+  {
+    const ReadAheadScope ahead(q);
+    walk(300);
+  }
+  walk(1000);
+  std::vector<int64_t> expected;
+  for (int64_t i = 1; i <= 1000; ++i)
+    if (i != 500) expected.push_back(i);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1000);
+
+  q.Close();
+  q.Open();
+  {
+    const ReadAheadScope ahead(q);
+    q.Next();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+    q.Close();
+  }
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+}
+
+// The error of a row read ahead is raised by the Next that reaches it, after the rows before
+// it. (The server runs the statement whole as it opens: there Open raises it.)
+TEST_F(QueryTest, AnErrorOfARowReadAheadIsRaisedByTheNextThatReachesIt) {
+  AddPedidos(300);
+  Query q(conn.get());
+  q.UniDirectional = true;
+  q.SQL.Add(
+      "SELECT SEQUENCIAL_PEDIDO, TO_NUMBER(CASE WHEN SEQUENCIAL_PEDIDO = 150 THEN 'X' ELSE '1' "
+      "END) N FROM KAPRO_VEN.PEDIDO ORDER BY 1");
+  if (db::testing::OnServer()) {
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    return;
+  }
+  q.Open();
+  const ReadAheadScope ahead(q);
+  int64_t last = 0;
+  try {
+    for (; !q.Eof(); q.Next()) last = q.Fields(0).AsInteger();
+    ADD_FAILURE() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Statement().find("TO_NUMBER"), std::string::npos);
+  }
+  EXPECT_EQ(last, 149);
+}
+
 // Enough rows to fill several blocks of row storage; it is given back and taken again as the
 // query closes and reopens, while edited and reverted records keep their values.
 TEST_F(QueryTest, LargeResultKeepsItsValuesAcrossEditsAndReopens) {
-  conn->StartTransaction();
-  for (int i = 4; i <= 3000; ++i)
-    conn->ExecSQL("INSERT INTO KAPRO_VEN.PEDIDO VALUES (:1, :2, :3, NULL)",
-                  {i, "Cliente com nome longo " + std::to_string(i), i * 0.5});
-  conn->Commit();
+  AddPedidos(3000);
   Query q(conn.get());
   q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
   q.SetCachedUpdates(true);
