@@ -340,6 +340,7 @@ TInterfaceRetorno::TInterfaceRetorno(db::Connection& conn, const DadosRetorno& r
 }
 
 bool TInterfaceRetorno::ExibeMensagem(const std::string& texto, TtipoMensagem tipo) {
+  if (AntesDeMensagem) AntesDeMensagem();
   Mensagens.push_back(texto);
   return Mensageiro ? Mensageiro(texto, tipo) : true;
 }

@@ -60,8 +60,8 @@ class TInterfaceRetorno {
   // Full path of the file being imported; the layout item of the account; the return's bank.
   std::string ArquivoImportado;
   // The file's content in the banks' code page (TextoDoRetorno) when the import command read it
-  // already: the importer reads the bytes the command took the digest of. None: the importer
-  // reads ArquivoImportado.
+  // already: the importer reads the bytes the command takes the digest of, in place (a thread may
+  // still be reading them). None: the importer reads ArquivoImportado.
   std::optional<std::string> TextoArquivo;
   int rgLayout = 1;
   double codigo_banco = 0;
@@ -70,6 +70,9 @@ class TInterfaceRetorno {
   // Shows a message; the answer of a confirmation (true Yes). Without a Mensageiro the
   // message is only recorded in Mensagens.
   std::function<bool(const std::string& texto, TtipoMensagem tipo)> Mensageiro;
+  // Runs before each message: the import command gives there its verdict on the file's digest,
+  // whose refusal comes before any other message.
+  std::function<void()> AntesDeMensagem;
   bool ExibeMensagem(const std::string& texto, TtipoMensagem tipo);
   std::vector<std::string> Mensagens;
 

@@ -962,6 +962,31 @@ TEST_F(Retorno, SameFileIsImportedOnceForTheAccount) {
 
 // The import tells its progress on the caller's thread: lines read of the file's lines, never
 // backwards, ending with every line.
+// A file imported before is refused before the question whether to overwrite the return's
+// rows, which stay as they were.
+TEST_F(Retorno, ARepeatedFileIsRefusedBeforeAnyQuestion) {
+  const std::string bytes = Fixture("tests/collection/fixtures/retorno_bradesco.ret");
+  ASSERT_TRUE(base.Importa(base.NovoRetorno(40), "CB301226.RET", bytes).Importado);
+  // Another file (its header's date) fills the second return first.
+  std::string outro = bytes;
+  outro.replace(outro.find("281226"), 6, "291226");
+  const double segundo = base.NovoRetorno(40);
+  ASSERT_TRUE(base.Importa(segundo, "CB301227.RET", outro).Importado);
+  const std::vector<Variant> r{Variant(static_cast<int64_t>(segundo))};
+  const auto linhas = [&] {
+    return base.Conta(
+        "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", r);
+  };
+  const int64_t antes = linhas();
+  ASSERT_GT(antes, 0);
+  base.Mensagens.clear();
+  EXPECT_THROW(base.Importa(segundo, "CB301228.RET", bytes), EAbort);
+  ASSERT_EQ(base.Mensagens.size(), 1u);
+  EXPECT_TRUE(base.Mensagens[0].starts_with("Este arquivo já foi importado no retorno "))
+      << base.Mensagens[0];
+  EXPECT_EQ(linhas(), antes);
+}
+
 TEST_F(Retorno, ProgressCountsTheLinesOnTheCallersThread) {
   const std::string bytes = DemoCnab240();
   const size_t total = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
