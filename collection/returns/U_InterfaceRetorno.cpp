@@ -442,13 +442,18 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
     auto a = std::make_shared<LoteLido>();
     a->chaves = ChavesDoLote(k);
     adiantados_.emplace(k, a);
+    // A lot the reader could not read (no connection, a failure) is read again on this one,
+    // where a failure is the line's.
     auto le = [this, a](FonteTitulos* fonte) {
       std::vector<TituloLido> lidos;
       std::exception_ptr falha;
       try {
         if (fonte) lidos = LeTitulos(*fonte, a->chaves);
       } catch (...) {
-        falha = std::current_exception();
+        if (fonte == &proprios_)
+          falha = std::current_exception();
+        else
+          fonte = nullptr;
       }
       {
         std::lock_guard trava(fila_->mutex);
@@ -477,7 +482,7 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
     if (!a->pronto) throw Exception("Leitura interrompida.");
   }
   if (a->falha) std::rethrow_exception(a->falha);
-  // Keys added to the lot after it was sent (searches by nosso número) are read again.
+  // Keys added to the lot after it was sent (searches by nosso número) are read again too.
   if (a->semLeitor || a->chaves != chaves)
     return NoBanco([&] { return LeTitulos(proprios_, chaves); });
   return std::move(a->titulos);
