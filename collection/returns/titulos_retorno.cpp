@@ -61,7 +61,7 @@ struct TInterfaceRetorno::Leitor {
   void Trabalha() {
     try {
       conn = abre_();
-    } catch (const EDatabaseError&) {
+    } catch (const std::exception&) {
       // the lots are then read on the import's connection
     }
     if (conn) fonte.emplace(*conn);
