@@ -41,6 +41,15 @@
 // values copied twice, its 57 columns typed and packed, three B-tree inserts) and the titles'
 // reads (about 6,000 a title); 8, 16, 128 or 256 rows a statement and an INSERT ... SELECT
 // from a VALUES list were measured slower or no faster.
+// Then (100,000 lines, load 4.7 to 5.4, runs alternated with the code before): a file of several
+// lots has its titles read ahead on a second connection and thread (when the import's connection
+// held no writes of its own), and the file's digest is taken on a thread while the file is
+// checked and cut: 200,000-214,600 / 158,000-166,800 / 148,300-159,400 (before 153,300-170,000
+// / 138,000-145,300 / 135,700-150,900). The connection's thread is now busy about 240-330 ms of
+// the line phase; the matching thread (about 275 ms of CPU by key, 400-460 by nosso número and
+// CNAB 240) bounds it. By nosso número the first line waits about 65 ms for the bank's titles
+// (their numbers' digits and the one query); the commit is about 60 ms, half of it SQLite's
+// checkpoint of the log into the file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

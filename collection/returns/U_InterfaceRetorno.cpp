@@ -21,23 +21,20 @@
 
 namespace kapro {
 
+std::string EmpresaDoRetorno(const std::string& coluna) {
+  std::string texto =
+      "(:EMPRESA = 0 OR {E} = :EMPRESA OR {E} IN "
+      "(SELECT F.CODIGO_EMPRESA_FILIAL FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA = "
+      ":EMPRESA))";
+  for (size_t p; (p = texto.find("{E}")) != std::string::npos;) texto.replace(p, 3, coluna);
+  return texto;
+}
+
 namespace {
 
 std::string Maiusculas(std::string texto) {
   std::transform(texto.begin(), texto.end(), texto.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return texto;
-}
-
-// The companies a return of `empresa` may take titles and accounts of: itself and its branches;
-// every company when the return has none.
-constexpr const char* kEmpresaDoRetorno =
-    "(:EMPRESA = 0 OR {E} = :EMPRESA OR {E} IN "
-    "(SELECT F.CODIGO_EMPRESA_FILIAL FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA = :EMPRESA))";
-
-std::string EmpresaDoRetorno(const std::string& coluna) {
-  std::string texto = kEmpresaDoRetorno;
-  for (size_t p; (p = texto.find("{E}")) != std::string::npos;) texto.replace(p, 3, coluna);
   return texto;
 }
 
@@ -129,39 +126,6 @@ const std::string kSqlContasAtivas =
 const std::string kOrdemContas =
     " ORDER BY CASE WHEN CC.SEQUENCIAL_CONTA_CORRENTE = :ESCOLHIDA THEN 0 ELSE 1 END, "
     "CC.SEQUENCIAL_CONTA_CORRENTE";
-
-// The titles of a lot of keys with what the import takes of each: the columns of the title in
-// the order of CampoTitulo up to QTD_RECEBIMENTO, then its local company and its collection kind
-// (whose parameters and wallet ParametrosDoTitulo reads once each) and DATA_BAIXA.
-constexpr int kTitulosPorLote = 256;
-std::string SqlTitulos(int quantas) {
-  std::string chaves;
-  for (int k = 0; k < quantas; ++k) chaves += (k ? ", :K" : ":K") + std::to_string(k);
-  return "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_BANCO, "
-         "T.BANCO_CORRESPONDENTE, CASE WHEN " +
-         EmpresaDoRetorno("T.CODIGO_EMPRESA") +
-         " THEN 1 ELSE 0 END AS DA_EMPRESA, T.CODIGO_EMPRESA, T.NUMERO_TITULO, "
-         "NVL(T.NUMERO_TITULO_BANCO, '.') AS NOSSO_NUMERO, " +
-         SqlValorAberto("T.") +
-         " AS VALOR, "
-         "T.DATA_DESCONTO, T.DESCONTO, T.DATA_VENCIMENTO, "
-         "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
-         "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) AS QTD_RECEBIMENTO, "
-         "T.CODIGO_EMPRESA_LOCAL, "
-         "T.ID_ESPECIE_COBRANCA, T.DATA_BAIXA "
-         "FROM KAPRO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER IN (" +
-         chaves + ")";
-}
-// A company's parameters as a title takes them, in the order of CampoTitulo from
-// ESPECIE_MOVIMENTO to ABATIMENTO (none when the company has no parameters).
-const char* const kSqlParametrosDaEmpresa =
-    "SELECT /*PRG #7885*/ H.CODIGO_ESPECIE_MOVIMENTO, P.CODIGO_HISTORICO, P.CODIGO_TIPO_BAIXA, "
-    "P.REC_ACRESCIMO1 AS CONTA_ACRESCIMO1, P.REC_DESCONTO1 AS CONTA_DESCONTO1, "
-    "P.TIPO_DESCONTO_COBRANCA, P.INSTRUCAO_ABATIMENTO_COBRANCA "
-    "FROM KAPRO_FIN.PARAMETROS P "
-    "LEFT JOIN KAPRO_FIN.HISTORICO_BANCARIO H "
-    "ON H.CODIGO_HISTORICO_BANCARIO = P.CODIGO_HISTORICO "
-    "WHERE P.CODIGO_EMPRESA = :EMPRESA";
 
 const char* const kSqlDadosConta =
     "SELECT /*PRG #7885*/ CC.NUMERO_CONTA, CC.DIGITO, A.CODIGO_AGENCIA, A.DIGITO AS "
@@ -376,6 +340,7 @@ TInterfaceRetorno::TInterfaceRetorno(db::Connection& conn, const DadosRetorno& r
 }
 
 bool TInterfaceRetorno::ExibeMensagem(const std::string& texto, TtipoMensagem tipo) {
+  if (AntesDeMensagem) AntesDeMensagem();
   Mensagens.push_back(texto);
   return Mensageiro ? Mensageiro(texto, tipo) : true;
 }
@@ -443,11 +408,12 @@ const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double cha
     std::vector<double> lote{chave};
     std::vector<TituloLido> lidos;
     if (auto l = loteDaChave_.find(chave); l == loteDaChave_.end()) {
-      lidos = NoBanco([&] { return LeTitulos(lote); });
+      lidos = NoBanco([&] { return LeTitulos(proprios_, lote); });
     } else {
       lote = ChavesDoLote(l->second);
       // A reading on another thread has the lots read ahead on the connection's thread.
-      lidos = Remoto() ? LoteAdiantado(l->second, lote) : NoBanco([&] { return LeTitulos(lote); });
+      lidos = Remoto() ? LoteAdiantado(l->second, lote)
+                       : NoBanco([&] { return LeTitulos(proprios_, lote); });
     }
     titulos_.clear();
     for (double c : lote) titulos_.emplace(c, std::nullopt);
@@ -465,7 +431,8 @@ std::vector<double> TInterfaceRetorno::ChavesDoLote(size_t lote) const {
 }
 
 // The titles of the lot `lote` (its keys `chaves`), and the next lots sent to be read ahead: the
-// connection's thread reads them between the rows, so that this thread seldom waits for them.
+// reader, or else the connection's thread between the rows, reads them, so that this thread
+// seldom waits for them.
 std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
     size_t lote, const std::vector<double>& chaves) {
   constexpr size_t kLotesAdiante = 4;
@@ -475,31 +442,39 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
     auto a = std::make_shared<LoteLido>();
     a->chaves = ChavesDoLote(k);
     adiantados_.emplace(k, a);
-    Envia(
-        [this, a] {
-          std::vector<TituloLido> lidos;
-          std::exception_ptr falha;
-          try {
-            lidos = LeTitulos(a->chaves);
-          } catch (...) {
-            falha = std::current_exception();
-          }
-          {
-            std::lock_guard trava(fila_->mutex);
-            a->titulos = std::move(lidos);
-            a->falha = falha;
-            a->pronto = true;
-          }
-          fila_->paraLeitura.notify_one();
-        },
-        true);
+    // A lot the reader could not read (no connection, a failure) is read again on this one,
+    // where a failure is the line's.
+    auto le = [this, a](FonteTitulos* fonte) {
+      std::vector<TituloLido> lidos;
+      std::exception_ptr falha;
+      try {
+        if (fonte) lidos = LeTitulos(*fonte, a->chaves);
+      } catch (...) {
+        if (fonte == &proprios_)
+          falha = std::current_exception();
+        else
+          fonte = nullptr;
+      }
+      {
+        std::lock_guard trava(fila_->mutex);
+        a->titulos = std::move(lidos);
+        a->falha = falha;
+        a->semLeitor = !fonte;
+        a->pronto = true;
+      }
+      fila_->paraLeitura.notify_one();
+    };
+    if (leitor_)
+      PedeAoLeitor(std::move(le));
+    else
+      Envia([this, le] { le(&proprios_); }, true);
   }
   const std::shared_ptr<LoteLido> a = adiantados_.at(lote);
   adiantados_.erase(lote);
   {
     Fila& f = *fila_;
     std::unique_lock trava(f.mutex);
-    if (!a->pronto) {
+    if (!a->pronto && !leitor_) {
       f.aguardando = true;
       f.paraBanco.notify_one();
     }
@@ -507,77 +482,10 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
     if (!a->pronto) throw Exception("Leitura interrompida.");
   }
   if (a->falha) std::rethrow_exception(a->falha);
-  // Keys added to the lot after it was sent (searches by nosso número) are read again.
-  if (a->chaves != chaves) return NoBanco([&] { return LeTitulos(chaves); });
+  // Keys added to the lot after it was sent (searches by nosso número) are read again too.
+  if (a->semLeitor || a->chaves != chaves)
+    return NoBanco([&] { return LeTitulos(proprios_, chaves); });
   return std::move(a->titulos);
-}
-
-// The titles of up to kTitulosPorLote keys.
-std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LeTitulos(
-    std::span<const double> chaves) {
-  const bool lote = chaves.size() > 1;
-  std::unique_ptr<db::Statement>& guardado = lote ? titulosLote_ : tituloSo_;
-  if (!guardado) guardado = conn_.Prepare(SqlTitulos(lote ? kTitulosPorLote : 1));
-  db::Statement* s = guardado.get();
-  // :EMPRESA comes first, then :K0, :K1...; a short lot repeats its last key.
-  s->SetParam(0, Inteiro(retorno_.CODIGO_EMPRESA));
-  for (size_t k = 0; k < static_cast<size_t>(s->ParamCount() - 1); ++k)
-    s->SetParam(static_cast<int>(k + 1), Inteiro(chaves[std::min(k, chaves.size() - 1)]));
-  std::vector<TituloLido> lidos;
-  lidos.reserve(chaves.size());
-  s->Execute();
-  // SqlTitulos's columns after QTD_RECEBIMENTO: the local company, the kind, DATA_BAIXA.
-  constexpr int kEmpresa = static_cast<int>(CampoTitulo::QTD_RECEBIMENTO) + 1;
-  std::pmr::vector<Variant> linha;
-  while (s->Next()) {
-    linha.clear();
-    s->ReadValues(linha);
-    TituloLido& t = lidos.emplace_back();
-    std::move(linha.begin(), linha.begin() + kEmpresa, t.campos.begin());
-    t.campos[static_cast<size_t>(CampoTitulo::DATA_BAIXA)] = std::move(linha[kEmpresa + 2]);
-    // The parameters are the local company's, else the title's company's.
-    const Variant& local = linha[kEmpresa];
-    ParametrosDoTitulo(t, local.IsNull() ? t[CampoTitulo::CODIGO_EMPRESA] : local,
-                       linha[kEmpresa + 1]);
-  }
-  return lidos;
-}
-
-// The parameters of the title's company and the wallet of its collection kind, read once each
-// for the whole return (the titles of a return share a few).
-void TInterfaceRetorno::ParametrosDoTitulo(TituloLido& titulo, const Variant& empresa,
-                                           const Variant& especie) {
-  constexpr size_t kPrimeiro = static_cast<size_t>(CampoTitulo::ESPECIE_MOVIMENTO);
-  ParametrosLidos* p = nullptr;
-  if (!empresa.IsNull()) {
-    auto [it, novo] = parametros_.try_emplace(empresa.AsFloat());
-    p = &it->second;
-    if (novo) {
-      p->fill(Variant::Null());
-      auto q = conn_.Prepare(kSqlParametrosDaEmpresa);
-      q->SetParam(0, empresa);
-      q->Execute();
-      if (q->Next())
-        for (size_t i = 0; i < p->size(); ++i) (*p)[i] = q->Value(static_cast<int>(i));
-    }
-  }
-  for (size_t i = 0; i < std::tuple_size_v<ParametrosLidos>; ++i)
-    titulo.campos[kPrimeiro + i] = p ? (*p)[i] : Variant::Null();
-  Variant& carteira = titulo.campos[static_cast<size_t>(CampoTitulo::CARTEIRA)];
-  if (especie.IsNull()) {
-    carteira = Variant::Null();
-    return;
-  }
-  auto [it, novo] = carteiras_.try_emplace(especie.AsFloat());
-  if (novo) {
-    auto q = conn_.Prepare(
-        "SELECT /*PRG #7885*/ CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA "
-        "FROM KAPRO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :ESPECIE");
-    q->SetParam(0, especie);
-    q->Execute();
-    it->second = q->Next() ? q->Value(0) : Variant::Null();
-  }
-  carteira = it->second;
 }
 
 bool TInterfaceRetorno::TituloAceito(const TituloLido& titulo, double codigoBanco) const {
@@ -1040,8 +948,12 @@ std::string TInterfaceRetorno::BuscaRetornoCobrancaConta(double codigo_banco, do
 
 void TInterfaceRetorno::ComecaGravacao() {
   if (gravando_) return;
+  // Outside a transaction the connection holds no write a reader beside it would not see, and
+  // the import writes no title.
+  const bool semEscritas = !conn_.InTransaction();
   if (AoComecarGravacao) AoComecarGravacao();
   gravando_ = true;
+  if (semEscritas) AbreLeitor();
 }
 
 // Three rows: the current one, the last posted one and the one inserted before it, so that
@@ -1428,6 +1340,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
     InformaProgresso();
   }
   lendo.join();
+  FechaLeitor();
   if (!falhou) {
     try {
       GravaPendentes();

@@ -46,6 +46,9 @@ double LogDoRetorno(db::Connection& conn, double sequencialRetorno);
 // date, in SQL over the row's columns (`t`: the row's alias and its dot, or none), so that a
 // statement reads it without the routine's own query per title.
 std::string SqlValorAberto(std::string_view t);
+// The condition that the company in `coluna` is one a return of :EMPRESA may take titles and
+// accounts of: itself and its branches; every company when the return has none (0).
+std::string EmpresaDoRetorno(const std::string& coluna);
 
 class TInterfaceRetorno {
  public:
@@ -57,8 +60,8 @@ class TInterfaceRetorno {
   // Full path of the file being imported; the layout item of the account; the return's bank.
   std::string ArquivoImportado;
   // The file's content in the banks' code page (TextoDoRetorno) when the import command read it
-  // already: the importer reads the bytes the command took the digest of. None: the importer
-  // reads ArquivoImportado.
+  // already: the importer reads the bytes the command takes the digest of, in place (a thread may
+  // still be reading them). None: the importer reads ArquivoImportado.
   std::optional<std::string> TextoArquivo;
   int rgLayout = 1;
   double codigo_banco = 0;
@@ -67,6 +70,9 @@ class TInterfaceRetorno {
   // Shows a message; the answer of a confirmation (true Yes). Without a Mensageiro the
   // message is only recorded in Mensagens.
   std::function<bool(const std::string& texto, TtipoMensagem tipo)> Mensageiro;
+  // Runs before each message: the import command gives there its verdict on the file's digest,
+  // whose refusal comes before any other message.
+  std::function<void()> AntesDeMensagem;
   bool ExibeMensagem(const std::string& texto, TtipoMensagem tipo);
   std::vector<std::string> Mensagens;
 
@@ -180,6 +186,23 @@ class TInterfaceRetorno {
     std::array<Variant, static_cast<size_t>(CampoTitulo::Quantidade)> campos;
     const Variant& operator[](CampoTitulo c) const { return campos[static_cast<size_t>(c)]; }
   };
+  // Titles are read a lot of this many keys at a time.
+  static constexpr size_t kTitulosPorLote = 256;
+  // A company's parameters as titles take them (ESPECIE_MOVIMENTO to ABATIMENTO of CampoTitulo).
+  using ParametrosLidos =
+      std::array<Variant, static_cast<size_t>(CampoTitulo::ABATIMENTO) -
+                              static_cast<size_t>(CampoTitulo::ESPECIE_MOVIMENTO) + 1>;
+  // A connection titles are read on, its statements, and the companies' parameters and the
+  // collection kinds' wallets it read once each.
+  struct FonteTitulos {
+    explicit FonteTitulos(db::Connection& c) : conn(c) {}
+    db::Connection& conn;
+    std::unique_ptr<db::Statement> lote, so;
+    std::map<double, ParametrosLidos> parametros;
+    std::map<double, Variant> carteiras;
+  };
+  // Reads the lots sent ahead on a thread and a connection of its own (Connection::OpenReader).
+  struct Leitor;
   // A title found by a nosso número, with its account and its correspondent bank's account
   // (NaN when none).
   struct TituloDoNumero {
@@ -200,8 +223,15 @@ class TInterfaceRetorno {
   void ChavesProntas();
   void NumerosProntos();
   void ImpressosProntos();
-  std::vector<TituloLido> LeTitulos(std::span<const double> chaves);
-  void ParametrosDoTitulo(TituloLido& titulo, const Variant& empresa, const Variant& especie);
+  std::vector<TituloLido> LeTitulos(FonteTitulos& fonte, std::span<const double> chaves);
+  void ParametrosDoTitulo(FonteTitulos& fonte, TituloLido& titulo, const Variant& empresa,
+                          const Variant& especie);
+  // Starts the reader, for a file of several lots, when the connection can open one (the reader
+  // opens its own on its thread); FechaLeitor waits for the lot it reads and drops the others.
+  void AbreLeitor();
+  // `trabalho` is given no source when the reader could not open its connection.
+  void PedeAoLeitor(std::function<void(FonteTitulos*)> trabalho);
+  void FechaLeitor();
   std::vector<double> ChavesDoLote(size_t lote) const;
   std::vector<TituloLido> LoteAdiantado(size_t lote, const std::vector<double>& chaves);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
@@ -294,6 +324,7 @@ class TInterfaceRetorno {
     std::vector<TituloLido> titulos;
     std::exception_ptr falha;
     bool pronto = false;
+    bool semLeitor = false;  // the reader had no connection: read on this one
   };
   std::map<size_t, std::shared_ptr<LoteLido>> adiantados_;  // by lot
   // The digits of the file's nosso números, each numbered once; the numbers of the file's lines
@@ -306,15 +337,11 @@ class TInterfaceRetorno {
   // bank -> printed nosso número of the file -> its first title
   std::map<double, std::unordered_map<std::string, double>> titulosImpressos_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
-  // A company's parameters as titles take them (ESPECIE_MOVIMENTO to ABATIMENTO of CampoTitulo),
-  // and the wallet of a collection kind.
-  using ParametrosLidos =
-      std::array<Variant, static_cast<size_t>(CampoTitulo::ABATIMENTO) -
-                              static_cast<size_t>(CampoTitulo::ESPECIE_MOVIMENTO) + 1>;
-  std::map<double, ParametrosLidos> parametros_;
-  std::map<double, Variant> carteiras_;
-  // The statements every line runs, prepared once.
-  std::unique_ptr<db::Statement> titulosLote_, tituloSo_, atualiza_;
+  // The titles read on this connection; the reader, while it reads.
+  FonteTitulos proprios_{conn_};
+  std::shared_ptr<Leitor> leitor_;  // shared: its type is the .cpp's
+  // The update of a row, prepared once.
+  std::unique_ptr<db::Statement> atualiza_;
   // The inserts of a row by the set of its columns that hold a value.
   std::unordered_map<uint64_t, std::unique_ptr<db::Statement>> insere_;
   // The rows waiting (see Pendente) and the columns each holds a value in.

@@ -2,6 +2,9 @@
 
 #include <openssl/evp.h>
 
+#include <future>
+#include <utility>
+
 #include "collection/returns/importador_retorno.h"
 #include "core/datetime.h"
 #include "core/exceptions.h"
@@ -124,19 +127,25 @@ ResultadoImportacao ImportaArquivoRetorno(
         TtipoMensagem::alerta);
     Abort();
   }
-  // The content decides whether the file was imported before: asked before anything else, and
-  // again under the write lock before the import commits, where no other desk's import of it
-  // can commit in between.
   // Read once: the importer reads the bytes whose digest is kept.
-  std::string digest;
-  try {
-    form.TextoArquivo = TextoDoRetorno(ReadFileBytes(arquivo));
-    digest = DigestArquivoRetorno(*form.TextoArquivo);
-  } catch (const std::exception& e) {
+  const auto naoLido = [&](const std::exception& e) {
     form.ExibeMensagem("Não foi possível ler o arquivo " + arquivo + ": " + e.what(),
                        TtipoMensagem::erro);
     Abort();
+  };
+  try {
+    form.TextoArquivo = TextoDoRetorno(ReadFileBytes(arquivo));
+  } catch (const std::exception& e) {
+    naoLido(e);
   }
+  // The content decides whether the file was imported before. Its digest is taken on a thread
+  // while the file is checked and cut; the verdict comes before any message, the first write and
+  // the importer's end, as if asked first; and again under the write lock before the import
+  // commits, where no other desk's import of it can commit in between.
+  std::future<std::string> resumo = std::async(
+      std::launch::async,
+      [texto = std::string_view(*form.TextoArquivo)] { return DigestArquivoRetorno(texto); });
+  std::string digest;
   const auto recusaRepetido = [&] {
     const std::string anterior = ImportadoAntes(conn, r, digest);
     if (anterior.empty()) return;
@@ -144,65 +153,82 @@ ResultadoImportacao ImportaArquivoRetorno(
     form.ExibeMensagem(anterior, TtipoMensagem::alerta);
     Abort();
   };
-  recusaRepetido();
-  const Variant linhas = conn.SelectValue(
-      "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
-      {Inteiro(sequencialRetorno)});
-  if (linhas.AsInteger() > 0 &&
-      !form.ExibeMensagem("Deseja realmente sobrepor os registros já carregados?\r\r"
-                          "OBS: TODOS OS REGISTROS DESSE RETORNO SERÃO APAGADOS!",
-                          TtipoMensagem::confirmacao))
-    Abort();
-
-  form.ArquivoImportado = arquivo;
-  form.rgLayout = LayoutRetornoConta(conn, r.SEQUENCIAL_CONTA_CORRENTE);
-  RotinaRetorno rotina = nullptr;
-  try {
-    const std::string nome = NomeImportador(conn, form);
-    rotina = nome.empty() ? nullptr : resolve(nome);
-    if (!rotina) throw ErroCarregandoDll();
-  } catch (const ErroCarregandoDll&) {
-    form.ExibeMensagem("Não foi possível Importar os títulos do arquivo retorno!",
-                       TtipoMensagem::erro);
-    return {};
-  }
-
-  // The import writes only its return's rows: until it commits it holds the return's row (its
-  // first write), which keeps another import of the return waiting, and the database's write
-  // lock only for the last check and the commit.
-  form.AoComecarGravacao = [&] {
-    // A caller that made the return for this file alone has its row in its transaction.
-    if (!conn.InTransaction()) conn.StartTransactionWithoutWriteLock();
-    conn.ExecSQL(
-        "UPDATE KAPRO_FIN.RETORNO SET DIGEST_ARQUIVO = :DIGEST WHERE SEQUENCIAL_RETORNO = :R",
-        {Variant(digest), Inteiro(sequencialRetorno)});
-    ApagaGravado(conn, sequencialRetorno);
-  };
-  TInterfaceRetorno* variavel = &form;
-  try {
-    rotina(&variavel);
-    if (form.FalhaRotina) std::rethrow_exception(form.FalhaRotina);
-    if (!form.GravacaoComecada()) return {};
-    conn.TakeWriteLock();
+  bool julgado = false;
+  const auto julga = [&] {
+    if (std::exchange(julgado, true)) return;
+    try {
+      digest = resumo.get();
+    } catch (const std::exception& e) {
+      naoLido(e);
+    }
     recusaRepetido();
-    conn.ExecSQL(
-        "UPDATE KAPRO_FIN.LOG_RETORNO SET ARQUIVO = :ARQUIVO, ESTRUTURA = 'OK', "
-        "REGISTROS = :REGISTROS, IMPORTADOS = 0, REJEITADOS = :REJEITADOS WHERE ID_LOG_RETORNO = "
-        ":ID",
-        {Variant(arquivo), Variant(form.LinhasGravadas()), Variant(form.ErrosRegistrados()),
-         Inteiro(form.IdLogRetorno())});
-    conn.Commit();
+  };
+  form.AntesDeMensagem = julga;
+  try {
+    const Variant linhas = conn.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+        {Inteiro(sequencialRetorno)});
+    if (linhas.AsInteger() > 0 &&
+        !form.ExibeMensagem("Deseja realmente sobrepor os registros já carregados?\r\r"
+                            "OBS: TODOS OS REGISTROS DESSE RETORNO SERÃO APAGADOS!",
+                            TtipoMensagem::confirmacao))
+      Abort();
+
+    form.ArquivoImportado = arquivo;
+    form.rgLayout = LayoutRetornoConta(conn, r.SEQUENCIAL_CONTA_CORRENTE);
+    RotinaRetorno rotina = nullptr;
+    try {
+      const std::string nome = NomeImportador(conn, form);
+      rotina = nome.empty() ? nullptr : resolve(nome);
+      if (!rotina) throw ErroCarregandoDll();
+    } catch (const ErroCarregandoDll&) {
+      form.ExibeMensagem("Não foi possível Importar os títulos do arquivo retorno!",
+                         TtipoMensagem::erro);
+      return {};
+    }
+
+    // The import writes only its return's rows: until it commits it holds the return's row (its
+    // first write), which keeps another import of the return waiting, and the database's write
+    // lock only for the last check and the commit.
+    form.AoComecarGravacao = [&] {
+      julga();
+      // A caller that made the return for this file alone has its row in its transaction.
+      if (!conn.InTransaction()) conn.StartTransactionWithoutWriteLock();
+      conn.ExecSQL(
+          "UPDATE KAPRO_FIN.RETORNO SET DIGEST_ARQUIVO = :DIGEST WHERE SEQUENCIAL_RETORNO = :R",
+          {Variant(digest), Inteiro(sequencialRetorno)});
+      ApagaGravado(conn, sequencialRetorno);
+    };
+    TInterfaceRetorno* variavel = &form;
+    try {
+      rotina(&variavel);
+      julga();
+      if (form.FalhaRotina) std::rethrow_exception(form.FalhaRotina);
+      if (!form.GravacaoComecada()) return {};
+      conn.TakeWriteLock();
+      recusaRepetido();
+      conn.ExecSQL(
+          "UPDATE KAPRO_FIN.LOG_RETORNO SET ARQUIVO = :ARQUIVO, ESTRUTURA = 'OK', "
+          "REGISTROS = :REGISTROS, IMPORTADOS = 0, REJEITADOS = :REJEITADOS WHERE ID_LOG_RETORNO = "
+          ":ID",
+          {Variant(arquivo), Variant(form.LinhasGravadas()), Variant(form.ErrosRegistrados()),
+           Inteiro(form.IdLogRetorno())});
+      conn.Commit();
+    } catch (...) {
+      conn.Rollback();
+      throw;
+    }
+    ResultadoImportacao resultado{true, form.LinhasGravadas(), form.ErrosRegistrados()};
+    std::string texto = "Processo de Importação de títulos do Arquivo concluído!";
+    if (resultado.Erros > 0)
+      texto += "\r" + std::to_string(resultado.Erros) +
+               " linha(s) do arquivo não importada(s): veja os erros do retorno.";
+    form.ExibeMensagem(texto, TtipoMensagem::informacao);
+    return resultado;
   } catch (...) {
-    conn.Rollback();
+    julga();  // a failure ends the import after the verdict, as when it came first
     throw;
   }
-  ResultadoImportacao resultado{true, form.LinhasGravadas(), form.ErrosRegistrados()};
-  std::string texto = "Processo de Importação de títulos do Arquivo concluído!";
-  if (resultado.Erros > 0)
-    texto += "\r" + std::to_string(resultado.Erros) +
-             " linha(s) do arquivo não importada(s): veja os erros do retorno.";
-  form.ExibeMensagem(texto, TtipoMensagem::informacao);
-  return resultado;
 }
 
 }  // namespace kapro

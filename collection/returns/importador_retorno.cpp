@@ -941,13 +941,11 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
                          TtipoMensagem::alerta);
     return;
   }
-  std::string bytes;
-  if (form.TextoArquivo) {
-    bytes = std::move(*form.TextoArquivo);
-    form.TextoArquivo.reset();
-  } else {
+  // The command's text stays where it is: the command may still be taking its digest.
+  std::string lido;
+  if (!form.TextoArquivo) {
     try {
-      bytes = TextoDoRetorno(ReadFileBytes(form.ArquivoImportado));
+      lido = TextoDoRetorno(ReadFileBytes(form.ArquivoImportado));
     } catch (const std::exception& e) {
       form.ExibeMensagem(
           "Não foi possível ler o arquivo " + form.ArquivoImportado + ": " + e.what(),
@@ -955,6 +953,7 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
       Abort();
     }
   }
+  const std::string& bytes = form.TextoArquivo ? *form.TextoArquivo : lido;
   const std::string problema = VerificaArquivoRetorno(bytes, *variante, bancoArquivo);
   if (!problema.empty()) {
     form.ExibeMensagem(problema + "\rNada foi alterado no retorno.", TtipoMensagem::alerta);

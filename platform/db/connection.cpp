@@ -139,6 +139,10 @@ std::unique_ptr<Connection> Connection::AttachDatabase(const ConnectParams&, con
   return nullptr;
 }
 
+std::function<std::unique_ptr<Connection>()> Connection::ReaderOpener() {
+  return {};
+}
+
 void Connection::SetRollbackJournal(bool) {
   throw EDatabaseError("os modos de diário são do banco de dados embutido", 0,
                        "PRAGMA JOURNAL_MODE");

@@ -272,6 +272,12 @@ class Connection {
   virtual std::unique_ptr<Connection> AttachDatabase(const ConnectParams& params,
                                                      const std::string& schema);
   virtual void SetRollbackJournal(bool on);
+  // How to open a second connection to this one's database, for reads on another thread beside
+  // this one's work: a function any thread may call while this connection is open. What it opens
+  // has this connection's session and clock but not the routines registered here, and sees what
+  // is committed, not this connection's open transaction. Empty where none can be opened (a
+  // database in memory, an attached file, the server back end).
+  virtual std::function<std::unique_ptr<Connection>()> ReaderOpener();
 
   virtual SessionContext& Session() = 0;
 

@@ -311,6 +311,20 @@ std::unique_ptr<Connection> SqliteConnection::AttachDatabase(const ConnectParams
 
 // SQLite leaves WAL only while no other connection has the file open; then the mode it kept is
 // what the PRAGMA gives back. A file that cannot follow puts the others back.
+std::function<std::unique_ptr<Connection>()> SqliteConnection::ReaderOpener() {
+  if (attached_ || owner_) return {};
+  const char* file = sqlite3_db_filename(db_, "main");
+  if (!file || !*file) return {};
+  ConnectParams params;
+  params.Database = file;
+  return [params, session = session_, clock = clock_]() -> std::unique_ptr<Connection> {
+    auto reader = std::make_unique<SqliteConnection>(params);
+    reader->session_ = session;
+    reader->clock_ = clock;
+    return reader;
+  };
+}
+
 void SqliteConnection::SetRollbackJournal(bool on) {
   if (owner_) return owner_->SetRollbackJournal(on);
   if (InTransaction())

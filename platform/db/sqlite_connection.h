@@ -120,6 +120,7 @@ class SqliteConnection final : public Connection {
   std::unique_ptr<Connection> AttachDatabase(const ConnectParams& params,
                                              const std::string& schema) override;
   void SetRollbackJournal(bool on) override;
+  std::function<std::unique_ptr<Connection>()> ReaderOpener() override;
   SessionContext& Session() override;
   uint64_t RoundTrips() const override { return statementsRun_; }
   void CountStatement() { ++statementsRun_; }

@@ -427,6 +427,48 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
   }
 }
 
+// A caller that writes titles and imports in one open transaction (as a desk does for a file it
+// made the return for) gets its own titles matched, in a file of many lots of titles.
+TEST_F(Retorno, TitlesOfTheCallersOpenTransactionAreMatched) {
+  constexpr int kTitulos = 1500, kPrimeiro = 70001;
+  db::Transaction tx(*base.Conn);
+  auto insere = base.Conn->Prepare(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
+      "NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, CODIGO_EMPRESA_LOCAL) VALUES "
+      "(:SEQ, 1, 100, :NUMERO, 'DM', 237, 40, :NN, TO_DATE('01/12/2026', 'DD/MM/YYYY'), "
+      "TO_DATE('20/12/2026', 'DD/MM/YYYY'), :VALOR, 1)");
+  std::vector<std::string> registros{
+      Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {95, "271226"}, {395, "000001"}})};
+  for (int i = 0; i < kTitulos; ++i) {
+    insere->SetParam("SEQ", Variant(int64_t{kPrimeiro + i}));
+    insere->SetParam("NUMERO", Variant(std::to_string(kPrimeiro + i) + "/01"));
+    insere->SetParam("NN", Variant(std::to_string(kPrimeiro + i)));
+    insere->SetParam("VALOR", Variant(i + 1.0));
+    insere->Execute();
+    registros.push_back(Registro(400, {{1, "1"},
+                                       {21, "00090123400123456"},
+                                       {38, Zeros(40, 10) + Zeros(kPrimeiro + i, 15)},
+                                       {108, "9"},
+                                       {109, "06"},
+                                       {111, "271226"},
+                                       {254, Zeros(i + 1, 13)},
+                                       {395, Zeros(i + 2, 6)}}));
+  }
+  registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kTitulos + 2, 6)}}));
+  const double retorno = base.NovoRetorno(40);
+  const ResultadoImportacao r = base.Importa(retorno, "CB271226.RET", teste::Arquivo(registros));
+  ASSERT_TRUE(r.Importado);
+  EXPECT_EQ(r.Erros, 0);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), static_cast<size_t>(kTitulos));
+  for (int i = 0; i < kTitulos; ++i) {
+    EXPECT_EQ(N(l[i].at("SEQUENCIAL_TITULO_RECEBER")), kPrimeiro + i) << i;
+    EXPECT_DOUBLE_EQ(N(l[i].at("VALOR_TITULO")), i + 1.0) << i;
+    EXPECT_EQ(T(l[i].at("NUMERO_TITULO")), std::to_string(kPrimeiro + i) + "/01") << i;
+  }
+}
+
 // Lines without a title key find their titles by the digits of the nosso número, read for
 // the whole file at once: the first title by key among equal numbers, never another company's,
 // and a title named by two lines twice.
@@ -920,6 +962,31 @@ TEST_F(Retorno, SameFileIsImportedOnceForTheAccount) {
 
 // The import tells its progress on the caller's thread: lines read of the file's lines, never
 // backwards, ending with every line.
+// A file imported before is refused before the question whether to overwrite the return's
+// rows, which stay as they were.
+TEST_F(Retorno, ARepeatedFileIsRefusedBeforeAnyQuestion) {
+  const std::string bytes = Fixture("tests/collection/fixtures/retorno_bradesco.ret");
+  ASSERT_TRUE(base.Importa(base.NovoRetorno(40), "CB301226.RET", bytes).Importado);
+  // Another file (its header's date) fills the second return first.
+  std::string outro = bytes;
+  outro.replace(outro.find("281226"), 6, "291226");
+  const double segundo = base.NovoRetorno(40);
+  ASSERT_TRUE(base.Importa(segundo, "CB301227.RET", outro).Importado);
+  const std::vector<Variant> r{Variant(static_cast<int64_t>(segundo))};
+  const auto linhas = [&] {
+    return base.Conta(
+        "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", r);
+  };
+  const int64_t antes = linhas();
+  ASSERT_GT(antes, 0);
+  base.Mensagens.clear();
+  EXPECT_THROW(base.Importa(segundo, "CB301228.RET", bytes), EAbort);
+  ASSERT_EQ(base.Mensagens.size(), 1u);
+  EXPECT_TRUE(base.Mensagens[0].starts_with("Este arquivo já foi importado no retorno "))
+      << base.Mensagens[0];
+  EXPECT_EQ(linhas(), antes);
+}
+
 TEST_F(Retorno, ProgressCountsTheLinesOnTheCallersThread) {
   const std::string bytes = DemoCnab240();
   const size_t total = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));

@@ -171,6 +171,37 @@ TEST_F(WriteLock, EveryPathOutsideATransactionWaitsForAnotherDesksWrite) {
   }
 }
 
+// A reader beside a desk that holds the write lock reads at once, on its own thread, what is
+// committed and not the desk's open transaction, with the desk's session; an attached handle
+// and a database in memory give none.
+TEST_F(WriteLock, AReaderBesideTheWriterSeesWhatIsCommitted) {
+  auto desk = Desk(20000);
+  desk->ExecSQL("INSERT INTO KAPRO_FIN.LANCE VALUES (1, 'antes')");
+  desk->Session().Company = 7;
+  desk->StartTransaction();
+  desk->ExecSQL("INSERT INTO KAPRO_FIN.LANCE VALUES (2, 'aberta')");
+  const auto abre = desk->ReaderOpener();
+  ASSERT_TRUE(abre);
+  std::vector<std::string> lidos;
+  double empresa = 0;
+  std::thread leitor([&] {
+    auto conn = abre();
+    auto q = conn->Prepare("SELECT ORIGEM FROM KAPRO_FIN.LANCE ORDER BY ID");
+    q->Execute();
+    while (q->Next()) lidos.push_back(q->AsString(0));
+    empresa = conn->Session().Company;
+  });
+  leitor.join();
+  EXPECT_EQ(lidos, std::vector<std::string>{"antes"});
+  EXPECT_EQ(empresa, 7);
+  desk->Commit();
+  EXPECT_FALSE(Connection::Attach(desk->NativeHandle())->ReaderOpener());
+  ConnectParams memoria;
+  memoria.Database = ":memory:";
+  memoria.Create = true;
+  EXPECT_FALSE(Connection::Open(memoria)->ReaderOpener());
+}
+
 TEST_F(WriteLock, ALockHeldPastTheTimeoutKeepsTheStatementOutOfTheUsersText) {
   auto other = Desk(20000);
   auto desk = Desk(100);
