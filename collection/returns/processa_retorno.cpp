@@ -284,7 +284,7 @@ class Processo {
       marcas_.clear();
       EnviaTitulos();
       for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
-        db::ExecBatchedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
+        db::ExecCopiedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
         tabela->linhas.clear();
       }
       db::SendBatch(conn_);
@@ -545,8 +545,8 @@ class Processo {
       } else if (insereRecebimento) {
         const double movimentoBancario = Proximo("KAPRO_FIN.SQ_MOVIMENTO_BANCARIO");
         Insere(movimentos_,
-               {Inteiro(movimentoBancario), NuloSeZero(l.N("CODIGO_HISTORICO")), Variant(pago),
-                Inteiro(l.N("SEQUENCIAL_CONTA_CORRENTE")),
+               {Inteiro(movimentoBancario), Variant("R"), NuloSeZero(l.N("CODIGO_HISTORICO")),
+                Variant(pago), Inteiro(l.N("SEQUENCIAL_CONTA_CORRENTE")),
                 dataCredito.IsNullOrEmpty() ? dataOperacao : dataCredito, l["NUMERO_TITULO"],
                 l["CODIGO_ESPECIE_MOVIMENTO"], Inteiro(l.N("CODIGO_EMPRESA"))});
         Insere(recebimentos_,
@@ -789,7 +789,8 @@ class Processo {
                          const std::string& observacao) {
     const double id = Proximo("KAPRO_FIN.SQ_INSTRUCAO_TITULO");
     Insere(instrucoesTitulo_,
-           {Inteiro(id), Inteiro(instrucao), Inteiro(titulo), Variant(codigoUsuario_),
+           {Inteiro(id), Inteiro(instrucao), Inteiro(titulo),
+            Variant(TDateTime(std::floor(conn_.SysDate().Value))), Variant(codigoUsuario_),
             Variant(complemento), Inteiro(r_.SEQUENCIAL_RETORNO), Variant(observacao)});
     return id;
   }
@@ -878,13 +879,13 @@ class Processo {
       "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
       "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, "
       "SEQUENCIAL_RETORNO, OBSERVACAO) VALUES ",
-      "(:ID, :I, :T, TRUNC(SYSDATE), :U, :C, :R, :O)",
+      "(:ID, :I, :T, :DATA, :U, :C, :R, :O)",
       {}};
   Insercao movimentos_{
       "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
       "CODIGO_HISTORICO, VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, "
       "CODIGO_ESPECIE_MOVIMENTO, CODIGO_EMPRESA) VALUES ",
-      "(:ID, 'R', :HISTORICO, :VALOR, :CONTA, :DATA, :DOCUMENTO, :ESPECIE, :EMPRESA)",
+      "(:ID, :ORIGEM, :HISTORICO, :VALOR, :CONTA, :DATA, :DOCUMENTO, :ESPECIE, :EMPRESA)",
       {}};
   Insercao recebimentos_{
       "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
