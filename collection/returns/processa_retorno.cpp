@@ -29,7 +29,7 @@ constexpr const char* kJaProcessado = "ATENÇÃO: Este retorno já foi processad
 constexpr const char* kMarcaLinhas =
     "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SITUACAO = 'O', PROCESSADO = 1";
 // Rows read and posted at a time.
-constexpr int kLinhasPorLote = 500;
+constexpr size_t kLinhasPorLote = 500;
 // Titles read, and sequence values drawn, by one statement.
 constexpr size_t kPorConsulta = 64;
 
@@ -279,9 +279,7 @@ class Processo {
   void FimDoLote() {
     if (exato_) return;
     try {
-      db::ExecBatchedUpdate(conn_, kMarcaLinhas, "SEQUENCIAL_TITULO_RECEBER", marcas_,
-                            " AND SEQUENCIAL_RETORNO = V.COLUMN2");
-      marcas_.clear();
+      MarcaLinhas();
       EnviaTitulos();
       for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
         db::ExecCopiedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
@@ -505,7 +503,7 @@ class Processo {
                           " WHERE SEQUENCIAL_TITULO_RECEBER = :T AND SEQUENCIAL_RETORNO = :R",
                       {chave, Inteiro(r_.SEQUENCIAL_RETORNO)});
       else
-        marcas_.push_back({chave, Inteiro(r_.SEQUENCIAL_RETORNO)});
+        marcas_.push_back(chave);
     }
     if (insereInstrucao) {
       const std::string complemento = l.T("COMPLEMENTO").empty() ? "-" : l.T("COMPLEMENTO");
@@ -828,6 +826,21 @@ class Processo {
     if (abatido) sql += ", ABATIMENTO = NVL(ABATIMENTO, 0) + " + abatimento;
     return sql;
   }
+  // The rows of the lot's titles marked by one statement, of a lot's count of keys (a short list
+  // repeats its last key).
+  void MarcaLinhas() {
+    std::string sql = std::string(kMarcaLinhas) +
+                      " WHERE SEQUENCIAL_RETORNO = :R AND SEQUENCIAL_TITULO_RECEBER IN (";
+    for (size_t k = 0; k < kLinhasPorLote; ++k) sql += (k ? ", :T" : ":T") + std::to_string(k);
+    sql += ")";
+    for (size_t inicio = 0; inicio < marcas_.size(); inicio += kLinhasPorLote) {
+      std::vector<Variant> valores = {Inteiro(r_.SEQUENCIAL_RETORNO)};
+      for (size_t k = 0; k < kLinhasPorLote; ++k)
+        valores.push_back(marcas_[std::min(inicio + k, marcas_.size() - 1)]);
+      db::ExecBatched(conn_, sql, valores);
+    }
+    marcas_.clear();
+  }
   // The titles' updates kept for the lot, each title's row read once.
   void EnviaTitulos() {
     for (auto& [forma, linhas] : atualizacoes_)
@@ -871,7 +884,7 @@ class Processo {
   double ultimoRecebimento_ = 0;
   // With the lot's writes: the rows of the titles to mark processed, and the titles' updates
   // by their form (received, rebated) and the titles they reach.
-  std::vector<std::vector<Variant>> marcas_;
+  std::vector<Variant> marcas_;
   std::map<std::pair<bool, bool>, std::vector<std::vector<Variant>>> atualizacoes_;
   std::set<double> atualizados_;
   std::unique_ptr<db::Statement> titulo_, titulosLote_;
@@ -1059,7 +1072,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       }
       // A return of many lines was just imported: the server plans its lots' statements on
       // what the tables now hold.
-      if (linhas > kLinhasPorLote)
+      if (static_cast<size_t>(linhas) > kLinhasPorLote)
         db::RefreshStatistics(conn, {"KAPRO_FIN.ARQUIVO_RETORNO (SEQUENCIAL_RETORNO, LINHA, "
                                      "SEQUENCIAL_TITULO_RECEBER)",
                                      "KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER)"});
