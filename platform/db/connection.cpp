@@ -242,8 +242,12 @@ void ExecCopiedRows(Connection& conn, const std::string& insert, const std::stri
       if (p.size() > 1 && p[0] == ':' && IsSqlName(p.substr(1)) &&
           std::find(names.begin(), names.end(), UpperAscii(p)) == names.end())
         names.push_back(UpperAscii(p));
-    if (!columns.empty() && names.size() == columns.size() && names.size() == params.size() &&
-        IsSqlName(table) && pg->CopyRows(table, columns, rows, insert + row))
+    const bool plain = std::all_of(columns.begin(), columns.end(), [](const std::string& c) {
+      return IsSqlName(c) && c.find('.') == std::string::npos;
+    });
+    if (!columns.empty() && plain && names.size() == columns.size() &&
+        names.size() == params.size() && IsSqlName(table) &&
+        pg->CopyRows(table, columns, rows, insert + row))
       return;
   }
   ExecBatchedRows(conn, insert, row, rows);

@@ -60,9 +60,20 @@ bool PgConnection::CopyRows(const std::string& table, const std::vector<std::str
   if (!InTransaction() ||
       std::find(temporaries_.begin(), temporaries_.end(), UpperAscii(table)) != temporaries_.end())
     return false;
-  std::string list;
-  for (const std::string& column : columns) list += (list.empty() ? "" : ", ") + column;
-  const std::string target = table + " (" + list + ")";
+  // Names quoted as the server keeps the unquoted ones, so that none is read as a keyword.
+  const auto quoted = [](std::string_view name) {
+    std::string text;
+    for (size_t start = 0; start <= name.size();) {
+      const size_t dot = std::min(name.find('.', start), name.size());
+      text += (start ? ".\"" : "\"") + LowerAscii(name.substr(start, dot - start)) + "\"";
+      start = dot + 1;
+    }
+    return text;
+  };
+  std::string target = quoted(table);
+  for (const std::string& column : columns)
+    target += (&column == &columns.front() ? " (" : ", ") + quoted(column);
+  target += ")";
   auto known = columnTypes_.find(target);
   if (known == columnTypes_.end()) {
     // A table or column the server lacks is left to the INSERT to report.
