@@ -30,6 +30,17 @@
 // indexes, not by scans of the tables). The server's execution (about 70 us a line, most of it
 // the lot's inserts and updates) and the client's work, which do not overlap, set the rate, not
 // the round trips (about 0.08 a line).
+// Then (loads 3-7, runs alternated with the code before): the lot's four inserts sent by COPY on
+// the server (no INSERT's parse, bind and plan of 900 parameters), the lot's row marks one
+// UPDATE by the return and a list of its titles' keys, and the return rows' pages half free
+// (PCTFREE 50) so that each row's mark stays on its page (no index entries written again):
+// 20,000 lines on the server 10,600-11,300 lines/s (8,200-8,600 before), SQLite 30,000-31,200
+// (29,000-30,800); 200,000 lines on the server 9,900-10,500 (8,100-8,800), SQLite
+// 27,100-29,900 (26,200-29,000). The server's share is now about 0.35-0.37 of SQLite's: its
+// backend is busy about 1.3 s of a 20,000-line run's 1.8 s, and the client's 0.4 s does not
+// overlap it. Row marks 0.28 -> 0.09 s of execution (pg_stat_statements, 20,000 lines), the
+// inserts 0.61 -> 0.54 s plus their parse and bind; left: inserts 0.54, title updates 0.22,
+// reads 0.19 s. Sequence values 256 a statement were slower again.
 // Then (100,000 lines, load 10, runs alternated): the columns a waiting row differs from the
 // row before it in found by the matching thread as it posts the row, instead of the
 // connection's thread comparing every row of a lot column by column (most of that loop's time

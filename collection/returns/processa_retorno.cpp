@@ -29,7 +29,7 @@ constexpr const char* kJaProcessado = "ATENÇÃO: Este retorno já foi processad
 constexpr const char* kMarcaLinhas =
     "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SITUACAO = 'O', PROCESSADO = 1";
 // Rows read and posted at a time.
-constexpr int kLinhasPorLote = 500;
+constexpr size_t kLinhasPorLote = 500;
 // Titles read, and sequence values drawn, by one statement.
 constexpr size_t kPorConsulta = 64;
 
@@ -279,12 +279,10 @@ class Processo {
   void FimDoLote() {
     if (exato_) return;
     try {
-      db::ExecBatchedUpdate(conn_, kMarcaLinhas, "SEQUENCIAL_TITULO_RECEBER", marcas_,
-                            " AND SEQUENCIAL_RETORNO = V.COLUMN2");
-      marcas_.clear();
+      MarcaLinhas();
       EnviaTitulos();
       for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
-        db::ExecBatchedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
+        db::ExecCopiedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
         tabela->linhas.clear();
       }
       db::SendBatch(conn_);
@@ -505,7 +503,7 @@ class Processo {
                           " WHERE SEQUENCIAL_TITULO_RECEBER = :T AND SEQUENCIAL_RETORNO = :R",
                       {chave, Inteiro(r_.SEQUENCIAL_RETORNO)});
       else
-        marcas_.push_back({chave, Inteiro(r_.SEQUENCIAL_RETORNO)});
+        marcas_.push_back(chave);
     }
     if (insereInstrucao) {
       const std::string complemento = l.T("COMPLEMENTO").empty() ? "-" : l.T("COMPLEMENTO");
@@ -545,8 +543,8 @@ class Processo {
       } else if (insereRecebimento) {
         const double movimentoBancario = Proximo("KAPRO_FIN.SQ_MOVIMENTO_BANCARIO");
         Insere(movimentos_,
-               {Inteiro(movimentoBancario), NuloSeZero(l.N("CODIGO_HISTORICO")), Variant(pago),
-                Inteiro(l.N("SEQUENCIAL_CONTA_CORRENTE")),
+               {Inteiro(movimentoBancario), Variant("R"), NuloSeZero(l.N("CODIGO_HISTORICO")),
+                Variant(pago), Inteiro(l.N("SEQUENCIAL_CONTA_CORRENTE")),
                 dataCredito.IsNullOrEmpty() ? dataOperacao : dataCredito, l["NUMERO_TITULO"],
                 l["CODIGO_ESPECIE_MOVIMENTO"], Inteiro(l.N("CODIGO_EMPRESA"))});
         Insere(recebimentos_,
@@ -789,7 +787,8 @@ class Processo {
                          const std::string& observacao) {
     const double id = Proximo("KAPRO_FIN.SQ_INSTRUCAO_TITULO");
     Insere(instrucoesTitulo_,
-           {Inteiro(id), Inteiro(instrucao), Inteiro(titulo), Variant(codigoUsuario_),
+           {Inteiro(id), Inteiro(instrucao), Inteiro(titulo),
+            Variant(TDateTime(std::floor(conn_.SysDate().Value))), Variant(codigoUsuario_),
             Variant(complemento), Inteiro(r_.SEQUENCIAL_RETORNO), Variant(observacao)});
     return id;
   }
@@ -826,6 +825,21 @@ class Processo {
     if (recebido) sql += ", VALOR_RECEBIDO = NVL(VALOR_RECEBIDO, 0) + " + valor;
     if (abatido) sql += ", ABATIMENTO = NVL(ABATIMENTO, 0) + " + abatimento;
     return sql;
+  }
+  // The rows of the lot's titles marked by one statement, of a lot's count of keys (a short list
+  // repeats its last key).
+  void MarcaLinhas() {
+    std::string sql = std::string(kMarcaLinhas) +
+                      " WHERE SEQUENCIAL_RETORNO = :R AND SEQUENCIAL_TITULO_RECEBER IN (";
+    for (size_t k = 0; k < kLinhasPorLote; ++k) sql += (k ? ", :T" : ":T") + std::to_string(k);
+    sql += ")";
+    for (size_t inicio = 0; inicio < marcas_.size(); inicio += kLinhasPorLote) {
+      std::vector<Variant> valores = {Inteiro(r_.SEQUENCIAL_RETORNO)};
+      for (size_t k = 0; k < kLinhasPorLote; ++k)
+        valores.push_back(marcas_[std::min(inicio + k, marcas_.size() - 1)]);
+      db::ExecBatched(conn_, sql, valores);
+    }
+    marcas_.clear();
   }
   // The titles' updates kept for the lot, each title's row read once.
   void EnviaTitulos() {
@@ -870,7 +884,7 @@ class Processo {
   double ultimoRecebimento_ = 0;
   // With the lot's writes: the rows of the titles to mark processed, and the titles' updates
   // by their form (received, rebated) and the titles they reach.
-  std::vector<std::vector<Variant>> marcas_;
+  std::vector<Variant> marcas_;
   std::map<std::pair<bool, bool>, std::vector<std::vector<Variant>>> atualizacoes_;
   std::set<double> atualizados_;
   std::unique_ptr<db::Statement> titulo_, titulosLote_;
@@ -878,13 +892,13 @@ class Processo {
       "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
       "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, "
       "SEQUENCIAL_RETORNO, OBSERVACAO) VALUES ",
-      "(:ID, :I, :T, TRUNC(SYSDATE), :U, :C, :R, :O)",
+      "(:ID, :I, :T, :DATA, :U, :C, :R, :O)",
       {}};
   Insercao movimentos_{
       "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
       "CODIGO_HISTORICO, VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, "
       "CODIGO_ESPECIE_MOVIMENTO, CODIGO_EMPRESA) VALUES ",
-      "(:ID, 'R', :HISTORICO, :VALOR, :CONTA, :DATA, :DOCUMENTO, :ESPECIE, :EMPRESA)",
+      "(:ID, :ORIGEM, :HISTORICO, :VALOR, :CONTA, :DATA, :DOCUMENTO, :ESPECIE, :EMPRESA)",
       {}};
   Insercao recebimentos_{
       "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
@@ -1058,7 +1072,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       }
       // A return of many lines was just imported: the server plans its lots' statements on
       // what the tables now hold.
-      if (linhas > kLinhasPorLote)
+      if (static_cast<size_t>(linhas) > kLinhasPorLote)
         db::RefreshStatistics(conn, {"KAPRO_FIN.ARQUIVO_RETORNO (SEQUENCIAL_RETORNO, LINHA, "
                                      "SEQUENCIAL_TITULO_RECEBER)",
                                      "KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER)"});

@@ -23,6 +23,14 @@ void ExecBatched(Connection& conn, std::string_view sql, const std::vector<Varia
 // statement texts serve every count.
 void ExecBatchedRows(Connection& conn, const std::string& insert, const std::string& row,
                      const std::vector<std::vector<Variant>>& rows);
+// The rows of ExecBatchedRows, where `insert` names the table's columns ("INSERT INTO T (A, B)
+// VALUES ") and `row` gives each its own parameter in order ("(:A, :B)"): on the server, inside
+// a transaction, sent by COPY ... FROM STDIN, which costs the server less a row than an INSERT's
+// parse, bind and plan. It waits: the writes waiting go first, and a failure is raised here,
+// none of the rows inserted. Elsewhere, for another `row`, and where a value would not reach its
+// column as the INSERT takes it (a number into a text column), as ExecBatchedRows.
+void ExecCopiedRows(Connection& conn, const std::string& insert, const std::string& row,
+                    const std::vector<std::vector<Variant>>& rows);
 // Runs `update` ("UPDATE T SET A = V.COLUMN2, B = B + V.COLUMN3") over the rows of the table
 // whose `key` is a row's first value, as batched writes of many rows a statement: each row's
 // values are the columns COLUMN1, COLUMN2 ... of the derived table V (so named on both back

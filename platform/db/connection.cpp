@@ -203,6 +203,60 @@ void ExecBatchedRows(Connection& conn, const std::string& insert, const std::str
   }
 }
 
+namespace {
+
+std::string_view Trimmed(std::string_view t) {
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+  return t;
+}
+
+// The comma-separated items of "(A, B)", trimmed; empty when the text is not so.
+std::vector<std::string> ListItems(std::string_view text) {
+  text = Trimmed(text);
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return {};
+  std::vector<std::string> items;
+  for (std::string_view rest = text.substr(1, text.size() - 2);;) {
+    const size_t comma = rest.find(',');
+    items.emplace_back(Trimmed(rest.substr(0, comma)));
+    if (items.back().empty()) return {};
+    if (comma == std::string_view::npos) return items;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+}  // namespace
+
+void ExecCopiedRows(Connection& conn, const std::string& insert, const std::string& row,
+                    const std::vector<std::vector<Variant>>& rows) {
+  if (rows.empty()) return;
+  if (auto* pg = dynamic_cast<PgConnection*>(&conn)) {
+    const std::string head = UpperAscii(insert);
+    constexpr std::string_view kInto = "INSERT INTO ";
+    const size_t open = head.find('('), close = head.find(')');
+    std::vector<std::string> columns, params = ListItems(row);
+    std::string table;
+    if (head.starts_with(kInto) && open != std::string::npos && close > open &&
+        Trimmed(std::string_view(head).substr(close + 1)) == "VALUES") {
+      columns = ListItems(std::string_view(head).substr(open, close - open + 1));
+      table = Trimmed(std::string_view(head).substr(kInto.size(), open - kInto.size()));
+    }
+    std::vector<std::string> names;
+    for (const std::string& p : params)
+      if (p.size() > 1 && p[0] == ':' && IsSqlName(p.substr(1)) &&
+          std::find(names.begin(), names.end(), UpperAscii(p)) == names.end())
+        names.push_back(UpperAscii(p));
+    const bool plain = std::all_of(columns.begin(), columns.end(), [](const std::string& c) {
+      return IsSqlName(c) && c.find('.') == std::string::npos;
+    });
+    if (!columns.empty() && plain && names.size() == columns.size() &&
+        names.size() == params.size() && IsSqlName(table) &&
+        pg->CopyRows(table, columns, rows, insert + row))
+      return;
+  }
+  ExecBatchedRows(conn, insert, row, rows);
+}
+
 void ExecBatchedUpdate(Connection& conn, const std::string& update, const std::string& key,
                        const std::vector<std::vector<Variant>>& rows, const std::string& where) {
   if (rows.empty()) return;

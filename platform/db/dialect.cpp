@@ -372,6 +372,19 @@ struct Mapper {
         }
         continue;
       }
+      // CREATE TABLE ... PCTFREE n: the part of each page kept for the rows' updates; the
+      // server's fill factor, nothing on SQLite.
+      if (createTable && !globalTemp && depth == 0 && IsWord(t, "PCTFREE")) {
+        const size_t k = NextCode(tokens, i);
+        if (k < tokens.size() && tokens[k].Kind == TokenKind::Number) {
+          const int free = std::stoi(std::string(tokens[k].Text));
+          if (free < 0 || free > 90)
+            throw EDatabaseError("PCTFREE fora do intervalo de 0 a 90", -2211);
+          if (pg) out.Text += "WITH (fillfactor = " + std::to_string(100 - free) + ")";
+          i = k + 1;
+          continue;
+        }
+      }
       if (!pg && globalTemp && IsWord(t, "ON") && depth == 0) {
         size_t k = NextCode(tokens, i);
         if (k < tokens.size() && IsWord(tokens[k], "COMMIT")) {

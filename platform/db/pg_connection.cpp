@@ -26,17 +26,6 @@ namespace {
 constexpr int64_t kInstallLock = 0x4B41505253595331LL;
 constexpr int64_t kWriteLock = kInstallLock + 1;
 
-// The error of a failed call.
-EDatabaseError ResultError(const PGresult* res, PGconn* conn, const std::string& sql,
-                           bool sequences) {
-  const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-  const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-  const char* schema = res ? PQresultErrorField(res, PG_DIAG_SCHEMA_NAME) : nullptr;
-  const char* constraint = res ? PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME) : nullptr;
-  return pg::ServerError(state ? state : "", primary ? primary : PQerrorMessage(conn), sql,
-                         sequences, schema ? schema : "", constraint ? constraint : "");
-}
-
 // The schemas a statement names (the first part of a dotted name of the system's schemas).
 std::vector<std::string> SchemasOf(const std::vector<Token>& tokens) {
   std::vector<std::string> schemas;
@@ -50,6 +39,16 @@ std::vector<std::string> SchemasOf(const std::vector<Token>& tokens) {
 }
 
 }  // namespace
+
+EDatabaseError ResultError(const PGresult* res, PGconn* conn, const std::string& sql,
+                           bool sequences) {
+  const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  const char* schema = res ? PQresultErrorField(res, PG_DIAG_SCHEMA_NAME) : nullptr;
+  const char* constraint = res ? PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+  return pg::ServerError(state ? state : "", primary ? primary : PQerrorMessage(conn), sql,
+                         sequences, schema ? schema : "", constraint ? constraint : "");
+}
 
 bool IsServerDatabase(std::string_view database) {
   for (const char* start : {"postgresql://", "postgres://", "service=", "host=", "dbname="})

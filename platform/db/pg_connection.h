@@ -33,6 +33,10 @@ struct PgStatements {
 
 class PgConnection;
 
+// The error of a failed call, with the statement it names.
+EDatabaseError ResultError(const PGresult* res, PGconn* conn, const std::string& sql,
+                           bool sequences);
+
 // What NativeHandle gives on this back end: a tagged pointer to the server connection, so
 // Connection::Attach tells it from a SQLite handle.
 struct PgHandle {
@@ -176,6 +180,11 @@ class PgConnection final : public Connection {
   void SendBatch();
   // PlanOncePerStatement of plans.h.
   void PlanOncePerStatement();
+  // CopyRows of batch.h for the rows of `insert` (named so in a failure): false, and nothing
+  // sent, outside a transaction, into a table of the session's own, or where a value's type is
+  // not one its column reads from the same text.
+  bool CopyRows(const std::string& table, const std::vector<std::string>& columns,
+                const std::vector<std::vector<Variant>>& rows, const std::string& insert);
   // The statement mapped again with DECODE's and NVL's results typed as their first, after the
   // server refused it for mixing texts and numbers; kept in the cache in its place.
   std::shared_ptr<const PgPrepared> Recast(const PgPrepared& p);
@@ -271,6 +280,8 @@ class PgConnection final : public Connection {
   std::function<TDateTime()> clock_;
   pg::RoutineRegistry routines_;
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
+  // The server's types of a table's columns, by "TABLE (A, B)" (CopyRows).
+  std::unordered_map<std::string, std::vector<Oid>> columnTypes_;
   // Writes waiting to go with the next statement (on the session's opener).
   std::vector<Batched> batch_;
   // The statements that open the transaction, not sent yet (on the session's opener).

@@ -462,17 +462,15 @@ TEST_F(Processa, DemoSequencesStartAboveTheDemoKeys) {
   }
 }
 
-// The lots' writes go to the server together: one the server refuses in the second lot (a
-// bank number wider than the title's column) still names its own line, and nothing is posted.
-TEST_F(Processa, AWriteTheServerRefusesNamesItsLine) {
-  if (!db::testing::OnServer()) GTEST_SKIP() << "the server alone refuses a text too wide";
+// The lots' writes go to the server together: one the server refuses in the second lot still
+// names its own line (`linha`, changed by `muda`), and nothing is posted.
+void RecusadaNomeiaSuaLinha(teste::BaseRetorno& base, const std::string& muda, int linha) {
   const double retorno = base.NovoRetorno(40);
   base.PreencheLinhas(retorno, 600, 600);
   const Variant r(static_cast<int64_t>(retorno));
-  base.Conn->ExecSQL(
-      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET ATUALIZA_NOSSO_NUMERO = 1, "
-      "NOSSO_NUMERO = '1234567890123456789012345' WHERE SEQUENCIAL_RETORNO = :R AND LINHA = 552",
-      {r});
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET " + muda +
+                         " WHERE SEQUENCIAL_RETORNO = :R AND LINHA = :L",
+                     {r, Variant(linha)});
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL "
       "WHERE SEQUENCIAL_TITULO_RECEBER = 100550");
@@ -481,8 +479,8 @@ TEST_F(Processa, AWriteTheServerRefusesNamesItsLine) {
   EXPECT_EQ(p.Rejeitados, 1);
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
                        "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
-                       "WHERE L.SEQUENCIAL_RETORNO = :R AND E.LINHA = 552",
-                       {r}),
+                       "WHERE L.SEQUENCIAL_RETORNO = :R AND E.LINHA = :L",
+                       {r, Variant(linha)}),
             1);
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE "
                        "SEQUENCIAL_RETORNO = :R AND REJEITADO = 1",
@@ -491,6 +489,19 @@ TEST_F(Processa, AWriteTheServerRefusesNamesItsLine) {
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO "
                        "WHERE SEQUENCIAL_TITULO_RECEBER >= 100000"),
             0);
+}
+
+// An update: a bank number wider than the title's column.
+TEST_F(Processa, AWriteTheServerRefusesNamesItsLine) {
+  if (!db::testing::OnServer()) GTEST_SKIP() << "the server alone refuses a text too wide";
+  RecusadaNomeiaSuaLinha(
+      base, "ATUALIZA_NOSSO_NUMERO = 1, NOSSO_NUMERO = '1234567890123456789012345'", 552);
+}
+
+// A row the lot inserts: a document number wider than the bank movement's.
+TEST_F(Processa, ARowTheServerRefusesNamesItsLine) {
+  if (!db::testing::OnServer()) GTEST_SKIP() << "the server alone refuses a text too wide";
+  RecusadaNomeiaSuaLinha(base, "NUMERO_TITULO = '12345678901234567890123456789012345'", 551);
 }
 
 // A closing step that fails (here the log's store at the commit) is told with what the user

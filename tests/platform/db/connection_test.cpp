@@ -368,6 +368,75 @@ TEST_F(ConnectionTest, ALastWriteFailingWithTheCommitLeavesNothing) {
   EXPECT_EQ(Count(), 1);
 }
 
+// Copied rows are stored as their INSERT stores them: texts with the copy's separators and
+// escape, Nulls and empty texts, dates, amounts rounded to the column, and a number into a text
+// column (which the server's copy would read otherwise, so it goes as an INSERT there).
+TEST_F(ConnectionTest, CopiedRowsAreStoredAsTheirInsertStoresThem) {
+  const std::string insere =
+      "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VENCIMENTO, VALOR, OBS) VALUES ";
+  const std::string linha = "(:I, :N, :D, :V, :O)";
+  const Variant dia(TDateTime(EncodeDate(2026, 12, 28).Value + EncodeTime(13, 5, 7, 0).Value));
+  const std::vector<std::vector<Variant>> linhas = {
+      {Variant(0), Variant("tab\there"), dia, Variant(10.005), Variant("a\\b\nc\rd\\N")},
+      {Variant(1), Variant("x"), Variant::Null(), Variant::Null(), Variant("")},
+      {Variant(2), Variant("\\."), dia, Variant(static_cast<long long>(7)), Variant("z")}};
+  const auto comId = [&](int base, bool numeroNoTexto) {
+    std::vector<std::vector<Variant>> rows = linhas;
+    for (auto& r : rows) r[0] = Variant(base + r[0].AsInteger());
+    if (numeroNoTexto) rows[2][4] = Variant(12.5);
+    return rows;
+  };
+  Transaction tx(*conn);
+  const uint64_t antes = conn->RoundTrips();
+  ExecCopiedRows(*conn, insere, linha, comId(10, false));
+  // On the server the copy waits for its answer, as no batched write does.
+  EXPECT_GT(conn->RoundTrips(), antes);
+  ExecCopiedRows(*conn, insere, linha, comId(20, true));
+  ExecBatchedRows(*conn, insere, linha, comId(30, false));
+  tx.Commit();
+  const std::string colunas =
+      "SELECT NOME || '|' || NVL(TO_CHAR(VENCIMENTO, 'DD/MM/YYYY HH24:MI:SS'), '-') || '|' || "
+      "NVL(TO_CHAR(VALOR), '-') || '|' || NVL(OBS, '-') FROM KAPRO_FIN.TITULO WHERE ID = :I";
+  const std::vector<std::string> esperado = {"tab\there|28/12/2026 13:05:07|10,01|a\\b\nc\rd\\N",
+                                             "x|-|-|-", "\\.|28/12/2026 13:05:07|7|z"};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(Text(colunas, {Variant(10 + k)}), esperado[static_cast<size_t>(k)]) << k;
+    EXPECT_EQ(Text(colunas, {Variant(30 + k)}), esperado[static_cast<size_t>(k)]) << k;
+  }
+  EXPECT_EQ(Text(colunas, {Variant(22)}), "\\.|28/12/2026 13:05:07|7|12.5");
+}
+
+// A copy waits: the writes batched before it go first, and a failure, theirs or its own, is
+// raised at once, none of its rows stored, the transaction going on.
+TEST_F(ConnectionTest, ACopyThatFailsStoresNoneOfItsRows) {
+  const char* const insere = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES ";
+  const char* const linha = "(:I, :N, :V)";
+  Transaction tx(*conn);
+  ExecBatched(*conn, "UPDATE KAPRO_FIN.TITULO SET OBS = 'antes' WHERE ID = 1");
+  try {
+    ExecCopiedRows(
+        *conn, insere, linha,
+        {{Variant(2), Variant("b"), Variant(1)}, {Variant(3), Variant::Null(), Variant(1)}});
+    ADD_FAILURE() << "a row without its name was stored";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Statement().starts_with(insere)) << e.Statement();
+  }
+  EXPECT_TRUE(conn->InTransaction());
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(Count("OBS = 'antes'"), 1);
+  try {
+    ExecBatched(*conn, "INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (1, 'dup')");
+    ExecCopiedRows(*conn, insere, linha, {{Variant(4), Variant("d"), Variant(1)}});
+    ADD_FAILURE() << "the key written twice was not refused";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), kUniqueKeyCode);
+  }
+  ExecCopiedRows(*conn, insere, linha, {{Variant(5), Variant("e"), Variant(2)}});
+  tx.Commit();
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(Count("ID = 4"), 0);
+}
+
 // A Lote's statements run in order with their own values: on the server in one round trip with
 // the transaction's opening and the writes waiting before them; on SQLite one statement each.
 // Each is then read as after its Execute: a query's rows, a write's count.

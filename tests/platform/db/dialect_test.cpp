@@ -114,6 +114,15 @@ TEST(Dialect, WritesOraclesResultsIntoTheStatement) {
   });
 }
 
+// PCTFREE is the server's fill factor (the part of a page kept for updates); SQLite has none.
+TEST(Dialect, PctFreeIsTheServersFillFactor) {
+  const char* const sql = "create table t (a number(5), b varchar2(3)) pctfree 30";
+  EXPECT_EQ(Map(sql), "CREATE TABLE T (A NUMBER(5), B VARCHAR2(3)) ");
+  EXPECT_EQ(MapToPostgres(Tokenize(sql)).Text,
+            "CREATE TABLE T (A NUMERIC(5), B VARCHAR(3)) WITH (fillfactor = 70)");
+  EXPECT_THROW(Map("create table t (a number) pctfree 95"), EDatabaseError);
+}
+
 TEST(Dialect, ServerTypesASetOperationsFirstNullsFromALaterBranch) {
   const auto server = [](std::string_view sql) { return MapToPostgres(Tokenize(sql)).Text; };
   EXPECT_EQ(server("select null a, 0 from t union all select '', null from u union all "
