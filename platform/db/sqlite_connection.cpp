@@ -309,8 +309,6 @@ std::unique_ptr<Connection> SqliteConnection::AttachDatabase(const ConnectParams
   return file;
 }
 
-// SQLite leaves WAL only while no other connection has the file open; then the mode it kept is
-// what the PRAGMA gives back. A file that cannot follow puts the others back.
 std::function<std::unique_ptr<Connection>()> SqliteConnection::ReaderOpener() {
   if (attached_ || owner_) return {};
   const char* file = sqlite3_db_filename(db_, "main");
@@ -325,6 +323,8 @@ std::function<std::unique_ptr<Connection>()> SqliteConnection::ReaderOpener() {
   };
 }
 
+// SQLite leaves WAL only while no other connection has the file open; then the mode it kept is
+// what the PRAGMA gives back. A file that cannot follow puts the others back.
 void SqliteConnection::SetRollbackJournal(bool on) {
   if (owner_) return owner_->SetRollbackJournal(on);
   if (InTransaction())
