@@ -276,11 +276,10 @@ struct TInterfaceRetorno::Fila {
     std::function<void()> trabalho;
     bool aguardado = false;  // the reading waits for it (NoBanco)
     bool le = false;         // it only reads (and writes none of the return's rows)
-    // Or a row to write, and the columns that hold a value other than the table's; `atualiza`:
-    // it changes the last row sent; `diferentes`: see Diferentes.
+    // Or a row to write, and the columns that hold a value other than the table's;
+    // `diferentes`: see Diferentes.
     std::unique_ptr<LinhaRetorno> linha;
     uint64_t colunas = 0, diferentes = 0;
-    bool atualiza = false;
   };
   static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
   // The connection's thread is woken by this many, so that the two threads do not wake each
@@ -333,6 +332,7 @@ DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno) {
 
 TInterfaceRetorno::TInterfaceRetorno(db::Connection& conn, const DadosRetorno& retorno)
     : codigo_banco(retorno.CODIGO_BANCO), conn_(conn), retorno_(retorno) {
+  for (auto& l : linhas_) l = std::make_unique<LinhaRetorno>();
   for (Variant& v : linhaNova_.valores) v = Variant::Null();
   linhaNova_[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
   for (const auto& [coluna, valor] : kPadroesLinha) linhaNova_[coluna] = valor;
@@ -977,12 +977,17 @@ void TInterfaceRetorno::Post() {
   if (l.Numero(Col::CODIGO_EMPRESA) == 0) l[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
   // The columns an insert writes are found on the reading's thread, an update's too there: the
   // row it changes may still wait to be inserted.
-  const bool remoto = Remoto();
-  const ColunasLinha colunas = inserido_ && !remoto ? 0 : ColunasAGravar(l);
-  if (remoto)
-    EnviaLinha(l, colunas, inserido_, Diferentes(l));
-  else
-    GravaLinha(l, colunas);
+  if (Remoto()) {
+    postadas_[atual_] = {true, ColunasAGravar(l), Diferentes(l)};
+    // An update's row stands for the row it changes; a new row takes the place of the one
+    // inserted before the last, which no row compares with any more.
+    if (inserido_)
+      postadas_[ultima_].aEnviar = false;
+    else
+      EnviaPostada(anterior_);
+  } else {
+    GravaLinha(l, inserido_ ? 0 : ColunasAGravar(l));
+  }
   if (!inserido_) {
     anterior_ = ultima_;
     ++insercoes_;
@@ -996,7 +1001,7 @@ void TInterfaceRetorno::Post() {
 // A new row waits after the last posted one; an updated row, the row inserted before it.
 ColunasLinha TInterfaceRetorno::Diferentes(const LinhaRetorno& l) const {
   if (insercoes_ < (inserido_ ? 2u : 1u)) return ~ColunasLinha{0};
-  const LinhaRetorno& antes = linhas_[inserido_ ? anterior_ : ultima_];
+  const LinhaRetorno& antes = *linhas_[inserido_ ? anterior_ : ultima_];
   ColunasLinha diferentes = 0;
   for (size_t i = 1; i < l.valores.size(); ++i)
     if (!MesmoValor(l.valores[i], antes.valores[i])) diferentes |= ColunasLinha{1} << i;
@@ -1026,18 +1031,7 @@ void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, uint64_t colunas) {
 }
 
 void TInterfaceRetorno::Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas,
-                                 bool atualiza, uint64_t diferentes) {
-  if (atualiza && pendentes_.empty()) {
-    GravaLinha(*linha, 0);
-    return;
-  }
-  if (atualiza) {
-    // The last row inserted is the last waiting: it waits with its new values.
-    pendentes_.back().swap(linha);
-    diferencas_.back() = diferentes;
-    colunasPendentes_ |= colunas;
-    return;
-  }
+                                 uint64_t diferentes) {
   pendentes_.push_back(std::move(linha));
   diferencas_.push_back(diferentes);
   colunasPendentes_ |= colunas;
@@ -1147,7 +1141,7 @@ void TInterfaceRetorno::Cancel() {
 bool TInterfaceRetorno::Edit() {
   if (!ultimaGravada_) return false;
   atual_ = Livre();
-  linhas_[atual_] = linhas_[ultima_];
+  *linhas_[atual_] = *linhas_[ultima_];
   editando_ = true;
   inserido_ = true;
   recusa_.clear();
@@ -1251,22 +1245,23 @@ void TInterfaceRetorno::Envia(std::function<void()> trabalho, bool le) {
   fila_->Envia(std::move(pedido));
 }
 
-void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, uint64_t colunas, bool atualiza,
-                                   uint64_t diferentes) {
+void TInterfaceRetorno::EnviaPostada(size_t vaga) {
+  Postada& postada = postadas_[vaga];
+  if (!postada.aEnviar) return;
+  postada.aEnviar = false;
   Fila& f = *fila_;
   Fila::Pedido pedido;
-  pedido.colunas = colunas;
-  pedido.atualiza = atualiza;
-  pedido.diferentes = diferentes;
+  pedido.colunas = postada.colunas;
+  pedido.diferentes = postada.diferentes;
+  pedido.linha = std::move(linhas_[vaga]);
   {
     std::lock_guard trava(f.mutex);
     if (!f.livres.empty()) {
-      pedido.linha = std::move(f.livres.back());
+      linhas_[vaga] = std::move(f.livres.back());
       f.livres.pop_back();
     }
   }
-  if (!pedido.linha) pedido.linha = std::make_unique<LinhaRetorno>();
-  *pedido.linha = l;
+  if (!linhas_[vaga]) linhas_[vaga] = std::make_unique<LinhaRetorno>();
   f.Envia(std::move(pedido));
 }
 
@@ -1280,6 +1275,13 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
       leitura();
     } catch (...) {
       falhaLeitura = std::current_exception();
+    }
+    // The rows posted last, in the order inserted.
+    try {
+      EnviaPostada(anterior_);
+      EnviaPostada(ultima_);
+    } catch (...) {
+      if (!falhaLeitura) falhaLeitura = std::current_exception();
     }
     std::lock_guard trava(fila.mutex);
     fila.fim = true;
@@ -1316,7 +1318,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
       } else if (!falhou) {
         try {
           if (p.linha) {
-            Pendente(p.linha, p.colunas, p.atualiza, p.diferentes);
+            Pendente(p.linha, p.colunas, p.diferentes);
           } else {
             if (!p.le) GravaPendentes();
             p.trabalho();
@@ -1359,6 +1361,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
   gravadas_ = erros_ = 0;
   editando_ = inserido_ = ultimaGravada_ = false;
   insercoes_ = 0;
+  postadas_ = {};
   adiantados_.clear();
   recusa_.clear();
   return false;
