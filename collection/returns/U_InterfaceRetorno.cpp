@@ -277,7 +277,7 @@ struct TInterfaceRetorno::Fila {
     bool aguardado = false;  // the reading waits for it (NoBanco)
     bool le = false;         // it only reads (and writes none of the return's rows)
     // Or a row to write, and the columns that hold a value other than the table's;
-    // `diferentes`: see Diferentes.
+    // `diferentes`: see Postada.
     std::unique_ptr<LinhaRetorno> linha;
     uint64_t colunas = 0, diferentes = 0;
   };
@@ -975,16 +975,16 @@ void TInterfaceRetorno::Post() {
   if (!editando_) return;
   LinhaRetorno& l = Atual();
   if (l.Numero(Col::CODIGO_EMPRESA) == 0) l[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
-  // The columns an insert writes are found on the reading's thread, an update's too there: the
-  // row it changes may still wait to be inserted.
   if (Remoto()) {
-    postadas_[atual_] = {true, ColunasAGravar(l), Diferentes(l)};
-    // An update's row stands for the row it changes; a new row takes the place of the one
-    // inserted before the last, which no row compares with any more.
-    if (inserido_)
+    // An update's row stands for the row it changes; a new row makes the last one final and
+    // takes the place of the one inserted before it, which no row is compared with any more.
+    if (inserido_) {
       postadas_[ultima_].aEnviar = false;
-    else
+    } else {
+      FechaUltima();
       EnviaPostada(anterior_);
+    }
+    postadas_[atual_].aEnviar = true;
   } else {
     GravaLinha(l, inserido_ ? 0 : ColunasAGravar(l));
   }
@@ -998,14 +998,19 @@ void TInterfaceRetorno::Post() {
   ultimaGravada_ = true;
 }
 
-// A new row waits after the last posted one; an updated row, the row inserted before it.
-ColunasLinha TInterfaceRetorno::Diferentes(const LinhaRetorno& l) const {
-  if (insercoes_ < (inserido_ ? 2u : 1u)) return ~ColunasLinha{0};
-  const LinhaRetorno& antes = *linhas_[inserido_ ? anterior_ : ultima_];
-  ColunasLinha diferentes = 0;
+void TInterfaceRetorno::FechaUltima() {
+  Postada& postada = postadas_[ultima_];
+  if (!postada.aEnviar) return;
+  const LinhaRetorno& l = *linhas_[ultima_];
+  postada.colunas = ColunasAGravar(l);
+  if (insercoes_ < 2) {
+    postada.diferentes = ~ColunasLinha{0};
+    return;
+  }
+  const LinhaRetorno& antes = *linhas_[anterior_];
+  postada.diferentes = 0;
   for (size_t i = 1; i < l.valores.size(); ++i)
-    if (!MesmoValor(l.valores[i], antes.valores[i])) diferentes |= ColunasLinha{1} << i;
-  return diferentes;
+    if (!MesmoValor(l.valores[i], antes.valores[i])) postada.diferentes |= ColunasLinha{1} << i;
 }
 
 // A new row (its `colunas`) takes the sequence's next key; an edited row (no columns) is the
@@ -1278,6 +1283,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
     }
     // The rows posted last, in the order inserted.
     try {
+      FechaUltima();
       EnviaPostada(anterior_);
       EnviaPostada(ultima_);
     } catch (...) {

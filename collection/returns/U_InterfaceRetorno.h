@@ -242,11 +242,11 @@ class TInterfaceRetorno {
   double PrimeiraConta(const std::string& sql, std::vector<Variant> params);
   void Recusa(const std::string& texto);
   void GravaLinha(LinhaRetorno& l, uint64_t colunas);
-  // The columns the row being posted holds another value in than the row waiting before it
-  // (all when there is none), found on the reading's thread, where both rows are.
-  uint64_t Diferentes(const LinhaRetorno& l) const;
+  // Gives the last posted row of a parallel reading, once final, its columns and `diferentes`
+  // (see Postada), found on the reading's thread, where the row inserted before it still is.
+  void FechaUltima();
   // A parallel reading's new rows wait in pendentes_ and are inserted a lot at a time, each lot
-  // by two statements (its keys drawn, its rows written). `diferentes`: Diferentes of the row.
+  // by two statements (its keys drawn, its rows written). `diferentes`: see Postada.
   void Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas, uint64_t diferentes);
   void GravaPendentes();
   void InsereLote(std::span<const std::unique_ptr<LinhaRetorno>> linhas,
@@ -288,11 +288,13 @@ class TInterfaceRetorno {
   // complement.
   LinhaRetorno linhaNova_;
   // The current row, the last posted one and the one inserted before it (an update's row is
-  // compared with it, see Diferentes), in linhas_; `insercoes_` rows inserted so far.
+  // compared with it, see Postada), in linhas_; `insercoes_` rows inserted so far.
   std::array<std::unique_ptr<LinhaRetorno>, 3> linhas_;
-  // A parallel reading's posted row waits in its slot, with its columns and Diferentes, until no
-  // row is compared with it any more or the reading ends (an update of it before then stands
-  // for it): it is then sent whole, updated or not, in the order of insertion.
+  // A parallel reading's posted row waits in its slot until no row is compared with it any more
+  // or the reading ends (an update of it before then stands for it): it is then sent whole, in
+  // the order of insertion, with the columns that hold a value other than the table's and
+  // `diferentes`, those it holds another value in than the row inserted before it (all for the
+  // first).
   struct Postada {
     bool aEnviar = false;
     uint64_t colunas = 0, diferentes = 0;
@@ -353,7 +355,7 @@ class TInterfaceRetorno {
   std::unordered_map<uint64_t, std::unique_ptr<db::Statement>> insere_;
   // The rows waiting (see Pendente) and the columns each holds a value in.
   std::vector<std::unique_ptr<LinhaRetorno>> pendentes_;
-  std::vector<uint64_t> diferencas_;  // Diferentes of each waiting row
+  std::vector<uint64_t> diferencas_;  // `diferentes` of each waiting row (see Postada)
   uint64_t colunasPendentes_ = 0;
   // The inserts of a lot by its columns, those of them its rows share and its rows, and the draws
   // of its keys by its rows.
