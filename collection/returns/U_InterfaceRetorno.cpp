@@ -816,13 +816,13 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   l[Col::CARTEIRA_TITULO] = Variant::Null();
   l[Col::DATA_BAIXA] = titulo ? valor(CampoTitulo::DATA_BAIXA) : Variant::Null();
   if (titulo) {
-    Variant referencia = l[Col::DATA_OPERACAO];
-    if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_MOVIMENTO];
-    if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_CREDITO];
-    const Variant vencimento = valor(CampoTitulo::DATA_VENCIMENTO);
+    const Variant* referencia = &l[Col::DATA_OPERACAO];
+    if (referencia->IsNullOrEmpty()) referencia = &l[Col::DATA_MOVIMENTO];
+    if (referencia->IsNullOrEmpty()) referencia = &l[Col::DATA_CREDITO];
+    const Variant& vencimento = valor(CampoTitulo::DATA_VENCIMENTO);
     l[Col::DATA_VENCIMENTO] = vencimento;
-    if (!referencia.IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
-      l[Col::VENCIDO] = Variant(vencimento.AsDateTime() < referencia.AsDateTime() ? 1 : 0);
+    if (!referencia->IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
+      l[Col::VENCIDO] = Variant(vencimento.AsDateTime() < referencia->AsDateTime() ? 1 : 0);
     l[Col::CARTEIRA_TITULO] = ValorOuZero(valor(CampoTitulo::CARTEIRA));
   }
   const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
@@ -840,7 +840,7 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
     }
     l[Col::DESCRICAO_OCORRENCIA] = Variant(d->second);
   }
-  std::string obs = recusa_;
+  const std::string& obs = recusa_;
   const auto nota = [&](const std::string& texto) {
     l[Col::OBS_IMPORTACAO] = Variant(obs.empty() ? texto : obs + " " + texto);
   };
@@ -862,9 +862,9 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   else if (!obs.empty())
     l[Col::OBS_IMPORTACAO] = Variant(obs);
   if (titulo) {
-    const Variant abatimento = valor(CampoTitulo::ABATIMENTO);
-    if (valor(CampoTitulo::TIPO_DESCONTO).AsString() == "I" &&
-        (abatimento.IsNullOrEmpty() || abatimento.AsFloat() <= 0))
+    const Variant& abatimento = valor(CampoTitulo::ABATIMENTO);
+    if (const std::string* tipo = valor(CampoTitulo::TIPO_DESCONTO).StringIf();
+        tipo && *tipo == "I" && (abatimento.IsNullOrEmpty() || abatimento.AsFloat() <= 0))
       throw Exception(
           "Nos parametros financeiros foi informado que quando houver desconto terá que gerar "
           "uma instrução de abatimento porém a mesma não foi configurada, por favor, informe-a "
@@ -883,16 +883,16 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
     l[Col::CODIGO_HISTORICO] = ValorOuZero(primeiro(r.historico, valor(CampoTitulo::HISTORICO)));
     l[Col::CODIGO_ESPECIE_MOVIMENTO] = Variant(valor(CampoTitulo::ESPECIE_MOVIMENTO).AsString());
     l[Col::NUMERO_TITULO] = Variant(valor(CampoTitulo::NUMERO_TITULO).AsString());
-    l[Col::ATUALIZA_NOSSO_NUMERO] =
-        Variant(valor(CampoTitulo::NOSSO_NUMERO).AsString() == "." ? 1 : 0);
+    const std::string* nosso = valor(CampoTitulo::NOSSO_NUMERO).StringIf();
+    l[Col::ATUALIZA_NOSSO_NUMERO] = Variant(nosso && *nosso == "." ? 1 : 0);
   }
   if (SetarDadosParametros && conta) l[Col::VALOR_LIQUIDAR_RETORNO] = Variant(conta->liquidar);
   if (SetarValorRecebimento && titulo) {
     const double a = ValorOuZero(valor(CampoTitulo::VALOR)).AsFloat();
     const double p = l.Numero(Col::VALOR_PAGO);
     const double percentual = ValorOuZero(valor(CampoTitulo::DESCONTO)).AsFloat();
-    const Variant dataDesconto = valor(CampoTitulo::DATA_DESCONTO);
-    const Variant movimento = l[Col::DATA_MOVIMENTO];
+    const Variant& dataDesconto = valor(CampoTitulo::DATA_DESCONTO);
+    const Variant& movimento = l[Col::DATA_MOVIMENTO];
     const double diaMovimento = movimento.IsNullOrEmpty() ? 0 : movimento.AsDateTime().Value;
     const double diaDesconto = dataDesconto.IsNullOrEmpty() ? 0 : dataDesconto.AsDateTime().Value;
     const bool noPrazo =
