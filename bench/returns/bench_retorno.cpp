@@ -61,6 +61,13 @@
 // CNAB 240) bounds it. By nosso número the first line waits about 65 ms for the bank's titles
 // (their numbers' digits and the one query); the commit is about 60 ms, half of it SQLite's
 // checkpoint of the log into the file.
+// Then (100,000 lines, load 18, runs alternated): a parallel reading's posted row goes to the
+// connection's thread whole when no row is compared with it any more, not copied at each post,
+// and its columns and differences are found once, when it is final (a CNAB 240 title's T is not
+// compared again when its U updates it): 120,600-132,600 / 104,800-116,800 / 106,300-151,000
+// (before 107,300-129,800 / 83,800-115,400 / 84,200-99,900). Callgrind, 10,000 lines, the
+// matching thread: 15,600 / 16,600 / 20,700 instructions a line (17,000 / 18,600 / 26,600
+// before).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -276,11 +276,10 @@ struct TInterfaceRetorno::Fila {
     std::function<void()> trabalho;
     bool aguardado = false;  // the reading waits for it (NoBanco)
     bool le = false;         // it only reads (and writes none of the return's rows)
-    // Or a row to write, and the columns that hold a value other than the table's; `atualiza`:
-    // it changes the last row sent; `diferentes`: see Diferentes.
+    // Or a row to write, and the columns that hold a value other than the table's;
+    // `diferentes`: see Postada.
     std::unique_ptr<LinhaRetorno> linha;
     uint64_t colunas = 0, diferentes = 0;
-    bool atualiza = false;
   };
   static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
   // The connection's thread is woken by this many, so that the two threads do not wake each
@@ -333,6 +332,7 @@ DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno) {
 
 TInterfaceRetorno::TInterfaceRetorno(db::Connection& conn, const DadosRetorno& retorno)
     : codigo_banco(retorno.CODIGO_BANCO), conn_(conn), retorno_(retorno) {
+  for (auto& l : linhas_) l = std::make_unique<LinhaRetorno>();
   for (Variant& v : linhaNova_.valores) v = Variant::Null();
   linhaNova_[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
   for (const auto& [coluna, valor] : kPadroesLinha) linhaNova_[coluna] = valor;
@@ -816,13 +816,13 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   l[Col::CARTEIRA_TITULO] = Variant::Null();
   l[Col::DATA_BAIXA] = titulo ? valor(CampoTitulo::DATA_BAIXA) : Variant::Null();
   if (titulo) {
-    Variant referencia = l[Col::DATA_OPERACAO];
-    if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_MOVIMENTO];
-    if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_CREDITO];
-    const Variant vencimento = valor(CampoTitulo::DATA_VENCIMENTO);
+    const Variant* referencia = &l[Col::DATA_OPERACAO];
+    if (referencia->IsNullOrEmpty()) referencia = &l[Col::DATA_MOVIMENTO];
+    if (referencia->IsNullOrEmpty()) referencia = &l[Col::DATA_CREDITO];
+    const Variant& vencimento = valor(CampoTitulo::DATA_VENCIMENTO);
     l[Col::DATA_VENCIMENTO] = vencimento;
-    if (!referencia.IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
-      l[Col::VENCIDO] = Variant(vencimento.AsDateTime() < referencia.AsDateTime() ? 1 : 0);
+    if (!referencia->IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
+      l[Col::VENCIDO] = Variant(vencimento.AsDateTime() < referencia->AsDateTime() ? 1 : 0);
     l[Col::CARTEIRA_TITULO] = ValorOuZero(valor(CampoTitulo::CARTEIRA));
   }
   const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
@@ -840,7 +840,7 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
     }
     l[Col::DESCRICAO_OCORRENCIA] = Variant(d->second);
   }
-  std::string obs = recusa_;
+  const std::string& obs = recusa_;
   const auto nota = [&](const std::string& texto) {
     l[Col::OBS_IMPORTACAO] = Variant(obs.empty() ? texto : obs + " " + texto);
   };
@@ -862,9 +862,9 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   else if (!obs.empty())
     l[Col::OBS_IMPORTACAO] = Variant(obs);
   if (titulo) {
-    const Variant abatimento = valor(CampoTitulo::ABATIMENTO);
-    if (valor(CampoTitulo::TIPO_DESCONTO).AsString() == "I" &&
-        (abatimento.IsNullOrEmpty() || abatimento.AsFloat() <= 0))
+    const Variant& abatimento = valor(CampoTitulo::ABATIMENTO);
+    if (const std::string* tipo = valor(CampoTitulo::TIPO_DESCONTO).StringIf();
+        tipo && *tipo == "I" && (abatimento.IsNullOrEmpty() || abatimento.AsFloat() <= 0))
       throw Exception(
           "Nos parametros financeiros foi informado que quando houver desconto terá que gerar "
           "uma instrução de abatimento porém a mesma não foi configurada, por favor, informe-a "
@@ -883,16 +883,16 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
     l[Col::CODIGO_HISTORICO] = ValorOuZero(primeiro(r.historico, valor(CampoTitulo::HISTORICO)));
     l[Col::CODIGO_ESPECIE_MOVIMENTO] = Variant(valor(CampoTitulo::ESPECIE_MOVIMENTO).AsString());
     l[Col::NUMERO_TITULO] = Variant(valor(CampoTitulo::NUMERO_TITULO).AsString());
-    l[Col::ATUALIZA_NOSSO_NUMERO] =
-        Variant(valor(CampoTitulo::NOSSO_NUMERO).AsString() == "." ? 1 : 0);
+    const std::string* nosso = valor(CampoTitulo::NOSSO_NUMERO).StringIf();
+    l[Col::ATUALIZA_NOSSO_NUMERO] = Variant(nosso && *nosso == "." ? 1 : 0);
   }
   if (SetarDadosParametros && conta) l[Col::VALOR_LIQUIDAR_RETORNO] = Variant(conta->liquidar);
   if (SetarValorRecebimento && titulo) {
     const double a = ValorOuZero(valor(CampoTitulo::VALOR)).AsFloat();
     const double p = l.Numero(Col::VALOR_PAGO);
     const double percentual = ValorOuZero(valor(CampoTitulo::DESCONTO)).AsFloat();
-    const Variant dataDesconto = valor(CampoTitulo::DATA_DESCONTO);
-    const Variant movimento = l[Col::DATA_MOVIMENTO];
+    const Variant& dataDesconto = valor(CampoTitulo::DATA_DESCONTO);
+    const Variant& movimento = l[Col::DATA_MOVIMENTO];
     const double diaMovimento = movimento.IsNullOrEmpty() ? 0 : movimento.AsDateTime().Value;
     const double diaDesconto = dataDesconto.IsNullOrEmpty() ? 0 : dataDesconto.AsDateTime().Value;
     const bool noPrazo =
@@ -975,14 +975,19 @@ void TInterfaceRetorno::Post() {
   if (!editando_) return;
   LinhaRetorno& l = Atual();
   if (l.Numero(Col::CODIGO_EMPRESA) == 0) l[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
-  // The columns an insert writes are found on the reading's thread, an update's too there: the
-  // row it changes may still wait to be inserted.
-  const bool remoto = Remoto();
-  const ColunasLinha colunas = inserido_ && !remoto ? 0 : ColunasAGravar(l);
-  if (remoto)
-    EnviaLinha(l, colunas, inserido_, Diferentes(l));
-  else
-    GravaLinha(l, colunas);
+  if (Remoto()) {
+    // An update's row stands for the row it changes; a new row makes the last one final and
+    // takes the place of the one inserted before it, which no row is compared with any more.
+    if (inserido_) {
+      postadas_[ultima_].aEnviar = false;
+    } else {
+      FechaUltima();
+      EnviaPostada(anterior_);
+    }
+    postadas_[atual_].aEnviar = true;
+  } else {
+    GravaLinha(l, inserido_ ? 0 : ColunasAGravar(l));
+  }
   if (!inserido_) {
     anterior_ = ultima_;
     ++insercoes_;
@@ -993,14 +998,19 @@ void TInterfaceRetorno::Post() {
   ultimaGravada_ = true;
 }
 
-// A new row waits after the last posted one; an updated row, the row inserted before it.
-ColunasLinha TInterfaceRetorno::Diferentes(const LinhaRetorno& l) const {
-  if (insercoes_ < (inserido_ ? 2u : 1u)) return ~ColunasLinha{0};
-  const LinhaRetorno& antes = linhas_[inserido_ ? anterior_ : ultima_];
-  ColunasLinha diferentes = 0;
+void TInterfaceRetorno::FechaUltima() {
+  Postada& postada = postadas_[ultima_];
+  if (!postada.aEnviar) return;
+  const LinhaRetorno& l = *linhas_[ultima_];
+  postada.colunas = ColunasAGravar(l);
+  if (insercoes_ < 2) {
+    postada.diferentes = ~ColunasLinha{0};
+    return;
+  }
+  const LinhaRetorno& antes = *linhas_[anterior_];
+  postada.diferentes = 0;
   for (size_t i = 1; i < l.valores.size(); ++i)
-    if (!MesmoValor(l.valores[i], antes.valores[i])) diferentes |= ColunasLinha{1} << i;
-  return diferentes;
+    if (!MesmoValor(l.valores[i], antes.valores[i])) postada.diferentes |= ColunasLinha{1} << i;
 }
 
 // A new row (its `colunas`) takes the sequence's next key; an edited row (no columns) is the
@@ -1026,18 +1036,7 @@ void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, uint64_t colunas) {
 }
 
 void TInterfaceRetorno::Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas,
-                                 bool atualiza, uint64_t diferentes) {
-  if (atualiza && pendentes_.empty()) {
-    GravaLinha(*linha, 0);
-    return;
-  }
-  if (atualiza) {
-    // The last row inserted is the last waiting: it waits with its new values.
-    pendentes_.back().swap(linha);
-    diferencas_.back() = diferentes;
-    colunasPendentes_ |= colunas;
-    return;
-  }
+                                 uint64_t diferentes) {
   pendentes_.push_back(std::move(linha));
   diferencas_.push_back(diferentes);
   colunasPendentes_ |= colunas;
@@ -1147,7 +1146,7 @@ void TInterfaceRetorno::Cancel() {
 bool TInterfaceRetorno::Edit() {
   if (!ultimaGravada_) return false;
   atual_ = Livre();
-  linhas_[atual_] = linhas_[ultima_];
+  *linhas_[atual_] = *linhas_[ultima_];
   editando_ = true;
   inserido_ = true;
   recusa_.clear();
@@ -1251,22 +1250,23 @@ void TInterfaceRetorno::Envia(std::function<void()> trabalho, bool le) {
   fila_->Envia(std::move(pedido));
 }
 
-void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, uint64_t colunas, bool atualiza,
-                                   uint64_t diferentes) {
+void TInterfaceRetorno::EnviaPostada(size_t vaga) {
+  Postada& postada = postadas_[vaga];
+  if (!postada.aEnviar) return;
+  postada.aEnviar = false;
   Fila& f = *fila_;
   Fila::Pedido pedido;
-  pedido.colunas = colunas;
-  pedido.atualiza = atualiza;
-  pedido.diferentes = diferentes;
+  pedido.colunas = postada.colunas;
+  pedido.diferentes = postada.diferentes;
+  pedido.linha = std::move(linhas_[vaga]);
   {
     std::lock_guard trava(f.mutex);
     if (!f.livres.empty()) {
-      pedido.linha = std::move(f.livres.back());
+      linhas_[vaga] = std::move(f.livres.back());
       f.livres.pop_back();
     }
   }
-  if (!pedido.linha) pedido.linha = std::make_unique<LinhaRetorno>();
-  *pedido.linha = l;
+  if (!linhas_[vaga]) linhas_[vaga] = std::make_unique<LinhaRetorno>();
   f.Envia(std::move(pedido));
 }
 
@@ -1280,6 +1280,14 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
       leitura();
     } catch (...) {
       falhaLeitura = std::current_exception();
+    }
+    // The rows posted last, in the order inserted.
+    try {
+      FechaUltima();
+      EnviaPostada(anterior_);
+      EnviaPostada(ultima_);
+    } catch (...) {
+      if (!falhaLeitura) falhaLeitura = std::current_exception();
     }
     std::lock_guard trava(fila.mutex);
     fila.fim = true;
@@ -1316,7 +1324,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
       } else if (!falhou) {
         try {
           if (p.linha) {
-            Pendente(p.linha, p.colunas, p.atualiza, p.diferentes);
+            Pendente(p.linha, p.colunas, p.diferentes);
           } else {
             if (!p.le) GravaPendentes();
             p.trabalho();
@@ -1359,6 +1367,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
   gravadas_ = erros_ = 0;
   editando_ = inserido_ = ultimaGravada_ = false;
   insercoes_ = 0;
+  postadas_ = {};
   adiantados_.clear();
   recusa_.clear();
   return false;

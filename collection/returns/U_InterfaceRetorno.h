@@ -116,7 +116,7 @@ class TInterfaceRetorno {
   // A new row with the defaults of a return row; it becomes the current row.
   LinhaRetorno& Append();
   // The current row (Append or Edit).
-  LinhaRetorno& Atual() { return linhas_[atual_]; }
+  LinhaRetorno& Atual() { return *linhas_[atual_]; }
   // Writes the current row (insert the first time, update after) and leaves edit state.
   void Post();
   // Discards the current row's changes.
@@ -242,14 +242,12 @@ class TInterfaceRetorno {
   double PrimeiraConta(const std::string& sql, std::vector<Variant> params);
   void Recusa(const std::string& texto);
   void GravaLinha(LinhaRetorno& l, uint64_t colunas);
-  // The columns the row being posted holds another value in than the row waiting before it
-  // (all when there is none), found on the reading's thread, where both rows are.
-  uint64_t Diferentes(const LinhaRetorno& l) const;
+  // Gives the last posted row of a parallel reading, once final, its columns and `diferentes`
+  // (see Postada), found on the reading's thread, where the row inserted before it still is.
+  void FechaUltima();
   // A parallel reading's new rows wait in pendentes_ and are inserted a lot at a time, each lot
-  // by two statements (its keys drawn, its rows written); a row's update that comes while it
-  // waits changes the waiting row instead. `diferentes`: Diferentes of the row.
-  void Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas, bool atualiza,
-                uint64_t diferentes);
+  // by two statements (its keys drawn, its rows written). `diferentes`: see Postada.
+  void Pendente(std::unique_ptr<LinhaRetorno>& linha, uint64_t colunas, uint64_t diferentes);
   void GravaPendentes();
   void InsereLote(std::span<const std::unique_ptr<LinhaRetorno>> linhas,
                   std::span<const uint64_t> diferentes, uint64_t colunas);
@@ -265,10 +263,11 @@ class TInterfaceRetorno {
   bool Remoto() const;
   // Runs `trabalho` on the connection's thread and waits for it; raises what it raised.
   void Pede(const std::function<void()>& trabalho);
-  // Sends `trabalho` (`le`: it only reads), or a copy of a row to write, to the connection's
-  // thread, where a failure ends the parallel reading.
+  // Sends `trabalho` (`le`: it only reads), or the row posted in a slot of linhas_, to the
+  // connection's thread, where a failure ends the parallel reading. The slot takes a row the
+  // connection's thread wrote: the row sent is not copied.
   void Envia(std::function<void()> trabalho, bool le = false);
-  void EnviaLinha(const LinhaRetorno& l, uint64_t colunas, bool atualiza, uint64_t diferentes);
+  void EnviaPostada(size_t vaga);
   // The work of `trabalho` with the connection, on the connection's thread.
   template <class F>
   auto NoBanco(F&& trabalho) -> std::invoke_result_t<F&> {
@@ -289,8 +288,18 @@ class TInterfaceRetorno {
   // complement.
   LinhaRetorno linhaNova_;
   // The current row, the last posted one and the one inserted before it (an update's row is
-  // compared with it, see Diferentes), in linhas_; `insercoes_` rows inserted so far.
-  std::array<LinhaRetorno, 3> linhas_;
+  // compared with it, see Postada), in linhas_; `insercoes_` rows inserted so far.
+  std::array<std::unique_ptr<LinhaRetorno>, 3> linhas_;
+  // A parallel reading's posted row waits in its slot until no row is compared with it any more
+  // or the reading ends (an update of it before then stands for it): it is then sent whole, in
+  // the order of insertion, with the columns that hold a value other than the table's and
+  // `diferentes`, those it holds another value in than the row inserted before it (all for the
+  // first).
+  struct Postada {
+    bool aEnviar = false;
+    uint64_t colunas = 0, diferentes = 0;
+  };
+  std::array<Postada, 3> postadas_;
   size_t atual_ = 0, ultima_ = 1, anterior_ = 2, insercoes_ = 0;
   size_t Livre() const { return 3 - ultima_ - anterior_; }
   bool editando_ = false, inserido_ = false, ultimaGravada_ = false, gravando_ = false;
@@ -346,7 +355,7 @@ class TInterfaceRetorno {
   std::unordered_map<uint64_t, std::unique_ptr<db::Statement>> insere_;
   // The rows waiting (see Pendente) and the columns each holds a value in.
   std::vector<std::unique_ptr<LinhaRetorno>> pendentes_;
-  std::vector<uint64_t> diferencas_;  // Diferentes of each waiting row
+  std::vector<uint64_t> diferencas_;  // `diferentes` of each waiting row (see Postada)
   uint64_t colunasPendentes_ = 0;
   // The inserts of a lot by its columns, those of them its rows share and its rows, and the draws
   // of its keys by its rows.
