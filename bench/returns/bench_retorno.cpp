@@ -41,6 +41,15 @@
 // overlap it. Row marks 0.28 -> 0.09 s of execution (pg_stat_statements, 20,000 lines), the
 // inserts 0.61 -> 0.54 s plus their parse and bind; left: inserts 0.54, title updates 0.22,
 // reads 0.19 s. Sequence values 256 a statement were slower again.
+// Then (load 6-19, runs alternated): a lot's row marks and title updates sent without waiting
+// after its inserts, read by the next request, while the next lot's lines run (the next lot,
+// its titles and the sequence values it draws read before they go): 20,000 lines on the server
+// 10,200-10,800 lines/s (9,100-9,900 before), SQLite 23,600-27,900 (23,100-28,400, the same);
+// 200,000 lines on the server 9,400-9,600 (8,700-9,400), SQLite 23,500 (23,800). The lot's client
+// work while the server writes is only about 4 ms against the server's 11 ms of marks and updates
+// (its inserts about 20 ms more): all of a lot's writes sent so, the inserts as multi-row INSERTs
+// (the copy cannot wait in a pipeline), were slower (7,300-7,900 against 8,600-8,900); an
+// INSERT ... SELECT from unnest arrays costs the server about 25% more a row than the copy.
 // Then (100,000 lines, load 10, runs alternated): the columns a waiting row differs from the
 // row before it in found by the matching thread as it posts the row, instead of the
 // connection's thread comparing every row of a lot column by column (most of that loop's time

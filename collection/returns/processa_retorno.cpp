@@ -275,17 +275,53 @@ class Processo {
     }
   }
 
-  // Sends the lot's writes.
+  // The next lot of the reader and its titles, and the sequence values it will draw if it
+  // draws what the lot before drew; empty at the end or when the writes sent before failed.
+  std::vector<Linha> LeLote(LotesDeLinhas& leitor) {
+    try {
+      std::vector<Linha> lote = leitor.Proximo();
+      NovoLote(lote);
+      if (!lote.empty())
+        for (const auto& [sequencia, usados] : usados_) {
+          std::vector<double>& reserva = reservas_[sequencia];
+          while (reserva.size() < usados) {
+            const std::vector<double> mais = ProximosSequenciais(conn_, sequencia, kPorConsulta);
+            reserva.insert(reserva.begin(), mais.rbegin(), mais.rend());
+          }
+        }
+      usados_.clear();
+      return lote;
+    } catch (const EDatabaseError&) {
+      if (exato_) throw;
+      falhaNoBanco = true;
+      return {};
+    }
+  }
+
+  // The lot's inserts, and its row marks and title updates queued.
   void FimDoLote() {
     if (exato_) return;
     try {
-      MarcaLinhas();
-      EnviaTitulos();
       for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
         db::ExecCopiedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
         tabela->linhas.clear();
       }
-      db::SendBatch(conn_);
+      MarcaLinhas();
+      EnviaTitulos();
+    } catch (const EDatabaseError&) {
+      falhaNoBanco = true;
+    }
+  }
+
+  // Sends the lot's writes; with a lot after it (read already), without waiting for them, so
+  // that its lines run while the server writes.
+  void EnviaLote(bool outroLote) {
+    if (exato_) return;
+    try {
+      if (outroLote)
+        db::SendBatchAhead(conn_);
+      else
+        db::SendBatch(conn_);
     } catch (const EDatabaseError&) {
       falhaNoBanco = true;
     }
@@ -858,6 +894,7 @@ class Processo {
   double Proximo(const char* sequencia) {
     if (exato_)
       return conn_.SelectValue(std::string("SELECT ") + sequencia + ".NEXTVAL FROM DUAL").AsFloat();
+    ++usados_[sequencia];
     std::vector<double>& reserva = reservas_[sequencia];
     if (reserva.empty()) {
       reserva = ProximosSequenciais(conn_, sequencia, kPorConsulta);
@@ -881,6 +918,7 @@ class Processo {
   std::set<double> tocados_;                 // titles a line of the run read
   std::map<double, EstadoTitulo> titulos_;   // titles of the lot read ahead
   std::map<std::string, std::vector<double>, std::less<>> reservas_;  // sequence values drawn
+  std::map<std::string, size_t, std::less<>> usados_;  // sequence values the lot took
   double ultimoRecebimento_ = 0;
   // With the lot's writes: the rows of the titles to mark processed, and the titles' updates
   // by their form (received, rebated) and the titles they reach.
@@ -1096,15 +1134,19 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       processo.excluidos = feitas - tomadas;
       LotesDeLinhas leitor(conn, sequencialRetorno);
       cancelado = progresso && !progresso(feitas, linhas);
-      while (!cancelado) {
-        std::vector<Linha> lote = leitor.Proximo();
-        if (lote.empty()) break;
-        processo.NovoLote(lote);
+      // The next lot is read before a lot's writes go, so that its lines run while the server
+      // writes.
+      for (std::vector<Linha> lote = cancelado ? std::vector<Linha>() : processo.LeLote(leitor);
+           !lote.empty();) {
         for (Linha& l : lote) processo.Processa(l);
-        processo.FimDoLote();
         feitas += static_cast<int>(lote.size());
         ++lotes;
         cancelado = progresso && !progresso(feitas, linhas);
+        std::vector<Linha> proximo =
+            cancelado || processo.falhaNoBanco ? std::vector<Linha>() : processo.LeLote(leitor);
+        processo.FimDoLote();
+        processo.EnviaLote(!proximo.empty());
+        lote = std::move(proximo);
       }
       // A cancel between lots keeps the lots finished, when none failed: their rows are marked
       // processed, the rest left as before, and the return stays open for the rest.

@@ -41,6 +41,10 @@ void ExecBatchedUpdate(Connection& conn, const std::string& update, const std::s
                        const std::string& where = {});
 // Sends the writes left waiting and raises the first one's failure.
 void SendBatch(Connection& conn);
+// Sends the writes left waiting without waiting for them: on the server the connection's next
+// request reads their results first and raises their failure there, as SendBatch raises it; a
+// rollback lets them go unread. Elsewhere the same as SendBatch.
+void SendBatchAhead(Connection& conn);
 
 // Independent statements sent together: on the server, inside a transaction, in one round trip
 // (with the writes waiting ahead of them); elsewhere each runs at Envia in order, as its Execute

@@ -314,6 +314,10 @@ void SendBatch(Connection& conn) {
   if (auto* pg = dynamic_cast<PgConnection*>(&conn)) pg->SendBatch();
 }
 
+void SendBatchAhead(Connection& conn) {
+  if (auto* pg = dynamic_cast<PgConnection*>(&conn)) pg->SendBatchAhead();
+}
+
 void PlanOncePerStatement(Connection& conn) {
   if (auto* pg = dynamic_cast<PgConnection*>(&conn)) pg->PlanOncePerStatement();
 }

@@ -190,6 +190,22 @@ struct PgConnection::Batched {
   std::unique_ptr<Parameters> Values;  // Data points into Bound
 };
 
+struct PgConnection::InFlight {
+  enum class Step { Opening, Utility, Parse, Statement };
+  struct Item {
+    const PgPrepared* Statement;
+    const Parameters* Values;
+    Guard Guarded;
+    std::string Key, Name;
+    bool Parse = false, Parsed = false;
+  };
+  std::vector<Batched> Batch;
+  std::vector<std::string> Opening;
+  std::vector<Item> Items;
+  std::vector<std::pair<Step, size_t>> Steps;
+  bool Sent = false;
+};
+
 PgConnection::PgConnection(const ConnectParams& params)
     : database_(params.Database), esperaMs_(params.BusyTimeoutMs) {
   // The password travels as a connection keyword, never in a command line or the URL; without
@@ -246,6 +262,7 @@ void PgConnection::ReadUserId() {
 }
 
 PGresult* PgConnection::Ask(const char* sql) {
+  CollectAhead();
   SendOpening();
   ++handle_.Statements->RoundTrips;
   ++handle_.Statements->Run;
@@ -255,6 +272,7 @@ PGresult* PgConnection::Ask(const char* sql) {
 PGresult* PgConnection::AskParams(const char* sql, int count, const Oid* types,
                                   const char* const* values, const int* lengths, const int* formats,
                                   int resultFormat) {
+  CollectAhead();
   SendOpening();
   ++handle_.Statements->RoundTrips;
   ++handle_.Statements->Run;
@@ -546,25 +564,24 @@ PGresult* PgConnection::Pipeline(const PgPrepared* p, Guard guard, const Paramet
 
 PGresult* PgConnection::Pipeline(const std::vector<Sent>& statements, bool commit,
                                  std::vector<PGresult*>& results, size_t& failed) {
-  results.assign(statements.size(), nullptr);
-  failed = statements.size();
-  std::vector<Batched> batch = std::move(owner_->batch_);
+  InFlight flight = SendPipeline(statements, commit);
+  return ReceivePipeline(flight, statements, commit, results, failed);
+}
+
+PgConnection::InFlight PgConnection::SendPipeline(const std::vector<Sent>& statements,
+                                                  bool commit) {
+  CollectAhead();
+  InFlight flight;
+  std::vector<Batched>& batch = flight.Batch = std::move(owner_->batch_);
   owner_->batch_.clear();
-  const std::vector<std::string> opening = std::move(owner_->opening_);
+  const std::vector<std::string>& opening = flight.Opening = std::move(owner_->opening_);
   owner_->opening_.clear();
-  struct Item {
-    const PgPrepared* Statement;
-    const Parameters* Values;
-    Guard Guarded;
-    std::string Key, Name;
-    bool Parse = false, Parsed = false;
-  };
-  std::vector<Item> items;
+  std::vector<InFlight::Item>& items = flight.Items;
   for (const Batched& b : batch)
     items.push_back({b.Statement.get(), b.Values.get(), Guard::None, {}, {}, false});
   for (const Sent& sent : statements)
     items.push_back({sent.Statement, sent.Values, sent.Guarded, {}, {}, false});
-  for (Item& item : items) {
+  for (InFlight::Item& item : items) {
     if (item.Statement->ddl) continue;  // a definition runs once: not kept
     item.Key = pg::StatementKey(item.Statement->text, item.Values->Types);
     // A statement run once (a loader's insert) is not kept on the server: its first run is
@@ -575,9 +592,9 @@ PGresult* PgConnection::Pipeline(const std::vector<Sent>& statements, bool commi
     if (item.Parse) it->second = item.Name;  // a later item of the same text runs it
   }
   handle_.Statements->Run += items.size();
-  enum class Step { Opening, Utility, Parse, Statement };
-  std::vector<std::pair<Step, size_t>> steps;
-  bool sent = PQenterPipelineMode(pg_) == 1;
+  using Step = InFlight::Step;
+  auto& steps = flight.Steps;
+  bool& sent = flight.Sent = PQenterPipelineMode(pg_) == 1;
   size_t at = 0;
   const auto utility = [&](const char* sql) {
     sent = sent && PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
@@ -588,7 +605,7 @@ PGresult* PgConnection::Pipeline(const std::vector<Sent>& statements, bool commi
     steps.back().first = Step::Opening;
   }
   for (; at < items.size(); ++at) {
-    const Item& item = items[at];
+    const InFlight::Item& item = items[at];
     const Parameters& values = *item.Values;
     const char* text = item.Statement->text.c_str();
     if (at == 0 && !batch.empty()) utility("SAVEPOINT KAPRO_BATCH");
@@ -620,11 +637,24 @@ PGresult* PgConnection::Pipeline(const std::vector<Sent>& statements, bool commi
   if (commit) utility("COMMIT");
   sent = sent && PQpipelineSync(pg_) == 1;
   ++handle_.Statements->RoundTrips;
+  return flight;
+}
+
+PGresult* PgConnection::ReceivePipeline(InFlight& flight, const std::vector<Sent>& statements,
+                                        bool commit, std::vector<PGresult*>& results,
+                                        size_t& failed) {
+  results.assign(statements.size(), nullptr);
+  failed = statements.size();
+  std::vector<Batched>& batch = flight.Batch;
+  const std::vector<std::string>& opening = flight.Opening;
+  std::vector<InFlight::Item>& items = flight.Items;
+  const bool sent = flight.Sent;
+  using Step = InFlight::Step;
   // Each command gives its result and then a null; the sync ends the round trip.
   PGresult* failure = nullptr;
   size_t failedItem = items.size();
   bool unopened = false;
-  for (const auto& [step, item] : sent ? steps : decltype(steps)()) {
+  for (const auto& [step, item] : sent ? flight.Steps : decltype(flight.Steps)()) {
     PGresult* res = PQgetResult(pg_);
     if (!res) break;
     while (PGresult* more = PQgetResult(pg_)) PQclear(more);
@@ -646,7 +676,7 @@ PGresult* PgConnection::Pipeline(const std::vector<Sent>& statements, bool commi
     failedItem = 0;
   }
   // A preparation that failed or never ran (not sent, or after a failure) is not kept.
-  for (const Item& item : items)
+  for (const InFlight::Item& item : items)
     if (item.Parse && !item.Parsed) handle_.Statements->Names[item.Key].clear();
   if (!failure) return nullptr;
   if (unopened || (!sent && !opening.empty())) {
@@ -688,11 +718,40 @@ void PgConnection::RunAgain(std::vector<Batched>& writes) {
 
 void PgConnection::DropBatch() {
   owner_->batch_.clear();
+  if (!owner_->ahead_) return;
+  // The writes sent ahead are read and let go: the rollback undoes them.
+  const std::unique_ptr<InFlight> flight = std::move(owner_->ahead_);
+  for (size_t k = 0; flight->Sent && k < flight->Steps.size(); ++k) {
+    PGresult* res = PQgetResult(pg_);
+    if (!res) break;
+    PQclear(res);
+    while (PGresult* more = PQgetResult(pg_)) PQclear(more);
+  }
+  while (PGresult* rest = PQgetResult(pg_)) PQclear(rest);  // the sync
+  PQexitPipelineMode(pg_);
+  for (const InFlight::Item& item : flight->Items)
+    if (item.Parse) handle_.Statements->Names[item.Key].clear();
 }
 
 void PgConnection::SendBatch() {
+  CollectAhead();
   if (owner_->batch_.empty()) return;
   PQclear(Pipeline(nullptr, Guard::None, nullptr));
+}
+
+void PgConnection::SendBatchAhead() {
+  CollectAhead();
+  if (owner_->batch_.empty()) return;
+  SendOpening();
+  owner_->ahead_ = std::make_unique<InFlight>(SendPipeline({}, false));
+}
+
+void PgConnection::CollectAhead() {
+  if (!owner_->ahead_) return;
+  const std::unique_ptr<InFlight> flight = std::move(owner_->ahead_);
+  std::vector<PGresult*> results;
+  size_t failed = 0;
+  PQclear(ReceivePipeline(*flight, {}, false, results, failed));
 }
 
 void PgConnection::Batch(const std::shared_ptr<const PgPrepared>& p,

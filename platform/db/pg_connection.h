@@ -176,8 +176,9 @@ class PgConnection final : public Connection {
   void RunTogether(const std::vector<PgStatement*>& statements);
   // Queues a write to go ahead of the next statement sent (Run), at most kBatchLimit at a time.
   void Batch(const std::shared_ptr<const PgPrepared>& p, const std::vector<Variant>& values);
-  // SendBatch of batch.h.
+  // SendBatch and SendBatchAhead of batch.h.
   void SendBatch();
+  void SendBatchAhead();
   // PlanOncePerStatement of plans.h.
   void PlanOncePerStatement();
   // CopyRows of batch.h for the rows of `insert` (named so in a failure): false, and nothing
@@ -252,6 +253,15 @@ class PgConnection final : public Connection {
   };
   PGresult* Pipeline(const std::vector<Sent>& statements, bool commit,
                      std::vector<PGresult*>& results, size_t& failed);
+  // Pipeline in its two halves: the commands sent (the writes sent ahead read first), then
+  // their results read.
+  struct InFlight;
+  InFlight SendPipeline(const std::vector<Sent>& statements, bool commit);
+  PGresult* ReceivePipeline(InFlight& flight, const std::vector<Sent>& statements, bool commit,
+                            std::vector<PGresult*>& results, size_t& failed);
+  // The writes sent ahead, read before any other request; their failure raised as SendBatch
+  // raises it.
+  void CollectAhead();
   // The same for one statement (none: the batch alone): its result or the failure.
   PGresult* Pipeline(const PgPrepared* p, Guard guard, const Parameters* params,
                      bool commit = false);
@@ -260,7 +270,8 @@ class PgConnection final : public Connection {
   // failure raised is that write's (and one the server retries is retried).
   struct Batched;
   void RunAgain(std::vector<Batched>& writes);
-  // A rollback undoes the batch's writes: they are not sent.
+  // A rollback undoes the batch's writes: they are not sent, and those sent ahead are read
+  // silently.
   void DropBatch();
   void EnsureSchemas(const std::vector<std::string>& schemas);
   std::shared_ptr<const PgPrepared> Build(std::string_view sql, bool cast = false);
@@ -284,6 +295,8 @@ class PgConnection final : public Connection {
   std::unordered_map<std::string, std::vector<Oid>> columnTypes_;
   // Writes waiting to go with the next statement (on the session's opener).
   std::vector<Batched> batch_;
+  // Writes sent ahead whose results are not read yet (on the session's opener).
+  std::unique_ptr<InFlight> ahead_;
   // The statements that open the transaction, not sent yet (on the session's opener).
   std::vector<std::string> opening_;
   PgStatements statements_;        // the session's when opened here (PgHandle::Statements)

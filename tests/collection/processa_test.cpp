@@ -462,9 +462,11 @@ TEST_F(Processa, DemoSequencesStartAboveTheDemoKeys) {
   }
 }
 
-// The lots' writes go to the server together: one the server refuses in the second lot still
-// names its own line (`linha`, changed by `muda`), and nothing is posted.
+// The lots' writes go to the server together, a lot's while the next one's lines run: one the
+// server refuses in either lot still names its own line (`linha`, changed by `muda`), and
+// nothing is posted.
 void RecusadaNomeiaSuaLinha(teste::BaseRetorno& base, const std::string& muda, int linha) {
+  SCOPED_TRACE(linha);
   const double retorno = base.NovoRetorno(40);
   base.PreencheLinhas(retorno, 600, 600);
   const Variant r(static_cast<int64_t>(retorno));
@@ -494,14 +496,20 @@ void RecusadaNomeiaSuaLinha(teste::BaseRetorno& base, const std::string& muda, i
 // An update: a bank number wider than the title's column.
 TEST_F(Processa, AWriteTheServerRefusesNamesItsLine) {
   if (!db::testing::OnServer()) GTEST_SKIP() << "the server alone refuses a text too wide";
-  RecusadaNomeiaSuaLinha(
-      base, "ATUALIZA_NOSSO_NUMERO = 1, NOSSO_NUMERO = '1234567890123456789012345'", 552);
+  for (const int linha : {52, 552}) {
+    teste::BaseRetorno nova;
+    RecusadaNomeiaSuaLinha(
+        nova, "ATUALIZA_NOSSO_NUMERO = 1, NOSSO_NUMERO = '1234567890123456789012345'", linha);
+  }
 }
 
 // A row the lot inserts: a document number wider than the bank movement's.
 TEST_F(Processa, ARowTheServerRefusesNamesItsLine) {
   if (!db::testing::OnServer()) GTEST_SKIP() << "the server alone refuses a text too wide";
-  RecusadaNomeiaSuaLinha(base, "NUMERO_TITULO = '12345678901234567890123456789012345'", 551);
+  for (const int linha : {51, 551}) {
+    teste::BaseRetorno nova;
+    RecusadaNomeiaSuaLinha(nova, "NUMERO_TITULO = '12345678901234567890123456789012345'", linha);
+  }
 }
 
 // A closing step that fails (here the log's store at the commit) is told with what the user

@@ -368,6 +368,39 @@ TEST_F(ConnectionTest, ALastWriteFailingWithTheCommitLeavesNothing) {
   EXPECT_EQ(Count(), 1);
 }
 
+// Writes sent ahead are read by the next request: their rows are there for it, and a failure
+// of one is raised there, the writes before it kept, those after it not run; a rollback lets
+// them go unread.
+TEST_F(ConnectionTest, WritesSentAheadAreReadByTheNextRequest) {
+  const char* const insere = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES (:I, 'b', :V)";
+  {
+    Transaction tx(*conn);
+    ExecBatched(*conn, insere, {Variant(2), Variant(2)});
+    SendBatchAhead(*conn);
+    EXPECT_EQ(Count(), 2);
+    try {
+      ExecBatched(*conn, insere, {Variant(3), Variant(3)});
+      ExecBatched(*conn, insere, {Variant(1), Variant(1)});  // the fixture's row
+      ExecBatched(*conn, insere, {Variant(4), Variant(4)});
+      SendBatchAhead(*conn);
+      Count();
+      FAIL() << "the key written twice was not refused";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Code(), kUniqueKeyCode);
+    }
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(Count("ID = 4"), 0);
+    tx.Commit();
+  }
+  {
+    Transaction tx(*conn);
+    ExecBatched(*conn, insere, {Variant(5), Variant(5)});
+    SendBatchAhead(*conn);
+  }
+  EXPECT_FALSE(conn->InTransaction());
+  EXPECT_EQ(Count(), 3);
+}
+
 // Copied rows are stored as their INSERT stores them: texts with the copy's separators and
 // escape, Nulls and empty texts, dates, amounts rounded to the column, and a number into a text
 // column (which the server's copy would read otherwise, so it goes as an INSERT there).
