@@ -787,7 +787,7 @@ PgConnection::Parameters PgConnection::Bind(const PgPrepared& p,
     }
     params.Types[k] = bound.Type;
     params.Data[k] = bound.Text.c_str();
-    params.Formats[k] = bound.Binary ? 1 : 0;
+    params.Formats[k] = bound.Binary || pg::ReadAsBytes(bound) ? 1 : 0;
     params.Lengths[k] = static_cast<int>(bound.Text.size());
   }
   return params;

@@ -99,8 +99,10 @@ bool PgConnection::CopyRows(const std::string& table, const std::vector<std::str
   for (const std::vector<Variant>& row : rows) {
     if (row.size() != types.size()) return false;
     for (size_t c = 0; c < row.size(); ++c) {
-      const pg::Bound bound = pg::BindValue(row[c]);
+      pg::Bound bound = pg::BindValue(row[c]);
       if (!bound.Null && !ReadsAlike(types[c], bound.Type)) return false;
+      // A text into bytea is its bytes, as the statement's binary form stores them.
+      if (types[c] == pg::kBytea) bound.Binary = !bound.Null;
       if (c) data += '\t';
       AppendField(data, bound);
     }

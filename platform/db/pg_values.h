@@ -42,6 +42,13 @@ struct Bound {
   bool Binary = false;  // bytes with a NUL inside, sent as bytea
 };
 Bound BindValue(const Variant& value);
+// Whether a text whose type the server decides goes in binary form: one with a backslash, which
+// a bytea's text form would read as an escape, or a long one (a file's bytes, no number's or
+// date's text). The text types read either form alike.
+inline bool ReadAsBytes(const Bound& bound) {
+  return bound.Type == 0 && !bound.Null &&
+         (bound.Text.size() > 256 || bound.Text.find('\\') != std::string::npos);
+}
 
 // The column type of a server type and type modifier (size, precision and scale filled).
 FieldType ColumnType(unsigned type, int mod, Column& column);

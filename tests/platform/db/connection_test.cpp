@@ -439,6 +439,34 @@ TEST_F(ConnectionTest, CopiedRowsAreStoredAsTheirInsertStoresThem) {
   EXPECT_EQ(Text(colunas, {Variant(22)}), "\\.|28/12/2026 13:05:07|7|12.5");
 }
 
+// Bytes are stored as they are, by a statement or a copy: backslashes (which a text would
+// read as the bytes' escapes) and a long file alike, and a text column keeps the same text.
+TEST_F(ConnectionTest, BytesWithBackslashesAreStoredAsTheyAre) {
+  conn->ExecSQL("CREATE TABLE KAPRO_FIN.ARQUIVO (ID NUMBER(10), DADOS BLOB, NOME VARCHAR2(40))");
+  const std::string longo = std::string(3000, '0') + "\\" + std::string(3000, ' ');
+  const std::vector<std::string> valores = {"a\\b", "\\x41", "a\\\\b", "\\", longo, "sem"};
+  const std::string insere = "INSERT INTO KAPRO_FIN.ARQUIVO (ID, DADOS, NOME) VALUES ";
+  Transaction tx(*conn);
+  std::vector<std::vector<Variant>> copiadas;
+  for (size_t k = 0; k < valores.size(); ++k) {
+    const Variant nome(valores[k].size() > 40 ? std::string("longo") : valores[k]);
+    conn->ExecSQL(insere + "(:I, :D, :N)",
+                  {Variant(static_cast<int>(k)), Variant(valores[k]), nome});
+    copiadas.push_back({Variant(static_cast<int>(100 + k)), Variant(valores[k]), nome});
+  }
+  ExecCopiedRows(*conn, insere, "(:I, :D, :N)", copiadas);
+  tx.Commit();
+  for (int base : {0, 100})
+    for (size_t k = 0; k < valores.size(); ++k) {
+      const std::vector<Variant> id = {Variant(base + static_cast<int>(k))};
+      EXPECT_EQ(Text("SELECT DADOS FROM KAPRO_FIN.ARQUIVO WHERE ID = :I", id), valores[k])
+          << base + k;
+      EXPECT_EQ(Text("SELECT NOME FROM KAPRO_FIN.ARQUIVO WHERE ID = :I", id),
+                valores[k].size() > 40 ? "longo" : valores[k])
+          << base + k;
+    }
+}
+
 // A copy waits: the writes batched before it go first, and a failure, theirs or its own, is
 // raised at once, none of its rows stored, the transaction going on.
 TEST_F(ConnectionTest, ACopyThatFailsStoresNoneOfItsRows) {
