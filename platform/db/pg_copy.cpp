@@ -112,8 +112,10 @@ bool PgConnection::CopyRows(const std::string& table, const std::vector<std::str
   SendOpening();
   ++handle_.Statements->RoundTrips;
   ++handle_.Statements->Run;
-  // The savepoint goes with the COPY: a failure undoes its rows alone.
-  const std::string copy = "SAVEPOINT KAPRO_ST; COPY " + target + " FROM STDIN";
+  // The savepoint goes with the COPY, released in the same round trip: a failure undoes its
+  // rows alone (the release after it does not run).
+  const std::string copy =
+      "SAVEPOINT KAPRO_ST; COPY " + target + " FROM STDIN; RELEASE SAVEPOINT KAPRO_ST";
   PGresult* failure = nullptr;
   if (PQsendQuery(pg_, copy.c_str()) != 1) failure = PQmakeEmptyPGresult(pg_, PGRES_FATAL_ERROR);
   while (PGresult* res = failure ? nullptr : PQgetResult(pg_)) {
@@ -133,10 +135,7 @@ bool PgConnection::CopyRows(const std::string& table, const std::vector<std::str
     }
   }
   while (PGresult* rest = PQgetResult(pg_)) PQclear(rest);
-  if (!failure) {
-    PQclear(Ask("RELEASE SAVEPOINT KAPRO_ST"));
-    return true;
-  }
+  if (!failure) return true;
   const EDatabaseError error = ResultError(failure, pg_, insert, false);
   PQclear(failure);
   PQclear(Ask("ROLLBACK TO SAVEPOINT KAPRO_ST; RELEASE SAVEPOINT KAPRO_ST"));
