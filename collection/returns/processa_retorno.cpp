@@ -283,11 +283,13 @@ class Processo {
       NovoLote(lote);
       if (!lote.empty())
         for (const auto& [sequencia, usados] : usados_) {
+          // What is missing drawn by one statement, in whole kPorConsulta.
           std::vector<double>& reserva = reservas_[sequencia];
-          while (reserva.size() < usados) {
-            const std::vector<double> mais = ProximosSequenciais(conn_, sequencia, kPorConsulta);
-            reserva.insert(reserva.begin(), mais.rbegin(), mais.rend());
-          }
+          if (reserva.size() >= usados) continue;
+          const size_t falta = (usados - reserva.size() + kPorConsulta - 1) / kPorConsulta;
+          const std::vector<double> mais =
+              ProximosSequenciais(conn_, sequencia, falta * kPorConsulta);
+          reserva.insert(reserva.begin(), mais.rbegin(), mais.rend());
         }
       usados_.clear();
       return lote;

@@ -76,10 +76,10 @@ std::vector<double> ProximosSequenciais(db::Connection& conn, std::string_view S
                                         size_t quantidade) {
   std::string name = Trim(Sequence);
   if (!db::IsSqlName(name)) throw Exception("Sequence " + name + " não existe!");
-  // One number a row of the derived table.
-  std::string sql = "SELECT " + name + ".NEXTVAL FROM (SELECT 1 AS X FROM DUAL";
-  for (size_t k = 1; k < quantidade; ++k) sql += " UNION ALL SELECT 1 FROM DUAL";
-  auto q = conn.Prepare(sql + ") N");
+  // One number a row of a count to `quantidade` (a statement of a few steps however many).
+  auto q = conn.Prepare(
+      "WITH RECURSIVE N (X) AS (SELECT 1 FROM DUAL UNION ALL SELECT X + 1 FROM N WHERE X < " +
+      std::to_string(quantidade) + ") SELECT " + name + ".NEXTVAL FROM N");
   q->Execute();
   std::vector<double> valores;
   valores.reserve(quantidade);
