@@ -465,6 +465,11 @@ TEST_F(ConnectionTest, BytesWithBackslashesAreStoredAsTheyAre) {
                 valores[k].size() > 40 ? "longo" : valores[k])
           << base + k;
     }
+  // A long text or one with a backslash whose type the statement leaves open is a text.
+  for (const std::string& texto : {longo, std::string("a\\b")}) {
+    EXPECT_EQ(Text("SELECT :P FROM DUAL", {Variant(texto)}), texto);
+    EXPECT_EQ(Text("SELECT '<' || :P || '>' FROM DUAL", {Variant(texto)}), "<" + texto + ">");
+  }
 }
 
 // A copy waits: the writes batched before it go first, and a failure, theirs or its own, is
