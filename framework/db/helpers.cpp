@@ -7,6 +7,7 @@
 #include "platform/data/query.h"
 #include "platform/data/text.h"
 #include "platform/db/oracle_format.h"
+#include "platform/db/plans.h"
 
 namespace kapro {
 
@@ -76,15 +77,7 @@ std::vector<double> ProximosSequenciais(db::Connection& conn, std::string_view S
                                         size_t quantidade) {
   std::string name = Trim(Sequence);
   if (!db::IsSqlName(name)) throw Exception("Sequence " + name + " não existe!");
-  // One number a row of a count to `quantidade` (a statement of a few steps however many).
-  auto q = conn.Prepare(
-      "WITH RECURSIVE N (X) AS (SELECT 1 FROM DUAL UNION ALL SELECT X + 1 FROM N WHERE X < " +
-      std::to_string(quantidade) + ") SELECT " + name + ".NEXTVAL FROM N");
-  q->Execute();
-  std::vector<double> valores;
-  valores.reserve(quantidade);
-  while (q->Next()) valores.push_back(q->AsFloat(0));
-  return valores;
+  return db::NextValues(conn, name, quantidade);
 }
 
 Variant EmpresaAtual(db::Connection& conn) {

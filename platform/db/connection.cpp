@@ -327,6 +327,25 @@ void RefreshStatistics(Connection& conn, const std::vector<std::string>& tables)
   for (const std::string& table : tables) conn.ExecSQL("ANALYZE " + table);
 }
 
+std::vector<double> NextValues(Connection& conn, const std::string& sequence, size_t count) {
+  const bool server = dynamic_cast<PgConnection*>(&conn) != nullptr;
+  std::vector<double> values;
+  values.reserve(count);
+  while (values.size() < count) {
+    const size_t rows = server ? count : std::min<size_t>(count - values.size(), 64);
+    std::string from = "GENERATE_SERIES(1, " + std::to_string(rows) + ")";
+    if (!server) {
+      from = "(SELECT 1 AS X FROM DUAL";
+      for (size_t k = 1; k < rows; ++k) from += " UNION ALL SELECT 1 FROM DUAL";
+      from += ")";
+    }
+    auto q = conn.Prepare("SELECT " + sequence + ".NEXTVAL FROM " + from + " N");
+    q->Execute();
+    while (q->Next()) values.push_back(q->AsFloat(0));
+  }
+  return values;
+}
+
 Variant Connection::SelectValue(std::string_view sql, const std::vector<Variant>& params) {
   auto st = Bound(*this, sql, params);
   return st->Next() ? st->Value(0) : Variant::Null();

@@ -1,5 +1,6 @@
 #pragma once
-// How the server plans a transaction's statements.
+// How the server plans a transaction's statements, and the forms of a statement that cost it
+// less.
 #include <string>
 #include <vector>
 
@@ -16,5 +17,10 @@ void PlanOncePerStatement(Connection& conn);
 // work over many rows written just before it (a return's imported lines), so that its plans find
 // them by their indexes. Nothing on the embedded back end.
 void RefreshStatistics(Connection& conn, const std::vector<std::string>& tables);
+
+// The sequence's (a name) next `count` values in order: on the server by one query of a series,
+// a few plan steps however many; on the embedded back end by queries of up to 64, a union of a
+// row a branch (short texts, which it maps at each run).
+std::vector<double> NextValues(Connection& conn, const std::string& sequence, size_t count);
 
 }  // namespace kapro::db

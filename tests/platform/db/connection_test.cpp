@@ -9,6 +9,7 @@
 
 #include "platform/db/auth.h"
 #include "platform/db/batch.h"
+#include "platform/db/plans.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::db {
@@ -683,6 +684,24 @@ TEST_F(ConnectionTest, SequencesGiveNextAndCurrentValues) {
     EXPECT_EQ(e.Code(), -2289);
     EXPECT_EQ(e.Statement(), "SELECT KAPRO.SEQ_NADA.NEXTVAL SEQUENCIAL FROM DUAL");
   }
+}
+
+// A sequence's next values drawn together come in order, each once, however many a query takes
+// (the embedded back end's queries hold up to 64).
+TEST_F(ConnectionTest, NextValuesComeInOrderEachOnce) {
+  conn->ExecSQL("CREATE SEQUENCE KAPRO.SEQ_LOTE START WITH 1 INCREMENT BY 2");
+  Transaction tx(*conn);
+  double proximo = 1;
+  for (const size_t quantos : {1, 64, 65, 130}) {
+    const std::vector<double> valores = NextValues(*conn, "KAPRO.SEQ_LOTE", quantos);
+    ASSERT_EQ(valores.size(), quantos);
+    for (const double v : valores) {
+      EXPECT_EQ(v, proximo) << quantos;
+      proximo += 2;
+    }
+  }
+  tx.Commit();
+  EXPECT_EQ(Value("SELECT KAPRO.SEQ_LOTE.NEXTVAL FROM DUAL").AsInteger(), 521);
 }
 
 TEST_F(ConnectionTest, ReadOnlyPreparationRefusesWritesAndSchemaChanges) {
