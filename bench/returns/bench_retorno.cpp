@@ -50,6 +50,20 @@
 // (its inserts about 20 ms more): all of a lot's writes sent so, the inserts as multi-row INSERTs
 // (the copy cannot wait in a pipeline), were slower (7,300-7,900 against 8,600-8,900); an
 // INSERT ... SELECT from unnest arrays costs the server about 25% more a row than the copy.
+// Then (load 4-6, runs alternated with the code before): a sequence's values drawn on the
+// server by one query of a series (not a union of a branch a value, 64 a query), each
+// sequence's reserve for the next lot topped up by one query (a lot's reads 13 instead of 41,
+// each with its savepoint), the copy's savepoint released in its own round trip: 20,000 lines
+// on the server 12,200-12,800 lines/s (11,100-12,200 before), SQLite 27,200-30,700
+// (29,900-31,400; callgrind, 4,000 lines: 1,166.0 against 1,166.4 million instructions, the
+// same); 200,000 lines on the server 11,900-12,200 (11,000-11,400), SQLite 27,600-29,700
+// (27,400-27,900): the server's share 0.40-0.46.
+// The backend is busy through each lot: the four tables fire nothing but their 11 indexes (no
+// trigger, foreign key or check), whose inserts are about a quarter of its time; the title
+// update is not HOT only because the titles' pages are full (none of its columns is indexed).
+// A binary copy was slower than the text one (psql, 20,000 rows a table: 107-209 ms against
+// 98-145); on SQLite a union of 512 branches, a product of unions or a recursive count were
+// slower than queries of 64 (a recursive count there 1.3% more instructions a run).
 // Then (100,000 lines, load 10, runs alternated): the columns a waiting row differs from the
 // row before it in found by the matching thread as it posts the row, instead of the
 // connection's thread comparing every row of a lot column by column (most of that loop's time
