@@ -22,7 +22,7 @@ Variant LeConfiguracao(db::Connection& conn, std::string_view Campo);
 TDateTime DataServidor(db::Connection& conn);
 // The next value of the sequence; any failure raises "Sequence <name> não existe!".
 double ProximoSequencial(db::Connection& conn, std::string_view Sequence);
-// The sequence's next `quantidade` values, drawn by one statement.
+// The sequence's next `quantidade` values in order (db::NextValues).
 std::vector<double> ProximosSequenciais(db::Connection& conn, std::string_view Sequence,
                                         size_t quantidade);
 // KAPRO.PKG_KAPRO.Get_Empresa as an integer (0 when Null).
