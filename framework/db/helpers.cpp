@@ -76,15 +76,7 @@ std::vector<double> ProximosSequenciais(db::Connection& conn, std::string_view S
                                         size_t quantidade) {
   std::string name = Trim(Sequence);
   if (!db::IsSqlName(name)) throw Exception("Sequence " + name + " não existe!");
-  // One number a row of the derived table.
-  std::string sql = "SELECT " + name + ".NEXTVAL FROM (SELECT 1 AS X FROM DUAL";
-  for (size_t k = 1; k < quantidade; ++k) sql += " UNION ALL SELECT 1 FROM DUAL";
-  auto q = conn.Prepare(sql + ") N");
-  q->Execute();
-  std::vector<double> valores;
-  valores.reserve(quantidade);
-  while (q->Next()) valores.push_back(q->AsFloat(0));
-  return valores;
+  return db::NextValues(conn, name, quantidade);
 }
 
 Variant EmpresaAtual(db::Connection& conn) {

@@ -121,6 +121,24 @@ std::unique_ptr<Statement> Bound(Connection& conn, std::string_view sql,
 
 }  // namespace
 
+std::vector<double> NextValues(Connection& conn, std::string_view name, size_t count) {
+  std::vector<double> values;
+  if (count == 0) return values;
+  std::string sql = "SELECT " + std::string(name) + ".NEXTVAL FROM ";
+  if (dynamic_cast<PgConnection*>(&conn)) {
+    // The count in the text: a statement without parameters keeps one plan.
+    sql += "GENERATE_SERIES(1, " + std::to_string(count) + ")";
+  } else {
+    sql += "(SELECT 1 AS X FROM DUAL";
+    for (size_t k = 1; k < count; ++k) sql += " UNION ALL SELECT 1 FROM DUAL";
+    sql += ") N";
+  }
+  auto st = Bound(conn, sql, {});
+  values.reserve(count);
+  while (st->Next()) values.push_back(st->AsFloat(0));
+  return values;
+}
+
 void Connection::PrepareTransaction(const std::string& gid) {
   throw EDatabaseError("a confirmação em duas fases precisa do servidor de banco de dados", 0,
                        "PREPARE TRANSACTION '" + gid + "'");

@@ -306,6 +306,11 @@ class Connection {
   Connection() = default;
 };
 
+// The next `count` values of the sequence `name` (a dotted name, "KAPRO_FIN.SQ_X"), in the
+// order drawn, by one statement: on the server NEXTVAL over a series of `count` rows, elsewhere
+// over a derived table of `count` rows.
+std::vector<double> NextValues(Connection& conn, std::string_view name, size_t count);
+
 // Starts a transaction and rolls it back on destruction unless Commit was called.
 class Transaction {
  public:
