@@ -465,6 +465,21 @@ TEST_F(ConnectionTest, CopiedRowsAreStoredAsTheirInsertStoresThem) {
     }
 }
 
+// A long text (a return's whole file) is read back as written; the server keeps it compressed
+// by lz4, which costs it several times less than its default.
+TEST_F(ConnectionTest, ALongTextIsReadBackAsWritten) {
+  conn->ExecSQL("CREATE TABLE KAPRO_FIN.ARQUIVO (ID NUMBER(10) PRIMARY KEY, TEXTO CLOB)");
+  std::string texto;
+  for (int k = 0; k < 20000; ++k)
+    texto += "1" + std::to_string(100000 + k) + std::string(30, ' ') + "RETORNO\r\n";
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.ARQUIVO (ID, TEXTO) VALUES (1, :T)", {Variant(texto)});
+  EXPECT_EQ(Text("SELECT TEXTO FROM KAPRO_FIN.ARQUIVO WHERE ID = 1"), texto);
+  if (testing::OnServer()) {
+    EXPECT_EQ(Text("SELECT PG_COLUMN_COMPRESSION(TEXTO) FROM KAPRO_FIN.ARQUIVO WHERE ID = 1"),
+              "lz4");
+  }
+}
+
 // A copy waits: the writes batched before it go first, and a failure, theirs or its own, is
 // raised at once, none of its rows stored, the transaction going on.
 TEST_F(ConnectionTest, ACopyThatFailsStoresNoneOfItsRows) {
