@@ -61,9 +61,8 @@
 // The backend is busy through each lot: the four tables fire nothing but their 11 indexes (no
 // trigger, foreign key or check), whose inserts are about a quarter of its time; the title
 // update is not HOT only because the titles' pages are full (none of its columns is indexed).
-// A binary copy was slower than the text one (psql, 20,000 rows a table: 107-209 ms against
-// 98-145); on SQLite a union of 512 branches, a product of unions or a recursive count were
-// slower than queries of 64 (a recursive count there 1.3% more instructions a run).
+// On SQLite a union of 512 branches, a product of unions or a recursive count were slower
+// than queries of 64 (a recursive count there 1.3% more instructions a run).
 // Then (100,000 lines, load 10, runs alternated): the columns a waiting row differs from the
 // row before it in found by the matching thread as it posts the row, instead of the
 // connection's thread comparing every row of a lot column by column (most of that loop's time
@@ -91,6 +90,15 @@
 // (before 107,300-129,800 / 83,800-115,400 / 84,200-99,900). Callgrind, 10,000 lines, the
 // matching thread: 15,600 / 16,600 / 20,700 instructions a line (17,000 / 18,600 / 26,600
 // before).
+// Then (load 4-6, runs alternated with the code before, processing lines/s on the server): the
+// lot's copies sent in the server's binary form (no text of a number or a date read by the
+// server: the copies' server time 0.53 -> 0.48 s of 20,000 lines, pg_stat_statements), each
+// copy's savepoint released in the copy's round trip, and the return's file stored compressed by lz4 (that update
+// 50 -> 5 ms): 20,000 lines 11,100-11,900 (9,700-10,900 before; SQLite 24,500-27,600 in the same
+// runs); 200,000 lines 11,800-12,200 (10,700-11,400; SQLite 26,500-30,400). The server's backend
+// is still busy about 75% of the processing: most of it the copies' index entries (numeric keys
+// compared), the title updates and the row marks. Sequence values drawn for a whole lot by one
+// statement were no faster on the server and slower on SQLite.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -242,6 +242,9 @@ PgConnection::~PgConnection() {
 
 void PgConnection::Setup(const ConnectParams&) {
   InstallFunctions();
+  // Long texts (a return's whole file) compressed by lz4, several times cheaper for the server
+  // than its default; a server without it keeps its own.
+  PQclear(PQexec(pg_, "SET default_toast_compression = lz4"));
   session_.User = UpperAscii(PQuser(pg_));
   ReadUserId();
 }

@@ -1,5 +1,6 @@
 // Rows inserted by COPY ... FROM STDIN on the server (CopyRows of batch.h).
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/db/pg_connection.h"
@@ -52,6 +53,110 @@ void AppendField(std::string& data, const pg::Bound& bound) {
   }
 }
 
+// Server types of texts, read from their bytes alike in both of COPY's forms.
+constexpr Oid kBpchar = 1042, kVarchar = 1043;
+
+void Append16(std::string& data, uint16_t value) {
+  data += static_cast<char>(value >> 8);
+  data += static_cast<char>(value & 0xff);
+}
+
+void Append32(std::string& data, uint32_t value) {
+  Append16(data, static_cast<uint16_t>(value >> 16));
+  Append16(data, static_cast<uint16_t>(value & 0xffff));
+}
+
+void Append64(std::string& data, uint64_t value) {
+  Append32(data, static_cast<uint32_t>(value >> 32));
+  Append32(data, static_cast<uint32_t>(value & 0xffffffff));
+}
+
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number's text ("-12.345") as the server's binary numeric: base-10000 digits from the
+// point, the weight of the first, the sign and the text's own scale, which the column then
+// rounds as it rounds the text. False for a text of another form.
+bool AppendNumeric(std::string& data, std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const size_t dot = std::min(text.find('.'), text.size());
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction = text.substr(std::min(dot + 1, text.size()));
+  if (whole.empty() || !AllDigits(whole) || !AllDigits(fraction) ||
+      (dot < text.size() && fraction.empty()))
+    return false;
+  // The digits in groups of four, the whole part's first group filled from the left.
+  const size_t lead = (4 - whole.size() % 4) % 4;
+  const size_t groups = (lead + whole.size() + fraction.size() + 3) / 4;
+  constexpr size_t kMaxGroups = 256;
+  if (groups > kMaxGroups) return false;
+  uint16_t digits[kMaxGroups];
+  for (size_t g = 0; g < groups; ++g) {
+    unsigned group = 0;
+    for (size_t k = 4 * g; k < 4 * g + 4; ++k) {
+      const size_t at = k - lead;  // in the whole part, then the fraction
+      const char c = k < lead                              ? '0'
+                     : at < whole.size()                   ? whole[at]
+                     : at - whole.size() < fraction.size() ? fraction[at - whole.size()]
+                                                           : '0';
+      group = group * 10 + static_cast<unsigned>(c - '0');
+    }
+    digits[g] = static_cast<uint16_t>(group);
+  }
+  int weight = static_cast<int>((lead + whole.size()) / 4) - 1;
+  size_t first = 0, last = groups;
+  for (; first < last && digits[first] == 0; ++first) --weight;
+  while (last > first && digits[last - 1] == 0) --last;
+  if (first == last) weight = 0;
+  Append32(data, static_cast<uint32_t>(8 + 2 * (last - first)));
+  Append16(data, static_cast<uint16_t>(last - first));
+  Append16(data, static_cast<uint16_t>(weight));
+  Append16(data, negative && first < last ? 0x4000 : 0);
+  Append16(data, static_cast<uint16_t>(fraction.size()));
+  for (size_t k = first; k < last; ++k) Append16(data, digits[k]);
+  return true;
+}
+
+// A value in COPY's binary form for a column of type `column`; false where that form is not
+// the one the text would take (a text for a number or a date column, whose own type reads it).
+bool AppendBinary(std::string& data, Oid column, const Variant& value, const pg::Bound& bound) {
+  if (bound.Null) {
+    Append32(data, 0xffffffff);
+    return true;
+  }
+  switch (bound.Type) {
+    case 0:
+      if (column != pg::kText && column != kVarchar && column != kBpchar) return false;
+      [[fallthrough]];
+    case pg::kBytea:
+      Append32(data, static_cast<uint32_t>(bound.Text.size()));
+      data += bound.Text;
+      return true;
+    case pg::kInt8:
+      if (column == pg::kNumeric) return AppendNumeric(data, bound.Text);
+      Append32(data, 8);
+      Append64(data, static_cast<uint64_t>(value.AsInteger()));
+      return true;
+    case pg::kNumeric:
+      return AppendNumeric(data, bound.Text);
+    case pg::kTimestamp: {
+      // Microseconds from 2000-01-01, of the parts the text would show.
+      const DateParts d = DecodeDate(value.AsDateTime());
+      const TimeParts t = DecodeTime(value.AsDateTime());
+      const auto days = static_cast<int64_t>(EncodeDate(d.Year, d.Month, d.Day).Value -
+                                             EncodeDate(2000, 1, 1).Value);
+      const int64_t seconds = days * 86400 + (t.Hour * 60 + t.Minute) * 60 + t.Second;
+      Append32(data, 8);
+      Append64(data, static_cast<uint64_t>(seconds * 1000000 + t.MilliSecond * 1000));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool PgConnection::CopyRows(const std::string& table, const std::vector<std::string>& columns,
@@ -95,27 +200,45 @@ bool PgConnection::CopyRows(const std::string& table, const std::vector<std::str
   }
   const std::vector<Oid>& types = known->second;
   if (std::count(types.begin(), types.end(), 0u) > 0) return false;
-  std::string data;
+  // The rows in the server's binary form, which spares it reading each value's text: its
+  // signature, flags and header extension, each row's field count and fields, the end mark.
+  // Where a value has no binary form here, the rows go in COPY's text form.
+  static constexpr char kSignature[] = "PGCOPY\n\377\r\n";
+  std::string data(kSignature, sizeof kSignature);  // with its NUL
+  Append32(data, 0);
+  Append32(data, 0);
+  bool binary = true;
   for (const std::vector<Variant>& row : rows) {
     if (row.size() != types.size()) return false;
+    Append16(data, static_cast<uint16_t>(row.size()));
     for (size_t c = 0; c < row.size(); ++c) {
-      pg::Bound bound = pg::BindValue(row[c]);
+      const pg::Bound bound = pg::BindValue(row[c]);
       if (!bound.Null && !ReadsAlike(types[c], bound.Type)) return false;
-      // A text into bytea is its bytes, as the statement's binary form stores them.
-      if (types[c] == pg::kBytea) bound.Binary = !bound.Null;
-      if (c) data += '\t';
-      AppendField(data, bound);
+      binary = binary && AppendBinary(data, types[c], row[c], bound);
     }
-    data += '\n';
+  }
+  Append16(data, 0xffff);
+  if (!binary) {
+    data.clear();
+    for (const std::vector<Variant>& row : rows) {
+      for (size_t c = 0; c < row.size(); ++c) {
+        if (c) data += '\t';
+        pg::Bound bound = pg::BindValue(row[c]);
+        // A text into bytea is its bytes, as the statement's binary form stores them.
+        if (types[c] == pg::kBytea) bound.Binary = !bound.Null;
+        AppendField(data, bound);
+      }
+      data += '\n';
+    }
   }
   SendBatch();
   SendOpening();
   ++handle_.Statements->RoundTrips;
   ++handle_.Statements->Run;
-  // The savepoint goes with the COPY, released in the same round trip: a failure undoes its
-  // rows alone (the release after it does not run).
-  const std::string copy =
-      "SAVEPOINT KAPRO_ST; COPY " + target + " FROM STDIN; RELEASE SAVEPOINT KAPRO_ST";
+  // The savepoint and its release go with the COPY: a failure undoes its rows alone (and
+  // stops the release).
+  const std::string copy = "SAVEPOINT KAPRO_ST; COPY " + target + " FROM STDIN" +
+                           (binary ? " (FORMAT binary)" : "") + "; RELEASE SAVEPOINT KAPRO_ST";
   PGresult* failure = nullptr;
   if (PQsendQuery(pg_, copy.c_str()) != 1) failure = PQmakeEmptyPGresult(pg_, PGRES_FATAL_ERROR);
   while (PGresult* res = failure ? nullptr : PQgetResult(pg_)) {

@@ -403,41 +403,82 @@ TEST_F(ConnectionTest, WritesSentAheadAreReadByTheNextRequest) {
 }
 
 // Copied rows are stored as their INSERT stores them: texts with the copy's separators and
-// escape, Nulls and empty texts, dates, amounts rounded to the column, and a number into a text
-// column (which the server's copy would read otherwise, so it goes as an INSERT there).
+// escape, Nulls and empty texts, dates (before 2000 too, with milliseconds),
+// amounts rounded to the column (negative, many digits, zero, a carry), a number into a text
+// column (which the server's copy would read otherwise, so it goes as an INSERT there) and a
+// text into a number column (read by the column's type, so the rows go in the copy's text).
 TEST_F(ConnectionTest, CopiedRowsAreStoredAsTheirInsertStoresThem) {
   const std::string insere =
       "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VENCIMENTO, VALOR, OBS) VALUES ";
   const std::string linha = "(:I, :N, :D, :V, :O)";
-  const Variant dia(TDateTime(EncodeDate(2026, 12, 28).Value + EncodeTime(13, 5, 7, 0).Value));
+  const auto data = [](int ano, int mes, int dia, int hora, int minuto, int segundo, int ms) {
+    return Variant(EncodeDateTime({ano, mes, dia}, {hora, minuto, segundo, ms}));
+  };
+  const Variant dia = data(2026, 12, 28, 13, 5, 7, 0);
   const std::vector<std::vector<Variant>> linhas = {
       {Variant(0), Variant("tab\there"), dia, Variant(10.005), Variant("a\\b\nc\rd\\N")},
       {Variant(1), Variant("x"), Variant::Null(), Variant::Null(), Variant("")},
-      {Variant(2), Variant("\\."), dia, Variant(static_cast<long long>(7)), Variant("z")}};
-  const auto comId = [&](int base, bool numeroNoTexto) {
+      {Variant(2), Variant("\\."), dia, Variant(static_cast<long long>(7)), Variant("z")},
+      {Variant(3), Variant("neg"), data(1999, 12, 31, 23, 59, 59, 400), Variant(-10.005),
+       Variant("ção")},
+      {Variant(4), Variant("big"), data(1950, 6, 15, 10, 0, 0, 0), Variant(1234567890123.45),
+       Variant("b")},
+      {Variant(5), Variant("tiny"), data(2000, 1, 1, 0, 0, 0, 0), Variant(0.004), Variant("t")},
+      {Variant(6), Variant("zero"), dia, Variant(0.0), Variant("0")},
+      {Variant(7), Variant("carry"), dia, Variant(99.995), Variant("-3")},
+      {Variant(8), Variant("whole"), dia, Variant(static_cast<long long>(-123456789012)),
+       Variant("w")}};
+  const std::vector<std::string> esperado = {"tab\there|28/12/2026 13:05:07|10,01|a\\b\nc\rd\\N",
+                                             "x|-|-|-",
+                                             "\\.|28/12/2026 13:05:07|7|z",
+                                             "neg|31/12/1999 23:59:59|-10,01|ção",
+                                             "big|15/06/1950 10:00:00|1234567890123,45|b",
+                                             "tiny|01/01/2000 00:00:00|0|t",
+                                             "zero|28/12/2026 13:05:07|0|0",
+                                             "carry|28/12/2026 13:05:07|100|-3",
+                                             "whole|28/12/2026 13:05:07|-123456789012|w"};
+  const auto comId = [&](int base) {
     std::vector<std::vector<Variant>> rows = linhas;
     for (auto& r : rows) r[0] = Variant(base + r[0].AsInteger());
-    if (numeroNoTexto) rows[2][4] = Variant(12.5);
     return rows;
   };
+  std::vector<std::vector<Variant>> numeroNoTexto = comId(20), textoNoNumero = comId(40);
+  numeroNoTexto[2][4] = Variant(12.5);
+  textoNoNumero[2][3] = Variant("12.5");
   Transaction tx(*conn);
   const uint64_t antes = conn->RoundTrips();
-  ExecCopiedRows(*conn, insere, linha, comId(10, false));
+  ExecCopiedRows(*conn, insere, linha, comId(10));
   // On the server the copy waits for its answer, as no batched write does.
   EXPECT_GT(conn->RoundTrips(), antes);
-  ExecCopiedRows(*conn, insere, linha, comId(20, true));
-  ExecBatchedRows(*conn, insere, linha, comId(30, false));
+  ExecCopiedRows(*conn, insere, linha, numeroNoTexto);
+  ExecCopiedRows(*conn, insere, linha, textoNoNumero);
+  ExecBatchedRows(*conn, insere, linha, comId(70));
   tx.Commit();
   const std::string colunas =
       "SELECT NOME || '|' || NVL(TO_CHAR(VENCIMENTO, 'DD/MM/YYYY HH24:MI:SS'), '-') || '|' || "
       "NVL(TO_CHAR(VALOR), '-') || '|' || NVL(OBS, '-') FROM KAPRO_FIN.TITULO WHERE ID = :I";
-  const std::vector<std::string> esperado = {"tab\there|28/12/2026 13:05:07|10,01|a\\b\nc\rd\\N",
-                                             "x|-|-|-", "\\.|28/12/2026 13:05:07|7|z"};
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(Text(colunas, {Variant(10 + k)}), esperado[static_cast<size_t>(k)]) << k;
-    EXPECT_EQ(Text(colunas, {Variant(30 + k)}), esperado[static_cast<size_t>(k)]) << k;
+  for (int base : {10, 20, 40, 70})
+    for (int k = 0; k < static_cast<int>(esperado.size()); ++k) {
+      std::string esperada = esperado[static_cast<size_t>(k)];
+      if (base == 20 && k == 2) esperada = "\\.|28/12/2026 13:05:07|7|12.5";
+      if (base == 40 && k == 2) esperada = "\\.|28/12/2026 13:05:07|12,5|z";
+      EXPECT_EQ(Text(colunas, {Variant(base + k)}), esperada) << base + k;
+    }
+}
+
+// A long text (a return's whole file) is read back as written; the server keeps it compressed
+// by lz4, which costs it several times less than its default.
+TEST_F(ConnectionTest, ALongTextIsReadBackAsWritten) {
+  conn->ExecSQL("CREATE TABLE KAPRO_FIN.ARQUIVO (ID NUMBER(10) PRIMARY KEY, TEXTO CLOB)");
+  std::string texto;
+  for (int k = 0; k < 20000; ++k)
+    texto += "1" + std::to_string(100000 + k) + std::string(30, ' ') + "RETORNO\r\n";
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.ARQUIVO (ID, TEXTO) VALUES (1, :T)", {Variant(texto)});
+  EXPECT_EQ(Text("SELECT TEXTO FROM KAPRO_FIN.ARQUIVO WHERE ID = 1"), texto);
+  if (testing::OnServer()) {
+    EXPECT_EQ(Text("SELECT PG_COLUMN_COMPRESSION(TEXTO) FROM KAPRO_FIN.ARQUIVO WHERE ID = 1"),
+              "lz4");
   }
-  EXPECT_EQ(Text(colunas, {Variant(22)}), "\\.|28/12/2026 13:05:07|7|12.5");
 }
 
 // Bytes are stored as they are, by a statement or a copy: backslashes (which a text would
@@ -687,21 +728,28 @@ TEST_F(ConnectionTest, SequencesGiveNextAndCurrentValues) {
 }
 
 // A sequence's next values drawn together come in order, each once, however many a query takes
-// (the embedded back end's queries hold up to 64).
-TEST_F(ConnectionTest, NextValuesComeInOrderEachOnce) {
-  conn->ExecSQL("CREATE SEQUENCE KAPRO.SEQ_LOTE START WITH 1 INCREMENT BY 2");
-  Transaction tx(*conn);
-  double proximo = 1;
-  for (const size_t quantos : {1, 64, 65, 130}) {
-    const std::vector<double> valores = NextValues(*conn, "KAPRO.SEQ_LOTE", quantos);
-    ASSERT_EQ(valores.size(), quantos);
-    for (const double v : valores) {
-      EXPECT_EQ(v, proximo) << quantos;
-      proximo += 2;
-    }
+// (the embedded back end's queries hold up to 64), and go on from its single draws and before
+// them; a missing sequence is named.
+TEST_F(ConnectionTest, NextValuesAreDrawnInOrderByOneStatement) {
+  conn->ExecSQL("CREATE SEQUENCE KAPRO.SEQ_TESTE START WITH 10 INCREMENT BY 5");
+  conn->ExecSQL("CREATE SEQUENCE KAPRO_FIN.SEQ_DESCE START WITH 3 INCREMENT BY -1");
+  const uint64_t antes = conn->RoundTrips();
+  EXPECT_EQ(NextValues(*conn, "KAPRO.SEQ_TESTE", 3), (std::vector<double>{10, 15, 20}));
+  EXPECT_EQ(conn->RoundTrips() - antes, 1u);
+  EXPECT_EQ(Value("SELECT KAPRO.SEQ_TESTE.NEXTVAL FROM DUAL").AsInteger(), 25);
+  EXPECT_EQ(NextValues(*conn, "KAPRO.SEQ_TESTE", 1), (std::vector<double>{30}));
+  EXPECT_EQ(NextValues(*conn, "KAPRO_FIN.SEQ_DESCE", 3), (std::vector<double>{3, 2, 1}));
+  const std::vector<double> muitos = NextValues(*conn, "KAPRO.SEQ_TESTE", 130);
+  ASSERT_EQ(muitos.size(), 130u);
+  for (size_t k = 0; k < muitos.size(); ++k) EXPECT_EQ(muitos[k], 35 + 5 * k) << k;
+  EXPECT_TRUE(NextValues(*conn, "KAPRO.SEQ_TESTE", 0).empty());
+  EXPECT_EQ(Value("SELECT KAPRO.SEQ_TESTE.CURRVAL FROM DUAL").AsInteger(), 680);
+  try {
+    NextValues(*conn, "KAPRO.SEQ_NADA", 2);
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), -2289);
   }
-  tx.Commit();
-  EXPECT_EQ(Value("SELECT KAPRO.SEQ_LOTE.NEXTVAL FROM DUAL").AsInteger(), 521);
 }
 
 TEST_F(ConnectionTest, ReadOnlyPreparationRefusesWritesAndSchemaChanges) {
