@@ -90,14 +90,17 @@
 // (before 107,300-129,800 / 83,800-115,400 / 84,200-99,900). Callgrind, 10,000 lines, the
 // matching thread: 15,600 / 16,600 / 20,700 instructions a line (17,000 / 18,600 / 26,600
 // before).
-// Then (load 4-6, runs alternated with the code before, processing lines/s on the server): the
+// Then (runs alternated with the code before, processing lines/s on the server): the
 // lot's copies sent in the server's binary form (no text of a number or a date read by the
 // server: the copies' server time 0.53 -> 0.48 s of 20,000 lines, pg_stat_statements), each
-// copy's savepoint released in the copy's round trip, and the return's file stored compressed by lz4 (that update
-// 50 -> 5 ms): 20,000 lines 11,100-11,900 (9,700-10,900 before; SQLite 24,500-27,600 in the same
-// runs); 200,000 lines 11,800-12,200 (10,700-11,400; SQLite 26,500-30,400). The server's backend
-// is still busy about 75% of the processing: most of it the copies' index entries (numeric keys
-// compared), the title updates and the row marks. Sequence values drawn for a whole lot by one
+// copy's savepoint released in the copy's round trip, sequence values drawn by NEXTVAL over a
+// series of rows, and the return's file stored compressed by lz4 (that update
+// 50 -> 5 ms): 20,000 lines 12,400-12,800 (11,100-11,900 before; SQLite 26,800-29,600 in the
+// same runs, load 2.5); 200,000 lines 11,600-12,700 (10,800-10,900; SQLite 25,900-29,200, load
+// 3.9-6.5). The server's share is 0.45-0.46 of SQLite's at 20,000 lines and 0.43-0.49 at
+// 200,000 (0.37-0.42 before). The server's backend is still busy about 75% of the processing:
+// most of it the copies' index entries (numeric keys compared), the title updates and the row
+// marks. Sequence values drawn for a whole lot by one
 // statement were no faster on the server and slower on SQLite.
 #include <benchmark/benchmark.h>
 
