@@ -59,12 +59,17 @@ CREATE OR REPLACE FUNCTION kapro_sys.kx_upper(text) RETURNS text
   AS 'kapro_pg', 'kx_upper' LANGUAGE C IMMUTABLE STRICT;
 CREATE OR REPLACE FUNCTION kapro_sys.kx_lower(text) RETURNS text
   AS 'kapro_pg', 'kx_lower' LANGUAGE C IMMUTABLE STRICT;
+-- Before 1899-12-30 the whole days count back and the time of day still forward: 06:00 of
+-- 1899-12-29 is -1.25.
 CREATE OR REPLACE FUNCTION kapro_sys.days(d timestamp) RETURNS double precision
   LANGUAGE sql IMMUTABLE STRICT AS $$
-    SELECT (extract(epoch FROM d OPERATOR(pg_catalog.-) timestamp '1899-12-30') / 86400)::float8 $$;
+    SELECT CASE WHEN l >= 0 THEN l ELSE floor(l) - (l - floor(l)) END
+      FROM (SELECT (extract(epoch FROM d OPERATOR(pg_catalog.-) timestamp '1899-12-30') / 86400)
+                   ::float8 AS l) s $$;
 CREATE OR REPLACE FUNCTION kapro_sys.from_days(n double precision) RETURNS timestamp
   LANGUAGE sql IMMUTABLE STRICT AS $$
-    SELECT (timestamp '1899-12-30' + round((n * 86400000)::numeric) * interval '1 millisecond')
+    SELECT (timestamp '1899-12-30' + trunc(n) * interval '1 day'
+            + round((abs(n - trunc(n)) * 86400000)::numeric) * interval '1 millisecond')
            ::timestamp(0) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.date_format() RETURNS text
   LANGUAGE sql STABLE AS $$

@@ -74,6 +74,13 @@ TEST_F(OracleFunctions, ToCharAndToDateWithDatePictures) {
             EncodeDate(2024, 3, 5));
   EXPECT_EQ(Value("SELECT TO_DATE('31/12/98', 'DD/MM/RR') FROM DUAL").AsDateTime(),
             EncodeDate(1998, 12, 31));
+  // Before 1899-12-30 the time of day still counts forward from the day's midnight.
+  const TDateTime antigo = EncodeDateTime({1850, 6, 15}, {10, 0, 0, 0});
+  EXPECT_EQ(Text("SELECT TO_CHAR(:d, 'DD/MM/YYYY HH24:MI') FROM DUAL", {Variant(antigo)}),
+            "15/06/1850 10:00");
+  EXPECT_EQ(Value("SELECT TO_DATE('15/06/1850 10:00', 'DD/MM/YYYY HH24:MI') FROM DUAL")
+                .AsDateTime(),
+            antigo);
   for (const char* bad : {"31/02/2024", "10/13/2024", "05/03/2024x", "aa/03/2024"})
     EXPECT_THROW(Value("SELECT TO_DATE(:t, 'DD/MM/YYYY') FROM DUAL", {Variant(bad)}),
                  EDatabaseError)
