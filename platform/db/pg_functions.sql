@@ -12,6 +12,19 @@ CREATE SCHEMA IF NOT EXISTS kapro;
 CREATE OR REPLACE VIEW kapro_sys.dual AS SELECT 'X'::varchar(1) AS dummy;
 GRANT SELECT ON kapro_sys.dual TO PUBLIC;
 
+-- An operator is made once and kept: it calls its function, whose body a later text replaces,
+-- and the views and indexes that use it keep it when the schema is installed again.
+CREATE OR REPLACE FUNCTION kapro_sys.make_operator(op text, l text, r text, f text) RETURNS void
+  LANGUAGE plpgsql AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_operator
+                  WHERE oprnamespace = 'kapro_sys'::regnamespace AND oprname = op
+                    AND oprleft = l::regtype AND oprright = r::regtype) THEN
+    EXECUTE format('CREATE OPERATOR kapro_sys.%s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = %s)',
+                   op, l, r, f);
+  END IF;
+END $$;
+
 -- SYSDATE, USER and UID of the session in views and in the routines the server runs
 -- (statements bind the session's values instead): SYSDATE is the client's own clock where it
 -- set one (kapro.sysdate), else the server's.
@@ -34,14 +47,10 @@ CREATE OR REPLACE FUNCTION kapro_sys.date_minus(d timestamp, n numeric) RETURNS 
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT d - n * interval '1 day' $$;
 CREATE OR REPLACE FUNCTION kapro_sys.date_diff(a timestamp, b timestamp) RETURNS numeric
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT extract(epoch FROM a OPERATOR(pg_catalog.-) b) / 86400 $$;
-DROP OPERATOR IF EXISTS kapro_sys.+ (timestamp, numeric);
-DROP OPERATOR IF EXISTS kapro_sys.+ (numeric, timestamp);
-DROP OPERATOR IF EXISTS kapro_sys.- (timestamp, numeric);
-DROP OPERATOR IF EXISTS kapro_sys.- (timestamp, timestamp);
-CREATE OPERATOR kapro_sys.+ (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = kapro_sys.date_plus);
-CREATE OPERATOR kapro_sys.+ (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = kapro_sys.plus_date);
-CREATE OPERATOR kapro_sys.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = kapro_sys.date_minus);
-CREATE OPERATOR kapro_sys.- (LEFTARG = timestamp, RIGHTARG = timestamp, FUNCTION = kapro_sys.date_diff);
+SELECT kapro_sys.make_operator('+', 'timestamp', 'numeric', 'kapro_sys.date_plus');
+SELECT kapro_sys.make_operator('+', 'numeric', 'timestamp', 'kapro_sys.plus_date');
+SELECT kapro_sys.make_operator('-', 'timestamp', 'numeric', 'kapro_sys.date_minus');
+SELECT kapro_sys.make_operator('-', 'timestamp', 'timestamp', 'kapro_sys.date_diff');
 
 -- The pictures and conversions of the system (the module kapro_pg, built from the sources
 -- the embedded back end runs): numbers as doubles, dates as day counts since 1899-12-30.
@@ -223,14 +232,10 @@ CREATE OR REPLACE FUNCTION kapro_sys.text_minus(a text, b numeric) RETURNS numer
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) - b $$;
 CREATE OR REPLACE FUNCTION kapro_sys.minus_text(a numeric, b text) RETURNS numeric
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a - kapro_sys.to_number(b) $$;
-DROP OPERATOR IF EXISTS kapro_sys.+ (text, numeric);
-DROP OPERATOR IF EXISTS kapro_sys.+ (numeric, text);
-DROP OPERATOR IF EXISTS kapro_sys.- (text, numeric);
-DROP OPERATOR IF EXISTS kapro_sys.- (numeric, text);
-CREATE OPERATOR kapro_sys.+ (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_plus);
-CREATE OPERATOR kapro_sys.+ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.plus_text);
-CREATE OPERATOR kapro_sys.- (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_minus);
-CREATE OPERATOR kapro_sys.- (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.minus_text);
+SELECT kapro_sys.make_operator('+', 'text', 'numeric', 'kapro_sys.text_plus');
+SELECT kapro_sys.make_operator('+', 'numeric', 'text', 'kapro_sys.plus_text');
+SELECT kapro_sys.make_operator('-', 'text', 'numeric', 'kapro_sys.text_minus');
+SELECT kapro_sys.make_operator('-', 'numeric', 'text', 'kapro_sys.minus_text');
 -- A text stored in a number or date column is converted, as the system's SQL expects (a Null of
 -- a UNION is a text to the server).
 DO $$
@@ -251,50 +256,38 @@ CREATE OR REPLACE FUNCTION kapro_sys.num_eq_text(a numeric, b text) RETURNS bool
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.=) kapro_sys.to_number(b) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.text_eq_num(a text, b numeric) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.=) b $$;
-DROP OPERATOR IF EXISTS kapro_sys.= (numeric, text);
-DROP OPERATOR IF EXISTS kapro_sys.= (text, numeric);
-CREATE OPERATOR kapro_sys.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_eq_text);
-CREATE OPERATOR kapro_sys.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_eq_num);
+SELECT kapro_sys.make_operator('=', 'numeric', 'text', 'kapro_sys.num_eq_text');
+SELECT kapro_sys.make_operator('=', 'text', 'numeric', 'kapro_sys.text_eq_num');
 CREATE OR REPLACE FUNCTION kapro_sys.num_ne_text(a numeric, b text) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.<>) kapro_sys.to_number(b) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.text_ne_num(a text, b numeric) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.<>) b $$;
-DROP OPERATOR IF EXISTS kapro_sys.<> (numeric, text);
-DROP OPERATOR IF EXISTS kapro_sys.<> (text, numeric);
-CREATE OPERATOR kapro_sys.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_ne_text);
-CREATE OPERATOR kapro_sys.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_ne_num);
+SELECT kapro_sys.make_operator('<>', 'numeric', 'text', 'kapro_sys.num_ne_text');
+SELECT kapro_sys.make_operator('<>', 'text', 'numeric', 'kapro_sys.text_ne_num');
 CREATE OR REPLACE FUNCTION kapro_sys.num_lt_text(a numeric, b text) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.<) kapro_sys.to_number(b) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.text_lt_num(a text, b numeric) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.<) b $$;
-DROP OPERATOR IF EXISTS kapro_sys.< (numeric, text);
-DROP OPERATOR IF EXISTS kapro_sys.< (text, numeric);
-CREATE OPERATOR kapro_sys.< (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_lt_text);
-CREATE OPERATOR kapro_sys.< (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_lt_num);
+SELECT kapro_sys.make_operator('<', 'numeric', 'text', 'kapro_sys.num_lt_text');
+SELECT kapro_sys.make_operator('<', 'text', 'numeric', 'kapro_sys.text_lt_num');
 CREATE OR REPLACE FUNCTION kapro_sys.num_gt_text(a numeric, b text) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.>) kapro_sys.to_number(b) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.text_gt_num(a text, b numeric) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.>) b $$;
-DROP OPERATOR IF EXISTS kapro_sys.> (numeric, text);
-DROP OPERATOR IF EXISTS kapro_sys.> (text, numeric);
-CREATE OPERATOR kapro_sys.> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_gt_text);
-CREATE OPERATOR kapro_sys.> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_gt_num);
+SELECT kapro_sys.make_operator('>', 'numeric', 'text', 'kapro_sys.num_gt_text');
+SELECT kapro_sys.make_operator('>', 'text', 'numeric', 'kapro_sys.text_gt_num');
 CREATE OR REPLACE FUNCTION kapro_sys.num_le_text(a numeric, b text) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.<=) kapro_sys.to_number(b) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.text_le_num(a text, b numeric) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.<=) b $$;
-DROP OPERATOR IF EXISTS kapro_sys.<= (numeric, text);
-DROP OPERATOR IF EXISTS kapro_sys.<= (text, numeric);
-CREATE OPERATOR kapro_sys.<= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_le_text);
-CREATE OPERATOR kapro_sys.<= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_le_num);
+SELECT kapro_sys.make_operator('<=', 'numeric', 'text', 'kapro_sys.num_le_text');
+SELECT kapro_sys.make_operator('<=', 'text', 'numeric', 'kapro_sys.text_le_num');
 CREATE OR REPLACE FUNCTION kapro_sys.num_ge_text(a numeric, b text) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.>=) kapro_sys.to_number(b) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.text_ge_num(a text, b numeric) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.>=) b $$;
-DROP OPERATOR IF EXISTS kapro_sys.>= (numeric, text);
-DROP OPERATOR IF EXISTS kapro_sys.>= (text, numeric);
-CREATE OPERATOR kapro_sys.>= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_ge_text);
-CREATE OPERATOR kapro_sys.>= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_ge_num);
+SELECT kapro_sys.make_operator('>=', 'numeric', 'text', 'kapro_sys.num_ge_text');
+SELECT kapro_sys.make_operator('>=', 'text', 'numeric', 'kapro_sys.text_ge_num');
 CREATE OR REPLACE FUNCTION kapro_sys.nvl2(x anyelement, a anycompatible, b anycompatible)
   RETURNS anycompatible LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN x IS NOT NULL THEN a ELSE b END $$;

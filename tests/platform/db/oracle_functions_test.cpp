@@ -78,13 +78,31 @@ TEST_F(OracleFunctions, ToCharAndToDateWithDatePictures) {
   const TDateTime antigo = EncodeDateTime({1850, 6, 15}, {10, 0, 0, 0});
   EXPECT_EQ(Text("SELECT TO_CHAR(:d, 'DD/MM/YYYY HH24:MI') FROM DUAL", {Variant(antigo)}),
             "15/06/1850 10:00");
-  EXPECT_EQ(Value("SELECT TO_DATE('15/06/1850 10:00', 'DD/MM/YYYY HH24:MI') FROM DUAL")
-                .AsDateTime(),
-            antigo);
+  EXPECT_EQ(
+      Value("SELECT TO_DATE('15/06/1850 10:00', 'DD/MM/YYYY HH24:MI') FROM DUAL").AsDateTime(),
+      antigo);
   for (const char* bad : {"31/02/2024", "10/13/2024", "05/03/2024x", "aa/03/2024"})
     EXPECT_THROW(Value("SELECT TO_DATE(:t, 'DD/MM/YYYY') FROM DUAL", {Variant(bad)}),
                  EDatabaseError)
         << bad;
+}
+
+// A database whose views use the schema's operators takes a later text of the functions.
+TEST_F(OracleFunctions, ViewsKeepTheOperatorsTheyUseWhenTheFunctionsAreInstalledAgain) {
+  if (!testing::OnServer()) GTEST_SKIP() << "the functions schema is the server's";
+  conn->ExecSQL("CREATE TABLE KAPRO_FIN.PRAZO (INICIO DATE, FIM DATE)");
+  conn->ExecSQL(
+      "CREATE VIEW KAPRO_FIN.V_PRAZO AS SELECT FIM - INICIO AS DIAS FROM KAPRO_FIN.PRAZO");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.PRAZO VALUES (TO_DATE('01/03/2024'), TO_DATE('11/03/2024'))");
+  conn->ExecSQL("COMMENT ON SCHEMA kapro_sys IS 'kapro_sys of an older text'");
+  const std::unique_ptr<Connection> again = db.Open();
+  EXPECT_EQ(again->SelectValue("SELECT DIAS FROM KAPRO_FIN.V_PRAZO").AsInteger(), 10);
+  EXPECT_NE(again
+                ->SelectValue("SELECT OBJ_DESCRIPTION(OID, 'pg_namespace') FROM PG_NAMESPACE "
+                              "WHERE NSPNAME = 'kapro_sys'")
+                .AsString(),
+            "kapro_sys of an older text");
 }
 
 // Pictures are parsed once and reused: a bound picture must still be read as written on each
