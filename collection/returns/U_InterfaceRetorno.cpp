@@ -959,16 +959,27 @@ void TInterfaceRetorno::ComecaGravacao() {
 // Three rows: the current one, the last posted one and the one inserted before it, so that
 // posting copies no row; only an Edit copies the posted row, so that a Cancel can put it back.
 LinhaRetorno& TInterfaceRetorno::Append() {
+  std::unique_ptr<LinhaRetorno> pronta;
+  return Append(pronta);
+}
+
+LinhaRetorno& TInterfaceRetorno::Append(std::unique_ptr<LinhaRetorno>& pronta) {
   if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
   atual_ = Livre();
-  LinhaRetorno& l = Atual();
-  // Only the values a new row's differ from are set: most rows keep the defaults.
-  for (size_t i = 0; i < l.valores.size(); ++i)
-    if (!MesmoValor(l.valores[i], linhaNova_.valores[i])) l.valores[i] = linhaNova_.valores[i];
+  if (pronta)
+    std::swap(pronta, linhas_[atual_]);
+  else
+    NovaLinha(Atual());
   recusa_.clear();
   editando_ = true;
   inserido_ = false;
-  return l;
+  return Atual();
+}
+
+void TInterfaceRetorno::NovaLinha(LinhaRetorno& l) const {
+  // Only the values a new row's differ from are set: most rows keep the defaults.
+  for (size_t i = 0; i < l.valores.size(); ++i)
+    if (!MesmoValor(l.valores[i], linhaNova_.valores[i])) l.valores[i] = linhaNova_.valores[i];
 }
 
 void TInterfaceRetorno::Post() {

@@ -115,6 +115,11 @@ class TInterfaceRetorno {
   bool GravacaoComecada() const { return gravando_; }
   // A new row with the defaults of a return row; it becomes the current row.
   LinhaRetorno& Append();
+  // The same with `pronta`, a row NovaLinha gave its values and that may have more set already
+  // (built on another thread); `pronta` takes the row it replaces.
+  LinhaRetorno& Append(std::unique_ptr<LinhaRetorno>& pronta);
+  // Gives `l` the values of a new row (any thread).
+  void NovaLinha(LinhaRetorno& l) const;
   // The current row (Append or Edit).
   LinhaRetorno& Atual() { return *linhas_[atual_]; }
   // Writes the current row (insert the first time, update after) and leaves edit state.
