@@ -382,45 +382,58 @@ bool TInterfaceRetorno::NomeArquivoPadraoBanco(double CodigoBanco, const std::st
 
 void TInterfaceRetorno::ChavesDoArquivo(std::vector<double> chaves) {
   chavesArquivo_.clear();
-  loteDaChave_.clear();
-  titulos_.clear();
+  posicaoDaChave_.clear();
+  loteLido_ = kSoUma;
+  soChave_ = std::nan("");
+  titulosLidos_.clear();
   chavesPendentes_ = std::move(chaves);
 }
 
 // The file's keys into their lots, at the first need (on the reading's thread).
 void TInterfaceRetorno::ChavesProntas() {
+  posicaoDaChave_.reserve(posicaoDaChave_.size() + chavesPendentes_.size());
   for (double c : chavesPendentes_) AcrescentaChave(c);
   chavesPendentes_.clear();
 }
 
 void TInterfaceRetorno::AcrescentaChave(double c) {
   const double chave = std::trunc(c);
-  if (chave <= 0 || loteDaChave_.contains(chave)) return;
-  loteDaChave_.emplace(chave, chavesArquivo_.size() / kTitulosPorLote);
+  if (chave <= 0 || !posicaoDaChave_.try_emplace(chave, chavesArquivo_.size()).second) return;
   chavesArquivo_.push_back(chave);
 }
 
 const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double chave) {
   ChavesProntas();
   chave = std::trunc(chave);  // keys are bound as whole numbers
-  auto it = titulos_.find(chave);
-  if (it == titulos_.end()) {
-    std::vector<double> lote{chave};
-    std::vector<TituloLido> lidos;
-    if (auto l = loteDaChave_.find(chave); l == loteDaChave_.end()) {
-      lidos = NoBanco([&] { return LeTitulos(proprios_, lote); });
-    } else {
-      lote = ChavesDoLote(l->second);
-      // A reading on another thread has the lots read ahead on the connection's thread.
-      lidos = Remoto() ? LoteAdiantado(l->second, lote)
-                       : NoBanco([&] { return LeTitulos(proprios_, lote); });
+  const auto p = posicaoDaChave_.find(chave);
+  if (p == posicaoDaChave_.end()) {
+    if (loteLido_ != kSoUma || soChave_ != chave) {
+      const std::vector<double> so{chave};
+      titulosLidos_ = NoBanco([&] { return LeTitulos(proprios_, so); });
+      loteLido_ = kSoUma;
+      soChave_ = chave;
     }
-    titulos_.clear();
-    for (double c : lote) titulos_.emplace(c, std::nullopt);
-    for (TituloLido& t : lidos) titulos_[t[CampoTitulo::SEQUENCIAL].AsFloat()] = std::move(t);
-    it = titulos_.find(chave);
+    for (const TituloLido& t : titulosLidos_)
+      if (t[CampoTitulo::SEQUENCIAL].AsFloat() == chave) return &t;
+    return nullptr;
   }
-  return it->second ? &*it->second : nullptr;
+  const size_t lote = p->second / kTitulosPorLote, noLote = p->second % kTitulosPorLote;
+  // A key added to the lot after it was read (searches by nosso número) reads it again.
+  if (lote != loteLido_ || noLote >= chavesLidas_) {
+    const std::vector<double> chaves = ChavesDoLote(lote);
+    chavesLidas_ = chaves.size();
+    // A reading on another thread has the lots read ahead on the connection's thread.
+    titulosLidos_ = Remoto() ? LoteAdiantado(lote, chaves)
+                             : NoBanco([&] { return LeTitulos(proprios_, chaves); });
+    loteLido_ = lote;
+    daPosicao_.fill(-1);
+    for (size_t i = 0; i < titulosLidos_.size(); ++i)
+      if (const auto t = posicaoDaChave_.find(titulosLidos_[i][CampoTitulo::SEQUENCIAL].AsFloat());
+          t != posicaoDaChave_.end() && t->second / kTitulosPorLote == lote)
+        daPosicao_[t->second % kTitulosPorLote] = static_cast<int>(i);
+  }
+  const int i = daPosicao_[noLote];
+  return i < 0 ? nullptr : &titulosLidos_[static_cast<size_t>(i)];
 }
 
 std::vector<double> TInterfaceRetorno::ChavesDoLote(size_t lote) const {

@@ -5,9 +5,11 @@
 // layout, the bank, the matching services and the rows it fills.
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -328,9 +330,25 @@ class TInterfaceRetorno {
   std::vector<double> chavesPendentes_;
   std::vector<std::string> numerosPendentes_;
   bool digitosProntos_ = true, impressosProntos_ = true;
+  // A title key's hash (keys are whole numbers above 0).
+  struct HashChave {
+    size_t operator()(double chave) const {
+      uint64_t h = chave == 0 ? 0 : std::bit_cast<uint64_t>(chave);
+      h ^= h >> 33;
+      h *= 0xff51afd7ed558ccdULL;
+      return static_cast<size_t>(h ^ (h >> 33));
+    }
+  };
   std::vector<double> chavesArquivo_;
-  std::unordered_map<double, size_t> loteDaChave_;  // key -> its lot in chavesArquivo_
-  std::unordered_map<double, std::optional<TituloLido>> titulos_;  // the last lot read
+  std::unordered_map<double, size_t, HashChave> posicaoDaChave_;  // key -> in chavesArquivo_
+  // The titles last read: a lot of chavesArquivo_ (loteLido_), or one key's (kSoUma, soChave_,
+  // NaN when none) of `chavesLidas_` keys; daPosicao_: each of the lot's keys' title in
+  // titulosLidos_ (-1 when none).
+  static constexpr size_t kSoUma = ~size_t{0};
+  size_t loteLido_ = kSoUma, chavesLidas_ = 0;
+  double soChave_ = std::numeric_limits<double>::quiet_NaN();
+  std::vector<TituloLido> titulosLidos_;
+  std::array<int, kTitulosPorLote> daPosicao_{};
   // A lot sent to be read ahead, and what the connection's thread read (guarded by the
   // queue's mutex until `pronto`).
   struct LoteLido {
