@@ -391,6 +391,7 @@ void TInterfaceRetorno::ChavesDoArquivo(std::vector<double> chaves) {
 
 // The file's keys into their lots, at the first need (on the reading's thread).
 void TInterfaceRetorno::ChavesProntas() {
+  if (chavesPendentes_.empty()) return;
   posicaoDaChave_.reserve(posicaoDaChave_.size() + chavesPendentes_.size());
   for (double c : chavesPendentes_) AcrescentaChave(c);
   chavesPendentes_.clear();
@@ -1026,8 +1027,8 @@ void TInterfaceRetorno::FechaUltima() {
   Postada& postada = postadas_[ultima_];
   if (!postada.aEnviar) return;
   const LinhaRetorno& l = *linhas_[ultima_];
-  postada.colunas = ColunasAGravar(l);
   if (insercoes_ < 2) {
+    postada.colunas = ColunasAGravar(l);
     postada.diferentes = ~ColunasLinha{0};
     return;
   }
@@ -1035,6 +1036,11 @@ void TInterfaceRetorno::FechaUltima() {
   postada.diferentes = 0;
   for (size_t i = 1; i < l.valores.size(); ++i)
     if (!MesmoValor(l.valores[i], antes.valores[i])) postada.diferentes |= ColunasLinha{1} << i;
+  // A column of the same value as in the row before is written as it was there.
+  postada.colunas = postadas_[anterior_].colunas & ~postada.diferentes;
+  for (size_t i = 1; i < l.valores.size(); ++i)
+    if (postada.diferentes >> i & 1 && !ValorDaTabela(l.valores[i], kPadraoDaColuna[i]))
+      postada.colunas |= ColunasLinha{1} << i;
 }
 
 // A new row (its `colunas`) takes the sequence's next key; an edited row (no columns) is the
