@@ -295,12 +295,19 @@ struct TInterfaceRetorno::Fila {
   std::exception_ptr falhaAguardado;      // guarded by mutex
   std::atomic<bool> interrompida{false};  // a write failed
 
-  // Queues work the reading does not wait for, once there is room.
-  void Envia(Pedido pedido) {
+  // Queues work the reading does not wait for, once there is room; with `tomaLivre`, takes a
+  // row written (none when there is none).
+  std::unique_ptr<LinhaRetorno> Envia(Pedido pedido, bool tomaLivre = false) {
     std::unique_lock trava(mutex);
     paraLeitura.wait(trava, [&] { return pedidos.size() < kMaximo; });
     pedidos.push_back(std::move(pedido));
     if (pedidos.size() == kLote) paraBanco.notify_one();
+    std::unique_ptr<LinhaRetorno> livre;
+    if (tomaLivre && !livres.empty()) {
+      livre = std::move(livres.back());
+      livres.pop_back();
+    }
+    return livre;
   }
 };
 
@@ -406,8 +413,17 @@ void TInterfaceRetorno::AcrescentaChave(double c) {
 const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double chave) {
   ChavesProntas();
   chave = std::trunc(chave);  // keys are bound as whole numbers
-  const auto p = posicaoDaChave_.find(chave);
-  if (p == posicaoDaChave_.end()) {
+  // Lines ask for the file's keys in their order: the key last asked for and the one after it
+  // are looked at first.
+  size_t posicao = ultimaPosicao_;
+  if (posicao >= chavesArquivo_.size() || chavesArquivo_[posicao] != chave) {
+    ++posicao;
+    if (posicao >= chavesArquivo_.size() || chavesArquivo_[posicao] != chave) {
+      const auto p = posicaoDaChave_.find(chave);
+      posicao = p == posicaoDaChave_.end() ? kSoUma : p->second;
+    }
+  }
+  if (posicao == kSoUma) {
     if (loteLido_ != kSoUma || soChave_ != chave) {
       const std::vector<double> so{chave};
       titulosLidos_ = NoBanco([&] { return LeTitulos(proprios_, so); });
@@ -418,7 +434,8 @@ const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double cha
       if (t[CampoTitulo::SEQUENCIAL].AsFloat() == chave) return &t;
     return nullptr;
   }
-  const size_t lote = p->second / kTitulosPorLote, noLote = p->second % kTitulosPorLote;
+  ultimaPosicao_ = posicao;
+  const size_t lote = posicao / kTitulosPorLote, noLote = posicao % kTitulosPorLote;
   // A key added to the lot after it was read (searches by nosso número) reads it again.
   if (lote != loteLido_ || noLote >= chavesLidas_) {
     const std::vector<double> chaves = ChavesDoLote(lote);
@@ -1239,14 +1256,15 @@ bool TInterfaceRetorno::Remoto() const {
 }
 
 void TInterfaceRetorno::Avanca(size_t lidas, size_t total) {
-  total_.store(total);
-  lidas_.store(lidas);
+  total_.store(total, std::memory_order_relaxed);
+  lidas_.store(lidas, std::memory_order_release);
   if (!Remoto()) InformaProgresso();
 }
 
 void TInterfaceRetorno::InformaProgresso() {
   if (!Progresso) return;
-  const size_t lidas = lidas_.load(), total = total_.load();
+  const size_t lidas = lidas_.load(std::memory_order_acquire),
+               total = total_.load(std::memory_order_relaxed);
   if (lidas == informadas_) return;
   const auto agora = std::chrono::steady_clock::now();
   if (lidas < total && agora - informado_ < std::chrono::milliseconds(100)) return;
@@ -1289,15 +1307,8 @@ void TInterfaceRetorno::EnviaPostada(size_t vaga) {
   pedido.colunas = postada.colunas;
   pedido.diferentes = postada.diferentes;
   pedido.linha = std::move(linhas_[vaga]);
-  {
-    std::lock_guard trava(f.mutex);
-    if (!f.livres.empty()) {
-      linhas_[vaga] = std::move(f.livres.back());
-      f.livres.pop_back();
-    }
-  }
+  linhas_[vaga] = f.Envia(std::move(pedido), true);
   if (!linhas_[vaga]) linhas_[vaga] = std::make_unique<LinhaRetorno>();
-  f.Envia(std::move(pedido));
 }
 
 bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {

@@ -346,6 +346,7 @@ class TInterfaceRetorno {
   // titulosLidos_ (-1 when none).
   static constexpr size_t kSoUma = ~size_t{0};
   size_t loteLido_ = kSoUma, chavesLidas_ = 0;
+  size_t ultimaPosicao_ = 0;  // of the key last asked for
   double soChave_ = std::numeric_limits<double>::quiet_NaN();
   std::vector<TituloLido> titulosLidos_;
   std::array<int, kTitulosPorLote> daPosicao_{};
