@@ -387,9 +387,50 @@ bool TInterfaceRetorno::NomeArquivoPadraoBanco(double CodigoBanco, const std::st
 
 // ---- Titles ----
 
+void TInterfaceRetorno::PosicoesDasChaves::Limpa() {
+  vagas_.clear();
+  guardadas_ = 0;
+}
+
+void TInterfaceRetorno::PosicoesDasChaves::Reserva(size_t chaves) {
+  size_t tamanho = 16;
+  while (tamanho < 2 * chaves) tamanho *= 2;
+  if (tamanho <= vagas_.size()) return;
+  std::vector<std::pair<double, size_t>> antigas(tamanho, {0.0, 0});
+  antigas.swap(vagas_);
+  for (const auto& [chave, posicao] : antigas)
+    if (chave != 0) vagas_[Vaga(chave)] = {chave, posicao};
+}
+
+// The slot of `chave`, or the free one it would take.
+size_t TInterfaceRetorno::PosicoesDasChaves::Vaga(double chave) const {
+  uint64_t h = std::bit_cast<uint64_t>(chave);
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  const size_t mascara = vagas_.size() - 1;
+  for (size_t v = static_cast<size_t>(h) & mascara;; v = (v + 1) & mascara)
+    if (vagas_[v].first == chave || vagas_[v].first == 0) return v;
+}
+
+bool TInterfaceRetorno::PosicoesDasChaves::Poe(double chave, size_t posicao) {
+  if (2 * (guardadas_ + 1) > vagas_.size()) Reserva(guardadas_ + 1);
+  auto& vaga = vagas_[Vaga(chave)];
+  if (vaga.first != 0) return false;
+  vaga = {chave, posicao};
+  ++guardadas_;
+  return true;
+}
+
+const size_t* TInterfaceRetorno::PosicoesDasChaves::Acha(double chave) const {
+  if (vagas_.empty() || !(chave > 0)) return nullptr;
+  const auto& vaga = vagas_[Vaga(chave)];
+  return vaga.first == chave ? &vaga.second : nullptr;
+}
+
 void TInterfaceRetorno::ChavesDoArquivo(std::vector<double> chaves) {
   chavesArquivo_.clear();
-  posicaoDaChave_.clear();
+  posicaoDaChave_.Limpa();
   loteLido_ = kSoUma;
   soChave_ = std::nan("");
   titulosLidos_.clear();
@@ -399,14 +440,14 @@ void TInterfaceRetorno::ChavesDoArquivo(std::vector<double> chaves) {
 // The file's keys into their lots, at the first need (on the reading's thread).
 void TInterfaceRetorno::ChavesProntas() {
   if (chavesPendentes_.empty()) return;
-  posicaoDaChave_.reserve(posicaoDaChave_.size() + chavesPendentes_.size());
+  posicaoDaChave_.Reserva(chavesArquivo_.size() + chavesPendentes_.size());
   for (double c : chavesPendentes_) AcrescentaChave(c);
   chavesPendentes_.clear();
 }
 
 void TInterfaceRetorno::AcrescentaChave(double c) {
   const double chave = std::trunc(c);
-  if (chave <= 0 || !posicaoDaChave_.try_emplace(chave, chavesArquivo_.size()).second) return;
+  if (chave <= 0 || !posicaoDaChave_.Poe(chave, chavesArquivo_.size())) return;
   chavesArquivo_.push_back(chave);
 }
 
@@ -419,8 +460,8 @@ const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double cha
   if (posicao >= chavesArquivo_.size() || chavesArquivo_[posicao] != chave) {
     ++posicao;
     if (posicao >= chavesArquivo_.size() || chavesArquivo_[posicao] != chave) {
-      const auto p = posicaoDaChave_.find(chave);
-      posicao = p == posicaoDaChave_.end() ? kSoUma : p->second;
+      const size_t* p = posicaoDaChave_.Acha(chave);
+      posicao = p ? *p : kSoUma;
     }
   }
   if (posicao == kSoUma) {
@@ -446,9 +487,10 @@ const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double cha
     loteLido_ = lote;
     daPosicao_.fill(-1);
     for (size_t i = 0; i < titulosLidos_.size(); ++i)
-      if (const auto t = posicaoDaChave_.find(titulosLidos_[i][CampoTitulo::SEQUENCIAL].AsFloat());
-          t != posicaoDaChave_.end() && t->second / kTitulosPorLote == lote)
-        daPosicao_[t->second % kTitulosPorLote] = static_cast<int>(i);
+      if (const size_t* t =
+              posicaoDaChave_.Acha(titulosLidos_[i][CampoTitulo::SEQUENCIAL].AsFloat());
+          t && *t / kTitulosPorLote == lote)
+        daPosicao_[*t % kTitulosPorLote] = static_cast<int>(i);
   }
   const int i = daPosicao_[noLote];
   return i < 0 ? nullptr : &titulosLidos_[static_cast<size_t>(i)];

@@ -5,7 +5,6 @@
 // layout, the bank, the matching services and the rows it fills.
 #include <array>
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -330,17 +329,24 @@ class TInterfaceRetorno {
   std::vector<double> chavesPendentes_;
   std::vector<std::string> numerosPendentes_;
   bool digitosProntos_ = true, impressosProntos_ = true;
-  // A title key's hash (keys are whole numbers above 0).
-  struct HashChave {
-    size_t operator()(double chave) const {
-      uint64_t h = chave == 0 ? 0 : std::bit_cast<uint64_t>(chave);
-      h ^= h >> 33;
-      h *= 0xff51afd7ed558ccdULL;
-      return static_cast<size_t>(h ^ (h >> 33));
-    }
+  // Title keys (whole numbers above 0) and a place of each, in one table (open addressing, at
+  // most half full; a key of 0 marks a free slot): no node to allocate or free a key.
+  class PosicoesDasChaves {
+   public:
+    void Limpa();
+    void Reserva(size_t chaves);
+    // Stores `chave` at `posicao` unless it has one already; true when stored.
+    bool Poe(double chave, size_t posicao);
+    // The place of `chave`; nullptr when it has none.
+    const size_t* Acha(double chave) const;
+
+   private:
+    size_t Vaga(double chave) const;
+    std::vector<std::pair<double, size_t>> vagas_;
+    size_t guardadas_ = 0;
   };
   std::vector<double> chavesArquivo_;
-  std::unordered_map<double, size_t, HashChave> posicaoDaChave_;  // key -> in chavesArquivo_
+  PosicoesDasChaves posicaoDaChave_;  // key -> in chavesArquivo_
   // The titles last read: a lot of chavesArquivo_ (loteLido_), or one key's (kSoUma, soChave_,
   // NaN when none) of `chavesLidas_` keys; daPosicao_: each of the lot's keys' title in
   // titulosLidos_ (-1 when none).
