@@ -246,6 +246,15 @@ class CortesAdiante {
       trava.unlock();
       mudou_.notify_all();
     }
+    // Every line cut: the blocks read are freed here, not by the reading when it ends.
+    for (;;) {
+      std::unique_lock trava(mutex_);
+      mudou_.wait(trava, [this] { return parar_ || !lidos_.empty(); });
+      if (parar_) return;
+      const auto lidos = std::move(lidos_);
+      lidos_.clear();
+      trava.unlock();
+    }
   }
 
   const size_t linhas_;
