@@ -102,6 +102,19 @@
 // most of it the copies' index entries (numeric keys compared), the title updates and the row
 // marks. Sequence values drawn for a whole lot by one
 // statement were no faster on the server and slower on SQLite.
+// Then (100,000 lines, load 5.5 to 6.6, runs alternated with the code before): a detail's new
+// row built with its columns on the cutting thread, a title found by its key's place in the
+// file's keys (the key after the last one asked for first, one open-addressing table of the
+// keys) and an index of its lot, a final row's columns to write taken from the row before's
+// where it holds the same values, a posted row sent and a written one taken back under one lock,
+// the cut blocks reused and freed on the cutting thread: 210,600-224,500 / 163,300-168,100 /
+// 182,700-207,900 (before 202,900-210,100 / 157,800-177,700 / 176,800-183,000). Callgrind,
+// 10,000 lines, the matching thread's reading: 8,900 / 10,000 / 14,600 instructions a line (a
+// CNAB 240 title) (14,800 / 15,800 / 19,100 before); the cutting thread 11,500 / 11,500 / 9,100
+// (7,700 / 7,700 / 6,400). The line phase (load 4.5-4.9): 303-321 / 395-462 / 312-332 ms
+// (before 331-386 / 458-479 / 297-402). By key the connection's thread (SQLite's insert,
+// about 14,000 instructions a row) now bounds it too; by nosso número the first line waits
+// about 60 ms for the bank's titles.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -295,12 +295,19 @@ struct TInterfaceRetorno::Fila {
   std::exception_ptr falhaAguardado;      // guarded by mutex
   std::atomic<bool> interrompida{false};  // a write failed
 
-  // Queues work the reading does not wait for, once there is room.
-  void Envia(Pedido pedido) {
+  // Queues work the reading does not wait for, once there is room; with `tomaLivre`, takes a
+  // row written (none when there is none).
+  std::unique_ptr<LinhaRetorno> Envia(Pedido pedido, bool tomaLivre = false) {
     std::unique_lock trava(mutex);
     paraLeitura.wait(trava, [&] { return pedidos.size() < kMaximo; });
     pedidos.push_back(std::move(pedido));
     if (pedidos.size() == kLote) paraBanco.notify_one();
+    std::unique_ptr<LinhaRetorno> livre;
+    if (tomaLivre && !livres.empty()) {
+      livre = std::move(livres.back());
+      livres.pop_back();
+    }
+    return livre;
   }
 };
 
@@ -380,47 +387,113 @@ bool TInterfaceRetorno::NomeArquivoPadraoBanco(double CodigoBanco, const std::st
 
 // ---- Titles ----
 
+void TInterfaceRetorno::PosicoesDasChaves::Limpa() {
+  vagas_.clear();
+  guardadas_ = 0;
+}
+
+void TInterfaceRetorno::PosicoesDasChaves::Reserva(size_t chaves) {
+  size_t tamanho = 16;
+  while (tamanho < 2 * chaves) tamanho *= 2;
+  if (tamanho <= vagas_.size()) return;
+  std::vector<std::pair<double, size_t>> antigas(tamanho, {0.0, 0});
+  antigas.swap(vagas_);
+  for (const auto& [chave, posicao] : antigas)
+    if (chave != 0) vagas_[Vaga(chave)] = {chave, posicao};
+}
+
+// The slot of `chave`, or the free one it would take.
+size_t TInterfaceRetorno::PosicoesDasChaves::Vaga(double chave) const {
+  uint64_t h = std::bit_cast<uint64_t>(chave);
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  const size_t mascara = vagas_.size() - 1;
+  for (size_t v = static_cast<size_t>(h) & mascara;; v = (v + 1) & mascara)
+    if (vagas_[v].first == chave || vagas_[v].first == 0) return v;
+}
+
+bool TInterfaceRetorno::PosicoesDasChaves::Poe(double chave, size_t posicao) {
+  if (2 * (guardadas_ + 1) > vagas_.size()) Reserva(guardadas_ + 1);
+  auto& vaga = vagas_[Vaga(chave)];
+  if (vaga.first != 0) return false;
+  vaga = {chave, posicao};
+  ++guardadas_;
+  return true;
+}
+
+const size_t* TInterfaceRetorno::PosicoesDasChaves::Acha(double chave) const {
+  if (vagas_.empty() || !(chave > 0)) return nullptr;
+  const auto& vaga = vagas_[Vaga(chave)];
+  return vaga.first == chave ? &vaga.second : nullptr;
+}
+
 void TInterfaceRetorno::ChavesDoArquivo(std::vector<double> chaves) {
   chavesArquivo_.clear();
-  loteDaChave_.clear();
-  titulos_.clear();
+  posicaoDaChave_.Limpa();
+  loteLido_ = kSoUma;
+  soChave_ = std::nan("");
+  titulosLidos_.clear();
   chavesPendentes_ = std::move(chaves);
 }
 
 // The file's keys into their lots, at the first need (on the reading's thread).
 void TInterfaceRetorno::ChavesProntas() {
+  if (chavesPendentes_.empty()) return;
+  posicaoDaChave_.Reserva(chavesArquivo_.size() + chavesPendentes_.size());
   for (double c : chavesPendentes_) AcrescentaChave(c);
   chavesPendentes_.clear();
 }
 
 void TInterfaceRetorno::AcrescentaChave(double c) {
   const double chave = std::trunc(c);
-  if (chave <= 0 || loteDaChave_.contains(chave)) return;
-  loteDaChave_.emplace(chave, chavesArquivo_.size() / kTitulosPorLote);
+  if (chave <= 0 || !posicaoDaChave_.Poe(chave, chavesArquivo_.size())) return;
   chavesArquivo_.push_back(chave);
 }
 
 const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double chave) {
   ChavesProntas();
   chave = std::trunc(chave);  // keys are bound as whole numbers
-  auto it = titulos_.find(chave);
-  if (it == titulos_.end()) {
-    std::vector<double> lote{chave};
-    std::vector<TituloLido> lidos;
-    if (auto l = loteDaChave_.find(chave); l == loteDaChave_.end()) {
-      lidos = NoBanco([&] { return LeTitulos(proprios_, lote); });
-    } else {
-      lote = ChavesDoLote(l->second);
-      // A reading on another thread has the lots read ahead on the connection's thread.
-      lidos = Remoto() ? LoteAdiantado(l->second, lote)
-                       : NoBanco([&] { return LeTitulos(proprios_, lote); });
+  // Lines ask for the file's keys in their order: the key last asked for and the one after it
+  // are looked at first.
+  size_t posicao = ultimaPosicao_;
+  if (posicao >= chavesArquivo_.size() || chavesArquivo_[posicao] != chave) {
+    ++posicao;
+    if (posicao >= chavesArquivo_.size() || chavesArquivo_[posicao] != chave) {
+      const size_t* p = posicaoDaChave_.Acha(chave);
+      posicao = p ? *p : kSoUma;
     }
-    titulos_.clear();
-    for (double c : lote) titulos_.emplace(c, std::nullopt);
-    for (TituloLido& t : lidos) titulos_[t[CampoTitulo::SEQUENCIAL].AsFloat()] = std::move(t);
-    it = titulos_.find(chave);
   }
-  return it->second ? &*it->second : nullptr;
+  if (posicao == kSoUma) {
+    if (loteLido_ != kSoUma || soChave_ != chave) {
+      const std::vector<double> so{chave};
+      titulosLidos_ = NoBanco([&] { return LeTitulos(proprios_, so); });
+      loteLido_ = kSoUma;
+      soChave_ = chave;
+    }
+    for (const TituloLido& t : titulosLidos_)
+      if (t[CampoTitulo::SEQUENCIAL].AsFloat() == chave) return &t;
+    return nullptr;
+  }
+  ultimaPosicao_ = posicao;
+  const size_t lote = posicao / kTitulosPorLote, noLote = posicao % kTitulosPorLote;
+  // A key added to the lot after it was read (searches by nosso número) reads it again.
+  if (lote != loteLido_ || noLote >= chavesLidas_) {
+    const std::vector<double> chaves = ChavesDoLote(lote);
+    chavesLidas_ = chaves.size();
+    // A reading on another thread has the lots read ahead on the connection's thread.
+    titulosLidos_ = Remoto() ? LoteAdiantado(lote, chaves)
+                             : NoBanco([&] { return LeTitulos(proprios_, chaves); });
+    loteLido_ = lote;
+    daPosicao_.fill(-1);
+    for (size_t i = 0; i < titulosLidos_.size(); ++i)
+      if (const size_t* t =
+              posicaoDaChave_.Acha(titulosLidos_[i][CampoTitulo::SEQUENCIAL].AsFloat());
+          t && *t / kTitulosPorLote == lote)
+        daPosicao_[*t % kTitulosPorLote] = static_cast<int>(i);
+  }
+  const int i = daPosicao_[noLote];
+  return i < 0 ? nullptr : &titulosLidos_[static_cast<size_t>(i)];
 }
 
 std::vector<double> TInterfaceRetorno::ChavesDoLote(size_t lote) const {
@@ -959,16 +1032,27 @@ void TInterfaceRetorno::ComecaGravacao() {
 // Three rows: the current one, the last posted one and the one inserted before it, so that
 // posting copies no row; only an Edit copies the posted row, so that a Cancel can put it back.
 LinhaRetorno& TInterfaceRetorno::Append() {
+  std::unique_ptr<LinhaRetorno> pronta;
+  return Append(pronta);
+}
+
+LinhaRetorno& TInterfaceRetorno::Append(std::unique_ptr<LinhaRetorno>& pronta) {
   if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
   atual_ = Livre();
-  LinhaRetorno& l = Atual();
-  // Only the values a new row's differ from are set: most rows keep the defaults.
-  for (size_t i = 0; i < l.valores.size(); ++i)
-    if (!MesmoValor(l.valores[i], linhaNova_.valores[i])) l.valores[i] = linhaNova_.valores[i];
+  if (pronta)
+    std::swap(pronta, linhas_[atual_]);
+  else
+    NovaLinha(Atual());
   recusa_.clear();
   editando_ = true;
   inserido_ = false;
-  return l;
+  return Atual();
+}
+
+void TInterfaceRetorno::NovaLinha(LinhaRetorno& l) const {
+  // Only the values a new row's differ from are set: most rows keep the defaults.
+  for (size_t i = 0; i < l.valores.size(); ++i)
+    if (!MesmoValor(l.valores[i], linhaNova_.valores[i])) l.valores[i] = linhaNova_.valores[i];
 }
 
 void TInterfaceRetorno::Post() {
@@ -1002,8 +1086,8 @@ void TInterfaceRetorno::FechaUltima() {
   Postada& postada = postadas_[ultima_];
   if (!postada.aEnviar) return;
   const LinhaRetorno& l = *linhas_[ultima_];
-  postada.colunas = ColunasAGravar(l);
   if (insercoes_ < 2) {
+    postada.colunas = ColunasAGravar(l);
     postada.diferentes = ~ColunasLinha{0};
     return;
   }
@@ -1011,6 +1095,11 @@ void TInterfaceRetorno::FechaUltima() {
   postada.diferentes = 0;
   for (size_t i = 1; i < l.valores.size(); ++i)
     if (!MesmoValor(l.valores[i], antes.valores[i])) postada.diferentes |= ColunasLinha{1} << i;
+  // A column of the same value as in the row before is written as it was there.
+  postada.colunas = postadas_[anterior_].colunas & ~postada.diferentes;
+  for (size_t i = 1; i < l.valores.size(); ++i)
+    if (postada.diferentes >> i & 1 && !ValorDaTabela(l.valores[i], kPadraoDaColuna[i]))
+      postada.colunas |= ColunasLinha{1} << i;
 }
 
 // A new row (its `colunas`) takes the sequence's next key; an edited row (no columns) is the
@@ -1209,14 +1298,15 @@ bool TInterfaceRetorno::Remoto() const {
 }
 
 void TInterfaceRetorno::Avanca(size_t lidas, size_t total) {
-  total_.store(total);
-  lidas_.store(lidas);
+  total_.store(total, std::memory_order_relaxed);
+  lidas_.store(lidas, std::memory_order_release);
   if (!Remoto()) InformaProgresso();
 }
 
 void TInterfaceRetorno::InformaProgresso() {
   if (!Progresso) return;
-  const size_t lidas = lidas_.load(), total = total_.load();
+  const size_t lidas = lidas_.load(std::memory_order_acquire),
+               total = total_.load(std::memory_order_relaxed);
   if (lidas == informadas_) return;
   const auto agora = std::chrono::steady_clock::now();
   if (lidas < total && agora - informado_ < std::chrono::milliseconds(100)) return;
@@ -1259,15 +1349,8 @@ void TInterfaceRetorno::EnviaPostada(size_t vaga) {
   pedido.colunas = postada.colunas;
   pedido.diferentes = postada.diferentes;
   pedido.linha = std::move(linhas_[vaga]);
-  {
-    std::lock_guard trava(f.mutex);
-    if (!f.livres.empty()) {
-      linhas_[vaga] = std::move(f.livres.back());
-      f.livres.pop_back();
-    }
-  }
+  linhas_[vaga] = f.Envia(std::move(pedido), true);
   if (!linhas_[vaga]) linhas_[vaga] = std::make_unique<LinhaRetorno>();
-  f.Envia(std::move(pedido));
 }
 
 bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,6 +116,11 @@ class TInterfaceRetorno {
   bool GravacaoComecada() const { return gravando_; }
   // A new row with the defaults of a return row; it becomes the current row.
   LinhaRetorno& Append();
+  // The same with `pronta`, a row NovaLinha gave its values and that may have more set already
+  // (built on another thread); `pronta` takes the row it replaces.
+  LinhaRetorno& Append(std::unique_ptr<LinhaRetorno>& pronta);
+  // Gives `l` the values of a new row (any thread).
+  void NovaLinha(LinhaRetorno& l) const;
   // The current row (Append or Edit).
   LinhaRetorno& Atual() { return *linhas_[atual_]; }
   // Writes the current row (insert the first time, update after) and leaves edit state.
@@ -323,9 +329,33 @@ class TInterfaceRetorno {
   std::vector<double> chavesPendentes_;
   std::vector<std::string> numerosPendentes_;
   bool digitosProntos_ = true, impressosProntos_ = true;
+  // Title keys (whole numbers above 0) and a place of each, in one table (open addressing, at
+  // most half full; a key of 0 marks a free slot): no node to allocate or free a key.
+  class PosicoesDasChaves {
+   public:
+    void Limpa();
+    void Reserva(size_t chaves);
+    // Stores `chave` at `posicao` unless it has one already; true when stored.
+    bool Poe(double chave, size_t posicao);
+    // The place of `chave`; nullptr when it has none.
+    const size_t* Acha(double chave) const;
+
+   private:
+    size_t Vaga(double chave) const;
+    std::vector<std::pair<double, size_t>> vagas_;
+    size_t guardadas_ = 0;
+  };
   std::vector<double> chavesArquivo_;
-  std::unordered_map<double, size_t> loteDaChave_;  // key -> its lot in chavesArquivo_
-  std::unordered_map<double, std::optional<TituloLido>> titulos_;  // the last lot read
+  PosicoesDasChaves posicaoDaChave_;  // key -> in chavesArquivo_
+  // The titles last read: a lot of chavesArquivo_ (loteLido_), or one key's (kSoUma, soChave_,
+  // NaN when none) of `chavesLidas_` keys; daPosicao_: each of the lot's keys' title in
+  // titulosLidos_ (-1 when none).
+  static constexpr size_t kSoUma = ~size_t{0};
+  size_t loteLido_ = kSoUma, chavesLidas_ = 0;
+  size_t ultimaPosicao_ = 0;  // of the key last asked for
+  double soChave_ = std::numeric_limits<double>::quiet_NaN();
+  std::vector<TituloLido> titulosLidos_;
+  std::array<int, kTitulosPorLote> daPosicao_{};
   // A lot sent to be read ahead, and what the connection's thread read (guarded by the
   // queue's mutex until `pronto`).
   struct LoteLido {

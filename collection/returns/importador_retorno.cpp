@@ -169,14 +169,19 @@ struct CorteLido {
   Variant valor;
   double numero = 0;
 };
-// A line's cuts in the order of its record's, or what cutting it raised.
+// A line's cuts in the order of its record's, or what cutting it raised. A detail's row comes
+// with its columns' cuts set (`comColunas`); once the row is taken, `linha` holds the row it
+// replaced, to be filled again.
 struct LinhaCortada {
   std::vector<CorteLido> cortes;
+  std::unique_ptr<LinhaRetorno> linha;
+  bool comColunas = false;
   std::exception_ptr falha;
 };
 
 // Lines cut on a thread of their own, a block ahead of the reading: cutting touches no
-// database, so the connection's thread only matches and writes. Lines are taken in order.
+// database, so the connection's thread only matches and writes. Lines are taken in order; a
+// block read goes back to be filled again, its rows and texts with it.
 class CortesAdiante {
  public:
   using Corta = std::function<void(size_t linha, LinhaCortada& cortada)>;
@@ -200,6 +205,7 @@ class CortesAdiante {
     while (atual_ != bloco || !temAtual_) {
       std::unique_lock trava(mutex_);
       mudou_.wait(trava, [this] { return !prontos_.empty(); });
+      if (temAtual_) lidos_.push_back(std::move(atualBloco_));
       atualBloco_ = std::move(prontos_.front());
       prontos_.pop_front();
       trava.unlock();
@@ -215,8 +221,18 @@ class CortesAdiante {
 
   void Trabalha() {
     for (size_t inicio = 0; inicio < linhas_; inicio += kBloco) {
-      std::vector<LinhaCortada> bloco(std::min(kBloco, linhas_ - inicio));
+      std::vector<LinhaCortada> bloco;
+      {
+        std::lock_guard trava(mutex_);
+        if (!lidos_.empty()) {
+          bloco = std::move(lidos_.back());
+          lidos_.pop_back();
+        }
+      }
+      bloco.resize(std::min(kBloco, linhas_ - inicio));
       for (size_t i = 0; i < bloco.size(); ++i) {
+        bloco[i].falha = nullptr;
+        bloco[i].comColunas = false;
         try {
           corta_(inicio + i, bloco[i]);
         } catch (...) {
@@ -230,6 +246,15 @@ class CortesAdiante {
       trava.unlock();
       mudou_.notify_all();
     }
+    // Every line cut: the blocks read are freed here, not by the reading when it ends.
+    for (;;) {
+      std::unique_lock trava(mutex_);
+      mudou_.wait(trava, [this] { return parar_ || !lidos_.empty(); });
+      if (parar_) return;
+      const auto lidos = std::move(lidos_);
+      lidos_.clear();
+      trava.unlock();
+    }
   }
 
   const size_t linhas_;
@@ -237,6 +262,7 @@ class CortesAdiante {
   std::mutex mutex_;
   std::condition_variable mudou_;
   std::deque<std::vector<LinhaCortada>> prontos_;  // guarded by mutex_
+  std::vector<std::vector<LinhaCortada>> lidos_;   // blocks read (guarded by mutex_)
   bool parar_ = false;                             // guarded by mutex_
   // The reader's block (its own thread only).
   std::vector<LinhaCortada> atualBloco_;
@@ -429,10 +455,16 @@ class Leitura {
   }
 
   // A detail's or a complement's cuts (on the cutting thread): the texts, the columns' values
-  // and the numbers of the lookup inputs.
+  // and the numbers of the lookup inputs. A detail's columns go into its new row.
   void CortaLinha(const RegistroRetorno* r, std::string_view linha, LinhaCortada& lida) const {
     if (!r || (r->papel != Papel::Detalhe && r->papel != Papel::Complemento)) return;
     lida.cortes.resize(r->cortes.size());
+    LinhaRetorno* nova = nullptr;
+    if (r->papel == Papel::Detalhe) {
+      if (!lida.linha) lida.linha = std::make_unique<LinhaRetorno>();
+      nova = lida.linha.get();
+      form_.NovaLinha(*nova);
+    }
     std::string convertido;
     for (size_t k = 0; k < r->cortes.size(); ++k) {
       const Corte& c = r->cortes[k];
@@ -441,6 +473,7 @@ class Leitura {
         case Destino::Coluna:
         case Destino::SomaColuna:
           corte.valor = Converte(Corta(*r, linha, c, convertido), c.conversao);
+          if (nova) PoeColuna(*nova, c, corte.valor);
           break;
         case Destino::ChaveTitulo:
         case Destino::ChaveConta:
@@ -464,9 +497,19 @@ class Leitura {
           break;
       }
     }
+    lida.comColunas = nova != nullptr;
   }
 
-  // The values of the cuts into the row and into the record's lookup inputs.
+  // A column's cut into the row: its value, or added to the column's.
+  static void PoeColuna(LinhaRetorno& l, const Corte& c, Variant& valor) {
+    if (c.destino == Destino::Coluna)
+      l[c.coluna] = std::move(valor);
+    else
+      l[c.coluna] = Variant(l.Numero(c.coluna) + valor.AsFloat());
+  }
+
+  // The values of the cuts into the row (unless its row came with them) and into the record's
+  // lookup inputs.
   void Aplica(const RegistroRetorno& r, LinhaCortada& lida) {
     if (lida.falha) std::rethrow_exception(lida.falha);
     LinhaRetorno& l = form_.Atual();
@@ -475,10 +518,8 @@ class Leitura {
       CorteLido& corte = lida.cortes[k];
       switch (c.destino) {
         case Destino::Coluna:
-          l[c.coluna] = std::move(corte.valor);
-          break;
         case Destino::SomaColuna:
-          l[c.coluna] = Variant(l.Numero(c.coluna) + corte.valor.AsFloat());
+          if (!lida.comColunas) PoeColuna(l, c, corte.valor);
           break;
         case Destino::ChaveTitulo:
           chaveTitulo_ = corte.numero;
@@ -519,7 +560,7 @@ class Leitura {
 
   void Detalhe(const RegistroRetorno& r, LinhaCortada& linha) {
     form_.EsqueceUltima();
-    LinhaRetorno& l = form_.Append();
+    LinhaRetorno& l = linha.comColunas ? form_.Append(linha.linha) : form_.Append();
     chaveTitulo_ = chaveConta_ = chaveOriginal_ = identificador_ = 0;
     numeroConta_ = contaArquivo_;
     // The pledge flag is the account's of this record, never an earlier record's.
