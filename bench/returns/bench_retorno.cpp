@@ -119,6 +119,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "core/exceptions.h"
@@ -230,10 +231,9 @@ std::string ArquivoCnab240() {
 // The import; a refusal (its message shown, then the silent abort) ends the bench with the
 // importer's message instead of a bare abort.
 std::optional<ResultadoImportacao> Importa(benchmark::State& state, teste::BaseRetorno& base,
-                                           double retorno, const std::string& nome,
-                                           const std::string& arquivo) {
+                                           double retorno, const std::filesystem::path& arquivo) {
   try {
-    return base.Importa(retorno, nome, arquivo);
+    return base.ImportaArquivo(retorno, arquivo);
   } catch (const EAbort&) {
     state.SkipWithError(
         ("import refused: " + (base.Mensagens.empty() ? "(no message)" : base.Mensagens.back()))
@@ -245,13 +245,14 @@ std::optional<ResultadoImportacao> Importa(benchmark::State& state, teste::BaseR
 void BM_ImportaEProcessa(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn);
-  const std::string arquivo = ArquivoBradesco(true);
+  // The file is the bank's, written before the import as a user finds it in a folder.
+  const std::filesystem::path arquivo = base.Grava("CB301226.RET", ArquivoBradesco(true));
   double retorno = 0;
   for (auto _ : state) {
     state.PauseTiming();
     retorno = base.NovoRetorno(40);
     state.ResumeTiming();
-    const auto r = Importa(state, base, retorno, "CB301226.RET", arquivo);
+    const auto r = Importa(state, base, retorno, arquivo);
     if (!r) return;
     if (r->Linhas != kLinhas) state.SkipWithError("lines missing");
   }
@@ -274,12 +275,12 @@ BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1)->Us
 void BM_ImportaPeloNossoNumero(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn);
-  const std::string arquivo = ArquivoBradesco(false);
+  const std::filesystem::path arquivo = base.Grava("CB301226.RET", ArquivoBradesco(false));
   for (auto _ : state) {
     state.PauseTiming();
     const double retorno = base.NovoRetorno(40);
     state.ResumeTiming();
-    const auto r = Importa(state, base, retorno, "CB301226.RET", arquivo);
+    const auto r = Importa(state, base, retorno, arquivo);
     if (!r) return;
     state.PauseTiming();
     if (r->Linhas != kLinhas ||
@@ -299,12 +300,12 @@ BENCHMARK(BM_ImportaPeloNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_ImportaCnab240(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn, 756, 10);
-  const std::string arquivo = ArquivoCnab240();
+  const std::filesystem::path arquivo = base.Grava("CB281226.RET", ArquivoCnab240());
   for (auto _ : state) {
     state.PauseTiming();
     const double retorno = base.NovoRetorno(10);
     state.ResumeTiming();
-    const auto r = Importa(state, base, retorno, "CB281226.RET", arquivo);
+    const auto r = Importa(state, base, retorno, arquivo);
     if (!r) return;
     if (r->Linhas != kLinhas) state.SkipWithError("lines missing");
   }

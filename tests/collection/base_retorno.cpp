@@ -165,8 +165,17 @@ double BaseRetorno::NovoRetorno(double conta) {
 
 ResultadoImportacao BaseRetorno::Importa(double retorno, const std::string& nome,
                                          const std::string& bytes) {
+  return ImportaArquivo(retorno, Grava(nome, bytes));
+}
+
+std::filesystem::path BaseRetorno::Grava(const std::string& nome, const std::string& bytes) {
   const std::filesystem::path arquivo = Pasta / nome;
   WriteFileBytes(arquivo, bytes);
+  return arquivo;
+}
+
+ResultadoImportacao BaseRetorno::ImportaArquivo(double retorno,
+                                                const std::filesystem::path& arquivo) {
   return ImportaArquivoRetorno(*Conn, retorno, arquivo.string(), ImportadorDeTeste,
                                [this](const std::string& texto, TtipoMensagem) {
                                  Mensagens.push_back(texto);
