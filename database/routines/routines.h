@@ -271,6 +271,7 @@ struct ItemTributar {
   double Valor = 0, Aliquota = 0, Reducao = 0, AliquotaIpi = 0, Margem = 0, ReducaoSt = 0,
          Interno = 0, AliquotaPis = 0, AliquotaCofins = 0;
   std::string Cst, CstPisCofins, FormaDifal;
+  std::string Cfop;  // CODIGO_NATUREZA_OPERACAO; empty: none
   DifalItem Difal;
   // What AplicaGrupoIcmsItens gives the item, in the order of its columns, written with the
   // item's taxes in one statement.
@@ -305,7 +306,7 @@ struct ImpostoItens {
   int Tributacao = 0;  // CODIGO_TIPO_TRIBUTACAO when fixed; 0 by the tax carried
 };
 void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::string& itens,
-                         std::span<const ImpostoItens> impostos, bool nova = false);
+                         std::span<const ImpostoItens> impostos);
 // The load list's MDF-e that billing made, after an undo: still unsent, it carries only the
 // invoices left (documents and totals), and goes with its typed rows when none is left; a
 // manifest already sent refuses the undo (mdfe_romaneio.cpp).
