@@ -111,14 +111,14 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe);
 // The invoices and their recipients as GravaNfeNotasSaida reads them, queued on a batch the
 // caller sends (with reads of its own) before the write below; the batch keeps the statements.
-// Of invoices just billed (`novas`, none with an NF-e row) also their items, their NF-e item
-// numbers drawn, and their companies' state and CNPJ, of which their keys are made.
+// The invoices' read gives their companies' state and CNPJ, of which the keys of invoices just
+// billed are made; of those (`novas`, none with an NF-e row) also their items, their NF-e item
+// numbers drawn.
 struct LeituraNfeNotas {
   LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& notas, bool novas = false);
   db::Statement& Notas;
   db::Statement& Destinatarios;
   db::Statement* Itens = nullptr;
-  db::Statement* Emitentes = nullptr;
 };
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe, LeituraNfeNotas& leitura);
