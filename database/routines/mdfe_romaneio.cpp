@@ -176,7 +176,7 @@ MdfesRomaneio::MdfesRomaneio(db::Connection& conn, db::Lote& lote, const Variant
   lote.Adiciona(*notas_);
 }
 
-void MdfesRomaneio::Gera() {
+bool MdfesRomaneio::Gera() {
   std::vector<std::pair<Variant, Variant>> estados;
   std::vector<Variant> chaves, inicios;
   while (estados_->Next()) {
@@ -206,6 +206,7 @@ void MdfesRomaneio::Gera() {
       if (ufNota == uf.AsString()) doEstado.push_back(nota);
     CompletaMdfe(conn_, romaneio_, mdfe, empresa, uf, inicios[k], doEstado);
   }
+  return !estados.empty();
 }
 
 void DesfazMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {

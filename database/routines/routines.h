@@ -83,11 +83,12 @@ extern const char* const kCidadeEntidade;
 // its invoices (their NF-e recipients' towns'), numbered after the company's largest, each filled
 // from the company, its state's invoices, their customers and the load list, with its key
 // (mdfe_romaneio.cpp). The reads it takes go on `lote` (its states, none drawn while the load
-// list has a manifest not cancelled, and its invoices); Gera writes the manifests after Envia.
+// list has a manifest not cancelled, and its invoices); Gera writes the manifests after Envia,
+// false when there was none to write (the load list has a manifest, or no invoice).
 class MdfesRomaneio {
  public:
   MdfesRomaneio(db::Connection& conn, db::Lote& lote, const Variant& romaneio);
-  void Gera();
+  bool Gera();
 
  private:
   db::Connection& conn_;
