@@ -20,7 +20,13 @@
 // second on the server in 6 round trips and 60 statements (the items' taxes computed from what
 // their ICMS treatment wrote, the master's load lists read with the billing's first batch, the
 // NF-e items read with the titles and the new rows' keys made from their values), against
-// 110-118 in 9 round trips and 64 statements at a load of 7-12; 483 a second in memory.
+// 110-118 in 9 round trips and 64 statements at a load of 7-12; 483 a second in memory. At a
+// load of 3-7, alternated on fresh clusters: 130-158 a second on the server in 6 round trips and
+// 39 statements (the invoices' tax lines written from the items' computed taxes in one statement,
+// their totals in one UPDATE, the MDF-e's issuer, totals and vehicles in one UPDATE and its
+// documents in one INSERT, the companies' state and CNPJ read with the invoices), against
+// 117-149 in 58 statements; the server's process 6.2-6.5 s of CPU for the 1,000 load lists
+// against 7.1-7.2 s, the bench's 1.3 s against 1.4-1.5 s.
 #include <chrono>
 #include <cmath>
 #include <cstdint>

@@ -774,23 +774,17 @@ Variant FecharDataFaturamento(db::RoutineCall& call) {
 Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
   db::Lote lote(conn);
-  auto q = conn.Prepare(
-      "SELECT (SELECT MIN(ID_MDFE) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R "
-      "AND NVL(SITUACAO_MDFE, 'D') <> 'C'), (SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
-      "SEQUENCIAL_ROMANEIO = :R) FROM DUAL");
-  q->SetParam("R", call.Arg(0));
-  lote.Adiciona(*q);
   MdfesRomaneio mdfes(conn, lote, call.Arg(0));
   lote.Envia();
-  q->Next();
-  const bool existe = !q->Value(0).IsNullOrEmpty();
-  const double notas = Numero(q->Value(1));
-  q->Close();
-  if (existe) return Variant();
-  if (notas == 0)
+  if (mdfes.Gera()) return Variant();
+  // No state to make one for: the load list has a manifest, or no invoice.
+  const Variant existe = conn.SelectValue(
+      "SELECT MIN(ID_MDFE) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R AND "
+      "NVL(SITUACAO_MDFE, 'D') <> 'C'",
+      {call.Arg(0)});
+  if (existe.IsNullOrEmpty())
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui notas fiscais para gerar o MDFe.");
-  mdfes.Gera();
   return Variant();
 }
 

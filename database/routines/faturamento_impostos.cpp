@@ -2,6 +2,7 @@
 // product's ICMS group, its IPI from the product's fiscal classification, the order's discounts
 // on the invoice and its titles, and the invoice's totals from its items.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <string>
@@ -305,6 +306,7 @@ std::vector<NotaTributar> AplicaGrupoIcmsItens(db::Connection& conn,
     it.Reducao = Numero(g[2]);
     it.AliquotaIpi = ipi;
     it.Cst = Texto(l[1]);
+    it.Cfop = cfop;
     it.Margem = Numero(l[kColunaTributar]);
     it.ReducaoSt = Numero(l[kColunaTributar + 1]);
     it.Interno = Numero(l[kColunaTributar + 2]);
@@ -412,6 +414,54 @@ bool SemContribuicao(const std::string& cst) {
   return cst.size() == 2 && cst[0] == '0' && cst[1] >= '4' && cst[1] <= '9';
 }
 
+// The generated tax lines (ORIGEM 'A') of an invoice from its items' taxes: for each tax, one
+// line per CFOP and rate with its items' bases and values summed, taxed (1) when its rate and its
+// value in cents are above 0, else exempt (2) without base; the ICMS by substitution (5), the PIS
+// and the COFINS (1) only where they carry tax. An item without CFOP gives none.
+enum Imposto { kIcms, kIpi, kIcmsSt, kPis, kCofins, kQuantosImpostos };
+struct TipoImposto {
+  int Tipo;        // CODIGO_TIPO_IMPOSTO
+  int Tributacao;  // CODIGO_TIPO_TRIBUTACAO when fixed; 0 by the tax carried
+};
+constexpr TipoImposto kTiposImposto[kQuantosImpostos] = {{1, 0}, {2, 0}, {1, 5}, {3, 1}, {4, 1}};
+
+class LinhasImposto {
+ public:
+  void Soma(Imposto imposto, const std::string& cfop, double aliquota, double base, double valor) {
+    if (cfop.empty()) return;
+    auto& soma = somas_[imposto][{cfop, aliquota}];
+    soma.first += base;
+    soma.second += valor;
+  }
+
+  // The invoice's lines, by tax, CFOP and rate, added to `linhas` as the insert's values.
+  void Linhas(const Variant& nota, std::vector<std::vector<Variant>>& linhas) const {
+    for (int imposto = 0; imposto < kQuantosImpostos; ++imposto) {
+      const TipoImposto tipo = kTiposImposto[imposto];
+      for (const auto& [chave, soma] : somas_[imposto]) {
+        const double base = Centavos(soma.first), valor = Centavos(soma.second);
+        const bool tributado = chave.second > 0 && valor > 0;
+        if (tipo.Tributacao != 0 && !tributado) continue;
+        linhas.push_back({nota, Cfop(chave.first), Variant(static_cast<int64_t>(tipo.Tipo)),
+                          Variant(static_cast<int64_t>(tipo.Tributacao != 0 ? tipo.Tributacao
+                                                       : tributado          ? 1
+                                                                            : 2)),
+                          Variant(tributado ? base : 0.0), Variant(chave.second), Variant(valor)});
+      }
+    }
+  }
+
+ private:
+  // The CFOP as the line's number; text the server converts as the item's column gave it.
+  static Variant Cfop(const std::string& texto) {
+    double numero = 0;
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), numero);
+    return erro == std::errc() && fim == texto.data() + texto.size() ? Variant(numero)
+                                                                     : Variant(texto);
+  }
+  std::map<std::pair<std::string, double>, std::pair<double, double>> somas_[kQuantosImpostos];
+};
+
 }  // namespace
 
 void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) {
@@ -429,7 +479,7 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
                   "NVL(I.ALIQUOTA_COFINS, 0), NVL(I.ALIQ_ICMS_INTERNA_UF_DESTINO, 0), "
                   "NVL(I.ALIQ_INT_REDUCAO_DEST_DIFAL, 0), NVL(I.PERCENTUAL_ICMS_INTER_PART, 0), "
                   "NVL(I.PERCENTUAL_COMBATE_POBREZA, 0), NVL(G.FORMA_DIFAL_CONSUMIDOR_FINAL, 'N'), "
-                  "I.SEQUENCIAL_NOTA_SAIDA ") +
+                  "I.SEQUENCIAL_NOTA_SAIDA, I.CODIGO_NATUREZA_OPERACAO ") +
       "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN KAPRO_MAT.NOTA_SAIDA NS "
       "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA " +
       kGrupoDoItem + "WHERE " + ItensDasNotas("I", "NS", notas.size()) +
@@ -469,6 +519,7 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
     it.Difal.Partilha = Numero(q->Value(18));
     it.Difal.Pobreza = Numero(q->Value(19));
     it.FormaDifal = Texto(q->Value(20));
+    it.Cfop = Texto(q->Value(22));
     lidas.back().Valores.push_back(it.Valor);
     lidas.back().Itens.push_back(std::move(it));
   }
@@ -479,7 +530,9 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas) 
 void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                        std::vector<NotaTributar>& lidas, bool novas) {
   std::vector<std::vector<Variant>> linhas;
+  std::map<double, LinhasImposto> impostos;
   for (NotaTributar& n : lidas) {
+    LinhasImposto& daNota = impostos[Numero(n.Chave)];
     // The invoice's discounts (its discount rows), freight, insurance and other expenses are
     // shared among its items by value. The ICMS, IPI and ST bases are the item's value less its
     // discount plus its freight, insurance and expenses (the ICMS's with the IPI for a final
@@ -519,6 +572,13 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
         ctx.Forma = it.FormaDifal;
         CalculaDifal(d, ctx);
       }
+      const double pis = Centavos(basePc * it.AliquotaPis / 100.0),
+                   cofins = Centavos(basePc * it.AliquotaCofins / 100.0);
+      daNota.Soma(kIcms, it.Cfop, it.Aliquota, base, icms);
+      daNota.Soma(kIpi, it.Cfop, it.AliquotaIpi, operacao, ipi);
+      daNota.Soma(kIcmsSt, it.Cfop, aliquotaSt, baseSt, st);
+      daNota.Soma(kPis, it.Cfop, it.AliquotaPis, basePc, pis);
+      daNota.Soma(kCofins, it.Cfop, it.AliquotaCofins, basePc, cofins);
       auto valorDifal = [difal](double v) { return difal ? Variant(v) : Variant::Null(); };
       linhas.push_back({it.Id,
                         Variant(descontos[i]),
@@ -533,8 +593,8 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         Variant(st),
                         Variant(margem),
                         Variant(basePc),
-                        Variant(Centavos(basePc * it.AliquotaPis / 100.0)),
-                        Variant(Centavos(basePc * it.AliquotaCofins / 100.0)),
+                        Variant(pis),
+                        Variant(cofins),
                         valorDifal(d.AliquotaInter),
                         valorDifal(d.Base),
                         valorDifal(d.ValorPobreza),
@@ -575,44 +635,47 @@ void TributaNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
 
   // The products before discounts, as the NF-e declares them; the discount is what the items'
   // own rates took off plus the invoice's shared among them; the sums in one pass over each
-  // invoice's items, then the invoices' totals from them.
-  const std::string lista = ListaParametros("N", notas.size());
-  for (const Variant& nota : notas)
-    db::ExecBatched(
-        conn,
-        "UPDATE KAPRO_MAT.NOTA_SAIDA SET (TOTAL_PRODUTOS, DESCONTO, BASE_CALCULO_ICMS, VALOR_ICMS, "
-        "VALOR_IPI, BASE_ICMS_SUBSTITUICAO, VALOR_ICMS_SUBSTITUICAO, VALOR_ICMS_ST, VALOR_PIS, "
-        "VALOR_COFINS, PESO_LIQUIDO, PESO_BRUTO) = (SELECT NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
-        "), 0), NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
-        " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0)), 0), NVL(SUM(I.BASE_CALCULO_ICMS), 0), "
-        "NVL(SUM(I.VALOR_ICMS), 0), NVL(SUM(I.VALOR_IPI), 0), NVL(SUM(I.BASE_CALCULO_ICMS_ST), 0), "
-        "NVL(SUM(I.VALOR_ICMS_ST), 0), NVL(SUM(I.VALOR_ICMS_ST), 0), NVL(SUM(I.VALOR_PIS), 0), "
-        "NVL(SUM(I.VALOR_COFINS), 0), NVL(SUM(I.PESO), 0), NVL(SUM(I.PESO_BRUTO), 0) FROM "
-        "KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE I.SEQUENCIAL_NOTA_SAIDA = :N) WHERE "
-        "SEQUENCIAL_NOTA_SAIDA = :N",
-        {nota});
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = NVL(TOTAL_PRODUTOS, 0) + "
-                  "NVL(VALOR_IPI, 0) + NVL(VALOR_ICMS_SUBSTITUICAO, 0) + NVL(FRETE, 0) + "
-                  "NVL(VALOR_SEGURO, 0) + NVL(DESPESAS_ACESSORIAS, 0) - NVL(DESCONTO, 0) WHERE "
-                  "SEQUENCIAL_NOTA_SAIDA IN " +
-                      lista,
-                  notas);
+  // invoice's items, and the invoice's total from them, in one statement for the invoices.
+  db::ExecBatched(
+      conn,
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET (TOTAL_PRODUTOS, DESCONTO, BASE_CALCULO_ICMS, VALOR_ICMS, "
+      "VALOR_IPI, BASE_ICMS_SUBSTITUICAO, VALOR_ICMS_SUBSTITUICAO, VALOR_ICMS_ST, VALOR_PIS, "
+      "VALOR_COFINS, PESO_LIQUIDO, PESO_BRUTO, VALOR_TOTAL) = (SELECT "
+      "NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA "), 0), NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+      " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0)), 0), NVL(SUM(I.BASE_CALCULO_ICMS), 0), "
+      "NVL(SUM(I.VALOR_ICMS), 0), NVL(SUM(I.VALOR_IPI), 0), NVL(SUM(I.BASE_CALCULO_ICMS_ST), 0), "
+      "NVL(SUM(I.VALOR_ICMS_ST), 0), NVL(SUM(I.VALOR_ICMS_ST), 0), NVL(SUM(I.VALOR_PIS), 0), "
+      "NVL(SUM(I.VALOR_COFINS), 0), NVL(SUM(I.PESO), 0), NVL(SUM(I.PESO_BRUTO), 0), "
+      "NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+      "), 0) + NVL(SUM(I.VALOR_IPI), 0) + NVL(SUM(I.VALOR_ICMS_ST), 0) + "
+      "NVL(KAPRO_MAT.NOTA_SAIDA.FRETE, 0) + NVL(KAPRO_MAT.NOTA_SAIDA.VALOR_SEGURO, 0) + "
+      "NVL(KAPRO_MAT.NOTA_SAIDA.DESPESAS_ACESSORIAS, 0) - NVL(SUM(" KAPRO_BRUTO_ITEM_SAIDA
+      " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0)), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I WHERE "
+      "I.SEQUENCIAL_NOTA_SAIDA = KAPRO_MAT.NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) WHERE "
+      "SEQUENCIAL_NOTA_SAIDA IN " +
+          ListaParametros("N", notas.size()),
+      notas);
   // The invoices' tax lines, as the detail, the prints, the NF-e text and the fiscal books read
-  // them: the IPI on the item's operation value, as computed above; the ICMS by substitution,
-  // the PIS and the COFINS only where they are due.
-  static const ImpostoItens kImpostos[] = {
-      {1, "NVL(ALIQUOTA_ICMS, 0)", "NVL(BASE_CALCULO_ICMS, 0)", "NVL(VALOR_ICMS, 0)"},
-      {2, "NVL(ALIQUOTA_IPI, 0)",
-       "NVL(VALOR_TOTAL, 0) - NVL(VALOR_DESCONTO, 0) + NVL(VALOR_FRETE, 0) + NVL(VALOR_SEGURO, 0) "
-       "+ NVL(VALOR_OUTRAS_DESPESAS, 0)",
-       "NVL(VALOR_IPI, 0)"},
-      {1, "NVL(ALIQUOTA_ICMS_ST, 0)", "NVL(BASE_CALCULO_ICMS_ST, 0)", "NVL(VALOR_ICMS_ST, 0)", 5},
-      {3, "NVL(ALIQUOTA_PIS, 0)", "NVL(BASE_CALCULO_PIS_COFINS, 0)", "NVL(VALOR_PIS, 0)", 1},
-      {4, "NVL(ALIQUOTA_COFINS, 0)", "NVL(BASE_CALCULO_PIS_COFINS, 0)", "NVL(VALOR_COFINS, 0)", 1},
-  };
-  for (const Variant& nota : notas)
-    GeraTributacaoSaida(conn, nota, "KAPRO_VEN.ITEM_SAIDA_PRODUTO", kImpostos, novas);
+  // them, written from the items' taxes above in one statement; typed lines stay.
+  std::vector<std::vector<Variant>> tributacao;
+  for (const Variant& nota : notas) {
+    if (!novas)
+      db::ExecBatched(conn,
+                      "DELETE FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N AND "
+                      "ORIGEM = 'A'",
+                      {nota});
+    if (const auto l = impostos.find(Numero(nota)); l != impostos.end())
+      l->second.Linhas(nota, tributacao);
+  }
+  // Each line draws its key in the lines' order.
+  db::ExecBatchedRows(
+      conn,
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+      "ALIQUOTA, IMPOSTO_DEBITADO, ORIGEM) SELECT KAPRO_FIS.SQ_TRIBUTACAO_SAIDA.NEXTVAL, "
+      "V.COLUMN1, V.COLUMN2, V.COLUMN3, V.COLUMN4, V.COLUMN5, V.COLUMN6, V.COLUMN7, 'A' FROM "
+      "(VALUES ",
+      "(:N, :CFOP, :TIPO, :TRIB, :BASE, :ALIQ, :V)", tributacao, ") V");
 }
 
 }  // namespace kapro::database::routines

@@ -36,28 +36,31 @@ const std::string kUfDescarga = std::string(
                                 kCidadeDestinatario + "), '-')";
 const std::string kDoEstado = " WHERE NS.SEQUENCIAL_ROMANEIO = :R AND " + kUfDescarga + " = :U";
 
-// The trailer `n` (2, 3) of the load list's plate `placa` from the fleet's register.
+// The trailer `n` (2, 3) of the load list's plate `placa` from the fleet's register: the SET of
+// its columns.
 std::string Reboque(int n, const std::string& placa) {
   const std::string v = "VEICULO" + std::to_string(n) + "_";
-  return "UPDATE KAPRO_FIS.MDFE SET (" + v + "CODIGO, " + v + "PLACA, " + v + "RENAVAM, " + v +
-         "TARA, " + v + "CAPACIDADE_KG, " + v + "TIPO_CARROCERIA, " + v +
+  return "(" + v + "CODIGO, " + v + "PLACA, " + v + "RENAVAM, " + v + "TARA, " + v +
+         "CAPACIDADE_KG, " + v + "TIPO_CARROCERIA, " + v +
          "UF) = (SELECT MIN(EQ.CODIGO_EQUIPAMENTO), MIN(EQ.PLACA), MIN(EQ.RENAVAM), "
          "MIN(EQ.TARA_KG), MIN(EQ.CAPACIDADE_CARGA), MIN(EQ.TIPO_CARROCERIA), MIN(EQ.UF_PLACA) "
          "FROM KAPRO_VEN.ROMANEIO R JOIN KAPRO_FRO.EQUIPAMENTO EQ ON REPLACE(EQ.PLACA, ' ', '') = "
          "REPLACE(" +
-         placa + ", ' ', '') WHERE R.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M";
+         placa + ", ' ', '') WHERE R.SEQUENCIAL_ROMANEIO = :R)";
 }
 
 // The cargo as the invoices of the manifest's state make it: their count, value and gross
-// weight, both as the manifest's own columns and as the totals its text sends.
+// weight, both as the manifest's own columns and as the totals its text sends (the SET of those
+// columns, the load list :R and the state :U).
+const std::string kTotaisMdfe =
+    "(TOTAL_QUANTIDADE_NFE, TOTAL_VALOR_MERCADORIA_TRANSP, TOTAL_PESO_BRUTO_CARGA, "
+    "QUANTIDADE_NFE, VALOR_TOTAL_MERCADORIA, PESO_BRUTO) = (SELECT COUNT(*), SUM(NS.VALOR_TOTAL), "
+    "SUM(NVL(NS.PESO_BRUTO, 0)), COUNT(*), SUM(NS.VALOR_TOTAL), SUM(NS.PESO_BRUTO)" +
+    std::string(kDestinatario) + kDoEstado + ")";
+
 void TotaisMdfe(db::Connection& conn, const Variant& romaneio, const Variant& mdfe,
                 const Variant& uf) {
-  db::ExecBatched(conn,
-                  "UPDATE KAPRO_FIS.MDFE SET (TOTAL_QUANTIDADE_NFE, TOTAL_VALOR_MERCADORIA_TRANSP, "
-                  "TOTAL_PESO_BRUTO_CARGA, QUANTIDADE_NFE, VALOR_TOTAL_MERCADORIA, PESO_BRUTO) = "
-                  "(SELECT COUNT(*), SUM(NS.VALOR_TOTAL), SUM(NVL(NS.PESO_BRUTO, 0)), COUNT(*), "
-                  "SUM(NS.VALOR_TOTAL), SUM(NS.PESO_BRUTO)" +
-                      std::string(kDestinatario) + kDoEstado + ") WHERE ID_MDFE = :M",
+  db::ExecBatched(conn, "UPDATE KAPRO_FIS.MDFE SET " + kTotaisMdfe + " WHERE ID_MDFE = :M",
                   {romaneio, uf, mdfe});
 }
 
@@ -74,6 +77,9 @@ namespace {
 void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& mdfe,
                   const Variant& empresa, const Variant& uf, const Variant& inicio,
                   const std::vector<Variant>& ids) {
+  // The issuer, the totals, the tractor (the load list's plate and state, the rest from the
+  // fleet's register: the vehicle the load list names, else the one of its plate) and the
+  // trailers, in one statement.
   db::ExecBatched(
       conn,
       "UPDATE KAPRO_FIS.MDFE SET (EMITENTE_CNPJ, EMITENTE_IE, EMITENTE_RAZAO_SOCIAL, "
@@ -84,25 +90,17 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
       "E.BAIRRO, CI.CODIGO_MUNICIPIO_IBGE, CI.DESCRICAO, E.CEP, E.UF, KAPRO.CODIGO_UF_IBGE(E.UF), "
       "E.FONE, E.EMAIL_FINANCEIRO, E.UF FROM KAPRO_FIS.EMPRESA E LEFT JOIN KAPRO_FIN.CEP CE ON "
       "CE.CEP = E.CEP LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE WHERE "
-      "E.CODIGO_EMPRESA = :E) WHERE ID_MDFE = :M",
-      {empresa, mdfe});
-  TotaisMdfe(conn, romaneio, mdfe, uf);
-  // The tractor: the load list's plate and state, the rest from the fleet's register (the
-  // vehicle the load list names, else the one of its plate).
-  db::ExecBatched(
-      conn,
-      "UPDATE KAPRO_FIS.MDFE SET (VEICULO1_CODIGO, VEICULO1_PLACA, VEICULO1_UF, "
+      "E.CODIGO_EMPRESA = :E), (VEICULO1_CODIGO, VEICULO1_PLACA, VEICULO1_UF, "
       "VEICULO1_RENAVAM, VEICULO1_TARA, VEICULO1_CAPACIDADE_KG, VEICULO1_TIPO_RODADO, "
       "VEICULO1_TIPO_CARROCERIA, RNTRC) = (SELECT EQ.CODIGO_EQUIPAMENTO, NVL(R.PLACA_VEICULO, "
       "EQ.PLACA), NVL(R.UF_PLACA, EQ.UF_PLACA), EQ.RENAVAM, EQ.TARA_KG, EQ.CAPACIDADE_CARGA, "
       "EQ.TIPO_RODADO, EQ.TIPO_CARROCERIA, EQ.RNTRC FROM KAPRO_VEN.ROMANEIO R LEFT JOIN "
       "KAPRO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = NVL(R.CODIGO_VEICULO, (SELECT "
       "MIN(P.CODIGO_EQUIPAMENTO) FROM KAPRO_FRO.EQUIPAMENTO P WHERE REPLACE(P.PLACA, ' ', '') = "
-      "REPLACE(R.PLACA_VEICULO, ' ', ''))) WHERE "
-      "R.SEQUENCIAL_ROMANEIO = :R) WHERE ID_MDFE = :M",
-      {romaneio, mdfe});
-  db::ExecBatched(conn, Reboque(2, "R.PLACA_CARRETA"), {romaneio, mdfe});
-  db::ExecBatched(conn, Reboque(3, "R.PLACA_CARRETA2"), {romaneio, mdfe});
+      "REPLACE(R.PLACA_VEICULO, ' ', ''))) WHERE R.SEQUENCIAL_ROMANEIO = :R), " +
+          Reboque(2, "R.PLACA_CARRETA") + ", " + Reboque(3, "R.PLACA_CARRETA2") + ", " +
+          kTotaisMdfe + " WHERE ID_MDFE = :M",
+      {empresa, romaneio, uf, mdfe});
   // The driver: the employee the load list names (the CPF his entity's, else his own), else the
   // name typed on the load list.
   db::ExecBatched(
@@ -122,20 +120,25 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
       "M.EMITENTE_MUNICIPIO_CODIGO, M.EMITENTE_MUNICIPIO_DESCRICAO FROM KAPRO_FIS.MDFE M WHERE "
       "M.ID_MDFE = :M AND M.EMITENTE_MUNICIPIO_CODIGO IS NOT NULL",
       {mdfe});
-  // One document row per invoice of its state, numbered after the largest in use.
-  for (const Variant& nota : ids)
+  // One document row per invoice of its state, numbered after the largest in use in the
+  // invoices' order, in one statement.
+  if (!ids.empty()) {
+    std::vector<Variant> valores{mdfe};
+    valores.insert(valores.end(), ids.begin(), ids.end());
     db::ExecBatched(
         conn,
         std::string("INSERT INTO KAPRO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, "
                     "MODELO_TIPO, MUNICIPIO_DESCARREGAMENTO_ID, ID_NOTA_FISCAL, CHAVE_ACESSO, "
                     "NUMERO, SERIE, DATA_EMISSAO, VALOR) SELECT (SELECT "
-                    "NVL(MAX(X.ID_MDFE_DOCUMENTO), 0) + 1 FROM KAPRO_FIS.MDFE_DOCUMENTO X), :M, "
-                    "3, ") +
+                    "NVL(MAX(X.ID_MDFE_DOCUMENTO), 0) FROM KAPRO_FIS.MDFE_DOCUMENTO X) + "
+                    "ROW_NUMBER() OVER (ORDER BY NS.SEQUENCIAL_NOTA_SAIDA), :M, 3, ") +
             kCidadeDestinatario +
             ", NS.ID_NOTA_FISCAL, NS.CHAVE_ACESSO_NFE, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_EMISSAO, "
             "NS.VALOR_TOTAL" +
-            kDestinatario + " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N",
-        {mdfe, nota});
+            kDestinatario + " WHERE NS.SEQUENCIAL_NOTA_SAIDA IN " +
+            ListaParametros("N", ids.size()),
+        valores);
+  }
   // The states the route crosses from the company's state (the state of start) to the state of
   // end, when the two do not border each other.
   for (const std::string& estado :
@@ -173,7 +176,7 @@ MdfesRomaneio::MdfesRomaneio(db::Connection& conn, db::Lote& lote, const Variant
   lote.Adiciona(*notas_);
 }
 
-void MdfesRomaneio::Gera() {
+bool MdfesRomaneio::Gera() {
   std::vector<std::pair<Variant, Variant>> estados;
   std::vector<Variant> chaves, inicios;
   while (estados_->Next()) {
@@ -203,6 +206,7 @@ void MdfesRomaneio::Gera() {
       if (ufNota == uf.AsString()) doEstado.push_back(nota);
     CompletaMdfe(conn_, romaneio_, mdfe, empresa, uf, inicios[k], doEstado);
   }
+  return !estados.empty();
 }
 
 void DesfazMdfeRomaneio(db::Connection& conn, const Variant& romaneio) {

@@ -425,23 +425,17 @@ LeituraNfeNotas::LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& not
           "FROM KAPRO_MAT.NATUREZA_OPERACAO N WHERE N.CODIGO_NATUREZA_OPERACAO = "
           "S.CODIGO_NATUREZA_OPERACAO), CP.DESCRICAO), S.CODIGO_EMPRESA, S.NOTA_SAIDA, S.SERIE, "
           "S.SEQUENCIAL_ROMANEIO, S.DATA_EMISSAO, S.DATA_SAIDA, S.VALOR_TOTAL, S.TOTAL_PRODUTOS, "
-          "S.SEQUENCIAL_CATEGORIA_PEDIDO, S.HORA_SAIDA, S.SEQUENCIAL_NOTA_SAIDA FROM "
-          "KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
+          "S.SEQUENCIAL_CATEGORIA_PEDIDO, S.HORA_SAIDA, S.SEQUENCIAL_NOTA_SAIDA, E.UF, E.CGC "
+          "FROM KAPRO_MAT.NOTA_SAIDA S LEFT JOIN "
           "KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL LEFT JOIN "
           "KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE LEFT JOIN "
           "KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = "
-          "S.SEQUENCIAL_CATEGORIA_PEDIDO WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
+          "S.SEQUENCIAL_CATEGORIA_PEDIDO LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+          "S.CODIGO_EMPRESA WHERE S.SEQUENCIAL_NOTA_SAIDA IN " +
               ListaParametros("N", notas.size()),
           notas)),
       Destinatarios(lote.Adiciona(DestinatariosSql(notas.size()), notas)) {
-  if (!novas) return;
-  Itens = &lote.Adiciona(ItensNfeSql(notas.size(), true), notas);
-  Emitentes = &lote.Adiciona(
-      "SELECT S.SEQUENCIAL_NOTA_SAIDA, E.UF, E.CGC FROM KAPRO_MAT.NOTA_SAIDA S JOIN "
-      "KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = S.CODIGO_EMPRESA WHERE S.SEQUENCIAL_NOTA_SAIDA "
-      "IN " +
-          ListaParametros("N", notas.size()),
-      notas);
+  if (novas) Itens = &lote.Adiciona(ItensNfeSql(notas.size(), true), notas);
 }
 
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
@@ -459,11 +453,13 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe, LeituraNfeNotas& leitura) {
   db::Statement& q = leitura.Notas;
   db::Statement& destinatarios = leitura.Destinatarios;
-  std::map<double, std::vector<Variant>> lidas;
+  // Each invoice's columns, and its company's state and CNPJ.
+  std::map<double, std::vector<Variant>> lidas, emitentes;
   while (q.Next()) {
     std::vector<Variant> linha;
     for (int c = 0; c < 14; ++c) linha.push_back(q.Value(c));
     lidas[q.Value(14).AsFloat()] = std::move(linha);
+    emitentes[q.Value(14).AsFloat()] = {q.Value(15), q.Value(16)};
   }
   q.Close();
   // The invoices whose NF-e row is written, new or brought up to date (an NF-e sent is left).
@@ -548,15 +544,9 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
   // billed had theirs read before, and their keys are made of what their rows were given.
   std::vector<Variant> chaves;
   if (leitura.Itens && novasLinhas.size() == notas.size()) {
-    std::map<double, std::vector<Variant>> emitentes;
-    while (leitura.Emitentes->Next())
-      emitentes[leitura.Emitentes->Value(0).AsFloat()] = {leitura.Emitentes->Value(1),
-                                                          leitura.Emitentes->Value(2)};
-    leitura.Emitentes->Close();
     GravaItens(conn, escritas, nfes, novas, LeItensNfe(*leitura.Itens, true));
     for (const std::vector<Variant>& linha : novasLinhas) {
-      std::vector<Variant> partes = emitentes[linha[1].AsFloat()];
-      partes.resize(2);
+      std::vector<Variant> partes = emitentes.at(linha[1].AsFloat());
       // Emission date, model, series, number, emission type, no stored key (the row above).
       partes.insert(partes.end(),
                     {linha[6], Variant("55"), linha[4], linha[3], Variant(1), Variant::Null()});

@@ -305,13 +305,11 @@ void RegisterNotaAvulsa(db::Connection& conn) {
 }
 
 void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::string& itens,
-                         std::span<const ImpostoItens> impostos, bool nova) {
-  if (!nova)
-    db::ExecBatched(
-        conn,
-        "DELETE FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND "
-        "ORIGEM = 'A'",
-        {nota});
+                         std::span<const ImpostoItens> impostos) {
+  db::ExecBatched(conn,
+                  "DELETE FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND "
+                  "ORIGEM = 'A'",
+                  {nota});
   // A line is taxed when its rate and its tax in cents are above 0; an untaxed line has no base.
   // A fixed treatment writes only the lines that carry tax.
   for (const ImpostoItens& imposto : impostos) {

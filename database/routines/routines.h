@@ -83,11 +83,12 @@ extern const char* const kCidadeEntidade;
 // its invoices (their NF-e recipients' towns'), numbered after the company's largest, each filled
 // from the company, its state's invoices, their customers and the load list, with its key
 // (mdfe_romaneio.cpp). The reads it takes go on `lote` (its states, none drawn while the load
-// list has a manifest not cancelled, and its invoices); Gera writes the manifests after Envia.
+// list has a manifest not cancelled, and its invoices); Gera writes the manifests after Envia,
+// false when there was none to write (the load list has a manifest, or no invoice).
 class MdfesRomaneio {
  public:
   MdfesRomaneio(db::Connection& conn, db::Lote& lote, const Variant& romaneio);
-  void Gera();
+  bool Gera();
 
  private:
   db::Connection& conn_;
@@ -111,14 +112,14 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe);
 // The invoices and their recipients as GravaNfeNotasSaida reads them, queued on a batch the
 // caller sends (with reads of its own) before the write below; the batch keeps the statements.
-// Of invoices just billed (`novas`, none with an NF-e row) also their items, their NF-e item
-// numbers drawn, and their companies' state and CNPJ, of which their keys are made.
+// The invoices' read gives their companies' state and CNPJ, of which the keys of invoices just
+// billed are made; of those (`novas`, none with an NF-e row) also their items, their NF-e item
+// numbers drawn.
 struct LeituraNfeNotas {
   LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& notas, bool novas = false);
   db::Statement& Notas;
   db::Statement& Destinatarios;
   db::Statement* Itens = nullptr;
-  db::Statement* Emitentes = nullptr;
 };
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
                         const std::vector<Variant>& novasNfe, LeituraNfeNotas& leitura);
@@ -271,6 +272,7 @@ struct ItemTributar {
   double Valor = 0, Aliquota = 0, Reducao = 0, AliquotaIpi = 0, Margem = 0, ReducaoSt = 0,
          Interno = 0, AliquotaPis = 0, AliquotaCofins = 0;
   std::string Cst, CstPisCofins, FormaDifal;
+  std::string Cfop;  // CODIGO_NATUREZA_OPERACAO; empty: none
   DifalItem Difal;
   // What AplicaGrupoIcmsItens gives the item, in the order of its columns, written with the
   // item's taxes in one statement.
@@ -305,7 +307,7 @@ struct ImpostoItens {
   int Tributacao = 0;  // CODIGO_TIPO_TRIBUTACAO when fixed; 0 by the tax carried
 };
 void GeraTributacaoSaida(db::Connection& conn, const Variant& nota, const std::string& itens,
-                         std::span<const ImpostoItens> impostos, bool nova = false);
+                         std::span<const ImpostoItens> impostos);
 // The load list's MDF-e that billing made, after an undo: still unsent, it carries only the
 // invoices left (documents and totals), and goes with its typed rows when none is left; a
 // manifest already sent refuses the undo (mdfe_romaneio.cpp).

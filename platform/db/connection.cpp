@@ -185,7 +185,7 @@ std::string NumberedRow(const std::string& row, size_t n) {
 }  // namespace
 
 void ExecBatchedRows(Connection& conn, const std::string& insert, const std::string& row,
-                     const std::vector<std::vector<Variant>>& rows) {
+                     const std::vector<std::vector<Variant>>& rows, const std::string& after) {
   if (rows.empty()) return;
   const size_t full =
       std::max<size_t>(1, kParamsPerStatement / std::max<size_t>(1, rows[0].size()));
@@ -198,7 +198,7 @@ void ExecBatchedRows(Connection& conn, const std::string& insert, const std::str
       sql += (n ? ", " : "") + NumberedRow(row, n);
       values.insert(values.end(), rows[start + n].begin(), rows[start + n].end());
     }
-    ExecBatched(conn, sql, values);
+    ExecBatched(conn, sql + after, values);
     start += count;
   }
 }

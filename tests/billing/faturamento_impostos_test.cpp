@@ -667,6 +667,48 @@ TEST_F(FaturamentoImpostosTest, DescontoPercentualDosItensNaNotaENaNfe) {
   }
 }
 
+// The invoice's generated tax lines, one per tax, CFOP and rate, keyed in that order: items of
+// one CFOP and rate summed (10 x 100,00 and 5 x 100,00 at 12 % less 10 %: 900,00 + 450,00, ICMS
+// 162,00); an IPI without rate exempt and without base (1.000,00 + 500,00 + 500,00 of 5101);
+// the ST only where it is charged (20 x 50,00: IPI 100,00, ST base 1.540,00, ST 157,20); no PIS
+// or COFINS without rate. Taxing the invoice again writes the same lines and keeps a typed one.
+TEST_F(FaturamentoImpostosTest, LinhasDeImpostoPorCfopEAliquota) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (91, "
+        "'EMPRESA SP', 'SP')",
+        "UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET CODIGO_NATUREZA_OPERACAO = 5101 WHERE "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS IN (74011, 74991)",
+        "UPDATE KAPRO_VEN.ITEM_GRUPO_ICMS SET CODIGO_NATUREZA_OPERACAO = 5401 WHERE "
+        "SEQUENCIAL_ITEM_GRUPO_ICMS = 74021",
+        "UPDATE KAPRO.CONFIG_KAPRO SET RECUPERA_IPI = 1"})
+    conn->ExecSQL(sql);
+  Romaneio(7460);
+  Pedido(74600, 7460, 7401,
+         {{74001, "U", 10, 100.00},
+          {74002, "U", 10, 50.00},
+          {74001, "U", 5, 100.00},
+          {74003, "U", 20, 50.00}});
+  ASSERT_TRUE(FaturaRomaneio(*conn, 7460, Opcoes()).Faturado);
+  const Variant nota = conn->SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 7460");
+  const std::string linhas =
+      "SELECT CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, "
+      "BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, ORIGEM FROM KAPRO_FIS.TRIBUTACAO_SAIDA WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N ORDER BY SEQUENCIAL_TRIBUTACAO_SAIDA";
+  const std::string geradas =
+      "1.00|1.00|5101.00|1350.00|12.00|162.00|A 1.00|1.00|5101.00|500.00|18.00|90.00|A "
+      "1.00|1.00|5401.00|1000.00|12.00|120.00|A 2.00|2.00|5101.00|0.00|0.00|0.00|A "
+      "2.00|1.00|5401.00|1000.00|10.00|100.00|A 1.00|5.00|5401.00|1540.00|18.00|157.20|A";
+  EXPECT_EQ(Linha(linhas, {nota}), geradas);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_TRIBUTACAO_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, "
+      "ALIQUOTA, IMPOSTO_DEBITADO, ORIGEM) VALUES (999999, :N, 5949, 1, 1, 10, 12, 1.2, 'D')",
+      {nota});
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;", {nota});
+  EXPECT_EQ(Linha(linhas, {nota}), geradas + " 1.00|1.00|5949.00|10.00|12.00|1.20|D");
+}
+
 // A product without a classification text of its own declares its fiscal class's NCM.
 TEST_F(FaturamentoImpostosTest, OProdutoSemClassificacaoPropriaDeclaraONcmDaClasse) {
   Romaneio(7431);

@@ -209,6 +209,32 @@ TEST_F(MdfeRomaneio, UndoingTheBillingTakesEveryManifestOfTheLoadList) {
       0);
 }
 
+// Called again, billing keeps the load list's manifests, and makes new ones once they are
+// cancelled; a load list without invoices is refused.
+TEST_F(MdfeRomaneio, AManifestIsMadeOnceForTheInvoicesOfTheLoadList) {
+  auto conn = Open();
+  const std::string manifestos =
+      "SELECT COUNT(*) FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 75001";
+  try {
+    conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(75001, 1); END;");
+    ADD_FAILURE() << "a load list without invoices was not refused";
+  } catch (const std::exception& e) {
+    EXPECT_NE(
+        std::string(e.what()).find("O Romaneio 75001 não possui notas fiscais para gerar o MDFe."),
+        std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(conn->SelectValue(manifestos).AsInteger(), 0);
+  conn->ExecSQL("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(75001, :D); END;",
+                {Variant(conn->SysDate())});
+  for (int vez = 0; vez < 2; ++vez)
+    conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(75001, 1); END;");
+  EXPECT_EQ(conn->SelectValue(manifestos).AsInteger(), 2);
+  conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'C' WHERE SEQUENCIAL_ROMANEIO = 75001");
+  conn->ExecSQL("BEGIN KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(75001, 1); END;");
+  EXPECT_EQ(conn->SelectValue(manifestos).AsInteger(), 4);
+}
+
 // A load list whose truck the fleet does not describe and whose driver is not registered: the
 // manifest is made, but it is refused naming what the layout requires and it lacks.
 TEST_F(MdfeRomaneio, ARoadManifestWithoutVehicleAndDriverDataIsRefusedNamingThem) {
