@@ -78,10 +78,13 @@
 // matching thread: 15,600 / 16,600 / 20,700 instructions a line (17,000 / 18,600 / 26,600
 // before).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
@@ -126,6 +129,19 @@ void PreencheTitulos(db::Connection& conn, int banco = 237, int conta = 40) {
     titulo->Execute();
   }
   tx.Commit();
+}
+
+// The titles' log in the database file before the import, as a file in use has them: the
+// connection copies its log after the commit on a thread of its own.
+void LogCopiado(teste::BaseRetorno& base) {
+  if (base.Servidor) return;
+  auto* db = static_cast<sqlite3*>(base.Conn->NativeHandle());
+  for (int log = 1, copiado = 0; copiado < log;) {
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copiado) !=
+        SQLITE_OK)
+      copiado = -1;
+    if (copiado < log) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 // Each line's control number carries its account and, with `chaves`, its title's key; without
@@ -207,6 +223,7 @@ std::optional<ResultadoImportacao> Importa(benchmark::State& state, teste::BaseR
 void BM_ImportaEProcessa(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn);
+  LogCopiado(base);
   const std::string arquivo = ArquivoBradesco(true);
   double retorno = 0;
   for (auto _ : state) {
@@ -236,6 +253,7 @@ BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1)->Us
 void BM_ImportaPeloNossoNumero(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn);
+  LogCopiado(base);
   const std::string arquivo = ArquivoBradesco(false);
   for (auto _ : state) {
     state.PauseTiming();
@@ -261,6 +279,7 @@ BENCHMARK(BM_ImportaPeloNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_ImportaCnab240(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn, 756, 10);
+  LogCopiado(base);
   const std::string arquivo = ArquivoCnab240();
   for (auto _ : state) {
     state.PauseTiming();
