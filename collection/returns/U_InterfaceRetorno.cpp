@@ -389,15 +389,17 @@ void TInterfaceRetorno::ChavesDoArquivo(std::vector<double> chaves) {
 
 // The file's keys into their lots, at the first need (on the reading's thread).
 void TInterfaceRetorno::ChavesProntas() {
+  if (chavesPendentes_.empty()) return;
+  loteDaChave_.reserve(loteDaChave_.size() + chavesPendentes_.size());
+  chavesArquivo_.reserve(chavesArquivo_.size() + chavesPendentes_.size());
   for (double c : chavesPendentes_) AcrescentaChave(c);
   chavesPendentes_.clear();
 }
 
 void TInterfaceRetorno::AcrescentaChave(double c) {
   const double chave = std::trunc(c);
-  if (chave <= 0 || loteDaChave_.contains(chave)) return;
-  loteDaChave_.emplace(chave, chavesArquivo_.size() / kTitulosPorLote);
-  chavesArquivo_.push_back(chave);
+  if (loteDaChave_.try_emplace(chave, chavesArquivo_.size() / kTitulosPorLote))
+    chavesArquivo_.push_back(chave);
 }
 
 const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double chave) {
@@ -407,13 +409,13 @@ const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double cha
   if (it == titulos_.end()) {
     std::vector<double> lote{chave};
     std::vector<TituloLido> lidos;
-    if (auto l = loteDaChave_.find(chave); l == loteDaChave_.end()) {
+    if (const size_t* l = loteDaChave_.find(chave); !l) {
       lidos = NoBanco([&] { return LeTitulos(proprios_, lote); });
     } else {
-      lote = ChavesDoLote(l->second);
+      lote = ChavesDoLote(*l);
       // A reading on another thread has the lots read ahead on the connection's thread.
-      lidos = Remoto() ? LoteAdiantado(l->second, lote)
-                       : NoBanco([&] { return LeTitulos(proprios_, lote); });
+      lidos =
+          Remoto() ? LoteAdiantado(*l, lote) : NoBanco([&] { return LeTitulos(proprios_, lote); });
     }
     titulos_.clear();
     for (double c : lote) titulos_.emplace(c, std::nullopt);

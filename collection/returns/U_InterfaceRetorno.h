@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "collection/returns/linha_retorno.h"
+#include "collection/returns/lotes_chaves.h"
 #include "framework/app/TipoMensagem.h"
 #include "platform/db/connection.h"
 
@@ -333,7 +334,7 @@ class TInterfaceRetorno {
   std::vector<std::string> numerosPendentes_;
   bool digitosProntos_ = true, impressosProntos_ = true;
   std::vector<double> chavesArquivo_;
-  std::unordered_map<double, size_t> loteDaChave_;  // key -> its lot in chavesArquivo_
+  LotesDasChaves loteDaChave_;  // key -> its lot in chavesArquivo_
   std::unordered_map<double, std::optional<TituloLido>> titulos_;  // the last lot read
   // A lot sent to be read ahead, and what the connection's thread read (guarded by the
   // queue's mutex until `pronto`).
