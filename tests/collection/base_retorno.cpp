@@ -165,9 +165,16 @@ double BaseRetorno::NovoRetorno(double conta) {
 
 ResultadoImportacao BaseRetorno::Importa(double retorno, const std::string& nome,
                                          const std::string& bytes) {
-  const std::filesystem::path arquivo = Pasta / nome;
-  WriteFileBytes(arquivo, bytes);
-  return ImportaArquivoRetorno(*Conn, retorno, arquivo.string(), ImportadorDeTeste,
+  Escreve(nome, bytes);
+  return ImportaEscrito(retorno, nome);
+}
+
+void BaseRetorno::Escreve(const std::string& nome, const std::string& bytes) {
+  WriteFileBytes(Pasta / nome, bytes);
+}
+
+ResultadoImportacao BaseRetorno::ImportaEscrito(double retorno, const std::string& nome) {
+  return ImportaArquivoRetorno(*Conn, retorno, (Pasta / nome).string(), ImportadorDeTeste,
                                [this](const std::string& texto, TtipoMensagem) {
                                  Mensagens.push_back(texto);
                                  return !Recusa;
