@@ -80,13 +80,13 @@
 // Then (100,000 lines, load 5 to 6, runs alternated): by nosso número the bank's titles read on
 // the connection's thread while the matching thread numbers the file's digits (the first line
 // waited about 110 ms, now 60-75: the file's digits 25-35, the rest of the read about 15, the
-// titles' look-ups 17, their keys 4);
-// the file's keys kept in one open-addressing array (20-24 ms at the first line, now 3-12); the
-// commit returning before SQLite copies its log into the file, on a thread of the connection's
-// own (53-55 ms, now 29-31: writing the rows' pages into the log): 203,000-236,000 /
-// 170,000-176,000 / 185,000-190,000 (before 189,000-210,000 / 145,000-160,000 /
-// 169,000-180,000). From then on the time runs from the file written (writing its 40 MB, about
-// 25-30 ms, was in it before): 222,000-262,000 / 185,000-206,000 / 198,000-212,000.
+// titles' look-ups 17, their keys 4); the file's keys kept in one open-addressing array (20-24
+// ms at the first line, now 3-12); the commit returning before SQLite copies its log into the
+// file, on a thread of the connection's own (53-55 ms, now 29-31: writing the rows' pages into
+// the log): 203,000-236,000 / 170,000-176,000 / 185,000-190,000 (before 189,000-210,000 /
+// 145,000-160,000 / 169,000-180,000). From then on the time runs from the file written (writing
+// its 40 MB, about 25-30 ms, was in it before): 222,000-262,000 / 185,000-206,000 /
+// 198,000-212,000.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
