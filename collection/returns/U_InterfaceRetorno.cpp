@@ -473,7 +473,7 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
   }
   const std::shared_ptr<LoteLido> a = adiantados_.at(lote);
   adiantados_.erase(lote);
-  Aguarda(a->pronto, !leitor_);
+  Aguarda([&] { return a->pronto; }, !leitor_);
   if (a->falha) std::rethrow_exception(a->falha);
   // Keys added to the lot after it was sent (searches by nosso número) are read again too.
   if (a->semLeitor || a->chaves != chaves)
@@ -481,15 +481,15 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
   return std::move(a->titulos);
 }
 
-void TInterfaceRetorno::Aguarda(const bool& pronto, bool doBanco) {
+void TInterfaceRetorno::Aguarda(const std::function<bool()>& pronto, bool doBanco) {
   Fila& f = *fila_;
   std::unique_lock trava(f.mutex);
-  if (!pronto && doBanco) {
+  if (!pronto() && doBanco) {
     f.aguardando = true;
     f.paraBanco.notify_one();
   }
-  f.paraLeitura.wait(trava, [&] { return pronto || f.interrompida; });
-  if (!pronto) throw Exception("Leitura interrompida.");
+  f.paraLeitura.wait(trava, [&] { return pronto() || f.interrompida; });
+  if (!pronto()) throw Exception("Leitura interrompida.");
 }
 
 bool TInterfaceRetorno::TituloAceito(const TituloLido& titulo, double codigoBanco) const {
@@ -571,16 +571,20 @@ void TInterfaceRetorno::NumerosProntos(double codigoBanco) {
     titulosAdiante_ = a;
     Envia(
         [this, a] {
-          std::vector<DigitosDoTitulo> lidos;
           std::exception_ptr falha;
           try {
-            lidos = LeDigitosDoBanco(a->banco);
+            LeDigitosDoBanco(a->banco, [&](std::vector<DigitosDoTitulo>&& parte) {
+              {
+                std::lock_guard trava(fila_->mutex);
+                a->partes.push_back(std::move(parte));
+              }
+              fila_->paraLeitura.notify_one();
+            });
           } catch (...) {
             falha = std::current_exception();
           }
           {
             std::lock_guard trava(fila_->mutex);
-            a->titulos = std::move(lidos);
             a->falha = falha;
             a->pronto = true;
           }
@@ -610,18 +614,22 @@ void TInterfaceRetorno::ImpressosProntos() {
     if (TemDigito(n)) impressosArquivo_.emplace(Apara(n));
 }
 
-// The titles of the bank with their nosso números' digits, in key order.
-std::vector<TInterfaceRetorno::DigitosDoTitulo> TInterfaceRetorno::LeDigitosDoBanco(
-    double codigoBanco) {
+// The titles of the bank with their nosso números' digits, in key order, given a part at a
+// time.
+void TInterfaceRetorno::LeDigitosDoBanco(
+    double codigoBanco, const std::function<void(std::vector<DigitosDoTitulo>&&)>& entrega) {
+  constexpr size_t kParte = 8192;
   auto q = conn_.Prepare(kSqlDigitosDosTitulos);
   q->SetParam("BANCO", Inteiro(codigoBanco));
   q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
   q->Execute();
   const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
-  std::vector<DigitosDoTitulo> lidos;
-  while (q->Next())
-    lidos.push_back({DigitosNossoNumero(q->AsString(1)), {q->AsFloat(0), chave(2), chave(3)}});
-  return lidos;
+  std::vector<DigitosDoTitulo> parte;
+  while (q->Next()) {
+    parte.push_back({DigitosNossoNumero(q->AsString(1)), {q->AsFloat(0), chave(2), chave(3)}});
+    if (parte.size() == kParte) entrega(std::exchange(parte, {}));
+  }
+  if (!parte.empty()) entrega(std::move(parte));
 }
 
 // The titles of the bank whose nosso número is one of the file's, read in one pass on the first
@@ -631,21 +639,31 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
   const double codigo = std::trunc(codigoBanco);
   auto banco = titulosDosDigitos_.find(codigo);
   if (banco == titulosDosDigitos_.end()) {
-    std::vector<DigitosDoTitulo> lidos;
-    // Those read ahead are this reading's, on the connection it writes on.
-    if (const std::shared_ptr<TitulosDoBanco> a = std::move(titulosAdiante_);
-        a && a->banco == codigo && Remoto()) {
-      Aguarda(a->pronto, true);
-      if (a->falha) std::rethrow_exception(a->falha);
-      lidos = std::move(a->titulos);
-    } else {
-      lidos = NoBanco([&] { return LeDigitosDoBanco(codigo); });
-    }
     // One look-up a title: the file's digits are numbered, their titles kept by that number.
     std::vector<std::vector<TituloDoNumero>> porNumero(digitosArquivo_.size());
-    for (const DigitosDoTitulo& t : lidos)
-      if (const auto d = digitosArquivo_.find(t.digitos); d != digitosArquivo_.end())
-        porNumero[d->second].push_back(t.titulo);
+    const auto junta = [&](const std::vector<DigitosDoTitulo>& parte) {
+      for (const DigitosDoTitulo& t : parte)
+        if (const auto d = digitosArquivo_.find(t.digitos); d != digitosArquivo_.end())
+          porNumero[d->second].push_back(t.titulo);
+    };
+    // Those read ahead are this reading's, on the connection it writes on: each part is looked
+    // up while the next is read.
+    if (const std::shared_ptr<TitulosDoBanco> a = std::move(titulosAdiante_);
+        a && a->banco == codigo && Remoto()) {
+      for (bool fim = false; !fim;) {
+        std::vector<std::vector<DigitosDoTitulo>> partes;
+        Aguarda([&] { return a->pronto || !a->partes.empty(); }, true);
+        {
+          std::lock_guard trava(fila_->mutex);
+          partes.swap(a->partes);
+          fim = a->pronto;  // its parts were given before
+        }
+        for (const auto& parte : partes) junta(parte);
+      }
+      if (a->falha) std::rethrow_exception(a->falha);
+    } else {
+      NoBanco([&] { LeDigitosDoBanco(codigo, junta); });
+    }
     banco = titulosDosDigitos_.emplace(codigo, std::move(porNumero)).first;
     // Their data is then read in lots too, in the order of the file's lines.
     ChavesProntas();

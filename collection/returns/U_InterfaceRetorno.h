@@ -235,9 +235,9 @@ class TInterfaceRetorno {
   void FechaLeitor();
   std::vector<double> ChavesDoLote(size_t lote) const;
   std::vector<TituloLido> LoteAdiantado(size_t lote, const std::vector<double>& chaves);
-  // Waits for work sent ahead, done once `pronto` (set under the queue's mutex); `doBanco`: the
+  // Waits for work sent ahead until `pronto`, read under the queue's mutex; `doBanco`: the
   // connection's thread does it.
-  void Aguarda(const bool& pronto, bool doBanco);
+  void Aguarda(const std::function<bool()>& pronto, bool doBanco);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
   const RetornoConta& RetornoDaConta(double conta, double carteira);
   // A title of the bank and the digits of its nosso número (DigitosNossoNumero).
@@ -245,7 +245,8 @@ class TInterfaceRetorno {
     std::string digitos;
     TituloDoNumero titulo;
   };
-  std::vector<DigitosDoTitulo> LeDigitosDoBanco(double codigoBanco);
+  void LeDigitosDoBanco(double codigoBanco,
+                        const std::function<void(std::vector<DigitosDoTitulo>&&)>& entrega);
   // The titles of the bank with the nosso número numbered `digitos` in digitosArquivo_.
   const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco, size_t digitos);
   double TituloImpresso(double codigoBanco, const std::string& impresso);
@@ -352,10 +353,10 @@ class TInterfaceRetorno {
   std::vector<size_t> nossosArquivo_;
   std::unordered_set<std::string> impressosArquivo_;
   // The bank's titles a parallel reading's first search sent to be read while it numbers the
-  // file's digits (guarded by the queue's mutex until `pronto`).
+  // file's digits, given in parts (guarded by the queue's mutex).
   struct TitulosDoBanco {
     double banco = 0;
-    std::vector<DigitosDoTitulo> titulos;
+    std::vector<std::vector<DigitosDoTitulo>> partes;  // read, not yet taken
     std::exception_ptr falha;
     bool pronto = false;
   };
