@@ -77,16 +77,15 @@
 // (before 107,300-129,800 / 83,800-115,400 / 84,200-99,900). Callgrind, 10,000 lines, the
 // matching thread: 15,600 / 16,600 / 20,700 instructions a line (17,000 / 18,600 / 26,600
 // before).
-// Then (100,000 lines, load 5 to 6, runs alternated): by nosso número the bank's titles read on
-// the connection's thread while the matching thread numbers the file's digits (the first line
-// waited about 110 ms, now 60-75: the file's digits 25-35, the rest of the read about 15, the
-// titles' look-ups 17, their keys 4); the file's keys kept in one open-addressing array (20-24
-// ms at the first line, now 3-12); the commit returning before SQLite copies its log into the
-// file, on a thread of the connection's own (53-55 ms, now 29-31: writing the rows' pages into
-// the log): 203,000-236,000 / 170,000-176,000 / 185,000-190,000 (before 189,000-210,000 /
-// 145,000-160,000 / 169,000-180,000). From then on the time runs from the file written (writing
-// its 40 MB, about 25-30 ms, was in it before): 222,000-262,000 / 185,000-206,000 /
-// 198,000-212,000.
+// Then (100,000 lines, load 2.8 to 4, six runs alternated): by nosso número the bank's titles
+// read on the connection's thread while the matching thread numbers the file's digits, and
+// given in parts it looks up while the next is read (the first line waited about 110 ms); the
+// file's keys kept in one open-addressing array (20-24 ms at the first line, now 3-12); the
+// commit returning before SQLite copies its log into the file, on a thread of the connection's
+// own (53-55 ms, now 29-31: writing the rows' pages into the log): 220,000-243,000 /
+// 172,000-188,000 / 184,000-193,000 (before 180,000-210,000 / 149,000-156,000 /
+// 169,000-184,000). From then on the time runs from the file written (writing its 40 MB was in
+// it before): 221,000-238,000 / 179,000-193,000 / 190,000-220,000.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
