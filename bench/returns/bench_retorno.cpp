@@ -115,12 +115,23 @@
 // (before 331-386 / 458-479 / 297-402). By key the connection's thread (SQLite's insert,
 // about 14,000 instructions a row) now bounds it too; by nosso número the first line waits
 // about 60 ms for the bank's titles.
+// Then (100,000 lines, load 2.8 to 4, six runs alternated): by nosso número the bank's titles
+// read on the connection's thread while the matching thread numbers the file's digits, and
+// given in parts it looks up while the next is read (the first line waited about 110 ms); the
+// file's keys kept in one open-addressing array (20-24 ms at the first line, now 3-12); the
+// commit returning before SQLite copies its log into the file, on a thread of the connection's
+// own (53-55 ms, now 29-31: writing the rows' pages into the log): 220,000-243,000 /
+// 172,000-188,000 / 184,000-193,000 (before 180,000-210,000 / 149,000-156,000 /
+// 169,000-184,000). From then on the time runs from the file written (writing its 40 MB was in
+// it before): 221,000-238,000 / 179,000-193,000 / 190,000-220,000.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "core/exceptions.h"
 #include "core/textfile.h"
@@ -165,6 +176,19 @@ void PreencheTitulos(db::Connection& conn, int banco = 237, int conta = 40) {
     titulo->Execute();
   }
   tx.Commit();
+}
+
+// The titles' log in the database file before the import, as a file in use has them: the
+// connection copies its log after the commit on a thread of its own.
+void LogCopiado(teste::BaseRetorno& base) {
+  if (base.Servidor) return;
+  auto* db = static_cast<sqlite3*>(base.Conn->NativeHandle());
+  for (int log = 1, copiado = 0; copiado < log;) {
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copiado) !=
+        SQLITE_OK)
+      copiado = -1;
+    if (copiado < log) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 // Each line's control number carries its account and, with `chaves`, its title's key; without
@@ -228,12 +252,12 @@ std::string ArquivoCnab240() {
   return teste::Arquivo(registros);
 }
 
-// The import; a refusal (its message shown, then the silent abort) ends the bench with the
-// importer's message instead of a bare abort.
+// The import of the file the bench wrote before its time runs; a refusal (its message shown,
+// then the silent abort) ends the bench with the importer's message instead of a bare abort.
 std::optional<ResultadoImportacao> Importa(benchmark::State& state, teste::BaseRetorno& base,
-                                           double retorno, const std::filesystem::path& arquivo) {
+                                           double retorno, const std::string& nome) {
   try {
-    return base.ImportaArquivo(retorno, arquivo);
+    return base.ImportaEscrito(retorno, nome);
   } catch (const EAbort&) {
     state.SkipWithError(
         ("import refused: " + (base.Mensagens.empty() ? "(no message)" : base.Mensagens.back()))
@@ -245,14 +269,15 @@ std::optional<ResultadoImportacao> Importa(benchmark::State& state, teste::BaseR
 void BM_ImportaEProcessa(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn);
-  // The file is the bank's, written before the import as a user finds it in a folder.
-  const std::filesystem::path arquivo = base.Grava("CB301226.RET", ArquivoBradesco(true));
+  LogCopiado(base);
+  const std::string arquivo = ArquivoBradesco(true);
   double retorno = 0;
   for (auto _ : state) {
     state.PauseTiming();
     retorno = base.NovoRetorno(40);
+    base.Escreve("CB301226.RET", arquivo);
     state.ResumeTiming();
-    const auto r = Importa(state, base, retorno, arquivo);
+    const auto r = Importa(state, base, retorno, "CB301226.RET");
     if (!r) return;
     if (r->Linhas != kLinhas) state.SkipWithError("lines missing");
   }
@@ -275,12 +300,14 @@ BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1)->Us
 void BM_ImportaPeloNossoNumero(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn);
-  const std::filesystem::path arquivo = base.Grava("CB301226.RET", ArquivoBradesco(false));
+  LogCopiado(base);
+  const std::string arquivo = ArquivoBradesco(false);
   for (auto _ : state) {
     state.PauseTiming();
     const double retorno = base.NovoRetorno(40);
+    base.Escreve("CB301226.RET", arquivo);
     state.ResumeTiming();
-    const auto r = Importa(state, base, retorno, arquivo);
+    const auto r = Importa(state, base, retorno, "CB301226.RET");
     if (!r) return;
     state.PauseTiming();
     if (r->Linhas != kLinhas ||
@@ -300,12 +327,14 @@ BENCHMARK(BM_ImportaPeloNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_ImportaCnab240(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn, 756, 10);
-  const std::filesystem::path arquivo = base.Grava("CB281226.RET", ArquivoCnab240());
+  LogCopiado(base);
+  const std::string arquivo = ArquivoCnab240();
   for (auto _ : state) {
     state.PauseTiming();
     const double retorno = base.NovoRetorno(10);
+    base.Escreve("CB281226.RET", arquivo);
     state.ResumeTiming();
-    const auto r = Importa(state, base, retorno, arquivo);
+    const auto r = Importa(state, base, retorno, "CB281226.RET");
     if (!r) return;
     if (r->Linhas != kLinhas) state.SkipWithError("lines missing");
   }

@@ -544,21 +544,23 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
   }
   const std::shared_ptr<LoteLido> a = adiantados_.at(lote);
   adiantados_.erase(lote);
-  {
-    Fila& f = *fila_;
-    std::unique_lock trava(f.mutex);
-    if (!a->pronto && !leitor_) {
-      f.aguardando = true;
-      f.paraBanco.notify_one();
-    }
-    f.paraLeitura.wait(trava, [&] { return a->pronto || f.interrompida; });
-    if (!a->pronto) throw Exception("Leitura interrompida.");
-  }
+  Aguarda([&] { return a->pronto; }, !leitor_);
   if (a->falha) std::rethrow_exception(a->falha);
   // Keys added to the lot after it was sent (searches by nosso número) are read again too.
   if (a->semLeitor || a->chaves != chaves)
     return NoBanco([&] { return LeTitulos(proprios_, chaves); });
   return std::move(a->titulos);
+}
+
+void TInterfaceRetorno::Aguarda(const std::function<bool()>& pronto, bool doBanco) {
+  Fila& f = *fila_;
+  std::unique_lock trava(f.mutex);
+  if (!pronto() && doBanco) {
+    f.aguardando = true;
+    f.paraBanco.notify_one();
+  }
+  f.paraLeitura.wait(trava, [&] { return pronto() || f.interrompida; });
+  if (!pronto()) throw Exception("Leitura interrompida.");
 }
 
 bool TInterfaceRetorno::TituloAceito(const TituloLido& titulo, double codigoBanco) const {
@@ -583,7 +585,7 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
       Recusa("Chave Tít(" + Chave(chaveTitulo) + ") de outra empresa ou banco: recusada.");
   }
   if (!TemDigito(nossoNumero)) return 0;
-  NumerosProntos();
+  NumerosProntos(codigoBanco);
   const std::string digitos = DigitosNossoNumero(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
   const auto porDigitos = [&](double conta) {
@@ -625,13 +627,48 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
   titulosDosDigitos_.clear();
   titulosImpressos_.clear();
   nossosArquivo_.clear();
+  titulosAdiante_.reset();
   numerosPendentes_ = std::move(nossosNumeros);
   digitosProntos_ = impressosProntos_ = false;
 }
 
-// The file's nosso números as the searches compare them, at the first search of each kind.
-void TInterfaceRetorno::NumerosProntos() {
+// The file's nosso números as the searches compare them, at the first search of each kind. A
+// parallel reading has the bank's titles read meanwhile on the connection's thread.
+void TInterfaceRetorno::NumerosProntos(double codigoBanco) {
   if (std::exchange(digitosProntos_, true)) return;
+  if (Remoto() && !numerosPendentes_.empty()) {
+    auto a = std::make_shared<TitulosDoBanco>();
+    a->banco = std::trunc(codigoBanco);
+    titulosAdiante_ = a;
+    Envia(
+        [this, a] {
+          std::exception_ptr falha;
+          try {
+            LeDigitosDoBanco(a->banco, [&](std::vector<DigitosDoTitulo>&& parte) {
+              {
+                std::lock_guard trava(fila_->mutex);
+                a->partes.push_back(std::move(parte));
+              }
+              fila_->paraLeitura.notify_one();
+            });
+          } catch (...) {
+            falha = std::current_exception();
+          }
+          {
+            std::lock_guard trava(fila_->mutex);
+            a->falha = falha;
+            a->pronto = true;
+          }
+          fila_->paraLeitura.notify_one();
+        },
+        true);
+    // The connection's thread starts on it now, not once a lot of rows is sent.
+    {
+      std::lock_guard trava(fila_->mutex);
+      fila_->aguardando = true;
+    }
+    fila_->paraBanco.notify_one();
+  }
   digitosArquivo_.reserve(numerosPendentes_.size());
   nossosArquivo_.reserve(numerosPendentes_.size());
   for (const std::string& n : numerosPendentes_) {
@@ -648,27 +685,61 @@ void TInterfaceRetorno::ImpressosProntos() {
     if (TemDigito(n)) impressosArquivo_.emplace(Apara(n));
 }
 
+// The titles of the bank with their nosso números' digits, in key order, given a part at a
+// time.
+void TInterfaceRetorno::LeDigitosDoBanco(
+    double codigoBanco, const std::function<void(std::vector<DigitosDoTitulo>&&)>& entrega) {
+  constexpr size_t kParte = 8192;
+  auto q = conn_.Prepare(kSqlDigitosDosTitulos);
+  q->SetParam("BANCO", Inteiro(codigoBanco));
+  q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+  q->Execute();
+  const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
+  std::vector<DigitosDoTitulo> parte;
+  while (q->Next()) {
+    parte.push_back({DigitosNossoNumero(q->AsString(1)), {q->AsFloat(0), chave(2), chave(3)}});
+    if (parte.size() == kParte) entrega(std::exchange(parte, {}));
+  }
+  if (!parte.empty()) entrega(std::move(parte));
+}
+
 // The titles of the bank whose nosso número is one of the file's, read in one pass on the first
 // search (a search per line read the whole table each time).
 const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::TitulosDosDigitos(
     double codigoBanco, size_t digitos) {
-  auto [banco, novo] = titulosDosDigitos_.try_emplace(std::trunc(codigoBanco));
-  if (novo) {
-    NoBanco([&] {
-      auto q = conn_.Prepare(kSqlDigitosDosTitulos);
-      q->SetParam("BANCO", Inteiro(codigoBanco));
-      q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
-      q->Execute();
-      const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
-      // One look-up a title: the file's digits are numbered, their titles kept by that number.
-      banco->second.resize(digitosArquivo_.size());
-      while (q->Next())
-        if (const auto d = digitosArquivo_.find(DigitosNossoNumero(q->AsString(1)));
-            d != digitosArquivo_.end())
-          banco->second[d->second].push_back({q->AsFloat(0), chave(2), chave(3)});
-    });
+  const double codigo = std::trunc(codigoBanco);
+  auto banco = titulosDosDigitos_.find(codigo);
+  if (banco == titulosDosDigitos_.end()) {
+    // One look-up a title: the file's digits are numbered, their titles kept by that number.
+    std::vector<std::vector<TituloDoNumero>> porNumero(digitosArquivo_.size());
+    const auto junta = [&](const std::vector<DigitosDoTitulo>& parte) {
+      for (const DigitosDoTitulo& t : parte)
+        if (const auto d = digitosArquivo_.find(t.digitos); d != digitosArquivo_.end())
+          porNumero[d->second].push_back(t.titulo);
+    };
+    // Those read ahead are this reading's, on the connection it writes on: each part is looked
+    // up while the next is read.
+    if (const std::shared_ptr<TitulosDoBanco> a = std::move(titulosAdiante_);
+        a && a->banco == codigo && Remoto()) {
+      for (bool fim = false; !fim;) {
+        std::vector<std::vector<DigitosDoTitulo>> partes;
+        Aguarda([&] { return a->pronto || !a->partes.empty(); }, true);
+        {
+          std::lock_guard trava(fila_->mutex);
+          partes.swap(a->partes);
+          fim = a->pronto;  // its parts were given before
+        }
+        for (const auto& parte : partes) junta(parte);
+      }
+      if (a->falha) std::rethrow_exception(a->falha);
+    } else {
+      NoBanco([&] { LeDigitosDoBanco(codigo, junta); });
+    }
+    banco = titulosDosDigitos_.emplace(codigo, std::move(porNumero)).first;
     // Their data is then read in lots too, in the order of the file's lines.
     ChavesProntas();
+    posicaoDaChave_.Reserva(chavesArquivo_.size() + nossosArquivo_.size());
+    chavesArquivo_.reserve(chavesArquivo_.size() + nossosArquivo_.size());
     for (const size_t d : nossosArquivo_)
       for (const TituloDoNumero& titulo : banco->second[d]) AcrescentaChave(titulo.titulo);
   }

@@ -227,7 +227,7 @@ class TInterfaceRetorno {
   const TituloLido* TituloDaChave(double chave);
   void AcrescentaChave(double chave);
   void ChavesProntas();
-  void NumerosProntos();
+  void NumerosProntos(double codigoBanco);
   void ImpressosProntos();
   std::vector<TituloLido> LeTitulos(FonteTitulos& fonte, std::span<const double> chaves);
   void ParametrosDoTitulo(FonteTitulos& fonte, TituloLido& titulo, const Variant& empresa,
@@ -240,8 +240,18 @@ class TInterfaceRetorno {
   void FechaLeitor();
   std::vector<double> ChavesDoLote(size_t lote) const;
   std::vector<TituloLido> LoteAdiantado(size_t lote, const std::vector<double>& chaves);
+  // Waits for work sent ahead until `pronto`, read under the queue's mutex; `doBanco`: the
+  // connection's thread does it.
+  void Aguarda(const std::function<bool()>& pronto, bool doBanco);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
   const RetornoConta& RetornoDaConta(double conta, double carteira);
+  // A title of the bank and the digits of its nosso número (DigitosNossoNumero).
+  struct DigitosDoTitulo {
+    std::string digitos;
+    TituloDoNumero titulo;
+  };
+  void LeDigitosDoBanco(double codigoBanco,
+                        const std::function<void(std::vector<DigitosDoTitulo>&&)>& entrega);
   // The titles of the bank with the nosso número numbered `digitos` in digitosArquivo_.
   const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco, size_t digitos);
   double TituloImpresso(double codigoBanco, const std::string& impresso);
@@ -371,6 +381,15 @@ class TInterfaceRetorno {
   std::unordered_map<std::string, size_t> digitosArquivo_;
   std::vector<size_t> nossosArquivo_;
   std::unordered_set<std::string> impressosArquivo_;
+  // The bank's titles a parallel reading's first search sent to be read while it numbers the
+  // file's digits, given in parts (guarded by the queue's mutex).
+  struct TitulosDoBanco {
+    double banco = 0;
+    std::vector<std::vector<DigitosDoTitulo>> partes;  // read, not yet taken
+    std::exception_ptr falha;
+    bool pronto = false;
+  };
+  std::shared_ptr<TitulosDoBanco> titulosAdiante_;
   // bank -> number of a nosso número of the file -> its titles in key order
   std::map<double, std::vector<std::vector<TituloDoNumero>>> titulosDosDigitos_;
   // bank -> printed nosso número of the file -> its first title

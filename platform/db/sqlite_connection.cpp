@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/db/auth.h"
@@ -19,6 +20,17 @@ constexpr const char* kSequenceTable = "KAPRO__DB_SEQUENCE";
 
 [[noreturn]] void ThrowSqlite(sqlite3* db, const std::string& sql) {
   throw ErrorFromSqlite(db, sql);
+}
+
+// After each commit: the log of the database file goes into the file on the checkpointer's
+// thread, that of an attached file here, once as large as SQLite's automatic checkpoint waits
+// for.
+int LogCommitted(void* checkpointer, sqlite3* db, const char* schema, int frames) {
+  if (frames < WalCheckpointer::kFrames) return SQLITE_OK;
+  if (std::strcmp(schema, "main") != 0 ||
+      !static_cast<WalCheckpointer*>(checkpointer)->Request(frames))
+    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return SQLITE_OK;
 }
 
 // Runs one internal statement on the handle and returns its first value (Null for no row).
@@ -100,6 +112,7 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) {
     Setup(params);
   } catch (...) {
     cache_.clear();
+    checkpointer_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     throw;
@@ -113,6 +126,11 @@ void SqliteConnection::Setup(const ConnectParams& params) {
        {"PRAGMA journal_mode=WAL", "PRAGMA case_sensitive_like=ON", "PRAGMA foreign_keys=ON",
         "PRAGMA cache_size=-65536", "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"})
     Check(sqlite3_exec(db_, setup, nullptr, nullptr, nullptr), setup);
+  // A commit returns before its log is copied into the file.
+  if (const char* file = sqlite3_db_filename(db_, "main"); file && *file && sqlite3_threadsafe()) {
+    checkpointer_ = std::make_unique<WalCheckpointer>(file);
+    sqlite3_wal_hook(db_, LogCommitted, checkpointer_.get());
+  }
   RegisterOracleFunctions(*this);
   RegisterBridge();
   // A transaction SQLite rolls back on its own (a full disk, an I/O error) ends the numbers
@@ -174,6 +192,11 @@ SqliteConnection::~SqliteConnection() {
       Rollback();
     } catch (const EDatabaseError&) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    // The checkpoint asked for ends first: this handle, closed last, then removes the log.
+    if (checkpointer_) {
+      sqlite3_wal_hook(db_, nullptr, nullptr);
+      checkpointer_->Stop();
     }
     sqlite3_close_v2(db_);
   }
@@ -329,6 +352,7 @@ void SqliteConnection::SetRollbackJournal(bool on) {
   if (owner_) return owner_->SetRollbackJournal(on);
   if (InTransaction())
     throw EDatabaseError("o modo de diário não pode mudar dentro de uma transação");
+  if (checkpointer_) checkpointer_->Stop();                // no checkpoint while the mode changes
   std::vector<std::pair<std::string, std::string>> files;  // schema and file
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, "PRAGMA DATABASE_LIST", -1, &stmt, nullptr) != SQLITE_OK)

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/expression_types.h"
+#include "platform/db/sqlite_checkpoint.h"
 #include "platform/db/stored_numbers.h"
 
 namespace kapro::db {
@@ -208,6 +209,8 @@ class SqliteConnection final : public Connection {
   Variant Invoke(const RoutineSpec& spec, std::string_view fullName, std::vector<Variant>& args);
 
   sqlite3* db_ = nullptr;
+  // The checkpoints of a database file's log after its commits (none in memory).
+  std::unique_ptr<WalCheckpointer> checkpointer_;
   SessionContext session_;
   std::function<TDateTime()> clock_;
   std::map<std::string, RoutineSpec> routines_;

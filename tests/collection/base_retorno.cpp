@@ -165,18 +165,16 @@ double BaseRetorno::NovoRetorno(double conta) {
 
 ResultadoImportacao BaseRetorno::Importa(double retorno, const std::string& nome,
                                          const std::string& bytes) {
-  return ImportaArquivo(retorno, Grava(nome, bytes));
+  Escreve(nome, bytes);
+  return ImportaEscrito(retorno, nome);
 }
 
-std::filesystem::path BaseRetorno::Grava(const std::string& nome, const std::string& bytes) {
-  const std::filesystem::path arquivo = Pasta / nome;
-  WriteFileBytes(arquivo, bytes);
-  return arquivo;
+void BaseRetorno::Escreve(const std::string& nome, const std::string& bytes) {
+  WriteFileBytes(Pasta / nome, bytes);
 }
 
-ResultadoImportacao BaseRetorno::ImportaArquivo(double retorno,
-                                                const std::filesystem::path& arquivo) {
-  return ImportaArquivoRetorno(*Conn, retorno, arquivo.string(), ImportadorDeTeste,
+ResultadoImportacao BaseRetorno::ImportaEscrito(double retorno, const std::string& nome) {
+  return ImportaArquivoRetorno(*Conn, retorno, (Pasta / nome).string(), ImportadorDeTeste,
                                [this](const std::string& texto, TtipoMensagem) {
                                  Mensagens.push_back(texto);
                                  return !Recusa;

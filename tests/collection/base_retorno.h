@@ -45,9 +45,9 @@ struct BaseRetorno {
   double NovoRetorno(double conta);
   // Writes `bytes` as a file named `nome` in the folder and imports it into the return.
   ResultadoImportacao Importa(double retorno, const std::string& nome, const std::string& bytes);
-  // Writes `bytes` as a file named `nome` in the folder; imports a file written so.
-  std::filesystem::path Grava(const std::string& nome, const std::string& bytes);
-  ResultadoImportacao ImportaArquivo(double retorno, const std::filesystem::path& arquivo);
+  // The same in two steps: the file written, then imported.
+  void Escreve(const std::string& nome, const std::string& bytes);
+  ResultadoImportacao ImportaEscrito(double retorno, const std::string& nome);
   ResultadoProcessamento Processa(double retorno);
   // Writes `linhas` settling lines into the return as an import leaves them (account 40, bank
   // 237), spread over `titulos` new titles from 100000 on (one line a title when they are as

@@ -427,17 +427,40 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
   }
 }
 
-// A caller that writes titles and imports in one open transaction (as a desk does for a file it
-// made the return for) gets its own titles matched, in a file of many lots of titles.
-TEST_F(Retorno, TitlesOfTheCallersOpenTransactionAreMatched) {
-  constexpr int kTitulos = 1500, kPrimeiro = 70001;
-  db::Transaction tx(*base.Conn);
-  auto insere = base.Conn->Prepare(
+// Titles of bank 237 on account 40 by their key, number, nosso número and value.
+std::unique_ptr<db::Statement> InsereTitulos(db::Connection& conn) {
+  return conn.Prepare(
       "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
       "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
       "NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, CODIGO_EMPRESA_LOCAL) VALUES "
       "(:SEQ, 1, 100, :NUMERO, 'DM', 237, 40, :NN, TO_DATE('01/12/2026', 'DD/MM/YYYY'), "
       "TO_DATE('20/12/2026', 'DD/MM/YYYY'), :VALOR, 1)");
+}
+
+// The records and their trailer imported into a new return of account 40, every line without
+// an error and matched to the titles from `primeiro` on in its order; the rows.
+std::vector<std::map<std::string, Variant>> ImportaCasando(teste::BaseRetorno& base,
+                                                           const std::string& nome,
+                                                           std::vector<std::string> registros,
+                                                           int primeiro) {
+  const int linhas = static_cast<int>(registros.size()) - 1;
+  registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(linhas + 2, 6)}}));
+  const double retorno = base.NovoRetorno(40);
+  const ResultadoImportacao r = base.Importa(retorno, nome, teste::Arquivo(registros));
+  EXPECT_TRUE(r.Importado);
+  EXPECT_EQ(r.Erros, 0);
+  auto l = Linhas(*base.Conn, retorno);
+  for (size_t i = 0; i < l.size(); ++i)
+    EXPECT_EQ(N(l[i].at("SEQUENCIAL_TITULO_RECEBER")), primeiro + static_cast<int>(i)) << i;
+  return l;
+}
+
+// A caller that writes titles and imports in one open transaction (as a desk does for a file it
+// made the return for) gets its own titles matched, in a file of many lots of titles.
+TEST_F(Retorno, TitlesOfTheCallersOpenTransactionAreMatched) {
+  constexpr int kTitulos = 1500, kPrimeiro = 70001;
+  db::Transaction tx(*base.Conn);
+  auto insere = InsereTitulos(*base.Conn);
   std::vector<std::string> registros{
       Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {95, "271226"}, {395, "000001"}})};
   for (int i = 0; i < kTitulos; ++i) {
@@ -455,15 +478,9 @@ TEST_F(Retorno, TitlesOfTheCallersOpenTransactionAreMatched) {
                                        {254, Zeros(i + 1, 13)},
                                        {395, Zeros(i + 2, 6)}}));
   }
-  registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kTitulos + 2, 6)}}));
-  const double retorno = base.NovoRetorno(40);
-  const ResultadoImportacao r = base.Importa(retorno, "CB271226.RET", teste::Arquivo(registros));
-  ASSERT_TRUE(r.Importado);
-  EXPECT_EQ(r.Erros, 0);
-  const auto l = Linhas(*base.Conn, retorno);
+  const auto l = ImportaCasando(base, "CB271226.RET", registros, kPrimeiro);
   ASSERT_EQ(l.size(), static_cast<size_t>(kTitulos));
   for (int i = 0; i < kTitulos; ++i) {
-    EXPECT_EQ(N(l[i].at("SEQUENCIAL_TITULO_RECEBER")), kPrimeiro + i) << i;
     EXPECT_DOUBLE_EQ(N(l[i].at("VALOR_TITULO")), i + 1.0) << i;
     EXPECT_EQ(T(l[i].at("NUMERO_TITULO")), std::to_string(kPrimeiro + i) + "/01") << i;
   }
@@ -515,6 +532,41 @@ TEST_F(Retorno, TitlesFoundByNossoNumeroWithoutAKey) {
   EXPECT_EQ(T(l[2].at("NUMERO_TITULO")), "6104/01");
   EXPECT_DOUBLE_EQ(N(l[2].at("VALOR_TITULO")), 10);
   EXPECT_EQ(N(l[3].at("SEQUENCIAL_TITULO_RECEBER")), 6101);
+}
+
+// A bank with more titles than one part of their read: a number two titles share, far apart
+// by key, is the first one's, and every other line finds its own title.
+TEST_F(Retorno, TitlesFoundByNossoNumeroAmongManyTitles) {
+  constexpr int kTitulos = 9000, kPrimeiro = 200001, kNosso = 80000000;
+  {
+    db::Transaction tx(*base.Conn);
+    auto insere = InsereTitulos(*base.Conn);
+    insere->SetParam("VALOR", Variant(10));
+    for (int i = 0; i <= kTitulos; ++i) {
+      insere->SetParam("SEQ", Variant(int64_t{kPrimeiro + i}));
+      insere->SetParam("NUMERO", Variant(std::to_string(kPrimeiro + i) + "/01"));
+      // The last title's number is the first's with zeros before it.
+      insere->SetParam(
+          "NN", Variant(i < kTitulos ? std::to_string(kNosso + i) : "00" + std::to_string(kNosso)));
+      insere->Execute();
+    }
+    tx.Commit();
+  }
+  std::vector<std::string> registros{
+      Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
+  for (int i = 0; i < kTitulos; ++i)
+    registros.push_back(Registro(400, {{1, "1"},
+                                       {21, "00090123400123456"},
+                                       {38, Zeros(40, 10) + Zeros(0, 15)},
+                                       {71, Zeros(kNosso + i, 11)},
+                                       {108, "9"},
+                                       {109, "06"},
+                                       {111, "281226"},
+                                       {254, Zeros(1000, 13)},
+                                       {296, "301226"},
+                                       {395, Zeros(i + 2, 6)}}));
+  EXPECT_EQ(ImportaCasando(base, "CB301226.RET", registros, kPrimeiro).size(),
+            static_cast<size_t>(kTitulos));
 }
 
 // A title whose wallet has the company print the boleto is found by the nosso número as the

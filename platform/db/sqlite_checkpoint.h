@@ -1,0 +1,44 @@
+#pragma once
+// The checkpoint of a database file's write-ahead log, run after a commit on a thread and a
+// handle of its own instead of in the commit, as SQLite's automatic checkpoint would.
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kapro::db {
+
+class WalCheckpointer {
+ public:
+  // The log's size at a commit that asks for a checkpoint: SQLite's automatic one's.
+  static constexpr int kFrames = 1000;
+  // Past this size a commit waits for the checkpoint running, then runs its own, so that the
+  // log stays bounded while the thread is behind.
+  static constexpr int kMostFrames = 16 * kFrames;
+
+  explicit WalCheckpointer(std::string file) : file_(std::move(file)) {}
+  ~WalCheckpointer() { Stop(); }
+  WalCheckpointer(const WalCheckpointer&) = delete;
+  WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+  // After a commit that left `frames` frames in the log: true when the thread takes the
+  // checkpoint; false when the committing handle must run it itself (the thread is behind, or
+  // its last checkpoint failed, or it cannot run).
+  bool Request(int frames);
+  // Waits for the checkpoint asked for and closes the thread's handle, as before the file is
+  // closed or its journal mode changes; a later Request starts again.
+  void Stop();
+
+ private:
+  void Work();
+
+  const std::string file_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool asked_ = false, busy_ = false, stop_ = false, failed_ = false;  // guarded by mutex_
+  std::thread thread_;
+};
+
+}  // namespace kapro::db
