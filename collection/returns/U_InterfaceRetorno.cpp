@@ -622,6 +622,7 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
 }
 
 void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros) {
+  numerando_ = {};  // waits for a numbering still running: it reads numerosPendentes_
   digitosArquivo_.clear();
   impressosArquivo_.clear();
   titulosDosDigitos_.clear();
@@ -630,6 +631,27 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
   titulosAdiante_.reset();
   numerosPendentes_ = std::move(nossosNumeros);
   digitosProntos_ = impressosProntos_ = false;
+  const auto chaves = std::ranges::count_if(chavesPendentes_, [](double c) { return c > 0; });
+  if (std::cmp_less(chaves, std::ranges::count_if(numerosPendentes_, TemDigito))) {
+    try {
+      numerando_ = std::async(std::launch::async, NumeraDigitos, std::cref(numerosPendentes_));
+    } catch (const std::system_error&) {
+      // no thread: numbered at the first search
+    }
+  }
+}
+
+TInterfaceRetorno::DigitosNumerados TInterfaceRetorno::NumeraDigitos(
+    const std::vector<std::string>& nossosNumeros) {
+  DigitosNumerados n;
+  n.digitos.reserve(nossosNumeros.size());
+  n.nossos.reserve(nossosNumeros.size());
+  for (const std::string& numero : nossosNumeros) {
+    if (!TemDigito(numero)) continue;
+    const auto [it, novo] = n.digitos.try_emplace(DigitosNossoNumero(numero), n.digitos.size());
+    n.nossos.push_back(it->second);
+  }
+  return n;
 }
 
 // The file's nosso números as the searches compare them, at the first search of each kind. A
@@ -669,14 +691,9 @@ void TInterfaceRetorno::NumerosProntos(double codigoBanco) {
     }
     fila_->paraBanco.notify_one();
   }
-  digitosArquivo_.reserve(numerosPendentes_.size());
-  nossosArquivo_.reserve(numerosPendentes_.size());
-  for (const std::string& n : numerosPendentes_) {
-    if (!TemDigito(n)) continue;
-    const auto [it, novo] =
-        digitosArquivo_.try_emplace(DigitosNossoNumero(n), digitosArquivo_.size());
-    nossosArquivo_.push_back(it->second);
-  }
+  DigitosNumerados n = numerando_.valid() ? numerando_.get() : NumeraDigitos(numerosPendentes_);
+  digitosArquivo_ = std::move(n.digitos);
+  nossosArquivo_ = std::move(n.nossos);
 }
 
 void TInterfaceRetorno::ImpressosProntos() {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <future>
 #include <limits>
 #include <map>
 #include <memory>
@@ -378,8 +379,16 @@ class TInterfaceRetorno {
   std::map<size_t, std::shared_ptr<LoteLido>> adiantados_;  // by lot
   // The digits of the file's nosso números, each numbered once; the numbers of the file's lines
   // in order.
+  struct DigitosNumerados {
+    std::unordered_map<std::string, size_t> digitos;
+    std::vector<size_t> nossos;
+  };
+  static DigitosNumerados NumeraDigitos(const std::vector<std::string>& nossosNumeros);
   std::unordered_map<std::string, size_t> digitosArquivo_;
   std::vector<size_t> nossosArquivo_;
+  // A file whose lines carry fewer title keys than nosso números has them numbered on a thread
+  // of their own from the time they are given (it reads numerosPendentes_).
+  std::future<DigitosNumerados> numerando_;
   std::unordered_set<std::string> impressosArquivo_;
   // The bank's titles a parallel reading's first search sent to be read while it numbers the
   // file's digits, given in parts (guarded by the queue's mutex).
