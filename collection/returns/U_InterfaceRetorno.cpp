@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <utility>
 
@@ -722,17 +723,17 @@ void TInterfaceRetorno::LeDigitosDoBanco(
 
 // The titles of the bank whose nosso número is one of the file's, read in one pass on the first
 // search (a search per line read the whole table each time).
-const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::TitulosDosDigitos(
+std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDosDigitos(
     double codigoBanco, size_t digitos) {
   const double codigo = std::trunc(codigoBanco);
   auto banco = titulosDosDigitos_.find(codigo);
   if (banco == titulosDosDigitos_.end()) {
     // One look-up a title: the file's digits are numbered, their titles kept by that number.
-    std::vector<std::vector<TituloDoNumero>> porNumero(digitosArquivo_.size());
+    std::vector<std::pair<size_t, TituloDoNumero>> achados;
     const auto junta = [&](const std::vector<DigitosDoTitulo>& parte) {
       for (const DigitosDoTitulo& t : parte)
         if (const auto d = digitosArquivo_.find(t.digitos); d != digitosArquivo_.end())
-          porNumero[d->second].push_back(t.titulo);
+          achados.emplace_back(d->second, t.titulo);
     };
     // Those read ahead are this reading's, on the connection it writes on: each part is looked
     // up while the next is read.
@@ -752,15 +753,23 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
     } else {
       NoBanco([&] { LeDigitosDoBanco(codigo, junta); });
     }
+    // Grouped by number, each number's in the order read.
+    TitulosPorNumero porNumero;
+    porNumero.inicio.assign(digitosArquivo_.size() + 1, 0);
+    for (const auto& a : achados) ++porNumero.inicio[a.first + 1];
+    std::partial_sum(porNumero.inicio.begin(), porNumero.inicio.end(), porNumero.inicio.begin());
+    porNumero.titulos.resize(achados.size());
+    std::vector<size_t> vaga(porNumero.inicio.begin(), porNumero.inicio.end() - 1);
+    for (const auto& [d, titulo] : achados) porNumero.titulos[vaga[d]++] = titulo;
     banco = titulosDosDigitos_.emplace(codigo, std::move(porNumero)).first;
     // Their data is then read in lots too, in the order of the file's lines.
     ChavesProntas();
     posicaoDaChave_.Reserva(chavesArquivo_.size() + nossosArquivo_.size());
     chavesArquivo_.reserve(chavesArquivo_.size() + nossosArquivo_.size());
     for (const size_t d : nossosArquivo_)
-      for (const TituloDoNumero& titulo : banco->second[d]) AcrescentaChave(titulo.titulo);
+      for (const TituloDoNumero& titulo : banco->second.DoNumero(d)) AcrescentaChave(titulo.titulo);
   }
-  return banco->second[digitos];
+  return banco->second.DoNumero(digitos);
 }
 
 double TInterfaceRetorno::TituloImpresso(double codigoBanco, const std::string& impresso) {
