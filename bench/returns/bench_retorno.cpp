@@ -124,6 +124,12 @@
 // 172,000-188,000 / 184,000-193,000 (before 180,000-210,000 / 149,000-156,000 /
 // 169,000-184,000). From then on the time runs from the file written (writing its 40 MB was in
 // it before): 221,000-238,000 / 179,000-193,000 / 190,000-220,000.
+// Then (100,000 lines, load 2.4 to 3.2, six runs alternated): by nosso número the file's digits
+// numbered on a thread of their own from the time they are given, and the bank's titles grouped
+// by number in one array (no vector a number): the first line waits 52-62 ms (76-85 before: the
+// query 38-44, its last part's look-ups 5, the keys into lots 8-11); import 179,000-233,000 /
+// 153,000-206,000 / 181,000-236,000 (before 200,000-235,000 / 167,000-197,000 /
+// 162,000-226,000): by nosso número about 5% in the runs not all slowed at once.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

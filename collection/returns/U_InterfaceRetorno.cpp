@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <utility>
 
@@ -622,6 +623,7 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
 }
 
 void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros) {
+  numerando_ = {};  // waits for a numbering still running: it reads numerosPendentes_
   digitosArquivo_.clear();
   impressosArquivo_.clear();
   titulosDosDigitos_.clear();
@@ -630,6 +632,27 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
   titulosAdiante_.reset();
   numerosPendentes_ = std::move(nossosNumeros);
   digitosProntos_ = impressosProntos_ = false;
+  const auto chaves = std::ranges::count_if(chavesPendentes_, [](double c) { return c > 0; });
+  if (std::cmp_less(chaves, std::ranges::count_if(numerosPendentes_, TemDigito))) {
+    try {
+      numerando_ = std::async(std::launch::async, NumeraDigitos, std::cref(numerosPendentes_));
+    } catch (const std::system_error&) {
+      // no thread: numbered at the first search
+    }
+  }
+}
+
+TInterfaceRetorno::DigitosNumerados TInterfaceRetorno::NumeraDigitos(
+    const std::vector<std::string>& nossosNumeros) {
+  DigitosNumerados n;
+  n.digitos.reserve(nossosNumeros.size());
+  n.nossos.reserve(nossosNumeros.size());
+  for (const std::string& numero : nossosNumeros) {
+    if (!TemDigito(numero)) continue;
+    const auto [it, novo] = n.digitos.try_emplace(DigitosNossoNumero(numero), n.digitos.size());
+    n.nossos.push_back(it->second);
+  }
+  return n;
 }
 
 // The file's nosso números as the searches compare them, at the first search of each kind. A
@@ -669,14 +692,9 @@ void TInterfaceRetorno::NumerosProntos(double codigoBanco) {
     }
     fila_->paraBanco.notify_one();
   }
-  digitosArquivo_.reserve(numerosPendentes_.size());
-  nossosArquivo_.reserve(numerosPendentes_.size());
-  for (const std::string& n : numerosPendentes_) {
-    if (!TemDigito(n)) continue;
-    const auto [it, novo] =
-        digitosArquivo_.try_emplace(DigitosNossoNumero(n), digitosArquivo_.size());
-    nossosArquivo_.push_back(it->second);
-  }
+  DigitosNumerados n = numerando_.valid() ? numerando_.get() : NumeraDigitos(numerosPendentes_);
+  digitosArquivo_ = std::move(n.digitos);
+  nossosArquivo_ = std::move(n.nossos);
 }
 
 void TInterfaceRetorno::ImpressosProntos() {
@@ -705,17 +723,17 @@ void TInterfaceRetorno::LeDigitosDoBanco(
 
 // The titles of the bank whose nosso número is one of the file's, read in one pass on the first
 // search (a search per line read the whole table each time).
-const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::TitulosDosDigitos(
+std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDosDigitos(
     double codigoBanco, size_t digitos) {
   const double codigo = std::trunc(codigoBanco);
   auto banco = titulosDosDigitos_.find(codigo);
   if (banco == titulosDosDigitos_.end()) {
     // One look-up a title: the file's digits are numbered, their titles kept by that number.
-    std::vector<std::vector<TituloDoNumero>> porNumero(digitosArquivo_.size());
+    std::vector<std::pair<size_t, TituloDoNumero>> achados;
     const auto junta = [&](const std::vector<DigitosDoTitulo>& parte) {
       for (const DigitosDoTitulo& t : parte)
         if (const auto d = digitosArquivo_.find(t.digitos); d != digitosArquivo_.end())
-          porNumero[d->second].push_back(t.titulo);
+          achados.emplace_back(d->second, t.titulo);
     };
     // Those read ahead are this reading's, on the connection it writes on: each part is looked
     // up while the next is read.
@@ -735,15 +753,23 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
     } else {
       NoBanco([&] { LeDigitosDoBanco(codigo, junta); });
     }
+    // Grouped by number, each number's in the order read.
+    TitulosPorNumero porNumero;
+    porNumero.inicio.assign(digitosArquivo_.size() + 1, 0);
+    for (const auto& a : achados) ++porNumero.inicio[a.first + 1];
+    std::partial_sum(porNumero.inicio.begin(), porNumero.inicio.end(), porNumero.inicio.begin());
+    porNumero.titulos.resize(achados.size());
+    std::vector<size_t> vaga(porNumero.inicio.begin(), porNumero.inicio.end() - 1);
+    for (const auto& [d, titulo] : achados) porNumero.titulos[vaga[d]++] = titulo;
     banco = titulosDosDigitos_.emplace(codigo, std::move(porNumero)).first;
     // Their data is then read in lots too, in the order of the file's lines.
     ChavesProntas();
     posicaoDaChave_.Reserva(chavesArquivo_.size() + nossosArquivo_.size());
     chavesArquivo_.reserve(chavesArquivo_.size() + nossosArquivo_.size());
     for (const size_t d : nossosArquivo_)
-      for (const TituloDoNumero& titulo : banco->second[d]) AcrescentaChave(titulo.titulo);
+      for (const TituloDoNumero& titulo : banco->second.DoNumero(d)) AcrescentaChave(titulo.titulo);
   }
-  return banco->second[digitos];
+  return banco->second.DoNumero(digitos);
 }
 
 double TInterfaceRetorno::TituloImpresso(double codigoBanco, const std::string& impresso) {

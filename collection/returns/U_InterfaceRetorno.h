@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <future>
 #include <limits>
 #include <map>
 #include <memory>
@@ -253,7 +254,7 @@ class TInterfaceRetorno {
   void LeDigitosDoBanco(double codigoBanco,
                         const std::function<void(std::vector<DigitosDoTitulo>&&)>& entrega);
   // The titles of the bank with the nosso número numbered `digitos` in digitosArquivo_.
-  const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco, size_t digitos);
+  std::span<const TituloDoNumero> TitulosDosDigitos(double codigoBanco, size_t digitos);
   double TituloImpresso(double codigoBanco, const std::string& impresso);
   double PrimeiraConta(const std::string& sql, std::vector<Variant> params);
   void Recusa(const std::string& texto);
@@ -378,8 +379,16 @@ class TInterfaceRetorno {
   std::map<size_t, std::shared_ptr<LoteLido>> adiantados_;  // by lot
   // The digits of the file's nosso números, each numbered once; the numbers of the file's lines
   // in order.
+  struct DigitosNumerados {
+    std::unordered_map<std::string, size_t> digitos;
+    std::vector<size_t> nossos;
+  };
+  static DigitosNumerados NumeraDigitos(const std::vector<std::string>& nossosNumeros);
   std::unordered_map<std::string, size_t> digitosArquivo_;
   std::vector<size_t> nossosArquivo_;
+  // A file whose lines carry fewer title keys than nosso números has them numbered on a thread
+  // of their own from the time they are given (it reads numerosPendentes_).
+  std::future<DigitosNumerados> numerando_;
   std::unordered_set<std::string> impressosArquivo_;
   // The bank's titles a parallel reading's first search sent to be read while it numbers the
   // file's digits, given in parts (guarded by the queue's mutex).
@@ -390,8 +399,16 @@ class TInterfaceRetorno {
     bool pronto = false;
   };
   std::shared_ptr<TitulosDoBanco> titulosAdiante_;
-  // bank -> number of a nosso número of the file -> its titles in key order
-  std::map<double, std::vector<std::vector<TituloDoNumero>>> titulosDosDigitos_;
+  // A bank's titles by the number of a nosso número of the file, in key order: the number d's
+  // are titulos[inicio[d]] to titulos[inicio[d + 1]] (no vector a number).
+  struct TitulosPorNumero {
+    std::span<const TituloDoNumero> DoNumero(size_t d) const {
+      return std::span(titulos).subspan(inicio[d], inicio[d + 1] - inicio[d]);
+    }
+    std::vector<size_t> inicio;
+    std::vector<TituloDoNumero> titulos;
+  };
+  std::map<double, TitulosPorNumero> titulosDosDigitos_;  // by bank
   // bank -> printed nosso número of the file -> its first title
   std::map<double, std::unordered_map<std::string, double>> titulosImpressos_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
