@@ -313,14 +313,23 @@ class Processo {
     }
   }
 
-  // The lot's inserts, and its row marks and title updates queued.
-  void FimDoLote() {
+  // The lot's inserts.
+  void InsereLote() {
     if (exato_) return;
     try {
       for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
         db::ExecCopiedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
         tabela->linhas.clear();
       }
+    } catch (const EDatabaseError&) {
+      falhaNoBanco = true;
+    }
+  }
+
+  // The lot's row marks and title updates queued.
+  void FimDoLote() {
+    if (exato_ || falhaNoBanco) return;
+    try {
       MarcaLinhas();
       EnviaTitulos();
     } catch (const EDatabaseError&) {
@@ -1149,14 +1158,16 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       processo.excluidos = feitas - tomadas;
       LotesDeLinhas leitor(conn, sequencialRetorno);
       cancelado = progresso && !progresso(feitas, linhas);
-      // The next lot is read before a lot's writes go, so that its lines run while the server
-      // writes.
+      // A lot's inserts go first (their rows made while the server still writes the lot
+      // before), then the next lot is read, and the lot's marks and updates go without waiting,
+      // so that the next lot's lines run while the server writes them.
       for (std::vector<Linha> lote = cancelado ? std::vector<Linha>() : processo.LeLote(leitor);
            !lote.empty();) {
         for (Linha& l : lote) processo.Processa(l);
         feitas += static_cast<int>(lote.size());
         ++lotes;
         cancelado = progresso && !progresso(feitas, linhas);
+        processo.InsereLote();
         std::vector<Linha> proximo =
             cancelado || processo.falhaNoBanco ? std::vector<Linha>() : processo.LeLote(leitor);
         processo.FimDoLote();
