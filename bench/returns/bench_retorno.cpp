@@ -130,6 +130,15 @@
 // query 38-44, its last part's look-ups 5, the keys into lots 8-11); import 179,000-233,000 /
 // 153,000-206,000 / 181,000-236,000 (before 200,000-235,000 / 167,000-197,000 /
 // 162,000-226,000): by nosso número about 5% in the runs not all slowed at once.
+// Then (processing on the server, load 1.6-4, runs alternated with the code before, SQLite in
+// the same runs): the return rows read with the 38 columns the posting uses (not all 57: their
+// reading 85 -> 60 ms of 20,000 lines), and a lot's copies sent before the next lot is read, so
+// that their rows are made while the server still writes the lot before (the client's 135 ms
+// of copy rows no longer leave the server idle): 20,000 lines 12,400-13,200 (11,000-12,900
+// before; SQLite 26,100-31,900 and 26,700-27,700); 200,000 lines 11,400-12,600 (11,800, the
+// same; SQLite 26,700-31,600 and 24,000-25,600). Share 0.40-0.47 at 20,000, 0.40-0.43 at
+// 200,000. Left idle a lot: its rows' reading (1.5 ms), its marks' and updates' making (0.9 ms),
+// the titles' eight reads' round trips.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

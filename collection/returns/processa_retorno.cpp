@@ -28,6 +28,18 @@ constexpr const char* kJaProcessado = "ATENÇÃO: Este retorno já foi processad
 // The rows of a title, marked processed by its first line.
 constexpr const char* kMarcaLinhas =
     "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SITUACAO = 'O', PROCESSADO = 1";
+// The return row's columns the processing reads (not the file's other fields).
+constexpr const char* kLeLinhas =
+    "SELECT A.ID_ARQUIVO_RETORNO, A.LINHA, A.EXCLUIDO, A.OBS_IMPORTACAO, A.CODIGO_EMPRESA, "
+    "A.SEQUENCIAL_TITULO_RECEBER, A.SEQUENCIAL_CONTA_CORRENTE, A.SEQUENCIAL_CONTA_ORIGINAL, "
+    "A.CODIGO_OCORRENCIA, A.DESCRICAO_OCORRENCIA, A.MOTIVO_REJEICAO, A.COMPLEMENTO, "
+    "A.NOSSO_NUMERO, A.NOSSO_NUMERO_CORRESPONDENTE, A.IDENTIFICADOR_TITULO_BANCO, "
+    "A.NUMERO_TITULO, A.ATUALIZA_NOSSO_NUMERO, A.CARTEIRA_BANCO, A.CARTEIRA_TITULO, "
+    "A.TIPO_COBRANCA1, A.TIPO_COBRANCA2, A.EXECUTA_MOV_BANCARIO, A.EXECUTA_RET_INSTRUCAO, "
+    "A.CODIGO_TIPO_BAIXA, A.CODIGO_HISTORICO, A.CODIGO_ESPECIE_MOVIMENTO, A.CONTA_ACRESCIMO1, "
+    "A.CONTA_DESCONTO1, A.DATA_VENCIMENTO, A.DATA_OPERACAO, A.DATA_CREDITO, A.DATA_MOVIMENTO, "
+    "A.VENCIDO, A.VALOR_TITULO, A.VALOR_PAGO, A.VALOR_BRUTO, A.VALOR_ACRESCIMO, "
+    "A.VALOR_DESCONTO FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R ";
 // Rows read and posted at a time.
 constexpr size_t kLinhasPorLote = 500;
 // Titles read, and sequence values drawn, by one statement.
@@ -122,9 +134,9 @@ class LotesDeLinhas {
     std::vector<Linha> lote;
     if (!semLinha_) {
       Le(lote,
-         "SELECT A.* FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R "
-         "AND A.LINHA >= :L AND (A.LINHA > :L OR A.ID_ARQUIVO_RETORNO > :ID) "
-         "ORDER BY A.LINHA, A.ID_ARQUIVO_RETORNO LIMIT " +
+         std::string(kLeLinhas) +
+             "AND A.LINHA >= :L AND (A.LINHA > :L OR A.ID_ARQUIVO_RETORNO > :ID) "
+             "ORDER BY A.LINHA, A.ID_ARQUIVO_RETORNO LIMIT " +
              std::to_string(kLinhasPorLote),
          {retorno_, Variant(linha_), Variant(id_)});
       if (!lote.empty()) return lote;
@@ -132,8 +144,9 @@ class LotesDeLinhas {
       id_ = -1;
     }
     Le(lote,
-       "SELECT A.* FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R "
-       "AND A.LINHA IS NULL AND A.ID_ARQUIVO_RETORNO > :ID ORDER BY A.ID_ARQUIVO_RETORNO LIMIT " +
+       std::string(kLeLinhas) +
+           "AND A.LINHA IS NULL AND A.ID_ARQUIVO_RETORNO > :ID ORDER BY A.ID_ARQUIVO_RETORNO "
+           "LIMIT " +
            std::to_string(kLinhasPorLote),
        {retorno_, Variant(id_)});
     return lote;
@@ -300,14 +313,23 @@ class Processo {
     }
   }
 
-  // The lot's inserts, and its row marks and title updates queued.
-  void FimDoLote() {
+  // The lot's inserts.
+  void InsereLote() {
     if (exato_) return;
     try {
       for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
         db::ExecCopiedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
         tabela->linhas.clear();
       }
+    } catch (const EDatabaseError&) {
+      falhaNoBanco = true;
+    }
+  }
+
+  // The lot's row marks and title updates queued.
+  void FimDoLote() {
+    if (exato_ || falhaNoBanco) return;
+    try {
       MarcaLinhas();
       EnviaTitulos();
     } catch (const EDatabaseError&) {
@@ -1136,14 +1158,16 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       processo.excluidos = feitas - tomadas;
       LotesDeLinhas leitor(conn, sequencialRetorno);
       cancelado = progresso && !progresso(feitas, linhas);
-      // The next lot is read before a lot's writes go, so that its lines run while the server
-      // writes.
+      // A lot's inserts go first (their rows made while the server still writes the lot
+      // before), then the next lot is read, and the lot's marks and updates go without waiting,
+      // so that the next lot's lines run while the server writes them.
       for (std::vector<Linha> lote = cancelado ? std::vector<Linha>() : processo.LeLote(leitor);
            !lote.empty();) {
         for (Linha& l : lote) processo.Processa(l);
         feitas += static_cast<int>(lote.size());
         ++lotes;
         cancelado = progresso && !progresso(feitas, linhas);
+        processo.InsereLote();
         std::vector<Linha> proximo =
             cancelado || processo.falhaNoBanco ? std::vector<Linha>() : processo.LeLote(leitor);
         processo.FimDoLote();
