@@ -1,8 +1,71 @@
 #include "platform/db/sqlite_checkpoint.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace kapro::db {
+
+namespace {
+
+// The process's checkpointers, for the fork handlers.
+struct Checkpointers {
+  std::mutex mutex;
+  std::vector<WalCheckpointer*> live;  // guarded by mutex
+};
+
+Checkpointers& Live() {
+  static Checkpointers* const live = new Checkpointers;  // outlives connections closed at exit
+  return *live;
+}
+
+}  // namespace
+
+WalCheckpointer::WalCheckpointer(std::string file) : file_(std::move(file)) {
+  [[maybe_unused]] static const int handlers =
+      pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
+  Checkpointers& live = Live();
+  std::lock_guard lock(live.mutex);
+  live.live.push_back(this);
+}
+
+WalCheckpointer::~WalCheckpointer() {
+  Stop();
+  Checkpointers& live = Live();
+  std::lock_guard lock(live.mutex);
+  live.live.erase(std::find(live.live.begin(), live.live.end(), this));
+}
+
+// Each checkpointer's lock is held, once its thread waits with nothing asked, until the fork is
+// done; the thread can start nothing meanwhile.
+void WalCheckpointer::BeforeFork() {
+  Checkpointers& live = Live();
+  live.mutex.lock();
+  for (WalCheckpointer* c : live.live) {
+    std::unique_lock lock(c->mutex_);
+    c->changed_.wait(lock, [c] { return !c->busy_ && !c->asked_; });
+    lock.release();
+  }
+}
+
+void WalCheckpointer::AfterForkInParent() {
+  Checkpointers& live = Live();
+  for (WalCheckpointer* c : live.live) c->mutex_.unlock();
+  live.mutex.unlock();
+}
+
+// The child has the parent's checkpointers but not their threads: a checkpoint asked for there
+// starts a thread of the child's own.
+void WalCheckpointer::AfterForkInChild() {
+  Checkpointers& live = Live();
+  for (WalCheckpointer* c : live.live) {
+    if (c->thread_.joinable()) c->thread_.detach();
+    c->mutex_.unlock();
+  }
+  live.mutex.unlock();
+}
 
 bool WalCheckpointer::Request(int frames) {
   std::unique_lock lock(mutex_);
@@ -15,7 +78,10 @@ bool WalCheckpointer::Request(int frames) {
     changed_.wait(lock, [this] { return !busy_ && !asked_; });
     return false;
   }
-  if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+  if (!thread_.joinable()) {
+    thread_ = std::thread([this] { Work(); });
+    busy_ = true;  // until it waits
+  }
   asked_ = true;
   lock.unlock();
   changed_.notify_all();
@@ -29,20 +95,26 @@ void WalCheckpointer::Stop() {
   }
   changed_.notify_all();
   if (thread_.joinable()) thread_.join();
-  std::lock_guard lock(mutex_);
-  stop_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = busy_ = false;
+  }
+  changed_.notify_all();
 }
 
 // A passive checkpoint, as SQLite's automatic one: it copies what no reader still needs and
-// leaves the rest for the next. A failure is the next commit's to run again on its handle.
+// leaves the rest for the next. A failure is the next commit's to run again on its handle. The
+// thread is busy but while it waits.
 void WalCheckpointer::Work() {
   sqlite3* db = nullptr;
   std::unique_lock lock(mutex_);
   for (;;) {
+    busy_ = false;
+    changed_.notify_all();
     changed_.wait(lock, [this] { return asked_ || stop_; });
+    busy_ = true;
     if (!asked_) break;
     asked_ = false;
-    busy_ = true;
     lock.unlock();
     // A handle opens the log at its first read.
     if (!db &&
@@ -55,9 +127,7 @@ void WalCheckpointer::Work() {
         db ? sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr)
            : SQLITE_CANTOPEN;
     lock.lock();
-    busy_ = false;
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) failed_ = true;
-    changed_.notify_all();
   }
   lock.unlock();
   sqlite3_close(db);

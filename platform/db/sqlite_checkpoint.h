@@ -18,8 +18,8 @@ class WalCheckpointer {
   // log stays bounded while the thread is behind.
   static constexpr int kMostFrames = 16 * kFrames;
 
-  explicit WalCheckpointer(std::string file) : file_(std::move(file)) {}
-  ~WalCheckpointer() { Stop(); }
+  explicit WalCheckpointer(std::string file);
+  ~WalCheckpointer();
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
@@ -33,6 +33,11 @@ class WalCheckpointer {
 
  private:
   void Work();
+  // Around a fork: no checkpoint runs while the process is copied, since a lock its thread held
+  // would stay held in the child, which has none of its threads.
+  static void BeforeFork();
+  static void AfterForkInParent();
+  static void AfterForkInChild();
 
   const std::string file_;
   std::mutex mutex_;

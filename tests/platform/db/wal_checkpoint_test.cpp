@@ -1,6 +1,10 @@
 // The embedded back end copies a large commit's log into the database file after the commit, on
 // a thread of its own: the file still gets it and closes as before.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
@@ -64,6 +68,43 @@ TEST_F(LogCheckpoint, AConnectionClosedRightAfterACommitLeavesNoLog) {
   EXPECT_FALSE(std::filesystem::exists(file.string() + "-shm"));
   EXPECT_GE(std::filesystem::file_size(file), 12000u * 400u);
   EXPECT_EQ(db.Open()->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.PAGINA").AsInteger(), 12000);
+}
+
+// A process forked right after a large commit, as a desk of the concurrency tests is, opens the
+// file and writes: the fork waits for the checkpoint's thread to be idle, so the child, which
+// has none of the parent's threads, holds no lock the thread took (SQLite's, the allocator's).
+TEST_F(LogCheckpoint, AProcessForkedWhileACheckpointRunsOpensAndWritesTheFile) {
+  auto conn = db.Open();
+  const ConnectParams params = db.Params();
+  for (int k = 0; k < 40; ++k) {
+    WriteLog(*conn, k * 12000);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int code = 0;
+      try {
+        ConnectParams mine = params;
+        mine.BusyTimeoutMs = 60000;
+        auto desk = Connection::Open(mine);
+        Transaction tx(*desk);
+        desk->ExecSQL("INSERT INTO KAPRO_FIN.PAGINA VALUES (:ID, 'y')", {Variant(-1 - k)});
+        tx.Commit();
+      } catch (...) {
+        code = 1;
+      }
+      _exit(code);
+    }
+    int status = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the child forked after commit " << k << " hangs";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << k;
+  }
 }
 
 }  // namespace
