@@ -2,48 +2,39 @@
 
 #include <pthread.h>
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace kapro::db {
 
 namespace {
 
-// The process's checkpointers, for the fork handlers.
-struct Checkpointers {
-  std::mutex mutex;
-  std::vector<WalCheckpointer*> live;  // guarded by mutex
-};
-
-Checkpointers& Live() {
-  static Checkpointers* const live = new Checkpointers;  // outlives connections closed at exit
-  return *live;
-}
+// The process's checkpointers, for the fork handlers: a list through the checkpointers
+// themselves, which leaves nothing to free when the library is unloaded.
+constinit std::mutex liveMutex;
+constinit WalCheckpointer* firstLive = nullptr;  // guarded by liveMutex
 
 }  // namespace
 
 WalCheckpointer::WalCheckpointer(std::string file) : file_(std::move(file)) {
   [[maybe_unused]] static const int handlers =
       pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
-  Checkpointers& live = Live();
-  std::lock_guard lock(live.mutex);
-  live.live.push_back(this);
+  std::lock_guard lock(liveMutex);
+  next_ = std::exchange(firstLive, this);
+  if (next_) next_->previous_ = this;
 }
 
 WalCheckpointer::~WalCheckpointer() {
   Stop();
-  Checkpointers& live = Live();
-  std::lock_guard lock(live.mutex);
-  live.live.erase(std::find(live.live.begin(), live.live.end(), this));
+  std::lock_guard lock(liveMutex);
+  (previous_ ? previous_->next_ : firstLive) = next_;
+  if (next_) next_->previous_ = previous_;
 }
 
 // Each checkpointer's lock is held, once its thread waits with nothing asked, until the fork is
 // done; the thread can start nothing meanwhile.
 void WalCheckpointer::BeforeFork() {
-  Checkpointers& live = Live();
-  live.mutex.lock();
-  for (WalCheckpointer* c : live.live) {
+  liveMutex.lock();
+  for (WalCheckpointer* c = firstLive; c; c = c->next_) {
     std::unique_lock lock(c->mutex_);
     c->changed_.wait(lock, [c] { return !c->busy_ && !c->asked_; });
     lock.release();
@@ -51,20 +42,18 @@ void WalCheckpointer::BeforeFork() {
 }
 
 void WalCheckpointer::AfterForkInParent() {
-  Checkpointers& live = Live();
-  for (WalCheckpointer* c : live.live) c->mutex_.unlock();
-  live.mutex.unlock();
+  for (WalCheckpointer* c = firstLive; c; c = c->next_) c->mutex_.unlock();
+  liveMutex.unlock();
 }
 
 // The child has the parent's checkpointers but not their threads: a checkpoint asked for there
 // starts a thread of the child's own.
 void WalCheckpointer::AfterForkInChild() {
-  Checkpointers& live = Live();
-  for (WalCheckpointer* c : live.live) {
+  for (WalCheckpointer* c = firstLive; c; c = c->next_) {
     if (c->thread_.joinable()) c->thread_.detach();
     c->mutex_.unlock();
   }
-  live.mutex.unlock();
+  liveMutex.unlock();
 }
 
 bool WalCheckpointer::Request(int frames) {

@@ -44,6 +44,7 @@ class WalCheckpointer {
   std::condition_variable changed_;
   bool asked_ = false, busy_ = false, stop_ = false, failed_ = false;  // guarded by mutex_
   std::thread thread_;
+  WalCheckpointer *previous_ = nullptr, *next_ = nullptr;  // the process's, for a fork
 };
 
 }  // namespace kapro::db
