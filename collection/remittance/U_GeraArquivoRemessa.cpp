@@ -124,17 +124,18 @@ std::string EspeciesNaoHomologadas(db::Connection& conn, double seq,
   return linhas;
 }
 
-// The two checks before the writer: instructions without the bank's code, titles of a species
-// not homologated. The message of the first that stops the generation, and the keys of the
+// The two checks before the writer, where the walk that finds whether an instruction may stop
+// them (`podeFalhar`) found one: instructions without the bank's code, titles of a species not
+// homologated. The message of the first that stops the generation, and the keys of the
 // instructions it names.
 struct Verificacao {
   std::string Mensagem;
   std::vector<double> Instrucoes;
 };
 
-Verificacao Verifica(db::Connection& conn, double seq, int banco) {
+Verificacao Verifica(db::Connection& conn, double seq, int banco, bool podeFalhar) {
   Verificacao v;
-  if (!PodeFalharVerificacoes(conn, seq, banco)) return v;
+  if (!podeFalhar) return v;
   if (const std::string linhas = InstrucoesSemDePara(conn, seq, banco, v.Instrucoes);
       !linhas.empty()) {
     v.Mensagem =
@@ -154,9 +155,11 @@ Verificacao Verifica(db::Connection& conn, double seq, int banco) {
 }
 
 // The checks' outcome, which comes before anything the generation shows, asks, sends or writes:
-// computed when first asked, or, from Antecipa on, on a connection of its own while the writer
-// walks the rows (only outside a transaction of the caller's, whose rows that connection would
-// not see; with a database that gives such a connection).
+// computed when first asked. From Antecipa on, the walk that finds whether they may stop the
+// generation runs on a connection of its own while the writer walks the rows (outside a
+// transaction of the caller's, whose rows that connection would not see, and with a database
+// that gives one); the checks themselves, when it finds an instruction, run here once the writer
+// no longer reads the rows.
 class Verificacoes {
  public:
   Verificacoes(db::Connection& conn, double seq, int banco)
@@ -168,21 +171,22 @@ class Verificacoes {
     if (!abre) return;
     antecipada_ =
         std::async(std::launch::async, [abre = std::move(abre), seq = seq_, banco = banco_] {
-          const std::unique_ptr<db::Connection> leitura = abre();
-          return Verifica(*leitura, seq, banco);
+          return PodeFalharVerificacoes(*abre(), seq, banco);
         });
   }
 
   const Verificacao& Resultado() {
     if (resultado_) return *resultado_;
+    std::optional<bool> podeFalhar;
     if (antecipada_.valid()) {
       try {
-        resultado_ = antecipada_.get();
+        podeFalhar = antecipada_.get();
       } catch (const std::exception&) {
-        // the connection of its own failed: the checks run here
+        // the connection of its own failed: the walk runs here
       }
     }
-    if (!resultado_) resultado_ = Verifica(conn_, seq_, banco_);
+    resultado_ = Verifica(conn_, seq_, banco_,
+                          podeFalhar ? *podeFalhar : PodeFalharVerificacoes(conn_, seq_, banco_));
     return *resultado_;
   }
   bool Recusa() { return !Resultado().Mensagem.empty(); }
@@ -192,7 +196,7 @@ class Verificacoes {
   const double seq_;
   const int banco_;
   std::optional<Verificacao> resultado_;
-  std::future<Verificacao> antecipada_;
+  std::future<bool> antecipada_;
 };
 
 // While it lives, the form's messages wait for the checks and are dropped when they refuse.
