@@ -25,7 +25,7 @@ using F = TInterfaceRemessa;
 
 // Every column of the writer query the writer reads, by position in kNomes; the generation
 // opens those of the rows (ColunasRemessaCnab240) only, and the writer finds each once, before
-// the first row.
+// the first row. F_ is column F, the fine's amount.
 // clang-format off
 enum Coluna : uint8_t {
     ABATIMENTO_TITULO, ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
@@ -36,11 +36,11 @@ enum Coluna : uint8_t {
     IDENTIFICACAO_EMPRESA_COBRANCA, IMPRIME_BOLETO, IMPRIME_SACADOR_AVALISTA, INSCRICAO_EMPRESA,
     INSCRICAO_EMPRESA_SACADOR, MOEDA, NOME_BANCO_REMESSA, NOME_EMPRESA, NOSSO_NUMERO,
     NOSSO_NUMERO_BCOCORRESPONDENTE,
-    NUMERO_REMESSA, NUMERO_TITULO, FR, M, P, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
+    NUMERO_REMESSA, NUMERO_TITULO, F_, FR, M, P, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
     SACADOR_AVALISTA, SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_TITULO_RECEBER, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
     TIPO_INSCRICAO_CLIENTE, TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SACADOR3,
     TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE,
-    VALOR_MULTA, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
+    VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
     VERSAO_LEIAUTE_LOTE, A, X,
     kTotalColunas};
 constexpr std::array<std::string_view, kTotalColunas> kNomes = {
@@ -53,11 +53,11 @@ constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "INSCRICAO_EMPRESA_SACADOR", "MOEDA",
     "NOME_BANCO_REMESSA",
     "NOME_EMPRESA", "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA",
-    "NUMERO_TITULO", "FR", "M", "P", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
+    "NUMERO_TITULO", "F", "FR", "M", "P", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
     "SEQUENCIAL_CONTA_CORRENTE", "SEQUENCIAL_TITULO_RECEBER", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
     "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SACADOR3",
     "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE",
-    "VALOR_MULTA", "VALOR_TITULO",
+    "VALOR_TITULO",
     "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A", "X"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
@@ -305,9 +305,9 @@ class Escritor {
     return abatimento_ = db::FormatNumberPicture(Numero(ABATIMENTO_TITULO), "FM00000000000V00");
   }
   // The row's interest and fine as the query's formatted columns gave them, from the base
-  // values P (the daily interest rate), M (its amount) and FR (the fine rate), each read once:
-  // the same pictures and roundings, Null where they are Null. An interest or fine amount
-  // without its rate (the title's value is 0) refuses the title.
+  // values P (the daily interest rate), M (its amount), F (the fine amount) and FR (the fine rate),
+  // each read once: the same pictures and roundings, Null where they are Null. An interest or fine
+  // amount without its rate (the title's value is 0) refuses the title.
   void Encargos() {
     formatados_ = Numero(X) == 0;
     const double banco = Numero(CODIGO_BANCO_REMESSA);
@@ -335,8 +335,10 @@ class Escritor {
     }
     multa_.reset();
     if (Campo(FR).IsNull()) {
-      if (Numero(VALOR_MULTA) != 0)
-        throw ECampoRegistro(SemPercentual(std::string(titulo_), "multa", Numero(VALOR_MULTA)));
+      // The fine's amount (F) as the query's VALOR_MULTA rounds it.
+      const double montante = Campo(F_).IsNull() ? 0 : db::RoundHalfAway(Numero(F_), 2);
+      if (montante != 0)
+        throw ECampoRegistro(SemPercentual(std::string(titulo_), "multa", montante));
       multa2c_.clear();
     } else {
       multa_ = db::RoundHalfAway(Numero(FR), 2);
