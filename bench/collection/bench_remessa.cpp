@@ -52,7 +52,14 @@
 // (the code before 86,800-88,400/s; the first step alone 111,500-127,400/s). What is left on
 // the thread: B-tree probes ~5,500 a title, the routines' glue and the Sicoob number ~2,700,
 // TRIM ~1,900 (the payer's address test in five columns), values ~4,400; before the walk, the
-// pre-check's walk ~3,000 a title (its title probe), serial with the rest.
+// pre-check's walk ~3,000 a title (its title probe), serial with the rest. Then the pre-check's
+// walk runs on a connection of its own (ReaderOpener) beside the writer's walk, its refusal still
+// the only message; the writer formats the discount from the title's value and rate, and rounds
+// the fine's amount of a refusal from F (callgrind, 10,000 instructions: the reading thread
+// 39,100 instructions of the processor a title to 36,700; the main thread no longer walks the
+// pre-check). Release, wall clock, runs alternated with the code before, load 6: 115,900-
+// 138,600/s, median 129,400 (the code before 98,100-119,800/s, median 115,700). On the server
+// (20,000, load 6): 29,600-30,200/s (before 27,300-28,500/s).
 //
 // On the PostgreSQL back end: KAPRO_TEST_ON_SERVER=1 with KAPRO_TEST_PG naming a server (the
 // text `scripts/pg-cluster start` prints, KAPRO_PG_LIBDIR at build-rel/database), e.g.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <optional>
 #include <set>
 
 #include "collection/frame/utilitarios.h"
@@ -121,6 +123,100 @@ std::string EspeciesNaoHomologadas(db::Connection& conn, double seq,
   }
   return linhas;
 }
+
+// The two checks before the writer, where the walk that finds whether an instruction may stop
+// them (`podeFalhar`) found one: instructions without the bank's code, titles of a species not
+// homologated. The message of the first that stops the generation, and the keys of the
+// instructions it names.
+struct Verificacao {
+  std::string Mensagem;
+  std::vector<double> Instrucoes;
+};
+
+Verificacao Verifica(db::Connection& conn, double seq, int banco, bool podeFalhar) {
+  Verificacao v;
+  if (!podeFalhar) return v;
+  if (const std::string linhas = InstrucoesSemDePara(conn, seq, banco, v.Instrucoes);
+      !linhas.empty()) {
+    v.Mensagem =
+        "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de "
+        "Instrução de Cobrança para o Banco " +
+        std::to_string(banco) + ". Por favor verifique!" + linhas;
+  } else if (const std::string especies = EspeciesNaoHomologadas(conn, seq, v.Instrucoes);
+             !especies.empty()) {
+    v.Mensagem =
+        "Não foi possível Gerar a Remessa porque ela contém títulos da Espécie de "
+        "Cobrança \n" +
+        especies.substr(1) +
+        ",\nnão homologada para esta Conta Corrente! Por favor, exclua os títulos "
+        "destacados em vermelho ou verifique\nos Parametros de Cobrança!";
+  }
+  return v;
+}
+
+// The checks' outcome, which comes before anything the generation shows, asks, sends or writes:
+// computed when first asked. From Antecipa on, the walk that finds whether they may stop the
+// generation runs on a connection of its own while the writer walks the rows (outside a
+// transaction of the caller's, whose rows that connection would not see, and with a database
+// that gives one); the checks themselves, when it finds an instruction, run here once the writer
+// no longer reads the rows.
+class Verificacoes {
+ public:
+  Verificacoes(db::Connection& conn, double seq, int banco)
+      : conn_(conn), seq_(seq), banco_(banco) {}
+
+  void Antecipa() {
+    if (resultado_ || conn_.InTransaction()) return;
+    auto abre = conn_.ReaderOpener();
+    if (!abre) return;
+    antecipada_ =
+        std::async(std::launch::async, [abre = std::move(abre), seq = seq_, banco = banco_] {
+          return PodeFalharVerificacoes(*abre(), seq, banco);
+        });
+  }
+
+  const Verificacao& Resultado() {
+    if (resultado_) return *resultado_;
+    std::optional<bool> podeFalhar;
+    if (antecipada_.valid()) {
+      try {
+        podeFalhar = antecipada_.get();
+      } catch (const std::exception&) {
+        // the connection of its own failed: the walk runs here
+      }
+    }
+    resultado_ = Verifica(conn_, seq_, banco_,
+                          podeFalhar ? *podeFalhar : PodeFalharVerificacoes(conn_, seq_, banco_));
+    return *resultado_;
+  }
+  bool Recusa() { return !Resultado().Mensagem.empty(); }
+
+ private:
+  db::Connection& conn_;
+  const double seq_;
+  const int banco_;
+  std::optional<Verificacao> resultado_;
+  std::future<bool> antecipada_;
+};
+
+// While it lives, the form's messages wait for the checks and are dropped when they refuse.
+class MensagensAposVerificacoes {
+ public:
+  MensagensAposVerificacoes(TInterfaceRemessa& form, Verificacoes& verificacoes)
+      : form_(form), anterior_(form.Mensageiro) {
+    form_.Mensageiro = [this, &verificacoes](const std::string& texto, TtipoMensagem tipo) {
+      if (verificacoes.Recusa()) return false;
+      return anterior_ ? anterior_(texto, tipo) : true;
+    };
+  }
+  ~MensagensAposVerificacoes() { form_.Mensageiro = anterior_; }
+  MensagensAposVerificacoes(const MensagensAposVerificacoes&) = delete;
+  MensagensAposVerificacoes& operator=(const MensagensAposVerificacoes&) = delete;
+
+ private:
+  TInterfaceRemessa& form_;
+  const std::function<bool(const std::string&, TtipoMensagem)> anterior_;
+};
 
 }  // namespace
 
@@ -401,161 +497,167 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     return fim("Esta remessa já foi gerada. Desfaça a remessa para gerá-la novamente.",
                TtipoMensagem::alerta);
   }
-  const bool verifica = PodeFalharVerificacoes(conn, sequencialRemessa, r.Banco);
-  if (const std::string linhas = verifica ? InstrucoesSemDePara(conn, sequencialRemessa, r.Banco,
-                                                                resultado.InstrucoesAdvertencia)
-                                          : std::string();
-      !linhas.empty()) {
-    return fim(
-        "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de "
-        "Instrução de Cobrança para o Banco " +
-            std::to_string(r.Banco) + ". Por favor verifique!" + linhas,
-        TtipoMensagem::alerta);
-  }
-  if (const std::string linhas = verifica ? EspeciesNaoHomologadas(conn, sequencialRemessa,
-                                                                   resultado.InstrucoesAdvertencia)
-                                          : std::string();
-      !linhas.empty()) {
-    return fim(
-        "Não foi possível Gerar a Remessa porque ela contém títulos da Espécie de "
-        "Cobrança \n" +
-            linhas.substr(1) +
-            ",\nnão homologada para esta Conta Corrente! Por favor, exclua os títulos "
-            "destacados em vermelho ou verifique\nos Parametros de Cobrança!",
-        TtipoMensagem::alerta);
-  }
-
-  form.Q_Parametros.SQL.SetText(kSqlParametros);
-  form.Q_Parametros.ParamByName("EMPRESA").SetValue(Variant(r.Empresa));
-  form.Q_Parametros.Open();
-  form.Q_Banco.SQL.SetText(kSqlBanco);
-  form.Q_Banco.ParamByName("CODIGO_BANCO").SetValue(Variant(r.Banco));
-  form.Q_Banco.ParamByName("SEQUENCIAL_CONTA").SetValue(Variant(r.Conta));
-  form.Q_Banco.Open();
-  if (form.Q_Banco.Eof()) {
-    return fim("É necessário configurar a Remessa no Cadastro de Bancos!", TtipoMensagem::alerta);
-  }
-  const std::string tipo = form.Q_Banco.FieldByName("TIPO_REMESSA").AsString();
-  if (tipo == "PM" || tipo == "PA") {
-    OpcoesGeracao servico = opcoes;
-    servico.Mensageiro = [&form](const std::string& texto, TtipoMensagem t) {
-      return form.ExibeMensagem(texto, t);
-    };
-    resultado.Gerada = EnviaRemessaServicoWeb(conn, sequencialRemessa, r.Empresa, tipo, servico);
-    if (resultado.Gerada) {
-      resultado.NomeArquivo =
-          conn.SelectValue(
-                  "SELECT NOME_ARQUIVO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
-                  {Variant(sequencialRemessa)})
-              .AsString();
+  Verificacoes verificacoes(conn, sequencialRemessa, r.Banco);
+  // The checks' refusal, in place of whatever the generation did since: the only message.
+  const auto recusa = [&] {
+    const Verificacao& v = verificacoes.Resultado();
+    resultado.InstrucoesAdvertencia = v.Instrucoes;
+    form.Mensagens.clear();
+    return fim(v.Mensagem, TtipoMensagem::alerta);
+  };
+  // Ends the generation before the writer: the checks' message comes first.
+  const auto para = [&](const std::string& mensagem, TtipoMensagem tipo) {
+    return verificacoes.Recusa() ? recusa() : fim(mensagem, tipo);
+  };
+  try {
+    form.Q_Parametros.SQL.SetText(kSqlParametros);
+    form.Q_Parametros.ParamByName("EMPRESA").SetValue(Variant(r.Empresa));
+    form.Q_Parametros.Open();
+    form.Q_Banco.SQL.SetText(kSqlBanco);
+    form.Q_Banco.ParamByName("CODIGO_BANCO").SetValue(Variant(r.Banco));
+    form.Q_Banco.ParamByName("SEQUENCIAL_CONTA").SetValue(Variant(r.Conta));
+    form.Q_Banco.Open();
+    if (form.Q_Banco.Eof()) {
+      return para("É necessário configurar a Remessa no Cadastro de Bancos!",
+                  TtipoMensagem::alerta);
     }
-    return fim({}, TtipoMensagem::informacao);
-  }
-  const data::Field& layout = form.Q_Banco.FieldByName("LAYOUT_REMESSA");
-  form.rgLayout = layout.IsNull() ? kLayoutCnab400 : static_cast<int>(layout.AsInteger());
-  const UsoConsultaRotina* uso = UsoConsultaDeclarado(NomeRotinaRemessa(form));
-  AbreConsultaRemessa(form, sequencialRemessa, r.Banco, uso);
-  // The older Itaú layout and Banco Real read rows of their own.
-  data::Query* propria = r.Banco == 356                                      ? &form.Q_ArquivoReal
-                         : r.Banco == 341 && form.rgLayout == kLayoutCnab240 ? &form.Q_ArquivoItau
-                                                                             : nullptr;
-  if (propria != nullptr) {
-    propria->ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
-    propria->Open();
-  }
-  if (form.qryRemessaCNAB400.Eof()) {
-    return fim("A remessa não tem instruções a enviar ao banco.", TtipoMensagem::alerta);
-  }
-
-  // The name stored by an earlier generation, when it is a safe name; else a new one.
-  std::string nome = ParteNome(r.NomeArquivo);
-  if (!NomeArquivoSeguro(nome)) {
-    std::string id, idSemExt;
-    IdentificadoresRemessa(r.Banco, r.Numero, r.Data,
-                           form.Q_Banco.FieldByName("NUMERACAO_REMESSA_ANUAL").AsInteger() == 1, id,
-                           idSemExt);
-    nome = NomeArquivoRemessa(conn, form.Q_Banco, sequencialRemessa, r.Data, id, idSemExt);
-  }
-  const Destino destino = EscolheDestino(form, opcoes, nome);
-  if (destino.NomeInseguro) return fim(kNomeArquivoInseguro, TtipoMensagem::alerta);
-  form.nome_arquivo = destino.Caminho;
-  if (form.nome_arquivo.empty()) {
-    return fim("Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente",
-               TtipoMensagem::alerta);
-  }
-  if (!destino.Confirmado) {
-    resultado.Cancelada = true;
-    return fim({}, TtipoMensagem::informacao);
-  }
-
-  std::vector<ChaveHomologacaoPendente> chaves;
-  if (form.qryRemessaCNAB400.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 0) {
-    // The component reads the rows as it likes: every column.
-    if (uso != nullptr) AbreConsultaRemessa(form, sequencialRemessa, r.Banco, nullptr);
-    ComponenteBoletoAusente ausente;
-    IComponenteBoleto& componente = opcoes.Componente ? *opcoes.Componente : ausente;
-    // The component writes its file once the remittance is claimed, in the stamp's
-    // transaction, as the writers do.
-    if (!CarimbaRemessa(form, conn, sequencialRemessa, chaves,
-                        [&] { return componente.GeraRemessa(form); }))
-      return fim({}, TtipoMensagem::erro);
-  } else {
-    // The homologation check, before the file is written: after a one-pass writer's walk,
-    // over the rows it walked; else before the writer runs, by a walk of its own.
-    bool divergencia = false;
-    const auto confere = [&](const std::vector<double>& mudancas) {
-      if (!ValidaHomologacaoRemessa(form, sequencialRemessa, r.Banco, mudancas, chaves)) {
-        return false;
-      }
-      divergencia = ExisteDivergenciaHomologacao(conn, sequencialRemessa);
-      return !divergencia;
-    };
-    // The writer's file (its bytes, or the temporary it streamed them to) is put in place,
-    // synced, once the remittance is claimed, in the stamp's transaction.
-    form.Grava = [&](const std::function<void()>& poe, const std::filesystem::path& temporario) {
-      return CarimbaRemessa(
-          form, conn, sequencialRemessa, chaves,
-          [&] {
-            poe();
-            return true;
-          },
-          temporario);
-    };
-    bool gerado = false;
-    if (uso != nullptr && uso->UmaPassada) {
-      const HomologacaoNaLeitura leitura(form.qryRemessaCNAB400);
-      form.AntesDeGravar = [&] {
-        return confere(leitura.Mudancas(conn, sequencialRemessa, r.Banco));
+    const std::string tipo = form.Q_Banco.FieldByName("TIPO_REMESSA").AsString();
+    if (tipo == "PM" || tipo == "PA") {
+      if (verificacoes.Recusa()) return recusa();
+      OpcoesGeracao servico = opcoes;
+      servico.Mensageiro = [&form](const std::string& texto, TtipoMensagem t) {
+        return form.ExibeMensagem(texto, t);
       };
-      gerado = ExecutaRotinaRemessa(form, opcoes.Resolvedor);
-      form.AntesDeGravar = nullptr;
+      resultado.Gerada = EnviaRemessaServicoWeb(conn, sequencialRemessa, r.Empresa, tipo, servico);
+      if (resultado.Gerada) {
+        resultado.NomeArquivo =
+            conn.SelectValue(
+                    "SELECT NOME_ARQUIVO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                    {Variant(sequencialRemessa)})
+                .AsString();
+      }
+      return fim({}, TtipoMensagem::informacao);
+    }
+    const data::Field& layout = form.Q_Banco.FieldByName("LAYOUT_REMESSA");
+    form.rgLayout = layout.IsNull() ? kLayoutCnab400 : static_cast<int>(layout.AsInteger());
+    const UsoConsultaRotina* uso = UsoConsultaDeclarado(NomeRotinaRemessa(form));
+    AbreConsultaRemessa(form, sequencialRemessa, r.Banco, uso);
+    // The older Itaú layout and Banco Real read rows of their own.
+    data::Query* propria = r.Banco == 356                                      ? &form.Q_ArquivoReal
+                           : r.Banco == 341 && form.rgLayout == kLayoutCnab240 ? &form.Q_ArquivoItau
+                                                                               : nullptr;
+    if (propria != nullptr) {
+      propria->ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
+      propria->Open();
+    }
+    if (form.qryRemessaCNAB400.Eof()) {
+      return para("A remessa não tem instruções a enviar ao banco.", TtipoMensagem::alerta);
+    }
+
+    // The name stored by an earlier generation, when it is a safe name; else a new one.
+    std::string nome = ParteNome(r.NomeArquivo);
+    if (!NomeArquivoSeguro(nome)) {
+      std::string id, idSemExt;
+      IdentificadoresRemessa(r.Banco, r.Numero, r.Data,
+                             form.Q_Banco.FieldByName("NUMERACAO_REMESSA_ANUAL").AsInteger() == 1,
+                             id, idSemExt);
+      nome = NomeArquivoRemessa(conn, form.Q_Banco, sequencialRemessa, r.Data, id, idSemExt);
+    }
+    // A dialog comes after the checks' message.
+    if ((opcoes.EscolheNome || opcoes.EscolheArquivo) && verificacoes.Recusa()) return recusa();
+    const Destino destino = EscolheDestino(form, opcoes, nome);
+    if (destino.NomeInseguro) return para(kNomeArquivoInseguro, TtipoMensagem::alerta);
+    form.nome_arquivo = destino.Caminho;
+    if (form.nome_arquivo.empty()) {
+      return para("Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente",
+                  TtipoMensagem::alerta);
+    }
+    if (!destino.Confirmado) {
+      if (verificacoes.Recusa()) return recusa();
+      resultado.Cancelada = true;
+      return fim({}, TtipoMensagem::informacao);
+    }
+
+    std::vector<ChaveHomologacaoPendente> chaves;
+    if (form.qryRemessaCNAB400.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 0) {
+      if (verificacoes.Recusa()) return recusa();
+      // The component reads the rows as it likes: every column.
+      if (uso != nullptr) AbreConsultaRemessa(form, sequencialRemessa, r.Banco, nullptr);
+      ComponenteBoletoAusente ausente;
+      IComponenteBoleto& componente = opcoes.Componente ? *opcoes.Componente : ausente;
+      // The component writes its file once the remittance is claimed, in the stamp's
+      // transaction, as the writers do.
+      if (!CarimbaRemessa(form, conn, sequencialRemessa, chaves,
+                          [&] { return componente.GeraRemessa(form); }))
+        return fim({}, TtipoMensagem::erro);
     } else {
-      gerado = confere(MudancasRemessa(conn, sequencialRemessa, r.Banco)) &&
-               ExecutaRotinaRemessa(form, opcoes.Resolvedor);
+      // The homologation check, before the file is written: after a one-pass writer's walk,
+      // over the rows it walked; else before the writer runs, by a walk of its own.
+      bool divergencia = false;
+      const auto confere = [&](const std::vector<double>& mudancas) {
+        if (!ValidaHomologacaoRemessa(form, sequencialRemessa, r.Banco, mudancas, chaves)) {
+          return false;
+        }
+        divergencia = ExisteDivergenciaHomologacao(conn, sequencialRemessa);
+        return !divergencia;
+      };
+      // The writer's file (its bytes, or the temporary it streamed them to) is put in place,
+      // synced, once the remittance is claimed, in the stamp's transaction.
+      form.Grava = [&](const std::function<void()>& poe, const std::filesystem::path& temporario) {
+        return CarimbaRemessa(
+            form, conn, sequencialRemessa, chaves,
+            [&] {
+              poe();
+              return true;
+            },
+            temporario);
+      };
+      bool gerado = false;
+      if (uso != nullptr && uso->UmaPassada) {
+        const HomologacaoNaLeitura leitura(form.qryRemessaCNAB400);
+        // The checks run beside the walk; the writer's messages, the homologation check and
+        // the stamp wait for them, and give way to their refusal.
+        verificacoes.Antecipa();
+        const MensagensAposVerificacoes aposVerificacoes(form, verificacoes);
+        form.AntesDeGravar = [&] {
+          return !verificacoes.Recusa() &&
+                 confere(leitura.Mudancas(conn, sequencialRemessa, r.Banco));
+        };
+        gerado = ExecutaRotinaRemessa(form, opcoes.Resolvedor);
+        form.AntesDeGravar = nullptr;
+      } else {
+        if (verificacoes.Recusa()) return recusa();
+        gerado = confere(MudancasRemessa(conn, sequencialRemessa, r.Banco)) &&
+                 ExecutaRotinaRemessa(form, opcoes.Resolvedor);
+      }
+      if (verificacoes.Recusa()) return recusa();
+      if (divergencia) {
+        fim("Chave inválida! Não é possível gerar a remessa porque a parametrização "
+            "homologada foi alterada!",
+            TtipoMensagem::erro);
+        if (opcoes.MostraDivergencias) opcoes.MostraDivergencias();
+        return resultado;
+      }
+      if (!gerado) return fim({}, TtipoMensagem::erro);
     }
-    if (divergencia) {
-      fim("Chave inválida! Não é possível gerar a remessa porque a parametrização "
-          "homologada foi alterada!",
-          TtipoMensagem::erro);
-      if (opcoes.MostraDivergencias) opcoes.MostraDivergencias();
-      return resultado;
+    if (destino.PelaCaixaSalvar) {
+      const Variant pasta(std::filesystem::path(form.nome_arquivo).parent_path().string());
+      conn.ExecSQL(
+          "UPDATE KAPRO_FIN.PARAMETROS SET DIRETORIO_REMESSA = :DIRETORIO "
+          "WHERE CODIGO_EMPRESA = :EMPRESA",
+          {pasta, Variant(r.Empresa)});
+      conn.ExecSQL(
+          "UPDATE KAPRO_FIN.CONTA_CORRENTE SET DIRETORIO_REMESSA_CONTA = :DIRETORIO "
+          "WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQ_CONTA",
+          {pasta, Variant(r.Conta)});
     }
-    if (!gerado) return fim({}, TtipoMensagem::erro);
+    resultado.Gerada = true;
+    resultado.NomeArquivo = form.nome_arquivo;
+    return fim({}, TtipoMensagem::informacao);
+  } catch (...) {
+    if (verificacoes.Recusa()) return recusa();
+    throw;
   }
-  if (destino.PelaCaixaSalvar) {
-    const Variant pasta(std::filesystem::path(form.nome_arquivo).parent_path().string());
-    conn.ExecSQL(
-        "UPDATE KAPRO_FIN.PARAMETROS SET DIRETORIO_REMESSA = :DIRETORIO "
-        "WHERE CODIGO_EMPRESA = :EMPRESA",
-        {pasta, Variant(r.Empresa)});
-    conn.ExecSQL(
-        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET DIRETORIO_REMESSA_CONTA = :DIRETORIO "
-        "WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQ_CONTA",
-        {pasta, Variant(r.Conta)});
-  }
-  resultado.Gerada = true;
-  resultado.NomeArquivo = form.nome_arquivo;
-  return fim({}, TtipoMensagem::informacao);
 }
 
 }  // namespace kapro

@@ -25,39 +25,39 @@ using F = TInterfaceRemessa;
 
 // Every column of the writer query the writer reads, by position in kNomes; the generation
 // opens those of the rows (ColunasRemessaCnab240) only, and the writer finds each once, before
-// the first row.
+// the first row. F_ is column F, the fine's amount.
 // clang-format off
 enum Coluna : uint8_t {
     ABATIMENTO_TITULO, ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
     CGC_CLIENTE, CIDADE_CLIENTE, CODIGO_BANCO_REMESSA, CODIGO_INSTRUCAO_COBRANCA, CONTA_CORRENTE,
-    CPF_CNPJ_AVALISTA, D, DATA_DESCONTO_TITULO, DATA_EMISSAO_TITULO,
+    CPF_CNPJ_AVALISTA, D, DATA_DESCONTO_TITULO, DESCONTO, DATA_EMISSAO_TITULO,
     DATA_HORA_REMESSA_240, DATA_REMESSA_240,
     DENSIDADE_GRAVACAO, DIAS_PROTESTO, DIGITO_AGENCIA, DIGITO_CONTA_CORRENTE, ENDERECO_CLIENTE,
     IDENTIFICACAO_EMPRESA_COBRANCA, IMPRIME_BOLETO, IMPRIME_SACADOR_AVALISTA, INSCRICAO_EMPRESA,
     INSCRICAO_EMPRESA_SACADOR, MOEDA, NOME_BANCO_REMESSA, NOME_EMPRESA, NOSSO_NUMERO,
     NOSSO_NUMERO_BCOCORRESPONDENTE,
-    NUMERO_REMESSA, NUMERO_TITULO, FR, M, P, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
+    NUMERO_REMESSA, NUMERO_TITULO, F_, FR, M, P, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
     SACADOR_AVALISTA, SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_TITULO_RECEBER, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
     TIPO_INSCRICAO_CLIENTE, TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SACADOR3,
     TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE,
-    VALOR_DESCONTO, VALOR_MULTA, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
+    VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
     VERSAO_LEIAUTE_LOTE, A, X,
     kTotalColunas};
 constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "ABATIMENTO_TITULO", "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
     "CEP_CLIENTE", "CGC_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA",
     "CODIGO_INSTRUCAO_COBRANCA", "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "D",
-    "DATA_DESCONTO_TITULO", "DATA_EMISSAO_TITULO", "DATA_HORA_REMESSA_240", "DATA_REMESSA_240",
+    "DATA_DESCONTO_TITULO", "DESCONTO", "DATA_EMISSAO_TITULO", "DATA_HORA_REMESSA_240", "DATA_REMESSA_240",
     "DENSIDADE_GRAVACAO", "DIAS_PROTESTO", "DIGITO_AGENCIA", "DIGITO_CONTA_CORRENTE",
     "ENDERECO_CLIENTE", "IDENTIFICACAO_EMPRESA_COBRANCA", "IMPRIME_BOLETO",
     "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "INSCRICAO_EMPRESA_SACADOR", "MOEDA",
     "NOME_BANCO_REMESSA",
     "NOME_EMPRESA", "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA",
-    "NUMERO_TITULO", "FR", "M", "P", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
+    "NUMERO_TITULO", "F", "FR", "M", "P", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
     "SEQUENCIAL_CONTA_CORRENTE", "SEQUENCIAL_TITULO_RECEBER", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
     "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SACADOR3",
     "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE",
-    "VALOR_DESCONTO", "VALOR_MULTA", "VALOR_TITULO",
+    "VALOR_TITULO",
     "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A", "X"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
@@ -289,6 +289,15 @@ class Escritor {
     if (!formatados_) return Texto(VALOR_TITULO);
     return Formatado(VALOR_TITULO, "00000000000V00", valor_);
   }
+  // The discount (VALOR_DESCONTO): the title's value times its rate over 100, formatted where
+  // the values are; "" for a title without a value.
+  std::string_view Desconto() {
+    if (Campo(VALOR_TITULO).IsNull()) return {};
+    const double desconto = Numero(VALOR_TITULO) * Numero(DESCONTO) / 100;
+    if (!formatados_) return valorDesconto_ = Variant(desconto).AsString();
+    valorDesconto_ = db::FormatNumberPicture(desconto, "FM00000000000V00");
+    return Aparada(valorDesconto_);
+  }
   // The rebate (VALOR_ABATIMENTO): the title's own, formatted, for bank 604.
   std::string_view Abatimento() {
     if (Numero(CODIGO_BANCO_REMESSA) != 604) return Formatado(A, "FM00000000000V00", abatimento_);
@@ -296,9 +305,9 @@ class Escritor {
     return abatimento_ = db::FormatNumberPicture(Numero(ABATIMENTO_TITULO), "FM00000000000V00");
   }
   // The row's interest and fine as the query's formatted columns gave them, from the base
-  // values P (the daily interest rate), M (its amount) and FR (the fine rate), each read once:
-  // the same pictures and roundings, Null where they are Null. An interest or fine amount
-  // without its rate (the title's value is 0) refuses the title.
+  // values P (the daily interest rate), M (its amount), F (the fine amount) and FR (the fine rate),
+  // each read once: the same pictures and roundings, Null where they are Null. An interest or fine
+  // amount without its rate (the title's value is 0) refuses the title.
   void Encargos() {
     formatados_ = Numero(X) == 0;
     const double banco = Numero(CODIGO_BANCO_REMESSA);
@@ -326,8 +335,10 @@ class Escritor {
     }
     multa_.reset();
     if (Campo(FR).IsNull()) {
-      if (Numero(VALOR_MULTA) != 0)
-        throw ECampoRegistro(SemPercentual(std::string(titulo_), "multa", Numero(VALOR_MULTA)));
+      // The fine's amount (F) as the query's VALOR_MULTA rounds it.
+      const double montante = Campo(F_).IsNull() ? 0 : db::RoundHalfAway(Numero(F_), 2);
+      if (montante != 0)
+        throw ECampoRegistro(SemPercentual(std::string(titulo_), "multa", montante));
       multa2c_.clear();
     } else {
       multa_ = db::RoundHalfAway(Numero(FR), 2);
@@ -528,6 +539,7 @@ class Escritor {
     carteira = Aparada(sicoob_ ? carteira : Primeiros(CARTEIRA_IMPRESSAO, 1));
     if (carteira.empty()) carteira = "0";
     const std::string_view aceite = Maiusculo(ACEITE_COBRANCA);
+    const std::string_view desconto = Desconto();
     p.Set("CONTA", BlocoDetalhe())
         .Set("NOSSO_NUMERO", NossoNumero())
         .Set("CARTEIRA", carteira)
@@ -541,11 +553,12 @@ class Escritor {
         .Set("DATA_JUROS", !sicoob_                 ? Data(D, vencimento_)
                            : NumeroDe(moraMes_) > 0 ? Data(D, seguinte_, 1)
                                                     : "00000000")
-        .Set("CODIGO_DESCONTO", Numero(VALOR_DESCONTO) > 0 ? "1" : "0")
+        .Set("CODIGO_DESCONTO",
+             !desconto.empty() && Variant(std::string(desconto)).AsFloat() > 0 ? "1" : "0")
         .Set("DATA_DESCONTO", Campo(DATA_DESCONTO_TITULO).IsNull()
                                   ? "00000000"
                                   : Data(DATA_DESCONTO_TITULO, desconto_))
-        .Set("DESCONTO", Texto(VALOR_DESCONTO))
+        .Set("DESCONTO", desconto)
         .Set("ABATIMENTO", Montante(Abatimento(), A, p, "ABATIMENTO"))
         .Set("USO_EMPRESA", SeuNumero())
         .Set("MOEDA", Texto(MOEDA))
@@ -644,7 +657,8 @@ class Escritor {
     bool Lido = false;
   };
   mutable std::array<Lido, kTotalColunas> lidos_;
-  std::string titulo_, nossoNumero_, correspondente_, seuNumero_, valor_, abatimento_;
+  std::string titulo_, nossoNumero_, correspondente_, seuNumero_, valor_, valorDesconto_,
+      abatimento_;
   // Whether the row's amounts are formatted (X = 0).
   bool formatados_ = true;
   std::string vencimento_, seguinte_, emissao_, desconto_;

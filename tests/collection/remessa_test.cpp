@@ -583,6 +583,59 @@ TEST_F(Remessa, BadDataIsRefusedAndLeavesTheRemittanceAsItWas) {
   EXPECT_TRUE(PastaVazia());
 }
 
+// The checks of the instructions' codes and of the titles' homologation run beside the writer's
+// walk: where they meet the writer's refusal or a folder problem, their message is still the
+// only one, nothing is written and the remittance stays open.
+TEST_F(Remessa, TheInstructionChecksWinOverWhatTheWriterMeets) {
+  const std::string semCodigo =
+      "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de Instrução de "
+      "Cobrança para o Banco 756. Por favor verifique!\n9-Protestar";
+  const std::string naoHomologada =
+      "Não foi possível Gerar a Remessa porque ela contém títulos da Espécie de Cobrança \n"
+      "1 - Boleto Sicoob,\nnão homologada para esta Conta Corrente! Por favor, exclua os "
+      "títulos destacados em vermelho ou verifique\nos Parametros de Cobrança!";
+  const std::string codigo9 =
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (20, 2, 9, 1001, "
+      "TO_DATE('16/12/2026', 'DD/MM/YYYY'))";
+  const std::string grande =
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1234567890123.45 WHERE "
+      "SEQUENCIAL_TITULO_RECEBER = 1002";
+  const std::string homologacao =
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET HOMOLOGACAO = 0 WHERE SEQUENCIAL_TITULO_RECEBER = 1002";
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> sql;
+    bool semPasta;
+    std::string mensagem;
+    std::vector<double> instrucoes;
+  };
+  const Caso casos[] = {
+      {"code only", {codigo9}, false, semCodigo, {20}},
+      {"code and an amount too long", {codigo9, grande}, false, semCodigo, {20}},
+      {"code and no folder", {codigo9}, true, semCodigo, {20}},
+      {"species and an amount too long", {homologacao, grande}, false, naoHomologada, {3}},
+      {"code and species", {codigo9, homologacao}, false, semCodigo, {20}},
+  };
+  for (const Caso& caso : casos) {
+    teste::BaseCobranca propria("kapro-cobranca-verificacoes");
+    for (const std::string& sql : caso.sql) propria.Conn->ExecSQL(sql);
+    OpcoesGeracao opcoes;
+    opcoes.Pasta = caso.semPasta ? propria.Pasta / "nao-existe" : propria.Saida;
+    opcoes.Resolvedor = Exportadas;
+    const ResultadoGeracao r = GeraArquivoRemessa(*propria.Conn, 2, opcoes);
+    EXPECT_FALSE(r.Gerada) << caso.nome;
+    EXPECT_EQ(r.Mensagens, std::vector<std::string>{caso.mensagem}) << caso.nome;
+    EXPECT_EQ(r.InstrucoesAdvertencia, caso.instrucoes) << caso.nome;
+    EXPECT_TRUE(propria.Conn
+                    ->SelectValue("SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA "
+                                  "WHERE SEQUENCIAL_REMESSA = 2")
+                    .IsNull())
+        << caso.nome;
+    EXPECT_TRUE(fs::is_empty(propria.Saida)) << caso.nome;
+  }
+}
+
 TEST_F(Remessa, FolderProblemsLeaveTheRemittanceAsItWas) {
   OpcoesGeracao opcoes;
   opcoes.Resolvedor = Exportadas;
