@@ -318,10 +318,12 @@ class Processo {
   void InsereLote() {
     if (exato_) return;
     try {
-      for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
-        db::ExecCopiedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
+      std::vector<db::CopiedRows> tabelas;
+      for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_})
+        tabelas.push_back({tabela->insercao, tabela->linha, tabela->linhas});
+      db::ExecCopiedRows(conn_, tabelas);
+      for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_})
         tabela->linhas.clear();
-      }
     } catch (const EDatabaseError&) {
       falhaNoBanco = true;
     }
@@ -412,13 +414,13 @@ class Processo {
 
   // The rows a line inserts into a table: at once, or kept for the lot's statements of many rows.
   struct Insercao {
-    const char* insercao;  // "INSERT INTO T (A, B) VALUES "
-    const char* linha;     // "(:A, :B)"
+    std::string insercao;  // "INSERT INTO T (A, B) VALUES "
+    std::string linha;     // "(:A, :B)"
     std::vector<std::vector<Variant>> linhas;
   };
   void Insere(Insercao& tabela, std::vector<Variant> valores) {
     if (exato_)
-      conn_.ExecSQL(std::string(tabela.insercao) + tabela.linha, valores);
+      conn_.ExecSQL(tabela.insercao + tabela.linha, valores);
     else
       tabela.linhas.push_back(std::move(valores));
   }
