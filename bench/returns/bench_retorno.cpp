@@ -139,6 +139,17 @@
 // same; SQLite 26,700-31,600 and 24,000-25,600). Share 0.40-0.47 at 20,000, 0.40-0.43 at
 // 200,000. Left idle a lot: its rows' reading (1.5 ms), its marks' and updates' making (0.9 ms),
 // the titles' eight reads' round trips.
+// Then (processing, runs alternated with the code before, SQLite in the same minutes): each return
+// row read with its title's columns by one join (not the lot's titles in eight reads of 64 keys),
+// and the lot's four copies made before the first is sent and sent in one round trip (the server
+// sat idle while the client made the second, third and fourth: about 140 ms of a 20,000-line run,
+// now under 30): 20,000 lines, load 3.2-7.1, 13,700-14,300 lines/s (12,300-13,500 before; SQLite
+// 27,300-31,600 and 28,000-32,900), load 10-17, 10,000-10,400 (8,900-9,700); 200,000 lines, load
+// 4.4-7.8, 11,900-14,500 (10,700-12,600; SQLite 24,800-31,200 and 27,900-29,800). Share 0.45-0.51
+// at 20,000 and 0.41-0.52 at 200,000 (0.41-0.44 and 0.36-0.43 before); SQLite's processing
+// (callgrind, 4,000 lines) 1,117.7 against 1,121.7 million instructions. By perf (20,000 lines,
+// load 23) the server's backend is busy about 80% of the processing, 40% of that in the copies'
+// index entries (numeric keys compared); the client about 27%, only 9% beside it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,10 +40,10 @@ constexpr const char* kLeLinhas =
     "A.CODIGO_TIPO_BAIXA, A.CODIGO_HISTORICO, A.CODIGO_ESPECIE_MOVIMENTO, A.CONTA_ACRESCIMO1, "
     "A.CONTA_DESCONTO1, A.DATA_VENCIMENTO, A.DATA_OPERACAO, A.DATA_CREDITO, A.DATA_MOVIMENTO, "
     "A.VENCIDO, A.VALOR_TITULO, A.VALOR_PAGO, A.VALOR_BRUTO, A.VALOR_ACRESCIMO, "
-    "A.VALOR_DESCONTO FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R ";
+    "A.VALOR_DESCONTO";
 // Rows read and posted at a time.
 constexpr size_t kLinhasPorLote = 500;
-// Titles read, and sequence values drawn, by one statement.
+// Sequence values drawn by one statement.
 constexpr size_t kPorConsulta = 64;
 
 double Numero(const Variant& v) {
@@ -129,12 +130,26 @@ class LotesDeLinhas {
         {retorno_})));
   }
 
+  // Reads with each row the `n` columns `colunas` of its title (`T`, null without one), given
+  // with the row to `le` from the statement's column `primeira`.
+  using LeTitulo = std::function<void(const Linha&, db::Statement&, int primeira)>;
+  void ComTitulos(const std::string& colunas, size_t n, LeTitulo le) {
+    titulos_ = ", " + colunas;
+    colunasTitulo_ = n;
+    juncao_ =
+        " LEFT JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "
+        "A.SEQUENCIAL_TITULO_RECEBER";
+    leTitulo_ = std::move(le);
+  }
+
   // The next lot; empty at the end.
   std::vector<Linha> Proximo() {
     std::vector<Linha> lote;
+    const std::string linhas = kLeLinhas + titulos_ + " FROM KAPRO_FIN.ARQUIVO_RETORNO A" +
+                               juncao_ + " WHERE A.SEQUENCIAL_RETORNO = :R ";
     if (!semLinha_) {
       Le(lote,
-         std::string(kLeLinhas) +
+         linhas +
              "AND A.LINHA >= :L AND (A.LINHA > :L OR A.ID_ARQUIVO_RETORNO > :ID) "
              "ORDER BY A.LINHA, A.ID_ARQUIVO_RETORNO LIMIT " +
              std::to_string(kLinhasPorLote),
@@ -144,7 +159,7 @@ class LotesDeLinhas {
       id_ = -1;
     }
     Le(lote,
-       std::string(kLeLinhas) +
+       linhas +
            "AND A.LINHA IS NULL AND A.ID_ARQUIVO_RETORNO > :ID ORDER BY A.ID_ARQUIVO_RETORNO "
            "LIMIT " +
            std::to_string(kLinhasPorLote),
@@ -157,7 +172,8 @@ class LotesDeLinhas {
     auto q = conn_.Prepare(sql);
     for (size_t i = 0; i < params.size(); ++i) q->SetParam(static_cast<int>(i), params[i]);
     q->Execute();
-    const size_t n = static_cast<size_t>(q->ColumnCount());
+    // The row's columns are those before the title's.
+    const size_t n = static_cast<size_t>(q->ColumnCount()) - colunasTitulo_;
     if (!colunas_) {
       auto colunas = std::make_shared<Colunas>();
       for (size_t c = 0; c < n; ++c) (*colunas)[q->ColumnAt(static_cast<int>(c)).Name] = c;
@@ -166,6 +182,7 @@ class LotesDeLinhas {
     while (q->Next()) {
       Linha l{colunas_, std::vector<Variant>(n)};
       for (size_t c = 0; c < n; ++c) l.v[c] = q->Value(static_cast<int>(c));
+      if (leTitulo_) leTitulo_(l, *q, static_cast<int>(n));
       lote.push_back(std::move(l));
     }
     if (lote.empty()) return;
@@ -176,6 +193,9 @@ class LotesDeLinhas {
   db::Connection& conn_;
   Variant retorno_;
   std::shared_ptr<const Colunas> colunas_;
+  std::string titulos_, juncao_;
+  size_t colunasTitulo_ = 0;
+  LeTitulo leTitulo_;
   bool semLinha_ = false;
   double linha_ = -1, id_ = -1;
 };
@@ -256,36 +276,18 @@ class Processo {
     }
   }
 
-  // The titles of a lot not posted to yet, read in statements of kPorConsulta keys.
-  void NovoLote(const std::vector<Linha>& lote) {
-    if (exato_ || servicoWeb_) return;
-    std::vector<double> chaves;
-    for (const Linha& l : lote) {
-      const double titulo = l.N("SEQUENCIAL_TITULO_RECEBER");
-      if (titulo > 0 && !tocados_.count(titulo) && !titulos_.count(titulo)) {
-        titulos_[titulo] = {};
-        chaves.push_back(titulo);
-      }
-    }
-    if (chaves.empty()) return;
-    if (!titulosLote_) {
-      std::string lista;
-      for (size_t k = 0; k < kPorConsulta; ++k) lista += (k ? ", :T" : ":T") + std::to_string(k);
-      titulosLote_ = conn_.Prepare("SELECT " + ColunasTitulo() +
-                                   ", SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER "
-                                   "WHERE SEQUENCIAL_TITULO_RECEBER IN (" +
-                                   lista + ")");
-    }
-    for (size_t inicio = 0; inicio < chaves.size(); inicio += kPorConsulta) {
-      // A short last part repeats its last key.
-      for (size_t k = 0; k < kPorConsulta; ++k)
-        titulosLote_->SetParam(static_cast<int>(k),
-                               Inteiro(chaves[std::min(inicio + k, chaves.size() - 1)]));
-      titulosLote_->Execute();
-      while (titulosLote_->Next())
-        titulos_[titulosLote_->AsFloat(kColunasLidas)] = LeEstado(*titulosLote_);
-      titulosLote_->Close();
-    }
+  // Has the reader read each row's title with it (kept for the lot while no line of the run
+  // posted to the title).
+  void LeTitulosCom(LotesDeLinhas& leitor) {
+    if (exato_) return;
+    leitor.ComTitulos(ColunasTitulo("T.") + ", T.SEQUENCIAL_TITULO_RECEBER", kColunasLidas + 1,
+                      [this](const Linha& l, db::Statement& q, int primeira) {
+                        const double titulo = l.N("SEQUENCIAL_TITULO_RECEBER");
+                        if (titulo <= 0 || tocados_.count(titulo) || titulos_.count(titulo)) return;
+                        titulos_[titulo] = q.IsNull(primeira + kColunasLidas)
+                                               ? EstadoTitulo{}
+                                               : LeEstado(q, primeira);
+                      });
   }
 
   // The next lot of the reader and its titles, and the sequence values it will draw if it
@@ -293,7 +295,6 @@ class Processo {
   std::vector<Linha> LeLote(LotesDeLinhas& leitor) {
     try {
       std::vector<Linha> lote = leitor.Proximo();
-      NovoLote(lote);
       if (!lote.empty())
         for (const auto& [sequencia, usados] : usados_) {
           // What is missing drawn by one statement, in whole kPorConsulta.
@@ -317,10 +318,12 @@ class Processo {
   void InsereLote() {
     if (exato_) return;
     try {
-      for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_}) {
-        db::ExecCopiedRows(conn_, tabela->insercao, tabela->linha, tabela->linhas);
+      std::vector<db::CopiedRows> tabelas;
+      for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_})
+        tabelas.push_back({tabela->insercao, tabela->linha, tabela->linhas});
+      db::ExecCopiedRows(conn_, tabelas);
+      for (Insercao* tabela : {&instrucoesTitulo_, &movimentos_, &recebimentos_, &itensLog_})
         tabela->linhas.clear();
-      }
     } catch (const EDatabaseError&) {
       falhaNoBanco = true;
     }
@@ -362,18 +365,19 @@ class Processo {
     std::optional<double> carteira;
   };
   static constexpr int kColunasLidas = 5;
-  static std::string ColunasTitulo() {
-    return "DATA_BAIXA, SEQUENCIAL_BORDERO, " + SqlValorAberto("") +
-           ", NOSSO_NUMERO_BCOCORRESPONDENTE, CARTEIRA_RETORNO_BANCO";
+  static std::string ColunasTitulo(const std::string& t) {
+    return t + "DATA_BAIXA, " + t + "SEQUENCIAL_BORDERO, " + SqlValorAberto(t) + ", " + t +
+           "NOSSO_NUMERO_BCOCORRESPONDENTE, " + t + "CARTEIRA_RETORNO_BANCO";
   }
-  static EstadoTitulo LeEstado(db::Statement& q) {
+  // The title's columns from the statement's column `c` on.
+  static EstadoTitulo LeEstado(db::Statement& q, int c = 0) {
     EstadoTitulo e;
     e.lido = true;
-    e.baixado = !q.IsNull(0);
-    e.bordero = q.IsNull(1) ? 0 : q.AsFloat(1);
-    e.aberto = q.AsFloat(2);
-    e.correspondente = !q.IsNull(3);
-    if (!q.IsNull(4)) e.carteira = q.AsFloat(4);
+    e.baixado = !q.IsNull(c);
+    e.bordero = q.IsNull(c + 1) ? 0 : q.AsFloat(c + 1);
+    e.aberto = q.AsFloat(c + 2);
+    e.correspondente = !q.IsNull(c + 3);
+    if (!q.IsNull(c + 4)) e.carteira = q.AsFloat(c + 4);
     return e;
   }
 
@@ -391,7 +395,7 @@ class Processo {
     }
     if (!titulo_)
       titulo_ =
-          conn_.Prepare("SELECT " + ColunasTitulo() +
+          conn_.Prepare("SELECT " + ColunasTitulo("") +
                         " FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T");
     titulo_->SetParam(0, Inteiro(titulo));
     titulo_->Execute();
@@ -410,13 +414,13 @@ class Processo {
 
   // The rows a line inserts into a table: at once, or kept for the lot's statements of many rows.
   struct Insercao {
-    const char* insercao;  // "INSERT INTO T (A, B) VALUES "
-    const char* linha;     // "(:A, :B)"
+    std::string insercao;  // "INSERT INTO T (A, B) VALUES "
+    std::string linha;     // "(:A, :B)"
     std::vector<std::vector<Variant>> linhas;
   };
   void Insere(Insercao& tabela, std::vector<Variant> valores) {
     if (exato_)
-      conn_.ExecSQL(std::string(tabela.insercao) + tabela.linha, valores);
+      conn_.ExecSQL(tabela.insercao + tabela.linha, valores);
     else
       tabela.linhas.push_back(std::move(valores));
   }
@@ -949,7 +953,7 @@ class Processo {
   std::vector<Variant> marcas_;
   std::map<std::pair<bool, bool>, std::vector<std::vector<Variant>>> atualizacoes_;
   std::set<double> atualizados_;
-  std::unique_ptr<db::Statement> titulo_, titulosLote_;
+  std::unique_ptr<db::Statement> titulo_;
   Insercao instrucoesTitulo_{
       "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
       "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, "
@@ -1157,6 +1161,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
           {retorno})));
       processo.excluidos = feitas - tomadas;
       LotesDeLinhas leitor(conn, sequencialRetorno);
+      processo.LeTitulosCom(leitor);
       cancelado = progresso && !progresso(feitas, linhas);
       // A lot's inserts go first (their rows made while the server still writes the lot
       // before), then the next lot is read, and the lot's marks and updates go without waiting,

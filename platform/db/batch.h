@@ -32,6 +32,16 @@ void ExecBatchedRows(Connection& conn, const std::string& insert, const std::str
 // column as the INSERT takes it (a number into a text column), as ExecBatchedRows.
 void ExecCopiedRows(Connection& conn, const std::string& insert, const std::string& row,
                     const std::vector<std::vector<Variant>>& rows);
+// The rows of one table for ExecCopiedRows.
+struct CopiedRows {
+  const std::string& insert;
+  const std::string& row;
+  const std::vector<std::vector<Variant>>& rows;
+};
+// ExecCopiedRows of each table in turn. On the server every copy's rows are made before the
+// first is sent, and the copies go in one round trip: a failure is raised here, the tables
+// before the failing one inserted, it and those after it not.
+void ExecCopiedRows(Connection& conn, const std::vector<CopiedRows>& tables);
 // Runs `update` ("UPDATE T SET A = V.COLUMN2, B = B + V.COLUMN3") over the rows of the table
 // whose `key` is a row's first value, as batched writes of many rows a statement: each row's
 // values are the columns COLUMN1, COLUMN2 ... of the derived table V (so named on both back

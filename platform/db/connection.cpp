@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <optional>
 
 #include "platform/db/batch.h"
 #include "platform/db/pg_connection.h"
@@ -225,36 +226,56 @@ std::vector<std::string> ListItems(std::string_view text) {
   }
 }
 
+// The server's copy of ExecCopiedRows' rows, where `insert` and `row` allow one.
+std::optional<PgConnection::Copy> MakeCopy(PgConnection& pg, const CopiedRows& t) {
+  const std::string head = UpperAscii(t.insert);
+  constexpr std::string_view kInto = "INSERT INTO ";
+  const size_t open = head.find('('), close = head.find(')');
+  std::vector<std::string> columns, params = ListItems(t.row);
+  std::string table;
+  if (head.starts_with(kInto) && open != std::string::npos && close > open &&
+      Trimmed(std::string_view(head).substr(close + 1)) == "VALUES") {
+    columns = ListItems(std::string_view(head).substr(open, close - open + 1));
+    table = Trimmed(std::string_view(head).substr(kInto.size(), open - kInto.size()));
+  }
+  std::vector<std::string> names;
+  for (const std::string& p : params)
+    if (p.size() > 1 && p[0] == ':' && IsSqlName(p.substr(1)) &&
+        std::find(names.begin(), names.end(), UpperAscii(p)) == names.end())
+      names.push_back(UpperAscii(p));
+  const bool plain = std::all_of(columns.begin(), columns.end(), [](const std::string& c) {
+    return IsSqlName(c) && c.find('.') == std::string::npos;
+  });
+  if (!columns.empty() && plain && names.size() == columns.size() &&
+      names.size() == params.size() && IsSqlName(table))
+    return pg.MakeCopy(table, columns, t.rows, t.insert + t.row);
+  return std::nullopt;
+}
+
 }  // namespace
 
 void ExecCopiedRows(Connection& conn, const std::string& insert, const std::string& row,
                     const std::vector<std::vector<Variant>>& rows) {
-  if (rows.empty()) return;
-  if (auto* pg = dynamic_cast<PgConnection*>(&conn)) {
-    const std::string head = UpperAscii(insert);
-    constexpr std::string_view kInto = "INSERT INTO ";
-    const size_t open = head.find('('), close = head.find(')');
-    std::vector<std::string> columns, params = ListItems(row);
-    std::string table;
-    if (head.starts_with(kInto) && open != std::string::npos && close > open &&
-        Trimmed(std::string_view(head).substr(close + 1)) == "VALUES") {
-      columns = ListItems(std::string_view(head).substr(open, close - open + 1));
-      table = Trimmed(std::string_view(head).substr(kInto.size(), open - kInto.size()));
+  ExecCopiedRows(conn, {{insert, row, rows}});
+}
+
+void ExecCopiedRows(Connection& conn, const std::vector<CopiedRows>& tables) {
+  auto* pg = dynamic_cast<PgConnection*>(&conn);
+  // The copies made go before a table that takes the INSERT, to keep the tables' order.
+  std::vector<PgConnection::Copy> copies;
+  for (const CopiedRows& t : tables) {
+    if (t.rows.empty()) continue;
+    std::optional<PgConnection::Copy> copy;
+    if (pg) copy = MakeCopy(*pg, t);
+    if (copy) {
+      copies.push_back(std::move(*copy));
+      continue;
     }
-    std::vector<std::string> names;
-    for (const std::string& p : params)
-      if (p.size() > 1 && p[0] == ':' && IsSqlName(p.substr(1)) &&
-          std::find(names.begin(), names.end(), UpperAscii(p)) == names.end())
-        names.push_back(UpperAscii(p));
-    const bool plain = std::all_of(columns.begin(), columns.end(), [](const std::string& c) {
-      return IsSqlName(c) && c.find('.') == std::string::npos;
-    });
-    if (!columns.empty() && plain && names.size() == columns.size() &&
-        names.size() == params.size() && IsSqlName(table) &&
-        pg->CopyRows(table, columns, rows, insert + row))
-      return;
+    if (pg) pg->SendCopies(copies);
+    copies.clear();
+    ExecBatchedRows(conn, t.insert, t.row, t.rows);
   }
-  ExecBatchedRows(conn, insert, row, rows);
+  if (pg) pg->SendCopies(copies);
 }
 
 void ExecBatchedUpdate(Connection& conn, const std::string& update, const std::string& key,

@@ -181,11 +181,20 @@ class PgConnection final : public Connection {
   void SendBatchAhead();
   // PlanOncePerStatement of plans.h.
   void PlanOncePerStatement();
-  // CopyRows of batch.h for the rows of `insert` (named so in a failure): false, and nothing
-  // sent, outside a transaction, into a table of the session's own, or where a value's type is
-  // not one its column reads from the same text.
-  bool CopyRows(const std::string& table, const std::vector<std::string>& columns,
-                const std::vector<std::vector<Variant>>& rows, const std::string& insert);
+  // A table's rows made ready for ExecCopiedRows of batch.h: the COPY, its data, and the INSERT
+  // it stands for (named so in a failure).
+  struct Copy {
+    std::string command, data, insert;
+  };
+  // The rows' copy; none (and nothing sent) outside a transaction, into a table of the
+  // session's own, or where a value's type is not one its column reads from the same text.
+  std::optional<Copy> MakeCopy(const std::string& table, const std::vector<std::string>& columns,
+                               const std::vector<std::vector<Variant>>& rows,
+                               const std::string& insert);
+  // Sends the copies in order after the writes waiting, in one round trip, each under a
+  // savepoint of its own: a failure undoes the failing copy's rows, runs none after it, and is
+  // raised here.
+  void SendCopies(const std::vector<Copy>& copies);
   // The statement mapped again with DECODE's and NVL's results typed as their first, after the
   // server refused it for mixing texts and numbers; kept in the cache in its place.
   std::shared_ptr<const PgPrepared> Recast(const PgPrepared& p);

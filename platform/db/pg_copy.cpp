@@ -1,4 +1,4 @@
-// Rows inserted by COPY ... FROM STDIN on the server (CopyRows of batch.h).
+// Rows inserted by COPY ... FROM STDIN on the server (ExecCopiedRows of batch.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -159,12 +159,12 @@ bool AppendBinary(std::string& data, Oid column, const Variant& value, const pg:
 
 }  // namespace
 
-bool PgConnection::CopyRows(const std::string& table, const std::vector<std::string>& columns,
-                            const std::vector<std::vector<Variant>>& rows,
-                            const std::string& insert) {
+std::optional<PgConnection::Copy> PgConnection::MakeCopy(
+    const std::string& table, const std::vector<std::string>& columns,
+    const std::vector<std::vector<Variant>>& rows, const std::string& insert) {
   if (!InTransaction() ||
       std::find(temporaries_.begin(), temporaries_.end(), UpperAscii(table)) != temporaries_.end())
-    return false;
+    return std::nullopt;
   // Names quoted as the server keeps the unquoted ones, so that none is read as a keyword.
   const auto quoted = [](std::string_view name) {
     std::string text;
@@ -199,7 +199,7 @@ bool PgConnection::CopyRows(const std::string& table, const std::vector<std::str
     known = columnTypes_.emplace(target, std::move(types)).first;
   }
   const std::vector<Oid>& types = known->second;
-  if (std::count(types.begin(), types.end(), 0u) > 0) return false;
+  if (std::count(types.begin(), types.end(), 0u) > 0) return std::nullopt;
   // The rows in the server's binary form, which spares it reading each value's text: its
   // signature, flags and header extension, each row's field count and fields, the end mark.
   // Where a value has no binary form here, the rows go in COPY's text form.
@@ -209,11 +209,11 @@ bool PgConnection::CopyRows(const std::string& table, const std::vector<std::str
   Append32(data, 0);
   bool binary = true;
   for (const std::vector<Variant>& row : rows) {
-    if (row.size() != types.size()) return false;
+    if (row.size() != types.size()) return std::nullopt;
     Append16(data, static_cast<uint16_t>(row.size()));
     for (size_t c = 0; c < row.size(); ++c) {
       const pg::Bound bound = pg::BindValue(row[c]);
-      if (!bound.Null && !ReadsAlike(types[c], bound.Type)) return false;
+      if (!bound.Null && !ReadsAlike(types[c], bound.Type)) return std::nullopt;
       binary = binary && AppendBinary(data, types[c], row[c], bound);
     }
   }
@@ -231,20 +231,31 @@ bool PgConnection::CopyRows(const std::string& table, const std::vector<std::str
       data += '\n';
     }
   }
+  return Copy{"COPY " + target + " FROM STDIN" + (binary ? " (FORMAT binary)" : ""),
+              std::move(data), insert};
+}
+
+void PgConnection::SendCopies(const std::vector<Copy>& copies) {
+  if (copies.empty()) return;
   SendBatch();
   SendOpening();
   ++handle_.Statements->RoundTrips;
-  ++handle_.Statements->Run;
-  // The savepoint and its release go with the COPY: a failure undoes its rows alone (and
-  // stops the release).
-  const std::string copy = "SAVEPOINT KAPRO_ST; COPY " + target + " FROM STDIN" +
-                           (binary ? " (FORMAT binary)" : "") + "; RELEASE SAVEPOINT KAPRO_ST";
+  handle_.Statements->Run += copies.size();
+  // Each savepoint and its release go with its COPY: a failure undoes that copy's rows alone
+  // (and stops the rest).
+  std::string text;
+  for (const Copy& copy : copies)
+    text += (text.empty() ? "SAVEPOINT KAPRO_ST; " : "; SAVEPOINT KAPRO_ST; ") + copy.command +
+            "; RELEASE SAVEPOINT KAPRO_ST";
   PGresult* failure = nullptr;
-  if (PQsendQuery(pg_, copy.c_str()) != 1) failure = PQmakeEmptyPGresult(pg_, PGRES_FATAL_ERROR);
+  // The copies whose data went, and the commands done (three a copy).
+  size_t sent = 0, done = 0;
+  if (PQsendQuery(pg_, text.c_str()) != 1) failure = PQmakeEmptyPGresult(pg_, PGRES_FATAL_ERROR);
   while (PGresult* res = failure ? nullptr : PQgetResult(pg_)) {
     const ExecStatusType status = PQresultStatus(res);
-    if (status == PGRES_COPY_IN) {
+    if (status == PGRES_COPY_IN && sent < copies.size()) {
       // Data the connection could not take ends the copy with a failure of its own.
+      const std::string& data = copies[sent++].data;
       bool taken = true;
       for (size_t at = 0; taken && at < data.size(); at += kCopyChunk)
         taken = PQputCopyData(pg_, data.data() + at,
@@ -252,14 +263,16 @@ bool PgConnection::CopyRows(const std::string& table, const std::vector<std::str
       PQputCopyEnd(pg_, taken ? nullptr : PQerrorMessage(pg_));
       PQclear(res);
     } else if (status == PGRES_COMMAND_OK) {
+      ++done;
       PQclear(res);
     } else {
       failure = res;
     }
   }
   while (PGresult* rest = PQgetResult(pg_)) PQclear(rest);
-  if (!failure) return true;
-  const EDatabaseError error = ResultError(failure, pg_, insert, false);
+  if (!failure) return;
+  const EDatabaseError error =
+      ResultError(failure, pg_, copies[std::min(done / 3, copies.size() - 1)].insert, false);
   PQclear(failure);
   PQclear(Ask("ROLLBACK TO SAVEPOINT KAPRO_ST; RELEASE SAVEPOINT KAPRO_ST"));
   throw error;

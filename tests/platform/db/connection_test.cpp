@@ -545,6 +545,60 @@ TEST_F(ConnectionTest, ACopyThatFailsStoresNoneOfItsRows) {
   EXPECT_EQ(Count("ID = 4"), 0);
 }
 
+// Several tables' copies go on the server in one round trip; a failure keeps the tables before
+// the failing one and stores none of its rows or of those after it.
+TEST_F(ConnectionTest, CopiesOfSeveralTablesGoTogetherAndStopAtTheOneThatFails) {
+  conn->ExecSQL("CREATE TABLE KAPRO_FIN.ARQUIVO (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40))");
+  const std::string titulos = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES ",
+                    arquivos = "INSERT INTO KAPRO_FIN.ARQUIVO (ID, NOME) VALUES ",
+                    linhaTitulo = "(:I, :N, :V)", linhaArquivo = "(:I, :N)",
+                    constante = "(:I, 'c')";  // not a copy: the INSERT, in its place
+  const auto arquivosGuardados = [&] {
+    return Value("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO").AsInteger();
+  };
+  const std::vector<std::vector<Variant>> doisTitulos = {{Variant(2), Variant("b"), Variant(1)},
+                                                         {Variant(3), Variant("c"), Variant(2)}},
+                                          umArquivo = {{Variant(1), Variant("x")}},
+                                          outroArquivo = {{Variant(2)}}, nenhum = {};
+  Transaction tx(*conn);
+  ExecCopiedRows(*conn, {{titulos, linhaTitulo, doisTitulos},
+                         {arquivos, linhaArquivo, nenhum},
+                         {arquivos, linhaArquivo, umArquivo}});
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(arquivosGuardados(), 1);
+  // The second table's row repeats the key: the first's rows stay, the third's are not stored.
+  try {
+    ExecCopiedRows(*conn, {{titulos, linhaTitulo, {{Variant(4), Variant("d"), Variant(1)}}},
+                           {arquivos, linhaArquivo, umArquivo},
+                           {titulos, linhaTitulo, {{Variant(5), Variant("e"), Variant(1)}}}});
+    ADD_FAILURE() << "the key written twice was not refused";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), kUniqueKeyCode);
+    EXPECT_TRUE(e.Statement().starts_with(arquivos)) << e.Statement();
+  }
+  EXPECT_TRUE(conn->InTransaction());
+  EXPECT_EQ(Count("ID = 4"), 1);
+  EXPECT_EQ(Count("ID = 5"), 0);
+  // A table the copy cannot take goes by its INSERT between the copies, in order: its row is
+  // there before the third table's copy reads it as a repeated key.
+  try {
+    ExecCopiedRows(*conn, {{titulos, linhaTitulo, {{Variant(6), Variant("f"), Variant(1)}}},
+                           {arquivos, constante, outroArquivo},
+                           {arquivos, linhaArquivo, {{Variant(2), Variant("d")}}}});
+    ADD_FAILURE() << "the key written twice was not refused";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), kUniqueKeyCode);
+  }
+  const uint64_t antes = conn->RoundTrips();
+  ExecCopiedRows(*conn, {{titulos, linhaTitulo, {{Variant(7), Variant("g"), Variant(1)}}},
+                         {arquivos, linhaArquivo, {{Variant(3), Variant("h")}}}});
+  EXPECT_EQ(conn->RoundTrips() - antes, testing::OnServer() ? 1u : 2u);
+  tx.Commit();
+  EXPECT_EQ(Count(), 6);
+  EXPECT_EQ(Count("ID = 6"), 1);
+  EXPECT_EQ(Value("SELECT NOME FROM KAPRO_FIN.ARQUIVO WHERE ID = 2").AsString(), "c");
+}
+
 // A Lote's statements run in order with their own values: on the server in one round trip with
 // the transaction's opening and the writes waiting before them; on SQLite one statement each.
 // Each is then read as after its Execute: a query's rows, a write's count.
