@@ -139,6 +139,17 @@
 // same; SQLite 26,700-31,600 and 24,000-25,600). Share 0.40-0.47 at 20,000, 0.40-0.43 at
 // 200,000. Left idle a lot: its rows' reading (1.5 ms), its marks' and updates' making (0.9 ms),
 // the titles' eight reads' round trips.
+// Then (100,000 lines, load 4 to 8, runs alternated with the code before): by nosso número the
+// bank's titles read before the transaction while the file is checked and cut, two halves of
+// their keys on two connections of their own (read from the file's map), taken at the first
+// search when no other desk committed in between: the queries end 50-90 ms from the start
+// (about when the first line asks; before, they started there and took 38-44 ms), and the first
+// line waits 42-54 ms (48-69 before): the file's digits numbered (20-30 ms from the parts
+// found), the bank's titles looked up in them (10-15 ms, no longer beside the query) and the
+// keys into lots (9-10 ms) are now what it waits for. Import 228,000-246,000 / 173,000-242,000
+// / 163,000-226,000 (before 226,000-258,000 / 169,000-225,000 / 188,000-217,000): by nosso
+// número within the noise (that bench alone, six runs each: 180,000-213,000, median 206,000,
+// against 171,000-207,000, median 199,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
