@@ -616,19 +616,19 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
   }
   if (!TemDigito(nossoNumero)) return 0;
   NumerosProntos(codigoBanco);
-  const std::string digitos = DigitosNossoNumero(nossoNumero);
+  const std::optional<size_t> doArquivo = NumeroDoArquivo(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
   const auto porDigitos = [&](double conta) {
-    const auto doArquivo = digitosArquivo_.find(digitos);
-    if (doArquivo == digitosArquivo_.end()) {
+    if (!doArquivo) {
       const Variant v = NoBanco([&] {
-        return conn_.SelectValue(kSqlTituloPorDigitos,
-                                 {banco, empresa, Variant(digitos), Inteiro(conta)});
+        return conn_.SelectValue(
+            kSqlTituloPorDigitos,
+            {banco, empresa, Variant(DigitosNossoNumero(nossoNumero)), Inteiro(conta)});
       });
       return v.IsNull() ? 0.0 : v.AsFloat();
     }
     const double c = std::trunc(conta);
-    for (const TituloDoNumero& t : TitulosDosDigitos(codigoBanco, doArquivo->second))
+    for (const TituloDoNumero& t : TitulosDosDigitos(codigoBanco, *doArquivo))
       if (c == 0 || t.conta == c || t.correspondente == c) return t.titulo;
     return 0.0;
   };
@@ -658,6 +658,8 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
   titulosDosDigitos_.clear();
   titulosImpressos_.clear();
   nossosArquivo_.clear();
+  posicoesNossos_.clear();
+  proximoNosso_ = 0;
   titulosAdiante_.reset();
   numerosPendentes_ = std::move(nossosNumeros);
   digitosProntos_ = impressosProntos_ = false;
@@ -670,15 +672,32 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
   }
 }
 
+std::optional<size_t> TInterfaceRetorno::NumeroDoArquivo(const std::string& nossoNumero) {
+  // Lines ask for the file's nosso números in their order: the one after the last found here
+  // and the next (a line's second, not asked for) are looked at first.
+  const size_t fim = std::min(proximoNosso_ + 2, nossosArquivo_.size());
+  for (size_t k = proximoNosso_; k < fim; ++k)
+    if (numerosPendentes_[posicoesNossos_[k]] == nossoNumero) {
+      proximoNosso_ = k + 1;
+      return nossosArquivo_[k];
+    }
+  const auto d = digitosArquivo_.find(DigitosNossoNumero(nossoNumero));
+  if (d == digitosArquivo_.end()) return std::nullopt;
+  return d->second;
+}
+
 TInterfaceRetorno::DigitosNumerados TInterfaceRetorno::NumeraDigitos(
     const std::vector<std::string>& nossosNumeros) {
   DigitosNumerados n;
   n.digitos.reserve(nossosNumeros.size());
   n.nossos.reserve(nossosNumeros.size());
-  for (const std::string& numero : nossosNumeros) {
-    if (!TemDigito(numero)) continue;
-    const auto [it, novo] = n.digitos.try_emplace(DigitosNossoNumero(numero), n.digitos.size());
+  n.posicoes.reserve(nossosNumeros.size());
+  for (size_t i = 0; i < nossosNumeros.size(); ++i) {
+    if (!TemDigito(nossosNumeros[i])) continue;
+    const auto [it, novo] =
+        n.digitos.try_emplace(DigitosNossoNumero(nossosNumeros[i]), n.digitos.size());
     n.nossos.push_back(it->second);
+    n.posicoes.push_back(i);
   }
   return n;
 }
@@ -711,6 +730,7 @@ void TInterfaceRetorno::NumerosProntos(double codigoBanco) {
   DigitosNumerados n = numerando_.valid() ? numerando_.get() : NumeraDigitos(numerosPendentes_);
   digitosArquivo_ = std::move(n.digitos);
   nossosArquivo_ = std::move(n.nossos);
+  posicoesNossos_ = std::move(n.posicoes);
 }
 
 void TInterfaceRetorno::AdiantaTitulosDoBanco(const std::vector<double>& chaves,

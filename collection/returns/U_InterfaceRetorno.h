@@ -277,6 +277,8 @@ class TInterfaceRetorno {
   // Gives `junta` each part of `lidas` as it comes; false when their reading failed.
   static bool JuntaLidas(PartesLidas& lidas,
                          const std::function<void(const std::vector<DigitosDoTitulo>&)>& junta);
+  // The number in digitosArquivo_ of a nosso número's digits; none when not the file's.
+  std::optional<size_t> NumeroDoArquivo(const std::string& nossoNumero);
   // The titles of the bank with the nosso número numbered `digitos` in digitosArquivo_.
   std::span<const TituloDoNumero> TitulosDosDigitos(double codigoBanco, size_t digitos);
   double TituloImpresso(double codigoBanco, const std::string& impresso);
@@ -402,14 +404,15 @@ class TInterfaceRetorno {
   };
   std::map<size_t, std::shared_ptr<LoteLido>> adiantados_;  // by lot
   // The digits of the file's nosso números, each numbered once; the numbers of the file's lines
-  // in order.
+  // in order, and the place of each in the nosso números given.
   struct DigitosNumerados {
     std::unordered_map<std::string, size_t> digitos;
-    std::vector<size_t> nossos;
+    std::vector<size_t> nossos, posicoes;
   };
   static DigitosNumerados NumeraDigitos(const std::vector<std::string>& nossosNumeros);
   std::unordered_map<std::string, size_t> digitosArquivo_;
-  std::vector<size_t> nossosArquivo_;
+  std::vector<size_t> nossosArquivo_, posicoesNossos_;
+  size_t proximoNosso_ = 0;  // of nossosArquivo_, after the one last found by its place
   // A file whose lines carry fewer title keys than nosso números has them numbered on a thread
   // of their own from the time they are given (it reads numerosPendentes_).
   std::future<DigitosNumerados> numerando_;
