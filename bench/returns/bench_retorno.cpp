@@ -149,7 +149,12 @@
 // keys into lots (9-10 ms) are now what it waits for. Import 228,000-246,000 / 173,000-242,000
 // / 163,000-226,000 (before 226,000-258,000 / 169,000-225,000 / 188,000-217,000): by nosso
 // número within the noise (that bench alone, six runs each: 180,000-213,000, median 206,000,
-// against 171,000-207,000, median 199,000).
+// against 171,000-207,000, median 199,000). Then a line's nosso número found by its place in
+// the file's list (the one after the last found), without its digits and their hash look-up:
+// callgrind, 10,000 lines, the matching thread's reading 9,110 instructions a line by nosso
+// número (9,550 before the two changes), the search 624 (946); load 6-7, twelve runs of each
+// alternated: by nosso número 149,000-209,000, median 173,000 (before 121,000-210,000, median
+// 157,000); by key the same within the noise (162,000-229,000 against 166,000-234,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
