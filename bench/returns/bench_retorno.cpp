@@ -150,6 +150,22 @@
 // (callgrind, 4,000 lines) 1,117.7 against 1,121.7 million instructions. By perf (20,000 lines,
 // load 23) the server's backend is busy about 80% of the processing, 40% of that in the copies'
 // index entries (numeric keys compared); the client about 27%, only 9% beside it.
+// Then (100,000 lines, load 4 to 8, runs alternated with the code before): by nosso número the
+// bank's titles read before the transaction while the file is checked and cut, two halves of
+// their keys on two connections of their own (read from the file's map), taken at the first
+// search when no other desk committed in between: the queries end 50-90 ms from the start
+// (about when the first line asks; before, they started there and took 38-44 ms), and the first
+// line waits 42-54 ms (48-69 before): the file's digits numbered (20-30 ms from the parts
+// found), the bank's titles looked up in them (10-15 ms, no longer beside the query) and the
+// keys into lots (9-10 ms) are now what it waits for. Import 228,000-246,000 / 173,000-242,000
+// / 163,000-226,000 (before 226,000-258,000 / 169,000-225,000 / 188,000-217,000): by nosso
+// número within the noise (that bench alone, six runs each: 180,000-213,000, median 206,000,
+// against 171,000-207,000, median 199,000). Then a line's nosso número found by its place in
+// the file's list (the one after the last found), without its digits and their hash look-up:
+// callgrind, 10,000 lines, the matching thread's reading 9,110 instructions a line by nosso
+// número (9,550 before the two changes), the search 624 (946); load 6-7, twelve runs of each
+// alternated: by nosso número 149,000-209,000, median 173,000 (before 121,000-210,000, median
+// 157,000); by key the same within the noise (162,000-229,000 against 166,000-234,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

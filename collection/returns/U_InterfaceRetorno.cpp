@@ -52,10 +52,16 @@ const std::string kSqlTituloPorDigitos = "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITU
                                          "T.SEQUENCIAL_CONTA_CORRENTE = :CONTA OR "
                                          "T.SEQ_CONTA_CORRESPONDENTE = :CONTA)";
 // The nosso números as written: their digits are taken here, as DigitosNossoNumero takes them.
-const std::string kSqlDigitosDosTitulos =
+const std::string kDigitosDosTitulos =
     "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO_BANCO, "
     "T.SEQUENCIAL_CONTA_CORRENTE, T.SEQ_CONTA_CORRESPONDENTE " +
-    kTitulosDoBanco + " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
+    kTitulosDoBanco;
+const std::string kSqlDigitosDosTitulos =
+    kDigitosDosTitulos + " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
+// The same of the titles whose keys are from :DE to :ATE.
+const std::string kSqlDigitosDaFaixa =
+    kDigitosDosTitulos +
+    " AND T.SEQUENCIAL_TITULO_RECEBER BETWEEN :DE AND :ATE ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
 
 // The nosso número the bank prints for a title whose wallet has the company print it, of the
 // open titles of the bank.
@@ -112,6 +118,56 @@ const std::string kSqlNumerosImpressos = "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITU
 // True when the text holds a digit: a nosso número that can be searched by.
 bool TemDigito(std::string_view texto) {
   return std::any_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Lines that carry fewer title keys than nosso números with digits.
+bool PeloNossoNumero(const std::vector<double>& chaves, const std::vector<std::string>& numeros) {
+  return std::ranges::count_if(chaves, [](double c) { return c > 0; }) <
+         std::ranges::count_if(numeros, TemDigito);
+}
+
+// Runs `le` with a function that gives each part it reads to `partes` under `mutex`, waking
+// `chegou`; then marks the reading done, with its failure.
+template <class Parte, class Le>
+void EntregaEmPartes(std::mutex& mutex, std::condition_variable& chegou, std::vector<Parte>& partes,
+                     std::exception_ptr& falha, bool& pronto, Le&& le) {
+  std::exception_ptr f;
+  try {
+    le([&](Parte&& parte) {
+      {
+        std::lock_guard trava(mutex);
+        partes.push_back(std::move(parte));
+      }
+      chegou.notify_one();
+    });
+  } catch (...) {
+    f = std::current_exception();
+  }
+  {
+    std::lock_guard trava(mutex);
+    falha = f;
+    pronto = true;
+  }
+  chegou.notify_one();
+}
+
+// Above every key: they are of 15 digits at most.
+constexpr double kMaiorChave = 1e15;
+
+// The key that leaves half the titles at or before it (0 when none).
+double MeioDasChaves(db::Connection& conn) {
+  const int64_t titulos =
+      conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER").AsInteger();
+  const Variant v = conn.SelectValue(
+      "SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER ORDER BY "
+      "SEQUENCIAL_TITULO_RECEBER LIMIT 1 OFFSET :METADE",
+      {Variant(titulos / 2)});
+  return v.IsNull() ? 0 : v.AsFloat();
+}
+
+// Changes when another connection commits to the database.
+Variant VersaoDosDados(db::Connection& conn) {
+  return conn.SelectValue("PRAGMA data_version");
 }
 
 // A set of a row's columns, one bit per position in Col.
@@ -560,19 +616,19 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
   }
   if (!TemDigito(nossoNumero)) return 0;
   NumerosProntos(codigoBanco);
-  const std::string digitos = DigitosNossoNumero(nossoNumero);
+  const std::optional<size_t> doArquivo = NumeroDoArquivo(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
   const auto porDigitos = [&](double conta) {
-    const auto doArquivo = digitosArquivo_.find(digitos);
-    if (doArquivo == digitosArquivo_.end()) {
+    if (!doArquivo) {
       const Variant v = NoBanco([&] {
-        return conn_.SelectValue(kSqlTituloPorDigitos,
-                                 {banco, empresa, Variant(digitos), Inteiro(conta)});
+        return conn_.SelectValue(
+            kSqlTituloPorDigitos,
+            {banco, empresa, Variant(DigitosNossoNumero(nossoNumero)), Inteiro(conta)});
       });
       return v.IsNull() ? 0.0 : v.AsFloat();
     }
     const double c = std::trunc(conta);
-    for (const TituloDoNumero& t : TitulosDosDigitos(codigoBanco, doArquivo->second))
+    for (const TituloDoNumero& t : TitulosDosDigitos(codigoBanco, *doArquivo))
       if (c == 0 || t.conta == c || t.correspondente == c) return t.titulo;
     return 0.0;
   };
@@ -602,11 +658,12 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
   titulosDosDigitos_.clear();
   titulosImpressos_.clear();
   nossosArquivo_.clear();
+  posicoesNossos_.clear();
+  proximoNosso_ = 0;
   titulosAdiante_.reset();
   numerosPendentes_ = std::move(nossosNumeros);
   digitosProntos_ = impressosProntos_ = false;
-  const auto chaves = std::ranges::count_if(chavesPendentes_, [](double c) { return c > 0; });
-  if (std::cmp_less(chaves, std::ranges::count_if(numerosPendentes_, TemDigito))) {
+  if (PeloNossoNumero(chavesPendentes_, numerosPendentes_)) {
     try {
       numerando_ = std::async(std::launch::async, NumeraDigitos, std::cref(numerosPendentes_));
     } catch (const std::system_error&) {
@@ -615,15 +672,32 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
   }
 }
 
+std::optional<size_t> TInterfaceRetorno::NumeroDoArquivo(const std::string& nossoNumero) {
+  // Lines ask for the file's nosso números in their order: the one after the last found here
+  // and the next (a line's second, not asked for) are looked at first.
+  const size_t fim = std::min(proximoNosso_ + 2, nossosArquivo_.size());
+  for (size_t k = proximoNosso_; k < fim; ++k)
+    if (numerosPendentes_[posicoesNossos_[k]] == nossoNumero) {
+      proximoNosso_ = k + 1;
+      return nossosArquivo_[k];
+    }
+  const auto d = digitosArquivo_.find(DigitosNossoNumero(nossoNumero));
+  if (d == digitosArquivo_.end()) return std::nullopt;
+  return d->second;
+}
+
 TInterfaceRetorno::DigitosNumerados TInterfaceRetorno::NumeraDigitos(
     const std::vector<std::string>& nossosNumeros) {
   DigitosNumerados n;
   n.digitos.reserve(nossosNumeros.size());
   n.nossos.reserve(nossosNumeros.size());
-  for (const std::string& numero : nossosNumeros) {
-    if (!TemDigito(numero)) continue;
-    const auto [it, novo] = n.digitos.try_emplace(DigitosNossoNumero(numero), n.digitos.size());
+  n.posicoes.reserve(nossosNumeros.size());
+  for (size_t i = 0; i < nossosNumeros.size(); ++i) {
+    if (!TemDigito(nossosNumeros[i])) continue;
+    const auto [it, novo] =
+        n.digitos.try_emplace(DigitosNossoNumero(nossosNumeros[i]), n.digitos.size());
     n.nossos.push_back(it->second);
+    n.posicoes.push_back(i);
   }
   return n;
 }
@@ -636,38 +710,94 @@ void TInterfaceRetorno::NumerosProntos(double codigoBanco) {
     auto a = std::make_shared<TitulosDoBanco>();
     a->banco = std::trunc(codigoBanco);
     titulosAdiante_ = a;
-    Envia(
-        [this, a] {
-          std::exception_ptr falha;
-          try {
-            LeDigitosDoBanco(a->banco, [&](std::vector<DigitosDoTitulo>&& parte) {
-              {
-                std::lock_guard trava(fila_->mutex);
-                a->partes.push_back(std::move(parte));
-              }
-              fila_->paraLeitura.notify_one();
-            });
-          } catch (...) {
-            falha = std::current_exception();
-          }
-          {
-            std::lock_guard trava(fila_->mutex);
-            a->falha = falha;
-            a->pronto = true;
-          }
-          fila_->paraLeitura.notify_one();
-        },
-        true);
-    // The connection's thread starts on it now, not once a lot of rows is sent.
-    {
-      std::lock_guard trava(fila_->mutex);
-      fila_->aguardando = true;
+    if (!TomaLidosAntes(*a)) {
+      Envia(
+          [this, a] {
+            EntregaEmPartes(fila_->mutex, fila_->paraLeitura, a->partes, a->falha, a->pronto,
+                            [&](const auto& entrega) {
+                              LeDigitosDoBanco(conn_, a->banco, retorno_.CODIGO_EMPRESA, entrega);
+                            });
+          },
+          true);
+      // The connection's thread starts on it now, not once a lot of rows is sent.
+      {
+        std::lock_guard trava(fila_->mutex);
+        fila_->aguardando = true;
+      }
+      fila_->paraBanco.notify_one();
     }
-    fila_->paraBanco.notify_one();
   }
   DigitosNumerados n = numerando_.valid() ? numerando_.get() : NumeraDigitos(numerosPendentes_);
   digitosArquivo_ = std::move(n.digitos);
   nossosArquivo_ = std::move(n.nossos);
+  posicoesNossos_ = std::move(n.posicoes);
+}
+
+void TInterfaceRetorno::AdiantaTitulosDoBanco(const std::vector<double>& chaves,
+                                              const std::vector<std::string>& nossosNumeros) {
+  if (!PeloNossoNumero(chaves, nossosNumeros) || !lidosAntes_.empty() || conn_.InTransaction())
+    return;
+  auto abre = conn_.ReaderOpener();
+  if (!abre) return;
+  versaoAntes_ = VersaoDosDados(conn_);
+  bancoAntes_ = std::trunc(codigo_banco);
+  // Two halves of the keys, each read on a thread and a connection of its own; the first finds
+  // where they part.
+  std::promise<double> meio;
+  const std::shared_future<double> corte = meio.get_future().share();
+  for (int metade = 0; metade < 2; ++metade) {
+    auto lidas = std::make_shared<PartesLidas>();
+    auto le = [lidas, abre, corte, banco = bancoAntes_,
+               empresa = retorno_.CODIGO_EMPRESA](std::optional<std::promise<double>> parte) {
+      EntregaEmPartes(lidas->mutex, lidas->chegou, lidas->partes, lidas->falha, lidas->pronto,
+                      [&](const auto& entrega) {
+                        const std::unique_ptr<db::Connection> leitor = abre();
+                        // Its pages read from the file's map: a new connection's cache is empty.
+                        leitor->SelectValue("PRAGMA mmap_size = 1073741824");
+                        // A failure before the first half's cut leaves the second a broken
+                        // promise.
+                        if (parte) {
+                          parte->set_value(MeioDasChaves(*leitor));
+                          LeDigitosDoBanco(*leitor, banco, empresa, entrega,
+                                           std::pair(-kMaiorChave, corte.get()));
+                        } else {
+                          LeDigitosDoBanco(*leitor, banco, empresa, entrega,
+                                           std::pair(corte.get() + 1, kMaiorChave));
+                        }
+                      });
+    };
+    try {
+      if (metade == 0)
+        lendoAntes_.emplace_back(le, std::optional(std::move(meio)));
+      else
+        lendoAntes_.emplace_back(le, std::nullopt);
+    } catch (const std::system_error&) {
+      lidosAntes_.clear();  // no thread: read at the first search
+      return;
+    }
+    lidosAntes_.push_back(std::move(lidas));
+  }
+}
+
+bool TInterfaceRetorno::TomaLidosAntes(TitulosDoBanco& a) {
+  if (lidosAntes_.empty() || !lidosAntesValem_ || a.banco != bancoAntes_) return false;
+  a.antes = std::move(lidosAntes_);
+  return true;
+}
+
+bool TInterfaceRetorno::JuntaLidas(
+    PartesLidas& lidas, const std::function<void(const std::vector<DigitosDoTitulo>&)>& junta) {
+  for (bool fim = false; !fim;) {
+    std::vector<std::vector<DigitosDoTitulo>> partes;
+    {
+      std::unique_lock trava(lidas.mutex);
+      lidas.chegou.wait(trava, [&] { return lidas.pronto || !lidas.partes.empty(); });
+      partes.swap(lidas.partes);
+      fim = lidas.pronto;  // its parts were given before
+    }
+    for (const auto& parte : partes) junta(parte);
+  }
+  return !lidas.falha;
 }
 
 void TInterfaceRetorno::ImpressosProntos() {
@@ -679,11 +809,17 @@ void TInterfaceRetorno::ImpressosProntos() {
 // The titles of the bank with their nosso números' digits, in key order, given a part at a
 // time.
 void TInterfaceRetorno::LeDigitosDoBanco(
-    double codigoBanco, const std::function<void(std::vector<DigitosDoTitulo>&&)>& entrega) {
+    db::Connection& conn, double codigoBanco, double empresa,
+    const std::function<void(std::vector<DigitosDoTitulo>&&)>& entrega,
+    const std::optional<std::pair<double, double>>& faixa) {
   constexpr size_t kParte = 8192;
-  auto q = conn_.Prepare(kSqlDigitosDosTitulos);
+  auto q = conn.Prepare(faixa ? kSqlDigitosDaFaixa : kSqlDigitosDosTitulos);
   q->SetParam("BANCO", Inteiro(codigoBanco));
-  q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+  q->SetParam("EMPRESA", Inteiro(empresa));
+  if (faixa) {
+    q->SetParam("DE", Inteiro(faixa->first));
+    q->SetParam("ATE", Inteiro(faixa->second));
+  }
   q->Execute();
   const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
   std::vector<DigitosDoTitulo> parte;
@@ -708,24 +844,31 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
         if (const auto d = digitosArquivo_.find(t.digitos); d != digitosArquivo_.end())
           achados.emplace_back(d->second, t.titulo);
     };
-    // Those read ahead are this reading's, on the connection it writes on: each part is looked
-    // up while the next is read.
+    // Those read ahead are this reading's, on the connection it writes on, or before its
+    // transaction: each part is looked up while the next is read.
+    bool lidos = false;
     if (const std::shared_ptr<TitulosDoBanco> a = std::move(titulosAdiante_);
         a && a->banco == codigo && Remoto()) {
-      for (bool fim = false; !fim;) {
-        std::vector<std::vector<DigitosDoTitulo>> partes;
-        Aguarda([&] { return a->pronto || !a->partes.empty(); }, true);
-        {
-          std::lock_guard trava(fila_->mutex);
-          partes.swap(a->partes);
-          fim = a->pronto;  // its parts were given before
+      if (!a->antes.empty()) {
+        // A failure there is read again here, where it is the line's.
+        lidos = std::ranges::all_of(a->antes, [&](const auto& l) { return JuntaLidas(*l, junta); });
+        if (!lidos) achados.clear();
+      } else {
+        for (bool fim = false; !fim;) {
+          std::vector<std::vector<DigitosDoTitulo>> partes;
+          Aguarda([&] { return a->pronto || !a->partes.empty(); }, true);
+          {
+            std::lock_guard trava(fila_->mutex);
+            partes.swap(a->partes);
+            fim = a->pronto;  // its parts were given before
+          }
+          for (const auto& parte : partes) junta(parte);
         }
-        for (const auto& parte : partes) junta(parte);
+        if (a->falha) std::rethrow_exception(a->falha);
+        lidos = true;
       }
-      if (a->falha) std::rethrow_exception(a->falha);
-    } else {
-      NoBanco([&] { LeDigitosDoBanco(codigo, junta); });
     }
+    if (!lidos) NoBanco([&] { LeDigitosDoBanco(conn_, codigo, retorno_.CODIGO_EMPRESA, junta); });
     // Grouped by number, each number's in the order read.
     TitulosPorNumero porNumero;
     porNumero.inicio.assign(digitosArquivo_.size() + 1, 0);
@@ -932,6 +1075,9 @@ void TInterfaceRetorno::ComecaGravacao() {
   const bool semEscritas = !conn_.InTransaction();
   if (AoComecarGravacao) AoComecarGravacao();
   gravando_ = true;
+  // The transaction holds the write lock: no desk commits after this. A caller's transaction
+  // may hold titles the read before did not see.
+  lidosAntesValem_ = semEscritas && !lidosAntes_.empty() && VersaoDosDados(conn_) == versaoAntes_;
   if (semEscritas) AbreLeitor();
 }
 

@@ -6,12 +6,14 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <future>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -108,6 +110,12 @@ class TInterfaceRetorno {
   // The nosso números the file's lines carry: a search by one of them reads the bank's titles
   // once for all of them.
   void NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros);
+  // Called with the keys and nosso números of a file's first lines, before it is checked: when
+  // they look matched by nosso número, the bank's titles are read meanwhile on a connection of
+  // their own (when this one can open one and holds no transaction), and taken at the first
+  // search when no other desk committed in between.
+  void AdiantaTitulosDoBanco(const std::vector<double>& chaves,
+                             const std::vector<std::string>& nossosNumeros);
 
   // ---- Rows ----
   // Called by an importer once the file has passed its checks, before its first row: the
@@ -251,8 +259,26 @@ class TInterfaceRetorno {
     std::string digitos;
     TituloDoNumero titulo;
   };
-  void LeDigitosDoBanco(double codigoBanco,
-                        const std::function<void(std::vector<DigitosDoTitulo>&&)>& entrega);
+  // `faixa`: only the titles whose keys are in it.
+  static void LeDigitosDoBanco(db::Connection& conn, double codigoBanco, double empresa,
+                               const std::function<void(std::vector<DigitosDoTitulo>&&)>& entrega,
+                               const std::optional<std::pair<double, double>>& faixa = {});
+  struct TitulosDoBanco;
+  // Gives `a` the titles AdiantaTitulosDoBanco reads, when they are still the database's.
+  bool TomaLidosAntes(TitulosDoBanco& a);
+  // The bank's titles read on a thread of their own, given in parts (guarded by mutex).
+  struct PartesLidas {
+    std::mutex mutex;
+    std::condition_variable chegou;
+    std::vector<std::vector<DigitosDoTitulo>> partes;  // read, not yet taken
+    std::exception_ptr falha;
+    bool pronto = false;
+  };
+  // Gives `junta` each part of `lidas` as it comes; false when their reading failed.
+  static bool JuntaLidas(PartesLidas& lidas,
+                         const std::function<void(const std::vector<DigitosDoTitulo>&)>& junta);
+  // The number in digitosArquivo_ of a nosso número's digits; none when not the file's.
+  std::optional<size_t> NumeroDoArquivo(const std::string& nossoNumero);
   // The titles of the bank with the nosso número numbered `digitos` in digitosArquivo_.
   std::span<const TituloDoNumero> TitulosDosDigitos(double codigoBanco, size_t digitos);
   double TituloImpresso(double codigoBanco, const std::string& impresso);
@@ -378,14 +404,15 @@ class TInterfaceRetorno {
   };
   std::map<size_t, std::shared_ptr<LoteLido>> adiantados_;  // by lot
   // The digits of the file's nosso números, each numbered once; the numbers of the file's lines
-  // in order.
+  // in order, and the place of each in the nosso números given.
   struct DigitosNumerados {
     std::unordered_map<std::string, size_t> digitos;
-    std::vector<size_t> nossos;
+    std::vector<size_t> nossos, posicoes;
   };
   static DigitosNumerados NumeraDigitos(const std::vector<std::string>& nossosNumeros);
   std::unordered_map<std::string, size_t> digitosArquivo_;
-  std::vector<size_t> nossosArquivo_;
+  std::vector<size_t> nossosArquivo_, posicoesNossos_;
+  size_t proximoNosso_ = 0;  // of nossosArquivo_, after the one last found by its place
   // A file whose lines carry fewer title keys than nosso números has them numbered on a thread
   // of their own from the time they are given (it reads numerosPendentes_).
   std::future<DigitosNumerados> numerando_;
@@ -397,8 +424,17 @@ class TInterfaceRetorno {
     std::vector<std::vector<DigitosDoTitulo>> partes;  // read, not yet taken
     std::exception_ptr falha;
     bool pronto = false;
+    std::vector<std::shared_ptr<PartesLidas>> antes;  // read before the transaction instead
   };
   std::shared_ptr<TitulosDoBanco> titulosAdiante_;
+  // The bank's titles AdiantaTitulosDoBanco reads (of bancoAntes_) on lendoAntes_, in parts of
+  // its keys in their order, this connection's data version before they were read, and whether
+  // it was the same once the transaction began.
+  std::vector<std::shared_ptr<PartesLidas>> lidosAntes_;
+  std::vector<std::jthread> lendoAntes_;
+  double bancoAntes_ = 0;
+  Variant versaoAntes_;
+  bool lidosAntesValem_ = false;
   // A bank's titles by the number of a nosso número of the file, in key order: the number d's
   // are titulos[inicio[d]] to titulos[inicio[d + 1]] (no vector a number).
   struct TitulosPorNumero {

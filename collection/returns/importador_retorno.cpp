@@ -331,6 +331,19 @@ class Leitura {
                TtipoMensagem::confirmacao);
   }
 
+  // The bank's titles read while the file is checked and cut, when its first lines look matched
+  // by nosso número.
+  void Adianta(const std::vector<std::string_view>& linhas) const {
+    constexpr size_t kAmostra = 64;
+    Achados a;
+    try {
+      Acha(std::span(linhas).first(std::min(linhas.size(), kAmostra)), a);
+    } catch (const std::exception&) {
+      return;  // Prepara raises it in its place
+    }
+    form_.AdiantaTitulosDoBanco(a.chaves, a.nossosNumeros);
+  }
+
   // What Prepara finds in a part of the file's lines.
   struct Achados {
     std::vector<const RegistroRetorno*> tipos;  // each line's record
@@ -995,13 +1008,14 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
     }
   }
   const std::string& bytes = form.TextoArquivo ? *form.TextoArquivo : lido;
+  const std::vector<std::string_view> linhas = Linhas(bytes);
+  Leitura leitura(form, imp, *variante);
+  leitura.Adianta(linhas);
   const std::string problema = VerificaArquivoRetorno(bytes, *variante, bancoArquivo);
   if (!problema.empty()) {
     form.ExibeMensagem(problema + "\rNada foi alterado no retorno.", TtipoMensagem::alerta);
     Abort();
   }
-  const std::vector<std::string_view> linhas = Linhas(bytes);
-  Leitura leitura(form, imp, *variante);
   if (!leitura.Prepara(linhas)) return;
   form.ComecaGravacao();
   leitura.Le(linhas);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -567,6 +568,35 @@ TEST_F(Retorno, TitlesFoundByNossoNumeroAmongManyTitles) {
                                        {395, Zeros(i + 2, 6)}}));
   EXPECT_EQ(ImportaCasando(base, "CB301226.RET", registros, kPrimeiro).size(),
             static_cast<size_t>(kTitulos));
+}
+
+// The bank's titles read before the import's transaction are read again when another desk
+// committed in between: the line finds the title that has its nosso número now.
+TEST_F(Retorno, TitlesReadBeforeTheImportAreReadAgainAfterAnotherDesksCommit) {
+  if (base.Servidor) GTEST_SKIP() << "read ahead on the embedded database only";
+  auto insere = InsereTitulos(*base.Conn);
+  insere->SetParam("VALOR", Variant(10));
+  for (int seq : {6201, 6202}) {
+    insere->SetParam("SEQ", Variant(int64_t{seq}));
+    insere->SetParam("NUMERO", Variant(std::to_string(seq) + "/01"));
+    insere->SetParam("NN", Variant(seq == 6201 ? "555" : "556"));
+    insere->Execute();
+  }
+  TInterfaceRetorno form(*base.Conn, LeRetorno(*base.Conn, base.NovoRetorno(40)));
+  form.AdiantaTitulosDoBanco({0}, {"00555"});
+  // Time for the read ahead to see the titles as they were.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto outra = base.Conn->ReaderOpener()();
+  outra->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = CASE SEQUENCIAL_TITULO_RECEBER "
+      "WHEN 6201 THEN '557' ELSE '555' END WHERE SEQUENCIAL_TITULO_RECEBER IN (6201, 6202)");
+  form.ChavesDoArquivo({0});
+  form.NossosNumerosDoArquivo({"00555"});
+  form.ComecaGravacao();
+  double achado = 0;
+  ASSERT_TRUE(
+      form.LeEmParalelo([&] { achado = form.LocalizaSequencialTitulo(237, 0, "00555", 0); }));
+  EXPECT_EQ(achado, 6202);
 }
 
 // A title whose wallet has the company print the boleto is found by the nosso número as the
