@@ -527,6 +527,22 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
     nfes.push_back(nfe);
     novas.push_back(nova);
   }
+  // Invoices just billed had their items read before, and their new rows' keys are made of
+  // what the rows are given: each row is written with its key.
+  const bool feitas = leitura.Itens && novasLinhas.size() == notas.size();
+  std::vector<Variant> chaves;
+  for (std::vector<Variant>& linha : novasLinhas) {
+    Variant chave;
+    if (feitas) {
+      std::vector<Variant> partes = emitentes.at(linha[1].AsFloat());
+      // Emission date, model, series, number, emission type, no stored key.
+      partes.insert(partes.end(),
+                    {linha[6], Variant("55"), linha[4], linha[3], Variant(1), Variant::Null()});
+      chave = ChaveDasPartes(partes, 55);
+      chaves.push_back(chave);
+    }
+    linha.push_back(chave);
+  }
   // The row is a model-55 document: its species is "NFe" ("NF" is the paper form), which the
   // managers' lists and stubs select by.
   InsereLinhas(
@@ -535,23 +551,14 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
       "TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, EMITENTE, MODELO_NF, "
       "USUARIO_CRIACAO, DATA_CRIACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, "
       "SEQUENCIAL_ROMANEIO, DATA_EMISSAO, DATA_SAIDA_ENTRADA, VALOR_TOTAL, VALOR_PRODUTOS, "
-      "CATEGORIA, ID_ENTIDADE_DEST, NOME_DEST, NATUREZA_OPERACAO) VALUES ",
+      "CATEGORIA, ID_ENTIDADE_DEST, NOME_DEST, NATUREZA_OPERACAO, CHAVE_ACESSO) VALUES ",
       "(:F, 'D', 1, 1, 'NFe', 'NS', :N, 0, '55', USER, SYSDATE, :EMP, :NUM, :SER, :ROM, "
-      ":EM, :SA, :VT, :VP, :CAT, :E, :D, :O)",
+      ":EM, :SA, :VT, :VP, :CAT, :E, :D, :O, :CH)",
       novasLinhas);
   // The items and the keys of the NF-e rows (written before them) read together; a new row's
-  // invoice takes its key with the row, an invoice of a row it had takes its key. Invoices just
-  // billed had theirs read before, and their keys are made of what their rows were given.
-  std::vector<Variant> chaves;
-  if (leitura.Itens && novasLinhas.size() == notas.size()) {
+  // invoice takes its key with the row, an invoice of a row it had takes its key.
+  if (feitas) {
     GravaItens(conn, escritas, nfes, novas, LeItensNfe(*leitura.Itens, true));
-    for (const std::vector<Variant>& linha : novasLinhas) {
-      std::vector<Variant> partes = emitentes.at(linha[1].AsFloat());
-      // Emission date, model, series, number, emission type, no stored key (the row above).
-      partes.insert(partes.end(),
-                    {linha[6], Variant("55"), linha[4], linha[3], Variant(1), Variant::Null()});
-      chaves.push_back(ChaveDasPartes(partes, 55));
-    }
   } else {
     db::Lote lote(conn);
     db::Statement& itens = lote.Adiciona(ItensNfeSql(escritas.size(), true), escritas);
@@ -562,7 +569,7 @@ void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,
   }
   std::vector<std::vector<Variant>> chavesNfe, daNota;
   for (size_t k = 0; k < escritas.size(); ++k) {
-    chavesNfe.push_back({nfes[k], chaves[k]});
+    if (!feitas) chavesNfe.push_back({nfes[k], chaves[k]});
     if (novas[k])
       daNota.push_back({escritas[k], nfes[k], chaves[k]});
     else
