@@ -78,8 +78,9 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
                   const Variant& empresa, const Variant& uf, const Variant& inicio,
                   const std::vector<Variant>& ids) {
   // The issuer, the totals, the tractor (the load list's plate and state, the rest from the
-  // fleet's register: the vehicle the load list names, else the one of its plate) and the
-  // trailers, in one statement.
+  // fleet's register: the vehicle the load list names, else the one of its plate), the trailers
+  // and the key, in one statement. The key is made of the row as inserted, whose issuer is still
+  // the company's.
   db::ExecBatched(
       conn,
       "UPDATE KAPRO_FIS.MDFE SET (EMITENTE_CNPJ, EMITENTE_IE, EMITENTE_RAZAO_SOCIAL, "
@@ -99,7 +100,7 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
       "MIN(P.CODIGO_EQUIPAMENTO) FROM KAPRO_FRO.EQUIPAMENTO P WHERE REPLACE(P.PLACA, ' ', '') = "
       "REPLACE(R.PLACA_VEICULO, ' ', ''))) WHERE R.SEQUENCIAL_ROMANEIO = :R), " +
           Reboque(2, "R.PLACA_CARRETA") + ", " + Reboque(3, "R.PLACA_CARRETA2") + ", " +
-          kTotaisMdfe + " WHERE ID_MDFE = :M",
+          kTotaisMdfe + ", CHAVE_ACESSO = KAPRO_MAT.CHAVE_ACESSO_MDFE(ID_MDFE) WHERE ID_MDFE = :M",
       {empresa, romaneio, uf, mdfe});
   // The driver: the employee the load list names (the CPF his entity's, else his own), else the
   // name typed on the load list.
@@ -149,11 +150,6 @@ void CompletaMdfe(db::Connection& conn, const Variant& romaneio, const Variant& 
                     "SELECT NVL(MAX(X.ID_MDFE_UF_PERCURSO), 0) + 1, :M, :U FROM "
                     "KAPRO_FIS.MDFE_UF_PERCURSO X",
                     {mdfe, Variant(estado)});
-  db::ExecBatched(
-      conn,
-      "UPDATE KAPRO_FIS.MDFE SET CHAVE_ACESSO = KAPRO_MAT.CHAVE_ACESSO_MDFE(ID_MDFE) WHERE "
-      "ID_MDFE = :M",
-      {mdfe});
 }
 
 }  // namespace

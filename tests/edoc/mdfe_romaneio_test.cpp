@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/chave_acesso.h"
 #include "edoc/gerenciador_cte.h"
@@ -111,6 +112,17 @@ TEST_F(MdfeRomaneio, BilledLoadListsManifestIsCompleteForTheRoadModal) {
     const std::string& chave = mdfe.chave_acesso;
     ASSERT_TRUE(ChaveAcessoValida(chave)) << chave;
     DaEmpresaDemo(chave, "58");
+    // The stored key, of the manifest's own number.
+    EXPECT_EQ(conn->SelectValue("SELECT CHAVE_ACESSO FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :M", {id})
+                  .AsString(),
+              chave);
+    char numero[16];
+    std::snprintf(
+        numero, sizeof numero, "%09lld",
+        static_cast<long long>(
+            conn->SelectValue("SELECT NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE ID_MDFE = :M", {id})
+                .AsInteger()));
+    EXPECT_EQ(chave.substr(25, 9), numero);
     chaves.push_back(chave);
     const auto& l = mdfe.MDFe;
     const auto tem = [&](const std::string& linha) {
