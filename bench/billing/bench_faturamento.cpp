@@ -26,7 +26,8 @@
 // their totals in one UPDATE, the MDF-e's issuer, totals and vehicles in one UPDATE and its
 // documents in one INSERT, the companies' state and CNPJ read with the invoices), against
 // 117-149 in 58 statements; the server's process 6.2-6.5 s of CPU for the 1,000 load lists
-// against 7.1-7.2 s, the bench's 1.3 s against 1.4-1.5 s.
+// against 7.1-7.2 s, the bench's 1.3 s against 1.4-1.5 s. Then the NF-e and MDF-e keys
+// written with their rows: 37 statements in 6 round trips.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
