@@ -102,4 +102,17 @@ struct ValoresPagamento {
 };
 ValoresPagamento ValoresDoPagamento(double aberto, double pago, double percentualNoPrazo);
 
+// The same value, of the same type, as bound: the rows of a lot may then share its parameter.
+bool MesmoValor(const Variant& a, const Variant& b);
+// `destino` given `valor` unless it holds the same already (MesmoValor): a row filled again (a U
+// segment over the copy of its T) keeps its values, and no text is made or copied for them.
+void Poe(Variant& destino, const Variant& valor);
+void Poe(Variant& destino, const std::string& valor);
+void Poe(Variant& destino, double valor);
+void Poe(Variant& destino, int valor);
+void PoeNulo(Variant& destino);
+// ValorOuZero(valor) and Variant(valor.AsString()), given as Poe gives.
+void PoeOuZero(Variant& destino, const Variant& valor);
+void PoeTexto(Variant& destino, const Variant& valor);
+
 }  // namespace kapro

@@ -249,6 +249,33 @@ TEST_F(TelasRetorno, TitleChosenByHandIsStoredAndAudited) {
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO"), 1);
 }
 
+// A line whose title number is blank text takes the chosen title's number, not the blank.
+TEST_F(TelasRetorno, TitleChosenByHandReplacesABlankTitleNumber) {
+  const double retorno = RetornoImportado();
+  const Variant r(static_cast<int64_t>(retorno));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SEQUENCIAL_TITULO_RECEBER = 0, NUMERO_TITULO = ' ' "
+      "WHERE SEQUENCIAL_RETORNO = :R AND LINHA = 1",
+      {r});
+  TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+  ASSERT_TRUE(form.cdsRetorno.Locate("LINHA", {Variant(1)}));
+  ui::ModalRunner janelas;
+  janelas.Then([](QWidget* w) {
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+    ASSERT_NE(pesquisa, nullptr);
+    pesquisa->Word_Search->SetText("12346");
+    pesquisa->B_LocalizaClick();
+  });
+  form.DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
+  ASSERT_TRUE(janelas.Done());
+  EXPECT_EQ(base.Conn
+                ->SelectValue("SELECT NUMERO_TITULO FROM KAPRO_FIN.ARQUIVO_RETORNO "
+                              "WHERE SEQUENCIAL_RETORNO = :R AND LINHA = 1",
+                              {r})
+                .AsString(),
+            "12346/01");
+}
+
 // The search is not offered on a line that has its title's number, nor on a processed or an
 // ignored return.
 TEST_F(TelasRetorno, TitleSearchIsRefusedWhereTheLineCannotChange) {
