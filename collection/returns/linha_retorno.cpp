@@ -1,7 +1,6 @@
 #include "collection/returns/linha_retorno.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "core/format.h"
@@ -110,58 +109,6 @@ std::string_view Apara(std::string_view texto) {
   while (i < f && static_cast<unsigned char>(texto[i]) <= 32) ++i;
   while (f > i && static_cast<unsigned char>(texto[f - 1]) <= 32) --f;
   return texto.substr(i, f - i);
-}
-
-bool MesmoValor(const Variant& a, const Variant& b) {
-  if (a.Type() != b.Type()) return false;
-  switch (a.Type()) {
-    case VarType::String:
-      return *a.StringIf() == *b.StringIf();
-    case VarType::Double:
-      return std::bit_cast<uint64_t>(*a.ValueIf<double>()) ==
-             std::bit_cast<uint64_t>(*b.ValueIf<double>());
-    case VarType::Date:
-      return std::bit_cast<uint64_t>(a.ValueIf<TDateTime>()->Value) ==
-             std::bit_cast<uint64_t>(b.ValueIf<TDateTime>()->Value);
-    case VarType::Integer:
-      return *a.ValueIf<int64_t>() == *b.ValueIf<int64_t>();
-    case VarType::Empty:
-    case VarType::Null:
-      return true;
-    default:
-      return a == b;
-  }
-}
-
-void Poe(Variant& destino, const Variant& valor) {
-  if (!MesmoValor(destino, valor)) destino = valor;
-}
-void Poe(Variant& destino, const std::string& valor) {
-  const std::string* texto = destino.StringIf();
-  if (!texto || *texto != valor) destino = Variant(valor);
-}
-void Poe(Variant& destino, double valor) {
-  const double* d = destino.ValueIf<double>();
-  if (!d || std::bit_cast<uint64_t>(*d) != std::bit_cast<uint64_t>(valor)) destino = Variant(valor);
-}
-void Poe(Variant& destino, int valor) {
-  const int64_t* i = destino.ValueIf<int64_t>();
-  if (!i || *i != valor) destino = Variant(valor);
-}
-void PoeNulo(Variant& destino) {
-  if (!destino.IsNull()) destino = Variant::Null();
-}
-void PoeOuZero(Variant& destino, const Variant& valor) {
-  if (valor.IsNullOrEmpty())
-    Poe(destino, 0);
-  else
-    Poe(destino, valor);
-}
-void PoeTexto(Variant& destino, const Variant& valor) {
-  if (const std::string* texto = valor.StringIf())
-    Poe(destino, *texto);
-  else
-    Poe(destino, valor.AsString());
 }
 
 }  // namespace kapro

@@ -2,6 +2,8 @@
 // A return row (KAPRO_FIN.ARQUIVO_RETORNO) held in memory while an importer fills it: one value
 // per column, indexed by the column's position in kColunasRetorno.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -103,16 +105,59 @@ struct ValoresPagamento {
 ValoresPagamento ValoresDoPagamento(double aberto, double pago, double percentualNoPrazo);
 
 // The same value, of the same type, as bound: the rows of a lot may then share its parameter.
-bool MesmoValor(const Variant& a, const Variant& b);
+// Inline: rows are compared column by column.
+inline bool MesmoValor(const Variant& a, const Variant& b) {
+  if (a.Type() != b.Type()) return false;
+  switch (a.Type()) {
+    case VarType::String:
+      return *a.StringIf() == *b.StringIf();
+    case VarType::Double:
+      return std::bit_cast<uint64_t>(*a.ValueIf<double>()) ==
+             std::bit_cast<uint64_t>(*b.ValueIf<double>());
+    case VarType::Date:
+      return std::bit_cast<uint64_t>(a.ValueIf<TDateTime>()->Value) ==
+             std::bit_cast<uint64_t>(b.ValueIf<TDateTime>()->Value);
+    case VarType::Integer:
+      return *a.ValueIf<int64_t>() == *b.ValueIf<int64_t>();
+    case VarType::Empty:
+    case VarType::Null:
+      return true;
+    default:
+      return a == b;
+  }
+}
 // `destino` given `valor` unless it holds the same already (MesmoValor): a row filled again (a U
 // segment over the copy of its T) keeps its values, and no text is made or copied for them.
-void Poe(Variant& destino, const Variant& valor);
-void Poe(Variant& destino, const std::string& valor);
-void Poe(Variant& destino, double valor);
-void Poe(Variant& destino, int valor);
-void PoeNulo(Variant& destino);
+inline void Poe(Variant& destino, const Variant& valor) {
+  if (!MesmoValor(destino, valor)) destino = valor;
+}
+inline void Poe(Variant& destino, const std::string& valor) {
+  const std::string* texto = destino.StringIf();
+  if (!texto || *texto != valor) destino = Variant(valor);
+}
+inline void Poe(Variant& destino, double valor) {
+  const double* d = destino.ValueIf<double>();
+  if (!d || std::bit_cast<uint64_t>(*d) != std::bit_cast<uint64_t>(valor)) destino = Variant(valor);
+}
+inline void Poe(Variant& destino, int valor) {
+  const int64_t* i = destino.ValueIf<int64_t>();
+  if (!i || *i != valor) destino = Variant(valor);
+}
+inline void PoeNulo(Variant& destino) {
+  if (!destino.IsNull()) destino = Variant::Null();
+}
 // ValorOuZero(valor) and Variant(valor.AsString()), given as Poe gives.
-void PoeOuZero(Variant& destino, const Variant& valor);
-void PoeTexto(Variant& destino, const Variant& valor);
+inline void PoeOuZero(Variant& destino, const Variant& valor) {
+  if (valor.IsNullOrEmpty())
+    Poe(destino, 0);
+  else
+    Poe(destino, valor);
+}
+inline void PoeTexto(Variant& destino, const Variant& valor) {
+  if (const std::string* texto = valor.StringIf())
+    Poe(destino, *texto);
+  else
+    Poe(destino, valor.AsString());
+}
 
 }  // namespace kapro
