@@ -128,36 +128,13 @@ inline bool MesmoValor(const Variant& a, const Variant& b) {
 }
 // `destino` given `valor` unless it holds the same already (MesmoValor): a row filled again (a U
 // segment over the copy of its T) keeps its values, and no text is made or copied for them.
-inline void Poe(Variant& destino, const Variant& valor) {
-  if (!MesmoValor(destino, valor)) destino = valor;
-}
-inline void Poe(Variant& destino, const std::string& valor) {
-  const std::string* texto = destino.StringIf();
-  if (!texto || *texto != valor) destino = Variant(valor);
-}
-inline void Poe(Variant& destino, double valor) {
-  const double* d = destino.ValueIf<double>();
-  if (!d || std::bit_cast<uint64_t>(*d) != std::bit_cast<uint64_t>(valor)) destino = Variant(valor);
-}
-inline void Poe(Variant& destino, int valor) {
-  const int64_t* i = destino.ValueIf<int64_t>();
-  if (!i || *i != valor) destino = Variant(valor);
-}
-inline void PoeNulo(Variant& destino) {
-  if (!destino.IsNull()) destino = Variant::Null();
-}
+void Poe(Variant& destino, const Variant& valor);
+void Poe(Variant& destino, const std::string& valor);
+void Poe(Variant& destino, double valor);
+void Poe(Variant& destino, int valor);
+void PoeNulo(Variant& destino);
 // ValorOuZero(valor) and Variant(valor.AsString()), given as Poe gives.
-inline void PoeOuZero(Variant& destino, const Variant& valor) {
-  if (valor.IsNullOrEmpty())
-    Poe(destino, 0);
-  else
-    Poe(destino, valor);
-}
-inline void PoeTexto(Variant& destino, const Variant& valor) {
-  if (const std::string* texto = valor.StringIf())
-    Poe(destino, *texto);
-  else
-    Poe(destino, valor.AsString());
-}
+void PoeOuZero(Variant& destino, const Variant& valor);
+void PoeTexto(Variant& destino, const Variant& valor);
 
 }  // namespace kapro
