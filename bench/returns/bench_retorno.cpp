@@ -139,6 +139,13 @@
 // same; SQLite 26,700-31,600 and 24,000-25,600). Share 0.40-0.47 at 20,000, 0.40-0.43 at
 // 200,000. Left idle a lot: its rows' reading (1.5 ms), its marks' and updates' making (0.9 ms),
 // the titles' eight reads' round trips.
+// Then (CNAB 240, 100,000 titles, load 7 to 12, runs alternated with the code before): a row
+// given its title's data, motives, flags and line only where it holds another value, so a U
+// segment over the copy of its T makes and copies no text again: 139,800-217,100 lines/s against
+// 118,700-192,300 in the same four pairs (the load moved the runs more than the change did).
+// Callgrind, 10,000 titles, the matching thread's reading: 11,600 instructions a CNAB 240 title
+// (13,500 before), though that run made 7,400 of its rows new (2,900 before: how many rows the
+// connection's thread gave back in time), about 900 a title of the 11,600.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
