@@ -166,6 +166,13 @@
 // número (9,550 before the two changes), the search 624 (946); load 6-7, twelve runs of each
 // alternated: by nosso número 149,000-209,000, median 173,000 (before 121,000-210,000, median
 // 157,000); by key the same within the noise (162,000-229,000 against 166,000-234,000).
+// Then (CNAB 240, 100,000 titles, load 7 to 12, runs alternated with the code before): a row
+// given its title's data, motives, flags and line only where it holds another value, so a U
+// segment over the copy of its T makes and copies no text again: 139,800-217,100 lines/s against
+// 118,700-192,300 in the same four pairs (the load moved the runs more than the change did).
+// Callgrind, 10,000 titles, the matching thread's reading: 11,600 instructions a CNAB 240 title
+// (13,500 before), though that run made 7,400 of its rows new (2,900 before: how many rows the
+// connection's thread gave back in time), about 900 a title of the 11,600.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

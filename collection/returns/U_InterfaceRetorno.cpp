@@ -256,27 +256,6 @@ std::string SqlInsereLote(ColunasLinha colunas, ColunasLinha comuns, size_t linh
   for (size_t k = 1; k < linhas; ++k) (sql += ", ") += valores;
   return sql;
 }
-// The same value, of the same type, as bound: the rows of a lot may then share its parameter.
-bool MesmoValor(const Variant& a, const Variant& b) {
-  if (a.Type() != b.Type()) return false;
-  switch (a.Type()) {
-    case VarType::String:
-      return *a.StringIf() == *b.StringIf();
-    case VarType::Double:
-      return std::bit_cast<uint64_t>(*a.ValueIf<double>()) ==
-             std::bit_cast<uint64_t>(*b.ValueIf<double>());
-    case VarType::Date:
-      return std::bit_cast<uint64_t>(a.ValueIf<TDateTime>()->Value) ==
-             std::bit_cast<uint64_t>(b.ValueIf<TDateTime>()->Value);
-    case VarType::Integer:
-      return *a.ValueIf<int64_t>() == *b.ValueIf<int64_t>();
-    case VarType::Empty:
-    case VarType::Null:
-      return true;
-    default:
-      return a == b;
-  }
-}
 // The sequence's next `linhas` numbers, one a row.
 std::string SqlChavesLote(size_t linhas) {
   std::string sql = "SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM (SELECT 1 AS X FROM DUAL";
@@ -956,20 +935,23 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   const auto valor = [&t](CampoTitulo c) -> const Variant& { return (*t)[c]; };
 
   // No title: no due date and not overdue. A title already settled gives its settlement date.
-  l[Col::VENCIDO] = Variant(0);
-  l[Col::DATA_VENCIMENTO] = Variant::Null();
-  l[Col::CARTEIRA_TITULO] = Variant::Null();
-  l[Col::DATA_BAIXA] = titulo ? valor(CampoTitulo::DATA_BAIXA) : Variant::Null();
+  int vencido = 0;
   if (titulo) {
+    Poe(l[Col::DATA_BAIXA], valor(CampoTitulo::DATA_BAIXA));
     const Variant* referencia = &l[Col::DATA_OPERACAO];
     if (referencia->IsNullOrEmpty()) referencia = &l[Col::DATA_MOVIMENTO];
     if (referencia->IsNullOrEmpty()) referencia = &l[Col::DATA_CREDITO];
     const Variant& vencimento = valor(CampoTitulo::DATA_VENCIMENTO);
-    l[Col::DATA_VENCIMENTO] = vencimento;
+    Poe(l[Col::DATA_VENCIMENTO], vencimento);
     if (!referencia->IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
-      l[Col::VENCIDO] = Variant(vencimento.AsDateTime() < referencia->AsDateTime() ? 1 : 0);
-    l[Col::CARTEIRA_TITULO] = ValorOuZero(valor(CampoTitulo::CARTEIRA));
+      vencido = vencimento.AsDateTime() < referencia->AsDateTime() ? 1 : 0;
+    PoeOuZero(l[Col::CARTEIRA_TITULO], valor(CampoTitulo::CARTEIRA));
+  } else {
+    PoeNulo(l[Col::DATA_BAIXA]);
+    PoeNulo(l[Col::DATA_VENCIMENTO]);
+    PoeNulo(l[Col::CARTEIRA_TITULO]);
   }
+  Poe(l[Col::VENCIDO], vencido);
   const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
   const int instrucao = BuscaInstrucaoBanco(ocorrencia, static_cast<int>(retorno_.CODIGO_BANCO));
   if (SetarDadosOcorrencia) {
@@ -983,11 +965,11 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
       });
       d = descricoes_.emplace(instrucao, v.IsNullOrEmpty() ? std::string() : v.AsString()).first;
     }
-    l[Col::DESCRICAO_OCORRENCIA] = Variant(d->second);
+    Poe(l[Col::DESCRICAO_OCORRENCIA], d->second);
   }
   const std::string& obs = recusa_;
   const auto nota = [&](const std::string& texto) {
-    l[Col::OBS_IMPORTACAO] = Variant(obs.empty() ? texto : obs + " " + texto);
+    Poe(l[Col::OBS_IMPORTACAO], obs.empty() ? texto : obs + " " + texto);
   };
   if (!titulo && !conta) {
     nota("Chave Tít(" + Chave(TituloReceber) + ") Chave Conta Corrente(" + Chave(ContaCorrente) +
@@ -1005,7 +987,7 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   else if (!conta)
     nota("Chave Conta Corrente(" + Chave(ContaCorrente) + ") não encontrados!");
   else if (!obs.empty())
-    l[Col::OBS_IMPORTACAO] = Variant(obs);
+    Poe(l[Col::OBS_IMPORTACAO], obs);
   if (titulo) {
     const Variant& abatimento = valor(CampoTitulo::ABATIMENTO);
     if (const std::string* tipo = valor(CampoTitulo::TIPO_DESCONTO).StringIf();
@@ -1016,22 +998,22 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
           "na aba \"Cobrança, quadro Arquivos Remessa/Retorno, campo Forma de Desconto");
   }
   if (SetarDadosParametros && titulo) {
-    l[Col::CODIGO_EMPRESA] = ValorOuZero(valor(CampoTitulo::CODIGO_EMPRESA));
-    l[Col::CONTA_ACRESCIMO1] = ValorOuZero(valor(CampoTitulo::CONTA_ACRESCIMO1));
-    l[Col::CONTA_DESCONTO1] = ValorOuZero(valor(CampoTitulo::CONTA_DESCONTO1));
+    PoeOuZero(l[Col::CODIGO_EMPRESA], valor(CampoTitulo::CODIGO_EMPRESA));
+    PoeOuZero(l[Col::CONTA_ACRESCIMO1], valor(CampoTitulo::CONTA_ACRESCIMO1));
+    PoeOuZero(l[Col::CONTA_DESCONTO1], valor(CampoTitulo::CONTA_DESCONTO1));
     // The account's settings for the wallet before the company's parameters.
     const RetornoConta& r = RetornoDaConta(ContaCorrenteOriginal, l.Numero(Col::CARTEIRA_BANCO));
     const auto primeiro = [](const Variant& a, const Variant& b) -> const Variant& {
       return a.IsNullOrEmpty() ? b : a;
     };
-    l[Col::CODIGO_TIPO_BAIXA] = ValorOuZero(primeiro(r.tipoBaixa, valor(CampoTitulo::TIPO_BAIXA)));
-    l[Col::CODIGO_HISTORICO] = ValorOuZero(primeiro(r.historico, valor(CampoTitulo::HISTORICO)));
-    l[Col::CODIGO_ESPECIE_MOVIMENTO] = Variant(valor(CampoTitulo::ESPECIE_MOVIMENTO).AsString());
-    l[Col::NUMERO_TITULO] = Variant(valor(CampoTitulo::NUMERO_TITULO).AsString());
+    PoeOuZero(l[Col::CODIGO_TIPO_BAIXA], primeiro(r.tipoBaixa, valor(CampoTitulo::TIPO_BAIXA)));
+    PoeOuZero(l[Col::CODIGO_HISTORICO], primeiro(r.historico, valor(CampoTitulo::HISTORICO)));
+    PoeTexto(l[Col::CODIGO_ESPECIE_MOVIMENTO], valor(CampoTitulo::ESPECIE_MOVIMENTO));
+    PoeTexto(l[Col::NUMERO_TITULO], valor(CampoTitulo::NUMERO_TITULO));
     const std::string* nosso = valor(CampoTitulo::NOSSO_NUMERO).StringIf();
-    l[Col::ATUALIZA_NOSSO_NUMERO] = Variant(nosso && *nosso == "." ? 1 : 0);
+    Poe(l[Col::ATUALIZA_NOSSO_NUMERO], nosso && *nosso == "." ? 1 : 0);
   }
-  if (SetarDadosParametros && conta) l[Col::VALOR_LIQUIDAR_RETORNO] = Variant(conta->liquidar);
+  if (SetarDadosParametros && conta) Poe(l[Col::VALOR_LIQUIDAR_RETORNO], conta->liquidar);
   if (SetarValorRecebimento && titulo) {
     const double a = ValorOuZero(valor(CampoTitulo::VALOR)).AsFloat();
     const double p = l.Numero(Col::VALOR_PAGO);
@@ -1043,26 +1025,26 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
     const bool noPrazo =
         diaMovimento <= diaDesconto && valor(CampoTitulo::QTD_RECEBIMENTO).AsInteger() == 0;
     const ValoresPagamento v = ValoresDoPagamento(a, p, noPrazo ? percentual : 0);
-    l[Col::VALOR_DESCONTO] = Variant(v.desconto);
-    l[Col::VALOR_ACRESCIMO] = Variant(v.acrescimo);
-    l[Col::VALOR_BRUTO] = Variant(v.bruto);
-    l[Col::VALOR_TITULO] = Variant(a);
-    l[Col::VALOR_PAGO] = Variant(p);
-    l[Col::VALOR_ABERTO] = Variant(a);
+    Poe(l[Col::VALOR_DESCONTO], v.desconto);
+    Poe(l[Col::VALOR_ACRESCIMO], v.acrescimo);
+    Poe(l[Col::VALOR_BRUTO], v.bruto);
+    Poe(l[Col::VALOR_TITULO], a);
+    Poe(l[Col::VALOR_PAGO], p);
+    Poe(l[Col::VALOR_ABERTO], a);
   }
   if (SetarDadosConta && conta) {
-    l[Col::NUMERO_CONTA_CORRENTE] = Variant(conta->numero);
-    l[Col::DIGITO_CONTA_CORRENTE] = Variant(conta->digito);
+    Poe(l[Col::NUMERO_CONTA_CORRENTE], conta->numero);
+    Poe(l[Col::DIGITO_CONTA_CORRENTE], conta->digito);
   }
   if (SetarDadosAgencia && conta) {
-    l[Col::NUMERO_AGENCIA] = Variant(conta->agencia);
-    l[Col::DIGITO_AGENCIA] = Variant(conta->digitoAgencia);
+    Poe(l[Col::NUMERO_AGENCIA], conta->agencia);
+    Poe(l[Col::DIGITO_AGENCIA], conta->digitoAgencia);
   }
   return titulo && conta;
 }
 
 bool TInterfaceRetorno::PreencheDoTitulo(double titulo, double conta, double contaOriginal) {
-  Atual()[Col::SEQUENCIAL_TITULO_RECEBER] = Variant(titulo);
+  Poe(Atual()[Col::SEQUENCIAL_TITULO_RECEBER], titulo);
   return BuscaDadosTitulo(conta, contaOriginal, titulo, true, true, true, true, true);
 }
 

@@ -619,16 +619,16 @@ class Leitura {
   void Conclui(const RegistroRetorno& r, double numero) {
     LinhaRetorno& l = form_.Atual();
     if (HaCredito(r)) Credito(l);
-    l[Col::MOTIVO_REJEICAO] =
-        Variant(Motivos(static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
-    if (imp_.linhaPorContagem) l[Col::LINHA] = Variant(numero);
+    Poe(l[Col::MOTIVO_REJEICAO],
+        Motivos(static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
+    if (imp_.linhaPorContagem) Poe(l[Col::LINHA], numero);
     form_.PreencheDoTitulo(titulo_, chaveConta_, chaveOriginal_);
-    l[Col::EXECUTA_RET_INSTRUCAO] = Variant(1);
+    Poe(l[Col::EXECUTA_RET_INSTRUCAO], 1);
     const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
     bool liquida = std::find(r.liquida.begin(), r.liquida.end(), ocorrencia) != r.liquida.end();
     if (r.consultaLiquidacao)
       liquida = form_.BuscaInstrucaoBancoLiquida(ocorrencia, Banco(imp_.bancoLiquida)) > 0;
-    if (liquida) l[Col::EXECUTA_MOV_BANCARIO] = Variant(1);
+    if (liquida) Poe(l[Col::EXECUTA_MOV_BANCARIO], 1);
     form_.Post();
     const ErroInstrucao* erro = imp_.erroInstrucao;
     if (erro && ocorrencia == erro->ocorrencia &&
@@ -637,14 +637,19 @@ class Leitura {
   }
 
   // TextoMotivos of an occurrence and a motive field, worked out once per import: a file
-  // repeats a few of them on every line.
+  // repeats a few of them on every line, most often the line before's.
   const std::string& Motivos(int ocorrencia, const std::string& campo) {
+    if (ultimoMotivo_ && ocorrencia == ocorrenciaMotivo_ && campo == campoMotivo_)
+      return *ultimoMotivo_;
     std::string chave = std::to_string(ocorrencia);
     chave += '\x1f';
     chave += campo;
     auto it = motivosLidos_.find(chave);
     if (it == motivosLidos_.end())
       it = motivosLidos_.emplace(std::move(chave), TextoMotivos(imp_, ocorrencia, campo)).first;
+    ocorrenciaMotivo_ = ocorrencia;
+    campoMotivo_ = campo;
+    ultimoMotivo_ = &it->second;
     return it->second;
   }
 
@@ -703,6 +708,10 @@ class Leitura {
   std::string identificacao_, textoCredito_, textoOcorrencia_, motivos_, segundoNossoNumero_;
   bool segundoNaColuna_ = false;
   std::unordered_map<std::string, std::string> motivosLidos_;  // see Motivos
+  // The last one Motivos gave, and what it was asked.
+  const std::string* ultimoMotivo_ = nullptr;
+  int ocorrenciaMotivo_ = 0;
+  std::string campoMotivo_;
   // The file's account number and its key (ContaArquivo).
   double contaArquivo_ = 0, seqArquivo_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "collection/returns/linha_retorno.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/format.h"
@@ -109,6 +110,37 @@ std::string_view Apara(std::string_view texto) {
   while (i < f && static_cast<unsigned char>(texto[i]) <= 32) ++i;
   while (f > i && static_cast<unsigned char>(texto[f - 1]) <= 32) --f;
   return texto.substr(i, f - i);
+}
+
+void Poe(Variant& destino, const Variant& valor) {
+  if (!MesmoValor(destino, valor)) destino = valor;
+}
+void Poe(Variant& destino, const std::string& valor) {
+  const std::string* texto = destino.StringIf();
+  if (!texto || *texto != valor) destino = Variant(valor);
+}
+void Poe(Variant& destino, double valor) {
+  const double* d = destino.ValueIf<double>();
+  if (!d || std::bit_cast<uint64_t>(*d) != std::bit_cast<uint64_t>(valor)) destino = Variant(valor);
+}
+void Poe(Variant& destino, int valor) {
+  const int64_t* i = destino.ValueIf<int64_t>();
+  if (!i || *i != valor) destino = Variant(valor);
+}
+void PoeNulo(Variant& destino) {
+  if (!destino.IsNull()) destino = Variant::Null();
+}
+void PoeOuZero(Variant& destino, const Variant& valor) {
+  if (valor.IsNullOrEmpty())
+    Poe(destino, 0);
+  else
+    Poe(destino, valor);
+}
+void PoeTexto(Variant& destino, const Variant& valor) {
+  if (const std::string* texto = valor.StringIf())
+    Poe(destino, *texto);
+  else
+    Poe(destino, valor.AsString());
 }
 
 }  // namespace kapro

@@ -2,6 +2,8 @@
 // A return row (KAPRO_FIN.ARQUIVO_RETORNO) held in memory while an importer fills it: one value
 // per column, indexed by the column's position in kColunasRetorno.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -101,5 +103,38 @@ struct ValoresPagamento {
   double desconto = 0, acrescimo = 0, bruto = 0;
 };
 ValoresPagamento ValoresDoPagamento(double aberto, double pago, double percentualNoPrazo);
+
+// The same value, of the same type, as bound: the rows of a lot may then share its parameter.
+// Inline: rows are compared column by column.
+inline bool MesmoValor(const Variant& a, const Variant& b) {
+  if (a.Type() != b.Type()) return false;
+  switch (a.Type()) {
+    case VarType::String:
+      return *a.StringIf() == *b.StringIf();
+    case VarType::Double:
+      return std::bit_cast<uint64_t>(*a.ValueIf<double>()) ==
+             std::bit_cast<uint64_t>(*b.ValueIf<double>());
+    case VarType::Date:
+      return std::bit_cast<uint64_t>(a.ValueIf<TDateTime>()->Value) ==
+             std::bit_cast<uint64_t>(b.ValueIf<TDateTime>()->Value);
+    case VarType::Integer:
+      return *a.ValueIf<int64_t>() == *b.ValueIf<int64_t>();
+    case VarType::Empty:
+    case VarType::Null:
+      return true;
+    default:
+      return a == b;
+  }
+}
+// `destino` given `valor` unless it holds the same already (MesmoValor): a row filled again (a U
+// segment over the copy of its T) keeps its values, and no text is made or copied for them.
+void Poe(Variant& destino, const Variant& valor);
+void Poe(Variant& destino, const std::string& valor);
+void Poe(Variant& destino, double valor);
+void Poe(Variant& destino, int valor);
+void PoeNulo(Variant& destino);
+// ValorOuZero(valor) and Variant(valor.AsString()), given as Poe gives.
+void PoeOuZero(Variant& destino, const Variant& valor);
+void PoeTexto(Variant& destino, const Variant& valor);
 
 }  // namespace kapro

@@ -180,12 +180,13 @@ TEST_F(TelasRetorno, AccountSearchListsByNumberThenKey) {
   EXPECT_EQ(ids, (std::vector<std::string>{"9972", "9973", "9971"}));
 }
 
-// An unmatched line gets its title by hand: the search lists the bank's titles, the chosen key
-// is stored at once and the change is audited with the line and both keys.
+// An unmatched line (its title number blank text) gets its title by hand: the search lists the
+// bank's titles, the chosen key is stored at once and the change is audited with the line and
+// both keys.
 TEST_F(TelasRetorno, TitleChosenByHandIsStoredAndAudited) {
   const double retorno = RetornoImportado();
   base.Conn->ExecSQL(
-      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SEQUENCIAL_TITULO_RECEBER = 0, NUMERO_TITULO = NULL "
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SEQUENCIAL_TITULO_RECEBER = 0, NUMERO_TITULO = ' ' "
       "WHERE SEQUENCIAL_RETORNO = :R AND LINHA = 1",
       {Variant(static_cast<int64_t>(retorno))});
   const std::string desta = "SEQUENCIAL_RETORNO = " + std::to_string(static_cast<int64_t>(retorno));
@@ -212,6 +213,11 @@ TEST_F(TelasRetorno, TitleChosenByHandIsStoredAndAudited) {
                                                "Razão Social Cliente", "Nome Fantasia Cliente"}));
   EXPECT_EQ(valor.rfind("R$", 0), 0u) << valor;
   EXPECT_EQ(Chave(desta + " AND LINHA = 1"), 1002);
+  EXPECT_EQ(base.Conn
+                ->SelectValue("SELECT NUMERO_TITULO FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE " + desta +
+                              " AND LINHA = 1")
+                .AsString(),
+            "12346/01");
   EXPECT_EQ(form.cdsRetorno.FieldByName("LINHA").AsInteger(), 1);
   EXPECT_EQ(
       base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE FORM = 'F_ArquivoRetornoDetalhe' "
