@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -32,12 +30,6 @@ std::string EmpresaDoRetorno(const std::string& coluna) {
 }
 
 namespace {
-
-std::string Maiusculas(std::string texto) {
-  std::transform(texto.begin(), texto.end(), texto.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return texto;
-}
 
 // A title's nosso número as a digits value, and the titles of a bank that a return of the
 // company may take (by either of the title's banks).
@@ -359,39 +351,6 @@ bool TInterfaceRetorno::ExibeMensagem(const std::string& texto, TtipoMensagem ti
   if (AntesDeMensagem) AntesDeMensagem();
   Mensagens.push_back(texto);
   return Mensageiro ? Mensageiro(texto, tipo) : true;
-}
-
-// ---- File name ----
-
-bool TInterfaceRetorno::ValidarPadraoNomeArquivo(double SeqContaCorrente) {
-  if (SeqContaCorrente <= 0) return false;
-  const Variant valida = conn_.SelectValue(
-      "SELECT NVL(VALIDA_PREFIXO_EXT_RETORNO, 0) FROM KAPRO_FIN.CONTA_CORRENTE "
-      "WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA",
-      {Inteiro(SeqContaCorrente)});
-  return valida.IsNull() || valida.AsInteger() == 1;
-}
-
-bool TInterfaceRetorno::NomeArquivoPadraoBanco(double CodigoBanco, const std::string& NomeArquivo) {
-  const double conta = retorno_.SEQUENCIAL_CONTA_CORRENTE;
-  if (!ValidarPadraoNomeArquivo(conta)) return true;
-  namespace fs = std::filesystem;
-  const fs::path caminho(Apara(NomeArquivo));
-  const std::string nome = Maiusculas(caminho.filename().string());
-  std::string extensao = Maiusculas(caminho.extension().string());
-  if (!extensao.empty()) extensao.erase(0, 1);
-  extensao = extensao.substr(0, 10);
-  const Variant achou = conn_.SelectValue(
-      "SELECT /*PRG #7885*/ COUNT(*) FROM (SELECT 1 AS X FROM KAPRO_FIN.BANCO B "
-      "WHERE B.CODIGO_BANCO = :BANCO AND :NOME LIKE UPPER(NVL(B.PREFIXO_RETORNO, '')) || '%' "
-      "AND UPPER(B.EXTENSAO_RETORNO) = :EXTENSAO "
-      "UNION SELECT 1 AS X FROM KAPRO_FIN.CONTA_CORRENTE CC "
-      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
-      "WHERE A.CODIGO_BANCO = :BANCO AND (:CONTA = 0 OR CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA) "
-      "AND :NOME LIKE UPPER(NVL(CC.PREFIXO_RETORNO, '')) || '%' "
-      "AND UPPER(CC.EXTENSAO_RETORNO) = :EXTENSAO)",
-      {Inteiro(CodigoBanco), Variant(nome), Variant(extensao), Inteiro(conta)});
-  return achou.AsInteger() > 0;
 }
 
 // ---- Titles ----
