@@ -32,13 +32,14 @@ std::string SemCaracteres(std::string_view texto, std::u32string_view remover,
   return out;
 }
 
-std::string MaiusculasAscii(std::string s) {
+}  // namespace
+
+std::string MaiusculasAscii(std::string_view Texto) {
+  std::string s(Texto);
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
 }
-
-}  // namespace
 
 std::string LimpaCMC7(std::string_view Leitura) {
   return SemCaracteres(Leitura, U"!:<>?Çç", "");

@@ -9,6 +9,8 @@
 
 namespace kapro {
 
+// The text with a-z upper-cased; every other byte (accented letters too) unchanged.
+std::string MaiusculasAscii(std::string_view Texto);
 // The cheque reader's line without ! : < > ? Ç ç.
 std::string LimpaCMC7(std::string_view Leitura);
 // Each of " * / : < > ? \ | replaced by "-".

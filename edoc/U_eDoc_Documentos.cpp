@@ -1,12 +1,11 @@
 // The documents and certificates commands of the server-mode manager: the financial documents,
 // boletos, duplicates and pallet vouchers of the managed notes.
-#include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "boleto/issuing/duplicata_padrao.h"
 #include "core/exceptions.h"
+#include "core/kapro_util.h"
 #include "core/textfile.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
@@ -91,10 +90,8 @@ void TF_eDoc::btnDocumentosClick() {
       boleto.NotaDevolucao = 1;
     if (duplicatas) {
       const Variant configurada = LeConfiguracao(conn_, "IMPRIME_DUPLICATA");
-      std::string layout =
-          configurada.IsNullOrEmpty() ? std::string() : Trim(configurada.AsString());
-      std::transform(layout.begin(), layout.end(), layout.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      const std::string layout = MaiusculasAscii(
+          configurada.IsNullOrEmpty() ? std::string() : Trim(configurada.AsString()));
       // The layouts allowed for e-documents and the duplicata routines that print them.
       static const std::map<std::string, std::string, std::less<>> rotinas = {
           {"EX_EDOC_IMPRESSAO_DUPLICATA_SULMARO", "ex_impressao_duplicata_sulmaro"},

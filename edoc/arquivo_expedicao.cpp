@@ -41,14 +41,8 @@ bool ComecaCom(const std::string& texto, std::string_view prefixo) {
   return texto.starts_with(prefixo);
 }
 
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 bool TemHora(const std::string& titulo) {
-  return Maiusculas(titulo).find("HORA") != std::string::npos;
+  return MaiusculasAscii(titulo).find("HORA") != std::string::npos;
 }
 
 bool Continuacao(char c) {
@@ -357,11 +351,11 @@ void GeraEEnviaArquivo(db::Connection& conn, TExpedicaoManager& manager,
     vista.SQL.SetText("SELECT * FROM KAPRO_VEN.V_DADOS_LAYOUT_ARQUIVO_EXP_REC WHERE 1 = 0");
     vista.Open();
     for (int i = 0; i < vista.FieldCount(); ++i)
-      colunas.insert(Maiusculas(vista.Fields(i).FieldName()));
+      colunas.insert(MaiusculasAscii(vista.Fields(i).FieldName()));
   }
   std::string itens;
   for (; !campos.Eof(); campos.Next()) {
-    const std::string campo = Maiusculas(Trim(campos.FieldByName("CAMPO").AsString()));
+    const std::string campo = MaiusculasAscii(Trim(campos.FieldByName("CAMPO").AsString()));
     escritor.CampoAtual = campo;
     if (!colunas.count(campo) || !db::IsSqlName(campo))
       throw Exception("Campo \"" + campo +

@@ -2,7 +2,6 @@
 #include "edoc/bandeiras_cartao.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "core/datetime.h"
@@ -207,18 +206,12 @@ const std::vector<FonteReferencia>& FontesReferencia() {
   return fontes;
 }
 
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 // The value of the batch's field line `nome` (any letter case); `linha` its position.
 bool CampoTx2(const std::vector<std::string>& linhas, const std::string& nome, std::string& valor,
               size_t& linha) {
-  const std::string prefixo = Maiusculas(nome) + "=";
+  const std::string prefixo = MaiusculasAscii(nome) + "=";
   for (size_t i = 0; i < linhas.size(); ++i)
-    if (Maiusculas(linhas[i].substr(0, prefixo.size())) == prefixo) {
+    if (MaiusculasAscii(linhas[i].substr(0, prefixo.size())) == prefixo) {
       valor = linhas[i].substr(prefixo.size());
       linha = i;
       return true;

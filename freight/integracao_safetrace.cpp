@@ -11,6 +11,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/app/link_banco.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
@@ -515,17 +516,11 @@ Parametros LeParametros(db::Connection& conn, double codigoEmpresa) {
   return p;
 }
 
-std::string Maiusculas(std::string texto) {
-  std::transform(texto.begin(), texto.end(), texto.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return texto;
-}
-
 // Every occurrence of `de`, without regard to case, replaced by `por`.
 std::string SubstituiSemCaixa(const std::string& texto, const std::string& de,
                               const std::string& por) {
-  const std::string alvo = Maiusculas(de);
-  const std::string maiusculo = Maiusculas(texto);
+  const std::string alvo = MaiusculasAscii(de);
+  const std::string maiusculo = MaiusculasAscii(texto);
   std::string out;
   size_t i = 0;
   for (size_t j; (j = maiusculo.find(alvo, i)) != std::string::npos; i = j + de.size())
@@ -768,7 +763,7 @@ void EnviaRomaneioSafeTrace(db::Connection& conn, std::string& xml, bool geraXml
       }
       resposta = EnviaXMLPedidoSafeTrace(conn, p.Url, usuario, senha, sequencialRomaneio,
                                          pedidoNumero.AsFloat());
-      if (Maiusculas(resposta).find("FALHA") != std::string::npos)
+      if (MaiusculasAscii(resposta).find("FALHA") != std::string::npos)
         throw Exception(resposta + " Pedido: " + order.numeroPedido);
       RegistraEnvioSafeTrace(conn, "E", sequencialRomaneio);
     }

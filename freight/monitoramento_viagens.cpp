@@ -26,12 +26,6 @@ const char* const kTextoLogin = "Atenção, recurso login não parametrizado no 
 // What the token exchange's log rows show in place of the password and of the token.
 const char* const kMascara = "********";
 
-std::string Maiusculas(std::string texto) {
-  std::transform(texto.begin(), texto.end(), texto.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return texto;
-}
-
 std::string Aparado(std::string texto) {
   const auto fora = [](unsigned char c) { return std::isspace(c) != 0; };
   while (!texto.empty() && fora(texto.back())) texto.pop_back();
@@ -81,7 +75,7 @@ std::string TextoNumero(double valor) {
 }
 
 bool IgualSemCaixa(const std::string& a, const std::string& b) {
-  return Maiusculas(a) == Maiusculas(b);
+  return MaiusculasAscii(a) == MaiusculasAscii(b);
 }
 
 std::string PlacaSemSeparadores(const std::string& placa) {
@@ -301,7 +295,7 @@ bool IntegracaoMonitoramento::Precondicoes(const RecursoIntegracao& r, const std
     ok = false;
     if (!ambas) return false;
   }
-  if (!r.Existe || r.NomeRecurso != Maiusculas(vNomeRecursoPedido_)) {
+  if (!r.Existe || r.NomeRecurso != MaiusculasAscii(vNomeRecursoPedido_)) {
     Recusa(recurso, "Recurso Pendente",
            "Atenção, recurso " + vNomeRecursoPedido_ + " não parametrizado na API " +
                TextoNumero(idApi) + ", verifique no console de Integração.");

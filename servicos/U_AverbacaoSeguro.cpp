@@ -1,6 +1,5 @@
 #include "servicos/U_AverbacaoSeguro.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <pugixml.hpp>
@@ -8,6 +7,7 @@
 
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/kapro_util.h"
 #include "framework/app/session_setup.h"
 #include "platform/net/http.h"
 
@@ -33,12 +33,6 @@ std::string Utf8ParaLatin1(const std::string& texto) {
   std::string saida;
   for (char32_t c : Utf8ToU32(texto)) saida += c <= 0xFF ? static_cast<char>(c) : '?';
   return saida;
-}
-
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
 }
 
 std::string Valor(pugi::xml_node pai, const char* caminho) {
@@ -135,7 +129,7 @@ void CarregaDadosAverbacao(db::Connection& conn, TEnvioAverbacao& Dados, double 
 
 void LeRetornoAverbacao(const std::string& Resposta, TXMLAverbacao& Retorno) {
   Retorno = TXMLAverbacao{};
-  const std::string maiusculas = Maiusculas(Resposta);
+  const std::string maiusculas = MaiusculasAscii(Resposta);
   const char* elemento = maiusculas.find("<AVERBADO>") != std::string::npos ? "AVERBADO"
                          : maiusculas.find("<TESTE>") != std::string::npos  ? "TESTE"
                                                                             : "ERRO";

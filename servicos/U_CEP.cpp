@@ -12,6 +12,7 @@
 
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/kapro_util.h"
 #include "core/nao_converte.h"
 #include "framework/app/form_registry.h"
 #include "framework/app/library_database.h"
@@ -27,12 +28,6 @@
 namespace kapro {
 
 namespace {
-
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 std::string SoDigitos(const std::string& s) {
   std::string d;
@@ -88,7 +83,7 @@ Banco LeBanco(db::Connection& conn) {
     b.Servidor = ValorConexao(servidor, "host");
     b.Nome = ValorConexao(servidor, "dbname");
   }
-  b.Nome = Maiusculas(b.Nome.substr(0, 100));
+  b.Nome = MaiusculasAscii(b.Nome.substr(0, 100));
   return b;
 }
 

@@ -1,9 +1,8 @@
 #include "servicos/integracao_api.h"
+#include "core/kapro_util.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <regex>
 
 namespace kapro::integracao {
@@ -12,14 +11,8 @@ namespace {
 
 constexpr const char* kMascara = "********";
 
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 bool ChaveSecreta(const std::string& chave) {
-  const std::string c = Maiusculas(chave);
+  const std::string c = MaiusculasAscii(chave);
   for (const char* parte : {"PASSWORD", "SENHA", "TOKEN", "SECRET", "AUTHORIZATION"})
     if (c.find(parte) != std::string::npos) return true;
   return false;

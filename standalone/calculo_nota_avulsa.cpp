@@ -1,10 +1,10 @@
 #include "standalone/calculo_nota_avulsa.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 
 #include "core/Rotinas.h"
+#include "core/kapro_util.h"
 
 namespace kapro::avulsa {
 
@@ -28,9 +28,7 @@ bool CSTTributacaoMonofasica(const std::string& cst) {
 }
 
 bool VendidoAoQuilo(const std::string& unidade, bool empresaAgri) {
-  std::string u;
-  for (char c : unidade) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return !empresaAgri && u == "KG";
+  return !empresaAgri && MaiusculasAscii(unidade) == "KG";
 }
 
 double QuantidadeItem(const ItemNotaAvulsa& item, bool empresaAgri) {

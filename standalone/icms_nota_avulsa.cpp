@@ -1,9 +1,9 @@
 #include "standalone/icms_nota_avulsa.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "core/Rotinas.h"
+#include "core/kapro_util.h"
 
 namespace kapro::avulsa {
 
@@ -11,12 +11,6 @@ namespace {
 
 double R2(double v) {
   return RedondaValores(v, 2);
-}
-
-std::string Maiusculas(const std::string& texto) {
-  std::string u;
-  for (char c : texto) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
 }
 
 void DefineDesoneracao(ItemNotaAvulsa& item, double valor, const RegraDesoneracao& regra) {
@@ -132,7 +126,7 @@ void AplicaParametrosMonofasico(ItemNotaAvulsa& item, const ParametrosMonofasico
 
 double QuantidadeBaseMonofasica(const std::string& unidade, const std::string& tributavel,
                                 double quantidade) {
-  const std::string u = Maiusculas(unidade), t = Maiusculas(tributavel);
+  const std::string u = MaiusculasAscii(unidade), t = MaiusculasAscii(tributavel);
   if (u == t) return quantidade;
   if (quantidade <= 0 && u == "KG" && (t == "TON" || t == "G")) return 0;
   if (t == "TON" && u == "KG") return quantidade / 1000;

@@ -18,6 +18,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "core/pasta_privada.h"
 
 namespace kapro {
@@ -46,12 +47,6 @@ const json& Exigido(const json& objeto, const char* nome) {
   if (!objeto.is_object() || !objeto.contains(nome))
     throw Exception(std::string("A resposta do serviço de boletos não traz o objeto ") + nome);
   return objeto.at(nome);
-}
-
-std::string Maiusculas(std::string texto) {
-  std::transform(texto.begin(), texto.end(), texto.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return texto;
 }
 
 void Aviso(const ContextoPlugBoleto& contexto, const std::string& texto) {
@@ -203,7 +198,7 @@ void ImprimeTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& serv
   const json lidaConsulta = plugboleto::Le(consulta);
   const json& dados = Exigido(lidaConsulta, "_dados");
   if (!dados.is_array() || dados.empty()) return;
-  if (SituacaoImprimivel(Maiusculas(TextoMembro(Membro(dados.at(0), "situacao"))))) {
+  if (SituacaoImprimivel(MaiusculasAscii(TextoMembro(Membro(dados.at(0), "situacao"))))) {
     const std::string resposta =
         net::SendOk(Pedido(contexto, "POST", servicos.SolicitandoPDF(),
                            MontaJSONImpressao(titulo, MapaImpressao(), {id})))
@@ -211,7 +206,7 @@ void ImprimeTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& serv
     registro.json_retorno = ReplaceHexToString(resposta);
     const json lido = plugboleto::Le(resposta);
     // Only the service's own failure status discards the boleto, never a word in its texts.
-    if (Maiusculas(TextoMembro(Membro(lido, "_status"))) == "FALHA") {
+    if (MaiusculasAscii(TextoMembro(Membro(lido, "_status"))) == "FALHA") {
       const json falha = plugboleto::Le(Consulta(contexto, servicos, "idIntegracao", id));
       const std::string motivo = TextoMembro(Membro(Primeiro(Exigido(falha, "_dados")), "motivo"));
       DescartaBoletoPlugBoleto(contexto, id);
@@ -244,7 +239,7 @@ void Registra(ContextoPlugBoleto& contexto, tLogBoleto& registro, const std::exc
 }
 
 bool SegredoNome(const std::string& nome) {
-  const std::string n = Maiusculas(nome);
+  const std::string n = MaiusculasAscii(nome);
   for (const char* parte : {"TOKEN", "SENHA", "PASSWORD", "SECRET", "APIKEY", "AUTHORIZATION"})
     if (n.find(parte) != std::string::npos) return true;
   return false;
@@ -395,7 +390,7 @@ std::string ImprimeLoteBoletosPlugBoleto(ContextoPlugBoleto& contexto,
     std::vector<std::string> pedidos;
     if (dados.is_array())
       for (const json& boleto : dados)
-        if (SituacaoImprimivel(Maiusculas(TextoMembro(Membro(boleto, "situacao")))))
+        if (SituacaoImprimivel(MaiusculasAscii(TextoMembro(Membro(boleto, "situacao")))))
           pedidos.push_back(TextoMembro(Membro(boleto, "idintegracao")));
     const std::string resposta =
         net::SendOk(Pedido(contexto, "POST", servicos.SolicitandoPDF(),

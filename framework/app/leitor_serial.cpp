@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/kapro_util.h"
 #include "framework/app/session_setup.h"
 
 namespace kapro {
@@ -41,9 +42,7 @@ std::string DispositivoDaPorta(const std::string& porta) {
   bool nome = !porta.empty();
   for (char ch : porta) nome = nome && std::isalnum(static_cast<unsigned char>(ch));
   if (!nome) return porta;
-  std::string maiusculo;
-  for (char ch : porta)
-    maiusculo += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const std::string maiusculo = MaiusculasAscii(porta);
   const std::string ambiente = "KAPRO_PORTA_" + maiusculo;
   const std::string dispositivo = ReadSetting(ambiente.c_str(), maiusculo.c_str(), "PortasSeriais");
   return dispositivo.empty() ? porta : dispositivo;

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <qpdf/QPDF.hh>
@@ -11,6 +10,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "core/exceptions.h"
+#include "core/kapro_util.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 
@@ -24,9 +24,7 @@ bool IsFile(const std::string& path) {
 }
 
 bool IsPdfComponent(const std::string& dll) {
-  std::string name = std::filesystem::path(dll).filename().string();
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const std::string name = MaiusculasAscii(std::filesystem::path(dll).filename().string());
   return name == "PDFSPLITMERGE.DLL" || name == "PDFKIT.DLL";
 }
 

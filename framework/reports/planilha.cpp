@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/exceptions.h"
+#include "core/kapro_util.h"
 #include "platform/data/dataset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
@@ -18,10 +19,7 @@ namespace {
 constexpr double kLarguraMaxima = 60;
 
 std::string Extensao(const std::string& arquivo) {
-  std::string ext = std::filesystem::path(arquivo).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return ext;
+  return MaiusculasAscii(std::filesystem::path(arquivo).extension().string());
 }
 
 class Livro {

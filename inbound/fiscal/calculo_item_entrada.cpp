@@ -1,7 +1,6 @@
 #include "inbound/fiscal/calculo_item_entrada.h"
 
-#include <cctype>
-
+#include "core/kapro_util.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "platform/db/oracle_format.h"
 
@@ -152,8 +151,7 @@ ResultadoDesoneracao CalculaDesoneracao(const EntradaDesoneracao& e) {
 
 double QuantidadeUnidadeTributavel(double Quantidade, const std::string& UnidadeCompra,
                                    const std::string& UnidadeTributavel) {
-  std::string compra;
-  for (char ch : UnidadeCompra) compra += static_cast<char>(std::toupper(ch));
+  const std::string compra = MaiusculasAscii(UnidadeCompra);
   auto convertida = [&](double q) { return Quantidade > 0 ? q : 0; };
   if (UnidadeTributavel == "TON" && compra == "KG") return convertida(Quantidade / 1000.0);
   if (UnidadeTributavel == "G" && compra == "KG") return convertida(Quantidade * 1000.0);

@@ -1,3 +1,4 @@
+#include "core/kapro_util.h"
 #include "inbound/importacao/importacao_xml.h"
 
 #include <algorithm>
@@ -366,7 +367,7 @@ void GravaItens(db::Connection& conn, const TImportacao& imp, std::vector<TItemI
     // The previous generation looks the unit up as it is written.
     ChecaAlmoxarifadoEUnidade(
         conn, it.ProdutoPara, it.CodigoAlmoxarifado,
-        imp.GeracaoAnterior ? it.UnidadeMaterial : Maiusculas(it.UnidadeMaterial));
+        imp.GeracaoAnterior ? it.UnidadeMaterial : MaiusculasAscii(it.UnidadeMaterial));
     const double fallback =
         R2(it.ProdutoValor) - R2(it.DescontoItem) + R2(it.DespesasAcessorias) + R2(it.ValorFrete);
     auto base = [&](double& campo) {
@@ -521,7 +522,7 @@ void GravaCustosOrdensTitulos(db::Connection& conn, const TImportacao& imp, cons
   if (local.IsNullOrEmpty()) local = Variant(imp.CodigoEmpresa);
   // Species: the category's when the user may use it, else the company's default; looked up
   // for the first title issued. The previous generation takes the default as it is.
-  const std::string usuario = Maiusculas(UsuarioBanco(conn));
+  const std::string usuario = MaiusculasAscii(UsuarioBanco(conn));
   auto permitida = [&](const Variant& especie) {
     return !especie.IsNullOrEmpty() &&
            conn.SelectValue(

@@ -10,6 +10,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/db/helpers.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/importacao/comum_importacao.h"
@@ -274,7 +275,7 @@ TItemImportacao ItemCTe(db::Connection& conn, const TImportacao& imp, const std:
                            "P JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL "
                            "WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :C AND "
                            "UPPER(P.MATERIAL_DESCRICAO_DE) = :D",
-                           {Variant(imp.Categoria), Variant(Maiusculas(descricao))});
+                           {Variant(imp.Categoria), Variant(MaiusculasAscii(descricao))});
   it.CfopDe = d.CfopCTe;
   const TImpostosItem& t = d.ImpostosCTe;
   it.IcmsDe = Sem(t.CstICMS, "-1");
@@ -777,7 +778,7 @@ bool AplicacaoPelasOrdens(db::Connection& conn, const TImportacao& imp, const Li
 }  // namespace
 
 void CompletaMaterial(db::Connection& conn, const TImportacao& imp, TItemImportacao& it) {
-  const std::string unidade = Maiusculas(it.UnidadeMedida);
+  const std::string unidade = MaiusculasAscii(it.UnidadeMedida);
   const Linha m = Primeira(conn,
                            "SELECT DESCRICAO, UNIDADE, NVL(APLICACAO_DIRETA, 0) APLICACAO_DIRETA, "
                            "CODIGO_ALMOXARIFADO FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = "

@@ -7,6 +7,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "inbound/diferencial_aliquota_item.h"
@@ -419,7 +420,7 @@ TItemImportacao LinhaCTe(db::Connection& conn, const TImportacao& imp, const std
                            "MATERIAL_DESCRICAO_DE FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE "
                            "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND UPPER(MATERIAL_DESCRICAO_DE) = "
                            ":D",
-                           {Variant(cat), Variant(Maiusculas(nome))});
+                           {Variant(cat), Variant(MaiusculasAscii(nome))});
   if (!p.empty()) {
     l.UnidadeMedida = S(p, "UNIDADE_MEDIDA");
     l.ProdutoPara = F(p, "CODIGO_MATERIAL");

@@ -6,6 +6,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "core/nao_converte.h"
 #include "framework/db/helpers.h"
 #include "inbound/fiscal/calculo_fiscal.h"
@@ -71,12 +72,6 @@ std::string Digitos(const std::string& texto) {
   for (char c : texto)
     if (c >= '0' && c <= '9') r += c;
   return r;
-}
-
-std::string Maiusculas(std::string texto) {
-  for (char& c : texto)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return texto;
 }
 
 TDateTime DataTexto(const std::string& ddmmaaaa) {
@@ -337,7 +332,7 @@ void Aprende(db::Connection& conn, const std::string& tabela, const std::string&
 void AprendeConversoesEDePara(db::Connection& conn, double categoria,
                               const std::vector<TItemImportacao>& itens) {
   for (const TItemImportacao& it : itens) {
-    const std::string unidade = Maiusculas(it.UnidadeMedida);
+    const std::string unidade = MaiusculasAscii(it.UnidadeMedida);
     if (!unidade.empty() && it.ProdutoPara != 0) {
       const int64_t n =
           Exec(conn,
@@ -510,7 +505,7 @@ Variant EmpresaLocalCobranca(db::Connection& conn, double empresa) {
 
 bool AprendeParametroCte(db::Connection& conn, double categoria, const std::string& descricao,
                          double item) {
-  const std::string servico = Maiusculas(descricao);
+  const std::string servico = MaiusculasAscii(descricao);
   if (conn.SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.PARAMETRO_IMPORT_XML_CTE WHERE "
                        "SEQUENCIAL_CATEGORIA_ENTRADA = :C AND UPPER(MATERIAL_DESCRICAO_DE) = :D",
                        {Variant(categoria), Variant(servico)})

@@ -35,7 +35,6 @@ std::string Sem(std::string texto, const std::string& parte);
 // Zeros on the left up to three characters; longer texts unchanged.
 std::string Tres(std::string texto);
 std::string Digitos(const std::string& texto);
-std::string Maiusculas(std::string texto);
 // A "dd/mm/yyyy" text as a date; an empty date when it is not one.
 TDateTime DataTexto(const std::string& ddmmaaaa);
 Variant Texto(const std::string& t);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "core/registro_fixo.h"
 #include "core/textfile.h"
 #include "payments/frame/digitos.h"
@@ -113,10 +113,7 @@ void OutroNome(ExecucaoPagamento& execucao) {
   if (!outro) Abort();
   // The file is created under the chosen name in upper case, in the chosen folder as given.
   std::filesystem::path escolhido(*outro);
-  std::string nome = escolhido.filename().string();
-  std::transform(nome.begin(), nome.end(), nome.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  escolhido.replace_filename(nome);
+  escolhido.replace_filename(MaiusculasAscii(escolhido.filename().string()));
   execucao.NomeArquivo = escolhido.string();
   execucao.NomePuro = escolhido.stem().string();
 }

@@ -1,25 +1,17 @@
 #include "prints/layout/form_layout.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/Rotinas.h"
 #include "core/encoding.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 
 namespace kapro::prints {
-namespace {
-
-std::string Maiusculas(std::string_view nome) {
-  std::string s(nome);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Variant Registro::Valor(std::string_view nome) const {
-  auto it = campos_.find(Maiusculas(nome));
+  auto it = campos_.find(MaiusculasAscii(nome));
   return it == campos_.end() ? Variant::Null() : it->second;
 }
 
@@ -42,7 +34,7 @@ double Registro::Numero(std::string_view nome) const {
 }
 
 void Registro::Define(std::string_view nome, Variant valor) {
-  campos_[Maiusculas(nome)] = std::move(valor);
+  campos_[MaiusculasAscii(nome)] = std::move(valor);
 }
 
 Campo Campo::Corta(int n) const {

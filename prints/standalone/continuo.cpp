@@ -1,7 +1,5 @@
 #include "prints/standalone/continuo.h"
 
-#include <cctype>
-
 #include "core/Rotinas.h"
 #include "core/extenso.h"
 #include "core/format.h"
@@ -33,19 +31,12 @@ Bloco Item(const ColunasItem& c) {
   return b;
 }
 
-namespace {
-
-std::string Maiusculas(std::string texto) {
-  for (char& ch : texto) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return texto;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string Extenso(const Registro& r) {
   TExtenso extenso;
   extenso.Value = r.Numero("VALOR_TOTAL");
-  return Maiusculas(RemoveAcentos(extenso.Text()));
+  return MaiusculasAscii(RemoveAcentos(extenso.Text()));
 }
 
 namespace {
