@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/exceptions.h"
@@ -563,6 +565,36 @@ TEST_F(Processa, LinesOfOneTitleInALotEachAddToIt) {
   EXPECT_EQ(base.Conta("SELECT ROUND(VALOR_RECEBIDO * 100) FROM KAPRO_FIN.TITULO_RECEBER "
                        "WHERE SEQUENCIAL_TITULO_RECEBER = 100001 AND DATA_BAIXA IS NOT NULL"),
             15025);
+}
+
+// A title a file names twice, each line paying all of it: the first line settles it, the
+// second finds it settled, records the bank's instruction again and moves no money, and its log
+// item says it settled nothing.
+TEST_F(Processa, ASecondLineOfATitleTheFirstSettledSettlesNothing) {
+  const double retorno = base.NovoRetorno(40);
+  base.PreencheLinhas(retorno, 2, 1);  // title 100000 (150.25), two lines paying 150.25
+  const ResultadoProcessamento p = base.Processa(retorno);
+  ASSERT_TRUE(p.Processado) << base.Mensagens.back();
+  EXPECT_EQ(p.Postados, 2);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = 100000"),
+            1);
+  EXPECT_EQ(Movimentos(), 1);
+  EXPECT_EQ(base.Conta("SELECT ROUND(VALOR_RECEBIDO * 100) FROM KAPRO_FIN.TITULO_RECEBER "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = 100000 AND DATA_BAIXA IS NOT NULL"),
+            15025);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = 100000"),
+            2);
+  auto q = base.Conn->Prepare(
+      "SELECT I.LIQUIDADO, ROUND(I.VALOR_PAGO * 100) FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
+      "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
+      "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM");
+  q->SetParam("R", Variant(Chave(retorno)));
+  q->Execute();
+  std::vector<std::pair<int64_t, int64_t>> itens;
+  while (q->Next()) itens.emplace_back(q->AsInteger(0), q->AsInteger(1));
+  EXPECT_EQ(itens, (std::vector<std::pair<int64_t, int64_t>>{{1, 15025}, {0, 15025}}));
 }
 
 }  // namespace
