@@ -576,13 +576,11 @@ TEST_F(Processa, ASecondLineOfATitleTheFirstSettledSettlesNothing) {
   const ResultadoProcessamento p = base.Processa(retorno);
   ASSERT_TRUE(p.Processado) << base.Mensagens.back();
   EXPECT_EQ(p.Postados, 2);
-  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO "
-                       "WHERE SEQUENCIAL_TITULO_RECEBER = 100000"),
-            1);
+  const Titulo t = LeTitulo(*base.Conn, 100000);
+  EXPECT_DOUBLE_EQ(t.recebido, 150.25);
+  EXPECT_TRUE(t.baixa);
+  EXPECT_DOUBLE_EQ(t.movimento, 150.25);  // one receipt, one movement
   EXPECT_EQ(Movimentos(), 1);
-  EXPECT_EQ(base.Conta("SELECT ROUND(VALOR_RECEBIDO * 100) FROM KAPRO_FIN.TITULO_RECEBER "
-                       "WHERE SEQUENCIAL_TITULO_RECEBER = 100000 AND DATA_BAIXA IS NOT NULL"),
-            15025);
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO "
                        "WHERE SEQUENCIAL_TITULO_RECEBER = 100000"),
             2);
