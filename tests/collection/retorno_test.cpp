@@ -1275,20 +1275,19 @@ TEST_F(Retorno, ProcessingIsAllOrNothingAndNeverTwice) {
   const double retorno = base.NovoRetorno(10);
   ASSERT_TRUE(base.Importa(retorno, "CB281226.RET", DemoCnab240()).Importado);
   db::Connection& c = *base.Conn;
-  c.ExecSQL("CREATE TEMP TABLE FALHA (N INTEGER, ALVO INTEGER)");
-  c.ExecSQL("INSERT INTO FALHA (N, ALVO) VALUES (0, 0)");
+  c.ExecSQL("CREATE TABLE KAPRO.FALHA (N INTEGER, ALVO INTEGER)");
+  c.ExecSQL("INSERT INTO KAPRO.FALHA (N, ALVO) VALUES (0, 0)");
   const char* tabelas[] = {"TITULO_RECEBER",     "ARQUIVO_RETORNO",    "INSTRUCAO_TITULO",
                            "MOVIMENTO_BANCARIO", "RECEBIMENTO_TITULO", "LOG_RETORNO",
                            "LOG_RETORNO_ITEM",   "LOG_RETORNO_ERRO",   "RETORNO"};
   for (const char* t : tabelas)
     for (const char* evento : {"INSERT", "UPDATE"})
-      c.ExecSQL(std::string("CREATE TEMP TRIGGER F_") + t + "_" + evento + " BEFORE " + evento +
-                " ON KAPRO_FIN." + t +
-                " BEGIN UPDATE FALHA SET N = N + 1; "
-                "SELECT RAISE(ABORT, 'falha injetada') FROM FALHA WHERE N = ALVO; END");
+      db::testing::FalhaAoEscrever(
+          c, std::string("F_") + t + "_" + evento, std::string("KAPRO_FIN.") + t, evento,
+          "UPDATE KAPRO.FALHA SET N = N + 1", "EXISTS (SELECT 1 FROM KAPRO.FALHA WHERE N = ALVO)");
   int falhas = 0;
   for (int alvo = 1; alvo < 200; ++alvo) {
-    c.ExecSQL("UPDATE FALHA SET N = 0, ALVO = :A", {Variant(alvo)});
+    c.ExecSQL("UPDATE KAPRO.FALHA SET N = 0, ALVO = :A", {Variant(alvo)});
     ResultadoProcessamento p;
     try {
       p = base.Processa(retorno);
@@ -1300,7 +1299,7 @@ TEST_F(Retorno, ProcessingIsAllOrNothingAndNeverTwice) {
     EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO WHERE PROCESSADO = 1"), 0);
   }
   EXPECT_GT(falhas, 10);
-  c.ExecSQL("UPDATE FALHA SET N = 0, ALVO = -1");
+  c.ExecSQL("UPDATE KAPRO.FALHA SET N = 0, ALVO = -1");
   ASSERT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO"), 2);
   const int64_t postagens = Postagens(base);
   const ResultadoProcessamento segunda = base.Processa(retorno);
