@@ -517,17 +517,14 @@ TEST_F(Processa, ARowTheServerRefusesNamesItsLine) {
 // A closing step that fails (here the log's store at the commit) is told with what the user
 // is to do, and nothing of the run stays: no money moved, the return open.
 TEST_F(Processa, AFailedClosingStepSaysWhatToDo) {
-  if (db::testing::OnServer()) GTEST_SKIP() << "the fault is a SQLite trigger";
   const double retorno = Importado();
-  base.Conn->ExecSQL(
-      "CREATE TRIGGER KAPRO_FIN.TR_FALHA BEFORE UPDATE ON KAPRO_FIN.LOG_RETORNO "
-      "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+  db::testing::FalhaAoEscrever(*base.Conn, "TR_FALHA", "KAPRO_FIN.LOG_RETORNO", "UPDATE");
   try {
     base.Processa(retorno);
     ADD_FAILURE() << "processed";
   } catch (const Exception& e) {
     const std::string texto = e.what();
-    EXPECT_NE(texto.find("falha simulada"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("falha injetada"), std::string::npos) << texto;
     EXPECT_TRUE(texto.ends_with(
         "\rProblemas ao executar processo.\rVerifique os erros e tente processar novamente!"))
         << texto;
