@@ -38,11 +38,10 @@ const std::string kTitulosDoBanco =
     "FROM KAPRO_FIN.TITULO_RECEBER T "
     "WHERE (T.CODIGO_BANCO = :BANCO OR T.BANCO_CORRESPONDENTE = :BANCO) AND " +
     EmpresaDoRetorno("T.CODIGO_EMPRESA");
-const std::string kSqlTituloPorDigitos = "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER " +
-                                         kTitulosDoBanco + " AND " + kDigitosTitulo +
-                                         " = :DIGITOS AND (:CONTA = 0 OR "
-                                         "T.SEQUENCIAL_CONTA_CORRENTE = :CONTA OR "
-                                         "T.SEQ_CONTA_CORRESPONDENTE = :CONTA)";
+const std::string kSqlTitulosPorDigitos =
+    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.SEQUENCIAL_CONTA_CORRENTE, "
+    "T.SEQ_CONTA_CORRESPONDENTE " +
+    kTitulosDoBanco + " AND " + kDigitosTitulo + " = :DIGITOS ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
 // The nosso números as written: their digits are taken here, as DigitosNossoNumero takes them.
 const std::string kDigitosDosTitulos =
     "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO_BANCO, "
@@ -99,7 +98,9 @@ const std::string kTitulosImpressos =
     "INNER JOIN KAPRO_FIN.CARTEIRA CA ON CA.ID_CARTEIRA = E.ID_CARTEIRA "
     "WHERE T.CODIGO_BANCO = :BANCO AND T.DATA_BAIXA IS NULL "
     "AND T.NUMERO_TITULO_BANCO IS NOT NULL AND T.NUMERO_TITULO_BANCO <> '.' AND " +
-    EmpresaDoRetorno("T.CODIGO_EMPRESA");
+    EmpresaDoRetorno("T.CODIGO_EMPRESA") +
+    " AND (:CONTA = 0 OR T.SEQUENCIAL_CONTA_CORRENTE IN (:CONTA, :CONTA_ARQUIVO) OR "
+    "T.SEQ_CONTA_CORRESPONDENTE IN (:CONTA, :CONTA_ARQUIVO))";
 const std::string kSqlTituloPorNumeroImpresso =
     "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER " + kTitulosImpressos + " AND " +
     kNumeroImpresso + " = :NOSSO_NUMERO";
@@ -556,37 +557,61 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
   NumerosProntos(codigoBanco);
   const std::optional<size_t> doArquivo = NumeroDoArquivo(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
-  const auto porDigitos = [&](double conta) {
-    if (!doArquivo) {
-      const Variant v = NoBanco([&] {
-        return conn_.SelectValue(
-            kSqlTituloPorDigitos,
-            {banco, empresa, Variant(DigitosNossoNumero(nossoNumero)), Inteiro(conta)});
-      });
-      return v.IsNull() ? 0.0 : v.AsFloat();
-    }
-    const double c = std::trunc(conta);
-    for (const TituloDoNumero& t : TitulosDosDigitos(codigoBanco, *doArquivo))
-      if (c == 0 || t.conta == c || t.correspondente == c) return t.titulo;
+  // The accounts a title of the number may be of: the return's and the file's (none: any).
+  const double conta = std::trunc(
+      retorno_.SEQUENCIAL_CONTA_CORRENTE != 0 ? retorno_.SEQUENCIAL_CONTA_CORRENTE : SeqConta);
+  const double contaArquivo = SeqConta != 0 ? std::trunc(SeqConta) : conta;
+  // The bank's titles of the number's digits, in key order.
+  std::vector<TituloDoNumero> lidos;
+  std::span<const TituloDoNumero> titulos;
+  if (doArquivo) {
+    titulos = TitulosDosDigitos(codigoBanco, *doArquivo);
+  } else {
+    NoBanco([&] {
+      auto q = conn_.Prepare(kSqlTitulosPorDigitos);
+      q->SetParam("BANCO", banco);
+      q->SetParam("EMPRESA", empresa);
+      q->SetParam("DIGITOS", Variant(DigitosNossoNumero(nossoNumero)));
+      q->Execute();
+      const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
+      while (q->Next()) lidos.push_back({q->AsFloat(0), chave(1), chave(2)});
+    });
+    titulos = lidos;
+  }
+  const auto primeiro = [&](auto aceito) {
+    for (const TituloDoNumero& t : titulos)
+      if (aceito(t)) return t.titulo;
     return 0.0;
   };
-  if (SeqConta != 0) {
-    if (const double t = porDigitos(SeqConta); t > 0) return t;
-  } else if (const double t = porDigitos(0); t > 0) {
+  const auto de = [](const TituloDoNumero& t, double c) {
+    return t.conta == c || t.correspondente == c;
+  };
+  if (const double t = primeiro([&](const TituloDoNumero& t) {
+        return conta == 0 || de(t, conta) || de(t, contaArquivo);
+      });
+      t > 0)
     return t;
-  }
   const std::string impresso(Apara(nossoNumero));
   ImpressosProntos();
   if (impressosArquivo_.contains(impresso)) {
-    if (const double t = TituloImpresso(codigoBanco, impresso); t > 0) return t;
-  } else if (
-      const Variant v = NoBanco([&] {
-        return conn_.SelectValue(kSqlTituloPorNumeroImpresso, {banco, empresa, Variant(impresso)});
-      });
-      !v.IsNull()) {
+    if (const double t = TituloImpresso(codigoBanco, {conta, contaArquivo}, impresso); t > 0)
+      return t;
+  } else if (const Variant v = NoBanco([&] {
+               return conn_.SelectValue(
+                   kSqlTituloPorNumeroImpresso,
+                   {banco, empresa, Inteiro(conta), Inteiro(contaArquivo), Variant(impresso)});
+             });
+             !v.IsNull()) {
     return v.AsFloat();
   }
-  return SeqConta != 0 ? porDigitos(0) : 0;
+  // A title of no account is any account's; another account's is not this return's.
+  if (const double t = primeiro(
+          [](const TituloDoNumero& t) { return !(t.conta > 0) && !(t.correspondente > 0); });
+      t > 0)
+    return t;
+  if (!titulos.empty())
+    Recusa("Chave Tít(" + Chave(titulos.front().titulo) + ") de outra conta corrente: recusada.");
+  return 0;
 }
 
 void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros) {
@@ -826,13 +851,17 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
   return banco->second.DoNumero(digitos);
 }
 
-double TInterfaceRetorno::TituloImpresso(double codigoBanco, const std::string& impresso) {
-  auto [banco, novo] = titulosImpressos_.try_emplace(std::trunc(codigoBanco));
+double TInterfaceRetorno::TituloImpresso(double codigoBanco, std::pair<double, double> contas,
+                                         const std::string& impresso) {
+  auto [banco, novo] =
+      titulosImpressos_.try_emplace({std::trunc(codigoBanco), contas.first, contas.second});
   if (novo)
     NoBanco([&] {
       auto q = conn_.Prepare(kSqlNumerosImpressos);
       q->SetParam("BANCO", Inteiro(codigoBanco));
       q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+      q->SetParam("CONTA", Inteiro(contas.first));
+      q->SetParam("CONTA_ARQUIVO", Inteiro(contas.second));
       q->Execute();
       while (q->Next())
         if (const std::string n = q->AsString(1); impressosArquivo_.contains(n))

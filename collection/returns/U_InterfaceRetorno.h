@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -281,7 +282,9 @@ class TInterfaceRetorno {
   std::optional<size_t> NumeroDoArquivo(const std::string& nossoNumero);
   // The titles of the bank with the nosso número numbered `digitos` in digitosArquivo_.
   std::span<const TituloDoNumero> TitulosDosDigitos(double codigoBanco, size_t digitos);
-  double TituloImpresso(double codigoBanco, const std::string& impresso);
+  // The first title of the bank printed `impresso`, of either of `contas` (the first 0: any).
+  double TituloImpresso(double codigoBanco, std::pair<double, double> contas,
+                        const std::string& impresso);
   double PrimeiraConta(const std::string& sql, std::vector<Variant> params);
   void Recusa(const std::string& texto);
   void GravaLinha(LinhaRetorno& l, uint64_t colunas);
@@ -445,8 +448,9 @@ class TInterfaceRetorno {
     std::vector<TituloDoNumero> titulos;
   };
   std::map<double, TitulosPorNumero> titulosDosDigitos_;  // by bank
-  // bank -> printed nosso número of the file -> its first title
-  std::map<double, std::unordered_map<std::string, double>> titulosImpressos_;
+  // (bank, accounts) -> printed nosso número of the file -> its first title
+  std::map<std::tuple<double, double, double>, std::unordered_map<std::string, double>>
+      titulosImpressos_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
   // The titles read on this connection; the reader, while it reads.
   FonteTitulos proprios_{conn_};

@@ -472,7 +472,8 @@ class Processo {
       parcial = p_.tipoDesconto == "P" && desconto > 0 && movimento ? 1 : 0;
       if (parcial) item.motivo = "Liquidação Parcial";
     }
-    item.liquidado = p_.tipoDesconto == "P" && desconto > 0 ? 0 : insereRecebimento;
+    // A title settled already (by a line before this one too) is not settled again.
+    item.liquidado = baixado || (p_.tipoDesconto == "P" && desconto > 0) ? 0 : insereRecebimento;
     // A line without its title cannot record an instruction nor settle anything.
     if (titulo <= 0 && (insereInstrucao || insereRecebimento))
       throw Exception("Título não localizado: a linha não pode ser processada.");

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/exceptions.h"
@@ -515,17 +517,14 @@ TEST_F(Processa, ARowTheServerRefusesNamesItsLine) {
 // A closing step that fails (here the log's store at the commit) is told with what the user
 // is to do, and nothing of the run stays: no money moved, the return open.
 TEST_F(Processa, AFailedClosingStepSaysWhatToDo) {
-  if (db::testing::OnServer()) GTEST_SKIP() << "the fault is a SQLite trigger";
   const double retorno = Importado();
-  base.Conn->ExecSQL(
-      "CREATE TRIGGER KAPRO_FIN.TR_FALHA BEFORE UPDATE ON KAPRO_FIN.LOG_RETORNO "
-      "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+  db::testing::FalhaAoEscrever(*base.Conn, "TR_FALHA", "KAPRO_FIN.LOG_RETORNO", "UPDATE");
   try {
     base.Processa(retorno);
     ADD_FAILURE() << "processed";
   } catch (const Exception& e) {
     const std::string texto = e.what();
-    EXPECT_NE(texto.find("falha simulada"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("falha injetada"), std::string::npos) << texto;
     EXPECT_TRUE(texto.ends_with(
         "\rProblemas ao executar processo.\rVerifique os erros e tente processar novamente!"))
         << texto;
@@ -563,6 +562,34 @@ TEST_F(Processa, LinesOfOneTitleInALotEachAddToIt) {
   EXPECT_EQ(base.Conta("SELECT ROUND(VALOR_RECEBIDO * 100) FROM KAPRO_FIN.TITULO_RECEBER "
                        "WHERE SEQUENCIAL_TITULO_RECEBER = 100001 AND DATA_BAIXA IS NOT NULL"),
             15025);
+}
+
+// A title a file names twice, each line paying all of it: the first line settles it, the
+// second finds it settled, records the bank's instruction again and moves no money, and its log
+// item says it settled nothing.
+TEST_F(Processa, ASecondLineOfATitleTheFirstSettledSettlesNothing) {
+  const double retorno = base.NovoRetorno(40);
+  base.PreencheLinhas(retorno, 2, 1);  // title 100000 (150.25), two lines paying 150.25
+  const ResultadoProcessamento p = base.Processa(retorno);
+  ASSERT_TRUE(p.Processado) << base.Mensagens.back();
+  EXPECT_EQ(p.Postados, 2);
+  const Titulo t = LeTitulo(*base.Conn, 100000);
+  EXPECT_DOUBLE_EQ(t.recebido, 150.25);
+  EXPECT_TRUE(t.baixa);
+  EXPECT_DOUBLE_EQ(t.movimento, 150.25);  // one receipt, one movement
+  EXPECT_EQ(Movimentos(), 1);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = 100000"),
+            2);
+  auto q = base.Conn->Prepare(
+      "SELECT I.LIQUIDADO, ROUND(I.VALOR_PAGO * 100) FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
+      "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
+      "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM");
+  q->SetParam("R", Variant(Chave(retorno)));
+  q->Execute();
+  std::vector<std::pair<int64_t, int64_t>> itens;
+  while (q->Next()) itens.emplace_back(q->AsInteger(0), q->AsInteger(1));
+  EXPECT_EQ(itens, (std::vector<std::pair<int64_t, int64_t>>{{1, 15025}, {0, 15025}}));
 }
 
 }  // namespace

@@ -259,6 +259,7 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
     const char* rotina;
     const char* sql;
     const char* trecho;
+    bool noServidor = true;  // false: the server's column cannot hold the value
   } casos[] = {
       {"ex_gera_remessa_cobranca_bradesco",
        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '7003/02-ABCD' "
@@ -266,7 +267,7 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
        "Título 7003/02-ABCD: Valor \"7003/02-ABCD\" não cabe no campo NUMERO_TITULO"},
       {"ex_gera_remessa_cobranca_bradesco",
        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '123456789012345678901'",
-       "não cabe no campo CODIGO_EMPRESA (20 posições)"},
+       "não cabe no campo CODIGO_EMPRESA (20 posições)", false},
       {"ex_gera_remessa_cobranca_bradesco",
        "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123456' WHERE SEQUENCIAL_AGENCIA = 237",
        "Valor \"123456\" não cabe no campo PREFIXO_AGENCIA (5 posições)"},
@@ -277,8 +278,10 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
   };
   base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET TIPO_COBRANCA = 2, IMPRIME_BOLETO = 0");
   for (const auto& caso : casos) {
+    if (!caso.noServidor && db::testing::OnServer()) continue;
     SCOPED_TRACE(caso.trecho);
-    base.Conn->ExecSQL("SAVEPOINT caso");
+    // Each case's change is undone when its transaction ends.
+    db::Transaction desfeito(*base.Conn);
     base.Conn->ExecSQL(caso.sql);
     try {
       Gera(7100, caso.rotina);
@@ -288,8 +291,6 @@ TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
     }
     EXPECT_TRUE(fs::is_empty(base.Saida));
     EXPECT_FALSE(Estampada(7100));
-    base.Conn->ExecSQL("ROLLBACK TO caso");
-    base.Conn->ExecSQL("RELEASE caso");
   }
 }
 

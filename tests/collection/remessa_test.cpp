@@ -103,6 +103,7 @@ TEST_F(Remessa, WriterInterfaceQueryPreparesTheColumns) {
 // other column is computed, and the rows keep the index order without a sort. Without the line
 // number and the totals the instructions are walked once; asked for them, L and TOT come back.
 TEST_F(Remessa, DeclaredColumnsQueryIsFlattenedAndUnsorted) {
+  KAPRO_SQLITE_ONLY("the embedded database's query plan");
   const auto plano = [&](const std::vector<std::string>& colunas) {
     auto st = base.Conn->Prepare("EXPLAIN QUERY PLAN " + SqlRemessaCNAB400(colunas));
     st->SetParam("SEQUENCIAL_REMESSA", Variant(2));
@@ -413,13 +414,14 @@ TEST_F(Remessa, BankVariantsGolden) {
 }
 
 // Payer and company texts with line breaks, tabs, NUL and ESC reach the file as blanks: every
-// record keeps its 240 characters on its own line.
+// record keeps its 240 characters on its own line. (The server stores no NUL in a text: there
+// SOH, another control character, stands in its place.)
 TEST_F(Remessa, ControlCharactersInTextsBecomeBlanks) {
+  const std::string nulo = db::testing::OnServer() ? "CHR(1)" : "CHR(0)";
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.CLIENTE SET ENDERECO = 'Rua das' || CHR(13) || CHR(10) || 'Flores', "
-      "BAIRRO = 'Vila' || CHR(9) || 'Madalena', RAZAO_SOCIAL = 'Jose' || CHR(0) || CHR(27) || "
-      "'Acougue' "
-      "WHERE CODIGO_CLIENTE = 100");
+      "BAIRRO = 'Vila' || CHR(9) || 'Madalena', RAZAO_SOCIAL = 'Jose' || " +
+      nulo + " || CHR(27) || 'Acougue' WHERE CODIGO_CLIENTE = 100");
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorifico' || CHR(10) || 'Demo'");
   const ResultadoGeracao r = Gera(1);
@@ -660,10 +662,13 @@ TEST_F(Remessa, FolderProblemsLeaveTheRemittanceAsItWas) {
 }
 
 TEST_F(Remessa, AFailedStampRemovesTheFile) {
-  base.Conn->ExecSQL(
-      "CREATE TRIGGER KAPRO_FIN.TR_FALHA BEFORE UPDATE ON KAPRO_FIN.REMESSA "
-      "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
-  EXPECT_THROW(Gera(1), EDatabaseError);
+  db::testing::FalhaAoEscrever(*base.Conn, "TR_FALHA", "KAPRO_FIN.REMESSA", "UPDATE");
+  try {
+    Gera(1);
+    ADD_FAILURE() << "generated";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("falha injetada"), std::string::npos) << e.what();
+  }
   EXPECT_FALSE(Estampada(1));
   EXPECT_TRUE(PastaVazia());
 }

@@ -487,28 +487,28 @@ TEST_F(Retorno, TitlesOfTheCallersOpenTransactionAreMatched) {
   }
 }
 
-// Lines without a title key find their titles by the digits of the nosso número, read for
-// the whole file at once: the first title by key among equal numbers, never another company's,
-// and a title named by two lines twice.
-TEST_F(Retorno, TitlesFoundByNossoNumeroWithoutAKey) {
-  const char* titulos[][4] = {{"6101", "1", "40", "'777'"},
-                              {"6102", "1", "40", "'0000777'"},
-                              {"6103", "2", "NULL", "'888'"},
-                              {"6104", "1", "40", "'A-4/44'"}};
-  for (const auto& t : titulos)
-    base.Conn->ExecSQL(
-        std::string("INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, "
-                    "CODIGO_EMPRESA, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, "
-                    "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, "
-                    "DATA_EMISSAO, DATA_VENCIMENTO, VALOR, CODIGO_EMPRESA_LOCAL) "
-                    "VALUES (") +
-        t[0] + ", " + t[1] + ", 100, '" + t[0] + "/01', 'DM', 237, " + t[2] + ", " + t[3] +
-        ", TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('20/12/2026', "
-        "'DD/MM/YYYY'), 10, " +
-        t[1] + ")");
+// A title of bank 237 valued 10, with its company, account, correspondent bank's account and
+// nosso número (SQL values, NULL for none).
+void InsereTitulo237(db::Connection& c, const std::string& chave, const std::string& empresa,
+                     const std::string& conta, const std::string& correspondente,
+                     const std::string& nosso) {
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
+      "SEQ_CONTA_CORRESPONDENTE, NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+      "CODIGO_EMPRESA_LOCAL) VALUES (" +
+      chave + ", " + empresa + ", 100, '" + chave + "/01', 'DM', 237, " + conta + ", " +
+      correspondente + ", " + nosso +
+      ", TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('20/12/2026', 'DD/MM/YYYY'), 10, " + empresa +
+      ")");
+}
+
+// A Bradesco file whose lines name their titles by these nosso números alone, imported into a
+// new return of account 40; the return.
+double ImportaPorNossoNumero(teste::BaseRetorno& base, const std::vector<std::string>& nossos) {
   std::vector<std::string> registros{
       Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
-  for (const char* nosso : {"00000000777", "00000000888", "00000000444", "00000000777"})
+  for (const std::string& nosso : nossos)
     registros.push_back(
         Registro(400, {{1, "1"},
                        {21, "00090123400123456"},
@@ -520,9 +520,24 @@ TEST_F(Retorno, TitlesFoundByNossoNumeroWithoutAKey) {
                        {254, Zeros(1000, 13)},
                        {296, "301226"},
                        {395, Zeros(static_cast<long long>(registros.size()) + 1, 6)}}));
-  registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(6, 6)}}));
+  registros.push_back(
+      Registro(400, {{1, "9"}, {395, Zeros(static_cast<long long>(registros.size()) + 1, 6)}}));
   const double retorno = base.NovoRetorno(40);
-  ASSERT_TRUE(base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros)).Importado);
+  EXPECT_TRUE(base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros)).Importado);
+  return retorno;
+}
+
+// Lines without a title key find their titles by the digits of the nosso número, read for
+// the whole file at once: the first title by key among equal numbers, never another company's,
+// and a title named by two lines twice.
+TEST_F(Retorno, TitlesFoundByNossoNumeroWithoutAKey) {
+  const char* titulos[][4] = {{"6101", "1", "40", "'777'"},
+                              {"6102", "1", "40", "'0000777'"},
+                              {"6103", "2", "NULL", "'888'"},
+                              {"6104", "1", "40", "'A-4/44'"}};
+  for (const auto& t : titulos) InsereTitulo237(*base.Conn, t[0], t[1], t[2], "NULL", t[3]);
+  const double retorno =
+      ImportaPorNossoNumero(base, {"00000000777", "00000000888", "00000000444", "00000000777"});
   const auto l = Linhas(*base.Conn, retorno);
   ASSERT_EQ(l.size(), 4u);
   EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 6101);
@@ -533,6 +548,36 @@ TEST_F(Retorno, TitlesFoundByNossoNumeroWithoutAKey) {
   EXPECT_EQ(T(l[2].at("NUMERO_TITULO")), "6104/01");
   EXPECT_DOUBLE_EQ(N(l[2].at("VALOR_TITULO")), 10);
   EXPECT_EQ(N(l[3].at("SEQUENCIAL_TITULO_RECEBER")), 6101);
+}
+
+// A nosso número finds a title of the return's account, of a correspondent bank the account
+// collects for, or of no account; the bank's title of another account is refused with a note:
+// by the file's search, and by a search with the file's numbers given or alone.
+TEST_F(Retorno, NossoNumeroOfAnotherAccountsTitleIsRefused) {
+  // key, account, correspondent's account, nosso número
+  const char* titulos[][4] = {{"6301", "41", "NULL", "'771'"},
+                              {"6302", "41", "NULL", "'772'"},
+                              {"6303", "40", "NULL", "'772'"},
+                              {"6304", "NULL", "NULL", "'773'"},
+                              {"6305", "41", "40", "'774'"}};
+  for (const auto& t : titulos) InsereTitulo237(*base.Conn, t[0], "1", t[1], t[2], t[3]);
+  const std::vector<std::string> nossos = {"00000000771", "00000000772", "00000000773",
+                                           "00000000774"};
+  const double esperados[] = {0, 6303, 6304, 6305};
+  const double retorno = ImportaPorNossoNumero(base, nossos);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), nossos.size());
+  for (size_t i = 0; i < nossos.size(); ++i)
+    EXPECT_EQ(N(l[i].at("SEQUENCIAL_TITULO_RECEBER")), esperados[i]) << nossos[i];
+  EXPECT_EQ(T(l[0].at("OBS_IMPORTACAO")),
+            "Chave Tít(6301) de outra conta corrente: recusada. Chave Tít(0) não encontrado!");
+  for (const bool dados : {true, false}) {
+    TInterfaceRetorno form(*base.Conn, LeRetorno(*base.Conn, retorno));
+    if (dados) form.NossosNumerosDoArquivo(nossos);
+    for (size_t i = 0; i < nossos.size(); ++i)
+      EXPECT_EQ(form.LocalizaSequencialTitulo(237, 0, nossos[i], 0), esperados[i])
+          << nossos[i] << (dados ? " given" : " alone");
+  }
 }
 
 // A bank with more titles than one part of their read: a number two titles share, far apart
@@ -601,7 +646,8 @@ TEST_F(Retorno, TitlesReadBeforeTheImportAreReadAgainAfterAnotherDesksCommit) {
 
 // A title whose wallet has the company print the boleto is found by the nosso número as the
 // bank prints it (check digits worked out by hand from each bank's rule), whatever its digits
-// value: one title per bank, each on an account, agency and wallet of its own.
+// value: one title per bank, each on an account, agency and wallet of its own, and only by a
+// return of any account or of its own.
 TEST_F(Retorno, TitlesFoundByTheNossoNumeroEachBankPrints) {
   struct Caso {
     int banco;
@@ -678,6 +724,12 @@ TEST_F(Retorno, TitlesFoundByTheNossoNumeroEachBankPrints) {
     // Not announced: searched alone.
     TInterfaceRetorno so(c, r);
     EXPECT_EQ(so.LocalizaSequencialTitulo(k.banco, 0, k.impresso, 0), chave) << k.banco;
+    // A return of another account of the bank finds it neither way.
+    r.SEQUENCIAL_CONTA_CORRENTE = chave + 1;
+    TInterfaceRetorno outra(c, r), outraSo(c, r);
+    outra.NossosNumerosDoArquivo({k.impresso});
+    EXPECT_EQ(outra.LocalizaSequencialTitulo(k.banco, 0, k.impresso, 0), 0) << k.banco;
+    EXPECT_EQ(outraSo.LocalizaSequencialTitulo(k.banco, 0, k.impresso, 0), 0) << k.banco;
   }
 }
 
@@ -1223,20 +1275,19 @@ TEST_F(Retorno, ProcessingIsAllOrNothingAndNeverTwice) {
   const double retorno = base.NovoRetorno(10);
   ASSERT_TRUE(base.Importa(retorno, "CB281226.RET", DemoCnab240()).Importado);
   db::Connection& c = *base.Conn;
-  c.ExecSQL("CREATE TEMP TABLE FALHA (N INTEGER, ALVO INTEGER)");
-  c.ExecSQL("INSERT INTO FALHA (N, ALVO) VALUES (0, 0)");
+  c.ExecSQL("CREATE TABLE KAPRO.FALHA (N INTEGER, ALVO INTEGER)");
+  c.ExecSQL("INSERT INTO KAPRO.FALHA (N, ALVO) VALUES (0, 0)");
   const char* tabelas[] = {"TITULO_RECEBER",     "ARQUIVO_RETORNO",    "INSTRUCAO_TITULO",
                            "MOVIMENTO_BANCARIO", "RECEBIMENTO_TITULO", "LOG_RETORNO",
                            "LOG_RETORNO_ITEM",   "LOG_RETORNO_ERRO",   "RETORNO"};
   for (const char* t : tabelas)
     for (const char* evento : {"INSERT", "UPDATE"})
-      c.ExecSQL(std::string("CREATE TEMP TRIGGER F_") + t + "_" + evento + " BEFORE " + evento +
-                " ON KAPRO_FIN." + t +
-                " BEGIN UPDATE FALHA SET N = N + 1; "
-                "SELECT RAISE(ABORT, 'falha injetada') FROM FALHA WHERE N = ALVO; END");
+      db::testing::FalhaAoEscrever(
+          c, std::string("F_") + t + "_" + evento, std::string("KAPRO_FIN.") + t, evento,
+          "UPDATE KAPRO.FALHA SET N = N + 1", "EXISTS (SELECT 1 FROM KAPRO.FALHA WHERE N = ALVO)");
   int falhas = 0;
   for (int alvo = 1; alvo < 200; ++alvo) {
-    c.ExecSQL("UPDATE FALHA SET N = 0, ALVO = :A", {Variant(alvo)});
+    c.ExecSQL("UPDATE KAPRO.FALHA SET N = 0, ALVO = :A", {Variant(alvo)});
     ResultadoProcessamento p;
     try {
       p = base.Processa(retorno);
@@ -1248,7 +1299,7 @@ TEST_F(Retorno, ProcessingIsAllOrNothingAndNeverTwice) {
     EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO WHERE PROCESSADO = 1"), 0);
   }
   EXPECT_GT(falhas, 10);
-  c.ExecSQL("UPDATE FALHA SET N = 0, ALVO = -1");
+  c.ExecSQL("UPDATE KAPRO.FALHA SET N = 0, ALVO = -1");
   ASSERT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO"), 2);
   const int64_t postagens = Postagens(base);
   const ResultadoProcessamento segunda = base.Processa(retorno);

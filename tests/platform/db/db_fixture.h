@@ -57,6 +57,29 @@ inline std::string ServerDatabase(const std::string& target) {
   return target.substr(slash + 1, target.find('?', slash) - slash - 1);
 }
 
+// Has each INSERT or UPDATE (`evento`) of the table `tabela` run `antes` (a statement, or none)
+// and then fail with "falha injetada" while `quando` holds (an SQL condition): a trigger named
+// KAPRO.`nome`, on the server with its PL/pgSQL function of the same name. `antes` and `quando`
+// name tables as both back ends read them inside a trigger (KAPRO.X, not mapped on the server).
+inline void FalhaAoEscrever(Connection& c, const std::string& nome, const std::string& tabela,
+                            const std::string& evento, const std::string& antes = {},
+                            const std::string& quando = "1 = 1") {
+  const std::string primeiro = antes.empty() ? "" : antes + "; ";
+  if (!OnServer()) {
+    c.ExecSQL("CREATE TRIGGER KAPRO." + nome + " BEFORE " + evento + " ON " + tabela + " BEGIN " +
+              primeiro + "SELECT RAISE(ABORT, 'falha injetada') WHERE " + quando + "; END");
+    return;
+  }
+  std::string corpo = "BEGIN " + primeiro + "IF " + quando +
+                      " THEN RAISE EXCEPTION 'falha injetada'; END IF; RETURN NEW; END";
+  for (size_t p = 0; (p = corpo.find('\'', p)) != std::string::npos; p += 2)
+    corpo.insert(p, 1, '\'');
+  c.ExecSQL("CREATE FUNCTION KAPRO." + nome + "() RETURNS TRIGGER LANGUAGE plpgsql AS '" + corpo +
+            "'");
+  c.ExecSQL("CREATE TRIGGER " + nome + " BEFORE " + evento + " ON " + tabela +
+            " FOR EACH ROW EXECUTE FUNCTION KAPRO." + nome + "()");
+}
+
 // One test's database. On SQLite a file in the test folder (or ":memory:" when no second
 // connection needs it).
 class TestDatabase {
