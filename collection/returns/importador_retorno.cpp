@@ -904,13 +904,13 @@ std::string TextoMotivos(const ImportadorRetorno& imp, int ocorrencia, std::stri
   return texto;
 }
 
-std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno& variante,
-                                   int banco) {
+std::string VerificaArquivoRetorno(std::string_view bytes,
+                                   const std::vector<std::string_view>& linhas,
+                                   const VarianteRetorno& variante, int banco) {
   if (bytes.empty()) return "O arquivo de retorno está vazio.";
   if (!Texto(bytes))
     return "O arquivo escolhido não é um arquivo de retorno em texto: contém caracteres de "
            "controle.";
-  const std::vector<std::string_view> linhas = Linhas(bytes);
   if (const auto i = LinhaAlemDaLargura(linhas, static_cast<size_t>(variante.largura)))
     return "A linha " + std::to_string(*i + 1) + " do arquivo tem " +
            std::to_string(linhas[*i].size()) + " posições; o layout do retorno tem " +
@@ -1016,11 +1016,11 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
       Abort();
     }
   }
-  const std::string& bytes = form.TextoArquivo ? *form.TextoArquivo : lido;
+  const std::string_view bytes = form.TextoArquivo ? *form.TextoArquivo : lido;
   const std::vector<std::string_view> linhas = Linhas(bytes);
   Leitura leitura(form, imp, *variante);
   leitura.Adianta(linhas);
-  const std::string problema = VerificaArquivoRetorno(bytes, *variante, bancoArquivo);
+  const std::string problema = VerificaArquivoRetorno(bytes, linhas, *variante, bancoArquivo);
   if (!problema.empty()) {
     form.ExibeMensagem(problema + "\rNada foi alterado no retorno.", TtipoMensagem::alerta);
     Abort();
