@@ -173,6 +173,15 @@
 // Callgrind, 10,000 titles, the matching thread's reading: 11,600 instructions a CNAB 240 title
 // (13,500 before), though that run made 7,400 of its rows new (2,900 before: how many rows the
 // connection's thread gave back in time), about 900 a title of the 11,600.
+// Then (100,000 lines, load 14 to 20, runs alternated with the code before): the file read in
+// parts on four threads into a buffer of its own (a 40 MB buffer's page faults on one core had
+// set the read's time), its lines cut once, and what each line carries found while the file is
+// checked: the read 48-76 ms before, 25-70 ms after; the lines start 63-196 ms after the
+// import's start (101-212 before; earlier in 8 of 9 pairs, by 20-80 ms). Whole imports at that
+// load moved 60,000-250,000 either way; 223,000 not shown. The lines still take most of the
+// time (the matching thread the bound: the connection's thread waits for its rows about 80-100
+// ms of them), then the commit (30 ms). The lines take about 11,000 page faults (the 48 MB
+// read about 12,000), not yet told apart.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
