@@ -158,13 +158,23 @@ std::string Utf8ToCp1252(std::string_view text) {
 }
 
 std::string TextoDoRetorno(std::string bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);  // an editor's byte-order mark
+  std::string convertido;
+  const size_t texto = TextoDoRetorno(bytes, convertido).size();
+  if (!convertido.empty()) return convertido;
+  bytes.erase(0, bytes.size() - texto);
+  return bytes;
+}
+
+std::string_view TextoDoRetorno(std::string_view bytes, std::string& convertido) {
+  convertido.clear();
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // an editor's byte-order mark
   if (IsAscii(bytes) || !IsValidUtf8(bytes)) return bytes;
   try {
-    return Utf8ToCp1252(bytes);
+    convertido = Utf8ToCp1252(bytes);
   } catch (const EConvertError&) {
     return bytes;  // a character the banks' code page lacks: read as it is
   }
+  return convertido;
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {

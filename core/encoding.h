@@ -55,6 +55,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // UTF-8 is converted back, so its lines keep their width in characters; a UTF-8 byte-order
 // mark before the first line is dropped.
 std::string TextoDoRetorno(std::string bytes);
+// The same without copying bytes that need no conversion: a view of `bytes`, or of the
+// converted text, kept in `convertido`.
+std::string_view TextoDoRetorno(std::string_view bytes, std::string& convertido);
 
 // The bytes of an XML document as UTF-8 text for the parsers, which read UTF-8 only: an
 // encoding="ISO-8859-1" (Latin-1) or "windows-1252" declaration is decoded from Windows-1252

@@ -1,5 +1,6 @@
 #include "core/textfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -419,6 +420,48 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     bytes.append(block.data(), static_cast<size_t>(in.gcount()));
   if (in.bad()) Fail("Não foi possível ler o arquivo", path);
   return bytes;
+}
+
+FileBytes ReadFileBytesInParts(const std::filesystem::path& path) {
+  constexpr size_t kBytesPorParte = 8 << 20, kPartesMaximas = 4;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("Não foi possível abrir o arquivo", path);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    const std::string bytes = ReadFileBytes(path);
+    auto copia = std::make_unique_for_overwrite<char[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copia.get());
+    return FileBytes(std::move(copia), bytes.size());
+  }
+  const auto tamanho = static_cast<size_t>(info.st_size);
+  auto bytes = std::make_unique_for_overwrite<char[]>(tamanho);
+  const size_t partes = std::clamp<size_t>(tamanho / kBytesPorParte, 1, kPartesMaximas);
+  std::vector<int> erros(partes, 0);
+  {
+    const auto parte = [&](size_t p) {
+      size_t i = tamanho * p / partes;
+      for (const size_t fim = tamanho * (p + 1) / partes; i < fim;) {
+        const ssize_t n = ::pread(fd, bytes.get() + i, fim - i, static_cast<off_t>(i));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          erros[p] = n < 0 ? errno : EIO;  // none where the file was shorter
+          return;
+        }
+        i += static_cast<size_t>(n);
+      }
+    };
+    std::vector<std::jthread> threads;
+    for (size_t p = 1; p < partes; ++p) threads.emplace_back(parte, p);
+    parte(0);
+  }
+  ::close(fd);
+  for (const int erro : erros)
+    if (erro != 0) {
+      errno = erro;
+      Fail("Não foi possível ler o arquivo", path);
+    }
+  return FileBytes(std::move(bytes), tamanho);
 }
 
 std::string ReadRegularFileBytes(const std::filesystem::path& path) {

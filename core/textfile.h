@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -169,6 +170,19 @@ std::vector<std::string> ReadAnsiLines(const std::filesystem::path& path);
 std::vector<std::string> AnsiLines(const std::string& bytes);
 // The raw bytes of a file.
 std::string ReadFileBytes(const std::filesystem::path& path);
+// The raw bytes of a file read whole into a buffer of its own: a large regular file in parts on
+// threads of their own, so that the buffer's pages are taken on several cores at once.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(std::unique_ptr<char[]> bytes, size_t size) : bytes_(std::move(bytes)), size_(size) {}
+  std::string_view View() const { return {bytes_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+};
+FileBytes ReadFileBytesInParts(const std::filesystem::path& path);
 // The raw bytes of a regular file, never through a symbolic link (a name in a shared folder
 // that another user made a link, a FIFO or a device is refused): raises Exception naming it.
 std::string ReadRegularFileBytes(const std::filesystem::path& path);

@@ -173,6 +173,18 @@
 // Callgrind, 10,000 titles, the matching thread's reading: 11,600 instructions a CNAB 240 title
 // (13,500 before), though that run made 7,400 of its rows new (2,900 before: how many rows the
 // connection's thread gave back in time), about 900 a title of the 11,600.
+// Then (100,000 lines, load 14 to 20, runs alternated with the code before): the file read in
+// parts on four threads into a buffer of its own (a 40 MB buffer's page faults on one core had
+// set the read's time), its lines cut once, and what each line carries found while the file is
+// checked: the read 48-76 ms before, 25-70 ms after; the lines start 63-196 ms after the
+// import's start (101-212 before; earlier in 8 of 9 pairs, by 20-80 ms). Six pairs at load 6.8
+// to 8.4: 189,000-227,000, median 208,000 / 171,000-222,000, median 188,000 / 166,000-237,000,
+// median 200,000 (before 173,000-221,000, median 204,000 / 140,000-201,000, median 175,000 /
+// 154,000-205,000, median 177,000); 223,000 reached in 3 of the 18 runs (none before). The
+// lines still take most of the time (the matching thread the bound: the connection's thread
+// waits for its rows about 80-100 ms of them), then the commit (30 ms). The lines take about
+// 11,000 page faults (the 48 MB read about 12,000), not yet told apart; about 5,000 CNAB 240
+// rows are made new while the queue to the connection's thread fills.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <type_traits>
@@ -66,8 +67,8 @@ class TInterfaceRetorno {
   std::string ArquivoImportado;
   // The file's content in the banks' code page (TextoDoRetorno) when the import command read it
   // already: the importer reads the bytes the command takes the digest of, in place (a thread may
-  // still be reading them). None: the importer reads ArquivoImportado.
-  std::optional<std::string> TextoArquivo;
+  // still be reading them), held by the command. None: the importer reads ArquivoImportado.
+  std::optional<std::string_view> TextoArquivo;
   int rgLayout = 1;
   double codigo_banco = 0;
   double SeqConta = 0;

@@ -133,8 +133,11 @@ ResultadoImportacao ImportaArquivoRetorno(
                        TtipoMensagem::erro);
     Abort();
   };
+  FileBytes lido;
+  std::string convertido;
   try {
-    form.TextoArquivo = TextoDoRetorno(ReadFileBytes(arquivo));
+    lido = ReadFileBytesInParts(arquivo);
+    form.TextoArquivo = TextoDoRetorno(lido.View(), convertido);
   } catch (const std::exception& e) {
     naoLido(e);
   }
@@ -143,8 +146,7 @@ ResultadoImportacao ImportaArquivoRetorno(
   // the importer's end, as if asked first; and again under the write lock before the import
   // commits, where no other desk's import of it can commit in between.
   std::future<std::string> resumo = std::async(
-      std::launch::async,
-      [texto = std::string_view(*form.TextoArquivo)] { return DigestArquivoRetorno(texto); });
+      std::launch::async, [texto = *form.TextoArquivo] { return DigestArquivoRetorno(texto); });
   std::string digest;
   const auto recusaRepetido = [&] {
     const std::string anterior = ImportadoAntes(conn, r, digest);

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -282,25 +283,28 @@ class Leitura {
     banco_ = static_cast<int>(form.codigo_banco);
   }
 
-  // The file's account, checked against the return's when the importer asks; false when the
-  // user chose not to go on.
-  bool Prepara(const std::vector<std::string_view>& linhas) {
-    // Each part of the file is gone through on a thread of its own, then joined in order.
+  // What each line carries, each part of the file gone through on a thread of its own (no
+  // message, no database): it may run while the file is checked.
+  void AchaNasLinhas(const std::vector<std::string_view>& linhas) {
     const size_t partes = Partes(linhas.size());
-    std::vector<Achados> achados(partes);
-    {
-      std::vector<std::jthread> threads;
-      const auto parte = [&](size_t p) {
-        const size_t inicio = linhas.size() * p / partes, fim = linhas.size() * (p + 1) / partes;
-        try {
-          Acha(std::span(linhas).subspan(inicio, fim - inicio), achados[p]);
-        } catch (...) {
-          achados[p].falha = std::current_exception();
-        }
-      };
-      for (size_t p = 1; p < partes; ++p) threads.emplace_back(parte, p);
-      parte(0);
-    }
+    achados_.assign(partes, {});
+    std::vector<std::jthread> threads;
+    const auto parte = [&](size_t p) {
+      const size_t inicio = linhas.size() * p / partes, fim = linhas.size() * (p + 1) / partes;
+      try {
+        Acha(std::span(linhas).subspan(inicio, fim - inicio), achados_[p]);
+      } catch (...) {
+        achados_[p].falha = std::current_exception();
+      }
+    };
+    for (size_t p = 1; p < partes; ++p) threads.emplace_back(parte, p);
+    parte(0);
+  }
+
+  // The file's account, checked against the return's when the importer asks; false when the
+  // user chose not to go on. After AchaNasLinhas, whose parts are joined here in order.
+  bool Prepara() {
+    std::vector<Achados> achados = std::move(achados_);
     // The keys and nosso números the lines carry, for the titles to be read all at once.
     std::vector<double> chaves;
     std::vector<std::string> nossosNumeros;
@@ -697,6 +701,7 @@ class Leitura {
   const VarianteRetorno& v_;
   std::vector<CamposDoRegistro> campos_;       // those of each of v_'s records
   std::vector<const RegistroRetorno*> tipos_;  // each line's record, as Prepara found it
+  std::vector<Achados> achados_;               // AchaNasLinhas's, for Prepara
   int ano_ = 0, banco_ = 0;
   double detalhes_ = 0;
   std::string creditoCabecalho_;
@@ -904,13 +909,13 @@ std::string TextoMotivos(const ImportadorRetorno& imp, int ocorrencia, std::stri
   return texto;
 }
 
-std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno& variante,
-                                   int banco) {
+std::string VerificaArquivoRetorno(std::string_view bytes,
+                                   const std::vector<std::string_view>& linhas,
+                                   const VarianteRetorno& variante, int banco) {
   if (bytes.empty()) return "O arquivo de retorno está vazio.";
   if (!Texto(bytes))
     return "O arquivo escolhido não é um arquivo de retorno em texto: contém caracteres de "
            "controle.";
-  const std::vector<std::string_view> linhas = Linhas(bytes);
   if (const auto i = LinhaAlemDaLargura(linhas, static_cast<size_t>(variante.largura)))
     return "A linha " + std::to_string(*i + 1) + " do arquivo tem " +
            std::to_string(linhas[*i].size()) + " posições; o layout do retorno tem " +
@@ -1016,16 +1021,20 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
       Abort();
     }
   }
-  const std::string& bytes = form.TextoArquivo ? *form.TextoArquivo : lido;
+  const std::string_view bytes = form.TextoArquivo ? *form.TextoArquivo : lido;
   const std::vector<std::string_view> linhas = Linhas(bytes);
   Leitura leitura(form, imp, *variante);
   leitura.Adianta(linhas);
-  const std::string problema = VerificaArquivoRetorno(bytes, *variante, bancoArquivo);
+  std::future<void> achados =
+      std::async(std::launch::async, [&] { leitura.AchaNasLinhas(linhas); });
+  const std::string problema = VerificaArquivoRetorno(bytes, linhas, *variante, bancoArquivo);
+  achados.wait();
   if (!problema.empty()) {
     form.ExibeMensagem(problema + "\rNada foi alterado no retorno.", TtipoMensagem::alerta);
     Abort();
   }
-  if (!leitura.Prepara(linhas)) return;
+  achados.get();
+  if (!leitura.Prepara()) return;
   form.ComecaGravacao();
   leitura.Le(linhas);
 }

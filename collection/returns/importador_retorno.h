@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "collection/returns/U_InterfaceRetorno.h"
 #include "collection/returns/layouts_retorno.h"
@@ -24,9 +25,10 @@ void ImportaRetornoPorNome(TInterfaceRetorno& form, std::string_view exportacao)
 // first line is the file header of `banco`, the last the trailer, every byte is text, every
 // amount digits (blank in CNAB 400) and every eight-digit date blank, zeros or a calendar date;
 // in a CNAB 240 file also each T segment has its U and the counts and totals the trailers
-// inform are the file's.
-std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno& variante,
-                                   int banco);
+// inform are the file's. `linhas`: the lines of `bytes`.
+std::string VerificaArquivoRetorno(std::string_view bytes,
+                                   const std::vector<std::string_view>& linhas,
+                                   const VarianteRetorno& variante, int banco);
 
 // Conversions of a cut field (already trimmed or not): numbers that are none give 0, dates that
 // are none give Null. `anoAtual` places two-digit years (the hundred years from 50 before it).

@@ -186,6 +186,17 @@ TEST(Encoding, ReturnFilesReadInTheBanksCodePage) {
                            "JOS\xC3\x89"),
             "JOS\xC9");
   EXPECT_EQ(TextoDoRetorno("JOS\xC9"), "JOS\xC9");
+  // In place: bytes that need no conversion are not copied; a byte-order mark is skipped.
+  std::string convertido = "antes";
+  const std::string bom =
+      "\xEF\xBB\xBF"
+      "02RETORNO";
+  const std::string_view texto = TextoDoRetorno(bom, convertido);
+  EXPECT_EQ(texto, "02RETORNO");
+  EXPECT_EQ(texto.data(), bom.data() + 3);
+  EXPECT_TRUE(convertido.empty());
+  EXPECT_EQ(TextoDoRetorno("JOS\xC3\x89", convertido), "JOS\xC9");
+  EXPECT_EQ(convertido, "JOS\xC9");
 }
 
 class TextFile : public ::testing::Test {
@@ -422,6 +433,26 @@ TEST_F(TextFile, UnwritableAndMissingPathsGiveClearErrors) {
     EXPECT_NE(e.Message().find(path.string()), std::string::npos) << e.Message();
   }
   EXPECT_THROW(ReadAnsiLines(path), Exception);
+}
+
+// Read in parts on threads (from 16 MB): each part lands at its own place, whatever the size.
+TEST_F(TextFile, FilesReadInPartsAreTheirBytes) {
+  const auto path = dir_ / "retorno.ret";
+  for (const size_t tamanho : {size_t{0}, size_t{1000}, (size_t{16} << 20) + 5,
+                               (size_t{33} << 20) + 3, (size_t{40} << 20) + 1}) {
+    std::string bytes(tamanho, ' ');
+    for (size_t i = 0; i < tamanho; ++i) bytes[i] = static_cast<char>('A' + i % 251 % 26);
+    WriteFileBytes(path, bytes);
+    const FileBytes lido = ReadFileBytesInParts(path);
+    EXPECT_EQ(lido.View().size(), tamanho);
+    EXPECT_TRUE(lido.View() == bytes) << tamanho;
+  }
+  try {
+    ReadFileBytesInParts(dir_ / "nao_existe.ret");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().starts_with("Não foi possível abrir o arquivo")) << e.Message();
+  }
 }
 
 TEST_F(TextFile, ReadsEveryLineEnding) {
