@@ -1,7 +1,6 @@
 #include "platform/db/connection.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <optional>
 
@@ -191,8 +190,7 @@ void ExecBatchedRows(Connection& conn, const std::string& insert, const std::str
   const size_t full =
       std::max<size_t>(1, kParamsPerStatement / std::max<size_t>(1, rows[0].size()));
   for (size_t start = 0; start < rows.size();) {
-    size_t count = std::min(full, rows.size() - start);
-    if (count < full) count = std::bit_floor(count);
+    const size_t count = std::min(full, rows.size() - start);
     std::string sql = insert;
     std::vector<Variant> values;
     for (size_t n = 0; n < count; ++n) {

@@ -325,6 +325,27 @@ TEST_F(ConnectionTest, RoundTripsCountWhatWaitsForTheDatabase) {
   EXPECT_EQ(conn->RoundTrips() - fim, testing::OnServer() ? 1u : 0u);
 }
 
+// Rows of three values go 300 a statement; the 7 after them go in one statement, each with its
+// own values.
+TEST_F(ConnectionTest, RowsPastTheLastFullStatementGoInOneStatement) {
+  std::vector<std::vector<Variant>> linhas;
+  for (int i = 2; i <= 308; ++i)
+    linhas.push_back({Variant(i), Variant("n" + std::to_string(i)), Variant(i * 0.5)});
+  Transaction tx(*conn);
+  const uint64_t antes = conn->StatementsRun();
+  ExecBatchedRows(*conn, "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES ", "(:I, :N, :V)",
+                  linhas);
+  SendBatch(*conn);
+  EXPECT_EQ(conn->StatementsRun() - antes, 2u);
+  tx.Commit();
+  EXPECT_EQ(Count(), 308);
+  EXPECT_EQ(Text("SELECT NOME || '|' || TO_CHAR(VALOR) FROM KAPRO_FIN.TITULO WHERE ID = 301"),
+            "n301|150,5");
+  EXPECT_EQ(Text("SELECT MAX(NOME) || '|' || TO_CHAR(SUM(VALOR)) FROM KAPRO_FIN.TITULO WHERE ID "
+                 ">= 302"),
+            "n308|1067,5");
+}
+
 // On the server the transaction's start travels with its first statement and its last writes
 // with COMMIT; a transaction that sent nothing costs none.
 TEST_F(ConnectionTest, ATransactionOpensWithItsFirstStatementAndClosesWithItsLastWrites) {
