@@ -27,7 +27,13 @@
 // documents in one INSERT, the companies' state and CNPJ read with the invoices), against
 // 117-149 in 58 statements; the server's process 6.2-6.5 s of CPU for the 1,000 load lists
 // against 7.1-7.2 s, the bench's 1.3 s against 1.4-1.5 s. Then the NF-e and MDF-e keys
-// written with their rows: 37 statements in 6 round trips.
+// written with their rows: 37 statements in 6 round trips. At a load of 8-24, alternated on
+// fresh clusters: 98-131 a second in 33 statements (the rows after a full multi-row statement in
+// one statement of their count, the just-billed invoices' NF-e items read without the typed
+// ones), against 91-140 in 37, no change beyond the spread; run at once, each on its own
+// cluster, the two gave the same rate and the same server CPU within 3 %. Per statement the
+// plans and the buffers read were the same from run to run, and every statement's time rose
+// with the machine's load, which set the spread of the rate.
 #include <chrono>
 #include <cmath>
 #include <cstdint>

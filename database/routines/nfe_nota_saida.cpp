@@ -32,57 +32,62 @@ std::string Texto(const Variant& v) {
 // A typed item declares the quantity its value was reckoned on: its weight when sold by the kilo.
 #define KAPRO_ACRESCIMOS \
   "NVL(I.VALOR_FRETE, 0) + NVL(I.VALOR_SEGURO, 0) + NVL(I.VALOR_OUTRAS_DESPESAS, 0)"
-// The items of `notas` invoices (:N0 ...); each item gives its invoice last.
-std::string ItensSql(size_t notas) {
-  return std::string(
-             "SELECT 1 FONTE, I.SEQUENCIAL_ITEM_SAIDA ORDEM, TO_CHAR(I.SEQUENCIAL_PRODUTO) "
-             "PRODUTO, "
-             "NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, "
-             "NVL(P.CLASSIFICACAO_FISCAL, (SELECT CF.CODIGO_NCM FROM KAPRO_FIS.CLASSIFICACAO_FISCAL "
-             "CF WHERE CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL)) NCM, COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
-             "TO_CHAR(S.CODIGO_NATUREZA_OPERACAO), (SELECT "
-             "TO_CHAR(MAX(G.CODIGO_NATUREZA_OPERACAO)) FROM "
-             "KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = "
-             "S.SEQUENCIAL_CATEGORIA_PEDIDO)) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN "
-             "'KG' ELSE "
-             "NVL(I.CODIGO_UNIDADE_MEDIDA, "
-             "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END "
-             "UNIDADE, " KAPRO_QUANTIDADE_ITEM_SAIDA
-             " QUANTIDADE, I.VALOR_UNITARIO UNITARIO, " KAPRO_BRUTO_ITEM_SAIDA
-             " VALOR_TOTAL, I.CODIGO_SITUACAO_TRIBUTARIA CST, I.ALIQUOTA_ICMS, "
-             "NULL "
-             "MODALIDADE, I.ALIQUOTA_REDUCAO, I.BASE_CALCULO_ICMS, I.VALOR_ICMS, CASE WHEN "
-             "NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0 THEN 4 END MODALIDADE_ST, I.BASE_CALCULO_ICMS_ST "
-             "BASE_ST, I.VALOR_ICMS_ST VALOR_ST, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN '50' END "
-             "CST_IPI, "
-             "I.ALIQUOTA_IPI, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN I.VALOR_TOTAL - "
-             "NVL(I.VALOR_DESCONTO, 0) + " KAPRO_ACRESCIMOS
-             " END BASE_IPI, I.VALOR_IPI, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_PIS, "
-             "NVL(I.ALIQUOTA_PIS, 0) ALIQUOTA_PIS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) BASE_PIS, "
-             "NVL(I.VALOR_PIS, 0) VALOR_PIS, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_COFINS, "
-             "NVL(I.ALIQUOTA_COFINS, 0) ALIQUOTA_COFINS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) "
-             "BASE_COFINS, "
-             "NVL(I.VALOR_COFINS, 0) VALOR_COFINS, " KAPRO_BRUTO_ITEM_SAIDA
-             " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0) DESCONTO, I.VALOR_FRETE FRETE, "
-             "I.SEQUENCIAL_ITEM_PEDIDO, NULL ITEM_SERVICO, P.CODIGO_MATERIAL, I.VALOR_SEGURO "
-             "SEGURO, "
-             "I.VALOR_OUTRAS_DESPESAS OUTRAS, I.ALIQUOTA_ICMS_ST, I.PERCENTUAL_MVA_ST, NULL "
-             "REDUCAO_ST, "
-             "I.ALIQ_ICMS_INTERNA_UF_DESTINO INTERNA_DESTINO, I.ALIQUOTA_ICMS_INTER INTERESTADUAL, "
-             "I.PERCENTUAL_ICMS_INTER_PART PARTILHA, I.PERCENTUAL_COMBATE_POBREZA POBREZA, "
-             "I.BASE_CALCULO_ICMS_UF_DESTINO BASE_DESTINO, I.VALOR_COMBATE_POBREZA FCP_DESTINO, "
-             "I.VALOR_ICMS_INTER_UF_DESTINO ICMS_DESTINO, I.VALOR_ICMS_INTER_UF_REM "
-             "ICMS_REMETENTE, P.CEST, "
-             "SUBSTR(PD.PEDIDO_CLIENTE, 1, 15) PEDIDO_CLIENTE, IP.CODIGO_ITEM_PEDIDO_CLIENTE, NULL "
-             "BASE_ST_RETIDO, NULL ALIQUOTA_ST_RETIDO, NULL VALOR_ST_RETIDO, "
-             "I.SEQUENCIAL_NOTA_SAIDA NOTA "
-             "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "
-             "KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA LEFT "
-             "JOIN "
-             "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO LEFT JOIN "
-             "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO LEFT JOIN "
-             "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE ") +
-         ItensDasNotas("I", "S", notas) +
+// The items of `notas` invoices (:N0 ...), the typed ones only with `digitados`; each item gives
+// its invoice last.
+std::string ItensSql(size_t notas, bool digitados) {
+  const std::string sql =
+      std::string(
+          "SELECT 1 FONTE, I.SEQUENCIAL_ITEM_SAIDA ORDEM, TO_CHAR(I.SEQUENCIAL_PRODUTO) "
+          "PRODUTO, "
+          "NVL(P.DESCRICAO_FATURAMENTO, P.NOME) DESCRICAO, "
+          "NVL(P.CLASSIFICACAO_FISCAL, (SELECT CF.CODIGO_NCM FROM KAPRO_FIS.CLASSIFICACAO_FISCAL "
+          "CF WHERE CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL)) NCM, "
+          "COALESCE(I.CODIGO_NATUREZA_OPERACAO, "
+          "TO_CHAR(S.CODIGO_NATUREZA_OPERACAO), (SELECT "
+          "TO_CHAR(MAX(G.CODIGO_NATUREZA_OPERACAO)) FROM "
+          "KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = "
+          "S.SEQUENCIAL_CATEGORIA_PEDIDO)) CFOP, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN "
+          "'KG' ELSE "
+          "NVL(I.CODIGO_UNIDADE_MEDIDA, "
+          "NVL(P.CODIGO_UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)) END "
+          "UNIDADE, " KAPRO_QUANTIDADE_ITEM_SAIDA
+          " QUANTIDADE, I.VALOR_UNITARIO UNITARIO, " KAPRO_BRUTO_ITEM_SAIDA
+          " VALOR_TOTAL, I.CODIGO_SITUACAO_TRIBUTARIA CST, I.ALIQUOTA_ICMS, "
+          "NULL "
+          "MODALIDADE, I.ALIQUOTA_REDUCAO, I.BASE_CALCULO_ICMS, I.VALOR_ICMS, CASE WHEN "
+          "NVL(I.BASE_CALCULO_ICMS_ST, 0) > 0 THEN 4 END MODALIDADE_ST, I.BASE_CALCULO_ICMS_ST "
+          "BASE_ST, I.VALOR_ICMS_ST VALOR_ST, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN '50' END "
+          "CST_IPI, "
+          "I.ALIQUOTA_IPI, CASE WHEN NVL(I.VALOR_IPI, 0) > 0 THEN I.VALOR_TOTAL - "
+          "NVL(I.VALOR_DESCONTO, 0) + " KAPRO_ACRESCIMOS
+          " END BASE_IPI, I.VALOR_IPI, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_PIS, "
+          "NVL(I.ALIQUOTA_PIS, 0) ALIQUOTA_PIS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) BASE_PIS, "
+          "NVL(I.VALOR_PIS, 0) VALOR_PIS, NVL(I.CODIGO_SITUACAO_PIS_COFINS, '49') CST_COFINS, "
+          "NVL(I.ALIQUOTA_COFINS, 0) ALIQUOTA_COFINS, NVL(I.BASE_CALCULO_PIS_COFINS, 0) "
+          "BASE_COFINS, "
+          "NVL(I.VALOR_COFINS, 0) VALOR_COFINS, " KAPRO_BRUTO_ITEM_SAIDA
+          " - I.VALOR_TOTAL + NVL(I.VALOR_DESCONTO, 0) DESCONTO, I.VALOR_FRETE FRETE, "
+          "I.SEQUENCIAL_ITEM_PEDIDO, NULL ITEM_SERVICO, P.CODIGO_MATERIAL, I.VALOR_SEGURO "
+          "SEGURO, "
+          "I.VALOR_OUTRAS_DESPESAS OUTRAS, I.ALIQUOTA_ICMS_ST, I.PERCENTUAL_MVA_ST, NULL "
+          "REDUCAO_ST, "
+          "I.ALIQ_ICMS_INTERNA_UF_DESTINO INTERNA_DESTINO, I.ALIQUOTA_ICMS_INTER INTERESTADUAL, "
+          "I.PERCENTUAL_ICMS_INTER_PART PARTILHA, I.PERCENTUAL_COMBATE_POBREZA POBREZA, "
+          "I.BASE_CALCULO_ICMS_UF_DESTINO BASE_DESTINO, I.VALOR_COMBATE_POBREZA FCP_DESTINO, "
+          "I.VALOR_ICMS_INTER_UF_DESTINO ICMS_DESTINO, I.VALOR_ICMS_INTER_UF_REM "
+          "ICMS_REMETENTE, P.CEST, "
+          "SUBSTR(PD.PEDIDO_CLIENTE, 1, 15) PEDIDO_CLIENTE, IP.CODIGO_ITEM_PEDIDO_CLIENTE, NULL "
+          "BASE_ST_RETIDO, NULL ALIQUOTA_ST_RETIDO, NULL VALOR_ST_RETIDO, "
+          "I.SEQUENCIAL_NOTA_SAIDA NOTA "
+          "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I JOIN "
+          "KAPRO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA LEFT "
+          "JOIN "
+          "KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.SEQUENCIAL_PRODUTO LEFT JOIN "
+          "KAPRO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM_PEDIDO LEFT JOIN "
+          "KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO WHERE ") +
+      ItensDasNotas("I", "S", notas);
+  if (!digitados) return sql + " ORDER BY NOTA, 1, 2";
+  return sql +
          " UNION ALL "
          "SELECT 2, I.SEQUENCIAL_ITEM_NOTA_SERVICO, TO_CHAR(I.CODIGO_PRODUTO), NVL(I.DESCRICAO, "
          "P.NOME), P.CLASSIFICACAO_FISCAL, TO_CHAR(NVL("
@@ -152,11 +157,11 @@ struct ItemNfe {
   Variant nota, numero;
 };
 
-// The read of the items of `notas` invoices (:N0 ...), by invoice; with `numerar`, each draws
-// the number of its NF-e item as it is read. LeItensNfe gives them, the numbers drawn in the
-// items' order.
-std::string ItensNfeSql(size_t notas, bool numerar) {
-  const std::string sql = ItensSql(notas);
+// The read of the items of `notas` invoices (:N0 ...), by invoice, as ItensSql; with `numerar`,
+// each draws the number of its NF-e item as it is read. LeItensNfe gives them, the numbers drawn
+// in the items' order.
+std::string ItensNfeSql(size_t notas, bool numerar, bool digitados = true) {
+  const std::string sql = ItensSql(notas, digitados);
   return numerar ? "SELECT X.*, KAPRO_NFE.SQ_ITEM_NOTA.NEXTVAL FROM (" + sql +
                        ") X ORDER BY X.NOTA, X.FONTE, X.ORDEM"
                  : sql;
@@ -435,7 +440,8 @@ LeituraNfeNotas::LeituraNfeNotas(db::Lote& lote, const std::vector<Variant>& not
               ListaParametros("N", notas.size()),
           notas)),
       Destinatarios(lote.Adiciona(DestinatariosSql(notas.size()), notas)) {
-  if (novas) Itens = &lote.Adiciona(ItensNfeSql(notas.size(), true), notas);
+  // Invoices just billed have no typed items.
+  if (novas) Itens = &lote.Adiciona(ItensNfeSql(notas.size(), true, false), notas);
 }
 
 void GravaNfeNotasSaida(db::Connection& conn, const std::vector<Variant>& notas,

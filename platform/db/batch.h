@@ -19,8 +19,8 @@ void ExecuteBatched(Statement& statement);
 void ExecBatched(Connection& conn, std::string_view sql, const std::vector<Variant>& params = {});
 // Runs `insert` ("INSERT INTO T (A, B) VALUES ") with `row` ("(:A, :B)") once per row, as batched
 // writes of many rows a statement, each row's values in the order its parameters first appear.
-// The rows after the last full statement go in statements of powers of two rows, so that a few
-// statement texts serve every count. `after`, when given, follows the rows ("INSERT INTO T (A, B)
+// Up to 32 rows after the last full statement go in one statement of their count, more in
+// statements of powers of two rows. `after`, when given, follows the rows ("INSERT INTO T (A, B)
 // SELECT S.NEXTVAL, V.COLUMN1 FROM (VALUES " with ") V": each row draws its own number).
 void ExecBatchedRows(Connection& conn, const std::string& insert, const std::string& row,
                      const std::vector<std::vector<Variant>>& rows, const std::string& after = {});

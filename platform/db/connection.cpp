@@ -168,6 +168,9 @@ namespace {
 
 // Parameters of one statement over many rows: well under what either back end binds.
 constexpr size_t kParamsPerStatement = 900;
+// The most rows after the last full statement that go in one statement of their count; more go
+// in statements of powers of two rows, so that few statement texts serve every count.
+constexpr size_t kExactRows = 32;
 
 // A row's text: every parameter of `row` suffixed by the row's number.
 std::string NumberedRow(const std::string& row, size_t n) {
@@ -192,7 +195,7 @@ void ExecBatchedRows(Connection& conn, const std::string& insert, const std::str
       std::max<size_t>(1, kParamsPerStatement / std::max<size_t>(1, rows[0].size()));
   for (size_t start = 0; start < rows.size();) {
     size_t count = std::min(full, rows.size() - start);
-    if (count < full) count = std::bit_floor(count);
+    if (count < full && count > kExactRows) count = std::bit_floor(count);
     std::string sql = insert;
     std::vector<Variant> values;
     for (size_t n = 0; n < count; ++n) {

@@ -325,6 +325,37 @@ TEST_F(ConnectionTest, RoundTripsCountWhatWaitsForTheDatabase) {
   EXPECT_EQ(conn->RoundTrips() - fim, testing::OnServer() ? 1u : 0u);
 }
 
+// Rows of three values go 300 a statement; up to 32 after them go in one statement, more in
+// statements of powers of two rows (40: 32 and 8), each row with its own values.
+TEST_F(ConnectionTest, RowsPastTheLastFullStatementGoInFewStatements) {
+  struct Caso {
+    int depois;
+    uint64_t comandos;
+    const char* soma;
+  };
+  // The sums of the values of the rows after the first 300 (ids 302 on), by hand.
+  for (const Caso& c : {Caso{7, 2, "n308|1067,5"}, Caso{40, 3, "n341|6430"}}) {
+    conn->ExecSQL("DELETE FROM KAPRO_FIN.TITULO WHERE ID > 1");
+    std::vector<std::vector<Variant>> linhas;
+    for (int i = 2; i <= 301 + c.depois; ++i)
+      linhas.push_back({Variant(i), Variant("n" + std::to_string(i)), Variant(i * 0.5)});
+    Transaction tx(*conn);
+    const uint64_t antes = conn->StatementsRun();
+    ExecBatchedRows(*conn, "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VALOR) VALUES ", "(:I, :N, :V)",
+                    linhas);
+    SendBatch(*conn);
+    EXPECT_EQ(conn->StatementsRun() - antes, c.comandos) << c.depois;
+    tx.Commit();
+    EXPECT_EQ(Count(), 301 + c.depois);
+    EXPECT_EQ(Text("SELECT NOME || '|' || TO_CHAR(VALOR) FROM KAPRO_FIN.TITULO WHERE ID = 301"),
+              "n301|150,5");
+    EXPECT_EQ(Text("SELECT MAX(NOME) || '|' || TO_CHAR(SUM(VALOR)) FROM KAPRO_FIN.TITULO WHERE "
+                   "ID >= 302"),
+              c.soma)
+        << c.depois;
+  }
+}
+
 // On the server the transaction's start travels with its first statement and its last writes
 // with COMMIT; a transaction that sent nothing costs none.
 TEST_F(ConnectionTest, ATransactionOpensWithItsFirstStatementAndClosesWithItsLastWrites) {
